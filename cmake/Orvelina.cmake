@@ -1,0 +1,54 @@
+# SPDX-License-Identifier: LicenseRef-Orvelina
+# One static library per source folder; sources are picked up by glob so that
+# a new file needs no edit here.
+
+set(ORV_WARNINGS -Wall -Wextra)
+
+set(ORV_PCH_HEADERS
+  <QtCore/QString>
+  <QtCore/QStringList>
+  <QtCore/QList>
+  <QtCore/QHash>
+  <QtCore/QMap>
+  <QtCore/QVariant>
+  <QtCore/QDateTime>
+  <QtCore/QDir>
+  <QtCore/QFile>
+  <QtCore/QFileInfo>
+  <QtCore/QObject>
+  <QtWidgets/QWidget>
+  <memory>
+  <vector>
+  <functional>
+)
+
+# orv_library(<folder> [PUBLIC libs...] [PRIVATE libs...])
+function(orv_library folder)
+  cmake_parse_arguments(A "" "" "PUBLIC;PRIVATE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  add_library(orv_${folder} STATIC ${srcs})
+  target_include_directories(orv_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(orv_${folder} PUBLIC ${A_PUBLIC} PRIVATE ${A_PRIVATE})
+  target_compile_options(orv_${folder} PRIVATE ${ORV_WARNINGS})
+  target_precompile_headers(orv_${folder} PRIVATE ${ORV_PCH_HEADERS})
+endfunction()
+
+# orv_test(<folder> libs...): one GoogleTest binary per test folder.
+function(orv_test folder)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(test_${folder} ${srcs})
+  target_link_libraries(test_${folder} PRIVATE ${ARGN} orv_testsupport)
+  target_compile_options(test_${folder} PRIVATE ${ORV_WARNINGS})
+  target_precompile_headers(test_${folder} PRIVATE ${ORV_PCH_HEADERS} <gtest/gtest.h>)
+  gtest_discover_tests(test_${folder}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;ORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               TIMEOUT 120)
+endfunction()

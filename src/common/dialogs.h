@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The one door through which the program talks to the clerk modally: message
+// boxes, confirmations, the system-error report, prompts and file, printer and
+// list choosers. The program installs the Qt implementation; tests install a
+// scripted one that records what was shown and answers as told.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace orv {
+
+enum class MsgKind { Error, Warning, Information, Confirmation };
+
+enum class MsgButtons { Ok, OkNo };
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    // A standard message box. Returns true when OK was pressed; Escape or
+    // closing the box counts as No.
+    virtual bool message(MsgKind kind, const QString &caption, const QString &text,
+                         MsgButtons buttons) = 0;
+
+    // The "Error de sistema" report window with its finished text.
+    virtual void systemError(const QString &text) = 0;
+
+    // A one-line prompt; nullopt when cancelled.
+    virtual std::optional<QString> prompt(const QString &caption, const QString &label,
+                                          const QString &value) = 0;
+
+    // File choosers; an empty text when cancelled.
+    virtual QString openFileName(const QString &caption, const QString &dir,
+                                 const QString &filter) = 0;
+    virtual QString saveFileName(const QString &caption, const QString &dir,
+                                 const QString &filter) = 0;
+    virtual QString directory(const QString &caption, const QString &dir) = 0;
+
+    // A printer chooser: the chosen printer's name and copies; nullopt when cancelled.
+    struct PrinterChoice {
+        QString printer;
+        int copies = 1;
+    };
+    virtual std::optional<PrinterChoice> choosePrinter(const QString &caption,
+                                                       const QString &current, int copies) = 0;
+
+    // Picks one item of a list; -1 when cancelled.
+    virtual int chooseItem(const QString &caption, const QString &label,
+                           const QStringList &items, int current) = 0;
+};
+
+// The installed service. Until something is installed, the Qt dialogs serve.
+DialogService &dialogs();
+
+// Installs a service (not owned) and returns the previous one; nullptr goes
+// back to the Qt dialogs.
+DialogService *setDialogs(DialogService *service);
+
+} // namespace orv

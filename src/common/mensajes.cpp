@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "common/mensajes.h"
+
+#include "common/dialogs.h"
+#include "common/error.h"
+
+using orv::dialogs;
+using orv::MsgButtons;
+using orv::MsgKind;
+
+void mensaje_error(const QString &texto)
+{
+    dialogs().message(MsgKind::Error, QStringLiteral("Error"), texto, MsgButtons::Ok);
+}
+
+void mensaje_aviso(const QString &texto)
+{
+    dialogs().message(MsgKind::Warning, QStringLiteral("Warning"), texto, MsgButtons::Ok);
+}
+
+void mensaje_informacion(const QString &texto)
+{
+    dialogs().message(MsgKind::Information, QStringLiteral("Information"), texto,
+                      MsgButtons::Ok);
+}
+
+void informo(const QString &texto) { mensaje_informacion(texto); }
+
+bool confirmo_aviso(const QString &texto)
+{
+    return dialogs().message(MsgKind::Warning, QStringLiteral("Warning"), texto,
+                             MsgButtons::OkNo);
+}
+
+bool confirmo(const QString &texto)
+{
+    return dialogs().message(MsgKind::Confirmation, QStringLiteral("Confirm"), texto,
+                             MsgButtons::OkNo);
+}
+
+bool confirmo_accion(const QString &accion)
+{
+    return confirmo_aviso(QStringLiteral("¿Confirma accion: ") + accion + QStringLiteral("?"));
+}
+
+QString texto_error_sistema(const QString &formulario, const QString &descripcion,
+                            const std::exception *e, const QString &otros_datos)
+{
+    QStringList lines;
+    lines << QStringLiteral("Formulario: ") + formulario;
+    lines << QStringLiteral("Descripción: ") + descripcion;
+    if (e)
+        lines << QStringLiteral("Error: ") + exceptionText(*e);
+    lines << QString();
+    lines << QStringLiteral("Otros Datos: ") + otros_datos;
+    return lines.join(QLatin1Char('\n'));
+}
+
+void muestro_error_sistema(const QString &formulario, const QString &descripcion,
+                           const std::exception *e, const QString &otros_datos)
+{
+    dialogs().systemError(texto_error_sistema(formulario, descripcion, e, otros_datos));
+}

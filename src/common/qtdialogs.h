@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#pragma once
+
+#include "common/dialogs.h"
+
+namespace orv {
+
+// The real modal Qt dialogs.
+class QtDialogService : public DialogService {
+public:
+    bool message(MsgKind kind, const QString &caption, const QString &text,
+                 MsgButtons buttons) override;
+    void systemError(const QString &text) override;
+    std::optional<QString> prompt(const QString &caption, const QString &label,
+                                  const QString &value) override;
+    QString openFileName(const QString &caption, const QString &dir,
+                         const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &dir,
+                         const QString &filter) override;
+    QString directory(const QString &caption, const QString &dir) override;
+    std::optional<PrinterChoice> choosePrinter(const QString &caption, const QString &current,
+                                               int copies) override;
+    int chooseItem(const QString &caption, const QString &label, const QStringList &items,
+                   int current) override;
+};
+
+} // namespace orv

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// One open database connection. Every layer that opens a connection is carried
+// by QtSql here: a data source on a SQLite driver opens its file natively, one
+// on a PostgreSQL driver opens its server natively, anything else goes through
+// unixODBC by name. The layer and the engine kind are kept because the query
+// object writes its literals by engine kind.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The access layer a connection was asked to use.
+enum TDBAccess {
+    BDAdo = 0,
+    BDSqlConn = 1,
+    BDFireDac = 2,
+    BDParadox = 3,
+    BDBDE = 4,
+    BDUnDefined = 5,
+    BdWebData = 6,
+};
+
+struct TDBParameters {
+    QString Alias;
+    QString Username;
+    QString Password;
+    TDBAccess Tipo = BDFireDac;
+    QString Server;
+    QString Path;
+    bool UniDirectional = false;
+};
+
+// The record that start-up fills anew for each of the three connections.
+extern TDBParameters DBParameters;
+
+// Set by the main window's first activation; read by the trailers object.
+extern bool datos_remolque_ampliados;
+
+class DBConn {
+public:
+    DBConn();
+    ~DBConn();
+    DBConn(const DBConn &) = delete;
+    DBConn &operator=(const DBConn &) = delete;
+
+    // Opens the connection; false when it could not be opened. Never raises.
+    bool Connect(TDBParameters &parameters, const QString &dbName = QString());
+
+    bool IsConnected() const;
+    void DeConnect();
+    QStringList GetTableNames() const;
+
+    // Transactions; used only where a list is rewritten as a whole, so that a
+    // failure part way keeps the old rows.
+    bool BeginTransaction();
+    bool EndTransaction();
+    bool RollbackTransaction();
+    bool inTransaction() const { return inTransaction_; }
+
+    // The QtSql connection name this object holds (for the query object).
+    QString connectionName() const { return connectionName_; }
+
+    // The text of the last failure of Connect (for logs and messages).
+    QString lastError() const { return lastError_; }
+
+    QString Usuario;
+    QString Password;
+    QString Alias;
+    QString TipoMotor; // "ACCESS", "INTERBASE", ..., "SQLITE", "POSTGRESQL" or empty
+    int version = 0;
+    TDBAccess tipo = BDFireDac;
+    bool UniDirectional = false;
+    QString Host;
+    int IDExterno = 0;
+
+private:
+    QString connectionName_;
+    QString lastError_;
+    bool inTransaction_ = false;
+};
+
+// The engine kind behind an ODBC data source, read from the data-source
+// registry (unixODBC's odbc.ini files). Empty when unknown.
+QString motor_de_dsn(const QString &alias);
+
+// The process-wide SQL log: at most 500 lines are kept before a new entry.
+void agrego_log_sql(const QStringList &lineas);
+QStringList &log_sql();

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The query object through which every data object talks to its database:
+// SQL text assembled line by line, forward-only reading, literals formatted
+// per engine, key allocation and columns added on first use.
+#pragma once
+
+#include "common/error.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class DBConn;
+
+enum TFieldType { ftUnknown, ftString, ftInteger, ftFloat, ftDateTime, ftDate, ftBoolean, ftMemo, ftLargeint };
+
+// A database error raised by opening, executing or reading a field.
+class EDatabaseError : public EOrvError {
+public:
+    enum Kind { Other, UniqueViolation, MissingField };
+    EDatabaseError(QString message, Kind kind = Other, QString sql = QString())
+        : EOrvError(std::move(message)), kind_(kind), sql_(std::move(sql)) {}
+    Kind kind() const { return kind_; }
+    bool isUniqueViolation() const { return kind_ == UniqueViolation; }
+    const QString &sql() const { return sql_; }
+
+private:
+    Kind kind_;
+    QString sql_;
+};
+
+// One field of the current row. NULL reads as empty text or 0.
+class TField {
+public:
+    TField() = default;
+    TField(QString name, QVariant value) : FieldName(std::move(name)), Value(std::move(value)) {}
+    QString AsString() const;
+    int AsInteger() const;
+    qint64 AsLargeInt() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+    QDateTime AsDateTime() const;
+    bool IsNull() const { return Value.isNull(); }
+
+    QString FieldName;
+    QVariant Value;
+};
+
+class TImpQuery {
+public:
+    explicit TImpQuery(DBConn *db, bool uniDirectional = true);
+    ~TImpQuery();
+    TImpQuery(const TImpQuery &) = delete;
+    TImpQuery &operator=(const TImpQuery &) = delete;
+
+    // The SQL text lines; callers clear and append. Lines are joined with CR LF.
+    QStringList &SQL() { return sql_; }
+    const QStringList &SQL() const { return sql_; }
+
+    // Setting Active to true substitutes the textual parameters and opens
+    // the result set (raises EDatabaseError); false clears them and closes.
+    void setActive(bool active);
+    bool Active() const;
+    void Open() { setActive(true); }
+    void Close() { setActive(false); }
+    void Disconnect() { Close(); }
+
+    bool Eof() const;
+    void Next();
+    TField FieldByName(const QString &fieldName) const; // raises on an unknown name
+    bool hasField(const QString &fieldName) const;
+    QString FieldName(const QString &name) const;
+    QStringList GetFieldNames() const;
+    int RecordCount();
+    int RecordCountX();
+
+    QStringList &Parameters() { return params_; }
+    void ParamByName(const QString &param, const QString &value);
+
+    // Runs the text; refuses an UPDATE without WHERE (shows the report and
+    // returns as if it ran). Raises EDatabaseError on engine errors.
+    QString ExecSQL();
+    // Rows changed by the last ExecSQL (-1 when unknown or refused).
+    int RowsAffected() const { return rowsAffected_; }
+
+    QString StrQuoted(const QString &s, bool replaceQuote = true, bool btrim = true) const;
+    QString FloatToStr(double valor) const;
+    QString fecha_sql(const QDateTime &f) const;
+    QString fecha_sql(const QDate &f) const { return fecha_sql(f.startOfDay()); }
+    QString bool_sql(bool valor) const;
+    QString DoubleDef() const;
+    static QDate strYYYYMMDDtodate(const QString &s);
+
+    // The next free integer key of a table, with its row reserved; 0 when
+    // the MAX query failed or no key could be reserved.
+    int ProximoCodigo(const QString &tabla, int valorID, const QString &nombreClave);
+    int ProximoCodigoNombre(const QString &tabla, const QString &campo, int valorID);
+
+    bool verificar_campo(const QString &campo, const QString &tabla, TFieldType tipoDato,
+                         int largo, const QString &condicionWhere = QString());
+    bool verificar_campo_existencia(const QString &campo, const QString &tabla,
+                                    TFieldType tipoDato, int largo,
+                                    const QString &condicionWhere = QString());
+    bool set_value_for_all(const QString &campo, const QString &tabla, const QString &value,
+                           TFieldType tipoDato);
+
+    bool Datos_Vigentes(const QString &tabla);
+    void Seteo_Vigencia(const QString &tabla, const QString &vigencia);
+    bool ValidarUpdate() const { return validarUpdate_; }
+    void setValidarUpdate(bool v) { validarUpdate_ = v; }
+
+    static bool tieneWhere(const QString &consulta);
+
+    DBConn *Database = nullptr;
+    QString TDriver; // engine kind copied from the connection
+    int Tipo = 0;    // access layer copied from the connection
+    bool log = false;
+    bool VerMensajeError = false;
+    QString LastUpdate;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    QStringList sql_;
+    QStringList params_;
+    bool uniDirectional_;
+    bool validarUpdate_ = false;
+    int rowsAffected_ = -1;
+};
+
+// The second literal quoter: drops backquotes and single quotes, optionally
+// blanks double quotes and trims, and wraps in single quotes.
+QString comillas_sql(const QString &texto, bool quitarComillasDobles = true, bool recortar = true);

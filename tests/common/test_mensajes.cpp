@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "common/error.h"
+#include "common/mensajes.h"
+#include "scripteddialogs.h"
+
+#include <gtest/gtest.h>
+
+using orv::MsgButtons;
+using orv::MsgKind;
+
+TEST(Mensajes, BoxesHaveKindCaptionAndButtons)
+{
+    ScriptedDialogs d;
+    mensaje_error(QStringLiteral("e"));
+    mensaje_aviso(QStringLiteral("a"));
+    mensaje_informacion(QStringLiteral("i"));
+    informo(QStringLiteral("i"));
+    ASSERT_EQ(d.messages.size(), 4);
+    EXPECT_EQ(d.messages[0].kind, MsgKind::Error);
+    EXPECT_EQ(d.messages[0].caption, "Error");
+    EXPECT_EQ(d.messages[1].kind, MsgKind::Warning);
+    EXPECT_EQ(d.messages[1].caption, "Warning");
+    // informo and mensaje_informacion show the same box
+    EXPECT_EQ(d.messages[2].kind, d.messages[3].kind);
+    EXPECT_EQ(d.messages[2].caption, d.messages[3].caption);
+    EXPECT_EQ(d.messages[2].caption, "Information");
+    for (const auto &m : d.messages)
+        EXPECT_EQ(m.buttons, MsgButtons::Ok);
+}
+
+TEST(Mensajes, ConfirmationsAnswerOkOrNo)
+{
+    ScriptedDialogs d;
+    d.confirmAnswers << true << false;
+    EXPECT_TRUE(confirmo(QStringLiteral("¿Seguro?")));
+    EXPECT_FALSE(confirmo_aviso(QStringLiteral("¿Borrar?")));
+    // Escape (no scripted answer) counts as No
+    EXPECT_FALSE(confirmo(QStringLiteral("x")));
+    ASSERT_EQ(d.messages.size(), 3);
+    EXPECT_EQ(d.messages[0].kind, MsgKind::Confirmation);
+    EXPECT_EQ(d.messages[0].caption, "Confirm");
+    EXPECT_EQ(d.messages[1].kind, MsgKind::Warning);
+    EXPECT_EQ(d.messages[1].buttons, MsgButtons::OkNo);
+}
+
+TEST(Mensajes, ConfirmoAccionAsksInAWarningBox)
+{
+    ScriptedDialogs d;
+    d.confirmAnswers << true;
+    EXPECT_TRUE(confirmo_accion(QStringLiteral("Anular factura")));
+    ASSERT_EQ(d.messages.size(), 1);
+    EXPECT_EQ(d.messages[0].kind, MsgKind::Warning);
+    EXPECT_EQ(d.messages[0].text, QStringLiteral("¿Confirma accion: Anular factura?"));
+}
+
+TEST(Mensajes, SystemErrorReportLines)
+{
+    ScriptedDialogs d;
+    muestro_error_sistema("ImpQuery", "Falta el where en la consulta", nullptr, "UPDATE T SET a=1");
+    EOrvError e(QStringLiteral("tabla inexistente"));
+    muestro_error_sistema("te_mic", "Error al comprobar si existe tabla MIC", &e, "select 1");
+    ASSERT_EQ(d.systemErrors.size(), 2);
+    EXPECT_EQ(d.systemErrors[0],
+              QStringLiteral("Formulario: ImpQuery\nDescripción: Falta el where en la consulta\n"
+                             "\nOtros Datos: UPDATE T SET a=1"));
+    EXPECT_EQ(d.systemErrors[1].split('\n').size(), 5);
+    EXPECT_TRUE(d.systemErrors[1].contains("\nError: tabla inexistente\n"));
+}

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "scripteddialogs.h"
+
+ScriptedDialogs::ScriptedDialogs() : previous_(orv::setDialogs(this)) {}
+
+ScriptedDialogs::~ScriptedDialogs() { orv::setDialogs(previous_); }
+
+QStringList ScriptedDialogs::texts(orv::MsgKind kind) const
+{
+    QStringList out;
+    for (const auto &m : messages)
+        if (m.kind == kind)
+            out << m.text;
+    return out;
+}
+
+QStringList ScriptedDialogs::allTexts() const
+{
+    QStringList out;
+    for (const auto &m : messages)
+        out << m.text;
+    return out;
+}
+
+void ScriptedDialogs::clear()
+{
+    messages.clear();
+    systemErrors.clear();
+    prompts.clear();
+}
+
+bool ScriptedDialogs::message(orv::MsgKind kind, const QString &caption, const QString &text,
+                              orv::MsgButtons buttons)
+{
+    messages.append({kind, caption, text, buttons});
+    if (buttons == orv::MsgButtons::Ok)
+        return true;
+    return confirmAnswers.isEmpty() ? defaultConfirm : confirmAnswers.dequeue();
+}
+
+void ScriptedDialogs::systemError(const QString &text) { systemErrors << text; }
+
+std::optional<QString> ScriptedDialogs::prompt(const QString &, const QString &label,
+                                               const QString &)
+{
+    prompts << label;
+    if (promptAnswers.isEmpty())
+        return std::nullopt;
+    return promptAnswers.dequeue();
+}
+
+QString ScriptedDialogs::openFileName(const QString &, const QString &, const QString &)
+{
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+QString ScriptedDialogs::saveFileName(const QString &, const QString &, const QString &)
+{
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+QString ScriptedDialogs::directory(const QString &, const QString &)
+{
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+std::optional<orv::DialogService::PrinterChoice>
+ScriptedDialogs::choosePrinter(const QString &, const QString &, int)
+{
+    return printerAnswers.isEmpty() ? std::nullopt : printerAnswers.dequeue();
+}
+
+int ScriptedDialogs::chooseItem(const QString &, const QString &, const QStringList &, int)
+{
+    return itemAnswers.isEmpty() ? -1 : itemAnswers.dequeue();
+}

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// A dialogs service for tests: records every box shown and answers from
+// queues the test fills. Installed for the lifetime of the object.
+#pragma once
+
+#include "common/dialogs.h"
+
+#include <QList>
+#include <QQueue>
+
+struct ShownMessage {
+    orv::MsgKind kind;
+    QString caption;
+    QString text;
+    orv::MsgButtons buttons;
+};
+
+class ScriptedDialogs : public orv::DialogService {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    QList<ShownMessage> messages;
+    QStringList systemErrors;
+    QStringList prompts;
+
+    QQueue<bool> confirmAnswers;        // answers for OK/No boxes; empty: defaultConfirm
+    bool defaultConfirm = false;        // like pressing Escape
+    QQueue<std::optional<QString>> promptAnswers;
+    QQueue<QString> fileAnswers;        // open, save and directory choosers
+    QQueue<std::optional<PrinterChoice>> printerAnswers;
+    QQueue<int> itemAnswers;
+
+    // The texts of every box of a kind, in order.
+    QStringList texts(orv::MsgKind kind) const;
+    QStringList allTexts() const;
+    void clear();
+
+    bool message(orv::MsgKind kind, const QString &caption, const QString &text,
+                 orv::MsgButtons buttons) override;
+    void systemError(const QString &text) override;
+    std::optional<QString> prompt(const QString &caption, const QString &label,
+                                  const QString &value) override;
+    QString openFileName(const QString &caption, const QString &dir,
+                         const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &dir,
+                         const QString &filter) override;
+    QString directory(const QString &caption, const QString &dir) override;
+    std::optional<PrinterChoice> choosePrinter(const QString &caption, const QString &current,
+                                               int copies) override;
+    int chooseItem(const QString &caption, const QString &label, const QStringList &items,
+                   int current) override;
+
+private:
+    orv::DialogService *previous_;
+};
