@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "common/ansi.h"
+
+#include <QHash>
+
+namespace orv {
+
+namespace {
+// 0x80..0x9F; the rest of the page coincides with Latin-1. The five holes
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls, as Windows does.
+const char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+const QHash<char16_t, char> &reverseHigh()
+{
+    static const QHash<char16_t, char> map = [] {
+        QHash<char16_t, char> m;
+        for (int i = 0; i < 32; ++i)
+            m.insert(kHigh[i], char(0x80 + i));
+        return m;
+    }();
+    return map;
+}
+} // namespace
+
+QString fromAnsi(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 && b <= 0x9F)
+            out.append(QChar(kHigh[b - 0x80]));
+        else
+            out.append(QChar(char16_t(b)));
+    }
+    return out;
+}
+
+QByteArray toAnsi(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    const auto &high = reverseHigh();
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(char(u));
+        } else if (auto it = high.constFind(u); it != high.constEnd()) {
+            out.append(it.value());
+        } else {
+            out.append('?');
+        }
+    }
+    return out;
+}
+
+} // namespace orv

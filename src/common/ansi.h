@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The system's ANSI code page (Windows-1252). Every text file, export, HTTP
+// answer or packet that the system reads or writes "in ANSI" goes through
+// these two routines, so the program behaves the same on any Linux locale.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace orv {
+
+QString fromAnsi(const QByteArray &bytes);
+
+// Characters that Windows-1252 cannot hold become '?', as the platform does.
+QByteArray toAnsi(const QString &text);
+
+} // namespace orv

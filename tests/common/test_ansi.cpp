@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "common/ansi.h"
+
+#include <gtest/gtest.h>
+
+TEST(Ansi, RoundTripsTheWholePage)
+{
+    QByteArray all;
+    for (int i = 1; i < 256; ++i)
+        all.append(char(i));
+    EXPECT_EQ(orv::toAnsi(orv::fromAnsi(all)), all);
+}
+
+TEST(Ansi, KnownCharacters)
+{
+    struct Case { QByteArray bytes; QString text; } cases[] = {
+        {"\xe1\xe9\xed\xf3\xfa\xf1\xd1", QStringLiteral("áéíóúñÑ")},
+        {"\x80", QStringLiteral("€")},
+        {"\x93x\x94", QStringLiteral("“x”")},
+        {"\xba", QStringLiteral("º")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(orv::fromAnsi(c.bytes), c.text);
+        EXPECT_EQ(orv::toAnsi(c.text), c.bytes);
+    }
+    // What the page cannot hold becomes '?'
+    EXPECT_EQ(orv::toAnsi(QStringLiteral("a\u4e2db")), QByteArray("a?b"));
+}
