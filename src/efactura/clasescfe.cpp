@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "efactura/clasescfe.h"
+
+#include "common/error.h"
+
+#include <array>
+#include <cstdlib>
+
+bool es_eticket(const QString &tipo)
+{
+    static const QStringList tipos{"101", "102", "103", "131", "132", "133"};
+    return tipos.contains(tipo);
+}
+
+bool es_eremito(const QString &tipo)
+{
+    return tipo == QLatin1String("181") || tipo == QLatin1String("281");
+}
+
+bool es_exportacion(const QString &tipo)
+{
+    static const QStringList tipos{"121", "221", "122", "123"};
+    return tipos.contains(tipo);
+}
+
+bool es_cfe_interno(const QString &tipo)
+{
+    static const QStringList tipos{"F01", "C01", "D01"};
+    return tipos.contains(tipo);
+}
+
+namespace {
+// A one-character number: a digit gives its value, anything else 0.
+int digito(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : 0;
+}
+} // namespace
+
+bool ValidarRut(const QString &rut)
+{
+    if (rut.size() < 12)
+        return false;
+    if (digito(rut[8]) != 0 || digito(rut[9]) != 0)
+        return false;
+    if (rut.mid(2, 6) == QLatin1String("000000"))
+        return false;
+    const int inicio = digito(rut[0]) * 10 + digito(rut[1]);
+    if (inicio < 1 || inicio > 21)
+        return false;
+    static constexpr std::array<int, 11> pesos{4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    int s = 0;
+    for (int i = 0; i < 11; ++i)
+        s += digito(rut[i]) * pesos[i];
+    int d = 11 - s % 11;
+    if (d == 11)
+        d = 0;
+    if (d == 10)
+        return false;
+    return d == digito(rut[11]);
+}
+
+int DigitoCedula(const QString &numero)
+{
+    bool ok = false;
+    const qlonglong n = numero.toLongLong(&ok);
+    if (!ok)
+        throw EOrvError(QStringLiteral("'%1' is not a valid integer value").arg(numero));
+    // Seven digits from the millions down; a shorter number has leading zeros.
+    const QString digitos = QStringLiteral("%1").arg(std::llabs(n) % 10000000, 7, 10, QLatin1Char('0'));
+    static constexpr std::array<int, 7> pesos{2, 9, 8, 7, 6, 3, 4};
+    int s = 0;
+    for (int i = 0; i < 7; ++i)
+        s += (digito(digitos[i]) * pesos[i]) % 10;
+    return (10 - s % 10) % 10;
+}
+
+bool ValidarCedula(const QString &cedula)
+{
+    QString limpio = cedula;
+    limpio.remove(QLatin1Char('.')).remove(QLatin1Char('/')).remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+    if (limpio.size() < 2)
+        return false;
+    const QChar verificador = limpio.back();
+    if (verificador < QLatin1Char('0') || verificador > QLatin1Char('9'))
+        return false;
+    const QString numero = limpio.chopped(1);
+    bool ok = false;
+    numero.toLongLong(&ok);
+    if (!ok)
+        return false;
+    return DigitoCedula(numero) == digito(verificador);
+}
