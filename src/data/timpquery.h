@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class DBConn;
@@ -119,6 +120,9 @@ public:
     bool log = false;
     bool VerMensajeError = false;
     QString LastUpdate;
+    // Runs between ProximoCodigo's MAX query and its first reserving insert
+    // (tests use it to play another workstation taking the key).
+    std::function<void()> alReservar;
 
 private:
     struct Impl;

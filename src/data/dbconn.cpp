@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "data/dbconn.h"
+
+#include "data/datalog.h"
+#include "data/odbcini.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+
+Q_LOGGING_CATEGORY(lcData, "orv.data")
+
+TDBParameters DBParameters;
+bool datos_remolque_ampliados = false;
+
+namespace {
+
+const QString kUsuarioPorDefecto = QStringLiteral("sysdba");
+const QString kPasswordPorDefecto = QStringLiteral("plowridge");
+
+// Several DBConn objects may hold the same alias (a second connection to the
+// same database), so every QtSql connection name gets a number of its own.
+QString nombre_unico(const QString &base)
+{
+    static std::atomic<int> contador{0};
+    return base + u'#' + QString::number(++contador);
+}
+
+bool ejecuto(QSqlDatabase &db, const QString &sql, QString *error)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    *error = q.lastError().text();
+    qCWarning(lcData).noquote() << "connection set-up failed:" << q.lastError().driverText()
+                                << q.lastError().databaseText() << "SQL:" << sql;
+    return false;
+}
+
+// SQLite file shared by several processes: WAL journal and a busy wait.
+bool abro_sqlite(QSqlDatabase &db, const QString &archivo, QString *error)
+{
+    db.setDatabaseName(archivo);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    return ejecuto(db, QStringLiteral("PRAGMA journal_mode=WAL"), error);
+}
+
+} // namespace
+
+DBConn::DBConn() = default;
+
+DBConn::~DBConn()
+{
+    DeConnect();
+    if (!connectionName_.isEmpty())
+        QSqlDatabase::removeDatabase(connectionName_);
+}
+
+bool DBConn::Connect(TDBParameters &parameters, const QString &dbName)
+{
+    DeConnect();
+    if (!connectionName_.isEmpty()) {
+        QSqlDatabase::removeDatabase(connectionName_);
+        connectionName_.clear();
+    }
+    lastError_.clear();
+    inTransaction_ = false;
+
+    tipo = parameters.Tipo;
+    UniDirectional = parameters.UniDirectional;
+    TipoMotor = motor_de_dsn(parameters.Alias);
+    if (tipo == BDParadox)
+        TipoMotor = QStringLiteral("PARADOX");
+    Alias = parameters.Alias;
+    Usuario = parameters.Username.isEmpty() ? kUsuarioPorDefecto : parameters.Username;
+    Password = parameters.Password.isEmpty() ? kPasswordPorDefecto : parameters.Password;
+
+    if (tipo != BDAdo && tipo != BDSqlConn && tipo != BDFireDac) {
+        // Paradox, BDE and "undefined" open nothing; the web data layer
+        // is not carried by this class.
+        lastError_ = QStringLiteral("Capa de acceso sin conexión: %1").arg(int(tipo));
+        return false;
+    }
+
+    const QString base = dbName.isEmpty() ? u'_' + parameters.Alias : dbName;
+    // ADO and FireDAC open the file of Path instead of the data source; on
+    // this platform that file is an SQLite database.
+    const bool porArchivo = !parameters.Path.isEmpty() && tipo != BDSqlConn;
+    if (porArchivo) {
+        if (!QFileInfo::exists(parameters.Path)) {
+            lastError_ = QStringLiteral("No se encuentra ") + parameters.Path;
+            return false;
+        }
+        connectionName_ = nombre_unico(base);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+        if (!abro_sqlite(db, parameters.Path, &lastError_)) {
+            db.close();
+            return false;
+        }
+        TipoMotor = QStringLiteral("SQLITE");
+        return true;
+    }
+
+    const auto fuente = fuente_odbc(parameters.Alias);
+    connectionName_ = nombre_unico(base);
+    bool ok = false;
+    if (fuente && TipoMotor == u"SQLITE") {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+        const QString archivo = fuente->valor({"Database"});
+        if (archivo.isEmpty())
+            lastError_ = QStringLiteral("El origen de datos %1 no indica su archivo").arg(parameters.Alias);
+        else
+            ok = abro_sqlite(db, archivo, &lastError_);
+    } else if (fuente && TipoMotor == u"POSTGRESQL") {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
+        db.setHostName(fuente->valor({"Servername", "Server", "Host"}));
+        const QString puerto = fuente->valor({"Port"});
+        if (!puerto.isEmpty())
+            db.setPort(puerto.toInt());
+        db.setDatabaseName(fuente->valor({"Database"}));
+        const QString usuario = fuente->valor({"Username", "UserName", "UID", "User"});
+        const QString password = fuente->valor({"Password", "PWD"});
+        db.setUserName(usuario.isEmpty() ? Usuario : usuario);
+        db.setPassword(password.isEmpty() ? Password : password);
+        ok = db.open();
+        if (!ok)
+            lastError_ = db.lastError().text();
+        // Literals double their quotes only, so a backslash must stay a plain character.
+        if (ok)
+            ok = ejecuto(db, QStringLiteral("SET standard_conforming_strings = on"), &lastError_);
+        const QString ajustes = fuente->valor({"ConnSettings"});
+        if (ok && !ajustes.isEmpty())
+            ok = ejecuto(db, ajustes, &lastError_);
+    } else {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName_);
+        db.setDatabaseName(parameters.Alias);
+        db.setUserName(Usuario);
+        db.setPassword(Password);
+        ok = db.open();
+        if (!ok)
+            lastError_ = db.lastError().text();
+    }
+    if (!ok) {
+        qCWarning(lcData).noquote() << "could not connect to" << parameters.Alias << ":" << lastError_;
+        QSqlDatabase::database(connectionName_, false).close();
+    }
+    return ok;
+}
+
+bool DBConn::IsConnected() const
+{
+    return !connectionName_.isEmpty() && QSqlDatabase::database(connectionName_, false).isOpen();
+}
+
+void DBConn::DeConnect()
+{
+    if (connectionName_.isEmpty())
+        return;
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (inTransaction_)
+        db.rollback();
+    inTransaction_ = false;
+    db.close();
+}
+
+QStringList DBConn::GetTableNames() const
+{
+    if (!IsConnected())
+        return {};
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (db.driverName() == u"QPSQL") {
+        // Only the tables of the schema in use, not every schema's.
+        QSqlQuery q(db);
+        QStringList nombres;
+        if (q.exec(QStringLiteral("select table_name from information_schema.tables "
+                                  "where table_schema = current_schema() and table_type = 'BASE TABLE' "
+                                  "order by table_name"))) {
+            while (q.next())
+                nombres << q.value(0).toString();
+        }
+        return nombres;
+    }
+    return db.tables(QSql::Tables);
+}
+
+bool DBConn::BeginTransaction()
+{
+    if (!IsConnected() || inTransaction_)
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (!db.transaction()) {
+        qCWarning(lcData).noquote() << "begin transaction failed:" << db.lastError().text();
+        return false;
+    }
+    inTransaction_ = true;
+    return true;
+}
+
+bool DBConn::EndTransaction()
+{
+    if (!inTransaction_)
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (!db.commit()) {
+        qCWarning(lcData).noquote() << "commit failed:" << db.lastError().text();
+        db.rollback();
+        inTransaction_ = false;
+        return false;
+    }
+    inTransaction_ = false;
+    return true;
+}
+
+bool DBConn::RollbackTransaction()
+{
+    if (!inTransaction_)
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    inTransaction_ = false;
+    if (!db.rollback()) {
+        qCWarning(lcData).noquote() << "rollback failed:" << db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QStringList &log_sql()
+{
+    static QStringList lineas;
+    return lineas;
+}
+
+void agrego_log_sql(const QStringList &lineas)
+{
+    QStringList &log = log_sql();
+    while (log.size() > 500)
+        log.removeFirst();
+    log << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy - hh:mm:ss"));
+    log << lineas.join(QStringLiteral("\r\n"));
+}

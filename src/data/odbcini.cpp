@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "data/odbcini.h"
+
+#include "data/dbconn.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+using Secciones = QHash<QString, FuenteOdbc>; // by lower-cased section name
+
+Secciones leo_ini(const QString &archivo)
+{
+    Secciones secciones;
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return secciones;
+    QTextStream in(&f);
+    FuenteOdbc *actual = nullptr;
+    while (!in.atEnd()) {
+        const QString linea = in.readLine().trimmed();
+        if (linea.isEmpty() || linea.startsWith(u';') || linea.startsWith(u'#'))
+            continue;
+        if (linea.startsWith(u'[') && linea.endsWith(u']')) {
+            const QString nombre = linea.mid(1, linea.size() - 2).trimmed();
+            actual = &secciones[nombre.toLower()];
+            actual->nombre = nombre;
+            continue;
+        }
+        const qsizetype igual = linea.indexOf(u'=');
+        if (!actual || igual <= 0)
+            continue;
+        actual->valores.insert(linea.left(igual).trimmed().toLower(),
+                               linea.mid(igual + 1).trimmed());
+    }
+    return secciones;
+}
+
+QString carpeta_sistema()
+{
+    const QString dir = qEnvironmentVariable("ODBCSYSINI");
+    return dir.isEmpty() ? QStringLiteral("/etc") : dir;
+}
+
+QString archivo_usuario()
+{
+    const QString ini = qEnvironmentVariable("ODBCINI");
+    return ini.isEmpty() ? QDir::homePath() + QStringLiteral("/.odbc.ini") : ini;
+}
+
+QString archivo_drivers()
+{
+    const QString nombre = qEnvironmentVariable("ODBCINSTINI");
+    return carpeta_sistema() + u'/' + (nombre.isEmpty() ? QStringLiteral("odbcinst.ini") : nombre);
+}
+
+} // namespace
+
+QString FuenteOdbc::valor(std::initializer_list<const char *> claves) const
+{
+    for (const char *clave : claves) {
+        const QString v = valores.value(QString::fromLatin1(clave).toLower());
+        if (!v.isEmpty())
+            return v;
+    }
+    return QString();
+}
+
+std::optional<FuenteOdbc> fuente_odbc(const QString &alias)
+{
+    if (alias.trimmed().isEmpty())
+        return std::nullopt;
+    const QString clave = alias.trimmed().toLower();
+    for (const QString &archivo : {archivo_usuario(), carpeta_sistema() + QStringLiteral("/odbc.ini")}) {
+        const Secciones s = leo_ini(archivo);
+        const auto it = s.constFind(clave);
+        if (it != s.cend())
+            return *it;
+    }
+    return std::nullopt;
+}
+
+QString descripcion_driver(const QString &driver)
+{
+    if (driver.isEmpty())
+        return QString();
+    const Secciones s = leo_ini(archivo_drivers());
+    return s.value(driver.toLower()).valor({"Description"});
+}
+
+QString motor_de_driver(const QString &textoDriver)
+{
+    const QString d = textoDriver.toUpper();
+    // Each test overrides the earlier ones, so the order matters.
+    QString motor;
+    if (d.contains(u"ACCESS"))
+        motor = QStringLiteral("ACCESS");
+    if (d.contains(u"INTERBASE"))
+        motor = QStringLiteral("INTERBASE");
+    if (d.contains(u"ADAPTIVE"))
+        motor = QStringLiteral("SYBASE");
+    if (d.contains(u"IB7"))
+        motor = QStringLiteral("INTERBASE");
+    if (d.contains(u"SQL SERVER"))
+        motor = QStringLiteral("SQLSERVER");
+    if (d.contains(u"ORACLE"))
+        motor = QStringLiteral("ORACLE");
+    if (d.contains(u"MYSQL"))
+        motor = QStringLiteral("MYSQL");
+    if (d.contains(u"DBASE"))
+        motor = QStringLiteral("DBF");
+    if (d.contains(u"SQLITE"))
+        motor = QStringLiteral("SQLITE");
+    if (d.contains(u"POSTGRES"))
+        motor = QStringLiteral("POSTGRESQL");
+    return motor;
+}
+
+QString motor_de_dsn(const QString &alias)
+{
+    const auto fuente = fuente_odbc(alias);
+    if (!fuente)
+        return QString();
+    QString driver = fuente->valor({"Driver"});
+    // A library path names the driver by its file; its folders say nothing.
+    const QString nombre = driver.contains(u'/') ? QFileInfo(driver).fileName() : driver;
+    return motor_de_driver(nombre + u' ' + descripcion_driver(driver));
+}

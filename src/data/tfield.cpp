@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "data/timpquery.h"
+
+#include <cmath>
+
+QString TField::AsString() const
+{
+    if (Value.isNull())
+        return QString();
+    if (Value.typeId() == QMetaType::QDateTime) {
+        const QDateTime f = Value.toDateTime();
+        return f.time() == QTime(0, 0) ? f.date().toString(Qt::ISODate)
+                                       : f.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    return Value.toString();
+}
+
+qint64 TField::AsLargeInt() const
+{
+    if (Value.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 n = Value.toLongLong(&ok);
+    if (ok)
+        return n;
+    // Decimal texts ("8.0") and floating values round to the nearest integer.
+    const double d = Value.toString().trimmed().toDouble(&ok);
+    return ok ? qint64(std::llround(d)) : 0;
+}
+
+int TField::AsInteger() const { return int(AsLargeInt()); }
+
+double TField::AsFloat() const
+{
+    if (Value.isNull())
+        return 0.0;
+    bool ok = false;
+    const double d = Value.toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+bool TField::AsBoolean() const
+{
+    if (Value.isNull())
+        return false;
+    switch (Value.typeId()) {
+    case QMetaType::Bool:
+        return Value.toBool();
+    case QMetaType::QString: {
+        const QString s = Value.toString().trimmed().toUpper();
+        return s == u"T" || s == u"TRUE" || s == u"S" || s == u"Y" || (s.toDouble() != 0.0);
+    }
+    default:
+        return Value.toDouble() != 0.0;
+    }
+}
+
+QDateTime TField::AsDateTime() const
+{
+    if (Value.isNull())
+        return QDateTime();
+    switch (Value.typeId()) {
+    case QMetaType::QDateTime:
+        return Value.toDateTime();
+    case QMetaType::QDate:
+        return Value.toDate().startOfDay();
+    default:
+        break;
+    }
+    // SQLite keeps dates as ISO text.
+    const QString s = Value.toString().trimmed();
+    for (const QString &formato : {QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                                   QStringLiteral("yyyy-MM-dd")}) {
+        const QDateTime f = QDateTime::fromString(s, formato);
+        if (f.isValid())
+            return f;
+    }
+    return QDateTime::fromString(s, Qt::ISODate);
+}

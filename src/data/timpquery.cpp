@@ -1,0 +1,518 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "data/timpquery.h"
+
+#include "common/mensajes.h"
+#include "data/datalog.h"
+#include "data/dbconn.h"
+#include "data/dialecto.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+struct TImpQuery::Impl {
+    std::unique_ptr<QSqlQuery> query;
+    bool eof = true;
+    int sondeos = 0; // probes whose failure is expected log quietly
+};
+
+namespace {
+
+const QString kSaltoLinea = QStringLiteral("\r\n");
+
+QSqlDatabase base_de(const DBConn *db)
+{
+    if (!db || db->connectionName().isEmpty())
+        throw EDatabaseError(QStringLiteral("La consulta no tiene conexión a base de datos"));
+    QSqlDatabase base = QSqlDatabase::database(db->connectionName(), false);
+    if (!base.isOpen())
+        throw EDatabaseError(QStringLiteral("La conexión %1 no está abierta").arg(db->Alias));
+    return base;
+}
+
+EDatabaseError error_de(const QSqlDatabase &base, const QSqlError &e, const QString &sql, bool sondeo)
+{
+    if (sondeo) {
+        qCDebug(lcData).noquote() << "probe failed:" << e.databaseText() << "SQL:" << sql;
+    } else {
+        qCWarning(lcData).noquote() << "SQL failed on" << base.connectionName() << ":" << e.driverText()
+                                    << "|" << e.databaseText() << "| code" << e.nativeErrorCode()
+                                    << "| SQL:" << sql;
+    }
+    const auto clase = dialecto::clave_duplicada(base.driverName(), e) ? EDatabaseError::UniqueViolation
+                                                                       : EDatabaseError::Other;
+    QString texto = e.databaseText().trimmed();
+    if (texto.isEmpty())
+        texto = e.driverText().trimmed();
+    return EDatabaseError(texto, clase, sql);
+}
+
+// A case-insensitive position of a whole-word pattern; -1 when absent.
+qsizetype busco(const QString &texto, const QString &patron)
+{
+    const QRegularExpression re(QStringLiteral("\\b") + patron + QStringLiteral("\\b"),
+                                QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(texto);
+    return m.hasMatch() ? m.capturedStart() : -1;
+}
+
+QString sin_order_by(const QString &texto)
+{
+    const qsizetype orden = busco(texto, QStringLiteral("ORDER\\s+BY"));
+    return orden < 0 ? texto : texto.left(orden);
+}
+
+} // namespace
+
+TImpQuery::TImpQuery(DBConn *db, bool uniDirectional)
+    : Database(db), d(std::make_unique<Impl>()), uniDirectional_(uniDirectional)
+{
+    if (db) {
+        TDriver = db->TipoMotor;
+        Tipo = int(db->tipo);
+    }
+}
+
+TImpQuery::~TImpQuery() = default;
+
+void TImpQuery::setActive(bool active)
+{
+    if (!active) {
+        params_.clear();
+        d->query.reset();
+        d->eof = true;
+        return;
+    }
+    // Textual parameters: ":name" takes the value, whatever its case.
+    for (const QString &p : std::as_const(params_)) {
+        const qsizetype igual = p.indexOf(u'=');
+        if (igual <= 0)
+            continue;
+        const QString nombre = u':' + p.left(igual);
+        const QString valor = p.mid(igual + 1);
+        for (QString &linea : sql_)
+            linea.replace(nombre, valor, Qt::CaseInsensitive);
+    }
+    d->query.reset();
+    d->eof = true;
+    QSqlDatabase base = base_de(Database);
+    auto q = std::make_unique<QSqlQuery>(base);
+    q->setForwardOnly(true);
+    const QString texto = sql_.join(kSaltoLinea);
+    if (!q->exec(texto))
+        throw error_de(base, q->lastError(), texto, d->sondeos > 0);
+    d->eof = !(q->isSelect() && q->next());
+    d->query = std::move(q);
+}
+
+bool TImpQuery::Active() const { return d->query && d->query->isActive(); }
+
+bool TImpQuery::Eof() const { return d->eof; }
+
+void TImpQuery::Next()
+{
+    if (d->query && !d->eof)
+        d->eof = !d->query->next();
+}
+
+QString TImpQuery::FieldName(const QString &name) const
+{
+    return TDriver == u"DBF" ? name.left(10) : name;
+}
+
+namespace {
+int indice_campo(const QSqlRecord &r, const QString &nombre)
+{
+    for (int i = 0; i < r.count(); ++i)
+        if (r.fieldName(i).compare(nombre, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+} // namespace
+
+bool TImpQuery::hasField(const QString &fieldName) const
+{
+    return d->query && indice_campo(d->query->record(), FieldName(fieldName)) >= 0;
+}
+
+TField TImpQuery::FieldByName(const QString &fieldName) const
+{
+    const QString nombre = FieldName(fieldName);
+    const int i = d->query ? indice_campo(d->query->record(), nombre) : -1;
+    if (i < 0) {
+        throw EDatabaseError(QStringLiteral("Campo '%1' no encontrado").arg(nombre),
+                             EDatabaseError::MissingField, sql_.join(kSaltoLinea));
+    }
+    // Past the last row a field reads as NULL.
+    const QVariant valor = d->query->isValid() ? d->query->value(i) : QVariant();
+    return TField(d->query->record().fieldName(i), valor);
+}
+
+QStringList TImpQuery::GetFieldNames() const
+{
+    QStringList nombres;
+    if (!d->query)
+        return nombres;
+    const QSqlRecord r = d->query->record();
+    for (int i = 0; i < r.count(); ++i)
+        nombres << r.fieldName(i);
+    return nombres;
+}
+
+namespace {
+int cuento(DBConn *db, const QString &sql)
+{
+    QSqlDatabase base = base_de(db);
+    QSqlQuery q(base);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw error_de(base, q.lastError(), sql, false);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+} // namespace
+
+int TImpQuery::RecordCount()
+{
+    // Forward-only results have no size, so a counting statement is run.
+    QString texto = sql_.join(kSaltoLinea);
+    texto.replace(u'\r', u' ');
+    texto.remove(u'\n');
+    const QString cuerpo = sin_order_by(texto);
+    const qsizetype desde = cuerpo.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
+    // The short form "select count(*) from ..." only counts right for a plain
+    // select; grouped, distinct or combined ones are counted as a sub-query.
+    const bool simple = desde >= 0 && cuerpo.trimmed().startsWith(QStringLiteral("SELECT "), Qt::CaseInsensitive)
+        && busco(cuerpo, QStringLiteral("DISTINCT")) < 0 && busco(cuerpo, QStringLiteral("GROUP\\s+BY")) < 0
+        && busco(cuerpo, QStringLiteral("UNION")) < 0
+        && !cuerpo.left(desde).contains(QRegularExpression(QStringLiteral("\\(\\s*SELECT\\b"),
+                                                           QRegularExpression::CaseInsensitiveOption));
+    const QString conteo = simple ? QStringLiteral("select count(*) ") + cuerpo.mid(desde)
+                                  : QStringLiteral("select count(*) from (") + cuerpo + QStringLiteral(") as consulta");
+    return cuento(Database, conteo);
+}
+
+int TImpQuery::RecordCountX()
+{
+    return cuento(Database, QStringLiteral("SELECT COUNT(*) FROM (") + sin_order_by(sql_.join(kSaltoLinea))
+                                + QStringLiteral(") AS CANTIDAD "));
+}
+
+void TImpQuery::ParamByName(const QString &param, const QString &value)
+{
+    params_ << param + u'=' + value;
+}
+
+bool TImpQuery::tieneWhere(const QString &consulta)
+{
+    const QString u = consulta.toUpper();
+    return !u.startsWith(QStringLiteral("UPDATE ")) || u.contains(QStringLiteral("WHERE "));
+}
+
+QString TImpQuery::ExecSQL()
+{
+    d->query.reset();
+    d->eof = true;
+    rowsAffected_ = -1;
+    const QString texto = sql_.join(kSaltoLinea);
+    if (!tieneWhere(texto)) {
+        // The caller goes on as if it ran: the report is the whole answer.
+        muestro_error_sistema(QStringLiteral("ImpQuery"), QStringLiteral("Falta el where en la consulta"),
+                              nullptr, texto);
+        return QString();
+    }
+    if (log)
+        agrego_log_sql(sql_);
+    QSqlDatabase base = base_de(Database);
+    QSqlQuery q(base);
+    if (!q.exec(texto))
+        throw error_de(base, q.lastError(), texto, d->sondeos > 0);
+    rowsAffected_ = q.numRowsAffected();
+    if (validarUpdate_) {
+        // Stamp the table the statement changed.
+        QString t = texto;
+        t.replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
+        const QStringList palabras = t.simplified().toUpper().split(u' ');
+        const QString verbo = palabras.value(0);
+        if (verbo == u"UPDATE")
+            Seteo_Vigencia(palabras.value(1), QString());
+        else if (verbo == u"DELETE" || verbo == u"INSERT")
+            Seteo_Vigencia(palabras.value(2), QString());
+    }
+    return QString();
+}
+
+QString TImpQuery::StrQuoted(const QString &s, bool, bool) const { return dialecto::texto(TDriver, s); }
+
+QString TImpQuery::FloatToStr(double valor) const
+{
+    if (valor == 0.0)
+        valor = 0.0; // no "-0.000000"
+    return QString::number(valor, 'f', 6);
+}
+
+QString TImpQuery::fecha_sql(const QDateTime &f) const { return dialecto::fecha(TDriver, f); }
+
+QString TImpQuery::bool_sql(bool valor) const { return dialecto::booleano(TDriver, valor); }
+
+QString TImpQuery::DoubleDef() const { return dialecto::tipo_doble(TDriver); }
+
+QDate TImpQuery::strYYYYMMDDtodate(const QString &s)
+{
+    bool okA = false, okM = false, okD = false;
+    const int anio = s.left(4).toInt(&okA);
+    const int mes = s.mid(4, 2).toInt(&okM);
+    const int dia = s.mid(6, 2).toInt(&okD);
+    if (!okA || !okM || !okD)
+        return QDate();
+    return QDate(anio, mes, dia);
+}
+
+QString comillas_sql(const QString &texto, bool quitarComillasDobles, bool recortar)
+{
+    QString t = texto;
+    t.remove(u'`').remove(u'\'');
+    if (quitarComillasDobles)
+        t.replace(u'"', u' ');
+    if (recortar && !t.trimmed().isEmpty())
+        t = t.trimmed();
+    return u'\'' + t + u'\'';
+}
+
+namespace {
+
+// Probes whose failure is the usual answer log it quietly.
+class Sondeo {
+public:
+    explicit Sondeo(int &n) : n_(n) { ++n_; }
+    ~Sondeo() { --n_; }
+
+private:
+    int &n_;
+};
+
+const int kMaxReintentos = 1000;
+
+} // namespace
+
+int TImpQuery::ProximoCodigo(const QString &tabla, int valorID, const QString &nombreClave)
+{
+    Close();
+    sql_.clear();
+    sql_ << QStringLiteral("SELECT MAX(") + nombreClave + QStringLiteral(") AS MaxCodigo From ") + tabla;
+    int candidato = 0;
+    try {
+        Open();
+        candidato = FieldByName(QStringLiteral("MaxCodigo")).AsInteger() + 1;
+        Close();
+    } catch (const EDatabaseError &e) {
+        if (VerMensajeError)
+            muestro_error_sistema(QStringLiteral("ImpQuery"), QStringLiteral("Error al obtener el MAX"), &e,
+                                  sql_.join(kSaltoLinea));
+        return 0;
+    }
+
+    if (valorID != 0) {
+        // The caller's key is forced; errors reach the caller.
+        sql_.clear();
+        sql_ << QStringLiteral("delete from ") + tabla
+             << QStringLiteral("where ") + nombreClave + QStringLiteral(" = ") + QString::number(valorID);
+        ExecSQL();
+        sql_.clear();
+        sql_ << QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + nombreClave + QStringLiteral(") Values (")
+             << QString::number(valorID) + u')';
+        ExecSQL();
+        return valorID;
+    }
+
+    if (alReservar)
+        alReservar();
+    // Only a taken key means "try the next one"; any other failure would
+    // repeat for ever, so it ends the search.
+    for (int intento = 0; intento < kMaxReintentos; ++intento, ++candidato) {
+        sql_.clear();
+        sql_ << QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + nombreClave + QStringLiteral(") Values (")
+             << QString::number(candidato) + u')';
+        try {
+            ExecSQL();
+            return candidato;
+        } catch (const EDatabaseError &e) {
+            if (e.isUniqueViolation())
+                continue;
+            muestro_error_sistema(QStringLiteral("ImpQuery"), QStringLiteral("Error al reservar un código nuevo"), &e,
+                                  sql_.join(kSaltoLinea));
+            return 0;
+        }
+    }
+    muestro_error_sistema(QStringLiteral("ImpQuery"), QStringLiteral("Error al reservar un código nuevo"), nullptr,
+                          QStringLiteral("%1 claves ocupadas seguidas en %2: ").arg(kMaxReintentos).arg(tabla)
+                              + sql_.join(kSaltoLinea));
+    return 0;
+}
+
+int TImpQuery::ProximoCodigoNombre(const QString &tabla, const QString &campo, int valorID)
+{
+    if (valorID != 0)
+        return ProximoCodigo(tabla, valorID, campo);
+    // Each pass reads the maximum anew.
+    for (int pasada = 0; pasada < kMaxReintentos; ++pasada) {
+        int maximo = 0;
+        try {
+            sql_.clear();
+            sql_ << QStringLiteral("SELECT MAX(") + campo + QStringLiteral(") AS MaxCodigo From ") + tabla;
+            Open();
+            maximo = FieldByName(QStringLiteral("MaxCodigo")).AsInteger();
+            Close();
+            sql_.clear();
+            sql_ << QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + campo + QStringLiteral(") Values (")
+                 << QString::number(maximo + 1) + u')';
+            ExecSQL();
+            return maximo + 1;
+        } catch (const EDatabaseError &e) {
+            if (e.isUniqueViolation())
+                continue;
+            muestro_error_sistema(QStringLiteral("ImpQuery"), QStringLiteral("Error al reservar un código nuevo"), &e,
+                                  sql_.join(kSaltoLinea));
+            return 0;
+        }
+    }
+    return 0;
+}
+
+bool TImpQuery::verificar_campo(const QString &campo, const QString &tabla, TFieldType tipoDato, int largo,
+                                const QString &)
+{
+    QString tipo;
+    switch (tipoDato) {
+    case ftString:
+        tipo = QStringLiteral("varchar(%1)").arg(largo);
+        break;
+    case ftInteger:
+        tipo = QStringLiteral("integer");
+        break;
+    case ftFloat:
+        tipo = DoubleDef();
+        break;
+    case ftDateTime:
+        tipo = QStringLiteral("date");
+        break;
+    default:
+        return false;
+    }
+    Close();
+    sql_.clear();
+    sql_ << QStringLiteral("alter table ") + tabla + QStringLiteral(" add ") + campo + u' ' + tipo;
+    Sondeo sondeo(d->sondeos);
+    try {
+        ExecSQL();
+        return true;
+    } catch (const EDatabaseError &) {
+        return false; // usually: the column is there already
+    }
+}
+
+bool TImpQuery::verificar_campo_existencia(const QString &campo, const QString &tabla, TFieldType tipoDato,
+                                           int largo, const QString &condicionWhere)
+{
+    Close();
+    sql_.clear();
+    sql_ << QStringLiteral("select ") + campo + QStringLiteral(" from ") + tabla;
+    try {
+        Sondeo sondeo(d->sondeos);
+        Open();
+        Close();
+        return true;
+    } catch (const EDatabaseError &) {
+        return verificar_campo(campo, tabla, tipoDato, largo, condicionWhere);
+    }
+}
+
+bool TImpQuery::set_value_for_all(const QString &campo, const QString &tabla, const QString &value,
+                                  TFieldType tipoDato)
+{
+    QString v;
+    if (tipoDato == ftString)
+        v = StrQuoted(value);
+    else if (tipoDato == ftInteger || tipoDato == ftFloat)
+        v = value;
+    if (v.isEmpty())
+        return false;
+    Close();
+    sql_.clear();
+    sql_ << QStringLiteral("update ") + tabla + QStringLiteral(" set ") + campo + QStringLiteral(" = ") + v
+         << QStringLiteral("where 1=1");
+    try {
+        ExecSQL();
+        return true;
+    } catch (const EDatabaseError &) {
+        return false;
+    }
+}
+
+namespace {
+
+QString sello_ahora() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")); }
+
+// Change-stamp statements run beside the caller's statement and their
+// errors are ignored.
+bool ejecuto_aparte(DBConn *db, const QString &sql, QVariant *primerValor = nullptr, bool *hayFila = nullptr)
+{
+    try {
+        QSqlDatabase base = base_de(db);
+        QSqlQuery q(base);
+        q.setForwardOnly(true);
+        if (!q.exec(sql)) {
+            qCDebug(lcData).noquote() << "change stamp statement failed:" << q.lastError().text() << sql;
+            return false;
+        }
+        const bool fila = q.isSelect() && q.next();
+        if (hayFila)
+            *hayFila = fila;
+        if (primerValor && fila)
+            *primerValor = q.value(0);
+        return true;
+    } catch (const EDatabaseError &) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool TImpQuery::Datos_Vigentes(const QString &tabla)
+{
+    if (!validarUpdate_)
+        return true;
+    if (tabla.isEmpty())
+        return false;
+    QString vigencia;
+    QVariant valor;
+    bool hayFila = false;
+    if (!ejecuto_aparte(Database,
+                        QStringLiteral("select vigencia from TABLESUPDATE") + kSaltoLinea + QStringLiteral("where tabla=")
+                            + StrQuoted(tabla),
+                        &valor, &hayFila)) {
+        ejecuto_aparte(Database, QStringLiteral("create table TABLESUPDATE (tabla varchar(100), vigencia varchar(20))"));
+        ejecuto_aparte(Database, QStringLiteral("create unique index TABLESUPDATEpx on TABLESUPDATE (tabla)"));
+        vigencia = sello_ahora();
+    } else if (!hayFila) {
+        vigencia = sello_ahora();
+        Seteo_Vigencia(tabla, vigencia);
+    } else {
+        vigencia = valor.toString();
+    }
+    if (vigencia <= LastUpdate)
+        return true;
+    LastUpdate = vigencia;
+    return false;
+}
+
+void TImpQuery::Seteo_Vigencia(const QString &tabla, const QString &vigencia)
+{
+    if (!validarUpdate_ || tabla.toUpper() == u"TABLESUPDATE")
+        return;
+    const QString sello = vigencia.isEmpty() ? sello_ahora() : vigencia;
+    ejecuto_aparte(Database, QStringLiteral("insert into TABLESUPDATE (tabla) values (") + StrQuoted(tabla) + u')');
+    ejecuto_aparte(Database, QStringLiteral("update TABLESUPDATE set vigencia=") + StrQuoted(sello) + kSaltoLinea
+                                 + QStringLiteral("where tabla=") + StrQuoted(tabla));
+}

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Text, numbers, dates and NULLs written as literals come back unchanged on
+// every engine.
+#include "data/timpquery.h"
+#include "testdb.h"
+
+class RoundTripTest : public DbTest {};
+
+TEST_P(RoundTripTest, LiteralsComeBackUnchanged)
+{
+    exec(db(), QStringLiteral("create table t (id integer, nombre varchar(60), importe DOUBLE PRECISION, fecha date, "
+                              "momento timestamp, nulo varchar(10))"));
+    TImpQuery q(db());
+    const QString texto = QStringLiteral("O'Brien \\ 北 ñ");
+    const QDateTime momento(QDate(2024, 3, 5), QTime(14, 30, 15));
+    q.SQL() << QStringLiteral("insert into t (id, nombre, importe, fecha, momento) values (1, ")
+                   + q.StrQuoted(texto) + u',' + q.FloatToStr(-2.5) + u',' + q.fecha_sql(QDate(2024, 3, 5)) + u','
+                   + q.fecha_sql(momento) + u')';
+    q.ExecSQL();
+    EXPECT_EQ(q.RowsAffected(), 1);
+
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("select ID, Nombre, importe, fecha, momento, nulo") << QStringLiteral("from t");
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("id")).AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NOMBRE")).AsString(), texto);
+    EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("importe")).AsFloat(), -2.5);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("fecha")).AsDateTime().date(), QDate(2024, 3, 5));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("momento")).AsDateTime(), momento);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("nulo")).AsString(), QString());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("nulo")).AsInteger(), 0);
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("nulo")).IsNull());
+    q.Next();
+    EXPECT_TRUE(q.Eof());
+}
+
+ORV_DB_TEST_SUITE(RoundTripTest);

@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "testdb.h"
+
+#include "data/timpquery.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+namespace {
+
+const QString kAdmin = QStringLiteral("orv_testdb_admin");
+
+// The maintenance connection that creates and drops the per-test schemas;
+// invalid when no PostgreSQL is reachable.
+QSqlDatabase pgAdmin(QString *why)
+{
+    if (QSqlDatabase::contains(kAdmin)) {
+        QSqlDatabase db = QSqlDatabase::database(kAdmin);
+        if (db.isOpen())
+            return db;
+    }
+    const QString host = qEnvironmentVariable("ORV_TEST_PGHOST");
+    if (host.isEmpty()) {
+        *why = QStringLiteral("ORV_TEST_PGHOST is not set");
+        return QSqlDatabase();
+    }
+    QSqlDatabase db = QSqlDatabase::contains(kAdmin) ? QSqlDatabase::database(kAdmin, false)
+                                                     : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kAdmin);
+    db.setHostName(host);
+    db.setPort(qEnvironmentVariableIntValue("ORV_TEST_PGPORT"));
+    db.setUserName(qEnvironmentVariable("ORV_TEST_PGUSER"));
+    db.setDatabaseName(QStringLiteral("postgres"));
+    if (!db.open()) {
+        *why = db.lastError().text();
+        return QSqlDatabase();
+    }
+    return db;
+}
+
+bool pgExec(const QString &sql, QString *why)
+{
+    QSqlDatabase db = pgAdmin(why);
+    if (!db.isOpen())
+        return false;
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    *why = q.lastError().text();
+    return false;
+}
+
+} // namespace
+
+void DbTest::SetUp()
+{
+    hadOdbcIni_ = qEnvironmentVariableIsSet("ODBCINI");
+    oldOdbcIni_ = qgetenv("ODBCINI");
+    ASSERT_TRUE(dir_.isValid());
+    qputenv("ODBCINI", odbcIniPath().toLocal8Bit());
+    if (engine() == u"POSTGRESQL") {
+        QString why;
+        if (!pgAdmin(&why).isOpen()) {
+            if (qEnvironmentVariable("ORV_TEST_REQUIRE_PG") == u"1")
+                FAIL() << "PostgreSQL required but not reachable: " << why.toStdString();
+            GTEST_SKIP() << "PostgreSQL not reachable: " << why.toStdString();
+        }
+    }
+    ASSERT_NE(extraDb(QStringLiteral("TESTDB")), nullptr);
+}
+
+void DbTest::TearDown()
+{
+    conns_.clear();
+    for (const QString &schema : std::as_const(schemas_)) {
+        QString why;
+        if (!pgExec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema), &why))
+            ADD_FAILURE() << "could not drop " << schema.toStdString() << ": " << why.toStdString();
+    }
+    schemas_.clear();
+    if (hadOdbcIni_)
+        qputenv("ODBCINI", oldOdbcIni_);
+    else
+        qunsetenv("ODBCINI");
+}
+
+QString DbTest::engine() const { return QString::fromLatin1(GetParam()); }
+
+DBConn *DbTest::db()
+{
+    const auto it = conns_.find(QStringLiteral("TESTDB"));
+    return it == conns_.end() ? nullptr : it->second.get();
+}
+
+DBConn *DbTest::extraDb(const QString &alias)
+{
+    const QString key = alias.toUpper();
+    const auto it = conns_.find(key);
+    if (it != conns_.end())
+        return it->second.get();
+    newDatabase(alias);
+    auto c = connect(alias);
+    if (!c)
+        return nullptr;
+    return (conns_[key] = std::move(c)).get();
+}
+
+std::unique_ptr<DBConn> DbTest::openSecond(const QString &alias) { return connect(alias); }
+
+void DbTest::exec(DBConn *c, const QString &sql)
+{
+    TImpQuery q(c);
+    q.SQL() << sql;
+    try {
+        q.ExecSQL();
+    } catch (const EDatabaseError &e) {
+        ADD_FAILURE() << "SQL failed: " << e.what() << "\n  " << sql.toStdString();
+    }
+}
+
+QVariant DbTest::scalar(DBConn *c, const QString &sql)
+{
+    TImpQuery q(c);
+    q.SQL() << sql;
+    try {
+        q.Open();
+        const QStringList names = q.GetFieldNames();
+        if (q.Eof() || names.isEmpty())
+            return QVariant();
+        return q.FieldByName(names.first()).Value;
+    } catch (const EDatabaseError &e) {
+        ADD_FAILURE() << "SQL failed: " << e.what() << "\n  " << sql.toStdString();
+        return QVariant();
+    }
+}
+
+QString DbTest::tempDir() const { return dir_.path(); }
+
+QString DbTest::odbcIniPath() const { return dir_.filePath(QStringLiteral("odbc.ini")); }
+
+void DbTest::addDataSource(const QString &name, const QList<QPair<QString, QString>> &keys)
+{
+    for (auto &s : sources_) {
+        if (s.first.compare(name, Qt::CaseInsensitive) == 0) {
+            s.second = keys;
+            writeOdbcIni();
+            return;
+        }
+    }
+    sources_.append({name, keys});
+    writeOdbcIni();
+}
+
+void DbTest::newDatabase(const QString &alias)
+{
+    if (engine() == u"SQLITE") {
+        addDataSource(alias, {{QStringLiteral("Driver"), QStringLiteral("SQLite3")},
+                              {QStringLiteral("Database"), dir_.filePath(alias.toLower() + QStringLiteral(".db"))}});
+        return;
+    }
+    const QString schema = QStringLiteral("orvt_%1_%2_%3")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+                               .arg(alias.toLower());
+    QString why;
+    if (!pgExec(QStringLiteral("CREATE SCHEMA %1").arg(schema), &why)) {
+        ADD_FAILURE() << "could not create schema " << schema.toStdString() << ": " << why.toStdString();
+        return;
+    }
+    schemas_ << schema;
+    addDataSource(alias, {{QStringLiteral("Driver"), QStringLiteral("PostgreSQL Unicode")},
+                          {QStringLiteral("Servername"), qEnvironmentVariable("ORV_TEST_PGHOST")},
+                          {QStringLiteral("Port"), qEnvironmentVariable("ORV_TEST_PGPORT")},
+                          {QStringLiteral("Database"), QStringLiteral("postgres")},
+                          {QStringLiteral("Username"), qEnvironmentVariable("ORV_TEST_PGUSER")},
+                          {QStringLiteral("ConnSettings"), QStringLiteral("SET search_path TO ") + schema}});
+}
+
+std::unique_ptr<DBConn> DbTest::connect(const QString &alias)
+{
+    auto c = std::make_unique<DBConn>();
+    TDBParameters p;
+    p.Alias = alias;
+    p.Tipo = BDFireDac;
+    if (!c->Connect(p)) {
+        ADD_FAILURE() << "could not connect to " << alias.toStdString() << ": " << c->lastError().toStdString();
+        return nullptr;
+    }
+    return c;
+}
+
+void DbTest::writeOdbcIni()
+{
+    QFile f(odbcIniPath());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        ADD_FAILURE() << "cannot write " << odbcIniPath().toStdString();
+        return;
+    }
+    QTextStream out(&f);
+    for (const auto &s : std::as_const(sources_)) {
+        out << '[' << s.first << "]\n";
+        for (const auto &kv : s.second)
+            out << kv.first << " = " << kv.second << '\n';
+        out << '\n';
+    }
+}

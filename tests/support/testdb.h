@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Database tests on every engine. Each test gets fresh, empty databases
+// registered as ODBC data sources in a temporary odbc.ini (ODBCINI points to
+// it while the test runs) and opened through the normal DBConn::Connect path.
+// SQLite: a file per database in the test's temporary folder. PostgreSQL: a
+// schema per database on the cluster of scripts/test (ORV_TEST_PGHOST, _PGPORT,
+// _PGUSER), made the search path by the data source's ConnSettings and dropped
+// afterwards. When PostgreSQL is not reachable its cases are skipped, unless
+// ORV_TEST_REQUIRE_PG=1 makes that a failure.
+//
+// A suite that overrides SetUp calls DbTest::SetUp() first and returns when
+// IsSkipped() or HasFatalFailure().
+#pragma once
+
+#include "data/dbconn.h"
+
+#include <QList>
+#include <QPair>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+class DbTest : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString engine() const; // "SQLITE" or "POSTGRESQL"
+    DBConn *db();           // the main connection, alias "TESTDB"
+    // Another fresh database of the same engine under this alias, created on
+    // first call and owned by the fixture.
+    DBConn *extraDb(const QString &alias);
+    // A second connection to a database the fixture already made.
+    std::unique_ptr<DBConn> openSecond(const QString &alias = QStringLiteral("TESTDB"));
+    void exec(DBConn *c, const QString &sql);       // ADD_FAILURE on error
+    QVariant scalar(DBConn *c, const QString &sql); // first column of the first row
+    QString tempDir() const;
+
+    // Adds (or replaces) a data source of the temporary odbc.ini.
+    void addDataSource(const QString &name, const QList<QPair<QString, QString>> &keys);
+    // The odbc.ini the fixture writes.
+    QString odbcIniPath() const;
+
+private:
+    void newDatabase(const QString &alias);
+    std::unique_ptr<DBConn> connect(const QString &alias);
+    void writeOdbcIni();
+
+    QTemporaryDir dir_;
+    QByteArray oldOdbcIni_;
+    bool hadOdbcIni_ = false;
+    QList<QPair<QString, QList<QPair<QString, QString>>>> sources_;
+    std::map<QString, std::unique_ptr<DBConn>> conns_; // by upper-cased alias
+    QStringList schemas_;
+};
+
+#define ORV_DB_TEST_SUITE(Suite)                                                                    \
+    INSTANTIATE_TEST_SUITE_P(Db, Suite, ::testing::Values("SQLITE", "POSTGRESQL"),                  \
+                             [](const ::testing::TestParamInfo<const char *> &info) {               \
+                                 return std::string(info.param);                                    \
+                             })
