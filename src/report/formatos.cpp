@@ -1,0 +1,319 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "report/formatos.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+
+namespace orv::rep {
+
+namespace {
+
+// A non-negative value as decimal digits: 0.d1d2d3... x 10^exp, no trailing
+// zeros; zero has no digits.
+struct Decimal {
+    QString digitos;
+    int exp = 0;
+};
+
+Decimal decimal15(double a)
+{
+    Decimal d;
+    if (a == 0 || !std::isfinite(a))
+        return d;
+    const QString s = QString::number(a, 'e', 14);
+    const int e = s.indexOf(QLatin1Char('e'));
+    d.digitos = s.left(e);
+    d.digitos.remove(QLatin1Char('.'));
+    d.exp = s.mid(e + 1).toInt() + 1;
+    while (d.digitos.endsWith(QLatin1Char('0')))
+        d.digitos.chop(1);
+    return d;
+}
+
+void redondeo(Decimal &d, int decimales)
+{
+    const int quedan = d.exp + decimales;
+    if (d.digitos.size() <= quedan)
+        return;
+    if (quedan < 0) {
+        d = Decimal();
+        return;
+    }
+    const bool sube = d.digitos.at(quedan) >= QLatin1Char('5');
+    d.digitos.truncate(quedan);
+    if (sube) {
+        int i = quedan - 1;
+        while (i >= 0 && d.digitos.at(i) == QLatin1Char('9')) {
+            d.digitos[i] = QLatin1Char('0');
+            --i;
+        }
+        if (i < 0) {
+            d.digitos.prepend(QLatin1Char('1'));
+            ++d.exp;
+        } else {
+            d.digitos[i] = QChar(d.digitos.at(i).unicode() + 1);
+        }
+    }
+    while (d.digitos.endsWith(QLatin1Char('0')))
+        d.digitos.chop(1);
+    if (d.digitos.isEmpty())
+        d.exp = 0;
+}
+
+QString parte_entera(const Decimal &d)
+{
+    if (d.exp <= 0)
+        return QString();
+    return d.digitos.left(d.exp).leftJustified(d.exp, QLatin1Char('0'));
+}
+
+QString parte_decimal(const Decimal &d, int decimales)
+{
+    QString f;
+    if (d.exp < 0)
+        f = QString(-d.exp, QLatin1Char('0')) + d.digitos;
+    else
+        f = d.digitos.mid(d.exp);
+    return f.left(decimales);
+}
+
+QString agrupo_miles(const QString &entero)
+{
+    QString r;
+    const int n = entero.size();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            r += QLatin1Char(',');
+        r += entero.at(i);
+    }
+    return r;
+}
+
+// The sections of a pattern split at ";" outside quotes.
+QStringList secciones(const QString &patron)
+{
+    QStringList r;
+    QString actual;
+    QChar comilla;
+    for (QChar c : patron) {
+        if (!comilla.isNull()) {
+            if (c == comilla)
+                comilla = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            comilla = c;
+        } else if (c == QLatin1Char(';')) {
+            r << actual;
+            actual.clear();
+            continue;
+        }
+        actual += c;
+    }
+    r << actual;
+    return r;
+}
+
+QString aplico_seccion(const QString &seccion, double valor)
+{
+    // First pass: where the digit placeholders are and what they ask for.
+    int primero = -1, ultimo = -1, punto = -1;
+    bool miles = false;
+    int minEnteros = 0, minDecimales = 0, maxDecimales = 0;
+    QChar comilla;
+    for (int i = 0; i < seccion.size(); ++i) {
+        const QChar c = seccion.at(i);
+        if (!comilla.isNull()) {
+            if (c == comilla)
+                comilla = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            comilla = c;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (primero < 0)
+                primero = i;
+            ultimo = i;
+            if (punto < 0) {
+                if (c == QLatin1Char('0'))
+                    ++minEnteros;
+            } else {
+                ++maxDecimales;
+                if (c == QLatin1Char('0'))
+                    minDecimales = maxDecimales;
+            }
+        } else if (c == QLatin1Char('.') && punto < 0) {
+            punto = i;
+            if (primero < 0)
+                primero = i;
+            ultimo = std::max(ultimo, i);
+        } else if (c == QLatin1Char(',')) {
+            miles = true;
+        }
+    }
+
+    auto literal = [&](int desde, int hasta) {
+        QString r;
+        QChar q;
+        for (int i = desde; i < hasta; ++i) {
+            const QChar c = seccion.at(i);
+            if (!q.isNull()) {
+                if (c == q)
+                    q = QChar();
+                else
+                    r += c;
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                q = c;
+            } else {
+                r += c;
+            }
+        }
+        return r;
+    };
+    if (primero < 0)
+        return literal(0, seccion.size());
+
+    Decimal d = decimal15(std::fabs(valor));
+    redondeo(d, maxDecimales);
+    QString entero = parte_entera(d);
+    if (entero.size() < minEnteros)
+        entero = entero.rightJustified(minEnteros, QLatin1Char('0'));
+    if (miles)
+        entero = agrupo_miles(entero);
+    QString decimales = parte_decimal(d, maxDecimales);
+    while (decimales.size() > minDecimales && decimales.endsWith(QLatin1Char('0')))
+        decimales.chop(1);
+    if (decimales.size() < minDecimales)
+        decimales = decimales.leftJustified(minDecimales, QLatin1Char('0'));
+    QString numero = entero;
+    if (!decimales.isEmpty())
+        numero += QLatin1Char('.') + decimales;
+    return literal(0, primero) + numero + literal(ultimo + 1, seccion.size());
+}
+
+} // namespace
+
+QString str_fijo(double valor, int ancho, int decimales)
+{
+    Decimal d = decimal15(std::fabs(valor));
+    redondeo(d, decimales);
+    QString t = parte_entera(d);
+    if (t.isEmpty())
+        t = QStringLiteral("0");
+    if (decimales > 0)
+        t += QLatin1Char('.') + parte_decimal(d, decimales).leftJustified(decimales, QLatin1Char('0'));
+    if (valor < 0 && !d.digitos.isEmpty())
+        t.prepend(QLatin1Char('-'));
+    return t.rightJustified(ancho, QLatin1Char(' '));
+}
+
+QString numero_general(double valor)
+{
+    Decimal d = decimal15(std::fabs(valor));
+    if (d.digitos.isEmpty())
+        return QStringLiteral("0");
+    const QString signo = valor < 0 ? QStringLiteral("-") : QString();
+    if (d.exp > 15 || d.exp < -3) {
+        QString m = d.digitos.left(1);
+        if (d.digitos.size() > 1)
+            m += QLatin1Char('.') + d.digitos.mid(1);
+        return signo + m + QLatin1Char('E') + QString::number(d.exp - 1);
+    }
+    QString entero = parte_entera(d);
+    if (entero.isEmpty())
+        entero = QStringLiteral("0");
+    const QString dec = parte_decimal(d, 100);
+    return signo + entero + (dec.isEmpty() ? QString() : QLatin1Char('.') + dec);
+}
+
+QString formato_numero(const QString &patron, double valor)
+{
+    if (patron.isEmpty())
+        return numero_general(valor);
+    const QStringList s = secciones(patron);
+    const bool cero = decimal15(std::fabs(valor)).digitos.isEmpty();
+    if (cero && s.size() >= 3 && !s.at(2).isEmpty())
+        return aplico_seccion(s.at(2), valor);
+    if (valor < 0 && s.size() >= 2 && !s.at(1).isEmpty())
+        return aplico_seccion(s.at(1), valor);
+    QString r = aplico_seccion(s.at(0), valor);
+    if (valor < 0 && r.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        r.prepend(QLatin1Char('-'));
+    return r;
+}
+
+QString formato_fecha(const QString &patron, const QDateTime &fecha)
+{
+    const QDate d = fecha.date();
+    const QTime t = fecha.time();
+    QString r;
+    bool trasHora = false;
+    int i = 0;
+    const int n = patron.size();
+    auto corre = [&](QChar c) {
+        int k = 0;
+        while (i + k < n && patron.at(i + k).toLower() == c)
+            ++k;
+        return k;
+    };
+    while (i < n) {
+        const QChar c = patron.at(i).toLower();
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const int fin = patron.indexOf(patron.at(i), i + 1);
+            const int hasta = fin < 0 ? n : fin;
+            r += patron.mid(i + 1, hasta - i - 1);
+            i = hasta + 1;
+            continue;
+        }
+        const int k = (c == QLatin1Char('y') || c == QLatin1Char('m') || c == QLatin1Char('d') ||
+                       c == QLatin1Char('h') || c == QLatin1Char('n') || c == QLatin1Char('s') ||
+                       c == QLatin1Char('z'))
+                          ? corre(c)
+                          : 0;
+        auto dos = [](int v, int ancho) { return QString::number(v).rightJustified(ancho, QLatin1Char('0')); };
+        if (c == QLatin1Char('y')) {
+            r += k <= 2 ? dos(d.year() % 100, 2) : dos(d.year(), 4);
+        } else if (c == QLatin1Char('m')) {
+            if (trasHora)
+                r += k >= 2 ? dos(t.minute(), 2) : QString::number(t.minute());
+            else
+                r += k >= 2 ? dos(d.month(), 2) : QString::number(d.month());
+            trasHora = false;
+        } else if (c == QLatin1Char('d')) {
+            r += k >= 2 ? dos(d.day(), 2) : QString::number(d.day());
+        } else if (c == QLatin1Char('h')) {
+            r += k >= 2 ? dos(t.hour(), 2) : QString::number(t.hour());
+            trasHora = true;
+        } else if (c == QLatin1Char('n')) {
+            r += k >= 2 ? dos(t.minute(), 2) : QString::number(t.minute());
+        } else if (c == QLatin1Char('s')) {
+            r += k >= 2 ? dos(t.second(), 2) : QString::number(t.second());
+        } else if (c == QLatin1Char('z')) {
+            r += k >= 3 ? dos(t.msec(), 3) : QString::number(t.msec());
+        } else {
+            r += patron.at(i);
+            i += 1;
+            continue;
+        }
+        i += k;
+    }
+    return r;
+}
+
+std::optional<QDateTime> leo_fecha(const QString &texto)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^\s*(\d{1,2})/(\d{1,2})/(\d{2,4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    const auto m = re.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int anio = m.captured(3).toInt();
+    if (m.captured(3).size() <= 2)
+        anio += anio < 50 ? 2000 : 1900;
+    const QDate d(anio, m.captured(2).toInt(), m.captured(1).toInt());
+    const QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!d.isValid() || !t.isValid())
+        return std::nullopt;
+    return QDateTime(d, t);
+}
+
+} // namespace orv::rep

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Number and date texts as the report layer writes them: fixed-width
+// numbers, number patterns ("#,##0.00", "0.000", ...) and date patterns
+// ("dd/MM/yyyy hh:nn:ss"), with "," for thousands and "." for decimals.
+// Halves round away from zero on the value's 15-digit decimal form, so that
+// 0.125 prints as 0.13 and 1.005 as 1.01.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace orv::rep {
+
+// The number in fixed-point with `decimales` decimals, right-aligned with
+// blanks in `ancho` characters (longer numbers are not cut).
+QString str_fijo(double valor, int ancho, int decimales);
+
+// The number through a number pattern; an empty pattern gives the general form.
+QString formato_numero(const QString &patron, double valor);
+
+// The general number form: up to 15 significant digits, no grouping
+// (1500, 1234.5, 1E20).
+QString numero_general(double valor);
+
+// The date through a date pattern (yyyy, yy, mm, m, dd, d, hh, h, nn, n, ss,
+// s, zzz; "mm" right after an hour means minutes).
+QString formato_fecha(const QString &patron, const QDateTime &fecha);
+
+// A "dd/mm/yyyy" text, optionally followed by " hh:nn[:ss]"; nullopt when
+// it is no valid date.
+std::optional<QDateTime> leo_fecha(const QString &texto);
+
+} // namespace orv::rep

@@ -1,0 +1,338 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "report/fr3motor.h"
+
+#include "report/tclientdataset.h"
+
+#include <QFontMetricsF>
+#include <QRegularExpression>
+
+namespace orv::fr3 {
+
+namespace {
+const QString kPagina = QStringLiteral("\x01P\x01");
+const QString kTotal = QStringLiteral("\x01T\x01");
+} // namespace
+
+QString resuelvo_variables(const QString &linea, int pagina, int totalPaginas)
+{
+    if (!linea.contains(QChar(1)))
+        return linea;
+    QString r = linea;
+    r.replace(kPagina, QString::number(pagina));
+    r.replace(kTotal, QString::number(totalPaginas));
+    return r;
+}
+
+QStringList envuelvo(const QString &texto, const QFont &fuente, double ancho, bool ajuste)
+{
+    QString t = texto;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (t.endsWith(QLatin1Char('\n')))
+        t.chop(1);
+    if (t.isEmpty())
+        return {};
+    const QFontMetricsF fm(fuente);
+    auto cabe = [&](const QString &s) { return fm.horizontalAdvance(s) <= ancho; };
+    QStringList r;
+    for (const QString &parrafo : t.split(QLatin1Char('\n'))) {
+        if (!ajuste || cabe(parrafo)) {
+            r << parrafo;
+            continue;
+        }
+        QString actual;
+        bool hay = false;
+        for (const QString &palabra : parrafo.split(QLatin1Char(' '))) {
+            const QString prueba = hay ? actual + QLatin1Char(' ') + palabra : palabra;
+            if (cabe(prueba)) {
+                actual = prueba;
+                hay = true;
+                continue;
+            }
+            if (hay)
+                r << actual;
+            actual = palabra;
+            hay = true;
+            while (actual.size() > 1 && !cabe(actual)) {
+                int n = actual.size() - 1;
+                while (n > 1 && !cabe(actual.left(n)))
+                    --n;
+                r << actual.left(n);
+                actual = actual.mid(n);
+            }
+        }
+        if (hay)
+            r << actual;
+    }
+    return r;
+}
+
+const TClientDataSet *Fr3Motor::tabla(const QString &nombre) const
+{
+    const TClientDataSet *r = nullptr;
+    for (const TClientDataSet *t : tablas_)
+        if (t->Name.compare(nombre, Qt::CaseInsensitive) == 0)
+            r = t;
+    return r;
+}
+
+void Fr3Motor::habilito(const TClientDataSet *tabla)
+{
+    tablas_.push_back(tabla);
+}
+
+// The state of one report page of the template while it is laid out.
+class Preparacion {
+public:
+    Preparacion(const Fr3Motor &motor, const Pagina &pagina, Fr3Preparado &destino)
+        : motor_(motor), pag_(pagina), destino_(destino)
+    {
+        origen_ = QPointF(pagina.margenesMm.left() * kPxPorMm, pagina.margenesMm.top() * kPxPorMm);
+        altoUtil_ = (pagina.papelMm.height() - pagina.margenesMm.top() - pagina.margenesMm.bottom()) * kPxPorMm;
+        for (const Banda &b : pagina.bandas) {
+            if (!b.visible)
+                continue;
+            switch (b.tipo) {
+            case TipoBanda::Titulo: titulo_ = titulo_ ? titulo_ : &b; break;
+            case TipoBanda::EncabezadoPagina: encPagina_ = encPagina_ ? encPagina_ : &b; break;
+            case TipoBanda::PiePagina: piePagina_ = piePagina_ ? piePagina_ : &b; break;
+            case TipoBanda::Resumen: resumen_ = resumen_ ? resumen_ : &b; break;
+            default: break;
+            }
+        }
+    }
+
+    void ejecuto()
+    {
+        abro_pagina();
+        struct Grupo {
+            const Banda *encabezado = nullptr;
+            const Banda *datos = nullptr;
+            const Banda *pie = nullptr;
+        };
+        std::vector<Grupo> grupos;
+        const Banda *pendiente = nullptr;
+        for (const Banda &b : pag_.bandas) {
+            if (!b.visible)
+                continue;
+            if (b.tipo == TipoBanda::Encabezado)
+                pendiente = &b;
+            else if (b.tipo == TipoBanda::Datos) {
+                grupos.push_back({pendiente, &b, nullptr});
+                pendiente = nullptr;
+            } else if (b.tipo == TipoBanda::Pie && !grupos.empty() && !grupos.back().pie)
+                grupos.back().pie = &b;
+        }
+        for (const Grupo &g : grupos)
+            imprimo_grupo(g.encabezado, *g.datos, g.pie);
+        if (resumen_) {
+            if (resumen_->alFinal) {
+                std::vector<Elemento> el;
+                const double h = armo(*resumen_, el);
+                if (y_ + h > limite_ && y_ > inicioContenido_)
+                    salto();
+                y_ = std::max(y_, limite_ - h);
+                pongo(el, h);
+            } else {
+                coloco(*resumen_);
+            }
+        }
+        cierro_pagina(true);
+    }
+
+private:
+    void imprimo_grupo(const Banda *encabezado, const Banda &datos, const Banda *pie)
+    {
+        const TClientDataSet *t = datos.dataSet.isEmpty() ? nullptr : motor_.tabla(datos.dataSet);
+        const int n = datos.dataSet.isEmpty() ? datos.filas : (t ? t->RecordCount() : 0);
+        if (n <= 0)
+            return;
+        const QString clave = datos.dataSet.toUpper();
+        actual_[clave] = 0;
+        if (encabezado) {
+            coloco(*encabezado);
+            if (encabezado->reimprimir)
+                reimprimir_ = encabezado;
+        }
+        for (int i = 0; i < n; ++i) {
+            actual_[clave] = i;
+            coloco(datos);
+        }
+        reimprimir_ = nullptr;
+        if (pie)
+            coloco(*pie);
+    }
+
+    void abro_pagina()
+    {
+        destino_.paginas.emplace_back();
+        destino_.paginas.back().papelMm = pag_.papelMm;
+        pagina_ = &destino_.paginas.back();
+        y_ = 0;
+        const bool primera = numero_ == 0;
+        if (primera && titulo_ && pag_.tituloAntesEncabezado)
+            coloco_sin_salto(*titulo_);
+        if (encPagina_ && (!primera || encPagina_->enPrimeraPagina))
+            coloco_sin_salto(*encPagina_);
+        if (primera && titulo_ && !pag_.tituloAntesEncabezado)
+            coloco_sin_salto(*titulo_);
+        limite_ = altoUtil_ - (piePagina_ ? piePagina_->alto : 0);
+        inicioContenido_ = y_;
+    }
+
+    void cierro_pagina(bool ultima)
+    {
+        const bool primera = numero_ == 0;
+        if (piePagina_ && (!primera || piePagina_->enPrimeraPagina) && (!ultima || piePagina_->enUltimaPagina)) {
+            std::vector<Elemento> el;
+            const double h = armo(*piePagina_, el);
+            y_ = altoUtil_ - h;
+            pongo(el, h);
+        }
+        ++numero_;
+    }
+
+    void salto()
+    {
+        cierro_pagina(false);
+        abro_pagina();
+        if (reimprimir_)
+            coloco_sin_salto(*reimprimir_);
+    }
+
+    void coloco(const Banda &b)
+    {
+        if (b.nuevaPagina && y_ > inicioContenido_)
+            salto();
+        std::vector<Elemento> el;
+        const double h = armo(b, el);
+        if (y_ + h > limite_ && y_ > inicioContenido_)
+            salto();
+        pongo(el, h);
+    }
+
+    void coloco_sin_salto(const Banda &b)
+    {
+        std::vector<Elemento> el;
+        const double h = armo(b, el);
+        pongo(el, h);
+    }
+
+    void pongo(std::vector<Elemento> &el, double alto)
+    {
+        for (Elemento &e : el) {
+            e.rect.translate(origen_.x(), origen_.y() + y_);
+            pagina_->elementos.push_back(std::move(e));
+        }
+        y_ += alto;
+    }
+
+    // The band's objects for the current records, relative to the band;
+    // returns the band's height.
+    double armo(const Banda &b, std::vector<Elemento> &el)
+    {
+        double alto = b.alto;
+        for (const Objeto &o : b.objetos) {
+            if (!o.visible)
+                continue;
+            Elemento e;
+            e.obj = o;
+            e.rect = o.rect;
+            if (o.tipo == TipoObjeto::Texto)
+                texto(e);
+            if (b.estirable)
+                alto = std::max(alto, e.rect.bottom());
+            el.push_back(std::move(e));
+        }
+        for (Elemento &e : el) {
+            if (e.obj.estirado == Estirado::Maximo)
+                e.rect.setHeight(alto - e.rect.top());
+            if (e.obj.tipo == TipoObjeto::Texto)
+                alineo_vertical(e);
+        }
+        return alto;
+    }
+
+    void texto(Elemento &e)
+    {
+        const Objeto &o = e.obj;
+        const QString t = o.dataField.isEmpty() ? (o.expresiones ? expando(o.texto) : o.texto)
+                                                : valor(o.dataSet, o.dataField);
+        const QFontMetricsF fm(o.fuente);
+        e.altoLinea = fm.height() + o.interlineado;
+        // A little slack so that a line measured here never spills on a
+        // device whose glyph advances round differently.
+        e.lineas = envuelvo(t, o.fuente, o.rect.width() - 2 * o.gapX - 1, o.ajuste);
+        if (o.estirado == Estirado::Actual)
+            e.rect.setHeight(e.lineas.size() * e.altoLinea + 2 * o.gapY);
+    }
+
+    void alineo_vertical(Elemento &e)
+    {
+        const Objeto &o = e.obj;
+        // Lines that would start below the object are not printed.
+        while (!e.lineas.isEmpty() && o.gapY + (e.lineas.size() - 1) * e.altoLinea >= e.rect.height() - 0.5)
+            e.lineas.removeLast();
+        const double alto = e.lineas.size() * e.altoLinea - (e.lineas.isEmpty() ? 0 : o.interlineado);
+        if (o.vertical & Qt::AlignBottom)
+            e.yTexto = e.rect.height() - o.gapY - alto;
+        else if (o.vertical & Qt::AlignVCenter)
+            e.yTexto = (e.rect.height() - alto) / 2;
+        else
+            e.yTexto = o.gapY;
+    }
+
+    QString valor(const QString &set, const QString &campo) const
+    {
+        const TClientDataSet *t = motor_.tabla(set);
+        if (!t)
+            return QString();
+        return t->Value(actual_.value(set.toUpper(), 0), campo);
+    }
+
+    // Fills the [...] expressions the templates use: data fields and page
+    // numbers. Anything else (script expressions) prints empty.
+    QString expando(const QString &texto) const
+    {
+        static const QRegularExpression corchetes(QStringLiteral("\\[([^\\[\\]]*)\\]"));
+        static const QRegularExpression campo(
+            QStringLiteral("^\\s*<?\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\.\\s*(?:\"([^\"]*)\"|([A-Za-z_][A-Za-z0-9_]*))\\s*>?\\s*$"));
+        QString r;
+        qsizetype desde = 0;
+        auto it = corchetes.globalMatch(texto);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            r += texto.mid(desde, m.capturedStart() - desde);
+            desde = m.capturedEnd();
+            QString expr = m.captured(1).trimmed();
+            if (expr.startsWith(QLatin1Char('<')) && expr.endsWith(QLatin1Char('>')))
+                expr = expr.mid(1, expr.size() - 2).trimmed();
+            if (expr == QLatin1String("Page#") || expr == QLatin1String("Page"))
+                r += kPagina;
+            else if (expr == QLatin1String("TotalPages#") || expr == QLatin1String("TotalPages"))
+                r += kTotal;
+            else if (const auto c = campo.match(expr); c.hasMatch())
+                r += valor(c.captured(1), c.captured(2).isEmpty() ? c.captured(3) : c.captured(2));
+        }
+        return r + texto.mid(desde);
+    }
+
+    const Fr3Motor &motor_;
+    const Pagina &pag_;
+    Fr3Preparado &destino_;
+    const Banda *titulo_ = nullptr, *encPagina_ = nullptr, *piePagina_ = nullptr, *resumen_ = nullptr;
+    const Banda *reimprimir_ = nullptr;
+    PaginaPreparada *pagina_ = nullptr;
+    QPointF origen_;
+    double altoUtil_ = 0, limite_ = 0, y_ = 0, inicioContenido_ = 0;
+    int numero_ = 0;
+    QHash<QString, int> actual_;
+};
+
+void Fr3Motor::preparo(const Fr3Plantilla &plantilla, Fr3Preparado &destino)
+{
+    for (const Pagina &p : plantilla.paginas)
+        Preparacion(*this, p, destino).ejecuto();
+}
+
+} // namespace orv::fr3

@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "report/fr3salida.h"
+
+#include "common/error.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace orv::fr3 {
+
+namespace {
+
+QPen pluma(const Marco &m)
+{
+    QPen p(m.color.isValid() ? m.color : QColor(Qt::black));
+    p.setWidthF(m.ancho);
+    p.setStyle(m.estilo);
+    return p;
+}
+
+// Where a picture goes inside its object.
+QRectF lugar_imagen(const Elemento &e)
+{
+    const QSizeF natural = e.obj.imagen.size();
+    QSizeF tam = natural;
+    if (e.obj.estirarImagen) {
+        tam = e.rect.size();
+        if (e.obj.mantenerAspecto)
+            tam = natural.scaled(e.rect.size(), Qt::KeepAspectRatio);
+    }
+    QPointF pos = e.rect.topLeft();
+    if (e.obj.centrar || (e.obj.estirarImagen && e.obj.mantenerAspecto))
+        pos += QPointF((e.rect.width() - tam.width()) / 2, (e.rect.height() - tam.height()) / 2);
+    return QRectF(pos, tam);
+}
+
+void pinto_marco(QPainter &p, const Elemento &e)
+{
+    const Marco &m = e.obj.marco;
+    if (!m.lados)
+        return;
+    p.setPen(pluma(m));
+    const QRectF r = e.rect;
+    if (m.lados & MarcoIzq)
+        p.drawLine(r.topLeft(), r.bottomLeft());
+    if (m.lados & MarcoDer)
+        p.drawLine(r.topRight(), r.bottomRight());
+    if (m.lados & MarcoArriba)
+        p.drawLine(r.topLeft(), r.topRight());
+    if (m.lados & MarcoAbajo)
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+void pinto_texto(QPainter &p, const Elemento &e, int numero, int total)
+{
+    const Objeto &o = e.obj;
+    if (o.fondo.isValid())
+        p.fillRect(e.rect, o.fondo);
+    if (!e.lineas.isEmpty()) {
+        p.save();
+        p.setClipRect(e.rect.adjusted(-1, -1, 1, 1));
+        p.setFont(o.fuente);
+        p.setPen(o.colorFuente);
+        const QFontMetricsF fm(o.fuente);
+        double y = e.rect.top() + e.yTexto;
+        for (const QString &l : e.lineas) {
+            const QString t = resuelvo_variables(l, numero, total);
+            const double ancho = fm.horizontalAdvance(t);
+            double x = e.rect.left() + o.gapX;
+            if (o.horizontal & Qt::AlignRight)
+                x = e.rect.right() - o.gapX - ancho;
+            else if (o.horizontal & Qt::AlignHCenter)
+                x = e.rect.left() + (e.rect.width() - ancho) / 2;
+            p.drawText(QPointF(x, y + fm.ascent()), t);
+            y += e.altoLinea;
+        }
+        p.restore();
+    }
+    pinto_marco(p, e);
+}
+
+void pinto_forma(QPainter &p, const Elemento &e)
+{
+    const Objeto &o = e.obj;
+    p.setPen(pluma(o.marco));
+    p.setBrush(o.fondo.isValid() ? QBrush(o.fondo) : QBrush(Qt::NoBrush));
+    const QRectF r = e.rect;
+    switch (o.forma) {
+    case FormaGeom::Rectangulo: p.drawRect(r); break;
+    case FormaGeom::RectanguloRedondo: {
+        const double radio = o.curva > 0 ? o.curva * 2 : std::min(r.width(), r.height()) / 4;
+        p.drawRoundedRect(r, radio, radio);
+        break;
+    }
+    case FormaGeom::Elipse: p.drawEllipse(r); break;
+    case FormaGeom::Triangulo:
+        p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
+        break;
+    case FormaGeom::Rombo:
+        p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
+                                 QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())}));
+        break;
+    case FormaGeom::Diagonal1: p.drawLine(r.bottomLeft(), r.topRight()); break;
+    case FormaGeom::Diagonal2: p.drawLine(r.topLeft(), r.bottomRight()); break;
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+} // namespace
+
+void pinto_pagina(QPainter &p, const PaginaPreparada &pagina, int numero, int total)
+{
+    for (const Elemento &e : pagina.elementos) {
+        switch (e.obj.tipo) {
+        case TipoObjeto::Texto: pinto_texto(p, e, numero, total); break;
+        case TipoObjeto::Linea:
+            p.setPen(pluma(e.obj.marco));
+            p.drawLine(e.rect.topLeft(), QPointF(e.rect.left() + e.rect.width(), e.rect.top() + e.rect.height()));
+            break;
+        case TipoObjeto::Forma: pinto_forma(p, e); break;
+        case TipoObjeto::Imagen:
+            if (e.obj.fondo.isValid())
+                p.fillRect(e.rect, e.obj.fondo);
+            if (!e.obj.imagen.isNull()) {
+                // Sharp modules: a QR code must stay readable when enlarged.
+                p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+                p.drawImage(lugar_imagen(e), e.obj.imagen);
+            }
+            pinto_marco(p, e);
+            break;
+        }
+    }
+}
+
+namespace {
+
+QPageSize tamano(const PaginaPreparada &p)
+{
+    return QPageSize(p.papelMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
+template <typename Dispositivo>
+void pinto_todo(const Fr3Preparado &rep, Dispositivo &d, QPainter &painter)
+{
+    const int total = int(rep.paginas.size());
+    for (int i = 0; i < total; ++i) {
+        if (i > 0) {
+            d.setPageSize(tamano(rep.paginas[size_t(i)]));
+            d.newPage();
+        }
+        painter.save();
+        const double escala = d.resolution() / 96.0;
+        painter.scale(escala, escala);
+        pinto_pagina(painter, rep.paginas[size_t(i)], i + 1, total);
+        painter.restore();
+    }
+}
+
+} // namespace
+
+void exporto_pdf(const Fr3Preparado &rep, QIODevice *destino, const QString &titulo)
+{
+    QPdfWriter pdf(destino);
+    pdf.setTitle(titulo);
+    pdf.setCreator(QStringLiteral("Orvelina"));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (!rep.paginas.empty())
+        pdf.setPageSize(tamano(rep.paginas.front()));
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        throw EOrvError(QStringLiteral("No se pudo generar el PDF"));
+    pinto_todo(rep, pdf, painter);
+    painter.end();
+}
+
+void imprimo(const Fr3Preparado &rep, QPrinter &impresora)
+{
+    impresora.setFullPage(true);
+    impresora.setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (!rep.paginas.empty())
+        impresora.setPageSize(tamano(rep.paginas.front()));
+    QPainter painter;
+    if (!painter.begin(&impresora))
+        throw EOrvError(QStringLiteral("No se pudo imprimir en la impresora %1").arg(impresora.printerName()));
+    pinto_todo(rep, impresora, painter);
+    painter.end();
+}
+
+namespace {
+
+QString css_color(const QColor &c)
+{
+    return c.name(QColor::HexRgb);
+}
+
+QString css_px(double v)
+{
+    return QString::number(v, 'f', 2) + QStringLiteral("px");
+}
+
+QString css_marco(const Marco &m)
+{
+    if (!m.lados)
+        return QString();
+    const QString estilo = m.estilo == Qt::DashLine ? QStringLiteral("dashed")
+                           : m.estilo == Qt::DotLine ? QStringLiteral("dotted")
+                                                     : QStringLiteral("solid");
+    const QString borde = css_px(m.ancho) + QLatin1Char(' ') + estilo + QLatin1Char(' ') + css_color(m.color);
+    QString r;
+    if (m.lados & MarcoIzq)
+        r += QStringLiteral("border-left:") + borde + QLatin1Char(';');
+    if (m.lados & MarcoDer)
+        r += QStringLiteral("border-right:") + borde + QLatin1Char(';');
+    if (m.lados & MarcoArriba)
+        r += QStringLiteral("border-top:") + borde + QLatin1Char(';');
+    if (m.lados & MarcoAbajo)
+        r += QStringLiteral("border-bottom:") + borde + QLatin1Char(';');
+    return r;
+}
+
+QString caja(const QRectF &r)
+{
+    return QStringLiteral("position:absolute;box-sizing:border-box;left:%1;top:%2;width:%3;height:%4;")
+        .arg(css_px(r.left()), css_px(r.top()), css_px(r.width()), css_px(r.height()));
+}
+
+QString png_base64(const QImage &img)
+{
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return QString::fromLatin1(b.toBase64());
+}
+
+QString html_elemento(const Elemento &e, int numero, int total)
+{
+    const Objeto &o = e.obj;
+    QString s;
+    switch (o.tipo) {
+    case TipoObjeto::Texto: {
+        s = QStringLiteral("<div style=\"") + caja(e.rect) + QStringLiteral("overflow:hidden;") + css_marco(o.marco);
+        if (o.fondo.isValid())
+            s += QStringLiteral("background:") + css_color(o.fondo) + QLatin1Char(';');
+        s += QStringLiteral("font-family:'%1';font-size:%2;color:%3;")
+                 .arg(o.fuente.family(), css_px(o.fuente.pixelSize()), css_color(o.colorFuente));
+        if (o.fuente.bold())
+            s += QStringLiteral("font-weight:bold;");
+        if (o.fuente.italic())
+            s += QStringLiteral("font-style:italic;");
+        if (o.fuente.underline())
+            s += QStringLiteral("text-decoration:underline;");
+        s += QStringLiteral("\">");
+        const QString alinea = (o.horizontal & Qt::AlignRight)     ? QStringLiteral("right")
+                               : (o.horizontal & Qt::AlignHCenter) ? QStringLiteral("center")
+                                                                   : QStringLiteral("left");
+        double y = e.yTexto;
+        for (const QString &l : e.lineas) {
+            s += QStringLiteral("<div style=\"position:absolute;left:%1;right:%1;top:%2;white-space:pre;"
+                                "text-align:%3;line-height:%4\">")
+                     .arg(css_px(o.gapX), css_px(y), alinea, css_px(e.altoLinea))
+                 + resuelvo_variables(l, numero, total).toHtmlEscaped() + QStringLiteral("</div>");
+            y += e.altoLinea;
+        }
+        s += QStringLiteral("</div>");
+        break;
+    }
+    case TipoObjeto::Linea: {
+        const QRectF r = e.rect;
+        const double x2 = r.left() + r.width(), y2 = r.top() + r.height();
+        s = QStringLiteral("<svg style=\"position:absolute;left:0;top:0;overflow:visible\" width=\"1\" height=\"1\">"
+                           "<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\"/></svg>")
+                .arg(r.left()).arg(r.top()).arg(x2).arg(y2).arg(css_color(o.marco.color)).arg(o.marco.ancho);
+        break;
+    }
+    case TipoObjeto::Forma: {
+        QString borde = QStringLiteral("border:%1 solid %2;").arg(css_px(o.marco.ancho), css_color(o.marco.color));
+        if (o.forma == FormaGeom::Elipse)
+            borde += QStringLiteral("border-radius:50%;");
+        else if (o.forma == FormaGeom::RectanguloRedondo)
+            borde += QStringLiteral("border-radius:") + css_px(o.curva > 0 ? o.curva * 2 : 8) + QLatin1Char(';');
+        if (o.fondo.isValid())
+            borde += QStringLiteral("background:") + css_color(o.fondo) + QLatin1Char(';');
+        s = QStringLiteral("<div style=\"") + caja(e.rect) + borde + QStringLiteral("\"></div>");
+        break;
+    }
+    case TipoObjeto::Imagen: {
+        if (o.imagen.isNull())
+            break;
+        const QRectF r = lugar_imagen(e);
+        s = QStringLiteral("<img style=\"") + caja(r) + QStringLiteral("image-rendering:pixelated\" src=\"data:image/png;base64,") +
+            png_base64(o.imagen) + QStringLiteral("\" alt=\"") + o.nombre.toHtmlEscaped() + QStringLiteral("\"/>");
+        break;
+    }
+    }
+    return s;
+}
+
+} // namespace
+
+QByteArray exporto_html(const Fr3Preparado &rep, const QString &titulo)
+{
+    QString h = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + titulo.toHtmlEscaped() +
+                QStringLiteral("</title>\n<style>body{background:#808080;margin:0;padding:8px 0}"
+                               ".pagina{position:relative;background:#fff;margin:0 auto 8px auto;overflow:hidden}"
+                               "</style></head><body>\n");
+    const int total = int(rep.paginas.size());
+    for (int i = 0; i < total; ++i) {
+        const PaginaPreparada &p = rep.paginas[size_t(i)];
+        h += QStringLiteral("<div class=\"pagina\" style=\"width:%1;height:%2\">\n")
+                 .arg(css_px(p.papelMm.width() * kPxPorMm), css_px(p.papelMm.height() * kPxPorMm));
+        for (const Elemento &e : p.elementos)
+            h += html_elemento(e, i + 1, total) + QLatin1Char('\n');
+        h += QStringLiteral("</div>\n");
+    }
+    h += QStringLiteral("</body></html>\n");
+    return h.toUtf8();
+}
+
+} // namespace orv::fr3

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The outputs of prepared pages: painted on any QPainter device (PDF
+// writer, printer) or written as one HTML page per report page.
+#pragma once
+
+#include "report/fr3motor.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+class QPainter;
+class QPrinter;
+
+namespace orv::fr3 {
+
+// Paints one page; the painter's units must be pixels at 96 dpi from the
+// paper's top-left corner.
+void pinto_pagina(QPainter &p, const PaginaPreparada &pagina, int numero, int total);
+
+// The pages as a PDF into the device (a file or a buffer). Raises EOrvError
+// when the device cannot be written.
+void exporto_pdf(const Fr3Preparado &rep, QIODevice *destino, const QString &titulo);
+
+// The pages on a printer set up by the caller (name, copies, or an output
+// file). Raises EOrvError when painting on it cannot start.
+void imprimo(const Fr3Preparado &rep, QPrinter &impresora);
+
+// The pages as one HTML document, each page centred, pictures inline.
+QByteArray exporto_html(const Fr3Preparado &rep, const QString &titulo);
+
+} // namespace orv::fr3

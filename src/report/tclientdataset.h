@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The in-memory table that a report data set loads from its datapacket and
+// the report engine reads: field names and rows of texts.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TClientDataSet {
+public:
+    QString Name;
+
+    // Loads a datapacket as TXMLGenDataPacket writes it. Line breaks inside
+    // values survive. Raises EOrvError when the packet does not parse.
+    void LoadFromStream(const QByteArray &paquete);
+    void Close();
+    bool Active() const { return activo_; }
+
+    const QStringList &FieldNames() const { return campos_; }
+    int FieldIndex(const QString &name) const; // without regard to case; -1 when absent
+    int RecordCount() const { return int(filas_.size()); }
+    QString Value(int record, int field) const;
+    QString Value(int record, const QString &field) const;
+
+private:
+    bool activo_ = false;
+    QStringList campos_;
+    std::vector<QStringList> filas_;
+};

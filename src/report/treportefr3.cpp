@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "report/treportefr3.h"
+
+#include "common/ansi.h"
+#include "common/dialogs.h"
+#include "common/error.h"
+#include "common/mensajes.h"
+#include "report/fr3salida.h"
+#include "report/serviciosreporte.h"
+#include "report/tfrmseldestfr3.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+// The maker's template site; only the path below it is fixed.
+const char *const kSitioPlantillas = "plantillas.vexmundal.com";
+
+QString programa()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+bool termina_en_separador(const QString &dir)
+{
+    return dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\'));
+}
+
+} // namespace
+
+TReporteFr3::TReporteFr3() = default;
+TReporteFr3::~TReporteFr3() = default;
+
+void TReporteFr3::ClearDataSets()
+{
+    motor_.limpio_datos();
+    DataSets.Clear();
+}
+
+void TReporteFr3::Inicializar_DataSets()
+{
+    ClearDataSets();
+}
+
+void TReporteFr3::Inicializar()
+{
+    ClearDataSets();
+    fTemplateFile.clear();
+    UseStream = true;
+    preparado_.paginas.clear();
+    MsTemplate.clear();
+    FExtension = QStringLiteral("FR3");
+    PdfDocument = true;
+    PrintDocument = true;
+    fReportFileName.clear();
+    QR = QImage();
+}
+
+bool TReporteFr3::LoadTemplateFromStream(const QByteArray &stream)
+{
+    MsTemplate.clear();
+    if (stream.isEmpty())
+        return false;
+    MsTemplate = stream;
+    return true;
+}
+
+void TReporteFr3::setTemplateFile(const QString &path)
+{
+    fTemplateFile = path;
+    QFile f(path);
+    if (!path.isEmpty() && f.open(QIODevice::ReadOnly))
+        MsTemplate = f.readAll();
+}
+
+void TReporteFr3::SaveTemplate(const QString &fileName) const
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(fileName, f.errorString()));
+    f.write(MsTemplate);
+}
+
+void TReporteFr3::setReportName(const QString &name)
+{
+    fReportName = name;
+    if (MsTemplate.isEmpty()) {
+        const QString local = QDir::current().filePath(name + QStringLiteral(".fr3"));
+        QFile f(local);
+        if (f.exists() && f.open(QIODevice::ReadOnly))
+            MsTemplate = f.readAll();
+        else if (DownloadTemplate(name))
+            SaveTemplate(local);
+    }
+    ClearDataSets();
+}
+
+bool TReporteFr3::DownloadTemplate(const QString &name)
+{
+    const QString url = QStringLiteral("http://%1/templates/%2/%3.fr3")
+                            .arg(QLatin1String(kSitioPlantillas), programa(), name);
+    QByteArray cuerpo;
+    if (orv::rep::descargo(url, cuerpo) != 200)
+        return false;
+    MsTemplate = cuerpo;
+    return true;
+}
+
+void TReporteFr3::setDestinationDirectory(const QString &dir)
+{
+    FDestinationDirectory = dir;
+    if (!dir.isEmpty() && !termina_en_separador(dir))
+        FDestinationDirectory += QLatin1Char('/');
+}
+
+void TReporteFr3::AddReport()
+{
+    BuildReport();
+}
+
+void TReporteFr3::BuildReport()
+{
+    for (int i = 0; i < DataSets.Count(); ++i)
+        DataSets.get_item(i)->BuildDataPacket(FDestinationDirectory, UseStream);
+    if (FExtension.compare(QLatin1String("FR3"), Qt::CaseInsensitive) != 0)
+        return;
+    if (MsTemplate.isEmpty())
+        throw EOrvError(QStringLiteral("Plantilla invalida"));
+    motor_.limpio_datos();
+    for (int i = 0; i < DataSets.Count(); ++i)
+        if (const TClientDataSet *t = DataSets.get_item(i)->FrDataSet)
+            motor_.habilito(t);
+    plantilla_.cargo(MsTemplate);
+    if (!QR.isNull())
+        for (orv::fr3::Objeto *o : plantilla_.objetos(QStringLiteral("QR")))
+            if (o->tipo == orv::fr3::TipoObjeto::Imagen)
+                o->imagen = QR;
+    motor_.preparo(plantilla_, preparado_);
+}
+
+void TReporteFr3::Execute(bool open)
+{
+    HtmlDocument = HtmlDocument || HasHtmlFiles();
+    TReportResult res;
+    {
+        TFrmSelDestFr3 dlg;
+        dlg.Set_Reporte(this);
+        if (dlg.res == RepNone)
+            dlg.exec();
+        res = dlg.res;
+    }
+    switch (res) {
+    case RepPdf:
+        OpenResult = open;
+        SaveAsPdf();
+        break;
+    case RepPrint: Print(); break;
+    case RepVxml: {
+        const QString inicial = orv::rep::leo_ajuste_ini(QStringLiteral("VXML"), QStringLiteral("DIRECTORY"));
+        const QString dir = orv::dialogs().directory(QStringLiteral("Seleccione Directorio"), inicial);
+        if (!dir.isEmpty()) {
+            setDestinationDirectory(dir);
+            SaveAsVXml(fReportName);
+            orv::rep::grabo_ajuste_ini(QStringLiteral("VXML"), QStringLiteral("DIRECTORY"), dir);
+        }
+        break;
+    }
+    case RepExcel:
+        OpenResult = true;
+        SaveAsXls();
+        break;
+    case RepHtml:
+        OpenResult = true;
+        if (fReportFileName.isEmpty())
+            fReportFileName = fReportName;
+        fReportFileName = FDestinationDirectory + fReportFileName + QStringLiteral(".html");
+        SaveAsHtml();
+        break;
+    case RepNone: break;
+    }
+}
+
+bool TReporteFr3::borro_existente(const QString &path)
+{
+    if (!QFileInfo::exists(path) || QFile::remove(path))
+        return true;
+    mensaje_error(QStringLiteral("Archivo Destino ya existe y no pudo ser eliminado\n"
+                                 "Probablemente este abierto por alguna aplicacion\n"
+                                 "Archivo: ") +
+                  path);
+    return false;
+}
+
+QString TReporteFr3::SaveAsPdf()
+{
+    if (fReportFileName.isEmpty())
+        fReportFileName = fReportName;
+    if (fReportFileName.isEmpty())
+        return QString();
+    const QString path = FDestinationDirectory + fReportFileName + QStringLiteral(".pdf");
+    if (PdfStream) {
+        SaveAsPdfStream(*PdfStream);
+        return path;
+    }
+    // A file that cannot be replaced is not reported as written: the caller
+    // would otherwise mail or show the old PDF.
+    if (!borro_existente(path))
+        return QString();
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, f.errorString()));
+    orv::fr3::exporto_pdf(preparado_, &f, fReportName);
+    f.close();
+    if (OpenResult)
+        orv::rep::abro_con_shell(path);
+    return path;
+}
+
+void TReporteFr3::SaveAsPdfStream(QByteArray &stream)
+{
+    stream.clear();
+    QBuffer buf(&stream);
+    buf.open(QIODevice::WriteOnly);
+    orv::fr3::exporto_pdf(preparado_, &buf, fReportName);
+}
+
+void TReporteFr3::Print()
+{
+    QString impresora = FPrinter;
+    int copias = fcopies > 0 ? fcopies : 1;
+    if (impresora.isEmpty()) {
+        const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), 1);
+        if (!eleccion)
+            return;
+        impresora = eleccion->printer;
+        FPrinter = impresora;
+        copias = std::max(1, eleccion->copies);
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(impresora);
+    if (!printer.isValid() || printer.printerName() != impresora)
+        throw EOrvError(QStringLiteral("La impresora %1 no esta disponible").arg(impresora));
+    printer.setCopyCount(copias);
+    PrintTo(printer);
+}
+
+void TReporteFr3::PrintTo(QPrinter &printer)
+{
+    printer.setDocName(fReportName);
+    orv::fr3::imprimo(preparado_, printer);
+}
+
+void TReporteFr3::PrintList(QStringList &list) const
+{
+    list.clear();
+    list << QPrinterInfo::availablePrinterNames();
+}
+
+QString TReporteFr3::SaveAsVXml(const QString &stem)
+{
+    UseStream = false;
+    BuildReport();
+    if (fTemplateFile.isEmpty())
+        fTemplateFile = FDestinationDirectory + stem + QStringLiteral(".fr3");
+    if (!QFileInfo::exists(fTemplateFile) && !MsTemplate.isEmpty())
+        SaveTemplate(fTemplateFile);
+    QStringList l;
+    l << QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>")
+      << QStringLiteral("<PARAMETERS copies=\"0\">") << QStringLiteral("\t<TEMPLATES>")
+      << QStringLiteral("\t\t<TEMPLATE file=\"%1\">").arg(fTemplateFile);
+    for (int i = 0; i < DataSets.Count(); ++i) {
+        const TReportDataSet *d = DataSets.get_item(i);
+        l << QStringLiteral("\t\t        <DATA name=\"%1\" file=\"%2\" />").arg(d->DataSetName, d->FFileName);
+    }
+    l << QStringLiteral("\t\t</TEMPLATE>") << QStringLiteral("\t</TEMPLATES>") << QStringLiteral("</PARAMETERS>");
+    const QString path = FDestinationDirectory + stem + QStringLiteral(".vxml");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, f.errorString()));
+    f.write(orv::toAnsi(l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    return path;
+}
+
+QString TReporteFr3::SaveAsHtml()
+{
+    const QString path = fReportFileName.isEmpty() ? fReportName : fReportFileName;
+    if (path.isEmpty())
+        return QString();
+    if (!borro_existente(path))
+        return QString();
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, f.errorString()));
+    f.write(orv::fr3::exporto_html(preparado_, fReportName));
+    f.close();
+    if (OpenResult)
+        orv::rep::abro_con_shell(path);
+    return path;
+}
+
+QString TReporteFr3::SaveAsXls()
+{
+    return QString();
+}
+
+QString TReporteFr3::SaveAsDoc(const QString &stem) const
+{
+    return stem.isEmpty() ? QString() : FDestinationDirectory + stem + QStringLiteral(".docx");
+}
+
+void TReporteFr3::LoadQRStream(const QByteArray &stream)
+{
+    QR.loadFromData(stream);
+}
+
+bool TReporteFr3::HasHtmlFiles() const
+{
+    for (int i = 0; i < DataSets.Count(); ++i) {
+        const QString f = DataSets.get_item(i)->HtmlFile();
+        if (!f.isEmpty() && QFileInfo::exists(f))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "report/txmlgendatapacket.h"
+
+#include "common/ansi.h"
+#include "common/error.h"
+#include "report/formatos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTime>
+
+namespace {
+
+const char *const kCrLf = "\r\n";
+
+void valido(const TXMLGenDataPacket &p)
+{
+    for (const TAttribute &a : p.Attributes)
+        if (a.atttype < attint || a.atttype > attGraphic)
+            throw EOrvError(QStringLiteral("Tipo de datos desconocido: %1").arg(int(a.atttype)));
+    for (const QStringList &fila : p.Data)
+        if (fila.size() < int(p.Attributes.size()))
+            throw EOrvError(QStringLiteral("Range check error: fila de %1 valores para %2 columnas")
+                                .arg(fila.size())
+                                .arg(p.Attributes.size()));
+}
+
+QString fila(const TXMLGenDataPacket &p, const QStringList &valores, const QString &tag)
+{
+    QString r = QLatin1Char('<') + tag;
+    for (size_t i = 0; i < p.Attributes.size(); ++i)
+        r += QLatin1Char(' ') + p.Attributes[i].attname + QStringLiteral("=\"") +
+             escapo_xml_paquete(valores.at(int(i))) + QLatin1Char('"');
+    return r + QStringLiteral(" />");
+}
+
+} // namespace
+
+QString escapo_xml_paquete(const QString &texto)
+{
+    QString r = texto;
+    r.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    r.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+    r.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
+    r.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    r.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    return r;
+}
+
+void TXMLGenDataPacket::AddAtribute(const QString &name, TAttributeTypes attType, int attLen)
+{
+    Attributes.push_back({name, attType, attLen});
+}
+
+void TXMLGenDataPacket::AddData(const QStringList &valores)
+{
+    Data.push_back(valores);
+}
+
+QString TXMLGenDataPacket::write_Stream(QByteArray &stream, const QString &name)
+{
+    valido(*this);
+    QStringList l;
+    // The packet is ANSI; the declaration says so, so that any XML reader
+    // (not only the one that assumes it) reads accented texts right.
+    l << QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>")
+      << QStringLiteral("<DATAPACKET Version=\"2.0\">") << QStringLiteral("<METADATA>")
+      << QStringLiteral("<FIELDS>");
+    for (const TAttribute &a : Attributes) {
+        const QString n = QStringLiteral("<FIELD attrname=\"") + a.attname + QLatin1Char('"');
+        switch (a.atttype) {
+        case attint: l << n + QStringLiteral(" fieldtype=\"int\"/>"); break;
+        case attfloat: l << n + QStringLiteral(" fieldtype=\"float\"/>"); break;
+        case attstring:
+            l << n + QStringLiteral(" fieldtype=\"string\" WIDTH=\"%1\"/>").arg(a.attlenght);
+            break;
+        case attGraphic: l << n + QStringLiteral(" fieldtype=\"bin.hex\" SUBTYPE=\"Graphics\"/>"); break;
+        }
+    }
+    l << QStringLiteral("</FIELDS>") << QStringLiteral("</METADATA>") << QStringLiteral("<ROWDATA>");
+    for (const QStringList &valores : Data)
+        l << fila(*this, valores, QStringLiteral("ROW"));
+    l << QStringLiteral("</ROWDATA>") << QStringLiteral("</DATAPACKET>");
+    stream = orv::toAnsi(l.join(QLatin1String(kCrLf)) + QLatin1String(kCrLf));
+    return name;
+}
+
+QString TXMLGenDataPacket::write_xml(const QString &filename, const QString &folder)
+{
+    valido(*this);
+    QStringList l;
+    l << QStringLiteral("<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'")
+      << QStringLiteral("  xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'")
+      << QStringLiteral("  xmlns:rs='urn:schemas-microsoft-com:rowset'")
+      << QStringLiteral("  xmlns:z='#RowsetSchema'>") << QStringLiteral("<s:Schema id='RowsetSchema'>")
+      << QStringLiteral("  <s:ElementType name='row' content='eltOnly' rs:updatable='true'>") << QString();
+    int numero = 0;
+    for (const TAttribute &a : Attributes) {
+        QString q = a.attname;
+        q.replace(QLatin1Char('\''), QStringLiteral("''"));
+        q = QLatin1Char('\'') + q + QLatin1Char('\'');
+        l << QStringLiteral("    <s:AttributeType name=%1 rs:number='%2' rs:basecolumn=%1>").arg(q).arg(++numero);
+        switch (a.atttype) {
+        case attint:
+            l << QStringLiteral("    <s:datatype dt:type='int'    dt:maxLength='4' rs:precision='10' rs:fixedlength='true'/>");
+            break;
+        case attfloat:
+            l << QStringLiteral("    <s:datatype dt:type='float'  dt:maxLength='8' rs:precision='10' rs:fixedlength='true'/>");
+            break;
+        case attstring:
+            l << QStringLiteral("    <s:datatype dt:type='string' dt:maxLength='%1' rs:fixedlength='true'/>").arg(a.attlenght);
+            break;
+        case attGraphic:
+            l << QStringLiteral("    <s:datatype dt:type='bin.hex' SUBTYPE='Graphics' rs:fixedlength='false'/>");
+            break;
+        }
+        l << QStringLiteral("    </s:AttributeType>");
+    }
+    l << QString() << QStringLiteral("  </s:ElementType>") << QStringLiteral("</s:Schema>")
+      << QStringLiteral("<rs:data>");
+    for (const QStringList &valores : Data)
+        l << fila(*this, valores, QStringLiteral("z:row"));
+    l << QStringLiteral("</rs:data>") << QStringLiteral("</xml>");
+
+    QString path;
+    if (!folder.isEmpty()) {
+        path = folder + filename;
+    } else {
+        // A fresh random generator per call, seeded from the clock.
+        QRandomGenerator azar(quint32(QTime::currentTime().msecsSinceStartOfDay()));
+        path = QDir::toNativeSeparators(QDir::tempPath()) + QDir::separator() + filename +
+               orv::rep::numero_general(azar.generateDouble()) +
+               QTime::currentTime().toString(QStringLiteral("hhsszzz")) +
+               QStringLiteral(".vxml");
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, f.errorString()));
+    f.write("\xEF\xBB\xBF");
+    f.write((l.join(QLatin1String(kCrLf)) + QLatin1String(kCrLf)).toUtf8());
+    f.close();
+    return path;
+}

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// A small table (typed columns, rows of finished texts) written as XML in
+// two forms: the client-dataset datapacket that the report data sets load,
+// and the persisted-rowset file that a print job of the print program reads.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+enum TAttributeTypes { attint = 0, attfloat = 1, attstring = 2, attGraphic = 3 };
+
+struct TAttribute {
+    QString attname;
+    TAttributeTypes atttype = attstring;
+    int attlenght = 0;
+};
+
+class TXMLGenDataPacket {
+public:
+    std::vector<TAttribute> Attributes;
+    std::vector<QStringList> Data;
+
+    void AddAtribute(const QString &name, TAttributeTypes attType, int attLen);
+    void AddData(const QStringList &valores);
+
+    // The datapacket, in the ANSI code page, replacing the stream's content.
+    // Returns `name` unchanged. Raises EOrvError on an unknown column type
+    // or a short row, leaving the stream untouched.
+    QString write_Stream(QByteArray &stream, const QString &name);
+
+    // The rowset file (UTF-8 with signature) in `folder` + `filename`, or
+    // under a unique name in the temporary folder when `folder` is empty.
+    // Returns the path written.
+    QString write_xml(const QString &filename, const QString &folder);
+};
+
+// The value escaping of both writers: & " ' < > as entities, nothing else.
+QString escapo_xml_paquete(const QString &texto);

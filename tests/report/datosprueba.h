@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Where the report tests find their fixtures and the shipped templates.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+inline QString carpeta_datos()
+{
+    const QString env = qEnvironmentVariable("ORV_TEST_DATA");
+    return env.isEmpty() ? QStringLiteral(ORV_REPORT_DATOS) : env;
+}
+
+inline QString carpeta_fuentes()
+{
+    const QString env = qEnvironmentVariable("ORV_SOURCE_DIR");
+    return env.isEmpty() ? QStringLiteral(ORV_REPORT_FUENTES) : env;
+}
+
+inline QString dato(const QString &nombre)
+{
+    return carpeta_datos() + QLatin1Char('/') + nombre;
+}
+
+inline QByteArray leo_archivo(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

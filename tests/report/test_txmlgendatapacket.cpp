@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "report/tclientdataset.h"
+#include "report/txmlgendatapacket.h"
+
+#include "common/error.h"
+#include "datosprueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray leo(const QString &path)
+{
+    EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    return leo_archivo(path);
+}
+
+const QString kTexto = QStringLiteral("A & B \"C\" 'D' <E> &quot; a\u00F1o");
+
+TXMLGenDataPacket paquete(const QString &tercera)
+{
+    TXMLGenDataPacket p;
+    p.AddAtribute(QStringLiteral("ID"), attint, 0);
+    p.AddAtribute(QStringLiteral("MONTO"), attfloat, 0);
+    p.AddAtribute(tercera, attstring, 40);
+    p.AddAtribute(QStringLiteral("LOGO"), attGraphic, 0);
+    p.AddData({QStringLiteral("1"), QStringLiteral("1234.5"), kTexto, QStringLiteral("FFD8")});
+    return p;
+}
+
+} // namespace
+
+TEST(TXMLGenDataPacket, PacketMatchesGoldenFileByteForByte)
+{
+    TXMLGenDataPacket p = paquete(QStringLiteral("TEXTO"));
+    p.AddData({QStringLiteral("2"), QString(), QStringLiteral("linea 1\r\nlinea 2"), QString()});
+    QByteArray stream = "old content";
+    EXPECT_EQ(p.write_Stream(stream, QStringLiteral("NOMBRE")), QStringLiteral("NOMBRE"));
+    EXPECT_EQ(stream, leo(dato(QStringLiteral("paquete.xml"))));
+}
+
+TEST(TXMLGenDataPacket, RowsetFileMatchesGoldenFileByteForByte)
+{
+    QTemporaryDir dir;
+    TXMLGenDataPacket p = paquete(QStringLiteral("O'Brien"));
+    const QString path = p.write_xml(QStringLiteral("SET.xml"), dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(path, dir.path() + QStringLiteral("/SET.xml"));
+    EXPECT_EQ(leo(path), leo(dato(QStringLiteral("rowset.xml"))));
+}
+
+TEST(TXMLGenDataPacket, EmptyTablesAndTheTemporaryFolder)
+{
+    TXMLGenDataPacket p;
+    p.AddData({});
+    QByteArray s;
+    p.write_Stream(s, QString());
+    EXPECT_TRUE(s.contains("<FIELDS>\r\n</FIELDS>\r\n"));
+    EXPECT_TRUE(s.contains("<ROWDATA>\r\n<ROW />\r\n</ROWDATA>"));
+
+    TXMLGenDataPacket sinFilas;
+    sinFilas.AddAtribute(QStringLiteral("A"), attstring, 10);
+    sinFilas.write_Stream(s, QString());
+    EXPECT_TRUE(s.contains("<ROWDATA>\r\n</ROWDATA>"));
+
+    const QString path = sinFilas.write_xml(QStringLiteral("SET.xml"), QString());
+    EXPECT_TRUE(path.startsWith(QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral("/SET.xml")));
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".vxml")));
+    const QByteArray f = leo(path);
+    EXPECT_TRUE(f.contains("<rs:data>\r\n</rs:data>"));
+    QFile::remove(path);
+}
+
+TEST(TXMLGenDataPacket, UnknownTypeOrShortRowWritesNothing)
+{
+    TXMLGenDataPacket tipo;
+    tipo.AddAtribute(QStringLiteral("X"), TAttributeTypes(7), 0);
+    QByteArray s = "sin tocar";
+    try {
+        tipo.write_Stream(s, QString());
+        FAIL() << "no error";
+    } catch (const EOrvError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Tipo de datos desconocido")));
+    }
+    EXPECT_EQ(s, QByteArray("sin tocar"));
+
+    TXMLGenDataPacket corta;
+    corta.AddAtribute(QStringLiteral("A"), attstring, 1);
+    corta.AddAtribute(QStringLiteral("B"), attstring, 1);
+    corta.AddData({QStringLiteral("solo uno")});
+    EXPECT_THROW(corta.write_Stream(s, QString()), EOrvError);
+    QTemporaryDir dir;
+    EXPECT_THROW(corta.write_xml(QStringLiteral("x.xml"), dir.path() + QLatin1Char('/')), EOrvError);
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/x.xml")));
+}
+
+TEST(TClientDataSet, ReadsBackExactlyWhatWasWritten)
+{
+    TXMLGenDataPacket p = paquete(QStringLiteral("TEXTO"));
+    p.AddData({QStringLiteral("2"), QString(), QStringLiteral("linea 1\r\nlinea 2\tfin"), QString()});
+    QByteArray s;
+    p.write_Stream(s, QString());
+    TClientDataSet t;
+    t.LoadFromStream(s);
+    ASSERT_EQ(t.RecordCount(), 2);
+    EXPECT_EQ(t.FieldNames(), QStringList({"ID", "MONTO", "TEXTO", "LOGO"}));
+    EXPECT_EQ(t.Value(0, QStringLiteral("texto")), kTexto); // escaped once, read back once
+    EXPECT_EQ(t.Value(1, QStringLiteral("TEXTO")), QStringLiteral("linea 1\r\nlinea 2\tfin"));
+    EXPECT_EQ(t.Value(1, QStringLiteral("NOHAY")), QString());
+    EXPECT_THROW(t.LoadFromStream("<DATAPACKET><ROW"), EOrvError);
+    EXPECT_FALSE(t.Active());
+}
