@@ -16,6 +16,10 @@ public:
     TRegistro();
     ~TRegistro();
 
+    // The file that holds the store: $ORV_REGISTRY_FILE when set, else
+    // "Vexmundal/registro.ini" in the user's configuration folder.
+    static QString FileName();
+
     static bool KeyExists(const QString &path);
     bool OpenKey(const QString &path, bool canCreate);
     bool OpenKeyReadOnly(const QString &path) { return OpenKey(path, false); }

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "common/archivos.h"
+
+#include "common/ansi.h"
+#include "common/error.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QStandardPaths>
+#include <QUrl>
+
+QString directorio_windows()
+{
+    const QString env = qEnvironmentVariable("ORV_SYSTEM_DIR");
+    QString dir = env.isEmpty() ? QStringLiteral("/etc/orvelina") : env;
+    while (dir.size() > 1 && dir.endsWith(u'/'))
+        dir.chop(1);
+    return dir.left(255);
+}
+
+QString doy_dir_temp()
+{
+    const QString env = qEnvironmentVariable("TEMP");
+    return env.isEmpty() ? QDir::tempPath() : env;
+}
+
+QString carpeta_debug()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        + QStringLiteral("/dgi");
+}
+
+QString archivo_en_carpeta(const QString &carpeta, const QString &nombre)
+{
+    if (nombre.isEmpty())
+        return QString();
+    const QDir dir(carpeta.isEmpty() ? QStringLiteral(".") : carpeta);
+    if (QFileInfo(dir.filePath(nombre)).isFile())
+        return dir.filePath(nombre);
+    const QStringList entradas = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &e : entradas) {
+        if (e.compare(nombre, Qt::CaseInsensitive) == 0)
+            return dir.filePath(e);
+    }
+    return QString();
+}
+
+void abro_archivo(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        throw EOrvError(QStringLiteral("No se encontro el archivo: ") + path);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+QString stream_a_texto(QIODevice *stream)
+{
+    if (!stream)
+        return QString();
+    stream->seek(0);
+    return orv::fromAnsi(stream->readAll());
+}
+
+QStringList lineas_de_texto(const QString &texto)
+{
+    QStringList lineas;
+    qsizetype inicio = 0;
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lineas << texto.mid(inicio, i - inicio);
+        if (c == u'\r' && i + 1 < n && texto.at(i + 1) == u'\n')
+            ++i;
+        inicio = i + 1;
+    }
+    if (inicio < n)
+        lineas << texto.mid(inicio);
+    return lineas;
+}
+
+void texto_a_stream(const QString &texto, QIODevice *stream)
+{
+    if (!stream)
+        return;
+    QByteArray bytes;
+    for (const QString &linea : lineas_de_texto(texto))
+        bytes += orv::toAnsi(linea) + "\r\n";
+    stream->seek(0);
+    stream->write(bytes);
+}

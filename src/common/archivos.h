@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Folders and files the program reads and writes: the system-wide folder that
+// stands for the Windows folder, the temporary folder, the debug folder,
+// opening a file with its program, and streams held as ANSI text.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+// The system-wide settings folder ("/etc/orvelina", or $ORV_SYSTEM_DIR),
+// without a trailing separator. Where INI files are looked for when the
+// working folder has none.
+QString directorio_windows();
+inline QString doy_dir_windows() { return directorio_windows(); }
+
+// The TEMP environment variable unchanged; the system temporary folder when
+// it is not set.
+QString doy_dir_temp();
+
+// The folder of the debug copies and logs (envelopes, answers, log.txt):
+// "dgi" under the user's data folder. Not created here: writers that find it
+// missing skip their copy.
+QString carpeta_debug();
+
+// The path of the file named nombre inside carpeta, found without regard to
+// case (an exact match first); empty when there is none.
+QString archivo_en_carpeta(const QString &carpeta, const QString &nombre);
+
+// Opens the file with the desktop's program for it and returns at once.
+// Raises EOrvError "No se encontro el archivo: " + path when it is missing.
+void abro_archivo(const QString &path);
+
+// The whole content of the stream from its start, read as ANSI text; empty
+// for no stream.
+QString stream_a_texto(QIODevice *stream);
+
+// Writes the text's lines, each followed by CR LF, as ANSI text into the
+// stream from position 0.
+void texto_a_stream(const QString &texto, QIODevice *stream);
+
+// The lines of a text as the run-time library's string list reads them:
+// split at CR LF, CR or LF; a last line break adds no empty line.
+QStringList lineas_de_texto(const QString &texto);

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "common/combos.h"
+
+#include <QComboBox>
+#include <QProgressBar>
+
+void agrego_item_combo(QComboBox *combo, const QString &texto, int codigo)
+{
+    if (combo && !texto.isEmpty())
+        combo->addItem(texto, codigo);
+}
+
+int doy_objeto_combo(const QComboBox *combo)
+{
+    if (!combo || combo->currentIndex() < 0)
+        return 0;
+    return combo->itemData(combo->currentIndex()).toInt();
+}
+
+void selecciono_texto_combo(const QString &texto, QComboBox *combo)
+{
+    if (combo)
+        combo->setCurrentIndex(combo->findText(texto, Qt::MatchFixedString));
+}
+
+void selecciono_objeto_combo(int codigo, QComboBox *combo)
+{
+    if (!combo)
+        return;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QVariant dato = combo->itemData(i);
+        if (dato.isValid() && dato.toInt() == codigo) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+int indice_combo_codigo(const QComboBox *combo, int codigo)
+{
+    if (!combo)
+        return -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString texto = combo->itemText(i);
+        const qsizetype guion = texto.indexOf(u'-');
+        if (guion < 0)
+            continue;
+        bool ok = false;
+        const int n = texto.left(guion).trimmed().toInt(&ok);
+        if (ok && n == codigo)
+            return i;
+    }
+    return -1;
+}
+
+void avanzo_progreso(int hechos, int total, QProgressBar *barra)
+{
+    if (!barra)
+        return;
+    int posicion = 0;
+    if (total < hechos)
+        posicion = barra->maximum();
+    else if (total > 0)
+        posicion = int(double(hechos) / double(total) * 100.0);
+    // A nudge forces the bar to redraw even when the value is unchanged.
+    barra->setValue(posicion + 1);
+    barra->setValue(posicion);
+    barra->repaint();
+}

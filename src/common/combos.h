@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Combo boxes whose items carry a numeric code as their data, and the
+// progress bar nudge.
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QProgressBar;
+
+// Adds the item with its code when the text is not empty.
+void agrego_item_combo(QComboBox *combo, const QString &texto, int codigo);
+
+// The code of the selected item; 0 when none is selected.
+int doy_objeto_combo(const QComboBox *combo);
+
+// Selects the item with that text, found without regard to case; no
+// selection when none has it.
+void selecciono_texto_combo(const QString &texto, QComboBox *combo);
+
+// Selects the first item with that code; the selection stays when none has it.
+void selecciono_objeto_combo(int codigo, QComboBox *combo);
+
+// The index of the first item whose text before the first "-", trimmed, is
+// the code as a number ("12 - Montevideo" for 12); -1 when none.
+int indice_combo_codigo(const QComboBox *combo, int codigo);
+
+// Sets the bar to hechos/total in percent (its maximum once hechos passes
+// total; 0 when both are 0) and repaints it at once. Nothing without a bar.
+void avanzo_progreso(int hechos, int total, QProgressBar *barra);

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The INI files, read by hand line by line as the program always has: the
+// first line after the section header whose key matches gives the value,
+// even when it stands in a later section.
+#include "common/settings.h"
+
+#include "common/ansi.h"
+#include "common/archivos.h"
+#include "common/registro.h"
+#include "common/utilidades.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+// Windows paths as well: "C:\x\orvelin.ini" names the file orvelin.ini.
+QFileInfo info_archivo(const QString &archivo)
+{
+    return QFileInfo(QString(archivo).replace(u'\\', u'/'));
+}
+
+QString texto_archivo(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = f.readAll();
+    // A Unicode signature chooses the encoding; without one, ANSI.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+    return orv::fromAnsi(bytes);
+}
+
+// recortoClave: the registry-cached readers trim the key field, leo_ini
+// does not.
+QString busco_en_ini(const QString &archivo, const QString &seccion, const QString &clave,
+                     bool recortoClave)
+{
+    const QString path = busco_archivo_ini(archivo);
+    if (path.isEmpty() || clave.isEmpty())
+        return QString();
+    const QString cabecera = (u'[' + seccion + u']').toUpper();
+    const QString buscada = clave.toUpper();
+    bool enSeccion = false;
+    for (const QString &linea : lineas_de_texto(texto_archivo(path))) {
+        if (!enSeccion) {
+            enSeccion = linea.toUpper() == cabecera;
+            continue;
+        }
+        if (doy_token(linea, 1, u'=', recortoClave).toUpper() == buscada)
+            return linea.mid(clave.size() + 1);
+    }
+    return QString();
+}
+
+QString raiz_archivo(const QString &archivo)
+{
+    return archivo.isEmpty() ? doy_nombre_exe() : info_archivo(archivo).completeBaseName();
+}
+
+} // namespace
+
+QString busco_archivo_ini(const QString &archivo)
+{
+    if (archivo.isEmpty()) {
+        const QString nombre = doy_nombre_exe() + QStringLiteral(".ini");
+        const QString local = archivo_en_carpeta(QDir::currentPath(), nombre);
+        return local.isEmpty() ? archivo_en_carpeta(directorio_windows(), nombre) : local;
+    }
+    const QFileInfo fi = info_archivo(archivo);
+    const QString dado = archivo_en_carpeta(fi.path(), fi.fileName());
+    return dado.isEmpty() ? archivo_en_carpeta(directorio_windows(), fi.fileName()) : dado;
+}
+
+QString clave_ini(const QString &archivo, const QString &seccion)
+{
+    return clave_vexmundal() + u'\\' + raiz_archivo(archivo) + QStringLiteral("\\Ini\\") + seccion;
+}
+
+QString leo_archivo_ini(const QString &archivo, const QString &seccion, const QString &clave)
+{
+    return busco_en_ini(archivo, seccion, clave, true);
+}
+
+QString leo_ini(const QString &archivo, const QString &seccion, const QString &clave)
+{
+    return busco_en_ini(archivo, seccion, clave, false);
+}
+
+QString leo_ini_registro(const QString &archivo, const QString &seccion, const QString &clave)
+{
+    TRegistro r;
+    if (!r.OpenKey(clave_ini(archivo, seccion), true))
+        return QString();
+    if (!r.ValueExists(clave))
+        r.WriteString(clave, QString());
+    const QString cacheado = r.ReadString(clave);
+    if (!cacheado.isEmpty())
+        return cacheado; // a cached value wins over later edits of the file
+    const QString valor = busco_en_ini(archivo, seccion, clave, true);
+    if (!valor.isEmpty())
+        r.WriteString(clave, valor);
+    return valor;
+}
+
+void grabo_ini_registro(const QString &archivo, const QString &seccion, const QString &clave,
+                        const QString &valor)
+{
+    TRegistro r;
+    if (r.OpenKey(clave_ini(archivo, seccion), true))
+        r.WriteString(clave, valor);
+}

@@ -1,0 +1,300 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Per-program values, the maker's flags, CFG settings, the proxy key, the
+// program's version and the ODBC data source of the customs database.
+#include "common/settings.h"
+
+#include "common/archivos.h"
+#include "common/dialogs.h"
+#include "common/registro.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+const QString kVexmundal = QStringLiteral("Software\\Vexmundal");
+} // namespace
+
+QString doy_nombre_exe()
+{
+    QString nombre = QCoreApplication::applicationName();
+    if (nombre.isEmpty())
+        nombre = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    return nombre.isEmpty() ? QStringLiteral("orvelina") : nombre;
+}
+
+QString clave_vexmundal() { return kVexmundal; }
+
+QString clave_programa() { return kVexmundal + u'\\' + doy_nombre_exe(); }
+
+QString clave_cfg(const QString &seccion)
+{
+    return kVexmundal + u'\\' + doy_nombre_exe().toUpper() + QStringLiteral("\\CFG\\") + seccion;
+}
+
+QString clave_proxy() { return kVexmundal + QStringLiteral("\\Proxy"); }
+
+void grabo_reg_texto(const QString &nombre, const QString &valor)
+{
+    TRegistro r;
+    if (r.OpenKey(clave_programa(), true))
+        r.WriteString(nombre, valor);
+}
+
+void grabo_reg_entero(const QString &nombre, int valor)
+{
+    TRegistro r;
+    if (r.OpenKey(clave_programa(), true))
+        r.WriteInteger(nombre, valor);
+}
+
+void grabo_bool_clave(const QString &clave, const QString &nombre, bool valor)
+{
+    TRegistro r;
+    if (r.OpenKey(clave, true))
+        r.WriteInteger(nombre, valor ? 1 : 0);
+}
+
+void grabo_reg_bool(const QString &nombre, bool valor)
+{
+    grabo_bool_clave(clave_programa(), nombre, valor);
+}
+
+QString leo_reg_texto(const QString &nombre)
+{
+    TRegistro r;
+    return r.OpenKeyReadOnly(clave_programa()) ? r.ReadString(nombre) : QString();
+}
+
+int leo_reg_entero(const QString &nombre)
+{
+    TRegistro r;
+    if (!r.OpenKey(clave_programa(), false))
+        return 0;
+    bool ok = false;
+    const int valor = r.ReadInteger(nombre, &ok);
+    if (!ok) {
+        r.WriteInteger(nombre, 0);
+        return 0;
+    }
+    return valor;
+}
+
+bool leo_reg_bool(const QString &nombre)
+{
+    TRegistro r;
+    if (!r.OpenKeyReadOnly(clave_programa()))
+        return false;
+    bool ok = false;
+    return r.ReadInteger(nombre, &ok) == 1 && ok;
+}
+
+QString doy_tipo_bd()
+{
+    const QString tipo = leo_reg_texto(QStringLiteral("DBD"));
+    if (!tipo.isEmpty())
+        return tipo;
+    grabo_reg_texto(QStringLiteral("DBD"), QStringLiteral("FDC"));
+    return QStringLiteral("FDC");
+}
+
+bool leo_debug()
+{
+    TRegistro r;
+    if (!r.OpenKeyReadOnly(kVexmundal))
+        return false;
+    bool ok = false;
+    return r.ReadInteger(QStringLiteral("DEBUG"), &ok) == 1 && ok;
+}
+
+bool leo_usestream()
+{
+    TRegistro r;
+    if (!r.OpenKey(kVexmundal, false))
+        return true;
+    bool ok = false;
+    const int valor = r.ReadInteger(QStringLiteral("USESTREAM"), &ok);
+    return !ok || valor == 1;
+}
+
+void grabo_cfg(const QString &seccion, const QString &clave, const QString &valor)
+{
+    TRegistro r;
+    if (r.OpenKey(clave_cfg(seccion), true))
+        r.WriteString(clave, valor);
+}
+
+QString leo_cfg(const QString &seccion, const QString &clave)
+{
+    TRegistro r;
+    if (r.OpenKeyReadOnly(clave_cfg(seccion))) {
+        const QString valor = r.ReadString(clave);
+        if (!valor.isEmpty())
+            return valor;
+    }
+    return leo_ini(QString(), seccion, clave);
+}
+
+bool leo_cfg_si(const QString &seccion, const QString &clave)
+{
+    TRegistro r;
+    if (r.OpenKeyReadOnly(clave_cfg(seccion))) {
+        // The INI is not consulted once the key exists. The store keeps no
+        // value types: a text "1" counts as the integer 1.
+        bool ok = false;
+        return r.ReadInteger(clave, &ok) == 1 && ok;
+    }
+    return leo_ini(QString(), seccion, clave) == u"SI";
+}
+
+bool leo_proxy(TProxyConfig &proxy)
+{
+    TRegistro r;
+    if (!r.OpenKey(clave_proxy(), true))
+        return false;
+    for (const char *texto : {"HOST", "USER", "PASS"}) {
+        if (!r.ValueExists(QLatin1String(texto)))
+            r.WriteString(QLatin1String(texto), QString());
+    }
+    for (const char *entero : {"PORT", "AUTENTICATION"}) {
+        if (!r.ValueExists(QLatin1String(entero)))
+            r.WriteInteger(QLatin1String(entero), 0);
+    }
+    proxy.host = r.ReadString(QStringLiteral("HOST"));
+    proxy.port = r.ReadInteger(QStringLiteral("PORT"));
+    proxy.autenticacion = r.ReadInteger(QStringLiteral("AUTENTICATION"));
+    proxy.usuario = r.ReadString(QStringLiteral("USER"));
+    proxy.clave = r.ReadString(QStringLiteral("PASS"));
+    return true;
+}
+
+QString doy_version(int partes)
+{
+    const QString version = QCoreApplication::applicationVersion();
+    if (version.isEmpty())
+        return QString();
+    QStringList numeros = version.split(u'.');
+    while (numeros.size() < 4)
+        numeros << QStringLiteral("0");
+    QStringList r;
+    for (int i = 0; i < qBound(1, partes, 4); ++i)
+        r << QString::number(numeros.at(i).trimmed().toInt());
+    return r.join(u'.');
+}
+
+void registro_version()
+{
+    const QString version = doy_version(4);
+    // Up to the first ".", unlike the stem of the per-program values.
+    const QString nombre = QFileInfo(QCoreApplication::applicationFilePath()).fileName().section(u'.', 0, 0);
+    TRegistro r;
+    if (!r.OpenKey(kVexmundal, true) && !r.OpenKeyReadOnly(kVexmundal)) {
+        orv::dialogs().message(orv::MsgKind::Information, QCoreApplication::applicationName(),
+                               QStringLiteral("No se pudo abrir Clave en registro"),
+                               orv::MsgButtons::Ok);
+        return;
+    }
+    r.CloseKey();
+    if (!r.OpenKey(kVexmundal + u'\\' + (nombre.isEmpty() ? doy_nombre_exe() : nombre), true))
+        return;
+    r.WriteString(QStringLiteral("Path"), QCoreApplication::applicationFilePath());
+    r.WriteString(QStringLiteral("Version"), version);
+}
+
+QString archivo_odbc_usuario()
+{
+    const QString ini = qEnvironmentVariable("ODBCINI");
+    return ini.isEmpty() ? QDir::homePath() + QStringLiteral("/.odbc.ini") : ini;
+}
+
+namespace {
+
+bool es_cabecera(const QString &linea) { return linea.trimmed().startsWith(u'['); }
+
+bool es_seccion(const QString &linea, const QString &seccion)
+{
+    return linea.trimmed().compare(u'[' + seccion + u']', Qt::CaseInsensitive) == 0;
+}
+
+// Writes the keys into a section of an odbc.ini, found without regard to
+// case as unixODBC finds it; every other line stays as it was. A missing
+// section is added only with crear.
+void escribo_seccion(QStringList &lineas, const QString &seccion,
+                     const QList<QPair<QString, QString>> &valores, bool crear)
+{
+    qsizetype inicio = -1;
+    for (qsizetype i = 0; i < lineas.size() && inicio < 0; ++i) {
+        if (es_seccion(lineas.at(i), seccion))
+            inicio = i;
+    }
+    if (inicio < 0) {
+        if (!crear)
+            return;
+        if (!lineas.isEmpty() && !lineas.last().trimmed().isEmpty())
+            lineas << QString();
+        lineas << u'[' + seccion + u']';
+        inicio = lineas.size() - 1;
+    }
+    qsizetype fin = inicio + 1;
+    while (fin < lineas.size() && !es_cabecera(lineas.at(fin)))
+        ++fin;
+    for (const auto &[clave, valor] : valores) {
+        const QString linea = clave + u'=' + valor;
+        bool hecho = false;
+        for (qsizetype i = inicio + 1; i < fin && !hecho; ++i) {
+            const QString l = lineas.at(i);
+            const qsizetype igual = l.indexOf(u'=');
+            if (igual > 0 && l.left(igual).trimmed().compare(clave, Qt::CaseInsensitive) == 0) {
+                lineas[i] = linea;
+                hecho = true;
+            }
+        }
+        if (!hecho) {
+            // Before any blank lines that close the section.
+            qsizetype donde = fin;
+            while (donde > inicio + 1 && lineas.at(donde - 1).trimmed().isEmpty())
+                --donde;
+            lineas.insert(donde, linea);
+            ++fin;
+        }
+    }
+}
+
+} // namespace
+
+void creo_dsn_dna()
+{
+    const QString archivo = archivo_odbc_usuario();
+    QStringList lineas;
+    if (QFile f(archivo); f.open(QIODevice::ReadOnly | QIODevice::Text))
+        lineas = QString::fromUtf8(f.readAll()).split(u'\n');
+    while (!lineas.isEmpty() && lineas.last().isEmpty())
+        lineas.removeLast();
+
+    QString mdb = archivo_en_carpeta(QDir::currentPath(), QStringLiteral("dna.mdb"));
+    if (mdb.isEmpty())
+        mdb = QDir::currentPath() + QStringLiteral("/dna.mdb");
+    // The driver is named as on Windows: unixODBC finds it under that name in
+    // odbcinst.ini (an installed Access driver registered so), and the name
+    // tells the data layer the engine is ACCESS.
+    const QString driver = QStringLiteral("Microsoft Access Driver (*.mdb)");
+    escribo_seccion(lineas, QStringLiteral("DNA"),
+                    {{QStringLiteral("Driver"), driver},
+                     {QStringLiteral("DBQ"), QFileInfo(mdb).absoluteFilePath()},
+                     {QStringLiteral("DriverId"), QStringLiteral("25")},
+                     {QStringLiteral("FIL"), QStringLiteral("MS Access;")},
+                     {QStringLiteral("SafeTransactions"), QStringLiteral("0")},
+                     {QStringLiteral("UID"), QString()}},
+                    true);
+    escribo_seccion(lineas, QStringLiteral("ODBC Data Sources"),
+                    {{QStringLiteral("DNA"), driver}}, false);
+
+    QSaveFile out(archivo);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    out.write((lineas.join(u'\n') + u'\n').toUtf8());
+    out.commit();
+}

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The program's own text routines: its replacement routine and the escaping
+// and accent folding built on it, field splitting with double quotes, word
+// wrapping, filling and fixed-width template fields. Character positions in
+// the comments are 1-based; "blank" is U+0020 only.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Flags of reemplazo_texto.
+constexpr int rfReplaceAll = 1; // every occurrence, otherwise the first only
+constexpr int rfIgnoreCase = 2;
+
+// Leading and trailing characters up to U+0020 removed (blanks and control
+// characters, not the no-break space), as the program trims.
+QString recorto(const QString &texto);
+
+QString reemplazo_texto(const QString &texto, const QString &buscado, const QString &reemplazo,
+                        int flags);
+
+// "$" and the characters U+00A0..U+00FF (but the soft hyphen) as numeric
+// character references; "&", "<" and ">" are left alone.
+QString html_entidades(const QString &texto);
+
+// "&", "<", ">", "'" as entities; LF, CR and U+0081 removed; cut to maximo
+// characters when above 0 (never inside an entity); trimmed.
+QString escapo_xml(const QString &texto, int maximo = 0);
+
+// As escapo_xml plus the double quote, without cut.
+QString escapo_xml_comillas(const QString &texto);
+
+// Folds accents and the UTF-8-read-as-ANSI forms of ñ, ó, í, Ñ, writes "&"
+// as "&amp;" and removes "<", ">", CR, LF, "?" and U+008B..U+00FF; cut to
+// maximo when above 0 (never inside an entity); not trimmed.
+QString limpio_acentos(const QString &texto, int maximo = 0);
+
+// The same folding as limpio_acentos without removing "?" and U+008B..U+00FF;
+// cut to maximo when above 0 (never inside an entity); trimmed.
+QString limpio_texto_xml(const QString &texto, int maximo = 0);
+
+// "OUT": CR, LF, TAB and blank become "#13;", "#10;", "#09;", "#32;";
+// "IN": the reverse; any other mode leaves the text unchanged.
+QString codifico_saltos(const QString &modo, const QString &texto);
+
+// The n-th field (from 1) of the text split at separador; separators inside
+// double quotes do not split, "|" always splits, double quotes are dropped.
+// Empty when there are fewer fields.
+QString doy_token(const QString &texto, int n, QChar separador, bool recortar = false);
+
+// Trimmed, with every run of blanks reduced to one.
+QString espacios_simples(const QString &texto);
+
+// Every pair of blanks replaced by one until no two blanks touch.
+QString quito_blancos_dobles(const QString &texto);
+
+// Word wrap into lines of at most ancho characters ("^" removed, runs of
+// blanks squeezed, over-long words cut without hyphen); ancho <= 0 gives the
+// text as its only line.
+QStringList ajusto_renglones(const QString &texto, int ancho);
+// The name the billing side gives the same wrap.
+inline QStringList separo_por_circunflejo(const QString &texto, int ancho)
+{
+    return ajusto_renglones(texto, ancho);
+}
+
+// CR LF become blanks, then consecutive pieces of ancho characters.
+QStringList separo_lineas(const QString &texto, int ancho);
+
+// Fills lista (cleared first) with the trimmed lines of the text; with
+// soloTexto, only the non-empty texts between tags.
+void formateo_xml(const QString &texto, QStringList &lista, bool soloTexto);
+
+// "0" or blanks added at the left (izquierda) or right up to largo.
+QString relleno_ceros(const QString &texto, int largo, bool izquierda);
+QString relleno_blancos(const QString &texto, int largo, bool izquierda);
+
+// Every blank replaced by "0".
+QString blancos_a_ceros(const QString &texto);
+
+// Replaces the bracketed field of clave in texto. With anchoFijo the field is
+// the shortest "[" + clave + blanks + "]" (letters compared without regard
+// to case) and valor is cut or padded with blanks to the field's width (valor
+// is changed too); without it "[" + clave + "]" is replaced by valor as is.
+// A field that does not occur leaves the text unchanged.
+void reemplazo_campo(const QString &clave, QString &valor, QString &texto, bool anchoFijo);
+// The name the billing side gives the same replacement.
+inline void extraigo_seccion(const QString &clave, QString &valor, QString &texto,
+                             bool anchoFijo)
+{
+    reemplazo_campo(clave, valor, texto, anchoFijo);
+}
