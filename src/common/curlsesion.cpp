@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "common/curlsesion.h"
+
+#include <curl/curl.h>
+#include <mutex>
+
+namespace {
+void inicio_global()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+} // namespace
+
+TCurlSesion::TCurlSesion()
+{
+    inicio_global();
+    curl_ = curl_easy_init();
+}
+
+TCurlSesion::~TCurlSesion()
+{
+    if (curl_)
+        curl_easy_cleanup(curl_);
+}
+
+void TCurlSesion::reinicio()
+{
+    curl_easy_reset(curl_);
+    buffer_[0] = 0;
+    error_.clear();
+    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, buffer_);
+    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+}
+
+QString TCurlSesion::ca_por_defecto() { return qEnvironmentVariable("ORV_CA_FILE"); }
+
+void TCurlSesion::aplico_tls(const QString &caFile)
+{
+    curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QString ca = caFile.isEmpty() ? ca_por_defecto() : caFile;
+    if (!ca.isEmpty())
+        curl_easy_setopt(curl_, CURLOPT_CAINFO, ca.toLocal8Bit().constData());
+}
+
+void TCurlSesion::aplico_tiempos(int conexionMs, int totalMs)
+{
+    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, long(conexionMs));
+    curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, long(totalMs));
+}
+
+bool TCurlSesion::ejecuto()
+{
+    const CURLcode rc = curl_easy_perform(curl_);
+    if (rc == CURLE_OK)
+        return true;
+    error_ = QString::fromLocal8Bit(buffer_[0] ? buffer_ : curl_easy_strerror(rc));
+    return false;
+}
+
+void TCurlSesion::cierro()
+{
+    curl_easy_cleanup(curl_);
+    curl_ = curl_easy_init();
+}

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// One libcurl handle with the settings every network object of the program
+// shares: certificates checked against the system's trust store (or a CA
+// file), finite time-outs, an error text. Internal to the HTTP and mail
+// classes; nothing else talks to libcurl.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+typedef void CURL;
+
+class TCurlSesion {
+public:
+    TCurlSesion();
+    ~TCurlSesion();
+    TCurlSesion(const TCurlSesion &) = delete;
+    TCurlSesion &operator=(const TCurlSesion &) = delete;
+
+    CURL *handle() const { return curl_; }
+
+    // Clears the options of the previous transfer; cookies and open
+    // connections stay with the handle.
+    void reinicio();
+
+    // Peer and host verification always on; caFile (or env ORV_CA_FILE when
+    // empty) replaces the system bundle, for private authorities.
+    void aplico_tls(const QString &caFile);
+    void aplico_tiempos(int conexionMs, int totalMs);
+
+    // Runs the transfer; false on any transport failure, with the reason in
+    // error().
+    bool ejecuto();
+    const QString &error() const { return error_; }
+
+    // Drops the handle (and its open connections) and starts a new one.
+    void cierro();
+
+    static QString ca_por_defecto();
+
+private:
+    CURL *curl_ = nullptr;
+    char buffer_[256] = {};
+    QString error_;
+};

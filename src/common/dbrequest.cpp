@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "common/dbrequest.h"
+
+#include "common/ansi.h"
+#include "common/error.h"
+#include "common/utilidades.h"
+#include "common/xmlnodes.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QDomDocument>
+#include <QUrl>
+
+namespace {
+
+// Element text of the request: the values go in escaped, so that a quote or
+// ampersand in a password cannot break the document.
+QString xml(const QString &texto) { return texto.toHtmlEscaped(); }
+
+QDomElement raiz(const QString &respuesta)
+{
+    QDomDocument doc;
+    QString error;
+    if (!doc.setContent(respuesta, &error))
+        throw EOrvError(QStringLiteral("Respuesta del servicio de datos no valida: ") + error);
+    return doc.documentElement();
+}
+
+QMetaType::Type tipo_de(const QString &nombre)
+{
+    static const QHash<QString, QMetaType::Type> tipos = {
+        {QStringLiteral("ftString"), QMetaType::QString},
+        {QStringLiteral("ftSmallint"), QMetaType::Int},
+        {QStringLiteral("ftInteger"), QMetaType::Int},
+        {QStringLiteral("ftWord"), QMetaType::Int},
+        {QStringLiteral("ftFloat"), QMetaType::Double},
+        {QStringLiteral("ftCurrency"), QMetaType::Double},
+        {QStringLiteral("tDate"), QMetaType::QDate},
+        {QStringLiteral("ftTime"), QMetaType::QDateTime},
+        {QStringLiteral("ftDateTime"), QMetaType::QDateTime},
+    };
+    return tipos.value(nombre, QMetaType::UnknownType);
+}
+
+QVariant valor_de(QMetaType::Type tipo, const QString &texto)
+{
+    switch (tipo) {
+    case QMetaType::Int:
+        return texto.trimmed().toInt();
+    case QMetaType::Double:
+        return texto.trimmed().toDouble();
+    case QMetaType::QDate:
+        return QDate::fromString(texto.left(8), QStringLiteral("yyyyMMdd"));
+    case QMetaType::QDateTime:
+        return QDateTime(QDate::fromString(texto.left(8), QStringLiteral("yyyyMMdd")), QTime(0, 0));
+    default:
+        return texto;
+    }
+}
+
+} // namespace
+
+TDBRequest::TDBRequest() = default;
+
+void TDBRequest::CreateRequest(TDBAction Operacion, QBuffer &Ms) const
+{
+    static const char *const acciones[] = {"CONNECT", "ACTIVE", "EXECSQL"};
+    const QString consulta = QString::fromLatin1(
+        QUrl::toPercentEncoding(html_entidades(Query.join(QStringLiteral("\r\n")))));
+    const QStringList lineas = {
+        QStringLiteral("<xml>"),
+        QStringLiteral("<Alias>") + xml(Alias) + QStringLiteral("</Alias>"),
+        QStringLiteral("<Username>") + xml(UserName) + QStringLiteral("</Username>"),
+        QStringLiteral("<Password>") + xml(Password) + QStringLiteral("</Password>"),
+        QStringLiteral("<Action>") + QLatin1String(acciones[int(Operacion)])
+            + QStringLiteral("</Action>"),
+        QStringLiteral("<Query>") + xml(consulta) + QStringLiteral("</Query>"),
+        QStringLiteral("</xml>"),
+    };
+    QString texto;
+    for (const QString &l : lineas)
+        texto += l + QStringLiteral("\r\n");
+    if (Ms.isOpen())
+        Ms.close();
+    Ms.setData(orv::toAnsi(texto));
+    Ms.open(QIODevice::ReadOnly);
+}
+
+QString TDBRequest::Execute(QBuffer &Ms)
+{
+    Ms.seek(0);
+    return Pag.Post(Host, Ms);
+}
+
+bool TDBRequest::conexion_aceptada(const QString &respuesta)
+{
+    const QDomElement r = raiz(respuesta);
+    bool ok = false;
+    const int error = doy_texto_nodo(r, QStringLiteral("Error")).toInt(&ok);
+    return ok && error == 0;
+}
+
+TWebResultado TDBRequest::leo_resultado(const QString &respuesta)
+{
+    const QDomElement r = raiz(respuesta);
+    TWebResultado res;
+    QHash<QString, int> posicion;
+    const QDomNode campos = doy_nodo(r, QStringLiteral("Fields"));
+    for (QDomNode n = campos.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (!n.isElement())
+            continue;
+        TWebColumna col;
+        col.nombre = doy_texto_nodo(n, QStringLiteral("FieldName"));
+        col.tipo = tipo_de(doy_texto_nodo(n, QStringLiteral("FieldType")));
+        col.tamano = doy_texto_nodo(n, QStringLiteral("FieldSize")).toInt();
+        posicion.insert(col.nombre.toUpper(), int(res.columnas.size()));
+        res.columnas.append(col);
+    }
+    const QDomNode datos = doy_nodo(r, QStringLiteral("Data"));
+    for (QDomNode fila = datos.firstChild(); !fila.isNull(); fila = fila.nextSibling()) {
+        if (!fila.isElement())
+            continue;
+        QVariantList valores(res.columnas.size());
+        for (QDomNode v = fila.firstChild(); !v.isNull(); v = v.nextSibling()) {
+            if (!v.isElement())
+                continue;
+            const int i = posicion.value(doy_texto_nodo(v, QStringLiteral("FieldName")).toUpper(), -1);
+            if (i >= 0)
+                valores[i] = valor_de(res.columnas[i].tipo, doy_texto_nodo(v, QStringLiteral("FieldValue")));
+        }
+        res.filas.append(valores);
+    }
+    return res;
+}

@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "common/emailmessage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <QUuid>
+
+namespace {
+
+const QByteArray kCrLf = "\r\n";
+
+// Header texts never carry line breaks: a name or subject cannot add headers.
+QString una_linea(const QString &texto)
+{
+    QString r = texto;
+    r.replace(u'\r', u' ').replace(u'\n', u' ');
+    return r.trimmed();
+}
+
+bool es_ascii(const QString &texto)
+{
+    for (const QChar c : texto)
+        if (c.unicode() > 126 || c.unicode() < 32)
+            return false;
+    return true;
+}
+
+QByteArray palabra_codificada(const QString &texto)
+{
+    if (es_ascii(texto))
+        return texto.toLatin1();
+    return "=?UTF-8?B?" + texto.toUtf8().toBase64() + "?=";
+}
+
+QByteArray direccion(const TAddressItem &a)
+{
+    const QString addr = una_linea(a.Address);
+    const QString nombre = una_linea(a.Name);
+    if (nombre.isEmpty() || nombre == addr)
+        return addr.toUtf8();
+    QByteArray n;
+    if (es_ascii(nombre)) {
+        QString q = nombre;
+        q.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+        n = '"' + q.toLatin1() + '"';
+    } else {
+        n = palabra_codificada(nombre);
+    }
+    return n + " <" + addr.toUtf8() + '>';
+}
+
+QByteArray lista(const TRecipients &r)
+{
+    QByteArrayList l;
+    for (int i = 0; i < r.Count(); ++i)
+        l << direccion(r.Get_item(i));
+    return l.join(", ");
+}
+
+QByteArray base64_en_lineas(const QByteArray &datos)
+{
+    const QByteArray b = datos.toBase64();
+    QByteArray r;
+    for (qsizetype i = 0; i < b.size(); i += 76)
+        r += b.mid(i, 76) + kCrLf;
+    return r;
+}
+
+QByteArray quoted_printable(const QByteArray &datos)
+{
+    QByteArray r;
+    const QList<QByteArray> lineas = datos.split('\n');
+    for (qsizetype n = 0; n < lineas.size(); ++n) {
+        QByteArray linea = lineas[n];
+        if (linea.endsWith('\r'))
+            linea.chop(1);
+        QByteArray salida;
+        int largo = 0;
+        for (qsizetype i = 0; i < linea.size(); ++i) {
+            const uchar c = uchar(linea[i]);
+            const bool final = i == linea.size() - 1;
+            QByteArray pieza;
+            if ((c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !final))
+                pieza = QByteArray(1, char(c));
+            else
+                pieza = "=" + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
+            if (largo + pieza.size() > 75) {
+                salida += "=" + kCrLf;
+                largo = 0;
+            }
+            salida += pieza;
+            largo += int(pieza.size());
+        }
+        r += salida;
+        if (n < lineas.size() - 1)
+            r += kCrLf;
+    }
+    return r + kCrLf;
+}
+
+QByteArray parte_texto(const QStringList &lineas, const QString &tipo, const QString &transfer)
+{
+    const QByteArray datos = lineas.join(QStringLiteral("\r\n")).toUtf8();
+    QByteArray cuerpo;
+    QByteArray cte;
+    if (transfer.trimmed().compare(QLatin1String("base64"), Qt::CaseInsensitive) == 0) {
+        cte = "base64";
+        cuerpo = base64_en_lineas(datos);
+    } else {
+        // Plain 7- or 8-bit text could carry over-long lines; quoted-printable
+        // is always safe.
+        cte = "quoted-printable";
+        cuerpo = quoted_printable(datos);
+    }
+    const QString ct = una_linea(tipo.isEmpty() ? QStringLiteral("text/plain") : tipo);
+    return "Content-Type: " + ct.toLatin1() + "; charset=utf-8" + kCrLf
+        + "Content-Transfer-Encoding: " + cte + kCrLf + kCrLf + cuerpo;
+}
+
+QByteArray nombre_archivo(const QString &nombre)
+{
+    if (es_ascii(nombre) && !nombre.contains(u'"') && !nombre.contains(u'\\'))
+        return "\"" + nombre.toLatin1() + "\"";
+    return "*=UTF-8''" + QUrl::toPercentEncoding(nombre);
+}
+
+} // namespace
+
+TAddressItem &TRecipients::Add(const QString &address, const QString &name)
+{
+    items_.push_back({{address, name}});
+    return items_.back().Recipient;
+}
+
+void TMessageParts::AddText(const QStringList &lineas, const QString &contentType,
+                            const QString &contentTransfer)
+{
+    TMessagePart p;
+    p.lineas = lineas;
+    p.ContentType = contentType;
+    p.ContentTransfer = contentTransfer;
+    parts_.push_back(p);
+}
+
+void TMessageParts::AddAttachment(const QString &fileName, const QString &displayName)
+{
+    TMessagePart p;
+    p.adjunto = true;
+    p.FileName = fileName;
+    p.DisplayName = displayName.isEmpty() ? QFileInfo(fileName).fileName() : displayName;
+    parts_.push_back(p);
+}
+
+void TEmailMessage::Clear()
+{
+    From = {};
+    Recipients.Clear();
+    CC.Clear();
+    BCC.Clear();
+    Body.clear();
+    Date = {};
+    Subject.clear();
+    MessageParts.Clear();
+}
+
+bool TEmailMessage::componer(QByteArray &salida, QString &error) const
+{
+    QList<QByteArray> partes;
+    bool hayTexto = false;
+    for (int i = 0; i < MessageParts.Count(); ++i)
+        hayTexto = hayTexto || !MessageParts[i].adjunto;
+    if (!hayTexto && !Body.isEmpty())
+        partes << parte_texto(Body, QStringLiteral("text/plain"), QStringLiteral("quoted-printable"));
+    for (int i = 0; i < MessageParts.Count(); ++i) {
+        const TMessagePart &p = MessageParts[i];
+        if (!p.adjunto) {
+            partes << parte_texto(p.lineas, p.ContentType, p.ContentTransfer);
+            continue;
+        }
+        QFile f(p.FileName);
+        if (!f.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("No se puede leer el archivo adjunto ") + p.FileName;
+            return false;
+        }
+        const QByteArray nombre = nombre_archivo(una_linea(p.DisplayName));
+        const QByteArray igual = nombre.startsWith('*') ? "" : "=";
+        partes << "Content-Type: application/octet-stream; name" + igual + nombre + kCrLf
+                + "Content-Transfer-Encoding: base64" + kCrLf
+                + "Content-Disposition: attachment; filename" + igual + nombre + kCrLf + kCrLf
+                + base64_en_lineas(f.readAll());
+    }
+
+    const QDateTime fecha = Date.isValid() ? Date : QDateTime::currentDateTime();
+    QByteArray m;
+    m += "Date: " + fecha.toString(Qt::RFC2822Date).toLatin1() + kCrLf;
+    m += "From: " + direccion(From) + kCrLf;
+    if (Recipients.Count())
+        m += "To: " + lista(Recipients) + kCrLf;
+    if (CC.Count())
+        m += "Cc: " + lista(CC) + kCrLf;
+    m += "Subject: " + palabra_codificada(una_linea(Subject)) + kCrLf;
+    m += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '@'
+        + una_linea(From.Address).section(u'@', 1).toUtf8() + '>' + kCrLf;
+    m += "MIME-Version: 1.0" + kCrLf;
+    if (partes.size() <= 1 && (MessageParts.Count() == 0 || !MessageParts[0].adjunto)) {
+        m += partes.isEmpty() ? parte_texto({}, {}, {}) : partes.first();
+    } else {
+        const QByteArray limite = "=_orv_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
+        m += "Content-Type: multipart/mixed; boundary=\"" + limite + '"' + kCrLf + kCrLf;
+        m += "This is a multi-part message in MIME format." + kCrLf;
+        for (const QByteArray &p : partes)
+            m += "--" + limite + kCrLf + p;
+        m += "--" + limite + "--" + kCrLf;
+    }
+    salida = m;
+    return true;
+}

@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "common/email.h"
+
+#include "common/error.h"
+#include "loopbacksmtp.h"
+#include "testcertificates.h"
+
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using Mode = LoopbackSmtp::Mode;
+
+namespace {
+
+// The parts of a received MIME message: headers (lower-case names) and the
+// decoded body of each part.
+struct Part {
+    QMap<QByteArray, QByteArray> headers;
+    QByteArray body;
+};
+
+Part parse(const QByteArray &entity)
+{
+    Part p;
+    const qsizetype end = entity.indexOf("\r\n\r\n");
+    QByteArray head = entity.left(end);
+    head.replace("\r\n ", " ");
+    for (const QByteArray &l : head.split('\n')) {
+        const qsizetype c = l.indexOf(':');
+        if (c > 0)
+            p.headers.insert(l.left(c).trimmed().toLower(), l.mid(c + 1).trimmed());
+    }
+    p.body = entity.mid(end + 4);
+    const QByteArray cte = p.headers.value("content-transfer-encoding").toLower();
+    if (cte == "base64") {
+        p.body = QByteArray::fromBase64(QByteArray(p.body).replace("\r\n", ""));
+    } else if (cte == "quoted-printable") {
+        QByteArray out;
+        QByteArray b = QByteArray(p.body).replace("=\r\n", "");
+        for (qsizetype i = 0; i < b.size(); ++i) {
+            if (b[i] == '=' && i + 2 < b.size()) {
+                out += char(b.mid(i + 1, 2).toInt(nullptr, 16));
+                i += 2;
+            } else {
+                out += b[i];
+            }
+        }
+        p.body = out;
+    }
+    return p;
+}
+
+QList<Part> parts(const QByteArray &message)
+{
+    const Part top = parse(message);
+    const QByteArray ct = top.headers.value("content-type");
+    if (!ct.startsWith("multipart/"))
+        return {top};
+    const QByteArray boundary = "--" + ct.mid(ct.indexOf("boundary=\"") + 10).split('"').value(0);
+    QList<Part> r;
+    const QList<QByteArray> pieces = top.body.split('\n');
+    QByteArray current;
+    bool inside = false;
+    for (const QByteArray &raw : pieces) {
+        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+        if (line.startsWith(boundary)) {
+            if (inside)
+                r << parse(current.chopped(2));
+            inside = !line.endsWith("--");
+            current.clear();
+        } else if (inside) {
+            current += line + "\r\n";
+        }
+    }
+    return r;
+}
+
+class EmailTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qunsetenv("ORV_CA_FILE");
+        adjunto = dir.filePath(QStringLiteral("CFE 101-A 123.pdf"));
+        QFile f(adjunto);
+        f.open(QIODevice::WriteOnly);
+        // Every byte value, and lines that start with a dot.
+        for (int i = 0; i < 256; ++i)
+            contenido += char(i);
+        contenido += "\r\n.\r\n..\r\n.final";
+        f.write(contenido);
+    }
+
+    void configure(TEmail &mail, const LoopbackSmtp &server, int seguridad, int autenticacion)
+    {
+        mail.Host = QStringLiteral("127.0.0.1");
+        mail.Port = server.port();
+        mail.UserName = QStringLiteral("facturas@agencia.uy");
+        mail.Password = QStringLiteral("cl@ve");
+        mail.Seguridad = seguridad;
+        mail.Autenticacion = autenticacion;
+        mail.CaFile = testcerts::caFile();
+        mail.ConnectTimeout = 2000;
+        mail.Timeout = 3000;
+        if (mail.Connected())
+            mail.Disconnect();
+        mail.setMethod(TEmail::GetMethod(mail.Seguridad));
+        mail.SetParameters();
+    }
+
+    // The message every sender builds: To, CC, BCC, a text part, one file.
+    void fill(TEmailMessage &m)
+    {
+        m.Clear();
+        m.Date = QDateTime::currentDateTime();
+        m.Recipients.Add(QStringLiteral("cliente@example.com"), QStringLiteral("Cliente S.A."));
+        m.CC.Add(QStringLiteral("copia@example.com"), QStringLiteral("copia@example.com"));
+        m.BCC.Add(QStringLiteral("oculta@example.com"), QStringLiteral("oculta@example.com"));
+        m.From.Address = QStringLiteral("facturas@agencia.uy");
+        m.From.Name = QStringLiteral("Agencia Peñarol");
+        m.Subject = QStringLiteral("Factura electrónica 123");
+        m.MessageParts.AddText({QStringLiteral("Adjuntamos su comprobante."), QStringLiteral("Atención: ñandú")},
+                               QStringLiteral("text/plain"), QStringLiteral("quoted-printable"));
+        m.MessageParts.AddAttachment(adjunto, QFileInfo(adjunto).fileName());
+    }
+
+    QTemporaryDir dir;
+    QString adjunto;
+    QByteArray contenido;
+};
+
+} // namespace
+
+TEST_F(EmailTest, SendsOverEverySecurityChoice)
+{
+    struct Case {
+        int seguridad;
+        Mode mode;
+        int autenticacion;
+        bool encrypted;
+        QByteArray mechanism;
+    } cases[] = {
+        {0, Mode::Plain, 0, false, ""},           // Sin Seguridad, no login
+        {0, Mode::Plain, 1, false, "PLAIN"},      // User and Password
+        {4, Mode::StartTls, 1, true, "PLAIN"},    // TLS 1: STARTTLS
+        {5, Mode::StartTls, 2, true, "LOGIN"},    // TLS 1.1 with SASL LOGIN
+        {6, Mode::StartTls, 1, true, "PLAIN"},    // TLS 1.2: certificate checked too
+        {1, Mode::Implicit, 1, true, "PLAIN"},    // SSL 2: TLS from the first byte
+        {3, Mode::Implicit, 2, true, "LOGIN"},    // SSL 3
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "Seguridad " << c.seguridad << " Autenticacion "
+                                        << c.autenticacion);
+        LoopbackSmtp server(c.mode);
+        if (c.autenticacion)
+            server.requireLogin("facturas@agencia.uy", "cl@ve");
+        TEmail mail;
+        configure(mail, server, c.seguridad, c.autenticacion);
+        EXPECT_EQ(mail.UseSecurity(), c.seguridad != 0);
+        ASSERT_NO_THROW(mail.Connect());
+        ASSERT_TRUE(mail.Connected());
+        TEmailMessage m;
+        fill(m);
+        EXPECT_EQ(mail.Send(m), 250);
+        mail.Disconnect();
+
+        const auto mails = server.mails();
+        ASSERT_EQ(mails.size(), 1);
+        const LoopbackSmtp::Mail &got = mails.first();
+        EXPECT_EQ(got.encrypted, c.encrypted);
+        EXPECT_EQ(got.mechanism, c.mechanism);
+        EXPECT_EQ(got.from, "facturas@agencia.uy");
+        EXPECT_EQ(got.recipients, (QList<QByteArray>{"cliente@example.com", "copia@example.com",
+                                                     "oculta@example.com"}));
+        if (c.mode == Mode::StartTls) {
+            const auto cmds = server.commands();
+            const auto mailFrom = std::find_if(cmds.begin(), cmds.end(), [](const QByteArray &l) {
+                return l.startsWith("MAIL FROM:<facturas@agencia.uy>");
+            });
+            ASSERT_NE(mailFrom, cmds.end());
+            EXPECT_LT(cmds.indexOf("STARTTLS"), mailFrom - cmds.begin());
+        }
+
+        const Part head = parse(got.data);
+        EXPECT_EQ(head.headers.value("to"), "\"Cliente S.A.\" <cliente@example.com>");
+        EXPECT_EQ(head.headers.value("cc"), "copia@example.com");
+        EXPECT_FALSE(head.headers.contains("bcc"));
+        EXPECT_EQ(head.headers.value("subject"),
+                  "=?UTF-8?B?" + QStringLiteral("Factura electrónica 123").toUtf8().toBase64() + "?=");
+        const QList<Part> ps = parts(got.data);
+        ASSERT_EQ(ps.size(), 2);
+        EXPECT_TRUE(ps[0].headers.value("content-type").startsWith("text/plain"));
+        EXPECT_EQ(QString::fromUtf8(ps[0].body),
+                  QStringLiteral("Adjuntamos su comprobante.\r\nAtención: ñandú"));
+        EXPECT_EQ(ps[1].headers.value("content-disposition"),
+                  "attachment; filename=\"CFE 101-A 123.pdf\"");
+        EXPECT_EQ(ps[1].body, contenido);
+    }
+}
+
+TEST_F(EmailTest, BodyLinesWithoutPartsAreThePlainText)
+{
+    LoopbackSmtp server(Mode::Plain);
+    TEmail mail;
+    configure(mail, server, 0, 0);
+    mail.Connect();
+    TEmailMessage m;
+    m.Recipients.Add(QStringLiteral("prueba@example.com"), QStringLiteral("prueba@example.com"));
+    m.From = {QStringLiteral("facturas@agencia.uy"), QStringLiteral("Agencia")};
+    m.Subject = QStringLiteral("Prueba de EMAIL");
+    m.Body << QStringLiteral("Prueba de Email - EFACTURA") << QStringLiteral("--------------------------");
+    EXPECT_EQ(mail.Send(m), 250);
+    ASSERT_EQ(server.mails().size(), 1);
+    const QList<Part> ps = parts(server.mails().first().data);
+    ASSERT_EQ(ps.size(), 1);
+    EXPECT_EQ(ps[0].body, "Prueba de Email - EFACTURA\r\n--------------------------\r\n");
+}
+
+TEST_F(EmailTest, ARefusedOrBrokenSendIsAFailure)
+{
+    struct Case {
+        const char *what;
+        bool refuse, drop;
+        int code;
+        QString reply;
+    } cases[] = {
+        {"refused recipient", true, false, 550, QStringLiteral("Recipient address rejected")},
+        {"connection dropped after the text", false, true, 0, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackSmtp server(Mode::StartTls);
+        if (c.refuse)
+            server.refuse("copia@example.com");
+        server.dropAfterData(c.drop);
+        TEmail mail;
+        configure(mail, server, 4, 1);
+        ASSERT_NO_THROW(mail.Connect());
+        TEmailMessage m;
+        fill(m);
+        const int code = mail.Send(m);
+        EXPECT_EQ(code, c.code);
+        EXPECT_NE(code, 250);
+        ASSERT_FALSE(mail.LastCmdResult.isEmpty());
+        if (!c.reply.isEmpty()) {
+            EXPECT_TRUE(mail.LastCmdResult.join(u' ').contains(c.reply)) << mail.LastCmdResult.join(u' ').toStdString();
+        }
+        EXPECT_TRUE(server.mails().isEmpty());
+    }
+}
+
+TEST_F(EmailTest, ConnectRaisesWhenTheServerCannotBeUsed)
+{
+    struct Case {
+        const char *what;
+        Mode mode;
+        int seguridad;
+        bool trustCa;
+        QByteArray password;
+        bool closedPort;
+    } cases[] = {
+        {"STARTTLS chosen, server offers none", Mode::Plain, 4, true, "cl@ve", false},
+        {"certificate of an unknown authority", Mode::Implicit, 3, false, "cl@ve", false},
+        {"TLS 1.2 checks the certificate too", Mode::StartTls, 6, false, "cl@ve", false},
+        {"wrong password", Mode::StartTls, 4, true, "otra", false},
+        {"nobody listening", Mode::Plain, 0, true, "cl@ve", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackSmtp server(c.mode);
+        server.requireLogin("facturas@agencia.uy", c.password);
+        TEmail mail;
+        configure(mail, server, c.seguridad, 1);
+        if (!c.trustCa)
+            mail.CaFile.clear();
+        if (c.closedPort)
+            mail.Port = LoopbackServer::closedPort();
+        EXPECT_THROW(mail.Connect(), EOrvError);
+        EXPECT_FALSE(mail.Connected());
+        EXPECT_FALSE(mail.Autenticar());
+        EXPECT_TRUE(server.mails().isEmpty());
+    }
+}
+
+TEST(EmailOptions, ChoicesAndMethods)
+{
+    QComboBox seguridad, autenticacion;
+    TEmail::SecurityOptions(&seguridad);
+    TEmail::SecurityOptions(&seguridad); // refilled, not appended
+    TEmail::AuthOptions(&autenticacion);
+    QStringList s, a;
+    for (int i = 0; i < seguridad.count(); ++i)
+        s << seguridad.itemText(i);
+    for (int i = 0; i < autenticacion.count(); ++i)
+        a << autenticacion.itemText(i);
+    EXPECT_EQ(s, (QStringList{"Sin Seguridad", "SSL 2", "SSL 2.3", "SSL 3", "TLS 1", "TLS 1.1", "TLS 1.2"}));
+    EXPECT_EQ(a, (QStringList{"No Authentication", "User and Password", "SASL"}));
+
+    const int metodos[] = {TEmail::SinSeguridad, 0, 1, 2, 3, 4, 5};
+    TEmail mail;
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(TEmail::GetMethod(i), metodos[i]) << i;
+        mail.setMethod(TEmail::GetMethod(i));
+        EXPECT_EQ(mail.UseSecurity(), i != 0) << i;
+    }
+}
