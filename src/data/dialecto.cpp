@@ -33,12 +33,13 @@ bool es_iso(const QString &motor)
 
 } // namespace
 
-SeparadoresFecha separadores_locales()
+SeparadoresFecha separadores_de(const QLocale &locale)
 {
-    const QLocale l = QLocale::system();
-    return {separador(l.dateFormat(QLocale::ShortFormat), u'/'),
-            separador(l.timeFormat(QLocale::ShortFormat), u':')};
+    return {separador(locale.dateFormat(QLocale::ShortFormat), u'/'),
+            separador(locale.timeFormat(QLocale::ShortFormat), u':')};
 }
+
+SeparadoresFecha separadores_locales() { return separadores_de(QLocale::system()); }
 
 namespace dialecto {
 

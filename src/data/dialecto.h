@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
+class QLocale;
 class QSqlError;
 
 // The date and time separators of the user's locale, which the older engines'
@@ -15,7 +16,8 @@ struct SeparadoresFecha {
     QChar fecha = u'/';
     QChar hora = u':';
 };
-SeparadoresFecha separadores_locales();
+SeparadoresFecha separadores_de(const QLocale &locale);
+SeparadoresFecha separadores_locales(); // of QLocale::system()
 
 namespace dialecto {
 

@@ -479,12 +479,14 @@ bool ejecuto_aparte(DBConn *db, const QString &sql, QVariant *primerValor = null
 
 } // namespace
 
-bool TImpQuery::Datos_Vigentes(const QString &tabla)
+bool TImpQuery::Datos_Vigentes(const QString &nombreTabla)
 {
     if (!validarUpdate_)
         return true;
-    if (tabla.isEmpty())
+    if (nombreTabla.isEmpty())
         return false;
+    // Statements name tables in any case; the stamps keep them upper-cased.
+    const QString tabla = nombreTabla.toUpper();
     QString vigencia;
     QVariant valor;
     bool hayFila = false;
@@ -507,9 +509,10 @@ bool TImpQuery::Datos_Vigentes(const QString &tabla)
     return false;
 }
 
-void TImpQuery::Seteo_Vigencia(const QString &tabla, const QString &vigencia)
+void TImpQuery::Seteo_Vigencia(const QString &nombreTabla, const QString &vigencia)
 {
-    if (!validarUpdate_ || tabla.toUpper() == u"TABLESUPDATE")
+    const QString tabla = nombreTabla.toUpper();
+    if (!validarUpdate_ || tabla == u"TABLESUPDATE")
         return;
     const QString sello = vigencia.isEmpty() ? sello_ahora() : vigencia;
     ejecuto_aparte(Database, QStringLiteral("insert into TABLESUPDATE (tabla) values (") + StrQuoted(tabla) + u')');

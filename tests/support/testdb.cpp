@@ -39,6 +39,7 @@ QSqlDatabase pgAdmin(QString *why)
         *why = db.lastError().text();
         return QSqlDatabase();
     }
+    QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO warning")); // no NOTICE per dropped table
     return db;
 }
 

@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Opening connections: engine detection from the ODBC data-source files,
+// the access layers, the Access-file path and a data source that goes
+// through unixODBC.
+#include "data/dbconn.h"
+#include "data/timpquery.h"
+#include "testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+namespace {
+
+void escribo(const QString &archivo, const QString &texto)
+{
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto.toUtf8());
+}
+
+// Points the ODBC environment at files of a temporary folder for one test.
+class EntornoOdbc : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *v : {"ODBCINI", "ODBCSYSINI"})
+            antes_.append({v, qEnvironmentVariableIsSet(v) ? std::optional(qgetenv(v)) : std::nullopt});
+        ASSERT_TRUE(dir_.isValid());
+        QDir(dir_.path()).mkdir(QStringLiteral("sys"));
+        qputenv("ODBCINI", usuario().toLocal8Bit());
+        qputenv("ODBCSYSINI", dir_.filePath(QStringLiteral("sys")).toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        for (const auto &[v, valor] : antes_) {
+            if (valor)
+                qputenv(v, *valor);
+            else
+                qunsetenv(v);
+        }
+    }
+    QString usuario() const { return dir_.filePath(QStringLiteral("user.ini")); }
+    QString sistema() const { return dir_.filePath(QStringLiteral("sys/odbc.ini")); }
+    QString drivers() const { return dir_.filePath(QStringLiteral("sys/odbcinst.ini")); }
+
+    QTemporaryDir dir_;
+    QList<std::pair<const char *, std::optional<QByteArray>>> antes_;
+};
+
+class DeteccionTest : public EntornoOdbc {};
+
+} // namespace
+
+TEST_F(DeteccionTest, EngineKindFromTheDriversNameAndDescription)
+{
+    struct Caso {
+        const char *driver;
+        const char *motor;
+    } casos[] = {
+        {"Microsoft Access Driver (*.mdb)", "ACCESS"},
+        {"interBase ODBC", "INTERBASE"},
+        {"Adaptive Server Enterprise", "SYBASE"},
+        {"IB7 Gemini", "INTERBASE"},
+        {"SQL Server", "SQLSERVER"},
+        {"Microsoft Access and SQL Server bridge", "SQLSERVER"}, // the later test wins
+        {"Oracle in XE", "ORACLE"},
+        {"MySQL ODBC 8.0 Unicode Driver", "MYSQL"},
+        {"Microsoft dBase Driver (*.dbf)", "DBF"},
+        {"SQLite3", "SQLITE"},
+        {"PostgreSQL Unicode", "POSTGRESQL"},
+        {"FB", "INTERBASE"},  // only its description tells
+        {"Neutral", ""},
+        {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "SQLITE"},
+        {"/opt/mysql/oracle/libgeneric.so", ""}, // folders say nothing
+    };
+    escribo(drivers(), QStringLiteral("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\n\n"
+                                      "[PostgreSQL Unicode]\nDescription=PostgreSQL ODBC driver (Unicode version)\n\n"
+                                      "[FB]\nDescription = Firebird/InterBase(r) driver\n\n"
+                                      "[Neutral]\nDescription=Generic ODBC driver\n"));
+    QString ini = QStringLiteral("; data sources of one user\n");
+    for (int i = 0; i < int(std::size(casos)); ++i)
+        ini += QStringLiteral("[DSN%1]\nDriver = %2\nDescription = MYSQL ORACLE\n\n").arg(i).arg(QLatin1String(casos[i].driver));
+    escribo(usuario(), ini);
+    for (int i = 0; i < int(std::size(casos)); ++i)
+        EXPECT_EQ(motor_de_dsn(QStringLiteral("dsn%1").arg(i)), QLatin1String(casos[i].motor)) << casos[i].driver;
+    EXPECT_EQ(motor_de_dsn(QStringLiteral("NOEXISTE")), QString());
+    EXPECT_EQ(motor_de_dsn(QString()), QString());
+}
+
+TEST_F(DeteccionTest, UserFileComesBeforeTheSystemFile)
+{
+    escribo(usuario(), QStringLiteral("[Ambos]\nDriver=SQLite3\n"));
+    escribo(sistema(), QStringLiteral("[AMBOS]\nDriver=PostgreSQL Unicode\n[SoloSistema]\nDriver=Oracle in XE\n"));
+    EXPECT_EQ(motor_de_dsn(QStringLiteral("AMBOS")), QStringLiteral("SQLITE"));
+    EXPECT_EQ(motor_de_dsn(QStringLiteral("SOLOSISTEMA")), QStringLiteral("ORACLE"));
+}
+
+TEST_F(DeteccionTest, LayersThatOpenNothingGiveFalse)
+{
+    escribo(usuario(), QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=%1\n").arg(dir_.filePath(QStringLiteral("mic.db"))));
+    struct Caso {
+        TDBAccess tipo;
+        const char *motor;
+    } casos[] = {{BDParadox, "PARADOX"}, {BDBDE, "SQLITE"}, {BDUnDefined, "SQLITE"}, {BdWebData, "SQLITE"}};
+    for (const Caso &c : casos) {
+        DBConn conn;
+        TDBParameters p;
+        p.Alias = QStringLiteral("MIC");
+        p.Tipo = c.tipo;
+        EXPECT_FALSE(conn.Connect(p)) << int(c.tipo);
+        EXPECT_FALSE(conn.IsConnected());
+        EXPECT_EQ(conn.TipoMotor, QLatin1String(c.motor));
+        EXPECT_EQ(conn.tipo, c.tipo);
+        // Empty user and password take the defaults.
+        EXPECT_EQ(conn.Usuario, QStringLiteral("sysdba"));
+        EXPECT_EQ(conn.Password, QStringLiteral("plowridge"));
+    }
+    EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("mic.db"))));
+}
+
+TEST_F(DeteccionTest, FailuresToOpenGiveFalse)
+{
+    escribo(usuario(), QStringLiteral("[SINARCHIVO]\nDriver=SQLite3\n"
+                                      "[PGCAIDO]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=1\nDatabase=x\n"
+                                      "[RARO]\nDriver=Neutral\n"));
+    for (const char *alias : {"SINARCHIVO", "PGCAIDO", "RARO", "NOEXISTE"}) {
+        DBConn conn;
+        TDBParameters p;
+        p.Alias = QLatin1String(alias);
+        EXPECT_FALSE(conn.Connect(p)) << alias;
+        EXPECT_FALSE(conn.IsConnected()) << alias;
+        EXPECT_FALSE(conn.lastError().isEmpty()) << alias;
+    }
+}
+
+TEST_F(DeteccionTest, PathOpensTheFileForAdoAndFireDacOnly)
+{
+    // The file of Path and the data source are two different databases.
+    const QString archivo = dir_.filePath(QStringLiteral("dna.mdb"));
+    {
+        DBConn crea;
+        TDBParameters p;
+        escribo(usuario(), QStringLiteral("[ARCHIVO]\nDriver=SQLite3\nDatabase=%1\n").arg(archivo));
+        p.Alias = QStringLiteral("ARCHIVO");
+        ASSERT_TRUE(crea.Connect(p));
+        TImpQuery q(&crea);
+        q.SQL() << QStringLiteral("create table en_archivo (id integer)");
+        q.ExecSQL();
+    }
+    escribo(usuario(), QStringLiteral("[DNA]\nDriver=Microsoft Access Driver (*.mdb)\n"
+                                      "[OTRA]\nDriver=SQLite3\nDatabase=%1\n")
+                           .arg(dir_.filePath(QStringLiteral("otra.db"))));
+    for (TDBAccess tipo : {BDAdo, BDFireDac}) {
+        DBConn conn;
+        TDBParameters p;
+        p.Alias = QStringLiteral("DNA");
+        p.Path = archivo;
+        p.Tipo = tipo;
+        ASSERT_TRUE(conn.Connect(p)) << conn.lastError().toStdString();
+        EXPECT_EQ(conn.TipoMotor, QStringLiteral("SQLITE")); // the engine that really holds the file
+        EXPECT_EQ(conn.GetTableNames(), QStringList({"en_archivo"}));
+    }
+    DBConn porAlias;
+    TDBParameters p;
+    p.Alias = QStringLiteral("OTRA");
+    p.Path = archivo;
+    p.Tipo = BDSqlConn;
+    ASSERT_TRUE(porAlias.Connect(p));
+    EXPECT_TRUE(porAlias.GetTableNames().isEmpty());
+
+    DBConn falta;
+    p.Tipo = BDAdo;
+    p.Path = dir_.filePath(QStringLiteral("no_esta.mdb"));
+    EXPECT_FALSE(falta.Connect(p));
+    EXPECT_EQ(falta.lastError(), QStringLiteral("No se encuentra ") + p.Path);
+    EXPECT_FALSE(QFile::exists(p.Path));
+}
+
+// A data source on a driver that is neither SQLite nor PostgreSQL by name
+// opens through unixODBC (here the SQLite ODBC library under another name).
+class OdbcTest : public DbTest {};
+
+TEST_P(OdbcTest, UnknownDriverGoesThroughOdbc)
+{
+    const QString biblioteca = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
+    ASSERT_TRUE(QFile::exists(biblioteca)) << "the SQLite ODBC driver (scripts/setup) is missing";
+    const QString alias = tempDir() + QStringLiteral("/libgenericodbc.so");
+    ASSERT_TRUE(QFile::link(biblioteca, alias));
+    addDataSource(QStringLiteral("GENERICO"), {{QStringLiteral("Driver"), alias},
+                                               {QStringLiteral("Database"), tempDir() + QStringLiteral("/generico.db")}});
+    auto c = openSecond(QStringLiteral("GENERICO"));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->TipoMotor, QString());
+    EXPECT_EQ(QSqlDatabase::database(c->connectionName(), false).driverName(), QStringLiteral("QODBC"));
+
+    exec(c.get(), QStringLiteral("create table t (codigo integer primary key, nombre varchar(40))"));
+    TImpQuery q(c.get());
+    const QString texto = QStringLiteral("O'Brien \\ 北 ñ");
+    q.SQL() << QStringLiteral("insert into t (codigo, nombre) values (1, ") + q.StrQuoted(texto) + u')';
+    q.ExecSQL();
+    EXPECT_EQ(scalar(c.get(), QStringLiteral("select nombre from t where codigo = 1")).toString(), texto);
+
+    // A taken key is told from other errors through ODBC too.
+    auto otra = openSecond(QStringLiteral("GENERICO"));
+    ASSERT_TRUE(otra);
+    q.alReservar = [&] { exec(otra.get(), QStringLiteral("insert into t (codigo) values (2)")); };
+    EXPECT_EQ(q.ProximoCodigo(QStringLiteral("t"), 0, QStringLiteral("codigo")), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Odbc, OdbcTest, ::testing::Values("SQLITE"),
+                         [](const ::testing::TestParamInfo<const char *> &i) { return std::string(i.param); });

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Reading through the query object: rows, fields, counts, textual
+// parameters, transactions, change stamps and the SQL log.
+#include "data/timpquery.h"
+#include "testdb.h"
+
+#include <QRegularExpression>
+#include <QThread>
+
+class ConsultaTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec(db(), QStringLiteral("create table c (id integer, nombre varchar(20), grupo varchar(5))"));
+        for (const char *fila : {"1, 'x', 'a'", "2, 'x', 'a'", "3, 'y', 'b'", "4, 'x', NULL", "5, 'z', 'b'"})
+            exec(db(), QStringLiteral("insert into c (id, nombre, grupo) values (%1)").arg(QLatin1String(fila)));
+    }
+    int cuenta(DBConn *c) { return scalar(c, QStringLiteral("select count(*) from c")).toInt(); }
+};
+
+TEST_P(ConsultaTest, ReadsRowsForwardWithFieldsFoundInAnyCase)
+{
+    TImpQuery q(db());
+    q.SQL() << QStringLiteral("select id, nombre AS Nombre, grupo") << QStringLiteral("from c")
+            << QStringLiteral("order by id");
+    q.Open();
+    EXPECT_TRUE(q.Active());
+    EXPECT_EQ(q.GetFieldNames().size(), 3);
+    QStringList leidos;
+    for (; !q.Eof(); q.Next())
+        leidos << q.FieldByName(QStringLiteral("ID")).AsString() + q.FieldByName(QStringLiteral("nOmBrE")).AsString()
+                      + q.FieldByName(QStringLiteral("grupo")).AsString();
+    EXPECT_EQ(leidos, QStringList({"1xa", "2xa", "3yb", "4x", "5zb"}));
+    EXPECT_TRUE(q.hasField(QStringLiteral("GRUPO")));
+    EXPECT_FALSE(q.hasField(QStringLiteral("falta")));
+    try {
+        q.FieldByName(QStringLiteral("falta"));
+        ADD_FAILURE() << "no error for a missing field";
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.kind(), EDatabaseError::MissingField);
+    }
+    q.Close();
+    EXPECT_FALSE(q.Active());
+    EXPECT_TRUE(q.Eof());
+
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("select id from c where id > 99");
+    q.Open();
+    EXPECT_TRUE(q.Eof());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("id")).AsInteger(), 0);
+}
+
+TEST_P(ConsultaTest, EngineErrorsRaise)
+{
+    TImpQuery q(db());
+    q.SQL() << QStringLiteral("select nada from no_existe");
+    EXPECT_THROW(q.Open(), EDatabaseError);
+    EXPECT_THROW(q.ExecSQL(), EDatabaseError);
+}
+
+TEST_P(ConsultaTest, RecordCountCountsTheRowsTheStatementGives)
+{
+    struct Caso {
+        QStringList lineas;
+        int filas;
+    } casos[] = {
+        {{"select * from c"}, 5},
+        {{"select id, nombre", "from c", "where grupo = 'a'", "order by id"}, 2},
+        {{"select distinct grupo from c"}, 3}, // NULL is a row too
+        {{"select grupo, count(*) from c", "where nombre = 'x'", "group by grupo", "order by grupo"}, 2},
+        {{"select nombre as border from c order by id"}, 5},
+        {{"select id from c where id < 3 union select id from c where id > 4"}, 3},
+        {{"select id, (select max(id) from c) from c where id > 3"}, 2},
+    };
+    for (const Caso &caso : casos) {
+        TImpQuery q(db());
+        q.SQL() << caso.lineas;
+        EXPECT_EQ(q.RecordCount(), caso.filas) << caso.lineas.join(u' ').toStdString();
+    }
+    TImpQuery q(db());
+    q.SQL() << QStringLiteral("select grupo from c where nombre = 'x' group by grupo order by grupo");
+    EXPECT_EQ(q.RecordCountX(), 2);
+}
+
+TEST_P(ConsultaTest, TextualParametersAreSubstitutedAndClearedOnClose)
+{
+    TImpQuery q(db());
+    q.SQL() << QStringLiteral("select nombre from c where id = :codigo");
+    q.ParamByName(QStringLiteral("CODIGO"), QStringLiteral("3"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("nombre")).AsString(), QStringLiteral("y"));
+    EXPECT_EQ(q.SQL().first(), QStringLiteral("select nombre from c where id = 3"));
+    q.Close();
+    EXPECT_TRUE(q.Parameters().isEmpty());
+}
+
+TEST_P(ConsultaTest, TransactionsCommitAndRollBack)
+{
+    auto otra = openSecond();
+    ASSERT_TRUE(otra);
+    ASSERT_TRUE(db()->BeginTransaction());
+    EXPECT_TRUE(db()->inTransaction());
+    exec(db(), QStringLiteral("delete from c"));
+    EXPECT_EQ(cuenta(db()), 0);
+    EXPECT_TRUE(db()->RollbackTransaction());
+    EXPECT_FALSE(db()->inTransaction());
+    EXPECT_EQ(cuenta(db()), 5);
+
+    ASSERT_TRUE(db()->BeginTransaction());
+    exec(db(), QStringLiteral("delete from c where id > 2"));
+    EXPECT_EQ(cuenta(otra.get()), 5); // not seen before the commit
+    EXPECT_TRUE(db()->EndTransaction());
+    EXPECT_EQ(cuenta(otra.get()), 2);
+    EXPECT_FALSE(db()->EndTransaction());
+}
+
+TEST_P(ConsultaTest, TableNamesAreThoseOfThisDatabase)
+{
+    exec(db(), QStringLiteral("create table otra (id integer)"));
+    extraDb(QStringLiteral("FACT"));
+    exec(extraDb(QStringLiteral("FACT")), QStringLiteral("create table ajena (id integer)"));
+    QStringList nombres = db()->GetTableNames();
+    nombres.sort();
+    EXPECT_EQ(nombres, QStringList({"c", "otra"}));
+    EXPECT_EQ(extraDb(QStringLiteral("FACT"))->GetTableNames(), QStringList({"ajena"}));
+    db()->DeConnect();
+    EXPECT_FALSE(db()->IsConnected());
+    EXPECT_TRUE(db()->GetTableNames().isEmpty());
+    TImpQuery q(db());
+    q.SQL() << QStringLiteral("select * from c");
+    EXPECT_THROW(q.Open(), EDatabaseError);
+}
+
+TEST_P(ConsultaTest, ChangeStampsOnlyWhenSwitchedOn)
+{
+    TImpQuery lector(db());
+    EXPECT_TRUE(lector.Datos_Vigentes(QStringLiteral("c")));
+    lector.setValidarUpdate(true);
+    EXPECT_FALSE(lector.Datos_Vigentes(QString()));
+    EXPECT_FALSE(lector.Datos_Vigentes(QStringLiteral("c"))); // first look
+    lector.Datos_Vigentes(QStringLiteral("c"));               // the stamp row is made now
+    EXPECT_TRUE(lector.Datos_Vigentes(QStringLiteral("c")));
+
+    QThread::msleep(5);
+    TImpQuery escritor(db());
+    escritor.setValidarUpdate(true);
+    escritor.SQL() << QStringLiteral("update c set nombre = 'w'") << QStringLiteral("where id = 1");
+    escritor.ExecSQL();
+    EXPECT_FALSE(lector.Datos_Vigentes(QStringLiteral("C"))); // names in any case
+    EXPECT_TRUE(lector.Datos_Vigentes(QStringLiteral("c")));
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from TABLESUPDATE")).toInt(), 1);
+}
+
+TEST_P(ConsultaTest, SqlLogKeepsTheNewestLines)
+{
+    log_sql().clear();
+    TImpQuery q(db());
+    q.SQL() << QStringLiteral("select 1");
+    q.ExecSQL();
+    EXPECT_TRUE(log_sql().isEmpty()); // off by default
+    q.log = true;
+    int mayor = 0;
+    for (int i = 0; i < 600; ++i) {
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("update c set grupo = 'g'") << QStringLiteral("where id = %1").arg(i);
+        q.ExecSQL();
+        mayor = std::max(mayor, int(log_sql().size()));
+    }
+    EXPECT_LE(mayor, 502);
+    EXPECT_GE(log_sql().size(), 500);
+    EXPECT_EQ(log_sql().last(), QStringLiteral("update c set grupo = 'g'\r\nwhere id = 599"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} - \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(log_sql().at(log_sql().size() - 2))
+                    .hasMatch());
+}
+
+ORV_DB_TEST_SUITE(ConsultaTest);

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Key allocation: the next free key with its row reserved; only a taken key
+// makes it try the next one.
+#include "data/timpquery.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+
+class ProximoCodigoTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec(db(), QStringLiteral("create table cli (codigo integer not null primary key, nombre varchar(20))"));
+    }
+    int filas() { return scalar(db(), QStringLiteral("select count(*) from cli")).toInt(); }
+    void inserto(DBConn *c, int desde, int hasta)
+    {
+        for (int i = desde; i <= hasta; ++i)
+            exec(c, QStringLiteral("insert into cli (codigo, nombre) values (%1, 'x')").arg(i));
+    }
+};
+
+TEST_P(ProximoCodigoTest, EmptyTableGivesOneAndReservesTheRow)
+{
+    TImpQuery q(db());
+    EXPECT_EQ(q.ProximoCodigo(QStringLiteral("cli"), 0, QStringLiteral("codigo")), 1);
+    EXPECT_EQ(filas(), 1);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select codigo from cli")).toInt(), 1);
+    EXPECT_TRUE(scalar(db(), QStringLiteral("select nombre from cli")).isNull());
+}
+
+TEST_P(ProximoCodigoTest, FollowsTheHighestKey)
+{
+    inserto(db(), 1, 7);
+    TImpQuery q(db());
+    EXPECT_EQ(q.ProximoCodigo(QStringLiteral("cli"), 0, QStringLiteral("codigo")), 8);
+    EXPECT_EQ(filas(), 8);
+}
+
+TEST_P(ProximoCodigoTest, KeyTakenByAnotherWorkstationGivesTheNext)
+{
+    inserto(db(), 1, 7);
+    auto otra = openSecond();
+    ASSERT_TRUE(otra);
+    TImpQuery q(db());
+    q.alReservar = [&] { inserto(otra.get(), 8, 8); };
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(q.ProximoCodigo(QStringLiteral("cli"), 0, QStringLiteral("codigo")), 9);
+    EXPECT_EQ(filas(), 9);
+    EXPECT_TRUE(dialogs.systemErrors.isEmpty());
+}
+
+TEST_P(ProximoCodigoTest, ForcedKeyReplacesItsRow)
+{
+    inserto(db(), 1, 3);
+    inserto(db(), 42, 42);
+    TImpQuery q(db());
+    EXPECT_EQ(q.ProximoCodigo(QStringLiteral("cli"), 42, QStringLiteral("codigo")), 42);
+    EXPECT_EQ(filas(), 4);
+    EXPECT_TRUE(scalar(db(), QStringLiteral("select nombre from cli where codigo = 42")).isNull());
+}
+
+TEST_P(ProximoCodigoTest, OtherErrorEndsTheSearchWithZeroAndAReport)
+{
+    // A column that refuses a bare row: every insert would fail the same way.
+    exec(db(), QStringLiteral("create table obl (codigo integer primary key, nombre varchar(20) not null)"));
+    ScriptedDialogs dialogs;
+    TImpQuery q(db());
+    q.log = true;
+    log_sql().clear();
+    EXPECT_EQ(q.ProximoCodigo(QStringLiteral("obl"), 0, QStringLiteral("codigo")), 0);
+    ASSERT_EQ(dialogs.systemErrors.size(), 1);
+    EXPECT_TRUE(dialogs.systemErrors.first().contains(QStringLiteral("Formulario: ImpQuery")));
+    EXPECT_TRUE(dialogs.systemErrors.first().contains(QStringLiteral("INSERT INTO obl (codigo) Values (")));
+    // One attempt only (each logged statement takes two lines).
+    EXPECT_EQ(log_sql().size(), 2);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from obl")).toInt(), 0);
+}
+
+TEST_P(ProximoCodigoTest, RetriesAreBounded)
+{
+    // Every key from 2 on is taken behind the MAX query's back.
+    exec(db(), QStringLiteral("insert into cli (codigo) values (1)"));
+    auto otra = openSecond();
+    ASSERT_TRUE(otra);
+    TImpQuery q(db());
+    q.alReservar = [&] {
+        otra->BeginTransaction();
+        inserto(otra.get(), 2, 1001);
+        otra->EndTransaction();
+    };
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(q.ProximoCodigo(QStringLiteral("cli"), 0, QStringLiteral("codigo")), 0);
+    EXPECT_EQ(dialogs.systemErrors.size(), 1);
+    EXPECT_EQ(filas(), 1001);
+}
+
+TEST_P(ProximoCodigoTest, FailedMaxGivesZeroAndReportsOnlyWhenAsked)
+{
+    ScriptedDialogs dialogs;
+    TImpQuery q(db());
+    EXPECT_EQ(q.ProximoCodigo(QStringLiteral("no_existe"), 0, QStringLiteral("codigo")), 0);
+    EXPECT_TRUE(dialogs.systemErrors.isEmpty());
+    q.VerMensajeError = true;
+    EXPECT_EQ(q.ProximoCodigo(QStringLiteral("no_existe"), 0, QStringLiteral("codigo")), 0);
+    ASSERT_EQ(dialogs.systemErrors.size(), 1);
+    EXPECT_TRUE(dialogs.systemErrors.first().contains(QStringLiteral("Error al obtener el MAX")));
+}
+
+TEST_P(ProximoCodigoTest, ExecSqlTellsATakenKeyFromOtherErrors)
+{
+    inserto(db(), 1, 1);
+    exec(db(), QStringLiteral("create table obl (codigo integer primary key, nombre varchar(20) not null)"));
+    struct Caso {
+        const char *sql;
+        bool unica;
+    } casos[] = {
+        {"insert into cli (codigo) values (1)", true},
+        {"insert into obl (codigo) values (1)", false},
+        {"insert into no_existe (codigo) values (1)", false},
+    };
+    for (const Caso &c : casos) {
+        TImpQuery q(db());
+        q.SQL() << QString::fromLatin1(c.sql);
+        try {
+            q.ExecSQL();
+            ADD_FAILURE() << "no error for " << c.sql;
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.isUniqueViolation(), c.unica) << c.sql << ": " << e.what();
+            EXPECT_EQ(e.sql(), QString::fromLatin1(c.sql));
+        }
+    }
+}
+
+ORV_DB_TEST_SUITE(ProximoCodigoTest);
