@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "common/registro.h"
+#include "tempregistry.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+TEST(Registro, KeysAndValuesIgnoreCase)
+{
+    TempRegistry tmp;
+    TRegistro r;
+    ASSERT_TRUE(r.OpenKey(QStringLiteral("Software\\Vexmundal\\orvelina"), true));
+    r.WriteString(QStringLiteral("MailClient"), QStringLiteral("Thunderbird"));
+    r.WriteInteger(QStringLiteral("LISTADOESTUDIO"), 1);
+    r.CloseKey();
+
+    // The upper-cased stem names the same key, as in the registry.
+    ASSERT_TRUE(r.OpenKey(QStringLiteral("SOFTWARE\\VEXMUNDAL\\ORVELINA"), false));
+    EXPECT_EQ(r.ReadString(QStringLiteral("mailclient")), "Thunderbird");
+    bool ok = false;
+    EXPECT_EQ(r.ReadInteger(QStringLiteral("listadoEstudio"), &ok), 1);
+    EXPECT_TRUE(ok);
+    // Writing under another case replaces the value; it does not add one.
+    r.WriteString(QStringLiteral("MAILCLIENT"), QStringLiteral("Outlook"));
+    EXPECT_EQ(r.GetValueNames().size(), 2);
+    EXPECT_EQ(r.ReadString(QStringLiteral("MailClient")), "Outlook");
+    EXPECT_TRUE(TRegistro::KeyExists(QStringLiteral("software\\vexmundal")));
+    EXPECT_EQ(r.CurrentPath(), "SOFTWARE\\VEXMUNDAL\\ORVELINA");
+}
+
+TEST(Registro, EmptyKeysExistAndMissingOnesAreNotCreated)
+{
+    TempRegistry tmp;
+    TRegistro r;
+    EXPECT_FALSE(r.OpenKey(QStringLiteral("Software\\Vexmundal\\Proxy"), false));
+    EXPECT_FALSE(TRegistro::KeyExists(QStringLiteral("Software\\Vexmundal\\Proxy")));
+    // Nothing open: reads are empty and writes go nowhere.
+    r.WriteString(QStringLiteral("HOST"), QStringLiteral("x"));
+    EXPECT_TRUE(r.ReadString(QStringLiteral("HOST")).isEmpty());
+
+    ASSERT_TRUE(r.OpenKey(QStringLiteral("Software\\Vexmundal\\Proxy"), true));
+    r.CloseKey();
+    EXPECT_TRUE(TRegistro::KeyExists(QStringLiteral("Software\\Vexmundal\\Proxy")));
+    ASSERT_TRUE(r.OpenKey(QStringLiteral("Software\\Vexmundal"), false));
+    EXPECT_EQ(r.GetKeyNames(), QStringList{"Proxy"});
+    EXPECT_TRUE(r.GetValueNames().isEmpty());
+}
+
+TEST(Registro, ValuesReadAsTheirTypesAndSurviveANewStore)
+{
+    TempRegistry tmp;
+    {
+        TRegistro r;
+        ASSERT_TRUE(r.OpenKey(QStringLiteral("Software\\Vexmundal"), true));
+        r.WriteInteger(QStringLiteral("DEBUG"), 1);
+        r.WriteString(QStringLiteral("Texto"), QStringLiteral("@no es variante; ni = clave"));
+        r.WriteString(QStringLiteral("Vacio"), QString());
+        r.WriteString(QStringLiteral("Palabra"), QStringLiteral("abc"));
+    }
+    ASSERT_TRUE(QFile::exists(TRegistro::FileName()));
+    TRegistro r;
+    ASSERT_TRUE(r.OpenKey(QStringLiteral("software\\vexmundal"), false));
+    bool ok = false;
+    EXPECT_EQ(r.ReadInteger(QStringLiteral("debug"), &ok), 1);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(r.ReadString(QStringLiteral("texto")), "@no es variante; ni = clave");
+    EXPECT_TRUE(r.ValueExists(QStringLiteral("vacio")));
+    EXPECT_EQ(r.ReadInteger(QStringLiteral("Palabra"), &ok), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(r.ReadInteger(QStringLiteral("Falta"), &ok), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(r.DeleteValue(QStringLiteral("PALABRA")));
+    EXPECT_FALSE(r.ValueExists(QStringLiteral("Palabra")));
+    EXPECT_FALSE(r.DeleteValue(QStringLiteral("Palabra")));
+}
