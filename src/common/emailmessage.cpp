@@ -200,8 +200,11 @@ bool TEmailMessage::componer(QByteArray &salida, QString &error) const
     if (CC.Count())
         m += "Cc: " + lista(CC) + kCrLf;
     m += "Subject: " + palabra_codificada(una_linea(Subject)) + kCrLf;
+    QString dominio = una_linea(From.Address).section(u'@', 1);
+    if (dominio.isEmpty())
+        dominio = QStringLiteral("localhost");
     m += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '@'
-        + una_linea(From.Address).section(u'@', 1).toUtf8() + '>' + kCrLf;
+        + dominio.toUtf8() + '>' + kCrLf;
     m += "MIME-Version: 1.0" + kCrLf;
     if (partes.size() <= 1 && (MessageParts.Count() == 0 || !MessageParts[0].adjunto)) {
         m += partes.isEmpty() ? parte_texto({}, {}, {}) : partes.first();

@@ -3,7 +3,6 @@
 
 #include "common/ansi.h"
 #include "common/curlsesion.h"
-#include "common/settings.h"
 
 #include <QBuffer>
 #include <curl/curl.h>
@@ -75,15 +74,22 @@ THttpsClient::~THttpsClient() = default;
 
 void THttpsClient::seteo_proxy()
 {
-    TProxyConfig p;
-    if (!leo_proxy(p))
-        return; // no settings key: a direct connection
-    proxy_ = {p.host.trimmed(), p.port, p.autenticacion, p.usuario, p.clave};
+    if (!leo_proxy(proxy_))
+        proxy_ = {}; // no settings key: a direct connection
+    proxy_.host = proxy_.host.trimmed();
 }
 
 QByteArray THttpsClient::texto_cuerpo(const QString &text) const
 {
     return orv::toAnsi(edicion_ == Edicion::HttpsClientX ? text + QStringLiteral("\r\n") : text);
+}
+
+QByteArray THttpsClient::texto_lineas(const QStringList &lines)
+{
+    QString texto;
+    for (const QString &l : lines)
+        texto += l + QStringLiteral("\r\n");
+    return orv::toAnsi(texto);
 }
 
 QString THttpsClient::ejecuto(const Pedido &pedido)
@@ -109,8 +115,8 @@ QString THttpsClient::ejecuto(const Pedido &pedido)
         if (proxy_.port > 0)
             curl_easy_setopt(c, CURLOPT_PROXYPORT, long(proxy_.port));
         if (proxy_.autenticacion != 0) {
-            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxy_.user.toUtf8().constData());
-            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxy_.pass.toUtf8().constData());
+            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxy_.usuario.toUtf8().constData());
+            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxy_.clave.toUtf8().constData());
             switch (proxy_.autenticacion) {
             case 1: curl_easy_setopt(c, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC)); break;
             case 2: curl_easy_setopt(c, CURLOPT_PROXYAUTH, long(CURLAUTH_DIGEST)); break;
@@ -218,10 +224,7 @@ QString THttpsClient::Post(const QString &url, QIODevice &body)
 
 QString THttpsClient::Post(const QString &url, const QStringList &lines)
 {
-    QString texto;
-    for (const QString &l : lines)
-        texto += l + QStringLiteral("\r\n");
-    return ejecuto({Pedido::Post, url, orv::toAnsi(texto), {}});
+    return ejecuto({Pedido::Post, url, texto_lineas(lines), {}});
 }
 
 QString THttpsClient::Post(const QString &url, const QString &text)
@@ -241,10 +244,7 @@ QString THttpsClient::Put(const QString &url, QIODevice &body)
 
 QString THttpsClient::Put(const QString &url, const QStringList &lines)
 {
-    QString texto;
-    for (const QString &l : lines)
-        texto += l + QStringLiteral("\r\n");
-    return ejecuto({Pedido::Put, url, orv::toAnsi(texto), {}});
+    return ejecuto({Pedido::Put, url, texto_lineas(lines), {}});
 }
 
 QString THttpsClient::Put(const QString &url, const QString &text)

@@ -15,6 +15,8 @@
 // (404 for Get of the HttpsClient edition), never a leftover 200.
 #pragma once
 
+#include "common/settings.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -65,14 +67,7 @@ public:
     QString Put(const QString &url, const QString &text);
 
     // The proxy as read from the settings when the client was created.
-    struct Proxy {
-        QString host;
-        int port = 0;
-        int autenticacion = 0; // 0 none, 1 basic, 2 digest, 3 NTLM
-        QString user;
-        QString pass;
-    };
-    const Proxy &proxy() const { return proxy_; }
+    const TProxyConfig &proxy() const { return proxy_; }
 
     // Transport failure text of the last request; empty when it completed.
     const QString &ultimo_error() const { return error_; }
@@ -82,9 +77,10 @@ private:
     QString ejecuto(const Pedido &pedido);
     void seteo_proxy();
     QByteArray texto_cuerpo(const QString &text) const;
+    static QByteArray texto_lineas(const QStringList &lines);
 
     Edicion edicion_;
-    Proxy proxy_;
+    TProxyConfig proxy_;
     std::unique_ptr<TCurlSesion> sesion_;
     std::unique_ptr<QBuffer> stream_;
     QByteArray cuerpo_;
