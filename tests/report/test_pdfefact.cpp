@@ -1,0 +1,377 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "report/imagenqr.h"
+#include "report/pdfefact.h"
+
+#include "datosprueba.h"
+
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kQr = QStringLiteral("https://www.efactura.dgi.gub.uy/consultaQR/cfe?211234560019,111,A,123,73200.00,31/01/2024,Ab12Cd");
+
+QByteArray plantilla(const char *familia)
+{
+    return leo_archivo(carpeta_fuentes() + QStringLiteral("/data/plantillas/") + QLatin1String(familia) +
+                       QStringLiteral(".fr3"));
+}
+
+QString linea(int i)
+{
+    return QStringLiteral("Flete internacional tramo %1 \"urgente\"").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+void lleno(PdfEFact &c, int lineas)
+{
+    c.Inicializo();
+    c.EPlantilla = plantilla("efactura");
+    c.TipoDoc = QStringLiteral("e-Factura");
+    c.TipoDocCodigo = QStringLiteral("111");
+    c.Serie = QStringLiteral("A");
+    c.numero = 123;
+    c.TipoPago = 2;
+    c.vencimiento = QDateTime(QDate(2024, 2, 29), QTime(0, 0));
+    c.FECHA = QStringLiteral("31/01/2024");
+    c.TipoDocReceptor = QStringLiteral("RUT COMPRADOR");
+    c.RutReceptor = QStringLiteral("214567890012");
+    c.RutEmisor = QStringLiteral("211234560019");
+    c.empresa = QStringLiteral("Orvelina Transportes");
+    c.DirSucursal = QStringLiteral("Av. Italia 1234, Montevideo");
+    c.CLIENTE = QStringLiteral("Transportes del Sur S.A.");
+    c.DirRecptor = QStringLiteral("Rambla 123");
+    c.ciudadCliente = QStringLiteral("Montevideo");
+    c.Pais = QStringLiteral("UY");
+    c.MONEDA = QStringLiteral("USD");
+    c.TC = 39.123;
+    c.TASAIVABAS = 22;
+    c.TASAIVAMIN = 10.5;
+    c.TOTALGRBAS = 60000;
+    c.TOTALIVABAS = 13200;
+    c.TOTAL = 73200;
+    c.TOTALPAG = 73200;
+    c.CaeId = QStringLiteral("90240001234");
+    c.CaeDesde = 1;
+    c.CaeHasta = 5000;
+    c.CaeVenc = QStringLiteral("2025-12-31");
+    c.CodSeg = QStringLiteral("Ab12Cd");
+    c.Adenda = QStringLiteral("Adenda de prueba");
+    c.ClienteExtendido = QStringList{QStringLiteral("Transportes del Sur S.A."), QStringLiteral("Rambla 123")};
+    for (int i = 1; i <= lineas; ++i) {
+        PdfLineaEFact &l = c.Lineas.add();
+        l.Linea = linea(i);
+        l.Cantidad = 1;
+        l.Unitario = 1000;
+        l.Valor = 1000 * i;
+        l.ValorSinIva = 1000 * i / 1.22;
+        l.Iva = 22;
+        l.IndFact = 3;
+    }
+}
+
+TClientDataSet &tabla(PdfEFact &c, const char *set)
+{
+    return c.ReporteFr3Efact.DataSets.get_DataSetName(QLatin1String(set))->ClientDataSet;
+}
+
+QString valor(PdfEFact &c, const char *set, int registro, const char *campo)
+{
+    return tabla(c, set).Value(registro, QLatin1String(campo));
+}
+
+// Runs armo_pdfX into a temporary folder; returns the PDF's path.
+QString armo(PdfEFact &c, const QTemporaryDir &dir)
+{
+    EXPECT_TRUE(c.armo_pdfX(dir.path() + QStringLiteral("/A0000123.xml"), false));
+    return dir.path() + QStringLiteral("/A0000123.pdf");
+}
+
+} // namespace
+
+TEST(PdfEFact, HeaderSetHasEveryFieldInOrderAndForm)
+{
+    PdfEFact c;
+    lleno(c, 0);
+    c.Separa_redondeo = true;
+    c.TOTALNF = 10;
+    PdfLineaEFact &r = c.Lineas.add();
+    r.Redondeo = true;
+    r.Valor = 0.4;
+    QTemporaryDir dir;
+    armo(c, dir);
+    const QStringList campos = QStringLiteral(
+        "TIPODOC TIPODOCCODIGO SERIE NUMERO TIPODOCRECEPTOR RUTRECEPTOR DIRRECEPTOR CLIENTE CIUDADCLIENTE "
+        "REFERENCIA PROVEEDOR TIPOOPER DUA TCDUA FOLIO CARPETA CARPETACLIENTE TRANSPORTE DEPOSITO BRUTO ADUANA "
+        "RUTEMISOR INFOADICIONALRECEPTOR FORMAPAGO VENCIMIENTO MONEDA PAIS MONEDATEXTO TIPOCAMBIO TIPOCAMBIOFACT "
+        "FECHA TOTAL TOTALSINRET TOTALPAG TOTALBOLETA TOTALEX TOTALGR TOTALGRBAS TOTALGRMIN TOTALNF TOTALEXENTO "
+        "TOTALIVASUSPENSO TOTALIVASUSPENSONETO TOTALEXPO TOTALIVA TOTALIVAMIN TOTALIVABAS TASAIVA TASAIVAMIN "
+        "SUBTOTAL IVA REDONDEO CODSEG CAEID CAEDESDE CAEHASTA CAEVENC ADENDA RANGOCAE TDESCREC1 TDESCREC2 "
+        "TDESCREC3 DDESCREC1 DDESCREC2 DDESCREC3 MDESCREC1 MDESCREC2 MDESCREC3 IDESCREC1 IDESCREC2 IDESCREC3 "
+        "VDESCREC1 VDESCREC2 VDESCREC3 REFERENCIANCND CODCLI DIRSUCURSAL CIF VNA TCAMBIO CIFPESOS VNAPESOS "
+        "RECIBOS ANTICIPO SALDO SALDOPREVIO ANTICIPOPREVIO DESCUENTOS RECARGOS DESCUENTOSIMP RECARGOSIMP "
+        "IDDOCUMENTO MOVIMIENTO PERMISO CODIGOCLIENTE EMPRESA ANP EJECUTIVOSDECUENTA PAGOSACUENTA TOTALRETENIDO "
+        "CLIENTESUCURSAL CLIENTEEXT DESTINATARIOEXT OBSERVACIONES PESONETO PESOBRUTO BULTOS SUBTOTALNETO "
+        "TOTALGRBASBRUTO TOTALGRMINBRUTO LUGARDEENTREGA COMPRAID REFERENCIAS_STOCK NUMERO_GUIA")
+                                  .split(QLatin1Char(' '));
+    ASSERT_EQ(campos.size(), 114);
+    EXPECT_EQ(tabla(c, "XMLCABEZAL").FieldNames(), campos);
+    ASSERT_EQ(tabla(c, "XMLCABEZAL").RecordCount(), 1);
+    const TReportDataSet *cab = c.ReporteFr3Efact.DataSets.get_DataSetName(QStringLiteral("XMLCABEZAL"));
+    EXPECT_EQ(cab->Get_Field(QStringLiteral("ADENDA"))->FielSize, 2000);
+    EXPECT_EQ(cab->Get_Field(QStringLiteral("CLIENTEEXT"))->FielSize, 2000);
+    EXPECT_EQ(cab->Get_Field(QStringLiteral("OBSERVACIONES"))->FielSize, 200);
+
+    const struct {
+        const char *campo, *esperado;
+    } casos[] = {
+        {"NUMERO", "00000123"},       {"TCDUA", ""},           {"TIPOCAMBIO", "39.123"},
+        {"TIPOCAMBIOFACT", "--"},     {"FORMAPAGO", "CREDITO"}, {"VENCIMIENTO", "29/02/2024"},
+        {"MONEDATEXTO", "Dólar Estadounidense"}, {"TASAIVA", "22 %"}, {"TASAIVAMIN", "10.50 %"},
+        {"TOTAL", "73,200.00"},       {"TOTALEX", "0.00"},     {"TOTALNF", "9.60"},
+        {"REDONDEO", "0.40"},         {"CAEDESDE", "1"},       {"CAEHASTA", "5000"},
+        {"CAEVENC", "31/12/2025"},    {"RANGOCAE", "1 al 5000"}, {"IDESCREC1", "0"},
+        {"PAGOSACUENTA", ""},         {"CLIENTEEXT", "Transportes del Sur S.A.\r\nRambla 123\r\n"},
+    };
+    for (const auto &cs : casos)
+        EXPECT_EQ(valor(c, "XMLCABEZAL", 0, cs.campo), QString::fromUtf8(cs.esperado)) << cs.campo;
+}
+
+TEST(PdfEFact, PaymentFormAndCurrencyWords)
+{
+    const struct {
+        int tipoPago;
+        QDateTime vence;
+        const char *moneda, *forma, *vencimiento, *texto;
+        int numero;
+        double tcDua;
+        const char *numeroTexto, *tcDuaTexto;
+    } casos[] = {
+        {1, QDateTime(QDate(2024, 3, 1), QTime()), "UYU", "CONTADO", "", "Peso Uruguayo", 7, 38.5, "00000007", "38.500"},
+        {2, QDateTime(), "EUR", "CREDITO", "31/01/2024", "", 123456789, 0, "123456789", ""},
+        {3, QDateTime(), "USD", "DEBITO", "", "Dólar Estadounidense", 0, 0, "00000000", ""},
+        {0, QDateTime(), "", "", "", "", 1, 0, "00000001", ""},
+    };
+    for (const auto &cs : casos) {
+        PdfEFact c;
+        lleno(c, 0);
+        c.TipoPago = cs.tipoPago;
+        c.vencimiento = cs.vence;
+        c.MONEDA = QLatin1String(cs.moneda);
+        c.numero = cs.numero;
+        c.TcDua = cs.tcDua;
+        QTemporaryDir dir;
+        armo(c, dir);
+        SCOPED_TRACE(cs.tipoPago);
+        EXPECT_EQ(valor(c, "XMLCABEZAL", 0, "FORMAPAGO"), QLatin1String(cs.forma));
+        EXPECT_EQ(c.FORMAPAGO, QLatin1String(cs.forma));
+        EXPECT_EQ(valor(c, "XMLCABEZAL", 0, "VENCIMIENTO"), QLatin1String(cs.vencimiento));
+        EXPECT_EQ(valor(c, "XMLCABEZAL", 0, "MONEDATEXTO"), QString::fromUtf8(cs.texto));
+        EXPECT_EQ(valor(c, "XMLCABEZAL", 0, "NUMERO"), QLatin1String(cs.numeroTexto));
+        EXPECT_EQ(valor(c, "XMLCABEZAL", 0, "TCDUA"), QLatin1String(cs.tcDuaTexto));
+    }
+}
+
+TEST(PdfEFact, LineSetFieldsAndForms)
+{
+    PdfEFact c;
+    lleno(c, 0);
+    c.ignorarCeroEnImpresionLineas = true;
+    PdfLineaEFact &a = c.Lineas.add();
+    a.Linea = QStringLiteral("Caja \"grande\" & <chica>");
+    a.Cantidad = 1.25;
+    a.Valor = 1234.5;
+    a.ValorSinIva = 1011.89;
+    a.Iva = 22;
+    a.IndFact = 3;
+    a.Unitario = 987.6;
+    a.Unitario_con_iva = 1204.87;
+    a.ValorDescuento = 10;
+    a.PorcentajeDescuento = 12.5;
+    a.IdReserva = 4;
+    a.NroReeserva = QStringLiteral("R-4");
+    PdfLineaEFact &b = c.Lineas.add();
+    b.Linea = QString(250, QLatin1Char('x'));
+    b.Iva = 10.5;
+    b.IndFact = 5;
+    QTemporaryDir dir;
+    armo(c, dir);
+    EXPECT_EQ(tabla(c, "XMLLINEAS").FieldNames(),
+              QStringLiteral("LINEA CANTIDAD CANTIDADDOS CANTIDADCERO DESCRIPCIONADICIONAL TOTAL_LINEA TOTAL_SIN_IVA "
+                             "IVA INDFACT UNIDAD UNITARIO UNITARIOCONIVA LDESCUENTO LDESCUENTO1 "
+                             "LDESCUENTOPORCENTAJE CODIGOPRODUCTO IDRESERVA NRORESERVA")
+                  .split(QLatin1Char(' ')));
+    const TReportDataSet *set = c.ReporteFr3Efact.DataSets.get_DataSetName(QStringLiteral("XMLLINEAS"));
+    EXPECT_EQ(set->Get_Field(QStringLiteral("LINEA"))->FielSize, 250);
+    const struct {
+        int registro;
+        const char *campo, *esperado;
+    } casos[] = {
+        {0, "LINEA", "Caja \"grande\" & <chica>"}, // one escaping, undone by the reader
+        {0, "CANTIDAD", "1.250"},
+        {0, "CANTIDADDOS", "1.25"},
+        {0, "CANTIDADCERO", "1"},
+        {0, "TOTAL_LINEA", "        1234.50"},
+        {0, "TOTAL_SIN_IVA", "        1011.89"},
+        {0, "IVA", "22"},
+        {0, "INDFACT", "3"},
+        {0, "UNITARIO", "         987.60"},
+        {0, "UNITARIOCONIVA", "        1204.87"},
+        {0, "LDESCUENTO", "-10.00"},
+        {0, "LDESCUENTO1", "          10.00"},
+        {0, "LDESCUENTOPORCENTAJE", "12.5%"},
+        {0, "IDRESERVA", "4"},
+        {0, "NRORESERVA", "R-4"},
+        {1, "TOTAL_LINEA", ""},
+        {1, "TOTAL_SIN_IVA", ""},
+        {1, "LDESCUENTO1", "           0.00"},
+        {1, "IVA", "10.50"},
+        {1, "UNITARIO", ""},
+        {1, "LDESCUENTO", ""},
+        {1, "CANTIDAD", "0.000"},
+    };
+    for (const auto &cs : casos)
+        EXPECT_EQ(valor(c, "XMLLINEAS", cs.registro, cs.campo), QLatin1String(cs.esperado))
+            << cs.registro << " " << cs.campo;
+}
+
+TEST(PdfEFact, ReservationsAndPayments)
+{
+    PdfEFact c;
+    lleno(c, 0);
+    const struct {
+        int id;
+        double cantidad;
+    } lineas[] = {{5, 2}, {5, 3}, {0, 1}};
+    for (const auto &l : lineas) {
+        PdfLineaEFact &x = c.Lineas.add();
+        x.IdReserva = l.id;
+        x.Cantidad = l.cantidad;
+        x.NroReeserva = QStringLiteral("N%1").arg(l.id);
+    }
+    PdfPago &p = c.Pagos.add();
+    p.Codigo = 7;
+    p.Glosa = QString(100, QLatin1Char('g'));
+    p.Importe = 1234.5;
+    PdfPago &q = c.Pagos.add();
+    q.Codigo = 12;
+    q.Glosa = QStringLiteral("Efectivo");
+    q.Importe = 1500;
+    QTemporaryDir dir;
+    armo(c, dir);
+
+    TClientDataSet &r = tabla(c, "XMLRESERVAS");
+    EXPECT_EQ(r.FieldNames(), QStringList({"CANTIDAD", "CANTIDADDOS", "CANTIDADCERO", "IDRESERVA", "NRORESERVA"}));
+    ASSERT_EQ(r.RecordCount(), 3);
+    EXPECT_EQ(r.Value(0, QStringLiteral("IDRESERVA")), QStringLiteral("5"));
+    EXPECT_EQ(r.Value(0, QStringLiteral("CANTIDAD")), QStringLiteral("5.000"));
+    EXPECT_EQ(r.Value(0, QStringLiteral("NRORESERVA")), QStringLiteral("N5"));
+    EXPECT_EQ(r.Value(1, QStringLiteral("IDRESERVA")), QStringLiteral("0"));
+    EXPECT_EQ(r.Value(1, QStringLiteral("CANTIDADDOS")), QStringLiteral("1.00"));
+    EXPECT_EQ(r.Value(2, QStringLiteral("IDRESERVA")), QStringLiteral("-1"));
+    EXPECT_EQ(r.Value(2, QStringLiteral("NRORESERVA")), QStringLiteral("TOTAL Reservas"));
+    EXPECT_EQ(r.Value(2, QStringLiteral("CANTIDADCERO")), QStringLiteral("6"));
+
+    TClientDataSet &pg = tabla(c, "XMLPAGOS");
+    EXPECT_EQ(pg.FieldNames(), QStringList({"CODIGOPAGO", "GLOSAPAGO", "IMPORTEPAGO", "PAGO"}));
+    ASSERT_EQ(pg.RecordCount(), 3);
+    EXPECT_EQ(pg.Value(0, QStringLiteral("IMPORTEPAGO")), QStringLiteral("1234.5"));
+    EXPECT_EQ(pg.Value(1, QStringLiteral("IMPORTEPAGO")), QStringLiteral("1500"));
+    EXPECT_EQ(pg.Value(0, QStringLiteral("PAGO")),
+              QString(80, QLatin1Char('g')) + QStringLiteral("    7      ") + QStringLiteral("        1234.50"));
+    EXPECT_EQ(pg.Value(1, QStringLiteral("PAGO")),
+              QStringLiteral("Efectivo").leftJustified(80) + QStringLiteral("   12      ") + QStringLiteral("        1500.00"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(pg.Value(2, i), QString());
+
+    PdfEFact vacio; // no lines: only the total reservation, no payment rows
+    lleno(vacio, 0);
+    QTemporaryDir dir2;
+    armo(vacio, dir2);
+    EXPECT_EQ(tabla(vacio, "XMLLINEAS").RecordCount(), 0);
+    EXPECT_EQ(tabla(vacio, "XMLLINEAS").FieldNames().size(), 4);
+    ASSERT_EQ(tabla(vacio, "XMLRESERVAS").RecordCount(), 1);
+    EXPECT_EQ(valor(vacio, "XMLRESERVAS", 0, "CANTIDAD"), QStringLiteral("0.000"));
+    EXPECT_EQ(tabla(vacio, "XMLPAGOS").RecordCount(), 0);
+}
+
+TEST(PdfEFact, SixtyLinesMakeSeveralPagesWithHeaderEveryPageAndTotalsOnTheLast)
+{
+    PdfEFact c;
+    lleno(c, 60);
+    c.qr = imagen_qr(kQr);
+    QTemporaryDir dir;
+    const QString pdf = armo(c, dir);
+    EXPECT_TRUE(c.qr.isNull()); // dropped after each document
+    const QStringList paginas = paginas_pdf(pdf);
+    ASSERT_GE(paginas.size(), 2);
+    const QString todo = paginas.join(QLatin1Char('\f'));
+    for (int i = 0; i < paginas.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("RUT EMISOR: 211234560019")));
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("e-Factura")));
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("Serie: A")));
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("00000123")));
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("RUT COMPRADOR")));
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(paginas.size())));
+        const bool ultima = i == paginas.size() - 1;
+        EXPECT_EQ(paginas[i].contains(QStringLiteral("Total a pagar")), ultima);
+        EXPECT_EQ(paginas[i].contains(QStringLiteral("73,200.00")), ultima);
+        EXPECT_EQ(paginas[i].contains(QStringLiteral("90240001234")), ultima);
+    }
+    for (int i = 1; i <= 60; ++i)
+        EXPECT_EQ(todo.count(linea(i)), 1) << i;
+    EXPECT_FALSE(todo.contains(QStringLiteral("&quot;")));
+    EXPECT_TRUE(paginas.last().contains(QStringLiteral("Ab12Cd")));
+    EXPECT_TRUE(paginas.last().contains(QStringLiteral("1 al 5000")));
+    EXPECT_TRUE(paginas.last().contains(QStringLiteral("31/12/2025")));
+
+    // The last page as an image, and the QR on it read back.
+    const QString n = QString::number(paginas.size());
+    ejecuto(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+                                          QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-singlefile"),
+                                          pdf, dir.path() + QStringLiteral("/ultima")});
+    const QString png = dir.path() + QStringLiteral("/ultima.png");
+    const QImage imagen(png);
+    ASSERT_FALSE(imagen.isNull());
+    EXPECT_NEAR(imagen.width(), 1240, 2); // A4 at 150 dpi
+    const QString leido = QString::fromUtf8(
+        ejecuto(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png})).trimmed();
+    EXPECT_EQ(leido, kQr);
+
+    // The same prepared report as HTML and on a PDF-file printer.
+    TReporteFr3 &r = c.ReporteFr3Efact;
+    r.setReportFile(dir.path() + QStringLiteral("/cfe.html"));
+    const QString html = QString::fromUtf8(leo_archivo(r.SaveAsHtml()));
+    EXPECT_EQ(html.count(QStringLiteral("class=\"pagina\"")), paginas.size());
+    EXPECT_EQ(html.count(QStringLiteral("Flete internacional tramo 60 &quot;urgente&quot;")), 1);
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(dir.path() + QStringLiteral("/impreso.pdf"));
+    r.PrintTo(impresora);
+    const QStringList impresas = paginas_pdf(dir.path() + QStringLiteral("/impreso.pdf"));
+    ASSERT_EQ(impresas.size(), paginas.size());
+    EXPECT_TRUE(impresas.last().contains(QStringLiteral("Total a pagar")));
+}
+
+TEST(PdfEFact, EveryShippedTemplateRendersItsFamily)
+{
+    const char *const familias[] = {"efactura", "eticket", "efactura_exportacion", "eremito", "eresguardo"};
+    for (const char *f : familias) {
+        SCOPED_TRACE(f);
+        PdfEFact c;
+        lleno(c, 3);
+        c.EPlantilla = plantilla(f);
+        ASSERT_FALSE(c.EPlantilla.isEmpty());
+        c.TipoDocReceptor = QStringLiteral("CONSUMO FINAL");
+        c.RutReceptor.clear();
+        c.qr = imagen_qr(kQr);
+        QTemporaryDir dir;
+        const QStringList paginas = paginas_pdf(armo(c, dir));
+        ASSERT_EQ(paginas.size(), 1);
+        EXPECT_TRUE(paginas[0].contains(QStringLiteral("CONSUMO FINAL")));
+        EXPECT_TRUE(paginas[0].contains(linea(3)));
+        EXPECT_TRUE(paginas[0].contains(QStringLiteral("90240001234")));
+        EXPECT_TRUE(paginas[0].contains(QStringLiteral("Ab12Cd")));
+    }
+}
