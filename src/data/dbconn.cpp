@@ -196,8 +196,16 @@ bool DBConn::BeginTransaction()
     if (!IsConnected() || inTransaction_)
         return false;
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-    if (!db.transaction()) {
-        qCWarning(lcData).noquote() << "begin transaction failed:" << db.lastError().text();
+    // SQLite takes the write lock at once: a transaction that first reads and
+    // later writes would otherwise fail, without waiting, against another writer.
+    bool ok = false;
+    QString error;
+    if (db.driverName() == u"QSQLITE")
+        ok = ejecuto(db, QStringLiteral("BEGIN IMMEDIATE"), &error);
+    else if (!(ok = db.transaction()))
+        error = db.lastError().text();
+    if (!ok) {
+        qCWarning(lcData).noquote() << "begin transaction failed:" << error;
         return false;
     }
     inTransaction_ = true;

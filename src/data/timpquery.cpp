@@ -49,6 +49,29 @@ EDatabaseError error_de(const QSqlDatabase &base, const QSqlError &e, const QStr
     return EDatabaseError(texto, clase, sql);
 }
 
+// PostgreSQL dooms a whole transaction on one failed statement, where the
+// other engines undo only that statement; a savepoint gives it the same
+// behaviour, so that a taken key or a probe can fail inside a transaction.
+bool ejecuto(const DBConn *db, QSqlDatabase &base, QSqlQuery &q, const QString &texto)
+{
+    const bool punto = db->inTransaction() && base.driverName() == u"QPSQL";
+    if (punto)
+        QSqlQuery(base).exec(QStringLiteral("SAVEPOINT orv_sentencia"));
+    const bool ok = q.exec(texto);
+    if (punto)
+        QSqlQuery(base).exec(ok ? QStringLiteral("RELEASE SAVEPOINT orv_sentencia")
+                                : QStringLiteral("ROLLBACK TO SAVEPOINT orv_sentencia"));
+    return ok;
+}
+
+// Results are read forward. PostgreSQL's forward-only mode streams rows and
+// loses them as soon as another statement runs on the connection, which data
+// objects do while walking a result, so there the rows are fetched whole.
+void solo_avance(QSqlQuery &q, const QSqlDatabase &base)
+{
+    q.setForwardOnly(base.driverName() != u"QPSQL");
+}
+
 // A case-insensitive position of a whole-word pattern; -1 when absent.
 qsizetype busco(const QString &texto, const QString &patron)
 {
@@ -99,9 +122,9 @@ void TImpQuery::setActive(bool active)
     d->eof = true;
     QSqlDatabase base = base_de(Database);
     auto q = std::make_unique<QSqlQuery>(base);
-    q->setForwardOnly(true);
+    solo_avance(*q, base);
     const QString texto = sql_.join(kSaltoLinea);
-    if (!q->exec(texto))
+    if (!ejecuto(Database, base, *q, texto))
         throw error_de(base, q->lastError(), texto, d->sondeos > 0);
     d->eof = !(q->isSelect() && q->next());
     d->query = std::move(q);
@@ -166,8 +189,8 @@ int cuento(DBConn *db, const QString &sql)
 {
     QSqlDatabase base = base_de(db);
     QSqlQuery q(base);
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
+    solo_avance(q, base);
+    if (!ejecuto(db, base, q, sql))
         throw error_de(base, q.lastError(), sql, false);
     return q.next() ? q.value(0).toInt() : 0;
 }
@@ -226,7 +249,7 @@ QString TImpQuery::ExecSQL()
         agrego_log_sql(sql_);
     QSqlDatabase base = base_de(Database);
     QSqlQuery q(base);
-    if (!q.exec(texto))
+    if (!ejecuto(Database, base, q, texto))
         throw error_de(base, q.lastError(), texto, d->sondeos > 0);
     rowsAffected_ = q.numRowsAffected();
     if (validarUpdate_) {
@@ -461,8 +484,8 @@ bool ejecuto_aparte(DBConn *db, const QString &sql, QVariant *primerValor = null
     try {
         QSqlDatabase base = base_de(db);
         QSqlQuery q(base);
-        q.setForwardOnly(true);
-        if (!q.exec(sql)) {
+        solo_avance(q, base);
+        if (!ejecuto(db, base, q, sql)) {
             qCDebug(lcData).noquote() << "change stamp statement failed:" << q.lastError().text() << sql;
             return false;
         }

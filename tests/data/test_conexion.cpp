@@ -135,6 +135,23 @@ TEST_F(DeteccionTest, FailuresToOpenGiveFalse)
     }
 }
 
+TEST_F(DeteccionTest, SqliteFilesAreOpenedForSharing)
+{
+    escribo(usuario(), QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=%1\n").arg(dir_.filePath(QStringLiteral("mic.db"))));
+    DBConn conn;
+    TDBParameters p;
+    p.Alias = QStringLiteral("mic");
+    ASSERT_TRUE(conn.Connect(p, QStringLiteral("__mic_fact")));
+    EXPECT_EQ(conn.TipoMotor, QStringLiteral("SQLITE"));
+    EXPECT_TRUE(conn.connectionName().startsWith(QStringLiteral("__mic_fact")));
+    for (const auto &[pragma, valor] : {std::pair{"journal_mode", "wal"}, std::pair{"busy_timeout", "10000"}}) {
+        TImpQuery q(&conn);
+        q.SQL() << QStringLiteral("PRAGMA ") + QLatin1String(pragma);
+        q.Open();
+        EXPECT_EQ(q.FieldByName(q.GetFieldNames().value(0)).AsString(), QLatin1String(valor)) << pragma;
+    }
+}
+
 TEST_F(DeteccionTest, PathOpensTheFileForAdoAndFireDacOnly)
 {
     // The file of Path and the data source are two different databases.

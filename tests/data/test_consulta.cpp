@@ -53,6 +53,23 @@ TEST_P(ConsultaTest, ReadsRowsForwardWithFieldsFoundInAnyCase)
     EXPECT_EQ(q.FieldByName(QStringLiteral("id")).AsInteger(), 0);
 }
 
+TEST_P(ConsultaTest, OtherStatementsWhileReadingKeepTheRows)
+{
+    // Data objects look things up and write on the same connection while
+    // they walk a result.
+    TImpQuery q(db());
+    q.SQL() << QStringLiteral("select id from c order by id");
+    q.Open();
+    int suma = 0;
+    for (; !q.Eof(); q.Next()) {
+        const int id = q.FieldByName(QStringLiteral("id")).AsInteger();
+        suma += id;
+        EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from c where id <= %1").arg(id)).toInt(), id);
+        exec(db(), QStringLiteral("update c set grupo = 'r' where id = %1").arg(id));
+    }
+    EXPECT_EQ(suma, 15);
+}
+
 TEST_P(ConsultaTest, EngineErrorsRaise)
 {
     TImpQuery q(db());

@@ -52,6 +52,30 @@ TEST_P(ProximoCodigoTest, KeyTakenByAnotherWorkstationGivesTheNext)
     EXPECT_TRUE(dialogs.systemErrors.isEmpty());
 }
 
+TEST_P(ProximoCodigoTest, TakenKeyInsideATransaction)
+{
+    // A failed insert must not spoil the rest of the transaction.
+    inserto(db(), 1, 7);
+    ASSERT_TRUE(db()->BeginTransaction());
+    TImpQuery q(db());
+    EXPECT_FALSE(q.verificar_campo(QStringLiteral("nombre"), QStringLiteral("cli"), ftString, 20));
+    q.alReservar = [&] { inserto(db(), 8, 8); };
+    EXPECT_EQ(q.ProximoCodigo(QStringLiteral("cli"), 0, QStringLiteral("codigo")), 9);
+    ASSERT_TRUE(db()->EndTransaction());
+    auto otra = openSecond();
+    ASSERT_TRUE(otra);
+    EXPECT_EQ(scalar(otra.get(), QStringLiteral("select count(*) from cli")).toInt(), 9);
+}
+
+TEST_P(ProximoCodigoTest, ProximoCodigoNombreReadsTheMaximumEachPass)
+{
+    inserto(db(), 1, 3);
+    TImpQuery q(db());
+    EXPECT_EQ(q.ProximoCodigoNombre(QStringLiteral("cli"), QStringLiteral("codigo"), 0), 4);
+    EXPECT_EQ(q.ProximoCodigoNombre(QStringLiteral("cli"), QStringLiteral("codigo"), 20), 20);
+    EXPECT_EQ(filas(), 5);
+}
+
 TEST_P(ProximoCodigoTest, ForcedKeyReplacesItsRow)
 {
     inserto(db(), 1, 3);
