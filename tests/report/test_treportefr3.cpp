@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "report/tfrmseldestfr3.h"
+#include "report/treportefr3.h"
+
+#include "common/ansi.h"
+#include "common/error.h"
+#include "datosprueba.h"
+#include "scripteddialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+void preparo(TReporteFr3 &r, const QString &dir)
+{
+    r.Inicializar();
+    r.LoadTemplateFromStream(leo_archivo(dato(QStringLiteral("prueba.fr3"))));
+    r.setReportName(QStringLiteral("Prueba"));
+    r.setDestinationDirectory(dir);
+    TReportDataSet *cab = r.DataSets.AddReportDataSet(QStringLiteral("CAB"));
+    cab->AddData(QStringLiteral("NOMBRE"), QStringLiteral("Juan"));
+    TReportDataSet *d = r.DataSets.AddReportDataSet(QStringLiteral("DATOS"));
+    d->AddData(QStringLiteral("LINEA"), QStringLiteral("única"));
+    r.AddReport();
+}
+
+} // namespace
+
+TEST(TFrmSelDestFr3, ButtonsFollowTheFlags)
+{
+    const struct {
+        bool pdf, imprimir, html, vxml, excel;
+        QStringList visibles;
+        int ancho;
+        TReportResult res;
+    } casos[] = {
+        {true, false, false, false, false, {"BtnDoc"}, 152, RepPdf},
+        {false, true, false, false, false, {"BtnImp"}, 152, RepPrint},
+        {true, true, false, true, false, {"BtnDoc", "BtnImp", "BtnVxml"}, 424, RepNone},
+        {true, true, true, true, true, {"BtnDoc", "BtnImp", "BtnHtml", "BtnVxml", "btnexcel"}, 696, RepNone},
+        {false, false, false, false, true, {"btnexcel"}, 152, RepExcel},
+        {false, false, false, false, false, {}, 16, RepNone},
+    };
+    for (const auto &c : casos) {
+        TReporteFr3 r;
+        r.PdfDocument = c.pdf;
+        r.PrintDocument = c.imprimir;
+        r.HtmlDocument = c.html;
+        r.Vxml = c.vxml;
+        r.XlsDocument = c.excel;
+        TFrmSelDestFr3 dlg;
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Seleccionar Destino del Documento"));
+        dlg.Set_Reporte(&r);
+        SCOPED_TRACE(c.visibles.join(QLatin1Char(',')).toStdString());
+        QStringList visibles;
+        int izquierda = 8;
+        for (QToolButton *b : {dlg.BtnDoc, dlg.BtnImp, dlg.BtnHtml, dlg.BtnVxml, dlg.btnexcel}) {
+            EXPECT_EQ(b->size(), QSize(129, 57));
+            if (b->isVisibleTo(&dlg)) {
+                visibles << b->objectName();
+                EXPECT_EQ(b->pos(), QPoint(izquierda, 16)) << b->objectName().toStdString();
+                izquierda += 136;
+            }
+        }
+        EXPECT_EQ(visibles, c.visibles);
+        EXPECT_EQ(dlg.width(), c.ancho);
+        EXPECT_EQ(dlg.height(), 85);
+        EXPECT_EQ(dlg.res, c.res);
+    }
+    TFrmSelDestFr3 dlg;
+    EXPECT_EQ(dlg.findChild<QToolButton *>(QStringLiteral("BtnHtml"))->text(), QStringLiteral("Html"));
+    EXPECT_EQ(dlg.btnexcel->text(), QStringLiteral("Excel"));
+}
+
+TEST(TReporteFr3, ExecuteWritesThePdfAloneOrAsChosen)
+{
+    QTemporaryDir dir;
+    TReporteFr3 r;
+    preparo(r, dir.path()); // only PDF and print after Inicializar
+    r.PrintDocument = false;
+    r.Execute(false);
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/Prueba.pdf")));
+    EXPECT_FALSE(r.OpenResult);
+
+    QFile::remove(dir.path() + QStringLiteral("/Prueba.pdf"));
+    r.PrintDocument = true;
+    r.Vxml = true;
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<TFrmSelDestFr3 *>(w))
+                d->BtnDoc->click();
+    });
+    r.Execute(false);
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/Prueba.pdf")));
+
+    r.XlsDocument = true; // the spreadsheet writes nothing
+    r.PdfDocument = r.PrintDocument = r.Vxml = false;
+    r.Execute(false);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Prueba.pdf")});
+}
+
+TEST(TReporteFr3, PdfThatCannotBeReplacedIsNotReportedAsWritten)
+{
+    ScriptedDialogs dialogos;
+    QTemporaryDir dir;
+    TReporteFr3 r;
+    preparo(r, dir.path() + QStringLiteral("/")); // already with its separator
+    EXPECT_EQ(r.DestinationDirectory(), dir.path() + QStringLiteral("/"));
+    // A folder of the PDF's name stands for a file held open by a viewer.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Prueba.pdf/dentro")));
+    EXPECT_EQ(r.SaveAsPdf(), QString());
+    ASSERT_EQ(dialogos.texts(orv::MsgKind::Error).size(), 1);
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error)[0],
+              QStringLiteral("Archivo Destino ya existe y no pudo ser eliminado\n"
+                             "Probablemente este abierto por alguna aplicacion\nArchivo: ") +
+                  dir.path() + QStringLiteral("/Prueba.pdf"));
+
+    r.setReportFile(QStringLiteral("otro"));
+    QFile viejo(dir.path() + QStringLiteral("/otro.pdf"));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("viejo");
+    viejo.close();
+    EXPECT_EQ(r.SaveAsPdf(), dir.path() + QStringLiteral("/otro.pdf"));
+    EXPECT_TRUE(leo_archivo(dir.path() + QStringLiteral("/otro.pdf")).startsWith("%PDF"));
+
+    QByteArray enMemoria;
+    r.PdfStream = &enMemoria;
+    r.setReportFile(QStringLiteral("memoria"));
+    EXPECT_FALSE(r.SaveAsPdf().isEmpty());
+    EXPECT_TRUE(enMemoria.startsWith("%PDF"));
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/memoria.pdf")));
+}
+
+TEST(TReporteFr3, EmptyOrBrokenTemplateIsAnError)
+{
+    TReporteFr3 r;
+    r.Inicializar();
+    EXPECT_FALSE(r.LoadTemplateFromStream(QByteArray()));
+    QTemporaryDir dir;
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(dir.path()); // no local template, and the site does not answer
+    r.setReportName(QStringLiteral("NoExiste"));
+    QDir::setCurrent(antes);
+    try {
+        r.AddReport();
+        FAIL() << "no error";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Plantilla invalida"));
+    }
+    r.LoadTemplateFromStream("no es xml");
+    EXPECT_THROW(r.AddReport(), EOrvError);
+    EXPECT_EQ(r.SaveAsXls(), QString());
+    r.setDestinationDirectory(QStringLiteral("/tmp/x"));
+    EXPECT_EQ(r.SaveAsDoc(QStringLiteral("doc")), QStringLiteral("/tmp/x/doc.docx"));
+    EXPECT_EQ(r.SaveAsDoc(QString()), QString());
+}
+
+TEST(TReporteFr3, TemplateFromTheWorkingFolderWhenNoneWasGiven)
+{
+    QTemporaryDir dir;
+    QFile::copy(dato(QStringLiteral("prueba.fr3")), dir.path() + QStringLiteral("/Local.fr3"));
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    TReporteFr3 r;
+    r.Inicializar();
+    r.setReportName(QStringLiteral("Local"));
+    QDir::setCurrent(antes);
+    EXPECT_TRUE(r.TemplateLoaded());
+    r.AddReport();
+    EXPECT_EQ(r.PageCount(), 1);
+}
+
+TEST(TReporteFr3, PrintJobFilesForThePrintProgram)
+{
+    QTemporaryDir dir;
+    TReporteFr3 r;
+    preparo(r, dir.path());
+    TReportDataSet *vacio = r.DataSets.AddReportDataSet(QStringLiteral("VACIO"));
+    Q_UNUSED(vacio);
+    const QString vxml = r.SaveAsVXml(QStringLiteral("trabajo"));
+    const QString d = dir.path() + QLatin1Char('/');
+    EXPECT_EQ(vxml, d + QStringLiteral("trabajo.vxml"));
+    EXPECT_EQ(r.TemplateFile(), d + QStringLiteral("trabajo.fr3"));
+    EXPECT_EQ(leo_archivo(r.TemplateFile()), leo_archivo(dato(QStringLiteral("prueba.fr3"))));
+    const QByteArray esperado = orv::toAnsi(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<PARAMETERS copies=\"0\">\r\n\t<TEMPLATES>\r\n"
+                       "\t\t<TEMPLATE file=\"%1trabajo.fr3\">\r\n"
+                       "\t\t        <DATA name=\"CAB\" file=\"%1CAB.xml\" />\r\n"
+                       "\t\t        <DATA name=\"DATOS\" file=\"%1DATOS.xml\" />\r\n"
+                       "\t\t        <DATA name=\"VACIO\" file=\"\" />\r\n"
+                       "\t\t</TEMPLATE>\r\n\t</TEMPLATES>\r\n</PARAMETERS>\r\n")
+            .arg(d));
+    EXPECT_EQ(leo_archivo(vxml), esperado);
+    EXPECT_TRUE(leo_archivo(d + QStringLiteral("DATOS.xml")).contains("LINEA=\"única\""));
+    EXPECT_FALSE(r.UseStream);
+}
+
+TEST(TReporteFr3, PrintAsksForAPrinterOrUsesTheNamedOne)
+{
+    ScriptedDialogs dialogos;
+    QTemporaryDir dir;
+    TReporteFr3 r;
+    preparo(r, dir.path());
+    dialogos.printerAnswers.enqueue(std::nullopt); // cancelled: nothing happens
+    r.Print();
+    EXPECT_EQ(r.PrinterName(), QString());
+    r.setPrinterName(QStringLiteral("No-Existe-Esta-Impresora"));
+    r.setCopies(0);
+    EXPECT_THROW(r.Print(), EOrvError);
+}
