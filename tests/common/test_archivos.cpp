@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "common/archivos.h"
+#include "common/combos.h"
+#include "common/error.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+// Sets an environment variable for one scope.
+class Variable {
+public:
+    Variable(const char *nombre, const QByteArray &valor) : nombre_(nombre), viejo_(qgetenv(nombre))
+    {
+        if (valor.isNull())
+            qunsetenv(nombre);
+        else
+            qputenv(nombre, valor);
+    }
+    ~Variable()
+    {
+        if (viejo_.isNull())
+            qunsetenv(nombre_);
+        else
+            qputenv(nombre_, viejo_);
+    }
+
+private:
+    const char *nombre_;
+    QByteArray viejo_;
+};
+} // namespace
+
+TEST(Archivos, Folders)
+{
+    {
+        Variable v("ORV_SYSTEM_DIR", QByteArray());
+        EXPECT_EQ(directorio_windows(), "/etc/orvelina");
+    }
+    {
+        Variable v("ORV_SYSTEM_DIR", "/srv/orvelina/");
+        EXPECT_EQ(directorio_windows(), "/srv/orvelina");
+        EXPECT_EQ(doy_dir_windows(), "/srv/orvelina");
+    }
+    {
+        Variable v("TEMP", "/x/tmp");
+        EXPECT_EQ(doy_dir_temp(), "/x/tmp");
+    }
+    {
+        Variable v("TEMP", QByteArray());
+        EXPECT_FALSE(doy_dir_temp().isEmpty());
+    }
+    EXPECT_EQ(carpeta_debug(),
+              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/dgi");
+
+    QTemporaryDir dir;
+    QFile(dir.filePath("DNA.MDB")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(archivo_en_carpeta(dir.path(), "dna.mdb"), dir.filePath("DNA.MDB"));
+    EXPECT_EQ(archivo_en_carpeta(dir.path(), "otro.mdb"), "");
+}
+
+TEST(Archivos, OpeningAMissingFileRaises)
+{
+    try {
+        abro_archivo("/no/existe.pdf");
+        FAIL() << "no error";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), "No se encontro el archivo: /no/existe.pdf");
+    }
+}
+
+TEST(Archivos, StreamsHoldAnsiLines)
+{
+    QBuffer b;
+    b.open(QIODevice::ReadWrite);
+    texto_a_stream(QStringLiteral("peña\nx\r\ny\n"), &b);
+    EXPECT_EQ(b.data(), QByteArray("pe\xf1" "a\r\nx\r\ny\r\n"));
+    EXPECT_EQ(stream_a_texto(&b), QStringLiteral("peña\r\nx\r\ny\r\n"));
+    EXPECT_EQ(stream_a_texto(nullptr), "");
+    EXPECT_EQ(lineas_de_texto(QStringLiteral("a\rb\r\n\nc")), QStringList({"a", "b", "", "c"}));
+}
+
+TEST(Combos, ItemsCarryTheirCodes)
+{
+    QComboBox c;
+    agrego_item_combo(&c, "12 - Montevideo", 12);
+    agrego_item_combo(&c, "", 5);
+    agrego_item_combo(&c, "3-Salto", 3);
+    agrego_item_combo(&c, "Rivera", 7);
+    ASSERT_EQ(c.count(), 3);
+    c.setCurrentIndex(-1);
+    EXPECT_EQ(doy_objeto_combo(&c), 0);
+    selecciono_objeto_combo(3, &c);
+    EXPECT_EQ(doy_objeto_combo(&c), 3);
+    selecciono_objeto_combo(99, &c);
+    EXPECT_EQ(c.currentIndex(), 1); // unchanged
+    selecciono_texto_combo("RIVERA", &c);
+    EXPECT_EQ(doy_objeto_combo(&c), 7);
+    selecciono_texto_combo("Paysandu", &c);
+    EXPECT_EQ(c.currentIndex(), -1);
+    EXPECT_EQ(indice_combo_codigo(&c, 12), 0);
+    EXPECT_EQ(indice_combo_codigo(&c, 3), 1);
+    EXPECT_EQ(indice_combo_codigo(&c, 7), -1);
+
+    QProgressBar barra;
+    avanzo_progreso(1, 4, &barra);
+    EXPECT_EQ(barra.value(), 25);
+    avanzo_progreso(5, 4, &barra);
+    EXPECT_EQ(barra.value(), barra.maximum());
+    avanzo_progreso(0, 0, &barra);
+    EXPECT_EQ(barra.value(), 0);
+    avanzo_progreso(1, 3, nullptr);
+}
