@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/formatos.h"
 
+#include "common/numeros.h"
+#include "common/tformatsettings.h"
+
 #include <QRegularExpression>
-#include <QStringList>
 #include <cmath>
 
 namespace orv::rep {
@@ -31,36 +33,6 @@ Decimal decimal15(double a)
     return d;
 }
 
-void redondeo(Decimal &d, int decimales)
-{
-    const int quedan = d.exp + decimales;
-    if (d.digitos.size() <= quedan)
-        return;
-    if (quedan < 0) {
-        d = Decimal();
-        return;
-    }
-    const bool sube = d.digitos.at(quedan) >= QLatin1Char('5');
-    d.digitos.truncate(quedan);
-    if (sube) {
-        int i = quedan - 1;
-        while (i >= 0 && d.digitos.at(i) == QLatin1Char('9')) {
-            d.digitos[i] = QLatin1Char('0');
-            --i;
-        }
-        if (i < 0) {
-            d.digitos.prepend(QLatin1Char('1'));
-            ++d.exp;
-        } else {
-            d.digitos[i] = QChar(d.digitos.at(i).unicode() + 1);
-        }
-    }
-    while (d.digitos.endsWith(QLatin1Char('0')))
-        d.digitos.chop(1);
-    if (d.digitos.isEmpty())
-        d.exp = 0;
-}
-
 QString parte_entera(const Decimal &d)
 {
     if (d.exp <= 0)
@@ -78,132 +50,11 @@ QString parte_decimal(const Decimal &d, int decimales)
     return f.left(decimales);
 }
 
-QString agrupo_miles(const QString &entero)
-{
-    QString r;
-    const int n = entero.size();
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            r += QLatin1Char(',');
-        r += entero.at(i);
-    }
-    return r;
-}
-
-// The sections of a pattern split at ";" outside quotes.
-QStringList secciones(const QString &patron)
-{
-    QStringList r;
-    QString actual;
-    QChar comilla;
-    for (QChar c : patron) {
-        if (!comilla.isNull()) {
-            if (c == comilla)
-                comilla = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            comilla = c;
-        } else if (c == QLatin1Char(';')) {
-            r << actual;
-            actual.clear();
-            continue;
-        }
-        actual += c;
-    }
-    r << actual;
-    return r;
-}
-
-QString aplico_seccion(const QString &seccion, double valor)
-{
-    // First pass: where the digit placeholders are and what they ask for.
-    int primero = -1, ultimo = -1, punto = -1;
-    bool miles = false;
-    int minEnteros = 0, minDecimales = 0, maxDecimales = 0;
-    QChar comilla;
-    for (int i = 0; i < seccion.size(); ++i) {
-        const QChar c = seccion.at(i);
-        if (!comilla.isNull()) {
-            if (c == comilla)
-                comilla = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            comilla = c;
-        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
-            if (primero < 0)
-                primero = i;
-            ultimo = i;
-            if (punto < 0) {
-                if (c == QLatin1Char('0'))
-                    ++minEnteros;
-            } else {
-                ++maxDecimales;
-                if (c == QLatin1Char('0'))
-                    minDecimales = maxDecimales;
-            }
-        } else if (c == QLatin1Char('.') && punto < 0) {
-            punto = i;
-            if (primero < 0)
-                primero = i;
-            ultimo = std::max(ultimo, i);
-        } else if (c == QLatin1Char(',')) {
-            miles = true;
-        }
-    }
-
-    auto literal = [&](int desde, int hasta) {
-        QString r;
-        QChar q;
-        for (int i = desde; i < hasta; ++i) {
-            const QChar c = seccion.at(i);
-            if (!q.isNull()) {
-                if (c == q)
-                    q = QChar();
-                else
-                    r += c;
-            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                q = c;
-            } else {
-                r += c;
-            }
-        }
-        return r;
-    };
-    if (primero < 0)
-        return literal(0, seccion.size());
-
-    Decimal d = decimal15(std::fabs(valor));
-    redondeo(d, maxDecimales);
-    QString entero = parte_entera(d);
-    if (entero.size() < minEnteros)
-        entero = entero.rightJustified(minEnteros, QLatin1Char('0'));
-    if (miles)
-        entero = agrupo_miles(entero);
-    QString decimales = parte_decimal(d, maxDecimales);
-    while (decimales.size() > minDecimales && decimales.endsWith(QLatin1Char('0')))
-        decimales.chop(1);
-    if (decimales.size() < minDecimales)
-        decimales = decimales.leftJustified(minDecimales, QLatin1Char('0'));
-    QString numero = entero;
-    if (!decimales.isEmpty())
-        numero += QLatin1Char('.') + decimales;
-    return literal(0, primero) + numero + literal(ultimo + 1, seccion.size());
-}
-
 } // namespace
 
 QString str_fijo(double valor, int ancho, int decimales)
 {
-    Decimal d = decimal15(std::fabs(valor));
-    redondeo(d, decimales);
-    QString t = parte_entera(d);
-    if (t.isEmpty())
-        t = QStringLiteral("0");
-    if (decimales > 0)
-        t += QLatin1Char('.') + parte_decimal(d, decimales).leftJustified(decimales, QLatin1Char('0'));
-    if (valor < 0 && !d.digitos.isEmpty())
-        t.prepend(QLatin1Char('-'));
-    return t.rightJustified(ancho, QLatin1Char(' '));
+    return texto_punto_fijo(valor, decimales).rightJustified(ancho, QLatin1Char(' '));
 }
 
 QString numero_general(double valor)
@@ -215,30 +66,19 @@ QString numero_general(double valor)
     if (d.exp > 15 || d.exp < -3) {
         QString m = d.digitos.left(1);
         if (d.digitos.size() > 1)
-            m += QLatin1Char('.') + d.digitos.mid(1);
+            m += FormatSettings().DecimalSeparator + d.digitos.mid(1);
         return signo + m + QLatin1Char('E') + QString::number(d.exp - 1);
     }
     QString entero = parte_entera(d);
     if (entero.isEmpty())
         entero = QStringLiteral("0");
     const QString dec = parte_decimal(d, 100);
-    return signo + entero + (dec.isEmpty() ? QString() : QLatin1Char('.') + dec);
+    return signo + entero + (dec.isEmpty() ? QString() : FormatSettings().DecimalSeparator + dec);
 }
 
 QString formato_numero(const QString &patron, double valor)
 {
-    if (patron.isEmpty())
-        return numero_general(valor);
-    const QStringList s = secciones(patron);
-    const bool cero = decimal15(std::fabs(valor)).digitos.isEmpty();
-    if (cero && s.size() >= 3 && !s.at(2).isEmpty())
-        return aplico_seccion(s.at(2), valor);
-    if (valor < 0 && s.size() >= 2 && !s.at(1).isEmpty())
-        return aplico_seccion(s.at(1), valor);
-    QString r = aplico_seccion(s.at(0), valor);
-    if (valor < 0 && r.contains(QRegularExpression(QStringLiteral("[1-9]"))))
-        r.prepend(QLatin1Char('-'));
-    return r;
+    return patron.isEmpty() ? numero_general(valor) : FormatFloat(patron, valor);
 }
 
 QString formato_fecha(const QString &patron, const QDateTime &fecha)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Number and date texts as the report layer writes them: fixed-width
 // numbers, number patterns ("#,##0.00", "0.000", ...) and date patterns
-// ("dd/MM/yyyy hh:nn:ss"), with "," for thousands and "." for decimals.
-// Halves round away from zero on the value's 15-digit decimal form, so that
-// 0.125 prints as 0.13 and 1.005 as 1.01.
+// ("dd/MM/yyyy hh:nn:ss"), with the process-wide separators. Number
+// patterns and fixed-width numbers are the common layer's FormatFloat and
+// fixed-point conversion.
 #pragma once
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/tfrmseldestfr3.h"
 
-#include "report/serviciosreporte.h"
+#include "common/settings.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -60,7 +60,7 @@ void TFrmSelDestFr3::Set_Reporte(TReporteFr3 *reporte)
         {BtnDoc, reporte->PdfDocument, RepPdf},
         {BtnImp, reporte->PrintDocument, RepPrint},
         {BtnHtml, reporte->HtmlDocument, RepHtml},
-        {BtnVxml, reporte->Vxml || orv::rep::debug_activo(), RepVxml},
+        {BtnVxml, reporte->Vxml || leo_debug(), RepVxml},
         {btnexcel, reporte->XlsDocument, RepExcel},
     };
     int izquierda = kMargen;

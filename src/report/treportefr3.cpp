@@ -2,11 +2,14 @@
 #include "report/treportefr3.h"
 
 #include "common/ansi.h"
+#include "common/archivos.h"
 #include "common/dialogs.h"
 #include "common/error.h"
+#include "common/httpsclient.h"
 #include "common/mensajes.h"
+#include "common/serviciosweb.h"
+#include "common/settings.h"
 #include "report/fr3salida.h"
-#include "report/serviciosreporte.h"
 #include "report/tfrmseldestfr3.h"
 
 #include <QBuffer>
@@ -18,9 +21,6 @@
 #include <QPrinterInfo>
 
 namespace {
-
-// The maker's template site; only the path below it is fixed.
-const char *const kSitioPlantillas = "plantillas.vexmundal.com";
 
 QString programa()
 {
@@ -103,12 +103,13 @@ void TReporteFr3::setReportName(const QString &name)
 
 bool TReporteFr3::DownloadTemplate(const QString &name)
 {
-    const QString url = QStringLiteral("http://%1/templates/%2/%3.fr3")
-                            .arg(QLatin1String(kSitioPlantillas), programa(), name);
-    QByteArray cuerpo;
-    if (orv::rep::descargo(url, cuerpo) != 200)
+    // The template site is the maker's web host.
+    const QString url = QStringLiteral("http://%1/templates/%2/%3.fr3").arg(TServiciosWeb::host(), programa(), name);
+    THttpsClient pag;
+    QIODevice *cuerpo = pag.GetStream(url);
+    if (pag.httpRes != 200 || !cuerpo)
         return false;
-    MsTemplate = cuerpo;
+    MsTemplate = cuerpo->readAll();
     return true;
 }
 
@@ -162,12 +163,12 @@ void TReporteFr3::Execute(bool open)
         break;
     case RepPrint: Print(); break;
     case RepVxml: {
-        const QString inicial = orv::rep::leo_ajuste_ini(QStringLiteral("VXML"), QStringLiteral("DIRECTORY"));
+        const QString inicial = leo_ini_registro(QString(), QStringLiteral("VXML"), QStringLiteral("DIRECTORY"));
         const QString dir = orv::dialogs().directory(QStringLiteral("Seleccione Directorio"), inicial);
         if (!dir.isEmpty()) {
             setDestinationDirectory(dir);
             SaveAsVXml(fReportName);
-            orv::rep::grabo_ajuste_ini(QStringLiteral("VXML"), QStringLiteral("DIRECTORY"), dir);
+            grabo_ini_registro(QString(), QStringLiteral("VXML"), QStringLiteral("DIRECTORY"), dir);
         }
         break;
     }
@@ -218,7 +219,7 @@ QString TReporteFr3::SaveAsPdf()
     orv::fr3::exporto_pdf(preparado_, &f, fReportName);
     f.close();
     if (OpenResult)
-        orv::rep::abro_con_shell(path);
+        abro_archivo(path);
     return path;
 }
 
@@ -300,7 +301,7 @@ QString TReporteFr3::SaveAsHtml()
     f.write(orv::fr3::exporto_html(preparado_, fReportName));
     f.close();
     if (OpenResult)
-        orv::rep::abro_con_shell(path);
+        abro_archivo(path);
     return path;
 }
 
