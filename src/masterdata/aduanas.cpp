@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "masterdata/aduanas.h"
+
+#include "masterdata/patron.h"
+
+#include <QComboBox>
+
+using namespace patron;
+
+aduanas::aduanas(DBConn *db, DBConn *dbMic) : cons(db), consBD(dbMic) {}
+
+void aduanas::inicializo()
+{
+    codigo = 0;
+    Codigo_DNA.clear();
+    Pais = 0;
+    Nombre.clear();
+}
+
+bool aduanas::Cargo(int cod)
+{
+    // An authority's office is read from its own table: reading TR600118 for
+    // a code above 0 could never find it.
+    TImpQuery &q = cod <= 0 ? consBD : cons;
+    const bool hay = abro(q, {QStringLiteral("select * from %1").arg(cod <= 0 ? "TR600118" : "DUA00002"),
+                              "where codigo = " + QString::number(cod)});
+    if (hay) {
+        codigo = q.FieldByName("codigo").AsInteger();
+        Codigo_DNA = q.FieldByName("Codigo_DNA").AsString();
+        Pais = q.FieldByName("Pais").AsInteger();
+        Nombre = q.FieldByName("nombre").AsString();
+    }
+    q.Close();
+    return hay;
+}
+
+bool aduanas::cargoPorNombre(const QString &codigoDna)
+{
+    if (!abro(cons, {"select codigo from DUA00002", "where Codigo_DNA = " + cons.StrQuoted(codigoDna)})) {
+        cons.Close();
+        return false;
+    }
+    codigo = cons.FieldByName("codigo").AsInteger();
+    cons.Close();
+    return Cargo(codigo);
+}
+
+void aduanas::eliminar(int cod)
+{
+    ejecuto(consBD, {"delete from TR600118", "where codigo = " + QString::number(cod)});
+}
+
+void aduanas::agrego_combo(QComboBox *combo, TImpQuery &q, const QString &tabla, int pais)
+{
+    abro(q, {"select Nombre from " + tabla, "where pais = " + QString::number(pais)});
+    while (!q.Eof()) {
+        combo->addItem(q.FieldByName("Nombre").AsString());
+        q.Next();
+    }
+    q.Close();
+}
+
+void aduanas::CargoCombo(QComboBox *combo, int pais)
+{
+    combo->clear();
+    agrego_combo(combo, cons, "DUA00002", pais);
+    agrego_combo(combo, consBD, "TR600118", pais);
+    termino_combo(combo, false);
+}
+
+void aduanas::CargoComboPropias(QComboBox *combo, int pais)
+{
+    combo->clear();
+    agrego_combo(combo, consBD, "TR600118", pais);
+    termino_combo(combo, false);
+}
+
+QString aduanas::doyCodigo(int cod, int)
+{
+    return doy_texto(cons, {"select Codigo_DNA from DUA00002", "where codigo = " + QString::number(cod)});
+}
+
+QString aduanas::doy_Nombre(int cod)
+{
+    if (cod <= 0)
+        return doy_texto(consBD, {"select nombre from TR600118", "where codigo = " + QString::number(cod)});
+    return doy_texto(cons, {"select nombre from DUA00002", "where codigo = " + QString::number(cod)});
+}
+
+int aduanas::Doy_Codigo_Por_Nombre_y_Pais(const QString &nombre, int pais)
+{
+    const int c = doy_entero(cons, {"select Codigo from DUA00002", "where Nombre = " + cons.StrQuoted(nombre),
+                                    "and Pais = " + QString::number(pais)});
+    if (c != 0)
+        return c;
+    return doy_entero(consBD, {"select Codigo from TR600118", "where Nombre = " + consBD.StrQuoted(nombre),
+                               "and Pais = " + QString::number(pais)});
+}
+
+QString aduanas::doy_CodigoDNA(int cod)
+{
+    if (cod <= 0)
+        return doy_texto(consBD, {"SELECT codigo_dna", "FROM TR600118", "WHERE codigo = " + QString::number(cod)});
+    return doy_texto(cons, {"select Codigo_DNA from DUA00002", "where codigo = " + QString::number(cod)});
+}
+
+bool aduanas::existe_nombre(const QString &nombre, int pais, int cod)
+{
+    return hay_fila(consBD, {"select * from TR600118", "where Nombre=" + consBD.StrQuoted(nombre),
+                             "and pais=" + QString::number(pais), "and codigo<>" + QString::number(cod)});
+}
+
+bool aduanas::existe_codigo_dna(const QString &codigoDna, int pais, int cod)
+{
+    return hay_fila(cons, {"select * from DUA00002", "where Codigo_DNA=" + cons.StrQuoted(codigoDna),
+                           "and pais=" + QString::number(pais), "and codigo<>" + QString::number(cod)});
+}
+
+void aduanas::salvo()
+{
+    if (codigo == 0) {
+        // Another workstation may take the same code between the MIN and the
+        // insert; the unique key refuses the second insert, which then
+        // looks again.
+        for (int intento = 1;; ++intento) {
+            codigo = doy_entero(consBD, {"select min(Codigo) from TR600118"}) - 1;
+            if (codigo > -1)
+                codigo = -1;
+            try {
+                ejecuto(consBD, {"insert into TR600118 (codigo) values (" + QString::number(codigo) + ")"});
+                break;
+            } catch (const EDatabaseError &e) {
+                if (!e.isUniqueViolation() || intento >= 20)
+                    throw;
+            }
+        }
+    }
+    ejecuto(consBD, {"update TR600118 set", "nombre=" + consBD.StrQuoted(Nombre) + ",",
+                     "pais=" + QString::number(Pais) + ",", "codigo_dna = " + consBD.StrQuoted(Codigo_DNA),
+                     "where codigo=" + QString::number(codigo)});
+}

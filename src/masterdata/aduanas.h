@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Customs offices: the authority's (DUA00002, customs reference database,
+// codes above 0) and the agency's own (TR600118, transport database, codes 0
+// and below, new ones counting down from -1) in one code space.
+#pragma once
+
+#include "data/timpquery.h"
+
+class DBConn;
+class QComboBox;
+
+class aduanas {
+public:
+    // db: customs reference connection; dbMic: transport connection.
+    aduanas(DBConn *db, DBConn *dbMic);
+
+    void inicializo();
+    // Loads the office whose authority code is that text.
+    bool cargoPorNombre(const QString &codigoDna);
+    // Loads the office of that code, from the table the code's sign selects.
+    bool Cargo(int codigo);
+    void eliminar(int codigo);
+    // The authority's names of the country, then the own ones.
+    void CargoCombo(QComboBox *combo, int pais);
+    void CargoComboPropias(QComboBox *combo, int pais);
+    QString doyCodigo(int codigo, int pais);
+    QString doy_Nombre(int codigo);
+    int Doy_Codigo_Por_Nombre_y_Pais(const QString &nombre, int pais);
+    QString doy_CodigoDNA(int codigo);
+    bool existe_nombre(const QString &nombre, int pais, int codigo);
+    bool existe_codigo_dna(const QString &codigoDna, int pais, int codigo);
+    // Saves the current own office; a new one takes the lowest code minus 1.
+    void salvo();
+
+    int id() const { return codigo; }
+
+    TImpQuery cons;   // customs reference: DUA00002
+    TImpQuery consBD; // transport: TR600118
+    int codigo = 0;
+    QString Codigo_DNA;
+    int Pais = 0;
+    QString Nombre;
+
+private:
+    void agrego_combo(QComboBox *combo, TImpQuery &q, const QString &tabla, int pais);
+};

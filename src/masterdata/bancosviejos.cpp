@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "masterdata/bancosviejos.h"
+
+namespace {
+struct Viejo {
+    quint32 codigo;
+    const char *nombre;
+};
+// Exactly as the rows hold them: some names are cut at 50 or 60 characters,
+// one ends with a blank, two have a double blank.
+constexpr Viejo viejos[] = {
+    {1, "BANCO DE LA REPUBLICA ORIENTAL DEL URUGUAY"},
+    {101, "BANCO DE SEGUROS DEL ESTADO"},
+    {103, "BANCO LA CAJA OBRERA"},
+    {107, "BANCO COMERCIAL"},
+    {108, "ING BANK (URUGUAY) S.A."},
+    {109, "BANCO DE CREDITO"},
+    {114, "BANCO A.C.A.C. S.A."},
+    {118, "BANCO DE MONTEVIDEO"},
+    {120, "AMERICAN EXPRESS BANK (URUGUAY) S.A."},
+    {125, "EUROBANCO S.A."},
+    {126, "BANCO EXTERIOR DE AMERICA S.A."},
+    {134, "DISCOUNT BANK (LATIN AMERICA)"},
+    {137, "BANCO SANTANDER S.A."},
+    {138, "BANCO PAN DE AZUCAR"},
+    {149, "BANCO REAL DEL URUGUAY"},
+    {150, "ROYAL & SUNALLIANCE"},
+    {153, "BBVA"},
+    {153, "BANCO FRANCES URUGUAY S.A."},
+    {157, "REPUBLIC NATIONAL BANK OF NEW YORK (URUGUAY) S.A."},
+    {162, "BANCO SURINVEST S.A."},
+    {202, "BANCO DO BRASIL S.A."},
+    {205, "CITIBANK"},
+    {211, "BANCO SUDAMERIS"},
+    {212, "ABN AMRO BANK N.V. SUC. MVDEO."},
+    {213, "BANKBOSTON, NATIONAL ASSOCIATION"},
+    {216, "LLOYDS BANK LIMITED"},
+    {246, "BANCO DE LA NACION ARGENTINA"},
+    {316, "OCA CASA FINANCIERA S.A."},
+    {321, "HAPOALIM MAYO (URUGUAY) S.A."},
+    {323, "LEUMI (LATIN AMERICA) S.A."},
+    {348, "RIVER TRADE CASA FINANCIERA S.A."},
+    {356, "EXPRINTER (URUGUAY) S.A."},
+    {361, "BAPRO URUGUAY"},
+    {364, "BEAL URUGUAY CASA FINANCIERA"},
+    {374, "BNL DE URUGUAY S.A."},
+    {375, "CREDIT LYONNAIS (URUGUAY) S.A."},
+    {376, "B.N.P. (URUGUAY) S.A."},
+    {381, "RIOBANK INTERNATIONAL (URUGUAY) S.A. I.F.E."},
+    {382, "IFE EXTERBANCA (URUGUAY)"},
+    {383, "COMPA\u00d1IA GENERAL DE NEGOCIOS (URUGUAY) S.A.I.F.E."},
+    {384, "INTERCONTINENTAL BANK (URUGUAY) S.A. I.F.E."},
+    {389, "BANCO DE GALICIA Y BUENOS AIRES (URUGUAY) S.A. I.F.E."},
+    {390, "IFE MIDDENBANK CURACAO N.V. (URUGUAY) S.A."},
+    {392, "IFE SAFRA (URUGUAY) S.A."},
+    {394, "IFE MERRIL LYNCH BANK (URUGUAY) S.A."},
+    {395, "IFE BANCO RURAL (URUGUAY) S.A."},
+    {397, "IFE BANCO DO ESTADO DE MINAS GERAIS (URUGUAY) S.A."},
+    {398, "BANCO ROBERTS (URUGUAY) S.A.I.F.E."},
+    {600, "PRIMERA  COOPERATIVA DE AHORRO Y CREDITO DE PAYSANDU, CACDU"},
+    {601, "C.O.F.A.C."},
+    {601, "COOPERATIVA NACIONAL DE AHORRO Y CREDITO"},
+    {602, "FUCAC- FEDERACION URUGUAYA DE COOPERATIVAS DE AHORRO Y CREDI"},
+    {606, "CAYCU- COOPERATIVA DE AHORRO Y CREDITO DE URUGUAY"},
+    {607, "COOPERATIVA DE AHORRO Y CREDITO - FUCEREP"},
+    {609, "CAOFA - COOPERATIVA DE CREDITO Y AHORRO OFICIALES DE LAS FF."},
+    {628, "COOPERATIVA DE AHORRO Y CREDITO FONDO AHORROS DE EMPLEADOS F"},
+    {628, "COOPERATIVA DE AHORRO Y CREDITO FONDO AHORROS DE E"},
+    {999, "OTROS BANCOS"},
+    {609, "CAOFA - COOPERATIVA DE CREDITO Y AHORRO OFICIALES "},
+    {609, "CAOFA - COOPERATIVA DE CREDITO Y AHORRO OFICIALES"},
+    {389, "BANCO DE GALICIA Y BUENOS AIRES (URUGUAY) S.A. I.F"},
+    {600, "PRIMERA  COOPERATIVA DE AHORRO Y CREDITO DE PAYSAN"},
+    {602, "FUCAC- FEDERACION URUGUAYA DE COOPERATIVAS DE AHOR"},
+};
+} // namespace
+
+itemBancoViejo &BancosViejos::add()
+{
+    items_.append(itemBancoViejo{});
+    return items_.last();
+}
+
+void BancosViejos::cargo()
+{
+    for (const Viejo &v : viejos) {
+        itemBancoViejo &i = add();
+        i.Codigo = v.codigo;
+        i.Nombre = QString::fromUtf8(v.nombre);
+    }
+}

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "masterdata/bultos.h"
+
+#include "masterdata/patron.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+using namespace patron;
+
+bultos::Tdato &bultos::TDatos::add()
+{
+    return items_.emplace_back();
+}
+
+bultos::bultos(DBConn *db) : cons(db)
+{
+    if (!existe_campo_granel())
+        agrego_campo_granel();
+    abro(cons, {"select * from DUA00016 order by nombre"});
+    while (!cons.Eof()) {
+        Tdato &d = datos.add();
+        d.codigo = cons.FieldByName("codigo").AsString();
+        d.Cod_Externo = cons.FieldByName("Cod_Externo").AsString();
+        d.nombre = cons.FieldByName("nombre").AsString();
+        d.granel = cons.FieldByName("granel").AsInteger();
+        cons.Next();
+    }
+    cons.Close();
+}
+
+bool bultos::existe_campo_granel()
+{
+    const bool existe = sondeo(cons, {"select granel from  DUA00016", "where codigo=" + cons.StrQuoted("BLK")});
+    cons.Close();
+    return existe;
+}
+
+void bultos::agrego_campo_granel()
+{
+    QList<QStringList> sentencias{{"alter table DUA00016 add granel integer"}};
+    for (const char *granel : {"BLK", "DBK", "LBK"})
+        sentencias << QStringList{"update DUA00016 set granel=1", "where codigo=" + cons.StrQuoted(granel)};
+    ejecuto_cada(cons, sentencias);
+}
+
+const bultos::Tdato *bultos::ultimo(const QString Tdato::*campo, const QString &valor) const
+{
+    const Tdato *hallado = nullptr;
+    for (int i = 0; i < datos.count(); ++i)
+        if (datos.get_item(i).*campo == valor)
+            hallado = &datos.get_item(i);
+    return hallado;
+}
+
+QString bultos::doy_nombre(const QString &cod) const
+{
+    const Tdato *d = ultimo(&Tdato::codigo, cod);
+    return d ? d->nombre : QString();
+}
+
+QString bultos::doy_codigo(const QString &nombre) const
+{
+    const Tdato *d = ultimo(&Tdato::nombre, nombre);
+    return d ? d->codigo : QString();
+}
+
+bool bultos::es_granel(const QString &cod) const
+{
+    const Tdato *d = ultimo(&Tdato::codigo, cod);
+    return d && d->granel == 1;
+}
+
+void bultos::cargo_combo_nombre(QComboBox *combo) const
+{
+    combo->clear();
+    for (int i = 0; i < datos.count(); ++i)
+        combo->addItem(datos.get_item(i).nombre);
+    termino_combo(combo, true);
+}
+
+void bultos::cargo_combo_codigo(QComboBox *combo) const
+{
+    combo->clear();
+    for (int i = 0; i < datos.count(); ++i)
+        combo->addItem(datos.get_item(i).codigo);
+    termino_combo(combo, true);
+}
+
+void bultos::cargo_combo_conCodigoNombre(QComboBox *combo) const
+{
+    combo->clear();
+    for (int i = 0; i < datos.count(); ++i)
+        combo->addItem(datos.get_item(i).nombre, datos.get_item(i).codigo);
+    termino_combo(combo, true);
+}
+
+QString bultos::doy_codigo_ext(const QString &nombre)
+{
+    return doy_texto(cons, {"select cod_externo from DUA00016 where nombre=" + cons.StrQuoted(nombre)}, "   ");
+}
+
+void bultos::grabo_cod_ext(const QString &cod, const QString &codExterno)
+{
+    ejecuto(cons, {"update DUA00016 set cod_externo=" + cons.StrQuoted(codExterno),
+                   " where codigo=" + cons.StrQuoted(cod)});
+}
+
+QString bultos::doy_nombre_ext(const QString &codExterno)
+{
+    return doy_texto(cons, {"select nombre from DUA00016 where cod_externo=" + cons.StrQuoted(codExterno),
+                            "and codigo<>" + cons.StrQuoted(codExterno)});
+}
+
+void bultos::CargoLv(QTreeWidget *lista)
+{
+    lista->clear();
+    cargo_lista(lista, cons, {"select * from DUA00016 order by codigo, cod_externo"},
+                {"codigo", "cod_externo", "Nombre"});
+}
+
+bool bultos::EstaDuplicado(const QString &cod)
+{
+    return doy_entero(cons, {"select count(*) as cant from DUA00016", "where codigo = " + cons.StrQuoted(cod)}) > 1;
+}
+
+void bultos::Elimino(const QString &cod, const QString &codExterno)
+{
+    ejecuto(cons, {"delete from DUA00016", "where codigo = " + cons.StrQuoted(cod),
+                   "and cod_externo = " + cons.StrQuoted(codExterno)});
+}

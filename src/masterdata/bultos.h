@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Package kinds of the customs authority (DUA00016, customs reference
+// database), text-coded; read once into memory at construction.
+#pragma once
+
+#include "data/timpquery.h"
+
+#include <deque>
+
+class DBConn;
+class QComboBox;
+class QTreeWidget;
+
+class bultos {
+public:
+    // One row of DUA00016 held in memory.
+    struct Tdato {
+        QString codigo;
+        QString Cod_Externo;
+        QString nombre;
+        int granel = 0;
+    };
+    // The in-memory copy, in name order.
+    class TDatos {
+    public:
+        Tdato &add();
+        const Tdato &get_item(int indice) const { return items_.at(std::size_t(indice)); }
+        int count() const { return int(items_.size()); }
+
+    private:
+        std::deque<Tdato> items_;
+    };
+
+    explicit bultos(DBConn *db);
+
+    // Answered from memory; codes and names compare exactly, the last match wins.
+    QString doy_nombre(const QString &codigo) const;
+    QString doy_codigo(const QString &nombre) const;
+    bool es_granel(const QString &codigo) const;
+    void cargo_combo_nombre(QComboBox *combo) const;
+    void cargo_combo_codigo(QComboBox *combo) const;
+    // Names carrying their code text.
+    void cargo_combo_conCodigoNombre(QComboBox *combo) const;
+
+    // Read from the table.
+    QString doy_codigo_ext(const QString &nombre);
+    void grabo_cod_ext(const QString &codigo, const QString &codExterno);
+    QString doy_nombre_ext(const QString &codExterno);
+    void CargoLv(QTreeWidget *lista);
+    bool EstaDuplicado(const QString &codigo);
+    void Elimino(const QString &codigo, const QString &codExterno);
+
+    TImpQuery cons;
+    TDatos datos;
+    QString codigo;
+
+private:
+    bool existe_campo_granel();
+    void agrego_campo_granel();
+    const Tdato *ultimo(const QString Tdato::*campo, const QString &valor) const;
+};

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "masterdata/condicion.h"
+
+#include "masterdata/patron.h"
+
+using namespace patron;
+
+namespace {
+struct Semilla {
+    const char *condicion;
+    int seguro, flete, gastos;
+    const char *desde, *hasta;
+};
+// From 1 to 11 January 2011 the old five and the new two overlap.
+constexpr Semilla semillas[] = {
+    {"CYS", 0, 1, 0, "19960101", "20110111"}, {"DAF", 0, 0, 0, "19960101", "20110111"},
+    {"DDU", 0, 0, 0, "19960101", "20110111"}, {"DEQ", 0, 0, 0, "19960101", "20110111"},
+    {"DES", 0, 0, 0, "19960101", "20110111"}, {"CFR", 1, 0, 0, "19960101", "20400101"},
+    {"CIF", 0, 0, 0, "19960101", "20400101"}, {"CIP", 0, 0, 0, "19960101", "20400101"},
+    {"CPT", 1, 0, 0, "19960101", "20400101"}, {"DDP", 0, 0, 0, "19960101", "20400101"},
+    {"EXW", 1, 1, 1, "19960101", "20400101"}, {"FAS", 1, 1, 0, "19960101", "20400101"},
+    {"FCA", 1, 1, 0, "19960101", "20400101"}, {"FOB", 1, 1, 0, "19960101", "20400101"},
+    {"DAP", 0, 0, 0, "20110101", "20400101"}, {"DAT", 0, 0, 0, "20110101", "20400101"},
+};
+} // namespace
+
+condicion::condicion(DBConn *db) : cons(db)
+{
+    if (sondeo(cons, {"select * from D0000026 where condicion=" + cons.StrQuoted("CIF")})) {
+        cons.Close();
+        return;
+    }
+    QList<QStringList> sentencias{{"create table D0000026 (condicion varchar(3), seguro integer, flete integer, "
+                                   "gastos integer, desde varchar(8), hasta varchar(8))"}};
+    for (const Semilla &s : semillas)
+        sentencias << QStringList{QStringLiteral("insert into D0000026 values (%1,%2,%3,%4,%5,%6)")
+                                      .arg(cons.StrQuoted(s.condicion))
+                                      .arg(s.seguro)
+                                      .arg(s.flete)
+                                      .arg(s.gastos)
+                                      .arg(cons.StrQuoted(s.desde), cons.StrQuoted(s.hasta))};
+    ejecuto_cada_ignorando(cons, sentencias);
+}
+
+bool condicion::cargo(const QString &cond)
+{
+    const bool hay = abro(cons, {"select * from D0000026 where condicion=" + cons.StrQuoted(cond)});
+    if (hay) {
+        flete = cons.FieldByName("flete").AsInteger() != 0;
+        seguro = cons.FieldByName("seguro").AsInteger() != 0;
+        gastos = cons.FieldByName("gastos").AsInteger() != 0;
+        nombre = cond;
+    } else {
+        flete = seguro = gastos = false;
+    }
+    cons.Close();
+    return hay;
+}
+
+void condicion::cargo_combo(QComboBox *combo, const QDate &fecha)
+{
+    const QString dia = cons.StrQuoted(fecha.toString("yyyyMMdd"));
+    patron::cargo_combo(combo, cons, {"select condicion from D0000026", "where desde<=" + dia, "and hasta>=" + dia},
+                        FormaCombo("condicion"));
+}
+
+QString condicion::doy_signo(const QString &cond)
+{
+    return doy_texto(cons, {"select signo from D0000026 where condicion=" + cons.StrQuoted(cond)});
+}
+
+int condicion::doy_codigo(const QString &cond)
+{
+    return doy_entero(cons, {"select codigo from D0000026 where condicion=" + cons.StrQuoted(cond)});
+}
+
+QString condicion::doy_signo_por_cod(int codigo)
+{
+    return doy_texto(cons, {"select signo from D0000026 where codigo=" + QString::number(codigo)});
+}

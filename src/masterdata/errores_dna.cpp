@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "masterdata/errores_dna.h"
+
+#include "masterdata/patron.h"
+
+#include <QTreeWidget>
+
+using namespace patron;
+
+namespace {
+const QString sin_nombre = QStringLiteral("Codigo de error no determinado");
+}
+
+errores_dna::errores_dna(DBConn *db) : cons(db), cons1(db) {}
+
+QString errores_dna::doy_codigo(const QString &nombre)
+{
+    return doy_texto(cons, {"select codigo from DUA00047 where nombre=" + cons.StrQuoted(nombre)});
+}
+
+QString errores_dna::doy_nombre(const QString &codigo)
+{
+    return doy_texto(cons, {"select nombre from DUA00047 where codigo=" + cons.StrQuoted(codigo)}, sin_nombre);
+}
+
+QString errores_dna::doy_nombre(int codigo)
+{
+    return doy_texto(cons, {"select nombre from DUA00047 where codigo=" + QString::number(codigo)}, sin_nombre);
+}
+
+QString errores_dna::doy_tranca(const QString &codigo)
+{
+    return doy_texto(cons, {"select tranca from DUA00047 where codigo=" + cons.StrQuoted(codigo)}, "N");
+}
+
+QString errores_dna::doy_tranca(int codigo)
+{
+    return doy_texto(cons, {"select tranca from DUA00047 where codigo=" + QString::number(codigo)}, "N");
+}
+
+bool errores_dna::existe(int codigo)
+{
+    return hay_fila(cons, {"select * from DUA00047 where codigo=" + QString::number(codigo)});
+}
+
+bool errores_dna::muestro_error(const QString &codigo)
+{
+    try {
+        return doy_entero(cons, {"select ocultar from DUA00047 where codigo=" + cons.StrQuoted(codigo)}) != 1;
+    } catch (const std::exception &) {
+        cons.Close();
+        return true;
+    }
+}
+
+// True when the code is absent or its flag column is 1.
+bool errores_dna::marca_o_ausente(const QString &columna, const QString &codigo)
+{
+    return doy_entero(cons, {QStringLiteral("select %1 from DUA00047 where codigo=").arg(columna) +
+                             cons.StrQuoted(codigo)},
+                      1) == 1;
+}
+
+bool errores_dna::es_observacion(const QString &codigo)
+{
+    return marca_o_ausente("obs_desp", codigo);
+}
+
+bool errores_dna::es_urgente(const QString &codigo)
+{
+    return marca_o_ausente("urgente", codigo);
+}
+
+void errores_dna::cargo_observaciones_despachantes(QTreeWidget *lista)
+{
+    abro(cons1, {"select * from DUA00047 where obs_desp=1", "order by codigo"});
+    while (!cons1.Eof()) {
+        const QString codigo = cons1.FieldByName("codigo").AsString();
+        QTreeWidgetItem *item = agrego_item(lista, codigo, {doy_nombre(codigo)});
+        item->setData(0, Qt::UserRole, QVariant::fromValue(colores_obs{codigo, QColor(Qt::white)}));
+        cons1.Next();
+    }
+    cons1.Close();
+}
+
+void errores_dna::alta_error(int codigo, const QString &nombre, const QString &tranca)
+{
+    try {
+        ejecuto(cons, {"insert into DUA00047 (codigo,nombre,tranca) values (", QString::number(codigo) + ",",
+                       cons.StrQuoted(nombre) + ",", cons.StrQuoted(tranca) + ")"});
+    } catch (const std::exception &) {
+        // a code already held stays as it was
+    }
+}

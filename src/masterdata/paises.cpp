@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "masterdata/paises.h"
+
+#include "masterdata/patron.h"
+
+#include <QComboBox>
+
+using namespace patron;
+
+paises::paises(DBConn *db) : cons(db)
+{
+    if (!sondeo(cons, {"SELECT codigo", "FROM DUA00007", "WHERE codigo = 0"}))
+        ejecuto_cada_ignorando(cons, {{"CREATE TABLE DUA00007(", "codigo integer", ",nombre varchar(30)",
+                                       ",region integer", ",tipo integer", ",codigo_latu integer",
+                                       ",prefijo varchar(50)", ",codigo_pais varchar(3)", ")"}});
+    cons.Close();
+}
+
+QString paises::doy_nombre(int codigo)
+{
+    return doy_texto(cons, {"select nombre from DUA00007 where codigo=" + QString::number(codigo)});
+}
+
+int paises::doy_codigo(const QString &n)
+{
+    return doy_entero(cons, {"select codigo from DUA00007 where nombre=" + cons.StrQuoted(n)});
+}
+
+QString paises::doy_codigo_pais(int codigo)
+{
+    return doy_texto(cons, {"select codigo_pais from DUA00007 where codigo=" + QString::number(codigo)});
+}
+
+QString paises::doy_codigo_pais_DGI(int codigo)
+{
+    return doy_codigo_pais(codigo);
+}
+
+QString paises::doy_nombre_latu(int codigoLatu)
+{
+    return doy_texto(cons, {"select nombre from DUA00007 where codigo_latu=" + QString::number(codigoLatu)});
+}
+
+int paises::doy_codigo_latu(const QString &n)
+{
+    return doy_entero(cons, {"select codigo_latu from DUA00007 where nombre=" + cons.StrQuoted(n)});
+}
+
+int paises::doy_cod_latu_por_cod(int codigo)
+{
+    return doy_entero(cons, {"select codigo_latu from DUA00007 where codigo=" + QString::number(codigo)});
+}
+
+QString paises::doy_prefijo(int codigo)
+{
+    return doy_texto(cons, {"select prefijo from DUA00007 where codigo=" + QString::number(codigo)});
+}
+
+int paises::doy_codigo_por_prefijo(const QString &prefijo)
+{
+    return doy_entero(cons, {"select codigo from DUA00007 where prefijo=" + cons.StrQuoted(prefijo)});
+}
+
+int paises::doy_codigo_por_pais(const QString &texto)
+{
+    return doy_entero(cons, {"select codigo from DUA00007 where pais=" + cons.StrQuoted(texto)});
+}
+
+bool paises::es_oriente(int codigo)
+{
+    return doy_entero(cons, {"select region from DUA00007 where codigo=" + QString::number(codigo)}) == 2;
+}
+
+void paises::cargo_combo(QComboBox *combo)
+{
+    patron::cargo_combo(combo, cons, {"select codigo,nombre", "from DUA00007", "order by nombre"},
+                        FormaCombo("nombre").codigo("codigo").sin_limpiar());
+}
+
+void paises::cargo_combo_latu(QComboBox *combo)
+{
+    patron::cargo_combo(combo, cons, {"select nombre from DUA00007", "where codigo_latu>0"},
+                        FormaCombo("nombre").sin_limpiar());
+}
+
+void paises::cargo_combo_tipo_1(QComboBox *combo)
+{
+    patron::cargo_combo(combo, cons, {"select nombre from DUA00007 where tipo=1"},
+                        FormaCombo("nombre").en_mayusculas());
+}
+
+void paises::cargo_combo_region(QComboBox *combo, int region)
+{
+    QStringList l{"select nombre from DUA00007"};
+    if (region > 0)
+        l << "where region=" + QString::number(region);
+    patron::cargo_combo(combo, cons, l, FormaCombo("nombre").en_mayusculas());
+}
+
+void paises::listoCodigoDescripcion(QTreeWidget *lista)
+{
+    cargo_lista(lista, cons, {"select codigo, nombre from DUA00007", "order by nombre"}, {"codigo", "nombre"});
+}
+
+void paises::Pais(QLineEdit *edit)
+{
+    completo(edit, cons, {"select nombre from DUA00007"}, "nombre");
+}

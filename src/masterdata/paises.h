@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Countries of the customs authority (DUA00007, customs reference database).
+#pragma once
+
+#include "data/timpquery.h"
+
+class DBConn;
+class QComboBox;
+class QLineEdit;
+class QTreeWidget;
+
+class paises {
+public:
+    explicit paises(DBConn *db);
+
+    QString doy_nombre(int codigo);
+    int doy_codigo(const QString &nombre);
+    QString doy_codigo_pais(int codigo);
+    QString doy_codigo_pais_DGI(int codigo);
+    QString doy_nombre_latu(int codigoLatu);
+    int doy_codigo_latu(const QString &nombre);
+    int doy_cod_latu_por_cod(int codigo);
+    QString doy_prefijo(int codigo);
+    int doy_codigo_por_prefijo(const QString &prefijo);
+    // Reads a column "pais" that the table as created here lacks.
+    int doy_codigo_por_pais(const QString &texto);
+    bool es_oriente(int codigo);
+
+    // Not emptied first.
+    void cargo_combo(QComboBox *combo);
+    void cargo_combo_latu(QComboBox *combo);
+    void cargo_combo_tipo_1(QComboBox *combo);
+    void cargo_combo_region(QComboBox *combo, int region);
+    void listoCodigoDescripcion(QTreeWidget *lista);
+    // Completion of a country name while typing.
+    void Pais(QLineEdit *edit);
+
+    TImpQuery cons;
+    QString nombre;
+};

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Owners of trucks and semi-trailers (TR600006, transport database).
+#pragma once
+
+#include "data/timpquery.h"
+
+class DBConn;
+class QComboBox;
+class QTreeWidget;
+class paises;
+class Tipo_Doc_Personal;
+
+class propietarios {
+public:
+    explicit propietarios(DBConn *db);
+
+    // The catalogues that name country and document types in the list.
+    void vinculo(paises *p, Tipo_Doc_Personal *td);
+
+    bool cargo_propietario(const QString &nombre);
+    bool cargo(int codigo);
+    // A blank item, then every name in name order with its code.
+    void cargo_combo(QComboBox *combo);
+    // Deletes the owner that the name finds (the one doy_codigo gives).
+    void bajo(const QString &nombre);
+    void salvo();
+    void inicializo();
+    int doy_codigo(const QString &nombre);
+    QString doy_nombre(int codigo);
+    bool existe_nombre(const QString &nombre, int codigo);
+    void eliminar(int codigo);
+    // Not emptied first: the caller clears it.
+    void listaParaExportar(QTreeWidget *lista);
+
+    int id() const { return codigo; }
+
+    TImpQuery cons;
+    int codigo = 0;
+    QString nombre;
+    QString direccion;
+    int pais = 0;
+    int tipo_doc = 0;
+    QString nro_doc;
+    int tipo_doc_rep = 0;
+    QString nro_doc_rep;
+    QString telefono1;
+    QString telefono2;
+    QString fax;
+    QString contacto;
+    QString email;
+    QString rol;
+    bool se_creo_tabla = false;
+
+private:
+    bool existe_tabla();
+    void creo_tabla();
+    void creo_indices();
+
+    paises *paises_ = nullptr;
+    Tipo_Doc_Personal *tipos_doc_ = nullptr;
+};

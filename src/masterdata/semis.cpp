@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "masterdata/semis.h"
+
+#include "common/numeros.h"
+#include "masterdata/patron.h"
+#include "masterdata/propietarios.h"
+#include "masterdata/tipo_transp.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+using namespace patron;
+
+semis::semis(DBConn *db) : cons(db)
+{
+    se_creo_tabla = false;
+    if (sondeo(cons, {"select matricula from TR600011"}))
+        return;
+    ejecuto_cada(cons, {create_table("TR600011", {"codigo integer", "matricula varchar(10)", "propietario integer",
+                                                  "marca varchar(50)", "modelo varchar(50)", "ano integer",
+                                                  "chassis varchar(50)", "tipo integer",
+                                                  "arrastre " + cons.DoubleDef(), "cap_carga " + cons.DoubleDef(),
+                                                  "vol_carga " + cons.DoubleDef()}),
+                        {"create unique index TR600011PX on TR600011 (codigo)"},
+                        {"create index TR600011X01 on TR600011 (matricula)"}});
+    se_creo_tabla = true;
+}
+
+void semis::vinculo(propietarios *p, tipo_transp *t)
+{
+    propietarios_ = p;
+    tipos_ = t;
+}
+
+bool semis::cargo_semi(const QString &plate)
+{
+    const int c = doy_entero(cons, {"select codigo from TR600011 where matricula=" + cons.StrQuoted(plate)}, -1);
+    return c != -1 && cargo(c);
+}
+
+bool semis::tiene_propietario(const QString &texto)
+{
+    return hay_fila(cons, {"select * from TR600011 where propietario=" + cons.StrQuoted(texto)});
+}
+
+bool semis::cargo(int cod)
+{
+    inicializo();
+    const bool hay = abro(cons, {"select * from TR600011 where codigo=" + QString::number(cod)});
+    if (hay) {
+        codigo = cons.FieldByName("codigo").AsInteger();
+        matricula = cons.FieldByName("matricula").AsString();
+        propietario = cons.FieldByName("propietario").AsInteger();
+        marca = cons.FieldByName("marca").AsString();
+        modelo = cons.FieldByName("modelo").AsString();
+        ano = cons.FieldByName("ano").AsInteger();
+        tipo = cons.FieldByName("tipo").AsInteger();
+        chassis = cons.FieldByName("chassis").AsString().trimmed();
+        arrastre = cons.FieldByName("arrastre").AsFloat();
+        cap_carga = cons.FieldByName("cap_carga").AsFloat();
+        vol_carga = cons.FieldByName("vol_carga").AsFloat();
+    }
+    cons.Close();
+    return hay;
+}
+
+int semis::doy_codigo(const QString &plate)
+{
+    if (plate.trimmed().isEmpty())
+        return 0;
+    return doy_entero(cons, {"select codigo from TR600011 where matricula=" + cons.StrQuoted(plate, true, false)});
+}
+
+QString semis::doy_matricula(int cod)
+{
+    return doy_texto(cons, {"select matricula from TR600011 where codigo=" + QString::number(cod)});
+}
+
+bool semis::verifica_matricula(const QString &texto)
+{
+    for (QChar c : texto)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+            return false;
+    return true;
+}
+
+QString semis::arreglo_matricula(const QString &texto)
+{
+    QString r;
+    for (QChar c : texto.trimmed()) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+            r += c;
+    }
+    return r;
+}
+
+void semis::cargo_combo(QComboBox *combo)
+{
+    combo->clear();
+    abro(cons, {"select codigo,matricula from TR600011"});
+    while (!cons.Eof()) {
+        ::agrego_item_combo(combo, cons.FieldByName("matricula").AsString(), cons.FieldByName("codigo").AsInteger());
+        cons.Next();
+    }
+    cons.Close();
+    termino_combo(combo, false);
+}
+
+void semis::salvo()
+{
+    if (codigo == 0)
+        codigo = proximo_codigo(cons, "TR600011");
+    ejecuto(cons, {"update TR600011 set ",
+                   "matricula=" + cons.StrQuoted(matricula) + ",",
+                   "propietario=" + QString::number(propietario) + ",",
+                   "marca=" + cons.StrQuoted(marca) + ",",
+                   "modelo=" + cons.StrQuoted(modelo) + ",",
+                   "chassis=" + cons.StrQuoted(chassis) + ",",
+                   "tipo=" + QString::number(tipo) + ",",
+                   "arrastre=" + cons.FloatToStr(arrastre) + ",",
+                   "cap_carga=" + cons.FloatToStr(cap_carga) + ",",
+                   "vol_carga=" + cons.FloatToStr(vol_carga) + ",",
+                   "ano=" + QString::number(ano),
+                   "where codigo=" + QString::number(codigo)});
+}
+
+void semis::bajo(const QString &plate)
+{
+    ejecuto(cons, {"delete from TR600011 where matricula=" + cons.StrQuoted(plate)});
+}
+
+void semis::inicializo()
+{
+    codigo = propietario = ano = tipo = 0;
+    matricula.clear();
+    marca.clear();
+    modelo.clear();
+    chassis.clear();
+    arrastre = cap_carga = vol_carga = 0;
+}
+
+void semis::eliminar(int cod)
+{
+    ejecuto(cons, {"delete from TR600011 where codigo=" + QString::number(cod)});
+}
+
+void semis::eliminar_propietario(int codPropietario)
+{
+    ejecuto(cons, {"update TR600011 set propietario=0 where propietario=" + QString::number(codPropietario)});
+}
+
+bool semis::existe(int cod, const QString &plate)
+{
+    return hay_fila(cons, {"select codigo from TR600011", "where codigo <> " + QString::number(cod),
+                           "and matricula = " + cons.StrQuoted(plate)});
+}
+
+void semis::lista(QTreeWidget *lv, const QStringList &sql, bool paraExportar)
+{
+    lv->clear();
+    if (!paraExportar)
+        lv->setUpdatesEnabled(false);
+    abro(cons, sql);
+    while (!cons.Eof()) {
+        const int prop = cons.FieldByName("propietario").AsInteger();
+        const int tip = cons.FieldByName("tipo").AsInteger();
+        agrego_item(lv, cons.FieldByName("matricula").AsString(),
+                    {propietarios_ ? propietarios_->doy_nombre(prop) : QString(),
+                     cons.FieldByName("marca").AsString(), cons.FieldByName("modelo").AsString(),
+                     QString::number(cons.FieldByName("ano").AsInteger()),
+                     cons.FieldByName("chassis").AsString().trimmed(),
+                     tipos_ ? tipos_->doy_nombre(tip) : QString(),
+                     float_a_texto(cons.FieldByName("arrastre").AsFloat()),
+                     float_a_texto(cons.FieldByName("cap_carga").AsFloat()),
+                     float_a_texto(cons.FieldByName("vol_carga").AsFloat())},
+                    paraExportar ? Marca::Tildada : Marca::SinTildar);
+        cons.Next();
+    }
+    cons.Close();
+    if (!paraExportar)
+        lv->setUpdatesEnabled(true);
+}
+
+void semis::listaParaExportar(QTreeWidget *lv)
+{
+    lista(lv, {"select * from TR600011", "order by matricula"}, true);
+}
+
+void semis::listaSemiPorPropietario(QTreeWidget *lv, const QString &nombrePropietario, const QString &plate)
+{
+    QStringList sql{"select * from TR600011", "where 1 = 1"};
+    if (!nombrePropietario.isEmpty())
+        sql << "and propietario =" +
+                   QString::number(propietarios_ ? propietarios_->doy_codigo(nombrePropietario) : 0);
+    if (!plate.isEmpty())
+        sql << "and matricula=" + cons.StrQuoted(plate);
+    sql << "order by matricula";
+    lista(lv, sql, false);
+}

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "masterdata/tipo_doc_personal.h"
+
+#include "masterdata/patron.h"
+
+using namespace patron;
+
+Tipo_Doc_Personal::Tipo_Doc_Personal(DBConn *db) : cons(db) {}
+
+void Tipo_Doc_Personal::inicializo()
+{
+    Codigo = 0;
+    Cod_Pais = 0;
+    Cod_Doc.clear();
+    Nombre.clear();
+}
+
+bool Tipo_Doc_Personal::Cargo(int codigo)
+{
+    const bool hay = abro(cons, {"select * from TR600112", "where codigo = " + QString::number(codigo)});
+    if (hay) {
+        Codigo = cons.FieldByName("codigo").AsInteger();
+        Cod_Pais = cons.FieldByName("pais").AsInteger();
+        Cod_Doc = cons.FieldByName("Cod_doc").AsString();
+        Nombre = cons.FieldByName("Nombre").AsString();
+    }
+    cons.Close();
+    return hay;
+}
+
+int Tipo_Doc_Personal::salvo()
+{
+    if (Codigo == 0)
+        Codigo = proximo_codigo(cons, "TR600112");
+    ejecuto(cons, {"update TR600112 set",
+                   "nombre=" + cons.StrQuoted(Nombre) + ",",
+                   "Pais=" + QString::number(Cod_Pais) + ",",
+                   "Cod_Doc=" + cons.StrQuoted(Cod_Doc),
+                   "where codigo=" + QString::number(Codigo)});
+    return Codigo;
+}
+
+int Tipo_Doc_Personal::doy_codigo(const QString &nombre, int pais)
+{
+    return doy_entero(cons, {"select codigo from TR600112", "where nombre = " + cons.StrQuoted(nombre),
+                             "and pais = " + QString::number(pais)});
+}
+
+QString Tipo_Doc_Personal::doy_nombre(int codigo)
+{
+    return doy_texto(cons, {"select nombre from TR600112", "where codigo = " + QString::number(codigo)});
+}
+
+int Tipo_Doc_Personal::doy_codigo_por_cod_doc(const QString &codDoc)
+{
+    return doy_entero(cons, {"select codigo from TR600112", "where cod_doc=" + cons.StrQuoted(codDoc)});
+}
+
+QString Tipo_Doc_Personal::doy_cod_doc_por_codigo(int codigo)
+{
+    return doy_texto(cons, {"select cod_doc from TR600112", "where codigo=" + QString::number(codigo)});
+}
+
+void Tipo_Doc_Personal::cargo_combo(QComboBox *combo, int pais)
+{
+    patron::cargo_combo(combo, cons,
+                        {"select nombre from TR600112", "where pais = " + QString::number(pais), "order by nombre"},
+                        FormaCombo("nombre").item_vacio());
+}

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "masterdata/tmonedas.h"
+
+#include "masterdata/patron.h"
+#include "masterdata/timpdataset.h"
+
+#include <QComboBox>
+#include <QTableWidget>
+
+using namespace patron;
+
+namespace {
+struct Moneda {
+    int codigo;
+    const char *nombre;
+};
+// ISO 4217 for most; the euro is 902 and the real 76 here.
+constexpr Moneda iniciales[] = {
+    {32, "PESOS ARGENTINOS"},     {36, "DOLARES AUSTRALIANOS"}, {76, "REAL BRASILERO"},
+    {124, "DOLARES CANADIENSES"}, {152, "PESO CHILENO"},        {156, "YUANES RENMIBI"},
+    {208, "CORONAS DANESAS"},     {392, "YENS JAPONESES"},      {484, "PESO MEXICANO"},
+    {554, "DOLARES NEOZELANDES"}, {578, "CORONAS NORUEGAS"},    {600, "GUARANI"},
+    {710, "RAND SUDAFRICANO"},    {752, "CORONAS SUECAS"},      {756, "FRANCOS SUIZOS"},
+    {826, "LIBRAS ESTERLINAS"},   {840, "DOLARES AMERICANOS"},  {858, "PESO URUGUAYO"},
+    {862, "BOLIVAR"},             {902, "EURO"},                {170, "PESO COLOMBIANO"},
+    {604, "NUEVO SOL PERUANO"},   {792, "LIRA TURCA"},          {356, "RUPIA INDIA"},
+    {643, "RUBLO RUSO"},
+};
+constexpr int dolar = 840;
+} // namespace
+
+Tmonedas::Tmonedas(DBConn *Db, bool Cod) : cons(Db), cons1(Db)
+{
+    if (!existe_tabla()) {
+        creo_tabla();
+        creo_indice();
+        cargo_monedas_iniciales();
+    }
+    Data = ImpDataSet().CreateDataSet("D0000010", &cons, QString(), Cod, 0, QString(), QString());
+    ImpDataSet().Cambio_Nombre_Campo("Moneda", "Nombre", *Data);
+}
+
+bool Tmonedas::existe_tabla()
+{
+    const bool existe = sondeo(cons, {"select * from D0000010", "where codigo=0"});
+    cons.Close();
+    return existe;
+}
+
+void Tmonedas::creo_tabla()
+{
+    ejecuto(cons, {"CREATE TABLE D0000010 (", "codigo integer,", "moneda varchar(240),", "signo varchar(3),",
+                   "cod_brou integer,", "mone_fact integer,", "cod_latu integer,", "codigo_dgi varchar(10))"});
+}
+
+void Tmonedas::creo_indice()
+{
+    ejecuto(cons, {"CREATE UNIQUE INDEX D0000010PX on D0000010 (codigo)"});
+}
+
+void Tmonedas::cargo_monedas_iniciales()
+{
+    for (const Moneda &m : iniciales)
+        ejecuto(cons, {QStringLiteral("INSERT INTO D0000010 VALUES(%1,").arg(m.codigo, 3) +
+                       comillas_sql(m.nombre, true, true) + "," + comillas_sql("", true, true) + ",0,0,0," +
+                       comillas_sql("", true, true) + ")"});
+}
+
+int Tmonedas::doy_codigo(const QString &nombre)
+{
+    return ImpDataSet().doy_codigo(nombre, *Data);
+}
+
+QString Tmonedas::doy_nombre(int codigo)
+{
+    return ImpDataSet().doy_nombre(codigo, *Data);
+}
+
+bool Tmonedas::existe(int codigo)
+{
+    return ImpDataSet().Doy_Valor_Int("codigo", "codigo", codigo, *Data) > 0;
+}
+
+QString Tmonedas::doy_signo(const QString &nombre)
+{
+    return ImpDataSet().Doy_Valor_Str("nombre", "signo", nombre, *Data);
+}
+
+QString Tmonedas::doy_signo_codigo(int cod)
+{
+    return ImpDataSet().Doy_Valor_Str("codigo", "signo", cod, *Data);
+}
+
+int Tmonedas::doy_codigo_signo(const QString &signo)
+{
+    return ImpDataSet().Doy_Valor_Int("signo", "codigo", signo, *Data);
+}
+
+QString Tmonedas::doy_codigo_dgi(int codigo)
+{
+    return ImpDataSet().Doy_Valor_Str("codigo", "codigo_dgi", codigo, *Data);
+}
+
+int Tmonedas::doy_codigo_brou(const QString &nom)
+{
+    return ImpDataSet().Doy_Valor_Int("nombre", "cod_brou", nom, *Data);
+}
+
+int Tmonedas::doy_codigo_latu(const QString &nom)
+{
+    return ImpDataSet().Doy_Valor_Int("nombre", "cod_latu", nom, *Data);
+}
+
+int Tmonedas::doy_codigo_latu_por_cod(int cod)
+{
+    return ImpDataSet().Doy_Valor_Int("codigo", "cod_latu", cod, *Data);
+}
+
+QString Tmonedas::doy_nombre_latu(int codigo)
+{
+    return ImpDataSet().Doy_Valor_Str("cod_latu", "nombre", codigo, *Data);
+}
+
+QString Tmonedas::doy_codigo_dna(int codigo)
+{
+    return ImpDataSet().Doy_Valor_Str("codigo", "cod_dna", codigo, *Data);
+}
+
+QString Tmonedas::doy_codigo_externo(int codigo)
+{
+    return ImpDataSet().Doy_Valor_Str("codigo", "CodExterno", codigo, *Data);
+}
+
+int Tmonedas::doy_codigo_por_externo(const QString &letras)
+{
+    return ImpDataSet().Doy_Valor_Int("CodExterno", "codigo", letras, *Data);
+}
+
+void Tmonedas::cargo_combo(QComboBox *combo)
+{
+    ImpDataSet().cargo_combo_nombre(combo, *Data);
+}
+
+// The currencies whose column passes the test, in the list's order.
+void Tmonedas::cargo_combo_si(QComboBox *combo, const QString &campo, bool (*pasa)(int))
+{
+    combo->clear();
+    if (!Data->activa)
+        throw EOrvError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    for (Data->First(); !Data->Eof(); Data->Next())
+        if (pasa(Data->FieldByName(campo)->AsInteger()))
+            combo->addItem(Data->FieldByName("nombre")->AsString(), Data->FieldByName("codigo")->AsInteger());
+    combo->setCurrentIndex(-1);
+}
+
+void Tmonedas::cargo_monedas_fact(QComboBox *combo)
+{
+    cargo_combo_si(combo, "Mone_fact", [](int v) { return v == 1; });
+}
+
+void Tmonedas::cargo_combo_latu(QComboBox *combo)
+{
+    cargo_combo_si(combo, "cod_latu", [](int v) { return v > 0; });
+}
+
+void Tmonedas::Cargo_Grid(QTableWidget *arbitrajes)
+{
+    if (!Data->activa)
+        throw EOrvError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    arbitrajes->setColumnCount(std::max(arbitrajes->columnCount(), 1));
+    int fila = 0;
+    for (Data->First(); !Data->Eof(); Data->Next()) {
+        if (Data->FieldByName("codigo")->AsInteger() == dolar)
+            continue;
+        arbitrajes->setRowCount(fila + 1);
+        arbitrajes->setItem(fila++, 0, new QTableWidgetItem(Data->FieldByName("nombre")->AsString()));
+    }
+}
+
+void Tmonedas::cargo_stringGrig_arbitrajes(QTableWidget *lista)
+{
+    // One grid row per currency: a row fewer would hide the last one.
+    QStringList nombres;
+    abro(cons, {"select moneda from D0000010 where codigo <> 840 order by moneda"});
+    for (; !cons.Eof(); cons.Next())
+        nombres << cons.FieldByName("moneda").AsString();
+    cons.Close();
+    lista->setColumnCount(std::max(lista->columnCount(), 1));
+    lista->setRowCount(int(nombres.size()));
+    for (int i = 0; i < nombres.size(); ++i)
+        lista->setItem(i, 0, new QTableWidgetItem(nombres[i]));
+}
+
+void Tmonedas::listoCodigoDescripcion(QTreeWidget *lista)
+{
+    cargo_lista(lista, cons, {"select codigo, moneda from D0000010", "order by moneda"}, {"codigo", "moneda"});
+}
+
+void Tmonedas::setFacturacion(int codigo)
+{
+    ejecuto(cons, {"Update D0000010", "set mone_fact = 1", "Where codigo=" + QString::number(codigo)});
+}
+
+void Tmonedas::limpioFacturacion()
+{
+    ejecuto(cons, {"Update D0000010", "set mone_fact = 0", "where 1=1"});
+}
+
+void Tmonedas::set_codigo_externo(int codigo, const QString &cod_externo)
+{
+    ejecuto(cons, {"Update D0000010", "set CodExterno=" + cons.StrQuoted(cod_externo),
+                   "Where codigo=" + QString::number(codigo)});
+    cons.Close();
+}

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Currencies (D0000010, customs reference database), answered from a lookup
+// list copied at construction; the table is created with 25 currencies.
+#pragma once
+
+#include "data/timpquery.h"
+#include "masterdata/timpclientdataset.h"
+
+#include <memory>
+
+class DBConn;
+class QComboBox;
+class QTableWidget;
+class QTreeWidget;
+
+class Tmonedas {
+public:
+    // Cod: code-display mode of the lookup list.
+    Tmonedas(DBConn *Db, bool Cod);
+
+    int doy_codigo(const QString &nombre);
+    QString doy_nombre(int codigo);
+    bool existe(int codigo);
+    QString doy_signo(const QString &nombre);
+    QString doy_signo_codigo(int cod);
+    int doy_codigo_signo(const QString &signo);
+    QString doy_codigo_dgi(int codigo);
+    int doy_codigo_brou(const QString &nom);
+    int doy_codigo_latu(const QString &nom);
+    int doy_codigo_latu_por_cod(int cod);
+    QString doy_nombre_latu(int codigo);
+    // These two read columns that this object never adds; without them
+    // they answer the empty text or 0.
+    QString doy_codigo_dna(int codigo);
+    QString doy_codigo_externo(int codigo);
+    int doy_codigo_por_externo(const QString &letras);
+    TImpClientDataset *getData() { return Data.get(); }
+
+    void cargo_combo(QComboBox *combo);
+    void cargo_monedas_fact(QComboBox *combo);
+    void cargo_combo_latu(QComboBox *combo);
+    // Every currency but 840, from the lookup list / from the table.
+    void Cargo_Grid(QTableWidget *arbitrajes);
+    void cargo_stringGrig_arbitrajes(QTableWidget *lista);
+    void listoCodigoDescripcion(QTreeWidget *lista);
+    void setFacturacion(int codigo);
+    void limpioFacturacion();
+    void set_codigo_externo(int codigo, const QString &cod_externo);
+
+    TImpQuery cons;
+    TImpQuery cons1;
+    std::unique_ptr<TImpClientDataset> Data;
+
+private:
+    bool existe_tabla();
+    void creo_tabla();
+    void creo_indice();
+    void cargo_monedas_iniciales();
+    void cargo_combo_si(QComboBox *combo, const QString &campo, bool (*pasa)(int));
+};
