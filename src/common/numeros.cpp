@@ -361,14 +361,15 @@ QString apocope(QString palabras)
     return palabras;
 }
 
-// Words of a number below a million, as the first two groups are written:
-// " mil " alone for exactly one thousand, the thousands otherwise.
+// Words of the last six digits, as the first two groups are written:
+// " mil " alone for a thousands group of 1 (also under millions: "un millon
+// mil", not "un millon uno mil"), the thousands' words otherwise.
 QString hasta_millon(qint64 &w)
 {
     QString t = cientos_en_letras(w);
     if (w != 0) {
-        if (w == 1) {
-            w = 0;
+        if (w % 1000 == 1) {
+            w /= 1000;
             t = QStringLiteral(" mil ") + t;
         } else {
             const QString miles = apocope(cientos_en_letras(w));

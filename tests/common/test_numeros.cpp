@@ -124,6 +124,8 @@ TEST_F(Numeros, AmountInWords)
         {101000, "ciento un mil  con 0/100"},
         {1000000, " un millon  con 0/100"},
         {2000000, "dos millones  con 0/100"},
+        {1001000, " un millon  mil  con 0/100"},
+        {2001005, "dos millones  mil cinco con 0/100"},
         {21000000, "veintiun millones  con 0/100"},
         {1000000000, " mil  millones  con 0/100"},
         {2147483648.0, "dos mil ciento cuarenta y siete millones cuatrocientos ochenta y tres mil "
