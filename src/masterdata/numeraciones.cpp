@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "masterdata/numeraciones.h"
+
+#include "common/utilidades.h"
+#include "masterdata/patron.h"
+#include "masterdata/reescritura.h"
+
+using namespace patron;
+
+namespace {
+QString num(int n) { return QString::number(n); }
+
+bool es_digito(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A number picture of "0" and "#" placeholders and literal characters. The
+// digits fill the placeholders from the right; the leftmost placeholder takes
+// whatever digits are left over.
+QString con_picture_numero(int numero, const QString &picture)
+{
+    int lugares = 0;
+    int minimo = 0;
+    for (const QChar c : picture) {
+        if (c == u'0' || c == u'#') {
+            ++lugares;
+            if (c == u'0' && minimo == 0)
+                minimo = 1; // counted from the first "0" on
+            else if (minimo > 0)
+                ++minimo;
+        }
+    }
+    QString digitos = QString::number(qAbs(qint64(numero)));
+    if (numero == 0 && minimo == 0)
+        digitos.clear();
+    while (digitos.size() < minimo)
+        digitos.prepend(u'0');
+
+    QString r;
+    qsizetype quedan = digitos.size();
+    int vistos = 0;
+    for (qsizetype i = picture.size() - 1; i >= 0; --i) {
+        const QChar c = picture[i];
+        if (c != u'0' && c != u'#') {
+            r.prepend(c);
+            continue;
+        }
+        if (++vistos == lugares) {
+            r.prepend(digitos.left(quedan));
+            quedan = 0;
+        } else if (quedan > 0) {
+            r.prepend(digitos[--quedan]);
+        }
+    }
+    if (numero < 0)
+        r.prepend(u'-');
+    return r;
+}
+
+// A date picture: runs of y (2 or 4 digits), m and d (1 or 2 digits, 3 and 4
+// for the short and long names), letters compared without regard to case;
+// other characters copied.
+QString con_picture_fecha(const QDate &fecha, const QString &picture)
+{
+    const QLocale local = QLocale::system();
+    QString r;
+    for (qsizetype i = 0; i < picture.size();) {
+        const QChar c = picture[i].toLower();
+        qsizetype n = 1;
+        while (i + n < picture.size() && picture[i + n].toLower() == c)
+            ++n;
+        if (c == u'y') {
+            r += n <= 2 ? QString::number(fecha.year() % 100).rightJustified(2, u'0')
+                        : QString::number(fecha.year()).rightJustified(4, u'0');
+        } else if (c == u'm') {
+            if (n <= 2)
+                r += QString::number(fecha.month()).rightJustified(int(n), u'0');
+            else
+                r += local.monthName(fecha.month(), n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+        } else if (c == u'd') {
+            if (n <= 2)
+                r += QString::number(fecha.day()).rightJustified(int(n), u'0');
+            else
+                r += local.dayName(fecha.dayOfWeek(), n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+        } else {
+            r += picture.mid(i, n);
+        }
+        i += n;
+    }
+    return r;
+}
+} // namespace
+
+QString armo_numero(int numero, const QString &mascara, const QDate &hoy)
+{
+    const QString m = recorto(mascara);
+    const qsizetype arroba = m.indexOf(u'@');
+    if (arroba < 0)
+        return m;
+    // Each section is replaced where it is written, so every "@" is consumed
+    // once whatever the section holds. A section with no picture repeats what
+    // the one before it gave.
+    QString resultado = m.left(arroba);
+    QString r;
+    for (const QString &escrita : m.mid(arroba + 1).split(u'@')) {
+        const QString s = doy_token(escrita, 1, u'@', true);
+        if (s.contains(u'#') || s.contains(u'0'))
+            r = con_picture_numero(numero, s);
+        if (s.contains(u'Y', Qt::CaseInsensitive))
+            r = con_picture_fecha(hoy, s);
+        resultado += r;
+    }
+    return resultado;
+}
+
+int extraigo_numero(const QString &mascara, const QString &armado, int minimo)
+{
+    const QString prefijo = doy_token(mascara, 1, u'@', true);
+    if (!armado.startsWith(prefijo))
+        return 0;
+    QString resto = armado.mid(prefijo.size());
+    const QString s2 = doy_token(mascara, 2, u'@', true);
+    if (s2.startsWith(u'0') || s2.startsWith(u'#')) {
+        const QString s3 = doy_token(mascara, 3, u'@', true);
+        if (!s3.isEmpty())
+            resto.chop(s3.size());
+    } else {
+        resto.remove(0, s2.size());
+    }
+    qsizetype i = 0;
+    while (i < resto.size() && resto[i] == u' ')
+        ++i;
+    qint64 n = 0;
+    bool hay = false;
+    for (; i < resto.size() && es_digito(resto[i]) && n <= 0x7fffffff; ++i) {
+        n = n * 10 + (resto[i].unicode() - u'0');
+        hay = true;
+    }
+    if (!hay || n > 0x7fffffff || n < minimo)
+        return 0;
+    return int(n);
+}
+
+Numeraciones::Numeraciones(DBConn *db) : cons(db) {}
+
+Numeracion &Numeraciones::add()
+{
+    items_.emplace_back();
+    return items_.back();
+}
+
+void Numeraciones::cargo(int codigo)
+{
+    items_.clear();
+    abro(cons, {"select * from TR600018", "where codigo=" + num(codigo)});
+    while (!cons.Eof()) {
+        Numeracion &n = add();
+        n.pais = cons.FieldByName("pais").AsInteger();
+        n.mic = cons.FieldByName("mic").AsInteger();
+        n.crt = cons.FieldByName("crt").AsInteger();
+        n.formato_mic = cons.FieldByName("formato_mic").AsString();
+        n.formato_crt = cons.FieldByName("formato_crt").AsString();
+        cons.Next();
+    }
+    cons.Close();
+}
+
+void Numeraciones::salvo(int codigo)
+{
+    reescribo_en_transaccion(cons.Database, [&] {
+        ejecuto(cons, {"delete from TR600018", "where codigo=" + num(codigo)});
+        for (const Numeracion &n : items_) {
+            ejecuto(cons, {"insert into TR600018 (codigo,pais) values (" + num(codigo) + ",", num(n.pais) + ")"});
+            ejecuto(cons, {"update TR600018 set", "mic=" + num(n.mic) + ",", "crt=" + num(n.crt) + ",",
+                           "formato_mic=" + cons.StrQuoted(n.formato_mic) + ",",
+                           "formato_crt=" + cons.StrQuoted(n.formato_crt),
+                           "where codigo=" + num(codigo) + " and", "pais=" + num(n.pais)});
+        }
+    });
+}
+
+Numeracion *Numeraciones::doy_numeracion_para_pais(int pais)
+{
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+        if (it->pais == pais)
+            return &*it;
+    return nullptr;
+}

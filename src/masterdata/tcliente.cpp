@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "masterdata/tcliente.h"
+
+#include "masterdata/patron.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+using namespace patron;
+
+namespace {
+QString num(int n) { return QString::number(n); }
+} // namespace
+
+TCliente::TCliente(DBConn *db) : cons(db)
+{
+    if (!sondeo(cons, {"select codigo from iclientes", "where codigo=0"})) {
+        // An existing table or index is no error here.
+        ejecuto_cada_ignorando(cons, {create_table("iclientes", {"codigo integer", "nombre varchar(240)",
+                                                                 "direccion varchar(240)", "tipodocumento integer",
+                                                                 "tipodocumentoDGI integer",
+                                                                 "numerodocumento varchar(100)",
+                                                                 "numerodocumentoefact varchar(100)",
+                                                                 "pais integer", "inactivo integer"}),
+                                      {"create unique index iclientesPX on iclientes (codigo)"}});
+    }
+    if (!sondeo(cons, {"select tipoDocumentoDGI from iclientes", "where codigo=0"}))
+        ejecuto(cons, {"alter table iclientes add tipoDocumentoDGI integer"});
+    if (!sondeo(cons, {"select telefono from iclientes", "where codigo=0"}))
+        ejecuto(cons, {"alter table iclientes add telefono varchar(200)"});
+    cons.Close();
+}
+
+void TCliente::inicializo()
+{
+    Codigo = 0;
+    Nombre.clear();
+    Direccion.clear();
+    NumeroDocumento.clear();
+    TipoDocumento = 0;
+    TipoDocumentoDGI = 0;
+    Inactivo = false;
+    NumeroDocumentoEFact.clear();
+    Pais = 0;
+    NumeroTelefono.clear();
+}
+
+bool TCliente::cargo(int codigo)
+{
+    const bool hay = abro(cons, {"select * from iclientes", "where codigo=" + num(codigo)});
+    if (hay) {
+        Codigo = cons.FieldByName("codigo").AsInteger();
+        Nombre = cons.FieldByName("nombre").AsString();
+        Direccion = cons.FieldByName("direccion").AsString();
+        NumeroDocumento = cons.FieldByName("numerodocumento").AsString();
+        TipoDocumento = cons.FieldByName("tipodocumento").AsInteger();
+        TipoDocumentoDGI = cons.FieldByName("tipodocumentoDGI").AsInteger();
+        Inactivo = cons.FieldByName("inactivo").AsInteger() == 1;
+        NumeroDocumentoEFact = cons.FieldByName("numerodocumentoefact").AsString();
+        Pais = cons.FieldByName("pais").AsInteger();
+        NumeroTelefono = cons.FieldByName("telefono").AsString();
+    }
+    cons.Close();
+    return hay;
+}
+
+bool TCliente::cargo(const QString &nombre) { return cargo(DoyCodigo(nombre)); }
+
+bool TCliente::cargo_nombre(const QString &nombre) { return cargo(DoyCodigo(nombre)); }
+
+bool TCliente::cargo_nro_doc(const QString &numero) { return cargo(DoyCodigoPorNroDoc(numero)); }
+
+bool TCliente::cargo(int tipoDocumento, const QString &numero)
+{
+    return cargo(DoyCodigoPorTipoYNroDoc(tipoDocumento, numero));
+}
+
+bool TCliente::salvo()
+{
+    if (Codigo == 0)
+        Codigo = cons.ProximoCodigo("iclientes", 0, "CODIGO");
+    // Without a key the UPDATE would write into whatever rows hold code 0.
+    if (Codigo == 0)
+        return false;
+    try {
+        ejecuto(cons, {"update iclientes set",
+                       "nombre=" + cons.StrQuoted(Nombre) + ",",
+                       "numerodocumento=" + cons.StrQuoted(NumeroDocumento) + ",",
+                       "numerodocumentoefact=" + cons.StrQuoted(NumeroDocumentoEFact) + ",",
+                       "tipodocumento=" + num(TipoDocumento) + ",",
+                       "tipodocumentoDGI=" + num(TipoDocumentoDGI) + ",",
+                       "pais=" + num(Pais) + ",",
+                       Inactivo ? "inactivo=1," : "inactivo=0,",
+                       "telefono=" + cons.StrQuoted(NumeroTelefono) + ",",
+                       "direccion=" + cons.StrQuoted(Direccion),
+                       "where codigo=" + num(Codigo)});
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
+}
+
+int TCliente::DoyCodigo(const QString &nombre)
+{
+    return doy_entero(cons, {"select codigo from iclientes", "where nombre=" + cons.StrQuoted(nombre)});
+}
+
+int TCliente::DoyCodigoPorNroDoc(const QString &numero)
+{
+    return doy_entero(cons, {"select codigo from iclientes", "where numerodocumento=" + cons.StrQuoted(numero)});
+}
+
+int TCliente::DoyCodigoPorTipoYNroDoc(int tipoDocumento, const QString &numero)
+{
+    return doy_entero(cons, {"select codigo from iclientes", "where tipodocumento=" + num(tipoDocumento),
+                             "and numerodocumento=" + cons.StrQuoted(numero)});
+}
+
+QString TCliente::DoyNombrePorCodigo(int codigo)
+{
+    return doy_texto(cons, {"select nombre from iclientes", "where codigo=" + num(codigo)});
+}
+
+QString TCliente::DoyDireccionPorCodigo(int codigo)
+{
+    return doy_texto(cons, {"select direccion from iclientes", "where codigo=" + num(codigo)});
+}
+
+int TCliente::DoyPaisPorCodigo(int codigo)
+{
+    return doy_entero(cons, {"select pais", "from iclientes", "where codigo=" + num(codigo)});
+}
+
+int TCliente::DoyTipoDocumentoPorCodigo(int codigo)
+{
+    return doy_entero(cons, {"select tipodocumento from iclientes", "where codigo = " + num(codigo)});
+}
+
+QString TCliente::DoyNumeroDocumentoPorCodigo(int codigo, int tipoDocumento)
+{
+    return doy_texto(cons, {"select numeroDocumento from iclientes", "where codigo = " + num(codigo),
+                            "and tipodocumento = " + num(tipoDocumento)});
+}
+
+QString TCliente::DoyNombrePorTipoYNroDoc(int tipoDocumento, const QString &numero)
+{
+    return doy_texto(cons, {"select nombre from iclientes", "where tipodocumento=" + num(tipoDocumento),
+                            "and numerodocumento=" + cons.StrQuoted(numero), "and codigo<>" + num(Codigo)});
+}
+
+int TCliente::doy_proximo_codigo()
+{
+    return doy_entero(cons, {"select max(codigo) from iclientes"}) + 1;
+}
+
+bool TCliente::existe_nombre(const QString &nombre) { return existe_nombre(Codigo, nombre); }
+
+bool TCliente::existe_nombre(int codigo, const QString &nombre)
+{
+    return hay_fila(cons, {"select codigo from iclientes", "where nombre=" + cons.StrQuoted(nombre),
+                           "and codigo<>" + num(codigo), "and inactivo = 0 "});
+}
+
+bool TCliente::existe_tipoNumeroDocumento(int codigo, int tipoDocumento, const QString &numero)
+{
+    return hay_fila(cons, {"select codigo from iclientes", "where numerodocumento=" + cons.StrQuoted(numero),
+                           "and tipodocumento=" + num(tipoDocumento), "and codigo<>" + num(codigo),
+                           "and inactivo = 0"});
+}
+
+void TCliente::cargo_combo(QComboBox *combo, bool todos)
+{
+    QStringList l{"select nombre, codigo  from iclientes",
+                  "where ((nombre is not null) and (nombre>" + cons.StrQuoted(QString()) + "))"};
+    if (!todos)
+        l << "and inactivo = 0";
+    l << "order by nombre";
+    patron::cargo_combo(combo, cons, l, FormaCombo("nombre").codigo("codigo"));
+}
+
+void TCliente::cargo_combo_por_pais(QComboBox *combo, int pais)
+{
+    QStringList l{"select codigo,nombre from iclientes", "where inactivo=0"};
+    if (pais > 0)
+        l << "and pais=" + num(pais);
+    l << "order by nombre";
+    patron::cargo_combo(combo, cons, l, FormaCombo("nombre").codigo("codigo"));
+}
+
+void TCliente::cargo_comboNumerosDeDocumento(QComboBox *combo, bool todos)
+{
+    combo->clear();
+    QStringList l{"select numerodocumento, codigo from iclientes"};
+    if (!todos)
+        l << "where inactivo = 0";
+    abro(cons, l);
+    while (!cons.Eof()) {
+        patron::agrego_item_combo(combo, cons.FieldByName("numerodocumento").AsString().trimmed(),
+                                  cons.FieldByName("codigo").AsInteger());
+        cons.Next();
+    }
+    cons.Close();
+    termino_combo(combo, false);
+}
+
+void TCliente::cargo_lv(QTreeWidget *lista, bool todos)
+{
+    lista->clear();
+    QStringList l{"select nombre, razonSocial, codigo from iclientes"};
+    if (!todos)
+        l << "where inactivo = 0";
+    l << "order by razonSocial";
+    abro(cons, l);
+    while (!cons.Eof()) {
+        const QString razon = cons.FieldByName("razonSocial").AsString();
+        QTreeWidgetItem *item =
+            agrego_item(lista, razon.trimmed().isEmpty() ? cons.FieldByName("nombre").AsString() : razon, {});
+        item->setData(0, Qt::UserRole, cons.FieldByName("codigo").AsInteger());
+        cons.Next();
+    }
+    cons.Close();
+}
+
+bool TCliente::bajo(int codigo)
+{
+    try {
+        ejecuto(cons, {"update iclientes set inactivo = 1", "where codigo = " + num(codigo)});
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
+}
+
+bool TCliente::bajo(const QString &nombre)
+{
+    try {
+        ejecuto(cons, {"update iclientes set inactivo = 1", "where nombre = " + cons.StrQuoted(nombre)});
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
+}
+
+void TCliente::eliminar(int codigo) { ejecuto(cons, {"delete from iclientes where codigo = " + num(codigo)}); }
+
+void TCliente::eliminar_porNombre(const QString &nombre)
+{
+    ejecuto(cons, {"delete from iclientes where nombre = " + cons.StrQuoted(nombre)});
+}

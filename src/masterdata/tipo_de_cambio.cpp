@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "masterdata/tipo_de_cambio.h"
+
+#include "common/numeros.h"
+#include "common/pagebuffer.h"
+#include "masterdata/patron.h"
+#include "masterdata/tmonedas.h"
+
+#include <QDir>
+
+using namespace patron;
+
+namespace {
+const QString kDolar = QStringLiteral("DOLARES AMERICANOS");
+const QString kPeso = QStringLiteral("PESO URUGUAYO");
+const QString kCompra = QStringLiteral("Compra");
+const QString kCompraB = QStringLiteral("CompraB");
+const QString kUR = QStringLiteral("UNIDAD REAJUSTABLE");
+constexpr int kCodigoDolar = 840;
+constexpr double kURSinDatos = 200;
+
+// Four decimals, "." as decimal point (a field of 15, trimmed).
+QString valor_sql(double valor) { return QString::number(valor, 'f', 4); }
+} // namespace
+
+tipo_de_cambio::tipo_de_cambio(DBConn *db) : cons(db)
+{
+    if (!existe_tabla())
+        creo_tabla();
+}
+
+void tipo_de_cambio::vinculo(Tmonedas *monedas) { monedas_ = monedas; }
+
+bool tipo_de_cambio::existe_tabla()
+{
+    return sondeo(cons, {"SELECT *", "FROM D0000008"});
+}
+
+void tipo_de_cambio::creo_tabla()
+{
+    // PostgreSQL has no DATETIME type.
+    const QString tipoFecha = cons.TDriver == u"POSTGRESQL" ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATETIME");
+    ejecuto(cons, {"CREATE TABLE D0000008 (", "FECHA " + tipoFecha, ",MONEDA VARCHAR (21)", ",VALOR " + cons.DoubleDef(),
+                   ")"});
+}
+
+bool tipo_de_cambio::leo_valor(const QDateTime &fecha, const QString &moneda, double &valor)
+{
+    const bool hay = abro(cons, {"select * from D0000008 where fecha=" + cons.fecha_sql(fecha),
+                                 " and moneda=" + cons.StrQuoted(moneda)});
+    valor = hay ? cons.FieldByName("valor").AsFloat() : 0;
+    cons.Close();
+    return hay;
+}
+
+bool tipo_de_cambio::divide(const QString &moneda)
+{
+    return moneda != u"EURO" && moneda != u"LIBRAS ESTERLINAS" && moneda != u"DOLARES NEOZELANDES" &&
+           moneda != u"DOLARES AUSTRALIANOS";
+}
+
+double tipo_de_cambio::doy_valor(const QDateTime &fecha, const QString &moneda)
+{
+    if (moneda == kDolar)
+        return 1;
+    double v = 0;
+    if (leo_valor(fecha, moneda, v)) {
+        if (divide(moneda))
+            return v;
+        // A stored 0 is no rate; inverting it would give infinity.
+        return v != 0 ? 1 / v : 0;
+    }
+    if (moneda != kCompraB)
+        return 0;
+    leo_valor(fecha, kCompra, v);
+    return v;
+}
+
+double tipo_de_cambio::valor_real(const QDateTime &fecha, const QString &moneda)
+{
+    double v = 0;
+    if (leo_valor(fecha, moneda, v))
+        return v;
+    const bool esDolar = monedas_ ? monedas_->doy_codigo(moneda) == kCodigoDolar : moneda == kDolar;
+    return esDolar ? 1 : 0;
+}
+
+bool tipo_de_cambio::esta_valor(const QDateTime &fecha, const QString &moneda)
+{
+    double v = 0;
+    return leo_valor(fecha, moneda, v);
+}
+
+bool tipo_de_cambio::alta(const QDateTime &fecha, const QString &moneda, double valor)
+{
+    double anterior = 0;
+    if (!leo_valor(fecha, moneda, anterior)) {
+        ejecuto(cons, {"insert into D0000008 values (" + cons.fecha_sql(fecha) + ",", cons.StrQuoted(moneda) + ",",
+                       valor_sql(valor) + ")"});
+    } else {
+        ejecuto(cons, {"update D0000008 set valor=" + valor_sql(valor) + " ", "where fecha=" + cons.fecha_sql(fecha),
+                       " and moneda=" + cons.StrQuoted(moneda)});
+    }
+    return true;
+}
+
+double tipo_de_cambio::doy_valor_Cotizacion(const QDateTime &fecha, const QString &moneda)
+{
+    if (moneda == kPeso)
+        return 1;
+    const double compra = doy_valor(fecha, kCompra);
+    if (moneda == kDolar)
+        return compra;
+    const double v = doy_valor(fecha, moneda);
+    if (v <= 0)
+        return 0;
+    // doy_valor has already inverted the four, so every currency divides.
+    return divide(moneda) ? compra / v : compra * v;
+}
+
+double tipo_de_cambio::doy_valor_ur(const QDateTime &fecha, bool aproxima)
+{
+    const QString mes = fecha.date().toString(QStringLiteral("yyyyMM"));
+    double valor = 0;
+    try {
+        if (abro(cons, {"select * from DUA00073 where fecha=" + cons.StrQuoted(mes),
+                        " and nombre=" + cons.StrQuoted(kUR)}))
+            valor = cons.FieldByName("valor").AsFloat();
+        cons.Close();
+    } catch (const std::exception &) {
+        cons.Close();
+        return 0;
+    }
+    // A stored 0 is a month without value, not a value.
+    if (valor != 0 || !aproxima)
+        return valor;
+    valor = kURSinDatos;
+    if (abro(cons, {"select * from DUA00073 where nombre=" + cons.StrQuoted(kUR), " ORDER BY FECHA"}))
+        valor = cons.FieldByName("valor").AsFloat();
+    cons.Close();
+    return valor;
+}
+
+bool tipo_de_cambio::alta_ur(const QDateTime &fecha, double valor)
+{
+    const QString mes = fecha.date().toString(QStringLiteral("yyyyMM"));
+    bool hay = false;
+    try {
+        hay = abro(cons, {"select * from DUA00073 where nombre=" + cons.StrQuoted(kUR),
+                          " and fecha=" + cons.StrQuoted(mes)});
+        cons.Close();
+    } catch (const std::exception &) {
+        cons.Close();
+        return true;
+    }
+    if (!hay) {
+        ejecuto(cons, {"insert into DUA00073 values (" + cons.StrQuoted(kUR) + ",", cons.StrQuoted(mes) + ",",
+                       valor_sql(valor) + ")"});
+    } else {
+        ejecuto(cons, {"update DUA00073 set valor=" + valor_sql(valor) + " ", "where fecha=" + cons.StrQuoted(mes),
+                       " and nombre=" + cons.StrQuoted(kUR)});
+    }
+    return true;
+}
+
+void tipo_de_cambio::reporte(const QDateTime &fecha)
+{
+    TPageBuffer pagina;
+    pagina.SourceFromFile(QDir::current().filePath(QStringLiteral("cambios.html")));
+    pagina.SetVarVal(QStringLiteral("Fecha"), fecha.date().toString(QStringLiteral("dd/MM/yyyy")));
+    abro(cons, {"select * from D0000008 where fecha=" + cons.fecha_sql(fecha), " order by moneda"});
+    while (!cons.Eof()) {
+        pagina.SetVarVal(cons.FieldByName("moneda").AsString(),
+                         FormatFloat(QStringLiteral("#,##0.0000"), cons.FieldByName("valor").AsFloat())
+                             .rightJustified(15));
+        cons.Next();
+    }
+    cons.Close();
+    pagina.ViewContent(QStringLiteral(".HTML"));
+}

@@ -1,0 +1,363 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Clients: master, billing and freight data on both engines, document types,
+// the receiver check, adenda lines and the migration of freight clients.
+#include "masterdata/clientes.h"
+#include "masterdata/paises.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+class ClientesTest : public DbTest {
+protected:
+    // A client with every field set; the document types as given.
+    static void lleno(clientes &c, const QString &nombre, int tipo, int tipoDgi)
+    {
+        c.inicializo();
+        c.Nombre = nombre;
+        c.Direccion = "Rambla 25 de Agosto 1";
+        c.NumeroDocumento = "211234560019";
+        c.NumeroDocumentoEFact = "211234560019E";
+        c.TipoDocumento = tipo;
+        c.TipoDocumentoDGI = tipoDgi;
+        c.Pais = 858;
+        c.NumeroTelefono = "2915 0000";
+        c.diasCredito = 45;
+        c.razonSocial = "O'Neill S.A.";
+        c.TipoDocumentoPDF = "RUT";
+        c.ciudad = "MONTEVIDEO";
+        c.telefono1 = "099 123";
+        c.telefono2 = "099 456";
+        c.fax = "2915 0001";
+        c.contacto1 = "Ana";
+        c.contacto2 = "Luis";
+        c.email = "ana@example.com";
+        c.facturacion = 1;
+        c.Despachante = 1;
+    }
+};
+
+TEST_P(ClientesTest, SaveAndLoadEveryDocumentTypeWithItsTaxAuthorityType)
+{
+    struct Caso {
+        int tipo;       // local type
+        int dgiGuardado; // stored tax-authority type
+        int dgiCargado;  // after loading
+    } casos[] = {{1, 0, 3}, {2, 0, 2}, {3, 0, 5}, {7, 0, 0}, {1, 4, 4}, {7, 6, 6}};
+    clientes escribe(db(), db());
+    clientes lee(db(), db());
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(testing::Message() << "tipo " << caso.tipo << " dgi " << caso.dgiGuardado);
+        lleno(escribe, QString("Cliente %1-%2").arg(caso.tipo).arg(caso.dgiGuardado), caso.tipo, caso.dgiGuardado);
+        ASSERT_TRUE(escribe.salvo(true));
+        const int codigo = escribe.Codigo;
+        EXPECT_GT(codigo, 0);
+
+        lee.inicializo();
+        ASSERT_TRUE(lee.cargo(codigo, true));
+        EXPECT_EQ(lee.Nombre, escribe.Nombre);
+        EXPECT_EQ(lee.Direccion, "Rambla 25 de Agosto 1");
+        EXPECT_EQ(lee.NumeroDocumento, "211234560019");
+        EXPECT_EQ(lee.NumeroDocumentoEFact, "211234560019E");
+        EXPECT_EQ(lee.TipoDocumento, caso.tipo);
+        EXPECT_EQ(lee.TipoDocumentoDGI, caso.dgiCargado);
+        EXPECT_EQ(lee.Pais, 858);
+        EXPECT_EQ(lee.NumeroTelefono, "2915 0000");
+        EXPECT_FALSE(lee.Inactivo);
+        EXPECT_EQ(lee.diasCredito, 45);
+        EXPECT_EQ(lee.razonSocial, "O'Neill S.A.");
+        EXPECT_EQ(lee.TipoDocumentoPDF, "RUT");
+        EXPECT_EQ(lee.departamento(), "MONTEVIDEO");
+        EXPECT_EQ(lee.telefono1, "099 123");
+        EXPECT_EQ(lee.telefono2, "099 456");
+        EXPECT_EQ(lee.fax, "2915 0001");
+        EXPECT_EQ(lee.contacto1, "Ana");
+        EXPECT_EQ(lee.contacto2, "Luis");
+        EXPECT_EQ(lee.mailFact(), "ana@example.com");
+        EXPECT_EQ(lee.facturacion, 1);
+        EXPECT_EQ(lee.Despachante, 1);
+        // The derived type lives in memory until the client is saved.
+        EXPECT_EQ(scalar(db(), QString("select tipodocumentoDGI from iclientes where codigo=%1").arg(codigo)).toInt(),
+                  caso.dgiGuardado);
+        EXPECT_EQ(scalar(db(), QString("select nombre from TR600001 where codigo=%1").arg(codigo)).toString(),
+                  escribe.Nombre);
+    }
+}
+
+TEST_P(ClientesTest, LoadersKeepOrClearAsTheyShould)
+{
+    clientes c(db(), db());
+    EXPECT_EQ(c.doy_proximo_codigo(), 1);
+    EXPECT_FALSE(c.cargo(5, false));
+    EXPECT_EQ(c.doy_nombre(5), "");
+    EXPECT_EQ(c.doy_codigo("NADIE"), 0);
+
+    lleno(c, "ACME", 2, 0);
+    ASSERT_TRUE(c.salvo(false));
+    const int acme = c.Codigo;
+    // Saving again without clearing updates the same row.
+    c.Direccion = "Otra";
+    ASSERT_TRUE(c.salvo(false));
+    EXPECT_EQ(scalar(db(), "select count(*) from iclientes").toInt(), 1);
+    EXPECT_EQ(c.doy_proximo_codigo(), acme + 1);
+
+    // A failed load keeps the held client.
+    EXPECT_FALSE(c.cargo_por_id(999, false));
+    EXPECT_EQ(c.Nombre, "ACME");
+
+    c.inicializo();
+    EXPECT_TRUE(c.cargo("ACME", false));
+    EXPECT_EQ(c.Codigo, acme);
+    EXPECT_EQ(c.ciudad, "MONTEVIDEO");
+    EXPECT_EQ(c.telefono1, ""); // the load by name reads only the city
+    EXPECT_EQ(c.doy_rut(acme), "211234560019");
+    EXPECT_EQ(c.doy_pais(acme), 858);
+    c.inicializo();
+    EXPECT_TRUE(c.cargo_por_ruc("211234560019", false));
+    EXPECT_EQ(c.Codigo, acme);
+
+    // doy_rut gives the number of RUT clients only.
+    lleno(c, "PEREZ", 1, 0);
+    ASSERT_TRUE(c.salvo(false));
+    EXPECT_EQ(c.doy_rut(c.Codigo), "");
+}
+
+TEST_P(ClientesTest, TheTwoSharedObjectsHoldTheirOwnClient)
+{
+    clientes pantallas(db(), db());
+    clientes documentos(db(), db());
+    lleno(pantallas, "UNO", 1, 0);
+    ASSERT_TRUE(pantallas.salvo(false));
+    lleno(pantallas, "DOS", 1, 0);
+    ASSERT_TRUE(pantallas.salvo(false));
+    ASSERT_TRUE(pantallas.cargo_nombre("UNO", false));
+    ASSERT_TRUE(documentos.cargo_nombre("DOS", false));
+    EXPECT_EQ(pantallas.Nombre, "UNO");
+    EXPECT_EQ(documentos.Nombre, "DOS");
+}
+
+TEST_P(ClientesTest, RutAndIdentityCardChecks)
+{
+    clientes c(db(), db());
+    struct Caso {
+        int tipo, dgi;
+        bool ruc, cedula;
+    } casos[] = {{2, 0, true, false}, {1, 0, false, true}, {2, 3, false, true}, {1, 2, true, false}, {3, 0, false, false}};
+    for (const Caso &caso : casos) {
+        c.TipoDocumento = caso.tipo;
+        c.TipoDocumentoDGI = caso.dgi;
+        EXPECT_EQ(c.esRuc(c.TipoDocumento), caso.ruc) << caso.tipo << "/" << caso.dgi;
+        EXPECT_EQ(c.esCedula(c.TipoDocumento), caso.cedula) << caso.tipo << "/" << caso.dgi;
+    }
+
+    struct Numero {
+        int tipo;
+        QString escrito, normalizado;
+    } numeros[] = {{2, "21.123456.001-9", "211234560019"},
+                   {2, "00211234560019", "211234560019"},
+                   {2, "ABC", "0"},
+                   {2, "000", "0"},
+                   {3, "AB-123.4", "AB-123.4"}};
+    for (const Numero &n : numeros) {
+        c.TipoDocumento = n.tipo;
+        c.NumeroDocumento = n.escrito;
+        c.Normalizo_Cedula_para_DGI();
+        EXPECT_EQ(c.NumeroDocumento, n.normalizado) << n.escrito.toStdString();
+    }
+}
+
+TEST_P(ClientesTest, ReceiverCheckNamesWhatIsMissing)
+{
+    ScriptedDialogs dialogos;
+    clientes c(db(), db());
+    c.inicializo();
+    c.Nombre = "ACME";
+    c.Direccion = "  ";
+    EXPECT_FALSE(c.validar_datos_dgi());
+    ASSERT_EQ(dialogos.messages.size(), 1);
+    EXPECT_EQ(dialogos.messages[0].text, "ACME : Debe indicar Direccion del Receptor\rDebe indicar Ciudad del "
+                                         "Receptor\rDebe indicar Pais del Receptor\r");
+
+    dialogos.clear();
+    c.Direccion = "Calle 1";
+    c.ciudad = "SALTO";
+    c.Pais = 858;
+    EXPECT_TRUE(c.validar_datos_dgi());
+    EXPECT_TRUE(dialogos.messages.isEmpty());
+}
+
+TEST_P(ClientesTest, AdendaIsKeptIn240CharacterLines)
+{
+    const QString texto = QString(240, 'a') + QString(240, 'b') + QString(20, 'c');
+    clientes c(db(), db());
+    lleno(c, "ACME", 2, 0);
+    c.setAdenda(texto);
+    ASSERT_EQ(c.lineasAdenda().size(), 3);
+    EXPECT_EQ(c.lineasAdenda()[2], QString(20, 'c'));
+    ASSERT_TRUE(c.salvo(true));
+    const QString donde = QString(" from iclientesAdendas where codigo=%1").arg(c.Codigo);
+    EXPECT_EQ(scalar(db(), "select count(*)" + donde).toInt(), 3);
+    EXPECT_EQ(scalar(db(), "select texto" + donde + " and orden=1").toString(), QString(240, 'b'));
+    EXPECT_EQ(scalar(db(), "select texto" + donde + " and orden=2").toString(), QString(20, 'c'));
+
+    clientes otro(db(), db());
+    ASSERT_TRUE(otro.cargo(c.Codigo, true));
+    EXPECT_EQ(otro.Adenda(), QString(240, 'a') + "\r\n" + QString(240, 'b') + "\r\n" + QString(20, 'c') + "\r\n");
+    // Loads append: a second load without clearing doubles the lines.
+    ASSERT_TRUE(otro.cargo(c.Codigo, true));
+    EXPECT_EQ(otro.lineasAdenda().size(), 6);
+
+    // A shorter adenda replaces the stored lines; an empty one leaves none.
+    c.setAdenda("corta");
+    ASSERT_TRUE(c.salvo(true));
+    EXPECT_EQ(scalar(db(), "select count(*)" + donde).toInt(), 1);
+    c.setAdenda("");
+    EXPECT_TRUE(c.lineasAdenda().isEmpty());
+    ASSERT_TRUE(c.salvo(true));
+    EXPECT_EQ(scalar(db(), "select count(*)" + donde).toInt(), 0);
+}
+
+TEST_P(ClientesTest, SavingKeepsTheFreightRowsOtherColumns)
+{
+    clientes c(db(), db());
+    exec(db(), "alter table TR600001 add codOld integer");
+    lleno(c, "ACME", 2, 0);
+    ASSERT_TRUE(c.salvo(false));
+    exec(db(), QString("update TR600001 set codOld = 77 where codigo=%1").arg(c.Codigo));
+    c.ciudad = "SALTO";
+    ASSERT_TRUE(c.salvo(false));
+    EXPECT_EQ(scalar(db(), QString("select codOld from TR600001 where codigo=%1").arg(c.Codigo)).toInt(), 77);
+    EXPECT_EQ(scalar(db(), QString("select ciunom from TR600001 where codigo=%1").arg(c.Codigo)).toString(), "SALTO");
+
+    // A client without a freight row gets one.
+    exec(db(), QString("delete from TR600001 where codigo=%1").arg(c.Codigo));
+    ASSERT_TRUE(c.salvo(false));
+    EXPECT_EQ(scalar(db(), "select count(*) from TR600001").toInt(), 1);
+}
+
+TEST_P(ClientesTest, FreightClientsFillAnEmptyMaster)
+{
+    // The freight table of an older installation, with clients 4, 9 and one
+    // without a code.
+    exec(db(), "create table TR600001 (codigo integer, nombre varchar(240), domicilio varchar(240), pais integer, "
+               "tipo_doc integer, nro_doc varchar(30), CIUNOM varchar(100), telefono varchar(100), "
+               "telefono2 varchar(100), fax varchar(100), contacto varchar(100), contacto2 varchar(100), "
+               "mail varchar(200), despachante integer, facturacion integer)");
+    exec(db(), "insert into TR600001 (codigo, nombre, domicilio, pais, tipo_doc, nro_doc) values "
+               "(4, 'CUATRO', 'Dir 4', 858, 2, '210000000014')");
+    exec(db(), "insert into TR600001 (codigo, nombre, domicilio, pais, tipo_doc, nro_doc) values "
+               "(9, 'NUEVE', 'Dir 9', 32, 1, '12345672')");
+    exec(db(), "insert into TR600001 (codigo, nombre, pais, tipo_doc, nro_doc) values (0, 'SIN CODIGO', 76, 3, 'P1')");
+
+    clientes primero(db(), db());
+    EXPECT_EQ(scalar(db(), "select count(*) from iclientes").toInt(), 3);
+    clientes c(db(), db());
+    ASSERT_TRUE(c.cargo(4, false));
+    EXPECT_EQ(c.Nombre, "CUATRO");
+    EXPECT_EQ(c.Direccion, "Dir 4");
+    EXPECT_EQ(c.NumeroDocumentoEFact, "210000000014");
+    EXPECT_EQ(c.diasCredito, 30);
+    EXPECT_EQ(c.TipoDocumentoDGI, 2);
+    ASSERT_TRUE(c.cargo(9, false));
+    EXPECT_EQ(c.Pais, 32);
+    EXPECT_EQ(c.TipoDocumentoDGI, 3);
+    // A freight client without a code takes the next free one.
+    const int sinCodigo = c.doy_codigo("SIN CODIGO");
+    EXPECT_GT(sinCodigo, 0);
+    EXPECT_NE(sinCodigo, 4);
+    EXPECT_NE(sinCodigo, 9);
+    ASSERT_TRUE(c.cargo(sinCodigo, false));
+    EXPECT_EQ(c.diasCredito, 30);
+    // The second object finds the master filled: nothing more is copied.
+    EXPECT_EQ(scalar(db(), "select count(*) from iclientes").toInt(), 3);
+}
+
+TEST_P(ClientesTest, AnOlderMasterGainsItsLateColumns)
+{
+    exec(db(), "create table iclientes(codigo integer, nombre varchar(240), direccion varchar(240), "
+               "tipodocumento integer, numerodocumento varchar(100), numerodocumentoefact varchar(100), "
+               "pais integer, inactivo integer)");
+    exec(db(), "insert into iclientes (codigo, nombre, tipodocumento, inactivo) values (3, 'VIEJO', 1, 0)");
+    clientes c(db(), db());
+    ASSERT_TRUE(c.cargo(3, true));
+    EXPECT_EQ(c.Nombre, "VIEJO");
+    EXPECT_EQ(c.NumeroTelefono, "");
+    EXPECT_EQ(c.diasCredito, 0);
+    EXPECT_EQ(c.razonSocial, "");
+    EXPECT_EQ(c.TipoDocumentoDGI, 3);
+    c.diasCredito = 60;
+    c.razonSocial = "VIEJO SRL";
+    ASSERT_TRUE(c.salvo(false));
+    EXPECT_EQ(c.DoyDiasCreditoPorCodigo(3), 60);
+    EXPECT_EQ(c.DoyRazonSocialPorCodigo(3), "VIEJO SRL");
+}
+
+TEST_P(ClientesTest, BillingListsAndNameChecks)
+{
+    clientes c(db(), db());
+    struct Alta {
+        QString nombre;
+        int facturacion;
+        bool inactivo;
+    } altas[] = {{"Beta", 1, false}, {"Alfa", 2, false}, {"", 1, false}, {"GAMMA", 0, false}, {"Delta", 1, true}};
+    for (const Alta &a : altas) {
+        lleno(c, a.nombre, 1, 0);
+        c.facturacion = a.facturacion;
+        c.Inactivo = a.inactivo;
+        ASSERT_TRUE(c.salvo(false));
+    }
+    QComboBox combo;
+    c.cargo_combo_factura(&combo);
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemText(0), "ALFA");
+    EXPECT_EQ(combo.itemText(1), "BETA");
+    EXPECT_EQ(combo.itemText(2), "DELTA"); // inactive, still offered for billing
+    EXPECT_EQ(combo.itemData(0).toInt(), c.doy_codigo("Alfa"));
+
+    QTreeWidget lista;
+    c.cargo_lv_factura(&lista);
+    ASSERT_EQ(lista.topLevelItemCount(), 4);
+    EXPECT_EQ(lista.topLevelItem(1)->text(0), "Alfa");
+    EXPECT_EQ(lista.topLevelItem(1)->data(0, Qt::UserRole).toInt(), c.doy_codigo("Alfa"));
+
+    // The client combo leaves out empty names and, unless asked, inactive clients.
+    c.cargo_combo(&combo, false);
+    EXPECT_EQ(combo.count(), 3);
+    c.cargo_combo(&combo, true);
+    EXPECT_EQ(combo.count(), 4);
+
+    // Another active client holds the name; an inactive one does not count.
+    c.inicializo();
+    EXPECT_TRUE(c.existe_nombre("GAMMA"));
+    EXPECT_FALSE(c.existe_nombre("Delta"));
+    ASSERT_TRUE(c.cargo_nombre("GAMMA", false));
+    EXPECT_FALSE(c.existe_nombre("GAMMA"));
+    EXPECT_TRUE(c.bajo(c.Codigo));
+    c.inicializo();
+    EXPECT_FALSE(c.existe_nombre("GAMMA"));
+}
+
+TEST_P(ClientesTest, OldClientTableLoader)
+{
+    paises p(db());
+    exec(db(), "insert into DUA00007 (codigo, nombre) values (858, 'URUGUAY')");
+    exec(db(), "create table TR000001 (nombre varchar(240), pais varchar(30), ciunom varchar(100), fax varchar(100), "
+               "contacto varchar(100), mail varchar(200), facturacion integer, despac integer)");
+    exec(db(), "insert into TR000001 values ('VIEJO SA', 'URUGUAY', 'SALTO', '47 1', 'Pepe', 'v@example.com', 1, 1)");
+    clientes c(db(), db());
+    c.cargo_viejo("VIEJO SA", p);
+    EXPECT_EQ(c.Nombre, "VIEJO SA");
+    EXPECT_EQ(c.Pais, 858);
+    EXPECT_EQ(c.ciudad, "SALTO");
+    EXPECT_EQ(c.fax, "47 1");
+    EXPECT_EQ(c.contacto1, "Pepe");
+    EXPECT_EQ(c.email, "v@example.com");
+    EXPECT_EQ(c.facturacion, 1);
+    EXPECT_EQ(c.Despachante, 1);
+    c.cargo_viejo("NO ESTA", p);
+    EXPECT_EQ(c.Nombre, "");
+    EXPECT_EQ(c.ciudad, "");
+}
+
+ORV_DB_TEST_SUITE(ClientesTest);

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The invoicing settings row and the user's three printing flags.
+#include "common/settings.h"
+#include "masterdata/configuracion.h"
+#include "scripteddialogs.h"
+#include "tempregistry.h"
+#include "testdb.h"
+
+#include <stdexcept>
+
+class ConfiguracionTest : public DbTest {
+protected:
+    // The columns the invoicing database's schema upgrades add.
+    void columnas_de_facturacion(DBConn *c)
+    {
+        for (const char *col : {"caractlinea integer", "mail_host varchar(200)", "mail_port int",
+                                "mail_usuario varchar(200)", "mail_password varchar(200)",
+                                "mail_remitente varchar(200)", "mail_nombre varchar(200)", "mail_validar int",
+                                "mail_copia varchar(200)"})
+            exec(c, QString("alter table CONFIG_FACT add ") + col);
+    }
+    TempRegistry registro;
+};
+
+TEST_P(ConfiguracionTest, AnEmptyTableGetsTheDefaultRow)
+{
+    Configuracion creada(db()); // creates the table with one empty row
+    columnas_de_facturacion(db());
+    exec(db(), "delete from CONFIG_FACT");
+    TempRegistry::set(clave_programa(), "cantidadPorImporte", 1);
+
+    Configuracion c(db());
+    c.cargo();
+    EXPECT_EQ(c.nombre_empresa, "-");
+    EXPECT_EQ(scalar(db(), "select count(*) from CONFIG_FACT").toInt(), 1);
+    EXPECT_EQ(scalar(db(), "select empresa from CONFIG_FACT").toString(), "-");
+    EXPECT_EQ(scalar(db(), "select caractlinea from CONFIG_FACT").toInt(), 0);
+    EXPECT_EQ(scalar(db(), "select mail_validar from CONFIG_FACT").toInt(), 0);
+    // The save of the new row also wrote the user's flags from the cleared fields.
+    EXPECT_FALSE(c.cantidadPorImporte);
+    EXPECT_FALSE(leo_reg_bool("cantidadPorImporte"));
+    EXPECT_EQ(c.numcopias(), 1);
+}
+
+TEST_P(ConfiguracionTest, RoundTrip)
+{
+    Configuracion c(db());
+    columnas_de_facturacion(db());
+    c.cargo();
+    EXPECT_EQ(c.nombre_empresa, ""); // the row made with the table
+    c.nombre_empresa = "Agencia O'Higgins";
+    c.concepto_obligatorio = true;
+    c.concepto_valorNulo = true;
+    c.AdendaMultiplePorDefecto = true;
+    c.caractlinea = 80;
+    c.EnvioRecibos = true;
+    c.EnvioMail_Host = "smtp.example.com";
+    c.EnvioMail_Port = 587;
+    c.EnvioMail_Username = "recibos@example.com";
+    c.EnvioMail_Password = "s3cr'et";
+    c.EnvioMail_Remitente = "cobranzas@example.com";
+    c.EnvioMail_Nombre = "Cobranzas";
+    c.EnvioMail_cco = "copia@example.com";
+    c.EnvioMail_valida_mail = true;
+    c.cantidadPorImporte = true;
+    c.NoImprimirCeroEnLineas = true;
+    EXPECT_TRUE(c.salvo());
+    EXPECT_TRUE(c.salvo());
+    EXPECT_EQ(scalar(db(), "select count(*) from CONFIG_FACT").toInt(), 1);
+
+    Configuracion l(db());
+    l.cargo();
+    EXPECT_EQ(l.nombre_empresa, "Agencia O'Higgins");
+    EXPECT_TRUE(l.concepto_obligatorio);
+    EXPECT_TRUE(l.concepto_valorNulo);
+    EXPECT_TRUE(l.AdendaMultiplePorDefecto);
+    EXPECT_EQ(l.caractlinea, 80);
+    EXPECT_TRUE(l.EnvioRecibos);
+    EXPECT_EQ(l.EnvioMail_Host, "smtp.example.com");
+    EXPECT_EQ(l.EnvioMail_Port, 587);
+    EXPECT_EQ(l.EnvioMail_Username, "recibos@example.com");
+    EXPECT_EQ(l.EnvioMail_Password, "s3cr'et");
+    EXPECT_EQ(l.EnvioMail_Remitente, "cobranzas@example.com");
+    EXPECT_EQ(l.EnvioMail_Nombre, "Cobranzas");
+    EXPECT_EQ(l.EnvioMail_cco, "copia@example.com");
+    EXPECT_TRUE(l.EnvioMail_valida_mail);
+    EXPECT_TRUE(l.cantidadPorImporte);
+    EXPECT_FALSE(l.NoImprimirCeroEnCantidades);
+    EXPECT_TRUE(l.NoImprimirCeroEnLineas);
+    EXPECT_FALSE(l.tiene_impresion);
+}
+
+TEST_P(ConfiguracionTest, AFailedSaveIsReported)
+{
+    // The transport database's row has none of the mail columns.
+    Configuracion c(db());
+    c.nombre_empresa = "X";
+    EXPECT_FALSE(c.salvo());
+    EXPECT_EQ(scalar(db(), "select empresa from CONFIG_FACT").toString(), "");
+    // Loading needs every column it reads.
+    EXPECT_THROW(c.cargo(), std::exception);
+}
+
+TEST_P(ConfiguracionTest, PrintingFlagsReadTrueOnlyForOne)
+{
+    Configuracion c(db());
+    struct Caso {
+        int valor;
+        bool leido;
+    } casos[] = {{1, true}, {2, false}, {0, false}};
+    for (const Caso &caso : casos) {
+        TempRegistry::set(clave_programa(), "cantidadPorImporte", caso.valor);
+        c.cargo_regWindows();
+        EXPECT_EQ(c.cantidadPorImporte, caso.leido) << caso.valor;
+    }
+}
+
+TEST_P(ConfiguracionTest, PrinterAndRutAnswers)
+{
+    ScriptedDialogs dialogos;
+    Configuracion c(db());
+    dialogos.printerAnswers.enqueue(std::nullopt);
+    EXPECT_EQ(c.impresora_factura(), "");
+    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{"Facturas", 1});
+    EXPECT_EQ(c.impresora_factura(), "Facturas");
+
+    EXPECT_EQ(c.ruc(), "");
+    c.fuente_rut = [] { return QString("219999990017"); };
+    EXPECT_EQ(c.ruc(), "219999990017");
+    c.fuente_rut = []() -> QString { throw std::runtime_error("sin configuracion"); };
+    EXPECT_EQ(c.ruc(), "");
+}
+
+ORV_DB_TEST_SUITE(ConfiguracionTest);

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Companies of category 3 with their carrier data, the default
+// account-and-order company, and the CRT and MIC numbering per country.
+#include "masterdata/empresa.h"
+#include "testdb.h"
+
+#include <QComboBox>
+
+class EmpresasTest : public DbTest {
+protected:
+    int alta(empresa &e, const QString &nombre, bool facturacion = true)
+    {
+        e.inicializo();
+        e.nombre = nombre;
+        e.mostrarEnFacturacion = facturacion;
+        e.salvo();
+        return e.codigo;
+    }
+};
+
+TEST_P(EmpresasTest, NewCompanyIsFiledOnceUnderItsCategory)
+{
+    empresa e(db());
+    EXPECT_TRUE(e.se_creo_tabla);
+    e.inicializo();
+    e.nombre = "Transportes d'Elia";
+    e.direccion = "ruta 5 km 20";
+    e.ciudad = "canelones";
+    e.pais = 858;
+    e.nro_doc = "210000000014";
+    e.TipoDocumentoDGI = 2;
+    e.salvo();
+    EXPECT_EQ(e.codigo, 1);
+    e.salvo();
+    EXPECT_EQ(scalar(db(), "select count(*) from TR600111 where id_empresa=1 and id_categoria=3").toInt(), 1);
+
+    empresa otra(db());
+    EXPECT_FALSE(otra.se_creo_tabla);
+    ASSERT_TRUE(otra.cargo(1));
+    EXPECT_EQ(otra.nombre, "TRANSPORTES D'ELIA");
+    EXPECT_EQ(otra.direccion, "RUTA 5 KM 20");
+    EXPECT_EQ(otra.ciudad, "CANELONES");
+    EXPECT_EQ(otra.TipoDocumentoDGI, 2);
+    EXPECT_EQ(otra.doy_codigo("TRANSPORTES D'ELIA"), 1);
+    EXPECT_EQ(otra.doy_codigo("Transportes d'Elia"), 0);
+    EXPECT_EQ(otra.doy_codigo_por_nro_documento("210000000014"), 1);
+    EXPECT_EQ(otra.doy_nombre(1), "TRANSPORTES D'ELIA");
+    EXPECT_TRUE(otra.existe_nombre("TRANSPORTES D'ELIA", 0));
+    EXPECT_FALSE(otra.existe_nombre("TRANSPORTES D'ELIA", 1));
+
+    // Carrier data without a row: loaded empty. An unknown code: false.
+    EXPECT_EQ(otra.nro_doc_rep, "");
+    EXPECT_FALSE(otra.oea);
+    EXPECT_FALSE(otra.cargo(99));
+    EXPECT_EQ(otra.nombre, "");
+}
+
+TEST_P(EmpresasTest, BillingComboListsCategoryThreeWithTheFlag)
+{
+    empresa e(db());
+    alta(e, "ZETA");
+    alta(e, "ALFA");
+    alta(e, "SIN FACTURA", false);
+    alta(e, "");
+    // a company of another category only
+    exec(db(), "insert into TR600110 (codigo, nombre, facturacion) values (50, 'OTRA CATEGORIA', 1)");
+    exec(db(), "insert into TR600111 values (50, 4)");
+
+    QComboBox combo;
+    e.cargo_combo(&combo, 1);
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.itemText(0), "ALFA");
+    EXPECT_EQ(combo.itemText(1), "ZETA");
+    EXPECT_EQ(combo.itemData(1).toInt(), e.doy_codigo("ZETA"));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    e.cargo_combo(&combo, 0);
+    EXPECT_EQ(combo.count(), 3);
+}
+
+TEST_P(EmpresasTest, CarrierDataRoundTripKeepsTheDefaultFlag)
+{
+    empresa e(db());
+    const int tres = alta(e, "TRES");
+    const int siete = alta(e, "SIETE");
+    ASSERT_TRUE(e.cargo(tres));
+    e.tipo_doc_rep = 1;
+    e.nro_doc_rep = "12345672";
+    e.tipo_doc_ex = 4;
+    e.nro_doc_ex = "EXT-1";
+    e.lugar = "MVD ";
+    e.oea = true;
+    e.celular = "099";
+    e.nroPermiso = "P-9";
+    e.nroSeguro = "S-3";
+    e.vencimientoSeguro = QDate(2025, 2, 28).startOfDay();
+    e.salvo();
+    e.seteo_default_cuentaYOrden(tres);
+    EXPECT_EQ(e.doy_empresa_por_default(), tres);
+
+    // Saving the company again must not lose its default flag.
+    ASSERT_TRUE(e.cargo(tres));
+    e.salvo();
+    EXPECT_TRUE(e.es_cuentaYOrden_por_default(tres));
+
+    empresa otra(db());
+    ASSERT_TRUE(otra.cargo_por_NumDocumento("  EXT-1 "));
+    EXPECT_EQ(otra.codigo, tres);
+    EXPECT_EQ(otra.id, tres);
+    EXPECT_EQ(otra.tipo_doc_rep, 1);
+    EXPECT_EQ(otra.nro_doc_rep, "12345672");
+    EXPECT_EQ(otra.tipo_doc_ex, 4);
+    EXPECT_EQ(otra.lugar, "MVD");
+    EXPECT_TRUE(otra.oea);
+    EXPECT_EQ(otra.celular, "099");
+    EXPECT_EQ(otra.nroPermiso, "P-9");
+    EXPECT_EQ(otra.nroSeguro, "S-3");
+    EXPECT_EQ(otra.vencimientoSeguro.date(), QDate(2025, 2, 28));
+    EXPECT_FALSE(otra.cargo_por_NumDocumento("NADA"));
+
+    // Only one default at a time.
+    ASSERT_TRUE(e.cargo(siete));
+    e.salvo();
+    e.seteo_default_cuentaYOrden(siete);
+    EXPECT_EQ(e.doy_empresa_por_default(), siete);
+    EXPECT_FALSE(e.es_cuentaYOrden_por_default(tres));
+    EXPECT_FALSE(e.es_cuentaYOrden_por_default(99));
+}
+
+TEST_P(EmpresasTest, NumberingPerCountry)
+{
+    const QString anio = QDate::currentDate().toString("yy");
+    empresa e(db());
+    const int cod = alta(e, "NUMERADA");
+    ASSERT_TRUE(e.cargo(cod));
+    Numeracion &general = e.Numeraciones.add();
+    general.pais = 0;
+    general.crt = 125;
+    general.mic = 7;
+    general.formato_crt = "UY@000000";
+    general.formato_mic = "MIC@0000";
+    Numeracion &brasil = e.Numeraciones.add();
+    brasil.pais = 76;
+    brasil.crt = 42;
+    brasil.formato_crt = "CRT@YY@00000";
+    e.salvo();
+
+    empresa c(db());
+    ASSERT_TRUE(c.cargo(cod));
+    ASSERT_EQ(c.Numeraciones.count(), 2);
+    int numero = -1;
+    EXPECT_EQ(c.numero_documento("CRT", 76, numero), "CRT" + anio + "00042");
+    EXPECT_EQ(numero, 42);
+    // A country without a row of its own takes country 0's.
+    EXPECT_EQ(c.numero_documento("CRT", 32, numero), "UY000125");
+    EXPECT_EQ(numero, 125);
+    EXPECT_EQ(c.numero_documento("MIC", 32, numero), "MIC0007");
+    EXPECT_EQ(c.numero_documento("XXX", 32, numero), "");
+    EXPECT_EQ(numero, 0);
+    // ... except for the exact-country formatter, which offers the same
+    // number as numero_documento where the country has a row.
+    EXPECT_EQ(c.doyNumeroFormateadoPorEmpresaPais("CRT", 32, numero), "");
+    EXPECT_EQ(numero, 0);
+    EXPECT_EQ(c.doyNumeroFormateadoPorEmpresaPais("CRT", 76, numero), "CRT" + anio + "00042");
+    EXPECT_EQ(numero, 42);
+
+    // Using number 42 makes 43 the next.
+    c.seteo_ultimo("CRT", 76, 42);
+    empresa d(db());
+    ASSERT_TRUE(d.cargo(cod));
+    EXPECT_EQ(d.numero_documento("CRT", 76, numero), "CRT" + anio + "00043");
+
+    // A number typed by hand moves the sequence past it when it formats back.
+    EXPECT_TRUE(d.seteo_ultimoNew("CRT", "CRT" + anio + "00050", 76, 0));
+    EXPECT_EQ(d.numero_documento("CRT", 76, numero), "CRT" + anio + "00051");
+    EXPECT_FALSE(d.seteo_ultimoNew("CRT", "CRT" + QString("%1").arg((anio.toInt() + 1) % 100, 2, 10, QChar('0')) + "00060",
+                                   76, 0));
+    EXPECT_TRUE(d.seteo_ultimoNew("CRT", "XYZ" + anio + "00070", 76, 0));
+    ASSERT_TRUE(d.cargo(cod));
+    EXPECT_EQ(d.numero_documento("CRT", 76, numero), "CRT" + anio + "00051");
+
+    // Saving the collection replaces every row of the company.
+    d.Numeraciones.clear();
+    d.Numeraciones.add().formato_crt = "SOLO";
+    d.salvo();
+    EXPECT_EQ(scalar(db(), QString("select count(*) from TR600018 where codigo=%1").arg(cod)).toInt(), 1);
+    ASSERT_TRUE(d.cargo(cod));
+    EXPECT_EQ(d.numero_documento("CRT", 76, numero), "SOLO");
+}
+
+TEST_P(EmpresasTest, LaterRowOfTheSameCountryWins)
+{
+    empresa e(db());
+    alta(e, "DOBLE");
+    e.Numeraciones.add().formato_mic = "A@0";
+    Numeracion &segunda = e.Numeraciones.add();
+    segunda.formato_mic = "B@0";
+    segunda.mic = 3;
+    int numero = 0;
+    EXPECT_EQ(e.numero_documento("MIC", 0, numero), "B3");
+}
+
+ORV_DB_TEST_SUITE(EmpresasTest);
