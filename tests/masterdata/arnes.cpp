@@ -2,6 +2,7 @@
 #include "arnes.h"
 
 #include "data/timpquery.h"
+#include "masterdata/esquemaexterno.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -84,4 +85,14 @@ void ejecuto_sql(DBConn *db, const QString &sql)
     TImpQuery q(db);
     q.SQL() << sql;
     q.ExecSQL();
+}
+
+void BasesTest::SetUp()
+{
+    DbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    b_ = {extraDb("ADUANA"), db()};
+    crear_tablas_externas(b_.aduana, BaseExterna::Aduana);
+    crear_tablas_externas(b_.transporte, BaseExterna::Transporte);
 }

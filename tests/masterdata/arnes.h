@@ -54,6 +54,17 @@ struct CasoCatalogo {
 
 const QList<CasoCatalogo> &casos_catalogo();
 
+// A customs reference and a transport database, with the tables another
+// program creates already there.
+class BasesTest : public DbTest {
+protected:
+    void SetUp() override;
+    DBConn *aduana() { return b_.aduana; }
+    DBConn *transporte() { return b_.transporte; }
+
+    Bases b_;
+};
+
 // Helpers shared by the catalogue tests.
 QStringList esquema(DBConn *db);                             // "table:x" / "index:x", lower case, sorted
 bool indice_unico(DBConn *db, const QString &indice);

@@ -2,8 +2,6 @@
 // Every catalogue through the same steps, on SQLite and PostgreSQL.
 #include "arnes.h"
 
-#include "masterdata/esquemaexterno.h"
-
 #include <QComboBox>
 #include <QTreeWidget>
 
@@ -11,18 +9,8 @@ namespace {
 
 const QStringList fixture{"BETA", "ALFA", "GAMMA"};
 
-class Arnes : public DbTest {
+class Arnes : public BasesTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        b_ = {extraDb("ADUANA"), db()};
-        crear_tablas_externas(b_.aduana, BaseExterna::Aduana);
-        crear_tablas_externas(b_.transporte, BaseExterna::Transporte);
-    }
-
     QStringList esquemas() { return esquema(b_.aduana) + esquema(b_.transporte); }
 
     // A fresh object on a catalogue holding BETA, ALFA and GAMMA (and more).
@@ -37,8 +25,6 @@ protected:
         v.construyo(b_); // the cached catalogues read their rows at construction
         return claves;
     }
-
-    Bases b_;
 };
 
 TEST_P(Arnes, CreatesItsTablesOnFirstUseOnly)
