@@ -27,6 +27,8 @@ tipo_de_cambio::tipo_de_cambio(DBConn *db) : cons(db)
 {
     if (!existe_tabla())
         creo_tabla();
+    // An open read would hold the table against other workstations' writes.
+    cons.Close();
 }
 
 void tipo_de_cambio::vinculo(Tmonedas *monedas) { monedas_ = monedas; }
