@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "efactura/cfexml.h"
+
+#include "common/utilidades.h"
+
+namespace cfe {
+
+namespace {
+
+bool cabe_en_xml(char16_t c)
+{
+    if (c < 0x20 || c == 0x81 || c == 0xFFFE || c == 0xFFFF)
+        return false;
+    return true;
+}
+
+QString solo_caracteres_xml(const QString &texto)
+{
+    QString res;
+    res.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c.isHighSurrogate()) {
+            if (i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+                res += c;
+                res += texto.at(++i);
+            }
+            continue;
+        }
+        if (c.isLowSurrogate() || !cabe_en_xml(c.unicode()))
+            continue;
+        res += c;
+    }
+    return res;
+}
+
+} // namespace
+
+QString valor_xml(const QString &texto, int largo)
+{
+    QString v = solo_caracteres_xml(texto).trimmed();
+    if (largo > 0 && v.size() > largo) {
+        v.truncate(largo);
+        if (v.at(v.size() - 1).isHighSurrogate())
+            v.chop(1);
+        v = v.trimmed();
+    }
+    return escapo_xml(v, 0);
+}
+
+QString abro(const QString &NSL, const QString &nombre) { return QLatin1Char('<') + NSL + nombre + QLatin1Char('>'); }
+
+QString cierro(const QString &NSR, const QString &nombre) { return QLatin1String("</") + NSR + nombre + QLatin1Char('>'); }
+
+QString hoja(const QString &NSL, const QString &NSR, const QString &nombre, const QString &contenido)
+{
+    return abro(NSL, nombre) + contenido + cierro(NSR, nombre);
+}
+
+QString quito_saltos(const QString &texto)
+{
+    QString res = texto;
+    res.remove(QLatin1Char('\t'));
+    res.remove(QLatin1Char('\r'));
+    res.remove(QLatin1Char('\n'));
+    return res;
+}
+
+} // namespace cfe
+
+namespace cfe {
+QString fecha_hora_xml(const QDateTime &momento)
+{
+    QDateTime m = momento;
+    m.setTime(QTime(m.time().hour(), m.time().minute(), m.time().second()));
+    return m.toString(Qt::ISODate);
+}
+} // namespace cfe

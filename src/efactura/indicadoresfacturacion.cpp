@@ -1,0 +1,349 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "efactura/indicadoresfacturacion.h"
+
+#include "data/timpquery.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+namespace {
+
+struct Semilla {
+    int codigo;
+    const char *texto;
+    int activo;
+};
+
+const Semilla kIndicadores[] = {
+    {1, "EXENTO DE IVA", 1},
+    {2, "GRAVADO IVA TASA MÍNIMA", 1},
+    {3, "GRAVADO IVA TASA BASICA", 1},
+    {4, "GRAVADO IVA OTRA TASA", 0},
+    {5, "ENTREGA GRATUITA", 0},
+    {6, "PRODUCTO O SERVICIO NO FACTURABLE", 0},
+    {7, "PRODUCTO O SERVICIO NO FACTURABLE NEGATIVO", 0},
+    {8, "ANULACION DE ITEM DE E-REMITO", 0},
+    {9, "ANULACION DE ITEM DE E-RESGUARDO", 0},
+    {10, "EXPORTACIÓN Y ASIMILADAS", 1},
+    {11, "IMPUESTO PERCIBIDO", 0},
+    {12, "IVA EN SUSPENSO", 0},
+};
+
+// Tax-regime classes of a trading partner, re-added whenever missing.
+const Semilla kClases[] = {
+    {13, "NO CONTRIBUYENTES", 1},
+    {14, "CONTRIBUYENTE IVA MINIMO, MONOTRIBUTO O MONOTRIBUTO MIDES", 1},
+    {15, "CONTRIBUYENTE IMEBA", 1},
+    {16, "CONTRIBUYENTE CON OBLIGACION IVA MINIMO, MONOTRIBUTO O MONOTRIBUTO MIDES", 1},
+};
+
+struct Tasa {
+    int codigo;
+    int orden;
+    const char *desde;
+    const char *hasta;
+    int tasa;
+};
+
+const Tasa kTasas[] = {
+    {1, 0, "20100101", "20500101", 0},
+    {2, 0, "20100101", "20500101", 10},
+    {3, 0, "20100101", "20500101", 22},
+};
+
+QString yyyymmdd(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+
+// "dd/MM/yyyy" of a stored "yyyyMMdd", "-" when there is none.
+QString fecha_lista(const QString &s)
+{
+    if (s.trimmed().isEmpty())
+        return QStringLiteral("-");
+    const QDate d = QDate::fromString(s.trimmed(), QStringLiteral("yyyyMMdd"));
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+bool abre(TImpQuery &q)
+{
+    try {
+        q.Open();
+        return true;
+    } catch (const EDatabaseError &) {
+        return false;
+    }
+}
+
+void inserto_indicador(TImpQuery &q, const Semilla &s)
+{
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("INSERT INTO DGI00012 VALUES (") + QString::number(s.codigo) + QLatin1Char(',') +
+                   q.StrQuoted(QString::fromUtf8(s.texto)) + QLatin1Char(',') + QString::number(s.activo) +
+                   QLatin1Char(')');
+    q.ExecSQL();
+}
+
+} // namespace
+
+EIndicadores_facturacion::EIndicadores_facturacion(DBConn *db)
+    : cons(std::make_unique<TImpQuery>(db)), cons_tasas(std::make_unique<TImpQuery>(db))
+{
+    creo_tablas();
+}
+
+EIndicadores_facturacion::~EIndicadores_facturacion() = default;
+
+void EIndicadores_facturacion::creo_tablas()
+{
+    TImpQuery &q = *cons;
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("SELECT codigo") << QStringLiteral("FROM DGI00012") << QStringLiteral("where codigo=0");
+    if (!abre(q)) {
+        q.Close();
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("CREATE TABLE DGI00012 (") << QStringLiteral("codigo integer,")
+                << QStringLiteral("texto varchar(100),") << QStringLiteral("activo integer)");
+        q.ExecSQL();
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("CREATE UNIQUE INDEX DGI00012PX on DGI00012 (codigo)");
+        q.ExecSQL();
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("CREATE INDEX DGI00012X01 on DGI00012 (texto)");
+        q.ExecSQL();
+        for (const Semilla &s : kIndicadores)
+            inserto_indicador(q, s);
+    }
+
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("SELECT codigo") << QStringLiteral("FROM DGI00013") << QStringLiteral("where codigo=0");
+    if (!abre(q)) {
+        q.Close();
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("CREATE TABLE DGI00013 (") << QStringLiteral("codigo integer")
+                << QStringLiteral(",orden integer") << QStringLiteral(",desde varchar(8)")
+                << QStringLiteral(",hasta varchar(8)") << QStringLiteral(",tasa ") + q.DoubleDef()
+                << QStringLiteral(")");
+        q.ExecSQL();
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("CREATE UNIQUE INDEX DGI00013PX on DGI00013 (codigo,orden)");
+        q.ExecSQL();
+        for (const Tasa &t : kTasas) {
+            q.SQL().clear();
+            q.SQL() << QStringLiteral("INSERT INTO DGI00013 VALUES (") + QString::number(t.codigo) + QLatin1Char(',') +
+                           QString::number(t.orden) + QLatin1Char(',') + q.StrQuoted(QString::fromLatin1(t.desde)) +
+                           QLatin1Char(',') + q.StrQuoted(QString::fromLatin1(t.hasta)) + QLatin1Char(',') +
+                           QString::number(t.tasa) + QLatin1Char(')');
+            q.ExecSQL();
+        }
+    }
+
+    for (const Semilla &s : kClases) {
+        q.Close();
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("SELECT codigo") << QStringLiteral("FROM DGI00012")
+                << QStringLiteral("where codigo = ") + QString::number(s.codigo);
+        if (abre(q) && !q.Eof())
+            continue;
+        try {
+            inserto_indicador(q, s);
+        } catch (const EDatabaseError &) {
+            // another workstation may have added it meanwhile
+        }
+    }
+    q.Close();
+}
+
+void EIndicadores_facturacion::set_activo(int cod, bool act)
+{
+    TImpQuery &q = *cons;
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("UPDATE DGI00012 SET") << QStringLiteral("activo = ") + QString::number(act ? 1 : 0)
+            << QStringLiteral("WHERE codigo = ") + QString::number(cod);
+    q.ExecSQL();
+}
+
+void EIndicadores_facturacion::cargo_combo(QComboBox *combo, bool listaTodos, bool addEmpty)
+{
+    combo->clear();
+    TImpQuery &q = *cons;
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("SELECT codigo, texto") << QStringLiteral("FROM DGI00012");
+    if (!listaTodos)
+        q.SQL() << QStringLiteral("WHERE activo = 1");
+    q.SQL() << QStringLiteral("ORDER BY codigo");
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+        const int cod = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+        combo->addItem(QString::number(cod) + QStringLiteral(": ") + q.FieldByName(QStringLiteral("texto")).AsString(),
+                       cod);
+    }
+    q.Close();
+    if (addEmpty)
+        combo->addItem(QString());
+}
+
+void EIndicadores_facturacion::cargo_EnCombo(QComboBox *combo, int cod)
+{
+    const QString nombre = doy_nombre(cod);
+    if (!nombre.isEmpty())
+        combo->addItem(nombre, cod);
+}
+
+void EIndicadores_facturacion::cargo_lv(QTreeWidget *lv)
+{
+    lv->setUpdatesEnabled(false);
+    lv->clear();
+    const QString hoy = cons->StrQuoted(yyyymmdd(QDate::currentDate()));
+    TImpQuery &q = *cons;
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("SELECT i.*, v.desde,v.hasta,v.tasa") << QStringLiteral("FROM DGI00012 i")
+            << QStringLiteral("LEFT JOIN DGI00013 v ON (v.codigo = i.codigo)")
+            << QStringLiteral("WHERE (desde <= ") + hoy + QStringLiteral(" OR desde IS NULL)")
+            << QStringLiteral("AND   (hasta >= ") + hoy + QStringLiteral(" OR hasta IS NULL)")
+            << QStringLiteral("ORDER BY i.codigo");
+    try {
+        q.Open();
+        for (; !q.Eof(); q.Next()) {
+            const int cod = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+            auto *item = new QTreeWidgetItem(lv);
+            item->setText(0, QString::number(cod));
+            item->setText(1, q.FieldByName(QStringLiteral("texto")).AsString());
+            item->setText(2, fecha_lista(q.FieldByName(QStringLiteral("desde")).AsString()));
+            item->setText(3, fecha_lista(q.FieldByName(QStringLiteral("hasta")).AsString()));
+            item->setText(4, QString::number(q.FieldByName(QStringLiteral("tasa")).AsFloat(), 'f', 2));
+            item->setData(0, Qt::UserRole, cod);
+            item->setCheckState(0, q.FieldByName(QStringLiteral("activo")).AsInteger() == 1 ? Qt::Checked
+                                                                                           : Qt::Unchecked);
+        }
+    } catch (...) {
+        lv->setUpdatesEnabled(true);
+        throw;
+    }
+    q.Close();
+    lv->setUpdatesEnabled(true);
+}
+
+double EIndicadores_facturacion::doy_tasa(int cod, const QDate &venc)
+{
+    TImpQuery &q = *cons;
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("SELECT tasa") << QStringLiteral("FROM DGI00013")
+            << QStringLiteral("WHERE codigo = ") + QString::number(cod);
+    if (venc.isValid()) {
+        const QString f = q.StrQuoted(yyyymmdd(venc));
+        q.SQL() << QStringLiteral("AND desde <= ") + f << QStringLiteral("AND hasta >= ") + f;
+    } else {
+        q.SQL() << QStringLiteral("AND orden = (")
+                << QStringLiteral("SELECT MAX(orden) FROM DGI00013 WHERE codigo = ") + QString::number(cod)
+                << QStringLiteral(")");
+    }
+    q.SQL() << QStringLiteral("ORDER BY desde");
+    q.Open();
+    const double tasa = q.Eof() ? 0.0 : q.FieldByName(QStringLiteral("tasa")).AsFloat();
+    q.Close();
+    return tasa;
+}
+
+QString EIndicadores_facturacion::doy_nombre(int cod)
+{
+    TImpQuery &q = *cons;
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("SELECT texto FROM DGI00012") << QStringLiteral("WHERE codigo = ") + QString::number(cod);
+    q.Open();
+    QString res;
+    if (!q.Eof()) {
+        texto = q.FieldByName(QStringLiteral("texto")).AsString();
+        res = QString::number(cod) + QStringLiteral(": ") + texto;
+    }
+    q.Close();
+    return res;
+}
+
+int EIndicadores_facturacion::doy_codigo(const QString &nombre)
+{
+    const int dos = nombre.indexOf(QLatin1Char(':'));
+    const QString campo = dos < 0 ? QString() : nombre.mid(dos + 1).section(QLatin1Char(':'), 0, 0).trimmed();
+    TImpQuery &q = *cons;
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("SELECT codigo FROM DGI00012") << QStringLiteral("WHERE texto = ") + q.StrQuoted(campo);
+    q.Open();
+    const int cod = q.Eof() ? 0 : q.FieldByName(QStringLiteral("codigo")).AsInteger();
+    q.Close();
+    return cod;
+}
+
+bool EIndicadores_facturacion::esta_activo(int cod)
+{
+    TImpQuery &q = *cons;
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("SELECT activo FROM DGI00012") << QStringLiteral("WHERE codigo = ") + QString::number(cod);
+    q.Open();
+    const bool res = !q.Eof() && q.FieldByName(QStringLiteral("activo")).AsInteger() == 1;
+    q.Close();
+    return res;
+}
+
+void EIndicadores_facturacion::inicializar()
+{
+    codigo = 0;
+    texto.clear();
+    desde = QDateTime();
+    hasta = QDateTime();
+    monto = 0;
+    activo = 0;
+}
+
+// DGI00012 holds no validity dates nor amount: the row operations read and
+// write the columns the table has and leave desde, hasta and monto alone.
+bool EIndicadores_facturacion::cargo(int cod)
+{
+    TImpQuery &q = *cons;
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("SELECT codigo, texto, activo FROM DGI00012")
+            << QStringLiteral("WHERE codigo = ") + QString::number(cod);
+    q.Open();
+    const bool hay = !q.Eof();
+    if (hay) {
+        inicializar();
+        codigo = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+        texto = q.FieldByName(QStringLiteral("texto")).AsString();
+        activo = q.FieldByName(QStringLiteral("activo")).AsInteger();
+    }
+    q.Close();
+    return hay;
+}
+
+bool EIndicadores_facturacion::salvo()
+{
+    try {
+        TImpQuery &q = *cons;
+        q.Close();
+        if (codigo == 0)
+            codigo = q.ProximoCodigo(QStringLiteral("DGI00012"), 0, QStringLiteral("codigo"));
+        if (codigo == 0)
+            return false;
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("UPDATE DGI00012 SET") << QStringLiteral("texto = ") + q.StrQuoted(texto)
+                << QStringLiteral(",activo = ") + QString::number(activo)
+                << QStringLiteral("WHERE codigo = ") + QString::number(codigo);
+        q.ExecSQL();
+        return true;
+    } catch (const EDatabaseError &) {
+        return false;
+    }
+}
+
+bool EIndicadores_facturacion::esta_valido() const
+{
+    const QDateTime ahora = QDateTime::currentDateTime();
+    return desde <= ahora && ahora <= hasta;
+}

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The billing indicators of the CFE lines (DGI00012, with the flag of the
+// ones the office uses) and their VAT rates in time (DGI00013). Both tables
+// are created and seeded on first use. One object lives for the process, on
+// the invoicing connection.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+class DBConn;
+class TImpQuery;
+class QComboBox;
+class QTreeWidget;
+
+class EIndicadores_facturacion {
+public:
+    explicit EIndicadores_facturacion(DBConn *db);
+    ~EIndicadores_facturacion();
+    EIndicadores_facturacion(const EIndicadores_facturacion &) = delete;
+    EIndicadores_facturacion &operator=(const EIndicadores_facturacion &) = delete;
+
+    void set_activo(int cod, bool act);
+    // Items "code: text" with the code as item data, active ones unless
+    // listaTodos; addEmpty adds a last empty item without data.
+    void cargo_combo(QComboBox *combo, bool listaTodos, bool addEmpty);
+    void cargo_EnCombo(QComboBox *combo, int cod);
+    // The settings list: code, text, validity dates and today's rate; the
+    // item's data (column 0, Qt::UserRole) holds the code, checked when active.
+    void cargo_lv(QTreeWidget *lv);
+    // The VAT rate in percent: on a date (invalid date: none) the covering
+    // row with the earliest start, without a date the row of highest order;
+    // 0 when no row.
+    double doy_tasa(int cod, const QDate &venc = QDate());
+    QString doy_nombre(int cod);
+    int doy_codigo(const QString &nombre);
+    bool esta_activo(int cod);
+
+    // Row operations on one indicator (the row fields below).
+    void inicializar();
+    bool cargo(int cod);
+    bool salvo();
+    bool esta_valido() const;
+
+    int codigo = 0;
+    QString texto;
+    QDateTime desde;
+    QDateTime hasta;
+    double monto = 0;
+    int activo = 0;
+
+private:
+    void creo_tablas();
+
+    std::unique_ptr<TImpQuery> cons;
+    std::unique_ptr<TImpQuery> cons_tasas;
+};

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "testdb.h"
+
+#include "efactura/indicadoresfacturacion.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+namespace {
+class IndicadoresTest : public DbTest {};
+} // namespace
+
+TEST_P(IndicadoresTest, FreshDatabaseIsSeeded)
+{
+    EIndicadores_facturacion ind(db());
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from DGI00012")).toInt(), 16);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from DGI00013")).toInt(), 3);
+    QComboBox combo;
+    ind.cargo_combo(&combo, false, true);
+    ASSERT_EQ(combo.count(), 9);
+    const int activos[] = {1, 2, 3, 10, 13, 14, 15, 16};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(combo.itemData(i).toInt(), activos[i]);
+    EXPECT_EQ(combo.itemText(1), QStringLiteral("2: GRAVADO IVA TASA MÍNIMA"));
+    EXPECT_EQ(combo.itemText(8), QString());
+    EXPECT_FALSE(combo.itemData(8).isValid());
+    ind.cargo_combo(&combo, true, false);
+    EXPECT_EQ(combo.count(), 16);
+
+    // A second construction changes nothing; a missing class is added again.
+    exec(db(), QStringLiteral("delete from DGI00012 where codigo = 15"));
+    exec(db(), QStringLiteral("update DGI00012 set activo = 0 where codigo = 13"));
+    EIndicadores_facturacion otra(db());
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from DGI00012")).toInt(), 16);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select activo from DGI00012 where codigo = 13")).toInt(), 0);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from DGI00013")).toInt(), 3);
+}
+
+TEST_P(IndicadoresTest, RatesByDate)
+{
+    EIndicadores_facturacion ind(db());
+    struct {
+        int cod;
+        QDate fecha;
+        double tasa;
+    } antes[] = {{3, {}, 22}, {2, {}, 10}, {1, {}, 0}, {4, {}, 0}, {3, QDate(2050, 1, 2), 0}, {2, QDate(2050, 1, 2), 0},
+                 {3, QDate(2050, 1, 1), 22}};
+    for (const auto &c : antes)
+        EXPECT_DOUBLE_EQ(ind.doy_tasa(c.cod, c.fecha), c.tasa) << c.cod;
+
+    exec(db(), QStringLiteral("insert into DGI00013 values (3, 1, '20250101', '20500101', 23)"));
+    EXPECT_DOUBLE_EQ(ind.doy_tasa(3), 23);                    // highest orden
+    EXPECT_DOUBLE_EQ(ind.doy_tasa(3, QDate(2024, 3, 1)), 22); // only the first covers it
+    EXPECT_DOUBLE_EQ(ind.doy_tasa(3, QDate(2025, 3, 1)), 22); // both: the earlier start wins
+}
+
+TEST_P(IndicadoresTest, SwitchingAndTheSettingsList)
+{
+    EIndicadores_facturacion ind(db());
+    ind.set_activo(2, false);
+    ind.set_activo(4, true);
+    EXPECT_FALSE(ind.esta_activo(2));
+    EXPECT_TRUE(ind.esta_activo(4));
+    EXPECT_FALSE(ind.esta_activo(99));
+    QComboBox combo;
+    ind.cargo_combo(&combo, false, false);
+    EXPECT_EQ(combo.findData(2), -1);
+    EXPECT_NE(combo.findData(4), -1);
+    EXPECT_DOUBLE_EQ(ind.doy_tasa(2), 10); // switching off leaves the rate
+
+    exec(db(), QStringLiteral("insert into DGI00013 values (1, 1, '20100101', '20200101', 5)"));
+    QTreeWidget lv;
+    ind.cargo_lv(&lv);
+    ASSERT_EQ(lv.topLevelItemCount(), 16); // the expired rate row is not listed
+    QTreeWidgetItem *basico = lv.topLevelItem(2);
+    EXPECT_EQ(basico->text(0), QStringLiteral("3"));
+    EXPECT_EQ(basico->text(2), QStringLiteral("01/01/2010"));
+    EXPECT_EQ(basico->text(3), QStringLiteral("01/01/2050"));
+    EXPECT_EQ(basico->text(4), QStringLiteral("22.00"));
+    EXPECT_EQ(basico->data(0, Qt::UserRole).toInt(), 3);
+    EXPECT_EQ(basico->checkState(0), Qt::Checked);
+    QTreeWidgetItem *minimo = lv.topLevelItem(1);
+    EXPECT_EQ(minimo->checkState(0), Qt::Unchecked);
+    QTreeWidgetItem *otra = lv.topLevelItem(3);
+    EXPECT_EQ(otra->text(2), QStringLiteral("-"));
+    EXPECT_EQ(otra->text(4), QStringLiteral("0.00"));
+}
+
+TEST_P(IndicadoresTest, NamesCodesAndRowOperations)
+{
+    EIndicadores_facturacion ind(db());
+    EXPECT_EQ(ind.doy_nombre(10), QStringLiteral("10: EXPORTACIÓN Y ASIMILADAS"));
+    EXPECT_EQ(ind.doy_nombre(99), QString());
+    EXPECT_EQ(ind.doy_codigo(QStringLiteral("3: GRAVADO IVA TASA BASICA")), 3);
+    EXPECT_EQ(ind.doy_codigo(QStringLiteral("GRAVADO IVA TASA BASICA")), 0);
+    QComboBox combo;
+    ind.cargo_EnCombo(&combo, 5);
+    ind.cargo_EnCombo(&combo, 99);
+    ASSERT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("5: ENTREGA GRATUITA"));
+
+    ASSERT_TRUE(ind.cargo(5));
+    EXPECT_EQ(ind.texto, QStringLiteral("ENTREGA GRATUITA"));
+    ind.texto = QStringLiteral("ENTREGA GRATUITA (MUESTRAS)");
+    ind.activo = 1;
+    EXPECT_TRUE(ind.salvo());
+    EXPECT_TRUE(ind.esta_activo(5));
+    EXPECT_FALSE(ind.cargo(99));
+    ind.inicializar();
+    ind.texto = QStringLiteral("NUEVO");
+    EXPECT_TRUE(ind.salvo());
+    EXPECT_EQ(ind.codigo, 17);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select texto from DGI00012 where codigo = 17")).toString(),
+              QStringLiteral("NUEVO"));
+    ind.desde = QDateTime::currentDateTime().addDays(-1);
+    ind.hasta = QDateTime::currentDateTime().addDays(1);
+    EXPECT_TRUE(ind.esta_valido());
+    ind.hasta = QDateTime::currentDateTime().addDays(-1);
+    EXPECT_FALSE(ind.esta_valido());
+}
+
+ORV_DB_TEST_SUITE(IndicadoresTest);
