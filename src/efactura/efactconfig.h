@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The e-invoicing configuration: who the issuer is and how the program
+// issues, numbers, prints and mails its CFEs. The single row of DGI00004,
+// held by one efactConfig object for the whole process (made by the start-up
+// factory on the invoicing connection, after the type catalogue, and loaded
+// with cargo). Every other part of the program reads its fields directly.
+//
+// The object also keeps the branch list (DGI00011), the CAE ranges (Caes,
+// DGI00005) and the addenda rules (Adendas, DGI00014/15), and its
+// constructor owns the schema of DGI00004, 05, 08, 11, 14 and 15: it creates
+// what is missing and adds late columns one by one, so a database at any
+// earlier schema comes up to date.
+//
+// The service base address (host) is not configurable in the row: cargo
+// always replaces it by efact_direccion_base() (servicioefactura.h).
+#pragma once
+
+#include "common/email.h"
+#include "efactura/tadendas.h"
+#include "efactura/tcaes.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class DBConn;
+class TImpQuery;
+class QTreeWidget;
+class Tipos_Doc_DGI;
+
+class efactConfig {
+public:
+    // With a connection: creates and upgrades the tables. tipos is the
+    // process-wide catalogue (names for the messages, types of the ranges);
+    // it must outlive this object. With no connection only the owned objects
+    // are made.
+    explicit efactConfig(DBConn *db = nullptr, Tipos_Doc_DGI *tipos = nullptr);
+    ~efactConfig();
+    efactConfig(const efactConfig &) = delete;
+    efactConfig &operator=(const efactConfig &) = delete;
+
+    // Reloads the row, the ranges and the rules. With no row the fields are
+    // left as inicializar leaves them and host, mail, ranges and rules keep
+    // their values.
+    void cargo();
+    // Stores the row (creating it when missing; a failing UPDATE is ignored),
+    // the "SilenceMail" setting, the ranges and the rules. host, tiempo,
+    // sizeCmBase, sizeCmPixelBase and usoseguridadmail are never written.
+    void salvo();
+    // Clears the issuer's identity and the print scale in memory.
+    void inicializar();
+    // Empties the register of electronic documents (DGI00002).
+    void inicializar_DGI00002();
+
+    // The settings screen's branch list: caption Id, sub-items Nombre, Cod
+    // Comercio, Cod Terminal, Cod Sucursal, Alias Datos, Alias Factura,
+    // Direccion. Saving rewrites DGI00011 with ids 1..n in list order, in one
+    // transaction (a failure keeps the old rows). Errors reach the caller.
+    void salvo_sucursales(QTreeWidget *l);
+    void cargo_sucursales(QTreeWidget *lista);
+    // Chooses the branch by id (IdSuc > 0) or by the pair of database
+    // aliases, else the first by id, and copies it into the branch fields;
+    // nothing changes when there are no branches.
+    void seteo_sucursal_por_alias(const QString &AliasDatos, const QString &AliasFact, int IdSuc);
+
+    // Makes sure the type of every CAE range exists in the catalogue.
+    void salvoTipoDoc();
+
+    // "Emitido : <type name> <serie> <number>". With preguntar, asks whether
+    // to print it (OK/No) and returns the answer; otherwise only tells, false.
+    bool mostrar_Numero_Documento(const QString &tipoCFE, const QString &serie, const QString &Numero,
+                                  bool preguntar);
+    void mostrar_Numero_Documento(const QString &tipoCFE, const QString &serie, int Numero);
+
+    // A main-window command; there is nothing to do.
+    void EstadosDocumentos() {}
+
+    // The lines of the addenda rule that fits a document best (type 5,
+    // currency 4, country 3, payment 2 points for an exact match, 1 for a
+    // rule open to any, 0 otherwise; the product wins, the earlier rule on a
+    // tie, a score of 0 never); no lines when no rule fits.
+    QStringList seteo_Adenda(const QString &TipoCFE, int Moneda, int Pais, int Pago) const;
+
+    TImpQuery &consulta() { return *cons; }
+
+    // The issuer.
+    QString rut;
+    QString nombre;
+    QString sucursal;          // branch code copied into each CFE
+    QString direccion;
+    QString direccionSucursal; // of the branch chosen by seteo_sucursal_por_alias
+    QString ciudad;
+    QString Departamento;
+    QString razonSocial;
+    QString codigoPostal;
+    QString host;              // service base address (see above)
+    QString dirPdf;            // folder of CFE PDFs
+    QString dirRecibos;        // folder of receipt PDFs
+    QString dirRemitos;        // folder of delivery-note (181) PDFs
+    bool Separa_redondeo = false;
+    bool Siempre_envia_receptor = false;
+    bool ajustarAdenda = false;
+    int Ambiente = 0;          // 0 no CFE is sent, 1 testing, 2 production
+    int GenerarEmail = 0;      // 0 none, 1 only non-electronic receivers, 2 all
+    int TipoDocEmail = 0;      // 0 none, 1 cash, 2 credit, 3 all documents
+    int Numeracion = 0;        // 0 by the program, 1 by CAE ranges, 2 by the provider's service
+    QString CodComercio;       // of the chosen branch
+    QString CodTerminal;
+    QString Sucursal_Nombre;
+    int ImpresionDescRec = 0;  // 0 discount sector, 1 totals, 2 lines
+    bool ignorarCeroEnImpresionCantidad = false;
+    bool ignorarCeroEnImpresionLineas = false;
+    bool agregarRetencionesPercepcionesEnLineas = false;
+    bool declararRecibos = false;
+    int sucursalParaCae = 0;   // branch number of the CAE download
+    bool imprimir_guion = false;
+    bool Agregar_Fuentes = false;
+    TCaes Caes;
+    TAdendas Adendas;
+    int anchoRenglon = 0;
+    double sizeCmBase = 0.0;
+    double sizeCmPixelBase = 0.0;
+    TEmail Mail;               // the outgoing account; Silence lives in the setting "SilenceMail"
+    bool vxml = false;         // set by the settings screen only, never stored
+    QString TextoProforma;
+
+private:
+    void creo_tablas();
+    void inserto_fila_inicial();
+
+    std::unique_ptr<TImpQuery> cons;
+    Tipos_Doc_DGI *tipos_;
+};

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "efactura/tadendas.h"
+
+#include "data/timpquery.h"
+#include "efactura/efconsulta.h"
+#include "efactura/tipos_doc_dgi.h"
+
+#include <QRegularExpression>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kLargoPieza = 200;
+
+// Blanks and control characters off both ends.
+QString recorto(const QString &s)
+{
+    qsizetype a = 0, b = s.size();
+    while (a < b && s[a].unicode() <= ' ')
+        ++a;
+    while (b > a && s[b - 1].unicode() <= ' ')
+        --b;
+    return s.mid(a, b - a);
+}
+
+} // namespace
+
+TAdenda *TAdendas::add()
+{
+    items_.push_back(std::make_unique<TAdenda>());
+    return items_.back().get();
+}
+
+TAdenda *TAdendas::get_item(int i) const { return i >= 0 && i < Count() ? items_[size_t(i)].get() : nullptr; }
+
+void TAdendas::Delete(int i)
+{
+    if (i >= 0 && i < Count())
+        items_.erase(items_.begin() + i);
+}
+
+QString TAdendas::codifico_texto(const QStringList &lineas)
+{
+    QString t = recorto(lineas.join(QStringLiteral("\r\n")));
+    t.replace(u'\r', QStringLiteral("&#13;"));
+    t.replace(u'\n', QStringLiteral("&#10;"));
+    return t;
+}
+
+QStringList TAdendas::decodifico_texto(const QString &texto)
+{
+    QString t = texto;
+    t.replace(QStringLiteral("&#13;"), QStringLiteral("\r"), Qt::CaseInsensitive);
+    t.replace(QStringLiteral("&#10;"), QStringLiteral("\n"), Qt::CaseInsensitive);
+    if (t.isEmpty())
+        return {};
+    static const QRegularExpression salto(QStringLiteral("\r\n|\r|\n"));
+    QStringList lineas = t.split(salto);
+    // A break at the very end closes the last line, it opens no new one.
+    if (t.endsWith(u'\n') || t.endsWith(u'\r'))
+        lineas.removeLast();
+    return lineas;
+}
+
+void TAdendas::cargo(TImpQuery &cons)
+{
+    Clear();
+    efsql::abro(cons, {QStringLiteral("SELECT * FROM DGI00014")});
+    while (!cons.Eof()) {
+        TAdenda *a = add();
+        a->codigo = cons.FieldByName(QStringLiteral("codigo")).AsInteger();
+        a->tipo = cons.FieldByName(QStringLiteral("tipo")).AsString();
+        a->pais = cons.FieldByName(QStringLiteral("pais")).AsInteger();
+        a->pago = cons.FieldByName(QStringLiteral("pago")).AsInteger();
+        a->moneda = cons.FieldByName(QStringLiteral("moneda")).AsInteger();
+        cons.Next();
+    }
+    cons.Close();
+    for (const auto &a : items_) {
+        QString texto;
+        efsql::abro(cons, {QStringLiteral("SELECT texto FROM DGI00015"),
+                           QStringLiteral("where codigoAdenda = ") + QString::number(a->codigo),
+                           QStringLiteral("order by orden")});
+        while (!cons.Eof()) {
+            texto += cons.FieldByName(QStringLiteral("texto")).AsString();
+            cons.Next();
+        }
+        cons.Close();
+        a->texto = decodifico_texto(texto);
+    }
+}
+
+void TAdendas::salvo(TImpQuery &cons)
+{
+    efsql::TransaccionLista transaccion(cons.Database);
+    efsql::ejecuto(cons, {QStringLiteral("delete FROM DGI00014"), QStringLiteral("where 1=1")});
+    efsql::ejecuto(cons, {QStringLiteral("delete FROM DGI00015"), QStringLiteral("where 1=1")});
+    for (int i = 0; i < Count(); ++i) {
+        const TAdenda &a = *items_[size_t(i)];
+        const QString n = QString::number(i);
+        efsql::ejecuto(cons, {QStringLiteral("insert into DGI00014 (codigo) values (") + n + u')'});
+        efsql::ejecuto(cons, {QStringLiteral("update DGI00014 set "), QStringLiteral("tipo=") + cons.StrQuoted(a.tipo) + u',',
+                              QStringLiteral("pais=") + QString::number(a.pais) + u',',
+                              QStringLiteral("moneda=") + QString::number(a.moneda) + u',',
+                              QStringLiteral("pago=") + QString::number(a.pago), QStringLiteral("where codigo=") + n});
+        const QString texto = codifico_texto(a.texto);
+        for (qsizetype desde = 0, j = 0; desde < texto.size(); desde += kLargoPieza, ++j)
+            efsql::ejecuto(cons, {QStringLiteral("insert into DGI00015 (") + cons.FieldName(QStringLiteral("codigoadenda")) +
+                                      QStringLiteral(",orden,texto) values (") + n + u',',
+                                  QString::number(j) + u',', cons.StrQuoted(texto.mid(desde, kLargoPieza)) + u')'});
+    }
+    transaccion.confirmo();
+    for (int i = 0; i < Count(); ++i)
+        items_[size_t(i)]->codigo = i;
+}
+
+void TAdendas::cargo_lv(QTreeWidget *lv, Tipos_Doc_DGI &tipos, const std::function<QString(int)> &nombreMoneda,
+                        const std::function<QString(int)> &nombrePais) const
+{
+    lv->clear();
+    const QString nada = QStringLiteral("---");
+    for (int i = 0; i < Count(); ++i) {
+        const TAdenda &a = *items_[size_t(i)];
+        QString pago = nada;
+        if (a.pago == 1)
+            pago = QStringLiteral("Contado");
+        else if (a.pago == 2)
+            pago = QStringLiteral("Credito");
+        auto *item = new QTreeWidgetItem(
+            lv, QStringList{a.tipo.isEmpty() ? nada : tipos.doy_Nombre(a.tipo),
+                            a.moneda <= 0 ? nada : nombreMoneda(a.moneda), a.pais <= 0 ? nada : nombrePais(a.pais), pago});
+        item->setData(0, Qt::UserRole, i);
+    }
+}

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The CAE ranges of the e-invoicing configuration (table DGI00005): for each
+// CFE type and series, the numbers the tax authority granted under one CAE
+// code and the days between which they may be used. The settings screen
+// edits the list; the configuration loads and saves it; the numbering reads
+// the table directly.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TImpQuery;
+class QTreeWidget;
+class Tipos_Doc_DGI;
+
+struct TCae {
+    int id = 0;                // position in the list when last saved (0, 1, ...)
+    QString idDGI;             // the authority's CAE code
+    QString serie;
+    int nroInicio = 0;
+    int nroFin = 0;
+    QString tipoDocumento;     // CFE type code
+    QString fechaInicio;       // first valid day, "yyyyMMdd"
+    QString fechaVencimiento;  // last valid day, "yyyyMMdd"
+    int activo = 0;            // 1 when not yet expired when taken in (shown as the row's icon)
+};
+
+class TCaes {
+public:
+    TCaes() = default;
+    TCaes(const TCaes &) = delete;
+    TCaes &operator=(const TCaes &) = delete;
+
+    TCae *add();
+    TCae *get_item(int i) const; // nullptr outside the list
+    int Count() const { return int(items_.size()); }
+    void Clear() { items_.clear(); }
+    void Delete(int i);
+
+    // Reloads the list from DGI00005, by type and then last valid day.
+    void cargo(TImpQuery &cons);
+    // Rewrites DGI00005 from the list (ids become 0, 1, ...) in one
+    // transaction: a failure part way raises and keeps the old rows. Then
+    // enters each range's type in the catalogue when it is missing.
+    void salvo(TImpQuery &cons, Tipos_Doc_DGI *tipos);
+    // Caption idDGI; sub-items serie, the two numbers right-aligned in 7,
+    // tipoDocumento, the two dates as dd/MM/yyyy. The item's data holds id
+    // (Qt::UserRole, the state index) and activo (Qt::UserRole + 1, the image).
+    void cargo_lv(QTreeWidget *lv) const;
+
+    // The second seeding of the catalogue: inserts the one known row of that
+    // type code; other codes and a failed insert do nothing.
+    static void agrego_tipos_de_documentos_DGI(const QString &tipoDocumento, TImpQuery &Cons);
+
+private:
+    std::vector<std::unique_ptr<TCae>> items_;
+};

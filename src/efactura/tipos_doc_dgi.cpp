@@ -1,0 +1,457 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "efactura/tipos_doc_dgi.h"
+
+#include "common/httpsclient.h"
+#include "common/xmlnodes.h"
+#include "data/dbconn.h"
+#include "data/timpquery.h"
+#include "efactura/efconsulta.h"
+#include "efactura/servicioefactura.h"
+
+#include <QComboBox>
+#include <QDomDocument>
+#include <QTreeWidget>
+
+using efsql::abro;
+using efsql::ejecuto;
+using efsql::intento;
+using efsql::sondeo;
+
+namespace {
+
+struct Semilla {
+    const char *codigo, *nombre, *tag, *tipoDoc;
+    int rut, ambiente;
+};
+
+// The rows written when the table is created (nombreImpr = nombre).
+constexpr Semilla kSemillas[] = {
+    {"101", "E-Ticket", "eTck", "F", 0, 1},
+    {"111", "E-Factura", "eFact", "F", 1, 1},
+    {"102", "NC de e-Ticket", "eTck", "C", 0, 1},
+    {"112", "NC de e-Factura", "eFact", "C", 1, 1},
+    {"103", "ND de e-Ticket", "eTck", "D", 0, 1},
+    {"113", "ND de e-Factura", "eFact", "D", 1, 1},
+    {"182", "E-Resguardo", "eResg", "G", 1, 1},
+    {"181", "E-Remito", "eRem", "H", 1, 1},
+    {"281", "E-Remito Contingencia", "eRem", "H", 1, 1},
+    {"F01", "Factura", "eFact", "F", 9, 0},
+    {"C01", "Nota de Credito", "eFact", "C", 9, 0},
+    {"D01", "Nota de Debito", "eFact", "D", 9, 0},
+    {"H01", "Remito", "eRem", "H", 9, 0},
+    {"F02", "Factura Venta por Cuenta Ajena", "eFact", "F", 9, 0},
+    {"131", "E-Ticket Venta por Cuenta Ajena", "eTck", "F", 0, 1},
+    {"141", "E-Factura Venta por Cuenta Ajena", "eFact", "F", 1, 1},
+    {"132", "NC de e-Ticket Venta por Cuenta Ajena", "eTck", "C", 0, 1},
+    {"142", "NC de e-Factura Venta por Cuenta Ajena", "eFact", "C", 1, 1},
+};
+
+// The receipt rows of the upgrade (tag eFact, kind R, NC 0, recibo 1).
+constexpr Semilla kRecibos[] = {
+    {"R00", "Recibo", "eFact", "R", 9, 0},
+    {"R01", "E-Ticket Cobranza", "eFact", "R", 0, 1},
+    {"R11", "E-Factura Cobranza", "eFact", "R", 1, 1},
+};
+
+QString L(const char *s) { return QString::fromLatin1(s); }
+
+QStringList insert_semilla(const TImpQuery &q, const Semilla &s)
+{
+    return {QStringLiteral("insert into DGI00009 (codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente)"),
+            QStringLiteral("values (") + q.StrQuoted(L(s.codigo)) + u',' + q.StrQuoted(L(s.nombre)) + u',' +
+                q.StrQuoted(L(s.nombre)) + u',' + q.StrQuoted(L(s.tag)) + u',' + q.StrQuoted(L(s.tipoDoc)) + u',' +
+                QString::number(s.rut) + u',' + QString::number(s.ambiente) + u')'};
+}
+
+// "'a','b',..." of the codes, quoted by the query.
+QString lista_codigos(const TImpQuery &q, const QStringList &codigos)
+{
+    QStringList out;
+    for (const QString &c : codigos)
+        out << q.StrQuoted(c);
+    return out.join(u',');
+}
+
+// Empties a combo's selection, or selects its only item when asked.
+void termino_combo(QComboBox *combo, bool seleccionUnica)
+{
+    combo->setCurrentIndex(seleccionUnica && combo->count() == 1 ? 0 : -1);
+}
+
+} // namespace
+
+Tipos_Doc_DGI::Tipos_Doc_DGI(DBConn *db) : cons(std::make_unique<TImpQuery>(db))
+{
+    inicializo_tabla();
+}
+
+Tipos_Doc_DGI::~Tipos_Doc_DGI() = default;
+
+void Tipos_Doc_DGI::inicializo_tabla()
+{
+    TImpQuery &q = *cons;
+    const QString dondeCodigo101 = QStringLiteral("where codigo=") + q.StrQuoted(QStringLiteral("101"));
+
+    // 1. The table with its unique key and seed rows.
+    if (!sondeo(q, {QStringLiteral("select * from DGI00009"), dondeCodigo101})) {
+        const bool creada = intento(q, {QStringLiteral("create table DGI00009 ("), QStringLiteral("codigo varchar(3),"),
+                                        QStringLiteral("nombre varchar(50),"), QStringLiteral("nombreImpr varchar(50),"),
+                                        QStringLiteral("tag varchar(20),"), QStringLiteral("tipoDoc varchar(3),"),
+                                        QStringLiteral("rut integer,"), QStringLiteral("ambiente integer)")});
+        if (creada &&
+            intento(q, {QStringLiteral("create unique index DGI00009PX on DGI00009 (codigo, rut, ambiente)")})) {
+            for (const Semilla &s : kSemillas)
+                intento(q, insert_semilla(q, s));
+        }
+    }
+
+    // 2. rut: which receivers a type serves.
+    if (!sondeo(q, {QStringLiteral("select rut from DGI00009"), dondeCodigo101})) {
+        intento(q, {QStringLiteral("alter table DGI00009 add rut integer")});
+        const struct {
+            int valor;
+            QStringList codigos;
+        } ruts[] = {{0, {"101", "102", "103", "R01"}}, {1, {"111", "112", "113", "182", "R11"}},
+                    {9, {"F01", "C01", "D01", "R00"}}};
+        for (const auto &r : ruts)
+            ejecuto(q, {QStringLiteral("update DGI00009 set rut=") + QString::number(r.valor),
+                        QStringLiteral("where codigo in (") + lista_codigos(q, r.codigos) + u')'});
+    }
+
+    // 3. ambiente: 1 electronic types, 0 internal ones.
+    if (!sondeo(q, {QStringLiteral("select ambiente from DGI00009"), dondeCodigo101})) {
+        intento(q, {QStringLiteral("alter table DGI00009 add ambiente integer")});
+        ejecuto(q, {QStringLiteral("update DGI00009 set ambiente=0"),
+                    QStringLiteral("where codigo in (") + lista_codigos(q, {"F01", "C01", "D01", "R00"}) + u')'});
+        ejecuto(q, {QStringLiteral("update DGI00009 set ambiente=1"),
+                    QStringLiteral("where codigo in (") +
+                        lista_codigos(q, {"101", "111", "102", "112", "103", "113", "182", "R01", "R11"}) + u')'});
+    }
+
+    // 4. NC: types a credit note may refer to.
+    if (!sondeo(q, {QStringLiteral("select nc from DGI00009")})) {
+        intento(q, {QStringLiteral("alter table DGI00009 add NC integer")});
+        for (const char *c : {"101", "111", "103", "113", "F01", "121"})
+            ejecuto(q, {QStringLiteral("update DGI00009 set NC=1"), QStringLiteral("where codigo=") + q.StrQuoted(L(c))});
+    }
+
+    // 5. The internal invoice and credit note, and the contingency names.
+    bool hayF01 = false;
+    try {
+        hayF01 = abro(q, {QStringLiteral("select * from DGI00009"),
+                          QStringLiteral("where codigo=") + q.StrQuoted(QStringLiteral("F01"))});
+    } catch (const EDatabaseError &) {
+    }
+    q.Close();
+    if (!hayF01) {
+        intento(q, insert_semilla(q, kSemillas[9]));  // F01
+        intento(q, insert_semilla(q, kSemillas[10])); // C01
+        intento(q, {QStringLiteral("update DGI00009 set nombre=") + q.StrQuoted(QStringLiteral("E-Ticket Contingencia")),
+                    QStringLiteral("where codigo=") + q.StrQuoted(QStringLiteral("201"))});
+        intento(q, {QStringLiteral("update DGI00009 set nombre=") + q.StrQuoted(QStringLiteral("E-Factura Contingencia")),
+                    QStringLiteral("where codigo=") + q.StrQuoted(QStringLiteral("211"))});
+    }
+
+    // 6. The receipt types and their flag.
+    bool recibosListos = false;
+    try {
+        recibosListos = abro(q, {QStringLiteral("select recibo from DGI00009"),
+                                 QStringLiteral("where codigo=") + q.StrQuoted(QStringLiteral("R00"))}) &&
+                        q.FieldByName(QStringLiteral("recibo")).AsInteger() == 1;
+    } catch (const EDatabaseError &) {
+    }
+    q.Close();
+    if (!recibosListos) {
+        intento(q, {QStringLiteral("alter table DGI00009 add recibo integer")});
+        for (const Semilla &s : kRecibos) {
+            const QString donde = QStringLiteral("where codigo=") + q.StrQuoted(L(s.codigo));
+            // A code already present (older tables knew the receipts before
+            // the flag) is updated in place: inserting it again would leave a
+            // bare row beside it on every start.
+            bool existe = false;
+            try {
+                existe = abro(q, {QStringLiteral("select codigo from DGI00009"), donde});
+            } catch (const EDatabaseError &) {
+            }
+            q.Close();
+            if (!existe &&
+                !intento(q, {QStringLiteral("insert into DGI00009 (codigo) values (") + q.StrQuoted(L(s.codigo)) + u')'}))
+                continue;
+            intento(q, {QStringLiteral("update DGI00009 set"),
+                        QStringLiteral("nombre=") + q.StrQuoted(L(s.nombre)) + u',',
+                        QStringLiteral("nombreimpr=") + q.StrQuoted(L(s.nombre)) + u',',
+                        QStringLiteral("tag=") + q.StrQuoted(L(s.tag)) + u',',
+                        QStringLiteral("tipodoc=") + q.StrQuoted(L(s.tipoDoc)) + u',',
+                        QStringLiteral("rut=") + QString::number(s.rut) + u',',
+                        QStringLiteral("ambiente=") + QString::number(s.ambiente) + u',',
+                        QStringLiteral("nc=0,"), QStringLiteral("recibo=1"), donde});
+        }
+    }
+
+    // 7. email: types whose documents are mailed.
+    if (!sondeo(q, {QStringLiteral("select email from DGI00009")})) {
+        intento(q, {QStringLiteral("alter table DGI00009 add email integer")});
+        ejecuto(q, {QStringLiteral("update DGI00009 set email=1"), QStringLiteral("where 1=1")});
+    }
+
+    // 8. ND: types a debit note may refer to.
+    if (!sondeo(q, {QStringLiteral("select nd from DGI00009")})) {
+        intento(q, {QStringLiteral("alter table DGI00009 add ND integer")});
+        ejecuto(q, {QStringLiteral("update DGI00009 set ND=0"), QStringLiteral("where 1=1")});
+        ejecuto(q, {QStringLiteral("update DGI00009 set ND=1"),
+                    QStringLiteral("where tipodoc=") + q.StrQuoted(QStringLiteral("C"))});
+    }
+}
+
+dataTipoDoc Tipos_Doc_DGI::consulto_servicio(const QString &cfe)
+{
+    dataTipoDoc d;
+    d.codigo = cfe;
+    THttpsClient http;
+    const QString cuerpo =
+        http.Get(efact_direccion_servidor() + QStringLiteral("/ws/wstipodocsefact.exe?tipodoc=") + cfe);
+    if (http.httpRes < 200 || http.httpRes >= 300)
+        return d;
+    QDomDocument xml;
+    if (!xml.setContent(cuerpo))
+        return d;
+    const QDomNode tipo = doy_nodo(xml.documentElement(), QStringLiteral("TipoDoc"));
+    if (tipo.isNull())
+        return d;
+    // An answer about another type is no answer about this one.
+    const QString codigo = doy_texto_nodo(tipo, QStringLiteral("Codigo"));
+    if (!codigo.isEmpty() && codigo != cfe.trimmed())
+        return d;
+    d.nombre = doy_texto_nodo(tipo, QStringLiteral("Nombre"));
+    d.nomImp = doy_texto_nodo(tipo, QStringLiteral("NombreImpr"));
+    d.tag = doy_texto_nodo(tipo, QStringLiteral("Tag"));
+    d.TipDoc = doy_texto_nodo(tipo, QStringLiteral("TipoDoc"));
+    d.recibo = doy_entero_nodo(tipo, QStringLiteral("Recibo"));
+    d.nc = doy_entero_nodo(tipo, QStringLiteral("NC"));
+    d.rut = doy_entero_nodo(tipo, QStringLiteral("Rut"));
+    d.ambiente = doy_entero_nodo(tipo, QStringLiteral("Ambiente"));
+    d.email = doy_entero_nodo(tipo, QStringLiteral("EMail"));
+    return d;
+}
+
+void Tipos_Doc_DGI::agregarCFE(const QString &cfe)
+{
+    if (existe(cfe))
+        return;
+    const dataTipoDoc d = consulto_servicio(cfe);
+    TImpQuery &q = *cons;
+    intento(q, {QStringLiteral("insert into DGI00009"),
+                QStringLiteral("(codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente,NC,recibo,email)"),
+                QStringLiteral("values (") + q.StrQuoted(d.codigo) + u',' + q.StrQuoted(d.nombre) + u',' +
+                    q.StrQuoted(d.nomImp) + u',' + q.StrQuoted(d.tag) + u',' + q.StrQuoted(d.TipDoc) + u',' +
+                    QString::number(d.rut) + u',' + QString::number(d.ambiente) + u',' + QString::number(d.nc) +
+                    u',' + QString::number(d.recibo) + u',' + QString::number(d.email) + u')'});
+}
+
+bool Tipos_Doc_DGI::existe(const QString &cfe)
+{
+    bool hay = false;
+    try {
+        hay = abro(*cons, {QStringLiteral("select codigo from DGI00009"),
+                           QStringLiteral("where codigo=") + cons->StrQuoted(cfe)});
+    } catch (const EDatabaseError &) {
+    }
+    cons->Close();
+    return hay;
+}
+
+QString Tipos_Doc_DGI::doy_campo(const QString &campo, const QString &TipoCFE)
+{
+    QString valor;
+    if (abro(*cons, {QStringLiteral("select ") + campo + QStringLiteral(" from DGI00009"),
+                     QStringLiteral("where codigo=") + cons->StrQuoted(TipoCFE)}))
+        valor = cons->FieldByName(campo).AsString();
+    cons->Close();
+    return valor;
+}
+
+QString Tipos_Doc_DGI::doy_tipo(const QString &TipoCFE) { return doy_campo(QStringLiteral("tipoDoc"), TipoCFE); }
+QString Tipos_Doc_DGI::doy_Nombre(const QString &TipoCFE) { return doy_campo(QStringLiteral("nombre"), TipoCFE); }
+QString Tipos_Doc_DGI::doy_Nombre_Impr(const QString &TipoCFE)
+{
+    return doy_campo(QStringLiteral("nombreImpr"), TipoCFE);
+}
+QString Tipos_Doc_DGI::doy_Tag(const QString &TipoCFE) { return doy_campo(QStringLiteral("tag"), TipoCFE); }
+int Tipos_Doc_DGI::doy_Ambiente(const QString &TipoCFE)
+{
+    return doy_campo(QStringLiteral("ambiente"), TipoCFE).toInt();
+}
+bool Tipos_Doc_DGI::Enviar_Email_a_TipoDoc(const QString &TipoCFE)
+{
+    return doy_campo(QStringLiteral("email"), TipoCFE).toInt() == 1;
+}
+
+QString Tipos_Doc_DGI::doy_Codigo(const QString &nombre)
+{
+    QString codigo;
+    if (abro(*cons, {QStringLiteral("select codigo from DGI00009"),
+                     QStringLiteral("where nombre=") + cons->StrQuoted(nombre)}))
+        codigo = cons->FieldByName(QStringLiteral("codigo")).AsString();
+    cons->Close();
+    return codigo;
+}
+
+bool Tipos_Doc_DGI::perteneceAlTipoDeCfe(const QString &tipoDoc, const QString &cfe)
+{
+    const bool hay = abro(*cons, {QStringLiteral("select codigo from DGI00009"),
+                                  QStringLiteral("where tipoDoc=") + cons->StrQuoted(tipoDoc),
+                                  QStringLiteral("and codigo=") + cons->StrQuoted(cfe)});
+    cons->Close();
+    return hay;
+}
+
+QString Tipos_Doc_DGI::doy_por_defecto(const QString &tipo, int ambiente)
+{
+    QString nombre;
+    if (abro(*cons, {QStringLiteral("select nombre from DGI00009"),
+                     QStringLiteral("where tipodoc=") + cons->StrQuoted(tipo),
+                     QStringLiteral("and ambiente=") + QString::number(ambiente)}))
+        nombre = cons->FieldByName(QStringLiteral("nombre")).AsString();
+    cons->Close();
+    return nombre;
+}
+
+void Tipos_Doc_DGI::Cargo_combo(QComboBox *combo)
+{
+    combo->clear();
+    abro(*cons, {QStringLiteral("select codigo, nombre from DGI00009"), QStringLiteral("order by codigo")});
+    while (!cons->Eof()) {
+        combo->addItem(cons->FieldByName(QStringLiteral("nombre")).AsString(),
+                       cons->FieldByName(QStringLiteral("codigo")).AsString());
+        cons->Next();
+    }
+    cons->Close();
+    termino_combo(combo, false);
+}
+
+void Tipos_Doc_DGI::cargo_combo_distinto(QComboBox *combo, const QStringList &lineas, bool seleccionUnica)
+{
+    combo->clear();
+    abro(*cons, lineas);
+    while (!cons->Eof()) {
+        const QString nombre = cons->FieldByName(QStringLiteral("nombre")).AsString();
+        if (combo->findText(nombre, Qt::MatchExactly) < 0)
+            combo->addItem(nombre);
+        cons->Next();
+    }
+    cons->Close();
+    termino_combo(combo, seleccionUnica);
+}
+
+void Tipos_Doc_DGI::Cargo_combo_porTipoDoc(QComboBox *combo, const QStringList &lTipos)
+{
+    QStringList lineas{QStringLiteral("select nombre from DGI00009")};
+    if (!lTipos.isEmpty())
+        lineas << QStringLiteral("where tipoDoc in (") + lTipos.join(u',') + u')';
+    lineas << QStringLiteral("order by nombre");
+    cargo_combo_distinto(combo, lineas, false);
+}
+
+void Tipos_Doc_DGI::Cargo_combo_porTipoDoc(QComboBox *combo, const QString &tipo)
+{
+    cargo_combo_distinto(combo,
+                         {QStringLiteral("select nombre from DGI00009"),
+                          QStringLiteral("where tipoDoc=") + cons->StrQuoted(tipo), QStringLiteral("order by nombre")},
+                         false);
+}
+
+void Tipos_Doc_DGI::Cargo_combo_Documentos(QComboBox *cmbCFE, const QString &tipo, int ambiente, bool Rut)
+{
+    const QString anterior = cmbCFE->currentText();
+    cmbCFE->clear();
+    abro(*cons, {QStringLiteral("select nombre from DGI00009"),
+                 QStringLiteral("where tipoDoc=") + cons->StrQuoted(tipo),
+                 Rut ? QStringLiteral("and rut in (1,9)") : QStringLiteral("and rut in (0,9)"),
+                 ambiente == 2 ? QStringLiteral("and ambiente=1") : QStringLiteral("and ambiente=0")});
+    while (!cons->Eof()) {
+        cmbCFE->addItem(cons->FieldByName(QStringLiteral("nombre")).AsString());
+        cons->Next();
+    }
+    cons->Close();
+    termino_combo(cmbCFE, true);
+    const int i = cmbCFE->findText(anterior, Qt::MatchExactly);
+    if (!anterior.isEmpty() && i >= 0)
+        cmbCFE->setCurrentIndex(i);
+}
+
+void Tipos_Doc_DGI::Cargo_combo_Documento_para_Nota_Credito(QComboBox *cbo, bool rut)
+{
+    cargo_combo_distinto(cbo,
+                         {QStringLiteral("select nombre from DGI00009"), QStringLiteral("where NC=1"),
+                          rut ? QStringLiteral("and rut in (1,9)") : QStringLiteral("and rut in (0,9)"),
+                          QStringLiteral("order by nombre")},
+                         true);
+}
+
+void Tipos_Doc_DGI::Cargo_combo_Documento_para_Nota_Debito(QComboBox *cbo, bool rut)
+{
+    cargo_combo_distinto(cbo,
+                         {QStringLiteral("select nombre from DGI00009"), QStringLiteral("where ND=1"),
+                          rut ? QStringLiteral("and rut in (1,9)") : QStringLiteral("and rut in (0,9)"),
+                          QStringLiteral("order by nombre")},
+                         true);
+}
+
+void Tipos_Doc_DGI::Cargo_combo_Documento_para_Recibos(QComboBox *cbo, int rut, bool produccion)
+{
+    QStringList lineas{QStringLiteral("select nombre from DGI00009"), QStringLiteral("where recibo=1")};
+    if (rut == 0)
+        lineas << QStringLiteral("and rut in (0,9)");
+    else if (rut == 1)
+        lineas << QStringLiteral("and rut in (1,9)");
+    if (!produccion)
+        lineas << QStringLiteral("and ambiente=0");
+    lineas << QStringLiteral("order by nombre");
+    cargo_combo_distinto(cbo, lineas, true);
+}
+
+void Tipos_Doc_DGI::Cargo_listView(QTreeWidget *lista, int amb, bool marcados)
+{
+    lista->clear();
+    QStringList lineas{QStringLiteral("select * from DGI00009")};
+    if (amb == 0)
+        lineas << QStringLiteral("where ambiente=0");
+    else if (amb > 0)
+        lineas << QStringLiteral("where ambiente=1");
+    lineas << QStringLiteral("order by nombre");
+    abro(*cons, lineas);
+    while (!cons->Eof()) {
+        dataTipoDoc d;
+        d.codigo = cons->FieldByName(QStringLiteral("codigo")).AsString();
+        d.nombre = cons->FieldByName(QStringLiteral("nombre")).AsString();
+        d.TipDoc = cons->FieldByName(QStringLiteral("tipoDoc")).AsString();
+        auto *item = new QTreeWidgetItem(lista, QStringList{d.codigo, d.nombre});
+        item->setData(0, Qt::UserRole, QVariant::fromValue(d));
+        item->setCheckState(0, marcados ? Qt::Checked : Qt::Unchecked);
+        cons->Next();
+    }
+    cons->Close();
+}
+
+void Tipos_Doc_DGI::Cargo_listView_Email(QTreeWidget *lista)
+{
+    lista->clear();
+    abro(*cons, {QStringLiteral("select nombre, email from DGI00009"), QStringLiteral("order by nombre")});
+    while (!cons->Eof()) {
+        auto *item = new QTreeWidgetItem(lista, QStringList{cons->FieldByName(QStringLiteral("nombre")).AsString()});
+        item->setCheckState(0, cons->FieldByName(QStringLiteral("email")).AsInteger() == 1 ? Qt::Checked
+                                                                                            : Qt::Unchecked);
+        cons->Next();
+    }
+    cons->Close();
+}
+
+void Tipos_Doc_DGI::Salvo_listView_Email(QTreeWidget *lista)
+{
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = lista->topLevelItem(i);
+        ejecuto(*cons, {QStringLiteral("update DGI00009"),
+                        item->checkState(0) == Qt::Checked ? QStringLiteral("set email=1") : QStringLiteral("set email=0"),
+                        QStringLiteral("where nombre = ") + cons->StrQuoted(item->text(0))});
+    }
+}

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The catalogue of document types a billing document can take (table
+// DGI00009 of the invoicing database): the tax authority's CFE types ("101"
+// e-Ticket, "111" e-Factura, ...), the internal types used outside production
+// ("F01" Factura, "C01" Nota de Credito, ...) and the receipt types ("R00",
+// "R01", "R11"). For each: the names shown and printed, the element name of
+// the type inside the CFE XML (tag), the kind letter (F invoice, C credit
+// note, D debit note, G resguardo, H remito, R receipt) and the flags that
+// decide where the type is offered.
+//
+// Constructing the object on a connection creates, seeds and upgrades the
+// table; a second instance finds it ready. A type that is missing is fetched
+// from the e-invoicing service (agregarCFE). A code may stand in more than
+// one row (the unique key is codigo, rut, ambiente): lookups by code take the
+// first row the engine returns.
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class DBConn;
+class TImpQuery;
+class QComboBox;
+class QTreeWidget;
+
+// One type in memory, as the service answers it and the list views carry it.
+struct dataTipoDoc {
+    QString codigo;
+    QString nombre;
+    QString nomImp;
+    QString tag;
+    QString TipDoc;
+    int rut = 0;
+    int ambiente = 0;
+    int recibo = 0;
+    int nc = 0;
+    int email = 0;
+};
+Q_DECLARE_METATYPE(dataTipoDoc)
+
+class Tipos_Doc_DGI {
+public:
+    // Creates, seeds and upgrades DGI00009 on the invoicing connection.
+    explicit Tipos_Doc_DGI(DBConn *db);
+    ~Tipos_Doc_DGI();
+    Tipos_Doc_DGI(const Tipos_Doc_DGI &) = delete;
+    Tipos_Doc_DGI &operator=(const Tipos_Doc_DGI &) = delete;
+
+    // Makes sure the type exists; when it does not, asks the e-invoicing
+    // service for its attributes and inserts it. A failed answer still
+    // stores the code alone (empty names, flags 0).
+    void agregarCFE(const QString &cfe);
+    // The service's answer for a type: the code asked alone when the call
+    // fails, the answer is no XML, lacks "TipoDoc" or names another type.
+    static dataTipoDoc consulto_servicio(const QString &cfe);
+
+    // True when a row has that code; false when none or the query fails.
+    bool existe(const QString &cfe);
+
+    // Lookups by code; a code not in the table gives an empty text, 0 or false.
+    QString doy_tipo(const QString &TipoCFE);        // kind letter
+    QString doy_Nombre(const QString &TipoCFE);
+    QString doy_Nombre_Impr(const QString &TipoCFE);
+    QString doy_Tag(const QString &TipoCFE);
+    int doy_Ambiente(const QString &TipoCFE);
+    bool Enviar_Email_a_TipoDoc(const QString &TipoCFE);
+
+    // The code of the type shown with that name; empty when none.
+    QString doy_Codigo(const QString &nombre);
+    bool perteneceAlTipoDeCfe(const QString &tipoDoc, const QString &cfe);
+    // The name of the first type of that kind and environment; empty when none.
+    QString doy_por_defecto(const QString &tipo, int ambiente);
+
+    // Combos. Each empties the combo first; items show nombre.
+    // All types by code; each item's data (Qt::UserRole) is its code.
+    void Cargo_combo(QComboBox *combo);
+    // Types whose kind is in lTipos, entries already SQL literals ("'F'");
+    // all types when the list is empty. Each name once, by name.
+    void Cargo_combo_porTipoDoc(QComboBox *combo, const QStringList &lTipos);
+    void Cargo_combo_porTipoDoc(QComboBox *combo, const QString &tipo);
+    // The types a document of kind tipo may take: in production (ambiente 2)
+    // the CFE types, otherwise the internal ones; of the receiver's family
+    // (Rut: identified by RUT). A single item is selected; the text selected
+    // before stays selected when it is offered again.
+    void Cargo_combo_Documentos(QComboBox *cmbCFE, const QString &tipo, int ambiente, bool Rut);
+    void Cargo_combo_Documento_para_Nota_Credito(QComboBox *cbo, bool rut);
+    void Cargo_combo_Documento_para_Nota_Debito(QComboBox *cbo, bool rut);
+    // rut 0: receivers without RUT; 1: with RUT; any other: both.
+    void Cargo_combo_Documento_para_Recibos(QComboBox *cbo, int rut, bool produccion);
+
+    // List views: caption codigo, sub-item nombre, the dataTipoDoc as the
+    // item's data; amb below 0 all types, 0 internal ones, above 0 CFE types.
+    void Cargo_listView(QTreeWidget *lista, int amb, bool marcados);
+    // Caption nombre, ticked when the type is mailed.
+    void Cargo_listView_Email(QTreeWidget *lista);
+    // Stores each item's tick as the e-mail flag of the type of that name.
+    void Salvo_listView_Email(QTreeWidget *lista);
+
+    TImpQuery &consulta() { return *cons; }
+
+private:
+    void inicializo_tabla();
+    QString doy_campo(const QString &campo, const QString &TipoCFE);
+    void cargo_combo_distinto(QComboBox *combo, const QStringList &lineas, bool seleccionUnica);
+
+    std::unique_ptr<TImpQuery> cons;
+};

@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "efactdbtest.h"
+
+#include "efactura/tipos_doc_dgi.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+namespace {
+
+using Route = FakeEfactService::Route;
+using Failure = FakeEfactService::Failure;
+
+const QString kTabla = QStringLiteral(
+    "select codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente,NC,recibo,email,ND from DGI00009 order by codigo");
+
+QStringList items(const QComboBox &c)
+{
+    QStringList out;
+    for (int i = 0; i < c.count(); ++i)
+        out << c.itemText(i);
+    return out;
+}
+
+QStringList ordenados(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+} // namespace
+
+class TiposDocDgiTest : public EfactDbTest {};
+
+TEST_P(TiposDocDgiTest, FreshDatabaseGetsSeedsAndEveryUpgrade)
+{
+    Tipos_Doc_DGI tipos(db());
+    // codigo|nombre|nombreImpr|tag|tipoDoc|rut|ambiente|NC|recibo|email|ND; ~ is NULL.
+    const QStringList esperadas{
+        "101|E-Ticket|E-Ticket|eTck|F|0|1|1|~|1|0",
+        "102|NC de e-Ticket|NC de e-Ticket|eTck|C|0|1|~|~|1|1",
+        "103|ND de e-Ticket|ND de e-Ticket|eTck|D|0|1|1|~|1|0",
+        "111|E-Factura|E-Factura|eFact|F|1|1|1|~|1|0",
+        "112|NC de e-Factura|NC de e-Factura|eFact|C|1|1|~|~|1|1",
+        "113|ND de e-Factura|ND de e-Factura|eFact|D|1|1|1|~|1|0",
+        "131|E-Ticket Venta por Cuenta Ajena|E-Ticket Venta por Cuenta Ajena|eTck|F|0|1|~|~|1|0",
+        "132|NC de e-Ticket Venta por Cuenta Ajena|NC de e-Ticket Venta por Cuenta Ajena|eTck|C|0|1|~|~|1|1",
+        "141|E-Factura Venta por Cuenta Ajena|E-Factura Venta por Cuenta Ajena|eFact|F|1|1|~|~|1|0",
+        "142|NC de e-Factura Venta por Cuenta Ajena|NC de e-Factura Venta por Cuenta Ajena|eFact|C|1|1|~|~|1|1",
+        "181|E-Remito|E-Remito|eRem|H|1|1|~|~|1|0",
+        "182|E-Resguardo|E-Resguardo|eResg|G|1|1|~|~|1|0",
+        "281|E-Remito Contingencia|E-Remito Contingencia|eRem|H|1|1|~|~|1|0",
+        "C01|Nota de Credito|Nota de Credito|eFact|C|9|0|~|~|1|1",
+        "D01|Nota de Debito|Nota de Debito|eFact|D|9|0|~|~|1|0",
+        "F01|Factura|Factura|eFact|F|9|0|1|~|1|0",
+        "F02|Factura Venta por Cuenta Ajena|Factura Venta por Cuenta Ajena|eFact|F|9|0|~|~|1|0",
+        "H01|Remito|Remito|eRem|H|9|0|~|~|1|0",
+        "R00|Recibo|Recibo|eFact|R|9|0|0|1|1|0",
+        "R01|E-Ticket Cobranza|E-Ticket Cobranza|eFact|R|0|1|0|1|1|0",
+        "R11|E-Factura Cobranza|E-Factura Cobranza|eFact|R|1|1|0|1|1|0",
+    };
+    EXPECT_EQ(filas(kTabla), esperadas);
+
+    // A second instance (the envelope's) finds the table ready.
+    Tipos_Doc_DGI segunda(db());
+    EXPECT_EQ(filas(kTabla), esperadas);
+    EXPECT_EQ(ws->requests().size(), 0);
+}
+
+TEST_P(TiposDocDgiTest, OldTableIsUpgradedWithoutStrayRows)
+{
+    exec(db(), "create table DGI00009 (codigo varchar(3), nombre varchar(50), nombreImpr varchar(50), "
+               "tag varchar(20), tipoDoc varchar(3))");
+    for (const char *fila : {"'101','E-Ticket','E-Ticket','eTck','F'", "'111','E-Factura','E-Factura','eFact','F'",
+                             "'F01','Factura','Factura','eFact','F'", "'C01','Nota de Credito','NdC','eFact','C'",
+                             "'R00','Recibo viejo','Recibo','eFact','R'", "'X99','Otro','Otro','eFact','F'"})
+        exec(db(), QStringLiteral("insert into DGI00009 values (%1)").arg(QString::fromLatin1(fila)));
+
+    const QStringList esperadas{
+        "101|E-Ticket|E-Ticket|eTck|F|0|1|1|~|1|0",
+        "111|E-Factura|E-Factura|eFact|F|1|1|1|~|1|0",
+        "C01|Nota de Credito|NdC|eFact|C|9|0|~|~|1|1",
+        "F01|Factura|Factura|eFact|F|9|0|1|~|1|0",
+        // The receipt known before its flag is brought up to date in place.
+        "R00|Recibo|Recibo|eFact|R|9|0|0|1|1|0",
+        "R01|E-Ticket Cobranza|E-Ticket Cobranza|eFact|R|0|1|0|1|1|0",
+        "R11|E-Factura Cobranza|E-Factura Cobranza|eFact|R|1|1|0|1|1|0",
+        // A code the upgrade does not list keeps rut and ambiente empty.
+        "X99|Otro|Otro|eFact|F|~|~|~|~|1|0",
+    };
+    {
+        Tipos_Doc_DGI tipos(db());
+        EXPECT_EQ(filas(kTabla), esperadas);
+        QComboBox combo;
+        tipos.Cargo_combo_Documentos(&combo, "F", 1, false);
+        EXPECT_EQ(items(combo), QStringList{"Factura"}); // X99 drops out of the filtered combo
+    }
+    Tipos_Doc_DGI otra(db());
+    EXPECT_EQ(filas(kTabla), esperadas);
+}
+
+TEST_P(TiposDocDgiTest, LookupsByCodeNameLetterAndEnvironment)
+{
+    Tipos_Doc_DGI t(db());
+    struct Caso {
+        const char *codigo, *tipo, *nombre, *nombreImpr, *tag;
+        int ambiente;
+        bool email, existe;
+    };
+    const Caso casos[] = {
+        {"101", "F", "E-Ticket", "E-Ticket", "eTck", 1, true, true},
+        {"182", "G", "E-Resguardo", "E-Resguardo", "eResg", 1, true, true},
+        {"281", "H", "E-Remito Contingencia", "E-Remito Contingencia", "eRem", 1, true, true},
+        {"C01", "C", "Nota de Credito", "Nota de Credito", "eFact", 0, true, true},
+        {"R01", "R", "E-Ticket Cobranza", "E-Ticket Cobranza", "eFact", 1, true, true},
+        {"999", "", "", "", "", 0, false, false},
+        {"1'1", "", "", "", "", 0, false, false},
+        {"", "", "", "", "", 0, false, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        EXPECT_EQ(t.doy_tipo(c.codigo), c.tipo);
+        EXPECT_EQ(t.doy_Nombre(c.codigo), c.nombre);
+        EXPECT_EQ(t.doy_Nombre_Impr(c.codigo), c.nombreImpr);
+        EXPECT_EQ(t.doy_Tag(c.codigo), c.tag);
+        EXPECT_EQ(t.doy_Ambiente(c.codigo), c.ambiente);
+        EXPECT_EQ(t.Enviar_Email_a_TipoDoc(c.codigo), c.email);
+        EXPECT_EQ(t.existe(c.codigo), c.existe);
+    }
+    EXPECT_EQ(t.doy_Codigo("Nota de Credito"), "C01");
+    EXPECT_EQ(t.doy_Codigo("E-Factura Cobranza"), "R11");
+    EXPECT_EQ(t.doy_Codigo("No existe"), "");
+    EXPECT_TRUE(t.perteneceAlTipoDeCfe("C", "112"));
+    EXPECT_FALSE(t.perteneceAlTipoDeCfe("F", "112"));
+    EXPECT_EQ(t.doy_por_defecto("R", 0), "Recibo");
+    EXPECT_EQ(t.doy_por_defecto("G", 1), "E-Resguardo");
+    EXPECT_EQ(t.doy_por_defecto("G", 0), "");
+}
+
+TEST_P(TiposDocDgiTest, CombosAndListViews)
+{
+    Tipos_Doc_DGI t(db());
+    QComboBox c;
+
+    // Outside production the internal types, in production the receiver's family.
+    t.Cargo_combo_Documentos(&c, "F", 1, true);
+    EXPECT_EQ(ordenados(items(c)), (QStringList{"Factura", "Factura Venta por Cuenta Ajena"}));
+    EXPECT_EQ(c.currentIndex(), -1);
+    t.Cargo_combo_Documentos(&c, "F", 2, true);
+    EXPECT_EQ(ordenados(items(c)), (QStringList{"E-Factura", "E-Factura Venta por Cuenta Ajena"}));
+    c.setCurrentIndex(c.findText("E-Factura"));
+    t.Cargo_combo_Documentos(&c, "F", 2, true);
+    EXPECT_EQ(c.currentText(), "E-Factura"); // a choice that survives the refill stays
+    t.Cargo_combo_Documentos(&c, "F", 2, false);
+    EXPECT_EQ(ordenados(items(c)), (QStringList{"E-Ticket", "E-Ticket Venta por Cuenta Ajena"}));
+    EXPECT_EQ(c.currentIndex(), -1);
+    t.Cargo_combo_Documentos(&c, "C", 0, false);
+    EXPECT_EQ(items(c), QStringList{"Nota de Credito"});
+    EXPECT_EQ(c.currentText(), "Nota de Credito"); // a single item is chosen
+
+    t.Cargo_combo_porTipoDoc(&c, QStringList{"'F'", "'D'"});
+    EXPECT_EQ(items(c), (QStringList{"E-Factura", "E-Factura Venta por Cuenta Ajena", "E-Ticket",
+                                     "E-Ticket Venta por Cuenta Ajena", "Factura", "Factura Venta por Cuenta Ajena",
+                                     "ND de e-Factura", "ND de e-Ticket", "Nota de Debito"}));
+    t.Cargo_combo_porTipoDoc(&c, QStringList{});
+    EXPECT_EQ(c.count(), 21);
+    t.Cargo_combo_porTipoDoc(&c, QStringLiteral("G"));
+    EXPECT_EQ(items(c), QStringList{"E-Resguardo"});
+
+    t.Cargo_combo(&c);
+    ASSERT_EQ(c.count(), 21);
+    EXPECT_EQ(c.itemText(0), "E-Ticket");
+    EXPECT_EQ(c.itemData(0).toString(), "101");
+    EXPECT_EQ(c.itemData(20).toString(), "R11");
+
+    t.Cargo_combo_Documento_para_Nota_Credito(&c, true);
+    EXPECT_EQ(items(c), (QStringList{"E-Factura", "Factura", "ND de e-Factura"}));
+    t.Cargo_combo_Documento_para_Nota_Debito(&c, false);
+    EXPECT_EQ(items(c), (QStringList{"NC de e-Ticket", "NC de e-Ticket Venta por Cuenta Ajena", "Nota de Credito"}));
+    t.Cargo_combo_Documento_para_Recibos(&c, 0, false);
+    EXPECT_EQ(items(c), QStringList{"Recibo"});
+    EXPECT_EQ(c.currentIndex(), 0);
+    t.Cargo_combo_Documento_para_Recibos(&c, 5, true);
+    EXPECT_EQ(items(c), (QStringList{"E-Factura Cobranza", "E-Ticket Cobranza", "Recibo"}));
+
+    QTreeWidget lv;
+    lv.setColumnCount(2);
+    t.Cargo_listView(&lv, 0, true);
+    ASSERT_EQ(lv.topLevelItemCount(), 6);
+    EXPECT_EQ(lv.topLevelItem(0)->text(0), "F01"); // by name: "Factura" first
+    EXPECT_EQ(lv.topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(lv.topLevelItem(0)->data(0, Qt::UserRole).value<dataTipoDoc>().TipDoc, "F");
+
+    t.Cargo_listView_Email(&lv);
+    ASSERT_EQ(lv.topLevelItemCount(), 21);
+    for (int i = 0; i < lv.topLevelItemCount(); ++i)
+        if (lv.topLevelItem(i)->text(0) == "E-Ticket")
+            lv.topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    t.Salvo_listView_Email(&lv);
+    EXPECT_FALSE(t.Enviar_Email_a_TipoDoc("101"));
+    EXPECT_TRUE(t.Enviar_Email_a_TipoDoc("111"));
+    EXPECT_EQ(cuenta("select count(*) from DGI00009 where email=1"), 20);
+}
+
+TEST_P(TiposDocDgiTest, MissingTypesAreFetchedFromTheService)
+{
+    Tipos_Doc_DGI t(db());
+    const QString fila = QStringLiteral(
+        "select codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente,NC,recibo,email,ND from DGI00009 where codigo='%1'");
+
+    t.agregarCFE("121");
+    EXPECT_EQ(filas(fila.arg("121")),
+              QStringList{"121|E-Factura Exportacion|E-Factura Exportacion|eFact_Exp|F|0|1|1|0|1|~"});
+    ASSERT_EQ(ws->count(Route::CfeType), 1);
+    EXPECT_EQ(ws->last(Route::CfeType).path, "/ws/wstipodocsefact.exe");
+    EXPECT_EQ(ws->last(Route::CfeType).param("tipodoc"), "121");
+
+    // A type already present asks nothing.
+    t.agregarCFE("101");
+    t.agregarCFE("121");
+    EXPECT_EQ(ws->count(Route::CfeType), 1);
+
+    // Whatever goes wrong, the code is stored alone.
+    const struct {
+        const char *codigo;
+        Failure fallo;
+    } fallos[] = {
+        {"201", Failure::Http404},    {"211", Failure::NotXml},    {"122", Failure::MalformedXml},
+        {"123", Failure::ErrorCode},  {"221", Failure::Http500},   {"999", Failure::None}, // unknown to the service
+    };
+    for (const auto &f : fallos) {
+        SCOPED_TRACE(f.codigo);
+        ws->setFailure(Route::CfeType, f.fallo);
+        t.agregarCFE(f.codigo);
+        EXPECT_EQ(filas(fila.arg(f.codigo)), QStringList{QString::fromLatin1(f.codigo) + "|||||0|0|0|0|0|~"});
+    }
+    ws->clearFailures();
+
+    // An answer about another type stores neither that one nor this one's data.
+    ws->setCannedReply(Route::CfeType, 200,
+                       "<R><TipoDoc><Codigo>124</Codigo><Nombre>Otro</Nombre><Tag>eFact_Exp</Tag></TipoDoc></R>");
+    t.agregarCFE("223");
+    EXPECT_EQ(filas(fila.arg("223")), QStringList{"223|||||0|0|0|0|0|~"});
+    EXPECT_TRUE(filas(fila.arg("124")).isEmpty());
+}
+
+ORV_DB_TEST_SUITE(TiposDocDgiTest);
