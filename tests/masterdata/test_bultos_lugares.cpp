@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Package kinds (read once into memory, with the bulk flag added on first
+// use) and places (keyed by name, completion, saving a list whole).
+#include "arnes.h"
+
+#include "masterdata/bultos.h"
+#include "masterdata/lugares.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+
+class Bultos : public BasesTest {
+protected:
+    void SetUp() override
+    {
+        BasesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char *fila : {"'BLK', 'E1', 'GRANEL SOLIDO'", "'DBK', 'E2', 'GRANEL SECO'",
+                                 "'LBK', 'E3', 'GRANEL LIQUIDO'", "'CAJ', 'E4', 'CAJA'", "'CAJ', 'E5', 'CAJON'"})
+            ejecuto_sql(aduana(), QStringLiteral("insert into DUA00016 (codigo, Cod_Externo, nombre) values (%1)")
+                                      .arg(fila));
+    }
+};
+
+TEST_P(Bultos, FirstStartAddsTheBulkFlagForThreeKinds)
+{
+    bultos b(aduana());
+    EXPECT_EQ(filas(aduana(), "select codigo, granel from DUA00016 order by codigo, cod_externo"),
+              (QStringList{"BLK|1", "CAJ|", "CAJ|", "DBK|1", "LBK|1"}));
+    EXPECT_TRUE(b.es_granel("BLK"));
+    EXPECT_TRUE(b.es_granel("LBK"));
+    EXPECT_FALSE(b.es_granel("CAJ"));
+    EXPECT_FALSE(b.es_granel("blk")); // lookups compare exactly
+    EXPECT_FALSE(b.es_granel("XXX"));
+
+    ejecuto_sql(aduana(), "update DUA00016 set granel=0 where codigo='BLK'");
+    bultos otra(aduana());
+    EXPECT_FALSE(otra.es_granel("BLK")); // a later start changes nothing
+}
+
+TEST_P(Bultos, LookupsAnswerFromWhatWasReadAtConstruction)
+{
+    bultos b(aduana());
+    EXPECT_EQ(b.doy_nombre("CAJ"), "CAJON"); // several rows of a code: the last in name order
+    EXPECT_EQ(b.doy_nombre("blk"), QString());
+    EXPECT_EQ(b.doy_codigo("CAJA"), "CAJ");
+    ejecuto_sql(aduana(), "insert into DUA00016 (codigo, Cod_Externo, nombre) values ('PAL', 'E9', 'PALLET')");
+    EXPECT_EQ(b.doy_nombre("PAL"), QString());
+    EXPECT_EQ(b.doy_codigo_ext("PALLET"), "E9"); // the table already has it
+    EXPECT_EQ(b.doy_codigo_ext("NADA"), "   ");
+    QComboBox combo;
+    b.cargo_combo_codigo(&combo);
+    EXPECT_EQ(items_combo(&combo), (QStringList{"CAJ", "CAJ", "LBK", "DBK", "BLK"}));
+    b.cargo_combo_nombre(&combo);
+    EXPECT_EQ(items_combo(&combo),
+              (QStringList{"CAJA", "CAJON", "GRANEL LIQUIDO", "GRANEL SECO", "GRANEL SOLIDO"}));
+}
+
+TEST_P(Bultos, TableOperations)
+{
+    bultos b(aduana());
+    EXPECT_TRUE(b.EstaDuplicado("CAJ"));
+    EXPECT_FALSE(b.EstaDuplicado("BLK"));
+    EXPECT_EQ(b.doy_nombre_ext("E1"), "GRANEL SOLIDO");
+    b.grabo_cod_ext("CAJ", "E7");
+    EXPECT_EQ(filas(aduana(), "select distinct cod_externo from DUA00016 where codigo='CAJ'"), QStringList{"E7"});
+    b.Elimino("BLK", "E1");
+    EXPECT_EQ(filas(aduana(), "select count(*) from DUA00016"), QStringList{"4"});
+    EXPECT_EQ(b.doy_nombre("BLK"), "GRANEL SOLIDO"); // memory is not touched
+    QComboBox combo;
+    ejecuto_sql(aduana(), "delete from DUA00016 where codigo<>'LBK'");
+    bultos soloUno(aduana());
+    soloUno.cargo_combo_conCodigoNombre(&combo);
+    EXPECT_EQ(items_combo(&combo), QStringList{"GRANEL LIQUIDO='LBK'"});
+    EXPECT_EQ(combo.currentIndex(), 0);
+}
+
+class Lugares : public BasesTest {
+protected:
+    void lugar(lugares &l, const QString &nombre, const QString &codigo)
+    {
+        l.lugar = nombre;
+        l.codigo = codigo;
+        l.salvo();
+    }
+};
+
+TEST_P(Lugares, ComboSelectsASinglePlace)
+{
+    lugares l(transporte());
+    lugar(l, "MONTEVIDEO", "MVD");
+    QComboBox combo;
+    l.cargo_combo(&combo);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    lugar(l, "SALTO", "STO");
+    l.cargo_combo(&combo);
+    EXPECT_EQ(combo.currentIndex(), -1);
+}
+
+// Completion ignores case alike on every engine and takes "%" and "_" as
+// plain characters.
+TEST_P(Lugares, CompletesTheTypedStart)
+{
+    lugares l(transporte());
+    lugar(l, "MONTEVIDEO", "MVD");
+    lugar(l, "PASO_DE LOS TOROS", "PDT");
+    const struct {
+        const char *tecleado, *texto;
+        int inicio, largo;
+    } casos[] = {
+        {"MON", "MONTEVIDEO", 3, 7}, {"mon", "MONTEVIDEO", 3, 7}, {"MONTEVIDEO", "MONTEVIDEO", -1, 0},
+        {"XYZ", "XYZ", -1, 0},       {"%", "%", -1, 0},           {"_", "_", -1, 0},
+        {"PASO_", "PASO_DE LOS TOROS", 5, 12}, {"", "", -1, 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        QLineEdit edit(c.tecleado);
+        edit.deselect();
+        l.doy_lugar(&edit);
+        EXPECT_EQ(edit.text(), c.texto);
+        EXPECT_EQ(edit.selectionStart(), c.inicio);
+        EXPECT_EQ(edit.selectedText().size(), c.largo);
+    }
+}
+
+TEST_P(Lugares, AddingAPlaceGivesItABlankCodeOnce)
+{
+    lugares l(transporte());
+    l.actualizo("RIVERA");
+    lugar(l, "SALTO", "STO");
+    l.actualizo("SALTO");
+    EXPECT_EQ(filas(transporte(), "select lugar, codigo from DUA00132 order by lugar"),
+              (QStringList{"RIVERA| ", "SALTO|STO"}));
+    EXPECT_TRUE(l.cargo("RIVERA"));
+    EXPECT_EQ(l.codigo, " ");
+}
+
+TEST_P(Lugares, SavingTheListReplacesTheTable)
+{
+    lugares l(transporte());
+    lugar(l, "VIEJO", "V");
+    QTreeWidget lista;
+    for (const auto &[n, c] : {std::pair{"B", "2"}, {"A", "1"}, {"B", "3"}})
+        new QTreeWidgetItem(&lista, QStringList{n, c});
+    l.salvo_listview(&lista);
+    EXPECT_EQ(filas(transporte(), "select lugar, codigo from DUA00132 order by lugar"),
+              (QStringList{"A|1", "B|2"}));
+    l.cargo_listview(&lista);
+    EXPECT_EQ(items_lista(&lista), (QStringList{"A|1", "B|2"}));
+}
+
+// Emptying the table and writing the list is one piece of work: when a row
+// cannot be written, the table keeps its old rows.
+TEST_P(Lugares, AFailedListSaveKeepsTheOldRows)
+{
+    ejecuto_sql(transporte(), "drop table DUA00132");
+    ejecuto_sql(transporte(), "create table DUA00132 (lugar varchar(100), codigo varchar(10), otro integer not null)");
+    ejecuto_sql(transporte(), "insert into DUA00132 values ('VIEJO', 'V', 1)");
+    lugares l(transporte());
+    QTreeWidget lista;
+    new QTreeWidgetItem(&lista, QStringList{"NUEVO", "N"});
+    EXPECT_THROW(l.salvo_listview(&lista), EDatabaseError);
+    EXPECT_EQ(filas(transporte(), "select lugar from DUA00132"), QStringList{"VIEJO"});
+    EXPECT_FALSE(transporte()->inTransaction());
+}
+
+ORV_DB_TEST_SUITE(Bultos);
+ORV_DB_TEST_SUITE(Lugares);
+
+} // namespace
