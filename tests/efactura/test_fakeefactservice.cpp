@@ -3,6 +3,8 @@
 // its failures and what it records, spoken to over a bare socket.
 #include "fakeefactservice.h"
 
+#include "common/httpsclient.h"
+
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -257,4 +259,47 @@ TEST(FakeEfactService, ReadsBodiesSentInChunksOrAfterContinue)
     r = leo(s);
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(ws.count(Route::EDoc), 2);
+}
+
+// The program's own client against the service: a large form post, a
+// time-out that ends the call, and a connection to a port nobody serves.
+TEST(FakeEfactService, ServesTheProgramsHttpClient)
+{
+    FakeEfactService ws;
+    QList<FakeEfactService::EnvelopeDoc> docs;
+    for (int i = 1; i <= 250; ++i)
+        docs.append({"111", "A", i});
+    QString xml = sobre(docs);
+    xml.insert(xml.indexOf("</EnvioCFE>"), QString(400000, u' ')); // a large body, which libcurl may send after an interim answer
+    THttpsClient http;
+    http.ContentType = QStringLiteral("application/x-www-form-urlencoded");
+    const QString respuesta = http.Post(ws.baseUrl() + "/DGIX.exe/EDoc", QString::fromLatin1(formaSobre(xml)));
+    EXPECT_EQ(http.httpRes, 200);
+    const QDomElement docsXml = raiz(respuesta.toUtf8()).firstChildElement("Docs");
+    EXPECT_EQ(docsXml.childNodes().size(), 250);
+    EXPECT_EQ(ws.last(Route::EDoc).documents.size(), 250);
+    EXPECT_EQ(ws.last(Route::EDoc).envelope, xml);
+
+    ws.setTimeoutHold(5000);
+    ws.setFailure(Route::MinimumAmount, Failure::Timeout);
+    THttpsClient lento;
+    lento.Timeout = 500;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(lento.Get(ws.baseUrl() + "/wsui.exe?fecha=20240101").isEmpty());
+    EXPECT_NE(lento.httpRes, 200);
+    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_EQ(ws.count(Route::MinimumAmount), 1);
+
+    ws.setFailure(Route::MinimumAmount, Failure::None);
+    EXPECT_EQ(lento.Get(ws.baseUrl() + "/wsui.exe?fecha=20240101"), "5000.00");
+    EXPECT_EQ(lento.httpRes, 200);
+
+    QString cerrado;
+    {
+        FakeEfactService otro;
+        cerrado = otro.baseUrl();
+    }
+    EXPECT_TRUE(lento.Get(cerrado + "/wsui.exe?fecha=20240101").isEmpty());
+    EXPECT_NE(lento.httpRes, 200);
 }
