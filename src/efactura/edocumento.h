@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// One CFE in memory (header, issuer, receiver, currency, lines and the small
+// collections of cfepartes.h) and its writer: the `CFE` element of the tax
+// authority's format as one line of text, or a text that begins with
+// "Error: " and is shown instead of sending. The writer feeds the
+// process-wide totals calculators, which stay readable until the next CFE.
+#pragma once
+
+#include "efactura/cfepartes.h"
+#include "efactura/ecoleccion.h"
+#include "efactura/numeroscfe.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct FirmadorCFE;
+class Tipos_Doc_DGI;
+
+// The tax authority's CFE namespace.
+inline constexpr char kNamespaceCFE[] = "http://cfe.dgi.gub.uy";
+
+class ELinea {
+public:
+    int Nro_Linea = 0;
+    int Indicador_de_facturacion = 0;
+    QString agente_responsable;
+    QString nombre_del_producto;
+    QString descripcion_adicional;
+    double cantidad = 0;
+    QString DscItem;
+    QString unidad_de_medida;
+    QString codigo_producto;
+    QString tipo_codigo_producto;
+    double precio_unitario = 0;
+    double precio_unitario_con_iva = 0;
+    double descuento_porcentaje = 0;
+    double monto_descuento = 0;
+    int sub_descuento_tipo = 0;
+    double sub_descuento_valor = 0;
+    double recargo_porcentaje = 0;
+    double monto_recargo = 0;
+    int sub_recargo_tipo = 0;
+    double sub_recargo_valor = 0;
+    double tasa = 0;
+    double monto_sujeto_a_retencion = 0;
+    double valor_sujeto_a_retencion = 0;
+    double Monto_Item = 0;
+    int IdReserva = 0;
+    QString NroReserva;
+    bool redondeo = false;
+    RetencPercepciones Retenciones_Percepciones;
+    bool descuentaRetenciones = false;
+    bool descuentaDescuentos = false;
+
+    double montoRetenciones() const { return Retenciones_Percepciones.Monto_Retenido(); }
+};
+
+class ELineas : public EColeccion<ELinea> {};
+
+// What the envelope hands to the mail sender of a CFE's PDF.
+struct TDatos_para_Mail {
+    QString TipoCFE;
+    QString Serie;
+    int Numero = 0;
+    int Tipo_doc_Receptor = 0;
+    int Forma_Pago = 0;
+    QString DireccionMail;
+};
+
+class EDocumento {
+public:
+    // The catalogue answers the body element name of each CFE type.
+    explicit EDocumento(Tipos_Doc_DGI *tipos = nullptr);
+    ~EDocumento();
+    EDocumento(const EDocumento &) = delete;
+    EDocumento &operator=(const EDocumento &) = delete;
+
+    // The minimum amount in pesos above which an e-ticket names its
+    // receiver, for a date; 0 when it could not be had. The CAE numbering
+    // supplies it; until one is set every call gives 0.
+    using FuenteMontoMinimo = std::function<double(const QDate &fecha)>;
+    static void set_fuente_monto_minimo(FuenteMontoMinimo fuente);
+    // The clock of the CFE's time stamps (tests fix it).
+    using Reloj = std::function<QDateTime()>;
+    static void set_reloj(Reloj reloj);
+    static QDateTime ahora();
+
+    // The CFE as one line, or "Error: ..." (see edocumento.cpp).
+    QString Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool Sicfe, bool Agregar_Adenda);
+    // Feeds CalculosDocumento and CalculosEnvioDGI from the document.
+    void calculo_totales_iva();
+    bool hayQueEnviarReceptor(double Monto_Minimo_pesos);
+    static bool lleva_complemento(const QString &TipoDoc);
+
+    QString Xml_ELineas() const;
+    QString Xml_Referencias() const { return Referencias.xml(NSL, NSR); }
+    QString Xml_MediosDePago() const { return MediosDePago.xml(NSL, NSR); }
+    QString Xml_Descuentos_Recargos_Globales() const { return DescuentosRecargos.xml(NSL, NSR); }
+    QString Xml_Retenciones() const { return RetencionesPercepciones.Xml_Retenciones_Totales(NSL, NSR); }
+    QString Xml_EFactura_Empresas(const QString &CFE) const;
+    void Seteo_Datos_Mail(TDatos_para_Mail &Datos) const;
+    void inicializo();
+
+    Tipos_Doc_DGI *TiposDoc = nullptr;
+
+    // --- received CFEs (the envelope's receiver side)
+    double AMntNoGrv = 0, AMntNetoIvaTasaMin = 0, AMntNetoIVATasaBasica = 0, AIVATasaMin = 0, AIVATasaBasica = 0,
+           AMntIVATasaMin = 0, AMntIVATasaBasica = 0, AMntTotal = 0, AMontoNF = 0, AMntPagar = 0;
+    QString EstadoDoc, ErrorDoc, TmstFirma;
+
+    QString NSL, NSR;
+    int Codigo = 0;
+    QString Referencia;
+    QString TipoCFE;
+    QString Serie;
+    int Numero = 0;
+    QDate fecha;
+    QDate Periodo_desde, Periodo_hasta;
+    int Indic_Montos_Brutos = 0;
+    int Forma_Pago = 0;
+    QDate Fecha_Vencimiento;
+    QString Rut_Emisor;
+    QString Nombre_Emisor;
+    QString Nombre_Comercial_Emisor;
+    QString Giro_Emisor, Telefono_emisor, Email_Emisor;
+    QString Sucursal_Nombre;
+    QString Sucursal_Codigo;
+    QString Sucursal_Direccion;
+    QString Domicilio_Fiscal, Ciudad, Departamento;
+    bool Envia_Receptor = false;
+    bool Siempre_Envia_Receptor = false;
+    int Tipo_doc_Receptor = 0;
+    QString Pais_Receptor;
+    QString Nro_doc_Receptor_Uruguayo;
+    QString Nro_doc_Receptor_Extranjero;
+    QString Doc_Extranjero_Pdf, TipoDocReceptorPdf;
+    QString Nombre_Receptor, Direccion_Receptor, Ciudad_Receptor, Departamento_Receptor;
+    QString Nombre_Pais_Receptor;
+    QString cod_postal_receptor;
+    QString sucursal_Receptor, CodCli, IdDocumento;
+    QString Info_adicional_receptor;
+    QString Lugar_destino_o_entrega;
+    QString Nro_Identificador_Compra;
+    QString Clausula_Venta;
+    int ModVenta = 0;
+    QString TipoDocImp;
+    QString Tipo_moneda;
+    cfe::Fijo4 Tipo_cambio = 0;
+    cfe::Fijo4 Tipo_cambio_Fact = 0;
+    cfe::Fijo4 Total_monto_no_gravado = 0, Total_monto_no_gravado_bruto = 0, Total_monto_Iva_en_suspenso = 0,
+               Total_monto_Iva_en_suspenso_Neto = 0, Total_monto_exportacion = 0, Total_monto_exportacion_Neto = 0,
+               Total_monto_impuesto_percibido = 0, Total_monto_neto_iva_minimo = 0, Total_monto_bruto_iva_minimo = 0,
+               Total_monto_neto_iva_basico = 0, Total_monto_bruto_iva_basico = 0, Total_monto_neto_iva_otra_tasa = 0;
+    cfe::Fijo4 Tasa_minima_iva = 0, Tasa_basica_iva = 0;
+    cfe::Fijo4 Tasa_basica_iva_impresion = 0, Tasa_minima_iva_impresion = 0, Total_iva_tasa_minima = 0,
+               Total_iva_tasa_basica = 0, Total_iva_otras_tasas = 0, Total_Monto_Total = 0, Total_Monto_QR = 0,
+               Total_Monto_Retenido_percibido = 0;
+    int Cantidad_lineas = 0, Cantidad_lineas_por_hoja = 0;
+    int Tipo_Traslado = 0;
+    int Via_Transp = 0;
+    bool Pagos_a_Cuenta = false;
+    bool Indicador_cobranza_propia = false;
+    bool Imprimir_Guion = false;
+    double Monto_no_facturable = 0, Monto_no_facturable_Neto = 0, Monto_total_a_pagar = 0;
+    QString Cae_Id;
+    int CaeNroDesde = 0, CaeNroHasta = 0;
+    QString CaeFechaVenc; // "yyyy-MM-dd"
+    QString ReferenciaNcNd;
+
+    ELineas Lineas;
+    ::MediosDePago MediosDePago;
+    EReferencias Referencias;
+    ::DescuentosRecargos DescuentosRecargos;
+    RetencPercepcionesTotal RetencionesPercepciones;
+    Complementos_Fiscales Complemento_Fiscal;
+    ::Adenda Adenda;
+
+    // --- customs-agency print data (outside-provider delivery)
+    QString Proveedor, TipoOper, DUA, Folio, Carpeta, CarpetaCliente, Cif, VNA, TCambio, CifPesos, VNAPesos,
+        Transporte, Deposito, Bruto, Aduana, Recibos, anticipo, saldo, saldoPrevio, anticipoPrevio;
+    double tcDua = 0;
+    QString movimiento, permiso, codigoCliente, anp, ReferenciasStock;
+    QString empresa;
+    int caracteres_por_linea = 0;
+    QString ejecutivosDeCuenta;
+    bool ItemConDescuentoIncluido = false;
+    QString numeroDeGuia;
+    QStringList ClienteExtendido, DestinatarioExtendido, Observaciones;
+    QString PesoNeto, PesoBruto, Bultos;
+    double Arbitraje = 0;
+    QString DireccionMail;
+    bool EmailEnviado = false;
+    QString Link, QR, CodSeg;
+    QString NS;
+    bool ignorarCeroEnImpresionCantidad = false, ignorarCeroEnImpresionLineas = false,
+         agregarRetencionesPercepcionesEnLineas = false;
+    int anchoRenglon = 0;
+    double sizeCmBase = 0, sizeCmPixelBase = 0;
+    bool proforma = false, Agregar_Fuentes = false;
+};
+
+// An identity-card number without "." and "-", read as a whole number and
+// written back without leading zeros (a non-digit ends the number).
+QString normalizo_cedula(const QString &texto);
