@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Currencies: seeded on creation, answered from the list read at start.
+#include "arnes.h"
+
+#include "masterdata/tmonedas.h"
+
+#include <QComboBox>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace {
+
+class Monedas : public DbTest {};
+
+TEST_P(Monedas, SeededCurrenciesAnswerByExactName)
+{
+    Tmonedas m(db(), false);
+    EXPECT_EQ(m.doy_codigo("EURO"), 902);
+    EXPECT_EQ(m.doy_codigo("Euro"), 0);
+    EXPECT_EQ(m.doy_nombre(858), "PESO URUGUAYO");
+    EXPECT_EQ(m.doy_nombre(76), "REAL BRASILERO");
+    EXPECT_EQ(m.doy_codigo_dgi(840), QString());
+    EXPECT_TRUE(m.existe(840));
+    EXPECT_FALSE(m.existe(1));
+    QComboBox combo;
+    m.cargo_monedas_fact(&combo);
+    EXPECT_EQ(combo.count(), 0);
+    m.cargo_combo(&combo);
+    EXPECT_EQ(combo.count(), 25);
+    EXPECT_EQ(items_combo(&combo).first(), "BOLIVAR=862");
+    EXPECT_EQ(combo.currentIndex(), -1);
+}
+
+TEST_P(Monedas, SeedStatementsAreTheSystemsOwn)
+{
+    Tmonedas m(db(), false);
+    EXPECT_EQ(filas(db(), "select count(*) from D0000010 where signo = '' and codigo_dgi = ''"), QStringList{"25"});
+}
+
+TEST_P(Monedas, AnExistingTableIsNotSeeded)
+{
+    exec(db(), "create table D0000010 (codigo integer, moneda varchar(240), signo varchar(3), cod_brou integer, "
+               "mone_fact integer, cod_latu integer, codigo_dgi varchar(10))");
+    Tmonedas m(db(), false);
+    EXPECT_EQ(filas(db(), "select count(*) from D0000010"), QStringList{"0"});
+    exec(db(), "insert into D0000010 values (0, 'CERO', '', 0, 0, 0, '')");
+    Tmonedas otra(db(), false);
+    EXPECT_FALSE(otra.existe(0));
+}
+
+TEST_P(Monedas, LookupsOfOtherColumns)
+{
+    exec(db(), "create table D0000010 (codigo integer, moneda varchar(240), signo varchar(3), cod_brou integer, "
+               "mone_fact integer, cod_latu integer, codigo_dgi varchar(10), CodExterno varchar(5))");
+    exec(db(), "insert into D0000010 values (858, 'PESO URUGUAYO', '$', 1, 1, 11, 'UYU', 'UY')");
+    exec(db(), "insert into D0000010 values (840, 'DOLARES AMERICANOS', 'U$S', 2, 1, 0, 'USD', 'US')");
+    exec(db(), "insert into D0000010 values (902, 'EURO', 'E', 3, 0, 12, 'EUR', '')");
+    Tmonedas m(db(), false);
+    EXPECT_EQ(m.doy_signo("EURO"), "E");
+    EXPECT_EQ(m.doy_signo_codigo(840), "U$S");
+    EXPECT_EQ(m.doy_codigo_signo("$"), 858);
+    EXPECT_EQ(m.doy_codigo_dgi(902), "EUR");
+    EXPECT_EQ(m.doy_codigo_brou("EURO"), 3);
+    EXPECT_EQ(m.doy_codigo_latu("PESO URUGUAYO"), 11);
+    EXPECT_EQ(m.doy_codigo_latu_por_cod(902), 12);
+    EXPECT_EQ(m.doy_nombre_latu(12), "EURO");
+    EXPECT_EQ(m.doy_codigo_externo(840), "US");
+    EXPECT_EQ(m.doy_codigo_por_externo("UY"), 858);
+    EXPECT_EQ(m.doy_codigo_dna(858), QString()); // a column this table lacks
+
+    QComboBox combo;
+    m.cargo_monedas_fact(&combo);
+    EXPECT_EQ(items_combo(&combo), (QStringList{"PESO URUGUAYO=858", "DOLARES AMERICANOS=840"}));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    m.cargo_combo_latu(&combo);
+    EXPECT_EQ(items_combo(&combo), (QStringList{"PESO URUGUAYO=858", "EURO=902"}));
+}
+
+TEST_P(Monedas, FlagUpdatesChangeTheTableNotTheList)
+{
+    Tmonedas m(db(), false);
+    m.setFacturacion(858);
+    EXPECT_THROW(m.set_codigo_externo(858, "UY"), EDatabaseError); // a column this object never adds
+    QComboBox combo;
+    m.cargo_monedas_fact(&combo);
+    EXPECT_EQ(combo.count(), 0);
+    EXPECT_EQ(filas(db(), "select codigo from D0000010 where mone_fact = 1"), QStringList{"858"});
+    Tmonedas nueva(db(), false);
+    nueva.cargo_monedas_fact(&combo);
+    EXPECT_EQ(items_combo(&combo), QStringList{"PESO URUGUAYO=858"});
+    nueva.limpioFacturacion();
+    EXPECT_EQ(filas(db(), "select count(*) from D0000010 where mone_fact = 1"), QStringList{"0"});
+}
+
+TEST_P(Monedas, GridsLeaveTheDollarOut)
+{
+    Tmonedas m(db(), false);
+    QTableWidget grilla;
+    m.Cargo_Grid(&grilla);
+    EXPECT_EQ(grilla.rowCount(), 24);
+    EXPECT_EQ(grilla.item(0, 0)->text(), "PESOS ARGENTINOS");
+    EXPECT_EQ(grilla.item(23, 0)->text(), "RUBLO RUSO");
+
+    // from the table, in name order; every currency gets its row
+    QTableWidget arbitrajes;
+    exec(db(), "insert into D0000010 values (1, 'ZLOTY', '', 0, 0, 0, '')");
+    m.cargo_stringGrig_arbitrajes(&arbitrajes);
+    EXPECT_EQ(arbitrajes.rowCount(), 25);
+    EXPECT_EQ(arbitrajes.item(0, 0)->text(), "BOLIVAR");
+    EXPECT_EQ(arbitrajes.item(24, 0)->text(), "ZLOTY");
+
+    QTreeWidget lista;
+    m.listoCodigoDescripcion(&lista);
+    EXPECT_EQ(items_lista(&lista).size(), 26);
+    EXPECT_EQ(items_lista(&lista).first(), "862|BOLIVAR");
+}
+
+ORV_DB_TEST_SUITE(Monedas);
+
+} // namespace
