@@ -1,0 +1,6 @@
+create table TR600118 (codigo integer, codigo_dna varchar(10), pais integer, nombre varchar(100))
+create unique index TR600118PX on TR600118 (codigo)
+create table DUA00047 (codigo integer, nombre varchar(240), tranca varchar(1), ocultar integer, obs_desp integer, urgente integer)
+create unique index DUA00047PX on DUA00047 (codigo)
+create table DUA00132 (lugar varchar(100), codigo varchar(10))
+create unique index DUA00132PX on DUA00132 (lugar)

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Cities and distances, banks and the old bank names.
+#include "arnes.h"
+
+#include "masterdata/bancos.h"
+#include "masterdata/bancosviejos.h"
+#include "masterdata/ciudades.h"
+
+#include <QComboBox>
+
+namespace {
+
+class CiudadesBancos : public BasesTest {};
+
+TEST_P(CiudadesBancos, DistancesAreFoundInTheDirectionStored)
+{
+    Ciudades c(transporte());
+    c.GuardoDistanciaDosPuntos(1, 3, 2, 120);
+    EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(1, 3, 2), 120);
+    EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(2, 3, 1), -1);
+    c.GuardoDistanciaDosPuntos(2, 3, 1, 130.5);
+    EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(2, 3, 1), 130.5);
+    EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(1, 3, 2), -1);
+    EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(2, 4, 1), -1);
+}
+
+TEST_P(CiudadesBancos, CitiesPerCountry)
+{
+    Ciudades c(transporte());
+    const struct {
+        const char *nombre;
+        int pais;
+        const char *iso;
+    } ciudades[] = {{"SALTO", 858, "UYSTY"}, {"RIVERA", 858, "UYRVY"}, {"SALTO", 32, "ARSLA"}};
+    for (const auto &x : ciudades) {
+        c.inicializo();
+        c.Nombre = x.nombre;
+        c.Pais = x.pais;
+        c.Codigo_ISO = x.iso;
+        c.SalvoCiudad();
+    }
+    QComboBox combo;
+    c.CargoCombo(&combo, 0);
+    EXPECT_EQ(items_combo(&combo), (QStringList{"RIVERA", "SALTO", "SALTO"}));
+    c.CargoCombo(&combo, 32);
+    EXPECT_EQ(items_combo(&combo), QStringList{"SALTO"});
+    EXPECT_TRUE(c.ciudad_existe("SALTO", 858, 2));
+    EXPECT_FALSE(c.ciudad_existe("SALTO", 858, 1));
+    EXPECT_FALSE(c.ciudad_existe("RIVERA", 32, 0));
+    EXPECT_EQ(c.doy_Codigo_ISO(2), "UYRVY");
+    EXPECT_EQ(c.doy_Codigo_Por_Pais_y_Nombre(32, "SALTO"), 3);
+    EXPECT_EQ(c.Doy_nombre(9), QString());
+    EXPECT_FALSE(c.CargoCiudad(9));
+    EXPECT_EQ(c.Codigo, 0);
+}
+
+TEST_P(CiudadesBancos, Banks)
+{
+    bancos b(aduana());
+    for (const char *fila : {"205, 'CITIBANK', 'CITI', 10, 0", "1, 'BROU', 'REPUBLICA', 11, 1", "999, 'OTROS', 'OTROS', 0, 0"})
+        ejecuto_sql(aduana(), QStringLiteral("insert into DUA00011 values (%1)").arg(fila));
+    EXPECT_EQ(b.doy_nombre(0), QString());
+    EXPECT_EQ(b.doy_nombre(205), "CITIBANK");
+    EXPECT_EQ(b.doy_codigo("BROU"), 1);
+    EXPECT_EQ(b.doy_codigo("brou"), 0);
+    EXPECT_EQ(b.doy_codigo_brou("CITIBANK"), 10);
+    EXPECT_EQ(b.doy_nombre_por_nombre2("REPUBLICA"), "BROU");
+    QComboBox combo;
+    b.cargo_combo(&combo);
+    EXPECT_EQ(items_combo(&combo), (QStringList{"BROU", "CITIBANK", "OTROS"}));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    b.cargo_combo_2(&combo);
+    EXPECT_EQ(items_combo(&combo), (QStringList{"CITI", "OTROS", "REPUBLICA"}));
+    b.cargo_combo_latu(&combo);
+    EXPECT_EQ(items_combo(&combo), QStringList{"BROU"});
+    EXPECT_EQ(combo.currentIndex(), 0);
+}
+
+ORV_DB_TEST_SUITE(CiudadesBancos);
+
+TEST(BancosViejos, TheOldNamesAsThePaymentsHoldThem)
+{
+    BancosViejos v;
+    v.cargo();
+    ASSERT_EQ(v.count(), 63);
+    auto codigo = [&v](const QString &nombre) {
+        for (int i = 0; i < v.count(); ++i)
+            if (v.get_item(i).Nombre == nombre)
+                return int(v.get_item(i).Codigo);
+        return 0;
+    };
+    EXPECT_EQ(codigo("CITIBANK"), 205);
+    EXPECT_EQ(codigo("OTROS BANCOS"), 999);
+    EXPECT_EQ(codigo("CAOFA - COOPERATIVA DE CREDITO Y AHORRO OFICIALES "), 609);
+    EXPECT_EQ(codigo(QString::fromUtf8("COMPAÑIA GENERAL DE NEGOCIOS (URUGUAY) S.A.I.F.E.")), 383);
+    EXPECT_EQ(v.get_item(0).Nombre, "BANCO DE LA REPUBLICA ORIENTAL DEL URUGUAY");
+    EXPECT_EQ(v.get_item(62).Nombre, "FUCAC- FEDERACION URUGUAYA DE COOPERATIVAS DE AHOR");
+    EXPECT_TRUE(v.get_item(48).Nombre.startsWith("PRIMERA  COOPERATIVA"));
+    // entries 57, 59, 61, 62, 63 are the 50-character cuts of 56, 55, 42, 49, 52; 60 is 59 without its blank
+    for (const auto &[corto, largo] : {std::pair{57, 56}, {59, 55}, {61, 42}, {62, 49}, {63, 52}}) {
+        SCOPED_TRACE(corto);
+        EXPECT_EQ(v.get_item(corto - 1).Nombre, v.get_item(largo - 1).Nombre.left(50));
+        EXPECT_EQ(v.get_item(corto - 1).Codigo, v.get_item(largo - 1).Codigo);
+    }
+    EXPECT_EQ(v.get_item(59).Nombre + " ", v.get_item(58).Nombre);
+    for (int i : {52, 55, 56})
+        EXPECT_EQ(v.get_item(i - 1).Nombre.size(), 60) << i;
+}
+
+} // namespace
