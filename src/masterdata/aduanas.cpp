@@ -126,6 +126,8 @@ void aduanas::salvo()
             codigo = doy_entero(consBD, {"select min(Codigo) from TR600118"}) - 1;
             if (codigo > -1)
                 codigo = -1;
+            if (intento == 1 && alReservar)
+                alReservar();
             try {
                 ejecuto(consBD, {"insert into TR600118 (codigo) values (" + QString::number(codigo) + ")"});
                 break;

@@ -6,6 +6,8 @@
 
 #include "data/timpquery.h"
 
+#include <functional>
+
 class DBConn;
 class QComboBox;
 
@@ -40,6 +42,9 @@ public:
     QString Codigo_DNA;
     int Pais = 0;
     QString Nombre;
+    // Runs between the MIN query of a new own office and its insert (tests
+    // use it to play another workstation taking the code).
+    std::function<void()> alReservar;
 
 private:
     void agrego_combo(QComboBox *combo, TImpQuery &q, const QString &tabla, int pais);

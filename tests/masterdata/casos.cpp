@@ -163,6 +163,7 @@ Verbos v_aduanas()
     v.doy_codigo = [o](const QString &n) { return num((*o)->Doy_Codigo_Por_Nombre_y_Pais(n, 1)); };
     v.baja = [o](const QString &k) { (*o)->eliminar(k.toInt()); };
     v.combo = [o](QComboBox *c) { (*o)->CargoComboPropias(c, 1); };
+    v.al_reservar = [o](std::function<void()> f) { (*o)->alReservar = std::move(f); };
     return v;
 }
 

@@ -125,8 +125,9 @@ TEST_P(Arnes, FillsComboAndList)
     }
 }
 
-// Another workstation saves between this one's MAX query and its reserving
-// insert: the unique key index makes the late insert move on to the next key.
+// Another workstation saves between this one's MAX (or MIN) query and its
+// reserving insert: the unique key index refuses the late insert, which
+// moves on to the next key.
 TEST_P(Arnes, TwoConnectionsSavingAtOnceNeverShareAKey)
 {
     std::unique_ptr<DBConn> segundaTransporte = openSecond("TESTDB");
@@ -144,11 +145,11 @@ TEST_P(Arnes, TwoConnectionsSavingAtOnceNeverShareAKey)
         QString claveOtra;
         v.al_reservar([&] { claveOtra = w.alta(otra, "OTRO"); });
         const QString clave = v.alta(b_, "ESTE");
-        EXPECT_EQ(claveOtra, "2");
-        EXPECT_EQ(clave, "3");
+        EXPECT_EQ(claveOtra, caso.claves[1]);
+        EXPECT_EQ(clave, caso.claves[2]);
         if (v.doy_nombre) {
-            EXPECT_EQ(v.doy_nombre("2"), "OTRO");
-            EXPECT_EQ(v.doy_nombre("3"), "ESTE");
+            EXPECT_EQ(v.doy_nombre(caso.claves[1]), "OTRO");
+            EXPECT_EQ(v.doy_nombre(caso.claves[2]), "ESTE");
         }
     }
 }
