@@ -137,19 +137,14 @@ double TCalculosDocumento::Recargos()
     return s;
 }
 
-double TCalculosDocumento::Monto_Iva_Basico()
+double TCalculosDocumento::monto_iva(int indicador, double tasa)
 {
-    const TCalculosIndicador *i3 = Indicadores.get_indicador(3);
-    const double tB = fTasa_Iva_Basico;
-    return r2(r2(neto(tB, i3->Monto) + neto(tB, i3->Recargos) - neto(tB, i3->Descuentos)) * tB / 100.0);
+    const TCalculosIndicador *ind = Indicadores.get_indicador(indicador);
+    return r2(r2(neto(tasa, ind->Monto) + neto(tasa, ind->Recargos) - neto(tasa, ind->Descuentos)) * tasa / 100.0);
 }
 
-double TCalculosDocumento::Monto_Iva_Minimo()
-{
-    const TCalculosIndicador *i2 = Indicadores.get_indicador(2);
-    const double tM = fTasa_Iva_Minimo;
-    return r2(r2(neto(tM, i2->Monto) + neto(tM, i2->Recargos) - neto(tM, i2->Descuentos)) * tM / 100.0);
-}
+double TCalculosDocumento::Monto_Iva_Basico() { return monto_iva(3, fTasa_Iva_Basico); }
+double TCalculosDocumento::Monto_Iva_Minimo() { return monto_iva(2, fTasa_Iva_Minimo); }
 
 double TCalculosDocumento::Monto_Iva() { return r2(Monto_Iva_Basico() + Monto_Iva_Minimo()); }
 

@@ -114,6 +114,8 @@ protected:
     double sumaIndicadores(bool soloDGI) const;
 
 private:
+    // The VAT of an indicator at a rate: r2 of r2(its converted net) x rate.
+    double monto_iva(int indicador, double tasa);
     void agrego(double TCalculosIndicador::*campo, int indicador, int tipo, double valor);
 
     bool fRedondear = false;

@@ -227,68 +227,63 @@ void EIndicadores_facturacion::cargo_lv(QTreeWidget *lv)
     lv->setUpdatesEnabled(true);
 }
 
-double EIndicadores_facturacion::doy_tasa(int cod, const QDate &venc)
+std::optional<TField> EIndicadores_facturacion::primer_valor(const QStringList &sql, const QString &campo)
 {
     TImpQuery &q = *cons;
     q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("SELECT tasa") << QStringLiteral("FROM DGI00013")
-            << QStringLiteral("WHERE codigo = ") + QString::number(cod);
-    if (venc.isValid()) {
-        const QString f = q.StrQuoted(yyyymmdd(venc));
-        q.SQL() << QStringLiteral("AND desde <= ") + f << QStringLiteral("AND hasta >= ") + f;
-    } else {
-        q.SQL() << QStringLiteral("AND orden = (")
-                << QStringLiteral("SELECT MAX(orden) FROM DGI00013 WHERE codigo = ") + QString::number(cod)
-                << QStringLiteral(")");
-    }
-    q.SQL() << QStringLiteral("ORDER BY desde");
+    q.SQL() = sql;
     q.Open();
-    const double tasa = q.Eof() ? 0.0 : q.FieldByName(QStringLiteral("tasa")).AsFloat();
+    std::optional<TField> res;
+    if (!q.Eof())
+        res = q.FieldByName(campo);
     q.Close();
-    return tasa;
+    return res;
+}
+
+double EIndicadores_facturacion::doy_tasa(int cod, const QDate &venc)
+{
+    QStringList sql = {QStringLiteral("SELECT tasa"), QStringLiteral("FROM DGI00013"),
+                       QStringLiteral("WHERE codigo = ") + QString::number(cod)};
+    if (venc.isValid()) {
+        const QString f = cons->StrQuoted(yyyymmdd(venc));
+        sql << QStringLiteral("AND desde <= ") + f << QStringLiteral("AND hasta >= ") + f;
+    } else {
+        sql << QStringLiteral("AND orden = (")
+            << QStringLiteral("SELECT MAX(orden) FROM DGI00013 WHERE codigo = ") + QString::number(cod)
+            << QStringLiteral(")");
+    }
+    sql << QStringLiteral("ORDER BY desde");
+    const auto tasa = primer_valor(sql, QStringLiteral("tasa"));
+    return tasa ? tasa->AsFloat() : 0.0;
 }
 
 QString EIndicadores_facturacion::doy_nombre(int cod)
 {
-    TImpQuery &q = *cons;
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("SELECT texto FROM DGI00012") << QStringLiteral("WHERE codigo = ") + QString::number(cod);
-    q.Open();
-    QString res;
-    if (!q.Eof()) {
-        texto = q.FieldByName(QStringLiteral("texto")).AsString();
-        res = QString::number(cod) + QStringLiteral(": ") + texto;
-    }
-    q.Close();
-    return res;
+    const auto t = primer_valor({QStringLiteral("SELECT texto FROM DGI00012"),
+                                 QStringLiteral("WHERE codigo = ") + QString::number(cod)},
+                                QStringLiteral("texto"));
+    if (!t)
+        return QString();
+    texto = t->AsString();
+    return QString::number(cod) + QStringLiteral(": ") + texto;
 }
 
 int EIndicadores_facturacion::doy_codigo(const QString &nombre)
 {
     const int dos = nombre.indexOf(QLatin1Char(':'));
     const QString campo = dos < 0 ? QString() : nombre.mid(dos + 1).section(QLatin1Char(':'), 0, 0).trimmed();
-    TImpQuery &q = *cons;
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("SELECT codigo FROM DGI00012") << QStringLiteral("WHERE texto = ") + q.StrQuoted(campo);
-    q.Open();
-    const int cod = q.Eof() ? 0 : q.FieldByName(QStringLiteral("codigo")).AsInteger();
-    q.Close();
-    return cod;
+    const auto cod = primer_valor({QStringLiteral("SELECT codigo FROM DGI00012"),
+                                   QStringLiteral("WHERE texto = ") + cons->StrQuoted(campo)},
+                                  QStringLiteral("codigo"));
+    return cod ? cod->AsInteger() : 0;
 }
 
 bool EIndicadores_facturacion::esta_activo(int cod)
 {
-    TImpQuery &q = *cons;
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("SELECT activo FROM DGI00012") << QStringLiteral("WHERE codigo = ") + QString::number(cod);
-    q.Open();
-    const bool res = !q.Eof() && q.FieldByName(QStringLiteral("activo")).AsInteger() == 1;
-    q.Close();
-    return res;
+    const auto a = primer_valor({QStringLiteral("SELECT activo FROM DGI00012"),
+                                 QStringLiteral("WHERE codigo = ") + QString::number(cod)},
+                                QStringLiteral("activo"));
+    return a && a->AsInteger() == 1;
 }
 
 void EIndicadores_facturacion::inicializar()

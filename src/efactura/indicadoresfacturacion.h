@@ -5,12 +5,15 @@
 // the invoicing connection.
 #pragma once
 
+#include "data/timpquery.h"
+
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 class DBConn;
-class TImpQuery;
 class QComboBox;
 class QTreeWidget;
 
@@ -52,6 +55,8 @@ public:
 
 private:
     void creo_tablas();
+    // The column of the first row of the statement; none when no row.
+    std::optional<TField> primer_valor(const QStringList &sql, const QString &campo);
 
     std::unique_ptr<TImpQuery> cons;
     std::unique_ptr<TImpQuery> cons_tasas;
