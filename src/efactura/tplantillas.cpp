@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "efactura/tplantillas.h"
+
+#include "common/error.h"
+#include "common/xmlnodes.h"
+#include "data/timpquery.h"
+#include "efactura/clasescfe.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QProgressBar>
+
+namespace {
+
+constexpr int kPorcion = 200;
+constexpr int kPorFila = 10;
+
+QString &carpeta_fijada()
+{
+    static QString carpeta;
+    return carpeta;
+}
+
+bool en_blanco(const QByteArray &b)
+{
+    return b.trimmed().isEmpty();
+}
+
+QByteArray con_crlf(const QByteArray &b)
+{
+    return b + "\r\n";
+}
+
+// txt01..txt10 of every row of an open query, joined in order.
+QByteArray junto_filas(TImpQuery &q)
+{
+    QByteArray b64;
+    while (!q.Eof()) {
+        for (int i = 1; i <= kPorFila; ++i)
+            b64 += q.FieldByName(QStringLiteral("txt%1").arg(i, 2, 10, QLatin1Char('0'))).AsString().trimmed().toLatin1();
+        q.Next();
+    }
+    return b64;
+}
+
+void ejecuto(TImpQuery &q, const QStringList &lineas)
+{
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << lineas;
+    q.ExecSQL();
+}
+
+} // namespace
+
+TPlantillas::TPlantillas(DBConn *db) : cons(std::make_unique<TImpQuery>(db))
+{
+    TImpQuery &q = *cons;
+    try {
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("select tipodoc from DGI00016") << QStringLiteral("where tipodoc=") + q.StrQuoted(QStringLiteral("000"));
+        q.Open();
+        q.Close();
+    } catch (const EDatabaseError &) {
+        QStringList columnas;
+        for (int i = 1; i <= kPorFila; ++i)
+            columnas << QStringLiteral("txt%1 varchar(200)%2").arg(i, 2, 10, QLatin1Char('0')).arg(i < kPorFila ? QStringLiteral(",") : QStringLiteral(")"));
+        ejecuto(q, {QStringLiteral("create table DGI00016 (id integer, tipodoc varchar(3))")});
+        ejecuto(q, {QStringLiteral("create unique index DGI00016PX on DGI00016 (id)")});
+        ejecuto(q, {QStringLiteral("create index DGI00016X01 on DGI00016 (tipodoc)")});
+        ejecuto(q, QStringList{QStringLiteral("create table DGI00017 (id integer, orden integer,")} + columnas);
+        ejecuto(q, {QStringLiteral("create unique index DGI00017PX on DGI00017 (id,orden)")});
+    }
+    q.verificar_campo(QStringLiteral("fecha"), QStringLiteral("DGI00002"), ftString, 8);
+}
+
+TPlantillas::~TPlantillas() = default;
+
+TPlantilla *TPlantillas::add()
+{
+    items_.push_back(std::make_unique<TPlantilla>());
+    return items_.back().get();
+}
+
+void TPlantillas::cargo()
+{
+    items_.clear();
+    TImpQuery &q = *cons;
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("select * from DGI00016") << QStringLiteral("order by id");
+    q.Open();
+    while (!q.Eof()) {
+        TPlantilla *p = add();
+        p->TipoDoc = q.FieldByName(QStringLiteral("tipodoc")).AsString().trimmed();
+        p->Id = q.FieldByName(QStringLiteral("id")).AsInteger();
+        q.Next();
+    }
+    q.Close();
+    for (const auto &p : items_) {
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("select * from DGI00017") << QStringLiteral("where id=%1").arg(p->Id)
+                << QStringLiteral("order by orden");
+        q.Open();
+        p->Plantilla = con_crlf(QByteArray::fromBase64(junto_filas(q)));
+        q.Close();
+    }
+}
+
+void TPlantillas::salvo(QProgressBar *barra)
+{
+    TImpQuery &q = *cons;
+    ejecuto(q, {QStringLiteral("delete from DGI00016")});
+    ejecuto(q, {QStringLiteral("delete from DGI00017")});
+    for (const auto &p : items_) {
+        const QString b64 = QString::fromLatin1(p->Plantilla.toBase64());
+        const int id = q.ProximoCodigo(QStringLiteral("DGI00016"), 0, QStringLiteral("id"));
+        if (id <= 0)
+            throw EOrvError(QStringLiteral("No se pudo reservar el id de la plantilla %1 en DGI00016").arg(p->TipoDoc));
+        ejecuto(q, {QStringLiteral("update DGI00016 set tipodoc=") + q.StrQuoted(p->TipoDoc), QStringLiteral("where id=%1").arg(id)});
+        const int n = int(b64.size() / (kPorcion * kPorFila));
+        int j = 0;
+        for (qsizetype desde = 0; desde < b64.size(); desde += kPorcion * kPorFila) {
+            ++j;
+            ejecuto(q, {QStringLiteral("insert into DGI00017 (id,orden) values (%1,%2)").arg(id).arg(j)});
+            QStringList l{QStringLiteral("update DGI00017 set ")};
+            for (int i = 0; i < kPorFila; ++i)
+                l << QStringLiteral("txt%1=").arg(i + 1, 2, 10, QLatin1Char('0')) + q.StrQuoted(b64.mid(desde + i * kPorcion, kPorcion)) +
+                         (i < kPorFila - 1 ? QStringLiteral(",") : QString());
+            l << QStringLiteral("where id=%1").arg(id) << QStringLiteral("and orden=%1").arg(j);
+            ejecuto(q, l);
+            if (barra && n > 0) {
+                barra->setValue(int(double(j) / n * 100));
+                barra->repaint();
+                QCoreApplication::processEvents();
+            }
+        }
+    }
+}
+
+TPlantilla *TPlantillas::get_por_TipoDoc(const QString &TipoDoc)
+{
+    TPlantilla *propia = nullptr;
+    TPlantilla *defecto = nullptr;
+    for (const auto &p : items_) {
+        if (p->TipoDoc == TipoDoc && !en_blanco(p->Plantilla))
+            propia = p.get();
+        if (p->TipoDoc == QLatin1String("000") && !en_blanco(p->Plantilla))
+            defecto = p.get();
+    }
+    if (propia)
+        return propia;
+    if (defecto)
+        return defecto;
+    // Nothing usable stored (a fresh installation, or an empty old default
+    // migrated): the shipped template of the family.
+    instalada_ = TPlantilla();
+    instalada_.TipoDoc = TipoDoc;
+    instalada_.Plantilla = plantilla_instalada(TipoDoc);
+    return instalada_.Plantilla.isEmpty() ? nullptr : &instalada_;
+}
+
+QByteArray *TPlantillas::get_plantilla(const QString &TipoDoc)
+{
+    TPlantilla *p = get_por_TipoDoc(TipoDoc);
+    return p ? &p->Plantilla : nullptr;
+}
+
+void TPlantillas::asigno_por_defecto(const QByteArray &Plantilla)
+{
+    TPlantilla *defecto = nullptr;
+    for (const auto &p : items_)
+        if (p->TipoDoc == QLatin1String("000"))
+            defecto = p.get();
+    if (!defecto) {
+        defecto = add();
+        defecto->TipoDoc = QStringLiteral("000");
+    }
+    defecto->Plantilla = Plantilla;
+}
+
+void cargo_Plantilla(TImpQuery &cons, QByteArray &Ms)
+{
+    cons.Close();
+    cons.SQL().clear();
+    cons.SQL() << QStringLiteral("select * from DGI00008") << QStringLiteral("order by orden");
+    cons.Open();
+    const QByteArray texto = QByteArray::fromBase64(junto_filas(cons));
+    cons.Close();
+    // Written line by line, each ended by CR LF.
+    QByteArray r;
+    for (QByteArray linea : texto.split('\n')) {
+        if (linea.endsWith('\r'))
+            linea.chop(1);
+        r += linea + "\r\n";
+    }
+    if (texto.isEmpty() || texto.endsWith('\n'))
+        r.chop(2);
+    Ms = r;
+}
+
+bool salvo_plantilla(TPlantillas &plantillas, const QString &s, QProgressBar *barra)
+{
+    if (barra)
+        barra->show();
+    QDomDocument doc;
+    if (!doc.setContent(s))
+        return false;
+    plantillas.Clear();
+    for (QDomNode n = doc.documentElement().firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (!n.isElement())
+            continue;
+        TPlantilla *p = plantillas.add();
+        p->TipoDoc = doy_texto_nodo(n, QStringLiteral("TipoCFE"));
+        p->Plantilla = con_crlf(QByteArray::fromBase64(doy_texto_nodo(n, QStringLiteral("FR3")).toLatin1()));
+    }
+    plantillas.salvo(barra);
+    if (barra)
+        barra->hide();
+    return true;
+}
+
+void migro_plantilla(TPlantillas &plantillas, TImpQuery &cons, QByteArray &defecto)
+{
+    if (plantillas.Count() > 0 || !defecto.isEmpty())
+        return;
+    cargo_Plantilla(cons, defecto);
+    plantillas.asigno_por_defecto(defecto);
+    plantillas.salvo();
+}
+
+QString directorio_plantillas()
+{
+    auto valida = [](const QString &d) { return !d.isEmpty() && QFile::exists(d + QStringLiteral("/efactura.fr3")); };
+    if (valida(carpeta_fijada()))
+        return carpeta_fijada();
+    const QString programa = QCoreApplication::applicationDirPath();
+    for (const QString &d : {programa + QStringLiteral("/../share/orvelina/plantillas"), programa + QStringLiteral("/plantillas")})
+        if (valida(d))
+            return QDir::cleanPath(d);
+    for (QDir d(programa); ; ) {
+        if (valida(d.filePath(QStringLiteral("data/plantillas"))))
+            return d.filePath(QStringLiteral("data/plantillas"));
+        if (!d.cdUp())
+            break;
+    }
+    return QString();
+}
+
+void fijo_directorio_plantillas(const QString &carpeta)
+{
+    carpeta_fijada() = carpeta;
+}
+
+QByteArray plantilla_instalada(const QString &tipoCfe)
+{
+    QString familia = QStringLiteral("efactura");
+    if (es_eticket(tipoCfe))
+        familia = QStringLiteral("eticket");
+    else if (es_eremito(tipoCfe) || tipoCfe == QLatin1String("124"))
+        familia = QStringLiteral("eremito");
+    else if (es_exportacion(tipoCfe))
+        familia = QStringLiteral("efactura_exportacion");
+    else if (tipoCfe == QLatin1String("182") || tipoCfe == QLatin1String("282"))
+        familia = QStringLiteral("eresguardo");
+    const QString dir = directorio_plantillas();
+    if (dir.isEmpty())
+        return QByteArray();
+    QFile f(dir + QLatin1Char('/') + familia + QStringLiteral(".fr3"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The report templates of the printed CFE, one per CFE type plus the
+// default "000", stored base64 in DGI00016/DGI00017 and held in memory for
+// the whole run. A type without a usable template of its own takes the
+// default; with no usable default either, the template shipped with the
+// program for the type's document family, so a fresh installation prints.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class DBConn;
+class QProgressBar;
+class TImpQuery;
+
+struct TPlantilla {
+    int Id = 0;
+    QString TipoDoc;
+    QByteArray Plantilla; // the template text
+};
+
+class TPlantillas {
+public:
+    // Creates DGI00016 and DGI00017 when missing and gives the register
+    // DGI00002 its column fecha.
+    explicit TPlantillas(DBConn *db);
+    ~TPlantillas();
+    TPlantillas(const TPlantillas &) = delete;
+    TPlantillas &operator=(const TPlantillas &) = delete;
+
+    TPlantilla *add();
+    TPlantilla *get_item(int i) const { return items_.at(size_t(i)).get(); }
+    int Count() const { return int(items_.size()); }
+    void Clear() { items_.clear(); }
+
+    // Replaces the collection with the stored templates.
+    void cargo();
+    // Replaces the stored templates with the collection.
+    void salvo(QProgressBar *barra = nullptr);
+
+    // The template of a type, else the default, else the shipped one of the
+    // type's family; nullptr when there is none at all.
+    TPlantilla *get_por_TipoDoc(const QString &TipoDoc);
+    QByteArray *get_plantilla(const QString &TipoDoc);
+    void asigno_por_defecto(const QByteArray &Plantilla);
+
+    TImpQuery &consulta() { return *cons; }
+
+private:
+    std::unique_ptr<TImpQuery> cons;
+    std::vector<std::unique_ptr<TPlantilla>> items_;
+    TPlantilla instalada_;
+};
+
+// The configuration's part of the template store.
+// The single old template of DGI00008 into `Ms` (its text, CR LF lines).
+void cargo_Plantilla(TImpQuery &cons, QByteArray &Ms);
+// Imports the templates of the service's XML text (one child per template
+// with TipoCFE and FR3 in base64) and stores them; false, with nothing
+// changed, when the text is no XML.
+bool salvo_plantilla(TPlantillas &plantillas, const QString &s, QProgressBar *barra = nullptr);
+// The last step of loading the configuration: an empty store gets the old
+// default template of DGI00008 once, while `defecto` is still empty.
+void migro_plantilla(TPlantillas &plantillas, TImpQuery &cons, QByteArray &defecto);
+
+// The shipped template of a CFE type's document family (e-Ticket,
+// e-Factura, export, e-Remito, e-Resguardo); empty when none is found.
+QByteArray plantilla_instalada(const QString &tipoCfe);
+// Where the shipped templates are: next to the program once installed
+// (share/orvelina/plantillas), or data/plantillas of the source tree above
+// a build folder. A folder set here comes first.
+QString directorio_plantillas();
+void fijo_directorio_plantillas(const QString &carpeta);

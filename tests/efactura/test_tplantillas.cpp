@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "data/timpquery.h"
+#include "efactura/tplantillas.h"
+#include "testdb.h"
+
+#include <QProgressBar>
+
+namespace {
+
+class TPlantillasTest : public DbTest {
+protected:
+    QVariant valor(const QString &sql) { return scalar(db(), sql); }
+};
+
+QByteArray texto(char c, int n)
+{
+    return QByteArray(n, c);
+}
+
+} // namespace
+
+TEST_P(TPlantillasTest, StoresInSlicesAndReadsBackWithCrLf)
+{
+    TPlantillas p(db());
+    // 3375 bytes give 4500 characters of base64: rows of 2000, 2000 and 500.
+    TPlantilla *a = p.add();
+    a->TipoDoc = QStringLiteral("111");
+    a->Plantilla = texto('x', 3375);
+    TPlantilla *b = p.add();
+    b->TipoDoc = QStringLiteral("000");
+    b->Plantilla = "<TfrxReport/>";
+    QProgressBar barra;
+    p.salvo(&barra);
+    EXPECT_EQ(barra.value(), 100);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DGI00016")).toInt(), 2);
+    const int id = valor(QStringLiteral("select id from DGI00016 where tipodoc='111'")).toInt();
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DGI00017 where id=%1").arg(id)).toInt(), 3);
+    const QString ultima = QStringLiteral(" from DGI00017 where id=%1 and orden=3").arg(id);
+    EXPECT_EQ(valor(QStringLiteral("select txt03") + ultima).toString().size(), 100);
+    EXPECT_EQ(valor(QStringLiteral("select txt04") + ultima).toString(), QString());
+
+    TPlantillas leidas(db());
+    leidas.cargo();
+    ASSERT_EQ(leidas.Count(), 2);
+    EXPECT_EQ(leidas.get_por_TipoDoc(QStringLiteral("111"))->Plantilla, texto('x', 3375) + "\r\n");
+    EXPECT_EQ(leidas.get_por_TipoDoc(QStringLiteral("101"))->Plantilla, QByteArray("<TfrxReport/>\r\n"));
+}
+
+TEST_P(TPlantillasTest, ChoiceByTypeWithDefaultAndShippedFallback)
+{
+    TPlantillas p(db());
+    EXPECT_FALSE(plantilla_instalada(QStringLiteral("111")).isEmpty());
+    // Nothing stored: the shipped template of the family.
+    const struct {
+        const char *tipo;
+        const char *titulo;
+    } familias[] = {{"101", "e-Ticket"}, {"111", "e-Factura"}, {"121", "e-Factura de Exportaci"},
+                    {"181", "e-Remito"}, {"182", "e-Resguardo"}, {"000", "e-Factura"}};
+    for (const auto &f : familias) {
+        TPlantilla *t = p.get_por_TipoDoc(QLatin1String(f.tipo));
+        ASSERT_TRUE(t) << f.tipo;
+        EXPECT_TRUE(t->Plantilla.contains(QByteArray("<!-- ") + f.titulo)) << f.tipo;
+    }
+    TPlantilla *uno = p.add();
+    uno->TipoDoc = QStringLiteral("111");
+    uno->Plantilla = "primera";
+    TPlantilla *dos = p.add();
+    dos->TipoDoc = QStringLiteral("111");
+    dos->Plantilla = "segunda";
+    EXPECT_EQ(p.get_por_TipoDoc(QStringLiteral("111")), dos); // the later one
+    EXPECT_TRUE(p.get_por_TipoDoc(QStringLiteral("101"))->Plantilla.contains("e-Ticket"));
+    p.asigno_por_defecto("defecto");
+    EXPECT_EQ(p.get_por_TipoDoc(QStringLiteral("101"))->Plantilla, QByteArray("defecto"));
+    EXPECT_EQ(*p.get_plantilla(QStringLiteral("111")), QByteArray("segunda"));
+    p.asigno_por_defecto("\r\n"); // an empty default does not block printing
+    EXPECT_TRUE(p.get_por_TipoDoc(QStringLiteral("101"))->Plantilla.contains("e-Ticket"));
+}
+
+TEST_P(TPlantillasTest, ImportReplacesTheStoreAndBadXmlChangesNothing)
+{
+    TPlantillas p(db());
+    TPlantilla *v = p.add();
+    v->TipoDoc = QStringLiteral("999");
+    v->Plantilla = "vieja";
+    p.salvo();
+    EXPECT_FALSE(salvo_plantilla(p, QStringLiteral("esto no es xml <"), nullptr));
+    EXPECT_EQ(p.Count(), 1);
+
+    const QString xml = QStringLiteral("<Plantillas><P><TipoCFE>111</TipoCFE><FR3>%1</FR3></P>"
+                                       "<P><TipoCFE> 000 </TipoCFE><FR3>%2</FR3></P></Plantillas>")
+                            .arg(QString::fromLatin1(QByteArray("factura").toBase64()),
+                                 QString::fromLatin1(QByteArray("defecto").toBase64()));
+    ASSERT_TRUE(salvo_plantilla(p, xml, nullptr));
+    p.cargo();
+    ASSERT_EQ(p.Count(), 2);
+    EXPECT_EQ(p.get_item(0)->TipoDoc, QStringLiteral("111"));
+    // Imported with CR LF, stored so, and given another at the reload.
+    EXPECT_EQ(p.get_item(0)->Plantilla, QByteArray("factura\r\n\r\n"));
+    EXPECT_EQ(p.get_item(1)->TipoDoc, QStringLiteral("000"));
+    EXPECT_EQ(p.get_item(1)->Plantilla, QByteArray("defecto\r\n\r\n"));
+}
+
+TEST_P(TPlantillasTest, OldDefaultTemplateMigratesOnceIntoAnEmptyStore)
+{
+    TImpQuery q(db());
+    exec(db(), QStringLiteral("create table DGI00008 (orden integer, txt01 varchar(200), txt02 varchar(200), "
+                              "txt03 varchar(200), txt04 varchar(200), txt05 varchar(200), txt06 varchar(200), "
+                              "txt07 varchar(200), txt08 varchar(200), txt09 varchar(200), txt10 varchar(200))"));
+    TPlantillas vacia(db());
+    QByteArray defecto;
+    migro_plantilla(vacia, q, defecto); // empty DGI00008: a "000" without text rows
+    EXPECT_EQ(valor(QStringLiteral("select tipodoc from DGI00016")).toString(), QStringLiteral("000"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DGI00017")).toInt(), 0);
+
+    exec(db(), QStringLiteral("delete from DGI00016"));
+    const QString b64 = QString::fromLatin1(QByteArray("linea 1\nlinea 2").toBase64());
+    exec(db(), QStringLiteral("insert into DGI00008 (orden, txt01) values (1, '%1')").arg(b64));
+    TPlantillas p(db());
+    p.cargo();
+    defecto.clear();
+    migro_plantilla(p, q, defecto);
+    EXPECT_EQ(defecto, QByteArray("linea 1\r\nlinea 2\r\n"));
+    TPlantillas leidas(db());
+    leidas.cargo();
+    ASSERT_EQ(leidas.Count(), 1);
+    EXPECT_EQ(leidas.get_item(0)->Plantilla, QByteArray("linea 1\r\nlinea 2\r\n\r\n"));
+    QByteArray otra = "ya cargada";
+    migro_plantilla(p, q, otra); // the store is not empty: nothing happens
+    EXPECT_EQ(otra, QByteArray("ya cargada"));
+}
+
+ORV_DB_TEST_SUITE(TPlantillasTest);
