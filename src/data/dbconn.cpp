@@ -36,7 +36,7 @@ bool ejecuto(QSqlDatabase &db, const QString &sql, QString *error)
     if (q.exec(sql))
         return true;
     *error = q.lastError().text();
-    qCWarning(lcData).noquote() << "connection set-up failed:" << q.lastError().driverText()
+    qCWarning(lcData).noquote() << "statement failed:" << q.lastError().driverText()
                                 << q.lastError().databaseText() << "SQL:" << sql;
     return false;
 }

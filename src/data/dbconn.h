@@ -26,7 +26,7 @@ struct TDBParameters {
     QString Password;
     TDBAccess Tipo = BDFireDac;
     QString Server;
-    QString Path;
+    QString Path; // a database file that ADO and FireDAC open instead of the alias (an SQLite file here)
     bool UniDirectional = false;
 };
 

@@ -93,29 +93,18 @@ QString descripcion_driver(const QString &driver)
 
 QString motor_de_driver(const QString &textoDriver)
 {
+    // Tested in this order, each match overriding the earlier ones.
+    static const std::pair<const char16_t *, const char *> kPistas[] = {
+        {u"ACCESS", "ACCESS"},   {u"INTERBASE", "INTERBASE"}, {u"ADAPTIVE", "SYBASE"},
+        {u"IB7", "INTERBASE"},   {u"SQL SERVER", "SQLSERVER"}, {u"ORACLE", "ORACLE"},
+        {u"MYSQL", "MYSQL"},     {u"DBASE", "DBF"},           {u"SQLITE", "SQLITE"},
+        {u"POSTGRES", "POSTGRESQL"},
+    };
     const QString d = textoDriver.toUpper();
-    // Each test overrides the earlier ones, so the order matters.
     QString motor;
-    if (d.contains(u"ACCESS"))
-        motor = QStringLiteral("ACCESS");
-    if (d.contains(u"INTERBASE"))
-        motor = QStringLiteral("INTERBASE");
-    if (d.contains(u"ADAPTIVE"))
-        motor = QStringLiteral("SYBASE");
-    if (d.contains(u"IB7"))
-        motor = QStringLiteral("INTERBASE");
-    if (d.contains(u"SQL SERVER"))
-        motor = QStringLiteral("SQLSERVER");
-    if (d.contains(u"ORACLE"))
-        motor = QStringLiteral("ORACLE");
-    if (d.contains(u"MYSQL"))
-        motor = QStringLiteral("MYSQL");
-    if (d.contains(u"DBASE"))
-        motor = QStringLiteral("DBF");
-    if (d.contains(u"SQLITE"))
-        motor = QStringLiteral("SQLITE");
-    if (d.contains(u"POSTGRES"))
-        motor = QStringLiteral("POSTGRESQL");
+    for (const auto &[pista, nombre] : kPistas)
+        if (d.contains(QStringView(pista)))
+            motor = QLatin1String(nombre);
     return motor;
 }
 

@@ -201,8 +201,11 @@ class OdbcTest : public DbTest {};
 
 TEST_P(OdbcTest, UnknownDriverGoesThroughOdbc)
 {
-    const QString biblioteca = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
-    ASSERT_TRUE(QFile::exists(biblioteca)) << "the SQLite ODBC driver (scripts/setup) is missing";
+    QString biblioteca;
+    for (const QString &triple : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (QFile::exists(QStringLiteral("/usr/lib/%1/odbc/libsqlite3odbc.so").arg(triple)))
+            biblioteca = QStringLiteral("/usr/lib/%1/odbc/libsqlite3odbc.so").arg(triple);
+    ASSERT_FALSE(biblioteca.isEmpty()) << "the SQLite ODBC driver (scripts/setup) is missing";
     const QString alias = tempDir() + QStringLiteral("/libgenericodbc.so");
     ASSERT_TRUE(QFile::link(biblioteca, alias));
     addDataSource(QStringLiteral("GENERICO"), {{QStringLiteral("Driver"), alias},

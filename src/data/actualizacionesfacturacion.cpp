@@ -1,0 +1,791 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "data/actualizacionesfacturacion.h"
+
+#include "data/datalog.h"
+#include "data/dbconn.h"
+#include "data/esquemabase.h"
+#include "data/esquemafacturacion.h"
+
+namespace {
+
+void ejecuto(TImpQuery &q, const QStringList &sql)
+{
+    q.Close();
+    q.SQL() = sql;
+    q.ExecSQL();
+}
+
+void abro(TImpQuery &q, const QStringList &sql)
+{
+    q.Close();
+    q.SQL() = sql;
+    q.Open();
+}
+
+QString n2s(int n) { return QString::number(n); }
+
+// Amounts with two decimals and a point, whatever the process's format.
+QString importe_sql(double v) { return QString::number(v, 'f', 2); }
+
+// A column of the current row; empty when the row has no such column.
+QString texto(const TImpQuery &q, const QString &columna)
+{
+    return q.hasField(columna) ? q.FieldByName(columna).AsString() : QString();
+}
+
+int entero(const TImpQuery &q, const QString &columna)
+{
+    return q.hasField(columna) ? q.FieldByName(columna).AsInteger() : 0;
+}
+
+const TablaFacturacion *tabla_del_script(const QString &nombre)
+{
+    for (const TablaFacturacion &t : tablas_facturacion()) {
+        if (t.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return &t;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ActualizacionesFacturacion::ActualizacionesFacturacion(DBConn *fact, DBConn *mic, DBConn *aduana)
+    : cons(fact), cons1(fact), cons2(fact), cons_mic(mic), cons_mic2(mic), fact_(fact), mic_(mic), aduana_(aduana)
+{
+}
+
+void ActualizacionesFacturacion::actualizo_esquema()
+{
+    baseNueva_ = !existe_tabla(fact_, QStringLiteral("config01")) && !existe_tabla(fact_, QStringLiteral("TR000043"));
+    if (baseNueva_) {
+        creo_tablas_faltantes();
+        // The last two lines of the script: the version record at the last step.
+        const QStringList script = script_tablas_facturacion(fact_->TipoMotor);
+        ejecuto(cons, {script.at(script.size() - 2)});
+        ejecuto(cons, {script.last()});
+        ult_act = kUltimaActualizacion;
+    } else {
+        ult_act = leo_ult_act();
+        for (int n = 1; n <= kUltimaActualizacion; ++n) {
+            if (ult_act == n - 1) {
+                qCInfo(lcData) << "schema upgrade step" << n;
+                actualizacion(n);
+            }
+        }
+        creo_tablas_faltantes();
+    }
+    completo_transporte();
+}
+
+int ActualizacionesFacturacion::leo_ult_act()
+{
+    if (!existe_tabla(fact_, QStringLiteral("config01"))) {
+        ejecuto(cons, {QStringLiteral("create table config01 (ult_act_fact integer)")});
+        ejecuto(cons, {QStringLiteral("insert into config01 (ult_act_fact) values (0)")});
+        return 0;
+    }
+    abro(cons, {QStringLiteral("select * from config01")});
+    if (!cons.hasField(QStringLiteral("ult_act_fact"))) {
+        cons.Close();
+        ejecuto(cons, {QStringLiteral("alter table config01 add ult_act_fact integer")});
+        ejecuto(cons, {QStringLiteral("update config01 set ult_act_fact=0"), QStringLiteral("where 1=1")});
+        return 0;
+    }
+    if (cons.Eof()) {
+        // Without its row the version could never be stored.
+        cons.Close();
+        ejecuto(cons, {QStringLiteral("insert into config01 (ult_act_fact) values (0)")});
+        return 0;
+    }
+    const int version = cons.FieldByName(QStringLiteral("ult_act_fact")).AsInteger();
+    cons.Close();
+    return version;
+}
+
+void ActualizacionesFacturacion::grabo_ult_act(int n)
+{
+    if (!hayQueSetear)
+        return;
+    ejecuto(cons, {QStringLiteral("update config01 set ult_act_fact=") + n2s(n), QStringLiteral("where 1=1")});
+    ult_act = n;
+}
+
+void ActualizacionesFacturacion::actualizacion(int n)
+{
+    using Paso = void (ActualizacionesFacturacion::*)();
+    static constexpr Paso pasos[kUltimaActualizacion] = {
+        &ActualizacionesFacturacion::actualizacion_1,  &ActualizacionesFacturacion::actualizacion_2,
+        &ActualizacionesFacturacion::actualizacion_3,  &ActualizacionesFacturacion::actualizacion_4,
+        &ActualizacionesFacturacion::actualizacion_5,  &ActualizacionesFacturacion::actualizacion_6,
+        &ActualizacionesFacturacion::actualizacion_7,  &ActualizacionesFacturacion::actualizacion_8,
+        &ActualizacionesFacturacion::actualizacion_9,  &ActualizacionesFacturacion::actualizacion_10,
+        &ActualizacionesFacturacion::actualizacion_11, &ActualizacionesFacturacion::actualizacion_12,
+        &ActualizacionesFacturacion::actualizacion_13, &ActualizacionesFacturacion::actualizacion_14,
+        &ActualizacionesFacturacion::actualizacion_15, &ActualizacionesFacturacion::actualizacion_16,
+        &ActualizacionesFacturacion::actualizacion_17, &ActualizacionesFacturacion::actualizacion_18,
+        &ActualizacionesFacturacion::actualizacion_19, &ActualizacionesFacturacion::actualizacion_20,
+        &ActualizacionesFacturacion::actualizacion_21, &ActualizacionesFacturacion::actualizacion_22,
+        &ActualizacionesFacturacion::actualizacion_23, &ActualizacionesFacturacion::actualizacion_24,
+        &ActualizacionesFacturacion::actualizacion_25, &ActualizacionesFacturacion::actualizacion_26,
+        &ActualizacionesFacturacion::actualizacion_27, &ActualizacionesFacturacion::actualizacion_28,
+    };
+    if (n < 1 || n > kUltimaActualizacion)
+        throw EOrvError(QStringLiteral("No existe la actualizacion %1").arg(n));
+    (this->*pasos[n - 1])();
+}
+
+QStringList ActualizacionesFacturacion::creo_tablas_faltantes()
+{
+    QStringList creadas;
+    for (const TablaFacturacion &t : tablas_facturacion()) {
+        if (existe_tabla(fact_, t.nombre))
+            continue;
+        for (const QString &sql : ddl_tabla_facturacion(t, fact_->TipoMotor))
+            ejecuto(cons, {sql});
+        creadas << t.nombre;
+    }
+    return creadas;
+}
+
+// ---------------------------------------------------------------- helpers
+
+bool ActualizacionesFacturacion::agrego_columna(DBConn *db, TImpQuery &q, const QString &tabla,
+                                                const QString &columna, const QString &tipo)
+{
+    if (!existe_tabla(db, tabla) || existe_columna(db, tabla, columna))
+        return false;
+    ejecuto(q, {QStringLiteral("alter table %1 add %2 %3").arg(tabla, columna, tipo_en_motor(tipo, db->TipoMotor))});
+    return true;
+}
+
+bool ActualizacionesFacturacion::cargo_datos(DBConn *db, TImpQuery &q, const QString &tabla, const QString &columna,
+                                             bool recien)
+{
+    if (recien)
+        return true;
+    if (!hayQueSetear || !existe_columna(db, tabla, columna))
+        return false;
+    // Pending at start-up: an earlier run may have added the column and
+    // stopped before filling it.
+    abro(q, {QStringLiteral("select count(*) as cuantos from %1 where %2 is not null").arg(tabla, columna)});
+    const bool vacia = q.FieldByName(QStringLiteral("cuantos")).AsInteger() == 0;
+    q.Close();
+    return vacia;
+}
+
+void ActualizacionesFacturacion::ensancho(DBConn *db, TImpQuery &q, const QString &tabla, const QString &columna,
+                                          int largo)
+{
+    if (!existe_columna(db, tabla, columna) || largo_columna(db, tabla, columna) >= largo)
+        return;
+    const QString sql = sql_agrando_columna(db->TipoMotor, tabla, columna, largo, false);
+    if (!sql.isEmpty())
+        ejecuto(q, {sql});
+}
+
+int ActualizacionesFacturacion::primer_entero(TImpQuery &q, DBConn *db, const QString &tabla,
+                                              const QStringList &sql)
+{
+    if (!db || !existe_tabla(db, tabla))
+        return 0;
+    abro(q, sql);
+    const int valor = q.Eof() ? 0 : q.FieldByName(q.GetFieldNames().value(0)).AsInteger();
+    q.Close();
+    return valor;
+}
+
+int ActualizacionesFacturacion::doy_codigo_cliente(const QString &nombre)
+{
+    return primer_entero(cons_mic2, mic_, QStringLiteral("IClientes"),
+                         {QStringLiteral("select codigo"), QStringLiteral("from IClientes"),
+                          QStringLiteral("where nombre=") + cons_mic2.StrQuoted(nombre)});
+}
+
+int ActualizacionesFacturacion::doy_codigo_crt(const QString &numero, int empresa)
+{
+    QStringList sql{QStringLiteral("select codigo from TR600004 where numero=") + cons_mic2.StrQuoted(numero)};
+    if (empresa > 0)
+        sql << QStringLiteral("and empresa=") + n2s(empresa);
+    return primer_entero(cons_mic2, mic_, QStringLiteral("TR600004"), sql);
+}
+
+int ActualizacionesFacturacion::doy_codigo_empresa(const QString &nombre)
+{
+    return primer_entero(cons_mic2, mic_, QStringLiteral("TR600110"),
+                         {QStringLiteral("select codigo from TR600110 where nombre=") + cons_mic2.StrQuoted(nombre)});
+}
+
+int ActualizacionesFacturacion::doy_codigo_pais(const QString &nombre)
+{
+    for (DBConn *db : {aduana_, fact_}) {
+        if (db && existe_tabla(db, QStringLiteral("DUA00007"))) {
+            TImpQuery q(db);
+            return primer_entero(q, db, QStringLiteral("DUA00007"),
+                                 {QStringLiteral("select codigo from DUA00007 where nombre=") + q.StrQuoted(nombre)});
+        }
+    }
+    return 0;
+}
+
+TClienteRecord ActualizacionesFacturacion::leo_cliente_flete(const QString &nombre)
+{
+    TClienteRecord r;
+    if (!existe_tabla(mic_, QStringLiteral("TR000001")))
+        return r;
+    abro(cons_mic2, {QStringLiteral("select *"), QStringLiteral("from TR000001"),
+                     QStringLiteral("where nombre = ") + cons_mic2.StrQuoted(nombre)});
+    if (cons_mic2.Eof()) {
+        cons_mic2.Close();
+        return r;
+    }
+    r.nombre = texto(cons_mic2, QStringLiteral("nombre"));
+    r.domicilio = texto(cons_mic2, QStringLiteral("domicilio"));
+    r.tipo_doc = entero(cons_mic2, QStringLiteral("tipo_doc"));
+    r.nro_doc = texto(cons_mic2, QStringLiteral("nro_doc"));
+    r.ciunom = texto(cons_mic2, QStringLiteral("ciunom"));
+    r.telefono = texto(cons_mic2, QStringLiteral("telefono"));
+    r.fax = texto(cons_mic2, QStringLiteral("fax"));
+    r.contacto = texto(cons_mic2, QStringLiteral("contacto"));
+    r.mail = texto(cons_mic2, QStringLiteral("mail"));
+    r.facturacion = texto(cons_mic2, QStringLiteral("facturacion"));
+    r.despachante = texto(cons_mic2, QStringLiteral("despac"));
+    const QString pais = texto(cons_mic2, QStringLiteral("pais"));
+    cons_mic2.Close();
+    r.pais = doy_codigo_pais(pais);
+    return r;
+}
+
+double ActualizacionesFacturacion::calculo_saldo_factura(int n)
+{
+    // Until step 8 the number is the key of invoices and credit notes.
+    const QString fact = existe_columna(fact_, QStringLiteral("TR000043"), QStringLiteral("codigo"))
+                             ? QStringLiteral("codigo")
+                             : QStringLiteral("numero");
+    const QString nota = existe_columna(fact_, QStringLiteral("TR000051"), QStringLiteral("codigo"))
+                             ? QStringLiteral("codigo")
+                             : QStringLiteral("numero");
+    abro(cons2, {QStringLiteral("Select F.Total, "),
+                 QStringLiteral("  (Select Sum (IR.Importe) From TR000047 IR, TR000046   R Where IR.FActura=F.%1 "
+                                "And R.Numero=IR.Numero And coalesce(R.Anulado, 0)=0) As Cobrado,")
+                     .arg(fact),
+                 QStringLiteral("  (Select Sum (LN.Importe) From TR000052 LN, TR000051   N Where LN.Factura=F.%1 "
+                                "And N.%2=LN.Numero And coalesce(N.Anulado, 0)=0)  As Notado")
+                     .arg(fact, nota),
+                 QStringLiteral("From TR000043 F"), QStringLiteral("Where F.%1=").arg(fact) + n2s(n)});
+    double saldo = 0;
+    if (!cons2.Eof()) {
+        saldo = cons2.FieldByName(QStringLiteral("Total")).AsFloat()
+            - (cons2.FieldByName(QStringLiteral("Cobrado")).AsFloat()
+               + cons2.FieldByName(QStringLiteral("Notado")).AsFloat());
+    }
+    cons2.Close();
+    return saldo;
+}
+
+void ActualizacionesFacturacion::grabo_saldo_factura(int n, double saldo)
+{
+    const QString fact = existe_columna(fact_, QStringLiteral("TR000043"), QStringLiteral("codigo"))
+                             ? QStringLiteral("codigo")
+                             : QStringLiteral("numero");
+    ejecuto(cons1, {QStringLiteral("update TR000043 set"), QStringLiteral("saldo = ") + importe_sql(saldo),
+                    QStringLiteral("where %1=").arg(fact) + n2s(n)});
+}
+
+// Fills the client codes of the rows still at 0 (steps 2 and 3).
+void ActualizacionesFacturacion::codigos_de_clientes(const QString &select, const QString &tabla,
+                                                     const QString &clave)
+{
+    if (!existe_tabla(fact_, tabla) || !existe_columna(fact_, tabla, QStringLiteral("cod_cli")))
+        return;
+    QList<QPair<int, QString>> filas;
+    abro(cons, {select, QStringLiteral("from ") + tabla, QStringLiteral("where cod_cli = 0")});
+    for (; !cons.Eof(); cons.Next())
+        filas.append({cons.FieldByName(clave).AsInteger(), cons.FieldByName(QStringLiteral("cliente")).AsString()});
+    cons.Close();
+    for (const auto &[numero, nombre] : std::as_const(filas)) {
+        int codigo = doy_codigo_cliente(nombre);
+        if (codigo <= 0) {
+            const TClienteRecord viejo = leo_cliente_flete(nombre);
+            if (!viejo.nombre.isEmpty()) {
+                if (!altaCliente)
+                    throw EOrvError(QStringLiteral("No se puede dar de alta el cliente ") + nombre);
+                codigo = altaCliente(viejo, 0);
+            }
+        }
+        if (codigo > 0) {
+            ejecuto(cons1, {QStringLiteral("update %1 set").arg(tabla), QStringLiteral("cod_cli = ") + n2s(codigo),
+                            QStringLiteral("where cliente=") + cons1.StrQuoted(nombre, true, false),
+                            QStringLiteral("and %1=").arg(clave) + n2s(numero)});
+        }
+    }
+}
+
+// Credit-note numbers become an integer column with their values kept. The
+// numbers always have one full copy: numero is dropped only once numeroAux
+// holds every value, and a run stopped half way resumes from what it finds.
+void ActualizacionesFacturacion::numero_credito_entero()
+{
+    const QString t = QStringLiteral("TR000051");
+    auto cuento = [&](const QString &donde) {
+        abro(cons2, {QStringLiteral("select count(*) as cuantos from TR000051 where ") + donde});
+        const int n = cons2.FieldByName(QStringLiteral("cuantos")).AsInteger();
+        cons2.Close();
+        return n;
+    };
+    bool hayNumero = existe_columna(fact_, t, QStringLiteral("numero"));
+    const bool hayAux = existe_columna(fact_, t, QStringLiteral("numeroAux"));
+    if (hayNumero && !hayAux && columna_entera(fact_, t, QStringLiteral("numero")))
+        return;
+    if (!hayNumero && !hayAux)
+        throw EOrvError(QStringLiteral("TR000051 no tiene la columna numero"));
+
+    const bool yaCopiado = hayNumero && hayAux && columna_entera(fact_, t, QStringLiteral("numero"))
+        && cuento(QStringLiteral("numero is null and numeroAux is not null")) > 0;
+    if (hayNumero && !yaCopiado) {
+        if (!hayAux)
+            ejecuto(cons, {QStringLiteral("alter table TR000051 add numeroAux integer")});
+        ejecuto(cons, {QStringLiteral("update TR000051 set numeroAux=numero"), QStringLiteral("where 1=1")});
+        if (cuento(QStringLiteral("numeroAux is null and numero is not null")) > 0)
+            throw EOrvError(QStringLiteral("No se pudieron copiar los numeros de las notas de credito"));
+        ejecuto(cons, {QStringLiteral("alter table TR000051 drop column numero")});
+        hayNumero = false;
+    }
+    if (!hayNumero)
+        ejecuto(cons, {QStringLiteral("alter table TR000051 add numero integer")});
+    ejecuto(cons, {QStringLiteral("update TR000051 set numero=numeroAux"), QStringLiteral("where 1=1")});
+    if (cuento(QStringLiteral("numero is null and numeroAux is not null")) > 0)
+        throw EOrvError(QStringLiteral("No se pudieron copiar los numeros de las notas de credito"));
+    ejecuto(cons, {QStringLiteral("alter table TR000051 drop column numeroAux")});
+}
+
+// The transport columns billing relies on, for a transport database that
+// did not go through the steps with this invoicing database.
+void ActualizacionesFacturacion::completo_transporte()
+{
+    if (!mic_)
+        return;
+    agrego_columna(mic_, cons_mic, QStringLiteral("TR600004"), QStringLiteral("facturado"), QStringLiteral("integer"));
+    if (agrego_columna(mic_, cons_mic, QStringLiteral("TR600010"), QStringLiteral("cuentaYOrden"),
+                       QStringLiteral("integer")))
+        ejecuto(cons_mic, {QStringLiteral("update TR600010 set cuentaYOrden = 0 "), QStringLiteral("where 1=1")});
+    if (agrego_columna(mic_, cons_mic, QStringLiteral("TR600110"), QStringLiteral("facturacion"),
+                       QStringLiteral("integer")))
+        ejecuto(cons_mic, {QStringLiteral("update TR600110 set facturacion=1"), QStringLiteral(" where 1=1")});
+}
+
+// ------------------------------------------------------------------ steps
+
+void ActualizacionesFacturacion::actualizacion_1()
+{
+    agrego_columna(mic_, cons_mic, QStringLiteral("TR600004"), QStringLiteral("facturado"), QStringLiteral("integer"));
+    for (const char *t : {"TR000043", "TR000046", "TR000051", "TR000045"}) {
+        const QString tabla = QString::fromLatin1(t);
+        if (!existe_tabla(fact_, tabla))
+            continue;
+        agrego_columna(fact_, cons, tabla, QStringLiteral("cod_cli"), QStringLiteral("integer"));
+        QStringList nombres;
+        abro(cons, {QStringLiteral("select distinct(cliente)"), QStringLiteral("from ") + tabla});
+        for (; !cons.Eof(); cons.Next())
+            nombres << cons.FieldByName(cons.GetFieldNames().value(0)).AsString();
+        cons.Close();
+        QList<int> codigos;
+        for (const QString &nombre : std::as_const(nombres))
+            codigos << doy_codigo_cliente(nombre);
+        for (qsizetype i = 0; i < nombres.size(); ++i) {
+            // Rows that already carry a code keep it.
+            ejecuto(cons1, {QStringLiteral("update %1 set").arg(tabla), QStringLiteral("cod_cli = ") + n2s(codigos.at(i)),
+                            QStringLiteral("where cliente = ") + cons1.StrQuoted(nombres.at(i), true, false),
+                            QStringLiteral("and (cod_cli is null or cod_cli = 0)")});
+        }
+    }
+    if (!existe_tabla(fact_, QStringLiteral("TR600097"))) {
+        for (const QString &sql : ddl_tabla_facturacion(*tabla_del_script(QStringLiteral("TR600097")), fact_->TipoMotor))
+            ejecuto(cons, {sql});
+    }
+    if (existe_tabla(fact_, QStringLiteral("TR000063"))) {
+        agrego_columna(fact_, cons, QStringLiteral("TR000063"), QStringLiteral("cod_crt"), QStringLiteral("integer"));
+        const QStringList columnas = columnas_tabla(fact_, QStringLiteral("TR000063"));
+        if (columnas.contains(u"empresa") && columnas.contains(u"crt")) {
+            QList<QPair<QString, QString>> filas;
+            abro(cons, {QStringLiteral("select *"), QStringLiteral("from TR000063")});
+            for (; !cons.Eof(); cons.Next())
+                filas.append({texto(cons, QStringLiteral("empresa")), texto(cons, QStringLiteral("crt"))});
+            cons.Close();
+            for (const auto &[empresa, crt] : std::as_const(filas)) {
+                const int codigo = doy_codigo_crt(crt, doy_codigo_empresa(empresa));
+                ejecuto(cons1, {QStringLiteral("update TR000063 set"), QStringLiteral("cod_crt=") + n2s(codigo),
+                                QStringLiteral("where empresa=") + cons1.StrQuoted(empresa, true, false),
+                                QStringLiteral("and crt=") + cons1.StrQuoted(crt, true, false),
+                                QStringLiteral("and (cod_crt is null or cod_crt = 0)")});
+            }
+        }
+    }
+    grabo_ult_act(1);
+}
+
+void ActualizacionesFacturacion::actualizacion_2()
+{
+    codigos_de_clientes(QStringLiteral("select numero, cliente"), QStringLiteral("TR000043"), QStringLiteral("numero"));
+    grabo_ult_act(2);
+}
+
+void ActualizacionesFacturacion::actualizacion_3()
+{
+    codigos_de_clientes(QStringLiteral("select codigo, cliente"), QStringLiteral("TR000045"), QStringLiteral("codigo"));
+    grabo_ult_act(3);
+}
+
+void ActualizacionesFacturacion::actualizacion_4()
+{
+    const bool recien = agrego_columna(fact_, cons, QStringLiteral("TR000043"), QStringLiteral("saldo"),
+                                       QStringLiteral("double"));
+    if (cargo_datos(fact_, cons, QStringLiteral("TR000043"), QStringLiteral("saldo"), recien)) {
+        // The balance reads the annulled flags that the receipt and credit
+        // note objects add; an old database may not have them yet.
+        for (const char *t : {"TR000046", "TR000051"})
+            agrego_columna(fact_, cons, QString::fromLatin1(t), QStringLiteral("anulado"), QStringLiteral("integer"));
+        QList<int> numeros;
+        abro(cons, {QStringLiteral("select numero"), QStringLiteral("from TR000043"), QStringLiteral("order by numero")});
+        for (; !cons.Eof(); cons.Next())
+            numeros << cons.FieldByName(QStringLiteral("numero")).AsInteger();
+        cons.Close();
+        for (int n : std::as_const(numeros))
+            grabo_saldo_factura(n, calculo_saldo_factura(n));
+    }
+    grabo_ult_act(4);
+}
+
+void ActualizacionesFacturacion::actualizacion_5() { grabo_ult_act(5); }
+
+void ActualizacionesFacturacion::actualizacion_6()
+{
+    const QString t = QStringLiteral("C0000016");
+    const bool recien = agrego_columna(fact_, cons, t, QStringLiteral("IDBanco"), QStringLiteral("integer"));
+    if (cargo_datos(fact_, cons, t, QStringLiteral("IDBanco"), recien) && existe_columna(fact_, t, QStringLiteral("banco"))) {
+        if (!bancosViejos)
+            throw EOrvError(QStringLiteral("Falta la lista de bancos para actualizar los pagos"));
+        for (const auto &[codigo, nombre] : bancosViejos()) {
+            ejecuto(cons, {QStringLiteral("update C0000016 set IDBanco=") + n2s(codigo),
+                           QStringLiteral("where banco = ") + cons.StrQuoted(nombre, true, false)});
+        }
+    }
+    grabo_ult_act(6);
+}
+
+void ActualizacionesFacturacion::actualizacion_7()
+{
+    const QString t = QStringLiteral("TR000043");
+    const bool recien = agrego_columna(fact_, cons, t, QStringLiteral("TipoCFE"), QStringLiteral("varchar(3)"));
+    agrego_columna(fact_, cons, t, QStringLiteral("serie"), QStringLiteral("varchar(3)"));
+    if (cargo_datos(fact_, cons, t, QStringLiteral("TipoCFE"), recien)) {
+        ejecuto(cons, {QStringLiteral("update TR000043 set"),
+                       QStringLiteral("TipoCFE = ") + cons.StrQuoted(QStringLiteral("F01")) + QStringLiteral(",serie=")
+                           + cons.StrQuoted(QStringLiteral("A")),
+                       QStringLiteral("where 1=1")});
+    }
+    grabo_ult_act(7);
+}
+
+void ActualizacionesFacturacion::actualizacion_8()
+{
+    const QString f = QStringLiteral("TR000043");
+    if (existe_tabla(fact_, f)) {
+        const bool recien = agrego_columna(fact_, cons, f, QStringLiteral("codigo"), QStringLiteral("integer"));
+        if (cargo_datos(fact_, cons, f, QStringLiteral("codigo"), recien))
+            ejecuto(cons, {QStringLiteral("update TR000043 set codigo=numero"), QStringLiteral("where 1=1")});
+        if (recien || !existe_indice(fact_, QStringLiteral("TR000043PX")))
+            ejecuto(cons, {QStringLiteral("create unique index TR000043PX on TR000043 (codigo)")});
+    }
+    const QString c = QStringLiteral("TR000051");
+    if (existe_tabla(fact_, c)) {
+        const bool recien = agrego_columna(fact_, cons, c, QStringLiteral("codigo"), QStringLiteral("integer"));
+        const bool recienTipo = agrego_columna(fact_, cons, c, QStringLiteral("TipoCFE"), QStringLiteral("varchar(3)"));
+        agrego_columna(fact_, cons, c, QStringLiteral("serie"), QStringLiteral("varchar(3)"));
+        if (cargo_datos(fact_, cons, c, QStringLiteral("codigo"), recien)) {
+            // A conversion of the numbers that stopped half way left them in numeroAux.
+            const QString origen = existe_columna(fact_, c, QStringLiteral("numero")) ? QStringLiteral("numero")
+                                                                                      : QStringLiteral("numeroAux");
+            ejecuto(cons, {QStringLiteral("update TR000051 set codigo=") + origen, QStringLiteral("where 1=1")});
+        }
+        // The key index moves from the number to codigo; without an older
+        // index it is created all the same.
+        if (existe_indice(fact_, QStringLiteral("TR000051PX")))
+            ejecuto(cons, {QStringLiteral("DROP INDEX TR000051PX")});
+        ejecuto(cons, {QStringLiteral("create unique index TR000051PX on TR000051 (codigo)")});
+        if (cargo_datos(fact_, cons, c, QStringLiteral("TipoCFE"), recienTipo)) {
+            ejecuto(cons, {QStringLiteral("update TR000051 set"),
+                           QStringLiteral("TipoCFE = ") + cons.StrQuoted(QStringLiteral("C01")) + QStringLiteral(",serie=")
+                               + cons.StrQuoted(QStringLiteral("A")),
+                           QStringLiteral("where 1=1")});
+        }
+        numero_credito_entero();
+    }
+    grabo_ult_act(8);
+}
+
+void ActualizacionesFacturacion::actualizacion_9()
+{
+    const bool recien = agrego_columna(fact_, cons, QStringLiteral("TR000043"), QStringLiteral("formapago"),
+                                       QStringLiteral("integer"));
+    if (cargo_datos(fact_, cons, QStringLiteral("TR000043"), QStringLiteral("formapago"), recien))
+        ejecuto(cons, {QStringLiteral("update TR000043 set formapago=1"), QStringLiteral("where 1=1")});
+    for (const auto &[columna, tipo] : {std::pair{"CodRet", "varchar(8)"}, std::pair{"tasaRet", "double"},
+                                         std::pair{"MntSujetoaRet", "double"}, std::pair{"ValRetPerc", "double"}})
+        agrego_columna(fact_, cons, QStringLiteral("TR000044"), QString::fromLatin1(columna), QString::fromLatin1(tipo));
+    if (!existe_tabla(fact_, QStringLiteral("TR000065"))) {
+        ejecuto(cons, {QStringLiteral("create table TR000065 (tipo varchar(3), codigo integer, orden integer, texto "
+                                      "varchar(200))")});
+    }
+    if (!existe_indice(fact_, QStringLiteral("TR000065PX")))
+        ejecuto(cons, {QStringLiteral("create index TR000065PX on TR000065 (tipo, codigo, orden)")});
+    grabo_ult_act(9);
+}
+
+void ActualizacionesFacturacion::actualizacion_10() { grabo_ult_act(10); }
+
+void ActualizacionesFacturacion::actualizacion_11()
+{
+    const QString l = QStringLiteral("TR000044");
+    const QString f = QStringLiteral("TR000043");
+    agrego_columna(fact_, cons, l, QStringLiteral("cantidad"), QStringLiteral("double"));
+    agrego_columna(fact_, cons, l, QStringLiteral("unidad"), QStringLiteral("varchar(4)"));
+    agrego_columna(fact_, cons, f, QStringLiteral("ClausulaVenta"), QStringLiteral("varchar(3)"));
+    agrego_columna(fact_, cons, f, QStringLiteral("ModVenta"), QStringLiteral("integer"));
+    agrego_columna(fact_, cons, f, QStringLiteral("Via_Transp"), QStringLiteral("integer"));
+    grabo_ult_act(11);
+}
+
+void ActualizacionesFacturacion::actualizacion_12()
+{
+    if (!existe_tabla(fact_, QStringLiteral("DUA00073"))) {
+        for (const QString &sql : ddl_tabla_facturacion(*tabla_del_script(QStringLiteral("DUA00073")), fact_->TipoMotor))
+            ejecuto(cons, {sql});
+    }
+    grabo_ult_act(12);
+}
+
+void ActualizacionesFacturacion::actualizacion_13()
+{
+    const QString t = QStringLiteral("CONFIG_FACT");
+    const bool recien = agrego_columna(fact_, cons, t, QStringLiteral("concepto_valorNulo"), QStringLiteral("integer"));
+    if (cargo_datos(fact_, cons, t, QStringLiteral("concepto_valorNulo"), recien))
+        ejecuto(cons, {QStringLiteral("UPDATE CONFIG_FACT SET"), QStringLiteral("concepto_valorNulo = 0"),
+                       QStringLiteral("where 1=1")});
+    grabo_ult_act(13);
+}
+
+void ActualizacionesFacturacion::actualizacion_14()
+{
+    agrego_columna(fact_, cons, QStringLiteral("CONFIG_FACT"), QStringLiteral("caractlinea"), QStringLiteral("integer"));
+    grabo_ult_act(14);
+}
+
+void ActualizacionesFacturacion::actualizacion_15()
+{
+    const QString g = QStringLiteral("TR000062");
+    if (cargo_datos(fact_, cons, g, QStringLiteral("ivaIndicador"),
+                    agrego_columna(fact_, cons, g, QStringLiteral("ivaIndicador"), QStringLiteral("integer")))) {
+        ejecuto(cons, {QStringLiteral("UPDATE TR000062 SET"), QStringLiteral("ivaIndicador = ") + n2s(3),
+                       QStringLiteral("WHERE LIQ_IVA > 0")});
+        ejecuto(cons, {QStringLiteral("UPDATE TR000062 SET"), QStringLiteral("ivaIndicador = ") + n2s(1),
+                       QStringLiteral("WHERE LIQ_IVA = 0")});
+    }
+    const QString l = QStringLiteral("TR000044");
+    if (cargo_datos(fact_, cons, l, QStringLiteral("ivaIndicador"),
+                    agrego_columna(fact_, cons, l, QStringLiteral("ivaIndicador"), QStringLiteral("integer")))) {
+        ejecuto(cons, {QStringLiteral("UPDATE TR000044 SET"), QStringLiteral("ivaIndicador = ") + n2s(3),
+                       QStringLiteral("WHERE iva = 1")});
+        ejecuto(cons, {QStringLiteral("UPDATE TR000044 SET"), QStringLiteral("ivaIndicador = ") + n2s(1),
+                       QStringLiteral("WHERE iva = 0")});
+    }
+    grabo_ult_act(15);
+}
+
+void ActualizacionesFacturacion::actualizacion_16()
+{
+    const QString t = QStringLiteral("TR000052");
+    if (cargo_datos(fact_, cons, t, QStringLiteral("facturaItem"),
+                    agrego_columna(fact_, cons, t, QStringLiteral("facturaItem"), QStringLiteral("integer"))))
+        ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("facturaItem = 0"), QStringLiteral("where 1=1")});
+    if (cargo_datos(fact_, cons, t, QStringLiteral("ivaIndicador"),
+                    agrego_columna(fact_, cons, t, QStringLiteral("ivaIndicador"), QStringLiteral("integer")))) {
+        ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("ivaIndicador = ") + n2s(3),
+                       QStringLiteral("WHERE iva = 1")});
+        ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("ivaIndicador = ") + n2s(1),
+                       QStringLiteral("WHERE iva = 0")});
+    }
+    if (cargo_datos(fact_, cons, t, QStringLiteral("cantidad"),
+                    agrego_columna(fact_, cons, t, QStringLiteral("cantidad"), QStringLiteral("double"))))
+        ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("cantidad = 1"), QStringLiteral("where 1=1")});
+    grabo_ult_act(16);
+}
+
+void ActualizacionesFacturacion::actualizacion_17()
+{
+    // The freight clients are copied into an empty client master. "Empty"
+    // also admits clients that an interrupted copy already brought over, so
+    // that the copy resumes; a client with another code means the master is
+    // in use and nothing is copied. Without a master table at all, its
+    // object creates it on the first client.
+    if (existe_tabla(mic_, QStringLiteral("TR600001"))) {
+        const bool hayMaestro = existe_tabla(mic_, QStringLiteral("IClientes"));
+        bool vacio = true;
+        if (hayMaestro) {
+            abro(cons_mic, {QStringLiteral("select count(*) as cuantos from IClientes"),
+                            QStringLiteral("where codigo > 0 and codigo not in (select codigo from TR600001)")});
+            vacio = cons_mic.FieldByName(QStringLiteral("cuantos")).AsInteger() == 0;
+            cons_mic.Close();
+        }
+        if (vacio) {
+            QList<TClienteRecord> clientes;
+            QStringList sql{QStringLiteral("SELECT *"), QStringLiteral("FROM TR600001")};
+            if (hayMaestro)
+                sql << QStringLiteral("where codigo not in (select codigo from IClientes)");
+            abro(cons_mic, sql << QStringLiteral("order by codigo"));
+            for (; !cons_mic.Eof(); cons_mic.Next()) {
+                TClienteRecord r;
+                r.codigo = entero(cons_mic, QStringLiteral("codigo"));
+                r.nombre = texto(cons_mic, QStringLiteral("nombre"));
+                r.domicilio = texto(cons_mic, QStringLiteral("domicilio"));
+                r.nro_doc = texto(cons_mic, QStringLiteral("nro_doc"));
+                r.tipo_doc = entero(cons_mic, QStringLiteral("tipo_doc"));
+                r.pais = entero(cons_mic, QStringLiteral("pais"));
+                r.telefono = texto(cons_mic, QStringLiteral("telefono"));
+                clientes << r;
+            }
+            cons_mic.Close();
+            if (!clientes.isEmpty() && !altaCliente)
+                throw EOrvError(QStringLiteral("No se pueden copiar los clientes de flete"));
+            for (const TClienteRecord &r : std::as_const(clientes))
+                altaCliente(r, r.codigo);
+        }
+    }
+    grabo_ult_act(17);
+}
+
+void ActualizacionesFacturacion::actualizacion_18()
+{
+    const QString t = QStringLiteral("CONFIG_FACT");
+    if (cargo_datos(fact_, cons, t, QStringLiteral("adendaMultiplePorDefecto"),
+                    agrego_columna(fact_, cons, t, QStringLiteral("adendaMultiplePorDefecto"), QStringLiteral("integer"))))
+        ejecuto(cons, {QStringLiteral("UPDATE CONFIG_FACT SET"), QStringLiteral("adendaMultiplePorDefecto = 0"),
+                       QStringLiteral("where 1=1")});
+    grabo_ult_act(18);
+}
+
+void ActualizacionesFacturacion::actualizacion_19()
+{
+    ensancho(fact_, cons, QStringLiteral("TR000046"), QStringLiteral("cliente"), 240);
+    ensancho(fact_, cons, QStringLiteral("TR000051"), QStringLiteral("cliente"), 240);
+    grabo_ult_act(19);
+}
+
+void ActualizacionesFacturacion::actualizacion_20()
+{
+    for (const auto &[columna, tipo] :
+         {std::pair{"mail_host", "varchar(200)"}, std::pair{"mail_port", "integer"},
+          std::pair{"mail_usuario", "varchar(200)"}, std::pair{"mail_password", "varchar(200)"},
+          std::pair{"mail_remitente", "varchar(200)"}, std::pair{"mail_nombre", "varchar(200)"},
+          std::pair{"mail_validar", "integer"}, std::pair{"mail_copia", "varchar(200)"}})
+        agrego_columna(fact_, cons, QStringLiteral("CONFIG_FACT"), QString::fromLatin1(columna), QString::fromLatin1(tipo));
+    grabo_ult_act(20);
+}
+
+void ActualizacionesFacturacion::actualizacion_21()
+{
+    agrego_columna(fact_, cons, QStringLiteral("TR000051"), QStringLiteral("empresa"), QStringLiteral("varchar(200)"));
+    grabo_ult_act(21);
+}
+
+void ActualizacionesFacturacion::actualizacion_22()
+{
+    ensancho(fact_, cons, QStringLiteral("TR000043"), QStringLiteral("cliente"), 240);
+    grabo_ult_act(22);
+}
+
+void ActualizacionesFacturacion::actualizacion_23()
+{
+    const QString t = QStringLiteral("TR600010");
+    if (cargo_datos(mic_, cons_mic, t, QStringLiteral("cuentaYOrden"),
+                    agrego_columna(mic_, cons_mic, t, QStringLiteral("cuentaYOrden"), QStringLiteral("integer"))))
+        ejecuto(cons_mic, {QStringLiteral("update TR600010 set cuentaYOrden = 0 "), QStringLiteral("where 1=1")});
+    grabo_ult_act(23);
+}
+
+void ActualizacionesFacturacion::actualizacion_24()
+{
+    // Credit-note lines that still include VAT (their lines add up to the
+    // note's total) are turned into net amounts, one note at a time, each
+    // in its own transaction so that a note is never left half converted.
+    if (existe_tabla(fact_, QStringLiteral("TR000051")) && existe_tabla(fact_, QStringLiteral("TR000052"))) {
+        QList<int> notas;
+        abro(cons, {QStringLiteral("SELECT c.codigo, c.total, sum(lc.IMPORTE)"),
+                    QStringLiteral("FROM TR000051 c, TR000052 lc"), QStringLiteral("WHERE c.codigo = lc.NUMERO"),
+                    QStringLiteral("AND coalesce(c.anulado, 0) = 0"), QStringLiteral("GROUP BY c.codigo,c.total"),
+                    QStringLiteral("HAVING ((c.total - sum(lc.IMPORTE)) > -1) AND ((c.total - sum(lc.IMPORTE)) < 1)")});
+        for (; !cons.Eof(); cons.Next())
+            notas << cons.FieldByName(QStringLiteral("codigo")).AsInteger();
+        cons.Close();
+        for (int nota : std::as_const(notas)) {
+            struct Linea {
+                int item;
+                int factura;
+                double importe;
+            };
+            QList<Linea> lineas;
+            abro(cons1, {QStringLiteral("select * from TR000052 where numero = ") + n2s(nota)});
+            for (; !cons1.Eof(); cons1.Next()) {
+                const double tasa = cons1.FieldByName(QStringLiteral("tasaiva")).AsInteger();
+                lineas.append({cons1.FieldByName(QStringLiteral("item")).AsInteger(),
+                               cons1.FieldByName(QStringLiteral("factura")).AsInteger(),
+                               cons1.FieldByName(QStringLiteral("importe")).AsFloat() / ((tasa + 100) / 100)});
+            }
+            cons1.Close();
+            const bool transaccion = fact_->BeginTransaction();
+            try {
+                for (const Linea &l : std::as_const(lineas)) {
+                    ejecuto(cons2, {QStringLiteral("update TR000052 set"), QStringLiteral("importe = ") + importe_sql(l.importe),
+                                    QStringLiteral("where numero = ") + n2s(nota), QStringLiteral("and item = ") + n2s(l.item),
+                                    QStringLiteral("and factura = ") + n2s(l.factura)});
+                }
+            } catch (...) {
+                if (transaccion)
+                    fact_->RollbackTransaction();
+                throw;
+            }
+            if (transaccion && !fact_->EndTransaction())
+                throw EOrvError(QStringLiteral("No se pudo guardar la nota de credito %1").arg(nota));
+        }
+    }
+    grabo_ult_act(24);
+}
+
+void ActualizacionesFacturacion::actualizacion_25()
+{
+    ensancho(fact_, cons, QStringLiteral("TR000043"), QStringLiteral("empresa"), 200);
+    grabo_ult_act(25);
+}
+
+void ActualizacionesFacturacion::actualizacion_26()
+{
+    ensancho(fact_, cons, QStringLiteral("TR000043"), QStringLiteral("cliente"), 200);
+    grabo_ult_act(26);
+}
+
+void ActualizacionesFacturacion::actualizacion_27()
+{
+    // The companies live in the transport database.
+    ensancho(mic_, cons_mic, QStringLiteral("TR600110"), QStringLiteral("nombre"), 240);
+    ensancho(fact_, cons, QStringLiteral("TR000046"), QStringLiteral("cliente"), 240);
+    ensancho(fact_, cons, QStringLiteral("TR000051"), QStringLiteral("cliente"), 240);
+    grabo_ult_act(27);
+}
+
+void ActualizacionesFacturacion::actualizacion_28()
+{
+    const QString t = QStringLiteral("TR600110");
+    if (cargo_datos(mic_, cons_mic, t, QStringLiteral("facturacion"),
+                    agrego_columna(mic_, cons_mic, t, QStringLiteral("facturacion"), QStringLiteral("integer"))))
+        ejecuto(cons_mic, {QStringLiteral("update TR600110 set facturacion=1"), QStringLiteral(" where 1=1")});
+    grabo_ult_act(28);
+}

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "data/esquemabase.h"
+
+#include "common/mensajes.h"
+#include "data/dbconn.h"
+#include "data/timpquery.h"
+
+#include <QSqlDatabase>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QSqlDatabase base_de(DBConn *db)
+{
+    if (!db || !db->IsConnected())
+        return QSqlDatabase();
+    return QSqlDatabase::database(db->connectionName(), false);
+}
+
+QSqlRecord registro(DBConn *db, const QString &tabla)
+{
+    QSqlDatabase base = base_de(db);
+    if (!base.isOpen())
+        return QSqlRecord();
+    // PostgreSQL keeps unquoted names in lower case.
+    return base.record(base.driverName() == u"QPSQL" ? tabla.toLower() : tabla);
+}
+
+QSqlField campo(DBConn *db, const QString &tabla, const QString &columna)
+{
+    const QSqlRecord r = registro(db, tabla);
+    for (int i = 0; i < r.count(); ++i) {
+        if (r.fieldName(i).compare(columna, Qt::CaseInsensitive) == 0)
+            return r.field(i);
+    }
+    return QSqlField();
+}
+
+} // namespace
+
+bool existe_tabla(DBConn *db, const QString &tabla)
+{
+    if (!db)
+        return false;
+    const QStringList tablas = db->GetTableNames();
+    return std::any_of(tablas.begin(), tablas.end(),
+                       [&](const QString &t) { return t.compare(tabla, Qt::CaseInsensitive) == 0; });
+}
+
+QStringList columnas_tabla(DBConn *db, const QString &tabla)
+{
+    const QSqlRecord r = registro(db, tabla);
+    QStringList nombres;
+    for (int i = 0; i < r.count(); ++i)
+        nombres << r.fieldName(i).toLower();
+    return nombres;
+}
+
+bool existe_columna(DBConn *db, const QString &tabla, const QString &columna)
+{
+    return columnas_tabla(db, tabla).contains(columna.toLower());
+}
+
+int largo_columna(DBConn *db, const QString &tabla, const QString &columna)
+{
+    const QSqlField f = campo(db, tabla, columna);
+    if (!f.isValid() || f.metaType().id() != QMetaType::QString)
+        return -1;
+    return f.length() > 0 ? f.length() : -1;
+}
+
+bool columna_entera(DBConn *db, const QString &tabla, const QString &columna)
+{
+    const QSqlField f = campo(db, tabla, columna);
+    if (!f.isValid())
+        return false;
+    const int id = f.metaType().id();
+    return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Short
+        || id == QMetaType::UInt || id == QMetaType::ULongLong;
+}
+
+bool existe_indice(DBConn *db, const QString &indice)
+{
+    QSqlDatabase base = base_de(db);
+    if (!base.isOpen())
+        return false;
+    QSqlQuery q(base);
+    if (base.driverName() == u"QPSQL") {
+        q.prepare(QStringLiteral("select 1 from pg_indexes where schemaname = current_schema() and indexname = ?"));
+        q.addBindValue(indice.toLower());
+    } else if (base.driverName() == u"QSQLITE") {
+        q.prepare(QStringLiteral("select 1 from sqlite_master where type = 'index' and lower(name) = ?"));
+        q.addBindValue(indice.toLower());
+    } else {
+        return false;
+    }
+    return q.exec() && q.next();
+}
+
+QString sql_agrando_columna(const QString &motor, const QString &tabla, const QString &columna, int largo,
+                            bool noNula)
+{
+    const QString tipo = QStringLiteral("varchar(%1)").arg(largo);
+    if (motor == u"SQLSERVER") {
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3").arg(tabla, columna, tipo)
+            + (noNula ? QStringLiteral(" COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL") : QString());
+    }
+    if (motor == u"ACCESS")
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3").arg(tabla, columna, tipo);
+    if (motor == u"MYSQL" && !noNula)
+        return QStringLiteral("ALTER TABLE %1 MODIFY %2 %3").arg(tabla, columna, tipo);
+    if (motor == u"INTERBASE")
+        return QStringLiteral("ALTER TABLE %1 ALTER %2 type %3").arg(tabla, columna, tipo);
+    if (motor == u"POSTGRESQL")
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(tabla, columna, tipo);
+    return QString();
+}
+
+namespace {
+
+// True when there was nothing to do or the statement ran; the engine's error
+// text otherwise.
+bool ensancho(const QString &tabla, const QString &columna, int largo, TImpQuery &query, bool noNula,
+              QString *error)
+{
+    const int actual = largo_columna(query.Database, tabla, columna);
+    if (actual >= largo)
+        return true;
+    const QString sql = sql_agrando_columna(query.TDriver, tabla, columna, largo, noNula);
+    if (sql.isEmpty())
+        return query.TDriver == u"SQLITE";
+    query.Close();
+    query.SQL().clear();
+    query.SQL() << sql;
+    try {
+        query.ExecSQL();
+        return true;
+    } catch (const EDatabaseError &e) {
+        *error = e.message();
+        return false;
+    }
+}
+
+} // namespace
+
+bool agrando_columna(const QString &tabla, const QString &columna, int largo, TImpQuery &query)
+{
+    QString error;
+    if (ensancho(tabla, columna, largo, query, false, &error))
+        return true;
+    if (!error.isEmpty())
+        mensaje_error(error);
+    return false;
+}
+
+void agrando_columna_no_nula(const QString &tabla, const QString &columna, int largo, TImpQuery &query)
+{
+    QString error;
+    if (!ensancho(tabla, columna, largo, query, true, &error) && !error.isEmpty())
+        mensaje_error(error);
+}

@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The invoicing schema upgrades on databases as older releases left them,
+// with the transport database apart from the invoicing one.
+#include "basesviejas.h"
+#include "data/actualizacionesfacturacion.h"
+#include "data/esquemabase.h"
+#include "data/esquemafacturacion.h"
+#include "testdb.h"
+
+namespace {
+
+class ActualizacionesTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        fact = db();
+        mic = extraDb(QStringLiteral("MICVIEJA"));
+        ASSERT_NE(mic, nullptr);
+    }
+
+    // Another pair of fresh databases for the next case of a table.
+    void otras_bases(const QString &sufijo)
+    {
+        fact = extraDb(QStringLiteral("FACT") + sufijo);
+        mic = extraDb(QStringLiteral("MIC") + sufijo);
+        altas = 0;
+    }
+
+    std::unique_ptr<ActualizacionesFacturacion> actualizador()
+    {
+        auto a = std::make_unique<ActualizacionesFacturacion>(fact, mic);
+        a->bancosViejos = [] {
+            return QList<QPair<int, QString>>{{1, "BANCO DE LA REPUBLICA ORIENTAL DEL URUGUAY"},
+                                              {kCodigoBancoComercial, "BANCO COMERCIAL"}};
+        };
+        a->altaCliente = [this](const TClienteRecord &r, int codigo) {
+            ++altas;
+            TImpQuery q(mic);
+            const int c = q.ProximoCodigo(QStringLiteral("iclientes"), codigo, QStringLiteral("codigo"));
+            exec(mic, QStringLiteral("update iclientes set nombre = %1, inactivo = 0 where codigo = %2")
+                          .arg(q.StrQuoted(r.nombre))
+                          .arg(c));
+            return c;
+        };
+        return a;
+    }
+
+    QStringList columna(DBConn *c, const QString &select)
+    {
+        TImpQuery q(c);
+        q.SQL() << select;
+        q.Open();
+        QStringList valores;
+        for (; !q.Eof(); q.Next())
+            valores << q.FieldByName(q.GetFieldNames().value(0)).AsString();
+        return valores;
+    }
+
+    // Every column and row of both databases, to compare before and after.
+    QStringList foto()
+    {
+        QStringList todo;
+        for (DBConn *c : {fact, mic}) {
+            QStringList tablas = c->GetTableNames();
+            for (QString &t : tablas)
+                t = t.toLower();
+            tablas.sort();
+            for (const QString &t : std::as_const(tablas)) {
+                todo << t + u':' + columnas_tabla(c, t).join(u',');
+                TImpQuery q(c);
+                q.SQL() << QStringLiteral("select * from ") + t;
+                q.Open();
+                QStringList filas;
+                for (; !q.Eof(); q.Next()) {
+                    QStringList valores;
+                    for (const QString &f : q.GetFieldNames())
+                        valores << q.FieldByName(f).AsString();
+                    filas << valores.join(u'|');
+                }
+                filas.sort();
+                todo << filas;
+            }
+        }
+        return todo;
+    }
+
+    int version() { return scalar(fact, QStringLiteral("select ult_act_fact from config01")).toInt(); }
+
+    DBConn *fact = nullptr;
+    DBConn *mic = nullptr;
+    int altas = 0;
+};
+ORV_DB_TEST_SUITE(ActualizacionesTest);
+
+TEST_P(ActualizacionesTest, NewDatabaseGetsTheShippedTablesAndTheLastVersionThenNothingChanges)
+{
+    auto a = actualizador();
+    a->actualizo_esquema();
+    EXPECT_TRUE(a->baseNueva());
+    EXPECT_EQ(version(), kUltimaActualizacion);
+    for (const TablaFacturacion &t : tablas_facturacion())
+        EXPECT_TRUE(existe_tabla(db(), t.nombre)) << t.nombre.toStdString();
+
+    const QStringList antes = foto();
+    auto otra = actualizador();
+    otra->actualizo_esquema();
+    EXPECT_FALSE(otra->baseNueva());
+    EXPECT_EQ(otra->ult_act, kUltimaActualizacion);
+    EXPECT_EQ(foto(), antes);
+}
+
+TEST_P(ActualizacionesTest, EveryOlderVersionReachesTheLastWithItsDataConverted)
+{
+    for (int desde : {0, 1, 3, 7, 8, 19, 23, 27}) {
+        SCOPED_TRACE(desde);
+        otras_bases(QString::number(desde));
+        creo_base_vieja(fact, mic, desde);
+        auto a = actualizador();
+        a->actualizo_esquema();
+        EXPECT_FALSE(a->baseNueva());
+        EXPECT_EQ(version(), kUltimaActualizacion);
+        EXPECT_EQ(scalar(fact, "select count(*) from config01").toInt(), 1);
+
+        // Every shipped column is there, whatever the starting point.
+        for (const TablaFacturacion &t : tablas_facturacion()) {
+            const QStringList hay = columnas_tabla(fact, t.nombre);
+            for (const QString &c : t.columnas)
+                EXPECT_TRUE(hay.contains(c.section(u' ', 0, 0).toLower())) << t.nombre.toStdString() << "." << c.toStdString();
+        }
+        EXPECT_TRUE(existe_indice(fact, "TR000043PX"));
+        EXPECT_TRUE(existe_indice(fact, "TR000051PX"));
+        EXPECT_TRUE(columna_entera(fact, "TR000051", "numero"));
+        EXPECT_FALSE(existe_columna(fact, "TR000051", "numeroAux"));
+        if (engine() == u"POSTGRESQL") {
+            EXPECT_EQ(largo_columna(fact, "TR000043", "cliente"), 240);
+            EXPECT_EQ(largo_columna(fact, "TR000046", "cliente"), 240);
+            EXPECT_EQ(largo_columna(mic, "TR600110", "nombre"), 240);
+        }
+
+        const QString gamma = QString::number(kCodigoGamma);
+        EXPECT_EQ(columna(fact, "select codigo from TR000043 order by numero"), QStringList({"1", "2", "3"}));
+        EXPECT_EQ(columna(fact, "select cod_cli from TR000043 order by numero"), QStringList({"1", gamma, "2"}));
+        EXPECT_EQ(columna(fact, "select cod_cli from TR000045 order by codigo"), QStringList({"1", gamma, "2"}));
+        EXPECT_EQ(columna(mic, "select codigo from iclientes where nombre = 'GAMMA SRL'"), QStringList({gamma}));
+        EXPECT_EQ(columna(fact, "select saldo from TR000043 order by numero"),
+                  QStringList({QString::number(kSaldoFactura1), QString::number(kSaldoFactura2),
+                               QString::number(kSaldoFactura3)}));
+        EXPECT_EQ(columna(fact, "select TipoCFE from TR000043 order by numero"), QStringList({"F01", "F01", "F01"}));
+        EXPECT_EQ(columna(fact, "select numero from TR000051 order by codigo"), QStringList({"7", "8"}));
+        EXPECT_EQ(columna(fact, "select TipoCFE from TR000051 order by codigo"), QStringList({"C01", "C01"}));
+        // Note 7's line included VAT (122 at 22%); note 8's did not add up to its total.
+        EXPECT_EQ(columna(fact, "select importe from TR000052 order by numero"), QStringList({"100", "100"}));
+        EXPECT_EQ(columna(fact, "select IDBanco from C0000016"), QStringList({QString::number(kCodigoBancoComercial)}));
+        EXPECT_EQ(columna(fact, "select cod_crt from TR000063"), QStringList({"10"}));
+        EXPECT_EQ(columna(fact, "select ivaIndicador from TR000062 order by codigo"), QStringList({"3", "1"}));
+        EXPECT_EQ(columna(fact, "select ivaIndicador from TR000044 order by numero, item"),
+                  QStringList({"3", "1", "1", "3"}));
+        EXPECT_EQ(columna(fact, "select cantidad from TR000052 order by numero"), QStringList({"1", "1"}));
+        EXPECT_EQ(columna(mic, "select facturacion from TR600110"), QStringList({"1"}));
+        EXPECT_EQ(columna(mic, "select cuentaYOrden from TR600010"), QStringList({"0"}));
+        EXPECT_TRUE(existe_columna(mic, "TR600004", "facturado"));
+        // The old client table's client went once into the master (not per invoice row).
+        EXPECT_EQ(altas, desde < 2 ? 1 : 0);
+    }
+}
+
+TEST_P(ActualizacionesTest, VersionRecordMissingOrEmptyReadsAsZeroAndIsStored)
+{
+    creo_base_vieja(db(), mic, 0, false);
+    auto a = actualizador();
+    a->actualizo_esquema();
+    EXPECT_FALSE(a->baseNueva()); // invoices are there: an old database, not a new one
+    EXPECT_EQ(version(), kUltimaActualizacion);
+
+    exec(db(), "delete from config01");
+    auto b = actualizador();
+    EXPECT_EQ(b->leo_ult_act(), 0);
+    EXPECT_EQ(scalar(db(), "select count(*) from config01").toInt(), 1);
+}
+
+TEST_P(ActualizacionesTest, ConsoleReRunOfEarlyStepsChangesNothing)
+{
+    creo_base_vieja(db(), mic, 0);
+    actualizador()->actualizo_esquema();
+    // Documents issued since: an e-invoice and an e-credit note, an invoice without client code.
+    exec(db(), "update TR000043 set TipoCFE = '111', serie = 'B', codigo = 40 where numero = 3");
+    exec(db(), "update TR000051 set TipoCFE = '112' where codigo = 8");
+    exec(db(), "update TR000062 set ivaIndicador = 2 where codigo = 2");
+    const QStringList antes = foto();
+
+    auto consola = actualizador();
+    consola->hayQueSetear = false;
+    for (int paso = 1; paso <= 19; ++paso) {
+        SCOPED_TRACE(paso);
+        consola->actualizacion(paso);
+        EXPECT_EQ(foto(), antes);
+    }
+    EXPECT_EQ(version(), kUltimaActualizacion);
+}
+
+TEST_P(ActualizacionesTest, FailedStepIsNotRecordedAndRunsAgainAtTheNextStart)
+{
+    creo_base_vieja(db(), mic, 3);
+    exec(db(), "drop table TR000047"); // the balance step reads the receipt items
+    auto a = actualizador();
+    EXPECT_THROW(a->actualizo_esquema(), EDatabaseError);
+    EXPECT_EQ(version(), 3);
+
+    exec(db(), "create table TR000047 (numero integer, item integer, concepto varchar(240), factura integer, "
+               "importe double precision, comision double precision)");
+    actualizador()->actualizo_esquema();
+    EXPECT_EQ(version(), kUltimaActualizacion);
+    // Without receipts invoice 1 owes its total less credit note 7.
+    EXPECT_EQ(columna(db(), "select saldo from TR000043 order by numero"), QStringList({"1098", "500", "200"}));
+}
+
+TEST_P(ActualizacionesTest, InterruptedCreditNoteNumberConversionResumes)
+{
+    creo_base_vieja(db(), mic, 7);
+    // A run that stopped with the numbers only in numeroAux.
+    exec(db(), "drop index TR000051PX");
+    exec(db(), "alter table TR000051 add numeroAux integer");
+    exec(db(), "update TR000051 set numeroAux = numero where 1=1");
+    exec(db(), "alter table TR000051 drop column numero");
+    actualizador()->actualizo_esquema();
+    EXPECT_EQ(version(), kUltimaActualizacion);
+    EXPECT_EQ(columna(db(), "select numero from TR000051 order by numero"), QStringList({"7", "8"}));
+    EXPECT_FALSE(existe_columna(db(), "TR000051", "numeroAux"));
+}
+
+TEST_P(ActualizacionesTest, MissingShippedTablesAreCreatedAfterTheSteps)
+{
+    creo_base_vieja(db(), mic, kUltimaActualizacion);
+    exec(db(), "drop table TR000064");
+    EXPECT_EQ(actualizador()->creo_tablas_faltantes(), QStringList({"TR000064"}));
+    EXPECT_TRUE(existe_tabla(db(), "TR000064"));
+}
+
+} // namespace

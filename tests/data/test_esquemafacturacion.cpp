@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The shipped invoicing tables: the DDL each engine receives, the script run
+// on an empty database, and column widening per engine.
+#include "data/esquemabase.h"
+#include "data/esquemafacturacion.h"
+#include "data/timpquery.h"
+#include "testdb.h"
+
+#include <QFile>
+
+namespace {
+
+QStringList leo_esperado(const QString &archivo)
+{
+    QFile f(qEnvironmentVariable("ORV_TEST_DATA") + u'/' + archivo);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {QStringLiteral("cannot read ") + f.fileName()};
+    QStringList lineas = QString::fromUtf8(f.readAll()).split(u'\n');
+    while (!lineas.isEmpty() && lineas.last().isEmpty())
+        lineas.removeLast();
+    return lineas;
+}
+
+// PostgreSQL mistakes show on a machine that only runs SQLite.
+TEST(EsquemaFacturacion, DdlOfEachEngineMatchesItsExpectedFile)
+{
+    for (const auto &[motor, archivo] : {std::pair{"SQLITE", "esquema_facturacion_sqlite.sql"},
+                                         std::pair{"POSTGRESQL", "esquema_facturacion_postgresql.sql"}}) {
+        const QString real = script_tablas_facturacion(QString::fromLatin1(motor)).join(u'\n');
+        const QString esperado = leo_esperado(QString::fromLatin1(archivo)).join(u'\n');
+        EXPECT_EQ(real.toStdString(), esperado.toStdString()) << motor;
+    }
+}
+
+TEST(EsquemaFacturacion, WideningStatementPerEngine)
+{
+    struct Caso {
+        const char *motor;
+        bool noNula;
+        const char *sql;
+    } casos[] = {
+        {"SQLSERVER", false, "ALTER TABLE T ALTER COLUMN c varchar(240)"},
+        {"SQLSERVER", true, "ALTER TABLE T ALTER COLUMN c varchar(240) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL"},
+        {"ACCESS", true, "ALTER TABLE T ALTER COLUMN c varchar(240)"},
+        {"MYSQL", false, "ALTER TABLE T MODIFY c varchar(240)"},
+        {"MYSQL", true, ""},
+        {"INTERBASE", false, "ALTER TABLE T ALTER c type varchar(240)"},
+        {"POSTGRESQL", false, "ALTER TABLE T ALTER COLUMN c TYPE varchar(240)"},
+        {"SQLITE", false, ""},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(sql_agrando_columna(QString::fromLatin1(c.motor), "T", "c", 240, c.noNula), QLatin1String(c.sql))
+            << c.motor << " " << c.noNula;
+    }
+}
+
+class EsquemaDbTest : public DbTest {};
+ORV_DB_TEST_SUITE(EsquemaDbTest);
+
+TEST_P(EsquemaDbTest, ScriptCreatesEveryTableWithItsColumnsAndRecordsTheLastStep)
+{
+    for (const QString &sql : script_tablas_facturacion(db()->TipoMotor))
+        exec(db(), sql);
+    for (const TablaFacturacion &t : tablas_facturacion()) {
+        QStringList esperadas;
+        for (const QString &c : t.columnas)
+            esperadas << c.section(u' ', 0, 0).toLower();
+        EXPECT_EQ(columnas_tabla(db(), t.nombre), esperadas) << t.nombre.toStdString();
+        for (const IndiceFacturacion &i : t.indices)
+            EXPECT_TRUE(existe_indice(db(), i.nombre)) << i.nombre.toStdString();
+    }
+    EXPECT_EQ(scalar(db(), "select ult_act_fact from config01").toInt(), kUltimaActualizacion);
+
+    // Run again on the filled database: the version record keeps its one row.
+    exec(db(), "update config01 set ult_act_fact = 5 where 1=1");
+    TImpQuery q(db());
+    q.SQL() << script_tablas_facturacion(db()->TipoMotor).last();
+    q.ExecSQL();
+    EXPECT_EQ(scalar(db(), "select count(*) from config01").toInt(), 1);
+    EXPECT_EQ(scalar(db(), "select ult_act_fact from config01").toInt(), 5);
+}
+
+TEST_P(EsquemaDbTest, WideningChangesOnlyNarrowerColumns)
+{
+    exec(db(), "create table ANCHO (corta varchar(100), larga varchar(240))");
+    exec(db(), "insert into ANCHO (corta, larga) values ('x', 'y')");
+    TImpQuery q(db());
+    EXPECT_TRUE(agrando_columna("ANCHO", "corta", 240, q));
+    EXPECT_TRUE(agrando_columna("ANCHO", "larga", 200, q)); // never narrowed
+    if (engine() == u"POSTGRESQL") {
+        EXPECT_EQ(largo_columna(db(), "ANCHO", "corta"), 240);
+        EXPECT_EQ(largo_columna(db(), "ANCHO", "larga"), 240);
+    }
+    // What a widened column is for: a 240-character name is stored whole.
+    const QString largo(240, u'N');
+    exec(db(), "update ANCHO set corta = '" + largo + "' where 1=1");
+    EXPECT_EQ(scalar(db(), "select corta from ANCHO").toString(), largo);
+}
+
+} // namespace
