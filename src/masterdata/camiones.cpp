@@ -3,14 +3,13 @@
 
 #include "common/fechas.h"
 #include "masterdata/chofer.h"
+#include "masterdata/flota.h"
 #include "common/numeros.h"
 #include "masterdata/patron.h"
 #include "masterdata/propietarios.h"
 #include "masterdata/semis.h"
 
-#include <QComboBox>
 #include <QLocale>
-#include <QTreeWidget>
 
 using namespace patron;
 
@@ -88,14 +87,7 @@ bool camiones::matricula_existe(const QString &plate, int cod)
 
 void camiones::cargo_combo(QComboBox *combo)
 {
-    combo->clear();
-    abro(cons, {"select codigo, matricula from TR600005"});
-    while (!cons.Eof()) {
-        ::agrego_item_combo(combo, cons.FieldByName("matricula").AsString(), cons.FieldByName("codigo").AsInteger());
-        cons.Next();
-    }
-    cons.Close();
-    termino_combo(combo, false);
+    patron::cargo_combo(combo, cons, {"select codigo, matricula from TR600005"}, FormaCombo("matricula").codigo("codigo").omitir_vacios());
 }
 
 void camiones::salvo()
@@ -161,33 +153,24 @@ void camiones::eliminar_propietario(int codPropietario)
 
 void camiones::lista(QTreeWidget *lv, const QStringList &sql, bool paraExportar)
 {
-    lv->clear();
-    if (!paraExportar)
-        lv->setUpdatesEnabled(false);
-    abro(cons, sql);
-    while (!cons.Eof()) {
-        QStringList sub{propietarios_ ? propietarios_->doy_nombre(cons.FieldByName("propietario").AsInteger())
-                                      : QString(),
-                        cons.FieldByName("marca").AsString(),
-                        cons.FieldByName("modelo").AsString(),
-                        QString::number(cons.FieldByName("ano").AsInteger()),
-                        cons.FieldByName("chassis").AsString().trimmed(),
-                        semis_ ? semis_->doy_matricula(cons.FieldByName("acoplado").AsInteger()) : QString(),
-                        choferes_ ? choferes_->doy_nombre(cons.FieldByName("chofer").AsInteger()) : QString(),
-                        float_a_texto(cons.FieldByName("arrastre").AsFloat()),
-                        float_a_texto(cons.FieldByName("cap_carga").AsFloat()),
-                        float_a_texto(cons.FieldByName("vol_carga").AsFloat()),
-                        cons.FieldByName("nro_seguro").AsString()};
-        if (!paraExportar)
+    flota::lista(lv, cons, sql, paraExportar, [&] {
+        QStringList sub{
+            propietarios_ ? propietarios_->doy_nombre(cons.FieldByName("propietario").AsInteger()) : QString(),
+            cons.FieldByName("marca").AsString(),
+            cons.FieldByName("modelo").AsString(),
+            QString::number(cons.FieldByName("ano").AsInteger()),
+            cons.FieldByName("chassis").AsString().trimmed(),
+            semis_ ? semis_->doy_matricula(cons.FieldByName("acoplado").AsInteger()) : QString(),
+            choferes_ ? choferes_->doy_nombre(cons.FieldByName("chofer").AsInteger()) : QString(),
+            float_a_texto(cons.FieldByName("arrastre").AsFloat()),
+            float_a_texto(cons.FieldByName("cap_carga").AsFloat()),
+            float_a_texto(cons.FieldByName("vol_carga").AsFloat()),
+            cons.FieldByName("nro_seguro").AsString()};
+        if (!paraExportar) // the filtered list also shows the insurance expiry
             sub << QLocale().toString(texto_a_fecha_hora(cons.FieldByName("vencimiento_seguro").AsString()).date(),
                                       QLocale::ShortFormat);
-        agrego_item(lv, cons.FieldByName("matricula").AsString(), sub,
-                    paraExportar ? Marca::Tildada : Marca::SinTildar);
-        cons.Next();
-    }
-    cons.Close();
-    if (!paraExportar)
-        lv->setUpdatesEnabled(true);
+        return sub;
+    });
 }
 
 void camiones::listaParaExportar(QTreeWidget *lv)
@@ -197,12 +180,5 @@ void camiones::listaParaExportar(QTreeWidget *lv)
 
 void camiones::listaCamionesPorPropietario(QTreeWidget *lv, const QString &nombrePropietario, const QString &plate)
 {
-    QStringList sql{"select * from TR600005", "where 1 = 1"};
-    if (!nombrePropietario.isEmpty())
-        sql << "and propietario =" +
-                   QString::number(propietarios_ ? propietarios_->doy_codigo(nombrePropietario) : 0);
-    if (!plate.isEmpty())
-        sql << "and matricula=" + cons.StrQuoted(plate);
-    sql << "order by matricula";
-    lista(lv, sql, false);
+    lista(lv, flota::filtro(cons, "TR600005", propietarios_, nombrePropietario, plate), false);
 }

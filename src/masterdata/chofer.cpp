@@ -5,7 +5,6 @@
 #include "masterdata/patron.h"
 #include "masterdata/tipo_doc_personal.h"
 
-#include <QComboBox>
 #include <QTreeWidget>
 
 using namespace patron;
@@ -140,13 +139,8 @@ QStringList chofer::columnas_lista()
 void chofer::listaParaExportar(QTreeWidget *lista)
 {
     lista->clear();
-    abro(cons, {"select * from TR600028", "order by nombre"});
-    while (!cons.Eof()) {
-        const QStringList c = columnas_lista();
-        agrego_item(lista, c.first(), c.mid(1), Marca::Tildada);
-        cons.Next();
-    }
-    cons.Close();
+    cargo_lista(lista, cons, {"select * from TR600028", "order by nombre"}, [this] { return columnas_lista(); },
+                Marca::Tildada);
 }
 
 void chofer::listaPorNombreDocumento(QTreeWidget *lista, const QString &fragNombre, const QString &fragDocumento)
@@ -154,13 +148,14 @@ void chofer::listaPorNombreDocumento(QTreeWidget *lista, const QString &fragNomb
     // The fragments are matched here rather than by LIKE, so that the search
     // ignores case on every engine and takes "%" and "_" as typed.
     lista->clear();
-    abro(cons, {"select * from TR600028", "where 1 = 1", "order by nombre"});
-    while (!cons.Eof()) {
-        const QStringList c = columnas_lista();
-        if ((fragNombre.isEmpty() || contiene(c[0], fragNombre)) &&
-            (fragDocumento.isEmpty() || contiene(cons.FieldByName("nro_doc").AsString(), fragDocumento)))
-            agrego_item(lista, c.first(), c.mid(1), Marca::SinTildar);
-        cons.Next();
-    }
-    cons.Close();
+    cargo_lista(
+        lista, cons, {"select * from TR600028", "where 1 = 1", "order by nombre"},
+        [&]() -> std::optional<QStringList> {
+            const QStringList c = columnas_lista();
+            if ((!fragNombre.isEmpty() && !contiene(c[0], fragNombre)) ||
+                (!fragDocumento.isEmpty() && !contiene(cons.FieldByName("nro_doc").AsString(), fragDocumento)))
+                return std::nullopt;
+            return c;
+        },
+        Marca::SinTildar);
 }

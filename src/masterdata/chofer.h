@@ -30,7 +30,7 @@ public:
     void listaParaExportar(QTreeWidget *lista);
     void listaPorNombreDocumento(QTreeWidget *lista, const QString &nombre, const QString &documento);
 
-    int id() const { return Codigo; }
+    int Id() const { return Codigo; }
 
     TImpQuery cons;
     int Codigo = 0;

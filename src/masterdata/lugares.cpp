@@ -61,14 +61,12 @@ void lugares::cargo_combo(QComboBox *combo)
 void lugares::cargo_listview(QTreeWidget *lista)
 {
     lista->clear();
-    abro(cons, {"select * from DUA00132", "order by lugar"});
-    while (!cons.Eof()) {
+    cargo_lista(lista, cons, {"select * from DUA00132", "order by lugar"}, [this]() -> std::optional<QStringList> {
         const QString l = cons.FieldByName("lugar").AsString();
-        if (!l.isEmpty())
-            agrego_item(lista, l, {cons.FieldByName("codigo").AsString()});
-        cons.Next();
-    }
-    cons.Close();
+        if (l.isEmpty())
+            return std::nullopt;
+        return QStringList{l, cons.FieldByName("codigo").AsString()};
+    });
 }
 
 void lugares::salvo_listview(QTreeWidget *lista)

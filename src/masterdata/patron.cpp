@@ -41,31 +41,32 @@ bool hay_fila(TImpQuery &q, const QStringList &lineas)
     return hay;
 }
 
-QString doy_texto(TImpQuery &q, const QStringList &lineas, const QString &defecto)
+namespace {
+// The first column of the first row read as the caller wants it.
+template <typename T, typename Lee>
+T primer_valor(TImpQuery &q, const QStringList &lineas, T defecto, Lee lee)
 {
-    QString r = defecto;
+    T r = defecto;
     if (abro(q, lineas))
-        r = primer_campo(q).AsString();
+        r = lee(primer_campo(q));
     q.Close();
     return r;
+}
+} // namespace
+
+QString doy_texto(TImpQuery &q, const QStringList &lineas, const QString &defecto)
+{
+    return primer_valor(q, lineas, defecto, [](const TField &f) { return f.AsString(); });
 }
 
 int doy_entero(TImpQuery &q, const QStringList &lineas, int defecto)
 {
-    int r = defecto;
-    if (abro(q, lineas))
-        r = primer_campo(q).AsInteger();
-    q.Close();
-    return r;
+    return primer_valor(q, lineas, defecto, [](const TField &f) { return f.AsInteger(); });
 }
 
 double doy_real(TImpQuery &q, const QStringList &lineas, double defecto)
 {
-    double r = defecto;
-    if (abro(q, lineas))
-        r = primer_campo(q).AsFloat();
-    q.Close();
-    return r;
+    return primer_valor(q, lineas, defecto, [](const TField &f) { return f.AsFloat(); });
 }
 
 int proximo_codigo(TImpQuery &q, const QString &tabla)
@@ -169,18 +170,30 @@ QTreeWidgetItem *agrego_item(QTreeWidget *lista, const QString &titulo, const QS
     return item;
 }
 
-void cargo_lista(QTreeWidget *lista, TImpQuery &q, const QStringList &lineas, const QStringList &campos,
-                 Marca marca)
+void cargo_lista(QTreeWidget *lista, TImpQuery &q, const QStringList &lineas,
+                 const std::function<std::optional<QStringList>()> &fila, Marca marca)
 {
     abro(q, lineas);
     while (!q.Eof()) {
-        QStringList textos;
-        for (const QString &c : campos)
-            textos << q.FieldByName(c).AsString();
-        agrego_item(lista, textos.value(0), textos.mid(1), marca);
+        if (const std::optional<QStringList> textos = fila())
+            agrego_item(lista, textos->value(0), textos->mid(1), marca);
         q.Next();
     }
     q.Close();
+}
+
+void cargo_lista(QTreeWidget *lista, TImpQuery &q, const QStringList &lineas, const QStringList &campos,
+                 Marca marca)
+{
+    cargo_lista(
+        lista, q, lineas,
+        [&]() -> std::optional<QStringList> {
+            QStringList textos;
+            for (const QString &c : campos)
+                textos << q.FieldByName(c).AsString();
+            return textos;
+        },
+        marca);
 }
 
 bool empieza_con(const QString &valor, const QString &prefijo)

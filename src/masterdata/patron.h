@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QStringList>
 #include <Qt>
+#include <functional>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -95,8 +97,12 @@ void termino_combo(QComboBox *combo, bool seleccionUnica);
 enum class Marca { Ninguna, Tildada, SinTildar };
 QTreeWidgetItem *agrego_item(QTreeWidget *lista, const QString &titulo,
                              const QStringList &subitems, Marca marca = Marca::Ninguna);
-// Every row of the result set as one item, caption and sub-items read from
-// the named columns.
+// Every row of the result set as one item: the function reads the current
+// row's caption and sub-items, or nothing to leave the row out. The list is
+// not emptied first.
+void cargo_lista(QTreeWidget *lista, TImpQuery &q, const QStringList &lineas,
+                 const std::function<std::optional<QStringList>()> &fila, Marca marca = Marca::Ninguna);
+// The same with caption and sub-items read from the named columns.
 void cargo_lista(QTreeWidget *lista, TImpQuery &q, const QStringList &lineas,
                  const QStringList &campos, Marca marca = Marca::Ninguna);
 

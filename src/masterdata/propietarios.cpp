@@ -5,7 +5,6 @@
 #include "masterdata/patron.h"
 #include "masterdata/tipo_doc_personal.h"
 
-#include <QComboBox>
 
 using namespace patron;
 
@@ -141,20 +140,26 @@ void propietarios::eliminar(int cod)
 
 void propietarios::listaParaExportar(QTreeWidget *lista)
 {
-    abro(cons, {"select * from  TR600006", "order by nombre"});
-    while (!cons.Eof()) {
-        auto campo = [this](const char *c) { return cons.FieldByName(c).AsString(); };
-        auto tipo = [this](const char *c) {
-            return tipos_doc_ ? tipos_doc_->doy_nombre(cons.FieldByName(c).AsInteger()) : QString();
-        };
-        agrego_item(lista, campo("nombre"),
-                    {campo("direccion"),
-                     paises_ ? paises_->doy_nombre(cons.FieldByName("pais").AsInteger()) : QString(),
-                     tipo("tipo_doc"), campo("nro_doc"), tipo("tipo_doc_rep"), campo("nro_doc_rep"),
-                     campo("telefono1"), campo("telefono2"), campo("fax"), campo("contacto"), campo("email"),
-                     campo("rol")},
-                    Marca::Tildada);
-        cons.Next();
-    }
-    cons.Close();
+    auto campo = [this](const char *c) { return cons.FieldByName(c).AsString(); };
+    auto tipo = [this](const char *c) {
+        return tipos_doc_ ? tipos_doc_->doy_nombre(cons.FieldByName(c).AsInteger()) : QString();
+    };
+    cargo_lista(
+        lista, cons, {"select * from  TR600006", "order by nombre"},
+        [&]() -> std::optional<QStringList> {
+            return QStringList{campo("nombre"),
+                               campo("direccion"),
+                               paises_ ? paises_->doy_nombre(cons.FieldByName("pais").AsInteger()) : QString(),
+                               tipo("tipo_doc"),
+                               campo("nro_doc"),
+                               tipo("tipo_doc_rep"),
+                               campo("nro_doc_rep"),
+                               campo("telefono1"),
+                               campo("telefono2"),
+                               campo("fax"),
+                               campo("contacto"),
+                               campo("email"),
+                               campo("rol")};
+        },
+        Marca::Tildada);
 }

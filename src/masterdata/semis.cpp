@@ -2,12 +2,11 @@
 #include "masterdata/semis.h"
 
 #include "common/numeros.h"
+#include "masterdata/flota.h"
 #include "masterdata/patron.h"
 #include "masterdata/propietarios.h"
 #include "masterdata/tipo_transp.h"
 
-#include <QComboBox>
-#include <QTreeWidget>
 
 using namespace patron;
 
@@ -98,14 +97,7 @@ QString semis::arreglo_matricula(const QString &texto)
 
 void semis::cargo_combo(QComboBox *combo)
 {
-    combo->clear();
-    abro(cons, {"select codigo,matricula from TR600011"});
-    while (!cons.Eof()) {
-        ::agrego_item_combo(combo, cons.FieldByName("matricula").AsString(), cons.FieldByName("codigo").AsInteger());
-        cons.Next();
-    }
-    cons.Close();
-    termino_combo(combo, false);
+    patron::cargo_combo(combo, cons, {"select codigo,matricula from TR600011"}, FormaCombo("matricula").codigo("codigo").omitir_vacios());
 }
 
 void semis::salvo()
@@ -157,32 +149,6 @@ bool semis::existe(int cod, const QString &plate)
                            "and matricula = " + cons.StrQuoted(plate)});
 }
 
-void semis::lista(QTreeWidget *lv, const QStringList &sql, bool paraExportar)
-{
-    lv->clear();
-    if (!paraExportar)
-        lv->setUpdatesEnabled(false);
-    abro(cons, sql);
-    while (!cons.Eof()) {
-        const int prop = cons.FieldByName("propietario").AsInteger();
-        const int tip = cons.FieldByName("tipo").AsInteger();
-        agrego_item(lv, cons.FieldByName("matricula").AsString(),
-                    {propietarios_ ? propietarios_->doy_nombre(prop) : QString(),
-                     cons.FieldByName("marca").AsString(), cons.FieldByName("modelo").AsString(),
-                     QString::number(cons.FieldByName("ano").AsInteger()),
-                     cons.FieldByName("chassis").AsString().trimmed(),
-                     tipos_ ? tipos_->doy_nombre(tip) : QString(),
-                     float_a_texto(cons.FieldByName("arrastre").AsFloat()),
-                     float_a_texto(cons.FieldByName("cap_carga").AsFloat()),
-                     float_a_texto(cons.FieldByName("vol_carga").AsFloat())},
-                    paraExportar ? Marca::Tildada : Marca::SinTildar);
-        cons.Next();
-    }
-    cons.Close();
-    if (!paraExportar)
-        lv->setUpdatesEnabled(true);
-}
-
 void semis::listaParaExportar(QTreeWidget *lv)
 {
     lista(lv, {"select * from TR600011", "order by matricula"}, true);
@@ -190,12 +156,21 @@ void semis::listaParaExportar(QTreeWidget *lv)
 
 void semis::listaSemiPorPropietario(QTreeWidget *lv, const QString &nombrePropietario, const QString &plate)
 {
-    QStringList sql{"select * from TR600011", "where 1 = 1"};
-    if (!nombrePropietario.isEmpty())
-        sql << "and propietario =" +
-                   QString::number(propietarios_ ? propietarios_->doy_codigo(nombrePropietario) : 0);
-    if (!plate.isEmpty())
-        sql << "and matricula=" + cons.StrQuoted(plate);
-    sql << "order by matricula";
-    lista(lv, sql, false);
+    lista(lv, flota::filtro(cons, "TR600011", propietarios_, nombrePropietario, plate), false);
+}
+
+void semis::lista(QTreeWidget *lv, const QStringList &sql, bool paraExportar)
+{
+    flota::lista(lv, cons, sql, paraExportar, [this] {
+        return QStringList{
+            propietarios_ ? propietarios_->doy_nombre(cons.FieldByName("propietario").AsInteger()) : QString(),
+            cons.FieldByName("marca").AsString(),
+            cons.FieldByName("modelo").AsString(),
+            QString::number(cons.FieldByName("ano").AsInteger()),
+            cons.FieldByName("chassis").AsString().trimmed(),
+            tipos_ ? tipos_->doy_nombre(cons.FieldByName("tipo").AsInteger()) : QString(),
+            float_a_texto(cons.FieldByName("arrastre").AsFloat()),
+            float_a_texto(cons.FieldByName("cap_carga").AsFloat()),
+            float_a_texto(cons.FieldByName("vol_carga").AsFloat())};
+    });
 }

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// What the truck and semi-trailer lists share: the owner and plate filter,
+// and the list for export (every item ticked) against the filtered one
+// (none ticked, filled with the list's updates suspended).
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+class QTreeWidget;
+class TImpQuery;
+class propietarios;
+
+namespace flota {
+
+// "select * from T", "where 1 = 1", the owner (by the code its name has;
+// 0, which no vehicle has, when the name is unknown) and plate conditions
+// when given, "order by matricula".
+QStringList filtro(TImpQuery &q, const QString &tabla, propietarios *duenos, const QString &nombrePropietario,
+                   const QString &plate);
+// Empties the list and adds one item per row: the plate, then the row's
+// sub-items.
+void lista(QTreeWidget *lv, TImpQuery &q, const QStringList &sql, bool paraExportar,
+           const std::function<QStringList()> &subitems);
+
+} // namespace flota
