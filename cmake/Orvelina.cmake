@@ -42,13 +42,31 @@ function(orv_test folder)
   if(NOT srcs)
     return()
   endif()
-  add_executable(test_${folder} ${srcs})
+  # Where the test's fixtures and the sources are, set before main() runs
+  # (ctest's ENVIRONMENT property cannot carry several values through test
+  # discovery).
+  set(env_src ${CMAKE_CURRENT_BINARY_DIR}/orv_test_env.cpp)
+  file(WRITE ${env_src}.in
+"#include <QtGlobal>\n\
+namespace {\n\
+struct OrvTestEnv {\n\
+    OrvTestEnv()\n\
+    {\n\
+        if (qEnvironmentVariableIsEmpty(\"ORV_TEST_DATA\"))\n\
+            qputenv(\"ORV_TEST_DATA\", \"${CMAKE_CURRENT_SOURCE_DIR}/data\");\n\
+        if (qEnvironmentVariableIsEmpty(\"ORV_SOURCE_DIR\"))\n\
+            qputenv(\"ORV_SOURCE_DIR\", \"${PROJECT_SOURCE_DIR}\");\n\
+    }\n\
+} orvTestEnv;\n\
+}\n")
+  configure_file(${env_src}.in ${env_src} COPYONLY)
+  add_executable(test_${folder} ${srcs} ${env_src})
   target_link_libraries(test_${folder} PRIVATE ${ARGN} orv_testsupport)
   target_compile_options(test_${folder} PRIVATE ${ORV_WARNINGS})
   target_precompile_headers(test_${folder} PRIVATE ${ORV_PCH_HEADERS} <gtest/gtest.h>)
   gtest_discover_tests(test_${folder}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;ORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 120)
 endfunction()
