@@ -5,7 +5,9 @@
 #include "common/ansi.h"
 #include "common/error.h"
 #include "datosprueba.h"
+#include "common/settings.h"
 #include "scripteddialogs.h"
+#include "tempregistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -212,4 +214,30 @@ TEST(TReporteFr3, PrintAsksForAPrinterOrUsesTheNamedOne)
     r.setPrinterName(QStringLiteral("No-Existe-Esta-Impresora"));
     r.setCopies(0);
     EXPECT_THROW(r.Print(), EOrvError);
+}
+
+TEST(TReporteFr3, DebugFlagOffersThePrintJobWhichGoesToTheChosenFolder)
+{
+    TempRegistry registro;
+    TempRegistry::set(QStringLiteral("Software\\Vexmundal"), QStringLiteral("DEBUG"), 1);
+    ScriptedDialogs dialogos;
+    QTemporaryDir dir;
+    TReporteFr3 r;
+    preparo(r, QString());
+    r.PdfDocument = r.PrintDocument = false; // only the print job, through the flag
+    TFrmSelDestFr3 dlg;
+    dlg.Set_Reporte(&r);
+    EXPECT_TRUE(dlg.BtnVxml->isVisibleTo(&dlg));
+    EXPECT_EQ(dlg.res, RepVxml);
+
+    dialogos.fileAnswers.enqueue(dir.path());
+    r.Execute(false);
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/Prueba.vxml")));
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/DATOS.xml")));
+    EXPECT_EQ(leo_ini_registro(QString(), QStringLiteral("VXML"), QStringLiteral("DIRECTORY")), dir.path());
+
+    dialogos.fileAnswers.enqueue(QString()); // cancelled: nothing more
+    QFile::remove(dir.path() + QStringLiteral("/Prueba.vxml"));
+    r.Execute(false);
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/Prueba.vxml")));
 }
