@@ -302,18 +302,18 @@ void efactConfig::inicializar_DGI00002()
 void efactConfig::salvo_sucursales(QTreeWidget *l)
 {
     TImpQuery &q = *cons;
-    efsql::TransaccionLista transaccion(q.Database);
-    ejecuto(q, {QStringLiteral("delete from DGI00011"), QStringLiteral("where 1=1")});
-    for (int k = 1; k <= l->topLevelItemCount(); ++k) {
-        const QTreeWidgetItem *item = l->topLevelItem(k - 1);
-        auto sub = [item](int i) { return item->text(i + 1); };
-        ejecuto(q, {QStringLiteral("insert into DGI00011"),
-                    QStringLiteral("(Id,Nombre,codcomercio,codTerminal,CodSucursal,AliasDatos,AliasFact,direccion) values ("),
-                    QString::number(k) + u',', q.StrQuoted(sub(0)) + u',', q.StrQuoted(sub(1)) + u',',
-                    q.StrQuoted(sub(2)) + u',', QString::number(sub(3).trimmed().toInt()) + u',',
-                    q.StrQuoted(sub(4)) + u',', q.StrQuoted(sub(5)) + u',', q.StrQuoted(sub(6)) + u')'});
-    }
-    transaccion.confirmo();
+    reescribo_en_transaccion(q.Database, [&] {
+        ejecuto(q, {QStringLiteral("delete from DGI00011"), QStringLiteral("where 1=1")});
+        for (int k = 1; k <= l->topLevelItemCount(); ++k) {
+            const QTreeWidgetItem *item = l->topLevelItem(k - 1);
+            auto sub = [item](int i) { return item->text(i + 1); };
+            ejecuto(q, {QStringLiteral("insert into DGI00011"),
+                        QStringLiteral("(Id,Nombre,codcomercio,codTerminal,CodSucursal,AliasDatos,AliasFact,direccion) values ("),
+                        QString::number(k) + u',', q.StrQuoted(sub(0)) + u',', q.StrQuoted(sub(1)) + u',',
+                        q.StrQuoted(sub(2)) + u',', QString::number(sub(3).trimmed().toInt()) + u',',
+                        q.StrQuoted(sub(4)) + u',', q.StrQuoted(sub(5)) + u',', q.StrQuoted(sub(6)) + u')'});
+        }
+    });
 }
 
 void efactConfig::cargo_sucursales(QTreeWidget *lista)

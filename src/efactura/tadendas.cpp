@@ -92,24 +92,24 @@ void TAdendas::cargo(TImpQuery &cons)
 
 void TAdendas::salvo(TImpQuery &cons)
 {
-    efsql::TransaccionLista transaccion(cons.Database);
-    efsql::ejecuto(cons, {QStringLiteral("delete FROM DGI00014"), QStringLiteral("where 1=1")});
-    efsql::ejecuto(cons, {QStringLiteral("delete FROM DGI00015"), QStringLiteral("where 1=1")});
-    for (int i = 0; i < Count(); ++i) {
-        const TAdenda &a = *items_[size_t(i)];
-        const QString n = QString::number(i);
-        efsql::ejecuto(cons, {QStringLiteral("insert into DGI00014 (codigo) values (") + n + u')'});
-        efsql::ejecuto(cons, {QStringLiteral("update DGI00014 set "), QStringLiteral("tipo=") + cons.StrQuoted(a.tipo) + u',',
-                              QStringLiteral("pais=") + QString::number(a.pais) + u',',
-                              QStringLiteral("moneda=") + QString::number(a.moneda) + u',',
-                              QStringLiteral("pago=") + QString::number(a.pago), QStringLiteral("where codigo=") + n});
-        const QString texto = codifico_texto(a.texto);
-        for (qsizetype desde = 0, j = 0; desde < texto.size(); desde += kLargoPieza, ++j)
-            efsql::ejecuto(cons, {QStringLiteral("insert into DGI00015 (") + cons.FieldName(QStringLiteral("codigoadenda")) +
-                                      QStringLiteral(",orden,texto) values (") + n + u',',
-                                  QString::number(j) + u',', cons.StrQuoted(texto.mid(desde, kLargoPieza)) + u')'});
-    }
-    transaccion.confirmo();
+    reescribo_en_transaccion(cons.Database, [&] {
+        efsql::ejecuto(cons, {QStringLiteral("delete FROM DGI00014"), QStringLiteral("where 1=1")});
+        efsql::ejecuto(cons, {QStringLiteral("delete FROM DGI00015"), QStringLiteral("where 1=1")});
+        for (int i = 0; i < Count(); ++i) {
+            const TAdenda &a = *items_[size_t(i)];
+            const QString n = QString::number(i);
+            efsql::ejecuto(cons, {QStringLiteral("insert into DGI00014 (codigo) values (") + n + u')'});
+            efsql::ejecuto(cons, {QStringLiteral("update DGI00014 set "), QStringLiteral("tipo=") + cons.StrQuoted(a.tipo) + u',',
+                                  QStringLiteral("pais=") + QString::number(a.pais) + u',',
+                                  QStringLiteral("moneda=") + QString::number(a.moneda) + u',',
+                                  QStringLiteral("pago=") + QString::number(a.pago), QStringLiteral("where codigo=") + n});
+            const QString texto = codifico_texto(a.texto);
+            for (qsizetype desde = 0, j = 0; desde < texto.size(); desde += kLargoPieza, ++j)
+                efsql::ejecuto(cons, {QStringLiteral("insert into DGI00015 (") + cons.FieldName(QStringLiteral("codigoadenda")) +
+                                          QStringLiteral(",orden,texto) values (") + n + u',',
+                                      QString::number(j) + u',', cons.StrQuoted(texto.mid(desde, kLargoPieza)) + u')'});
+        }
+    });
     for (int i = 0; i < Count(); ++i)
         items_[size_t(i)]->codigo = i;
 }

@@ -46,8 +46,7 @@ void TCaes::cargo(TImpQuery &cons)
 
 void TCaes::salvo(TImpQuery &cons, Tipos_Doc_DGI *tipos)
 {
-    {
-        efsql::TransaccionLista transaccion(cons.Database);
+    reescribo_en_transaccion(cons.Database, [&] {
         efsql::ejecuto(cons, {QStringLiteral("delete from DGI00005")});
         for (int i = 0; i < Count(); ++i) {
             const TCae &c = *items_[size_t(i)];
@@ -63,8 +62,7 @@ void TCaes::salvo(TImpQuery &cons, Tipos_Doc_DGI *tipos)
                                   QStringLiteral("activo=") + QString::number(c.activo),
                                   QStringLiteral("WHERE id=") + QString::number(i)});
         }
-        transaccion.confirmo();
-    }
+    });
     for (int i = 0; i < Count(); ++i)
         items_[size_t(i)]->id = i;
     // Outside the transaction: it may wait on the service, and a failed

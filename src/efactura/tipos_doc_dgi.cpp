@@ -16,6 +16,7 @@ using efsql::abro;
 using efsql::ejecuto;
 using efsql::intento;
 using efsql::sondeo;
+using patron::termino_combo;
 
 namespace {
 
@@ -70,12 +71,6 @@ QString lista_codigos(const TImpQuery &q, const QStringList &codigos)
     for (const QString &c : codigos)
         out << q.StrQuoted(c);
     return out.join(u',');
-}
-
-// Empties a combo's selection, or selects its only item when asked.
-void termino_combo(QComboBox *combo, bool seleccionUnica)
-{
-    combo->setCurrentIndex(seleccionUnica && combo->count() == 1 ? 0 : -1);
 }
 
 } // namespace
