@@ -457,11 +457,11 @@ TEST_P(EfactConfigTest, TellsTheIssuedDocument)
     EXPECT_EQ(cuenta("select count(*) from DGI00002"), 0);
 }
 
-ORV_DB_TEST_SUITE(EfactConfigTest);
-
-TEST(EfactConfig, AddendaChoiceTable)
+// The choice is made on rules as they come back from the database.
+TEST_P(EfactConfigTest, AddendaChoiceTable)
 {
-    efactConfig cfg; // no connection: only the objects
+    Tipos_Doc_DGI tipos(db());
+    efactConfig guardada(db(), &tipos);
     struct Regla {
         const char *tipo;
         int moneda, pais, pago;
@@ -477,13 +477,17 @@ TEST(EfactConfig, AddendaChoiceTable)
         {"112", 3, 0, 1, "nc contado"},     // 5*4*1*2 = 40
     };
     for (const Regla &r : reglas) {
-        TAdenda *a = cfg.Adendas.add();
+        TAdenda *a = guardada.Adendas.add();
         a->tipo = r.tipo;
         a->moneda = r.moneda;
         a->pais = r.pais;
         a->pago = r.pago;
         a->texto = QStringList{QString::fromLatin1(r.texto), "fin"};
     }
+    guardada.salvo();
+    efactConfig cfg(db(), &tipos);
+    cfg.cargo();
+    ASSERT_EQ(cfg.Adendas.Count(), 7);
     struct Caso {
         const char *tipo;
         int moneda, pais, pago;
@@ -507,9 +511,11 @@ TEST(EfactConfig, AddendaChoiceTable)
         else
             EXPECT_TRUE(r.isEmpty());
     }
-    efactConfig vacia;
+    efactConfig vacia; // no connection: only the objects
     EXPECT_TRUE(vacia.seteo_Adenda("111", 1, 1, 1).isEmpty());
 }
+
+ORV_DB_TEST_SUITE(EfactConfigTest);
 
 TEST(ServicioEfactura, BaseAddressIsASettingWithTheProgramsDefault)
 {
