@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The CRTs an invoice covers (TR000063, invoicing database), in the order
+// they were taken, and the invoiced flag that follows each CRT taken into the
+// invoice or given back (TR600004 of the transport database, through crt).
+#pragma once
+
+#include "data/timpquery.h"
+
+#include <QList>
+#include <memory>
+#include <vector>
+
+class DBConn;
+class crt;
+
+// One link of the invoice to a CRT.
+class fact_crts {
+public:
+    int crt = 0; // the CRT's key
+};
+
+class fact_crt {
+public:
+    explicit fact_crt(DBConn *db);
+
+    fact_crts *getitem(int i) const; // raises outside the links
+    fact_crts *add();                // a link with crt 0
+    int count() const { return static_cast<int>(links_.size()); }
+    // Frees the link at that position.
+    void elimino(int i);
+    // Removes every link; the CRTs taken and not saved must be given back
+    // first (devuelvo_tomados).
+    void inicializo();
+
+    void cargo(int fact);
+    // Replaces the invoice's rows by the links in memory; from then on the
+    // CRTs taken belong to the saved invoice.
+    void salvo(int fact);
+
+    // Takes the CRT into the invoice: flags it as invoiced at once and adds
+    // the link. When another workstation (or another invoice) has it
+    // already, tells the clerk and answers false, adding nothing.
+    bool tomo_crt(crt &c, int cod_crt);
+    // Gives back the CRT of the link at that position: clears its flag and
+    // frees the link.
+    void devuelvo_crt(crt &c, int i);
+    // Gives back every CRT taken since the last load or save: every path
+    // that leaves an invoice without saving it calls this, so that no CRT
+    // stays flagged without an invoice.
+    void devuelvo_tomados(crt &c);
+    // The CRTs taken since the last load or save.
+    const QList<int> &tomados() const { return tomados_; }
+
+    TImpQuery cons;
+
+private:
+    std::vector<std::unique_ptr<fact_crts>> links_;
+    QList<int> tomados_;
+};

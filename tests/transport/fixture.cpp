@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "fixture.h"
+
+#include "data/timpquery.h"
+#include "masterdata/esquemaexterno.h"
+#include "transport/crt.h"
+#include "transport/mic.h"
+
+void TransporteTest::SetUp()
+{
+    DbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    crear_tablas_externas(transporte(), BaseExterna::Transporte);
+    // The report of a first start without MIC tables is not what these tests look at.
+    for (const QStringList &s : tablas_mic(TImpQuery(transporte()).DoubleDef()))
+        exec(transporte(), s.join(' '));
+}
+
+QStringList TransporteTest::filas(DBConn *c, const QString &select)
+{
+    TImpQuery q(c);
+    q.SQL() << select;
+    q.Open();
+    QStringList r;
+    const QStringList campos = q.GetFieldNames();
+    for (; !q.Eof(); q.Next()) {
+        QStringList valores;
+        for (const QString &campo : campos)
+            valores << q.FieldByName(campo).AsString();
+        r << valores.join(u'|');
+    }
+    return r;
+}
+
+QStringList TransporteTest::columnas(DBConn *c, const QString &tabla)
+{
+    TImpQuery q(c);
+    q.SQL() << "select * from " + tabla + " where 1=0";
+    q.Open();
+    QStringList r;
+    for (const QString &n : q.GetFieldNames())
+        r << n.toLower();
+    r.sort();
+    return r;
+}
+
+int TransporteTest::nuevo_crt(crt &c, const QString &numero, int empresa, int remitente, int destinatario,
+                              const QStringList &descripciones)
+{
+    c.inicializo();
+    c.Numero = numero;
+    c.empresa = empresa;
+    c.remitente = remitente;
+    c.destinatario = destinatario;
+    int linea = 0;
+    for (const QString &d : descripciones) {
+        crt_lin *l = c.add();
+        l->linea = ++linea;
+        l->bultos = 10;
+        l->setDescripcion(d);
+    }
+    EXPECT_TRUE(c.salvo());
+    return c.Codigo;
+}
