@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "data/esquemafacturacion.h"
 
+#include "data/esquemabase.h"
+#include "data/timpquery.h"
+
+#include <QRegularExpression>
+
 const QList<TablaFacturacion> &tablas_facturacion()
 {
     // Columns as the latest upgrade step leaves them. Client names are 240
@@ -133,4 +138,32 @@ QStringList script_tablas_facturacion(const QString &motor)
            << QStringLiteral("insert into config01 (ult_act_fact) select %1 where not exists (select * from config01)")
                   .arg(kUltimaActualizacion);
     return script;
+}
+
+QStringList ejecuto_script_tablas(DBConn *db, const QStringList &lineas)
+{
+    static const QRegularExpression tabla(QStringLiteral("^\\s*create\\s+table\\s+(\\w+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression indice(QStringLiteral("^\\s*create\\s+(?:unique\\s+)?index\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList fallas;
+    TImpQuery q(db);
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        const QString sql = lineas.at(i).trimmed();
+        if (sql.isEmpty())
+            continue;
+        if (const auto m = tabla.match(sql); m.hasMatch() && existe_tabla(db, m.captured(1)))
+            continue;
+        if (const auto m = indice.match(sql); m.hasMatch() && existe_indice(db, m.captured(1)))
+            continue;
+        q.Close();
+        q.SQL().clear();
+        q.SQL() << sql;
+        try {
+            q.ExecSQL();
+        } catch (const EDatabaseError &e) {
+            fallas << QStringLiteral("%1: %2 -> %3").arg(i + 1).arg(sql, e.message());
+        }
+    }
+    return fallas;
 }

@@ -45,3 +45,9 @@ QStringList ddl_tabla_facturacion(const TablaFacturacion &tabla, const QString &
 // an empty record, so running the script on an older database leaves its
 // version alone).
 QStringList script_tablas_facturacion(const QString &motor);
+
+// Runs a table-creation script, one statement per line, each on its own; a
+// failing line does not stop the rest. Empty lines are skipped, and so are
+// the tables and indexes the database already has. Returns the failing
+// lines, each as "line number: statement -> engine's message".
+QStringList ejecuto_script_tablas(DBConn *db, const QStringList &lineas);

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The main window's command table: every command, by the objectName of the
+// item that runs it, with its handler. An empty handler leaves the item
+// disabled; the issue that builds the form or document a command needs puts
+// the handler in its row. The comment of each row says what the command does.
+#include "app/tprincipal.h"
+
+#include "common/lanzador.h"
+#include "common/serviciosweb.h"
+#include "common/settings.h"
+#include "data/objetosglobales.h"
+#include "efactura/efactconfig.h"
+
+namespace {
+
+void nada(TPrincipal &) {}
+
+} // namespace
+
+const QList<ComandoPrincipal> &comandos_principal()
+{
+    static const QList<ComandoPrincipal> tabla{
+        // Archivo
+        {"Nuevo2", {}},                   // form Tclientes with alta set
+        {"Modificar4", {}},               // Tmodi_cli, then the client in Tclientes
+        {"Nuevo3", {}},                   // __gastos.incializar, form Tgasto with alta set
+        {"Modificar6", {}},               // Tconcs, then the concept in Tgasto
+        {"Eliminar4", {}},                // Tconcs, confirm, __gastos.bajo_concepto
+        {"iposdeCambio1", {}},            // form TCambios
+        {"CC1", nada},                    // nothing
+        {"EstadosEDocs1", [](TPrincipal &p) { p.objetos()->configEFact->EstadosDocumentos(); }},
+        {"Verificarincongruencias1", {}}, // confirmation, form TfrmVericarIncongruencias
+        {"Configuracion1", {}},           // form Tconfiguracion
+        {"consolaSQL1", {}},              // form TfrmConsolaSQL (orvelinaFacturacion, cargo_form)
+        // Facturas
+        {"DesdeCRT1", {}},                // __factura.inicializar, form Tfact (new), CRT flags on Cancel
+        {"Editaradenda1", {}},            // document commands
+        {"Modificar1", {}},
+        {"Duplicar1", {}},
+        {"EliminarProforma1", {}},
+        {"Numerar1", {}},
+        {"Eliminar1", nada},              // nothing
+        {"Anular1", {}},
+        {"Imprimir1", {}},                // paper print, export and import commands
+        {"Exportar1", {}},
+        {"ExportarImpresionLista1", {}},
+        {"ImportarImpresion1", {}},
+        {"EnvioDGI1", {}},                // send, kind "F"
+        {"EnvioDGIporlotes1", {}},        // form TfrmEnvioPorLote, kind "F"
+        {"ActualizarSaldos1", {}},        // listing commands
+        // Recibos
+        {"Nuevo1", {}},                   // __recibo.inicializo, __Pagos.inicializar, form Trec
+        {"Modificar2", {}},
+        {"Eliminar2", {}},
+        {"Imprimir2", {}},
+        {"ExportarImpresionLista2", {}},
+        {"ImportarImpresion2", {}},
+        {"Enviarpormail1", {}},
+        // Notas de Crédito
+        {"Nueva1", {}},                   // __credito.inicializo, form Tcred
+        {"Modificar3", {}},
+        {"Numerar2", {}},
+        {"Eliminar3", {}},                // hidden and disabled
+        {"Imprimir3", {}},
+        {"ExportarImpresionLista3", {}},
+        {"ImportarImpresion3", {}},
+        {"EnviarDGI1", {}},               // send, kind "C"
+        {"EnvioDGIporlotes2", {}},        // form TfrmEnvioPorLote, kind "C"
+        // Notas de Débito
+        {"Nueva2", {}},                   // as DesdeCRT1 in debit-note mode
+        {"Modificar5", nada},             // nothing
+        {"Eliminar51", {}},
+        {"Imprimir4", {}},
+        {"EnvioDGI3", {}},                // send, kind "D"
+        // Remitos
+        {"Nuevo4", {}},                   // form TfrmRemito
+        {"Listado1", nada},               // no command
+        {"EnvioDGI2", {}},                // send, kind "M"
+        {"EnvioDGIporlotes3", {}},        // form TfrmEnvioPorLote, kind "M"
+        // Resguardos
+        {"Nuevo5", {}},                   // __Resguardo.inicializo, form TfrmResguardo
+        {"ResEditarAdenda", {}},
+        {"Duplicar2", {}},
+        {"Rechazado1", {}},
+        {"Norechazado1", {}},
+        {"Consultar1", {}},
+        {"EnviarDGI2", {}},
+        {"EnvioDGIporlotes4", {}},        // form TfrmEnvioPorLote, kind "G"
+        {"Listado2", {}},                 // form TfrmListarResguardos
+        // Listados
+        {"Documentosemitidos1", {}},      // form TfrmListadoDeDocumentosEmitidos
+        {"Afectacionesdefacturas1", {}},  // listing commands
+        {"FacturasDGI1", {}},
+        {"Adeudados1", {}},               // form Tadeudados
+        {"Facturas2", {}},                // form Tlistado
+        {"ConsultarReferencia1", {}},     // form Tbuscar
+        {"VencimientodeFacturas1", {}},   // form Tvenc_fact
+        {"FacturasAnuladas1", {}},        // form TfrmFacturasAnuladas after CargoForm
+        {"Estadodecuenta1", {}},          // form Tfacturas
+        {"Cobranzadia1", {}},             // listing commands
+        {"CalculodeComisiones1", {}},     // form Tcomi
+        {"Clientes2", {}},                // form TfrmListadoClientes
+        {"Referencias1", {}},             // form Tfecha_mone_cu, caption "Referencias"
+        {"DetalledeCobranzas1", {}},      // form Tfecha_mone, caption "Cobranzas"
+        {"ChequesDiferidos1", {}},        // form Tcheques
+        {"SaldoClientes1", {}},           // form Tlista_saldos
+        {"ResumendeDeudores1", {}},       // form TfrmDeudores after cargo_form
+        {"RecibosaCuenta1", {}},          // form Trecibos_acuenta after cargo_lista
+        {"Crtsnofacturados1", {}},        // form TfrmListadoCrtFacturados after Cargo_Form
+        {"Inconsistencias1", {}},         // form TfrmInconsistencias after cargo_form
+        {"menListadoEstudio", {}},        // form TfrmListadoEstudio
+        {"ToolButton3", {}},              // form Tctacte
+        // Acerca
+        {"Novedades1", [](TPrincipal &) { orv::abro_url(QUrl(TServiciosWeb::versiones(doy_version(4)))); }},
+        {"Acercade1", {}},                // form TfrmAcercade
+        // First activation: TCambios.bajarTipoDeCambioAutomatico without showing the form.
+        {"bajarTipoDeCambioAutomatico", {}},
+    };
+    return tabla;
+}

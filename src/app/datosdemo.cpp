@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "app/datosdemo.h"
+
+#include "data/objetosglobales.h"
+#include "data/timpquery.h"
+#include "masterdata/clientes.h"
+#include "masterdata/configuracion.h"
+#include "masterdata/empresa.h"
+#include "masterdata/paises.h"
+#include "masterdata/tipo_de_cambio.h"
+
+#include <QDate>
+
+const QString kEmpresaDemo = QStringLiteral("ORVELINA SA");
+const QString kTransportistaDemo = QStringLiteral("TRANSPORTES DEL PLATA SA");
+const char *const kClientesDemo[3] = {"ACME URUGUAY SA", "JUAN PEREZ", "COMERCIAL PORTENA SRL"};
+
+namespace {
+
+void ejecuto(TImpQuery &q, const QString &sql)
+{
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << sql;
+    q.ExecSQL();
+}
+
+bool hay(TImpQuery &q, const QString &sql)
+{
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << sql;
+    q.Open();
+    const bool fila = !q.Eof();
+    q.Close();
+    return fila;
+}
+
+void paises_demo(ObjetosGlobales &og)
+{
+    struct Pais {
+        int codigo;
+        const char *nombre;
+        const char *iso;
+    };
+    const Pais lista[] = {{1, "URUGUAY", "UY"}, {2, "ARGENTINA", "AR"}, {3, "BRASIL", "BR"},
+                          {4, "CHILE", "CL"},   {5, "PARAGUAY", "PY"}};
+    TImpQuery q(og.aduana);
+    for (const Pais &p : lista) {
+        const QString nombre = QString::fromLatin1(p.nombre);
+        if (og.paises1->doy_codigo(nombre) != 0)
+            continue;
+        ejecuto(q, QStringLiteral("insert into DUA00007 (codigo, nombre, region, tipo, codigo_latu, prefijo, codigo_pais) "
+                                  "values (%1, %2, 0, 0, 0, %3, %3)")
+                       .arg(p.codigo)
+                       .arg(q.StrQuoted(nombre), q.StrQuoted(QString::fromLatin1(p.iso))));
+    }
+}
+
+void empresas_demo(ObjetosGlobales &og)
+{
+    struct Empresa {
+        QString nombre;
+        const char *direccion;
+        const char *ciudad;
+        const char *pais;
+        int tipoDoc;
+        const char *documento;
+        bool factura;
+    };
+    const Empresa lista[] = {
+        {kEmpresaDemo, "RAMBLA 25 DE AGOSTO 123", "MONTEVIDEO", "URUGUAY", 2, "212345670018", true},
+        {kTransportistaDemo, "AV. CORRIENTES 1234", "BUENOS AIRES", "ARGENTINA", 4, "30712345678", false},
+    };
+    for (const Empresa &e : lista) {
+        if (og.empresas->doy_codigo(e.nombre) != 0)
+            continue;
+        og.empresas->inicializo();
+        og.empresas->nombre = e.nombre;
+        og.empresas->direccion = QString::fromLatin1(e.direccion);
+        og.empresas->ciudad = QString::fromLatin1(e.ciudad);
+        og.empresas->pais = og.paises1->doy_codigo(QString::fromLatin1(e.pais));
+        og.empresas->tipo_doc = e.tipoDoc;
+        og.empresas->nro_doc = QString::fromLatin1(e.documento);
+        og.empresas->mostrarEnFacturacion = e.factura;
+        og.empresas->salvo();
+    }
+}
+
+void clientes_demo(ObjetosGlobales &og)
+{
+    struct Cliente {
+        const char *direccion;
+        const char *ciudad;
+        const char *pais;
+        int tipoDoc; // 2 RUT, 1 identity card, other foreign
+        const char *documento;
+        const char *correo;
+    };
+    const Cliente lista[] = {
+        {"AV. ITALIA 2500", "MONTEVIDEO", "URUGUAY", 2, "211111110019", "facturas@acme.com.uy"},
+        {"BV. ARTIGAS 1000", "MONTEVIDEO", "URUGUAY", 1, "12345672", "jperez@correo.com.uy"},
+        {"FLORIDA 500", "BUENOS AIRES", "ARGENTINA", 4, "30798765432", "compras@portena.com.ar"},
+    };
+    clientes &c = *og.clientes1;
+    for (int i = 0; i < 3; ++i) {
+        const QString nombre = QString::fromLatin1(kClientesDemo[i]);
+        if (c.doy_codigo(nombre) != 0)
+            continue;
+        c.inicializo();
+        c.Nombre = nombre;
+        c.Direccion = QString::fromLatin1(lista[i].direccion);
+        c.ciudad = QString::fromLatin1(lista[i].ciudad);
+        c.Pais = og.paises1->doy_codigo(QString::fromLatin1(lista[i].pais));
+        c.TipoDocumento = lista[i].tipoDoc;
+        c.NumeroDocumento = QString::fromLatin1(lista[i].documento);
+        c.email = QString::fromLatin1(lista[i].correo);
+        c.facturacion = 1;
+        c.diasCredito = 30;
+        if (!c.salvo(false))
+            throw EOrvError(QStringLiteral("No se pudo guardar el cliente ") + nombre);
+    }
+}
+
+void facturacion_demo(ObjetosGlobales &og)
+{
+    if (og.configuracion->nombre_empresa.trimmed().isEmpty() || og.configuracion->nombre_empresa == u"-") {
+        og.configuracion->nombre_empresa = kEmpresaDemo;
+        if (!og.configuracion->salvo())
+            throw EOrvError(QStringLiteral("No se pudo guardar la configuracion"));
+    }
+    TImpQuery q(og.fact);
+    // Billing concepts (code, name, VAT, billing indicator).
+    const struct {
+        int codigo;
+        const char *nombre;
+        int iva;
+        int indicador;
+    } conceptos[] = {{1, "FLETE INTERNACIONAL", 1, 3}, {2, "SEGURO DE CARGA", 0, 1}};
+    for (const auto &c : conceptos) {
+        if (!hay(q, QStringLiteral("select codigo from TR000062 where codigo = %1").arg(c.codigo)))
+            ejecuto(q, QStringLiteral("insert into TR000062 (codigo, nombre, LIQ_IVA, ivaIndicador) values (%1, %2, %3, %4)")
+                           .arg(c.codigo)
+                           .arg(q.StrQuoted(QString::fromLatin1(c.nombre)))
+                           .arg(c.iva)
+                           .arg(c.indicador));
+    }
+    // Counters: receipts numbered by the program, two copies of everything.
+    for (const char *tipo : {"F", "R", "C"}) {
+        const QString t = q.StrQuoted(QString::fromLatin1(tipo));
+        if (!hay(q, QStringLiteral("select tipo from TR000050 where tipo = ") + t))
+            ejecuto(q, QStringLiteral("insert into TR000050 (tipo, numera, numero, copias, impr_vias) values (%1, %2, 1, 2, 0)")
+                           .arg(t)
+                           .arg(QLatin1String(tipo) == QLatin1String("R") ? 1 : 0));
+    }
+    // Today's dollar, so that the first activation does not go to download it.
+    const QDateTime hoy = QDate::currentDate().startOfDay();
+    for (const auto &[clave, valor] : {std::pair{"Compra", 39.5}, std::pair{"Venta", 40.1}}) {
+        if (!og.tipoCambio1->esta_valor(hoy, QString::fromLatin1(clave)))
+            og.tipoCambio1->alta(hoy, QString::fromLatin1(clave), valor);
+    }
+}
+
+} // namespace
+
+void cargo_datos_demo(ObjetosGlobales &og)
+{
+    paises_demo(og);
+    empresas_demo(og);
+    clientes_demo(og);
+    facturacion_demo(og);
+    // The transport samples (CRTs with their MICs) join here when the
+    // transport subsystem lands.
+}

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The sample data of the embedded default and of the tests: a few
+// countries, two companies, three clients (RUT, identity card, foreign),
+// the settings row's company name, two billing concepts, the document
+// counters and today's dollar rates. Each row is looked up first, so loading
+// again adds nothing.
+#pragma once
+
+#include <QString>
+
+class ObjetosGlobales;
+
+// The names the samples use.
+extern const QString kEmpresaDemo;         // the agency (the settings row's company)
+extern const QString kTransportistaDemo;   // a carrier abroad
+extern const char *const kClientesDemo[3]; // RUT, identity card, foreign
+
+// Through the shared objects; needs the objects created. Errors raise.
+void cargo_datos_demo(ObjetosGlobales &og);

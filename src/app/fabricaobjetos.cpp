@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "app/fabricaobjetos.h"
+
+#include "data/objetosglobales.h"
+#include "data/timpquery.h"
+#include "efactura/efactconfig.h"
+#include "efactura/tipos_doc_dgi.h"
+#include "masterdata/aduanas.h"
+#include "masterdata/bancos.h"
+#include "masterdata/bultos.h"
+#include "masterdata/camiones.h"
+#include "masterdata/chofer.h"
+#include "masterdata/ciudades.h"
+#include "masterdata/clientes.h"
+#include "masterdata/condicion.h"
+#include "masterdata/configuracion.h"
+#include "masterdata/empresa.h"
+#include "masterdata/errores_dna.h"
+#include "masterdata/lugar_operativo.h"
+#include "masterdata/lugares.h"
+#include "masterdata/paises.h"
+#include "masterdata/propietarios.h"
+#include "masterdata/semis.h"
+#include "masterdata/tipo_de_cambio.h"
+#include "masterdata/tipo_doc.h"
+#include "masterdata/tipo_doc_personal.h"
+#include "masterdata/tipo_transp.h"
+#include "masterdata/tmonedas.h"
+
+namespace {
+
+template <class T, class... A>
+T *nuevo(ObjetosGlobales &og, A &&...args)
+{
+    return og.guardo(std::make_unique<T>(std::forward<A>(args)...));
+}
+
+} // namespace
+
+const QList<FilaFabrica> &orden_objetos_globales()
+{
+    using O = ObjetosGlobales;
+    static const QList<FilaFabrica> tabla{
+        {1, "__factura (invoices and electronic debit notes)", "F", nullptr},
+        {2, "__recibo (receipts)", "F", nullptr},
+        {3, "__Remito (delivery notes)", "F", nullptr},
+        {4, "cuenta_cte (current account)", "F", nullptr},
+        {5, "__feCuentaCorriente (client statement)", "F", nullptr},
+        {6, "forma_pago (payment forms)", "C", nullptr},
+        {7, "__condicion (sale conditions)", "C", [](O &og) { og.condiciones = nuevo<condicion>(og, og.aduana); }},
+        {8, "numeros (document numbering counters)", "F", nullptr},
+        {9, "__Pagos (payment instruments of receipts)", "F", nullptr},
+        {10, "__credito (credit notes)", "F", nullptr},
+        {11, "comision (commissions)", "F", nullptr},
+        {12, "__empresa (companies and their numbering)", "T", [](O &og) { og.empresas = nuevo<empresa>(og, og.mic); }},
+        {13, "__crt (CRT)", "T", nullptr},
+        {14, "__clientes (clients, first object)", "TF",
+         [](O &og) { og.clientes1 = nuevo<clientes>(og, og.mic, og.fact); }},
+        {15, "__clientes (clients, second object)", "TF",
+         [](O &og) { og.clientes2 = nuevo<clientes>(og, og.mic, og.fact); }},
+        {16, "__Reportes (document-listing queries)", "TF", nullptr},
+        {17, "Tmonedas (currencies; code flag false)", "C",
+         [](O &og) { og.monedas = nuevo<Tmonedas>(og, og.aduana, false); }},
+        {18, "__tipo_doc (document types)", "C", [](O &og) { og.tiposDoc = nuevo<tipo_doc>(og, og.aduana); }},
+        {19, "__paises (countries, first object)", "C", [](O &og) { og.paises1 = nuevo<paises>(og, og.aduana); }},
+        {20, "__paises (countries, second object)", "C", [](O &og) { og.paises2 = nuevo<paises>(og, og.aduana); }},
+        {21, "__tipo_transp (transport modes)", "C",
+         [](O &og) { og.tiposTransp = nuevo<tipo_transp>(og, og.aduana); }},
+        {22, "__Configuracion (settings row, on the transport database)", "T",
+         [](O &og) { og.configuracionMic = nuevo<Configuracion>(og, og.mic); }},
+        {23, "__aduanas (customs offices)", "CT", [](O &og) { og.aduanasDna = nuevo<aduanas>(og, og.aduana, og.mic); }},
+        {24, "__errores_dna (customs error codes)", "T", [](O &og) { og.erroresDna = nuevo<errores_dna>(og, og.mic); }},
+        {25, "__debito (paper debit notes)", "F", nullptr},
+        {26, "__bultos (package kinds)", "C", [](O &og) { og.bultosDna = nuevo<bultos>(og, og.aduana); }},
+        {27, "__bancos (banks)", "C", [](O &og) { og.bancosDna = nuevo<bancos>(og, og.aduana); }},
+        {28, "__Tipo_Doc_Personal (personal document types)", "C",
+         [](O &og) { og.tiposDocPersonal = nuevo<Tipo_Doc_Personal>(og, og.aduana); }},
+        {29, "__Ciudades (cities and distances)", "T", [](O &og) { og.ciudades = nuevo<Ciudades>(og, og.mic); }},
+        {30, "Tdatos (print data of CRT and MIC documents)", "TC", nullptr},
+        {31, "__lugares (places)", "T", [](O &og) { og.lugaresMic = nuevo<lugares>(og, og.mic); }},
+        {32, "__lugar_operativo (operative places)", "C",
+         [](O &og) { og.lugaresOperativos = nuevo<lugar_operativo>(og, og.aduana); }},
+        {33, "__mic (MIC)", "T", nullptr},
+        {34, "__te_paises (country code translation)", "C", nullptr},
+        {35, "__te_bultos (package-kind code translation)", "C", nullptr},
+        {36, "__camiones (trucks)", "T", [](O &og) { og.camionesMic = nuevo<camiones>(og, og.mic); }},
+        {37, "__remolques (trucks and trailers by plate)", "T", nullptr},
+        {38, "__semis (semi-trailers)", "T", [](O &og) { og.semisMic = nuevo<semis>(og, og.mic); }},
+        {39, "__chofer (drivers)", "T", [](O &og) { og.choferes = nuevo<chofer>(og, og.mic); }},
+        {40, "__PlantillaImpresion (print templates)", "CT", nullptr},
+        {41, "TArmado_campos (printed fields of CRT and MIC documents)", "TC", nullptr},
+        {42, "__propietarios (owners)", "T", [](O &og) { og.propietariosMic = nuevo<propietarios>(og, og.mic); }},
+        {43, "__gastos (billing concepts)", "F", nullptr},
+        {44, "__tipo_de_cambio (exchange rates, first object)", "F",
+         [](O &og) { og.tipoCambio1 = nuevo<tipo_de_cambio>(og, og.fact); }},
+        {45, "__tipo_de_cambio (exchange rates, second object)", "F",
+         [](O &og) { og.tipoCambio2 = nuevo<tipo_de_cambio>(og, og.fact); }},
+        {46, "TDGIFacturas (tax-authority listing)", "", nullptr},
+        {47, "_Tipos_Doc_DGI (CFE type catalogue)", "F", [](O &og) { og.tiposDocDgi = nuevo<Tipos_Doc_DGI>(og, og.fact); }},
+        {48, "__feListaDeFacturas (invoices with their affecting documents)", "F", nullptr},
+        {49, "_ESobre (CFE envelope and sending)", "F", nullptr},
+        {50, "__efactConfig (e-invoicing configuration)", "F",
+         [](O &og) { og.configEFact = nuevo<efactConfig>(og, og.fact, og.tiposDocDgi); }},
+        {51, "__Configuracion (settings row, on the invoicing database)", "F",
+         [](O &og) { og.configuracion = nuevo<Configuracion>(og, og.fact); }},
+        {52, "TTipo_doc_DGI (tax-authority identity document types)", "C", nullptr},
+        {53, "__Resguardo (withholding receipts)", "F", nullptr},
+        {54, "__WS_Factura (outside-provider document intake)", "F", nullptr},
+        {55, "TImpQuery (a free query object, forward-only)", "C",
+         [](O &og) { og.consAduana = nuevo<TImpQuery>(og, og.aduana, true); }},
+        {56, "TImpQuery (a free query object, forward-only)", "T",
+         [](O &og) { og.consMic = nuevo<TImpQuery>(og, og.mic, true); }},
+        {57, "TCuentas (accounting-account mapping)", "F", nullptr},
+        {58, "TReferencias (code translation of the accounting export)", "F", nullptr},
+        {59, "__representante (carrier representatives; plain construction)", "", nullptr},
+        {60, "TOperadorEconomicoAutorizado (roles of authorised economic operators; code flag false)", "T", nullptr},
+    };
+    return tabla;
+}
+
+void crear_objetos_globales(ObjetosGlobales &og)
+{
+    for (const FilaFabrica &fila : orden_objetos_globales()) {
+        if (fila.crea)
+            fila.crea(og);
+    }
+
+    // Objects that ask each other, linked once all exist.
+    og.tipoCambio1->vinculo(og.monedas);
+    og.tipoCambio2->vinculo(og.monedas);
+    og.choferes->vinculo(og.paises1, og.tiposDocPersonal);
+    og.propietariosMic->vinculo(og.paises1, og.tiposDocPersonal);
+    og.semisMic->vinculo(og.propietariosMic, og.tiposTransp);
+    og.camionesMic->vinculo(og.propietariosMic, og.semisMic, og.choferes);
+    // The settings row's RUT is the e-invoicing configuration's.
+    efactConfig *efact = og.configEFact;
+    for (Configuracion *c : {og.configuracion, og.configuracionMic})
+        c->fuente_rut = [efact] { return efact->rut; };
+}

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "app/tt.h"
+
+#include "app/fabricaobjetos.h"
+#include "common/httpsclient.h"
+#include "common/mensajes.h"
+#include "common/serviciosweb.h"
+#include "common/settings.h"
+#include "common/utilidades.h"
+#include "data/actualizacionesfacturacion.h"
+#include "data/esquemafacturacion.h"
+#include "data/fuentesodbc.h"
+#include "data/objetosglobales.h"
+#include "efactura/efactconfig.h"
+#include "masterdata/bancosviejos.h"
+#include "masterdata/configuracion.h"
+#include "masterdata/tclientefacturacion.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcApp, "orv.app")
+
+const QString kArchivoAduana = QStringLiteral("dna.sqlite");
+
+namespace {
+
+const QString kUsuario = QStringLiteral("sysdba");
+const QString kPassword = QStringLiteral("plowridge");
+
+void parametros_conexion(const QString &alias, TDBAccess tipo)
+{
+    DBParameters.Alias = alias;
+    DBParameters.Username = kUsuario;
+    DBParameters.Password = kPassword;
+    DBParameters.Tipo = tipo;
+    DBParameters.Path.clear();
+}
+
+} // namespace
+
+QString archivo_aduana() { return QDir::current().filePath(kArchivoAduana); }
+
+ParametrosInicio leo_parametros(const QStringList &parametros)
+{
+    ParametrosInicio p;
+    for (const QString &parametro : parametros) {
+        if (parametro.isEmpty())
+            break;
+        const QString texto = parametro.toUpper();
+        const QString nombre = doy_token(texto, 1, u'=', true);
+        if (nombre == u"/ALIAS")
+            p.alias = doy_token(texto, 2, u'=', true);
+        else if (nombre == u"/ALIAS_FACT")
+            p.aliasFact = doy_token(texto, 2, u'=', true);
+        else if (nombre == u"/TABLAS")
+            p.tablas = true;
+    }
+    return p;
+}
+
+std::optional<TDBAccess> capa_de_dbd(const QString &dbd)
+{
+    if (dbd == u"ADO")
+        return BDAdo;
+    if (dbd == u"SQL")
+        return BDSqlConn;
+    if (dbd == u"FDC" || dbd == u"BDE")
+        return BDFireDac;
+    return std::nullopt;
+}
+
+QString script_de_tablas(const QString &motor)
+{
+    return motor == u"SQLSERVER" ? QStringLiteral("tablasMICSql.txt") : QStringLiteral("tablasMICIB.txt");
+}
+
+Tt::Tt() = default;
+
+Tt::~Tt()
+{
+    if (ObjetosGlobales::instancia() == objetos_.get())
+        ObjetosGlobales::instalo(nullptr);
+}
+
+bool Tt::conecto(std::unique_ptr<DBConn> &conn, const QString &nombre)
+{
+    conn = std::make_unique<DBConn>();
+    if (conn->Connect(DBParameters, nombre))
+        return true;
+    qCWarning(lcApp).noquote() << "connection" << nombre << "to" << DBParameters.Alias << "failed:" << conn->lastError();
+    return false;
+}
+
+std::optional<int> Tt::FormCreate(const QStringList &parametros)
+{
+    datos_remolque_ampliados = false;
+    const ParametrosInicio p = leo_parametros(parametros);
+    const QString aliasFact = p.aliasFact.isEmpty() ? p.alias : p.aliasFact;
+    // An unknown layer leaves the record's, which is ADO by then.
+    const TDBAccess capa = capa_de_dbd(doy_tipo_bd()).value_or(BDAdo);
+
+    parametros_conexion(p.alias, capa);
+    if (!conecto(mic_, QStringLiteral("__mic_fact"))) {
+        mensaje_error(QStringLiteral("No se pudo conectar a base de datos en Objetos"));
+        return 1;
+    }
+
+    parametros_conexion(QStringLiteral("dna"), BDAdo);
+    if (!conecto(aduana_, QStringLiteral("__aduana_brindoza"))) {
+        DBParameters.Path = archivo_aduana();
+        if (!conecto(aduana_, QStringLiteral("__aduana_brindoza"))) {
+            mensaje_error(QStringLiteral("No se pudo conectar a base de datos de Aduana\nNo se encuentra ")
+                          + DBParameters.Path);
+            return 1;
+        }
+        // Later starts find the file through the data source.
+        registro_fuente_sqlite(QStringLiteral("DNA"), DBParameters.Path);
+    }
+
+    parametros_conexion(aliasFact, capa);
+    if (!conecto(fact_, QStringLiteral("_FACT"))) {
+        mensaje_error(QStringLiteral("No se pudo conectar a base de datos de Facturacion"));
+        return 1;
+    }
+
+    if (p.tablas) {
+        const QStringList fallas = crear_tablas_de_facturacion();
+        if (!fallas.isEmpty())
+            mensaje_error(QStringLiteral("No se pudieron crear las tablas:\n") + fallas.join(u'\n'));
+        informo(QStringLiteral("La aplicacion se cerrara."));
+        return fallas.isEmpty() ? 0 : 1;
+    }
+
+    preparo_actualizaciones();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        actualizaciones_->actualizo_esquema();
+        objetos_ = std::make_unique<ObjetosGlobales>();
+        objetos_->mic = mic_.get();
+        objetos_->fact = fact_.get();
+        objetos_->aduana = aduana_.get();
+        objetos_->actualizaciones = actualizaciones_.get();
+        ObjetosGlobales::instalo(objetos_.get());
+        crear_objetos_globales(*objetos_);
+        objetos_->configEFact->cargo();
+        objetos_->configuracion->cargo();
+    } catch (const std::exception &e) {
+        // Nothing may run with missing objects: the program ends here.
+        QGuiApplication::restoreOverrideCursor();
+        mensaje_error(QStringLiteral("No se pudo iniciar el sistema:\n") + exceptionText(e));
+        return 1;
+    }
+    QGuiApplication::restoreOverrideCursor();
+    return std::nullopt;
+}
+
+void Tt::preparo_actualizaciones()
+{
+    actualizaciones_ = std::make_unique<ActualizacionesFacturacion>(fact_.get(), mic_.get(), aduana_.get());
+    actualizaciones_->bancosViejos = [] {
+        BancosViejos lista;
+        lista.cargo();
+        QList<QPair<int, QString>> bancos;
+        for (int i = 0; i < lista.count(); ++i)
+            bancos.append({int(lista.get_item(i).Codigo), lista.get_item(i).Nombre});
+        return bancos;
+    };
+    DBConn *mic = mic_.get();
+    actualizaciones_->altaCliente = [mic](const TClienteRecord &r, int codigo) {
+        TClienteFacturacion cliente(mic);
+        cliente.inicializo();
+        cliente.Nombre = r.nombre;
+        cliente.Direccion = r.domicilio;
+        cliente.NumeroDocumento = r.nro_doc;
+        cliente.TipoDocumento = r.tipo_doc;
+        cliente.Pais = r.pais;
+        cliente.NumeroTelefono = r.telefono;
+        cliente.diasCredito = 30;
+        TImpQuery q(mic);
+        cliente.Codigo = q.ProximoCodigo(QStringLiteral("IClientes"), codigo, QStringLiteral("codigo"));
+        if (cliente.Codigo == 0 || !cliente.salvo(false))
+            throw EOrvError(QStringLiteral("No se pudo dar de alta el cliente ") + r.nombre);
+        return cliente.Codigo;
+    };
+}
+
+QStringList Tt::crear_tablas_de_facturacion()
+{
+    const QString url = TServiciosWeb::tablas(script_de_tablas(fact_->TipoMotor));
+    THttpsClient http;
+    const QString cuerpo = http.Get(url);
+    if (http.httpRes != 200) {
+        const QString motivo = http.ultimo_error().isEmpty() ? QStringLiteral("HTTP %1").arg(http.httpRes)
+                                                             : http.ultimo_error();
+        return {QStringLiteral("No se pudo obtener ") + url + QStringLiteral(": ") + motivo};
+    }
+    QStringList lineas = cuerpo.split(u'\n');
+    for (QString &l : lineas) {
+        if (l.endsWith(u'\r'))
+            l.chop(1);
+    }
+    if (std::all_of(lineas.cbegin(), lineas.cend(), [](const QString &l) { return l.trimmed().isEmpty(); }))
+        return {QStringLiteral("El script ") + url + QStringLiteral(" esta vacio")};
+    return ejecuto_script_tablas(fact_.get(), lineas);
+}

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The one registry of the process's shared domain objects: one instance per
+// document kind, catalogue and service, created once at start-up on the
+// three connections (app/fabricaobjetos.cpp holds the order in which they
+// are made) and kept until the process ends. Forms and objects of every
+// layer reach them through this registry; the registry only names their
+// classes, so any layer may include it. Pass the registry (or the objects a
+// form needs) explicitly where you can; objetos_globales() is for the
+// objects that used to reach the process-wide references on their own.
+//
+// A subsystem that lands adds its members here and its rows to the factory.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class DBConn;
+class TImpQuery;
+class ActualizacionesFacturacion;
+
+// masterdata
+class condicion;
+class empresa;
+class clientes;
+class Tmonedas;
+class tipo_doc;
+class paises;
+class tipo_transp;
+class Configuracion;
+class aduanas;
+class errores_dna;
+class bultos;
+class bancos;
+class Tipo_Doc_Personal;
+class Ciudades;
+class lugares;
+class lugar_operativo;
+class camiones;
+class semis;
+class chofer;
+class propietarios;
+class tipo_de_cambio;
+// efactura
+class Tipos_Doc_DGI;
+class efactConfig;
+class EIndicadores_facturacion;
+
+// The folder of the paper-print templates and print files: the process's
+// current directory at the main window's first activation.
+extern QString dir_trabajo;
+
+class ObjetosGlobales {
+public:
+    ObjetosGlobales() = default;
+    ~ObjetosGlobales(); // frees the objects in the reverse order of creation
+    ObjetosGlobales(const ObjetosGlobales &) = delete;
+    ObjetosGlobales &operator=(const ObjetosGlobales &) = delete;
+
+    // The process's registry; null before start-up made it.
+    static ObjetosGlobales *instancia();
+    static void instalo(ObjetosGlobales *registro);
+
+    // Takes ownership of a new object and returns it.
+    template <class T>
+    T *guardo(std::unique_ptr<T> objeto)
+    {
+        T *p = objeto.get();
+        propios_.push_back(std::shared_ptr<void>(std::move(objeto)));
+        return p;
+    }
+
+    // The three connections (owned by start-up).
+    DBConn *mic = nullptr;    // transport (objects) database
+    DBConn *fact = nullptr;   // invoicing database
+    DBConn *aduana = nullptr; // customs reference database
+
+    // The schema upgrades, for the SQL console's single steps.
+    ActualizacionesFacturacion *actualizaciones = nullptr;
+
+    // Created by the factory; the number is the row of its order table.
+    condicion *condiciones = nullptr;               //  7 C
+    empresa *empresas = nullptr;                    // 12 T
+    clientes *clientes1 = nullptr;                  // 14 T, F
+    clientes *clientes2 = nullptr;                  // 15 T, F
+    Tmonedas *monedas = nullptr;                    // 17 C
+    tipo_doc *tiposDoc = nullptr;                   // 18 C
+    paises *paises1 = nullptr;                      // 19 C
+    paises *paises2 = nullptr;                      // 20 C
+    tipo_transp *tiposTransp = nullptr;             // 21 C
+    Configuracion *configuracionMic = nullptr;      // 22 T (never loaded)
+    aduanas *aduanasDna = nullptr;                  // 23 C, T
+    errores_dna *erroresDna = nullptr;              // 24 T
+    bultos *bultosDna = nullptr;                    // 26 C
+    bancos *bancosDna = nullptr;                    // 27 C
+    Tipo_Doc_Personal *tiposDocPersonal = nullptr;  // 28 C
+    Ciudades *ciudades = nullptr;                   // 29 T
+    lugares *lugaresMic = nullptr;                  // 31 T
+    lugar_operativo *lugaresOperativos = nullptr;   // 32 C
+    camiones *camionesMic = nullptr;                // 36 T
+    semis *semisMic = nullptr;                      // 38 T
+    chofer *choferes = nullptr;                     // 39 T
+    propietarios *propietariosMic = nullptr;        // 42 T
+    tipo_de_cambio *tipoCambio1 = nullptr;          // 44 F
+    tipo_de_cambio *tipoCambio2 = nullptr;          // 45 F
+    Tipos_Doc_DGI *tiposDocDgi = nullptr;           // 47 F
+    efactConfig *configEFact = nullptr;             // 50 F
+    Configuracion *configuracion = nullptr;         // 51 F (loaded at start-up)
+    TImpQuery *consAduana = nullptr;                // 55 C
+    TImpQuery *consMic = nullptr;                   // 56 T
+
+    // Made by the main window's first activation on the invoicing connection.
+    EIndicadores_facturacion *indicadores = nullptr;
+
+private:
+    std::vector<std::shared_ptr<void>> propios_;
+};
+
+// The process's registry (ObjetosGlobales::instancia()); raises when
+// start-up has not made it yet.
+ObjetosGlobales &objetos_globales();
