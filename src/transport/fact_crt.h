@@ -32,6 +32,8 @@ public:
     // first (devuelvo_tomados).
     void inicializo();
 
+    // Replaces the links by the invoice's rows (no set order); like
+    // inicializo, it forgets the CRTs taken and not saved.
     void cargo(int fact);
     // Replaces the invoice's rows by the links in memory; from then on the
     // CRTs taken belong to the saved invoice.
