@@ -3,6 +3,7 @@
 
 #include "common/mensajes.h"
 #include "data/agrandocolumna.h"
+#include "data/sqlformas.h"
 #include "masterdata/patron.h"
 
 using namespace patron;
@@ -59,33 +60,78 @@ QList<QStringList> tablas_mic(const QString &d)
     };
 }
 
-mic::mic(DBConn *db) : cons(db), cons_envio(db), cons_err(db)
+mic::mic(DBConn *db) : cons(db), cons_envio(db), cons_err(db), OEA(db), cons_cant_(db)
 {
     verifico_tablas();
+    completo_columnas();
 }
+
+void mic::vinculo(const Vinculos &v)
+{
+    v_ = v;
+    crts.vinculo(v.crt);
+    OEA.vinculo(v.paises, v.roles);
+}
+
+namespace {
+// The statements of tablas_mic by table: each CREATE with the indexes after it.
+QList<QList<QStringList>> por_tabla(const QList<QStringList> &sentencias)
+{
+    QList<QList<QStringList>> tablas;
+    for (const QStringList &s : sentencias) {
+        if (s.first().startsWith("create table", Qt::CaseInsensitive))
+            tablas.append(QList<QStringList>());
+        tablas.last().append(s);
+    }
+    return tablas;
+}
+
+void reporto_sondeo(const std::exception_ptr &fallo, const QString &sql)
+{
+    try {
+        std::rethrow_exception(fallo);
+    } catch (const std::exception &e) {
+        muestro_error_sistema("te_mic", "Error al comprobar si existe tabla MIC", &e, sql);
+    }
+}
+} // namespace
 
 void mic::verifico_tablas()
 {
-    bool hayCabezal = true;
+    const QList<QList<QStringList>> tablas = por_tabla(tablas_mic(cons.DoubleDef()));
+    // A missing header is the first start: its tables are created without a
+    // word. The probe's error is shown only when the table turns out to be
+    // there after all (then the creation fails and the start-up stops).
+    std::exception_ptr fallo;
     try {
         preparo(cons, {"select codigo from TR600007", "where codigo=0"});
         cons.Open();
-    } catch (const std::exception &e) {
-        muestro_error_sistema("te_mic", "Error al comprobar si existe tabla MIC", &e, cons.SQL().join("\r\n"));
-        hayCabezal = false;
+    } catch (const std::exception &) {
+        fallo = std::current_exception();
     }
+    const QString sqlSondeo = cons.SQL().join("\r\n");
     cons.Close();
-    if (!hayCabezal) {
-        const QList<QStringList> sentencias = tablas_mic(cons.DoubleDef());
+    if (fallo) {
+        try {
+            ejecuto(cons, tablas[0][0]);
+        } catch (const std::exception &) {
+            reporto_sondeo(fallo, sqlSondeo);
+            throw;
+        }
         // The header's two indexes may fail without stopping the rest.
-        ejecuto(cons, sentencias[0]);
-        ejecuto_cada_ignorando(cons, sentencias.mid(1, 2));
-        ejecuto_cada(cons, sentencias.mid(3));
+        ejecuto_cada_ignorando(cons, tablas[0].mid(1));
+    }
+    // A part table missing next to a header is made too, whoever made the
+    // header.
+    for (const QList<QStringList> &t : tablas.mid(1)) {
+        const QString nombre = t.first().first().section(' ', 2, 2);
+        if (!sondeo(cons, {"select codigo from " + nombre, "where codigo=0"}))
+            ejecuto_cada(cons, t);
+        cons.Close();
     }
 
-    // The image references of a CRT within a MIC. The probe is one every
-    // engine takes, so that the creation runs only when the table is missing.
-    if (!sondeo(cons, {"select mic", "from TR600128", "where 1=0"}))
+    // The image references of a CRT within a MIC.
+    if (!sondeo(cons, dialecto::primera_fila(cons.TDriver, "mic", {"from TR600128"})))
         ejecuto_cada_ignorando(cons, {{"create table TR600128 (", "mic integer", ",crt integer", ",orden integer",
                                        ",imagen integer", ",secuencial integer", ",operacion varchar(1)", ")"},
                                       {"CREATE UNIQUE INDEX TR600128PX on TR600128 (mic,crt,orden)"}});
@@ -109,6 +155,24 @@ void mic::verifico_tablas()
 
     for (const char *ruta : {"ruta1", "ruta2", "ruta3"})
         agrando_columna("TR600007", ruta, 240, &cons);
+    cons.Close();
+}
+
+void mic::completo_columnas()
+{
+    // Columns the header is read and saved with that the companion program
+    // adds; a database without them would fail every load and save.
+    const struct {
+        const char *columna;
+        TFieldType tipo;
+        int largo;
+    } columnas[] = {
+        {"celular", ftString, 50},          {"tipo_doc_pre", ftInteger, 0},     {"tipo_transp_doc_pre", ftInteger, 0},
+        {"tipo_mic_doc_pre", ftInteger, 0}, {"nro_mic_doc_pre", ftString, 50},  {"depo_mic_doc_pre", ftString, 10},
+        {"fecha_mic_doc_pre", ftString, 8}, {"gex_doc_pre", ftString, 100},
+    };
+    for (const auto &c : columnas)
+        cons.verificar_campo(c.columna, "TR600007", c.tipo, c.largo);
     cons.Close();
 }
 

@@ -41,13 +41,12 @@ protected:
     }
 };
 
-TEST_P(MicTablas, FirstStartReportsTheMissingTableOnceAndCreatesThemAll)
+TEST_P(MicTablas, FirstStartCreatesThemAllWithoutAReport)
 {
     ScriptedDialogs dialogos;
     mic m(db());
-    ASSERT_EQ(dialogos.systemErrors.size(), 1);
-    EXPECT_TRUE(dialogos.systemErrors.first().contains("Error al comprobar si existe tabla MIC"));
-    EXPECT_TRUE(dialogos.systemErrors.first().contains("te_mic"));
+    // A missing header is the first start, not a failure to report.
+    EXPECT_TRUE(dialogos.systemErrors.isEmpty());
     const QStringList objetos = esquema();
     for (const char *o :
          {"table:tr600007", "index:tr600007px", "index:tr600007x01", "table:tr600008", "index:tr600008px",

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Statement forms that some engines refuse and others need: each engine kind
+// (the query's TDriver) gets its own, here and nowhere else.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace dialecto {
+
+// "select <columnas>" followed by the other lines, limited to the first row:
+// TOP 1 where the engine takes it, FIRST 1, LIMIT 1 or ROWNUM elsewhere. An
+// unknown engine gets the TOP 1 form.
+QStringList primera_fila(const QString &motor, const QString &columnas, const QStringList &resto);
+
+} // namespace dialecto

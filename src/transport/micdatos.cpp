@@ -1,0 +1,581 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The MIC's lookups, its load, save and delete, the state and flag setters
+// and the CRT numbering in memory.
+#include "masterdata/patron.h"
+#include "transport/crt.h"
+#include "transport/mic.h"
+
+using namespace patron;
+
+namespace {
+QString num(int n) { return QString::number(n); }
+QString dias_fecha(const QDateTime &f) { return fecha_a_texto(f); }
+
+// An item of a delimited list: quoted when it holds a blank, a double quote
+// or the separator, inner double quotes doubled.
+QString item_delimitado(const QString &s, QChar separador)
+{
+    if (!s.contains(u' ') && !s.contains(u'"') && !s.contains(separador))
+        return s;
+    QString t = s;
+    t.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + t + u'"';
+}
+
+// The first column of every row: none gives empty text, one the value with
+// CR LF, several the values joined by the separator.
+QString lista_delimitada(TImpQuery &q, const QStringList &sql, QChar separador)
+{
+    QStringList valores;
+    preparo(q, sql);
+    for (q.Open(); !q.Eof(); q.Next())
+        valores << q.FieldByName(q.GetFieldNames().first()).AsString();
+    q.Close();
+    if (valores.isEmpty())
+        return QString();
+    if (valores.size() == 1)
+        return valores.first() + "\r\n";
+    QStringList items;
+    for (const QString &v : valores)
+        items << item_delimitado(v, separador);
+    return items.join(separador);
+}
+} // namespace
+
+// ---- lookups and checks ---------------------------------------------------------
+
+bool mic::existe_mic(const QString &nro, int emp, int codigo)
+{
+    return hay_fila(cons, {"select * from TR600007 where numero=" + cons.StrQuoted(nro), "and empresa=" + num(emp),
+                           "and codigo<>" + num(codigo)});
+}
+
+bool mic::existe_mic_dna(const QString &nro)
+{
+    return hay_fila(cons, {"select * from TR600007 where numero_dna=" + cons.StrQuoted(nro)});
+}
+
+int mic::doy_codigo_por_nro_dna(const QString &nro)
+{
+    return doy_entero(cons, {"select codigo from TR600007", "where numero_dna = " + cons.StrQuoted(nro)});
+}
+
+int mic::doy_codigo_por_nro_dna_empresa(const QString &nro, int emp)
+{
+    return doy_entero(cons, {"select codigo from TR600007", "where numero_dna=" + cons.StrQuoted(nro),
+                             "and empresa=" + num(emp)});
+}
+
+int mic::doy_codigo_por_numero(const QString &mic_original, int emp)
+{
+    QStringList sql{"select codigo from TR600007", "where numero=" + cons.StrQuoted(mic_original)};
+    if (emp > 0)
+        sql << "and empresa=" + num(emp);
+    sql << "order by codigo desc";
+    return doy_entero(cons, sql);
+}
+
+QString mic::doy_numero(int cod) { return doy_texto(cons, {"select numero from TR600007 where codigo = " + num(cod)}); }
+
+QString mic::doy_numero_por_dna(const QString &nro)
+{
+    return doy_texto(cons, {"select numero from TR600007 where numero_dna=" + cons.StrQuoted(nro)});
+}
+
+QString mic::doy_numero_dna_por_codigo(int codigo)
+{
+    return doy_texto(cons, {"select numero_dna from TR600007 where codigo=" + num(codigo)});
+}
+
+QString mic::doy_numero_dna_por_numMic(const QString &numMic)
+{
+    return doy_texto(cons, {"SELECT numero_dna", "FROM TR600007", "WHERE numero = " + cons.StrQuoted(numMic)});
+}
+
+int mic::doy_empresa(int codigo) { return doy_entero(cons, {"select empresa from TR600007 where codigo=" + num(codigo)}); }
+
+bool mic::tiene_errores(int codigo) { return hay_fila(cons, {"select * from TR600012", "where codigo=" + num(codigo)}); }
+
+bool mic::micTieneCrt(int codMic)
+{
+    return hay_fila(cons, {"SELECT codigo  FROM TR600009", "where codigo = " + num(codMic)});
+}
+
+int mic::doy_cantidad_crts_asociados(int codMic)
+{
+    return doy_entero(cons_cant_, {"SELECT COUNT(cod_crt)", "FROM TR600008", "WHERE codigo = " + num(codMic)});
+}
+
+int mic::doy_cantidad_documentos_impresion(int cod)
+{
+    return doy_entero(cons, {"select count(*) as CantDocs from TR600009", "where codigo = " + num(cod)});
+}
+
+bool mic::crt_esta_afectado_solo_a_este_mic(int id_mic, int id_crt)
+{
+    return !hay_fila(cons, {"select * from TR600008", "where codigo<>" + num(id_mic), "and cod_crt=" + num(id_crt)});
+}
+
+QString mic::doy_mic_por_crt_afectado(int cod_crt)
+{
+    QStringList numeros;
+    preparo(cons, {"select m.numero", "from TR600007 m, TR600008 a", "where m.codigo=a.codigo",
+                   "and a.cod_crt=" + num(cod_crt), "order by m.codigo desc"});
+    for (cons.Open(); !cons.Eof(); cons.Next())
+        numeros << cons.FieldByName("numero").AsString();
+    cons.Close();
+    return numeros.join(u'\r');
+}
+
+QString mic::Doy_lista_crt_por_codigo(int CodMic, QChar separador)
+{
+    return lista_delimitada(cons_envio,
+                            {"select c.numero", "from TR600004 c, TR600008 a",
+                             "where a.cod_crt = c.codigo and a.codigo=" + num(CodMic)},
+                            separador);
+}
+
+QString mic::Doy_lista_Mercaderias_por_codigo(int CodMic, QChar separador)
+{
+    return lista_delimitada(cons_envio,
+                            {"select l.descripcion", "from TR600003 l, TR600004 c, TR600008 m",
+                             "where c.codigo=m.cod_crt and c.codigo = l.numero and m.codigo = " + num(CodMic)},
+                            separador);
+}
+
+bool mic::esta_Crt_en_las_lineas(int CodCrt, int linea) const
+{
+    const Mic_CRT *c = crts.get_cod_crt(CodCrt);
+    return c && c->lineas.get_linea(linea) != nullptr;
+}
+
+int mic::doy_cantidad_continuacion() const
+{
+    const int n = crts.count();
+    return n <= 1 ? 0 : n / 2; // (n - 1) / 2 rounded up
+}
+
+QStringList mic::lista_envios_pendientes()
+{
+    QStringList codigos;
+    preparo(cons, {"SELECT codigo", "FROM TR600007", "WHERE modificado=1"});
+    for (cons.Open(); !cons.Eof(); cons.Next())
+        codigos << num(cons.FieldByName("codigo").AsInteger());
+    cons.Close();
+    return codigos;
+}
+
+QString mic::texto_tipo_reg()
+{
+    if (mic_aut == 1)
+        return "Autorizacion de Mic";
+    static const struct {
+        const char *tipo, *texto;
+    } textos[] = {{"A", "Alta de Manifiesto"},
+                  {"M", "Modificacion de Manifiesto"},
+                  {"B", "Baja de Manifiesto"},
+                  {"O", "Oficializacion de Manifiesto"}};
+    for (const auto &t : textos)
+        if (tipo_reg == QLatin1String(t.tipo))
+            return t.texto;
+    return crts.operacion_de_crts();
+}
+
+// ---- loading and saving ---------------------------------------------------------
+
+void mic::inicializo()
+{
+    codigoID = 0;
+    numero.clear();
+    numero_dna.clear();
+    deposito.clear();
+    fecha_manif.clear();
+    tipo_reg.clear();
+    Observaciones.clear();
+    empresa = tipo = tipo_transp = estado = camion = semi = 0;
+    ciudad_partida = ciudad_destino = aduana_ingreso = aduana_partida = 0;
+    pais_origen = pais_destino = chofer = segundoChofer = cantidadPasajeros = 0;
+    mic_aut = lastre_aut = 0;
+    const QDateTime hoy = QDate::currentDate().startOfDay();
+    fecha_cruce = fecha_emision = hoy;
+    fecha_llegada = hoy.addDays(1);
+    dias = 1;
+    transito = numerado = tiene_cambios = false;
+    modificado = true;
+    crts.inicializar();
+    Precintos.inicializar();
+    Paises_Paso.inicializar();
+    Contenedores.inicializar();
+    ruta1.clear();
+    ruta2.clear();
+    ruta3.clear();
+    FechaOficializacion.clear();
+}
+
+void mic::leo_cabezal()
+{
+    auto texto = [this](const char *c) { return cons.FieldByName(c).AsString(); };
+    auto entero = [this](const char *c) { return cons.FieldByName(c).AsInteger(); };
+    auto fecha = [&](const char *c) { return texto_a_fecha(texto(c)); };
+    codigoID = entero("codigo");
+    numero = texto("numero");
+    tipo = entero("tipo");
+    tipo_transp = entero("tipo_transp");
+    estado = entero("estado");
+    empresa = entero("empresa");
+    numero_dna = texto("numero_dna").trimmed();
+    deposito = texto("deposito").trimmed();
+    fecha_manif = texto("fecha_manif").trimmed();
+    fecha_cruce = fecha("fecha_cruce");
+    fecha_llegada = fecha("fecha_llegada");
+    fecha_emision = fecha("fecha_emision");
+    dias = entero("dias");
+    tipo_reg = texto("tipo_reg").trimmed();
+    Observaciones = texto("observaciones").trimmed();
+    camion = entero("camion");
+    semi = entero("semi");
+    transito = entero("transito") == 1;
+    ciudad_partida = entero("ciudad_partida");
+    ciudad_destino = entero("ciudad_destino");
+    ciudad_salida = entero("ciudad_salida");
+    ciudad_entrada = entero("ciudad_entrada");
+    aduana_ingreso = entero("aduana_ingreso");
+    aduana_partida = entero("aduana_partida");
+    aduana_entrada = entero("aduana_entrada");
+    aduana_destino = entero("aduana_destino");
+    lugar_op_entrada = entero("lugar_op_entrada");
+    lugar_op_destino = entero("lugar_op_destino");
+    mic_aut = entero("mic_aut");
+    lastre_aut = entero("lastre_aut");
+    tipo_doc_pre = texto("tipo_doc_pre").toInt();
+    tipo_transp_doc_pre = texto("tipo_transp_doc_pre").toInt();
+    tipo_mic_doc_pre = texto("tipo_mic_doc_pre").toInt();
+    nro_mic_doc_pre = texto("nro_mic_doc_pre");
+    depo_mic_doc_pre = texto("depo_mic_doc_pre");
+    fecha_mic_doc_pre = fecha("fecha_mic_doc_pre");
+    gex_doc_pre = texto("gex_doc_pre");
+    pais_origen = entero("pais_origen");
+    pais_destino = entero("pais_destino");
+    ruta1 = texto("ruta1").trimmed();
+    ruta2 = texto("ruta2").trimmed();
+    ruta3 = texto("ruta3").trimmed();
+    celular = texto("celular").trimmed();
+    chofer = entero("chofer");
+    segundoChofer = entero("segundoChofer");
+    cantidadPasajeros = entero("cantidadPasajeros");
+    numerado = entero("numerado") == 1;
+    modificado = entero("modificado") == 1;
+    FechaOficializacion = texto("oficializacion");
+    OficializaWeb = entero("oficializaweb") == 1;
+    tiene_cambios = false;
+}
+
+bool mic::cargo(int cod)
+{
+    inicializo();
+    if (!abro(cons, {"select *", "from TR600007", "where codigo=" + num(cod)})) {
+        cons.Close();
+        return false;
+    }
+    leo_cabezal();
+    cons.Close();
+    crts.cargo(codigoID, cons);
+    for (int i = 0; i < crts.count(); ++i)
+        crts.get_item(i)->lineas.Cargo_Aso_Contenedores(codigoID, crts.get_item(i)->cod_crt, cons);
+    Precintos.cargo(codigoID, cons);
+    Paises_Paso.cargo(codigoID, cons);
+    Contenedores.cargo(codigoID, cons);
+    OEA.Cargo(codigoID);
+    return true;
+}
+
+bool mic::cargo_por_numero_y_empresa(const QString &nro, int emp)
+{
+    const int cod = doy_entero(cons, {"select codigo from TR600007", "where numero=" + cons.StrQuoted(nro),
+                                      "and empresa=" + num(emp)});
+    return cod != 0 && cargo(cod);
+}
+
+bool mic::cargo_por_dna(const QString &nro)
+{
+    const int cod = doy_entero(cons, {"select codigo from TR600007", "where numero_dna=" + cons.StrQuoted(nro)});
+    return cod != 0 && cargo(cod);
+}
+
+bool mic::CargoXImpresion(int cod)
+{
+    const bool hay = cargo(cod);
+    crts.inicializar();
+    preparo(cons, {"select * from TR600008 where codigo=" + num(cod), "and operacion <> " + cons.StrQuoted("B"),
+                   "order by orden"});
+    for (cons.Open(); !cons.Eof(); cons.Next()) {
+        Mic_CRT *c = crts.agrego_crt(cons.FieldByName("cod_crt").AsInteger());
+        c->operacion = cons.FieldByName("operacion").AsString().trimmed();
+        if (v_.crt)
+            c->numero_crt = v_.crt->doy_numero(c->cod_crt);
+        c->numero_dna = cons.FieldByName("numero_dna").AsInteger();
+        c->imagen = cons.FieldByName("imagen").AsInteger();
+        c->sec_imagen = cons.FieldByName("sec_imagen").AsInteger();
+        c->imagen_num = cons.FieldByName("imagen_num").AsInteger();
+        c->sec_imagen_num = cons.FieldByName("sec_imagen_num").AsInteger();
+    }
+    cons.Close();
+    for (int i = 0; i < crts.count(); ++i) {
+        Mic_CRT *c = crts.get_item(i);
+        preparo(cons, {"select * from TR600009 where codigo=" + num(cod), "and cod_crt=" + num(c->cod_crt),
+                       "order by orden"});
+        for (cons.Open(); !cons.Eof(); cons.Next()) {
+            Mic_linea *l = c->lineas.add();
+            l->linea = cons.FieldByName("linea").AsInteger();
+            l->valor = cons.FieldByName("valor").AsFloat();
+            l->bultos = cons.FieldByName("bultos").AsFloat();
+            l->pesobruto = cons.FieldByName("pesobruto").AsFloat();
+            l->monto_flete = cons.FieldByName("monto_flete").AsFloat();
+            l->monto_seguro = cons.FieldByName("monto_seguro").AsFloat();
+            l->numerado = cons.FieldByName("numerado").AsInteger() == 1;
+            l->operacion = cons.FieldByName("operacion").AsString().trimmed();
+        }
+        cons.Close();
+    }
+    return hay;
+}
+
+bool mic::salvo(bool solo_cabezal)
+{
+    if (codigoID == 0)
+        codigoID = proximo_codigo(cons, "TR600007");
+    auto n = [](const char *c, int v) { return QString(c) + "=" + num(v) + ","; };
+    auto t = [this](const char *c, const QString &v) { return QString(c) + "=" + cons.StrQuoted(v) + ","; };
+    auto f = [](const char *c, const QDateTime &v) { return QString(c) + "=" + dias_fecha(v) + ","; };
+    auto b = [](const char *c, bool v) { return QString(c) + (v ? "=1," : "=0,"); };
+    ejecuto(cons, {"update TR600007 set ",
+                   t("numero", numero),
+                   n("tipo", tipo),
+                   n("tipo_transp", tipo_transp),
+                   n("estado", estado),
+                   n("empresa", empresa),
+                   t("numero_dna", numero_dna),
+                   t("deposito", deposito),
+                   t("fecha_manif", fecha_manif),
+                   f("fecha_cruce", fecha_cruce),
+                   f("fecha_llegada", fecha_llegada),
+                   f("fecha_emision", fecha_emision),
+                   n("dias", dias),
+                   t("tipo_reg", tipo_reg),
+                   t("observaciones", Observaciones),
+                   n("camion", camion),
+                   n("semi", semi),
+                   b("transito", transito),
+                   b("modificado", modificado),
+                   b("oficializaweb", OficializaWeb),
+                   n("ciudad_partida", ciudad_partida),
+                   n("ciudad_destino", ciudad_destino),
+                   n("ciudad_salida", ciudad_salida),
+                   n("ciudad_entrada", ciudad_entrada),
+                   n("aduana_ingreso", aduana_ingreso),
+                   n("aduana_partida", aduana_partida),
+                   n("aduana_entrada", aduana_entrada),
+                   n("aduana_destino", aduana_destino),
+                   n("lugar_op_entrada", lugar_op_entrada),
+                   n("lugar_op_destino", lugar_op_destino),
+                   n("pais_origen", pais_origen),
+                   n("pais_destino", pais_destino),
+                   t("oficializacion", FechaOficializacion),
+                   n("mic_aut", mic_aut),
+                   n("lastre_aut", lastre_aut),
+                   crts.count() > 0 ? "lastre=0," : "lastre=1,",
+                   t("ruta1", ruta1),
+                   t("ruta2", ruta2),
+                   t("ruta3", ruta3),
+                   t("celular", celular),
+                   n("tipo_doc_pre", tipo_doc_pre),
+                   n("tipo_transp_doc_pre", tipo_transp_doc_pre),
+                   n("tipo_mic_doc_pre", tipo_mic_doc_pre),
+                   t("nro_mic_doc_pre", nro_mic_doc_pre),
+                   t("depo_mic_doc_pre", depo_mic_doc_pre),
+                   t("fecha_mic_doc_pre", dias_fecha(fecha_mic_doc_pre)),
+                   t("gex_doc_pre", gex_doc_pre),
+                   n("chofer", chofer),
+                   n("segundoChofer", segundoChofer),
+                   "cantidadPasajeros=" + num(cantidadPasajeros),
+                   "where codigo=" + num(codigoID)});
+    OEA.Salvo(codigoID);
+    if (!solo_cabezal) {
+        crts.salvo(codigoID, cons);
+        Precintos.salvo(codigoID, cons);
+        Paises_Paso.salvo(codigoID, cons);
+        Contenedores.salvo(codigoID, cons);
+    }
+    return true;
+}
+
+void mic::eliminar(int codigo)
+{
+    const QString c = num(codigo);
+    ejecuto(cons, {"delete from TR600007 where codigo=" + c});
+    ejecuto(cons, {"delete from TR600013 where codigo=" + c});
+    QList<QPair<int, int>> llevadas;
+    preparo(cons, {"select cod_crt,linea from TR600009 where codigo=" + c});
+    for (cons.Open(); !cons.Eof(); cons.Next())
+        llevadas.append({cons.FieldByName("cod_crt").AsInteger(), cons.FieldByName("linea").AsInteger()});
+    cons.Close();
+    ejecuto(cons, {"delete from TR600008 where codigo=" + c});
+    ejecuto(cons, {"delete from TR600009 where codigo=" + c});
+    // Nothing of a deleted MIC may stay behind: a new MIC that takes the key
+    // again would inherit it.
+    for (const char *tabla : {"TR600012", "TR600016", "TR600019"})
+        ejecuto(cons, {QString("delete from ") + tabla + " where codigo=" + c});
+    try {
+        ejecuto(cons, {"delete from TR600015 where codigo=" + c}); // a table this system does not create
+    } catch (const std::exception &) {
+    }
+    ejecuto(cons, {"delete from TR600128 where mic=" + c});
+    OEA.Elimino(codigo);
+    // The lines the MIC carried get back what it took: worked out again, as
+    // another MIC may still carry them.
+    if (v_.crt)
+        for (const auto &[cod_crt, linea] : llevadas)
+            v_.crt->actualizo_saldo_de_la_linea(cod_crt, linea);
+}
+
+void mic::salvo_error(int cod, int error, const QString &tp, const QString &texto)
+{
+    const int maximo = doy_entero(cons_err, {"select max(orden) from TR600012", "where codigo=" + num(cod)});
+    ejecuto(cons_err, {"insert into TR600012 (codigo,orden,error,tipo,texto) values (" + num(cod) + "," +
+                       num(maximo + 1) + "," + num(error) + "," + cons_err.StrQuoted(tp) + "," +
+                       cons_err.StrQuoted(texto) + ")"});
+}
+
+bool mic::borro_errores(int codigo)
+{
+    ejecuto(cons, {"delete from TR600012", "where codigo=" + num(codigo)});
+    return true;
+}
+
+// ---- state and flag setters -----------------------------------------------------
+
+void mic::seteo_estado(int codigo, int Estado)
+{
+    ejecuto(cons, {"update TR600007", "set estado=" + num(Estado), "where codigo=" + num(codigo)});
+}
+
+void mic::seteo_numerado(int codigo, bool nro)
+{
+    ejecuto(cons, {"update TR600007", nro ? "set numerado=1" : "set numerado=0", "where codigo=" + num(codigo)});
+}
+
+void mic::seteo_modificado(int codigo, bool modif)
+{
+    ejecuto(cons, {"update TR600007 set ", modif ? "modificado=1" : "modificado=0", "where codigo=" + num(codigo)});
+}
+
+void mic::seteo_valorModificado(int codigo, int valor)
+{
+    ejecuto(cons, {"update TR600007", "set modificado=" + num(valor), "where codigo=" + num(codigo)});
+}
+
+void mic::seteo_operacion(int codigo, const QString &operacion)
+{
+    ejecuto(cons, {"update TR600007 set tipo_reg=" + cons.StrQuoted(operacion), "where codigo=" + num(codigo)});
+}
+
+void mic::seteo_imagen_campos(int cod_mic, int cod_crt, const QStringList &asignaciones)
+{
+    QStringList sql{"update TR600008"};
+    sql << asignaciones << "where cod_crt=" + num(cod_crt);
+    if (cod_mic > 0)
+        sql << "and codigo=" + num(cod_mic);
+    ejecuto(cons, sql);
+}
+
+void mic::seteo_imagen(int cod_mic, int cod_crt, int imagen, int secuencial)
+{
+    seteo_imagen_campos(cod_mic, cod_crt, {"set imagen=" + num(imagen) + ",", "sec_imagen=" + num(secuencial)});
+}
+
+void mic::seteo_imagen_numerada(int cod_mic, int cod_crt, int imagen, int secuencial)
+{
+    seteo_imagen_campos(cod_mic, cod_crt, {"set imagen_num=" + num(imagen) + ",", "sec_imagen_num=" + num(secuencial)});
+}
+
+void mic::seteo_imagen_todas(int cod_mic, int cod_crt, int imagen, int secuencial)
+{
+    seteo_imagen_campos(cod_mic, cod_crt,
+                        {"set imagen=" + num(imagen) + ",", "sec_imagen=" + num(secuencial) + ",",
+                         "imagen_num=" + num(imagen) + ",", "sec_imagen_num=" + num(secuencial)});
+}
+
+void mic::eliminar_camion(int cod_camion)
+{
+    ejecuto(cons, {"update TR600007", "set camion=0", "where camion=" + num(cod_camion)});
+}
+
+void mic::eliminar_semi(int cod_semi)
+{
+    ejecuto(cons, {"update TR600007", "set semi=0", "where semi=" + num(cod_semi)});
+}
+
+void mic::elimino_chofer(int cod)
+{
+    ejecuto(cons, {"update TR600007", "set chofer=0", "where chofer=" + num(cod)});
+}
+
+void mic::reasigno_ciudad(int ciudad_origen, int ciudad_dest)
+{
+    for (const char *columna : {"ciudad_partida", "ciudad_destino", "ciudad_salida", "ciudad_entrada"})
+        ejecuto(cons, {"update TR600007 set ", QString(columna) + "=" + num(ciudad_dest),
+                       "where " + QString(columna) + "=" + num(ciudad_origen)});
+}
+
+void mic::marcar_como_alta()
+{
+    tipo_reg = "A";
+    crts.marco_alta();
+}
+
+// ---- CRT numbering in memory ----------------------------------------------------
+
+void mic::numero_conocimientos()
+{
+    // Ordinal (code unit) order of the CRT numbers; equal numbers keep their order.
+    crts.ordeno([](const Mic_CRT &a, const Mic_CRT &b) { return a.numero_crt < b.numero_crt; });
+    for (int i = 0; i < crts.count(); ++i)
+        crts.get_item(i)->numero_dna = i + 1;
+}
+
+void mic::desnumero_crts()
+{
+    for (int i = 0; i < crts.count(); ++i) {
+        Mic_CRT *c = crts.get_item(i);
+        if (v_.crt) {
+            v_.crt->cargo(c->cod_crt);
+            v_.crt->elimino_imagenes(c->cod_crt);
+            c->imagen = v_.crt->imagen;
+        }
+        c->numero_dna = 0;
+        c->operacion = "A";
+        c->imagen_num = 0;
+        c->sec_imagen = 0;
+        c->sec_imagen_num = 1;
+        if (mic_crt_imagen *ultima = c->imagenes.get_imagen_ultima())
+            ultima->operacion = "A";
+        c->lineas.desnumero_lineas();
+    }
+}
+
+void mic::modifico_afectaciones_a_totales_crt(::crt &c)
+{
+    Mic_CRT *mc = crts.get_cod_crt(c.Codigo);
+    if (!mc)
+        return;
+    for (int n = 1; n <= c.count(); ++n) {
+        Mic_linea *l = mc->lineas.get_linea(n);
+        if (!l)
+            continue;
+        const crt_lin *origen = c.get_item(n - 1);
+        l->valor = origen->valor;
+        l->bultos = origen->bultos;
+        l->pesobruto = origen->pesobruto;
+        l->operacion = l->numerado ? "M" : "A";
+    }
+}

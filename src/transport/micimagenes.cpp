@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "transport/micimagenes.h"
+
+#include "masterdata/patron.h"
+
+#include <QTreeWidget>
+
+using namespace patron;
+
+namespace {
+QString num(int n) { return QString::number(n); }
+} // namespace
+
+mic_crt_imagen *mic_crt_imagenes::add()
+{
+    items_.push_back(std::make_unique<mic_crt_imagen>());
+    return items_.back().get();
+}
+
+mic_crt_imagen *mic_crt_imagenes::get_item(int i) const
+{
+    return i >= 0 && i < count() ? items_[i].get() : nullptr;
+}
+
+template <class Pred> mic_crt_imagen *mic_crt_imagenes::primero(Pred p) const
+{
+    for (const auto &it : items_)
+        if (p(*it))
+            return it.get();
+    return nullptr;
+}
+
+mic_crt_imagen *mic_crt_imagenes::add_imagen(int imagen)
+{
+    if (mic_crt_imagen *hay = get_imagen(imagen))
+        return hay;
+    mic_crt_imagen *nueva = add();
+    nueva->imagen = imagen;
+    nueva->secuencial = count();
+    nueva->operacion = "A";
+    return nueva;
+}
+
+mic_crt_imagen *mic_crt_imagenes::get_imagen(int imagen) const
+{
+    return primero([&](const mic_crt_imagen &i) { return i.imagen == imagen; });
+}
+
+mic_crt_imagen *mic_crt_imagenes::get_imagen_por_datos(int imagen, int sec, const QString &oper) const
+{
+    return primero([&](const mic_crt_imagen &i) {
+        return i.imagen == imagen && i.secuencial == sec && i.operacion == oper;
+    });
+}
+
+mic_crt_imagen *mic_crt_imagenes::get_imagen_por_secuencial(int sec) const
+{
+    return primero([&](const mic_crt_imagen &i) { return i.secuencial == sec; });
+}
+
+mic_crt_imagen *mic_crt_imagenes::get_imagen_ultima() const
+{
+    return items_.empty() ? nullptr : items_.back().get();
+}
+
+mic_crt_imagen *mic_crt_imagenes::get_imagen_ultima_baja() const
+{
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+        if ((*it)->operacion == u"B")
+            return it->get();
+    return nullptr;
+}
+
+int mic_crt_imagenes::get_numero_ultimaSegunSecuencial() const
+{
+    int imagen = 0;
+    for (int i = 1; i < count(); ++i)
+        if (items_[i]->secuencial > items_[i - 1]->secuencial)
+            imagen = items_[i]->imagen;
+    return imagen;
+}
+
+bool mic_crt_imagenes::cargo(int mic, int crt, TImpQuery &cons)
+{
+    preparo(cons, {"SELECT *", "FROM TR600128", "WHERE mic = " + num(mic), "AND crt = " + num(crt),
+                   "ORDER BY orden"});
+    for (cons.Open(); !cons.Eof(); cons.Next()) {
+        mic_crt_imagen *i = add();
+        i->mic = cons.FieldByName("mic").AsInteger();
+        i->crt = cons.FieldByName("crt").AsInteger();
+        i->orden = cons.FieldByName("orden").AsInteger();
+        i->imagen = cons.FieldByName("imagen").AsInteger();
+        i->secuencial = cons.FieldByName("secuencial").AsInteger();
+        i->operacion = cons.FieldByName("operacion").AsString();
+    }
+    cons.Close();
+    return true;
+}
+
+bool mic_crt_imagenes::salvo(int mic, int crt, TImpQuery &cons)
+{
+    ejecuto(cons, {"DELETE", "FROM TR600128", "WHERE mic = " + num(mic), "AND crt = " + num(crt)});
+    for (int i = 0; i < count(); ++i) {
+        mic_crt_imagen &it = *items_[i];
+        it.mic = mic;
+        it.crt = crt;
+        it.orden = i;
+        ejecuto(cons, {"INSERT INTO TR600128",
+                       "(mic,crt,orden) VALUES (" + num(mic) + "," + num(crt) + "," + num(i) + ")"});
+        ejecuto(cons, {"UPDATE TR600128 SET", "imagen = " + num(it.imagen), ",secuencial = " + num(it.secuencial),
+                       ",operacion = " + cons.StrQuoted(it.operacion), "WHERE mic = " + num(mic),
+                       "AND crt = " + num(crt), "AND orden = " + num(i)});
+    }
+    return true;
+}
+
+void mic_crt_imagenes::cargo_lv(QTreeWidget *lv) const
+{
+    lv->setUpdatesEnabled(false);
+    lv->clear();
+    for (const auto &it : items_)
+        agrego_item(lv, QString(), {num(it->imagen), num(it->secuencial), it->operacion});
+    lv->setUpdatesEnabled(true);
+}

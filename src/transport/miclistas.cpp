@@ -1,0 +1,321 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The MIC's list views and combo boxes, and its printed customs number and
+// issue date.
+#include "common/fechas.h"
+#include "common/numeros.h"
+#include "masterdata/aduanas.h"
+#include "masterdata/camiones.h"
+#include "masterdata/chofer.h"
+#include "masterdata/ciudades.h"
+#include "masterdata/empresa.h"
+#include "masterdata/errores_dna.h"
+#include "masterdata/lugar_operativo.h"
+#include "masterdata/paises.h"
+#include "masterdata/patron.h"
+#include "masterdata/semis.h"
+#include "transport/crt.h"
+#include "transport/id_en_lista.h"
+#include "transport/mic.h"
+#include "transport/micws.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+using patron::abro;
+using patron::agrego_item;
+using patron::Marca;
+using patron::preparo;
+
+namespace {
+QString num(int n) { return QString::number(n); }
+
+QString dia(const QString &yyyymmdd) { return formateo_yyyymmdd(yyyymmdd, "dd/MM/yyyy"); }
+
+// Today minus some days, as the stored "yyyyMMdd".
+QString dias_atras(int dias) { return QDate::currentDate().addDays(-dias).toString("yyyyMMdd"); }
+
+QString texto_estado(int estado)
+{
+    static const char *const textos[] = {"Preparado", "Aceptado", "Enviado a DNA", "Con Errores", "Encolado DNA"};
+    return estado >= 0 && estado < 5 ? QString(textos[estado]) : QString();
+}
+
+QString texto_tipo_error(const QString &tipo)
+{
+    static const struct {
+        const char *tipo, *texto;
+    } textos[] = {{"M", "Manifiesto"}, {"C", "Conocimiento"}, {"L", "Linea"}, {"S", "Pais de Paso"},
+                  {"I", "Imagen de CRT"}};
+    for (const auto &t : textos)
+        if (tipo == QLatin1String(t.tipo))
+            return t.texto;
+    return tipo;
+}
+
+// The MIC a row stands for, as the lists' owners read it back.
+void con_clave(QTreeWidgetItem *item, int codigo)
+{
+    id_en_lista id;
+    id.codigo = quint32(codigo);
+    item->setData(0, Qt::UserRole, QVariant::fromValue(id));
+}
+
+// Fills the list between begin-update and end-update, emptied first.
+template <class F> void lleno(QTreeWidget *lista, F filas)
+{
+    lista->setUpdatesEnabled(false);
+    lista->clear();
+    filas();
+    lista->setUpdatesEnabled(true);
+}
+} // namespace
+
+void mic::cargo_lista_leer(const QString &nro, int emp, int est, int tipo_carga, QTreeWidget *lista, int fecha,
+                           const QString &dna, int matricula, bool, int)
+{
+    static const int dias[] = {30, 90, 180, 365};
+    const QString limite = fecha >= 0 && fecha < 4 ? dias_atras(dias[fecha]) : QStringLiteral("19000109");
+    QStringList sql{"select * from TR600007", "where 1=1"};
+    if (dna.isEmpty() && nro.isEmpty() && matricula == 0)
+        sql << "and fecha_cruce>=" + cons.StrQuoted(limite);
+    if (est != 6)
+        sql << "and estado=" + num(est);
+    if (!dna.isEmpty())
+        sql << "and numero_dna like " + cons.StrQuoted("%" + dna + "%");
+    if (!nro.isEmpty())
+        sql << "and numero like " + cons.StrQuoted("%" + nro + "%");
+    if (matricula > 0)
+        sql << "and camion=" + num(matricula);
+    if (emp > 0)
+        sql << "and empresa=" + num(emp);
+    if (tipo_carga == 1)
+        sql << "and lastre=0";
+    else if (tipo_carga == 2)
+        sql << "and lastre=1";
+    sql << "order by fecha_cruce desc";
+    lleno(lista, [&] {
+        preparo(cons, sql);
+        for (cons.Open(); !cons.Eof(); cons.Next()) {
+            const int e = cons.FieldByName("estado").AsInteger();
+            QTreeWidgetItem *item = agrego_item(
+                lista, cons.FieldByName("numero").AsString(),
+                {cons.FieldByName("numero_dna").AsString(),
+                 v_.empresas ? v_.empresas->doy_nombre(cons.FieldByName("empresa").AsInteger()) : QString(),
+                 texto_estado(e), dia(cons.FieldByName("fecha_cruce").AsString()),
+                 v_.camiones ? v_.camiones->doy_matricula(cons.FieldByName("camion").AsInteger()) : QString()});
+            item->setData(0, kIndiceImagen, e);
+            con_clave(item, cons.FieldByName("codigo").AsInteger());
+        }
+        cons.Close();
+    });
+}
+
+void mic::cargo_lista_pendientes_de_envio(int emp, bool todos, QTreeWidget *lista)
+{
+    lleno(lista, [&] {
+        preparo(cons_envio, {"select m.codigo,m.numero,c.matricula,m.numero_dna,m.tipo_reg from ",
+                             "TR600007 m, TR600005 c ", "where m.empresa=" + num(emp), "and c.codigo=m.camion",
+                             "and m.modificado=1", "order by m.numero"});
+        for (cons_envio.Open(); !cons_envio.Eof(); cons_envio.Next()) {
+            const int codigo = cons_envio.FieldByName("codigo").AsInteger();
+            cargo(codigo);
+            QTreeWidgetItem *item = agrego_item(
+                lista, cons_envio.FieldByName("numero").AsString(),
+                {cons_envio.FieldByName("matricula").AsString(), cons_envio.FieldByName("numero_dna").AsString(),
+                 texto_tipo_reg()},
+                todos ? Marca::Tildada : Marca::SinTildar);
+            con_clave(item, codigo);
+        }
+        cons_envio.Close();
+    });
+}
+
+void mic::cargo_errores(int codigo, QTreeWidget *lista)
+{
+    lleno(lista, [&] {
+        preparo(cons, {"select * from TR600012", "where codigo=" + num(codigo), "order by orden"});
+        for (cons.Open(); !cons.Eof(); cons.Next()) {
+            const int error = cons.FieldByName("error").AsInteger();
+            QTreeWidgetItem *item =
+                agrego_item(lista, texto_tipo_error(cons.FieldByName("tipo").AsString()),
+                            {v_.errores ? v_.errores->doy_nombre(error) : QString(), cons.FieldByName("texto").AsString()});
+            const bool tranca = v_.errores && v_.errores->doy_tranca(error) == u"S";
+            item->setData(0, kIndiceImagen, tranca ? 0 : 1);
+        }
+        cons.Close();
+    });
+}
+
+void mic::cargo_mics_para_enviar(int aduana, int emp, int fecha, QTreeWidget *lsvlineas)
+{
+    static const int dias[] = {30, 180, 365};
+    const QString limite = fecha >= 0 && fecha < 3 ? dias_atras(dias[fecha]) : QString();
+    QStringList sql{"select * from TR600007 where numerado=1", "and fecha_cruce>=" + cons.StrQuoted(limite)};
+    if (aduana > 0)
+        sql << " and (aduana_ingreso=" + num(aduana) + " or aduana_partida=" + num(aduana) + ")";
+    if (emp > 0)
+        sql << "and empresa=" + num(emp);
+    sql << " order by numero";
+    lleno(lsvlineas, [&] {
+        preparo(cons, sql);
+        for (cons.Open(); !cons.Eof(); cons.Next()) {
+            QString nombre;
+            if (v_.empresa && v_.empresa->cargo(cons.FieldByName("empresa").AsInteger()))
+                nombre = v_.empresa->nombre;
+            QTreeWidgetItem *item = agrego_item(lsvlineas, cons.FieldByName("numero").AsString(),
+                                                {nombre, cons.FieldByName("numero_dna").AsString()});
+            con_clave(item, cons.FieldByName("codigo").AsInteger());
+        }
+        cons.Close();
+    });
+}
+
+void mic::cargo_dnas_de_empresa(int emp, bool todos, QComboBox *combo)
+{
+    combo->clear();
+    QStringList sql{"select numero_dna from TR600007 where empresa=" + num(emp),
+                    "and numero_dna>" + cons.StrQuoted(QString())};
+    if (!todos)
+        sql << "and fecha_cruce>" + cons.StrQuoted(dias_atras(30));
+    preparo(cons, sql);
+    for (cons.Open(); !cons.Eof(); cons.Next())
+        combo->addItem(cons.FieldByName("numero_dna").AsString());
+    cons.Close();
+}
+
+void mic::cargo_mics_para_granel(int emp, int, QTreeWidget *lista)
+{
+    lleno(lista, [&] {
+        patron::cargo_lista(lista, cons,
+                            {"select m.numero as nmic, m.numero_dna, c.numero as ncrt",
+                             "from TR600007 m,TR600008 l,TR600004 c,TR600003 s", "where m.empresa = " + num(emp),
+                             "and m.codigo = l.codigo", "and l.cod_crt = c.codigo", "and c.codigo = s.numero",
+                             "and m.numero_dna <>''", "and s.saldo=1"},
+                            QStringList{"nmic", "numero_dna", "ncrt"});
+    });
+}
+
+void mic::cargo_mics_listado_completo(int emp, int est, const QString &desde, const QString &hasta,
+                                      QTreeWidget *lista, const QString &nro)
+{
+    QStringList sql{"select * from TR600007", "where fecha_cruce >= " + cons.StrQuoted(desde),
+                    "and fecha_cruce <= " + cons.StrQuoted(hasta)};
+    if (est != 6)
+        sql << "and estado=" + num(est);
+    if (emp > 0)
+        sql << "and empresa=" + num(emp);
+    if (!nro.isEmpty())
+        sql << "and numero like " + cons.StrQuoted("%" + nro + "%");
+    auto entero = [this](const char *c) { return cons.FieldByName(c).AsInteger(); };
+    auto pais = [&](const char *c) { return v_.paises ? v_.paises->doy_nombre(entero(c)) : QString(); };
+    auto ciudad = [&](const char *c) { return v_.ciudades ? v_.ciudades->Doy_nombre(entero(c)) : QString(); };
+    auto aduana = [&](const char *c) { return v_.aduanas ? v_.aduanas->doy_Nombre(entero(c)) : QString(); };
+    auto lugar = [&](const char *c) {
+        return v_.lugares && entero(c) != 0 ? v_.lugares->doy_nombre(entero(c)) : QString();
+    };
+    lleno(lista, [&] {
+        preparo(cons, sql);
+        for (cons.Open(); !cons.Eof(); cons.Next()) {
+            const int codigo = entero("codigo");
+            QTreeWidgetItem *item = agrego_item(
+                lista, cons.FieldByName("numero").AsString(),
+                {num(doy_cantidad_crts_asociados(codigo)),
+                 v_.empresas ? v_.empresas->doy_nombre(entero("empresa")) : QString(), pais("pais_origen"),
+                 ciudad("ciudad_partida"), pais("pais_destino"), ciudad("ciudad_destino"),
+                 v_.camiones ? v_.camiones->doy_matricula(entero("camion")) : QString(),
+                 v_.semis && entero("semi") != 0 ? v_.semis->doy_matricula(entero("semi")) : QString(), QString(),
+                 v_.chofer && entero("chofer") != 0 ? v_.chofer->doy_nombre(entero("chofer")) : QString(),
+                 aduana("aduana_ingreso"), aduana("aduana_partida"), ciudad("ciudad_salida"),
+                 ciudad("ciudad_entrada"), aduana("aduana_entrada"), lugar("lugar_op_entrada"),
+                 aduana("aduana_destino"), lugar("lugar_op_destino"), dia(cons.FieldByName("fecha_cruce").AsString())});
+            item->setData(0, kIndiceEstado, codigo);
+        }
+        cons.Close();
+    });
+}
+
+void mic::cargoListaMICListado(QTreeWidget *lista, int cliente, const QString &desde, const QString &hasta)
+{
+    lleno(lista, [&] {
+        preparo(cons, {"SELECT m.codigo, m.numero as mic, m.fecha_cruce, v.matricula, l.linea, l.bultos, "
+                       "l.pesobruto, c.numero as crt",
+                       "FROM TR600007 m, TR600005 v, TR600009 l, TR600004 c", "where m.camion = v.codigo",
+                       "and m.codigo = l.codigo", "and l.cod_crt = c.codigo", "and v.propietario = " + num(cliente),
+                       "and m.fecha_cruce >= " + cons.StrQuoted(desde), "and m.fecha_cruce <= " + cons.StrQuoted(hasta),
+                       "ORDER BY v.matricula, m.fecha_cruce"});
+        for (cons.Open(); !cons.Eof(); cons.Next()) {
+            QTreeWidgetItem *item = agrego_item(
+                lista, cons.FieldByName("matricula").AsString(),
+                {dia(cons.FieldByName("fecha_cruce").AsString()), cons.FieldByName("mic").AsString(),
+                 cons.FieldByName("crt").AsString(), cons.FieldByName("linea").AsString(),
+                 float_a_texto(cons.FieldByName("pesobruto").AsFloat()),
+                 float_a_texto(cons.FieldByName("bultos").AsFloat())});
+            item->setData(0, kIndiceImagen, cons.FieldByName("codigo").AsInteger());
+        }
+        cons.Close();
+    });
+}
+
+void mic::doyDatosDeCrtAfectados(QTreeWidget *lista, int codMic)
+{
+    lleno(lista, [&] {
+        preparo(cons, {"SELECT c.numero, l.linea, l.bultos, l.pesobruto FROM TR600004 c, TR600009 l ",
+                       "where l.codigo = " + num(codMic), "and c.codigo = l.cod_crt"});
+        for (cons.Open(); !cons.Eof(); cons.Next())
+            agrego_item(lista, cons.FieldByName("numero").AsString(),
+                        {cons.FieldByName("linea").AsString(), float_a_texto(cons.FieldByName("bultos").AsFloat()),
+                         float_a_texto(cons.FieldByName("pesobruto").AsFloat())});
+        cons.Close();
+    });
+}
+
+void mic::cargo_lv_mercaderias_por_camion(QTreeWidget *lv, int emp, int cam, int sem, int tip)
+{
+    QStringList sql{"SELECT m.codigo,m.numero, m.numero_dna, m.tipo, m.empresa, m.camion, m.semi, mc.orden, "
+                    "mc.cod_crt, mcl.linea",
+                    "FROM TR600007 m,TR600008 mc,TR600009 mcl", "WHERE m.codigo = mc.codigo",
+                    "AND mc.codigo = mcl.codigo", "AND mc.orden = mcl.orden"};
+    if (emp > 0)
+        sql << "AND m.empresa = " + num(emp);
+    if (tip >= 0)
+        sql << "AND m.tipo = " + num(tip);
+    if (cam > 0)
+        sql << "AND m.camion = " + num(cam);
+    if (sem > 0)
+        sql << "AND m.semi = " + num(sem);
+    sql << "ORDER BY m.codigo";
+    auto entero = [this](const char *c) { return cons.FieldByName(c).AsInteger(); };
+    lleno(lv, [&] {
+        preparo(cons, sql);
+        for (cons.Open(); !cons.Eof(); cons.Next()) {
+            const int codCrt = entero("cod_crt"), linea = entero("linea");
+            agrego_item(lv, v_.camiones ? v_.camiones->doy_matricula(entero("camion")) : QString(),
+                        {v_.semis ? v_.semis->doy_matricula(entero("semi")) : QString(),
+                         cons.FieldByName("numero").AsString(), cons.FieldByName("numero_dna").AsString(),
+                         texto_tipo_operacion(entero("tipo")),
+                         v_.empresas ? v_.empresas->doy_nombre(entero("empresa")) : QString(),
+                         v_.crt ? v_.crt->doy_numero(codCrt) : QString(), num(linea + 1),
+                         v_.crt ? v_.crt->descripcion_de_la_linea(codCrt, linea) : QString()});
+        }
+        cons.Close();
+    });
+}
+
+// ---- print data -----------------------------------------------------------------
+
+int mic::doy_tipoImpresion()
+{
+    const int aduana = tipo == 1 ? aduana_partida : aduana_ingreso;
+    return v_.lugares ? v_.lugares->doy_tipo_impresion(1, tipo, aduana, QDate::currentDate()) : 0;
+}
+
+void mic::modifico_datos_impresion()
+{
+    if (doy_tipoImpresion() != 1)
+        return;
+    if (v_.numDNA_enImpresion)
+        v_.numDNA_enImpresion(codigoID, 1, numero_dna.isEmpty() ? numero : numero_dna);
+    if (v_.fecEmision_enImpresion)
+        v_.fecEmision_enImpresion(codigoID, 1,
+                                  fecha_manif.isEmpty() ? ::fecha_a_texto(fecha_emision.date()) : dia(fecha_manif));
+}

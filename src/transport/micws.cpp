@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The maker's MIC officialization service: the officialization date of the
+// truck's earlier ballast MIC and the officialization request of a ballast
+// MIC.
+#include "transport/micws.h"
+
+#include "common/httpsclient.h"
+#include "common/mensajes.h"
+#include "common/serviciosweb.h"
+#include "masterdata/camiones.h"
+#include "masterdata/chofer.h"
+#include "masterdata/empresa.h"
+#include "masterdata/patron.h"
+#include "masterdata/semis.h"
+#include "masterdata/tipo_doc_personal.h"
+#include "transport/mic.h"
+
+using namespace patron;
+
+namespace {
+QString num(int n) { return QString::number(n); }
+// Ballast MICs that crossed before this day are left alone.
+constexpr const char *kPrimerLastreControlado = "20210620";
+} // namespace
+
+int representante::doy_rep_por_tipo_y_nro_doc(int, int, const QString &) { return 0; }
+
+bool representante::cargo(int) { return false; }
+
+QString texto_tipo_operacion(int tipo)
+{
+    switch (tipo) {
+    case 0:
+        return "INGRESO";
+    case 1:
+        return "EGRESO";
+    case 2:
+        return "INTERNACIONAL";
+    default:
+        return QString();
+    }
+}
+
+void mic::seteo_oficializacion(const QString &numeroDna, const QString &stamp)
+{
+    ejecuto(cons_envio, {"update TR600007 set", "oficializacion=" + cons_envio.StrQuoted(stamp),
+                         "where numero_dna=" + cons_envio.StrQuoted(numeroDna)});
+}
+
+QString mic::Lastre_Anterior_Sin_Oficializar()
+{
+    if (!abro(cons, {"select numero,numero_dna from TR600007", "where codigo<>" + num(codigoID),
+                     "and camion=" + num(camion), "and numerado=1", "and lastre=1",
+                     "and oficializacion=" + cons.StrQuoted(QString()),
+                     "and fecha_cruce>=" + cons.StrQuoted(kPrimerLastreControlado), "order by fecha_cruce desc"})) {
+        cons.Close();
+        return QString();
+    }
+    const QString anterior = cons.FieldByName("numero").AsString();
+    const QString dna = cons.FieldByName("numero_dna").AsString();
+    cons.Close();
+
+    THttpsClient cliente;
+    // The answer is the date alone; a line end after it is no part of it.
+    const QString fecha = cliente.Get(TServiciosWeb::fechaofi(dna)).trimmed();
+    if (cliente.httpRes != 200)
+        // A service that could not be asked says nothing about the MIC.
+        mensaje_error("No se pudo consultar la oficializacion del Mic Lastre " + anterior + ": Error " +
+                      num(cliente.httpRes));
+    else if (!fecha.isEmpty())
+        seteo_oficializacion(dna, fecha + "120000");
+    else
+        mensaje_error("Atencion: el Mic Lastre " + anterior + " con la misma matricula se encuentra sin oficializar");
+    return anterior;
+}
+
+void mic::WebServiceOficializacion(bool Oficializa, bool Notifica)
+{
+    if (crts.count() > 0 || !numerado || !Oficializa)
+        return;
+
+    // Only what loads goes out: a code without a row sends empty values, not
+    // those of the record loaded before.
+    QString docChofer, nombreChofer, nombreEmpresa, docEmpresa, tipoDocEmpresa, rutDeclarante, matCamion, matSemi,
+        email;
+    if (v_.chofer && v_.chofer->cargo(chofer)) {
+        docChofer = v_.chofer->nro_doc;
+        nombreChofer = v_.chofer->nombre;
+    }
+    if (v_.empresa && v_.empresa->cargo(empresa)) {
+        nombreEmpresa = v_.empresa->nombre;
+        docEmpresa = v_.empresa->nro_doc;
+        if (v_.tipos_doc)
+            tipoDocEmpresa = v_.tipos_doc->doy_cod_doc_por_codigo(v_.empresa->tipo_doc);
+        rutDeclarante = v_.empresa->nro_doc_rep;
+        if (v_.representante) {
+            const int rep =
+                v_.representante->doy_rep_por_tipo_y_nro_doc(0, v_.empresa->tipo_doc_rep, v_.empresa->nro_doc_rep);
+            if (rep > 0 && v_.representante->cargo(rep))
+                email = v_.representante->email;
+        }
+    }
+    if (v_.camiones && v_.camiones->cargo(camion))
+        matCamion = v_.camiones->matricula;
+    if (v_.semis && v_.semis->cargo(semi))
+        matSemi = v_.semis->matricula;
+
+    // Names and numbers are typed by clerks: escaped, an "&" or "<" in one
+    // cannot break the document.
+    auto nodo = [](const char *nombre, const QString &valor) {
+        return QString("<%1>%2</%1>").arg(QLatin1String(nombre), valor.toHtmlEscaped());
+    };
+    const QStringList documento{"<xml>",
+                                nodo("NroDna", numero_dna),
+                                nodo("NroOriginal", numero),
+                                nodo("Nro_Doc_Chofer", docChofer),
+                                nodo("Nombre_Chofer", nombreChofer),
+                                nodo("Nombre_Transportista", nombreEmpresa),
+                                nodo("Nro_Doc_Transportista", docEmpresa),
+                                nodo("Tipo_Doc_Transportista", tipoDocEmpresa),
+                                nodo("Rut_Declarante", rutDeclarante),
+                                nodo("Camion", matCamion),
+                                nodo("Semi", matSemi),
+                                nodo("Email", email),
+                                "</xml>"};
+
+    THttpsClient cliente;
+    const QString respuesta = cliente.Post(TServiciosWeb::ofimic_in(), documento);
+    if (!Notifica)
+        return;
+    if (cliente.httpRes == 200)
+        informo(respuesta.contains("Error") ? respuesta : QStringLiteral("Mic Enviado"));
+    else
+        informo("No se pudo enviar: Error " + num(cliente.httpRes));
+}

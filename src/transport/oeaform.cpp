@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "transport/oeaform.h"
+
+#include "common/mensajes.h"
+#include "masterdata/paises.h"
+#include "masterdata/patron.h"
+#include "transport/oea.h"
+#include "transport/oearoles.h"
+#include "transport/oeaoperador.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TformOEA::TformOEA(::paises *listaPaises, obj_Operador_Economico_Autorizado::TOperadorEconomicoAutorizado *roles,
+                   QWidget *parent)
+    : QDialog(parent), paises_(listaPaises), roles_(roles)
+{
+    setObjectName("formOEA");
+    setWindowTitle("Operadores Economicos Autorizados");
+    resize(631, 125);
+
+    Lista = new QTreeWidget(this);
+    Lista->setObjectName("Lista");
+    Lista->setHeaderLabels({"Rol", "Pais", "Identificador Fiscal"});
+    for (const auto &[columna, ancho] : {std::pair{0, 140}, {1, 220}, {2, 250}})
+        Lista->setColumnWidth(columna, ancho);
+    Lista->setRootIsDecorated(false);
+    Lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    Lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Lista->setStyleSheet("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }");
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Lista);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    const struct {
+        QAction **accion;
+        const char *nombre;
+        const char *texto;
+        void (TformOEA::*comando)();
+    } comandos[] = {
+        {&Nuevo1, "Nuevo1", "Nuevo", &TformOEA::Nuevo1Click},
+        {&Modificar1, "Modificar1", "Modificar", &TformOEA::Modificar1Click},
+        {&Eliminar1, "Eliminar1", "Eliminar", &TformOEA::Eliminar1Click},
+    };
+    for (const auto &c : comandos) {
+        *c.accion = PopupMenu1->addAction(c.texto);
+        (*c.accion)->setObjectName(c.nombre);
+        connect(*c.accion, &QAction::triggered, this, c.comando);
+    }
+    Lista->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Lista, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenu1->popup(Lista->viewport()->mapToGlobal(p)); });
+}
+
+void TformOEA::Cargo_Form()
+{
+    Lista->setUpdatesEnabled(false);
+    Lista->clear();
+    for (int i = 0; Operadores && i < Operadores->count(); ++i) {
+        const Obj_OEA::TOperadorEconomicoAutorizado &o = *Operadores->get_item(i);
+        patron::agrego_item(Lista, roles_ ? roles_->doy_nombre(o.Rol) : QString(),
+                            {paises_ ? paises_->doy_nombre(o.Pais) : QString(), o.IdFiscal});
+    }
+    Lista->setUpdatesEnabled(true);
+}
+
+int TformOEA::fila_elegida() const
+{
+    QTreeWidgetItem *item = Lista->currentItem();
+    return item && item->isSelected() ? Lista->indexOfTopLevelItem(item) : -1;
+}
+
+void TformOEA::Nuevo1Click()
+{
+    if (!Operadores)
+        return;
+    TformOperador dialogo(paises_, roles_, this);
+    dialogo.Op = Operadores->add();
+    if (dialogo.exec() == QDialog::Accepted) {
+        Cargo_Form();
+        Operadores->Modificado = true;
+    } else {
+        Operadores->elimino(Operadores->count() - 1);
+    }
+}
+
+void TformOEA::Modificar1Click()
+{
+    const int fila = fila_elegida();
+    if (!Operadores || fila < 0 || fila >= Operadores->count())
+        return;
+    TformOperador dialogo(paises_, roles_, this);
+    dialogo.Op = Operadores->get_item(fila);
+    dialogo.cargo_form();
+    if (dialogo.exec() == QDialog::Accepted) {
+        Cargo_Form();
+        Operadores->Modificado = true;
+    }
+}
+
+void TformOEA::Eliminar1Click()
+{
+    const int fila = fila_elegida();
+    if (!Operadores || fila < 0 || fila >= Operadores->count())
+        return;
+    if (!confirmo("Seguro desea eliminar Operador?"))
+        return;
+    Operadores->elimino(fila);
+    Operadores->Modificado = true;
+    Cargo_Form();
+}

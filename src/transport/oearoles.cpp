@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "transport/oearoles.h"
+
+#include "masterdata/timpdataset.h"
+
+namespace obj_Operador_Economico_Autorizado {
+
+TOperadorEconomicoAutorizado::TOperadorEconomicoAutorizado(DBConn *db, bool Cod)
+    : cons(db), Data(ImpDataSet().CreateDataSet("opecoautoriz", &cons, QString(), Cod, 0, QString(), QString()))
+{
+}
+
+QString TOperadorEconomicoAutorizado::doy_nombre(const QString &cod) { return ImpDataSet().doy_nombre(cod, *Data); }
+
+QString TOperadorEconomicoAutorizado::doy_codigo(const QString &nom)
+{
+    return ImpDataSet().doy_codigo_String(nom, *Data);
+}
+
+void TOperadorEconomicoAutorizado::cargo_combo(QComboBox *combo) { ImpDataSet().cargo_combo_nombre(combo, *Data); }
+
+} // namespace obj_Operador_Economico_Autorizado

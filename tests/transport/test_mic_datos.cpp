@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The MIC with its parts saved, loaded and deleted on every engine, the
+// columns its start completes and the report of its first start.
+#include "fixture.h"
+#include "micprueba.h"
+
+#include "data/timpquery.h"
+#include "scripteddialogs.h"
+#include "transport/crt.h"
+#include "transport/mic.h"
+
+namespace {
+
+// Every table a MIC leaves rows in, with the column that holds its key.
+const QList<QPair<QString, QString>> kTablasDelMic{
+    {"TR600007", "codigo"}, {"TR600008", "codigo"}, {"TR600009", "codigo"}, {"TR600012", "codigo"},
+    {"TR600013", "codigo"}, {"TR600015", "codigo"}, {"TR600016", "codigo"}, {"TR600019", "codigo"},
+    {"TR600128", "mic"},    {"DUA00207", "cod"},
+};
+
+class MicDatos : public TransporteTest {
+protected:
+    void SetUp() override
+    {
+        TransporteTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        crts_ = std::make_unique<crt>(transporte());
+        crt1_ = nuevo_crt(*crts_, "UY.001.2024", 3, 0, 0, {"ARROZ", "TRIGO"});
+        crt2_ = nuevo_crt(*crts_, "UY.002.2024", 3, 0, 0, {"SOJA", "MAIZ"});
+        m_ = nuevo_mic();
+    }
+    std::unique_ptr<mic> nuevo_mic()
+    {
+        auto m = std::make_unique<mic>(transporte());
+        mic::Vinculos v;
+        v.crt = crts_.get();
+        m->vinculo(v);
+        return m;
+    }
+    // The MIC of lleno_mic saved; its key.
+    int mic_guardado()
+    {
+        lleno_mic(*m_, crt1_, crt2_);
+        m_->crts.get_item(0)->numero_crt = "UY.001.2024";
+        m_->crts.get_item(1)->numero_crt = "UY.002.2024";
+        EXPECT_TRUE(m_->salvo());
+        // The numbered flag is the customs authority's: the save leaves it.
+        m_->seteo_numerado(m_->codigoID, true);
+        return m_->codigoID;
+    }
+    int filas_del_mic(int codigo)
+    {
+        int total = 0;
+        for (const auto &[tabla, clave] : kTablasDelMic)
+            total += entero(QString("select count(*) from %1 where %2=%3").arg(tabla, clave).arg(codigo));
+        return total;
+    }
+    QStringList saldos() { return filas("select numero, linea, saldo from TR600003 order by numero, linea"); }
+
+    std::unique_ptr<crt> crts_;
+    std::unique_ptr<mic> m_;
+    int crt1_ = 0, crt2_ = 0;
+};
+
+TEST_P(MicDatos, AMicWithItsPartsComesBackAsSaved)
+{
+    const int codigo = mic_guardado();
+    ASSERT_GT(codigo, 0);
+    m_->salvo_error(codigo, 17, "C", "CRT SIN LINEAS");
+    const QStringList guardado = contenido(*m_);
+
+    auto otro = nuevo_mic();
+    ASSERT_TRUE(otro->cargo(codigo));
+    EXPECT_EQ(contenido(*otro), guardado);
+    EXPECT_TRUE(otro->tiene_errores(codigo));
+    EXPECT_EQ(otro->doy_cantidad_crts_asociados(codigo), 2);
+    EXPECT_EQ(otro->doy_cantidad_documentos_impresion(codigo), 4);
+    EXPECT_EQ(entero("select lastre from TR600007 where codigo=" + QString::number(codigo)), 0);
+    // Seals and containers count from 1, CRTs, lines and countries from 0.
+    EXPECT_EQ(filas("select orden from TR600013 order by orden"), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(filas("select orden from TR600015 order by orden"), (QStringList{"1", "2"}));
+    EXPECT_EQ(filas("select orden from TR600008 order by orden"), (QStringList{"0", "1"}));
+    EXPECT_EQ(filas("select orden from TR600016 order by orden"), (QStringList{"0", "1"}));
+    // Line 1 of each CRT goes whole on the MIC; line 2 keeps a balance.
+    EXPECT_EQ(saldos(), (QStringList{QString("%1|1|0").arg(crt1_), QString("%1|2|1").arg(crt1_),
+                                     QString("%1|1|0").arg(crt2_), QString("%1|2|1").arg(crt2_)}));
+
+    // Saved again as loaded, nothing changes.
+    ASSERT_TRUE(otro->salvo());
+    auto tercero = nuevo_mic();
+    ASSERT_TRUE(tercero->cargo(codigo));
+    EXPECT_EQ(contenido(*tercero), guardado);
+    EXPECT_FALSE(tercero->cargo(codigo + 1));
+}
+
+TEST_P(MicDatos, DeletingAMicLeavesNoRowOfItAndGivesTheLinesTheirBalance)
+{
+    const int codigo = mic_guardado();
+    m_->salvo_error(codigo, 17, "C", "CRT SIN LINEAS");
+    // Another MIC whose rows must stay.
+    m_->codigoID = 0;
+    m_->numero = "M-0002";
+    ASSERT_TRUE(m_->salvo());
+    const int otro = m_->codigoID;
+    ASSERT_GT(filas_del_mic(codigo), 0);
+    const int delOtro = filas_del_mic(otro);
+
+    m_->eliminar(codigo);
+    EXPECT_EQ(filas_del_mic(codigo), 0);
+    EXPECT_EQ(filas_del_mic(otro), delOtro);
+    // The other MIC still carries line 1 of each CRT whole.
+    EXPECT_EQ(saldos(), (QStringList{QString("%1|1|0").arg(crt1_), QString("%1|2|1").arg(crt1_),
+                                     QString("%1|1|0").arg(crt2_), QString("%1|2|1").arg(crt2_)}));
+    m_->eliminar(otro);
+    EXPECT_EQ(saldos(), (QStringList{QString("%1|1|1").arg(crt1_), QString("%1|2|1").arg(crt1_),
+                                     QString("%1|1|1").arg(crt2_), QString("%1|2|1").arg(crt2_)}));
+}
+
+TEST_P(MicDatos, DroppingACrtDropsItsImageReferencesOnlyAndABallastMicIsFlagged)
+{
+    const int codigo = mic_guardado();
+    const QString imagenes = "select crt from TR600128 where mic=" + QString::number(codigo) + " order by crt";
+    ASSERT_EQ(filas(imagenes), (QStringList{QString::number(crt1_), QString::number(crt2_)}));
+
+    m_->crts.elimino(0);
+    ASSERT_TRUE(m_->salvo());
+    EXPECT_EQ(filas(imagenes), QStringList{QString::number(crt2_)});
+    EXPECT_EQ(entero("select lastre from TR600007 where codigo=" + QString::number(codigo)), 0);
+
+    m_->crts.inicializar();
+    ASSERT_TRUE(m_->salvo());
+    EXPECT_TRUE(filas(imagenes).isEmpty());
+    EXPECT_EQ(entero("select lastre from TR600007 where codigo=" + QString::number(codigo)), 1);
+    EXPECT_FALSE(m_->micTieneCrt(codigo));
+}
+
+TEST_P(MicDatos, LookupsByNumberCustomsNumberAndCrt)
+{
+    const int codigo = mic_guardado();
+    m_->codigoID = 0;
+    m_->empresa = 4;
+    ASSERT_TRUE(m_->salvo()); // same number, another company, higher key
+    const int otro = m_->codigoID;
+    EXPECT_EQ(m_->doy_codigo_por_numero("M-0001", 0), otro);
+    EXPECT_EQ(m_->doy_codigo_por_numero("M-0001", 3), codigo);
+    EXPECT_TRUE(m_->existe_mic("M-0001", 3, otro));
+    EXPECT_FALSE(m_->existe_mic("M-0001", 3, codigo));
+    EXPECT_EQ(m_->doy_codigo_por_nro_dna_empresa("24UY0001", 4), otro);
+    EXPECT_EQ(m_->doy_mic_por_crt_afectado(crt1_), "M-0001\rM-0001");
+    EXPECT_FALSE(m_->crt_esta_afectado_solo_a_este_mic(codigo, crt1_));
+    EXPECT_EQ(m_->Doy_lista_crt_por_codigo(codigo, ';'), "UY.001.2024;UY.002.2024");
+    EXPECT_TRUE(m_->cargo_por_numero_y_empresa("M-0001", 3));
+    EXPECT_EQ(m_->codigoID, codigo);
+    EXPECT_EQ(m_->texto_tipo_reg(), "Autorizacion de Mic");
+
+    // An image set with no MIC reaches the CRT's rows in every MIC.
+    m_->seteo_imagen(0, crt1_, 9, 3);
+    EXPECT_EQ(filas("select codigo, imagen, sec_imagen from TR600008 where cod_crt=" + QString::number(crt1_) +
+                    " order by codigo"),
+              (QStringList{QString("%1|9|3").arg(codigo), QString("%1|9|3").arg(otro)}));
+    m_->seteo_imagen_numerada(codigo, crt1_, 8, 2);
+    EXPECT_EQ(filas("select codigo, imagen_num from TR600008 where cod_crt=" + QString::number(crt1_) +
+                    " order by codigo"),
+              (QStringList{QString("%1|8").arg(codigo), QString("%1|201").arg(otro)}));
+}
+
+TEST_P(MicDatos, NumberingTheCrtsFollowsTheirNumbers)
+{
+    mic_guardado();
+    std::swap(m_->crts.get_item(0)->numero_crt, m_->crts.get_item(1)->numero_crt);
+    m_->numero_conocimientos();
+    EXPECT_EQ(m_->crts.get_item(0)->numero_crt, "UY.001.2024");
+    EXPECT_EQ(m_->crts.get_item(0)->cod_crt, crt2_);
+    EXPECT_EQ(m_->crts.get_item(1)->numero_dna, 2);
+    const struct {
+        int crts, paginas;
+    } casos[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}};
+    for (const auto &k : casos) {
+        m_->crts.inicializar();
+        for (int i = 0; i < k.crts; ++i)
+            m_->crts.agrego_crt(i + 1);
+        EXPECT_EQ(m_->doy_cantidad_continuacion(), k.paginas) << k.crts;
+    }
+    EXPECT_EQ(mic::getTipoDeCarga(0), 2);
+    EXPECT_EQ(mic::getTipoDeCarga(3), 1);
+}
+
+ORV_DB_TEST_SUITE(MicDatos);
+
+class MicArranque : public DbTest {};
+
+TEST_P(MicArranque, FirstStartIsSilentAndAddsTheColumnsTheHeaderIsSavedWith)
+{
+    ScriptedDialogs dialogos;
+    mic m(db());
+    EXPECT_TRUE(dialogos.systemErrors.isEmpty());
+    EXPECT_TRUE(dialogos.allTexts().isEmpty());
+    for (const char *c : {"celular", "tipo_doc_pre", "tipo_transp_doc_pre", "tipo_mic_doc_pre", "nro_mic_doc_pre",
+                          "depo_mic_doc_pre", "fecha_mic_doc_pre", "gex_doc_pre"})
+        EXPECT_NO_THROW(scalar(db(), QString("select count(%1) from TR600007").arg(c))) << c;
+    for (const char *t : {"TR600128", "DUA00207"})
+        EXPECT_EQ(scalar(db(), QString("select count(*) from %1").arg(t)).toInt(), 0) << t;
+}
+
+TEST_P(MicArranque, APartTableMissingNextToTheHeaderIsCreated)
+{
+    { mic m(db()); }
+    exec(db(), "drop table TR600016");
+    mic m(db());
+    EXPECT_EQ(scalar(db(), "select count(*) from TR600016").toInt(), 0);
+}
+
+TEST_P(MicArranque, AHeaderThatExistsButCannotBeReadIsReportedAndStopsTheStart)
+{
+    exec(db(), "create view TR600007 as select 1 as otra");
+    ScriptedDialogs dialogos;
+    EXPECT_ANY_THROW(mic m(db()));
+    ASSERT_EQ(dialogos.systemErrors.size(), 1);
+    EXPECT_TRUE(dialogos.systemErrors.first().contains("Error al comprobar si existe tabla MIC"));
+    EXPECT_TRUE(dialogos.systemErrors.first().contains("te_mic"));
+}
+
+ORV_DB_TEST_SUITE(MicArranque);
+
+} // namespace
