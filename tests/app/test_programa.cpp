@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The program itself, started offscreen on temporary databases, settings
+// and working folder: messages go to its standard error stream and its
+// message loop ends right after start-up.
+#include "basesviejas.h"
+#include "data/esquemabase.h"
+#include "data/esquemafacturacion.h"
+#include "loopbackhttp.h"
+#include "masterdata/esquemaexterno.h"
+#include "tempregistry.h"
+#include "testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+struct Salida {
+    int codigo = -1;
+    QString errores; // the standard error stream
+};
+
+class ProgramaTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QDir(tempDir()).mkpath(QStringLiteral("trabajo"));
+        QDir(tempDir()).mkpath(QStringLiteral("home"));
+    }
+
+    // A site as another program leaves it: transport and customs databases
+    // with their own tables; the invoicing database shares the transport one.
+    DBConn *sitio(const QString &aliasMic = QStringLiteral("MIC"))
+    {
+        DBConn *mic = extraDb(aliasMic);
+        dna = extraDb(QStringLiteral("dna"));
+        if (!mic || !dna)
+            return nullptr;
+        crear_tablas_externas(mic, BaseExterna::Transporte);
+        crear_tablas_externas(dna, BaseExterna::Aduana);
+        return mic;
+    }
+
+    QString trabajo() const { return tempDir() + QStringLiteral("/trabajo"); }
+    QString home() const { return tempDir() + QStringLiteral("/home"); }
+
+    Salida corro(const QStringList &parametros, const QList<QPair<QString, QString>> &entorno = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ODBCINI"), odbcIniPath());
+        env.insert(QStringLiteral("HOME"), home());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home() + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home() + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("ORV_REGISTRY_FILE"), qEnvironmentVariable("ORV_REGISTRY_FILE"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ORV_DIALOGS"), QStringLiteral("stderr"));
+        env.insert(QStringLiteral("ORV_EXIT_AFTER_START"), QStringLiteral("1"));
+        for (const auto &[clave, valor] : entorno)
+            env.insert(clave, valor);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(trabajo());
+        p.start(QStringLiteral(ORV_BINARIO), parametros);
+        Salida s;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the program did not end";
+        }
+        s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        s.errores = QString::fromUtf8(p.readAllStandardError());
+        return s;
+    }
+
+    // Tables with their columns, for "no schema changed".
+    QStringList esquema(DBConn *c)
+    {
+        QStringList todo;
+        for (const QString &t : c->GetTableNames())
+            todo << t.toLower() + u':' + columnas_tabla(c, t).join(u',');
+        todo.sort();
+        return todo;
+    }
+
+    int version(DBConn *c) { return scalar(c, QStringLiteral("select ult_act_fact from config01")).toInt(); }
+
+    DBConn *dna = nullptr;
+    TempRegistry registro;
+};
+ORV_DB_TEST_SUITE(ProgramaTest);
+
+TEST_P(ProgramaTest, FreshDatabasesStartAtTheLastVersionAndASecondStartChangesNoSchema)
+{
+    DBConn *mic = sitio();
+    ASSERT_NE(mic, nullptr);
+    const Salida primera = corro({});
+    ASSERT_EQ(primera.codigo, 0) << primera.errores.toStdString();
+    EXPECT_EQ(version(mic), kUltimaActualizacion);
+    for (const TablaFacturacion &t : tablas_facturacion())
+        EXPECT_TRUE(existe_tabla(mic, t.nombre)) << t.nombre.toStdString();
+    // The first activation ran: it records the program's path and version.
+    TRegistro r;
+    ASSERT_TRUE(r.OpenKey(QStringLiteral("Software\\Vexmundal\\orvelina"), false));
+    EXPECT_FALSE(r.ReadString(QStringLiteral("Version")).isEmpty());
+    EXPECT_EQ(r.ReadString(QStringLiteral("LISTADOESTUDIO")), QStringLiteral("0"));
+
+    const QStringList antes = esquema(mic) + esquema(dna);
+    const Salida segunda = corro({});
+    ASSERT_EQ(segunda.codigo, 0) << segunda.errores.toStdString();
+    EXPECT_EQ(esquema(mic) + esquema(dna), antes);
+    EXPECT_EQ(scalar(mic, "select count(*) from config01").toInt(), 1);
+}
+
+TEST_P(ProgramaTest, OlderDatabasesReachTheLastVersion)
+{
+    for (int desde : {0, 3, 7, 19}) {
+        SCOPED_TRACE(desde);
+        const QString alias = QStringLiteral("VIEJA%1").arg(desde);
+        DBConn *base = extraDb(alias);
+        ASSERT_NE(base, nullptr);
+        creo_base_vieja(base, base, desde);
+        ASSERT_NE(sitio(alias), nullptr);
+        const Salida s = corro({QStringLiteral("/ALIAS=") + alias});
+        ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+        EXPECT_EQ(version(base), kUltimaActualizacion);
+        EXPECT_EQ(scalar(base, "select cod_cli from TR000043 where numero = 2").toInt(), kCodigoGamma);
+        EXPECT_EQ(scalar(base, "select saldo from TR000043 where numero = 1").toDouble(), kSaldoFactura1);
+        EXPECT_EQ(scalar(base, "select numero from TR000051 where codigo = 7").toInt(), 7);
+        EXPECT_EQ(scalar(base, "select count(*) from iclientes where nombre = 'GAMMA SRL'").toInt(), 1);
+    }
+}
+
+TEST_P(ProgramaTest, ConnectionThatFailsGivesItsMessageAndExitCodeOne)
+{
+    ASSERT_NE(sitio(), nullptr);
+    QFile vacio(tempDir() + QStringLiteral("/vacio.ini"));
+    ASSERT_TRUE(vacio.open(QIODevice::WriteOnly));
+    vacio.close();
+    const struct {
+        QStringList parametros;
+        QString odbcIni;
+        const char *mensaje;
+    } casos[] = {
+        {{}, vacio.fileName(), "Error: No se pudo conectar a base de datos en Objetos"},
+        {{"/ALIAS_FACT=NOEXISTE"}, odbcIniPath(), "Error: No se pudo conectar a base de datos de Facturacion"},
+    };
+    for (const auto &c : casos) {
+        const Salida s = corro(c.parametros, {{QStringLiteral("ODBCINI"), c.odbcIni}});
+        EXPECT_EQ(s.codigo, 1) << c.mensaje;
+        EXPECT_TRUE(s.errores.contains(QLatin1String(c.mensaje))) << s.errores.toStdString();
+    }
+}
+
+TEST_P(ProgramaTest, CustomsReferenceFallsBackToTheFileOfTheWorkingFolder)
+{
+    if (engine() != u"SQLITE")
+        GTEST_SKIP() << "the fallback is a file";
+    DBConn *mic = sitio();
+    ASSERT_NE(mic, nullptr);
+    // An odbc.ini with the transport source only.
+    const QString ini = tempDir() + QStringLiteral("/sin_dna.ini");
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        f.write(QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=%1/mic.db\n").arg(tempDir()).toUtf8());
+    }
+    const QString archivo = trabajo() + QStringLiteral("/dna.sqlite");
+    const Salida sin = corro({}, {{QStringLiteral("ODBCINI"), ini}});
+    EXPECT_EQ(sin.codigo, 1);
+    EXPECT_TRUE(sin.errores.contains(QStringLiteral("Error: No se pudo conectar a base de datos de Aduana | No se encuentra ") + archivo))
+        << sin.errores.toStdString();
+
+    // The customs file, as another program leaves it.
+    {
+        QFile vacio(archivo);
+        ASSERT_TRUE(vacio.open(QIODevice::WriteOnly));
+        vacio.close();
+        DBConn c;
+        TDBParameters p;
+        p.Alias = QStringLiteral("dna");
+        p.Path = archivo;
+        p.Tipo = BDAdo;
+        ASSERT_TRUE(c.Connect(p));
+        crear_tablas_externas(&c, BaseExterna::Aduana);
+    }
+    const Salida con = corro({}, {{QStringLiteral("ODBCINI"), ini}});
+    ASSERT_EQ(con.codigo, 0) << con.errores.toStdString();
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString texto = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("[DNA]\nDriver=SQLite3\nDatabase=") + archivo)) << texto.toStdString();
+    EXPECT_EQ(version(mic), kUltimaActualizacion);
+}
+
+TEST_P(ProgramaTest, TablasRunsTheMakersScriptAndReportsFailingLines)
+{
+    DBConn *mic = sitio();
+    ASSERT_NE(mic, nullptr);
+    QByteArray script = script_tablas_facturacion(mic->TipoMotor).join(QStringLiteral("\r\n")).toUtf8();
+    LoopbackHttp servidor(LoopbackServer::Tls::None, [&script](const LoopbackHttp::Request &r) {
+        LoopbackHttp::Response resp;
+        if (r.target == "/update/orvelina/tablasMICIB.txt")
+            resp.body = script;
+        else
+            resp.status = 404;
+        return resp;
+    });
+    TempRegistry::set(QStringLiteral("Software\\Vexmundal\\Web"), QStringLiteral("UPDATE"), servidor.url(QString()));
+
+    const Salida s = corro({QStringLiteral("/TABLAS")});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_TRUE(s.errores.contains(QStringLiteral("Informacion: La aplicacion se cerrara."))) << s.errores.toStdString();
+    EXPECT_EQ(servidor.last().target, QByteArray("/update/orvelina/tablasMICIB.txt"));
+    for (const TablaFacturacion &t : tablas_facturacion())
+        EXPECT_TRUE(existe_tabla(mic, t.nombre)) << t.nombre.toStdString();
+    EXPECT_EQ(version(mic), kUltimaActualizacion);
+
+    // Again on the same database: what exists is passed over; a bad line is
+    // reported with the others still run.
+    script = QByteArray("create table TR000043 (codigo integer)\r\n"
+                        "create tabel MAL (x integer)\r\n"
+                        "create table NUEVA (x integer)\r\n");
+    const Salida mal = corro({QStringLiteral("/TABLAS")});
+    EXPECT_EQ(mal.codigo, 1);
+    EXPECT_TRUE(mal.errores.contains(QStringLiteral("2: create tabel MAL (x integer)"))) << mal.errores.toStdString();
+    EXPECT_FALSE(mal.errores.contains(QStringLiteral("1: create table TR000043")));
+    EXPECT_TRUE(existe_tabla(mic, QStringLiteral("NUEVA")));
+
+    // No script at the maker's host.
+    TempRegistry::set(QStringLiteral("Software\\Vexmundal\\Web"), QStringLiteral("UPDATE"),
+                      servidor.url(QStringLiteral("/otro")));
+    const Salida falta = corro({QStringLiteral("/TABLAS")});
+    EXPECT_EQ(falta.codigo, 1);
+    EXPECT_TRUE(falta.errores.contains(QStringLiteral("No se pudo obtener"))) << falta.errores.toStdString();
+}
+
+TEST_P(ProgramaTest, DemoRunMakesTheWorkingFolderWithSampleDataAndReusesIt)
+{
+    if (engine() != u"SQLITE")
+        GTEST_SKIP() << "the embedded default is SQLite";
+    const QString ini = home() + QStringLiteral("/.odbc.ini");
+    const QList<QPair<QString, QString>> entorno{{QStringLiteral("ODBCINI"), ini}};
+    const Salida primera = corro({QStringLiteral("--demo")}, entorno);
+    ASSERT_EQ(primera.codigo, 0) << primera.errores.toStdString();
+    const QString carpeta = home() + QStringLiteral("/.local/share/orvelina");
+    for (const char *archivo : {"mic.sqlite", "dna.sqlite"})
+        EXPECT_TRUE(QFile::exists(carpeta + u'/' + QLatin1String(archivo))) << archivo;
+
+    auto abro = [&carpeta](const char *archivo) {
+        auto c = std::make_unique<DBConn>();
+        TDBParameters p;
+        p.Alias = QStringLiteral("DEMO");
+        p.Path = carpeta + u'/' + QLatin1String(archivo);
+        p.Tipo = BDAdo;
+        EXPECT_TRUE(c->Connect(p));
+        return c;
+    };
+    auto mic = abro("mic.sqlite");
+    EXPECT_EQ(version(mic.get()), kUltimaActualizacion);
+    EXPECT_EQ(scalar(mic.get(), "select count(*) from iclientes").toInt(), 3);
+    EXPECT_EQ(scalar(mic.get(), "select empresa from CONFIG_FACT").toString(), QStringLiteral("ORVELINA SA"));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString texto = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=") + carpeta + QStringLiteral("/mic.sqlite")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("[dna]\nDriver=SQLite3\nDatabase=") + carpeta + QStringLiteral("/dna.sqlite")));
+
+    const QStringList antes = esquema(mic.get());
+    const Salida segunda = corro({QStringLiteral("--demo")}, entorno);
+    ASSERT_EQ(segunda.codigo, 0) << segunda.errores.toStdString();
+    EXPECT_EQ(esquema(mic.get()), antes);
+    EXPECT_EQ(scalar(mic.get(), "select count(*) from iclientes").toInt(), 3);
+}
+
+} // namespace
