@@ -65,8 +65,8 @@ QString mic::Lastre_Anterior_Sin_Oficializar()
     const QString fecha = cliente.Get(TServiciosWeb::fechaofi(dna)).trimmed();
     if (cliente.httpRes != 200)
         // A service that could not be asked says nothing about the MIC.
-        mensaje_error("No se pudo consultar la oficializacion del Mic Lastre " + anterior + ": Error " +
-                      num(cliente.httpRes));
+        mensaje_error("No se pudo consultar la oficializacion del Mic Lastre " + anterior + ": " +
+                      (cliente.ultimo_error().isEmpty() ? "Error " + num(cliente.httpRes) : cliente.ultimo_error()));
     else if (!fecha.isEmpty())
         seteo_oficializacion(dna, fecha + "120000");
     else
