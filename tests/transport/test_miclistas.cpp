@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The MIC browser, its customs errors, the MICs waiting to be sent and the
+// printed customs number and date.
+#include "fixture.h"
+
+#include "masterdata/camiones.h"
+#include "masterdata/empresas.h"
+#include "masterdata/errores_dna.h"
+#include "masterdata/esquemaexterno.h"
+#include "masterdata/lugar_operativo.h"
+#include "transport/id_en_lista.h"
+#include "transport/mic.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+class MicListas : public TransporteTest {
+protected:
+    void SetUp() override
+    {
+        TransporteTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_ = std::make_unique<mic>(transporte());
+        flota_ = std::make_unique<camiones>(transporte());
+        flota_->inicializo();
+        flota_->matricula = "ABC1234";
+        flota_->salvo();
+        v_.camiones = flota_.get();
+        m_->vinculo(v_);
+    }
+    // A MIC saved through the object; its key.
+    int nuevo(const QString &numero, int estado, const QDate &cruce, bool conCrt, const QString &tipoReg = "A")
+    {
+        m_->inicializo();
+        m_->numero = numero;
+        m_->numero_dna = "DNA-" + numero;
+        m_->empresa = 1;
+        m_->estado = estado;
+        m_->camion = flota_->codigo;
+        m_->fecha_cruce = cruce.startOfDay();
+        m_->tipo_reg = tipoReg;
+        if (conCrt)
+            m_->crts.agrego_crt(77);
+        m_->salvo();
+        return m_->codigoID;
+    }
+    static QStringList textos(const QTreeWidget &l)
+    {
+        QStringList r;
+        for (int i = 0; i < l.topLevelItemCount(); ++i) {
+            QStringList c;
+            for (int j = 0; j < l.topLevelItem(i)->columnCount(); ++j)
+                c << l.topLevelItem(i)->text(j);
+            r << c.join('|');
+        }
+        return r;
+    }
+
+    std::unique_ptr<mic> m_;
+    std::unique_ptr<camiones> flota_;
+    mic::Vinculos v_;
+};
+
+TEST_P(MicListas, TheBrowserFiltersByStateLoadAndDate)
+{
+    const QDate hoy = QDate::currentDate();
+    const int cargado = nuevo("M-1", 2, hoy.addDays(-1), true);
+    nuevo("M-2", 0, hoy, false);
+    nuevo("M-3", 2, hoy.addDays(-400), true);
+    QTreeWidget lista;
+    lista.setColumnCount(6);
+    m_->cargo_lista_leer("", 0, 6, 0, &lista, 0, "", 0, false, 0);
+    ASSERT_EQ(lista.topLevelItemCount(), 2); // M-3 crossed before the last 30 days
+    EXPECT_EQ(lista.topLevelItem(0)->text(0), "M-2");
+    EXPECT_EQ(textos(lista).last(),
+              "M-1|DNA-M-1||Enviado a DNA|" + hoy.addDays(-1).toString("dd/MM/yyyy") + "|ABC1234");
+    EXPECT_EQ(lista.topLevelItem(1)->data(0, mic::kIndiceImagen).toInt(), 2);
+    EXPECT_EQ(lista.topLevelItem(1)->data(0, Qt::UserRole).value<id_en_lista>().codigo, quint32(cargado));
+
+    const struct {
+        const char *nombre;
+        QString numero;
+        int estado, tipoCarga, fecha;
+        QStringList mics;
+    } casos[] = {
+        {"loaded only", "", 6, 1, 0, {"M-1"}},
+        {"ballast only", "", 6, 2, 0, {"M-2"}},
+        {"one state", "", 2, 0, 4, {"M-1", "M-3"}},
+        {"a number ignores the dates", "M-3", 6, 0, 0, {"M-3"}},
+    };
+    for (const auto &k : casos) {
+        m_->cargo_lista_leer(k.numero, 1, k.estado, k.tipoCarga, &lista, k.fecha, "", 0, false, 0);
+        QStringList mics;
+        for (int i = 0; i < lista.topLevelItemCount(); ++i)
+            mics << lista.topLevelItem(i)->text(0);
+        EXPECT_EQ(mics, k.mics) << k.nombre;
+    }
+}
+
+TEST_P(MicListas, PendingMicsAreDescribedByTheirRegistration)
+{
+    nuevo("M-1", 0, QDate::currentDate(), true, "B");
+    nuevo("M-2", 0, QDate::currentDate(), true, ""); // its new CRT is what is pending
+    QTreeWidget lista;
+    lista.setColumnCount(4);
+    m_->cargo_lista_pendientes_de_envio(1, true, &lista);
+    EXPECT_EQ(textos(lista), (QStringList{"M-1|ABC1234|DNA-M-1|Baja de Manifiesto",
+                                          "M-2|ABC1234|DNA-M-2|Modificacion de Crts"}));
+    EXPECT_EQ(lista.topLevelItem(0)->checkState(0), Qt::Checked);
+}
+
+TEST_P(MicListas, CustomsErrorsShowWhetherTheyBlock)
+{
+    exec(transporte(), "insert into DUA00047 (codigo, nombre, tranca) values (5, 'FALTA PRECINTO', 'S')");
+    exec(transporte(), "insert into DUA00047 (codigo, nombre, tranca) values (6, 'OBSERVACION', 'N')");
+    errores_dna errores(transporte());
+    v_.errores = &errores;
+    m_->vinculo(v_);
+    m_->salvo_error(9, 5, "M", "SIN PRECINTO");
+    m_->salvo_error(9, 6, "Z", "OTRA");
+    QTreeWidget lista;
+    lista.setColumnCount(3);
+    m_->cargo_errores(9, &lista);
+    EXPECT_EQ(textos(lista), (QStringList{"Manifiesto|FALTA PRECINTO|SIN PRECINTO", "Z|OBSERVACION|OTRA"}));
+    EXPECT_EQ(lista.topLevelItem(0)->data(0, mic::kIndiceImagen).toInt(), 0);
+    EXPECT_EQ(lista.topLevelItem(1)->data(0, mic::kIndiceImagen).toInt(), 1);
+    EXPECT_EQ(filas("select orden from TR600012 where codigo=9 order by orden"), (QStringList{"1", "2"}));
+    m_->borro_errores(9);
+    EXPECT_FALSE(m_->tiene_errores(9));
+}
+
+TEST_P(MicListas, PrintedNumberAndDateOnlyForPrintTypeOne)
+{
+    crear_tablas_externas(transporte(), BaseExterna::Aduana);
+    lugar_operativo lugares(transporte());
+    QStringList impreso;
+    v_.lugares = &lugares;
+    v_.numDNA_enImpresion = [&](int cod, int tipo, const QString &t) { impreso << QString("dna %1 %2 %3").arg(cod).arg(tipo).arg(t); };
+    v_.fecEmision_enImpresion = [&](int cod, int tipo, const QString &t) { impreso << QString("fecha %1 %2 %3").arg(cod).arg(tipo).arg(t); };
+    m_->vinculo(v_);
+    m_->inicializo();
+    m_->codigoID = 4;
+    m_->tipo = 1;
+    m_->aduana_partida = 22;
+    m_->aduana_ingreso = 21;
+    m_->numero = "M-4";
+    m_->fecha_manif = "20240301";
+    m_->modifico_datos_impresion();
+    EXPECT_TRUE(impreso.isEmpty()); // no print type for the office
+
+    exec(transporte(), "insert into IMPTE010 values (1, 1, 22, '20000101', '29991231', 1)");
+    m_->modifico_datos_impresion();
+    EXPECT_EQ(impreso, (QStringList{"dna 4 1 M-4", "fecha 4 1 01/03/2024"}));
+}
+
+ORV_DB_TEST_SUITE(MicListas);
+
+} // namespace
