@@ -3,12 +3,13 @@
 // transaction, so that a failure part way keeps the old rows.
 #pragma once
 
+#include "common/error.h"
 #include "data/dbconn.h"
 
 #include <exception>
 
 // Runs f inside a transaction of db, unless one is already open (then f
-// joins it). A failure rolls back and travels on.
+// joins it). A failure, or a refused commit, rolls back and travels on.
 template <typename F>
 void reescribo_en_transaccion(DBConn *db, F &&f)
 {
@@ -20,6 +21,8 @@ void reescribo_en_transaccion(DBConn *db, F &&f)
             db->RollbackTransaction();
         throw;
     }
-    if (propia)
-        db->EndTransaction();
+    // A commit the engine refused has rolled back: the old rows stand, and
+    // the caller must not report the list as saved.
+    if (propia && !db->EndTransaction())
+        throw EOrvError(QStringLiteral("No se pudieron grabar los cambios en la base de datos"));
 }
