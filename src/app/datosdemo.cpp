@@ -8,6 +8,7 @@
 #include "masterdata/empresa.h"
 #include "masterdata/paises.h"
 #include "masterdata/tipo_de_cambio.h"
+#include "transport/datos_demo_transporte.h"
 
 #include <QDate>
 
@@ -169,6 +170,6 @@ void cargo_datos_demo(ObjetosGlobales &og)
     empresas_demo(og);
     clientes_demo(og);
     facturacion_demo(og);
-    // The transport samples (CRTs with their MICs) join here when the
-    // transport subsystem lands.
+    // CRTs ready to invoice, with their MICs.
+    datos_demo_transporte(og.mic, og.aduana);
 }

@@ -2,7 +2,8 @@
 // The sample data of the embedded default and of the tests: a few
 // countries, two companies, three clients (RUT, identity card, foreign),
 // the settings row's company name, two billing concepts, the document
-// counters and today's dollar rates. Each row is looked up first, so loading
+// counters, today's dollar rates and the transport samples (CRTs to
+// invoice with their MICs). Each row is looked up first, so loading
 // again adds nothing.
 #pragma once
 

@@ -26,6 +26,11 @@
 #include "masterdata/tipo_doc_personal.h"
 #include "masterdata/tipo_transp.h"
 #include "masterdata/tmonedas.h"
+#include "transport/crt.h"
+#include "transport/mapeos.h"
+#include "transport/mic.h"
+#include "transport/micws.h"
+#include "transport/oearoles.h"
 
 namespace {
 
@@ -53,7 +58,7 @@ const QList<FilaFabrica> &orden_objetos_globales()
         {10, "__credito (credit notes)", "F", nullptr},
         {11, "comision (commissions)", "F", nullptr},
         {12, "__empresa (companies and their numbering)", "T", [](O &og) { og.empresas = nuevo<empresa>(og, og.mic); }},
-        {13, "__crt (CRT)", "T", nullptr},
+        {13, "__crt (CRT)", "T", [](O &og) { og.crts = nuevo<crt>(og, og.mic); }},
         {14, "__clientes (clients, first object)", "TF",
          [](O &og) { og.clientes1 = nuevo<clientes>(og, og.mic, og.fact); }},
         {15, "__clientes (clients, second object)", "TF",
@@ -80,11 +85,14 @@ const QList<FilaFabrica> &orden_objetos_globales()
         {31, "__lugares (places)", "T", [](O &og) { og.lugaresMic = nuevo<lugares>(og, og.mic); }},
         {32, "__lugar_operativo (operative places)", "C",
          [](O &og) { og.lugaresOperativos = nuevo<lugar_operativo>(og, og.aduana); }},
-        {33, "__mic (MIC)", "T", nullptr},
-        {34, "__te_paises (country code translation)", "C", nullptr},
-        {35, "__te_bultos (package-kind code translation)", "C", nullptr},
+        {33, "__mic (MIC)", "T", [](O &og) { og.manifiestos = nuevo<mic>(og, og.mic); }},
+        {34, "__te_paises (country code translation)", "C",
+         [](O &og) { og.tePaises = nuevo<te_paises>(og, og.aduana); }},
+        {35, "__te_bultos (package-kind code translation)", "C",
+         [](O &og) { og.teBultos = nuevo<te_bultos>(og, og.aduana); }},
         {36, "__camiones (trucks)", "T", [](O &og) { og.camionesMic = nuevo<camiones>(og, og.mic); }},
-        {37, "__remolques (trucks and trailers by plate)", "T", nullptr},
+        {37, "__remolques (trucks and trailers by plate)", "T",
+         [](O &og) { og.remolquesMic = nuevo<remolques>(og, og.mic); }},
         {38, "__semis (semi-trailers)", "T", [](O &og) { og.semisMic = nuevo<semis>(og, og.mic); }},
         {39, "__chofer (drivers)", "T", [](O &og) { og.choferes = nuevo<chofer>(og, og.mic); }},
         {40, "__PlantillaImpresion (print templates)", "CT", nullptr},
@@ -112,8 +120,12 @@ const QList<FilaFabrica> &orden_objetos_globales()
          [](O &og) { og.consMic = nuevo<TImpQuery>(og, og.mic, true); }},
         {57, "TCuentas (accounting-account mapping)", "F", nullptr},
         {58, "TReferencias (code translation of the accounting export)", "F", nullptr},
-        {59, "__representante (carrier representatives; plain construction)", "", nullptr},
-        {60, "TOperadorEconomicoAutorizado (roles of authorised economic operators; code flag false)", "T", nullptr},
+        {59, "__representante (carrier representatives; plain construction)", "",
+         [](O &og) { og.representantes = nuevo<representante>(og); }},
+        {60, "TOperadorEconomicoAutorizado (roles of authorised economic operators; code flag false)", "T",
+         [](O &og) {
+             og.rolesOea = nuevo<obj_Operador_Economico_Autorizado::TOperadorEconomicoAutorizado>(og, og.mic, false);
+         }},
     };
     return tabla;
 }
@@ -132,6 +144,25 @@ void crear_objetos_globales(ObjetosGlobales &og)
     og.propietariosMic->vinculo(og.paises1, og.tiposDocPersonal);
     og.semisMic->vinculo(og.propietariosMic, og.tiposTransp);
     og.camionesMic->vinculo(og.propietariosMic, og.semisMic, og.choferes);
+    og.crts->vinculo(og.clientes1);
+    mic::Vinculos v;
+    v.crt = og.crts;
+    v.aduanas = og.aduanasDna;
+    v.camiones = og.camionesMic;
+    v.semis = og.semisMic;
+    v.chofer = og.choferes;
+    v.empresa = og.empresas;
+    v.empresas = og.empresas;
+    v.paises = og.paises1;
+    v.ciudades = og.ciudades;
+    v.lugares = og.lugaresOperativos;
+    v.errores = og.erroresDna;
+    v.tipos_doc = og.tiposDocPersonal;
+    v.representante = og.representantes;
+    v.roles = og.rolesOea;
+    // The printed customs number and issue date (print data, Tdatos) join
+    // when the print layer's object lands.
+    og.manifiestos->vinculo(v);
     // The settings row's RUT is the e-invoicing configuration's.
     efactConfig *efact = og.configEFact;
     for (Configuracion *c : {og.configuracion, og.configuracionMic})

@@ -9,6 +9,9 @@
 #include "app/tt.h"
 #include "common/error.h"
 #include "common/mensajes.h"
+#include "data/objetosglobales.h"
+#include "transport/oeaform.h"
+#include "transport/oeaoperador.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -50,14 +53,16 @@ int programa(int argc, char **argv, const char *version)
         delete inicio;
         return *fin;
     }
-    // The print-parameter form, the spreadsheet-output chooser and the two
-    // authorised-economic-operator forms are created here when their
-    // subsystems land.
-    principal.setObjetos(t.objetos());
+    // The print-parameter form and the spreadsheet-output chooser are
+    // created here when their subsystems land.
+    ObjetosGlobales &og = *t.objetos();
+    TformOEA formOEA(og.paises1, og.rolesOea);
+    TformOperador formOperador(og.paises1, og.rolesOea);
+    principal.setObjetos(&og);
     principal.setSplash(inicio);
     if (demo) {
         try {
-            cargo_datos_demo(*t.objetos());
+            cargo_datos_demo(og);
         } catch (const std::exception &e) {
             mensaje_error(QStringLiteral("No se pudieron cargar los datos de muestra:\n") + exceptionText(e));
             return 1;

@@ -41,6 +41,16 @@ class semis;
 class chofer;
 class propietarios;
 class tipo_de_cambio;
+// transport
+class crt;
+class mic;
+class te_paises;
+class te_bultos;
+class remolques;
+class representante;
+namespace obj_Operador_Economico_Autorizado {
+class TOperadorEconomicoAutorizado;
+}
 // efactura
 class Tipos_Doc_DGI;
 class efactConfig;
@@ -81,6 +91,7 @@ public:
     // Created by the factory; the number is the row of its order table.
     condicion *condiciones = nullptr;               //  7 C
     empresa *empresas = nullptr;                    // 12 T
+    crt *crts = nullptr;                            // 13 T
     clientes *clientes1 = nullptr;                  // 14 T, F
     clientes *clientes2 = nullptr;                  // 15 T, F
     Tmonedas *monedas = nullptr;                    // 17 C
@@ -97,7 +108,11 @@ public:
     Ciudades *ciudades = nullptr;                   // 29 T
     lugares *lugaresMic = nullptr;                  // 31 T
     lugar_operativo *lugaresOperativos = nullptr;   // 32 C
+    ::mic *manifiestos = nullptr;                   // 33 T
+    te_paises *tePaises = nullptr;                  // 34 C
+    te_bultos *teBultos = nullptr;                  // 35 C
     camiones *camionesMic = nullptr;                // 36 T
+    remolques *remolquesMic = nullptr;              // 37 T
     semis *semisMic = nullptr;                      // 38 T
     chofer *choferes = nullptr;                     // 39 T
     propietarios *propietariosMic = nullptr;        // 42 T
@@ -108,6 +123,8 @@ public:
     Configuracion *configuracion = nullptr;         // 51 F (loaded at start-up)
     TImpQuery *consAduana = nullptr;                // 55 C
     TImpQuery *consMic = nullptr;                   // 56 T
+    representante *representantes = nullptr;        // 59
+    obj_Operador_Economico_Autorizado::TOperadorEconomicoAutorizado *rolesOea = nullptr; // 60 T
 
     // Made by the main window's first activation on the invoicing connection.
     EIndicadores_facturacion *indicadores = nullptr;

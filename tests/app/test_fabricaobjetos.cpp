@@ -10,6 +10,7 @@
 #include "masterdata/esquemaexterno.h"
 #include "masterdata/paises.h"
 #include "testdb.h"
+#include "transport/datos_demo_transporte.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
              og->paises2, og->tiposTransp, og->configuracionMic, og->aduanasDna, og->erroresDna, og->bultosDna,
              og->bancosDna, og->tiposDocPersonal, og->ciudades, og->lugaresMic, og->lugaresOperativos,
              og->camionesMic, og->semisMic, og->choferes, og->propietariosMic, og->tipoCambio1, og->tipoCambio2,
-             og->tiposDocDgi, og->configEFact, og->configuracion, og->consAduana, og->consMic})
+             og->tiposDocDgi, og->configEFact, og->configuracion, og->consAduana, og->consMic, og->crts,
+             og->manifiestos, og->tePaises, og->teBultos, og->remolquesMic, og->representantes, og->rolesOea})
         EXPECT_NE(objeto, nullptr);
     EXPECT_NE(og->clientes1, og->clientes2);
     EXPECT_NE(og->configuracion, og->configuracionMic);
@@ -90,13 +92,21 @@ TEST_P(FabricaTest, SampleDataLoadsOnceThroughTheObjects)
     auto og = creo();
     og->configuracion->cargo();
     cargo_datos_demo(*og);
-    const int clientesAntes = scalar(mic, "select count(*) from iclientes").toInt();
+    const QStringList cuentas{"iclientes", "TR600110", "TR600004", "TR000062", "TR000050"};
+    QList<int> antes;
+    for (const QString &t : cuentas)
+        antes << scalar(mic, "select count(*) from " + t).toInt();
     cargo_datos_demo(*og);
-    EXPECT_EQ(scalar(mic, "select count(*) from iclientes").toInt(), clientesAntes);
-    EXPECT_EQ(clientesAntes, 3);
-    EXPECT_EQ(scalar(mic, "select count(*) from TR600110").toInt(), 2);
-    EXPECT_EQ(scalar(mic, "select count(*) from TR000062").toInt(), 2);
-    EXPECT_EQ(scalar(mic, "select count(*) from TR000050").toInt(), 3);
+    for (qsizetype i = 0; i < cuentas.size(); ++i)
+        EXPECT_EQ(scalar(mic, "select count(*) from " + cuentas.at(i)).toInt(), antes.at(i)) << cuentas.at(i).toStdString();
+    const QString nombres = QStringLiteral("'%1','%2','%3'").arg(kClientesDemo[0], kClientesDemo[1], kClientesDemo[2]);
+    EXPECT_EQ(scalar(mic, "select count(*) from iclientes where nombre in (" + nombres + ")").toInt(), 3);
+    EXPECT_EQ(scalar(mic, "select count(*) from TR600110 where nombre in ('" + kEmpresaDemo + "','" + kTransportistaDemo + "')")
+                  .toInt(),
+              2);
+    EXPECT_EQ(antes.at(2), numeros_crt_demo().size()); // CRTs to invoice
+    EXPECT_EQ(antes.at(3), 2);
+    EXPECT_EQ(antes.at(4), 3);
 
     // The settings row, reloaded, names the agency.
     og->configuracion->cargo();

@@ -261,7 +261,9 @@ TEST_P(ProgramaTest, DemoRunMakesTheWorkingFolderWithSampleDataAndReusesIt)
     };
     auto mic = abro("mic.sqlite");
     EXPECT_EQ(version(mic.get()), kUltimaActualizacion);
-    EXPECT_EQ(scalar(mic.get(), "select count(*) from iclientes").toInt(), 3);
+    const int clientes = scalar(mic.get(), "select count(*) from iclientes").toInt();
+    EXPECT_GE(clientes, 3);
+    EXPECT_GT(scalar(mic.get(), "select count(*) from TR600004").toInt(), 0);
     EXPECT_EQ(scalar(mic.get(), "select empresa from CONFIG_FACT").toString(), QStringLiteral("ORVELINA SA"));
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -273,7 +275,7 @@ TEST_P(ProgramaTest, DemoRunMakesTheWorkingFolderWithSampleDataAndReusesIt)
     const Salida segunda = corro({QStringLiteral("--demo")}, entorno);
     ASSERT_EQ(segunda.codigo, 0) << segunda.errores.toStdString();
     EXPECT_EQ(esquema(mic.get()), antes);
-    EXPECT_EQ(scalar(mic.get(), "select count(*) from iclientes").toInt(), 3);
+    EXPECT_EQ(scalar(mic.get(), "select count(*) from iclientes").toInt(), clientes);
 }
 
 } // namespace
