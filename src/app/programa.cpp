@@ -53,20 +53,23 @@ int programa(int argc, char **argv, const char *version)
         delete inicio;
         return *fin;
     }
-    // The print-parameter form and the spreadsheet-output chooser are
-    // created here when their subsystems land.
     ObjetosGlobales &og = *t.objetos();
-    TformOEA formOEA(og.paises1, og.rolesOea);
-    TformOperador formOperador(og.paises1, og.rolesOea);
     principal.setObjetos(&og);
     principal.setSplash(inicio);
-    if (demo) {
-        try {
+    // The print-parameter form and the spreadsheet-output chooser are
+    // created here, before the operator forms, when their subsystems land.
+    std::unique_ptr<TformOEA> formOEA;
+    std::unique_ptr<TformOperador> formOperador;
+    try {
+        formOEA = std::make_unique<TformOEA>(og.paises1, og.rolesOea);
+        formOperador = std::make_unique<TformOperador>(og.paises1, og.rolesOea);
+        if (demo)
             cargo_datos_demo(og);
-        } catch (const std::exception &e) {
-            mensaje_error(QStringLiteral("No se pudieron cargar los datos de muestra:\n") + exceptionText(e));
-            return 1;
-        }
+    } catch (const std::exception &e) {
+        mensaje_error(QStringLiteral("No se pudo iniciar el sistema:\n") + exceptionText(e));
+        principal.setSplash(nullptr);
+        delete inicio;
+        return 1;
     }
 
     const bool salir = qEnvironmentVariable("ORV_EXIT_AFTER_START") == u"1";
@@ -78,8 +81,14 @@ int programa(int argc, char **argv, const char *version)
     if (salir) {
         // A platform without window activation still completes start-up.
         QTimer::singleShot(0, &principal, [&principal] {
-            if (principal.Primera)
+            if (!principal.Primera)
+                return;
+            try {
                 principal.FormActivate();
+            } catch (const std::exception &e) {
+                mensaje_error(exceptionText(e));
+                QCoreApplication::exit(1);
+            }
         });
     }
     return app.exec();

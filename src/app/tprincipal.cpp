@@ -288,7 +288,9 @@ bool TPrincipal::event(QEvent *e)
         try {
             FormActivate();
         } catch (const std::exception &error) {
+            // Start-up is over all the same; the window stays usable.
             mensaje_error(exceptionText(error));
+            emit activado();
         }
     }
     return QMainWindow::event(e);
