@@ -308,33 +308,16 @@ bool mic::CargoXImpresion(int cod)
     crts.inicializar();
     preparo(cons, {"select * from TR600008 where codigo=" + num(cod), "and operacion <> " + cons.StrQuoted("B"),
                    "order by orden"});
-    for (cons.Open(); !cons.Eof(); cons.Next()) {
-        Mic_CRT *c = crts.agrego_crt(cons.FieldByName("cod_crt").AsInteger());
-        c->operacion = cons.FieldByName("operacion").AsString().trimmed();
-        if (v_.crt)
-            c->numero_crt = v_.crt->doy_numero(c->cod_crt);
-        c->numero_dna = cons.FieldByName("numero_dna").AsInteger();
-        c->imagen = cons.FieldByName("imagen").AsInteger();
-        c->sec_imagen = cons.FieldByName("sec_imagen").AsInteger();
-        c->imagen_num = cons.FieldByName("imagen_num").AsInteger();
-        c->sec_imagen_num = cons.FieldByName("sec_imagen_num").AsInteger();
-    }
+    for (cons.Open(); !cons.Eof(); cons.Next())
+        crts.agrego_fila(cons);
     cons.Close();
+    // Lines without their package kind, containers or image references.
     for (int i = 0; i < crts.count(); ++i) {
         Mic_CRT *c = crts.get_item(i);
         preparo(cons, {"select * from TR600009 where codigo=" + num(cod), "and cod_crt=" + num(c->cod_crt),
                        "order by orden"});
-        for (cons.Open(); !cons.Eof(); cons.Next()) {
-            Mic_linea *l = c->lineas.add();
-            l->linea = cons.FieldByName("linea").AsInteger();
-            l->valor = cons.FieldByName("valor").AsFloat();
-            l->bultos = cons.FieldByName("bultos").AsFloat();
-            l->pesobruto = cons.FieldByName("pesobruto").AsFloat();
-            l->monto_flete = cons.FieldByName("monto_flete").AsFloat();
-            l->monto_seguro = cons.FieldByName("monto_seguro").AsFloat();
-            l->numerado = cons.FieldByName("numerado").AsInteger() == 1;
-            l->operacion = cons.FieldByName("operacion").AsString().trimmed();
-        }
+        for (cons.Open(); !cons.Eof(); cons.Next())
+            c->lineas.agrego_fila(cons);
         cons.Close();
     }
     return hay;

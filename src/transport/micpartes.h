@@ -87,6 +87,8 @@ public:
     Mic_linea *agrego_linea(int nro_linea);
 
     bool cargo(int mic, int crt, TImpQuery &cons);
+    // A new line with the quantities of the query's current row.
+    Mic_linea *agrego_fila(const TImpQuery &cons);
     // Writes the lines, recomputing each CRT line's balance, then their
     // containers.
     void salvo(int codigo, int cod_crt, TImpQuery &cons, crt *crts);
@@ -158,6 +160,8 @@ public:
     Mic_CRT *get_numero_dna(int nro_dna) const; // the last one
 
     bool cargo(int mic, TImpQuery &cons);
+    // The CRT of the query's current TR600008 row, added or updated.
+    Mic_CRT *agrego_fila(const TImpQuery &cons);
     bool cargo_por_crt(int mic, int c, TImpQuery &cons);
     void salvo(int codigo, TImpQuery &cons);
     void seteo_operacion(int mic, int crt, const QString &oper, TImpQuery &cons);

@@ -26,24 +26,28 @@ bool Mic_CRTS::cargo_filas(int mic, const QString &filtro, TImpQuery &cons)
         sql << filtro;
     sql << "order by orden";
     preparo(cons, sql);
-    for (cons.Open(); !cons.Eof(); cons.Next()) {
-        Mic_CRT *c = agrego_crt(cons.FieldByName("cod_crt").AsInteger());
-        c->operacion = cons.FieldByName("operacion").AsString().trimmed();
-        if (crt_)
-            c->numero_crt = crt_->doy_numero(c->cod_crt);
-        c->numero_dna = cons.FieldByName("numero_dna").AsInteger();
-        c->imagen = cons.FieldByName("imagen").AsInteger();
-        c->sec_imagen = cons.FieldByName("sec_imagen").AsInteger();
-        c->imagen_num = cons.FieldByName("imagen_num").AsInteger();
-        c->sec_imagen_num = cons.FieldByName("sec_imagen_num").AsInteger();
-        c->operacion_dna = "X";
-    }
+    for (cons.Open(); !cons.Eof(); cons.Next())
+        agrego_fila(cons)->operacion_dna = "X";
     cons.Close();
     for (const auto &c : items_) {
         c->lineas.cargo(mic, c->cod_crt, cons);
         c->imagenes.cargo(mic, c->cod_crt, cons);
     }
     return true;
+}
+
+Mic_CRT *Mic_CRTS::agrego_fila(const TImpQuery &cons)
+{
+    Mic_CRT *c = agrego_crt(cons.FieldByName("cod_crt").AsInteger());
+    c->operacion = cons.FieldByName("operacion").AsString().trimmed();
+    if (crt_)
+        c->numero_crt = crt_->doy_numero(c->cod_crt);
+    c->numero_dna = cons.FieldByName("numero_dna").AsInteger();
+    c->imagen = cons.FieldByName("imagen").AsInteger();
+    c->sec_imagen = cons.FieldByName("sec_imagen").AsInteger();
+    c->imagen_num = cons.FieldByName("imagen_num").AsInteger();
+    c->sec_imagen_num = cons.FieldByName("sec_imagen_num").AsInteger();
+    return c;
 }
 
 bool Mic_CRTS::cargo(int mic, TImpQuery &cons) { return cargo_filas(mic, QString(), cons); }
@@ -102,20 +106,26 @@ void Mic_CRTS::seteo_operacion(int mic, int crt, const QString &oper, TImpQuery 
 
 // ---- goods lines and their containers -------------------------------------------
 
+Mic_linea *Mic_lineas::agrego_fila(const TImpQuery &cons)
+{
+    Mic_linea *l = add();
+    l->linea = cons.FieldByName("linea").AsInteger();
+    l->valor = cons.FieldByName("valor").AsFloat();
+    l->bultos = cons.FieldByName("bultos").AsFloat();
+    l->pesobruto = cons.FieldByName("pesobruto").AsFloat();
+    l->monto_flete = cons.FieldByName("monto_flete").AsFloat();
+    l->monto_seguro = cons.FieldByName("monto_seguro").AsFloat();
+    l->numerado = cons.FieldByName("numerado").AsInteger() == 1;
+    l->operacion = cons.FieldByName("operacion").AsString().trimmed();
+    return l;
+}
+
 bool Mic_lineas::cargo(int mic, int crt, TImpQuery &cons)
 {
     preparo(cons, {"select *", "from TR600009", "where codigo=" + num(mic), "and cod_crt = " + num(crt),
                    "order by orden"});
     for (cons.Open(); !cons.Eof(); cons.Next()) {
-        Mic_linea *l = add();
-        l->linea = cons.FieldByName("linea").AsInteger();
-        l->valor = cons.FieldByName("valor").AsFloat();
-        l->bultos = cons.FieldByName("bultos").AsFloat();
-        l->pesobruto = cons.FieldByName("pesobruto").AsFloat();
-        l->monto_flete = cons.FieldByName("monto_flete").AsFloat();
-        l->monto_seguro = cons.FieldByName("monto_seguro").AsFloat();
-        l->numerado = cons.FieldByName("numerado").AsInteger() == 1;
-        l->operacion = cons.FieldByName("operacion").AsString().trimmed();
+        Mic_linea *l = agrego_fila(cons);
         l->tipoBulto = cons.FieldByName("tipobulto").AsString();
         l->operacion_dna = "X";
     }

@@ -165,6 +165,23 @@ TEST_P(MicDatos, LookupsByNumberCustomsNumberAndCrt)
               (QStringList{QString("%1|8").arg(codigo), QString("%1|201").arg(otro)}));
 }
 
+TEST_P(MicDatos, LoadingForPrintingLeavesOutRemovedCrts)
+{
+    const int codigo = mic_guardado();
+    exec(transporte(), QString("update TR600008 set operacion='B' where cod_crt=%1").arg(crt1_));
+    auto otro = nuevo_mic();
+    ASSERT_TRUE(otro->CargoXImpresion(codigo));
+    ASSERT_EQ(otro->crts.count(), 1);
+    const Mic_CRT &c = *otro->crts.get_item(0);
+    EXPECT_EQ(c.numero_crt, "UY.002.2024");
+    ASSERT_EQ(c.lineas.count(), 2);
+    EXPECT_EQ(c.lineas.get_item(1)->bultos, 4.5);
+    EXPECT_EQ(c.lineas.get_item(1)->tipoBulto, ""); // not read for printing
+    EXPECT_EQ(c.lineas.get_item(1)->Asoc_Cont.count(), 0);
+    EXPECT_EQ(otro->Precintos.count(), 3); // the rest as loaded
+    EXPECT_FALSE(otro->CargoXImpresion(codigo + 1));
+}
+
 TEST_P(MicDatos, NumberingTheCrtsFollowsTheirNumbers)
 {
     mic_guardado();
