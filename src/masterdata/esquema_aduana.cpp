@@ -39,6 +39,9 @@ const QList<TablaExterna> &tablas_aduana()
          {"tipoDocumento integer", "tipoOperacion integer", "aduana integer", "desde varchar(8)",
           "hasta varchar(8)", "tipoImpresion integer"},
          {}},
+        // the authority's country and package codes for the system's own names
+        {"TR000060", {"pais varchar(100)", "codigo varchar(10)"}, {}},
+        {"TR000061", {"bulto varchar(100)", "codigo varchar(10)"}, {}},
     };
     return tablas;
 }

@@ -19,10 +19,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // The translation tables come with the customs reference database.
-        for (const TablaExterna &t : {TablaExterna{"TR000060", {"pais varchar(100)", "codigo varchar(10)"}, {}},
-                                      TablaExterna{"TR000061", {"bulto varchar(100)", "codigo varchar(10)"}, {}}})
-            for (const QString &s : ddl_tabla_externa(t, engine()))
-                exec(transporte(), s);
+        crear_tablas_externas(transporte(), BaseExterna::Aduana);
     }
     void TearDown() override
     {
