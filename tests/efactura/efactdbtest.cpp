@@ -30,19 +30,5 @@ void EfactDbTest::TearDown()
 
 QStringList EfactDbTest::filas(const QString &sql)
 {
-    QStringList out;
-    TImpQuery q(db());
-    q.SQL() << sql;
-    q.Open();
-    const QStringList campos = q.GetFieldNames();
-    while (!q.Eof()) {
-        QStringList fila;
-        for (const QString &c : campos) {
-            const TField f = q.FieldByName(c);
-            fila << (f.IsNull() ? QStringLiteral("~") : f.AsString());
-        }
-        out << fila.join(u'|');
-        q.Next();
-    }
-    return out;
+    return filas_sql(db(), sql, QStringLiteral("~"));
 }

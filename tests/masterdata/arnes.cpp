@@ -9,19 +9,7 @@
 
 QStringList filas(DBConn *db, const QString &select)
 {
-    TImpQuery q(db);
-    q.SQL() << select;
-    q.Open();
-    QStringList r;
-    const QStringList campos = q.GetFieldNames();
-    for (; !q.Eof(); q.Next()) {
-        QStringList valores;
-        for (const QString &c : campos)
-            valores << q.FieldByName(c).AsString();
-        r << valores.join(u'|');
-    }
-    q.Close();
-    return r;
+    return filas_sql(db, select);
 }
 
 QStringList esquema(DBConn *db)

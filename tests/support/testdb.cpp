@@ -209,3 +209,21 @@ void DbTest::writeOdbcIni()
         out << '\n';
     }
 }
+
+QStringList filas_sql(DBConn *c, const QString &select, const QString &nulo)
+{
+    TImpQuery q(c);
+    q.SQL() << select;
+    q.Open();
+    QStringList r;
+    const QStringList campos = q.GetFieldNames();
+    for (; !q.Eof(); q.Next()) {
+        QStringList valores;
+        for (const QString &campo : campos) {
+            const TField f = q.FieldByName(campo);
+            valores << (f.IsNull() ? nulo : f.AsString());
+        }
+        r << valores.join(u'|');
+    }
+    return r;
+}

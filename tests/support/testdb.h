@@ -56,6 +56,10 @@ private:
     QStringList schemas_;
 };
 
+// Every row of a select as "a|b|c", columns in the select's order; NULL reads
+// as `nulo`.
+QStringList filas_sql(DBConn *c, const QString &select, const QString &nulo = QString());
+
 #define ORV_DB_TEST_SUITE(Suite)                                                                    \
     INSTANTIATE_TEST_SUITE_P(Db, Suite, ::testing::Values("SQLITE", "POSTGRESQL"),                  \
                              [](const ::testing::TestParamInfo<const char *> &info) {               \

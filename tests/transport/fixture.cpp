@@ -19,18 +19,7 @@ void TransporteTest::SetUp()
 
 QStringList TransporteTest::filas(DBConn *c, const QString &select)
 {
-    TImpQuery q(c);
-    q.SQL() << select;
-    q.Open();
-    QStringList r;
-    const QStringList campos = q.GetFieldNames();
-    for (; !q.Eof(); q.Next()) {
-        QStringList valores;
-        for (const QString &campo : campos)
-            valores << q.FieldByName(campo).AsString();
-        r << valores.join(u'|');
-    }
-    return r;
+    return filas_sql(c, select);
 }
 
 QStringList TransporteTest::columnas(DBConn *c, const QString &tabla)
