@@ -4,6 +4,11 @@
 
 set(ORV_WARNINGS -Wall -Wextra)
 
+# Precompiled Qt headers. Off by default: with GCC the precompiled header
+# comes to over 130 MB, and loading it in every translation unit made a clean
+# build four times slower (measured: 52 s without, 3 min 20 s with, 8 cores).
+option(ORV_USE_PCH "Precompile the Qt headers" OFF)
+
 set(ORV_PCH_HEADERS
   <QtCore/QString>
   <QtCore/QStringList>
@@ -32,7 +37,9 @@ function(orv_library folder)
   target_include_directories(orv_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(orv_${folder} PUBLIC ${A_PUBLIC} PRIVATE ${A_PRIVATE})
   target_compile_options(orv_${folder} PRIVATE ${ORV_WARNINGS})
-  target_precompile_headers(orv_${folder} PRIVATE ${ORV_PCH_HEADERS})
+  if(ORV_USE_PCH)
+    target_precompile_headers(orv_${folder} PRIVATE ${ORV_PCH_HEADERS})
+  endif()
 endfunction()
 
 # orv_test(<folder> libs...): one GoogleTest binary per test folder.
@@ -63,7 +70,9 @@ struct OrvTestEnv {\n\
   add_executable(test_${folder} ${srcs} ${env_src})
   target_link_libraries(test_${folder} PRIVATE ${ARGN} orv_testsupport)
   target_compile_options(test_${folder} PRIVATE ${ORV_WARNINGS})
-  target_precompile_headers(test_${folder} PRIVATE ${ORV_PCH_HEADERS} <gtest/gtest.h>)
+  if(ORV_USE_PCH)
+    target_precompile_headers(test_${folder} PRIVATE ${ORV_PCH_HEADERS} <gtest/gtest.h>)
+  endif()
   gtest_discover_tests(test_${folder}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
