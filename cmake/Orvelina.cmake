@@ -54,7 +54,8 @@ function(orv_test folder)
   # discovery).
   set(env_src ${CMAKE_CURRENT_BINARY_DIR}/orv_test_env.cpp)
   file(WRITE ${env_src}.in
-"#include <QtGlobal>\n\
+"#include <QByteArray>\n\
+#include <QtGlobal>\n\
 namespace {\n\
 struct OrvTestEnv {\n\
     OrvTestEnv()\n\

@@ -16,6 +16,7 @@
 #include "masterdata/configuracion.h"
 #include "masterdata/tclientefacturacion.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>

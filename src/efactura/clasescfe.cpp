@@ -3,6 +3,7 @@
 
 #include "common/error.h"
 
+#include <QStringList>
 #include <array>
 #include <cstdlib>
 

@@ -4,6 +4,8 @@
 #include "transport/micimagenes.h"
 #include "transport/micpartes.h"
 
+#include <QList>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
