@@ -10,6 +10,8 @@
 namespace efsql {
 
 using patron::abro;
+using patron::doy_entero;
+using patron::doy_real;
 using patron::ejecuto;
 using patron::sondeo;
 

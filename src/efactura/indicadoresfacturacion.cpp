@@ -1,10 +1,18 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "efactura/indicadoresfacturacion.h"
 
-#include "data/timpquery.h"
+#include "common/fechas.h"
+#include "efactura/efconsulta.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
+
+using efsql::abro;
+using efsql::doy_entero;
+using efsql::doy_real;
+using efsql::ejecuto;
+using efsql::intento;
+using efsql::sondeo;
 
 namespace {
 
@@ -56,36 +64,20 @@ QString yyyymmdd(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd"))
 // "dd/MM/yyyy" of a stored "yyyyMMdd", "-" when there is none.
 QString fecha_lista(const QString &s)
 {
-    if (s.trimmed().isEmpty())
-        return QStringLiteral("-");
-    const QDate d = QDate::fromString(s.trimmed(), QStringLiteral("yyyyMMdd"));
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    const QString t = s.trimmed();
+    return t.isEmpty() ? QStringLiteral("-") : formateo_yyyymmdd(t, QStringLiteral("dd/MM/yyyy"));
 }
 
-bool abre(TImpQuery &q)
+QStringList insert_indicador(TImpQuery &q, const Semilla &s)
 {
-    try {
-        q.Open();
-        return true;
-    } catch (const EDatabaseError &) {
-        return false;
-    }
-}
-
-void inserto_indicador(TImpQuery &q, const Semilla &s)
-{
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("INSERT INTO DGI00012 VALUES (") + QString::number(s.codigo) + QLatin1Char(',') +
-                   q.StrQuoted(QString::fromUtf8(s.texto)) + QLatin1Char(',') + QString::number(s.activo) +
-                   QLatin1Char(')');
-    q.ExecSQL();
+    return {QStringLiteral("INSERT INTO DGI00012 VALUES (") + QString::number(s.codigo) + QLatin1Char(',') +
+            q.StrQuoted(QString::fromUtf8(s.texto)) + QLatin1Char(',') + QString::number(s.activo) + QLatin1Char(')')};
 }
 
 } // namespace
 
 EIndicadores_facturacion::EIndicadores_facturacion(DBConn *db)
-    : cons(std::make_unique<TImpQuery>(db)), cons_tasas(std::make_unique<TImpQuery>(db))
+    : cons(std::make_unique<TImpQuery>(db))
 {
     creo_tablas();
 }
@@ -95,87 +87,54 @@ EIndicadores_facturacion::~EIndicadores_facturacion() = default;
 void EIndicadores_facturacion::creo_tablas()
 {
     TImpQuery &q = *cons;
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("SELECT codigo") << QStringLiteral("FROM DGI00012") << QStringLiteral("where codigo=0");
-    if (!abre(q)) {
-        q.Close();
-        q.SQL().clear();
-        q.SQL() << QStringLiteral("CREATE TABLE DGI00012 (") << QStringLiteral("codigo integer,")
-                << QStringLiteral("texto varchar(100),") << QStringLiteral("activo integer)");
-        q.ExecSQL();
-        q.SQL().clear();
-        q.SQL() << QStringLiteral("CREATE UNIQUE INDEX DGI00012PX on DGI00012 (codigo)");
-        q.ExecSQL();
-        q.SQL().clear();
-        q.SQL() << QStringLiteral("CREATE INDEX DGI00012X01 on DGI00012 (texto)");
-        q.ExecSQL();
+    if (!sondeo(q, {QStringLiteral("SELECT codigo"), QStringLiteral("FROM DGI00012"), QStringLiteral("where codigo=0")})) {
+        ejecuto(q, {QStringLiteral("CREATE TABLE DGI00012 ("), QStringLiteral("codigo integer,"),
+                    QStringLiteral("texto varchar(100),"), QStringLiteral("activo integer)")});
+        ejecuto(q, {QStringLiteral("CREATE UNIQUE INDEX DGI00012PX on DGI00012 (codigo)")});
+        ejecuto(q, {QStringLiteral("CREATE INDEX DGI00012X01 on DGI00012 (texto)")});
         for (const Semilla &s : kIndicadores)
-            inserto_indicador(q, s);
+            ejecuto(q, insert_indicador(q, s));
     }
 
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("SELECT codigo") << QStringLiteral("FROM DGI00013") << QStringLiteral("where codigo=0");
-    if (!abre(q)) {
-        q.Close();
-        q.SQL().clear();
-        q.SQL() << QStringLiteral("CREATE TABLE DGI00013 (") << QStringLiteral("codigo integer")
-                << QStringLiteral(",orden integer") << QStringLiteral(",desde varchar(8)")
-                << QStringLiteral(",hasta varchar(8)") << QStringLiteral(",tasa ") + q.DoubleDef()
-                << QStringLiteral(")");
-        q.ExecSQL();
-        q.SQL().clear();
-        q.SQL() << QStringLiteral("CREATE UNIQUE INDEX DGI00013PX on DGI00013 (codigo,orden)");
-        q.ExecSQL();
-        for (const Tasa &t : kTasas) {
-            q.SQL().clear();
-            q.SQL() << QStringLiteral("INSERT INTO DGI00013 VALUES (") + QString::number(t.codigo) + QLatin1Char(',') +
-                           QString::number(t.orden) + QLatin1Char(',') + q.StrQuoted(QString::fromLatin1(t.desde)) +
-                           QLatin1Char(',') + q.StrQuoted(QString::fromLatin1(t.hasta)) + QLatin1Char(',') +
-                           QString::number(t.tasa) + QLatin1Char(')');
-            q.ExecSQL();
-        }
+    if (!sondeo(q, {QStringLiteral("SELECT codigo"), QStringLiteral("FROM DGI00013"), QStringLiteral("where codigo=0")})) {
+        ejecuto(q, {QStringLiteral("CREATE TABLE DGI00013 ("), QStringLiteral("codigo integer"),
+                    QStringLiteral(",orden integer"), QStringLiteral(",desde varchar(8)"),
+                    QStringLiteral(",hasta varchar(8)"), QStringLiteral(",tasa ") + q.DoubleDef(),
+                    QStringLiteral(")")});
+        ejecuto(q, {QStringLiteral("CREATE UNIQUE INDEX DGI00013PX on DGI00013 (codigo,orden)")});
+        for (const Tasa &t : kTasas)
+            ejecuto(q, {QStringLiteral("INSERT INTO DGI00013 VALUES (") + QString::number(t.codigo) + QLatin1Char(',') +
+                        QString::number(t.orden) + QLatin1Char(',') + q.StrQuoted(QString::fromLatin1(t.desde)) +
+                        QLatin1Char(',') + q.StrQuoted(QString::fromLatin1(t.hasta)) + QLatin1Char(',') +
+                        QString::number(t.tasa) + QLatin1Char(')')});
     }
 
     for (const Semilla &s : kClases) {
-        q.Close();
-        q.SQL().clear();
-        q.SQL() << QStringLiteral("SELECT codigo") << QStringLiteral("FROM DGI00012")
-                << QStringLiteral("where codigo = ") + QString::number(s.codigo);
-        if (abre(q) && !q.Eof())
+        if (sondeo(q, {QStringLiteral("SELECT codigo"), QStringLiteral("FROM DGI00012"),
+                       QStringLiteral("where codigo = ") + QString::number(s.codigo)}) &&
+            !q.Eof())
             continue;
-        try {
-            inserto_indicador(q, s);
-        } catch (const EDatabaseError &) {
-            // another workstation may have added it meanwhile
-        }
+        // another workstation may have added it meanwhile
+        intento(q, insert_indicador(q, s));
     }
     q.Close();
 }
 
 void EIndicadores_facturacion::set_activo(int cod, bool act)
 {
-    TImpQuery &q = *cons;
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("UPDATE DGI00012 SET") << QStringLiteral("activo = ") + QString::number(act ? 1 : 0)
-            << QStringLiteral("WHERE codigo = ") + QString::number(cod);
-    q.ExecSQL();
+    ejecuto(*cons, {QStringLiteral("UPDATE DGI00012 SET"), QStringLiteral("activo = ") + QString::number(act ? 1 : 0),
+                    QStringLiteral("WHERE codigo = ") + QString::number(cod)});
 }
 
 void EIndicadores_facturacion::cargo_combo(QComboBox *combo, bool listaTodos, bool addEmpty)
 {
     combo->clear();
     TImpQuery &q = *cons;
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("SELECT codigo, texto") << QStringLiteral("FROM DGI00012");
+    QStringList sql{QStringLiteral("SELECT codigo, texto"), QStringLiteral("FROM DGI00012")};
     if (!listaTodos)
-        q.SQL() << QStringLiteral("WHERE activo = 1");
-    q.SQL() << QStringLiteral("ORDER BY codigo");
-    q.Open();
-    for (; !q.Eof(); q.Next()) {
+        sql << QStringLiteral("WHERE activo = 1");
+    sql << QStringLiteral("ORDER BY codigo");
+    for (abro(q, sql); !q.Eof(); q.Next()) {
         const int cod = q.FieldByName(QStringLiteral("codigo")).AsInteger();
         combo->addItem(QString::number(cod) + QStringLiteral(": ") + q.FieldByName(QStringLiteral("texto")).AsString(),
                        cod);
@@ -196,17 +155,14 @@ void EIndicadores_facturacion::cargo_lv(QTreeWidget *lv)
 {
     lv->setUpdatesEnabled(false);
     lv->clear();
-    const QString hoy = cons->StrQuoted(yyyymmdd(QDate::currentDate()));
     TImpQuery &q = *cons;
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("SELECT i.*, v.desde,v.hasta,v.tasa") << QStringLiteral("FROM DGI00012 i")
-            << QStringLiteral("LEFT JOIN DGI00013 v ON (v.codigo = i.codigo)")
-            << QStringLiteral("WHERE (desde <= ") + hoy + QStringLiteral(" OR desde IS NULL)")
-            << QStringLiteral("AND   (hasta >= ") + hoy + QStringLiteral(" OR hasta IS NULL)")
-            << QStringLiteral("ORDER BY i.codigo");
+    const QString hoy = q.StrQuoted(yyyymmdd(QDate::currentDate()));
     try {
-        q.Open();
+        abro(q, {QStringLiteral("SELECT i.*, v.desde,v.hasta,v.tasa"), QStringLiteral("FROM DGI00012 i"),
+                 QStringLiteral("LEFT JOIN DGI00013 v ON (v.codigo = i.codigo)"),
+                 QStringLiteral("WHERE (desde <= ") + hoy + QStringLiteral(" OR desde IS NULL)"),
+                 QStringLiteral("AND   (hasta >= ") + hoy + QStringLiteral(" OR hasta IS NULL)"),
+                 QStringLiteral("ORDER BY i.codigo")});
         for (; !q.Eof(); q.Next()) {
             const int cod = q.FieldByName(QStringLiteral("codigo")).AsInteger();
             auto *item = new QTreeWidgetItem(lv);
@@ -227,19 +183,6 @@ void EIndicadores_facturacion::cargo_lv(QTreeWidget *lv)
     lv->setUpdatesEnabled(true);
 }
 
-std::optional<TField> EIndicadores_facturacion::primer_valor(const QStringList &sql, const QString &campo)
-{
-    TImpQuery &q = *cons;
-    q.Close();
-    q.SQL() = sql;
-    q.Open();
-    std::optional<TField> res;
-    if (!q.Eof())
-        res = q.FieldByName(campo);
-    q.Close();
-    return res;
-}
-
 double EIndicadores_facturacion::doy_tasa(int cod, const QDate &venc)
 {
     QStringList sql = {QStringLiteral("SELECT tasa"), QStringLiteral("FROM DGI00013"),
@@ -253,37 +196,31 @@ double EIndicadores_facturacion::doy_tasa(int cod, const QDate &venc)
             << QStringLiteral(")");
     }
     sql << QStringLiteral("ORDER BY desde");
-    const auto tasa = primer_valor(sql, QStringLiteral("tasa"));
-    return tasa ? tasa->AsFloat() : 0.0;
+    return doy_real(*cons, sql);
 }
 
 QString EIndicadores_facturacion::doy_nombre(int cod)
 {
-    const auto t = primer_valor({QStringLiteral("SELECT texto FROM DGI00012"),
-                                 QStringLiteral("WHERE codigo = ") + QString::number(cod)},
-                                QStringLiteral("texto"));
-    if (!t)
-        return QString();
-    texto = t->AsString();
-    return QString::number(cod) + QStringLiteral(": ") + texto;
+    TImpQuery &q = *cons;
+    const bool hay = abro(q, {QStringLiteral("SELECT texto FROM DGI00012"), QStringLiteral("WHERE codigo = ") + QString::number(cod)});
+    if (hay)
+        texto = q.FieldByName(QStringLiteral("texto")).AsString();
+    q.Close();
+    return hay ? QString::number(cod) + QStringLiteral(": ") + texto : QString();
 }
 
 int EIndicadores_facturacion::doy_codigo(const QString &nombre)
 {
     const int dos = nombre.indexOf(QLatin1Char(':'));
     const QString campo = dos < 0 ? QString() : nombre.mid(dos + 1).section(QLatin1Char(':'), 0, 0).trimmed();
-    const auto cod = primer_valor({QStringLiteral("SELECT codigo FROM DGI00012"),
-                                   QStringLiteral("WHERE texto = ") + cons->StrQuoted(campo)},
-                                  QStringLiteral("codigo"));
-    return cod ? cod->AsInteger() : 0;
+    return doy_entero(*cons, {QStringLiteral("SELECT codigo FROM DGI00012"),
+                              QStringLiteral("WHERE texto = ") + cons->StrQuoted(campo)});
 }
 
 bool EIndicadores_facturacion::esta_activo(int cod)
 {
-    const auto a = primer_valor({QStringLiteral("SELECT activo FROM DGI00012"),
-                                 QStringLiteral("WHERE codigo = ") + QString::number(cod)},
-                                QStringLiteral("activo"));
-    return a && a->AsInteger() == 1;
+    return doy_entero(*cons, {QStringLiteral("SELECT activo FROM DGI00012"),
+                              QStringLiteral("WHERE codigo = ") + QString::number(cod)}) == 1;
 }
 
 void EIndicadores_facturacion::inicializar()
@@ -301,12 +238,8 @@ void EIndicadores_facturacion::inicializar()
 bool EIndicadores_facturacion::cargo(int cod)
 {
     TImpQuery &q = *cons;
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("SELECT codigo, texto, activo FROM DGI00012")
-            << QStringLiteral("WHERE codigo = ") + QString::number(cod);
-    q.Open();
-    const bool hay = !q.Eof();
+    const bool hay = abro(q, {QStringLiteral("SELECT codigo, texto, activo FROM DGI00012"),
+                              QStringLiteral("WHERE codigo = ") + QString::number(cod)});
     if (hay) {
         inicializar();
         codigo = q.FieldByName(QStringLiteral("codigo")).AsInteger();
@@ -326,11 +259,9 @@ bool EIndicadores_facturacion::salvo()
             codigo = q.ProximoCodigo(QStringLiteral("DGI00012"), 0, QStringLiteral("codigo"));
         if (codigo == 0)
             return false;
-        q.SQL().clear();
-        q.SQL() << QStringLiteral("UPDATE DGI00012 SET") << QStringLiteral("texto = ") + q.StrQuoted(texto)
-                << QStringLiteral(",activo = ") + QString::number(activo)
-                << QStringLiteral("WHERE codigo = ") + QString::number(codigo);
-        q.ExecSQL();
+        ejecuto(q, {QStringLiteral("UPDATE DGI00012 SET"), QStringLiteral("texto = ") + q.StrQuoted(texto),
+                    QStringLiteral(",activo = ") + QString::number(activo),
+                    QStringLiteral("WHERE codigo = ") + QString::number(codigo)});
         return true;
     } catch (const EDatabaseError &) {
         return false;

@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <optional>
 
 class DBConn;
 class QComboBox;
@@ -55,9 +54,6 @@ public:
 
 private:
     void creo_tablas();
-    // The column of the first row of the statement; none when no row.
-    std::optional<TField> primer_valor(const QStringList &sql, const QString &campo);
 
     std::unique_ptr<TImpQuery> cons;
-    std::unique_ptr<TImpQuery> cons_tasas;
 };
