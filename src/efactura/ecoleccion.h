@@ -27,6 +27,12 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
     bool vacia() const { return items_.empty(); }
     void Clear() { items_.clear(); }
+    // Removes the item at that position; nothing outside the collection.
+    void Delete(int i)
+    {
+        if (i >= 0 && i < Count())
+            items_.erase(items_.begin() + i);
+    }
 
     // Range-for over the items as references.
     class iterator {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "efactura/tadendas.h"
 
+#include "common/utilidades.h"
 #include "data/timpquery.h"
 #include "efactura/efconsulta.h"
 #include "efactura/tipos_doc_dgi.h"
@@ -12,32 +13,7 @@ namespace {
 
 constexpr int kLargoPieza = 200;
 
-// Blanks and control characters off both ends.
-QString recorto(const QString &s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a].unicode() <= ' ')
-        ++a;
-    while (b > a && s[b - 1].unicode() <= ' ')
-        --b;
-    return s.mid(a, b - a);
-}
-
 } // namespace
-
-TAdenda *TAdendas::add()
-{
-    items_.push_back(std::make_unique<TAdenda>());
-    return items_.back().get();
-}
-
-TAdenda *TAdendas::get_item(int i) const { return i >= 0 && i < Count() ? items_[size_t(i)].get() : nullptr; }
-
-void TAdendas::Delete(int i)
-{
-    if (i >= 0 && i < Count())
-        items_.erase(items_.begin() + i);
-}
 
 QString TAdendas::codifico_texto(const QStringList &lineas)
 {
@@ -76,17 +52,17 @@ void TAdendas::cargo(TImpQuery &cons)
         cons.Next();
     }
     cons.Close();
-    for (const auto &a : items_) {
+    for (TAdenda &a : *this) {
         QString texto;
         efsql::abro(cons, {QStringLiteral("SELECT texto FROM DGI00015"),
-                           QStringLiteral("where codigoAdenda = ") + QString::number(a->codigo),
+                           QStringLiteral("where codigoAdenda = ") + QString::number(a.codigo),
                            QStringLiteral("order by orden")});
         while (!cons.Eof()) {
             texto += cons.FieldByName(QStringLiteral("texto")).AsString();
             cons.Next();
         }
         cons.Close();
-        a->texto = decodifico_texto(texto);
+        a.texto = decodifico_texto(texto);
     }
 }
 
@@ -96,7 +72,7 @@ void TAdendas::salvo(TImpQuery &cons)
         efsql::ejecuto(cons, {QStringLiteral("delete FROM DGI00014"), QStringLiteral("where 1=1")});
         efsql::ejecuto(cons, {QStringLiteral("delete FROM DGI00015"), QStringLiteral("where 1=1")});
         for (int i = 0; i < Count(); ++i) {
-            const TAdenda &a = *items_[size_t(i)];
+            const TAdenda &a = *get_item(i);
             const QString n = QString::number(i);
             efsql::ejecuto(cons, {QStringLiteral("insert into DGI00014 (codigo) values (") + n + u')'});
             efsql::ejecuto(cons, {QStringLiteral("update DGI00014 set "), QStringLiteral("tipo=") + cons.StrQuoted(a.tipo) + u',',
@@ -111,7 +87,7 @@ void TAdendas::salvo(TImpQuery &cons)
         }
     });
     for (int i = 0; i < Count(); ++i)
-        items_[size_t(i)]->codigo = i;
+        get_item(i)->codigo = i;
 }
 
 void TAdendas::cargo_lv(QTreeWidget *lv, Tipos_Doc_DGI &tipos, const std::function<QString(int)> &nombreMoneda,
@@ -120,7 +96,7 @@ void TAdendas::cargo_lv(QTreeWidget *lv, Tipos_Doc_DGI &tipos, const std::functi
     lv->clear();
     const QString nada = QStringLiteral("---");
     for (int i = 0; i < Count(); ++i) {
-        const TAdenda &a = *items_[size_t(i)];
+        const TAdenda &a = *get_item(i);
         QString pago = nada;
         if (a.pago == 1)
             pago = QStringLiteral("Contado");

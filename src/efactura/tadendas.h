@@ -6,11 +6,11 @@
 // "&#13;" and LF "&#10;", in pieces of 200 characters.
 #pragma once
 
+#include "efactura/ecoleccion.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <memory>
-#include <vector>
 
 class TImpQuery;
 class QTreeWidget;
@@ -25,17 +25,8 @@ struct TAdenda {
     QStringList texto;
 };
 
-class TAdendas {
+class TAdendas : public EColeccion<TAdenda> {
 public:
-    TAdendas() = default;
-    TAdendas(const TAdendas &) = delete;
-    TAdendas &operator=(const TAdendas &) = delete;
-
-    TAdenda *add();
-    TAdenda *get_item(int i) const; // nullptr outside the list
-    int Count() const { return int(items_.size()); }
-    void Clear() { items_.clear(); }
-    void Delete(int i);
 
     // Reloads the rules (the table's own order) and their texts.
     void cargo(TImpQuery &cons);
@@ -51,7 +42,4 @@ public:
     // The text as stored (before cutting) and back.
     static QString codifico_texto(const QStringList &lineas);
     static QStringList decodifico_texto(const QString &texto);
-
-private:
-    std::vector<std::unique_ptr<TAdenda>> items_;
 };

@@ -8,20 +8,6 @@
 
 #include <QTreeWidget>
 
-TCae *TCaes::add()
-{
-    items_.push_back(std::make_unique<TCae>());
-    return items_.back().get();
-}
-
-TCae *TCaes::get_item(int i) const { return i >= 0 && i < Count() ? items_[size_t(i)].get() : nullptr; }
-
-void TCaes::Delete(int i)
-{
-    if (i >= 0 && i < Count())
-        items_.erase(items_.begin() + i);
-}
-
 void TCaes::cargo(TImpQuery &cons)
 {
     Clear();
@@ -49,7 +35,7 @@ void TCaes::salvo(TImpQuery &cons, Tipos_Doc_DGI *tipos)
     reescribo_en_transaccion(cons.Database, [&] {
         efsql::ejecuto(cons, {QStringLiteral("delete from DGI00005")});
         for (int i = 0; i < Count(); ++i) {
-            const TCae &c = *items_[size_t(i)];
+            const TCae &c = *get_item(i);
             efsql::ejecuto(cons, {QStringLiteral("insert into DGI00005 (id) values (") + QString::number(i) + u')'});
             efsql::ejecuto(cons, {QStringLiteral("UPDATE DGI00005 SET "),
                                   QStringLiteral("id_DGI=") + cons.StrQuoted(c.idDGI) + u',',
@@ -64,26 +50,26 @@ void TCaes::salvo(TImpQuery &cons, Tipos_Doc_DGI *tipos)
         }
     });
     for (int i = 0; i < Count(); ++i)
-        items_[size_t(i)]->id = i;
+        get_item(i)->id = i;
     // Outside the transaction: it may wait on the service, and a failed
     // insert there must not undo the ranges.
     if (tipos)
-        for (const auto &c : items_)
-            tipos->agregarCFE(c->tipoDocumento);
+        for (const TCae &c : *this)
+            tipos->agregarCFE(c.tipoDocumento);
 }
 
 void TCaes::cargo_lv(QTreeWidget *lv) const
 {
     lv->clear();
     const QString formato = QStringLiteral("dd/MM/yyyy");
-    for (const auto &c : items_) {
+    for (const TCae &c : *this) {
         auto *item = new QTreeWidgetItem(
-            lv, QStringList{c->idDGI, c->serie, QStringLiteral("%1").arg(c->nroInicio, 7),
-                            QStringLiteral("%1").arg(c->nroFin, 7), c->tipoDocumento,
-                            formateo_yyyymmdd(c->fechaInicio, formato),
-                            formateo_yyyymmdd(c->fechaVencimiento, formato)});
-        item->setData(0, Qt::UserRole, c->id);
-        item->setData(0, Qt::UserRole + 1, c->activo);
+            lv, QStringList{c.idDGI, c.serie, QStringLiteral("%1").arg(c.nroInicio, 7),
+                            QStringLiteral("%1").arg(c.nroFin, 7), c.tipoDocumento,
+                            formateo_yyyymmdd(c.fechaInicio, formato),
+                            formateo_yyyymmdd(c.fechaVencimiento, formato)});
+        item->setData(0, Qt::UserRole, c.id);
+        item->setData(0, Qt::UserRole + 1, c.activo);
     }
 }
 

@@ -6,9 +6,9 @@
 // the table directly.
 #pragma once
 
+#include "efactura/ecoleccion.h"
+
 #include <QString>
-#include <memory>
-#include <vector>
 
 class TImpQuery;
 class QTreeWidget;
@@ -26,17 +26,8 @@ struct TCae {
     int activo = 0;            // 1 when not yet expired when taken in (shown as the row's icon)
 };
 
-class TCaes {
+class TCaes : public EColeccion<TCae> {
 public:
-    TCaes() = default;
-    TCaes(const TCaes &) = delete;
-    TCaes &operator=(const TCaes &) = delete;
-
-    TCae *add();
-    TCae *get_item(int i) const; // nullptr outside the list
-    int Count() const { return int(items_.size()); }
-    void Clear() { items_.clear(); }
-    void Delete(int i);
 
     // Reloads the list from DGI00005, by type and then last valid day.
     void cargo(TImpQuery &cons);
@@ -52,7 +43,4 @@ public:
     // The second seeding of the catalogue: inserts the one known row of that
     // type code; other codes and a failed insert do nothing.
     static void agrego_tipos_de_documentos_DGI(const QString &tipoDocumento, TImpQuery &Cons);
-
-private:
-    std::vector<std::unique_ptr<TCae>> items_;
 };
