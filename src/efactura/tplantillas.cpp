@@ -5,12 +5,17 @@
 #include "common/xmlnodes.h"
 #include "data/timpquery.h"
 #include "efactura/clasescfe.h"
+#include "efactura/efconsulta.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QProgressBar>
+
+using efsql::abro;
+using efsql::ejecuto;
+using efsql::sondeo;
 
 namespace {
 
@@ -45,53 +50,33 @@ QByteArray junto_filas(TImpQuery &q)
     return b64;
 }
 
-void ejecuto(TImpQuery &q, const QStringList &lineas)
-{
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << lineas;
-    q.ExecSQL();
-}
-
 } // namespace
 
 TPlantillas::TPlantillas(DBConn *db) : cons(std::make_unique<TImpQuery>(db))
 {
     TImpQuery &q = *cons;
-    try {
-        q.SQL().clear();
-        q.SQL() << QStringLiteral("select tipodoc from DGI00016") << QStringLiteral("where tipodoc=") + q.StrQuoted(QStringLiteral("000"));
-        q.Open();
-        q.Close();
-    } catch (const EDatabaseError &) {
-        QStringList columnas;
+    if (!sondeo(q, {QStringLiteral("select tipodoc from DGI00016"),
+                    QStringLiteral("where tipodoc=") + q.StrQuoted(QStringLiteral("000"))})) {
+        QStringList columnas{QStringLiteral("id integer"), QStringLiteral("orden integer")};
         for (int i = 1; i <= kPorFila; ++i)
-            columnas << QStringLiteral("txt%1 varchar(200)%2").arg(i, 2, 10, QLatin1Char('0')).arg(i < kPorFila ? QStringLiteral(",") : QStringLiteral(")"));
+            columnas << QStringLiteral("txt%1 varchar(200)").arg(i, 2, 10, QLatin1Char('0'));
         ejecuto(q, {QStringLiteral("create table DGI00016 (id integer, tipodoc varchar(3))")});
         ejecuto(q, {QStringLiteral("create unique index DGI00016PX on DGI00016 (id)")});
         ejecuto(q, {QStringLiteral("create index DGI00016X01 on DGI00016 (tipodoc)")});
-        ejecuto(q, QStringList{QStringLiteral("create table DGI00017 (id integer, orden integer,")} + columnas);
+        ejecuto(q, patron::create_table(QStringLiteral("DGI00017"), columnas));
         ejecuto(q, {QStringLiteral("create unique index DGI00017PX on DGI00017 (id,orden)")});
     }
+    q.Close();
     q.verificar_campo(QStringLiteral("fecha"), QStringLiteral("DGI00002"), ftString, 8);
 }
 
 TPlantillas::~TPlantillas() = default;
 
-TPlantilla *TPlantillas::add()
-{
-    items_.push_back(std::make_unique<TPlantilla>());
-    return items_.back().get();
-}
-
 void TPlantillas::cargo()
 {
-    items_.clear();
+    Clear();
     TImpQuery &q = *cons;
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("select * from DGI00016") << QStringLiteral("order by id");
-    q.Open();
+    abro(q, {QStringLiteral("select * from DGI00016"), QStringLiteral("order by id")});
     while (!q.Eof()) {
         TPlantilla *p = add();
         p->TipoDoc = q.FieldByName(QStringLiteral("tipodoc")).AsString().trimmed();
@@ -99,12 +84,10 @@ void TPlantillas::cargo()
         q.Next();
     }
     q.Close();
-    for (const auto &p : items_) {
-        q.SQL().clear();
-        q.SQL() << QStringLiteral("select * from DGI00017") << QStringLiteral("where id=%1").arg(p->Id)
-                << QStringLiteral("order by orden");
-        q.Open();
-        p->Plantilla = con_crlf(QByteArray::fromBase64(junto_filas(q)));
+    for (TPlantilla &p : *this) {
+        abro(q, {QStringLiteral("select * from DGI00017"), QStringLiteral("where id=%1").arg(p.Id),
+                 QStringLiteral("order by orden")});
+        p.Plantilla = con_crlf(QByteArray::fromBase64(junto_filas(q)));
         q.Close();
     }
 }
@@ -114,12 +97,12 @@ void TPlantillas::salvo(QProgressBar *barra)
     TImpQuery &q = *cons;
     ejecuto(q, {QStringLiteral("delete from DGI00016")});
     ejecuto(q, {QStringLiteral("delete from DGI00017")});
-    for (const auto &p : items_) {
-        const QString b64 = QString::fromLatin1(p->Plantilla.toBase64());
+    for (const TPlantilla &p : *this) {
+        const QString b64 = QString::fromLatin1(p.Plantilla.toBase64());
         const int id = q.ProximoCodigo(QStringLiteral("DGI00016"), 0, QStringLiteral("id"));
         if (id <= 0)
-            throw EOrvError(QStringLiteral("No se pudo reservar el id de la plantilla %1 en DGI00016").arg(p->TipoDoc));
-        ejecuto(q, {QStringLiteral("update DGI00016 set tipodoc=") + q.StrQuoted(p->TipoDoc), QStringLiteral("where id=%1").arg(id)});
+            throw EOrvError(QStringLiteral("No se pudo reservar el id de la plantilla %1 en DGI00016").arg(p.TipoDoc));
+        ejecuto(q, {QStringLiteral("update DGI00016 set tipodoc=") + q.StrQuoted(p.TipoDoc), QStringLiteral("where id=%1").arg(id)});
         const int n = int(b64.size() / (kPorcion * kPorFila));
         int j = 0;
         for (qsizetype desde = 0; desde < b64.size(); desde += kPorcion * kPorFila) {
@@ -144,11 +127,11 @@ TPlantilla *TPlantillas::get_por_TipoDoc(const QString &TipoDoc)
 {
     TPlantilla *propia = nullptr;
     TPlantilla *defecto = nullptr;
-    for (const auto &p : items_) {
-        if (p->TipoDoc == TipoDoc && !en_blanco(p->Plantilla))
-            propia = p.get();
-        if (p->TipoDoc == QLatin1String("000") && !en_blanco(p->Plantilla))
-            defecto = p.get();
+    for (TPlantilla &p : *this) {
+        if (p.TipoDoc == TipoDoc && !en_blanco(p.Plantilla))
+            propia = &p;
+        if (p.TipoDoc == QLatin1String("000") && !en_blanco(p.Plantilla))
+            defecto = &p;
     }
     if (propia)
         return propia;
@@ -171,9 +154,9 @@ QByteArray *TPlantillas::get_plantilla(const QString &TipoDoc)
 void TPlantillas::asigno_por_defecto(const QByteArray &Plantilla)
 {
     TPlantilla *defecto = nullptr;
-    for (const auto &p : items_)
-        if (p->TipoDoc == QLatin1String("000"))
-            defecto = p.get();
+    for (TPlantilla &p : *this)
+        if (p.TipoDoc == QLatin1String("000"))
+            defecto = &p;
     if (!defecto) {
         defecto = add();
         defecto->TipoDoc = QStringLiteral("000");
@@ -183,10 +166,7 @@ void TPlantillas::asigno_por_defecto(const QByteArray &Plantilla)
 
 void cargo_Plantilla(TImpQuery &cons, QByteArray &Ms)
 {
-    cons.Close();
-    cons.SQL().clear();
-    cons.SQL() << QStringLiteral("select * from DGI00008") << QStringLiteral("order by orden");
-    cons.Open();
+    abro(cons, {QStringLiteral("select * from DGI00008"), QStringLiteral("order by orden")});
     const QByteArray texto = QByteArray::fromBase64(junto_filas(cons));
     cons.Close();
     // Written line by line, each ended by CR LF.

@@ -6,10 +6,11 @@
 // program for the type's document family, so a fresh installation prints.
 #pragma once
 
+#include "efactura/ecoleccion.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
-#include <vector>
 
 class DBConn;
 class QProgressBar;
@@ -21,19 +22,12 @@ struct TPlantilla {
     QByteArray Plantilla; // the template text
 };
 
-class TPlantillas {
+class TPlantillas : public EColeccion<TPlantilla> {
 public:
     // Creates DGI00016 and DGI00017 when missing and gives the register
     // DGI00002 its column fecha.
     explicit TPlantillas(DBConn *db);
     ~TPlantillas();
-    TPlantillas(const TPlantillas &) = delete;
-    TPlantillas &operator=(const TPlantillas &) = delete;
-
-    TPlantilla *add();
-    TPlantilla *get_item(int i) const { return items_.at(size_t(i)).get(); }
-    int Count() const { return int(items_.size()); }
-    void Clear() { items_.clear(); }
 
     // Replaces the collection with the stored templates.
     void cargo();
@@ -50,7 +44,6 @@ public:
 
 private:
     std::unique_ptr<TImpQuery> cons;
-    std::vector<std::unique_ptr<TPlantilla>> items_;
     TPlantilla instalada_;
 };
 
