@@ -5,6 +5,7 @@
 #include "data/dbconn.h"
 #include "data/esquemabase.h"
 #include "data/esquemafacturacion.h"
+#include "data/sqlformas.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ void ActualizacionesFacturacion::ensancho(DBConn *db, TImpQuery &q, const QStrin
 {
     if (!existe_columna(db, tabla, columna) || largo_columna(db, tabla, columna) >= largo)
         return;
-    const QString sql = sql_agrando_columna(db->TipoMotor, tabla, columna, largo, false);
+    const QString sql = dialecto::agrando_columna(db->TipoMotor, tabla, columna, largo, false);
     if (!sql.isEmpty())
         ejecuto(q, {sql});
 }

@@ -9,8 +9,9 @@ class TImpQuery;
 
 // The column becomes varchar(largo). True when the statement ran; an engine
 // error is shown in an error box and gives false. SQLite keeps any length in
-// a varchar column, so there nothing needs to run and the result is true.
-// Engines without a form run nothing and give false.
+// a varchar column, and a column already as wide or wider is never narrowed:
+// nothing runs and the result is true. Engines without a form run nothing
+// and give false. The statements are dialecto::agrando_columna's.
 bool agrando_columna(const QString &tabla, const QString &columna, int largo, TImpQuery *q);
 
 // The same for the upgrade steps that also want the column NOT NULL (only

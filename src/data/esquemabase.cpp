@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "data/esquemabase.h"
 
-#include "common/mensajes.h"
 #include "data/dbconn.h"
-#include "data/timpquery.h"
 
 #include <QSqlDatabase>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace {
 
@@ -97,67 +96,4 @@ bool existe_indice(DBConn *db, const QString &indice)
         return false;
     }
     return q.exec() && q.next();
-}
-
-QString sql_agrando_columna(const QString &motor, const QString &tabla, const QString &columna, int largo,
-                            bool noNula)
-{
-    const QString tipo = QStringLiteral("varchar(%1)").arg(largo);
-    if (motor == u"SQLSERVER") {
-        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3").arg(tabla, columna, tipo)
-            + (noNula ? QStringLiteral(" COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL") : QString());
-    }
-    if (motor == u"ACCESS")
-        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3").arg(tabla, columna, tipo);
-    if (motor == u"MYSQL" && !noNula)
-        return QStringLiteral("ALTER TABLE %1 MODIFY %2 %3").arg(tabla, columna, tipo);
-    if (motor == u"INTERBASE")
-        return QStringLiteral("ALTER TABLE %1 ALTER %2 type %3").arg(tabla, columna, tipo);
-    if (motor == u"POSTGRESQL")
-        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(tabla, columna, tipo);
-    return QString();
-}
-
-namespace {
-
-// True when there was nothing to do or the statement ran; the engine's error
-// text otherwise.
-bool ensancho(const QString &tabla, const QString &columna, int largo, TImpQuery &query, bool noNula,
-              QString *error)
-{
-    const int actual = largo_columna(query.Database, tabla, columna);
-    if (actual >= largo)
-        return true;
-    const QString sql = sql_agrando_columna(query.TDriver, tabla, columna, largo, noNula);
-    if (sql.isEmpty())
-        return query.TDriver == u"SQLITE";
-    query.Close();
-    query.SQL().clear();
-    query.SQL() << sql;
-    try {
-        query.ExecSQL();
-        return true;
-    } catch (const EDatabaseError &e) {
-        *error = e.message();
-        return false;
-    }
-}
-
-} // namespace
-
-bool agrando_columna(const QString &tabla, const QString &columna, int largo, TImpQuery &query)
-{
-    QString error;
-    if (ensancho(tabla, columna, largo, query, false, &error))
-        return true;
-    if (!error.isEmpty())
-        mensaje_error(error);
-    return false;
-}
-
-void agrando_columna_no_nula(const QString &tabla, const QString &columna, int largo, TImpQuery &query)
-{
-    QString error;
-    if (!ensancho(tabla, columna, largo, query, true, &error) && !error.isEmpty())
-        mensaje_error(error);
 }

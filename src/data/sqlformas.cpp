@@ -14,4 +14,25 @@ QStringList primera_fila(const QString &motor, const QString &columnas, const QS
     return QStringList{"select TOP 1 " + columnas} + resto;
 }
 
+QString agrando_columna(const QString &motor, const QString &tabla, const QString &columna, int largo,
+                        bool noNula)
+{
+    const QString tipo = QStringLiteral("varchar(%1)").arg(largo);
+    if (motor == u"SQLSERVER") {
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3").arg(tabla, columna, tipo)
+            + (noNula ? QStringLiteral(" COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL") : QString());
+    }
+    if (motor == u"ACCESS")
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3").arg(tabla, columna, tipo);
+    if (motor == u"MYSQL" && !noNula)
+        return QStringLiteral("ALTER TABLE %1 MODIFY %2 %3").arg(tabla, columna, tipo);
+    if (motor == u"INTERBASE")
+        return QStringLiteral("ALTER TABLE %1 ALTER %2 type %3").arg(tabla, columna, tipo);
+    // Existing NULLs would make a NOT NULL fail the upgrade step; like the
+    // InterBase and Access forms, only the type changes.
+    if (motor == u"POSTGRESQL")
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(tabla, columna, tipo);
+    return QString();
+}
+
 } // namespace dialecto

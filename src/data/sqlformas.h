@@ -13,4 +13,10 @@ namespace dialecto {
 // unknown engine gets the TOP 1 form.
 QStringList primera_fila(const QString &motor, const QString &columnas, const QStringList &resto);
 
+// The statement that makes a text column varchar(largo); noNula asks SQL
+// Server's form for NOT NULL too. Empty when the engine needs none (SQLite
+// keeps texts of any width) or has no form for it.
+QString agrando_columna(const QString &motor, const QString &tabla, const QString &columna, int largo,
+                        bool noNula);
+
 } // namespace dialecto

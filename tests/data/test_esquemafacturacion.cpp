@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The shipped invoicing tables: the DDL each engine receives, the script run
 // on an empty database, and column widening per engine.
+#include "data/agrandocolumna.h"
 #include "data/esquemabase.h"
 #include "data/esquemafacturacion.h"
+#include "data/sqlformas.h"
 #include "data/timpquery.h"
 #include "testdb.h"
 
@@ -49,7 +51,7 @@ TEST(EsquemaFacturacion, WideningStatementPerEngine)
         {"SQLITE", false, ""},
     };
     for (const Caso &c : casos) {
-        EXPECT_EQ(sql_agrando_columna(QString::fromLatin1(c.motor), "T", "c", 240, c.noNula), QLatin1String(c.sql))
+        EXPECT_EQ(dialecto::agrando_columna(QString::fromLatin1(c.motor), "T", "c", 240, c.noNula), QLatin1String(c.sql))
             << c.motor << " " << c.noNula;
     }
 }
@@ -85,8 +87,8 @@ TEST_P(EsquemaDbTest, WideningChangesOnlyNarrowerColumns)
     exec(db(), "create table ANCHO (corta varchar(100), larga varchar(240))");
     exec(db(), "insert into ANCHO (corta, larga) values ('x', 'y')");
     TImpQuery q(db());
-    EXPECT_TRUE(agrando_columna("ANCHO", "corta", 240, q));
-    EXPECT_TRUE(agrando_columna("ANCHO", "larga", 200, q)); // never narrowed
+    EXPECT_TRUE(agrando_columna("ANCHO", "corta", 240, &q));
+    EXPECT_TRUE(agrando_columna("ANCHO", "larga", 200, &q)); // never narrowed
     if (engine() == u"POSTGRESQL") {
         EXPECT_EQ(largo_columna(db(), "ANCHO", "corta"), 240);
         EXPECT_EQ(largo_columna(db(), "ANCHO", "larga"), 240);
