@@ -317,7 +317,38 @@ private:
 
 const int kMaxReintentos = 1000;
 
+const QString kErrorReserva = QStringLiteral("Error al reservar un código nuevo");
+
+// The bare row that reserves a key.
+QStringList sql_reserva(const QString &tabla, const QString &campo, int codigo)
+{
+    return {QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + campo + QStringLiteral(") Values ("),
+            QString::number(codigo) + u')'};
+}
+
 } // namespace
+
+TImpQuery::Reserva TImpQuery::reservo_clave(const QString &tabla, const QString &campo, int codigo)
+{
+    sql_ = sql_reserva(tabla, campo, codigo);
+    try {
+        ExecSQL();
+        return Reserva::Hecha;
+    } catch (const EDatabaseError &e) {
+        if (e.isUniqueViolation())
+            return Reserva::Ocupada;
+        muestro_error_sistema(QStringLiteral("ImpQuery"), kErrorReserva, &e, sql_.join(kSaltoLinea));
+        return Reserva::Fallida;
+    }
+}
+
+int TImpQuery::reservas_agotadas(const QString &tabla)
+{
+    muestro_error_sistema(QStringLiteral("ImpQuery"), kErrorReserva, nullptr,
+                          QStringLiteral("%1 claves ocupadas seguidas en %2: ").arg(kMaxReintentos).arg(tabla)
+                              + sql_.join(kSaltoLinea));
+    return 0;
+}
 
 int TImpQuery::ProximoCodigo(const QString &tabla, int valorID, const QString &nombreClave)
 {
@@ -342,9 +373,7 @@ int TImpQuery::ProximoCodigo(const QString &tabla, int valorID, const QString &n
         sql_ << QStringLiteral("delete from ") + tabla
              << QStringLiteral("where ") + nombreClave + QStringLiteral(" = ") + QString::number(valorID);
         ExecSQL();
-        sql_.clear();
-        sql_ << QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + nombreClave + QStringLiteral(") Values (")
-             << QString::number(valorID) + u')';
+        sql_ = sql_reserva(tabla, nombreClave, valorID);
         ExecSQL();
         return valorID;
     }
@@ -354,24 +383,16 @@ int TImpQuery::ProximoCodigo(const QString &tabla, int valorID, const QString &n
     // Only a taken key means "try the next one"; any other failure would
     // repeat for ever, so it ends the search.
     for (int intento = 0; intento < kMaxReintentos; ++intento, ++candidato) {
-        sql_.clear();
-        sql_ << QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + nombreClave + QStringLiteral(") Values (")
-             << QString::number(candidato) + u')';
-        try {
-            ExecSQL();
+        switch (reservo_clave(tabla, nombreClave, candidato)) {
+        case Reserva::Hecha:
             return candidato;
-        } catch (const EDatabaseError &e) {
-            if (e.isUniqueViolation())
-                continue;
-            muestro_error_sistema(QStringLiteral("ImpQuery"), QStringLiteral("Error al reservar un código nuevo"), &e,
-                                  sql_.join(kSaltoLinea));
+        case Reserva::Fallida:
             return 0;
+        case Reserva::Ocupada:
+            break;
         }
     }
-    muestro_error_sistema(QStringLiteral("ImpQuery"), QStringLiteral("Error al reservar un código nuevo"), nullptr,
-                          QStringLiteral("%1 claves ocupadas seguidas en %2: ").arg(kMaxReintentos).arg(tabla)
-                              + sql_.join(kSaltoLinea));
-    return 0;
+    return reservas_agotadas(tabla);
 }
 
 int TImpQuery::ProximoCodigoNombre(const QString &tabla, const QString &campo, int valorID)
@@ -387,20 +408,20 @@ int TImpQuery::ProximoCodigoNombre(const QString &tabla, const QString &campo, i
             Open();
             maximo = FieldByName(QStringLiteral("MaxCodigo")).AsInteger();
             Close();
-            sql_.clear();
-            sql_ << QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + campo + QStringLiteral(") Values (")
-                 << QString::number(maximo + 1) + u')';
-            ExecSQL();
-            return maximo + 1;
         } catch (const EDatabaseError &e) {
-            if (e.isUniqueViolation())
-                continue;
-            muestro_error_sistema(QStringLiteral("ImpQuery"), QStringLiteral("Error al reservar un código nuevo"), &e,
-                                  sql_.join(kSaltoLinea));
+            muestro_error_sistema(QStringLiteral("ImpQuery"), kErrorReserva, &e, sql_.join(kSaltoLinea));
             return 0;
         }
+        switch (reservo_clave(tabla, campo, maximo + 1)) {
+        case Reserva::Hecha:
+            return maximo + 1;
+        case Reserva::Fallida:
+            return 0;
+        case Reserva::Ocupada:
+            break;
+        }
     }
-    return 0;
+    return reservas_agotadas(tabla);
 }
 
 bool TImpQuery::verificar_campo(const QString &campo, const QString &tabla, TFieldType tipoDato, int largo,

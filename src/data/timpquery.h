@@ -95,7 +95,8 @@ public:
     static QDate strYYYYMMDDtodate(const QString &s);
 
     // The next free integer key of a table, with its row reserved; 0 when
-    // the MAX query failed or no key could be reserved.
+    // the MAX query failed or no key could be reserved (shown, but for
+    // ProximoCodigo's MAX query without VerMensajeError).
     int ProximoCodigo(const QString &tabla, int valorID, const QString &nombreClave);
     int ProximoCodigoNombre(const QString &tabla, const QString &campo, int valorID);
 
@@ -125,6 +126,13 @@ public:
     std::function<void()> alReservar;
 
 private:
+    enum class Reserva { Hecha, Ocupada, Fallida };
+    // Inserts the bare row of a key; a failure other than a taken key is
+    // shown (Fallida).
+    Reserva reservo_clave(const QString &tabla, const QString &campo, int codigo);
+    // Shows that every key tried was taken; gives 0.
+    int reservas_agotadas(const QString &tabla);
+
     struct Impl;
     std::unique_ptr<Impl> d;
     QStringList sql_;

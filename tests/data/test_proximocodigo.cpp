@@ -5,6 +5,8 @@
 #include "scripteddialogs.h"
 #include "testdb.h"
 
+#include <functional>
+
 class ProximoCodigoTest : public DbTest {
 protected:
     void SetUp() override
@@ -119,6 +121,25 @@ TEST_P(ProximoCodigoTest, RetriesAreBounded)
     EXPECT_EQ(q.ProximoCodigo(QStringLiteral("cli"), 0, QStringLiteral("codigo")), 0);
     EXPECT_EQ(dialogs.systemErrors.size(), 1);
     EXPECT_EQ(filas(), 1001);
+}
+
+TEST_P(ProximoCodigoTest, EveryKeyTakenGivesZeroAndAReportOnBothRoutines)
+{
+    // A unique default in another column: every bare row is refused as taken.
+    exec(db(), QStringLiteral("create table uni (codigo integer primary key, marca varchar(5) default 'x' unique)"));
+    exec(db(), QStringLiteral("insert into uni (codigo) values (1)"));
+    const std::function<int(TImpQuery &)> rutinas[] = {
+        [](TImpQuery &q) { return q.ProximoCodigo(QStringLiteral("uni"), 0, QStringLiteral("codigo")); },
+        [](TImpQuery &q) { return q.ProximoCodigoNombre(QStringLiteral("uni"), QStringLiteral("codigo"), 0); },
+    };
+    for (const auto &rutina : rutinas) {
+        ScriptedDialogs dialogs;
+        TImpQuery q(db());
+        EXPECT_EQ(rutina(q), 0);
+        ASSERT_EQ(dialogs.systemErrors.size(), 1);
+        EXPECT_TRUE(dialogs.systemErrors.first().contains(QStringLiteral("claves ocupadas seguidas en uni")));
+    }
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from uni")).toInt(), 1);
 }
 
 TEST_P(ProximoCodigoTest, FailedMaxGivesZeroAndReportsOnlyWhenAsked)
