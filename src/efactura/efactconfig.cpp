@@ -21,12 +21,11 @@ namespace {
 
 const QString kSilenceMail = QStringLiteral("SilenceMail");
 
-// The mail texts go in plain SQL quotes, inner quotes doubled.
-QString comillas(const QString &s)
+// The mail texts through the engine's quoting (a backslash must not end a
+// MySQL literal), but an empty text stays empty on every engine.
+QString comillas(const TImpQuery &q, const QString &s)
 {
-    QString t = s;
-    t.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + t + u'\'';
+    return s.isEmpty() ? QStringLiteral("''") : q.StrQuoted(s);
 }
 
 QString flag(const QString &columna, bool valor)
@@ -249,7 +248,9 @@ void efactConfig::salvo()
     q.Close();
     if (!hayFila)
         inserto_fila_inicial();
-    intento(q, {QStringLiteral("UPDATE DGI00004 SET "),
+    // A row that could not be written is an error for the caller to show,
+    // never a silent "saved".
+    ejecuto(q, {QStringLiteral("UPDATE DGI00004 SET "),
                 QStringLiteral("rut=") + q.StrQuoted(rut) + u',',
                 QStringLiteral("nombre=") + q.StrQuoted(nombre) + u',',
                 QStringLiteral("razon_social=") + q.StrQuoted(razonSocial) + u',',
@@ -267,14 +268,14 @@ void efactConfig::salvo()
                 flag(QStringLiteral("declararRecibos"), declararRecibos),
                 flag(QStringLiteral("imprimeguion"), imprimir_guion),
                 flag(QStringLiteral("addfonts"), Agregar_Fuentes),
-                QStringLiteral("nombreemail=") + comillas(Mail.Nombre) + u',',
-                QStringLiteral("hostemail=") + comillas(Mail.Host) + u',',
+                QStringLiteral("nombreemail=") + comillas(q, Mail.Nombre) + u',',
+                QStringLiteral("hostemail=") + comillas(q, Mail.Host) + u',',
                 QStringLiteral("puerto=") + QString::number(Mail.Port) + u',',
-                QStringLiteral("cuentamail=") + comillas(Mail.Account) + u',',
-                QStringLiteral("usermail=") + comillas(Mail.UserName) + u',',
-                QStringLiteral("passmail=") + comillas(Mail.Password) + u',',
-                QStringLiteral("cc=") + comillas(Mail.CC) + u',',
-                QStringLiteral("bcc=") + comillas(Mail.Bcc) + u',',
+                QStringLiteral("cuentamail=") + comillas(q, Mail.Account) + u',',
+                QStringLiteral("usermail=") + comillas(q, Mail.UserName) + u',',
+                QStringLiteral("passmail=") + comillas(q, Mail.Password) + u',',
+                QStringLiteral("cc=") + comillas(q, Mail.CC) + u',',
+                QStringLiteral("bcc=") + comillas(q, Mail.Bcc) + u',',
                 QStringLiteral("seguridadmail=") + QString::number(Mail.Seguridad) + u',',
                 QStringLiteral("autenticacion=") + QString::number(Mail.Autenticacion) + u',',
                 QStringLiteral("ambiente=") + QString::number(Ambiente) + u',',

@@ -140,7 +140,7 @@ TEST_P(EfactConfigTest, SavedAndReloaded)
         cfg.Mail.Port = 587;
         cfg.Mail.Account = "fact@example";
         cfg.Mail.UserName = "fact";
-        cfg.Mail.Password = "cl'ave";
+        cfg.Mail.Password = "cl'a\\ve";
         cfg.Mail.CC = "a@example;b@example";
         cfg.Mail.Bcc = "c@example";
         cfg.Mail.Seguridad = 6;
@@ -187,7 +187,7 @@ TEST_P(EfactConfigTest, SavedAndReloaded)
     EXPECT_EQ(cfg.Mail.Port, 587);
     EXPECT_EQ(cfg.Mail.Account, "fact@example");
     EXPECT_EQ(cfg.Mail.UserName, "fact");
-    EXPECT_EQ(cfg.Mail.Password, "cl'ave");
+    EXPECT_EQ(cfg.Mail.Password, "cl'a\\ve");
     EXPECT_EQ(cfg.Mail.CC, "a@example;b@example");
     EXPECT_EQ(cfg.Mail.Bcc, "c@example");
     EXPECT_EQ(cfg.Mail.Seguridad, 6);
@@ -271,6 +271,15 @@ TEST_P(EfactConfigTest, CaeRangesRoundTripAndEnterTheirTypes)
     // Entering every range's type again asks the service nothing more.
     otra.salvoTipoDoc();
     EXPECT_EQ(ws->count(Route::CfeType), 1);
+}
+
+TEST_P(EfactConfigTest, RowThatCannotBeWrittenIsAnError)
+{
+    Tipos_Doc_DGI tipos(db());
+    efactConfig cfg(db(), &tipos);
+    exec(db(), "alter table DGI00004 rename column passmail to passmail_viejo");
+    cfg.rut = "211111110007";
+    EXPECT_THROW(cfg.salvo(), EDatabaseError);
 }
 
 TEST_P(EfactConfigTest, FailedSaveKeepsTheOldLists)
