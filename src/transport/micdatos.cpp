@@ -397,11 +397,7 @@ void mic::eliminar(int codigo)
     const QString c = num(codigo);
     ejecuto(cons, {"delete from TR600007 where codigo=" + c});
     ejecuto(cons, {"delete from TR600013 where codigo=" + c});
-    QList<QPair<int, int>> llevadas;
-    preparo(cons, {"select cod_crt,linea from TR600009 where codigo=" + c});
-    for (cons.Open(); !cons.Eof(); cons.Next())
-        llevadas.append({cons.FieldByName("cod_crt").AsInteger(), cons.FieldByName("linea").AsInteger()});
-    cons.Close();
+    const QList<QPair<int, int>> llevadas = Mic_CRTS::lineas_llevadas(codigo, cons);
     ejecuto(cons, {"delete from TR600008 where codigo=" + c});
     ejecuto(cons, {"delete from TR600009 where codigo=" + c});
     // Nothing of a deleted MIC may stay behind: a new MIC that takes the key
@@ -414,11 +410,8 @@ void mic::eliminar(int codigo)
     }
     ejecuto(cons, {"delete from TR600128 where mic=" + c});
     OEA.Elimino(codigo);
-    // The lines the MIC carried get back what it took: worked out again, as
-    // another MIC may still carry them.
-    if (v_.crt)
-        for (const auto &[cod_crt, linea] : llevadas)
-            v_.crt->actualizo_saldo_de_la_linea(cod_crt, linea);
+    // The lines the MIC carried get back what it took.
+    crts.devuelvo_saldos(llevadas);
 }
 
 void mic::salvo_error(int cod, int error, const QString &tp, const QString &texto)

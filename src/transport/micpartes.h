@@ -13,6 +13,8 @@
 
 #include "transport/micimagenes.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <algorithm>
 #include <memory>
@@ -165,6 +167,11 @@ public:
     bool cargo_por_crt(int mic, int c, TImpQuery &cons);
     void salvo(int codigo, TImpQuery &cons);
     void seteo_operacion(int mic, int crt, const QString &oper, TImpQuery &cons);
+    // The CRT lines (CRT key, line) a stored MIC carries, read before its
+    // rows go; devuelvo_saldos works their balances out again once they are
+    // gone, as another MIC may still carry them.
+    static QList<QPair<int, int>> lineas_llevadas(int mic, TImpQuery &cons);
+    void devuelvo_saldos(const QList<QPair<int, int>> &lineas) const;
 
     QString operacion_de_crts() const;
     bool tiene_cambios() const;

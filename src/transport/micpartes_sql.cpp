@@ -60,19 +60,12 @@ bool Mic_CRTS::cargo_por_crt(int mic, int c, TImpQuery &cons)
 void Mic_CRTS::salvo(int codigo, TImpQuery &cons)
 {
     const QString mic = num(codigo);
-    // Every CRT line the MIC carried counts again as having a balance; the
-    // lines written below take theirs off again.
-    QList<QPair<int, int>> llevadas;
-    preparo(cons, {"select cod_crt,linea", "from TR600009", "where codigo=" + mic});
-    for (cons.Open(); !cons.Eof(); cons.Next())
-        llevadas.append({cons.FieldByName("cod_crt").AsInteger(), cons.FieldByName("linea").AsInteger()});
-    cons.Close();
-    if (crt_)
-        for (const auto &[cod_crt, linea] : llevadas)
-            crt_->seteo_con_saldo_a_la_linea(cod_crt, linea);
-
+    // The lines the MIC carried get back what it took; the lines written
+    // below take theirs off again.
+    const QList<QPair<int, int>> llevadas = lineas_llevadas(codigo, cons);
     for (const char *tabla : {"TR600008", "TR600009", "TR600019"})
         ejecuto(cons, {"delete", QString("from ") + tabla, "where codigo=" + mic});
+    devuelvo_saldos(llevadas);
     QStringList imagenes{"delete", "from TR600128", "where mic = " + mic};
     if (count() > 0) {
         QStringList claves;
@@ -95,6 +88,23 @@ void Mic_CRTS::salvo(int codigo, TImpQuery &cons)
         c->lineas.salvo(codigo, c->cod_crt, cons, crt_);
         c->imagenes.salvo(codigo, c->cod_crt, cons);
     }
+}
+
+QList<QPair<int, int>> Mic_CRTS::lineas_llevadas(int mic, TImpQuery &cons)
+{
+    QList<QPair<int, int>> llevadas;
+    preparo(cons, {"select cod_crt,linea", "from TR600009", "where codigo=" + num(mic)});
+    for (cons.Open(); !cons.Eof(); cons.Next())
+        llevadas.append({cons.FieldByName("cod_crt").AsInteger(), cons.FieldByName("linea").AsInteger()});
+    cons.Close();
+    return llevadas;
+}
+
+void Mic_CRTS::devuelvo_saldos(const QList<QPair<int, int>> &lineas) const
+{
+    if (crt_)
+        for (const auto &[cod_crt, linea] : lineas)
+            crt_->actualizo_saldo_de_la_linea(cod_crt, linea);
 }
 
 void Mic_CRTS::seteo_operacion(int mic, int crt, const QString &oper, TImpQuery &cons)

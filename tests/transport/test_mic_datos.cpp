@@ -117,6 +117,28 @@ TEST_P(MicDatos, DeletingAMicLeavesNoRowOfItAndGivesTheLinesTheirBalance)
                                      QString("%1|1|1").arg(crt2_), QString("%1|2|1").arg(crt2_)}));
 }
 
+TEST_P(MicDatos, ResavingAMicWithoutACrtGivesBackOnlyWhatNoOtherMicCarries)
+{
+    const int codigo = mic_guardado();
+    // A second MIC carries the same lines.
+    auto otro = nuevo_mic();
+    ASSERT_TRUE(otro->cargo(codigo));
+    otro->codigoID = 0;
+    otro->numero = "M-0002";
+    ASSERT_TRUE(otro->salvo());
+
+    // The first MIC drops the first CRT: its line 1 is still carried whole.
+    m_->crts.elimino(0);
+    ASSERT_TRUE(m_->salvo());
+    EXPECT_EQ(saldos(), (QStringList{QString("%1|1|0").arg(crt1_), QString("%1|2|1").arg(crt1_),
+                                     QString("%1|1|0").arg(crt2_), QString("%1|2|1").arg(crt2_)}));
+    // The second drops it too: nothing carries it any more.
+    otro->crts.elimino(0);
+    ASSERT_TRUE(otro->salvo());
+    EXPECT_EQ(saldos(), (QStringList{QString("%1|1|1").arg(crt1_), QString("%1|2|1").arg(crt1_),
+                                     QString("%1|1|0").arg(crt2_), QString("%1|2|1").arg(crt2_)}));
+}
+
 TEST_P(MicDatos, DroppingACrtDropsItsImageReferencesOnlyAndABallastMicIsFlagged)
 {
     const int codigo = mic_guardado();
