@@ -13,12 +13,6 @@ const struct {
 } kEscapes[] = {{u'\t', "&amp9;"}, {u'\n', "&amp10;"}, {u'\r', "&amp13;"}};
 } // namespace
 
-imagen_lin_crt *imagenes_lin_crt::add()
-{
-    items_.push_back(std::make_unique<imagen_lin_crt>());
-    return items_.back().get();
-}
-
 imagen_lin_crt *imagenes_lin_crt::nueva_alta(int num)
 {
     imagen_lin_crt *i = add();
@@ -64,8 +58,6 @@ imagen_lin_crt *imagenes_lin_crt::get_item_por_ult_alta(int num) const
             return i.get();
     return nullptr;
 }
-
-void imagenes_lin_crt::inicializar() { items_.clear(); }
 
 void crt_lin::inicializo()
 {

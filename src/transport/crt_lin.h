@@ -3,10 +3,10 @@
 // and the references to its images (TR600126).
 #pragma once
 
+#include "transport/coleccion.h"
+
 #include <QString>
 #include <QStringList>
-#include <memory>
-#include <vector>
 
 // One image reference of a goods line.
 class imagen_lin_crt {
@@ -21,9 +21,8 @@ public:
     int numerado = 0;
 };
 
-class imagenes_lin_crt {
+class imagenes_lin_crt : public coleccion<imagen_lin_crt> {
 public:
-    imagen_lin_crt *add();
     // The first item of that image, else a new one added as "A".
     imagen_lin_crt *AgregoImagen(int num);
     // The same, but an existing item counts only when it was added ("A").
@@ -31,13 +30,9 @@ public:
     imagen_lin_crt *get_item(int i) const; // raises outside the items
     imagen_lin_crt *get_item_por_imagen(int num) const;
     imagen_lin_crt *get_item_por_ult_alta(int num) const;
-    void inicializar();
-    int count() const { return static_cast<int>(items_.size()); }
 
 private:
     imagen_lin_crt *nueva_alta(int num);
-
-    std::vector<std::unique_ptr<imagen_lin_crt>> items_;
 };
 
 class crt_lin {

@@ -11,17 +11,6 @@ namespace {
 QString num(int n) { return QString::number(n); }
 } // namespace
 
-mic_crt_imagen *mic_crt_imagenes::add()
-{
-    items_.push_back(std::make_unique<mic_crt_imagen>());
-    return items_.back().get();
-}
-
-mic_crt_imagen *mic_crt_imagenes::get_item(int i) const
-{
-    return i >= 0 && i < count() ? items_[i].get() : nullptr;
-}
-
 template <class Pred> mic_crt_imagen *mic_crt_imagenes::primero(Pred p) const
 {
     for (const auto &it : items_)

@@ -4,9 +4,9 @@
 // whether it was added ("A") or taken off ("B") in memory.
 #pragma once
 
+#include "transport/coleccion.h"
+
 #include <QString>
-#include <memory>
-#include <vector>
 
 class QTreeWidget;
 class TImpQuery;
@@ -21,13 +21,8 @@ public:
     QString operacion;
 };
 
-class mic_crt_imagenes {
+class mic_crt_imagenes : public coleccion<mic_crt_imagen> {
 public:
-    mic_crt_imagen *add();
-    void inicializar() { items_.clear(); }
-    mic_crt_imagen *get_item(int i) const; // none outside the items
-    int count() const { return static_cast<int>(items_.size()); }
-
     // The first item of that image, else a new one added as "A" with the
     // next sequence.
     mic_crt_imagen *add_imagen(int imagen);
@@ -48,6 +43,4 @@ public:
 
 private:
     template <class Pred> mic_crt_imagen *primero(Pred p) const;
-
-    std::vector<std::unique_ptr<mic_crt_imagen>> items_;
 };

@@ -40,7 +40,7 @@ void Mic_linea::inicializar()
 
 Mic_linea *Mic_lineas::add()
 {
-    Mic_linea *l = mic_coleccion::add();
+    Mic_linea *l = coleccion::add();
     l->inicializar();
     return l;
 }
@@ -131,7 +131,7 @@ QString Mic_CRT::doyTipoDeBultoSiEsUnico() const
 
 Mic_CRT *Mic_CRTS::add()
 {
-    Mic_CRT *c = mic_coleccion::add();
+    Mic_CRT *c = coleccion::add();
     c->inicializar();
     return c;
 }

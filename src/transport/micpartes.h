@@ -11,39 +11,15 @@
 // is not "X", else operacion.
 #pragma once
 
+#include "transport/coleccion.h"
 #include "transport/micimagenes.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <algorithm>
-#include <memory>
-#include <vector>
 
 class TImpQuery;
 class crt;
-
-// An ordered collection owning its items; get_item answers none outside them.
-template <class T> class mic_coleccion {
-public:
-    T *add()
-    {
-        items_.push_back(std::make_unique<T>());
-        return items_.back().get();
-    }
-    T *get_item(int i) const { return i >= 0 && i < count() ? items_[i].get() : nullptr; }
-    int count() const { return static_cast<int>(items_.size()); }
-    void inicializar() { items_.clear(); }
-    void elimino(int i) { items_.erase(items_.begin() + i); }
-    // Reorders the items; those the comparison finds equal keep their order.
-    template <class Menor> void ordeno(Menor menor)
-    {
-        std::stable_sort(items_.begin(), items_.end(), [&](const auto &a, const auto &b) { return menor(*a, *b); });
-    }
-
-protected:
-    std::vector<std::unique_ptr<T>> items_;
-};
 
 // A container in which a goods line travels.
 class aso_linea_conten {
@@ -54,7 +30,7 @@ public:
     bool numerado = false;
 };
 
-class asos_Linea_conten : public mic_coleccion<aso_linea_conten> {
+class asos_Linea_conten : public coleccion<aso_linea_conten> {
 public:
     // Adds the container as new unless the line has it already.
     void agregar_aso(const QString &contenedor, double bultos);
@@ -82,7 +58,7 @@ public:
     asos_Linea_conten Asoc_Cont;
 };
 
-class Mic_lineas : public mic_coleccion<Mic_linea> {
+class Mic_lineas : public coleccion<Mic_linea> {
 public:
     Mic_linea *add();
     Mic_linea *get_linea(int nro_linea) const; // the last one
@@ -150,7 +126,7 @@ private:
     double suma(double Mic_linea::*campo) const;
 };
 
-class Mic_CRTS : public mic_coleccion<Mic_CRT> {
+class Mic_CRTS : public coleccion<Mic_CRT> {
 public:
     // The CRT object that names the CRTs and keeps their lines' balances.
     void vinculo(crt *c) { crt_ = c; }
@@ -197,7 +173,7 @@ public:
     QString precinto[9]; // precinto1 .. precinto9
 };
 
-class contenedores : public mic_coleccion<Contenedor> {
+class contenedores : public coleccion<Contenedor> {
 public:
     bool Contenedor_Existe(const QString &Num) const { return Get_Contenedor(Num) != nullptr; }
     Contenedor *Get_Contenedor(const QString &Num) const; // the last one
@@ -214,7 +190,7 @@ public:
     QString precinto;
 };
 
-class precintos : public mic_coleccion<Precinto> {
+class precintos : public coleccion<Precinto> {
 public:
     bool Precinto_Existe(const QString &Num) const;
     void cargo(int mic, TImpQuery &cons);
@@ -234,7 +210,7 @@ public:
     bool numerado = false;
 };
 
-class paises_paso : public mic_coleccion<pais_paso> {
+class paises_paso : public coleccion<pais_paso> {
 public:
     void cargo(int mic, TImpQuery &cons);
     void salvo(int mic, TImpQuery &cons);

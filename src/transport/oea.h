@@ -24,7 +24,7 @@ public:
     int numerado = 0;
 };
 
-class TOperadoresEconomicosAutorizados : public mic_coleccion<TOperadorEconomicoAutorizado> {
+class TOperadoresEconomicosAutorizados : public coleccion<TOperadorEconomicoAutorizado> {
 public:
     explicit TOperadoresEconomicosAutorizados(DBConn *Db);
 
