@@ -17,6 +17,18 @@ constexpr int kLargoPieza = 250;
 // The short description of a goods line.
 constexpr int kLargoDescripcion = 240;
 
+// The stored pieces of a line's long description, in order, as stored.
+QStringList piezas_descripcion(TImpQuery &q, int cod_crt, int linea)
+{
+    abro(q, {"select texto from TR600127", "where cod_crt = " + num(cod_crt), "and linea = " + num(linea),
+             "order by orden"});
+    QStringList piezas;
+    for (; !q.Eof(); q.Next())
+        piezas << q.FieldByName("texto").AsString();
+    q.Close();
+    return piezas;
+}
+
 // Runs the statement; any failure leaves with the given text.
 void ejecuto_o(TImpQuery &q, const QStringList &lineas, const QString &error)
 {
@@ -264,13 +276,7 @@ void crt::cargo_imagenes(crt_lin &lin)
 
 void crt::cargo_descripcion_linea(crt_lin &lin)
 {
-    abro(cons2, {"select texto from TR600127", "where cod_crt = " + num(Codigo), "and linea = " + num(lin.linea),
-                 "order by orden"});
-    QString texto;
-    for (; !cons2.Eof(); cons2.Next())
-        texto += cons2.FieldByName("texto").AsString();
-    cons2.Close();
-    texto = crt_lin::restauro_caracteres(texto);
+    const QString texto = crt_lin::restauro_caracteres(piezas_descripcion(cons2, Codigo, lin.linea).join(QString()));
     lin.LineasDescripcion.clear();
     if (!texto.isEmpty())
         lin.LineasDescripcion << texto;
@@ -479,12 +485,9 @@ bool crt::existe_dna(const QString &numero, int cod_empresa, int dna, int id)
 
 QString crt::DoyDescLarga(int cod_crt, int linea)
 {
-    abro(cons, {"select texto from TR600127", "where cod_crt = " + num(cod_crt), "and linea = " + num(linea),
-                "order by orden"});
     QString r;
-    for (; !cons.Eof(); cons.Next())
-        r += cons.FieldByName("texto").AsString() + QStringLiteral("\r\n");
-    cons.Close();
+    for (const QString &pieza : piezas_descripcion(cons, cod_crt, linea))
+        r += pieza + QStringLiteral("\r\n");
     return r;
 }
 

@@ -188,6 +188,9 @@ TEST_P(Crt, PiecesJoinInOrderWithTheEscapesRestoredInAnyCase)
         EXPECT_EQ(c.get_item(i)->LineasDescripcion, casos[i].lineas);
         EXPECT_EQ(c.get_item(i)->descripcion(), casos[i].descripcion);
     }
+    // The raw pieces, each on its own line, escapes as stored.
+    EXPECT_EQ(c.DoyDescLarga(5, 1), "ab&amp9;c\r\nd&AMP13;\r\n");
+    EXPECT_EQ(c.DoyDescLarga(5, 4), "");
 }
 
 TEST_P(Crt, AMissingCrtLeavesTheObjectEmptyAndLookupsAnswerNothing)
