@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "data/odbcini.h"
 
+#include "common/settings.h"
 #include "data/dbconn.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -45,12 +45,6 @@ QString carpeta_sistema()
     return dir.isEmpty() ? QStringLiteral("/etc") : dir;
 }
 
-QString archivo_usuario()
-{
-    const QString ini = qEnvironmentVariable("ODBCINI");
-    return ini.isEmpty() ? QDir::homePath() + QStringLiteral("/.odbc.ini") : ini;
-}
-
 QString archivo_drivers()
 {
     const QString nombre = qEnvironmentVariable("ODBCINSTINI");
@@ -74,7 +68,7 @@ std::optional<FuenteOdbc> fuente_odbc(const QString &alias)
     if (alias.trimmed().isEmpty())
         return std::nullopt;
     const QString clave = alias.trimmed().toLower();
-    for (const QString &archivo : {archivo_usuario(), carpeta_sistema() + QStringLiteral("/odbc.ini")}) {
+    for (const QString &archivo : {archivo_odbc_usuario(), carpeta_sistema() + QStringLiteral("/odbc.ini")}) {
         const Secciones s = leo_ini(archivo);
         const auto it = s.constFind(clave);
         if (it != s.cend())
