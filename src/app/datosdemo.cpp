@@ -7,6 +7,7 @@
 #include "masterdata/configuracion.h"
 #include "masterdata/empresa.h"
 #include "masterdata/paises.h"
+#include "masterdata/patron.h"
 #include "masterdata/tipo_de_cambio.h"
 #include "transport/datos_demo_transporte.h"
 
@@ -17,25 +18,6 @@ const QString kTransportistaDemo = QStringLiteral("TRANSPORTES DEL PLATA SA");
 const char *const kClientesDemo[3] = {"ACME URUGUAY SA", "JUAN PEREZ", "COMERCIAL PORTENA SRL"};
 
 namespace {
-
-void ejecuto(TImpQuery &q, const QString &sql)
-{
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << sql;
-    q.ExecSQL();
-}
-
-bool hay(TImpQuery &q, const QString &sql)
-{
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << sql;
-    q.Open();
-    const bool fila = !q.Eof();
-    q.Close();
-    return fila;
-}
 
 void paises_demo(ObjetosGlobales &og)
 {
@@ -51,10 +33,10 @@ void paises_demo(ObjetosGlobales &og)
         const QString nombre = QString::fromLatin1(p.nombre);
         if (og.paises1->doy_codigo(nombre) != 0)
             continue;
-        ejecuto(q, QStringLiteral("insert into DUA00007 (codigo, nombre, region, tipo, codigo_latu, prefijo, codigo_pais) "
+        patron::ejecuto(q, {QStringLiteral("insert into DUA00007 (codigo, nombre, region, tipo, codigo_latu, prefijo, codigo_pais) "
                                   "values (%1, %2, 0, 0, 0, %3, %3)")
                        .arg(p.codigo)
-                       .arg(q.StrQuoted(nombre), q.StrQuoted(QString::fromLatin1(p.iso))));
+                       .arg(q.StrQuoted(nombre), q.StrQuoted(QString::fromLatin1(p.iso)))});
     }
 }
 
@@ -139,20 +121,20 @@ void facturacion_demo(ObjetosGlobales &og)
         int indicador;
     } conceptos[] = {{1, "FLETE INTERNACIONAL", 1, 3}, {2, "SEGURO DE CARGA", 0, 1}};
     for (const auto &c : conceptos) {
-        if (!hay(q, QStringLiteral("select codigo from TR000062 where codigo = %1").arg(c.codigo)))
-            ejecuto(q, QStringLiteral("insert into TR000062 (codigo, nombre, LIQ_IVA, ivaIndicador) values (%1, %2, %3, %4)")
+        if (!patron::hay_fila(q, {QStringLiteral("select codigo from TR000062 where codigo = %1").arg(c.codigo)}))
+            patron::ejecuto(q, {QStringLiteral("insert into TR000062 (codigo, nombre, LIQ_IVA, ivaIndicador) values (%1, %2, %3, %4)")
                            .arg(c.codigo)
                            .arg(q.StrQuoted(QString::fromLatin1(c.nombre)))
                            .arg(c.iva)
-                           .arg(c.indicador));
+                           .arg(c.indicador)});
     }
     // Counters: receipts numbered by the program, two copies of everything.
     for (const char *tipo : {"F", "R", "C"}) {
         const QString t = q.StrQuoted(QString::fromLatin1(tipo));
-        if (!hay(q, QStringLiteral("select tipo from TR000050 where tipo = ") + t))
-            ejecuto(q, QStringLiteral("insert into TR000050 (tipo, numera, numero, copias, impr_vias) values (%1, %2, 1, 2, 0)")
+        if (!patron::hay_fila(q, {QStringLiteral("select tipo from TR000050 where tipo = ") + t}))
+            patron::ejecuto(q, {QStringLiteral("insert into TR000050 (tipo, numera, numero, copias, impr_vias) values (%1, %2, 1, 2, 0)")
                            .arg(t)
-                           .arg(QLatin1String(tipo) == QLatin1String("R") ? 1 : 0));
+                           .arg(QLatin1String(tipo) == QLatin1String("R") ? 1 : 0)});
     }
     // Today's dollar, so that the first activation does not go to download it.
     const QDateTime hoy = QDate::currentDate().startOfDay();
