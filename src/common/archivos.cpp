@@ -3,8 +3,8 @@
 
 #include "common/ansi.h"
 #include "common/error.h"
+#include "common/lanzador.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
@@ -51,7 +51,7 @@ void abro_archivo(const QString &path)
 {
     if (!QFileInfo::exists(path))
         throw EOrvError(QStringLiteral("No se encontro el archivo: ") + path);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    orv::abro_url(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
 QString stream_a_texto(QIODevice *stream)

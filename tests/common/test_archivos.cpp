@@ -2,9 +2,11 @@
 #include "common/archivos.h"
 #include "common/combos.h"
 #include "common/error.h"
+#include "common/lanzador.h"
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -63,14 +65,28 @@ TEST(Archivos, Folders)
     EXPECT_EQ(archivo_en_carpeta(dir.path(), "otro.mdb"), "");
 }
 
-TEST(Archivos, OpeningAMissingFileRaises)
+TEST(Archivos, OpeningAFileGoesToTheDesktop)
 {
+    QList<QUrl> abiertos;
+    const orv::Abridor previo = orv::setAbridor([&abiertos](const QUrl &u) {
+        abiertos << u;
+        return true;
+    });
+    QTemporaryDir dir;
+    QFile(dir.filePath("informe.pdf")).open(QIODevice::WriteOnly);
+    const QString relativo = QDir(QDir::currentPath()).relativeFilePath(dir.filePath("informe.pdf"));
+    abro_archivo(relativo);
     try {
         abro_archivo("/no/existe.pdf");
-        FAIL() << "no error";
+        ADD_FAILURE() << "no error";
     } catch (const EOrvError &e) {
         EXPECT_EQ(e.message(), "No se encontro el archivo: /no/existe.pdf");
     }
+    orv::setAbridor(previo);
+
+    // The missing file opens nothing; the relative path goes as absolute.
+    ASSERT_EQ(abiertos.size(), 1);
+    EXPECT_EQ(abiertos[0], QUrl::fromLocalFile(dir.filePath("informe.pdf")));
 }
 
 TEST(Archivos, StreamsHoldAnsiLines)
