@@ -59,4 +59,12 @@ QByteArray toAnsi(const QString &text)
     return out;
 }
 
+QByteArray toAnsiLines(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &l : lines)
+        out += toAnsi(l) + "\r\n";
+    return out;
+}
+
 } // namespace orv

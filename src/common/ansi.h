@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace orv {
 
@@ -13,5 +14,9 @@ QString fromAnsi(const QByteArray &bytes);
 
 // Characters that Windows-1252 cannot hold become '?', as the platform does.
 QByteArray toAnsi(const QString &text);
+
+// The lines, each followed by CR LF, in ANSI: how the program saves and sends
+// a list of text lines.
+QByteArray toAnsiLines(const QStringList &lines);
 
 } // namespace orv

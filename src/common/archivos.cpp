@@ -85,9 +85,6 @@ void texto_a_stream(const QString &texto, QIODevice *stream)
 {
     if (!stream)
         return;
-    QByteArray bytes;
-    for (const QString &linea : lineas_de_texto(texto))
-        bytes += orv::toAnsi(linea) + "\r\n";
     stream->seek(0);
-    stream->write(bytes);
+    stream->write(orv::toAnsiLines(lineas_de_texto(texto)));
 }

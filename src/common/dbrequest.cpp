@@ -77,12 +77,9 @@ void TDBRequest::CreateRequest(TDBAction Operacion, QBuffer &Ms) const
         QStringLiteral("<Query>") + xml(consulta) + QStringLiteral("</Query>"),
         QStringLiteral("</xml>"),
     };
-    QString texto;
-    for (const QString &l : lineas)
-        texto += l + QStringLiteral("\r\n");
     if (Ms.isOpen())
         Ms.close();
-    Ms.setData(orv::toAnsi(texto));
+    Ms.setData(orv::toAnsiLines(lineas));
     Ms.open(QIODevice::ReadOnly);
 }
 

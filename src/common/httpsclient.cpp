@@ -84,14 +84,6 @@ QByteArray THttpsClient::texto_cuerpo(const QString &text) const
     return orv::toAnsi(edicion_ == Edicion::HttpsClientX ? text + QStringLiteral("\r\n") : text);
 }
 
-QByteArray THttpsClient::texto_lineas(const QStringList &lines)
-{
-    QString texto;
-    for (const QString &l : lines)
-        texto += l + QStringLiteral("\r\n");
-    return orv::toAnsi(texto);
-}
-
 QString THttpsClient::ejecuto(const Pedido &pedido)
 {
     CURL *c = sesion_->handle();
@@ -224,7 +216,7 @@ QString THttpsClient::Post(const QString &url, QIODevice &body)
 
 QString THttpsClient::Post(const QString &url, const QStringList &lines)
 {
-    return ejecuto({Pedido::Post, url, texto_lineas(lines), {}});
+    return ejecuto({Pedido::Post, url, orv::toAnsiLines(lines), {}});
 }
 
 QString THttpsClient::Post(const QString &url, const QString &text)
@@ -244,7 +236,7 @@ QString THttpsClient::Put(const QString &url, QIODevice &body)
 
 QString THttpsClient::Put(const QString &url, const QStringList &lines)
 {
-    return ejecuto({Pedido::Put, url, texto_lineas(lines), {}});
+    return ejecuto({Pedido::Put, url, orv::toAnsiLines(lines), {}});
 }
 
 QString THttpsClient::Put(const QString &url, const QString &text)

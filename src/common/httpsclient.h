@@ -77,7 +77,6 @@ private:
     QString ejecuto(const Pedido &pedido);
     void seteo_proxy();
     QByteArray texto_cuerpo(const QString &text) const;
-    static QByteArray texto_lineas(const QStringList &lines);
 
     Edicion edicion_;
     TProxyConfig proxy_;

@@ -26,3 +26,10 @@ TEST(Ansi, KnownCharacters)
     // What the page cannot hold becomes '?'
     EXPECT_EQ(orv::toAnsi(QStringLiteral("a\u4e2db")), QByteArray("a?b"));
 }
+
+TEST(Ansi, LinesEndInCrLf)
+{
+    EXPECT_EQ(orv::toAnsiLines({QStringLiteral("peña"), QString(), QStringLiteral("€")}),
+              QByteArray("pe\xf1" "a\r\n\r\n\x80\r\n"));
+    EXPECT_EQ(orv::toAnsiLines({}), QByteArray());
+}
