@@ -3,6 +3,7 @@
 
 #include "common/ansi.h"
 #include "common/error.h"
+#include "common/fechas.h"
 #include "common/utilidades.h"
 #include "common/xmlnodes.h"
 
@@ -50,9 +51,9 @@ QVariant valor_de(QMetaType::Type tipo, const QString &texto)
     case QMetaType::Double:
         return texto.trimmed().toDouble();
     case QMetaType::QDate:
-        return QDate::fromString(texto.left(8), QStringLiteral("yyyyMMdd"));
+        return yyyymmdd_a_fecha_xml(texto);
     case QMetaType::QDateTime:
-        return QDateTime(QDate::fromString(texto.left(8), QStringLiteral("yyyyMMdd")), QTime(0, 0));
+        return QDateTime(yyyymmdd_a_fecha_xml(texto), QTime(0, 0));
     default:
         return texto;
     }
