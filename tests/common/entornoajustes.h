@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tempregistry.h"
+#include "variableentorno.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,12 +21,8 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         QDir(dir_.path()).mkpath(QStringLiteral("trabajo"));
         QDir(dir_.path()).mkpath(QStringLiteral("sistema"));
-        viejoSistema_ = qgetenv("ORV_SYSTEM_DIR");
-        viejoOdbc_ = qgetenv("ODBCINI");
         viejoNombre_ = QCoreApplication::applicationName();
         viejaCarpeta_ = QDir::currentPath();
-        qputenv("ORV_SYSTEM_DIR", sistema().toLocal8Bit());
-        qputenv("ODBCINI", (dir_.path() + QStringLiteral("/odbc.ini")).toLocal8Bit());
         QCoreApplication::setApplicationName(QStringLiteral("orvelina"));
         QDir::setCurrent(trabajo());
     }
@@ -34,8 +31,6 @@ protected:
     {
         QDir::setCurrent(viejaCarpeta_);
         QCoreApplication::setApplicationName(viejoNombre_);
-        restauro("ORV_SYSTEM_DIR", viejoSistema_);
-        restauro("ODBCINI", viejoOdbc_);
     }
 
     QString trabajo() const { return dir_.path() + QStringLiteral("/trabajo"); }
@@ -50,16 +45,9 @@ protected:
     }
 
 private:
-    static void restauro(const char *nombre, const QByteArray &valor)
-    {
-        if (valor.isEmpty())
-            qunsetenv(nombre);
-        else
-            qputenv(nombre, valor);
-    }
-
     TempRegistry registro_;
     QTemporaryDir dir_;
-    QByteArray viejoSistema_, viejoOdbc_;
+    VariableEntorno sistema_{"ORV_SYSTEM_DIR", sistema().toLocal8Bit()};
+    VariableEntorno odbc_{"ODBCINI", odbcIni().toLocal8Bit()};
     QString viejoNombre_, viejaCarpeta_;
 };

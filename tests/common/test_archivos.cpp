@@ -3,6 +3,7 @@
 #include "common/combos.h"
 #include "common/error.h"
 #include "common/lanzador.h"
+#include "variableentorno.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -12,48 +13,23 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-// Sets an environment variable for one scope.
-class Variable {
-public:
-    Variable(const char *nombre, const QByteArray &valor) : nombre_(nombre), viejo_(qgetenv(nombre))
-    {
-        if (valor.isNull())
-            qunsetenv(nombre);
-        else
-            qputenv(nombre, valor);
-    }
-    ~Variable()
-    {
-        if (viejo_.isNull())
-            qunsetenv(nombre_);
-        else
-            qputenv(nombre_, viejo_);
-    }
-
-private:
-    const char *nombre_;
-    QByteArray viejo_;
-};
-} // namespace
-
 TEST(Archivos, Folders)
 {
     {
-        Variable v("ORV_SYSTEM_DIR", QByteArray());
+        VariableEntorno v("ORV_SYSTEM_DIR", QByteArray());
         EXPECT_EQ(directorio_windows(), "/etc/orvelina");
     }
     {
-        Variable v("ORV_SYSTEM_DIR", "/srv/orvelina/");
+        VariableEntorno v("ORV_SYSTEM_DIR", "/srv/orvelina/");
         EXPECT_EQ(directorio_windows(), "/srv/orvelina");
         EXPECT_EQ(doy_dir_windows(), "/srv/orvelina");
     }
     {
-        Variable v("TEMP", "/x/tmp");
+        VariableEntorno v("TEMP", "/x/tmp");
         EXPECT_EQ(doy_dir_temp(), "/x/tmp");
     }
     {
-        Variable v("TEMP", QByteArray());
+        VariableEntorno v("TEMP", QByteArray());
         EXPECT_FALSE(doy_dir_temp().isEmpty());
     }
     EXPECT_EQ(carpeta_debug(),

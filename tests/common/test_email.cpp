@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "loopbacksmtp.h"
 #include "testcertificates.h"
+#include "variableentorno.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>
@@ -80,7 +81,6 @@ class EmailTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qunsetenv("ORV_CA_FILE");
         adjunto = dir.filePath(QStringLiteral("CFE 101-A 123.pdf"));
         QFile f(adjunto);
         f.open(QIODevice::WriteOnly);
@@ -124,6 +124,7 @@ protected:
         m.MessageParts.AddAttachment(adjunto, QFileInfo(adjunto).fileName());
     }
 
+    VariableEntorno sinCa{"ORV_CA_FILE", QByteArray()};
     QTemporaryDir dir;
     QString adjunto;
     QByteArray contenido;

@@ -5,6 +5,7 @@
 #include "loopbackhttp.h"
 #include "tempregistry.h"
 #include "testcertificates.h"
+#include "variableentorno.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -18,8 +19,6 @@ namespace {
 
 class HttpsClientTest : public ::testing::Test {
 protected:
-    void SetUp() override { qunsetenv("ORV_CA_FILE"); }
-
     // A client with short time-outs, as every test wants.
     static std::unique_ptr<THttpsClient> client(Edicion e)
     {
@@ -30,6 +29,7 @@ protected:
     }
 
     TempRegistry registry;
+    VariableEntorno sinCa{"ORV_CA_FILE", QByteArray()};
 };
 
 const Edicion kEdiciones[] = {Edicion::HttpsClient, Edicion::HttpsClientX};
@@ -228,10 +228,9 @@ TEST_F(HttpsClientTest, ServerCertificatesAreVerified)
     EXPECT_EQ(confiado->Get(server.url()), QStringLiteral("seguro"));
     EXPECT_EQ(confiado->httpRes, 200);
 
-    qputenv("ORV_CA_FILE", testcerts::caFile().toLocal8Bit());
+    VariableEntorno ca("ORV_CA_FILE", testcerts::caFile().toLocal8Bit());
     auto porEntorno = client(Edicion::HttpsClient);
     EXPECT_EQ(porEntorno->Get(server.url()), QStringLiteral("seguro"));
-    qunsetenv("ORV_CA_FILE");
 }
 
 TEST_F(HttpsClientTest, ProxyComesFromTheSettings)

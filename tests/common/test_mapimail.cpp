@@ -6,6 +6,7 @@
 #include "common/settings.h"
 #include "scripteddialogs.h"
 #include "tempregistry.h"
+#include "variableentorno.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -104,18 +105,6 @@ namespace {
 // A desktop with its own application folders.
 class MailClientTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        prevHome_ = qgetenv("XDG_DATA_HOME");
-        prevDirs_ = qgetenv("XDG_DATA_DIRS");
-        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-        qputenv("XDG_DATA_DIRS", system.path().toLocal8Bit());
-    }
-    void TearDown() override
-    {
-        qputenv("XDG_DATA_HOME", prevHome_);
-        qputenv("XDG_DATA_DIRS", prevDirs_);
-    }
     static void entry(const QTemporaryDir &root, const QString &file, const QByteArray &text)
     {
         QDir(root.path()).mkpath(QStringLiteral("applications"));
@@ -143,7 +132,8 @@ protected:
     QTemporaryDir home, system;
 
 private:
-    QByteArray prevHome_, prevDirs_;
+    VariableEntorno home_{"XDG_DATA_HOME", home.path().toLocal8Bit()};
+    VariableEntorno dirs_{"XDG_DATA_DIRS", system.path().toLocal8Bit()};
 };
 
 } // namespace

@@ -4,24 +4,13 @@
 #pragma once
 
 #include "common/registro.h"
+#include "variableentorno.h"
 
 #include <QTemporaryDir>
 
 class TempRegistry {
 public:
-    TempRegistry() : previous_(qgetenv("ORV_REGISTRY_FILE"))
-    {
-        qputenv("ORV_REGISTRY_FILE", dir_.filePath(QStringLiteral("registro.ini")).toLocal8Bit());
-    }
-    ~TempRegistry()
-    {
-        if (previous_.isEmpty())
-            qunsetenv("ORV_REGISTRY_FILE");
-        else
-            qputenv("ORV_REGISTRY_FILE", previous_);
-    }
-    TempRegistry(const TempRegistry &) = delete;
-    TempRegistry &operator=(const TempRegistry &) = delete;
+    TempRegistry() = default;
 
     // Writes one value, creating the key.
     static void set(const QString &key, const QString &name, const QString &value)
@@ -38,6 +27,7 @@ public:
     }
 
 private:
-    QByteArray previous_;
     QTemporaryDir dir_;
+    VariableEntorno archivo_{"ORV_REGISTRY_FILE",
+                             dir_.filePath(QStringLiteral("registro.ini")).toLocal8Bit()};
 };

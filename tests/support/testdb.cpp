@@ -59,10 +59,7 @@ bool pgExec(const QString &sql, QString *why)
 
 void DbTest::SetUp()
 {
-    hadOdbcIni_ = qEnvironmentVariableIsSet("ODBCINI");
-    oldOdbcIni_ = qgetenv("ODBCINI");
     ASSERT_TRUE(dir_.isValid());
-    qputenv("ODBCINI", odbcIniPath().toLocal8Bit());
     if (engine() == u"POSTGRESQL") {
         QString why;
         if (!pgAdmin(&why).isOpen()) {
@@ -83,10 +80,6 @@ void DbTest::TearDown()
             ADD_FAILURE() << "could not drop " << schema.toStdString() << ": " << why.toStdString();
     }
     schemas_.clear();
-    if (hadOdbcIni_)
-        qputenv("ODBCINI", oldOdbcIni_);
-    else
-        qunsetenv("ODBCINI");
 }
 
 QString DbTest::engine() const { return QString::fromLatin1(GetParam()); }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "data/dbconn.h"
+#include "variableentorno.h"
 
 #include <QList>
 #include <QPair>
@@ -49,8 +50,7 @@ private:
     void writeOdbcIni();
 
     QTemporaryDir dir_;
-    QByteArray oldOdbcIni_;
-    bool hadOdbcIni_ = false;
+    VariableEntorno odbcIni_{"ODBCINI", odbcIniPath().toLocal8Bit()};
     QList<QPair<QString, QList<QPair<QString, QString>>>> sources_;
     std::map<QString, std::unique_ptr<DBConn>> conns_; // by upper-cased alias
     QStringList schemas_;
