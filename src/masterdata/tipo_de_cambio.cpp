@@ -19,8 +19,8 @@ const QString kUR = QStringLiteral("UNIDAD REAJUSTABLE");
 constexpr int kCodigoDolar = 840;
 constexpr double kURSinDatos = 200;
 
-// Four decimals, "." as decimal point (a field of 15, trimmed).
-QString valor_sql(double valor) { return QString::number(valor, 'f', 4); }
+// Four decimals, "." as decimal point: the fixed-point conversion of amounts.
+QString valor_sql(double valor) { return texto_punto_fijo(valor, 4); }
 } // namespace
 
 tipo_de_cambio::tipo_de_cambio(DBConn *db) : cons(db)
