@@ -52,12 +52,8 @@ void aduanas::eliminar(int cod)
 
 void aduanas::agrego_combo(QComboBox *combo, TImpQuery &q, const QString &tabla, int pais)
 {
-    abro(q, {"select Nombre from " + tabla, "where pais = " + QString::number(pais)});
-    while (!q.Eof()) {
-        combo->addItem(q.FieldByName("Nombre").AsString());
-        q.Next();
-    }
-    q.Close();
+    patron::cargo_combo(combo, q, {"select Nombre from " + tabla, "where pais = " + QString::number(pais)},
+                        FormaCombo("Nombre").sin_limpiar());
 }
 
 void aduanas::CargoCombo(QComboBox *combo, int pais)
