@@ -9,17 +9,6 @@
 
 using namespace patron;
 
-namespace {
-// Only the letters a to z: accented letters stay as typed.
-QString mayusculas_ascii(QString s)
-{
-    for (QChar &c : s)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return s;
-}
-} // namespace
-
 chofer::chofer(DBConn *db) : cons(db)
 {
     se_creo_tabla = false;

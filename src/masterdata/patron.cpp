@@ -206,6 +206,14 @@ bool contiene(const QString &valor, const QString &fragmento)
     return valor.contains(fragmento, Qt::CaseInsensitive);
 }
 
+QString mayusculas_ascii(QString texto)
+{
+    for (QChar &c : texto)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return texto;
+}
+
 void completo(QLineEdit *edit, TImpQuery &q, const QStringList &lineas, const QString &campo)
 {
     const QString tecleado = edit->text();

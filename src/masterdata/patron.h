@@ -111,6 +111,8 @@ void cargo_lista(QTreeWidget *lista, TImpQuery &q, const QStringList &lineas,
 // plain characters.
 bool empieza_con(const QString &valor, const QString &prefijo);
 bool contiene(const QString &valor, const QString &fragmento);
+// Only the letters a to z in upper case: accented letters stay as typed.
+QString mayusculas_ascii(QString texto);
 // Completion while typing: the first value of the column (in the rows the
 // lines select, in their order) that begins with the edit box's text becomes
 // its text, with the completed part selected so that typing goes on over it.

@@ -7,6 +7,7 @@
 #include "masterdata/propietarios.h"
 #include "masterdata/tipo_transp.h"
 
+#include <algorithm>
 
 using namespace patron;
 
@@ -75,23 +76,24 @@ QString semis::doy_matricula(int cod)
     return doy_texto(cons, {"select matricula from TR600011 where codigo=" + QString::number(cod)});
 }
 
+namespace {
+bool de_matricula(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+} // namespace
+
 bool semis::verifica_matricula(const QString &texto)
 {
-    for (QChar c : texto)
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
-            return false;
-    return true;
+    return std::all_of(texto.begin(), texto.end(), de_matricula);
 }
 
 QString semis::arreglo_matricula(const QString &texto)
 {
     QString r;
-    for (QChar c : texto.trimmed()) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+    for (QChar c : mayusculas_ascii(texto.trimmed()))
+        if (de_matricula(c))
             r += c;
-    }
     return r;
 }
 
