@@ -5,6 +5,7 @@
 // through small adapters so that one set of tests drives them all.
 #pragma once
 
+#include "qtprinters.h"
 #include "testdb.h"
 
 #include <QStringList>
@@ -73,15 +74,4 @@ QStringList items_combo(const QComboBox *combo);             // "text" or "text=
 QStringList items_lista(const QTreeWidget *lista);
 void ejecuto_sql(DBConn *db, const QString &sql);            // raises on error
 
-// Readable values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &l, std::ostream *os)
-{
-    *os << '{';
-    for (const QString &s : l)
-        *os << " \"" << s.toStdString() << '"';
-    *os << " }";
-}
+

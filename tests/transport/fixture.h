@@ -4,6 +4,7 @@
 // helpers the transport tests share.
 #pragma once
 
+#include "qtprinters.h"
 #include "testdb.h"
 
 #include <QStringList>
@@ -28,11 +29,4 @@ protected:
                   const QStringList &descripciones = {"MERCADERIA"});
 };
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os)
-{
-    *os << '{';
-    for (const QString &s : l)
-        *os << " \"" << s.toStdString() << '"';
-    *os << " }";
-}
+

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Readable QString and QStringList values in GoogleTest failure messages.
+// Include it from a binary's shared fixture header, so that every test file
+// of that binary sees the same printers.
+#pragma once
+
+#include <QStringList>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '{';
+    for (const QString &s : l)
+        *os << " \"" << s.toStdString() << '"';
+    *os << " }";
+}
