@@ -136,10 +136,11 @@ void facturacion_demo(ObjetosGlobales &og)
                            .arg(t)
                            .arg(QLatin1String(tipo) == QLatin1String("R") ? 1 : 0)});
     }
-    // Today's dollar, so that the first activation does not go to download it.
-    const QDateTime hoy = QDate::currentDate().startOfDay();
-    for (const auto &[clave, valor] : {std::pair{"Compra", 39.5}, std::pair{"Venta", 40.1}}) {
-        if (!og.tipoCambio1->esta_valor(hoy, QString::fromLatin1(clave)))
+    // A dollar rate for the day the samples were made; later days download
+    // theirs like any installation.
+    if (!patron::hay_fila(q, {QStringLiteral("select moneda from D0000008")})) {
+        const QDateTime hoy = QDate::currentDate().startOfDay();
+        for (const auto &[clave, valor] : {std::pair{"Compra", 39.5}, std::pair{"Venta", 40.1}})
             og.tipoCambio1->alta(hoy, QString::fromLatin1(clave), valor);
     }
 }

@@ -4,57 +4,70 @@
 #include "app/tt.h"
 #include "data/dbconn.h"
 #include "data/fuentesodbc.h"
-#include "data/odbcini.h"
 #include "masterdata/esquemaexterno.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 const QString kArchivoMic = QStringLiteral("mic.sqlite");
 
-QString carpeta_demo() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+QString carpeta_demo()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/demo");
+}
 
 bool preparo_entorno_demo(QString *error)
 {
     const QString carpeta = carpeta_demo();
-    const bool nueva = !QDir(carpeta).exists();
-    if (carpeta.isEmpty() || !QDir().mkpath(carpeta)) {
+    if (!QDir().mkpath(carpeta) || !QDir::setCurrent(carpeta)) {
         *error = QStringLiteral("No se pudo crear la carpeta de trabajo ") + carpeta;
         return false;
     }
     const QDir dir(carpeta);
+    // Before anything reads a data source or a setting.
+    qputenv("ODBCINI", dir.filePath(QStringLiteral("odbc.ini")).toLocal8Bit());
+    qputenv("ODBCSYSINI", carpeta.toLocal8Bit());
+    qputenv("ORV_REGISTRY_FILE", dir.filePath(QStringLiteral("registro.ini")).toLocal8Bit());
+
+    // The file is the folder's own: written whole on every start, so that it
+    // names these two databases and nothing else.
+    QFile::remove(dir.filePath(QStringLiteral("odbc.ini")));
     const struct {
         QString fuente;
         QString archivo;
-    } fuentes[] = {{QStringLiteral("MIC"), kArchivoMic}, {QStringLiteral("dna"), kArchivoAduana}};
+        BaseExterna base;
+    } fuentes[] = {{QStringLiteral("MIC"), kArchivoMic, BaseExterna::Transporte},
+                   {QStringLiteral("dna"), kArchivoAduana, BaseExterna::Aduana}};
     for (const auto &f : fuentes) {
-        if ((nueva || !fuente_odbc(f.fuente)) && !registro_fuente_sqlite(f.fuente, dir.filePath(f.archivo))) {
+        const QString archivo = dir.filePath(f.archivo);
+        if (!QFile::exists(archivo)) {
+            QFile nuevo(archivo);
+            if (!nuevo.open(QIODevice::WriteOnly)) {
+                *error = QStringLiteral("No se pudo crear la base de ejemplo ") + archivo;
+                return false;
+            }
+        }
+        if (!registro_fuente_sqlite(f.fuente, archivo)) {
             *error = QStringLiteral("No se pudo registrar el origen de datos ") + f.fuente;
             return false;
         }
-    }
-    // The tables that come with the transport and customs databases of a
-    // real site (another program creates them there).
-    for (const auto &[fuente, base] : {std::pair{QStringLiteral("MIC"), BaseExterna::Transporte},
-                                       std::pair{QStringLiteral("dna"), BaseExterna::Aduana}}) {
+        // The tables that come with the transport and customs databases of a
+        // real site (another program creates them there).
         DBConn db;
         TDBParameters p;
-        p.Alias = fuente;
+        p.Alias = f.fuente;
         if (!db.Connect(p)) {
-            *error = QStringLiteral("No se pudo abrir el origen de datos ") + fuente + QStringLiteral(": ") + db.lastError();
+            *error = QStringLiteral("No se pudo abrir el origen de datos ") + f.fuente + QStringLiteral(": ") + db.lastError();
             return false;
         }
         try {
-            crear_tablas_externas(&db, base);
+            crear_tablas_externas(&db, f.base);
         } catch (const std::exception &e) {
-            *error = QStringLiteral("No se pudieron crear las tablas de ") + fuente + QStringLiteral(": ")
+            *error = QStringLiteral("No se pudieron crear las tablas de ") + f.fuente + QStringLiteral(": ")
                 + QString::fromUtf8(e.what());
             return false;
         }
-    }
-    if (!QDir::setCurrent(carpeta)) {
-        *error = QStringLiteral("No se pudo usar la carpeta de trabajo ") + carpeta;
-        return false;
     }
     return true;
 }

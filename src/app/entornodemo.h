@@ -1,21 +1,26 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// The embedded default the run command starts on ("--demo"): a working
-// folder of the user's (the program's current directory from then on) with
-// SQLite databases registered as the data sources the program opens by
-// default: "MIC" (transport, and invoicing, which shares it unless
-// "/ALIAS_FACT" names another) and "dna" (customs reference). A later run
-// reuses them.
+// The sample environment the run command starts on ("--demo"). It lives in
+// a folder of its own (carpeta_demo()) and never reads or changes anything of
+// the user's real installation:
+//   - odbc.ini there names the data sources "MIC" (transport, and invoicing,
+//     which shares it unless "/ALIAS_FACT" names another) and "dna" (customs
+//     reference), SQLite files of that folder that it creates itself;
+//   - the process points unixODBC there (ODBCINI, and ODBCSYSINI so that
+//     /etc/odbc.ini is not read either) and the settings store
+//     (ORV_REGISTRY_FILE), so ~/.odbc.ini and the user's settings stay as they
+//     are;
+//   - the folder is the working folder (INI files, the customs fallback file).
+// A later run reuses the databases.
 #pragma once
 
 #include <QString>
 
-// The files of the databases, in the working folder.
+// The transport database's file, in the folder.
 extern const QString kArchivoMic;
 
-// The user's data folder of the program.
+// The folder of the sample environment (~/.local/share/orvelina/demo).
 QString carpeta_demo();
 
-// Creates the folder when missing, registers the data sources that the
-// user's odbc.ini lacks (all of them when the folder is new) and makes the
-// folder the current directory. False, with the reason, when it cannot.
+// Points the process at the folder, creating it and its databases when
+// missing. False, with the reason, when it cannot.
 bool preparo_entorno_demo(QString *error);

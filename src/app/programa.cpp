@@ -4,16 +4,19 @@
 #include "app/datosdemo.h"
 #include "app/dialogosstderr.h"
 #include "app/entornodemo.h"
+#include "app/lineacomandos.h"
 #include "app/tinicio.h"
 #include "app/tprincipal.h"
 #include "app/tt.h"
 #include "common/error.h"
 #include "common/mensajes.h"
+#include "common/presentacion.h"
 #include "data/objetosglobales.h"
 #include "transport/oeaform.h"
 #include "transport/oeaoperador.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QTextStream>
 #include <QTimer>
 #include <fenv.h>
@@ -22,18 +25,34 @@ int programa(int argc, char **argv, const char *version)
 {
     // Division by zero, overflow and invalid operations give infinity or NaN.
     fedisableexcept(FE_ALL_EXCEPT);
+    // The options are answered before the application object exists, which
+    // needs a display.
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    const LineaComandos linea = leo_linea_comandos(argumentos);
+    switch (linea.accion) {
+    case LineaComandos::Version:
+        QTextStream(stdout) << "Facturacion Orvelina " << version << Qt::endl;
+        return 0;
+    case LineaComandos::Ayuda:
+        QTextStream(stdout) << texto_ayuda();
+        return 0;
+    case LineaComandos::Error:
+        QTextStream(stderr) << linea.error << "\nPruebe «orvelina --help».\n";
+        return 2;
+    case LineaComandos::Arranco:
+        break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvelina"));
     QApplication::setApplicationVersion(QString::fromLatin1(version));
-    const QStringList parametros = app.arguments().mid(1);
-    if (parametros.contains(QStringLiteral("--version"))) {
-        QTextStream(stdout) << "Facturacion Orvelina " << version << Qt::endl;
-        return 0;
-    }
+    instalo_traducciones();
+    instalo_tema_iconos();
     instalo_dialogos_segun_entorno();
 
-    const bool demo = parametros.contains(QStringLiteral("--demo"));
-    if (demo) {
+    if (linea.demo) {
         QString error;
         if (!preparo_entorno_demo(&error)) {
             mensaje_error(error);
@@ -49,7 +68,7 @@ int programa(int argc, char **argv, const char *version)
 
     TPrincipal principal;
     Tt t;
-    if (const auto fin = t.FormCreate(parametros)) {
+    if (const auto fin = t.FormCreate(linea.parametros)) {
         delete inicio;
         return *fin;
     }
@@ -63,7 +82,7 @@ int programa(int argc, char **argv, const char *version)
     try {
         formOEA = std::make_unique<TformOEA>(og.paises1, og.rolesOea);
         formOperador = std::make_unique<TformOperador>(og.paises1, og.rolesOea);
-        if (demo)
+        if (linea.demo)
             cargo_datos_demo(og);
     } catch (const std::exception &e) {
         mensaje_error(QStringLiteral("No se pudo iniciar el sistema:\n") + exceptionText(e));
@@ -76,6 +95,9 @@ int programa(int argc, char **argv, const char *version)
     if (salir) {
         QObject::connect(&principal, &TPrincipal::activado, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     }
+    // Laid out before its window exists, so that the window is made with its
+    // size limits instead of being told them afterwards.
+    principal.layout()->activate();
     principal.showMaximized();
     principal.activateWindow();
     if (salir) {

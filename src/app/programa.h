@@ -3,12 +3,13 @@
 // creates the main window and the start-up, and runs the message loop until
 // the main window closes. Returns the process's exit code.
 //
-// Beside the command line of the start-up ("/ALIAS", "/ALIAS_FACT",
-// "/TABLAS"): "--version" prints the version; "--demo" starts on the
-// embedded default (entornodemo.h) with its sample data. The environment:
-// ORV_DIALOGS=stderr writes every message to the standard error stream
-// instead of showing a box; ORV_EXIT_AFTER_START=1 ends the message loop
-// right after the main window's first activation (scripted checks).
+// The command line is read first (lineacomandos.h): "--version" and "--help"
+// answer without a display, "--demo" starts on the sample environment
+// (entornodemo.h) with its sample data. The environment: ORV_DIALOGS=stderr
+// writes every message to the standard error stream instead of showing a box;
+// ORV_EXIT_AFTER_START=1 ends the message loop right after the main window's
+// first activation (scripted checks). Nothing is logged on the terminal
+// unless QT_LOGGING_RULES asks for the "orv.*" categories.
 #pragma once
 
 int programa(int argc, char **argv, const char *version);

@@ -21,7 +21,9 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcApp, "orv.app")
+// Off below warnings unless QT_LOGGING_RULES asks ("orv.app.info=true"): a
+// failed connection reaches the clerk as its message.
+Q_LOGGING_CATEGORY(lcApp, "orv.app", QtWarningMsg)
 
 const QString kArchivoAduana = QStringLiteral("dna.sqlite");
 
@@ -90,7 +92,7 @@ bool Tt::conecto(std::unique_ptr<DBConn> &conn, const QString &nombre)
     conn = std::make_unique<DBConn>();
     if (conn->Connect(DBParameters, nombre))
         return true;
-    qCWarning(lcApp).noquote() << "connection" << nombre << "to" << DBParameters.Alias << "failed:" << conn->lastError();
+    qCInfo(lcApp).noquote() << "connection" << nombre << "to" << DBParameters.Alias << "failed:" << conn->lastError();
     return false;
 }
 

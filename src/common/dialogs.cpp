@@ -14,6 +14,17 @@ QtDialogService &qtService()
 DialogService *installed = nullptr;
 } // namespace
 
+QString captionOf(MsgKind kind)
+{
+    switch (kind) {
+    case MsgKind::Error: return QStringLiteral("Error");
+    case MsgKind::Warning: return QStringLiteral("Aviso");
+    case MsgKind::Information: return QStringLiteral("Información");
+    case MsgKind::Confirmation: return QStringLiteral("Confirmación");
+    }
+    return QString();
+}
+
 DialogService &dialogs() { return installed ? *installed : qtService(); }
 
 DialogService *setDialogs(DialogService *service)

@@ -15,6 +15,10 @@ enum class MsgKind { Error, Warning, Information, Confirmation };
 
 enum class MsgButtons { Ok, OkNo };
 
+// The caption of a box of each kind, in Spanish like the toolkit's buttons:
+// "Error", "Aviso", "Información", "Confirmación".
+QString captionOf(MsgKind kind);
+
 class DialogService {
 public:
     virtual ~DialogService() = default;

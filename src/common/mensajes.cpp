@@ -10,17 +10,17 @@ using orv::MsgKind;
 
 void mensaje_error(const QString &texto)
 {
-    dialogs().message(MsgKind::Error, QStringLiteral("Error"), texto, MsgButtons::Ok);
+    dialogs().message(MsgKind::Error, orv::captionOf(MsgKind::Error), texto, MsgButtons::Ok);
 }
 
 void mensaje_aviso(const QString &texto)
 {
-    dialogs().message(MsgKind::Warning, QStringLiteral("Warning"), texto, MsgButtons::Ok);
+    dialogs().message(MsgKind::Warning, orv::captionOf(MsgKind::Warning), texto, MsgButtons::Ok);
 }
 
 void mensaje_informacion(const QString &texto)
 {
-    dialogs().message(MsgKind::Information, QStringLiteral("Information"), texto,
+    dialogs().message(MsgKind::Information, orv::captionOf(MsgKind::Information), texto,
                       MsgButtons::Ok);
 }
 
@@ -28,13 +28,13 @@ void informo(const QString &texto) { mensaje_informacion(texto); }
 
 bool confirmo_aviso(const QString &texto)
 {
-    return dialogs().message(MsgKind::Warning, QStringLiteral("Warning"), texto,
+    return dialogs().message(MsgKind::Warning, orv::captionOf(MsgKind::Warning), texto,
                              MsgButtons::OkNo);
 }
 
 bool confirmo(const QString &texto)
 {
-    return dialogs().message(MsgKind::Confirmation, QStringLiteral("Confirm"), texto,
+    return dialogs().message(MsgKind::Confirmation, orv::captionOf(MsgKind::Confirmation), texto,
                              MsgButtons::OkNo);
 }
 

@@ -21,31 +21,34 @@ namespace orv {
 
 static QWidget *parentWindow() { return QApplication::activeWindow(); }
 
+std::unique_ptr<QMessageBox> caja_mensaje(MsgKind kind, const QString &caption, const QString &text,
+                                          MsgButtons buttons)
+{
+    auto box = std::make_unique<QMessageBox>(parentWindow());
+    switch (kind) {
+    case MsgKind::Error: box->setIcon(QMessageBox::Critical); break;
+    case MsgKind::Warning: box->setIcon(QMessageBox::Warning); break;
+    case MsgKind::Information: box->setIcon(QMessageBox::Information); break;
+    case MsgKind::Confirmation: box->setIcon(QMessageBox::Question); break;
+    }
+    box->setWindowTitle(caption);
+    box->setText(text);
+    if (buttons == MsgButtons::OkNo) {
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
+    } else {
+        box->setStandardButtons(QMessageBox::Ok);
+    }
+    box->setDefaultButton(QMessageBox::Ok);
+    return box;
+}
+
 bool QtDialogService::message(MsgKind kind, const QString &caption, const QString &text,
                               MsgButtons buttons)
 {
-    QMessageBox box(parentWindow());
-    switch (kind) {
-    case MsgKind::Error: box.setIcon(QMessageBox::Critical); break;
-    case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); break;
-    }
-    box.setWindowTitle(caption);
-    box.setText(text);
-    if (buttons == MsgButtons::OkNo) {
-        QPushButton *ok = box.addButton(QMessageBox::Ok);
-        QPushButton *no = box.addButton(QMessageBox::No);
-        no->setText(QStringLiteral("&No"));
-        box.setDefaultButton(ok);
-        box.setEscapeButton(no);
-        box.exec();
-        return box.clickedButton() == ok;
-    }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
-    return true;
+    const auto box = caja_mensaje(kind, caption, text, buttons);
+    box->exec();
+    return buttons == MsgButtons::Ok || box->clickedButton() == box->button(QMessageBox::Ok);
 }
 
 void QtDialogService::systemError(const QString &text)

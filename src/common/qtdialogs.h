@@ -3,7 +3,16 @@
 
 #include "common/dialogs.h"
 
+#include <memory>
+
+class QMessageBox;
+
 namespace orv {
+
+// A message box as the real service shows it (standard buttons in the
+// language of the installed translations), not yet shown.
+std::unique_ptr<QMessageBox> caja_mensaje(MsgKind kind, const QString &caption, const QString &text,
+                                          MsgButtons buttons);
 
 // The real modal Qt dialogs.
 class QtDialogService : public DialogService {

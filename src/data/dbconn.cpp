@@ -12,7 +12,11 @@
 #include <QSqlQuery>
 #include <atomic>
 
-Q_LOGGING_CATEGORY(lcData, "orv.data")
+// Failed statements and probes are logged below warnings, so the terminal
+// stays quiet unless QT_LOGGING_RULES asks ("orv.data.info=true" for failed
+// statements, "orv.data.debug=true" for expected probe failures too); the
+// failures that matter reach the clerk through their exceptions.
+Q_LOGGING_CATEGORY(lcData, "orv.data", QtWarningMsg)
 
 TDBParameters DBParameters;
 bool datos_remolque_ampliados = false;
@@ -36,8 +40,8 @@ bool ejecuto(QSqlDatabase &db, const QString &sql, QString *error)
     if (q.exec(sql))
         return true;
     *error = q.lastError().text();
-    qCWarning(lcData).noquote() << "statement failed:" << q.lastError().driverText()
-                                << q.lastError().databaseText() << "SQL:" << sql;
+    qCInfo(lcData).noquote() << "statement failed:" << q.lastError().driverText()
+                             << q.lastError().databaseText() << "SQL:" << sql;
     return false;
 }
 
@@ -149,7 +153,7 @@ bool DBConn::Connect(TDBParameters &parameters, const QString &dbName)
             lastError_ = db.lastError().text();
     }
     if (!ok) {
-        qCWarning(lcData).noquote() << "could not connect to" << parameters.Alias << ":" << lastError_;
+        qCInfo(lcData).noquote() << "could not connect to" << parameters.Alias << ":" << lastError_;
         QSqlDatabase::database(connectionName_, false).close();
     }
     return ok;

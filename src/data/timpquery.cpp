@@ -37,9 +37,9 @@ EDatabaseError error_de(const QSqlDatabase &base, const QSqlError &e, const QStr
     if (sondeo) {
         qCDebug(lcData).noquote() << "probe failed:" << e.databaseText() << "SQL:" << sql;
     } else {
-        qCWarning(lcData).noquote() << "SQL failed on" << base.connectionName() << ":" << e.driverText()
-                                    << "|" << e.databaseText() << "| code" << e.nativeErrorCode()
-                                    << "| SQL:" << sql;
+        qCInfo(lcData).noquote() << "SQL failed on" << base.connectionName() << ":" << e.driverText()
+                                 << "|" << e.databaseText() << "| code" << e.nativeErrorCode()
+                                 << "| SQL:" << sql;
     }
     const auto clase = dialecto::clave_duplicada(base.driverName(), e) ? EDatabaseError::UniqueViolation
                                                                        : EDatabaseError::Other;

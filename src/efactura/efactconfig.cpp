@@ -378,7 +378,7 @@ bool efactConfig::mostrar_Numero_Documento(const QString &tipoCFE, const QString
         mensaje_informacion(QStringLiteral("Emitido : ") + t);
         return false;
     }
-    return orv::dialogs().message(orv::MsgKind::Information, QStringLiteral("Information"),
+    return orv::dialogs().message(orv::MsgKind::Information, orv::captionOf(orv::MsgKind::Information),
                                   QStringLiteral("Emitido : ") + t + QStringLiteral(". ¿Desea imprimir el documento?"),
                                   orv::MsgButtons::OkNo);
 }

@@ -9,6 +9,7 @@
 #include "masterdata/esquemaexterno.h"
 #include "tempregistry.h"
 #include "testdb.h"
+#include "variableentorno.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,14 @@ namespace {
 struct Salida {
     int codigo = -1;
     QString errores; // the standard error stream
+    QString salida;  // the standard output
 };
+
+QByteArray contenido(const QString &archivo)
+{
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 class ProgramaTest : public DbTest {
 protected:
@@ -29,7 +37,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         QDir(tempDir()).mkpath(QStringLiteral("trabajo"));
-        QDir(tempDir()).mkpath(QStringLiteral("home"));
+        QDir(tempDir()).mkpath(QStringLiteral("home/run"));
+        QFile::setPermissions(home() + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     // A site as another program leaves it: transport and customs databases
@@ -48,23 +57,32 @@ protected:
     QString trabajo() const { return tempDir() + QStringLiteral("/trabajo"); }
     QString home() const { return tempDir() + QStringLiteral("/home"); }
 
-    Salida corro(const QStringList &parametros, const QList<QPair<QString, QString>> &entorno = {})
+    // Runs the program (or, with programa, another command) in the test's
+    // home folder; an entry of entorno with a null value removes the variable.
+    Salida corro(const QStringList &parametros, const QList<QPair<QString, QString>> &entorno = {},
+                 const QString &programa = QStringLiteral(ORV_BINARIO))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ODBCINI"), odbcIniPath());
         env.insert(QStringLiteral("HOME"), home());
         env.insert(QStringLiteral("XDG_DATA_HOME"), home() + QStringLiteral("/.local/share"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home() + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home() + QStringLiteral("/run"));
         env.insert(QStringLiteral("ORV_REGISTRY_FILE"), qEnvironmentVariable("ORV_REGISTRY_FILE"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("ORV_DIALOGS"), QStringLiteral("stderr"));
         env.insert(QStringLiteral("ORV_EXIT_AFTER_START"), QStringLiteral("1"));
-        for (const auto &[clave, valor] : entorno)
-            env.insert(clave, valor);
+        env.remove(QStringLiteral("QT_LOGGING_RULES"));
+        for (const auto &[clave, valor] : entorno) {
+            if (valor.isNull())
+                env.remove(clave);
+            else
+                env.insert(clave, valor);
+        }
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(trabajo());
-        p.start(QStringLiteral(ORV_BINARIO), parametros);
+        p.start(programa, parametros);
         Salida s;
         if (!p.waitForFinished(120000)) {
             p.kill();
@@ -73,6 +91,7 @@ protected:
         }
         s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         s.errores = QString::fromUtf8(p.readAllStandardError());
+        s.salida = QString::fromUtf8(p.readAllStandardOutput());
         return s;
     }
 
@@ -82,6 +101,16 @@ protected:
         QStringList todo;
         for (const QString &t : c->GetTableNames())
             todo << t.toLower() + u':' + columnas_tabla(c, t).join(u',');
+        todo.sort();
+        return todo;
+    }
+
+    // Rows per table, for "nothing written".
+    QStringList conteos(DBConn *c)
+    {
+        QStringList todo;
+        for (const QString &t : c->GetTableNames())
+            todo << t.toLower() + u':' + scalar(c, QStringLiteral("select count(*) from ") + t).toString();
         todo.sort();
         return todo;
     }
@@ -238,18 +267,43 @@ TEST_P(ProgramaTest, TablasRunsTheMakersScriptAndReportsFailingLines)
     EXPECT_TRUE(falta.errores.contains(QStringLiteral("No se pudo obtener"))) << falta.errores.toStdString();
 }
 
-TEST_P(ProgramaTest, DemoRunMakesTheWorkingFolderWithSampleDataAndReusesIt)
+TEST_P(ProgramaTest, SampleEnvironmentLeavesTheUsersDataSourcesSettingsAndDatabasesAlone)
 {
-    if (engine() != u"SQLITE")
-        GTEST_SKIP() << "the embedded default is SQLite";
-    const QString ini = home() + QStringLiteral("/.odbc.ini");
-    const QList<QPair<QString, QString>> entorno{{QStringLiteral("ODBCINI"), ini}};
+    // The user's real installation: "MIC" and "dna" on this test's engine in
+    // ~/.odbc.ini, and settings with values.
+    DBConn *mic = sitio();
+    ASSERT_NE(mic, nullptr);
+    const QString odbcIni = home() + QStringLiteral("/.odbc.ini");
+    ASSERT_TRUE(QFile::copy(odbcIniPath(), odbcIni));
+    const QString ajustes = home() + QStringLiteral("/.config/Vexmundal/registro.ini");
+    {
+        VariableEntorno archivo("ORV_REGISTRY_FILE", ajustes.toLocal8Bit());
+        TempRegistry::set(QStringLiteral("Software\\Vexmundal\\orvelina"), QStringLiteral("DBD"), QStringLiteral("FDC"));
+        TempRegistry::set(QStringLiteral("Software\\Vexmundal\\orvelina\\CFG\\EFACTURA"), QStringLiteral("URLWS"),
+                          QStringLiteral("https://efactura.ejemplo.com.uy"));
+    }
+    const QByteArray odbcAntes = contenido(odbcIni);
+    const QByteArray ajustesAntes = contenido(ajustes);
+    ASSERT_FALSE(ajustesAntes.isEmpty());
+    const QStringList micAntes = esquema(mic) + esquema(dna);
+    const QStringList filasAntes = conteos(mic) + conteos(dna);
+    const QList<QPair<QString, QString>> entorno{{QStringLiteral("ODBCINI"), QString()},
+                                                 {QStringLiteral("ORV_REGISTRY_FILE"), QString()}};
+
     const Salida primera = corro({QStringLiteral("--demo")}, entorno);
     ASSERT_EQ(primera.codigo, 0) << primera.errores.toStdString();
-    const QString carpeta = home() + QStringLiteral("/.local/share/orvelina");
-    for (const char *archivo : {"mic.sqlite", "dna.sqlite"})
-        EXPECT_TRUE(QFile::exists(carpeta + u'/' + QLatin1String(archivo))) << archivo;
+    // Quiet: nothing on the terminal.
+    EXPECT_EQ(primera.errores, QString());
+    EXPECT_EQ(primera.salida, QString());
 
+    EXPECT_EQ(contenido(odbcIni), odbcAntes);
+    EXPECT_EQ(contenido(ajustes), ajustesAntes);
+    EXPECT_EQ(esquema(mic) + esquema(dna), micAntes);
+    EXPECT_EQ(conteos(mic) + conteos(dna), filasAntes);
+
+    // The samples are in the environment's own databases, which a second
+    // start reuses.
+    const QString carpeta = home() + QStringLiteral("/.local/share/orvelina/demo");
     auto abro = [&carpeta](const char *archivo) {
         auto c = std::make_unique<DBConn>();
         TDBParameters p;
@@ -259,23 +313,81 @@ TEST_P(ProgramaTest, DemoRunMakesTheWorkingFolderWithSampleDataAndReusesIt)
         EXPECT_TRUE(c->Connect(p));
         return c;
     };
-    auto mic = abro("mic.sqlite");
-    EXPECT_EQ(version(mic.get()), kUltimaActualizacion);
-    const int clientes = scalar(mic.get(), "select count(*) from iclientes").toInt();
+    auto demo = abro("mic.sqlite");
+    EXPECT_EQ(version(demo.get()), kUltimaActualizacion);
+    const int clientes = scalar(demo.get(), "select count(*) from iclientes").toInt();
     EXPECT_GE(clientes, 3);
-    EXPECT_GT(scalar(mic.get(), "select count(*) from TR600004").toInt(), 0);
-    EXPECT_EQ(scalar(mic.get(), "select empresa from CONFIG_FACT").toString(), QStringLiteral("ORVELINA SA"));
-    QFile f(ini);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QString texto = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(texto.contains(QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=") + carpeta + QStringLiteral("/mic.sqlite")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("[dna]\nDriver=SQLite3\nDatabase=") + carpeta + QStringLiteral("/dna.sqlite")));
+    EXPECT_GT(scalar(demo.get(), "select count(*) from TR600004").toInt(), 0);
+    EXPECT_EQ(scalar(demo.get(), "select empresa from CONFIG_FACT").toString(), QStringLiteral("ORVELINA SA"));
+    EXPECT_GT(scalar(abro("dna.sqlite").get(), "select count(*) from DUA00007").toInt(), 0);
+    const QString propio = QString::fromUtf8(contenido(carpeta + QStringLiteral("/odbc.ini")));
+    EXPECT_TRUE(propio.contains(QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=") + carpeta + QStringLiteral("/mic.sqlite")));
+    EXPECT_TRUE(QFile::exists(carpeta + QStringLiteral("/registro.ini")));
 
-    const QStringList antes = esquema(mic.get());
+    const QStringList antes = esquema(demo.get());
     const Salida segunda = corro({QStringLiteral("--demo")}, entorno);
     ASSERT_EQ(segunda.codigo, 0) << segunda.errores.toStdString();
-    EXPECT_EQ(esquema(mic.get()), antes);
-    EXPECT_EQ(scalar(mic.get(), "select count(*) from iclientes").toInt(), clientes);
+    EXPECT_EQ(segunda.errores + segunda.salida, QString());
+    EXPECT_EQ(esquema(demo.get()), antes);
+    EXPECT_EQ(scalar(demo.get(), "select count(*) from iclientes").toInt(), clientes);
+    EXPECT_EQ(contenido(odbcIni), odbcAntes);
+    EXPECT_EQ(contenido(ajustes), ajustesAntes);
+}
+
+TEST_P(ProgramaTest, RunCommandStartsOnTheDataSourceNamedByAlias)
+{
+    // The README's command for a shared installation: a data source of the
+    // user's odbc.ini named with /ALIAS (PostgreSQL in an office).
+    DBConn *oficina = sitio(QStringLiteral("OFICINA"));
+    ASSERT_NE(oficina, nullptr);
+    const QString run = qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/scripts/run");
+    const Salida s = corro({run, QStringLiteral("/ALIAS=OFICINA")}, {{QStringLiteral("ORV_PROGRAMA"), QStringLiteral(ORV_BINARIO)}},
+                           QStringLiteral("bash"));
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_EQ(s.errores + s.salida, QString());
+    EXPECT_EQ(version(oficina), kUltimaActualizacion);
+    EXPECT_EQ(scalar(oficina, "select count(*) from iclientes").toInt(), 0); // no samples
+    EXPECT_FALSE(QDir(home() + QStringLiteral("/.local/share/orvelina/demo")).exists());
+    // Without /ALIAS it is the sample environment.
+    const Salida demo = corro({run}, {{QStringLiteral("ORV_PROGRAMA"), QStringLiteral(ORV_BINARIO)}}, QStringLiteral("bash"));
+    ASSERT_EQ(demo.codigo, 0) << demo.errores.toStdString();
+    EXPECT_TRUE(QFile::exists(home() + QStringLiteral("/.local/share/orvelina/demo/mic.sqlite")));
+}
+
+TEST_P(ProgramaTest, VersionAndHelpAnswerWithoutADisplayAndUnknownOptionsAreReported)
+{
+    if (engine() != u"SQLITE")
+        GTEST_SKIP() << "no database involved";
+    const QList<QPair<QString, QString>> sinPantalla{{QStringLiteral("QT_QPA_PLATFORM"), QString()},
+                                                     {QStringLiteral("DISPLAY"), QString()},
+                                                     {QStringLiteral("WAYLAND_DISPLAY"), QString()}};
+    const struct {
+        QStringList argumentos;
+        int codigo;
+        const char *salida;
+        const char *errores;
+    } casos[] = {
+        {{"--version"}, 0, "Facturacion Orvelina ", ""},
+        {{"-v"}, 0, "Facturacion Orvelina ", ""},
+        {{"--help"}, 0, "Uso: orvelina [opciones] [/ALIAS=origen]", ""},
+        {{"/ALIAS=X", "-h"}, 0, "Uso: orvelina", ""},
+        {{"--demo", "--bogus"}, 2, "", "Opción desconocida: --bogus"},
+        {{"-x"}, 2, "", "Opción desconocida: -x"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.argumentos.join(u' ').toStdString());
+        const Salida s = corro(c.argumentos, sinPantalla);
+        EXPECT_EQ(s.codigo, c.codigo) << s.errores.toStdString();
+        const QString salida = QString::fromUtf8(c.salida), errores = QString::fromUtf8(c.errores);
+        EXPECT_EQ(s.salida.left(salida.size()), salida) << s.salida.toStdString();
+        EXPECT_EQ(s.errores.left(errores.size()), errores) << s.errores.toStdString();
+        if (errores.isEmpty()) {
+            EXPECT_EQ(s.errores, QString());
+        } else {
+            EXPECT_EQ(s.salida, QString());
+        }
+    }
+    EXPECT_FALSE(QDir(home() + QStringLiteral("/.local/share/orvelina")).exists());
 }
 
 } // namespace

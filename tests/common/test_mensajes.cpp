@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "common/error.h"
 #include "common/mensajes.h"
+#include "common/presentacion.h"
+#include "common/qtdialogs.h"
 #include "scripteddialogs.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using orv::MsgButtons;
@@ -19,11 +25,11 @@ TEST(Mensajes, BoxesHaveKindCaptionAndButtons)
     EXPECT_EQ(d.messages[0].kind, MsgKind::Error);
     EXPECT_EQ(d.messages[0].caption, "Error");
     EXPECT_EQ(d.messages[1].kind, MsgKind::Warning);
-    EXPECT_EQ(d.messages[1].caption, "Warning");
+    EXPECT_EQ(d.messages[1].caption, "Aviso");
     // informo and mensaje_informacion show the same box
     EXPECT_EQ(d.messages[2].kind, d.messages[3].kind);
     EXPECT_EQ(d.messages[2].caption, d.messages[3].caption);
-    EXPECT_EQ(d.messages[2].caption, "Information");
+    EXPECT_EQ(d.messages[2].caption, "Información");
     for (const auto &m : d.messages)
         EXPECT_EQ(m.buttons, MsgButtons::Ok);
 }
@@ -38,7 +44,7 @@ TEST(Mensajes, ConfirmationsAnswerOkOrNo)
     EXPECT_FALSE(confirmo(QStringLiteral("x")));
     ASSERT_EQ(d.messages.size(), 3);
     EXPECT_EQ(d.messages[0].kind, MsgKind::Confirmation);
-    EXPECT_EQ(d.messages[0].caption, "Confirm");
+    EXPECT_EQ(d.messages[0].caption, "Confirmación");
     EXPECT_EQ(d.messages[1].kind, MsgKind::Warning);
     EXPECT_EQ(d.messages[1].buttons, MsgButtons::OkNo);
 }
@@ -65,4 +71,27 @@ TEST(Mensajes, SystemErrorReportLines)
                              "\nOtros Datos: UPDATE T SET a=1"));
     EXPECT_EQ(d.systemErrors[1].split('\n').size(), 5);
     EXPECT_TRUE(d.systemErrors[1].contains("\nError: tabla inexistente\n"));
+}
+
+TEST(Mensajes, TheRealBoxesSpeakSpanish)
+{
+    // The box the real service shows, with the translations the program loads.
+    ASSERT_TRUE(instalo_traducciones());
+    const auto confirmacion = orv::caja_mensaje(MsgKind::Confirmation, orv::captionOf(MsgKind::Confirmation),
+                                                QStringLiteral("¿Seguro?"), MsgButtons::OkNo);
+    QStringList botones;
+    for (QAbstractButton *b : confirmacion->buttons())
+        botones << b->text().remove(u'&');
+    botones.sort();
+    EXPECT_EQ(botones, (QStringList{"Aceptar", "No"}));
+    EXPECT_EQ(confirmacion->defaultButton(), confirmacion->button(QMessageBox::Ok));
+    EXPECT_EQ(confirmacion->escapeButton(), confirmacion->button(QMessageBox::No));
+    EXPECT_EQ(confirmacion->windowTitle(), QStringLiteral("Confirmación"));
+
+    const auto error = orv::caja_mensaje(MsgKind::Error, orv::captionOf(MsgKind::Error), QStringLiteral("x"),
+                                         MsgButtons::Ok);
+    ASSERT_EQ(error->buttons().size(), 1);
+    EXPECT_EQ(error->buttons()[0]->text().remove(u'&'), QStringLiteral("Aceptar"));
+    EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text().remove(u'&'),
+              QStringLiteral("Cancelar"));
 }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// Every test binary runs inside a QApplication on the offscreen platform.
+// Every test binary runs inside a QApplication on the offscreen platform,
+// with the program's translations and icon theme.
 #include <QApplication>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include "common/presentacion.h"
 #include "scripteddialogs.h"
 
 namespace {
@@ -25,6 +27,10 @@ int main(int argc, char **argv)
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // As the program speaks and looks, so that forms are tested (and their
+    // pictures saved) as the clerk sees them.
+    instalo_traducciones();
+    instalo_tema_iconos();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new DialogGuard);
     return RUN_ALL_TESTS();

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The program's own options, read before anything needs a display:
+//   --demo          start on the sample environment (entornodemo.h)
+//   -h, --help      print the usage and end
+//   -v, --version   print the version and end
+// The start-up's parameters ("/ALIAS=", "/ALIAS_FACT=", "/TABLAS", anything
+// that is not an option) go to the start-up as given. The toolkit's own
+// options (-platform, -style, ...) go to the toolkit; any other option is
+// reported and the program ends.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct LineaComandos {
+    enum Accion { Arranco, Ayuda, Version, Error };
+    Accion accion = Arranco;
+    bool demo = false;
+    QStringList parametros; // for the start-up, in their order
+    QString error;          // with Error: what was wrong
+};
+
+LineaComandos leo_linea_comandos(const QStringList &argumentos); // without the program's name
+
+// The usage text --help prints.
+QString texto_ayuda();

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "common/presentacion.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+const QString kTemaPropio = QStringLiteral("breeze");
+}
+
+bool instalo_traducciones()
+{
+    static QTranslator traductor;
+    if (!QCoreApplication::instance())
+        return false;
+    QCoreApplication::removeTranslator(&traductor);
+    const bool ok = traductor.load(QLocale(QLocale::Spanish, QLocale::Uruguay), QStringLiteral("qtbase"),
+                                   QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    return ok && QCoreApplication::installTranslator(&traductor);
+}
+
+void instalo_tema_iconos()
+{
+    QIcon::setFallbackThemeName(kTemaPropio);
+    if (!QIcon::hasThemeIcon(QStringLiteral("document-new")))
+        QIcon::setThemeName(kTemaPropio);
+}
