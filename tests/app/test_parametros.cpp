@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The start-up's command line, access layer and table-script name.
+#include "app/lineacomandos.h"
 #include "app/tt.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,32 @@ TEST(Parametros, CommandLineGivesTheAliasesAndTheTableSwitch)
         EXPECT_EQ(p.aliasFact, QLatin1String(c.aliasFact)) << c.parametros.join(u' ').toStdString();
         EXPECT_EQ(p.tablas, c.tablas) << c.parametros.join(u' ').toStdString();
     }
+}
+
+TEST(Parametros, ProgramOptionsAreReadAndTheRestGoesToTheStartUp)
+{
+    const struct {
+        QStringList argumentos;
+        LineaComandos::Accion accion;
+        bool demo;
+        QStringList parametros;
+    } casos[] = {
+        {{}, LineaComandos::Arranco, false, {}},
+        {{"--demo", "/ALIAS=X", "", "libre"}, LineaComandos::Arranco, true, {"/ALIAS=X", "", "libre"}},
+        // The toolkit's options, with their values, are the toolkit's.
+        {{"-platform", "offscreen", "/TABLAS", "--style=fusion", "-reverse"}, LineaComandos::Arranco, false, {"/TABLAS"}},
+        {{"/ALIAS=X", "--help", "--bogus"}, LineaComandos::Ayuda, false, {"/ALIAS=X"}},
+        {{"-v"}, LineaComandos::Version, false, {}},
+        {{"--demo", "-demo"}, LineaComandos::Error, true, {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.argumentos.join(u' ').toStdString());
+        const LineaComandos l = leo_linea_comandos(c.argumentos);
+        EXPECT_EQ(l.accion, c.accion);
+        EXPECT_EQ(l.demo, c.demo);
+        EXPECT_EQ(l.parametros, c.parametros);
+    }
+    EXPECT_EQ(leo_linea_comandos({"--demo", "-demo"}).error, QStringLiteral("Opción desconocida: -demo"));
 }
 
 TEST(Parametros, AccessLayerSettingAndScriptName)
