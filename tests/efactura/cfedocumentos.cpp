@@ -319,10 +319,7 @@ QString carpeta_xsd()
     const QString propia = qEnvironmentVariable("ORV_DGI_XSD");
     if (!propia.isEmpty())
         return propia;
-    QString fuente = qEnvironmentVariable("ORV_SOURCE_DIR");
-    if (fuente.isEmpty())
-        fuente = carpeta_pruebas().absoluteFilePath(QStringLiteral("../.."));
-    return QDir(fuente).absoluteFilePath(QStringLiteral("../shared/dgi-xsd"));
+    return QDir(carpeta_datos()).absoluteFilePath(QStringLiteral("dgi-xsd"));
 }
 
 namespace {

@@ -35,7 +35,8 @@ QByteArray envelope(const QStringList &cfes);
 // valid, otherwise xmllint's output. `raiz` picks the schema file.
 QString valido_esquema(const QByteArray &xml, const QString &esquema = QStringLiteral("EnvioCFE.xsd"));
 
-// The folder of the tax authority's schemas beside the source tree.
+// The tax authority's published schemas, copied byte for byte into
+// tests/efactura/data/dgi-xsd; ORV_DGI_XSD names another folder.
 QString carpeta_xsd();
 
 // tests/efactura/data (ORV_TEST_DATA, else found from this file's path).
