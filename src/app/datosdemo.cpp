@@ -2,12 +2,12 @@
 #include "app/datosdemo.h"
 
 #include "data/objetosglobales.h"
+#include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "masterdata/clientes.h"
 #include "masterdata/configuracion.h"
 #include "masterdata/empresa.h"
 #include "masterdata/paises.h"
-#include "masterdata/patron.h"
 #include "masterdata/tipo_de_cambio.h"
 #include "transport/datos_demo_transporte.h"
 
@@ -33,7 +33,7 @@ void paises_demo(ObjetosGlobales &og)
         const QString nombre = QString::fromLatin1(p.nombre);
         if (og.paises1->doy_codigo(nombre) != 0)
             continue;
-        patron::ejecuto(q, {QStringLiteral("insert into DUA00007 (codigo, nombre, region, tipo, codigo_latu, prefijo, codigo_pais) "
+        sql::ejecuto(q, {QStringLiteral("insert into DUA00007 (codigo, nombre, region, tipo, codigo_latu, prefijo, codigo_pais) "
                                   "values (%1, %2, 0, 0, 0, %3, %3)")
                        .arg(p.codigo)
                        .arg(q.StrQuoted(nombre), q.StrQuoted(QString::fromLatin1(p.iso)))});
@@ -121,8 +121,8 @@ void facturacion_demo(ObjetosGlobales &og)
         int indicador;
     } conceptos[] = {{1, "FLETE INTERNACIONAL", 1, 3}, {2, "SEGURO DE CARGA", 0, 1}};
     for (const auto &c : conceptos) {
-        if (!patron::hay_fila(q, {QStringLiteral("select codigo from TR000062 where codigo = %1").arg(c.codigo)}))
-            patron::ejecuto(q, {QStringLiteral("insert into TR000062 (codigo, nombre, LIQ_IVA, ivaIndicador) values (%1, %2, %3, %4)")
+        if (!sql::hay_fila(q, {QStringLiteral("select codigo from TR000062 where codigo = %1").arg(c.codigo)}))
+            sql::ejecuto(q, {QStringLiteral("insert into TR000062 (codigo, nombre, LIQ_IVA, ivaIndicador) values (%1, %2, %3, %4)")
                            .arg(c.codigo)
                            .arg(q.StrQuoted(QString::fromLatin1(c.nombre)))
                            .arg(c.iva)
@@ -131,8 +131,8 @@ void facturacion_demo(ObjetosGlobales &og)
     // Counters: receipts numbered by the program, two copies of everything.
     for (const char *tipo : {"F", "R", "C"}) {
         const QString t = q.StrQuoted(QString::fromLatin1(tipo));
-        if (!patron::hay_fila(q, {QStringLiteral("select tipo from TR000050 where tipo = ") + t}))
-            patron::ejecuto(q, {QStringLiteral("insert into TR000050 (tipo, numera, numero, copias, impr_vias) values (%1, %2, 1, 2, 0)")
+        if (!sql::hay_fila(q, {QStringLiteral("select tipo from TR000050 where tipo = ") + t}))
+            sql::ejecuto(q, {QStringLiteral("insert into TR000050 (tipo, numera, numero, copias, impr_vias) values (%1, %2, 1, 2, 0)")
                            .arg(t)
                            .arg(QLatin1String(tipo) == QLatin1String("R") ? 1 : 0)});
     }

@@ -40,13 +40,11 @@ bool preparo_entorno_demo(QString *error)
     } fuentes[] = {{QStringLiteral("MIC"), kArchivoMic, BaseExterna::Transporte},
                    {QStringLiteral("dna"), kArchivoAduana, BaseExterna::Aduana}};
     for (const auto &f : fuentes) {
+        // A connection refuses a missing file: the new database is made here.
         const QString archivo = dir.filePath(f.archivo);
-        if (!QFile::exists(archivo)) {
-            QFile nuevo(archivo);
-            if (!nuevo.open(QIODevice::WriteOnly)) {
-                *error = QStringLiteral("No se pudo crear la base de ejemplo ") + archivo;
-                return false;
-            }
+        if (!creo_base_sqlite(archivo)) {
+            *error = QStringLiteral("No se pudo crear la base de ejemplo ") + archivo;
+            return false;
         }
         if (!registro_fuente_sqlite(f.fuente, archivo)) {
             *error = QStringLiteral("No se pudo registrar el origen de datos ") + f.fuente;

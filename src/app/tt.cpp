@@ -32,6 +32,14 @@ namespace {
 const QString kUsuario = QStringLiteral("sysdba");
 const QString kPassword = QStringLiteral("plowridge");
 
+// The connection message, with the database file that was not found when
+// that was the failure (a share that is not mounted).
+QString mensaje_conexion(const QString &mensaje, const DBConn &conn)
+{
+    const QString archivo = conn.archivoNoEncontrado();
+    return archivo.isEmpty() ? mensaje : mensaje + QStringLiteral("\nNo se encuentra ") + archivo;
+}
+
 void parametros_conexion(const QString &alias, TDBAccess tipo)
 {
     DBParameters.Alias = alias;
@@ -74,9 +82,9 @@ std::optional<TDBAccess> capa_de_dbd(const QString &dbd)
     return std::nullopt;
 }
 
-QString script_de_tablas(const QString &motor)
+QString script_de_tablas(Motor motor)
 {
-    return motor == u"SQLSERVER" ? QStringLiteral("tablasMICSql.txt") : QStringLiteral("tablasMICIB.txt");
+    return motor == Motor::SqlServer ? QStringLiteral("tablasMICSql.txt") : QStringLiteral("tablasMICIB.txt");
 }
 
 Tt::Tt() = default;
@@ -106,7 +114,7 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros)
 
     parametros_conexion(p.alias, capa);
     if (!conecto(mic_, QStringLiteral("__mic_fact"))) {
-        mensaje_error(QStringLiteral("No se pudo conectar a base de datos en Objetos"));
+        mensaje_error(mensaje_conexion(QStringLiteral("No se pudo conectar a base de datos en Objetos"), *mic_));
         return 1;
     }
 
@@ -124,7 +132,7 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros)
 
     parametros_conexion(aliasFact, capa);
     if (!conecto(fact_, QStringLiteral("_FACT"))) {
-        mensaje_error(QStringLiteral("No se pudo conectar a base de datos de Facturacion"));
+        mensaje_error(mensaje_conexion(QStringLiteral("No se pudo conectar a base de datos de Facturacion"), *fact_));
         return 1;
     }
 
@@ -191,7 +199,7 @@ void Tt::preparo_actualizaciones()
 
 QStringList Tt::crear_tablas_de_facturacion()
 {
-    const QString url = TServiciosWeb::tablas(script_de_tablas(fact_->TipoMotor));
+    const QString url = TServiciosWeb::tablas(script_de_tablas(fact_->motor));
     THttpsClient http;
     const QString cuerpo = http.Get(url);
     if (http.httpRes != 200) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "data/dbconn.h"
+#include "data/dialecto.h"
 
 #include <QStringList>
 #include <memory>
@@ -42,7 +43,7 @@ ParametrosInicio leo_parametros(const QStringList &parametros);
 std::optional<TDBAccess> capa_de_dbd(const QString &dbd);
 
 // The name of the maker's table script for an invoicing engine.
-QString script_de_tablas(const QString &motor);
+QString script_de_tablas(Motor motor);
 
 class Tt {
 public:

@@ -10,6 +10,11 @@ void agrego_item_combo(QComboBox *combo, const QString &texto, int codigo)
         combo->addItem(texto, codigo);
 }
 
+void termino_combo(QComboBox *combo, bool seleccionUnica)
+{
+    combo->setCurrentIndex(seleccionUnica && combo->count() == 1 ? 0 : -1);
+}
+
 int doy_objeto_combo(const QComboBox *combo)
 {
     if (!combo || combo->currentIndex() < 0)

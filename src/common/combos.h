@@ -11,6 +11,10 @@ class QProgressBar;
 // Adds the item with its code when the text is not empty.
 void agrego_item_combo(QComboBox *combo, const QString &texto, int codigo);
 
+// Leaves the combo with no item selected, or with its only item selected
+// when asked to; adding items to an empty combo would select the first.
+void termino_combo(QComboBox *combo, bool seleccionUnica);
+
 // The code of the selected item; 0 when none is selected.
 int doy_objeto_combo(const QComboBox *combo);
 

@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// The exception that travels from the data objects to the forms.
+// The exception that travels from the data objects to the forms, and the
+// error contract: data verbs raise. A caller whose Part wants an answer
+// instead of the error says so at the call with sin_error; one that shows the
+// failure and goes on uses muestro_error_y_sigo (common/mensajes.h). A catch
+// written by hand turns one error into another, never swallows it.
 #pragma once
 
 #include <QString>
@@ -22,4 +26,17 @@ inline QString exceptionText(const std::exception &e)
     if (auto *own = dynamic_cast<const EOrvError *>(&e))
         return own->message();
     return QString::fromUtf8(e.what());
+}
+
+// Runs f; false when it raised (the error is dropped): for the verbs whose
+// Part answers whether they worked instead of raising.
+template <typename F>
+bool sin_error(F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
 }

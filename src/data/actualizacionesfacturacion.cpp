@@ -5,25 +5,15 @@
 #include "data/dbconn.h"
 #include "data/esquemabase.h"
 #include "data/esquemafacturacion.h"
+#include "data/sentencias.h"
 #include "data/sqlformas.h"
+#include "data/transaccion.h"
+
+using sql::abro;
+using sql::ejecuto;
+using sql::num;
 
 namespace {
-
-void ejecuto(TImpQuery &q, const QStringList &sql)
-{
-    q.Close();
-    q.SQL() = sql;
-    q.ExecSQL();
-}
-
-void abro(TImpQuery &q, const QStringList &sql)
-{
-    q.Close();
-    q.SQL() = sql;
-    q.Open();
-}
-
-QString n2s(int n) { return QString::number(n); }
 
 // Amounts with two decimals and a point, whatever the process's format.
 QString importe_sql(double v) { return QString::number(v, 'f', 2); }
@@ -107,7 +97,7 @@ void ActualizacionesFacturacion::grabo_ult_act(int n)
 {
     if (!hayQueSetear)
         return;
-    ejecuto(cons, {QStringLiteral("update config01 set ult_act_fact=") + n2s(n), QStringLiteral("where 1=1")});
+    ejecuto(cons, {QStringLiteral("update config01 set ult_act_fact=") + num(n), QStringLiteral("where 1=1")});
     ult_act = n;
 }
 
@@ -179,7 +169,7 @@ void ActualizacionesFacturacion::ensancho(DBConn *db, TImpQuery &q, const QStrin
 {
     if (!existe_columna(db, tabla, columna) || largo_columna(db, tabla, columna) >= largo)
         return;
-    const QString sql = dialecto::agrando_columna(db->TipoMotor, tabla, columna, largo, false);
+    const QString sql = dialecto::agrando_columna(db->motor, tabla, columna, largo, false);
     if (!sql.isEmpty())
         ejecuto(q, {sql});
 }
@@ -206,7 +196,7 @@ int ActualizacionesFacturacion::doy_codigo_crt(const QString &numero, int empres
 {
     QStringList sql{QStringLiteral("select codigo from TR600004 where numero=") + cons_mic2.StrQuoted(numero)};
     if (empresa > 0)
-        sql << QStringLiteral("and empresa=") + n2s(empresa);
+        sql << QStringLiteral("and empresa=") + num(empresa);
     return primer_entero(cons_mic2, mic_, QStringLiteral("TR600004"), sql);
 }
 
@@ -272,7 +262,7 @@ double ActualizacionesFacturacion::calculo_saldo_factura(int n)
                  QStringLiteral("  (Select Sum (LN.Importe) From TR000052 LN, TR000051   N Where LN.Factura=F.%1 "
                                 "And N.%2=LN.Numero And coalesce(N.Anulado, 0)=0)  As Notado")
                      .arg(fact, nota),
-                 QStringLiteral("From TR000043 F"), QStringLiteral("Where F.%1=").arg(fact) + n2s(n)});
+                 QStringLiteral("From TR000043 F"), QStringLiteral("Where F.%1=").arg(fact) + num(n)});
     double saldo = 0;
     if (!cons2.Eof()) {
         saldo = cons2.FieldByName(QStringLiteral("Total")).AsFloat()
@@ -289,7 +279,7 @@ void ActualizacionesFacturacion::grabo_saldo_factura(int n, double saldo)
                              ? QStringLiteral("codigo")
                              : QStringLiteral("numero");
     ejecuto(cons1, {QStringLiteral("update TR000043 set"), QStringLiteral("saldo = ") + importe_sql(saldo),
-                    QStringLiteral("where %1=").arg(fact) + n2s(n)});
+                    QStringLiteral("where %1=").arg(fact) + num(n)});
 }
 
 // Fills the client codes of the rows still at 0 (steps 2 and 3).
@@ -314,9 +304,9 @@ void ActualizacionesFacturacion::codigos_de_clientes(const QString &select, cons
             }
         }
         if (codigo > 0) {
-            ejecuto(cons1, {QStringLiteral("update %1 set").arg(tabla), QStringLiteral("cod_cli = ") + n2s(codigo),
+            ejecuto(cons1, {QStringLiteral("update %1 set").arg(tabla), QStringLiteral("cod_cli = ") + num(codigo),
                             QStringLiteral("where cliente=") + cons1.StrQuoted(nombre, true, false),
-                            QStringLiteral("and %1=").arg(clave) + n2s(numero)});
+                            QStringLiteral("and %1=").arg(clave) + num(numero)});
         }
     }
 }
@@ -394,7 +384,7 @@ void ActualizacionesFacturacion::actualizacion_1()
             codigos << doy_codigo_cliente(nombre);
         for (qsizetype i = 0; i < nombres.size(); ++i) {
             // Rows that already carry a code keep it.
-            ejecuto(cons1, {QStringLiteral("update %1 set").arg(tabla), QStringLiteral("cod_cli = ") + n2s(codigos.at(i)),
+            ejecuto(cons1, {QStringLiteral("update %1 set").arg(tabla), QStringLiteral("cod_cli = ") + num(codigos.at(i)),
                             QStringLiteral("where cliente = ") + cons1.StrQuoted(nombres.at(i), true, false),
                             QStringLiteral("and (cod_cli is null or cod_cli = 0)")});
         }
@@ -414,7 +404,7 @@ void ActualizacionesFacturacion::actualizacion_1()
             cons.Close();
             for (const auto &[empresa, crt] : std::as_const(filas)) {
                 const int codigo = doy_codigo_crt(crt, doy_codigo_empresa(empresa));
-                ejecuto(cons1, {QStringLiteral("update TR000063 set"), QStringLiteral("cod_crt=") + n2s(codigo),
+                ejecuto(cons1, {QStringLiteral("update TR000063 set"), QStringLiteral("cod_crt=") + num(codigo),
                                 QStringLiteral("where empresa=") + cons1.StrQuoted(empresa, true, false),
                                 QStringLiteral("and crt=") + cons1.StrQuoted(crt, true, false),
                                 QStringLiteral("and (cod_crt is null or cod_crt = 0)")});
@@ -466,7 +456,7 @@ void ActualizacionesFacturacion::actualizacion_6()
         if (!bancosViejos)
             throw EOrvError(QStringLiteral("Falta la lista de bancos para actualizar los pagos"));
         for (const auto &[codigo, nombre] : bancosViejos()) {
-            ejecuto(cons, {QStringLiteral("update C0000016 set IDBanco=") + n2s(codigo),
+            ejecuto(cons, {QStringLiteral("update C0000016 set IDBanco=") + num(codigo),
                            QStringLiteral("where banco = ") + cons.StrQuoted(nombre, true, false)});
         }
     }
@@ -586,17 +576,17 @@ void ActualizacionesFacturacion::actualizacion_15()
     const QString g = QStringLiteral("TR000062");
     if (cargo_datos(fact_, cons, g, QStringLiteral("ivaIndicador"),
                     agrego_columna(fact_, cons, g, QStringLiteral("ivaIndicador"), QStringLiteral("integer")))) {
-        ejecuto(cons, {QStringLiteral("UPDATE TR000062 SET"), QStringLiteral("ivaIndicador = ") + n2s(3),
+        ejecuto(cons, {QStringLiteral("UPDATE TR000062 SET"), QStringLiteral("ivaIndicador = ") + num(3),
                        QStringLiteral("WHERE LIQ_IVA > 0")});
-        ejecuto(cons, {QStringLiteral("UPDATE TR000062 SET"), QStringLiteral("ivaIndicador = ") + n2s(1),
+        ejecuto(cons, {QStringLiteral("UPDATE TR000062 SET"), QStringLiteral("ivaIndicador = ") + num(1),
                        QStringLiteral("WHERE LIQ_IVA = 0")});
     }
     const QString l = QStringLiteral("TR000044");
     if (cargo_datos(fact_, cons, l, QStringLiteral("ivaIndicador"),
                     agrego_columna(fact_, cons, l, QStringLiteral("ivaIndicador"), QStringLiteral("integer")))) {
-        ejecuto(cons, {QStringLiteral("UPDATE TR000044 SET"), QStringLiteral("ivaIndicador = ") + n2s(3),
+        ejecuto(cons, {QStringLiteral("UPDATE TR000044 SET"), QStringLiteral("ivaIndicador = ") + num(3),
                        QStringLiteral("WHERE iva = 1")});
-        ejecuto(cons, {QStringLiteral("UPDATE TR000044 SET"), QStringLiteral("ivaIndicador = ") + n2s(1),
+        ejecuto(cons, {QStringLiteral("UPDATE TR000044 SET"), QStringLiteral("ivaIndicador = ") + num(1),
                        QStringLiteral("WHERE iva = 0")});
     }
     grabo_ult_act(15);
@@ -610,9 +600,9 @@ void ActualizacionesFacturacion::actualizacion_16()
         ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("facturaItem = 0"), QStringLiteral("where 1=1")});
     if (cargo_datos(fact_, cons, t, QStringLiteral("ivaIndicador"),
                     agrego_columna(fact_, cons, t, QStringLiteral("ivaIndicador"), QStringLiteral("integer")))) {
-        ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("ivaIndicador = ") + n2s(3),
+        ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("ivaIndicador = ") + num(3),
                        QStringLiteral("WHERE iva = 1")});
-        ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("ivaIndicador = ") + n2s(1),
+        ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("ivaIndicador = ") + num(1),
                        QStringLiteral("WHERE iva = 0")});
     }
     if (cargo_datos(fact_, cons, t, QStringLiteral("cantidad"),
@@ -734,7 +724,7 @@ void ActualizacionesFacturacion::actualizacion_24()
                 double importe;
             };
             QList<Linea> lineas;
-            abro(cons1, {QStringLiteral("select * from TR000052 where numero = ") + n2s(nota)});
+            abro(cons1, {QStringLiteral("select * from TR000052 where numero = ") + num(nota)});
             for (; !cons1.Eof(); cons1.Next()) {
                 const double tasa = cons1.FieldByName(QStringLiteral("tasaiva")).AsInteger();
                 lineas.append({cons1.FieldByName(QStringLiteral("item")).AsInteger(),
@@ -742,20 +732,13 @@ void ActualizacionesFacturacion::actualizacion_24()
                                cons1.FieldByName(QStringLiteral("importe")).AsFloat() / ((tasa + 100) / 100)});
             }
             cons1.Close();
-            const bool transaccion = fact_->BeginTransaction();
-            try {
-                for (const Linea &l : std::as_const(lineas)) {
-                    ejecuto(cons2, {QStringLiteral("update TR000052 set"), QStringLiteral("importe = ") + importe_sql(l.importe),
-                                    QStringLiteral("where numero = ") + n2s(nota), QStringLiteral("and item = ") + n2s(l.item),
-                                    QStringLiteral("and factura = ") + n2s(l.factura)});
-                }
-            } catch (...) {
-                if (transaccion)
-                    fact_->RollbackTransaction();
-                throw;
+            Transaccion transaccion(fact_);
+            for (const Linea &l : std::as_const(lineas)) {
+                ejecuto(cons2, {QStringLiteral("update TR000052 set"), QStringLiteral("importe = ") + importe_sql(l.importe),
+                                QStringLiteral("where numero = ") + num(nota), QStringLiteral("and item = ") + num(l.item),
+                                QStringLiteral("and factura = ") + num(l.factura)});
             }
-            if (transaccion && !fact_->EndTransaction())
-                throw EOrvError(QStringLiteral("No se pudo guardar la nota de credito %1").arg(nota));
+            transaccion.confirmo();
         }
     }
     grabo_ult_act(24);

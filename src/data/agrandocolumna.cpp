@@ -22,9 +22,9 @@ Forma sentencia(TImpQuery *q, const QString &tabla, const QString &columna, int 
 {
     // SQLite cannot change a column's type and never enforces a varchar
     // length: the column already holds texts of any width.
-    if (q->TDriver == u"SQLITE" || largo_columna(q->Database, tabla, columna) >= largo)
+    if (q->motor == Motor::Sqlite || largo_columna(q->Database, tabla, columna) >= largo)
         return Forma::NadaQueHacer;
-    sql = dialecto::agrando_columna(q->TDriver, tabla, columna, largo, noNula);
+    sql = dialecto::agrando_columna(q->motor, tabla, columna, largo, noNula);
     return sql.isEmpty() ? Forma::Ninguna : Forma::Sentencia;
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Widening a text column in place, in each engine's own form. The engine is
-// the query's TDriver.
+// the query's.
 #pragma once
 
 #include <QString>

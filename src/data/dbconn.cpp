@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "data/dbconn.h"
 
+#include "common/error.h"
 #include "data/datalog.h"
 #include "data/odbcini.h"
 
@@ -57,7 +58,12 @@ bool abro_sqlite(QSqlDatabase &db, const QString &archivo, QString *error)
     return ejecuto(db, QStringLiteral("PRAGMA journal_mode=WAL"), error);
 }
 
+// Transactions open on any connection of the process.
+std::atomic<int> transacciones_abiertas{0};
+
 } // namespace
+
+bool hay_transaccion_abierta() { return transacciones_abiertas.load() > 0; }
 
 DBConn::DBConn() = default;
 
@@ -76,13 +82,14 @@ bool DBConn::Connect(TDBParameters &parameters, const QString &dbName)
         connectionName_.clear();
     }
     lastError_.clear();
-    inTransaction_ = false;
+    archivoNoEncontrado_.clear();
 
     tipo = parameters.Tipo;
     UniDirectional = parameters.UniDirectional;
     TipoMotor = motor_de_dsn(parameters.Alias);
     if (tipo == BDParadox)
         TipoMotor = QStringLiteral("PARADOX");
+    motor = motor_de_nombre(TipoMotor);
     Alias = parameters.Alias;
     Usuario = parameters.Username.isEmpty() ? kUsuarioPorDefecto : parameters.Username;
     Password = parameters.Password.isEmpty() ? kPasswordPorDefecto : parameters.Password;
@@ -99,10 +106,8 @@ bool DBConn::Connect(TDBParameters &parameters, const QString &dbName)
     // this platform that file is an SQLite database.
     const bool porArchivo = !parameters.Path.isEmpty() && tipo != BDSqlConn;
     if (porArchivo) {
-        if (!QFileInfo::exists(parameters.Path)) {
-            lastError_ = QStringLiteral("No se encuentra ") + parameters.Path;
+        if (!existe_archivo(parameters.Path))
             return false;
-        }
         connectionName_ = nombre_unico(base);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         if (!abro_sqlite(db, parameters.Path, &lastError_)) {
@@ -110,20 +115,23 @@ bool DBConn::Connect(TDBParameters &parameters, const QString &dbName)
             return false;
         }
         TipoMotor = QStringLiteral("SQLITE");
+        motor = Motor::Sqlite;
         return true;
     }
 
     const auto fuente = fuente_odbc(parameters.Alias);
     connectionName_ = nombre_unico(base);
     bool ok = false;
-    if (fuente && TipoMotor == u"SQLITE") {
+    if (fuente && motor == Motor::Sqlite) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         const QString archivo = fuente->valor({"Database"});
+        // SQLite would make an empty database of a missing file: on a share
+        // that is not mounted the clerk would work in a fresh, empty one.
         if (archivo.isEmpty())
             lastError_ = QStringLiteral("El origen de datos %1 no indica su archivo").arg(parameters.Alias);
-        else
+        else if (existe_archivo(archivo))
             ok = abro_sqlite(db, archivo, &lastError_);
-    } else if (fuente && TipoMotor == u"POSTGRESQL") {
+    } else if (fuente && motor == Motor::Postgresql) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
         db.setHostName(fuente->valor({"Servername", "Server", "Host"}));
         const QString puerto = fuente->valor({"Port"});
@@ -164,14 +172,26 @@ bool DBConn::IsConnected() const
     return !connectionName_.isEmpty() && QSqlDatabase::database(connectionName_, false).isOpen();
 }
 
+bool DBConn::existe_archivo(const QString &archivo)
+{
+    if (QFileInfo::exists(archivo))
+        return true;
+    archivoNoEncontrado_ = archivo;
+    lastError_ = QStringLiteral("No se encuentra ") + archivo;
+    return false;
+}
+
 void DBConn::DeConnect()
 {
     if (connectionName_.isEmpty())
         return;
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-    if (inTransaction_)
+    if (profundidad_ > 0) {
         db.rollback();
-    inTransaction_ = false;
+        profundidad_ = 0;
+        condenada_ = false;
+        --transacciones_abiertas;
+    }
     db.close();
 }
 
@@ -180,7 +200,7 @@ QStringList DBConn::GetTableNames() const
     if (!IsConnected())
         return {};
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-    if (db.driverName() == u"QPSQL") {
+    if (motor == Motor::Postgresql) {
         // Only the tables of the schema in use, not every schema's.
         QSqlQuery q(db);
         QStringList nombres;
@@ -197,51 +217,93 @@ QStringList DBConn::GetTableNames() const
 
 bool DBConn::BeginTransaction()
 {
-    if (!IsConnected() || inTransaction_)
+    if (!IsConnected() || profundidad_ > 0)
         return false;
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-    // SQLite takes the write lock at once: a transaction that first reads and
-    // later writes would otherwise fail, without waiting, against another writer.
     bool ok = false;
     QString error;
-    if (db.driverName() == u"QSQLITE")
-        ok = ejecuto(db, QStringLiteral("BEGIN IMMEDIATE"), &error);
+    const QString inicio = dialecto::inicio_transaccion(motor);
+    if (!inicio.isEmpty())
+        ok = ejecuto(db, inicio, &error);
     else if (!(ok = db.transaction()))
         error = db.lastError().text();
     if (!ok) {
         qCWarning(lcData).noquote() << "begin transaction failed:" << error;
         return false;
     }
-    inTransaction_ = true;
+    profundidad_ = 1;
+    condenada_ = false;
+    ++transacciones_abiertas;
     return true;
 }
 
 bool DBConn::EndTransaction()
 {
-    if (!inTransaction_)
+    if (profundidad_ == 0)
         return false;
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-    if (!db.commit()) {
+    const bool ok = db.commit();
+    if (!ok) {
         qCWarning(lcData).noquote() << "commit failed:" << db.lastError().text();
         db.rollback();
-        inTransaction_ = false;
-        return false;
     }
-    inTransaction_ = false;
-    return true;
+    profundidad_ = 0;
+    condenada_ = false;
+    --transacciones_abiertas;
+    return ok;
 }
 
 bool DBConn::RollbackTransaction()
 {
-    if (!inTransaction_)
+    if (profundidad_ == 0)
         return false;
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-    inTransaction_ = false;
+    profundidad_ = 0;
+    condenada_ = false;
+    --transacciones_abiertas;
     if (!db.rollback()) {
         qCWarning(lcData).noquote() << "rollback failed:" << db.lastError().text();
         return false;
     }
     return true;
+}
+
+void DBConn::entro_transaccion()
+{
+    if (profundidad_ > 0) {
+        ++profundidad_;
+        return;
+    }
+    if (!BeginTransaction())
+        throw EOrvError(QStringLiteral("No se pudo iniciar una transaccion en la base de datos ") + Alias);
+}
+
+void DBConn::confirmo_nivel()
+{
+    if (profundidad_ > 1) {
+        --profundidad_;
+        return;
+    }
+    // A level inside failed and its caller went on: what it wrote is part of
+    // this transaction, which must not be committed half done.
+    if (condenada_) {
+        RollbackTransaction();
+        throw EOrvError(QStringLiteral("No se grabaron los cambios: una parte de la operacion fallo"));
+    }
+    // A commit the engine refused has rolled back: the old rows stand, and
+    // the caller must not report the document as saved.
+    if (!EndTransaction())
+        throw EOrvError(QStringLiteral("No se pudieron grabar los cambios en la base de datos"));
+}
+
+void DBConn::abandono_nivel() noexcept
+{
+    if (profundidad_ > 1) {
+        --profundidad_;
+        condenada_ = true;
+        return;
+    }
+    RollbackTransaction();
 }
 
 QStringList &log_sql()

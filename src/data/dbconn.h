@@ -4,7 +4,13 @@
 // on a PostgreSQL driver opens its server natively, anything else goes through
 // unixODBC by name. The layer and the engine kind are kept because the query
 // object writes its literals by engine kind.
+//
+// Transactions: open them with the guard of data/transaccion.h, never by
+// hand. The connection keeps how deep the guards are nested: the outermost
+// begins and commits, inner ones join it.
 #pragma once
+
+#include "data/dialecto.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,23 +56,30 @@ public:
     void DeConnect();
     QStringList GetTableNames() const;
 
-    // Transactions; used only where a list is rewritten as a whole, so that a
-    // failure part way keeps the old rows.
+    // The plain transaction verbs: false when refused or, for Begin, when a
+    // transaction is open already. Code opens transactions through the guard
+    // (data/transaccion.h), which nests.
     bool BeginTransaction();
     bool EndTransaction();
     bool RollbackTransaction();
-    bool inTransaction() const { return inTransaction_; }
+    bool inTransaction() const { return profundidad_ > 0; }
+    // How many guards are open on this connection.
+    int profundidad() const { return profundidad_; }
 
     // The QtSql connection name this object holds (for the query object).
     QString connectionName() const { return connectionName_; }
 
     // The text of the last failure of Connect (for logs and messages).
     QString lastError() const { return lastError_; }
+    // The database file Connect looked for and did not find (a share that is
+    // not mounted); empty when that was not the failure.
+    QString archivoNoEncontrado() const { return archivoNoEncontrado_; }
 
     QString Usuario;
     QString Password;
     QString Alias;
     QString TipoMotor; // "ACCESS", "INTERBASE", ..., "SQLITE", "POSTGRESQL" or empty
+    Motor motor = Motor::Desconocido; // TipoMotor, parsed once by Connect
     int version = 0;
     TDBAccess tipo = BDFireDac;
     bool UniDirectional = false;
@@ -74,10 +87,28 @@ public:
     int IDExterno = 0;
 
 private:
+    friend class Transaccion;
+    // The guard's side: the outermost level begins (raising when refused),
+    // inner levels join. Leaving a level unconfirmed dooms the whole
+    // transaction; the outermost level then rolls back, and confirming it
+    // raises.
+    void entro_transaccion();
+    void confirmo_nivel();
+    void abandono_nivel() noexcept;
+    // False, with the failure noted, when the database file is missing.
+    bool existe_archivo(const QString &archivo);
+
     QString connectionName_;
     QString lastError_;
-    bool inTransaction_ = false;
+    QString archivoNoEncontrado_;
+    int profundidad_ = 0;
+    bool condenada_ = false; // an inner level was left without confirming
 };
+
+// True while any connection of the process has a transaction open. Network
+// calls (posting a CFE, mail, downloads) check it first: none may run while
+// a transaction holds rows locked.
+bool hay_transaccion_abierta();
 
 // The engine kind behind an ODBC data source, read from the data-source
 // registry (unixODBC's odbc.ini files). Empty when unknown.

@@ -6,6 +6,17 @@
 
 namespace {
 
+struct NombreMotor {
+    Motor motor;
+    const char16_t *nombre;
+};
+constexpr NombreMotor kNombres[] = {
+    {Motor::Access, u"ACCESS"}, {Motor::Interbase, u"INTERBASE"}, {Motor::SqlServer, u"SQLSERVER"},
+    {Motor::Sybase, u"SYBASE"}, {Motor::MySql, u"MYSQL"},         {Motor::Oracle, u"ORACLE"},
+    {Motor::Dbf, u"DBF"},       {Motor::Paradox, u"PARADOX"},     {Motor::Defecto, u"DEFAULT"},
+    {Motor::Sqlite, u"SQLITE"}, {Motor::Postgresql, u"POSTGRESQL"},
+};
+
 // The first character of a format that is not a field letter.
 QChar separador(const QString &formato, QChar porDefecto)
 {
@@ -26,12 +37,23 @@ QString con_separadores(const QDateTime &f, QString patron)
 
 bool tiene_hora(const QDateTime &f) { return f.time() != QTime(0, 0); }
 
-bool es_iso(const QString &motor)
+} // namespace
+
+Motor motor_de_nombre(const QString &nombre)
 {
-    return motor == u"SQLITE" || motor == u"POSTGRESQL";
+    for (const NombreMotor &n : kNombres)
+        if (nombre == QStringView(n.nombre))
+            return n.motor;
+    return Motor::Desconocido;
 }
 
-} // namespace
+QString nombre_de_motor(Motor motor)
+{
+    for (const NombreMotor &n : kNombres)
+        if (n.motor == motor)
+            return QString::fromUtf16(n.nombre);
+    return QString();
+}
 
 SeparadoresFecha separadores_de(const QLocale &locale)
 {
@@ -43,60 +65,83 @@ SeparadoresFecha separadores_locales() { return separadores_de(QLocale::system()
 
 namespace dialecto {
 
-QString fecha(const QString &motor, const QDateTime &f)
+QString fecha(Motor motor, const QDateTime &f)
 {
-    if (es_iso(motor)) {
+    switch (motor) {
+    case Motor::Sqlite:
+    case Motor::Postgresql:
         return u'\'' + QLocale::c().toString(f, tiene_hora(f) ? u"yyyy-MM-dd HH:mm:ss" : u"yyyy-MM-dd") + u'\'';
-    }
-    if (motor == u"ACCESS") {
+    case Motor::Access: {
         // The serial day number counted from 30 December 1899.
         const QDateTime base(QDate(1899, 12, 30), QTime(0, 0), f.timeSpec());
         const double dias = double(base.msecsTo(f)) / 86400000.0;
         return QString::number(dias, 'f', 10);
     }
-    if (motor == u"INTERBASE" || motor == u"SQLSERVER")
+    case Motor::Interbase:
+    case Motor::SqlServer:
         return con_separadores(f, tiene_hora(f) ? QStringLiteral("MM/dd/yyyy HH:mm:ss") : QStringLiteral("MM/dd/yyyy"));
-    if (motor == u"SYBASE" || motor == u"MYSQL")
+    case Motor::Sybase:
+    case Motor::MySql:
         return con_separadores(f, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (motor == u"ORACLE")
+    case Motor::Oracle:
         return con_separadores(f, tiene_hora(f) ? QStringLiteral("dd/MM/yy HH:mm:ss") : QStringLiteral("dd/MM/yy"));
-    return QString();
+    default:
+        return QString();
+    }
 }
 
-QString booleano(const QString &motor, bool valor)
+QString booleano(Motor motor, bool valor)
 {
-    if (motor == u"ACCESS")
+    switch (motor) {
+    case Motor::Access:
         return valor ? QStringLiteral("-1") : QStringLiteral("0");
-    if (motor == u"INTERBASE" || motor == u"SQLSERVER" || motor == u"ORACLE" || motor == u"MYSQL")
+    case Motor::Interbase:
+    case Motor::SqlServer:
+    case Motor::Oracle:
+    case Motor::MySql:
         return valor ? QStringLiteral("'T'") : QStringLiteral("'F'");
-    if (motor == u"SQLITE")
+    case Motor::Sqlite:
         return valor ? QStringLiteral("1") : QStringLiteral("0");
-    if (motor == u"DEFAULT" || motor == u"POSTGRESQL")
+    case Motor::Defecto:
+    case Motor::Postgresql:
         return valor ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    return QString();
+    default:
+        return QString();
+    }
 }
 
-QString tipo_doble(const QString &motor)
+QString texto(Motor motor, const QString &s)
 {
-    return motor == u"ACCESS" ? QStringLiteral("DOUBLE") : QStringLiteral("DOUBLE PRECISION");
-}
-
-QString texto(const QString &motor, const QString &s)
-{
-    QString t = (motor == u"ACCESS" && s.isEmpty()) ? QStringLiteral(" ") : s;
+    QString t = (motor == Motor::Access && s.isEmpty()) ? QStringLiteral(" ") : s;
     t.replace(u'\'', QStringLiteral("''"));
     // MySQL reads a backslash as an escape, which would let a text end the literal.
-    if (motor == u"MYSQL")
+    if (motor == Motor::MySql)
         t.replace(u'\\', QStringLiteral("\\\\"));
     return u'\'' + t + u'\'';
 }
 
-bool clave_duplicada(const QString &driverSql, const QSqlError &error)
+QString tipo_real(Motor motor)
+{
+    return motor == Motor::Access ? QStringLiteral("DOUBLE") : QStringLiteral("DOUBLE PRECISION");
+}
+
+QString tipo_fecha(Motor motor)
+{
+    return motor == Motor::SqlServer ? QStringLiteral("datetime") : QStringLiteral("date");
+}
+
+QString tipo_fecha_hora(Motor motor)
+{
+    // PostgreSQL has no DATETIME type.
+    return motor == Motor::Postgresql ? QStringLiteral("timestamp") : QStringLiteral("datetime");
+}
+
+bool clave_duplicada(Motor motor, const QSqlError &error)
 {
     const QString codigo = error.nativeErrorCode();
-    if (driverSql == u"QPSQL")
+    if (motor == Motor::Postgresql)
         return codigo == u"23505";
-    if (driverSql == u"QSQLITE") {
+    if (motor == Motor::Sqlite) {
         return codigo == u"2067" || codigo == u"1555"
             || error.databaseText().contains(u"UNIQUE constraint failed");
     }
@@ -107,6 +152,20 @@ bool clave_duplicada(const QString &driverSql, const QSqlError &error)
         || texto.contains(u"duplicate key", Qt::CaseInsensitive)
         || (codigo.contains(u"23000")
             && (texto.contains(u"unique", Qt::CaseInsensitive) || texto.contains(u"duplicate", Qt::CaseInsensitive)));
+}
+
+bool sentencia_con_punto_de_salvado(Motor motor) { return motor == Motor::Postgresql; }
+
+bool resultados_completos(Motor motor) { return motor == Motor::Postgresql; }
+
+QString inicio_transaccion(Motor motor)
+{
+    return motor == Motor::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QString();
+}
+
+QString nombre_en_catalogo(Motor motor, const QString &nombre)
+{
+    return motor == Motor::Postgresql ? nombre.toLower() : nombre;
 }
 
 } // namespace dialecto

@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// Everything that differs between database engines: literal forms, type
-// names, the locale's date separators and how a taken key shows in an error.
-// The engine kind is the connection's TipoMotor.
+// Everything that differs between database engines, behind one enumeration:
+// literal forms, type names, the locale's date separators, how a taken key
+// shows in an error, and what the query object must do for an engine
+// (savepoints, whole results). The engine kind is parsed once, when the
+// connection opens (DBConn::motor); the query object copies it. No other
+// layer tests an engine or a driver name: it asks here.
+//
+// sqlformas.h holds the statement forms some engines refuse (first row,
+// column widening); the declared tables get their type names from
+// tipo_columna.
 #pragma once
 
 #include <QDateTime>
@@ -9,6 +16,28 @@
 
 class QLocale;
 class QSqlError;
+
+// The engine kinds the data-source registry can name. Sqlite and Postgresql
+// are opened natively; the others through unixODBC.
+enum class Motor {
+    Desconocido, // no kind named (an unknown driver)
+    Access,
+    Interbase,
+    SqlServer,
+    Sybase,
+    MySql,
+    Oracle,
+    Dbf,
+    Paradox,
+    Defecto, // "DEFAULT"
+    Sqlite,
+    Postgresql,
+};
+
+// The kind from its name as DBConn::TipoMotor keeps it ("ACCESS", "SQLITE",
+// ...; empty or unknown gives Desconocido), and back.
+Motor motor_de_nombre(const QString &nombre);
+QString nombre_de_motor(Motor motor);
 
 // The date and time separators of the user's locale, which the older engines'
 // date literals are written with.
@@ -21,12 +50,33 @@ SeparadoresFecha separadores_locales(); // of QLocale::system()
 
 namespace dialecto {
 
-QString fecha(const QString &motor, const QDateTime &f);
-QString booleano(const QString &motor, bool valor);
-QString tipo_doble(const QString &motor);
-QString texto(const QString &motor, const QString &s);
+QString fecha(Motor motor, const QDateTime &f);
+QString booleano(Motor motor, bool valor);
+QString texto(Motor motor, const QString &s);
 
-// Whether an error of the given QtSql driver says a unique key was taken.
-bool clave_duplicada(const QString &driverSql, const QSqlError &error);
+// Column types in the engine's words: the floating type ("DOUBLE" on Access,
+// "DOUBLE PRECISION" elsewhere: every engine takes that name), a date, and a
+// date with time of day.
+QString tipo_real(Motor motor);
+QString tipo_fecha(Motor motor);
+QString tipo_fecha_hora(Motor motor);
+
+// Whether an error of this engine says a unique key was taken.
+bool clave_duplicada(Motor motor, const QSqlError &error);
+
+// PostgreSQL dooms a whole transaction on one failed statement, where the
+// other engines undo only that statement: there each statement inside a
+// transaction runs under a savepoint.
+bool sentencia_con_punto_de_salvado(Motor motor);
+// PostgreSQL's forward-only mode streams rows and loses them as soon as
+// another statement runs on the connection: there results are fetched whole.
+bool resultados_completos(Motor motor);
+// SQLite takes the write lock when asked to begin: a transaction that first
+// reads and later writes would otherwise fail against another writer.
+QString inicio_transaccion(Motor motor); // empty: the driver's own begin
+
+// Names of tables, columns and indexes as the engine's catalogue keeps an
+// unquoted name (PostgreSQL folds them to lower case).
+QString nombre_en_catalogo(Motor motor, const QString &nombre);
 
 } // namespace dialecto

@@ -23,8 +23,7 @@ QSqlRecord registro(DBConn *db, const QString &tabla)
     QSqlDatabase base = base_de(db);
     if (!base.isOpen())
         return QSqlRecord();
-    // PostgreSQL keeps unquoted names in lower case.
-    return base.record(base.driverName() == u"QPSQL" ? tabla.toLower() : tabla);
+    return base.record(dialecto::nombre_en_catalogo(db->motor, tabla));
 }
 
 QSqlField campo(DBConn *db, const QString &tabla, const QString &columna)
@@ -86,14 +85,16 @@ bool existe_indice(DBConn *db, const QString &indice)
     if (!base.isOpen())
         return false;
     QSqlQuery q(base);
-    if (base.driverName() == u"QPSQL") {
+    switch (db->motor) {
+    case Motor::Postgresql:
         q.prepare(QStringLiteral("select 1 from pg_indexes where schemaname = current_schema() and indexname = ?"));
-        q.addBindValue(indice.toLower());
-    } else if (base.driverName() == u"QSQLITE") {
+        break;
+    case Motor::Sqlite:
         q.prepare(QStringLiteral("select 1 from sqlite_master where type = 'index' and lower(name) = ?"));
-        q.addBindValue(indice.toLower());
-    } else {
+        break;
+    default:
         return false;
     }
+    q.addBindValue(indice.toLower());
     return q.exec() && q.next();
 }

@@ -102,3 +102,9 @@ bool registro_fuente_sqlite(const QString &nombre, const QString &archivo)
     return registro_fuente_odbc(nombre, QStringLiteral("SQLite3"),
                                 {{QStringLiteral("Database"), QFileInfo(archivo).absoluteFilePath()}});
 }
+
+bool creo_base_sqlite(const QString &archivo)
+{
+    QFile f(archivo);
+    return f.exists() || f.open(QIODevice::WriteOnly);
+}

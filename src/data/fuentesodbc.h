@@ -16,3 +16,8 @@ bool registro_fuente_odbc(const QString &nombre, const QString &driver,
 // A source on the SQLite3 driver for a database file (the driver's name
 // tells the data layer the engine).
 bool registro_fuente_sqlite(const QString &nombre, const QString &archivo);
+
+// Makes an empty SQLite database file when there is none; false when it
+// cannot be made. A connection never makes one: a missing file is refused,
+// so only the code that sets up a new database calls this.
+bool creo_base_sqlite(const QString &archivo);

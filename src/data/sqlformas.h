@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Statement forms that some engines refuse and others need: each engine kind
-// (the query's TDriver) gets its own, here and nowhere else.
+// gets its own, here and nowhere else.
 #pragma once
+
+#include "data/dialecto.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,12 +13,11 @@ namespace dialecto {
 // "select <columnas>" followed by the other lines, limited to the first row:
 // TOP 1 where the engine takes it, FIRST 1, LIMIT 1 or ROWNUM elsewhere. An
 // unknown engine gets the TOP 1 form.
-QStringList primera_fila(const QString &motor, const QString &columnas, const QStringList &resto);
+QStringList primera_fila(Motor motor, const QString &columnas, const QStringList &resto);
 
 // The statement that makes a text column varchar(largo); noNula asks SQL
 // Server's form for NOT NULL too. Empty when the engine needs none (SQLite
 // keeps texts of any width) or has no form for it.
-QString agrando_columna(const QString &motor, const QString &tabla, const QString &columna, int largo,
-                        bool noNula);
+QString agrando_columna(Motor motor, const QString &tabla, const QString &columna, int largo, bool noNula);
 
 } // namespace dialecto

@@ -32,7 +32,7 @@ QSqlDatabase base_de(const DBConn *db)
     return base;
 }
 
-EDatabaseError error_de(const QSqlDatabase &base, const QSqlError &e, const QString &sql, bool sondeo)
+EDatabaseError error_de(const QSqlDatabase &base, Motor motor, const QSqlError &e, const QString &sql, bool sondeo)
 {
     if (sondeo) {
         qCDebug(lcData).noquote() << "probe failed:" << e.databaseText() << "SQL:" << sql;
@@ -41,20 +41,20 @@ EDatabaseError error_de(const QSqlDatabase &base, const QSqlError &e, const QStr
                                  << "|" << e.databaseText() << "| code" << e.nativeErrorCode()
                                  << "| SQL:" << sql;
     }
-    const auto clase = dialecto::clave_duplicada(base.driverName(), e) ? EDatabaseError::UniqueViolation
-                                                                       : EDatabaseError::Other;
+    const auto clase = dialecto::clave_duplicada(motor, e) ? EDatabaseError::UniqueViolation
+                                                           : EDatabaseError::Other;
     QString texto = e.databaseText().trimmed();
     if (texto.isEmpty())
         texto = e.driverText().trimmed();
     return EDatabaseError(texto, clase, sql);
 }
 
-// PostgreSQL dooms a whole transaction on one failed statement, where the
-// other engines undo only that statement; a savepoint gives it the same
-// behaviour, so that a taken key or a probe can fail inside a transaction.
+// A savepoint per statement where the engine dooms a transaction on one
+// failed statement, so that a taken key or a probe can fail inside a
+// transaction as it does on the other engines.
 bool ejecuto(const DBConn *db, QSqlDatabase &base, QSqlQuery &q, const QString &texto)
 {
-    const bool punto = db->inTransaction() && base.driverName() == u"QPSQL";
+    const bool punto = db->inTransaction() && dialecto::sentencia_con_punto_de_salvado(db->motor);
     if (punto)
         QSqlQuery(base).exec(QStringLiteral("SAVEPOINT orv_sentencia"));
     const bool ok = q.exec(texto);
@@ -64,12 +64,12 @@ bool ejecuto(const DBConn *db, QSqlDatabase &base, QSqlQuery &q, const QString &
     return ok;
 }
 
-// Results are read forward. PostgreSQL's forward-only mode streams rows and
-// loses them as soon as another statement runs on the connection, which data
-// objects do while walking a result, so there the rows are fetched whole.
-void solo_avance(QSqlQuery &q, const QSqlDatabase &base)
+// Results are read forward, except where the engine would lose them when
+// another statement runs on the connection, which data objects do while
+// walking a result.
+void solo_avance(QSqlQuery &q, const DBConn *db)
 {
-    q.setForwardOnly(base.driverName() != u"QPSQL");
+    q.setForwardOnly(!dialecto::resultados_completos(db->motor));
 }
 
 // A case-insensitive position of a whole-word pattern; -1 when absent.
@@ -94,6 +94,7 @@ TImpQuery::TImpQuery(DBConn *db, bool uniDirectional)
 {
     if (db) {
         TDriver = db->TipoMotor;
+        motor = db->motor;
         Tipo = int(db->tipo);
     }
 }
@@ -122,10 +123,10 @@ void TImpQuery::setActive(bool active)
     d->eof = true;
     QSqlDatabase base = base_de(Database);
     auto q = std::make_unique<QSqlQuery>(base);
-    solo_avance(*q, base);
+    solo_avance(*q, Database);
     const QString texto = sql_.join(kSaltoLinea);
     if (!ejecuto(Database, base, *q, texto))
-        throw error_de(base, q->lastError(), texto, d->sondeos > 0);
+        throw error_de(base, motor, q->lastError(), texto, d->sondeos > 0);
     d->eof = !(q->isSelect() && q->next());
     d->query = std::move(q);
 }
@@ -142,7 +143,7 @@ void TImpQuery::Next()
 
 QString TImpQuery::FieldName(const QString &name) const
 {
-    return TDriver == u"DBF" ? name.left(10) : name;
+    return motor == Motor::Dbf ? name.left(10) : name;
 }
 
 namespace {
@@ -189,9 +190,9 @@ int cuento(DBConn *db, const QString &sql)
 {
     QSqlDatabase base = base_de(db);
     QSqlQuery q(base);
-    solo_avance(q, base);
+    solo_avance(q, db);
     if (!ejecuto(db, base, q, sql))
-        throw error_de(base, q.lastError(), sql, false);
+        throw error_de(base, db->motor, q.lastError(), sql, false);
     return q.next() ? q.value(0).toInt() : 0;
 }
 } // namespace
@@ -250,7 +251,7 @@ QString TImpQuery::ExecSQL()
     QSqlDatabase base = base_de(Database);
     QSqlQuery q(base);
     if (!ejecuto(Database, base, q, texto))
-        throw error_de(base, q.lastError(), texto, d->sondeos > 0);
+        throw error_de(base, motor, q.lastError(), texto, d->sondeos > 0);
     rowsAffected_ = q.numRowsAffected();
     if (validarUpdate_) {
         // Stamp the table the statement changed.
@@ -266,7 +267,7 @@ QString TImpQuery::ExecSQL()
     return QString();
 }
 
-QString TImpQuery::StrQuoted(const QString &s, bool, bool) const { return dialecto::texto(TDriver, s); }
+QString TImpQuery::StrQuoted(const QString &s, bool, bool) const { return dialecto::texto(motor, s); }
 
 QString TImpQuery::FloatToStr(double valor) const
 {
@@ -275,11 +276,11 @@ QString TImpQuery::FloatToStr(double valor) const
     return QString::number(valor, 'f', 6);
 }
 
-QString TImpQuery::fecha_sql(const QDateTime &f) const { return dialecto::fecha(TDriver, f); }
+QString TImpQuery::fecha_sql(const QDateTime &f) const { return dialecto::fecha(motor, f); }
 
-QString TImpQuery::bool_sql(bool valor) const { return dialecto::booleano(TDriver, valor); }
+QString TImpQuery::bool_sql(bool valor) const { return dialecto::booleano(motor, valor); }
 
-QString TImpQuery::DoubleDef() const { return dialecto::tipo_doble(TDriver); }
+QString TImpQuery::DoubleDef() const { return dialecto::tipo_real(motor); }
 
 QDate TImpQuery::strYYYYMMDDtodate(const QString &s)
 {
@@ -505,7 +506,7 @@ bool ejecuto_aparte(DBConn *db, const QString &sql, QVariant *primerValor = null
     try {
         QSqlDatabase base = base_de(db);
         QSqlQuery q(base);
-        solo_avance(q, base);
+        solo_avance(q, db);
         if (!ejecuto(db, base, q, sql)) {
             qCDebug(lcData).noquote() << "change stamp statement failed:" << q.lastError().text() << sql;
             return false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/error.h"
+#include "data/dialecto.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -116,7 +117,8 @@ public:
     static bool tieneWhere(const QString &consulta);
 
     DBConn *Database = nullptr;
-    QString TDriver; // engine kind copied from the connection
+    QString TDriver; // engine kind's name copied from the connection
+    Motor motor = Motor::Desconocido; // the engine kind every literal is written for
     int Tipo = 0;    // access layer copied from the connection
     bool log = false;
     bool VerMensajeError = false;

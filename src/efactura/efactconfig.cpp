@@ -5,17 +5,18 @@
 #include "common/mensajes.h"
 #include "common/settings.h"
 #include "data/dbconn.h"
+#include "data/sentencias.h"
 #include "data/timpquery.h"
-#include "efactura/efconsulta.h"
+#include "data/transaccion.h"
 #include "efactura/servicioefactura.h"
 #include "efactura/tipos_doc_dgi.h"
 
 #include <QTreeWidget>
 
-using efsql::abro;
-using efsql::ejecuto;
-using efsql::intento;
-using efsql::sondeo;
+using sql::abro;
+using sql::ejecuto;
+using sql::intento;
+using sql::sondeo;
 
 namespace {
 
@@ -303,18 +304,18 @@ void efactConfig::inicializar_DGI00002()
 void efactConfig::salvo_sucursales(QTreeWidget *l)
 {
     TImpQuery &q = *cons;
-    reescribo_en_transaccion(q.Database, [&] {
-        ejecuto(q, {QStringLiteral("delete from DGI00011"), QStringLiteral("where 1=1")});
-        for (int k = 1; k <= l->topLevelItemCount(); ++k) {
-            const QTreeWidgetItem *item = l->topLevelItem(k - 1);
-            auto sub = [item](int i) { return item->text(i + 1); };
-            ejecuto(q, {QStringLiteral("insert into DGI00011"),
-                        QStringLiteral("(Id,Nombre,codcomercio,codTerminal,CodSucursal,AliasDatos,AliasFact,direccion) values ("),
-                        QString::number(k) + u',', q.StrQuoted(sub(0)) + u',', q.StrQuoted(sub(1)) + u',',
-                        q.StrQuoted(sub(2)) + u',', QString::number(sub(3).trimmed().toInt()) + u',',
-                        q.StrQuoted(sub(4)) + u',', q.StrQuoted(sub(5)) + u',', q.StrQuoted(sub(6)) + u')'});
-        }
-    });
+    Transaccion transaccion(q.Database);
+    ejecuto(q, {QStringLiteral("delete from DGI00011"), QStringLiteral("where 1=1")});
+    for (int k = 1; k <= l->topLevelItemCount(); ++k) {
+        const QTreeWidgetItem *item = l->topLevelItem(k - 1);
+        auto sub = [item](int i) { return item->text(i + 1); };
+        ejecuto(q, {QStringLiteral("insert into DGI00011"),
+                    QStringLiteral("(Id,Nombre,codcomercio,codTerminal,CodSucursal,AliasDatos,AliasFact,direccion) values ("),
+                    QString::number(k) + u',', q.StrQuoted(sub(0)) + u',', q.StrQuoted(sub(1)) + u',',
+                    q.StrQuoted(sub(2)) + u',', QString::number(sub(3).trimmed().toInt()) + u',',
+                    q.StrQuoted(sub(4)) + u',', q.StrQuoted(sub(5)) + u',', q.StrQuoted(sub(6)) + u')'});
+    }
+    transaccion.confirmo();
 }
 
 void efactConfig::cargo_sucursales(QTreeWidget *lista)

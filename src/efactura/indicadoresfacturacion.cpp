@@ -2,17 +2,17 @@
 #include "efactura/indicadoresfacturacion.h"
 
 #include "common/fechas.h"
-#include "efactura/efconsulta.h"
+#include "data/sentencias.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
 
-using efsql::abro;
-using efsql::doy_entero;
-using efsql::doy_real;
-using efsql::ejecuto;
-using efsql::intento;
-using efsql::sondeo;
+using sql::abro;
+using sql::doy_entero;
+using sql::doy_real;
+using sql::ejecuto;
+using sql::intento;
+using sql::sondeo;
 
 namespace {
 

@@ -2,8 +2,9 @@
 #include "efactura/tadendas.h"
 
 #include "common/utilidades.h"
+#include "data/sentencias.h"
 #include "data/timpquery.h"
-#include "efactura/efconsulta.h"
+#include "data/transaccion.h"
 #include "efactura/tipos_doc_dgi.h"
 
 #include <QRegularExpression>
@@ -41,7 +42,7 @@ QStringList TAdendas::decodifico_texto(const QString &texto)
 void TAdendas::cargo(TImpQuery &cons)
 {
     Clear();
-    efsql::abro(cons, {QStringLiteral("SELECT * FROM DGI00014")});
+    sql::abro(cons, {QStringLiteral("SELECT * FROM DGI00014")});
     while (!cons.Eof()) {
         TAdenda *a = add();
         a->codigo = cons.FieldByName(QStringLiteral("codigo")).AsInteger();
@@ -54,7 +55,7 @@ void TAdendas::cargo(TImpQuery &cons)
     cons.Close();
     for (TAdenda &a : *this) {
         QString texto;
-        efsql::abro(cons, {QStringLiteral("SELECT texto FROM DGI00015"),
+        sql::abro(cons, {QStringLiteral("SELECT texto FROM DGI00015"),
                            QStringLiteral("where codigoAdenda = ") + QString::number(a.codigo),
                            QStringLiteral("order by orden")});
         while (!cons.Eof()) {
@@ -68,24 +69,24 @@ void TAdendas::cargo(TImpQuery &cons)
 
 void TAdendas::salvo(TImpQuery &cons)
 {
-    reescribo_en_transaccion(cons.Database, [&] {
-        efsql::ejecuto(cons, {QStringLiteral("delete FROM DGI00014"), QStringLiteral("where 1=1")});
-        efsql::ejecuto(cons, {QStringLiteral("delete FROM DGI00015"), QStringLiteral("where 1=1")});
-        for (int i = 0; i < Count(); ++i) {
-            const TAdenda &a = *get_item(i);
-            const QString n = QString::number(i);
-            efsql::ejecuto(cons, {QStringLiteral("insert into DGI00014 (codigo) values (") + n + u')'});
-            efsql::ejecuto(cons, {QStringLiteral("update DGI00014 set "), QStringLiteral("tipo=") + cons.StrQuoted(a.tipo) + u',',
-                                  QStringLiteral("pais=") + QString::number(a.pais) + u',',
-                                  QStringLiteral("moneda=") + QString::number(a.moneda) + u',',
-                                  QStringLiteral("pago=") + QString::number(a.pago), QStringLiteral("where codigo=") + n});
-            const QString texto = codifico_texto(a.texto);
-            for (qsizetype desde = 0, j = 0; desde < texto.size(); desde += kLargoPieza, ++j)
-                efsql::ejecuto(cons, {QStringLiteral("insert into DGI00015 (") + cons.FieldName(QStringLiteral("codigoadenda")) +
-                                          QStringLiteral(",orden,texto) values (") + n + u',',
-                                      QString::number(j) + u',', cons.StrQuoted(texto.mid(desde, kLargoPieza)) + u')'});
-        }
-    });
+    Transaccion transaccion(cons.Database);
+    sql::ejecuto(cons, {QStringLiteral("delete FROM DGI00014"), QStringLiteral("where 1=1")});
+    sql::ejecuto(cons, {QStringLiteral("delete FROM DGI00015"), QStringLiteral("where 1=1")});
+    for (int i = 0; i < Count(); ++i) {
+        const TAdenda &a = *get_item(i);
+        const QString n = QString::number(i);
+        sql::ejecuto(cons, {QStringLiteral("insert into DGI00014 (codigo) values (") + n + u')'});
+        sql::ejecuto(cons, {QStringLiteral("update DGI00014 set "), QStringLiteral("tipo=") + cons.StrQuoted(a.tipo) + u',',
+                              QStringLiteral("pais=") + QString::number(a.pais) + u',',
+                              QStringLiteral("moneda=") + QString::number(a.moneda) + u',',
+                              QStringLiteral("pago=") + QString::number(a.pago), QStringLiteral("where codigo=") + n});
+        const QString texto = codifico_texto(a.texto);
+        for (qsizetype desde = 0, j = 0; desde < texto.size(); desde += kLargoPieza, ++j)
+            sql::ejecuto(cons, {QStringLiteral("insert into DGI00015 (") + cons.FieldName(QStringLiteral("codigoadenda")) +
+                                      QStringLiteral(",orden,texto) values (") + n + u',',
+                                  QString::number(j) + u',', cons.StrQuoted(texto.mid(desde, kLargoPieza)) + u')'});
+    }
+    transaccion.confirmo();
     for (int i = 0; i < Count(); ++i)
         get_item(i)->codigo = i;
 }

@@ -2,8 +2,9 @@
 #include "efactura/tcaes.h"
 
 #include "common/fechas.h"
+#include "data/sentencias.h"
 #include "data/timpquery.h"
-#include "efactura/efconsulta.h"
+#include "data/transaccion.h"
 #include "efactura/tipos_doc_dgi.h"
 
 #include <QTreeWidget>
@@ -11,7 +12,7 @@
 void TCaes::cargo(TImpQuery &cons)
 {
     Clear();
-    efsql::abro(cons, {QStringLiteral("SELECT * FROM DGI00005"),
+    sql::abro(cons, {QStringLiteral("SELECT * FROM DGI00005"),
                        QStringLiteral("order by ") + cons.FieldName(QStringLiteral("Tipo_documento")) +
                            QStringLiteral(",hasta")});
     while (!cons.Eof()) {
@@ -32,23 +33,23 @@ void TCaes::cargo(TImpQuery &cons)
 
 void TCaes::salvo(TImpQuery &cons, Tipos_Doc_DGI *tipos)
 {
-    reescribo_en_transaccion(cons.Database, [&] {
-        efsql::ejecuto(cons, {QStringLiteral("delete from DGI00005")});
-        for (int i = 0; i < Count(); ++i) {
-            const TCae &c = *get_item(i);
-            efsql::ejecuto(cons, {QStringLiteral("insert into DGI00005 (id) values (") + QString::number(i) + u')'});
-            efsql::ejecuto(cons, {QStringLiteral("UPDATE DGI00005 SET "),
-                                  QStringLiteral("id_DGI=") + cons.StrQuoted(c.idDGI) + u',',
-                                  QStringLiteral("serie=") + cons.StrQuoted(c.serie) + u',',
-                                  QStringLiteral("nro_inicio=") + QString::number(c.nroInicio) + u',',
-                                  QStringLiteral("nro_fin=") + QString::number(c.nroFin) + u',',
-                                  QStringLiteral("tipo_documento=") + cons.StrQuoted(c.tipoDocumento) + u',',
-                                  QStringLiteral("desde=") + cons.StrQuoted(c.fechaInicio) + u',',
-                                  QStringLiteral("hasta=") + cons.StrQuoted(c.fechaVencimiento) + u',',
-                                  QStringLiteral("activo=") + QString::number(c.activo),
-                                  QStringLiteral("WHERE id=") + QString::number(i)});
-        }
-    });
+    Transaccion transaccion(cons.Database);
+    sql::ejecuto(cons, {QStringLiteral("delete from DGI00005")});
+    for (int i = 0; i < Count(); ++i) {
+        const TCae &c = *get_item(i);
+        sql::ejecuto(cons, {QStringLiteral("insert into DGI00005 (id) values (") + QString::number(i) + u')'});
+        sql::ejecuto(cons, {QStringLiteral("UPDATE DGI00005 SET "),
+                              QStringLiteral("id_DGI=") + cons.StrQuoted(c.idDGI) + u',',
+                              QStringLiteral("serie=") + cons.StrQuoted(c.serie) + u',',
+                              QStringLiteral("nro_inicio=") + QString::number(c.nroInicio) + u',',
+                              QStringLiteral("nro_fin=") + QString::number(c.nroFin) + u',',
+                              QStringLiteral("tipo_documento=") + cons.StrQuoted(c.tipoDocumento) + u',',
+                              QStringLiteral("desde=") + cons.StrQuoted(c.fechaInicio) + u',',
+                              QStringLiteral("hasta=") + cons.StrQuoted(c.fechaVencimiento) + u',',
+                              QStringLiteral("activo=") + QString::number(c.activo),
+                              QStringLiteral("WHERE id=") + QString::number(i)});
+    }
+    transaccion.confirmo();
     for (int i = 0; i < Count(); ++i)
         get_item(i)->id = i;
     // Outside the transaction: it may wait on the service, and a failed
@@ -102,7 +103,7 @@ void TCaes::agrego_tipos_de_documentos_DGI(const QString &tipoDocumento, TImpQue
             continue;
         const QString nombre = QString::fromLatin1(f.nombre);
         // The columns are named: the upgraded table has more than seven.
-        efsql::intento(Cons, {QStringLiteral("INSERT INTO DGI00009 (codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente) VALUES (") +
+        sql::intento(Cons, {QStringLiteral("INSERT INTO DGI00009 (codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente) VALUES (") +
                                   Cons.StrQuoted(tipoDocumento) + u',' + Cons.StrQuoted(nombre) + u',' +
                                   Cons.StrQuoted(nombre) + u',' + Cons.StrQuoted(QString::fromLatin1(f.tag)) + u',' +
                                   Cons.StrQuoted(QString::fromLatin1(f.tipoDoc)) + u',' + QString::number(f.rut) +

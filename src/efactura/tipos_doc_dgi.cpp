@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "efactura/tipos_doc_dgi.h"
 
+#include "common/combos.h"
 #include "common/httpsclient.h"
 #include "common/xmlnodes.h"
 #include "data/dbconn.h"
+#include "data/sentencias.h"
 #include "data/timpquery.h"
-#include "efactura/efconsulta.h"
 #include "efactura/servicioefactura.h"
 
 #include <QComboBox>
 #include <QDomDocument>
 #include <QTreeWidget>
 
-using efsql::abro;
-using efsql::ejecuto;
-using efsql::intento;
-using efsql::sondeo;
-using patron::termino_combo;
+using sql::abro;
+using sql::ejecuto;
+using sql::intento;
+using sql::sondeo;
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "common/error.h"
 #include "common/xmlnodes.h"
+#include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "efactura/clasescfe.h"
-#include "efactura/efconsulta.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,9 +13,9 @@
 #include <QFile>
 #include <QProgressBar>
 
-using efsql::abro;
-using efsql::ejecuto;
-using efsql::sondeo;
+using sql::abro;
+using sql::ejecuto;
+using sql::sondeo;
 
 namespace {
 
@@ -63,7 +63,7 @@ TPlantillas::TPlantillas(DBConn *db) : cons(std::make_unique<TImpQuery>(db))
         ejecuto(q, {QStringLiteral("create table DGI00016 (id integer, tipodoc varchar(3))")});
         ejecuto(q, {QStringLiteral("create unique index DGI00016PX on DGI00016 (id)")});
         ejecuto(q, {QStringLiteral("create index DGI00016X01 on DGI00016 (tipodoc)")});
-        ejecuto(q, patron::create_table(QStringLiteral("DGI00017"), columnas));
+        ejecuto(q, sql::create_table(QStringLiteral("DGI00017"), columnas));
         ejecuto(q, {QStringLiteral("create unique index DGI00017PX on DGI00017 (id,orden)")});
     }
     q.Close();

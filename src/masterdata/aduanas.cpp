@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/aduanas.h"
 
+#include "common/combos.h"
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 #include <QComboBox>
 
 using namespace patron;
+using namespace sql;
 
 aduanas::aduanas(DBConn *db, DBConn *dbMic) : cons(db), consBD(dbMic) {}
 

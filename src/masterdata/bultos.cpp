@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/bultos.h"
 
+#include "common/combos.h"
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
 
 using namespace patron;
+using namespace sql;
 
 bultos::Tdato &bultos::TDatos::add()
 {

@@ -2,9 +2,10 @@
 #include "masterdata/camiones.h"
 
 #include "common/fechas.h"
+#include "common/numeros.h"
+#include "data/sentencias.h"
 #include "masterdata/chofer.h"
 #include "masterdata/flota.h"
-#include "common/numeros.h"
 #include "masterdata/patron.h"
 #include "masterdata/propietarios.h"
 #include "masterdata/semis.h"
@@ -12,6 +13,7 @@
 #include <QLocale>
 
 using namespace patron;
+using namespace sql;
 
 camiones::camiones(DBConn *db) : cons(db)
 {

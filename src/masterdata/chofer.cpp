@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/chofer.h"
 
+#include "data/sentencias.h"
 #include "masterdata/paises.h"
 #include "masterdata/patron.h"
 #include "masterdata/tipo_doc_personal.h"
@@ -8,6 +9,7 @@
 #include <QTreeWidget>
 
 using namespace patron;
+using namespace sql;
 
 chofer::chofer(DBConn *db) : cons(db)
 {

@@ -2,6 +2,7 @@
 #include "masterdata/clientes.h"
 
 #include "common/dialogs.h"
+#include "data/sentencias.h"
 #include "masterdata/paises.h"
 #include "masterdata/patron.h"
 
@@ -12,9 +13,9 @@
 #include <vector>
 
 using namespace patron;
+using namespace sql;
 
 namespace {
-QString num(int n) { return QString::number(n); }
 
 // The wait cursor while a long list is read.
 class CursorEspera {

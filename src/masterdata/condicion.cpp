@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/condicion.h"
 
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 using namespace patron;
+using namespace sql;
 
 namespace {
 struct Semilla {

@@ -3,12 +3,13 @@
 
 #include "common/dialogs.h"
 #include "common/settings.h"
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 using namespace patron;
+using namespace sql;
 
 namespace {
-QString num(int n) { return QString::number(n); }
 QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 } // namespace
 

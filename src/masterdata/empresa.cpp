@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/empresa.h"
 
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 using namespace patron;
+using namespace sql;
 
 namespace {
-QString num(int n) { return QString::number(n); }
 
 constexpr int kCategoriaTransportista = 3;
 } // namespace

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/empresas.h"
 
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 #include <QComboBox>
 
 using namespace patron;
-
-namespace {
-QString num(int n) { return QString::number(n); }
-} // namespace
+using namespace sql;
 
 empresas::empresas(DBConn *db, int tipo_objeto) : cons(db)
 {

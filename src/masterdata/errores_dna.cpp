@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/errores_dna.h"
 
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 #include <QTreeWidget>
 
 using namespace patron;
+using namespace sql;
 
 namespace {
 const QString sin_nombre = QStringLiteral("Codigo de error no determinado");

@@ -2,6 +2,7 @@
 #include "masterdata/esquemaexterno.h"
 
 #include "data/dbconn.h"
+#include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "masterdata/patron.h"
 
@@ -48,10 +49,10 @@ QStringList crear_tablas_externas(DBConn *db, BaseExterna base)
     TImpQuery q(db);
     QStringList creadas;
     for (const TablaExterna &t : tablas_externas(base)) {
-        if (patron::sondeo(q, {QStringLiteral("select * from %1 where 1=0").arg(t.nombre)}))
+        if (sql::sondeo(q, {QStringLiteral("select * from %1 where 1=0").arg(t.nombre)}))
             continue;
         for (const QString &s : ddl_tabla_externa(t, db->TipoMotor))
-            patron::ejecuto(q, {s});
+            sql::ejecuto(q, {s});
         creadas << t.nombre;
     }
     q.Close();

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/lugar_operativo.h"
 
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 using namespace patron;
+using namespace sql;
 
 lugar_operativo::lugar_operativo(DBConn *db) : cons(db) {}
 

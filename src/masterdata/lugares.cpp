@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/lugares.h"
 
-#include "data/dbconn.h"
+#include "data/sentencias.h"
+#include "data/transaccion.h"
 #include "masterdata/patron.h"
 
 #include <QSet>
 #include <QTreeWidget>
 
 using namespace patron;
+using namespace sql;
 
 lugares::lugares(DBConn *db) : cons(db) {}
 
@@ -74,30 +76,19 @@ void lugares::salvo_listview(QTreeWidget *lista)
     // All or nothing: the old rows stay when any statement fails. A name
     // repeated in the list is written once (the first), as the table's key
     // keeps it.
-    DBConn *db = cons.Database;
-    const bool propia = !db->inTransaction();
-    if (propia)
-        db->BeginTransaction();
-    try {
-        ejecuto(cons, {"delete from DUA00132"});
-        QSet<QString> escritos;
-        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = lista->topLevelItem(i);
-            if (escritos.contains(item->text(0)))
-                continue;
-            escritos.insert(item->text(0));
-            ejecuto(cons, {"insert into DUA00132 values (" + cons.StrQuoted(item->text(0)) + "," +
-                           cons.StrQuoted(item->text(1)) + ")"});
-        }
-        if (propia)
-            db->EndTransaction();
-    } catch (...) {
-        cons.Close();
-        if (propia)
-            db->RollbackTransaction();
-        throw;
+    Transaccion transaccion(cons.Database);
+    ejecuto(cons, {"delete from DUA00132"});
+    QSet<QString> escritos;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = lista->topLevelItem(i);
+        if (escritos.contains(item->text(0)))
+            continue;
+        escritos.insert(item->text(0));
+        ejecuto(cons, {"insert into DUA00132 values (" + cons.StrQuoted(item->text(0)) + "," +
+                       cons.StrQuoted(item->text(1)) + ")"});
     }
     cons.Close();
+    transaccion.confirmo();
 }
 
 void lugares::doy_lugar(QLineEdit *edit)

@@ -2,13 +2,14 @@
 #include "masterdata/numeraciones.h"
 
 #include "common/utilidades.h"
+#include "data/sentencias.h"
+#include "data/transaccion.h"
 #include "masterdata/patron.h"
-#include "masterdata/reescritura.h"
 
 using namespace patron;
+using namespace sql;
 
 namespace {
-QString num(int n) { return QString::number(n); }
 
 bool es_digito(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -165,16 +166,16 @@ void Numeraciones::cargo(int codigo)
 
 void Numeraciones::salvo(int codigo)
 {
-    reescribo_en_transaccion(cons.Database, [&] {
-        ejecuto(cons, {"delete from TR600018", "where codigo=" + num(codigo)});
-        for (const Numeracion &n : items_) {
-            ejecuto(cons, {"insert into TR600018 (codigo,pais) values (" + num(codigo) + ",", num(n.pais) + ")"});
-            ejecuto(cons, {"update TR600018 set", "mic=" + num(n.mic) + ",", "crt=" + num(n.crt) + ",",
-                           "formato_mic=" + cons.StrQuoted(n.formato_mic) + ",",
-                           "formato_crt=" + cons.StrQuoted(n.formato_crt),
-                           "where codigo=" + num(codigo) + " and", "pais=" + num(n.pais)});
-        }
-    });
+    Transaccion transaccion(cons.Database);
+    ejecuto(cons, {"delete from TR600018", "where codigo=" + num(codigo)});
+    for (const Numeracion &n : items_) {
+        ejecuto(cons, {"insert into TR600018 (codigo,pais) values (" + num(codigo) + ",", num(n.pais) + ")"});
+        ejecuto(cons, {"update TR600018 set", "mic=" + num(n.mic) + ",", "crt=" + num(n.crt) + ",",
+                       "formato_mic=" + cons.StrQuoted(n.formato_mic) + ",",
+                       "formato_crt=" + cons.StrQuoted(n.formato_crt),
+                       "where codigo=" + num(codigo) + " and", "pais=" + num(n.pais)});
+    }
+    transaccion.confirmo();
 }
 
 Numeracion *Numeraciones::doy_numeracion_para_pais(int pais)

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/paises.h"
 
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 #include <QComboBox>
 
 using namespace patron;
+using namespace sql;
 
 paises::paises(DBConn *db) : cons(db)
 {

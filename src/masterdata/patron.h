@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// What every data object does with its query object, written once: statements
-// assembled line by line, single-value lookups, the guarded table probe and
-// the creating statements, and the combo boxes and list views filled from a
-// result set. The data objects stay plain classes that call these routines.
+// What every data object does with widgets, written once: the combo boxes and
+// list views filled from a result set, and completion while typing. The
+// statements themselves are data/sentencias.h's.
 #pragma once
 
-#include "common/combos.h"
 #include "data/timpquery.h"
 
-#include <QDateTime>
 #include <QStringList>
 #include <Qt>
 #include <functional>
@@ -20,44 +17,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace patron {
-
-// Closes the query and replaces its text by these lines.
-void preparo(TImpQuery &q, const QStringList &lineas);
-// Runs a SELECT; true when a row came back. The query is left open on it.
-bool abro(TImpQuery &q, const QStringList &lineas);
-// Runs any other statement.
-void ejecuto(TImpQuery &q, const QStringList &lineas);
-// A SELECT that only asks whether a row exists; the query is closed again.
-bool hay_fila(TImpQuery &q, const QStringList &lineas);
-
-// The first column of the first row, or the default when no row came back;
-// the query is closed again. NULL reads as empty text or 0.
-QString doy_texto(TImpQuery &q, const QStringList &lineas, const QString &defecto = QString());
-int doy_entero(TImpQuery &q, const QStringList &lineas, int defecto = 0);
-double doy_real(TImpQuery &q, const QStringList &lineas, double defecto = 0.0);
-
-// A new key for the table through ProximoCodigo; raises when no key could be
-// reserved, so that a save never goes on as if it had one.
-int proximo_codigo(TImpQuery &q, const QString &tabla);
-
-// The table probe: opens the lines inside a guard; any failure means the
-// table (or the probed column) is missing.
-bool sondeo(TImpQuery &q, const QStringList &lineas);
-// "create table T (", one line per column with its comma, the last one
-// closing the parenthesis instead.
-QStringList create_table(const QString &tabla, const QStringList &columnas);
-// Runs each statement on its own, unguarded: a failure travels to the caller.
-void ejecuto_cada(TImpQuery &q, const QList<QStringList> &sentencias);
-// The same, ignoring the failure of each statement.
-void ejecuto_cada_ignorando(TImpQuery &q, const QList<QStringList> &sentencias);
-
-// The zero date-time of the stored dates ("18991230").
-QDateTime fecha_cero();
-// A date-time as its stored "yyyyMMdd" text (the zero date's when null).
-QString fecha_a_texto(const QDateTime &f);
-// A stored "yyyyMMdd" text read through the query object; the zero date
-// when it is no date.
-QDateTime texto_a_fecha(const QString &texto);
 
 // Combo boxes. Codes travel as the item's data under Qt::UserRole.
 struct FormaCombo {
@@ -83,14 +42,6 @@ struct FormaCombo {
     bool seleccionUnica = false; // select the item when it is the only one
 };
 void cargo_combo(QComboBox *combo, TImpQuery &q, const QStringList &lineas, const FormaCombo &forma);
-// Adds the item with its code when the text is not empty.
-inline void agrego_item_combo(QComboBox *combo, const QString &texto, int codigo)
-{
-    ::agrego_item_combo(combo, texto, codigo);
-}
-// Leaves the combo with no item selected, or with its only item selected
-// when asked to; adding items to an empty combo would select the first.
-void termino_combo(QComboBox *combo, bool seleccionUnica);
 
 // List views: an item with its caption and sub-items; the check box ticked,
 // unticked or not shown.

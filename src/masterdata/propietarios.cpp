@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/propietarios.h"
 
+#include "data/sentencias.h"
 #include "masterdata/paises.h"
 #include "masterdata/patron.h"
 #include "masterdata/tipo_doc_personal.h"
 
 
 using namespace patron;
+using namespace sql;
 
 propietarios::propietarios(DBConn *db) : cons(db)
 {

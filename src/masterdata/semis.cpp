@@ -2,6 +2,7 @@
 #include "masterdata/semis.h"
 
 #include "common/numeros.h"
+#include "data/sentencias.h"
 #include "masterdata/flota.h"
 #include "masterdata/patron.h"
 #include "masterdata/propietarios.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 using namespace patron;
+using namespace sql;
 
 semis::semis(DBConn *db) : cons(db)
 {

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/tcliente.h"
 
+#include "common/combos.h"
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
 
 using namespace patron;
-
-namespace {
-QString num(int n) { return QString::number(n); }
-} // namespace
+using namespace sql;
 
 TCliente::TCliente(DBConn *db) : cons(db)
 {
@@ -195,7 +194,7 @@ void TCliente::cargo_comboNumerosDeDocumento(QComboBox *combo, bool todos)
         l << "where inactivo = 0";
     abro(cons, l);
     while (!cons.Eof()) {
-        patron::agrego_item_combo(combo, cons.FieldByName("numerodocumento").AsString().trimmed(),
+        agrego_item_combo(combo, cons.FieldByName("numerodocumento").AsString().trimmed(),
                                   cons.FieldByName("codigo").AsInteger());
         cons.Next();
     }

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/tclientefacturacion.h"
 
+#include "data/sentencias.h"
+#include "data/transaccion.h"
 #include "masterdata/patron.h"
-#include "masterdata/reescritura.h"
 
 using namespace patron;
-
-namespace {
-QString num(int n) { return QString::number(n); }
-} // namespace
+using namespace sql;
 
 TClienteFacturacion::TClienteFacturacion(DBConn *db) : TCliente(db), consFacturacion(db)
 {
@@ -95,13 +93,13 @@ bool TClienteFacturacion::salvo(bool conAdenda)
 void TClienteFacturacion::salvo_adenda()
 {
     TImpQuery &q = consFacturacion;
-    reescribo_en_transaccion(q.Database, [&] {
-        ejecuto(q, {"DELETE", "FROM iclientesAdendas", "WHERE codigo = " + num(Codigo)});
-        for (int i = 0; i < FAdenda.size(); ++i) {
-            ejecuto(q, {"INSERT INTO iclientesAdendas", "(codigo,orden,texto)", "VALUES (",
-                        num(Codigo) + "," + num(i) + "," + q.StrQuoted(FAdenda[i]), ")"});
-        }
-    });
+    Transaccion transaccion(q.Database);
+    ejecuto(q, {"DELETE", "FROM iclientesAdendas", "WHERE codigo = " + num(Codigo)});
+    for (int i = 0; i < FAdenda.size(); ++i) {
+        ejecuto(q, {"INSERT INTO iclientesAdendas", "(codigo,orden,texto)", "VALUES (",
+                    num(Codigo) + "," + num(i) + "," + q.StrQuoted(FAdenda[i]), ")"});
+    }
+    transaccion.confirmo();
 }
 
 int TClienteFacturacion::DoyCodigoPorRazonSocial(const QString &razon, bool inactivos)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/timpdataset.h"
 
-#include "masterdata/patron.h"
-#include "masterdata/tiposdeclarados.h"
+#include "common/combos.h"
+#include "data/sentencias.h"
+#include "data/tiposdeclarados.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -53,7 +54,7 @@ void lleno_ordenado(QComboBox *combo, QList<ItemCombo> items)
     combo->clear();
     for (const ItemCombo &i : items)
         combo->addItem(i.texto, i.codigo);
-    patron::termino_combo(combo, true);
+    termino_combo(combo, true);
 }
 } // namespace
 
@@ -84,7 +85,7 @@ std::unique_ptr<TImpClientDataset> TImpDataSet::CreateDataSet(const QString &Tab
         lineas << "order by " + orden;
     data->Query = lineas.join(QStringLiteral("\r\n")).trimmed();
     try {
-        patron::abro(*Cons, lineas);
+        sql::abro(*Cons, lineas);
         data->activa = true;
     } catch (const std::exception &) {
         Cons->Close();
@@ -135,7 +136,7 @@ void TImpDataSet::copio_datos(TImpQuery &Cons, TImpClientDataset &data)
 
 void TImpDataSet::reabro_consulta(TImpQuery &Cons, TImpClientDataset &data)
 {
-    patron::abro(Cons, data.Query.split(QStringLiteral("\r\n")));
+    sql::abro(Cons, data.Query.split(QStringLiteral("\r\n")));
 }
 
 void TImpDataSet::ValidData(TImpClientDataset &data)

@@ -3,12 +3,14 @@
 
 #include "common/numeros.h"
 #include "common/pagebuffer.h"
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 #include "masterdata/tmonedas.h"
 
 #include <QDir>
 
 using namespace patron;
+using namespace sql;
 
 namespace {
 const QString kDolar = QStringLiteral("DOLARES AMERICANOS");

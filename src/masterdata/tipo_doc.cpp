@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/tipo_doc.h"
 
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 using namespace patron;
+using namespace sql;
 
 tipo_doc::tipo_doc(DBConn *db) : cons(db) {}
 

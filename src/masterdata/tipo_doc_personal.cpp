@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/tipo_doc_personal.h"
 
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 using namespace patron;
+using namespace sql;
 
 Tipo_Doc_Personal::Tipo_Doc_Personal(DBConn *db) : cons(db) {}
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/tipo_transp.h"
 
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 using namespace patron;
+using namespace sql;
 
 tipo_transp::tipo_transp(DBConn *db) : cons(db) {}
 

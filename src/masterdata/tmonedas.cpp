@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/tmonedas.h"
 
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 #include "masterdata/timpdataset.h"
 
@@ -8,6 +9,7 @@
 #include <QTableWidget>
 
 using namespace patron;
+using namespace sql;
 
 namespace {
 struct Moneda {

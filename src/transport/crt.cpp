@@ -3,14 +3,15 @@
 
 #include "common/mensajes.h"
 #include "common/utilidades.h"
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 #include <QComboBox>
 
 using namespace patron;
+using namespace sql;
 
 namespace {
-QString num(int n) { return QString::number(n); }
 
 // A long description is stored in pieces of this many characters.
 constexpr int kLargoPieza = 250;

@@ -3,6 +3,7 @@
 // the goods balances against the MICs, prorating and its list views.
 #include "transport/crt.h"
 
+#include "data/sentencias.h"
 #include "masterdata/clientes.h"
 #include "masterdata/patron.h"
 #include "transport/id_en_lista.h"
@@ -10,9 +11,9 @@
 #include <QTreeWidget>
 
 using namespace patron;
+using namespace sql;
 
 namespace {
-QString num(int n) { return QString::number(n); }
 
 // Below this a balance is nothing.
 constexpr double kSaldoMinimo = 0.001;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "transport/datos_demo_transporte.h"
 
+#include "data/sentencias.h"
 #include "masterdata/aduanas.h"
 #include "masterdata/camiones.h"
 #include "masterdata/ciudades.h"
@@ -15,9 +16,9 @@
 #include <QDate>
 
 using namespace patron;
+using namespace sql;
 
 namespace {
-QString num(int n) { return QString::number(n); }
 
 constexpr int kCategoriaTransportista = 3;
 constexpr int kDolares = 840;

@@ -2,14 +2,12 @@
 #include "transport/fact_crt.h"
 
 #include "common/mensajes.h"
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 #include "transport/crt.h"
 
 using namespace patron;
-
-namespace {
-QString num(int n) { return QString::number(n); }
-} // namespace
+using namespace sql;
 
 fact_crt::fact_crt(DBConn *db) : cons(db)
 {

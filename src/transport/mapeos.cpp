@@ -2,11 +2,13 @@
 #include "transport/mapeos.h"
 
 #include "data/dbconn.h"
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 #include <QComboBox>
 
 using namespace patron;
+using namespace sql;
 
 QString te_traduccion::doy_codigo_interno(const QString &n)
 {

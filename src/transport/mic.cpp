@@ -3,13 +3,14 @@
 
 #include "common/mensajes.h"
 #include "data/agrandocolumna.h"
+#include "data/sentencias.h"
 #include "data/sqlformas.h"
 #include "masterdata/patron.h"
 
 using namespace patron;
+using namespace sql;
 
 namespace {
-QString num(int n) { return QString::number(n); }
 
 // The lines after the SELECT of both lookups: the MIC with the highest key
 // that carries the CRT comes first.
@@ -131,7 +132,7 @@ void mic::verifico_tablas()
     }
 
     // The image references of a CRT within a MIC.
-    if (!sondeo(cons, dialecto::primera_fila(cons.TDriver, "mic", {"from TR600128"})))
+    if (!sondeo(cons, dialecto::primera_fila(cons.motor, "mic", {"from TR600128"})))
         ejecuto_cada_ignorando(cons, {{"create table TR600128 (", "mic integer", ",crt integer", ",orden integer",
                                        ",imagen integer", ",secuencial integer", ",operacion varchar(1)", ")"},
                                       {"CREATE UNIQUE INDEX TR600128PX on TR600128 (mic,crt,orden)"}});

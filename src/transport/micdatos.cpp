@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The MIC's lookups, its load, save and delete, the state and flag setters
 // and the CRT numbering in memory.
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 #include "transport/crt.h"
 #include "transport/mic.h"
 
 using namespace patron;
+using namespace sql;
 
 namespace {
-QString num(int n) { return QString::number(n); }
 QString dias_fecha(const QDateTime &f) { return fecha_a_texto(f); }
 
 // An item of a delimited list: quoted when it holds a blank, a double quote

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "transport/micimagenes.h"
 
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 #include <QTreeWidget>
 
 using namespace patron;
-
-namespace {
-QString num(int n) { return QString::number(n); }
-} // namespace
+using namespace sql;
 
 template <class Pred> mic_crt_imagen *mic_crt_imagenes::primero(Pred p) const
 {

@@ -3,6 +3,7 @@
 // issue date.
 #include "common/fechas.h"
 #include "common/numeros.h"
+#include "data/sentencias.h"
 #include "masterdata/aduanas.h"
 #include "masterdata/camiones.h"
 #include "masterdata/chofer.h"
@@ -21,13 +22,13 @@
 #include <QComboBox>
 #include <QTreeWidget>
 
-using patron::abro;
 using patron::agrego_item;
 using patron::Marca;
-using patron::preparo;
+using sql::abro;
+using sql::num;
+using sql::preparo;
 
 namespace {
-QString num(int n) { return QString::number(n); }
 
 QString dia(const QString &yyyymmdd) { return formateo_yyyymmdd(yyyymmdd, "dd/MM/yyyy"); }
 

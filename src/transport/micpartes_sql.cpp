@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The MIC parts read from and written to their tables.
+#include "data/sentencias.h"
 #include "masterdata/patron.h"
 #include "transport/crt.h"
 #include "transport/micpartes.h"
 
 using namespace patron;
+using namespace sql;
 
 namespace {
-QString num(int n) { return QString::number(n); }
 QString bandera(const char *campo, bool valor) { return QString(campo) + (valor ? "=1" : "=0"); }
 // The code a save writes: the one a new item was created with, or the
 // pending one of an item that came from the database.

@@ -7,6 +7,7 @@
 #include "common/httpsclient.h"
 #include "common/mensajes.h"
 #include "common/serviciosweb.h"
+#include "data/sentencias.h"
 #include "masterdata/camiones.h"
 #include "masterdata/chofer.h"
 #include "masterdata/empresa.h"
@@ -16,9 +17,9 @@
 #include "transport/mic.h"
 
 using namespace patron;
+using namespace sql;
 
 namespace {
-QString num(int n) { return QString::number(n); }
 // Ballast MICs that crossed before this day are left alone.
 constexpr const char *kPrimerLastreControlado = "20210620";
 } // namespace

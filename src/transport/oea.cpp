@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "transport/oea.h"
 
+#include "data/sentencias.h"
 #include "masterdata/paises.h"
 #include "masterdata/patron.h"
 #include "transport/oeaform.h"
 
 using namespace patron;
+using namespace sql;
 
 namespace Obj_OEA {
-
-namespace {
-QString num(int n) { return QString::number(n); }
-} // namespace
 
 TOperadoresEconomicosAutorizados::TOperadoresEconomicosAutorizados(DBConn *Db) : cons(Db)
 {

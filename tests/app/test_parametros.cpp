@@ -64,9 +64,9 @@ TEST(Parametros, AccessLayerSettingAndScriptName)
     EXPECT_EQ(capa_de_dbd("FDC"), BDFireDac);
     EXPECT_EQ(capa_de_dbd("BDE"), BDFireDac);
     EXPECT_EQ(capa_de_dbd("XYZ"), std::nullopt);
-    EXPECT_EQ(script_de_tablas("SQLSERVER"), QStringLiteral("tablasMICSql.txt"));
-    EXPECT_EQ(script_de_tablas("SQLITE"), QStringLiteral("tablasMICIB.txt"));
-    EXPECT_EQ(script_de_tablas("POSTGRESQL"), QStringLiteral("tablasMICIB.txt"));
+    EXPECT_EQ(script_de_tablas(Motor::SqlServer), QStringLiteral("tablasMICSql.txt"));
+    EXPECT_EQ(script_de_tablas(Motor::Sqlite), QStringLiteral("tablasMICIB.txt"));
+    EXPECT_EQ(script_de_tablas(Motor::Postgresql), QStringLiteral("tablasMICIB.txt"));
 }
 
 } // namespace

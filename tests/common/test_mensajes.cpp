@@ -95,3 +95,30 @@ TEST(Mensajes, TheRealBoxesSpeakSpanish)
     EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text().remove(u'&'),
               QStringLiteral("Cancelar"));
 }
+
+// The error contract at the call site: a failure is dropped, shown in a box
+// or shown in the report, and the caller goes on with false; anything that
+// ran leaves no message.
+TEST(Mensajes, WrappersThatShowAFailureAndGoOn)
+{
+    ScriptedDialogs d;
+    const auto falla = [] { throw EOrvError(QStringLiteral("tabla inexistente")); };
+    int corridas = 0;
+    const auto corre = [&] { ++corridas; };
+
+    EXPECT_TRUE(sin_error(corre));
+    EXPECT_FALSE(sin_error(falla));
+    EXPECT_TRUE(d.messages.isEmpty());
+
+    EXPECT_TRUE(muestro_error_y_sigo(QStringLiteral("No se guardo. Error: "), corre));
+    EXPECT_FALSE(muestro_error_y_sigo(QStringLiteral("No se guardo. Error: "), falla));
+    ASSERT_EQ(d.messages.size(), 1);
+    EXPECT_EQ(d.messages[0].kind, MsgKind::Error);
+    EXPECT_EQ(d.messages[0].text, QStringLiteral("No se guardo. Error: tabla inexistente"));
+
+    EXPECT_TRUE(reporto_error_y_sigo("te_mic", "Error al comprobar", "select 1", corre));
+    EXPECT_FALSE(reporto_error_y_sigo("te_mic", "Error al comprobar", "select 1", falla));
+    const EOrvError e(QStringLiteral("tabla inexistente"));
+    EXPECT_EQ(d.systemErrors, QStringList{texto_error_sistema("te_mic", "Error al comprobar", &e, "select 1")});
+    EXPECT_EQ(corridas, 3);
+}

@@ -88,7 +88,7 @@ TEST_P(AgrandoColumnaTest, StatementOfEachEngine)
         ScriptedDialogs d;
         TImpQuery q(db());
         // Another engine's statement on this connection fails, and its text stays.
-        q.TDriver = QString::fromLatin1(c.motor);
+        q.motor = motor_de_nombre(QString::fromLatin1(c.motor));
         EXPECT_FALSE(agrando_columna("no_existe", "c", 240, &q)) << c.motor;
         EXPECT_EQ(q.SQL().join(QString()), QString::fromLatin1(c.ancha)) << c.motor;
         EXPECT_EQ(d.messages.size(), *c.ancha ? 1 : 0) << c.motor;

@@ -3,6 +3,7 @@
 // the access layers, the Access-file path and a data source that goes
 // through unixODBC.
 #include "data/dbconn.h"
+#include "data/fuentesodbc.h"
 #include "data/timpquery.h"
 #include "testdb.h"
 
@@ -135,9 +136,33 @@ TEST_F(DeteccionTest, FailuresToOpenGiveFalse)
     }
 }
 
+// On a share that is not mounted the clerk would otherwise work in a fresh,
+// empty database.
+TEST_F(DeteccionTest, ASqliteDataSourceWhoseFileIsMissingIsRefused)
+{
+    const QString archivo = dir_.filePath(QStringLiteral("no_montado/mic.db"));
+    escribo(usuario(), QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=%1\n").arg(archivo));
+    DBConn conn;
+    TDBParameters p;
+    p.Alias = QStringLiteral("MIC");
+    EXPECT_FALSE(conn.Connect(p));
+    EXPECT_FALSE(conn.IsConnected());
+    EXPECT_EQ(conn.lastError(), QStringLiteral("No se encuentra ") + archivo);
+    EXPECT_EQ(conn.archivoNoEncontrado(), archivo);
+    EXPECT_FALSE(QFile::exists(archivo));
+
+    // Made on purpose, the empty file opens as an empty database.
+    ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("no_montado"))));
+    ASSERT_TRUE(creo_base_sqlite(archivo));
+    EXPECT_TRUE(conn.Connect(p)) << conn.lastError().toStdString();
+    EXPECT_EQ(conn.archivoNoEncontrado(), QString());
+    EXPECT_TRUE(conn.GetTableNames().isEmpty());
+}
+
 TEST_F(DeteccionTest, SqliteFilesAreOpenedForSharing)
 {
     escribo(usuario(), QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=%1\n").arg(dir_.filePath(QStringLiteral("mic.db"))));
+    ASSERT_TRUE(creo_base_sqlite(dir_.filePath(QStringLiteral("mic.db"))));
     DBConn conn;
     TDBParameters p;
     p.Alias = QStringLiteral("mic");
@@ -160,6 +185,7 @@ TEST_F(DeteccionTest, PathOpensTheFileForAdoAndFireDacOnly)
         DBConn crea;
         TDBParameters p;
         escribo(usuario(), QStringLiteral("[ARCHIVO]\nDriver=SQLite3\nDatabase=%1\n").arg(archivo));
+        ASSERT_TRUE(creo_base_sqlite(archivo));
         p.Alias = QStringLiteral("ARCHIVO");
         ASSERT_TRUE(crea.Connect(p));
         TImpQuery q(&crea);
@@ -169,6 +195,7 @@ TEST_F(DeteccionTest, PathOpensTheFileForAdoAndFireDacOnly)
     escribo(usuario(), QStringLiteral("[DNA]\nDriver=Microsoft Access Driver (*.mdb)\n"
                                       "[OTRA]\nDriver=SQLite3\nDatabase=%1\n")
                            .arg(dir_.filePath(QStringLiteral("otra.db"))));
+    ASSERT_TRUE(creo_base_sqlite(dir_.filePath(QStringLiteral("otra.db"))));
     for (TDBAccess tipo : {BDAdo, BDFireDac}) {
         DBConn conn;
         TDBParameters p;

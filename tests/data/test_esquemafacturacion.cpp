@@ -51,7 +51,7 @@ TEST(EsquemaFacturacion, WideningStatementPerEngine)
         {"SQLITE", false, ""},
     };
     for (const Caso &c : casos) {
-        EXPECT_EQ(dialecto::agrando_columna(QString::fromLatin1(c.motor), "T", "c", 240, c.noNula), QLatin1String(c.sql))
+        EXPECT_EQ(dialecto::agrando_columna(motor_de_nombre(QString::fromLatin1(c.motor)), "T", "c", 240, c.noNula), QLatin1String(c.sql))
             << c.motor << " " << c.noNula;
     }
 }

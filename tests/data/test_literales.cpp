@@ -51,7 +51,7 @@ TEST(Literales, EveryEngineKind)
     for (const Literales &m : kMotores) {
         SCOPED_TRACE(m.motor);
         TImpQuery q(nullptr);
-        q.TDriver = QString::fromLatin1(m.motor);
+        q.motor = motor_de_nombre(QString::fromLatin1(m.motor));
         const auto fecha = [&](const char *s) {
             return m.separadoresLocales ? conLocale(QString::fromLatin1(s)) : QString::fromLatin1(s);
         };
@@ -66,10 +66,20 @@ TEST(Literales, EveryEngineKind)
     }
 }
 
+TEST(Literales, EngineKindsAreParsedFromTheirNamesAndBack)
+{
+    for (const Literales &m : kMotores) {
+        const QString nombre = QString::fromLatin1(m.motor);
+        EXPECT_EQ(nombre_de_motor(motor_de_nombre(nombre)), nombre) << m.motor;
+    }
+    EXPECT_EQ(motor_de_nombre(QStringLiteral("QPSQL")), Motor::Desconocido); // a driver's name is no kind
+    EXPECT_EQ(motor_de_nombre(QStringLiteral("sqlite")), Motor::Desconocido);
+}
+
 TEST(Literales, MysqlKeepsABackslashInsideTheLiteral)
 {
     TImpQuery q(nullptr);
-    q.TDriver = QStringLiteral("MYSQL");
+    q.motor = Motor::MySql;
     // Without the doubling, "\'" would escape the closing quote.
     EXPECT_EQ(q.StrQuoted(QStringLiteral("a\\'")), QStringLiteral("'a\\\\'''"));
 }
@@ -144,6 +154,6 @@ TEST(Literales, DbfCutsFieldNamesToTenCharacters)
 {
     TImpQuery q(nullptr);
     EXPECT_EQ(q.FieldName(QStringLiteral("descripcion_larga")), QStringLiteral("descripcion_larga"));
-    q.TDriver = QStringLiteral("DBF");
+    q.motor = Motor::Dbf;
     EXPECT_EQ(q.FieldName(QStringLiteral("descripcion_larga")), QStringLiteral("descripcio"));
 }

@@ -3,8 +3,8 @@
 // decide which codes a combo carries.
 #include "arnes.h"
 
+#include "data/tiposdeclarados.h"
 #include "masterdata/timpdataset.h"
-#include "masterdata/tiposdeclarados.h"
 
 #include <QComboBox>
 

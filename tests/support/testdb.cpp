@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "testdb.h"
 
+#include "data/fuentesodbc.h"
 #include "data/timpquery.h"
 
 #include <QCoreApplication>
@@ -152,8 +153,11 @@ void DbTest::addDataSource(const QString &name, const QList<QPair<QString, QStri
 void DbTest::newDatabase(const QString &alias)
 {
     if (engine() == u"SQLITE") {
+        const QString archivo = dir_.filePath(alias.toLower() + QStringLiteral(".db"));
+        if (!creo_base_sqlite(archivo))
+            ADD_FAILURE() << "cannot create " << archivo.toStdString();
         addDataSource(alias, {{QStringLiteral("Driver"), QStringLiteral("SQLite3")},
-                              {QStringLiteral("Database"), dir_.filePath(alias.toLower() + QStringLiteral(".db"))}});
+                              {QStringLiteral("Database"), archivo}});
         return;
     }
     const QString schema = QStringLiteral("orvt_%1_%2_%3")

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-#include "masterdata/tiposdeclarados.h"
+#include "data/tiposdeclarados.h"
 
 #include "data/dbconn.h"
-#include "masterdata/patron.h"
+#include "data/sentencias.h"
 
 #include <QRegularExpression>
 
@@ -43,18 +43,18 @@ QHash<QString, TipoDeclarado> tipos_declarados(DBConn *db, const QString &tabla)
     QHash<QString, TipoDeclarado> r;
     TImpQuery q(db);
     try {
-        if (db->TipoMotor == QLatin1String("SQLITE")) {
-            patron::abro(q, {QStringLiteral("PRAGMA table_info(%1)").arg(tabla)});
+        if (db->motor == Motor::Sqlite) {
+            sql::abro(q, {QStringLiteral("PRAGMA table_info(%1)").arg(tabla)});
             for (; !q.Eof(); q.Next())
                 r.insert(q.FieldByName("name").AsString().toUpper(),
                          tipo_de_declaracion(q.FieldByName("type").AsString()));
         } else {
-            QStringList sql{"select column_name, data_type, character_maximum_length",
-                            "from information_schema.columns",
-                            "where upper(table_name) = " + q.StrQuoted(tabla.toUpper())};
-            if (db->TipoMotor == QLatin1String("POSTGRESQL"))
-                sql << "and table_schema = current_schema()";
-            patron::abro(q, sql);
+            QStringList lineas{"select column_name, data_type, character_maximum_length",
+                               "from information_schema.columns",
+                               "where upper(table_name) = " + q.StrQuoted(tabla.toUpper())};
+            if (db->motor == Motor::Postgresql)
+                lineas << "and table_schema = current_schema()";
+            sql::abro(q, lineas);
             for (; !q.Eof(); q.Next())
                 r.insert(q.FieldByName("column_name").AsString().toUpper(),
                          tipo_de_declaracion(q.FieldByName("data_type").AsString(),

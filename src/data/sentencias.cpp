@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "data/sentencias.h"
+
+namespace sql {
+
+namespace {
+
+TField primer_campo(const TImpQuery &q) { return q.FieldByName(q.GetFieldNames().value(0)); }
+
+// The first column of the first row read as the caller wants it.
+template <typename T, typename Lee>
+T primer_valor(TImpQuery &q, const QStringList &lineas, T defecto, Lee lee)
+{
+    T r = defecto;
+    if (abro(q, lineas))
+        r = lee(primer_campo(q));
+    q.Close();
+    return r;
+}
+
+} // namespace
+
+void preparo(TImpQuery &q, const QStringList &lineas)
+{
+    q.Close();
+    q.SQL().clear();
+    q.SQL().append(lineas);
+}
+
+bool abro(TImpQuery &q, const QStringList &lineas)
+{
+    preparo(q, lineas);
+    q.Open();
+    return !q.Eof();
+}
+
+void ejecuto(TImpQuery &q, const QStringList &lineas)
+{
+    preparo(q, lineas);
+    q.ExecSQL();
+}
+
+bool hay_fila(TImpQuery &q, const QStringList &lineas)
+{
+    const bool hay = abro(q, lineas);
+    q.Close();
+    return hay;
+}
+
+QString doy_texto(TImpQuery &q, const QStringList &lineas, const QString &defecto)
+{
+    return primer_valor(q, lineas, defecto, [](const TField &f) { return f.AsString(); });
+}
+
+int doy_entero(TImpQuery &q, const QStringList &lineas, int defecto)
+{
+    return primer_valor(q, lineas, defecto, [](const TField &f) { return f.AsInteger(); });
+}
+
+double doy_real(TImpQuery &q, const QStringList &lineas, double defecto)
+{
+    return primer_valor(q, lineas, defecto, [](const TField &f) { return f.AsFloat(); });
+}
+
+int proximo_codigo(TImpQuery &q, const QString &tabla, const QString &clave)
+{
+    const int codigo = q.ProximoCodigo(tabla, 0, clave);
+    if (codigo == 0)
+        throw EDatabaseError(QStringLiteral("No se pudo reservar un código nuevo en %1").arg(tabla));
+    return codigo;
+}
+
+bool sondeo(TImpQuery &q, const QStringList &lineas)
+{
+    try {
+        preparo(q, lineas);
+        q.Open();
+        return true;
+    } catch (const std::exception &) {
+        q.Close();
+        return false;
+    }
+}
+
+bool intento(TImpQuery &q, const QStringList &lineas)
+{
+    try {
+        ejecuto(q, lineas);
+        return true;
+    } catch (const EDatabaseError &) {
+        return false;
+    }
+}
+
+void ejecuto_cada(TImpQuery &q, const QList<QStringList> &sentencias)
+{
+    for (const QStringList &s : sentencias)
+        ejecuto(q, s);
+}
+
+void ejecuto_cada_ignorando(TImpQuery &q, const QList<QStringList> &sentencias)
+{
+    for (const QStringList &s : sentencias)
+        intento(q, s);
+}
+
+QStringList create_table(const QString &tabla, const QStringList &columnas)
+{
+    QStringList l{QStringLiteral("create table %1 (").arg(tabla)};
+    for (qsizetype i = 0; i < columnas.size(); ++i)
+        l << columnas[i] + (i + 1 < columnas.size() ? QStringLiteral(",") : QStringLiteral(")"));
+    return l;
+}
+
+QDateTime fecha_cero() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
+
+QString fecha_a_texto(const QDateTime &f)
+{
+    return (f.isValid() ? f : fecha_cero()).toString(QStringLiteral("yyyyMMdd"));
+}
+
+QDateTime texto_a_fecha(const QString &texto)
+{
+    const QDate d = TImpQuery::strYYYYMMDDtodate(texto.trimmed());
+    return d.isValid() ? d.startOfDay() : fecha_cero();
+}
+
+QStringList piezas(const QString &texto, int largo)
+{
+    QStringList r;
+    for (qsizetype desde = 0; desde < texto.size(); desde += largo)
+        r << texto.mid(desde, largo);
+    return r;
+}
+
+} // namespace sql

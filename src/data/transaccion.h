@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The one way to run statements in a transaction. A document's save or
+// delete opens a guard on its connection, runs its statements and confirms:
+//
+//     Transaccion t(cons.Database);
+//     ...statements...
+//     t.confirmo();
+//
+// Guards nest: the outermost begins and commits, an inner one joins it. A
+// guard destroyed without confirming (an exception went through it) rolls
+// back; inside another guard it dooms the whole transaction, so the outer
+// confirm raises instead of committing half a document. A commit the engine
+// refuses raises too: the stored rows are as they were, and the caller must
+// not report the document as saved.
+//
+// No network call (posting a CFE, mail, a download) runs while a guard is
+// open: such calls begin with exijo_sin_transaccion().
+#pragma once
+
+#include <QString>
+
+class DBConn;
+
+class Transaccion {
+public:
+    // Begins (outermost) or joins the connection's transaction; raises when
+    // the engine refuses to begin. A null connection makes a guard that does
+    // nothing.
+    explicit Transaccion(DBConn *db);
+    ~Transaccion();
+    Transaccion(const Transaccion &) = delete;
+    Transaccion &operator=(const Transaccion &) = delete;
+
+    // Ends this level: the outermost commits. Raises when the commit is
+    // refused or an inner level failed.
+    void confirmo();
+
+private:
+    DBConn *db_;
+    bool cerrada_ = false;
+};
+
+// Raises when any connection has a transaction open: called before a
+// network call, named by que in the message.
+void exijo_sin_transaccion(const QString &que);

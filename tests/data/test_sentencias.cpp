@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The statement kit: each routine starts from a closed query, lookups give
+// their default when no row comes back, and only the probe and intento pass
+// a failure over.
+#include "data/sentencias.h"
+#include "testdb.h"
+
+using namespace sql;
+
+namespace {
+
+class SentenciasTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec(db(), QStringLiteral("create table t (codigo integer, nombre varchar(20), valor double precision)"));
+        exec(db(), QStringLiteral("insert into t values (1, 'uno', 1.5)"));
+        exec(db(), QStringLiteral("insert into t values (2, NULL, NULL)"));
+    }
+};
+
+TEST_P(SentenciasTest, LookupsReadTheFirstColumnOrGiveTheDefault)
+{
+    TImpQuery q(db());
+    EXPECT_EQ(doy_texto(q, {"select nombre from t", "where codigo=" + num(1)}), QStringLiteral("uno"));
+    EXPECT_EQ(doy_texto(q, {"select nombre from t where codigo=3"}, QStringLiteral("N")), QStringLiteral("N"));
+    EXPECT_EQ(doy_texto(q, {"select nombre from t where codigo=2"}, QStringLiteral("N")), QString()); // NULL
+    EXPECT_EQ(doy_entero(q, {"select max(codigo) from t"}), 2);
+    EXPECT_EQ(doy_entero(q, {"select codigo from t where codigo=3"}, -1), -1);
+    EXPECT_DOUBLE_EQ(doy_real(q, {"select valor from t where codigo=1"}), 1.5);
+    EXPECT_DOUBLE_EQ(doy_real(q, {"select valor from t where codigo=2"}, 9), 0.0);
+    EXPECT_FALSE(q.Active());
+
+    EXPECT_TRUE(hay_fila(q, {"select * from t where codigo=1"}));
+    EXPECT_FALSE(hay_fila(q, {"select * from t where codigo=3"}));
+    EXPECT_FALSE(q.Active());
+
+    // abro leaves the query on its row; the next routine closes it first.
+    ASSERT_TRUE(abro(q, {"select nombre from t order by codigo"}));
+    EXPECT_EQ(q.FieldByName("nombre").AsString(), QStringLiteral("uno"));
+    ejecuto(q, {"update t set nombre='dos'", "where codigo=2"});
+    EXPECT_EQ(doy_texto(q, {"select nombre from t where codigo=2"}), QStringLiteral("dos"));
+}
+
+TEST_P(SentenciasTest, OnlyTheProbeAndIntentoPassAFailureOver)
+{
+    TImpQuery q(db());
+    EXPECT_TRUE(sondeo(q, {"select codigo from t"}));
+    EXPECT_FALSE(sondeo(q, {"select codigo from no_existe"}));
+    EXPECT_FALSE(sondeo(q, {"select no_existe from t"}));
+    EXPECT_TRUE(intento(q, {"insert into t (codigo) values (3)"}));
+    EXPECT_FALSE(intento(q, {"insert into no_existe (codigo) values (3)"}));
+    EXPECT_THROW(ejecuto(q, {"insert into no_existe (codigo) values (3)"}), EDatabaseError);
+    EXPECT_THROW(abro(q, {"select * from no_existe"}), EDatabaseError);
+    EXPECT_THROW(doy_entero(q, {"select * from no_existe"}), EDatabaseError);
+}
+
+TEST_P(SentenciasTest, ANewKeyIsReservedOrTheSaveStops)
+{
+    exec(db(), QStringLiteral("create unique index tPX on t (codigo)"));
+    TImpQuery q(db());
+    EXPECT_EQ(proximo_codigo(q, "t"), 3);
+    EXPECT_EQ(doy_entero(q, {"select count(*) from t where codigo=3"}), 1);
+    // No key can be had from a table that is not there: never a save under 0.
+    EXPECT_THROW(proximo_codigo(q, "no_existe"), EDatabaseError);
+}
+
+ORV_DB_TEST_SUITE(SentenciasTest);
+
+TEST(Sentencias, DatesKeptAsTextAndLongTextsInPieces)
+{
+    EXPECT_EQ(fecha_a_texto(QDateTime(QDate(2024, 3, 5), QTime(14, 30))), QStringLiteral("20240305"));
+    EXPECT_EQ(fecha_a_texto(QDateTime()), QStringLiteral("18991230"));
+    EXPECT_EQ(texto_a_fecha(QStringLiteral(" 20240305 ")), QDate(2024, 3, 5).startOfDay());
+    EXPECT_EQ(texto_a_fecha(QStringLiteral("")), fecha_cero());
+    EXPECT_EQ(texto_a_fecha(QStringLiteral("2024AB05")), fecha_cero());
+
+    EXPECT_EQ(piezas(QStringLiteral("abcdefg"), 3), QStringList({"abc", "def", "g"}));
+    EXPECT_EQ(piezas(QStringLiteral("abcdef"), 3), QStringList({"abc", "def"}));
+    EXPECT_TRUE(piezas(QString(), 3).isEmpty());
+}
+
+} // namespace

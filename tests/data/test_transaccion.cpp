@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The transaction guard on both engines: nested guards commit once, a
+// failure anywhere inside rolls back everything, a refused commit raises.
+#include "common/error.h"
+#include "data/dbconn.h"
+#include "data/sentencias.h"
+#include "data/transaccion.h"
+#include "testdb.h"
+
+namespace {
+
+class TransaccionTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec(db(), QStringLiteral("create table t (id integer)"));
+        otra_ = openSecond();
+        ASSERT_TRUE(otra_);
+        q_ = std::make_unique<TImpQuery>(db());
+    }
+
+    void inserto(int id) { sql::ejecuto(*q_, {QStringLiteral("insert into t (id) values (%1)").arg(id)}); }
+    // What another workstation sees: only committed rows.
+    int filas_vistas_desde_otra() { return scalar(otra_.get(), QStringLiteral("select count(*) from t")).toInt(); }
+    int filas() { return scalar(db(), QStringLiteral("select count(*) from t")).toInt(); }
+
+    std::unique_ptr<DBConn> otra_;
+    std::unique_ptr<TImpQuery> q_;
+};
+
+TEST_P(TransaccionTest, NestedGuardsCommitOnceAtTheOutermost)
+{
+    {
+        Transaccion fuera(db());
+        inserto(1);
+        {
+            Transaccion dentro(db());
+            EXPECT_EQ(db()->profundidad(), 2);
+            inserto(2);
+            dentro.confirmo();
+        }
+        EXPECT_TRUE(db()->inTransaction());
+        EXPECT_EQ(filas_vistas_desde_otra(), 0); // the inner confirm committed nothing
+        EXPECT_THROW(exijo_sin_transaccion(QStringLiteral("El envio")), EOrvError);
+        fuera.confirmo();
+    }
+    EXPECT_FALSE(db()->inTransaction());
+    EXPECT_EQ(filas_vistas_desde_otra(), 2);
+    EXPECT_NO_THROW(exijo_sin_transaccion(QStringLiteral("El envio")));
+}
+
+TEST_P(TransaccionTest, AFailureInsideRollsBackEverything)
+{
+    // Raised inside the inner guard and caught outside both.
+    try {
+        Transaccion fuera(db());
+        inserto(1);
+        Transaccion dentro(db());
+        inserto(2);
+        throw EOrvError(QStringLiteral("falla"));
+    } catch (const EOrvError &) {
+    }
+    EXPECT_FALSE(db()->inTransaction());
+    EXPECT_EQ(filas(), 0);
+
+    // Caught between the guards: the outer one may not commit half the work.
+    {
+        Transaccion fuera(db());
+        inserto(3);
+        try {
+            Transaccion dentro(db());
+            inserto(4);
+            throw EOrvError(QStringLiteral("falla"));
+        } catch (const EOrvError &) {
+        }
+        inserto(5);
+        EXPECT_THROW(fuera.confirmo(), EOrvError);
+    }
+    EXPECT_FALSE(db()->inTransaction());
+    EXPECT_EQ(filas(), 0);
+
+    // A statement the engine refuses, inside a guard that is never confirmed.
+    {
+        Transaccion fuera(db());
+        inserto(6);
+        EXPECT_THROW(sql::ejecuto(*q_, {QStringLiteral("insert into no_existe (id) values (1)")}), EDatabaseError);
+    }
+    EXPECT_EQ(filas(), 0);
+
+    // The connection is usable afterwards.
+    Transaccion otra(db());
+    inserto(7);
+    otra.confirmo();
+    EXPECT_EQ(filas_vistas_desde_otra(), 1);
+}
+
+TEST_P(TransaccionTest, ARefusedCommitRaisesAndKeepsTheOldRows)
+{
+    // A deferred check runs at commit time on both engines.
+    exec(db(), QStringLiteral("create table padre (id integer primary key)"));
+    exec(db(), QStringLiteral("create table hijo (padre integer references padre (id) deferrable initially deferred)"));
+    if (engine() == u"SQLITE")
+        exec(db(), QStringLiteral("PRAGMA foreign_keys = ON"));
+    inserto(1);
+    {
+        Transaccion t(db());
+        inserto(2);
+        sql::ejecuto(*q_, {QStringLiteral("insert into hijo (padre) values (99)")});
+        EXPECT_THROW(t.confirmo(), EOrvError);
+    }
+    EXPECT_FALSE(db()->inTransaction());
+    EXPECT_EQ(filas(), 1);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from hijo")).toInt(), 0);
+}
+
+TEST_P(TransaccionTest, ANullConnectionMakesAGuardThatDoesNothing)
+{
+    Transaccion t(nullptr);
+    EXPECT_NO_THROW(t.confirmo());
+}
+
+ORV_DB_TEST_SUITE(TransaccionTest);
+
+} // namespace
