@@ -138,7 +138,7 @@ void facturacion_demo(ObjetosGlobales &og)
     }
     // A dollar rate for the day the samples were made; later days download
     // theirs like any installation.
-    if (!patron::hay_fila(q, {QStringLiteral("select moneda from D0000008")})) {
+    if (!sql::hay_fila(q, {QStringLiteral("select moneda from D0000008")})) {
         const QDateTime hoy = QDate::currentDate().startOfDay();
         for (const auto &[clave, valor] : {std::pair{"Compra", 39.5}, std::pair{"Venta", 40.1}})
             og.tipoCambio1->alta(hoy, QString::fromLatin1(clave), valor);
