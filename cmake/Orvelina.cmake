@@ -49,7 +49,8 @@ function(orv_test folder)
   if(NOT srcs)
     return()
   endif()
-  # Where the test's fixtures and the sources are, set before main() runs
+  # Where the test's fixtures, the sources and the build folder (pictures of
+  # the forms go there) are, set before main() runs
   # (ctest's ENVIRONMENT property cannot carry several values through test
   # discovery).
   set(env_src ${CMAKE_CURRENT_BINARY_DIR}/orv_test_env.cpp)
@@ -64,6 +65,8 @@ struct OrvTestEnv {\n\
             qputenv(\"ORV_TEST_DATA\", \"${CMAKE_CURRENT_SOURCE_DIR}/data\");\n\
         if (qEnvironmentVariableIsEmpty(\"ORV_SOURCE_DIR\"))\n\
             qputenv(\"ORV_SOURCE_DIR\", \"${PROJECT_SOURCE_DIR}\");\n\
+        if (qEnvironmentVariableIsEmpty(\"ORV_BUILD_DIR\"))\n\
+            qputenv(\"ORV_BUILD_DIR\", \"${PROJECT_BINARY_DIR}\");\n\
     }\n\
 } orvTestEnv;\n\
 }\n")

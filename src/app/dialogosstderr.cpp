@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "app/dialogosstderr.h"
 
+#include <QDialog>
 #include <QTextStream>
 #include <cstdio>
 
@@ -75,6 +76,12 @@ int DialogosStderr::chooseItem(const QString &caption, const QString &, const QS
 {
     escribo(QStringLiteral("Lista"), caption);
     return -1;
+}
+
+int DialogosStderr::exec(QDialog &form)
+{
+    escribo(QStringLiteral("Formulario"), form.windowTitle());
+    return QDialog::Rejected;
 }
 
 void instalo_dialogos_segun_entorno()

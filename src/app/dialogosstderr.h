@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // A dialogs service that never waits for anybody: every box is written to
 // the standard error stream, one line per box ("Error: text"), and every
-// question is answered as if Escape were pressed. The program installs it
+// question and every form is answered as if Escape were pressed. The program installs it
 // when started with ORV_DIALOGS=stderr (scripted runs and the tests that
 // start the program).
 #pragma once
@@ -22,6 +22,7 @@ public:
                                                int copies) override;
     int chooseItem(const QString &caption, const QString &label, const QStringList &items,
                    int current) override;
+    int exec(QDialog &form) override;
 };
 
 // Installs the service when the environment asks for it (ORV_DIALOGS=stderr).

@@ -1,40 +1,47 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "app/tinicio.h"
 
+#include "common/kitformulario.h"
 #include "common/settings.h"
 
 #include <QFont>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 
 Tinicio::Tinicio(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), Image1(new QLabel(this)), version(new QLabel(this))
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), Image1(kit::control<QLabel>(this, "Image1")),
+      version(kit::control<QLabel>(this, "version"))
 {
-    setObjectName(QStringLiteral("inicio"));
-    setWindowTitle(QStringLiteral("Facturacion Orvelina"));
-    setFixedSize(546, 247);
+    kit::preparo(this, "inicio", QStringLiteral("Facturacion Orvelina"));
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
 
     // The picture: the program's name across the form.
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 546, 247);
-    Image1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Image1->setContentsMargins(0, 60, 0, 0);
+    Image1->setAlignment(Qt::AlignCenter);
     QFont grande = font();
     grande.setPointSize(22);
     grande.setBold(true);
     Image1->setFont(grande);
     Image1->setText(QStringLiteral("Facturacion Orvelina"));
-
-    version->setObjectName(QStringLiteral("version"));
-    version->move(144, 144);
     version->setText(QStringLiteral("Version ") + doy_version(4));
-    version->adjustSize();
 
+    // The picture fills the form; the version sits over it, 144 from the
+    // left and the top (the first row and column keep that room).
+    auto *capas = new QGridLayout(this);
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->setSpacing(0);
+    capas->setRowMinimumHeight(0, 144);
+    capas->setColumnMinimumWidth(0, 144);
+    capas->setRowStretch(2, 1);
+    capas->setColumnStretch(2, 1);
+    capas->addWidget(Image1, 0, 0, 3, 3);
+    capas->addWidget(version, 1, 1, Qt::AlignLeft | Qt::AlignTop);
+    kit::tamano_cliente(this, {546, 247}, true);
+    // Shown before any window exists: centred on the screen by hand.
     if (const QScreen *pantalla = QGuiApplication::primaryScreen())
         move(pantalla->availableGeometry().center() - rect().center());
 }

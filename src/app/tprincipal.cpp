@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "app/tprincipal.h"
 
+#include "common/kitformulario.h"
 #include "common/mensajes.h"
 #include "common/settings.h"
 #include "common/tformatsettings.h"
@@ -41,6 +42,7 @@ TPrincipal::TPrincipal(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Principal"));
     setWindowTitle(QStringLiteral("Facturacion Orvelinas"));
+    setFont(kit::fuente(8));
     resize(883, 422);
     creo_menu();
     creo_barra();
@@ -229,18 +231,20 @@ void TPrincipal::creo_barra()
     struct Boton {
         const char *nombre;
         const char *titulo;
-        QStyle::StandardPixmap imagen;
+        const char *icono; // of the icon theme
+        QStyle::StandardPixmap reserva;
         const char *comando; // the command it runs; null for a separator
     };
     const Boton botones[] = {
-        {"ToolButton1", "Nueva Factura", QStyle::SP_FileIcon, "DesdeCRT1"},
-        {"ToolButton2", "Nuevo Recibo", QStyle::SP_DialogApplyButton, "Nuevo1"},
-        {"ToolButton4", "Nueva Nota de Credito", QStyle::SP_FileDialogNewFolder, "Nueva1"},
-        {"ToolButton3", "Cuenta Corriente", QStyle::SP_FileDialogDetailedView, "ToolButton3"},
-        {"ToolButton6", nullptr, QStyle::SP_CustomBase, nullptr},
-        {"ToolButton5", "Cobranzas", QStyle::SP_DialogSaveButton, "Cobranzadia1"},
-        {"ToolButton7", nullptr, QStyle::SP_CustomBase, nullptr},
-        {"ToolButton8", "Detalle Facturas", QStyle::SP_FileDialogContentsView, "Facturas2"},
+        {"ToolButton1", "Nueva Factura", "document-new", QStyle::SP_FileIcon, "DesdeCRT1"},
+        {"ToolButton2", "Nuevo Recibo", "view-financial-account-cash", QStyle::SP_DialogApplyButton, "Nuevo1"},
+        {"ToolButton4", "Nueva Nota de Credito", "document-revert", QStyle::SP_ArrowBack, "Nueva1"},
+        {"ToolButton3", "Cuenta Corriente", "view-financial-account-checking", QStyle::SP_FileDialogDetailedView,
+         "ToolButton3"},
+        {"ToolButton6", nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
+        {"ToolButton5", "Cobranzas", "wallet-open", QStyle::SP_DialogYesButton, "Cobranzadia1"},
+        {"ToolButton7", nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
+        {"ToolButton8", "Detalle Facturas", "view-list-details", QStyle::SP_FileDialogContentsView, "Facturas2"},
     };
     for (const Boton &b : botones) {
         if (!b.comando) {
@@ -248,16 +252,23 @@ void TPrincipal::creo_barra()
             continue;
         }
         const QString comando = QString::fromLatin1(b.comando);
-        QAction *a = ToolBar1->addAction(style()->standardIcon(b.imagen), QString::fromLatin1(b.titulo));
+        QAction *a = ToolBar1->addAction(kit::icono(b.icono, b.reserva), QString::fromLatin1(b.titulo));
         a->setObjectName(QString::fromLatin1(b.nombre));
         connect(a, &QAction::triggered, this, [this, comando] { ejecuto_comando(comando); });
         a->setProperty("comando", comando);
         if (QWidget *w = ToolBar1->widgetForAction(a)) {
             w->setObjectName(QString::fromLatin1(b.nombre));
-            w->setFixedSize(116, 52);
+            // 116 x 52, wider when the caption needs it.
+            w->setMinimumSize(116, 52);
         }
         acciones_.insert(a->objectName(), a);
     }
+}
+
+QMenu *TPrincipal::createPopupMenu()
+{
+    // No menu that offers to hide the tool bar.
+    return nullptr;
 }
 
 void TPrincipal::cableo(const QString &nombre, ManejadorComando manejador)

@@ -65,6 +65,7 @@ signals:
 
 protected:
     bool event(QEvent *e) override;
+    QMenu *createPopupMenu() override;
 
 private:
     QMenu *menu(QWidget *padre, const char *nombre, const QString &titulo);

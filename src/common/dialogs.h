@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The one door through which the program talks to the clerk modally: message
-// boxes, confirmations, the system-error report, prompts and file, printer and
-// list choosers. The program installs the Qt implementation; tests install a
-// scripted one that records what was shown and answers as told.
+// boxes, confirmations, the system-error report, prompts, file, printer and
+// list choosers, and every modal form. The program installs the Qt
+// implementation; tests install a scripted one that records what was shown
+// and answers as told.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+class QDialog;
 
 namespace orv {
 
@@ -53,6 +56,11 @@ public:
     // Picks one item of a list; -1 when cancelled.
     virtual int chooseItem(const QString &caption, const QString &label,
                            const QStringList &items, int current) = 0;
+
+    // Runs a modal form and returns how it closed (QDialog::Accepted or
+    // Rejected). Forms are always run through here, never by their own
+    // exec(), so that a form opened from another form is answered like a box.
+    virtual int exec(QDialog &form) = 0;
 };
 
 // The installed service. Until something is installed, the Qt dialogs serve.

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTranslator>
 
 namespace {
@@ -24,6 +25,14 @@ bool instalo_traducciones()
 
 void instalo_tema_iconos()
 {
+    // Without a desktop (a bare window system, the offscreen platform) the
+    // toolkit looks for themes in its resources only.
+    QStringList carpetas = QIcon::themeSearchPaths();
+    for (const QString &c : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                      QStandardPaths::LocateDirectory))
+        if (!carpetas.contains(c))
+            carpetas << c;
+    QIcon::setThemeSearchPaths(carpetas);
     QIcon::setFallbackThemeName(kTemaPropio);
     if (!QIcon::hasThemeIcon(QStringLiteral("document-new")))
         QIcon::setThemeName(kTemaPropio);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "common/qtdialogs.h"
 
+#include "common/kitformulario.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -51,24 +53,28 @@ bool QtDialogService::message(MsgKind kind, const QString &caption, const QStrin
     return buttons == MsgButtons::Ok || box->clickedButton() == box->button(QMessageBox::Ok);
 }
 
-void QtDialogService::systemError(const QString &text)
+std::unique_ptr<QDialog> ventana_error_sistema(const QString &text)
 {
-    QDialog dlg(parentWindow());
-    dlg.setWindowTitle(QStringLiteral("Error de sistema"));
-    dlg.resize(612, 335);
-    auto *layout = new QVBoxLayout(&dlg);
-    auto *memo = new QPlainTextEdit(&dlg);
-    memo->setObjectName(QStringLiteral("Memo"));
+    auto dlg = std::make_unique<QDialog>(parentWindow());
+    kit::preparo(dlg.get(), "ErrorSistema", QStringLiteral("Error de sistema"));
+    auto *memo = kit::control<QPlainTextEdit>(dlg.get(), "Memo");
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setPlainText(text);
-    layout->addWidget(memo);
-    auto *panel = new QFrame(&dlg);
-    panel->setObjectName(QStringLiteral("Panel"));
+    auto *panel = kit::control<QFrame>(dlg.get(), "Panel");
     panel->setMinimumHeight(33);
+    auto *layout = new QVBoxLayout(dlg.get());
+    layout->addWidget(memo);
     layout->addWidget(panel);
+    kit::tamano_cliente(dlg.get(), {612, 335});
+    return dlg;
+}
+
+void QtDialogService::systemError(const QString &text)
+{
+    const auto dlg = ventana_error_sistema(text);
     if (QScreen *screen = QApplication::primaryScreen())
-        dlg.move(screen->geometry().center() - dlg.rect().center());
-    dlg.exec();
+        dlg->move(screen->geometry().center() - dlg->rect().center());
+    dlg->exec();
 }
 
 std::optional<QString> QtDialogService::prompt(const QString &caption, const QString &label,
@@ -134,5 +140,7 @@ int QtDialogService::chooseItem(const QString &caption, const QString &label,
         return -1;
     return int(items.indexOf(item));
 }
+
+int QtDialogService::exec(QDialog &form) { return form.exec(); }
 
 } // namespace orv

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QDialog;
 class QMessageBox;
 
 namespace orv {
@@ -13,6 +14,9 @@ namespace orv {
 // language of the installed translations), not yet shown.
 std::unique_ptr<QMessageBox> caja_mensaje(MsgKind kind, const QString &caption, const QString &text,
                                           MsgButtons buttons);
+
+// The "Error de sistema" report window with its text, not yet shown.
+std::unique_ptr<QDialog> ventana_error_sistema(const QString &text);
 
 // The real modal Qt dialogs.
 class QtDialogService : public DialogService {
@@ -31,6 +35,7 @@ public:
                                                int copies) override;
     int chooseItem(const QString &caption, const QString &label, const QStringList &items,
                    int current) override;
+    int exec(QDialog &form) override;
 };
 
 } // namespace orv

@@ -1,46 +1,43 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/tfrmseldestfr3.h"
 
+#include "common/kitformulario.h"
 #include "common/settings.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QStyle>
+#include <QHBoxLayout>
 #include <QToolButton>
-
-namespace {
-constexpr int kAltoCliente = 85;
-constexpr int kAnchoBoton = 129;
-constexpr int kAltoBoton = 57;
-constexpr int kPaso = 136;
-constexpr int kMargen = 8;
-constexpr int kArriba = 16;
-} // namespace
 
 TFrmSelDestFr3::TFrmSelDestFr3(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FrmSelDestFr3"));
-    setWindowTitle(QStringLiteral("Seleccionar Destino del Documento"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
-    BtnDoc = boton(QStringLiteral("BtnDoc"), QStringLiteral("Documento"), QStyle::SP_FileIcon, RepPdf);
-    BtnImp = boton(QStringLiteral("BtnImp"), QStringLiteral("Imprimir"), QStyle::SP_DialogSaveButton, RepPrint);
-    BtnHtml = boton(QStringLiteral("BtnHtml"), QStringLiteral("Html"), QStyle::SP_DirHomeIcon, RepHtml);
-    BtnVxml = boton(QStringLiteral("BtnVxml"), QStringLiteral("Vxml"), QStyle::SP_DirIcon, RepVxml);
-    btnexcel = boton(QStringLiteral("btnexcel"), QStringLiteral("Excel"), QStyle::SP_FileDialogDetailedView, RepExcel);
-    setFixedSize(kMargen * 2, kAltoCliente);
+    kit::preparo(this, "FrmSelDestFr3", QStringLiteral("Seleccionar Destino del Documento"));
+    setFont(kit::fuente(8));
+    BtnDoc = boton("BtnDoc", QStringLiteral("Documento"), kit::icono("application-pdf", QStyle::SP_FileIcon), RepPdf);
+    BtnImp = boton("BtnImp", QStringLiteral("Imprimir"), kit::icono("document-print", QStyle::SP_ComputerIcon), RepPrint);
+    BtnHtml = boton("BtnHtml", QStringLiteral("Html"), kit::icono("text-html", QStyle::SP_FileLinkIcon), RepHtml);
+    BtnVxml = boton("BtnVxml", QStringLiteral("Vxml"), kit::icono("folder", QStyle::SP_DirIcon), RepVxml);
+    btnexcel = boton("btnexcel", QStringLiteral("Excel"), kit::icono("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView),
+                     RepExcel);
+    // The buttons shown, left to right; the dialog keeps the size they need
+    // (a fixed dialog border).
+    auto *fila = new QHBoxLayout(this);
+    fila->setContentsMargins(8, 16, 8, 12);
+    fila->setSpacing(7);
+    for (QToolButton *b : {BtnDoc, BtnImp, BtnHtml, BtnVxml, btnexcel})
+        fila->addWidget(b);
+    fila->addStrut(57); // the client height of 85 also without buttons
+    fila->setSizeConstraint(QLayout::SetFixedSize);
     res = RepNone;
 }
 
-QToolButton *TFrmSelDestFr3::boton(const QString &nombre, const QString &texto, int glifo, TReportResult r)
+QToolButton *TFrmSelDestFr3::boton(const char *nombre, const QString &texto, const QIcon &icono, TReportResult r)
 {
-    auto *b = new QToolButton(this);
-    b->setObjectName(nombre);
+    auto *b = kit::control<QToolButton>(this, nombre);
     b->setText(texto);
-    b->setIcon(style()->standardIcon(QStyle::StandardPixmap(glifo)));
+    b->setIcon(icono);
     b->setIconSize(QSize(32, 32));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    b->setGeometry(0, 0, kAnchoBoton, kAltoBoton);
+    b->setMinimumSize(129, 57);
     b->setVisible(false);
     connect(b, &QToolButton::clicked, this, [this, r] {
         res = r;
@@ -63,21 +60,16 @@ void TFrmSelDestFr3::Set_Reporte(TReporteFr3 *reporte)
         {BtnVxml, reporte->Vxml || leo_debug(), RepVxml},
         {btnexcel, reporte->XlsDocument, RepExcel},
     };
-    int izquierda = kMargen;
     int mostrados = 0;
     TReportResult unico = RepNone;
     for (const auto &b : botones) {
-        if (!b.mostrar)
-            continue;
-        b.boton->move(izquierda, kArriba);
-        b.boton->setVisible(true);
-        izquierda += kPaso;
-        ++mostrados;
-        unico = b.res;
+        b.boton->setVisible(b.mostrar);
+        if (b.mostrar) {
+            ++mostrados;
+            unico = b.res;
+        }
     }
-    setFixedSize(izquierda + kMargen, kAltoCliente);
+    layout()->activate();
     if (mostrados == 1)
         res = unico;
-    if (const QScreen *pantalla = QGuiApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
 }

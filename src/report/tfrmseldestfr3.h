@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The small dialog that asks where a report goes: one button per offered
-// destination, laid out left to right.
+// destination, left to right, in the order Documento, Imprimir, Html, Vxml,
+// Excel.
 #pragma once
 
 #include "report/treportefr3.h"
 
 #include <QDialog>
 
+class QIcon;
 class QToolButton;
 
 class TFrmSelDestFr3 : public QDialog {
@@ -27,5 +29,5 @@ public:
     TReportResult res = RepNone;
 
 private:
-    QToolButton *boton(const QString &nombre, const QString &texto, int glifo, TReportResult r);
+    QToolButton *boton(const char *nombre, const QString &texto, const QIcon &icono, TReportResult r);
 };

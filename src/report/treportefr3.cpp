@@ -153,7 +153,7 @@ void TReporteFr3::Execute(bool open)
         TFrmSelDestFr3 dlg;
         dlg.Set_Reporte(this);
         if (dlg.res == RepNone)
-            dlg.exec();
+            orv::dialogs().exec(dlg);
         res = dlg.res;
     }
     switch (res) {

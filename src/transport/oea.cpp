@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "transport/oea.h"
 
+#include "common/dialogs.h"
 #include "data/sentencias.h"
 #include "masterdata/paises.h"
 #include "masterdata/patron.h"
@@ -94,7 +95,7 @@ void TOperadoresEconomicosAutorizados::Cargo_Form()
     TformOEA form(paises_, roles_);
     form.Operadores = this;
     form.Cargo_Form();
-    form.exec();
+    orv::dialogs().exec(form);
 }
 
 } // namespace Obj_OEA

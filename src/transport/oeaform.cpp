@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "transport/oeaform.h"
 
+#include "common/dialogs.h"
+#include "common/kitformulario.h"
 #include "common/mensajes.h"
 #include "masterdata/paises.h"
 #include "masterdata/patron.h"
@@ -18,12 +20,8 @@ TformOEA::TformOEA(::paises *listaPaises, obj_Operador_Economico_Autorizado::TOp
                    QWidget *parent)
     : QDialog(parent), paises_(listaPaises), roles_(roles)
 {
-    setObjectName("formOEA");
-    setWindowTitle("Operadores Economicos Autorizados");
-    resize(631, 125);
-
-    Lista = new QTreeWidget(this);
-    Lista->setObjectName("Lista");
+    kit::preparo(this, "formOEA", QStringLiteral("Operadores Economicos Autorizados"));
+    Lista = kit::control<QTreeWidget>(this, "Lista");
     Lista->setHeaderLabels({"Rol", "Pais", "Identificador Fiscal"});
     for (const auto &[columna, ancho] : {std::pair{0, 140}, {1, 220}, {2, 250}})
         Lista->setColumnWidth(columna, ancho);
@@ -35,9 +33,9 @@ TformOEA::TformOEA(::paises *listaPaises, obj_Operador_Economico_Autorizado::TOp
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Lista);
+    kit::tamano_cliente(this, {631, 125});
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
+    PopupMenu1 = kit::control<QMenu>(this, "PopupMenu1");
     const struct {
         QAction **accion;
         const char *nombre;
@@ -82,7 +80,7 @@ void TformOEA::Nuevo1Click()
         return;
     TformOperador dialogo(paises_, roles_, this);
     dialogo.Op = Operadores->add();
-    if (dialogo.exec() == QDialog::Accepted) {
+    if (orv::dialogs().exec(dialogo) == QDialog::Accepted) {
         Cargo_Form();
         Operadores->Modificado = true;
     } else {
@@ -98,7 +96,7 @@ void TformOEA::Modificar1Click()
     TformOperador dialogo(paises_, roles_, this);
     dialogo.Op = Operadores->get_item(fila);
     dialogo.cargo_form();
-    if (dialogo.exec() == QDialog::Accepted) {
+    if (orv::dialogs().exec(dialogo) == QDialog::Accepted) {
         Cargo_Form();
         Operadores->Modificado = true;
     }

@@ -1,56 +1,42 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "transport/oeaoperador.h"
 
-#include "common/mensajes.h"
+#include "common/kitformulario.h"
 #include "masterdata/paises.h"
 #include "transport/oea.h"
 #include "transport/oearoles.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-template <class W> W *control(QWidget *padre, const char *nombre, const QRect &geometria)
-{
-    auto *w = new W(padre);
-    w->setObjectName(QString::fromLatin1(nombre));
-    w->setGeometry(geometria);
-    return w;
-}
-
-QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, const QRect &geometria)
-{
-    QLabel *l = control<QLabel>(padre, nombre, geometria);
-    l->setText(texto);
-    return l;
-}
-} // namespace
+#include <QVBoxLayout>
 
 TformOperador::TformOperador(::paises *listaPaises,
                              obj_Operador_Economico_Autorizado::TOperadorEconomicoAutorizado *roles, QWidget *parent)
     : QDialog(parent), paises_(listaPaises), roles_(roles)
 {
-    setObjectName("formOperador");
-    setWindowTitle("Operador Economico Autorizado");
-    setFixedSize(345, 130);
-    Label1 = etiqueta(this, "Label1", "Pais:", QRect(8, 12, 60, 16));
-    paises = control<QComboBox>(this, "paises", QRect(80, 8, 257, 21));
-    Label2 = etiqueta(this, "Label2", "Rol:", QRect(8, 40, 60, 16));
-    Roles = control<QComboBox>(this, "Roles", QRect(80, 36, 257, 21));
-    Label3 = etiqueta(this, "Label3", "Id. Fiscal:", QRect(8, 68, 70, 16));
-    idfiscal = control<QLineEdit>(this, "idfiscal", QRect(80, 64, 257, 21));
+    kit::preparo(this, "formOperador", QStringLiteral("Operador Economico Autorizado"));
+    // Created in tab order: paises, Roles, idfiscal, OKBtn, CancelBtn.
+    paises = kit::control<QComboBox>(this, "paises");
+    Roles = kit::control<QComboBox>(this, "Roles");
+    idfiscal = kit::control<QLineEdit>(this, "idfiscal");
     idfiscal->setMaxLength(50);
-    OKBtn = control<QPushButton>(this, "OKBtn", QRect(182, 96, 75, 25));
-    OKBtn->setText("Aceptar");
+    OKBtn = kit::boton(this, "OKBtn", QStringLiteral("Aceptar"));
     OKBtn->setDefault(true);
-    CancelBtn = control<QPushButton>(this, "CancelBtn", QRect(262, 96, 75, 25));
-    CancelBtn->setText("Cancelar");
-    setTabOrder(paises, Roles);
-    setTabOrder(Roles, idfiscal);
-    setTabOrder(idfiscal, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
+    CancelBtn = kit::boton(this, "CancelBtn", QStringLiteral("Cancelar"));
+
+    auto *filas = kit::filas();
+    Label1 = kit::fila(filas, "Label1", QStringLiteral("Pais:"), paises);
+    Label2 = kit::fila(filas, "Label2", QStringLiteral("Rol:"), Roles);
+    Label3 = kit::fila(filas, "Label3", QStringLiteral("Id. Fiscal:"), idfiscal);
+    auto *columna = new QVBoxLayout(this);
+    columna->addLayout(filas);
+    columna->addStretch();
+    columna->addLayout(kit::botonera({OKBtn, CancelBtn}));
+    kit::tamano_cliente(this, {345, 130}, true);
+
     connect(OKBtn, &QPushButton::clicked, this, &TformOperador::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
@@ -75,22 +61,15 @@ void TformOperador::cargo_form()
 
 void TformOperador::OKBtnClick()
 {
-    const struct {
-        bool falta;
-        QWidget *control;
-        const char *texto;
-    } chequeos[] = {
-        {paises->currentIndex() < 0, paises, "Debe seleccionar Pais"},
-        {Roles->currentIndex() < 0, Roles, "Debe seleccionar Rol"},
-        {idfiscal->text().isEmpty(), idfiscal, "Debe indicar Identificador Fiscal del Operador"},
-    };
-    for (const auto &c : chequeos) {
-        if (c.falta) {
-            mensaje_error(c.texto);
-            c.control->setFocus();
-            return;
-        }
-    }
+    if (kit::rechazo(this, kit::Chequeos()
+                               .exijo([this] { return paises->currentIndex() >= 0; }, paises,
+                                      QStringLiteral("Debe seleccionar Pais"))
+                               .exijo([this] { return Roles->currentIndex() >= 0; }, Roles,
+                                      QStringLiteral("Debe seleccionar Rol"))
+                               .exijo([this] { return !idfiscal->text().isEmpty(); }, idfiscal,
+                                      QStringLiteral("Debe indicar Identificador Fiscal del Operador"))
+                               .primera()))
+        return;
     if (Op) {
         Op->Pais = paises_ ? paises_->doy_codigo(paises->currentText()) : 0;
         Op->Rol = roles_ ? roles_->doy_codigo(Roles->currentText()) : QString();

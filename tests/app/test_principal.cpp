@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The main window: its menus and tool bar as the users know them, the
 // command table, and the first activation.
+#include "app/tinicio.h"
 #include "app/tprincipal.h"
 #include "common/dialogs.h"
 #include "common/registro.h"
@@ -8,6 +9,7 @@
 #include "common/tformatsettings.h"
 #include "data/esquemafacturacion.h"
 #include "data/objetosglobales.h"
+#include "formularios.h"
 #include "masterdata/configuracion.h"
 #include "masterdata/tipo_de_cambio.h"
 #include "scripteddialogs.h"
@@ -15,6 +17,8 @@
 #include "testdb.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QStyle>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -201,6 +205,39 @@ TEST(Principal, ToolBarButtonsRunTheirMenuCommands)
     }
 }
 
+TEST(Principal, ToolBarShowsEachCommandAsItIs)
+{
+    TPrincipal p;
+    p.cableo("DesdeCRT1", [](TPrincipal &) {});
+    EXPECT_EQ(p.font().pointSize(), 8);
+    p.resize(883, 422);
+    miro(&p, QStringLiteral("Principal"));
+
+    // Icons of their own: none missing, no two alike, no floppy disk.
+    const QImage disquete = p.style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(32).toImage();
+    QList<QImage> vistas;
+    for (const char *nombre : {"ToolButton1", "ToolButton2", "ToolButton4", "ToolButton3", "ToolButton5", "ToolButton8"}) {
+        SCOPED_TRACE(nombre);
+        const QIcon icono = p.accion(nombre)->icon();
+        const QImage normal = icono.pixmap(32, QIcon::Normal).toImage();
+        ASSERT_FALSE(normal.isNull());
+        EXPECT_NE(normal, disquete);
+        EXPECT_FALSE(vistas.contains(normal));
+        vistas << normal;
+        // A disabled command looks disabled: its picture is another, and grey.
+        const QImage apagado = icono.pixmap(32, QIcon::Disabled).toImage();
+        EXPECT_NE(apagado, normal);
+        EXPECT_TRUE(apagado.allGray());
+        EXPECT_EQ(p.ToolBar1->widgetForAction(p.accion(nombre))->isEnabled(), QString::fromLatin1(nombre) == u"ToolButton1");
+    }
+
+    // Right-clicking the bar or the menu offers nothing that hides the bar.
+    struct Ventana : TPrincipal {
+        using TPrincipal::createPopupMenu;
+    } v;
+    EXPECT_EQ(v.createPopupMenu(), nullptr);
+}
+
 TEST(Principal, CommandsWaitDisabledUntilWiredAndFailuresKeepTheWindowGoing)
 {
     ScriptedDialogs dialogos;
@@ -216,6 +253,18 @@ TEST(Principal, CommandsWaitDisabledUntilWiredAndFailuresKeepTheWindowGoing)
     p.accion("Anular1")->trigger();
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList({"La factura no existe"}));
     EXPECT_TRUE(p.accion("Anular1")->isEnabled());
+}
+
+TEST(Principal, SplashShowsTheProgramAndItsVersion)
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));
+    Tinicio t;
+    EXPECT_EQ(t.windowTitle(), QStringLiteral("Facturacion Orvelina"));
+    EXPECT_EQ(controles(&t), (QStringList{"Image1", "version"}));
+    EXPECT_EQ(t.version->text(), QStringLiteral("Version 1.2.3.0"));
+    EXPECT_EQ(t.size(), QSize(546, 247));
+    miro(&t, QStringLiteral("inicio"));
+    EXPECT_EQ(t.version->pos(), QPoint(144, 144));
 }
 
 TEST(Principal, HiddenSqlConsoleIsReachedByItsShortcut)

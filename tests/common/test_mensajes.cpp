@@ -3,11 +3,13 @@
 #include "common/mensajes.h"
 #include "common/presentacion.h"
 #include "common/qtdialogs.h"
+#include "formularios.h"
 #include "scripteddialogs.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -94,6 +96,19 @@ TEST(Mensajes, TheRealBoxesSpeakSpanish)
     EXPECT_EQ(error->buttons()[0]->text().remove(u'&'), QStringLiteral("Aceptar"));
     EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text().remove(u'&'),
               QStringLiteral("Cancelar"));
+    miro(confirmacion.get(), QStringLiteral("caja_confirmacion"));
+}
+
+TEST(Mensajes, TheSystemErrorReportWindow)
+{
+    const QString texto = texto_error_sistema(QStringLiteral("ImpQuery"), QStringLiteral("Falta el where en la consulta"),
+                                              nullptr, QStringLiteral("update TR000043 set saldo=0"));
+    const auto ventana = orv::ventana_error_sistema(texto);
+    EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Error de sistema"));
+    EXPECT_EQ(controles(ventana.get()), (QStringList{"Memo", "Panel"}));
+    EXPECT_EQ(ventana->findChild<QPlainTextEdit *>(QStringLiteral("Memo"))->toPlainText(), texto);
+    EXPECT_EQ(ventana->size(), QSize(612, 335));
+    miro(ventana.get(), QStringLiteral("ErrorSistema"));
 }
 
 // The error contract at the call site: a failure is dropped, shown in a box

@@ -5,14 +5,13 @@
 #include "common/ansi.h"
 #include "common/error.h"
 #include "datosprueba.h"
+#include "formularios.h"
 #include "common/settings.h"
 #include "scripteddialogs.h"
 #include "tempregistry.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -38,16 +37,16 @@ TEST(TFrmSelDestFr3, ButtonsFollowTheFlags)
     const struct {
         bool pdf, imprimir, html, vxml, excel;
         QStringList visibles;
-        int ancho;
         TReportResult res;
     } casos[] = {
-        {true, false, false, false, false, {"BtnDoc"}, 152, RepPdf},
-        {false, true, false, false, false, {"BtnImp"}, 152, RepPrint},
-        {true, true, false, true, false, {"BtnDoc", "BtnImp", "BtnVxml"}, 424, RepNone},
-        {true, true, true, true, true, {"BtnDoc", "BtnImp", "BtnHtml", "BtnVxml", "btnexcel"}, 696, RepNone},
-        {false, false, false, false, true, {"btnexcel"}, 152, RepExcel},
-        {false, false, false, false, false, {}, 16, RepNone},
+        {true, false, false, false, false, {"BtnDoc"}, RepPdf},
+        {false, true, false, false, false, {"BtnImp"}, RepPrint},
+        {true, true, false, true, false, {"BtnDoc", "BtnImp", "BtnVxml"}, RepNone},
+        {true, true, true, true, true, {"BtnDoc", "BtnImp", "BtnHtml", "BtnVxml", "btnexcel"}, RepNone},
+        {false, false, false, false, true, {"btnexcel"}, RepExcel},
+        {false, false, false, false, false, {}, RepNone},
     };
+    int anchoAnterior = 0;
     for (const auto &c : casos) {
         TReporteFr3 r;
         r.PdfDocument = c.pdf;
@@ -59,22 +58,28 @@ TEST(TFrmSelDestFr3, ButtonsFollowTheFlags)
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Seleccionar Destino del Documento"));
         dlg.Set_Reporte(&r);
         SCOPED_TRACE(c.visibles.join(QLatin1Char(',')).toStdString());
-        QStringList visibles;
-        int izquierda = 8;
-        for (QToolButton *b : {dlg.BtnDoc, dlg.BtnImp, dlg.BtnHtml, dlg.BtnVxml, dlg.btnexcel}) {
-            EXPECT_EQ(b->size(), QSize(129, 57));
-            if (b->isVisibleTo(&dlg)) {
-                visibles << b->objectName();
-                EXPECT_EQ(b->pos(), QPoint(izquierda, 16)) << b->objectName().toStdString();
-                izquierda += 136;
-            }
-        }
-        EXPECT_EQ(visibles, c.visibles);
-        EXPECT_EQ(dlg.width(), c.ancho);
-        EXPECT_EQ(dlg.height(), 85);
+        EXPECT_EQ(orden_tab(&dlg), c.visibles);
         EXPECT_EQ(dlg.res, c.res);
+        // Left to right at the top, none over another, each at least 129 x 57.
+        int derecha = 0;
+        for (const QString &nombre : c.visibles) {
+            const QToolButton *b = dlg.findChild<QToolButton *>(nombre);
+            EXPECT_GE(b->width(), 129);
+            EXPECT_GE(b->height(), 57);
+            EXPECT_EQ(b->y(), 16);
+            EXPECT_GT(b->x(), derecha);
+            derecha = b->geometry().right();
+        }
+        EXPECT_GE(dlg.height(), 85);
+        EXPECT_LT(derecha, dlg.width());
+        if (c.visibles.size() == 5) {
+            EXPECT_GT(dlg.width(), anchoAnterior);
+            miro(&dlg, QStringLiteral("FrmSelDestFr3"));
+        }
+        anchoAnterior = dlg.width();
     }
     TFrmSelDestFr3 dlg;
+    EXPECT_EQ(controles(&dlg), (QStringList{"BtnDoc", "BtnImp", "BtnHtml", "BtnVxml", "btnexcel"}));
     EXPECT_EQ(dlg.findChild<QToolButton *>(QStringLiteral("BtnHtml"))->text(), QStringLiteral("Html"));
     EXPECT_EQ(dlg.btnexcel->text(), QStringLiteral("Excel"));
 }
@@ -92,12 +97,10 @@ TEST(TReporteFr3, ExecuteWritesThePdfAloneOrAsChosen)
     QFile::remove(dir.path() + QStringLiteral("/Prueba.pdf"));
     r.PrintDocument = true;
     r.Vxml = true;
-    QTimer::singleShot(0, [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<TFrmSelDestFr3 *>(w))
-                d->BtnDoc->click();
-    });
+    ScriptedDialogs dialogos;
+    dialogos.answerForm<TFrmSelDestFr3>([](TFrmSelDestFr3 &d) { d.BtnDoc->click(); });
     r.Execute(false);
+    EXPECT_EQ(dialogos.forms, QStringList{"FrmSelDestFr3"});
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/Prueba.pdf")));
 
     r.XlsDocument = true; // the spreadsheet writes nothing

@@ -27,6 +27,7 @@ void ScriptedDialogs::clear()
     messages.clear();
     systemErrors.clear();
     prompts.clear();
+    forms.clear();
 }
 
 bool ScriptedDialogs::message(orv::MsgKind kind, const QString &caption, const QString &text,
@@ -73,4 +74,13 @@ ScriptedDialogs::choosePrinter(const QString &, const QString &, int)
 int ScriptedDialogs::chooseItem(const QString &, const QString &, const QStringList &, int)
 {
     return itemAnswers.isEmpty() ? -1 : itemAnswers.dequeue();
+}
+
+int ScriptedDialogs::exec(QDialog &form)
+{
+    forms << form.objectName();
+    form.setResult(QDialog::Rejected);
+    if (!formAnswers.isEmpty())
+        formAnswers.dequeue()(form);
+    return form.result();
 }

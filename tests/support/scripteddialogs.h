@@ -5,8 +5,11 @@
 
 #include "common/dialogs.h"
 
+#include <QDialog>
 #include <QList>
 #include <QQueue>
+#include <functional>
+#include <gtest/gtest.h>
 
 struct ShownMessage {
     orv::MsgKind kind;
@@ -31,6 +34,22 @@ public:
     QQueue<std::optional<PrinterChoice>> printerAnswers;
     QQueue<int> itemAnswers;
 
+    // Modal forms: the objectName of each form run, in order, and the
+    // answers, each acting on its form as the clerk would (filling controls,
+    // clicking OK or Cancel). A form without an answer is cancelled, as with
+    // Escape; so is one the answer leaves open.
+    QStringList forms;
+    QQueue<std::function<void(QDialog &)>> formAnswers;
+    // An answer for the next form, which must be an F.
+    template <class F> void answerForm(std::function<void(F &)> answer)
+    {
+        formAnswers.enqueue([answer](QDialog &d) {
+            auto *form = dynamic_cast<F *>(&d);
+            ASSERT_NE(form, nullptr) << "another form came up: " << d.objectName().toStdString();
+            answer(*form);
+        });
+    }
+
     // The texts of every box of a kind, in order.
     QStringList texts(orv::MsgKind kind) const;
     QStringList allTexts() const;
@@ -50,6 +69,7 @@ public:
                                                int copies) override;
     int chooseItem(const QString &caption, const QString &label, const QStringList &items,
                    int current) override;
+    int exec(QDialog &form) override;
 
 private:
     orv::DialogService *previous_;

@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The authorised economic operators of a MIC: their table, their XML
 // fragment and the two forms, driven offscreen.
-#include "fixture.h"
-
+#include "formularios.h"
+#include "masterdata/esquemaexterno.h"
 #include "masterdata/paises.h"
-#include "scripteddialogs.h"
+#include "qtprinters.h"
 #include "transport/oea.h"
 #include "transport/oeaform.h"
 #include "transport/oeaoperador.h"
 #include "transport/oearoles.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -24,13 +22,13 @@ namespace {
 using Roles = obj_Operador_Economico_Autorizado::TOperadorEconomicoAutorizado;
 using Obj_OEA::TOperadoresEconomicosAutorizados;
 
-class Oea : public TransporteTest {
+// A transport database as the companion program leaves it, with two
+// countries and two roles.
+class Oea : public FormularioTest {
 protected:
-    void SetUp() override
+    void prepara() override
     {
-        TransporteTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
+        crear_tablas_externas(transporte(), BaseExterna::Transporte);
         paises_ = std::make_unique<paises>(transporte());
         exec(transporte(), "insert into DUA00007 (codigo, nombre, codigo_pais) values (76, 'BRASIL', 'BR')");
         exec(transporte(), "insert into DUA00007 (codigo, nombre, codigo_pais) values (858, 'URUGUAY', 'UY')");
@@ -40,6 +38,7 @@ protected:
         ops_ = std::make_unique<TOperadoresEconomicosAutorizados>(transporte());
         ops_->vinculo(paises_.get(), roles_.get());
     }
+    DBConn *transporte() { return db(); }
     Obj_OEA::TOperadorEconomicoAutorizado *operador(int pais, const QString &id, const QString &rol)
     {
         auto *o = ops_->add();
@@ -48,29 +47,15 @@ protected:
         o->Rol = rol;
         return o;
     }
-    // Runs once the operator dialog is up (modal), then lets it go on.
-    void en_el_dialogo(std::function<void(TformOperador &)> accion)
+    // The answer for the operator dialog: fills it and presses OK.
+    static std::function<void(TformOperador &)> lleno(const QString &pais, const QString &rol, const QString &id)
     {
-        QTimer::singleShot(0, [accion] {
-            auto *d = dynamic_cast<TformOperador *>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            accion(*d);
-        });
-    }
-    static void lleno(TformOperador &d, const QString &pais, const QString &rol, const QString &id)
-    {
-        d.paises->setCurrentIndex(d.paises->findText(pais));
-        d.Roles->setCurrentIndex(d.Roles->findText(rol));
-        d.idfiscal->setText(id);
-    }
-    static QStringList filas_lista(const QTreeWidget *l)
-    {
-        QStringList r;
-        for (int i = 0; i < l->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *it = l->topLevelItem(i);
-            r << it->text(0) + "|" + it->text(1) + "|" + it->text(2);
-        }
-        return r;
+        return [=](TformOperador &d) {
+            d.paises->setCurrentIndex(d.paises->findText(pais));
+            d.Roles->setCurrentIndex(d.Roles->findText(rol));
+            d.idfiscal->setText(id);
+            QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+        };
     }
 
     std::unique_ptr<paises> paises_;
@@ -87,7 +72,7 @@ TEST_P(Oea, SavedInOrderAndReadBackWithTheXmlEscaped)
     ops_->Modificado = true;
     ops_->Salvo(9);
     EXPECT_FALSE(ops_->Modificado);
-    EXPECT_EQ(filas("select cod, orden, pais, idfiscal, rol, numerado from DUA00207 order by orden"),
+    EXPECT_EQ(filas_sql(transporte(), "select cod, orden, pais, idfiscal, rol, numerado from DUA00207 order by orden"),
               (QStringList{"9|0|858|UY&<2>|IMP|1", "9|1|858|UY-3|IMP|0"}));
 
     TOperadoresEconomicosAutorizados otro(transporte());
@@ -117,19 +102,15 @@ TEST_P(Oea, TheOperatorDialogChecksEachFieldInTurn)
 {
     TformOperador d(paises_.get(), roles_.get());
     EXPECT_EQ(d.windowTitle(), "Operador Economico Autorizado");
-    for (const char *nombre : {"Label1", "paises", "OKBtn", "CancelBtn", "Label2", "Roles", "Label3", "idfiscal"})
-        EXPECT_NE(d.findChild<QWidget *>(nombre), nullptr) << nombre;
-    QList<QWidget *> orden;
-    const QList<QWidget *> campos{d.paises, d.Roles, d.idfiscal, d.OKBtn, d.CancelBtn};
-    for (QWidget *w = d.paises; orden.size() < campos.size(); w = w->nextInFocusChain())
-        if (campos.contains(w) && !orden.contains(w))
-            orden << w;
-    EXPECT_EQ(orden, campos);
+    EXPECT_EQ(controles(&d), (QStringList{"paises", "Roles", "idfiscal", "OKBtn", "CancelBtn", "Label1", "Label2", "Label3"}));
+    EXPECT_EQ(orden_tab(&d), (QStringList{"paises", "Roles", "idfiscal", "OKBtn", "CancelBtn"}));
     EXPECT_EQ(d.idfiscal->maxLength(), 50);
     // Roles sorted by name, each with its code.
-    ASSERT_EQ(d.Roles->count(), 2);
-    EXPECT_EQ(d.Roles->itemText(0), "EXPORTADOR");
-    EXPECT_EQ(d.Roles->itemData(0).toString(), "EXP");
+    EXPECT_EQ(items(d.Roles, true), (QStringList{"EXPORTADOR|EXP", "IMPORTADOR|IMP"}));
+    EXPECT_EQ(items(d.paises), (QStringList{"BRASIL", "URUGUAY"}));
+    miro(&d, "formOperador");
+    EXPECT_GE(d.width(), 345);
+    EXPECT_GE(d.height(), 130);
 
     Obj_OEA::TOperadorEconomicoAutorizado op;
     d.Op = &op;
@@ -144,19 +125,17 @@ TEST_P(Oea, TheOperatorDialogChecksEachFieldInTurn)
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.error.toStdString());
-        ScriptedDialogs dialogos;
-        lleno(d, k.pais, k.rol, k.id);
+        dialogos.clear();
         d.setResult(-1);
-        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+        lleno(k.pais, k.rol, k.id)(d);
         EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{k.error});
         EXPECT_EQ(d.focusWidget(), k.foco);
         EXPECT_EQ(d.result(), -1); // still open
         EXPECT_EQ(op.Pais, 0);
     }
     // Blanks are an identifier, kept as typed.
-    ScriptedDialogs dialogos;
-    lleno(d, "BRASIL", "EXPORTADOR", "  ");
-    QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    dialogos.clear();
+    lleno("BRASIL", "EXPORTADOR", "  ")(d);
     EXPECT_TRUE(dialogos.allTexts().isEmpty());
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(op.Pais, 76);
@@ -176,32 +155,35 @@ TEST_P(Oea, TheListWindowAddsChangesAndRemovesOperators)
     operador(76, "BR-1", "EXP");
     TformOEA f(paises_.get(), roles_.get());
     EXPECT_EQ(f.windowTitle(), "Operadores Economicos Autorizados");
-    for (const char *nombre : {"Lista", "PopupMenu1"})
-        EXPECT_NE(f.findChild<QObject *>(nombre), nullptr) << nombre;
-    for (const char *nombre : {"Nuevo1", "Modificar1", "Eliminar1"})
-        EXPECT_NE(f.findChild<QAction *>(nombre), nullptr) << nombre;
+    EXPECT_EQ(controles(&f), (QStringList{"Lista", "PopupMenu1", "Nuevo1", "Modificar1", "Eliminar1"}));
+    EXPECT_EQ(cabeceras(f.Lista), (QStringList{"Rol", "Pais", "Identificador Fiscal"}));
     f.Operadores = ops_.get();
     f.Cargo_Form();
-    EXPECT_EQ(filas_lista(f.Lista), QStringList{"EXPORTADOR|BRASIL|BR-1"});
+    EXPECT_EQ(filas(f.Lista), QStringList{"EXPORTADOR|BRASIL|BR-1"});
+    miro(&f, "formOEA");
 
     // "Nuevo" then "Cancelar": nothing changes.
-    en_el_dialogo([](TformOperador &d) { QTest::mouseClick(d.CancelBtn, Qt::LeftButton); });
+    dialogos.answerForm<TformOperador>([](TformOperador &d) { QTest::mouseClick(d.CancelBtn, Qt::LeftButton); });
     f.Nuevo1->trigger();
+    EXPECT_EQ(dialogos.forms, QStringList{"formOperador"});
     EXPECT_EQ(ops_->count(), 1);
     EXPECT_FALSE(ops_->Modificado);
 
-    en_el_dialogo([](TformOperador &d) {
-        lleno(d, "URUGUAY", "IMPORTADOR", "UY-2");
-        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
-    });
+    // A form left open (a check failed) counts as cancelled too.
+    dialogos.answerForm(lleno("URUGUAY", "IMPORTADOR", ""));
+    f.Nuevo1->trigger();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"Debe indicar Identificador Fiscal del Operador"});
+    EXPECT_EQ(ops_->count(), 1);
+
+    dialogos.answerForm(lleno("URUGUAY", "IMPORTADOR", "UY-2"));
     f.Nuevo1->trigger();
     EXPECT_TRUE(ops_->Modificado);
-    EXPECT_EQ(filas_lista(f.Lista), (QStringList{"EXPORTADOR|BRASIL|BR-1", "IMPORTADOR|URUGUAY|UY-2"}));
+    EXPECT_EQ(filas(f.Lista), (QStringList{"EXPORTADOR|BRASIL|BR-1", "IMPORTADOR|URUGUAY|UY-2"}));
 
     // "Modificar" edits the selected operator in place, shown with its values.
     ops_->Modificado = false;
     f.Lista->setCurrentItem(f.Lista->topLevelItem(0));
-    en_el_dialogo([](TformOperador &d) {
+    dialogos.answerForm<TformOperador>([](TformOperador &d) {
         EXPECT_EQ(d.idfiscal->text(), "BR-1");
         d.idfiscal->setText("BR-1B");
         QTest::mouseClick(d.OKBtn, Qt::LeftButton);
@@ -212,28 +194,34 @@ TEST_P(Oea, TheListWindowAddsChangesAndRemovesOperators)
 
     // "Eliminar" asks first; No keeps the operator.
     ops_->Modificado = false;
-    {
-        ScriptedDialogs dialogos;
-        f.Lista->setCurrentItem(f.Lista->topLevelItem(0));
-        f.Eliminar1->trigger();
-        EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation), QStringList{"Seguro desea eliminar Operador?"});
-        EXPECT_EQ(ops_->count(), 2);
-        EXPECT_FALSE(ops_->Modificado);
-        dialogos.confirmAnswers.enqueue(true);
-        f.Lista->setCurrentItem(f.Lista->topLevelItem(0));
-        f.Eliminar1->trigger();
-    }
+    dialogos.clear();
+    f.Lista->setCurrentItem(f.Lista->topLevelItem(0));
+    f.Eliminar1->trigger();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation), QStringList{"Seguro desea eliminar Operador?"});
+    EXPECT_EQ(ops_->count(), 2);
+    EXPECT_FALSE(ops_->Modificado);
+    dialogos.confirmAnswers.enqueue(true);
+    f.Lista->setCurrentItem(f.Lista->topLevelItem(0));
+    f.Eliminar1->trigger();
     EXPECT_TRUE(ops_->Modificado);
-    EXPECT_EQ(filas_lista(f.Lista), QStringList{"IMPORTADOR|URUGUAY|UY-2"});
+    EXPECT_EQ(filas(f.Lista), QStringList{"IMPORTADOR|URUGUAY|UY-2"});
 
     // Without a selected row "Modificar" and "Eliminar" do nothing.
     f.Lista->clearSelection();
     f.Lista->setCurrentItem(nullptr);
-    ScriptedDialogs dialogos;
+    dialogos.clear();
     f.Modificar1->trigger();
     f.Eliminar1->trigger();
     EXPECT_TRUE(dialogos.allTexts().isEmpty());
+    EXPECT_TRUE(dialogos.forms.isEmpty());
     EXPECT_EQ(ops_->count(), 1);
+}
+
+TEST_P(Oea, TheCollectionShowsItsListWindow)
+{
+    operador(858, "UY-1", "IMP");
+    ops_->Cargo_Form();
+    EXPECT_EQ(dialogos.forms, QStringList{"formOEA"});
 }
 
 ORV_DB_TEST_SUITE(Oea);

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "common/kitformulario.h"
+
+#include "common/mensajes.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QStyleOption>
+#include <QTabWidget>
+
+namespace kit {
+
+void preparo(QWidget *form, const char *nombre, const QString &titulo)
+{
+    form->setObjectName(QString::fromLatin1(nombre));
+    form->setWindowTitle(titulo);
+}
+
+QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *b = control<QPushButton>(padre, nombre);
+    b->setText(texto);
+    return b;
+}
+
+QTabWidget *pestanas(QWidget *padre, const char *nombre)
+{
+    auto *p = control<QTabWidget>(padre, nombre);
+    p->setUsesScrollButtons(false);
+    p->setElideMode(Qt::ElideNone);
+    return p;
+}
+
+QFormLayout *filas()
+{
+    auto *f = new QFormLayout;
+    // Fields take the width they are given, as on every platform.
+    f->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    f->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return f;
+}
+
+QLabel *fila(QFormLayout *filas, const char *nombreEtiqueta, const QString &texto, QWidget *control)
+{
+    auto *etiqueta = kit::control<QLabel>(control->parentWidget(), nombreEtiqueta);
+    etiqueta->setText(texto);
+    etiqueta->setBuddy(control);
+    filas->addRow(etiqueta, control);
+    return etiqueta;
+}
+
+QHBoxLayout *botonera(std::initializer_list<QWidget *> botones)
+{
+    auto *fila = new QHBoxLayout;
+    fila->addStretch();
+    for (QWidget *b : botones)
+        fila->addWidget(b);
+    return fila;
+}
+
+void tamano_cliente(QWidget *form, QSize especificado, bool fijo)
+{
+    const QSize tamano = especificado.expandedTo(form->minimumSizeHint());
+    if (fijo)
+        form->setFixedSize(tamano);
+    else
+        form->resize(tamano);
+}
+
+QFont fuente(int puntos)
+{
+    QFont f = QApplication::font();
+    f.setPointSize(puntos);
+    return f;
+}
+
+QIcon icono(const char *nombre, QStyle::StandardPixmap reserva)
+{
+    QIcon base = QIcon::fromTheme(QString::fromLatin1(nombre));
+    if (base.isNull())
+        base = QApplication::style()->standardIcon(reserva);
+    // The disabled pictures are made here from the normal ones: some themes
+    // and styles hand out a disabled state that looks enabled.
+    QIcon icono;
+    QStyleOption opcion;
+    for (const int lado : {16, 22, 32, 48}) {
+        const QPixmap normal = base.pixmap(QSize(lado, lado));
+        if (normal.isNull())
+            continue;
+        icono.addPixmap(normal, QIcon::Normal);
+        icono.addPixmap(QApplication::style()->generatedIconPixmap(QIcon::Disabled, normal, &opcion), QIcon::Disabled);
+    }
+    return icono;
+}
+
+namespace {
+const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+}
+
+EditFecha::EditFecha(QWidget *padre) : QLineEdit(padre)
+{
+    setInputMask(QStringLiteral("99/99/9999;_"));
+}
+
+QDate EditFecha::fecha() const { return QDate::fromString(text(), kFormatoFecha); }
+
+void EditFecha::setFecha(const QDate &fecha)
+{
+    setText(fecha.isValid() ? fecha.toString(kFormatoFecha) : QString());
+}
+
+EditImporte::EditImporte(QWidget *padre, int decimales) : QLineEdit(padre)
+{
+    const QString decimalesRe = decimales > 0 ? QStringLiteral("(\\.\\d{0,%1})?").arg(decimales) : QString();
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,15}") + decimalesRe), this));
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QString EditImporte::importe() const
+{
+    QString t = text().trimmed();
+    if (t.endsWith(u'.'))
+        t.chop(1);
+    if (t.isEmpty() || t == u"-")
+        return QString();
+    return t;
+}
+
+void EditImporte::setImporte(const QString &importe) { setText(importe.trimmed()); }
+
+Chequeos &Chequeos::exijo(std::function<bool()> pasa, const QString &control, const QString &mensaje)
+{
+    lista_.append({std::move(pasa), {control, mensaje}});
+    return *this;
+}
+
+Chequeos &Chequeos::exijo(std::function<bool()> pasa, const QWidget *control, const QString &mensaje)
+{
+    return exijo(std::move(pasa), control ? control->objectName() : QString(), mensaje);
+}
+
+std::optional<Falla> Chequeos::primera() const
+{
+    for (const Chequeo &c : lista_)
+        if (!c.pasa())
+            return c.falla;
+    return std::nullopt;
+}
+
+bool rechazo(QWidget *form, const std::optional<Falla> &falla)
+{
+    if (!falla)
+        return false;
+    mensaje_error(falla->mensaje);
+    QWidget *control = falla->control.isEmpty() ? nullptr : form->findChild<QWidget *>(falla->control);
+    if (!control)
+        return true;
+    // Every page (of tabs or a stack) that holds the control comes forward.
+    for (QWidget *w = control; w && w != form; w = w->parentWidget()) {
+        auto *pila = qobject_cast<QStackedWidget *>(w->parentWidget());
+        if (!pila)
+            continue;
+        if (auto *pestanas = qobject_cast<QTabWidget *>(pila->parentWidget()))
+            pestanas->setCurrentWidget(w);
+        else
+            pila->setCurrentWidget(w);
+    }
+    control->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+} // namespace kit

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The form kit: every form of the program is built with it, one way.
+//
+// A form's constructor
+//   1. names itself and sets its caption:    kit::preparo(this, "formOperador", "Operador Economico Autorizado");
+//   2. creates its controls in the specified tab order (Tab follows creation),
+//      each with its specified objectName:    paises = kit::control<QComboBox>(this, "paises");
+//   3. lays them out, never by pixels:        auto *filas = kit::filas();
+//                                             kit::fila(filas, "Label1", "Pais:", paises);
+//                                             layout->addLayout(kit::botonera({OKBtn, CancelBtn}));
+//   4. asks for its specified client size:    kit::tamano_cliente(this, {345, 130});
+//      (a larger font or a longer text makes it grow instead of cutting).
+// Its OK handler runs the checks in the specified order; the first failing
+// one shows its message in an error box and focuses its control:
+//   if (kit::rechazo(this, kit::Chequeos()
+//                              .exijo([&] { return paises->currentIndex() >= 0; }, paises, "Debe seleccionar Pais")
+//                              .exijo(...)
+//                              .primera()))
+//       return;
+// Widget-free rules classes return the same kit::Falla (control by name).
+// Masked dates and amounts: kit::EditFecha, kit::EditImporte. Icons:
+// kit::icono. A modal form is run through orv::dialogs().exec(form), never
+// its own exec(), so that tests answer it.
+#pragma once
+
+#include <QIcon>
+#include <QLineEdit>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStyle>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+class QDate;
+class QFormLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace kit {
+
+// The form's name (its objectName) and caption.
+void preparo(QWidget *form, const char *nombre, const QString &titulo);
+
+// A control of the form with its specified name.
+template <class W> W *control(QWidget *padre, const char *nombre)
+{
+    auto *w = new W(padre);
+    w->setObjectName(QString::fromLatin1(nombre));
+    return w;
+}
+
+// A push button with its name and caption.
+QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto);
+
+// Tab pages with their name; the form is kept wide enough to show every
+// tab's caption whole.
+QTabWidget *pestanas(QWidget *padre, const char *nombre);
+
+// A column of labelled rows, to be added to the form's layout.
+QFormLayout *filas();
+
+// One row: a label with its name and text (the control is its buddy), and
+// the control. Returns the label.
+QLabel *fila(QFormLayout *filas, const char *nombreEtiqueta, const QString &texto, QWidget *control);
+
+// A row of buttons at the right end, in the given (tab) order.
+QHBoxLayout *botonera(std::initializer_list<QWidget *> botones);
+
+// Sizes the form to its specified client size, or larger when its contents
+// need more room; with `fijo` (a dialog border) the clerk cannot resize it.
+void tamano_cliente(QWidget *form, QSize especificado, bool fijo = false);
+
+// The program's font at a specified point size ("8 pt" of a form).
+QFont fuente(int puntos);
+
+// An icon of the desktop's theme by its freedesktop name, the style's
+// `reserva` when no theme has it. Its disabled state is drawn grey, so a
+// disabled command looks disabled whatever the theme.
+QIcon icono(const char *nombre, QStyle::StandardPixmap reserva);
+
+// A masked date edit "dd/MM/yyyy".
+class EditFecha : public QLineEdit {
+public:
+    explicit EditFecha(QWidget *padre = nullptr);
+    // The typed date; invalid when the text is not a date.
+    QDate fecha() const;
+    // An invalid date empties the edit.
+    void setFecha(const QDate &fecha);
+};
+
+// An amount edit: an optional minus sign, digits and at most `decimales`
+// decimals after a point, right-aligned.
+class EditImporte : public QLineEdit {
+public:
+    explicit EditImporte(QWidget *padre = nullptr, int decimales = 2);
+    // The typed amount as plain decimal text ("-1234.5"), the form the exact
+    // money type reads; empty when no amount was typed.
+    QString importe() const;
+    // From plain decimal text.
+    void setImporte(const QString &importe);
+};
+
+// A failed check: the message for the clerk and the objectName of the
+// control to focus (empty: none).
+struct Falla {
+    QString control;
+    QString mensaje;
+    bool operator==(const Falla &) const = default;
+};
+
+// Checks in the order they are added; each runs only when every earlier one
+// passed, so a later check may rely on an earlier one.
+class Chequeos {
+public:
+    Chequeos &exijo(std::function<bool()> pasa, const QString &control, const QString &mensaje);
+    Chequeos &exijo(std::function<bool()> pasa, const QWidget *control, const QString &mensaje);
+    // The first check that fails; nullopt when all pass.
+    std::optional<Falla> primera() const;
+
+private:
+    struct Chequeo {
+        std::function<bool()> pasa;
+        Falla falla;
+    };
+    QList<Chequeo> lista_;
+};
+
+// With a failure: shows its message in an error box, brings up the tab page
+// that holds its control and focuses the control; returns true (the form
+// stays open). Without one: false.
+bool rechazo(QWidget *form, const std::optional<Falla> &falla);
+
+} // namespace kit

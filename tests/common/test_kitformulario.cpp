@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The form kit: masked edits, ordered checks and what a failed check does
+// to the form.
+#include "common/kitformulario.h"
+#include "formularios.h"
+#include "scripteddialogs.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(KitFormulario, DateEditTakesDigitsOverItsMask)
+{
+    const struct {
+        const char *tecleado;
+        QDate fecha;
+    } casos[] = {
+        {"31122024", QDate(2024, 12, 31)},
+        {"01/02/2025", QDate(2025, 2, 1)},
+        {"3112", QDate()},      // incomplete
+        {"31022024", QDate()},  // no such day
+        {"ab12", QDate()},      // letters are not taken
+        {"", QDate()},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        kit::EditFecha e;
+        QTest::keyClicks(&e, QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(e.fecha(), c.fecha);
+    }
+    kit::EditFecha e;
+    e.setFecha(QDate(2024, 3, 5));
+    EXPECT_EQ(e.text(), QStringLiteral("05/03/2024"));
+    e.setFecha(QDate());
+    EXPECT_FALSE(e.fecha().isValid());
+}
+
+TEST(KitFormulario, AmountEditGivesPlainDecimalText)
+{
+    const struct {
+        const char *tecleado;
+        int decimales;
+        const char *importe;
+    } casos[] = {
+        {"1234.56", 2, "1234.56"},
+        {"1234.567", 2, "1234.56"}, // a third decimal is refused
+        {"-0.5", 2, "-0.5"},
+        {"12.", 2, "12"},
+        {"1,5", 2, "15"},           // only a point separates decimals
+        {"12a3", 2, "123"},
+        {"-", 2, ""},
+        {"", 2, ""},
+        {"10.5", 0, "105"},
+        {"0.000001", 6, "0.000001"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        kit::EditImporte e(nullptr, c.decimales);
+        QTest::keyClicks(&e, QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(e.importe(), QString::fromLatin1(c.importe));
+    }
+    kit::EditImporte e;
+    e.setImporte(QStringLiteral(" 99.90 "));
+    EXPECT_EQ(e.importe(), QStringLiteral("99.90"));
+    EXPECT_TRUE(e.alignment() & Qt::AlignRight);
+}
+
+TEST(KitFormulario, ChecksRunInOrderAndStopAtTheFirstFailure)
+{
+    QStringList corridos;
+    auto chequeo = [&corridos](const char *nombre, bool pasa) {
+        return [&corridos, nombre, pasa] {
+            corridos << QString::fromLatin1(nombre);
+            return pasa;
+        };
+    };
+    const auto falla = kit::Chequeos()
+                           .exijo(chequeo("uno", true), QStringLiteral("a"), QStringLiteral("Falta a"))
+                           .exijo(chequeo("dos", false), QStringLiteral("b"), QStringLiteral("Falta b"))
+                           .exijo(chequeo("tres", false), QStringLiteral("c"), QStringLiteral("Falta c"))
+                           .primera();
+    ASSERT_TRUE(falla.has_value());
+    EXPECT_EQ(*falla, (kit::Falla{QStringLiteral("b"), QStringLiteral("Falta b")}));
+    EXPECT_EQ(corridos, (QStringList{"uno", "dos"})); // the third never ran
+    EXPECT_FALSE(kit::Chequeos().exijo([] { return true; }, QString(), QStringLiteral("x")).primera());
+}
+
+// A form with two tab pages, the second holding the edit that fails.
+class Paginas : public QDialog {
+public:
+    Paginas()
+    {
+        kit::preparo(this, "Paginas", QStringLiteral("Paginas"));
+        auto *pestanas = kit::pestanas(this, "pestanas");
+        auto *uno = kit::control<QWidget>(pestanas, "Uno");
+        auto *dos = kit::control<QWidget>(pestanas, "Dos");
+        nombre = kit::control<QLineEdit>(uno, "nombre");
+        fecha = kit::control<kit::EditFecha>(dos, "fecha");
+        auto *filasUno = kit::filas();
+        kit::fila(filasUno, "Label1", QStringLiteral("Nombre:"), nombre);
+        uno->setLayout(filasUno);
+        auto *filasDos = kit::filas();
+        kit::fila(filasDos, "Label2", QStringLiteral("Fecha de la factura:"), fecha);
+        dos->setLayout(filasDos);
+        pestanas->addTab(uno, QStringLiteral("Empresa"));
+        pestanas->addTab(dos, QStringLiteral("Documentos"));
+        ok = kit::boton(this, "ok", QStringLiteral("Aceptar"));
+        auto *columna = new QVBoxLayout(this);
+        columna->addWidget(pestanas);
+        columna->addLayout(kit::botonera({ok}));
+        kit::tamano_cliente(this, {120, 60});
+        this->pestanas = pestanas;
+    }
+    QTabWidget *pestanas;
+    QLineEdit *nombre;
+    kit::EditFecha *fecha;
+    QPushButton *ok;
+};
+
+TEST(KitFormulario, AFailedCheckShowsItsMessageAndBringsItsControlForward)
+{
+    ScriptedDialogs dialogos;
+    Paginas f;
+    EXPECT_EQ(orden_tab(&f), (QStringList{"pestanas", "nombre", "ok"})); // the hidden page is not visited
+    // Contents larger than the size asked for: the form grows, nothing is cut.
+    miro(&f, QStringLiteral("kit_paginas"));
+    EXPECT_GE(f.width(), f.minimumSizeHint().width());
+
+    EXPECT_FALSE(kit::rechazo(&f, std::nullopt));
+    EXPECT_TRUE(dialogos.messages.isEmpty());
+
+    EXPECT_TRUE(kit::rechazo(&f, kit::Chequeos()
+                                     .exijo([&f] { return f.fecha->fecha().isValid(); }, f.fecha,
+                                            QStringLiteral("Fecha Invalida"))
+                                     .primera()));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"Fecha Invalida"});
+    EXPECT_EQ(f.pestanas->currentIndex(), 1);
+    EXPECT_EQ(f.focusWidget(), f.fecha);
+
+    // A control that is not there: the message all the same.
+    EXPECT_TRUE(kit::rechazo(&f, kit::Falla{QStringLiteral("otro"), QStringLiteral("Falta otro")}));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error).last(), QStringLiteral("Falta otro"));
+}
+
+TEST(KitFormulario, RowsAndButtons)
+{
+    QWidget f;
+    auto *edit = kit::control<QLineEdit>(&f, "txtNombre");
+    auto *filas = kit::filas();
+    QLabel *l = kit::fila(filas, "lblNombre", QStringLiteral("Nombre:"), edit);
+    EXPECT_EQ(l->objectName(), QStringLiteral("lblNombre"));
+    EXPECT_EQ(l->buddy(), edit);
+    EXPECT_EQ(filas->labelForField(edit), l);
+    auto *a = kit::boton(&f, "btnA", QStringLiteral("A"));
+    auto *b = kit::boton(&f, "btnB", QStringLiteral("B"));
+    QHBoxLayout *botones = kit::botonera({a, b});
+    ASSERT_EQ(botones->count(), 3); // the stretch, then the buttons in order
+    EXPECT_EQ(botones->itemAt(1)->widget(), a);
+    EXPECT_EQ(botones->itemAt(2)->widget(), b);
+    delete botones;
+    delete filas;
+    EXPECT_EQ(kit::fuente(8).pointSize(), 8);
+
+    QDialog fijo;
+    kit::tamano_cliente(&fijo, {345, 130}, true);
+    EXPECT_EQ(fijo.minimumSize(), QSize(345, 130));
+    EXPECT_EQ(fijo.maximumSize(), QSize(345, 130));
+}
+
+TEST(KitFormulario, IconsHaveAGreyDisabledState)
+{
+    for (const auto &[nombre, reserva] : {std::pair{"document-new", QStyle::SP_FileIcon},
+                                          std::pair{"no-such-icon-anywhere", QStyle::SP_DirIcon}}) {
+        SCOPED_TRACE(nombre);
+        const QIcon i = kit::icono(nombre, reserva);
+        const QImage normal = i.pixmap(32, QIcon::Normal).toImage();
+        const QImage apagado = i.pixmap(32, QIcon::Disabled).toImage();
+        ASSERT_FALSE(normal.isNull());
+        EXPECT_NE(normal, apagado);
+        EXPECT_TRUE(apagado.allGray());
+    }
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "formularios.h"
+
+#include "data/esquemafacturacion.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPixmap>
+#include <QTabBar>
+
+namespace {
+
+// Inner parts of the toolkit's own controls, which it names itself.
+bool es_del_toolkit(const QObject *o)
+{
+    return o->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QTabBar *>(o->parent());
+}
+
+void nombres(const QObject *padre, QStringList &lista)
+{
+    for (const QObject *o : padre->children()) {
+        const bool control = qobject_cast<const QWidget *>(o) || qobject_cast<const QAction *>(o);
+        if (control && !o->objectName().isEmpty() && !es_del_toolkit(o) && !lista.contains(o->objectName()))
+            lista << o->objectName();
+        nombres(o, lista);
+    }
+}
+
+} // namespace
+
+QStringList items(const QComboBox *combo, bool datos)
+{
+    QStringList r;
+    for (int i = 0; i < combo->count(); ++i)
+        r << (datos ? combo->itemText(i) + u'|' + combo->itemData(i).toString() : combo->itemText(i));
+    return r;
+}
+
+QStringList filas(const QAbstractItemView *vista)
+{
+    const QAbstractItemModel *m = vista->model();
+    QStringList r;
+    if (!m)
+        return r;
+    for (int fila = 0; fila < m->rowCount(); ++fila) {
+        QStringList celdas;
+        for (int columna = 0; columna < m->columnCount(); ++columna)
+            celdas << m->index(fila, columna).data(Qt::DisplayRole).toString();
+        r << celdas.join(u'|');
+    }
+    return r;
+}
+
+QStringList cabeceras(const QAbstractItemView *vista)
+{
+    const QAbstractItemModel *m = vista->model();
+    QStringList r;
+    for (int columna = 0; m && columna < m->columnCount(); ++columna)
+        r << m->headerData(columna, Qt::Horizontal, Qt::DisplayRole).toString();
+    return r;
+}
+
+QStringList controles(const QObject *form)
+{
+    QStringList r;
+    nombres(form, r);
+    return r;
+}
+
+QStringList orden_tab(QWidget *form)
+{
+    QStringList r;
+    for (QWidget *w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+        if (w->objectName().isEmpty() || es_del_toolkit(w) || !w->isEnabled() || !w->isVisibleTo(form)
+            || !(w->focusPolicy() & Qt::TabFocus) || r.contains(w->objectName()))
+            continue;
+        r << w->objectName();
+    }
+    return r;
+}
+
+QStringList textos_cortados(QWidget *form)
+{
+    QStringList r;
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(form))
+            continue;
+        if (const auto *barra = qobject_cast<const QTabBar *>(w)) {
+            for (int i = 0; i < barra->count(); ++i)
+                if (barra->tabRect(i).right() >= barra->width())
+                    r << barra->parentWidget()->objectName() + QStringLiteral(": ") + barra->tabText(i);
+            continue;
+        }
+        QString texto;
+        if (const auto *l = qobject_cast<const QLabel *>(w); l && !l->wordWrap())
+            texto = l->text();
+        else if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+            texto = b->text();
+        if (texto.isEmpty())
+            continue;
+        const QSize necesita = w->sizeHint();
+        if (w->width() < necesita.width() || w->height() < necesita.height())
+            r << (w->objectName().isEmpty() ? QStringLiteral("?") : w->objectName()) + QStringLiteral(": ") + texto;
+    }
+    return r;
+}
+
+QString guardo_png(QWidget *form, const QString &nombre)
+{
+    const bool visible = form->isVisible();
+    form->show();
+    QCoreApplication::processEvents();
+    QString carpeta = qEnvironmentVariable("ORV_BUILD_DIR");
+    if (carpeta.isEmpty())
+        carpeta = QDir::currentPath();
+    carpeta += QStringLiteral("/formularios");
+    QDir().mkpath(carpeta);
+    const QString archivo = carpeta + u'/' + nombre + QStringLiteral(".png");
+    const bool guardado = form->grab().save(archivo);
+    if (!visible)
+        form->hide();
+    EXPECT_TRUE(guardado) << archivo.toStdString();
+    return archivo;
+}
+
+void miro(QWidget *form, const QString &nombre)
+{
+    const bool visible = form->isVisible();
+    guardo_png(form, nombre);
+    form->show();
+    const QStringList cortados = textos_cortados(form);
+    EXPECT_TRUE(cortados.isEmpty()) << nombre.toStdString() << ": " << cortados.join(QStringLiteral(", ")).toStdString();
+    if (!visible)
+        form->hide();
+}
+
+void FormularioTest::SetUp()
+{
+    DbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    for (const QString &sentencia : script_tablas_facturacion(db()->TipoMotor))
+        exec(db(), sentencia);
+    prepara();
+}
