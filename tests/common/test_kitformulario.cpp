@@ -6,11 +6,14 @@
 #include "scripteddialogs.h"
 
 #include <QDate>
+#include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -187,6 +190,31 @@ TEST(KitFormulario, IconsHaveAGreyDisabledState)
         EXPECT_NE(normal, apagado);
         EXPECT_TRUE(apagado.allGray());
     }
+}
+
+TEST(KitFormulario, TestSupportReadsGridsListsAndCombos)
+{
+    QWidget f;
+    auto *rejilla = kit::control<QTableWidget>(&f, "grilla");
+    rejilla->setColumnCount(2);
+    rejilla->setRowCount(2);
+    rejilla->setHorizontalHeaderLabels({"Moneda", "Valor"});
+    rejilla->setItem(0, 0, new QTableWidgetItem("DOLAR"));
+    rejilla->setItem(0, 1, new QTableWidgetItem("39.50"));
+    rejilla->setItem(1, 0, new QTableWidgetItem("EURO"));
+    auto *lista = kit::control<QListWidget>(&f, "lista");
+    lista->addItems({"uno", "dos"});
+    auto *combo = kit::control<QComboBox>(&f, "combo");
+    combo->addItem("PESOS", 858);
+    combo->addItem("DOLARES", 840);
+    combo->setEditable(true); // its inner edit is the toolkit's, not a control
+    EXPECT_EQ(filas(rejilla), (QStringList{"DOLAR|39.50", "EURO|"}));
+    EXPECT_EQ(cabeceras(rejilla), (QStringList{"Moneda", "Valor"}));
+    EXPECT_EQ(filas(lista), (QStringList{"uno", "dos"}));
+    EXPECT_EQ(items(combo), (QStringList{"PESOS", "DOLARES"}));
+    EXPECT_EQ(items(combo, true), (QStringList{"PESOS|858", "DOLARES|840"}));
+    EXPECT_EQ(controles(&f), (QStringList{"grilla", "lista", "combo"}));
+    EXPECT_EQ(orden_tab(&f), (QStringList{"grilla", "lista", "combo"}));
 }
 
 } // namespace
