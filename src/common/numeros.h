@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Rounding, truncating and formatting amounts, and amounts in Spanish words.
 //
+// These work on doubles and stay for the callers that were given them
+// (texts, listings, exports, the outside-provider delivery). Amounts,
+// prices, quantities, rates and VAT of billing documents and CFEs are
+// computed with the exact Dinero (dinero.h) instead: binary noise decides
+// ties here (1.005 x 100 is 100.49999...).
+//
 // Two roundings coexist and are not interchangeable:
 // - redondeo_decimales: amount x 10^n in double precision, rounded to the
-//   nearest whole number with ties to even (the e-invoicing totals);
+//   nearest whole number with ties to even;
 // - the fixed-point conversion texto_punto_fijo (and redondeo_texto,
 //   FormatFloat, importe_en_letras on top of it): the amount's 18-digit
 //   decimal form rounded half away from zero at the n-th decimal.

@@ -19,3 +19,11 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
         *os << " \"" << s.toStdString() << '"';
     *os << " }";
 }
+
+#include "common/dinero.h"
+
+// An exact value as its decimal text ("22.055"), or "n/d" when it has none.
+inline void PrintTo(const Dinero &d, std::ostream *os)
+{
+    *os << d.texto_exacto().toStdString();
+}

@@ -1,0 +1,278 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "common/dinero.h"
+
+#include "common/error.h"
+
+#include <QVarLengthArray>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <string>
+
+namespace {
+
+// Exponents beyond this are refused: no amount needs them, and a typed
+// "1e999999999" must not make a number of a billion digits.
+constexpr int kMaxExponente = 400;
+
+// 10^n, kept once per thread (a deque never moves what it holds).
+const mpz_class &potencia10(int n)
+{
+    thread_local std::deque<mpz_class> tabla;
+    if (tabla.empty())
+        tabla.emplace_back(1);
+    while (int(tabla.size()) <= n)
+        tabla.push_back(tabla.back() * 10);
+    return tabla[n];
+}
+
+bool es_blanco(char c) { return c == ' ' || c == '\t'; }
+bool es_digito(char c) { return c >= '0' && c <= '9'; }
+
+// [blanks][sign]digits[.digits][e[sign]digits][blanks], read exactly.
+bool leo_decimal(const char *p, const char *fin, mpq_class &res)
+{
+    while (p < fin && es_blanco(*p))
+        ++p;
+    while (fin > p && es_blanco(fin[-1]))
+        --fin;
+    bool negativo = false;
+    if (p < fin && (*p == '+' || *p == '-'))
+        negativo = *p++ == '-';
+    std::string digitos;
+    int fraccion = 0;
+    bool punto = false, alguno = false;
+    for (; p < fin; ++p) {
+        if (es_digito(*p)) {
+            alguno = true;
+            if (!digitos.empty() || *p != '0')
+                digitos += *p;
+            if (punto)
+                ++fraccion;
+        } else if (*p == '.' && !punto) {
+            punto = true;
+        } else {
+            break;
+        }
+    }
+    if (!alguno)
+        return false;
+    int exponente = 0;
+    if (p < fin && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool expNegativo = false;
+        if (p < fin && (*p == '+' || *p == '-'))
+            expNegativo = *p++ == '-';
+        if (p == fin)
+            return false;
+        for (; p < fin && es_digito(*p); ++p) {
+            exponente = exponente * 10 + (*p - '0');
+            if (exponente > kMaxExponente)
+                return false;
+        }
+        if (expNegativo)
+            exponente = -exponente;
+    }
+    if (p != fin)
+        return false;
+    const int escala = fraccion - exponente;
+    if (escala > kMaxExponente + 64 || -escala > kMaxExponente)
+        return false;
+
+    mpz_class num;
+    if (digitos.empty())
+        num = 0;
+    else if (digitos.size() <= 18)
+        num = static_cast<long>(std::strtoll(digitos.c_str(), nullptr, 10));
+    else
+        num.set_str(digitos, 10);
+    if (negativo)
+        num = -num;
+    if (escala >= 0) {
+        res = mpq_class(num, potencia10(escala));
+        res.canonicalize();
+    } else {
+        res = mpq_class(num * potencia10(-escala));
+    }
+    return true;
+}
+
+} // namespace
+
+Dinero::Dinero(long long v) : v_(static_cast<long>(v))
+{
+    static_assert(sizeof(long) == sizeof(long long), "64-bit long expected");
+}
+
+Dinero Dinero::de_double(double x)
+{
+    Dinero d;
+    if (!std::isfinite(x))
+        return d;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x);
+    if (r.ec != std::errc() || !leo_decimal(buf, r.ptr, d.v_))
+        d.v_ = 0;
+    return d;
+}
+
+Dinero Dinero::de_texto(QLatin1String texto, bool *ok)
+{
+    Dinero d;
+    const bool leido = leo_decimal(texto.data(), texto.data() + texto.size(), d.v_);
+    if (!leido)
+        d.v_ = 0;
+    if (ok)
+        *ok = leido;
+    return d;
+}
+
+Dinero Dinero::de_texto(QStringView texto, bool *ok)
+{
+    QVarLengthArray<char, 64> latin;
+    latin.reserve(texto.size());
+    for (QChar c : texto) {
+        if (c.unicode() > 127) {
+            if (ok)
+                *ok = false;
+            return Dinero();
+        }
+        latin.append(char(c.unicode()));
+    }
+    return de_texto(QLatin1String(latin.constData(), latin.size()), ok);
+}
+
+Dinero Dinero::de_fijo(qint64 valor, int decimales)
+{
+    mpq_class q(mpz_class(static_cast<long>(valor)), potencia10(decimales));
+    q.canonicalize();
+    return Dinero(std::move(q));
+}
+
+mpz_class Dinero::escalado(int decimales) const
+{
+    const mpz_class &p = potencia10(decimales);
+    mpz_class q = v_.get_num() * p;
+    const mpz_srcptr den = v_.get_den_mpz_t();
+    if (mpz_cmp_ui(den, 1) == 0)
+        return q;
+    mpz_class r;
+    mpz_fdiv_qr(q.get_mpz_t(), r.get_mpz_t(), q.get_mpz_t(), den);
+    mpz_mul_2exp(r.get_mpz_t(), r.get_mpz_t(), 1);
+    const int c = mpz_cmp(r.get_mpz_t(), den);
+    if (c > 0 || (c == 0 && mpz_odd_p(q.get_mpz_t())))
+        ++q;
+    return q;
+}
+
+Dinero Dinero::redondeado(int decimales) const
+{
+    const mpz_class &p = potencia10(decimales);
+    if (mpz_divisible_p(p.get_mpz_t(), v_.get_den_mpz_t()))
+        return *this; // it has no more decimals than asked
+    mpq_class q(escalado(decimales), p);
+    q.canonicalize();
+    return Dinero(std::move(q));
+}
+
+QString Dinero::texto(int decimales) const
+{
+    mpz_class q = escalado(decimales);
+    const bool negativo = sgn(q) < 0;
+    if (negativo)
+        q = -q;
+    QVarLengthArray<char, 48> digitos;
+    if (q.fits_slong_p()) {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, q.get_si());
+        digitos.append(buf, r.ptr - buf);
+    } else {
+        digitos.resize(qsizetype(mpz_sizeinbase(q.get_mpz_t(), 10)) + 2);
+        mpz_get_str(digitos.data(), 10, q.get_mpz_t());
+        digitos.resize(qsizetype(std::strlen(digitos.constData())));
+    }
+    // At least one digit before the point.
+    const qsizetype ceros = qMax<qsizetype>(decimales + 1 - digitos.size(), 0);
+    const qsizetype total = digitos.size() + ceros;
+    QString res;
+    res.reserve(total + 2);
+    if (negativo)
+        res += QLatin1Char('-');
+    for (qsizetype i = 0; i < total; ++i) {
+        if (i == total - decimales)
+            res += QLatin1Char('.');
+        res += QLatin1Char(i < ceros ? '0' : digitos[i - ceros]);
+    }
+    return res;
+}
+
+qint64 Dinero::a_fijo(int decimales) const
+{
+    const mpz_class q = escalado(decimales);
+    if (q.fits_slong_p())
+        return q.get_si();
+    return sgn(q) < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+}
+
+double Dinero::a_double() const
+{
+    if (es_cero())
+        return 0.0;
+    // Seventeen significant digits name one double; strtod picks the nearest.
+    const double aprox = v_.get_d();
+    if (aprox == 0.0)
+        return 0.0;
+    const int magnitud = int(std::floor(std::log10(std::fabs(aprox))));
+    const int decimales = qBound(0, 17 - magnitud, kMaxExponente + 64);
+    return std::strtod(texto(decimales).toLatin1().constData(), nullptr);
+}
+
+QString Dinero::texto_exacto() const
+{
+    mpz_class den = v_.get_den();
+    const auto factores = [&den](unsigned long primo) {
+        int n = 0;
+        while (mpz_divisible_ui_p(den.get_mpz_t(), primo)) {
+            mpz_divexact_ui(den.get_mpz_t(), den.get_mpz_t(), primo);
+            ++n;
+        }
+        return n;
+    };
+    const int dos = factores(2), cinco = factores(5);
+    if (den == 1)
+        return texto(qMax(dos, cinco));
+    return QString::fromStdString(v_.get_str());
+}
+
+Dinero Dinero::abs() const { return Dinero(mpq_class(::abs(v_))); }
+
+Dinero Dinero::operator-() const { return Dinero(mpq_class(-v_)); }
+
+Dinero &Dinero::operator+=(const Dinero &o)
+{
+    v_ += o.v_;
+    return *this;
+}
+
+Dinero &Dinero::operator-=(const Dinero &o)
+{
+    v_ -= o.v_;
+    return *this;
+}
+
+Dinero &Dinero::operator*=(const Dinero &o)
+{
+    v_ *= o.v_;
+    return *this;
+}
+
+Dinero &Dinero::operator/=(const Dinero &o)
+{
+    if (o.es_cero())
+        throw EOrvError(QStringLiteral("División por cero en un importe"));
+    v_ /= o.v_;
+    return *this;
+}

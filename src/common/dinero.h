@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Dinero: the exact number of the billing side (amounts, quantities, prices,
+// rates, VAT). A value is an exact rational number (GMP), so sums, products
+// and the gross-to-net division never lose a digit to binary noise.
+//
+// Rounding is never implicit: redondeado(n) and texto(n) round the exact
+// value to n decimals, half-way cases to the even neighbour (25.125 -> 25.12,
+// 22.055 -> 22.06, 0.125 -> 0.12). Amounts take 2 decimals, line amounts 4,
+// unit prices 6, quantities and rates 3.
+//
+// Entering and leaving are explicit too:
+// - from whole numbers: implicit and exact (Dinero x = 100);
+// - from a double: de_double, through its shortest decimal text, so 0.1 from
+//   the database is exactly one tenth; a double never converts silently;
+// - from typed text: de_texto ("-1234.5678", "." as decimal point);
+// - from a fixed-point count: de_fijo(384567, 4) is 38.4567;
+// - to text with n decimals (texto), to a fixed-point count (a_fijo), and to
+//   the nearest double (a_double) for the database.
+// Dividing by zero raises EOrvError.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+#include <compare>
+#include <gmpxx.h>
+
+class Dinero {
+public:
+    Dinero() = default;
+    Dinero(int v) : v_(v) {}
+    Dinero(long v) : v_(v) {}
+    Dinero(long long v);
+    Dinero(double) = delete;
+    Dinero(float) = delete;
+
+    // The double's shortest decimal text, read exactly; NaN and infinities give 0.
+    static Dinero de_double(double x);
+    // An optional sign, digits with an optional "." and fraction, an optional
+    // exponent ("e-3"); blanks around are ignored. Anything else gives 0 and
+    // *ok false.
+    static Dinero de_texto(QStringView texto, bool *ok = nullptr);
+    static Dinero de_texto(const char *texto, bool *ok = nullptr) { return de_texto(QLatin1String(texto), ok); }
+    static Dinero de_texto(QLatin1String texto, bool *ok = nullptr);
+    // valor / 10^decimales.
+    static Dinero de_fijo(qint64 valor, int decimales);
+
+    // Rounded to n decimals (n >= 0), ties to even.
+    Dinero redondeado(int decimales) const;
+    // Rounded to n decimals and written with exactly n of them, "." as
+    // decimal point, no grouping, "-" only when the written value is not zero.
+    QString texto(int decimales) const;
+    // Rounded to n decimals, as a count of 10^-n (38.4567 with 4 is 384567).
+    qint64 a_fijo(int decimales) const;
+    // The nearest double (for storing in a double column).
+    double a_double() const;
+    // The exact value: its decimal text when it has one, else "n/d" (logs, tests).
+    QString texto_exacto() const;
+
+    int signo() const { return sgn(v_); }
+    bool es_cero() const { return sgn(v_) == 0; }
+    Dinero abs() const;
+
+    Dinero operator-() const;
+    Dinero &operator+=(const Dinero &o);
+    Dinero &operator-=(const Dinero &o);
+    Dinero &operator*=(const Dinero &o);
+    Dinero &operator/=(const Dinero &o);
+    friend Dinero operator+(Dinero a, const Dinero &b) { return a += b; }
+    friend Dinero operator-(Dinero a, const Dinero &b) { return a -= b; }
+    friend Dinero operator*(Dinero a, const Dinero &b) { return a *= b; }
+    friend Dinero operator/(Dinero a, const Dinero &b) { return a /= b; }
+
+    friend bool operator==(const Dinero &a, const Dinero &b) { return cmp(a.v_, b.v_) == 0; }
+    friend std::strong_ordering operator<=>(const Dinero &a, const Dinero &b)
+    {
+        const int c = cmp(a.v_, b.v_);
+        return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater
+                                                           : std::strong_ordering::equal;
+    }
+
+private:
+    explicit Dinero(mpq_class v) : v_(std::move(v)) {}
+    // The value rounded to n decimals, as a whole number of 10^-n.
+    mpz_class escalado(int decimales) const;
+
+    mpq_class v_;
+};
