@@ -15,18 +15,19 @@ namespace {
 struct Moneda {
     int codigo;
     const char *nombre;
+    const char *dgi; // ISO 4217 letters: the CFE's TpoMoneda
 };
-// ISO 4217 for most; the euro is 902 and the real 76 here.
+// ISO 4217 numbers for most; the euro is 902 and the real 76 here.
 constexpr Moneda iniciales[] = {
-    {32, "PESOS ARGENTINOS"},     {36, "DOLARES AUSTRALIANOS"}, {76, "REAL BRASILERO"},
-    {124, "DOLARES CANADIENSES"}, {152, "PESO CHILENO"},        {156, "YUANES RENMIBI"},
-    {208, "CORONAS DANESAS"},     {392, "YENS JAPONESES"},      {484, "PESO MEXICANO"},
-    {554, "DOLARES NEOZELANDES"}, {578, "CORONAS NORUEGAS"},    {600, "GUARANI"},
-    {710, "RAND SUDAFRICANO"},    {752, "CORONAS SUECAS"},      {756, "FRANCOS SUIZOS"},
-    {826, "LIBRAS ESTERLINAS"},   {840, "DOLARES AMERICANOS"},  {858, "PESO URUGUAYO"},
-    {862, "BOLIVAR"},             {902, "EURO"},                {170, "PESO COLOMBIANO"},
-    {604, "NUEVO SOL PERUANO"},   {792, "LIRA TURCA"},          {356, "RUPIA INDIA"},
-    {643, "RUBLO RUSO"},
+    {32, "PESOS ARGENTINOS", "ARS"},     {36, "DOLARES AUSTRALIANOS", "AUD"}, {76, "REAL BRASILERO", "BRL"},
+    {124, "DOLARES CANADIENSES", "CAD"}, {152, "PESO CHILENO", "CLP"},        {156, "YUANES RENMIBI", "CNY"},
+    {208, "CORONAS DANESAS", "DKK"},     {392, "YENS JAPONESES", "JPY"},      {484, "PESO MEXICANO", "MXN"},
+    {554, "DOLARES NEOZELANDES", "NZD"}, {578, "CORONAS NORUEGAS", "NOK"},    {600, "GUARANI", "PYG"},
+    {710, "RAND SUDAFRICANO", "ZAR"},    {752, "CORONAS SUECAS", "SEK"},      {756, "FRANCOS SUIZOS", "CHF"},
+    {826, "LIBRAS ESTERLINAS", "GBP"},   {840, "DOLARES AMERICANOS", "USD"},  {858, "PESO URUGUAYO", "UYU"},
+    {862, "BOLIVAR", "VES"},             {902, "EURO", "EUR"},                {170, "PESO COLOMBIANO", "COP"},
+    {604, "NUEVO SOL PERUANO", "PEN"},   {792, "LIRA TURCA", "TRY"},          {356, "RUPIA INDIA", "INR"},
+    {643, "RUBLO RUSO", "RUB"},
 };
 constexpr int dolar = 840;
 } // namespace
@@ -65,7 +66,7 @@ void Tmonedas::cargo_monedas_iniciales()
     for (const Moneda &m : iniciales)
         ejecuto(cons, {QStringLiteral("INSERT INTO D0000010 VALUES(%1,").arg(m.codigo, 3) +
                        comillas_sql(m.nombre, true, true) + "," + comillas_sql("", true, true) + ",0,0,0," +
-                       comillas_sql("", true, true) + ")"});
+                       comillas_sql(m.dgi, true, true) + ")"});
 }
 
 int Tmonedas::doy_codigo(const QString &nombre)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Currencies (D0000010, customs reference database), answered from a lookup
-// list copied at construction; the table is created with 25 currencies.
+// list copied at construction; the table is created with 25 currencies,
+// each with its ISO 4217 letters as the tax authority's code (codigo_dgi).
 #pragma once
 
 #include "data/timpquery.h"

@@ -19,7 +19,11 @@ TEST_P(Monedas, SeededCurrenciesAnswerByExactName)
     EXPECT_EQ(m.doy_codigo("Euro"), 0);
     EXPECT_EQ(m.doy_nombre(858), "PESO URUGUAYO");
     EXPECT_EQ(m.doy_nombre(76), "REAL BRASILERO");
-    EXPECT_EQ(m.doy_codigo_dgi(840), QString());
+    // The CFE's currency code: ISO 4217 letters, whatever the key.
+    EXPECT_EQ(m.doy_codigo_dgi(840), "USD");
+    EXPECT_EQ(m.doy_codigo_dgi(858), "UYU");
+    EXPECT_EQ(m.doy_codigo_dgi(902), "EUR");
+    EXPECT_EQ(m.doy_codigo_dgi(76), "BRL");
     EXPECT_TRUE(m.existe(840));
     EXPECT_FALSE(m.existe(1));
     QComboBox combo;
@@ -34,7 +38,8 @@ TEST_P(Monedas, SeededCurrenciesAnswerByExactName)
 TEST_P(Monedas, SeedStatementsAreTheSystemsOwn)
 {
     Tmonedas m(db(), false);
-    EXPECT_EQ(filas(db(), "select count(*) from D0000010 where signo = '' and codigo_dgi = ''"), QStringList{"25"});
+    EXPECT_EQ(filas(db(), "select count(*) from D0000010 where signo = '' and length(codigo_dgi) = 3"),
+              QStringList{"25"});
 }
 
 TEST_P(Monedas, AnExistingTableIsNotSeeded)
