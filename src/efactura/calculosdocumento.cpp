@@ -3,8 +3,6 @@
 
 #include "efactura/numeroscfe.h"
 
-#include <cmath>
-
 using cfe::r2;
 
 TCalculosDocumentoInterfase CalculosInterfase;
@@ -39,7 +37,7 @@ void TCalculosDocumento::inicializo()
     RetencionesPercepciones.Clear();
 }
 
-void TCalculosDocumento::AddItem(int indicadorFacturacion, double monto)
+void TCalculosDocumento::AddItem(int indicadorFacturacion, const Dinero &monto)
 {
     TCalculosIndicador *ind = Indicadores.get_indicador(indicadorFacturacion);
     ind->Monto = r2(ind->Monto + r2(monto));
@@ -49,48 +47,48 @@ void TCalculosDocumento::AddItem(int indicadorFacturacion, double monto)
         ind->tasa = fTasa_Iva_Minimo;
 }
 
-void TCalculosDocumento::agrego(double TCalculosIndicador::*campo, int indicador, int tipo, double valor)
+Dinero TCalculosDocumento::agrego(Dinero TCalculosIndicador::*campo, int indicador, int tipo, const Dinero &valor)
 {
     TCalculosIndicador *ind = Indicadores.get_indicador(indicador);
-    if (tipo == 2)
-        valor = valor * ind->Monto / 100.0;
-    ind->*campo = r2(ind->*campo + r2(valor));
+    const Dinero monto = r2(tipo == 2 ? valor * ind->Monto / 100 : valor);
+    ind->*campo = r2(ind->*campo + monto);
+    return monto;
 }
 
-void TCalculosDocumento::AddDescuento(int indicadorFacturacion, int tipo, double valor)
+Dinero TCalculosDocumento::AddDescuento(int indicadorFacturacion, int tipo, const Dinero &valor)
 {
-    agrego(&TCalculosIndicador::Descuentos, indicadorFacturacion, tipo, valor);
+    return agrego(&TCalculosIndicador::Descuentos, indicadorFacturacion, tipo, valor);
 }
 
-void TCalculosDocumento::AddRecargo(int indicadorFacturacion, int tipo, double valor)
+Dinero TCalculosDocumento::AddRecargo(int indicadorFacturacion, int tipo, const Dinero &valor)
 {
-    agrego(&TCalculosIndicador::Recargos, indicadorFacturacion, tipo, valor);
+    return agrego(&TCalculosIndicador::Recargos, indicadorFacturacion, tipo, valor);
 }
 
-void TCalculosDocumento::AddRetencionPercepcion(const QString &codigo, double valor)
+void TCalculosDocumento::AddRetencionPercepcion(const QString &codigo, const Dinero &valor)
 {
-    // Already rounded to 4 decimals by the document's feed.
+    // Already rounded by the document's feed.
     RetencionesPercepciones.get_indicador(codigo)->Monto += valor;
 }
 
 // ---------------------------------------------------------------- helpers
 
-double TCalculosDocumento::neto(double tasa, double monto) const
+Dinero TCalculosDocumento::neto(const Dinero &tasa, const Dinero &monto) const
 {
-    if (fIndicador_Montos_Brutos != 0 && tasa != 0)
-        return monto / ((tasa + 100.0) / 100.0);
+    if (fIndicador_Montos_Brutos != 0 && !tasa.es_cero())
+        return monto * 100 / (tasa + 100);
     return monto;
 }
 
-double TCalculosDocumento::netoIndicador(const TCalculosIndicador &ind) const
+Dinero TCalculosDocumento::netoIndicador(const TCalculosIndicador &ind) const
 {
-    const double n = neto(ind.tasa, ind.Monto) - neto(ind.tasa, ind.Descuentos) + neto(ind.tasa, ind.Recargos);
+    const Dinero n = neto(ind.tasa, ind.Monto) - neto(ind.tasa, ind.Descuentos) + neto(ind.tasa, ind.Recargos);
     return ind.IndicadorFacturacion == 7 ? -n : n;
 }
 
-double TCalculosDocumento::sumaIndicadores(bool soloDGI) const
+Dinero TCalculosDocumento::sumaIndicadores(bool soloDGI) const
 {
-    double s = 0;
+    Dinero s;
     for (const auto &ind : Indicadores) {
         if (soloDGI && (ind.IndicadorFacturacion == 6 || ind.IndicadorFacturacion == 7))
             continue;
@@ -101,11 +99,11 @@ double TCalculosDocumento::sumaIndicadores(bool soloDGI) const
 
 // ---------------------------------------------------------------- per indicator
 
-double TCalculosDocumento::GetMontoIndicador(int i) { return Indicadores.get_indicador(i)->Monto; }
+Dinero TCalculosDocumento::GetMontoIndicador(int i) { return Indicadores.get_indicador(i)->Monto; }
 
-double TCalculosDocumento::GetMontoNetoIndicador(int i) { return Indicadores.get_indicador(i)->getMontoNeto(); }
+Dinero TCalculosDocumento::GetMontoNetoIndicador(int i) { return Indicadores.get_indicador(i)->getMontoNeto(); }
 
-double TCalculosDocumento::GetMontoIndicadorNeto(int i, double tasa)
+Dinero TCalculosDocumento::GetMontoIndicadorNeto(int i, const Dinero &tasa)
 {
     const TCalculosIndicador *ind = Indicadores.get_indicador(i);
     return r2(neto(tasa, ind->Monto) - neto(tasa, ind->Descuentos) + neto(tasa, ind->Recargos));
@@ -113,100 +111,103 @@ double TCalculosDocumento::GetMontoIndicadorNeto(int i, double tasa)
 
 // ---------------------------------------------------------------- totals
 
-double TCalculosDocumento::Descuentos()
+Dinero TCalculosDocumento::Descuentos()
 {
-    double s = 0;
+    Dinero s;
     for (const auto &ind : Indicadores)
         s = r2(s + ind.Descuentos);
     return s;
 }
 
-double TCalculosDocumento::DescuentosNeto()
+Dinero TCalculosDocumento::DescuentosNeto()
 {
-    double s = 0;
+    Dinero s;
     for (const auto &ind : Indicadores)
         s += neto(ind.tasa, ind.Descuentos);
     return s;
 }
 
-double TCalculosDocumento::Recargos()
+Dinero TCalculosDocumento::Recargos()
 {
-    double s = 0;
+    Dinero s;
     for (const auto &ind : Indicadores)
         s = r2(s + ind.Recargos);
     return s;
 }
 
-double TCalculosDocumento::monto_iva(int indicador, double tasa)
+Dinero TCalculosDocumento::iva(int indicador, const Dinero &tasa)
 {
     const TCalculosIndicador *ind = Indicadores.get_indicador(indicador);
-    return r2(r2(neto(tasa, ind->Monto) + neto(tasa, ind->Recargos) - neto(tasa, ind->Descuentos)) * tasa / 100.0);
+    const Dinero base = r2(neto(tasa, ind->Monto) + neto(tasa, ind->Recargos) - neto(tasa, ind->Descuentos));
+    if (fIndicador_Montos_Brutos != 0)
+        return ind->getMontoNeto() - base;
+    return r2(base * tasa / 100);
 }
 
-double TCalculosDocumento::Monto_Iva_Basico() { return monto_iva(3, fTasa_Iva_Basico); }
-double TCalculosDocumento::Monto_Iva_Minimo() { return monto_iva(2, fTasa_Iva_Minimo); }
+Dinero TCalculosDocumento::Monto_Iva_Basico() { return iva(3, fTasa_Iva_Basico); }
+Dinero TCalculosDocumento::Monto_Iva_Minimo() { return iva(2, fTasa_Iva_Minimo); }
 
-double TCalculosDocumento::Monto_Iva() { return r2(Monto_Iva_Basico() + Monto_Iva_Minimo()); }
+Dinero TCalculosDocumento::Monto_Iva() { return r2(Monto_Iva_Basico() + Monto_Iva_Minimo()); }
 
-double TCalculosDocumento::Monto_Iva_BasicoBruto() { return r2(neto(fTasa_Iva_Basico, SubTotalGravadoIvaBasico())); }
+Dinero TCalculosDocumento::Monto_Iva_BasicoBruto() { return r2(neto(fTasa_Iva_Basico, SubTotalGravadoIvaBasico())); }
 
-double TCalculosDocumento::Monto_Iva_MinimoBruto() { return r2(neto(fTasa_Iva_Minimo, SubTotalGravadoIvaMinimo())); }
+Dinero TCalculosDocumento::Monto_Iva_MinimoBruto() { return r2(neto(fTasa_Iva_Minimo, SubTotalGravadoIvaMinimo())); }
 
-double TCalculosDocumento::MntRetenidoLineas()
+Dinero TCalculosDocumento::MntRetenidoLineas()
 {
     return r2(GetMontoIndicador(13) + GetMontoIndicador(14) + GetMontoIndicador(15) - TotalRetenidoPercibido());
 }
 
-double TCalculosDocumento::Redondeo()
+Dinero TCalculosDocumento::Redondeo()
 {
     if (!fRedondear)
         return 0;
-    const double x = Monto_Iva() + sumaIndicadores(false);
-    return r2(std::nearbyint(x) - x);
+    const Dinero x = Monto_Iva() + sumaIndicadores(false);
+    return r2(x.redondeado(0) - x);
 }
 
-double TCalculosDocumento::SubTotal()
+Dinero TCalculosDocumento::SubTotal()
 {
-    double s = 0;
+    Dinero s;
     for (const auto &ind : Indicadores)
         s += neto(ind.tasa, ind.Monto);
     return r2(s);
 }
 
-double TCalculosDocumento::SubTotalBruto()
+Dinero TCalculosDocumento::SubTotalBruto()
 {
-    double s = 0;
+    Dinero s;
     for (const auto &ind : Indicadores)
         if (ind.IndicadorFacturacion != 6 && ind.IndicadorFacturacion != 7)
             s = r2(s + r2(neto(ind.tasa, ind.Monto)));
     return s;
 }
 
-double TCalculosDocumento::SubTotalDGI() { return sumaIndicadores(true); }
-double TCalculosDocumento::SubTotalNeto() { return sumaIndicadores(false); }
-double TCalculosDocumento::SubTotalExento() { return GetMontoIndicador(1); }
-double TCalculosDocumento::SubTotalExentoDGI() { return GetMontoIndicadorNeto(1, 0); }
-double TCalculosDocumento::SubTotalExpoyAsim() { return GetMontoIndicador(10); }
-double TCalculosDocumento::SubTotalExpoyAsimDGI() { return GetMontoIndicadorNeto(10, 0); }
-double TCalculosDocumento::SubTotalGravadoIvaBasico() { return r2(neto(fTasa_Iva_Basico, GetMontoIndicador(3))); }
-double TCalculosDocumento::SubTotalGravadoIvaMinimo() { return r2(neto(fTasa_Iva_Minimo, GetMontoIndicador(2))); }
-double TCalculosDocumento::SubTotalGravado() { return r2(SubTotalGravadoIvaBasico() + SubTotalGravadoIvaMinimo()); }
-double TCalculosDocumento::SubTotalGravadoIvaBasicoDGI() { return GetMontoIndicadorNeto(3, fTasa_Iva_Basico); }
-double TCalculosDocumento::SubTotalGravadoIvaMinimoDGI() { return GetMontoIndicadorNeto(2, fTasa_Iva_Minimo); }
-double TCalculosDocumento::SubTotalGravadoDGI() { return r2(SubTotalGravadoIvaBasicoDGI() + SubTotalGravadoIvaMinimoDGI()); }
-double TCalculosDocumento::SubTotalNoFacturable() { return r2(GetMontoIndicador(6) - GetMontoIndicador(7)); }
-double TCalculosDocumento::SubTotalNoFacturableDGI() { return r2(GetMontoNetoIndicador(6) - GetMontoNetoIndicador(7)); }
+Dinero TCalculosDocumento::SubTotalDGI() { return sumaIndicadores(true); }
+Dinero TCalculosDocumento::SubTotalNeto() { return sumaIndicadores(false); }
+Dinero TCalculosDocumento::SubTotalExento() { return GetMontoIndicador(1); }
+Dinero TCalculosDocumento::SubTotalExentoDGI() { return GetMontoIndicadorNeto(1, 0); }
+Dinero TCalculosDocumento::SubTotalExpoyAsim() { return GetMontoIndicador(10); }
+Dinero TCalculosDocumento::SubTotalExpoyAsimDGI() { return GetMontoIndicadorNeto(10, 0); }
+Dinero TCalculosDocumento::SubTotalGravadoIvaBasico() { return r2(neto(fTasa_Iva_Basico, GetMontoIndicador(3))); }
+Dinero TCalculosDocumento::SubTotalGravadoIvaMinimo() { return r2(neto(fTasa_Iva_Minimo, GetMontoIndicador(2))); }
+Dinero TCalculosDocumento::SubTotalGravado() { return r2(SubTotalGravadoIvaBasico() + SubTotalGravadoIvaMinimo()); }
+Dinero TCalculosDocumento::SubTotalGravadoIvaBasicoDGI() { return GetMontoIndicadorNeto(3, fTasa_Iva_Basico); }
+Dinero TCalculosDocumento::SubTotalGravadoIvaMinimoDGI() { return GetMontoIndicadorNeto(2, fTasa_Iva_Minimo); }
+Dinero TCalculosDocumento::SubTotalGravadoDGI() { return r2(SubTotalGravadoIvaBasicoDGI() + SubTotalGravadoIvaMinimoDGI()); }
+Dinero TCalculosDocumento::SubTotalNoFacturable() { return r2(GetMontoIndicador(6) - GetMontoIndicador(7)); }
+Dinero TCalculosDocumento::SubTotalNoFacturableDGI() { return r2(GetMontoNetoIndicador(6) - GetMontoNetoIndicador(7)); }
 
-double TCalculosDocumento::Total()
+Dinero TCalculosDocumento::Total()
 {
     return r2(Monto_Iva() + sumaIndicadores(false) + Redondeo() - SubTotalNoFacturable());
 }
 
-double TCalculosDocumento::TotalaPagar() { return r2(Monto_Iva() + sumaIndicadores(false)); }
+Dinero TCalculosDocumento::TotalaPagar() { return r2(Monto_Iva() + sumaIndicadores(false)); }
 
-double TCalculosDocumento::TotalRetenidoPercibido() const
+Dinero TCalculosDocumento::TotalRetenidoPercibido() const
 {
-    double s = 0;
+    Dinero s;
     for (const auto &ret : RetencionesPercepciones)
         s += ret.Monto;
     return s;
@@ -217,69 +218,67 @@ bool TCalculosDocumento::Va_iva_Minimo() { return GetMontoIndicador(2) > 0; }
 
 // ---------------------------------------------------------------- entry screens
 
-double TCalculosDocumentoInterfase::SubTotalExentoyExpo() { return r2(GetMontoIndicador(1) + GetMontoIndicador(10)); }
-double TCalculosDocumentoInterfase::SubTotalNoFacturable() { return r2(GetMontoIndicador(6) - GetMontoIndicador(7)); }
+Dinero TCalculosDocumentoInterfase::SubTotalExentoyExpo() { return r2(GetMontoIndicador(1) + GetMontoIndicador(10)); }
+Dinero TCalculosDocumentoInterfase::SubTotalNoFacturable() { return r2(GetMontoIndicador(6) - GetMontoIndicador(7)); }
 
 // ---------------------------------------------------------------- CFE totals
 
-double TCalculosDocumentoEnvioDGI::MntNoGrv()
+Dinero TCalculosDocumentoEnvioDGI::MntNoGrv()
 {
-    double s = 0;
+    Dinero s;
     for (int i : {1, 13, 14, 15})
         s = r2(s + GetMontoIndicadorNeto(i, 0));
     return s;
 }
 
-double TCalculosDocumentoEnvioDGI::MntExpoyAsim() { return GetMontoIndicadorNeto(10, 0); }
-double TCalculosDocumentoEnvioDGI::MntIvaEnSusp() { return GetMontoIndicadorNeto(12, 0); }
-double TCalculosDocumentoEnvioDGI::MntNetoIVATasaBasica() { return GetMontoIndicadorNeto(3, Tasa_Iva_Basico()); }
-double TCalculosDocumentoEnvioDGI::MntNetoIvaTasaMin() { return GetMontoIndicadorNeto(2, Tasa_Iva_Minimo()); }
+Dinero TCalculosDocumentoEnvioDGI::MntExpoyAsim() { return GetMontoIndicadorNeto(10, 0); }
+Dinero TCalculosDocumentoEnvioDGI::MntIvaEnSusp() { return GetMontoIndicadorNeto(12, 0); }
+Dinero TCalculosDocumentoEnvioDGI::MntNetoIVATasaBasica() { return GetMontoIndicadorNeto(3, Tasa_Iva_Basico()); }
+Dinero TCalculosDocumentoEnvioDGI::MntNetoIvaTasaMin() { return GetMontoIndicadorNeto(2, Tasa_Iva_Minimo()); }
 
-double TCalculosDocumentoEnvioDGI::MntIVATasaBasica()
-{
-    return cfe::redondeo_texto(2, Tasa_Iva_Basico() * MntNetoIVATasaBasica() / 100.0);
-}
+// The same VAT as Monto_Iva_Basico and Monto_Iva_Minimo: with exact values
+// the base, the rate and the rounding agree.
+Dinero TCalculosDocumentoEnvioDGI::MntIVATasaBasica() { return iva(3, Tasa_Iva_Basico()); }
+Dinero TCalculosDocumentoEnvioDGI::MntIVATasaMin() { return iva(2, Tasa_Iva_Minimo()); }
 
-double TCalculosDocumentoEnvioDGI::MntIVATasaMin()
-{
-    return cfe::redondeo_texto(2, Tasa_Iva_Minimo() * MntNetoIvaTasaMin() / 100.0);
-}
+Dinero TCalculosDocumentoEnvioDGI::MntImpuestoPerc() { return GetMontoIndicadorNeto(11, 0); }
+Dinero TCalculosDocumentoEnvioDGI::MntNetoIVAOtra() { return GetMontoIndicadorNeto(4, 0); }
 
-double TCalculosDocumentoEnvioDGI::MntTotal()
+Dinero TCalculosDocumentoEnvioDGI::MntTotal()
 {
-    double s = 0;
-    for (double v : {MntExpoyAsim(), MntNoGrv(), MntIvaEnSusp(), MntNetoIVATasaBasica(), MntNetoIvaTasaMin(),
-                     MntIVATasaBasica(), MntIVATasaMin()})
+    Dinero s;
+    for (const Dinero &v : {MntExpoyAsim(), MntNoGrv(), MntImpuestoPerc(), MntIvaEnSusp(), MntNetoIVATasaBasica(),
+                            MntNetoIvaTasaMin(), MntNetoIVAOtra(), MntIVATasaBasica(), MntIVATasaMin()})
         s = r2(s + v);
     return s;
 }
 
-double TCalculosDocumentoEnvioDGI::MontoNF() { return r2(GetMontoNetoIndicador(6) - GetMontoNetoIndicador(7)); }
+Dinero TCalculosDocumentoEnvioDGI::MontoNF() { return r2(GetMontoNetoIndicador(6) - GetMontoNetoIndicador(7)); }
 
-double TCalculosDocumentoEnvioDGI::MntTotRetenido() const { return r2(TotalRetenidoPercibido()); }
+Dinero TCalculosDocumentoEnvioDGI::MntTotRetenido() const { return r2(TotalRetenidoPercibido()); }
 
-double TCalculosDocumentoEnvioDGI::MntPagar() { return r2(r2(MntTotal() + MntTotRetenido()) + MontoNF()); }
+Dinero TCalculosDocumentoEnvioDGI::MntPagar() { return r2(r2(MntTotal() + MntTotRetenido()) + MontoNF()); }
 
-double TCalculosDocumentoEnvioDGI::MntPagarImp() { return MntPagar(); }
+Dinero TCalculosDocumentoEnvioDGI::MntPagarImp() { return MntPagar(); }
 
-double TCalculosDocumentoEnvioDGI::MntTotalImp()
+Dinero TCalculosDocumentoEnvioDGI::MntTotalImp()
 {
-    double s = 0;
-    for (double v : {MntExpoyAsim(), MntNoGrv(), MntNetoIvaTasaMin(), MntIVATasaMin(), MntIVATasaBasica(),
-                     MntNetoIVATasaBasica()})
+    Dinero s;
+    for (const Dinero &v : {MntExpoyAsim(), MntNoGrv(), MntImpuestoPerc(), MntNetoIvaTasaMin(), MntIVATasaMin(),
+                            MntIVATasaBasica(), MntNetoIVATasaBasica(), MntNetoIVAOtra()})
         s = r2(s + v);
     if (TipoCfe() == QLatin1String("182"))
         s = r2(s + MntTotRetenido());
     return s;
 }
 
-double TCalculosDocumentoEnvioDGI::MntTotalSinRetImp()
+Dinero TCalculosDocumentoEnvioDGI::MntTotalSinRetImp()
 {
-    double s = 0;
-    for (double v : {MntExpoyAsim(), MntNoGrv(), MntNetoIVATasaBasica(), MntNetoIvaTasaMin(), MntIVATasaBasica(),
-                     MntIVATasaMin()})
+    Dinero s;
+    for (const Dinero &v : {MntExpoyAsim(), MntNoGrv(), MntImpuestoPerc(), MntNetoIVATasaBasica(),
+                            MntNetoIvaTasaMin(), MntNetoIVAOtra(), MntIVATasaBasica(), MntIVATasaMin()})
         s = r2(s + v);
     return r2(s - TotalRetenidoPercibido());
 }
 
-double TCalculosDocumentoEnvioDGI::MntTotalBoletaImp() { return MntRetenidoLineas(); }
+Dinero TCalculosDocumentoEnvioDGI::MntTotalBoletaImp() { return MntRetenidoLineas(); }

@@ -2,12 +2,16 @@
 // Document totals by billing indicator: line amounts, discounts and
 // surcharges per indicator and retentions per code, from which the net
 // amounts, the VAT at the minimum and basic rates and the CFE totals follow.
-// Money is rounded to 2 decimals (ties to even) at every addition.
+// Every value is exact (Dinero); money is rounded to 2 decimals, ties to
+// even, at every addition, so each total is the sum of what was added.
+// In gross mode (line amounts include VAT) a VAT amount is the gross amount
+// less its rounded net, so net and VAT always add up to the gross amount.
 //
 // Reading a per-indicator total creates that indicator's entry, empty, as the
 // feed does: the getters are therefore not const.
 #pragma once
 
+#include "common/dinero.h"
 #include "efactura/ecoleccion.h"
 
 #include <QString>
@@ -15,13 +19,13 @@
 class TCalculosIndicador {
 public:
     int IndicadorFacturacion = 0;
-    double tasa = 0;
-    double Monto = 0;
-    double Descuentos = 0;
-    double Recargos = 0;
+    Dinero tasa;
+    Dinero Monto;
+    Dinero Descuentos;
+    Dinero Recargos;
 
-    double getMontoNeto() const { return Monto - Descuentos + Recargos; }
-    double getMontoNeto(double valor) const { return valor - Descuentos + Recargos; }
+    Dinero getMontoNeto() const { return Monto - Descuentos + Recargos; }
+    Dinero getMontoNeto(const Dinero &valor) const { return valor - Descuentos + Recargos; }
 };
 
 class TCalculosIndicadores : public EColeccion<TCalculosIndicador> {
@@ -33,7 +37,7 @@ public:
 class TCalculosRetencion {
 public:
     QString CodigoRetencion;
-    double Monto = 0;
+    Dinero Monto;
 };
 
 class TCalculosRetenciones : public EColeccion<TCalculosRetencion> {
@@ -46,58 +50,60 @@ class TCalculosDocumento {
 public:
     // --- feeding
     void inicializo(); // empties both collections; rates, mode and TipoCfe stay
-    void AddItem(int indicadorFacturacion, double monto);
+    void AddItem(int indicadorFacturacion, const Dinero &monto);
     // Tipo 2 is a percentage of the indicator's amount as added so far.
-    void AddDescuento(int indicadorFacturacion, int tipo, double valor);
-    void AddRecargo(int indicadorFacturacion, int tipo, double valor);
-    void AddRetencionPercepcion(const QString &codigo, double valor);
+    // Each returns the amount it added (rounded to 2 decimals), which is what
+    // the CFE writes.
+    Dinero AddDescuento(int indicadorFacturacion, int tipo, const Dinero &valor);
+    Dinero AddRecargo(int indicadorFacturacion, int tipo, const Dinero &valor);
+    void AddRetencionPercepcion(const QString &codigo, const Dinero &valor);
 
     bool Redondear() const { return fRedondear; }
     void setRedondear(bool v) { fRedondear = v; }
     int Indicador_Montos_Brutos() const { return fIndicador_Montos_Brutos; }
     void setIndicador_Montos_Brutos(int v) { fIndicador_Montos_Brutos = v; }
-    double Tasa_Iva_Minimo() const { return fTasa_Iva_Minimo; }
-    void setTasa_Iva_Minimo(double v) { fTasa_Iva_Minimo = v; }
-    double Tasa_Iva_Basico() const { return fTasa_Iva_Basico; }
-    void setTasa_Iva_Basico(double v) { fTasa_Iva_Basico = v; }
+    const Dinero &Tasa_Iva_Minimo() const { return fTasa_Iva_Minimo; }
+    void setTasa_Iva_Minimo(const Dinero &v) { fTasa_Iva_Minimo = v; }
+    const Dinero &Tasa_Iva_Basico() const { return fTasa_Iva_Basico; }
+    void setTasa_Iva_Basico(const Dinero &v) { fTasa_Iva_Basico = v; }
     const QString &TipoCfe() const { return fTipoCfe; }
     void setTipoCfe(const QString &v) { fTipoCfe = v; }
 
     // --- per indicator
-    double GetMontoIndicador(int i);
-    double GetMontoNetoIndicador(int i);           // M - D + R, as is
-    double GetMontoIndicadorNeto(int i, double tasa); // r2 of the converted net
+    Dinero GetMontoIndicador(int i);
+    Dinero GetMontoNetoIndicador(int i);                  // M - D + R, as is
+    Dinero GetMontoIndicadorNeto(int i, const Dinero &tasa); // r2 of the converted net
 
     // --- totals
-    double Descuentos();
-    double DescuentosNeto();
-    double Recargos();
-    double Monto_Iva_Basico();
-    double Monto_Iva_Minimo();
-    double Monto_Iva();
-    double Monto_Iva_BasicoBruto();
-    double Monto_Iva_MinimoBruto();
-    double MntRetenidoLineas();
-    double Redondeo();
-    double SubTotal();
-    double SubTotalBruto();
-    double SubTotalDGI();
-    double SubTotalNeto();
-    double SubTotalExento();
-    double SubTotalExentoDGI();
-    double SubTotalExpoyAsim();
-    double SubTotalExpoyAsimDGI();
-    double SubTotalGravadoIvaBasico();
-    double SubTotalGravadoIvaMinimo();
-    double SubTotalGravado();
-    double SubTotalGravadoIvaBasicoDGI();
-    double SubTotalGravadoIvaMinimoDGI();
-    double SubTotalGravadoDGI();
-    double SubTotalNoFacturable();
-    double SubTotalNoFacturableDGI();
-    double Total();
-    double TotalaPagar();
-    double TotalRetenidoPercibido() const;
+    Dinero Descuentos();
+    Dinero DescuentosNeto();
+    Dinero Recargos();
+    Dinero Monto_Iva_Basico();
+    Dinero Monto_Iva_Minimo();
+    Dinero Monto_Iva();
+    Dinero Monto_Iva_BasicoBruto();
+    Dinero Monto_Iva_MinimoBruto();
+    Dinero MntRetenidoLineas();
+    Dinero Redondeo();
+    Dinero SubTotal();
+    Dinero SubTotalBruto();
+    Dinero SubTotalDGI();
+    Dinero SubTotalNeto();
+    Dinero SubTotalExento();
+    Dinero SubTotalExentoDGI();
+    Dinero SubTotalExpoyAsim();
+    Dinero SubTotalExpoyAsimDGI();
+    Dinero SubTotalGravadoIvaBasico();
+    Dinero SubTotalGravadoIvaMinimo();
+    Dinero SubTotalGravado();
+    Dinero SubTotalGravadoIvaBasicoDGI();
+    Dinero SubTotalGravadoIvaMinimoDGI();
+    Dinero SubTotalGravadoDGI();
+    Dinero SubTotalNoFacturable();
+    Dinero SubTotalNoFacturableDGI();
+    Dinero Total();
+    Dinero TotalaPagar();
+    Dinero TotalRetenidoPercibido() const;
     bool Va_iva_Basico();
     bool Va_iva_Minimo();
 
@@ -106,52 +112,62 @@ public:
 
 protected:
     // Gross amount to net at rate t in gross mode; unchanged otherwise.
-    double neto(double tasa, double monto) const;
+    Dinero neto(const Dinero &tasa, const Dinero &monto) const;
     // Net of one entry at its own rate; indicator 7 with its sign turned.
-    double netoIndicador(const TCalculosIndicador &ind) const;
+    Dinero netoIndicador(const TCalculosIndicador &ind) const;
     // r2 of the sum of r2(netoIndicador) over the indicators; without 6 and
     // 7 when soloDGI.
-    double sumaIndicadores(bool soloDGI) const;
+    Dinero sumaIndicadores(bool soloDGI) const;
+    // The VAT of an indicator at a rate, on its net rounded to 2 decimals:
+    // net mode, that net x rate rounded; gross mode, the gross amount less
+    // that net.
+    Dinero iva(int indicador, const Dinero &tasa);
 
 private:
-    // The VAT of an indicator at a rate: r2 of r2(its converted net) x rate.
-    double monto_iva(int indicador, double tasa);
-    void agrego(double TCalculosIndicador::*campo, int indicador, int tipo, double valor);
+    Dinero agrego(Dinero TCalculosIndicador::*campo, int indicador, int tipo, const Dinero &valor);
 
     bool fRedondear = false;
     int fIndicador_Montos_Brutos = 0;
-    double fTasa_Iva_Minimo = 0;
-    double fTasa_Iva_Basico = 0;
+    Dinero fTasa_Iva_Minimo;
+    Dinero fTasa_Iva_Basico;
     QString fTipoCfe;
 };
 
 // The calculator of the entry screens.
 class TCalculosDocumentoInterfase : public TCalculosDocumento {
 public:
-    double SubTotalExentoyExpo();
-    double SubTotalNoFacturable();
+    Dinero SubTotalExentoyExpo();
+    Dinero SubTotalNoFacturable();
 };
 
 // The totals under the names of the CFE's Totales elements.
 class TCalculosDocumentoEnvioDGI : public TCalculosDocumento {
 public:
-    double MntNoGrv();
-    double MntExpoyAsim();
-    double MntIvaEnSusp();
-    double MntNetoIVATasaBasica();
-    double MntNetoIvaTasaMin();
-    double MntIVATasaBasica();
-    double MntIVATasaMin();
-    double MntTotal();
-    double MontoNF();
+    Dinero MntNoGrv();
+    Dinero MntExpoyAsim();
+    // Indicator 11.
+    Dinero MntImpuestoPerc();
+    Dinero MntIvaEnSusp();
+    Dinero MntNetoIVATasaBasica();
+    Dinero MntNetoIvaTasaMin();
+    // Indicator 4 (other rate, or VAT on a notional amount): its net. Its VAT
+    // has no rate here and is not computed.
+    Dinero MntNetoIVAOtra();
+    // VAT of the CFE, rounded ties to even on the exact value; in gross
+    // mode the gross amount less the net written.
+    Dinero MntIVATasaBasica();
+    Dinero MntIVATasaMin();
+    // The sum of the nets and VAT amounts above, as written.
+    Dinero MntTotal();
+    Dinero MontoNF();
     // The tax authority's rule: MntTotal + MntTotRetenido + MontoNF.
-    double MntPagar();
-    double MntTotRetenido() const;
+    Dinero MntPagar();
+    Dinero MntTotRetenido() const;
     // What the printed CFE shows as the amount to pay: the same as MntPagar.
-    double MntPagarImp();
-    double MntTotalImp();
-    double MntTotalSinRetImp();
-    double MntTotalBoletaImp();
+    Dinero MntPagarImp();
+    Dinero MntTotalImp();
+    Dinero MntTotalSinRetImp();
+    Dinero MntTotalBoletaImp();
 };
 
 // The three process-wide calculators, alive for the whole run. The CFE

@@ -12,7 +12,7 @@
 
 using cfe::abro;
 using cfe::cierro;
-using cfe::formateo_numero;
+using cfe::formateo_monto;
 using cfe::hoja;
 using cfe::valor_xml;
 
@@ -21,8 +21,6 @@ namespace {
 // The tax authority's lengths of the free texts written here; codes and
 // document numbers are escaped but never cut.
 constexpr int kCodigo = 0, kNombreMdte = 150, kGlosa = 100, kRazonRef = 90;
-
-QString monto(double x) { return formateo_numero(2, x); }
 
 // The addenda's cleaning, then whatever XML cannot carry dropped; nothing
 // more is escaped.
@@ -64,9 +62,9 @@ QString Complementos_Fiscales::Xml_Complemento_Fiscal(const FirmadorCFE *Signer,
 
 // ---------------------------------------------------------------- retentions
 
-double RetencPercepciones::Monto_Retenido() const
+Dinero RetencPercepciones::Monto_Retenido() const
 {
-    double s = 0;
+    Dinero s;
     for (const auto &r : *this)
         s += r.ValRetPerc;
     return s;
@@ -78,15 +76,15 @@ QString RetencPercepciones::Xml_Retenciones(const QString &NSL, const QString &N
     for (const auto &r : *this) {
         l << abro(NSL, QStringLiteral("RetencPercep"));
         l << hoja(NSL, NSR, QStringLiteral("CodRet"), valor_xml(r.CodRet, kCodigo));
-        l << hoja(NSL, NSR, QStringLiteral("Tasa"), monto(r.Tasa));
-        l << hoja(NSL, NSR, QStringLiteral("MntSujetoaRet"), monto(r.MntSujetoaRet));
-        l << hoja(NSL, NSR, QStringLiteral("ValRetPerc"), monto(r.ValRetPerc));
+        l << hoja(NSL, NSR, QStringLiteral("Tasa"), formateo_monto(r.Tasa));
+        l << hoja(NSL, NSR, QStringLiteral("MntSujetoaRet"), formateo_monto(r.MntSujetoaRet));
+        l << hoja(NSL, NSR, QStringLiteral("ValRetPerc"), formateo_monto(r.ValRetPerc));
         l << cierro(NSR, QStringLiteral("RetencPercep"));
     }
     return cfe::junto_lineas(l);
 }
 
-void RetencPercepcionesTotal::agrego(const QString &CodRet, double valor)
+void RetencPercepcionesTotal::agrego(const QString &CodRet, const Dinero &valor)
 {
     for (auto &r : *this)
         if (r.CodRet == CodRet) {
@@ -103,7 +101,7 @@ QString retenciones_totales(const RetencPercepcionesTotal &col, const QString &N
 {
     QStringList l;
     for (const auto &r : col) {
-        QString valor = monto(r.ValRetPerc);
+        QString valor = formateo_monto(r.ValRetPerc);
         if (alineado)
             valor = valor.rightJustified(15, QLatin1Char(' '));
         l << abro(NSL, QStringLiteral("RetencPercep"));
@@ -137,7 +135,7 @@ QString DescuentosRecargos::xml(const QString &NSL, const QString &NSR) const
         l << hoja(NSL, NSR, QStringLiteral("TpoMovDR"), valor_xml(d.TipoDescRec, kCodigo));
         l << hoja(NSL, NSR, QStringLiteral("TpoDR"), QString::number(d.tipo));
         l << hoja(NSL, NSR, QStringLiteral("GlosaDR"), valor_xml(d.Glosa, kGlosa));
-        l << hoja(NSL, NSR, QStringLiteral("ValorDR"), monto(d.montoValor));
+        l << hoja(NSL, NSR, QStringLiteral("ValorDR"), formateo_monto(d.montoValor));
         l << hoja(NSL, NSR, QStringLiteral("IndFactDR"), QString::number(d.IndicadorFacturacion));
         l << cierro(NSR, QStringLiteral("DRG_Item"));
     }
@@ -156,7 +154,7 @@ QString MediosDePago::xml(const QString &NSL, const QString &NSR) const
         l << hoja(NSL, NSR, QStringLiteral("CodMP"), QString::number(m->CodigoMedioPago));
         l << hoja(NSL, NSR, QStringLiteral("GlosaMP"), valor_xml(m->Glosa, kGlosa));
         l << hoja(NSL, NSR, QStringLiteral("OrdenMP"), QString::number(m->Orden));
-        l << hoja(NSL, NSR, QStringLiteral("ValorPago"), monto(m->Valor));
+        l << hoja(NSL, NSR, QStringLiteral("ValorPago"), formateo_monto(m->Valor));
         l << cierro(NSR, QStringLiteral("MedioPago"));
     }
     return cfe::junto_lineas(l);

@@ -6,6 +6,7 @@
 // is escaped once and cut to the tax authority's length first.
 #pragma once
 
+#include "common/dinero.h"
 #include "efactura/ecoleccion.h"
 
 #include <QString>
@@ -37,15 +38,15 @@ public:
 class RetencPercep {
 public:
     QString CodRet;
-    double Tasa = 0;
-    double MntSujetoaRet = 0;
-    double ValRetPerc = 0;
+    Dinero Tasa;
+    Dinero MntSujetoaRet;
+    Dinero ValRetPerc;
 };
 
 // A line's retentions and perceptions.
 class RetencPercepciones : public EColeccion<RetencPercep> {
 public:
-    double Monto_Retenido() const;
+    Dinero Monto_Retenido() const;
     // One RetencPercep element per item, with its four children.
     QString Xml_Retenciones(const QString &NSL, const QString &NSR) const;
 };
@@ -53,13 +54,13 @@ public:
 class RetencPercepTotal {
 public:
     QString CodRet;
-    double ValRetPerc = 0;
+    Dinero ValRetPerc;
 };
 
 // The document's totals per code, in the order the codes first appeared.
 class RetencPercepcionesTotal : public EColeccion<RetencPercepTotal> {
 public:
-    void agrego(const QString &CodRet, double valor);
+    void agrego(const QString &CodRet, const Dinero &valor);
     // Values trimmed (the collection writer).
     QString Xml_Retenciones(const QString &NSL, const QString &NSR) const;
     // Values right-aligned in 15 characters, blanks kept (the CFE's Totales).
@@ -73,11 +74,11 @@ public:
     QString TipoDescRec; // "D" or "R"
     int tipo = 0;        // 1 amount, 2 percentage
     QString Glosa;
-    double valor = 0;
-    double imponible = 0;
-    double impSinIva = 0;
+    Dinero valor;
+    Dinero imponible;
+    Dinero impSinIva;
     int IndicadorFacturacion = 0;
-    double montoValor = 0;
+    Dinero montoValor; // the amount the totals added, which the CFE writes
 };
 
 class DescuentosRecargos : public EColeccion<DescuentoRecargo> {
@@ -93,7 +94,7 @@ public:
     int CodigoMedioPago = 0;
     QString Glosa;
     int Orden = 0;
-    double Valor = 0;
+    Dinero Valor;
 };
 
 class MediosDePago : public EColeccion<MedioDePago> {

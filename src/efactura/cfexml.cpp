@@ -14,8 +14,26 @@ bool cabe_en_xml(char16_t c)
     return true;
 }
 
+bool todo_cabe(const QString &texto)
+{
+    for (QChar c : texto)
+        if (c.isSurrogate() || !cabe_en_xml(c.unicode()))
+            return false;
+    return true;
+}
+
+bool algo_que_escapar(const QString &texto)
+{
+    for (QChar c : texto)
+        if (c == u'&' || c == u'<' || c == u'>' || c == u'\'')
+            return true;
+    return false;
+}
+
 QString solo_caracteres_xml(const QString &texto)
 {
+    if (todo_cabe(texto))
+        return texto;
     QString res;
     res.reserve(texto.size());
     for (qsizetype i = 0; i < texto.size(); ++i) {
@@ -45,7 +63,8 @@ QString valor_xml(const QString &texto, int largo)
             v.chop(1);
         v = v.trimmed();
     }
-    return escapo_xml(v, 0);
+    // Without anything to escape, escapo_xml would give the same text back.
+    return algo_que_escapar(v) ? escapo_xml(v, 0) : v;
 }
 
 QString abro(const QString &NSL, const QString &nombre) { return QLatin1Char('<') + NSL + nombre + QLatin1Char('>'); }

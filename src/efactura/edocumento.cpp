@@ -12,10 +12,15 @@
 
 #include "common/numeros.h"
 
+#include <algorithm>
+
 using cfe::abro;
 using cfe::cierro;
 using cfe::formateo_cantidad;
+using cfe::formateo_monto;
 using cfe::formateo_numero;
+using cfe::r2;
+using cfe::r4;
 using cfe::valor_xml;
 
 namespace {
@@ -38,7 +43,49 @@ const QString kXmlSchemaInstance = QStringLiteral("http://www.w3.org/2001/XMLSch
 bool es_resguardo(const QString &tipo) { return tipo == QLatin1String("182") || tipo == QLatin1String("282"); }
 bool es_remito_exportacion(const QString &tipo) { return tipo == QLatin1String("124") || tipo == QLatin1String("224"); }
 
-QString monto(double x) { return formateo_numero(2, x); }
+// The body the tax authority's schema gives a CFE type; it decides which
+// elements the type may carry.
+enum class Clase {
+    Comun,             // e-Ticket and e-Factura and their notes (eTck, eFact)
+    Exportacion,       // e-Factura de exportacion and its notes (eFact_Exp)
+    Remito,            // e-Remito (eRem)
+    RemitoExportacion, // e-Remito de exportacion (eRem_Exp)
+    Resguardo,         // e-Resguardo (eResg)
+};
+
+Clase clase_de(const QString &tipo)
+{
+    if (es_resguardo(tipo))
+        return Clase::Resguardo;
+    if (es_remito_exportacion(tipo))
+        return Clase::RemitoExportacion;
+    if (es_eremito(tipo))
+        return Clase::Remito;
+    if (es_exportacion(tipo))
+        return Clase::Exportacion;
+    return Clase::Comun;
+}
+
+// The billing indicators a line of that body may carry (0: none written).
+bool indicador_admitido(Clase clase, int indicador)
+{
+    switch (clase) {
+    case Clase::Comun:
+        return (indicador >= 1 && indicador <= 7) || (indicador >= 10 && indicador <= 12) || indicador == 16;
+    case Clase::Exportacion:
+        return indicador == 5 || indicador == 6 || indicador == 7 || indicador == 10;
+    case Clase::Remito:
+        return indicador == 0 || indicador == 8;
+    case Clase::Resguardo:
+        return indicador == 0 || indicador == 9;
+    case Clase::RemitoExportacion:
+        return true; // its lines are written without indicator
+    }
+    return false;
+}
+
+bool con_montos(Clase clase) { return clase == Clase::Comun || clase == Clase::Exportacion; }
+
 QString fecha_iso(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 // The tax authority's lengths of the free texts of the CFE. Codes and
@@ -49,24 +96,55 @@ constexpr int RznSoc = 150, NomComercial = 30, EmiSucursal = 20, DomFiscal = 70,
               CompraID = 50, NomItem = 80, DscItem = 1000, UniMed = 4, Codigo = 0;
 } // namespace largo
 
-// The body, line by line, with the document's prefixes.
+// The body, line by line (CR LF after each), with the document's prefixes;
+// one buffer, since a CFE is written thousands of times a day.
 class Cuerpo {
 public:
-    Cuerpo(const QString &nsl, const QString &nsr) : NSL(nsl), NSR(nsr) {}
-    void abre(const char *n) { l << abro(NSL, QLatin1String(n)); }
-    void cierra(const char *n) { l << cierro(NSR, QLatin1String(n)); }
-    void hoja(const char *n, const QString &contenido) { l << cfe::hoja(NSL, NSR, QLatin1String(n), contenido); }
+    Cuerpo(const QString &nsl, const QString &nsr) : NSL(nsl), NSR(nsr) { t.reserve(4096); }
+    void linea(const QString &texto)
+    {
+        t += texto;
+        t += QLatin1String("\r\n");
+    }
+    void abre(const char *n)
+    {
+        inicio(n);
+        t += QLatin1String("\r\n");
+    }
+    void cierra(const char *n)
+    {
+        fin(n);
+        t += QLatin1String("\r\n");
+    }
+    void hoja(const char *n, const QString &contenido)
+    {
+        inicio(n);
+        t += contenido;
+        cierra(n);
+    }
     void texto(const char *n, const QString &valor, int lmax) { hoja(n, valor_xml(valor, lmax)); }
     void entero(const char *n, qint64 v) { hoja(n, QString::number(v)); }
-    void fragmento(const QString &f)
-    {
-        if (!f.isEmpty())
-            l << f;
-    }
+    void monto(const char *n, const Dinero &v) { hoja(n, formateo_monto(v)); }
+    void fragmento(const QString &f) { t += f; }
 
-    QStringList l;
+    QString t;
 
 private:
+    void inicio(const char *n)
+    {
+        t += QLatin1Char('<');
+        t += NSL;
+        t += QLatin1String(n);
+        t += QLatin1Char('>');
+    }
+    void fin(const char *n)
+    {
+        t += QLatin1String("</");
+        t += NSR;
+        t += QLatin1String(n);
+        t += QLatin1Char('>');
+    }
+
     QString NSL, NSR;
 };
 
@@ -108,6 +186,31 @@ QString normalizo_cedula(const QString &texto)
 
 // ---------------------------------------------------------------- totals feed
 
+namespace {
+
+// What the schema cannot take in a line is put the way the tax authority
+// expects it: a unit price is never negative (its sign goes to the
+// quantity, which then has the sign of the amount), and a negative amount on
+// a free-delivery or non-billable line is the opposite non-billable line
+// with positive amounts (an advance taken back is "no facturable negativo").
+void normalizo_linea(ELinea &linea)
+{
+    if (linea.precio_unitario < 0) {
+        linea.precio_unitario = -linea.precio_unitario;
+        linea.cantidad = -linea.cantidad;
+    }
+    const int ind = linea.Indicador_de_facturacion;
+    if (linea.Monto_Item < 0 && (ind == 5 || ind == 6 || ind == 7)) {
+        linea.Indicador_de_facturacion = ind == 7 ? 6 : 7;
+        linea.Monto_Item = -linea.Monto_Item;
+        linea.cantidad = linea.cantidad.abs();
+    } else if (linea.Monto_Item.signo() * linea.cantidad.signo() < 0) {
+        linea.cantidad = -linea.cantidad;
+    }
+}
+
+} // namespace
+
 void EDocumento::calculo_totales_iva()
 {
     TCalculosDocumento *calculadoras[] = {&CalculosDocumento, &CalculosEnvioDGI};
@@ -122,13 +225,15 @@ void EDocumento::calculo_totales_iva()
     for (ELinea &linea : Lineas) {
         if (linea.descuentaDescuentos)
             linea.Monto_Item = linea.Monto_Item - linea.monto_descuento;
-        const double m = cfe::r4(linea.Monto_Item);
+        normalizo_linea(linea);
+        // The line enters the totals at 4 decimals and is added at 2; it
+        // keeps the amount added, which is the amount the CFE writes.
+        linea.Monto_Item = r2(r4(linea.Monto_Item));
         for (TCalculosDocumento *c : calculadoras)
-            c->AddItem(linea.Indicador_de_facturacion, m);
-        for (const RetencPercep &r : linea.Retenciones_Percepciones) {
-            double v = cfe::r4(r.ValRetPerc);
-            if (linea.Indicador_de_facturacion == 9)
-                v = -v;
+            c->AddItem(linea.Indicador_de_facturacion, linea.Monto_Item);
+        for (RetencPercep &r : linea.Retenciones_Percepciones) {
+            r.ValRetPerc = r2(r4(r.ValRetPerc));
+            const Dinero v = linea.Indicador_de_facturacion == 9 ? -r.ValRetPerc : r.ValRetPerc;
             for (TCalculosDocumento *c : calculadoras)
                 c->AddRetencionPercepcion(r.CodRet, v);
             RetencionesPercepciones.agrego(r.CodRet, v);
@@ -136,33 +241,32 @@ void EDocumento::calculo_totales_iva()
     }
 
     for (DescuentoRecargo &d : DescuentosRecargos) {
-        for (TCalculosDocumento *c : calculadoras) {
-            if (d.TipoDescRec == QLatin1String("D"))
-                c->AddDescuento(d.IndicadorFacturacion, d.tipo, d.valor);
-            else if (d.TipoDescRec == QLatin1String("R"))
-                c->AddRecargo(d.IndicadorFacturacion, d.tipo, d.valor);
-        }
-        if (d.tipo == 2) {
-            d.imponible = CalculosEnvioDGI.GetMontoIndicador(d.IndicadorFacturacion);
-            d.montoValor = d.imponible * d.valor / 100.0;
+        // The amount written is the amount the totals took.
+        const int ind = d.IndicadorFacturacion;
+        if (d.TipoDescRec == QLatin1String("D")) {
+            CalculosDocumento.AddDescuento(ind, d.tipo, d.valor);
+            d.montoValor = CalculosEnvioDGI.AddDescuento(ind, d.tipo, d.valor);
+        } else if (d.TipoDescRec == QLatin1String("R")) {
+            CalculosDocumento.AddRecargo(ind, d.tipo, d.valor);
+            d.montoValor = CalculosEnvioDGI.AddRecargo(ind, d.tipo, d.valor);
         } else {
-            d.imponible = d.valor;
-            d.montoValor = d.valor;
+            d.montoValor = r2(d.tipo == 2 ? CalculosEnvioDGI.GetMontoIndicador(ind) * d.valor / 100 : d.valor);
         }
+        d.imponible = d.tipo == 2 ? CalculosEnvioDGI.GetMontoIndicador(ind) : d.valor;
     }
 }
 
 // ---------------------------------------------------------------- receiver rule
 
-bool EDocumento::hayQueEnviarReceptor(double Monto_Minimo_pesos)
+bool EDocumento::hayQueEnviarReceptor(const Dinero &Monto_Minimo_pesos)
 {
     if (Siempre_Envia_Receptor)
         return true;
     if (!es_eticket(TipoCFE))
         return true;
-    const double factor = Tipo_moneda == QLatin1String("UYU") ? 1.0 : cfe::de_fijo4(Tipo_cambio);
-    // Money compared as money: the product's binary noise must not decide.
-    const double importe = cfe::r2((CalculosEnvioDGI.MntTotal() - CalculosEnvioDGI.Monto_Iva()) * factor);
+    const Dinero factor = Tipo_moneda == QLatin1String("UYU") ? Dinero(1) : cfe::de_fijo4(Tipo_cambio);
+    // Pesos are compared to the cent.
+    const Dinero importe = r2((CalculosEnvioDGI.MntTotal() - CalculosEnvioDGI.Monto_Iva()) * factor);
     return importe >= Monto_Minimo_pesos;
 }
 
@@ -170,16 +274,13 @@ bool EDocumento::hayQueEnviarReceptor(double Monto_Minimo_pesos)
 
 QString EDocumento::Xml_ELineas() const
 {
-    const bool resguardo = es_resguardo(TipoCFE);
-    const bool remito = es_eremito(TipoCFE);
-    const bool remitoExpo = es_remito_exportacion(TipoCFE);
-    const bool conPrecio = !resguardo && !remito;
+    const Clase clase = clase_de(TipoCFE);
     Cuerpo c(NSL, NSR);
     int n = 0;
     for (const ELinea &linea : Lineas) {
         c.abre("Item");
         c.entero("NroLinDet", ++n);
-        if (resguardo) {
+        if (clase == Clase::Resguardo) {
             if (linea.Indicador_de_facturacion > 0)
                 c.entero("IndFact", linea.Indicador_de_facturacion);
             c.fragmento(linea.Retenciones_Percepciones.Xml_Retenciones(NSL, NSR));
@@ -190,7 +291,7 @@ QString EDocumento::Xml_ELineas() const
                 c.texto("Cod", linea.codigo_producto, largo::Codigo);
                 c.cierra("CodItem");
             }
-            if (linea.Indicador_de_facturacion > 0 && !remitoExpo)
+            if (linea.Indicador_de_facturacion > 0 && clase != Clase::RemitoExportacion)
                 c.entero("IndFact", linea.Indicador_de_facturacion);
             c.texto("NomItem", linea.nombre_del_producto, largo::NomItem);
             if (!linea.DscItem.isEmpty())
@@ -199,17 +300,105 @@ QString EDocumento::Xml_ELineas() const
             const QString unidad = linea.unidad_de_medida.trimmed().isEmpty() ? QStringLiteral("N/A")
                                                                                : linea.unidad_de_medida;
             c.texto("UniMed", unidad, largo::UniMed);
-            if (conPrecio) {
+            if (clase != Clase::Remito) {
                 c.hoja("PrecioUnitario", formateo_numero(6, linea.precio_unitario));
-                if (linea.monto_descuento > 0)
-                    c.hoja("DescuentoMonto", monto(linea.monto_descuento));
+                if (linea.monto_descuento > 0 && clase != Clase::RemitoExportacion)
+                    c.monto("DescuentoMonto", linea.monto_descuento);
                 c.fragmento(linea.Retenciones_Percepciones.Xml_Retenciones(NSL, NSR));
-                c.hoja("MontoItem", monto(linea.Monto_Item));
+                c.monto("MontoItem", linea.Monto_Item);
             }
         }
         c.cierra("Item");
     }
-    return cfe::junto_lineas(c.l);
+    return c.t;
+}
+
+// ---------------------------------------------------------------- what the schema requires
+
+namespace {
+
+QString error(const QString &texto) { return QStringLiteral("Error: ") + texto; }
+
+QString linea_n(int n) { return QStringLiteral("La línea %1").arg(n); }
+
+// A total the schema wants at zero or above, named for the clerk.
+QString negativo(const char *total, const Dinero &valor)
+{
+    return error(QStringLiteral("%1 da negativo (%2): los descuentos o las líneas negativas superan los importes")
+                     .arg(QString::fromUtf8(total), valor.texto(2)));
+}
+
+} // namespace
+
+// The first element the schema requires that this document cannot give, or
+// a line it cannot carry; empty when there is none. Runs after the feed.
+QString EDocumento::reviso_esquema() const
+{
+    const Clase clase = clase_de(TipoCFE);
+    const auto cifra = [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); };
+    if (Rut_Emisor.size() != 12 || !std::all_of(Rut_Emisor.begin(), Rut_Emisor.end(), cifra))
+        return error(QStringLiteral("RUT del emisor inválido; revise la configuración de facturación electrónica"));
+    if (Sucursal_Codigo.trimmed().isEmpty())
+        return error(QStringLiteral("Falta el código DGI de la sucursal del emisor; revise la configuración de "
+                                    "facturación electrónica"));
+    if (!fecha.isValid())
+        return error(QStringLiteral("Falta la fecha del documento"));
+    if (Numero > 0 && (Serie.trimmed().isEmpty() || Cae_Id.trimmed().isEmpty() || CaeFechaVenc.trimmed().isEmpty()))
+        return error(QStringLiteral("Faltan la serie o los datos del CAE del número %1").arg(Numero));
+    if (con_montos(clase) && Forma_Pago != 1 && Forma_Pago != 2)
+        return error(QStringLiteral("Falta la forma de pago del documento (contado o crédito)"));
+    if ((clase == Clase::Remito || clase == Clase::RemitoExportacion) && Tipo_Traslado != 1 && Tipo_Traslado != 2)
+        return error(QStringLiteral("Falta el tipo de traslado del e-Remito"));
+    if (clase == Clase::Exportacion && Clausula_Venta.trimmed().isEmpty())
+        return error(QStringLiteral("Falta la cláusula de venta (Incoterm) de la exportación"));
+    if (clase == Clase::RemitoExportacion && ModVenta <= 0)
+        return error(QStringLiteral("Falta la modalidad de venta de la exportación"));
+    if ((clase == Clase::Exportacion || clase == Clase::RemitoExportacion) && Via_Transp <= 0)
+        return error(QStringLiteral("Falta la vía de transporte de la exportación"));
+
+    if (Lineas.vacia())
+        return error(QStringLiteral("El documento no tiene líneas"));
+    const bool retenciones = clase == Clase::Comun || clase == Clase::Resguardo;
+    int n = 0;
+    bool alguna = false;
+    for (const ELinea &linea : Lineas) {
+        ++n;
+        const int ind = linea.Indicador_de_facturacion;
+        if (ind == 0 && con_montos(clase))
+            return error(linea_n(n) + QStringLiteral(" no tiene indicador de facturación"));
+        if (!indicador_admitido(clase, ind))
+            return error(linea_n(n) + QStringLiteral(" tiene el indicador de facturación %1, que este tipo de CFE "
+                                                     "no admite")
+                                          .arg(ind));
+        for (const RetencPercep &r : linea.Retenciones_Percepciones) {
+            if (!retenciones)
+                return error(QStringLiteral("Este tipo de CFE no lleva retenciones ni percepciones"));
+            if (r.ValRetPerc < 0 || r.MntSujetoaRet < 0)
+                return error(QStringLiteral("La retención %1 de la línea %2 es negativa").arg(r.CodRet).arg(n));
+            alguna = true;
+        }
+    }
+    if (clase == Clase::Resguardo && !alguna)
+        return error(QStringLiteral("El e-Resguardo no tiene retenciones"));
+
+    n = 0;
+    for (const DescuentoRecargo &d : DescuentosRecargos) {
+        ++n;
+        if (!con_montos(clase))
+            return error(QStringLiteral("Este tipo de CFE no lleva descuentos ni recargos globales"));
+        if ((d.TipoDescRec != QLatin1String("D") && d.TipoDescRec != QLatin1String("R")) ||
+            (d.tipo != 1 && d.tipo != 2))
+            return error(QStringLiteral("El descuento o recargo global %1 no dice si es descuento o recargo, en "
+                                        "importe o porcentaje")
+                             .arg(n));
+        if (d.IndicadorFacturacion == 5 || !indicador_admitido(clase, d.IndicadorFacturacion) ||
+            d.IndicadorFacturacion == 0)
+            return error(QStringLiteral("El descuento o recargo global %1 tiene el indicador de facturación %2, que "
+                                        "este tipo de CFE no admite")
+                             .arg(n)
+                             .arg(d.IndicadorFacturacion));
+    }
+    return QString();
 }
 
 // ---------------------------------------------------------------- the CFE
@@ -247,8 +436,8 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
     // 4-8. Type mapping and receiver checks.
     if (TipoCFE == QLatin1String("F01"))
         TipoCFE = Tipo_doc_Receptor == 2 ? QStringLiteral("111") : QStringLiteral("101");
-    const double montoMinimo = fuente_minimo() ? fuente_minimo()(fecha) : 0.0;
-    if (montoMinimo == 0 && TipoCFE == QLatin1String("101"))
+    const Dinero montoMinimo = fuente_minimo() ? fuente_minimo()(fecha) : Dinero();
+    if (montoMinimo.es_cero() && TipoCFE == QLatin1String("101"))
         return QStringLiteral("Error: No se pudo obtener Monto minimo en pesos");
     if (TipoCFE == QLatin1String("C01"))
         TipoCFE = Tipo_doc_Receptor == 2 ? QStringLiteral("112") : QStringLiteral("102");
@@ -262,15 +451,18 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
     if (tag.isEmpty())
         return QStringLiteral("Error: No se encontro tag de documento en base de datos.");
 
-    const bool remito = es_eremito(TipoCFE);
-    const bool resguardo = es_resguardo(TipoCFE);
-    const bool exportacion = es_exportacion(TipoCFE);
-    const bool sinIva = resguardo || exportacion || es_remito_exportacion(TipoCFE);
+    // What the schema requires and the document cannot give.
+    const QString falta = reviso_esquema();
+    if (!falta.isEmpty())
+        return falta;
+
+    const Clase clase = clase_de(TipoCFE);
+    const bool montos = con_montos(clase);
     TCalculosDocumentoEnvioDGI &t = CalculosEnvioDGI;
 
     Cuerpo c(NSL, NSR);
-    c.l << inicio;
-    c.l << QLatin1Char('<') + NSL + tag + QLatin1Char('>');
+    c.linea(inicio);
+    c.linea(QLatin1Char('<') + NSL + tag + QLatin1Char('>'));
     // The schema asks every CFE for its time stamp, with its true offset.
     c.hoja("TmstFirma", cfe::fecha_hora_xml(ahora()));
     c.abre("Encabezado");
@@ -285,23 +477,25 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
         c.hoja("Nro", QString());
     }
     c.hoja("FchEmis", fecha_iso(fecha));
-    if (Indic_Montos_Brutos > 0)
+    // Elements a body does not have are not written (a delivery note has no
+    // payment form, an invoice no transfer kind).
+    if (Indic_Montos_Brutos > 0 && montos)
         c.entero("MntBruto", Indic_Montos_Brutos);
-    if (Forma_Pago > 0)
+    if (Forma_Pago > 0 && montos)
         c.entero("FmaPago", Forma_Pago);
-    if (Forma_Pago == 2 && !exportacion)
+    if (Forma_Pago == 2 && clase == Clase::Comun)
         c.hoja("FchVenc", fecha_iso(Fecha_Vencimiento));
-    if (Tipo_Traslado > 0)
+    if (Tipo_Traslado > 0 && (clase == Clase::Remito || clase == Clase::RemitoExportacion))
         c.entero("TipoTraslado", Tipo_Traslado);
-    if (!Clausula_Venta.isEmpty())
+    if (!Clausula_Venta.isEmpty() && (clase == Clase::Exportacion || clase == Clase::RemitoExportacion))
         c.texto("ClauVenta", Clausula_Venta, largo::Codigo);
-    if (ModVenta > 0)
+    if (ModVenta > 0 && clase != Clase::Remito && clase != Clase::Resguardo)
         c.entero("ModVenta", ModVenta);
-    if (Via_Transp > 0)
+    if (Via_Transp > 0 && (clase == Clase::Exportacion || clase == Clase::RemitoExportacion))
         c.entero("ViaTransp", Via_Transp);
-    if (Pagos_a_Cuenta)
+    if (Pagos_a_Cuenta && montos)
         c.hoja("IndPagCta3ros", QStringLiteral("1"));
-    if (Indicador_cobranza_propia)
+    if (Indicador_cobranza_propia && clase == Clase::Comun)
         c.hoja("IndCobPropia", QStringLiteral("1"));
     c.cierra("IdDoc");
 
@@ -312,8 +506,7 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
             largo::NomComercial);
     if (!Sucursal_Nombre.isEmpty())
         c.texto("EmiSucursal", Sucursal_Nombre, largo::EmiSucursal);
-    if (!Sucursal_Codigo.isEmpty())
-        c.texto("CdgDGISucur", Sucursal_Codigo, largo::Codigo);
+    c.texto("CdgDGISucur", Sucursal_Codigo, largo::Codigo);
     c.texto("DomFiscal", Domicilio_Fiscal, largo::DomFiscal);
     c.texto("Ciudad", Ciudad, largo::Ciudad);
     c.texto("Departamento", Departamento, largo::Departamento);
@@ -333,6 +526,10 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
                 return QStringLiteral("Error: Nro de Documento de Receptor Extranjero invalido");
             c.texto("DocRecepExt", Nro_doc_Receptor_Extranjero, largo::DocRecepExt);
         }
+        // The e-Factura's receiver is fixed by the schema: a Uruguayan RUT.
+        if (tag == QLatin1String("eFact") &&
+            (Tipo_doc_Receptor != 2 || Pais_Receptor != QLatin1String("UY")))
+            return error(QStringLiteral("El receptor de un e-Factura debe tener RUT uruguayo"));
         c.texto("RznSocRecep", Nombre_Receptor, largo::RznSoc);
         c.texto("DirRecep", Direccion_Receptor, largo::Direccion);
         c.texto("CiudadRecep", Ciudad_Receptor, largo::Ciudad);
@@ -353,53 +550,78 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
     }
 
     c.abre("Totales");
-    if (!remito) {
+    if (clase != Clase::Remito) {
+        if (Tipo_moneda.trimmed().isEmpty())
+            return error(QStringLiteral("La moneda del documento no tiene su código ISO 4217 (USD, UYU...); "
+                                        "complételo en el catálogo de monedas"));
         c.texto("TpoMoneda", Tipo_moneda, largo::Codigo);
-        if (!Tipo_moneda.isEmpty() && Tipo_moneda != QLatin1String("UYU")) {
+        if (Tipo_moneda != QLatin1String("UYU")) {
             // A foreign currency without its rate of the day is never sent with rate 0.
-            if (Tipo_cambio <= 0)
+            if (cfe::de_fijo4(Tipo_cambio).redondeado(3) <= 0)
                 return QStringLiteral("Error: No se ingreso tipo de Cambio del dia ") +
                        fecha.toString(QStringLiteral("dd/MM/yyyy"));
             c.hoja("TpoCambio", cfe::formateo_fijo4(3, Tipo_cambio));
         }
+    }
+    // Every total is read once; what is written is what MntTotal adds up.
+    const Dinero expo = t.MntExpoyAsim();
+    if (clase == Clase::Comun) {
         const struct {
             const char *nombre;
-            double valor;
+            Dinero valor;
+            const char *total; // what the clerk reads when it is negative; none for exports
         } netos[] = {
-            {"MntNoGrv", t.MntNoGrv()},
-            {"MntExpoyAsim", t.MntExpoyAsim()},
-            {"MntIVaenSusp", t.MntIvaEnSusp()},
-            {"MntNetoIvaTasaMin", t.MntNetoIvaTasaMin()},
-            {"MntNetoIVATasaBasica", t.MntNetoIVATasaBasica()},
+            {"MntNoGrv", t.MntNoGrv(), "El monto no gravado"},
+            {"MntExpoyAsim", expo, nullptr},
+            {"MntImpuestoPerc", t.MntImpuestoPerc(), "El impuesto percibido"},
+            {"MntIVaenSusp", t.MntIvaEnSusp(), "El monto de IVA en suspenso"},
+            {"MntNetoIvaTasaMin", t.MntNetoIvaTasaMin(), "El neto gravado a tasa mínima"},
+            {"MntNetoIVATasaBasica", t.MntNetoIVATasaBasica(), "El neto gravado a tasa básica"},
+            {"MntNetoIVAOtra", t.MntNetoIVAOtra(), "El neto gravado a otra tasa"},
         };
-        for (const auto &n : netos)
-            if (n.valor > 0)
-                c.hoja(n.nombre, monto(n.valor));
-        if (!sinIva) {
-            const double ivaMin = t.MntIVATasaMin();
-            const double ivaBas = t.MntIVATasaBasica();
-            if (ivaMin > 0)
-                c.hoja("IVATasaMin", monto(t.Tasa_Iva_Minimo()));
-            if (ivaBas > 0)
-                c.hoja("IVATasaBasica", monto(t.Tasa_Iva_Basico()));
-            if (ivaMin > 0)
-                c.hoja("MntIVATasaMin", monto(ivaMin));
-            if (ivaBas > 0)
-                c.hoja("MntIVATasaBasica", monto(ivaBas));
+        const Dinero ivaMin = t.MntIVATasaMin();
+        const Dinero ivaBas = t.MntIVATasaBasica();
+        Dinero total;
+        for (const auto &n : netos) {
+            if (n.valor < 0 && n.total)
+                return negativo(n.total, n.valor);
+            if (!n.valor.es_cero())
+                c.monto(n.nombre, n.valor);
+            total += n.valor;
         }
-        if (!resguardo)
-            c.hoja("MntTotal", monto(t.MntTotal()));
-        if (t.MntTotRetenido() != 0)
-            c.hoja("MntTotRetenido", monto(t.MntTotRetenido()));
+        if (ivaMin < 0)
+            return negativo("El IVA a tasa mínima", ivaMin);
+        if (ivaBas < 0)
+            return negativo("El IVA a tasa básica", ivaBas);
+        if (ivaMin > 0)
+            c.monto("IVATasaMin", t.Tasa_Iva_Minimo());
+        if (ivaBas > 0)
+            c.monto("IVATasaBasica", t.Tasa_Iva_Basico());
+        if (ivaMin > 0)
+            c.monto("MntIVATasaMin", ivaMin);
+        if (ivaBas > 0)
+            c.monto("MntIVATasaBasica", ivaBas);
+        total += ivaMin + ivaBas;
+        if (total < 0)
+            return negativo("El total del documento", total);
+        c.monto("MntTotal", total);
+    } else if (clase == Clase::Exportacion || clase == Clase::RemitoExportacion) {
+        c.monto("MntExpoyAsim", expo);
+        if (clase == Clase::Exportacion && expo < 0)
+            return negativo("El total del documento", expo);
+        c.monto("MntTotal", expo);
     }
+    const Dinero retenido = t.MntTotRetenido();
+    if ((clase == Clase::Comun && !retenido.es_cero()) || clase == Clase::Resguardo)
+        c.monto("MntTotRetenido", retenido);
     c.entero("CantLinDet", Lineas.Count());
-    if (!remito) {
+    if (clase == Clase::Comun || clase == Clase::Resguardo)
         c.fragmento(Xml_Retenciones());
-        if (!resguardo) {
-            if (t.MontoNF() != 0)
-                c.hoja("MontoNF", monto(t.MontoNF()));
-            c.hoja("MntPagar", monto(t.MntPagar()));
-        }
+    if (montos) {
+        const Dinero nf = t.MontoNF();
+        if (!nf.es_cero())
+            c.monto("MontoNF", nf);
+        c.monto("MntPagar", t.MntPagar());
     }
     c.cierra("Totales");
     c.cierra("Encabezado");
@@ -438,11 +660,11 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
     }
     c.fragmento(Complemento_Fiscal.Xml_Complemento_Fiscal(Signer, NSL, NSR));
 
-    c.l << QLatin1String("</") + NSR + tag + QLatin1Char('>');
-    c.l << cierro(NSR, QStringLiteral("CFE"));
+    c.linea(QLatin1String("</") + NSR + tag + QLatin1Char('>'));
+    c.cierra("CFE");
 
     // 11. One line.
-    QString texto = cfe::quito_saltos(cfe::junto_lineas(c.l));
+    QString texto = cfe::quito_saltos(c.t);
 
     // 12. Signed by the signer when one is given.
     if (Signer && Signer->SignXmlEFact)

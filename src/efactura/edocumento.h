@@ -4,6 +4,9 @@
 // authority's format as one line of text, or a text that begins with
 // "Error: " and is shown instead of sending. The writer feeds the
 // process-wide totals calculators, which stay readable until the next CFE.
+// Every amount it writes is the exact amount the totals added (Dinero,
+// rounded ties to even), and what the schema cannot carry is refused with
+// an "Error: " text instead of being written.
 #pragma once
 
 #include "efactura/cfepartes.h"
@@ -29,25 +32,25 @@ public:
     QString agente_responsable;
     QString nombre_del_producto;
     QString descripcion_adicional;
-    double cantidad = 0;
+    Dinero cantidad;
     QString DscItem;
     QString unidad_de_medida;
     QString codigo_producto;
     QString tipo_codigo_producto;
-    double precio_unitario = 0;
-    double precio_unitario_con_iva = 0;
-    double descuento_porcentaje = 0;
-    double monto_descuento = 0;
+    Dinero precio_unitario;
+    Dinero precio_unitario_con_iva;
+    Dinero descuento_porcentaje;
+    Dinero monto_descuento;
     int sub_descuento_tipo = 0;
-    double sub_descuento_valor = 0;
-    double recargo_porcentaje = 0;
-    double monto_recargo = 0;
+    Dinero sub_descuento_valor;
+    Dinero recargo_porcentaje;
+    Dinero monto_recargo;
     int sub_recargo_tipo = 0;
-    double sub_recargo_valor = 0;
-    double tasa = 0;
-    double monto_sujeto_a_retencion = 0;
-    double valor_sujeto_a_retencion = 0;
-    double Monto_Item = 0;
+    Dinero sub_recargo_valor;
+    Dinero tasa;
+    Dinero monto_sujeto_a_retencion;
+    Dinero valor_sujeto_a_retencion;
+    Dinero Monto_Item;
     int IdReserva = 0;
     QString NroReserva;
     bool redondeo = false;
@@ -55,7 +58,7 @@ public:
     bool descuentaRetenciones = false;
     bool descuentaDescuentos = false;
 
-    double montoRetenciones() const { return Retenciones_Percepciones.Monto_Retenido(); }
+    Dinero montoRetenciones() const { return Retenciones_Percepciones.Monto_Retenido(); }
 };
 
 class ELineas : public EColeccion<ELinea> {};
@@ -81,7 +84,7 @@ public:
     // The minimum amount in pesos above which an e-ticket names its
     // receiver, for a date; 0 when it could not be had. The CAE numbering
     // supplies it; until one is set every call gives 0.
-    using FuenteMontoMinimo = std::function<double(const QDate &fecha)>;
+    using FuenteMontoMinimo = std::function<Dinero(const QDate &fecha)>;
     static void set_fuente_monto_minimo(FuenteMontoMinimo fuente);
     // The clock of the CFE's time stamps (tests fix it).
     using Reloj = std::function<QDateTime()>;
@@ -90,9 +93,14 @@ public:
 
     // The CFE as one line, or "Error: ..." (see edocumento.cpp).
     QString Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool Sicfe, bool Agregar_Adenda);
-    // Feeds CalculosDocumento and CalculosEnvioDGI from the document.
+    // Feeds CalculosDocumento and CalculosEnvioDGI from the document. Each
+    // line's amount and retentions are left as they were counted (4, then 2
+    // decimals), a negative unit price gives its sign to the quantity, and a
+    // negative non-billable or free-delivery line becomes the opposite
+    // non-billable line with positive amounts (indicators 6 and 7), as the
+    // tax authority's indicator table has it.
     void calculo_totales_iva();
-    bool hayQueEnviarReceptor(double Monto_Minimo_pesos);
+    bool hayQueEnviarReceptor(const Dinero &Monto_Minimo_pesos);
     static bool lleva_complemento(const QString &TipoDoc);
 
     QString Xml_ELineas() const;
@@ -107,8 +115,8 @@ public:
     Tipos_Doc_DGI *TiposDoc = nullptr;
 
     // --- received CFEs (the envelope's receiver side)
-    double AMntNoGrv = 0, AMntNetoIvaTasaMin = 0, AMntNetoIVATasaBasica = 0, AIVATasaMin = 0, AIVATasaBasica = 0,
-           AMntIVATasaMin = 0, AMntIVATasaBasica = 0, AMntTotal = 0, AMontoNF = 0, AMntPagar = 0;
+    Dinero AMntNoGrv, AMntNetoIvaTasaMin, AMntNetoIVATasaBasica, AIVATasaMin, AIVATasaBasica, AMntIVATasaMin,
+        AMntIVATasaBasica, AMntTotal, AMontoNF, AMntPagar;
     QString EstadoDoc, ErrorDoc, TmstFirma;
 
     QString NSL, NSR;
@@ -164,7 +172,7 @@ public:
     bool Pagos_a_Cuenta = false;
     bool Indicador_cobranza_propia = false;
     bool Imprimir_Guion = false;
-    double Monto_no_facturable = 0, Monto_no_facturable_Neto = 0, Monto_total_a_pagar = 0;
+    Dinero Monto_no_facturable, Monto_no_facturable_Neto, Monto_total_a_pagar;
     QString Cae_Id;
     int CaeNroDesde = 0, CaeNroHasta = 0;
     QString CaeFechaVenc; // "yyyy-MM-dd"
@@ -181,7 +189,7 @@ public:
     // --- customs-agency print data (outside-provider delivery)
     QString Proveedor, TipoOper, DUA, Folio, Carpeta, CarpetaCliente, Cif, VNA, TCambio, CifPesos, VNAPesos,
         Transporte, Deposito, Bruto, Aduana, Recibos, anticipo, saldo, saldoPrevio, anticipoPrevio;
-    double tcDua = 0;
+    Dinero tcDua;
     QString movimiento, permiso, codigoCliente, anp, ReferenciasStock;
     QString empresa;
     int caracteres_por_linea = 0;
@@ -190,7 +198,7 @@ public:
     QString numeroDeGuia;
     QStringList ClienteExtendido, DestinatarioExtendido, Observaciones;
     QString PesoNeto, PesoBruto, Bultos;
-    double Arbitraje = 0;
+    Dinero Arbitraje;
     QString DireccionMail;
     bool EmailEnviado = false;
     QString Link, QR, CodSeg;
@@ -200,6 +208,9 @@ public:
     int anchoRenglon = 0;
     double sizeCmBase = 0, sizeCmPixelBase = 0;
     bool proforma = false, Agregar_Fuentes = false;
+
+private:
+    QString reviso_esquema() const;
 };
 
 // An identity-card number without "." and "-", read as a whole number and

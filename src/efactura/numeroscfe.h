@@ -1,29 +1,32 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// Number routines of the CFE writer and the totals: the two roundings and
-// the fixed-point (four-decimal) amounts of the CFE document.
+// Number routines of the CFE writer and the totals: the roundings and texts
+// of exact values (Dinero, ties to even) and the fixed-point (four-decimal)
+// fields of the CFE document.
 #pragma once
+
+#include "common/dinero.h"
 
 #include <QString>
 #include <QtGlobal>
 
 namespace cfe {
 
-// x rounded to n decimals, ties to even (the totals' rounding).
-double r2(double x);
-double r4(double x);
-// x rounded to n decimals through its fixed-point text (ties away from zero).
-double redondeo_texto(int n, double x);
+// Money at every addition of the totals, and line amounts as they enter them.
+inline Dinero r2(const Dinero &x) { return x.redondeado(2); }
+inline Dinero r4(const Dinero &x) { return x.redondeado(4); }
 
-// x in fixed-point notation with exactly n decimals, "." as separator, no
-// grouping, no blanks.
-QString formateo_numero(int n, double x);
-inline QString formateo_cantidad(double x) { return formateo_numero(3, x); }
+// x with exactly n decimals, "." as separator, no grouping, no blanks.
+inline QString formateo_numero(int n, const Dinero &x) { return x.texto(n); }
+inline QString formateo_monto(const Dinero &x) { return x.texto(2); }
+inline QString formateo_cantidad(const Dinero &x) { return x.texto(3); }
 
 // Fixed-point values count ten-thousandths in a 64-bit integer.
 using Fijo4 = qint64;
-Fijo4 a_fijo4(double x); // rounded, ties away from zero
-inline double de_fijo4(Fijo4 f) { return static_cast<double>(f) / 10000.0; }
-// A fixed-point value with n decimals (n at most 4), ties away from zero.
-QString formateo_fijo4(int n, Fijo4 f);
+inline Fijo4 a_fijo4(const Dinero &x) { return x.a_fijo(4); }
+// A rate read from the database as a double, through its shortest text.
+inline Fijo4 a_fijo4(double x) { return a_fijo4(Dinero::de_double(x)); }
+inline Dinero de_fijo4(Fijo4 f) { return Dinero::de_fijo(f, 4); }
+// A fixed-point value with n decimals.
+inline QString formateo_fijo4(int n, Fijo4 f) { return de_fijo4(f).texto(n); }
 
 } // namespace cfe

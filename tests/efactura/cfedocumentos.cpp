@@ -9,6 +9,9 @@
 
 #include "efactura/enviocfe.h"
 
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+
 namespace muestras {
 
 namespace {
@@ -18,15 +21,7 @@ const QString kRutReceptor = QStringLiteral("212222220003");
 
 ELinea *linea(EDocumento &d, int indicador, const QString &nombre, double cantidad, double precio)
 {
-    ELinea *l = d.Lineas.add();
-    l->Nro_Linea = d.Lineas.Count();
-    l->Indicador_de_facturacion = indicador;
-    l->nombre_del_producto = nombre;
-    l->cantidad = cantidad;
-    l->unidad_de_medida = QStringLiteral("N/A");
-    l->precio_unitario = precio;
-    l->Monto_Item = cantidad * precio;
-    return l;
+    return muestras::linea(d, indicador, nombre, Dinero::de_double(cantidad), Dinero::de_double(precio));
 }
 
 void receptor_rut(EDocumento &d)
@@ -101,6 +96,31 @@ QStringList tipos_golden()
             QStringLiteral("142")};
 }
 
+ELinea *linea(EDocumento &d, int indicador, const QString &nombre, const Dinero &cantidad, const Dinero &precio)
+{
+    ELinea *l = d.Lineas.add();
+    l->Nro_Linea = d.Lineas.Count();
+    l->Indicador_de_facturacion = indicador;
+    l->nombre_del_producto = nombre;
+    l->cantidad = cantidad;
+    l->unidad_de_medida = QStringLiteral("N/A");
+    l->precio_unitario = precio;
+    l->Monto_Item = cantidad * precio;
+    return l;
+}
+
+DescuentoRecargo *global(EDocumento &d, const char *movimiento, int tipo, const Dinero &valor, int indicador,
+                         const QString &glosa)
+{
+    DescuentoRecargo *g = d.DescuentosRecargos.add();
+    g->TipoDescRec = QString::fromLatin1(movimiento);
+    g->tipo = tipo;
+    g->valor = valor;
+    g->Glosa = glosa;
+    g->IndicadorFacturacion = indicador;
+    return g;
+}
+
 QDateTime momento()
 {
     return QDateTime(QDate(2024, 5, 2), QTime(10, 30, 0), Qt::OffsetFromUTC, -3 * 3600);
@@ -109,7 +129,7 @@ QDateTime momento()
 void fijo_entorno(double montoMinimo)
 {
     EDocumento::set_reloj([] { return momento(); });
-    EDocumento::set_fuente_monto_minimo([montoMinimo](const QDate &) { return montoMinimo; });
+    EDocumento::set_fuente_monto_minimo([montoMinimo](const QDate &) { return Dinero::de_double(montoMinimo); });
 }
 
 void emisor(EDocumento &d)
@@ -185,12 +205,7 @@ std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos)
         l2->monto_descuento = 10;
         l2->descuentaDescuentos = true;
         linea(d, 1, QStringLiteral("Gastos de despacho"), 3, 12.5);
-        DescuentoRecargo *g = d.DescuentosRecargos.add();
-        g->TipoDescRec = QStringLiteral("D");
-        g->tipo = 2;
-        g->valor = 10;
-        g->Glosa = QStringLiteral("Descuento por volumen");
-        g->IndicadorFacturacion = 3;
+        global(d, "D", 2, 10, 3, QStringLiteral("Descuento por volumen"));
         d.Adenda.add()->Texto = QStringLiteral("Depósito: Banco República");
         d.Adenda.add()->Texto = QStringLiteral("Cuenta 001-234567-8");
         break;
@@ -254,9 +269,9 @@ std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos)
         l = linea(d, 0, QStringLiteral("Retención IRAE"), 1, 500);
         r = l->Retenciones_Percepciones.add();
         r->CodRet = QStringLiteral("1146");
-        r->Tasa = 2.5;
+        r->Tasa = Dinero::de_texto("2.5");
         r->MntSujetoaRet = 500;
-        r->ValRetPerc = 12.5;
+        r->ValRetPerc = Dinero::de_texto("12.5");
         referencia(d, QStringLiteral("111"), 1200);
         referencia(d, QStringLiteral("111"), 1201);
         break;
@@ -382,6 +397,51 @@ QString valido_esquema(const QByteArray &xml, const QString &esquema)
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput());
     return QString();
+}
+
+namespace {
+void anoto_error(void *destino, xmlErrorPtr e)
+{
+    auto *errores = static_cast<QStringList *>(destino);
+    errores->append(QStringLiteral("line %1: %2").arg(e->line).arg(QString::fromUtf8(e->message).trimmed()));
+}
+} // namespace
+
+ValidadorEsquema::ValidadorEsquema(const QString &esquema)
+{
+    const QString carpeta = carpeta_relajada(&carga_);
+    if (carpeta.isEmpty())
+        return;
+    const QByteArray ruta = QDir(carpeta).filePath(esquema).toLocal8Bit();
+    xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(ruta.constData());
+    esquema_ = xmlSchemaParse(pc);
+    xmlSchemaFreeParserCtxt(pc);
+    if (!esquema_)
+        carga_ = QStringLiteral("cannot read the schema ") + QString::fromLocal8Bit(ruta);
+}
+
+ValidadorEsquema::~ValidadorEsquema()
+{
+    if (esquema_)
+        xmlSchemaFree(static_cast<xmlSchemaPtr>(esquema_));
+}
+
+QStringList ValidadorEsquema::errores(const QByteArray &xml) const
+{
+    if (!esquema_)
+        return {carga_};
+    QStringList errores;
+    xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(static_cast<xmlSchemaPtr>(esquema_));
+    xmlSchemaSetValidStructuredErrors(vc, anoto_error, &errores);
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "sobre.xml", nullptr, XML_PARSE_NONET);
+    if (!doc)
+        errores << QStringLiteral("not well-formed XML");
+    else if (xmlSchemaValidateDoc(vc, doc) != 0 && errores.isEmpty())
+        errores << QStringLiteral("invalid");
+    if (doc)
+        xmlFreeDoc(doc);
+    xmlSchemaFreeValidCtxt(vc);
+    return errores;
 }
 
 } // namespace muestras

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "efactura/edocumento.h"
+#include "qtprinters.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,6 +23,12 @@ std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos)
 // An issuer and the default parts every sample shares.
 void emisor(EDocumento &d);
 
+// A line of that indicator, unit "N/A", amount quantity x price.
+ELinea *linea(EDocumento &d, int indicador, const QString &nombre, const Dinero &cantidad, const Dinero &precio);
+// A global discount ("D") or surcharge ("R"): tipo 1 an amount, 2 a percentage.
+DescuentoRecargo *global(EDocumento &d, const char *movimiento, int tipo, const Dinero &valor, int indicador,
+                         const QString &glosa);
+
 // The fixed time of the CFE time stamps: 2 May 2024 10:30:00 at UTC-3.
 QDateTime momento();
 
@@ -34,6 +41,25 @@ QByteArray envelope(const QStringList &cfes);
 // Validates with xmllint against a relaxed copy of the schemas; empty when
 // valid, otherwise xmllint's output. `raiz` picks the schema file.
 QString valido_esquema(const QByteArray &xml, const QString &esquema = QStringLiteral("EnvioCFE.xsd"));
+
+// The same check in process (libxml2), the schema read once: for validating
+// many envelopes quickly. Each error as "line N: message".
+class ValidadorEsquema {
+public:
+    explicit ValidadorEsquema(const QString &esquema = QStringLiteral("EnvioCFE.xsd"));
+    ~ValidadorEsquema();
+    ValidadorEsquema(const ValidadorEsquema &) = delete;
+    ValidadorEsquema &operator=(const ValidadorEsquema &) = delete;
+
+    // Empty when the schema could be read.
+    QString error_de_carga() const { return carga_; }
+    // The errors of one document; empty when valid.
+    QStringList errores(const QByteArray &xml) const;
+
+private:
+    QString carga_;
+    void *esquema_ = nullptr;
+};
 
 // The tax authority's published schemas, copied byte for byte into
 // tests/efactura/data/dgi-xsd; ORV_DGI_XSD names another folder.

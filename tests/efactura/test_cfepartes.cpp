@@ -2,6 +2,7 @@
 #include "efactura/cfepartes.h"
 #include "efactura/cfexml.h"
 #include "efactura/firmadorcfe.h"
+#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 
@@ -67,11 +68,11 @@ TEST(CfePartes, RetentionTotalsByCodeInOrderOfFirstUse)
     RetencPercepcionesTotal t;
     t.agrego(QStringLiteral("A"), 10);
     t.agrego(QStringLiteral("B"), 3);
-    t.agrego(QStringLiteral("A"), 5.5);
+    t.agrego(QStringLiteral("A"), Dinero::de_texto("5.5"));
     ASSERT_EQ(t.Count(), 2);
     EXPECT_EQ(t.get_item(0)->CodRet, QStringLiteral("A"));
-    EXPECT_DOUBLE_EQ(t.get_item(0)->ValRetPerc, 15.5);
-    EXPECT_DOUBLE_EQ(t.get_item(1)->ValRetPerc, 3);
+    EXPECT_EQ(t.get_item(0)->ValRetPerc, Dinero::de_texto("15.5"));
+    EXPECT_EQ(t.get_item(1)->ValRetPerc, 3);
     EXPECT_EQ(una_linea(t.Xml_Retenciones({}, {})),
               QStringLiteral("<RetencPercep><CodRet>A</CodRet><ValRetPerc>15.50</ValRetPerc></RetencPercep>"
                              "<RetencPercep><CodRet>B</CodRet><ValRetPerc>3.00</ValRetPerc></RetencPercep>"));
@@ -89,7 +90,7 @@ TEST(CfePartes, LineRetentionsHaveFourChildren)
         x->MntSujetoaRet = 1000;
         x->ValRetPerc = 70;
     }
-    EXPECT_DOUBLE_EQ(r.Monto_Retenido(), 140);
+    EXPECT_EQ(r.Monto_Retenido(), 140);
     const QString x = una_linea(r.Xml_Retenciones({}, {}));
     EXPECT_EQ(x.count(QStringLiteral("<RetencPercep>")), 2);
     EXPECT_TRUE(x.startsWith(QStringLiteral("<RetencPercep><CodRet>2183114</CodRet><Tasa>7.00</Tasa>"

@@ -9,6 +9,7 @@
 #include "efactura/edocumento.h"
 #include "efactura/firmadorcfe.h"
 #include "efactura/tipos_doc_dgi.h"
+#include "masterdata/tmonedas.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -191,13 +192,13 @@ TEST_P(EDocumentoTest, TypeMappingAndWhoIsNamed)
         l->Indicador_de_facturacion = 3;
         l->nombre_del_producto = QStringLiteral("x");
         l->cantidad = 1;
-        l->Monto_Item = 819.67; // VAT 180.33, total 1000.00
+        l->Monto_Item = Dinero::de_texto("819.67"); // VAT 180.33, total 1000.00
         t->Tipo_moneda = QString::fromLatin1(moneda);
         t->Tipo_cambio = cfe::a_fijo4(40);
         t->Siempre_Envia_Receptor = siempre;
         const QString cfe = escribo(*t);
-        EXPECT_NEAR(CalculosEnvioDGI.MntTotal(), 1000.00, 1e-9);
-        EXPECT_NEAR(CalculosEnvioDGI.Monto_Iva(), 180.33, 1e-9);
+        EXPECT_EQ(CalculosEnvioDGI.MntTotal(), 1000);
+        EXPECT_EQ(CalculosEnvioDGI.Monto_Iva(), Dinero::de_texto("180.33"));
         EXPECT_EQ(t->Envia_Receptor, cfe.contains(QStringLiteral("<Receptor>")));
         return t->Envia_Receptor;
     };
@@ -241,13 +242,19 @@ TEST_P(EDocumentoTest, WhatEachKindLeavesOut)
     // The totals' retention values keep their right alignment.
     EXPECT_TRUE(resguardo.contains(QStringLiteral("<ValRetPerc>          70.00</ValRetPerc>")));
 
-    // An export never gets a due date nor VAT, even when the calculator holds it.
+    // An export on credit never gets a due date nor VAT; a taxed line, which
+    // its schema cannot carry, is refused instead of being left out of it.
     auto expo = doc(QStringLiteral("121"));
-    expo->Lineas.get_item(0)->Indicador_de_facturacion = 3;
+    ASSERT_EQ(expo->Forma_Pago, 2);
     const QString e = escribo(*expo);
-    EXPECT_GT(CalculosEnvioDGI.MntIVATasaBasica(), 0);
+    ASSERT_TRUE(e.startsWith(QStringLiteral("<CFE "))) << e.toStdString();
     for (const char *n : {"<FchVenc>", "<IVATasaMin>", "<IVATasaBasica>", "<MntIVATasaMin>", "<MntIVATasaBasica>"})
         EXPECT_FALSE(e.contains(QLatin1String(n))) << n;
+    expo = doc(QStringLiteral("121"));
+    expo->Lineas.get_item(0)->Indicador_de_facturacion = 3;
+    EXPECT_EQ(escribo(*expo),
+              QStringLiteral("Error: La línea 1 tiene el indicador de facturación 3, que este tipo de CFE no admite"));
+    EXPECT_GT(CalculosEnvioDGI.MntIVATasaBasica(), 0);
 }
 
 TEST_P(EDocumentoTest, UnnumberedAndProviderForms)
@@ -352,7 +359,7 @@ TEST_P(EDocumentoTest, NumbersAndLineDiscounts)
     l->Indicador_de_facturacion = 3;
     l->nombre_del_producto = QStringLiteral("a");
     l->cantidad = 1;
-    l->precio_unitario = 12.5;
+    l->precio_unitario = Dinero::de_texto("12.5");
     l->Monto_Item = 110;
     l->monto_descuento = 10;
     l->descuentaDescuentos = true;
@@ -360,14 +367,14 @@ TEST_P(EDocumentoTest, NumbersAndLineDiscounts)
     l2->Indicador_de_facturacion = 1;
     l2->nombre_del_producto = QStringLiteral("b");
     l2->cantidad = 1;
-    l2->Monto_Item = 1234.5;
+    l2->Monto_Item = Dinero::de_texto("1234.5");
     const QString cfe = escribo(*d);
     for (const char *parte : {"<TpoCambio>38.457</TpoCambio>", "<PrecioUnitario>12.500000</PrecioUnitario>",
                               "<Cantidad>1.000</Cantidad>", "<DescuentoMonto>10.00</DescuentoMonto>",
                               "<MontoItem>100.00</MontoItem>", "<MontoItem>1234.50</MontoItem>",
                               "<MntNoGrv>1234.50</MntNoGrv>", "<MntNetoIVATasaBasica>100.00</MntNetoIVATasaBasica>"})
         EXPECT_TRUE(cfe.contains(QLatin1String(parte))) << parte;
-    EXPECT_DOUBLE_EQ(l->Monto_Item, 100);
+    EXPECT_EQ(l->Monto_Item, 100);
 }
 
 TEST_P(EDocumentoTest, AmountToPayFollowsTheAuthorityRule)
@@ -376,9 +383,9 @@ TEST_P(EDocumentoTest, AmountToPayFollowsTheAuthorityRule)
     const QString cfe = escribo(*d);
     auto valor = [&](const char *n) {
         const QRegularExpression re(QStringLiteral("<%1>\\s*([-0-9.]+)</%1>").arg(QLatin1String(n)));
-        return re.match(cfe).captured(1).toDouble();
+        return Dinero::de_texto(re.match(cfe).captured(1));
     };
-    EXPECT_NEAR(valor("MntPagar"), valor("MntTotal") + valor("MntTotRetenido") + valor("MontoNF"), 1e-9);
+    EXPECT_EQ(valor("MntPagar"), valor("MntTotal") + valor("MntTotRetenido") + valor("MontoNF"));
     EXPECT_GT(valor("MntTotRetenido"), 0);
     auto nf = doc(QStringLiteral("113"));
     const QString cfe2 = escribo(*nf);
@@ -392,17 +399,17 @@ TEST_P(EDocumentoTest, FeedRebuildsRetentionTotalsAndGlobalDiscounts)
     d->calculo_totales_iva();
     d->calculo_totales_iva(); // the retention totals are rebuilt, not added twice
     ASSERT_EQ(d->RetencionesPercepciones.Count(), 1);
-    EXPECT_DOUBLE_EQ(d->RetencionesPercepciones.get_item(0)->ValRetPerc, 105);
+    EXPECT_EQ(d->RetencionesPercepciones.get_item(0)->ValRetPerc, 105);
     const DescuentoRecargo *g = d->DescuentosRecargos.get_item(0);
-    EXPECT_DOUBLE_EQ(g->imponible, 1500);
-    EXPECT_DOUBLE_EQ(g->montoValor, 150);
-    EXPECT_NEAR(CalculosDocumento.Descuentos(), CalculosEnvioDGI.Descuentos(), 1e-9);
+    EXPECT_EQ(g->imponible, 1500);
+    EXPECT_EQ(g->montoValor, 150);
+    EXPECT_EQ(CalculosDocumento.Descuentos(), CalculosEnvioDGI.Descuentos());
 
     // Indicator 9 lines turn the sign of their retentions.
     auto r = doc(QStringLiteral("182"));
     r->Lineas.get_item(1)->Indicador_de_facturacion = 9;
     r->calculo_totales_iva();
-    EXPECT_NEAR(CalculosEnvioDGI.MntTotRetenido(), 57.5, 1e-9);
+    EXPECT_EQ(CalculosEnvioDGI.MntTotRetenido(), Dinero::de_texto("57.5"));
 }
 
 TEST_P(EDocumentoTest, ReferencesForPrinting)
@@ -432,6 +439,227 @@ TEST_P(EDocumentoTest, TheSchemaCatchesWhatTheWriterAvoids)
     QString largo = cfe;
     largo.replace(QStringLiteral("<UniMed>N/A</UniMed>"), QStringLiteral("<UniMed>UNIDAD</UniMed>"));
     EXPECT_NE(muestras::valido_esquema(muestras::envelope({largo})), QString());
+}
+
+namespace {
+// A line of that indicator: quantity and unit price as typed, the amount their product.
+ELinea *linea(EDocumento &d, int indicador, const char *cantidad, const char *precio)
+{
+    return muestras::linea(d, indicador, QStringLiteral("Línea %1").arg(d.Lineas.Count() + 1),
+                           Dinero::de_texto(cantidad), Dinero::de_texto(precio));
+}
+} // namespace
+
+// The cases where binary rounding wrote one amount and added another: now
+// every amount is rounded once, ties to even, on its exact value, and what
+// is written is what was added.
+TEST_P(EDocumentoTest, WrittenAmountsAreTheAmountsAdded)
+{
+    struct Caso {
+        const char *nombre;
+        std::function<void(EDocumento &)> lineas;
+        std::vector<const char *> partes;
+    };
+    const Caso casos[] = {
+        {"IVA basico de 100.25: 22.055 va a 22.06",
+         [](EDocumento &d) { linea(d, 3, "1", "100.25"); },
+         {"<MntNetoIVATasaBasica>100.25</MntNetoIVATasaBasica>", "<MntIVATasaBasica>22.06</MntIVATasaBasica>",
+          "<MntTotal>122.31</MntTotal>"}},
+        {"IVA minimo de 1234.45: 123.445 va a 123.44",
+         [](EDocumento &d) { linea(d, 2, "1", "1234.45"); },
+         {"<MntIVATasaMin>123.44</MntIVATasaMin>", "<MntTotal>1357.89</MntTotal>"}},
+        {"2.5 x 10.05 es 25.125: se escribe y se suma 25.12",
+         [](EDocumento &d) { linea(d, 1, "2.5", "10.05"); },
+         {"<Cantidad>2.500</Cantidad>", "<PrecioUnitario>10.050000</PrecioUnitario>", "<MontoItem>25.12</MontoItem>",
+          "<MntNoGrv>25.12</MntNoGrv>", "<MntTotal>25.12</MntTotal>"}},
+        {"0.125 y 1.005 van al par",
+         [](EDocumento &d) {
+             linea(d, 1, "1", "0.125");
+             linea(d, 12, "1", "1.005");
+         },
+         {"<MontoItem>0.12</MontoItem>", "<MontoItem>1.00</MontoItem>", "<MntNoGrv>0.12</MntNoGrv>",
+          "<MntIVaenSusp>1.00</MntIVaenSusp>"}},
+        {"10 % de 55,673.85: se resta y se escribe 5,567.38",
+         [](EDocumento &d) {
+             linea(d, 3, "1", "55673.85");
+             muestras::global(d, "D", 2, 10, 3, QStringLiteral("Descuento"));
+         },
+         {"<ValorDR>5567.38</ValorDR>", "<MntNetoIVATasaBasica>50106.47</MntNetoIVATasaBasica>"}},
+        {"dos retenciones de 7.0035: 7.00 cada una, 14.00 en total",
+         [](EDocumento &d) {
+             ELinea *l = linea(d, 3, "1", "100");
+             for (int i = 0; i < 2; ++i) {
+                 RetencPercep *r = l->Retenciones_Percepciones.add();
+                 r->CodRet = QStringLiteral("2183114");
+                 r->Tasa = 7;
+                 r->MntSujetoaRet = 100;
+                 r->ValRetPerc = Dinero::de_texto("7.0035");
+             }
+         },
+         {"<ValRetPerc>7.00</ValRetPerc></RetencPercep><RetencPercep><CodRet>2183114</CodRet><Tasa>7.00</Tasa>",
+          "<MntTotRetenido>14.00</MntTotRetenido>", "<ValRetPerc>          14.00</ValRetPerc>",
+          "<MntPagar>136.00</MntPagar>"}},
+        {"montos brutos: el IVA es el bruto menos el neto",
+         [](EDocumento &d) {
+             d.Indic_Montos_Brutos = 1;
+             linea(d, 3, "1", "1234.56");
+         },
+         {"<MntBruto>1</MntBruto>", "<MntNetoIVATasaBasica>1011.93</MntNetoIVATasaBasica>",
+          "<MntIVATasaBasica>222.63</MntIVATasaBasica>", "<MntTotal>1234.56</MntTotal>"}},
+        {"otra tasa e impuesto percibido tienen su total",
+         [](EDocumento &d) {
+             linea(d, 4, "1", "40");
+             linea(d, 11, "1", "2.5");
+         },
+         {"<MntImpuestoPerc>2.50</MntImpuestoPerc>", "<MntNetoIVAOtra>40.00</MntNetoIVAOtra>",
+          "<MntTotal>42.50</MntTotal>"}},
+        {"un anticipo devuelto es no facturable negativo con montos positivos",
+         [](EDocumento &d) {
+             linea(d, 3, "1", "1000");
+             linea(d, 5, "1", "-500"); // as the invoice gives an amount not above 0
+         },
+         {"<IndFact>7</IndFact><NomItem>Línea 2</NomItem><Cantidad>1.000</Cantidad><UniMed>N/A</UniMed>"
+          "<PrecioUnitario>500.000000</PrecioUnitario><MontoItem>500.00</MontoItem>",
+          "<MntTotal>1220.00</MntTotal>", "<MontoNF>-500.00</MontoNF><MntPagar>720.00</MntPagar>"}},
+        {"una devolucion gravada lleva el signo en la cantidad",
+         [](EDocumento &d) {
+             linea(d, 3, "2", "100");
+             linea(d, 3, "1", "-30");
+         },
+         {"<Cantidad>-1.000</Cantidad><UniMed>N/A</UniMed><PrecioUnitario>30.000000</PrecioUnitario>"
+          "<MontoItem>-30.00</MontoItem>",
+          "<MntNetoIVATasaBasica>170.00</MntNetoIVATasaBasica>", "<MntIVATasaBasica>37.40</MntIVATasaBasica>"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto d = doc(QStringLiteral("111"));
+        d->Lineas.Clear();
+        d->DescuentosRecargos.Clear();
+        c.lineas(*d);
+        const QString cfe = escribo(*d);
+        for (const char *parte : c.partes)
+            EXPECT_TRUE(cfe.contains(QString::fromUtf8(parte))) << parte << "\n" << cfe.toStdString();
+        EXPECT_EQ(muestras::valido_esquema(muestras::envelope({solo_cfe(cfe)})), QString());
+    }
+}
+
+// What the schema requires and the document lacks, or a line it cannot
+// carry: an "Error: " text, never invalid XML.
+TEST_P(EDocumentoTest, MissingRequiredDataIsAnError)
+{
+    struct Caso {
+        const char *tipo;
+        std::function<void(EDocumento &)> cambio;
+        const char *error;
+    };
+    const Caso casos[] = {
+        {"111", [](EDocumento &d) { d.Forma_Pago = 0; }, "Error: Falta la forma de pago del documento (contado o crédito)"},
+        {"121", [](EDocumento &d) { d.Forma_Pago = 3; }, "Error: Falta la forma de pago del documento (contado o crédito)"},
+        {"181", [](EDocumento &d) { d.Tipo_Traslado = 0; }, "Error: Falta el tipo de traslado del e-Remito"},
+        {"121", [](EDocumento &d) { d.Clausula_Venta.clear(); },
+         "Error: Falta la cláusula de venta (Incoterm) de la exportación"},
+        {"121", [](EDocumento &d) { d.Via_Transp = 0; }, "Error: Falta la vía de transporte de la exportación"},
+        {"111", [](EDocumento &d) { d.Sucursal_Codigo.clear(); },
+         "Error: Falta el código DGI de la sucursal del emisor; revise la configuración de facturación electrónica"},
+        {"111", [](EDocumento &d) { d.Rut_Emisor = QStringLiteral("21111111000"); },
+         "Error: RUT del emisor inválido; revise la configuración de facturación electrónica"},
+        {"111", [](EDocumento &d) { d.Cae_Id.clear(); }, "Error: Faltan la serie o los datos del CAE del número 1234"},
+        {"111", [](EDocumento &d) { d.Tipo_moneda.clear(); },
+         "Error: La moneda del documento no tiene su código ISO 4217 (USD, UYU...); complételo en el catálogo de "
+         "monedas"},
+        {"111", [](EDocumento &d) { d.Lineas.Clear(); }, "Error: El documento no tiene líneas"},
+        {"111", [](EDocumento &d) { d.Lineas.get_item(1)->Indicador_de_facturacion = 0; },
+         "Error: La línea 2 no tiene indicador de facturación"},
+        {"111", [](EDocumento &d) { d.Lineas.get_item(0)->Indicador_de_facturacion = 13; },
+         "Error: La línea 1 tiene el indicador de facturación 13, que este tipo de CFE no admite"},
+        {"121", [](EDocumento &d) { d.Lineas.get_item(0)->Indicador_de_facturacion = 3; },
+         "Error: La línea 1 tiene el indicador de facturación 3, que este tipo de CFE no admite"},
+        {"181", [](EDocumento &d) { d.Lineas.get_item(0)->Indicador_de_facturacion = 3; },
+         "Error: La línea 1 tiene el indicador de facturación 3, que este tipo de CFE no admite"},
+        {"121", [](EDocumento &d) { d.Lineas.get_item(0)->Retenciones_Percepciones.add()->ValRetPerc = 1; },
+         "Error: Este tipo de CFE no lleva retenciones ni percepciones"},
+        {"182",
+         [](EDocumento &d) {
+             for (ELinea &l : d.Lineas)
+                 l.Retenciones_Percepciones.Clear();
+         },
+         "Error: El e-Resguardo no tiene retenciones"},
+        {"111", [](EDocumento &d) { d.Lineas.get_item(0)->Retenciones_Percepciones.get_item(0)->ValRetPerc = -1; },
+         "Error: La retención 2183114 de la línea 1 es negativa"},
+        {"111", [](EDocumento &d) { d.DescuentosRecargos.get_item(0)->IndicadorFacturacion = 5; },
+         "Error: El descuento o recargo global 1 tiene el indicador de facturación 5, que este tipo de CFE no admite"},
+        {"111", [](EDocumento &d) { d.DescuentosRecargos.get_item(0)->TipoDescRec = QStringLiteral("X"); },
+         "Error: El descuento o recargo global 1 no dice si es descuento o recargo, en importe o porcentaje"},
+        {"111", [](EDocumento &d) { d.DescuentosRecargos.get_item(0)->valor = 150; },
+         "Error: El neto gravado a tasa básica da negativo (-750.00): los descuentos o las líneas negativas "
+         "superan los importes"},
+        {"121", [](EDocumento &d) { muestras::global(d, "D", 1, 3000, 10, QStringLiteral("Bonificación")); },
+         "Error: El total del documento da negativo (-654.50): los descuentos o las líneas negativas superan los "
+         "importes"},
+        {"111",
+         [](EDocumento &d) {
+             d.TipoCFE = QStringLiteral("111");
+             d.Tipo_doc_Receptor = 3;
+             d.Nro_doc_Receptor_Uruguayo = QStringLiteral("12345672");
+         },
+         "Error: El receptor de un e-Factura debe tener RUT uruguayo"},
+        {"141", [](EDocumento &d) { d.Pais_Receptor = QStringLiteral("AR"); },
+         "Error: El receptor de un e-Factura debe tener RUT uruguayo"},
+        // A rate that rounds to nothing in three decimals is no rate.
+        {"121", [](EDocumento &d) { d.Tipo_cambio = 4; }, "Error: No se ingreso tipo de Cambio del dia 02/05/2024"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.error);
+        auto d = doc(QString::fromLatin1(c.tipo));
+        c.cambio(*d);
+        EXPECT_EQ(escribo(*d), QString::fromUtf8(c.error));
+    }
+}
+
+// Elements a body does not have are left out, whatever the document holds.
+TEST_P(EDocumentoTest, BodiesWithoutPaymentFormOrGrossMode)
+{
+    for (const char *tipo : {"181", "182"}) {
+        SCOPED_TRACE(tipo);
+        auto d = doc(QString::fromLatin1(tipo));
+        d->Forma_Pago = 2;
+        d->Indic_Montos_Brutos = 1;
+        d->Indicador_cobranza_propia = true;
+        const QString cfe = escribo(*d);
+        for (const char *n : {"<FmaPago>", "<FchVenc>", "<MntBruto>", "<IndCobPropia>"})
+            EXPECT_FALSE(cfe.contains(QLatin1String(n))) << n;
+        EXPECT_EQ(muestras::valido_esquema(muestras::envelope({solo_cfe(cfe)})), QString());
+    }
+    // A withholding receipt always carries its retained total, even at zero.
+    auto r = doc(QStringLiteral("182"));
+    r->Lineas.get_item(0)->Retenciones_Percepciones.get_item(0)->ValRetPerc = 0;
+    r->Lineas.get_item(1)->Retenciones_Percepciones.get_item(0)->ValRetPerc = 0;
+    EXPECT_TRUE(escribo(*r).contains(QStringLiteral("<MntTotRetenido>0.00</MntTotRetenido>")));
+    // An export always carries MntExpoyAsim.
+    auto e = doc(QStringLiteral("121"));
+    for (ELinea &l : e->Lineas)
+        l.Monto_Item = 0;
+    const QString expo = escribo(*e);
+    EXPECT_TRUE(expo.contains(QStringLiteral("<MntExpoyAsim>0.00</MntExpoyAsim><MntTotal>0.00</MntTotal>")));
+    EXPECT_EQ(muestras::valido_esquema(muestras::envelope({solo_cfe(expo)})), QString());
+}
+
+// The currencies the system seeds carry codes the schema knows.
+TEST_P(EDocumentoTest, EverySeededCurrencyIsACodeTheSchemaKnows)
+{
+    Tmonedas monedas(db(), false);
+    QStringList cfes;
+    for (const QString &codigo : filas_sql(db(), QStringLiteral("select codigo from D0000010 order by codigo"))) {
+        auto d = doc(QStringLiteral("111"));
+        d->Numero = 1000 + codigo.toInt();
+        d->Tipo_moneda = monedas.doy_codigo_dgi(codigo.toInt());
+        d->Tipo_cambio = cfe::a_fijo4(Dinero::de_texto("38.4567"));
+        const QString cfe = escribo(*d);
+        ASSERT_FALSE(cfe.startsWith(QLatin1Char('E'))) << codigo.toStdString() << ": " << cfe.toStdString();
+        cfes << solo_cfe(cfe);
+    }
+    ASSERT_EQ(cfes.size(), 25);
+    EXPECT_EQ(muestras::valido_esquema(muestras::envelope(cfes)), QString());
 }
 
 TEST(EDocumentoSinBase, CompanyWrapperMailDataAndClearing)
