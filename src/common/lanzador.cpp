@@ -17,6 +17,11 @@ Abridor &abridor()
     static Abridor f;
     return f;
 }
+Ejecutor &ejecutor()
+{
+    static Ejecutor f;
+    return f;
+}
 } // namespace
 
 bool lanzo_programa(const QString &programa, const QStringList &argumentos)
@@ -33,6 +38,25 @@ bool abro_url(const QUrl &direccion)
     return QDesktopServices::openUrl(direccion);
 }
 
+bool ejecuto_y_espero(const QString &programa, const QStringList &argumentos, int segundos, const QString &carpeta)
+{
+    if (ejecutor())
+        return ejecutor()(programa, argumentos, segundos, carpeta);
+    QProcess p;
+    if (!carpeta.isEmpty())
+        p.setWorkingDirectory(carpeta);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(programa, argumentos);
+    if (!p.waitForStarted())
+        return false;
+    if (!p.waitForFinished(segundos * 1000)) {
+        p.kill();
+        p.waitForFinished();
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 Lanzador setLanzador(Lanzador nuevo)
 {
     return std::exchange(lanzador(), std::move(nuevo));
@@ -41,6 +65,11 @@ Lanzador setLanzador(Lanzador nuevo)
 Abridor setAbridor(Abridor nuevo)
 {
     return std::exchange(abridor(), std::move(nuevo));
+}
+
+Ejecutor setEjecutor(Ejecutor nuevo)
+{
+    return std::exchange(ejecutor(), std::move(nuevo));
 }
 
 } // namespace orv

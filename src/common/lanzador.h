@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Handing things over to the desktop: starting a helper program without
-// waiting for it, and opening an address or file with the program the
-// desktop associates with it. Both go through replaceable functions so that
-// tests can record what would have been started.
+// waiting for it or waiting a limited time for it, and opening an address or
+// file with the program the desktop associates with it. All go through
+// replaceable functions so that tests can record what would have been
+// started. Arguments always travel one by one, never through a shell, so a
+// path with blanks stays one argument.
 #pragma once
 
 #include <QString>
@@ -16,13 +18,21 @@ namespace orv {
 using Lanzador = std::function<bool(const QString &programa, const QStringList &argumentos)>;
 // Opens the address with the desktop's program; false when nothing opened it.
 using Abridor = std::function<bool(const QUrl &direccion)>;
+// Runs the program in `carpeta` (empty: the current folder) and waits at most
+// `segundos` for it; true when it ended by itself with exit code 0. A program
+// still running then is killed.
+using Ejecutor = std::function<bool(const QString &programa, const QStringList &argumentos, int segundos,
+                                    const QString &carpeta)>;
 
 bool lanzo_programa(const QString &programa, const QStringList &argumentos);
 bool abro_url(const QUrl &direccion);
+bool ejecuto_y_espero(const QString &programa, const QStringList &argumentos, int segundos,
+                      const QString &carpeta = QString());
 
 // Install a replacement and get the previous one back; an empty function
 // restores the desktop's.
 Lanzador setLanzador(Lanzador lanzador);
 Abridor setAbridor(Abridor abridor);
+Ejecutor setEjecutor(Ejecutor ejecutor);
 
 } // namespace orv

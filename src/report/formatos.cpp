@@ -81,6 +81,14 @@ QString formato_numero(const QString &patron, double valor)
     return patron.isEmpty() ? numero_general(valor) : FormatFloat(patron, valor);
 }
 
+QString texto_de_lineas(const QStringList &lineas)
+{
+    QString r;
+    for (const QString &s : lineas)
+        r += s + QStringLiteral("\r\n");
+    return r;
+}
+
 QString formato_fecha(const QString &patron, const QDateTime &fecha)
 {
     const QDate d = fecha.date();

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace orv::rep {
@@ -22,6 +23,9 @@ QString formato_numero(const QString &patron, double valor);
 // The general number form: up to 15 significant digits, no grouping
 // (1500, 1234.5, 1E20).
 QString numero_general(double valor);
+
+// The lines of a list, each followed by CR LF, as one text.
+QString texto_de_lineas(const QStringList &lineas);
 
 // The date through a date pattern (yyyy, yy, mm, m, dd, d, hh, h, nn, n, ss,
 // s, zzz; "mm" right after an hour means minutes).

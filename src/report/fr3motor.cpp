@@ -167,6 +167,7 @@ private:
     {
         destino_.paginas.emplace_back();
         destino_.paginas.back().papelMm = pag_.papelMm;
+        destino_.paginas.back().fondo = pag_.fondo;
         pagina_ = &destino_.paginas.back();
         y_ = 0;
         const bool primera = numero_ == 0;

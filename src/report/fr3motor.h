@@ -28,6 +28,7 @@ struct Elemento {
 
 struct PaginaPreparada {
     QSizeF papelMm;
+    QImage fondo;
     std::vector<Elemento> elementos;
 };
 

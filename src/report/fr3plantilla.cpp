@@ -363,4 +363,13 @@ std::vector<Objeto *> Fr3Plantilla::objetos(const QString &nombre)
     return r;
 }
 
+void Fr3Plantilla::pongo_imagen(const QString &nombre, const QImage &imagen)
+{
+    if (imagen.isNull())
+        return;
+    for (Objeto *o : objetos(nombre))
+        if (o->tipo == TipoObjeto::Imagen)
+            o->imagen = imagen;
+}
+
 } // namespace orv::fr3

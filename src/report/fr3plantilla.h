@@ -97,6 +97,7 @@ struct Pagina {
     QMarginsF margenesMm{10, 10, 10, 10}; // left, top, right, bottom
     bool apaisada = false;
     bool tituloAntesEncabezado = true;
+    QImage fondo; // background picture over the whole paper; null: none
     std::vector<Banda> bandas;
 };
 
@@ -110,6 +111,8 @@ public:
 
     // Every object of that name on the report pages.
     std::vector<Objeto *> objetos(const QString &nombre);
+    // Every picture object of that name shows the picture (none: unchanged).
+    void pongo_imagen(const QString &nombre, const QImage &imagen);
 };
 
 // The picture stored in an object's hex "Picture.PropData" (class name,

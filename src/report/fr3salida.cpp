@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/fr3salida.h"
 
+#include "common/dialogs.h"
 #include "common/error.h"
 
 #include <QBuffer>
@@ -116,6 +117,8 @@ void pinto_forma(QPainter &p, const Elemento &e)
 
 void pinto_pagina(QPainter &p, const PaginaPreparada &pagina, int numero, int total)
 {
+    if (!pagina.fondo.isNull())
+        p.drawImage(QRectF(QPointF(0, 0), pagina.papelMm * kPxPorMm), pagina.fondo);
     for (const Elemento &e : pagina.elementos) {
         switch (e.obj.tipo) {
         case TipoObjeto::Texto: pinto_texto(p, e, numero, total); break;
@@ -190,6 +193,28 @@ void imprimo(const Fr3Preparado &rep, QPrinter &impresora)
         throw EOrvError(QStringLiteral("No se pudo imprimir en la impresora %1").arg(impresora.printerName()));
     pinto_todo(rep, impresora, painter);
     painter.end();
+}
+
+bool imprimo_en(const Fr3Preparado &rep, QString &impresora, int copias, const QString &documento)
+{
+    QString nombre = impresora;
+    copias = std::max(1, copias);
+    if (nombre.isEmpty()) {
+        const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), 1);
+        if (!eleccion)
+            return false;
+        nombre = eleccion->printer;
+        impresora = nombre;
+        copias = std::max(1, eleccion->copies);
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(nombre);
+    if (!printer.isValid() || printer.printerName() != nombre)
+        throw EOrvError(QStringLiteral("La impresora %1 no esta disponible").arg(nombre));
+    printer.setCopyCount(copias);
+    printer.setDocName(documento);
+    imprimo(rep, printer);
+    return true;
 }
 
 namespace {

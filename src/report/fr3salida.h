@@ -26,6 +26,12 @@ void exporto_pdf(const Fr3Preparado &rep, QIODevice *destino, const QString &tit
 // file). Raises EOrvError when painting on it cannot start.
 void imprimo(const Fr3Preparado &rep, QPrinter &impresora);
 
+// The pages on the named printer with that many copies (0 counts as 1);
+// with no name the clerk chooses printer and copies, and `impresora` gets the
+// chosen name. False when the clerk cancelled. Raises EOrvError when the
+// printer is not available.
+bool imprimo_en(const Fr3Preparado &rep, QString &impresora, int copias, const QString &documento);
+
 // The pages as one HTML document, each page centred, pictures inline.
 QByteArray exporto_html(const Fr3Preparado &rep, const QString &titulo);
 

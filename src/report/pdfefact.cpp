@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/pdfefact.h"
 
+#include "common/fechas.h"
 #include "report/formatos.h"
 
 #include <QFileInfo>
@@ -9,28 +10,6 @@ using orv::rep::numero_general;
 using orv::rep::str_fijo;
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-QString lineas_crlf(const QStringList &l)
-{
-    QString r;
-    for (const QString &s : l)
-        r += s + kCrLf;
-    return r;
-}
-
-// "22 %", "10.50 %".
-QString tasa(double t)
-{
-    const bool entera = t == std::floor(t);
-    return (str_fijo(t, 5, entera ? 0 : 2) + QStringLiteral(" %")).trimmed();
-}
-
-QString cambio(double tc)
-{
-    return tc <= 0 ? QStringLiteral("--") : str_fijo(tc, 6, 3).trimmed();
-}
 
 void cantidades(TReportDataSet *d)
 {
@@ -72,6 +51,40 @@ double PdfRetencPercepciones::Monto_Retenido() const
 }
 
 PdfEFact::PdfEFact() = default;
+
+QString PdfEFact::tasa(double t)
+{
+    const bool entera = t == std::floor(t);
+    return (str_fijo(t, 5, entera ? 0 : 2) + QStringLiteral(" %")).trimmed();
+}
+
+QString PdfEFact::cambio(double tc)
+{
+    return tc <= 0 ? QStringLiteral("--") : str_fijo(tc, 6, 3).trimmed();
+}
+
+QString PdfEFact::forma_de_pago()
+{
+    FORMAPAGO = TipoPago == 1   ? QStringLiteral("CONTADO")
+                : TipoPago == 2 ? QStringLiteral("CREDITO")
+                : TipoPago == 3 ? QStringLiteral("DEBITO")
+                                : QString();
+    if (TipoPago != 2)
+        return QString();
+    return vencimiento.isValid() && vencimiento.date() > QDate(1900, 1, 9)
+               ? vencimiento.toString(QStringLiteral("dd/MM/yyyy"))
+               : FECHA;
+}
+
+double PdfEFact::suma_redondeo() const
+{
+    double redondeo = 0;
+    if (Separa_redondeo)
+        for (const PdfLineaEFact &l : Lineas)
+            if (l.Redondeo)
+                redondeo += l.Valor;
+    return redondeo;
+}
 
 void PdfEFact::Inicializo()
 {
@@ -115,16 +128,8 @@ void PdfEFact::armo_cabezal(double redondeo)
     texto("ADUANA", Aduana);
     texto("RUTEMISOR", RutEmisor);
     texto("INFOADICIONALRECEPTOR", Info_adicional_receptor);
-    FORMAPAGO = TipoPago == 1   ? QStringLiteral("CONTADO")
-                : TipoPago == 2 ? QStringLiteral("CREDITO")
-                : TipoPago == 3 ? QStringLiteral("DEBITO")
-                                : QString();
+    const QString vence = forma_de_pago();
     texto("FORMAPAGO", FORMAPAGO);
-    QString vence;
-    if (TipoPago == 2)
-        vence = vencimiento.isValid() && vencimiento.date() > QDate(1900, 1, 9)
-                    ? vencimiento.toString(QStringLiteral("dd/MM/yyyy"))
-                    : FECHA;
     texto("VENCIMIENTO", vence);
     texto("MONEDA", MONEDA);
     texto("PAIS", Pais);
@@ -159,7 +164,7 @@ void PdfEFact::armo_cabezal(double redondeo)
     texto("CAEID", CaeId);
     entero("CAEDESDE", CaeDesde);
     entero("CAEHASTA", CaeHasta);
-    texto("CAEVENC", CaeVenc.mid(8, 2) + QLatin1Char('/') + CaeVenc.mid(5, 2) + QLatin1Char('/') + CaeVenc.left(4));
+    texto("CAEVENC", fecha_iso_a_texto(CaeVenc));
     ancho("ADENDA", Adenda);
     texto("RANGOCAE", QString::number(CaeDesde) + QStringLiteral(" al ") + QString::number(CaeHasta));
     texto("TDESCREC1", TDESCREC1);
@@ -204,9 +209,9 @@ void PdfEFact::armo_cabezal(double redondeo)
     texto("PAGOSACUENTA", Pagos_a_Cuenta ? QStringLiteral("Pagos por cuenta de terceros") : QString());
     importe("TOTALRETENIDO", TotalRetenido);
     texto("CLIENTESUCURSAL", clienteSucursal);
-    ancho("CLIENTEEXT", lineas_crlf(ClienteExtendido));
-    ancho("DESTINATARIOEXT", lineas_crlf(DestinatarioExtendido));
-    texto("OBSERVACIONES", lineas_crlf(Observaciones));
+    ancho("CLIENTEEXT", orv::rep::texto_de_lineas(ClienteExtendido));
+    ancho("DESTINATARIOEXT", orv::rep::texto_de_lineas(DestinatarioExtendido));
+    texto("OBSERVACIONES", orv::rep::texto_de_lineas(Observaciones));
     texto("PESONETO", PesoNeto);
     texto("PESOBRUTO", PesoBruto);
     texto("BULTOS", Bultos);
@@ -316,12 +321,7 @@ bool PdfEFact::armo_pdfX(const QString &destino, bool vxml)
     r.Vxml = vxml;
     r.PdfStream = PDFStream;
 
-    double redondeo = 0;
-    if (Separa_redondeo)
-        for (const PdfLineaEFact &l : Lineas)
-            if (l.Redondeo)
-                redondeo += l.Valor;
-    armo_cabezal(redondeo);
+    armo_cabezal(suma_redondeo());
     armo_lineas();
     armo_reservas();
     armo_pagos();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "report/treportefr3.h"
+#include "report/txmlgendatapacket.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+class TLogFile;
 
 struct PdfLineaEFact {
     QString Linea;
@@ -96,6 +99,22 @@ public:
     // file of that name that cannot be replaced). Raises the report's errors.
     bool armo_pdfX(const QString &destino, bool vxml);
 
+    // The older rendering through a print job (tvexmundalprintxml.h): the
+    // header, lines and payments as three finished-text packets, rendered
+    // here into the PDF `destino` (a path ending in ".pdf") or, with an
+    // empty destino, into PDFStream. Packets and parameters travel in memory
+    // unless USESTREAM is off; then the temporary files are removed once the
+    // PDF is made. Logs each step into `log`. Raises the report's errors.
+    void armo_pdfA(const QString &destino);
+    // Its three packets: the header (one row, the rounding lines' sum taken
+    // off the non-billable total), the lines with withholding and filler
+    // rows, and the payments closed by a blank row.
+    TXMLGenDataPacket cabezal_a(double redondeo);
+    TXMLGenDataPacket lineas_a();
+    TXMLGenDataPacket pagos_a() const;
+    // The sum of the lines set apart as rounding, when they are.
+    double suma_redondeo() const;
+
     TReporteFr3 ReporteFr3Efact;
     QByteArray EPlantilla;
     QString Referencia;
@@ -174,6 +193,7 @@ public:
     QString PesoNeto, PesoBruto, Bultos, referenciasStock;
     bool Imprimir_Guion = false;
     QByteArray *PDFStream = nullptr; // not owned
+    TLogFile *log = nullptr;         // not owned
     QString Imagen;
     QString IDDOCUMENTO;
     PdfLineasEFact Lineas;
@@ -191,6 +211,13 @@ public:
     QString Lugar_destino_o_entrega;
 
 private:
+    // "22 %", "10.50 %".
+    static QString tasa(double t);
+    // "--" for no rate, else the rate with three decimals.
+    static QString cambio(double tc);
+    // Sets FORMAPAGO from TipoPago and returns the due date's text.
+    QString forma_de_pago();
+
     void armo_cabezal(double redondeo);
     void armo_lineas();
     void armo_reservas();

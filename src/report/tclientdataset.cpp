@@ -4,6 +4,7 @@
 #include "common/ansi.h"
 #include "common/error.h"
 
+#include <QFile>
 #include <QXmlStreamReader>
 
 namespace {
@@ -55,16 +56,20 @@ void TClientDataSet::Close()
 void TClientDataSet::LoadFromStream(const QByteArray &paquete)
 {
     Close();
-    // The writer's packets are ANSI; a UTF-8 packet would say so.
-    const bool utf8 = paquete.left(100).toLower().contains("utf-8");
+    // The writer's packets are ANSI; a UTF-8 packet says so or starts with
+    // the signature (the rowset files).
+    const bool utf8 = paquete.startsWith("\xEF\xBB\xBF") || paquete.left(100).toLower().contains("utf-8");
     const QString texto = utf8 ? QString::fromUtf8(paquete) : orv::fromAnsi(paquete);
     QXmlStreamReader xml(protejo_saltos(texto));
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
-        if (xml.name() == QLatin1String("FIELD")) {
+        const auto nombre = xml.qualifiedName();
+        if (nombre == QLatin1String("FIELD")) {
             campos_ << xml.attributes().value(QLatin1String("attrname")).toString();
-        } else if (xml.name() == QLatin1String("ROW")) {
+        } else if (nombre == QLatin1String("s:AttributeType")) {
+            campos_ << xml.attributes().value(QLatin1String("name")).toString();
+        } else if (nombre == QLatin1String("ROW") || nombre == QLatin1String("z:row")) {
             QStringList fila;
             const auto atributos = xml.attributes();
             for (const QString &c : std::as_const(campos_))
@@ -77,6 +82,14 @@ void TClientDataSet::LoadFromStream(const QByteArray &paquete)
         throw EOrvError(QStringLiteral("Paquete de datos %1 invalido: %2").arg(Name, xml.errorString()));
     }
     activo_ = true;
+}
+
+void TClientDataSet::LoadFromFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EOrvError(QStringLiteral("No se pudo leer el archivo %1: %2").arg(path, f.errorString()));
+    LoadFromStream(f.readAll());
 }
 
 int TClientDataSet::FieldIndex(const QString &name) const

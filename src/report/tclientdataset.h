@@ -12,9 +12,12 @@ class TClientDataSet {
 public:
     QString Name;
 
-    // Loads a datapacket as TXMLGenDataPacket writes it. Line breaks inside
-    // values survive. Raises EOrvError when the packet does not parse.
+    // Loads a datapacket or a rowset file as TXMLGenDataPacket writes them.
+    // Line breaks inside values survive. Raises EOrvError when the packet
+    // does not parse.
     void LoadFromStream(const QByteArray &paquete);
+    // The same from a file; raises EOrvError when it cannot be read.
+    void LoadFromFile(const QString &path);
     void Close();
     bool Active() const { return activo_; }
 

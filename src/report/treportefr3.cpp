@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/treportefr3.h"
 
-#include "common/ansi.h"
 #include "common/archivos.h"
 #include "common/dialogs.h"
 #include "common/error.h"
@@ -10,6 +9,7 @@
 #include "common/serviciosweb.h"
 #include "common/settings.h"
 #include "report/fr3salida.h"
+#include "report/parametrosvxml.h"
 #include "report/tfrmseldestfr3.h"
 
 #include <QBuffer>
@@ -138,10 +138,7 @@ void TReporteFr3::BuildReport()
         if (const TClientDataSet *t = DataSets.get_item(i)->FrDataSet)
             motor_.habilito(t);
     plantilla_.cargo(MsTemplate);
-    if (!QR.isNull())
-        for (orv::fr3::Objeto *o : plantilla_.objetos(QStringLiteral("QR")))
-            if (o->tipo == orv::fr3::TipoObjeto::Imagen)
-                o->imagen = QR;
+    plantilla_.pongo_imagen(QStringLiteral("QR"), QR);
     motor_.preparo(plantilla_, preparado_);
 }
 
@@ -233,22 +230,7 @@ void TReporteFr3::SaveAsPdfStream(QByteArray &stream)
 
 void TReporteFr3::Print()
 {
-    QString impresora = FPrinter;
-    int copias = fcopies > 0 ? fcopies : 1;
-    if (impresora.isEmpty()) {
-        const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), 1);
-        if (!eleccion)
-            return;
-        impresora = eleccion->printer;
-        FPrinter = impresora;
-        copias = std::max(1, eleccion->copies);
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(impresora);
-    if (!printer.isValid() || printer.printerName() != impresora)
-        throw EOrvError(QStringLiteral("La impresora %1 no esta disponible").arg(impresora));
-    printer.setCopyCount(copias);
-    PrintTo(printer);
+    orv::fr3::imprimo_en(preparado_, FPrinter, fcopies, fReportName);
 }
 
 void TReporteFr3::PrintTo(QPrinter &printer)
@@ -271,20 +253,17 @@ QString TReporteFr3::SaveAsVXml(const QString &stem)
         fTemplateFile = FDestinationDirectory + stem + QStringLiteral(".fr3");
     if (!QFileInfo::exists(fTemplateFile) && !MsTemplate.isEmpty())
         SaveTemplate(fTemplateFile);
-    QStringList l;
-    l << QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>")
-      << QStringLiteral("<PARAMETERS copies=\"0\">") << QStringLiteral("\t<TEMPLATES>")
-      << QStringLiteral("\t\t<TEMPLATE file=\"%1\">").arg(fTemplateFile);
+    QList<orv::vxml::Dato> datos;
     for (int i = 0; i < DataSets.Count(); ++i) {
         const TReportDataSet *d = DataSets.get_item(i);
-        l << QStringLiteral("\t\t        <DATA name=\"%1\" file=\"%2\" />").arg(d->DataSetName, d->FFileName);
+        datos.append({d->DataSetName, d->FFileName});
     }
-    l << QStringLiteral("\t\t</TEMPLATE>") << QStringLiteral("\t</TEMPLATES>") << QStringLiteral("</PARAMETERS>");
     const QString path = FDestinationDirectory + stem + QStringLiteral(".vxml");
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, f.errorString()));
-    f.write(orv::toAnsi(l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    f.write(orv::vxml::archivo(orv::vxml::atributo(QStringLiteral("copies"), QStringLiteral("0")), QStringLiteral(">"),
+                               fTemplateFile, datos));
     return path;
 }
 

@@ -2,8 +2,8 @@
 #include "common/mailclient.h"
 #include "common/mapimail.h"
 
-#include "common/lanzador.h"
 #include "common/settings.h"
+#include "lanzamientos.h"
 #include "scripteddialogs.h"
 #include "tempregistry.h"
 #include "variableentorno.h"
@@ -15,28 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Records what would have been started instead of starting it.
-class LaunchRecorder {
-public:
-    explicit LaunchRecorder(bool result = true)
-    {
-        previous_ = orv::setLanzador([this, result](const QString &p, const QStringList &a) {
-            program = p;
-            args = a;
-            ++launches;
-            return result;
-        });
-    }
-    ~LaunchRecorder() { orv::setLanzador(previous_); }
-
-    QString program;
-    QStringList args;
-    int launches = 0;
-
-private:
-    orv::Lanzador previous_;
-};
 
 QString archivo(const QTemporaryDir &dir, const QString &nombre)
 {

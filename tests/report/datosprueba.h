@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QString>
 
+#include "qtprinters.h"
+
 inline QString carpeta_datos()
 {
     const QString env = qEnvironmentVariable("ORV_TEST_DATA");

@@ -1,0 +1,367 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "report/tformprintparameters.h"
+#include "report/tvexmundalprintxml.h"
+
+#include "common/error.h"
+#include "common/settings.h"
+#include "datosprueba.h"
+#include "formularios.h"
+#include "lanzamientos.h"
+#include "report/txmlgendatapacket.h"
+#include "tempregistry.h"
+#include "variableentorno.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDomDocument>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The job of the golden files: values that need escaping, a character
+// outside Latin-1, a stream without a file.
+void lleno(TVexmundalPrintXML &job)
+{
+    job.template_ = QStringLiteral("/plantillas/efactura & cía.fr3");
+    job.backPicture = QStringLiteral("/img/fondo \"a\".png");
+    job.copies = 2;
+    job.printer = QStringLiteral("Oficina <1>");
+    job.savetofile = QStringLiteral("/tmp/salida.pdf");
+    job.anchoRenglon = 1;
+    job.sizeCmBase = 2.5;
+    job.sizeCmPixelBase = 94.5;
+    job.datafiles.addDataFile(QStringLiteral("XMLCABEZAL"), QStringLiteral("/tmp/Cabezal A1.xml"));
+    job.datafiles.addDataStream(QStringLiteral("XMLLINEAS"), QByteArray("<DATAPACKET/>"));
+    job.datafiles.addDataFile(QStringLiteral("DATOS€"), QStringLiteral("/tmp/l'una.xml"));
+}
+
+QStringList archivos(const QString &carpeta)
+{
+    return QDir(carpeta).entryList(QDir::Files, QDir::Name);
+}
+
+// The print program's template list of this program, in a folder of its own.
+class ListaPlantillas {
+public:
+    explicit ListaPlantillas(bool conArchivo = true)
+    {
+        TempRegistry::set(clave_ini(QStringLiteral("VexmundalPrint.ini"), QStringLiteral("TEMPLATES")),
+                          QStringLiteral("FOLDER"), dir_.path());
+        if (conArchivo)
+            QFile::copy(dato(QStringLiteral("plantillas.VPTemplates.xml")), archivo_lista_plantillas());
+    }
+
+private:
+    TempRegistry registro_;
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+TEST(TVexmundalPrintXML, WritesTheGoldenParameterFiles)
+{
+    QTemporaryDir dir;
+    TVexmundalPrintXML job;
+    lleno(job);
+    job.tempdir = dir.path();
+    QByteArray enMemoria;
+    job.generoVXMLStream(enMemoria);
+    EXPECT_EQ(enMemoria, leo_archivo(dato(QStringLiteral("trabajo.vxml"))));
+
+    const QString path = job.generoVXML(QStringLiteral("Efact"), false, false);
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QLatin1String("printparameters0.")));
+    EXPECT_TRUE(path.endsWith(QLatin1String(".vxml")));
+    EXPECT_EQ(leo_archivo(path), enMemoria);
+    // A second job in the same folder gets a file of its own.
+    EXPECT_NE(job.generoVXML(QStringLiteral("Efact"), false, false), path);
+
+    // Any XML reader gets every value back as it was.
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(enMemoria));
+    const QDomElement raiz = doc.documentElement();
+    EXPECT_EQ(raiz.attribute(QStringLiteral("printers")), job.printer);
+    EXPECT_EQ(raiz.attribute(QStringLiteral("picture_path")), job.backPicture);
+    const QDomElement plantilla = raiz.firstChildElement().firstChildElement();
+    EXPECT_EQ(plantilla.attribute(QStringLiteral("file")), job.template_);
+    EXPECT_EQ(plantilla.lastChildElement().attribute(QStringLiteral("name")), QStringLiteral("DATOS€"));
+    EXPECT_EQ(plantilla.lastChildElement().attribute(QStringLiteral("file")), QStringLiteral("/tmp/l'una.xml"));
+}
+
+TEST(TVexmundalPrintXML, PrintStartsTheProgramWithThePathAsOneArgument)
+{
+    QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/con blancos XXXXXX"));
+    VariableEntorno variable("TEMP", temp.path().toLocal8Bit());
+    TVexmundalPrintXML job;
+    lleno(job);
+    job.tempdir = QStringLiteral("/otra/carpeta"); // print always writes into TEMP
+
+    LaunchRecorder lanzado;
+    EXPECT_TRUE(job.print(QStringLiteral("Efact"), false, false));
+    ASSERT_EQ(lanzado.launches, 1);
+    EXPECT_EQ(lanzado.program, QStringLiteral("VexmundalPrint"));
+    ASSERT_EQ(lanzado.args.size(), 2);
+    EXPECT_EQ(lanzado.args.at(0), QStringLiteral("/IMPRIMIRPARAMETROS"));
+    EXPECT_TRUE(lanzado.args.at(1).startsWith(temp.path() + QStringLiteral("/printparameters")));
+    EXPECT_EQ(leo_archivo(lanzado.args.at(1)), leo_archivo(dato(QStringLiteral("trabajo_impresion.vxml"))));
+
+    // Waiting: at most 60 seconds, and the program's answer is the result.
+    EjecucionRecorder esperado(false);
+    EXPECT_FALSE(job.print(QStringLiteral("Efact"), false, true));
+    EXPECT_EQ(esperado.program, QStringLiteral("VexmundalPrint"));
+    EXPECT_EQ(esperado.seconds, 60);
+    EXPECT_EQ(esperado.args.size(), 2);
+    EXPECT_EQ(lanzado.launches, 1);
+}
+
+TEST(TVexmundalPrintXML, DataFilesByName)
+{
+    TDataFiles d;
+    d.addDataFile(QStringLiteral("XMLLINEAS"), QStringLiteral("/a.xml"));
+    QByteArray origen("paquete");
+    TDataFile *s = d.addDataStream(QStringLiteral("XMLLINEAS"), origen);
+    origen = "otro"; // the job keeps its own copy
+    EXPECT_EQ(s->StreamData, QByteArray("paquete"));
+    EXPECT_TRUE(s->pathtofile.isEmpty());
+    EXPECT_EQ(d.Get_Data_File(QStringLiteral("XMLLINEAS")), s); // the later one
+    EXPECT_EQ(d.Get_Data_File(QStringLiteral("xmllineas")), nullptr);
+    EXPECT_EQ(d.Count(), 2);
+}
+
+// ---- the dialog -------------------------------------------------------------
+
+TEST(TFormPrintParameters, ControlsAndTemplatesOfTheJobType)
+{
+    ScriptedDialogs dialogos;
+    ListaPlantillas lista;
+    TFormPrintParameters f;
+    f.cargo_form(QStringLiteral("Efact"));
+    EXPECT_EQ(orden_tab(&f), (QStringList{"cboplantilla", "impresion", "impresora", "cant_copias", "preview",
+                                          "exportacion", "tipo_exportacion", "archivo", "SpeedButton1", "BitBtn1",
+                                          "BitBtn2"}));
+    // Of TYPE exactly "Efact", in list order; an entry without a report file
+    // offers nothing.
+    EXPECT_EQ(items(f.cboplantilla), (QStringList{"Factura electrónica", "Ticket"}));
+    EXPECT_EQ(f.path_plantilla->text(), QStringLiteral("/plantillas/efactura.fr3"));
+    EXPECT_EQ(f.path_imagenes->text(), QStringLiteral("/plantillas/fondo.png"));
+    EXPECT_EQ(f.cant_copias->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.impresora->itemText(0), QString());
+    EXPECT_TRUE(f.impresion->isChecked());
+    EXPECT_FALSE(f.exportacion->isChecked());
+    EXPECT_TRUE(dialogos.allTexts().isEmpty());
+    miro(&f, QStringLiteral("FormPrintParameters"));
+
+    // Browsing for the export file.
+    f.tipo_exportacion->setCurrentText(QStringLiteral("HTML"));
+    dialogos.fileAnswers.enqueue(QStringLiteral("/tmp/elegido.html"));
+    f.SpeedButton1->click();
+    EXPECT_EQ(f.archivo->text(), QStringLiteral("/tmp/elegido.html"));
+
+    // The groups follow their check boxes; preview disables the printer.
+    f.preview->click();
+    EXPECT_FALSE(f.impresora->isEnabled());
+    f.impresion->click();
+    EXPECT_FALSE(f.grpimpresin->isEnabled());
+    f.exportacion->click();
+    EXPECT_TRUE(f.grpexport->isEnabled());
+    f.exportacion->click();
+    EXPECT_FALSE(f.grpexport->isEnabled());
+}
+
+TEST(TFormPrintParameters, WithoutTemplatesTheClerkIsTold)
+{
+    ScriptedDialogs dialogos;
+    ListaPlantillas lista(false);
+    TFormPrintParameters f;
+    f.cargo_form(QStringLiteral("Efact"));
+    EXPECT_EQ(f.cboplantilla->count(), 0);
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Information), QStringList{"Debe definir alguna plantilla"});
+    f.BitBtn1->click();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{"Debe seleccionar la plantilla a utilizar en la impresión"});
+    EXPECT_EQ(f.result(), 0);
+}
+
+TEST(TFormPrintParameters, TheClerksChoicesBecomeTheJob)
+{
+    using Accion = std::function<void(TFormPrintParameters &)>;
+    const struct {
+        const char *caso;
+        Accion accion;
+        QString plantilla, fondo, impresora, archivo;
+        qint32 copias;
+    } casos[] = {
+        {"as offered: the default printer", [](TFormPrintParameters &) {}, "/plantillas/efactura.fr3",
+         "/plantillas/fondo.png", "0", "", 1},
+        {"second template, trimmed, no background",
+         [](TFormPrintParameters &f) { f.cboplantilla->setCurrentIndex(1); }, "/plantillas/ticket.fr3", "", "0", "",
+         1},
+        {"a named printer and three copies",
+         [](TFormPrintParameters &f) {
+             f.impresora->addItem(QStringLiteral("Oficina & \"Central\""));
+             f.impresora->setCurrentIndex(f.impresora->count() - 1);
+             f.cant_copias->setText(QStringLiteral("3"));
+         },
+         "/plantillas/efactura.fr3", "/plantillas/fondo.png", "Oficina & \"Central\"", "", 3},
+        {"preview wins over the printer",
+         [](TFormPrintParameters &f) {
+             f.impresora->addItem(QStringLiteral("Oficina"));
+             f.impresora->setCurrentIndex(1);
+             f.preview->click();
+         },
+         "/plantillas/efactura.fr3", "/plantillas/fondo.png", "-2", "", 1},
+        {"no print: one copy, no printer",
+         [](TFormPrintParameters &f) {
+             f.cant_copias->setText(QStringLiteral("5"));
+             f.impresion->click();
+         },
+         "/plantillas/efactura.fr3", "/plantillas/fondo.png", "", "", 1},
+        {"export: the type becomes the extension",
+         [](TFormPrintParameters &f) {
+             f.exportacion->click();
+             f.tipo_exportacion->setCurrentText(QStringLiteral("XLS"));
+             f.archivo->setText(QStringLiteral("/tmp/listado.pdf"));
+         },
+         "/plantillas/efactura.fr3", "/plantillas/fondo.png", "0", "/tmp/listado.XLS", 1},
+        {"export without a file: just the extension",
+         [](TFormPrintParameters &f) {
+             f.exportacion->click();
+             f.tipo_exportacion->setCurrentText(QStringLiteral("TIF"));
+         },
+         "/plantillas/efactura.fr3", "/plantillas/fondo.png", "0", ".TIF", 1},
+    };
+    for (const auto &c : casos) {
+        ScriptedDialogs dialogos;
+        ListaPlantillas lista;
+        QTemporaryDir dir;
+        TVexmundalPrintXML job;
+        job.tempdir = dir.path();
+        dialogos.answerForm<TFormPrintParameters>([&](TFormPrintParameters &f) {
+            c.accion(f);
+            f.BitBtn1->click();
+        });
+        const QString path = job.generoVXML(QStringLiteral("Efact"), true, false);
+        EXPECT_EQ(dialogos.forms, QStringList{"FormPrintParameters"}) << c.caso;
+        EXPECT_FALSE(path.isEmpty()) << c.caso;
+        EXPECT_EQ(job.template_, c.plantilla) << c.caso;
+        EXPECT_EQ(job.backPicture, c.fondo) << c.caso;
+        EXPECT_EQ(job.printer, c.impresora) << c.caso;
+        EXPECT_EQ(job.savetofile, c.archivo) << c.caso;
+        EXPECT_EQ(job.copies, c.copias) << c.caso;
+        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << c.caso << ": " << dialogos.allTexts().join('|').toStdString();
+    }
+}
+
+TEST(TFormPrintParameters, CopiesMustBeAPositiveWholeNumber)
+{
+    for (const char *copias : {"abc", "0", "-2", ""}) {
+        ScriptedDialogs dialogos;
+        ListaPlantillas lista;
+        TFormPrintParameters f;
+        f.cargo_form(QStringLiteral("Efact"));
+        f.cant_copias->setText(QLatin1String(copias));
+        f.BitBtn1->click();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"Cant de copias incorrecta"}) << copias;
+        EXPECT_EQ(f.result(), 0) << copias; // the dialog stays open
+    }
+}
+
+TEST(TFormPrintParameters, ACancelledDialogWritesAndStartsNothing)
+{
+    ScriptedDialogs dialogos;
+    ListaPlantillas lista;
+    QTemporaryDir dir;
+    VariableEntorno variable("TEMP", dir.path().toLocal8Bit());
+    LaunchRecorder lanzado;
+    TVexmundalPrintXML job;
+    job.tempdir = dir.path();
+    job.printer = QStringLiteral("antes");
+    dialogos.answerForm<TFormPrintParameters>([](TFormPrintParameters &f) { f.BitBtn2->click(); });
+    EXPECT_TRUE(job.generoVXML(QStringLiteral("Efact"), true, false).isEmpty());
+    // Without an answer the dialog is cancelled as with Escape.
+    EXPECT_FALSE(job.print(QStringLiteral("Efact"), true, false));
+    EXPECT_EQ(dialogos.forms, (QStringList{"FormPrintParameters", "FormPrintParameters"}));
+    EXPECT_EQ(lanzado.launches, 0);
+    EXPECT_TRUE(archivos(dir.path()).isEmpty());
+    EXPECT_EQ(job.printer, QStringLiteral("antes"));
+}
+
+// ---- rendering a parameter file here ----------------------------------------
+
+namespace {
+
+// A job over prueba.fr3 with its two data sets as rowset files in `dir`.
+QString trabajo_prueba(const QString &dir, bool borrar)
+{
+    TXMLGenDataPacket cab;
+    cab.AddAtribute(QStringLiteral("NOMBRE"), attstring, 50);
+    cab.AddAtribute(QStringLiteral("TOTAL"), attstring, 20);
+    cab.AddData({QStringLiteral("Transportes del Sur"), QStringLiteral("1,234.50")});
+    TXMLGenDataPacket lineas;
+    lineas.AddAtribute(QStringLiteral("LINEA"), attstring, 100);
+    lineas.AddAtribute(QStringLiteral("IMPORTE"), attstring, 20);
+    lineas.AddData({QStringLiteral("Flete Montevideo - Santos"), QStringLiteral("1,000.00")});
+    lineas.AddData({QStringLiteral("Seguro \"todo riesgo\""), QStringLiteral("234.50")});
+    TVexmundalPrintXML job;
+    job.template_ = dato(QStringLiteral("prueba.fr3"));
+    job.deleteafterprint = borrar;
+    job.tempdir = dir;
+    job.datafiles.addDataFile(QStringLiteral("CAB"), cab.write_xml(QStringLiteral("CAB.xml"), dir + QLatin1Char('/')));
+    job.datafiles.addDataFile(QStringLiteral("DATOS"), lineas.write_xml(QStringLiteral("DATOS.xml"), dir + QLatin1Char('/')));
+    return job.generoVXML(QStringLiteral("Efact"), false, false);
+}
+
+} // namespace
+
+TEST(TVexmundalPrintXML, RendersAParameterFileIntoAPdf)
+{
+    QTemporaryDir dir;
+    const QString vxml = trabajo_prueba(dir.path(), false);
+    TVexmundalPrintXML r;
+    r.template_ = dato(QStringLiteral("prueba.fr3"));
+    const QString pdf = dir.filePath(QStringLiteral("salida.PDF"));
+    r.pdfVXML(vxml, 0, pdf, true);
+    const QString texto = paginas_pdf(pdf).join(QLatin1Char('\f'));
+    EXPECT_TRUE(texto.contains(QLatin1String("CABEZA Transportes del Sur"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QLatin1String("Seguro \"todo riesgo\""))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QLatin1String("RESUMEN 1,234.50"))) << texto.toStdString();
+    EXPECT_EQ(r.datafiles.Count(), 0);
+    EXPECT_EQ(archivos(dir.path()), (QStringList{"CAB.xml", "DATOS.xml", QFileInfo(vxml).fileName(), "salida.PDF"}));
+
+    // Another extension makes nothing.
+    r.pdfVXML(vxml, 0, dir.filePath(QStringLiteral("salida.txt")), true);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("salida.txt"))));
+}
+
+TEST(TVexmundalPrintXML, RemovesTheJobsFilesWhenAsked)
+{
+    QTemporaryDir dir;
+    const QString vxml = trabajo_prueba(dir.path(), true);
+    TVexmundalPrintXML r;
+    r.template_ = dato(QStringLiteral("prueba.fr3"));
+    QTemporaryDir salida;
+    r.pdfVXML(vxml, 0, salida.filePath(QStringLiteral("salida.pdf")), true);
+    EXPECT_TRUE(archivos(dir.path()).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(salida.filePath(QStringLiteral("salida.pdf"))));
+}
+
+TEST(TVexmundalPrintXML, AParameterFileThatDoesNotParseIsAnError)
+{
+    QTemporaryDir dir;
+    const QString vxml = dir.filePath(QStringLiteral("roto.vxml"));
+    QFile f(vxml);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<PARAMETERS copies=\"1\"><TEMPLATES>");
+    f.close();
+    TVexmundalPrintXML r;
+    EXPECT_THROW(r.pdfVXML(vxml, 0, dir.filePath(QStringLiteral("x.pdf")), true), EOrvError);
+    EXPECT_THROW(r.pdfVXML(dir.filePath(QStringLiteral("no_existe.vxml")), 0, QString(), true), EOrvError);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x.pdf"))));
+}

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Records the programs the code under test would start, instead of starting
+// them: detached (LaunchRecorder) or waited for (EjecucionRecorder). Each
+// puts the previous function back when it goes.
+#pragma once
+
+#include "common/lanzador.h"
+
+#include <QString>
+#include <QStringList>
+
+class LaunchRecorder {
+public:
+    explicit LaunchRecorder(bool result = true)
+    {
+        previous_ = orv::setLanzador([this, result](const QString &p, const QStringList &a) {
+            program = p;
+            args = a;
+            ++launches;
+            return result;
+        });
+    }
+    ~LaunchRecorder() { orv::setLanzador(previous_); }
+    LaunchRecorder(const LaunchRecorder &) = delete;
+    LaunchRecorder &operator=(const LaunchRecorder &) = delete;
+
+    QString program;
+    QStringList args;
+    int launches = 0;
+
+private:
+    orv::Lanzador previous_;
+};
+
+class EjecucionRecorder {
+public:
+    explicit EjecucionRecorder(bool result = true)
+    {
+        previous_ = orv::setEjecutor([this, result](const QString &p, const QStringList &a, int s, const QString &c) {
+            program = p;
+            args = a;
+            seconds = s;
+            folder = c;
+            ++runs;
+            return result;
+        });
+    }
+    ~EjecucionRecorder() { orv::setEjecutor(previous_); }
+    EjecucionRecorder(const EjecucionRecorder &) = delete;
+    EjecucionRecorder &operator=(const EjecucionRecorder &) = delete;
+
+    QString program;
+    QStringList args;
+    int seconds = 0;
+    QString folder;
+    int runs = 0;
+
+private:
+    orv::Ejecutor previous_;
+};
