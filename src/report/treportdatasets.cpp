@@ -232,7 +232,7 @@ void TReportDataSet::FillHtml(const QString &value, const QString &field)
         for (const TReportDataSetsDatum &d : r->Data.items()) {
             const QString tag = QStringLiteral("<#") + d.Field + QLatin1Char('>');
             for (QString &linea : copia)
-                linea.replace(tag, d.ValueFormatted.trimmed(), Qt::CaseInsensitive);
+                linea.replace(tag, d.ValueFormatted.trimmed().toHtmlEscaped(), Qt::CaseInsensitive);
         }
         Html << copia;
     }

@@ -101,6 +101,9 @@ public:
     // and outside stream mode writes the rowset file into `folder`.
     void BuildDataPacket(const QString &folder, bool useStream);
 
+    // Html := HtmlOriginal once per record (only those whose `field` is
+    // `value`, when a value is given), every "<#FIELD>" replaced by the
+    // record's formatted value, escaped as HTML text.
     void FillHtml(const QString &value, const QString &field);
 
     QString Filter() const { return FFilter; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/treportefr3.h"
 
+#include "common/ansi.h"
 #include "common/archivos.h"
 #include "common/dialogs.h"
 #include "common/error.h"
@@ -8,6 +9,7 @@
 #include "common/mensajes.h"
 #include "common/serviciosweb.h"
 #include "common/settings.h"
+#include "report/formatos.h"
 #include "report/fr3salida.h"
 #include "report/parametrosvxml.h"
 #include "report/tfrmseldestfr3.h"
@@ -277,7 +279,13 @@ QString TReporteFr3::SaveAsHtml()
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, f.errorString()));
-    f.write(orv::fr3::exporto_html(preparado_, fReportName));
+    if (HasHtmlFiles()) {
+        QStringList lineas;
+        BuildHtml(lineas);
+        f.write(orv::toAnsi(orv::rep::texto_de_lineas(lineas)));
+    } else {
+        f.write(orv::fr3::exporto_html(preparado_, fReportName));
+    }
     f.close();
     if (OpenResult)
         abro_archivo(path);

@@ -56,6 +56,25 @@ public:
     // Any data set names an existing HTML template file.
     bool HasHtmlFiles() const;
 
+    // Text templates (any Extension but "FR3"): every "[name]" of the
+    // template is filled with the records of the data set that has that
+    // field, in the placeholder's width, aligned by its blanks ("[ name]"
+    // right, "[ name ]" centred). SaveDoc writes the filled text to the
+    // destination folder + stem + "." + Extension and returns the path;
+    // nothing for an FR3 template.
+    QString SaveDoc(const QString &stem);
+    void ParseTags();
+    void FillTags();
+    // The data set with a field of that lower-case name (the last one).
+    TReportDataSet *DataSetOfField(const QString &name) const;
+
+    // HTML templates: every data set with an HtmlFile is filled per record;
+    // a placeholder "<#TAG>" of the first two sets becomes the HTML of the
+    // detail set whose HtmlTag it is, filtered by its master's record, or
+    // "XTAGX" when there is none. The first set's lines are appended to list.
+    void BuildHtml(QStringList &list);
+    TReportDataSet *DataSetOfHtmlTag(const QString &tag) const;
+
     int PageCount() const { return int(preparado_.paginas.size()); }
     // Template scripts are not run; true when the last template had one.
     bool TemplateHadScript() const { return plantilla_.tieneScript; }

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "report/treportefr3.h"
+
+#include "common/ansi.h"
+#include "datosprueba.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A report with a text template and the set CLIENTES (nombre, saldo).
+void preparo(TReporteFr3 &r, const QString &plantilla, const QStringList &nombres)
+{
+    r.Inicializar();
+    r.setExtension(QStringLiteral("TXT"));
+    r.LoadTemplateFromStream(orv::toAnsi(plantilla));
+    TReportDataSet *d = r.DataSets.AddReportDataSet(QStringLiteral("CLIENTES"));
+    d->AddField(QStringLiteral("Nombre"));
+    d->AddField(QStringLiteral("saldo"));
+    for (const QString &n : nombres) {
+        d->AddRecord();
+        d->AddData(QStringLiteral("Nombre"), n);
+        d->AddData(QStringLiteral("saldo"), QStringLiteral("12.50"));
+    }
+}
+
+QString lleno(const QString &plantilla, const QStringList &nombres)
+{
+    TReporteFr3 r;
+    preparo(r, plantilla, nombres);
+    r.ParseTags();
+    r.FillTags();
+    return orv::fromAnsi(r.MsResult);
+}
+
+} // namespace
+
+TEST(PlantillasTexto, PlaceholdersAreFilledAtTheirWidthAndAlignment)
+{
+    const struct {
+        const char *caso, *plantilla, *esperado;
+    } casos[] = {
+        {"left", "<[nombre  ]>", "<Ana Maria >"},
+        {"right", "<[ saldo]>", "<   12.50>"},
+        {"centre", "<[  nombre   ]>", "<  Ana Maria  >"},
+        {"cut to the width", "[nombre]", "Ana Mari"},
+        {"two occurrences take two records, then blanks", "[nombre   ][nombre   ][nombre   ]",
+         "Ana Maria  Luis                  "},
+        {"a tag no set has stays", "x[otro]x [nombre]", "x[otro]x Ana Mari"},
+        {"] before [ and a lone [", "] [nombre    ] [", "] Ana Maria    ["},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(lleno(QLatin1String(c.plantilla), {QStringLiteral("Ana Maria"), QStringLiteral("Luis")}),
+                  QString::fromUtf8(c.esperado) + QStringLiteral("\r\n"))
+            << c.caso;
+}
+
+TEST(PlantillasTexto, TagsRecordTheirPlaceAndSet)
+{
+    TReporteFr3 r;
+    preparo(r, QStringLiteral("linea 0\r\nab[ Nombre ]c[x]"), {QStringLiteral("Ana")});
+    r.ParseTags();
+    ASSERT_EQ(r.Tags.Count(), 2);
+    const TReportTag *t = r.Tags.get_item(0);
+    EXPECT_EQ(t->Nombre, QStringLiteral("nombre"));
+    EXPECT_EQ(t->Dataset, r.DataSets.get_DataSetName(QStringLiteral("CLIENTES")));
+    ASSERT_EQ(t->Items.size(), 1u);
+    EXPECT_EQ(t->Items[0].Inicio, 3);
+    EXPECT_EQ(t->Items[0].Fin, 13);
+    EXPECT_EQ(t->Items[0].linea, 1);
+    EXPECT_EQ(t->Items[0].Alineacion, taCenter);
+    EXPECT_EQ(r.Tags.get_item(1)->Dataset, nullptr);
+}
+
+TEST(PlantillasTexto, SaveDocWritesTheFilledTextBesideTheOthers)
+{
+    QTemporaryDir dir;
+    TReporteFr3 r;
+    preparo(r, QStringLiteral("Cliente: [nombre    ]\r\nSaldo: [ saldo]"), {QStringLiteral("Señora Núñez")});
+    r.setDestinationDirectory(dir.path());
+    const QString path = r.SaveDoc(QStringLiteral("estado"));
+    EXPECT_EQ(path, dir.path() + QStringLiteral("/estado.TXT"));
+    EXPECT_EQ(leo_archivo(path), orv::toAnsi(QStringLiteral("Cliente: Señora Núñez\r\nSaldo:    12.50\r\n")));
+
+    r.setExtension(QStringLiteral("FR3"));
+    EXPECT_TRUE(r.SaveDoc(QStringLiteral("otro")).isEmpty());
+}
+
+TEST(PlantillasHtml, MasterRowsWithTheirDetailTables)
+{
+    QTemporaryDir dir;
+    auto escribo = [&](const char *nombre, const QString &texto) {
+        QFile f(dir.filePath(QLatin1String(nombre)));
+        f.open(QIODevice::WriteOnly);
+        f.write(orv::toAnsi(texto));
+        return f.fileName();
+    };
+    TReporteFr3 r;
+    r.Inicializar();
+    TReportDataSet *m = r.DataSets.AddReportDataSet(QStringLiteral("FACTURAS"));
+    m->setHtmlFile(escribo("facturas.html", QStringLiteral("<h1><#CLIENTE></h1>\r\n<table><#LINEAS></table><#NADA>")));
+    TReportDataSet *d = r.DataSets.AddReportDataSet(QStringLiteral("LINEAS"));
+    d->setHtmlFile(escribo("lineas.html", QStringLiteral("<tr><td><#DETALLE></td></tr>")));
+    d->setHtmlTag(QStringLiteral("lineas"));
+    d->setFilter(QStringLiteral("FACTURAS.NUMERO=LINEAS.FACTURA"));
+    const struct {
+        const char *cliente, *numero;
+    } facturas[] = {{"Sur & Cía <S.A.>", "1"}, {"Norte", "2"}};
+    for (const auto &f : facturas) {
+        m->AddRecord();
+        m->AddData(QStringLiteral("CLIENTE"), QString::fromUtf8(f.cliente));
+        m->AddData(QStringLiteral("NUMERO"), QLatin1String(f.numero));
+    }
+    const struct {
+        const char *factura, *detalle;
+    } lineas[] = {{"1", "Flete"}, {"1", "Seguro"}, {"2", "Peaje"}};
+    for (const auto &l : lineas) {
+        d->AddRecord();
+        d->AddData(QStringLiteral("FACTURA"), QLatin1String(l.factura));
+        d->AddData(QStringLiteral("DETALLE"), QLatin1String(l.detalle));
+    }
+    m->BuildDataPacket(QString(), true);
+    d->BuildDataPacket(QString(), true);
+    EXPECT_TRUE(r.HasHtmlFiles());
+    EXPECT_EQ(r.DataSetOfHtmlTag(QStringLiteral("Lineas")), d);
+
+    QStringList html;
+    r.BuildHtml(html);
+    EXPECT_EQ(html, (QStringList{"<h1>Sur &amp; Cía &lt;S.A.&gt;</h1>",
+                                 "<table><tr><td>Flete</td></tr>\n<tr><td>Seguro</td></tr></table>XNADAX",
+                                 "<h1>Norte</h1>", "<table><tr><td>Peaje</td></tr></table>XNADAX"}));
+
+    r.setReportFile(dir.filePath(QStringLiteral("salida.html")));
+    EXPECT_EQ(r.SaveAsHtml(), dir.filePath(QStringLiteral("salida.html")));
+    EXPECT_EQ(leo_archivo(dir.filePath(QStringLiteral("salida.html"))),
+              orv::toAnsi(QStringLiteral("<h1>Sur &amp; Cía &lt;S.A.&gt;</h1>\r\n")) +
+                  "<table><tr><td>Flete</td></tr>\n<tr><td>Seguro</td></tr></table>XNADAX\r\n"
+                  "<h1>Norte</h1>\r\n<table><tr><td>Peaje</td></tr></table>XNADAX\r\n");
+}
