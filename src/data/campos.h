@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// An object's fields bound to the columns of a declared table (tabla.h):
+// the one place, besides the declaration, where a data object names its
+// columns. Loads, saves and resets come from the binding:
+//
+//     Campos chofer::campos()
+//     {
+//         return {tablas::TR600028, {{"codigo", Codigo}, {"nombre", nombre}, {"direccion", direccion},
+//                                    {"pais", pais}, {"tipo_doc", tipo_doc}, {"nro_doc", nro_doc},
+//                                    {"telefono1", telefono1}}};
+//     }
+//     bool chofer::cargo(int codigo) { return cargo_fila(cons, campos(), {"where codigo=" + num(codigo)}); }
+//     void chofer::salvo() { ...; actualizo_fila(cons, campos()); }   // where codigo=<Codigo>
+//     void chofer::inicializo() { campos().reinicio(); }
+//
+// A value the object works out at save time is bound with Campo::fijo (it is
+// written, never read). The column decides the literal and the conversion
+// (see tabla.h); the field's type must fit it: int or bool for entero,
+// double for real, QString for texto, QDateTime for the dates.
+#pragma once
+
+#include "data/tabla.h"
+
+#include <QDateTime>
+#include <QVariant>
+#include <variant>
+
+class Campo {
+public:
+    Campo(const char *columna, int &v) : columna(QString::fromLatin1(columna)), destino(&v) {}
+    Campo(const char *columna, bool &v) : columna(QString::fromLatin1(columna)), destino(&v) {}
+    Campo(const char *columna, double &v) : columna(QString::fromLatin1(columna)), destino(&v) {}
+    Campo(const char *columna, QString &v) : columna(QString::fromLatin1(columna)), destino(&v) {}
+    Campo(const char *columna, QDateTime &v) : columna(QString::fromLatin1(columna)), destino(&v) {}
+    // A value written as it is, never read back.
+    static Campo fijo(const char *columna, const QVariant &valor) { return Campo(columna, valor); }
+
+    QString columna;
+    std::variant<int *, bool *, double *, QString *, QDateTime *, QVariant> destino;
+
+private:
+    Campo(const char *c, const QVariant &valor) : columna(QString::fromLatin1(c)), destino(valor) {}
+};
+
+class Campos {
+public:
+    // Raises when a column is not declared in the table, or the field's type
+    // does not fit it: a misspelt binding fails at its first use.
+    Campos(const Tabla &tabla, QList<Campo> campos);
+
+    const Tabla &tabla() const { return *tabla_; }
+    const QList<Campo> &lista() const { return campos_; }
+    // The declared column each field is bound to, in the same order.
+    const Columna &columna(qsizetype i) const { return *columnas_.at(i); }
+
+    // Every bound field to its column's default (0, false, empty text, the
+    // zero date for fecha_texto, no date-time for the dates).
+    void reinicio() const;
+
+private:
+    const Tabla *tabla_;
+    QList<Campo> campos_;
+    QList<const Columna *> columnas_;
+};
+
+namespace sql {
+
+// "select a, b, c", "from T", then the other lines (where, order by).
+QStringList lineas_select(const Campos &c, const QStringList &resto = {});
+// The bound columns of the query's current row into the fields.
+void leo_fila(const TImpQuery &q, const Campos &c);
+// The first row the select finds, into the fields; false (fields untouched)
+// when none. The query is closed again.
+bool cargo_fila(TImpQuery &q, const Campos &c, const QStringList &resto);
+
+// "update T set", one "column=value," line per bound column but the key's,
+// and "where k=v" (and "and k2=v2") from the bound key columns.
+QStringList lineas_update(const TImpQuery &q, const Campos &c);
+// The same with the caller's where lines; every bound column is set.
+QStringList lineas_update(const TImpQuery &q, const Campos &c, const QStringList &donde);
+// "insert into T (a, b, c) values (", the values, ")".
+QStringList lineas_insert(const TImpQuery &q, const Campos &c);
+
+void actualizo_fila(TImpQuery &q, const Campos &c);
+void inserto_fila(TImpQuery &q, const Campos &c);
+
+// The literal of one bound field, as its column keeps it.
+QString literal(const TImpQuery &q, const Campos &c, qsizetype i);
+
+} // namespace sql

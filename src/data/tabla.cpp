@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "data/tabla.h"
+
+#include "data/esquemabase.h"
+#include "data/sentencias.h"
+
+namespace {
+
+Columna columna(const QString &nombre, Tipo tipo, int largo = 0)
+{
+    Columna c;
+    c.nombre = nombre;
+    c.tipo = tipo;
+    c.largo = largo;
+    return c;
+}
+
+QStringList lista_columnas(const QString &texto)
+{
+    QStringList r;
+    for (const QString &c : texto.split(u','))
+        r << c.trimmed();
+    return r;
+}
+
+Indice nuevo_indice(const QString &nombre, const QString &columnas, bool unico, bool esClave)
+{
+    return {nombre, lista_columnas(columnas), unico, esClave};
+}
+
+// A default in the creating statement: numbers as they are, texts quoted.
+QString literal_defecto(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString)
+        return u'\'' + v.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
+    return v.toString();
+}
+
+QString definicion(const Columna &c, Motor motor)
+{
+    QString d = c.nombre + u' ' + tipo_en_motor(c, motor);
+    if (c.defecto.isValid())
+        d += QStringLiteral(" default ") + literal_defecto(c.defecto);
+    return d;
+}
+
+} // namespace
+
+Columna Columna::por_defecto(const QVariant &valor) const
+{
+    Columna c = *this;
+    c.defecto = valor;
+    return c;
+}
+
+Columna Columna::agregada_aqui() const
+{
+    Columna c = *this;
+    c.nuestra = true;
+    return c;
+}
+
+Columna entero(const QString &nombre) { return columna(nombre, Tipo::Entero); }
+
+Columna real(const QString &nombre, int decimales)
+{
+    Columna c = columna(nombre, Tipo::Real);
+    c.decimales = decimales;
+    return c;
+}
+
+Columna texto(const QString &nombre, int largo) { return columna(nombre, Tipo::Texto, largo); }
+
+Columna recortado(const QString &nombre, int largo)
+{
+    Columna c = columna(nombre, Tipo::Texto, largo);
+    c.recortar = true;
+    return c;
+}
+
+Columna fecha_texto(const QString &nombre) { return columna(nombre, Tipo::FechaTexto, 8); }
+Columna fecha(const QString &nombre) { return columna(nombre, Tipo::Fecha); }
+Columna fecha_hora(const QString &nombre) { return columna(nombre, Tipo::FechaHora); }
+
+Indice clave(const QString &nombre, const QString &columnas) { return nuevo_indice(nombre, columnas, true, true); }
+Indice clave_no_unica(const QString &nombre, const QString &columnas)
+{
+    return nuevo_indice(nombre, columnas, false, true);
+}
+Indice unico(const QString &nombre, const QString &columnas) { return nuevo_indice(nombre, columnas, true, false); }
+Indice indice(const QString &nombre, const QString &columnas) { return nuevo_indice(nombre, columnas, false, false); }
+
+QList<const Tabla *> &Tabla::declaradas()
+{
+    static QList<const Tabla *> todas;
+    return todas;
+}
+
+Tabla::Tabla(QString nombre, Base base, Origen origen, QList<Columna> columnas, QList<Indice> indices)
+    : nombre_(std::move(nombre)), base_(base), origen_(origen), columnas_(std::move(columnas)),
+      indices_(std::move(indices))
+{
+    declaradas() << this;
+}
+
+const Columna *Tabla::columna(const QString &nombre) const
+{
+    for (const Columna &c : columnas_)
+        if (c.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QStringList Tabla::clave() const
+{
+    for (const Indice &i : indices_)
+        if (i.esClave)
+            return i.columnas;
+    return {};
+}
+
+QString tipo_en_motor(const Columna &c, Motor motor)
+{
+    switch (c.tipo) {
+    case Tipo::Entero:
+        return QStringLiteral("integer");
+    case Tipo::Real:
+        return dialecto::tipo_real(motor);
+    case Tipo::Texto:
+    case Tipo::FechaTexto:
+        return QStringLiteral("varchar(%1)").arg(c.largo);
+    case Tipo::Fecha:
+        return dialecto::tipo_fecha(motor);
+    case Tipo::FechaHora:
+        return dialecto::tipo_fecha_hora(motor);
+    }
+    return QString();
+}
+
+QStringList ddl(const Tabla &t, Motor motor, bool conLasAgregadasAqui)
+{
+    QStringList columnas;
+    for (const Columna &c : t.columnas())
+        if (conLasAgregadasAqui || !c.nuestra)
+            columnas << definicion(c, motor);
+    QStringList r{QStringLiteral("create table %1 (%2)").arg(t.nombre(), columnas.join(QStringLiteral(", ")))};
+    for (const Indice &i : t.indices()) {
+        r << QStringLiteral("create %1index %2 on %3 (%4)")
+                 .arg(i.unico ? QStringLiteral("unique ") : QString(), i.nombre, t.nombre(),
+                      i.columnas.join(QStringLiteral(", ")));
+    }
+    return r;
+}
+
+QString ddl_columna_nueva(const Tabla &t, const Columna &c, Motor motor)
+{
+    return QStringLiteral("alter table %1 add %2").arg(t.nombre(), definicion(c, motor));
+}
+
+bool Creacion::nueva(const QString &columna) const
+{
+    return creada || agregadas.contains(columna, Qt::CaseInsensitive);
+}
+
+Creacion aseguro_tabla(TImpQuery &q, const Tabla &t)
+{
+    Creacion r;
+    DBConn *db = q.Database;
+    if (!existe_tabla(db, t.nombre())) {
+        const QStringList sentencias = ddl(t, q.motor);
+        try {
+            sql::ejecuto(q, {sentencias.first()});
+        } catch (const EDatabaseError &) {
+            // Another workstation may have created it a moment ago.
+            if (!existe_tabla(db, t.nombre()))
+                throw;
+            return r;
+        }
+        for (const QString &s : sentencias.mid(1))
+            sql::ejecuto(q, {s});
+        r.creada = true;
+        return r;
+    }
+    // An engine whose catalogue cannot be read lists no columns: nothing is
+    // known to be missing.
+    const QStringList hay = columnas_tabla(db, t.nombre());
+    if (hay.isEmpty())
+        return r;
+    for (const Columna &c : t.columnas()) {
+        if (hay.contains(c.nombre.toLower()))
+            continue;
+        if (!sql::intento(q, {ddl_columna_nueva(t, c, q.motor)}) && !existe_columna(db, t.nombre(), c.nombre))
+            throw EDatabaseError(QStringLiteral("No se pudo agregar la columna %1 a %2").arg(c.nombre, t.nombre()));
+        r.agregadas << c.nombre;
+    }
+    return r;
+}

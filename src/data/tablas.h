@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Every table the system creates or reads, declared once (tabla.h), one file
+// per database: tablas_transporte.cpp, tablas_facturacion.cpp,
+// tablas_aduana.cpp. A new table is one entry there and one name here; the
+// tests then compare its creating statements with the expected file of each
+// engine and round-trip every one of its columns.
+#pragma once
+
+#include "data/tabla.h"
+
+class DBConn;
+
+namespace tablas {
+
+// ---- transport (objects) database
+extern const Tabla TR600028;          // drivers
+extern const Tabla TR600005;          // trucks
+extern const Tabla TR600011;          // semi-trailers
+extern const Tabla TR600006;          // owners
+extern const Tabla TR600098;          // cities
+extern const Tabla TR600113;          // road distances
+extern const Tabla TR600001;          // freight clients
+extern const Tabla iclientes;         // client master
+extern const Tabla iclientesAdendas;  // a client's addenda in 240-character lines
+extern const Tabla TR600110;          // companies
+extern const Tabla TR600111;          // a company's categories
+extern const Tabla TR600010;          // carrier data of a company
+extern const Tabla TR600018;          // CRT and MIC numbering per company and country
+extern const Tabla TR600007;          // MIC header
+extern const Tabla TR600008;          // CRTs of a MIC
+extern const Tabla TR600009;          // goods lines of a MIC's CRT
+extern const Tabla TR600013;          // seals of a MIC
+extern const Tabla TR600012;          // errors of a MIC
+extern const Tabla TR600016;          // countries of passage of a MIC
+extern const Tabla TR600128;          // image references of a CRT within a MIC
+extern const Tabla DUA00207;          // authorised economic operators of a MIC
+extern const Tabla TR600118;          // the agency's own customs offices
+extern const Tabla DUA00047;          // the customs authority's error codes
+extern const Tabla DUA00132;          // places
+extern const Tabla TR600004;          // CRT header
+extern const Tabla TR600003;          // CRT goods lines
+extern const Tabla TR600127;          // long goods descriptions in pieces
+extern const Tabla TR600126;          // image references of a CRT line
+extern const Tabla TR000011;          // trailers and semi-trailers by plate
+extern const Tabla TR600015;          // containers of a MIC
+extern const Tabla TR600019;          // containers of a MIC's goods line
+extern const Tabla opecoautoriz;      // roles of the authorised economic operators
+extern const Tabla TR000001;          // the old client table
+
+// ---- invoicing database
+extern const Tabla TR000043;          // invoices and electronic debit notes
+extern const Tabla TR000044;          // their lines
+extern const Tabla TR000045;          // current-account movements
+extern const Tabla TR000046;          // receipts
+extern const Tabla TR000047;          // receipt lines
+extern const Tabla TR000050;          // document counters and copies
+extern const Tabla TR000051;          // credit notes
+extern const Tabla TR000052;          // credit-note lines
+extern const Tabla TR000053;          // commission rate per company
+extern const Tabla TR000054;          // copy names
+extern const Tabla TR000055;          // paper debit notes
+extern const Tabla TR000056;          // paper debit-note lines
+extern const Tabla TR000062;          // billing concepts
+extern const Tabla TR000063;          // invoice-to-CRT links
+extern const Tabla TR000064;          // tax rates by validity
+extern const Tabla TR000065;          // addenda of invoices and credit notes
+extern const Tabla TR600097;          // text definitions (invoice line templates)
+extern const Tabla C0000016;          // payment instruments of receipts
+extern const Tabla DUA00073;          // readjustable unit values
+extern const Tabla CONFIG_FACT;       // the invoicing settings row
+extern const Tabla config01;          // the schema version
+extern const Tabla D0000008;          // exchange rates per day
+extern const Tabla DGI00002;          // register of electronic documents
+extern const Tabla DGI00004;          // e-invoicing configuration row
+extern const Tabla DGI00005;          // CAE ranges
+extern const Tabla DGI00008;          // the stored default print template
+extern const Tabla DGI00009;          // CFE types
+extern const Tabla DGI00011;          // branches
+extern const Tabla DGI00012;          // billing indicators
+extern const Tabla DGI00013;          // VAT rates of the indicators by date
+extern const Tabla DGI00014;          // addenda rules
+extern const Tabla DGI00015;          // addenda rule texts in pieces
+extern const Tabla DGI00016;          // print templates per CFE type
+extern const Tabla DGI00017;          // their base64 text in rows of ten pieces
+extern const Tabla TABLESUPDATE;      // change stamps per table
+
+// ---- customs reference database
+extern const Tabla DUA00002;          // the authority's customs offices
+extern const Tabla DUA00003;          // transport modes
+extern const Tabla DUA00006;          // customs document types
+extern const Tabla DUA00007;          // countries
+extern const Tabla DUA00011;          // banks
+extern const Tabla DUA00016;          // package kinds
+extern const Tabla D0000010;          // currencies
+extern const Tabla D0000026;          // sale conditions
+extern const Tabla TR600099;          // operative places of each customs office
+extern const Tabla TR600112;          // personal document types per country
+extern const Tabla IMPTE010;          // print-type rules of the MIC print
+extern const Tabla TR000060;          // the authority's country codes
+extern const Tabla TR000061;          // the authority's package codes
+
+} // namespace tablas
+
+// Every declared table of a database, in the order of its file.
+const QList<const Tabla *> &tablas_de(Base base);
+// The declared table of that name (case ignored); null when none.
+const Tabla *tabla_declarada(const QString &nombre);
+
+// The tables the invoicing table script creates, in its order.
+QList<const Tabla *> tablas_del_script();
+
+// Creates the tables another program makes, as it makes them (without the
+// columns this system adds), where the database lacks them; the names
+// created. For a fresh site, the sample environment and the tests.
+QStringList creo_tablas_de_otros_programas(DBConn *db, Base base);

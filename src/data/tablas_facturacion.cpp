@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The invoicing database's tables.
+#include "data/tablas.h"
+
+namespace {
+
+// txt01 ... txt10: ten pieces of 200 characters of one long text per row.
+QList<Columna> diez_piezas()
+{
+    QList<Columna> c;
+    for (int i = 1; i <= 10; ++i)
+        c << texto(QStringLiteral("txt%1").arg(i, 2, 10, QLatin1Char('0')), 200);
+    return c;
+}
+
+} // namespace
+
+namespace tablas {
+
+// ---- the table script. Columns as the latest upgrade step leaves them;
+// client names are 240 wide: the steps widened them and never narrow them.
+
+const Tabla TR000043{"TR000043", Base::Facturacion, Origen::Script,
+                     {entero("codigo"), entero("numero"), texto("TipoCFE", 3), texto("serie", 3),
+                      texto("empresa", 200), fecha("fecha"), texto("cliente", 240), entero("cod_cli"),
+                      entero("moneda"), real("total"), real("saldo"), entero("anulado"), entero("formapago"),
+                      texto("referencia", 100), texto("referencia_2", 100), fecha("vencimiento"),
+                      texto("ClausulaVenta", 3), entero("ModVenta"), entero("Via_Transp"), texto("CompraID", 50)},
+                     {clave("TR000043PX", "codigo")}};
+
+// numero is the header's codigo.
+const Tabla TR000044{"TR000044", Base::Facturacion, Origen::Script,
+                     {entero("numero"), entero("item"), entero("cod_concepto"), texto("concepto", 240),
+                      texto("unidad", 4), real("cantidad"), entero("iva"), texto("CodRet", 8), real("tasaRet"),
+                      real("MntSujetoaRet"), real("ValRetPerc"), real("importe"), real("TasaIVA"),
+                      entero("ivaIndicador")},
+                     {clave_no_unica("TR000044PX", "numero, item")}};
+
+const Tabla TR000045{"TR000045", Base::Facturacion, Origen::Script,
+                     {entero("codigo"), entero("cod_cli"), texto("cliente", 240), texto("tipo", 1), entero("moneda"),
+                      entero("numero"), real("importe"), fecha("fecha")},
+                     {clave("TR000045PX", "codigo")}};
+
+const Tabla TR000046{"TR000046", Base::Facturacion, Origen::Script,
+                     {entero("numero"), fecha("fecha"), entero("cod_cli"), texto("cliente", 240), entero("moneda"),
+                      real("total"), entero("anulado")},
+                     {clave("TR000046PX", "numero")}};
+
+const Tabla TR000047{"TR000047", Base::Facturacion, Origen::Script,
+                     {entero("numero"), entero("item"), texto("concepto", 240), entero("factura"), real("importe"),
+                      real("comision")},
+                     {clave_no_unica("TR000047PX", "numero, item")}};
+
+const Tabla TR000050{"TR000050", Base::Facturacion, Origen::Script,
+                     {texto("tipo", 1), entero("numera"), entero("numero"), entero("copias"), entero("impr_vias")}};
+
+// Credit notes; their lines name the note by its codigo.
+const Tabla TR000051{"TR000051", Base::Facturacion, Origen::Script,
+                     {entero("codigo"), entero("numero"), texto("TipoCFE", 3), texto("serie", 3), fecha("fecha"),
+                      entero("cod_cli"), texto("cliente", 240), texto("empresa", 200), entero("moneda"),
+                      real("total"), entero("anulado")},
+                     {clave("TR000051PX", "codigo")}};
+
+const Tabla TR000052{"TR000052", Base::Facturacion, Origen::Script,
+                     {entero("numero"), entero("item"), entero("factura"), entero("cod_concepto"),
+                      texto("descripcion", 240), entero("iva"), real("importe"), real("TasaIVA"),
+                      real("precioUnitario"), entero("facturaItem"), entero("ivaIndicador"), real("cantidad")},
+                     {clave_no_unica("TR000052PX", "numero, item")}};
+
+const Tabla TR000053{"TR000053", Base::Facturacion, Origen::Script, {texto("empresa", 200), real("valor")}};
+
+// Copy names, inserted by position: via first.
+const Tabla TR000054{"TR000054", Base::Facturacion, Origen::Script, {entero("via"), texto("descripcion", 100)}};
+
+const Tabla TR000055{"TR000055", Base::Facturacion, Origen::Script,
+                     {entero("numero"), fecha("fecha"), entero("cliente"), entero("moneda"), real("total"),
+                      entero("anulado")},
+                     {clave("TR000055PX", "numero")}};
+
+const Tabla TR000056{"TR000056", Base::Facturacion, Origen::Script,
+                     {entero("numero"), entero("item"), entero("credito"), texto("descripcion", 240), entero("iva"),
+                      real("importe")}};
+
+const Tabla TR000062{"TR000062", Base::Facturacion, Origen::Script,
+                     {entero("codigo"), texto("nombre", 80), entero("LIQ_IVA"), entero("ivaIndicador")},
+                     {clave("TR000062PX", "codigo")}};
+
+const Tabla TR000063{"TR000063", Base::Facturacion, Origen::Script, {entero("factura"), entero("cod_crt")}};
+
+// Tax rates by validity ("IVA", "IVAMIN"), kept by hand.
+const Tabla TR000064{"TR000064", Base::Facturacion, Origen::Script,
+                     {texto("impuesto", 10), texto("hasta", 8), real("valor")}};
+
+// Addenda of invoices ("F") and credit notes ("C").
+const Tabla TR000065{"TR000065", Base::Facturacion, Origen::Script,
+                     {texto("tipo", 3), entero("codigo"), entero("orden"), texto("texto", 200)},
+                     {clave_no_unica("TR000065PX", "tipo, codigo, orden")}};
+
+// Kind 1 = invoice line templates.
+const Tabla TR600097{"TR600097", Base::Facturacion, Origen::Script,
+                     {entero("tipo"), entero("orden"), texto("texto", 240)}};
+
+// banco is the older bank-name column.
+const Tabla C0000016{"C0000016", Base::Facturacion, Origen::Script,
+                     {entero("codigo"), entero("recibo"), texto("documento", 50), entero("IDBanco"),
+                      texto("banco", 100), texto("numero", 30), entero("moneda"), fecha("vencimiento"),
+                      real("importe"), real("tipocambio"), texto("sucursal", 50), texto("librador", 100),
+                      texto("nro_cuenta", 50)},
+                     {clave("C0000016PX", "codigo")}};
+
+// One value per month ("yyyyMM").
+const Tabla DUA00073{"DUA00073", Base::Facturacion, Origen::Script,
+                     {texto("nombre", 100), texto("fecha", 8), real("valor", 4)}};
+
+// The single settings row: its object inserts it.
+const Tabla CONFIG_FACT{"CONFIG_FACT", Base::Facturacion, Origen::Script,
+                        {texto("empresa", 200), entero("concepto_oblig"), entero("concepto_valorNulo"),
+                         entero("caractlinea"), entero("adendaMultiplePorDefecto"), entero("EnvioRecibos"),
+                         texto("mail_host", 200), entero("mail_port"), texto("mail_usuario", 200),
+                         texto("mail_password", 200), texto("mail_remitente", 200), texto("mail_nombre", 200),
+                         entero("mail_validar"), texto("mail_copia", 200)}};
+
+// The last upgrade step applied; one row.
+const Tabla config01{"config01", Base::Facturacion, Origen::Script, {entero("ult_act_fact")}};
+
+// ---- created by this system's data objects
+
+// Exchange rates per exact day, under a currency's name or "Compra",
+// "Venta", "CompraB", "VentaB".
+const Tabla D0000008{"D0000008", Base::Facturacion, Origen::Objeto,
+                     {fecha_hora("fecha"), texto("moneda", 21), real("valor", 4)}};
+
+// The register of electronic documents: the insert under DGI00002PX is the
+// claim of a CFE number.
+const Tabla DGI00002{"DGI00002", Base::Facturacion, Origen::Objeto,
+                     {entero("codigo"), entero("orden"), texto("TipoCFE", 5), texto("serie", 5), entero("numero"),
+                      texto("fecha", 8), texto("estado", 3), texto("TipoDoc", 2), entero("CodigoDoc"),
+                      texto("CodSeg", 10), texto("Link", 200), texto("CaeId", 50), entero("CaeDesde"),
+                      entero("CaeHasta"), texto("caeVenc", 10)},
+                     {indice("DGI00002X01", "codigo, orden"), unico("DGI00002PX", "TipoCFE, serie, numero"),
+                      indice("DGI00002X02", "TipoDoc, CodigoDoc")}};
+
+// The e-invoicing configuration row. numera and autenticacion start at 1
+// where their column is added to rows already there.
+const Tabla DGI00004{
+    "DGI00004", Base::Facturacion, Origen::Objeto,
+    {texto("rut", 50), texto("nombre", 200), texto("razon_social", 200), texto("direccion", 200),
+     texto("ciudad", 200), texto("departamento", 200), texto("sucursal", 20), texto("cp", 50), texto("dirPdf", 200),
+     entero("tiempo"), texto("host", 200), entero("separa"), entero("ambiente"), entero("numera"),
+     entero("gen_email"), entero("TipoDocEmail"), entero("imprdescrec"), entero("envia_recep"),
+     entero("ajustar_adenda"), texto("dirrec", 200), entero("anchoRenglon"), texto("dirrem", 200),
+     real("sizeCmBase"), real("sizeCmPixelBase"), entero("igncerocant"), entero("ignceroval"),
+     entero("agregaretlista"), entero("sucursalParaCae"), entero("declararRecibos"), entero("imprimeguion"),
+     texto("nombreemail", 200), texto("hostemail", 200), entero("puerto"), texto("cuentamail", 200),
+     texto("usermail", 200), texto("passmail", 200), texto("cc", 200), texto("bcc", 200), entero("seguridadmail"),
+     entero("usoseguridadmail"), entero("addfonts"), entero("autenticacion"), texto("textoproforma", 100)}};
+
+// CAE ranges; desde and hasta "yyyyMMdd".
+const Tabla DGI00005{"DGI00005", Base::Facturacion, Origen::Objeto,
+                     {entero("id"), texto("id_DGI", 50), texto("serie", 3), entero("nro_inicio"), entero("nro_fin"),
+                      texto("tipo_documento", 3), texto("desde", 8), texto("hasta", 8), entero("activo")}};
+
+const Tabla DGI00008{"DGI00008", Base::Facturacion, Origen::Objeto, QList<Columna>{entero("orden")} + diez_piezas(),
+                     {unico("DGI00008PX", "orden")}};
+
+const Tabla DGI00009{"DGI00009", Base::Facturacion, Origen::Objeto,
+                     {texto("codigo", 3), texto("nombre", 50), texto("nombreImpr", 50), texto("tag", 20),
+                      texto("tipoDoc", 3), entero("rut"), entero("ambiente"), entero("NC"), entero("recibo"),
+                      entero("email"), entero("ND")},
+                     {unico("DGI00009PX", "codigo, rut, ambiente")}};
+
+const Tabla DGI00011{"DGI00011", Base::Facturacion, Origen::Objeto,
+                     {entero("id"), texto("nombre", 50), texto("codcomercio", 20), texto("codTerminal", 20),
+                      entero("codSucursal"), texto("aliasDatos", 20), texto("aliasFact", 20), texto("direccion", 100)}};
+
+const Tabla DGI00012{"DGI00012", Base::Facturacion, Origen::Objeto,
+                     {entero("codigo"), texto("texto", 100), entero("activo")},
+                     {clave("DGI00012PX", "codigo"), indice("DGI00012X01", "texto")}};
+
+const Tabla DGI00013{"DGI00013", Base::Facturacion, Origen::Objeto,
+                     {entero("codigo"), entero("orden"), texto("desde", 8), texto("hasta", 8), real("tasa")},
+                     {clave("DGI00013PX", "codigo, orden")}};
+
+const Tabla DGI00014{"DGI00014", Base::Facturacion, Origen::Objeto,
+                     {entero("codigo"), texto("tipo", 3), entero("pais"), entero("pago"), entero("moneda")}};
+
+// A rule's text coded on one line, in pieces of 200 characters.
+const Tabla DGI00015{"DGI00015", Base::Facturacion, Origen::Objeto,
+                     {entero("codigoAdenda"), entero("orden"), texto("texto", 200)}};
+
+const Tabla DGI00016{"DGI00016", Base::Facturacion, Origen::Objeto, {entero("id"), texto("tipodoc", 3)},
+                     {clave("DGI00016PX", "id"), indice("DGI00016X01", "tipodoc")}};
+
+const Tabla DGI00017{"DGI00017", Base::Facturacion, Origen::Objeto,
+                     QList<Columna>{entero("id"), entero("orden")} + diez_piezas(),
+                     {clave("DGI00017PX", "id, orden")}};
+
+// On whatever connection stamps its changes (the query object's
+// ValidarUpdate).
+const Tabla TABLESUPDATE{"TABLESUPDATE", Base::Facturacion, Origen::Objeto,
+                         {texto("tabla", 100), texto("vigencia", 20)}, {unico("TABLESUPDATEpx", "tabla")}};
+
+} // namespace tablas
+
+// Links this file's tables into every program that asks for the lists.
+void enlazo_tablas_facturacion() {}

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The declared tables: the statements each engine receives for every one of
+// them (PostgreSQL mistakes show on a machine that only runs SQLite), their
+// creation, and every declared column written and read back through the
+// field bindings on both engines.
+#include "data/campos.h"
+#include "data/esquemabase.h"
+#include "data/sentencias.h"
+#include "data/tablas.h"
+#include "data/timpquery.h"
+#include "qtprinters.h"
+#include "testdb.h"
+
+#include <QFile>
+#include <deque>
+
+using namespace sql;
+
+namespace {
+
+QStringList leo_esperado(const QString &archivo)
+{
+    QFile f(qEnvironmentVariable("ORV_TEST_DATA") + u'/' + archivo);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {QStringLiteral("cannot read ") + f.fileName()};
+    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+TEST(Tablas, StatementsOfEveryDeclaredTableMatchTheExpectedFileOfEachEngine)
+{
+    const struct {
+        Base base;
+        const char *nombre;
+    } bases[] = {{Base::Transporte, "transporte"}, {Base::Facturacion, "facturacion"}, {Base::Aduana, "aduana"}};
+    for (const auto &b : bases) {
+        for (const auto &[motor, sufijo] : {std::pair{Motor::Sqlite, "sqlite"}, std::pair{Motor::Postgresql, "postgresql"}}) {
+            // A table added to a list needs its statements in the file too.
+            const QString archivo = QStringLiteral("tablas_%1_%2.sql").arg(QLatin1String(b.nombre), QLatin1String(sufijo));
+            SCOPED_TRACE(("tests/data/data/" + archivo).toStdString());
+            QStringList real;
+            for (const Tabla *t : tablas_de(b.base))
+                real << ddl(*t, motor);
+            EXPECT_EQ(real, leo_esperado(archivo));
+        }
+    }
+}
+
+TEST(Tablas, EveryTableIsDeclaredOnceWithItsKeyAmongItsColumns)
+{
+    QStringList nombres;
+    for (Base b : {Base::Transporte, Base::Facturacion, Base::Aduana}) {
+        for (const Tabla *t : tablas_de(b)) {
+            EXPECT_FALSE(nombres.contains(t->nombre(), Qt::CaseInsensitive)) << t->nombre().toStdString();
+            nombres << t->nombre();
+            EXPECT_EQ(tabla_declarada(t->nombre().toLower()), t);
+            for (const Indice &i : t->indices())
+                for (const QString &c : i.columnas)
+                    EXPECT_NE(t->columna(c), nullptr) << t->nombre().toStdString() << " " << c.toStdString();
+        }
+    }
+    EXPECT_EQ(tabla_declarada(QStringLiteral("NO_EXISTE")), nullptr);
+}
+
+// A value of each kind that a careless conversion would change: a quote and
+// accented letters in texts as wide as the column, a fraction, a date.
+struct Valores {
+    std::deque<int> enteros;
+    std::deque<double> reales;
+    std::deque<QString> textos;
+    std::deque<QDateTime> fechas;
+
+    QList<Campo> campos(const Tabla &t)
+    {
+        QList<Campo> c;
+        int n = 0;
+        for (const Columna &col : t.columnas()) {
+            const QByteArray latin = col.nombre.toLatin1();
+            const char *nombre = latin.constData();
+            ++n;
+            switch (col.tipo) {
+            case Tipo::Entero:
+                c << Campo(nombre, enteros.emplace_back(1000 + n));
+                break;
+            case Tipo::Real:
+                c << Campo(nombre, reales.emplace_back(-1234.5 - n));
+                break;
+            case Tipo::Texto:
+                c << Campo(nombre, textos.emplace_back(QStringLiteral("O'ñ%1abcdefghijklmnopqrstuvwxyz").arg(n)
+                                                           .repeated(20)
+                                                           .left(col.largo)));
+                break;
+            case Tipo::FechaTexto:
+            case Tipo::Fecha:
+                c << Campo(nombre, fechas.emplace_back(QDate(2024, 3, 5).addDays(n).startOfDay()));
+                break;
+            case Tipo::FechaHora:
+                c << Campo(nombre, fechas.emplace_back(QDateTime(QDate(2024, 3, 5), QTime(14, 30, n % 60))));
+                break;
+            }
+        }
+        return c;
+    }
+};
+
+QStringList como_texto(const Valores &v)
+{
+    QStringList r;
+    for (int e : v.enteros)
+        r << QString::number(e);
+    for (double d : v.reales)
+        r << QString::number(d, 'f', 6);
+    for (const QString &s : v.textos)
+        r << s;
+    for (const QDateTime &f : v.fechas)
+        r << f.toString(Qt::ISODate);
+    return r;
+}
+
+class TablasTest : public DbTest {};
+
+TEST_P(TablasTest, EveryDeclaredTableIsCreatedAsDeclaredAndEveryColumnRoundTrips)
+{
+    for (Base b : {Base::Transporte, Base::Facturacion, Base::Aduana}) {
+        for (const Tabla *t : tablas_de(b)) {
+            SCOPED_TRACE(t->nombre().toStdString());
+            TImpQuery q(db());
+            const Creacion c = aseguro_tabla(q, *t);
+            EXPECT_TRUE(c.creada);
+            QStringList declaradas;
+            for (const Columna &col : t->columnas())
+                declaradas << col.nombre.toLower();
+            EXPECT_EQ(columnas_tabla(db(), t->nombre()), declaradas);
+            for (const Indice &i : t->indices())
+                EXPECT_TRUE(existe_indice(db(), i.nombre)) << i.nombre.toStdString();
+
+            Valores escritos;
+            inserto_fila(q, Campos(*t, escritos.campos(*t)));
+            Valores leidos;
+            const Campos campos(*t, leidos.campos(*t));
+            campos.reinicio();
+            ASSERT_TRUE(cargo_fila(q, campos, {}));
+            EXPECT_EQ(como_texto(leidos), como_texto(escritos));
+
+            // Nothing more to do on a second look.
+            const Creacion otra = aseguro_tabla(q, *t);
+            EXPECT_FALSE(otra.creada);
+            EXPECT_TRUE(otra.agregadas.isEmpty());
+        }
+    }
+}
+
+TEST_P(TablasTest, AnOlderTableGetsTheColumnsItLacksAndAnotherProgramsTableLacksOurs)
+{
+    exec(db(), QStringLiteral("create table TR600028 (codigo integer, nombre varchar(240))"));
+    exec(db(), QStringLiteral("insert into TR600028 (codigo, nombre) values (7, 'VIEJO')"));
+    TImpQuery q(db());
+    const Creacion c = aseguro_tabla(q, tablas::TR600028);
+    EXPECT_FALSE(c.creada);
+    EXPECT_EQ(c.agregadas, QStringList({"direccion", "telefono1", "nro_doc", "pais", "tipo_doc"}));
+    EXPECT_TRUE(c.nueva(QStringLiteral("PAIS")));
+    EXPECT_FALSE(c.nueva(QStringLiteral("nombre")));
+    EXPECT_EQ(doy_texto(q, {"select nombre from TR600028 where codigo=7"}), QStringLiteral("VIEJO"));
+
+    EXPECT_EQ(creo_tablas_de_otros_programas(db(), Base::Aduana).size(),
+              std::count_if(tablas_de(Base::Aduana).begin(), tablas_de(Base::Aduana).end(),
+                            [](const Tabla *t) { return t->origen() == Origen::OtroPrograma; }));
+    EXPECT_FALSE(existe_columna(db(), "DUA00016", "granel"));
+    EXPECT_FALSE(existe_tabla(db(), "DUA00007")); // a data object's table: its object makes it
+    EXPECT_TRUE(creo_tablas_de_otros_programas(db(), Base::Aduana).isEmpty());
+    EXPECT_EQ(aseguro_tabla(q, tablas::DUA00016).agregadas, QStringList{"granel"});
+}
+
+TEST_P(TablasTest, ALoadReadsTheBoundColumnsAndASaveWritesThemByTheKey)
+{
+    TImpQuery q(db());
+    aseguro_tabla(q, tablas::TR600005);
+    int codigo = 5;
+    QString matricula = QStringLiteral(" ABC123 ");
+    QString chassis = QStringLiteral("  CH-1  ");
+    double arrastre = 2.5;
+    QDateTime vence = QDate(2025, 1, 31).startOfDay();
+    const auto campos = [&] {
+        return Campos(tablas::TR600005, {{"codigo", codigo}, {"matricula", matricula}, {"chassis", chassis},
+                                         {"arrastre", arrastre}, {"vencimiento_seguro", vence},
+                                         Campo::fijo("ano", 2020)});
+    };
+    EXPECT_EQ(lineas_update(q, campos()),
+              QStringList({"update TR600005 set", "matricula=' ABC123 ',", "chassis='  CH-1  ',",
+                           "arrastre=2.500000,", "vencimiento_seguro='20250131',", "ano=2020", "where codigo=5"}));
+    EXPECT_EQ(lineas_select(campos(), {"where codigo=5"}),
+              QStringList({"select codigo, matricula, chassis, arrastre, vencimiento_seguro, ano", "from TR600005",
+                           "where codigo=5"}));
+    inserto_fila(q, campos());
+
+    campos().reinicio();
+    EXPECT_EQ(codigo, 0);
+    EXPECT_EQ(matricula, QString());
+    EXPECT_EQ(vence, fecha_cero()); // the zero date of a date kept as text
+    ASSERT_TRUE(cargo_fila(q, campos(), {"where codigo=5"}));
+    EXPECT_EQ(codigo, 5);
+    EXPECT_EQ(matricula, QStringLiteral(" ABC123 "));
+    EXPECT_EQ(chassis, QStringLiteral("CH-1")); // declared to be read trimmed
+    EXPECT_EQ(vence, QDate(2025, 1, 31).startOfDay());
+    EXPECT_FALSE(cargo_fila(q, campos(), {"where codigo=6"}));
+    EXPECT_EQ(codigo, 5); // untouched when no row came back
+
+    // A misspelt column or a field of the wrong type fails at the first use.
+    EXPECT_THROW(Campos(tablas::TR600005, {{"matriculas", matricula}}), EOrvError);
+    EXPECT_THROW(Campos(tablas::TR600005, {{"matricula", codigo}}), EOrvError);
+    // A table without a key cannot be updated by it.
+    EXPECT_THROW(lineas_update(q, Campos(tablas::TR000063, {{"factura", codigo}})), EOrvError);
+}
+
+ORV_DB_TEST_SUITE(TablasTest);
+
+} // namespace
