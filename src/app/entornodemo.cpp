@@ -4,7 +4,7 @@
 #include "app/tt.h"
 #include "data/dbconn.h"
 #include "data/fuentesodbc.h"
-#include "masterdata/esquemaexterno.h"
+#include "data/tablas.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,9 +36,9 @@ bool preparo_entorno_demo(QString *error)
     const struct {
         QString fuente;
         QString archivo;
-        BaseExterna base;
-    } fuentes[] = {{QStringLiteral("MIC"), kArchivoMic, BaseExterna::Transporte},
-                   {QStringLiteral("dna"), kArchivoAduana, BaseExterna::Aduana}};
+        Base base;
+    } fuentes[] = {{QStringLiteral("MIC"), kArchivoMic, Base::Transporte},
+                   {QStringLiteral("dna"), kArchivoAduana, Base::Aduana}};
     for (const auto &f : fuentes) {
         // A connection refuses a missing file: the new database is made here.
         const QString archivo = dir.filePath(f.archivo);
@@ -60,7 +60,7 @@ bool preparo_entorno_demo(QString *error)
             return false;
         }
         try {
-            crear_tablas_externas(&db, f.base);
+            creo_tablas_de_otros_programas(&db, f.base);
         } catch (const std::exception &e) {
             *error = QStringLiteral("No se pudieron crear las tablas de ") + f.fuente + QStringLiteral(": ")
                 + QString::fromUtf8(e.what());

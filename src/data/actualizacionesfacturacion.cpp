@@ -7,6 +7,7 @@
 #include "data/esquemafacturacion.h"
 #include "data/sentencias.h"
 #include "data/sqlformas.h"
+#include "data/tablas.h"
 #include "data/transaccion.h"
 
 using sql::abro;
@@ -29,13 +30,11 @@ int entero(const TImpQuery &q, const QString &columna)
     return q.hasField(columna) ? q.FieldByName(columna).AsInteger() : 0;
 }
 
-const TablaFacturacion *tabla_del_script(const QString &nombre)
+// Creates the declared table and its indexes.
+void creo_tabla(TImpQuery &q, const Tabla &t)
 {
-    for (const TablaFacturacion &t : tablas_facturacion()) {
-        if (t.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
-            return &t;
-    }
-    return nullptr;
+    for (const QString &s : ddl(t, q.motor))
+        ejecuto(q, {s});
 }
 
 } // namespace
@@ -50,10 +49,8 @@ void ActualizacionesFacturacion::actualizo_esquema()
     baseNueva_ = !existe_tabla(fact_, QStringLiteral("config01")) && !existe_tabla(fact_, QStringLiteral("TR000043"));
     if (baseNueva_) {
         creo_tablas_faltantes();
-        // The last two lines of the script: the version record at the last step.
-        const QStringList script = script_tablas_facturacion(fact_->TipoMotor);
-        ejecuto(cons, {script.at(script.size() - 2)});
-        ejecuto(cons, {script.last()});
+        // The script's last line: the version record at the last step.
+        ejecuto(cons, {script_tablas_facturacion(fact_->motor).last()});
         ult_act = kUltimaActualizacion;
     } else {
         ult_act = leo_ult_act();
@@ -71,7 +68,7 @@ void ActualizacionesFacturacion::actualizo_esquema()
 int ActualizacionesFacturacion::leo_ult_act()
 {
     if (!existe_tabla(fact_, QStringLiteral("config01"))) {
-        ejecuto(cons, {QStringLiteral("create table config01 (ult_act_fact integer)")});
+        creo_tabla(cons, tablas::config01);
         ejecuto(cons, {QStringLiteral("insert into config01 (ult_act_fact) values (0)")});
         return 0;
     }
@@ -128,12 +125,11 @@ void ActualizacionesFacturacion::actualizacion(int n)
 QStringList ActualizacionesFacturacion::creo_tablas_faltantes()
 {
     QStringList creadas;
-    for (const TablaFacturacion &t : tablas_facturacion()) {
-        if (existe_tabla(fact_, t.nombre))
+    for (const Tabla *t : tablas_del_script()) {
+        if (existe_tabla(fact_, t->nombre()))
             continue;
-        for (const QString &sql : ddl_tabla_facturacion(t, fact_->TipoMotor))
-            ejecuto(cons, {sql});
-        creadas << t.nombre;
+        creo_tabla(cons, *t);
+        creadas << t->nombre();
     }
     return creadas;
 }
@@ -141,11 +137,16 @@ QStringList ActualizacionesFacturacion::creo_tablas_faltantes()
 // ---------------------------------------------------------------- helpers
 
 bool ActualizacionesFacturacion::agrego_columna(DBConn *db, TImpQuery &q, const QString &tabla,
-                                                const QString &columna, const QString &tipo)
+                                                const QString &columna)
 {
     if (!existe_tabla(db, tabla) || existe_columna(db, tabla, columna))
         return false;
-    ejecuto(q, {QStringLiteral("alter table %1 add %2 %3").arg(tabla, columna, tipo_en_motor(tipo, db->TipoMotor))});
+    // The column as the table declares it today.
+    const Tabla *t = tabla_declarada(tabla);
+    const Columna *c = t ? t->columna(columna) : nullptr;
+    if (!c)
+        throw EOrvError(QStringLiteral("La columna %1 de %2 no esta declarada").arg(columna, tabla));
+    ejecuto(q, {ddl_columna_nueva(*t, *c, db->motor)});
     return true;
 }
 
@@ -355,12 +356,10 @@ void ActualizacionesFacturacion::completo_transporte()
 {
     if (!mic_)
         return;
-    agrego_columna(mic_, cons_mic, QStringLiteral("TR600004"), QStringLiteral("facturado"), QStringLiteral("integer"));
-    if (agrego_columna(mic_, cons_mic, QStringLiteral("TR600010"), QStringLiteral("cuentaYOrden"),
-                       QStringLiteral("integer")))
+    agrego_columna(mic_, cons_mic, QStringLiteral("TR600004"), QStringLiteral("facturado"));
+    if (agrego_columna(mic_, cons_mic, QStringLiteral("TR600010"), QStringLiteral("cuentaYOrden")))
         ejecuto(cons_mic, {QStringLiteral("update TR600010 set cuentaYOrden = 0 "), QStringLiteral("where 1=1")});
-    if (agrego_columna(mic_, cons_mic, QStringLiteral("TR600110"), QStringLiteral("facturacion"),
-                       QStringLiteral("integer")))
+    if (agrego_columna(mic_, cons_mic, QStringLiteral("TR600110"), QStringLiteral("facturacion")))
         ejecuto(cons_mic, {QStringLiteral("update TR600110 set facturacion=1"), QStringLiteral(" where 1=1")});
 }
 
@@ -368,12 +367,12 @@ void ActualizacionesFacturacion::completo_transporte()
 
 void ActualizacionesFacturacion::actualizacion_1()
 {
-    agrego_columna(mic_, cons_mic, QStringLiteral("TR600004"), QStringLiteral("facturado"), QStringLiteral("integer"));
+    agrego_columna(mic_, cons_mic, QStringLiteral("TR600004"), QStringLiteral("facturado"));
     for (const char *t : {"TR000043", "TR000046", "TR000051", "TR000045"}) {
         const QString tabla = QString::fromLatin1(t);
         if (!existe_tabla(fact_, tabla))
             continue;
-        agrego_columna(fact_, cons, tabla, QStringLiteral("cod_cli"), QStringLiteral("integer"));
+        agrego_columna(fact_, cons, tabla, QStringLiteral("cod_cli"));
         QStringList nombres;
         abro(cons, {QStringLiteral("select distinct(cliente)"), QStringLiteral("from ") + tabla});
         for (; !cons.Eof(); cons.Next())
@@ -390,11 +389,10 @@ void ActualizacionesFacturacion::actualizacion_1()
         }
     }
     if (!existe_tabla(fact_, QStringLiteral("TR600097"))) {
-        for (const QString &sql : ddl_tabla_facturacion(*tabla_del_script(QStringLiteral("TR600097")), fact_->TipoMotor))
-            ejecuto(cons, {sql});
+        creo_tabla(cons, tablas::TR600097);
     }
     if (existe_tabla(fact_, QStringLiteral("TR000063"))) {
-        agrego_columna(fact_, cons, QStringLiteral("TR000063"), QStringLiteral("cod_crt"), QStringLiteral("integer"));
+        agrego_columna(fact_, cons, QStringLiteral("TR000063"), QStringLiteral("cod_crt"));
         const QStringList columnas = columnas_tabla(fact_, QStringLiteral("TR000063"));
         if (columnas.contains(u"empresa") && columnas.contains(u"crt")) {
             QList<QPair<QString, QString>> filas;
@@ -428,13 +426,12 @@ void ActualizacionesFacturacion::actualizacion_3()
 
 void ActualizacionesFacturacion::actualizacion_4()
 {
-    const bool recien = agrego_columna(fact_, cons, QStringLiteral("TR000043"), QStringLiteral("saldo"),
-                                       QStringLiteral("double"));
+    const bool recien = agrego_columna(fact_, cons, QStringLiteral("TR000043"), QStringLiteral("saldo"));
     if (cargo_datos(fact_, cons, QStringLiteral("TR000043"), QStringLiteral("saldo"), recien)) {
         // The balance reads the annulled flags that the receipt and credit
         // note objects add; an old database may not have them yet.
         for (const char *t : {"TR000046", "TR000051"})
-            agrego_columna(fact_, cons, QString::fromLatin1(t), QStringLiteral("anulado"), QStringLiteral("integer"));
+            agrego_columna(fact_, cons, QString::fromLatin1(t), QStringLiteral("anulado"));
         QList<int> numeros;
         abro(cons, {QStringLiteral("select numero"), QStringLiteral("from TR000043"), QStringLiteral("order by numero")});
         for (; !cons.Eof(); cons.Next())
@@ -451,7 +448,7 @@ void ActualizacionesFacturacion::actualizacion_5() { grabo_ult_act(5); }
 void ActualizacionesFacturacion::actualizacion_6()
 {
     const QString t = QStringLiteral("C0000016");
-    const bool recien = agrego_columna(fact_, cons, t, QStringLiteral("IDBanco"), QStringLiteral("integer"));
+    const bool recien = agrego_columna(fact_, cons, t, QStringLiteral("IDBanco"));
     if (cargo_datos(fact_, cons, t, QStringLiteral("IDBanco"), recien) && existe_columna(fact_, t, QStringLiteral("banco"))) {
         if (!bancosViejos)
             throw EOrvError(QStringLiteral("Falta la lista de bancos para actualizar los pagos"));
@@ -466,8 +463,8 @@ void ActualizacionesFacturacion::actualizacion_6()
 void ActualizacionesFacturacion::actualizacion_7()
 {
     const QString t = QStringLiteral("TR000043");
-    const bool recien = agrego_columna(fact_, cons, t, QStringLiteral("TipoCFE"), QStringLiteral("varchar(3)"));
-    agrego_columna(fact_, cons, t, QStringLiteral("serie"), QStringLiteral("varchar(3)"));
+    const bool recien = agrego_columna(fact_, cons, t, QStringLiteral("TipoCFE"));
+    agrego_columna(fact_, cons, t, QStringLiteral("serie"));
     if (cargo_datos(fact_, cons, t, QStringLiteral("TipoCFE"), recien)) {
         ejecuto(cons, {QStringLiteral("update TR000043 set"),
                        QStringLiteral("TipoCFE = ") + cons.StrQuoted(QStringLiteral("F01")) + QStringLiteral(",serie=")
@@ -481,7 +478,7 @@ void ActualizacionesFacturacion::actualizacion_8()
 {
     const QString f = QStringLiteral("TR000043");
     if (existe_tabla(fact_, f)) {
-        const bool recien = agrego_columna(fact_, cons, f, QStringLiteral("codigo"), QStringLiteral("integer"));
+        const bool recien = agrego_columna(fact_, cons, f, QStringLiteral("codigo"));
         if (cargo_datos(fact_, cons, f, QStringLiteral("codigo"), recien))
             ejecuto(cons, {QStringLiteral("update TR000043 set codigo=numero"), QStringLiteral("where 1=1")});
         if (recien || !existe_indice(fact_, QStringLiteral("TR000043PX")))
@@ -489,9 +486,9 @@ void ActualizacionesFacturacion::actualizacion_8()
     }
     const QString c = QStringLiteral("TR000051");
     if (existe_tabla(fact_, c)) {
-        const bool recien = agrego_columna(fact_, cons, c, QStringLiteral("codigo"), QStringLiteral("integer"));
-        const bool recienTipo = agrego_columna(fact_, cons, c, QStringLiteral("TipoCFE"), QStringLiteral("varchar(3)"));
-        agrego_columna(fact_, cons, c, QStringLiteral("serie"), QStringLiteral("varchar(3)"));
+        const bool recien = agrego_columna(fact_, cons, c, QStringLiteral("codigo"));
+        const bool recienTipo = agrego_columna(fact_, cons, c, QStringLiteral("TipoCFE"));
+        agrego_columna(fact_, cons, c, QStringLiteral("serie"));
         if (cargo_datos(fact_, cons, c, QStringLiteral("codigo"), recien)) {
             // A conversion of the numbers that stopped half way left them in numeroAux.
             const QString origen = existe_columna(fact_, c, QStringLiteral("numero")) ? QStringLiteral("numero")
@@ -516,19 +513,15 @@ void ActualizacionesFacturacion::actualizacion_8()
 
 void ActualizacionesFacturacion::actualizacion_9()
 {
-    const bool recien = agrego_columna(fact_, cons, QStringLiteral("TR000043"), QStringLiteral("formapago"),
-                                       QStringLiteral("integer"));
+    const bool recien = agrego_columna(fact_, cons, QStringLiteral("TR000043"), QStringLiteral("formapago"));
     if (cargo_datos(fact_, cons, QStringLiteral("TR000043"), QStringLiteral("formapago"), recien))
         ejecuto(cons, {QStringLiteral("update TR000043 set formapago=1"), QStringLiteral("where 1=1")});
-    for (const auto &[columna, tipo] : {std::pair{"CodRet", "varchar(8)"}, std::pair{"tasaRet", "double"},
-                                         std::pair{"MntSujetoaRet", "double"}, std::pair{"ValRetPerc", "double"}})
-        agrego_columna(fact_, cons, QStringLiteral("TR000044"), QString::fromLatin1(columna), QString::fromLatin1(tipo));
-    if (!existe_tabla(fact_, QStringLiteral("TR000065"))) {
-        ejecuto(cons, {QStringLiteral("create table TR000065 (tipo varchar(3), codigo integer, orden integer, texto "
-                                      "varchar(200))")});
-    }
-    if (!existe_indice(fact_, QStringLiteral("TR000065PX")))
-        ejecuto(cons, {QStringLiteral("create index TR000065PX on TR000065 (tipo, codigo, orden)")});
+    for (const char *columna : {"CodRet", "tasaRet", "MntSujetoaRet", "ValRetPerc"})
+        agrego_columna(fact_, cons, QStringLiteral("TR000044"), QString::fromLatin1(columna));
+    if (!existe_tabla(fact_, QStringLiteral("TR000065")))
+        creo_tabla(cons, tablas::TR000065);
+    else if (!existe_indice(fact_, QStringLiteral("TR000065PX")))
+        ejecuto(cons, {ddl(tablas::TR000065, fact_->motor).last()}); // the index alone
     grabo_ult_act(9);
 }
 
@@ -538,19 +531,18 @@ void ActualizacionesFacturacion::actualizacion_11()
 {
     const QString l = QStringLiteral("TR000044");
     const QString f = QStringLiteral("TR000043");
-    agrego_columna(fact_, cons, l, QStringLiteral("cantidad"), QStringLiteral("double"));
-    agrego_columna(fact_, cons, l, QStringLiteral("unidad"), QStringLiteral("varchar(4)"));
-    agrego_columna(fact_, cons, f, QStringLiteral("ClausulaVenta"), QStringLiteral("varchar(3)"));
-    agrego_columna(fact_, cons, f, QStringLiteral("ModVenta"), QStringLiteral("integer"));
-    agrego_columna(fact_, cons, f, QStringLiteral("Via_Transp"), QStringLiteral("integer"));
+    agrego_columna(fact_, cons, l, QStringLiteral("cantidad"));
+    agrego_columna(fact_, cons, l, QStringLiteral("unidad"));
+    agrego_columna(fact_, cons, f, QStringLiteral("ClausulaVenta"));
+    agrego_columna(fact_, cons, f, QStringLiteral("ModVenta"));
+    agrego_columna(fact_, cons, f, QStringLiteral("Via_Transp"));
     grabo_ult_act(11);
 }
 
 void ActualizacionesFacturacion::actualizacion_12()
 {
     if (!existe_tabla(fact_, QStringLiteral("DUA00073"))) {
-        for (const QString &sql : ddl_tabla_facturacion(*tabla_del_script(QStringLiteral("DUA00073")), fact_->TipoMotor))
-            ejecuto(cons, {sql});
+        creo_tabla(cons, tablas::DUA00073);
     }
     grabo_ult_act(12);
 }
@@ -558,7 +550,7 @@ void ActualizacionesFacturacion::actualizacion_12()
 void ActualizacionesFacturacion::actualizacion_13()
 {
     const QString t = QStringLiteral("CONFIG_FACT");
-    const bool recien = agrego_columna(fact_, cons, t, QStringLiteral("concepto_valorNulo"), QStringLiteral("integer"));
+    const bool recien = agrego_columna(fact_, cons, t, QStringLiteral("concepto_valorNulo"));
     if (cargo_datos(fact_, cons, t, QStringLiteral("concepto_valorNulo"), recien))
         ejecuto(cons, {QStringLiteral("UPDATE CONFIG_FACT SET"), QStringLiteral("concepto_valorNulo = 0"),
                        QStringLiteral("where 1=1")});
@@ -567,7 +559,7 @@ void ActualizacionesFacturacion::actualizacion_13()
 
 void ActualizacionesFacturacion::actualizacion_14()
 {
-    agrego_columna(fact_, cons, QStringLiteral("CONFIG_FACT"), QStringLiteral("caractlinea"), QStringLiteral("integer"));
+    agrego_columna(fact_, cons, QStringLiteral("CONFIG_FACT"), QStringLiteral("caractlinea"));
     grabo_ult_act(14);
 }
 
@@ -575,7 +567,7 @@ void ActualizacionesFacturacion::actualizacion_15()
 {
     const QString g = QStringLiteral("TR000062");
     if (cargo_datos(fact_, cons, g, QStringLiteral("ivaIndicador"),
-                    agrego_columna(fact_, cons, g, QStringLiteral("ivaIndicador"), QStringLiteral("integer")))) {
+                    agrego_columna(fact_, cons, g, QStringLiteral("ivaIndicador")))) {
         ejecuto(cons, {QStringLiteral("UPDATE TR000062 SET"), QStringLiteral("ivaIndicador = ") + num(3),
                        QStringLiteral("WHERE LIQ_IVA > 0")});
         ejecuto(cons, {QStringLiteral("UPDATE TR000062 SET"), QStringLiteral("ivaIndicador = ") + num(1),
@@ -583,7 +575,7 @@ void ActualizacionesFacturacion::actualizacion_15()
     }
     const QString l = QStringLiteral("TR000044");
     if (cargo_datos(fact_, cons, l, QStringLiteral("ivaIndicador"),
-                    agrego_columna(fact_, cons, l, QStringLiteral("ivaIndicador"), QStringLiteral("integer")))) {
+                    agrego_columna(fact_, cons, l, QStringLiteral("ivaIndicador")))) {
         ejecuto(cons, {QStringLiteral("UPDATE TR000044 SET"), QStringLiteral("ivaIndicador = ") + num(3),
                        QStringLiteral("WHERE iva = 1")});
         ejecuto(cons, {QStringLiteral("UPDATE TR000044 SET"), QStringLiteral("ivaIndicador = ") + num(1),
@@ -596,17 +588,17 @@ void ActualizacionesFacturacion::actualizacion_16()
 {
     const QString t = QStringLiteral("TR000052");
     if (cargo_datos(fact_, cons, t, QStringLiteral("facturaItem"),
-                    agrego_columna(fact_, cons, t, QStringLiteral("facturaItem"), QStringLiteral("integer"))))
+                    agrego_columna(fact_, cons, t, QStringLiteral("facturaItem"))))
         ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("facturaItem = 0"), QStringLiteral("where 1=1")});
     if (cargo_datos(fact_, cons, t, QStringLiteral("ivaIndicador"),
-                    agrego_columna(fact_, cons, t, QStringLiteral("ivaIndicador"), QStringLiteral("integer")))) {
+                    agrego_columna(fact_, cons, t, QStringLiteral("ivaIndicador")))) {
         ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("ivaIndicador = ") + num(3),
                        QStringLiteral("WHERE iva = 1")});
         ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("ivaIndicador = ") + num(1),
                        QStringLiteral("WHERE iva = 0")});
     }
     if (cargo_datos(fact_, cons, t, QStringLiteral("cantidad"),
-                    agrego_columna(fact_, cons, t, QStringLiteral("cantidad"), QStringLiteral("double"))))
+                    agrego_columna(fact_, cons, t, QStringLiteral("cantidad"))))
         ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("cantidad = 1"), QStringLiteral("where 1=1")});
     grabo_ult_act(16);
 }
@@ -658,7 +650,7 @@ void ActualizacionesFacturacion::actualizacion_18()
 {
     const QString t = QStringLiteral("CONFIG_FACT");
     if (cargo_datos(fact_, cons, t, QStringLiteral("adendaMultiplePorDefecto"),
-                    agrego_columna(fact_, cons, t, QStringLiteral("adendaMultiplePorDefecto"), QStringLiteral("integer"))))
+                    agrego_columna(fact_, cons, t, QStringLiteral("adendaMultiplePorDefecto"))))
         ejecuto(cons, {QStringLiteral("UPDATE CONFIG_FACT SET"), QStringLiteral("adendaMultiplePorDefecto = 0"),
                        QStringLiteral("where 1=1")});
     grabo_ult_act(18);
@@ -673,18 +665,15 @@ void ActualizacionesFacturacion::actualizacion_19()
 
 void ActualizacionesFacturacion::actualizacion_20()
 {
-    for (const auto &[columna, tipo] :
-         {std::pair{"mail_host", "varchar(200)"}, std::pair{"mail_port", "integer"},
-          std::pair{"mail_usuario", "varchar(200)"}, std::pair{"mail_password", "varchar(200)"},
-          std::pair{"mail_remitente", "varchar(200)"}, std::pair{"mail_nombre", "varchar(200)"},
-          std::pair{"mail_validar", "integer"}, std::pair{"mail_copia", "varchar(200)"}})
-        agrego_columna(fact_, cons, QStringLiteral("CONFIG_FACT"), QString::fromLatin1(columna), QString::fromLatin1(tipo));
+    for (const char *columna : {"mail_host", "mail_port", "mail_usuario", "mail_password", "mail_remitente",
+                                "mail_nombre", "mail_validar", "mail_copia"})
+        agrego_columna(fact_, cons, QStringLiteral("CONFIG_FACT"), QString::fromLatin1(columna));
     grabo_ult_act(20);
 }
 
 void ActualizacionesFacturacion::actualizacion_21()
 {
-    agrego_columna(fact_, cons, QStringLiteral("TR000051"), QStringLiteral("empresa"), QStringLiteral("varchar(200)"));
+    agrego_columna(fact_, cons, QStringLiteral("TR000051"), QStringLiteral("empresa"));
     grabo_ult_act(21);
 }
 
@@ -698,7 +687,7 @@ void ActualizacionesFacturacion::actualizacion_23()
 {
     const QString t = QStringLiteral("TR600010");
     if (cargo_datos(mic_, cons_mic, t, QStringLiteral("cuentaYOrden"),
-                    agrego_columna(mic_, cons_mic, t, QStringLiteral("cuentaYOrden"), QStringLiteral("integer"))))
+                    agrego_columna(mic_, cons_mic, t, QStringLiteral("cuentaYOrden"))))
         ejecuto(cons_mic, {QStringLiteral("update TR600010 set cuentaYOrden = 0 "), QStringLiteral("where 1=1")});
     grabo_ult_act(23);
 }
@@ -769,7 +758,7 @@ void ActualizacionesFacturacion::actualizacion_28()
 {
     const QString t = QStringLiteral("TR600110");
     if (cargo_datos(mic_, cons_mic, t, QStringLiteral("facturacion"),
-                    agrego_columna(mic_, cons_mic, t, QStringLiteral("facturacion"), QStringLiteral("integer"))))
+                    agrego_columna(mic_, cons_mic, t, QStringLiteral("facturacion"))))
         ejecuto(cons_mic, {QStringLiteral("update TR600110 set facturacion=1"), QStringLiteral(" where 1=1")});
     grabo_ult_act(28);
 }

@@ -129,8 +129,7 @@ public:
     bool hayQueSetear = true;
 
 private:
-    bool agrego_columna(DBConn *db, TImpQuery &q, const QString &tabla, const QString &columna,
-                        const QString &tipo);
+    bool agrego_columna(DBConn *db, TImpQuery &q, const QString &tabla, const QString &columna);
     bool cargo_datos(DBConn *db, TImpQuery &q, const QString &tabla, const QString &columna, bool recien);
     void ensancho(DBConn *db, TImpQuery &q, const QString &tabla, const QString &columna, int largo);
     void codigos_de_clientes(const QString &select, const QString &tabla, const QString &clave);

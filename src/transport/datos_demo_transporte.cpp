@@ -2,12 +2,12 @@
 #include "transport/datos_demo_transporte.h"
 
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "masterdata/aduanas.h"
 #include "masterdata/camiones.h"
 #include "masterdata/ciudades.h"
 #include "masterdata/clientes.h"
 #include "masterdata/empresas.h"
-#include "masterdata/esquemaexterno.h"
 #include "masterdata/paises.h"
 #include "masterdata/patron.h"
 #include "transport/crt.h"
@@ -295,8 +295,8 @@ QStringList numeros_crt_demo()
 
 void datos_demo_transporte(DBConn *transporte, DBConn *aduana)
 {
-    crear_tablas_externas(aduana, BaseExterna::Aduana);
-    crear_tablas_externas(transporte, BaseExterna::Transporte);
+    creo_tablas_de_otros_programas(aduana, Base::Aduana);
+    creo_tablas_de_otros_programas(transporte, Base::Transporte);
     Codigos c;
     paises_y_aduanas(aduana, c);
     empresas_demo(transporte, c);

@@ -5,9 +5,9 @@
 #include "app/fabricaobjetos.h"
 #include "data/actualizacionesfacturacion.h"
 #include "data/objetosglobales.h"
+#include "data/tablas.h"
 #include "masterdata/clientes.h"
 #include "masterdata/configuracion.h"
-#include "masterdata/esquemaexterno.h"
 #include "masterdata/paises.h"
 #include "testdb.h"
 #include "transport/datos_demo_transporte.h"
@@ -25,8 +25,8 @@ protected:
         dna = extraDb(QStringLiteral("DNA"));
         ASSERT_NE(dna, nullptr);
         // What another program creates at a real site.
-        crear_tablas_externas(mic, BaseExterna::Transporte);
-        crear_tablas_externas(dna, BaseExterna::Aduana);
+        creo_tablas_de_otros_programas(mic, Base::Transporte);
+        creo_tablas_de_otros_programas(dna, Base::Aduana);
         ActualizacionesFacturacion(mic, mic, dna).actualizo_esquema();
     }
 

@@ -285,7 +285,7 @@ protected:
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const QString &sql : script_tablas_facturacion(db()->TipoMotor))
+        for (const QString &sql : script_tablas_facturacion(db()->motor))
             exec(db(), sql);
         og.fact = db();
         og.configuracion = og.guardo(std::make_unique<Configuracion>(db()));

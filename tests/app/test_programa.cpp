@@ -5,8 +5,9 @@
 #include "basesviejas.h"
 #include "data/esquemabase.h"
 #include "data/esquemafacturacion.h"
+#include "data/tablas.h"
+#include "data/tablas.h"
 #include "loopbackhttp.h"
-#include "masterdata/esquemaexterno.h"
 #include "tempregistry.h"
 #include "testdb.h"
 #include "variableentorno.h"
@@ -49,8 +50,8 @@ protected:
         dna = extraDb(QStringLiteral("dna"));
         if (!mic || !dna)
             return nullptr;
-        crear_tablas_externas(mic, BaseExterna::Transporte);
-        crear_tablas_externas(dna, BaseExterna::Aduana);
+        creo_tablas_de_otros_programas(mic, Base::Transporte);
+        creo_tablas_de_otros_programas(dna, Base::Aduana);
         return mic;
     }
 
@@ -129,8 +130,8 @@ TEST_P(ProgramaTest, FreshDatabasesStartAtTheLastVersionAndASecondStartChangesNo
     const Salida primera = corro({});
     ASSERT_EQ(primera.codigo, 0) << primera.errores.toStdString();
     EXPECT_EQ(version(mic), kUltimaActualizacion);
-    for (const TablaFacturacion &t : tablas_facturacion())
-        EXPECT_TRUE(existe_tabla(mic, t.nombre)) << t.nombre.toStdString();
+    for (const Tabla *t : tablas_del_script())
+        EXPECT_TRUE(existe_tabla(mic, t->nombre())) << t->nombre().toStdString();
     // The first activation ran: it records the program's path and version.
     TRegistro r;
     ASSERT_TRUE(r.OpenKey(QStringLiteral("Software\\Vexmundal\\orvelina"), false));
@@ -214,7 +215,7 @@ TEST_P(ProgramaTest, CustomsReferenceFallsBackToTheFileOfTheWorkingFolder)
         p.Path = archivo;
         p.Tipo = BDAdo;
         ASSERT_TRUE(c.Connect(p));
-        crear_tablas_externas(&c, BaseExterna::Aduana);
+        creo_tablas_de_otros_programas(&c, Base::Aduana);
     }
     const Salida con = corro({}, {{QStringLiteral("ODBCINI"), ini}});
     ASSERT_EQ(con.codigo, 0) << con.errores.toStdString();
@@ -229,7 +230,7 @@ TEST_P(ProgramaTest, TablasRunsTheMakersScriptAndReportsFailingLines)
 {
     DBConn *mic = sitio();
     ASSERT_NE(mic, nullptr);
-    QByteArray script = script_tablas_facturacion(mic->TipoMotor).join(QStringLiteral("\r\n")).toUtf8();
+    QByteArray script = script_tablas_facturacion(mic->motor).join(QStringLiteral("\r\n")).toUtf8();
     LoopbackHttp servidor(LoopbackServer::Tls::None, [&script](const LoopbackHttp::Request &r) {
         LoopbackHttp::Response resp;
         if (r.target == "/update/orvelina/tablasMICIB.txt")
@@ -244,8 +245,8 @@ TEST_P(ProgramaTest, TablasRunsTheMakersScriptAndReportsFailingLines)
     ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
     EXPECT_TRUE(s.errores.contains(QStringLiteral("Informacion: La aplicacion se cerrara."))) << s.errores.toStdString();
     EXPECT_EQ(servidor.last().target, QByteArray("/update/orvelina/tablasMICIB.txt"));
-    for (const TablaFacturacion &t : tablas_facturacion())
-        EXPECT_TRUE(existe_tabla(mic, t.nombre)) << t.nombre.toStdString();
+    for (const Tabla *t : tablas_del_script())
+        EXPECT_TRUE(existe_tabla(mic, t->nombre())) << t->nombre().toStdString();
     EXPECT_EQ(version(mic), kUltimaActualizacion);
 
     // Again on the same database: what exists is passed over; a bad line is

@@ -5,6 +5,7 @@
 #include "data/actualizacionesfacturacion.h"
 #include "data/esquemabase.h"
 #include "data/esquemafacturacion.h"
+#include "data/tablas.h"
 #include "testdb.h"
 
 namespace {
@@ -101,8 +102,8 @@ TEST_P(ActualizacionesTest, NewDatabaseGetsTheShippedTablesAndTheLastVersionThen
     a->actualizo_esquema();
     EXPECT_TRUE(a->baseNueva());
     EXPECT_EQ(version(), kUltimaActualizacion);
-    for (const TablaFacturacion &t : tablas_facturacion())
-        EXPECT_TRUE(existe_tabla(db(), t.nombre)) << t.nombre.toStdString();
+    for (const Tabla *t : tablas_del_script())
+        EXPECT_TRUE(existe_tabla(db(), t->nombre())) << t->nombre().toStdString();
 
     const QStringList antes = foto();
     auto otra = actualizador();
@@ -125,10 +126,10 @@ TEST_P(ActualizacionesTest, EveryOlderVersionReachesTheLastWithItsDataConverted)
         EXPECT_EQ(scalar(fact, "select count(*) from config01").toInt(), 1);
 
         // Every shipped column is there, whatever the starting point.
-        for (const TablaFacturacion &t : tablas_facturacion()) {
-            const QStringList hay = columnas_tabla(fact, t.nombre);
-            for (const QString &c : t.columnas)
-                EXPECT_TRUE(hay.contains(c.section(u' ', 0, 0).toLower())) << t.nombre.toStdString() << "." << c.toStdString();
+        for (const Tabla *t : tablas_del_script()) {
+            const QStringList hay = columnas_tabla(fact, t->nombre());
+            for (const Columna &c : t->columnas())
+                EXPECT_TRUE(hay.contains(c.nombre.toLower())) << t->nombre().toStdString() << "." << c.nombre.toStdString();
         }
         EXPECT_TRUE(existe_indice(fact, "TR000043PX"));
         EXPECT_TRUE(existe_indice(fact, "TR000051PX"));

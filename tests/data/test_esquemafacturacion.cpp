@@ -5,33 +5,27 @@
 #include "data/esquemabase.h"
 #include "data/esquemafacturacion.h"
 #include "data/sqlformas.h"
+#include "data/tablas.h"
 #include "data/timpquery.h"
 #include "testdb.h"
 
-#include <QFile>
 
 namespace {
 
-QStringList leo_esperado(const QString &archivo)
+// The script is the script tables' creating statements, in their order, and
+// the version record.
+TEST(EsquemaFacturacion, ScriptIsTheScriptTablesThenTheVersionRecord)
 {
-    QFile f(qEnvironmentVariable("ORV_TEST_DATA") + u'/' + archivo);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {QStringLiteral("cannot read ") + f.fileName()};
-    QStringList lineas = QString::fromUtf8(f.readAll()).split(u'\n');
-    while (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();
-    return lineas;
-}
-
-// PostgreSQL mistakes show on a machine that only runs SQLite.
-TEST(EsquemaFacturacion, DdlOfEachEngineMatchesItsExpectedFile)
-{
-    for (const auto &[motor, archivo] : {std::pair{"SQLITE", "esquema_facturacion_sqlite.sql"},
-                                         std::pair{"POSTGRESQL", "esquema_facturacion_postgresql.sql"}}) {
-        const QString real = script_tablas_facturacion(QString::fromLatin1(motor)).join(u'\n');
-        const QString esperado = leo_esperado(QString::fromLatin1(archivo)).join(u'\n');
-        EXPECT_EQ(real.toStdString(), esperado.toStdString()) << motor;
+    for (Motor motor : {Motor::Sqlite, Motor::Postgresql}) {
+        QStringList esperado;
+        for (const Tabla *t : tablas_del_script())
+            esperado << ddl(*t, motor);
+        const QStringList script = script_tablas_facturacion(motor);
+        EXPECT_EQ(script.mid(0, esperado.size()), esperado);
+        EXPECT_EQ(script.mid(esperado.size()),
+                  QStringList{"insert into config01 (ult_act_fact) select 28 where not exists (select * from config01)"});
     }
+    EXPECT_EQ(tablas_del_script().last(), &tablas::config01);
 }
 
 TEST(EsquemaFacturacion, WideningStatementPerEngine)
@@ -61,14 +55,14 @@ ORV_DB_TEST_SUITE(EsquemaDbTest);
 
 TEST_P(EsquemaDbTest, ScriptCreatesEveryTableWithItsColumnsAndRecordsTheLastStep)
 {
-    for (const QString &sql : script_tablas_facturacion(db()->TipoMotor))
+    for (const QString &sql : script_tablas_facturacion(db()->motor))
         exec(db(), sql);
-    for (const TablaFacturacion &t : tablas_facturacion()) {
+    for (const Tabla *t : tablas_del_script()) {
         QStringList esperadas;
-        for (const QString &c : t.columnas)
-            esperadas << c.section(u' ', 0, 0).toLower();
-        EXPECT_EQ(columnas_tabla(db(), t.nombre), esperadas) << t.nombre.toStdString();
-        for (const IndiceFacturacion &i : t.indices)
+        for (const Columna &c : t->columnas())
+            esperadas << c.nombre.toLower();
+        EXPECT_EQ(columnas_tabla(db(), t->nombre()), esperadas) << t->nombre().toStdString();
+        for (const Indice &i : t->indices())
             EXPECT_TRUE(existe_indice(db(), i.nombre)) << i.nombre.toStdString();
     }
     EXPECT_EQ(scalar(db(), "select ult_act_fact from config01").toInt(), kUltimaActualizacion);
@@ -76,7 +70,7 @@ TEST_P(EsquemaDbTest, ScriptCreatesEveryTableWithItsColumnsAndRecordsTheLastStep
     // Run again on the filled database: the version record keeps its one row.
     exec(db(), "update config01 set ult_act_fact = 5 where 1=1");
     TImpQuery q(db());
-    q.SQL() << script_tablas_facturacion(db()->TipoMotor).last();
+    q.SQL() << script_tablas_facturacion(db()->motor).last();
     q.ExecSQL();
     EXPECT_EQ(scalar(db(), "select count(*) from config01").toInt(), 1);
     EXPECT_EQ(scalar(db(), "select ult_act_fact from config01").toInt(), 5);

@@ -161,12 +161,9 @@ TEST_P(TablasTest, AnOlderTableGetsTheColumnsItLacksAndAnotherProgramsTableLacks
     EXPECT_FALSE(c.nueva(QStringLiteral("nombre")));
     EXPECT_EQ(doy_texto(q, {"select nombre from TR600028 where codigo=7"}), QStringLiteral("VIEJO"));
 
-    EXPECT_EQ(creo_tablas_de_otros_programas(db(), Base::Aduana).size(),
-              std::count_if(tablas_de(Base::Aduana).begin(), tablas_de(Base::Aduana).end(),
-                            [](const Tabla *t) { return t->origen() == Origen::OtroPrograma; }));
+    creo_tablas_de_otros_programas(db(), Base::Aduana);
     EXPECT_FALSE(existe_columna(db(), "DUA00016", "granel"));
     EXPECT_FALSE(existe_tabla(db(), "DUA00007")); // a data object's table: its object makes it
-    EXPECT_TRUE(creo_tablas_de_otros_programas(db(), Base::Aduana).isEmpty());
     EXPECT_EQ(aseguro_tabla(q, tablas::DUA00016).agregadas, QStringList{"granel"});
 }
 
@@ -209,6 +206,32 @@ TEST_P(TablasTest, ALoadReadsTheBoundColumnsAndASaveWritesThemByTheKey)
     EXPECT_THROW(Campos(tablas::TR600005, {{"matricula", codigo}}), EOrvError);
     // A table without a key cannot be updated by it.
     EXPECT_THROW(lineas_update(q, Campos(tablas::TR000063, {{"factura", codigo}})), EOrvError);
+}
+
+TEST_P(TablasTest, AnotherProgramsTablesAreCreatedOnceAndTheirKeysAreUnique)
+{
+    exec(db(), QStringLiteral("create table DUA00011 (codigo integer, nombre varchar(10))")); // there already: left alone
+    const QStringList creadas =
+        creo_tablas_de_otros_programas(db(), Base::Aduana) + creo_tablas_de_otros_programas(db(), Base::Transporte);
+    QStringList esperadas;
+    for (Base b : {Base::Aduana, Base::Transporte})
+        for (const Tabla *t : tablas_de(b))
+            if (t->origen() == Origen::OtroPrograma && t->nombre() != u"DUA00011")
+                esperadas << t->nombre();
+    EXPECT_EQ(creadas, esperadas);
+    EXPECT_EQ(columnas_tabla(db(), "DUA00011"), QStringList({"codigo", "nombre"}));
+    // Keys a workstation reserves through ProximoCodigo or a unique insert.
+    for (const char *unico : {"DUA00002PX", "TR600112PX", "TR600118PX", "DUA00047PX", "DUA00132PX"})
+        EXPECT_TRUE(filas_sql(db(), engine() == u"SQLITE"
+                                        ? QStringLiteral("select sql from sqlite_master where name = '%1'").arg(unico)
+                                        : QStringLiteral("select indexdef from pg_indexes where schemaname = "
+                                                         "current_schema() and indexname = '%1'")
+                                              .arg(QString::fromLatin1(unico).toLower()))
+                        .value(0)
+                        .contains(QLatin1String("unique"), Qt::CaseInsensitive))
+            << unico;
+    EXPECT_TRUE(creo_tablas_de_otros_programas(db(), Base::Aduana).isEmpty());
+    EXPECT_TRUE(creo_tablas_de_otros_programas(db(), Base::Transporte).isEmpty());
 }
 
 ORV_DB_TEST_SUITE(TablasTest);

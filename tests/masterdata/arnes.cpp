@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "arnes.h"
 
+#include "data/tablas.h"
 #include "data/timpquery.h"
-#include "masterdata/esquemaexterno.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -81,6 +81,6 @@ void BasesTest::SetUp()
     if (IsSkipped() || HasFatalFailure())
         return;
     b_ = {extraDb("ADUANA"), db()};
-    crear_tablas_externas(b_.aduana, BaseExterna::Aduana);
-    crear_tablas_externas(b_.transporte, BaseExterna::Transporte);
+    creo_tablas_de_otros_programas(b_.aduana, Base::Aduana);
+    creo_tablas_de_otros_programas(b_.transporte, Base::Transporte);
 }

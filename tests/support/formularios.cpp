@@ -144,7 +144,7 @@ void FormularioTest::SetUp()
     DbTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    for (const QString &sentencia : script_tablas_facturacion(db()->TipoMotor))
+    for (const QString &sentencia : script_tablas_facturacion(db()->motor))
         exec(db(), sentencia);
     prepara();
 }

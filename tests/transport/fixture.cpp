@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "fixture.h"
 
+#include "data/tablas.h"
 #include "data/timpquery.h"
-#include "masterdata/esquemaexterno.h"
 #include "transport/crt.h"
 #include "transport/mic.h"
 
@@ -11,7 +11,7 @@ void TransporteTest::SetUp()
     DbTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    crear_tablas_externas(transporte(), BaseExterna::Transporte);
+    creo_tablas_de_otros_programas(transporte(), Base::Transporte);
     // The report of a first start without MIC tables is not what these tests look at.
     for (const QStringList &s : tablas_mic(TImpQuery(transporte()).DoubleDef()))
         exec(transporte(), s.join(' '));

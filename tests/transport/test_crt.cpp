@@ -4,7 +4,7 @@
 #include "fixture.h"
 
 #include "common/error.h"
-#include "masterdata/esquemaexterno.h"
+#include "data/tablas.h"
 #include "scripteddialogs.h"
 #include "transport/crt.h"
 #include "transport/id_en_lista.h"

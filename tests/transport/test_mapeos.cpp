@@ -4,7 +4,7 @@
 #include "fixture.h"
 
 #include "data/dbconn.h"
-#include "masterdata/esquemaexterno.h"
+#include "data/tablas.h"
 #include "transport/mapeos.h"
 
 #include <QComboBox>
@@ -19,7 +19,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // The translation tables come with the customs reference database.
-        crear_tablas_externas(transporte(), BaseExterna::Aduana);
+        creo_tablas_de_otros_programas(transporte(), Base::Aduana);
     }
     void TearDown() override
     {

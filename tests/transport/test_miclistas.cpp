@@ -3,10 +3,10 @@
 // printed customs number and date.
 #include "fixture.h"
 
+#include "data/tablas.h"
 #include "masterdata/camiones.h"
 #include "masterdata/empresas.h"
 #include "masterdata/errores_dna.h"
-#include "masterdata/esquemaexterno.h"
 #include "masterdata/lugar_operativo.h"
 #include "transport/id_en_lista.h"
 #include "transport/mic.h"
@@ -133,7 +133,7 @@ TEST_P(MicListas, CustomsErrorsShowWhetherTheyBlock)
 
 TEST_P(MicListas, PrintedNumberAndDateOnlyForPrintTypeOne)
 {
-    crear_tablas_externas(transporte(), BaseExterna::Aduana);
+    creo_tablas_de_otros_programas(transporte(), Base::Aduana);
     lugar_operativo lugares(transporte());
     QStringList impreso;
     v_.lugares = &lugares;

@@ -5,11 +5,11 @@
 #include "fixture.h"
 
 #include "common/serviciosweb.h"
+#include "data/tablas.h"
 #include "loopbackhttp.h"
 #include "masterdata/camiones.h"
 #include "masterdata/chofer.h"
 #include "masterdata/empresa.h"
-#include "masterdata/esquemaexterno.h"
 #include "masterdata/semis.h"
 #include "masterdata/tipo_doc_personal.h"
 #include "scripteddialogs.h"
@@ -116,7 +116,7 @@ TEST_P(MicWs, AServiceThatCannotBeReachedIsNotTakenForAMissingDate)
 TEST_P(MicWs, TheBallastMicRequestCarriesItsPartiesEscaped)
 {
     DBConn *aduana = extraDb("ADUANA");
-    crear_tablas_externas(aduana, BaseExterna::Aduana);
+    creo_tablas_de_otros_programas(aduana, Base::Aduana);
     Tipo_Doc_Personal tipos(aduana);
     tipos.inicializo();
     tipos.Nombre = "R.U.T.";

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The authorised economic operators of a MIC: their table, their XML
 // fragment and the two forms, driven offscreen.
+#include "data/tablas.h"
 #include "formularios.h"
-#include "masterdata/esquemaexterno.h"
 #include "masterdata/paises.h"
 #include "qtprinters.h"
 #include "transport/oea.h"
@@ -28,7 +28,7 @@ class Oea : public FormularioTest {
 protected:
     void prepara() override
     {
-        crear_tablas_externas(transporte(), BaseExterna::Transporte);
+        creo_tablas_de_otros_programas(transporte(), Base::Transporte);
         paises_ = std::make_unique<paises>(transporte());
         exec(transporte(), "insert into DUA00007 (codigo, nombre, codigo_pais) values (76, 'BRASIL', 'BR')");
         exec(transporte(), "insert into DUA00007 (codigo, nombre, codigo_pais) values (858, 'URUGUAY', 'UY')");
