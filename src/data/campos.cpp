@@ -2,6 +2,7 @@
 #include "data/campos.h"
 
 #include "common/error.h"
+#include "common/numeros.h"
 #include "data/sentencias.h"
 
 namespace {
@@ -38,13 +39,6 @@ QVariant valor_de(const Campo &campo)
 {
     return std::visit(Visita{[](const QVariant &v) { return v; }, [](auto *p) { return QVariant::fromValue(*p); }},
                       campo.destino);
-}
-
-QString real_sql(double v, int decimales)
-{
-    if (v == 0.0)
-        v = 0.0; // no "-0.0"
-    return QString::number(v, 'f', decimales);
 }
 
 } // namespace
@@ -86,7 +80,7 @@ QString literal(const TImpQuery &q, const Campos &c, qsizetype i)
     case Tipo::Entero:
         return v.typeId() == QMetaType::Bool ? QString::number(v.toBool() ? 1 : 0) : QString::number(v.toLongLong());
     case Tipo::Real:
-        return col.decimales == 6 ? q.FloatToStr(v.toDouble()) : real_sql(v.toDouble(), col.decimales);
+        return col.decimales == 6 ? q.FloatToStr(v.toDouble()) : texto_punto_fijo(v.toDouble(), col.decimales);
     case Tipo::Texto:
         return q.StrQuoted(v.toString());
     case Tipo::FechaTexto:

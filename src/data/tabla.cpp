@@ -162,36 +162,46 @@ bool Creacion::nueva(const QString &columna) const
     return creada || agregadas.contains(columna, Qt::CaseInsensitive);
 }
 
+namespace sql {
+
 Creacion aseguro_tabla(TImpQuery &q, const Tabla &t)
 {
     Creacion r;
     DBConn *db = q.Database;
-    if (!existe_tabla(db, t.nombre())) {
-        const QStringList sentencias = ddl(t, q.motor);
-        try {
-            sql::ejecuto(q, {sentencias.first()});
-        } catch (const EDatabaseError &) {
-            // Another workstation may have created it a moment ago.
-            if (!existe_tabla(db, t.nombre()))
-                throw;
-            return r;
-        }
-        for (const QString &s : sentencias.mid(1))
-            sql::ejecuto(q, {s});
-        r.creada = true;
+    if (existe_tabla(db, t.nombre()))
+        return completo_tabla(q, t);
+    const QStringList sentencias = ddl(t, q.motor);
+    try {
+        ejecuto(q, {sentencias.first()});
+    } catch (const EDatabaseError &) {
+        // Another workstation may have created it a moment ago.
+        if (!existe_tabla(db, t.nombre()))
+            throw;
         return r;
     }
-    // An engine whose catalogue cannot be read lists no columns: nothing is
-    // known to be missing.
+    for (const QString &s : sentencias.mid(1))
+        ejecuto(q, {s});
+    r.creada = true;
+    return r;
+}
+
+Creacion completo_tabla(TImpQuery &q, const Tabla &t)
+{
+    Creacion r;
+    DBConn *db = q.Database;
+    // A missing table, or an engine whose catalogue cannot be read, lists no
+    // columns: nothing is known to be missing.
     const QStringList hay = columnas_tabla(db, t.nombre());
     if (hay.isEmpty())
         return r;
     for (const Columna &c : t.columnas()) {
         if (hay.contains(c.nombre.toLower()))
             continue;
-        if (!sql::intento(q, {ddl_columna_nueva(t, c, q.motor)}) && !existe_columna(db, t.nombre(), c.nombre))
+        if (!intento(q, {ddl_columna_nueva(t, c, q.motor)}) && !existe_columna(db, t.nombre(), c.nombre))
             throw EDatabaseError(QStringLiteral("No se pudo agregar la columna %1 a %2").arg(c.nombre, t.nombre()));
         r.agregadas << c.nombre;
     }
     return r;
 }
+
+} // namespace sql

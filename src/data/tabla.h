@@ -128,8 +128,15 @@ struct Creacion {
     bool nueva(const QString &columna) const;
 };
 
+namespace sql {
+
 // Makes the table what the declaration says: creates it with its indexes
 // when missing, else adds the declared columns it lacks. Another
 // workstation creating it at the same moment is no error. Engine errors
 // raise.
 Creacion aseguro_tabla(TImpQuery &q, const Tabla &t);
+// Only the second half: the declared columns an existing table lacks; a
+// missing table is left missing (its owner creates it).
+Creacion completo_tabla(TImpQuery &q, const Tabla &t);
+
+} // namespace sql

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// The one way to run statements in a transaction. A document's save or
-// delete opens a guard on its connection, runs its statements and confirms:
+// The one way to run statements in a transaction. A document's save goes
+// through salvo_en_transaccion (below); a delete or any other group of
+// statements opens a guard on its connection, runs them and confirms:
 //
 //     Transaccion t(cons.Database);
 //     ...statements...
@@ -43,3 +44,28 @@ private:
 // Raises when any connection has a transaction open: called before a
 // network call, named by que in the message.
 void exijo_sin_transaccion(const QString &que);
+
+// The one way to save a document: f runs inside one transaction of db. A key
+// the save gave the document (codigo was 0 before) goes back to 0 when the
+// save fails: the rolled-back reservation no longer holds it, and the next
+// save must reserve again.
+//
+//     salvo_en_transaccion(cons.Database, Codigo, [&] {
+//         if (Codigo == 0)
+//             Codigo = proximo_codigo(cons, "TR000043");
+//         actualizo_fila(cons, campos());
+//         ...lines, links...
+//     });
+template <typename F>
+void salvo_en_transaccion(DBConn *db, int &codigo, F &&f)
+{
+    const int antes = codigo;
+    try {
+        Transaccion transaccion(db);
+        f();
+        transaccion.confirmo();
+    } catch (...) {
+        codigo = antes;
+        throw;
+    }
+}

@@ -2,6 +2,8 @@
 #include "masterdata/aduanas.h"
 
 #include "common/combos.h"
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 
@@ -12,29 +14,21 @@ using namespace sql;
 
 aduanas::aduanas(DBConn *db, DBConn *dbMic) : cons(db), consBD(dbMic) {}
 
-void aduanas::inicializo()
+// The authority's offices and the agency's own keep the same columns.
+Campos aduanas::campos(const Tabla &tabla)
 {
-    codigo = 0;
-    Codigo_DNA.clear();
-    Pais = 0;
-    Nombre.clear();
+    return {tabla, {{"codigo", codigo}, {"Codigo_DNA", Codigo_DNA}, {"pais", Pais}, {"nombre", Nombre}}};
 }
+
+void aduanas::inicializo() { campos(tablas::TR600118).reinicio(); }
 
 bool aduanas::Cargo(int cod)
 {
     // An authority's office is read from its own table: reading TR600118 for
     // a code above 0 could never find it.
-    TImpQuery &q = cod <= 0 ? consBD : cons;
-    const bool hay = abro(q, {QStringLiteral("select * from %1").arg(cod <= 0 ? "TR600118" : "DUA00002"),
-                              "where codigo = " + QString::number(cod)});
-    if (hay) {
-        codigo = q.FieldByName("codigo").AsInteger();
-        Codigo_DNA = q.FieldByName("Codigo_DNA").AsString();
-        Pais = q.FieldByName("Pais").AsInteger();
-        Nombre = q.FieldByName("nombre").AsString();
-    }
-    q.Close();
-    return hay;
+    const bool propia = cod <= 0;
+    return cargo_fila(propia ? consBD : cons, campos(propia ? tablas::TR600118 : tablas::DUA00002),
+                      {"where codigo = " + num(cod)});
 }
 
 bool aduanas::cargoPorNombre(const QString &codigoDna)
@@ -136,7 +130,5 @@ void aduanas::salvo()
             }
         }
     }
-    ejecuto(consBD, {"update TR600118 set", "nombre=" + consBD.StrQuoted(Nombre) + ",",
-                     "pais=" + QString::number(Pais) + ",", "codigo_dna = " + consBD.StrQuoted(Codigo_DNA),
-                     "where codigo=" + QString::number(codigo)});
+    actualizo_fila(consBD, campos(tablas::TR600118));
 }

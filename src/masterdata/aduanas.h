@@ -4,6 +4,7 @@
 // and below, new ones counting down from -1) in one code space.
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 #include <functional>
@@ -47,5 +48,6 @@ public:
     std::function<void()> alReservar;
 
 private:
+    Campos campos(const Tabla &tabla);
     void agrego_combo(QComboBox *combo, TImpQuery &q, const QString &tabla, int pais);
 };

@@ -2,6 +2,8 @@
 #include "masterdata/bultos.h"
 
 #include "common/combos.h"
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 
@@ -16,36 +18,25 @@ bultos::Tdato &bultos::TDatos::add()
     return items_.emplace_back();
 }
 
+Campos bultos::Tdato::campos()
+{
+    return {tablas::DUA00016, {{"codigo", codigo}, {"Cod_Externo", Cod_Externo}, {"nombre", nombre}, {"granel", granel}}};
+}
+
 bultos::bultos(DBConn *db) : cons(db)
 {
-    if (!existe_campo_granel())
-        agrego_campo_granel();
-    abro(cons, {"select * from DUA00016 order by nombre"});
-    while (!cons.Eof()) {
-        Tdato &d = datos.add();
-        d.codigo = cons.FieldByName("codigo").AsString();
-        d.Cod_Externo = cons.FieldByName("Cod_Externo").AsString();
-        d.nombre = cons.FieldByName("nombre").AsString();
-        d.granel = cons.FieldByName("granel").AsInteger();
-        cons.Next();
-    }
+    // The bulk flag is this system's own column: three kinds get it.
+    if (completo_tabla(cons, tablas::DUA00016).nueva("granel"))
+        for (const char *granel : {"BLK", "DBK", "LBK"})
+            ejecuto(cons, {"update DUA00016 set granel=1", "where codigo=" + cons.StrQuoted(granel)});
+    for (abro(cons, lineas_select(Tdato().campos(), {"order by nombre"})); !cons.Eof(); cons.Next())
+        leo_fila(cons, datos.add().campos());
     cons.Close();
 }
 
-bool bultos::existe_campo_granel()
-{
-    const bool existe = sondeo(cons, {"select granel from  DUA00016", "where codigo=" + cons.StrQuoted("BLK")});
-    cons.Close();
-    return existe;
-}
 
-void bultos::agrego_campo_granel()
-{
-    QList<QStringList> sentencias{{"alter table DUA00016 add granel integer"}};
-    for (const char *granel : {"BLK", "DBK", "LBK"})
-        sentencias << QStringList{"update DUA00016 set granel=1", "where codigo=" + cons.StrQuoted(granel)};
-    ejecuto_cada(cons, sentencias);
-}
+
+
 
 const bultos::Tdato *bultos::ultimo(const QString Tdato::*campo, const QString &valor) const
 {

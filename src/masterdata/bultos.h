@@ -3,6 +3,7 @@
 // database), text-coded; read once into memory at construction.
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 #include <deque>
@@ -19,6 +20,8 @@ public:
         QString Cod_Externo;
         QString nombre;
         int granel = 0;
+
+        Campos campos();
     };
     // The in-memory copy, in name order.
     class TDatos {
@@ -55,7 +58,5 @@ public:
     QString codigo;
 
 private:
-    bool existe_campo_granel();
-    void agrego_campo_granel();
     const Tdato *ultimo(const QString Tdato::*campo, const QString &valor) const;
 };

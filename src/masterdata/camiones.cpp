@@ -3,7 +3,9 @@
 
 #include "common/fechas.h"
 #include "common/numeros.h"
+#include "data/campos.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "masterdata/chofer.h"
 #include "masterdata/flota.h"
 #include "masterdata/patron.h"
@@ -18,16 +20,16 @@ using namespace sql;
 camiones::camiones(DBConn *db) : cons(db)
 {
     vencimientoSeguro = fecha_cero();
-    if (sondeo(cons, {"select matricula from TR600005"}))
-        return;
-    ejecuto_cada(cons, {create_table("TR600005", {"codigo integer", "matricula varchar(10)", "propietario integer",
-                                                  "marca varchar(50)", "modelo varchar(50)", "ano integer",
-                                                  "chassis varchar(50)", "acoplado integer", "chofer integer",
-                                                  "arrastre " + cons.DoubleDef(), "cap_carga " + cons.DoubleDef(),
-                                                  "vol_carga " + cons.DoubleDef(), "nro_seguro varchar(50)",
-                                                  "vencimiento_seguro varchar(8)"}),
-                        {"create unique index TR600005PX on TR600005 (codigo)"},
-                        {"create index TR600005X01 on TR600005 (matricula)"}});
+    aseguro_tabla(cons, tablas::TR600005);
+}
+
+Campos camiones::campos()
+{
+    return {tablas::TR600005,
+            {{"codigo", codigo}, {"matricula", matricula}, {"propietario", propietario}, {"marca", marca},
+             {"modelo", modelo}, {"ano", ano}, {"chassis", chassis}, {"acoplado", acoplado}, {"chofer", chofer},
+             {"arrastre", arrastre}, {"cap_carga", cap_carga}, {"vol_carga", vol_carga}, {"nro_seguro", nroSeguro},
+             {"vencimiento_seguro", vencimientoSeguro}}};
 }
 
 void camiones::vinculo(propietarios *p, semis *s, ::chofer *c)
@@ -55,25 +57,7 @@ bool camiones::tiene_propietario(const QString &texto)
 
 bool camiones::cargo(int cod)
 {
-    const bool hay = abro(cons, {"select * from TR600005 where codigo=" + QString::number(cod)});
-    if (hay) {
-        codigo = cons.FieldByName("codigo").AsInteger();
-        matricula = cons.FieldByName("matricula").AsString();
-        propietario = cons.FieldByName("propietario").AsInteger();
-        marca = cons.FieldByName("marca").AsString();
-        modelo = cons.FieldByName("modelo").AsString();
-        ano = cons.FieldByName("ano").AsInteger();
-        acoplado = cons.FieldByName("acoplado").AsInteger();
-        chofer = cons.FieldByName("chofer").AsInteger();
-        chassis = cons.FieldByName("chassis").AsString().trimmed();
-        arrastre = cons.FieldByName("arrastre").AsFloat();
-        cap_carga = cons.FieldByName("cap_carga").AsFloat();
-        vol_carga = cons.FieldByName("vol_carga").AsFloat();
-        nroSeguro = cons.FieldByName("nro_seguro").AsString();
-        vencimientoSeguro = texto_a_fecha(cons.FieldByName("vencimiento_seguro").AsString());
-    }
-    cons.Close();
-    return hay;
+    return cargo_fila(cons, campos(), {"where codigo=" + num(cod)});
 }
 
 int camiones::doy_codigo(const QString &plate)
@@ -96,21 +80,7 @@ void camiones::salvo()
 {
     if (codigo == 0)
         codigo = proximo_codigo(cons, "TR600005");
-    ejecuto(cons, {"update TR600005 set ",
-                   "matricula=" + cons.StrQuoted(matricula) + ",",
-                   "propietario=" + QString::number(propietario) + ",",
-                   "marca=" + cons.StrQuoted(marca) + ",",
-                   "modelo=" + cons.StrQuoted(modelo) + ",",
-                   "chassis=" + cons.StrQuoted(chassis) + ",",
-                   "acoplado=" + QString::number(acoplado) + ",",
-                   "chofer=" + QString::number(chofer) + ",",
-                   "arrastre=" + cons.FloatToStr(arrastre) + ",",
-                   "cap_carga=" + cons.FloatToStr(cap_carga) + ",",
-                   "vol_carga=" + cons.FloatToStr(vol_carga) + ",",
-                   "ano=" + QString::number(ano) + ",",
-                   "nro_seguro=" + cons.StrQuoted(nroSeguro) + ",",
-                   "vencimiento_seguro=" + cons.StrQuoted(fecha_a_texto(vencimientoSeguro)),
-                   "where codigo=" + QString::number(codigo)});
+    actualizo_fila(cons, campos());
 }
 
 void camiones::bajo(const QString &plate)
@@ -126,11 +96,9 @@ void camiones::setchofer_a_matricula(const QString &choferTexto, const QString &
 
 void camiones::inicializo()
 {
-    codigo = propietario = ano = acoplado = chofer = 0;
-    for (QString *s : {&matricula, &marca, &modelo, &bse, &mtop, &chassis, &nroSeguro})
-        s->clear();
-    arrastre = cap_carga = vol_carga = 0;
-    vencimientoSeguro = fecha_cero();
+    campos().reinicio();
+    bse.clear();
+    mtop.clear();
 }
 
 void camiones::listo_camiones(QStringList &, double &, const QString &, const QString &, const QString &,

@@ -3,6 +3,7 @@
 // driver by code, and the insurance policy.
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 #include <QDateTime>
@@ -64,6 +65,7 @@ public:
     QDateTime vencimientoSeguro;
 
 private:
+    Campos campos();
     void lista(QTreeWidget *lista, const QStringList &sql, bool paraExportar);
 
     propietarios *propietarios_ = nullptr;

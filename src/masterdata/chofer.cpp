@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/chofer.h"
 
+#include "data/campos.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "masterdata/paises.h"
 #include "masterdata/patron.h"
 #include "masterdata/tipo_doc_personal.h"
@@ -13,11 +15,7 @@ using namespace sql;
 
 chofer::chofer(DBConn *db) : cons(db)
 {
-    se_creo_tabla = false;
-    if (!existe_tabla()) {
-        creo_tabla();
-        se_creo_tabla = true;
-    }
+    se_creo_tabla = aseguro_tabla(cons, tablas::TR600028).creada;
 }
 
 void chofer::vinculo(paises *p, Tipo_Doc_Personal *td)
@@ -26,36 +24,15 @@ void chofer::vinculo(paises *p, Tipo_Doc_Personal *td)
     tipos_doc_ = td;
 }
 
-bool chofer::existe_tabla()
+Campos chofer::campos()
 {
-    return sondeo(cons, {"select codigo from TR600028"});
-}
-
-void chofer::creo_tabla()
-{
-    // The key index is unique: two workstations reserving a code at once
-    // must not both get it.
-    ejecuto_cada(cons, {create_table("TR600028", {"codigo integer", "nombre varchar(240)", "direccion varchar(240)",
-                                                  "telefono1 varchar(100)", "nro_doc varchar(15)", "pais integer",
-                                                  "tipo_doc integer"}),
-                        {"create unique index TR600028PX on TR600028 (codigo)"},
-                        {"create index TR600028X01 on TR600028 (nombre)"}});
+    return {tablas::TR600028, {{"codigo", Codigo}, {"nombre", nombre}, {"direccion", direccion}, {"pais", pais},
+                               {"tipo_doc", tipo_doc}, {"nro_doc", nro_doc}, {"telefono1", telefono1}}};
 }
 
 bool chofer::cargo(int codigo)
 {
-    const bool hay = abro(cons, {"select * from TR600028 where codigo=" + QString::number(codigo)});
-    if (hay) {
-        Codigo = codigo;
-        nombre = cons.FieldByName("nombre").AsString();
-        direccion = cons.FieldByName("direccion").AsString().trimmed();
-        pais = cons.FieldByName("pais").AsInteger();
-        tipo_doc = cons.FieldByName("tipo_doc").AsInteger();
-        nro_doc = cons.FieldByName("nro_doc").AsString().trimmed();
-        telefono1 = cons.FieldByName("telefono1").AsString();
-    }
-    cons.Close();
-    return hay;
+    return cargo_fila(cons, campos(), {"where codigo=" + num(codigo)});
 }
 
 bool chofer::CargoPorNombre(const QString &nombreBuscado)
@@ -95,26 +72,10 @@ void chofer::salvo()
 {
     if (Codigo == 0)
         Codigo = proximo_codigo(cons, "TR600028");
-    ejecuto(cons, {"update TR600028 set ",
-                   "nombre=" + cons.StrQuoted(nombre) + ",",
-                   "direccion=" + cons.StrQuoted(direccion) + ",",
-                   "tipo_doc=" + QString::number(tipo_doc) + ",",
-                   "nro_doc=" + cons.StrQuoted(nro_doc) + ",",
-                   "telefono1=" + cons.StrQuoted(telefono1) + ",",
-                   "pais=" + QString::number(pais),
-                   "where codigo=" + QString::number(Codigo)});
+    actualizo_fila(cons, campos());
 }
 
-void chofer::inicializo()
-{
-    Codigo = 0;
-    nombre.clear();
-    direccion.clear();
-    pais = 0;
-    tipo_doc = 0;
-    nro_doc.clear();
-    telefono1.clear();
-}
+void chofer::inicializo() { campos().reinicio(); }
 
 // Caption and sub-items of the current row of a driver list.
 QStringList chofer::columnas_lista()

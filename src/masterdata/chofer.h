@@ -2,6 +2,7 @@
 // Drivers (TR600028, transport database).
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
@@ -43,8 +44,7 @@ public:
     bool se_creo_tabla = false;
 
 private:
-    bool existe_tabla();
-    void creo_tabla();
+    Campos campos();
     QStringList columnas_lista();
 
     paises *paises_ = nullptr;

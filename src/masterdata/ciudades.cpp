@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/ciudades.h"
 
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 
@@ -9,38 +11,21 @@ using namespace sql;
 
 Ciudades::Ciudades(DBConn *db) : cons(db)
 {
-    if (sondeo(cons, {"select codigo from TR600098", "where codigo=0"})) {
-        cons.Close();
-        return;
-    }
-    // City codes come from ProximoCodigo: their index is unique.
-    ejecuto_cada(cons, {create_table("TR600098", {"codigo integer", "pais integer", "codigo_iso varchar(6)",
-                                                  "nombre varchar(50) "}),
-                        {"create unique index TR600098PX on TR600098 (codigo)"},
-                        create_table("TR600113", {"destino integer", "origen integer", "frontera integer",
-                                                  "distancia " + cons.DoubleDef()}),
-                        {"create index TR600113PX on TR600113 (destino,origen)"}});
+    aseguro_tabla(cons, tablas::TR600098);
+    aseguro_tabla(cons, tablas::TR600113);
 }
 
-void Ciudades::inicializo()
+Campos Ciudades::campos()
 {
-    Codigo = Pais = 0;
-    Nombre.clear();
-    Codigo_ISO.clear();
+    return {tablas::TR600098, {{"codigo", Codigo}, {"pais", Pais}, {"codigo_iso", Codigo_ISO}, {"nombre", Nombre}}};
 }
+
+void Ciudades::inicializo() { campos().reinicio(); }
 
 bool Ciudades::CargoCiudad(int Cod)
 {
     inicializo();
-    const bool hay = abro(cons, {"select * from TR600098", "where codigo = " + QString::number(Cod)});
-    if (hay) {
-        Pais = cons.FieldByName("Pais").AsInteger();
-        Codigo = Cod;
-        Nombre = cons.FieldByName("nombre").AsString();
-        Codigo_ISO = cons.FieldByName("Codigo_ISO").AsString().trimmed();
-    }
-    cons.Close();
-    return hay;
+    return cargo_fila(cons, campos(), {"where codigo = " + num(Cod)});
 }
 
 QString Ciudades::Doy_nombre(int Cod)
@@ -52,9 +37,7 @@ void Ciudades::SalvoCiudad()
 {
     if (Codigo == 0)
         Codigo = proximo_codigo(cons, "TR600098");
-    ejecuto(cons, {"update TR600098 set ", "pais = " + QString::number(Pais) + ",",
-                   "Codigo_ISO = " + cons.StrQuoted(Codigo_ISO) + ",", "nombre = " + cons.StrQuoted(Nombre),
-                   "where codigo = " + QString::number(Codigo)});
+    actualizo_fila(cons, campos());
 }
 
 void Ciudades::Eliminar(int codigo)
@@ -97,9 +80,9 @@ double Ciudades::DoyDistanciaDosPuntos(int origen, int frontera, int destino)
 
 void Ciudades::GuardoDistanciaDosPuntos(int origen, int frontera, int destino, double Distancia)
 {
-    const QString O = QString::number(origen), D = QString::number(destino), F = QString::number(frontera);
+    const QString O = num(origen), D = num(destino), F = num(frontera);
     ejecuto(cons, {"delete from TR600113", "where (destino = " + D, "and origen = " + O, "and frontera = " + F + ")",
                    " or ", "(destino = " + O, "and origen = " + D, "and frontera = " + F + ")"});
-    ejecuto(cons, {"insert into TR600113 (origen,destino,frontera,distancia) values (", O + ",", D + ",", F + ",",
-                   cons.FloatToStr(Distancia) + ")"});
+    inserto_fila(cons, {tablas::TR600113, {Campo::fijo("origen", origen), Campo::fijo("destino", destino),
+                                           Campo::fijo("frontera", frontera), Campo::fijo("distancia", Distancia)}});
 }

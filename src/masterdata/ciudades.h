@@ -3,6 +3,7 @@
 // database.
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
@@ -35,4 +36,7 @@ public:
     int Pais = 0;
     QString Nombre;
     QString Codigo_ISO;
+
+private:
+    Campos campos();
 };

@@ -2,6 +2,8 @@
 #include "masterdata/clientes.h"
 
 #include "common/dialogs.h"
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/paises.h"
 #include "masterdata/patron.h"
@@ -37,20 +39,16 @@ public:
 
 clientes::clientes(DBConn *db, DBConn *dbFact_) : TClienteFacturacion(db), consFlete(db), cons1(db), dbFact(dbFact_)
 {
-    if (!sondeo(consFlete, {"select nombre from TR600001", "where codigo=0"})) {
-        ejecuto_cada(consFlete, {create_table("TR600001", {"codigo integer", "nombre varchar(240)",
-                                                           "domicilio varchar(240)", "pais integer",
-                                                           "tipo_doc integer", "nro_doc varchar(30)",
-                                                           "CIUNOM varchar(100)", "telefono varchar(100)",
-                                                           "telefono2 varchar(100)", "fax varchar(100)",
-                                                           "contacto varchar(100)", "contacto2 varchar(100)",
-                                                           "mail varchar(200)", "despachante integer",
-                                                           "facturacion integer"}),
-                                 {"create unique index TR600001PX on TR600001 (codigo)"},
-                                 {"create index TR600001X01 on TR600001 (nombre)"}});
-    }
+    aseguro_tabla(consFlete, tablas::TR600001);
     consFlete.Close();
     migro_clientes_flete();
+}
+
+QList<Campo> clientes::campos_flete()
+{
+    return {{"CIUNOM", ciudad},   {"telefono", telefono1}, {"telefono2", telefono2},
+            {"fax", fax},         {"contacto", contacto1}, {"contacto2", contacto2},
+            {"mail", email},      {"facturacion", facturacion}, {"despachante", Despachante}};
 }
 
 int clientes::tipo_dgi_de_local(int tipoDocumento)
@@ -78,19 +76,19 @@ void clientes::migro_clientes_flete()
     if (doy_proximo_codigo() != 1)
         return;
     struct Fila {
-        int codigo;
+        int codigo = 0;
         QString nombre, domicilio, nro_doc;
-        int tipo_doc, pais;
+        int tipo_doc = 0, pais = 0;
+        Campos campos()
+        {
+            return {tablas::TR600001, {{"codigo", codigo}, {"nombre", nombre}, {"domicilio", domicilio},
+                                       {"nro_doc", nro_doc}, {"tipo_doc", tipo_doc}, {"pais", pais}}};
+        }
     };
     // Read first: every save below replaces the text of the query objects.
     std::vector<Fila> filas;
-    abro(consFlete, {"select * from TR600001"});
-    while (!consFlete.Eof()) {
-        filas.push_back({consFlete.FieldByName("codigo").AsInteger(), consFlete.FieldByName("nombre").AsString(),
-                         consFlete.FieldByName("domicilio").AsString(), consFlete.FieldByName("nro_doc").AsString(),
-                         consFlete.FieldByName("tipo_doc").AsInteger(), consFlete.FieldByName("pais").AsInteger()});
-        consFlete.Next();
-    }
+    for (abro(consFlete, lineas_select(Fila().campos())); !consFlete.Eof(); consFlete.Next())
+        leo_fila(consFlete, filas.emplace_back().campos());
     consFlete.Close();
     for (const Fila &f : filas) {
         inicializo();
@@ -111,31 +109,12 @@ void clientes::migro_clientes_flete()
 void clientes::inicializo()
 {
     TClienteFacturacion::inicializo();
-    ciudad.clear();
-    telefono1.clear();
-    telefono2.clear();
-    fax.clear();
-    contacto1.clear();
-    contacto2.clear();
-    email.clear();
-    facturacion = 0;
-    Despachante = 0;
+    Campos(tablas::TR600001, campos_flete()).reinicio();
 }
 
 void clientes::leo_flete()
 {
-    if (abro(consFlete, {"select * from TR600001 where codigo=" + num(Codigo)})) {
-        ciudad = consFlete.FieldByName("ciunom").AsString();
-        telefono1 = consFlete.FieldByName("telefono").AsString();
-        telefono2 = consFlete.FieldByName("telefono2").AsString();
-        fax = consFlete.FieldByName("fax").AsString();
-        contacto1 = consFlete.FieldByName("contacto").AsString();
-        contacto2 = consFlete.FieldByName("contacto2").AsString();
-        facturacion = consFlete.FieldByName("facturacion").AsInteger();
-        Despachante = consFlete.FieldByName("despachante").AsInteger();
-        email = consFlete.FieldByName("mail").AsString();
-    }
-    consFlete.Close();
+    cargo_fila(consFlete, {tablas::TR600001, campos_flete()}, {"where codigo=" + num(Codigo)});
 }
 
 bool clientes::cargo_por_id(int codigo, bool conAdenda)
@@ -160,11 +139,8 @@ bool clientes::cargo(const QString &nombre, bool conAdenda)
 {
     const int codigo = DoyCodigo(nombre);
     const bool hay = TClienteFacturacion::cargo(codigo, conAdenda);
-    if (hay) {
-        if (abro(consFlete, {"SELECT ciunom", "FROM TR600001", "WHERE codigo = " + num(codigo)}))
-            ciudad = consFlete.FieldByName("ciunom").AsString();
-        consFlete.Close();
-    }
+    if (hay)
+        cargo_fila(consFlete, {tablas::TR600001, {{"CIUNOM", ciudad}}}, {"WHERE codigo = " + num(codigo)});
     deduzco_tipo_dgi();
     return hay;
 }
@@ -205,30 +181,16 @@ bool clientes::salvo(bool conAdenda)
     if (!TClienteFacturacion::salvo(conAdenda))
         return false;
     TImpQuery &q = consFlete;
-    try {
-        // Updated in place: other software keeps columns of its own here.
+    // Updated in place: other software keeps columns of its own here.
+    return sin_error([&] {
+        const Campos fila(tablas::TR600001, QList<Campo>{{"codigo", Codigo}, {"nombre", Nombre},
+                                                         {"domicilio", Direccion}, {"tipo_doc", TipoDocumento},
+                                                         {"nro_doc", NumeroDocumento}, {"pais", Pais}}
+                                                + campos_flete());
         if (!hay_fila(q, {"select codigo from TR600001", "where codigo=" + num(Codigo)}))
-            ejecuto(q, {"insert into TR600001 (codigo) values (" + num(Codigo) + ")"});
-        ejecuto(q, {"update TR600001 set ",
-                    "nombre=" + q.StrQuoted(Nombre) + ",",
-                    "domicilio=" + q.StrQuoted(Direccion) + ",",
-                    "tipo_doc=" + num(TipoDocumento) + ",",
-                    "nro_doc=" + q.StrQuoted(NumeroDocumento) + ",",
-                    "telefono=" + q.StrQuoted(telefono1) + ",",
-                    "pais=" + num(Pais) + ",",
-                    "ciunom=" + q.StrQuoted(ciudad) + ",",
-                    "telefono2=" + q.StrQuoted(telefono2) + ",",
-                    "fax=" + q.StrQuoted(fax) + ",",
-                    "contacto=" + q.StrQuoted(contacto1) + ",",
-                    "contacto2=" + q.StrQuoted(contacto2) + ",",
-                    "mail=" + q.StrQuoted(email) + ",",
-                    "facturacion=" + num(facturacion) + ",",
-                    "despachante=" + num(Despachante),
-                    "where codigo=" + num(Codigo)});
-    } catch (const std::exception &) {
-        return false;
-    }
-    return true;
+            inserto_fila(q, {tablas::TR600001, {{"codigo", Codigo}}});
+        actualizo_fila(q, fila);
+    });
 }
 
 bool clientes::esRuc(int tipoDocumento) const

@@ -84,6 +84,9 @@ public:
     int Despachante = 0;
 
 private:
+    // The freight row's own fields (the master's name, address, document and
+    // country are written there too on a save).
+    QList<Campo> campos_flete();
     void deduzco_tipo_dgi();
     void migro_clientes_flete();
     void leo_flete();

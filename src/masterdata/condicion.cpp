@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/condicion.h"
 
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 
@@ -28,35 +30,27 @@ constexpr Semilla semillas[] = {
 
 condicion::condicion(DBConn *db) : cons(db)
 {
-    if (sondeo(cons, {"select * from D0000026 where condicion=" + cons.StrQuoted("CIF")})) {
-        cons.Close();
+    if (!aseguro_tabla(cons, tablas::D0000026).creada)
         return;
-    }
-    QList<QStringList> sentencias{{"create table D0000026 (condicion varchar(3), seguro integer, flete integer, "
-                                   "gastos integer, desde varchar(8), hasta varchar(8))"}};
+    // Each seed stands on its own: another workstation may be seeding too.
     for (const Semilla &s : semillas)
-        sentencias << QStringList{QStringLiteral("insert into D0000026 values (%1,%2,%3,%4,%5,%6)")
-                                      .arg(cons.StrQuoted(s.condicion))
-                                      .arg(s.seguro)
-                                      .arg(s.flete)
-                                      .arg(s.gastos)
-                                      .arg(cons.StrQuoted(s.desde), cons.StrQuoted(s.hasta))};
-    ejecuto_cada_ignorando(cons, sentencias);
+        intento(cons, lineas_insert(cons, {tablas::D0000026,
+                                           {Campo::fijo("condicion", s.condicion), Campo::fijo("seguro", s.seguro),
+                                            Campo::fijo("flete", s.flete), Campo::fijo("gastos", s.gastos),
+                                            Campo::fijo("desde", s.desde), Campo::fijo("hasta", s.hasta)}}));
+}
+
+Campos condicion::campos()
+{
+    return {tablas::D0000026, {{"condicion", nombre}, {"seguro", seguro}, {"flete", flete}, {"gastos", gastos}}};
 }
 
 bool condicion::cargo(const QString &cond)
 {
-    const bool hay = abro(cons, {"select * from D0000026 where condicion=" + cons.StrQuoted(cond)});
-    if (hay) {
-        flete = cons.FieldByName("flete").AsInteger() != 0;
-        seguro = cons.FieldByName("seguro").AsInteger() != 0;
-        gastos = cons.FieldByName("gastos").AsInteger() != 0;
-        nombre = cond;
-    } else {
-        flete = seguro = gastos = false;
-    }
-    cons.Close();
-    return hay;
+    if (cargo_fila(cons, campos(), {"where condicion=" + cons.StrQuoted(cond)}))
+        return true;
+    flete = seguro = gastos = false;
+    return false;
 }
 
 void condicion::cargo_combo(QComboBox *combo, const QDate &fecha)

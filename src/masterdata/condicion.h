@@ -3,6 +3,7 @@
 // their validity dates (D0000026, customs reference database).
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 #include <QDate>
@@ -27,4 +28,7 @@ public:
     bool flete = false;
     bool seguro = false;
     bool gastos = false;
+
+private:
+    Campos campos();
 };

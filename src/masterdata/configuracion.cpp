@@ -3,96 +3,61 @@
 
 #include "common/dialogs.h"
 #include "common/settings.h"
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 using namespace patron;
 using namespace sql;
 
-namespace {
-QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
-} // namespace
-
 Configuracion::Configuracion(DBConn *db) : cons(db)
 {
-    if (!existe_tabla())
-        creo_tabla();
-    for (const char *campo : {"concepto_oblig", "concepto_valorNulo", "adendaMultiplePorDefecto", "EnvioRecibos"})
-        cons.verificar_campo(QString::fromLatin1(campo), QStringLiteral("CONFIG_FACT"), ftInteger, 0);
+    // Another workstation may have created it first: nothing is lost then.
+    sin_error([this] {
+        if (aseguro_tabla(cons, tablas::CONFIG_FACT).creada)
+            creo_fila(QString());
+    });
+    cons.Close();
     tiene_impresion = false;
 }
 
-bool Configuracion::existe_tabla()
+Campos Configuracion::campos()
 {
-    const bool existe = sondeo(cons, {"select empresa from CONFIG_FACT"});
-    cons.Close();
-    return existe;
+    return {tablas::CONFIG_FACT,
+            {{"empresa", nombre_empresa}, {"concepto_oblig", concepto_obligatorio},
+             {"concepto_valorNulo", concepto_valorNulo}, {"caractlinea", caractlinea},
+             {"adendaMultiplePorDefecto", AdendaMultiplePorDefecto}, {"EnvioRecibos", EnvioRecibos},
+             {"mail_host", EnvioMail_Host}, {"mail_port", EnvioMail_Port}, {"mail_usuario", EnvioMail_Username},
+             {"mail_password", EnvioMail_Password}, {"mail_remitente", EnvioMail_Remitente},
+             {"mail_nombre", EnvioMail_Nombre}, {"mail_validar", EnvioMail_valida_mail},
+             {"mail_copia", EnvioMail_cco}}};
 }
 
-void Configuracion::creo_tabla()
+void Configuracion::creo_fila(const QString &empresa)
 {
-    try {
-        ejecuto(cons, {"create table CONFIG_FACT (", "empresa varchar(200)", ",concepto_oblig integer", ")"});
-        ejecuto(cons, {"INSERT INTO CONFIG_FACT VALUES (" + cons.StrQuoted(QString()) + ",0)"});
-    } catch (const std::exception &) {
-        // another workstation may have created it first
-    }
+    inserto_fila(cons, {tablas::CONFIG_FACT, {Campo::fijo("empresa", empresa), Campo::fijo("concepto_oblig", 0),
+                                              Campo::fijo("caractlinea", 0)}});
 }
 
 void Configuracion::cargo()
 {
-    if (!abro(cons, {"select * from CONFIG_FACT"})) {
-        cons.Close();
-        nombre_empresa = QStringLiteral("-");
-        salvo();
-        cargo_regWindows();
-        return;
+    if (!cargo_fila(cons, campos(), {})) {
+        // An empty table gets its row, named "-", with every setting at its
+        // default; nothing the clerk set (the printing flags of the user) is
+        // written over from the cleared fields.
+        creo_fila(QStringLiteral("-"));
+        cargo_fila(cons, campos(), {});
     }
-    nombre_empresa = cons.FieldByName("empresa").AsString();
-    concepto_obligatorio = cons.FieldByName("concepto_oblig").AsInteger() == 1;
-    concepto_valorNulo = cons.FieldByName("concepto_valorNulo").AsInteger() == 1;
-    caractlinea = cons.FieldByName("caractlinea").AsInteger();
-    AdendaMultiplePorDefecto = cons.FieldByName("adendaMultiplePorDefecto").AsInteger() == 1;
-    EnvioRecibos = cons.FieldByName("envioRecibos").AsInteger() == 1;
-    EnvioMail_Host = cons.FieldByName("mail_host").AsString();
-    EnvioMail_Port = cons.FieldByName("mail_port").AsInteger();
-    EnvioMail_Username = cons.FieldByName("mail_usuario").AsString();
-    EnvioMail_Password = cons.FieldByName("mail_password").AsString();
-    EnvioMail_Remitente = cons.FieldByName("mail_remitente").AsString();
-    EnvioMail_Nombre = cons.FieldByName("mail_nombre").AsString();
-    EnvioMail_cco = cons.FieldByName("mail_copia").AsString();
-    EnvioMail_valida_mail = cons.FieldByName("mail_validar").AsInteger() == 1;
-    cons.Close();
     cargo_regWindows();
 }
 
 bool Configuracion::salvo()
 {
-    if (!abro(cons, {"select * from CONFIG_FACT"}))
-        ejecuto(cons, {"insert into CONFIG_FACT (empresa,caractlinea) values (" + cons.StrQuoted(nombre_empresa) + ",0)"});
-    cons.Close();
-    bool escrito = true;
-    try {
-        ejecuto(cons, {"update CONFIG_FACT set ",
-                       "concepto_oblig=" + flag(concepto_obligatorio) + ",",
-                       "concepto_valorNulo = " + flag(concepto_valorNulo) + ",",
-                       "adendaMultiplePorDefecto = " + flag(AdendaMultiplePorDefecto) + ",",
-                       "caractlinea = " + num(caractlinea) + ",",
-                       "EnvioRecibos = " + flag(EnvioRecibos) + ",",
-                       "mail_host = " + cons.StrQuoted(EnvioMail_Host) + ",",
-                       "mail_port = " + num(EnvioMail_Port) + ",",
-                       "mail_usuario = " + cons.StrQuoted(EnvioMail_Username) + ",",
-                       "mail_password = " + cons.StrQuoted(EnvioMail_Password) + ",",
-                       "mail_remitente = " + cons.StrQuoted(EnvioMail_Remitente) + ",",
-                       "mail_nombre = " + cons.StrQuoted(EnvioMail_Nombre) + ",",
-                       "mail_copia = " + cons.StrQuoted(EnvioMail_cco) + ",",
-                       "mail_validar = " + flag(EnvioMail_valida_mail) + ",",
-                       "empresa=" + cons.StrQuoted(nombre_empresa),
-                       "where 1=1"});
-    } catch (const std::exception &) {
-        // Reported to the caller: the settings were not saved.
-        escrito = false;
-    }
+    if (!hay_fila(cons, {"select * from CONFIG_FACT"}))
+        creo_fila(nombre_empresa);
+    // Reported to the caller: a row that could not be written is not saved.
+    const bool escrito = sin_error([this] { ejecuto(cons, lineas_update(cons, campos(), {"where 1=1"})); });
     salvo_regWindows();
     return escrito;
 }

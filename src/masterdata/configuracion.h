@@ -4,6 +4,7 @@
 // account) and three printing flags of the user kept in the settings store.
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 #include <QStringList>
@@ -62,6 +63,7 @@ public:
     bool tiene_impresion = false;
 
 private:
-    bool existe_tabla();
-    void creo_tabla();
+    Campos campos();
+    // Inserts the single row with that name and the settings at 0.
+    void creo_fila(const QString &empresa);
 };

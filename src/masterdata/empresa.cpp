@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/empresa.h"
 
+#include "data/campos.h"
+#include "data/tablas.h"
+#include "data/transaccion.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 
@@ -14,44 +17,29 @@ constexpr int kCategoriaTransportista = 3;
 
 empresa::empresa(DBConn *db) : empresas(db, kCategoriaTransportista), cons2(db), Numeraciones(db)
 {
-    if (!existe_tabla())
-        creo_tabla();
+    aseguro_tabla(cons2, tablas::TR600010);
     cons2.Close();
 }
 
-bool empresa::existe_tabla()
+// The carrier data, keyed by the company's code.
+Campos empresa::campos_transportista()
 {
-    return sondeo(cons2, {"select codigo from TR600010", "where codigo=0"});
+    return {tablas::TR600010,
+            {{"codigo", codigo}, {"tipo_doc_rep", tipo_doc_rep}, {"nro_doc_rep", nro_doc_rep},
+             {"tipo_doc_ext", tipo_doc_ex}, {"nro_doc_ext", nro_doc_ex}, {"lugar", lugar}, {"oea", oea},
+             {"celular", celular}, {"nro_permiso", nroPermiso}, {"nro_seguro", nroSeguro},
+             {"vencimiento_seguro", vencimientoSeguro}}};
 }
 
-void empresa::creo_tabla()
-{
-    // The transport database's own scripts add oea to vencimiento_seguro and a
-    // schema upgrade adds cuentaYOrden; on a new database neither has run, and
-    // every load and save needs them.
-    ejecuto_cada(cons2, {create_table("TR600010", {"codigo integer", "tipo_doc_rep integer", "nro_doc_rep varchar(50)",
-                                                   "tipo_doc_ext integer", "nro_doc_ext varchar(50)",
-                                                   "lugar varchar(4)", "oea integer", "celular varchar(50)",
-                                                   "nro_permiso varchar(50)", "nro_seguro varchar(50)",
-                                                   "vencimiento_seguro varchar(8)", "cuentaYOrden integer"}),
-                         {"create unique index TR600010PX on TR600010 (codigo)"},
-                         {"create table TR600018 (", "codigo integer,", "pais integer,", "mic integer,", "crt integer,",
-                          "formato_mic varchar(50),", "formato_crt varchar(50))"},
-                         {"create index TR600018PX on TR600018 (codigo,pais)"}});
-}
+
+
+
 
 void empresa::inicializo()
 {
     empresas::inicializo();
+    campos_transportista().reinicio();
     id = 0;
-    tipo_doc_rep = 0;
-    nro_doc_rep.clear();
-    tipo_doc_ex = 0;
-    nro_doc_ex.clear();
-    lugar.clear();
-    nroPermiso.clear();
-    nroSeguro.clear();
-    vencimientoSeguro = QDateTime();
     Numeraciones.clear();
 }
 
@@ -60,27 +48,7 @@ bool empresa::cargo(int cod)
     inicializo();
     id = cod;
     const bool hay = cargo_empresa(cod);
-    if (abro(cons2, {"select * from TR600010", "where codigo=" + num(cod)})) {
-        tipo_doc_rep = cons2.FieldByName("tipo_doc_rep").AsInteger();
-        nro_doc_rep = cons2.FieldByName("nro_doc_rep").AsString();
-        tipo_doc_ex = cons2.FieldByName("tipo_doc_ext").AsInteger();
-        nro_doc_ex = cons2.FieldByName("nro_doc_ext").AsString();
-        lugar = cons2.FieldByName("lugar").AsString().trimmed();
-        oea = cons2.FieldByName("oea").AsInteger() == 1;
-        celular = cons2.FieldByName("celular").AsString();
-        nroPermiso = cons2.FieldByName("nro_permiso").AsString();
-        nroSeguro = cons2.FieldByName("nro_seguro").AsString();
-        vencimientoSeguro = texto_a_fecha(cons2.FieldByName("vencimiento_seguro").AsString());
-    } else {
-        tipo_doc_rep = 0;
-        nro_doc_rep.clear();
-        lugar.clear();
-        celular.clear();
-        nroPermiso.clear();
-        nroSeguro.clear();
-        oea = false;
-    }
-    cons2.Close();
+    cargo_fila(cons2, campos_transportista(), {"where codigo=" + num(cod)});
     Numeraciones.cargo(cod);
     return hay;
 }
@@ -95,26 +63,17 @@ bool empresa::cargo_por_NumDocumento(const QString &numDoc)
 
 void empresa::salvo()
 {
-    empresas::salvo();
+    // Company, category, carrier data and numbering are one save.
+    salvo_en_transaccion(cons.Database, codigo, [this] {
+        empresas::salvo();
+        // Updated in place: re-creating the row would lose the default flag
+        // and whatever other software keeps in it.
+        if (!hay_fila(cons2, {"select codigo from TR600010", "where codigo=" + num(codigo)}))
+            inserto_fila(cons2, {tablas::TR600010, {{"codigo", codigo}}});
+        actualizo_fila(cons2, campos_transportista());
+        Numeraciones.salvo(codigo);
+    });
     id = codigo;
-    const QString cod = num(codigo);
-    // Updated in place: re-creating the row would lose the default flag and
-    // whatever other software keeps in it.
-    if (!hay_fila(cons2, {"select codigo from TR600010", "where codigo=" + cod}))
-        ejecuto(cons2, {"insert into TR600010 (codigo) values (" + cod + ")"});
-    ejecuto(cons2, {"update TR600010 set",
-                    "tipo_doc_rep=" + num(tipo_doc_rep) + ",",
-                    "nro_doc_rep=" + cons2.StrQuoted(nro_doc_rep) + ",",
-                    "tipo_doc_ext=" + num(tipo_doc_ex) + ",",
-                    "nro_doc_ext=" + cons2.StrQuoted(nro_doc_ex) + ",",
-                    oea ? "oea=1," : "oea=0,",
-                    "celular=" + cons2.StrQuoted(celular) + ",",
-                    "lugar=" + cons2.StrQuoted(lugar) + ",",
-                    "nro_permiso = " + cons2.StrQuoted(nroPermiso) + ",",
-                    "nro_seguro = " + cons2.StrQuoted(nroSeguro) + ",",
-                    "vencimiento_seguro = " + cons2.StrQuoted(fecha_a_texto(vencimientoSeguro)),
-                    "where codigo=" + cod});
-    Numeraciones.salvo(codigo);
 }
 
 int empresa::doy_empresa_por_default()

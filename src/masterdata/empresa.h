@@ -60,7 +60,6 @@ public:
     ::Numeraciones Numeraciones;
 
 private:
-    bool existe_tabla();
-    void creo_tabla();
+    Campos campos_transportista();
     Numeracion *numeracion_o_general(int pais);
 };

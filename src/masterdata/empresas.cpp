@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/empresas.h"
 
+#include "data/campos.h"
+#include "data/esquemabase.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 
@@ -11,106 +14,63 @@ using namespace sql;
 
 empresas::empresas(DBConn *db, int tipo_objeto) : cons(db)
 {
-    se_creo_tabla = false;
-    if (!existe_tabla()) {
-        creo_tabla();
-        se_creo_tabla = true;
-    }
-    if (!sondeo(cons, {"select tipodocumentoDGI from TR600110", "where codigo=0"}))
-        ejecuto(cons, {"alter table TR600110 add tipodocumentoDGI integer"});
+    se_creo_tabla = aseguro_tabla(cons, tablas::TR600110).creada;
+    aseguro_tabla(cons, tablas::TR600111);
+    // Only some transport databases carry this column.
+    conEmpresaFactura_ = existe_columna(db, "TR600110", "empresa_factura");
     cons.Close();
     tipo = tipo_objeto;
 }
 
-bool empresas::existe_tabla()
+Campos empresas::campos()
 {
-    return sondeo(cons, {"select codigo from TR600110", "where codigo=0"});
+    return {tablas::TR600110,
+            QList<Campo>{{"nombre", nombre}, {"direccion", direccion}, {"ciudad", ciudad}} + campos_sin_nombres()};
 }
 
-void empresas::creo_tabla()
+// All but the three names, which a save writes in upper case.
+QList<Campo> empresas::campos_sin_nombres()
 {
-    // facturacion comes from a schema upgrade that finds no table on a new
-    // database; every load and save needs it.
-    ejecuto_cada(cons, {create_table("TR600110", {"codigo integer", "nombre varchar(240)", "direccion varchar(240)",
-                                                  "ciudad varchar(200)", "pais integer", "telefono varchar(50)",
-                                                  "telefono1 varchar(50)", "fax varchar(50)", "tipo_doc integer",
-                                                  "tipodocumentoDGI integer", "nro_doc varchar(50)",
-                                                  "contacto varchar(240)", "facturacion integer"}),
-                        {"create unique index TR600110PX on TR600110 (codigo)"},
-                        {"create index TR600110X01 on TR600110 (nombre)"},
-                        {"create table TR600111 (", "id_empresa integer,", "id_categoria integer)"},
-                        {"create unique index TR600111PX on TR600111 (id_empresa,id_categoria)"}});
+    return {{"codigo", codigo},   {"pais", pais},         {"telefono", telefono},
+            {"telefono1", telefono1}, {"fax", fax},       {"tipo_doc", tipo_doc},
+            {"tipodocumentoDGI", TipoDocumentoDGI}, {"nro_doc", nro_doc}, {"contacto", contacto},
+            {"facturacion", mostrarEnFacturacion}};
 }
+
+
+
+
 
 bool empresas::cargo_empresa(int id)
 {
-    const bool hay = abro(cons, {"select * from TR600110 where codigo=" + num(id)});
-    if (hay) {
-        codigo = cons.FieldByName("codigo").AsInteger();
-        nombre = cons.FieldByName("nombre").AsString();
-        direccion = cons.FieldByName("direccion").AsString();
-        ciudad = cons.FieldByName("ciudad").AsString();
-        pais = cons.FieldByName("pais").AsInteger();
-        telefono = cons.FieldByName("telefono").AsString();
-        telefono1 = cons.FieldByName("telefono1").AsString();
-        fax = cons.FieldByName("fax").AsString();
-        tipo_doc = cons.FieldByName("tipo_doc").AsInteger();
-        nro_doc = cons.FieldByName("nro_doc").AsString();
-        contacto = cons.FieldByName("contacto").AsString();
-        mostrarEnFacturacion = cons.FieldByName("facturacion").AsInteger() == 1;
-        TipoDocumentoDGI = cons.FieldByName("TipoDocumentoDGI").AsInteger();
-        // Only some transport databases carry this column.
-        if (cons.hasField("empresa_factura"))
-            empresa_factura = cons.FieldByName("empresa_factura").AsString();
-    }
-    cons.Close();
-    return hay;
+    if (!cargo_fila(cons, campos(), {"where codigo=" + num(id)}))
+        return false;
+    if (conEmpresaFactura_)
+        empresa_factura = doy_texto(cons, {"select empresa_factura from TR600110", "where codigo=" + num(id)});
+    return true;
 }
 
 int empresas::salvo()
 {
+    // Without a key the update would write into whatever rows hold code 0.
     if (codigo == 0)
-        codigo = cons.ProximoCodigo("TR600110", 0, "CODIGO");
-    ejecuto(cons, {"update TR600110 set ",
-                   "nombre=" + cons.StrQuoted(nombre.toUpper()) + ",",
-                   "direccion=" + cons.StrQuoted(direccion.toUpper()) + ",",
-                   "ciudad=" + cons.StrQuoted(ciudad.toUpper()) + ",",
-                   "pais=" + num(pais) + ",",
-                   "telefono=" + cons.StrQuoted(telefono) + ",",
-                   "telefono1=" + cons.StrQuoted(telefono1) + ",",
-                   "fax=" + cons.StrQuoted(fax) + ",",
-                   "tipo_doc=" + num(tipo_doc) + ",",
-                   "tipodocumentoDGI=" + num(TipoDocumentoDGI) + ",",
-                   "nro_doc=" + cons.StrQuoted(nro_doc) + ",",
-                   "contacto=" + cons.StrQuoted(contacto) + ",",
-                   mostrarEnFacturacion ? "facturacion=1" : "facturacion=0",
-                   "where codigo=" + num(codigo)});
-    try {
+        codigo = proximo_codigo(cons, "TR600110");
+    const QList<Campo> nombres{Campo::fijo("nombre", nombre.toUpper()), Campo::fijo("direccion", direccion.toUpper()),
+                               Campo::fijo("ciudad", ciudad.toUpper())};
+    actualizo_fila(cons, {tablas::TR600110, nombres + campos_sin_nombres()});
+    if (conEmpresaFactura_)
         ejecuto(cons, {"update TR600110 set ", "empresa_factura=" + cons.StrQuoted(empresa_factura),
                        "where codigo=" + num(codigo)});
-    } catch (const std::exception &) {
-        // the column is optional
-    }
     if (!hay_fila(cons, {"select * from TR600111", "where id_empresa=" + num(codigo),
                          "and id_categoria=" + num(tipo)}))
-        ejecuto(cons, {"insert into TR600111 values (" + num(codigo) + "," + num(tipo) + ")"});
+        inserto_fila(cons, {tablas::TR600111, {Campo::fijo("id_empresa", codigo), Campo::fijo("id_categoria", tipo)}});
     return codigo;
 }
 
 void empresas::inicializo()
 {
-    codigo = 0;
-    nombre.clear();
-    direccion.clear();
-    pais = 0;
-    telefono.clear();
-    telefono1.clear();
-    fax.clear();
-    tipo_doc = 0;
-    TipoDocumentoDGI = 0;
-    nro_doc.clear();
-    contacto.clear();
-    mostrarEnFacturacion = false;
+    campos().reinicio();
+    empresa_factura.clear();
 }
 
 int empresas::doy_codigo(const QString &nombreBuscado)

@@ -3,6 +3,7 @@
 // (TR600111); one object works in the category fixed at construction.
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
@@ -50,6 +51,8 @@ public:
     bool se_creo_tabla = false;
 
 private:
-    bool existe_tabla();
-    void creo_tabla();
+    Campos campos();
+    QList<Campo> campos_sin_nombres();
+
+    bool conEmpresaFactura_ = false;
 };

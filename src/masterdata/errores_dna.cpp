@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/errores_dna.h"
 
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 
@@ -47,12 +49,16 @@ bool errores_dna::existe(int codigo)
 
 bool errores_dna::muestro_error(const QString &codigo)
 {
-    try {
-        return doy_entero(cons, {"select ocultar from DUA00047 where codigo=" + cons.StrQuoted(codigo)}) != 1;
-    } catch (const std::exception &) {
+    // A table without the flag hides nothing.
+    int ocultar = 0;
+    const bool leido = sin_error([&] {
+        ocultar = doy_entero(cons, {"select ocultar from DUA00047 where codigo=" + cons.StrQuoted(codigo)});
+    });
+    if (!leido) {
         cons.Close();
         return true;
     }
+    return ocultar != 1;
 }
 
 // True when the code is absent or its flag column is 1.
@@ -87,10 +93,7 @@ void errores_dna::cargo_observaciones_despachantes(QTreeWidget *lista)
 
 void errores_dna::alta_error(int codigo, const QString &nombre, const QString &tranca)
 {
-    try {
-        ejecuto(cons, {"insert into DUA00047 (codigo,nombre,tranca) values (", QString::number(codigo) + ",",
-                       cons.StrQuoted(nombre) + ",", cons.StrQuoted(tranca) + ")"});
-    } catch (const std::exception &) {
-        // a code already held stays as it was
-    }
+    // A code already held stays as it was.
+    intento(cons, lineas_insert(cons, {tablas::DUA00047, {Campo::fijo("codigo", codigo), Campo::fijo("nombre", nombre),
+                                                          Campo::fijo("tranca", tranca)}}));
 }

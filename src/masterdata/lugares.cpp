@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/lugares.h"
 
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "data/transaccion.h"
 #include "masterdata/patron.h"
@@ -22,31 +24,26 @@ QString lugares::doy_codigo(const QString &lugarBuscado)
     return r;
 }
 
+Campos lugares::campos() { return {tablas::DUA00132, {{"lugar", lugar}, {"codigo", codigo}}}; }
+
 void lugares::actualizo(const QString &lugarNuevo)
 {
     if (hay_fila(cons, {"select * from DUA00132 where lugar=" + cons.StrQuoted(lugarNuevo)}))
         return;
-    ejecuto(cons, {"insert into DUA00132 (lugar,codigo) values (" + cons.StrQuoted(lugarNuevo) + "," +
-                   cons.StrQuoted(" ", true, false) + ")"});
+    inserto_fila(cons, {tablas::DUA00132, {Campo::fijo("lugar", lugarNuevo), Campo::fijo("codigo", " ")}});
 }
 
 bool lugares::cargo(const QString &lugarBuscado)
 {
-    const bool hay = abro(cons, {" select * from DUA00132 where lugar=" + cons.StrQuoted(lugarBuscado)});
-    if (hay) {
-        lugar = cons.FieldByName("lugar").AsString();
-        codigo = cons.FieldByName("codigo").AsString();
-    }
-    cons.Close();
-    return hay;
+    return cargo_fila(cons, campos(), {"where lugar=" + cons.StrQuoted(lugarBuscado)});
 }
 
 void lugares::salvo()
 {
-    if (!hay_fila(cons, {"select * from DUA00132 where lugar=" + cons.StrQuoted(lugar)}))
-        ejecuto(cons, {"insert into DUA00132 (lugar) values(" + cons.StrQuoted(lugar) + ")"});
-    ejecuto(cons, {"update DUA00132 set ", " codigo=" + cons.StrQuoted(codigo), " where lugar=" + cons.StrQuoted(lugar)});
-    cons.Close();
+    if (hay_fila(cons, {"select * from DUA00132 where lugar=" + cons.StrQuoted(lugar)}))
+        actualizo_fila(cons, campos());
+    else
+        inserto_fila(cons, campos());
 }
 
 void lugares::elimino(const QString &lugarBuscado)
@@ -84,8 +81,7 @@ void lugares::salvo_listview(QTreeWidget *lista)
         if (escritos.contains(item->text(0)))
             continue;
         escritos.insert(item->text(0));
-        ejecuto(cons, {"insert into DUA00132 values (" + cons.StrQuoted(item->text(0)) + "," +
-                       cons.StrQuoted(item->text(1)) + ")"});
+        inserto_fila(cons, {tablas::DUA00132, {Campo::fijo("lugar", item->text(0)), Campo::fijo("codigo", item->text(1))}});
     }
     cons.Close();
     transaccion.confirmo();

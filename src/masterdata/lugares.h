@@ -2,6 +2,7 @@
 // Places, keyed by name (DUA00132, transport database).
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
@@ -31,4 +32,7 @@ public:
     TImpQuery cons;
     QString lugar;
     QString codigo;
+
+private:
+    Campos campos();
 };

@@ -2,6 +2,8 @@
 #include "masterdata/numeraciones.h"
 
 #include "common/utilidades.h"
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "data/transaccion.h"
 #include "masterdata/patron.h"
@@ -140,7 +142,17 @@ int extraigo_numero(const QString &mascara, const QString &armado, int minimo)
     return int(n);
 }
 
-Numeraciones::Numeraciones(DBConn *db) : cons(db) {}
+Numeraciones::Numeraciones(DBConn *db) : cons(db)
+{
+    aseguro_tabla(cons, tablas::TR600018);
+    cons.Close();
+}
+
+Campos Numeracion::campos(int &codigo)
+{
+    return {tablas::TR600018, {{"codigo", codigo}, {"pais", pais}, {"mic", mic}, {"crt", crt},
+                               {"formato_mic", formato_mic}, {"formato_crt", formato_crt}}};
+}
 
 Numeracion &Numeraciones::add()
 {
@@ -151,16 +163,9 @@ Numeracion &Numeraciones::add()
 void Numeraciones::cargo(int codigo)
 {
     items_.clear();
-    abro(cons, {"select * from TR600018", "where codigo=" + num(codigo)});
-    while (!cons.Eof()) {
-        Numeracion &n = add();
-        n.pais = cons.FieldByName("pais").AsInteger();
-        n.mic = cons.FieldByName("mic").AsInteger();
-        n.crt = cons.FieldByName("crt").AsInteger();
-        n.formato_mic = cons.FieldByName("formato_mic").AsString();
-        n.formato_crt = cons.FieldByName("formato_crt").AsString();
-        cons.Next();
-    }
+    int leido = 0;
+    for (abro(cons, lineas_select(Numeracion().campos(leido), {"where codigo=" + num(codigo)})); !cons.Eof(); cons.Next())
+        leo_fila(cons, add().campos(leido));
     cons.Close();
 }
 
@@ -168,13 +173,8 @@ void Numeraciones::salvo(int codigo)
 {
     Transaccion transaccion(cons.Database);
     ejecuto(cons, {"delete from TR600018", "where codigo=" + num(codigo)});
-    for (const Numeracion &n : items_) {
-        ejecuto(cons, {"insert into TR600018 (codigo,pais) values (" + num(codigo) + ",", num(n.pais) + ")"});
-        ejecuto(cons, {"update TR600018 set", "mic=" + num(n.mic) + ",", "crt=" + num(n.crt) + ",",
-                       "formato_mic=" + cons.StrQuoted(n.formato_mic) + ",",
-                       "formato_crt=" + cons.StrQuoted(n.formato_crt),
-                       "where codigo=" + num(codigo) + " and", "pais=" + num(n.pais)});
-    }
+    for (Numeracion &n : items_)
+        inserto_fila(cons, n.campos(codigo));
     transaccion.confirmo();
 }
 

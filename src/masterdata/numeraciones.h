@@ -3,6 +3,7 @@
 // (TR600018, transport database; country 0 stands for every other country).
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 #include <QDate>
@@ -16,6 +17,9 @@ struct Numeracion {
     int crt = 0; // the number of the next CRT
     QString formato_mic;
     QString formato_crt;
+
+    // Its row of the company of that code.
+    Campos campos(int &codigo);
 };
 
 class Numeraciones {

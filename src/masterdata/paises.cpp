@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/paises.h"
 
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 
@@ -11,11 +12,9 @@ using namespace sql;
 
 paises::paises(DBConn *db) : cons(db)
 {
-    if (!sondeo(cons, {"SELECT codigo", "FROM DUA00007", "WHERE codigo = 0"}))
-        ejecuto_cada_ignorando(cons, {{"CREATE TABLE DUA00007(", "codigo integer", ",nombre varchar(30)",
-                                       ",region integer", ",tipo integer", ",codigo_latu integer",
-                                       ",prefijo varchar(50)", ",codigo_pais varchar(3)", ")"}});
-    cons.Close();
+    // Most sites bring the table with the customs database; a failure to
+    // make it is passed over and shows at the first lookup.
+    sin_error([this] { aseguro_tabla(cons, tablas::DUA00007); });
 }
 
 QString paises::doy_nombre(int codigo)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/propietarios.h"
 
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/paises.h"
 #include "masterdata/patron.h"
@@ -12,12 +14,7 @@ using namespace sql;
 
 propietarios::propietarios(DBConn *db) : cons(db)
 {
-    se_creo_tabla = false;
-    if (!existe_tabla()) {
-        creo_tabla();
-        creo_indices();
-        se_creo_tabla = true;
-    }
+    se_creo_tabla = aseguro_tabla(cons, tablas::TR600006).creada;
 }
 
 void propietarios::vinculo(paises *p, Tipo_Doc_Personal *td)
@@ -26,25 +23,18 @@ void propietarios::vinculo(paises *p, Tipo_Doc_Personal *td)
     tipos_doc_ = td;
 }
 
-bool propietarios::existe_tabla()
+Campos propietarios::campos()
 {
-    return sondeo(cons, {"select codigo from TR600006", "where codigo=0"});
+    return {tablas::TR600006,
+            {{"codigo", codigo}, {"nombre", nombre}, {"direccion", direccion}, {"pais", pais}, {"tipo_doc", tipo_doc},
+             {"nro_doc", nro_doc}, {"tipo_doc_rep", tipo_doc_rep}, {"nro_doc_rep", nro_doc_rep},
+             {"telefono1", telefono1}, {"telefono2", telefono2}, {"fax", fax}, {"rol", rol}, {"email", email},
+             {"contacto", contacto}}};
 }
 
-void propietarios::creo_tabla()
-{
-    ejecuto(cons, create_table("TR600006", {"codigo integer", "nombre varchar(240)", "direccion varchar(240)",
-                                            "pais integer", "tipo_doc integer", "nro_doc varchar(50)",
-                                            "tipo_doc_rep integer", "nro_doc_rep varchar(50)",
-                                            "telefono1 varchar(50)", "telefono2 varchar(50)", "fax varchar(50)",
-                                            "rol varchar(50)", "email varchar(240)", "contacto varchar(240)"}));
-}
 
-void propietarios::creo_indices()
-{
-    ejecuto_cada(cons, {{"create unique index TR600006PX on TR600006 (codigo)"},
-                        {"create index TR600006X01 on TR600006 (nombre)"}});
-}
+
+
 
 bool propietarios::cargo_propietario(const QString &n)
 {
@@ -54,25 +44,7 @@ bool propietarios::cargo_propietario(const QString &n)
 
 bool propietarios::cargo(int cod)
 {
-    const bool hay = abro(cons, {"select * from TR600006 where codigo=" + QString::number(cod)});
-    if (hay) {
-        codigo = cons.FieldByName("codigo").AsInteger();
-        nombre = cons.FieldByName("nombre").AsString();
-        direccion = cons.FieldByName("direccion").AsString();
-        pais = cons.FieldByName("pais").AsInteger();
-        tipo_doc = cons.FieldByName("tipo_doc").AsInteger();
-        nro_doc = cons.FieldByName("nro_doc").AsString();
-        tipo_doc_rep = cons.FieldByName("tipo_doc_rep").AsInteger();
-        nro_doc_rep = cons.FieldByName("nro_doc_rep").AsString();
-        telefono1 = cons.FieldByName("telefono1").AsString();
-        telefono2 = cons.FieldByName("telefono2").AsString();
-        fax = cons.FieldByName("fax").AsString();
-        contacto = cons.FieldByName("contacto").AsString();
-        email = cons.FieldByName("email").AsString();
-        rol = cons.FieldByName("rol").AsString();
-    }
-    cons.Close();
-    return hay;
+    return cargo_fila(cons, campos(), {"where codigo=" + num(cod)});
 }
 
 void propietarios::cargo_combo(QComboBox *combo)
@@ -94,30 +66,10 @@ void propietarios::salvo()
 {
     if (codigo == 0)
         codigo = proximo_codigo(cons, "TR600006");
-    ejecuto(cons, {"update TR600006 set ",
-                   "direccion=" + cons.StrQuoted(direccion) + ",",
-                   "nombre=" + cons.StrQuoted(nombre) + ",",
-                   "pais=" + QString::number(pais) + ",",
-                   "tipo_doc=" + QString::number(tipo_doc) + ",",
-                   "nro_doc=" + cons.StrQuoted(nro_doc) + ",",
-                   "tipo_doc_rep=" + QString::number(tipo_doc_rep) + ",",
-                   "nro_doc_rep=" + cons.StrQuoted(nro_doc_rep) + ",",
-                   "telefono1=" + cons.StrQuoted(telefono1) + ",",
-                   "telefono2=" + cons.StrQuoted(telefono2) + ",",
-                   "fax=" + cons.StrQuoted(fax) + ",",
-                   "email=" + cons.StrQuoted(email) + ",",
-                   "rol=" + cons.StrQuoted(rol) + ",",
-                   "contacto=" + cons.StrQuoted(contacto),
-                   "where codigo=" + QString::number(codigo)});
+    actualizo_fila(cons, campos());
 }
 
-void propietarios::inicializo()
-{
-    codigo = pais = tipo_doc = tipo_doc_rep = 0;
-    for (QString *s : {&nombre, &direccion, &nro_doc, &nro_doc_rep, &telefono1, &telefono2, &fax, &contacto,
-                       &email, &rol})
-        s->clear();
-}
+void propietarios::inicializo() { campos().reinicio(); }
 
 int propietarios::doy_codigo(const QString &n)
 {

@@ -2,6 +2,7 @@
 // Owners of trucks and semi-trailers (TR600006, transport database).
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
@@ -52,9 +53,7 @@ public:
     bool se_creo_tabla = false;
 
 private:
-    bool existe_tabla();
-    void creo_tabla();
-    void creo_indices();
+    Campos campos();
 
     paises *paises_ = nullptr;
     Tipo_Doc_Personal *tipos_doc_ = nullptr;

@@ -2,7 +2,9 @@
 #include "masterdata/semis.h"
 
 #include "common/numeros.h"
+#include "data/campos.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "masterdata/flota.h"
 #include "masterdata/patron.h"
 #include "masterdata/propietarios.h"
@@ -15,17 +17,15 @@ using namespace sql;
 
 semis::semis(DBConn *db) : cons(db)
 {
-    se_creo_tabla = false;
-    if (sondeo(cons, {"select matricula from TR600011"}))
-        return;
-    ejecuto_cada(cons, {create_table("TR600011", {"codigo integer", "matricula varchar(10)", "propietario integer",
-                                                  "marca varchar(50)", "modelo varchar(50)", "ano integer",
-                                                  "chassis varchar(50)", "tipo integer",
-                                                  "arrastre " + cons.DoubleDef(), "cap_carga " + cons.DoubleDef(),
-                                                  "vol_carga " + cons.DoubleDef()}),
-                        {"create unique index TR600011PX on TR600011 (codigo)"},
-                        {"create index TR600011X01 on TR600011 (matricula)"}});
-    se_creo_tabla = true;
+    se_creo_tabla = aseguro_tabla(cons, tablas::TR600011).creada;
+}
+
+Campos semis::campos()
+{
+    return {tablas::TR600011,
+            {{"codigo", codigo}, {"matricula", matricula}, {"propietario", propietario}, {"marca", marca},
+             {"modelo", modelo}, {"ano", ano}, {"chassis", chassis}, {"tipo", tipo}, {"arrastre", arrastre},
+             {"cap_carga", cap_carga}, {"vol_carga", vol_carga}}};
 }
 
 void semis::vinculo(propietarios *p, tipo_transp *t)
@@ -48,22 +48,7 @@ bool semis::tiene_propietario(const QString &texto)
 bool semis::cargo(int cod)
 {
     inicializo();
-    const bool hay = abro(cons, {"select * from TR600011 where codigo=" + QString::number(cod)});
-    if (hay) {
-        codigo = cons.FieldByName("codigo").AsInteger();
-        matricula = cons.FieldByName("matricula").AsString();
-        propietario = cons.FieldByName("propietario").AsInteger();
-        marca = cons.FieldByName("marca").AsString();
-        modelo = cons.FieldByName("modelo").AsString();
-        ano = cons.FieldByName("ano").AsInteger();
-        tipo = cons.FieldByName("tipo").AsInteger();
-        chassis = cons.FieldByName("chassis").AsString().trimmed();
-        arrastre = cons.FieldByName("arrastre").AsFloat();
-        cap_carga = cons.FieldByName("cap_carga").AsFloat();
-        vol_carga = cons.FieldByName("vol_carga").AsFloat();
-    }
-    cons.Close();
-    return hay;
+    return cargo_fila(cons, campos(), {"where codigo=" + num(cod)});
 }
 
 int semis::doy_codigo(const QString &plate)
@@ -108,18 +93,7 @@ void semis::salvo()
 {
     if (codigo == 0)
         codigo = proximo_codigo(cons, "TR600011");
-    ejecuto(cons, {"update TR600011 set ",
-                   "matricula=" + cons.StrQuoted(matricula) + ",",
-                   "propietario=" + QString::number(propietario) + ",",
-                   "marca=" + cons.StrQuoted(marca) + ",",
-                   "modelo=" + cons.StrQuoted(modelo) + ",",
-                   "chassis=" + cons.StrQuoted(chassis) + ",",
-                   "tipo=" + QString::number(tipo) + ",",
-                   "arrastre=" + cons.FloatToStr(arrastre) + ",",
-                   "cap_carga=" + cons.FloatToStr(cap_carga) + ",",
-                   "vol_carga=" + cons.FloatToStr(vol_carga) + ",",
-                   "ano=" + QString::number(ano),
-                   "where codigo=" + QString::number(codigo)});
+    actualizo_fila(cons, campos());
 }
 
 void semis::bajo(const QString &plate)
@@ -127,15 +101,7 @@ void semis::bajo(const QString &plate)
     ejecuto(cons, {"delete from TR600011 where matricula=" + cons.StrQuoted(plate)});
 }
 
-void semis::inicializo()
-{
-    codigo = propietario = ano = tipo = 0;
-    matricula.clear();
-    marca.clear();
-    modelo.clear();
-    chassis.clear();
-    arrastre = cap_carga = vol_carga = 0;
-}
+void semis::inicializo() { campos().reinicio(); }
 
 void semis::eliminar(int cod)
 {

@@ -2,6 +2,7 @@
 // Semi-trailers (TR600011, transport database); second key: the plate.
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
@@ -56,6 +57,7 @@ public:
     bool se_creo_tabla = false;
 
 private:
+    Campos campos();
     void lista(QTreeWidget *lista, const QStringList &sql, bool paraExportar);
 
     propietarios *propietarios_ = nullptr;

@@ -2,6 +2,8 @@
 #include "masterdata/tcliente.h"
 
 #include "common/combos.h"
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 
@@ -13,54 +15,25 @@ using namespace sql;
 
 TCliente::TCliente(DBConn *db) : cons(db)
 {
-    if (!sondeo(cons, {"select codigo from iclientes", "where codigo=0"})) {
-        // An existing table or index is no error here.
-        ejecuto_cada_ignorando(cons, {create_table("iclientes", {"codigo integer", "nombre varchar(240)",
-                                                                 "direccion varchar(240)", "tipodocumento integer",
-                                                                 "tipodocumentoDGI integer",
-                                                                 "numerodocumento varchar(100)",
-                                                                 "numerodocumentoefact varchar(100)",
-                                                                 "pais integer", "inactivo integer"}),
-                                      {"create unique index iclientesPX on iclientes (codigo)"}});
-    }
-    if (!sondeo(cons, {"select tipoDocumentoDGI from iclientes", "where codigo=0"}))
-        ejecuto(cons, {"alter table iclientes add tipoDocumentoDGI integer"});
-    if (!sondeo(cons, {"select telefono from iclientes", "where codigo=0"}))
-        ejecuto(cons, {"alter table iclientes add telefono varchar(200)"});
+    // Another workstation may be making the table at the same moment: its
+    // failures are passed over, as a later statement tells what is missing.
+    sin_error([this] { aseguro_tabla(cons, tablas::iclientes); });
     cons.Close();
 }
 
-void TCliente::inicializo()
+Campos TCliente::campos()
 {
-    Codigo = 0;
-    Nombre.clear();
-    Direccion.clear();
-    NumeroDocumento.clear();
-    TipoDocumento = 0;
-    TipoDocumentoDGI = 0;
-    Inactivo = false;
-    NumeroDocumentoEFact.clear();
-    Pais = 0;
-    NumeroTelefono.clear();
+    return {tablas::iclientes,
+            {{"codigo", Codigo}, {"nombre", Nombre}, {"direccion", Direccion}, {"numerodocumento", NumeroDocumento},
+             {"tipodocumento", TipoDocumento}, {"tipodocumentoDGI", TipoDocumentoDGI}, {"inactivo", Inactivo},
+             {"numerodocumentoefact", NumeroDocumentoEFact}, {"pais", Pais}, {"telefono", NumeroTelefono}}};
 }
+
+void TCliente::inicializo() { campos().reinicio(); }
 
 bool TCliente::cargo(int codigo)
 {
-    const bool hay = abro(cons, {"select * from iclientes", "where codigo=" + num(codigo)});
-    if (hay) {
-        Codigo = cons.FieldByName("codigo").AsInteger();
-        Nombre = cons.FieldByName("nombre").AsString();
-        Direccion = cons.FieldByName("direccion").AsString();
-        NumeroDocumento = cons.FieldByName("numerodocumento").AsString();
-        TipoDocumento = cons.FieldByName("tipodocumento").AsInteger();
-        TipoDocumentoDGI = cons.FieldByName("tipodocumentoDGI").AsInteger();
-        Inactivo = cons.FieldByName("inactivo").AsInteger() == 1;
-        NumeroDocumentoEFact = cons.FieldByName("numerodocumentoefact").AsString();
-        Pais = cons.FieldByName("pais").AsInteger();
-        NumeroTelefono = cons.FieldByName("telefono").AsString();
-    }
-    cons.Close();
-    return hay;
+    return cargo_fila(cons, campos(), {"where codigo=" + num(codigo)});
 }
 
 bool TCliente::cargo(const QString &nombre) { return cargo(DoyCodigo(nombre)); }
@@ -79,24 +52,7 @@ bool TCliente::salvo()
     if (Codigo == 0)
         Codigo = cons.ProximoCodigo("iclientes", 0, "CODIGO");
     // Without a key the UPDATE would write into whatever rows hold code 0.
-    if (Codigo == 0)
-        return false;
-    try {
-        ejecuto(cons, {"update iclientes set",
-                       "nombre=" + cons.StrQuoted(Nombre) + ",",
-                       "numerodocumento=" + cons.StrQuoted(NumeroDocumento) + ",",
-                       "numerodocumentoefact=" + cons.StrQuoted(NumeroDocumentoEFact) + ",",
-                       "tipodocumento=" + num(TipoDocumento) + ",",
-                       "tipodocumentoDGI=" + num(TipoDocumentoDGI) + ",",
-                       "pais=" + num(Pais) + ",",
-                       Inactivo ? "inactivo=1," : "inactivo=0,",
-                       "telefono=" + cons.StrQuoted(NumeroTelefono) + ",",
-                       "direccion=" + cons.StrQuoted(Direccion),
-                       "where codigo=" + num(Codigo)});
-    } catch (const std::exception &) {
-        return false;
-    }
-    return true;
+    return Codigo != 0 && sin_error([this] { actualizo_fila(cons, campos()); });
 }
 
 int TCliente::DoyCodigo(const QString &nombre)
@@ -222,22 +178,13 @@ void TCliente::cargo_lv(QTreeWidget *lista, bool todos)
 
 bool TCliente::bajo(int codigo)
 {
-    try {
-        ejecuto(cons, {"update iclientes set inactivo = 1", "where codigo = " + num(codigo)});
-    } catch (const std::exception &) {
-        return false;
-    }
-    return true;
+    return sin_error([&] { ejecuto(cons, {"update iclientes set inactivo = 1", "where codigo = " + num(codigo)}); });
 }
 
 bool TCliente::bajo(const QString &nombre)
 {
-    try {
-        ejecuto(cons, {"update iclientes set inactivo = 1", "where nombre = " + cons.StrQuoted(nombre)});
-    } catch (const std::exception &) {
-        return false;
-    }
-    return true;
+    return sin_error(
+        [&] { ejecuto(cons, {"update iclientes set inactivo = 1", "where nombre = " + cons.StrQuoted(nombre)}); });
 }
 
 void TCliente::eliminar(int codigo) { ejecuto(cons, {"delete from iclientes where codigo = " + num(codigo)}); }

@@ -3,6 +3,7 @@
 // telephone and the active flag of every party the agency bills or a CRT names.
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
@@ -74,4 +75,7 @@ public:
     QString NumeroDocumentoEFact;
     int Pais = 0;
     QString NumeroTelefono;
+
+private:
+    Campos campos();
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/tclientefacturacion.h"
 
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "data/transaccion.h"
 #include "masterdata/patron.h"
@@ -10,30 +12,22 @@ using namespace sql;
 
 TClienteFacturacion::TClienteFacturacion(DBConn *db) : TCliente(db), consFacturacion(db)
 {
-    TImpQuery &q = consFacturacion;
-    if (!sondeo(q, {"select codigo from iclientesAdendas", "where codigo=0"})) {
-        ejecuto_cada_ignorando(q, {{"create table iclientesAdendas(", "codigo integer", ",orden integer",
-                                    ",texto varchar(240)", ")"},
-                                   {"create unique index iclientesAdendasPX on iclientesAdendas (codigo,orden)"}});
-    }
-    if (!sondeo(q, {"select tipoDocumentoPDF from iclientes", "where codigo=0"}))
-        ejecuto(q, {"alter table iclientes add tipoDocumentoPDF varchar(240)"});
-    // Every billing load and save reads these two, and older client tables
-    // were shipped without them.
-    if (!sondeo(q, {"select diasCredito from iclientes", "where codigo=0"}))
-        ejecuto(q, {"alter table iclientes add diasCredito integer"});
-    if (!sondeo(q, {"select razonSocial from iclientes", "where codigo=0"}))
-        ejecuto(q, {"alter table iclientes add razonSocial varchar(240)"});
-    q.Close();
+    sin_error([this] { aseguro_tabla(consFacturacion, tablas::iclientesAdendas); });
+    consFacturacion.Close();
+}
+
+Campos TClienteFacturacion::campos_facturacion()
+{
+    return {tablas::iclientes,
+            {{"codigo", Codigo}, {"diasCredito", diasCredito}, {"razonSocial", razonSocial},
+             {"tipoDocumentoPDF", TipoDocumentoPDF}}};
 }
 
 void TClienteFacturacion::inicializo()
 {
     TCliente::inicializo();
-    diasCredito = 0;
-    razonSocial.clear();
+    campos_facturacion().reinicio();
     FAdenda.clear();
-    TipoDocumentoPDF.clear();
 }
 
 bool TClienteFacturacion::cargo(int codigo, bool conAdenda)
@@ -41,18 +35,14 @@ bool TClienteFacturacion::cargo(int codigo, bool conAdenda)
     if (!TCliente::cargo(codigo))
         return false;
     TImpQuery &q = consFacturacion;
-    if (abro(q, {"SELECT diasCredito, razonSocial,tipoDocumentoPDF", "FROM iclientes",
-                 "WHERE codigo = " + num(codigo)})) {
-        diasCredito = q.FieldByName("diasCredito").AsInteger();
-        razonSocial = q.FieldByName("razonSocial").AsString();
-        TipoDocumentoPDF = q.FieldByName("tipoDocumentoPDF").AsString();
-    }
+    cargo_fila(q, campos_facturacion(), {"WHERE codigo = " + num(codigo)});
     if (conAdenda) {
-        abro(q, {"SELECT texto", "FROM iclientesAdendas", "WHERE codigo = " + num(codigo), "ORDER BY orden"});
-        while (!q.Eof()) {
+        // The stored lines replace the held ones: a second load must not
+        // double them (nor a save after it store them twice).
+        FAdenda.clear();
+        for (abro(q, {"SELECT texto", "FROM iclientesAdendas", "WHERE codigo = " + num(codigo), "ORDER BY orden"});
+             !q.Eof(); q.Next())
             FAdenda << q.FieldByName("texto").AsString();
-            q.Next();
-        }
     }
     q.Close();
     return true;
@@ -77,17 +67,11 @@ bool TClienteFacturacion::salvo(bool conAdenda)
 {
     if (!TCliente::salvo())
         return false;
-    TImpQuery &q = consFacturacion;
-    try {
-        ejecuto(q, {"UPDATE iclientes SET", "diasCredito = " + num(diasCredito),
-                    ",razonSocial = " + q.StrQuoted(razonSocial), ",tipoDocumentoPDF=" + q.StrQuoted(TipoDocumentoPDF),
-                    "WHERE codigo = " + num(Codigo)});
+    return sin_error([&] {
+        actualizo_fila(consFacturacion, campos_facturacion());
         if (conAdenda)
             salvo_adenda();
-    } catch (const std::exception &) {
-        return false;
-    }
-    return true;
+    });
 }
 
 void TClienteFacturacion::salvo_adenda()
@@ -95,10 +79,9 @@ void TClienteFacturacion::salvo_adenda()
     TImpQuery &q = consFacturacion;
     Transaccion transaccion(q.Database);
     ejecuto(q, {"DELETE", "FROM iclientesAdendas", "WHERE codigo = " + num(Codigo)});
-    for (int i = 0; i < FAdenda.size(); ++i) {
-        ejecuto(q, {"INSERT INTO iclientesAdendas", "(codigo,orden,texto)", "VALUES (",
-                    num(Codigo) + "," + num(i) + "," + q.StrQuoted(FAdenda[i]), ")"});
-    }
+    for (int i = 0; i < FAdenda.size(); ++i)
+        inserto_fila(q, {tablas::iclientesAdendas,
+                         {Campo::fijo("codigo", Codigo), Campo::fijo("orden", i), Campo::fijo("texto", FAdenda[i])}});
     transaccion.confirmo();
 }
 
@@ -140,9 +123,4 @@ QString TClienteFacturacion::Adenda() const
     return texto;
 }
 
-void TClienteFacturacion::setAdenda(const QString &texto)
-{
-    FAdenda.clear();
-    for (qsizetype i = 0; i < texto.size(); i += kLargoLineaAdenda)
-        FAdenda << texto.mid(i, kLargoLineaAdenda);
-}
+void TClienteFacturacion::setAdenda(const QString &texto) { FAdenda = piezas(texto, kLargoLineaAdenda); }

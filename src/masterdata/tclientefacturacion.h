@@ -16,7 +16,7 @@ public:
     static constexpr int kLargoLineaAdenda = 240;
 
     void inicializo();
-    // With adenda the stored lines are appended to the held ones.
+    // With adenda the stored lines replace the held ones.
     bool cargo(int codigo, bool conAdenda);
     bool cargo(const QString &nombre, bool conAdenda);
     bool cargo(int tipoDocumento, const QString &numero, bool conAdenda);
@@ -48,5 +48,6 @@ protected:
     QStringList FAdenda;
 
 private:
+    Campos campos_facturacion();
     void salvo_adenda();
 };

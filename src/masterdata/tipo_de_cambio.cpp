@@ -3,6 +3,8 @@
 
 #include "common/numeros.h"
 #include "common/pagebuffer.h"
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 #include "masterdata/tmonedas.h"
@@ -21,32 +23,20 @@ const QString kUR = QStringLiteral("UNIDAD REAJUSTABLE");
 constexpr int kCodigoDolar = 840;
 constexpr double kURSinDatos = 200;
 
-// Four decimals, "." as decimal point: the fixed-point conversion of amounts.
-QString valor_sql(double valor) { return texto_punto_fijo(valor, 4); }
 } // namespace
 
 tipo_de_cambio::tipo_de_cambio(DBConn *db) : cons(db)
 {
-    if (!existe_tabla())
-        creo_tabla();
+    aseguro_tabla(cons, tablas::D0000008);
     // An open read would hold the table against other workstations' writes.
     cons.Close();
 }
 
 void tipo_de_cambio::vinculo(Tmonedas *monedas) { monedas_ = monedas; }
 
-bool tipo_de_cambio::existe_tabla()
-{
-    return sondeo(cons, {"SELECT *", "FROM D0000008"});
-}
 
-void tipo_de_cambio::creo_tabla()
-{
-    // PostgreSQL has no DATETIME type.
-    const QString tipoFecha = cons.TDriver == u"POSTGRESQL" ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATETIME");
-    ejecuto(cons, {"CREATE TABLE D0000008 (", "FECHA " + tipoFecha, ",MONEDA VARCHAR (21)", ",VALOR " + cons.DoubleDef(),
-                   ")"});
-}
+
+
 
 bool tipo_de_cambio::leo_valor(const QDateTime &fecha, const QString &moneda, double &valor)
 {
@@ -98,13 +88,12 @@ bool tipo_de_cambio::esta_valor(const QDateTime &fecha, const QString &moneda)
 bool tipo_de_cambio::alta(const QDateTime &fecha, const QString &moneda, double valor)
 {
     double anterior = 0;
-    if (!leo_valor(fecha, moneda, anterior)) {
-        ejecuto(cons, {"insert into D0000008 values (" + cons.fecha_sql(fecha) + ",", cons.StrQuoted(moneda) + ",",
-                       valor_sql(valor) + ")"});
-    } else {
-        ejecuto(cons, {"update D0000008 set valor=" + valor_sql(valor) + " ", "where fecha=" + cons.fecha_sql(fecha),
-                       " and moneda=" + cons.StrQuoted(moneda)});
-    }
+    const QStringList donde{"where fecha=" + cons.fecha_sql(fecha), " and moneda=" + cons.StrQuoted(moneda)};
+    if (!leo_valor(fecha, moneda, anterior))
+        inserto_fila(cons, {tablas::D0000008, {Campo::fijo("fecha", fecha), Campo::fijo("moneda", moneda),
+                                               Campo::fijo("valor", valor)}});
+    else
+        ejecuto(cons, lineas_update(cons, {tablas::D0000008, {Campo::fijo("valor", valor)}}, donde));
     return true;
 }
 
@@ -157,13 +146,12 @@ bool tipo_de_cambio::alta_ur(const QDateTime &fecha, double valor)
         cons.Close();
         return true;
     }
-    if (!hay) {
-        ejecuto(cons, {"insert into DUA00073 values (" + cons.StrQuoted(kUR) + ",", cons.StrQuoted(mes) + ",",
-                       valor_sql(valor) + ")"});
-    } else {
-        ejecuto(cons, {"update DUA00073 set valor=" + valor_sql(valor) + " ", "where fecha=" + cons.StrQuoted(mes),
-                       " and nombre=" + cons.StrQuoted(kUR)});
-    }
+    if (!hay)
+        inserto_fila(cons, {tablas::DUA00073, {Campo::fijo("nombre", kUR), Campo::fijo("fecha", mes),
+                                               Campo::fijo("valor", valor)}});
+    else
+        ejecuto(cons, lineas_update(cons, {tablas::DUA00073, {Campo::fijo("valor", valor)}},
+                                    {"where fecha=" + cons.StrQuoted(mes), " and nombre=" + cons.StrQuoted(kUR)}));
     return true;
 }
 

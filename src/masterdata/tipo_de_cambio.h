@@ -55,8 +55,6 @@ public:
     TImpQuery cons;
 
 private:
-    bool existe_tabla();
-    void creo_tabla();
     // The stored value of (fecha, moneda); false when there is no row.
     bool leo_valor(const QDateTime &fecha, const QString &moneda, double &valor);
 

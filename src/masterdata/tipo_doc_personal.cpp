@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/tipo_doc_personal.h"
 
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 
@@ -9,36 +11,23 @@ using namespace sql;
 
 Tipo_Doc_Personal::Tipo_Doc_Personal(DBConn *db) : cons(db) {}
 
-void Tipo_Doc_Personal::inicializo()
+Campos Tipo_Doc_Personal::campos()
 {
-    Codigo = 0;
-    Cod_Pais = 0;
-    Cod_Doc.clear();
-    Nombre.clear();
+    return {tablas::TR600112, {{"codigo", Codigo}, {"pais", Cod_Pais}, {"Cod_doc", Cod_Doc}, {"Nombre", Nombre}}};
 }
+
+void Tipo_Doc_Personal::inicializo() { campos().reinicio(); }
 
 bool Tipo_Doc_Personal::Cargo(int codigo)
 {
-    const bool hay = abro(cons, {"select * from TR600112", "where codigo = " + QString::number(codigo)});
-    if (hay) {
-        Codigo = cons.FieldByName("codigo").AsInteger();
-        Cod_Pais = cons.FieldByName("pais").AsInteger();
-        Cod_Doc = cons.FieldByName("Cod_doc").AsString();
-        Nombre = cons.FieldByName("Nombre").AsString();
-    }
-    cons.Close();
-    return hay;
+    return cargo_fila(cons, campos(), {"where codigo = " + num(codigo)});
 }
 
 int Tipo_Doc_Personal::salvo()
 {
     if (Codigo == 0)
         Codigo = proximo_codigo(cons, "TR600112");
-    ejecuto(cons, {"update TR600112 set",
-                   "nombre=" + cons.StrQuoted(Nombre) + ",",
-                   "Pais=" + QString::number(Cod_Pais) + ",",
-                   "Cod_Doc=" + cons.StrQuoted(Cod_Doc),
-                   "where codigo=" + QString::number(Codigo)});
+    actualizo_fila(cons, campos());
     return Codigo;
 }
 

@@ -3,6 +3,7 @@
 // database).
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
@@ -30,4 +31,7 @@ public:
     int Cod_Pais = 0;
     QString Cod_Doc;
     QString Nombre;
+
+private:
+    Campos campos();
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/tmonedas.h"
 
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 #include "masterdata/timpdataset.h"
@@ -34,32 +35,17 @@ constexpr int dolar = 840;
 
 Tmonedas::Tmonedas(DBConn *Db, bool Cod) : cons(Db), cons1(Db)
 {
-    if (!existe_tabla()) {
-        creo_tabla();
-        creo_indice();
+    if (aseguro_tabla(cons, tablas::D0000010).creada)
         cargo_monedas_iniciales();
-    }
     Data = ImpDataSet().CreateDataSet("D0000010", &cons, QString(), Cod, 0, QString(), QString());
     ImpDataSet().Cambio_Nombre_Campo("Moneda", "Nombre", *Data);
 }
 
-bool Tmonedas::existe_tabla()
-{
-    const bool existe = sondeo(cons, {"select * from D0000010", "where codigo=0"});
-    cons.Close();
-    return existe;
-}
 
-void Tmonedas::creo_tabla()
-{
-    ejecuto(cons, {"CREATE TABLE D0000010 (", "codigo integer,", "moneda varchar(240),", "signo varchar(3),",
-                   "cod_brou integer,", "mone_fact integer,", "cod_latu integer,", "codigo_dgi varchar(10))"});
-}
 
-void Tmonedas::creo_indice()
-{
-    ejecuto(cons, {"CREATE UNIQUE INDEX D0000010PX on D0000010 (codigo)"});
-}
+
+
+
 
 void Tmonedas::cargo_monedas_iniciales()
 {

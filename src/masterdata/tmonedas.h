@@ -53,9 +53,6 @@ public:
     std::unique_ptr<TImpClientDataset> Data;
 
 private:
-    bool existe_tabla();
-    void creo_tabla();
-    void creo_indice();
     void cargo_monedas_iniciales();
     void cargo_combo_si(QComboBox *combo, const QString &campo, bool (*pasa)(int));
 };

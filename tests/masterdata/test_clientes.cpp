@@ -204,9 +204,11 @@ TEST_P(ClientesTest, AdendaIsKeptIn240CharacterLines)
     clientes otro(db(), db());
     ASSERT_TRUE(otro.cargo(c.Codigo, true));
     EXPECT_EQ(otro.Adenda(), QString(240, 'a') + "\r\n" + QString(240, 'b') + "\r\n" + QString(20, 'c') + "\r\n");
-    // Loads append: a second load without clearing doubles the lines.
+    // A second load replaces the lines, and a save after it stores them once.
     ASSERT_TRUE(otro.cargo(c.Codigo, true));
-    EXPECT_EQ(otro.lineasAdenda().size(), 6);
+    EXPECT_EQ(otro.lineasAdenda().size(), 3);
+    ASSERT_TRUE(otro.salvo(true));
+    EXPECT_EQ(scalar(db(), "select count(*)" + donde).toInt(), 3);
 
     // A shorter adenda replaces the stored lines; an empty one leaves none.
     c.setAdenda("corta");

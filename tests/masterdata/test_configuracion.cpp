@@ -10,42 +10,42 @@
 
 class ConfiguracionTest : public DbTest {
 protected:
-    // The columns the invoicing database's schema upgrades add.
-    void columnas_de_facturacion(DBConn *c)
-    {
-        for (const char *col : {"caractlinea integer", "mail_host varchar(200)", "mail_port int",
-                                "mail_usuario varchar(200)", "mail_password varchar(200)",
-                                "mail_remitente varchar(200)", "mail_nombre varchar(200)", "mail_validar int",
-                                "mail_copia varchar(200)"})
-            exec(c, QString("alter table CONFIG_FACT add ") + col);
-    }
     TempRegistry registro;
 };
 
-TEST_P(ConfiguracionTest, AnEmptyTableGetsTheDefaultRow)
+TEST_P(ConfiguracionTest, AnEmptyTableGetsTheDefaultRowAndTheClerksFlagsStay)
 {
     Configuracion creada(db()); // creates the table with one empty row
-    columnas_de_facturacion(db());
     exec(db(), "delete from CONFIG_FACT");
     TempRegistry::set(clave_programa(), "cantidadPorImporte", 1);
+    TempRegistry::set(clave_programa(), "NoImprimirCeroEnLineas", 1);
 
     Configuracion c(db());
+    c.concepto_obligatorio = true; // whatever the fields held is no stored setting
     c.cargo();
     EXPECT_EQ(c.nombre_empresa, "-");
+    EXPECT_FALSE(c.concepto_obligatorio);
     EXPECT_EQ(scalar(db(), "select count(*) from CONFIG_FACT").toInt(), 1);
     EXPECT_EQ(scalar(db(), "select empresa from CONFIG_FACT").toString(), "-");
     EXPECT_EQ(scalar(db(), "select caractlinea from CONFIG_FACT").toInt(), 0);
-    EXPECT_EQ(scalar(db(), "select mail_validar from CONFIG_FACT").toInt(), 0);
-    // The save of the new row also wrote the user's flags from the cleared fields.
-    EXPECT_FALSE(c.cantidadPorImporte);
-    EXPECT_FALSE(leo_reg_bool("cantidadPorImporte"));
+    EXPECT_EQ(scalar(db(), "select concepto_oblig from CONFIG_FACT").toInt(), 0);
+    // The user's printing flags are read, never reset to their defaults.
+    EXPECT_TRUE(c.cantidadPorImporte);
+    EXPECT_TRUE(c.NoImprimirCeroEnLineas);
+    EXPECT_TRUE(leo_reg_bool("cantidadPorImporte"));
+    EXPECT_TRUE(leo_reg_bool("NoImprimirCeroEnLineas"));
     EXPECT_EQ(c.numcopias(), 1);
+
+    // A later load finds the row and changes nothing.
+    Configuracion otra(db());
+    otra.cargo();
+    EXPECT_EQ(scalar(db(), "select count(*) from CONFIG_FACT").toInt(), 1);
+    EXPECT_TRUE(otra.cantidadPorImporte);
 }
 
 TEST_P(ConfiguracionTest, RoundTrip)
 {
     Configuracion c(db());
-    columnas_de_facturacion(db());
     c.cargo();
     EXPECT_EQ(c.nombre_empresa, ""); // the row made with the table
     c.nombre_empresa = "Agencia O'Higgins";
@@ -92,8 +92,9 @@ TEST_P(ConfiguracionTest, RoundTrip)
 
 TEST_P(ConfiguracionTest, AFailedSaveIsReported)
 {
-    // The transport database's row has none of the mail columns.
+    // A row that lost one of the columns the save writes.
     Configuracion c(db());
+    exec(db(), "alter table CONFIG_FACT drop column mail_copia");
     c.nombre_empresa = "X";
     EXPECT_FALSE(c.salvo());
     EXPECT_EQ(scalar(db(), "select empresa from CONFIG_FACT").toString(), "");

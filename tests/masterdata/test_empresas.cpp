@@ -2,6 +2,7 @@
 // Companies of category 3 with their carrier data, the default
 // account-and-order company, and the CRT and MIC numbering per country.
 #include "masterdata/empresa.h"
+#include "scripteddialogs.h"
 #include "testdb.h"
 
 #include <QComboBox>
@@ -53,6 +54,25 @@ TEST_P(EmpresasTest, NewCompanyIsFiledOnceUnderItsCategory)
     EXPECT_FALSE(otra.oea);
     EXPECT_FALSE(otra.cargo(99));
     EXPECT_EQ(otra.nombre, "");
+}
+
+// A key that could not be reserved stops the save: it never writes over
+// whatever row holds code 0, and nothing of the company stays half saved.
+TEST_P(EmpresasTest, ASaveWithoutAKeyWritesNothing)
+{
+    // A table whose bare reserving row the engine refuses (not a taken key).
+    exec(db(), "create table TR600110 (codigo integer, nombre varchar(240), obligatoria integer not null)");
+    exec(db(), "insert into TR600110 (codigo, nombre, obligatoria) values (0, 'CERO', 1)");
+    ScriptedDialogs dialogos;
+    empresa e(db());
+    e.inicializo();
+    e.nombre = "NUEVA";
+    EXPECT_THROW(e.salvo(), EDatabaseError);
+    EXPECT_EQ(e.codigo, 0);
+    EXPECT_EQ(scalar(db(), "select nombre from TR600110 where codigo=0").toString(), "CERO");
+    EXPECT_EQ(scalar(db(), "select count(*) from TR600111").toInt(), 0);
+    EXPECT_EQ(scalar(db(), "select count(*) from TR600010").toInt(), 0);
+    EXPECT_EQ(dialogos.systemErrors.size(), 1); // the reservation's report
 }
 
 TEST_P(EmpresasTest, BillingComboListsCategoryThreeWithTheFlag)
