@@ -157,10 +157,9 @@ QString ddl_columna_nueva(const Tabla &t, const Columna &c, Motor motor)
     return QStringLiteral("alter table %1 add %2").arg(t.nombre(), definicion(c, motor));
 }
 
-bool Creacion::nueva(const QString &columna) const
-{
-    return creada || agregadas.contains(columna, Qt::CaseInsensitive);
-}
+bool Creacion::nueva(const QString &columna) const { return creada || agregada(columna); }
+
+bool Creacion::agregada(const QString &columna) const { return agregadas.contains(columna, Qt::CaseInsensitive); }
 
 namespace sql {
 

@@ -126,6 +126,8 @@ struct Creacion {
     // The column is new: the table was created or the column added now
     // (rows that were there before need it filled).
     bool nueva(const QString &columna) const;
+    // Only added now, to a table that was there.
+    bool agregada(const QString &columna) const;
 };
 
 namespace sql {

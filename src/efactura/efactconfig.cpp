@@ -5,6 +5,8 @@
 #include "common/mensajes.h"
 #include "common/settings.h"
 #include "data/dbconn.h"
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "data/transaccion.h"
@@ -13,36 +15,11 @@
 
 #include <QTreeWidget>
 
-using sql::abro;
-using sql::ejecuto;
-using sql::intento;
-using sql::sondeo;
+using namespace sql;
 
 namespace {
 
 const QString kSilenceMail = QStringLiteral("SilenceMail");
-
-// The mail texts through the engine's quoting (a backslash must not end a
-// MySQL literal), but an empty text stays empty on every engine.
-QString comillas(const TImpQuery &q, const QString &s)
-{
-    return s.isEmpty() ? QStringLiteral("''") : q.StrQuoted(s);
-}
-
-QString flag(const QString &columna, bool valor)
-{
-    return columna + (valor ? QStringLiteral("=1,") : QStringLiteral("=0,"));
-}
-
-QStringList select_de(const QString &columna, const QString &tabla = QStringLiteral("DGI00004"))
-{
-    return {QStringLiteral("select ") + columna + QStringLiteral(" from ") + tabla};
-}
-
-QStringList agrego(const QString &columnaYTipo)
-{
-    return {QStringLiteral("alter table DGI00004 add ") + columnaYTipo};
-}
 
 } // namespace
 
@@ -56,115 +33,72 @@ efactConfig::~efactConfig() = default;
 
 void efactConfig::inserto_fila_inicial()
 {
-    ejecuto(*cons, {QStringLiteral("INSERT INTO DGI00004(rut,host)"),
-                    QStringLiteral("VALUES (") + cons->StrQuoted(QStringLiteral("0")) + u',' +
-                        cons->StrQuoted(efact_direccion_base()) + u')'});
+    inserto_fila(*cons, {tablas::DGI00004, {Campo::fijo("rut", QStringLiteral("0")), Campo::fijo("host", efact_direccion_base())}});
 }
 
 void efactConfig::creo_tablas()
 {
     TImpQuery &q = *cons;
-    const QString dobl = q.DoubleDef();
-
-    // 1. The row and the CAE ranges.
-    if (!sondeo(q, {QStringLiteral("select * from DGI00004")}) || !sondeo(q, {QStringLiteral("select * from DGI00005")})) {
-        if (intento(q, {QStringLiteral("create table DGI00004 ("), QStringLiteral("rut varchar(50),"),
-                        QStringLiteral("nombre varchar(200),"), QStringLiteral("razon_social varchar(200),"),
-                        QStringLiteral("direccion varchar(200),"), QStringLiteral("ciudad varchar(200),"),
-                        QStringLiteral("departamento varchar(200),"), QStringLiteral("sucursal varchar(20),"),
-                        QStringLiteral("cp varchar(50),"), QStringLiteral("dirPdf varchar(200),"),
-                        QStringLiteral("tiempo integer,"), QStringLiteral("host varchar(200))")}))
-            inserto_fila_inicial();
-        intento(q, {QStringLiteral("create table DGI00005 ("), QStringLiteral("id integer,"),
-                    QStringLiteral("id_DGI varchar(50),"), QStringLiteral("serie varchar(3),"),
-                    QStringLiteral("nro_inicio integer,"), QStringLiteral("nro_fin integer,"),
-                    QStringLiteral("tipo_documento varchar(3),"), QStringLiteral("desde varchar(8),"),
-                    QStringLiteral("hasta varchar(8),"), QStringLiteral("activo integer)")});
-    }
-
-    // 2. The stored default print template.
-    if (!sondeo(q, {QStringLiteral("select * from DGI00008"), QStringLiteral("where orden=0")})) {
-        QStringList crear{QStringLiteral("create table DGI00008 ("), QStringLiteral("orden integer,")};
-        for (int i = 1; i <= 10; ++i)
-            crear << QStringLiteral("txt%1 varchar(200)").arg(i, 2, 10, QLatin1Char('0')) + (i < 10 ? u',' : u')');
-        ejecuto(q, crear);
-        ejecuto(q, {QStringLiteral("create unique index DGI00008PX on DGI00008 (orden)")});
-    }
-
-    // 3 to 5.
-    if (!sondeo(q, select_de(QStringLiteral("separa"))))
-        intento(q, agrego(QStringLiteral("separa integer")));
-    if (!sondeo(q, select_de(QStringLiteral("ambiente"))))
-        intento(q, agrego(QStringLiteral("ambiente integer")));
-    if (!sondeo(q, select_de(QStringLiteral("numera"))) && intento(q, agrego(QStringLiteral("numera integer"))))
+    // The row (made with the table), the CAE ranges, the stored default print
+    // template, the branches and the addenda rules with their texts.
+    const Creacion fila = aseguro_tabla(q, tablas::DGI00004);
+    if (fila.creada)
+        inserto_fila_inicial();
+    for (const Tabla *t : {&tablas::DGI00005, &tablas::DGI00008, &tablas::DGI00011, &tablas::DGI00014,
+                           &tablas::DGI00015})
+        aseguro_tabla(q, *t);
+    // Rows there before these settings existed: CAE numbering, and the
+    // authentication of the mail account.
+    if (fila.nueva("numera"))
         ejecuto(q, {QStringLiteral("update DGI00004 set numera = 1"), QStringLiteral("where 1=1")});
-
-    // 6. The branches.
-    if (!sondeo(q, select_de(QStringLiteral("nombre"), QStringLiteral("DGI00011"))))
-        ejecuto(q, {QStringLiteral("create table DGI00011 ("), QStringLiteral("id integer,"),
-                    QStringLiteral("nombre varchar(50),"), QStringLiteral("codcomercio varchar(20),"),
-                    QStringLiteral("codTerminal varchar(20),"), QStringLiteral("codSucursal integer,"),
-                    QStringLiteral("aliasDatos varchar(20),"), QStringLiteral("aliasFact varchar(20),"),
-                    QStringLiteral("direccion varchar(100))")});
-
-    // 7 to 11.
-    for (const char *columna : {"gen_email", "TipoDocEmail", "imprdescrec", "envia_recep", "ajustar_adenda"})
-        if (!sondeo(q, select_de(QString::fromLatin1(columna))))
-            intento(q, agrego(QString::fromLatin1(columna) + QStringLiteral(" integer")));
-
-    // 12 and 13. The addenda rules and their texts.
-    if (!sondeo(q, select_de(QStringLiteral("codigo"), QStringLiteral("DGI00014")))) {
-        ejecuto(q, {QStringLiteral("create table DGI00014 ("), QStringLiteral("codigo integer,"),
-                    QStringLiteral("tipo varchar(3),"), QStringLiteral("pais integer,"), QStringLiteral("pago integer)")});
-        ejecuto(q, {QStringLiteral("create table DGI00015 ("), QStringLiteral("codigoAdenda integer,"),
-                    QStringLiteral("orden integer,"), QStringLiteral("texto varchar(200))")});
-    }
-    if (!sondeo(q, select_de(QStringLiteral("moneda"), QStringLiteral("DGI00014"))))
-        ejecuto(q, {QStringLiteral("alter table DGI00014 add moneda integer")});
-
-    // 14 to 20, the print scale forced at every start.
-    const struct {
-        const char *columna;
-        QString tipo;
-    } columnas[] = {{"dirrec", QStringLiteral("varchar(200)")},
-                    {"anchoRenglon", QStringLiteral("integer")},
-                    {"dirrem", QStringLiteral("varchar(200)")},
-                    {"sizeCmBase", dobl}};
-    for (const auto &c : columnas)
-        if (!sondeo(q, select_de(QString::fromLatin1(c.columna))))
-            intento(q, agrego(QString::fromLatin1(c.columna) + u' ' + c.tipo));
-    intento(q, {QStringLiteral("update DGI00004 set sizeCmBase = 7.12"), QStringLiteral("where 1=1")});
-    if (!sondeo(q, select_de(QStringLiteral("sizeCmPixelBase"))))
-        intento(q, agrego(QStringLiteral("sizeCmPixelBase ") + dobl));
-    intento(q, {QStringLiteral("update DGI00004 set sizeCmPixelBase = 269.12616"), QStringLiteral("where 1=1")});
-
-    // 21 to 26.
-    const struct {
-        const char *sonda;
-        QStringList columnas;
-    } grupos[] = {
-        {"igncerocant", {"igncerocant integer", "ignceroval integer", "agregaretlista integer"}},
-        {"sucursalParaCae", {"sucursalParaCae integer"}},
-        {"declararRecibos", {"declararRecibos integer"}},
-        {"imprimeguion", {"imprimeguion integer"}},
-        {"nombreemail",
-         {"nombreemail varchar(200)", "hostemail varchar(200)", "puerto integer", "cuentamail varchar(200)",
-          "usermail varchar(200)", "passmail varchar(200)", "cc varchar(200)", "bcc varchar(200)",
-          "seguridadmail integer", "usoseguridadmail integer"}},
-        {"addfonts", {"addfonts integer"}},
-    };
-    for (const auto &g : grupos)
-        if (!sondeo(q, select_de(QString::fromLatin1(g.sonda))))
-            for (const QString &c : g.columnas)
-                intento(q, agrego(c));
-
-    // 27 and 28.
-    if (!sondeo(q, select_de(QStringLiteral("autenticacion")))) {
-        intento(q, agrego(QStringLiteral("autenticacion integer")));
+    if (fila.nueva("autenticacion"))
         intento(q, {QStringLiteral("update DGI00004 set autenticacion=1"), QStringLiteral("where 1=1")});
-    }
-    if (!sondeo(q, select_de(QStringLiteral("textoproforma"))))
-        intento(q, agrego(QStringLiteral("textoproforma varchar(100)")));
+    // The print scale is forced at every start.
+    intento(q, {QStringLiteral("update DGI00004 set sizeCmBase = 7.12"), QStringLiteral("where 1=1")});
+    intento(q, {QStringLiteral("update DGI00004 set sizeCmPixelBase = 269.12616"), QStringLiteral("where 1=1")});
+}
+
+// What a save writes; a load also reads the forced print scale.
+QList<Campo> efactConfig::campos()
+{
+    return {{"rut", rut},
+            {"nombre", nombre},
+            {"razon_social", razonSocial},
+            {"direccion", direccion},
+            {"ciudad", ciudad},
+            {"departamento", Departamento},
+            {"textoproforma", TextoProforma},
+            {"sucursal", sucursal},
+            {"separa", Separa_redondeo},
+            {"envia_recep", Siempre_envia_receptor},
+            {"ajustar_adenda", ajustarAdenda},
+            {"igncerocant", ignorarCeroEnImpresionCantidad},
+            {"ignceroval", ignorarCeroEnImpresionLineas},
+            {"agregaretlista", agregarRetencionesPercepcionesEnLineas},
+            {"declararRecibos", declararRecibos},
+            {"imprimeguion", imprimir_guion},
+            {"addfonts", Agregar_Fuentes},
+            {"nombreemail", Mail.Nombre},
+            {"hostemail", Mail.Host},
+            {"puerto", Mail.Port},
+            {"cuentamail", Mail.Account},
+            {"usermail", Mail.UserName},
+            {"passmail", Mail.Password},
+            {"cc", Mail.CC},
+            {"bcc", Mail.Bcc},
+            {"seguridadmail", Mail.Seguridad},
+            {"autenticacion", Mail.Autenticacion},
+            {"ambiente", Ambiente},
+            {"gen_email", GenerarEmail},
+            {"TipoDocEmail", TipoDocEmail},
+            {"numera", Numeracion},
+            {"imprdescrec", ImpresionDescRec},
+            {"dirPdf", dirPdf},
+            {"dirrec", dirRecibos},
+            {"dirrem", dirRemitos},
+            {"cp", codigoPostal},
+            {"anchoRenglon", anchoRenglon},
+            {"sucursalParaCae", sucursalParaCae}};
 }
 
 void efactConfig::inicializar()
@@ -187,53 +121,11 @@ void efactConfig::cargo()
 {
     inicializar();
     TImpQuery &q = *cons;
-    if (abro(q, {QStringLiteral("SELECT * "), QStringLiteral("FROM DGI00004")})) {
-        auto texto = [&q](const char *c) { return q.FieldByName(QString::fromLatin1(c)).AsString(); };
-        auto entero = [&q](const char *c) { return q.FieldByName(QString::fromLatin1(c)).AsInteger(); };
-        auto marca = [&q](const char *c) { return q.FieldByName(QString::fromLatin1(c)).AsInteger() == 1; };
-        rut = texto("rut");
+    if (cargo_fila(q, {tablas::DGI00004, campos() << Campo("sizeCmBase", sizeCmBase)
+                                                  << Campo("sizeCmPixelBase", sizeCmPixelBase)},
+                   {})) {
         if (rut == QLatin1String("0"))
             rut.clear();
-        nombre = texto("nombre");
-        razonSocial = texto("razon_social");
-        direccion = texto("direccion");
-        ciudad = texto("ciudad");
-        Departamento = texto("departamento");
-        sucursal = texto("sucursal");
-        codigoPostal = texto("cp");
-        dirPdf = texto("dirpdf");
-        dirRecibos = texto("dirrec");
-        dirRemitos = texto("dirrem");
-        Ambiente = entero("ambiente");
-        Numeracion = entero("numera");
-        GenerarEmail = entero("gen_email");
-        TipoDocEmail = entero("TipoDocEmail");
-        ImpresionDescRec = entero("imprdescrec");
-        anchoRenglon = entero("anchoRenglon");
-        sucursalParaCae = entero("sucursalParaCae");
-        sizeCmBase = q.FieldByName(QStringLiteral("sizeCmBase")).AsFloat();
-        sizeCmPixelBase = q.FieldByName(QStringLiteral("sizeCmPixelBase")).AsFloat();
-        TextoProforma = texto("textoproforma");
-        Separa_redondeo = marca("separa");
-        Siempre_envia_receptor = marca("envia_recep");
-        ajustarAdenda = marca("ajustar_adenda");
-        ignorarCeroEnImpresionCantidad = marca("igncerocant");
-        ignorarCeroEnImpresionLineas = marca("ignceroval");
-        agregarRetencionesPercepcionesEnLineas = marca("agregaretlista");
-        declararRecibos = marca("declararRecibos");
-        imprimir_guion = marca("imprimeguion");
-        Agregar_Fuentes = marca("addfonts");
-        Mail.Nombre = texto("nombreemail");
-        Mail.Host = texto("hostemail");
-        Mail.Port = entero("puerto");
-        Mail.Account = texto("cuentamail");
-        Mail.UserName = texto("usermail");
-        Mail.Password = texto("passmail");
-        Mail.CC = texto("cc");
-        Mail.Bcc = texto("bcc");
-        Mail.Seguridad = entero("seguridadmail");
-        Mail.Autenticacion = entero("autenticacion");
-        q.Close();
         Caes.cargo(q);
         Adendas.cargo(q);
         host = efact_direccion_base();
@@ -245,52 +137,11 @@ void efactConfig::cargo()
 void efactConfig::salvo()
 {
     TImpQuery &q = *cons;
-    const bool hayFila = abro(q, {QStringLiteral("SELECT *"), QStringLiteral("FROM DGI00004")});
-    q.Close();
-    if (!hayFila)
+    if (!hay_fila(q, {QStringLiteral("SELECT *"), QStringLiteral("FROM DGI00004")}))
         inserto_fila_inicial();
     // A row that could not be written is an error for the caller to show,
     // never a silent "saved".
-    ejecuto(q, {QStringLiteral("UPDATE DGI00004 SET "),
-                QStringLiteral("rut=") + q.StrQuoted(rut) + u',',
-                QStringLiteral("nombre=") + q.StrQuoted(nombre) + u',',
-                QStringLiteral("razon_social=") + q.StrQuoted(razonSocial) + u',',
-                QStringLiteral("direccion=") + q.StrQuoted(direccion) + u',',
-                QStringLiteral("ciudad=") + q.StrQuoted(ciudad) + u',',
-                QStringLiteral("departamento=") + q.StrQuoted(Departamento) + u',',
-                QStringLiteral("TextoProforma=") + q.StrQuoted(TextoProforma) + u',',
-                QStringLiteral("sucursal=") + q.StrQuoted(sucursal) + u',',
-                flag(QStringLiteral("Separa"), Separa_redondeo),
-                flag(QStringLiteral("envia_recep"), Siempre_envia_receptor),
-                flag(QStringLiteral("ajustar_adenda"), ajustarAdenda),
-                flag(QStringLiteral("igncerocant"), ignorarCeroEnImpresionCantidad),
-                flag(QStringLiteral("ignceroval"), ignorarCeroEnImpresionLineas),
-                flag(QStringLiteral("agregaretlista"), agregarRetencionesPercepcionesEnLineas),
-                flag(QStringLiteral("declararRecibos"), declararRecibos),
-                flag(QStringLiteral("imprimeguion"), imprimir_guion),
-                flag(QStringLiteral("addfonts"), Agregar_Fuentes),
-                QStringLiteral("nombreemail=") + comillas(q, Mail.Nombre) + u',',
-                QStringLiteral("hostemail=") + comillas(q, Mail.Host) + u',',
-                QStringLiteral("puerto=") + QString::number(Mail.Port) + u',',
-                QStringLiteral("cuentamail=") + comillas(q, Mail.Account) + u',',
-                QStringLiteral("usermail=") + comillas(q, Mail.UserName) + u',',
-                QStringLiteral("passmail=") + comillas(q, Mail.Password) + u',',
-                QStringLiteral("cc=") + comillas(q, Mail.CC) + u',',
-                QStringLiteral("bcc=") + comillas(q, Mail.Bcc) + u',',
-                QStringLiteral("seguridadmail=") + QString::number(Mail.Seguridad) + u',',
-                QStringLiteral("autenticacion=") + QString::number(Mail.Autenticacion) + u',',
-                QStringLiteral("ambiente=") + QString::number(Ambiente) + u',',
-                QStringLiteral("gen_email=") + QString::number(GenerarEmail) + u',',
-                QStringLiteral("TipoDocEmail=") + QString::number(TipoDocEmail) + u',',
-                QStringLiteral("numera=") + QString::number(Numeracion) + u',',
-                QStringLiteral("imprdescrec=") + QString::number(ImpresionDescRec) + u',',
-                QStringLiteral("dirpdf=") + q.StrQuoted(dirPdf) + u',',
-                QStringLiteral("dirrec=") + q.StrQuoted(dirRecibos) + u',',
-                QStringLiteral("dirrem=") + q.StrQuoted(dirRemitos) + u',',
-                QStringLiteral("cp=") + q.StrQuoted(codigoPostal),
-                QStringLiteral(",anchoRenglon=") + QString::number(anchoRenglon),
-                QStringLiteral(",sucursalParaCae=") + QString::number(sucursalParaCae),
-                QStringLiteral("where 1=1")});
+    ejecuto(q, lineas_update(q, {tablas::DGI00004, campos()}, {QStringLiteral("where 1=1")}));
     grabo_reg_bool(kSilenceMail, Mail.Silence);
     Caes.salvo(q, tipos_);
     Adendas.salvo(q);
@@ -298,7 +149,14 @@ void efactConfig::salvo()
 
 void efactConfig::inicializar_DGI00002()
 {
-    ejecuto(*cons, {QStringLiteral("delete from DGI00002"), QStringLiteral("where 1=1")});
+    // A claimed number is a CFE issued or being issued: emptying the register
+    // would free it for another document.
+    TImpQuery &q = *cons;
+    const int numerados = doy_entero(q, {QStringLiteral("select count(*) from DGI00002"), QStringLiteral("where numero > 0")});
+    if (numerados > 0)
+        throw EOrvError(QStringLiteral("El registro de comprobantes electronicos tiene %1 numeros emitidos y no se vacia")
+                            .arg(numerados));
+    ejecuto(q, {QStringLiteral("delete from DGI00002"), QStringLiteral("where 1=1")});
 }
 
 void efactConfig::salvo_sucursales(QTreeWidget *l)
@@ -309,11 +167,11 @@ void efactConfig::salvo_sucursales(QTreeWidget *l)
     for (int k = 1; k <= l->topLevelItemCount(); ++k) {
         const QTreeWidgetItem *item = l->topLevelItem(k - 1);
         auto sub = [item](int i) { return item->text(i + 1); };
-        ejecuto(q, {QStringLiteral("insert into DGI00011"),
-                    QStringLiteral("(Id,Nombre,codcomercio,codTerminal,CodSucursal,AliasDatos,AliasFact,direccion) values ("),
-                    QString::number(k) + u',', q.StrQuoted(sub(0)) + u',', q.StrQuoted(sub(1)) + u',',
-                    q.StrQuoted(sub(2)) + u',', QString::number(sub(3).trimmed().toInt()) + u',',
-                    q.StrQuoted(sub(4)) + u',', q.StrQuoted(sub(5)) + u',', q.StrQuoted(sub(6)) + u')'});
+        inserto_fila(q, {tablas::DGI00011,
+                         {Campo::fijo("id", k), Campo::fijo("nombre", sub(0)), Campo::fijo("codcomercio", sub(1)),
+                          Campo::fijo("codTerminal", sub(2)), Campo::fijo("codSucursal", sub(3).trimmed().toInt()),
+                          Campo::fijo("aliasDatos", sub(4)), Campo::fijo("aliasFact", sub(5)),
+                          Campo::fijo("direccion", sub(6))}});
     }
     transaccion.confirmo();
 }

@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <memory>
 
+class Campo;
 class DBConn;
 class TImpQuery;
 class QTreeWidget;
@@ -49,7 +50,8 @@ public:
     void salvo();
     // Clears the issuer's identity and the print scale in memory.
     void inicializar();
-    // Empties the register of electronic documents (DGI00002).
+    // Empties the register of electronic documents (DGI00002); refuses (raises)
+    // while it holds a claimed CFE number.
     void inicializar_DGI00002();
 
     // The settings screen's branch list: caption Id, sub-items Nombre, Cod
@@ -125,6 +127,7 @@ public:
     QString TextoProforma;
 
 private:
+    QList<Campo> campos();
     void creo_tablas();
     void inserto_fila_inicial();
 

@@ -2,17 +2,14 @@
 #include "efactura/indicadoresfacturacion.h"
 
 #include "common/fechas.h"
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
 
-using sql::abro;
-using sql::doy_entero;
-using sql::doy_real;
-using sql::ejecuto;
-using sql::intento;
-using sql::sondeo;
+using namespace sql;
 
 namespace {
 
@@ -68,10 +65,11 @@ QString fecha_lista(const QString &s)
     return t.isEmpty() ? QStringLiteral("-") : formateo_yyyymmdd(t, QStringLiteral("dd/MM/yyyy"));
 }
 
-QStringList insert_indicador(TImpQuery &q, const Semilla &s)
+QStringList insert_indicador(const TImpQuery &q, const Semilla &s)
 {
-    return {QStringLiteral("INSERT INTO DGI00012 VALUES (") + QString::number(s.codigo) + QLatin1Char(',') +
-            q.StrQuoted(QString::fromUtf8(s.texto)) + QLatin1Char(',') + QString::number(s.activo) + QLatin1Char(')')};
+    return lineas_insert(q, {tablas::DGI00012, {Campo::fijo("codigo", s.codigo),
+                                                Campo::fijo("texto", QString::fromUtf8(s.texto)),
+                                                Campo::fijo("activo", s.activo)}});
 }
 
 } // namespace
@@ -87,32 +85,18 @@ EIndicadores_facturacion::~EIndicadores_facturacion() = default;
 void EIndicadores_facturacion::creo_tablas()
 {
     TImpQuery &q = *cons;
-    if (!sondeo(q, {QStringLiteral("SELECT codigo"), QStringLiteral("FROM DGI00012"), QStringLiteral("where codigo=0")})) {
-        ejecuto(q, {QStringLiteral("CREATE TABLE DGI00012 ("), QStringLiteral("codigo integer,"),
-                    QStringLiteral("texto varchar(100),"), QStringLiteral("activo integer)")});
-        ejecuto(q, {QStringLiteral("CREATE UNIQUE INDEX DGI00012PX on DGI00012 (codigo)")});
-        ejecuto(q, {QStringLiteral("CREATE INDEX DGI00012X01 on DGI00012 (texto)")});
+    if (aseguro_tabla(q, tablas::DGI00012).creada)
         for (const Semilla &s : kIndicadores)
             ejecuto(q, insert_indicador(q, s));
-    }
-
-    if (!sondeo(q, {QStringLiteral("SELECT codigo"), QStringLiteral("FROM DGI00013"), QStringLiteral("where codigo=0")})) {
-        ejecuto(q, {QStringLiteral("CREATE TABLE DGI00013 ("), QStringLiteral("codigo integer"),
-                    QStringLiteral(",orden integer"), QStringLiteral(",desde varchar(8)"),
-                    QStringLiteral(",hasta varchar(8)"), QStringLiteral(",tasa ") + q.DoubleDef(),
-                    QStringLiteral(")")});
-        ejecuto(q, {QStringLiteral("CREATE UNIQUE INDEX DGI00013PX on DGI00013 (codigo,orden)")});
+    if (aseguro_tabla(q, tablas::DGI00013).creada)
         for (const Tasa &t : kTasas)
-            ejecuto(q, {QStringLiteral("INSERT INTO DGI00013 VALUES (") + QString::number(t.codigo) + QLatin1Char(',') +
-                        QString::number(t.orden) + QLatin1Char(',') + q.StrQuoted(QString::fromLatin1(t.desde)) +
-                        QLatin1Char(',') + q.StrQuoted(QString::fromLatin1(t.hasta)) + QLatin1Char(',') +
-                        QString::number(t.tasa) + QLatin1Char(')')});
-    }
+            inserto_fila(q, {tablas::DGI00013, {Campo::fijo("codigo", t.codigo), Campo::fijo("orden", t.orden),
+                                                Campo::fijo("desde", t.desde), Campo::fijo("hasta", t.hasta),
+                                                Campo::fijo("tasa", t.tasa)}});
 
     for (const Semilla &s : kClases) {
-        if (sondeo(q, {QStringLiteral("SELECT codigo"), QStringLiteral("FROM DGI00012"),
-                       QStringLiteral("where codigo = ") + QString::number(s.codigo)}) &&
-            !q.Eof())
+        if (hay_fila(q, {QStringLiteral("SELECT codigo"), QStringLiteral("FROM DGI00012"),
+                         QStringLiteral("where codigo = ") + QString::number(s.codigo)}))
             continue;
         // another workstation may have added it meanwhile
         intento(q, insert_indicador(q, s));

@@ -2,6 +2,7 @@
 #include "efactura/tadendas.h"
 
 #include "common/utilidades.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "data/transaccion.h"
@@ -39,29 +40,24 @@ QStringList TAdendas::decodifico_texto(const QString &texto)
     return lineas;
 }
 
+Campos TAdenda::campos()
+{
+    return {tablas::DGI00014, {{"codigo", codigo}, {"tipo", tipo}, {"pais", pais}, {"pago", pago}, {"moneda", moneda}}};
+}
+
 void TAdendas::cargo(TImpQuery &cons)
 {
     Clear();
-    sql::abro(cons, {QStringLiteral("SELECT * FROM DGI00014")});
-    while (!cons.Eof()) {
-        TAdenda *a = add();
-        a->codigo = cons.FieldByName(QStringLiteral("codigo")).AsInteger();
-        a->tipo = cons.FieldByName(QStringLiteral("tipo")).AsString();
-        a->pais = cons.FieldByName(QStringLiteral("pais")).AsInteger();
-        a->pago = cons.FieldByName(QStringLiteral("pago")).AsInteger();
-        a->moneda = cons.FieldByName(QStringLiteral("moneda")).AsInteger();
-        cons.Next();
-    }
+    for (sql::abro(cons, sql::lineas_select(TAdenda().campos())); !cons.Eof(); cons.Next())
+        sql::leo_fila(cons, add()->campos());
     cons.Close();
     for (TAdenda &a : *this) {
         QString texto;
-        sql::abro(cons, {QStringLiteral("SELECT texto FROM DGI00015"),
-                           QStringLiteral("where codigoAdenda = ") + QString::number(a.codigo),
-                           QStringLiteral("order by orden")});
-        while (!cons.Eof()) {
+        for (sql::abro(cons, {QStringLiteral("SELECT texto FROM DGI00015"),
+                              QStringLiteral("where codigoAdenda = ") + QString::number(a.codigo),
+                              QStringLiteral("order by orden")});
+             !cons.Eof(); cons.Next())
             texto += cons.FieldByName(QStringLiteral("texto")).AsString();
-            cons.Next();
-        }
         cons.Close();
         a.texto = decodifico_texto(texto);
     }
@@ -73,18 +69,13 @@ void TAdendas::salvo(TImpQuery &cons)
     sql::ejecuto(cons, {QStringLiteral("delete FROM DGI00014"), QStringLiteral("where 1=1")});
     sql::ejecuto(cons, {QStringLiteral("delete FROM DGI00015"), QStringLiteral("where 1=1")});
     for (int i = 0; i < Count(); ++i) {
-        const TAdenda &a = *get_item(i);
-        const QString n = QString::number(i);
-        sql::ejecuto(cons, {QStringLiteral("insert into DGI00014 (codigo) values (") + n + u')'});
-        sql::ejecuto(cons, {QStringLiteral("update DGI00014 set "), QStringLiteral("tipo=") + cons.StrQuoted(a.tipo) + u',',
-                              QStringLiteral("pais=") + QString::number(a.pais) + u',',
-                              QStringLiteral("moneda=") + QString::number(a.moneda) + u',',
-                              QStringLiteral("pago=") + QString::number(a.pago), QStringLiteral("where codigo=") + n});
-        const QString texto = codifico_texto(a.texto);
-        for (qsizetype desde = 0, j = 0; desde < texto.size(); desde += kLargoPieza, ++j)
-            sql::ejecuto(cons, {QStringLiteral("insert into DGI00015 (") + cons.FieldName(QStringLiteral("codigoadenda")) +
-                                      QStringLiteral(",orden,texto) values (") + n + u',',
-                                  QString::number(j) + u',', cons.StrQuoted(texto.mid(desde, kLargoPieza)) + u')'});
+        TAdenda a = *get_item(i);
+        a.codigo = i;
+        sql::inserto_fila(cons, a.campos());
+        const QStringList piezas = sql::piezas(codifico_texto(a.texto), kLargoPieza);
+        for (int j = 0; j < piezas.size(); ++j)
+            sql::inserto_fila(cons, {tablas::DGI00015, {Campo::fijo("codigoAdenda", i), Campo::fijo("orden", j),
+                                                        Campo::fijo("texto", piezas[j])}});
     }
     transaccion.confirmo();
     for (int i = 0; i < Count(); ++i)

@@ -6,6 +6,7 @@
 // "&#13;" and LF "&#10;", in pieces of 200 characters.
 #pragma once
 
+#include "data/campos.h"
 #include "efactura/ecoleccion.h"
 
 #include <QString>
@@ -23,6 +24,9 @@ struct TAdenda {
     int pais = 0;     // receiver's country code; 0: any
     int pago = 0;     // 1 cash, 2 credit; 0 or -1: any
     QStringList texto;
+
+    // Its row of DGI00014.
+    Campos campos();
 };
 
 class TAdendas : public EColeccion<TAdenda> {

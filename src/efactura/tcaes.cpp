@@ -2,6 +2,7 @@
 #include "efactura/tcaes.h"
 
 #include "common/fechas.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "data/transaccion.h"
@@ -9,25 +10,22 @@
 
 #include <QTreeWidget>
 
+Campos TCae::campos()
+{
+    return {tablas::DGI00005,
+            {{"id", id}, {"id_DGI", idDGI}, {"serie", serie}, {"nro_inicio", nroInicio}, {"nro_fin", nroFin},
+             {"tipo_documento", tipoDocumento}, {"desde", fechaInicio}, {"hasta", fechaVencimiento},
+             {"activo", activo}}};
+}
+
 void TCaes::cargo(TImpQuery &cons)
 {
     Clear();
-    sql::abro(cons, {QStringLiteral("SELECT * FROM DGI00005"),
-                       QStringLiteral("order by ") + cons.FieldName(QStringLiteral("Tipo_documento")) +
-                           QStringLiteral(",hasta")});
-    while (!cons.Eof()) {
-        TCae *c = add();
-        c->id = cons.FieldByName(QStringLiteral("id")).AsInteger();
-        c->idDGI = cons.FieldByName(QStringLiteral("id_DGI")).AsString();
-        c->serie = cons.FieldByName(QStringLiteral("serie")).AsString();
-        c->nroInicio = cons.FieldByName(QStringLiteral("nro_inicio")).AsInteger();
-        c->nroFin = cons.FieldByName(QStringLiteral("nro_fin")).AsInteger();
-        c->tipoDocumento = cons.FieldByName(QStringLiteral("tipo_documento")).AsString();
-        c->fechaInicio = cons.FieldByName(QStringLiteral("desde")).AsString();
-        c->fechaVencimiento = cons.FieldByName(QStringLiteral("hasta")).AsString();
-        c->activo = cons.FieldByName(QStringLiteral("activo")).AsInteger();
-        cons.Next();
-    }
+    for (sql::abro(cons, sql::lineas_select(TCae().campos(), {QStringLiteral("order by ") +
+                                                                  cons.FieldName(QStringLiteral("Tipo_documento")) +
+                                                                  QStringLiteral(",hasta")}));
+         !cons.Eof(); cons.Next())
+        sql::leo_fila(cons, add()->campos());
     cons.Close();
 }
 
@@ -36,18 +34,9 @@ void TCaes::salvo(TImpQuery &cons, Tipos_Doc_DGI *tipos)
     Transaccion transaccion(cons.Database);
     sql::ejecuto(cons, {QStringLiteral("delete from DGI00005")});
     for (int i = 0; i < Count(); ++i) {
-        const TCae &c = *get_item(i);
-        sql::ejecuto(cons, {QStringLiteral("insert into DGI00005 (id) values (") + QString::number(i) + u')'});
-        sql::ejecuto(cons, {QStringLiteral("UPDATE DGI00005 SET "),
-                              QStringLiteral("id_DGI=") + cons.StrQuoted(c.idDGI) + u',',
-                              QStringLiteral("serie=") + cons.StrQuoted(c.serie) + u',',
-                              QStringLiteral("nro_inicio=") + QString::number(c.nroInicio) + u',',
-                              QStringLiteral("nro_fin=") + QString::number(c.nroFin) + u',',
-                              QStringLiteral("tipo_documento=") + cons.StrQuoted(c.tipoDocumento) + u',',
-                              QStringLiteral("desde=") + cons.StrQuoted(c.fechaInicio) + u',',
-                              QStringLiteral("hasta=") + cons.StrQuoted(c.fechaVencimiento) + u',',
-                              QStringLiteral("activo=") + QString::number(c.activo),
-                              QStringLiteral("WHERE id=") + QString::number(i)});
+        TCae c = *get_item(i);
+        c.id = i;
+        sql::inserto_fila(cons, c.campos());
     }
     transaccion.confirmo();
     for (int i = 0; i < Count(); ++i)
@@ -101,13 +90,9 @@ void TCaes::agrego_tipos_de_documentos_DGI(const QString &tipoDocumento, TImpQue
     for (const Fila &f : filas) {
         if (tipoDocumento != QLatin1String(f.codigo))
             continue;
-        const QString nombre = QString::fromLatin1(f.nombre);
         // The columns are named: the upgraded table has more than seven.
-        sql::intento(Cons, {QStringLiteral("INSERT INTO DGI00009 (codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente) VALUES (") +
-                                  Cons.StrQuoted(tipoDocumento) + u',' + Cons.StrQuoted(nombre) + u',' +
-                                  Cons.StrQuoted(nombre) + u',' + Cons.StrQuoted(QString::fromLatin1(f.tag)) + u',' +
-                                  Cons.StrQuoted(QString::fromLatin1(f.tipoDoc)) + u',' + QString::number(f.rut) +
-                                  u',' + QString::number(f.ambiente) + u')'});
+        sql::intento(Cons, lineas_alta_tipo(Cons, tipoDocumento, QString::fromLatin1(f.nombre), QString::fromLatin1(f.tag),
+                                            QString::fromLatin1(f.tipoDoc), f.rut, f.ambiente));
         return;
     }
 }

@@ -6,6 +6,7 @@
 // the table directly.
 #pragma once
 
+#include "data/campos.h"
 #include "efactura/ecoleccion.h"
 
 #include <QString>
@@ -24,6 +25,9 @@ struct TCae {
     QString fechaInicio;       // first valid day, "yyyyMMdd"
     QString fechaVencimiento;  // last valid day, "yyyyMMdd"
     int activo = 0;            // 1 when not yet expired when taken in (shown as the row's icon)
+
+    // Its row of DGI00005.
+    Campos campos();
 };
 
 class TCaes : public EColeccion<TCae> {

@@ -5,6 +5,9 @@
 #include "common/httpsclient.h"
 #include "common/xmlnodes.h"
 #include "data/dbconn.h"
+#include "data/campos.h"
+#include "data/tablas.h"
+#include "data/transaccion.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "efactura/servicioefactura.h"
@@ -13,10 +16,7 @@
 #include <QDomDocument>
 #include <QTreeWidget>
 
-using sql::abro;
-using sql::ejecuto;
-using sql::intento;
-using sql::sondeo;
+using namespace sql;
 
 namespace {
 
@@ -58,10 +58,7 @@ QString L(const char *s) { return QString::fromLatin1(s); }
 
 QStringList insert_semilla(const TImpQuery &q, const Semilla &s)
 {
-    return {QStringLiteral("insert into DGI00009 (codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente)"),
-            QStringLiteral("values (") + q.StrQuoted(L(s.codigo)) + u',' + q.StrQuoted(L(s.nombre)) + u',' +
-                q.StrQuoted(L(s.nombre)) + u',' + q.StrQuoted(L(s.tag)) + u',' + q.StrQuoted(L(s.tipoDoc)) + u',' +
-                QString::number(s.rut) + u',' + QString::number(s.ambiente) + u')'};
+    return lineas_alta_tipo(q, L(s.codigo), L(s.nombre), L(s.tag), L(s.tipoDoc), s.rut, s.ambiente);
 }
 
 // "'a','b',..." of the codes, quoted by the query.
@@ -75,6 +72,15 @@ QString lista_codigos(const TImpQuery &q, const QStringList &codigos)
 
 } // namespace
 
+QStringList lineas_alta_tipo(const TImpQuery &q, const QString &codigo, const QString &nombre, const QString &tag,
+                             const QString &tipoDoc, int rut, int ambiente)
+{
+    return lineas_insert(q, {tablas::DGI00009, {Campo::fijo("codigo", codigo), Campo::fijo("nombre", nombre),
+                                                Campo::fijo("nombreImpr", nombre), Campo::fijo("tag", tag),
+                                                Campo::fijo("tipoDoc", tipoDoc), Campo::fijo("rut", rut),
+                                                Campo::fijo("ambiente", ambiente)}});
+}
+
 Tipos_Doc_DGI::Tipos_Doc_DGI(DBConn *db) : cons(std::make_unique<TImpQuery>(db))
 {
     inicializo_tabla();
@@ -85,24 +91,17 @@ Tipos_Doc_DGI::~Tipos_Doc_DGI() = default;
 void Tipos_Doc_DGI::inicializo_tabla()
 {
     TImpQuery &q = *cons;
-    const QString dondeCodigo101 = QStringLiteral("where codigo=") + q.StrQuoted(QStringLiteral("101"));
 
-    // 1. The table with its unique key and seed rows.
-    if (!sondeo(q, {QStringLiteral("select * from DGI00009"), dondeCodigo101})) {
-        const bool creada = intento(q, {QStringLiteral("create table DGI00009 ("), QStringLiteral("codigo varchar(3),"),
-                                        QStringLiteral("nombre varchar(50),"), QStringLiteral("nombreImpr varchar(50),"),
-                                        QStringLiteral("tag varchar(20),"), QStringLiteral("tipoDoc varchar(3),"),
-                                        QStringLiteral("rut integer,"), QStringLiteral("ambiente integer)")});
-        if (creada &&
-            intento(q, {QStringLiteral("create unique index DGI00009PX on DGI00009 (codigo, rut, ambiente)")})) {
-            for (const Semilla &s : kSemillas)
-                intento(q, insert_semilla(q, s));
-        }
-    }
+    // 1. The table with its unique key and seed rows. The later columns fill
+    // what rows there were before each of them: the seeds already hold rut
+    // and ambiente.
+    const Creacion tabla = aseguro_tabla(q, tablas::DGI00009);
+    if (tabla.creada)
+        for (const Semilla &s : kSemillas)
+            intento(q, insert_semilla(q, s));
 
     // 2. rut: which receivers a type serves.
-    if (!sondeo(q, {QStringLiteral("select rut from DGI00009"), dondeCodigo101})) {
-        intento(q, {QStringLiteral("alter table DGI00009 add rut integer")});
+    if (tabla.agregada(QStringLiteral("rut"))) {
         const struct {
             int valor;
             QStringList codigos;
@@ -114,8 +113,7 @@ void Tipos_Doc_DGI::inicializo_tabla()
     }
 
     // 3. ambiente: 1 electronic types, 0 internal ones.
-    if (!sondeo(q, {QStringLiteral("select ambiente from DGI00009"), dondeCodigo101})) {
-        intento(q, {QStringLiteral("alter table DGI00009 add ambiente integer")});
+    if (tabla.agregada(QStringLiteral("ambiente"))) {
         ejecuto(q, {QStringLiteral("update DGI00009 set ambiente=0"),
                     QStringLiteral("where codigo in (") + lista_codigos(q, {"F01", "C01", "D01", "R00"}) + u')'});
         ejecuto(q, {QStringLiteral("update DGI00009 set ambiente=1"),
@@ -124,8 +122,7 @@ void Tipos_Doc_DGI::inicializo_tabla()
     }
 
     // 4. NC: types a credit note may refer to.
-    if (!sondeo(q, {QStringLiteral("select nc from DGI00009")})) {
-        intento(q, {QStringLiteral("alter table DGI00009 add NC integer")});
+    if (tabla.nueva(QStringLiteral("NC"))) {
         for (const char *c : {"101", "111", "103", "113", "F01", "121"})
             ejecuto(q, {QStringLiteral("update DGI00009 set NC=1"), QStringLiteral("where codigo=") + q.StrQuoted(L(c))});
     }
@@ -157,7 +154,6 @@ void Tipos_Doc_DGI::inicializo_tabla()
     }
     q.Close();
     if (!recibosListos) {
-        intento(q, {QStringLiteral("alter table DGI00009 add recibo integer")});
         for (const Semilla &s : kRecibos) {
             const QString donde = QStringLiteral("where codigo=") + q.StrQuoted(L(s.codigo));
             // A code already present (older tables knew the receipts before
@@ -184,14 +180,12 @@ void Tipos_Doc_DGI::inicializo_tabla()
     }
 
     // 7. email: types whose documents are mailed.
-    if (!sondeo(q, {QStringLiteral("select email from DGI00009")})) {
-        intento(q, {QStringLiteral("alter table DGI00009 add email integer")});
+    if (tabla.nueva(QStringLiteral("email"))) {
         ejecuto(q, {QStringLiteral("update DGI00009 set email=1"), QStringLiteral("where 1=1")});
     }
 
     // 8. ND: types a debit note may refer to.
-    if (!sondeo(q, {QStringLiteral("select nd from DGI00009")})) {
-        intento(q, {QStringLiteral("alter table DGI00009 add ND integer")});
+    if (tabla.nueva(QStringLiteral("ND"))) {
         ejecuto(q, {QStringLiteral("update DGI00009 set ND=0"), QStringLiteral("where 1=1")});
         ejecuto(q, {QStringLiteral("update DGI00009 set ND=1"),
                     QStringLiteral("where tipodoc=") + q.StrQuoted(QStringLiteral("C"))});
@@ -202,6 +196,7 @@ dataTipoDoc Tipos_Doc_DGI::consulto_servicio(const QString &cfe)
 {
     dataTipoDoc d;
     d.codigo = cfe;
+    exijo_sin_transaccion(QStringLiteral("La consulta del tipo de comprobante"));
     THttpsClient http;
     const QString cuerpo =
         http.Get(efact_direccion_servidor() + QStringLiteral("/ws/wstipodocsefact.exe?tipodoc=") + cfe);

@@ -40,6 +40,11 @@ struct dataTipoDoc {
 };
 Q_DECLARE_METATYPE(dataTipoDoc)
 
+// The insert of a CFE type's row as the seeds and the CAE ranges write it
+// (the printed name is the name).
+QStringList lineas_alta_tipo(const TImpQuery &q, const QString &codigo, const QString &nombre, const QString &tag,
+                             const QString &tipoDoc, int rut, int ambiente);
+
 class Tipos_Doc_DGI {
 public:
     // Creates, seeds and upgrades DGI00009 on the invoicing connection.

@@ -3,6 +3,9 @@
 
 #include "common/error.h"
 #include "common/xmlnodes.h"
+#include "data/campos.h"
+#include "data/tablas.h"
+#include "data/transaccion.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "efactura/clasescfe.h"
@@ -13,9 +16,7 @@
 #include <QFile>
 #include <QProgressBar>
 
-using sql::abro;
-using sql::ejecuto;
-using sql::sondeo;
+using namespace sql;
 
 namespace {
 
@@ -55,19 +56,12 @@ QByteArray junto_filas(TImpQuery &q)
 TPlantillas::TPlantillas(DBConn *db) : cons(std::make_unique<TImpQuery>(db))
 {
     TImpQuery &q = *cons;
-    if (!sondeo(q, {QStringLiteral("select tipodoc from DGI00016"),
-                    QStringLiteral("where tipodoc=") + q.StrQuoted(QStringLiteral("000"))})) {
-        QStringList columnas{QStringLiteral("id integer"), QStringLiteral("orden integer")};
-        for (int i = 1; i <= kPorFila; ++i)
-            columnas << QStringLiteral("txt%1 varchar(200)").arg(i, 2, 10, QLatin1Char('0'));
-        ejecuto(q, {QStringLiteral("create table DGI00016 (id integer, tipodoc varchar(3))")});
-        ejecuto(q, {QStringLiteral("create unique index DGI00016PX on DGI00016 (id)")});
-        ejecuto(q, {QStringLiteral("create index DGI00016X01 on DGI00016 (tipodoc)")});
-        ejecuto(q, sql::create_table(QStringLiteral("DGI00017"), columnas));
-        ejecuto(q, {QStringLiteral("create unique index DGI00017PX on DGI00017 (id,orden)")});
-    }
+    aseguro_tabla(q, tablas::DGI00016);
+    aseguro_tabla(q, tablas::DGI00017);
+    // Registers of older databases lack the issue date; the register itself
+    // is made by the envelope, not here.
+    completo_tabla(q, tablas::DGI00002);
     q.Close();
-    q.verificar_campo(QStringLiteral("fecha"), QStringLiteral("DGI00002"), ftString, 8);
 }
 
 TPlantillas::~TPlantillas() = default;
@@ -95,32 +89,31 @@ void TPlantillas::cargo()
 void TPlantillas::salvo(QProgressBar *barra)
 {
     TImpQuery &q = *cons;
+    // All the templates or none: a failure part way keeps the stored ones.
+    Transaccion transaccion(q.Database);
     ejecuto(q, {QStringLiteral("delete from DGI00016")});
     ejecuto(q, {QStringLiteral("delete from DGI00017")});
     for (const TPlantilla &p : *this) {
         const QString b64 = QString::fromLatin1(p.Plantilla.toBase64());
-        const int id = q.ProximoCodigo(QStringLiteral("DGI00016"), 0, QStringLiteral("id"));
-        if (id <= 0)
-            throw EOrvError(QStringLiteral("No se pudo reservar el id de la plantilla %1 en DGI00016").arg(p.TipoDoc));
-        ejecuto(q, {QStringLiteral("update DGI00016 set tipodoc=") + q.StrQuoted(p.TipoDoc), QStringLiteral("where id=%1").arg(id)});
-        const int n = int(b64.size() / (kPorcion * kPorFila));
-        int j = 0;
-        for (qsizetype desde = 0; desde < b64.size(); desde += kPorcion * kPorFila) {
-            ++j;
-            ejecuto(q, {QStringLiteral("insert into DGI00017 (id,orden) values (%1,%2)").arg(id).arg(j)});
-            QStringList l{QStringLiteral("update DGI00017 set ")};
+        int id = proximo_codigo(q, QStringLiteral("DGI00016"), QStringLiteral("id"));
+        actualizo_fila(q, {tablas::DGI00016, {{"id", id}, Campo::fijo("tipodoc", p.TipoDoc)}});
+        // Rows of ten pieces of 200 characters, numbered from 1.
+        const QStringList piezas = sql::piezas(b64, kPorcion);
+        const int filas = int((piezas.size() + kPorFila - 1) / kPorFila);
+        for (int j = 1; j <= filas; ++j) {
+            QList<Campo> fila{Campo::fijo("id", id), Campo::fijo("orden", j)};
             for (int i = 0; i < kPorFila; ++i)
-                l << QStringLiteral("txt%1=").arg(i + 1, 2, 10, QLatin1Char('0')) + q.StrQuoted(b64.mid(desde + i * kPorcion, kPorcion)) +
-                         (i < kPorFila - 1 ? QStringLiteral(",") : QString());
-            l << QStringLiteral("where id=%1").arg(id) << QStringLiteral("and orden=%1").arg(j);
-            ejecuto(q, l);
-            if (barra && n > 0) {
-                barra->setValue(int(double(j) / n * 100));
+                fila << Campo::fijo(QStringLiteral("txt%1").arg(i + 1, 2, 10, QLatin1Char('0')).toLatin1().constData(),
+                                    piezas.value((j - 1) * kPorFila + i));
+            inserto_fila(q, {tablas::DGI00017, fila});
+            if (barra && filas > 0) {
+                barra->setValue(int(double(j) / filas * 100));
                 barra->repaint();
                 QCoreApplication::processEvents();
             }
         }
     }
+    transaccion.confirmo();
 }
 
 TPlantilla *TPlantillas::get_por_TipoDoc(const QString &TipoDoc)

@@ -175,10 +175,7 @@ public:
     int monedaSeguro = 0;
 
 private:
-    void verifico_campos();
-    bool existe_tabla();
-    void creo_tablas();
-    void leo_cabezal();
+    Campos campos();
     void cargo_imagenes(crt_lin &lin);
     void salvo_cabezal();
     void salvo_lineas();

@@ -2,6 +2,7 @@
 #include "transport/crt_lin.h"
 
 #include "common/error.h"
+#include "data/tablas.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -12,6 +13,25 @@ const struct {
     const char *escape;
 } kEscapes[] = {{u'\t', "&amp9;"}, {u'\n', "&amp10;"}, {u'\r', "&amp13;"}};
 } // namespace
+
+Campos imagen_lin_crt::campos()
+{
+    return {tablas::TR600126,
+            {{"linea", linea}, {"orden", orden}, {"imagen", imagen}, {"secuencial", secuencial}, {"estado", estado},
+             {"operacion", operacion}, {"codcrt", crt}, {"numerado", numerado}}};
+}
+
+Campos crt_lin::campos(int &numero)
+{
+    return {tablas::TR600003, campos_fila(numero) << Campo("descripcion", descripcionEnvio)};
+}
+
+QList<Campo> crt_lin::campos_fila(int &numero)
+{
+    return {{"numero", numero}, {"linea", linea},       {"tipobulto", tipobulto}, {"moneda", moneda},
+            {"valor", valor},   {"bultos", bultos},     {"pesobruto", pesobruto}, {"volumen", volumen},
+            {"pesoneto", pesoneto}, {"valorDeclarado", valorDeclarado}};
+}
 
 imagen_lin_crt *imagenes_lin_crt::nueva_alta(int num)
 {
@@ -61,14 +81,9 @@ imagen_lin_crt *imagenes_lin_crt::get_item_por_ult_alta(int num) const
 
 void crt_lin::inicializo()
 {
-    linea = 0;
-    tipobulto.clear();
-    valor = valorDeclarado = bultos = 0;
-    descripcionEnvio.clear();
-    pesobruto = pesoneto = 0;
-    moneda = 0;
+    int numero = 0;
+    campos(numero).reinicio();
     saldo = false;
-    volumen = 0;
     imagenes.inicializar();
     LineasDescripcion.clear();
 }

@@ -3,6 +3,7 @@
 // and the references to its images (TR600126).
 #pragma once
 
+#include "data/campos.h"
 #include "transport/coleccion.h"
 
 #include <QString>
@@ -19,6 +20,9 @@ public:
     int estado = 0;
     QString operacion; // "A": added in memory
     int numerado = 0;
+
+    // Its row of TR600126.
+    Campos campos();
 };
 
 class imagenes_lin_crt : public coleccion<imagen_lin_crt> {
@@ -62,4 +66,10 @@ public:
     double volumen = 0;
     imagenes_lin_crt imagenes;
     QStringList LineasDescripcion;
+
+    // Its row of TR600003 in the CRT of that code; the short description is
+    // read from the row, and a save writes its own folded cut of the first
+    // entry (campos_fila leaves it out).
+    Campos campos(int &numero);
+    QList<Campo> campos_fila(int &numero);
 };

@@ -2,6 +2,9 @@
 #include "transport/fact_crt.h"
 
 #include "common/mensajes.h"
+#include "data/campos.h"
+#include "data/tablas.h"
+#include "data/transaccion.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 #include "transport/crt.h"
@@ -11,9 +14,11 @@ using namespace sql;
 
 fact_crt::fact_crt(DBConn *db) : cons(db)
 {
-    cons.verificar_campo("cod_crt", "TR000063", ftInteger, 0);
+    completo_tabla(cons, tablas::TR000063);
     cons.Close();
 }
+
+Campos fact_crts::campos(int &factura) { return {tablas::TR000063, {{"factura", factura}, {"cod_crt", crt}}}; }
 
 fact_crts *fact_crt::getitem(int i) const
 {
@@ -43,17 +48,20 @@ void fact_crt::inicializo()
 void fact_crt::cargo(int fact)
 {
     inicializo();
-    abro(cons, {"Select * from TR000063", "where factura=" + num(fact)});
-    for (; !cons.Eof(); cons.Next())
-        add()->crt = cons.FieldByName("cod_crt").AsInteger();
+    for (abro(cons, lineas_select(fact_crts().campos(fact), {"where factura=" + num(fact)})); !cons.Eof(); cons.Next())
+        leo_fila(cons, add()->campos(fact));
     cons.Close();
 }
 
 void fact_crt::salvo(int fact)
 {
+    // All the links or none: a failure part way must not leave a CRT flagged
+    // as invoiced with no link to the invoice.
+    Transaccion transaccion(cons.Database);
     ejecuto(cons, {"delete from TR000063", "where factura=" + num(fact)});
     for (const auto &l : links_)
-        ejecuto(cons, {"Insert Into TR000063 ( factura,cod_crt) values(", num(fact) + ",", num(l->crt) + ")"});
+        inserto_fila(cons, l->campos(fact));
+    transaccion.confirmo();
     cons.Close();
     tomados_.clear();
 }

@@ -4,6 +4,7 @@
 // invoice or given back (TR600004 of the transport database, through crt).
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 #include <QList>
@@ -17,6 +18,9 @@ class crt;
 class fact_crts {
 public:
     int crt = 0; // the CRT's key
+
+    // Its row of the invoice of that code.
+    Campos campos(int &factura);
 };
 
 class fact_crt {

@@ -2,6 +2,8 @@
 #include "transport/mapeos.h"
 
 #include "data/dbconn.h"
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 
@@ -52,45 +54,33 @@ bool remolques::acoplado(const QString &mat) { return letra_tipo(mat, "X") == u"
 
 bool remolques::semi(const QString &mat) { return letra_tipo(mat, "S") == u"S"; }
 
+// The trailer's row; the capacities and papers only where the site keeps
+// them (datos_remolque_ampliados).
+Campos remolques::campos()
+{
+    QList<Campo> c{{"matricula", matricula}, {"marca", marca}, {"codigo", codigo}, {"tipo", tipo},
+                   {"propietario", propietario}};
+    if (datos_remolque_ampliados)
+        c << Campo("capcarga", capcarga) << Campo("volcarga", volcarga) << Campo("bse", bse) << Campo("mtop", mtop);
+    return {tablas::TR000011, c};
+}
+
 bool remolques::cargo_remolque(const QString &mat)
 {
-    if (!abro_matricula(mat)) {
-        cons.Close();
-        return false;
-    }
-    matricula = mat;
-    marca = cons.FieldByName("marca").AsString().trimmed();
-    codigo = cons.FieldByName("codigo").AsString().trimmed();
-    tipo = cons.FieldByName("tipo").AsString();
-    propietario = cons.FieldByName("propietario").AsString();
-    if (datos_remolque_ampliados) {
-        capcarga = cons.FieldByName("capcarga").AsFloat();
-        volcarga = cons.FieldByName("volcarga").AsFloat();
-        bse = cons.FieldByName("bse").AsString();
-        mtop = cons.FieldByName("mtop").AsString();
-    }
-    cons.Close();
-    return true;
+    return cargo_fila(cons, campos(), {"where matricula=" + cons.StrQuoted(mat)});
 }
 
 void remolques::salvo()
 {
-    const QString plate = cons.StrQuoted(matricula);
     const bool existe = abro_matricula(matricula);
     cons.Close();
     if (!existe)
-        ejecuto(cons, {"insert into TR000011 (matricula) values (" + plate + ")"});
+        inserto_fila(cons, {tablas::TR000011, {{"matricula", matricula}}});
     if (codigo.isEmpty())
         codigo = " ";
     if (marca.isEmpty())
         marca = " ";
-    QStringList sql{"update TR000011 set ", "marca=" + cons.StrQuoted(marca) + ",", "codigo=" + cons.StrQuoted(codigo) + ","};
-    if (datos_remolque_ampliados)
-        sql << " capcarga=" + cons.FloatToStr(capcarga) + "," << " volcarga=" + cons.FloatToStr(volcarga) + ","
-            << " bse=" + cons.StrQuoted(bse) + "," << " mtop=" + cons.StrQuoted(mtop) + ",";
-    sql << "propietario=" + cons.StrQuoted(propietario) + "," << "tipo=" + cons.StrQuoted(tipo)
-        << "where matricula=" + plate;
-    ejecuto(cons, sql);
+    actualizo_fila(cons, campos());
 }
 
 void remolques::cargo_combo(QComboBox *combo)

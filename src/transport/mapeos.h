@@ -5,6 +5,7 @@
 // the transport database). None creates its table.
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
@@ -66,6 +67,7 @@ public:
 private:
     // The upper-cased first letter of the plate's kind, an empty kind read
     // as vacio; empty when the plate has no row.
+    Campos campos();
     QString letra_tipo(const QString &mat, const QString &vacio);
     bool abro_matricula(const QString &mat);
 };

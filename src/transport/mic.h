@@ -7,6 +7,7 @@
 // service) is the MIC's interface for the screens that edit MICs.
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 #include "transport/micpartes.h"
 #include "transport/oea.h"
@@ -223,9 +224,8 @@ public:
     Obj_OEA::TOperadoresEconomicosAutorizados OEA;
 
 private:
+    QList<Campo> campos();
     void verifico_tablas();
-    void completo_columnas();
-    void leo_cabezal();
     void seteo_oficializacion(const QString &numeroDna, const QString &stamp);
     void seteo_imagen_campos(int cod_mic, int cod_crt, const QStringList &asignaciones);
 
@@ -233,6 +233,3 @@ private:
     TImpQuery cons_cant_; // the CRT count, while a list reads its rows on cons
 };
 
-// The statements that create the MIC header and its part tables, each index
-// after its table, in creation order; double is the engine's double type.
-QList<QStringList> tablas_mic(const QString &tipoDoble);

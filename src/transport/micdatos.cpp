@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The MIC's lookups, its load, save and delete, the state and flag setters
 // and the CRT numbering in memory.
+#include "data/campos.h"
+#include "data/tablas.h"
+#include "data/transaccion.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 #include "transport/crt.h"
@@ -10,7 +13,6 @@ using namespace patron;
 using namespace sql;
 
 namespace {
-QString dias_fecha(const QDateTime &f) { return fecha_a_texto(f); }
 
 // An item of a delimited list: quoted when it holds a blank, a double quote
 // or the separator, inner double quotes doubled.
@@ -213,73 +215,67 @@ void mic::inicializo()
     FechaOficializacion.clear();
 }
 
-void mic::leo_cabezal()
+// The header's columns a load reads and a save writes (the numbered flag is
+// only read: its own setter writes it).
+QList<Campo> mic::campos()
 {
-    auto texto = [this](const char *c) { return cons.FieldByName(c).AsString(); };
-    auto entero = [this](const char *c) { return cons.FieldByName(c).AsInteger(); };
-    auto fecha = [&](const char *c) { return texto_a_fecha(texto(c)); };
-    codigoID = entero("codigo");
-    numero = texto("numero");
-    tipo = entero("tipo");
-    tipo_transp = entero("tipo_transp");
-    estado = entero("estado");
-    empresa = entero("empresa");
-    numero_dna = texto("numero_dna").trimmed();
-    deposito = texto("deposito").trimmed();
-    fecha_manif = texto("fecha_manif").trimmed();
-    fecha_cruce = fecha("fecha_cruce");
-    fecha_llegada = fecha("fecha_llegada");
-    fecha_emision = fecha("fecha_emision");
-    dias = entero("dias");
-    tipo_reg = texto("tipo_reg").trimmed();
-    Observaciones = texto("observaciones").trimmed();
-    camion = entero("camion");
-    semi = entero("semi");
-    transito = entero("transito") == 1;
-    ciudad_partida = entero("ciudad_partida");
-    ciudad_destino = entero("ciudad_destino");
-    ciudad_salida = entero("ciudad_salida");
-    ciudad_entrada = entero("ciudad_entrada");
-    aduana_ingreso = entero("aduana_ingreso");
-    aduana_partida = entero("aduana_partida");
-    aduana_entrada = entero("aduana_entrada");
-    aduana_destino = entero("aduana_destino");
-    lugar_op_entrada = entero("lugar_op_entrada");
-    lugar_op_destino = entero("lugar_op_destino");
-    mic_aut = entero("mic_aut");
-    lastre_aut = entero("lastre_aut");
-    tipo_doc_pre = texto("tipo_doc_pre").toInt();
-    tipo_transp_doc_pre = texto("tipo_transp_doc_pre").toInt();
-    tipo_mic_doc_pre = texto("tipo_mic_doc_pre").toInt();
-    nro_mic_doc_pre = texto("nro_mic_doc_pre");
-    depo_mic_doc_pre = texto("depo_mic_doc_pre");
-    fecha_mic_doc_pre = fecha("fecha_mic_doc_pre");
-    gex_doc_pre = texto("gex_doc_pre");
-    pais_origen = entero("pais_origen");
-    pais_destino = entero("pais_destino");
-    ruta1 = texto("ruta1").trimmed();
-    ruta2 = texto("ruta2").trimmed();
-    ruta3 = texto("ruta3").trimmed();
-    celular = texto("celular").trimmed();
-    chofer = entero("chofer");
-    segundoChofer = entero("segundoChofer");
-    cantidadPasajeros = entero("cantidadPasajeros");
-    numerado = entero("numerado") == 1;
-    modificado = entero("modificado") == 1;
-    FechaOficializacion = texto("oficializacion");
-    OficializaWeb = entero("oficializaweb") == 1;
-    tiene_cambios = false;
+    return {{"codigo", codigoID},
+            {"numero", numero},
+            {"tipo", tipo},
+            {"tipo_transp", tipo_transp},
+            {"estado", estado},
+            {"empresa", empresa},
+            {"numero_dna", numero_dna},
+            {"deposito", deposito},
+            {"fecha_manif", fecha_manif},
+            {"fecha_cruce", fecha_cruce},
+            {"fecha_llegada", fecha_llegada},
+            {"fecha_emision", fecha_emision},
+            {"dias", dias},
+            {"tipo_reg", tipo_reg},
+            {"observaciones", Observaciones},
+            {"camion", camion},
+            {"semi", semi},
+            {"transito", transito},
+            {"modificado", modificado},
+            {"oficializaweb", OficializaWeb},
+            {"ciudad_partida", ciudad_partida},
+            {"ciudad_destino", ciudad_destino},
+            {"ciudad_salida", ciudad_salida},
+            {"ciudad_entrada", ciudad_entrada},
+            {"aduana_ingreso", aduana_ingreso},
+            {"aduana_partida", aduana_partida},
+            {"aduana_entrada", aduana_entrada},
+            {"aduana_destino", aduana_destino},
+            {"lugar_op_entrada", lugar_op_entrada},
+            {"lugar_op_destino", lugar_op_destino},
+            {"pais_origen", pais_origen},
+            {"pais_destino", pais_destino},
+            {"oficializacion", FechaOficializacion},
+            {"mic_aut", mic_aut},
+            {"lastre_aut", lastre_aut},
+            {"ruta1", ruta1},
+            {"ruta2", ruta2},
+            {"ruta3", ruta3},
+            {"celular", celular},
+            {"tipo_doc_pre", tipo_doc_pre},
+            {"tipo_transp_doc_pre", tipo_transp_doc_pre},
+            {"tipo_mic_doc_pre", tipo_mic_doc_pre},
+            {"nro_mic_doc_pre", nro_mic_doc_pre},
+            {"depo_mic_doc_pre", depo_mic_doc_pre},
+            {"fecha_mic_doc_pre", fecha_mic_doc_pre},
+            {"gex_doc_pre", gex_doc_pre},
+            {"chofer", chofer},
+            {"segundoChofer", segundoChofer},
+            {"cantidadPasajeros", cantidadPasajeros}};
 }
 
 bool mic::cargo(int cod)
 {
     inicializo();
-    if (!abro(cons, {"select *", "from TR600007", "where codigo=" + num(cod)})) {
-        cons.Close();
+    if (!cargo_fila(cons, {tablas::TR600007, campos() << Campo("numerado", numerado)}, {"where codigo=" + num(cod)}))
         return false;
-    }
-    leo_cabezal();
-    cons.Close();
+    tiene_cambios = false;
     crts.cargo(codigoID, cons);
     for (int i = 0; i < crts.count(); ++i)
         crts.get_item(i)->lineas.Cargo_Aso_Contenedores(codigoID, crts.get_item(i)->cod_crt, cons);
@@ -326,76 +322,26 @@ bool mic::CargoXImpresion(int cod)
 
 bool mic::salvo(bool solo_cabezal)
 {
-    if (codigoID == 0)
-        codigoID = proximo_codigo(cons, "TR600007");
-    auto n = [](const char *c, int v) { return QString(c) + "=" + num(v) + ","; };
-    auto t = [this](const char *c, const QString &v) { return QString(c) + "=" + cons.StrQuoted(v) + ","; };
-    auto f = [](const char *c, const QDateTime &v) { return QString(c) + "=" + dias_fecha(v) + ","; };
-    auto b = [](const char *c, bool v) { return QString(c) + (v ? "=1," : "=0,"); };
-    ejecuto(cons, {"update TR600007 set ",
-                   t("numero", numero),
-                   n("tipo", tipo),
-                   n("tipo_transp", tipo_transp),
-                   n("estado", estado),
-                   n("empresa", empresa),
-                   t("numero_dna", numero_dna),
-                   t("deposito", deposito),
-                   t("fecha_manif", fecha_manif),
-                   f("fecha_cruce", fecha_cruce),
-                   f("fecha_llegada", fecha_llegada),
-                   f("fecha_emision", fecha_emision),
-                   n("dias", dias),
-                   t("tipo_reg", tipo_reg),
-                   t("observaciones", Observaciones),
-                   n("camion", camion),
-                   n("semi", semi),
-                   b("transito", transito),
-                   b("modificado", modificado),
-                   b("oficializaweb", OficializaWeb),
-                   n("ciudad_partida", ciudad_partida),
-                   n("ciudad_destino", ciudad_destino),
-                   n("ciudad_salida", ciudad_salida),
-                   n("ciudad_entrada", ciudad_entrada),
-                   n("aduana_ingreso", aduana_ingreso),
-                   n("aduana_partida", aduana_partida),
-                   n("aduana_entrada", aduana_entrada),
-                   n("aduana_destino", aduana_destino),
-                   n("lugar_op_entrada", lugar_op_entrada),
-                   n("lugar_op_destino", lugar_op_destino),
-                   n("pais_origen", pais_origen),
-                   n("pais_destino", pais_destino),
-                   t("oficializacion", FechaOficializacion),
-                   n("mic_aut", mic_aut),
-                   n("lastre_aut", lastre_aut),
-                   crts.count() > 0 ? "lastre=0," : "lastre=1,",
-                   t("ruta1", ruta1),
-                   t("ruta2", ruta2),
-                   t("ruta3", ruta3),
-                   t("celular", celular),
-                   n("tipo_doc_pre", tipo_doc_pre),
-                   n("tipo_transp_doc_pre", tipo_transp_doc_pre),
-                   n("tipo_mic_doc_pre", tipo_mic_doc_pre),
-                   t("nro_mic_doc_pre", nro_mic_doc_pre),
-                   t("depo_mic_doc_pre", depo_mic_doc_pre),
-                   t("fecha_mic_doc_pre", dias_fecha(fecha_mic_doc_pre)),
-                   t("gex_doc_pre", gex_doc_pre),
-                   n("chofer", chofer),
-                   n("segundoChofer", segundoChofer),
-                   "cantidadPasajeros=" + num(cantidadPasajeros),
-                   "where codigo=" + num(codigoID)});
-    OEA.Salvo(codigoID);
-    if (!solo_cabezal) {
-        crts.salvo(codigoID, cons);
-        Precintos.salvo(codigoID, cons);
-        Paises_Paso.salvo(codigoID, cons);
-        Contenedores.salvo(codigoID, cons);
-    }
+    // Header, operators and parts are one save.
+    salvo_en_transaccion(cons.Database, codigoID, [&] {
+        if (codigoID == 0)
+            codigoID = proximo_codigo(cons, "TR600007");
+        actualizo_fila(cons, {tablas::TR600007, campos() << Campo::fijo("lastre", crts.count() > 0 ? 0 : 1)});
+        OEA.Salvo(codigoID);
+        if (!solo_cabezal) {
+            crts.salvo(codigoID, cons);
+            Precintos.salvo(codigoID, cons);
+            Paises_Paso.salvo(codigoID, cons);
+            Contenedores.salvo(codigoID, cons);
+        }
+    });
     return true;
 }
 
 void mic::eliminar(int codigo)
 {
     const QString c = num(codigo);
+    Transaccion transaccion(cons.Database);
     ejecuto(cons, {"delete from TR600007 where codigo=" + c});
     ejecuto(cons, {"delete from TR600013 where codigo=" + c});
     const QList<QPair<int, int>> llevadas = Mic_CRTS::lineas_llevadas(codigo, cons);
@@ -405,14 +351,12 @@ void mic::eliminar(int codigo)
     // again would inherit it.
     for (const char *tabla : {"TR600012", "TR600016", "TR600019"})
         ejecuto(cons, {QString("delete from ") + tabla + " where codigo=" + c});
-    try {
-        ejecuto(cons, {"delete from TR600015 where codigo=" + c}); // a table this system does not create
-    } catch (const std::exception &) {
-    }
+    intento(cons, {"delete from TR600015 where codigo=" + c}); // a table this system does not create
     ejecuto(cons, {"delete from TR600128 where mic=" + c});
     OEA.Elimino(codigo);
     // The lines the MIC carried get back what it took.
     crts.devuelvo_saldos(llevadas);
+    transaccion.confirmo();
 }
 
 void mic::salvo_error(int cod, int error, const QString &tp, const QString &texto)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "transport/micimagenes.h"
 
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 
@@ -8,6 +9,12 @@
 
 using namespace patron;
 using namespace sql;
+
+Campos mic_crt_imagen::campos()
+{
+    return {tablas::TR600128, {{"mic", mic}, {"crt", crt}, {"orden", orden}, {"imagen", imagen},
+                               {"secuencial", secuencial}, {"operacion", operacion}}};
+}
 
 template <class Pred> mic_crt_imagen *mic_crt_imagenes::primero(Pred p) const
 {
@@ -69,17 +76,10 @@ int mic_crt_imagenes::get_numero_ultimaSegunSecuencial() const
 
 bool mic_crt_imagenes::cargo(int mic, int crt, TImpQuery &cons)
 {
-    preparo(cons, {"SELECT *", "FROM TR600128", "WHERE mic = " + num(mic), "AND crt = " + num(crt),
-                   "ORDER BY orden"});
-    for (cons.Open(); !cons.Eof(); cons.Next()) {
-        mic_crt_imagen *i = add();
-        i->mic = cons.FieldByName("mic").AsInteger();
-        i->crt = cons.FieldByName("crt").AsInteger();
-        i->orden = cons.FieldByName("orden").AsInteger();
-        i->imagen = cons.FieldByName("imagen").AsInteger();
-        i->secuencial = cons.FieldByName("secuencial").AsInteger();
-        i->operacion = cons.FieldByName("operacion").AsString();
-    }
+    for (abro(cons, lineas_select(mic_crt_imagen().campos(), {"WHERE mic = " + num(mic), "AND crt = " + num(crt),
+                                                              "ORDER BY orden"}));
+         !cons.Eof(); cons.Next())
+        leo_fila(cons, add()->campos());
     cons.Close();
     return true;
 }
@@ -92,11 +92,7 @@ bool mic_crt_imagenes::salvo(int mic, int crt, TImpQuery &cons)
         it.mic = mic;
         it.crt = crt;
         it.orden = i;
-        ejecuto(cons, {"INSERT INTO TR600128",
-                       "(mic,crt,orden) VALUES (" + num(mic) + "," + num(crt) + "," + num(i) + ")"});
-        ejecuto(cons, {"UPDATE TR600128 SET", "imagen = " + num(it.imagen), ",secuencial = " + num(it.secuencial),
-                       ",operacion = " + cons.StrQuoted(it.operacion), "WHERE mic = " + num(mic),
-                       "AND crt = " + num(crt), "AND orden = " + num(i)});
+        inserto_fila(cons, it.campos());
     }
     return true;
 }

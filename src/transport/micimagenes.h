@@ -4,6 +4,7 @@
 // whether it was added ("A") or taken off ("B") in memory.
 #pragma once
 
+#include "data/campos.h"
 #include "transport/coleccion.h"
 
 #include <QString>
@@ -19,6 +20,9 @@ public:
     int imagen = 0;
     int secuencial = 0;
     QString operacion;
+
+    // Its row of TR600128.
+    Campos campos();
 };
 
 class mic_crt_imagenes : public coleccion<mic_crt_imagen> {

@@ -11,6 +11,7 @@
 // is not "X", else operacion.
 #pragma once
 
+#include "data/campos.h"
 #include "transport/coleccion.h"
 #include "transport/micimagenes.h"
 
@@ -28,6 +29,9 @@ public:
     double bultos = 0;
     QString operacion;
     bool numerado = false;
+
+    // Its row of TR600019 but the MIC, CRT and line keys.
+    QList<Campo> campos();
 };
 
 class asos_Linea_conten : public coleccion<aso_linea_conten> {
@@ -56,6 +60,9 @@ public:
     QString operacion;
     QString operacion_dna;
     asos_Linea_conten Asoc_Cont;
+
+    // The quantities and flag of its row of TR600009.
+    QList<Campo> campos();
 };
 
 class Mic_lineas : public coleccion<Mic_linea> {
@@ -122,6 +129,9 @@ public:
     Mic_lineas lineas;
     mic_crt_imagenes imagenes;
 
+    // What its row of TR600008 holds but the keys and the pending code.
+    QList<Campo> campos();
+
 private:
     double suma(double Mic_linea::*campo) const;
 };
@@ -158,6 +168,8 @@ public:
 
 private:
     bool cargo_filas(int mic, const QString &filtro, TImpQuery &cons);
+    // A CRT's row of TR600008 as a load reads it.
+    static Campos filas_crt(Mic_CRT &c);
 
     crt *crt_ = nullptr;
 };
@@ -171,6 +183,9 @@ public:
     double Peso_Bruto = 0;
     bool lleno = false;
     QString precinto[9]; // precinto1 .. precinto9
+
+    // Its row of TR600015 but the MIC and order keys.
+    QList<Campo> campos();
 };
 
 class contenedores : public coleccion<Contenedor> {
@@ -208,6 +223,9 @@ public:
     int lugar_salida = 0;
     QString operacion;
     bool numerado = false;
+
+    // Its row of TR600016 but the MIC and order keys.
+    QList<Campo> campos();
 };
 
 class paises_paso : public coleccion<pais_paso> {

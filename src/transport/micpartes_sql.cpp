@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The MIC parts read from and written to their tables.
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/patron.h"
 #include "transport/crt.h"
@@ -8,8 +10,55 @@
 using namespace patron;
 using namespace sql;
 
+// ---- bindings --------------------------------------------------------------------
+
+QList<Campo> Mic_CRT::campos()
+{
+    return {{"cod_crt", cod_crt},       {"numero_dna", numero_dna}, {"imagen", imagen},
+            {"sec_imagen", sec_imagen}, {"imagen_num", imagen_num}, {"sec_imagen_num", sec_imagen_num}};
+}
+
+QList<Campo> Mic_linea::campos()
+{
+    return {{"linea", linea},     {"valor", valor}, {"bultos", bultos}, {"pesobruto", pesobruto},
+            {"monto_flete", monto_flete}, {"monto_seguro", monto_seguro}, {"numerado", numerado}};
+}
+
+QList<Campo> aso_linea_conten::campos()
+{
+    return {{"contenedor", contenedor}, {"bultos", bultos}, {"operacion", operacion}, {"numerado", numerado}};
+}
+
+QList<Campo> pais_paso::campos()
+{
+    return {{"pais", pais},
+            {"ciudad_entrada", ciudad_entrada},
+            {"aduana_entrada", aduana_entrada},
+            {"lugar_entrada", lugar_entrada},
+            {"ciudad_salida", ciudad_salida},
+            {"aduana_salida", aduana_salida},
+            {"lugar_salida", lugar_salida},
+            {"operacion", operacion},
+            {"numerado", numerado}};
+}
+
+QList<Campo> Contenedor::campos()
+{
+    QList<Campo> c{{"numero", numero}, {"calificador", calificador}, {"tamano", tamano},
+                   {"operacion", operacion}, {"peso", Peso_Bruto},  {"lleno", lleno}};
+    static const char *const kPrecintos[9] = {"precinto1", "precinto2", "precinto3", "precinto4", "precinto5",
+                                              "precinto6", "precinto7", "precinto8", "precinto9"};
+    for (int p = 0; p < 9; ++p)
+        c << Campo(kPrecintos[p], precinto[p]);
+    return c;
+}
+
 namespace {
-QString bandera(const char *campo, bool valor) { return QString(campo) + (valor ? "=1" : "=0"); }
+// The key columns a part's row is written under.
+QList<Campo> clave(const char *codigo, int mic, int orden)
+{
+    return {Campo::fijo(codigo, mic), Campo::fijo("orden", orden)};
+}
 // The code a save writes: the one a new item was created with, or the
 // pending one of an item that came from the database.
 QString operacion_a_grabar(const QString &operacion, const QString &operacion_dna)
@@ -22,12 +71,12 @@ QString operacion_a_grabar(const QString &operacion, const QString &operacion_dn
 
 bool Mic_CRTS::cargo_filas(int mic, const QString &filtro, TImpQuery &cons)
 {
-    QStringList sql{"select *", "from TR600008", "where codigo = " + num(mic)};
+    QStringList resto{"where codigo = " + num(mic)};
     if (!filtro.isEmpty())
-        sql << filtro;
-    sql << "order by orden";
-    preparo(cons, sql);
-    for (cons.Open(); !cons.Eof(); cons.Next())
+        resto << filtro;
+    resto << "order by orden";
+    Mic_CRT muestra;
+    for (abro(cons, lineas_select(filas_crt(muestra), resto)); !cons.Eof(); cons.Next())
         agrego_fila(cons)->operacion_dna = "X";
     cons.Close();
     for (const auto &c : items_) {
@@ -37,17 +86,14 @@ bool Mic_CRTS::cargo_filas(int mic, const QString &filtro, TImpQuery &cons)
     return true;
 }
 
+Campos Mic_CRTS::filas_crt(Mic_CRT &c) { return {tablas::TR600008, c.campos() << Campo("operacion", c.operacion)}; }
+
 Mic_CRT *Mic_CRTS::agrego_fila(const TImpQuery &cons)
 {
     Mic_CRT *c = agrego_crt(cons.FieldByName("cod_crt").AsInteger());
-    c->operacion = cons.FieldByName("operacion").AsString().trimmed();
+    leo_fila(cons, filas_crt(*c));
     if (crt_)
         c->numero_crt = crt_->doy_numero(c->cod_crt);
-    c->numero_dna = cons.FieldByName("numero_dna").AsInteger();
-    c->imagen = cons.FieldByName("imagen").AsInteger();
-    c->sec_imagen = cons.FieldByName("sec_imagen").AsInteger();
-    c->imagen_num = cons.FieldByName("imagen_num").AsInteger();
-    c->sec_imagen_num = cons.FieldByName("sec_imagen_num").AsInteger();
     return c;
 }
 
@@ -77,13 +123,9 @@ void Mic_CRTS::salvo(int codigo, TImpQuery &cons)
     ejecuto(cons, imagenes);
 
     for (int i = 0; i < count(); ++i) {
-        const Mic_CRT &c = *items_[i];
-        ejecuto(cons, {"insert into TR600008 (codigo,orden) values (" + mic + "," + num(i) + ")"});
-        ejecuto(cons, {"update TR600008 set", "cod_crt=" + num(c.cod_crt) + ",", "numero_dna=" + num(c.numero_dna) + ",",
-                       "imagen=" + num(c.imagen) + ",", "sec_imagen=" + num(c.sec_imagen) + ",",
-                       "imagen_num=" + num(c.imagen_num) + ",", "sec_imagen_num=" + num(c.sec_imagen_num) + ",",
-                       "operacion=" + cons.StrQuoted(operacion_a_grabar(c.operacion, c.operacion_dna)),
-                       "where codigo=" + mic, "and orden=" + num(i)});
+        Mic_CRT &c = *items_[i];
+        inserto_fila(cons, {tablas::TR600008, clave("codigo", codigo, i) + c.campos()
+                                                  << Campo::fijo("operacion", operacion_a_grabar(c.operacion, c.operacion_dna))});
     }
     for (const auto &c : items_) {
         c->lineas.salvo(codigo, c->cod_crt, cons, crt_);
@@ -117,27 +159,33 @@ void Mic_CRTS::seteo_operacion(int mic, int crt, const QString &oper, TImpQuery 
 
 // ---- goods lines and their containers -------------------------------------------
 
+namespace {
+// A goods line's row as a load reads it; the print's load leaves out the
+// package kind.
+Campos fila_linea(Mic_linea &l, bool conBulto)
+{
+    QList<Campo> c = l.campos() << Campo("operacion", l.operacion);
+    if (conBulto)
+        c << Campo("tipobulto", l.tipoBulto);
+    return {tablas::TR600009, c};
+}
+} // namespace
+
 Mic_linea *Mic_lineas::agrego_fila(const TImpQuery &cons)
 {
     Mic_linea *l = add();
-    l->linea = cons.FieldByName("linea").AsInteger();
-    l->valor = cons.FieldByName("valor").AsFloat();
-    l->bultos = cons.FieldByName("bultos").AsFloat();
-    l->pesobruto = cons.FieldByName("pesobruto").AsFloat();
-    l->monto_flete = cons.FieldByName("monto_flete").AsFloat();
-    l->monto_seguro = cons.FieldByName("monto_seguro").AsFloat();
-    l->numerado = cons.FieldByName("numerado").AsInteger() == 1;
-    l->operacion = cons.FieldByName("operacion").AsString().trimmed();
+    leo_fila(cons, fila_linea(*l, false));
     return l;
 }
 
 bool Mic_lineas::cargo(int mic, int crt, TImpQuery &cons)
 {
-    preparo(cons, {"select *", "from TR600009", "where codigo=" + num(mic), "and cod_crt = " + num(crt),
-                   "order by orden"});
-    for (cons.Open(); !cons.Eof(); cons.Next()) {
-        Mic_linea *l = agrego_fila(cons);
-        l->tipoBulto = cons.FieldByName("tipobulto").AsString();
+    Mic_linea muestra;
+    for (abro(cons, lineas_select(fila_linea(muestra, true),
+                                  {"where codigo=" + num(mic), "and cod_crt = " + num(crt), "order by orden"}));
+         !cons.Eof(); cons.Next()) {
+        Mic_linea *l = add();
+        leo_fila(cons, fila_linea(*l, true));
         l->operacion_dna = "X";
     }
     cons.Close();
@@ -146,17 +194,12 @@ bool Mic_lineas::cargo(int mic, int crt, TImpQuery &cons)
 
 void Mic_lineas::salvo(int codigo, int cod_crt, TImpQuery &cons, crt *crts)
 {
-    const QString mic = num(codigo), c = num(cod_crt);
     for (int i = 0; i < count(); ++i) {
-        const Mic_linea &l = *items_[i];
-        ejecuto(cons, {"insert into TR600009 (codigo,orden,cod_crt) values (" + mic + "," + num(i) + "," + c + ")"});
-        ejecuto(cons, {"update TR600009 set", "linea=" + num(l.linea) + ",", "valor=" + cons.FloatToStr(l.valor) + ",",
-                       "bultos=" + cons.FloatToStr(l.bultos) + ",", "pesobruto=" + cons.FloatToStr(l.pesobruto) + ",",
-                       "monto_flete=" + cons.FloatToStr(l.monto_flete) + ",",
-                       "monto_seguro=" + cons.FloatToStr(l.monto_seguro) + ",",
-                       "operacion=" + cons.StrQuoted(operacion_a_grabar(l.operacion, l.operacion_dna)) + ",",
-                       bandera("numerado", l.numerado), ",tipobulto=" + cons.StrQuoted(l.tipoBulto),
-                       "where codigo=" + mic, "and orden=" + num(i), "and cod_crt=" + c});
+        Mic_linea &l = *items_[i];
+        inserto_fila(cons, {tablas::TR600009, clave("codigo", codigo, i) + l.campos()
+                                                  << Campo::fijo("cod_crt", cod_crt)
+                                                  << Campo::fijo("operacion", operacion_a_grabar(l.operacion, l.operacion_dna))
+                                                  << Campo("tipobulto", l.tipoBulto)});
         if (crts)
             crts->actualizo_saldo_de_la_linea(cod_crt, l.linea);
     }
@@ -166,37 +209,27 @@ void Mic_lineas::salvo(int codigo, int cod_crt, TImpQuery &cons, crt *crts)
 void Mic_lineas::Cargo_Aso_Contenedores(int codigoID, int conoc, TImpQuery &cons)
 {
     for (const auto &l : items_) {
-        try {
-            preparo(cons, {"select * from TR600019", "where codigo=" + num(codigoID), "and conocimiento=" + num(conoc),
-                           "and linea=" + num(l->linea), "order by contenedor"});
-            for (cons.Open(); !cons.Eof(); cons.Next()) {
-                aso_linea_conten *a = l->Asoc_Cont.add();
-                a->contenedor = cons.FieldByName("contenedor").AsString();
-                a->bultos = cons.FieldByName("bultos").AsFloat();
-                a->operacion = cons.FieldByName("operacion").AsString();
-                a->numerado = cons.FieldByName("numerado").AsInteger() == 1;
-            }
-        } catch (const std::exception &) {
-            // a line whose containers cannot be read goes without them
-        }
+        // A line whose containers cannot be read goes without them.
+        sin_error([&] {
+            aso_linea_conten muestra;
+            for (abro(cons, lineas_select({tablas::TR600019, muestra.campos()},
+                                          {"where codigo=" + num(codigoID), "and conocimiento=" + num(conoc),
+                                           "and linea=" + num(l->linea), "order by contenedor"}));
+                 !cons.Eof(); cons.Next())
+                leo_fila(cons, {tablas::TR600019, l->Asoc_Cont.add()->campos()});
+        });
         cons.Close();
     }
 }
 
 void Mic_lineas::Salvo_Aso_Contenedores(int codigoID, int conoc, TImpQuery &cons)
 {
-    const QString mic = num(codigoID), c = num(conoc);
     for (const auto &l : items_) {
-        for (int k = 0; k < l->Asoc_Cont.count(); ++k) {
-            const aso_linea_conten &a = *l->Asoc_Cont.get_item(k);
-            const QString contenedor = cons.StrQuoted(a.contenedor);
-            ejecuto(cons, {"insert into TR600019 (codigo,conocimiento,linea,contenedor) values (" + mic + "," + c +
-                           "," + num(l->linea) + "," + contenedor + ")"});
-            ejecuto(cons, {"update TR600019 set", "operacion=" + cons.StrQuoted(a.operacion) + ",",
-                           "bultos=" + cons.FloatToStr(a.bultos) + ",", bandera("numerado", a.numerado),
-                           "where codigo=" + mic, "and conocimiento=" + c, "and linea=" + num(l->linea),
-                           "and contenedor=" + contenedor});
-        }
+        for (int k = 0; k < l->Asoc_Cont.count(); ++k)
+            inserto_fila(cons, {tablas::TR600019, QList<Campo>{Campo::fijo("codigo", codigoID),
+                                                               Campo::fijo("conocimiento", conoc),
+                                                               Campo::fijo("linea", l->linea)}
+                                                      + l->Asoc_Cont.get_item(k)->campos()});
     }
 }
 
@@ -205,9 +238,11 @@ void Mic_lineas::Salvo_Aso_Contenedores(int codigoID, int conoc, TImpQuery &cons
 void precintos::cargo(int mic, TImpQuery &cons)
 {
     inicializar();
-    preparo(cons, {"select * from TR600013 where codigo=" + num(mic), "order by orden"});
-    for (cons.Open(); !cons.Eof(); cons.Next())
-        add()->precinto = cons.FieldByName("precinto").AsString();
+    Precinto muestra;
+    for (abro(cons, lineas_select({tablas::TR600013, {{"precinto", muestra.precinto}}},
+                                  {"where codigo=" + num(mic), "order by orden"}));
+         !cons.Eof(); cons.Next())
+        leo_fila(cons, {tablas::TR600013, {{"precinto", add()->precinto}}});
     cons.Close();
 }
 
@@ -215,86 +250,44 @@ void precintos::salvo(int mic, TImpQuery &cons)
 {
     ejecuto(cons, {"delete from TR600013 where codigo=" + num(mic)});
     for (int k = 1; k <= count(); ++k)
-        ejecuto(cons, {"insert into TR600013 (codigo,orden,precinto) values (" + num(mic) + "," + num(k) + "," +
-                       cons.StrQuoted(get_item(k - 1)->precinto) + ")"});
+        inserto_fila(cons, {tablas::TR600013, clave("codigo", mic, k) << Campo("precinto", get_item(k - 1)->precinto)});
 }
 
 void paises_paso::cargo(int mic, TImpQuery &cons)
 {
     inicializar();
-    preparo(cons, {"select * from TR600016 where codigo=" + num(mic), "order by orden"});
-    for (cons.Open(); !cons.Eof(); cons.Next()) {
-        pais_paso *p = add();
-        p->pais = cons.FieldByName("pais").AsInteger();
-        p->ciudad_entrada = cons.FieldByName("ciudad_entrada").AsInteger();
-        p->aduana_entrada = cons.FieldByName("aduana_entrada").AsInteger();
-        p->lugar_entrada = cons.FieldByName("lugar_entrada").AsInteger();
-        p->ciudad_salida = cons.FieldByName("ciudad_salida").AsInteger();
-        p->aduana_salida = cons.FieldByName("aduana_salida").AsInteger();
-        p->lugar_salida = cons.FieldByName("lugar_salida").AsInteger();
-        p->operacion = cons.FieldByName("operacion").AsString().trimmed();
-        p->numerado = cons.FieldByName("numerado").AsInteger() == 1;
-    }
+    for (abro(cons, lineas_select({tablas::TR600016, pais_paso().campos()}, {"where codigo=" + num(mic), "order by orden"}));
+         !cons.Eof(); cons.Next())
+        leo_fila(cons, {tablas::TR600016, add()->campos()});
     cons.Close();
 }
 
 void paises_paso::salvo(int mic, TImpQuery &cons)
 {
-    const QString m = num(mic);
-    ejecuto(cons, {"delete from TR600016 where codigo=" + m});
-    for (int i = 0; i < count(); ++i) {
-        const pais_paso &p = *get_item(i);
-        ejecuto(cons, {"insert into TR600016 (codigo,orden) values (" + m + "," + num(i) + ")"});
-        ejecuto(cons, {"update TR600016 set", "ciudad_entrada=" + num(p.ciudad_entrada) + ",",
-                       "aduana_entrada=" + num(p.aduana_entrada) + ",", "lugar_entrada=" + num(p.lugar_entrada) + ",",
-                       "ciudad_salida=" + num(p.ciudad_salida) + ",", "aduana_salida=" + num(p.aduana_salida) + ",",
-                       "lugar_salida=" + num(p.lugar_salida) + ",", "operacion=" + cons.StrQuoted(p.operacion) + ",",
-                       bandera("numerado", p.numerado) + ",", "pais=" + num(p.pais), "where codigo=" + m,
-                       "and orden=" + num(i)});
-    }
+    ejecuto(cons, {"delete from TR600016 where codigo=" + num(mic)});
+    for (int i = 0; i < count(); ++i)
+        inserto_fila(cons, {tablas::TR600016, clave("codigo", mic, i) + get_item(i)->campos()});
 }
 
 void contenedores::cargo(int mic, TImpQuery &cons)
 {
     inicializar();
-    try {
-        preparo(cons, {"select * from TR600015 where codigo=" + num(mic), "order by orden"});
-        for (cons.Open(); !cons.Eof(); cons.Next()) {
-            Contenedor *c = add();
-            c->numero = cons.FieldByName("numero").AsString();
-            c->calificador = cons.FieldByName("calificador").AsString();
-            c->operacion = cons.FieldByName("operacion").AsString();
-            c->tamano = cons.FieldByName("tamano").AsString();
-            c->Peso_Bruto = cons.FieldByName("peso").AsFloat();
-            c->lleno = cons.FieldByName("lleno").AsInteger() == 1;
-            for (int p = 0; p < 9; ++p)
-                c->precinto[p] = cons.FieldByName("precinto" + num(p + 1)).AsString();
-        }
-    } catch (const std::exception &) {
-        inicializar(); // without a readable table the MIC has no containers
-    }
+    // Without a readable table (another program's) the MIC has no containers.
+    const bool leidos = sin_error([&] {
+        for (abro(cons, lineas_select({tablas::TR600015, Contenedor().campos()},
+                                      {"where codigo=" + num(mic), "order by orden"}));
+             !cons.Eof(); cons.Next())
+            leo_fila(cons, {tablas::TR600015, add()->campos()});
+    });
+    if (!leidos)
+        inicializar();
     cons.Close();
 }
 
 void contenedores::salvo(int mic, TImpQuery &cons)
 {
-    const QString m = num(mic);
-    try {
-        ejecuto(cons, {"delete from TR600015 where codigo=" + m});
-    } catch (const std::exception &) {
+    if (!intento(cons, {"delete from TR600015 where codigo=" + num(mic)}))
         return;
-    }
-    for (int k = 1; k <= count(); ++k) {
-        const Contenedor &c = *get_item(k - 1);
-        const QString numero = cons.StrQuoted(c.numero);
-        ejecuto(cons, {"insert into TR600015 (codigo,orden,numero) values (" + m + "," + num(k) + "," + numero + ")"});
-        QStringList sql{"update TR600015 set", "calificador=" + cons.StrQuoted(c.calificador) + ",",
-                        "peso=" + cons.FloatToStr(c.Peso_Bruto) + ",", "tamano=" + cons.StrQuoted(c.tamano) + ",",
-                        bandera("lleno", c.lleno) + ","};
-        for (int p = 0; p < 9; ++p)
-            sql << "precinto" + num(p + 1) + "=" + cons.StrQuoted(c.precinto[p]) + ",";
-        sql << "operacion=" + cons.StrQuoted(c.operacion) << "where codigo=" + m << "and orden=" + num(k)
-            << "and numero=" + numero;
-        ejecuto(cons, sql);
-    }
+    for (int k = 1; k <= count(); ++k)
+        inserto_fila(cons, {tablas::TR600015, clave("codigo", mic, k) + get_item(k - 1)->campos()});
 }

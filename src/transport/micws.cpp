@@ -7,6 +7,7 @@
 #include "common/httpsclient.h"
 #include "common/mensajes.h"
 #include "common/serviciosweb.h"
+#include "data/transaccion.h"
 #include "data/sentencias.h"
 #include "masterdata/camiones.h"
 #include "masterdata/chofer.h"
@@ -61,6 +62,7 @@ QString mic::Lastre_Anterior_Sin_Oficializar()
     const QString dna = cons.FieldByName("numero_dna").AsString();
     cons.Close();
 
+    exijo_sin_transaccion(QStringLiteral("La consulta de la oficializacion"));
     THttpsClient cliente;
     // The answer is the date alone; a line end after it is no part of it.
     const QString fecha = cliente.Get(TServiciosWeb::fechaofi(dna)).trimmed();
@@ -125,6 +127,7 @@ void mic::WebServiceOficializacion(bool Oficializa, bool Notifica)
                                 nodo("Email", email),
                                 "</xml>"};
 
+    exijo_sin_transaccion(QStringLiteral("El envio de la oficializacion"));
     THttpsClient cliente;
     const QString respuesta = cliente.Post(TServiciosWeb::ofimic_in(), documento);
     if (!Notifica)

@@ -2,6 +2,8 @@
 #include "transport/oea.h"
 
 #include "common/dialogs.h"
+#include "data/campos.h"
+#include "data/tablas.h"
 #include "data/sentencias.h"
 #include "masterdata/paises.h"
 #include "masterdata/patron.h"
@@ -12,53 +14,39 @@ using namespace sql;
 
 namespace Obj_OEA {
 
+QList<Campo> TOperadorEconomicoAutorizado::campos()
+{
+    return {{"pais", Pais}, {"idfiscal", IdFiscal}, {"rol", Rol}, {"operacion", operacion}, {"numerado", numerado}};
+}
+
 TOperadoresEconomicosAutorizados::TOperadoresEconomicosAutorizados(DBConn *Db) : cons(Db)
 {
-    if (!existe_tabla())
-        creo_tabla();
-}
-
-bool TOperadoresEconomicosAutorizados::existe_tabla()
-{
-    const bool existe = sondeo(cons, {"select cod from DUA00207", "where cod=0"});
+    // Another workstation may be making it at the same moment.
+    sin_error([this] { aseguro_tabla(cons, tablas::DUA00207); });
     cons.Close();
-    return existe;
 }
 
-void TOperadoresEconomicosAutorizados::creo_tabla()
-{
-    ejecuto_cada_ignorando(cons, {{"create table DUA00207 (cod integer, orden integer, pais integer, idfiscal "
-                                   "varchar(100), rol varchar(3), operacion varchar(1), numerado integer)"},
-                                  {"create unique index DUA00207PX on DUA00207 (cod,orden)"}});
-}
+
+
+
 
 void TOperadoresEconomicosAutorizados::Cargo(int Cod)
 {
     inicializar();
-    preparo(cons, {"select * from DUA00207", "where cod=" + num(Cod), "order by orden"});
-    for (cons.Open(); !cons.Eof(); cons.Next()) {
-        TOperadorEconomicoAutorizado *o = add();
-        o->Pais = cons.FieldByName("pais").AsInteger();
-        o->IdFiscal = cons.FieldByName("idfiscal").AsString();
-        o->Rol = cons.FieldByName("rol").AsString();
-        o->operacion = cons.FieldByName("operacion").AsString();
-        o->numerado = cons.FieldByName("numerado").AsInteger();
-    }
+    for (abro(cons, lineas_select({tablas::DUA00207, TOperadorEconomicoAutorizado().campos()},
+                                  {"where cod=" + num(Cod), "order by orden"}));
+         !cons.Eof(); cons.Next())
+        leo_fila(cons, {tablas::DUA00207, add()->campos()});
     cons.Close();
     Modificado = false;
 }
 
 void TOperadoresEconomicosAutorizados::Salvo(int Cod)
 {
-    const QString cod = num(Cod);
     Elimino(Cod);
-    for (int i = 0; i < count(); ++i) {
-        const TOperadorEconomicoAutorizado &o = *get_item(i);
-        ejecuto(cons, {"insert into DUA00207 (cod,orden) values (", cod + ",", num(i) + ")"});
-        ejecuto(cons, {"update DUA00207 set", "pais=" + num(o.Pais) + ",", "idfiscal=" + cons.StrQuoted(o.IdFiscal) + ",",
-                       "rol=" + cons.StrQuoted(o.Rol) + ",", "operacion=" + cons.StrQuoted(o.operacion) + ",",
-                       "numerado=" + num(o.numerado), "where cod=" + cod, "and orden=" + num(i)});
-    }
+    for (int i = 0; i < count(); ++i)
+        inserto_fila(cons, {tablas::DUA00207, QList<Campo>{Campo::fijo("cod", Cod), Campo::fijo("orden", i)}
+                                                  + get_item(i)->campos()});
     Modificado = false;
 }
 

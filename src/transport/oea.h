@@ -22,6 +22,9 @@ public:
     QString Rol;
     QString operacion;
     int numerado = 0;
+
+    // Its row of DUA00207 but the MIC and order keys.
+    QList<Campo> campos();
 };
 
 class TOperadoresEconomicosAutorizados : public coleccion<TOperadorEconomicoAutorizado> {
@@ -54,9 +57,6 @@ public:
     bool Modificado = false;
 
 private:
-    bool existe_tabla();
-    void creo_tabla();
-
     paises *paises_ = nullptr;
     obj_Operador_Economico_Autorizado::TOperadorEconomicoAutorizado *roles_ = nullptr;
 };

@@ -459,9 +459,14 @@ TEST_P(EfactConfigTest, TellsTheIssuedDocument)
     EXPECT_EQ(dlg.messages[2].buttons, orv::MsgButtons::Ok);
     EXPECT_EQ(dlg.messages[3].text, "Emitido : E-Resguardo A 12");
 
-    // Emptying the register of electronic documents.
-    exec(db(), "create table DGI00002 (tipocfe varchar(3))");
-    exec(db(), "insert into DGI00002 values ('111')");
+    // Emptying the register of electronic documents: never while it holds a
+    // claimed number, which would then be given to another document.
+    exec(db(), "create table DGI00002 (tipocfe varchar(3), serie varchar(3), numero integer)");
+    exec(db(), "insert into DGI00002 values ('111', 'A', 0)");
+    exec(db(), "insert into DGI00002 values ('111', 'A', 15)");
+    EXPECT_THROW(cfg.inicializar_DGI00002(), EOrvError);
+    EXPECT_EQ(cuenta("select count(*) from DGI00002"), 2);
+    exec(db(), "delete from DGI00002 where numero = 15");
     cfg.inicializar_DGI00002();
     EXPECT_EQ(cuenta("select count(*) from DGI00002"), 0);
 }

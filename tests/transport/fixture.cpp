@@ -12,9 +12,7 @@ void TransporteTest::SetUp()
     if (IsSkipped() || HasFatalFailure())
         return;
     creo_tablas_de_otros_programas(transporte(), Base::Transporte);
-    // The report of a first start without MIC tables is not what these tests look at.
-    for (const QStringList &s : tablas_mic(TImpQuery(transporte()).DoubleDef()))
-        exec(transporte(), s.join(' '));
+    mic tablas(transporte()); // the MIC tables, as a first start leaves them
 }
 
 QStringList TransporteTest::filas(DBConn *c, const QString &select)

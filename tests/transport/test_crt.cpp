@@ -220,26 +220,25 @@ TEST_P(Crt, AMissingCrtLeavesTheObjectEmptyAndLookupsAnswerNothing)
     EXPECT_FALSE(c.cargo_crt("A-1", 5));
 }
 
-TEST_P(Crt, MissingDateColumnsReadAsZeroDates)
+// The companion program adds the dates: a header without them gets them
+// when the object starts, and the rows stored before read as zero dates.
+TEST_P(Crt, MissingDateColumnsAreAddedAndReadAsZeroDates)
 {
+    {
+        crt c(transporte());
+        c.Numero = "D";
+        c.fecha_carga = c.fecha_emision = c.fecha_creado = QDateTime(QDate(2024, 1, 2), QTime(0, 0));
+        c.add()->linea = 1;
+        ASSERT_TRUE(c.salvo());
+        ASSERT_TRUE(c.cargo(c.Codigo));
+        EXPECT_EQ(c.fecha_creado.date(), QDate(2024, 1, 2));
+    }
+    for (const char *columna : {"fechacarga", "fechaemision", "fecha_creado"})
+        exec(transporte(), QStringLiteral("alter table TR600004 drop column %1").arg(columna));
     crt c(transporte());
-    c.Numero = "D";
-    c.fecha_carga = c.fecha_emision = c.fecha_creado = QDateTime(QDate(2024, 1, 2), QTime(0, 0));
-    c.add()->linea = 1;
-    ASSERT_TRUE(c.salvo());
-    const int cod = c.Codigo;
-    ASSERT_TRUE(c.cargo(cod));
-    EXPECT_EQ(c.fecha_creado.date(), QDate(2024, 1, 2));
-
-    // The emission date is there, the loading date (read first) is not.
-    exec(transporte(), "alter table TR600004 drop column fechacarga");
-    ASSERT_TRUE(c.cargo(cod));
+    ASSERT_TRUE(c.cargo(1));
     for (const QDateTime &f : {c.fecha_carga, c.fecha_emision, c.fecha_creado})
         EXPECT_EQ(f.date(), QDate(1899, 12, 30));
-    exec(transporte(), "alter table TR600004 drop column fechaemision");
-    exec(transporte(), "alter table TR600004 drop column fecha_creado");
-    ASSERT_TRUE(c.cargo(cod));
-    EXPECT_EQ(c.fecha_emision.date(), QDate(1899, 12, 30));
     EXPECT_EQ(c.Numero, "D");
     EXPECT_EQ(c.count(), 1);
 }
@@ -265,6 +264,10 @@ TEST_P(Crt, SaveFailureIsShownAndAnswersFalse)
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
               QStringList{"Ocurrieron errores al intentar guardar el crt. Error: "
                           "No se pudo borrar la descripcion de la mercaderia"});
+    // Nothing of it stays: not the header, not the line, not the key.
+    EXPECT_EQ(filas("select count(*) from TR600004"), QStringList{"0"});
+    EXPECT_EQ(filas("select count(*) from TR600003"), QStringList{"0"});
+    EXPECT_EQ(c.Codigo, 0);
 }
 
 TEST_P(Crt, ShortDescriptionFitsItsColumnAfterFolding)

@@ -76,6 +76,24 @@ TEST_P(FactCrt, LinksRoundTripWithTheInvoiceKey)
     EXPECT_EQ(enlaces(), (QStringList{"200|4", "300|5", "300|5"}));
 }
 
+// A save that fails part way keeps the invoice's old links, so no CRT stays
+// flagged without one, and the CRTs taken still count as taken.
+TEST_P(FactCrt, ASaveThatFailsPartWayKeepsTheOldLinks)
+{
+    crt c(transporte());
+    const int uno = nuevo_crt(c, "U", 1), dos = nuevo_crt(c, "D", 1);
+    fact_crt f(facturacion());
+    exec(facturacion(), "create unique index TR000063X9 on TR000063 (factura, cod_crt)");
+    f.add()->crt = uno;
+    f.salvo(100);
+    ASSERT_TRUE(f.tomo_crt(c, dos));
+    f.add()->crt = uno; // twice now: its second insert is refused after dos's went in
+    EXPECT_THROW(f.salvo(100), EDatabaseError);
+    EXPECT_EQ(enlaces(), QStringList{QStringLiteral("100|%1").arg(uno)});
+    EXPECT_EQ(f.tomados(), QList<int>{dos});
+    EXPECT_FALSE(facturacion()->inTransaction());
+}
+
 TEST_P(FactCrt, TakingFlagsTheCrtAndGivingItBackOffersItAgain)
 {
     ScriptedDialogs dialogos;

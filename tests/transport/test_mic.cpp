@@ -73,8 +73,8 @@ TEST_P(MicTablas, FirstStartCreatesThemAllWithoutAReport)
 TEST_P(MicTablas, MicsSavedBeforeTheBallastColumnGetItFromTheirCrts)
 {
     // The tables as an older start left them: no ballast column yet.
-    for (const QStringList &s : tablas_mic(TImpQuery(db()).DoubleDef()))
-        exec(db(), s.join(' '));
+    exec(db(), "create table TR600007 (codigo integer, numero varchar(50), ruta1 varchar(100))");
+    exec(db(), "create table TR600008 (codigo integer, orden integer, cod_crt integer)");
     exec(db(), "insert into TR600007 (codigo, numero) values (1, 'CON CRT')");
     exec(db(), "insert into TR600007 (codigo, numero) values (2, 'LASTRE')");
     exec(db(), "insert into TR600008 (codigo, orden, cod_crt) values (1, 0, 50)");
