@@ -5,10 +5,10 @@
 // the handler in its row. The comment of each row says what the command does.
 #include "app/tprincipal.h"
 
+#include "app/objetosglobales.h"
 #include "common/lanzador.h"
 #include "common/serviciosweb.h"
 #include "common/settings.h"
-#include "data/objetosglobales.h"
 #include "efactura/efactconfig.h"
 
 namespace {

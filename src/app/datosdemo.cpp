@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "app/datosdemo.h"
 
-#include "data/objetosglobales.h"
+#include "app/objetosglobales.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "masterdata/clientes.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "app/fabricaobjetos.h"
 
-#include "data/objetosglobales.h"
+#include "app/objetosglobales.h"
 #include "data/timpquery.h"
 #include "efactura/efactconfig.h"
 #include "efactura/tipos_doc_dgi.h"

@@ -7,7 +7,7 @@
 //
 // The order table lists all sixty rows. A row without a constructor belongs
 // to a subsystem that is not built yet: its issue adds the member to
-// ObjetosGlobales (data/objetosglobales.h) and the constructor to its row
+// ObjetosGlobales (app/objetosglobales.h) and the constructor to its row
 // here, in place, keeping the order.
 #pragma once
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "app/tprincipal.h"
 
+#include "app/objetosglobales.h"
 #include "common/kitformulario.h"
 #include "common/mensajes.h"
 #include "common/settings.h"
 #include "common/tformatsettings.h"
 #include "data/dbconn.h"
-#include "data/objetosglobales.h"
 #include "efactura/indicadoresfacturacion.h"
 #include "masterdata/configuracion.h"
 #include "masterdata/tipo_de_cambio.h"

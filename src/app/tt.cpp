@@ -2,6 +2,7 @@
 #include "app/tt.h"
 
 #include "app/fabricaobjetos.h"
+#include "app/objetosglobales.h"
 #include "common/httpsclient.h"
 #include "common/mensajes.h"
 #include "common/serviciosweb.h"
@@ -10,7 +11,6 @@
 #include "data/actualizacionesfacturacion.h"
 #include "data/esquemafacturacion.h"
 #include "data/fuentesodbc.h"
-#include "data/objetosglobales.h"
 #include "efactura/efactconfig.h"
 #include "masterdata/bancosviejos.h"
 #include "masterdata/configuracion.h"

@@ -5,6 +5,7 @@
 #include "data/datalog.h"
 #include "data/dbconn.h"
 #include "data/dialecto.h"
+#include "data/tablas.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -539,8 +540,8 @@ bool TImpQuery::Datos_Vigentes(const QString &nombreTabla)
                         QStringLiteral("select vigencia from TABLESUPDATE") + kSaltoLinea + QStringLiteral("where tabla=")
                             + StrQuoted(tabla),
                         &valor, &hayFila)) {
-        ejecuto_aparte(Database, QStringLiteral("create table TABLESUPDATE (tabla varchar(100), vigencia varchar(20))"));
-        ejecuto_aparte(Database, QStringLiteral("create unique index TABLESUPDATEpx on TABLESUPDATE (tabla)"));
+        for (const QString &s : ddl(tablas::TABLESUPDATE, motor))
+            ejecuto_aparte(Database, s);
         vigencia = sello_ahora();
     } else if (!hayFila) {
         vigencia = sello_ahora();

@@ -3,8 +3,8 @@
 // through its objects.
 #include "app/datosdemo.h"
 #include "app/fabricaobjetos.h"
+#include "app/objetosglobales.h"
 #include "data/actualizacionesfacturacion.h"
-#include "data/objetosglobales.h"
 #include "data/tablas.h"
 #include "masterdata/clientes.h"
 #include "masterdata/configuracion.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The main window: its menus and tool bar as the users know them, the
 // command table, and the first activation.
+#include "app/objetosglobales.h"
 #include "app/tinicio.h"
 #include "app/tprincipal.h"
 #include "common/dialogs.h"
@@ -8,7 +9,6 @@
 #include "common/settings.h"
 #include "common/tformatsettings.h"
 #include "data/esquemafacturacion.h"
-#include "data/objetosglobales.h"
 #include "formularios.h"
 #include "masterdata/configuracion.h"
 #include "masterdata/tipo_de_cambio.h"

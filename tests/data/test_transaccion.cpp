@@ -116,6 +116,32 @@ TEST_P(TransaccionTest, ARefusedCommitRaisesAndKeepsTheOldRows)
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from hijo")).toInt(), 0);
 }
 
+// A new document's key is reserved inside its save: when the save fails the
+// reservation is gone with it, so the document forgets the key.
+TEST_P(TransaccionTest, AFailedSaveForgetsTheKeyItReservedAndKeepsAnOlderOne)
+{
+    exec(db(), QStringLiteral("create table doc (codigo integer, nombre varchar(20))"));
+    exec(db(), QStringLiteral("create unique index docPX on doc (codigo)"));
+    const auto salvo = [this](int &codigo, bool falla) {
+        salvo_en_transaccion(db(), codigo, [&] {
+            if (codigo == 0)
+                codigo = sql::proximo_codigo(*q_, QStringLiteral("doc"));
+            sql::ejecuto(*q_, {"update doc set nombre='x'", "where codigo=" + sql::num(codigo)});
+            if (falla)
+                throw EOrvError(QStringLiteral("falla"));
+        });
+    };
+    int codigo = 0;
+    EXPECT_THROW(salvo(codigo, true), EOrvError);
+    EXPECT_EQ(codigo, 0);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from doc")).toInt(), 0);
+    salvo(codigo, false);
+    EXPECT_EQ(codigo, 1);
+    EXPECT_THROW(salvo(codigo, true), EOrvError);
+    EXPECT_EQ(codigo, 1);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from doc")).toInt(), 1);
+}
+
 TEST_P(TransaccionTest, ANullConnectionMakesAGuardThatDoesNothing)
 {
     Transaccion t(nullptr);

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The one registry of the process's shared domain objects: one instance per
 // document kind, catalogue and service, created once at start-up on the
-// three connections (app/fabricaobjetos.cpp holds the order in which they
-// are made) and kept until the process ends. Forms and objects of every
-// layer reach them through this registry; the registry only names their
-// classes, so any layer may include it. Pass the registry (or the objects a
-// form needs) explicitly where you can; objetos_globales() is for the
-// objects that used to reach the process-wide references on their own.
+// three connections (fabricaobjetos.cpp holds the order in which they are
+// made) and kept until the process ends. It lives with the program block
+// that makes it: no lower layer includes it. Forms and objects receive the
+// objects they use as arguments (the start-up and the main window's commands
+// hand them over), as TformOEA receives its catalogues.
 //
-// A subsystem that lands adds its members here and its rows to the factory.
+// A subsystem adds its members here and its rows to the factory.
 #pragma once
 
 #include <QString>

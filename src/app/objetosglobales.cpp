@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-#include "data/objetosglobales.h"
+#include "app/objetosglobales.h"
 
 #include "common/error.h"
 
