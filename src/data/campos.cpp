@@ -50,7 +50,8 @@ Campos::Campos(const Tabla &tabla, QList<Campo> campos) : tabla_(&tabla), campos
         if (!col)
             throw EOrvError(QStringLiteral("La columna %1 no esta declarada en %2").arg(c.columna, tabla.nombre()));
         if (!encaja(*col, c))
-            throw EOrvError(QStringLiteral("La columna %1 de %2 no guarda ese tipo de dato").arg(c.columna, tabla.nombre()));
+            throw EOrvError(
+                QStringLiteral("La columna %1 de %2 no guarda ese tipo de dato").arg(c.columna, tabla.nombre()));
         columnas_ << col;
     }
 }

@@ -4,10 +4,10 @@
 #include "common/dialogs.h"
 #include "common/mensajes.h"
 #include "common/settings.h"
-#include "data/dbconn.h"
 #include "data/campos.h"
-#include "data/tablas.h"
+#include "data/dbconn.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "data/timpquery.h"
 #include "data/transaccion.h"
 #include "efactura/servicioefactura.h"
@@ -33,7 +33,8 @@ efactConfig::~efactConfig() = default;
 
 void efactConfig::inserto_fila_inicial()
 {
-    inserto_fila(*cons, {tablas::DGI00004, {Campo::fijo("rut", QStringLiteral("0")), Campo::fijo("host", efact_direccion_base())}});
+    inserto_fila(*cons, {tablas::DGI00004,
+                         {Campo::fijo("rut", QStringLiteral("0")), Campo::fijo("host", efact_direccion_base())}});
 }
 
 void efactConfig::creo_tablas()
@@ -152,10 +153,11 @@ void efactConfig::inicializar_DGI00002()
     // A claimed number is a CFE issued or being issued: emptying the register
     // would free it for another document.
     TImpQuery &q = *cons;
-    const int numerados = doy_entero(q, {QStringLiteral("select count(*) from DGI00002"), QStringLiteral("where numero > 0")});
+    const int numerados =
+        doy_entero(q, {QStringLiteral("select count(*) from DGI00002"), QStringLiteral("where numero > 0")});
     if (numerados > 0)
-        throw EOrvError(QStringLiteral("El registro de comprobantes electronicos tiene %1 numeros emitidos y no se vacia")
-                            .arg(numerados));
+        throw EOrvError(
+            QStringLiteral("El registro de comprobantes electronicos tiene %1 numeros emitidos y no se vacia").arg(numerados));
     ejecuto(q, {QStringLiteral("delete from DGI00002"), QStringLiteral("where 1=1")});
 }
 

@@ -3,8 +3,8 @@
 
 #include "common/fechas.h"
 #include "data/campos.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 
 #include <QComboBox>
 #include <QTreeWidget>

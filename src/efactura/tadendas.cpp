@@ -2,8 +2,8 @@
 #include "efactura/tadendas.h"
 
 #include "common/utilidades.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "data/timpquery.h"
 #include "data/transaccion.h"
 #include "efactura/tipos_doc_dgi.h"

@@ -2,8 +2,8 @@
 #include "efactura/tcaes.h"
 
 #include "common/fechas.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "data/timpquery.h"
 #include "data/transaccion.h"
 #include "efactura/tipos_doc_dgi.h"
@@ -91,8 +91,9 @@ void TCaes::agrego_tipos_de_documentos_DGI(const QString &tipoDocumento, TImpQue
         if (tipoDocumento != QLatin1String(f.codigo))
             continue;
         // The columns are named: the upgraded table has more than seven.
-        sql::intento(Cons, lineas_alta_tipo(Cons, tipoDocumento, QString::fromLatin1(f.nombre), QString::fromLatin1(f.tag),
-                                            QString::fromLatin1(f.tipoDoc), f.rut, f.ambiente));
+        sql::intento(Cons, lineas_alta_tipo(Cons, tipoDocumento, QString::fromLatin1(f.nombre),
+                                            QString::fromLatin1(f.tag), QString::fromLatin1(f.tipoDoc), f.rut,
+                                            f.ambiente));
         return;
     }
 }

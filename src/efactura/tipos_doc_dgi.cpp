@@ -4,12 +4,12 @@
 #include "common/combos.h"
 #include "common/httpsclient.h"
 #include "common/xmlnodes.h"
-#include "data/dbconn.h"
 #include "data/campos.h"
-#include "data/tablas.h"
-#include "data/transaccion.h"
+#include "data/dbconn.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "data/timpquery.h"
+#include "data/transaccion.h"
 #include "efactura/servicioefactura.h"
 
 #include <QComboBox>

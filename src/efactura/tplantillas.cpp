@@ -4,10 +4,10 @@
 #include "common/error.h"
 #include "common/xmlnodes.h"
 #include "data/campos.h"
-#include "data/tablas.h"
-#include "data/transaccion.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "data/timpquery.h"
+#include "data/transaccion.h"
 #include "efactura/clasescfe.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 
 #include "common/combos.h"
 #include "data/campos.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "masterdata/patron.h"
 
 #include <QComboBox>
@@ -20,7 +20,8 @@ bultos::Tdato &bultos::TDatos::add()
 
 Campos bultos::Tdato::campos()
 {
-    return {tablas::DUA00016, {{"codigo", codigo}, {"Cod_Externo", Cod_Externo}, {"nombre", nombre}, {"granel", granel}}};
+    return {tablas::DUA00016,
+            {{"codigo", codigo}, {"Cod_Externo", Cod_Externo}, {"nombre", nombre}, {"granel", granel}}};
 }
 
 bultos::bultos(DBConn *db) : cons(db)
@@ -33,10 +34,6 @@ bultos::bultos(DBConn *db) : cons(db)
         leo_fila(cons, datos.add().campos());
     cons.Close();
 }
-
-
-
-
 
 const bultos::Tdato *bultos::ultimo(const QString Tdato::*campo, const QString &valor) const
 {

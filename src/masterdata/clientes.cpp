@@ -3,8 +3,8 @@
 
 #include "common/dialogs.h"
 #include "data/campos.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "masterdata/paises.h"
 #include "masterdata/patron.h"
 

@@ -2,8 +2,8 @@
 #include "masterdata/condicion.h"
 
 #include "data/campos.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "masterdata/patron.h"
 
 using namespace patron;

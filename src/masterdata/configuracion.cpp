@@ -4,11 +4,9 @@
 #include "common/dialogs.h"
 #include "common/settings.h"
 #include "data/campos.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
-#include "masterdata/patron.h"
+#include "data/tablas.h"
 
-using namespace patron;
 using namespace sql;
 
 Configuracion::Configuracion(DBConn *db) : cons(db)

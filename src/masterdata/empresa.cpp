@@ -2,12 +2,10 @@
 #include "masterdata/empresa.h"
 
 #include "data/campos.h"
+#include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/transaccion.h"
-#include "data/sentencias.h"
-#include "masterdata/patron.h"
 
-using namespace patron;
 using namespace sql;
 
 namespace {
@@ -30,10 +28,6 @@ Campos empresa::campos_transportista()
              {"celular", celular}, {"nro_permiso", nroPermiso}, {"nro_seguro", nroSeguro},
              {"vencimiento_seguro", vencimientoSeguro}}};
 }
-
-
-
-
 
 void empresa::inicializo()
 {

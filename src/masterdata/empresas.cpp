@@ -3,8 +3,8 @@
 
 #include "data/campos.h"
 #include "data/esquemabase.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "masterdata/patron.h"
 
 #include <QComboBox>
@@ -36,10 +36,6 @@ QList<Campo> empresas::campos_sin_nombres()
             {"tipodocumentoDGI", TipoDocumentoDGI}, {"nro_doc", nro_doc}, {"contacto", contacto},
             {"facturacion", mostrarEnFacturacion}};
 }
-
-
-
-
 
 bool empresas::cargo_empresa(int id)
 {

@@ -2,8 +2,8 @@
 #include "masterdata/lugares.h"
 
 #include "data/campos.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "data/transaccion.h"
 #include "masterdata/patron.h"
 
@@ -81,7 +81,8 @@ void lugares::salvo_listview(QTreeWidget *lista)
         if (escritos.contains(item->text(0)))
             continue;
         escritos.insert(item->text(0));
-        inserto_fila(cons, {tablas::DUA00132, {Campo::fijo("lugar", item->text(0)), Campo::fijo("codigo", item->text(1))}});
+        inserto_fila(cons,
+                     {tablas::DUA00132, {Campo::fijo("lugar", item->text(0)), Campo::fijo("codigo", item->text(1))}});
     }
     cons.Close();
     transaccion.confirmo();

@@ -3,12 +3,10 @@
 
 #include "common/utilidades.h"
 #include "data/campos.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "data/transaccion.h"
-#include "masterdata/patron.h"
 
-using namespace patron;
 using namespace sql;
 
 namespace {
@@ -164,7 +162,8 @@ void Numeraciones::cargo(int codigo)
 {
     items_.clear();
     int leido = 0;
-    for (abro(cons, lineas_select(Numeracion().campos(leido), {"where codigo=" + num(codigo)})); !cons.Eof(); cons.Next())
+    for (abro(cons, lineas_select(Numeracion().campos(leido), {"where codigo=" + num(codigo)})); !cons.Eof();
+         cons.Next())
         leo_fila(cons, add().campos(leido));
     cons.Close();
 }

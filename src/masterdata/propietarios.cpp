@@ -2,12 +2,11 @@
 #include "masterdata/propietarios.h"
 
 #include "data/campos.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "masterdata/paises.h"
 #include "masterdata/patron.h"
 #include "masterdata/tipo_doc_personal.h"
-
 
 using namespace patron;
 using namespace sql;
@@ -31,10 +30,6 @@ Campos propietarios::campos()
              {"telefono1", telefono1}, {"telefono2", telefono2}, {"fax", fax}, {"rol", rol}, {"email", email},
              {"contacto", contacto}}};
 }
-
-
-
-
 
 bool propietarios::cargo_propietario(const QString &n)
 {

@@ -3,8 +3,8 @@
 
 #include "common/combos.h"
 #include "data/campos.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "masterdata/patron.h"
 
 #include <QComboBox>

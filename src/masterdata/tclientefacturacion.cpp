@@ -2,12 +2,10 @@
 #include "masterdata/tclientefacturacion.h"
 
 #include "data/campos.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "data/transaccion.h"
-#include "masterdata/patron.h"
 
-using namespace patron;
 using namespace sql;
 
 TClienteFacturacion::TClienteFacturacion(DBConn *db) : TCliente(db), consFacturacion(db)

@@ -4,14 +4,12 @@
 #include "common/numeros.h"
 #include "common/pagebuffer.h"
 #include "data/campos.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
-#include "masterdata/patron.h"
+#include "data/tablas.h"
 #include "masterdata/tmonedas.h"
 
 #include <QDir>
 
-using namespace patron;
 using namespace sql;
 
 namespace {
@@ -33,10 +31,6 @@ tipo_de_cambio::tipo_de_cambio(DBConn *db) : cons(db)
 }
 
 void tipo_de_cambio::vinculo(Tmonedas *monedas) { monedas_ = monedas; }
-
-
-
-
 
 bool tipo_de_cambio::leo_valor(const QDateTime &fecha, const QString &moneda, double &valor)
 {

@@ -2,8 +2,8 @@
 #include "masterdata/tipo_doc_personal.h"
 
 #include "data/campos.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "masterdata/patron.h"
 
 using namespace patron;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/tmonedas.h"
 
-#include "data/tablas.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "masterdata/patron.h"
 #include "masterdata/timpdataset.h"
 
@@ -40,12 +40,6 @@ Tmonedas::Tmonedas(DBConn *Db, bool Cod) : cons(Db), cons1(Db)
     Data = ImpDataSet().CreateDataSet("D0000010", &cons, QString(), Cod, 0, QString(), QString());
     ImpDataSet().Cambio_Nombre_Campo("Moneda", "Nombre", *Data);
 }
-
-
-
-
-
-
 
 void Tmonedas::cargo_monedas_iniciales()
 {

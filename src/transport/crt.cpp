@@ -4,9 +4,9 @@
 #include "common/mensajes.h"
 #include "common/utilidades.h"
 #include "data/campos.h"
+#include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/transaccion.h"
-#include "data/sentencias.h"
 #include "masterdata/patron.h"
 
 #include <QComboBox>
@@ -172,8 +172,8 @@ bool crt::cargo(int cod)
 
 void crt::cargo_imagenes(crt_lin &lin)
 {
-    for (abro(cons2, lineas_select(imagen_lin_crt().campos(),
-                                   {"where codcrt = " + num(Codigo), "and linea = " + num(lin.linea), "order by orden"}));
+    for (abro(cons2, lineas_select(imagen_lin_crt().campos(), {"where codcrt = " + num(Codigo),
+                                                               "and linea = " + num(lin.linea), "order by orden"}));
          !cons2.Eof(); cons2.Next())
         leo_fila(cons2, lin.imagenes.add()->campos());
     cons2.Close();
@@ -228,7 +228,8 @@ void crt::salvo_lineas()
         // entity), so the cut comes after it as well to fit the column.
         const QString corta =
             limpio_acentos(l.LineasDescripcion.value(0).left(kLargoDescripcion), kLargoDescripcion);
-        ejecuto_o(cons, lineas_insert(cons, {tablas::TR600003, l.campos_fila(Codigo) << Campo::fijo("descripcion", corta)}),
+        ejecuto_o(cons,
+                  lineas_insert(cons, {tablas::TR600003, l.campos_fila(Codigo) << Campo::fijo("descripcion", corta)}),
                   "No se pudo guardar la linea nro " + num(posicion));
         salvo_descripcion_linea(l);
         ejecuto_o(cons, {"delete", "from TR600126", "where linea=" + n, "and codcrt=" + c},
@@ -255,8 +256,9 @@ void crt::salvo_descripcion_linea(const crt_lin &lin)
     const QStringList texto = piezas(crt_lin::escapo_caracteres(recorto(lin.descripcion())), kLargoPieza);
     for (int orden = 0; orden < texto.size(); ++orden) {
         ejecuto_o(cons,
-                  lineas_insert(cons, {tablas::TR600127, {Campo::fijo("cod_crt", Codigo), Campo::fijo("linea", lin.linea),
-                                                          Campo::fijo("orden", orden), Campo::fijo("texto", texto[orden])}}),
+                  lineas_insert(cons, {tablas::TR600127,
+                                       {Campo::fijo("cod_crt", Codigo), Campo::fijo("linea", lin.linea),
+                                        Campo::fijo("orden", orden), Campo::fijo("texto", texto[orden])}}),
                   "No se pudo guardar la posicion " + num(orden + 1) + " de la descripcion de la mercaderia");
     }
 }

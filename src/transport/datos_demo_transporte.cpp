@@ -9,13 +9,11 @@
 #include "masterdata/clientes.h"
 #include "masterdata/empresas.h"
 #include "masterdata/paises.h"
-#include "masterdata/patron.h"
 #include "transport/crt.h"
 #include "transport/mic.h"
 
 #include <QDate>
 
-using namespace patron;
 using namespace sql;
 
 namespace {

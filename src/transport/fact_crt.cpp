@@ -3,13 +3,11 @@
 
 #include "common/mensajes.h"
 #include "data/campos.h"
+#include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/transaccion.h"
-#include "data/sentencias.h"
-#include "masterdata/patron.h"
 #include "transport/crt.h"
 
-using namespace patron;
 using namespace sql;
 
 fact_crt::fact_crt(DBConn *db) : cons(db)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "transport/mapeos.h"
 
-#include "data/dbconn.h"
 #include "data/campos.h"
-#include "data/tablas.h"
+#include "data/dbconn.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "masterdata/patron.h"
 
 #include <QComboBox>

@@ -3,11 +3,9 @@
 
 #include "common/mensajes.h"
 #include "data/agrandocolumna.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
-#include "masterdata/patron.h"
+#include "data/tablas.h"
 
-using namespace patron;
 using namespace sql;
 
 namespace {

@@ -2,14 +2,12 @@
 // The MIC's lookups, its load, save and delete, the state and flag setters
 // and the CRT numbering in memory.
 #include "data/campos.h"
+#include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/transaccion.h"
-#include "data/sentencias.h"
-#include "masterdata/patron.h"
 #include "transport/crt.h"
 #include "transport/mic.h"
 
-using namespace patron;
 using namespace sql;
 
 namespace {

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The MIC parts read from and written to their tables.
 #include "data/campos.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
-#include "masterdata/patron.h"
+#include "data/tablas.h"
 #include "transport/crt.h"
 #include "transport/micpartes.h"
 
-using namespace patron;
 using namespace sql;
 
 // ---- bindings --------------------------------------------------------------------
@@ -124,8 +122,8 @@ void Mic_CRTS::salvo(int codigo, TImpQuery &cons)
 
     for (int i = 0; i < count(); ++i) {
         Mic_CRT &c = *items_[i];
-        inserto_fila(cons, {tablas::TR600008, clave("codigo", codigo, i) + c.campos()
-                                                  << Campo::fijo("operacion", operacion_a_grabar(c.operacion, c.operacion_dna))});
+        const QString operacion = operacion_a_grabar(c.operacion, c.operacion_dna);
+        inserto_fila(cons, {tablas::TR600008, clave("codigo", codigo, i) + c.campos() << Campo::fijo("operacion", operacion)});
     }
     for (const auto &c : items_) {
         c->lineas.salvo(codigo, c->cod_crt, cons, crt_);
@@ -196,9 +194,9 @@ void Mic_lineas::salvo(int codigo, int cod_crt, TImpQuery &cons, crt *crts)
 {
     for (int i = 0; i < count(); ++i) {
         Mic_linea &l = *items_[i];
+        const QString operacion = operacion_a_grabar(l.operacion, l.operacion_dna);
         inserto_fila(cons, {tablas::TR600009, clave("codigo", codigo, i) + l.campos()
-                                                  << Campo::fijo("cod_crt", cod_crt)
-                                                  << Campo::fijo("operacion", operacion_a_grabar(l.operacion, l.operacion_dna))
+                                                  << Campo::fijo("cod_crt", cod_crt) << Campo::fijo("operacion", operacion)
                                                   << Campo("tipobulto", l.tipoBulto)});
         if (crts)
             crts->actualizo_saldo_de_la_linea(cod_crt, l.linea);
@@ -256,7 +254,8 @@ void precintos::salvo(int mic, TImpQuery &cons)
 void paises_paso::cargo(int mic, TImpQuery &cons)
 {
     inicializar();
-    for (abro(cons, lineas_select({tablas::TR600016, pais_paso().campos()}, {"where codigo=" + num(mic), "order by orden"}));
+    for (abro(cons,
+              lineas_select({tablas::TR600016, pais_paso().campos()}, {"where codigo=" + num(mic), "order by orden"}));
          !cons.Eof(); cons.Next())
         leo_fila(cons, {tablas::TR600016, add()->campos()});
     cons.Close();

@@ -7,17 +7,15 @@
 #include "common/httpsclient.h"
 #include "common/mensajes.h"
 #include "common/serviciosweb.h"
-#include "data/transaccion.h"
 #include "data/sentencias.h"
+#include "data/transaccion.h"
 #include "masterdata/camiones.h"
 #include "masterdata/chofer.h"
 #include "masterdata/empresa.h"
-#include "masterdata/patron.h"
 #include "masterdata/semis.h"
 #include "masterdata/tipo_doc_personal.h"
 #include "transport/mic.h"
 
-using namespace patron;
 using namespace sql;
 
 namespace {

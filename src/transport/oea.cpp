@@ -3,13 +3,11 @@
 
 #include "common/dialogs.h"
 #include "data/campos.h"
-#include "data/tablas.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "masterdata/paises.h"
-#include "masterdata/patron.h"
 #include "transport/oeaform.h"
 
-using namespace patron;
 using namespace sql;
 
 namespace Obj_OEA {
@@ -25,10 +23,6 @@ TOperadoresEconomicosAutorizados::TOperadoresEconomicosAutorizados(DBConn *Db) :
     sin_error([this] { aseguro_tabla(cons, tablas::DUA00207); });
     cons.Close();
 }
-
-
-
-
 
 void TOperadoresEconomicosAutorizados::Cargo(int Cod)
 {

@@ -9,7 +9,6 @@
 #include "data/timpquery.h"
 #include "testdb.h"
 
-
 namespace {
 
 // The script is the script tables' creating statements, in their order, and

@@ -33,9 +33,11 @@ TEST(Tablas, StatementsOfEveryDeclaredTableMatchTheExpectedFileOfEachEngine)
         const char *nombre;
     } bases[] = {{Base::Transporte, "transporte"}, {Base::Facturacion, "facturacion"}, {Base::Aduana, "aduana"}};
     for (const auto &b : bases) {
-        for (const auto &[motor, sufijo] : {std::pair{Motor::Sqlite, "sqlite"}, std::pair{Motor::Postgresql, "postgresql"}}) {
+        for (const auto &[motor, sufijo] :
+             {std::pair{Motor::Sqlite, "sqlite"}, std::pair{Motor::Postgresql, "postgresql"}}) {
             // A table added to a list needs its statements in the file too.
-            const QString archivo = QStringLiteral("tablas_%1_%2.sql").arg(QLatin1String(b.nombre), QLatin1String(sufijo));
+            const QString archivo =
+                QStringLiteral("tablas_%1_%2.sql").arg(QLatin1String(b.nombre), QLatin1String(sufijo));
             SCOPED_TRACE(("tests/data/data/" + archivo).toStdString());
             QStringList real;
             for (const Tabla *t : tablas_de(b.base))
@@ -210,7 +212,8 @@ TEST_P(TablasTest, ALoadReadsTheBoundColumnsAndASaveWritesThemByTheKey)
 
 TEST_P(TablasTest, AnotherProgramsTablesAreCreatedOnceAndTheirKeysAreUnique)
 {
-    exec(db(), QStringLiteral("create table DUA00011 (codigo integer, nombre varchar(10))")); // there already: left alone
+    // There already: left alone.
+    exec(db(), QStringLiteral("create table DUA00011 (codigo integer, nombre varchar(10))"));
     const QStringList creadas =
         creo_tablas_de_otros_programas(db(), Base::Aduana) + creo_tablas_de_otros_programas(db(), Base::Transporte);
     QStringList esperadas;
