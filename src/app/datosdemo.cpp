@@ -2,7 +2,9 @@
 #include "app/datosdemo.h"
 
 #include "app/objetosglobales.h"
+#include "data/campos.h"
 #include "data/sentencias.h"
+#include "data/tablas.h"
 #include "data/timpquery.h"
 #include "masterdata/clientes.h"
 #include "masterdata/configuracion.h"
@@ -33,10 +35,11 @@ void paises_demo(ObjetosGlobales &og)
         const QString nombre = QString::fromLatin1(p.nombre);
         if (og.paises1->doy_codigo(nombre) != 0)
             continue;
-        sql::ejecuto(q, {QStringLiteral("insert into DUA00007 (codigo, nombre, region, tipo, codigo_latu, prefijo, codigo_pais) "
-                                  "values (%1, %2, 0, 0, 0, %3, %3)")
-                       .arg(p.codigo)
-                       .arg(q.StrQuoted(nombre), q.StrQuoted(QString::fromLatin1(p.iso)))});
+        const QString iso = QString::fromLatin1(p.iso);
+        sql::inserto_fila(q, {tablas::DUA00007,
+                              {Campo::fijo("codigo", p.codigo), Campo::fijo("nombre", nombre), Campo::fijo("region", 0),
+                               Campo::fijo("tipo", 0), Campo::fijo("codigo_latu", 0), Campo::fijo("prefijo", iso),
+                               Campo::fijo("codigo_pais", iso)}});
     }
 }
 
@@ -122,19 +125,18 @@ void facturacion_demo(ObjetosGlobales &og)
     } conceptos[] = {{1, "FLETE INTERNACIONAL", 1, 3}, {2, "SEGURO DE CARGA", 0, 1}};
     for (const auto &c : conceptos) {
         if (!sql::hay_fila(q, {QStringLiteral("select codigo from TR000062 where codigo = %1").arg(c.codigo)}))
-            sql::ejecuto(q, {QStringLiteral("insert into TR000062 (codigo, nombre, LIQ_IVA, ivaIndicador) values (%1, %2, %3, %4)")
-                           .arg(c.codigo)
-                           .arg(q.StrQuoted(QString::fromLatin1(c.nombre)))
-                           .arg(c.iva)
-                           .arg(c.indicador)});
+            sql::inserto_fila(q, {tablas::TR000062, {Campo::fijo("codigo", c.codigo), Campo::fijo("nombre", c.nombre),
+                                                     Campo::fijo("LIQ_IVA", c.iva),
+                                                     Campo::fijo("ivaIndicador", c.indicador)}});
     }
     // Counters: receipts numbered by the program, two copies of everything.
     for (const char *tipo : {"F", "R", "C"}) {
         const QString t = q.StrQuoted(QString::fromLatin1(tipo));
         if (!sql::hay_fila(q, {QStringLiteral("select tipo from TR000050 where tipo = ") + t}))
-            sql::ejecuto(q, {QStringLiteral("insert into TR000050 (tipo, numera, numero, copias, impr_vias) values (%1, %2, 1, 2, 0)")
-                           .arg(t)
-                           .arg(QLatin1String(tipo) == QLatin1String("R") ? 1 : 0)});
+            sql::inserto_fila(q, {tablas::TR000050, {Campo::fijo("tipo", tipo),
+                                                     Campo::fijo("numera", QLatin1String(tipo) == QLatin1String("R") ? 1 : 0),
+                                                     Campo::fijo("numero", 1), Campo::fijo("copias", 2),
+                                                     Campo::fijo("impr_vias", 0)}});
     }
     // A dollar rate for the day the samples were made; later days download
     // theirs like any installation.

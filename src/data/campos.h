@@ -13,6 +13,15 @@
 //     void chofer::salvo() { ...; actualizo_fila(cons, campos()); }   // where codigo=<Codigo>
 //     void chofer::inicializo() { campos().reinicio(); }
 //
+// A document's lines: the item class binds its row, keyed by the document's
+// code; a load walks the rows and a save deletes them and inserts each again:
+//
+//     for (abro(cons, lineas_select(Linea().campos(numero), {"where numero=" + num(numero)})); !cons.Eof();
+//          cons.Next())
+//         leo_fila(cons, add()->campos(numero));
+//     ejecuto(cons, {"delete from TR000044", "where numero=" + num(numero)});
+//     for (Linea &l : lineas) inserto_fila(cons, l.campos(numero));
+//
 // A value the object works out at save time is bound with Campo::fijo (it is
 // written, never read). The column decides the literal and the conversion
 // (see tabla.h); the field's type must fit it: int or bool for entero,

@@ -42,7 +42,7 @@ QHash<QString, TipoDeclarado> tipos_declarados(DBConn *db, const QString &tabla)
 {
     QHash<QString, TipoDeclarado> r;
     TImpQuery q(db);
-    try {
+    const bool leido = sin_error([&] {
         if (db->motor == Motor::Sqlite) {
             sql::abro(q, {QStringLiteral("PRAGMA table_info(%1)").arg(tabla)});
             for (; !q.Eof(); q.Next())
@@ -60,9 +60,9 @@ QHash<QString, TipoDeclarado> tipos_declarados(DBConn *db, const QString &tabla)
                          tipo_de_declaracion(q.FieldByName("data_type").AsString(),
                                              q.FieldByName("character_maximum_length").AsInteger()));
         }
-    } catch (const std::exception &) {
+    });
+    if (!leido)
         r.clear(); // no catalogue: the caller falls back on the values
-    }
     q.Close();
     return r;
 }

@@ -209,47 +209,39 @@ bool EIndicadores_facturacion::esta_activo(int cod)
 
 void EIndicadores_facturacion::inicializar()
 {
-    codigo = 0;
-    texto.clear();
+    campos().reinicio();
+    inicializo_vigencia();
+}
+
+void EIndicadores_facturacion::inicializo_vigencia()
+{
     desde = QDateTime();
     hasta = QDateTime();
     monto = 0;
-    activo = 0;
 }
 
 // DGI00012 holds no validity dates nor amount: the row operations read and
 // write the columns the table has and leave desde, hasta and monto alone.
+Campos EIndicadores_facturacion::campos()
+{
+    return {tablas::DGI00012, {{"codigo", codigo}, {"texto", texto}, {"activo", activo}}};
+}
+
 bool EIndicadores_facturacion::cargo(int cod)
 {
-    TImpQuery &q = *cons;
-    const bool hay = abro(q, {QStringLiteral("SELECT codigo, texto, activo FROM DGI00012"),
-                              QStringLiteral("WHERE codigo = ") + QString::number(cod)});
-    if (hay) {
-        inicializar();
-        codigo = q.FieldByName(QStringLiteral("codigo")).AsInteger();
-        texto = q.FieldByName(QStringLiteral("texto")).AsString();
-        activo = q.FieldByName(QStringLiteral("activo")).AsInteger();
-    }
-    q.Close();
-    return hay;
+    if (!cargo_fila(*cons, campos(), {QStringLiteral("WHERE codigo = ") + QString::number(cod)}))
+        return false;
+    inicializo_vigencia();
+    return true;
 }
 
 bool EIndicadores_facturacion::salvo()
 {
-    try {
-        TImpQuery &q = *cons;
-        q.Close();
+    return sin_error([this] {
         if (codigo == 0)
-            codigo = q.ProximoCodigo(QStringLiteral("DGI00012"), 0, QStringLiteral("codigo"));
-        if (codigo == 0)
-            return false;
-        ejecuto(q, {QStringLiteral("UPDATE DGI00012 SET"), QStringLiteral("texto = ") + q.StrQuoted(texto),
-                    QStringLiteral(",activo = ") + QString::number(activo),
-                    QStringLiteral("WHERE codigo = ") + QString::number(codigo)});
-        return true;
-    } catch (const EDatabaseError &) {
-        return false;
-    }
+            codigo = proximo_codigo(*cons, QStringLiteral("DGI00012"));
+        actualizo_fila(*cons, campos());
+    });
 }
 
 bool EIndicadores_facturacion::esta_valido() const

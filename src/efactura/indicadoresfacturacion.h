@@ -5,6 +5,7 @@
 // the invoicing connection.
 #pragma once
 
+#include "data/campos.h"
 #include "data/timpquery.h"
 
 #include <QDateTime>
@@ -53,7 +54,10 @@ public:
     int activo = 0;
 
 private:
+    Campos campos();
     void creo_tablas();
+    // Clears the validity and amount, which no load reads.
+    void inicializo_vigencia();
 
     std::unique_ptr<TImpQuery> cons;
 };

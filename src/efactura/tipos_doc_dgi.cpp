@@ -129,11 +129,10 @@ void Tipos_Doc_DGI::inicializo_tabla()
 
     // 5. The internal invoice and credit note, and the contingency names.
     bool hayF01 = false;
-    try {
-        hayF01 = abro(q, {QStringLiteral("select * from DGI00009"),
-                          QStringLiteral("where codigo=") + q.StrQuoted(QStringLiteral("F01"))});
-    } catch (const EDatabaseError &) {
-    }
+    sin_error([&] {
+        hayF01 = hay_fila(q, {QStringLiteral("select * from DGI00009"),
+                              QStringLiteral("where codigo=") + q.StrQuoted(QStringLiteral("F01"))});
+    });
     q.Close();
     if (!hayF01) {
         intento(q, insert_semilla(q, kSemillas[9]));  // F01
@@ -146,12 +145,10 @@ void Tipos_Doc_DGI::inicializo_tabla()
 
     // 6. The receipt types and their flag.
     bool recibosListos = false;
-    try {
-        recibosListos = abro(q, {QStringLiteral("select recibo from DGI00009"),
-                                 QStringLiteral("where codigo=") + q.StrQuoted(QStringLiteral("R00"))}) &&
-                        q.FieldByName(QStringLiteral("recibo")).AsInteger() == 1;
-    } catch (const EDatabaseError &) {
-    }
+    sin_error([&] {
+        recibosListos = doy_entero(q, {QStringLiteral("select recibo from DGI00009"),
+                                       QStringLiteral("where codigo=") + q.StrQuoted(QStringLiteral("R00"))}) == 1;
+    });
     q.Close();
     if (!recibosListos) {
         for (const Semilla &s : kRecibos) {
@@ -160,10 +157,7 @@ void Tipos_Doc_DGI::inicializo_tabla()
             // the flag) is updated in place: inserting it again would leave a
             // bare row beside it on every start.
             bool existe = false;
-            try {
-                existe = abro(q, {QStringLiteral("select codigo from DGI00009"), donde});
-            } catch (const EDatabaseError &) {
-            }
+            sin_error([&] { existe = hay_fila(q, {QStringLiteral("select codigo from DGI00009"), donde}); });
             q.Close();
             if (!existe &&
                 !intento(q, {QStringLiteral("insert into DGI00009 (codigo) values (") + q.StrQuoted(L(s.codigo)) + u')'}))
@@ -241,11 +235,10 @@ void Tipos_Doc_DGI::agregarCFE(const QString &cfe)
 bool Tipos_Doc_DGI::existe(const QString &cfe)
 {
     bool hay = false;
-    try {
-        hay = abro(*cons, {QStringLiteral("select codigo from DGI00009"),
-                           QStringLiteral("where codigo=") + cons->StrQuoted(cfe)});
-    } catch (const EDatabaseError &) {
-    }
+    sin_error([&] {
+        hay = hay_fila(*cons, {QStringLiteral("select codigo from DGI00009"),
+                               QStringLiteral("where codigo=") + cons->StrQuoted(cfe)});
+    });
     cons->Close();
     return hay;
 }

@@ -84,9 +84,7 @@ QString Configuracion::ruc() const
 {
     if (!fuente_rut)
         return QString();
-    try {
-        return fuente_rut();
-    } catch (const std::exception &) {
-        return QString();
-    }
+    QString rut;
+    sin_error([&] { rut = fuente_rut(); });
+    return rut;
 }

@@ -84,12 +84,10 @@ std::unique_ptr<TImpClientDataset> TImpDataSet::CreateDataSet(const QString &Tab
     if (!orden.isEmpty())
         lineas << "order by " + orden;
     data->Query = lineas.join(QStringLiteral("\r\n")).trimmed();
-    try {
-        sql::abro(*Cons, lineas);
-        data->activa = true;
-    } catch (const std::exception &) {
+    // A list whose table cannot be read stays closed.
+    data->activa = sin_error([&] { sql::abro(*Cons, lineas); });
+    if (!data->activa) {
         Cons->Close();
-        data->activa = false;
         return data;
     }
 

@@ -108,16 +108,15 @@ double tipo_de_cambio::doy_valor_Cotizacion(const QDateTime &fecha, const QStrin
 double tipo_de_cambio::doy_valor_ur(const QDateTime &fecha, bool aproxima)
 {
     const QString mes = fecha.date().toString(QStringLiteral("yyyyMM"));
+    // A database without the table has no values.
     double valor = 0;
-    try {
-        if (abro(cons, {"select * from DUA00073 where fecha=" + cons.StrQuoted(mes),
-                        " and nombre=" + cons.StrQuoted(kUR)}))
-            valor = cons.FieldByName("valor").AsFloat();
-        cons.Close();
-    } catch (const std::exception &) {
-        cons.Close();
+    const bool leido = sin_error([&] {
+        valor = doy_real(cons, {"select valor from DUA00073 where fecha=" + cons.StrQuoted(mes),
+                                " and nombre=" + cons.StrQuoted(kUR)});
+    });
+    cons.Close();
+    if (!leido)
         return 0;
-    }
     // A stored 0 is a month without value, not a value.
     if (valor != 0 || !aproxima)
         return valor;
@@ -131,15 +130,15 @@ double tipo_de_cambio::doy_valor_ur(const QDateTime &fecha, bool aproxima)
 bool tipo_de_cambio::alta_ur(const QDateTime &fecha, double valor)
 {
     const QString mes = fecha.date().toString(QStringLiteral("yyyyMM"));
+    // A database without the table stores nothing, and says so by nothing.
     bool hay = false;
-    try {
-        hay = abro(cons, {"select * from DUA00073 where nombre=" + cons.StrQuoted(kUR),
-                          " and fecha=" + cons.StrQuoted(mes)});
-        cons.Close();
-    } catch (const std::exception &) {
-        cons.Close();
+    const bool leido = sin_error([&] {
+        hay = hay_fila(cons, {"select * from DUA00073 where nombre=" + cons.StrQuoted(kUR),
+                              " and fecha=" + cons.StrQuoted(mes)});
+    });
+    cons.Close();
+    if (!leido)
         return true;
-    }
     if (!hay)
         inserto_fila(cons, {tablas::DUA00073, {Campo::fijo("nombre", kUR), Campo::fijo("fecha", mes),
                                                Campo::fijo("valor", valor)}});

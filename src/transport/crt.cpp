@@ -228,9 +228,11 @@ void crt::salvo_lineas()
         // entity), so the cut comes after it as well to fit the column.
         const QString corta =
             limpio_acentos(l.LineasDescripcion.value(0).left(kLargoDescripcion), kLargoDescripcion);
-        ejecuto_o(cons,
-                  lineas_insert(cons, {tablas::TR600003, l.campos_fila(Codigo) << Campo::fijo("descripcion", corta)}),
+        ejecuto_o(cons, lineas_insert(cons, {tablas::TR600003, {{"numero", Codigo}, {"linea", l.linea}}}),
                   "No se pudo guardar la linea nro " + num(posicion));
+        ejecuto_o(cons,
+                  lineas_update(cons, {tablas::TR600003, l.campos_fila(Codigo) << Campo::fijo("descripcion", corta)}),
+                  "No se pudo actualizar la informacion de la linea nro " + num(posicion));
         salvo_descripcion_linea(l);
         ejecuto_o(cons, {"delete", "from TR600126", "where linea=" + n, "and codcrt=" + c},
                   "No se pudieron borrar las imagenes");

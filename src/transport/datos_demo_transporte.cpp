@@ -205,33 +205,34 @@ void ciudades_y_camiones(DBConn *transporte, Codigos &c)
 // A MIC carrying every goods line of the CRT.
 void mic_demo(mic &m, const Crt &k, const crt &documento, const Codigos &c, const QDate &fecha)
 {
-    TImpQuery &q = m.cons;
-    const int cod = proximo_codigo(q, "TR600007");
     const int uruguay = c.paises["URUGUAY"];
     const bool sale = c.paises[k.origen] == uruguay;
-    ejecuto(q, {"update TR600007 set ", "numero=" + q.StrQuoted(k.mic) + ",", "tipo=" + num(sale ? 1 : 0) + ",",
-                "tipo_transp=1,", "estado=1,", "empresa=" + num(documento.empresa) + ",",
-                "numero_dna=" + q.StrQuoted(QString()) + ",",
-                "fecha_emision=" + q.StrQuoted(fecha.toString("yyyyMMdd")) + ",",
-                "fecha_cruce=" + q.StrQuoted(fecha.toString("yyyyMMdd")) + ",",
-                "fecha_llegada=" + q.StrQuoted(fecha.addDays(1).toString("yyyyMMdd")) + ",", "dias=1,",
-                "camion=" + num(c.camiones[k.matricula]) + ",",
-                sale ? "aduana_partida=" + num(c.aduanas[k.frontera]) + ",aduana_ingreso=0,"
-                     : "aduana_ingreso=" + num(c.aduanas[k.frontera]) + ",aduana_partida=0,",
-                "pais_origen=" + num(c.paises[k.origen]) + ",", "pais_destino=" + num(c.paises[k.destino]) + ",",
-                "transito=0,", "numerado=0,", "modificado=0,", "lastre=0", "where codigo=" + num(cod)});
-    ejecuto(q, {"insert into TR600008 (codigo, orden, cod_crt, numero_dna, operacion) values (" + num(cod) + ", 0, "
-                + num(documento.Codigo) + ", 1, 'A')"});
+    m.inicializo();
+    m.numero = k.mic;
+    m.tipo = sale ? 1 : 0;
+    m.tipo_transp = 1;
+    m.estado = 1;
+    m.empresa = documento.empresa;
+    m.fecha_emision = m.fecha_cruce = fecha.startOfDay();
+    m.fecha_llegada = fecha.addDays(1).startOfDay();
+    m.camion = c.camiones[k.matricula];
+    (sale ? m.aduana_partida : m.aduana_ingreso) = c.aduanas[k.frontera];
+    m.pais_origen = c.paises[k.origen];
+    m.pais_destino = c.paises[k.destino];
+    m.modificado = false;
+    Mic_CRT *lleva = m.crts.agrego_crt(documento.Codigo);
+    lleva->numero_dna = 1;
     for (int i = 0; i < documento.count(); ++i) {
         const crt_lin *l = documento.get_item(i);
-        ejecuto(q, {"insert into TR600009 (codigo, orden, cod_crt, linea, numerado, operacion, valor, bultos,",
-                    "monto_flete, monto_seguro, pesobruto, tipobulto) values (" + num(cod) + ", " + num(i) + ", "
-                        + num(documento.Codigo) + ", " + num(l->linea) + ", 0, 'A', " + q.FloatToStr(l->valor)
-                        + ", " + q.FloatToStr(l->bultos) + ", " + q.FloatToStr(documento.flete_prorrateado(
-                                                                      l->valor, l->bultos, l->pesobruto))
-                        + ", 0, " + q.FloatToStr(l->pesobruto) + ", " + q.StrQuoted(l->tipobulto) + ")"});
+        Mic_linea *linea = lleva->lineas.add();
+        linea->linea = l->linea;
+        linea->valor = l->valor;
+        linea->bultos = l->bultos;
+        linea->pesobruto = l->pesobruto;
+        linea->monto_flete = documento.flete_prorrateado(l->valor, l->bultos, l->pesobruto);
+        linea->tipoBulto = l->tipobulto;
     }
-    q.Close();
+    m.salvo();
 }
 
 void crt_demo(crt &documento, mic &m, const Crt &k, const Codigos &c, const QDate &fecha)
