@@ -98,20 +98,6 @@ void ejecuto_cada(TImpQuery &q, const QList<QStringList> &sentencias)
         ejecuto(q, s);
 }
 
-void ejecuto_cada_ignorando(TImpQuery &q, const QList<QStringList> &sentencias)
-{
-    for (const QStringList &s : sentencias)
-        intento(q, s);
-}
-
-QStringList create_table(const QString &tabla, const QStringList &columnas)
-{
-    QStringList l{QStringLiteral("create table %1 (").arg(tabla)};
-    for (qsizetype i = 0; i < columnas.size(); ++i)
-        l << columnas[i] + (i + 1 < columnas.size() ? QStringLiteral(",") : QStringLiteral(")"));
-    return l;
-}
-
 QDateTime fecha_cero() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
 
 QString fecha_a_texto(const QDateTime &f)

@@ -53,11 +53,6 @@ bool sondeo(TImpQuery &q, const QStringList &lineas);
 bool intento(TImpQuery &q, const QStringList &lineas);
 // Runs each statement on its own; a failure travels to the caller.
 void ejecuto_cada(TImpQuery &q, const QList<QStringList> &sentencias);
-// The same, passing over the failure of each statement.
-void ejecuto_cada_ignorando(TImpQuery &q, const QList<QStringList> &sentencias);
-// "create table T (", one line per column with its comma, the last one
-// closing the parenthesis instead.
-QStringList create_table(const QString &tabla, const QStringList &columnas);
 
 // Dates kept as "yyyyMMdd" text. The zero date-time ("18991230") stands for
 // no date.

@@ -429,23 +429,25 @@ int TImpQuery::ProximoCodigoNombre(const QString &tabla, const QString &campo, i
 bool TImpQuery::verificar_campo(const QString &campo, const QString &tabla, TFieldType tipoDato, int largo,
                                 const QString &)
 {
-    QString tipo;
+    // The column's type as a declared column of that kind has it.
+    Columna columna;
     switch (tipoDato) {
     case ftString:
-        tipo = QStringLiteral("varchar(%1)").arg(largo);
+        columna = texto(campo, largo);
         break;
     case ftInteger:
-        tipo = QStringLiteral("integer");
+        columna = entero(campo);
         break;
     case ftFloat:
-        tipo = DoubleDef();
+        columna = real(campo);
         break;
     case ftDateTime:
-        tipo = QStringLiteral("date");
+        columna = fecha(campo);
         break;
     default:
         return false;
     }
+    const QString tipo = tipo_en_motor(columna, motor);
     Close();
     sql_.clear();
     sql_ << QStringLiteral("alter table ") + tabla + QStringLiteral(" add ") + campo + u' ' + tipo;
