@@ -4,6 +4,7 @@
 #include "common/dialogs.h"
 #include "common/mensajes.h"
 #include "data/esquemabase.h"
+#include "data/sentencias.h"
 #include "data/sqlformas.h"
 #include "data/timpquery.h"
 
@@ -55,11 +56,8 @@ bool agrando_columna(const QString &tabla, const QString &columna, int largo, TI
     case Forma::Sentencia:
         break;
     }
-    if (const auto error = ejecuto(q, sql)) {
-        mensaje_error(*error);
-        return false;
-    }
-    return true;
+    // Told in an error box; the upgrade goes on.
+    return muestro_error_y_sigo(QString(), [&] { sql::ejecuto(*q, {sql}); });
 }
 
 void agrando_columna_no_nula(const QString &tabla, const QString &columna, int largo,

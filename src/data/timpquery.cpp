@@ -404,16 +404,16 @@ int TImpQuery::ProximoCodigoNombre(const QString &tabla, const QString &campo, i
     // Each pass reads the maximum anew.
     for (int pasada = 0; pasada < kMaxReintentos; ++pasada) {
         int maximo = 0;
-        try {
-            sql_.clear();
-            sql_ << QStringLiteral("SELECT MAX(") + campo + QStringLiteral(") AS MaxCodigo From ") + tabla;
+        const QString sqlMaximo = QStringLiteral("SELECT MAX(") + campo + QStringLiteral(") AS MaxCodigo From ") + tabla;
+        const bool leido = reporto_error_y_sigo(QStringLiteral("ImpQuery"), kErrorReserva, sqlMaximo, [&] {
+            Close();
+            sql_ = QStringList{sqlMaximo};
             Open();
             maximo = FieldByName(QStringLiteral("MaxCodigo")).AsInteger();
             Close();
-        } catch (const EDatabaseError &e) {
-            muestro_error_sistema(QStringLiteral("ImpQuery"), kErrorReserva, &e, sql_.join(kSaltoLinea));
+        });
+        if (!leido)
             return 0;
-        }
         switch (reservo_clave(tabla, campo, maximo + 1)) {
         case Reserva::Hecha:
             return maximo + 1;
