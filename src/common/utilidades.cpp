@@ -118,6 +118,27 @@ QString escapo_xml(const QString &texto, int maximo)
     return recorto(corto_sin_partir_entidad(s, maximo));
 }
 
+QString escapo_atributo_xml(const QString &texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        switch (c.unicode()) {
+        case '&': r += QStringLiteral("&amp;"); break;
+        case '<': r += QStringLiteral("&lt;"); break;
+        case '>': r += QStringLiteral("&gt;"); break;
+        case '"': r += QStringLiteral("&quot;"); break;
+        case '\'': r += QStringLiteral("&apos;"); break;
+        default:
+            if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) || c.unicode() > 0xFF)
+                r += QStringLiteral("&#%1;").arg(c.unicode());
+            else
+                r += c;
+        }
+    }
+    return r;
+}
+
 QString escapo_xml_comillas(const QString &texto)
 {
     const int flags = rfReplaceAll | rfIgnoreCase;

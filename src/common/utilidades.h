@@ -30,6 +30,12 @@ QString escapo_xml(const QString &texto, int maximo = 0);
 // As escapo_xml plus the double quote, without cut.
 QString escapo_xml_comillas(const QString &texto);
 
+// The text as an XML attribute value, read back unchanged by any XML reader:
+// "&", "<", ">", '"' and "'" as entities; line breaks, tabs and every other
+// control character, and characters without an ISO 8859-1 byte, as
+// character references.
+QString escapo_atributo_xml(const QString &texto);
+
 // Folds accents and the UTF-8-read-as-ANSI forms of ñ, ó, í, Ñ, writes "&"
 // as "&amp;" and removes "<", ">", CR, LF, "?" and U+008B..U+00FF; cut to
 // maximo when above 0 (never inside an entity); not trimmed.

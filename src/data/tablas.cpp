@@ -42,6 +42,14 @@ const Tabla *tabla_declarada(const QString &nombre)
     return nullptr;
 }
 
+const Tabla *tabla_declarada(const QString &nombre, Base base)
+{
+    for (const Tabla *t : tablas_de(base))
+        if (t->nombre().compare(nombre, Qt::CaseInsensitive) == 0)
+            return t;
+    return nullptr;
+}
+
 QList<const Tabla *> tablas_del_script()
 {
     QList<const Tabla *> r;

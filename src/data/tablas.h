@@ -46,6 +46,19 @@ extern const Tabla TR600015;          // containers of a MIC
 extern const Tabla TR600019;          // containers of a MIC's goods line
 extern const Tabla opecoautoriz;      // roles of the authorised economic operators
 extern const Tabla TR000001;          // the old client table
+extern const Tabla IMPTE001;          // print templates: the page
+extern const Tabla IMPTE002;          // print templates: their objects
+extern const Tabla IMPTE003;          // print templates: text lines of an object
+extern const Tabla IMPTE004;          // print templates: field sets
+extern const Tabla IMPTE005;          // print templates: fields of a field set
+extern const Tabla IMPTE006;          // print templates: of each company, country and type
+extern const Tabla IMPTE009;          // print templates: background picture pieces
+extern const Tabla IMPTE010_imagenes; // print templates: picture pieces of an object ("IMPTE010")
+extern const Tabla TR600023;          // printed texts of a CRT's or MIC's fields
+extern const Tabla TR600017;          // how printed fields are assembled
+extern const Tabla TR000024;          // the old print layouts: pages
+extern const Tabla TR000021;          // the old print layouts: fields
+extern const Tabla TR000017;          // the old print layouts: fixed text lines
 
 // ---- invoicing database
 extern const Tabla TR000043;          // invoices and electronic debit notes
@@ -83,6 +96,8 @@ extern const Tabla DGI00015;          // addenda rule texts in pieces
 extern const Tabla DGI00016;          // print templates per CFE type
 extern const Tabla DGI00017;          // their base64 text in rows of ten pieces
 extern const Tabla TABLESUPDATE;      // change stamps per table
+extern const Tabla REPORT01;          // report templates kept in the database
+extern const Tabla REPORT02;          // their base64 text in pieces
 
 // ---- customs reference database
 extern const Tabla DUA00002;          // the authority's customs offices
@@ -96,6 +111,9 @@ extern const Tabla D0000026;          // sale conditions
 extern const Tabla TR600099;          // operative places of each customs office
 extern const Tabla TR600112;          // personal document types per country
 extern const Tabla IMPTE010;          // print-type rules of the MIC print
+extern const Tabla IMPTE007;          // edited print queries
+extern const Tabla impte008;          // fields of the printed forms
+extern const Tabla TR600022;          // data the printed fields can show
 extern const Tabla TR000060;          // the authority's country codes
 extern const Tabla TR000061;          // the authority's package codes
 
@@ -103,8 +121,11 @@ extern const Tabla TR000061;          // the authority's package codes
 
 // Every declared table of a database, in the order of its file.
 const QList<const Tabla *> &tablas_de(Base base);
-// The declared table of that name (case ignored); null when none.
+// The declared table of that name (case ignored); null when none. A name
+// is declared once in each database; two databases may use one name for
+// different tables (IMPTE010): ask with the database then.
 const Tabla *tabla_declarada(const QString &nombre);
+const Tabla *tabla_declarada(const QString &nombre, Base base);
 
 // The tables the invoicing table script creates, in its order.
 QList<const Tabla *> tablas_del_script();

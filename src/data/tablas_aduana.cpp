@@ -44,6 +44,18 @@ const Tabla IMPTE010{"IMPTE010", Base::Aduana, Origen::OtroPrograma,
                      {entero("tipoDocumento"), entero("tipoOperacion"), entero("aduana"), texto("desde", 8),
                       texto("hasta", 8), entero("tipoImpresion")}};
 
+// An edited print query of a document type, one row per line.
+const Tabla IMPTE007{"IMPTE007", Base::Aduana, Origen::OtroPrograma,
+                     {entero("tipo"), entero("orden"), texto("texto", 250)}};
+
+// The fields of the printed forms per document type, and the data they can
+// show.
+const Tabla impte008{"impte008", Base::Aduana, Origen::OtroPrograma,
+                     {texto("codigo_campo", 20), entero("documento"), texto("nombre_campo", 100),
+                      entero("tieneVariasLineas")}};
+const Tabla TR600022{"TR600022", Base::Aduana, Origen::OtroPrograma,
+                     {texto("codigo", 50), texto("descripcion", 100), entero("tipo")}};
+
 const Tabla TR000060{"TR000060", Base::Aduana, Origen::OtroPrograma, {texto("pais", 100), texto("codigo", 10)}};
 const Tabla TR000061{"TR000061", Base::Aduana, Origen::OtroPrograma, {texto("bulto", 100), texto("codigo", 10)}};
 

@@ -200,6 +200,14 @@ const Tabla DGI00017{"DGI00017", Base::Facturacion, Origen::Objeto,
 const Tabla TABLESUPDATE{"TABLESUPDATE", Base::Facturacion, Origen::Objeto,
                          {texto("tabla", 100), texto("vigencia", 20)}, {unico("TABLESUPDATEpx", "tabla")}};
 
+// Report templates kept in the database: name, description and kind
+// (REPORT01), and their base64 text in pieces of 200 (REPORT02).
+const Tabla REPORT01{"REPORT01", Base::Facturacion, Origen::Objeto,
+                     {entero("cod"), texto("nombre", 200), texto("Descripcion", 240), texto("extension", 5)},
+                     {clave("REPORT01PX", "cod"), indice("REPORT01X01", "nombre")}};
+const Tabla REPORT02{"REPORT02", Base::Facturacion, Origen::Objeto,
+                     {entero("cod"), entero("orden"), texto("texto", 200)}, {clave("REPORT02PX", "cod, orden")}};
+
 } // namespace tablas
 
 // Links this file's tables into every program that asks for the lists.

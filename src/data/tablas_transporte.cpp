@@ -139,7 +139,70 @@ const Tabla DUA00207{"DUA00207", Base::Transporte, Origen::Objeto,
                       texto("operacion", 1), entero("numerado")},
                      {unico("DUA00207PX", "cod, orden")}};
 
+// Print templates of CRT and MIC documents: the page (IMPTE001), its objects
+// (IMPTE002) with their text lines (IMPTE003) and picture pieces (IMPTE010),
+// field sets (IMPTE004, IMPTE005), the template of each company, country and
+// document type (IMPTE006) and the background picture pieces (IMPTE009).
+// The customs reference database holds the same tables with the templates
+// that come with it; only its IMPTE010 is another table (IMPTE010 there).
+const Tabla IMPTE001{"IMPTE001", Base::Transporte, Origen::Objeto,
+                     {entero("codigo"), recortado("Nombre", 100), real("Ancho"), real("Alto"), entero("TamanoPapel"),
+                      real("MargenIZQ"), real("MargenDER"), real("MargenARR"), real("MargenABA"),
+                      real("AnchoColumnas"), recortado("TextoColumnas", 100), recortado("GuiasH", 100),
+                      recortado("GuiasV", 100)},
+                     {clave("IMPTE001_PK", "codigo"), indice("IMPTE001_X01", "Nombre")}};
+
+// FontSize is kept in the customs reference database only.
+const Tabla IMPTE002{"IMPTE002", Base::Transporte, Origen::Objeto,
+                     {entero("IDPlantilla"), entero("Orden"), recortado("TipoCampo", 20), recortado("Nombre", 100),
+                      real("CTop"), real("CLeft"), real("Height"), real("Width"), entero("Diagonal"),
+                      entero("FontCharset"), entero("FontColor"), entero("FontHeight"), texto("FontName", 20),
+                      entero("FontStyle"), entero("ParentFont"), recortado("HAlign", 50), recortado("FrameWidth", 50),
+                      recortado("FrameColor", 50), recortado("Shape", 50), recortado("DataField", 50),
+                      recortado("DataSetName", 50), recortado("DataSet", 50), entero("CampoDocumento"),
+                      entero("FontSize")},
+                     {clave("IMPTE002_PK", "IDPlantilla, Orden"), indice("IMPTE002_01", "Nombre")}};
+
+const Tabla IMPTE003{"IMPTE003", Base::Transporte, Origen::Objeto,
+                     {entero("IDPlantilla"), entero("Orden"), entero("Ordinal"), texto("Texto", 250)},
+                     {clave("IMPTE003_PK", "IDPlantilla, Orden, Ordinal"), indice("IMPTE003_01", "Texto")}};
+
+const Tabla IMPTE004{"IMPTE004", Base::Transporte, Origen::Objeto,
+                     {entero("codigo"), texto("Nombre", 100), entero("Lineas")},
+                     {clave("IMPTE004_PK", "codigo"), indice("IMPTE004_X01", "Nombre")}};
+
+const Tabla IMPTE005{"IMPTE005", Base::Transporte, Origen::Objeto,
+                     {entero("codigoJuego"), entero("orden"), texto("Nombre", 100), texto("Tipo", 100),
+                      entero("largo"), entero("TipoDato")},
+                     {clave("IMPTE005_PK", "codigoJuego, orden"), indice("IMPTE005_X01", "Nombre")}};
+
+const Tabla IMPTE006{"IMPTE006", Base::Transporte, Origen::Objeto,
+                     {entero("CodigoPlantilla"), entero("Empresa"), entero("Pais"), texto("tipo", 10),
+                      entero("solodatos")},
+                     {clave("IMPTE006_PK", "CodigoPlantilla, Empresa, Pais, tipo")}};
+
+const Tabla IMPTE009{"IMPTE009", Base::Transporte, Origen::Objeto,
+                     {entero("IDPlantilla"), entero("orden"), texto("Linea", 200)}};
+
+const Tabla IMPTE010_imagenes{"IMPTE010", Base::Transporte, Origen::Objeto,
+                              {entero("IDPlantilla"), entero("campo"), entero("orden"), texto("Linea", 200)}};
+
+// The printed texts of a CRT's or MIC's fields, in coded pieces.
+const Tabla TR600023{"TR600023", Base::Transporte, Origen::Objeto,
+                     {entero("codigo"), entero("tipo"), entero("orden"), texto("campo", 50), texto("texto", 240),
+                      entero("orden_texto")},
+                     {clave_no_unica("TR600023PX", "codigo, tipo, orden")}};
+
 // ---- created by another program
+
+// How the printed fields of a CRT or MIC are assembled, one row per value;
+// rows are inserted by position. The customs reference database holds the
+// defaults of each document type in the same table.
+const Tabla TR600017{"TR600017", Base::Transporte, Origen::OtroPrograma,
+                     {entero("empresa"), entero("pais"), entero("tipo"), texto("nro_campo", 20), entero("orden"),
+                      texto("campo", 100), entero("baja_linea"), texto("valor", 240), texto("comentario", 100),
+                      texto("tabla_referencia", 50), texto("campo_referencia", 50), texto("base_referencia", 10),
+                      texto("tipo_formato", 20), texto("formato", 50)}};
 
 // The agency's own customs offices: codes 0 and below.
 const Tabla TR600118{"TR600118", Base::Transporte, Origen::OtroPrograma,
@@ -221,6 +284,18 @@ const Tabla TR000001{"TR000001", Base::Transporte, Origen::Anterior,
                      {texto("nombre", 100), texto("domicilio", 100), entero("tipo_doc"), texto("nro_doc", 30),
                       texto("ciunom", 50), texto("telefono", 30), texto("fax", 30), texto("contacto", 50),
                       texto("mail", 100), texto("facturacion", 10), texto("despac", 10), texto("pais", 50)}};
+
+// The print layouts of that program: a page per company name, country and
+// type, its fields and their fixed text lines.
+const Tabla TR000024{"TR000024", Base::Transporte, Origen::Anterior,
+                     {texto("empresa", 100), entero("pais"), texto("tipo", 10), real("ancho"), real("alto"),
+                      real("mizquierdo"), real("mderecho"), real("msuperior"), real("minferior")}};
+const Tabla TR000021{"TR000021", Base::Transporte, Origen::Anterior,
+                     {texto("empresa", 100), entero("pais"), texto("tipo", 10), entero("numero"), texto("campo", 10),
+                      real("X"), real("Y"), real("alto"), real("ancho"), texto("fuente", 50)}};
+const Tabla TR000017{"TR000017", Base::Transporte, Origen::Anterior,
+                     {texto("empresa", 100), texto("tipo", 10), entero("nro_campo"), entero("pais"), entero("orden"),
+                      texto("valor", 240)}};
 
 } // namespace tablas
 

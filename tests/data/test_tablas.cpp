@@ -49,18 +49,21 @@ TEST(Tablas, StatementsOfEveryDeclaredTableMatchTheExpectedFileOfEachEngine)
 
 TEST(Tablas, EveryTableIsDeclaredOnceWithItsKeyAmongItsColumns)
 {
-    QStringList nombres;
     for (Base b : {Base::Transporte, Base::Facturacion, Base::Aduana}) {
+        QStringList nombres;
         for (const Tabla *t : tablas_de(b)) {
             EXPECT_FALSE(nombres.contains(t->nombre(), Qt::CaseInsensitive)) << t->nombre().toStdString();
             nombres << t->nombre();
-            EXPECT_EQ(tabla_declarada(t->nombre().toLower()), t);
+            EXPECT_EQ(tabla_declarada(t->nombre().toLower(), b), t);
             for (const Indice &i : t->indices())
                 for (const QString &c : i.columnas)
                     EXPECT_NE(t->columna(c), nullptr) << t->nombre().toStdString() << " " << c.toStdString();
         }
     }
     EXPECT_EQ(tabla_declarada(QStringLiteral("NO_EXISTE")), nullptr);
+    EXPECT_EQ(tabla_declarada(QStringLiteral("tr600028")), &tablas::TR600028);
+    EXPECT_EQ(tabla_declarada(QStringLiteral("IMPTE010"), Base::Aduana), &tablas::IMPTE010);
+    EXPECT_EQ(tabla_declarada(QStringLiteral("IMPTE010"), Base::Transporte), &tablas::IMPTE010_imagenes);
 }
 
 // A value of each kind that a careless conversion would change: a quote and
@@ -122,18 +125,21 @@ class TablasTest : public DbTest {};
 
 TEST_P(TablasTest, EveryDeclaredTableIsCreatedAsDeclaredAndEveryColumnRoundTrips)
 {
-    for (Base b : {Base::Transporte, Base::Facturacion, Base::Aduana}) {
+    // Each database of its own: two of them may use one name (IMPTE010).
+    for (const auto &[b, alias] : {std::pair{Base::Transporte, "TESTDB"}, std::pair{Base::Facturacion, "FACT"},
+                                   std::pair{Base::Aduana, "DNA"}}) {
+        DBConn *base = b == Base::Transporte ? db() : extraDb(QLatin1String(alias));
         for (const Tabla *t : tablas_de(b)) {
             SCOPED_TRACE(t->nombre().toStdString());
-            TImpQuery q(db());
+            TImpQuery q(base);
             const Creacion c = aseguro_tabla(q, *t);
             EXPECT_TRUE(c.creada);
             QStringList declaradas;
             for (const Columna &col : t->columnas())
                 declaradas << col.nombre.toLower();
-            EXPECT_EQ(columnas_tabla(db(), t->nombre()), declaradas);
+            EXPECT_EQ(columnas_tabla(base, t->nombre()), declaradas);
             for (const Indice &i : t->indices())
-                EXPECT_TRUE(existe_indice(db(), i.nombre)) << i.nombre.toStdString();
+                EXPECT_TRUE(existe_indice(base, i.nombre)) << i.nombre.toStdString();
 
             Valores escritos;
             inserto_fila(q, Campos(*t, escritos.campos(*t)));

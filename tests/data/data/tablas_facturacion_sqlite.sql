@@ -56,3 +56,8 @@ create table DGI00017 (id integer, orden integer, txt01 varchar(200), txt02 varc
 create unique index DGI00017PX on DGI00017 (id, orden)
 create table TABLESUPDATE (tabla varchar(100), vigencia varchar(20))
 create unique index TABLESUPDATEpx on TABLESUPDATE (tabla)
+create table REPORT01 (cod integer, nombre varchar(200), Descripcion varchar(240), extension varchar(5))
+create unique index REPORT01PX on REPORT01 (cod)
+create index REPORT01X01 on REPORT01 (nombre)
+create table REPORT02 (cod integer, orden integer, texto varchar(200))
+create unique index REPORT02PX on REPORT02 (cod, orden)

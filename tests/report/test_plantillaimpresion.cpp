@@ -1,0 +1,518 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "report/plantillaimpresion.h"
+
+#include "common/utilidades.h"
+#include "data/esquemabase.h"
+#include "data/sentencias.h"
+#include "data/tablas.h"
+#include "datosprueba.h"
+#include "formularios.h"
+
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using te_impresion::Campo;
+using te_impresion::PlantillaImpresion;
+
+namespace {
+
+// The customs reference database as it comes, with its template tables.
+class PlantillasTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        TImpQuery q(dna());
+        for (const Tabla *t : {&tablas::IMPTE001, &tablas::IMPTE002, &tablas::IMPTE003, &tablas::IMPTE005,
+                               &tablas::IMPTE006, &tablas::IMPTE009})
+            sql::aseguro_tabla(q, *t);
+        TImpQuery m(db());
+        sql::aseguro_tabla(m, tablas::TR600110);
+    }
+
+    DBConn *dna() { return extraDb(QStringLiteral("DNA")); }
+
+    ScriptedDialogs dialogos;
+};
+
+// A template of every object kind: a memo of two lines (blanks, a "~"), a
+// line, a shape, a picture of three pieces, and a background.
+void lleno(PlantillaImpresion &p)
+{
+    p.inicializo();
+    p.Nombre = QStringLiteral("CRT ARGENTINA");
+    p.Ancho = 210;
+    p.Alto = 297.5;
+    p.TamanoPapel = 9;
+    p.MargenIZQ = 10;
+    p.MargenDER = 5.25;
+    p.MargenARR = 7;
+    p.MargenABA = 8;
+    p.AnchoColumnas = 12.5;
+    p.TextoColumnas = QStringLiteral("0,50");
+    p.GuiasH = QStringLiteral("10,20");
+    p.GuiasV = QStringLiteral("30");
+    p.Pais = 32;
+    p.Empresa = 7;
+    p.Tipo = QStringLiteral("CRT");
+    p.Img = QStringList{QString(200, QLatin1Char('A')), QString(200, QLatin1Char('B')), QStringLiteral("CC")};
+    Campo *m = p.Campos.add();
+    m->TipoCampo = QStringLiteral("TfrxMemoView");
+    m->Nombre = QStringLiteral("Memo12");
+    m->CTop = 45.345;
+    m->CLeft = 37.79;
+    m->Height = 18.9;
+    m->Width = 200.5;
+    m->FontCharset = 1;
+    m->FontColor = -16777208;
+    m->FontHeight = -11;
+    m->FontName = QStringLiteral("Arial");
+    m->FontStyle = 1;
+    m->HAlign = QStringLiteral("haBlock");
+    m->ParentFont = true;
+    m->DataField = QStringLiteral("CAMPO12-0");
+    m->DataSetName = QStringLiteral("XMLCabezalCRT");
+    m->DataSet = QStringLiteral("frxDBDataset1");
+    m->Texto = QStringList{QStringLiteral("Hola  mundo ~ 100%"), QStringLiteral("O'Brien & Cía")};
+    Campo *l = p.Campos.add();
+    l->TipoCampo = QStringLiteral("TfrxLineView");
+    l->Nombre = QStringLiteral("Linea1");
+    l->Width = 100;
+    l->Diagonal = true;
+    l->FrameColor = QStringLiteral("clRed");
+    l->FrameWidth = QStringLiteral("2");
+    Campo *f = p.Campos.add();
+    f->TipoCampo = QStringLiteral("TfrxShapeView");
+    f->Nombre = QStringLiteral("Forma1");
+    f->Shape = QStringLiteral("skRoundRectangle");
+    Campo *i = p.Campos.add();
+    i->TipoCampo = QStringLiteral("TfrxPictureView");
+    i->Nombre = QStringLiteral("Logo");
+    i->Img = QStringList{QString(200, QLatin1Char('1')), QString(200, QLatin1Char('2')), QStringLiteral("33")};
+}
+
+// Everything a template holds, as text.
+QStringList como_texto(const PlantillaImpresion &p, bool conClaves = true)
+{
+    QStringList r;
+    if (conClaves)
+        r << QStringLiteral("%1|%2|%3|%4").arg(p.Codigo).arg(p.Empresa).arg(p.Pais).arg(p.Tipo);
+    r << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+             .arg(p.Nombre)
+             .arg(p.Ancho)
+             .arg(p.Alto)
+             .arg(p.TamanoPapel)
+             .arg(p.MargenIZQ)
+             .arg(p.MargenDER)
+             .arg(p.MargenARR)
+             .arg(p.MargenABA)
+             .arg(p.AnchoColumnas)
+      << p.TextoColumnas + u'|' + p.GuiasH + u'|' + p.GuiasV << p.Img.join(u'/');
+    for (int i = 0; i < p.Campos.Count(); ++i) {
+        const Campo &c = *p.Campos.get_item(i);
+        r << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                 .arg(c.TipoCampo, c.Nombre)
+                 .arg(c.CTop)
+                 .arg(c.CLeft)
+                 .arg(c.Height)
+                 .arg(c.Width)
+                 .arg(c.Diagonal)
+                 .arg(c.ParentFont)
+                 .arg(c.FontSize)
+          << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                 .arg(c.FontCharset)
+                 .arg(c.FontColor)
+                 .arg(c.FontHeight)
+                 .arg(c.FontName)
+                 .arg(c.FontStyle)
+                 .arg(c.HAlign, c.FrameWidth, c.FrameColor)
+          << c.Shape + u'|' + c.DataField + u'|' + c.DataSetName + u'|' + c.DataSet << c.Texto.join(u'/')
+          << c.Img.join(u'/');
+    }
+    return r;
+}
+
+} // namespace
+
+TEST_P(PlantillasTest, TheTablesAreCreatedAtStartAndCompletedOnce)
+{
+    exec(db(), QStringLiteral("create table IMPTE006 (CodigoPlantilla integer, Empresa integer, Pais integer, "
+                              "tipo varchar(10))"));
+    PlantillaImpresion p(dna(), db());
+    for (const char *t : {"IMPTE001", "IMPTE002", "IMPTE003", "IMPTE004", "IMPTE005", "IMPTE009", "IMPTE010"})
+        EXPECT_TRUE(existe_tabla(db(), QLatin1String(t))) << t;
+    // An older assignment table gets the data-only column every save writes.
+    EXPECT_EQ(columnas_tabla(db(), QStringLiteral("IMPTE006")),
+              (QStringList{"codigoplantilla", "empresa", "pais", "tipo", "solodatos"}));
+    for (const char *i : {"IMPTE001_PK", "IMPTE001_X01", "IMPTE002_PK", "IMPTE002_01", "IMPTE003_PK", "IMPTE003_01",
+                          "IMPTE004_PK", "IMPTE004_X01", "IMPTE005_PK", "IMPTE005_X01"})
+        EXPECT_TRUE(existe_indice(db(), QLatin1String(i))) << i;
+    EXPECT_FALSE(existe_tabla(dna(), QStringLiteral("IMPTE004"))); // the customs database is never touched
+    PlantillaImpresion otra(dna(), db());
+    EXPECT_EQ(columnas_tabla(db(), QStringLiteral("IMPTE006")).size(), 5);
+}
+
+TEST_P(PlantillasTest, ATemplateIsSavedAndLoadedWithItsObjectsFieldsPicturesAndType)
+{
+    PlantillaImpresion p(dna(), db());
+    lleno(p);
+    p.SoloDatos = true;
+    p.Salvo();
+    EXPECT_GT(p.Codigo, 0);
+    const QStringList guardado = como_texto(p);
+    // Blanks and "~" are stored as typed here.
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select texto from IMPTE003 order by orden, ordinal")),
+              (QStringList{"Hola  mundo ~ 100%", "O'Brien & Cía"}));
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select orden, Linea from IMPTE009 order by orden")),
+              (QStringList{"0|" + QString(200, 'A'), "1|" + QString(200, 'B'), "2|CC"}));
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select tipo, solodatos from IMPTE006")), QStringList{"CRT|1"});
+
+    PlantillaImpresion q(dna(), db());
+    ASSERT_TRUE(q.CargoPorCodigo(p.Codigo));
+    EXPECT_EQ(como_texto(q), guardado);
+
+    // Saved again with a shorter picture and one object less: no stale rows.
+    q.Img = QStringList{QStringLiteral("DD")};
+    q.Campos.Modifico_Valor(QStringLiteral("CAMPO12-0"), QStringLiteral("nuevo"));
+    q.Salvo();
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select orden, Linea from IMPTE009")), QStringList{"0|DD"});
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select texto from IMPTE003")), QStringList{"nuevo"});
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select count(*) from IMPTE010")), QStringList{"3"});
+
+    // One template per company, country and type in the transport database.
+    PlantillaImpresion n(dna(), db());
+    lleno(n);
+    n.Salvo();
+    EXPECT_NE(n.Codigo, p.Codigo);
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select CodigoPlantilla from IMPTE006")), QStringList{QString::number(n.Codigo)});
+    EXPECT_FALSE(q.CargoPorCodigo(p.Codigo)); // without its assignment
+}
+
+TEST_P(PlantillasTest, TheCustomsDatabaseKeepsBlanksAsTildesAndAnOwnTildeComesBack)
+{
+    PlantillaImpresion p(dna(), db());
+    lleno(p);
+    p.SalvoDNA();
+    EXPECT_EQ(filas_sql(dna(), QStringLiteral("select texto from IMPTE003 order by orden, ordinal")),
+              (QStringList{"Hola~~mundo~#126;~100%", "O'Brien~&~Cía"}));
+    p.Campos.setFontSizeXPlantillaYNombre(p.Codigo, QStringLiteral("Memo12"), 14);
+    p.Campos.setFontSizeXPlantillaYNombre(p.Codigo, QStringLiteral("Linea1"), 9);
+    EXPECT_EQ(p.Campos.getFontSizeXPlantillaYNombre(p.Codigo, QStringLiteral("Linea1")), 9);
+
+    PlantillaImpresion q(dna(), db());
+    q.Pais = 5;
+    ASSERT_TRUE(q.CargoPorCodigoDNA(p.Codigo, true));
+    EXPECT_EQ(q.Codigo, 0);
+    EXPECT_EQ(q.Pais, 5); // the assignment is the caller's
+    ASSERT_EQ(q.Campos.Count(), 4);
+    EXPECT_EQ(q.Campos.get_item(0)->Texto, p.Campos.get_item(0)->Texto);
+    EXPECT_EQ(q.Campos.get_item(0)->FontSize, 14); // bound to a "CAMPO" field
+    EXPECT_EQ(q.Campos.get_item(1)->FontSize, 0);
+    EXPECT_TRUE(q.Campos.get_item(3)->Img.isEmpty()); // no object pictures there
+    EXPECT_EQ(q.Img, p.Img);
+
+    // Saved here it becomes a template of the transport database.
+    q.Pais = 32;
+    q.Empresa = 7;
+    q.Tipo = QStringLiteral("CRT");
+    q.Salvo();
+    EXPECT_GT(q.Codigo, 0);
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select texto from IMPTE003 order by ordinal")),
+              (QStringList{"Hola  mundo ~ 100%", "O'Brien & Cía"}));
+
+    // A template without objects here shows those of the customs database.
+    exec(db(), QStringLiteral("delete from IMPTE002"));
+    exec(db(), QStringLiteral("update IMPTE001 set codigo = %1").arg(p.Codigo));
+    exec(db(), QStringLiteral("update IMPTE006 set CodigoPlantilla = %1").arg(p.Codigo));
+    PlantillaImpresion r(dna(), db());
+    ASSERT_TRUE(r.CargoPorCodigo(p.Codigo));
+    EXPECT_EQ(r.Campos.Count(), 4);
+    EXPECT_EQ(r.Campos.get_item(0)->FontSize, 0);
+}
+
+TEST_P(PlantillasTest, TheTemplateOfACompanyCountryAndTypeWithItsFallbacks)
+{
+    PlantillaImpresion p(dna(), db());
+    auto guardo = [&](int codigo, int empresa, int pais, const char *tipo, int solodatos) {
+        exec(db(), QStringLiteral("insert into IMPTE001 (codigo, Nombre) values (%1, 'T%1')").arg(codigo));
+        exec(db(), QStringLiteral("insert into IMPTE006 values (%1, %2, %3, '%4', %5)")
+                       .arg(codigo)
+                       .arg(empresa)
+                       .arg(pais)
+                       .arg(QLatin1String(tipo))
+                       .arg(solodatos));
+    };
+    guardo(-2, 0, 0, "CRT", 0);
+    guardo(5, 7, 32, "CRT", 1);
+    guardo(9, 7, 32, "CRT", 0);
+    guardo(6, 7, 0, "CRT", 1);
+    guardo(8, 3, 0, "MIC", 0);
+    const struct {
+        const char *caso;
+        int pais, empresa, tipo;
+        bool resultado;
+        int codigo;
+        bool soloDatos;
+    } casos[] = {
+        {"the highest code of the country", 32, 7, 2, true, 9, false},
+        {"every country of the company", 76, 7, 2, true, 6, true},
+        {"the default of the type", 76, 4, 2, true, -2, false},
+        {"a missing default", 76, 4, 1, false, 0, false},
+        {"MIC for every country", 858, 3, 1, true, 8, false},
+    };
+    for (const auto &c : casos) {
+        p.inicializo();
+        p.SoloDatos = true;
+        EXPECT_EQ(p.Cargo_X_Pais_Empresa(c.pais, c.empresa, c.tipo), c.resultado) << c.caso;
+        EXPECT_EQ(p.Codigo, c.codigo) << c.caso;
+        EXPECT_EQ(p.SoloDatos, c.soloDatos) << c.caso;
+    }
+    EXPECT_EQ(p.doy_codigo(7, 32, 2), 9);
+    EXPECT_EQ(p.doyCantidadDePlantillas(2, 32, 7), 2);
+    EXPECT_EQ(p.obtenerListaDePlantillas(QStringLiteral("MIC")), QStringList{"8"});
+}
+
+TEST_P(PlantillasTest, AFailedSaveLeavesTheStoredTemplateAsItWasAndSaysSo)
+{
+    PlantillaImpresion p(dna(), db());
+    lleno(p);
+    p.Salvo();
+    const int codigo = p.Codigo;
+    const QStringList antes = filas_sql(db(), QStringLiteral("select texto from IMPTE003 order by ordinal"));
+    PlantillaImpresion n(dna(), db());
+    exec(db(), QStringLiteral("drop table IMPTE010"));
+    p.Campos.get_item(0)->Texto = QStringList{QStringLiteral("cambiado")};
+    EXPECT_THROW(p.Salvo(), EOrvError);
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select texto from IMPTE003 order by ordinal")), antes);
+    EXPECT_EQ(p.Codigo, codigo);
+
+    // A new template that could not be stored keeps no code.
+    lleno(n);
+    n.Pais = 76;
+    EXPECT_THROW(n.Salvo(), EOrvError);
+    EXPECT_EQ(n.Codigo, 0);
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select count(*) from IMPTE001")), QStringList{"1"});
+}
+
+TEST_P(PlantillasTest, ListsCombosAndDeletions)
+{
+    PlantillaImpresion p(dna(), db());
+    exec(db(), QStringLiteral("insert into TR600110 (codigo, nombre) values (7, 'TRANSPORTES SUR')"));
+    for (const auto &[pais, tipo] : {std::pair{0, "MIC"}, {32, "CRT"}, {999, "CRT"}}) {
+        lleno(p);
+        p.Pais = pais;
+        p.Tipo = QLatin1String(tipo);
+        p.Salvo();
+    }
+    QTreeWidget lista;
+    lista.setColumnCount(3);
+    p.CargoLV(&lista);
+    EXPECT_EQ(filas(&lista), (QStringList{"TRANSPORTES SUR|PAIS 0|MIC", "TRANSPORTES SUR|ARGENTINA|CRT",
+                                          "TRANSPORTES SUR|999|CRT"}));
+
+    p.Codigo = 0;
+    p.SalvoDNA();
+    QComboBox combo;
+    p.cargo_combo(&combo);
+    EXPECT_EQ(items(&combo), QStringList{"CRT ARGENTINA"});
+    p.cargo_comboXPaisEmpresa(&combo, 999, 7, QStringLiteral("CRT"));
+    EXPECT_EQ(items(&combo), QStringList{"CRT ARGENTINA"});
+    p.cargo_comboXPaisEmpresa(&combo, 1, -1, QString());
+    EXPECT_TRUE(items(&combo).isEmpty());
+    EXPECT_EQ(p.doy_codigo(QStringLiteral(" crt argentina ")), p.Codigo);
+
+    const int cod = p.doy_codigo(7, 32, 2);
+    p.EliminoPlantilla(32, 7, QStringLiteral("CRT"));
+    for (const char *t : {"IMPTE001", "IMPTE002", "IMPTE003", "IMPTE009", "IMPTE010", "IMPTE006"})
+        EXPECT_EQ(filas_sql(db(), QStringLiteral("select count(*) from %1 where %2 = %3")
+                                  .arg(QLatin1String(t))
+                                  .arg(QLatin1String(QByteArray(t) == "IMPTE001"   ? "codigo"
+                                                     : QByteArray(t) == "IMPTE006" ? "CodigoPlantilla"
+                                                                                   : "IDPlantilla"))
+                                  .arg(cod)),
+                  QStringList{"0"})
+            << t;
+    p.EliminoTodasLasPlantillas(999, 7, 2);
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select tipo from IMPTE006")), QStringList{"MIC"});
+    exec(db(), QStringLiteral("drop table IMPTE006"));
+    try {
+        p.EliminoTodasLasPlantillas(0, 7, 1);
+        ADD_FAILURE();
+    } catch (const EOrvError &e) {
+        EXPECT_TRUE(e.message().startsWith(QLatin1String("No se pudo eliminar las plantillas. ERROR: ")));
+    }
+    try {
+        p.EliminoPlantilla(0, 7, QStringLiteral("MIC"));
+        ADD_FAILURE();
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No se pudo eliminar la plantilla"));
+    }
+}
+
+TEST_P(PlantillasTest, FieldValuesByDataField)
+{
+    PlantillaImpresion p(dna(), db());
+    lleno(p);
+    Campo *otro = p.Campos.add();
+    otro->DataField = QStringLiteral("CAMPO12-0");
+    otro->Texto = QStringList{QStringLiteral("segundo")};
+    EXPECT_EQ(p.Campos.Doy_Valor(QStringLiteral("CAMPO12-0")), QStringLiteral("segundo\r\n"));
+    EXPECT_EQ(p.Campos.Doy_Valor(QStringLiteral("campo12-0")), QString());
+    p.Campos.Modifico_Valor(QStringLiteral("CAMPO12-0"), QStringLiteral("uno"));
+    EXPECT_EQ(p.Campos.get_item(0)->Texto, QStringList{"uno"});
+    EXPECT_EQ(otro->Texto, QStringList{"uno"});
+    p.Campos.Modifico_Valor(QStringLiteral("NINGUNO"), QStringLiteral("x"));
+    EXPECT_EQ(p.Campos.get_item(1)->Texto, QStringList{});
+    EXPECT_EQ(PlantillaImpresion::Doy_desc_tipo_Doc(4), QStringLiteral("MICCRT"));
+    EXPECT_EQ(PlantillaImpresion::Doy_desc_tipo_Doc(5), QString());
+}
+
+// ---- report files -----------------------------------------------------------
+
+TEST_P(PlantillasTest, AReportFileExportedAndImportedGivesTheSameTemplate)
+{
+    PlantillaImpresion p(dna(), db());
+    lleno(p);
+    Campo *banda = p.Campos.add();
+    banda->TipoCampo = QStringLiteral("TfrxMasterData");
+    banda->Nombre = QStringLiteral("Banda");
+    QTemporaryDir dir;
+    const QString fr3 = dir.filePath(QStringLiteral("plantilla.fr3"));
+    p.SalvoEnArchivo(fr3);
+    EXPECT_TRUE(ejecuto(QStringLiteral("xmllint"), {QStringLiteral("--noout"), fr3}).isEmpty());
+    const QString texto = QString::fromUtf8(leo_archivo(fr3));
+    EXPECT_TRUE(texto.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TfrxReport Version=\"4.3\"")));
+    EXPECT_FALSE(texto.contains(QLatin1String("TfrxMasterData")));
+
+    PlantillaImpresion q(dna(), db());
+    q.Codigo = 44;
+    q.Nombre = QStringLiteral("otro");
+    ASSERT_TRUE(q.CargoDesdeArchivo(fr3));
+    EXPECT_EQ(q.Codigo, 44);
+    p.Campos.inicializo();
+    lleno(p);
+    // The memo's lines come back as one text; the rest field by field.
+    QStringList esperado = como_texto(p, false);
+    esperado[0] = QStringLiteral("otro") + esperado[0].mid(esperado[0].indexOf(u'|'));
+    esperado[6] = QStringLiteral("Hola  mundo ~ 100%\r\nO'Brien & Cía\r\n");
+    EXPECT_EQ(como_texto(q, false), esperado);
+
+    // The same through a stream.
+    QByteArray enMemoria("viejo");
+    p.SalvoEnArchivo(QString(), &enMemoria);
+    EXPECT_EQ(enMemoria, leo_archivo(fr3));
+}
+
+TEST_P(PlantillasTest, ExportFormsOfFieldReferencesAndDataOnlyTemplates)
+{
+    PlantillaImpresion p(dna(), db());
+    lleno(p);
+    p.SoloDatos = true;
+    p.Campos.get_item(0)->Texto = QStringList{QStringLiteral("Total: [XMLCabezalCRT. CAMPO12-0 ] USD")};
+    Campo *fijo = p.Campos.add();
+    fijo->TipoCampo = QStringLiteral("TfrxMemoView");
+    fijo->Nombre = QStringLiteral("Fijo");
+    fijo->FontSize = 12;
+    QByteArray b;
+    p.SalvoEnArchivo(QString(), &b);
+    const QStringList lineas = QString::fromUtf8(b).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lineas.size(), 12); // the last line ends too
+    EXPECT_TRUE(lineas[4].contains(QLatin1String(
+        "Text=\"Total: [XMLCabezalCRT.&quot;CAMPO12-0&quot;] USD&#13;&#10;\"/>")))
+        << lineas[4].toStdString();
+    EXPECT_TRUE(lineas[5].endsWith(QLatin1String(" Diagonal=\"True\" Visible=\"False\"/>"))) << lineas[5].toStdString();
+    EXPECT_TRUE(lineas[6].contains(QLatin1String(" Shape=\"skRoundRectangle\" Visible=\"False\"/>")));
+    EXPECT_FALSE(lineas[7].contains(QLatin1String("Visible")));
+    EXPECT_TRUE(lineas[8].contains(QLatin1String(" Font.Size=\"12\" ParentFont=\"False\" Visible=\"False\" Text=\"\"/>")))
+        << lineas[8].toStdString();
+    EXPECT_EQ(lineas[9], QStringLiteral("  </TfrxReportPage>"));
+
+    // Read back, the reference is in the report platform's own form.
+    ASSERT_TRUE(p.CargoDesdeArchivo(QString(), b));
+    EXPECT_EQ(p.Campos.get_item(0)->Texto,
+              QStringList{"Total: [XMLCabezalCRT.\"CAMPO12-0\"] USD\r\n"});
+}
+
+TEST_P(PlantillasTest, AReportFileThatDoesNotParseChangesNothing)
+{
+    PlantillaImpresion p(dna(), db());
+    lleno(p);
+    const QStringList antes = como_texto(p);
+    for (const char *texto : {"<TfrxReport><TfrxReportPage PaperWidth=\"1\">", "no es xml",
+                              "<TfrxReport><TfrxDataPage/></TfrxReport>"}) {
+        dialogos.clear();
+        EXPECT_FALSE(p.CargoDesdeArchivo(QString(), QByteArray(texto))) << texto;
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+                  QStringList{"ERROR: pueden existir caracteres no validos en el documento. Verifique"});
+        EXPECT_EQ(como_texto(p), antes);
+    }
+    // A page without children empties the objects and keeps what it has.
+    ASSERT_TRUE(p.CargoDesdeArchivo(QString(), "<TfrxReport><TfrxReportPage PaperWidth=\"99.5\" "
+                                               "PaperSize=\"x\"/></TfrxReport>"));
+    EXPECT_EQ(p.Campos.Count(), 0);
+    EXPECT_EQ(p.Ancho, 99.5);
+    EXPECT_EQ(p.TamanoPapel, 9);
+    EXPECT_THROW(p.CargoDesdeArchivo(QStringLiteral("/no/existe.fr3")), EOrvError);
+}
+
+TEST_P(PlantillasTest, OldLayoutsBecomeStoredTemplates)
+{
+    TImpQuery q(db());
+    for (const Tabla *t : {&tablas::TR000024, &tablas::TR000021, &tablas::TR000017})
+        sql::aseguro_tabla(q, *t);
+    exec(db(), QStringLiteral("insert into TR600110 (codigo, nombre) values (7, 'SUR')"));
+    exec(db(), QStringLiteral("insert into TR000024 values ('SUR', 32, 'CRT', 210, 297, 10, 5, 7, 8)"));
+    exec(db(), QStringLiteral("insert into TR000024 values ('NORTE', 0, 'MICCRT', 100, 100, 0, 0, 0, 0)"));
+    const char *const campos[] = {"12A", "12", "12B", "12C", "007", "Pie", "5"};
+    for (int i = 0; i < 7; ++i)
+        exec(db(), QStringLiteral("insert into TR000021 values ('SUR', 32, 'CRT', %1, '%2', 10, 20, 5, 40, 'Arial')")
+                       .arg(i + 1)
+                       .arg(QLatin1String(campos[i])));
+    // Alone in its layout, "12A" is CAMPO12-0 as it always was.
+    exec(db(), QStringLiteral("insert into TR000021 values ('NORTE', 0, 'MICCRT', 1, '12A', 0, 0, 5, 5, 'Arial')"));
+    exec(db(), QStringLiteral("insert into TR000017 values ('SUR', 'CRT', 7, 32, 1, 'Fijo uno')"));
+    exec(db(), QStringLiteral("insert into TR000017 values ('SUR', 'CRT', 7, 32, 0, 'Fijo cero')"));
+    exec(db(), QStringLiteral("insert into TR000017 values ('SUR', 'CRT', 7, 32, 2, '')"));
+
+    PlantillaImpresion p(dna(), db());
+    p.ImportoViejas();
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select Nombre, Ancho, TamanoPapel, MargenABA from IMPTE001 order by codigo")),
+              (QStringList{"NORTE-MICCRT-0|100|9|0", "SUR-CRT-32|210|9|8"}));
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select Empresa, Pais, tipo from IMPTE006 order by CodigoPlantilla")),
+              (QStringList{"0|0|MICCRT", "7|32|CRT"}));
+    const int sur = scalar(db(), QStringLiteral("select codigo from IMPTE001 where Nombre = 'SUR-CRT-32'")).toInt();
+    ASSERT_TRUE(p.CargoPorCodigo(sur));
+    QStringList vistos;
+    for (int i = 0; i < p.Campos.Count(); ++i) {
+        const Campo &c = *p.Campos.get_item(i);
+        vistos << c.Nombre + u'|' + c.DataField + u'|' + c.DataSetName + u'|' + c.Texto.join(u'/');
+    }
+    EXPECT_EQ(vistos, (QStringList{"Memo12A|CAMPO12-A|XMLCabezalCRT|[XMLCabezalCRT. CAMPO12-A ]",
+                                   "Memo12|CAMPO12-0|XMLCabezalCRT|[XMLCabezalCRT. CAMPO12-0 ]",
+                                   "Memo12B|CAMPO12-0B|XMLCabezalCRT|[XMLCabezalCRT. CAMPO12-0B ]",
+                                   "Memo12C|CAMPO12-C|XMLCabezalCRT|[XMLCabezalCRT. CAMPO12-C ]",
+                                   "Memo007|CAMPO7-0|XMLCabezalCRT|[XMLCabezalCRT. CAMPO7-0 ]",
+                                   "MemoPie|Pie|XMLCabezalCRT|[XMLCabezalCRT. Pie ]",
+                                   "Memo5||XMLCabezalCRT|Fijo cero/Fijo uno"}));
+    const Campo m = *p.Campos.get_item(0);
+    const int norte = scalar(db(), QStringLiteral("select codigo from IMPTE001 where Nombre = 'NORTE-MICCRT-0'")).toInt();
+    ASSERT_TRUE(p.CargoPorCodigo(norte));
+    ASSERT_EQ(p.Campos.Count(), 1);
+    EXPECT_EQ(p.Campos.get_item(0)->Texto, QStringList{"[XMLMicCrt. CAMPO12-0 ]"});
+    EXPECT_NEAR(m.CTop, 20 * 3.779, 1e-6);
+    EXPECT_NEAR(m.Width, 40 * 3.779, 1e-6);
+    EXPECT_EQ(m.FontName, QStringLiteral("Arial"));
+    EXPECT_EQ(m.HAlign, QStringLiteral("haBlock"));
+    EXPECT_EQ(m.FontHeight, -11);
+
+    // Twice: every layout again under new codes, assigned to the copy.
+    p.ImportoViejas();
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select count(*) from IMPTE001")), QStringList{"4"});
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select count(*) from IMPTE006")), QStringList{"2"});
+}
+
+ORV_DB_TEST_SUITE(PlantillasTest);
