@@ -181,7 +181,7 @@ void crt::cargo_imagenes(crt_lin &lin)
 
 void crt::cargo_descripcion_linea(crt_lin &lin)
 {
-    const QString texto = crt_lin::restauro_caracteres(piezas_descripcion(cons2, Codigo, lin.linea).join(QString()));
+    const QString texto = descripcion_larga(cons2, Codigo, lin.linea);
     lin.LineasDescripcion.clear();
     if (!texto.isEmpty())
         lin.LineasDescripcion << texto;
@@ -322,6 +322,11 @@ bool crt::existe_dna(const QString &numero, int cod_empresa, int dna, int id)
     return hay_fila(cons, {"select * from TR600004 where empresa=" + num(cod_empresa)
                                + " and numero=" + cons.StrQuoted(numero),
                            "and codigo<>" + num(id), "and numero_dna=" + num(dna)});
+}
+
+QString crt::descripcion_larga(TImpQuery &q, int cod_crt, int linea)
+{
+    return crt_lin::restauro_caracteres(piezas_descripcion(q, cod_crt, linea).join(QString()));
 }
 
 QString crt::DoyDescLarga(int cod_crt, int linea)

@@ -48,6 +48,9 @@ public:
     int doy_empresa(int codigo);
     int doy_imagen(int codigo);
     QString descripcion_de_la_linea(int cod_crt, int linea);
+    // The long description of a goods line as one text, its control
+    // characters restored; empty when it has none.
+    static QString descripcion_larga(TImpQuery &q, int cod_crt, int linea);
     // Another CRT of the company has the number (and customs number).
     bool existe(const QString &numero, int cod_empresa, int id);
     bool existe_dna(const QString &numero, int cod_empresa, int dna, int id);
