@@ -9,6 +9,7 @@
 #include "common/mensajes.h"
 #include "common/serviciosweb.h"
 #include "common/settings.h"
+#include "data/timpquery.h"
 #include "report/formatos.h"
 #include "report/fr3salida.h"
 #include "report/parametrosvxml.h"
@@ -37,6 +38,13 @@ bool termina_en_separador(const QString &dir)
 } // namespace
 
 TReporteFr3::TReporteFr3() = default;
+
+TReporteFr3::TReporteFr3(DBConn *Db) : Cons(std::make_unique<TImpQuery>(Db))
+{
+    PrintScaling = false;
+    CreateTemplateTables();
+}
+
 TReporteFr3::~TReporteFr3() = default;
 
 void TReporteFr3::ClearDataSets()
@@ -92,7 +100,11 @@ void TReporteFr3::SaveTemplate(const QString &fileName) const
 void TReporteFr3::setReportName(const QString &name)
 {
     fReportName = name;
-    if (MsTemplate.isEmpty()) {
+    if (Cons) {
+        if (TemplateCode(name) == 0)
+            DownloadTemplate(name);
+        LoadTemplate(name);
+    } else if (MsTemplate.isEmpty()) {
         const QString local = QDir::current().filePath(name + QStringLiteral(".fr3"));
         QFile f(local);
         if (f.exists() && f.open(QIODevice::ReadOnly))
@@ -111,7 +123,11 @@ bool TReporteFr3::DownloadTemplate(const QString &name)
     QIODevice *cuerpo = pag.GetStream(url);
     if (pag.httpRes != 200 || !cuerpo)
         return false;
-    MsTemplate = cuerpo->readAll();
+    const QByteArray plantilla = cuerpo->readAll();
+    if (Cons)
+        guardo_descarga(name, plantilla);
+    else
+        MsTemplate = plantilla;
     return true;
 }
 

@@ -12,14 +12,21 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+class DBConn;
 class QPrinter;
+class QTreeWidget;
+class TImpQuery;
 
 enum TReportResult { RepNone = 0, RepPdf = 1, RepPrint = 2, RepHtml = 3, RepVxml = 4, RepExcel = 5 };
 
 class TReporteFr3 {
 public:
     TReporteFr3();
+    // Over a database: templates are kept in its template store (REPORT01,
+    // REPORT02), created when missing.
+    explicit TReporteFr3(DBConn *Db);
     ~TReporteFr3();
     TReporteFr3(const TReporteFr3 &) = delete;
     TReporteFr3 &operator=(const TReporteFr3 &) = delete;
@@ -56,6 +63,28 @@ public:
     // Any data set names an existing HTML template file.
     bool HasHtmlFiles() const;
 
+    // The template store: each template's name, description and kind, and
+    // its bytes as base64 text in pieces of 200 characters.
+    bool TemplateTableExists() const;
+    bool ExtensionColumnExists() const;
+    void CreateTemplateTables();
+    void AddExtensionColumn() { CreateTemplateTables(); }
+    // The name's code (its kind becomes Extension); 0 when not stored, -1
+    // without a database.
+    int TemplateCode(const QString &name);
+    void SaveTemplateText(int cod, const QString &texto);
+    void LoadTemplate(const QString &name);
+    // Asks before deleting the stored template.
+    void DeleteTemplate(const QString &name);
+    bool TemplateNameExists(const QString &name);
+    void AddTemplateName(const QString &name);
+    void SetTemplateExtension(int cod, const QString &extension);
+    // The file becomes the template (and, stored, the name's template and
+    // kind); false when the file is missing or the name is not stored.
+    bool LoadTemplateFromFile(const QString &name, const QString &fileName);
+    // The stored templates: name and description, the code as item data.
+    void TemplatesListView(QTreeWidget *lv);
+
     // Text templates (any Extension but "FR3"): every "[name]" of the
     // template is filled with the records of the data set that has that
     // field, in the placeholder's width, aligned by its blanks ("[ name]"
@@ -86,7 +115,8 @@ public:
     QString ReportFile() const { return fReportFileName; }
     void setReportFile(const QString &f) { fReportFileName = f; }
     QString ReportDescription() const { return fReportDescription; }
-    void setReportDescription(const QString &d) { fReportDescription = d; }
+    // With a database, also the stored template's description.
+    void setReportDescription(const QString &d);
     QString DestinationDirectory() const { return FDestinationDirectory; }
     void setDestinationDirectory(const QString &dir);
     QString PrinterName() const { return FPrinter; }
@@ -114,8 +144,11 @@ public:
     TReportTemplateNames TemplateNames;
     TReportTags Tags;
 
+    std::unique_ptr<TImpQuery> Cons; // the template store's database; none without one
+
 private:
     void BuildReport();
+    void guardo_descarga(const QString &name, const QByteArray &plantilla);
     bool borro_existente(const QString &path);
 
     QString fTemplateFile;

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The report templates kept in a database: REPORT01 names each template
+// (code, name, description, kind) and REPORT02 holds its bytes as base64
+// text in pieces of 200 characters, numbered from 1.
+#include "report/treportefr3.h"
+
+#include "common/mensajes.h"
+#include "data/esquemabase.h"
+#include "data/sentencias.h"
+#include "data/tablas.h"
+#include "data/transaccion.h"
+#include "masterdata/patron.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+using namespace sql;
+
+namespace {
+
+constexpr int kLargoPieza = 200;
+
+} // namespace
+
+bool TReporteFr3::TemplateTableExists() const
+{
+    return Cons && existe_tabla(Cons->Database, QStringLiteral("REPORT01"));
+}
+
+bool TReporteFr3::ExtensionColumnExists() const
+{
+    return Cons && existe_columna(Cons->Database, QStringLiteral("REPORT01"), QStringLiteral("extension"));
+}
+
+void TReporteFr3::CreateTemplateTables()
+{
+    if (!Cons)
+        return;
+    const Creacion c = aseguro_tabla(*Cons, tablas::REPORT01);
+    aseguro_tabla(*Cons, tablas::REPORT02);
+    // Templates stored before kinds were kept are report templates.
+    if (!c.creada && c.agregadas.contains(QStringLiteral("extension"), Qt::CaseInsensitive))
+        ejecuto(*Cons, {"update REPORT01 set extension=" + Cons->StrQuoted(QStringLiteral("FR3")), "where 1=1"});
+}
+
+int TReporteFr3::TemplateCode(const QString &name)
+{
+    if (!Cons)
+        return -1;
+    int cod = 0;
+    if (abro(*Cons, {"select cod,extension from REPORT01", "where nombre=" + Cons->StrQuoted(name)})) {
+        cod = Cons->FieldByName(QStringLiteral("cod")).AsInteger();
+        if (cod > 0)
+            FExtension = Cons->FieldByName(QStringLiteral("extension")).AsString();
+    }
+    Cons->Close();
+    return cod;
+}
+
+void TReporteFr3::SaveTemplateText(int cod, const QString &texto)
+{
+    Transaccion t(Cons->Database);
+    ejecuto(*Cons, {"delete from REPORT02", "where cod=" + num(cod)});
+    QStringList p = piezas(texto, kLargoPieza);
+    if (p.isEmpty())
+        p << QString();
+    for (int i = 0; i < p.size(); ++i)
+        ejecuto(*Cons, {"insert into REPORT02 (cod,orden,texto) values (" + num(cod) + "," + num(i + 1) + "," +
+                        Cons->StrQuoted(p.at(i)) + ")"});
+    t.confirmo();
+}
+
+void TReporteFr3::guardo_descarga(const QString &name, const QByteArray &plantilla)
+{
+    Transaccion t(Cons->Database);
+    int cod = TemplateCode(name);
+    if (cod == 0)
+        cod = proximo_codigo(*Cons, QStringLiteral("REPORT01"), QStringLiteral("Cod"));
+    ejecuto(*Cons, {"update REPORT01 set ", "nombre=" + Cons->StrQuoted(name) + ",",
+                    "extension=" + Cons->StrQuoted(QStringLiteral("FR3")), "where cod=" + num(cod)});
+    SaveTemplateText(cod, QString::fromLatin1(plantilla.toBase64()));
+    t.confirmo();
+}
+
+void TReporteFr3::LoadTemplate(const QString &name)
+{
+    const int cod = TemplateCode(name);
+    QString texto;
+    if (abro(*Cons, {"select texto from REPORT02", "where cod=" + num(cod), "order by orden"}))
+        for (; !Cons->Eof(); Cons->Next())
+            texto += Cons->FieldByName(QStringLiteral("texto")).AsString();
+    Cons->Close();
+    MsTemplate = QByteArray::fromBase64(texto.toLatin1());
+}
+
+void TReporteFr3::DeleteTemplate(const QString &name)
+{
+    const int cod = TemplateCode(name);
+    if (cod <= 0 || !confirmo(QStringLiteral("Seguro desea eliminar la Plantilla \"") + name + QStringLiteral("\" ?")))
+        return;
+    Transaccion t(Cons->Database);
+    ejecuto(*Cons, {"delete from REPORT02", "where cod=" + num(cod)});
+    ejecuto(*Cons, {"delete from REPORT01", "where cod=" + num(cod)});
+    t.confirmo();
+}
+
+bool TReporteFr3::TemplateNameExists(const QString &name)
+{
+    return doy_entero(*Cons, {"select cod from REPORT01", "where nombre=" + Cons->StrQuoted(name)}) > 0;
+}
+
+void TReporteFr3::AddTemplateName(const QString &name)
+{
+    Transaccion t(Cons->Database);
+    ejecuto(*Cons, {"delete from REPORT01", "where nombre=" + Cons->StrQuoted(name)});
+    const int cod = proximo_codigo(*Cons, QStringLiteral("REPORT01"), QStringLiteral("cod"));
+    ejecuto(*Cons, {"update REPORT01", "set nombre=" + Cons->StrQuoted(name), "where cod=" + num(cod)});
+    t.confirmo();
+}
+
+void TReporteFr3::setReportDescription(const QString &d)
+{
+    fReportDescription = d;
+    if (!Cons)
+        return;
+    const int cod = TemplateCode(fReportName);
+    if (cod > 0)
+        ejecuto(*Cons, {"update REPORT01 set ", "descripcion=" + Cons->StrQuoted(d), "where cod=" + num(cod)});
+}
+
+void TReporteFr3::SetTemplateExtension(int cod, const QString &extension)
+{
+    ejecuto(*Cons, {"update REPORT01 set ", "extension=" + Cons->StrQuoted(extension), "where cod=" + num(cod)});
+}
+
+bool TReporteFr3::LoadTemplateFromFile(const QString &name, const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.exists())
+        return false;
+    const int cod = TemplateCode(name);
+    if (cod == 0 || !f.open(QIODevice::ReadOnly))
+        return false;
+    MsTemplate = f.readAll();
+    if (cod > 0) {
+        Transaccion t(Cons->Database);
+        SaveTemplateText(cod, QString::fromLatin1(MsTemplate.toBase64()));
+        SetTemplateExtension(cod, QFileInfo(fileName).suffix().toUpper());
+        t.confirmo();
+    }
+    return true;
+}
+
+void TReporteFr3::TemplatesListView(QTreeWidget *lv)
+{
+    lv->setUpdatesEnabled(false);
+    lv->clear();
+    if (abro(*Cons, {"select * from REPORT01", "order by cod"}))
+        for (; !Cons->Eof(); Cons->Next()) {
+            QTreeWidgetItem *item = patron::agrego_item(lv, Cons->FieldByName(QStringLiteral("nombre")).AsString(),
+                                                        {Cons->FieldByName(QStringLiteral("descripcion")).AsString()});
+            item->setData(0, Qt::UserRole, Cons->FieldByName(QStringLiteral("cod")).AsInteger());
+        }
+    Cons->Close();
+    lv->setUpdatesEnabled(true);
+}

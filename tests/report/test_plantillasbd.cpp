@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "report/treportefr3.h"
+
+#include "common/serviciosweb.h"
+#include "data/esquemabase.h"
+#include "datosprueba.h"
+#include "formularios.h"
+#include "loopbackhttp.h"
+#include "tempregistry.h"
+
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AlmacenTest : public DbTest {
+protected:
+    QStringList piezas() { return filas_sql(db(), QStringLiteral("select cod, orden, texto from REPORT02 order by cod, orden")); }
+    ScriptedDialogs dialogos;
+};
+
+} // namespace
+
+TEST_P(AlmacenTest, TheStoreIsCreatedAndAnOlderOneGetsItsKinds)
+{
+    exec(db(), QStringLiteral("create table REPORT01 (cod integer, nombre varchar(200), Descripcion varchar(240))"));
+    exec(db(), QStringLiteral("insert into REPORT01 values (1, 'recibo', 'Recibo')"));
+    TReporteFr3 r(db());
+    EXPECT_FALSE(r.PrintScaling);
+    EXPECT_TRUE(r.TemplateTableExists());
+    EXPECT_TRUE(r.ExtensionColumnExists());
+    EXPECT_TRUE(existe_indice(db(), QStringLiteral("REPORT02PX")));
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select extension from REPORT01")), QStringList{"FR3"});
+    r.setExtension(QStringLiteral("TXT"));
+    EXPECT_EQ(r.TemplateCode(QStringLiteral("recibo")), 1);
+    EXPECT_EQ(r.Extension(), QStringLiteral("FR3"));
+    r.setExtension(QStringLiteral("TXT"));
+    EXPECT_EQ(r.TemplateCode(QStringLiteral("otro")), 0);
+    EXPECT_EQ(r.Extension(), QStringLiteral("TXT")); // kept when not stored
+    TReporteFr3 sinBase;
+    EXPECT_EQ(sinBase.TemplateCode(QStringLiteral("recibo")), -1);
+}
+
+TEST_P(AlmacenTest, TemplatesAreStoredInPiecesOf200AndReadBack)
+{
+    TReporteFr3 r(db());
+    for (const auto &[largo, esperado] : {std::pair{450, QStringList{"1|200", "1|200", "1|50"}},
+                                          {200, QStringList{"1|200"}}, {0, QStringList{"1|0"}}}) {
+        r.SaveTemplateText(1, QString(largo, QLatin1Char('Q')));
+        QStringList largos;
+        for (const QString &f : piezas())
+            largos << f.section(u'|', 0, 0) + u'|' + QString::number(f.section(u'|', 2).size());
+        EXPECT_EQ(largos, esperado) << largo;
+    }
+    EXPECT_EQ(piezas(), QStringList{"1|1|"});
+
+    // A template saved from a file comes back byte for byte, with its kind.
+    QTemporaryDir dir;
+    const QByteArray bytes = leo_archivo(dato(QStringLiteral("prueba.fr3")));
+    r.AddTemplateName(QStringLiteral("prueba"));
+    EXPECT_TRUE(r.TemplateNameExists(QStringLiteral("prueba")));
+    EXPECT_FALSE(r.LoadTemplateFromFile(QStringLiteral("prueba"), dir.filePath(QStringLiteral("no_existe.fr3"))));
+    EXPECT_FALSE(r.LoadTemplateFromFile(QStringLiteral("sin_nombre"), dato(QStringLiteral("prueba.fr3"))));
+    EXPECT_TRUE(r.LoadTemplateFromFile(QStringLiteral("prueba"), dato(QStringLiteral("prueba.fr3"))));
+    TReporteFr3 otra(db());
+    otra.LoadTemplate(QStringLiteral("prueba"));
+    EXPECT_EQ(otra.MsTemplate, bytes);
+    EXPECT_EQ(otra.Extension(), QStringLiteral("FR3"));
+    otra.setReportName(QStringLiteral("prueba"));
+    otra.setReportDescription(QStringLiteral("Prueba de plantilla"));
+    QTreeWidget lista;
+    lista.setColumnCount(2);
+    otra.TemplatesListView(&lista);
+    EXPECT_EQ(filas(&lista), QStringList{"prueba|Prueba de plantilla"});
+    EXPECT_EQ(lista.topLevelItem(0)->data(0, Qt::UserRole).toInt(), otra.TemplateCode(QStringLiteral("prueba")));
+
+    // Deleting asks first.
+    dialogos.confirmAnswers.enqueue(false);
+    otra.DeleteTemplate(QStringLiteral("prueba"));
+    EXPECT_TRUE(otra.TemplateNameExists(QStringLiteral("prueba")));
+    dialogos.confirmAnswers.enqueue(true);
+    otra.DeleteTemplate(QStringLiteral("prueba"));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation).value(1),
+              QStringLiteral("Seguro desea eliminar la Plantilla \"prueba\" ?"));
+    EXPECT_FALSE(otra.TemplateNameExists(QStringLiteral("prueba")));
+}
+
+TEST_P(AlmacenTest, AMissingTemplateIsDownloadedIntoTheStoreOnce)
+{
+    TempRegistry registro;
+    const QByteArray plantilla = leo_archivo(dato(QStringLiteral("prueba.fr3")));
+    int pedidos = 0;
+    LoopbackHttp servidor(LoopbackHttp::Tls::None, [&](const LoopbackHttp::Request &) {
+        ++pedidos;
+        LoopbackHttp::Response r;
+        r.body = plantilla;
+        return r;
+    });
+    TempRegistry::set(TServiciosWeb::clave(), QStringLiteral("HOST"),
+                      QStringLiteral("127.0.0.1:%1").arg(servidor.port()));
+    TReporteFr3 r(db());
+    r.setReportName(QStringLiteral("recibo"));
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_EQ(r.MsTemplate, plantilla);
+    TReporteFr3 otra(db());
+    otra.setReportName(QStringLiteral("recibo"));
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_EQ(otra.MsTemplate, plantilla);
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select nombre, extension from REPORT01")), QStringList{"recibo|FR3"});
+}
+
+ORV_DB_TEST_SUITE(AlmacenTest);
