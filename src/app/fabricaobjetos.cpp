@@ -26,6 +26,9 @@
 #include "masterdata/tipo_doc_personal.h"
 #include "masterdata/tipo_transp.h"
 #include "masterdata/tmonedas.h"
+#include "report/plantillaimpresion.h"
+#include "report/tarmado_campos.h"
+#include "report/tdatos.h"
 #include "transport/crt.h"
 #include "transport/mapeos.h"
 #include "transport/mic.h"
@@ -81,7 +84,8 @@ const QList<FilaFabrica> &orden_objetos_globales()
         {28, "__Tipo_Doc_Personal (personal document types)", "C",
          [](O &og) { og.tiposDocPersonal = nuevo<Tipo_Doc_Personal>(og, og.aduana); }},
         {29, "__Ciudades (cities and distances)", "T", [](O &og) { og.ciudades = nuevo<Ciudades>(og, og.mic); }},
-        {30, "Tdatos (print data of CRT and MIC documents)", "TC", nullptr},
+        {30, "Tdatos (print data of CRT and MIC documents)", "TC",
+         [](O &og) { og.datosImpresion = nuevo<Tdatos>(og, og.mic, og.aduana); }},
         {31, "__lugares (places)", "T", [](O &og) { og.lugaresMic = nuevo<lugares>(og, og.mic); }},
         {32, "__lugar_operativo (operative places)", "C",
          [](O &og) { og.lugaresOperativos = nuevo<lugar_operativo>(og, og.aduana); }},
@@ -95,8 +99,10 @@ const QList<FilaFabrica> &orden_objetos_globales()
          [](O &og) { og.remolquesMic = nuevo<remolques>(og, og.mic); }},
         {38, "__semis (semi-trailers)", "T", [](O &og) { og.semisMic = nuevo<semis>(og, og.mic); }},
         {39, "__chofer (drivers)", "T", [](O &og) { og.choferes = nuevo<chofer>(og, og.mic); }},
-        {40, "__PlantillaImpresion (print templates)", "CT", nullptr},
-        {41, "TArmado_campos (printed fields of CRT and MIC documents)", "TC", nullptr},
+        {40, "__PlantillaImpresion (print templates)", "CT",
+         [](O &og) { og.plantillaImpresion = nuevo<te_impresion::PlantillaImpresion>(og, og.aduana, og.mic); }},
+        {41, "TArmado_campos (printed fields of CRT and MIC documents)", "TC",
+         [](O &og) { og.armadoCampos = nuevo<armado::TArmado_campos>(og, og.mic, og.aduana); }},
         {42, "__propietarios (owners)", "T", [](O &og) { og.propietariosMic = nuevo<propietarios>(og, og.mic); }},
         {43, "__gastos (billing concepts)", "F", nullptr},
         {44, "__tipo_de_cambio (exchange rates, first object)", "F",
@@ -160,9 +166,15 @@ void crear_objetos_globales(ObjetosGlobales &og)
     v.tipos_doc = og.tiposDocPersonal;
     v.representante = og.representantes;
     v.roles = og.rolesOea;
-    // The printed customs number and issue date (print data, Tdatos) join
-    // when the print layer's object lands.
+    // A MIC's customs number and issue date go into its printed fields.
+    Tdatos *datos = og.datosImpresion;
+    v.numDNA_enImpresion = [datos](int cod, int tipo, const QString &t) { datos->seteo_numDNA_enImpresion(cod, tipo, t); };
+    v.fecEmision_enImpresion = [datos](int cod, int tipo, const QString &t) {
+        datos->seteo_fecEmision_enImpresion(cod, tipo, t);
+    };
     og.manifiestos->vinculo(v);
+    datos->vinculo(og.configuracion);
+    og.armadoCampos->vinculo({og.paises2, og.aduanasDna, og.lugaresOperativos, og.manifiestos});
     // The settings row's RUT is the e-invoicing configuration's.
     efactConfig *efact = og.configEFact;
     for (Configuracion *c : {og.configuracion, og.configuracionMic})

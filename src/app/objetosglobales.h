@@ -50,6 +50,14 @@ class representante;
 namespace obj_Operador_Economico_Autorizado {
 class TOperadorEconomicoAutorizado;
 }
+// report
+class Tdatos;
+namespace armado {
+class TArmado_campos;
+}
+namespace te_impresion {
+class PlantillaImpresion;
+}
 // efactura
 class Tipos_Doc_DGI;
 class efactConfig;
@@ -105,6 +113,7 @@ public:
     bancos *bancosDna = nullptr;                    // 27 C
     Tipo_Doc_Personal *tiposDocPersonal = nullptr;  // 28 C
     Ciudades *ciudades = nullptr;                   // 29 T
+    Tdatos *datosImpresion = nullptr;               // 30 T, C
     lugares *lugaresMic = nullptr;                  // 31 T
     lugar_operativo *lugaresOperativos = nullptr;   // 32 C
     ::mic *manifiestos = nullptr;                   // 33 T
@@ -114,6 +123,8 @@ public:
     remolques *remolquesMic = nullptr;              // 37 T
     semis *semisMic = nullptr;                      // 38 T
     chofer *choferes = nullptr;                     // 39 T
+    te_impresion::PlantillaImpresion *plantillaImpresion = nullptr; // 40 C, T
+    armado::TArmado_campos *armadoCampos = nullptr; // 41 T, C
     propietarios *propietariosMic = nullptr;        // 42 T
     tipo_de_cambio *tipoCambio1 = nullptr;          // 44 F
     tipo_de_cambio *tipoCambio2 = nullptr;          // 45 F

@@ -12,6 +12,7 @@
 #include "common/error.h"
 #include "common/mensajes.h"
 #include "common/presentacion.h"
+#include "report/tformprintparameters.h"
 #include "transport/oeaform.h"
 #include "transport/oeaoperador.h"
 
@@ -75,11 +76,14 @@ int programa(int argc, char **argv, const char *version)
     ObjetosGlobales &og = *t.objetos();
     principal.setObjetos(&og);
     principal.setSplash(inicio);
-    // The print-parameter form and the spreadsheet-output chooser are
-    // created here, before the operator forms, when their subsystems land.
+    // The print-parameter form (never shown: a print job makes its own),
+    // then the spreadsheet-output chooser when its subsystem lands, then the
+    // operator forms.
+    std::unique_ptr<TFormPrintParameters> formPrintParameters;
     std::unique_ptr<TformOEA> formOEA;
     std::unique_ptr<TformOperador> formOperador;
     try {
+        formPrintParameters = std::make_unique<TFormPrintParameters>();
         formOEA = std::make_unique<TformOEA>(og.paises1, og.rolesOea);
         formOperador = std::make_unique<TformOperador>(og.paises1, og.rolesOea);
         if (linea.demo)

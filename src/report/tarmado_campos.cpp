@@ -22,6 +22,8 @@
 
 using namespace sql;
 
+namespace armado {
+
 namespace {
 
 // A printed line holds at most this many characters.
@@ -524,3 +526,5 @@ void TArmado_campos::CargoReferencias(const QString &NomCampo, const QString &nr
         consDNA.Close();
     }
 }
+
+} // namespace armado

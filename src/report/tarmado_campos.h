@@ -24,6 +24,10 @@ class lugar_operativo;
 class mic;
 class paises;
 
+// The names of the field assembly are kept apart from the cached lookup
+// lists' fields (TCampo of masterdata).
+namespace armado {
+
 // One value of a field.
 struct TValor_campo {
     QString campo;      // the print-query column; or CANT_BULTO, TIPO_BULTO_DESC, VALOR FIJO
@@ -134,3 +138,5 @@ private:
     ReferenciasArmado referencias_;
     std::vector<std::unique_ptr<TCampo>> items_;
 };
+
+} // namespace armado

@@ -11,6 +11,7 @@
 #include "masterdata/paises.h"
 #include "testdb.h"
 #include "transport/datos_demo_transporte.h"
+#include "transport/mic.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
              og->bancosDna, og->tiposDocPersonal, og->ciudades, og->lugaresMic, og->lugaresOperativos,
              og->camionesMic, og->semisMic, og->choferes, og->propietariosMic, og->tipoCambio1, og->tipoCambio2,
              og->tiposDocDgi, og->configEFact, og->configuracion, og->consAduana, og->consMic, og->crts,
-             og->manifiestos, og->tePaises, og->teBultos, og->remolquesMic, og->representantes, og->rolesOea})
+             og->manifiestos, og->tePaises, og->teBultos, og->remolquesMic, og->representantes, og->rolesOea,
+             og->datosImpresion, og->plantillaImpresion, og->armadoCampos})
         EXPECT_NE(objeto, nullptr);
     EXPECT_NE(og->clientes1, og->clientes2);
     EXPECT_NE(og->configuracion, og->configuracionMic);
@@ -85,6 +87,26 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
     og.reset();
     creo();
     EXPECT_EQ(tablas(), despues);
+}
+
+TEST_P(FabricaTest, AMicsCustomsNumberAndIssueDateReachItsPrintedFields)
+{
+    auto og = creo();
+    exec(dna, QStringLiteral("insert into IMPTE010 values (1, 1, 55, '20000101', '29991231', 1)"));
+    exec(mic, QStringLiteral("insert into TR600023 values (5, 1, 0, 'CAMPO4-0', 'viejo', 0)"));
+    exec(mic, QStringLiteral("insert into TR600023 values (5, 3, 2, 'CAMPO6-0', 'viejo', 0)"));
+    ::mic &m = *og->manifiestos;
+    m.codigoID = 5;
+    m.tipo = 1;
+    m.aduana_partida = 55;
+    m.numero_dna = QStringLiteral("24UY001");
+    m.fecha_manif = QStringLiteral("20240315");
+    m.modifico_datos_impresion();
+    EXPECT_EQ(filas_sql(mic, QStringLiteral("select texto from TR600023 order by tipo")), (QStringList{"viejo", "viejo"}));
+    og->configuracion->tiene_impresion = true; // the settings print them
+    m.modifico_datos_impresion();
+    EXPECT_EQ(filas_sql(mic, QStringLiteral("select campo, texto from TR600023 order by tipo")),
+              (QStringList{"CAMPO4-0|24UY001", "CAMPO6-0|15/03/2024"}));
 }
 
 TEST_P(FabricaTest, SampleDataLoadsOnceThroughTheObjects)

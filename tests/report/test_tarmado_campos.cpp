@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+using namespace armado;
+
 namespace {
 
 // A CRT (code 501) with two goods lines and a long description, the MIC 9
