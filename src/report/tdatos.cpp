@@ -54,22 +54,23 @@ Tdato *Tdatos::add()
     return items_.back().get();
 }
 
-Tdato *Tdatos::get_campo(const QString &campo) const
+Tdato *Tdatos::ultimo(QString Tdato::*nombre, const QString &campo) const
 {
     Tdato *r = nullptr;
     for (const auto &d : items_)
-        if (d->nombre == campo)
+        if ((*d).*nombre == campo)
             r = d.get();
     return r;
 }
 
+Tdato *Tdatos::get_campo(const QString &campo) const
+{
+    return ultimo(&Tdato::nombre, campo);
+}
+
 Tdato *Tdatos::get_campo_por_NombrePlantilla(const QString &campo) const
 {
-    Tdato *r = nullptr;
-    for (const auto &d : items_)
-        if (d->NombrePlantilla == campo)
-            r = d.get();
-    return r;
+    return ultimo(&Tdato::NombrePlantilla, campo);
 }
 
 Tdato *Tdatos::add_campo(const QString &nombre)

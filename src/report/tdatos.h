@@ -84,6 +84,8 @@ public:
     int orden = 0;
 
 private:
+    // The last item whose field is campo (exactly).
+    Tdato *ultimo(QString Tdato::*nombre, const QString &campo) const;
     // The rows of one field of a document, rewritten with the text.
     void escribo_campo(int cod, int tipoDoc, int ordenDoc, const QString &campo, const QString &texto);
     void seteo_campo(int cod, const QString &tipos, const QString &campo, const QString &valor);

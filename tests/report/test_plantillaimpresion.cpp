@@ -6,7 +6,7 @@
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "datosprueba.h"
-#include "formularios.h"
+#include "dosbases.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>
@@ -19,24 +19,17 @@ using te_impresion::PlantillaImpresion;
 namespace {
 
 // The customs reference database as it comes, with its template tables.
-class PlantillasTest : public DbTest {
+class PlantillasTest : public DosBasesTest {
 protected:
     void SetUp() override
     {
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        TImpQuery q(dna());
-        for (const Tabla *t : {&tablas::IMPTE001, &tablas::IMPTE002, &tablas::IMPTE003, &tablas::IMPTE005,
-                               &tablas::IMPTE006, &tablas::IMPTE009})
-            sql::aseguro_tabla(q, *t);
-        TImpQuery m(db());
-        sql::aseguro_tabla(m, tablas::TR600110);
+        creo(dna(), {&tablas::IMPTE001, &tablas::IMPTE002, &tablas::IMPTE003, &tablas::IMPTE005, &tablas::IMPTE006,
+                     &tablas::IMPTE009});
+        creo(db(), {&tablas::TR600110});
     }
-
-    DBConn *dna() { return extraDb(QStringLiteral("DNA")); }
-
-    ScriptedDialogs dialogos;
 };
 
 // A template of every object kind: a memo of two lines (blanks, a "~"), a

@@ -4,7 +4,7 @@
 #include "common/numeros.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
-#include "formularios.h"
+#include "dosbases.h"
 #include "masterdata/aduanas.h"
 #include "masterdata/lugar_operativo.h"
 #include "masterdata/paises.h"
@@ -22,21 +22,17 @@ namespace {
 // A CRT (code 501) with two goods lines and a long description, the MIC 9
 // with two seals; countries, customs offices, an operative place and a
 // currency in the customs reference database.
-class ArmadoTest : public DbTest {
+class ArmadoTest : public DosBasesTest {
 protected:
     void SetUp() override
     {
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        TImpQuery t(db());
-        for (const Tabla *x : {&tablas::TR600004, &tablas::TR600003, &tablas::TR600127, &tablas::TR600118,
-                               &tablas::TR600017, &tablas::TR600013})
-            sql::aseguro_tabla(t, *x);
-        TImpQuery d(dna());
-        for (const Tabla *x : {&tablas::DUA00002, &tablas::DUA00007, &tablas::D0000010, &tablas::TR600099,
-                               &tablas::TR600017, &tablas::impte008, &tablas::TR600022})
-            sql::aseguro_tabla(d, *x);
+        creo(db(), {&tablas::TR600004, &tablas::TR600003, &tablas::TR600127, &tablas::TR600118, &tablas::TR600017,
+                    &tablas::TR600013});
+        creo(dna(), {&tablas::DUA00002, &tablas::DUA00007, &tablas::D0000010, &tablas::TR600099, &tablas::TR600017,
+                     &tablas::impte008, &tablas::TR600022});
         for (const char *s : {"insert into TR600004 (codigo, numero, origen_mercaderia, fechaemision, aduana_destino, "
                               "flete_externo, facturado, PaisOrigen) values (501, 'UY.123.45', 76, '20240315', -1, "
                               "1234.5, 1, 2)",
@@ -58,8 +54,6 @@ protected:
                               "insert into D0000010 (codigo, moneda) values (2, 'DOLARES')"})
             exec(dna(), QLatin1String(s));
     }
-
-    DBConn *dna() { return extraDb(QStringLiteral("DNA")); }
 
     // The lines of a field of one value over the print query of the CRT.
     QStringList armo(const TValor_campo &v, TArmado_campos &a)

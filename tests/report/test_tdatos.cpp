@@ -4,7 +4,7 @@
 #include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
-#include "formularios.h"
+#include "dosbases.h"
 #include "masterdata/configuracion.h"
 
 #include <QTableView>
@@ -12,18 +12,15 @@
 
 namespace {
 
-class TdatosTest : public DbTest {
+class TdatosTest : public DosBasesTest {
 protected:
     void SetUp() override
     {
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        TImpQuery q(dna());
-        sql::aseguro_tabla(q, tablas::IMPTE007);
+        creo(dna(), {&tablas::IMPTE007});
     }
-
-    DBConn *dna() { return extraDb(QStringLiteral("DNA")); }
     QStringList filas_bd(const QString &select) { return filas_sql(db(), select); }
 
     // The stored rows of a document: "campo|orden_texto|texto".
