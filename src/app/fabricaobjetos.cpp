@@ -4,6 +4,7 @@
 #include "app/objetosglobales.h"
 #include "data/timpquery.h"
 #include "efactura/efactconfig.h"
+#include "efactura/esobre.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/aduanas.h"
 #include "masterdata/bancos.h"
@@ -112,7 +113,7 @@ const QList<FilaFabrica> &orden_objetos_globales()
         {46, "TDGIFacturas (tax-authority listing)", "", nullptr},
         {47, "_Tipos_Doc_DGI (CFE type catalogue)", "F", [](O &og) { og.tiposDocDgi = nuevo<Tipos_Doc_DGI>(og, og.fact); }},
         {48, "__feListaDeFacturas (invoices with their affecting documents)", "F", nullptr},
-        {49, "_ESobre (CFE envelope and sending)", "F", nullptr},
+        {49, "_ESobre (CFE envelope and sending)", "F", [](O &og) { og.sobre = nuevo<ESobre>(og, og.fact); }},
         {50, "__efactConfig (e-invoicing configuration)", "F",
          [](O &og) { og.configEFact = nuevo<efactConfig>(og, og.fact, og.tiposDocDgi); }},
         {51, "__Configuracion (settings row, on the invoicing database)", "F",
@@ -175,6 +176,10 @@ void crear_objetos_globales(ObjetosGlobales &og)
     og.manifiestos->vinculo(v);
     datos->vinculo(og.configuracion);
     og.armadoCampos->vinculo({og.paises2, og.aduanasDna, og.lugaresOperativos, og.manifiestos});
+    // The envelope copies the configuration at each cover and mails through
+    // it; the configuration loads the envelope's templates.
+    og.sobre->vinculo(og.configEFact);
+    og.configEFact->plantillas = &og.sobre->plantillas();
     // The settings row's RUT is the e-invoicing configuration's.
     efactConfig *efact = og.configEFact;
     for (Configuracion *c : {og.configuracion, og.configuracionMic})

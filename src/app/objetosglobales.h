@@ -62,6 +62,8 @@ class PlantillaImpresion;
 class Tipos_Doc_DGI;
 class efactConfig;
 class EIndicadores_facturacion;
+class ESobre;
+class ENumeracion;
 
 // The folder of the paper-print templates and print files: the process's
 // current directory at the main window's first activation.
@@ -129,6 +131,7 @@ public:
     tipo_de_cambio *tipoCambio1 = nullptr;          // 44 F
     tipo_de_cambio *tipoCambio2 = nullptr;          // 45 F
     Tipos_Doc_DGI *tiposDocDgi = nullptr;           // 47 F
+    ESobre *sobre = nullptr;                        // 49 F
     efactConfig *configEFact = nullptr;             // 50 F
     Configuracion *configuracion = nullptr;         // 51 F (loaded at start-up)
     TImpQuery *consAduana = nullptr;                // 55 C
@@ -138,6 +141,7 @@ public:
 
     // Made by the main window's first activation on the invoicing connection.
     EIndicadores_facturacion *indicadores = nullptr;
+    ENumeracion *numeracion = nullptr;
 
 private:
     std::vector<std::shared_ptr<void>> propios_;

@@ -7,6 +7,7 @@
 #include "common/settings.h"
 #include "common/tformatsettings.h"
 #include "data/dbconn.h"
+#include "efactura/enumeracion.h"
 #include "efactura/indicadoresfacturacion.h"
 #include "masterdata/configuracion.h"
 #include "masterdata/tipo_de_cambio.h"
@@ -324,9 +325,9 @@ void TPrincipal::FormActivate()
         setWindowTitle(windowTitle() + QStringLiteral(" - ") + og_->configuracion->nombre_empresa);
     fijo_separadores_principal();
     if (og_ && og_->fact) {
+        og_->numeracion = og_->guardo(std::make_unique<ENumeracion>(og_->fact));
         og_->indicadores = og_->guardo(std::make_unique<EIndicadores_facturacion>(og_->fact));
-        // The CAE numbering object (_ENumeracion) joins here when the
-        // numbering lands.
+        og_->numeracion->soy_fuente_del_monto_minimo();
         if (og_->tipoCambio1
             && !og_->tipoCambio1->esta_valor(QDate::currentDate().startOfDay(), QStringLiteral("Compra")))
             ejecuto_comando(QStringLiteral("bajarTipoDeCambioAutomatico"));

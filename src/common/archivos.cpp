@@ -4,6 +4,7 @@
 #include "common/ansi.h"
 #include "common/error.h"
 #include "common/lanzador.h"
+#include "common/settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +29,9 @@ QString doy_dir_temp()
 
 QString carpeta_debug()
 {
+    const QString configurada = leo_cfg(QStringLiteral("Debug"), QStringLiteral("Carpeta")).trimmed();
+    if (!configurada.isEmpty())
+        return configurada;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
         + QStringLiteral("/dgi");
 }

@@ -20,8 +20,8 @@ inline QString doy_dir_windows() { return directorio_windows(); }
 QString doy_dir_temp();
 
 // The folder of the debug copies and logs (envelopes, answers, log.txt):
-// "dgi" under the user's data folder. Not created here: writers that find it
-// missing skip their copy.
+// the CFG setting Debug/Carpeta when set, else "dgi" under the user's data
+// folder. Not created here; a copy that cannot be written is skipped.
 QString carpeta_debug();
 
 // The path of the file named nombre inside carpeta, found without regard to

@@ -89,6 +89,7 @@ QString THttpsClient::ejecuto(const Pedido &pedido)
     CURL *c = sesion_->handle();
     sesion_->reinicio();
     cuerpo_.clear();
+    tipoContenido_.clear();
     error_.clear();
 
     curl_easy_setopt(c, CURLOPT_URL, pedido.url.toUtf8().constData());
@@ -182,6 +183,9 @@ QString THttpsClient::ejecuto(const Pedido &pedido)
         long codigo = 0;
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &codigo);
         httpRes = int(codigo);
+        char *tipo = nullptr;
+        if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &tipo) == CURLE_OK && tipo)
+            tipoContenido_ = QString::fromLatin1(tipo);
     } else {
         error_ = sesion_->error();
         httpRes = 0;

@@ -71,6 +71,10 @@ public:
 
     // Transport failure text of the last request; empty when it completed.
     const QString &ultimo_error() const { return error_; }
+    // The last answer as it came: its bytes and the Content-Type it declared
+    // (for callers that decode by the declared charset).
+    const QByteArray &cuerpo() const { return cuerpo_; }
+    const QString &tipo_contenido() const { return tipoContenido_; }
 
 private:
     struct Pedido;
@@ -83,5 +87,6 @@ private:
     std::unique_ptr<TCurlSesion> sesion_;
     std::unique_ptr<QBuffer> stream_;
     QByteArray cuerpo_;
+    QString tipoContenido_;
     QString error_;
 };

@@ -79,6 +79,11 @@ bool columna_entera(DBConn *db, const QString &tabla, const QString &columna)
         || id == QMetaType::UInt || id == QMetaType::ULongLong;
 }
 
+bool puede_leer_indices(const DBConn *db)
+{
+    return db && (db->motor == Motor::Postgresql || db->motor == Motor::Sqlite);
+}
+
 bool existe_indice(DBConn *db, const QString &indice)
 {
     QSqlDatabase base = base_de(db);

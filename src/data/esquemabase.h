@@ -18,4 +18,7 @@ int largo_columna(DBConn *db, const QString &tabla, const QString &columna);
 // The column holds integers (as declared).
 bool columna_entera(DBConn *db, const QString &tabla, const QString &columna);
 bool existe_indice(DBConn *db, const QString &indice);
+// Whether existe_indice can read the engine's catalogue (SQLite and
+// PostgreSQL); elsewhere it always answers false.
+bool puede_leer_indices(const DBConn *db);
 

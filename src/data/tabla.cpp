@@ -137,6 +137,16 @@ QString tipo_en_motor(const Columna &c, Motor motor)
     return QString();
 }
 
+namespace {
+
+QString creo_indice(const Tabla &t, const Indice &i)
+{
+    return QStringLiteral("create %1index %2 on %3 (%4)")
+        .arg(i.unico ? QStringLiteral("unique ") : QString(), i.nombre, t.nombre(), i.columnas.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
 QStringList ddl(const Tabla &t, Motor motor, bool conLasAgregadasAqui)
 {
     QStringList columnas;
@@ -144,12 +154,17 @@ QStringList ddl(const Tabla &t, Motor motor, bool conLasAgregadasAqui)
         if (conLasAgregadasAqui || !c.nuestra)
             columnas << definicion(c, motor);
     QStringList r{QStringLiteral("create table %1 (%2)").arg(t.nombre(), columnas.join(QStringLiteral(", ")))};
-    for (const Indice &i : t.indices()) {
-        r << QStringLiteral("create %1index %2 on %3 (%4)")
-                 .arg(i.unico ? QStringLiteral("unique ") : QString(), i.nombre, t.nombre(),
-                      i.columnas.join(QStringLiteral(", ")));
-    }
+    for (const Indice &i : t.indices())
+        r << creo_indice(t, i);
     return r;
+}
+
+QString ddl_indice(const Tabla &t, const QString &indice)
+{
+    for (const Indice &i : t.indices())
+        if (i.nombre.compare(indice, Qt::CaseInsensitive) == 0)
+            return creo_indice(t, i);
+    return QString();
 }
 
 QString ddl_columna_nueva(const Tabla &t, const Columna &c, Motor motor)

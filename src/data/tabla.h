@@ -116,6 +116,9 @@ QString tipo_en_motor(const Columna &c, Motor motor);
 // the columns this system adds when asked for the table as another program
 // creates it.
 QStringList ddl(const Tabla &t, Motor motor, bool conLasAgregadasAqui = true);
+// The statement that creates one declared index of the table (an older
+// table may lack it); empty when the table declares no index of that name.
+QString ddl_indice(const Tabla &t, const QString &indice);
 // The statement that adds one declared column to an older table.
 QString ddl_columna_nueva(const Tabla &t, const Columna &c, Motor motor);
 

@@ -83,7 +83,10 @@ extern const Tabla DUA00073;          // readjustable unit values
 extern const Tabla CONFIG_FACT;       // the invoicing settings row
 extern const Tabla config01;          // the schema version
 extern const Tabla D0000008;          // exchange rates per day
+extern const Tabla DGI00001;          // envelope numbers
 extern const Tabla DGI00002;          // register of electronic documents
+extern const Tabla DGI00006;          // created with the register, unused
+extern const Tabla DGI00007;          // QR texts of the CFEs in pieces
 extern const Tabla DGI00004;          // e-invoicing configuration row
 extern const Tabla DGI00005;          // CAE ranges
 extern const Tabla DGI00008;          // the stored default print template
@@ -95,9 +98,11 @@ extern const Tabla DGI00014;          // addenda rules
 extern const Tabla DGI00015;          // addenda rule texts in pieces
 extern const Tabla DGI00016;          // print templates per CFE type
 extern const Tabla DGI00017;          // their base64 text in rows of ten pieces
+extern const Tabla DGI00010;          // yearly minimum amounts of an e-ticket with receiver
 extern const Tabla TABLESUPDATE;      // change stamps per table
 extern const Tabla REPORT01;          // report templates kept in the database
 extern const Tabla REPORT02;          // their base64 text in pieces
+extern const Tabla C0000038;          // the CFE mail's body (another program fills it)
 
 // ---- customs reference database
 extern const Tabla DUA00002;          // the authority's customs offices

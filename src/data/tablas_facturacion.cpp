@@ -130,6 +130,13 @@ const Tabla config01{"config01", Base::Facturacion, Origen::Script, {entero("ult
 const Tabla D0000008{"D0000008", Base::Facturacion, Origen::Objeto,
                      {fecha_hora("fecha"), texto("moneda", 21), real("valor", 4)}};
 
+// Envelope numbers: each cover's Idemisor, stamped with the local time it
+// was taken (fechaEnv, "yyyyMMddThh:mm:ss").
+const Tabla DGI00001{"DGI00001", Base::Facturacion, Origen::Objeto,
+                     {entero("codigo"), texto("fechaEnv", 18), texto("fechaPro", 18), texto("token", 128),
+                      texto("estado", 3), texto("idDgi", 20)},
+                     {clave("DGI00001PX", "codigo")}};
+
 // The register of electronic documents: the insert under DGI00002PX is the
 // claim of a CFE number.
 const Tabla DGI00002{"DGI00002", Base::Facturacion, Origen::Objeto,
@@ -142,6 +149,22 @@ const Tabla DGI00002{"DGI00002", Base::Facturacion, Origen::Objeto,
 
 // The e-invoicing configuration row. numera and autenticacion start at 1
 // where their column is added to rows already there.
+// Created with the register; nothing reads or writes it.
+const Tabla DGI00006{"DGI00006", Base::Facturacion, Origen::Objeto,
+                     {texto("tipoDoc", 3), entero("numero"), texto("serie", 3), texto("tipo", 3), entero("codigo")},
+                     {unico("DGI00006PX", "tipoDoc, numero, serie")}};
+
+// The QR store: the base64 text of a CFE's QR image (tipoDoc is the CFE
+// type), 2000 characters a row in ten pieces of 200.
+const Tabla DGI00007{"DGI00007", Base::Facturacion, Origen::Objeto,
+                     [] {
+                         QList<Columna> c{texto("tipoDoc", 3), entero("numero"), texto("serie", 3), entero("orden")};
+                         for (int i = 1; i <= 10; ++i)
+                             c << texto(QStringLiteral("txt%1").arg(i), 200);
+                         return c;
+                     }(),
+                     {unico("DGI00007PX", "tipoDoc, numero, serie, orden")}};
+
 const Tabla DGI00004{
     "DGI00004", Base::Facturacion, Origen::Objeto,
     {texto("rut", 50), texto("nombre", 200), texto("razon_social", 200), texto("direccion", 200),
@@ -195,6 +218,11 @@ const Tabla DGI00017{"DGI00017", Base::Facturacion, Origen::Objeto,
                      QList<Columna>{entero("id"), entero("orden")} + diez_piezas(),
                      {clave("DGI00017PX", "id, orden")}};
 
+// The yearly minimum amount of an e-ticket with receiver, seeded for 2016
+// to 2018; the amount in use comes from the e-invoicing service.
+const Tabla DGI00010{"DGI00010", Base::Facturacion, Origen::Objeto, {entero("ano"), real("valor")},
+                     {unico("DGI00010PX", "ano")}};
+
 // On whatever connection stamps its changes (the query object's
 // ValidarUpdate).
 const Tabla TABLESUPDATE{"TABLESUPDATE", Base::Facturacion, Origen::Objeto,
@@ -207,6 +235,11 @@ const Tabla REPORT01{"REPORT01", Base::Facturacion, Origen::Objeto,
                      {clave("REPORT01PX", "cod"), indice("REPORT01X01", "nombre")}};
 const Tabla REPORT02{"REPORT02", Base::Facturacion, Origen::Objeto,
                      {entero("cod"), entero("orden"), texto("texto", 200)}, {clave("REPORT02PX", "cod, orden")}};
+
+// ---- read here, made and filled by other programs
+
+// The body of the mail that carries a CFE's PDF, one line a row by orden.
+const Tabla C0000038{"C0000038", Base::Facturacion, Origen::OtroPrograma, {entero("orden"), texto("texto", 200)}};
 
 } // namespace tablas
 

@@ -30,6 +30,19 @@ bool es_cfe_interno(const QString &tipo)
     return tipos.contains(tipo);
 }
 
+QString letra_de_registro(const QString &tipo)
+{
+    using namespace letra_registro;
+    static const QStringList remitos{"181", "281", "124", "224"};
+    if (tipo == QLatin1String("182") || tipo == QLatin1String("282"))
+        return QLatin1String(Resguardo);
+    if (remitos.contains(tipo))
+        return QLatin1String(Remito);
+    if (tipo.startsWith(QLatin1Char('C')) || (tipo.size() == 3 && tipo.at(2) == QLatin1Char('2') && tipo.at(0).isDigit()))
+        return QLatin1String(Credito);
+    return QLatin1String(Factura);
+}
+
 namespace {
 // A one-character number: a digit gives its value, anything else 0.
 int digito(QChar c)

@@ -13,6 +13,23 @@ bool es_exportacion(const QString &tipo); // 121..123, 221
 // The internal, non-electronic kinds used outside production: F01, C01, D01.
 bool es_cfe_interno(const QString &tipo);
 
+// The letter under which the register of electronic documents (DGI00002,
+// column TipoDoc) files a billing document, next to the document's key. The
+// numbering finds a document's number again by this letter and key, so the
+// numbering and the register take it from here and nowhere else. The type
+// catalogue has letters of its own ("H" delivery note, "D" debit note) that
+// say what a type is, not which document table holds it.
+namespace letra_registro {
+inline constexpr char Factura[] = "F";  // invoices, and the debit notes the invoice object makes
+inline constexpr char Credito[] = "C";  // credit notes
+inline constexpr char Resguardo[] = "G"; // withholding receipts
+inline constexpr char Remito[] = "M";   // delivery notes
+} // namespace letra_registro
+// The letter of the document that sends a CFE type: "C" for credit notes
+// (x02, x12, x22 ... and C01), "G" for e-Resguardos (182, 282), "M" for
+// e-Remitos (181, 281, 124, 224), "F" for every other type.
+QString letra_de_registro(const QString &tipoCfe);
+
 // A RUT: at least 12 characters, 11 digits and the check digit (characters
 // past the 12th are not looked at; a non-digit counts as 0).
 bool ValidarRut(const QString &rut);

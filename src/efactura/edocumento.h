@@ -20,6 +20,8 @@
 #include <functional>
 
 struct FirmadorCFE;
+struct FuentesPdf;
+class PdfEFact;
 class Tipos_Doc_DGI;
 
 // The tax authority's CFE namespace.
@@ -111,6 +113,16 @@ public:
     QString Xml_EFactura_Empresas(const QString &CFE) const;
     void Seteo_Datos_Mail(TDatos_para_Mail &Datos) const;
     void inicializo();
+
+    // Writes the document's PDF to `archivo` through the printed CFE `pdf`
+    // and the template of its type (armopdf.cpp). The totals are those the
+    // last Xml_EFactura added, so the CFE is written first. separaRedondeo
+    // prints rounding lines apart; modoDescRec 2 also prints each global
+    // discount or surcharge as a line; ajustarAdenda joins the addenda lines.
+    // False when no usable template was found (logged); the report's errors
+    // raise.
+    bool armo_PDF(const QString &archivo, PdfEFact &pdf, bool separaRedondeo, int modoDescRec, bool ajustarAdenda,
+                  const FuentesPdf &fuentes);
 
     Tipos_Doc_DGI *TiposDoc = nullptr;
 

@@ -12,6 +12,7 @@
 #include "data/transaccion.h"
 #include "efactura/servicioefactura.h"
 #include "efactura/tipos_doc_dgi.h"
+#include "efactura/tplantillas.h"
 
 #include <QTreeWidget>
 
@@ -133,6 +134,10 @@ void efactConfig::cargo()
     }
     q.Close();
     Mail.Silence = leo_reg_bool(kSilenceMail);
+    if (plantillas) {
+        plantillas->cargo();
+        migro_plantilla(*plantillas, q, plantillaDefecto_);
+    }
 }
 
 void efactConfig::salvo()

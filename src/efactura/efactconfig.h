@@ -16,6 +16,7 @@
 #pragma once
 
 #include "common/email.h"
+#include "common/emailmessage.h"
 #include "efactura/tadendas.h"
 #include "efactura/tcaes.h"
 
@@ -28,6 +29,8 @@ class DBConn;
 class TImpQuery;
 class QTreeWidget;
 class Tipos_Doc_DGI;
+class TPlantillas;
+struct TDatos_para_Mail;
 
 class efactConfig {
 public:
@@ -40,9 +43,11 @@ public:
     efactConfig(const efactConfig &) = delete;
     efactConfig &operator=(const efactConfig &) = delete;
 
-    // Reloads the row, the ranges and the rules. With no row the fields are
-    // left as inicializar leaves them and host, mail, ranges and rules keep
-    // their values.
+    // Reloads the row, the ranges and the rules, then the templates per CFE
+    // type (the envelope's store, when linked): an empty store takes the old
+    // single template of DGI00008 once as its default. With no row the
+    // fields are left as inicializar leaves them and host, mail, ranges and
+    // rules keep their values.
     void cargo();
     // Stores the row (creating it when missing; a failing UPDATE is ignored),
     // the "SilenceMail" setting, the ranges and the rules. host, tiempo,
@@ -85,6 +90,31 @@ public:
 
     TImpQuery &consulta() { return *cons; }
 
+    // ---- the PDFs of the CFEs: printing and mail (efactcorreo.cpp)
+    // Where the PDF of a CFE or receipt lies: "R00" Recibo + number in 8
+    // digits in dirRecibos; "181" in dirRemitos; any other type, with the
+    // number in 10 digits, in dirPdf ("R01" under "101", "R11" under "111").
+    QString ruta_pdf(const QString &TipoCFE, const QString &Serie, int Numero) const;
+    // Opens a CFE's PDF in the desktop's viewer (vista_previa) or prints it
+    // on the printer named (a CUPS queue; none or an unknown one: the print
+    // dialog chooses), copias 0 printing one. A missing or unreadable file
+    // is an error box.
+    void imprimir_PDF(bool vista_previa, const QString &TipoDoc, const QString &Serie, const QString &Numero,
+                      const QString &impresora, int copias);
+    // Mails a CFE's PDF to its receiver when the type and the settings ask
+    // for it (GenerarEmail, TipoDocEmail); true only when the server
+    // accepted the mail. A refused mail is shown and may be sent again.
+    bool enviar_Email(const TDatos_para_Mail &DatosMail);
+    // Mails a receipt's PDF; CCO holds blind copies separated by ";", Body
+    // the text (none: one empty line).
+    bool enviar_Recibo(const QString &numero, const QString &direccionmail, const QString &CCO, bool silence,
+                       const QStringList *Body);
+    // The mail body, the lines of C0000038 by orden; none when it is missing.
+    void cargoEmailBody(QStringList &body);
+
+    // The envelope's template store; the factory links it.
+    TPlantillas *plantillas = nullptr;
+
     // The issuer.
     QString rut;
     QString nombre;
@@ -123,6 +153,7 @@ public:
     double sizeCmBase = 0.0;
     double sizeCmPixelBase = 0.0;
     TEmail Mail;               // the outgoing account; Silence lives in the setting "SilenceMail"
+    TEmailMessage Msg;         // the message of each mail
     bool vxml = false;         // set by the settings screen only, never stored
     QString TextoProforma;
 
@@ -130,6 +161,11 @@ private:
     QList<Campo> campos();
     void creo_tablas();
     void inserto_fila_inicial();
+    // Disconnects when connected, applies the account and connects; a failed
+    // connection leaves Mail unconnected.
+    void conecto_correo(bool desconectoAntes);
+
+    QByteArray plantillaDefecto_; // the old default template once migrated
 
     std::unique_ptr<TImpQuery> cons;
     Tipos_Doc_DGI *tipos_;

@@ -184,6 +184,9 @@ void Tipos_Doc_DGI::inicializo_tabla()
         ejecuto(q, {QStringLiteral("update DGI00009 set ND=1"),
                     QStringLiteral("where tipodoc=") + q.StrQuoted(QStringLiteral("C"))});
     }
+    // An open probe keeps a read transaction on SQLite, which makes another
+    // connection's write to the same file fail.
+    q.Close();
 }
 
 dataTipoDoc Tipos_Doc_DGI::consulto_servicio(const QString &cfe)

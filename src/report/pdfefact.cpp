@@ -259,6 +259,9 @@ void PdfEFact::armo_lineas()
         texto("IDRESERVA", QString::number(l.IdReserva));
         texto("NRORESERVA", l.NroReeserva);
 
+        // A discount or surcharge printed as a line is no goods.
+        if (!l.CuentaBultos)
+            continue;
         PdfReserva &r = Reservas.Alta_Reserva(l.IdReserva);
         r.NroReserva = l.NroReeserva;
         r.TotalBultos += l.Cantidad;

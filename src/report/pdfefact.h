@@ -33,6 +33,7 @@ struct PdfLineaEFact {
     double PorcentajeDescuento = 0;
     qint32 IdReserva = 0;
     QString NroReeserva;
+    bool CuentaBultos = true; // goods: its quantity counts in its reservation's packages
 };
 
 struct PdfPago {

@@ -4,6 +4,8 @@
 #include "app/datosdemo.h"
 #include "app/fabricaobjetos.h"
 #include "app/objetosglobales.h"
+#include "efactura/efactconfig.h"
+#include "efactura/esobre.h"
 #include "data/actualizacionesfacturacion.h"
 #include "data/tablas.h"
 #include "masterdata/clientes.h"
@@ -12,6 +14,8 @@
 #include "testdb.h"
 #include "transport/datos_demo_transporte.h"
 #include "transport/mic.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -78,8 +82,13 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
              og->camionesMic, og->semisMic, og->choferes, og->propietariosMic, og->tipoCambio1, og->tipoCambio2,
              og->tiposDocDgi, og->configEFact, og->configuracion, og->consAduana, og->consMic, og->crts,
              og->manifiestos, og->tePaises, og->teBultos, og->remolquesMic, og->representantes, og->rolesOea,
-             og->datosImpresion, og->plantillaImpresion, og->armadoCampos})
+             og->datosImpresion, og->plantillaImpresion, og->armadoCampos, og->sobre})
         EXPECT_NE(objeto, nullptr);
+    // The envelope mails through the configuration, which loads the
+    // envelope's templates.
+    EXPECT_EQ(og->configEFact->plantillas, &og->sobre->plantillas());
+    for (const char *t : {".dgi00001", ".dgi00002", ".dgi00006", ".dgi00007"})
+        EXPECT_EQ(despues.filter(QRegularExpression(QRegularExpression::escape(QLatin1String(t)) + u'$')).size(), 1) << t;
     EXPECT_NE(og->clientes1, og->clientes2);
     EXPECT_NE(og->configuracion, og->configuracionMic);
 

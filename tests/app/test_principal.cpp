@@ -316,6 +316,8 @@ TEST_P(PrimeraActivacionTest, RunsOnceWithCaptionFormatsRatesAndListingSwitch)
     EXPECT_EQ(FormatSettings().ThousandSeparator, u',');
     EXPECT_EQ(FormatSettings().DecimalSeparator, u'.');
     EXPECT_NE(og.indicadores, nullptr);
+    ASSERT_NE(og.numeracion, nullptr);
+    EXPECT_EQ(scalar(db(), "select valor from DGI00010 where ano = 2018").toInt(), 37275);
     EXPECT_EQ(dir_trabajo, QDir::currentPath());
     EXPECT_TRUE(datos_remolque_ampliados);
     EXPECT_EQ(descargas, 1); // no "Compra" for today

@@ -14,69 +14,6 @@ using Mode = LoopbackSmtp::Mode;
 
 namespace {
 
-// The parts of a received MIME message: headers (lower-case names) and the
-// decoded body of each part.
-struct Part {
-    QMap<QByteArray, QByteArray> headers;
-    QByteArray body;
-};
-
-Part parse(const QByteArray &entity)
-{
-    Part p;
-    const qsizetype end = entity.indexOf("\r\n\r\n");
-    QByteArray head = entity.left(end);
-    head.replace("\r\n ", " ");
-    for (const QByteArray &l : head.split('\n')) {
-        const qsizetype c = l.indexOf(':');
-        if (c > 0)
-            p.headers.insert(l.left(c).trimmed().toLower(), l.mid(c + 1).trimmed());
-    }
-    p.body = entity.mid(end + 4);
-    const QByteArray cte = p.headers.value("content-transfer-encoding").toLower();
-    if (cte == "base64") {
-        p.body = QByteArray::fromBase64(QByteArray(p.body).replace("\r\n", ""));
-    } else if (cte == "quoted-printable") {
-        QByteArray out;
-        QByteArray b = QByteArray(p.body).replace("=\r\n", "");
-        for (qsizetype i = 0; i < b.size(); ++i) {
-            if (b[i] == '=' && i + 2 < b.size()) {
-                out += char(b.mid(i + 1, 2).toInt(nullptr, 16));
-                i += 2;
-            } else {
-                out += b[i];
-            }
-        }
-        p.body = out;
-    }
-    return p;
-}
-
-QList<Part> parts(const QByteArray &message)
-{
-    const Part top = parse(message);
-    const QByteArray ct = top.headers.value("content-type");
-    if (!ct.startsWith("multipart/"))
-        return {top};
-    const QByteArray boundary = "--" + ct.mid(ct.indexOf("boundary=\"") + 10).split('"').value(0);
-    QList<Part> r;
-    const QList<QByteArray> pieces = top.body.split('\n');
-    QByteArray current;
-    bool inside = false;
-    for (const QByteArray &raw : pieces) {
-        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
-        if (line.startsWith(boundary)) {
-            if (inside)
-                r << parse(current.chopped(2));
-            inside = !line.endsWith("--");
-            current.clear();
-        } else if (inside) {
-            current += line + "\r\n";
-        }
-    }
-    return r;
-}
-
 class EmailTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -182,13 +119,13 @@ TEST_F(EmailTest, SendsOverEverySecurityChoice)
             EXPECT_LT(cmds.indexOf("STARTTLS"), mailFrom - cmds.begin());
         }
 
-        const Part head = parse(got.data);
+        const PartMime head = parte_mime(got.data);
         EXPECT_EQ(head.headers.value("to"), "\"Cliente S.A.\" <cliente@example.com>");
         EXPECT_EQ(head.headers.value("cc"), "copia@example.com");
         EXPECT_FALSE(head.headers.contains("bcc"));
         EXPECT_EQ(head.headers.value("subject"),
                   "=?UTF-8?B?" + QStringLiteral("Factura electrónica 123").toUtf8().toBase64() + "?=");
-        const QList<Part> ps = parts(got.data);
+        const QList<PartMime> ps = partes_mime(got.data);
         ASSERT_EQ(ps.size(), 2);
         EXPECT_TRUE(ps[0].headers.value("content-type").startsWith("text/plain"));
         EXPECT_EQ(QString::fromUtf8(ps[0].body),
@@ -212,7 +149,7 @@ TEST_F(EmailTest, BodyLinesWithoutPartsAreThePlainText)
     m.Body << QStringLiteral("Prueba de Email - EFACTURA") << QStringLiteral("--------------------------");
     EXPECT_EQ(mail.Send(m), 250);
     ASSERT_EQ(server.mails().size(), 1);
-    const QList<Part> ps = parts(server.mails().first().data);
+    const QList<PartMime> ps = partes_mime(server.mails().first().data);
     ASSERT_EQ(ps.size(), 1);
     EXPECT_EQ(ps[0].body, "Prueba de Email - EFACTURA\r\n--------------------------\r\n");
 }

@@ -24,6 +24,8 @@ ELinea *linea(EDocumento &d, int indicador, const QString &nombre, double cantid
     return muestras::linea(d, indicador, nombre, Dinero::de_double(cantidad), Dinero::de_double(precio));
 }
 
+} // namespace
+
 void receptor_rut(EDocumento &d)
 {
     d.Tipo_doc_Receptor = 2;
@@ -34,6 +36,8 @@ void receptor_rut(EDocumento &d)
     d.Pais_Receptor = QStringLiteral("UY");
     d.Nombre_Pais_Receptor = QStringLiteral("Uruguay");
 }
+
+namespace {
 
 void receptor_cedula(EDocumento &d)
 {

@@ -22,6 +22,8 @@ std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos)
 
 // An issuer and the default parts every sample shares.
 void emisor(EDocumento &d);
+// The sample receiver: a Uruguayan company identified by its RUT.
+void receptor_rut(EDocumento &d);
 
 // A line of that indicator, unit "N/A", amount quantity x price.
 ELinea *linea(EDocumento &d, int indicador, const QString &nombre, const Dinero &cantidad, const Dinero &precio);

@@ -31,27 +31,4 @@ inline QByteArray leo_archivo(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-#include <QProcess>
-#include <QStringList>
-
-// The standard output of a tool (pdftotext, pdftoppm, zbarimg); empty when
-// it failed.
-inline QByteArray ejecuto(const QString &programa, const QStringList &argumentos)
-{
-    QProcess p;
-    p.start(programa, argumentos);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return QByteArray();
-    return p.readAllStandardOutput();
-}
-
-// The text of each page of a PDF.
-inline QStringList paginas_pdf(const QString &pdf)
-{
-    QStringList p = QString::fromUtf8(ejecuto(QStringLiteral("pdftotext"),
-                                              {QStringLiteral("-layout"), pdf, QStringLiteral("-")}))
-                        .split(QLatin1Char('\f'));
-    if (!p.isEmpty() && p.last().trimmed().isEmpty())
-        p.removeLast();
-    return p;
-}
+#include "herramientas.h"

@@ -267,16 +267,11 @@ TEST(PdfEFact, SixtyLinesMakeSeveralPagesWithHeaderEveryPageAndTotalsOnTheLast)
     EXPECT_TRUE(paginas.last().contains(QStringLiteral("31/12/2025")));
 
     // The last page as an image, and the QR on it read back.
-    const QString n = QString::number(paginas.size());
-    ejecuto(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
-                                          QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-singlefile"),
-                                          pdf, dir.path() + QStringLiteral("/ultima")});
-    const QString png = dir.path() + QStringLiteral("/ultima.png");
+    const QString png = dir.path() + QStringLiteral("/pagina") + QString::number(paginas.size()) + QStringLiteral(".png");
+    const QString leido = qr_de_pagina(pdf, int(paginas.size()), dir.path());
     const QImage imagen(png);
     ASSERT_FALSE(imagen.isNull());
     EXPECT_NEAR(imagen.width(), 1240, 2); // A4 at 150 dpi
-    const QString leido = QString::fromUtf8(
-        ejecuto(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png})).trimmed();
     EXPECT_EQ(leido, kQr);
 
     // The same prepared report as HTML and on a PDF-file printer.

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <optional>
+#include <qrencode.h>
 
 namespace {
 
@@ -36,15 +37,26 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-// A small PNG, the QR image of every answer.
-QByteArray qrPng()
+// The QR image the tax authority's answer brings: a PNG of the document's
+// verification link (four-module quiet zone, 4 pixels a module), so a
+// reader of the printed CFE finds the link in it.
+QByteArray qrPng(const QString &texto)
 {
-    QImage img(21, 21, QImage::Format_Mono);
-    img.fill(0);
-    for (int y = 0; y < 21; ++y)
-        for (int x = 0; x < 21; ++x)
-            if ((x * y + x) % 3 == 0)
-                img.setPixel(x, y, 1);
+    const QByteArray datos = texto.toUtf8();
+    QRcode *codigo = QRcode_encodeData(int(datos.size()), reinterpret_cast<const unsigned char *>(datos.constData()),
+                                       0, QR_ECLEVEL_M);
+    if (!codigo)
+        return QByteArray();
+    const int margen = 4, escala = 4, lado = (codigo->width + 2 * margen) * escala;
+    QImage img(lado, lado, QImage::Format_Mono);
+    img.fill(1);
+    for (int y = 0; y < codigo->width; ++y)
+        for (int x = 0; x < codigo->width; ++x)
+            if (codigo->data[y * codigo->width + x] & 1)
+                for (int dy = 0; dy < escala; ++dy)
+                    for (int dx = 0; dx < escala; ++dx)
+                        img.setPixel((x + margen) * escala + dx, (y + margen) * escala + dy, 0);
+    QRcode_free(codigo);
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
@@ -125,7 +137,6 @@ struct FakeEfactService::Impl {
     QString caeVenc = QStringLiteral("2030-12-31");
     int nextNumber = 1;
     QList<Request> requests;
-    QByteArray qr = qrPng().toBase64();
 
     // Server side (lives in the thread).
     QThread thread;
@@ -381,10 +392,10 @@ QByteArray FakeEfactService::Impl::edocAnswer(const Request &req, bool otherDocu
         xml += element(QStringLiteral("NumeroDoc"), QString::number(e.numero));
         xml += element(QStringLiteral("SerieDoc"), e.serie);
         xml += element(QStringLiteral("TipoDoc"), e.tipo);
-        xml += element(QStringLiteral("Link"),
-                       QStringLiteral("https://www.efactura.dgi.gub.uy/consultaQR/cfe?%1,%2,%3,%4,%5")
-                           .arg(rut, e.tipo, e.serie, QString::number(e.numero), code));
-        xml += element(QStringLiteral("QR"), QString::fromLatin1(qr));
+        const QString link = QStringLiteral("https://www.efactura.dgi.gub.uy/consultaQR/cfe?%1,%2,%3,%4,%5")
+                                 .arg(rut, e.tipo, e.serie, QString::number(e.numero), code);
+        xml += element(QStringLiteral("Link"), link);
+        xml += element(QStringLiteral("QR"), QString::fromLatin1(qrPng(link).toBase64()));
         xml += element(QStringLiteral("CodigoSeguridad"), code);
         xml += element(QStringLiteral("CaeID"), caeId);
         if (!caeId.isEmpty()) {

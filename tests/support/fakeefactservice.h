@@ -17,7 +17,7 @@
 //
 // Answers (status 200 unless told to fail):
 //   EDoc             <RespuestaEDoc><Docs><Doc> per CFE of the envelope with NumeroDoc,
-//                    SerieDoc, TipoDoc, Link, QR (base64 PNG), CodigoSeguridad, CaeID,
+//                    SerieDoc, TipoDoc, Link, QR (base64 PNG of the link), CodigoSeguridad, CaeID,
 //                    CaeDesde, CaeHasta, CaeVenc. A CFE posted with number 0 gets the
 //                    next number of the service (from 1) and series "A". An envelope
 //                    that cannot be decoded gets ErrorCode 99 "Sobre no valido".

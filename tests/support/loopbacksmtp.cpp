@@ -191,3 +191,59 @@ void LoopbackSmtp::line(QSslSocket *socket, Session &s, const QByteArray &text)
         reply("502 Command not implemented");
     }
 }
+
+PartMime parte_mime(const QByteArray &entity)
+{
+    PartMime p;
+    const qsizetype end = entity.indexOf("\r\n\r\n");
+    QByteArray head = entity.left(end);
+    head.replace("\r\n ", " ");
+    for (const QByteArray &l : head.split('\n')) {
+        const qsizetype c = l.indexOf(':');
+        if (c > 0)
+            p.headers.insert(l.left(c).trimmed().toLower(), l.mid(c + 1).trimmed());
+    }
+    p.body = entity.mid(end + 4);
+    const QByteArray cte = p.headers.value("content-transfer-encoding").toLower();
+    if (cte == "base64") {
+        p.body = QByteArray::fromBase64(QByteArray(p.body).replace("\r\n", ""));
+    } else if (cte == "quoted-printable") {
+        QByteArray out;
+        QByteArray b = QByteArray(p.body).replace("=\r\n", "");
+        for (qsizetype i = 0; i < b.size(); ++i) {
+            if (b[i] == '=' && i + 2 < b.size()) {
+                out += char(b.mid(i + 1, 2).toInt(nullptr, 16));
+                i += 2;
+            } else {
+                out += b[i];
+            }
+        }
+        p.body = out;
+    }
+    return p;
+}
+
+QList<PartMime> partes_mime(const QByteArray &message)
+{
+    const PartMime top = parte_mime(message);
+    const QByteArray ct = top.headers.value("content-type");
+    if (!ct.startsWith("multipart/"))
+        return {top};
+    const QByteArray boundary = "--" + ct.mid(ct.indexOf("boundary=\"") + 10).split('"').value(0);
+    QList<PartMime> r;
+    const QList<QByteArray> pieces = top.body.split('\n');
+    QByteArray current;
+    bool inside = false;
+    for (const QByteArray &raw : pieces) {
+        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+        if (line.startsWith(boundary)) {
+            if (inside)
+                r << parte_mime(current.chopped(2));
+            inside = !line.endsWith("--");
+            current.clear();
+        } else if (inside) {
+            current += line + "\r\n";
+        }
+    }
+    return r;
+}

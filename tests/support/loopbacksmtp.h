@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QSet>
 
 class LoopbackSmtp : public LoopbackServer {
@@ -51,3 +52,14 @@ private:
     QList<Mail> mails_;
     QList<QByteArray> commands_;
 };
+
+// One part of a received MIME message: its headers (lower-case names) and
+// its body decoded (base64, quoted-printable).
+struct PartMime {
+    QMap<QByteArray, QByteArray> headers;
+    QByteArray body;
+};
+// A whole entity (headers and body).
+PartMime parte_mime(const QByteArray &entity);
+// The parts of a message: the message itself when it is no multipart.
+QList<PartMime> partes_mime(const QByteArray &message);

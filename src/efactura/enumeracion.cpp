@@ -1,0 +1,394 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "efactura/enumeracion.h"
+
+#include "common/error.h"
+#include "common/httpsclient.h"
+#include "common/mensajes.h"
+#include "data/esquemabase.h"
+#include "data/sentencias.h"
+#include "data/tablas.h"
+#include "data/timpquery.h"
+#include "data/transaccion.h"
+#include "efactura/calculosdocumento.h"
+#include "efactura/clasescfe.h"
+#include "efactura/edocumento.h"
+#include "efactura/servicioefactura.h"
+
+using sql::abro;
+using sql::ejecuto;
+using sql::intento;
+using sql::num;
+
+namespace {
+
+const QString kIndiceRegistro = QStringLiteral("DGI00002PX");
+
+QString hoy_o(const QDate &fecha)
+{
+    return (fecha.isValid() ? fecha : QDate::currentDate()).toString(QStringLiteral("yyyyMMdd"));
+}
+
+// "yyyyMMdd" as "yyyy-MM-dd"; other texts as they are.
+QString con_guiones(const QString &yyyymmdd)
+{
+    if (yyyymmdd.size() != 8)
+        return yyyymmdd;
+    return yyyymmdd.left(4) + u'-' + yyyymmdd.mid(4, 2) + u'-' + yyyymmdd.mid(6, 2);
+}
+
+QString sin_cae(const QString &tipo)
+{
+    return QStringLiteral("No se encontro CAE valido para tipo de Documento: ") + tipo +
+           QStringLiteral(". Verifique vencimiento y ultimo numero emitido.");
+}
+
+} // namespace
+
+ENumeracion::ENumeracion(DBConn *db)
+    : cons(std::make_unique<TImpQuery>(db)), ConsNumeros(std::make_unique<TImpQuery>(db)),
+      pag(std::make_unique<THttpsClient>(THttpsClient::Edicion::HttpsClientX))
+{
+    TImpQuery &q = *cons;
+    if (db && sql::aseguro_tabla(q, tablas::DGI00010).creada)
+        for (const char *fila : {"(2016,32426)", "(2017,35077)", "(2018,37275)"})
+            ejecuto(q, {QStringLiteral("insert into DGI00010 (ano,valor) values ") + QLatin1String(fila)});
+    q.Close();
+}
+
+namespace {
+const ENumeracion *fuente_minimo = nullptr;
+} // namespace
+
+ENumeracion::~ENumeracion()
+{
+    if (fuente_minimo == this) {
+        EDocumento::set_fuente_monto_minimo({});
+        fuente_minimo = nullptr;
+    }
+}
+
+void ENumeracion::soy_fuente_del_monto_minimo()
+{
+    fuente_minimo = this;
+    EDocumento::set_fuente_monto_minimo([this](const QDate &fecha) { return doy_monto_minimo_pesos(fecha); });
+}
+
+// ---------------------------------------------------------------- ranges
+
+ENumeracion::TCae ENumeracion::leo_cae() const
+{
+    const TImpQuery &q = *cons;
+    TCae c;
+    c.IdCae = q.FieldByName(QStringLiteral("id_dgi")).AsString().trimmed();
+    c.TipoCFE = q.FieldByName(QStringLiteral("tipo_documento")).AsString().trimmed();
+    c.NroDesde = q.FieldByName(QStringLiteral("nro_inicio")).AsInteger();
+    c.NroHasta = q.FieldByName(QStringLiteral("nro_fin")).AsInteger();
+    c.FechaDesde = q.FieldByName(QStringLiteral("desde")).AsString().trimmed();
+    c.FechaHasta = q.FieldByName(QStringLiteral("hasta")).AsString().trimmed();
+    c.Serie = q.FieldByName(QStringLiteral("serie")).AsString().trimmed();
+    return c;
+}
+
+int ENumeracion::UltimoNumeroCae(const QString &IdCae)
+{
+    return sql::doy_entero(*ConsNumeros, {QStringLiteral("select max(numero) from DGI00002"),
+                                          QStringLiteral("where caeid=") + ConsNumeros->StrQuoted(IdCae)});
+}
+
+ENumeracion::TCae *ENumeracion::Doy_Cae(const QString &TipoCFE, const QDate &fecha)
+{
+    Caes.Clear();
+    TImpQuery &q = *cons;
+    const QString dia = q.StrQuoted(hoy_o(fecha));
+    QList<TCae> leidos;
+    // Only active ranges that cover the document's date: an expired or
+    // withdrawn range must never number a document.
+    if (abro(q, {QStringLiteral("select * from DGI00005"), QStringLiteral("where tipo_Documento=") + q.StrQuoted(TipoCFE),
+                 QStringLiteral("and desde<=") + dia, QStringLiteral("and hasta>=") + dia,
+                 QStringLiteral("and activo=1"), QStringLiteral("order by serie,nro_inicio")}))
+        for (; !q.Eof(); q.Next())
+            leidos << leo_cae();
+    q.Close();
+    for (TCae &c : leidos) {
+        c.NroMayor = UltimoNumeroCae(c.IdCae);
+        if (c.NroMayor < c.NroHasta)
+            *Caes.add() = c;
+    }
+    return Caes.get_item(0);
+}
+
+ENumeracion::TCae *ENumeracion::Doy_Cae_Por_Tipo_y_Numero(const QString &TipoCFE, const QString &Serie, int Nro,
+                                                          const QDate &fecha)
+{
+    TImpQuery &q = *cons;
+    QStringList lineas{QStringLiteral("select * from DGI00005"),
+                       QStringLiteral("where tipo_Documento=") + q.StrQuoted(TipoCFE),
+                       QStringLiteral("and serie=") + q.StrQuoted(Serie), QStringLiteral("and nro_inicio<=") + num(Nro),
+                       QStringLiteral("and nro_fin>=") + num(Nro)};
+    if (fecha.isValid())
+        lineas << QStringLiteral("and desde<=") + q.StrQuoted(hoy_o(fecha))
+               << QStringLiteral("and hasta>=") + q.StrQuoted(hoy_o(fecha));
+    if (!abro(q, lineas)) {
+        q.Close();
+        return nullptr;
+    }
+    TCae *c = Caes.add();
+    *c = leo_cae();
+    q.Close();
+    c->FechaHasta = con_guiones(c->FechaHasta);
+    return c;
+}
+
+bool ENumeracion::hayCaeDisponible(const QString &TipoCFE) { return Doy_Cae(TipoCFE) != nullptr; }
+
+bool ENumeracion::tiene_Caes()
+{
+    return sql::hay_fila(*cons, {QStringLiteral("select * from DGI00005"), QStringLiteral("where activo=1")});
+}
+
+bool ENumeracion::esCfeInterno(const QString &tipoCfe) { return es_cfe_interno(tipoCfe); }
+
+// ---------------------------------------------------------------- the claim
+
+void ENumeracion::exijo_indice_unico()
+{
+    if (indiceVisto_)
+        return;
+    DBConn *db = cons->Database;
+    // Where the engine's catalogue cannot be read, the index is taken on
+    // trust (the envelope creates it with the register).
+    if (!puede_leer_indices(db)) {
+        indiceVisto_ = true;
+        return;
+    }
+    if (!existe_indice(db, kIndiceRegistro))
+        intento(*cons, {ddl_indice(tablas::DGI00002, kIndiceRegistro)});
+    if (!existe_indice(db, kIndiceRegistro))
+        throw EOrvError(QStringLiteral("No se puede numerar: el registro de documentos electronicos (DGI00002) no "
+                                       "tiene su indice unico DGI00002PX, sin el cual dos puestos podrian tomar el "
+                                       "mismo numero. Revise los numeros repetidos del registro y cree el indice."));
+    indiceVisto_ = true;
+}
+
+bool ENumeracion::inserto_numero(const QString &TipoCFE, const QString &Serie, int numero, const Numeracion_EDoc &Dat)
+{
+    TImpQuery &q = *ConsNumeros;
+    if (alReclamar)
+        alReclamar(numero);
+    // The row carries the document's key and kind from the start: the claim
+    // and the link are one statement of the document's transaction.
+    const QStringList insert{
+        QStringLiteral("insert into DGI00002 (TipoCFE,serie,numero,CaeId,CaeDesde,CaeHasta,CaeVenc,TipoDoc,"
+                       "CodigoDoc,estado) values ("),
+        q.StrQuoted(TipoCFE) + u',', q.StrQuoted(Serie) + u',', num(numero) + u',', q.StrQuoted(Dat.CaeId) + u',',
+        num(Dat.CaeDesde) + u',', num(Dat.CaeHasta) + u',', q.StrQuoted(Dat.venc) + u',', q.StrQuoted(Dat.Tipo) + u',',
+        num(Dat.Codigo) + u',', q.StrQuoted(QStringLiteral("IN")) + u')'};
+    try {
+        ejecuto(q, insert);
+        return true;
+    } catch (const EDatabaseError &e) {
+        if (e.isUniqueViolation())
+            return false;
+        throw EOrvError(QStringLiteral("No se pudo registrar el numero %1 del CFE %2 serie %3: %4")
+                            .arg(numero)
+                            .arg(TipoCFE, Serie, exceptionText(e)));
+    }
+}
+
+int ENumeracion::TomarNumero(const TCae &cae, const Numeracion_EDoc &Dat)
+{
+    Numeracion_EDoc datos = Dat;
+    datos.CaeId = cae.IdCae;
+    datos.CaeDesde = cae.NroDesde;
+    datos.CaeHasta = cae.NroHasta;
+    datos.venc = con_guiones(cae.FechaHasta);
+    for (int n = cae.NroMayor > 0 ? cae.NroMayor + 1 : cae.NroDesde; n <= cae.NroHasta; ++n)
+        if (inserto_numero(cae.TipoCFE, cae.Serie, n, datos))
+            return n;
+    return 0;
+}
+
+bool ENumeracion::Numero_Doc_DGI(Numeracion_EDoc &Dat)
+{
+    TImpQuery &q = *cons;
+    Transaccion transaccion(q.Database);
+
+    // 1-2. A document in the register already keeps its number.
+    if (abro(q, {QStringLiteral("select * from DGI00002"), QStringLiteral("where TipoDoc=") + q.StrQuoted(Dat.Tipo),
+                 QStringLiteral("and CodigoDoc=") + num(Dat.Codigo)})) {
+        Dat.Serie = q.FieldByName(QStringLiteral("serie")).AsString().trimmed();
+        Dat.TipoDoc = q.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed();
+        Dat.NroDoc = q.FieldByName(QStringLiteral("numero")).AsInteger();
+        Dat.CaeId = q.FieldByName(QStringLiteral("CaeId")).AsString().trimmed();
+        if (!Dat.CaeId.isEmpty()) {
+            Dat.CaeDesde = q.FieldByName(QStringLiteral("CaeDesde")).AsInteger();
+            Dat.CaeHasta = q.FieldByName(QStringLiteral("CaeHasta")).AsInteger();
+            Dat.venc = q.FieldByName(QStringLiteral("CaeVenc")).AsString().trimmed();
+            q.Close();
+        } else {
+            q.Close();
+            if (const TCae *c = Doy_Cae_Por_Tipo_y_Numero(Dat.TipoDoc, Dat.Serie, Dat.NroDoc, Dat.Fecha)) {
+                Dat.CaeId = c->IdCae;
+                Dat.CaeDesde = c->NroDesde;
+                Dat.CaeHasta = c->NroHasta;
+                Dat.venc = c->FechaHasta;
+            }
+        }
+        transaccion.confirmo();
+        return true;
+    }
+    q.Close();
+
+    exijo_indice_unico();
+    if (Dat.NroDoc != 0) {
+        // 3. A number the document brings: registered with its own CAE data.
+        if (!inserto_numero(Dat.TipoDoc, Dat.Serie, Dat.NroDoc, Dat)) {
+            transaccion.confirmo(); // nothing written: the caller's save may go on
+            return false;
+        }
+    } else {
+        // 4. A number claimed from a range.
+        const TCae *cae = Doy_Cae(Dat.TipoDoc, Dat.Fecha);
+        const int n = cae ? TomarNumero(*cae, Dat) : 0;
+        if (n == 0) {
+            transaccion.confirmo();
+            informo(sin_cae(Dat.TipoDoc));
+            return false;
+        }
+        Dat.NroDoc = n;
+        Dat.Serie = cae->Serie;
+        Dat.CaeId = cae->IdCae;
+        Dat.CaeDesde = cae->NroDesde;
+        Dat.CaeHasta = cae->NroHasta;
+        Dat.venc = con_guiones(cae->FechaHasta);
+    }
+    transaccion.confirmo();
+    return true;
+}
+
+bool ENumeracion::Renumero(const QString &TipoDoc, int cod, int numero)
+{
+    TImpQuery &q = *cons;
+    return intento(q, {QStringLiteral("update DGI00002 set"), QStringLiteral("numero=") + num(numero),
+                       QStringLiteral("where TipoDoc=") + q.StrQuoted(TipoDoc), QStringLiteral("and CodigoDoc=") + num(cod)});
+}
+
+// ---------------------------------------------------------------- register lookups
+
+void ENumeracion::doy_Datos_DGI_por_Doc(int codigo, const QString &tipo, QString &serie, int &numero, QString &TipoCFE)
+{
+    QString codSeg, link, caeId, caeVenc;
+    int desde = 0, hasta = 0;
+    doy_Datos_DGI_por_DocEx(codigo, tipo, serie, numero, TipoCFE, codSeg, link, caeId, desde, hasta, caeVenc);
+}
+
+void ENumeracion::doy_Datos_DGI_por_DocEx(int codigo, const QString &tipo, QString &serie, int &numero,
+                                          QString &TipoCFE, QString &CodSeg, QString &Link, QString &CaeId,
+                                          int &CaeDesde, int &CaeHasta, QString &CaeVenc)
+{
+    serie.clear();
+    TipoCFE.clear();
+    numero = 0;
+    TImpQuery &q = *cons;
+    if (abro(q, {QStringLiteral("select * from DGI00002"), QStringLiteral("where TipoDoc=") + q.StrQuoted(tipo),
+                 QStringLiteral("and CodigoDoc=") + num(codigo)})) {
+        auto texto = [&q](const char *c) { return q.FieldByName(QLatin1String(c)).AsString().trimmed(); };
+        serie = texto("serie");
+        TipoCFE = texto("TipoCFE");
+        numero = q.FieldByName(QStringLiteral("numero")).AsInteger();
+        CodSeg = texto("CodSeg");
+        Link = texto("Link");
+        CaeId = texto("CaeId");
+        CaeVenc = texto("CaeVenc");
+        CaeDesde = q.FieldByName(QStringLiteral("CaeDesde")).AsInteger();
+        CaeHasta = q.FieldByName(QStringLiteral("CaeHasta")).AsInteger();
+    }
+    q.Close();
+}
+
+// ---------------------------------------------------------------- minimum amount
+
+Dinero ENumeracion::doy_monto_minimo_pesos(const QDate &fecha)
+{
+    exijo_sin_transaccion(QStringLiteral("La consulta del monto minimo"));
+    const QString cuerpo = pag->Get(efact_direccion_base() + QStringLiteral("/wsui.exe?fecha=") + hoy_o(fecha));
+    if (pag->httpRes != 200)
+        return Dinero();
+    bool ok = false;
+    const Dinero monto = Dinero::de_texto(cuerpo.trimmed(), &ok);
+    return ok ? monto : Dinero();
+}
+
+// ---------------------------------------------------------------- pre-check
+
+bool ENumeracion::sePuedeNumerar(EDocumento &EDoc, bool silence)
+{
+    QStringList errores;
+    const QString tipo = EDoc.TipoCFE;
+    if (!hayCaeDisponible(tipo) && !esCfeInterno(tipo))
+        errores << QStringLiteral("No se encontro un cae disponible para el tipo de documento: ") + tipo;
+    if (!es_eremito(tipo) && EDoc.Tipo_moneda != QLatin1String("UYU") && EDoc.Tipo_cambio == 0)
+        errores << QStringLiteral("No se ingreso tipo de Cambio del dia ") +
+                       EDoc.fecha.toString(QStringLiteral("dd/MM/yyyy")) + u'.';
+    if (EDoc.hayQueEnviarReceptor(doy_monto_minimo_pesos())) {
+        bool direccion = false;
+        switch (EDoc.Tipo_doc_Receptor) {
+        case 0:
+        case 1:
+            errores << QStringLiteral("Falta tipo y numero de documento del receptor.");
+            break;
+        case 2:
+            if (!ValidarRut(EDoc.Nro_doc_Receptor_Uruguayo.trimmed()))
+                errores << QStringLiteral("Rut del receptor invalido.");
+            direccion = true;
+            break;
+        case 3:
+            if (!ValidarCedula(EDoc.Nro_doc_Receptor_Uruguayo.trimmed()))
+                errores << QStringLiteral("Cedula del receptor invalida.");
+            direccion = true;
+            break;
+        default:
+            if (EDoc.Nro_doc_Receptor_Extranjero.trimmed().isEmpty())
+                errores << QStringLiteral("Nro. de Documento del receptor extranjero invalido.");
+            direccion = es_exportacion(tipo);
+            break;
+        }
+        if (direccion) {
+            const struct {
+                const QString *campo;
+                const char *error;
+            } campos[] = {{&EDoc.Pais_Receptor, "Pais del receptor invalido."},
+                          {&EDoc.Direccion_Receptor, "Direccion del receptor invalida."},
+                          {&EDoc.Departamento_Receptor, "Departamento del receptor invalido."},
+                          {&EDoc.Ciudad_Receptor, "Ciudad del receptor invalida."}};
+            for (const auto &c : campos)
+                if (c.campo->trimmed().isEmpty())
+                    errores << QString::fromLatin1(c.error);
+        }
+    }
+    int i = 0;
+    for (const ELinea &l : EDoc.Lineas) {
+        ++i;
+        if (l.Indicador_de_facturacion == 5 && !l.Monto_Item.es_cero())
+            errores << QStringLiteral("Linea %1 tiene indicador de facturacion igual a 5 (ENTREGA GRATUITA). Entonces "
+                                      "su total tiene que ser igual a 0.")
+                           .arg(i);
+        else if (l.Indicador_de_facturacion != 5 && l.Monto_Item.es_cero() && !es_eremito(tipo))
+            errores << QStringLiteral("Linea %1 tiene total igual a 0. Entonces su indicador de facturacion tiene que "
+                                      "ser 5 (ENTREGA GRATUITA).")
+                           .arg(i);
+        if (l.descuentaRetenciones)
+            for (const RetencPercep &r : l.Retenciones_Percepciones)
+                if (r.CodRet.contains(u' '))
+                    errores << QStringLiteral("Codigo de retencion en linea [%1]: %2 no puede tener espacios.")
+                                   .arg(i)
+                                   .arg(r.CodRet);
+    }
+    if (errores.isEmpty())
+        return true;
+    errores.prepend(QStringLiteral("Errores:"));
+    errores.prepend(QStringLiteral("No se puede numerar el documento."));
+    if (!silence)
+        throw EOrvError(errores.join(u'\n'));
+    return false;
+}

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The envelope: carries CFEs to the e-invoicing service and records what
+// comes back. One object lives for the process, made by the start-up factory
+// on the invoicing connection; every CFE of the billing documents goes
+// through it.
+//
+// Sending one billing document, after its save (and its number claim) has
+// been committed:
+//
+//     const ESobre::Envio r = sobre.envio_documento([&](EDocumento &d) {
+//         ...fill d from the document: type, series, number and CAE data
+//         from the numbering, receiver, lines...; TipoDocImp and Codigo as
+//         the numbering got them (letter and key)...
+//         return true;                        // false: nothing is sent
+//     }, config.ajustarAdenda);
+//
+// envio_documento reloads the configuration, writes the envelope (cover and
+// CFE with its addenda), posts it base64-encoded to "/DGIX.exe/EDoc" and
+// reads the answer. Only an HTTP 200 whose body is the expected XML is an
+// answer; every other outcome is shown ("Error en el webservice. Detalle: "
+// for the transport, "Error ws: " for what the service says) and leaves the
+// document as it was: registered with its claimed number and state "IN",
+// without security code, PDF or mail, so that sending it again works. For
+// each document the answer names, the register row (DGI00002) gets the
+// security code, link and CAE data, the QR image goes into the QR store
+// (DGI00007), the PDF is written from the template of its CFE type into the
+// configured folder, and the PDF is mailed when the configuration says so.
+// No transaction may be open: the post and the mail never run inside one.
+//
+// The documents stay in the envelope until the next sending, so the entry
+// forms read their Link, QR, CodSeg and CAE data afterwards.
+#pragma once
+
+#include "common/tlogfile.h"
+#include "efactura/armopdf.h"
+#include "efactura/ecoleccion.h"
+#include "efactura/edocumento.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class DBConn;
+class PdfEFact;
+class TImpQuery;
+class TPlantillas;
+class Tipos_Doc_DGI;
+class efactConfig;
+struct RespuestaEDoc;
+
+class ESobre : public EColeccion<EDocumento> {
+public:
+    // Creates or completes the envelope numbers (DGI00001), the register
+    // (DGI00002), DGI00006 and the QR store (DGI00007) as declared, and
+    // makes its own type catalogue and the template store.
+    explicit ESobre(DBConn *db);
+    ~ESobre();
+
+    // The configuration the cover copies and the mail uses; linked once both
+    // exist (the factory makes the envelope first).
+    void vinculo(efactConfig *config) { config_ = config; }
+
+    // ---- the billing documents' entry point
+    enum class Envio {
+        NoEnviado,   // the filling answered false, or the clerk stopped it (DEBUG)
+        ErrorCFE,    // the CFE writer refused the document (its "Error: " text was shown)
+        Rechazado,   // posted, but no answer registered it (shown)
+        Registrado,  // answered and registered; PDF and mail as configured
+    };
+    // One document, as above. recargoConfiguracion: the withholding receipt
+    // sends without reloading it.
+    Envio envio_documento(const std::function<bool(EDocumento &)> &lleno, bool ajustarAdenda,
+                          bool recargoConfiguracion = true);
+
+    // ---- the steps, for the few callers that drive them one by one
+    EDocumento *add();  // a new empty document with the envelope's catalogue
+    void Clear();
+
+    // Copies the configuration into the envelope and gives the Caratula
+    // block; numero 0 takes a new envelope number.
+    QString Xml_Caratula(const QString &certificado, int numero, bool testing);
+    // The next envelope number (DGI00001), stamped with the local time.
+    int Doy_Id_Emisor();
+    // Posts the envelope (its lines, as lineas_envio_cfe gives them) and,
+    // with procesarRespuesta, registers what the answer names. The list is
+    // left holding the answer text. True when every document of the envelope
+    // was registered.
+    bool SendFactura(QStringList &lista, bool abrirPdf, bool ajustarAdenda, bool procesarRespuesta);
+    // The list's text as UTF-8 behind the signature bytes EF BB BF; false
+    // when the file cannot be written.
+    static bool SalvarUTF(const QStringList &lista, const QString &archivo);
+    // Reads an answer text into the envelope's documents and registers those
+    // it names; shows why when it is no answer. True when every document was
+    // registered.
+    bool proceso_respuesta(const QString &respuesta, bool abrirPdf, bool ajustarAdenda);
+    // Registers every document of the envelope with the data it holds.
+    void Registro_Documentos(bool abrirPdf, bool ajustarAdenda);
+    // Writes the document's PDF into its folder; true when written.
+    bool Generar_Pdf(EDocumento &documento, bool abrirPdf, bool ajustarAdenda);
+
+    // The QR store: the base64 text of a CFE's QR image in 200-character
+    // pieces, ten to a row.
+    void GuardarQR(const QString &tipo, const QString &serie, const QString &qr, int numero);
+    QString Get_QR(const QString &tipo, const QString &serie, int numero);
+    QByteArray Get_QR_Decodificado(const QString &tipo, const QString &serie, int numero);
+
+    // The document the answer speaks of: same type, series equal or empty,
+    // number equal or 0 (the last such; one with number 0 takes the answer's
+    // number and series). Null when none.
+    EDocumento *Buscar_Documento(const QString &tipo, const QString &serie, int numero);
+    // Type, series, number in ten digits, ".pdf" (111A0000001234.pdf).
+    static QString Nombre_Pdf(const EDocumento &documento);
+
+    // What armo_PDF takes from outside a document (proformas use it too).
+    FuentesPdf fuentes_pdf();
+    Tipos_Doc_DGI &tipos() { return *tipos_; }
+    TPlantillas &plantillas() { return *plantillas_; }
+
+    // Set by each cover from the configuration.
+    QString Rut_Emisor;
+    QString Rut_Receptor;
+    QString idEmisor;
+    int id = 0;
+    QString DirPdf;
+    QString DirRemitos;
+    bool Separa_Redondeo = false;
+    int Imprimir_Desc_Rec = 0;
+    bool ignorarCeroEnImpresionCantidad = false, ignorarCeroEnImpresionLineas = false,
+         agregarRetencionesPercepcionesEnLineas = false;
+    QString Host;
+
+    std::unique_ptr<PdfEFact> Pdf;
+    TLogFile Log;
+    // The post's time-out in milliseconds.
+    int TiempoEspera = 60000;
+
+private:
+    // SendFactura, telling why nothing was registered.
+    Envio posto(QStringList &lista, bool abrirPdf, bool ajustarAdenda, bool procesarRespuesta);
+    // The register step of one document: one transaction for the register
+    // row and its QR, then the PDF and the mail.
+    void registro_documento(EDocumento &d, bool abrirPdf, bool ajustarAdenda);
+    // Registers the documents the answer names; reports the others.
+    bool registro_respondidos(const RespuestaEDoc &r, bool abrirPdf, bool ajustarAdenda);
+
+    std::unique_ptr<TImpQuery> cons;
+    std::unique_ptr<TImpQuery> consQR;
+    std::unique_ptr<Tipos_Doc_DGI> tipos_;
+    std::unique_ptr<TPlantillas> plantillas_;
+    efactConfig *config_ = nullptr;
+};

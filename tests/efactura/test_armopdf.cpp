@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The PDF of a CFE as armo_PDF fills the printed CFE: the document is only
+// read, amounts without VAT, packages per reservation, titles, receiver
+// wording, split lines, the QR picture and a missing template.
+#include "enviotest.h"
+
+#include "efactura/armopdf.h"
+#include "efactura/tipos_doc_dgi.h"
+#include "report/pdfefact.h"
+
+#include <QBuffer>
+#include <QImage>
+
+class ArmoPdfTest : public EnvioTest {
+protected:
+    void SetUp() override
+    {
+        EnvioTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        numero = guardo(1);
+        documento = std::make_unique<EDocumento>(&sobre->tipos());
+        lleno(*documento, numero);
+        for (ELinea &l : documento->Lineas)
+            l.tasa = l.Indicador_de_facturacion == 3 ? 22 : 0;
+        destino = tempDir() + QStringLiteral("/cfe.pdf");
+    }
+    // Writes the CFE (which adds its totals) and then its PDF.
+    bool armo(int modoDescRec = 0)
+    {
+        const QString cfe = documento->Xml_EFactura(nullptr, false, false, false);
+        EXPECT_FALSE(cfe.startsWith(u'E')) << cfe.toStdString();
+        return documento->armo_PDF(destino, *sobre->Pdf, false, modoDescRec, false, sobre->fuentes_pdf());
+    }
+    PdfEFact &pdf() { return *sobre->Pdf; }
+
+    Numeracion_EDoc numero;
+    std::unique_ptr<EDocumento> documento;
+    QString destino;
+};
+
+TEST_P(ArmoPdfTest, PrintingLeavesTheDocumentAsItWas)
+{
+    documento->ClienteExtendido = QStringList{"Ref. cliente 44"};
+    documento->DestinatarioExtendido = QStringList{"Deposito 3"};
+    documento->Lugar_destino_o_entrega = "Puerto de Montevideo";
+    for (int vez = 0; vez < 2; ++vez) {
+        ASSERT_TRUE(armo());
+        EXPECT_EQ(documento->ClienteExtendido, QStringList{"Ref. cliente 44"});
+        EXPECT_EQ(documento->DestinatarioExtendido, QStringList{"Deposito 3"});
+        EXPECT_EQ(pdf().ClienteExtendido,
+                  QStringList({"Ref. cliente 44", "Importadora del Este S.R.L.", "Av. Italia 4455"}));
+        EXPECT_EQ(pdf().DestinatarioExtendido, QStringList({"Deposito 3", "Puerto de Montevideo"}));
+    }
+    EXPECT_EQ(pdf().TOTAL, 2590.0);
+    EXPECT_EQ(pdf().TOTALGRBAS, 2000.0);
+    EXPECT_EQ(pdf().TOTALIVABAS, 440.0);
+    EXPECT_EQ(pdf().TOTALEXENTO, 150.0);
+    EXPECT_EQ(pdf().TipoDocReceptor, "RUT COMPRADOR");
+    EXPECT_EQ(pdf().RutReceptor, "212222220003");
+}
+
+// The amount without VAT is the line's amount less its VAT only when the
+// amounts include VAT (gross mode).
+TEST_P(ArmoPdfTest, AmountWithoutVatDividesOnlyGrossAmounts)
+{
+    ASSERT_TRUE(armo());
+    EXPECT_EQ(pdf().Lineas.get_item(0).Valor, 2000.0);
+    EXPECT_EQ(pdf().Lineas.get_item(0).ValorSinIva, 2000.0);
+    EXPECT_EQ(pdf().Lineas.get_item(1).ValorSinIva, 150.0);
+
+    documento->Indic_Montos_Brutos = 1;
+    documento->Lineas.get_item(0)->precio_unitario = 610;
+    documento->Lineas.get_item(0)->Monto_Item = 1220;
+    ASSERT_TRUE(armo());
+    EXPECT_EQ(pdf().Lineas.get_item(0).Valor, 1220.0);
+    EXPECT_EQ(pdf().Lineas.get_item(0).ValorSinIva, 1000.0);
+    EXPECT_EQ(pdf().Lineas.get_item(1).ValorSinIva, 150.0);
+}
+
+// Discounts and surcharges printed as lines are no goods: the packages of
+// each reservation are those of its goods lines.
+TEST_P(ArmoPdfTest, PrintedDiscountLinesCountNoPackages)
+{
+    documento->Lineas.get_item(0)->IdReserva = 7;
+    documento->Lineas.get_item(0)->NroReserva = "R-7";
+    documento->Lineas.get_item(1)->IdReserva = 7;
+    muestras::global(*documento, "D", 1, 100, 3, "Descuento por volumen");
+    muestras::global(*documento, "R", 1, 50, 3, "Recargo por urgencia");
+    ASSERT_TRUE(armo(2));
+    ASSERT_EQ(pdf().Lineas.Count(), 4);
+    EXPECT_EQ(pdf().Lineas.get_item(2).Linea, "Descuento por volumen");
+    EXPECT_EQ(pdf().Lineas.get_item(2).Valor, -100.0);
+    EXPECT_EQ(pdf().Lineas.get_item(2).Cantidad, 1.0);
+    EXPECT_EQ(pdf().Lineas.get_item(3).Valor, 50.0);
+    ASSERT_EQ(pdf().Reservas.Count(), 1);
+    EXPECT_EQ(pdf().Reservas.get_item(0).IdReserva, 7);
+    EXPECT_EQ(pdf().Reservas.get_item(0).TotalBultos, 3.0);
+    EXPECT_EQ(pdf().TDESCREC1, "Desc.");
+    EXPECT_EQ(pdf().TDESCREC2, "Recargo");
+    EXPECT_EQ(pdf().MDESCREC1, 100.0);
+}
+
+TEST_P(ArmoPdfTest, TitlesReceiverWordingAndSplitLines)
+{
+    // A draft of an unnumbered document, with and without the configured title.
+    documento->Numero = 0;
+    ASSERT_TRUE(armo());
+    EXPECT_EQ(pdf().TipoDoc, "Borrador de " + sobre->tipos().doy_Nombre_Impr("111"));
+    config->TextoProforma = "PRESUPUESTO";
+    ASSERT_TRUE(armo());
+    EXPECT_EQ(pdf().TipoDoc, "PRESUPUESTO");
+
+    // Receivers without RUT, on an e-Ticket.
+    documento->TipoCFE = "101";
+    documento->Tipo_doc_Receptor = 3;
+    documento->Nro_doc_Receptor_Uruguayo = "12345672";
+    ASSERT_TRUE(armo());
+    EXPECT_EQ(pdf().TipoDocReceptor, "CONSUMO FINAL");
+    EXPECT_EQ(pdf().RutReceptor, "C.I. : 12345672");
+    documento->Tipo_doc_Receptor = 4;
+    documento->Pais_Receptor = "AR";
+    documento->Nro_doc_Receptor_Extranjero = "30-71234567-8";
+    documento->Lineas.get_item(0)->descripcion_adicional = QString(100, u'x');
+    documento->caracteres_por_linea = 40;
+    ASSERT_TRUE(armo());
+    EXPECT_EQ(pdf().RutReceptor, "");
+    // A text of 100 characters in lines of 40: the first carries the amounts.
+    ASSERT_EQ(pdf().Lineas.Count(), 4);
+    EXPECT_EQ(pdf().Lineas.get_item(0).Linea.size(), 40);
+    EXPECT_EQ(pdf().Lineas.get_item(0).Cantidad, 2.0);
+    for (int i : {1, 2}) {
+        EXPECT_EQ(pdf().Lineas.get_item(i).IndFact, 5);
+        EXPECT_EQ(pdf().Lineas.get_item(i).Valor, 0.0);
+        EXPECT_EQ(pdf().Lineas.get_item(i).Cantidad, 0.0);
+    }
+    EXPECT_EQ(pdf().Lineas.get_item(2).Linea.size(), 20);
+}
+
+// The QR image bytes are the service's, whatever their format: the
+// document's own base64 text, else the stored one.
+TEST_P(ArmoPdfTest, QrImageBytesGoToThePictureUntouched)
+{
+    QImage bmp(33, 33, QImage::Format_RGB32);
+    bmp.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    bmp.save(&b, "BMP");
+    ASSERT_FALSE(bytes.contains("PNG"));
+
+    documento->QR = QString::fromLatin1(bytes.toBase64());
+    ASSERT_TRUE(armo());
+    EXPECT_EQ(pdf().ReporteFr3Efact.QR.size(), QSize(33, 33));
+
+    documento->QR.clear();
+    sobre->GuardarQR("111", "A", QString::fromLatin1(bytes.toBase64()), 1);
+    ASSERT_TRUE(armo());
+    EXPECT_EQ(pdf().ReporteFr3Efact.QR.size(), QSize(33, 33));
+}
+
+TEST_P(ArmoPdfTest, WithoutTemplateNothingIsWritten)
+{
+    documento->Xml_EFactura(nullptr, false, false, false);
+    FuentesPdf fuentes = sobre->fuentes_pdf();
+    fuentes.plantillas = nullptr;
+    TLogFile log;
+    log.setFileName(tempDir() + "/log.txt");
+    log.setActivo(true);
+    fuentes.log = &log;
+    EXPECT_FALSE(documento->armo_PDF(destino, pdf(), false, 0, false, fuentes));
+    EXPECT_TRUE(log.lineas().contains("No encontro planilla"));
+    EXPECT_FALSE(QFile::exists(destino));
+}
+
+ORV_DB_TEST_SUITE(ArmoPdfTest);

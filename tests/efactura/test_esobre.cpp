@@ -1,0 +1,420 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Sending a CFE end to end on both engines: a document saved and numbered,
+// its envelope posted to the loopback e-invoicing service, the answer in the
+// register and the QR store, the PDF from its template and the mail on the
+// loopback SMTP server; every way the service can fail, and the second
+// sending after it recovers; the DEBUG copies; the cover; the QR store.
+#include "enviotest.h"
+#include "herramientas.h"
+#include "tempregistry.h"
+
+#include "common/settings.h"
+#include "efactura/respuestaedoc.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+using Route = FakeEfactService::Route;
+using Failure = FakeEfactService::Failure;
+
+QString texto_de(const QDomDocument &d, const QString &elemento)
+{
+    return d.elementsByTagName(elemento).item(0).toElement().text();
+}
+
+QString link_de(const QString &tipo, const QString &serie, int numero)
+{
+    return QStringLiteral("https://www.efactura.dgi.gub.uy/consultaQR/cfe?211111110007,%1,%2,%3,%4")
+        .arg(tipo, serie, QString::number(numero), FakeEfactService::securityCode(tipo, serie, numero));
+}
+
+QByteArray leo(const QString &archivo)
+{
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class SobreTest : public EnvioTest {};
+
+TEST_P(SobreTest, DocumentTravelsIsRegisteredPrintedAndMailed)
+{
+    const Numeracion_EDoc n = guardo(31);
+    ASSERT_EQ(n.NroDoc, 1);
+    ASSERT_EQ(envio(n), ESobre::Envio::Registrado) << dialogos->allTexts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogos->messages.isEmpty()) << dialogos->allTexts().join(" | ").toStdString();
+
+    // What was posted: the envelope, UTF-8, its addenda right after the CFE.
+    const FakeEfactService::Request posted = ws->last(Route::EDoc);
+    ASSERT_TRUE(posted.envelopeValid);
+    EXPECT_EQ(posted.header("Content-Type"), "application/x-www-form-urlencoded");
+    QString sobreXml = QString::fromUtf8(posted.envelopeBytes);
+    EXPECT_TRUE(sobreXml.startsWith("<?xml version = \"1.0\" encoding = \"utf-8\"?>\r\n<EnvioCFE "));
+    EXPECT_TRUE(sobreXml.contains("</CFE><Adenda>")) << sobreXml.toStdString();
+    // The authority's schema has no place for the addenda: they are checked
+    // on their own and taken out before the envelope is validated.
+    static const QRegularExpression adenda(QStringLiteral("<Adenda>.*?</Adenda>"));
+    const auto m = adenda.match(sobreXml);
+    ASSERT_TRUE(m.hasMatch());
+    QDomDocument soloAdenda;
+    ASSERT_TRUE(soloAdenda.setContent(m.captured(0)));
+    EXPECT_EQ(soloAdenda.documentElement().firstChildElement("Texto").text(), "Gracias por su preferencia.");
+    sobreXml.remove(adenda);
+    EXPECT_EQ(muestras::valido_esquema(sobreXml.toUtf8()), "");
+
+    // Its amounts are the document's: 2 x 1000 at 22 %, 150 exempt.
+    QDomDocument sobreDom;
+    ASSERT_TRUE(sobreDom.setContent(sobreXml));
+    EXPECT_EQ(texto_de(sobreDom, "Nro"), "1");
+    EXPECT_EQ(texto_de(sobreDom, "CAE_ID"), kCae);
+    EXPECT_EQ(texto_de(sobreDom, "MntNetoIVATasaBasica"), "2000.00");
+    EXPECT_EQ(texto_de(sobreDom, "MntIVATasaBasica"), "440.00");
+    EXPECT_EQ(texto_de(sobreDom, "MntNoGrv"), "150.00");
+    EXPECT_EQ(texto_de(sobreDom, "MntTotal"), "2590.00");
+    EXPECT_EQ(texto_de(sobreDom, "MntPagar"), "2590.00");
+    EXPECT_EQ(texto_de(sobreDom, "RUCEmisor"), "211111110007");
+    EXPECT_EQ(texto_de(sobreDom, "RutReceptor"), "219999830019");
+    EXPECT_EQ(texto_de(sobreDom, "CantCFE"), "1");
+
+    // The answer in the document, the register and the QR store.
+    const QString codigo = FakeEfactService::securityCode("111", "A", 1);
+    const EDocumento &d = *sobre->get_item(0);
+    EXPECT_EQ(d.CodSeg, codigo);
+    EXPECT_EQ(d.Link, link_de("111", "A", 1));
+    EXPECT_EQ(fila_registro(1), "IN|" + codigo + "|31|" + kCae);
+    EXPECT_EQ(filas("select Link, TipoDoc, fecha from DGI00002"), QStringList{link_de("111", "A", 1) + "|F|20240502"});
+    EXPECT_FALSE(d.QR.isEmpty());
+    EXPECT_EQ(sobre->Get_QR("111", "A", 1), d.QR);
+    EXPECT_EQ(cuenta("select count(*) from DGI00007"), (d.QR.size() + 1999) / 2000);
+
+    // The PDF under its name, its text, and its QR read back as the link.
+    ASSERT_TRUE(QFileInfo::exists(pdf(1)));
+    const QString texto = paginas_pdf(pdf(1)).join('\n');
+    EXPECT_TRUE(texto.contains("Importadora del Este S.R.L.")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(codigo)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("00000001")) << texto.toStdString();
+    EXPECT_EQ(qr_de_pagina(pdf(1), 1, tempDir()), link_de("111", "A", 1));
+
+    // The mail, with the PDF attached.
+    ASSERT_EQ(smtp->mails().size(), 1);
+    const LoopbackSmtp::Mail mail = smtp->mails().first();
+    EXPECT_EQ(mail.recipients, QList<QByteArray>{kCorreoCliente});
+    EXPECT_EQ(parte_mime(mail.data).headers.value("subject"), "Factura Electronica - Orvelina - Doc: 1");
+    const QList<PartMime> partes = partes_mime(mail.data);
+    ASSERT_EQ(partes.size(), 2);
+    EXPECT_TRUE(partes[1].headers.value("content-disposition").contains("111A0000000001.pdf"));
+    EXPECT_EQ(partes[1].body, leo(pdf(1)));
+    EXPECT_TRUE(d.EmailEnviado);
+
+    // Sent again (the clerk resends it): the same number, one row, no
+    // second mail.
+    const Numeracion_EDoc otra = guardo(31);
+    EXPECT_EQ(otra.NroDoc, 1);
+    EXPECT_EQ(envio(otra), ESobre::Envio::Registrado);
+    EXPECT_EQ(cuenta("select count(*) from DGI00002"), 1);
+    EXPECT_EQ(smtp->mails().size(), 1);
+}
+
+// Every way the service can fail leaves the document as the numbering left
+// it, and the document goes through once the service is back.
+TEST_P(SobreTest, FailedAnswersRegisterNothingAndASecondSendingRegistersOnce)
+{
+    struct Caso {
+        const char *nombre;
+        std::function<void(FakeEfactService &)> falla;
+        QString mensaje; // the start of the error shown
+    };
+    const Caso casos[] = {
+        {"HTTP 500", [](FakeEfactService &s) { s.setFailure(Route::EDoc, Failure::Http500); },
+         "Error en el webservice. Detalle: el servicio respondio con el estado HTTP 500"},
+        {"time-out",
+         [](FakeEfactService &s) {
+             s.setTimeoutHold(4000);
+             s.setFailure(Route::EDoc, Failure::Timeout);
+         },
+         "Error en el webservice. Detalle: no hubo respuesta del servicio"},
+        {"not XML", [](FakeEfactService &s) { s.setFailure(Route::EDoc, Failure::NotXml); },
+         "Error en el webservice. Detalle: la respuesta no es XML valido"},
+        {"malformed XML", [](FakeEfactService &s) { s.setFailure(Route::EDoc, Failure::MalformedXml); },
+         "Error en el webservice. Detalle: la respuesta no es XML valido"},
+        {"error code 12",
+         [](FakeEfactService &s) {
+             s.setErrorAnswer(12, "CFE rechazado: firma invalida");
+             s.setFailure(Route::EDoc, Failure::ErrorCode);
+         },
+         "Error ws: CFE rechazado: firma invalida"},
+        {"no Docs",
+         [](FakeEfactService &s) {
+             s.setCannedReply(Route::EDoc, 200,
+                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Respuesta><ErrorCode>0</ErrorCode>"
+                              "<ErrorMessage></ErrorMessage></Respuesta>");
+         },
+         "Error ws: la respuesta no trae documentos (Docs)"},
+        {"another document", [](FakeEfactService &s) { s.setFailure(Route::EDoc, Failure::OtherDocument); },
+         "Error ws: la respuesta no nombra el documento 111 A "},
+    };
+    int codigo = 100;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Numeracion_EDoc n = guardo(++codigo);
+        const int correos = int(smtp->mails().size());
+        dialogos->clear();
+        c.falla(*ws);
+
+        EXPECT_EQ(envio(n), ESobre::Envio::Rechazado);
+        const QStringList errores = dialogos->texts(orv::MsgKind::Error);
+        ASSERT_EQ(errores.size(), 1) << dialogos->allTexts().join(" | ").toStdString();
+        EXPECT_TRUE(errores.first().startsWith(c.mensaje)) << errores.first().toStdString();
+        EXPECT_EQ(fila_registro(n.NroDoc), QStringLiteral("IN|~|%1|%2").arg(codigo).arg(QLatin1String(kCae)));
+        EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00007 where numero = %1").arg(n.NroDoc)), 0);
+        EXPECT_FALSE(QFileInfo::exists(pdf(n.NroDoc)));
+        EXPECT_EQ(smtp->mails().size(), correos);
+        // The number is still the document's.
+        QString serie, tipo;
+        int numero = 0;
+        numeracion->doy_Datos_DGI_por_Doc(codigo, "F", serie, numero, tipo);
+        EXPECT_EQ(numero, n.NroDoc);
+
+        ws->clearFailures();
+        ws->clearCannedReplies();
+        dialogos->clear();
+        EXPECT_EQ(envio(guardo(codigo)), ESobre::Envio::Registrado) << dialogos->allTexts().join(" | ").toStdString();
+        EXPECT_EQ(fila_registro(n.NroDoc), QStringLiteral("IN|%1|%2|%3")
+                                                .arg(FakeEfactService::securityCode("111", "A", n.NroDoc))
+                                                .arg(codigo)
+                                                .arg(QLatin1String(kCae)));
+        EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002 where CodigoDoc = %1").arg(codigo)), 1);
+        EXPECT_TRUE(QFileInfo::exists(pdf(n.NroDoc)));
+        EXPECT_EQ(smtp->mails().size(), correos + 1);
+    }
+}
+
+// With DEBUG the clerk is asked before the post, never after it; the copies
+// go to the configured folder, and a folder that cannot be written loses
+// only the copies.
+TEST_P(SobreTest, DebugAsksBeforeThePostAndItsCopiesNeverStopTheRegister)
+{
+    TempRegistry::set(clave_vexmundal(), "DEBUG", 1);
+    const QString carpeta = tempDir() + "/depuracion";
+    grabo_cfg("Debug", "Carpeta", carpeta);
+
+    dialogos->confirmAnswers.enqueue(false);
+    EXPECT_EQ(envio(guardo(1)), ESobre::Envio::NoEnviado);
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Warning),
+              QStringList{"El archivo fact.xml fue generado. Continua con el envio?"});
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+    EXPECT_TRUE(leo(carpeta + "/fact.xml").startsWith("\xEF\xBB\xBF<?xml version = \"1.0\""));
+
+    dialogos->clear();
+    dialogos->confirmAnswers.enqueue(true);
+    EXPECT_EQ(envio(guardo(1)), ESobre::Envio::Registrado);
+    EXPECT_EQ(dialogos->allTexts(), QStringList{"El archivo fact.xml fue generado. Continua con el envio?"});
+    EXPECT_TRUE(leo(carpeta + "/Respuesta.xml").contains("<Docs>"));
+    EXPECT_TRUE(leo(carpeta + "/log.txt").contains("Directorio PDF: "));
+
+    // A folder under a file cannot be made: no copies, the CFE goes on.
+    QFile archivo(tempDir() + "/un_archivo");
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.close();
+    grabo_cfg("Debug", "Carpeta", tempDir() + "/un_archivo/dgi");
+    dialogos->confirmAnswers.enqueue(true);
+    EXPECT_EQ(envio(guardo(2)), ESobre::Envio::Registrado);
+    EXPECT_FALSE(fila_registro(2).contains("~"));
+}
+
+TEST_P(SobreTest, CoverNamesTheReceiverByEnvironmentAndNumbersEveryEnvelope)
+{
+    sobre->add();
+    const struct {
+        int ambiente;
+        bool prueba;
+        const char *rut;
+    } casos[] = {{0, false, "219999830019"}, {1, false, "219999830019"}, {2, false, "214844360018"},
+                 {2, true, "219999830019"}};
+    int anterior = 0;
+    for (const auto &c : casos) {
+        config->Ambiente = c.ambiente;
+        const QString caratula = sobre->Xml_Caratula(QString(), 0, c.prueba);
+        EXPECT_TRUE(caratula.contains(QStringLiteral("<RutReceptor>%1</RutReceptor>").arg(c.rut))) << c.ambiente;
+        EXPECT_TRUE(caratula.contains("<X509Certificate></X509Certificate>"));
+        EXPECT_TRUE(caratula.contains("<Fecha>2024-05-02T10:30:00-03:00</Fecha>"));
+        EXPECT_TRUE(caratula.contains("<CantCFE>1</CantCFE>"));
+        EXPECT_EQ(sobre->id, anterior + 1);
+        anterior = sobre->id;
+    }
+    EXPECT_EQ(filas("select codigo, fechaEnv from DGI00001 where codigo = 1"), QStringList{"1|20240502T10:30:00"});
+    EXPECT_TRUE(sobre->Xml_Caratula(QString(), 77, false).contains("<Idemisor>77</Idemisor>"));
+    EXPECT_EQ(cuenta("select count(*) from DGI00001"), 4);
+
+    // A document the writer refuses is not sent, and its envelope number is spent.
+    const Numeracion_EDoc n = guardo(5);
+    const ESobre::Envio r = sobre->envio_documento(
+        [&](EDocumento &d) {
+            lleno(d, n);
+            d.Lineas.Clear();
+            return true;
+        },
+        false);
+    EXPECT_EQ(r, ESobre::Envio::ErrorCFE);
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error), QStringList{"Error: El documento no tiene líneas"});
+    EXPECT_EQ(cuenta("select count(*) from DGI00001"), 5);
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+    EXPECT_EQ(sobre->envio_documento([](EDocumento &) { return false; }, false), ESobre::Envio::NoEnviado);
+}
+
+TEST_P(SobreTest, QrStoreKeepsTheTextInPiecesOfTwoHundredTenToARow)
+{
+    QString qr;
+    for (int i = 0; i < 4500; ++i)
+        qr += QChar(u'A' + i % 26);
+    sobre->GuardarQR("111", "A", qr, 57);
+    EXPECT_EQ(cuenta("select count(*) from DGI00007"), 3);
+    EXPECT_EQ(filas("select length(txt1) as l1, length(txt2) as l2, length(txt3) as l3, txt4 from DGI00007 "
+                    "where orden = 3"),
+              QStringList{"200|200|100|"});
+    EXPECT_EQ(sobre->Get_QR("111", "A", 57), qr);
+
+    sobre->GuardarQR("111", "A", qr.left(2000), 57);
+    EXPECT_EQ(cuenta("select count(*) from DGI00007"), 1);
+    EXPECT_EQ(sobre->Get_QR("111", "A", 57), qr.left(2000));
+    sobre->GuardarQR("111", "A", QString(), 57);
+    EXPECT_EQ(cuenta("select count(*) from DGI00007"), 0);
+    EXPECT_EQ(sobre->Get_QR("111", "A", 57), "");
+
+    const QByteArray png("\x89PNG\r\n\x1a\nimagen");
+    sobre->GuardarQR("111", "B", QString::fromLatin1(png.toBase64()), 1);
+    EXPECT_EQ(sobre->Get_QR_Decodificado("111", "B", 1), png);
+}
+
+// The answer read into the envelope's documents, without PDF folder or mail.
+TEST_P(SobreTest, AnswerFillsTheDocumentsItNamesAndTheRegisterKeepsItsState)
+{
+    config->dirPdf.clear();
+    config->GenerarEmail = 0;
+    sobre->Xml_Caratula(QString(), 1, false);
+    auto documento = [&](const QString &serie, int numero) {
+        EDocumento *d = sobre->add();
+        d->TipoCFE = "111";
+        d->Serie = serie;
+        d->Numero = numero;
+        d->fecha = QDate(2024, 5, 2);
+        d->Cae_Id = "NUMERACION";
+        d->CaeFechaVenc = "2099-12-31";
+        return d;
+    };
+    auto respuesta = [](const QString &serie, int numero, const QString &link, const QString &cae) {
+        return QStringLiteral("<R><Docs><Doc><NumeroDoc>%1</NumeroDoc><SerieDoc>%2</SerieDoc><TipoDoc>111</TipoDoc>"
+                              "<Link>%3</Link><QR>UVI=</QR><CodigoSeguridad>XyZ123</CodigoSeguridad>"
+                              "<CaeID>%4</CaeID><CaeDesde>1</CaeDesde><CaeHasta>500</CaeHasta>"
+                              "<CaeVenc>2030-01-01</CaeVenc></Doc></Docs></R>")
+            .arg(numero)
+            .arg(serie, link, cae);
+    };
+
+    // A document without number or series takes the answer's; of two that
+    // match, the last one gets the answer, and the other is not registered.
+    EDocumento *primero = documento("", 0);
+    EDocumento *segundo = documento("A", 57);
+    const QString link(250, u'L');
+    EXPECT_FALSE(sobre->proceso_respuesta(respuesta("A", 57, link, ""), false, false));
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error),
+              QStringList{"Error ws: la respuesta no nombra el documento 111  0 (nombra 111 A 57)"});
+    EXPECT_EQ(primero->CodSeg, "");
+    EXPECT_EQ(segundo->CodSeg, "XyZ123");
+    EXPECT_EQ(segundo->Link, link);
+    // A link of 250 characters keeps its first 200; an answer without CAE
+    // leaves the numbering's.
+    EXPECT_EQ(filas("select serie, numero, estado, CodSeg, length(Link) as largo, CaeId from DGI00002"),
+              QStringList{"A|57|IN|XyZ123|200|NUMERACION"});
+    EXPECT_EQ(sobre->Get_QR("111", "A", 57), "UVI=");
+
+    sobre->Clear();
+    primero = documento("", 0);
+    EXPECT_TRUE(sobre->proceso_respuesta(respuesta("B", 9, "x", "90CAE"), false, false));
+    EXPECT_EQ(primero->Serie, "B");
+    EXPECT_EQ(primero->Numero, 9);
+    EXPECT_EQ(primero->Cae_Id, "90CAE");
+    EXPECT_EQ(primero->CaeNroHasta, 500);
+
+    // Sent again after a state query changed the state: the state stays,
+    // the data are rewritten.
+    exec(db(), "update DGI00002 set estado = 'AE', CodSeg = 'viejo' where numero = 57");
+    sobre->Clear();
+    documento("A", 57);
+    EXPECT_TRUE(sobre->proceso_respuesta(respuesta("A", 57, "nuevo", "90CAE"), false, false));
+    EXPECT_EQ(filas("select estado, CodSeg, Link, CaeId from DGI00002 where numero = 57"),
+              QStringList{"AE|XyZ123|nuevo|90CAE"});
+
+    // Two documents, one answered: the other is reported and left alone.
+    sobre->Clear();
+    documento("C", 1);
+    documento("C", 2);
+    dialogos->clear();
+    EXPECT_FALSE(sobre->proceso_respuesta(respuesta("C", 1, "x", ""), false, false));
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error),
+              QStringList{"Error ws: la respuesta no nombra el documento 111 C 2 (nombra 111 C 1)"});
+    EXPECT_EQ(filas("select numero from DGI00002 where serie = 'C'"), QStringList{"1"});
+}
+
+TEST_P(SobreTest, PdfIsNamedByTypeSeriesAndNumberInItsFolder)
+{
+    EDocumento d;
+    d.TipoCFE = "111";
+    d.Serie = "A";
+    d.Numero = 1234;
+    EXPECT_EQ(ESobre::Nombre_Pdf(d), "111A0000001234.pdf");
+
+    // A folder that is not there is said; no folder at all is no PDF.
+    sobre->Xml_Caratula(QString(), 1, false);
+    sobre->DirPdf = tempDir() + "/no_existe";
+    dialogos->clear();
+    EXPECT_FALSE(sobre->Generar_Pdf(d, false, false));
+    ASSERT_EQ(dialogos->texts(orv::MsgKind::Error).size(), 1);
+    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Error).first().startsWith("No se encontro directorio PDF configurado: "));
+    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Error).first().endsWith("No se genero el PDF."));
+    sobre->DirPdf.clear();
+    dialogos->clear();
+    EXPECT_FALSE(sobre->Generar_Pdf(d, false, false));
+    EXPECT_TRUE(dialogos->messages.isEmpty());
+}
+
+ORV_DB_TEST_SUITE(SobreTest);
+
+// The answer reader on its own: what is an answer and what is not.
+TEST(RespuestaEDoc, ReadsDocumentsErrorsAndRefusesWhatIsNoAnswer)
+{
+    const RespuestaEDoc docs = leo_respuesta_edoc(
+        "<x:Resp xmlns:x=\"urn:x\"><Docs><a><x:numerodoc> 12 </x:numerodoc><SerieDoc>A</SerieDoc>"
+        "<TIPODOC>111</TIPODOC><CaeID></CaeID><CaeDesde>5</CaeDesde></a><b/></Docs></x:Resp>");
+    ASSERT_TRUE(docs.es_respuesta());
+    ASSERT_EQ(docs.Docs.size(), 2);
+    EXPECT_EQ(docs.Docs[0].NumeroDoc, 12);
+    EXPECT_EQ(docs.Docs[0].TipoDoc, "111");
+    EXPECT_EQ(docs.Docs[0].CaeDesde, 0); // only with a CAE code
+    EXPECT_EQ(docs.Docs[1].NumeroDoc, 0);
+
+    const RespuestaEDoc error = leo_respuesta_edoc("<R><ErrorCode>12</ErrorCode><ErrorMessage>No</ErrorMessage></R>");
+    ASSERT_TRUE(error.es_respuesta());
+    EXPECT_FALSE(error.conDocs);
+    EXPECT_EQ(error.ErrorCode, 12);
+    EXPECT_EQ(error.ErrorMessage, "No");
+
+    for (const char *malo : {"", "Servicio en mantenimiento", "<R><Docs>", "<R><Otro/></R>", "<R><ns:Docs/></R>"})
+        EXPECT_FALSE(leo_respuesta_edoc(malo).es_respuesta()) << malo;
+}
+
+TEST(RespuestaEDoc, BodyIsDecodedByTheCharsetItDeclares)
+{
+    const QString esperado = QStringLiteral("<R>Máquina</R>");
+    EXPECT_EQ(texto_respuesta(esperado.toLatin1(), "text/xml; charset=ISO-8859-1"), esperado);
+    EXPECT_EQ(texto_respuesta(esperado.toUtf8(), "text/xml; charset=\"utf-8\""), esperado);
+    const QString declarado = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R>Máquina</R>");
+    EXPECT_EQ(texto_respuesta(declarado.toLatin1(), "text/xml"), declarado);
+    EXPECT_EQ(texto_respuesta(esperado.toUtf8(), ""), esperado);
+    EXPECT_EQ(texto_respuesta(esperado.toUtf8(), "text/xml; charset=no-existe"), esperado);
+}
