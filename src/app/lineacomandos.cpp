@@ -38,6 +38,10 @@ LineaComandos leo_linea_comandos(const QStringList &argumentos)
         const QString &a = argumentos.at(i);
         if (a == u"--demo") {
             l.demo = true;
+        } else if (a == u"--preparar-servidor") {
+            l.accion = LineaComandos::PreparoServidor;
+            l.parametros = argumentos.mid(i + 1);
+            return l;
         } else if (a == u"-h" || a == u"--help") {
             l.accion = LineaComandos::Ayuda;
             return l;
@@ -70,6 +74,8 @@ QString texto_ayuda()
         "  /TABLAS             crea las tablas de facturación con el script del fabricante y termina\n"
         "  --demo              arranca sobre el entorno de ejemplo, con bases, orígenes de datos\n"
         "                      y configuración propios en ~/.local/share/orvelina/demo\n"
+        "  --preparar-servidor prepara un servidor PostgreSQL compartido por varios puestos\n"
+        "                      (--preparar-servidor --help muestra sus opciones)\n"
         "  -h, --help          muestra esta ayuda y termina\n"
         "  -v, --version       muestra la versión y termina\n"
         "\n"

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The program's own options, read before anything needs a display:
 //   --demo          start on the sample environment (entornodemo.h)
+//   --preparar-servidor ...
+//                   set up a shared PostgreSQL server (preparoservidor.h);
+//                   every later argument is the set-up's
 //   -h, --help      print the usage and end
 //   -v, --version   print the version and end
 // The start-up's parameters ("/ALIAS=", "/ALIAS_FACT=", "/TABLAS", anything
@@ -13,10 +16,10 @@
 #include <QStringList>
 
 struct LineaComandos {
-    enum Accion { Arranco, Ayuda, Version, Error };
+    enum Accion { Arranco, Ayuda, Version, Error, PreparoServidor };
     Accion accion = Arranco;
     bool demo = false;
-    QStringList parametros; // for the start-up, in their order
+    QStringList parametros; // for the start-up (or the set-up), in their order
     QString error;          // with Error: what was wrong
 };
 

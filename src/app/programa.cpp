@@ -6,6 +6,7 @@
 #include "app/entornodemo.h"
 #include "app/lineacomandos.h"
 #include "app/objetosglobales.h"
+#include "app/preparoservidor.h"
 #include "app/tinicio.h"
 #include "app/tprincipal.h"
 #include "app/tt.h"
@@ -42,6 +43,8 @@ int programa(int argc, char **argv, const char *version)
     case LineaComandos::Error:
         QTextStream(stderr) << linea.error << "\nPruebe «orvelina --help».\n";
         return 2;
+    case LineaComandos::PreparoServidor:
+        return preparo_servidor_en_consola(argc, argv, linea.parametros);
     case LineaComandos::Arranco:
         break;
     }

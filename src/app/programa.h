@@ -5,7 +5,8 @@
 //
 // The command line is read first (lineacomandos.h): "--version" and "--help"
 // answer without a display, "--demo" starts on the sample environment
-// (entornodemo.h) with its sample data. The environment: ORV_DIALOGS=stderr
+// (entornodemo.h) with its sample data, "--preparar-servidor" sets up a
+// shared PostgreSQL server (preparoservidor.h) and ends. The environment: ORV_DIALOGS=stderr
 // writes every message to the standard error stream instead of showing a box;
 // ORV_EXIT_AFTER_START=1 ends the message loop right after the main window's
 // first activation (scripted checks). Nothing is logged on the terminal

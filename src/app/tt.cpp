@@ -11,6 +11,7 @@
 #include "data/actualizacionesfacturacion.h"
 #include "data/esquemafacturacion.h"
 #include "data/fuentesodbc.h"
+#include "data/tablas.h"
 #include "efactura/efactconfig.h"
 #include "masterdata/bancosviejos.h"
 #include "masterdata/configuracion.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <tuple>
 
 // Off below warnings unless QT_LOGGING_RULES asks ("orv.app.info=true"): a
 // failed connection reaches the clerk as its message.
@@ -38,6 +40,23 @@ QString mensaje_conexion(const QString &mensaje, const DBConn &conn)
 {
     const QString archivo = conn.archivoNoEncontrado();
     return archivo.isEmpty() ? mensaje : mensaje + QStringLiteral("\nNo se encuentra ") + archivo;
+}
+
+// What a start on a site without another program's tables says: the data
+// source, the tables, and how a new shared installation gets them. Empty when
+// none is missing.
+QString tablas_que_faltan(DBConn *conn, Base base, const QString &fuente)
+{
+    const QStringList faltan = tablas_de_otros_programas_faltantes(conn, base);
+    if (faltan.isEmpty())
+        return QString();
+    const QString cuales = faltan.size() == 1 ? QStringLiteral("le falta la tabla ") + faltan.first()
+                                              : QStringLiteral("le faltan las tablas ") + faltan.join(QStringLiteral(", "));
+    return QStringLiteral("No se pudo iniciar el sistema:\n"
+                          "A la base de datos %1 %2, que crea el programa de transporte y aduana.\n"
+                          "En una instalación compartida nueva, créelas con «scripts/setup-server» "
+                          "(orvelina --preparar-servidor), que solo agrega lo que falta; el README explica los pasos.")
+        .arg(fuente, cuales);
 }
 
 void parametros_conexion(const QString &alias, TDBAccess tipo)
@@ -119,6 +138,7 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros)
     }
 
     parametros_conexion(QStringLiteral("dna"), BDAdo);
+    QString fuenteAduana = QStringLiteral("del origen de datos «dna»");
     if (!conecto(aduana_, QStringLiteral("__aduana_brindoza"))) {
         DBParameters.Path = archivo_aduana();
         if (!conecto(aduana_, QStringLiteral("__aduana_brindoza"))) {
@@ -128,6 +148,7 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros)
         }
         // Later starts find the file through the data source.
         registro_fuente_sqlite(QStringLiteral("DNA"), DBParameters.Path);
+        fuenteAduana = QStringLiteral("del archivo ") + DBParameters.Path;
     }
 
     parametros_conexion(aliasFact, capa);
@@ -142,6 +163,17 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros)
             mensaje_error(QStringLiteral("No se pudieron crear las tablas:\n") + fallas.join(u'\n'));
         informo(QStringLiteral("La aplicacion se cerrara."));
         return fallas.isEmpty() ? 0 : 1;
+    }
+
+    // Nothing is created or upgraded on a site that another program has not
+    // made whole.
+    for (const auto &[conn, base, fuente] :
+         {std::tuple{mic_.get(), Base::Transporte, QStringLiteral("del origen de datos «%1»").arg(p.alias)},
+          std::tuple{aduana_.get(), Base::Aduana, fuenteAduana}}) {
+        if (const QString falta = tablas_que_faltan(conn, base, fuente); !falta.isEmpty()) {
+            mensaje_error(falta);
+            return 1;
+        }
     }
 
     preparo_actualizaciones();

@@ -46,7 +46,7 @@ ActualizacionesFacturacion::ActualizacionesFacturacion(DBConn *fact, DBConn *mic
 
 void ActualizacionesFacturacion::actualizo_esquema()
 {
-    baseNueva_ = !existe_tabla(fact_, QStringLiteral("config01")) && !existe_tabla(fact_, QStringLiteral("TR000043"));
+    baseNueva_ = version_facturacion(fact_) < 0;
     if (baseNueva_) {
         creo_tablas_faltantes();
         // The script's last line: the version record at the last step.

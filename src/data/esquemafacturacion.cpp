@@ -2,6 +2,7 @@
 #include "data/esquemafacturacion.h"
 
 #include "data/esquemabase.h"
+#include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/timpquery.h"
 
@@ -15,6 +16,16 @@ QStringList script_tablas_facturacion(Motor motor)
     script << QStringLiteral("insert into config01 (ult_act_fact) select %1 where not exists (select * from config01)")
                   .arg(kUltimaActualizacion);
     return script;
+}
+
+int version_facturacion(DBConn *db)
+{
+    if (!existe_tabla(db, QStringLiteral("config01")))
+        return existe_tabla(db, QStringLiteral("TR000043")) ? 0 : -1;
+    if (!existe_columna(db, QStringLiteral("config01"), QStringLiteral("ult_act_fact")))
+        return 0;
+    TImpQuery q(db);
+    return sql::doy_entero(q, {QStringLiteral("select ult_act_fact from config01")});
 }
 
 QStringList ejecuto_script_tablas(DBConn *db, const QStringList &lineas)

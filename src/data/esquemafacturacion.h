@@ -23,6 +23,12 @@ constexpr int kUltimaActualizacion = 28;
 // leaves its version alone).
 QStringList script_tablas_facturacion(Motor motor);
 
+// The version an invoicing database holds: -1 when it has none of the
+// invoicing tables yet (start-up gives it the whole script at once), else
+// the last step stored in config01 (0 when the record or its row is
+// missing).
+int version_facturacion(DBConn *db);
+
 // Runs a table-creation script, one statement per line, each on its own; a
 // failing line does not stop the rest. Empty lines are skipped, and so are
 // the tables and indexes the database already has. Returns the failing

@@ -59,16 +59,44 @@ QList<const Tabla *> tablas_del_script()
     return r;
 }
 
+QStringList tablas_de_otros_programas_faltantes(DBConn *db, Base base)
+{
+    QStringList faltan;
+    for (const Tabla *t : tablas_de(base))
+        if (t->origen() == Origen::OtroPrograma && !existe_tabla(db, t->nombre()))
+            faltan << t->nombre();
+    return faltan;
+}
+
 QStringList creo_tablas_de_otros_programas(DBConn *db, Base base)
 {
     TImpQuery q(db);
-    QStringList creadas;
+    const QStringList faltan = tablas_de_otros_programas_faltantes(db, base);
     for (const Tabla *t : tablas_de(base)) {
-        if (t->origen() != Origen::OtroPrograma || existe_tabla(db, t->nombre()))
+        if (!faltan.contains(t->nombre()))
             continue;
         for (const QString &s : ddl(*t, q.motor, false))
             sql::ejecuto(q, {s});
-        creadas << t->nombre();
     }
-    return creadas;
+    return faltan;
+}
+
+QStringList tablas_incompletas(DBConn *db, Base base)
+{
+    QStringList incompletas;
+    for (const Tabla *t : tablas_de(base)) {
+        if (t->origen() == Origen::Anterior)
+            continue;
+        // Lower-cased; empty for a missing table.
+        const QStringList hay = columnas_tabla(db, t->nombre());
+        if (hay.isEmpty())
+            continue;
+        QStringList faltan;
+        for (const Columna &c : t->columnas())
+            if (!hay.contains(c.nombre.toLower()))
+                faltan << c.nombre;
+        if (!faltan.isEmpty())
+            incompletas << t->nombre() + QStringLiteral(" (") + faltan.join(QStringLiteral(", ")) + u')';
+    }
+    return incompletas;
 }

@@ -135,7 +135,18 @@ const Tabla *tabla_declarada(const QString &nombre, Base base);
 // The tables the invoicing table script creates, in its order.
 QList<const Tabla *> tablas_del_script();
 
+// The tables of a database that another program makes and that it lacks,
+// in declaration order. Start-up stops on them: this system never reads a
+// half-made site.
+QStringList tablas_de_otros_programas_faltantes(DBConn *db, Base base);
+
 // Creates the tables another program makes, as it makes them (without the
 // columns this system adds), where the database lacks them; the names
-// created. For a fresh site, the sample environment and the tests.
+// created. For a fresh site (the set-up of a shared server), the sample
+// environment and the tests.
 QStringList creo_tablas_de_otros_programas(DBConn *db, Base base);
+
+// The declared tables the database holds without every declared column, each
+// as "TABLE (column, column)": tables of an older release, or another
+// program's tables as it leaves them, which start-up completes.
+QStringList tablas_incompletas(DBConn *db, Base base);

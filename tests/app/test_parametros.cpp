@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// The start-up's command line, access layer and table-script name.
+// The start-up's command line, access layer and table-script name, and the
+// options of the server set-up.
 #include "app/lineacomandos.h"
+#include "app/preparoservidor.h"
 #include "app/tt.h"
+#include "variableentorno.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,8 @@ TEST(Parametros, ProgramOptionsAreReadAndTheRestGoesToTheStartUp)
         {{"/ALIAS=X", "--help", "--bogus"}, LineaComandos::Ayuda, false, {"/ALIAS=X"}},
         {{"-v"}, LineaComandos::Version, false, {}},
         {{"--demo", "-demo"}, LineaComandos::Error, true, {}},
+        // Everything after the set-up's switch is the set-up's.
+        {{"--preparar-servidor", "--servidor=s", "-h"}, LineaComandos::PreparoServidor, false, {"--servidor=s", "-h"}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.argumentos.join(u' ').toStdString());
@@ -55,6 +60,60 @@ TEST(Parametros, ProgramOptionsAreReadAndTheRestGoesToTheStartUp)
         EXPECT_EQ(l.parametros, c.parametros);
     }
     EXPECT_EQ(leo_linea_comandos({"--demo", "-demo"}).error, QStringLiteral("Opción desconocida: -demo"));
+}
+
+TEST(Parametros, ServerSetUpOptions)
+{
+    VariableEntorno clave("PGPASSWORD", QByteArray());
+    const QStringList minimas{"--servidor=srv", "--usuario=rol"};
+    const OpcionesServidor o = leo_opciones_servidor(minimas);
+    EXPECT_EQ(o.error, QString());
+    EXPECT_EQ(o.servidor.servidor, QStringLiteral("srv"));
+    EXPECT_EQ(o.servidor.usuario, QStringLiteral("rol"));
+    EXPECT_EQ(o.servidor.puerto, 5432);
+    EXPECT_EQ(o.servidor.clave, QString());
+    EXPECT_EQ(o.base, QStringLiteral("orvelina"));
+    EXPECT_EQ(o.baseAduana, QStringLiteral("orvelina_aduana"));
+    EXPECT_EQ(o.baseFacturacion, QString());
+    EXPECT_FALSE(o.datosEjemplo);
+
+    const OpcionesServidor todas = leo_opciones_servidor(
+        {"--servidor", "10.0.0.5", "--puerto=5433", "--usuario=ofi", "--clave=a=b", "--base=transporte",
+         "--base-aduana", "aduana", "--base-facturacion=fact_2024", "--datos-ejemplo"});
+    EXPECT_EQ(todas.error, QString());
+    EXPECT_EQ(todas.servidor.servidor, QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(todas.servidor.puerto, 5433);
+    EXPECT_EQ(todas.servidor.clave, QStringLiteral("a=b")); // only the first "=" separates
+    EXPECT_EQ(todas.base, QStringLiteral("transporte"));
+    EXPECT_EQ(todas.baseAduana, QStringLiteral("aduana"));
+    EXPECT_EQ(todas.baseFacturacion, QStringLiteral("fact_2024"));
+    EXPECT_TRUE(todas.datosEjemplo);
+    {
+        VariableEntorno deEntorno("PGPASSWORD", "del entorno");
+        EXPECT_EQ(leo_opciones_servidor(minimas).servidor.clave, QStringLiteral("del entorno"));
+    }
+    EXPECT_TRUE(leo_opciones_servidor({"--servidor=s", "--help"}).ayuda);
+
+    const struct {
+        QStringList argumentos;
+        const char *error;
+    } malas[] = {
+        {{"--usuario=rol"}, "Falta --servidor"},
+        {{"--servidor=s"}, "Falta --usuario"},
+        {{"--servidor=s", "--usuario=r", "--puerto=cinco"}, "Puerto no válido: cinco"},
+        {{"--servidor=s", "--usuario=r", "--puerto=70000"}, "Puerto no válido: 70000"},
+        {{"--servidor=s", "--usuario=r", "--base=Mayus"}, "Nombre de base de datos no válido: «Mayus»"},
+        {{"--servidor=s", "--usuario=r", "--base-aduana=x;drop"}, "Nombre de base de datos no válido"},
+        {{"--servidor=s", "--usuario=r", "--base=1a"}, "Nombre de base de datos no válido"},
+        {{"--servidor=s", "--usuario=r", "--base-aduana=orvelina"}, "Cada base de datos debe tener su propio nombre"},
+        {{"--servidor=s", "--usuario=r", "--otra"}, "Opción desconocida: --otra"},
+        {{"--servidor=s", "--usuario"}, "Falta el valor de --usuario"},
+    };
+    for (const auto &m : malas) {
+        SCOPED_TRACE(m.argumentos.join(u' ').toStdString());
+        EXPECT_TRUE(leo_opciones_servidor(m.argumentos).error.startsWith(QString::fromUtf8(m.error)))
+            << leo_opciones_servidor(m.argumentos).error.toStdString();
+    }
 }
 
 TEST(Parametros, AccessLayerSettingAndScriptName)

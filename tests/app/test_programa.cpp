@@ -185,6 +185,32 @@ TEST_P(ProgramaTest, ConnectionThatFailsGivesItsMessageAndExitCodeOne)
     }
 }
 
+TEST_P(ProgramaTest, SiteWithoutAnotherProgramsTablesIsToldWhatIsMissingAndNothingIsCreated)
+{
+    DBConn *mic = extraDb(QStringLiteral("MIC"));
+    dna = extraDb(QStringLiteral("dna"));
+    ASSERT_TRUE(mic && dna);
+    creo_tablas_de_otros_programas(dna, Base::Aduana);
+    const QStringList antes = esquema(mic) + esquema(dna);
+    const Salida vacia = corro({});
+    EXPECT_EQ(vacia.codigo, 1);
+    EXPECT_TRUE(vacia.errores.startsWith(
+        QStringLiteral("Error: No se pudo iniciar el sistema: | A la base de datos del origen de datos «MIC» "
+                       "le faltan las tablas TR600118, DUA00047, ")))
+        << vacia.errores.toStdString();
+    EXPECT_TRUE(vacia.errores.contains(QStringLiteral("créelas con «scripts/setup-server»")));
+    EXPECT_EQ(esquema(mic) + esquema(dna), antes);
+
+    creo_tablas_de_otros_programas(mic, Base::Transporte);
+    exec(dna, QStringLiteral("drop table DUA00016"));
+    const Salida sinUna = corro({});
+    EXPECT_EQ(sinUna.codigo, 1);
+    EXPECT_TRUE(sinUna.errores.contains(QStringLiteral("A la base de datos del origen de datos «dna» le falta la tabla "
+                                                       "DUA00016, que crea el programa de transporte y aduana.")))
+        << sinUna.errores.toStdString();
+    EXPECT_FALSE(existe_tabla(mic, QStringLiteral("config01")));
+}
+
 TEST_P(ProgramaTest, CustomsReferenceFallsBackToTheFileOfTheWorkingFolder)
 {
     if (engine() != u"SQLITE")

@@ -1,0 +1,368 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// A shared installation from scratch, as the README tells it: a throw-away
+// PostgreSQL server of the test's own (scripts/pg-test-server), a role made
+// with psql, the set-up command, and workstation processes, each with its own
+// home folder, ~/.odbc.ini (the entries the set-up printed) and settings.
+#include "basesviejas.h"
+#include "data/dbconn.h"
+#include "variableentorno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRol = QStringLiteral("orvelina");
+const QString kClave = QStringLiteral("clave-oficina");
+
+struct Salida {
+    int codigo = -1;
+    QString salida;
+    QString errores;
+};
+
+// One process to run: the program, its arguments, its environment and folder.
+struct Orden {
+    Orden(QString p, QStringList a) : programa(std::move(p)), argumentos(std::move(a)) {}
+
+    QString programa;
+    QStringList argumentos;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    QString carpeta;
+};
+
+// Runs the processes at the same time and waits for all of them.
+QList<Salida> a_la_vez(const QList<Orden> &ordenes)
+{
+    std::vector<std::unique_ptr<QProcess>> procesos;
+    for (const Orden &o : ordenes) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(o.entorno);
+        if (!o.carpeta.isEmpty())
+            p->setWorkingDirectory(o.carpeta);
+        p->start(o.programa, o.argumentos);
+        procesos.push_back(std::move(p));
+    }
+    QList<Salida> salidas;
+    for (auto &p : procesos) {
+        if (!p->waitForFinished(90000)) {
+            p->kill();
+            p->waitForFinished();
+            ADD_FAILURE() << "a process did not end: " << p->program().toStdString();
+        }
+        Salida s;
+        s.codigo = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+        s.salida = QString::fromUtf8(p->readAllStandardOutput());
+        s.errores = QString::fromUtf8(p->readAllStandardError());
+        salidas << s;
+    }
+    return salidas;
+}
+
+Salida corro(const Orden &o) { return a_la_vez({o}).first(); }
+
+QString script(const char *nombre) { return qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/scripts/") + QLatin1String(nombre); }
+
+// The odbc.ini entries the set-up printed for each workstation.
+QString entradas(const QString &salida)
+{
+    const qsizetype desde = salida.indexOf(QStringLiteral("[ODBC Data Sources]"));
+    const qsizetype hasta = salida.indexOf(QStringLiteral("\nArranque de cada puesto: "));
+    return desde < 0 || hasta < desde ? QString() : salida.mid(desde, hasta - desde + 1);
+}
+
+// The arguments of the start command it printed, after "scripts/run".
+QStringList arranque(const QString &salida)
+{
+    const auto m = QRegularExpression(QStringLiteral("Arranque de cada puesto: scripts/run(.*)\n")).match(salida);
+    return m.captured(1).split(u' ', Qt::SkipEmptyParts);
+}
+
+class ServidorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        // The server runs as its own user, who must reach its folder.
+        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                               | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                               | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        const Salida s = corro({QStringLiteral("bash"), {script("pg-test-server"), QStringLiteral("start"), pg()}});
+        if (s.codigo != 0) {
+            if (qEnvironmentVariable("ORV_TEST_REQUIRE_PG") == u"1")
+                FAIL() << "no PostgreSQL server could be started: " << s.errores.toStdString();
+            GTEST_SKIP() << "no PostgreSQL server could be started: " << s.errores.toStdString();
+        }
+        puerto_ = s.salida.trimmed();
+        // The README's role: it owns the office's databases.
+        ASSERT_EQ(sql(QStringLiteral("postgres"),
+                      QStringLiteral("create role %1 login createdb password '%2'").arg(kRol, kClave))
+                      .codigo,
+                  0);
+    }
+
+    void TearDown() override
+    {
+        if (!puerto_.isEmpty())
+            corro({QStringLiteral("bash"), {script("pg-test-server"), QStringLiteral("stop"), pg()}});
+    }
+
+    QString pg() const { return dir_.filePath(QStringLiteral("pg")); }
+
+    // A statement through psql as the server's superuser; the rows as
+    // "a|b" lines.
+    Salida sql(const QString &base, const QString &sentencia)
+    {
+        const Salida s = corro({QStringLiteral("psql"),
+                                {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-At"),
+                                 QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
+                                 QStringLiteral("127.0.0.1"), QStringLiteral("-p"), puerto_, QStringLiteral("-U"),
+                                 QStringLiteral("postgres"), QStringLiteral("-d"), base, QStringLiteral("-c"), sentencia}});
+        EXPECT_EQ(s.codigo, 0) << sentencia.toStdString() << ": " << s.errores.toStdString();
+        return s;
+    }
+    QStringList filas(const QString &base, const QString &select)
+    {
+        return sql(base, select).salida.split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // Schema and rows of a database (of only these tables when given).
+    QString volcado(const QString &base, const QStringList &tablas = {})
+    {
+        QStringList args{QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), puerto_,
+                         QStringLiteral("-U"), QStringLiteral("postgres"), base};
+        for (const QString &t : tablas)
+            args << QStringLiteral("-t") << QStringLiteral("public.") + t;
+        const Salida s = corro({QStringLiteral("pg_dump"), args});
+        EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+        // Newer dumps carry a random key of their own.
+        QStringList lineas = s.salida.split(u'\n');
+        lineas.removeIf([](const QString &l) { return l.startsWith(u"\\restrict") || l.startsWith(u"\\unrestrict"); });
+        return lineas.join(u'\n');
+    }
+
+    // The set-up command as the README gives it.
+    Salida preparo(const QStringList &mas = {})
+    {
+        Orden o{QStringLiteral("bash"),
+                QStringList{script("setup-server"), QStringLiteral("--servidor=127.0.0.1"),
+                            QStringLiteral("--puerto=") + puerto_, QStringLiteral("--usuario=") + kRol,
+                            QStringLiteral("--clave=") + kClave}
+                    + mas};
+        o.entorno.insert(QStringLiteral("ORV_PROGRAMA"), QStringLiteral(ORV_BINARIO));
+        o.entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime(dir_.path()));
+        return corro(o);
+    }
+
+    // A workstation's home folder with its ~/.odbc.ini.
+    QString puesto(const QString &nombre, const QString &odbcIni)
+    {
+        const QString home = dir_.filePath(nombre);
+        QDir().mkpath(home);
+        QFile f(home + QStringLiteral("/.odbc.ini"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        f.write(odbcIni.toUtf8());
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return home;
+    }
+
+    // A process of that workstation: nothing of the test's own data
+    // sources or settings, only its home.
+    Orden en_puesto(const QString &home, const QString &programa, const QStringList &argumentos)
+    {
+        Orden o{programa, argumentos};
+        for (const char *v : {"ODBCINI", "ODBCSYSINI", "ORV_REGISTRY_FILE", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                              "QT_LOGGING_RULES"})
+            o.entorno.remove(QLatin1String(v));
+        o.entorno.insert(QStringLiteral("HOME"), home);
+        o.entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime(home));
+        o.entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        o.entorno.insert(QStringLiteral("ORV_DIALOGS"), QStringLiteral("stderr"));
+        o.entorno.insert(QStringLiteral("ORV_EXIT_AFTER_START"), QStringLiteral("1"));
+        o.entorno.insert(QStringLiteral("ORV_PROGRAMA"), QStringLiteral(ORV_BINARIO));
+        o.carpeta = home;
+        return o;
+    }
+
+    static QString runtime(const QString &carpeta)
+    {
+        const QString r = carpeta + QStringLiteral("/run");
+        QDir().mkpath(r);
+        QFile::setPermissions(r, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return r;
+    }
+
+    QTemporaryDir dir_;
+    QString puerto_;
+};
+
+TEST_F(ServidorTest, SetUpTwiceThenThreeWorkstationsStartAndTwoClaimKeysApart)
+{
+    const Salida primera = preparo({QStringLiteral("--datos-ejemplo")});
+    ASSERT_EQ(primera.codigo, 0) << primera.errores.toStdString();
+    EXPECT_TRUE(primera.salida.contains(
+        QStringLiteral("Base orvelina (transporte y facturación; origen de datos MIC): creada ahora")))
+        << primera.salida.toStdString();
+    EXPECT_TRUE(primera.salida.contains(
+        QStringLiteral("Base orvelina_aduana (referencia aduanera; origen de datos dna): creada ahora")));
+    EXPECT_EQ(filas(QStringLiteral("postgres"), QStringLiteral("select datname || ':' || pg_get_userbyid(datdba) from "
+                                                              "pg_database where datname like 'orvelina%' order by 1")),
+              QStringList({"orvelina:orvelina", "orvelina_aduana:orvelina"}));
+    EXPECT_EQ(filas(QStringLiteral("orvelina"), QStringLiteral("select ult_act_fact from config01")), QStringList{"28"});
+    const QString odbcIni = entradas(primera.salida);
+    ASSERT_TRUE(odbcIni.contains(QStringLiteral("[MIC]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=")
+                                 + puerto_ + QStringLiteral("\nDatabase=orvelina\nUsername=orvelina\nPassword=")
+                                 + kClave))
+        << primera.salida.toStdString();
+    ASSERT_TRUE(odbcIni.contains(QStringLiteral("[dna]\n")));
+    const QStringList inicio = arranque(primera.salida);
+    EXPECT_EQ(inicio, QStringList{"/ALIAS=MIC"});
+
+    // Again: nothing is created, altered or written.
+    const QString antes = volcado(QStringLiteral("orvelina")) + volcado(QStringLiteral("orvelina_aduana"));
+    const Salida segunda = preparo({QStringLiteral("--datos-ejemplo")});
+    ASSERT_EQ(segunda.codigo, 0) << segunda.errores.toStdString();
+    EXPECT_EQ(segunda.salida.count(QStringLiteral("ya estaba; no le faltaba ninguna tabla")), 2)
+        << segunda.salida.toStdString();
+    EXPECT_TRUE(volcado(QStringLiteral("orvelina")) + volcado(QStringLiteral("orvelina_aduana")) == antes)
+        << "the second set-up changed the databases";
+    EXPECT_EQ(entradas(segunda.salida), odbcIni);
+
+    // Three workstations start at once with the printed entries and
+    // command, each reaching its main window.
+    QList<Orden> puestos;
+    QStringList homes;
+    for (int i = 1; i <= 3; ++i) {
+        homes << puesto(QStringLiteral("puesto%1").arg(i), odbcIni);
+        puestos << en_puesto(homes.last(), QStringLiteral("bash"), QStringList{script("run")} + inicio);
+    }
+    const QList<Salida> arrancados = a_la_vez(puestos);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(arrancados[i].codigo, 0) << arrancados[i].errores.toStdString();
+        EXPECT_EQ(arrancados[i].errores + arrancados[i].salida, QString());
+        // Its settings are its own.
+        EXPECT_TRUE(QFile::exists(homes[i] + QStringLiteral("/.config/Vexmundal/registro.ini"))) << i;
+    }
+
+    // Two workstations save new clients at the same time: every key is
+    // claimed once, and every client is whole.
+    const QList<Salida> claves =
+        a_la_vez({en_puesto(homes[0], QStringLiteral(ORV_PUESTO), {"clientes", "40", "PUESTO1"}),
+                  en_puesto(homes[1], QStringLiteral(ORV_PUESTO), {"clientes", "40", "PUESTO2"})});
+    QStringList impresas;
+    QSet<QString> codigos;
+    for (const Salida &s : claves) {
+        ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+        for (const QString &l : s.salida.split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList partes = l.split(u' ');
+            ASSERT_EQ(partes.size(), 3) << l.toStdString();
+            impresas << partes[1] + u'|' + partes[2];
+            codigos.insert(partes[1]);
+        }
+    }
+    EXPECT_EQ(impresas.size(), 80);
+    EXPECT_EQ(codigos.size(), 80) << "a key was given to two clients";
+    impresas.sort();
+    QStringList guardadas = filas(QStringLiteral("orvelina"),
+                                  QStringLiteral("select i.codigo || '|' || i.nombre from iclientes i join tr600001 f on "
+                                                 "f.codigo = i.codigo and f.nombre = i.nombre where i.nombre like 'PUESTO%'"));
+    guardadas.sort();
+    EXPECT_EQ(guardadas, impresas);
+
+    // Both take every CRT not invoiced yet: each goes to one of them.
+    const QStringList pendientes = filas(QStringLiteral("orvelina"),
+                                         QStringLiteral("select codigo from tr600004 where coalesce(facturado, 0) = 0"));
+    ASSERT_FALSE(pendientes.isEmpty());
+    const QList<Salida> tomas =
+        a_la_vez({en_puesto(homes[1], QStringLiteral(ORV_PUESTO), QStringList{"crts"} + pendientes),
+                  en_puesto(homes[2], QStringLiteral(ORV_PUESTO), QStringList{"crts"} + pendientes)});
+    QStringList tomados;
+    for (const Salida &s : tomas) {
+        ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+        tomados += s.salida.split(u'\n', Qt::SkipEmptyParts);
+    }
+    QStringList esperados;
+    for (const QString &c : pendientes)
+        esperados << QStringLiteral("crt ") + c;
+    tomados.sort();
+    esperados.sort();
+    EXPECT_EQ(tomados, esperados);
+}
+
+TEST_F(ServidorTest, SetUpLeavesTablesOfAnOlderReleaseToTheProgramsStart)
+{
+    // The office's invoicing database of an older release, already on the
+    // server.
+    ASSERT_EQ(sql(QStringLiteral("postgres"), QStringLiteral("create database orvelina owner ") + kRol).codigo, 0);
+    {
+        const QString ini = dir_.filePath(QStringLiteral("vieja.ini"));
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        f.write(QStringLiteral("[VIEJA]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%1\nDatabase=orvelina\n"
+                               "Username=%2\nPassword=%3\n")
+                    .arg(puerto_, kRol, kClave)
+                    .toUtf8());
+        f.close();
+        VariableEntorno odbc("ODBCINI", ini.toLocal8Bit());
+        DBConn vieja;
+        TDBParameters p;
+        p.Alias = QStringLiteral("VIEJA");
+        ASSERT_TRUE(vieja.Connect(p)) << vieja.lastError().toStdString();
+        creo_base_vieja(&vieja, &vieja, 19);
+    }
+    const QStringList existentes = filas(QStringLiteral("orvelina"),
+                                         QStringLiteral("select tablename from pg_tables where schemaname = 'public'"));
+    ASSERT_FALSE(existentes.isEmpty());
+    const QString antes = volcado(QStringLiteral("orvelina"), existentes);
+
+    const Salida s = preparo({QStringLiteral("--datos-ejemplo")});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_TRUE(s.salida.contains(QStringLiteral("Tablas de una versión anterior, que esta preparación no toca: ")))
+        << s.salida.toStdString();
+    EXPECT_TRUE(s.salida.contains(QStringLiteral("config01 (versión 19 de 28)")));
+    EXPECT_TRUE(s.salida.contains(QStringLiteral("Datos de ejemplo: no se cargan")));
+    // Only what was missing was added: every table that was there is as it was.
+    EXPECT_TRUE(volcado(QStringLiteral("orvelina"), existentes) == antes) << "the set-up changed an existing table";
+    EXPECT_TRUE(filas(QStringLiteral("orvelina"), QStringLiteral("select count(*) from pg_tables where tablename = 'tr600004'"))
+                == QStringList{"1"});
+
+    // The program's start brings it up to date; a set-up after it finds a
+    // current database and finishes it.
+    const QString home = puesto(QStringLiteral("puesto"), entradas(s.salida));
+    const Salida arranque1 = corro(en_puesto(home, QStringLiteral("bash"), QStringList{script("run")} + arranque(s.salida)));
+    ASSERT_EQ(arranque1.codigo, 0) << arranque1.errores.toStdString();
+    EXPECT_EQ(filas(QStringLiteral("orvelina"), QStringLiteral("select ult_act_fact from config01")), QStringList{"28"});
+    const Salida despues = preparo();
+    ASSERT_EQ(despues.codigo, 0) << despues.errores.toStdString();
+    EXPECT_FALSE(despues.salida.contains(QStringLiteral("versión anterior"))) << despues.salida.toStdString();
+}
+
+TEST_F(ServidorTest, SeparateInvoicingDatabaseAndARoleWithoutRightsToCreate)
+{
+    const Salida s = preparo({QStringLiteral("--base-facturacion=orvelina_fact")});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_TRUE(s.salida.contains(QStringLiteral("Base orvelina_fact (facturación; origen de datos FACT): creada ahora")));
+    EXPECT_EQ(arranque(s.salida), QStringList({"/ALIAS=MIC", "/ALIAS_FACT=FACT"}));
+    // The invoicing tables are in their own database.
+    EXPECT_EQ(filas(QStringLiteral("orvelina_fact"), QStringLiteral("select ult_act_fact from config01")), QStringList{"28"});
+    EXPECT_EQ(filas(QStringLiteral("orvelina"), QStringLiteral("select count(*) from pg_tables where tablename = 'config01'")),
+              QStringList{"0"});
+    const QString home = puesto(QStringLiteral("puesto"), entradas(s.salida));
+    const Salida arrancado = corro(en_puesto(home, QStringLiteral("bash"), QStringList{script("run")} + arranque(s.salida)));
+    EXPECT_EQ(arrancado.codigo, 0) << arrancado.errores.toStdString();
+
+    // A role that may not create databases is told how to get them.
+    ASSERT_EQ(sql(QStringLiteral("postgres"), QStringLiteral("alter role %1 nocreatedb").arg(kRol)).codigo, 0);
+    const Salida sinDerecho = preparo({QStringLiteral("--base-aduana=otra_aduana")});
+    EXPECT_EQ(sinDerecho.codigo, 1);
+    EXPECT_TRUE(sinDerecho.errores.contains(QStringLiteral("No se pudo crear la base de datos otra_aduana en el servidor")))
+        << sinDerecho.errores.toStdString();
+    EXPECT_TRUE(sinDerecho.errores.contains(QStringLiteral("«createdb -O orvelina otra_aduana»")));
+}
+
+} // namespace

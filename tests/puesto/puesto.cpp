@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// A workstation for the tests of a shared server. It starts as the program
+// does (the data sources of its ~/.odbc.ini, its own settings; messages on
+// the standard error stream), then does one thing a clerk does while another
+// workstation does the same, printing one line per result:
+//   puesto_prueba clientes N PREFIJO  saves N new clients named PREFIJO-1 to
+//                                     PREFIJO-N: "cliente CODE NAME" each
+//   puesto_prueba crts CODE...        takes these CRTs for invoicing, as a
+//                                     clerk picking them does: "crt CODE"
+//                                     per CRT it got
+// Exit code 0 when everything it did was saved, 1 otherwise, 2 on bad use.
+#include "app/dialogosstderr.h"
+#include "app/objetosglobales.h"
+#include "app/tt.h"
+#include "common/error.h"
+#include "masterdata/clientes.h"
+#include "transport/crt.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+namespace {
+
+int clientes_nuevos(ObjetosGlobales &og, int cantidad, const QString &prefijo)
+{
+    QTextStream salida(stdout);
+    clientes &c = *og.clientes1;
+    for (int i = 1; i <= cantidad; ++i) {
+        c.inicializo();
+        c.Nombre = prefijo + u'-' + QString::number(i);
+        c.Direccion = QStringLiteral("RAMBLA 1");
+        c.TipoDocumento = 1;
+        c.NumeroDocumento = QString::number(10000000 + i);
+        if (!c.salvo(false)) {
+            QTextStream(stderr) << "no se guardo " << c.Nombre << Qt::endl;
+            return 1;
+        }
+        salida << "cliente " << c.Codigo << ' ' << c.Nombre << Qt::endl;
+    }
+    return 0;
+}
+
+int tomo_crts(ObjetosGlobales &og, const QStringList &codigos)
+{
+    QTextStream salida(stdout);
+    for (const QString &codigo : codigos) {
+        if (og.crts->marco_facturado(codigo.toInt(), true))
+            salida << "crt " << codigo << Qt::endl;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("orvelina"));
+    const QStringList args = QApplication::arguments().mid(1);
+    static DialogosStderr dialogos;
+    orv::setDialogs(&dialogos);
+    Tt t;
+    if (const auto fin = t.FormCreate({}))
+        return *fin;
+    try {
+        if (args.size() == 3 && args.at(0) == u"clientes")
+            return clientes_nuevos(*t.objetos(), args.at(1).toInt(), args.at(2));
+        if (!args.isEmpty() && args.at(0) == u"crts")
+            return tomo_crts(*t.objetos(), args.mid(1));
+    } catch (const std::exception &e) {
+        QTextStream(stderr) << exceptionText(e) << Qt::endl;
+        return 1;
+    }
+    QTextStream(stderr) << "uso: puesto_prueba clientes N PREFIJO | crts CODIGO..." << Qt::endl;
+    return 2;
+}
