@@ -4,6 +4,8 @@
 #include "app/objetosglobales.h"
 #include "data/timpquery.h"
 #include "efactura/efactconfig.h"
+#include "efactura/enumeracion.h"
+#include "efactura/indicadoresfacturacion.h"
 #include "efactura/esobre.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/aduanas.h"
@@ -184,4 +186,11 @@ void crear_objetos_globales(ObjetosGlobales &og)
     efactConfig *efact = og.configEFact;
     for (Configuracion *c : {og.configuracion, og.configuracionMic})
         c->fuente_rut = [efact] { return efact->rut; };
+}
+
+void crear_objetos_de_la_primera_activacion(ObjetosGlobales &og)
+{
+    og.numeracion = og.guardo(std::make_unique<ENumeracion>(og.fact));
+    og.indicadores = og.guardo(std::make_unique<EIndicadores_facturacion>(og.fact));
+    og.numeracion->soy_fuente_del_monto_minimo();
 }

@@ -28,3 +28,9 @@ const QList<FilaFabrica> &orden_objetos_globales();
 // order, then links the objects that ask each other; errors raise (the
 // objects after the failing one are not created).
 void crear_objetos_globales(ObjetosGlobales &og);
+
+// The objects the main window's first activation makes on the invoicing
+// connection: the CAE numbering (the CFE writer's source of the e-ticket
+// minimum amount from then on) and the billing indicators, with their tables
+// and starting rows. Errors raise.
+void crear_objetos_de_la_primera_activacion(ObjetosGlobales &og);

@@ -3,6 +3,7 @@
 
 #include "app/datosdemo.h"
 #include "app/dialogosstderr.h"
+#include "app/fabricaobjetos.h"
 #include "app/objetosglobales.h"
 #include "app/tt.h"
 #include "common/error.h"
@@ -11,7 +12,6 @@
 #include "data/esquemafacturacion.h"
 #include "data/fuentesodbc.h"
 #include "data/tablas.h"
-#include "efactura/indicadoresfacturacion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,9 +110,7 @@ std::optional<int> arranco_como_un_puesto(const OpcionesServidor &o)
     if (const auto fin = t.FormCreate(parametros_inicio(o)))
         return fin;
     ObjetosGlobales &og = *t.objetos();
-    // What the main window's first activation creates on the invoicing
-    // connection, with its starting rows.
-    og.indicadores = og.guardo(std::make_unique<EIndicadores_facturacion>(og.fact));
+    crear_objetos_de_la_primera_activacion(og);
     if (o.datosEjemplo)
         cargo_datos_demo(og);
     return std::nullopt;

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "app/tprincipal.h"
 
+#include "app/fabricaobjetos.h"
 #include "app/objetosglobales.h"
 #include "common/kitformulario.h"
 #include "common/mensajes.h"
 #include "common/settings.h"
 #include "common/tformatsettings.h"
 #include "data/dbconn.h"
-#include "efactura/enumeracion.h"
-#include "efactura/indicadoresfacturacion.h"
 #include "masterdata/configuracion.h"
 #include "masterdata/tipo_de_cambio.h"
 
@@ -325,9 +324,7 @@ void TPrincipal::FormActivate()
         setWindowTitle(windowTitle() + QStringLiteral(" - ") + og_->configuracion->nombre_empresa);
     fijo_separadores_principal();
     if (og_ && og_->fact) {
-        og_->numeracion = og_->guardo(std::make_unique<ENumeracion>(og_->fact));
-        og_->indicadores = og_->guardo(std::make_unique<EIndicadores_facturacion>(og_->fact));
-        og_->numeracion->soy_fuente_del_monto_minimo();
+        crear_objetos_de_la_primera_activacion(*og_);
         if (og_->tipoCambio1
             && !og_->tipoCambio1->esta_valor(QDate::currentDate().startOfDay(), QStringLiteral("Compra")))
             ejecuto_comando(QStringLiteral("bajarTipoDeCambioAutomatico"));

@@ -73,7 +73,7 @@ QStringList creo_tablas_de_otros_programas(DBConn *db, Base base)
     TImpQuery q(db);
     const QStringList faltan = tablas_de_otros_programas_faltantes(db, base);
     for (const Tabla *t : tablas_de(base)) {
-        if (!faltan.contains(t->nombre()))
+        if (t->origen() != Origen::OtroPrograma || !faltan.contains(t->nombre()))
             continue;
         for (const QString &s : ddl(*t, q.motor, false))
             sql::ejecuto(q, {s});

@@ -196,8 +196,10 @@ TEST_P(ProgramaTest, SiteWithoutAnotherProgramsTablesIsToldWhatIsMissingAndNothi
     EXPECT_EQ(vacia.codigo, 1);
     EXPECT_TRUE(vacia.errores.startsWith(
         QStringLiteral("Error: No se pudo iniciar el sistema: | A la base de datos del origen de datos «MIC» "
-                       "le faltan las tablas TR600118, DUA00047, ")))
+                       "le faltan las tablas ")))
         << vacia.errores.toStdString();
+    for (const QString &t : tablas_de_otros_programas_faltantes(mic, Base::Transporte))
+        EXPECT_TRUE(vacia.errores.contains(t)) << t.toStdString();
     EXPECT_TRUE(vacia.errores.contains(QStringLiteral("créelas con «scripts/setup-server»")));
     EXPECT_EQ(esquema(mic) + esquema(dna), antes);
 

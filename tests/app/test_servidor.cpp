@@ -83,6 +83,19 @@ QStringList arranque(const QString &salida)
     return m.captured(1).split(u' ', Qt::SkipEmptyParts);
 }
 
+// What workstation helpers printed, a line each, split at blanks; every one
+// must have ended well.
+QList<QStringList> resultados(const QList<Salida> &salidas)
+{
+    QList<QStringList> r;
+    for (const Salida &s : salidas) {
+        EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+        for (const QString &l : s.salida.split(u'\n', Qt::SkipEmptyParts))
+            r << l.split(u' ');
+    }
+    return r;
+}
+
 class ServidorTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -189,6 +202,16 @@ protected:
         return o;
     }
 
+    // Home folders for n workstations, each with the entries the set-up
+    // printed as its ~/.odbc.ini.
+    QStringList puestos(const QString &salidaPreparacion, int n)
+    {
+        QStringList homes;
+        for (int i = 1; i <= n; ++i)
+            homes << puesto(QStringLiteral("puesto%1").arg(i), entradas(salidaPreparacion));
+        return homes;
+    }
+
     static QString runtime(const QString &carpeta)
     {
         const QString r = carpeta + QStringLiteral("/run");
@@ -201,7 +224,7 @@ protected:
     QString puerto_;
 };
 
-TEST_F(ServidorTest, SetUpTwiceThenThreeWorkstationsStartAndTwoClaimKeysApart)
+TEST_F(ServidorTest, SetUpTwiceThenThreeWorkstationsReachTheirMainWindow)
 {
     const Salida primera = preparo({QStringLiteral("--datos-ejemplo")});
     ASSERT_EQ(primera.codigo, 0) << primera.errores.toStdString();
@@ -220,8 +243,7 @@ TEST_F(ServidorTest, SetUpTwiceThenThreeWorkstationsStartAndTwoClaimKeysApart)
                                  + kClave))
         << primera.salida.toStdString();
     ASSERT_TRUE(odbcIni.contains(QStringLiteral("[dna]\n")));
-    const QStringList inicio = arranque(primera.salida);
-    EXPECT_EQ(inicio, QStringList{"/ALIAS=MIC"});
+    EXPECT_EQ(arranque(primera.salida), QStringList{"/ALIAS=MIC"});
 
     // Again: nothing is created, altered or written.
     const QString antes = volcado(QStringLiteral("orvelina")) + volcado(QStringLiteral("orvelina_aduana"));
@@ -235,63 +257,94 @@ TEST_F(ServidorTest, SetUpTwiceThenThreeWorkstationsStartAndTwoClaimKeysApart)
 
     // Three workstations start at once with the printed entries and
     // command, each reaching its main window.
-    QList<Orden> puestos;
-    QStringList homes;
-    for (int i = 1; i <= 3; ++i) {
-        homes << puesto(QStringLiteral("puesto%1").arg(i), odbcIni);
-        puestos << en_puesto(homes.last(), QStringLiteral("bash"), QStringList{script("run")} + inicio);
-    }
-    const QList<Salida> arrancados = a_la_vez(puestos);
+    const QStringList homes = puestos(primera.salida, 3);
+    QList<Orden> ordenes;
+    for (const QString &home : homes)
+        ordenes << en_puesto(home, QStringLiteral("bash"), QStringList{script("run")} + arranque(primera.salida));
+    const QList<Salida> arrancados = a_la_vez(ordenes);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(arrancados[i].codigo, 0) << arrancados[i].errores.toStdString();
         EXPECT_EQ(arrancados[i].errores + arrancados[i].salida, QString());
         // Its settings are its own.
         EXPECT_TRUE(QFile::exists(homes[i] + QStringLiteral("/.config/Vexmundal/registro.ini"))) << i;
     }
+}
 
-    // Two workstations save new clients at the same time: every key is
-    // claimed once, and every client is whole.
-    const QList<Salida> claves =
-        a_la_vez({en_puesto(homes[0], QStringLiteral(ORV_PUESTO), {"clientes", "40", "PUESTO1"}),
-                  en_puesto(homes[1], QStringLiteral(ORV_PUESTO), {"clientes", "40", "PUESTO2"})});
-    QStringList impresas;
-    QSet<QString> codigos;
-    for (const Salida &s : claves) {
-        ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
-        for (const QString &l : s.salida.split(u'\n', Qt::SkipEmptyParts)) {
-            const QStringList partes = l.split(u' ');
-            ASSERT_EQ(partes.size(), 3) << l.toStdString();
-            impresas << partes[1] + u'|' + partes[2];
-            codigos.insert(partes[1]);
+TEST_F(ServidorTest, TwoWorkstationsClaimKeysCfeNumbersAndCrtsApart)
+{
+    const Salida instalacion = preparo({QStringLiteral("--datos-ejemplo")});
+    ASSERT_EQ(instalacion.codigo, 0) << instalacion.errores.toStdString();
+    const QStringList homes = puestos(instalacion.salida, 2);
+    // The helper on both at once; "%1" in an argument becomes the
+    // workstation's number.
+    const auto a_la_vez_en_los_dos = [&](const QStringList &argumentos) {
+        QList<Orden> ordenes;
+        for (int i = 0; i < 2; ++i) {
+            QStringList propios;
+            for (const QString &a : argumentos)
+                propios << QString(a).replace(QStringLiteral("%1"), QString::number(i + 1));
+            ordenes << en_puesto(homes[i], QStringLiteral(ORV_PUESTO), propios);
         }
+        return resultados(a_la_vez(ordenes));
+    };
+
+    // New clients saved at the same time: every key is claimed once, and
+    // every client is whole.
+    const QList<QStringList> clientes = a_la_vez_en_los_dos({"clientes", "40", "PUESTO%1"});
+    QStringList impresos;
+    QSet<QString> codigos;
+    for (const QStringList &c : clientes) {
+        impresos << c.value(1) + u'|' + c.value(2);
+        codigos.insert(c.value(1));
     }
-    EXPECT_EQ(impresas.size(), 80);
+    EXPECT_EQ(impresos.size(), 80);
     EXPECT_EQ(codigos.size(), 80) << "a key was given to two clients";
-    impresas.sort();
-    QStringList guardadas = filas(QStringLiteral("orvelina"),
+    impresos.sort();
+    QStringList guardados = filas(QStringLiteral("orvelina"),
                                   QStringLiteral("select i.codigo || '|' || i.nombre from iclientes i join tr600001 f on "
                                                  "f.codigo = i.codigo and f.nombre = i.nombre where i.nombre like 'PUESTO%'"));
-    guardadas.sort();
-    EXPECT_EQ(guardadas, impresas);
+    guardados.sort();
+    EXPECT_EQ(guardados, impresos);
+
+    // Documents numbered at the same time, each in one transaction with its
+    // header's key: keys and CFE numbers are never shared, and the numbers
+    // run on without a gap.
+    sql(QStringLiteral("orvelina"),
+        QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, hasta, "
+                       "activo) values (1, '90111', 'A', 1, 1000, '111', '20000101', '20991231', 1)"));
+    const QList<QStringList> cfes = a_la_vez_en_los_dos({"cfes", "30"});
+    QStringList numerados;
+    QSet<QString> claves, numeros;
+    for (const QStringList &c : cfes) {
+        numerados << c.mid(1).join(u'|');
+        claves.insert(c.value(1));
+        numeros.insert(c.value(3));
+    }
+    EXPECT_EQ(numerados.size(), 60);
+    EXPECT_EQ(claves.size(), 60) << "a key was given to two documents";
+    EXPECT_EQ(numeros.size(), 60) << "a CFE number was given to two documents";
+    EXPECT_EQ(filas(QStringLiteral("orvelina"), QStringLiteral("select min(numero) || '-' || max(numero) from DGI00002")),
+              QStringList{"1-60"});
+    numerados.sort();
+    QStringList registro = filas(QStringLiteral("orvelina"),
+                                 QStringLiteral("select r.CodigoDoc || '|' || r.serie || '|' || r.numero from DGI00002 r "
+                                                "join TR000043 f on f.codigo = r.CodigoDoc where r.TipoCFE = '111'"));
+    registro.sort();
+    EXPECT_EQ(registro, numerados);
 
     // Both take every CRT not invoiced yet: each goes to one of them.
-    const QStringList pendientes = filas(QStringLiteral("orvelina"),
-                                         QStringLiteral("select codigo from tr600004 where coalesce(facturado, 0) = 0"));
+    QStringList pendientes = filas(QStringLiteral("orvelina"),
+                                   QStringLiteral("select codigo from tr600004 where coalesce(facturado, 0) = 0"));
+    pendientes.sort();
     ASSERT_FALSE(pendientes.isEmpty());
-    const QList<Salida> tomas =
-        a_la_vez({en_puesto(homes[1], QStringLiteral(ORV_PUESTO), QStringList{"crts"} + pendientes),
-                  en_puesto(homes[2], QStringLiteral(ORV_PUESTO), QStringList{"crts"} + pendientes)});
     QStringList tomados;
-    for (const Salida &s : tomas) {
-        ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
-        tomados += s.salida.split(u'\n', Qt::SkipEmptyParts);
-    }
-    QStringList esperados;
-    for (const QString &c : pendientes)
-        esperados << QStringLiteral("crt ") + c;
+    for (const QStringList &c : a_la_vez_en_los_dos(QStringList{"crts"} + pendientes))
+        tomados << c.value(1);
     tomados.sort();
-    esperados.sort();
-    EXPECT_EQ(tomados, esperados);
+    EXPECT_EQ(tomados, pendientes);
+    EXPECT_EQ(filas(QStringLiteral("orvelina"),
+                    QStringLiteral("select count(*) from tr600004 where coalesce(facturado, 0) = 0")),
+              QStringList{"0"});
 }
 
 TEST_F(ServidorTest, SetUpLeavesTablesOfAnOlderReleaseToTheProgramsStart)

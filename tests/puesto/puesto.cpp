@@ -5,14 +5,24 @@
 // workstation does the same, printing one line per result:
 //   puesto_prueba clientes N PREFIJO  saves N new clients named PREFIJO-1 to
 //                                     PREFIJO-N: "cliente CODE NAME" each
+//   puesto_prueba cfes N              numbers N documents as an invoice's
+//                                     save does: in one transaction the
+//                                     header's key is reserved and an
+//                                     e-Factura number claimed for it:
+//                                     "cfe KEY SERIES NUMBER" each
 //   puesto_prueba crts CODE...        takes these CRTs for invoicing, as a
 //                                     clerk picking them does: "crt CODE"
 //                                     per CRT it got
 // Exit code 0 when everything it did was saved, 1 otherwise, 2 on bad use.
 #include "app/dialogosstderr.h"
+#include "app/fabricaobjetos.h"
 #include "app/objetosglobales.h"
 #include "app/tt.h"
 #include "common/error.h"
+#include "data/sentencias.h"
+#include "data/transaccion.h"
+#include "efactura/clasescfe.h"
+#include "efactura/enumeracion.h"
 #include "masterdata/clientes.h"
 #include "transport/crt.h"
 
@@ -40,6 +50,26 @@ int clientes_nuevos(ObjetosGlobales &og, int cantidad, const QString &prefijo)
     return 0;
 }
 
+int numero_documentos(ObjetosGlobales &og, int cantidad)
+{
+    QTextStream salida(stdout);
+    TImpQuery q(og.fact);
+    for (int i = 0; i < cantidad; ++i) {
+        Transaccion t(og.fact);
+        Numeracion_EDoc n;
+        n.Codigo = sql::proximo_codigo(q, QStringLiteral("TR000043"), QStringLiteral("codigo"));
+        n.TipoDoc = QStringLiteral("111");
+        n.Tipo = QLatin1String(letra_registro::Factura);
+        if (!og.numeracion->Numero_Doc_DGI(n)) {
+            QTextStream(stderr) << "no se numero el documento " << n.Codigo << Qt::endl;
+            return 1;
+        }
+        t.confirmo();
+        salida << "cfe " << n.Codigo << ' ' << n.Serie << ' ' << n.NroDoc << Qt::endl;
+    }
+    return 0;
+}
+
 int tomo_crts(ObjetosGlobales &og, const QStringList &codigos)
 {
     QTextStream salida(stdout);
@@ -63,6 +93,9 @@ int main(int argc, char **argv)
     if (const auto fin = t.FormCreate({}))
         return *fin;
     try {
+        crear_objetos_de_la_primera_activacion(*t.objetos());
+        if (args.size() == 2 && args.at(0) == u"cfes")
+            return numero_documentos(*t.objetos(), args.at(1).toInt());
         if (args.size() == 3 && args.at(0) == u"clientes")
             return clientes_nuevos(*t.objetos(), args.at(1).toInt(), args.at(2));
         if (!args.isEmpty() && args.at(0) == u"crts")
@@ -71,6 +104,6 @@ int main(int argc, char **argv)
         QTextStream(stderr) << exceptionText(e) << Qt::endl;
         return 1;
     }
-    QTextStream(stderr) << "uso: puesto_prueba clientes N PREFIJO | crts CODIGO..." << Qt::endl;
+    QTextStream(stderr) << "uso: puesto_prueba clientes N PREFIJO | cfes N | crts CODIGO..." << Qt::endl;
     return 2;
 }
