@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <functional>
 
 namespace te_impresion {
@@ -68,13 +69,13 @@ std::optional<Leido> leo_reporte(const QByteArray &texto)
     return r;
 }
 
-// A number with a point as decimal separator; a text that is none leaves
-// the field as it was.
+// A number with a point as decimal separator; a text that is none (or no
+// finite number) leaves the field as it was.
 void numero(double &campo, const QString &v)
 {
     bool ok = false;
     const double d = v.trimmed().toDouble(&ok);
-    if (ok)
+    if (ok && std::isfinite(d))
         campo = d;
 }
 

@@ -57,7 +57,10 @@ PlantillaImpresion::PlantillaImpresion(DBConn *adoDNA, DBConn *dbTerr)
     : consDNA(adoDNA), consTerr(dbTerr), Campos(adoDNA, dbTerr)
 {
     // The tables of the agency's own templates; the customs reference
-    // database brings its own.
+    // database brings its own. Without a database the object only reads and
+    // writes report files.
+    if (!dbTerr)
+        return;
     for (const Tabla *t : {&tablas::IMPTE001, &tablas::IMPTE002, &tablas::IMPTE003, &tablas::IMPTE004,
                            &tablas::IMPTE005, &tablas::IMPTE006, &tablas::IMPTE009, &tablas::IMPTE010_imagenes})
         aseguro_tabla(consTerr, *t);

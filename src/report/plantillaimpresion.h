@@ -24,7 +24,8 @@ namespace te_impresion {
 
 class PlantillaImpresion {
 public:
-    // Creates the template tables of the transport database when missing.
+    // Creates the template tables of the transport database when missing;
+    // without databases the template is one of report files only.
     PlantillaImpresion(DBConn *adoDNA, DBConn *dbTerr);
 
     // Clears the template (SoloDatos keeps its value).

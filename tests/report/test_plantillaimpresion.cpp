@@ -445,9 +445,10 @@ TEST_P(PlantillasTest, AReportFileThatDoesNotParseChangesNothing)
     }
     // A page without children empties the objects and keeps what it has.
     ASSERT_TRUE(p.CargoDesdeArchivo(QString(), "<TfrxReport><TfrxReportPage PaperWidth=\"99.5\" "
-                                               "PaperSize=\"x\"/></TfrxReport>"));
+                                               "PaperHeight=\"NaN\" PaperSize=\"x\"/></TfrxReport>"));
     EXPECT_EQ(p.Campos.Count(), 0);
     EXPECT_EQ(p.Ancho, 99.5);
+    EXPECT_EQ(p.Alto, 297.5); // numbers that are none keep the field
     EXPECT_EQ(p.TamanoPapel, 9);
     EXPECT_THROW(p.CargoDesdeArchivo(QStringLiteral("/no/existe.fr3")), EOrvError);
 }
