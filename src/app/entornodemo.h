@@ -9,7 +9,8 @@
 //     /etc/odbc.ini is not read either) and the settings store
 //     (ORV_REGISTRY_FILE), so ~/.odbc.ini and the user's settings stay as they
 //     are;
-//   - the folder is the working folder (INI files, the customs fallback file).
+//   - the folder is the working folder (INI files, the customs fallback file,
+//     the sample invoice line templates "lineas.txt").
 // A later run reuses the databases.
 #pragma once
 

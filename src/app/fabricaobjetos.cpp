@@ -2,6 +2,8 @@
 #include "app/fabricaobjetos.h"
 
 #include "app/objetosglobales.h"
+#include "billing/cuenta_cte.h"
+#include "billing/factura.h"
 #include "data/timpquery.h"
 #include "efactura/efactconfig.h"
 #include "efactura/enumeracion.h"
@@ -52,10 +54,11 @@ const QList<FilaFabrica> &orden_objetos_globales()
 {
     using O = ObjetosGlobales;
     static const QList<FilaFabrica> tabla{
-        {1, "__factura (invoices and electronic debit notes)", "F", nullptr},
+        {1, "__factura (invoices and electronic debit notes)", "F",
+         [](O &og) { og.facturas = nuevo<factura>(og, og.fact); }},
         {2, "__recibo (receipts)", "F", nullptr},
         {3, "__Remito (delivery notes)", "F", nullptr},
-        {4, "cuenta_cte (current account)", "F", nullptr},
+        {4, "cuenta_cte (current account)", "F", [](O &og) { og.cuentaCte = nuevo<cuenta_cte>(og, og.fact); }},
         {5, "__feCuentaCorriente (client statement)", "F", nullptr},
         {6, "forma_pago (payment forms)", "C", nullptr},
         {7, "__condicion (sale conditions)", "C", [](O &og) { og.condiciones = nuevo<condicion>(og, og.aduana); }},
@@ -182,6 +185,20 @@ void crear_objetos_globales(ObjetosGlobales &og)
     // it; the configuration loads the envelope's templates.
     og.sobre->vinculo(og.configEFact);
     og.configEFact->plantillas = &og.sobre->plantillas();
+    // The invoice's CFE and current account; the numbering and the
+    // indicators join at the first activation.
+    factura::Vinculos vf;
+    vf.clientes = og.clientes2;
+    vf.monedas = og.monedas;
+    vf.cambio = og.tipoCambio1;
+    vf.paises = og.paises1;
+    vf.empresa = og.empresas;
+    vf.configuracion = og.configuracion;
+    vf.config = og.configEFact;
+    vf.sobre = og.sobre;
+    vf.cuenta = og.cuentaCte;
+    vf.crt = og.crts;
+    og.facturas->vinculo(vf);
     // The settings row's RUT is the e-invoicing configuration's.
     efactConfig *efact = og.configEFact;
     for (Configuracion *c : {og.configuracion, og.configuracionMic})
@@ -193,4 +210,10 @@ void crear_objetos_de_la_primera_activacion(ObjetosGlobales &og)
     og.numeracion = og.guardo(std::make_unique<ENumeracion>(og.fact));
     og.indicadores = og.guardo(std::make_unique<EIndicadores_facturacion>(og.fact));
     og.numeracion->soy_fuente_del_monto_minimo();
+    if (og.facturas) {
+        factura::Vinculos v = og.facturas->vinculos();
+        v.numeracion = og.numeracion;
+        v.indicadores = og.indicadores;
+        og.facturas->vinculo(v);
+    }
 }

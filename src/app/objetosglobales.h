@@ -58,6 +58,9 @@ class TArmado_campos;
 namespace te_impresion {
 class PlantillaImpresion;
 }
+// billing
+class factura;
+class cuenta_cte;
 // efactura
 class Tipos_Doc_DGI;
 class efactConfig;
@@ -98,6 +101,8 @@ public:
     ActualizacionesFacturacion *actualizaciones = nullptr;
 
     // Created by the factory; the number is the row of its order table.
+    factura *facturas = nullptr;                    //  1 F
+    cuenta_cte *cuentaCte = nullptr;                //  4 F
     condicion *condiciones = nullptr;               //  7 C
     empresa *empresas = nullptr;                    // 12 T
     crt *crts = nullptr;                            // 13 T

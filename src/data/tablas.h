@@ -77,6 +77,7 @@ extern const Tabla TR000062;          // billing concepts
 extern const Tabla TR000063;          // invoice-to-CRT links
 extern const Tabla TR000064;          // tax rates by validity
 extern const Tabla TR000065;          // addenda of invoices and credit notes
+extern const Tabla facturasReferencias; // CFE references of invoices and debit notes
 extern const Tabla TR600097;          // text definitions (invoice line templates)
 extern const Tabla C0000016;          // payment instruments of receipts
 extern const Tabla DUA00073;          // readjustable unit values

@@ -36,10 +36,13 @@ const Tabla TR000044{"TR000044", Base::Facturacion, Origen::Script,
                       entero("ivaIndicador")},
                      {clave_no_unica("TR000044PX", "numero, item")}};
 
+// documento is the key of the document the movement belongs to (an
+// invoice's codigo): numbers repeat across CFE types and series, keys do not.
+// Rows written before it existed carry NULL there.
 const Tabla TR000045{"TR000045", Base::Facturacion, Origen::Script,
                      {entero("codigo"), entero("cod_cli"), texto("cliente", 240), texto("tipo", 1), entero("moneda"),
-                      entero("numero"), real("importe"), fecha("fecha")},
-                     {clave("TR000045PX", "codigo")}};
+                      entero("numero"), real("importe"), fecha("fecha"), entero("documento")},
+                     {clave("TR000045PX", "codigo"), unico("TR000045X01", "tipo, documento")}};
 
 const Tabla TR000046{"TR000046", Base::Facturacion, Origen::Script,
                      {entero("numero"), fecha("fecha"), entero("cod_cli"), texto("cliente", 240), entero("moneda"),
@@ -124,6 +127,14 @@ const Tabla CONFIG_FACT{"CONFIG_FACT", Base::Facturacion, Origen::Script,
 const Tabla config01{"config01", Base::Facturacion, Origen::Script, {entero("ult_act_fact")}};
 
 // ---- created by this system's data objects
+
+// CFE references of an invoice or debit note (factura is its codigo; orden
+// from 0). cfeFecha is never written.
+const Tabla facturasReferencias{"facturasReferencias", Base::Facturacion, Origen::Objeto,
+                                {entero("factura"), entero("orden"), entero("esRefGlobal"), texto("cfeTipo", 3),
+                                 texto("cfeSerie", 2), entero("cfeNro"), texto("cfeFecha", 8),
+                                 texto("refGloRazon", 250)},
+                                {clave("facturasReferenciasPX", "factura, orden")}};
 
 // Exchange rates per exact day, under a currency's name or "Compra",
 // "Venta", "CompraB", "VentaB".

@@ -56,6 +56,9 @@ public:
     void devuelvo_tomados(crt &c);
     // The CRTs taken since the last load or save.
     const QList<int> &tomados() const { return tomados_; }
+    // A save that salvo joined was rolled back: the CRTs taken before it are
+    // again the ones to give back.
+    void sigo_con_tomados(const QList<int> &tomados) { tomados_ = tomados; }
 
     TImpQuery cons;
 

@@ -352,6 +352,8 @@ TEST_P(ProgramaTest, SampleEnvironmentLeavesTheUsersDataSourcesSettingsAndDataba
     const QString propio = QString::fromUtf8(contenido(carpeta + QStringLiteral("/odbc.ini")));
     EXPECT_TRUE(propio.contains(QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=") + carpeta + QStringLiteral("/mic.sqlite")));
     EXPECT_TRUE(QFile::exists(carpeta + QStringLiteral("/registro.ini")));
+    EXPECT_EQ(contenido(carpeta + QStringLiteral("/lineas.txt")),
+              contenido(qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/data/lineas.txt")));
 
     const QStringList antes = esquema(demo.get());
     const Salida segunda = corro({QStringLiteral("--demo")}, entorno);

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "billing/cuenta_cte.h"
+
+#include "data/sentencias.h"
+#include "data/tablas.h"
+
+#include <QTreeWidget>
+
+using namespace sql;
+
+cuenta_cte::cuenta_cte(DBConn *db) : cons(db)
+{
+    completo_tabla(cons, tablas::TR000045);
+    cons.Close();
+}
+
+Campos cuenta_cte::campos()
+{
+    return {tablas::TR000045,
+            {{"codigo", codigo}, {"cod_cli", cliente}, {"tipo", tipo}, {"moneda", moneda}, {"numero", numero},
+             {"importe", importe}, {"fecha", fecha}, {"documento", documento}}};
+}
+
+void cuenta_cte::salvo()
+{
+    // The key is claimed by its reserving insert, never by a bare MAX + 1:
+    // two workstations posting at once get a row each.
+    if (codigo == 0)
+        codigo = proximo_codigo(cons, QStringLiteral("TR000045"));
+    actualizo_fila(cons, campos());
+}
+
+int cuenta_cte::doy_correlativo()
+{
+    return doy_entero(cons, {QStringLiteral("select max(codigo) from TR000045")}) + 1;
+}
+
+int cuenta_cte::doy_codigo(const QString &tip, int num)
+{
+    return doy_entero(cons, {QStringLiteral("select codigo from TR000045"), QStringLiteral("where tipo=") + cons.StrQuoted(tip),
+                             QStringLiteral("and numero=") + sql::num(num)});
+}
+
+int cuenta_cte::doy_codigo_de_documento(const QString &tip, int documento, int num)
+{
+    const int propio = doy_entero(cons, {QStringLiteral("select codigo from TR000045"),
+                                          QStringLiteral("where tipo=") + cons.StrQuoted(tip),
+                                          QStringLiteral("and documento=") + sql::num(documento)});
+    if (propio != 0 || num <= 0)
+        return propio;
+    return doy_entero(cons, {QStringLiteral("select codigo from TR000045"), QStringLiteral("where tipo=") + cons.StrQuoted(tip),
+                             QStringLiteral("and numero=") + sql::num(num), QStringLiteral("and documento is null")});
+}
+
+void cuenta_cte::elimino_de_documento(const QString &tip, int documento, int num)
+{
+    ejecuto(cons, {QStringLiteral("delete from TR000045"), QStringLiteral("where tipo=") + cons.StrQuoted(tip),
+                   QStringLiteral("and documento=") + sql::num(documento)});
+    if (num > 0)
+        ejecuto(cons, {QStringLiteral("delete from TR000045"), QStringLiteral("where tipo=") + cons.StrQuoted(tip),
+                       QStringLiteral("and numero=") + sql::num(num), QStringLiteral("and documento is null")});
+}
+
+void cuenta_cte::cargoLV_docSinCliente(QTreeWidget *lv)
+{
+    lv->setUpdatesEnabled(false);
+    lv->clear();
+    for (abro(cons, {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM TR000045"),
+                     QStringLiteral("WHERE cod_cli = 0"), QStringLiteral("ORDER BY cliente")});
+         !cons.Eof(); cons.Next())
+        new QTreeWidgetItem(lv, {cons.FieldByName(QStringLiteral("cliente")).AsString()});
+    cons.Close();
+    lv->setUpdatesEnabled(true);
+}

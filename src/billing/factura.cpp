@@ -1,0 +1,585 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "billing/factura.h"
+
+#include "billing/cuenta_cte.h"
+#include "billing/saldos.h"
+#include "common/error.h"
+#include "common/mensajes.h"
+#include "common/utilidades.h"
+#include "data/sentencias.h"
+#include "data/tablas.h"
+#include "data/transaccion.h"
+#include "efactura/clasescfe.h"
+#include "efactura/efactconfig.h"
+#include "efactura/enumeracion.h"
+#include "efactura/indicadoresfacturacion.h"
+#include "masterdata/configuracion.h"
+#include "masterdata/tipo_de_cambio.h"
+#include "masterdata/tmonedas.h"
+#include "transport/crt.h"
+
+#include <QSet>
+
+using namespace sql;
+
+namespace {
+
+constexpr int kLargoAdenda = 200; // TR000065.texto
+const QString kLetra = QLatin1String(letra_registro::Factura);
+
+// The claim of a number failed: the save rolls back and the clerk is told.
+struct SinNumero {};
+
+Dinero dinero(double x) { return Dinero::de_double(x); }
+
+} // namespace
+
+Campos item_factura::campos(int &factura)
+{
+    return {tablas::TR000044,
+            {{"numero", factura}, {"item", item}, {"cod_concepto", cod_concepto}, {"concepto", concepto},
+             {"unidad", Unidad}, {"cantidad", Cantidad}, {"iva", iva}, {"CodRet", CodRet}, {"tasaRet", tasaRet},
+             {"MntSujetoaRet", MntSujetoaRet}, {"ValRetPerc", ValRetPerc}, {"importe", importe},
+             {"TasaIVA", TasaIVA}, {"ivaIndicador", ivaIndicador}}};
+}
+
+factura::factura(DBConn *db) : crts(db), cons(db), consImpuesto(db)
+{
+    for (const Tabla *t : {&tablas::TR000043, &tablas::TR000044, &tablas::TR000065})
+        completo_tabla(cons, *t);
+    aseguro_tabla(cons, tablas::facturasReferencias);
+    cons.Close();
+}
+
+factura::~factura() = default;
+
+Campos factura::campos(QString &nombre)
+{
+    return {tablas::TR000043,
+            {{"codigo", codigo}, {"numero", numero}, {"TipoCFE", TipoCFE}, {"serie", Serie}, {"empresa", empresa},
+             {"fecha", fecha}, {"cliente", nombre}, {"cod_cli", cliente}, {"moneda", moneda}, {"total", total},
+             {"saldo", saldo}, {"anulado", anulada}, {"formapago", formaPago}, {"referencia", referencia},
+             {"referencia_2", referencia_2}, {"vencimiento", vencimiento}, {"ClausulaVenta", ClausulaVenta},
+             {"ModVenta", ModVenta}, {"Via_Transp", Via_Transp}, {"CompraID", CompraID}}};
+}
+
+// ---------------------------------------------------------------- memory
+
+void factura::inicializar()
+{
+    codigo = 0;
+    numero = 0;
+    empresa.clear();
+    cliente = 0;
+    moneda = 0;
+    fecha = QDateTime();
+    total = 0;
+    saldo = 0;
+    referencia.clear();
+    referencia_2.clear();
+    vencimiento = QDate::currentDate().addDays(30).startOfDay();
+    anulada = 0;
+    ClausulaVenta.clear();
+    ModVenta = 0;
+    Via_Transp = 0;
+    crts.inicializo();
+    adenda.clear();
+    Clear();
+    referencias.Clear();
+    proforma = false;
+}
+
+void factura::alta_item(int item, int cod_concepto, const QString &concepto, double importe, bool biva,
+                        double rTasaIVA, int indIva)
+{
+    item_factura *l = add();
+    l->item = item;
+    l->cod_concepto = cod_concepto;
+    l->concepto = concepto;
+    l->importe = importe;
+    l->iva = biva;
+    l->TasaIVA = rTasaIVA;
+    l->ivaIndicador = indIva;
+}
+
+void factura::add_crt(int cod_crt)
+{
+    for (int i = 0; i < crts.count(); ++i)
+        if (crts.getitem(i)->crt == cod_crt)
+            return;
+    crts.add()->crt = cod_crt;
+}
+
+void factura::del_crt(int cod_crt)
+{
+    for (int i = crts.count() - 1; i >= 0; --i) {
+        if (crts.getitem(i)->crt == cod_crt) {
+            crts.elimino(i);
+            return;
+        }
+    }
+}
+
+void factura::elimino_lineas_del_crt(int cod_crt)
+{
+    for (int i = Count() - 1; i >= 0; --i)
+        if (get_item(i)->crt == cod_crt)
+            Delete(i);
+}
+
+void factura::agregarReferencia(int nro, const QString &tipo, const QString &serie)
+{
+    if (referencias.esta_referencia(nro, tipo))
+        return;
+    Referencia *r = referencias.add();
+    r->Numero = nro;
+    r->TipoDoc = tipo;
+    r->Serie = serie;
+}
+
+void factura::eliminarReferencia(int i) { referencias.Delete(i); }
+
+// ---------------------------------------------------------------- totals in memory
+
+Dinero factura::subtotal() const
+{
+    Dinero s;
+    for (const item_factura &l : *this)
+        s += dinero(l.importe);
+    return s;
+}
+
+Dinero factura::subtotalex() const
+{
+    Dinero s;
+    for (const item_factura &l : *this)
+        if (!l.iva)
+            s += dinero(l.importe);
+    return s;
+}
+
+Dinero factura::subtotalgr() const { return subtotal() - subtotalex(); }
+
+Dinero factura::doy_subtotal_enMemoria(int ivaInd) const
+{
+    const bool porCantidad = v_.configuracion && v_.configuracion->cantidadPorImporte;
+    Dinero s;
+    for (const item_factura &l : *this) {
+        if (ivaInd != 0 && l.ivaIndicador != ivaInd)
+            continue;
+        s += porCantidad && l.Cantidad > 0 ? dinero(l.importe) * dinero(l.Cantidad) : dinero(l.importe);
+    }
+    return s;
+}
+
+Dinero factura::doy_iva_enMemoria(int ivaInd)
+{
+    if (ivaInd != 0)
+        return (doy_subtotal_enMemoria(ivaInd) * tasa_indicador(ivaInd) / 100).redondeado(2);
+    return doy_iva_enMemoria(2) + doy_iva_enMemoria(3);
+}
+
+Dinero factura::doy_total_enMemoria() { return doy_subtotal_enMemoria(0) + doy_iva_enMemoria(0); }
+
+QString factura::doy_texto_conceptos() const
+{
+    QStringList c;
+    for (const item_factura &l : *this)
+        c << l.concepto;
+    return c.join(QStringLiteral(", "));
+}
+
+Dinero factura::tasa_indicador(int indicador)
+{
+    if (!v_.indicadores)
+        throw EOrvError(QStringLiteral("Faltan los indicadores de facturacion"));
+    return dinero(v_.indicadores->doy_tasa(indicador, fecha.date()));
+}
+
+// ---------------------------------------------------------------- load
+
+bool factura::cargo1(int cod)
+{
+    inicializar();
+    if (!cargo_fila(cons, campos(nomCliente), {QStringLiteral("where codigo=") + num(cod)}))
+        return false;
+    proforma = numero == 0;
+    for (abro(cons, lineas_select(item_factura().campos(codigo),
+                                  {QStringLiteral("where numero=") + num(codigo), QStringLiteral("order by item")}));
+         !cons.Eof(); cons.Next())
+        leo_fila(cons, add()->campos(codigo));
+    cons.Close();
+    // A taxed line stored without its rate takes its indicator's.
+    for (item_factura &l : *this)
+        if (l.TasaIVA == 0 && l.ivaIndicador != 1 && v_.indicadores)
+            l.TasaIVA = v_.indicadores->doy_tasa(l.ivaIndicador, fecha.date());
+    crts.cargo(codigo);
+    cargo_adenda(kLetra, codigo, adenda);
+    cargo_referencias(codigo);
+    return true;
+}
+
+void factura::cargo_adenda(const QString &tipo, int cod, QStringList &lista)
+{
+    lista.clear();
+    for (abro(cons, {QStringLiteral("select texto from TR000065"), QStringLiteral("where tipo=") + cons.StrQuoted(tipo),
+                     QStringLiteral("and codigo=") + num(cod), QStringLiteral("order by orden")});
+         !cons.Eof(); cons.Next())
+        lista << cons.FieldByName(QStringLiteral("texto")).AsString();
+    cons.Close();
+}
+
+void factura::cargo_referencias(int cod)
+{
+    referencias.Clear();
+    for (abro(cons, {QStringLiteral("select * from facturasReferencias"), QStringLiteral("where factura=") + num(cod),
+                     QStringLiteral("order by orden")});
+         !cons.Eof(); cons.Next()) {
+        Referencia *r = referencias.add();
+        r->Ref_Global = cons.FieldByName(QStringLiteral("esRefGlobal")).AsInteger() == 1;
+        r->TipoDoc = cons.FieldByName(QStringLiteral("cfeTipo")).AsString().trimmed();
+        r->Serie = cons.FieldByName(QStringLiteral("cfeSerie")).AsString().trimmed();
+        r->Numero = cons.FieldByName(QStringLiteral("cfeNro")).AsInteger();
+        r->texto = cons.FieldByName(QStringLiteral("refGloRazon")).AsString();
+    }
+    cons.Close();
+}
+
+// ---------------------------------------------------------------- save
+
+bool factura::salvo()
+{
+    const bool nuevo = codigo == 0;
+    const bool numerara = !proforma && numero == 0;
+    if (!hay_cotizacion(numerara))
+        return false;
+
+    // What a failed save must give back (the key goes back by itself).
+    const int numeroAntes = numero;
+    const QString serieAntes = Serie;
+    const double totalAntes = total, saldoAntes = saldo;
+    const QList<int> tomados = crts.tomados();
+    const auto deshago = [&] {
+        numero = numeroAntes;
+        Serie = serieAntes;
+        total = totalAntes;
+        saldo = saldoAntes;
+        crts.sigo_con_tomados(tomados);
+    };
+    total = total_del_cfe().a_double();
+    try {
+        salvo_en_transaccion(cons.Database, codigo, [&] { salvo_en_base(numerara); });
+    } catch (const SinNumero &) {
+        deshago();
+        mensaje_error(QStringLiteral("No se Pudo Numerar Factura"));
+        return false;
+    } catch (...) {
+        deshago();
+        throw;
+    }
+
+    // Committed: now the clerk is told, and the CFE leaves.
+    const bool numerado = numerara && numero > 0;
+    if (nuevo && proforma)
+        informo(QStringLiteral("Emitido : PROFORMA ") + Serie + u' ' + QString::number(codigo));
+    else if (numerado && v_.config)
+        v_.config->mostrar_Numero_Documento(TipoCFE, Serie, numero);
+    if (proforma && numero == 0) {
+        // The document is saved; a PDF that cannot be made is told as such.
+        muestro_error_y_sigo(QStringLiteral("El documento se guardo, pero no se pudo crear su PDF: "), [&] {
+            armo_pdf_proforma(v_.config ? v_.config->dirPdf : QString(), creo_EDocumento(false), true);
+        });
+    } else if (numerado && v_.config && v_.config->Ambiente > 0) {
+        Envio_Dgi(false);
+    }
+    return true;
+}
+
+void factura::paso(const char *nombre)
+{
+    if (alSalvar)
+        alSalvar(nombre);
+}
+
+void factura::salvo_en_base(bool numerara)
+{
+    if (codigo == 0)
+        codigo = proximo_codigo(cons, QStringLiteral("TR000043"));
+    if (numerara && !numero_dgi())
+        throw SinNumero();
+    actualizo_fila(cons, campos(nombre_cliente));
+
+    ejecuto(cons, {QStringLiteral("delete from TR000044"), QStringLiteral("where numero=") + num(codigo)});
+    int i = 0;
+    for (item_factura &l : *this) {
+        l.item = ++i;
+        inserto_fila(cons, l.campos(codigo));
+    }
+    paso("lineas");
+    salvo_adenda(kLetra, codigo, adenda);
+    paso("adenda");
+    salvo_referencias(codigo);
+    paso("referencias");
+    crts.salvo(codigo);
+    paso("crts");
+    salvo_movimiento();
+    paso("movimiento");
+    saldo = saldo_de_factura(cons, codigo).a_double();
+    ejecuto(cons, {QStringLiteral("update TR000043 set saldo=") + cons.FloatToStr(saldo),
+                   QStringLiteral("where codigo=") + num(codigo)});
+    paso("saldo");
+}
+
+bool factura::numero_dgi()
+{
+    if (!v_.numeracion)
+        throw EOrvError(QStringLiteral("Falta la numeracion de los CFE"));
+    Numeracion_EDoc n;
+    n.TipoDoc = TipoCFE;
+    n.Tipo = kLetra;
+    n.Codigo = codigo;
+    n.Fecha = fecha.date();
+    if (!v_.numeracion->Numero_Doc_DGI(n) || n.NroDoc == 0)
+        return false;
+    Serie = n.Serie;
+    numero = n.NroDoc;
+    return true;
+}
+
+void factura::salvo_movimiento()
+{
+    if (!v_.cuenta)
+        throw EOrvError(QStringLiteral("Falta la cuenta corriente"));
+    cuenta_cte &c = *v_.cuenta;
+    if (anulada != 0 || proforma) {
+        c.elimino_de_documento(kLetra, codigo, numero);
+        return;
+    }
+    c.codigo = c.doy_codigo_de_documento(kLetra, codigo, numero);
+    c.documento = codigo;
+    c.cliente = cliente;
+    c.numero = numero;
+    c.fecha = fecha;
+    c.tipo = kLetra;
+    c.moneda = moneda;
+    c.importe = total;
+    c.salvo();
+}
+
+bool factura::hay_cotizacion(bool numerara)
+{
+    const bool escribeCfe = (proforma && numero == 0) || (numerara && v_.config && v_.config->Ambiente > 0);
+    if (!escribeCfe || !v_.monedas || !v_.cambio)
+        return true;
+    const QString iso = v_.monedas->doy_codigo_dgi(moneda);
+    if (iso.isEmpty() || iso == QLatin1String("UYU"))
+        return true;
+    if (v_.cambio->doy_valor_Cotizacion(fecha.date().startOfDay(), v_.monedas->doy_nombre(moneda)) > 0)
+        return true;
+    mensaje_error(QStringLiteral("No se ingreso tipo de Cambio del dia ") + fecha.toString(QStringLiteral("dd/MM/yyyy")) +
+                  u'.');
+    return false;
+}
+
+void factura::salvo_adenda(const QString &tipoDoc, int cod, const QStringList &ad)
+{
+    QStringList piezas;
+    for (const QString &linea : ad) {
+        const QStringList p = separo_por_circunflejo(linea, kLargoAdenda);
+        piezas << (p.isEmpty() ? QStringList{QString()} : p);
+    }
+    Transaccion t(cons.Database);
+    ejecuto(cons, {QStringLiteral("delete from TR000065"), QStringLiteral("where tipo=") + cons.StrQuoted(tipoDoc),
+                   QStringLiteral("and codigo=") + num(cod)});
+    for (int i = 0; i < piezas.size(); ++i)
+        inserto_fila(cons, {tablas::TR000065,
+                            {Campo::fijo("tipo", tipoDoc), Campo::fijo("codigo", cod), Campo::fijo("orden", i),
+                             Campo::fijo("texto", piezas.at(i))}});
+    t.confirmo();
+}
+
+void factura::salvo_referencias(int cod)
+{
+    Transaccion t(cons.Database);
+    elimino_referencias(cod);
+    int i = 0;
+    for (const Referencia &r : referencias)
+        inserto_fila(cons, {tablas::facturasReferencias,
+                            {Campo::fijo("factura", cod), Campo::fijo("orden", i++),
+                             Campo::fijo("esRefGlobal", r.Ref_Global ? 1 : 0), Campo::fijo("cfeTipo", r.TipoDoc),
+                             Campo::fijo("cfeSerie", r.Serie), Campo::fijo("cfeNro", r.Numero),
+                             Campo::fijo("refGloRazon", r.texto)}});
+    t.confirmo();
+}
+
+void factura::elimino_referencias(int cod)
+{
+    ejecuto(cons, {QStringLiteral("delete from facturasReferencias"), QStringLiteral("where factura=") + num(cod)});
+}
+
+// ---------------------------------------------------------------- delete
+
+QString factura::eliminar(int num)
+{
+    QString afectan;
+    for (abro(cons, {QStringLiteral("select numero from TR000047"), QStringLiteral("where factura=") + sql::num(num)});
+         !cons.Eof(); cons.Next())
+        afectan += QStringLiteral(" El recibo ") + cons.FieldByName(QStringLiteral("numero")).AsString() +
+                   QStringLiteral(" afecta la factura.\n\r");
+    cons.Close();
+    for (abro(cons, {QStringLiteral("select c.numero from TR000052 l, TR000051 c"),
+                     QStringLiteral("where l.factura=") + sql::num(num), QStringLiteral("and c.codigo=l.numero")});
+         !cons.Eof(); cons.Next())
+        afectan += QStringLiteral(" La Nota de Credito ") + cons.FieldByName(QStringLiteral("numero")).AsString() +
+                   QStringLiteral(" afecta la factura.\n\r");
+    cons.Close();
+    if (!afectan.isEmpty())
+        return afectan;
+
+    // A numbered CFE is annulled, never deleted: its key would be taken
+    // again by the next invoice, which would then inherit its register row.
+    QString tipo, serie;
+    int nro = 0;
+    datos_CFE(num, tipo, serie, nro);
+    const bool registrado = hay_fila(cons, {QStringLiteral("select numero from DGI00002"),
+                                            QStringLiteral("where TipoDoc=") + cons.StrQuoted(kLetra),
+                                            QStringLiteral("and CodigoDoc=") + sql::num(num)});
+    if (nro > 0 || registrado)
+        return QStringLiteral(" La factura %1 %2 %3 es un CFE numerado: no se elimina, se anula.\n\r")
+            .arg(tipo, serie)
+            .arg(nro);
+
+    QList<int> vinculados;
+    for (abro(cons, {QStringLiteral("select cod_crt from TR000063"), QStringLiteral("where factura=") + sql::num(num)});
+         !cons.Eof(); cons.Next())
+        vinculados << cons.FieldByName(QStringLiteral("cod_crt")).AsInteger();
+    cons.Close();
+    {
+        Transaccion t(cons.Database);
+        for (const QStringList &s : QList<QStringList>{
+                 {QStringLiteral("delete from TR000043"), QStringLiteral("where codigo=") + sql::num(num)},
+                 {QStringLiteral("delete from TR000044"), QStringLiteral("where numero=") + sql::num(num)},
+                 {QStringLiteral("delete from TR000065"), QStringLiteral("where tipo=") + cons.StrQuoted(kLetra),
+                  QStringLiteral("and codigo=") + sql::num(num)},
+                 {QStringLiteral("delete from TR000063"), QStringLiteral("where factura=") + sql::num(num)}})
+            ejecuto(cons, s);
+        elimino_referencias(num);
+        if (v_.cuenta)
+            v_.cuenta->elimino_de_documento(kLetra, num, nro);
+        t.confirmo();
+    }
+    // The CRTs live in the transport database: given back once the invoice
+    // is gone, each unless another invoice still links it.
+    if (v_.crt)
+        for (const int cod : std::as_const(vinculados)) {
+            if (!hay_fila(cons, {QStringLiteral("select factura from TR000063"),
+                                 QStringLiteral("where cod_crt=") + sql::num(cod)}))
+                v_.crt->marco_facturado(cod, false);
+        }
+    return QString();
+}
+
+// ---------------------------------------------------------------- balances
+
+double factura::SaldoRapido(int Codigo)
+{
+    try {
+        return saldo_de_factura(cons, Codigo).a_double();
+    } catch (const EDatabaseError &) {
+        cons.Close();
+        return 0;
+    }
+}
+
+void factura::seteo_saldo(int cod, double saldo)
+{
+    intento(cons, {QStringLiteral("update TR000043"), QStringLiteral("set saldo=") + cons.FloatToStr(saldo),
+                   QStringLiteral("where codigo=") + num(cod)});
+}
+
+void factura::actualizar_saldo(int num, double newSaldo)
+{
+    ejecuto(cons, {QStringLiteral("UPDATE TR000043 SET"),
+                   QStringLiteral("saldo = ") + Dinero::de_double(newSaldo).texto(2),
+                   QStringLiteral("WHERE codigo = ") + sql::num(num)});
+}
+
+// ---------------------------------------------------------------- look-ups
+
+int factura::doy_Numero(int cod)
+{
+    return doy_entero(cons, {QStringLiteral("select numero from TR000043"), QStringLiteral("where codigo=") + num(cod)});
+}
+
+QString factura::doy_serie(int cod)
+{
+    return doy_texto(cons, {QStringLiteral("select serie from TR000043"), QStringLiteral("where codigo=") + num(cod)})
+        .trimmed();
+}
+
+QString factura::doy_tipoCFE(int cod)
+{
+    return doy_texto(cons, {QStringLiteral("select TipoCFE from TR000043"), QStringLiteral("where codigo=") + num(cod)})
+        .trimmed();
+}
+
+double factura::doy_total(int cod)
+{
+    return doy_real(cons, {QStringLiteral("select total from TR000043"), QStringLiteral("where codigo=") + num(cod)});
+}
+
+QDateTime factura::doy_fecha(int codigo)
+{
+    QDateTime f;
+    if (abro(cons, {QStringLiteral("select fecha from TR000043"), QStringLiteral("where codigo=") + num(codigo)}))
+        f = cons.FieldByName(QStringLiteral("fecha")).AsDateTime();
+    cons.Close();
+    return f;
+}
+
+void factura::datos_CFE(int cod, QString &tipoCFE, QString &Serie, int &Numero)
+{
+    tipoCFE.clear();
+    Serie.clear();
+    Numero = 0;
+    if (abro(cons, {QStringLiteral("select numero, TipoCFE, serie from TR000043"),
+                    QStringLiteral("where codigo=") + num(cod)})) {
+        Numero = cons.FieldByName(QStringLiteral("numero")).AsInteger();
+        tipoCFE = cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed();
+        Serie = cons.FieldByName(QStringLiteral("serie")).AsString().trimmed();
+    }
+    cons.Close();
+}
+
+int factura::doy_Codigo(const QString &TipoCFE, int NroFact, const QString &Serie)
+{
+    return doy_entero(cons, {QStringLiteral("select codigo from TR000043"), QStringLiteral("where numero=") + num(NroFact),
+                             QStringLiteral("and TipoCFE=") + cons.StrQuoted(TipoCFE),
+                             QStringLiteral("and serie=") + cons.StrQuoted(Serie.isEmpty() ? QStringLiteral("A") : Serie)});
+}
+
+bool factura::existe(int num, const QString &TipoCFE, int cli, int mon, int fp)
+{
+    QStringList s{QStringLiteral("select codigo from TR000043"), QStringLiteral("where numero=") + sql::num(num),
+                  QStringLiteral("and TipoCFE=") + cons.StrQuoted(TipoCFE)};
+    if (cli > 0)
+        s << QStringLiteral("and cod_cli=") + sql::num(cli);
+    if (mon > 0)
+        s << QStringLiteral("and moneda=") + sql::num(mon);
+    if (fp >= 0)
+        s << QStringLiteral("and formapago=") + sql::num(fp);
+    return hay_fila(cons, s);
+}
+
+bool factura::estaAnulada(int num)
+{
+    return doy_entero(cons, {QStringLiteral("select anulado from TR000043"), QStringLiteral("where numero=") + sql::num(num)}) ==
+           1;
+}
+
+bool factura::esNotaDeDebito(const QString &tipo)
+{
+    static const QSet<QString> debito{QStringLiteral("D01"), QStringLiteral("103"), QStringLiteral("113"),
+                                      QStringLiteral("133"), QStringLiteral("143")};
+    return debito.contains(tipo);
+}

@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The invoice, and the electronic debit note that lives in the same tables
+// (kinds "D01", "103", "113", "133", "143"): one document held in memory,
+// loaded whole and saved whole. One object lives for the process on the
+// invoicing connection (the start-up factory makes it); forms and listings
+// use that one, so a load replaces what it held.
+//
+// Tables: TR000043 header (key codigo), TR000044 lines (numero = the
+// header's codigo), TR000065 addenda (kind "F"), facturasReferencias CFE
+// references, TR000063 CRT links (fact_crt), TR000045 the current-account
+// movement (cuenta_cte). A proforma is an invoice saved with number 0: no
+// CFE number, no movement, a "PROFORMA.pdf".
+//
+// The document's verbs, the shape every billing document follows:
+//
+//     f.inicializar();                 // or cargo1(codigo) to change a saved one
+//     ...fill the fields and lines...
+//     if (f.salvo())                   // saved whole, numbered, sent
+//         ...
+//     const QString afectan = f.eliminar(codigo); // empty: deleted whole
+//
+// salvo runs in one transaction from the key to the movement: the key, the
+// CFE number claim (the register's unique index decides), header, lines,
+// addenda, references, CRT links, movement and balance. On any failure
+// nothing of it stays and the fields hold what they held before. Only after
+// the commit does it tell the clerk the number, post the CFE (when this save
+// claimed the number and e-invoicing is on) or write the proforma's PDF.
+// The clerk is told through the dialogs service; database errors raise.
+#pragma once
+
+#include "common/dinero.h"
+#include "data/campos.h"
+#include "data/timpquery.h"
+#include "efactura/cfepartes.h"
+#include "efactura/ecoleccion.h"
+#include "efactura/esobre.h"
+#include "transport/fact_crt.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Configuracion;
+class DBConn;
+class EDocumento;
+class EIndicadores_facturacion;
+class ENumeracion;
+class Tmonedas;
+class clientes;
+class crt;
+class cuenta_cte;
+class efactConfig;
+class empresa;
+class paises;
+class tipo_de_cambio;
+
+// One line of the document.
+class item_factura {
+public:
+    int cod_concepto = 0;   // billing concept
+    QString concepto;       // the printed text
+    double importe = 0;     // amount; a unit price when cantidadPorImporte is on
+    bool iva = false;       // taxed
+    int ivaIndicador = 0;   // billing indicator: 1 exempt, 2 minimum rate, 3 basic rate ...
+    double TasaIVA = 0;     // VAT rate in percent
+    int item = 0;           // position as stored, from 1
+    QString CodRet;         // withholding or perception code, empty when none
+    double tasaRet = 0;
+    double MntSujetoaRet = 0;
+    double ValRetPerc = 0;
+    double Cantidad = 0;    // 0 or less: no quantity
+    QString Unidad;
+    int crt = 0;            // the CRT the line was made from, 0 when none (memory only)
+    double total = 0;       // carried, never read or written here
+
+    // Its row of the document of that key.
+    Campos campos(int &factura);
+};
+
+// The CFE type a kind becomes for a receiver: "F01" 111 with RUT, 101
+// without; "F02" 141 / 131; "D01" 113 / 103; any other kind (a CFE type
+// already, or "D02") unchanged.
+QString tipo_cfe_de_factura(const QString &tipo, bool receptorConRut);
+// The kinds numbered by the program itself outside production: "F01",
+// "F02", "D01", "D02".
+bool es_tipo_propio_de_factura(const QString &tipo);
+
+class factura : public EColeccion<item_factura> {
+public:
+    // The shared objects the document works with; the start-up factory links
+    // them (numbering and indicators at the main window's first activation).
+    struct Vinculos {
+        ::clientes *clientes = nullptr;     // the receiver, loaded by code
+        Tmonedas *monedas = nullptr;
+        tipo_de_cambio *cambio = nullptr;
+        ::paises *paises = nullptr;
+        ::empresa *empresa = nullptr;       // the third party of documents issued on its behalf
+        Configuracion *configuracion = nullptr;
+        efactConfig *config = nullptr;
+        ESobre *sobre = nullptr;
+        cuenta_cte *cuenta = nullptr;
+        ::crt *crt = nullptr;               // gives the CRTs of a deleted invoice back
+        ENumeracion *numeracion = nullptr;
+        EIndicadores_facturacion *indicadores = nullptr;
+    };
+
+    // Completes the header and line tables with the columns they lack and
+    // creates facturasReferencias when missing.
+    explicit factura(DBConn *db);
+    ~factura();
+
+    void vinculo(const Vinculos &v) { v_ = v; }
+    const Vinculos &vinculos() const { return v_; }
+
+    // ---- memory
+    // Clears the document for a new one; TipoCFE, Serie, the client's names,
+    // formaPago and CompraID stay; the due date is today + 30 days.
+    void inicializar();
+    item_factura *get_item(int i) const { return EColeccion::get_item(i); }
+    void bajo_items() { Clear(); }
+    void alta_item(int item, int cod_concepto, const QString &concepto, double importe, bool biva, double rTasaIVA,
+                   int indIva);
+    // A link to the CRT unless it is linked already (the invoiced flag is
+    // the CRT chooser's, fact_crt::tomo_crt).
+    void add_crt(int cod_crt);
+    void del_crt(int cod_crt);
+    void elimino_lineas_del_crt(int cod_crt);
+    void agregarReferencia(int nro, const QString &tipo, const QString &serie);
+    void eliminarReferencia(int i);
+    bool existenReferencias() const { return !referencias.vacia(); }
+
+    // ---- totals of the lines in memory (the entry form, while typing)
+    Dinero subtotal() const;   // every line's amount
+    Dinero subtotalex() const; // of the untaxed lines
+    Dinero subtotalgr() const; // of the taxed lines
+    // The amounts of the lines of one indicator (every line with 0), times
+    // the quantity when amounts are unit prices (no quantity counting 1).
+    Dinero doy_subtotal_enMemoria(int ivaInd) const;
+    // The VAT of one indicator, or with 0 of the minimum and basic rates, at
+    // the indicators' rates of the document's date, each to the cent.
+    Dinero doy_iva_enMemoria(int ivaInd);
+    Dinero doy_total_enMemoria();
+    QString doy_texto_conceptos() const;
+
+    // ---- load and save
+    // Replaces the document by the saved one of that key, with its lines,
+    // CRT links, addenda and references; false (the object cleared) when
+    // there is none.
+    bool cargo1(int cod);
+    // Saves the document whole (see above); false when it was not saved,
+    // after telling the clerk why (no exchange rate for a CFE in a foreign
+    // currency, no number to be had). Database errors raise, with nothing
+    // saved.
+    bool salvo();
+    // The addenda of a document of a kind ("F", "C"): each line wrapped on
+    // its own into pieces of at most 200 characters, one row each; an empty
+    // line is an empty row.
+    void salvo_adenda(const QString &tipoDoc, int cod, const QStringList &ad);
+    void cargo_adenda(const QString &tipo, int cod, QStringList &lista);
+    void salvo_referencias(int cod);
+    void cargo_referencias(int cod);
+    void elimino_referencias(int cod);
+    // Deletes a saved invoice whole (header, lines, addenda, references, CRT
+    // links, movement) in one transaction, then gives its CRTs back. Refuses
+    // an invoice that receipts or credit notes affect, or that holds a CFE
+    // number: the text says why; empty when it was deleted.
+    QString eliminar(int num);
+
+    // ---- balances
+    // The balance rule (billing/saldos.h), two decimals; 0 when it cannot be
+    // read.
+    double SaldoRapido(int Codigo);
+    // Stores a balance; a failure is passed over.
+    void seteo_saldo(int cod, double saldo);
+    // Stores a balance to the cent; failures raise.
+    void actualizar_saldo(int num, double newSaldo);
+
+    // ---- look-ups of saved documents (by key unless said otherwise)
+    int doy_Numero(int cod);
+    QString doy_serie(int cod);
+    QString doy_tipoCFE(int cod);
+    double doy_total(int cod);
+    QDateTime doy_fecha(int codigo);
+    void datos_CFE(int cod, QString &tipoCFE, QString &Serie, int &Numero);
+    // The key of the document of that number, kind and series (none: "A").
+    int doy_Codigo(const QString &TipoCFE, int NroFact, const QString &Serie);
+    // A document of that number and kind, and of that client (cli > 0),
+    // currency (mon > 0) and payment form (fp >= 0).
+    bool existe(int num, const QString &TipoCFE, int cli, int mon, int fp);
+    // The document of that CFE number is annulled.
+    bool estaAnulada(int num);
+    static bool esNotaDeDebito(const QString &tipo);
+
+    // ---- the electronic document (facturaedoc.cpp)
+    // Builds the CFE of the saved document and posts it through the envelope
+    // (after the save's commit, never inside it). With numerar a document
+    // without a number gets one first, stored with it; a numbered one is
+    // always sent with its registered number and CAE.
+    ESobre::Envio Envio_Dgi(bool numerar);
+    // Fills an empty CFE from the document; false (the clerk told) when
+    // numbering was asked for and failed.
+    bool cargo_EDocumento(EDocumento &Edoc, bool numerar);
+    // The envelope emptied and one CFE added and filled for the PDF layout; a
+    // proforma takes its key as number. Raises when the fill fails.
+    EDocumento &creo_EDocumento(bool numerar);
+    // Writes the CFE's PDF ("PROFORMA.pdf" for a proforma) into the folder
+    // and opens it when asked. Raises when the folder is missing or the PDF
+    // cannot be written.
+    void armo_pdf_proforma(const QString &carpeta, EDocumento &Edoc, bool abrir);
+
+    // ---- line templates and tax rates (facturaimpuestos.cpp)
+    // The stored templates; none stored: those of "lineas.txt" of the working
+    // folder, stored at once.
+    void cargo_definicion_lineas_facturacion();
+    // Rewrites the stored templates from definicion_lineas_facturacion.
+    void salvo_definicion_lineas_facturacion();
+    // The rate of a tax in percent: of the indicator when one is given, else
+    // the TR000064 row of that tax valid at the date whose validity ends
+    // first; none (or 0): "IVA" the basic and "IVAMIN" the minimum
+    // indicator's rate at the date, any other tax 0.
+    double doy_valor_impuesto(const QString &impuesto, const QDate &fecha, int indIva);
+    // The VAT of the taxed lines in memory, each at its own rate (its stored
+    // rate, else its indicator's, else the basic rate at the document's
+    // date), to the cent per rate.
+    Dinero iva();
+    // The VAT of a saved document from its stored lines and rates.
+    Dinero doy_iva_fact(int cod, const QDate &fecha);
+    int doy_ivaIndicadorPorLinea(int cod, int lin);
+    double doy_ivaTasaPorLinea(int cod, int lin);
+    int doy_conceptoPorLinea(int cod, int lin);
+
+    // ---- the document
+    EReferencias referencias;
+    int codigo = 0;         // key; 0 while never saved
+    int numero = 0;         // CFE number; 0 unnumbered (proforma)
+    QString TipoCFE;        // kind: "F01", "F02", "D01", "D02" or a CFE type
+    QString Serie;
+    QString empresa;        // the company on whose account it is issued
+    int cliente = 0;        // client code
+    QString nombre_cliente; // the client's name as saved
+    int moneda = 0;         // ISO numeric currency code
+    QDateTime fecha;
+    double total = 0;       // what the CFE carries as amount to pay (salvo sets it)
+    double saldo = 0;
+    int anulada = 0;
+    int formaPago = 0;      // 0 cash, 1 credit
+    QString referencia, referencia_2;
+    QDateTime vencimiento;
+    QString nomCliente;     // the client's name as loaded
+    QString ClausulaVenta;  // export documents
+    int ModVenta = 0;
+    int Via_Transp = 0;
+    QString CompraID;
+    QStringList adenda;
+    fact_crt crts;
+    QStringList definicion_lineas_facturacion;
+    bool proforma = false;
+
+    TImpQuery cons;
+    TImpQuery consImpuesto;
+
+    // Runs after each step of salvo inside its transaction, named "lineas",
+    // "adenda", "referencias", "crts", "movimiento", "saldo" (tests make a
+    // step fail with it).
+    std::function<void(const char *paso)> alSalvar;
+
+private:
+    Campos campos(QString &nombre);
+    // The rates of the billing indicators at the document's date.
+    Dinero tasa_indicador(int indicador);
+    // The lines and rates of the CFE, as the document's type writes them.
+    void lleno_lineas(EDocumento &d, const QString &tipoCfe);
+    // The amount to pay of the CFE the document becomes (the amount of the
+    // withholdings for an e-Resguardo).
+    Dinero total_del_cfe();
+    // A foreign-currency document whose CFE this save writes needs its rate
+    // of the day: false, with the clerk told, when there is none.
+    bool hay_cotizacion(bool numerara);
+    void salvo_en_base(bool numerara);
+    void paso(const char *nombre);
+    // Claims the document's number inside the open transaction; false when
+    // none could be had.
+    bool numero_dgi();
+    // The movement of the current account, or its removal.
+    void salvo_movimiento();
+    EDocumento &documento_nuevo();
+
+    Vinculos v_;
+};

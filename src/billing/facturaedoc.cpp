@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The invoice as an electronic document: its CFE filled from the document,
+// posted through the envelope, or laid out as the proforma's PDF.
+#include "billing/factura.h"
+
+#include "common/archivos.h"
+#include "common/error.h"
+#include "common/mensajes.h"
+#include "data/sentencias.h"
+#include "data/transaccion.h"
+#include "efactura/calculosdocumento.h"
+#include "efactura/clasescfe.h"
+#include "efactura/efactconfig.h"
+#include "efactura/enumeracion.h"
+#include "masterdata/clientes.h"
+#include "masterdata/configuracion.h"
+#include "masterdata/empresa.h"
+#include "masterdata/paises.h"
+#include "masterdata/tipo_de_cambio.h"
+#include "masterdata/tmonedas.h"
+#include "report/pdfefact.h"
+
+#include <QDir>
+
+using sql::num;
+
+namespace {
+
+const QString kLetra = QLatin1String(letra_registro::Factura);
+
+Dinero dinero(double x) { return Dinero::de_double(x); }
+
+bool es_resguardo(const QString &tipo) { return tipo == QLatin1String("182"); }
+
+// The receiver's document type for the tax authority: the client's own when
+// set, else the one its local type stands for; unknown ones are "other" (4).
+int tipo_doc_receptor(const clientes &c)
+{
+    const int tipo = c.TipoDocumentoDGI != 0 ? c.TipoDocumentoDGI : clientes::tipo_dgi_de_local(c.TipoDocumento);
+    return tipo != 0 ? tipo : 4;
+}
+
+} // namespace
+
+QString tipo_cfe_de_factura(const QString &tipo, bool receptorConRut)
+{
+    static const struct {
+        const char *tipo, *conRut, *sinRut;
+    } mapa[] = {{"F01", "111", "101"}, {"F02", "141", "131"}, {"D01", "113", "103"}};
+    for (const auto &m : mapa)
+        if (tipo == QLatin1String(m.tipo))
+            return QLatin1String(receptorConRut ? m.conRut : m.sinRut);
+    return tipo;
+}
+
+bool es_tipo_propio_de_factura(const QString &tipo)
+{
+    for (const char *t : {"F01", "F02", "D01", "D02"})
+        if (tipo == QLatin1String(t))
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- the lines and totals
+
+void factura::lleno_lineas(EDocumento &d, const QString &tipoCfe)
+{
+    const bool porCantidad = v_.configuracion && v_.configuracion->cantidadPorImporte;
+    d.Tasa_minima_iva = tasa_indicador(2).a_fijo(4);
+    d.Tasa_basica_iva = tasa_indicador(3).a_fijo(4);
+    int n = 0;
+    for (const item_factura &l : *this) {
+        ELinea *e = d.Lineas.add();
+        e->Nro_Linea = ++n;
+        e->nombre_del_producto = l.concepto;
+        const Dinero cantidad = l.Cantidad > 0 ? dinero(l.Cantidad) : Dinero(1);
+        const Dinero importe = dinero(l.importe);
+        e->cantidad = cantidad;
+        e->precio_unitario = porCantidad ? importe : importe / cantidad;
+        e->Monto_Item = porCantidad ? cantidad * importe : importe;
+        e->unidad_de_medida = l.Unidad.isEmpty() ? QStringLiteral("N/A") : l.Unidad;
+        if (es_resguardo(tipoCfe))
+            e->Indicador_de_facturacion = l.TasaIVA != 0 ? 9 : 0;
+        else
+            e->Indicador_de_facturacion = l.importe <= 0 ? 5 : l.ivaIndicador;
+        if (!l.CodRet.trimmed().isEmpty()) {
+            RetencPercep *r = e->Retenciones_Percepciones.add();
+            r->CodRet = l.CodRet;
+            r->Tasa = dinero(l.tasaRet);
+            r->MntSujetoaRet = dinero(l.MntSujetoaRet);
+            r->ValRetPerc = dinero(l.ValRetPerc);
+        }
+    }
+}
+
+Dinero factura::total_del_cfe()
+{
+    EDocumento d;
+    d.TipoCFE = TipoCFE;
+    lleno_lineas(d, TipoCFE);
+    d.calculo_totales_iva();
+    return es_resguardo(TipoCFE) ? CalculosEnvioDGI.MntTotRetenido() : CalculosEnvioDGI.MntPagar();
+}
+
+// ---------------------------------------------------------------- filling the CFE
+
+bool factura::cargo_EDocumento(EDocumento &d, bool numerar)
+{
+    if (!v_.clientes || !v_.config || !v_.monedas || !v_.paises || !v_.cambio || !v_.numeracion)
+        throw EOrvError(QStringLiteral("Faltan objetos para armar el CFE de la factura"));
+    const efactConfig &config = *v_.config;
+    clientes &cli = *v_.clientes;
+
+    // 1-2.
+    if (v_.configuracion) {
+        d.ignorarCeroEnImpresionCantidad = v_.configuracion->NoImprimirCeroEnCantidades;
+        d.ignorarCeroEnImpresionLineas = v_.configuracion->NoImprimirCeroEnLineas;
+    }
+    cli.inicializo();
+    cli.cargo_por_id(cliente, false);
+    d.DireccionMail = cli.mailFact();
+
+    // 3-4. The type by the receiver's tax-authority document; the kinds the
+    // program numbers itself carry their own CAE data.
+    const int tipoReceptor = tipo_doc_receptor(cli);
+    const QString tipoCfe = tipo_cfe_de_factura(TipoCFE, tipoReceptor == 2);
+    d.TipoCFE = tipoCfe;
+    Numeracion_EDoc n;
+    n.Tipo = kLetra;
+    n.Codigo = codigo;
+    n.TipoDoc = TipoCFE;
+    n.Fecha = fecha.date();
+    if (es_tipo_propio_de_factura(TipoCFE)) {
+        n.NroDoc = numero;
+        n.Serie = QStringLiteral("A");
+        n.CaeId = QStringLiteral("90") + QDate::currentDate().toString(QStringLiteral("yy")) + QStringLiteral("000") +
+                  tipoCfe + u'0';
+        n.CaeDesde = 1;
+        n.CaeHasta = 100000;
+        n.venc = QString::number(QDate::currentDate().addDays(365).year()) + QStringLiteral("-12-31");
+    }
+    d.Referencia = QString::number(numero);
+
+    // 5. A document in the register goes out with its registered number and
+    // CAE; one without a number gets it only when asked, stored with it.
+    QString serieReg, tipoReg;
+    int numeroReg = 0;
+    v_.numeracion->doy_Datos_DGI_por_Doc(codigo, kLetra, serieReg, numeroReg, tipoReg);
+    if (numeroReg > 0 || numerar) {
+        Transaccion t(cons.Database);
+        if (!v_.numeracion->Numero_Doc_DGI(n) || n.NroDoc == 0) {
+            t.confirmo();
+            informo(QStringLiteral("No se pudo Numerar Documento para DGI"));
+            return false;
+        }
+        if (numero == 0) {
+            numero = n.NroDoc;
+            Serie = n.Serie;
+            sql::ejecuto(cons, {QStringLiteral("update TR000043 set"), QStringLiteral("numero=") + num(numero) + u',',
+                                QStringLiteral("serie=") + cons.StrQuoted(Serie),
+                                QStringLiteral("where codigo=") + num(codigo)});
+        }
+        t.confirmo();
+    }
+
+    // 6.
+    d.Codigo = codigo;
+    d.TipoDocImp = kLetra;
+    d.Cae_Id = n.CaeId;
+    d.CaeNroDesde = n.CaeDesde;
+    d.CaeNroHasta = n.CaeHasta;
+    d.CaeFechaVenc = n.venc;
+    d.Numero = n.NroDoc;
+    d.Serie = n.Serie;
+    d.fecha = fecha.date();
+    d.Sucursal_Codigo = config.sucursal;
+    d.Tipo_moneda = v_.monedas->doy_codigo_dgi(moneda);
+
+    // 7-8.
+    if (es_resguardo(tipoCfe)) {
+        d.Forma_Pago = 0;
+    } else {
+        d.Forma_Pago = formaPago + 1;
+        d.Fecha_Vencimiento = vencimiento.date();
+    }
+    if (tipoCfe == QLatin1String("121")) {
+        d.ModVenta = ModVenta;
+        d.Clausula_Venta = ClausulaVenta;
+        d.Via_Transp = Via_Transp;
+        d.Departamento_Receptor = cli.departamento();
+    }
+
+    // 9. Issuer.
+    d.Nombre_Emisor = config.nombre;
+    d.Rut_Emisor = config.rut;
+    d.Domicilio_Fiscal = config.direccion;
+    d.Ciudad = config.ciudad;
+    d.Departamento = config.Departamento;
+
+    // 10. Receiver: a RUT or an identity card is Uruguayan, any other
+    // document foreign.
+    d.Tipo_doc_Receptor = tipoReceptor;
+    if (tipoReceptor == 2 || tipoReceptor == 3)
+        d.Nro_doc_Receptor_Uruguayo = cli.NumeroDocumento.trimmed();
+    else
+        d.Nro_doc_Receptor_Extranjero = cli.NumeroDocumento.trimmed();
+    d.Nombre_Receptor = cli.Nombre;
+    d.Direccion_Receptor = cli.Direccion;
+    d.Ciudad_Receptor = cli.ciudad;
+    d.Pais_Receptor = v_.paises->doy_codigo_pais(cli.Pais);
+    d.Nombre_Pais_Receptor = v_.paises->doy_nombre(cli.Pais);
+    d.cod_postal_receptor.clear();
+    d.Nro_Identificador_Compra = CompraID;
+
+    // 11. Rates of the document's date.
+    const double cambio = v_.cambio->doy_valor_Cotizacion(fecha.date().startOfDay(), v_.monedas->doy_nombre(moneda));
+    d.Tipo_cambio = cfe::a_fijo4(cambio);
+    d.empresa = empresa;
+
+    // 12. Documents issued on behalf of a third party name it.
+    if (EDocumento::lleva_complemento(tipoCfe) && v_.empresa) {
+        ::empresa &e = *v_.empresa;
+        e.cargo(e.doy_codigo(empresa));
+        Complemento_Fiscal *c = d.Complemento_Fiscal.add();
+        c->RUCEmisor = config.rut;
+        c->DocMdte = e.nro_doc_ex;
+        c->TipoDocMdte = e.TipoDocumentoDGI;
+        c->NombreMdte = e.nombre;
+        c->Pais = v_.paises->doy_codigo_pais_DGI(e.pais);
+    }
+
+    // 13-16.
+    lleno_lineas(d, tipoCfe);
+    if (es_resguardo(tipoCfe))
+        for (const item_factura &l : *this)
+            if (l.TasaIVA > 0) {
+                Referencia *r = d.Referencias.add();
+                r->TipoDoc = QStringLiteral("182");
+                r->Serie = QStringLiteral("A");
+                r->Numero = static_cast<int>(l.TasaIVA);
+            }
+    for (const QString &a : std::as_const(adenda))
+        d.Adenda.add()->Texto = a;
+    for (const Referencia &r : referencias)
+        *d.Referencias.add() = r;
+    return true;
+}
+
+// ---------------------------------------------------------------- sending
+
+ESobre::Envio factura::Envio_Dgi(bool numerar)
+{
+    if (!v_.sobre || !v_.config)
+        throw EOrvError(QStringLiteral("Falta el sobre de los CFE"));
+    efactConfig &config = *v_.config;
+    return v_.sobre->envio_documento(
+        [&](EDocumento &d) {
+            if (!cargo_EDocumento(d, numerar))
+                return false;
+            d.Imprimir_Guion = config.imprimir_guion;
+            d.caracteres_por_linea = v_.configuracion ? v_.configuracion->caractlinea : 0;
+            return true;
+        },
+        config.ajustarAdenda);
+}
+
+// ---------------------------------------------------------------- the proforma's PDF
+
+EDocumento &factura::creo_EDocumento(bool numerar)
+{
+    if (!v_.sobre || !v_.config)
+        throw EOrvError(QStringLiteral("Falta el sobre de los CFE"));
+    const efactConfig &config = *v_.config;
+    ESobre &sobre = *v_.sobre;
+    sobre.DirPdf = config.dirPdf;
+    sobre.Clear();
+    EDocumento &d = *sobre.add();
+    d.ItemConDescuentoIncluido = true;
+    d.anchoRenglon = config.anchoRenglon;
+    d.sizeCmBase = config.sizeCmBase;
+    d.sizeCmPixelBase = config.sizeCmPixelBase;
+    d.Siempre_Envia_Receptor = config.Siempre_envia_receptor;
+    d.Indic_Montos_Brutos = 0;
+    if (!cargo_EDocumento(d, numerar))
+        throw EOrvError(QStringLiteral("No se pudo cargar EDocumento"));
+    if (proforma && numero == 0) {
+        d.Numero = codigo;
+        d.Serie.clear();
+        d.proforma = true;
+    }
+    return d;
+}
+
+void factura::armo_pdf_proforma(const QString &carpeta, EDocumento &Edoc, bool abrir)
+{
+    if (carpeta.isEmpty() || !QDir(carpeta).exists())
+        throw EOrvError(QStringLiteral("Error al crear pdf. El directorio ") + carpeta + QStringLiteral(" no existe"));
+    const QString nombre = Edoc.proforma || Edoc.Numero <= 0 ? QStringLiteral("PROFORMA.pdf") : ESobre::Nombre_Pdf(Edoc);
+    const QString archivo = QDir(carpeta).filePath(nombre);
+    // The PDF prints the totals of the CFE: counted here, with no call to
+    // the service (a draft needs no receiver threshold).
+    Edoc.calculo_totales_iva();
+    if (!Edoc.armo_PDF(archivo, *v_.sobre->Pdf, false, -1, false, v_.sobre->fuentes_pdf()))
+        throw EOrvError(QStringLiteral("Error al intentar crear pdf"));
+    if (abrir)
+        abro_archivo(archivo);
+}

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "billing/saldos.h"
+
+#include "data/sentencias.h"
+#include "data/timpquery.h"
+
+using sql::abro;
+using sql::num;
+
+namespace {
+
+Dinero leo(const TImpQuery &q, const char *columna)
+{
+    return Dinero::de_double(q.FieldByName(QString::fromLatin1(columna)).AsFloat());
+}
+
+} // namespace
+
+Dinero saldo_de_factura(TImpQuery &q, int codigo, const QDate &hasta)
+{
+    if (!abro(q, {QStringLiteral("select total, numero from TR000043"), QStringLiteral("where codigo=") + num(codigo)})) {
+        q.Close();
+        return Dinero();
+    }
+    const Dinero total = leo(q, "total");
+    const bool proforma = q.FieldByName(QStringLiteral("numero")).AsInteger() == 0;
+    q.Close();
+    if (proforma)
+        return Dinero();
+
+    const QString hastaSql = hasta.isValid() ? q.fecha_sql(hasta) : QString();
+    Dinero saldo = total;
+
+    QStringList cobrado{QStringLiteral("select i.importe"), QStringLiteral("from TR000047 i, TR000046 r"),
+                        QStringLiteral("where i.factura=") + num(codigo), QStringLiteral("and i.numero=r.numero"),
+                        QStringLiteral("and (r.anulado is null or r.anulado<>1)")};
+    if (!hastaSql.isEmpty())
+        cobrado << QStringLiteral("and r.fecha<=") + hastaSql;
+    for (abro(q, cobrado); !q.Eof(); q.Next())
+        saldo -= leo(q, "importe");
+    q.Close();
+
+    QStringList acreditado{QStringLiteral("select l.importe, l.TasaIVA"), QStringLiteral("from TR000052 l, TR000051 c"),
+                           QStringLiteral("where l.factura=") + num(codigo), QStringLiteral("and c.codigo=l.numero"),
+                           QStringLiteral("and (c.anulado is null or c.anulado<>1)")};
+    if (!hastaSql.isEmpty())
+        acreditado << QStringLiteral("and c.fecha<=") + hastaSql;
+    for (abro(q, acreditado); !q.Eof(); q.Next())
+        saldo -= leo(q, "importe") * (Dinero(100) + leo(q, "TasaIVA")) / 100;
+    q.Close();
+    return saldo.redondeado(2);
+}

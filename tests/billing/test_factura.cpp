@@ -1,0 +1,302 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The invoice document on both engines: a save writes every row of every
+// table and claims its number once; a failure at any step leaves the
+// database as it was and the number free; loads give back what was saved
+// (references included); deletes take everything or nothing.
+#include "facturatest.h"
+#include "qtprinters.h"
+
+#include "data/timpquery.h"
+#include "efactura/esobre.h"
+#include "masterdata/configuracion.h"
+#include "transport/crt.h"
+
+namespace {
+
+using Route = FakeEfactService::Route;
+
+class FacturaDocTest : public FacturaTest {
+protected:
+    // A new e-Factura of two lines from the two CRTs (taken as the chooser
+    // takes them) and one exempt manual line, with one addenda line.
+    void factura_de_crts()
+    {
+        nueva(QStringLiteral("111"), clienteRut);
+        ASSERT_TRUE(f->crts.tomo_crt(*crts, crt1));
+        ASSERT_TRUE(f->crts.tomo_crt(*crts, crt2));
+        linea(QStringLiteral("Flete internacional CRT UY123"), 1000, crt1);
+        linea(QStringLiteral("Flete internacional CRT UY124"), 500, crt2);
+        item_factura *manual = f->add();
+        manual->concepto = QStringLiteral("Gastos de despacho");
+        manual->importe = 150;
+        manual->ivaIndicador = 1;
+        f->adenda << QStringLiteral("Gracias por su preferencia.");
+    }
+
+    QStringList filas(const QString &sql) { return EfactDbTest::filas(sql); }
+    int facturado(int crt) { return cuenta(QStringLiteral("select facturado from TR600004 where codigo = %1").arg(crt)); }
+};
+ORV_DB_TEST_SUITE(FacturaDocTest);
+
+TEST_P(FacturaDocTest, NewInvoiceSavesEveryRowClaimsItsNumberAndIsPostedOnce)
+{
+    factura_de_crts();
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int k = f->codigo;
+    ASSERT_GT(k, 0);
+    EXPECT_EQ(f->numero, 1);
+    EXPECT_EQ(f->Serie, QStringLiteral("A"));
+    // (1000 + 500) x 1.22 + 150 exempt.
+    EXPECT_DOUBLE_EQ(f->total, 1980.0);
+    EXPECT_DOUBLE_EQ(f->saldo, 1980.0);
+
+    const QString clave = QString::number(k), cli = QString::number(clienteRut);
+    EXPECT_EQ(filas("select numero, TipoCFE, serie, cod_cli, moneda, total, saldo, anulado, formapago from TR000043"),
+              QStringList{"1|111|A|" + cli + "|858|1980|1980|0|1"});
+    EXPECT_EQ(filas("select numero, item, concepto, iva, importe, TasaIVA, ivaIndicador from TR000044 order by item"),
+              (QStringList{clave + "|1|Flete internacional CRT UY123|1|1000|22|3",
+                           clave + "|2|Flete internacional CRT UY124|1|500|22|3",
+                           clave + "|3|Gastos de despacho|0|150|0|1"}));
+    EXPECT_EQ(filas("select tipo, codigo, orden, texto from TR000065"),
+              QStringList{"F|" + clave + "|0|Gracias por su preferencia."});
+    EXPECT_EQ(filas("select factura, cod_crt from TR000063 order by cod_crt"),
+              (QStringList{clave + "|" + QString::number(crt1), clave + "|" + QString::number(crt2)}));
+    EXPECT_EQ(filas("select tipo, numero, cod_cli, moneda, importe, documento from TR000045"),
+              QStringList{"F|1|" + cli + "|858|1980|" + clave});
+    EXPECT_EQ(facturado(crt1), 1);
+    EXPECT_EQ(facturado(crt2), 1);
+    EXPECT_TRUE(f->crts.tomados().isEmpty());
+
+    // Claimed once, posted once, registered by the answer.
+    EXPECT_EQ(filas("select TipoCFE, serie, numero, TipoDoc, CodigoDoc from DGI00002"),
+              QStringList{"111|A|1|F|" + clave});
+    EXPECT_EQ(cuenta("select count(*) from DGI00002 where CodSeg is not null and CodSeg <> ''"), 1);
+    ASSERT_EQ(ws->count(Route::EDoc), 1);
+    const FakeEfactService::Request posted = ws->last(Route::EDoc);
+    ASSERT_EQ(posted.documents.size(), 1);
+    EXPECT_EQ(posted.documents.first().tipo, QStringLiteral("111"));
+    EXPECT_EQ(posted.documents.first().numero, 1);
+    EXPECT_TRUE(posted.envelope.contains("<MntPagar>1980.00</MntPagar>")) << posted.envelope.toStdString();
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Information), QStringList{"Emitido : E-Factura A 1"}) << cuadros();
+}
+
+TEST_P(FacturaDocTest, ResavingKeepsTheNumberRewritesInPlaceAndSendsNothing)
+{
+    factura_de_crts();
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int k = f->codigo;
+    const QStringList movimiento = filas("select codigo, documento from TR000045");
+    dialogos->clear();
+
+    ASSERT_TRUE(f->cargo1(k));
+    EXPECT_EQ(f->numero, 1);
+    EXPECT_EQ(f->Count(), 3);
+    EXPECT_EQ(f->crts.count(), 2);
+    f->get_item(0)->importe = 1100;
+    f->Delete(1);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+
+    EXPECT_EQ(f->codigo, k);
+    EXPECT_EQ(f->numero, 1);
+    EXPECT_EQ(ws->count(Route::EDoc), 1);
+    EXPECT_EQ(cuenta("select count(*) from DGI00002"), 1);
+    EXPECT_TRUE(dialogos->messages.isEmpty()) << cuadros();
+    EXPECT_EQ(cuenta("select count(*) from TR000044"), 2);
+    // 1100 x 1.22 + 150; the movement is the same row, rewritten.
+    EXPECT_EQ(filas("select total, saldo from TR000043"), QStringList{"1492|1492"});
+    EXPECT_EQ(filas("select codigo, documento from TR000045"), movimiento);
+    EXPECT_EQ(filas("select importe from TR000045"), QStringList{"1492"});
+}
+
+TEST_P(FacturaDocTest, FailureAtAnyStepLeavesTheDatabaseAsItWasAndTheNumberFree)
+{
+    factura_de_crts();
+    const QStringList antes = todo();
+    for (const char *falla : {"lineas", "adenda", "referencias", "crts", "movimiento", "saldo"}) {
+        SCOPED_TRACE(falla);
+        f->alSalvar = [falla](const char *paso) {
+            if (qstrcmp(paso, falla) == 0)
+                throw EOrvError(QStringLiteral("falla de prueba"));
+        };
+        EXPECT_THROW(f->salvo(), EOrvError);
+        EXPECT_EQ(todo(), antes);
+        EXPECT_EQ(f->codigo, 0);
+        EXPECT_EQ(f->numero, 0);
+        EXPECT_EQ(f->Serie, QString());
+        // The CRTs are still the unsaved invoice's to give back.
+        EXPECT_EQ(f->crts.tomados(), (QList<int>{crt1, crt2}));
+    }
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+
+    // The number was never taken: the save that works gets it.
+    f->alSalvar = nullptr;
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_EQ(f->numero, 1);
+
+    // A saved invoice changed and failing keeps what it had stored.
+    const QStringList guardado = todo();
+    f->get_item(0)->importe = 5;
+    f->adenda << QStringLiteral("otra");
+    f->alSalvar = [](const char *paso) {
+        if (qstrcmp(paso, "movimiento") == 0)
+            throw EOrvError(QStringLiteral("falla de prueba"));
+    };
+    EXPECT_THROW(f->salvo(), EOrvError);
+    EXPECT_EQ(todo(), guardado);
+    EXPECT_EQ(f->numero, 1);
+    EXPECT_DOUBLE_EQ(f->total, 1980.0);
+}
+
+TEST_P(FacturaDocTest, NoNumberToBeHadSavesNothing)
+{
+    exec(db(), "delete from DGI00005 where tipo_documento = '111'");
+    config->cargo();
+    factura_de_crts();
+    const QStringList antes = todo();
+    EXPECT_FALSE(f->salvo());
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(f->codigo, 0);
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error), QStringList{"No se Pudo Numerar Factura"}) << cuadros();
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+}
+
+TEST_P(FacturaDocTest, LoadGivesBackReferencesRatesAndAddendaWrappedLineByLine)
+{
+    nueva(QStringLiteral("113"), clienteRut);
+    linea(QStringLiteral("Recargo por demora"), 100);
+    item_factura *minima = linea(QStringLiteral("Seguro"), 50);
+    minima->ivaIndicador = 2;
+    minima->TasaIVA = 0;
+    f->agregarReferencia(7, QStringLiteral("111"), QStringLiteral("A"));
+    f->agregarReferencia(7, QStringLiteral("111"), QStringLiteral("A")); // once
+    f->agregarReferencia(8, QStringLiteral("111"), QStringLiteral("A"));
+    QString larga;
+    for (int i = 0; i < 45; ++i)
+        larga += QStringLiteral("palabra%1 ").arg(i % 10, 2, 10, QLatin1Char('0'));
+    larga = larga.trimmed(); // 449 characters in words of 9
+    const QString corta(50, u'x');
+    f->adenda << larga << QString() << corta;
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int k = f->codigo;
+
+    // Each line wrapped on its own: 200 + 200 + 49, the empty line, then the
+    // short one whole.
+    const QStringList piezas = filas("select texto from TR000065 order by orden");
+    ASSERT_EQ(piezas.size(), 5);
+    EXPECT_EQ(piezas.at(2).size(), 49);
+    EXPECT_EQ(piezas.at(3), QString());
+    EXPECT_EQ(piezas.at(4), corta);
+
+    ASSERT_TRUE(f->cargo1(k));
+    EXPECT_EQ(f->adenda, piezas);
+    ASSERT_EQ(f->referencias.Count(), 2);
+    EXPECT_EQ(f->referencias.get_item(0)->Numero, 7);
+    EXPECT_EQ(f->referencias.get_item(1)->Numero, 8);
+    EXPECT_EQ(f->referencias.get_item(1)->TipoDoc, QStringLiteral("111"));
+    // A line stored without its rate takes its indicator's of the date.
+    EXPECT_DOUBLE_EQ(f->get_item(1)->TasaIVA, 10.0);
+    EXPECT_TRUE(f->esNotaDeDebito(f->TipoCFE));
+
+    // Saved again, the references stay.
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_EQ(filas("select orden, cfeTipo, cfeSerie, cfeNro from facturasReferencias order by orden"),
+              (QStringList{"0|111|A|7", "1|111|A|8"}));
+    EXPECT_FALSE(f->cargo1(k + 100));
+    EXPECT_EQ(f->codigo, 0);
+    EXPECT_TRUE(f->referencias.vacia());
+}
+
+TEST_P(FacturaDocTest, DeleteTakesEverythingOrRefuses)
+{
+    // A proforma with its links, addenda and references goes whole, and its
+    // CRTs are free again.
+    factura_de_crts();
+    f->proforma = true;
+    f->agregarReferencia(3, QStringLiteral("111"), QStringLiteral("A"));
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int proforma = f->codigo;
+    EXPECT_EQ(f->eliminar(proforma), QString());
+    for (const char *tabla : {"TR000043", "TR000044", "TR000065", "TR000063", "facturasReferencias", "TR000045"})
+        EXPECT_EQ(cuenta(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabla))), 0) << tabla;
+    EXPECT_EQ(facturado(crt1), 0);
+    EXPECT_EQ(facturado(crt2), 0);
+
+    // A numbered CFE is refused.
+    factura_de_crts();
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int numerada = f->codigo;
+    const QStringList antes = todo();
+    EXPECT_EQ(f->eliminar(numerada), QStringLiteral(" La factura 111 A 1 es un CFE numerado: no se elimina, se anula.\n\r"));
+    EXPECT_EQ(todo(), antes);
+
+    // So is one a receipt or a credit note affects, naming them.
+    nueva(QStringLiteral("111"), clienteRut);
+    f->proforma = true;
+    linea(QStringLiteral("Flete"), 10);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    exec(db(), QStringLiteral("insert into TR000047 (numero, item, factura, importe) values (7, 1, %1, 5)").arg(f->codigo));
+    exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, anulado) values (4, 12, 0)"));
+    exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, importe) values (4, 0, %1, 1)").arg(f->codigo));
+    EXPECT_EQ(f->eliminar(f->codigo),
+              QStringLiteral(" El recibo 7 afecta la factura.\n\r La Nota de Credito 12 afecta la factura.\n\r"));
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000043 where codigo = %1").arg(f->codigo)), 1);
+}
+
+TEST_P(FacturaDocTest, ProformaHasNoNumberNoMovementAndIsNumberedBySavingItAgain)
+{
+    nueva(QStringLiteral("111"), clienteRut);
+    f->proforma = true;
+    linea(QStringLiteral("Flete"), 1000);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int k = f->codigo;
+    EXPECT_EQ(f->numero, 0);
+    EXPECT_DOUBLE_EQ(f->saldo, 0.0);
+    EXPECT_EQ(cuenta("select count(*) from DGI00002"), 0);
+    EXPECT_EQ(cuenta("select count(*) from TR000045"), 0);
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+    EXPECT_TRUE(QFile::exists(carpetaPdf + QStringLiteral("/PROFORMA.pdf")));
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Information), QStringList{"Emitido : PROFORMA  " + QString::number(k)});
+    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+
+    // Saved again as an invoice: numbered, posted, with its movement.
+    ASSERT_TRUE(f->cargo1(k));
+    EXPECT_TRUE(f->proforma);
+    f->proforma = false;
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_EQ(f->numero, 1);
+    EXPECT_EQ(ws->count(Route::EDoc), 1);
+    EXPECT_EQ(cuenta("select count(*) from TR000045"), 1);
+    EXPECT_DOUBLE_EQ(f->saldo, 1220.0);
+}
+
+TEST_P(FacturaDocTest, LookupsOfSavedDocuments)
+{
+    factura_de_crts();
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int k = f->codigo;
+    QString tipo, serie;
+    int numero = 0;
+    f->datos_CFE(k, tipo, serie, numero);
+    EXPECT_EQ(tipo + serie + QString::number(numero), QStringLiteral("111A1"));
+    EXPECT_EQ(f->doy_Numero(k), 1);
+    EXPECT_EQ(f->doy_serie(k), QStringLiteral("A"));
+    EXPECT_EQ(f->doy_tipoCFE(k), QStringLiteral("111"));
+    EXPECT_DOUBLE_EQ(f->doy_total(k), 1980.0);
+    EXPECT_EQ(f->doy_fecha(k).date(), kFecha);
+    EXPECT_EQ(f->doy_Codigo(QStringLiteral("111"), 1, QString()), k);
+    EXPECT_EQ(f->doy_Codigo(QStringLiteral("101"), 1, QString()), 0);
+    EXPECT_TRUE(f->existe(1, QStringLiteral("111"), clienteRut, 858, 1));
+    EXPECT_FALSE(f->existe(1, QStringLiteral("111"), clienteRut, 840, -1));
+    EXPECT_FALSE(f->estaAnulada(1));
+    EXPECT_EQ(f->doy_ivaIndicadorPorLinea(k, 3), 1);
+    EXPECT_DOUBLE_EQ(f->doy_ivaTasaPorLinea(k, 1), 22.0);
+    EXPECT_EQ(f->doy_conceptoPorLinea(k, 9), 0);
+    EXPECT_EQ(f->doy_iva_fact(k, kFecha).texto(2), QStringLiteral("330.00"));
+    EXPECT_DOUBLE_EQ(f->SaldoRapido(k), 1980.0);
+    f->actualizar_saldo(k, 12.345);
+    EXPECT_EQ(filas("select saldo from TR000043"), QStringList{"12.34"});
+    f->seteo_saldo(k, 7.5);
+    EXPECT_EQ(filas("select saldo from TR000043"), QStringList{"7.5"});
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The invoice as a CFE, through the loopback e-invoicing service on both
+// engines: its type by the receiver's tax-authority document, the receiver,
+// the own numbering of the internal kinds, the references of a debit note,
+// the totals it carries (which the invoice stores), the rate of the day of a
+// foreign currency, the registered number of a document numbered earlier,
+// and the proforma's PDF.
+#include "facturatest.h"
+#include "qtprinters.h"
+
+#include "efactura/edocumento.h"
+#include "efactura/esobre.h"
+#include "efactura/numeroscfe.h"
+#include "masterdata/empresa.h"
+
+#include <QFile>
+
+namespace {
+
+using Route = FakeEfactService::Route;
+
+TEST(TipoCfe, KindBecomesTheTypeOfItsReceiver)
+{
+    const struct {
+        const char *tipo;
+        bool rut;
+        const char *cfe;
+    } casos[] = {
+        {"F01", true, "111"}, {"F01", false, "101"}, {"F02", true, "141"}, {"F02", false, "131"},
+        {"D01", true, "113"}, {"D01", false, "103"}, {"D02", true, "D02"}, {"111", false, "111"},
+        {"121", true, "121"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(tipo_cfe_de_factura(QLatin1String(c.tipo), c.rut), QLatin1String(c.cfe)) << c.tipo << " " << c.rut;
+    for (const char *t : {"F01", "F02", "D01", "D02"})
+        EXPECT_TRUE(es_tipo_propio_de_factura(QLatin1String(t))) << t;
+    EXPECT_FALSE(es_tipo_propio_de_factura(QStringLiteral("111")));
+}
+
+class FacturaCfeTest : public FacturaTest {
+protected:
+    QString enviado() { return ws->last(Route::EDoc).envelope; }
+};
+ORV_DB_TEST_SUITE(FacturaCfeTest);
+
+TEST_P(FacturaCfeTest, ReceiverByItsTaxAuthorityDocumentAndOwnNumberingOfTheInternalKinds)
+{
+    const struct {
+        const char *tipo;
+        int cliente;
+        const char *cfe;
+        int tipoDoc;
+        const char *uruguayo, *extranjero, *pais;
+    } casos[] = {
+        {"F01", clienteRut, "111", 2, kRutCliente, "", "UY"},
+        {"F01", clienteCedula, "101", 3, "1.234.567-2", "", "UY"},
+        // A passport is the authority's 5, its number a foreign one.
+        {"F01", clientePasaporte, "101", 5, "", "FX123456", "AR"},
+        {"D01", clienteRut, "113", 2, kRutCliente, "", "UY"},
+        {"D01", clienteCedula, "103", 3, "1.234.567-2", "", "UY"},
+    };
+    const QString anio = QDate::currentDate().toString(QStringLiteral("yy"));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.cfe);
+        nueva(QLatin1String(c.tipo), c.cliente);
+        linea(QStringLiteral("Flete"), 100);
+        EDocumento d;
+        ASSERT_TRUE(f->cargo_EDocumento(d, false)) << cuadros();
+        EXPECT_EQ(d.TipoCFE, QLatin1String(c.cfe));
+        EXPECT_EQ(d.Tipo_doc_Receptor, c.tipoDoc);
+        EXPECT_EQ(d.Nro_doc_Receptor_Uruguayo, QLatin1String(c.uruguayo));
+        EXPECT_EQ(d.Nro_doc_Receptor_Extranjero, QLatin1String(c.extranjero));
+        EXPECT_EQ(d.Pais_Receptor, QLatin1String(c.pais));
+        EXPECT_EQ(d.Serie, QStringLiteral("A"));
+        EXPECT_EQ(d.Cae_Id, QStringLiteral("90") + anio + QStringLiteral("000") + QLatin1String(c.cfe) + u'0');
+        EXPECT_EQ(d.CaeNroDesde, 1);
+        EXPECT_EQ(d.CaeNroHasta, 100000);
+        EXPECT_TRUE(d.CaeFechaVenc.endsWith(QStringLiteral("-12-31")));
+        EXPECT_EQ(d.Forma_Pago, 2);
+        EXPECT_EQ(d.Tipo_moneda, QStringLiteral("UYU"));
+        EXPECT_EQ(d.Tasa_basica_iva, cfe::a_fijo4(22.0));
+        EXPECT_EQ(d.Tasa_minima_iva, cfe::a_fijo4(10.0));
+        ASSERT_EQ(d.Lineas.Count(), 1);
+        EXPECT_EQ(d.Lineas.get_item(0)->Indicador_de_facturacion, 3);
+    }
+
+    // On behalf of a third party: the company named as principal.
+    empresa->inicializo();
+    empresa->nombre = QLatin1String(kEmpresa);
+    empresa->pais = 1;
+    empresa->TipoDocumentoDGI = 2;
+    empresa->nro_doc_ex = QStringLiteral("212345670018");
+    empresa->salvo();
+    nueva(QStringLiteral("F02"), clienteRut);
+    linea(QStringLiteral("Flete"), 100);
+    EDocumento d;
+    ASSERT_TRUE(f->cargo_EDocumento(d, false));
+    EXPECT_EQ(d.TipoCFE, QStringLiteral("141"));
+    ASSERT_EQ(d.Complemento_Fiscal.Count(), 1);
+    EXPECT_EQ(d.Complemento_Fiscal.get_item(0)->NombreMdte, QLatin1String(kEmpresa));
+    EXPECT_EQ(d.Complemento_Fiscal.get_item(0)->DocMdte, QStringLiteral("212345670018"));
+    EXPECT_EQ(d.Complemento_Fiscal.get_item(0)->RUCEmisor, QStringLiteral("211111110007"));
+}
+
+TEST_P(FacturaCfeTest, DebitNoteAgainstAnInvoiceCarriesItsReference)
+{
+    nueva(QStringLiteral("111"), clienteRut);
+    linea(QStringLiteral("Flete"), 1000);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    ASSERT_EQ(f->numero, 1);
+
+    nueva(QStringLiteral("113"), clienteRut);
+    linea(QStringLiteral("Diferencia de tarifa"), 100);
+    f->agregarReferencia(1, QStringLiteral("111"), QStringLiteral("A"));
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_EQ(f->numero, 1);
+    EXPECT_EQ(filas(QStringLiteral("select factura, orden, esRefGlobal, cfeTipo, cfeSerie, cfeNro from facturasReferencias")),
+              QStringList{QString::number(f->codigo) + QStringLiteral("|0|0|111|A|1")});
+    ASSERT_EQ(ws->count(Route::EDoc), 2);
+    const QString sobreXml = enviado();
+    EXPECT_TRUE(sobreXml.contains(QStringLiteral("<TipoCFE>113</TipoCFE>"))) << sobreXml.toStdString();
+    for (const char *ref : {"<TpoDocRef>111</TpoDocRef>", "<NroCFERef>1</NroCFERef>"})
+        EXPECT_TRUE(sobreXml.contains(QLatin1String(ref))) << ref << sobreXml.toStdString();
+}
+
+TEST_P(FacturaCfeTest, StoredTotalIsTheAmountToPayTheCfeCarriesAtTheRatesOfItsDate)
+{
+    // The basic rate is 20 % for the document's year and 18 % later on.
+    exec(db(), "update DGI00013 set hasta = '20231231' where codigo = 3");
+    exec(db(), "insert into DGI00013 (codigo, orden, desde, hasta, tasa) values (3, 1, '20240101', '20241231', 20)");
+    exec(db(), "insert into DGI00013 (codigo, orden, desde, hasta, tasa) values (3, 2, '20250101', '20991231', 18)");
+    nueva(QStringLiteral("111"), clienteRut);
+    item_factura *basica = linea(QStringLiteral("Flete"), 1000);
+    basica->CodRet = QStringLiteral("2181126");
+    basica->tasaRet = 7;
+    basica->MntSujetoaRet = 1000;
+    basica->ValRetPerc = 70;
+    item_factura *minima = linea(QStringLiteral("Seguro"), 333.335);
+    minima->ivaIndicador = 2;
+    minima->TasaIVA = 10;
+    ASSERT_TRUE(f->salvo()) << cuadros();
+
+    // 1000 + 200 VAT, 333.34 + 33.33 VAT (ties to even), 70 perceived.
+    const QString sobreXml = enviado();
+    EXPECT_TRUE(sobreXml.contains(QStringLiteral("<IVATasaBasica>20.00</IVATasaBasica>"))) << sobreXml.toStdString();
+    EXPECT_TRUE(sobreXml.contains(QStringLiteral("<MntTotal>1566.67</MntTotal>"))) << sobreXml.toStdString();
+    EXPECT_TRUE(sobreXml.contains(QStringLiteral("<MntPagar>1636.67</MntPagar>"))) << sobreXml.toStdString();
+    EXPECT_DOUBLE_EQ(f->total, 1636.67);
+    EXPECT_EQ(filas(QStringLiteral("select total, saldo from TR000043")), QStringList{QStringLiteral("1636.67|1636.67")});
+    EXPECT_EQ(filas(QStringLiteral("select importe from TR000045")), QStringList{QStringLiteral("1636.67")});
+}
+
+TEST_P(FacturaCfeTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
+{
+    nueva(QStringLiteral("111"), clienteRut);
+    f->moneda = 840;
+    f->fecha = kFecha.addDays(1).startOfDay();
+    linea(QStringLiteral("Flete"), 1000);
+    const QStringList antes = todo();
+    EXPECT_FALSE(f->salvo());
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error), QStringList{QStringLiteral("No se ingreso tipo de Cambio del dia 03/05/2024.")});
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(f->codigo, 0);
+
+    // With the rate of its day it is saved and the CFE carries the rate.
+    f->fecha = kFecha.startOfDay();
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_TRUE(enviado().contains(QStringLiteral("<TpoMoneda>USD</TpoMoneda><TpoCambio>40.500</TpoCambio>")))
+        << enviado().toStdString();
+
+    // Nothing is written as a CFE without e-invoicing: no rate needed.
+    ambiente(0);
+    nueva(QStringLiteral("111"), clienteRut);
+    f->moneda = 840;
+    f->fecha = kFecha.addDays(1).startOfDay();
+    linea(QStringLiteral("Flete"), 10);
+    EXPECT_TRUE(f->salvo()) << cuadros();
+}
+
+TEST_P(FacturaCfeTest, ADocumentNumberedEarlierIsSentWithItsRegisteredNumber)
+{
+    // Numbered without e-invoicing, sent later.
+    ambiente(0);
+    nueva(QStringLiteral("111"), clienteRut);
+    linea(QStringLiteral("Flete"), 1000);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+    ambiente(1);
+    ASSERT_EQ(f->Envio_Dgi(false), ESobre::Envio::Registrado) << cuadros();
+    const FakeEfactService::Request r = ws->last(Route::EDoc);
+    ASSERT_EQ(r.documents.size(), 1);
+    EXPECT_EQ(r.documents.first().serie, QStringLiteral("A"));
+    EXPECT_EQ(r.documents.first().numero, 1);
+    EXPECT_TRUE(r.envelope.contains(QStringLiteral("<CAE_ID>90240001110</CAE_ID>"))) << r.envelope.toStdString();
+
+    // A document saved without a number gets it when sent with numbering,
+    // and keeps it.
+    nueva(QStringLiteral("111"), clienteRut);
+    linea(QStringLiteral("Flete"), 500);
+    f->proforma = true;
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    f->proforma = false;
+    ASSERT_EQ(f->Envio_Dgi(true), ESobre::Envio::Registrado) << cuadros();
+    EXPECT_EQ(f->numero, 2);
+    EXPECT_EQ(filas(QStringLiteral("select numero, serie from TR000043 where codigo = %1").arg(f->codigo)),
+              QStringList{QStringLiteral("2|A")});
+    EXPECT_EQ(ws->last(Route::EDoc).documents.first().numero, 2);
+}
+
+TEST_P(FacturaCfeTest, ProformaPdfIsAlwaysNamedProformaAndAMissingFolderIsTold)
+{
+    nueva(QStringLiteral("F01"), clienteCedula);
+    f->proforma = true;
+    linea(QStringLiteral("Flete"), 1000);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const QString pdf = carpetaPdf + QStringLiteral("/PROFORMA.pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+    const qint64 primero = QFileInfo(pdf).size();
+    EXPECT_GT(primero, 0);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002")), 0);
+
+    // Overwritten by the next one.
+    linea(QStringLiteral("Seguro"), 20);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_EQ(QDir(carpetaPdf).entryList(QDir::Files), QStringList{QStringLiteral("PROFORMA.pdf")});
+
+    // The proforma is saved even when its PDF cannot be written.
+    exec(db(), QStringLiteral("update DGI00004 set dirPdf = '%1/no_existe' where 1=1").arg(tempDir()));
+    config->cargo();
+    dialogos->clear();
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("El documento se guardo, pero no se pudo crear su PDF: Error al crear pdf. "
+                                         "El directorio %1/no_existe no existe")
+                              .arg(tempDir())});
+}
+
+} // namespace

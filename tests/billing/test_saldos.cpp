@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The one balance rule of an invoice, as a table of receipts and credit
+// notes inserted directly, on both engines; and the current-account
+// movements keyed by their document.
+#include "qtprinters.h"
+#include "testdb.h"
+
+#include "billing/cuenta_cte.h"
+#include "billing/saldos.h"
+#include "data/sentencias.h"
+#include "data/tablas.h"
+#include "data/timpquery.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+class SaldosTest : public DbTest {
+public:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        TImpQuery q(db());
+        for (const Tabla *t : {&tablas::TR000043, &tablas::TR000045, &tablas::TR000046, &tablas::TR000047,
+                               &tablas::TR000051, &tablas::TR000052})
+            sql::aseguro_tabla(q, *t);
+    }
+
+    void factura(int codigo, int numero, double total)
+    {
+        exec(db(), QStringLiteral("insert into TR000043 (codigo, numero, total) values (%1, %2, %3)")
+                       .arg(codigo)
+                       .arg(numero)
+                       .arg(total));
+    }
+    // A receipt of one item on the invoice; anulado -1 leaves the flag NULL.
+    void recibo(int numero, int factura, double importe, int anulado = 0, const char *fecha = "2024-05-02")
+    {
+        exec(db(), QStringLiteral("insert into TR000046 (numero, fecha, anulado) values (%1, '%2', %3)")
+                       .arg(numero)
+                       .arg(QLatin1String(fecha), anulado < 0 ? QStringLiteral("NULL") : QString::number(anulado)));
+        exec(db(), QStringLiteral("insert into TR000047 (numero, item, factura, importe) values (%1, 1, %2, %3)")
+                       .arg(numero)
+                       .arg(factura)
+                       .arg(importe));
+    }
+    // A credit note of one line on the invoice, at a VAT rate.
+    void nota(int codigo, int factura, double importe, double tasa, int anulado = 0, const char *fecha = "2024-05-02")
+    {
+        exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, fecha, anulado) values (%1, %1, '%2', %3)")
+                       .arg(codigo)
+                       .arg(QLatin1String(fecha))
+                       .arg(anulado));
+        exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, importe, TasaIVA) values "
+                                  "(%1, 0, %2, %3, %4)")
+                       .arg(codigo)
+                       .arg(factura)
+                       .arg(importe)
+                       .arg(tasa));
+    }
+    QString saldo(int codigo, const QDate &hasta = QDate())
+    {
+        TImpQuery q(db());
+        return saldo_de_factura(q, codigo, hasta).texto(2);
+    }
+};
+ORV_DB_TEST_SUITE(SaldosTest);
+
+TEST_P(SaldosTest, BalanceIsTotalLessLiveReceiptsLessLiveCreditNotesWithTheirVat)
+{
+    const struct {
+        const char *caso;
+        std::function<void(SaldosTest &, int)> documentos;
+        const char *saldo;
+    } casos[] = {
+        {"nothing applied", [](SaldosTest &, int) {}, "100.00"},
+        {"two receipts", [](SaldosTest &t, int f) { t.recibo(f * 10, f, 30); t.recibo(f * 10 + 1, f, 20); }, "50.00"},
+        {"an annulled receipt", [](SaldosTest &t, int f) { t.recibo(f * 10, f, 30, 1); t.recibo(f * 10 + 1, f, 20); },
+         "80.00"},
+        {"a receipt whose flag was never set", [](SaldosTest &t, int f) { t.recibo(f * 10, f, 30, -1); }, "70.00"},
+        {"a credit note with its VAT", [](SaldosTest &t, int f) { t.nota(f * 10, f, 10, 22); }, "87.80"},
+        {"an annulled credit note", [](SaldosTest &t, int f) { t.nota(f * 10, f, 10, 22, 1); }, "100.00"},
+        {"receipts and a credit note",
+         [](SaldosTest &t, int f) {
+             t.recibo(f * 10, f, 30);
+             t.recibo(f * 10 + 1, f, 20);
+             t.nota(f * 10, f, 10, 22);
+         },
+         "37.80"},
+        // 33.335 with 10 % is 36.6685; the balance is kept to the cent.
+        {"cents, ties to even", [](SaldosTest &t, int f) { t.nota(f * 10, f, 33.335, 10); }, "63.33"},
+    };
+    int codigo = 0;
+    for (const auto &c : casos) {
+        ++codigo;
+        factura(codigo, codigo, 100);
+        c.documentos(*this, codigo);
+        EXPECT_EQ(saldo(codigo), QLatin1String(c.saldo)) << c.caso;
+    }
+
+    // A proforma owes nothing, whatever is applied to it; nor does a missing
+    // invoice.
+    factura(50, 0, 100);
+    recibo(500, 50, 30);
+    EXPECT_EQ(saldo(50), QStringLiteral("0.00"));
+    EXPECT_EQ(saldo(99), QStringLiteral("0.00"));
+
+    // At a date, what came later does not count.
+    factura(60, 60, 100);
+    recibo(600, 60, 30, 0, "2024-05-01");
+    recibo(601, 60, 20, 0, "2024-06-01");
+    nota(600, 60, 10, 0, 0, "2024-06-01");
+    EXPECT_EQ(saldo(60, QDate(2024, 5, 15)), QStringLiteral("70.00"));
+    EXPECT_EQ(saldo(60), QStringLiteral("40.00"));
+}
+
+TEST_P(SaldosTest, MovementsAreKeyedByTheirDocument)
+{
+    cuenta_cte c(db());
+    auto mueve = [&](int documento, int numero, int cliente, double importe) {
+        c.codigo = c.doy_codigo_de_documento(QStringLiteral("F"), documento, numero);
+        c.documento = documento;
+        c.numero = numero;
+        c.cliente = cliente;
+        c.tipo = QStringLiteral("F");
+        c.moneda = 858;
+        c.importe = importe;
+        c.fecha = QDate(2024, 5, 2).startOfDay();
+        c.salvo();
+        return c.codigo;
+    };
+    EXPECT_EQ(c.doy_codigo_de_documento(QStringLiteral("F"), 1, 5), 0);
+    // Two invoices of different types with the same number: a row each.
+    EXPECT_EQ(mueve(1, 5, 7, 100), 1);
+    EXPECT_EQ(mueve(2, 5, 7, 200), 2);
+    // Saved again: the same row, the client changed too.
+    EXPECT_EQ(mueve(1, 5, 8, 150), 1);
+    EXPECT_EQ(filas_sql(db(), "select codigo, cod_cli, numero, importe, documento from TR000045 order by codigo"),
+              (QStringList{"1|8|5|150|1", "2|7|5|200|2"}));
+    EXPECT_EQ(c.doy_codigo(QStringLiteral("F"), 5), 1);
+    EXPECT_EQ(c.doy_correlativo(), 3);
+
+    // A row written before documents were keyed is found by kind and number
+    // and takes the key.
+    exec(db(), "insert into TR000045 (codigo, cod_cli, cliente, tipo, moneda, numero, importe) values "
+               "(9, 0, 'CLIENTE VIEJO', 'F', 858, 40, 10)");
+    EXPECT_EQ(mueve(3, 40, 7, 10), 9);
+    EXPECT_EQ(filas_sql(db(), "select documento from TR000045 where codigo = 9"), QStringList{"3"});
+
+    c.elimino_de_documento(QStringLiteral("F"), 2, 5);
+    EXPECT_EQ(filas_sql(db(), "select codigo from TR000045 order by codigo"), (QStringList{"1", "9"}));
+
+    exec(db(), "insert into TR000045 (codigo, cod_cli, cliente, tipo, numero) values (20, 0, 'OTRO', 'R', 1)");
+    QTreeWidget lista;
+    c.cargoLV_docSinCliente(&lista);
+    ASSERT_EQ(lista.topLevelItemCount(), 1);
+    EXPECT_EQ(lista.topLevelItem(0)->text(0), QStringLiteral("OTRO"));
+}
+
+} // namespace
