@@ -61,6 +61,10 @@ void ActualizacionesFacturacion::actualizo_esquema()
             }
         }
         creo_tablas_faltantes();
+        // Columns declared after the last step (a shipped table keeps growing
+        // without a step of its own).
+        for (const Tabla *t : tablas_del_script())
+            sql::completo_tabla(cons, *t);
     }
     completo_transporte();
 }

@@ -61,8 +61,9 @@ public:
 
     // Start-up: a database without config01 and without invoices gets the
     // shipped tables and the last version; otherwise every pending step runs.
-    // Then any shipped table still missing is created and the transport
-    // tables get the columns billing relies on. Errors raise.
+    // Then any shipped table still missing is created, every shipped table
+    // gets the declared columns it lacks, and the transport tables get the
+    // columns billing relies on. Errors raise.
     void actualizo_esquema();
     // True when the last actualizo_esquema found a new database.
     bool baseNueva() const { return baseNueva_; }
