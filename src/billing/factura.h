@@ -13,11 +13,11 @@
 //
 // The document's verbs, the shape every billing document follows:
 //
-//     f.inicializar();                 // or cargo1(codigo) to change a saved one
+//     f.inicializar();                 // or cargo(codigo) to change a saved one
 //     ...fill the fields and lines...
 //     if (f.salvo())                   // saved whole, numbered, sent
 //         ...
-//     const QString afectan = f.eliminar(codigo); // empty: deleted whole
+//     const QString afectan = f.elimino(codigo); // empty: deleted whole
 //
 // salvo runs in one transaction from the key to the movement: the key, the
 // CFE number claim (the register's unique index decides), header, lines,
@@ -149,6 +149,7 @@ public:
     // CRT links, addenda and references; false (the object cleared) when
     // there is none.
     bool cargo1(int cod);
+    bool cargo(int cod) { return cargo1(cod); }
     // Saves the document whole (see above); false when it was not saved,
     // after telling the clerk why (no exchange rate for a CFE in a foreign
     // currency, no number to be had). Database errors raise, with nothing
@@ -167,6 +168,7 @@ public:
     // an invoice that receipts or credit notes affect, or that holds a CFE
     // number: the text says why; empty when it was deleted.
     QString eliminar(int num);
+    QString elimino(int num) { return eliminar(num); }
 
     // ---- balances
     // The balance rule (billing/saldos.h), two decimals; 0 when it cannot be

@@ -4,6 +4,7 @@
 #include "app/datosdemo.h"
 #include "app/fabricaobjetos.h"
 #include "app/objetosglobales.h"
+#include "billing/factura.h"
 #include "efactura/efactconfig.h"
 #include "efactura/esobre.h"
 #include "data/actualizacionesfacturacion.h"
@@ -82,8 +83,13 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
              og->camionesMic, og->semisMic, og->choferes, og->propietariosMic, og->tipoCambio1, og->tipoCambio2,
              og->tiposDocDgi, og->configEFact, og->configuracion, og->consAduana, og->consMic, og->crts,
              og->manifiestos, og->tePaises, og->teBultos, og->remolquesMic, og->representantes, og->rolesOea,
-             og->datosImpresion, og->plantillaImpresion, og->armadoCampos, og->sobre})
+             og->datosImpresion, og->plantillaImpresion, og->armadoCampos, og->sobre, og->facturas, og->cuentaCte})
         EXPECT_NE(objeto, nullptr);
+    // The invoice posts through the shared envelope and writes the shared
+    // current account.
+    EXPECT_EQ(og->facturas->vinculos().sobre, og->sobre);
+    EXPECT_EQ(og->facturas->vinculos().cuenta, og->cuentaCte);
+    EXPECT_EQ(og->facturas->vinculos().numeracion, nullptr);
     // The envelope mails through the configuration, which loads the
     // envelope's templates.
     EXPECT_EQ(og->configEFact->plantillas, &og->sobre->plantillas());
@@ -94,8 +100,13 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
 
     // A second start creates nothing.
     og.reset();
-    creo();
+    auto otra = creo();
     EXPECT_EQ(tablas(), despues);
+
+    // The first activation gives the invoice its numbering and rates.
+    crear_objetos_de_la_primera_activacion(*otra);
+    EXPECT_EQ(otra->facturas->vinculos().numeracion, otra->numeracion);
+    EXPECT_EQ(otra->facturas->vinculos().indicadores, otra->indicadores);
 }
 
 TEST_P(FabricaTest, AMicsCustomsNumberAndIssueDateReachItsPrintedFields)

@@ -88,7 +88,7 @@ TEST_P(FacturaDocTest, ResavingKeepsTheNumberRewritesInPlaceAndSendsNothing)
     const QStringList movimiento = filas("select codigo, documento from TR000045");
     dialogos->clear();
 
-    ASSERT_TRUE(f->cargo1(k));
+    ASSERT_TRUE(f->cargo(k));
     EXPECT_EQ(f->numero, 1);
     EXPECT_EQ(f->Count(), 3);
     EXPECT_EQ(f->crts.count(), 2);
@@ -215,7 +215,7 @@ TEST_P(FacturaDocTest, DeleteTakesEverythingOrRefuses)
     f->agregarReferencia(3, QStringLiteral("111"), QStringLiteral("A"));
     ASSERT_TRUE(f->salvo()) << cuadros();
     const int proforma = f->codigo;
-    EXPECT_EQ(f->eliminar(proforma), QString());
+    EXPECT_EQ(f->elimino(proforma), QString());
     for (const char *tabla : {"TR000043", "TR000044", "TR000065", "TR000063", "facturasReferencias", "TR000045"})
         EXPECT_EQ(cuenta(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabla))), 0) << tabla;
     EXPECT_EQ(facturado(crt1), 0);
