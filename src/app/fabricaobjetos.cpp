@@ -10,6 +10,7 @@
 #include "efactura/indicadoresfacturacion.h"
 #include "efactura/esobre.h"
 #include "efactura/tipos_doc_dgi.h"
+#include "efactura/ws_factura.h"
 #include "masterdata/aduanas.h"
 #include "masterdata/bancos.h"
 #include "masterdata/bultos.h"
@@ -125,7 +126,8 @@ const QList<FilaFabrica> &orden_objetos_globales()
          [](O &og) { og.configuracion = nuevo<Configuracion>(og, og.fact); }},
         {52, "TTipo_doc_DGI (tax-authority identity document types)", "C", nullptr},
         {53, "__Resguardo (withholding receipts)", "F", nullptr},
-        {54, "__WS_Factura (outside-provider document intake)", "F", nullptr},
+        {54, "__WS_Factura (outside-provider document intake)", "F",
+         [](O &og) { og.wsFactura = nuevo<WS_Factura>(og, og.fact); }},
         {55, "TImpQuery (a free query object, forward-only)", "C",
          [](O &og) { og.consAduana = nuevo<TImpQuery>(og, og.aduana, true); }},
         {56, "TImpQuery (a free query object, forward-only)", "T",
@@ -199,6 +201,8 @@ void crear_objetos_globales(ObjetosGlobales &og)
     vf.cuenta = og.cuentaCte;
     vf.crt = og.crts;
     og.facturas->vinculo(vf);
+    // The outside providers build and register their CFEs in the envelope.
+    og.wsFactura->vinculo(og.sobre, og.configEFact);
     // The settings row's RUT is the e-invoicing configuration's.
     efactConfig *efact = og.configEFact;
     for (Configuracion *c : {og.configuracion, og.configuracionMic})

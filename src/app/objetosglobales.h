@@ -67,6 +67,7 @@ class efactConfig;
 class EIndicadores_facturacion;
 class ESobre;
 class ENumeracion;
+class WS_Factura;
 
 // The folder of the paper-print templates and print files: the process's
 // current directory at the main window's first activation.
@@ -139,6 +140,7 @@ public:
     ESobre *sobre = nullptr;                        // 49 F
     efactConfig *configEFact = nullptr;             // 50 F
     Configuracion *configuracion = nullptr;         // 51 F (loaded at start-up)
+    WS_Factura *wsFactura = nullptr;                // 54 F
     TImpQuery *consAduana = nullptr;                // 55 C
     TImpQuery *consMic = nullptr;                   // 56 T
     representante *representantes = nullptr;        // 59

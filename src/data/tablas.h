@@ -103,7 +103,9 @@ extern const Tabla DGI00010;          // yearly minimum amounts of an e-ticket w
 extern const Tabla TABLESUPDATE;      // change stamps per table
 extern const Tabla REPORT01;          // report templates kept in the database
 extern const Tabla REPORT02;          // their base64 text in pieces
+extern const Tabla ref_fact;          // the ERP's codes for the system's values
 extern const Tabla C0000038;          // the CFE mail's body (another program fills it)
+extern const Tabla WS000001;          // the outside parties' addresses and credentials (another program fills it)
 
 // ---- customs reference database
 extern const Tabla DUA00002;          // the authority's customs offices

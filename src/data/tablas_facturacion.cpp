@@ -247,10 +247,20 @@ const Tabla REPORT01{"REPORT01", Base::Facturacion, Origen::Objeto,
 const Tabla REPORT02{"REPORT02", Base::Facturacion, Origen::Objeto,
                      {entero("cod"), entero("orden"), texto("texto", 200)}, {clave("REPORT02PX", "cod, orden")}};
 
+// The ERP's codes for the system's values (outside-provider delivery):
+// family 1 document code, 2 currency, 3 payment means.
+const Tabla ref_fact{"ref_fact", Base::Facturacion, Origen::Objeto,
+                     {entero("codigo"), texto("valor_a", 20), texto("valor_b", 20), texto("texto", 50)}};
+
 // ---- read here, made and filled by other programs
 
 // The body of the mail that carries a CFE's PDF, one line a row by orden.
 const Tabla C0000038{"C0000038", Base::Facturacion, Origen::OtroPrograma, {entero("orden"), texto("texto", 200)}};
+
+// The outside parties' addresses and credentials, one row per party.
+const Tabla WS000001{"WS000001", Base::Facturacion, Origen::OtroPrograma,
+                     {entero("id"), texto("usuario", 100), texto("pass", 100), texto("direccion", 250),
+                      texto("seguridad", 50)}};
 
 } // namespace tablas
 
