@@ -45,7 +45,7 @@ QString tipo_cfe(const QString &letra, bool aRut, bool sicfe)
 QString WS_Factura::armo_cfe(Proveedor p)
 {
     if (!sobre_ || !config_)
-        throw EOrvError(QStringLiteral("La entrega a un proveedor necesita el sobre y la configuracion de e-factura"));
+        throw EOrvError(QStringLiteral("La entrega a un proveedor necesita el sobre y la configuración de e-factura"));
     const bool ucfe = p == Proveedor::Ucfe;
     WS_Fact &f = *Fact;
     const efactConfig &c = *config_;
@@ -302,7 +302,7 @@ bool WS_Factura::registro_respuesta(Proveedor p, const RespuestaProveedor &r, co
 {
     const QString quien = QStringLiteral("El proveedor ") + nombre(p == Proveedor::Ucfe);
     if (!r.error.isEmpty()) {
-        mensaje_error(quien + QStringLiteral(" no numero el documento: ") + r.error +
+        mensaje_error(quien + QStringLiteral(" no numeró el documento: ") + r.error +
                       QStringLiteral("\nDocumento Debe ser renviado manualmente"));
         return false;
     }
@@ -315,9 +315,9 @@ bool WS_Factura::registro_respuesta(Proveedor p, const RespuestaProveedor &r, co
             mensaje_error(QStringLiteral("No se pudo guardar respuesta de Error al Numerar.\n\nArchivo: ") + archivo);
     }
     if (!r.numerada()) {
-        const QString por = !r.rechazo.isEmpty() ? QStringLiteral("lo rechazo (") + r.rechazo + u')'
-                                                 : QStringLiteral("la respuesta no trae numero de CFE");
-        mensaje_error(quien + QStringLiteral(" no numero el documento: ") + por +
+        const QString por = !r.rechazo.isEmpty() ? QStringLiteral("lo rechazó (") + r.rechazo + u')'
+                                                 : QStringLiteral("la respuesta no trae número de CFE");
+        mensaje_error(quien + QStringLiteral(" no numeró el documento: ") + por +
                       QStringLiteral("\nDocumento Debe ser renviado manualmente"));
         return false;
     }

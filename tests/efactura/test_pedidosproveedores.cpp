@@ -6,6 +6,7 @@
 // unchanged; the answer readers on well-formed, refused and broken answers.
 // ORV_UPDATE_GOLDEN=1 rewrites the golden files.
 #include "cfedocumentos.h"
+#include "documentows.h"
 
 #include "efactura/proveedorescfe.h"
 #include "efactura/puertoserp.h"
@@ -47,20 +48,7 @@ QDomDocument leo(const QString &texto)
 }
 
 // The text of every element of that local name, in document order.
-void junto_textos(const QDomElement &e, const QString &nombre, QStringList &r)
-{
-    if (e.localName() == nombre)
-        r << e.text();
-    for (QDomElement h = e.firstChildElement(); !h.isNull(); h = h.nextSiblingElement())
-        junto_textos(h, nombre, r);
-}
-
-QStringList textos(const QDomDocument &d, const QString &nombre)
-{
-    QStringList r;
-    junto_textos(d.documentElement(), nombre, r);
-    return r;
-}
+QStringList textos(const QDomDocument &d, const QString &nombre) { return textos_xml(d, nombre); }
 
 // A document with one item of every kind, hostile texts, a missing date.
 SDTDocumentoWS documento_lleno()

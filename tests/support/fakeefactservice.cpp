@@ -196,6 +196,8 @@ FakeEfactService::Route FakeEfactService::routeOf(const QString &path)
     return Route::Unknown;
 }
 
+QByteArray FakeEfactService::qrImage(const QString &texto) { return qrPng(texto); }
+
 QString FakeEfactService::securityCode(const QString &tipo, const QString &serie, int numero)
 {
     const QByteArray h = QCryptographicHash::hash(Impl::stateKey(tipo, serie, numero).toUtf8(),

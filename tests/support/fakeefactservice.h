@@ -145,6 +145,8 @@ public:
     static Route routeOf(const QString &path);
     // The security code the service gives a CFE (deterministic).
     static QString securityCode(const QString &tipo, const QString &serie, int numero);
+    // The PNG of a QR code holding the text, as the answers bring it.
+    static QByteArray qrImage(const QString &texto);
 
 private:
     struct Impl;
