@@ -287,6 +287,8 @@ bool WS_Factura::Envio_Factura(int tipo, QStringList &documento, const QString &
                                const QString &direccion, const QString &seguridad, bool addSoapSecure)
 {
     Q_UNUSED(seguridad);
+    if (tipo == SistemaGestion || tipo == Ucfe || tipo == Sicfe)
+        exijo_sin_transaccion(QStringLiteral("La entrega del documento"));
     Fact = std::make_unique<WS_Fact>();
     QString error;
     if (!cargo_documento(documento.join(u'\n'), *Fact, &error)) {
@@ -313,6 +315,8 @@ bool WS_Factura::Envio_Baja_Factura(int tipo, const QStringList &documento, cons
                                     const QString &clave, const QString &direccion, const QString &seguridad)
 {
     Q_UNUSED(seguridad);
+    if (tipo == SistemaGestion)
+        exijo_sin_transaccion(QStringLiteral("La anulacion del documento"));
     Fact = std::make_unique<WS_Fact>();
     QString error;
     if (!cargo_documento(documento.join(u'\n'), *Fact, &error)) {

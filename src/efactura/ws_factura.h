@@ -27,7 +27,9 @@
 
 #include "common/dinero.h"
 #include "efactura/ecoleccion.h"
+#include "efactura/proveedorescfe.h"
 #include "efactura/sdtdocumentows.h"
+#include "efactura/soapxml.h"
 
 #include <QDate>
 #include <QString>
@@ -39,7 +41,6 @@ class EDocumento;
 class ESobre;
 class TImpQuery;
 class efactConfig;
-struct RespuestaProveedor;
 
 struct WS_Linea {
     int Numero = 0;
@@ -228,9 +229,13 @@ private:
     bool envio_ucfe(QStringList &documento, const QString &usuario, const QString &clave, const QString &direccion,
                     bool addSoapSecure, bool consulta);
     bool envio_sicfe(QStringList &documento, const QString &direccion);
+    // Posts a provider request; false when nothing came back (shown).
+    // Otherwise the list holds the answer, copied for support as RES<n>.xml.
+    bool posteo(soap::Pedido http, const QString &pedido, const QString &n, QStringList &documento,
+                soap::Llamada &l);
     // Registers what the provider answered about the envelope's CFE; tells
     // why and registers nothing when it numbered nothing.
-    bool registro_respuesta(Proveedor p, const RespuestaProveedor &r, const QString &texto);
+    bool registro_respuesta(Proveedor p, RespuestaProveedor r, const soap::Llamada &l);
     void copia(const QString &nombre, const QString &texto) const;
 
     std::unique_ptr<TImpQuery> cons;

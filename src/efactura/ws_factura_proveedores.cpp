@@ -226,20 +226,14 @@ bool WS_Factura::envio_ucfe(QStringList &documento, const QString &usuario, cons
     http.direccion = direccion;
     http.accion = p.ns + QStringLiteral("/ICfeService/Invoke");
     http.accionEntreComillas = false;
-    http.tipoContenido = QStringLiteral("text/xml;charset=UTF-8");
     // With the WS-Security token the credentials travel only in it.
     if (!addSoapSecure) {
         http.usuario = usuario;
         http.clave = clave;
     }
-    http.espera = TiempoEspera;
-    const soap::Llamada l = soap::llamo(http, pedido);
-    if (l.estado == 0) {
-        mensaje_error(QStringLiteral("Servidor en : ") + direccion + QStringLiteral(" no responde: ") + l.motivo);
+    soap::Llamada l;
+    if (!posteo(http, pedido, n, documento, l))
         return false;
-    }
-    documento = QStringList{l.texto};
-    copia(QStringLiteral("RES") + n + QStringLiteral(".xml"), l.texto);
     if (consulta) {
         if (!l.ok()) {
             mensaje_error(QStringLiteral("La consulta al proveedor UCFE no tuvo respuesta: ") + l.motivo);
@@ -248,10 +242,7 @@ bool WS_Factura::envio_ucfe(QStringList &documento, const QString &usuario, cons
         XmlResult = leo_respuesta_consulta_ucfe(l.respuesta);
         return true;
     }
-    RespuestaProveedor r = leo_respuesta_ucfe(l.respuesta);
-    if (!l.ok())
-        r.error = l.motivo;
-    return registro_respuesta(Proveedor::Ucfe, r, l.texto);
+    return registro_respuesta(Proveedor::Ucfe, leo_respuesta_ucfe(l.respuesta), l);
 }
 
 bool WS_Factura::envio_sicfe(QStringList &documento, const QString &direccion)
@@ -283,23 +274,33 @@ bool WS_Factura::envio_sicfe(QStringList &documento, const QString &direccion)
     soap::Pedido http;
     http.direccion = direccion;
     http.accion = p.ns + QStringLiteral("ISICFEEmisor/EnvioCFE");
+    soap::Llamada l;
+    if (!posteo(http, pedido, n, documento, l))
+        return false;
+    return registro_respuesta(Proveedor::Sicfe, leo_respuesta_sicfe(l.respuesta), l);
+}
+
+bool WS_Factura::posteo(soap::Pedido http, const QString &pedido, const QString &n, QStringList &documento,
+                        soap::Llamada &l)
+{
     http.tipoContenido = QStringLiteral("text/xml;charset=UTF-8");
     http.espera = TiempoEspera;
-    const soap::Llamada l = soap::llamo(http, pedido);
+    l = soap::llamo(http, pedido);
     if (l.estado == 0) {
-        mensaje_error(QStringLiteral("Servidor en : ") + direccion + QStringLiteral(" no responde: ") + l.motivo);
+        mensaje_error(QStringLiteral("Servidor en : ") + http.direccion + QStringLiteral(" no responde: ") + l.motivo);
         return false;
     }
     documento = QStringList{l.texto};
     copia(QStringLiteral("RES") + n + QStringLiteral(".xml"), l.texto);
-    RespuestaProveedor r = leo_respuesta_sicfe(l.respuesta);
-    if (!l.ok())
-        r.error = l.motivo;
-    return registro_respuesta(Proveedor::Sicfe, r, l.texto);
+    return true;
 }
 
-bool WS_Factura::registro_respuesta(Proveedor p, const RespuestaProveedor &r, const QString &texto)
+bool WS_Factura::registro_respuesta(Proveedor p, RespuestaProveedor r, const soap::Llamada &l)
 {
+    // A fault or an HTTP error says more than what could be read of it.
+    if (!l.ok())
+        r.error = l.motivo;
+    const QString &texto = l.texto;
     const QString quien = QStringLiteral("El proveedor ") + nombre(p == Proveedor::Ucfe);
     if (!r.error.isEmpty()) {
         mensaje_error(quien + QStringLiteral(" no numeró el documento: ") + r.error +

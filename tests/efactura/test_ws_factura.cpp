@@ -11,6 +11,7 @@
 
 #include "common/error.h"
 #include "common/settings.h"
+#include "data/transaccion.h"
 #include "efactura/ajustesproveedores.h"
 #include "efactura/ws_factura.h"
 
@@ -286,6 +287,13 @@ TEST_P(WsFacturaTest, EveryWayTheErpCanFailIsToldAndAnswersFalse)
                                                                   "", 1)}),
                          erp.url()));
     EXPECT_EQ(dialogos->allTexts(), QStringList{"Error: Flete no tiene rubro definido"});
+    EXPECT_TRUE(erp.pedidos().isEmpty());
+
+    // Never while a transaction is open.
+    {
+        Transaccion t(db());
+        EXPECT_THROW(entrego(WS_Factura::SistemaGestion, DocumentoWs(), erp.url()), EOrvError);
+    }
     EXPECT_TRUE(erp.pedidos().isEmpty());
 
     // Nobody listening.
