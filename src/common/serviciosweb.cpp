@@ -36,7 +36,8 @@ QString TServiciosWeb::host()
 
 QString TServiciosWeb::base(Servicio servicio)
 {
-    static const char *const nombres[] = {"UPDATE", "WSDATA", "VERSIONES", "HTML", "OFIMIC"};
+    static const char *const nombres[] = {"UPDATE", "WSDATA", "VERSIONES", "HTML",
+                                          "OFIMIC", "FIRMA", "FIRMACORREO", "DGI"};
     QString b = leo(QLatin1String(nombres[servicio]));
     if (b.isEmpty())
         b = QStringLiteral("http://") + host();

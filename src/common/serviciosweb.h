@@ -2,7 +2,9 @@
 // Addresses of the maker's web services. The host and each service's base
 // address are settings of the key "Software\Vexmundal\Web": "HOST" names the
 // maker's web host, and a value per service ("UPDATE", "WSDATA",
-// "VERSIONES", "HTML", "OFIMIC") may hold a full base address ("http://" +
+// "VERSIONES", "HTML", "OFIMIC", "FIRMA" for the maker's signing service,
+// "FIRMACORREO" for the second signing service, "DGI" for the envelope
+// posts to the maker's network) may hold a full base address ("http://" +
 // host + optional port) that replaces "http://" + HOST for that service.
 // The paths after the base are fixed.
 #pragma once
@@ -11,7 +13,7 @@
 
 class TServiciosWeb {
 public:
-    enum Servicio { Update, WsData, Versiones, Html, OfiMic };
+    enum Servicio { Update, WsData, Versiones, Html, OfiMic, Firma, FirmaCorreo, Dgi };
 
     static const QString &clave();
     static QString host_por_defecto();

@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The XML signer with the real cryptography: its outputs checked by the
+// xmlsec1 command with certificates made by openssl at test time.
+#include "certificadosfirma.h"
+#include "cfedocumentos.h"
+#include "scripteddialogs.h"
+#include "tempregistry.h"
+
+#include "common/error.h"
+#include "efactura/tx509signer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString leo_dato(const QString &nombre)
+{
+    QFile f(QDir(muestras::carpeta_datos()).filePath(nombre));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A golden CFE without the addenda that follow it.
+QString cfe_de(const QString &nombre)
+{
+    QString t = leo_dato(nombre).trimmed();
+    t.remove(QRegularExpression(QStringLiteral("<Adenda>.*</Adenda>$")));
+    return t;
+}
+
+// The elements of a document by name, as texts of their own (the CFEs of an
+// envelope taken out, as the tax authority takes them).
+QStringList elementos(const QString &xml, const QString &nombre)
+{
+    QStringList l;
+    const QRegularExpression re(QStringLiteral("<%1[ >].*?</%1>").arg(nombre));
+    for (auto it = re.globalMatch(xml); it.hasNext();)
+        l << it.next().captured(0);
+    return l;
+}
+
+QString texto_de(const QString &xml, const QString &elemento)
+{
+    QDomDocument d;
+    d.setContent(xml);
+    return d.elementsByTagName(elemento).item(0).toElement().text();
+}
+
+class Firmador : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(firmas::empresa().ok);
+        ASSERT_TRUE(cert.LoadFromPfx(firmas::empresa().p12, QLatin1String(firmas::kClaveP12)));
+        firmador.AssignX509Certificate(cert, true, false);
+        muestras::fijo_entorno();
+    }
+
+    TX509Certificate cert;
+    TX509Signer firmador;
+};
+
+TEST_F(Firmador, SignedCfeVerifiesAndFailsAfterOneChangedCharacter)
+{
+    const QString cfe = cfe_de(QStringLiteral("cfe_111.xml"));
+    const QString firmado = firmador.SignXmlEFact(cfe);
+    EXPECT_FALSE(firmado.contains(u'\n'));
+    EXPECT_TRUE(firmado.startsWith(QLatin1String("<CFE xmlns=\"http://cfe.dgi.gub.uy\" version=\"1.0\"><eFact>")));
+    EXPECT_TRUE(firmado.endsWith(QLatin1String("</Signature></CFE>")));
+    // The writer's stamp stays.
+    EXPECT_EQ(texto_de(firmado, QStringLiteral("TmstFirma")), "2024-05-02T10:30:00-03:00");
+    EXPECT_EQ(firmas::verifico(firmado.toUtf8(), firmas::empresa()), "");
+
+    QString alterado = firmado;
+    alterado.replace(QLatin1String("<Nro>1234</Nro>"), QLatin1String("<Nro>1235</Nro>"));
+    ASSERT_NE(alterado, firmado);
+    EXPECT_NE(firmas::verifico(alterado.toUtf8(), firmas::empresa()), "");
+
+    // The schema's place for it: the signature closes the CFE.
+    EXPECT_EQ(muestras::valido_esquema(muestras::envelope({firmado})), "");
+}
+
+TEST_F(Firmador, EnvelopeCfesAreEachSignedAsTheirOwnDocument)
+{
+    const QString a = cfe_de(QStringLiteral("cfe_111.xml"));
+    const QString b = cfe_de(QStringLiteral("cfe_101.xml"));
+    const QString sobre = QString::fromUtf8(muestras::envelope({a, b}));
+    const QString firmado = firmador.SignXmlEFact(sobre);
+    const QStringList cfes = elementos(firmado, QStringLiteral("CFE"));
+    ASSERT_EQ(cfes.size(), 2);
+    for (const QString &cfe : cfes)
+        EXPECT_EQ(firmas::verifico(cfe.toUtf8(), firmas::empresa()), "") << cfe.left(200).toStdString();
+    // The envelope itself carries no signature: its cover opens it and the
+    // CFEs follow as they were, each with its own.
+    EXPECT_EQ(firmado.count(QLatin1String("<Signature ")), 2);
+    EXPECT_FALSE(firmado.contains(QLatin1String("</Signature></EnvioCFE>")));
+    EXPECT_EQ(muestras::valido_esquema(firmado.toUtf8()), "");
+}
+
+TEST_F(Firmador, TimeStampOnlyForACfeThatHasNone)
+{
+    // A CFE without TmstFirma gets one, stamped with its offset from UTC,
+    // as the first child of its document-type element.
+    QString cfe = cfe_de(QStringLiteral("cfe_111.xml"));
+    cfe.remove(QRegularExpression(QStringLiteral("<TmstFirma>[^<]*</TmstFirma>")));
+    const QString firmado = firmador.SignXmlEFact(cfe);
+    EXPECT_TRUE(firmado.contains(QLatin1String("<eFact><TmstFirma>2024-05-02T10:30:00-03:00</TmstFirma><Encabezado>")))
+        << firmado.left(300).toStdString();
+    EXPECT_EQ(firmas::verifico(firmado.toUtf8(), firmas::empresa()), "");
+
+    // An acknowledgement opens with its cover: it is signed as it is.
+    const QString ack = QStringLiteral("<ACKSobre xmlns=\"http://cfe.dgi.gub.uy\" version=\"1.0\"><Caratula>"
+                                       "<RUCReceptor>211111110007</RUCReceptor></Caratula><Detalle><Estado>AS</Estado>"
+                                       "</Detalle></ACKSobre>");
+    const QString ackFirmado = firmador.SignXmlEFact(ack);
+    EXPECT_FALSE(ackFirmado.contains(QLatin1String("TmstFirma")));
+    EXPECT_TRUE(ackFirmado.endsWith(QLatin1String("</Signature></ACKSobre>")));
+    EXPECT_EQ(firmas::verifico(ackFirmado.toUtf8(), firmas::empresa()), "");
+
+    // A signed document comes back as it came, declaration and breaks too.
+    const QString yaFirmado = QStringLiteral("<?xml version=\"1.0\"?>\n<CFE>\n  <eFact/>\n<Signature/></CFE>");
+    EXPECT_EQ(firmador.SignXmlEFact(yaFirmado), yaFirmado);
+}
+
+TEST_F(Firmador, DocumentSignatureKeepsItsBase64InLinesOf64)
+{
+    const QString doc = QStringLiteral("<DAE><Cabezal>Ñandú &amp; Cía</Cabezal><signature>vieja</signature></DAE>");
+    const QString firmado = firmador.SignXml(doc);
+    EXPECT_FALSE(firmado.contains(QLatin1String("vieja")));
+    const QString valor = texto_de(firmado, QStringLiteral("SignatureValue"));
+    // 1024-bit key: 172 characters as 64, 64 and 44, after a line feed.
+    const QStringList lineas = valor.split(u'\n');
+    ASSERT_EQ(lineas.size(), 5) << valor.toStdString();
+    EXPECT_EQ(lineas[0], "");
+    EXPECT_EQ(lineas[1].size(), 64);
+    EXPECT_EQ(lineas[2].size(), 64);
+    EXPECT_EQ(lineas[3].size(), 44);
+    EXPECT_EQ(lineas[4], "");
+    EXPECT_EQ(firmas::verifico(firmado.toUtf8(), firmas::empresa()), "");
+
+    // The other two write one line.
+    const QString dgi = firmador.SignXmlDGI(QStringLiteral("<DAE>\n\t<Cabezal>x</Cabezal>\r\n</DAE>"));
+    EXPECT_FALSE(dgi.contains(u'\n'));
+    EXPECT_TRUE(dgi.startsWith(QLatin1String("<DAE><Cabezal>x</Cabezal><Signature")));
+    EXPECT_EQ(firmas::verifico(dgi.toUtf8(), firmas::empresa()), "");
+}
+
+TEST_F(Firmador, StreamVariantSavesNothingWhenTheSignatureFails)
+{
+    QByteArray dae = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<DAE><Nombre>\xd1" "and\xfa" "</Nombre></DAE>";
+    QBuffer buffer(&dae);
+    const QString firmado = firmador.SignXml(buffer);
+    EXPECT_TRUE(firmado.startsWith(QStringLiteral("<DAE><Nombre>Ñandú</Nombre><Signature"))) << firmado.toStdString();
+    EXPECT_EQ(firmas::verifico(firmado.toUtf8(), firmas::empresa()), "");
+
+    // No certificate: the two boxes, and nothing to save.
+    ScriptedDialogs dialogos;
+    TX509Signer sinCertificado;
+    QBuffer otro(&dae);
+    EXPECT_EQ(sinCertificado.SignXml(otro), "");
+    ASSERT_EQ(dialogos.messages.size(), 2);
+    EXPECT_TRUE(dialogos.messages[0].text.startsWith(QLatin1String("Exception class name = ")));
+    EXPECT_EQ(dialogos.messages[1].text, "Exception message = No se asigno el certificado con que firmar.");
+}
+
+TEST_F(Firmador, SoapMessageCarriesItsTokenAndASignatureOverTheBody)
+{
+    const QString sobre = TX509Signer::create_ENV_DGI(QStringLiteral("<a>1</a>"), QStringLiteral("Ejecutar"),
+                                                      QStringLiteral("http://dgi.gub.uy"));
+    const QString firmado = firmador.SignSoap(sobre);
+    QDomDocument d;
+    QString error;
+    ASSERT_TRUE(d.setContent(firmado, true, &error)) << error.toStdString() << firmado.toStdString();
+    const QString wsse = QStringLiteral("http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd");
+    const QDomElement token = d.elementsByTagNameNS(wsse, QStringLiteral("BinarySecurityToken")).item(0).toElement();
+    EXPECT_EQ(token.text(), cert.GetEncodeCert());
+    EXPECT_EQ(d.elementsByTagNameNS(wsse, QStringLiteral("Reference")).item(0).toElement().attribute("URI"), "#X509Token");
+    const firmas::Salida s = firmas::xmlsec1({QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
+                                              firmas::empresa().pem, QStringLiteral("--id-attr:Id"),
+                                              QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/:Body")},
+                                             firmado.toUtf8());
+    EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+
+    // A changed payload no longer verifies.
+    QString alterado = firmado;
+    // (The canonical form writes the CDATA section as escaped text.)
+    alterado.replace(QLatin1String("&lt;a&gt;1"), QLatin1String("&lt;a&gt;2"));
+    ASSERT_NE(alterado, firmado);
+    EXPECT_NE(firmas::xmlsec1({QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"), firmas::empresa().pem,
+                               QStringLiteral("--id-attr:Id"),
+                               QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/:Body")},
+                              alterado.toUtf8())
+                  .codigo,
+              0);
+}
+
+TEST_F(Firmador, EncryptedComplementDecryptsToTheOriginal)
+{
+    TempRegistry registro;
+    ASSERT_TRUE(firmas::dgi().ok);
+    TempRegistry::set(QStringLiteral("Software\\Vexmundal\\Certificados"), QStringLiteral("CertificadoDGI"),
+                      firmas::dgi().pem);
+    const QString datos = QStringLiteral("<Compl_Fiscal_Data><RUCEmisor>211111110007</RUCEmisor><TipoDocMdte>3"
+                                         "</TipoDocMdte><Pais>UY</Pais><DocMdte>12345672</DocMdte><NombreMdte>"
+                                         "Juan Pérez &amp; Hijos</NombreMdte></Compl_Fiscal_Data>");
+    const QString complemento = QStringLiteral("<Compl_Fiscal xmlns=\"http://cfe.dgi.gub.uy\">\r\n") + datos +
+                                QStringLiteral("\r\n</Compl_Fiscal>\r\n");
+    const QString cifrado = firmador.Encrypt_Complemento(complemento);
+    EXPECT_FALSE(cifrado.contains(u'\n'));
+    EXPECT_FALSE(cifrado.contains(QLatin1String("12345672")));
+    EXPECT_TRUE(cifrado.contains(QLatin1String("Recipient=\"name:CERT_DGI_EFACTURA\"")));
+    EXPECT_TRUE(cifrado.contains(QLatin1String("<KeyName>CERT_DGI_EFACTURA</KeyName></KeyInfo>")));
+    EXPECT_TRUE(cifrado.contains(QLatin1String("http://www.w3.org/2001/04/xmlenc#tripledes-cbc")));
+    EXPECT_TRUE(cifrado.contains(QLatin1String("http://www.w3.org/2001/04/xmlenc#rsa-1_5")));
+    EXPECT_FALSE(cifrado.contains(QLatin1String("X509Data")));
+
+    const firmas::Salida s = firmas::xmlsec1(
+        {QStringLiteral("--decrypt"), QStringLiteral("--privkey-pem:CERT_DGI_EFACTURA"), firmas::dgi().clave},
+        cifrado.toUtf8());
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    QDomDocument claro, original;
+    ASSERT_TRUE(claro.setContent(s.salida));
+    ASSERT_TRUE(original.setContent(QStringLiteral("<Compl_Fiscal xmlns=\"http://cfe.dgi.gub.uy\">") + datos +
+                                    QStringLiteral("</Compl_Fiscal>")));
+    EXPECT_EQ(quito_declaracion_xml(claro.toString(-1)).trimmed(), original.toString(-1));
+
+    // No certificate where the setting points: nothing goes out unencrypted.
+    TempRegistry::set(QStringLiteral("Software\\Vexmundal\\Certificados"), QStringLiteral("CertificadoDGI"),
+                      QStringLiteral("/no/existe/dgi.pem"));
+    EXPECT_THROW(firmador.Encrypt_Complemento(complemento), EOrvError);
+}
+
+} // namespace
