@@ -7,6 +7,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <mutex>
+#include <openssl/bio.h>
+#include <openssl/bn.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 #include <QStringList>
@@ -119,6 +121,27 @@ struct LiberoDsig {
 struct LiberoMngr {
     void operator()(xmlSecKeysMngr *m) const { xmlSecKeysMngrDestroy(m); }
 };
+
+QByteArray nombre_rfc2253(const X509_NAME *nombre)
+{
+    BIO *b = BIO_new(BIO_s_mem());
+    X509_NAME_print_ex(b, nombre, 0, XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB);
+    char *datos = nullptr;
+    const long largo = BIO_get_mem_data(b, &datos);
+    const QByteArray t(datos, int(largo));
+    BIO_free(b);
+    return t;
+}
+
+QByteArray serie_decimal(const X509 *cert)
+{
+    BIGNUM *bn = ASN1_INTEGER_to_BN(X509_get0_serialNumber(cert), nullptr);
+    char *dec = bn ? BN_bn2dec(bn) : nullptr;
+    const QByteArray t = dec ? QByteArray(dec) : QByteArray("0");
+    OPENSSL_free(dec);
+    BN_free(bn);
+    return t;
+}
 
 } // namespace
 
@@ -259,8 +282,16 @@ xmlNode *firmo(xmlDoc *doc, xmlNode *nodo, const Firmante &firmante)
     if (ok && (firmante.conCertificado || firmante.conEmisorSerie)) {
         xmlNode *info = xmlSecTmplSignatureEnsureKeyInfo(firma, nullptr);
         xmlNode *x509 = info ? xmlSecTmplKeyInfoAddX509Data(info) : nullptr;
-        ok = x509 && (!firmante.conCertificado || xmlSecTmplX509DataAddCertificate(x509)) &&
-             (!firmante.conEmisorSerie || xmlSecTmplX509DataAddIssuerSerial(x509));
+        ok = x509 && (!firmante.conCertificado || xmlSecTmplX509DataAddCertificate(x509));
+        // The library leaves the issuer and serial empty: they are written
+        // here, as X509IssuerSerial asks (RFC 2253 name, decimal serial).
+        if (ok && firmante.conEmisorSerie) {
+            xmlNode *emisor = xmlNewChild(x509, x509->ns, x("X509IssuerSerial"), nullptr);
+            const QByteArray nombre = nombre_rfc2253(X509_get_issuer_name(firmante.cert));
+            const QByteArray serie = serie_decimal(firmante.cert);
+            ok = emisor && xmlNewTextChild(emisor, x509->ns, x("X509IssuerName"), x(nombre.constData())) &&
+                 xmlNewTextChild(emisor, x509->ns, x("X509SerialNumber"), x(serie.constData()));
+        }
     }
     // Nothing between the signature's elements: what SignedInfo holds is
     // what gets signed.

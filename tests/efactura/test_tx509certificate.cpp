@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Certificates on OpenSSL: loads from every form, the description, the
+// serial number in decimal, the certificate store folder and its searches.
+#include "certificadosfirma.h"
+#include "tempregistry.h"
+
+#include "common/error.h"
+#include "efactura/tx509certificate.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString salida_openssl(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("openssl"), args);
+    p.waitForFinished(30000);
+    return QString::fromLatin1(p.readAllStandardOutput());
+}
+
+QStringList items(const QComboBox &combo)
+{
+    QStringList l;
+    for (int i = 0; i < combo.count(); ++i)
+        l << combo.itemText(i);
+    return l;
+}
+
+TEST(SerieDecimal, HexadecimalSerialsBecomeDecimalUpTo191Bits)
+{
+    const struct {
+        const char *hexa;
+        const char *decimal;
+    } casos[] = {
+        {"0100", "256"},
+        {"0A", "10"},
+        {"000A", "10"}, // a leading zero octet leaves no trace
+        {"FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", "1461501637330902918203684832716283019655932542975"},
+        {"7FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+         "3138550867693340381917894711603833208051177722232017256447"},
+        {"00", "0"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(serie_a_decimal(QLatin1String(c.hexa)), QLatin1String(c.decimal)) << c.hexa;
+    EXPECT_THROW(serie_a_decimal(QStringLiteral("800000000000000000000000000000000000000000000000")), EOrvError);
+    EXPECT_THROW(serie_a_decimal(QStringLiteral("0X12")), EOrvError);
+
+    EXPECT_EQ(bytes_a_hexa(QByteArray("\x01\x00", 2)), "01 00 ");
+    EXPECT_EQ(bytes_a_hexa(QByteArray("\xab", 1)), "AB ");
+    EXPECT_EQ(bytes_a_hexa(QByteArray()), "");
+}
+
+TEST(Certificado, PkcsTwelveLoadsAndDescribesTheCertificate)
+{
+    const firmas::Certificado &e = firmas::empresa();
+    ASSERT_TRUE(e.ok);
+    TX509Certificate c;
+    ASSERT_TRUE(c.LoadFromPfx(e.p12, QLatin1String(firmas::kClaveP12)));
+    EXPECT_TRUE(c.HasPrivateKey());
+    EXPECT_EQ(c.Subject().CommonName, "Orvelina Transportes SA");
+    EXPECT_EQ(c.Subject().Organization, "Orvelina Transportes");
+    EXPECT_EQ(c.Subject().Country, "UY");
+    EXPECT_EQ(c.Subject().FullName, "Orvelina firma");
+    EXPECT_EQ(c.Rut(), firmas::kRutEmpresa);
+    EXPECT_EQ(c.SerialNumber(), "0100");
+    EXPECT_EQ(c.Subject().SerialNumber, "0100");
+    EXPECT_EQ(c.SerialNumberDec(), "256");
+    // Self-signed: the issuer is the subject, most specific part first.
+    EXPECT_EQ(c.Issuer().FullName, "Orvelina Transportes SA");
+    EXPECT_EQ(c.Issuer().UniqueID,
+              QStringLiteral("CN=Orvelina Transportes SA,SN=RUC%1,O=Orvelina Transportes,C=UY").arg(firmas::kRutEmpresa));
+    EXPECT_EQ(c.ValidFrom().timeSpec(), Qt::UTC);
+    EXPECT_LT(c.ValidFrom(), QDateTime::currentDateTimeUtc());
+    EXPECT_GT(c.ValidTo(), QDateTime::currentDateTimeUtc().addDays(1));
+
+    // The DER bytes in base64, as openssl writes them.
+    const QString der = salida_openssl({QStringLiteral("x509"), QStringLiteral("-in"), e.pem, QStringLiteral("-outform"),
+                                        QStringLiteral("PEM")});
+    QString base64 = der;
+    base64.remove(QStringLiteral("-----BEGIN CERTIFICATE-----")).remove(QStringLiteral("-----END CERTIFICATE-----"));
+    base64.remove(u'\n');
+    EXPECT_EQ(c.GetEncodeCert(), base64);
+
+    // A wrong password or a missing file keeps what was loaded.
+    const firmas::Certificado &p = firmas::proveedor();
+    ASSERT_TRUE(p.ok);
+    EXPECT_FALSE(c.LoadFromPfx(p.p12, QStringLiteral("otra")));
+    EXPECT_FALSE(c.LoadFromPfx(QStringLiteral("/no/existe.p12"), QLatin1String(firmas::kClaveP12)));
+    EXPECT_EQ(c.Subject().CommonName, "Orvelina Transportes SA");
+    EXPECT_EQ(c.SerialNumberDec(), "256");
+}
+
+TEST(Certificado, PemFilesBase64AndTheCertificateFile)
+{
+    const firmas::Certificado &e = firmas::empresa();
+    const firmas::Certificado &p = firmas::proveedor();
+    ASSERT_TRUE(e.ok && p.ok);
+    TX509Certificate c;
+    // A certificate file alone has no key.
+    ASSERT_TRUE(c.LoadFromFile(p.pem));
+    EXPECT_FALSE(c.HasPrivateKey());
+    EXPECT_EQ(c.Rut(), firmas::kRutProveedor);
+    EXPECT_EQ(c.SerialNumber(), "0A");
+    EXPECT_EQ(c.SerialNumberDec(), "10");
+    // The pair; a key that is not the certificate's is refused.
+    EXPECT_FALSE(c.LoadFromPem(e.pem, p.clave));
+    EXPECT_EQ(c.Rut(), firmas::kRutProveedor);
+    ASSERT_TRUE(c.LoadFromPem(e.pem, e.clave));
+    EXPECT_TRUE(c.HasPrivateKey());
+    EXPECT_EQ(c.Rut(), firmas::kRutEmpresa);
+
+    TX509Certificate b;
+    EXPECT_TRUE(b.LoadFromBase64(c.GetEncodeCert()));
+    EXPECT_FALSE(b.HasPrivateKey());
+    EXPECT_EQ(b.SerialNumberDec(), "256");
+    EXPECT_THROW(b.LoadFromBase64(QStringLiteral("bm8gZXMgdW4gY2VydGlmaWNhZG8=")), EOrvError);
+    EXPECT_FALSE(b.LoadByIssuerSerial(b.Issuer().UniqueID, b.SerialNumber()));
+
+    // Saved as a PKCS #7 certificate file that openssl reads back, and that
+    // loads again.
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("empresa.p7b"));
+    ASSERT_TRUE(c.SaveToFile(archivo));
+    EXPECT_TRUE(salida_openssl({QStringLiteral("pkcs7"), QStringLiteral("-inform"), QStringLiteral("DER"),
+                                QStringLiteral("-in"), archivo, QStringLiteral("-print_certs")})
+                    .contains(QLatin1String("CN = Orvelina Transportes SA")));
+    TX509Certificate leido;
+    ASSERT_TRUE(leido.LoadFromFile(archivo));
+    EXPECT_EQ(leido.GetEncodeCert(), c.GetEncodeCert());
+    EXPECT_FALSE(c.SaveToFile(dir.filePath(QStringLiteral("no/existe/empresa.p7b"))));
+    EXPECT_FALSE(TX509Certificate().SaveToFile(dir.filePath(QStringLiteral("vacio.p7b"))));
+}
+
+// A store of its own, with certificates made for each case.
+class Almacen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TempRegistry::set(QStringLiteral("Software\\Vexmundal\\Certificados"), QStringLiteral("Carpeta"), dir.path());
+    }
+    void hago(const char *archivo, const QString &cn, const QString &rut, qint64 desde, qint64 hasta,
+              bool conClave = true)
+    {
+        const firmas::Certificado c =
+            firmas::hago(dir.path(), QLatin1String(archivo),
+                         QStringLiteral("/C=UY/serialNumber=RUC%1/CN=%2").arg(rut, cn), QStringLiteral("01"), desde, hasta);
+        ASSERT_TRUE(c.ok);
+        if (!conClave)
+            QFile::remove(c.clave);
+    }
+
+    TempRegistry registro;
+    QTemporaryDir dir;
+};
+
+TEST_F(Almacen, SearchesByCommonNameAndRutSkipExpiredCertificates)
+{
+    constexpr qint64 dia = 86400;
+    hago("a_vencido", QStringLiteral("Agencia"), QStringLiteral("211111110007"), -3 * dia, -dia);
+    hago("b_vigente", QStringLiteral("Agencia"), QStringLiteral("211111110007"), -dia, dia);
+    hago("c_vencido", QStringLiteral("Agencia"), QStringLiteral("211111110007"), -3 * dia, -dia);
+    EXPECT_EQ(TX509Certificate::carpeta_almacen(), dir.path());
+
+    TX509Certificate c;
+    ASSERT_TRUE(c.LoadByCommonName(QStringLiteral("Agencia")));
+    EXPECT_GT(c.ValidTo(), QDateTime::currentDateTimeUtc());
+    EXPECT_TRUE(c.HasPrivateKey());
+    EXPECT_FALSE(c.LoadByCommonName(QStringLiteral("agencia"))); // exact, case too
+    ASSERT_TRUE(c.LoadByRUT(QStringLiteral("211111110007")));
+    EXPECT_GT(c.ValidTo(), QDateTime::currentDateTimeUtc());
+    EXPECT_FALSE(c.LoadByRUT(QStringLiteral("219999830019")));
+
+    // Two current ones: the later in the store's order.
+    hago("d_vigente", QStringLiteral("Agencia"), QStringLiteral("211111110007"), -2 * dia, 2 * dia);
+    ASSERT_TRUE(c.LoadByCommonName(QStringLiteral("Agencia")));
+    EXPECT_GT(c.ValidTo(), QDateTime::currentDateTimeUtc().addSecs(dia + 3600));
+}
+
+TEST_F(Almacen, ComboListsCertificatesValidNowInUtc)
+{
+    constexpr qint64 hora = 3600;
+    hago("empieza_en_dos_horas", QStringLiteral("Empieza luego"), QStringLiteral("211111110007"), 2 * hora, 48 * hora);
+    hago("termina_en_dos_horas", QStringLiteral("Termina luego"), QStringLiteral("211111110007"), -48 * hora, 2 * hora);
+    hago("sin_clave", QStringLiteral("Sin clave"), QStringLiteral("211111110007"), -hora, 48 * hora, false);
+    hago("vigente", QStringLiteral("Agencia"), QStringLiteral("211111110007"), -hora, 48 * hora);
+
+    QComboBox combo;
+    combo.addItem(QStringLiteral("anterior"));
+    TX509Certificate::cargo_combo_certificados(&combo, false, false);
+    EXPECT_EQ(items(combo),
+              (QStringList{"Agencia", "Empieza luego", "Sin clave", "Termina luego"}));
+    TX509Certificate::cargo_combo_certificados(&combo, true, false);
+    EXPECT_EQ(items(combo), (QStringList{"Agencia", "Sin clave", "Termina luego"}));
+    TX509Certificate::cargo_combo_certificados(&combo, true, true);
+    EXPECT_EQ(items(combo), (QStringList{"Agencia", "Termina luego"}));
+}
+
+} // namespace
