@@ -23,6 +23,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QUrl>
 
 using sql::abro;
@@ -59,12 +60,19 @@ QByteArray cuerpo_formulario(const QByteArray &linea)
 } // namespace
 
 ESobre::ESobre(DBConn *db)
-    : Pdf(std::make_unique<PdfEFact>()), cons(std::make_unique<TImpQuery>(db)), consQR(std::make_unique<TImpQuery>(db)),
-      tipos_(std::make_unique<Tipos_Doc_DGI>(db)), plantillas_(std::make_unique<TPlantillas>(db))
+    : Pdf(std::make_unique<PdfEFact>()), TimerEstados(std::make_unique<QTimer>()),
+      cons(std::make_unique<TImpQuery>(db)), consQR(std::make_unique<TImpQuery>(db)),
+      consEstados(std::make_unique<TImpQuery>(db)), tipos_(std::make_unique<Tipos_Doc_DGI>(db)),
+      plantillas_(std::make_unique<TPlantillas>(db))
 {
     for (const Tabla *t : {&tablas::DGI00001, &tablas::DGI00002, &tablas::DGI00006, &tablas::DGI00007})
         sql::aseguro_tabla(*cons, *t);
     cons->Close();
+    // A failure stops the follow-up: it is shown, and the timer stays off.
+    TimerEstados->setInterval(10000);
+    QObject::connect(TimerEstados.get(), &QTimer::timeout, [this] {
+        muestro_error_y_sigo(QStringLiteral("No se pudo consultar el estado de los CFE: "), [this] { ConsultarEstados(); });
+    });
 }
 
 ESobre::~ESobre() = default;
@@ -202,16 +210,9 @@ ESobre::Envio ESobre::posto(QStringList &lista, bool abrirPdf, bool ajustarAdend
             return Envio::NoEnviado;
     }
 
-    const QByteArray base64 = bytes_envio_cfe(lista).toBase64();
-    lista = QStringList{QString::fromLatin1(base64)};
-    QByteArray cuerpo = cuerpo_formulario(base64);
-    QBuffer buffer(&cuerpo);
-    buffer.open(QIODevice::ReadOnly);
     THttpsClient http(THttpsClient::Edicion::HttpsClientX);
-    http.ContentType = QStringLiteral("application/x-www-form-urlencoded");
-    http.Timeout = TiempoEspera;
     const QString base = Host.isEmpty() ? efact_direccion_base() : Host;
-    http.Post(base + QStringLiteral("/DGIX.exe/EDoc"), buffer);
+    posteo_formulario(http, base + QStringLiteral("/DGIX.exe/EDoc"), lista);
     if (http.httpRes != 200) {
         mensaje_error(detalle_ws(http.httpRes == 0
                                      ? QStringLiteral("no hubo respuesta del servicio (%1)").arg(http.ultimo_error())
@@ -230,6 +231,18 @@ ESobre::Envio ESobre::posto(QStringList &lista, bool abrirPdf, bool ajustarAdend
     if (!procesarRespuesta)
         return Envio::Registrado;
     return proceso_respuesta(respuesta, abrirPdf, ajustarAdenda) ? Envio::Registrado : Envio::Rechazado;
+}
+
+void ESobre::posteo_formulario(THttpsClient &http, const QString &direccion, QStringList &lista)
+{
+    const QByteArray base64 = bytes_envio_cfe(lista).toBase64();
+    lista = QStringList{QString::fromLatin1(base64)};
+    QByteArray cuerpo = cuerpo_formulario(base64);
+    QBuffer buffer(&cuerpo);
+    buffer.open(QIODevice::ReadOnly);
+    http.ContentType = QStringLiteral("application/x-www-form-urlencoded");
+    http.Timeout = TiempoEspera;
+    http.Post(direccion, buffer);
 }
 
 bool ESobre::SalvarUTF(const QStringList &lista, const QString &archivo)

@@ -29,6 +29,13 @@
 //
 // The documents stay in the envelope until the next sending, so the entry
 // forms read their Link, QR, CodSeg and CAE data afterwards.
+//
+// The envelope also holds the other side of the exchange
+// (esobrerecepcion.cpp): loading an envelope another company sent, judging
+// each of its CFEs, answering with the two signed acknowledgements, asking
+// the service for the state of each registered CFE still "IN", and two
+// further posts of an envelope. Nothing in the program calls them yet, and
+// the state timer stays disabled.
 #pragma once
 
 #include "common/tlogfile.h"
@@ -44,7 +51,10 @@
 
 class DBConn;
 class PdfEFact;
+class QTimer;
+class TX509Signer;
 class TImpQuery;
+class THttpsClient;
 class TPlantillas;
 class Tipos_Doc_DGI;
 class efactConfig;
@@ -113,6 +123,48 @@ public:
     // Type, series, number in ten digits, ".pdf" (111A0000001234.pdf).
     static QString Nombre_Pdf(const EDocumento &documento);
 
+    // ---- the receiver side and the state follow-up (esobrerecepcion.cpp)
+    // Loads an envelope another company sent (file name without its
+    // folder in NomArch). EstadoSobre "AS", or "BS" with ErrorSobre: "S01"
+    // when it is no envelope between companies, "S02" when its receiver is
+    // not Rut_Receptor (when set), "S05" when it holds another number of
+    // CFEs than its cover announces (the later reason wins). When accepted,
+    // each CFE is appended to the envelope and judged. Raises EOrvError when
+    // the text is no XML.
+    void Cargar_Sobre(const QString &texto, const QString &archivo);
+    // Appends one CFE (a document of its own) and judges it: EstadoDoc "AE";
+    // else ErrorDoc E04 (its signature does not verify), E02 (the envelope
+    // already holds that issuer's type, series and number) or E05 (no type
+    // or number, or totals that do not add up), with EstadoDoc "BE", or for
+    // types above "200" the C codes and "CE". Nothing is added for a CFE
+    // without Encabezado.
+    void Add_CFE(const QByteArray &texto);
+    // The signed acknowledgement of the envelope (ACKSobre) and of its CFEs
+    // (ACKCFE), each with a new acknowledgement number (DGI00001).
+    QString Respuesta_Sobre(TX509Signer &firmador);
+    QString Respuesta_CFES(TX509Signer &firmador);
+    // Their covers; numero 0 takes a new number.
+    QString Xml_Caratula_ACK(int numero);
+    QString Xml_Caratula_ACKCFE(int numero);
+    // The reason text of a rejection code; empty for others.
+    static QString Doy_Glosa_Rechazo(const QString &codigo);
+
+    // The state the service gives one CFE; empty when the answer says none.
+    // Raises EOrvError when the service cannot be asked.
+    QString SendConsulta(const QString &tipo, const QString &serie, const QString &rut, int numero);
+    // The state of a CFE in the register, written and read.
+    void Seteo_Estado(const QString &tipo, const QString &serie, const QString &estado, int numero);
+    QString Estado_Documento(const QString &tipo, const QString &serie, int numero);
+    // Asks the state of every registered CFE still "IN" and writes each
+    // answered state; the timer is off while it runs and on again after.
+    void ConsultarEstados();
+    // Post the envelope (its lines, as lineas_envio_cfe gives them) to the
+    // maker's network ("/ws/DGI.exe/ESobre", "/ws/DGI.exe/EDocAnu") and
+    // register what the answer names. A failed post raises and registers
+    // nothing. True when every document was registered.
+    bool SendSobre(QStringList &lista);
+    bool SendFacturaAnulada(QStringList &lista);
+
     // What armo_PDF takes from outside a document (proformas use it too).
     FuentesPdf fuentes_pdf();
     Tipos_Doc_DGI &tipos() { return *tipos_; }
@@ -136,6 +188,17 @@ public:
     // The post's time-out in milliseconds.
     int TiempoEspera = 60000;
 
+    // The receiver side: the received envelope's file name, cover and verdict.
+    QString NomArch;
+    QString Rut_Receptor_Sobre;
+    QString idReceptor;
+    QString FechaRecibido;
+    int CantCfeReportados = 0;
+    QString EstadoSobre;
+    QString ErrorSobre;
+    // The state follow-up, every 10 seconds while enabled (nothing enables it).
+    std::unique_ptr<QTimer> TimerEstados;
+
 private:
     // SendFactura, telling why nothing was registered.
     Envio posto(QStringList &lista, bool abrirPdf, bool ajustarAdenda, bool procesarRespuesta);
@@ -144,9 +207,16 @@ private:
     void registro_documento(EDocumento &d, bool abrirPdf, bool ajustarAdenda);
     // Registers the documents the answer names; reports the others.
     bool registro_respondidos(const RespuestaEDoc &r, bool abrirPdf, bool ajustarAdenda);
+    // Posts the envelope's lines base64-encoded as a form to that address;
+    // the list is left holding the base64 line.
+    void posteo_formulario(THttpsClient &http, const QString &direccion, QStringList &lista);
+    // SendSobre and SendFacturaAnulada.
+    bool envio_a_red(const QString &ruta, QStringList &lista);
+    QString acuse(const QString &raiz, const QString &caratula, const QString &detalle, TX509Signer &firmador);
 
     std::unique_ptr<TImpQuery> cons;
     std::unique_ptr<TImpQuery> consQR;
+    std::unique_ptr<TImpQuery> consEstados;
     std::unique_ptr<Tipos_Doc_DGI> tipos_;
     std::unique_ptr<TPlantillas> plantillas_;
     efactConfig *config_ = nullptr;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "certificadosfirma.h"
+#include "cfedocumentos.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -125,6 +127,16 @@ Salida xmlsec1(const QStringList &argumentos, const QByteArray &documento)
     s.salida = p.readAllStandardOutput();
     s.errores = QString::fromLocal8Bit(p.readAllStandardError());
     return s;
+}
+
+QString cfe_golden(const QString &tipo)
+{
+    QFile f(QDir(muestras::carpeta_datos()).filePath(QStringLiteral("cfe_%1.xml").arg(tipo)));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QString t = QString::fromUtf8(f.readAll()).trimmed();
+    t.remove(QRegularExpression(QStringLiteral("<Adenda>.*</Adenda>$")));
+    return t;
 }
 
 QString verifico(const QByteArray &documento, const Certificado &cert)

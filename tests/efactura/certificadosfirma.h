@@ -45,6 +45,10 @@ struct Salida {
 };
 Salida xmlsec1(const QStringList &argumentos, const QByteArray &documento);
 
+// A golden CFE of tests/efactura/data (cfe_<tipo>.xml) as one line,
+// without the addenda that follow it.
+QString cfe_golden(const QString &tipo);
+
 // xmlsec1 --verify of a document signed with `cert`'s key, its certificate
 // trusted; empty when it verifies, else what xmlsec1 said.
 QString verifico(const QByteArray &documento, const Certificado &cert);

@@ -18,20 +18,6 @@
 
 namespace {
 
-QString leo_dato(const QString &nombre)
-{
-    QFile f(QDir(muestras::carpeta_datos()).filePath(nombre));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// A golden CFE without the addenda that follow it.
-QString cfe_de(const QString &nombre)
-{
-    QString t = leo_dato(nombre).trimmed();
-    t.remove(QRegularExpression(QStringLiteral("<Adenda>.*</Adenda>$")));
-    return t;
-}
-
 // The elements of a document by name, as texts of their own (the CFEs of an
 // envelope taken out, as the tax authority takes them).
 QStringList elementos(const QString &xml, const QString &nombre)
@@ -66,7 +52,7 @@ protected:
 
 TEST_F(Firmador, SignedCfeVerifiesAndFailsAfterOneChangedCharacter)
 {
-    const QString cfe = cfe_de(QStringLiteral("cfe_111.xml"));
+    const QString cfe = firmas::cfe_golden(QStringLiteral("111"));
     const QString firmado = firmador.SignXmlEFact(cfe);
     EXPECT_FALSE(firmado.contains(u'\n'));
     EXPECT_TRUE(firmado.startsWith(QLatin1String("<CFE xmlns=\"http://cfe.dgi.gub.uy\" version=\"1.0\"><eFact>")));
@@ -86,8 +72,8 @@ TEST_F(Firmador, SignedCfeVerifiesAndFailsAfterOneChangedCharacter)
 
 TEST_F(Firmador, EnvelopeCfesAreEachSignedAsTheirOwnDocument)
 {
-    const QString a = cfe_de(QStringLiteral("cfe_111.xml"));
-    const QString b = cfe_de(QStringLiteral("cfe_101.xml"));
+    const QString a = firmas::cfe_golden(QStringLiteral("111"));
+    const QString b = firmas::cfe_golden(QStringLiteral("101"));
     const QString sobre = QString::fromUtf8(muestras::envelope({a, b}));
     const QString firmado = firmador.SignXmlEFact(sobre);
     const QStringList cfes = elementos(firmado, QStringLiteral("CFE"));
@@ -105,7 +91,7 @@ TEST_F(Firmador, TimeStampOnlyForACfeThatHasNone)
 {
     // A CFE without TmstFirma gets one, stamped with its offset from UTC,
     // as the first child of its document-type element.
-    QString cfe = cfe_de(QStringLiteral("cfe_111.xml"));
+    QString cfe = firmas::cfe_golden(QStringLiteral("111"));
     cfe.remove(QRegularExpression(QStringLiteral("<TmstFirma>[^<]*</TmstFirma>")));
     const QString firmado = firmador.SignXmlEFact(cfe);
     EXPECT_TRUE(firmado.contains(QLatin1String("<eFact><TmstFirma>2024-05-02T10:30:00-03:00</TmstFirma><Encabezado>")))

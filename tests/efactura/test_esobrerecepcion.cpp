@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The envelope's receiver side on both engines: envelopes other companies
+// send, judged envelope by envelope and CFE by CFE; the two signed
+// acknowledgements against the tax authority's schemas; the state query
+// against the loopback service.
+#include "certificadosfirma.h"
+#include "cfedocumentos.h"
+#include "efactdbtest.h"
+#include "scripteddialogs.h"
+
+#include "common/error.h"
+#include "efactura/esobre.h"
+#include "efactura/sobrerecibido.h"
+#include "efactura/tx509signer.h"
+
+#include <QDomDocument>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using Route = FakeEfactService::Route;
+using Failure = FakeEfactService::Failure;
+
+constexpr const char *kNosotros = firmas::kRutProveedor; // who receives
+constexpr const char *kRemitente = firmas::kRutEmpresa;  // who sent (the golden CFEs' issuer)
+
+QString texto_de(const QString &xml, const QString &elemento, int i = 0)
+{
+    QDomDocument d;
+    d.setContent(xml);
+    return d.elementsByTagName(elemento).item(i).toElement().text();
+}
+
+// A received envelope: its cover, then each CFE, the odd ones inside a
+// CFE_Adenda with an addenda text.
+QString sobre_entre_empresas(const QStringList &cfes, const QString &receptor, int cantidad,
+                             const QString &raiz = QStringLiteral("EnvioCFE_entreEmpresas"))
+{
+    QString t = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<%1 xmlns=\"http://cfe.dgi.gub.uy\" "
+                               "version=\"1.0\">\r\n<Caratula version=\"1.0\"><RutReceptor>%2</RutReceptor>"
+                               "<RUCEmisor>%3</RUCEmisor><Idemisor>77</Idemisor><CantCFE>%4</CantCFE>"
+                               "<Fecha>2024-05-02T10:31:00-03:00</Fecha><X509Certificate>MIIB</X509Certificate>"
+                               "</Caratula>\r\n")
+                    .arg(raiz, receptor, QLatin1String(kRemitente))
+                    .arg(cantidad);
+    for (int i = 0; i < cfes.size(); ++i)
+        t += i % 2 == 0 ? QStringLiteral("<CFE_Adenda>") + cfes[i] +
+                              QStringLiteral("<Adenda>Gracias por su compra</Adenda></CFE_Adenda>\r\n")
+                        : cfes[i] + QStringLiteral("\r\n");
+    return t + QStringLiteral("</%1>").arg(raiz);
+}
+
+class RecepcionTest : public EfactDbTest {
+protected:
+    void SetUp() override
+    {
+        EfactDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        muestras::fijo_entorno();
+        ASSERT_TRUE(firmas::empresa().ok);
+        ASSERT_TRUE(cert.LoadFromPfx(firmas::empresa().p12, QLatin1String(firmas::kClaveP12)));
+        firmador.AssignX509Certificate(cert, true, false);
+        sobre = std::make_unique<ESobre>(db());
+        sobre->Rut_Receptor = QLatin1String(kNosotros);
+    }
+    void TearDown() override
+    {
+        sobre.reset();
+        EfactDbTest::TearDown();
+    }
+
+    // A golden CFE, changed before it is signed.
+    QString firmado(const QString &tipo, const QString &de = QString(), const QString &a = QString())
+    {
+        QString cfe = firmas::cfe_golden(tipo);
+        if (!de.isEmpty())
+            cfe.replace(de, a);
+        return firmador.SignXmlEFact(cfe);
+    }
+    QStringList estados() const
+    {
+        QStringList l;
+        for (const EDocumento &d : *sobre)
+            l << d.EstadoDoc + u' ' + d.ErrorDoc;
+        return l;
+    }
+
+    TX509Certificate cert;
+    TX509Signer firmador;
+    std::unique_ptr<ESobre> sobre;
+};
+
+TEST_P(RecepcionTest, EnvelopesAreJudgedWithTheirReasons)
+{
+    const QString a = firmado(QStringLiteral("111"));
+    const QString b = firmado(QStringLiteral("101"));
+    QString alterado = a;
+    alterado.replace(QLatin1String("<Nro>1234</Nro>"), QLatin1String("<Nro>1235</Nro>"));
+    const QString cfc = firmado(QStringLiteral("111"), QStringLiteral("<TipoCFE>111</TipoCFE>"),
+                                QStringLiteral("<TipoCFE>211</TipoCFE>"));
+    const QString sumaMal = firmado(QStringLiteral("111"), QStringLiteral("<MntTotal>1794.50</MntTotal>"),
+                                    QStringLiteral("<MntTotal>1795.50</MntTotal>"));
+    const QString sinFirma = firmas::cfe_golden(QStringLiteral("111"));
+    const QString nosotros = QLatin1String(kNosotros);
+
+    const struct {
+        const char *nombre;
+        QStringList cfes;
+        QString receptor;
+        int cantidad;
+        QString raiz;
+        QString sobre;      // EstadoSobre ErrorSobre
+        QStringList docs;   // EstadoDoc ErrorDoc of each document
+    } casos[] = {
+        {"valido", {a, b}, nosotros, 2, {}, "AS ", {"AE ", "AE "}},
+        {"receptor ajeno", {a, b}, QStringLiteral("219999830019"), 2, {}, "BS S02", {}},
+        {"cantidad distinta", {a, b}, nosotros, 3, {}, "BS S05", {}},
+        {"CFE repetido", {a, b, a}, nosotros, 3, {}, "AS ", {"AE ", "AE ", "BE E02"}},
+        {"firma alterada", {alterado, b}, nosotros, 2, {}, "AS ", {"BE E04", "AE "}},
+        {"sin firma", {sinFirma}, nosotros, 1, {}, "AS ", {"BE E04"}},
+        {"totales que no suman", {sumaMal}, nosotros, 1, {}, "AS ", {"BE E05"}},
+        {"CFC repetido", {cfc, cfc}, nosotros, 2, {}, "AS ", {"AE ", "CE C02"}},
+        {"no es un sobre entre empresas", {a}, nosotros, 1, QStringLiteral("EnvioCFE"), "BS S01", {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sobre->Clear();
+        const QString texto = c.raiz.isEmpty() ? sobre_entre_empresas(c.cfes, c.receptor, c.cantidad)
+                                               : sobre_entre_empresas(c.cfes, c.receptor, c.cantidad, c.raiz);
+        sobre->Cargar_Sobre(texto, QStringLiteral("/recibidos/sobre_77.xml"));
+        EXPECT_EQ(sobre->EstadoSobre + u' ' + sobre->ErrorSobre, c.sobre);
+        EXPECT_EQ(estados(), c.docs);
+        EXPECT_EQ(sobre->NomArch, "sobre_77.xml");
+    }
+
+    // Not XML at all.
+    EXPECT_THROW(sobre->Cargar_Sobre(QStringLiteral("<EnvioCFE_entreEmpresas><Caratula>"), QStringLiteral("x.xml")),
+                 EOrvError);
+}
+
+TEST_P(RecepcionTest, ReceivedCfeIsReadIntoItsDocument)
+{
+    sobre->Cargar_Sobre(sobre_entre_empresas({firmado(QStringLiteral("111"))}, QLatin1String(kNosotros), 1),
+                        QStringLiteral("sobre.xml"));
+    ASSERT_EQ(sobre->Count(), 1);
+    const EDocumento &d = *sobre->get_item(0);
+    EXPECT_EQ(sobre->Rut_Emisor, kRemitente);
+    EXPECT_EQ(sobre->idReceptor, "77");
+    EXPECT_EQ(sobre->FechaRecibido, "2024-05-02T10:31:00-03:00");
+    EXPECT_EQ(sobre->CantCfeReportados, 1);
+    EXPECT_EQ(d.TmstFirma, "2024-05-02T10:30:00-03:00");
+    EXPECT_EQ(d.TipoCFE + d.Serie + QString::number(d.Numero), "111A1234");
+    EXPECT_EQ(d.fecha, QDate(2024, 5, 2));
+    EXPECT_EQ(d.Fecha_Vencimiento, QDate(2024, 6, 1));
+    EXPECT_EQ(d.Forma_Pago, 2);
+    EXPECT_EQ(d.Rut_Emisor, kRemitente);
+    EXPECT_EQ(d.Nombre_Emisor, "Orvelina Transportes Internacionales S.A.");
+    EXPECT_EQ(d.Tipo_doc_Receptor, 2);
+    EXPECT_EQ(d.Pais_Receptor, "UY");
+    EXPECT_EQ(d.Nro_doc_Receptor_Uruguayo, kNosotros);
+    EXPECT_EQ(d.Nombre_Receptor, "Importadora del Este S.R.L.");
+    EXPECT_EQ(d.Tipo_moneda, "UYU");
+    EXPECT_EQ(d.Tasa_basica_iva, 220000);
+    EXPECT_EQ(d.AMntNoGrv.texto(2), "37.50");
+    EXPECT_EQ(d.AMntIVATasaBasica.texto(2), "297.00");
+    EXPECT_EQ(d.AMntTotal.texto(2), "1794.50");
+    EXPECT_EQ(d.Total_Monto_Total, 17945000);
+    EXPECT_EQ(d.Monto_total_a_pagar.texto(2), "1899.50");
+    EXPECT_EQ(d.Total_Monto_Retenido_percibido, 1050000);
+    ASSERT_EQ(d.Lineas.Count(), 3);
+    const ELinea &l = *d.Lineas.get_item(0);
+    EXPECT_EQ(l.Nro_Linea, 1);
+    EXPECT_EQ(l.Indicador_de_facturacion, 3);
+    EXPECT_EQ(l.nombre_del_producto, "Flete internacional CRT UY123456");
+    EXPECT_EQ(l.Monto_Item.texto(2), "1500.00");
+    ASSERT_EQ(l.Retenciones_Percepciones.Count(), 1);
+    EXPECT_EQ(l.Retenciones_Percepciones.get_item(0)->ValRetPerc.texto(2), "105.00");
+    ASSERT_EQ(d.DescuentosRecargos.Count(), 1);
+    EXPECT_EQ(d.DescuentosRecargos.get_item(0)->TipoDescRec, "D");
+    EXPECT_EQ(d.DescuentosRecargos.get_item(0)->valor.texto(2), "150.00");
+    EXPECT_EQ(d.Cae_Id, "90240001110");
+    EXPECT_EQ(d.CaeNroHasta, 100000);
+    EXPECT_EQ(d.CaeFechaVenc, "2025-12-31");
+}
+
+TEST_P(RecepcionTest, AcknowledgementsValidateAgainstTheAuthoritysSchemas)
+{
+    const QString a = firmado(QStringLiteral("111"));
+    sobre->Cargar_Sobre(sobre_entre_empresas({a, firmado(QStringLiteral("101")), a}, QLatin1String(kNosotros), 3),
+                        QStringLiteral("/recibidos/Sobre <77> & cia.xml"));
+    ASSERT_EQ(estados(), (QStringList{"AE ", "AE ", "BE E02"}));
+
+    const QString ackSobre = sobre->Respuesta_Sobre(firmador);
+    EXPECT_FALSE(ackSobre.contains(u'\n'));
+    EXPECT_EQ(muestras::valido_esquema(ackSobre.toUtf8(), QStringLiteral("ACKSobre.xsd")), "");
+    EXPECT_EQ(firmas::verifico(ackSobre.toUtf8(), firmas::empresa()), "");
+    EXPECT_EQ(texto_de(ackSobre, "NomArch"), "Sobre <77> & cia.xml");
+    EXPECT_EQ(texto_de(ackSobre, "RUCReceptor"), kNosotros);
+    EXPECT_EQ(texto_de(ackSobre, "RUCEmisor"), kRemitente);
+    EXPECT_EQ(texto_de(ackSobre, "IDEmisor"), "77");
+    EXPECT_EQ(texto_de(ackSobre, "IDRespuesta"), texto_de(ackSobre, "IDReceptor"));
+    EXPECT_EQ(texto_de(ackSobre, "Tmst"), "2024-05-02T10:30:00-03:00");
+    EXPECT_EQ(texto_de(ackSobre, "Estado"), "AS");
+    EXPECT_FALSE(ackSobre.contains(QLatin1String("MotivosRechazo")));
+
+    const QString ackCfe = sobre->Respuesta_CFES(firmador);
+    EXPECT_EQ(muestras::valido_esquema(ackCfe.toUtf8(), QStringLiteral("ACKCFE_DGI.xsd")), "");
+    EXPECT_EQ(firmas::verifico(ackCfe.toUtf8(), firmas::empresa()), "");
+    // Each acknowledgement takes its own number.
+    EXPECT_EQ(texto_de(ackCfe, "IDRespuesta").toInt(), texto_de(ackSobre, "IDRespuesta").toInt() + 1);
+    EXPECT_EQ(texto_de(ackCfe, "CantenSobre"), "3");
+    EXPECT_EQ(texto_de(ackCfe, "CantCFEAceptados"), "2");
+    EXPECT_EQ(texto_de(ackCfe, "CantCFERechazados"), "1");
+    EXPECT_EQ(texto_de(ackCfe, "CantCFCAceptados"), "0");
+    EXPECT_EQ(texto_de(ackCfe, "CantOtrosRechazados"), "0");
+    EXPECT_EQ(texto_de(ackCfe, "Nro_ordinal", 2), "3");
+    EXPECT_EQ(texto_de(ackCfe, "TmstCFE", 2), "2024-05-02T10:30:00-03:00");
+    EXPECT_EQ(texto_de(ackCfe, "FechaCFE", 2), "2024-05-02");
+    EXPECT_TRUE(ackCfe.contains(QStringLiteral("<Estado>BE</Estado><MotivosRechazoCF><Motivo>E02</Motivo>"
+                                               "<Glosa>Tipo y Nº de CFE ya existe en los registros</Glosa>")));
+
+    // A reason without text still writes its Glosa, empty.
+    sobre->get_item(2)->ErrorDoc = QStringLiteral("E27");
+    EXPECT_TRUE(sobre->Respuesta_CFES(firmador).contains(QLatin1String("<Motivo>E27</Motivo><Glosa/>")));
+}
+
+TEST_P(RecepcionTest, RejectedEnvelopeAcknowledgementCarriesItsReason)
+{
+    sobre->Cargar_Sobre(sobre_entre_empresas({firmado(QStringLiteral("111"))}, QLatin1String(kNosotros), 2),
+                        QStringLiteral("s.xml"));
+    ASSERT_EQ(sobre->ErrorSobre, "S05");
+    EXPECT_EQ(sobre->Count(), 0);
+    const QString ack = sobre->Respuesta_Sobre(firmador);
+    EXPECT_EQ(muestras::valido_esquema(ack.toUtf8(), QStringLiteral("ACKSobre.xsd")), "");
+    EXPECT_TRUE(ack.contains(QStringLiteral("<Detalle><Estado>BS</Estado><MotivosRechazo><Motivo>S05</Motivo>"
+                                            "<Glosa>No coinciden cantidad CFE de carátula y contenido</Glosa>"
+                                            "</MotivosRechazo></Detalle>")));
+
+    EXPECT_EQ(ESobre::Doy_Glosa_Rechazo(QStringLiteral("S02")), "No coincide RUC de Sobre, Certificado, envío o CFE");
+    EXPECT_EQ(ESobre::Doy_Glosa_Rechazo(QStringLiteral("C03")), "Nº de CFC no fue autorizado según registros");
+    EXPECT_EQ(ESobre::Doy_Glosa_Rechazo(QStringLiteral("E28")), "");
+    EXPECT_EQ(ESobre::Doy_Glosa_Rechazo(QStringLiteral("X99")), "");
+}
+
+TEST_P(RecepcionTest, StateQueryWritesEachAnsweredStateIntoTheRegister)
+{
+    for (const char *fila : {"'111', 'A', 57, 'IN'", "'111', 'A', 58, 'IN'", "'111', 'A', 59, 'AE'",
+                             "'101', 'B', 60, 'IN'"})
+        exec(db(), QStringLiteral("insert into DGI00002 (TipoCFE, serie, numero, estado) values (%1)").arg(fila));
+    ws->setDefaultCfeState(QStringLiteral("IN"));
+    ws->setCfeState(QStringLiteral("111"), QStringLiteral("A"), 57, QStringLiteral("AE"));
+    ws->setCfeState(QStringLiteral("101"), QStringLiteral("B"), 60, QStringLiteral("BE"));
+    sobre->Rut_Emisor = QLatin1String(kRemitente);
+
+    sobre->ConsultarEstados();
+    EXPECT_EQ(filas("select numero, estado from DGI00002 order by numero"),
+              (QStringList{"57|AE", "58|IN", "59|AE", "60|BE"}));
+    // Only the rows still "IN" were asked, each with its own query.
+    ASSERT_EQ(ws->count(Route::CfeState), 3);
+    EXPECT_EQ(ws->requests(Route::CfeState).first().target,
+              QByteArray("/ws/dgiX.exe/econs?Tipo=111&Serie=A&Nro=57&Rut=") + kRemitente);
+    EXPECT_TRUE(sobre->TimerEstados->isActive());
+    EXPECT_EQ(sobre->Estado_Documento(QStringLiteral("101"), QStringLiteral("B"), 60), "BE");
+    EXPECT_EQ(sobre->Estado_Documento(QStringLiteral("101"), QStringLiteral("B"), 61), "");
+
+    // An answer that is no XML leaves the register as it was.
+    ws->setFailure(Route::CfeState, Failure::NotXml);
+    EXPECT_EQ(sobre->SendConsulta(QStringLiteral("111"), QStringLiteral("A"), QLatin1String(kRemitente), 58), "");
+    EXPECT_EQ(leo_estado_consulta(QStringLiteral("<R><ns:ACKCONSULTAESTADOCFE><EstadoCFE> AE </EstadoCFE>"
+                                                 "</ns:ACKCONSULTAESTADOCFE></R>")),
+              "AE");
+
+    // A service that fails stops the follow-up: shown, and the timer off.
+    ws->setFailure(Route::CfeState, Failure::Http500);
+    EXPECT_THROW(sobre->SendConsulta(QStringLiteral("111"), QStringLiteral("A"), QString(), 58), EOrvError);
+    ScriptedDialogs dialogos;
+    sobre->TimerEstados->setInterval(0);
+    sobre->TimerEstados->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialogos.messages.isEmpty(), 5000);
+    EXPECT_TRUE(dialogos.messages.first().text.startsWith(QLatin1String("No se pudo consultar el estado de los CFE: ")));
+    EXPECT_FALSE(sobre->TimerEstados->isActive());
+    EXPECT_EQ(filas("select estado from DGI00002 where numero = 58"), QStringList{"IN"});
+}
+
+ORV_DB_TEST_SUITE(RecepcionTest);
+
+} // namespace
