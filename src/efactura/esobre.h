@@ -212,6 +212,8 @@ private:
     void posteo_formulario(THttpsClient &http, const QString &direccion, QStringList &lista);
     // SendSobre and SendFacturaAnulada.
     bool envio_a_red(const QString &ruta, QStringList &lista);
+    // The cover lines both acknowledgements open with (numero 0: a new one).
+    QStringList caratula_ack(int numero);
     QString acuse(const QString &raiz, const QString &caratula, const QString &detalle, TX509Signer &firmador);
 
     std::unique_ptr<TImpQuery> cons;

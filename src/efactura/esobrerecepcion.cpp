@@ -153,7 +153,7 @@ QString ESobre::Doy_Glosa_Rechazo(const QString &codigo)
     return glosas.value(codigo);
 }
 
-QString ESobre::Xml_Caratula_ACK(int numero)
+QStringList ESobre::caratula_ack(int numero)
 {
     if (numero != 0) {
         id = numero;
@@ -162,28 +162,23 @@ QString ESobre::Xml_Caratula_ACK(int numero)
         Doy_Id_Emisor();
     }
     const QString n = QString::number(id);
-    return QStringList{QStringLiteral("<Caratula>"),
-                       hoja("RUCReceptor", Rut_Receptor),
-                       hoja("RUCEmisor", Rut_Emisor),
-                       hoja("IDRespuesta", n),
-                       hoja("NomArch", NomArch, 40),
-                       hoja("FecHRecibido", FechaRecibido),
-                       hoja("IDEmisor", idReceptor),
-                       hoja("IDReceptor", n),
-                       hoja("CantidadCFE", QString::number(CantCfeReportados)),
-                       hoja("Tmst", cfe::fecha_hora_xml(EDocumento::ahora())),
-                       QStringLiteral("</Caratula>")}
+    return {QStringLiteral("<Caratula>"),      hoja("RUCReceptor", Rut_Receptor),
+            hoja("RUCEmisor", Rut_Emisor),     hoja("IDRespuesta", n),
+            hoja("NomArch", NomArch, 40),      hoja("FecHRecibido", FechaRecibido),
+            hoja("IDEmisor", idReceptor),      hoja("IDReceptor", n)};
+}
+
+QString ESobre::Xml_Caratula_ACK(int numero)
+{
+    return (caratula_ack(numero) << hoja("CantidadCFE", QString::number(CantCfeReportados))
+                                 << hoja("Tmst", cfe::fecha_hora_xml(EDocumento::ahora()))
+                                 << QStringLiteral("</Caratula>"))
         .join(QStringLiteral("\r\n"));
 }
 
 QString ESobre::Xml_Caratula_ACKCFE(int numero)
 {
-    if (numero != 0) {
-        id = numero;
-        idEmisor = QString::number(numero);
-    } else {
-        Doy_Id_Emisor();
-    }
+    QStringList lineas = caratula_ack(numero);
     int cfeAceptados = 0, cfeRechazados = 0, cfcAceptados = 0, cfcObservados = 0;
     for (const EDocumento &d : *this) {
         const bool aceptado = d.EstadoDoc == QLatin1String("AE");
@@ -192,26 +187,14 @@ QString ESobre::Xml_Caratula_ACKCFE(int numero)
         else if (es_cfc(d.TipoCFE))
             ++(aceptado ? cfcAceptados : cfcObservados);
     }
-    const QString n = QString::number(id);
     const QString cantidad = QString::number(CantCfeReportados);
-    return QStringList{QStringLiteral("<Caratula>"),
-                       hoja("RUCReceptor", Rut_Receptor),
-                       hoja("RUCEmisor", Rut_Emisor),
-                       hoja("IDRespuesta", n),
-                       hoja("NomArch", NomArch, 40),
-                       hoja("FecHRecibido", FechaRecibido),
-                       hoja("IDEmisor", idReceptor),
-                       hoja("IDReceptor", n),
-                       hoja("CantenSobre", cantidad),
-                       hoja("CantResponden", cantidad),
-                       hoja("CantCFEAceptados", QString::number(cfeAceptados)),
-                       hoja("CantCFERechazados", QString::number(cfeRechazados)),
-                       hoja("CantCFCAceptados", QString::number(cfcAceptados)),
-                       hoja("CantCFCObservados", QString::number(cfcObservados)),
-                       hoja("CantOtrosRechazados", QStringLiteral("0")),
-                       hoja("Tmst", cfe::fecha_hora_xml(EDocumento::ahora())),
-                       QStringLiteral("</Caratula>")}
-        .join(QStringLiteral("\r\n"));
+    lineas << hoja("CantenSobre", cantidad) << hoja("CantResponden", cantidad)
+           << hoja("CantCFEAceptados", QString::number(cfeAceptados))
+           << hoja("CantCFERechazados", QString::number(cfeRechazados))
+           << hoja("CantCFCAceptados", QString::number(cfcAceptados))
+           << hoja("CantCFCObservados", QString::number(cfcObservados)) << hoja("CantOtrosRechazados", QStringLiteral("0"))
+           << hoja("Tmst", cfe::fecha_hora_xml(EDocumento::ahora())) << QStringLiteral("</Caratula>");
+    return lineas.join(QStringLiteral("\r\n"));
 }
 
 QString ESobre::acuse(const QString &raiz, const QString &caratula, const QString &detalle, TX509Signer &firmador)

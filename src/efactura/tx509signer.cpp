@@ -220,16 +220,6 @@ QString TX509Signer::SignXmlDGI(const QString &xml)
 
 namespace {
 
-struct LiberoDsig {
-    void operator()(xmlSecDSigCtx *c) const { xmlSecDSigCtxDestroy(c); }
-};
-struct LiberoEnc {
-    void operator()(xmlSecEncCtx *c) const { xmlSecEncCtxDestroy(c); }
-};
-struct LiberoMngr {
-    void operator()(xmlSecKeysMngr *m) const { xmlSecKeysMngrDestroy(m); }
-};
-
 xmlNode *hijo_soap(xmlNode *padre, const char *nombre)
 {
     for (xmlNode *c = xmlseg::primer_hijo(padre); c; c = xmlseg::siguiente(c))
@@ -293,7 +283,7 @@ QString TX509Signer::SignSoap(const QString &envelope)
     xmlNewProp(refToken, x("URI"), x("#X509Token"));
     xmlNewProp(refToken, x("ValueType"), x(kX509v3));
 
-    std::unique_ptr<xmlSecDSigCtx, LiberoDsig> ctx(xmlSecDSigCtxCreate(nullptr));
+    xmlseg::ContextoFirma ctx(xmlSecDSigCtxCreate(nullptr));
     if (!ctx)
         throw EOrvError(QStringLiteral("No se pudo crear la firma del mensaje: ") + xmlseg::ultimo_error());
     ctx->signKey = xmlseg::clave_de(f);
@@ -321,7 +311,7 @@ QString TX509Signer::Encrypt_Complemento(const QString &texto)
     if (!datos)
         throw EOrvError(QStringLiteral("El complemento fiscal no tiene Compl_Fiscal_Data que cifrar."));
 
-    std::unique_ptr<xmlSecKeysMngr, LiberoMngr> mngr(xmlSecKeysMngrCreate());
+    xmlseg::Claves mngr(xmlSecKeysMngrCreate());
     if (!mngr || xmlSecCryptoAppDefaultKeysMngrInit(mngr.get()) < 0)
         throw EOrvError(QStringLiteral("No se pudo preparar el cifrado: ") + xmlseg::ultimo_error());
     xmlSecKeyPtr dgi = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte *>(pem.constData()),
@@ -350,13 +340,13 @@ QString TX509Signer::Encrypt_Complemento(const QString &texto)
         throw EOrvError(QStringLiteral("No se pudo preparar el cifrado: ") + xmlseg::ultimo_error());
     }
 
-    std::unique_ptr<xmlSecEncCtx, LiberoEnc> ctx(xmlSecEncCtxCreate(mngr.get()));
+    xmlseg::ContextoCifrado ctx(xmlSecEncCtxCreate(mngr.get()));
     if (ctx)
         ctx->encKey = xmlSecKeyGenerate(xmlSecKeyDataDesId, 192, xmlSecKeyDataTypeSession);
     if (!ctx || !ctx->encKey || xmlSecEncCtxXmlEncrypt(ctx.get(), cifrado, datos) < 0) {
         if (!cifrado->parent)
             xmlFreeNode(cifrado);
-        throw EOrvError(QStringLiteral("Encrypted data saving failed. (%1)").arg(xmlseg::ultimo_error()));
+        throw EOrvError(QStringLiteral("Encrypted data saving failed. (%s)").replace(QLatin1String("%s"), xmlseg::ultimo_error()));
     }
     return final(xmlseg::plano(doc.get()), true);
 }

@@ -112,16 +112,6 @@ void en_lineas_todos(xmlNode *n, const char *nombre)
     }
 }
 
-struct LiberoClave {
-    void operator()(xmlSecKey *k) const { xmlSecKeyDestroy(k); }
-};
-struct LiberoDsig {
-    void operator()(xmlSecDSigCtx *c) const { xmlSecDSigCtxDestroy(c); }
-};
-struct LiberoMngr {
-    void operator()(xmlSecKeysMngr *m) const { xmlSecKeysMngrDestroy(m); }
-};
-
 QByteArray nombre_rfc2253(const X509_NAME *nombre)
 {
     BIO *b = BIO_new(BIO_s_mem());
@@ -155,7 +145,7 @@ xmlSecKeyPtr clave_de(const Firmante &f)
         EVP_PKEY_free(f.clave);
         throw EOrvError(QStringLiteral("La clave privada no sirve para firmar: ") + ultimo_error());
     }
-    std::unique_ptr<xmlSecKey, LiberoClave> clave(xmlSecKeyCreate());
+    Clave clave(xmlSecKeyCreate());
     if (!clave || xmlSecKeySetValue(clave.get(), datos) < 0) {
         xmlSecKeyDataDestroy(datos);
         throw EOrvError(QStringLiteral("La clave privada no sirve para firmar: ") + ultimo_error());
@@ -272,7 +262,7 @@ xmlNode *ultimo_hijo(xmlNode *padre, const char *nombre)
 xmlNode *firmo(xmlDoc *doc, xmlNode *nodo, const Firmante &firmante)
 {
     inicio();
-    std::unique_ptr<xmlSecKey, LiberoClave> clave(clave_de(firmante));
+    Clave clave(clave_de(firmante));
     xmlNode *firma = xmlSecTmplSignatureCreate(doc, xmlSecTransformInclC14NId, xmlSecTransformRsaSha1Id, nullptr);
     if (!firma)
         throw EOrvError(QStringLiteral("No se pudo crear la firma: ") + ultimo_error());
@@ -296,7 +286,7 @@ xmlNode *firmo(xmlDoc *doc, xmlNode *nodo, const Firmante &firmante)
     // Nothing between the signature's elements: what SignedInfo holds is
     // what gets signed.
     quito_blancos(firma);
-    std::unique_ptr<xmlSecDSigCtx, LiberoDsig> ctx(ok ? xmlSecDSigCtxCreate(nullptr) : nullptr);
+    ContextoFirma ctx(ok ? xmlSecDSigCtxCreate(nullptr) : nullptr);
     if (!ctx) {
         xmlUnlinkNode(firma);
         xmlFreeNode(firma);
@@ -326,10 +316,10 @@ bool verifico(xmlDoc *doc, QString *motivo)
     xmlNode *firma = raiz ? xmlSecFindChild(raiz, xmlSecNodeSignature, xmlSecDSigNs) : nullptr;
     if (!firma)
         return fallo(QStringLiteral("el documento no esta firmado"));
-    std::unique_ptr<xmlSecKeysMngr, LiberoMngr> mngr(xmlSecKeysMngrCreate());
+    Claves mngr(xmlSecKeysMngrCreate());
     if (!mngr || xmlSecCryptoAppDefaultKeysMngrInit(mngr.get()) < 0)
         return fallo(QStringLiteral("no se pudo preparar la verificacion"));
-    std::unique_ptr<xmlSecDSigCtx, LiberoDsig> ctx(xmlSecDSigCtxCreate(mngr.get()));
+    ContextoFirma ctx(xmlSecDSigCtxCreate(mngr.get()));
     if (!ctx)
         return fallo(QStringLiteral("no se pudo preparar la verificacion"));
     // The signer's certificate comes with the document; whose it is, the

@@ -10,6 +10,9 @@
 #include <libxml/tree.h>
 #include <memory>
 #include <xmlsec/keys.h>
+#include <xmlsec/keysmngr.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmlenc.h>
 
 typedef struct x509_st X509;
 typedef struct evp_pkey_st EVP_PKEY;
@@ -25,6 +28,24 @@ struct LiberoDoc {
     void operator()(xmlDoc *d) const { xmlFreeDoc(d); }
 };
 using Doc = std::unique_ptr<xmlDoc, LiberoDoc>;
+
+// The library's objects, released when they go.
+struct LiberoClave {
+    void operator()(xmlSecKey *k) const { xmlSecKeyDestroy(k); }
+};
+struct LiberoDsig {
+    void operator()(xmlSecDSigCtx *c) const { xmlSecDSigCtxDestroy(c); }
+};
+struct LiberoEnc {
+    void operator()(xmlSecEncCtx *c) const { xmlSecEncCtxDestroy(c); }
+};
+struct LiberoMngr {
+    void operator()(xmlSecKeysMngr *m) const { xmlSecKeysMngrDestroy(m); }
+};
+using Clave = std::unique_ptr<xmlSecKey, LiberoClave>;
+using ContextoFirma = std::unique_ptr<xmlSecDSigCtx, LiberoDsig>;
+using ContextoCifrado = std::unique_ptr<xmlSecEncCtx, LiberoEnc>;
+using Claves = std::unique_ptr<xmlSecKeysMngr, LiberoMngr>;
 
 // Reads a document, whitespace kept; nothing is fetched from outside and no
 // outside entity is read. codificacion overrides a missing declaration
