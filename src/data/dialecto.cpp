@@ -136,6 +136,29 @@ QString tipo_fecha_hora(Motor motor)
     return motor == Motor::Postgresql ? QStringLiteral("timestamp") : QStringLiteral("datetime");
 }
 
+QString contiene(Motor motor, const QString &s)
+{
+    QString patron;
+    if (motor == Motor::Access) {
+        // Jet has no ESCAPE clause: a wildcard in brackets is itself.
+        for (const QChar c : s) {
+            if (QStringView(u"[%_*?#").contains(c))
+                patron += u'[' + QString(c) + u']';
+            else
+                patron += c;
+        }
+        return texto(motor, u'%' + patron + u'%');
+    }
+    // SQL Server and Sybase read brackets as character classes.
+    const bool corchetes = motor == Motor::SqlServer || motor == Motor::Sybase;
+    for (const QChar c : s) {
+        if (c == u'!' || c == u'%' || c == u'_' || (corchetes && c == u'['))
+            patron += u'!';
+        patron += c;
+    }
+    return texto(motor, u'%' + patron + u'%') + QStringLiteral(" escape '!'");
+}
+
 bool clave_duplicada(Motor motor, const QSqlError &error)
 {
     const QString codigo = error.nativeErrorCode();
@@ -166,6 +189,20 @@ QString inicio_transaccion(Motor motor)
 QString nombre_en_catalogo(Motor motor, const QString &nombre)
 {
     return motor == Motor::Postgresql ? nombre.toLower() : nombre;
+}
+
+bool base_ocupada(Motor motor, const QSqlError &error)
+{
+    const QString codigo = error.nativeErrorCode();
+    if (motor == Motor::Sqlite) {
+        // SQLITE_BUSY and SQLITE_LOCKED, with their extended codes.
+        bool ok = false;
+        const int n = codigo.toInt(&ok);
+        return (ok && ((n & 0xFF) == 5 || (n & 0xFF) == 6)) || error.databaseText().contains(u"database is locked");
+    }
+    // PostgreSQL's lock_not_available and deadlock_detected, also through ODBC.
+    return codigo.contains(u"55P03") || codigo.contains(u"40P01")
+        || error.databaseText().contains(u"database is locked");
 }
 
 } // namespace dialecto

@@ -78,5 +78,13 @@ QString inicio_transaccion(Motor motor); // empty: the driver's own begin
 // Names of tables, columns and indexes as the engine's catalogue keeps an
 // unquoted name (PostgreSQL folds them to lower case).
 QString nombre_en_catalogo(Motor motor, const QString &nombre);
+// The pattern of a LIKE that finds the texts containing s, with the ESCAPE
+// clause where the engine has one: a typed '%' or '_' is an ordinary
+// character, and so is a backslash (PostgreSQL's default LIKE escape).
+QString contiene(Motor motor, const QString &s);
+// Whether an error of this engine says another connection held a lock longer
+// than this one waits (SQLite's busy time-out, a lock or deadlock refused by
+// PostgreSQL).
+bool base_ocupada(Motor motor, const QSqlError &error);
 
 } // namespace dialecto

@@ -43,7 +43,8 @@ EDatabaseError error_de(const QSqlDatabase &base, Motor motor, const QSqlError &
                                  << "| SQL:" << sql;
     }
     const auto clase = dialecto::clave_duplicada(motor, e) ? EDatabaseError::UniqueViolation
-                                                           : EDatabaseError::Other;
+                       : dialecto::base_ocupada(motor, e) ? EDatabaseError::Busy
+                                                          : EDatabaseError::Other;
     QString texto = e.databaseText().trimmed();
     if (texto.isEmpty())
         texto = e.driverText().trimmed();
@@ -269,6 +270,8 @@ QString TImpQuery::ExecSQL()
 }
 
 QString TImpQuery::StrQuoted(const QString &s, bool, bool) const { return dialecto::texto(motor, s); }
+
+QString TImpQuery::like_contiene(const QString &s) const { return dialecto::contiene(motor, s); }
 
 QString TImpQuery::FloatToStr(double valor) const
 {

@@ -21,11 +21,13 @@ enum TFieldType { ftUnknown, ftString, ftInteger, ftFloat, ftDateTime, ftDate, f
 // A database error raised by opening, executing or reading a field.
 class EDatabaseError : public EOrvError {
 public:
-    enum Kind { Other, UniqueViolation, MissingField };
+    enum Kind { Other, UniqueViolation, MissingField, Busy };
     EDatabaseError(QString message, Kind kind = Other, QString sql = QString())
         : EOrvError(std::move(message)), kind_(kind), sql_(std::move(sql)) {}
     Kind kind() const { return kind_; }
     bool isUniqueViolation() const { return kind_ == UniqueViolation; }
+    // Another workstation held the database longer than the wait allows.
+    bool isBusy() const { return kind_ == Busy; }
     const QString &sql() const { return sql_; }
 
 private:
@@ -88,6 +90,8 @@ public:
     int RowsAffected() const { return rowsAffected_; }
 
     QString StrQuoted(const QString &s, bool replaceQuote = true, bool btrim = true) const;
+    // What follows "like" to find the texts that contain s (dialecto::contiene).
+    QString like_contiene(const QString &s) const;
     QString FloatToStr(double valor) const;
     QString fecha_sql(const QDateTime &f) const;
     QString fecha_sql(const QDate &f) const { return fecha_sql(f.startOfDay()); }

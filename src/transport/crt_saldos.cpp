@@ -257,7 +257,7 @@ void crt::cargo_lista_por_empresa(QTreeWidget *lista, const QString &numero, int
     if (cod_empresa > 0)
         l << "and c.empresa=" + num(cod_empresa);
     if (!numero.isEmpty())
-        l << "and c.numero like " + cons.StrQuoted("%" + numero + "%");
+        l << "and c.numero like " + cons.like_contiene(numero);
     if (con_saldo)
         l << "and l.saldo = 1";
     l << "group by c.codigo,c.numero,c.remitente,c.destinatario" << "order by c.codigo desc";

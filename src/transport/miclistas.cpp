@@ -82,9 +82,9 @@ void mic::cargo_lista_leer(const QString &nro, int emp, int est, int tipo_carga,
     if (est != 6)
         sql << "and estado=" + num(est);
     if (!dna.isEmpty())
-        sql << "and numero_dna like " + cons.StrQuoted("%" + dna + "%");
+        sql << "and numero_dna like " + cons.like_contiene(dna);
     if (!nro.isEmpty())
-        sql << "and numero like " + cons.StrQuoted("%" + nro + "%");
+        sql << "and numero like " + cons.like_contiene(nro);
     if (matricula > 0)
         sql << "and camion=" + num(matricula);
     if (emp > 0)
@@ -206,7 +206,7 @@ void mic::cargo_mics_listado_completo(int emp, int est, const QString &desde, co
     if (emp > 0)
         sql << "and empresa=" + num(emp);
     if (!nro.isEmpty())
-        sql << "and numero like " + cons.StrQuoted("%" + nro + "%");
+        sql << "and numero like " + cons.like_contiene(nro);
     auto entero = [this](const char *c) { return cons.FieldByName(c).AsInteger(); };
     auto pais = [&](const char *c) { return v_.paises ? v_.paises->doy_nombre(entero(c)) : QString(); };
     auto ciudad = [&](const char *c) { return v_.ciudades ? v_.ciudades->Doy_nombre(entero(c)) : QString(); };

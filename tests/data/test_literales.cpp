@@ -84,6 +84,28 @@ TEST(Literales, MysqlKeepsABackslashInsideTheLiteral)
     EXPECT_EQ(q.StrQuoted(QStringLiteral("a\\'")), QStringLiteral("'a\\\\'''"));
 }
 
+TEST(Literales, ContainsPatternsEscapeWildcardsOnEveryEngineKind)
+{
+    const struct {
+        Motor motor;
+        const char *patron;
+    } casos[] = {
+        {Motor::Sqlite, "'%a!%b!_c\\d!!e[f%' escape '!'"},
+        {Motor::Postgresql, "'%a!%b!_c\\d!!e[f%' escape '!'"},
+        {Motor::Oracle, "'%a!%b!_c\\d!!e[f%' escape '!'"},
+        {Motor::MySql, "'%a!%b!_c\\\\d!!e[f%' escape '!'"},
+        {Motor::SqlServer, "'%a!%b!_c\\d!!e![f%' escape '!'"},
+        {Motor::Access, "'%a[%]b[_]c\\d!e[[]f%'"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(nombre_de_motor(k.motor).toStdString());
+        TImpQuery q(nullptr);
+        q.motor = k.motor;
+        EXPECT_EQ(q.like_contiene(QStringLiteral("a%b_c\\d!e[f")), QString::fromLatin1(k.patron));
+        EXPECT_TRUE(q.like_contiene(QStringLiteral("O'Brien")).startsWith(QStringLiteral("'%O''Brien%'")));
+    }
+}
+
 TEST(Literales, LocaleSeparatorsComeFromTheShortFormats)
 {
     struct Caso {

@@ -449,6 +449,29 @@ TEST_P(Crt, ListsCarryTheirRowRecords)
     EXPECT_NE(b, a);
 }
 
+TEST_P(Crt, TheNumberSearchTakesWildcardsAndBackslashesAsTyped)
+{
+    crt c(transporte());
+    for (const char *numero : {"UY\\12", "UY%12", "UY_12", "UYA12", "UY!12", "UY12"})
+        nuevo_crt(c, numero, 1);
+    const struct {
+        const char *tecleado;
+        QStringList crts;
+    } casos[] = {
+        {"\\", {"UY\\12"}}, {"%", {"UY%12"}}, {"_", {"UY_12"}},
+        {"!", {"UY!12"}},    {"Y!", {"UY!12"}}, {"12", {"UY12", "UY!12", "UYA12", "UY_12", "UY%12", "UY\\12"}},
+    };
+    QTreeWidget lista;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.tecleado);
+        c.cargo_lista_por_empresa(&lista, k.tecleado, 1, 0, false);
+        QStringList numeros;
+        for (int i = 0; i < lista.topLevelItemCount(); ++i)
+            numeros << lista.topLevelItem(i)->text(0);
+        EXPECT_EQ(numeros, k.crts);
+    }
+}
+
 ORV_DB_TEST_SUITE(Crt);
 
 } // namespace

@@ -99,6 +99,39 @@ TEST_P(MicListas, TheBrowserFiltersByStateLoadAndDate)
     }
 }
 
+TEST_P(MicListas, NumberSearchesTakeWildcardsAndBackslashesAsTyped)
+{
+    const QDate hoy = QDate::currentDate();
+    for (const char *numero : {"M\\1", "M%1", "M_1", "MX1"})
+        nuevo(numero, 2, hoy, true);
+    // Customs numbers come later, from customs.
+    exec(transporte(), "update TR600007 set numero_dna = 'DNA-' || numero");
+    const struct {
+        const char *tecleado;
+        QStringList mics;
+    } casos[] = {{"\\", {"M\\1"}}, {"%", {"M%1"}}, {"_", {"M_1"}}, {"M", {"M\\1", "M%1", "M_1", "MX1"}}};
+    QTreeWidget lista;
+    lista.setColumnCount(6);
+    auto numeros = [&] {
+        QStringList r;
+        for (int i = 0; i < lista.topLevelItemCount(); ++i)
+            r << lista.topLevelItem(i)->text(0);
+        r.sort();
+        return r;
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.tecleado);
+        QStringList esperados = k.mics;
+        esperados.sort();
+        m_->cargo_lista_leer(k.tecleado, 1, 6, 0, &lista, 0, "", 0, false, 0);
+        EXPECT_EQ(numeros(), esperados);
+        m_->cargo_lista_leer("", 1, 6, 0, &lista, 0, k.tecleado, 0, false, 0);
+        EXPECT_EQ(numeros(), esperados);
+        m_->cargo_mics_listado_completo(1, 6, "19000101", "29991231", &lista, k.tecleado);
+        EXPECT_EQ(numeros(), esperados);
+    }
+}
+
 TEST_P(MicListas, PendingMicsAreDescribedByTheirRegistration)
 {
     nuevo("M-1", 0, QDate::currentDate(), true, "B");
