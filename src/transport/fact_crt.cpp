@@ -66,7 +66,20 @@ void fact_crt::salvo(int fact)
 
 bool fact_crt::tomo_crt(crt &c, int cod_crt)
 {
-    if (!c.marco_facturado(cod_crt, true)) {
+    bool tomado = false;
+    try {
+        tomado = c.marco_facturado(cod_crt, true);
+    } catch (const EDatabaseError &e) {
+        // Another workstation writing for longer than the wait: nothing was
+        // taken, and the clerk can simply try again.
+        if (!e.isBusy())
+            throw;
+        mensaje_aviso(QStringLiteral("La base de datos está ocupada por otro puesto y el CRT %1 no se tomó. "
+                                     "Intente de nuevo en unos segundos.")
+                          .arg(c.doy_numero(cod_crt)));
+        return false;
+    }
+    if (!tomado) {
         mensaje_aviso(QStringLiteral("El CRT %1 ya fue tomado para otra factura, quizás desde otro puesto, "
                                      "y no se agrega a esta. Elija otro CRT.")
                           .arg(c.doy_numero(cod_crt)));

@@ -45,7 +45,8 @@ public:
 
     // Takes the CRT into the invoice: flags it as invoiced at once and adds
     // the link. When another workstation (or another invoice) has it
-    // already, tells the clerk and answers false, adding nothing.
+    // already, or holds the database longer than the wait, tells the clerk
+    // and answers false, adding nothing.
     bool tomo_crt(crt &c, int cod_crt);
     // Gives back the CRT of the link at that position: clears its flag and
     // frees the link.

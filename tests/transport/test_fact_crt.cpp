@@ -140,6 +140,30 @@ TEST_P(FactCrt, TheSecondClerkTakingTheSameCrtIsToldAndGetsNoLink)
     EXPECT_EQ(enlaces(), QStringList{"1|" + QString::number(cod)});
 }
 
+TEST_P(FactCrt, ADatabaseHeldByAnotherWorkstationIsToldAndNothingIsTaken)
+{
+    ScriptedDialogs dialogos;
+    crt c(transporte());
+    const int cod = nuevo_crt(c, "UY-88", 1);
+    // This workstation waits a short while instead of the usual seconds.
+    exec(transporte(), engine() == "SQLITE" ? "PRAGMA busy_timeout=200" : "SET lock_timeout = 200");
+    std::unique_ptr<DBConn> otra = openSecond();
+    ASSERT_TRUE(otra->BeginTransaction());
+    exec(otra.get(), QStringLiteral("update TR600004 set numero='UY-88' where codigo=%1").arg(cod));
+
+    fact_crt f(facturacion());
+    EXPECT_FALSE(f.tomo_crt(c, cod));
+    EXPECT_EQ(f.count(), 0);
+    EXPECT_TRUE(f.tomados().isEmpty());
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Warning),
+              QStringList{"La base de datos está ocupada por otro puesto y el CRT UY-88 no se tomó. "
+                          "Intente de nuevo en unos segundos."});
+
+    ASSERT_TRUE(otra->RollbackTransaction());
+    EXPECT_TRUE(f.tomo_crt(c, cod));
+    EXPECT_EQ(flag(cod), 1);
+}
+
 TEST_P(FactCrt, AnAbandonedInvoiceGivesBackOnlyTheCrtsItTook)
 {
     crt c(transporte());
