@@ -16,6 +16,9 @@
 #include "masterdata/tipo_doc_personal.h"
 #include "transport/mic.h"
 
+#include <QDate>
+#include <algorithm>
+
 using namespace sql;
 
 namespace {
@@ -26,6 +29,20 @@ constexpr const char *kPrimerLastreControlado = "20210620";
 int representante::doy_rep_por_tipo_y_nro_doc(int, int, const QString &) { return 0; }
 
 bool representante::cargo(int) { return false; }
+
+std::optional<QString> fecha_oficializacion(const QString &respuesta)
+{
+    // A line end after the date is no part of it.
+    const QString fecha = respuesta.trimmed();
+    if (fecha.isEmpty())
+        return QString();
+    const bool digitos = fecha.size() == 8 && std::all_of(fecha.cbegin(), fecha.cend(), [](QChar c) {
+                             return c >= u'0' && c <= u'9';
+                         });
+    if (!digitos || !QDate::fromString(fecha, QStringLiteral("yyyyMMdd")).isValid())
+        return std::nullopt;
+    return fecha;
+}
 
 QString texto_tipo_operacion(int tipo)
 {
@@ -62,14 +79,18 @@ QString mic::Lastre_Anterior_Sin_Oficializar()
 
     exijo_sin_transaccion(QStringLiteral("La consulta de la oficializacion"));
     THttpsClient cliente;
-    // The answer is the date alone; a line end after it is no part of it.
-    const QString fecha = cliente.Get(TServiciosWeb::fechaofi(dna)).trimmed();
+    const QString respuesta = cliente.Get(TServiciosWeb::fechaofi(dna));
+    const std::optional<QString> fecha = fecha_oficializacion(respuesta);
+    const QString noConsultada = "No se pudo consultar la oficializacion del Mic Lastre " + anterior + ": ";
+    // A service that could not be asked, or that answered no date, says
+    // nothing about the MIC.
     if (cliente.httpRes != 200)
-        // A service that could not be asked says nothing about the MIC.
-        mensaje_error("No se pudo consultar la oficializacion del Mic Lastre " + anterior + ": " +
+        mensaje_error(noConsultada +
                       (cliente.ultimo_error().isEmpty() ? "Error " + num(cliente.httpRes) : cliente.ultimo_error()));
-    else if (!fecha.isEmpty())
-        seteo_oficializacion(dna, fecha + "120000");
+    else if (!fecha)
+        mensaje_error(noConsultada + "el servicio no respondio una fecha");
+    else if (!fecha->isEmpty())
+        seteo_oficializacion(dna, *fecha + "120000");
     else
         mensaje_error("Atencion: el Mic Lastre " + anterior + " con la misma matricula se encuentra sin oficializar");
     return anterior;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // A carrier representative by document. This system keeps no
 // representatives: there is never one to find.
@@ -15,6 +16,11 @@ public:
 
     QString email;
 };
+
+// The officialization date the service answered, as yyyyMMdd: empty when
+// the MIC is not officialized yet, none when the answer is no such date (an
+// error page served with status 200 is no stamp).
+std::optional<QString> fecha_oficializacion(const QString &respuesta);
 
 // "INGRESO", "EGRESO" or "INTERNACIONAL" for 0, 1, 2; empty otherwise.
 QString texto_tipo_operacion(int tipo);

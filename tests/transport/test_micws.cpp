@@ -65,6 +65,12 @@ TEST_P(MicWs, OfficializationDateOfTheEarlierBallastMic)
         {"a date", 200, "20240105\r\n", "20240105120000", ""},
         {"no date yet", 200, "", "", sinOficializar},
         {"the service fails", 500, "Internal error", "", "No se pudo consultar la oficializacion del Mic Lastre L-1: Error 500"},
+        {"an error page with status 200", 200, "<html><body>Error interno</body></html>", "",
+         "No se pudo consultar la oficializacion del Mic Lastre L-1: el servicio no respondio una fecha"},
+        {"no day of the calendar", 200, "20241340", "",
+         "No se pudo consultar la oficializacion del Mic Lastre L-1: el servicio no respondio una fecha"},
+        {"a date with its time", 200, "20240105120000", "",
+         "No se pudo consultar la oficializacion del Mic Lastre L-1: el servicio no respondio una fecha"},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.nombre);
