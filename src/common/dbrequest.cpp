@@ -14,6 +14,9 @@
 
 namespace {
 
+// The most values a result set read from an answer may hold.
+constexpr qsizetype kMaxCeldas = 2'000'000;
+
 // Element text of the request: the values go in escaped, so that a quote or
 // ampersand in a password cannot break the document.
 QString xml(const QString &texto) { return texto.toHtmlEscaped(); }
@@ -22,7 +25,7 @@ QDomElement raiz(const QString &respuesta)
 {
     QDomDocument doc;
     QString error;
-    if (!doc.setContent(respuesta, &error))
+    if (!leo_documento_xml(respuesta, doc, &error))
         throw EOrvError(QStringLiteral("Respuesta del servicio de datos no valida: ") + error);
     return doc.documentElement();
 }
@@ -118,6 +121,12 @@ TWebResultado TDBRequest::leo_resultado(const QString &respuesta)
     for (QDomNode fila = datos.firstChild(); !fila.isNull(); fila = fila.nextSibling()) {
         if (!fila.isElement())
             continue;
+        // Every row holds a value per column, even when the answer names
+        // none: a short answer must not grow into rows times columns
+        // without end.
+        if ((res.filas.size() + 1) * qMax<qsizetype>(1, res.columnas.size()) > kMaxCeldas)
+            throw EOrvError(QStringLiteral("Respuesta del servicio de datos demasiado grande: mas de %1 valores")
+                                .arg(kMaxCeldas));
         QVariantList valores(res.columnas.size());
         for (QDomNode v = fila.firstChild(); !v.isNull(); v = v.nextSibling()) {
             if (!v.isElement())

@@ -47,9 +47,11 @@ public:
     QString Execute(QBuffer &Ms);
 
     // The answer of a connect: true when the root's child "Error" holds 0.
-    // Raises EOrvError when the answer is not well-formed XML.
+    // Raises EOrvError when the answer is not well-formed XML or goes past
+    // the limits of leo_documento_xml.
     static bool conexion_aceptada(const QString &respuesta);
     // The result set of an "ACTIVE" answer ("Fields" and "Data"). Raises
-    // EOrvError when the answer is not well-formed XML.
+    // EOrvError when the answer is not well-formed XML or goes past the
+    // limits of leo_documento_xml.
     static TWebResultado leo_resultado(const QString &respuesta);
 };

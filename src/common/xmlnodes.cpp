@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "common/xmlnodes.h"
 
+#include <QDomDocument>
 #include <QDomElement>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -33,7 +35,37 @@ QDomNode busco_hijo(const QDomNode &padre, const QString &nombre)
     return exacto.isNull() ? doy_nodo(padre, nombre) : exacto;
 }
 
+QString medida_excedida(const QString &texto)
+{
+    if (texto.size() > kMaxCaracteresXml)
+        return QStringLiteral("la respuesta pasa de %1 caracteres").arg(kMaxCaracteresXml);
+    QXmlStreamReader xml(texto);
+    // As QDomDocument reads by default: prefixes need no declaration.
+    xml.setNamespaceProcessing(false);
+    int profundidad = 0;
+    while (!xml.atEnd()) {
+        const auto tok = xml.readNext();
+        if (tok == QXmlStreamReader::StartElement && ++profundidad > kMaxProfundidadXml)
+            return QStringLiteral("la respuesta anida mas de %1 niveles").arg(kMaxProfundidadXml);
+        if (tok == QXmlStreamReader::EndElement)
+            --profundidad;
+    }
+    return xml.hasError() ? xml.errorString() : QString();
+}
+
 } // namespace
+
+bool leo_documento_xml(const QString &texto, QDomDocument &doc, QString *error)
+{
+    doc.clear();
+    QString motivo = medida_excedida(texto);
+    if (motivo.isEmpty() && doc.setContent(texto, &motivo))
+        return true;
+    doc.clear();
+    if (error)
+        *error = motivo;
+    return false;
+}
 
 QDomNode doy_nodo(const QDomNode &padre, const QString &nombre)
 {

@@ -12,6 +12,19 @@
 #include <QDomNode>
 #include <QString>
 
+class QDomDocument;
+
+// What an XML answer may be before it is read into a DOM. QDomDocument
+// takes time that grows with the square of the nesting depth, so depth and
+// size are measured with a streaming reader first.
+inline constexpr qsizetype kMaxCaracteresXml = 32 * 1024 * 1024;
+inline constexpr int kMaxProfundidadXml = 256;
+
+// Reads an answer into doc; false, with the reason in *error, when it is no
+// well-formed XML, is longer than kMaxCaracteresXml or nests elements deeper
+// than kMaxProfundidadXml.
+bool leo_documento_xml(const QString &texto, QDomDocument &doc, QString *error = nullptr);
+
 // The last child element whose name without prefix equals nombre without
 // regard to case; a null node when none or when padre is null.
 QDomNode doy_nodo(const QDomNode &padre, const QString &nombre);

@@ -174,20 +174,35 @@ void cargo_Plantilla(TImpQuery &cons, QByteArray &Ms)
     Ms = r;
 }
 
+std::optional<std::vector<TPlantilla>> leo_plantillas_servicio(const QString &s)
+{
+    QDomDocument doc;
+    if (!leo_documento_xml(s, doc))
+        return std::nullopt;
+    std::vector<TPlantilla> r;
+    for (QDomNode n = doc.documentElement().firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (!n.isElement())
+            continue;
+        TPlantilla p;
+        p.TipoDoc = doy_texto_nodo(n, QStringLiteral("TipoCFE"));
+        p.Plantilla = con_crlf(QByteArray::fromBase64(doy_texto_nodo(n, QStringLiteral("FR3")).toLatin1()));
+        r.push_back(std::move(p));
+    }
+    return r;
+}
+
 bool salvo_plantilla(TPlantillas &plantillas, const QString &s, QProgressBar *barra)
 {
     if (barra)
         barra->show();
-    QDomDocument doc;
-    if (!doc.setContent(s))
+    const std::optional<std::vector<TPlantilla>> leidas = leo_plantillas_servicio(s);
+    if (!leidas)
         return false;
     plantillas.Clear();
-    for (QDomNode n = doc.documentElement().firstChild(); !n.isNull(); n = n.nextSibling()) {
-        if (!n.isElement())
-            continue;
+    for (const TPlantilla &leida : *leidas) {
         TPlantilla *p = plantillas.add();
-        p->TipoDoc = doy_texto_nodo(n, QStringLiteral("TipoCFE"));
-        p->Plantilla = con_crlf(QByteArray::fromBase64(doy_texto_nodo(n, QStringLiteral("FR3")).toLatin1()));
+        p->TipoDoc = leida.TipoDoc;
+        p->Plantilla = leida.Plantilla;
     }
     plantillas.salvo(barra);
     if (barra)

@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class DBConn;
 class QProgressBar;
@@ -50,9 +52,12 @@ private:
 // The configuration's part of the template store.
 // The single old template of DGI00008 into `Ms` (its text, CR LF lines).
 void cargo_Plantilla(TImpQuery &cons, QByteArray &Ms);
-// Imports the templates of the service's XML text (one child per template
-// with TipoCFE and FR3 in base64) and stores them; false, with nothing
-// changed, when the text is no XML.
+// The templates of the service's XML text (one child per template with
+// TipoCFE and FR3 in base64); none when the text is no XML or goes past the
+// limits of leo_documento_xml.
+std::optional<std::vector<TPlantilla>> leo_plantillas_servicio(const QString &s);
+// Imports those templates and stores them; false, with nothing changed, when
+// leo_plantillas_servicio finds none.
 bool salvo_plantilla(TPlantillas &plantillas, const QString &s, QProgressBar *barra = nullptr);
 // The last step of loading the configuration: an empty store gets the old
 // default template of DGI00008 once, while `defecto` is still empty.

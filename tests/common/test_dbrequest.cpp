@@ -134,3 +134,25 @@ TEST(DBRequest, ExecutePostsToTheServiceAndReadsTheAnswers)
     EXPECT_THROW(TDBRequest::conexion_aceptada(QStringLiteral("<r><Error>0</r>")), EOrvError);
     EXPECT_THROW(TDBRequest::leo_resultado(QString()), EOrvError);
 }
+
+TEST(DBRequest, AnswersThatWouldCostOutOfProportionAreRefused)
+{
+    // Nested deeper than any answer of the service: refused before a DOM is
+    // built (building it takes time with the square of the depth).
+    const QString hondo = QStringLiteral("<r>") + QStringLiteral("<a>").repeated(20000) +
+                          QStringLiteral("</a>").repeated(20000) + QStringLiteral("</r>");
+    EXPECT_THROW(TDBRequest::leo_resultado(hondo), EOrvError);
+    EXPECT_THROW(TDBRequest::conexion_aceptada(hondo), EOrvError);
+
+    // A few bytes per empty row, each row a value per column.
+    const QString campos = QStringLiteral("<Field><FieldName>C%1</FieldName></Field>");
+    QString ancho = QStringLiteral("<r><Fields>");
+    for (int i = 0; i < 2000; ++i)
+        ancho += campos.arg(i);
+    ancho += QStringLiteral("</Fields><Data>") + QStringLiteral("<R/>").repeated(1001) + QStringLiteral("</Data></r>");
+    EXPECT_THROW(TDBRequest::leo_resultado(ancho), EOrvError);
+    ancho.replace(QStringLiteral("<R/>").repeated(1001), QStringLiteral("<R/>").repeated(1000));
+    const TWebResultado res = TDBRequest::leo_resultado(ancho);
+    EXPECT_EQ(res.columnas.size(), 2000);
+    EXPECT_EQ(res.filas.size(), 1000);
+}

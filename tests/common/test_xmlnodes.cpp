@@ -80,3 +80,37 @@ TEST(XmlNodes, NamesAndTokens)
     EXPECT_EQ(doy_token_xml("a;\"b;c\"", 2, u';'), "b;c");
     EXPECT_EQ(blancos_a_ceros_xml("  7"), "007");
 }
+
+TEST(XmlNodes, AnswersAreReadWithinTheirDepthAndSize)
+{
+    const auto anidado = [](int n) {
+        return QStringLiteral("<a>").repeated(n) + QStringLiteral("x") + QStringLiteral("</a>").repeated(n);
+    };
+    QDomDocument doc;
+    QString error;
+    EXPECT_TRUE(leo_documento_xml(anidado(kMaxProfundidadXml), doc, &error));
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(doc.documentElement().tagName(), "a");
+
+    const struct {
+        const char *nombre;
+        QString texto, error;
+    } malas[] = {
+        {"one level too deep", anidado(kMaxProfundidadXml + 1), "la respuesta anida mas de 256 niveles"},
+        {"far too deep", anidado(200000), "la respuesta anida mas de 256 niveles"},
+        {"too long", QStringLiteral("<a>") + QString(kMaxCaracteresXml, u'x') + QStringLiteral("</a>"),
+         "la respuesta pasa de 33554432 caracteres"},
+        {"not closed", QStringLiteral("<a><b></a>"), ""},
+        {"empty", QString(), ""},
+    };
+    for (const auto &m : malas) {
+        SCOPED_TRACE(m.nombre);
+        error.clear();
+        EXPECT_FALSE(leo_documento_xml(m.texto, doc, &error));
+        EXPECT_TRUE(doc.documentElement().isNull());
+        if (m.error.isEmpty())
+            EXPECT_FALSE(error.isEmpty());
+        else
+            EXPECT_EQ(error, m.error);
+    }
+}

@@ -85,6 +85,10 @@ TEST_P(TPlantillasTest, ImportReplacesTheStoreAndBadXmlChangesNothing)
     p.salvo();
     EXPECT_FALSE(salvo_plantilla(p, QStringLiteral("esto no es xml <"), nullptr));
     EXPECT_EQ(p.Count(), 1);
+    // Nested deeper than an answer is read: refused before the DOM is built.
+    const QString hondo = QStringLiteral("<P>").repeated(300) + QStringLiteral("</P>").repeated(300);
+    EXPECT_FALSE(salvo_plantilla(p, QStringLiteral("<Plantillas>") + hondo + QStringLiteral("</Plantillas>"), nullptr));
+    EXPECT_EQ(p.Count(), 1);
 
     const QString xml = QStringLiteral("<Plantillas><P><TipoCFE>111</TipoCFE><FR3>%1</FR3></P>"
                                        "<P><TipoCFE> 000 </TipoCFE><FR3>%2</FR3></P></Plantillas>")
