@@ -189,27 +189,35 @@ void Tipos_Doc_DGI::inicializo_tabla()
     q.Close();
 }
 
-dataTipoDoc Tipos_Doc_DGI::consulto_servicio(const QString &cfe)
+std::optional<dataTipoDoc> Tipos_Doc_DGI::consulto_servicio(const QString &cfe)
 {
-    dataTipoDoc d;
-    d.codigo = cfe;
     exijo_sin_transaccion(QStringLiteral("La consulta del tipo de comprobante"));
     THttpsClient http;
     const QString cuerpo =
         http.Get(efact_direccion_servidor() + QStringLiteral("/ws/wstipodocsefact.exe?tipodoc=") + cfe);
     if (http.httpRes < 200 || http.httpRes >= 300)
-        return d;
+        return std::nullopt;
+    return leo_respuesta(cfe, cuerpo);
+}
+
+std::optional<dataTipoDoc> Tipos_Doc_DGI::leo_respuesta(const QString &cfe, const QString &cuerpo)
+{
     QDomDocument xml;
-    if (!xml.setContent(cuerpo))
-        return d;
+    if (!leo_documento_xml(cuerpo, xml))
+        return std::nullopt;
     const QDomNode tipo = doy_nodo(xml.documentElement(), QStringLiteral("TipoDoc"));
     if (tipo.isNull())
-        return d;
+        return std::nullopt;
     // An answer about another type is no answer about this one.
     const QString codigo = doy_texto_nodo(tipo, QStringLiteral("Codigo"));
     if (!codigo.isEmpty() && codigo != cfe.trimmed())
-        return d;
+        return std::nullopt;
+    dataTipoDoc d;
+    d.codigo = cfe;
     d.nombre = doy_texto_nodo(tipo, QStringLiteral("Nombre"));
+    // A type without a name would be shown and chosen as a blank.
+    if (d.nombre.isEmpty())
+        return std::nullopt;
     d.nomImp = doy_texto_nodo(tipo, QStringLiteral("NombreImpr"));
     d.tag = doy_texto_nodo(tipo, QStringLiteral("Tag"));
     d.TipDoc = doy_texto_nodo(tipo, QStringLiteral("TipoDoc"));
@@ -225,14 +233,26 @@ void Tipos_Doc_DGI::agregarCFE(const QString &cfe)
 {
     if (existe(cfe))
         return;
-    const dataTipoDoc d = consulto_servicio(cfe);
+    const std::optional<dataTipoDoc> d = consulto_servicio(cfe);
+    if (!d)
+        return;
     TImpQuery &q = *cons;
-    intento(q, {QStringLiteral("insert into DGI00009"),
-                QStringLiteral("(codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente,NC,recibo,email)"),
-                QStringLiteral("values (") + q.StrQuoted(d.codigo) + u',' + q.StrQuoted(d.nombre) + u',' +
-                    q.StrQuoted(d.nomImp) + u',' + q.StrQuoted(d.tag) + u',' + q.StrQuoted(d.TipDoc) + u',' +
-                    QString::number(d.rut) + u',' + QString::number(d.ambiente) + u',' + QString::number(d.nc) +
-                    u',' + QString::number(d.recibo) + u',' + QString::number(d.email) + u')'});
+    // The answer's texts as long as the columns take them (PostgreSQL
+    // refuses a longer one, where SQLite would keep it whole).
+    const auto texto = [&](const QString &s, int largo) { return q.StrQuoted(s.left(largo)); };
+    try {
+        ejecuto(q, {QStringLiteral("insert into DGI00009"),
+                    QStringLiteral("(codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente,NC,recibo,email)"),
+                    QStringLiteral("values (") + q.StrQuoted(d->codigo) + u',' + texto(d->nombre, 50) + u',' +
+                        texto(d->nomImp, 50) + u',' + texto(d->tag, 20) + u',' + texto(d->TipDoc, 3) + u',' +
+                        QString::number(d->rut) + u',' + QString::number(d->ambiente) + u',' +
+                        QString::number(d->nc) + u',' + QString::number(d->recibo) + u',' +
+                        QString::number(d->email) + u')'});
+    } catch (const EDatabaseError &e) {
+        // Another workstation stored the type in the meantime.
+        if (!e.isUniqueViolation())
+            throw;
+    }
 }
 
 bool Tipos_Doc_DGI::existe(const QString &cfe)

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class DBConn;
 class TImpQuery;
@@ -54,12 +55,16 @@ public:
     Tipos_Doc_DGI &operator=(const Tipos_Doc_DGI &) = delete;
 
     // Makes sure the type exists; when it does not, asks the e-invoicing
-    // service for its attributes and inserts it. A failed answer still
-    // stores the code alone (empty names, flags 0).
+    // service for its attributes and inserts it, its texts cut to their
+    // columns. When the service gives no usable answer nothing is stored, so
+    // that the next call asks again. Raises when the insert fails for any
+    // reason but another workstation having inserted the type first.
     void agregarCFE(const QString &cfe);
-    // The service's answer for a type: the code asked alone when the call
-    // fails, the answer is no XML, lacks "TipoDoc" or names another type.
-    static dataTipoDoc consulto_servicio(const QString &cfe);
+    // The service's answer for a type; none when the call fails, or the
+    // answer is no XML, lacks "TipoDoc" or its name, or names another type.
+    static std::optional<dataTipoDoc> consulto_servicio(const QString &cfe);
+    // The type read from an answer body, on the same terms.
+    static std::optional<dataTipoDoc> leo_respuesta(const QString &cfe, const QString &cuerpo);
 
     // True when a row has that code; false when none or the query fails.
     bool existe(const QString &cfe);

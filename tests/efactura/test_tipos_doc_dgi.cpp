@@ -220,7 +220,8 @@ TEST_P(TiposDocDgiTest, MissingTypesAreFetchedFromTheService)
     t.agregarCFE("121");
     EXPECT_EQ(ws->count(Route::CfeType), 1);
 
-    // Whatever goes wrong, the code is stored alone.
+    // Whatever goes wrong, nothing is stored: the type is not blocked by an
+    // empty row, and the next call asks again.
     const struct {
         const char *codigo;
         Failure fallo;
@@ -231,17 +232,51 @@ TEST_P(TiposDocDgiTest, MissingTypesAreFetchedFromTheService)
     for (const auto &f : fallos) {
         SCOPED_TRACE(f.codigo);
         ws->setFailure(Route::CfeType, f.fallo);
+        const int antes = ws->count(Route::CfeType);
         t.agregarCFE(f.codigo);
-        EXPECT_EQ(filas(fila.arg(f.codigo)), QStringList{QString::fromLatin1(f.codigo) + "|||||0|0|0|0|0|~"});
+        EXPECT_TRUE(filas(fila.arg(f.codigo)).isEmpty());
+        EXPECT_FALSE(t.existe(f.codigo));
+        EXPECT_EQ(ws->count(Route::CfeType), antes + 1);
     }
     ws->clearFailures();
+    t.agregarCFE("122");
+    EXPECT_EQ(filas(fila.arg("122")),
+              QStringList{"122|NC E-Factura Exportacion|NC E-Factura Exportacion|eFact_Exp|C|0|1|0|0|1|~"});
 
-    // An answer about another type stores neither that one nor this one's data.
+    // An answer about another type stores neither that one nor this one.
     ws->setCannedReply(Route::CfeType, 200,
                        "<R><TipoDoc><Codigo>124</Codigo><Nombre>Otro</Nombre><Tag>eFact_Exp</Tag></TipoDoc></R>");
     t.agregarCFE("223");
-    EXPECT_EQ(filas(fila.arg("223")), QStringList{"223|||||0|0|0|0|0|~"});
+    EXPECT_TRUE(filas(fila.arg("223")).isEmpty());
     EXPECT_TRUE(filas(fila.arg("124")).isEmpty());
+    // Nor does one without a name, or one nested past what is read.
+    ws->setCannedReply(Route::CfeType, 200, "<R><TipoDoc><Codigo>223</Codigo><Nombre></Nombre></TipoDoc></R>");
+    t.agregarCFE("223");
+    EXPECT_TRUE(filas(fila.arg("223")).isEmpty());
+    ws->setCannedReply(Route::CfeType, 200,
+                       "<R>" + QByteArray("<a>").repeated(300) +
+                           "<TipoDoc><Codigo>223</Codigo><Nombre>Hondo</Nombre></TipoDoc>" +
+                           QByteArray("</a>").repeated(300) + "</R>");
+    t.agregarCFE("223");
+    EXPECT_TRUE(filas(fila.arg("223")).isEmpty());
+}
+
+TEST_P(TiposDocDgiTest, TextsLongerThanTheirColumnsAreCutNotLost)
+{
+    Tipos_Doc_DGI t(db());
+    const QString largo = QStringLiteral("E-Factura de Exportacion con un nombre mas largo que la columna");
+    ws->setCannedReply(Route::CfeType, 200,
+                       ("<R><TipoDoc><Codigo>223</Codigo><Nombre>" + largo + "</Nombre><NombreImpr>" + largo +
+                        "</NombreImpr><Tag>eFact_Exportacion_Contingencia</Tag><TipoDoc>FCX</TipoDoc><Rut>1</Rut>"
+                        "<Ambiente>1</Ambiente></TipoDoc></R>")
+                           .toUtf8());
+    t.agregarCFE("223");
+    EXPECT_EQ(filas("select nombre,nombreImpr,tag,tipoDoc,rut from DGI00009 where codigo='223'"),
+              QStringList{largo.left(50) + "|" + largo.left(50) + "|eFact_Exportacion_Co|FCX|1"});
+    // Stored once: the service is not asked again.
+    const int preguntas = ws->count(Route::CfeType);
+    t.agregarCFE("223");
+    EXPECT_EQ(ws->count(Route::CfeType), preguntas);
 }
 
 ORV_DB_TEST_SUITE(TiposDocDgiTest);
