@@ -16,17 +16,25 @@ TCurlSesion::TCurlSesion()
 {
     inicio_global();
     curl_ = curl_easy_init();
+    galletas_ = curl_share_init();
+    curl_share_setopt(galletas_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
 }
 
 TCurlSesion::~TCurlSesion()
 {
     if (curl_)
         curl_easy_cleanup(curl_);
+    curl_share_cleanup(galletas_);
 }
 
 void TCurlSesion::reinicio()
 {
+    // libcurl before 8.0 leaks the cookie-file list of a transfer when the
+    // handle is reset (curl/curl#10709); letting go of the list first frees
+    // it, and with the cookies held by the share nothing else is lost.
+    curl_easy_setopt(curl_, CURLOPT_COOKIEFILE, nullptr);
     curl_easy_reset(curl_);
+    curl_easy_setopt(curl_, CURLOPT_SHARE, galletas_);
     buffer_[0] = 0;
     error_.clear();
     curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, buffer_);

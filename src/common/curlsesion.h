@@ -9,6 +9,7 @@
 #include <QString>
 
 typedef void CURL;
+typedef void CURLSH;
 
 class TCurlSesion {
 public:
@@ -20,7 +21,7 @@ public:
     CURL *handle() const { return curl_; }
 
     // Clears the options of the previous transfer; cookies and open
-    // connections stay with the handle.
+    // connections stay with the session.
     void reinicio();
 
     // Peer and host verification always on; caFile (or env ORV_CA_FILE when
@@ -40,6 +41,8 @@ public:
 
 private:
     CURL *curl_ = nullptr;
+    // The cookies, kept apart from the handle: see reinicio().
+    CURLSH *galletas_ = nullptr;
     char buffer_[256] = {};
     QString error_;
 };
