@@ -3,6 +3,8 @@
 
 #include "report/tclientdataset.h"
 
+#include "common/error.h"
+
 #include <QFontMetricsF>
 #include <QRegularExpression>
 
@@ -22,6 +24,38 @@ QString resuelvo_variables(const QString &linea, int pagina, int totalPaginas)
     r.replace(kTotal, QString::number(totalPaginas));
     return r;
 }
+
+namespace {
+
+// The length of the longest piece of `s` from `desde` on (at least one
+// character) for which cabe holds; the whole rest when it fits. Found by
+// doubling, then halving, so a long word costs a few measurements per piece
+// instead of one per character.
+template <typename Cabe>
+qsizetype prefijo_que_cabe(const QString &s, qsizetype desde, const Cabe &cabe)
+{
+    const qsizetype resto = s.size() - desde;
+    qsizetype si = 1, no = resto;
+    for (qsizetype n = 2;; n *= 2) {
+        if (n >= resto) {
+            if (cabe(s.mid(desde)))
+                return resto;
+            break;
+        }
+        if (!cabe(s.mid(desde, n))) {
+            no = n;
+            break;
+        }
+        si = n;
+    }
+    while (no - si > 1) {
+        const qsizetype medio = si + (no - si) / 2;
+        (cabe(s.mid(desde, medio)) ? si : no) = medio;
+    }
+    return si;
+}
+
+} // namespace
 
 QStringList envuelvo(const QString &texto, const QFont &fuente, double ancho, bool ajuste)
 {
@@ -51,15 +85,16 @@ QStringList envuelvo(const QString &texto, const QFont &fuente, double ancho, bo
             }
             if (hay)
                 r << actual;
-            actual = palabra;
             hay = true;
-            while (actual.size() > 1 && !cabe(actual)) {
-                int n = actual.size() - 1;
-                while (n > 1 && !cabe(actual.left(n)))
-                    --n;
-                r << actual.left(n);
-                actual = actual.mid(n);
+            qsizetype desde = 0;
+            while (palabra.size() - desde > 1) {
+                const qsizetype n = prefijo_que_cabe(palabra, desde, cabe);
+                if (n == palabra.size() - desde)
+                    break;
+                r << palabra.mid(desde, n);
+                desde += n;
             }
+            actual = palabra.mid(desde);
         }
         if (hay)
             r << actual;
@@ -87,6 +122,8 @@ public:
     Preparacion(const Fr3Motor &motor, const Pagina &pagina, Fr3Preparado &destino)
         : motor_(motor), pag_(pagina), destino_(destino)
     {
+        for (const PaginaPreparada &p : destino.paginas)
+            elementos_ += qsizetype(p.elementos.size());
         origen_ = QPointF(pagina.margenesMm.left() * kPxPorMm, pagina.margenesMm.top() * kPxPorMm);
         altoUtil_ = (pagina.papelMm.height() - pagina.margenesMm.top() - pagina.margenesMm.bottom()) * kPxPorMm;
         for (const Banda &b : pagina.bandas) {
@@ -165,6 +202,8 @@ private:
 
     void abro_pagina()
     {
+        if (int(destino_.paginas.size()) >= kMaxPaginasReporte)
+            throw EOrvError(QStringLiteral("El reporte pasa de %1 paginas").arg(kMaxPaginasReporte));
         destino_.paginas.emplace_back();
         destino_.paginas.back().papelMm = pag_.papelMm;
         destino_.paginas.back().fondo = pag_.fondo;
@@ -221,6 +260,9 @@ private:
 
     void pongo(std::vector<Elemento> &el, double alto)
     {
+        elementos_ += qsizetype(el.size());
+        if (elementos_ > kMaxElementosReporte)
+            throw EOrvError(QStringLiteral("El reporte pasa de %1 objetos impresos").arg(kMaxElementosReporte));
         for (Elemento &e : el) {
             e.rect.translate(origen_.x(), origen_.y() + y_);
             pagina_->elementos.push_back(std::move(e));
@@ -327,13 +369,21 @@ private:
     QPointF origen_;
     double altoUtil_ = 0, limite_ = 0, y_ = 0, inicioContenido_ = 0;
     int numero_ = 0;
+    qsizetype elementos_ = 0; // placed in the whole document
     QHash<QString, int> actual_;
 };
 
 void Fr3Motor::preparo(const Fr3Plantilla &plantilla, Fr3Preparado &destino)
 {
-    for (const Pagina &p : plantilla.paginas)
-        Preparacion(*this, p, destino).ejecuto();
+    // A refused report leaves the document as it was.
+    const size_t antes = destino.paginas.size();
+    try {
+        for (const Pagina &p : plantilla.paginas)
+            Preparacion(*this, p, destino).ejecuto();
+    } catch (const EOrvError &) {
+        destino.paginas.resize(antes);
+        throw;
+    }
 }
 
 } // namespace orv::fr3

@@ -36,13 +36,19 @@ struct Fr3Preparado {
     std::vector<PaginaPreparada> paginas;
 };
 
+// What one document may grow to: a report past these is refused with a
+// message (no office report comes near them).
+constexpr int kMaxPaginasReporte = 10000;
+constexpr qsizetype kMaxElementosReporte = 1000000;
+
 class Fr3Motor {
 public:
     // The data sets the templates may read, by name without regard to case.
     void habilito(const TClientDataSet *tabla);
     void limpio_datos() { tablas_.clear(); }
 
-    // Appends the pages of the template to `destino`.
+    // Appends the pages of the template to `destino`. Raises EOrvError when
+    // the document would pass kMaxPaginasReporte or kMaxElementosReporte.
     void preparo(const Fr3Plantilla &plantilla, Fr3Preparado &destino);
 
 private:

@@ -19,12 +19,23 @@ public:
     {
         return hay(n) ? a_.value(QLatin1String(n)).toString() : def;
     }
-    double numero(const char *n, double def = 0) const
+    // A number of the template within [minimo, maximo]; def when absent or
+    // no number; raises when out of range (also infinite or NaN).
+    double numero(const char *n, double def, double minimo, double maximo) const
     {
         bool ok = false;
         const double v = texto(n).toDouble(&ok);
-        return ok ? v : def;
+        if (!ok)
+            return def;
+        if (!(v >= minimo && v <= maximo))
+            throw EOrvError(QStringLiteral("Plantilla invalida: el valor %1 de %2 esta fuera de rango (%3 a %4)")
+                                .arg(texto(n), QLatin1String(n))
+                                .arg(minimo)
+                                .arg(maximo));
+        return v;
     }
+    double medida(const char *n, double def = 0) const { return numero(n, def, -kMaxMedida, kMaxMedida); }
+    double trazo(const char *n, double def) const { return numero(n, def, -kMaxTrazo, kMaxTrazo); }
     bool logico(const char *n, bool def) const
     {
         if (!hay(n))
@@ -98,10 +109,10 @@ QString texto_utf8(const QString &t)
 void leo_comun(Objeto &o, const Atributos &a)
 {
     o.nombre = a.texto("Name");
-    o.rect = QRectF(a.numero("Left"), a.numero("Top"), a.numero("Width"), a.numero("Height"));
+    o.rect = QRectF(a.medida("Left"), a.medida("Top"), a.medida("Width"), a.medida("Height"));
     o.visible = a.logico("Visible", true);
     o.marco.lados = lados_marco(a.texto("Frame.Typ"));
-    o.marco.ancho = a.numero("Frame.Width", 1);
+    o.marco.ancho = a.numero("Frame.Width", 1, 0, kMaxTrazo);
     o.marco.color = color(a.texto("Frame.Color"), Qt::black);
     o.marco.estilo = estilo_linea(a.texto("Frame.Style"));
     const QString estira = a.texto("StretchMode");
@@ -130,7 +141,7 @@ Objeto leo_texto(const Atributos &a)
     o.dataField = a.texto("DataField");
 
     o.fuente = QFont(a.texto("Font.Name", QStringLiteral("Arial")));
-    const double alto = a.numero("Font.Height", -13);
+    const double alto = a.numero("Font.Height", -13, -kMaxAltoFuente, kMaxAltoFuente);
     o.fuente.setPixelSize(qMax(1, qRound(alto < 0 ? -alto : alto * 0.8)));
     const int estilo = a.texto("Font.Style", QStringLiteral("0")).toInt();
     o.fuente.setBold(estilo & 1);
@@ -152,9 +163,9 @@ Objeto leo_texto(const Atributos &a)
                  : v == QLatin1String("vaCenter") ? Qt::AlignVCenter
                                                   : Qt::AlignTop;
     o.ajuste = a.logico("WordWrap", true);
-    o.gapX = a.numero("GapX", 2);
-    o.gapY = a.numero("GapY", 1);
-    o.interlineado = a.numero("LineSpacing", 2);
+    o.gapX = a.trazo("GapX", 2);
+    o.gapY = a.trazo("GapY", 1);
+    o.interlineado = a.trazo("LineSpacing", 2);
     return o;
 }
 
@@ -180,7 +191,7 @@ Objeto leo_forma(const Atributos &a)
               : s == QLatin1String("skDiagonal1")    ? FormaGeom::Diagonal1
               : s == QLatin1String("skDiagonal2")    ? FormaGeom::Diagonal2
                                                      : FormaGeom::Rectangulo;
-    o.curva = a.numero("Curve", 0);
+    o.curva = a.numero("Curve", 0, 0, kMaxMedida);
     return o;
 }
 
@@ -259,6 +270,17 @@ QImage imagen_de_propdata(const QByteArray &hex)
 
 void Fr3Plantilla::cargo(const QByteArray &contenido)
 {
+    // A template refused half way leaves no pages of it behind.
+    try {
+        leo(contenido);
+    } catch (const EOrvError &) {
+        paginas.clear();
+        throw;
+    }
+}
+
+void Fr3Plantilla::leo(const QByteArray &contenido)
+{
     paginas.clear();
     tieneScript = false;
     QXmlStreamReader xml(texto_plantilla(contenido));
@@ -302,9 +324,14 @@ void Fr3Plantilla::cargo(const QByteArray &contenido)
             pagina = &paginas.back();
             profPagina = profundidad;
             pagina->nombre = a.texto("Name");
-            pagina->papelMm = QSizeF(a.numero("PaperWidth", 210), a.numero("PaperHeight", 297));
-            pagina->margenesMm = QMarginsF(a.numero("LeftMargin", 10), a.numero("TopMargin", 10),
-                                           a.numero("RightMargin", 10), a.numero("BottomMargin", 10));
+            if (int(paginas.size()) > kMaxPaginasPlantilla)
+                throw EOrvError(QStringLiteral("Plantilla invalida: mas de %1 paginas").arg(kMaxPaginasPlantilla));
+            pagina->papelMm = QSizeF(a.numero("PaperWidth", 210, 1, kMaxPapelMm),
+                                     a.numero("PaperHeight", 297, 1, kMaxPapelMm));
+            pagina->margenesMm = QMarginsF(a.numero("LeftMargin", 10, 0, kMaxPapelMm),
+                                           a.numero("TopMargin", 10, 0, kMaxPapelMm),
+                                           a.numero("RightMargin", 10, 0, kMaxPapelMm),
+                                           a.numero("BottomMargin", 10, 0, kMaxPapelMm));
             pagina->apaisada = a.texto("Orientation") == QLatin1String("poLandscape");
             if (pagina->apaisada && pagina->papelMm.width() < pagina->papelMm.height())
                 pagina->papelMm.transpose();
@@ -313,15 +340,18 @@ void Fr3Plantilla::cargo(const QByteArray &contenido)
         }
         TipoBanda tipo;
         if (pagina && profundidad == profPagina + 1 && tipo_banda(nombre, tipo)) {
+            if (int(pagina->bandas.size()) >= kMaxBandasPagina)
+                throw EOrvError(
+                    QStringLiteral("Plantilla invalida: mas de %1 bandas en la pagina %2").arg(kMaxBandasPagina).arg(pagina->nombre));
             pagina->bandas.emplace_back();
             banda = &pagina->bandas.back();
             profBanda = profundidad;
             banda->tipo = tipo;
             banda->nombre = a.texto("Name");
-            banda->top = a.numero("Top");
-            banda->alto = a.numero("Height");
+            banda->top = a.medida("Top");
+            banda->alto = a.medida("Height");
             banda->dataSet = a.hay("DataSetName") ? a.texto("DataSetName") : a.texto("DataSet");
-            banda->filas = int(a.numero("RowCount"));
+            banda->filas = int(a.numero("RowCount", 0, 0, kMaxFilasBanda));
             banda->estirable = a.logico("Stretched", false);
             banda->visible = a.logico("Visible", true);
             banda->enPrimeraPagina = a.logico("PrintOnFirstPage", true);
@@ -332,6 +362,9 @@ void Fr3Plantilla::cargo(const QByteArray &contenido)
             continue;
         }
         if (banda && profundidad == profBanda + 1) {
+            if (int(banda->objetos.size()) >= kMaxObjetosBanda)
+                throw EOrvError(
+                    QStringLiteral("Plantilla invalida: mas de %1 objetos en la banda %2").arg(kMaxObjetosBanda).arg(banda->nombre));
             if (nombre == QLatin1String("TfrxMemoView"))
                 banda->objetos.push_back(leo_texto(a));
             else if (nombre == QLatin1String("TfrxLineView"))
@@ -343,7 +376,6 @@ void Fr3Plantilla::cargo(const QByteArray &contenido)
         }
     }
     if (xml.hasError() || !raiz) {
-        paginas.clear();
         throw EOrvError(QStringLiteral("Plantilla invalida: %1")
                             .arg(xml.hasError() ? xml.errorString() : QStringLiteral("no es un reporte")));
     }

@@ -22,6 +22,18 @@ namespace orv::fr3 {
 // Pixels (96 dpi) per millimetre.
 constexpr double kPxPorMm = 96.0 / 25.4;
 
+// What a template may ask for. Templates come from a download: one beyond
+// these bounds is refused with a message instead of being laid out without
+// end or converted past what a number holds.
+constexpr int kMaxPaginasPlantilla = 20;  // report pages
+constexpr int kMaxBandasPagina = 200;     // bands of one report page
+constexpr int kMaxObjetosBanda = 2000;    // objects of one band
+constexpr int kMaxFilasBanda = 1000;      // RowCount of a band without data set
+constexpr double kMaxMedida = 100000;     // a position or size, pixels (about 26 m)
+constexpr double kMaxPapelMm = 5000;      // a paper side or margin
+constexpr double kMaxAltoFuente = 1000;   // a font height, pixels
+constexpr double kMaxTrazo = 1000;        // a frame width, gaps and line spacing, pixels
+
 enum class TipoObjeto { Texto, Linea, Forma, Imagen };
 enum class Estirado { No, Actual, Maximo };
 enum class FormaGeom { Rectangulo, RectanguloRedondo, Elipse, Triangulo, Rombo, Diagonal1, Diagonal2 };
@@ -106,13 +118,17 @@ public:
     std::vector<Pagina> paginas;
     bool tieneScript = false; // a script or event handlers were present (ignored)
 
-    // Parses the template; raises EOrvError when it is no .fr3 report.
+    // Parses the template; raises EOrvError when it is no .fr3 report or
+    // goes past the bounds above.
     void cargo(const QByteArray &contenido);
 
     // Every object of that name on the report pages.
     std::vector<Objeto *> objetos(const QString &nombre);
     // Every picture object of that name shows the picture (none: unchanged).
     void pongo_imagen(const QString &nombre, const QImage &imagen);
+
+private:
+    void leo(const QByteArray &contenido);
 };
 
 // The picture stored in an object's hex "Picture.PropData" (class name,

@@ -5,7 +5,9 @@
 #include "common/error.h"
 
 #include <QFile>
+#include <QHash>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 namespace {
 
@@ -61,25 +63,62 @@ void TClientDataSet::LoadFromStream(const QByteArray &paquete)
     const bool utf8 = paquete.startsWith("\xEF\xBB\xBF") || paquete.left(100).toLower().contains("utf-8");
     const QString texto = utf8 ? QString::fromUtf8(paquete) : orv::fromAnsi(paquete);
     QXmlStreamReader xml(protejo_saltos(texto));
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+    QHash<QString, int> posicion; // field name as written: attribute names are case-sensitive
+    QStringList camino;           // the open elements
+    QString error;
+    while (error.isEmpty() && !xml.atEnd()) {
+        const auto tok = xml.readNext();
+        if (tok == QXmlStreamReader::EndElement) {
+            camino.removeLast();
             continue;
-        const auto nombre = xml.qualifiedName();
-        if (nombre == QLatin1String("FIELD")) {
-            campos_ << xml.attributes().value(QLatin1String("attrname")).toString();
-        } else if (nombre == QLatin1String("s:AttributeType")) {
-            campos_ << xml.attributes().value(QLatin1String("name")).toString();
-        } else if (nombre == QLatin1String("ROW") || nombre == QLatin1String("z:row")) {
-            QStringList fila;
-            const auto atributos = xml.attributes();
-            for (const QString &c : std::as_const(campos_))
-                fila << atributos.value(c).toString();
-            filas_.push_back(fila);
+        }
+        if (tok != QXmlStreamReader::StartElement)
+            continue;
+        const QString padre = camino.isEmpty() ? QString() : camino.last();
+        const QString abuelo = camino.size() < 2 ? QString() : camino.at(camino.size() - 2);
+        const QString elemento = xml.qualifiedName().toString();
+        camino << elemento;
+        const bool campoPaquete = elemento == QLatin1String("FIELD");
+        if (campoPaquete || elemento == QLatin1String("s:AttributeType")) {
+            const QString nombre =
+                xml.attributes().value(campoPaquete ? QLatin1String("attrname") : QLatin1String("name")).toString();
+            const bool enDefinicion = campoPaquete
+                                          ? padre == QLatin1String("FIELDS") && abuelo == QLatin1String("METADATA")
+                                          : padre == QLatin1String("s:ElementType");
+            if (!enDefinicion)
+                error = QStringLiteral("el campo %1 esta fuera de %2")
+                            .arg(nombre, campoPaquete ? QStringLiteral("METADATA/FIELDS") : QStringLiteral("s:ElementType"));
+            else if (!filas_.empty())
+                error = QStringLiteral("el campo %1 sigue a las filas").arg(nombre);
+            else if (nombre.isEmpty())
+                error = QStringLiteral("un campo no tiene nombre");
+            else if (posicion.contains(nombre))
+                error = QStringLiteral("el campo %1 esta repetido").arg(nombre);
+            else {
+                posicion.insert(nombre, int(campos_.size()));
+                campos_ << nombre;
+            }
+        } else if (elemento == QLatin1String("ROW") || elemento == QLatin1String("z:row")) {
+            const QString datos = elemento == QLatin1String("ROW") ? QStringLiteral("ROWDATA") : QStringLiteral("rs:data");
+            if (padre != datos) {
+                error = QStringLiteral("una fila esta fuera de %1").arg(datos);
+                continue;
+            }
+            Fila fila;
+            for (const QXmlStreamAttribute &a : xml.attributes()) {
+                const int i = posicion.value(a.qualifiedName().toString(), -1);
+                if (i >= 0)
+                    fila.emplace_back(i, a.value().toString());
+            }
+            std::sort(fila.begin(), fila.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+            filas_.push_back(std::move(fila));
         }
     }
-    if (xml.hasError()) {
+    if (error.isEmpty() && xml.hasError())
+        error = xml.errorString();
+    if (!error.isEmpty()) {
         Close();
-        throw EOrvError(QStringLiteral("Paquete de datos %1 invalido: %2").arg(Name, xml.errorString()));
+        throw EOrvError(QStringLiteral("Paquete de datos %1 invalido: %2").arg(Name, error));
     }
     activo_ = true;
 }
@@ -104,7 +143,10 @@ QString TClientDataSet::Value(int record, int field) const
 {
     if (record < 0 || record >= int(filas_.size()) || field < 0 || field >= campos_.size())
         return QString();
-    return filas_[size_t(record)].at(field);
+    const Fila &fila = filas_[size_t(record)];
+    const auto it = std::lower_bound(fila.begin(), fila.end(), field,
+                                     [](const auto &valor, int f) { return valor.first < f; });
+    return it != fila.end() && it->first == field ? it->second : QString();
 }
 
 QString TClientDataSet::Value(int record, const QString &field) const

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 class TClientDataSet {
@@ -14,7 +15,11 @@ public:
 
     // Loads a datapacket or a rowset file as TXMLGenDataPacket writes them.
     // Line breaks inside values survive. Raises EOrvError when the packet
-    // does not parse.
+    // does not parse, or when a field is declared outside its definition
+    // (METADATA/FIELDS, the rowset's s:ElementType), after the first row,
+    // without a name or twice; a row outside its data element (ROWDATA,
+    // rs:data) is refused too. Values of names no field declares are
+    // ignored; missing ones read as empty.
     void LoadFromStream(const QByteArray &paquete);
     // The same from a file; raises EOrvError when it cannot be read.
     void LoadFromFile(const QString &path);
@@ -28,7 +33,11 @@ public:
     QString Value(int record, const QString &field) const;
 
 private:
+    // The values a row carries, by field position in ascending order: a
+    // row costs what its packet line holds, not one entry per field.
+    using Fila = std::vector<std::pair<int, QString>>;
+
     bool activo_ = false;
     QStringList campos_;
-    std::vector<QStringList> filas_;
+    std::vector<Fila> filas_;
 };

@@ -2,6 +2,8 @@
 // Where the report tests find their fixtures and the shipped templates.
 #pragma once
 
+#include "qtprinters.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>

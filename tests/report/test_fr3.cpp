@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "report/fr3motor.h"
 #include "report/fr3plantilla.h"
 #include "report/imagenqr.h"
 #include "report/treportefr3.h"
@@ -6,6 +7,7 @@
 #include "common/error.h"
 #include "datosprueba.h"
 
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -137,4 +139,118 @@ TEST(TReporteFr3, SameReportAsHtmlAndOnAPdfFilePrinter)
     const QStringList paginas = paginas_pdf(dir.path() + QStringLiteral("/impreso.pdf"));
     ASSERT_EQ(paginas.size(), 6);
     EXPECT_TRUE(paginas[5].contains(QStringLiteral("RESUMEN 99.50")));
+}
+
+namespace {
+
+// A template of one page holding the given bands.
+QByteArray plantilla(const QString &pagina, const QString &bandas)
+{
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><TfrxReport><TfrxReportPage Name=\"Page1\" ") +
+            pagina + QStringLiteral(">") + bandas + QStringLiteral("</TfrxReportPage></TfrxReport>"))
+        .toUtf8();
+}
+
+QString banda_fija(int filas, const QString &extra = QString(), const QString &memo = QStringLiteral("fila"))
+{
+    return QStringLiteral("<TfrxMasterData Name=\"B\" Top=\"10\" Height=\"20\" RowCount=\"%1\" %2>"
+                          "<TfrxMemoView Name=\"M\" Left=\"0\" Top=\"0\" Width=\"200\" Height=\"18\" Text=\"%3\"/>"
+                          "</TfrxMasterData>")
+        .arg(filas)
+        .arg(extra, memo);
+}
+
+} // namespace
+
+TEST(Fr3Plantilla, TemplatesPastTheirBoundsAreRefusedWithAMessage)
+{
+    const QString memo = QStringLiteral("<TfrxMasterData Name=\"B\" Height=\"20\"><TfrxMemoView Name=\"M\" %1/></TfrxMasterData>");
+    const struct {
+        const char *nombre;
+        QByteArray plantilla;
+        QString mensaje;
+    } casos[] = {
+        {"rows without end", plantilla({}, banda_fija(2000000000)),
+         "Plantilla invalida: el valor 2000000000 de RowCount esta fuera de rango (0 a 1000)"},
+        {"a font height past an int", plantilla({}, memo.arg("Font.Height=\"1e300\"")),
+         "Plantilla invalida: el valor 1e300 de Font.Height esta fuera de rango (-1000 a 1000)"},
+        {"a position that is no number", plantilla({}, memo.arg("Left=\"nan\"")),
+         "Plantilla invalida: el valor nan de Left esta fuera de rango (-100000 a 100000)"},
+        {"no paper", plantilla("PaperWidth=\"0\"", {}),
+         "Plantilla invalida: el valor 0 de PaperWidth esta fuera de rango (1 a 5000)"},
+        {"a margin past the paper sizes", plantilla("TopMargin=\"1e9\"", {}),
+         "Plantilla invalida: el valor 1e9 de TopMargin esta fuera de rango (0 a 5000)"},
+        {"too many bands", plantilla({}, banda_fija(1).repeated(201)),
+         "Plantilla invalida: mas de 200 bandas en la pagina Page1"},
+        {"too many objects",
+         plantilla({}, "<TfrxMasterData Name=\"B\" Height=\"20\">" +
+                           QStringLiteral("<TfrxMemoView Name=\"M\"/>").repeated(2001) + "</TfrxMasterData>"),
+         "Plantilla invalida: mas de 2000 objetos en la banda B"},
+        {"too many pages",
+         (QStringLiteral("<TfrxReport>") + QStringLiteral("<TfrxReportPage/>").repeated(21) + QStringLiteral("</TfrxReport>")).toUtf8(),
+         "Plantilla invalida: mas de 20 paginas"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Fr3Plantilla p;
+        p.cargo(plantilla({}, banda_fija(3)));
+        try {
+            p.cargo(c.plantilla);
+            ADD_FAILURE() << "loaded";
+        } catch (const EOrvError &e) {
+            EXPECT_EQ(e.message(), c.mensaje);
+        }
+        EXPECT_TRUE(p.paginas.empty()); // nothing of it, nor of the one before
+    }
+
+    // At the bounds the template lays out.
+    Fr3Plantilla p;
+    p.cargo(plantilla("PaperHeight=\"5000\"", banda_fija(1000)));
+    Fr3Motor motor;
+    Fr3Preparado hecho;
+    motor.preparo(p, hecho);
+    size_t objetos = 0;
+    for (const PaginaPreparada &pag : hecho.paginas)
+        objetos += pag.elementos.size();
+    EXPECT_EQ(objetos, 1000u);
+}
+
+TEST(Fr3Motor, AReportPastTheDocumentBoundsIsRefusedAndLeavesThePagesBefore)
+{
+    Fr3Plantilla una;
+    una.cargo(plantilla({}, banda_fija(2)));
+    // Eleven bands of a thousand rows, each row on a page of its own.
+    Fr3Plantilla enorme;
+    enorme.cargo(plantilla({}, banda_fija(1000, "StartNewPage=\"True\"").repeated(11)));
+    Fr3Motor motor;
+    Fr3Preparado hecho;
+    motor.preparo(una, hecho);
+    ASSERT_EQ(hecho.paginas.size(), 1u);
+    try {
+        motor.preparo(enorme, hecho);
+        ADD_FAILURE() << "laid out";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("El reporte pasa de 10000 paginas"));
+    }
+    EXPECT_EQ(hecho.paginas.size(), 1u);
+    EXPECT_EQ(hecho.paginas[0].elementos.size(), 2u);
+}
+
+TEST(Fr3Motor, ALongWordIsCutIntoTheLongestPiecesThatFit)
+{
+    QFont fuente(QStringLiteral("DejaVu Sans"));
+    fuente.setPixelSize(12);
+    const QFontMetricsF fm(fuente);
+    const QString palabra = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").repeated(300);
+    for (const double ancho : {60.0, 7.0, 0.0, -5.0}) {
+        SCOPED_TRACE(ancho);
+        const QStringList lineas = envuelvo(palabra, fuente, ancho, true);
+        EXPECT_EQ(lineas.join(QString()), palabra);
+        for (int i = 0; i + 1 < lineas.size(); ++i) {
+            const QString &l = lineas[i];
+            // Fits, or is a single character; one more would not fit.
+            EXPECT_TRUE(l.size() == 1 || fm.horizontalAdvance(l) <= ancho) << i;
+            EXPECT_GT(fm.horizontalAdvance(l + lineas[i + 1].left(1)), ancho) << i;
+        }
+    }
 }

@@ -2,6 +2,7 @@
 #include "report/treportdatasets.h"
 
 #include "common/error.h"
+#include "qtprinters.h"
 
 #include <QFile>
 #include <QStandardItemModel>

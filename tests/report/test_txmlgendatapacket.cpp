@@ -112,3 +112,59 @@ TEST(TClientDataSet, ReadsBackExactlyWhatWasWritten)
     EXPECT_THROW(t.LoadFromStream("<DATAPACKET><ROW"), EOrvError);
     EXPECT_FALSE(t.Active());
 }
+
+TEST(TClientDataSet, PacketsAreCheckedFieldByField)
+{
+    const QByteArray campos = "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\"/>";
+    const struct {
+        const char *nombre;
+        QByteArray paquete;
+        const char *error;
+    } malos[] = {
+        {"a row before its field", "<R><ROW/><FIELD attrname=\"A\"/></R>", "una fila esta fuera de ROWDATA"},
+        {"a field outside its definition", "<R><FIELD attrname=\"A\"/></R>", "el campo A esta fuera de METADATA/FIELDS"},
+        {"a second definition after the rows",
+         campos + "</FIELDS></METADATA><ROWDATA><ROW A=\"1\"/></ROWDATA>"
+                  "<METADATA><FIELDS><FIELD attrname=\"B\"/></FIELDS></METADATA></DATAPACKET>",
+         "el campo B sigue a las filas"},
+        {"a field without name", campos + "<FIELD fieldtype=\"int\"/></FIELDS></METADATA></DATAPACKET>",
+         "un campo no tiene nombre"},
+        {"a field twice", campos + "<FIELD attrname=\"A\"/></FIELDS></METADATA></DATAPACKET>", "el campo A esta repetido"},
+        {"a row outside ROWDATA", campos + "</FIELDS></METADATA><ROW A=\"1\"/></DATAPACKET>",
+         "una fila esta fuera de ROWDATA"},
+    };
+    TClientDataSet t;
+    t.Name = QStringLiteral("DATOS");
+    for (const auto &m : malos) {
+        SCOPED_TRACE(m.nombre);
+        try {
+            t.LoadFromStream(m.paquete);
+            ADD_FAILURE() << "loaded";
+        } catch (const EOrvError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Paquete de datos DATOS invalido: ") + QLatin1String(m.error));
+        }
+        EXPECT_FALSE(t.Active());
+        EXPECT_EQ(t.RecordCount(), 0);
+        EXPECT_TRUE(t.FieldNames().isEmpty());
+    }
+}
+
+TEST(TClientDataSet, AWidePacketOfEmptyRowsCostsWhatItHolds)
+{
+    // 5,000 fields and 5,000 empty rows: a row keeps only the values its
+    // line carries (one entry per field took over a gigabyte).
+    QByteArray p = "<DATAPACKET><METADATA><FIELDS>";
+    for (int i = 0; i < 5000; ++i)
+        p += "<FIELD attrname=\"C" + QByteArray::number(i) + "\"/>";
+    p += "</FIELDS></METADATA><ROWDATA>" + QByteArray("<ROW/>").repeated(4999) +
+         "<ROW C4999=\"fin\" C7=\"siete\" OTRO=\"x\"/></ROWDATA></DATAPACKET>";
+    TClientDataSet t;
+    t.LoadFromStream(p);
+    ASSERT_EQ(t.RecordCount(), 5000);
+    EXPECT_EQ(t.FieldNames().size(), 5000);
+    EXPECT_EQ(t.Value(0, QStringLiteral("C4999")), QString());
+    EXPECT_EQ(t.Value(4999, QStringLiteral("c4999")), QStringLiteral("fin"));
+    EXPECT_EQ(t.Value(4999, 7), QStringLiteral("siete"));
+    EXPECT_EQ(t.Value(4999, 8), QString());
+    EXPECT_EQ(t.Value(4999, QStringLiteral("OTRO")), QString());
+}
