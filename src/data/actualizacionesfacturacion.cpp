@@ -123,7 +123,11 @@ void ActualizacionesFacturacion::actualizacion(int n)
     };
     if (n < 1 || n > kUltimaActualizacion)
         throw EOrvError(QStringLiteral("No existe la actualizacion %1").arg(n));
-    (this->*pasos[n - 1])();
+    // Taken out first: GCC 12's bounds check of the call reads an
+    // uninitialised temporary as the index (a false report under
+    // -fsanitize=undefined).
+    const Paso paso = pasos[n - 1];
+    (this->*paso)();
 }
 
 QStringList ActualizacionesFacturacion::creo_tablas_faltantes()
