@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <vector>
 
-enum TAttributeTypes { attint = 0, attfloat = 1, attstring = 2, attGraphic = 3 };
+// A fixed underlying type: a value read from elsewhere that names no type is
+// still a value, which the writers refuse.
+enum TAttributeTypes : int { attint = 0, attfloat = 1, attstring = 2, attGraphic = 3 };
 
 struct TAttribute {
     QString attname;
