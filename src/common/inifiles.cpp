@@ -22,12 +22,8 @@ QFileInfo info_archivo(const QString &archivo)
     return QFileInfo(QString(archivo).replace(u'\\', u'/'));
 }
 
-QString texto_archivo(const QString &path)
+QString texto_ini(const QByteArray &bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray bytes = f.readAll();
     // A Unicode signature chooses the encoding; without one, ANSI.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
@@ -46,10 +42,28 @@ QString busco_en_ini(const QString &archivo, const QString &seccion, const QStri
     const QString path = busco_archivo_ini(archivo);
     if (path.isEmpty() || clave.isEmpty())
         return QString();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return busco_en_contenido_ini(f.readAll(), seccion, clave, recortoClave);
+}
+
+QString raiz_archivo(const QString &archivo)
+{
+    return archivo.isEmpty() ? doy_nombre_exe() : info_archivo(archivo).completeBaseName();
+}
+
+} // namespace
+
+QString busco_en_contenido_ini(const QByteArray &contenido, const QString &seccion, const QString &clave,
+                               bool recortoClave)
+{
+    if (clave.isEmpty())
+        return QString();
     const QString cabecera = (u'[' + seccion + u']').toUpper();
     const QString buscada = clave.toUpper();
     bool enSeccion = false;
-    for (const QString &linea : lineas_de_texto(texto_archivo(path))) {
+    for (const QString &linea : lineas_de_texto(texto_ini(contenido))) {
         if (!enSeccion) {
             enSeccion = linea.toUpper() == cabecera;
             continue;
@@ -59,13 +73,6 @@ QString busco_en_ini(const QString &archivo, const QString &seccion, const QStri
     }
     return QString();
 }
-
-QString raiz_archivo(const QString &archivo)
-{
-    return archivo.isEmpty() ? doy_nombre_exe() : info_archivo(archivo).completeBaseName();
-}
-
-} // namespace
 
 QString busco_archivo_ini(const QString &archivo)
 {

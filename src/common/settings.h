@@ -67,6 +67,10 @@ QString leo_ini(const QString &archivo, const QString &seccion, const QString &c
 
 // The INI file an INI reader reads for archivo (see above); empty when none.
 QString busco_archivo_ini(const QString &archivo);
+// What the INI readers find in a file's bytes: the value of clave after the
+// header of seccion (key field trimmed when recortoClave); empty when none.
+QString busco_en_contenido_ini(const QByteArray &contenido, const QString &seccion, const QString &clave,
+                               bool recortoClave);
 
 // The HTTP proxy ("HOST", "PORT", "AUTENTICATION", "USER", "PASS"); a
 // proxy is used only when the host is not empty.

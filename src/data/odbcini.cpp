@@ -14,11 +14,30 @@ using Secciones = QHash<QString, FuenteOdbc>; // by lower-cased section name
 
 Secciones leo_ini(const QString &archivo)
 {
-    Secciones secciones;
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return secciones;
-    QTextStream in(&f);
+        return Secciones();
+    return secciones_odbc(f.readAll());
+}
+
+QString carpeta_sistema()
+{
+    const QString dir = qEnvironmentVariable("ODBCSYSINI");
+    return dir.isEmpty() ? QStringLiteral("/etc") : dir;
+}
+
+QString archivo_drivers()
+{
+    const QString nombre = qEnvironmentVariable("ODBCINSTINI");
+    return carpeta_sistema() + u'/' + (nombre.isEmpty() ? QStringLiteral("odbcinst.ini") : nombre);
+}
+
+} // namespace
+
+QHash<QString, FuenteOdbc> secciones_odbc(const QByteArray &contenido)
+{
+    Secciones secciones;
+    QTextStream in(contenido);
     FuenteOdbc *actual = nullptr;
     while (!in.atEnd()) {
         const QString linea = in.readLine().trimmed();
@@ -38,20 +57,6 @@ Secciones leo_ini(const QString &archivo)
     }
     return secciones;
 }
-
-QString carpeta_sistema()
-{
-    const QString dir = qEnvironmentVariable("ODBCSYSINI");
-    return dir.isEmpty() ? QStringLiteral("/etc") : dir;
-}
-
-QString archivo_drivers()
-{
-    const QString nombre = qEnvironmentVariable("ODBCINSTINI");
-    return carpeta_sistema() + u'/' + (nombre.isEmpty() ? QStringLiteral("odbcinst.ini") : nombre);
-}
-
-} // namespace
 
 QString FuenteOdbc::valor(std::initializer_list<const char *> claves) const
 {

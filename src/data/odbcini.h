@@ -17,6 +17,9 @@ struct FuenteOdbc {
     QString valor(std::initializer_list<const char *> claves) const;
 };
 
+// The sections of an odbc.ini or odbcinst.ini text, by lower-cased name.
+QHash<QString, FuenteOdbc> secciones_odbc(const QByteArray &contenido);
+
 // The data source named alias, from the user file first, then the system file.
 std::optional<FuenteOdbc> fuente_odbc(const QString &alias);
 
