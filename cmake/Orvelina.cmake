@@ -4,6 +4,23 @@
 
 set(ORV_WARNINGS -Wall -Wextra)
 
+# Sanitizer builds: AddressSanitizer and UndefinedBehaviorSanitizer over the
+# program and the tests (scripts/test --sanitize); undefined behaviour stops
+# the program, so a test that meets it fails. ORV_FUZZ (clang) adds the
+# libFuzzer instrumentation and builds the harnesses of fuzz/ (scripts/fuzz).
+option(ORV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(ORV_FUZZ "Build the libFuzzer harnesses (clang), sanitizers included" OFF)
+if(ORV_SANITIZE OR ORV_FUZZ)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(ORV_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ORV_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Precompiled Qt headers. Off by default: with GCC the precompiled header
 # comes to over 130 MB, and loading it in every translation unit made a clean
 # build four times slower (measured: 52 s without, 3 min 20 s with, 8 cores).

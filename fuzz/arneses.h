@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The fuzz harnesses: one entry per reader of outside input (service
+// answers, templates, files a user or an installation supplies). Each entry
+// takes any bytes, reads them as its reader would, exercises what was read,
+// and answers 0; a refusal of the reader (EOrvError) is an ordinary answer.
+// The libFuzzer programs (libfuzzer.cpp) and the corpus replay of the tests
+// call the same entries; fuzz/corpus/<name> holds each harness's inputs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace orv::fuzz {
+
+using Entrada = int (*)(const uint8_t *datos, size_t largo);
+
+struct Arnes {
+    const char *nombre; // its corpus folder and its program, fuzz_<nombre>
+    Entrada entrada;
+};
+
+const std::vector<Arnes> &arneses();
+// The harness of that name; nullptr when there is none.
+const Arnes *busco(const char *nombre);
+
+// What the readers need when no test program has set it up: an offscreen
+// QGuiApplication (fonts for the report layout) that lives for the process.
+void preparo_entorno(int *argc, char ***argv);
+
+int paquete(const uint8_t *datos, size_t largo);            // report data packets
+int plantilla(const uint8_t *datos, size_t largo);          // .fr3 templates, laid out and painted
+int respuesta_datos(const uint8_t *datos, size_t largo);    // web data service answers
+int tipo_cfe(const uint8_t *datos, size_t largo);           // CFE-type refresh answers
+int plantillas_servicio(const uint8_t *datos, size_t largo); // template import answers
+int oficializacion(const uint8_t *datos, size_t largo);     // MIC officialization answers
+int ini(const uint8_t *datos, size_t largo);                // the program's INI files
+int odbc_ini(const uint8_t *datos, size_t largo);           // odbc.ini and odbcinst.ini
+
+} // namespace orv::fuzz

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Harnesses of the files an installation supplies: the program's INI files
+// and unixODBC's odbc.ini and odbcinst.ini.
+#include "arneses.h"
+#include "bytes.h"
+
+#include "common/settings.h"
+#include "data/odbcini.h"
+
+namespace orv::fuzz {
+
+int ini(const uint8_t *d, size_t n)
+{
+    const QByteArray contenido = como_bytes(d, n);
+    // Keys the program reads, and the first section and key of the input.
+    static const char *const claves[][2] = {
+        {"CONFIGURACION", "PAIS"}, {"EFACTURA", "URLWS"}, {"FACTURA", "LINEAS"}, {"", ""}};
+    for (const auto &c : claves)
+        for (const bool recorto : {true, false})
+            busco_en_contenido_ini(contenido, QLatin1String(c[0]), QLatin1String(c[1]), recorto);
+    const QString texto = QString::fromLatin1(contenido.left(256));
+    const qsizetype abre = texto.indexOf(u'['), cierra = texto.indexOf(u']');
+    const qsizetype igual = texto.indexOf(u'=', cierra + 1);
+    if (abre >= 0 && cierra > abre && igual > cierra) {
+        const QString seccion = texto.mid(abre + 1, cierra - abre - 1);
+        const QString clave = texto.mid(cierra + 1, igual - cierra - 1).trimmed();
+        busco_en_contenido_ini(contenido, seccion, clave, true);
+    }
+    return 0;
+}
+
+int odbc_ini(const uint8_t *d, size_t n)
+{
+    const QHash<QString, FuenteOdbc> secciones = secciones_odbc(como_bytes(d, n));
+    for (const FuenteOdbc &f : secciones)
+        motor_de_driver(f.valor({"Driver", "Description"}) + u' ' + f.nombre);
+    return 0;
+}
+
+} // namespace orv::fuzz

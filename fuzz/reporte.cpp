@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Harnesses of the report layer: the data packets its data sets load, and
+// the templates laid out over them and painted.
+#include "arneses.h"
+#include "bytes.h"
+
+#include "common/error.h"
+#include "report/fr3motor.h"
+#include "report/fr3plantilla.h"
+#include "report/fr3salida.h"
+#include "report/tclientdataset.h"
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <vector>
+
+namespace orv::fuzz {
+
+namespace {
+
+// Data sets the templates may name, as a report binds them.
+const TClientDataSet &datos(const char *nombre, int filas)
+{
+    static std::vector<std::unique_ptr<TClientDataSet>> tablas;
+    for (const auto &t : tablas)
+        if (t->Name == QLatin1String(nombre))
+            return *t;
+    QByteArray p = "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"LINEA\"/><FIELD attrname=\"IMPORTE\"/>"
+                   "<FIELD attrname=\"TEXTO\"/></FIELDS></METADATA><ROWDATA>";
+    for (int i = 0; i < filas; ++i)
+        p += "<ROW LINEA=\"" + QByteArray::number(i) + "\" IMPORTE=\"1234.50\" TEXTO=\"Linea de texto larga "
+             "que se ajusta al ancho del objeto\"/>";
+    p += "</ROWDATA></DATAPACKET>";
+    tablas.push_back(std::make_unique<TClientDataSet>());
+    tablas.back()->Name = QLatin1String(nombre);
+    tablas.back()->LoadFromStream(p);
+    return *tablas.back();
+}
+
+} // namespace
+
+int paquete(const uint8_t *d, size_t n)
+{
+    TClientDataSet t;
+    t.Name = QStringLiteral("DATOS");
+    try {
+        t.LoadFromStream(como_bytes(d, n));
+    } catch (const EOrvError &) {
+        return 0;
+    }
+    qsizetype largo = 0;
+    for (int r = 0; r < t.RecordCount() && r < 200; ++r)
+        for (int f = 0; f < t.FieldNames().size(); ++f)
+            largo += t.Value(r, f).size();
+    for (const QString &f : t.FieldNames())
+        largo += t.Value(0, f).size() + t.FieldIndex(f);
+    return largo < 0 ? 1 : 0;
+}
+
+int plantilla(const uint8_t *d, size_t n)
+{
+    using namespace orv::fr3;
+    Fr3Plantilla p;
+    Fr3Motor motor;
+    motor.habilito(&datos("DATOS", 12));
+    motor.habilito(&datos("CAB", 1));
+    Fr3Preparado hecho;
+    try {
+        p.cargo(como_bytes(d, n));
+        motor.preparo(p, hecho);
+    } catch (const EOrvError &) {
+        return 0;
+    }
+    if (hecho.paginas.empty())
+        return 0;
+    // The first page painted small: every object's drawing runs.
+    QImage imagen(80, 110, QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::white);
+    QPainter pintor(&imagen);
+    pintor.scale(0.1, 0.1);
+    pinto_pagina(pintor, hecho.paginas.front(), 1, int(hecho.paginas.size()));
+    pintor.end();
+    if (hecho.paginas.size() <= 3)
+        exporto_html(hecho, QStringLiteral("fuzz"));
+    return 0;
+}
+
+} // namespace orv::fuzz

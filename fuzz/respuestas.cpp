@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Harnesses of the services' answers: the web data service, the CFE-type
+// refresh, the template import and the MIC officialization date.
+#include "arneses.h"
+#include "bytes.h"
+
+#include "common/dbrequest.h"
+#include "common/error.h"
+#include "efactura/tipos_doc_dgi.h"
+#include "efactura/tplantillas.h"
+#include "report/fr3plantilla.h"
+#include "transport/micws.h"
+
+namespace orv::fuzz {
+
+int respuesta_datos(const uint8_t *d, size_t n)
+{
+    const QString respuesta = como_respuesta(d, n);
+    try {
+        TDBRequest::conexion_aceptada(respuesta);
+        const TWebResultado r = TDBRequest::leo_resultado(respuesta);
+        for (const QVariantList &fila : r.filas)
+            if (fila.size() != r.columnas.size())
+                return 1; // a row of another width would read past its columns
+    } catch (const EOrvError &) {
+    }
+    return 0;
+}
+
+int tipo_cfe(const uint8_t *d, size_t n)
+{
+    const auto tipo = Tipos_Doc_DGI::leo_respuesta(QStringLiteral("111"), como_respuesta(d, n));
+    return tipo && tipo->nombre.isEmpty() ? 1 : 0;
+}
+
+int plantillas_servicio(const uint8_t *d, size_t n)
+{
+    const auto leidas = leo_plantillas_servicio(como_respuesta(d, n));
+    if (!leidas)
+        return 0;
+    // The imported templates are what the reports later read.
+    for (const TPlantilla &t : *leidas) {
+        try {
+            orv::fr3::Fr3Plantilla p;
+            p.cargo(t.Plantilla);
+        } catch (const EOrvError &) {
+        }
+    }
+    return 0;
+}
+
+int oficializacion(const uint8_t *d, size_t n)
+{
+    const auto fecha = fecha_oficializacion(como_respuesta(d, n));
+    return fecha && !fecha->isEmpty() && fecha->size() != 8 ? 1 : 0;
+}
+
+} // namespace orv::fuzz
