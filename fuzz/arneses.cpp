@@ -16,6 +16,7 @@ const std::vector<Arnes> &arneses()
         {"tipo_cfe", tipo_cfe},
         {"plantillas_servicio", plantillas_servicio},
         {"oficializacion", oficializacion},
+        {"pagina", pagina},
         {"ini", ini},
         {"odbc_ini", odbc_ini},
     };

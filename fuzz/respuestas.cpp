@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Harnesses of the services' answers: the web data service, the CFE-type
-// refresh, the template import and the MIC officialization date.
+// refresh, the template import, the MIC officialization date and the page
+// templates of the maker's site.
 #include "arneses.h"
 #include "bytes.h"
 
 #include "common/dbrequest.h"
+#include "common/pagebuffer.h"
 #include "common/error.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "efactura/tplantillas.h"
 #include "report/fr3plantilla.h"
 #include "transport/micws.h"
+
+#include <QBuffer>
 
 namespace orv::fuzz {
 
@@ -53,6 +57,19 @@ int oficializacion(const uint8_t *d, size_t n)
 {
     const auto fecha = fecha_oficializacion(como_respuesta(d, n));
     return fecha && !fecha->isEmpty() && fecha->size() != 8 ? 1 : 0;
+}
+
+int pagina(const uint8_t *d, size_t n)
+{
+    QByteArray bytes = como_bytes(d, n);
+    QBuffer origen(&bytes);
+    TPageBuffer p;
+    p.SourceFromStream(origen);
+    p.SetVarVal(QStringLiteral("NOMBRE"), QStringLiteral("Juan <Gomez> & Cia"));
+    p.SetVarVal(QStringLiteral("VACIO"), QString());
+    p.ValNull = QStringLiteral("&nbsp;");
+    p.Content2JS();
+    return 0;
 }
 
 } // namespace orv::fuzz

@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <algorithm>
 
 namespace orv::fr3 {
 
@@ -58,7 +59,7 @@ void pinto_marco(QPainter &p, const Elemento &e)
         p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-void pinto_texto(QPainter &p, const Elemento &e, int numero, int total)
+void pinto_texto(QPainter &p, const Elemento &e, const QRectF &hoja, int numero, int total)
 {
     const Objeto &o = e.obj;
     if (o.fondo.isValid())
@@ -70,7 +71,17 @@ void pinto_texto(QPainter &p, const Elemento &e, int numero, int total)
         p.setPen(o.colorFuente);
         const QFontMetricsF fm(o.fuente);
         double y = e.rect.top() + e.yTexto;
+        // A text stretched past the paper: the lines off the sheet are not
+        // drawn (thousands of them would only cost time).
+        const double arriba = std::max(e.rect.top(), hoja.top()) - 1;
+        const double abajo = std::min(e.rect.bottom(), hoja.bottom()) + 1;
         for (const QString &l : e.lineas) {
+            if (y > abajo)
+                break;
+            if (y + e.altoLinea < arriba) {
+                y += e.altoLinea;
+                continue;
+            }
             const QString t = resuelvo_variables(l, numero, total);
             const double ancho = fm.horizontalAdvance(t);
             double x = e.rect.left() + o.gapX;
@@ -117,11 +128,12 @@ void pinto_forma(QPainter &p, const Elemento &e)
 
 void pinto_pagina(QPainter &p, const PaginaPreparada &pagina, int numero, int total)
 {
+    const QRectF hoja(QPointF(0, 0), pagina.papelMm * kPxPorMm);
     if (!pagina.fondo.isNull())
-        p.drawImage(QRectF(QPointF(0, 0), pagina.papelMm * kPxPorMm), pagina.fondo);
+        p.drawImage(hoja, pagina.fondo);
     for (const Elemento &e : pagina.elementos) {
         switch (e.obj.tipo) {
-        case TipoObjeto::Texto: pinto_texto(p, e, numero, total); break;
+        case TipoObjeto::Texto: pinto_texto(p, e, hoja, numero, total); break;
         case TipoObjeto::Linea:
             p.setPen(pluma(e.obj.marco));
             p.drawLine(e.rect.topLeft(), QPointF(e.rect.left() + e.rect.width(), e.rect.top() + e.rect.height()));
