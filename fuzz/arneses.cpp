@@ -12,6 +12,7 @@ const std::vector<Arnes> &arneses()
     static const std::vector<Arnes> todos = {
         {"paquete", paquete},
         {"plantilla", plantilla},
+        {"plantilla_texto", plantilla_texto},
         {"respuesta_datos", respuesta_datos},
         {"tipo_cfe", tipo_cfe},
         {"plantillas_servicio", plantillas_servicio},

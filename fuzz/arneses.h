@@ -30,6 +30,7 @@ void preparo_entorno(int *argc, char ***argv);
 
 int paquete(const uint8_t *datos, size_t largo);            // report data packets
 int plantilla(const uint8_t *datos, size_t largo);          // .fr3 templates, laid out and painted
+int plantilla_texto(const uint8_t *datos, size_t largo);    // text and HTML print templates
 int respuesta_datos(const uint8_t *datos, size_t largo);    // web data service answers
 int tipo_cfe(const uint8_t *datos, size_t largo);           // CFE-type refresh answers
 int plantillas_servicio(const uint8_t *datos, size_t largo); // template import answers

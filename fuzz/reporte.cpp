@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// Harnesses of the report layer: the data packets its data sets load, and
-// the templates laid out over them and painted.
+// Harnesses of the report layer: the data packets its data sets load, the
+// templates laid out over them and painted, and the text and HTML templates
+// filled from its data sets.
 #include "arneses.h"
 #include "bytes.h"
 
@@ -9,6 +10,8 @@
 #include "report/fr3plantilla.h"
 #include "report/fr3salida.h"
 #include "report/tclientdataset.h"
+#include "report/treportdatasets.h"
+#include "report/treportefr3.h"
 
 #include <QImage>
 #include <QPainter>
@@ -83,6 +86,28 @@ int plantilla(const uint8_t *d, size_t n)
     pintor.end();
     if (hecho.paginas.size() <= 3)
         exporto_html(hecho, QStringLiteral("fuzz"));
+    return 0;
+}
+
+int plantilla_texto(const uint8_t *d, size_t n)
+{
+    const QByteArray bytes = como_bytes(d, n);
+    TReporteFr3 r;
+    r.LoadTemplateFromStream(bytes);
+    TReportDataSet *cab = r.DataSets.AddReportDataSet(QStringLiteral("CAB"));
+    cab->AddData(QStringLiteral("NOMBRE"), QStringLiteral("Juan <Gomez> & Cia"));
+    cab->AddData(QStringLiteral("TOTAL"), 1234.5);
+    TReportDataSet *lineas = r.DataSets.AddReportDataSet(QStringLiteral("LINEAS"));
+    for (int i = 0; i < 3; ++i) {
+        lineas->AddRecord();
+        lineas->AddData(QStringLiteral("DETALLE"), QStringLiteral("linea\r\n%1").arg(i), i);
+    }
+    // Text templates: "[name]" filled at its own width.
+    r.ParseTags();
+    r.FillTags();
+    // HTML templates: "<#name>" filled per record.
+    lineas->HtmlOriginal = QString::fromLatin1(bytes).split(u'\n');
+    lineas->FillHtml(QString(), QString());
     return 0;
 }
 

@@ -35,10 +35,11 @@ QDomNode busco_hijo(const QDomNode &padre, const QString &nombre)
     return exacto.isNull() ? doy_nodo(padre, nombre) : exacto;
 }
 
-QString medida_excedida(const QString &texto)
+template <typename Texto>
+QString medida_excedida(const Texto &texto)
 {
     if (texto.size() > kMaxCaracteresXml)
-        return QStringLiteral("la respuesta pasa de %1 caracteres").arg(kMaxCaracteresXml);
+        return QStringLiteral("el XML pasa de %1 caracteres").arg(kMaxCaracteresXml);
     QXmlStreamReader xml(texto);
     // As QDomDocument reads by default: prefixes need no declaration.
     xml.setNamespaceProcessing(false);
@@ -46,16 +47,15 @@ QString medida_excedida(const QString &texto)
     while (!xml.atEnd()) {
         const auto tok = xml.readNext();
         if (tok == QXmlStreamReader::StartElement && ++profundidad > kMaxProfundidadXml)
-            return QStringLiteral("la respuesta anida mas de %1 niveles").arg(kMaxProfundidadXml);
+            return QStringLiteral("el XML anida mas de %1 niveles").arg(kMaxProfundidadXml);
         if (tok == QXmlStreamReader::EndElement)
             --profundidad;
     }
     return xml.hasError() ? xml.errorString() : QString();
 }
 
-} // namespace
-
-bool leo_documento_xml(const QString &texto, QDomDocument &doc, QString *error)
+template <typename Texto>
+bool leo_documento(const Texto &texto, QDomDocument &doc, QString *error)
 {
     doc.clear();
     QString motivo = medida_excedida(texto);
@@ -65,6 +65,18 @@ bool leo_documento_xml(const QString &texto, QDomDocument &doc, QString *error)
     if (error)
         *error = motivo;
     return false;
+}
+
+} // namespace
+
+bool leo_documento_xml(const QString &texto, QDomDocument &doc, QString *error)
+{
+    return leo_documento(texto, doc, error);
+}
+
+bool leo_documento_xml(const QByteArray &bytes, QDomDocument &doc, QString *error)
+{
+    return leo_documento(bytes, doc, error);
 }
 
 QDomNode doy_nodo(const QDomNode &padre, const QString &nombre)

@@ -24,6 +24,8 @@ inline constexpr int kMaxProfundidadXml = 256;
 // well-formed XML, is longer than kMaxCaracteresXml or nests elements deeper
 // than kMaxProfundidadXml.
 bool leo_documento_xml(const QString &texto, QDomDocument &doc, QString *error = nullptr);
+// The same for a file's bytes, read in the encoding its declaration names.
+bool leo_documento_xml(const QByteArray &bytes, QDomDocument &doc, QString *error = nullptr);
 
 // The last child element whose name without prefix equals nombre without
 // regard to case; a null node when none or when padre is null.

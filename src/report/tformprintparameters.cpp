@@ -5,6 +5,7 @@
 #include "common/kitformulario.h"
 #include "common/mensajes.h"
 #include "common/settings.h"
+#include "common/xmlnodes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +55,7 @@ QList<QPair<QString, TTemplate>> leo_lista_plantillas(const QString &stype)
     if (!f.open(QIODevice::ReadOnly))
         return r;
     QDomDocument doc;
-    if (!doc.setContent(&f))
+    if (!leo_documento_xml(f.readAll(), doc))
         return r;
     for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         if (texto_hijo(e, "TYPE") != stype)

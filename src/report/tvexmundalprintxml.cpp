@@ -8,6 +8,7 @@
 #include "common/mensajes.h"
 #include "common/settings.h"
 #include "common/tlogfile.h"
+#include "common/xmlnodes.h"
 #include "report/formatos.h"
 #include "report/fr3salida.h"
 #include "report/parametrosvxml.h"
@@ -60,9 +61,8 @@ QDomDocument leo_parametros(const QByteArray &texto, const QString &origen)
 {
     QDomDocument doc;
     QString error;
-    int linea = 0;
-    if (!doc.setContent(texto, &error, &linea))
-        throw EOrvError(QStringLiteral("Error : %1 (%2, linea %3)").arg(error, origen).arg(linea));
+    if (!leo_documento_xml(texto, doc, &error))
+        throw EOrvError(QStringLiteral("Error : %1 (%2)").arg(error, origen));
     return doc;
 }
 

@@ -96,10 +96,10 @@ TEST(XmlNodes, AnswersAreReadWithinTheirDepthAndSize)
         const char *nombre;
         QString texto, error;
     } malas[] = {
-        {"one level too deep", anidado(kMaxProfundidadXml + 1), "la respuesta anida mas de 256 niveles"},
-        {"far too deep", anidado(200000), "la respuesta anida mas de 256 niveles"},
+        {"one level too deep", anidado(kMaxProfundidadXml + 1), "el XML anida mas de 256 niveles"},
+        {"far too deep", anidado(200000), "el XML anida mas de 256 niveles"},
         {"too long", QStringLiteral("<a>") + QString(kMaxCaracteresXml, u'x') + QStringLiteral("</a>"),
-         "la respuesta pasa de 33554432 caracteres"},
+         "el XML pasa de 33554432 caracteres"},
         {"not closed", QStringLiteral("<a><b></a>"), ""},
         {"empty", QString(), ""},
     };
