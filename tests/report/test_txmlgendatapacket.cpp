@@ -116,6 +116,7 @@ TEST(TClientDataSet, ReadsBackExactlyWhatWasWritten)
 TEST(TClientDataSet, PacketsAreCheckedFieldByField)
 {
     const QByteArray campos = "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\"/>";
+    const QByteArray rowset = "<xml xmlns:s='urn:s' xmlns:rs='urn:rs' xmlns:z='#RowsetSchema'>";
     const struct {
         const char *nombre;
         QByteArray paquete;
@@ -132,6 +133,12 @@ TEST(TClientDataSet, PacketsAreCheckedFieldByField)
         {"a field twice", campos + "<FIELD attrname=\"A\"/></FIELDS></METADATA></DATAPACKET>", "el campo A esta repetido"},
         {"a row outside ROWDATA", campos + "</FIELDS></METADATA><ROW A=\"1\"/></DATAPACKET>",
          "una fila esta fuera de ROWDATA"},
+        {"a rowset field after the rows",
+         rowset + "<s:Schema><s:ElementType><s:AttributeType name=\"A\"/></s:ElementType></s:Schema><rs:data>"
+         "<z:row A=\"1\"/></rs:data><s:Schema><s:ElementType><s:AttributeType name=\"B\"/></s:ElementType>"
+         "</s:Schema></xml>",
+         "el campo B sigue a las filas"},
+        {"a rowset row outside rs:data", rowset + "<z:row A=\"1\"/></xml>", "una fila esta fuera de rs:data"},
     };
     TClientDataSet t;
     t.Name = QStringLiteral("DATOS");
