@@ -66,6 +66,9 @@ int plantilla(const uint8_t *d, size_t n)
     using namespace orv::fr3;
     Fr3Plantilla p;
     Fr3Motor motor;
+    // What the second an input may take pays for under the sanitizers; the
+    // program's own bound, a hundred times this, is the unit tests' to check.
+    motor.maxPiezas = 10000;
     motor.habilito(&datos("DATOS", 12));
     motor.habilito(&datos("CAB", 1));
     Fr3Preparado hecho;

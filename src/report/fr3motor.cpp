@@ -123,7 +123,8 @@ public:
         : motor_(motor), pag_(pagina), destino_(destino)
     {
         for (const PaginaPreparada &p : destino.paginas)
-            elementos_ += qsizetype(p.elementos.size());
+            for (const Elemento &e : p.elementos)
+                piezas_ += 1 + e.lineas.size();
         origen_ = QPointF(pagina.margenesMm.left() * kPxPorMm, pagina.margenesMm.top() * kPxPorMm);
         altoUtil_ = (pagina.papelMm.height() - pagina.margenesMm.top() - pagina.margenesMm.bottom()) * kPxPorMm;
         for (const Banda &b : pagina.bandas) {
@@ -260,9 +261,10 @@ private:
 
     void pongo(std::vector<Elemento> &el, double alto)
     {
-        elementos_ += qsizetype(el.size());
-        if (elementos_ > kMaxElementosReporte)
-            throw EOrvError(QStringLiteral("El reporte pasa de %1 objetos impresos").arg(kMaxElementosReporte));
+        for (const Elemento &e : el)
+            piezas_ += 1 + e.lineas.size();
+        if (piezas_ > motor_.maxPiezas)
+            throw EOrvError(QStringLiteral("El reporte pasa de %1 objetos y lineas impresos").arg(motor_.maxPiezas));
         for (Elemento &e : el) {
             e.rect.translate(origen_.x(), origen_.y() + y_);
             pagina_->elementos.push_back(std::move(e));
@@ -305,7 +307,13 @@ private:
         e.altoLinea = fm.height() + o.interlineado;
         // A little slack so that a line measured here never spills on a
         // device whose glyph advances round differently.
-        e.lineas = envuelvo(t, o.fuente, o.rect.width() - 2 * o.gapX - 1, o.ajuste);
+        const double ancho = o.rect.width() - 2 * o.gapX - 1;
+        const QString clave = o.fuente.key() + u'\x1f' + QString::number(ancho, 'g', 17) + u'\x1f' +
+                              QChar(o.ajuste ? u'1' : u'0') + t;
+        auto it = envueltos_.constFind(clave);
+        if (it == envueltos_.cend())
+            it = envueltos_.insert(clave, envuelvo(t, o.fuente, ancho, o.ajuste));
+        e.lineas = *it;
         if (o.estirado == Estirado::Actual)
             e.rect.setHeight(e.lineas.size() * e.altoLinea + 2 * o.gapY);
     }
@@ -369,7 +377,10 @@ private:
     QPointF origen_;
     double altoUtil_ = 0, limite_ = 0, y_ = 0, inicioContenido_ = 0;
     int numero_ = 0;
-    qsizetype elementos_ = 0; // placed in the whole document
+    qsizetype piezas_ = 0; // objects and lines placed in the whole document
+    // Texts already cut into lines: a band repeated over fixed rows wraps
+    // the same text once.
+    QHash<QString, QStringList> envueltos_;
     QHash<QString, int> actual_;
 };
 

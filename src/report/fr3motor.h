@@ -37,9 +37,10 @@ struct Fr3Preparado {
 };
 
 // What one document may grow to: a report past these is refused with a
-// message (no office report comes near them).
+// message (no office report comes near them). A placed object counts one,
+// and each line of its text one more.
 constexpr int kMaxPaginasReporte = 10000;
-constexpr qsizetype kMaxElementosReporte = 1000000;
+constexpr qsizetype kMaxPiezasReporte = 1000000;
 
 class Fr3Motor {
 public:
@@ -48,8 +49,12 @@ public:
     void limpio_datos() { tablas_.clear(); }
 
     // Appends the pages of the template to `destino`. Raises EOrvError when
-    // the document would pass kMaxPaginasReporte or kMaxElementosReporte.
+    // the document would pass kMaxPaginasReporte or maxPiezas.
     void preparo(const Fr3Plantilla &plantilla, Fr3Preparado &destino);
+
+    // Objects and text lines one document may hold (kMaxPiezasReporte; a
+    // caller with less time to give sets less).
+    qsizetype maxPiezas = kMaxPiezasReporte;
 
 private:
     friend class Preparacion;

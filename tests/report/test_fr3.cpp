@@ -234,6 +234,19 @@ TEST(Fr3Motor, AReportPastTheDocumentBoundsIsRefusedAndLeavesThePagesBefore)
     }
     EXPECT_EQ(hecho.paginas.size(), 1u);
     EXPECT_EQ(hecho.paginas[0].elementos.size(), 2u);
+
+    // Objects and their lines count against what one document may hold:
+    // two rows of one line each are four pieces.
+    EXPECT_EQ(motor.maxPiezas, kMaxPiezasReporte);
+    motor.maxPiezas = 9;
+    motor.preparo(una, hecho);
+    try {
+        motor.preparo(una, hecho);
+        ADD_FAILURE() << "laid out";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("El reporte pasa de 9 objetos y lineas impresos"));
+    }
+    EXPECT_EQ(hecho.paginas.size(), 2u);
 }
 
 TEST(Fr3Motor, ALongWordIsCutIntoTheLongestPiecesThatFit)
