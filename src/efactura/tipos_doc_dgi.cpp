@@ -237,17 +237,19 @@ void Tipos_Doc_DGI::agregarCFE(const QString &cfe)
     if (!d)
         return;
     TImpQuery &q = *cons;
-    // The answer's texts as long as the columns take them (PostgreSQL
-    // refuses a longer one, where SQLite would keep it whole).
-    const auto texto = [&](const QString &s, int largo) { return q.StrQuoted(s.left(largo)); };
+    // The answer's texts as long as their declared columns take them
+    // (PostgreSQL refuses a longer one, where SQLite would keep it whole).
+    const auto cabe = [](const char *columna, const QString &s) {
+        return s.left(tablas::DGI00009.columna(QLatin1String(columna))->largo);
+    };
     try {
-        ejecuto(q, {QStringLiteral("insert into DGI00009"),
-                    QStringLiteral("(codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente,NC,recibo,email)"),
-                    QStringLiteral("values (") + q.StrQuoted(d->codigo) + u',' + texto(d->nombre, 50) + u',' +
-                        texto(d->nomImp, 50) + u',' + texto(d->tag, 20) + u',' + texto(d->TipDoc, 3) + u',' +
-                        QString::number(d->rut) + u',' + QString::number(d->ambiente) + u',' +
-                        QString::number(d->nc) + u',' + QString::number(d->recibo) + u',' +
-                        QString::number(d->email) + u')'});
+        ejecuto(q, lineas_insert(q, {tablas::DGI00009,
+                                     {Campo::fijo("codigo", d->codigo), Campo::fijo("nombre", cabe("nombre", d->nombre)),
+                                      Campo::fijo("nombreImpr", cabe("nombreImpr", d->nomImp)),
+                                      Campo::fijo("tag", cabe("tag", d->tag)),
+                                      Campo::fijo("tipoDoc", cabe("tipoDoc", d->TipDoc)), Campo::fijo("rut", d->rut),
+                                      Campo::fijo("ambiente", d->ambiente), Campo::fijo("NC", d->nc),
+                                      Campo::fijo("recibo", d->recibo), Campo::fijo("email", d->email)}}));
     } catch (const EDatabaseError &e) {
         // Another workstation stored the type in the meantime.
         if (!e.isUniqueViolation())
