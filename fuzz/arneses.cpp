@@ -1,11 +1,32 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "arneses.h"
 
+#include "common/dialogs.h"
+
+#include <QDialog>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <cstring>
 
 namespace orv::fuzz {
+
+namespace {
+
+// Every box and chooser answered as if cancelled at once.
+class DialogosMudos : public orv::DialogService {
+public:
+    bool message(orv::MsgKind, const QString &, const QString &, orv::MsgButtons) override { return false; }
+    void systemError(const QString &) override {}
+    std::optional<QString> prompt(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return QString(); }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return QString(); }
+    QString directory(const QString &, const QString &) override { return QString(); }
+    std::optional<PrinterChoice> choosePrinter(const QString &, const QString &, int) override { return std::nullopt; }
+    int chooseItem(const QString &, const QString &, const QStringList &, int) override { return -1; }
+    int exec(QDialog &) override { return QDialog::Rejected; }
+};
+
+} // namespace
 
 const std::vector<Arnes> &arneses()
 {
@@ -13,6 +34,8 @@ const std::vector<Arnes> &arneses()
         {"paquete", paquete},
         {"plantilla", plantilla},
         {"plantilla_texto", plantilla_texto},
+        {"archivo_impresion", archivo_impresion},
+        {"respuesta_edoc", respuesta_edoc},
         {"respuesta_datos", respuesta_datos},
         {"tipo_cfe", tipo_cfe},
         {"plantillas_servicio", plantillas_servicio},
@@ -39,8 +62,9 @@ void preparo_entorno(int *argc, char ***argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
-    // Lives until the process ends, as the fuzzing does.
+    // Both live until the process ends, as the fuzzing does.
     new QGuiApplication(*argc, *argv);
+    orv::setDialogs(new DialogosMudos);
 }
 
 } // namespace orv::fuzz

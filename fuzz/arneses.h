@@ -25,12 +25,15 @@ const std::vector<Arnes> &arneses();
 const Arnes *busco(const char *nombre);
 
 // What the readers need when no test program has set it up: an offscreen
-// QGuiApplication (fonts for the report layout) that lives for the process.
+// QGuiApplication (fonts for the report layout) that lives for the process,
+// and a dialogs service that answers every box with No, never waiting.
 void preparo_entorno(int *argc, char ***argv);
 
 int paquete(const uint8_t *datos, size_t largo);            // report data packets
 int plantilla(const uint8_t *datos, size_t largo);          // .fr3 templates, laid out and painted
 int plantilla_texto(const uint8_t *datos, size_t largo);    // text and HTML print templates
+int archivo_impresion(const uint8_t *datos, size_t largo);  // report files of CRT and MIC print templates
+int respuesta_edoc(const uint8_t *datos, size_t largo);      // the e-invoicing service's envelope answers
 int respuesta_datos(const uint8_t *datos, size_t largo);    // web data service answers
 int tipo_cfe(const uint8_t *datos, size_t largo);           // CFE-type refresh answers
 int plantillas_servicio(const uint8_t *datos, size_t largo); // template import answers

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Harnesses of the report layer: the data packets its data sets load, the
-// templates laid out over them and painted, and the text and HTML templates
-// filled from its data sets.
+// templates laid out over them and painted, the text and HTML templates
+// filled from its data sets, and the report files a print template of a CRT
+// or MIC is imported from.
 #include "arneses.h"
 #include "bytes.h"
 
@@ -9,6 +10,7 @@
 #include "report/fr3motor.h"
 #include "report/fr3plantilla.h"
 #include "report/fr3salida.h"
+#include "report/plantillaimpresion.h"
 #include "report/tclientdataset.h"
 #include "report/treportdatasets.h"
 #include "report/treportefr3.h"
@@ -111,6 +113,20 @@ int plantilla_texto(const uint8_t *d, size_t n)
     // HTML templates: "<#name>" filled per record.
     lineas->HtmlOriginal = QString::fromLatin1(bytes).split(u'\n');
     lineas->FillHtml(QString(), QString());
+    return 0;
+}
+
+int archivo_impresion(const uint8_t *d, size_t n)
+{
+    te_impresion::PlantillaImpresion p(nullptr, nullptr);
+    try {
+        if (p.CargoDesdeArchivo(QString(), como_bytes(d, n))) {
+            // Written back as the export writes it.
+            QByteArray copia;
+            p.SalvoEnArchivo(QString(), &copia);
+        }
+    } catch (const EOrvError &) {
+    }
     return 0;
 }
 

@@ -1,21 +1,39 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// Harnesses of the services' answers: the web data service, the CFE-type
-// refresh, the template import, the MIC officialization date and the page
-// templates of the maker's site.
+// Harnesses of the services' answers: the e-invoicing service's answer to an
+// envelope, the web data service, the CFE-type refresh, the template import,
+// the MIC officialization date and the page templates of the maker's site.
 #include "arneses.h"
 #include "bytes.h"
 
 #include "common/dbrequest.h"
 #include "common/pagebuffer.h"
 #include "common/error.h"
+#include "efactura/respuestaedoc.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "efactura/tplantillas.h"
 #include "report/fr3plantilla.h"
 #include "transport/micws.h"
 
 #include <QBuffer>
+#include <QImage>
+#include <algorithm>
 
 namespace orv::fuzz {
+
+int respuesta_edoc(const uint8_t *d, size_t n)
+{
+    // The first line stands for the answer's Content-Type, the rest for its body.
+    const QByteArray bytes = como_bytes(d, n);
+    const qsizetype salto = bytes.indexOf('\n');
+    const QString tipo = salto < 0 ? QString() : QString::fromLatin1(bytes.left(std::min<qsizetype>(salto, 200)));
+    const RespuestaEDoc r = leo_respuesta_edoc(texto_respuesta(salto < 0 ? bytes : bytes.mid(salto + 1), tipo));
+    // The QR image as the CFE's PDF reads it.
+    for (const DocRespuesta &doc : r.Docs) {
+        QImage qr;
+        qr.loadFromData(QByteArray::fromBase64(doc.QR.toLatin1()));
+    }
+    return r.es_respuesta() || !r.error.isEmpty() ? 0 : 1;
+}
 
 int respuesta_datos(const uint8_t *d, size_t n)
 {

@@ -44,9 +44,8 @@ RespuestaEDoc leo_respuesta_edoc(const QString &texto)
     RespuestaEDoc r;
     QDomDocument xml;
     QString error;
-    int linea = 0;
-    if (!xml.setContent(texto, &error, &linea)) {
-        r.error = QStringLiteral("la respuesta no es XML valido (linea %1: %2)").arg(linea).arg(error);
+    if (!leo_documento_xml(texto, xml, &error)) {
+        r.error = QStringLiteral("la respuesta no es XML valido (%1)").arg(error);
         return r;
     }
     const QDomElement raiz = xml.documentElement();

@@ -406,6 +406,11 @@ TEST(RespuestaEDoc, ReadsDocumentsErrorsAndRefusesWhatIsNoAnswer)
 
     for (const char *malo : {"", "Servicio en mantenimiento", "<R><Docs>", "<R><Otro/></R>", "<R><ns:Docs/></R>"})
         EXPECT_FALSE(leo_respuesta_edoc(malo).es_respuesta()) << malo;
+    // Nested past what an answer may be: refused before a DOM is built.
+    const QString hondo = QStringLiteral("<R><Docs>") + QStringLiteral("<a>").repeated(300) +
+                          QStringLiteral("</a>").repeated(300) + QStringLiteral("</Docs></R>");
+    EXPECT_EQ(leo_respuesta_edoc(hondo).error,
+              QStringLiteral("la respuesta no es XML valido (el XML anida mas de 256 niveles)"));
 }
 
 TEST(RespuestaEDoc, BodyIsDecodedByTheCharsetItDeclares)
