@@ -40,6 +40,7 @@ const std::vector<Arnes> &arneses()
         {"tipo_cfe", tipo_cfe},
         {"plantillas_servicio", plantillas_servicio},
         {"oficializacion", oficializacion},
+        {"monto_minimo", monto_minimo},
         {"pagina", pagina},
         {"ini", ini},
         {"odbc_ini", odbc_ini},

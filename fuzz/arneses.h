@@ -38,6 +38,7 @@ int respuesta_datos(const uint8_t *datos, size_t largo);    // web data service 
 int tipo_cfe(const uint8_t *datos, size_t largo);           // CFE-type refresh answers
 int plantillas_servicio(const uint8_t *datos, size_t largo); // template import answers
 int oficializacion(const uint8_t *datos, size_t largo);     // MIC officialization answers
+int monto_minimo(const uint8_t *datos, size_t largo);       // the minimum amount the e-invoicing service answers
 int pagina(const uint8_t *datos, size_t largo);             // HTML page templates
 int ini(const uint8_t *datos, size_t largo);                // the program's INI files
 int odbc_ini(const uint8_t *datos, size_t largo);           // odbc.ini and odbcinst.ini

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Harnesses of the services' answers: the e-invoicing service's answer to an
 // envelope, the web data service, the CFE-type refresh, the template import,
-// the MIC officialization date and the page templates of the maker's site.
+// the MIC officialization date, the minimum amount and the page templates of
+// the maker's site.
 #include "arneses.h"
 #include "bytes.h"
 
 #include "common/dbrequest.h"
 #include "common/pagebuffer.h"
+#include "common/dinero.h"
 #include "common/error.h"
 #include "efactura/respuestaedoc.h"
 #include "efactura/tipos_doc_dgi.h"
@@ -88,6 +90,14 @@ int pagina(const uint8_t *d, size_t n)
     p.ValNull = QStringLiteral("&nbsp;");
     p.Content2JS();
     return 0;
+}
+
+int monto_minimo(const uint8_t *d, size_t n)
+{
+    // As the numbering reads the service's minimum amount in pesos.
+    bool ok = false;
+    const Dinero monto = Dinero::de_texto(como_respuesta(d, n).trimmed(), &ok);
+    return !ok && !(monto == Dinero()) ? 1 : 0;
 }
 
 } // namespace orv::fuzz
