@@ -14,6 +14,12 @@ if(ORV_SANITIZE OR ORV_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(ORV_SANITIZE)
+  # unixODBC unloads libodbcinst when a connection closes, and the INI cache
+  # it keeps then looks leaked: only the unloaded library referred to it
+  # (google/sanitizers#89). Loaded with the program, it stays.
+  add_link_options(LINKER:--push-state,--no-as-needed,-lodbcinst,--pop-state)
+endif()
 if(ORV_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "ORV_FUZZ needs clang (CC=clang CXX=clang++)")
