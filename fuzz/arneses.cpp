@@ -44,6 +44,7 @@ const std::vector<Arnes> &arneses()
         {"pagina", pagina},
         {"ini", ini},
         {"odbc_ini", odbc_ini},
+        {"lineas_factura", lineas_factura},
     };
     return todos;
 }

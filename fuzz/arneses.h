@@ -42,5 +42,6 @@ int monto_minimo(const uint8_t *datos, size_t largo);       // the minimum amoun
 int pagina(const uint8_t *datos, size_t largo);             // HTML page templates
 int ini(const uint8_t *datos, size_t largo);                // the program's INI files
 int odbc_ini(const uint8_t *datos, size_t largo);           // odbc.ini and odbcinst.ini
+int lineas_factura(const uint8_t *datos, size_t largo);     // "lineas.txt", the invoice line templates
 
 } // namespace orv::fuzz

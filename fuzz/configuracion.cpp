@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// Harnesses of the files an installation supplies: the program's INI files
-// and unixODBC's odbc.ini and odbcinst.ini.
+// Harnesses of the files an installation supplies: the program's INI files,
+// unixODBC's odbc.ini and odbcinst.ini, and the invoice line templates a
+// site starts with.
 #include "arneses.h"
 #include "bytes.h"
 
+#include "billing/plantillalineas.h"
 #include "common/settings.h"
 #include "data/odbcini.h"
 
@@ -34,6 +36,20 @@ int odbc_ini(const uint8_t *d, size_t n)
     const QHash<QString, FuenteOdbc> secciones = secciones_odbc(como_bytes(d, n));
     for (const FuenteOdbc &f : secciones)
         motor_de_driver(f.valor({"Driver", "Description"}) + u' ' + f.nombre);
+    return 0;
+}
+
+int lineas_factura(const uint8_t *d, size_t n)
+{
+    // What the reader gives must fit the stored width and hold no control
+    // character but the tab.
+    for (const QString &l : lineas_de_plantilla(como_bytes(d, n))) {
+        if (l.size() > kLargoPlantillaLinea)
+            return 1;
+        for (const QChar c : l)
+            if (c.unicode() < 0x20 && c != u'\t')
+                return 1;
+    }
     return 0;
 }
 
