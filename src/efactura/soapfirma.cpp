@@ -32,7 +32,7 @@ QDomElement hijo(const QDomNode &padre, const QString &nombre)
 
 bool leo_xml(const QByteArray &bytes, QDomDocument &doc, QString *error)
 {
-    return doc.setContent(bytes, error);
+    return leo_documento_xml(bytes, doc, error);
 }
 
 // Where a WSDL is read from: a file, or an HTTP(S) address.

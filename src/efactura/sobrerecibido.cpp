@@ -176,9 +176,8 @@ QDomDocument leo_dom(const QByteArray &bytes)
 {
     QDomDocument doc;
     QString error;
-    int linea = 0;
-    if (!doc.setContent(bytes, &error, &linea))
-        throw EOrvError(QStringLiteral("El CFE recibido no es XML valido (linea %1: %2)").arg(linea).arg(error));
+    if (!leo_documento_xml(bytes, doc, &error))
+        throw EOrvError(QStringLiteral("El CFE recibido no es XML valido (%1)").arg(error));
     return doc;
 }
 
@@ -257,7 +256,7 @@ bool totales_recibidos_coinciden(const EDocumento &d)
 QString leo_estado_consulta(const QString &respuesta)
 {
     QDomDocument xml;
-    if (!xml.setContent(respuesta))
+    if (!leo_documento_xml(respuesta, xml))
         return QString();
     const QDomNode ack = doy_nodo(xml.documentElement(), QStringLiteral("Ackconsultaestadocfe"));
     return ack.isNull() ? QString() : doy_texto_nodo(ack, QStringLiteral("EstadoCFE"));
