@@ -45,6 +45,8 @@ const std::vector<Arnes> &arneses()
         {"ini", ini},
         {"odbc_ini", odbc_ini},
         {"lineas_factura", lineas_factura},
+        {"plantilla_rtf", plantilla_rtf},
+        {"rtf", rtf},
     };
     return todos;
 }

@@ -43,5 +43,7 @@ int pagina(const uint8_t *datos, size_t largo);             // HTML page templat
 int ini(const uint8_t *datos, size_t largo);                // the program's INI files
 int odbc_ini(const uint8_t *datos, size_t largo);           // odbc.ini and odbcinst.ini
 int lineas_factura(const uint8_t *datos, size_t largo);     // "lineas.txt", the invoice line templates
+int plantilla_rtf(const uint8_t *datos, size_t largo);      // RTF templates of the paper prints, filled
+int rtf(const uint8_t *datos, size_t largo);                // RTF print files read and laid out
 
 } // namespace orv::fuzz

@@ -2,6 +2,7 @@
 #include "app/entornodemo.h"
 
 #include "app/tt.h"
+#include "billing/factura.h"
 #include "billing/plantillalineas.h"
 #include "data/dbconn.h"
 #include "data/fuentesodbc.h"
@@ -30,11 +31,16 @@ bool preparo_entorno_demo(QString *error)
     qputenv("ODBCINI", dir.filePath(QStringLiteral("odbc.ini")).toLocal8Bit());
     qputenv("ODBCSYSINI", carpeta.toLocal8Bit());
     qputenv("ORV_REGISTRY_FILE", dir.filePath(QStringLiteral("registro.ini")).toLocal8Bit());
-    // The sample invoice line templates, which the first invoice stores; a
-    // file the clerk changed stays as it is.
-    const QString lineas = dir.filePath(QLatin1String(kArchivoLineas));
-    if (!QFile::exists(lineas) && QFile::copy(QStringLiteral(":/muestras/lineas.txt"), lineas))
-        QFile::setPermissions(lineas, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The sample invoice line templates, which the first invoice stores, and
+    // the invoice's paper-print template; a file the clerk changed stays as
+    // it is.
+    for (const char *muestra : {kArchivoLineas, kPlantillaFactura}) {
+        const QString archivo = dir.filePath(QLatin1String(muestra));
+        if (!QFile::exists(archivo) &&
+            QFile::copy(QStringLiteral(":/muestras/") + QLatin1String(muestra), archivo))
+            QFile::setPermissions(archivo,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
 
     // The file is the folder's own: written whole on every start, so that it
     // names these two databases and nothing else.

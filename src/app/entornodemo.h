@@ -10,7 +10,8 @@
 //     (ORV_REGISTRY_FILE), so ~/.odbc.ini and the user's settings stay as they
 //     are;
 //   - the folder is the working folder (INI files, the customs fallback file,
-//     the sample invoice line templates "lineas.txt").
+//     the sample invoice line templates "lineas.txt", the sample paper-print
+//     template "factura.rtf").
 // A later run reuses the databases.
 #pragma once
 

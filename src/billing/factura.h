@@ -56,6 +56,11 @@ class empresa;
 class paises;
 class tipo_de_cambio;
 
+// The invoice's paper print: the site's template in the working folder and
+// the filled print file written beside it.
+inline constexpr char kPlantillaFactura[] = "factura.rtf";
+inline constexpr char kImpresionFactura[] = "facturado.rtf";
+
 // One line of the document.
 class item_factura {
 public:

@@ -352,8 +352,10 @@ TEST_P(ProgramaTest, SampleEnvironmentLeavesTheUsersDataSourcesSettingsAndDataba
     const QString propio = QString::fromUtf8(contenido(carpeta + QStringLiteral("/odbc.ini")));
     EXPECT_TRUE(propio.contains(QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=") + carpeta + QStringLiteral("/mic.sqlite")));
     EXPECT_TRUE(QFile::exists(carpeta + QStringLiteral("/registro.ini")));
-    EXPECT_EQ(contenido(carpeta + QStringLiteral("/lineas.txt")),
-              contenido(qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/data/lineas.txt")));
+    for (const char *muestra : {"lineas.txt", "factura.rtf"})
+        EXPECT_EQ(contenido(carpeta + u'/' + QLatin1String(muestra)),
+                  contenido(qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/data/") + QLatin1String(muestra)))
+            << muestra;
 
     const QStringList antes = esquema(demo.get());
     const Salida segunda = corro({QStringLiteral("--demo")}, entorno);
