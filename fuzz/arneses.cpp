@@ -47,6 +47,9 @@ const std::vector<Arnes> &arneses()
         {"lineas_factura", lineas_factura},
         {"plantilla_rtf", plantilla_rtf},
         {"rtf", rtf},
+        {"respuesta_erp", respuesta_erp},
+        {"respuesta_ucfe", respuesta_ucfe},
+        {"respuesta_sicfe", respuesta_sicfe},
     };
     return todos;
 }

@@ -45,5 +45,8 @@ int odbc_ini(const uint8_t *datos, size_t largo);           // odbc.ini and odbc
 int lineas_factura(const uint8_t *datos, size_t largo);     // "lineas.txt", the invoice line templates
 int plantilla_rtf(const uint8_t *datos, size_t largo);      // RTF templates of the paper prints, filled
 int rtf(const uint8_t *datos, size_t largo);                // RTF print files read and laid out
+int respuesta_erp(const uint8_t *datos, size_t largo);      // the ERP's intake and cancellation answers
+int respuesta_ucfe(const uint8_t *datos, size_t largo);     // the UCFE provider's answers and query answers
+int respuesta_sicfe(const uint8_t *datos, size_t largo);    // the SICFE provider's answers
 
 } // namespace orv::fuzz

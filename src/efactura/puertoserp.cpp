@@ -5,6 +5,7 @@
 #include "common/xmlnodes.h"
 #include "efactura/ajustesproveedores.h"
 #include "efactura/sdtdocumentows.h"
+#include "efactura/soapfirma.h"
 
 #include <QXmlStreamWriter>
 #include <functional>
@@ -33,13 +34,20 @@ QString sobre_sige(const QString &operacion, const std::function<void(QXmlStream
     return texto;
 }
 
-QString direccion(bool useWSDL, const QString &address, const QString &host, const QString &ruta)
+// The endpoint: the address, or the port's address in the WSDL the address
+// names; an empty address is the service's own on the ERP's host. Raises
+// when a WSDL gives no address for the port.
+QString direccion(bool useWSDL, const QString &address, const QString &host, const QString &ruta,
+                  const char *servicio, const char *puerto)
 {
-    if (address.trimmed().isEmpty())
-        return QStringLiteral("http://") + host + QStringLiteral(":8080") + ruta;
-    QString d = address.trimmed();
-    if (useWSDL && d.endsWith(QLatin1String("?wsdl"), Qt::CaseInsensitive))
-        d.chop(5);
+    const QString propia = QStringLiteral("http://") + host + QStringLiteral(":8080") + ruta;
+    const QString dada = address.trimmed();
+    if (!useWSDL)
+        return dada.isEmpty() ? propia : dada;
+    const QString wsdl = dada.isEmpty() ? propia + QStringLiteral("?wsdl") : dada;
+    const QString d = direccion_en_wsdl(traigo_wsdl(wsdl), QLatin1String(servicio), QLatin1String(puerto));
+    if (d.isEmpty())
+        throw EOrvError(QStringLiteral("El WSDL %1 no da la direccion del puerto %2").arg(wsdl, QLatin1String(puerto)));
     return d;
 }
 
@@ -119,7 +127,8 @@ std::unique_ptr<xRecibirDocumentoSoapPort> GetxRecibirDocumentoSoapPort(bool use
 {
     auto p = std::make_unique<xRecibirDocumentoSoapPort>();
     p->pedido.direccion = direccion(useWSDL, address, proveedores::host_sige(),
-                                    QStringLiteral("/SIGE_WSInterno/servlet/axrecibirdocumento"));
+                                    QStringLiteral("/SIGE_WSInterno/servlet/axrecibirdocumento"), "xRecibirDocumento",
+                                    "xRecibirDocumentoSoapPort");
     p->pedido.accion = QStringLiteral("SIGEaction/AXRECIBIRDOCUMENTO.Execute");
     return p;
 }
@@ -129,7 +138,7 @@ std::unique_ptr<xAnuDocSoapPort> GetxAnuDocSoapPort(bool useWSDL, const QString 
 {
     auto p = std::make_unique<xAnuDocSoapPort>();
     p->pedido.direccion = direccion(useWSDL, address, proveedores::host_sige_anulacion(),
-                                    QStringLiteral("/sige_vc_wse/servlet/axanudoc"));
+                                    QStringLiteral("/sige_vc_wse/servlet/axanudoc"), "xAnuDoc", "xAnuDocSoapPort");
     p->pedido.accion = QStringLiteral("SIGEaction/AXANUDOC.Execute");
     p->pedido.usuario = user;
     p->pedido.clave = password;

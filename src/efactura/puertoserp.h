@@ -53,10 +53,10 @@ public:
     soap::Pedido pedido; // the endpoint, SOAPAction, HTTP credentials and time-out
 };
 
-// The ports. An empty address is the default endpoint on the ERP's host
-// (proveedores::host_sige, port 8080). The program reads no WSDL: with
-// useWSDL the address names the WSDL, and the endpoint is that address
-// without its "?wsdl".
+// The ports. Without useWSDL the address is the endpoint; with it, the
+// address names the WSDL whose service and port give the endpoint (raises
+// when it gives none). An empty address is the service's own on the ERP's
+// host (proveedores::host_sige, port 8080; its WSDL with "?wsdl").
 std::unique_ptr<xRecibirDocumentoSoapPort> GetxRecibirDocumentoSoapPort(bool useWSDL, const QString &address);
 std::unique_ptr<xAnuDocSoapPort> GetxAnuDocSoapPort(bool useWSDL, const QString &user, const QString &password,
                                                     const QString &address);

@@ -35,6 +35,8 @@ bool leo_xml(const QByteArray &bytes, QDomDocument &doc, QString *error)
     return leo_documento_xml(bytes, doc, error);
 }
 
+} // namespace
+
 // Where a WSDL is read from: a file, or an HTTP(S) address.
 QByteArray traigo_wsdl(const QString &ubicacion)
 {
@@ -43,11 +45,13 @@ QByteArray traigo_wsdl(const QString &ubicacion)
         QFile f(ubicacion);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    exijo_sin_transaccion(QStringLiteral("La lectura del WSDL del servicio de firma"));
+    exijo_sin_transaccion(QStringLiteral("La lectura del WSDL ") + ubicacion);
     THttpsClient http;
     http.Get(ubicacion);
     return http.httpRes == 200 ? http.cuerpo() : QByteArray();
 }
+
+namespace {
 
 // The port's endpoint: the address itself, or what its WSDL names.
 QString endpoint(bool usoWsdl, const QString &direccion, const QString &wsdlPropio, const QString &endpointPropio,

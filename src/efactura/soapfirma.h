@@ -75,3 +75,5 @@ std::unique_ptr<FirmaPortType> GetFirmaPortType(bool UseWSDL = false, const QStr
 QString leo_respuesta_soap(const QByteArray &cuerpo);
 // The address of a port of a service in a WSDL; empty when there is none.
 QString direccion_en_wsdl(const QByteArray &wsdl, const QString &servicio, const QString &puerto);
+// A WSDL read from a file or an HTTP(S) address; empty when it cannot be had.
+QByteArray traigo_wsdl(const QString &ubicacion);

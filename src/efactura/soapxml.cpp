@@ -7,15 +7,11 @@
 #include "efactura/respuestaedoc.h"
 
 #include <QBuffer>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace soap {
 
 namespace {
-
-constexpr qsizetype kMaxCaracteres = 32 * 1024 * 1024;
-constexpr int kMaxProfundidad = 256;
 
 bool cabe(char16_t c)
 {
@@ -79,42 +75,14 @@ QString doble(const Dinero &x)
     return exacto.contains(u'/') ? x.texto(15) : exacto;
 }
 
-bool leo_xml(const QString &texto, QDomDocument &doc, QString *error)
-{
-    const auto falla = [error](const QString &por) {
-        if (error)
-            *error = por;
-        return false;
-    };
-    if (texto.size() > kMaxCaracteres)
-        return falla(QStringLiteral("la respuesta es demasiado grande (%1 caracteres)").arg(texto.size()));
-    // The DOM takes time that grows with the square of the nesting: measured
-    // with a streaming reader first.
-    QXmlStreamReader lector(texto);
-    int profundidad = 0;
-    while (!lector.atEnd()) {
-        const auto t = lector.readNext();
-        if (t == QXmlStreamReader::StartElement && ++profundidad > kMaxProfundidad)
-            return falla(QStringLiteral("la respuesta anida mas de %1 niveles").arg(kMaxProfundidad));
-        if (t == QXmlStreamReader::EndElement)
-            --profundidad;
-    }
-    if (lector.hasError())
-        return falla(QStringLiteral("la respuesta no es XML valido (linea %1: %2)")
-                         .arg(lector.lineNumber())
-                         .arg(lector.errorString()));
-    QString mensaje;
-    int linea = 0;
-    if (!doc.setContent(texto, &mensaje, &linea))
-        return falla(QStringLiteral("la respuesta no es XML valido (linea %1: %2)").arg(linea).arg(mensaje));
-    return true;
-}
-
 Respuesta leo_respuesta(const QString &texto)
 {
     Respuesta r;
-    if (!leo_xml(texto, r.doc, &r.error))
+    QString motivo;
+    if (!leo_documento_xml(texto, r.doc, &motivo)) {
+        r.error = QStringLiteral("la respuesta no es XML valido: ") + motivo;
         return r;
+    }
     r.cuerpo = hijo(r.doc.documentElement(), QStringLiteral("Body"));
     if (r.cuerpo.isNull()) {
         r.error = QStringLiteral("la respuesta no es un sobre SOAP (no tiene Body)");

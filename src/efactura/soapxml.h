@@ -38,7 +38,7 @@ QString doble(const Dinero &x);
 struct Respuesta {
     QDomDocument doc;
     QDomElement cuerpo; // the Envelope's Body
-    QString error;      // why the text is no SOAP answer (not XML, too large or deep, no Body)
+    QString error;      // why the text is no SOAP answer (not XML, too large or deep to read, no Body)
     QString falla;      // the Fault's text when the Body holds one
 
     // The element the service answers with: the Body's first child element.
@@ -47,10 +47,6 @@ struct Respuesta {
 // The Body is the root's child named Body in any prefix; a Fault is the
 // Body's child named Fault, told by its faultstring (else its faultcode).
 Respuesta leo_respuesta(const QString &texto);
-
-// An XML text read into a document, refused (with the reason) when it is no
-// well-formed XML or too large or deep to read safely.
-bool leo_xml(const QString &texto, QDomDocument &doc, QString *error);
 
 // One request: where it goes and how.
 struct Pedido {

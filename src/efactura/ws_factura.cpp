@@ -14,7 +14,6 @@
 #include "efactura/ajustesproveedores.h"
 #include "efactura/efactconfig.h"
 #include "efactura/puertoserp.h"
-#include "efactura/soapxml.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,8 +90,12 @@ WS_Aso_NC *WS_Asos_NC::agrego(int factura)
 bool cargo_documento(const QString &documento, WS_Fact &f, QString *error)
 {
     QDomDocument xml;
-    if (!soap::leo_xml(documento, xml, error))
+    QString motivo;
+    if (!leo_documento_xml(documento, xml, &motivo)) {
+        if (error)
+            *error = QStringLiteral("el documento no es XML valido: ") + motivo;
         return false;
+    }
     const QDomElement r = xml.documentElement();
     f.codigo = entero(r, "Codigo");
     f.tipo = texto(r, "Tipo");

@@ -8,6 +8,7 @@
 #include "cfedocumentos.h"
 #include "documentows.h"
 
+#include "common/error.h"
 #include "efactura/proveedorescfe.h"
 #include "efactura/puertoserp.h"
 #include "efactura/sdtdocumentows.h"
@@ -16,6 +17,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -432,4 +434,30 @@ TEST(RespuestasProveedores, SicfeAnswers)
     EXPECT_FALSE(r.numerada());
     r = leo_respuesta_sicfe(QStringLiteral("<s:Envelope xmlns:s=\"x\"><s:Body/></s:Envelope>"));
     EXPECT_EQ(r.error, "la respuesta no trae el resultado (EnvioCFEResult)");
+}
+
+TEST(PedidosErp, PortsFromTheirAddressTheirWsdlOrTheErpHost)
+{
+    EXPECT_EQ(GetxRecibirDocumentoSoapPort(false, QStringLiteral("http://erp:81/x"))->pedido.direccion,
+              "http://erp:81/x");
+    EXPECT_EQ(GetxRecibirDocumentoSoapPort(false, QString())->pedido.direccion,
+              "http://localhost:8080/SIGE_WSInterno/servlet/axrecibirdocumento");
+    const auto anulacion = GetxAnuDocSoapPort(false, QStringLiteral("u"), QStringLiteral("p"), QString());
+    EXPECT_EQ(anulacion->pedido.direccion, "http://localhost:8080/sige_vc_wse/servlet/axanudoc");
+    EXPECT_EQ(anulacion->pedido.usuario, "u");
+    EXPECT_EQ(anulacion->pedido.accion, "SIGEaction/AXANUDOC.Execute");
+
+    QTemporaryDir dir;
+    QFile wsdl(dir.filePath(QStringLiteral("axrecibirdocumento.wsdl")));
+    ASSERT_TRUE(wsdl.open(QIODevice::WriteOnly));
+    wsdl.write("<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\" "
+               "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\"><service name=\"xRecibirDocumento\">"
+               "<port name=\"xRecibirDocumentoSoapPort\" binding=\"b\"><soap:address "
+               "location=\"http://sige.local:8080/SIGE_WSInterno/servlet/axrecibirdocumento\"/></port></service>"
+               "</definitions>");
+    wsdl.close();
+    EXPECT_EQ(GetxRecibirDocumentoSoapPort(true, wsdl.fileName())->pedido.direccion,
+              "http://sige.local:8080/SIGE_WSInterno/servlet/axrecibirdocumento");
+    // The cancellation port is not in that WSDL.
+    EXPECT_THROW(GetxAnuDocSoapPort(true, QString(), QString(), wsdl.fileName()), EOrvError);
 }

@@ -110,7 +110,7 @@ TEST(DocumentoWsLeido, ListsAssociationsAndPayments)
     WS_Fact g;
     QString error;
     EXPECT_FALSE(cargo_documento(QStringLiteral("<Factura><Codigo>1"), g, &error));
-    EXPECT_TRUE(error.startsWith("la respuesta no es XML valido")) << error.toStdString();
+    EXPECT_TRUE(error.startsWith("el documento no es XML valido: ")) << error.toStdString();
 }
 
 TEST(DocumentoWsLeido, ObservationsWrapAtBlanks)
