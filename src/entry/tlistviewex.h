@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The list view of the forms whose lists the clerk sorts by clicking a
+// column header: a QTreeWidget (so every list filler of the program fills
+// it as it fills any list) whose columns each say how their texts compare,
+// as text, as numbers or as dates.
+//
+//     auto *lista = kit::control<TListViewEx>(this, "lvFacturas");
+//     lista->setHeaderLabels({"Fecha", "Numero", "Importe"});
+//     lista->setDataType(0, ctDate);
+//     lista->setDataType(2, ctNumber);
+//     lista->setColumnSorted(true);
+//
+// With ColumnSorted on and no OnColumnClick handler, a header click sorts
+// the rows by that column: the first click on a column ascending, the next
+// one descending, and so on; another column starts ascending again. Each
+// row moves whole (texts, check box, icons, data, selection); the current
+// row stays at its position.
+//
+// How texts compare:
+// - ctString: by their UTF-16 code units, case-sensitive ("B" < "a" < "b").
+// - ctNumber: with every "," (thousands separator) removed, as decimal
+//   numbers; a text that is no number sorts before every number (and
+//   among such texts as text).
+// - ctDate: as dates in the process-wide short date format; a text that is
+//   no date sorts before every date.
+// The sort is the selection sort of the lists the program replaces: among
+// equal keys the last one met is taken, so equal rows do not keep their
+// order.
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QTreeWidget>
+#include <functional>
+
+enum TColumnType { ctString = 0, ctNumber = 1, ctDate = 2 };
+
+class TListViewEx : public QTreeWidget {
+    Q_OBJECT
+public:
+    // Only a report view sorts; the other styles show the rows without a
+    // header to click.
+    enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+
+    explicit TListViewEx(QWidget *parent = nullptr);
+
+    TColumnType DataType(int columna) const;
+    void setDataType(int columna, TColumnType tipo);
+
+    bool ColumnSorted() const { return columnSorted_; }
+    // Either value also makes the next sort of the last column ascending.
+    void setColumnSorted(bool valor);
+
+    TViewStyle ViewStyle() const { return viewStyle_; }
+    void setViewStyle(TViewStyle estilo);
+
+    // The image of SmallImages a header shows (-1: none).
+    int imagen_cabecera(int columna) const;
+
+    // A header click: the handler when there is one, else the sort when
+    // ColumnSorted is on, else nothing.
+    void columna_pulsada(int columna);
+
+    int LastSortIndex = -1; // column of the last sort; -1 none yet
+    bool LastSortAsc = true;
+    int IndexUp = -1;       // image put on the sorted column's header, ascending
+    int IndexDown = -1;     // and descending; -1 no image
+    QList<QIcon> SmallImages;
+    // Replaces the sort when set.
+    std::function<void(int columna)> OnColumnClick;
+
+private:
+    void ordeno_por_columna(int columna);
+    void pongo_imagen_cabecera(int columna, int imagen);
+    // The position of the row that comes first from `desde` on.
+    int extremo(const QStringList &textos, int desde, TColumnType tipo, bool ascendente) const;
+
+    QList<TColumnType> tipos_;
+    bool columnSorted_ = false;
+    TViewStyle viewStyle_ = vsReport;
+};

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The sortable list view: each column type's order both ways (a table of
+// cases), the click state from column to column, the handler and view style
+// that keep it from sorting, and rows that move whole.
+#include "qtprinters.h"
+
+#include "common/tformatsettings.h"
+#include "entry/tlistviewex.h"
+
+#include <QHeaderView>
+#include <QPixmap>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One row per text in column 0, its position in column 1.
+void lleno(TListViewEx &l, const QStringList &textos)
+{
+    l.clear();
+    l.setColumnCount(2);
+    for (int i = 0; i < textos.size(); ++i)
+        new QTreeWidgetItem(&l, {textos.at(i), QString::number(i)});
+}
+
+QStringList columna(const TListViewEx &l, int c)
+{
+    QStringList t;
+    for (int i = 0; i < l.topLevelItemCount(); ++i)
+        t << l.topLevelItem(i)->text(c);
+    return t;
+}
+
+// A click on the header section, as the clerk makes it.
+void pulso(TListViewEx &l, int c)
+{
+    QHeaderView *h = l.header();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(c) + 5, h->height() / 2));
+}
+
+class ListaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        formatoAntes = FormatSettings().ShortDateFormat;
+        FormatSettings().ShortDateFormat = QStringLiteral("dd/MM/yyyy");
+        FormatSettings().DateSeparator = u'/';
+        lista.setHeaderLabels({QStringLiteral("Valor"), QStringLiteral("Posicion")});
+        lista.show();
+    }
+    void TearDown() override { FormatSettings().ShortDateFormat = formatoAntes; }
+
+    QString formatoAntes;
+    TListViewEx lista;
+};
+
+TEST_F(ListaTest, EachColumnTypeSortsBothWays)
+{
+    const struct {
+        TColumnType tipo;
+        QStringList textos, ascendente, descendente;
+    } casos[] = {
+        {ctString, {"b", "B", "a"}, {"B", "a", "b"}, {"b", "a", "B"}},
+        {ctString, {"Ñandú", "Zeta", "alfa"}, {"Zeta", "alfa", "Ñandú"}, {"Ñandú", "alfa", "Zeta"}},
+        {ctNumber, {"1,200.00", "950.00", "10,000.00"}, {"950.00", "1,200.00", "10,000.00"},
+         {"10,000.00", "1,200.00", "950.00"}},
+        // Blanks and texts that are no number come first; negatives too.
+        {ctNumber, {"12", "", "-3.5", "n/d", "1,000,000"}, {"", "n/d", "-3.5", "12", "1,000,000"},
+         {"1,000,000", "12", "-3.5", "n/d", ""}},
+        {ctDate, {"05/03/2024", "20/01/2024", ""}, {"", "20/01/2024", "05/03/2024"},
+         {"05/03/2024", "20/01/2024", ""}},
+        // An impossible date is no date.
+        {ctDate, {"01/01/2025", "31/02/2024", "31/12/2024"}, {"31/02/2024", "31/12/2024", "01/01/2025"},
+         {"01/01/2025", "31/12/2024", "31/02/2024"}},
+    };
+    lista.setColumnSorted(true);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.textos.join(u';').toStdString());
+        lleno(lista, c.textos);
+        lista.setDataType(0, c.tipo);
+        lista.LastSortIndex = -1;
+        pulso(lista, 0);
+        EXPECT_EQ(columna(lista, 0), c.ascendente);
+        EXPECT_TRUE(lista.LastSortAsc);
+        pulso(lista, 0);
+        EXPECT_EQ(columna(lista, 0), c.descendente);
+        EXPECT_FALSE(lista.LastSortAsc);
+    }
+}
+
+TEST_F(ListaTest, EqualKeysTakeTheLastOneMet)
+{
+    // Selection sort: the first pass picks the last "a" (row 2), and the
+    // row it displaces goes to where that one was.
+    lista.setColumnSorted(true);
+    lleno(lista, {"b", "a", "a", "c"});
+    pulso(lista, 0);
+    EXPECT_EQ(columna(lista, 1), (QStringList{"2", "1", "0", "3"}));
+}
+
+TEST_F(ListaTest, ClicksToggleOnOneColumnAndStartAscendingOnAnother)
+{
+    QPixmap p(8, 8);
+    p.fill(Qt::red);
+    lista.SmallImages = {QIcon(p), QIcon(p)};
+    lista.IndexUp = 0;
+    lista.IndexDown = 1;
+    lista.setDataType(1, ctNumber);
+    lista.setColumnSorted(true);
+    lleno(lista, {"c", "a", "b"});
+    EXPECT_EQ(lista.LastSortIndex, -1);
+
+    pulso(lista, 0);
+    EXPECT_EQ(columna(lista, 0), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(lista.imagen_cabecera(0), 0);
+    EXPECT_FALSE(lista.headerItem()->icon(0).isNull());
+    pulso(lista, 0);
+    EXPECT_EQ(columna(lista, 0), (QStringList{"c", "b", "a"}));
+    EXPECT_EQ(lista.imagen_cabecera(0), 1);
+    pulso(lista, 0);
+    EXPECT_EQ(columna(lista, 0), (QStringList{"a", "b", "c"}));
+
+    // Another column: ascending, and the first column's image is cleared.
+    pulso(lista, 1);
+    EXPECT_EQ(lista.LastSortIndex, 1);
+    EXPECT_TRUE(lista.LastSortAsc);
+    EXPECT_EQ(columna(lista, 1), (QStringList{"0", "1", "2"}));
+    EXPECT_EQ(lista.imagen_cabecera(0), -1);
+    EXPECT_TRUE(lista.headerItem()->icon(0).isNull());
+    EXPECT_EQ(lista.imagen_cabecera(1), 0);
+
+    // Refilling keeps the state; setting ColumnSorted again makes the next
+    // sort of that column ascending again... after the toggle.
+    lleno(lista, {"z", "y"});
+    pulso(lista, 1);
+    EXPECT_FALSE(lista.LastSortAsc);
+    lista.setColumnSorted(true);
+    EXPECT_TRUE(lista.LastSortAsc);
+}
+
+TEST_F(ListaTest, AHandlerOffOrAnotherViewStyleKeepTheOrder)
+{
+    lleno(lista, {"c", "a", "b"});
+    const QStringList antes = columna(lista, 0);
+
+    // ColumnSorted off: nothing.
+    pulso(lista, 0);
+    EXPECT_EQ(columna(lista, 0), antes);
+    EXPECT_EQ(lista.LastSortIndex, -1);
+
+    // A handler of the form runs instead of the sort.
+    lista.setColumnSorted(true);
+    QList<int> pulsadas;
+    lista.OnColumnClick = [&](int c) { pulsadas << c; };
+    pulso(lista, 1);
+    EXPECT_EQ(pulsadas, QList<int>{1});
+    EXPECT_EQ(columna(lista, 0), antes);
+
+    // Outside the report view there is no header, and a click does nothing.
+    lista.OnColumnClick = nullptr;
+    lista.setViewStyle(TListViewEx::vsIcon);
+    EXPECT_TRUE(lista.isHeaderHidden());
+    lista.columna_pulsada(0);
+    EXPECT_EQ(columna(lista, 0), antes);
+    lista.setViewStyle(TListViewEx::vsReport);
+    lista.columna_pulsada(0);
+    EXPECT_EQ(columna(lista, 0), (QStringList{"a", "b", "c"}));
+}
+
+TEST_F(ListaTest, RowsMoveWholeAndTheCurrentRowStaysAtItsPosition)
+{
+    lista.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lista.setColumnSorted(true);
+    lleno(lista, {"c", "a", "b"});
+    QPixmap p(8, 8);
+    p.fill(Qt::blue);
+    QTreeWidgetItem *c = lista.topLevelItem(0);
+    c->setCheckState(0, Qt::Checked);
+    c->setData(0, Qt::UserRole, 33);
+    c->setIcon(0, QIcon(p));
+    c->setSelected(true);
+    lista.topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    lista.selectionModel()->setCurrentIndex(lista.model()->index(0, 0), QItemSelectionModel::NoUpdate);
+
+    pulso(lista, 0);
+    ASSERT_EQ(columna(lista, 0), (QStringList{"a", "b", "c"}));
+    QTreeWidgetItem *ultimo = lista.topLevelItem(2);
+    EXPECT_EQ(ultimo->checkState(0), Qt::Checked);
+    EXPECT_EQ(ultimo->data(0, Qt::UserRole).toInt(), 33);
+    EXPECT_FALSE(ultimo->icon(0).isNull());
+    EXPECT_TRUE(ultimo->isSelected());
+    EXPECT_FALSE(lista.topLevelItem(0)->isSelected());
+    EXPECT_EQ(lista.topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(lista.selectedItems().size(), 1);
+    EXPECT_EQ(lista.currentIndex().row(), 0);
+}
+
+} // namespace
