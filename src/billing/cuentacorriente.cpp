@@ -1,0 +1,364 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "billing/cuentacorriente.h"
+
+#include "billing/factura.h"
+#include "billing/saldos.h"
+#include "common/error.h"
+#include "common/fechas.h"
+#include "data/sentencias.h"
+#include "data/transaccion.h"
+#include "efactura/tipos_doc_dgi.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QTreeWidget>
+
+using namespace sql;
+using estado_cuenta::documento;
+
+namespace {
+
+Dinero dinero(const TImpQuery &q, const QString &columna) { return Dinero::de_double(q.FieldByName(columna).AsFloat()); }
+
+// A debt of the account: an invoice sold on credit that is neither a
+// proforma nor a withholding receipt.
+bool es_deuda(int formapago, int numero, const QString &tipoCfe)
+{
+    return formapago == 1 && numero != 0 && tipoCfe.trimmed() != QLatin1String("182");
+}
+
+bool es_debito(const QString &tipo) { return tipo == QLatin1String("F") || tipo == QLatin1String("D"); }
+
+} // namespace
+
+// ---------------------------------------------------------------- the collection
+
+void cuentaCorriente::inicializar()
+{
+    saldoInicial = Dinero();
+    saldoFinal = Dinero();
+    documentos_.clear();
+}
+
+documento *cuentaCorriente::add()
+{
+    documentos_.push_back(std::make_unique<documento>());
+    return documentos_.back().get();
+}
+
+documento *cuentaCorriente::get_documento(int i) const
+{
+    return i >= 0 && i < Count() ? documentos_[static_cast<size_t>(i)].get() : nullptr;
+}
+
+void cuentaCorriente::ordenar()
+{
+    if (Count() < 2)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Whether b goes before a.
+    const auto cambio = [](const documento &a, const documento &b) {
+        if (a.fecha > b.fecha)
+            return true;
+        if (a.fecha != b.fecha)
+            return false;
+        const int tipos = a.tipo.compare(b.tipo, Qt::CaseInsensitive);
+        if (tipos != 0)
+            return tipos < 0 && a.tipo.compare(QLatin1String("F"), Qt::CaseInsensitive) != 0;
+        const int series = a.serie.compare(b.serie, Qt::CaseInsensitive);
+        if (series != 0)
+            return series > 0;
+        return a.numero > b.numero;
+    };
+    for (bool hubo = true; hubo;) {
+        hubo = false;
+        for (size_t i = 0; i + 1 < documentos_.size(); ++i)
+            if (cambio(*documentos_[i], *documentos_[i + 1])) {
+                std::swap(documentos_[i], documentos_[i + 1]);
+                hubo = true;
+            }
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void cuentaCorriente::calcularSaldoFinal()
+{
+    saldoFinal = saldoInicial;
+    for (const auto &d : documentos_) {
+        if (d->estaAnulado())
+            continue;
+        if (es_debito(d->tipo))
+            saldoFinal += d->importe;
+        else if (d->tipo == QLatin1String("R") || d->tipo == QLatin1String("C"))
+            saldoFinal -= d->importe;
+    }
+}
+
+int cuentaCorriente::doy_cantidad_documentos(const QString &tipo) const
+{
+    int n = 0;
+    for (const auto &d : documentos_)
+        if (d->tipo == tipo)
+            ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------- reading the documents
+
+// Which documents of a client and currency: the same bounds for every table.
+struct feCuentaCorriente::Filtro {
+    int cliente = 0;
+    int moneda = 0;
+    QDate desde, hasta; // inclusive; null: open
+    QDate antesDe;      // strictly before; null: open
+    bool anuladas = false;
+
+    QStringList donde(const TImpQuery &q, const QString &a) const
+    {
+        QStringList s{QStringLiteral("where %1.cod_cli = %2").arg(a).arg(cliente),
+                      QStringLiteral("and %1.moneda = %2").arg(a).arg(moneda)};
+        if (desde.isValid())
+            s << QStringLiteral("and %1.fecha >= ").arg(a) + q.fecha_sql(desde);
+        if (hasta.isValid())
+            s << QStringLiteral("and %1.fecha <= ").arg(a) + q.fecha_sql(hasta);
+        if (antesDe.isValid())
+            s << QStringLiteral("and %1.fecha < ").arg(a) + q.fecha_sql(antesDe);
+        if (!anuladas)
+            s << QStringLiteral("and (%1.anulado is null or %1.anulado <> 1)").arg(a);
+        return s;
+    }
+};
+
+feCuentaCorriente::feCuentaCorriente(DBConn *db) : cons(db) {}
+
+std::vector<documento> feCuentaCorriente::leo(const QString &tabla, const Filtro &f)
+{
+    if (tabla == QLatin1String("TR000043"))
+        return leo_facturas(f);
+    if (tabla == QLatin1String("TR000046"))
+        return leo_recibos(f);
+    if (tabla == QLatin1String("TR000051"))
+        return leo_creditos(f);
+    throw EOrvError(QStringLiteral("La tabla %1 no tiene documentos de cuenta corriente").arg(tabla));
+}
+
+std::vector<documento> feCuentaCorriente::leo_facturas(const Filtro &f)
+{
+    std::vector<documento> docs;
+    QStringList s{QStringLiteral("select f.codigo, f.fecha, f.serie, f.numero, f.total, f.anulado, f.TipoCFE"),
+                  QStringLiteral("from TR000043 f")};
+    s << f.donde(cons, QStringLiteral("f")) << QStringLiteral("and f.formapago = 1") << QStringLiteral("and f.numero <> 0")
+      << QStringLiteral("and (f.TipoCFE is null or f.TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")) + u')'
+      << QStringLiteral("order by f.fecha, f.numero");
+    for (abro(cons, s); !cons.Eof(); cons.Next()) {
+        documento d;
+        d.codigo = cons.FieldByName(QStringLiteral("codigo")).AsInteger();
+        d.fecha = cons.FieldByName(QStringLiteral("fecha")).AsDateTime().date();
+        d.tipo = QStringLiteral("F");
+        d.serie = cons.FieldByName(QStringLiteral("serie")).AsString().trimmed();
+        d.numero = cons.FieldByName(QStringLiteral("numero")).AsInteger();
+        d.importe = dinero(cons, QStringLiteral("total"));
+        d.anulado = cons.FieldByName(QStringLiteral("anulado")).AsInteger();
+        d.cfe = cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed();
+        docs.push_back(d);
+    }
+    cons.Close();
+    return docs;
+}
+
+std::vector<documento> feCuentaCorriente::leo_recibos(const Filtro &f)
+{
+    // What each receipt applies to invoices that are no debt of the account.
+    QHash<int, Dinero> fuera;
+    QStringList s{QStringLiteral("select i.numero, i.importe, f.formapago, f.numero as nrofactura, f.TipoCFE"),
+                  QStringLiteral("from TR000047 i, TR000043 f"), QStringLiteral("where f.codigo = i.factura"),
+                  QStringLiteral("and i.numero in (select r.numero from TR000046 r")};
+    s << f.donde(cons, QStringLiteral("r")) << QStringLiteral(")");
+    for (abro(cons, s); !cons.Eof(); cons.Next())
+        if (!es_deuda(cons.FieldByName(QStringLiteral("formapago")).AsInteger(),
+                      cons.FieldByName(QStringLiteral("nrofactura")).AsInteger(),
+                      cons.FieldByName(QStringLiteral("TipoCFE")).AsString()))
+            fuera[cons.FieldByName(QStringLiteral("numero")).AsInteger()] += dinero(cons, QStringLiteral("importe"));
+    cons.Close();
+
+    std::vector<documento> docs;
+    s = QStringList{QStringLiteral("select r.numero, r.fecha, r.total, r.anulado"), QStringLiteral("from TR000046 r")};
+    s << f.donde(cons, QStringLiteral("r")) << QStringLiteral("order by r.fecha, r.numero");
+    for (abro(cons, s); !cons.Eof(); cons.Next()) {
+        documento d;
+        d.numero = cons.FieldByName(QStringLiteral("numero")).AsInteger();
+        d.codigo = d.numero;
+        d.fecha = cons.FieldByName(QStringLiteral("fecha")).AsDateTime().date();
+        d.tipo = QStringLiteral("R");
+        d.serie = QStringLiteral("A");
+        d.importe = dinero(cons, QStringLiteral("total"));
+        d.anulado = cons.FieldByName(QStringLiteral("anulado")).AsInteger();
+        if (fuera.contains(d.numero)) {
+            d.importe -= fuera.value(d.numero);
+            if (d.importe.es_cero())
+                continue;
+        }
+        docs.push_back(d);
+    }
+    cons.Close();
+    return docs;
+}
+
+std::vector<documento> feCuentaCorriente::leo_creditos(const Filtro &f)
+{
+    // Notes with lines on invoices that are no debt of the account count
+    // only their other lines, with their VAT.
+    struct Lineas {
+        Dinero contado;
+        bool algunaFuera = false;
+    };
+    QHash<int, Lineas> lineas;
+    QStringList s{QStringLiteral("select l.numero, l.importe, l.TasaIVA, f.codigo as factura, f.formapago, "
+                                 "f.numero as nrofactura, f.TipoCFE"),
+                  QStringLiteral("from TR000052 l left join TR000043 f on f.codigo = l.factura"),
+                  QStringLiteral("where l.numero in (select c.codigo from TR000051 c")};
+    s << f.donde(cons, QStringLiteral("c")) << QStringLiteral(")");
+    for (abro(cons, s); !cons.Eof(); cons.Next()) {
+        Lineas &l = lineas[cons.FieldByName(QStringLiteral("numero")).AsInteger()];
+        const bool hayFactura = cons.FieldByName(QStringLiteral("factura")).AsInteger() != 0;
+        if (hayFactura && !es_deuda(cons.FieldByName(QStringLiteral("formapago")).AsInteger(),
+                                    cons.FieldByName(QStringLiteral("nrofactura")).AsInteger(),
+                                    cons.FieldByName(QStringLiteral("TipoCFE")).AsString())) {
+            l.algunaFuera = true;
+            continue;
+        }
+        l.contado += dinero(cons, QStringLiteral("importe")) * (Dinero(100) + dinero(cons, QStringLiteral("TasaIVA"))) / 100;
+    }
+    cons.Close();
+
+    std::vector<documento> docs;
+    s = QStringList{QStringLiteral("select c.codigo, c.fecha, c.serie, c.numero, c.total, c.anulado, c.TipoCFE"),
+                    QStringLiteral("from TR000051 c")};
+    s << f.donde(cons, QStringLiteral("c")) << QStringLiteral("order by c.fecha, c.numero");
+    for (abro(cons, s); !cons.Eof(); cons.Next()) {
+        documento d;
+        d.codigo = cons.FieldByName(QStringLiteral("codigo")).AsInteger();
+        d.fecha = cons.FieldByName(QStringLiteral("fecha")).AsDateTime().date();
+        d.tipo = QStringLiteral("C");
+        d.serie = cons.FieldByName(QStringLiteral("serie")).AsString().trimmed();
+        d.numero = cons.FieldByName(QStringLiteral("numero")).AsInteger();
+        d.importe = dinero(cons, QStringLiteral("total"));
+        d.anulado = cons.FieldByName(QStringLiteral("anulado")).AsInteger();
+        d.cfe = cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed();
+        const Lineas l = lineas.value(d.codigo);
+        if (l.algunaFuera) {
+            d.importe = l.contado.redondeado(2);
+            if (d.importe.es_cero())
+                continue;
+        }
+        docs.push_back(d);
+    }
+    cons.Close();
+    return docs;
+}
+
+Dinero feCuentaCorriente::doy_suma_anterior(const QString &tabla, int codCli, int codMon, const QDate &fecha)
+{
+    Filtro f;
+    f.cliente = codCli;
+    f.moneda = codMon;
+    f.antesDe = fecha;
+    Dinero suma;
+    for (const documento &d : leo(tabla, f))
+        suma += d.importe;
+    return suma;
+}
+
+void feCuentaCorriente::calculo_saldo_inicial(int codCli, int codMon, const QDate &fecha)
+{
+    saldoInicial += doy_suma_anterior(QStringLiteral("TR000043"), codCli, codMon, fecha) -
+                    doy_suma_anterior(QStringLiteral("TR000046"), codCli, codMon, fecha) -
+                    doy_suma_anterior(QStringLiteral("TR000051"), codCli, codMon, fecha);
+}
+
+void feCuentaCorriente::cargo(const QString &desde, const QString &hasta, int codCli, int codMon, bool anuladas)
+{
+    Filtro f;
+    f.cliente = codCli;
+    f.moneda = codMon;
+    f.desde = fecha_de_texto(desde);
+    f.hasta = fecha_de_texto(hasta);
+    f.anuladas = anuladas;
+    if (f.desde.isValid())
+        calculo_saldo_inicial(codCli, codMon, f.desde);
+    for (const char *tabla : {"TR000043", "TR000046", "TR000051"})
+        for (const documento &d : leo(QLatin1String(tabla), f))
+            *add() = d;
+}
+
+// ---------------------------------------------------------------- the list
+
+QString feCuentaCorriente::nombre(const documento &d)
+{
+    if (d.tipo == QLatin1String("F") || d.tipo == QLatin1String("C"))
+        return tipos_ ? tipos_->doy_Nombre(d.cfe) : QString();
+    if (d.tipo == QLatin1String("R"))
+        return QStringLiteral("RECIBO");
+    if (d.tipo == QLatin1String("D"))
+        return QStringLiteral("DEBITO");
+    return QString();
+}
+
+void feCuentaCorriente::cargo_lv_porFecha(QTreeWidget *lv)
+{
+    lv->setUpdatesEnabled(false);
+    lv->clear();
+    Dinero saldo = saldoInicial;
+    const QString guion = QStringLiteral("-");
+    for (int i = 0; i < Count(); ++i) {
+        documento &d = *get_documento(i);
+        QString doc = nombre(d);
+        if (d.estaAnulado()) {
+            doc += QStringLiteral(". Doc ANULADO");
+            d.importe = Dinero();
+        }
+        QStringList fila{d.fecha.toString(QStringLiteral("dd/MM/yyyy")), doc, QString::number(d.numero)};
+        if (es_debito(d.tipo)) {
+            fila << d.importe.texto(2) << guion;
+            saldo += d.importe;
+        } else {
+            fila << guion << d.importe.texto(2);
+            saldo -= d.importe;
+        }
+        fila << (i + 1 < Count() ? saldo : saldoFinal).texto(2);
+        new QTreeWidgetItem(lv, fila);
+    }
+    if (Count() == 0) {
+        const QString g = QStringLiteral("--");
+        new QTreeWidgetItem(lv, {g, g, g, g, g, QStringLiteral("%1").arg(saldoFinal.texto(2), 15)});
+    }
+    lv->setUpdatesEnabled(true);
+}
+
+// ---------------------------------------------------------------- invoice balances
+
+void feCuentaCorriente::actualizarSaldo_deFactura(int codFactura)
+{
+    if (codFactura == 0)
+        return;
+    if (!factura_)
+        throw EOrvError(QStringLiteral("Falta la factura para guardar su saldo"));
+    factura_->actualizar_saldo(codFactura, saldo_de_factura(cons, codFactura).a_double());
+}
+
+void feCuentaCorriente::actualizarSaldoFacturas_cliente(int codCli, bool todas)
+{
+    QStringList s{QStringLiteral("SELECT numero, codigo"), QStringLiteral("FROM TR000043"),
+                  QStringLiteral("WHERE cod_cli = ") + num(codCli)};
+    if (!todas)
+        s << QStringLiteral("AND (anulado is null or anulado <> 1)");
+    s << QStringLiteral("ORDER BY numero");
+    QList<int> codigos;
+    for (abro(cons, s); !cons.Eof(); cons.Next())
+        codigos << cons.FieldByName(QStringLiteral("codigo")).AsInteger();
+    cons.Close();
+    Transaccion t(cons.Database);
+    for (const int c : std::as_const(codigos))
+        actualizarSaldo_deFactura(c);
+    t.confirmo();
+}

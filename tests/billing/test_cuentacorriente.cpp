@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// A client's statement on both engines, as a table of cases over one set of
+// documents (before and inside the period, annulled ones, proformas, cash
+// invoices and what settles them, a withholding receipt, a receipt on
+// account, another currency and another client); the order of one date; and
+// the recomputed balances of a client's invoices.
+#include "qtprinters.h"
+#include "testdb.h"
+
+#include "billing/cuentacorriente.h"
+#include "billing/factura.h"
+#include "common/tformatsettings.h"
+#include "data/sentencias.h"
+#include "data/tablas.h"
+#include "efactura/tipos_doc_dgi.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+using estado_cuenta::documento;
+
+constexpr int kCliente = 7;
+
+class EstadoCuentaTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        formato = FormatSettings().ShortDateFormat;
+        FormatSettings().ShortDateFormat = QStringLiteral("dd/MM/yyyy");
+        TImpQuery q(db());
+        for (const Tabla *t : {&tablas::TR000043, &tablas::TR000044, &tablas::TR000046, &tablas::TR000047,
+                               &tablas::TR000051, &tablas::TR000052, &tablas::TR000063, &tablas::TR000065})
+            sql::aseguro_tabla(q, *t);
+        f = std::make_unique<::factura>(db());
+        tipos = std::make_unique<Tipos_Doc_DGI>(db());
+        cc = std::make_unique<feCuentaCorriente>(db());
+        cc->vinculo(f.get(), tipos.get());
+    }
+    void TearDown() override
+    {
+        FormatSettings().ShortDateFormat = formato;
+        DbTest::TearDown();
+    }
+
+    struct Factura {
+        int codigo;
+        int numero;
+        const char *fecha;
+        double total;
+        int formapago = 1;
+        const char *tipo = "111";
+        int anulado = 0;
+        int cliente = kCliente;
+        int moneda = 858;
+    };
+    void alta_factura(const Factura &x)
+    {
+        exec(db(), QStringLiteral("insert into TR000043 (codigo, numero, fecha, total, saldo, formapago, TipoCFE, serie, "
+                                  "anulado, cod_cli, moneda) values (%1, %2, '%3', %4, %4, %5, '%6', 'A', %7, %8, %9)")
+                       .arg(x.codigo)
+                       .arg(x.numero)
+                       .arg(QLatin1String(x.fecha))
+                       .arg(x.total)
+                       .arg(x.formapago)
+                       .arg(QLatin1String(x.tipo))
+                       .arg(x.anulado)
+                       .arg(x.cliente)
+                       .arg(x.moneda));
+    }
+    // A receipt; each pair is (invoice key, amount), invoice 0 on account.
+    void recibo(int numero, const char *fecha, QList<QPair<int, double>> items, int anulado = 0)
+    {
+        double total = 0;
+        int i = 0;
+        for (const auto &[fact, importe] : items) {
+            exec(db(), QStringLiteral("insert into TR000047 (numero, item, factura, importe) values (%1, %2, %3, %4)")
+                           .arg(numero)
+                           .arg(++i)
+                           .arg(fact)
+                           .arg(importe));
+            total += importe;
+        }
+        exec(db(), QStringLiteral("insert into TR000046 (numero, fecha, cod_cli, moneda, total, anulado) values "
+                                  "(%1, '%2', %3, 858, %4, %5)")
+                       .arg(numero)
+                       .arg(QLatin1String(fecha))
+                       .arg(kCliente)
+                       .arg(total)
+                       .arg(anulado));
+    }
+    // A credit note whose lines (invoice key, net amount) carry 22 % VAT.
+    void nota(int codigo, const char *fecha, QList<QPair<int, double>> lineas, int anulado = 0)
+    {
+        double total = 0;
+        int i = 0;
+        for (const auto &[fact, importe] : lineas) {
+            exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, importe, TasaIVA) values "
+                                      "(%1, %2, %3, %4, 22)")
+                           .arg(codigo)
+                           .arg(i++)
+                           .arg(fact)
+                           .arg(importe));
+            total += importe * 1.22;
+        }
+        exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, moneda, total, "
+                                  "anulado) values (%1, %1, '112', 'A', '%2', %3, 858, %4, %5)")
+                       .arg(codigo)
+                       .arg(QLatin1String(fecha))
+                       .arg(kCliente)
+                       .arg(total)
+                       .arg(anulado));
+    }
+
+    QStringList estado(const QString &desde, const QString &hasta, bool anuladas)
+    {
+        cc->inicializar();
+        cc->cargo(desde, hasta, kCliente, 858, anuladas);
+        cc->ordenar();
+        cc->calcularSaldoFinal();
+        QTreeWidget lista;
+        lista.setColumnCount(6);
+        cc->cargo_lv_porFecha(&lista);
+        QStringList filas;
+        for (int i = 0; i < lista.topLevelItemCount(); ++i) {
+            QStringList c;
+            for (int j = 0; j < 6; ++j)
+                c << lista.topLevelItem(i)->text(j);
+            filas << c.join(u'|');
+        }
+        return filas;
+    }
+
+    QString formato;
+    std::unique_ptr<::factura> f;
+    std::unique_ptr<Tipos_Doc_DGI> tipos;
+    std::unique_ptr<feCuentaCorriente> cc;
+};
+ORV_DB_TEST_SUITE(EstadoCuentaTest);
+
+TEST_P(EstadoCuentaTest, OpeningRunningAndFinalBalanceCountOnlyTheDebtsOfTheAccount)
+{
+    // April, before the period: 1000 owed, 400 paid, 122 credited.
+    alta_factura({1, 1, "2024-04-10", 1000});
+    alta_factura({2, 2, "2024-04-15", 500, 1, "111", 1});     // annulled
+    alta_factura({3, 0, "2024-04-20", 300});                  // proforma
+    alta_factura({4, 4, "2024-04-22", 200, 0});               // cash
+    alta_factura({20, 20, "2024-04-23", 900, 1, "111", 0, kCliente, 840}); // dollars
+    alta_factura({21, 21, "2024-04-23", 900, 1, "111", 0, 99}); // another client
+    recibo(1, "2024-04-25", {{1, 400}});
+    recibo(2, "2024-04-26", {{4, 200}});                 // settles the cash invoice
+    nota(1, "2024-04-28", {{1, 100}});
+    // May, the period.
+    alta_factura({5, 5, "2024-05-02", 2000});
+    recibo(3, "2024-05-02", {{0, 300}});                 // on account
+    alta_factura({6, 6, "2024-05-03", 700, 1, "111", 1});     // annulled
+    nota(2, "2024-05-03", {{5, 200}});
+    alta_factura({7, 7, "2024-05-04", 100, 0});               // cash
+    nota(3, "2024-05-04", {{7, 100}});                   // only on the cash invoice
+    recibo(5, "2024-05-04", {{5, 50}}, 1);               // annulled
+    alta_factura({8, 8, "2024-05-04", 30, 1, "182"});         // withholding receipt
+    alta_factura({9, 0, "2024-05-04", 30});                   // proforma
+    recibo(4, "2024-05-05", {{5, 400}, {7, 100}});       // partly on the cash invoice
+    nota(4, "2024-05-05", {{5, 100}, {7, 50}});          // partly on the cash invoice
+    // June.
+    alta_factura({10, 10, "2024-06-01", 100});
+
+    const QStringList mayo{
+        "02/05/2024|E-Factura|5|2000.00|-|2478.00",       // 478 from April
+        "02/05/2024|RECIBO|3|-|300.00|2178.00",
+        "03/05/2024|NC de e-Factura|2|-|244.00|1934.00",
+        "05/05/2024|RECIBO|4|-|400.00|1534.00",
+        "05/05/2024|NC de e-Factura|4|-|122.00|1412.00",
+    };
+    const struct {
+        const char *caso, *desde, *hasta;
+        bool anuladas;
+        const char *inicial, *final;
+        QStringList filas;
+    } casos[] = {
+        {"May", "01/05/24", "31/05/24", false, "478.00", "1412.00", mayo},
+        {"May with the annulled ones", "01/05/2024", "31/05/2024", true, "478.00", "1412.00",
+         {mayo.at(0), mayo.at(1), "03/05/2024|E-Factura. Doc ANULADO|6|0.00|-|2178.00", mayo.at(2),
+          "04/05/2024|RECIBO. Doc ANULADO|5|-|0.00|1934.00", mayo.at(3), mayo.at(4)}},
+        {"up to April, no first day", "", "30/04/24", false, "0.00", "478.00",
+         {"10/04/2024|E-Factura|1|1000.00|-|1000.00", "25/04/2024|RECIBO|1|-|400.00|600.00",
+          "28/04/2024|NC de e-Factura|1|-|122.00|478.00"}},
+        {"from June on, no last day", "01/06/2024", "", false, "1412.00", "1512.00",
+         {"01/06/2024|E-Factura|10|100.00|-|1512.00"}},
+        {"July, nothing in it", "01/07/2024", "31/07/2024", false, "1512.00", "1512.00",
+         {"--|--|--|--|--|        1512.00"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QStringList filas = estado(QLatin1String(c.desde), QLatin1String(c.hasta), c.anuladas);
+        EXPECT_EQ(cc->saldoInicial.texto(2), QLatin1String(c.inicial));
+        EXPECT_EQ(cc->saldoFinal.texto(2), QLatin1String(c.final));
+        EXPECT_EQ(filas, c.filas);
+    }
+
+    // The list rows and the documents share one order; a receipt is opened
+    // by its number, with series "A".
+    estado(QStringLiteral("01/05/24"), QStringLiteral("31/05/24"), false);
+    ASSERT_EQ(cc->Count(), 5);
+    EXPECT_EQ(cc->get_documento(3)->codigo, 4);
+    EXPECT_EQ(cc->get_documento(3)->serie, QStringLiteral("A"));
+    EXPECT_EQ(cc->get_documento(4)->codigo, 4);
+    EXPECT_EQ(cc->get_documento(4)->tipo, QStringLiteral("C"));
+    EXPECT_EQ(cc->doy_cantidad_documentos(QStringLiteral("R")), 2);
+    EXPECT_EQ(cc->get_documento(5), nullptr);
+}
+
+TEST_P(EstadoCuentaTest, OneDateOrdersInvoicesAndReceiptsThenDebitThenCreditNotes)
+{
+    auto doc = [&](const char *tipo, const char *serie, int numero, const QDate &fecha) {
+        documento *d = cc->add();
+        d->tipo = QLatin1String(tipo);
+        d->serie = QLatin1String(serie);
+        d->numero = numero;
+        d->fecha = fecha;
+    };
+    const QDate hoy(2024, 5, 2), ayer(2024, 5, 1);
+    doc("C", "A", 9, hoy);
+    doc("F", "A", 3, hoy);
+    doc("R", "A", 1, hoy);
+    doc("D", "A", 2, hoy);
+    doc("F", "b", 2, hoy);
+    doc("F", "A", 1, hoy);
+    doc("R", "A", 7, ayer);
+    cc->ordenar();
+    QStringList orden;
+    for (int i = 0; i < cc->Count(); ++i) {
+        const documento &d = *cc->get_documento(i);
+        orden << d.tipo + d.serie + QString::number(d.numero);
+    }
+    // An invoice and a receipt of one date never trade places.
+    EXPECT_EQ(orden, (QStringList{"RA7", "FA3", "RA1", "FA1", "Fb2", "DA2", "CA9"}));
+}
+
+TEST_P(EstadoCuentaTest, ClientBalancesComeFromTheBalanceRuleWhateverWasStored)
+{
+    alta_factura({1, 1, "2024-04-10", 1000});
+    alta_factura({2, 2, "2024-04-11", 500});
+    alta_factura({3, 3, "2024-04-12", 300, 1, "111", 1}); // annulled
+    alta_factura({4, 4, "2024-04-12", 300, 1, "111", 0, 99});
+    recibo(1, "2024-04-20", {{1, 400}, {2, 500}, {3, 300}, {4, 100}});
+    nota(1, "2024-04-21", {{1, 100}});
+    // Stored balances that went stale: 0 and below too.
+    exec(db(), "update TR000043 set saldo = 0 where codigo = 1");
+    exec(db(), "update TR000043 set saldo = -5 where codigo = 2");
+
+    cc->actualizarSaldoFacturas_cliente(kCliente, false);
+    EXPECT_EQ(filas_sql(db(), "select codigo, saldo from TR000043 order by codigo"),
+              (QStringList{"1|478", "2|0", "3|300", "4|300"}));
+    cc->actualizarSaldoFacturas_cliente(kCliente, true);
+    EXPECT_EQ(filas_sql(db(), "select codigo, saldo from TR000043 where codigo = 3"), QStringList{"3|0"});
+
+    // One invoice; the key 0 names none.
+    exec(db(), "update TR000043 set saldo = 9 where codigo = 4");
+    cc->actualizarSaldo_deFactura(4);
+    cc->actualizarSaldo_deFactura(0);
+    EXPECT_EQ(filas_sql(db(), "select saldo from TR000043 where codigo = 4"), QStringList{"200"});
+}
+
+} // namespace
