@@ -2,7 +2,9 @@
 #include "app/fabricaobjetos.h"
 
 #include "app/objetosglobales.h"
+#include "billing/credito.h"
 #include "billing/cuenta_cte.h"
+#include "billing/cuentacorriente.h"
 #include "billing/factura.h"
 #include "data/timpquery.h"
 #include "efactura/efactconfig.h"
@@ -60,12 +62,13 @@ const QList<FilaFabrica> &orden_objetos_globales()
         {2, "__recibo (receipts)", "F", nullptr},
         {3, "__Remito (delivery notes)", "F", nullptr},
         {4, "cuenta_cte (current account)", "F", [](O &og) { og.cuentaCte = nuevo<cuenta_cte>(og, og.fact); }},
-        {5, "__feCuentaCorriente (client statement)", "F", nullptr},
+        {5, "__feCuentaCorriente (client statement)", "F",
+         [](O &og) { og.estadoCuenta = nuevo<feCuentaCorriente>(og, og.fact); }},
         {6, "forma_pago (payment forms)", "C", nullptr},
         {7, "__condicion (sale conditions)", "C", [](O &og) { og.condiciones = nuevo<condicion>(og, og.aduana); }},
         {8, "numeros (document numbering counters)", "F", nullptr},
         {9, "__Pagos (payment instruments of receipts)", "F", nullptr},
-        {10, "__credito (credit notes)", "F", nullptr},
+        {10, "__credito (credit notes)", "F", [](O &og) { og.creditos = nuevo<credito>(og, og.fact); }},
         {11, "comision (commissions)", "F", nullptr},
         {12, "__empresa (companies and their numbering)", "T", [](O &og) { og.empresas = nuevo<empresa>(og, og.mic); }},
         {13, "__crt (CRT)", "T", [](O &og) { og.crts = nuevo<crt>(og, og.mic); }},
@@ -201,6 +204,22 @@ void crear_objetos_globales(ObjetosGlobales &og)
     vf.cuenta = og.cuentaCte;
     vf.crt = og.crts;
     og.facturas->vinculo(vf);
+    // The statement stores balances through the invoice; the credit note
+    // shares the invoice's links and stores balances through the statement.
+    og.estadoCuenta->vinculo(og.facturas, og.tiposDocDgi);
+    credito::Vinculos vc;
+    vc.clientes = og.clientes2;
+    vc.monedas = og.monedas;
+    vc.cambio = og.tipoCambio1;
+    vc.paises = og.paises1;
+    vc.empresa = og.empresas;
+    vc.config = og.configEFact;
+    vc.sobre = og.sobre;
+    vc.factura = og.facturas;
+    vc.cuenta = og.estadoCuenta;
+    vc.movimientos = og.cuentaCte;
+    vc.tipos = og.tiposDocDgi;
+    og.creditos->vinculo(vc);
     // The outside providers build and register their CFEs in the envelope.
     og.wsFactura->vinculo(og.sobre, og.configEFact);
     // The settings row's RUT is the e-invoicing configuration's.
@@ -219,5 +238,11 @@ void crear_objetos_de_la_primera_activacion(ObjetosGlobales &og)
         v.numeracion = og.numeracion;
         v.indicadores = og.indicadores;
         og.facturas->vinculo(v);
+    }
+    if (og.creditos) {
+        credito::Vinculos v = og.creditos->vinculos();
+        v.numeracion = og.numeracion;
+        v.indicadores = og.indicadores;
+        og.creditos->vinculo(v);
     }
 }

@@ -61,6 +61,8 @@ class PlantillaImpresion;
 // billing
 class factura;
 class cuenta_cte;
+class feCuentaCorriente;
+class credito;
 // efactura
 class Tipos_Doc_DGI;
 class efactConfig;
@@ -104,7 +106,9 @@ public:
     // Created by the factory; the number is the row of its order table.
     factura *facturas = nullptr;                    //  1 F
     cuenta_cte *cuentaCte = nullptr;                //  4 F
+    feCuentaCorriente *estadoCuenta = nullptr;      //  5 F
     condicion *condiciones = nullptr;               //  7 C
+    credito *creditos = nullptr;                    // 10 F
     empresa *empresas = nullptr;                    // 12 T
     crt *crts = nullptr;                            // 13 T
     clientes *clientes1 = nullptr;                  // 14 T, F

@@ -3,6 +3,7 @@
 // posted through the envelope, or laid out as the proforma's PDF.
 #include "billing/factura.h"
 
+#include "billing/cfecomun.h"
 #include "common/archivos.h"
 #include "common/error.h"
 #include "common/mensajes.h"
@@ -31,14 +32,6 @@ const QString kLetra = QLatin1String(letra_registro::Factura);
 Dinero dinero(double x) { return Dinero::de_double(x); }
 
 bool es_resguardo(const QString &tipo) { return tipo == QLatin1String("182"); }
-
-// The receiver's document type for the tax authority: the client's own when
-// set, else the one its local type stands for; unknown ones are "other" (4).
-int tipo_doc_receptor(const clientes &c)
-{
-    const int tipo = c.TipoDocumentoDGI != 0 ? c.TipoDocumentoDGI : clientes::tipo_dgi_de_local(c.TipoDocumento);
-    return tipo != 0 ? tipo : 4;
-}
 
 } // namespace
 
@@ -190,26 +183,9 @@ bool factura::cargo_EDocumento(EDocumento &d, bool numerar)
         d.Departamento_Receptor = cli.departamento();
     }
 
-    // 9. Issuer.
-    d.Nombre_Emisor = config.nombre;
-    d.Rut_Emisor = config.rut;
-    d.Domicilio_Fiscal = config.direccion;
-    d.Ciudad = config.ciudad;
-    d.Departamento = config.Departamento;
-
-    // 10. Receiver: a RUT or an identity card is Uruguayan, any other
-    // document foreign.
-    d.Tipo_doc_Receptor = tipoReceptor;
-    if (tipoReceptor == 2 || tipoReceptor == 3)
-        d.Nro_doc_Receptor_Uruguayo = cli.NumeroDocumento.trimmed();
-    else
-        d.Nro_doc_Receptor_Extranjero = cli.NumeroDocumento.trimmed();
-    d.Nombre_Receptor = cli.Nombre;
-    d.Direccion_Receptor = cli.Direccion;
-    d.Ciudad_Receptor = cli.ciudad;
-    d.Pais_Receptor = v_.paises->doy_codigo_pais(cli.Pais);
-    d.Nombre_Pais_Receptor = v_.paises->doy_nombre(cli.Pais);
-    d.cod_postal_receptor.clear();
+    // 9-10.
+    lleno_emisor(d, config);
+    lleno_receptor(d, cli, *v_.paises);
     d.Nro_Identificador_Compra = CompraID;
 
     // 11. Rates of the document's date.
@@ -218,16 +194,8 @@ bool factura::cargo_EDocumento(EDocumento &d, bool numerar)
     d.empresa = empresa;
 
     // 12. Documents issued on behalf of a third party name it.
-    if (EDocumento::lleva_complemento(tipoCfe) && v_.empresa) {
-        ::empresa &e = *v_.empresa;
-        e.cargo(e.doy_codigo(empresa));
-        Complemento_Fiscal *c = d.Complemento_Fiscal.add();
-        c->RUCEmisor = config.rut;
-        c->DocMdte = e.nro_doc_ex;
-        c->TipoDocMdte = e.TipoDocumentoDGI;
-        c->NombreMdte = e.nombre;
-        c->Pais = v_.paises->doy_codigo_pais_DGI(e.pais);
-    }
+    if (v_.empresa)
+        agrego_complemento(d, tipoCfe, empresa, *v_.empresa, *v_.paises, config.rut);
 
     // 13-16.
     lleno_lineas(d, tipoCfe);

@@ -28,25 +28,33 @@ Dinero saldo_de_factura(TImpQuery &q, int codigo, const QDate &hasta)
     if (proforma)
         return Dinero();
 
-    const QString hastaSql = hasta.isValid() ? q.fecha_sql(hasta) : QString();
-    Dinero saldo = total;
+    return (total - cobrado_a_factura(q, codigo, hasta) - acreditado_a_factura(q, codigo, hasta)).redondeado(2);
+}
 
+Dinero cobrado_a_factura(TImpQuery &q, int codigo, const QDate &hasta)
+{
     QStringList cobrado{QStringLiteral("select i.importe"), QStringLiteral("from TR000047 i, TR000046 r"),
                         QStringLiteral("where i.factura=") + num(codigo), QStringLiteral("and i.numero=r.numero"),
                         QStringLiteral("and (r.anulado is null or r.anulado<>1)")};
-    if (!hastaSql.isEmpty())
-        cobrado << QStringLiteral("and r.fecha<=") + hastaSql;
+    if (hasta.isValid())
+        cobrado << QStringLiteral("and r.fecha<=") + q.fecha_sql(hasta);
+    Dinero suma;
     for (abro(q, cobrado); !q.Eof(); q.Next())
-        saldo -= leo(q, "importe");
+        suma += leo(q, "importe");
     q.Close();
+    return suma;
+}
 
+Dinero acreditado_a_factura(TImpQuery &q, int codigo, const QDate &hasta)
+{
     QStringList acreditado{QStringLiteral("select l.importe, l.TasaIVA"), QStringLiteral("from TR000052 l, TR000051 c"),
                            QStringLiteral("where l.factura=") + num(codigo), QStringLiteral("and c.codigo=l.numero"),
                            QStringLiteral("and (c.anulado is null or c.anulado<>1)")};
-    if (!hastaSql.isEmpty())
-        acreditado << QStringLiteral("and c.fecha<=") + hastaSql;
+    if (hasta.isValid())
+        acreditado << QStringLiteral("and c.fecha<=") + q.fecha_sql(hasta);
+    Dinero suma;
     for (abro(q, acreditado); !q.Eof(); q.Next())
-        saldo -= leo(q, "importe") * (Dinero(100) + leo(q, "TasaIVA")) / 100;
+        suma += leo(q, "importe") * (Dinero(100) + leo(q, "TasaIVA")) / 100;
     q.Close();
-    return saldo.redondeado(2);
+    return suma;
 }

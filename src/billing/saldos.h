@@ -21,3 +21,9 @@ class TImpQuery;
 // with a date, only receipts and credit notes dated up to it count. 0 when
 // there is no such invoice. Database errors raise.
 Dinero saldo_de_factura(TImpQuery &q, int codigo, const QDate &hasta = QDate());
+
+// The two parts of the rule, exact (not rounded): what live receipts paid on
+// the invoice, and what live credit notes credited it with their VAT; with a
+// date, only documents dated up to it.
+Dinero cobrado_a_factura(TImpQuery &q, int codigo, const QDate &hasta = QDate());
+Dinero acreditado_a_factura(TImpQuery &q, int codigo, const QDate &hasta = QDate());

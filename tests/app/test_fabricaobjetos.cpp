@@ -4,6 +4,7 @@
 #include "app/datosdemo.h"
 #include "app/fabricaobjetos.h"
 #include "app/objetosglobales.h"
+#include "billing/credito.h"
 #include "billing/factura.h"
 #include "efactura/efactconfig.h"
 #include "efactura/esobre.h"
@@ -83,13 +84,17 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
              og->camionesMic, og->semisMic, og->choferes, og->propietariosMic, og->tipoCambio1, og->tipoCambio2,
              og->tiposDocDgi, og->configEFact, og->configuracion, og->consAduana, og->consMic, og->crts,
              og->manifiestos, og->tePaises, og->teBultos, og->remolquesMic, og->representantes, og->rolesOea,
-             og->datosImpresion, og->plantillaImpresion, og->armadoCampos, og->sobre, og->facturas, og->cuentaCte})
+             og->datosImpresion, og->plantillaImpresion, og->armadoCampos, og->sobre, og->facturas, og->cuentaCte,
+             og->estadoCuenta, og->creditos})
         EXPECT_NE(objeto, nullptr);
     // The invoice posts through the shared envelope and writes the shared
     // current account.
     EXPECT_EQ(og->facturas->vinculos().sobre, og->sobre);
     EXPECT_EQ(og->facturas->vinculos().cuenta, og->cuentaCte);
     EXPECT_EQ(og->facturas->vinculos().numeracion, nullptr);
+    // The credit note stores the invoices' balances through the statement.
+    EXPECT_EQ(og->creditos->vinculos().cuenta, og->estadoCuenta);
+    EXPECT_EQ(og->creditos->vinculos().factura, og->facturas);
     // The envelope mails through the configuration, which loads the
     // envelope's templates.
     EXPECT_EQ(og->configEFact->plantillas, &og->sobre->plantillas());
@@ -107,6 +112,8 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
     crear_objetos_de_la_primera_activacion(*otra);
     EXPECT_EQ(otra->facturas->vinculos().numeracion, otra->numeracion);
     EXPECT_EQ(otra->facturas->vinculos().indicadores, otra->indicadores);
+    EXPECT_EQ(otra->creditos->vinculos().numeracion, otra->numeracion);
+    EXPECT_EQ(otra->creditos->vinculos().indicadores, otra->indicadores);
 }
 
 TEST_P(FabricaTest, AMicsCustomsNumberAndIssueDateReachItsPrintedFields)

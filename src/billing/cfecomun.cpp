@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "billing/cfecomun.h"
+
+#include "efactura/edocumento.h"
+#include "efactura/efactconfig.h"
+#include "masterdata/clientes.h"
+#include "masterdata/empresa.h"
+#include "masterdata/paises.h"
+
+int tipo_doc_receptor(const clientes &c)
+{
+    const int tipo = c.TipoDocumentoDGI != 0 ? c.TipoDocumentoDGI : clientes::tipo_dgi_de_local(c.TipoDocumento);
+    return tipo != 0 ? tipo : 4;
+}
+
+void lleno_emisor(EDocumento &d, const efactConfig &config)
+{
+    d.Nombre_Emisor = config.nombre;
+    d.Rut_Emisor = config.rut;
+    d.Domicilio_Fiscal = config.direccion;
+    d.Ciudad = config.ciudad;
+    d.Departamento = config.Departamento;
+}
+
+void lleno_receptor(EDocumento &d, const clientes &c, paises &p)
+{
+    const int tipo = tipo_doc_receptor(c);
+    d.Tipo_doc_Receptor = tipo;
+    if (tipo == 2 || tipo == 3)
+        d.Nro_doc_Receptor_Uruguayo = c.NumeroDocumento.trimmed();
+    else
+        d.Nro_doc_Receptor_Extranjero = c.NumeroDocumento.trimmed();
+    d.Nombre_Receptor = c.Nombre;
+    d.Direccion_Receptor = c.Direccion;
+    d.Ciudad_Receptor = c.ciudad;
+    d.Pais_Receptor = p.doy_codigo_pais(c.Pais);
+    d.Nombre_Pais_Receptor = p.doy_nombre(c.Pais);
+    d.cod_postal_receptor.clear();
+}
+
+void agrego_complemento(EDocumento &d, const QString &tipoCfe, const QString &nombreEmpresa, empresa &e, paises &p,
+                        const QString &rutEmisor)
+{
+    if (!EDocumento::lleva_complemento(tipoCfe))
+        return;
+    e.cargo(e.doy_codigo(nombreEmpresa));
+    Complemento_Fiscal *c = d.Complemento_Fiscal.add();
+    c->RUCEmisor = rutEmisor;
+    c->DocMdte = e.nro_doc_ex;
+    c->TipoDocMdte = e.TipoDocumentoDGI;
+    c->NombreMdte = e.nombre;
+    c->Pais = p.doy_codigo_pais_DGI(e.pais);
+}

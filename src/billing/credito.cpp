@@ -1,0 +1,596 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "billing/credito.h"
+
+#include "billing/cuenta_cte.h"
+#include "billing/cuentacorriente.h"
+#include "billing/factura.h"
+#include "billing/saldos.h"
+#include "common/error.h"
+#include "common/mensajes.h"
+#include "data/sentencias.h"
+#include "data/tablas.h"
+#include "data/transaccion.h"
+#include "efactura/clasescfe.h"
+#include "efactura/efactconfig.h"
+#include "efactura/enumeracion.h"
+#include "efactura/indicadoresfacturacion.h"
+#include "efactura/tipos_doc_dgi.h"
+#include "masterdata/clientes.h"
+#include "masterdata/patron.h"
+
+#include <QTreeWidget>
+
+using namespace sql;
+
+namespace {
+
+const QString kLetra = QLatin1String(letra_registro::Credito);
+
+// The claim of a new note's number failed: the save rolls back.
+struct SinNumero {};
+
+Dinero dinero(double x) { return Dinero::de_double(x); }
+Dinero dinero(const TImpQuery &q, const char *columna)
+{
+    return Dinero::de_double(q.FieldByName(QLatin1String(columna)).AsFloat());
+}
+
+// A note that is not annulled (a flag never set counts as not annulled).
+QString viva(const QString &alias) { return QStringLiteral("and (%1.anulado is null or %1.anulado <> 1)").arg(alias); }
+
+} // namespace
+
+// ---------------------------------------------------------------- lines
+
+Campos item_credito::campos(int &nota)
+{
+    return {tablas::TR000052,
+            {{"numero", nota}, {"item", item}, {"factura", CodFact}, {"cod_concepto", cod_concepto},
+             {"descripcion", descripcion}, {"iva", iva}, {"importe", importe}, {"TasaIVA", TasaIVA},
+             {"precioUnitario", precioUnitario}, {"facturaItem", facturaItem}, {"ivaIndicador", ivaIndicador},
+             {"cantidad", cantidad}}};
+}
+
+bool items_credito::esta_repetidaFactura(int codFact, int linea) const
+{
+    int n = 0;
+    for (const item_credito &l : *this)
+        if (l.CodFact == codFact && (linea < 0 || l.facturaItem == linea) && ++n == 2)
+            return true;
+    return false;
+}
+
+bool items_credito::existe_facturaLinea(int codFact, const QString &tipoCfe, int linea) const
+{
+    for (const item_credito &l : *this)
+        if (l.CodFact == codFact && l.tipoCFE == tipoCfe)
+            return linea < 0 || l.facturaItem == linea;
+    return false;
+}
+
+QString tipo_cfe_de_credito(const QString &tipo, bool receptorConRut)
+{
+    if (tipo == QLatin1String("C01"))
+        return QLatin1String(receptorConRut ? "112" : "102");
+    if (tipo == QLatin1String("C02"))
+        return QLatin1String(receptorConRut ? "142" : "132");
+    return tipo;
+}
+
+QString tipo_acreditado(const QString &tipoCfe)
+{
+    for (const char *t : {"102", "112", "132", "142"})
+        if (tipoCfe == QLatin1String(t))
+            return QString(tipoCfe).replace(2, 1, u'1');
+    return QString();
+}
+
+// ---------------------------------------------------------------- the note
+
+credito::credito(DBConn *db) : cons(db)
+{
+    for (const Tabla *t : {&tablas::TR000051, &tablas::TR000052, &tablas::TR000065})
+        completo_tabla(cons, *t);
+    cons.Close();
+}
+
+Campos credito::campos()
+{
+    return {tablas::TR000051,
+            {{"codigo", codigo}, {"numero", numero}, {"TipoCFE", TipoCFE}, {"serie", Serie}, {"fecha", fecha},
+             {"cod_cli", cliente}, {"cliente", clienteNombre}, {"empresa", empresa}, {"moneda", moneda},
+             {"total", total}, {"anulado", anulado}}};
+}
+
+factura &credito::fact() const
+{
+    if (!v_.factura)
+        throw EOrvError(QStringLiteral("Falta la factura de las notas de credito"));
+    return *v_.factura;
+}
+
+void credito::inicializo()
+{
+    codigo = 0;
+    numero = 0;
+    cliente = 0;
+    moneda = 0;
+    total = 0;
+    anulado = 0;
+    TipoCFE.clear();
+    Serie.clear();
+    clienteNombre.clear();
+    fecha = QDate::currentDate().startOfDay();
+    items.Clear();
+}
+
+// ---------------------------------------------------------------- totals in memory
+
+Dinero credito::subtotal() const
+{
+    Dinero s;
+    for (const item_credito &l : items)
+        s += dinero(l.importe);
+    return s;
+}
+
+Dinero credito::subtotalex() const
+{
+    Dinero s;
+    for (const item_credito &l : items)
+        if (!l.iva)
+            s += dinero(l.importe);
+    return s;
+}
+
+Dinero credito::subtotalgr(int ind) const
+{
+    Dinero s;
+    for (const item_credito &l : items)
+        if (l.ivaIndicador > 1 && (ind <= 0 || l.ivaIndicador == ind))
+            s += dinero(l.importe);
+    return s;
+}
+
+Dinero credito::doy_subtotal_enMemoria(int ind) const
+{
+    switch (ind) {
+    case 0:
+        return subtotal();
+    case 1:
+        return subtotalex();
+    case 2:
+        return subtotalgrMin();
+    case 3:
+        return subtotalgrBas();
+    default:
+        return Dinero();
+    }
+}
+
+Dinero credito::tasa(int indicador) const
+{
+    if (!v_.indicadores)
+        throw EOrvError(QStringLiteral("Faltan los indicadores de facturacion"));
+    return dinero(v_.indicadores->doy_tasa(indicador, QDate()));
+}
+
+Dinero credito::doy_iva_enMemoria(int ind) const
+{
+    if (ind != 0)
+        return (doy_subtotal_enMemoria(ind) * tasa(ind) / 100).redondeado(2);
+    return doy_iva_enMemoria(3) + doy_iva_enMemoria(2);
+}
+
+QString credito::doy_facturas_del_credito() const
+{
+    QStringList n;
+    for (const item_credito &l : items)
+        n << QString::number(l.Numero);
+    return n.join(u'-');
+}
+
+// ---------------------------------------------------------------- load
+
+bool credito::cargo(int cod)
+{
+    try {
+        inicializo();
+        if (!cargo_fila(cons, campos(), {QStringLiteral("where codigo=") + num(cod)}))
+            return false;
+        for (abro(cons, lineas_select(item_credito().campos(codigo),
+                                      {QStringLiteral("where numero=") + num(codigo), QStringLiteral("order by item")}));
+             !cons.Eof(); cons.Next())
+            leo_fila(cons, items.add()->campos(codigo));
+        cons.Close();
+        for (item_credito &l : items)
+            fact().datos_CFE(l.CodFact, l.tipoCFE, l.serie, l.Numero);
+        fact().cargo_adenda(kLetra, codigo, adenda);
+        return true;
+    } catch (const EDatabaseError &) {
+        cons.Close();
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- save
+
+bool credito::salvo()
+{
+    const bool nuevo = codigo == 0;
+    const bool numerara = numero == 0 && anulado == 0;
+    const int numeroAntes = numero;
+    const QString serieAntes = Serie;
+    try {
+        salvo_en_transaccion(cons.Database, codigo, [&] { salvo_en_base(nuevo, numerara); });
+    } catch (const SinNumero &) {
+        numero = numeroAntes;
+        Serie = serieAntes;
+        informo(QStringLiteral("No se Pudo Numerar Nota de Credito"));
+        return false;
+    } catch (...) {
+        numero = numeroAntes;
+        Serie = serieAntes;
+        throw;
+    }
+
+    // Committed: now the clerk is told, and the CFE leaves.
+    if (numerara && numero > 0) {
+        informo(QStringLiteral("Nota de Credito Nro: ") + QString::number(numero));
+        if (v_.config && v_.config->Ambiente > 0)
+            Envio_Dgi(true);
+    }
+    return true;
+}
+
+void credito::paso(const char *nombre)
+{
+    if (alSalvar)
+        alSalvar(nombre);
+}
+
+void credito::salvo_en_base(bool nuevo, bool numerara)
+{
+    if (codigo == 0)
+        codigo = proximo_codigo(cons, QStringLiteral("TR000051"));
+    // An existing note that cannot be numbered is saved without a number.
+    if (numerara && !numero_en_registro() && nuevo)
+        throw SinNumero();
+    // The invoices the note named before this save get their balance back
+    // when a line on them goes.
+    QList<int> facturas;
+    for (item_credito &l : items)
+        if (!facturas.contains(l.CodFact))
+            facturas << l.CodFact;
+    for (const int f : facturas_guardadas(codigo))
+        if (!facturas.contains(f))
+            facturas << f;
+
+    actualizo_fila(cons, campos());
+    ejecuto(cons, {QStringLiteral("delete from TR000052"), QStringLiteral("where numero=") + num(codigo)});
+    int i = 0;
+    for (item_credito &l : items) {
+        l.item = i++;
+        l.cantidad = dinero(l.cantidad).redondeado(2).a_double();
+        inserto_fila(cons, l.campos(codigo));
+    }
+    paso("lineas");
+    fact().salvo_adenda(kLetra, codigo, adenda);
+    paso("adenda");
+    if (!v_.cuenta)
+        throw EOrvError(QStringLiteral("Falta la cuenta corriente"));
+    for (const int f : std::as_const(facturas))
+        v_.cuenta->actualizarSaldo_deFactura(f);
+    paso("saldos");
+}
+
+QList<int> credito::facturas_guardadas(int cod)
+{
+    QList<int> f;
+    for (abro(cons, {QStringLiteral("select factura from TR000052"), QStringLiteral("where numero=") + num(cod),
+                     QStringLiteral("order by item")});
+         !cons.Eof(); cons.Next())
+        f << cons.FieldByName(QStringLiteral("factura")).AsInteger();
+    cons.Close();
+    return f;
+}
+
+bool credito::numero_en_registro()
+{
+    if (!v_.numeracion)
+        throw EOrvError(QStringLiteral("Falta la numeracion de los CFE"));
+    Numeracion_EDoc n;
+    n.Tipo = kLetra;
+    n.Codigo = codigo;
+    n.TipoDoc = TipoCFE;
+    n.Fecha = fecha.date();
+    if (!v_.numeracion->Numero_Doc_DGI(n) || n.NroDoc == 0)
+        return false;
+    Serie = n.Serie;
+    numero = n.NroDoc;
+    return true;
+}
+
+// ---------------------------------------------------------------- numbering a saved note
+
+bool credito::numero_dgi(int cod, const QString &tipo, int &nro, QString &tipoOut, QString &serieOut)
+{
+    if (numero > 0)
+        return false;
+    if (!v_.numeracion)
+        throw EOrvError(QStringLiteral("Falta la numeracion de los CFE"));
+    Numeracion_EDoc n;
+    n.Tipo = kLetra;
+    n.Codigo = cod;
+    n.TipoDoc = tipo;
+    n.Fecha = fecha.date();
+    if (!v_.numeracion->Numero_Doc_DGI(n) || n.NroDoc == 0)
+        return false;
+    nro = numero = n.NroDoc;
+    tipoOut = TipoCFE = n.TipoDoc;
+    serieOut = Serie = n.Serie;
+    return true;
+}
+
+void credito::salvo_numeracion(int cod, int nro, const QString &serie, const QString &tipo)
+{
+    ejecuto(cons, {QStringLiteral("update TR000051 set"), QStringLiteral("numero = ") + num(nro),
+                   QStringLiteral(",TipoCFE = ") + cons.StrQuoted(tipo), QStringLiteral(",serie = ") + cons.StrQuoted(serie),
+                   QStringLiteral("where codigo=") + num(cod)});
+}
+
+bool credito::numerar(int &nro)
+{
+    const int numeroAntes = numero;
+    const QString tipoAntes = TipoCFE, serieAntes = Serie;
+    try {
+        Transaccion t(cons.Database);
+        QString tipo, serie;
+        if (!numero_dgi(codigo, TipoCFE, nro, tipo, serie))
+            return false;
+        salvo_numeracion(codigo, nro, serie, tipo);
+        t.confirmo();
+    } catch (...) {
+        numero = numeroAntes;
+        TipoCFE = tipoAntes;
+        Serie = serieAntes;
+        throw;
+    }
+    if (v_.config && v_.config->Ambiente > 0)
+        Envio_Dgi(false);
+    return true;
+}
+
+// ---------------------------------------------------------------- delete
+
+QString credito::eliminar(int cod)
+{
+    if (!abro(cons, {QStringLiteral("select numero from TR000051"), QStringLiteral("where codigo=") + num(cod)})) {
+        cons.Close();
+        return QString();
+    }
+    const int nro = cons.FieldByName(QStringLiteral("numero")).AsInteger();
+    cons.Close();
+
+    // Paper debit notes name the note by its number.
+    QString afectan;
+    if (nro > 0) {
+        for (abro(cons, {QStringLiteral("select numero from TR000056"), QStringLiteral("where credito=") + num(nro),
+                         QStringLiteral("order by numero, item")});
+             !cons.Eof(); cons.Next())
+            afectan += QStringLiteral(" La nota de Debito nro: ") + cons.FieldByName(QStringLiteral("numero")).AsString() +
+                       QStringLiteral(" afecta la Nota de Credito.\n\r");
+        cons.Close();
+    }
+    if (!afectan.isEmpty())
+        return afectan;
+
+    QList<int> facturas;
+    for (const int f : facturas_guardadas(cod))
+        if (!facturas.contains(f))
+            facturas << f;
+    const bool numeroCompartido =
+        nro > 0 && hay_fila(cons, {QStringLiteral("select codigo from TR000051"), QStringLiteral("where numero=") + num(nro),
+                                   QStringLiteral("and codigo<>") + num(cod)});
+    Transaccion t(cons.Database);
+    ejecuto(cons, {QStringLiteral("delete from TR000051"), QStringLiteral("where codigo=") + num(cod)});
+    ejecuto(cons, {QStringLiteral("delete from TR000052"), QStringLiteral("where numero=") + num(cod)});
+    ejecuto(cons, {QStringLiteral("delete from TR000065"), QStringLiteral("where tipo=") + cons.StrQuoted(kLetra),
+                   QStringLiteral("and codigo=") + num(cod)});
+    // The CFE number stays taken; the register row no longer names the key,
+    // which the next note may take again.
+    ejecuto(cons, {QStringLiteral("update DGI00002 set CodigoDoc=0"), QStringLiteral("where TipoDoc=") + cons.StrQuoted(kLetra),
+                   QStringLiteral("and CodigoDoc=") + num(cod)});
+    if (v_.movimientos)
+        v_.movimientos->elimino_de_documento(kLetra, cod, numeroCompartido ? 0 : nro);
+    if (!v_.cuenta)
+        throw EOrvError(QStringLiteral("Falta la cuenta corriente"));
+    for (const int f : std::as_const(facturas))
+        v_.cuenta->actualizarSaldo_deFactura(f);
+    t.confirmo();
+    return QString();
+}
+
+// ---------------------------------------------------------------- look-ups
+
+bool credito::existe(int num, const QString &tipo, int mon, int cli)
+{
+    QStringList s{QStringLiteral("select codigo from TR000051"), QStringLiteral("where numero = ") + sql::num(num)};
+    if (!tipo.isEmpty())
+        s << QStringLiteral("and TipoCFE=") + cons.StrQuoted(tipo);
+    if (cli > 0)
+        s << QStringLiteral("and cod_cli=") + sql::num(cli);
+    if (mon > 0)
+        s << QStringLiteral("and moneda=") + sql::num(mon);
+    return hay_fila(cons, s);
+}
+
+bool credito::estaAnulada(int num)
+{
+    return doy_entero(cons, {QStringLiteral("select anulado from TR000051"), QStringLiteral("where numero=") + sql::num(num),
+                             QStringLiteral("order by codigo")}) == 1;
+}
+
+int credito::doy_Codigo(const QString &tipo, int num, const QString &serie)
+{
+    return doy_entero(cons, {QStringLiteral("select codigo from TR000051"), QStringLiteral("where numero=") + sql::num(num),
+                             QStringLiteral("and TipoCFE=") + cons.StrQuoted(tipo),
+                             QStringLiteral("and Serie=") + cons.StrQuoted(serie)});
+}
+
+void credito::set_nomCodCliente(const QString &nombreViejo, int codigo, const QString &nombreNuevo)
+{
+    QStringList s{QStringLiteral("UPDATE TR000051 SET"), QStringLiteral("cod_cli = ") + num(codigo)};
+    if (!nombreNuevo.isEmpty())
+        s << QStringLiteral(", cliente = ") + cons.StrQuoted(nombreNuevo);
+    s << QStringLiteral("WHERE cliente = ") + cons.StrQuoted(nombreViejo);
+    ejecuto(cons, s);
+}
+
+// ---------------------------------------------------------------- what has been credited
+
+Dinero credito::doy_valor_factura(int codFact, const QDate &fecha)
+{
+    return acreditado_a_factura(cons, codFact, fecha);
+}
+
+Dinero credito::doy_monto_acreditado_de_factura(int codFact, int linea, bool conIva)
+{
+    QStringList s{QStringLiteral("select i.importe, i.TasaIVA"), QStringLiteral("from TR000052 i, TR000051 c"),
+                  QStringLiteral("where c.codigo=i.numero"), QStringLiteral("and i.factura=") + num(codFact)};
+    if (linea >= 0)
+        s << QStringLiteral("and i.facturaItem=") + num(linea);
+    s << viva(QStringLiteral("c"));
+    Dinero suma;
+    for (abro(cons, s); !cons.Eof(); cons.Next())
+        suma += conIva ? dinero(cons, "importe") * (Dinero(100) + dinero(cons, "TasaIVA")) / 100 : dinero(cons, "importe");
+    cons.Close();
+    return suma;
+}
+
+Dinero credito::doyCantidadAfectadaPorFacturaLinea(int codFact, int linea)
+{
+    Dinero suma;
+    for (abro(cons, {QStringLiteral("select i.cantidad"), QStringLiteral("from TR000052 i, TR000051 c"),
+                     QStringLiteral("where c.codigo=i.numero"), QStringLiteral("and i.factura=") + num(codFact),
+                     QStringLiteral("and i.facturaItem=") + num(linea), viva(QStringLiteral("c"))});
+         !cons.Eof(); cons.Next())
+        suma += dinero(cons, "cantidad");
+    cons.Close();
+    return suma;
+}
+
+QString credito::doy_creditos_factura(int codFact)
+{
+    QStringList n;
+    for (abro(cons, {QStringLiteral("select c.numero"), QStringLiteral("from TR000052 i, TR000051 c"),
+                     QStringLiteral("where c.codigo=i.numero"), QStringLiteral("and i.factura=") + num(codFact),
+                     viva(QStringLiteral("c")), QStringLiteral("order by c.numero, i.item")});
+         !cons.Eof(); cons.Next())
+        n << cons.FieldByName(QStringLiteral("numero")).AsString();
+    cons.Close();
+    return n.join(QStringLiteral(" - "));
+}
+
+QStringList credito::doy_creditos_factura_comoLista(int codFact)
+{
+    QStringList n;
+    for (abro(cons, {QStringLiteral("SELECT numero"), QStringLiteral("FROM TR000052"),
+                     QStringLiteral("WHERE factura = ") + num(codFact), QStringLiteral("ORDER BY numero")});
+         !cons.Eof(); cons.Next())
+        n << cons.FieldByName(QStringLiteral("numero")).AsString();
+    cons.Close();
+    return n;
+}
+
+// ---------------------------------------------------------------- paper debit notes
+
+Dinero credito::calculo_saldo(int num, int debito)
+{
+    const Dinero total = dinero(doy_real(cons, {QStringLiteral("select total from TR000051"),
+                                                QStringLiteral("where numero=") + sql::num(num)}));
+    const Dinero debitado = dinero(doy_real(cons, {QStringLiteral("select sum(importe)"), QStringLiteral("from TR000056"),
+                                                   QStringLiteral("where credito = ") + sql::num(num),
+                                                   QStringLiteral("and numero <> ") + sql::num(debito)}));
+    return (total - debitado).redondeado(2);
+}
+
+void credito::cargo_lista_Creditos(QTreeWidget *lineas, QTreeWidget *lista, const QDate &fecha, int debito, int moneda,
+                                   int cliente)
+{
+    const Dinero tasaIva = dinero(fact().doy_valor_impuesto(QStringLiteral("IVA"), fecha, 0));
+    struct Nota {
+        int numero;
+        Dinero total;
+    };
+    QList<Nota> notas;
+    for (abro(cons, {QStringLiteral("select numero, total from TR000051 c"), QStringLiteral("where c.cod_cli=") + num(cliente),
+                     viva(QStringLiteral("c")), QStringLiteral("and c.moneda=") + num(moneda)});
+         !cons.Eof(); cons.Next())
+        notas << Nota{cons.FieldByName(QStringLiteral("numero")).AsInteger(), dinero(cons, "total")};
+    cons.Close();
+    for (const Nota &n : std::as_const(notas)) {
+        Dinero libre = calculo_saldo(n.numero, debito);
+        if (libre > Dinero(1))
+            for (int i = 0; i < lineas->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *l = lineas->topLevelItem(i);
+                if (l->text(0).trimmed().toInt() != n.numero)
+                    continue;
+                const Dinero importe = Dinero::de_texto(l->text(2).trimmed());
+                libre -= importe;
+                if (!l->text(3).isEmpty())
+                    libre -= importe * tasaIva / 100;
+            }
+        if (libre > Dinero(1))
+            new QTreeWidgetItem(lista, {QString::number(n.numero), QStringLiteral("--"),
+                                        QStringLiteral("%1").arg(n.total.texto(2), 15),
+                                        QStringLiteral("%1").arg(libre.texto(2), 15)});
+    }
+}
+
+// ---------------------------------------------------------------- lists
+
+void credito::cargo_lv_creditos_sinCliente(QTreeWidget *lv)
+{
+    lv->setUpdatesEnabled(false);
+    lv->clear();
+    patron::cargo_lista(lv, cons,
+                        {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM TR000051"),
+                         QStringLiteral("WHERE cod_cli IS NULL OR cod_cli <= 0"), QStringLiteral("ORDER BY cliente")},
+                        QStringList{QStringLiteral("cliente")});
+    lv->setUpdatesEnabled(true);
+}
+
+void credito::cargo_lv_no_numeradas(QTreeWidget *lv, int cliente, int moneda)
+{
+    lv->clear();
+    QStringList s{QStringLiteral("SELECT *"), QStringLiteral("FROM TR000051 c"), QStringLiteral("WHERE c.numero = 0"),
+                  viva(QStringLiteral("c"))};
+    if (cliente > 0)
+        s << QStringLiteral("AND c.cod_cli = ") + num(cliente);
+    if (moneda > 0)
+        s << QStringLiteral("AND c.moneda = ") + num(moneda);
+    s << QStringLiteral("order by c.fecha, c.numero");
+    struct Fila {
+        QDateTime fecha;
+        int numero, cliente, codigo;
+        QString tipo;
+        Dinero total;
+    };
+    QList<Fila> filas;
+    for (abro(cons, s); !cons.Eof(); cons.Next())
+        filas << Fila{cons.FieldByName(QStringLiteral("fecha")).AsDateTime(),
+                      cons.FieldByName(QStringLiteral("numero")).AsInteger(),
+                      cons.FieldByName(QStringLiteral("cod_cli")).AsInteger(),
+                      cons.FieldByName(QStringLiteral("codigo")).AsInteger(),
+                      cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed(), dinero(cons, "total")};
+    cons.Close();
+    for (const Fila &f : std::as_const(filas)) {
+        auto *item = new QTreeWidgetItem(
+            lv, {f.fecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(f.numero),
+                 v_.clientes ? v_.clientes->doy_nombre(f.cliente) : QString(),
+                 v_.tipos ? v_.tipos->doy_Nombre(f.tipo) : QString(), f.total.texto(2), QString::number(f.codigo)});
+        item->setData(0, Qt::UserRole, f.codigo);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+}

@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The credit note the office issues against its invoices: a header
+// (TR000051, key codigo), lines (TR000052, numero = the header's codigo)
+// each crediting one invoice (by its key) and optionally one line of it,
+// and an addenda (TR000065, kind "C"). One object lives for the process on
+// the invoicing connection (the start-up factory makes it); the entry form
+// fills it and saves it, the numbering and sending forms and the listings
+// load it by key.
+//
+//     c.inicializo();                  // or cargo(codigo) to change a saved one
+//     ...fill the fields and lines...
+//     if (c.salvo())                   // saved whole, numbered, sent
+//         ...
+//     const QString afectan = c.eliminar(codigo); // empty: deleted whole
+//
+// salvo runs in one transaction: the key, the CFE number claim in the
+// register (letter "C"), header, lines, addenda, and the stored balance of
+// every invoice the note names now or named before this save, by the one
+// balance rule (an annulled note credits nothing, so annulling it gives the
+// balances back). A new note that cannot be numbered is not saved at all.
+// After the commit the clerk is told the number and the CFE is posted when
+// e-invoicing is on. A credit note writes no current-account movement: the
+// statement reads the notes themselves.
+//
+// The amounts each invoice and invoice line has been credited (the entry
+// forms offer what is left) count only notes that are not annulled, VAT
+// included where asked, as the balance rule does.
+#pragma once
+
+#include "common/dinero.h"
+#include "data/campos.h"
+#include "data/timpquery.h"
+#include "efactura/ecoleccion.h"
+#include "efactura/esobre.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class DBConn;
+class EDocumento;
+class EIndicadores_facturacion;
+class ENumeracion;
+class QTreeWidget;
+class Tipos_Doc_DGI;
+class Tmonedas;
+class clientes;
+class cuenta_cte;
+class efactConfig;
+class empresa;
+class factura;
+class feCuentaCorriente;
+class paises;
+class tipo_de_cambio;
+
+// One line: it credits one invoice, the whole of it (facturaItem < 0) or one
+// of its lines.
+class item_credito {
+public:
+    int item = 0;             // position as stored, from 0
+    int Numero = 0;           // the credited invoice's number (filled on load)
+    int CodFact = 0;          // the credited invoice's key; 0 none
+    QString serie;            // the credited invoice's series and CFE type (filled on load)
+    QString tipoCFE;
+    int cod_concepto = 0;     // billing concept
+    QString descripcion;
+    bool iva = false;         // taxed
+    double TasaIVA = 0;       // VAT rate in percent
+    int ivaIndicador = 0;     // billing indicator
+    int facturaItem = 0;      // the credited invoice line; negative: the whole invoice
+    double cantidad = 0;      // stored to two decimals
+    double precioUnitario = 0;
+    double importe = 0;       // net amount
+
+    // Its row of the note of that key.
+    Campos campos(int &nota);
+};
+
+class items_credito : public EColeccion<item_credito> {
+public:
+    // At least two lines credit that invoice (and, with linea >= 0, that line).
+    bool esta_repetidaFactura(int codFact, int linea) const;
+    // The first line on that invoice of that type decides: true when linea
+    // is negative or it credits that line.
+    bool existe_facturaLinea(int codFact, const QString &tipoCfe, int linea) const;
+};
+
+// The CFE type a credit note's kind becomes for a receiver: "C01" 112 with
+// RUT, 102 without; "C02" 142 / 132; a CFE type stays.
+QString tipo_cfe_de_credito(const QString &tipo, bool receptorConRut);
+// The type of the documents a credit note of that CFE type credits: 102
+// 101, 112 111, 132 131, 142 141; empty for any other.
+QString tipo_acreditado(const QString &tipoCfe);
+
+class credito {
+public:
+    // The shared objects the note works with; the start-up factory links
+    // them (numbering and indicators at the main window's first activation).
+    struct Vinculos {
+        ::clientes *clientes = nullptr;   // the receiver, loaded by code
+        Tmonedas *monedas = nullptr;
+        tipo_de_cambio *cambio = nullptr;
+        ::paises *paises = nullptr;
+        ::empresa *empresa = nullptr;     // the principal of notes on behalf of a third party
+        efactConfig *config = nullptr;
+        ESobre *sobre = nullptr;
+        ENumeracion *numeracion = nullptr;
+        EIndicadores_facturacion *indicadores = nullptr;
+        ::factura *factura = nullptr;     // the credited invoices, the shared addenda and tax rates
+        feCuentaCorriente *cuenta = nullptr; // stores the invoices' balances
+        cuenta_cte *movimientos = nullptr;   // movements of older sites, removed with the note
+        Tipos_Doc_DGI *tipos = nullptr;
+    };
+
+    // Completes the header and line tables with the columns older sites lack.
+    explicit credito(DBConn *db);
+
+    void vinculo(const Vinculos &v) { v_ = v; }
+    const Vinculos &vinculos() const { return v_; }
+
+    // ---- memory
+    // A new note dated today; the addenda and empresa stay.
+    void inicializo();
+    item_credito *add() { return items.add(); }
+    item_credito *get_item(int i) const { return items.get_item(i); }
+    void bajo_items() { items.Clear(); }
+
+    // ---- totals of the lines in memory
+    Dinero subtotal() const;                // every line
+    Dinero subtotalex() const;              // the untaxed lines
+    Dinero subtotalgr(int ind = 0) const;   // lines of an indicator above 1 (of that one when ind > 0)
+    Dinero subtotalgrBas() const { return subtotalgr(3); }
+    Dinero subtotalgrMin() const { return subtotalgr(2); }
+    // 0 every line, 1 untaxed, 2 minimum rate, 3 basic rate; 0 for others.
+    Dinero doy_subtotal_enMemoria(int ind) const;
+    // The VAT of one indicator at its current rate, to the cent; with 0 of
+    // the minimum and basic rates.
+    Dinero doy_iva_enMemoria(int ind) const;
+    Dinero iva() const { return doy_iva_enMemoria(0); }
+    // The credited invoices' numbers, joined by "-".
+    QString doy_facturas_del_credito() const;
+
+    // ---- load and save
+    // Replaces the note by the saved one with its lines (each with its
+    // invoice's number, series and type) and addenda; false when there is
+    // none or it cannot be read.
+    bool cargo(int cod);
+    // Saves the note whole (see above); false when a new note could not be
+    // numbered (the clerk told, nothing written). Database errors raise,
+    // with nothing saved.
+    bool salvo();
+    // Numbers a saved note without a number, stores it and posts the CFE
+    // when e-invoicing is on; false (nothing written) when it had one or
+    // none could be had.
+    bool numerar(int &nro);
+    // The claim for a note without a number; false when numero > 0 or it
+    // failed. The note takes the series, type and number claimed.
+    bool numero_dgi(int cod, const QString &tipo, int &nro, QString &tipoOut, QString &serieOut);
+    void salvo_numeracion(int cod, int nro, const QString &serie, const QString &tipo);
+    // Deletes the note of that key in one transaction, with its lines and
+    // addenda, and gives its invoices their balances back. Refused while a
+    // paper debit note names its number: the text says which; empty when
+    // deleted. A numbered note's CFE number stays taken in the register.
+    QString eliminar(int cod);
+
+    // ---- the electronic document (creditoedoc.cpp)
+    // Posts the CFE of the saved note through the envelope (never inside a
+    // transaction). With numerar a note without a number gets one first;
+    // a numbered one always goes with its registered number and CAE.
+    ESobre::Envio Envio_Dgi(bool numerar);
+    // Fills an empty CFE from the note; false (the clerk told) when
+    // numbering was asked for and failed.
+    bool cargo_EDocumento(EDocumento &d, bool numerar);
+
+    // ---- look-ups of saved notes
+    // A note of that number (and of that kind, client and currency when
+    // given).
+    bool existe(int num, const QString &tipo, int mon, int cli);
+    bool estaAnulada(int num);
+    int doy_Codigo(const QString &tipo, int num, const QString &serie);
+    void set_nomCodCliente(const QString &nombreViejo, int codigo, const QString &nombreNuevo);
+
+    // ---- what has been credited
+    // Of an invoice, VAT included, by live notes (dated up to fecha when
+    // given).
+    Dinero doy_valor_factura(int codFact, const QDate &fecha = QDate());
+    // Of an invoice or one of its lines (linea >= 0), with or without VAT.
+    Dinero doy_monto_acreditado_de_factura(int codFact, int linea, bool conIva);
+    // The quantity credited of one invoice line.
+    Dinero doyCantidadAfectadaPorFacturaLinea(int codFact, int linea);
+    // The numbers of the live notes crediting the invoice, one per line,
+    // joined by " - ".
+    QString doy_creditos_factura(int codFact);
+    // The keys of the notes with lines on the invoice, one per line.
+    QStringList doy_creditos_factura_comoLista(int codFact);
+
+    // ---- paper debit notes
+    // What is left of the note of that number for paper debit notes, the
+    // debit note being edited left out, to the cent.
+    Dinero calculo_saldo(int num, int debito);
+    // The notes of a client and currency with more than 1 left: caption the
+    // number, then "--", the total and what is left (15 wide, 2 decimals),
+    // less what the debit note's lines (caption the note's number, column 2
+    // the amount, column 3 not empty: taxed) already take.
+    void cargo_lista_Creditos(QTreeWidget *lineas, QTreeWidget *lista, const QDate &fecha, int debito, int moneda,
+                              int cliente);
+
+    // ---- lists
+    // The client names of notes stored without a client code, once each.
+    void cargo_lv_creditos_sinCliente(QTreeWidget *lv);
+    // The live notes without a number (of a client and currency when above
+    // 0), by date: date, number, client, type, total, key; the key also as
+    // the row's data; unticked.
+    void cargo_lv_no_numeradas(QTreeWidget *lv, int cliente, int moneda);
+
+    // ---- the note
+    int codigo = 0;         // key; 0 while never saved
+    QString TipoCFE;        // "C01", "C02" or a CFE type ("102", "112", "132", "142")
+    QString Serie;
+    int numero = 0;         // 0: not numbered
+    int cliente = 0;
+    QString clienteNombre;  // as stored with the note
+    int moneda = 0;
+    QDateTime fecha;
+    double total = 0;       // entered by the form; 0 when annulled
+    int anulado = 0;
+    QString empresa;        // the principal of notes on behalf of a third party
+    QStringList adenda;
+    items_credito items;
+
+    TImpQuery cons;
+
+    // Runs after each step of salvo inside its transaction, named "lineas",
+    // "adenda", "saldos" (tests make a step fail with it).
+    std::function<void(const char *paso)> alSalvar;
+
+private:
+    Campos campos();
+    void salvo_en_base(bool nuevo, bool numerara);
+    bool numero_en_registro();
+    void paso(const char *nombre);
+    // The invoices the stored lines of a note name.
+    QList<int> facturas_guardadas(int cod);
+    Dinero tasa(int indicador) const;
+    factura &fact() const;
+
+    Vinculos v_;
+};

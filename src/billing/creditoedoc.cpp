@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The credit note as an electronic document: its CFE filled from the note
+// and posted through the envelope.
+#include "billing/credito.h"
+
+#include "billing/cfecomun.h"
+#include "billing/factura.h"
+#include "common/error.h"
+#include "common/mensajes.h"
+#include "data/sentencias.h"
+#include "data/transaccion.h"
+#include "efactura/clasescfe.h"
+#include "efactura/edocumento.h"
+#include "efactura/efactconfig.h"
+#include "efactura/enumeracion.h"
+#include "efactura/indicadoresfacturacion.h"
+#include "masterdata/clientes.h"
+#include "masterdata/tipo_de_cambio.h"
+#include "masterdata/tmonedas.h"
+
+using sql::num;
+
+namespace {
+
+const QString kLetra = QLatin1String(letra_registro::Credito);
+
+Dinero dinero(double x) { return Dinero::de_double(x); }
+
+} // namespace
+
+bool credito::cargo_EDocumento(EDocumento &d, bool numerar)
+{
+    if (!v_.clientes || !v_.config || !v_.monedas || !v_.paises || !v_.cambio || !v_.numeracion)
+        throw EOrvError(QStringLiteral("Faltan objetos para armar el CFE de la nota de credito"));
+    const efactConfig &config = *v_.config;
+    clientes &cli = *v_.clientes;
+
+    // 1-3. The type by the receiver, the credited documents' by the type.
+    cli.inicializo();
+    cli.cargo_por_id(cliente, false);
+    d.DireccionMail = cli.mailFact();
+    const QString tipoCfe = tipo_cfe_de_credito(TipoCFE, tipo_doc_receptor(cli) == 2);
+    d.TipoCFE = tipoCfe;
+    d.Referencia = QString::number(numero);
+
+    // 5. A note in the register goes out with its registered number and
+    // CAE; one without a number gets it only when asked, stored with it.
+    Numeracion_EDoc n;
+    n.Tipo = kLetra;
+    n.Codigo = codigo;
+    n.TipoDoc = tipoCfe;
+    n.Fecha = fecha.date();
+    QString serieReg, tipoReg;
+    int numeroReg = 0;
+    v_.numeracion->doy_Datos_DGI_por_Doc(codigo, kLetra, serieReg, numeroReg, tipoReg);
+    if (numeroReg > 0 || numerar) {
+        Transaccion t(cons.Database);
+        if (!v_.numeracion->Numero_Doc_DGI(n) || n.NroDoc == 0) {
+            t.confirmo();
+            informo(QStringLiteral("No se pudo Numerar Documento para DGI"));
+            return false;
+        }
+        if (numero == 0) {
+            numero = n.NroDoc;
+            Serie = n.Serie;
+            salvo_numeracion(codigo, numero, Serie, TipoCFE);
+            d.Referencia = QString::number(numero);
+        }
+        t.confirmo();
+    }
+
+    // 6.
+    d.Codigo = codigo;
+    d.TipoDocImp = kLetra;
+    d.Cae_Id = n.CaeId;
+    d.CaeNroDesde = n.CaeDesde;
+    d.CaeNroHasta = n.CaeHasta;
+    d.CaeFechaVenc = n.venc;
+    d.Numero = n.NroDoc;
+    d.Serie = n.Serie;
+    d.fecha = fecha.date();
+    d.Sucursal_Codigo = config.sucursal;
+    d.Tipo_moneda = v_.monedas->doy_codigo_dgi(moneda);
+    d.Forma_Pago = 2;
+    d.Fecha_Vencimiento = QDate::currentDate();
+    lleno_emisor(d, config);
+    lleno_receptor(d, cli, *v_.paises);
+    // The rates of the note's date.
+    const auto tasa = [&](int indicador, int fija) {
+        return v_.indicadores ? dinero(v_.indicadores->doy_tasa(indicador, fecha.date())) : Dinero(fija);
+    };
+    d.Tasa_minima_iva = tasa(2, 10).a_fijo(4);
+    d.Tasa_basica_iva = tasa(3, 22).a_fijo(4);
+    d.Tipo_cambio = cfe::a_fijo4(v_.cambio->doy_valor_Cotizacion(fecha.date().startOfDay(), v_.monedas->doy_nombre(moneda)));
+    d.empresa = empresa;
+
+    // Lines, complement, references, addenda.
+    int i = 0;
+    for (const item_credito &l : items) {
+        ELinea *e = d.Lineas.add();
+        e->Nro_Linea = ++i;
+        e->nombre_del_producto = l.descripcion;
+        e->cantidad = l.cantidad != 0 ? dinero(l.cantidad) : Dinero(1);
+        e->precio_unitario = dinero(l.precioUnitario);
+        e->Monto_Item = dinero(l.importe);
+        e->unidad_de_medida = QStringLiteral("N/A");
+        e->Indicador_de_facturacion = l.importe <= 0 ? 5 : l.ivaIndicador;
+    }
+    if (v_.empresa)
+        agrego_complemento(d, tipoCfe, empresa, *v_.empresa, *v_.paises, config.rut);
+    // Each line names the invoice it credits, with that invoice's series.
+    const QString acreditado = tipo_acreditado(tipoCfe);
+    for (const item_credito &l : items) {
+        QString tipoFact = l.tipoCFE, serieFact = l.serie;
+        int numeroFact = l.Numero;
+        if (l.CodFact > 0 && (numeroFact == 0 || serieFact.isEmpty()) && v_.factura)
+            v_.factura->datos_CFE(l.CodFact, tipoFact, serieFact, numeroFact);
+        Referencia *r = d.Referencias.add();
+        r->TipoDoc = acreditado.isEmpty() ? tipoFact : acreditado;
+        r->Serie = serieFact.isEmpty() ? QStringLiteral("A") : serieFact;
+        r->Numero = numeroFact;
+    }
+    for (const QString &a : std::as_const(adenda))
+        d.Adenda.add()->Texto = a;
+    return true;
+}
+
+ESobre::Envio credito::Envio_Dgi(bool numerar)
+{
+    if (!v_.sobre)
+        throw EOrvError(QStringLiteral("Falta el sobre de los CFE"));
+    return v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d, numerar); }, true);
+}

@@ -1,0 +1,356 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The credit note on both engines: a note on part of two invoices is saved
+// whole, numbered, posted once and registered, and stores the invoices'
+// balances by the one balance rule; annulling, editing or deleting it gives
+// them back; a save that fails leaves nothing; what each invoice and line
+// has been credited; the numbering of a saved note; the paper debit-note
+// amounts and the lists.
+#include "creditotest.h"
+#include "qtprinters.h"
+
+#include "entry/tlistviewex.h"
+
+#include <QHeaderView>
+#include <QTest>
+
+namespace {
+
+using Route = FakeEfactService::Route;
+
+class CreditoDocTest : public CreditoTest {
+protected:
+    // Two invoices: A of 1000 and 500 (1830 with VAT), B of 2000 (2440);
+    // a note on 400 of A's first line, 100 of its second and 1000 of B.
+    void nota_sobre_dos_facturas()
+    {
+        a = factura_guardada({1000, 500});
+        b = factura_guardada({2000});
+        nueva_nota(QStringLiteral("112"), clienteRut);
+        linea_nota(a, 1, 400, 2);
+        linea_nota(a, 2, 100, 0.555);
+        linea_nota(b, 1, 1000);
+        n->adenda << QStringLiteral("Bonificacion acordada.");
+    }
+    int a = 0, b = 0;
+};
+ORV_DB_TEST_SUITE(CreditoDocTest);
+
+TEST_P(CreditoDocTest, NoteOnTwoInvoicesIsNumberedPostedOnceAndStoresTheirBalances)
+{
+    nota_sobre_dos_facturas();
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    const int k = n->codigo;
+    ASSERT_GT(k, 0);
+    EXPECT_EQ(n->numero, 1);
+    EXPECT_EQ(n->Serie, QStringLiteral("A"));
+    const QString clave = QString::number(k), fa = QString::number(a), fb = QString::number(b);
+
+    EXPECT_EQ(filas("select numero, TipoCFE, serie, cod_cli, cliente, moneda, total, anulado from TR000051"),
+              QStringList{"1|112|A|" + QString::number(clienteRut) + "|IMPORTADORA DEL ESTE SRL|858|1830|0"});
+    EXPECT_EQ(filas("select numero, item, factura, facturaItem, cantidad, precioUnitario, importe, TasaIVA, iva, "
+                    "ivaIndicador from TR000052 order by item"),
+              (QStringList{clave + "|0|" + fa + "|1|2|200|400|22|1|3", clave + "|1|" + fa + "|2|0.56|180.18018|100|22|1|3",
+                           clave + "|2|" + fb + "|1|1|1000|1000|22|1|3"}));
+    EXPECT_EQ(filas("select tipo, codigo, orden, texto from TR000065 where tipo = 'C'"),
+              QStringList{"C|" + clave + "|0|Bonificacion acordada."});
+    // No movement of the current account.
+    EXPECT_EQ(cuenta("select count(*) from TR000045 where tipo = 'C'"), 0);
+
+    // Balances by the rule: A 1830 - 610, B 2440 - 1220.
+    EXPECT_EQ(saldo(a), QStringLiteral("1220"));
+    EXPECT_EQ(saldo(b), QStringLiteral("1220"));
+
+    // Claimed once, posted once with the invoices' references, registered.
+    EXPECT_EQ(filas("select TipoCFE, serie, numero, TipoDoc, CodigoDoc from DGI00002 where TipoDoc = 'C'"),
+              QStringList{"112|A|1|C|" + clave});
+    EXPECT_EQ(cuenta("select count(*) from DGI00002 where TipoDoc = 'C' and CodSeg is not null and CodSeg <> ''"), 1);
+    ASSERT_EQ(ws->count(Route::EDoc), 1);
+    const FakeEfactService::Request r = ws->last(Route::EDoc);
+    ASSERT_EQ(r.documents.size(), 1);
+    EXPECT_EQ(r.documents.first().tipo, QStringLiteral("112"));
+    EXPECT_EQ(r.documents.first().numero, 1);
+    for (const char *parte : {"<TpoDocRef>111</TpoDocRef><Serie>A</Serie><NroCFERef>1</NroCFERef>",
+                              "<TpoDocRef>111</TpoDocRef><Serie>A</Serie><NroCFERef>2</NroCFERef>",
+                              "<MntPagar>1830.00</MntPagar>", "Bonificacion acordada."})
+        EXPECT_TRUE(r.envelope.contains(QLatin1String(parte))) << parte << "\n" << r.envelope.toStdString();
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Information), QStringList{"Nota de Credito Nro: 1"}) << cuadros();
+
+    // What has been credited, per invoice and per line.
+    EXPECT_EQ(n->doy_valor_factura(a).texto(2), QStringLiteral("610.00"));
+    EXPECT_EQ(n->doy_valor_factura(a, kFecha.addDays(-1)).texto(2), QStringLiteral("0.00"));
+    EXPECT_EQ(n->doy_monto_acreditado_de_factura(a, 1, true).texto(2), QStringLiteral("488.00"));
+    EXPECT_EQ(n->doy_monto_acreditado_de_factura(a, 2, false).texto(2), QStringLiteral("100.00"));
+    EXPECT_EQ(n->doy_monto_acreditado_de_factura(a, -1, false).texto(2), QStringLiteral("500.00"));
+    EXPECT_EQ(n->doyCantidadAfectadaPorFacturaLinea(a, 1).texto(2), QStringLiteral("2.00"));
+    EXPECT_EQ(n->doyCantidadAfectadaPorFacturaLinea(a, 2).texto(2), QStringLiteral("0.56"));
+    EXPECT_EQ(n->doy_creditos_factura(a), QStringLiteral("1 - 1"));
+    EXPECT_EQ(n->doy_creditos_factura_comoLista(b), QStringList{clave});
+    EXPECT_TRUE(n->items.esta_repetidaFactura(a, -1));
+    EXPECT_FALSE(n->items.esta_repetidaFactura(a, 1));
+    EXPECT_FALSE(n->items.esta_repetidaFactura(b, -1));
+
+    // Loaded back whole, each line with its invoice's number and series.
+    ASSERT_TRUE(n->cargo(k));
+    ASSERT_EQ(n->items.Count(), 3);
+    EXPECT_EQ(n->get_item(2)->Numero, 2);
+    EXPECT_EQ(n->get_item(2)->serie, QStringLiteral("A"));
+    EXPECT_EQ(n->get_item(2)->tipoCFE, QStringLiteral("111"));
+    EXPECT_EQ(n->doy_facturas_del_credito(), QStringLiteral("1-1-2"));
+    EXPECT_EQ(n->adenda, QStringList{"Bonificacion acordada."});
+    // The first line on the invoice decides.
+    EXPECT_TRUE(n->items.existe_facturaLinea(a, QStringLiteral("111"), 1));
+    EXPECT_FALSE(n->items.existe_facturaLinea(a, QStringLiteral("111"), 2));
+    EXPECT_TRUE(n->items.existe_facturaLinea(a, QStringLiteral("111"), -1));
+    EXPECT_FALSE(n->items.existe_facturaLinea(a, QStringLiteral("112"), -1));
+    EXPECT_FALSE(n->cargo(k + 100));
+}
+
+TEST_P(CreditoDocTest, AnnullingEditingOrDeletingTheNoteGivesTheBalancesBack)
+{
+    const struct {
+        const char *como;
+        std::function<void()> deshago;
+    } casos[] = {
+        {"annulled",
+         [this] {
+             n->anulado = 1;
+             n->total = 0;
+             ASSERT_TRUE(n->salvo()) << cuadros();
+         }},
+        {"edited to no line",
+         [this] {
+             n->bajo_items();
+             ASSERT_TRUE(n->salvo()) << cuadros();
+         }},
+        {"deleted", [this] { EXPECT_EQ(n->eliminar(n->codigo), QString()); }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.como);
+        nota_sobre_dos_facturas();
+        ASSERT_TRUE(n->salvo()) << cuadros();
+        ASSERT_EQ(saldo(a), QStringLiteral("1220"));
+        const int posteos = ws->count(Route::EDoc);
+        ASSERT_TRUE(n->cargo(n->codigo));
+        c.deshago();
+        EXPECT_EQ(saldo(a), QStringLiteral("1830"));
+        EXPECT_EQ(saldo(b), QStringLiteral("2440"));
+        EXPECT_EQ(n->doy_valor_factura(a).texto(2), QStringLiteral("0.00"));
+        EXPECT_EQ(ws->count(Route::EDoc), posteos);
+    }
+    // The deleted note left nothing but its number, still taken.
+    EXPECT_EQ(cuenta("select count(*) from TR000051 where anulado = 0"), 1);
+    EXPECT_EQ(filas("select numero, CodigoDoc from DGI00002 where TipoCFE = '112' order by numero"),
+              (QStringList{"1|" + filas("select codigo from TR000051 where numero = 1").value(0), "2|" +
+                           filas("select codigo from TR000051 where numero = 2").value(0), "3|0"}));
+}
+
+TEST_P(CreditoDocTest, EditingTheNoteRebalancesTheInvoiceItNoLongerNames)
+{
+    nota_sobre_dos_facturas();
+    n->items.Delete(2);
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    EXPECT_EQ(saldo(a), QStringLiteral("1220"));
+    EXPECT_EQ(saldo(b), QStringLiteral("2440"));
+    const int k = n->codigo;
+    dialogos->clear();
+
+    ASSERT_TRUE(n->cargo(k));
+    n->get_item(0)->CodFact = b;
+    n->get_item(1)->CodFact = b;
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    EXPECT_EQ(n->codigo, k);
+    EXPECT_EQ(n->numero, 1);
+    EXPECT_EQ(saldo(a), QStringLiteral("1830"));
+    EXPECT_EQ(saldo(b), QStringLiteral("1830"));
+    // Saved again: no new number, no new post, no message.
+    EXPECT_EQ(ws->count(Route::EDoc), 1);
+    EXPECT_TRUE(dialogos->messages.isEmpty()) << cuadros();
+}
+
+TEST_P(CreditoDocTest, ANoteThatFailsLeavesNothingAndANewOneWithoutNumberIsNotSaved)
+{
+    nota_sobre_dos_facturas();
+    const QStringList antes = todo();
+    for (const char *falla : {"lineas", "adenda", "saldos"}) {
+        SCOPED_TRACE(falla);
+        n->alSalvar = [falla](const char *paso) {
+            if (qstrcmp(paso, falla) == 0)
+                throw EOrvError(QStringLiteral("falla de prueba"));
+        };
+        EXPECT_THROW(n->salvo(), EOrvError);
+        EXPECT_EQ(todo(), antes);
+        EXPECT_EQ(n->codigo, 0);
+        EXPECT_EQ(n->numero, 0);
+        EXPECT_EQ(n->Serie, QString());
+    }
+    n->alSalvar = nullptr;
+
+    // No range of the type: the clerk is told, nothing is written.
+    n->TipoCFE = QStringLiteral("122");
+    EXPECT_FALSE(n->salvo());
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(n->codigo, 0);
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Information),
+              (QStringList{"No se encontro CAE valido para tipo de Documento: 122. Verifique vencimiento y ultimo "
+                           "numero emitido.",
+                           "No se Pudo Numerar Nota de Credito"}));
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+}
+
+TEST_P(CreditoDocTest, DeleteTakesOnlyThatNoteAndIsRefusedWhileADebitNoteNamesIt)
+{
+    a = factura_guardada({1000});
+    // Two notes numbered 1, of two types.
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    linea_nota(a, 1, 100);
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    const int primera = n->codigo;
+    nueva_nota(QStringLiteral("102"), clienteCedula);
+    linea_nota(a, 1, 50);
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    const int segunda = n->codigo;
+    ASSERT_EQ(filas("select numero from TR000051 order by codigo"), (QStringList{"1", "1"}));
+    EXPECT_EQ(saldo(a), QStringLiteral("1037"));
+    EXPECT_TRUE(n->existe(1, QStringLiteral("102"), 0, clienteCedula));
+    EXPECT_FALSE(n->existe(1, QStringLiteral("142"), 0, 0));
+    EXPECT_FALSE(n->existe(1, QStringLiteral("102"), 0, clienteRut));
+    EXPECT_EQ(n->doy_Codigo(QStringLiteral("112"), 1, QStringLiteral("A")), primera);
+
+    // A paper debit note on number 1 keeps both.
+    exec(db(), "insert into TR000056 (numero, item, credito, descripcion, iva, importe) values (7, 1, 1, 'x', 0, 10)");
+    const QStringList antes = todo();
+    EXPECT_EQ(n->eliminar(primera), QStringLiteral(" La nota de Debito nro: 7 afecta la Nota de Credito.\n\r"));
+    EXPECT_EQ(todo(), antes);
+
+    exec(db(), "delete from TR000056");
+    EXPECT_EQ(n->eliminar(primera), QString());
+    EXPECT_EQ(filas("select codigo from TR000051"), QStringList{QString::number(segunda)});
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000052 where numero = %1").arg(segunda)), 1);
+    EXPECT_EQ(saldo(a), QStringLiteral("1159"));
+    // A key that names no note deletes nothing.
+    EXPECT_EQ(n->eliminar(primera), QString());
+    EXPECT_EQ(cuenta("select count(*) from TR000051"), 1);
+}
+
+TEST_P(CreditoDocTest, ASavedNoteWithoutNumberIsNumberedAndSentWithIt)
+{
+    a = factura_guardada({1000});
+    // A note stored without a number (an older workstation's).
+    exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, moneda, "
+                              "total, anulado) values (40, 0, '112', '', '2024-05-02', %1, 'IMPORTADORA', 858, 122, 0)")
+                   .arg(clienteRut));
+    exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, descripcion, iva, importe, TasaIVA, "
+                              "ivaIndicador, facturaItem, cantidad, precioUnitario) values "
+                              "(40, 0, %1, 'Bonificacion', 1, 100, 22, 3, 1, 1, 100)")
+                   .arg(a));
+    exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, moneda, "
+                              "total, anulado) values (41, 0, '112', '', '2024-04-30', %1, 'IMPORTADORA', 858, 1.5, 1)")
+                   .arg(clienteRut));
+
+    // The numbering list, sortable.
+    TListViewEx lista;
+    lista.setColumnCount(6);
+    lista.setDataType(4, ctNumber);
+    lista.setColumnSorted(true);
+    n->cargo_lv_no_numeradas(&lista, clienteRut, 858);
+    ASSERT_EQ(lista.topLevelItemCount(), 1);
+    QStringList fila;
+    for (int c = 0; c < 6; ++c)
+        fila << lista.topLevelItem(0)->text(c);
+    EXPECT_EQ(fila, (QStringList{"02/05/2024", "0", "IMPORTADORA DEL ESTE SRL", "NC de e-Factura", "122.00", "40"}));
+    EXPECT_EQ(lista.topLevelItem(0)->data(0, Qt::UserRole).toInt(), 40);
+    EXPECT_EQ(lista.topLevelItem(0)->checkState(0), Qt::Unchecked);
+    lista.columna_pulsada(4);
+    EXPECT_EQ(lista.topLevelItemCount(), 1);
+
+    ASSERT_TRUE(n->cargo(40));
+    int nro = 0;
+    ASSERT_TRUE(n->numerar(nro)) << cuadros();
+    EXPECT_EQ(nro, 1);
+    EXPECT_EQ(filas("select numero, serie, TipoCFE from TR000051 where codigo = 40"), QStringList{"1|A|112"});
+    // Sent with its registered number, not 0.
+    ASSERT_EQ(ws->count(Route::EDoc), 1);
+    EXPECT_EQ(ws->last(Route::EDoc).documents.first().numero, 1);
+    EXPECT_TRUE(ws->last(Route::EDoc).envelope.contains(QStringLiteral("<CAE_ID>90240001120</CAE_ID>")));
+    EXPECT_FALSE(n->numerar(nro));
+    n->cargo_lv_no_numeradas(&lista, 0, 0);
+    EXPECT_EQ(lista.topLevelItemCount(), 0);
+
+    // Sent again later: the same number.
+    ASSERT_EQ(n->Envio_Dgi(false), ESobre::Envio::Registrado) << cuadros();
+    EXPECT_EQ(ws->last(Route::EDoc).documents.first().numero, 1);
+}
+
+TEST_P(CreditoDocTest, AddendaSurvivesALoadAndSaveUnchanged)
+{
+    a = factura_guardada({1000});
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    linea_nota(a, -1, 100);
+    const QString larga = QStringLiteral("Palabra ").repeated(31).trimmed(); // 247 characters
+    n->adenda = {larga, QStringLiteral("Segunda linea")};
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    const QStringList guardada = filas("select orden, texto from TR000065 where tipo = 'C' order by orden");
+    ASSERT_EQ(guardada.size(), 3);
+    ASSERT_TRUE(n->cargo(n->codigo));
+    EXPECT_EQ(n->adenda.join(u' '), larga + QStringLiteral(" Segunda linea"));
+    ASSERT_TRUE(n->salvo());
+    EXPECT_EQ(filas("select orden, texto from TR000065 where tipo = 'C' order by orden"), guardada);
+}
+
+TEST_P(CreditoDocTest, TotalsOfTheLinesInMemory)
+{
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    linea_nota(0, -1, 100);            // basic
+    linea_nota(0, -1, 33.335)->ivaIndicador = 2;
+    item_credito *exenta = linea_nota(0, -1, 50);
+    exenta->iva = false;
+    exenta->ivaIndicador = 1;
+    EXPECT_EQ(n->subtotal().texto_exacto(), QStringLiteral("183.335"));
+    EXPECT_EQ(n->subtotalex().texto_exacto(), QStringLiteral("50"));
+    EXPECT_EQ(n->subtotalgr().texto_exacto(), QStringLiteral("133.335"));
+    EXPECT_EQ(n->subtotalgrBas().texto_exacto(), QStringLiteral("100"));
+    EXPECT_EQ(n->subtotalgrMin().texto_exacto(), QStringLiteral("33.335"));
+    EXPECT_EQ(n->doy_subtotal_enMemoria(7).texto_exacto(), QStringLiteral("0"));
+    // 22 % of 100, 10 % of 33.335 to the cent (ties to even).
+    EXPECT_EQ(n->doy_iva_enMemoria(3).texto(2), QStringLiteral("22.00"));
+    EXPECT_EQ(n->doy_iva_enMemoria(2).texto(2), QStringLiteral("3.33"));
+    EXPECT_EQ(n->iva().texto(2), QStringLiteral("25.33"));
+}
+
+TEST_P(CreditoDocTest, WhatIsLeftForPaperDebitNotesAndTheClientRepair)
+{
+    a = factura_guardada({1000});
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    linea_nota(a, -1, 100);
+    ASSERT_TRUE(n->salvo());
+    // 122 less 20 of debit note 7 and 30 of debit note 8.
+    exec(db(), "insert into TR000056 (numero, item, credito, importe) values (7, 1, 1, 20)");
+    exec(db(), "insert into TR000056 (numero, item, credito, importe) values (8, 1, 1, 30)");
+    EXPECT_EQ(n->calculo_saldo(1, 8).texto(2), QStringLiteral("102.00"));
+    EXPECT_EQ(n->calculo_saldo(1, 0).texto(2), QStringLiteral("72.00"));
+    EXPECT_EQ(n->calculo_saldo(9, 0).texto(2), QStringLiteral("0.00"));
+
+    // The debit note being edited (8) takes 10 more, taxed: 102 - 12.20.
+    QTreeWidget lineas, lista;
+    new QTreeWidgetItem(&lineas, {"1", "linea", "10.00", "X"});
+    n->cargo_lista_Creditos(&lineas, &lista, kFecha, 8, 858, clienteRut);
+    ASSERT_EQ(lista.topLevelItemCount(), 1);
+    const QTreeWidgetItem *i = lista.topLevelItem(0);
+    EXPECT_EQ((QStringList{i->text(0), i->text(1), i->text(2), i->text(3)}),
+              (QStringList{"1", "--", "         122.00", "          89.80"}));
+    lista.clear();
+    n->cargo_lista_Creditos(&lineas, &lista, kFecha, 8, 840, clienteRut);
+    EXPECT_EQ(lista.topLevelItemCount(), 0);
+
+    // Notes stored under a name without a client code are moved to one.
+    exec(db(), "update TR000051 set cod_cli = 0, cliente = 'VIEJO' where 1=1");
+    n->cargo_lv_creditos_sinCliente(&lista);
+    ASSERT_EQ(lista.topLevelItemCount(), 1);
+    EXPECT_EQ(lista.topLevelItem(0)->text(0), QStringLiteral("VIEJO"));
+    n->set_nomCodCliente(QStringLiteral("VIEJO"), clienteRut, QStringLiteral("NUEVO"));
+    EXPECT_EQ(filas("select cod_cli, cliente from TR000051"), QStringList{QString::number(clienteRut) + "|NUEVO"});
+    n->cargo_lv_creditos_sinCliente(&lista);
+    EXPECT_EQ(lista.topLevelItemCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The credit note as a CFE on both engines: its type by the receiver, the
+// credited documents' type and series in the references, the lines, the
+// principal of a note on behalf of a third party, and the exchange rate.
+#include "creditotest.h"
+#include "qtprinters.h"
+
+#include "efactura/edocumento.h"
+#include "efactura/numeroscfe.h"
+
+namespace {
+
+TEST(TipoCredito, KindBecomesTheTypeOfItsReceiverAndNamesWhatItCredits)
+{
+    const struct {
+        const char *tipo;
+        bool rut;
+        const char *cfe, *acreditado;
+    } casos[] = {
+        {"C01", true, "112", "111"}, {"C01", false, "102", "101"}, {"C02", true, "142", "141"},
+        {"C02", false, "132", "131"}, {"112", false, "112", "111"}, {"122", true, "122", ""},
+    };
+    for (const auto &c : casos) {
+        const QString cfe = tipo_cfe_de_credito(QLatin1String(c.tipo), c.rut);
+        EXPECT_EQ(cfe, QLatin1String(c.cfe)) << c.tipo << " " << c.rut;
+        EXPECT_EQ(tipo_acreditado(cfe), QLatin1String(c.acreditado)) << c.cfe;
+    }
+}
+
+class CreditoCfeTest : public CreditoTest {};
+ORV_DB_TEST_SUITE(CreditoCfeTest);
+
+TEST_P(CreditoCfeTest, ReceiverTypeAndReferencesOfEachKind)
+{
+    empresa->inicializo();
+    empresa->nombre = QLatin1String(kEmpresa);
+    empresa->pais = 1;
+    empresa->TipoDocumentoDGI = 2;
+    empresa->nro_doc_ex = QStringLiteral("212345670018");
+    empresa->salvo();
+    const int a = factura_guardada({1000});
+
+    const struct {
+        const char *tipo;
+        int cliente;
+        const char *cfe;
+        int tipoDoc;
+        const char *acreditado;
+        int complementos;
+    } casos[] = {
+        {"C01", clienteRut, "112", 2, "111", 0},
+        {"C01", clienteCedula, "102", 3, "101", 0},
+        {"C02", clienteRut, "142", 2, "141", 1},
+        {"142", clienteCedula, "142", 3, "141", 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.cfe);
+        nueva_nota(QLatin1String(c.tipo), c.cliente);
+        n->empresa = QLatin1String(kEmpresa);
+        linea_nota(a, 1, 100);
+        linea_nota(a, -1, 50);
+        EDocumento d;
+        ASSERT_TRUE(n->cargo_EDocumento(d, false)) << cuadros();
+        EXPECT_EQ(d.TipoCFE, QLatin1String(c.cfe));
+        EXPECT_EQ(d.Tipo_doc_Receptor, c.tipoDoc);
+        EXPECT_EQ(d.Forma_Pago, 2);
+        EXPECT_EQ(d.Fecha_Vencimiento, QDate::currentDate());
+        EXPECT_EQ(d.Tasa_basica_iva, cfe::a_fijo4(22.0));
+        EXPECT_EQ(d.Tasa_minima_iva, cfe::a_fijo4(10.0));
+        EXPECT_EQ(d.TipoDocImp, QStringLiteral("C"));
+        // Not numbered, not asked to: number 0, no series, no CAE.
+        EXPECT_EQ(d.Numero, 0);
+        EXPECT_EQ(d.Serie, QString());
+        EXPECT_EQ(d.Cae_Id, QString());
+        // Two lines on one invoice: two equal references to it.
+        ASSERT_EQ(d.Referencias.Count(), 2);
+        for (const Referencia &r : d.Referencias) {
+            EXPECT_EQ(r.TipoDoc, QLatin1String(c.acreditado));
+            EXPECT_EQ(r.Serie, QStringLiteral("A"));
+            EXPECT_EQ(r.Numero, 1);
+        }
+        ASSERT_EQ(d.Complemento_Fiscal.Count(), c.complementos);
+        if (c.complementos) {
+            EXPECT_EQ(d.Complemento_Fiscal.get_item(0)->NombreMdte, QLatin1String(kEmpresa));
+            EXPECT_EQ(d.Complemento_Fiscal.get_item(0)->DocMdte, QStringLiteral("212345670018"));
+            EXPECT_EQ(d.Complemento_Fiscal.get_item(0)->RUCEmisor, QStringLiteral("211111110007"));
+        }
+    }
+}
+
+TEST_P(CreditoCfeTest, LinesReferencesOfOtherSeriesAndTheRateOfTheDay)
+{
+    const int a = factura_guardada({1000});
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    item_credito *gratis = linea_nota(a, 1, 0, 0);
+    gratis->ivaIndicador = 3;
+    item_credito *otraSerie = linea_nota(a, 1, 100, 4);
+    otraSerie->Numero = 77;
+    otraSerie->serie = QStringLiteral("B");
+    otraSerie->tipoCFE = QStringLiteral("111");
+    EDocumento d;
+    ASSERT_TRUE(n->cargo_EDocumento(d, false)) << cuadros();
+    ASSERT_EQ(d.Lineas.Count(), 2);
+    const ELinea *l0 = d.Lineas.get_item(0), *l1 = d.Lineas.get_item(1);
+    EXPECT_EQ(l0->Indicador_de_facturacion, 5);
+    EXPECT_EQ(l0->cantidad.texto(2), QStringLiteral("1.00"));
+    EXPECT_EQ(l0->unidad_de_medida, QStringLiteral("N/A"));
+    EXPECT_EQ(l1->Nro_Linea, 2);
+    EXPECT_EQ(l1->Indicador_de_facturacion, 3);
+    EXPECT_EQ(l1->cantidad.texto(2), QStringLiteral("4.00"));
+    EXPECT_EQ(l1->precio_unitario.texto(2), QStringLiteral("25.00"));
+    EXPECT_EQ(l1->Monto_Item.texto(2), QStringLiteral("100.00"));
+    ASSERT_EQ(d.Referencias.Count(), 2);
+    EXPECT_EQ(d.Referencias.get_item(0)->Serie, QStringLiteral("A"));
+    EXPECT_EQ(d.Referencias.get_item(1)->Serie, QStringLiteral("B"));
+    EXPECT_EQ(d.Referencias.get_item(1)->Numero, 77);
+    EXPECT_EQ(d.Tipo_cambio, cfe::a_fijo4(1.0));
+
+    // Dollars of a day with no rate: 0, which the writer refuses.
+    n->moneda = 840;
+    n->fecha = kFecha.addDays(3).startOfDay();
+    EDocumento sinCambio;
+    ASSERT_TRUE(n->cargo_EDocumento(sinCambio, false));
+    EXPECT_EQ(sinCambio.Tipo_moneda, QStringLiteral("USD"));
+    EXPECT_EQ(sinCambio.Tipo_cambio, 0);
+    n->fecha = kFecha.startOfDay();
+    EDocumento conCambio;
+    ASSERT_TRUE(n->cargo_EDocumento(conCambio, false));
+    EXPECT_EQ(conCambio.Tipo_cambio, cfe::a_fijo4(40.5));
+}
+
+TEST_P(CreditoCfeTest, SendingWithNumberingThatFailsSendsNothing)
+{
+    const int a = factura_guardada({1000});
+    nueva_nota(QStringLiteral("122"), clienteRut);
+    linea_nota(a, 1, 100);
+    EXPECT_EQ(n->Envio_Dgi(true), ESobre::Envio::NoEnviado);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Information).contains(QStringLiteral("No se pudo Numerar Documento para DGI")))
+        << cuadros();
+}
+
+} // namespace
