@@ -46,6 +46,7 @@ class ENumeracion;
 class QTreeWidget;
 class Tipos_Doc_DGI;
 class Tmonedas;
+class ValoresRtf;
 class clientes;
 class cuenta_cte;
 class efactConfig;
@@ -207,6 +208,15 @@ public:
     void cargo_lista_Creditos(QTreeWidget *lineas, QTreeWidget *lista, const QDate &fecha, int debito, int moneda,
                               int cliente);
 
+    // ---- the paper print (creditoimpresion.cpp)
+    // Fills the folder's "credito.rtf" (its name found without regard to
+    // case) into "creditado.rtf" beside it: the note's date, client, number,
+    // totals and amounts in words, and the note's lines, one per template
+    // line that shows an amount ("importe", "importe_g" for a taxed line,
+    // "importe_e" for an untaxed one). False, with the output left empty, when there is no
+    // template; raises when the output cannot be written.
+    bool imprime_nota(const QString &carpeta);
+
     // ---- lists
     // The client names of notes stored without a client code, once each.
     void cargo_lv_creditos_sinCliente(QTreeWidget *lv);
@@ -244,6 +254,7 @@ private:
     // The invoices the stored lines of a note name.
     QList<int> facturas_guardadas(int cod);
     Dinero tasa(int indicador) const;
+    ValoresRtf valores_impresion();
     factura &fact() const;
 
     Vinculos v_;

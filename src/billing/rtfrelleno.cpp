@@ -4,7 +4,9 @@
 #include "common/ansi.h"
 #include "common/error.h"
 
+#include <QDate>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace {
@@ -206,4 +208,16 @@ bool relleno_archivo_rtf(const QString &plantilla, const QString &salida, Valore
         throw EOrvError(QStringLiteral("No se pudo escribir el archivo de impresion ") + salida + QStringLiteral(": ") +
                         destino.errorString());
     return true;
+}
+
+void fijo_fecha(ValoresRtf &v, const QDate &fecha)
+{
+    const QLocale es(QLocale::Spanish, QLocale::Uruguay);
+    v.fijo(QStringLiteral("fecha"), fecha.toString(QStringLiteral("dd/MM/yyyy")));
+    v.fijo(QStringLiteral("dd"), fecha.toString(QStringLiteral("dd")));
+    v.fijo(QStringLiteral("dddd"), es.dayName(fecha.dayOfWeek(), QLocale::LongFormat));
+    v.fijo(QStringLiteral("mm"), fecha.toString(QStringLiteral("MM")));
+    v.fijo(QStringLiteral("mmmm"), es.monthName(fecha.month(), QLocale::LongFormat));
+    v.fijo(QStringLiteral("aa"), fecha.toString(QStringLiteral("yy")));
+    v.fijo(QStringLiteral("aaaa"), fecha.toString(QStringLiteral("yyyy")));
 }

@@ -109,3 +109,11 @@ bool relleno_archivo_rtf(const QString &plantilla, const QString &salida, Valore
 
 // A text as RTF source, escaped as the fill writes every value.
 QString escapo_rtf(const QString &texto);
+
+class QDate;
+
+// The date placeholders every paper print shares: "fecha" (dd/MM/yyyy),
+// "dd" and "dddd" (the day, two digits and its name), "mm" and "mmmm" (the
+// month, two digits and its name), "aa" and "aaaa" (the year, two and four
+// digits); names in Spanish.
+void fijo_fecha(ValoresRtf &v, const QDate &fecha);

@@ -10,6 +10,9 @@
 
 #include "entry/tlistviewex.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTest>
 
@@ -351,6 +354,48 @@ TEST_P(CreditoDocTest, WhatIsLeftForPaperDebitNotesAndTheClientRepair)
     EXPECT_EQ(filas("select cod_cli, cliente from TR000051"), QStringList{QString::number(clienteRut) + "|NUEVO"});
     n->cargo_lv_creditos_sinCliente(&lista);
     EXPECT_EQ(lista.topLevelItemCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_P(CreditoDocTest, PaperPrintFillsTheTemplateWithEveryValueEscaped)
+{
+    const int a = factura_guardada({1000});
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    n->empresa = QStringLiteral("Cía {Sur} \\ Norte");
+    linea_nota(a, 1, 400)->descripcion = QStringLiteral("Flete {parcial}");
+    item_credito *exenta = linea_nota(a, 2, 100);
+    exenta->descripcion = QStringLiteral("Seguro \\ exento");
+    exenta->iva = false;
+    exenta->ivaIndicador = 1;
+    exenta->TasaIVA = 0;
+    n->total = 588;
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    // The peso's sign, as a site keeps it.
+    exec(dna, "update D0000010 set signo = '$' where codigo = 858");
+    Tmonedas conSigno(dna, false);
+    credito::Vinculos v = n->vinculos();
+    v.monedas = &conSigno;
+    n->vinculo(v);
+
+    // The site's template, its name in other letter case.
+    const QString carpeta = tempDir() + QStringLiteral("/impresion");
+    QDir().mkpath(carpeta);
+    const QString datos = QString::fromLocal8Bit(qgetenv("ORV_TEST_DATA")) + QStringLiteral("/credito/");
+    ASSERT_TRUE(QFile::copy(datos + QStringLiteral("credito.rtf"), carpeta + QStringLiteral("/CREDITO.rtf")));
+    ASSERT_TRUE(n->imprime_nota(carpeta));
+    QFile salida(carpeta + QStringLiteral("/creditado.rtf")), esperado(datos + QStringLiteral("creditado.rtf"));
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(esperado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(salida.readAll().toStdString(), esperado.readAll().toStdString());
+    salida.close();
+
+    // No template: false, and the output is left empty.
+    QFile::remove(carpeta + QStringLiteral("/CREDITO.rtf"));
+    EXPECT_FALSE(n->imprime_nota(carpeta));
+    EXPECT_EQ(QFileInfo(carpeta + QStringLiteral("/creditado.rtf")).size(), 0);
 }
 
 } // namespace
