@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "billing/cfecomun.h"
 
+#include "common/error.h"
+#include "common/mensajes.h"
+#include "data/transaccion.h"
 #include "efactura/edocumento.h"
 #include "efactura/efactconfig.h"
+#include "efactura/enumeracion.h"
 #include "masterdata/clientes.h"
 #include "masterdata/empresa.h"
 #include "masterdata/paises.h"
@@ -50,4 +54,58 @@ void agrego_complemento(EDocumento &d, const QString &tipoCfe, const QString &no
     c->TipoDocMdte = e.TipoDocumentoDGI;
     c->NombreMdte = e.nombre;
     c->Pais = p.doy_codigo_pais_DGI(e.pais);
+}
+
+bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, const QString &tipo, const QDate &fecha,
+                    Numeracion_EDoc &n)
+{
+    if (!numeracion)
+        throw EOrvError(QStringLiteral("Falta la numeracion de los CFE"));
+    n.Tipo = letra;
+    n.Codigo = codigo;
+    n.TipoDoc = tipo;
+    n.Fecha = fecha;
+    return numeracion->Numero_Doc_DGI(n) && n.NroDoc != 0;
+}
+
+bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, const QString &tipo, const QDate &fecha,
+                    QString &serie, int &numero)
+{
+    Numeracion_EDoc n;
+    if (!reclamo_numero(numeracion, letra, codigo, tipo, fecha, n))
+        return false;
+    serie = n.Serie;
+    numero = n.NroDoc;
+    return true;
+}
+
+bool numeracion_del_envio(ENumeracion &numeracion, DBConn *db, Numeracion_EDoc &n, bool numerar,
+                          const std::function<void()> &guardo)
+{
+    QString serieReg, tipoReg;
+    int numeroReg = 0;
+    numeracion.doy_Datos_DGI_por_Doc(n.Codigo, n.Tipo, serieReg, numeroReg, tipoReg);
+    if (numeroReg <= 0 && !numerar)
+        return true;
+    Transaccion t(db);
+    if (!numeracion.Numero_Doc_DGI(n) || n.NroDoc == 0) {
+        t.confirmo();
+        informo(QStringLiteral("No se pudo Numerar Documento para DGI"));
+        return false;
+    }
+    guardo();
+    t.confirmo();
+    return true;
+}
+
+void lleno_numeracion(EDocumento &d, const Numeracion_EDoc &n)
+{
+    d.Codigo = n.Codigo;
+    d.TipoDocImp = n.Tipo;
+    d.Cae_Id = n.CaeId;
+    d.CaeNroDesde = n.CaeDesde;
+    d.CaeNroHasta = n.CaeHasta;
+    d.CaeFechaVenc = n.venc;
+    d.Numero = n.NroDoc;
+    d.Serie = n.Serie;
 }

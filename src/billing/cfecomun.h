@@ -4,9 +4,14 @@
 // principal of a document issued on behalf of a third party.
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <functional>
 
+class DBConn;
 class EDocumento;
+class ENumeracion;
+struct Numeracion_EDoc;
 class clientes;
 class efactConfig;
 class empresa;
@@ -29,3 +34,25 @@ void lleno_receptor(EDocumento &d, const clientes &c, paises &p);
 // its name; nothing for other types.
 void agrego_complemento(EDocumento &d, const QString &tipoCfe, const QString &nombreEmpresa, empresa &e, paises &p,
                         const QString &rutEmisor);
+
+// The number of a document (its register letter and key) for a type at its
+// date, claimed in the register or found there again; false when none
+// could be had (the numbering has told the clerk why). Raises without the
+// numbering object.
+bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, const QString &tipo, const QDate &fecha,
+                    Numeracion_EDoc &n);
+// The same, the document taking the series and number when it got one.
+bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, const QString &tipo, const QDate &fecha,
+                    QString &serie, int &numero);
+
+// The CFE data of a document about to be sent (n holds its letter, key,
+// type and date): a document in the register, or one asked to be numbered,
+// takes them from the register (claimed now when it has none) and guardo
+// stores a new number with the document, in one transaction; any other
+// goes with none. False, with the clerk told "No se pudo Numerar Documento
+// para DGI", when the numbering failed.
+bool numeracion_del_envio(ENumeracion &numeracion, DBConn *db, Numeracion_EDoc &n, bool numerar,
+                          const std::function<void()> &guardo);
+
+// The register data into the CFE: key, letter, CAE, number and series.
+void lleno_numeracion(EDocumento &d, const Numeracion_EDoc &n);

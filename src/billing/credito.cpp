@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "billing/credito.h"
 
+#include "billing/cfecomun.h"
 #include "billing/cuenta_cte.h"
 #include "billing/cuentacorriente.h"
 #include "billing/factura.h"
@@ -254,7 +255,7 @@ void credito::salvo_en_base(bool nuevo, bool numerara)
     if (codigo == 0)
         codigo = proximo_codigo(cons, QStringLiteral("TR000051"));
     // An existing note that cannot be numbered is saved without a number.
-    if (numerara && !numero_en_registro() && nuevo)
+    if (numerara && !reclamo_numero(v_.numeracion, kLetra, codigo, TipoCFE, fecha.date(), Serie, numero) && nuevo)
         throw SinNumero();
     // The invoices the note named before this save get their balance back
     // when a line on them goes.
@@ -295,36 +296,12 @@ QList<int> credito::facturas_guardadas(int cod)
     return f;
 }
 
-bool credito::numero_en_registro()
-{
-    if (!v_.numeracion)
-        throw EOrvError(QStringLiteral("Falta la numeracion de los CFE"));
-    Numeracion_EDoc n;
-    n.Tipo = kLetra;
-    n.Codigo = codigo;
-    n.TipoDoc = TipoCFE;
-    n.Fecha = fecha.date();
-    if (!v_.numeracion->Numero_Doc_DGI(n) || n.NroDoc == 0)
-        return false;
-    Serie = n.Serie;
-    numero = n.NroDoc;
-    return true;
-}
-
 // ---------------------------------------------------------------- numbering a saved note
 
 bool credito::numero_dgi(int cod, const QString &tipo, int &nro, QString &tipoOut, QString &serieOut)
 {
-    if (numero > 0)
-        return false;
-    if (!v_.numeracion)
-        throw EOrvError(QStringLiteral("Falta la numeracion de los CFE"));
     Numeracion_EDoc n;
-    n.Tipo = kLetra;
-    n.Codigo = cod;
-    n.TipoDoc = tipo;
-    n.Fecha = fecha.date();
-    if (!v_.numeracion->Numero_Doc_DGI(n) || n.NroDoc == 0)
+    if (numero > 0 || !reclamo_numero(v_.numeracion, kLetra, cod, tipo, fecha.date(), n))
         return false;
     nro = numero = n.NroDoc;
     tipoOut = TipoCFE = n.TipoDoc;

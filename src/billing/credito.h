@@ -249,7 +249,6 @@ public:
 private:
     Campos campos();
     void salvo_en_base(bool nuevo, bool numerara);
-    bool numero_en_registro();
     void paso(const char *nombre);
     // The invoices the stored lines of a note name.
     QList<int> facturas_guardadas(int cod);

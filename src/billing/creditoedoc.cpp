@@ -6,9 +6,7 @@
 #include "billing/cfecomun.h"
 #include "billing/factura.h"
 #include "common/error.h"
-#include "common/mensajes.h"
 #include "data/sentencias.h"
-#include "data/transaccion.h"
 #include "efactura/clasescfe.h"
 #include "efactura/edocumento.h"
 #include "efactura/efactconfig.h"
@@ -50,34 +48,18 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar)
     n.Codigo = codigo;
     n.TipoDoc = tipoCfe;
     n.Fecha = fecha.date();
-    QString serieReg, tipoReg;
-    int numeroReg = 0;
-    v_.numeracion->doy_Datos_DGI_por_Doc(codigo, kLetra, serieReg, numeroReg, tipoReg);
-    if (numeroReg > 0 || numerar) {
-        Transaccion t(cons.Database);
-        if (!v_.numeracion->Numero_Doc_DGI(n) || n.NroDoc == 0) {
-            t.confirmo();
-            informo(QStringLiteral("No se pudo Numerar Documento para DGI"));
-            return false;
-        }
-        if (numero == 0) {
+    if (!numeracion_del_envio(*v_.numeracion, cons.Database, n, numerar, [&] {
+            if (numero != 0)
+                return;
             numero = n.NroDoc;
             Serie = n.Serie;
             salvo_numeracion(codigo, numero, Serie, TipoCFE);
             d.Referencia = QString::number(numero);
-        }
-        t.confirmo();
-    }
+        }))
+        return false;
 
     // 6.
-    d.Codigo = codigo;
-    d.TipoDocImp = kLetra;
-    d.Cae_Id = n.CaeId;
-    d.CaeNroDesde = n.CaeDesde;
-    d.CaeNroHasta = n.CaeHasta;
-    d.CaeFechaVenc = n.venc;
-    d.Numero = n.NroDoc;
-    d.Serie = n.Serie;
+    lleno_numeracion(d, n);
     d.fecha = fecha.date();
     d.Sucursal_Codigo = config.sucursal;
     d.Tipo_moneda = v_.monedas->doy_codigo_dgi(moneda);

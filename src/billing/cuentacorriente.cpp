@@ -29,6 +29,22 @@ bool es_deuda(int formapago, int numero, const QString &tipoCfe)
 
 bool es_debito(const QString &tipo) { return tipo == QLatin1String("F") || tipo == QLatin1String("D"); }
 
+// An invoice's or a credit note's row (codigo, fecha, serie, numero, total,
+// anulado, TipoCFE).
+documento leo_documento(const TImpQuery &q, const char *tipo)
+{
+    documento d;
+    d.codigo = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+    d.fecha = q.FieldByName(QStringLiteral("fecha")).AsDateTime().date();
+    d.tipo = QLatin1String(tipo);
+    d.serie = q.FieldByName(QStringLiteral("serie")).AsString().trimmed();
+    d.numero = q.FieldByName(QStringLiteral("numero")).AsInteger();
+    d.importe = dinero(q, QStringLiteral("total"));
+    d.anulado = q.FieldByName(QStringLiteral("anulado")).AsInteger();
+    d.cfe = q.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed();
+    return d;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the collection
@@ -150,18 +166,8 @@ std::vector<documento> feCuentaCorriente::leo_facturas(const Filtro &f)
     s << f.donde(cons, QStringLiteral("f")) << QStringLiteral("and f.formapago = 1") << QStringLiteral("and f.numero <> 0")
       << QStringLiteral("and (f.TipoCFE is null or f.TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")) + u')'
       << QStringLiteral("order by f.fecha, f.numero");
-    for (abro(cons, s); !cons.Eof(); cons.Next()) {
-        documento d;
-        d.codigo = cons.FieldByName(QStringLiteral("codigo")).AsInteger();
-        d.fecha = cons.FieldByName(QStringLiteral("fecha")).AsDateTime().date();
-        d.tipo = QStringLiteral("F");
-        d.serie = cons.FieldByName(QStringLiteral("serie")).AsString().trimmed();
-        d.numero = cons.FieldByName(QStringLiteral("numero")).AsInteger();
-        d.importe = dinero(cons, QStringLiteral("total"));
-        d.anulado = cons.FieldByName(QStringLiteral("anulado")).AsInteger();
-        d.cfe = cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed();
-        docs.push_back(d);
-    }
+    for (abro(cons, s); !cons.Eof(); cons.Next())
+        docs.push_back(leo_documento(cons, "F"));
     cons.Close();
     return docs;
 }
@@ -236,15 +242,7 @@ std::vector<documento> feCuentaCorriente::leo_creditos(const Filtro &f)
                     QStringLiteral("from TR000051 c")};
     s << f.donde(cons, QStringLiteral("c")) << QStringLiteral("order by c.fecha, c.numero");
     for (abro(cons, s); !cons.Eof(); cons.Next()) {
-        documento d;
-        d.codigo = cons.FieldByName(QStringLiteral("codigo")).AsInteger();
-        d.fecha = cons.FieldByName(QStringLiteral("fecha")).AsDateTime().date();
-        d.tipo = QStringLiteral("C");
-        d.serie = cons.FieldByName(QStringLiteral("serie")).AsString().trimmed();
-        d.numero = cons.FieldByName(QStringLiteral("numero")).AsInteger();
-        d.importe = dinero(cons, QStringLiteral("total"));
-        d.anulado = cons.FieldByName(QStringLiteral("anulado")).AsInteger();
-        d.cfe = cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed();
+        documento d = leo_documento(cons, "C");
         const Lineas l = lineas.value(d.codigo);
         if (l.algunaFuera) {
             d.importe = l.contado.redondeado(2);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "billing/factura.h"
 
+#include "billing/cfecomun.h"
 #include "billing/cuenta_cte.h"
 #include "billing/saldos.h"
 #include "common/error.h"
@@ -332,18 +333,7 @@ void factura::salvo_en_base(bool numerara)
 
 bool factura::numero_dgi()
 {
-    if (!v_.numeracion)
-        throw EOrvError(QStringLiteral("Falta la numeracion de los CFE"));
-    Numeracion_EDoc n;
-    n.TipoDoc = TipoCFE;
-    n.Tipo = kLetra;
-    n.Codigo = codigo;
-    n.Fecha = fecha.date();
-    if (!v_.numeracion->Numero_Doc_DGI(n) || n.NroDoc == 0)
-        return false;
-    Serie = n.Serie;
-    numero = n.NroDoc;
-    return true;
+    return reclamo_numero(v_.numeracion, kLetra, codigo, TipoCFE, fecha.date(), Serie, numero);
 }
 
 void factura::salvo_movimiento()

@@ -136,35 +136,19 @@ bool factura::cargo_EDocumento(EDocumento &d, bool numerar)
 
     // 5. A document in the register goes out with its registered number and
     // CAE; one without a number gets it only when asked, stored with it.
-    QString serieReg, tipoReg;
-    int numeroReg = 0;
-    v_.numeracion->doy_Datos_DGI_por_Doc(codigo, kLetra, serieReg, numeroReg, tipoReg);
-    if (numeroReg > 0 || numerar) {
-        Transaccion t(cons.Database);
-        if (!v_.numeracion->Numero_Doc_DGI(n) || n.NroDoc == 0) {
-            t.confirmo();
-            informo(QStringLiteral("No se pudo Numerar Documento para DGI"));
-            return false;
-        }
-        if (numero == 0) {
+    if (!numeracion_del_envio(*v_.numeracion, cons.Database, n, numerar, [&] {
+            if (numero != 0)
+                return;
             numero = n.NroDoc;
             Serie = n.Serie;
             sql::ejecuto(cons, {QStringLiteral("update TR000043 set"), QStringLiteral("numero=") + num(numero) + u',',
                                 QStringLiteral("serie=") + cons.StrQuoted(Serie),
                                 QStringLiteral("where codigo=") + num(codigo)});
-        }
-        t.confirmo();
-    }
+        }))
+        return false;
 
     // 6.
-    d.Codigo = codigo;
-    d.TipoDocImp = kLetra;
-    d.Cae_Id = n.CaeId;
-    d.CaeNroDesde = n.CaeDesde;
-    d.CaeNroHasta = n.CaeHasta;
-    d.CaeFechaVenc = n.venc;
-    d.Numero = n.NroDoc;
-    d.Serie = n.Serie;
+    lleno_numeracion(d, n);
     d.fecha = fecha.date();
     d.Sucursal_Codigo = config.sucursal;
     d.Tipo_moneda = v_.monedas->doy_codigo_dgi(moneda);

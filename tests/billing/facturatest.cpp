@@ -193,6 +193,16 @@ void FacturaTest::nueva(const QString &tipo, int cliente)
     f->referencia = QStringLiteral("UY123");
 }
 
+void FacturaTest::empresa_principal()
+{
+    empresa->inicializo();
+    empresa->nombre = QLatin1String(kEmpresa);
+    empresa->pais = 1;
+    empresa->TipoDocumentoDGI = 2;
+    empresa->nro_doc_ex = QStringLiteral("212345670018");
+    empresa->salvo();
+}
+
 item_factura *FacturaTest::linea(const QString &concepto, double importe, int crt)
 {
     item_factura *l = f->add();

@@ -37,6 +37,9 @@ protected:
     // A new invoice of the kind for the client, dated kFecha, in pesos, on
     // credit, with no lines.
     void nueva(const QString &tipo, int cliente);
+    // The company kEmpresa, a RUT holder of Uruguay, on whose behalf
+    // documents are issued.
+    void empresa_principal();
     // A line of that amount at the basic rate (indicator 3, 22 %).
     item_factura *linea(const QString &concepto, double importe, int crt = 0);
     // Every row of every table of the database, each as "TABLE: a|b|c",

@@ -32,12 +32,7 @@ ORV_DB_TEST_SUITE(CreditoCfeTest);
 
 TEST_P(CreditoCfeTest, ReceiverTypeAndReferencesOfEachKind)
 {
-    empresa->inicializo();
-    empresa->nombre = QLatin1String(kEmpresa);
-    empresa->pais = 1;
-    empresa->TipoDocumentoDGI = 2;
-    empresa->nro_doc_ex = QStringLiteral("212345670018");
-    empresa->salvo();
+    empresa_principal();
     const int a = factura_guardada({1000});
 
     const struct {

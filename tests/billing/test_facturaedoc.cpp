@@ -85,12 +85,7 @@ TEST_P(FacturaCfeTest, ReceiverByItsTaxAuthorityDocumentAndOwnNumberingOfTheInte
     }
 
     // On behalf of a third party: the company named as principal.
-    empresa->inicializo();
-    empresa->nombre = QLatin1String(kEmpresa);
-    empresa->pais = 1;
-    empresa->TipoDocumentoDGI = 2;
-    empresa->nro_doc_ex = QStringLiteral("212345670018");
-    empresa->salvo();
+    empresa_principal();
     nueva(QStringLiteral("F02"), clienteRut);
     linea(QStringLiteral("Flete"), 100);
     EDocumento d;
