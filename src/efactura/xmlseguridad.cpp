@@ -316,6 +316,21 @@ bool verifico(xmlDoc *doc, QString *motivo)
     xmlNode *firma = raiz ? xmlSecFindChild(raiz, xmlSecNodeSignature, xmlSecDSigNs) : nullptr;
     if (!firma)
         return fallo(QStringLiteral("el documento no esta firmado"));
+    // A signature over a part would leave the rest free to change.
+    xmlNode *info = xmlSecFindChild(firma, xmlSecNodeSignedInfo, xmlSecDSigNs);
+    int referencias = 0;
+    for (xmlNode *c = primer_hijo(info); c; c = siguiente(c)) {
+        if (nombre(c) != QLatin1String("Reference"))
+            continue;
+        ++referencias;
+        xmlChar *uri = xmlGetProp(c, x("URI"));
+        const bool todo = uri && *uri == 0;
+        xmlFree(uri);
+        if (!todo)
+            return fallo(QStringLiteral("la firma no cubre el documento entero"));
+    }
+    if (referencias == 0)
+        return fallo(QStringLiteral("la firma no cubre el documento entero"));
     Claves mngr(xmlSecKeysMngrCreate());
     if (!mngr || xmlSecCryptoAppDefaultKeysMngrInit(mngr.get()) < 0)
         return fallo(QStringLiteral("no se pudo preparar la verificacion"));

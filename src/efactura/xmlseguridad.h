@@ -90,8 +90,9 @@ xmlNode *firmo(xmlDoc *doc, xmlNode *nodo, const Firmante &firmante);
 
 // Checks the signature that is a child of the document element with the
 // certificate its KeyInfo carries (whose chain is not judged): true when it
-// verifies. Only same-document references and the usual transforms are
-// followed. motivo, when given, says why not.
+// verifies and covers the whole document (its references have the empty
+// URI). Only the canonical forms, the enveloped-signature transform and
+// RSA with SHA-1 or SHA-256 are followed. motivo, when given, says why not.
 bool verifico(xmlDoc *doc, QString *motivo = nullptr);
 
 // The last error xmlsec reported, for messages.

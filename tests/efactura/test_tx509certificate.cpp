@@ -176,6 +176,15 @@ TEST_F(Almacen, SearchesByCommonNameAndRutSkipExpiredCertificates)
     EXPECT_GT(c.ValidTo(), QDateTime::currentDateTimeUtc());
     EXPECT_FALSE(c.LoadByRUT(QStringLiteral("219999830019")));
 
+    // A subject without "RUC" has no RUT, and the search still reads the
+    // twelve characters three after "/SN=".
+    ASSERT_TRUE(firmas::hago(dir.path(), QStringLiteral("e_sin_ruc"), QStringLiteral("/C=UY/serialNumber=DNI219999830019/CN=Otra"),
+                             QStringLiteral("02"), -dia, dia)
+                    .ok);
+    ASSERT_TRUE(c.LoadByRUT(QStringLiteral("219999830019")));
+    EXPECT_EQ(c.Subject().CommonName, "Otra");
+    EXPECT_EQ(c.Rut(), "");
+
     // Two current ones: the later in the store's order.
     hago("d_vigente", QStringLiteral("Agencia"), QStringLiteral("211111110007"), -2 * dia, 2 * dia);
     ASSERT_TRUE(c.LoadByCommonName(QStringLiteral("Agencia")));
