@@ -50,6 +50,10 @@ const std::vector<Arnes> &arneses()
         {"respuesta_erp", respuesta_erp},
         {"respuesta_ucfe", respuesta_ucfe},
         {"respuesta_sicfe", respuesta_sicfe},
+        {"sobre_recibido", sobre_recibido},
+        {"estado_cfe", estado_cfe},
+        {"respuesta_firma", respuesta_firma},
+        {"wsdl", wsdl},
     };
     return todos;
 }

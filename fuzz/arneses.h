@@ -48,5 +48,9 @@ int rtf(const uint8_t *datos, size_t largo);                // RTF print files r
 int respuesta_erp(const uint8_t *datos, size_t largo);      // the ERP's intake and cancellation answers
 int respuesta_ucfe(const uint8_t *datos, size_t largo);     // the UCFE provider's answers and query answers
 int respuesta_sicfe(const uint8_t *datos, size_t largo);    // the SICFE provider's answers
+int sobre_recibido(const uint8_t *datos, size_t largo);     // envelopes of CFEs other companies send
+int estado_cfe(const uint8_t *datos, size_t largo);         // the e-invoicing service's CFE state answers
+int respuesta_firma(const uint8_t *datos, size_t largo);    // the signing services' SOAP answers
+int wsdl(const uint8_t *datos, size_t largo);               // the signing services' WSDL
 
 } // namespace orv::fuzz
