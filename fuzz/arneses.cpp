@@ -35,6 +35,8 @@ const std::vector<Arnes> &arneses()
         {"plantilla", plantilla},
         {"plantilla_texto", plantilla_texto},
         {"archivo_impresion", archivo_impresion},
+        {"trabajo_impresion", trabajo_impresion},
+        {"lista_plantillas", lista_plantillas},
         {"respuesta_edoc", respuesta_edoc},
         {"respuesta_datos", respuesta_datos},
         {"tipo_cfe", tipo_cfe},

@@ -33,6 +33,8 @@ int paquete(const uint8_t *datos, size_t largo);            // report data packe
 int plantilla(const uint8_t *datos, size_t largo);          // .fr3 templates, laid out and painted
 int plantilla_texto(const uint8_t *datos, size_t largo);    // text and HTML print templates
 int archivo_impresion(const uint8_t *datos, size_t largo);  // report files of CRT and MIC print templates
+int trabajo_impresion(const uint8_t *datos, size_t largo);  // parameter files of the print program's jobs
+int lista_plantillas(const uint8_t *datos, size_t largo);   // the print program's template lists
 int respuesta_edoc(const uint8_t *datos, size_t largo);      // the e-invoicing service's envelope answers
 int respuesta_datos(const uint8_t *datos, size_t largo);    // web data service answers
 int tipo_cfe(const uint8_t *datos, size_t largo);           // CFE-type refresh answers

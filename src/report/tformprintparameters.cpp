@@ -50,12 +50,15 @@ QString archivo_lista_plantillas()
 
 QList<QPair<QString, TTemplate>> leo_lista_plantillas(const QString &stype)
 {
-    QList<QPair<QString, TTemplate>> r;
     QFile f(archivo_lista_plantillas());
-    if (!f.open(QIODevice::ReadOnly))
-        return r;
+    return f.open(QIODevice::ReadOnly) ? plantillas_de_lista(f.readAll(), stype) : QList<QPair<QString, TTemplate>>();
+}
+
+QList<QPair<QString, TTemplate>> plantillas_de_lista(const QByteArray &contenido, const QString &stype)
+{
+    QList<QPair<QString, TTemplate>> r;
     QDomDocument doc;
-    if (!leo_documento_xml(f.readAll(), doc))
+    if (!leo_documento_xml(contenido, doc))
         return r;
     for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         if (texto_hijo(e, "TYPE") != stype)

@@ -30,6 +30,8 @@ QString archivo_lista_plantillas();
 // The templates of that list whose TYPE is stype (exactly), in order, with
 // the names to show. No file, or a file that does not parse, gives none.
 QList<QPair<QString, TTemplate>> leo_lista_plantillas(const QString &stype);
+// The same from the list's bytes.
+QList<QPair<QString, TTemplate>> plantillas_de_lista(const QByteArray &contenido, const QString &stype);
 
 class TFormPrintParameters : public QDialog {
     Q_OBJECT

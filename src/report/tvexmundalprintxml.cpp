@@ -332,10 +332,12 @@ void TVexmundalPrintXML::pdfEFact(const QString &filename, const QByteArray *Fil
             if (d.tagName() != QLatin1String("DATA"))
                 continue;
             const QString D = d.attribute(QStringLiteral("name"));
-            archivos << d.attribute(QStringLiteral("file"));
             TDataFile *df = datafiles.Get_Data_File(D);
             if (!df)
                 throw EOrvError(QStringLiteral("El trabajo de impresion no tiene los datos ") + D);
+            // Only the job's own files are removed, never a path the
+            // parameter text names.
+            archivos << df->pathtofile;
             log(QStringLiteral("Encontro ") + D);
             if (!df->pathtofile.isEmpty()) {
                 log(QStringLiteral("File ") + df->pathtofile);

@@ -365,3 +365,28 @@ TEST(TVexmundalPrintXML, AParameterFileThatDoesNotParseIsAnError)
     EXPECT_THROW(r.pdfVXML(dir.filePath(QStringLiteral("no_existe.vxml")), 0, QString(), true), EOrvError);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x.pdf"))));
 }
+
+TEST(TVexmundalPrintXML, APrintedCfeJobRemovesOnlyItsOwnDataFiles)
+{
+    QTemporaryDir dir;
+    const QString ajeno = dir.filePath(QStringLiteral("ajeno.xml"));
+    QFile(ajeno).open(QIODevice::WriteOnly);
+    TXMLGenDataPacket p;
+    p.AddAtribute(QStringLiteral("LINEA"), attstring, 200);
+    p.AddData({QStringLiteral("uno")});
+    TVexmundalPrintXML job;
+    const QString propio = p.write_xml(QStringLiteral("Lineas.xml"), dir.path() + QLatin1Char('/'));
+    job.datafiles.addDataFile(QStringLiteral("XMLLINEAS"), propio);
+    const QByteArray plantilla = leo_archivo(dato(QStringLiteral("rollo.fr3")));
+    job.EPlantilla = &plantilla;
+    const QByteArray parametros = "<PARAMETERS deleteafterprint=\"SI\"><TEMPLATES><TEMPLATE file=\"\">"
+                                  "<DATA name=\"XMLLINEAS\" file=\"" + ajeno.toUtf8() + "\"/>"
+                                  "</TEMPLATE></TEMPLATES></PARAMETERS>";
+    job.pdfEFact(QString(), &parametros, QString(), false);
+    EXPECT_FALSE(QFileInfo::exists(propio));
+    EXPECT_TRUE(QFileInfo::exists(ajeno));
+    // A data set the job lacks is an error, not a report without it.
+    const QByteArray otros = "<PARAMETERS><TEMPLATES><TEMPLATE><DATA name=\"XMLPAGOS\"/></TEMPLATE></TEMPLATES>"
+                             "</PARAMETERS>";
+    EXPECT_THROW(job.pdfEFact(QString(), &otros, QString(), false), EOrvError);
+}
