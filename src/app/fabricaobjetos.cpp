@@ -220,6 +220,8 @@ void crear_objetos_globales(ObjetosGlobales &og)
     vc.movimientos = og.cuentaCte;
     vc.tipos = og.tiposDocDgi;
     og.creditos->vinculo(vc);
+    vf.credito = og.creditos;
+    og.facturas->vinculo(vf);
     // The outside providers build and register their CFEs in the envelope.
     og.wsFactura->vinculo(og.sobre, og.configEFact);
     // The settings row's RUT is the e-invoicing configuration's.

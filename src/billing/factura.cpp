@@ -409,20 +409,58 @@ void factura::elimino_referencias(int cod)
 
 // ---------------------------------------------------------------- delete
 
-QString factura::eliminar(int num)
+QString factura::documentos_que_afectan(int cod, bool soloVigentes, const QString &fin)
 {
     QString afectan;
-    for (abro(cons, {QStringLiteral("select numero from TR000047"), QStringLiteral("where factura=") + sql::num(num)});
-         !cons.Eof(); cons.Next())
+    QStringList recibos{QStringLiteral("select i.numero from TR000047 i, TR000046 r"),
+                        QStringLiteral("where i.factura=") + num(cod), QStringLiteral("and r.numero=i.numero")};
+    QStringList notas{QStringLiteral("select c.numero from TR000052 l, TR000051 c"),
+                      QStringLiteral("where l.factura=") + num(cod), QStringLiteral("and c.codigo=l.numero")};
+    if (soloVigentes) {
+        recibos << QStringLiteral("and (r.anulado is null or r.anulado<>1)");
+        notas << QStringLiteral("and (c.anulado is null or c.anulado<>1)");
+    } else {
+        // Items of a receipt whose header is gone still name the invoice.
+        recibos = QStringList{QStringLiteral("select numero from TR000047"), QStringLiteral("where factura=") + num(cod)};
+    }
+    for (abro(cons, recibos); !cons.Eof(); cons.Next())
         afectan += QStringLiteral(" El recibo ") + cons.FieldByName(QStringLiteral("numero")).AsString() +
-                   QStringLiteral(" afecta la factura.\n\r");
+                   QStringLiteral(" afecta la factura.") + fin;
     cons.Close();
-    for (abro(cons, {QStringLiteral("select c.numero from TR000052 l, TR000051 c"),
-                     QStringLiteral("where l.factura=") + sql::num(num), QStringLiteral("and c.codigo=l.numero")});
-         !cons.Eof(); cons.Next())
+    for (abro(cons, notas); !cons.Eof(); cons.Next())
         afectan += QStringLiteral(" La Nota de Credito ") + cons.FieldByName(QStringLiteral("numero")).AsString() +
-                   QStringLiteral(" afecta la factura.\n\r");
+                   QStringLiteral(" afecta la factura.") + fin;
     cons.Close();
+    return afectan;
+}
+
+QList<int> factura::crts_vinculados(int cod)
+{
+    QList<int> vinculados;
+    for (abro(cons, {QStringLiteral("select cod_crt from TR000063"), QStringLiteral("where factura=") + num(cod)});
+         !cons.Eof(); cons.Next())
+        vinculados << cons.FieldByName(QStringLiteral("cod_crt")).AsInteger();
+    cons.Close();
+    return vinculados;
+}
+
+void factura::devuelvo_crts(const QList<int> &vinculados)
+{
+    // The CRTs live in the transport database: given back after the
+    // invoicing transaction, each unless an invoice that is not annulled
+    // still links it.
+    if (!v_.crt)
+        return;
+    for (const int cod : vinculados)
+        if (!hay_fila(cons, {QStringLiteral("select l.factura from TR000063 l, TR000043 f"),
+                             QStringLiteral("where l.cod_crt=") + num(cod), QStringLiteral("and f.codigo=l.factura"),
+                             QStringLiteral("and (f.anulado is null or f.anulado<>1)")}))
+            v_.crt->marco_facturado(cod, false);
+}
+
+QString factura::eliminar(int num)
+{
+    const QString afectan = documentos_que_afectan(num, false, QStringLiteral("\n\r"));
     if (!afectan.isEmpty())
         return afectan;
 
@@ -439,11 +477,7 @@ QString factura::eliminar(int num)
             .arg(tipo, serie)
             .arg(nro);
 
-    QList<int> vinculados;
-    for (abro(cons, {QStringLiteral("select cod_crt from TR000063"), QStringLiteral("where factura=") + sql::num(num)});
-         !cons.Eof(); cons.Next())
-        vinculados << cons.FieldByName(QStringLiteral("cod_crt")).AsInteger();
-    cons.Close();
+    const QList<int> vinculados = crts_vinculados(num);
     {
         Transaccion t(cons.Database);
         for (const QStringList &s : QList<QStringList>{
@@ -458,14 +492,7 @@ QString factura::eliminar(int num)
             v_.cuenta->elimino_de_documento(kLetra, num, nro);
         t.confirmo();
     }
-    // The CRTs live in the transport database: given back once the invoice
-    // is gone, each unless another invoice still links it.
-    if (v_.crt)
-        for (const int cod : std::as_const(vinculados)) {
-            if (!hay_fila(cons, {QStringLiteral("select factura from TR000063"),
-                                 QStringLiteral("where cod_crt=") + sql::num(cod)}))
-                v_.crt->marco_facturado(cod, false);
-        }
+    devuelvo_crts(vinculados);
     return QString();
 }
 

@@ -49,6 +49,7 @@ class EIndicadores_facturacion;
 class ENumeracion;
 class Tmonedas;
 class clientes;
+class credito;
 class crt;
 class cuenta_cte;
 class efactConfig;
@@ -108,6 +109,7 @@ public:
         cuenta_cte *cuenta = nullptr;
         ::crt *crt = nullptr;               // gives the CRTs of a deleted invoice back
         ENumeracion *numeracion = nullptr;
+        ::credito *credito = nullptr;       // what credit notes took from each line
         EIndicadores_facturacion *indicadores = nullptr;
     };
 
@@ -183,6 +185,50 @@ public:
     void seteo_saldo(int cod, double saldo);
     // Stores a balance to the cent; failures raise.
     void actualizar_saldo(int num, double newSaldo);
+
+    // ---- annulment, numbering later, balances (facturaanulacion.cpp)
+    // Annuls the saved invoice of that key: anulado 1 and its current-account
+    // movement removed in one transaction; then its CRTs are given back to
+    // the pending list, each unless an invoice that is not annulled still
+    // links it. Refused while receipts or credit notes that are not annulled
+    // apply to it: the text names them and asks to annul them first, and
+    // nothing changes. Empty when it was annulled. No CFE is written.
+    QString anular(int codigo);
+    // Deletes the proforma of that key whole (as eliminar), its CRTs given
+    // back; true when it was deleted. A numbered or missing invoice is not
+    // a proforma: false, nothing deleted.
+    bool eliminar_proforma(int num);
+    // Numbers the saved proforma in memory (cargo1 first): its CFE number
+    // claimed, number, type and series stored, its current-account movement
+    // written and its balance stored, in one transaction; after the commit
+    // it is posted when e-invoicing is on. resNro := the number. False, with
+    // nothing written, when it has a number already or none could be had
+    // (the clerk was told).
+    bool numerar(int &resNro);
+    // The next number of a kind by the highest stored: tipoCFE := "XXX" with
+    // ambiente 0, else "111" with a RUT receiver and "101" without.
+    int proximo_numero(bool tiene_rut, int ambiente, QString &tipoCFE);
+    // The balance rule (billing/saldos.h) at a date.
+    Dinero Saldo_a_Fecha(int Codigo, const QDate &fechaSaldo);
+    // The balance rule, leaving out one receipt (tipo "R", its number) or
+    // one credit note ("C", its key) when given.
+    Dinero calculo_saldo(int Codigo, const QString &tipo = QString(), int numtipo = 0);
+    // The receipt items applied to the loaded invoice by receipts that are
+    // not annulled, dated up to f and numbered below num.
+    Dinero calculo_saldo_hasta(const QDate &f, int num);
+    // Stores the balance rule in every invoice of the client (only those
+    // stored above 0 with solo_conSaldo), in one transaction.
+    void actualizar_saldos(int codCli, bool solo_conSaldo);
+    // The stored balance; 0 when there is no such invoice.
+    Dinero doy_saldo(int cod);
+    // The positive stored balances of a client's invoices in a currency, not
+    // annulled and not proformas.
+    Dinero doy_saldoTotal_de_cliente(int cli, int mon);
+    // What is left of one line (item from 1) once credit notes took their
+    // part, with its VAT or net; 0 when there is no such line.
+    Dinero doy_saldoDeLinea(int cod, int lin, bool conIva);
+    // The quantity of one line not yet credited; 0 when there is no line.
+    Dinero doySaldoCantidadDeLinea(int cod, int lin);
 
     // ---- look-ups of saved documents (by key unless said otherwise)
     int doy_Numero(int cod);
@@ -292,6 +338,16 @@ private:
     bool numero_dgi();
     // The movement of the current account, or its removal.
     void salvo_movimiento();
+    // The receipts and credit notes that apply to the saved invoice, one
+    // text line each ending in fin; with soloVigentes only those not
+    // annulled.
+    QString documentos_que_afectan(int cod, bool soloVigentes, const QString &fin);
+    QList<int> crts_vinculados(int cod);
+    // The credit notes' object; raises when it is not linked.
+    ::credito &acreditadas();
+    // Clears the invoiced flag of each CRT no invoice that is not annulled
+    // still links.
+    void devuelvo_crts(const QList<int> &vinculados);
     EDocumento &documento_nuevo();
 
     Vinculos v_;

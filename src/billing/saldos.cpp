@@ -4,6 +4,8 @@
 #include "data/sentencias.h"
 #include "data/timpquery.h"
 
+#include <QMap>
+
 using sql::abro;
 using sql::num;
 
@@ -14,9 +16,84 @@ Dinero leo(const TImpQuery &q, const char *columna)
     return Dinero::de_double(q.FieldByName(QString::fromLatin1(columna)).AsFloat());
 }
 
-} // namespace
+// The row of that alias is not annulled (a flag never set counts as not).
+QString vivo(const char *alias)
+{
+    return QStringLiteral("and (%1.anulado is null or %1.anulado<>1)").arg(QLatin1String(alias));
+}
 
-Dinero saldo_de_factura(TImpQuery &q, int codigo, const QDate &hasta)
+// A document the balance leaves out: a receipt ('R', its number) or a credit
+// note ('C', its key).
+struct Excluido {
+    QChar tipo;
+    int documento = 0;
+};
+
+// A credit note counted in the balance, by its number (what debit lines
+// name): what it took from the invoice with VAT, and the rate of its first
+// line on the invoice.
+struct NotaContada {
+    Dinero acreditado;
+    Dinero tasa;
+    bool conTasa = false;
+};
+
+Dinero cobrado(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera)
+{
+    QStringList s{QStringLiteral("select i.importe"), QStringLiteral("from TR000047 i, TR000046 r"),
+                  QStringLiteral("where i.factura=") + num(codigo), QStringLiteral("and i.numero=r.numero"), vivo("r")};
+    if (hasta.isValid())
+        s << QStringLiteral("and r.fecha<=") + q.fecha_sql(hasta);
+    if (fuera.tipo == u'R')
+        s << QStringLiteral("and r.numero<>") + num(fuera.documento);
+    Dinero suma;
+    for (abro(q, s); !q.Eof(); q.Next())
+        suma += leo(q, "importe");
+    q.Close();
+    return suma;
+}
+
+QMap<int, NotaContada> acreditado(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera)
+{
+    QStringList s{QStringLiteral("select l.importe, l.TasaIVA, c.numero"), QStringLiteral("from TR000052 l, TR000051 c"),
+                  QStringLiteral("where l.factura=") + num(codigo), QStringLiteral("and c.codigo=l.numero"), vivo("c")};
+    if (hasta.isValid())
+        s << QStringLiteral("and c.fecha<=") + q.fecha_sql(hasta);
+    if (fuera.tipo == u'C')
+        s << QStringLiteral("and c.codigo<>") + num(fuera.documento);
+    s << QStringLiteral("order by c.numero, l.item");
+    QMap<int, NotaContada> notas;
+    for (abro(q, s); !q.Eof(); q.Next()) {
+        const Dinero tasa = leo(q, "TasaIVA");
+        NotaContada &n = notas[q.FieldByName(QStringLiteral("numero")).AsInteger()];
+        n.acreditado += leo(q, "importe") * (Dinero(100) + tasa) / 100;
+        if (!n.conTasa) {
+            n.tasa = tasa;
+            n.conTasa = true;
+        }
+    }
+    q.Close();
+    return notas;
+}
+
+// What live debit notes charge again of one credited note, capped at what
+// the note took from the invoice.
+Dinero vuelve_por_debitos(TImpQuery &q, int numeroNota, const NotaContada &n, const QDate &hasta)
+{
+    QStringList s{QStringLiteral("select d.importe, d.iva"), QStringLiteral("from TR000056 d, TR000055 h"),
+                  QStringLiteral("where d.credito=") + num(numeroNota), QStringLiteral("and h.numero=d.numero"), vivo("h")};
+    if (hasta.isValid())
+        s << QStringLiteral("and h.fecha<=") + q.fecha_sql(hasta);
+    Dinero vuelve;
+    for (abro(q, s); !q.Eof(); q.Next()) {
+        const bool gravada = q.FieldByName(QStringLiteral("iva")).AsInteger() == 1;
+        vuelve += gravada ? leo(q, "importe") * (Dinero(100) + n.tasa) / 100 : leo(q, "importe");
+    }
+    q.Close();
+    return vuelve < n.acreditado ? vuelve : n.acreditado;
+}
+
+Dinero saldo(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera)
 {
     if (!abro(q, {QStringLiteral("select total, numero from TR000043"), QStringLiteral("where codigo=") + num(codigo)})) {
         q.Close();
@@ -28,33 +105,28 @@ Dinero saldo_de_factura(TImpQuery &q, int codigo, const QDate &hasta)
     if (proforma)
         return Dinero();
 
-    return (total - cobrado_a_factura(q, codigo, hasta) - acreditado_a_factura(q, codigo, hasta)).redondeado(2);
+    Dinero s = total - cobrado(q, codigo, hasta, fuera);
+    const QMap<int, NotaContada> notas = acreditado(q, codigo, hasta, fuera);
+    for (auto n = notas.cbegin(); n != notas.cend(); ++n)
+        s -= n->acreditado - vuelve_por_debitos(q, n.key(), *n, hasta);
+    return s.redondeado(2);
 }
 
-Dinero cobrado_a_factura(TImpQuery &q, int codigo, const QDate &hasta)
+} // namespace
+
+Dinero saldo_de_factura(TImpQuery &q, int codigo, const QDate &hasta) { return saldo(q, codigo, hasta, {}); }
+
+Dinero saldo_de_factura_sin(TImpQuery &q, int codigo, QChar tipo, int documento)
 {
-    QStringList cobrado{QStringLiteral("select i.importe"), QStringLiteral("from TR000047 i, TR000046 r"),
-                        QStringLiteral("where i.factura=") + num(codigo), QStringLiteral("and i.numero=r.numero"),
-                        QStringLiteral("and (r.anulado is null or r.anulado<>1)")};
-    if (hasta.isValid())
-        cobrado << QStringLiteral("and r.fecha<=") + q.fecha_sql(hasta);
-    Dinero suma;
-    for (abro(q, cobrado); !q.Eof(); q.Next())
-        suma += leo(q, "importe");
-    q.Close();
-    return suma;
+    return saldo(q, codigo, QDate(), {tipo, documento});
 }
+
+Dinero cobrado_a_factura(TImpQuery &q, int codigo, const QDate &hasta) { return cobrado(q, codigo, hasta, {}); }
 
 Dinero acreditado_a_factura(TImpQuery &q, int codigo, const QDate &hasta)
 {
-    QStringList acreditado{QStringLiteral("select l.importe, l.TasaIVA"), QStringLiteral("from TR000052 l, TR000051 c"),
-                           QStringLiteral("where l.factura=") + num(codigo), QStringLiteral("and c.codigo=l.numero"),
-                           QStringLiteral("and (c.anulado is null or c.anulado<>1)")};
-    if (hasta.isValid())
-        acreditado << QStringLiteral("and c.fecha<=") + q.fecha_sql(hasta);
     Dinero suma;
-    for (abro(q, acreditado); !q.Eof(); q.Next())
-        suma += leo(q, "importe") * (Dinero(100) + leo(q, "TasaIVA")) / 100;
-    q.Close();
+    for (const NotaContada &n : acreditado(q, codigo, hasta, {}))
+        suma += n.acreditado;
     return suma;
 }

@@ -6,9 +6,16 @@
 // invoice balance comes from here: the invoice's own save, and the saves and
 // deletes of receipts and credit notes that touch it.
 //
+// A paper debit note charges a credit note again: its lines name the credit
+// note by its number, and what they charge (with VAT at the rate of the
+// note's first line on the invoice when the debit line is taxed) comes back
+// onto the invoice that note credited, never more than the note took from
+// it. Annulled debit notes never count.
+//
 // Receipt items (TR000047) find their receipt (TR000046) by its number,
-// credit-note lines (TR000052) their note (TR000051) by its key; an annulled
-// flag that was never set (NULL) counts as not annulled.
+// credit-note lines (TR000052) their note (TR000051) by its key, debit-note
+// lines (TR000056) their note (TR000055) by its number; an annulled flag that
+// was never set (NULL) counts as not annulled.
 #pragma once
 
 #include "common/dinero.h"
@@ -18,9 +25,13 @@
 class TImpQuery;
 
 // The balance of the invoice with that key, to the cent (ties to even);
-// with a date, only receipts and credit notes dated up to it count. 0 when
-// there is no such invoice. Database errors raise.
+// with a date, only receipts, credit notes and debit notes dated up to it
+// count. 0 when there is no such invoice. Database errors raise.
 Dinero saldo_de_factura(TImpQuery &q, int codigo, const QDate &hasta = QDate());
+
+// The same balance leaving one document out, as when that document is being
+// changed: a receipt ('R', its number) or a credit note ('C', its key).
+Dinero saldo_de_factura_sin(TImpQuery &q, int codigo, QChar tipo, int documento);
 
 // The two parts of the rule, exact (not rounded): what live receipts paid on
 // the invoice, and what live credit notes credited it with their VAT; with a

@@ -91,6 +91,7 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
     // current account.
     EXPECT_EQ(og->facturas->vinculos().sobre, og->sobre);
     EXPECT_EQ(og->facturas->vinculos().cuenta, og->cuentaCte);
+    EXPECT_EQ(og->facturas->vinculos().credito, og->creditos);
     EXPECT_EQ(og->facturas->vinculos().numeracion, nullptr);
     // The credit note stores the invoices' balances through the statement.
     EXPECT_EQ(og->creditos->vinculos().cuenta, og->estadoCuenta);

@@ -33,7 +33,8 @@ protected:
         FormatSettings().ShortDateFormat = QStringLiteral("dd/MM/yyyy");
         TImpQuery q(db());
         for (const Tabla *t : {&tablas::TR000043, &tablas::TR000044, &tablas::TR000046, &tablas::TR000047,
-                               &tablas::TR000051, &tablas::TR000052, &tablas::TR000063, &tablas::TR000065})
+                               &tablas::TR000051, &tablas::TR000052, &tablas::TR000055, &tablas::TR000056,
+                               &tablas::TR000063, &tablas::TR000065})
             sql::aseguro_tabla(q, *t);
         f = std::make_unique<::factura>(db());
         tipos = std::make_unique<Tipos_Doc_DGI>(db());

@@ -24,7 +24,7 @@ public:
             return;
         TImpQuery q(db());
         for (const Tabla *t : {&tablas::TR000043, &tablas::TR000045, &tablas::TR000046, &tablas::TR000047,
-                               &tablas::TR000051, &tablas::TR000052})
+                               &tablas::TR000051, &tablas::TR000052, &tablas::TR000055, &tablas::TR000056})
             sql::aseguro_tabla(q, *t);
     }
 
@@ -60,6 +60,21 @@ public:
                        .arg(importe)
                        .arg(tasa));
     }
+    // A paper debit note of one line charging the credit note of that number
+    // again; iva 1 taxed.
+    void debito(int numero, int credito, double importe, int iva, int anulado = 0, const char *fecha = "2024-05-02")
+    {
+        exec(db(), QStringLiteral("insert into TR000055 (numero, fecha, anulado) values (%1, '%2', %3)")
+                       .arg(numero)
+                       .arg(QLatin1String(fecha))
+                       .arg(anulado));
+        exec(db(), QStringLiteral("insert into TR000056 (numero, item, credito, iva, importe) values "
+                                  "(%1, 1, %2, %3, %4)")
+                       .arg(numero)
+                       .arg(credito)
+                       .arg(iva)
+                       .arg(importe));
+    }
     QString saldo(int codigo, const QDate &hasta = QDate())
     {
         TImpQuery q(db());
@@ -91,6 +106,16 @@ TEST_P(SaldosTest, BalanceIsTotalLessLiveReceiptsLessLiveCreditNotesWithTheirVat
          "37.80"},
         // 33.335 with 10 % is 36.6685; the balance is kept to the cent.
         {"cents, ties to even", [](SaldosTest &t, int f) { t.nota(f * 10, f, 33.335, 10); }, "63.33"},
+        {"a debit note charging the credit note again, at its rate",
+         [](SaldosTest &t, int f) { t.nota(f * 10, f, 10, 22); t.debito(f * 10 + 5, f * 10, 10, 1); }, "100.00"},
+        {"an untaxed debit line",
+         [](SaldosTest &t, int f) { t.nota(f * 10, f, 10, 22); t.debito(f * 10 + 5, f * 10, 5, 0); }, "92.80"},
+        {"an annulled debit note",
+         [](SaldosTest &t, int f) { t.nota(f * 10, f, 10, 22); t.debito(f * 10 + 5, f * 10, 10, 1, 1); }, "87.80"},
+        {"a debit note gives back at most what its credit note took",
+         [](SaldosTest &t, int f) { t.nota(f * 10, f, 10, 22); t.debito(f * 10 + 5, f * 10, 50, 1); }, "100.00"},
+        {"a debit note of another credit note",
+         [](SaldosTest &t, int f) { t.nota(f * 10, f, 10, 22); t.debito(f * 10 + 5, 9999, 10, 1); }, "87.80"},
     };
     int codigo = 0;
     for (const auto &c : casos) {
@@ -114,6 +139,22 @@ TEST_P(SaldosTest, BalanceIsTotalLessLiveReceiptsLessLiveCreditNotesWithTheirVat
     nota(600, 60, 10, 0, 0, "2024-06-01");
     EXPECT_EQ(saldo(60, QDate(2024, 5, 15)), QStringLiteral("70.00"));
     EXPECT_EQ(saldo(60), QStringLiteral("40.00"));
+    debito(605, 600, 10, 0, 0, "2024-07-01");
+    EXPECT_EQ(saldo(60, QDate(2024, 6, 15)), QStringLiteral("40.00"));
+    EXPECT_EQ(saldo(60), QStringLiteral("50.00"));
+}
+
+TEST_P(SaldosTest, OneReceiptOrCreditNoteLeftOut)
+{
+    factura(70, 70, 100);
+    recibo(700, 70, 30);
+    recibo(701, 70, 20);
+    nota(700, 70, 10, 22);
+    TImpQuery q(db());
+    EXPECT_EQ(saldo(70), QStringLiteral("37.80"));
+    EXPECT_EQ(saldo_de_factura_sin(q, 70, u'R', 700).texto(2), QStringLiteral("67.80"));
+    EXPECT_EQ(saldo_de_factura_sin(q, 70, u'C', 700).texto(2), QStringLiteral("50.00"));
+    EXPECT_EQ(saldo_de_factura_sin(q, 70, u'C', 1).texto(2), QStringLiteral("37.80"));
 }
 
 TEST_P(SaldosTest, MovementsAreKeyedByTheirDocument)

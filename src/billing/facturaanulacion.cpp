@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// What the invoice does to saved documents rather than the one being
+// entered: annulment, deleting a proforma, numbering a proforma later, and
+// the balance questions of the listings and entry forms, all on the one
+// balance rule (billing/saldos.h).
+#include "billing/factura.h"
+
+#include "billing/cfecomun.h"
+#include "billing/credito.h"
+#include "billing/cuenta_cte.h"
+#include "billing/saldos.h"
+#include "common/error.h"
+#include "data/sentencias.h"
+#include "data/transaccion.h"
+#include "efactura/clasescfe.h"
+#include "efactura/efactconfig.h"
+#include "efactura/enumeracion.h"
+#include "efactura/indicadoresfacturacion.h"
+#include "masterdata/configuracion.h"
+
+using namespace sql;
+
+namespace {
+
+const QString kLetra = QLatin1String(letra_registro::Factura);
+
+// No number could be claimed: the numbering rolls back.
+struct SinNumeroPosterior {};
+
+Dinero dinero(double x) { return Dinero::de_double(x); }
+
+} // namespace
+
+// ---------------------------------------------------------------- annulment and deletion
+
+QString factura::anular(int codigo)
+{
+    const QString afectan = documentos_que_afectan(codigo, true, QStringLiteral("\n"));
+    if (!afectan.isEmpty())
+        return afectan + QStringLiteral("Anule esos documentos antes de anular la factura.");
+
+    const int nro = doy_Numero(codigo);
+    const QList<int> vinculados = crts_vinculados(codigo);
+    {
+        Transaccion t(cons.Database);
+        ejecuto(cons, {QStringLiteral("update TR000043 set anulado = 1"), QStringLiteral("where codigo= ") + num(codigo)});
+        if (!v_.cuenta)
+            throw EOrvError(QStringLiteral("Falta la cuenta corriente"));
+        v_.cuenta->elimino_de_documento(kLetra, codigo, nro);
+        t.confirmo();
+    }
+    if (this->codigo == codigo)
+        anulada = 1;
+    devuelvo_crts(vinculados);
+    return QString();
+}
+
+bool factura::eliminar_proforma(int num)
+{
+    if (!hay_fila(cons, {QStringLiteral("select codigo from TR000043"), QStringLiteral("where codigo=") + sql::num(num),
+                         QStringLiteral("and numero=0")}))
+        return false;
+    return eliminar(num).isEmpty();
+}
+
+// ---------------------------------------------------------------- numbering later
+
+bool factura::numerar(int &resNro)
+{
+    if (numero > 0 || codigo == 0)
+        return false;
+    // Checked as for a document this save numbers: a CFE in a foreign
+    // currency needs the day's rate before its number is taken.
+    proforma = false;
+    const bool conCotizacion = hay_cotizacion(true);
+    proforma = true;
+    if (!conCotizacion)
+        return false;
+    const QString tipoAntes = TipoCFE, serieAntes = Serie;
+    const double saldoAntes = saldo;
+    const auto deshago = [&] {
+        numero = 0;
+        TipoCFE = tipoAntes;
+        Serie = serieAntes;
+        saldo = saldoAntes;
+        proforma = true;
+    };
+    try {
+        Transaccion t(cons.Database);
+        // The type registered may differ from the one asked for.
+        Numeracion_EDoc n;
+        if (!reclamo_numero(v_.numeracion, kLetra, codigo, TipoCFE, fecha.date(), n))
+            throw SinNumeroPosterior();
+        TipoCFE = n.TipoDoc.isEmpty() ? TipoCFE : n.TipoDoc;
+        Serie = n.Serie;
+        numero = n.NroDoc;
+        proforma = false;
+        ejecuto(cons, {QStringLiteral("update TR000043 set"), QStringLiteral("numero = ") + num(numero),
+                       QStringLiteral(",TipoCFE = ") + cons.StrQuoted(TipoCFE),
+                       QStringLiteral(",serie = ") + cons.StrQuoted(Serie), QStringLiteral("where codigo=") + num(codigo)});
+        salvo_movimiento();
+        saldo = saldo_de_factura(cons, codigo).a_double();
+        ejecuto(cons, {QStringLiteral("update TR000043 set saldo=") + cons.FloatToStr(saldo),
+                       QStringLiteral("where codigo=") + num(codigo)});
+        t.confirmo();
+    } catch (const SinNumeroPosterior &) {
+        deshago();
+        return false;
+    } catch (...) {
+        deshago();
+        throw;
+    }
+    resNro = numero;
+    if (v_.config && v_.config->Ambiente > 0)
+        Envio_Dgi(false);
+    return true;
+}
+
+int factura::proximo_numero(bool tiene_rut, int ambiente, QString &tipoCFE)
+{
+    tipoCFE = ambiente == 0 ? QStringLiteral("XXX") : tiene_rut ? QStringLiteral("111") : QStringLiteral("101");
+    return doy_entero(cons, {QStringLiteral("SELECT max(numero)"), QStringLiteral("FROM TR000043"),
+                             QStringLiteral("WHERE TipoCFE = ") + cons.StrQuoted(tipoCFE)}) +
+           1;
+}
+
+// ---------------------------------------------------------------- balances
+
+credito &factura::acreditadas()
+{
+    if (!v_.credito)
+        throw EOrvError(QStringLiteral("Faltan las notas de credito"));
+    return *v_.credito;
+}
+
+Dinero factura::Saldo_a_Fecha(int Codigo, const QDate &fechaSaldo) { return saldo_de_factura(cons, Codigo, fechaSaldo); }
+
+Dinero factura::calculo_saldo(int Codigo, const QString &tipo, int numtipo)
+{
+    if (tipo == QLatin1String("R") || tipo == QLatin1String("C"))
+        return saldo_de_factura_sin(cons, Codigo, tipo.at(0), numtipo);
+    return saldo_de_factura(cons, Codigo);
+}
+
+Dinero factura::calculo_saldo_hasta(const QDate &f, int num)
+{
+    const double cobrado =
+        doy_real(cons, {QStringLiteral("select sum(i.importe) from TR000047 i, TR000046 r"),
+                        QStringLiteral("where i.factura=") + sql::num(codigo), QStringLiteral("and r.numero=i.numero"),
+                        QStringLiteral("and (r.anulado is null or r.anulado<>1)"),
+                        QStringLiteral("and r.fecha<=") + cons.fecha_sql(f), QStringLiteral("and r.numero<") + sql::num(num)});
+    return dinero(cobrado);
+}
+
+void factura::actualizar_saldos(int codCli, bool solo_conSaldo)
+{
+    QStringList s{QStringLiteral("SELECT codigo"), QStringLiteral("FROM TR000043"),
+                  QStringLiteral("WHERE cod_cli = ") + num(codCli)};
+    if (solo_conSaldo)
+        s << QStringLiteral("AND saldo > 0");
+    s << QStringLiteral("ORDER BY numero, codigo");
+    QList<int> claves;
+    for (abro(cons, s); !cons.Eof(); cons.Next())
+        claves << cons.FieldByName(QStringLiteral("codigo")).AsInteger();
+    cons.Close();
+    Transaccion t(cons.Database);
+    for (const int cod : std::as_const(claves))
+        actualizar_saldo(cod, saldo_de_factura(cons, cod).a_double());
+    t.confirmo();
+}
+
+Dinero factura::doy_saldo(int cod)
+{
+    return dinero(doy_real(cons, {QStringLiteral("select saldo from TR000043"), QStringLiteral("where codigo=") + num(cod)}));
+}
+
+Dinero factura::doy_saldoTotal_de_cliente(int cli, int mon)
+{
+    return dinero(doy_real(cons, {QStringLiteral("select sum(saldo) from TR000043"), QStringLiteral("where cod_cli=") + num(cli),
+                                  QStringLiteral("and moneda=") + num(mon), QStringLiteral("and saldo>0"),
+                                  QStringLiteral("and numero>0"), QStringLiteral("and (anulado is null or anulado<>1)")}));
+}
+
+Dinero factura::doy_saldoDeLinea(int cod, int lin, bool conIva)
+{
+    if (!abro(cons, {QStringLiteral("SELECT l.TasaIVA, l.ivaIndicador, l.cantidad, l.importe, f.fecha"),
+                     QStringLiteral("FROM TR000044 l, TR000043 f"), QStringLiteral("WHERE l.numero = ") + num(cod),
+                     QStringLiteral("AND l.item = ") + num(lin), QStringLiteral("AND f.codigo = l.numero")})) {
+        cons.Close();
+        return Dinero();
+    }
+    const Dinero cantidad = dinero(cons.FieldByName(QStringLiteral("cantidad")).AsFloat());
+    Dinero base = dinero(cons.FieldByName(QStringLiteral("importe")).AsFloat());
+    Dinero tasa = dinero(cons.FieldByName(QStringLiteral("TasaIVA")).AsFloat());
+    const int indicador = cons.FieldByName(QStringLiteral("ivaIndicador")).AsInteger();
+    const QDate fechaFactura = cons.FieldByName(QStringLiteral("fecha")).AsDateTime().date();
+    cons.Close();
+    if (v_.configuracion && v_.configuracion->cantidadPorImporte && cantidad > Dinero())
+        base *= cantidad;
+    // A line stored without its rate takes its indicator's at the invoice's
+    // date, as the load does.
+    if (tasa.es_cero() && indicador != 1 && v_.indicadores)
+        tasa = dinero(v_.indicadores->doy_tasa(indicador, fechaFactura));
+    Dinero resto = (tasa + 100) / 100 * base - acreditadas().doy_monto_acreditado_de_factura(cod, lin, true);
+    if (!conIva)
+        resto = resto * 100 / (tasa + 100);
+    return resto.redondeado(2);
+}
+
+Dinero factura::doySaldoCantidadDeLinea(int cod, int lin)
+{
+    if (!abro(cons, {QStringLiteral("SELECT cantidad"), QStringLiteral("FROM TR000044"),
+                     QStringLiteral("WHERE numero = ") + num(cod), QStringLiteral("AND item = ") + num(lin)})) {
+        cons.Close();
+        return Dinero();
+    }
+    const Dinero cantidad = dinero(cons.FieldByName(QStringLiteral("cantidad")).AsFloat());
+    cons.Close();
+    return cantidad - acreditadas().doyCantidadAfectadaPorFacturaLinea(cod, lin);
+}

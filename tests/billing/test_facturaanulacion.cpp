@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Saved invoices on both engines: annulment refused while receipts or credit
+// notes apply, then allowed; a proforma numbered later (claimed, posted
+// once, with its movement) or deleted (its CRTs pending again); balances at
+// a date, per key and per line.
+#include "creditotest.h"
+#include "qtprinters.h"
+
+#include "billing/saldos.h"
+#include "data/timpquery.h"
+#include "masterdata/configuracion.h"
+#include "transport/crt.h"
+
+namespace {
+
+using Route = FakeEfactService::Route;
+
+class AnulacionTest : public CreditoTest {
+protected:
+    void SetUp() override
+    {
+        CreditoTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        factura::Vinculos v = f->vinculos();
+        v.credito = n.get();
+        f->vinculo(v);
+    }
+    // A saved e-Factura (or proforma) of the two CRTs, 1000 + 500 at 22 %.
+    int guardada(bool proforma = false)
+    {
+        nueva(QStringLiteral("111"), clienteRut);
+        f->proforma = proforma;
+        EXPECT_TRUE(f->crts.tomo_crt(*crts, crt1));
+        EXPECT_TRUE(f->crts.tomo_crt(*crts, crt2));
+        linea(QStringLiteral("Flete internacional CRT UY123"), 1000, crt1);
+        linea(QStringLiteral("Flete internacional CRT UY124"), 500, crt2);
+        EXPECT_TRUE(f->salvo()) << cuadros();
+        return f->codigo;
+    }
+    void recibo(int numero, int factura, double importe, const char *fecha = "2024-05-10", int anulado = 0)
+    {
+        exec(db(), QStringLiteral("insert into TR000046 (numero, fecha, anulado) values (%1, '%2', %3)")
+                       .arg(numero)
+                       .arg(QLatin1String(fecha))
+                       .arg(anulado));
+        exec(db(), QStringLiteral("insert into TR000047 (numero, item, factura, importe) values (%1, 1, %2, %3)")
+                       .arg(numero)
+                       .arg(factura)
+                       .arg(importe));
+    }
+    // A credit note (key and number) of one line on an invoice line.
+    void nota_directa(int codigo, int factura, int item, double importe, double cantidad, double tasa = 22, int anulado = 0)
+    {
+        exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, fecha, anulado) values (%1, %1, '2024-05-10', %2)")
+                       .arg(codigo)
+                       .arg(anulado));
+        exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, facturaItem, importe, cantidad, TasaIVA) "
+                                  "values (%1, 1, %2, %3, %4, %5, %6)")
+                       .arg(codigo)
+                       .arg(factura)
+                       .arg(item)
+                       .arg(importe)
+                       .arg(cantidad)
+                       .arg(tasa));
+    }
+    int facturado(int crt) { return cuenta(QStringLiteral("select facturado from TR600004 where codigo = %1").arg(crt)); }
+};
+ORV_DB_TEST_SUITE(AnulacionTest);
+
+TEST_P(AnulacionTest, AnnulmentWaitsUntilNoLiveReceiptOrCreditNoteApplies)
+{
+    const int k = guardada();
+    recibo(7, k, 100);
+    nota_directa(4, k, 1, 10, 0);
+    const QStringList antes = todo();
+    EXPECT_EQ(f->anular(k), QStringLiteral(" El recibo 7 afecta la factura.\n La Nota de Credito 4 afecta la factura.\n"
+                                           "Anule esos documentos antes de anular la factura."));
+    EXPECT_EQ(todo(), antes);
+
+    // Annulled, they no longer hold it.
+    exec(db(), QStringLiteral("update TR000046 set anulado = 1 where numero = 7"));
+    exec(db(), QStringLiteral("update TR000051 set anulado = 1 where codigo = 4"));
+    EXPECT_EQ(f->anular(k), QString());
+    EXPECT_EQ(filas(QStringLiteral("select anulado, numero, total from TR000043")), QStringList{"1|1|1830"});
+    EXPECT_EQ(cuenta("select count(*) from TR000045"), 0);
+    // The annulled invoice keeps its links, and its CRTs are pending again.
+    EXPECT_EQ(cuenta("select count(*) from TR000063"), 2);
+    EXPECT_EQ(facturado(crt1), 0);
+    EXPECT_EQ(facturado(crt2), 0);
+    EXPECT_EQ(ws->count(Route::EDoc), 1); // the invoice's own post; nothing for the annulment
+}
+
+TEST_P(AnulacionTest, AnInvoiceWithoutDocumentsIsAnnulledAndACrtOfALiveInvoiceStaysTaken)
+{
+    const int primera = guardada();
+    // A second invoice that links crt2 as well (taken before the flag
+    // existed, as old data has it).
+    nueva(QStringLiteral("111"), clienteRut);
+    f->add_crt(crt2);
+    linea(QStringLiteral("Flete"), 10);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_EQ(f->anular(primera), QString());
+    EXPECT_EQ(facturado(crt1), 0);
+    EXPECT_EQ(facturado(crt2), 1);
+    EXPECT_EQ(filas(QStringLiteral("select codigo, anulado from TR000043 order by codigo")),
+              (QStringList{QString::number(primera) + "|1", QString::number(f->codigo) + "|0"}));
+    EXPECT_EQ(filas(QStringLiteral("select documento from TR000045")), QStringList{QString::number(f->codigo)});
+}
+
+TEST_P(AnulacionTest, AProformaNumberedLaterIsClaimedPostedOnceAndGetsItsMovement)
+{
+    const int k = guardada(true);
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+    ASSERT_TRUE(f->cargo1(k));
+    int nro = 0;
+    ASSERT_TRUE(f->numerar(nro)) << cuadros();
+    EXPECT_EQ(nro, 1);
+    EXPECT_EQ(f->codigo, k);
+    EXPECT_FALSE(f->proforma);
+    EXPECT_EQ(filas(QStringLiteral("select numero, TipoCFE, serie, saldo from TR000043")), QStringList{"1|111|A|1830"});
+    EXPECT_EQ(filas(QStringLiteral("select TipoDoc, CodigoDoc, numero from DGI00002")),
+              QStringList{"F|" + QString::number(k) + "|1"});
+    EXPECT_EQ(filas(QStringLiteral("select tipo, numero, importe, documento from TR000045")),
+              QStringList{"F|1|1830|" + QString::number(k)});
+    ASSERT_EQ(ws->count(Route::EDoc), 1);
+    EXPECT_EQ(ws->last(Route::EDoc).documents.first().numero, 1);
+
+    // Numbered already: nothing claimed, nothing sent.
+    const QStringList antes = todo();
+    EXPECT_FALSE(f->numerar(nro));
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(ws->count(Route::EDoc), 1);
+}
+
+TEST_P(AnulacionTest, ANumberThatCannotBeHadLeavesTheProformaAsItWas)
+{
+    const int k = guardada(true);
+    exec(db(), QStringLiteral("delete from DGI00005"));
+    config->cargo();
+    ASSERT_TRUE(f->cargo1(k));
+    const QStringList antes = todo();
+    int nro = 0;
+    EXPECT_FALSE(f->numerar(nro));
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(f->numero, 0);
+    EXPECT_TRUE(f->proforma);
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+    EXPECT_TRUE(dialogos->allTexts().join(u' ').contains(QStringLiteral("No se encontro CAE valido"))) << cuadros();
+}
+
+TEST_P(AnulacionTest, DeletingAProformaGivesItsCrtsBack)
+{
+    const int k = guardada(true);
+    EXPECT_EQ(facturado(crt1), 1);
+    EXPECT_TRUE(f->eliminar_proforma(k));
+    EXPECT_EQ(cuenta("select count(*) from TR000043"), 0);
+    EXPECT_EQ(cuenta("select count(*) from TR000063"), 0);
+    EXPECT_EQ(facturado(crt1), 0);
+    EXPECT_EQ(facturado(crt2), 0);
+    // Nothing left to delete, and a numbered invoice is no proforma.
+    EXPECT_FALSE(f->eliminar_proforma(k));
+    const int numerada = guardada();
+    const QStringList antes = todo();
+    EXPECT_FALSE(f->eliminar_proforma(numerada));
+    EXPECT_EQ(todo(), antes);
+}
+
+TEST_P(AnulacionTest, BalancesAtADateByKeyAndStoredForAClient)
+{
+    const int k = guardada();
+    recibo(1, k, 300, "2024-05-10");
+    recibo(2, k, 200, "2024-06-10");
+    recibo(3, k, 1000, "2024-05-11", 1); // annulled
+    EXPECT_EQ(f->Saldo_a_Fecha(k, QDate(2024, 5, 31)).texto(2), QStringLiteral("1530.00"));
+    EXPECT_EQ(f->Saldo_a_Fecha(k, QDate(2024, 5, 9)).texto(2), QStringLiteral("1830.00"));
+    EXPECT_EQ(f->calculo_saldo(k).texto(2), QStringLiteral("1330.00"));
+    EXPECT_EQ(f->calculo_saldo(k, QStringLiteral("R"), 2).texto(2), QStringLiteral("1530.00"));
+    ASSERT_TRUE(f->cargo1(k));
+    EXPECT_EQ(f->calculo_saldo_hasta(QDate(2024, 12, 31), 2).texto(2), QStringLiteral("300.00"));
+    EXPECT_EQ(f->calculo_saldo_hasta(QDate(2024, 12, 31), 9).texto(2), QStringLiteral("500.00"));
+
+    // A second invoice of the same number in another series: each keeps its
+    // own balance.
+    nueva(QStringLiteral("111"), clienteRut);
+    linea(QStringLiteral("Flete"), 100);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int otra = f->codigo;
+    exec(db(), QStringLiteral("update TR000043 set numero = 1, serie = 'B' where codigo = %1").arg(otra));
+    exec(db(), QStringLiteral("update TR000043 set saldo = 0"));
+    f->actualizar_saldos(clienteRut, false);
+    EXPECT_EQ(filas(QStringLiteral("select codigo, saldo from TR000043 order by codigo")),
+              (QStringList{QString::number(k) + "|1330", QString::number(otra) + "|122"}));
+    EXPECT_EQ(f->doy_saldo(k).texto(2), QStringLiteral("1330.00"));
+    EXPECT_EQ(f->doy_saldoTotal_de_cliente(clienteRut, 858).texto(2), QStringLiteral("1452.00"));
+    EXPECT_EQ(f->doy_saldoTotal_de_cliente(clienteRut, 840).texto(2), QStringLiteral("0.00"));
+    // With solo_conSaldo an invoice stored at 0 is left as it is.
+    exec(db(), QStringLiteral("update TR000043 set saldo = 0 where codigo = %1").arg(otra));
+    f->actualizar_saldos(clienteRut, true);
+    EXPECT_EQ(f->doy_saldo(otra).texto(2), QStringLiteral("0.00"));
+
+    // Proformas and annulled invoices are no debts.
+    exec(db(), QStringLiteral("update TR000043 set numero = 0 where codigo = %1").arg(k));
+    EXPECT_EQ(f->doy_saldoTotal_de_cliente(clienteRut, 858).texto(2), QStringLiteral("0.00"));
+}
+
+TEST_P(AnulacionTest, WhatIsLeftOfALine)
+{
+    nueva(QStringLiteral("111"), clienteRut);
+    item_factura *l = linea(QStringLiteral("Flete"), 100);
+    l->Cantidad = 2;
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int k = f->codigo;
+    const struct {
+        bool porCantidad;
+        bool conIva;
+        const char *saldo;
+    } casos[] = {{true, true, "244.00"}, {true, false, "200.00"}, {false, true, "122.00"}, {false, false, "100.00"}};
+    for (const auto &c : casos) {
+        configuracion->cantidadPorImporte = c.porCantidad;
+        EXPECT_EQ(f->doy_saldoDeLinea(k, 1, c.conIva).texto(2), QLatin1String(c.saldo))
+            << c.porCantidad << c.conIva;
+    }
+    EXPECT_EQ(f->doySaldoCantidadDeLinea(k, 1).texto(2), QStringLiteral("2.00"));
+
+    // A credit note of 50 (61 with VAT) and one unit; an annulled one counts
+    // nothing.
+    nota_directa(4, k, 1, 50, 1);
+    nota_directa(5, k, 1, 30, 1, 22, 1);
+    configuracion->cantidadPorImporte = true;
+    EXPECT_EQ(f->doy_saldoDeLinea(k, 1, true).texto(2), QStringLiteral("183.00"));
+    EXPECT_EQ(f->doy_saldoDeLinea(k, 1, false).texto(2), QStringLiteral("150.00"));
+    EXPECT_EQ(f->doySaldoCantidadDeLinea(k, 1).texto(2), QStringLiteral("1.00"));
+    EXPECT_EQ(f->doy_saldoDeLinea(k, 9, true).texto(2), QStringLiteral("0.00"));
+    EXPECT_EQ(f->doySaldoCantidadDeLinea(k, 9).texto(2), QStringLiteral("0.00"));
+}
+
+TEST_P(AnulacionTest, NextNumberByTheHighestStored)
+{
+    guardada();
+    QString tipo;
+    EXPECT_EQ(f->proximo_numero(true, 1, tipo), 2);
+    EXPECT_EQ(tipo, QStringLiteral("111"));
+    EXPECT_EQ(f->proximo_numero(false, 1, tipo), 1);
+    EXPECT_EQ(tipo, QStringLiteral("101"));
+    EXPECT_EQ(f->proximo_numero(true, 0, tipo), 1);
+    EXPECT_EQ(tipo, QStringLiteral("XXX"));
+}
+
+} // namespace
