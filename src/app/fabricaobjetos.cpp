@@ -6,6 +6,8 @@
 #include "billing/cuenta_cte.h"
 #include "billing/cuentacorriente.h"
 #include "billing/factura.h"
+#include "billing/numeros.h"
+#include "billing/reportes.h"
 #include "data/timpquery.h"
 #include "efactura/efactconfig.h"
 #include "efactura/enumeracion.h"
@@ -66,7 +68,7 @@ const QList<FilaFabrica> &orden_objetos_globales()
          [](O &og) { og.estadoCuenta = nuevo<feCuentaCorriente>(og, og.fact); }},
         {6, "forma_pago (payment forms)", "C", nullptr},
         {7, "__condicion (sale conditions)", "C", [](O &og) { og.condiciones = nuevo<condicion>(og, og.aduana); }},
-        {8, "numeros (document numbering counters)", "F", nullptr},
+        {8, "numeros (document numbering counters)", "F", [](O &og) { og.numeros = nuevo<numeros>(og, og.fact); }},
         {9, "__Pagos (payment instruments of receipts)", "F", nullptr},
         {10, "__credito (credit notes)", "F", [](O &og) { og.creditos = nuevo<credito>(og, og.fact); }},
         {11, "comision (commissions)", "F", nullptr},
@@ -76,7 +78,8 @@ const QList<FilaFabrica> &orden_objetos_globales()
          [](O &og) { og.clientes1 = nuevo<clientes>(og, og.mic, og.fact); }},
         {15, "__clientes (clients, second object)", "TF",
          [](O &og) { og.clientes2 = nuevo<clientes>(og, og.mic, og.fact); }},
-        {16, "__Reportes (document-listing queries)", "TF", nullptr},
+        {16, "__Reportes (document-listing queries)", "TF",
+         [](O &og) { og.reportes = nuevo<Reportes>(og, og.mic, og.fact); }},
         {17, "Tmonedas (currencies; code flag false)", "C",
          [](O &og) { og.monedas = nuevo<Tmonedas>(og, og.aduana, false); }},
         {18, "__tipo_doc (document types)", "C", [](O &og) { og.tiposDoc = nuevo<tipo_doc>(og, og.aduana); }},
@@ -162,6 +165,7 @@ void crear_objetos_globales(ObjetosGlobales &og)
     og.semisMic->vinculo(og.propietariosMic, og.tiposTransp);
     og.camionesMic->vinculo(og.propietariosMic, og.semisMic, og.choferes);
     og.crts->vinculo(og.clientes1);
+    og.reportes->vinculo(og.clientes1);
     mic::Vinculos v;
     v.crt = og.crts;
     v.aduanas = og.aduanasDna;

@@ -63,6 +63,8 @@ class factura;
 class cuenta_cte;
 class feCuentaCorriente;
 class credito;
+class numeros;
+class Reportes;
 // efactura
 class Tipos_Doc_DGI;
 class efactConfig;
@@ -108,11 +110,13 @@ public:
     cuenta_cte *cuentaCte = nullptr;                //  4 F
     feCuentaCorriente *estadoCuenta = nullptr;      //  5 F
     condicion *condiciones = nullptr;               //  7 C
+    ::numeros *numeros = nullptr;                   //  8 F
     credito *creditos = nullptr;                    // 10 F
     empresa *empresas = nullptr;                    // 12 T
     crt *crts = nullptr;                            // 13 T
     clientes *clientes1 = nullptr;                  // 14 T, F
     clientes *clientes2 = nullptr;                  // 15 T, F
+    Reportes *reportes = nullptr;                   // 16 T, F
     Tmonedas *monedas = nullptr;                    // 17 C
     tipo_doc *tiposDoc = nullptr;                   // 18 C
     paises *paises1 = nullptr;                      // 19 C

@@ -35,6 +35,7 @@
 #include "efactura/ecoleccion.h"
 #include "efactura/esobre.h"
 #include "transport/fact_crt.h"
+#include "transport/id_en_lista.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -45,6 +46,8 @@
 class Configuracion;
 class DBConn;
 class EDocumento;
+class QComboBox;
+class QTreeWidget;
 class EIndicadores_facturacion;
 class ENumeracion;
 class Tmonedas;
@@ -229,6 +232,77 @@ public:
     Dinero doy_saldoDeLinea(int cod, int lin, bool conIva);
     // The quantity of one line not yet credited; 0 when there is no line.
     Dinero doySaldoCantidadDeLinea(int cod, int lin);
+
+    // ---- queries and list fillers (facturalistas.cpp)
+    // Each filler empties its control and fills it from the rows of its
+    // query, which the filas_ functions give without a control. A list row
+    // carries its id_en_lista (codigo: the key, or the number of an old
+    // invoice without one; tipoCfe) under Qt::UserRole of column 0, a combo
+    // item the key as its data. Amounts are right-aligned in 15 characters
+    // with 2 decimals unless said otherwise.
+    struct Fila {
+        QStringList textos; // the caption, then the sub-items
+        id_en_lista id;
+    };
+    // Invoices with a stored balance above 0, not annulled, not proformas, of
+    // the client and currency when above 0, by number: number, type name,
+    // total, balance.
+    QList<Fila> filas_facturas_con_saldo(int cod_cliente, int cod_moneda);
+    void cargo_lista_facturas_con_saldo(int cod_cliente, int cod_moneda, QTreeWidget *lista);
+    // The same of one type and series: the number in 8 digits.
+    QList<Fila> filas_impagas(int auxCli, int auxMon, const QString &auxCfe, const QString &auxSerie);
+    void cargoCombo_impagas(int auxCli, int auxMon, const QString &auxCfe, const QString &auxSerie, QComboBox *cbo);
+    // Unnumbered invoices (proformas) not annulled, by date: date, number,
+    // client, type name, total ("0.00"), key.
+    QList<Fila> filas_no_numeradas(int cli, int mon);
+    void cargo_lv_no_numeradas(QTreeWidget *lvEx, int cli, int mon);
+    // Annulled invoices of a currency dated from fdesde to fhasta (the whole
+    // last day): number, date, client as stored, total ("#,##0.00").
+    QList<Fila> filas_facturas_anuladas(int moneda, const QDate &fdesde, const QDate &fhasta);
+    void cargo_lista_facturas_anuladas(QTreeWidget *lista, int moneda, const QDate &fdesde, const QDate &fhasta);
+    // The debtors: each client code with a balance once, by the client's
+    // name (codes that no longer load left out): name, document number,
+    // dollar and peso balances, both added to the totals.
+    QList<Fila> filas_clientes_con_saldo(Dinero &ValorSaldoDolares, Dinero &ValorSaldoPesos);
+    void cargo_lv_clientes_con_saldo(QTreeWidget *lv, Dinero &ValorSaldoDolares, Dinero &ValorSaldoPesos);
+    // The client names stored on invoices without a client code, once each.
+    QList<Fila> filas_sin_cod_cli();
+    void cargo_lvFacturas_sinCodCli(QTreeWidget *lv);
+    // Gives a client code and a new name (trimmed) to the invoices stored
+    // under the old name, as stored.
+    void set_nomCodCliente(const QString &nomViejo, const QString &nomNuevo, int codCli);
+    // Invoices not annulled whose references (or a line's description)
+    // contain the text, of the company, client and dates when given, latest
+    // first; each is loaded into this object, which keeps the last: date,
+    // number, client, references, exempt and taxed subtotals, total.
+    QList<Fila> filas_por_ref(const QString &refer, const QString &empresa, int cli, const QDate &des, const QDate &has);
+    QList<Fila> filas_por_lin(const QString &refer, const QString &empresa, int cli, const QDate &des, const QDate &has);
+    void buscar_por_ref(const QString &refer, const QString &empresa, QTreeWidget *lista, int cli, const QDate &des,
+                        const QDate &has);
+    void buscar_por_lin(const QString &refer, const QString &empresa, QTreeWidget *lista, int cli, const QDate &des,
+                        const QDate &has);
+    // The series in use, last first; the first selected when selFirst.
+    void cargoCombo_series(QComboBox *cbo, bool selFirst);
+    // The company names in use; selected when there is only one.
+    void cargo_combo_empresas(QComboBox *combo);
+    // The lines of a saved invoice: "item - description", the item as data;
+    // selected when there is only one.
+    void cargo_cmb_conceptosfact(int cf, QComboBox *cmb);
+    // The references of the invoice in memory: type name, number.
+    void cargoLvReferencias(QTreeWidget *lv);
+    // The CRTs linked to the invoice in memory: number, sender, consignee,
+    // company.
+    QList<Fila> filas_crts();
+    void cargo_lista_crts(QTreeWidget *lst);
+
+    // The copy names of the settings screen (numeros, TR000054): caption the
+    // copy number, sub-item its name; none stored: copy 1 "ORIGINAL
+    // CLIENTE" and copies 2 to vias "COPIA".
+    QList<Fila> filas_vias(int vias);
+    void cargo_lista_vias(QTreeWidget *lista, int vias);
+    // Rewrites the copy names from the list in one transaction: the caption
+    // read as a number (0 when it is none), the first sub-item.
+    void salvo_lista_vias(QTreeWidget *lista);
 
     // ---- look-ups of saved documents (by key unless said otherwise)
     int doy_Numero(int cod);

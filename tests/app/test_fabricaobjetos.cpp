@@ -85,7 +85,7 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
              og->tiposDocDgi, og->configEFact, og->configuracion, og->consAduana, og->consMic, og->crts,
              og->manifiestos, og->tePaises, og->teBultos, og->remolquesMic, og->representantes, og->rolesOea,
              og->datosImpresion, og->plantillaImpresion, og->armadoCampos, og->sobre, og->facturas, og->cuentaCte,
-             og->estadoCuenta, og->creditos})
+             og->estadoCuenta, og->creditos, og->numeros, og->reportes})
         EXPECT_NE(objeto, nullptr);
     // The invoice posts through the shared envelope and writes the shared
     // current account.

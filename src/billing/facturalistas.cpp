@@ -1,0 +1,427 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The invoice's queries for the forms' combo boxes and list views: one query,
+// one row per invoice (or series, company, line, CRT), each row carrying
+// the invoice it stands for.
+#include "billing/factura.h"
+
+#include "common/numeros.h"
+#include "data/campos.h"
+#include "data/sentencias.h"
+#include "data/tablas.h"
+#include "data/transaccion.h"
+#include "efactura/esobre.h"
+#include "efactura/tipos_doc_dgi.h"
+#include "masterdata/clientes.h"
+#include "masterdata/empresa.h"
+#include "masterdata/patron.h"
+#include "transport/crt.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+#include <algorithm>
+
+using namespace sql;
+
+namespace {
+
+constexpr char kVivas[] = "AND (anulado is null or anulado <> 1)";
+
+QString importe15(double x) { return Dinero::de_double(x).texto(2).rightJustified(15); }
+
+// The client and currency conditions of the fillers.
+void cliente_y_moneda(QStringList &s, int cli, int mon)
+{
+    if (cli > 0)
+        s << QStringLiteral("AND cod_cli = ") + num(cli);
+    if (mon > 0)
+        s << QStringLiteral("AND moneda = ") + num(mon);
+}
+
+// The record of the row: the key, or the number of an old invoice stored
+// before keys existed.
+id_en_lista id_de_fila(const TImpQuery &q)
+{
+    id_en_lista id;
+    const int codigo = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+    id.codigo = quint32(codigo != 0 ? codigo : q.FieldByName(QStringLiteral("numero")).AsInteger());
+    return id;
+}
+
+void lleno_lista(QTreeWidget *lista, const QList<factura::Fila> &filas, patron::Marca marca = patron::Marca::Ninguna)
+{
+    lista->setUpdatesEnabled(false);
+    lista->clear();
+    for (const factura::Fila &f : filas)
+        patron::agrego_item(lista, f.textos.value(0), f.textos.mid(1), marca)
+            ->setData(0, Qt::UserRole, QVariant::fromValue(f.id));
+    lista->setUpdatesEnabled(true);
+}
+
+void lleno_combo(QComboBox *combo, const QStringList &textos, const QList<int> &datos, bool unicoElegido)
+{
+    combo->setUpdatesEnabled(false);
+    combo->clear();
+    for (qsizetype i = 0; i < textos.size(); ++i)
+        combo->addItem(textos.at(i), datos.isEmpty() ? QVariant() : QVariant(datos.at(i)));
+    combo->setCurrentIndex(unicoElegido && combo->count() == 1 ? 0 : -1);
+    combo->setUpdatesEnabled(true);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- invoices with a balance
+
+QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_moneda)
+{
+    QStringList s{QStringLiteral("SELECT codigo,numero,TipoCFE,serie,total,saldo"), QStringLiteral("FROM TR000043"),
+                  QStringLiteral("WHERE saldo > 0"), QStringLiteral("AND numero > 0")};
+    cliente_y_moneda(s, cod_cliente, cod_moneda);
+    s << QLatin1String(kVivas) << QStringLiteral("ORDER BY numero, codigo");
+    QList<Fila> filas;
+    for (abro(cons, s); !cons.Eof(); cons.Next()) {
+        Fila f;
+        f.id = id_de_fila(cons);
+        f.id.tipoCfe = cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed();
+        f.textos = {cons.FieldByName(QStringLiteral("numero")).AsString(),
+                    v_.sobre ? v_.sobre->tipos().doy_Nombre(f.id.tipoCfe) : QString(),
+                    importe15(cons.FieldByName(QStringLiteral("total")).AsFloat()),
+                    importe15(cons.FieldByName(QStringLiteral("saldo")).AsFloat())};
+        filas << f;
+    }
+    cons.Close();
+    return filas;
+}
+
+void factura::cargo_lista_facturas_con_saldo(int cod_cliente, int cod_moneda, QTreeWidget *lista)
+{
+    lleno_lista(lista, filas_facturas_con_saldo(cod_cliente, cod_moneda), patron::Marca::SinTildar);
+}
+
+QList<factura::Fila> factura::filas_impagas(int auxCli, int auxMon, const QString &auxCfe, const QString &auxSerie)
+{
+    QStringList s{QStringLiteral("SELECT codigo,numero"), QStringLiteral("FROM TR000043"), QStringLiteral("WHERE saldo > 0"),
+                  QStringLiteral("AND numero > 0"), QStringLiteral("AND TipoCFE = ") + cons.StrQuoted(auxCfe),
+                  QStringLiteral("AND serie = ") + cons.StrQuoted(auxSerie)};
+    cliente_y_moneda(s, auxCli, auxMon);
+    s << QLatin1String(kVivas) << QStringLiteral("ORDER BY numero, codigo");
+    QList<Fila> filas;
+    for (abro(cons, s); !cons.Eof(); cons.Next())
+        filas << Fila{{QString::number(cons.FieldByName(QStringLiteral("numero")).AsInteger()).rightJustified(8, u'0')},
+                      id_de_fila(cons)};
+    cons.Close();
+    return filas;
+}
+
+void factura::cargoCombo_impagas(int auxCli, int auxMon, const QString &auxCfe, const QString &auxSerie, QComboBox *cbo)
+{
+    QStringList textos;
+    QList<int> claves;
+    for (const Fila &f : filas_impagas(auxCli, auxMon, auxCfe, auxSerie)) {
+        textos << f.textos.first();
+        claves << int(f.id.codigo);
+    }
+    lleno_combo(cbo, textos, claves, false);
+}
+
+// ---------------------------------------------------------------- unnumbered and annulled
+
+QList<factura::Fila> factura::filas_no_numeradas(int cli, int mon)
+{
+    QStringList s{QStringLiteral("SELECT codigo, numero, fecha, cod_cli, TipoCFE, total"), QStringLiteral("FROM TR000043"),
+                  QStringLiteral("WHERE numero = 0"), QLatin1String(kVivas)};
+    cliente_y_moneda(s, cli, mon);
+    s << QStringLiteral("order by fecha, numero, codigo");
+    QList<Fila> filas;
+    QList<int> clientes;
+    for (abro(cons, s); !cons.Eof(); cons.Next()) {
+        Fila f;
+        f.id = id_de_fila(cons);
+        f.id.tipoCfe = cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed();
+        f.textos = {cons.FieldByName(QStringLiteral("fecha")).AsDateTime().toString(QStringLiteral("dd/MM/yyyy")),
+                    cons.FieldByName(QStringLiteral("numero")).AsString(), QString(),
+                    v_.sobre ? v_.sobre->tipos().doy_Nombre(f.id.tipoCfe) : QString(),
+                    Dinero::de_double(cons.FieldByName(QStringLiteral("total")).AsFloat()).texto(2),
+                    cons.FieldByName(QStringLiteral("codigo")).AsString()};
+        clientes << cons.FieldByName(QStringLiteral("cod_cli")).AsInteger();
+        filas << f;
+    }
+    cons.Close();
+    // The names once the query is closed (the client object has its own).
+    for (qsizetype i = 0; i < filas.size(); ++i)
+        filas[i].textos[2] = v_.clientes ? v_.clientes->doy_nombre(clientes.at(i)) : QString();
+    return filas;
+}
+
+void factura::cargo_lv_no_numeradas(QTreeWidget *lvEx, int cli, int mon)
+{
+    lleno_lista(lvEx, filas_no_numeradas(cli, mon), patron::Marca::SinTildar);
+}
+
+QList<factura::Fila> factura::filas_facturas_anuladas(int moneda, const QDate &fdesde, const QDate &fhasta)
+{
+    QList<Fila> filas;
+    for (abro(cons, {QStringLiteral("Select CF.codigo, CF.Numero, CF.Fecha, CF.Cliente, CF.Total"),
+                     QStringLiteral("From TR000043 CF"), QStringLiteral("Where CF.Anulado=1"),
+                     QStringLiteral("And CF.moneda=") + num(moneda), QStringLiteral("And CF.Fecha>=") + cons.fecha_sql(fdesde),
+                     QStringLiteral("And CF.Fecha<") + cons.fecha_sql(fhasta.addDays(1)),
+                     QStringLiteral("Order By CF.Fecha, CF.Numero")});
+         !cons.Eof(); cons.Next())
+        filas << Fila{{cons.FieldByName(QStringLiteral("Numero")).AsString(),
+                       cons.FieldByName(QStringLiteral("Fecha")).AsDateTime().toString(QStringLiteral("dd/MM/yyyy")),
+                       cons.FieldByName(QStringLiteral("Cliente")).AsString(),
+                       FormatFloat(QStringLiteral("#,##0.00"), cons.FieldByName(QStringLiteral("Total")).AsFloat())},
+                      id_de_fila(cons)};
+    cons.Close();
+    return filas;
+}
+
+void factura::cargo_lista_facturas_anuladas(QTreeWidget *lista, int moneda, const QDate &fdesde, const QDate &fhasta)
+{
+    lleno_lista(lista, filas_facturas_anuladas(moneda, fdesde, fhasta));
+}
+
+// ---------------------------------------------------------------- clients
+
+QList<factura::Fila> factura::filas_clientes_con_saldo(Dinero &ValorSaldoDolares, Dinero &ValorSaldoPesos)
+{
+    ValorSaldoDolares = Dinero();
+    ValorSaldoPesos = Dinero();
+    QList<int> codigos;
+    for (abro(cons, {QStringLiteral("Select cod_cli"), QStringLiteral("from TR000043"), QStringLiteral("where saldo > 0"),
+                     QStringLiteral("AND numero > 0"), QLatin1String(kVivas), QStringLiteral("Group By cod_cli")});
+         !cons.Eof(); cons.Next())
+        codigos << cons.FieldByName(QStringLiteral("cod_cli")).AsInteger();
+    cons.Close();
+    QList<Fila> filas;
+    if (!v_.clientes)
+        return filas;
+    for (const int cod : std::as_const(codigos)) {
+        v_.clientes->inicializo();
+        if (cod <= 0 || !v_.clientes->cargo_por_id(cod, false))
+            continue;
+        const Dinero dolares = doy_saldoTotal_de_cliente(cod, 840);
+        const Dinero pesos = doy_saldoTotal_de_cliente(cod, 858);
+        ValorSaldoDolares += dolares;
+        ValorSaldoPesos += pesos;
+        Fila f{{v_.clientes->Nombre, v_.clientes->NumeroDocumento, dolares.texto(2).rightJustified(15),
+                pesos.texto(2).rightJustified(15)},
+               {}};
+        f.id.codigo = quint32(cod);
+        filas << f;
+    }
+    std::stable_sort(filas.begin(), filas.end(),
+                     [](const Fila &a, const Fila &b) { return a.textos.first() < b.textos.first(); });
+    return filas;
+}
+
+void factura::cargo_lv_clientes_con_saldo(QTreeWidget *lv, Dinero &ValorSaldoDolares, Dinero &ValorSaldoPesos)
+{
+    lleno_lista(lv, filas_clientes_con_saldo(ValorSaldoDolares, ValorSaldoPesos));
+}
+
+QList<factura::Fila> factura::filas_sin_cod_cli()
+{
+    QList<Fila> filas;
+    for (abro(cons, {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM TR000043"),
+                     QStringLiteral("WHERE codigo NOT IN (SELECT codigo FROM TR000043 WHERE cod_cli > 0)"),
+                     QStringLiteral("ORDER BY cliente")});
+         !cons.Eof(); cons.Next())
+        filas << Fila{{cons.FieldByName(QStringLiteral("cliente")).AsString()}, {}};
+    cons.Close();
+    return filas;
+}
+
+void factura::cargo_lvFacturas_sinCodCli(QTreeWidget *lv) { lleno_lista(lv, filas_sin_cod_cli()); }
+
+void factura::set_nomCodCliente(const QString &nomViejo, const QString &nomNuevo, int codCli)
+{
+    ejecuto(cons, {QStringLiteral("UPDATE TR000043 SET"), QStringLiteral("cod_cli = ") + num(codCli) + u',',
+                   QStringLiteral("cliente = ") + cons.StrQuoted(nomNuevo.trimmed()),
+                   QStringLiteral("WHERE cliente = ") + cons.StrQuoted(nomViejo)});
+}
+
+// ---------------------------------------------------------------- searches
+
+namespace {
+
+enum class Busqueda { Referencia, Linea };
+
+QList<factura::Fila> busco(factura &f, Busqueda como, const QString &refer, const QString &empresa, int cli,
+                                  const QDate &des, const QDate &has)
+{
+    TImpQuery &q = f.cons;
+    QStringList s{QStringLiteral(" select codigo from TR000043"), QStringLiteral(" where (anulado is null or anulado<>1)")};
+    if (cli > 0)
+        s << QStringLiteral("and cod_cli = ") + num(cli);
+    if (des.isValid())
+        s << QStringLiteral("and fecha >= ") + q.fecha_sql(des);
+    if (has.isValid())
+        s << QStringLiteral("and fecha < ") + q.fecha_sql(has.addDays(1));
+    const QString like = q.like_contiene(refer);
+    if (como == Busqueda::Referencia)
+        s << QStringLiteral("and ( referencia like ") + like + QStringLiteral(" or referencia_2 like ") + like + u')';
+    else
+        s << QStringLiteral("and codigo in ( select distinct(numero) from TR000044") +
+                 QStringLiteral(" where concepto like ") + like + u')';
+    if (!empresa.isEmpty())
+        s << QStringLiteral("and empresa = ") + q.StrQuoted(empresa);
+    s << QStringLiteral(" order by fecha desc, numero, codigo");
+    QList<int> claves;
+    for (abro(q, s); !q.Eof(); q.Next())
+        claves << q.FieldByName(QStringLiteral("codigo")).AsInteger();
+    q.Close();
+
+    QList<factura::Fila> filas;
+    for (const int k : std::as_const(claves)) {
+        if (!f.cargo1(k))
+            continue;
+        const QString total = Dinero::de_double(f.total).texto(2).rightJustified(15);
+        factura::Fila fila{{f.fecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(f.numero),
+                            f.vinculos().clientes ? f.vinculos().clientes->doy_nombre(f.cliente) : f.nomCliente,
+                            f.referencia + QStringLiteral(" - ") + f.referencia_2,
+                            f.subtotalex().texto(2).rightJustified(15), f.subtotalgr().texto(2).rightJustified(15),
+                            como == Busqueda::Linea ? total.trimmed() : total},
+                           {}};
+        fila.id.codigo = quint32(k);
+        fila.id.tipoCfe = f.TipoCFE;
+        filas << fila;
+    }
+    return filas;
+}
+
+} // namespace
+
+QList<factura::Fila> factura::filas_por_ref(const QString &refer, const QString &empresa, int cli, const QDate &des,
+                                            const QDate &has)
+{
+    return busco(*this, Busqueda::Referencia, refer, empresa, cli, des, has);
+}
+
+QList<factura::Fila> factura::filas_por_lin(const QString &refer, const QString &empresa, int cli, const QDate &des,
+                                            const QDate &has)
+{
+    return busco(*this, Busqueda::Linea, refer, empresa, cli, des, has);
+}
+
+void factura::buscar_por_ref(const QString &refer, const QString &empresa, QTreeWidget *lista, int cli,
+                             const QDate &des, const QDate &has)
+{
+    lleno_lista(lista, filas_por_ref(refer, empresa, cli, des, has));
+}
+
+void factura::buscar_por_lin(const QString &refer, const QString &empresa, QTreeWidget *lista, int cli,
+                             const QDate &des, const QDate &has)
+{
+    lleno_lista(lista, filas_por_lin(refer, empresa, cli, des, has));
+}
+
+// ---------------------------------------------------------------- combos of series, companies, lines
+
+void factura::cargoCombo_series(QComboBox *cbo, bool selFirst)
+{
+    QStringList series;
+    for (abro(cons, {QStringLiteral("SELECT DISTINCT serie"), QStringLiteral("FROM TR000043"),
+                     QStringLiteral("ORDER BY serie desc")});
+         !cons.Eof(); cons.Next())
+        series << cons.FieldByName(QStringLiteral("serie")).AsString();
+    cons.Close();
+    lleno_combo(cbo, series, {}, false);
+    if (selFirst && cbo->count() > 0)
+        cbo->setCurrentIndex(0);
+}
+
+void factura::cargo_combo_empresas(QComboBox *combo)
+{
+    QStringList empresas;
+    for (abro(cons, {QStringLiteral(" select distinct empresa from TR000043"), QStringLiteral("order by empresa")});
+         !cons.Eof(); cons.Next())
+        empresas << cons.FieldByName(QStringLiteral("empresa")).AsString();
+    cons.Close();
+    lleno_combo(combo, empresas, {}, true);
+}
+
+void factura::cargo_cmb_conceptosfact(int cf, QComboBox *cmb)
+{
+    QStringList textos;
+    QList<int> items;
+    for (abro(cons, {QStringLiteral("select cod_concepto, concepto, item"), QStringLiteral("from TR000044"),
+                     QStringLiteral("where numero = ") + num(cf), QStringLiteral("order by item")});
+         !cons.Eof(); cons.Next()) {
+        const int item = cons.FieldByName(QStringLiteral("item")).AsInteger();
+        textos << QString::number(item) + QStringLiteral(" - ") + cons.FieldByName(QStringLiteral("concepto")).AsString();
+        items << item;
+    }
+    cons.Close();
+    lleno_combo(cmb, textos, items, true);
+}
+
+// ---------------------------------------------------------------- the invoice in memory
+
+void factura::cargoLvReferencias(QTreeWidget *lv)
+{
+    QList<Fila> filas;
+    for (const Referencia &r : referencias) {
+        Fila f{{v_.sobre ? v_.sobre->tipos().doy_Nombre(r.TipoDoc) : r.TipoDoc, QString::number(r.Numero)}, {}};
+        f.id.codigo = quint32(r.Numero);
+        f.id.tipoCfe = r.TipoDoc;
+        filas << f;
+    }
+    lleno_lista(lv, filas);
+}
+
+QList<factura::Fila> factura::filas_crts()
+{
+    QList<Fila> filas;
+    if (!v_.crt)
+        return filas;
+    crt &c = *v_.crt;
+    for (int i = 0; i < crts.count(); ++i) {
+        const int cod = crts.getitem(i)->crt;
+        if (!c.cargo(cod))
+            continue;
+        Fila f{{c.Numero, v_.clientes ? v_.clientes->doy_nombre(c.remitente) : QString(),
+                v_.clientes ? v_.clientes->doy_nombre(c.destinatario) : QString(),
+                v_.empresa ? v_.empresa->doy_nombre(c.empresa) : QString()},
+               {}};
+        f.id.codigo = quint32(cod);
+        f.id.cod_remitente = quint32(c.remitente);
+        f.id.cod_destinatario = quint32(c.destinatario);
+        filas << f;
+    }
+    return filas;
+}
+
+void factura::cargo_lista_crts(QTreeWidget *lst) { lleno_lista(lst, filas_crts()); }
+
+// ---------------------------------------------------------------- copy names
+
+QList<factura::Fila> factura::filas_vias(int vias)
+{
+    QList<Fila> filas;
+    for (abro(cons, {QStringLiteral("select * from TR000054"), QStringLiteral("order by via")}); !cons.Eof(); cons.Next())
+        filas << Fila{{cons.FieldByName(QStringLiteral("via")).AsString(),
+                       cons.FieldByName(QStringLiteral("descripcion")).AsString()},
+                      {}};
+    cons.Close();
+    if (filas.isEmpty()) {
+        filas << Fila{{QStringLiteral("1"), QStringLiteral("ORIGINAL CLIENTE")}, {}};
+        for (int i = 2; i <= vias; ++i)
+            filas << Fila{{QString::number(i), QStringLiteral("COPIA")}, {}};
+    }
+    return filas;
+}
+
+void factura::cargo_lista_vias(QTreeWidget *lista, int vias) { lleno_lista(lista, filas_vias(vias)); }
+
+void factura::salvo_lista_vias(QTreeWidget *lista)
+{
+    Transaccion t(cons.Database);
+    ejecuto(cons, {QStringLiteral("delete from TR000054")});
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = lista->topLevelItem(i);
+        inserto_fila(cons, {tablas::TR000054,
+                            {Campo::fijo("via", item->text(0).trimmed().toInt()),
+                             Campo::fijo("descripcion", item->text(1))}});
+    }
+    t.confirmo();
+}

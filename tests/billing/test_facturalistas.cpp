@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The invoice's list fillers as tables of rows on both engines (proformas
+// and annulled invoices left out of the balance lists, debtors by client
+// code, names without a code by key), the widgets they fill, the counters
+// and copy names, and the pending-CRT query.
+#include "facturatest.h"
+#include "qtprinters.h"
+
+#include "billing/numeros.h"
+#include "billing/reportes.h"
+#include "efactura/tipos_doc_dgi.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+namespace {
+
+// The rows as "texts | #key type".
+QStringList tabla(const QList<factura::Fila> &filas)
+{
+    QStringList t;
+    for (const factura::Fila &f : filas)
+        t << f.textos.join(u'|') + QStringLiteral(" #") + QString::number(f.id.codigo) +
+                 (f.id.tipoCfe.isEmpty() ? QString() : u' ' + f.id.tipoCfe);
+    return t;
+}
+
+QString m15(const char *importe) { return QString::fromLatin1(importe).rightJustified(15); }
+
+class ListasTest : public FacturaTest {
+protected:
+    // A saved invoice of one taxed line (amount x 1.22 total).
+    int guardo(const char *tipo, int cliente, double importe, int moneda = 858, bool proforma = false)
+    {
+        nueva(QString::fromLatin1(tipo), cliente);
+        f->moneda = moneda;
+        f->proforma = proforma;
+        linea(QStringLiteral("Flete internacional"), importe);
+        EXPECT_TRUE(f->salvo()) << cuadros();
+        return f->codigo;
+    }
+    QString nombre(const char *tipo) { return sobre->tipos().doy_Nombre(QString::fromLatin1(tipo)); }
+    QString k(int codigo) { return QString::number(codigo); }
+};
+ORV_DB_TEST_SUITE(ListasTest);
+
+TEST_P(ListasTest, InvoicesWithABalanceLeaveOutProformasAndAnnulledOnes)
+{
+    const int a = guardo("111", clienteRut, 100);
+    const int b = guardo("101", clienteCedula, 200);
+    const int d = guardo("111", clienteRut, 50, 840);
+    const int p = guardo("111", clienteRut, 10, 858, true);
+    const int x = guardo("111", clienteRut, 30);
+    ASSERT_EQ(f->anular(x), QString());
+    // Balances stored by hand on the proforma and the annulled one.
+    exec(db(), QStringLiteral("update TR000043 set saldo = 5 where codigo in (%1, %2)").arg(p).arg(x));
+
+    EXPECT_EQ(tabla(f->filas_facturas_con_saldo(0, 0)),
+              (QStringList{"1|" + nombre("111") + u'|' + m15("122.00") + u'|' + m15("122.00") + " #" + k(a) + " 111",
+                           "1|" + nombre("101") + u'|' + m15("244.00") + u'|' + m15("244.00") + " #" + k(b) + " 101",
+                           "2|" + nombre("111") + u'|' + m15("61.00") + u'|' + m15("61.00") + " #" + k(d) + " 111"}));
+    EXPECT_EQ(tabla(f->filas_facturas_con_saldo(clienteRut, 858)),
+              QStringList{"1|" + nombre("111") + u'|' + m15("122.00") + u'|' + m15("122.00") + " #" + k(a) + " 111"});
+    EXPECT_EQ(tabla(f->filas_impagas(0, 0, QStringLiteral("111"), QStringLiteral("A"))),
+              (QStringList{"00000001 #" + k(a), "00000002 #" + k(d)}));
+    EXPECT_EQ(tabla(f->filas_impagas(clienteRut, 840, QStringLiteral("111"), QStringLiteral("A"))),
+              QStringList{"00000002 #" + k(d)});
+    // An old invoice stored before keys existed carries its number.
+    exec(db(), QStringLiteral("update TR000043 set codigo = 0 where codigo = %1").arg(d));
+    EXPECT_EQ(tabla(f->filas_impagas(0, 840, QStringLiteral("111"), QStringLiteral("A"))), QStringList{"00000002 #2"});
+
+    // The widgets: the list unchecked, each row with its record; the combo
+    // with the key as data and nothing chosen.
+    QTreeWidget lista;
+    f->cargo_lista_facturas_con_saldo(clienteRut, 858, &lista);
+    ASSERT_EQ(lista.topLevelItemCount(), 1);
+    EXPECT_EQ(lista.topLevelItem(0)->text(3), m15("122.00"));
+    EXPECT_EQ(lista.topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(lista.topLevelItem(0)->data(0, Qt::UserRole).value<id_en_lista>().codigo, quint32(a));
+    QComboBox combo;
+    f->cargoCombo_impagas(0, 858, QStringLiteral("111"), QStringLiteral("A"), &combo);
+    ASSERT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.itemData(0).toInt(), a);
+    EXPECT_EQ(combo.currentIndex(), -1);
+}
+
+TEST_P(ListasTest, UnnumberedAndAnnulledInvoices)
+{
+    const int p1 = guardo("111", clienteRut, 10, 858, true);
+    const int p2 = guardo("101", clienteCedula, 20, 858, true);
+    const int x = guardo("111", clienteRut, 30);
+    ASSERT_EQ(f->anular(x), QString());
+    exec(db(), QStringLiteral("update TR000043 set total = 1234567.5 where codigo = %1").arg(x));
+    EXPECT_EQ(tabla(f->filas_no_numeradas(0, 0)),
+              (QStringList{"02/05/2024|0|IMPORTADORA DEL ESTE SRL|" + nombre("111") + "|12.20|" + k(p1) + " #" + k(p1) +
+                               " 111",
+                           "02/05/2024|0|MARÍA JOSÉ NÚÑEZ|" + nombre("101") + "|24.40|" + k(p2) + " #" + k(p2) + " 101"}));
+    EXPECT_EQ(tabla(f->filas_no_numeradas(clienteCedula, 0)).size(), 1);
+    EXPECT_EQ(tabla(f->filas_facturas_anuladas(858, kFecha, kFecha)),
+              QStringList{"1|02/05/2024|IMPORTADORA DEL ESTE SRL|1,234,567.50 #" + k(x)});
+    EXPECT_TRUE(f->filas_facturas_anuladas(858, kFecha.addDays(1), kFecha.addDays(30)).isEmpty());
+    EXPECT_TRUE(f->filas_facturas_anuladas(840, kFecha, kFecha).isEmpty());
+}
+
+TEST_P(ListasTest, DebtorsAreCountedOncePerClientCode)
+{
+    guardo("111", clienteRut, 100);
+    nueva(QStringLiteral("111"), clienteRut);
+    f->nombre_cliente = QStringLiteral("IMPORTADORA DEL ESTE"); // the same client under another name
+    linea(QStringLiteral("Flete"), 50);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    guardo("111", clienteRut, 10, 840);
+    guardo("101", clientePasaporte, 1000, 858, true); // a proforma owes nothing
+    const int huerfana = guardo("101", clienteCedula, 200);
+    exec(db(), QStringLiteral("update TR000043 set cod_cli = 999 where codigo = %1").arg(huerfana));
+
+    Dinero dolares, pesos;
+    EXPECT_EQ(tabla(f->filas_clientes_con_saldo(dolares, pesos)),
+              QStringList{QStringLiteral("IMPORTADORA DEL ESTE SRL|212222220003|") + m15("12.20") + u'|' + m15("183.00") +
+                          " #" + k(clienteRut)});
+    EXPECT_EQ(dolares.texto(2), QStringLiteral("12.20"));
+    EXPECT_EQ(pesos.texto(2), QStringLiteral("183.00"));
+    QTreeWidget lista;
+    f->cargo_lv_clientes_con_saldo(&lista, dolares, pesos);
+    EXPECT_EQ(lista.topLevelItemCount(), 1);
+    EXPECT_EQ(pesos.texto(2), QStringLiteral("183.00"));
+}
+
+TEST_P(ListasTest, NamesWithoutAClientCodeAreFoundByKey)
+{
+    const int conCodigo = guardo("111", clienteRut, 100);
+    const int sinCodigo = guardo("101", clienteCedula, 100); // number 1 too, of another type
+    exec(db(), QStringLiteral("update TR000043 set cod_cli = 0, cliente = 'VIEJO SA ' where codigo = %1").arg(sinCodigo));
+    EXPECT_EQ(tabla(f->filas_sin_cod_cli()), QStringList{"VIEJO SA  #0"});
+    // The stored name as the list shows it; the new one trimmed.
+    f->set_nomCodCliente(QStringLiteral("VIEJO SA "), QStringLiteral(" NUEVO SA "), clienteCedula);
+    EXPECT_EQ(filas(QStringLiteral("select codigo, cod_cli, cliente from TR000043 order by codigo")),
+              (QStringList{k(conCodigo) + u'|' + k(clienteRut) + "|IMPORTADORA DEL ESTE SRL",
+                           k(sinCodigo) + u'|' + k(clienteCedula) + "|NUEVO SA"}));
+    EXPECT_TRUE(f->filas_sin_cod_cli().isEmpty());
+}
+
+TEST_P(ListasTest, SearchesByReferenceAndByLineLoadEachInvoiceFound)
+{
+    const int a = guardo("111", clienteRut, 100);
+    nueva(QStringLiteral("101"), clienteCedula);
+    f->referencia = QStringLiteral("OTRA");
+    f->referencia_2 = QStringLiteral("X-UY123-B");
+    linea(QStringLiteral("SEGURO"), 10);
+    item_factura *exenta = f->add();
+    exenta->concepto = QStringLiteral("Gastos");
+    exenta->importe = 5;
+    exenta->ivaIndicador = 1;
+    f->fecha = kFecha.addDays(3).startOfDay();
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int b = f->codigo;
+
+    EXPECT_EQ(tabla(f->filas_por_ref(QStringLiteral("UY123"), QString(), 0, QDate(), QDate())),
+              (QStringList{"05/05/2024|1|MARÍA JOSÉ NÚÑEZ|OTRA - X-UY123-B|" + m15("5.00") + u'|' + m15("10.00") + u'|' +
+                               m15("17.20") + " #" + k(b) + " 101",
+                           "02/05/2024|1|IMPORTADORA DEL ESTE SRL|UY123 - |" + m15("0.00") + u'|' + m15("100.00") + u'|' +
+                               m15("122.00") + " #" + k(a) + " 111"}));
+    // The object keeps the last invoice found.
+    EXPECT_EQ(f->codigo, a);
+    EXPECT_EQ(tabla(f->filas_por_ref(QStringLiteral("UY123"), QString(), clienteRut, QDate(), QDate())).size(), 1);
+    EXPECT_EQ(tabla(f->filas_por_ref(QStringLiteral("UY123"), QString(), 0, kFecha.addDays(3), kFecha.addDays(3))).size(),
+              1);
+    EXPECT_TRUE(f->filas_por_ref(QStringLiteral("UY123"), QStringLiteral("OTRA EMPRESA"), 0, QDate(), QDate()).isEmpty());
+    EXPECT_EQ(tabla(f->filas_por_lin(QStringLiteral("Flete"), QString(), 0, QDate(), QDate())),
+              QStringList{"02/05/2024|1|IMPORTADORA DEL ESTE SRL|UY123 - |" + m15("0.00") + u'|' + m15("100.00") +
+                          "|122.00 #" + k(a) + " 111"});
+    // A wildcard typed by the clerk is an ordinary character.
+    EXPECT_TRUE(f->filas_por_lin(QStringLiteral("F%e"), QString(), 0, QDate(), QDate()).isEmpty());
+}
+
+TEST_P(ListasTest, CombosOfSeriesCompaniesAndLines)
+{
+    const int a = guardo("111", clienteRut, 100);
+    exec(db(), QStringLiteral("update TR000043 set serie = 'B', empresa = 'OTRA SA' where codigo = %1").arg(a));
+    QComboBox combo;
+    f->cargo_combo_empresas(&combo);
+    EXPECT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    guardo("111", clienteRut, 100);
+    f->cargo_combo_empresas(&combo);
+    EXPECT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.currentIndex(), -1);
+    f->cargoCombo_series(&combo, true);
+    EXPECT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("B"));
+    f->cargoCombo_series(&combo, false);
+    EXPECT_EQ(combo.currentIndex(), -1);
+
+    f->cargo_cmb_conceptosfact(a, &combo);
+    ASSERT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("1 - Flete internacional"));
+    EXPECT_EQ(combo.itemData(0).toInt(), 1);
+}
+
+TEST_P(ListasTest, TheCrtsAndReferencesOfTheInvoiceInMemory)
+{
+    nueva(QStringLiteral("111"), clienteRut);
+    ASSERT_TRUE(f->crts.tomo_crt(*crts, crt1));
+    ASSERT_TRUE(f->crts.tomo_crt(*crts, crt2));
+    f->agregarReferencia(7, QStringLiteral("111"), QStringLiteral("A"));
+    exec(db(), QStringLiteral("insert into TR600110 (codigo, nombre) values (1, 'ORVELINA SA')"));
+    const QString fila = QStringLiteral("|IMPORTADORA DEL ESTE SRL|MARÍA JOSÉ NÚÑEZ|ORVELINA SA #");
+    EXPECT_EQ(tabla(f->filas_crts()), (QStringList{"UY123" + fila + k(crt1), "UY124" + fila + k(crt2)}));
+    QTreeWidget lista;
+    f->cargoLvReferencias(&lista);
+    ASSERT_EQ(lista.topLevelItemCount(), 1);
+    EXPECT_EQ(lista.topLevelItem(0)->text(0), nombre("111"));
+    EXPECT_EQ(lista.topLevelItem(0)->text(1), QStringLiteral("7"));
+    f->cargo_lista_crts(&lista);
+    EXPECT_EQ(lista.topLevelItemCount(), 2);
+}
+
+TEST_P(ListasTest, CountersNeverGoBackAndCopyNames)
+{
+    numeros n(db());
+    exec(db(), QStringLiteral("delete from TR000050"));
+    bool numera = false;
+    EXPECT_EQ(n.doy_nuevo_recibo(numera), 1);
+    EXPECT_TRUE(numera);
+    EXPECT_EQ(n.copias_recibo(), 2);
+    EXPECT_FALSE(n.doy_print_vias());
+    n.salvo(QStringLiteral("R"), 1);
+    EXPECT_EQ(filas(QStringLiteral("select tipo, numera, numero from TR000050")), QStringList{"R|1|2"});
+    n.salvo(QStringLiteral("R"), 57);
+    EXPECT_EQ(n.doy_nuevo_recibo(numera), 58);
+    n.salvo(QStringLiteral("R"), 10); // an older number used again: the counter stays
+    EXPECT_EQ(n.doy_nuevo_recibo(numera), 58);
+
+    n.marco_numeracion(QStringLiteral("F"), false, 5, 3);
+    n.marco_numeracion(QStringLiteral("R"), false, 20, 1);
+    EXPECT_EQ(n.doy_nueva_factura(numera), 5);
+    EXPECT_FALSE(numera);
+    EXPECT_EQ(n.copias_factura(), 3);
+    EXPECT_EQ(n.doy_nuevo_recibo(numera), 58);
+    EXPECT_EQ(n.copias_recibo(), 1);
+    EXPECT_EQ(n.copias_credito(), 2);
+    n.set_print_vias(true);
+    EXPECT_EQ(filas(QStringLiteral("select tipo, impr_vias from TR000050 order by tipo")), (QStringList{"F|1", "R|1"}));
+    EXPECT_TRUE(n.doy_print_vias());
+
+    // No copy names stored: the defaults; saved, they are stored.
+    exec(db(), QStringLiteral("delete from TR000054"));
+    QTreeWidget lista;
+    f->cargo_lista_vias(&lista, 3);
+    EXPECT_EQ(tabla(f->filas_vias(3)), (QStringList{"1|ORIGINAL CLIENTE #0", "2|COPIA #0", "3|COPIA #0"}));
+    lista.topLevelItem(2)->setText(1, QStringLiteral("ARCHIVO"));
+    f->salvo_lista_vias(&lista);
+    EXPECT_EQ(filas(QStringLiteral("select via, descripcion from TR000054 order by via")),
+              (QStringList{"1|ORIGINAL CLIENTE", "2|COPIA", "3|ARCHIVO"}));
+    EXPECT_EQ(n.doy_desc_vias(3), QStringLiteral("ARCHIVO"));
+    EXPECT_EQ(n.doy_desc_vias(4), QString());
+}
+
+TEST_P(ListasTest, PendingCrtsOfACompanyWithAndWithoutAParty)
+{
+    Reportes r(db(), db());
+    r.vinculo(clientes.get());
+    // A third CRT of other parties, one of another company, one invoiced and
+    // one whose flag was never set.
+    exec(db(), QStringLiteral("insert into TR600004 (codigo, numero, empresa, remitente, destinatario, facturado) "
+                              "values (900, 'UY200', 1, %1, %1, NULL)")
+                   .arg(clientePasaporte));
+    exec(db(), QStringLiteral("insert into TR600004 (codigo, numero, empresa, remitente, destinatario, facturado) "
+                              "values (901, 'UY201', 2, %1, %1, 0)")
+                   .arg(clientePasaporte));
+    exec(db(), QStringLiteral("update TR600004 set facturado = 1 where codigo = %1").arg(crt2));
+
+    Reportes::Pendientes p = r.crts_pendientes(1, 0);
+    EXPECT_EQ(p.crts, (QStringList{"UY123", "UY200"}));
+    EXPECT_EQ(p.partes,
+              (QStringList{QString(), "IMPORTADORA DEL ESTE SRL", "MARÍA JOSÉ NÚÑEZ", "JOÃO DA SILVA"}));
+    p = r.crts_pendientes(1, clientePasaporte);
+    EXPECT_EQ(p.crts, QStringList{"UY200"});
+    EXPECT_EQ(p.partes, (QStringList{QString(), "JOÃO DA SILVA"}));
+    p = r.crts_pendientes(3, 0);
+    EXPECT_TRUE(p.crts.isEmpty());
+    EXPECT_EQ(p.partes, QStringList{QString()});
+
+    QComboBox numerosCrt, partes;
+    r.listar_Crts_pendientes_de_Facturar(&numerosCrt, &partes, 1, clienteCedula);
+    EXPECT_EQ(numerosCrt.count(), 1);
+    EXPECT_EQ(numerosCrt.itemText(0), QStringLiteral("UY123"));
+    EXPECT_EQ(partes.count(), 3);
+}
+
+} // namespace
