@@ -46,6 +46,7 @@
 class Configuracion;
 class DBConn;
 class EDocumento;
+class ValoresRtf;
 class QComboBox;
 class QTreeWidget;
 class EIndicadores_facturacion;
@@ -303,6 +304,23 @@ public:
     // Rewrites the copy names from the list in one transaction: the caption
     // read as a number (0 when it is none), the first sub-item.
     void salvo_lista_vias(QTreeWidget *lista);
+
+    // ---- the paper print (facturaimpresion.cpp)
+    // Fills the template kPlantillaFactura of the folder (its name matched
+    // without regard to case) into kImpresionFactura beside it. False, with
+    // the print file left empty, when there is no template to read; raises
+    // when the print file cannot be written.
+    bool imprime_fact(const QString &dir_actual);
+    // The values the print fills in (rtfrelleno.h): the invoice's header,
+    // client and totals, its lines under a line cursor that moves after each
+    // template line holding "importe", a taxed line's "importe_g" or an
+    // exempt line's "importe_e", and the amounts in words in parts.
+    ValoresRtf valores_impresion();
+    // The line at position i (from 0): its description, amount and taxed
+    // flag; empty, 0 and false past the last line.
+    QString doy_concepto_linea(int i) const;
+    Dinero doy_importe_linea(int i) const;
+    bool doy_iva_linea(int i) const;
 
     // ---- look-ups of saved documents (by key unless said otherwise)
     int doy_Numero(int cod);

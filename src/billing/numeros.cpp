@@ -86,3 +86,16 @@ QString numeros::doy_desc_vias(int i)
 {
     return doy_texto(cons, {QStringLiteral(" select descripcion from TR000054 where via=") + num(i)});
 }
+
+namespace {
+
+CopiasPapel copias_papel(numeros &n, int copias)
+{
+    return {copias, [&n] { return n.doy_print_vias(); }, [&n](int k) { return n.doy_desc_vias(k); }};
+}
+
+} // namespace
+
+CopiasPapel copias_papel_factura(numeros &n) { return copias_papel(n, n.copias_factura()); }
+
+CopiasPapel copias_papel_credito(numeros &n) { return copias_papel(n, n.copias_credito()); }

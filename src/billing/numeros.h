@@ -12,6 +12,7 @@
 #pragma once
 
 #include "data/timpquery.h"
+#include "report/trep_factura.h"
 
 #include <QString>
 
@@ -50,3 +51,8 @@ private:
     int copias(const QString &tipo);
     bool hay_fila_de(const QString &tipo);
 };
+
+// The copies of the paper prints from the counters: how many, and each
+// copy's caption when the counters ask for captions.
+CopiasPapel copias_papel_factura(numeros &n);
+CopiasPapel copias_papel_credito(numeros &n);

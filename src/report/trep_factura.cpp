@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "report/trep_factura.h"
+
+#include "common/error.h"
+#include "common/settings.h"
+#include "report/lectorrtf.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr char kIni[] = "orvelin.ini";
+constexpr char kSeccion[] = "FACTURA";
+
+// A number of the settings file ("210", "12.5"); nullopt when it is none.
+std::optional<double> milimetros(const QString &archivo, const char *clave)
+{
+    bool ok = false;
+    const double v = leo_ini_registro(archivo, QLatin1String(kSeccion), QLatin1String(clave)).trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+} // namespace
+
+Trep_factura::Trep_factura()
+    : pagina(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)
+{
+    memo.setDefaultFont(fuente_memo());
+    memo.setDocumentMargin(0);
+}
+
+QFont Trep_factura::fuente_memo()
+{
+    QFont f(QStringLiteral("Courier New"), 10);
+    f.setStyleHint(QFont::TypeWriter);
+    if (QFontInfo(f).fixedPitch())
+        return f;
+    QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fija.setPointSize(10);
+    return fija;
+}
+
+bool Trep_factura::cargo_memo(const QString &archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    leo_rtf(f.readAll(), memo);
+    return true;
+}
+
+void Trep_factura::agrego_linea(const QString &texto)
+{
+    QTextCursor c(&memo);
+    c.movePosition(QTextCursor::End);
+    QTextCharFormat formato;
+    formato.setFont(memo.defaultFont());
+    if (!memo.isEmpty())
+        c.insertBlock(QTextBlockFormat(), formato);
+    c.insertText(texto, formato);
+}
+
+void Trep_factura::seteo_pagina(double ancho, double alto, double izquierdo, double superior, double derecho,
+                                double inferior)
+{
+    pagina = QPageLayout(QPageSize(QSizeF(ancho, alto), QPageSize::Millimeter), QPageLayout::Portrait,
+                         QMarginsF(izquierdo, superior, derecho, inferior), QPageLayout::Millimeter);
+}
+
+void Trep_factura::pinto(QPagedPaintDevice &dispositivo, QPainter &painter) const
+{
+    // Laid out for the device, so the fonts take its resolution.
+    std::unique_ptr<QTextDocument> doc(memo.clone());
+    doc->documentLayout()->setPaintDevice(&dispositivo);
+    const QRectF area = dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiX());
+    doc->setPageSize(area.size());
+    const int paginas = std::max(1, doc->pageCount());
+    for (int i = 0; i < paginas; ++i) {
+        if (i > 0)
+            dispositivo.newPage();
+        painter.save();
+        const QRectF hoja(0, i * area.height(), area.width(), area.height());
+        painter.translate(0, -hoja.top());
+        QAbstractTextDocumentLayout::PaintContext contexto;
+        contexto.clip = hoja;
+        painter.setClipRect(hoja);
+        doc->documentLayout()->draw(&painter, contexto);
+        painter.restore();
+    }
+}
+
+// ---------------------------------------------------------------- destinations
+
+void DestinoImpresora::imprimo(const Trep_factura &rep)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(impresora_);
+    if (!printer.isValid() || printer.printerName() != impresora_)
+        throw EOrvError(QStringLiteral("La impresora %1 no esta disponible").arg(impresora_));
+    printer.setDocName(rep.titulo);
+    printer.setPageLayout(rep.pagina);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw EOrvError(QStringLiteral("No se pudo imprimir en la impresora %1").arg(impresora_));
+    rep.pinto(printer, painter);
+    painter.end();
+}
+
+DestinoPdf::DestinoPdf(const QString &archivo) : pdf_(std::make_unique<QPdfWriter>(archivo))
+{
+    pdf_->setCreator(QStringLiteral("Orvelina"));
+}
+
+DestinoPdf::~DestinoPdf() { cierro(); }
+
+void DestinoPdf::imprimo(const Trep_factura &rep)
+{
+    if (!pdf_)
+        throw EOrvError(QStringLiteral("El PDF de la impresion ya se cerro"));
+    pdf_->setTitle(rep.titulo);
+    pdf_->setPageLayout(rep.pagina);
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>();
+        if (!painter_->begin(pdf_.get())) {
+            painter_.reset();
+            throw EOrvError(QStringLiteral("No se pudo generar el PDF de la impresion"));
+        }
+    } else {
+        pdf_->newPage();
+    }
+    rep.pinto(*pdf_, *painter_);
+}
+
+void DestinoPdf::cierro()
+{
+    if (painter_)
+        painter_->end();
+    painter_.reset();
+    pdf_.reset();
+}
+
+// ---------------------------------------------------------------- page and copies
+
+QString archivo_pagina_factura()
+{
+    const QString local = QDir::current().filePath(QLatin1String(kIni));
+    const QString primero = leo_ini_registro(local, QLatin1String(kSeccion), QStringLiteral("TAMANO")).trimmed();
+    if (!primero.isEmpty())
+        return primero.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0 ? busco_archivo_ini(local) : QString();
+    const QString segundo =
+        leo_ini_registro(QLatin1String(kIni), QLatin1String(kSeccion), QStringLiteral("TAMANO")).trimmed();
+    return segundo.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0 ? busco_archivo_ini(QLatin1String(kIni))
+                                                                            : QString();
+}
+
+void seteo_pagina_factura(Trep_factura &rep, const QString &archivoIni)
+{
+    const auto ancho = milimetros(archivoIni, "ANCHO");
+    const auto alto = milimetros(archivoIni, "ALTO");
+    if (!ancho || !alto || *ancho <= 0 || *alto <= 0)
+        return;
+    const auto margen = [&](const char *clave) { return std::max(0.0, milimetros(archivoIni, clave).value_or(0)); };
+    rep.seteo_pagina(*ancho, *alto, margen("MIZQUIERDO"), margen("MSUPERIOR"), margen("mderecho"), margen("minferior"));
+}
+
+QString leyenda_via(LeyendaVia forma, int k, const QString &desc)
+{
+    QString blancos;
+    switch (forma) {
+    case LeyendaVia::Factura: {
+        const int espacios =
+            leo_ini_registro(QLatin1String(kIni), QLatin1String(kSeccion), QStringLiteral("ESPACIOSVIA")).trimmed().toInt();
+        blancos = espacios > 0 ? QString(std::min(espacios, 200) + 1, u' ') + u' ' : QString(32, u' ');
+        break;
+    }
+    case LeyendaVia::FacturaImportada:
+        blancos = QString(32, u' ');
+        break;
+    case LeyendaVia::Nota:
+        blancos = QString(38, u' ');
+        break;
+    }
+    return blancos + QStringLiteral("Via ") + QString::number(k) + QStringLiteral(" - ") + desc;
+}
+
+bool imprimo_copias_papel(Trep_factura &rep, const CopiasPapel &copias, const QString &archivo, LeyendaVia forma,
+                          const QString &titulo, DestinoPapel &destino)
+{
+    if (!QFile::exists(archivo) || !QFileInfo(archivo).isReadable())
+        return false;
+    for (int k = 1; k <= copias.copias; ++k) {
+        const bool conVia = copias.imprime_vias && copias.imprime_vias();
+        const QString pagina = archivo_pagina_factura();
+        if (!pagina.isEmpty())
+            seteo_pagina_factura(rep, pagina);
+        if (!rep.cargo_memo(archivo))
+            return false;
+        if (conVia)
+            rep.agrego_linea(leyenda_via(forma, k, copias.desc_via ? copias.desc_via(k) : QString()));
+        rep.titulo = titulo;
+        destino.imprimo(rep);
+    }
+    return true;
+}

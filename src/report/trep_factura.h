@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The paper print of invoices, credit notes and debit notes (and the print
+// files another workstation exported): the document's filled RTF print file
+// laid in the memo area of the invoice report form, printed once per copy,
+// each copy with its caption line ("Via 1 - ORIGINAL CLIENTE") when the
+// counters ask for it.
+//
+//     Trep_factura rep;
+//     DestinoImpresora destino(impresoraElegida);          // or DestinoPdf in tests
+//     CopiasPapel copias{n, imprime_vias, desc_via};
+//     imprimo_copias_papel(rep, copias, dir_trabajo + "/facturado.rtf", LeyendaVia::Factura,
+//                          QStringLiteral("Impresion de Factura Orvelina"), destino);
+//
+// The memo's text is Courier New 10 pt, or the nearest monospace font
+// installed, so the template's columns stay columns; the page is the form's
+// own (A4 portrait) unless "orvelin.ini" [FACTURA] TAMANO says SI, when that
+// file gives the page size and margins in millimetres. A text longer than a
+// page goes on to a new page of the same copy.
+#pragma once
+
+#include <QPageLayout>
+#include <QString>
+#include <QTextDocument>
+#include <functional>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPdfWriter;
+
+class Trep_factura {
+public:
+    Trep_factura();
+
+    // The memo's font: Courier New 10 pt, else the system's fixed font at
+    // 10 pt when no Courier New (or a font standing in for it) is installed.
+    static QFont fuente_memo();
+
+    // Loads the print file (RTF, or plain text) into the memo, replacing its
+    // text; false when the file cannot be read.
+    bool cargo_memo(const QString &archivo);
+    // One more line at the end of the memo, in the memo's font.
+    void agrego_linea(const QString &texto);
+    // The page: size and margins in millimetres (custom paper).
+    void seteo_pagina(double ancho, double alto, double izquierdo, double superior, double derecho, double inferior);
+
+    // Paints the memo on the device's current page and, when it is longer,
+    // on new pages; the page layout must be the device's already.
+    void pinto(QPagedPaintDevice &dispositivo, QPainter &painter) const;
+
+    QTextDocument memo;
+    QPageLayout pagina;
+    QString titulo;
+};
+
+// Where the copies go.
+class DestinoPapel {
+public:
+    virtual ~DestinoPapel() = default;
+    // Prints one copy of the report on its page; raises EOrvError when the
+    // device cannot print.
+    virtual void imprimo(const Trep_factura &rep) = 0;
+};
+
+// A printer of the system (a CUPS queue): each copy one print job, named
+// by the report's title.
+class DestinoImpresora : public DestinoPapel {
+public:
+    explicit DestinoImpresora(QString impresora) : impresora_(std::move(impresora)) {}
+    void imprimo(const Trep_factura &rep) override;
+
+private:
+    QString impresora_;
+};
+
+// One PDF file holding every copy, each from a new page.
+class DestinoPdf : public DestinoPapel {
+public:
+    explicit DestinoPdf(const QString &archivo);
+    ~DestinoPdf() override;
+    void imprimo(const Trep_factura &rep) override;
+    // Ends the file (also done when the destination goes).
+    void cierro();
+
+private:
+    std::unique_ptr<QPdfWriter> pdf_;
+    std::unique_ptr<QPainter> painter_;
+};
+
+// The settings file whose page the invoice prints take: TAMANO of section
+// FACTURA read from "orvelin.ini" of the current folder; when that gives
+// nothing, from "orvelin.ini" of the settings search. The file that said
+// "SI", or empty: the form keeps its page.
+QString archivo_pagina_factura();
+// Sets the report's page from section FACTURA of that file: ANCHO and ALTO
+// (page size), MIZQUIERDO, MSUPERIOR, mderecho, minferior (margins), in
+// millimetres. A size that is missing or not above 0 leaves the page as it
+// was; a missing margin is 0.
+void seteo_pagina_factura(Trep_factura &rep, const QString &archivoIni);
+
+// The copy-caption lines.
+enum class LeyendaVia {
+    Factura,          // "ESPACIOSVIA" + 1 blanks (32 when not above 0), "Via k - desc"
+    FacturaImportada, // 32 blanks, "Via k - desc"
+    Nota,             // credit and debit notes: 38 blanks, "Via k - desc"
+};
+QString leyenda_via(LeyendaVia forma, int k, const QString &desc);
+
+// The copies of a document kind (numeros): how many, whether each carries
+// its caption, and the caption of copy k.
+struct CopiasPapel {
+    int copias = 0;
+    std::function<bool()> imprime_vias;
+    std::function<QString(int)> desc_via;
+};
+
+// The paper print loop: for each copy k from 1, the page set up, the memo
+// loaded from the print file, the caption line added when asked for, the
+// title set, and the copy printed. False, printing nothing, when the print
+// file cannot be read; nothing either for 0 copies.
+bool imprimo_copias_papel(Trep_factura &rep, const CopiasPapel &copias, const QString &archivo, LeyendaVia forma,
+                          const QString &titulo, DestinoPapel &destino);

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The invoice's paper print on both engines: "facturado.rtf" from a fixture
+// template compared with its expected file, and the shipped sample template
+// printed by the copy loop onto a PDF, one caption per copy, the values in
+// their columns.
+#include "facturatest.h"
+#include "herramientas.h"
+#include "qtprinters.h"
+
+#include "billing/numeros.h"
+#include "common/settings.h"
+#include "report/trep_factura.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+QByteArray leo(const QString &archivo)
+{
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no se pudo leer)");
+}
+
+class ImpresionTest : public FacturaTest {
+protected:
+    // A saved invoice for the identity-card client: a taxed line from a CRT,
+    // an exempt line and a line at the minimum rate, values the RTF must
+    // escape.
+    void factura_impresa()
+    {
+        nueva(QStringLiteral("111"), clienteCedula);
+        ASSERT_TRUE(f->crts.tomo_crt(*crts, crt1));
+        linea(QStringLiteral("Flete internacional CRT UY123"), 1000, crt1);
+        item_factura *exenta = f->add();
+        exenta->concepto = QStringLiteral("Gastos {despacho}\\aduana");
+        exenta->importe = 150;
+        exenta->ivaIndicador = 1;
+        item_factura *minima = linea(QStringLiteral("Seguro"), 200);
+        minima->ivaIndicador = 2;
+        minima->TasaIVA = 10;
+        f->referencia = QStringLiteral("Ref {A}\\B");
+        f->referencia_2 = QStringLiteral("Ñandú");
+        ASSERT_TRUE(f->salvo()) << cuadros();
+    }
+    QString carpeta() { return tempDir() + QStringLiteral("/trabajo"); }
+    void plantilla(const QString &origen)
+    {
+        QDir().mkpath(carpeta());
+        QFile::remove(carpeta() + QStringLiteral("/factura.rtf"));
+        ASSERT_TRUE(QFile::copy(origen, carpeta() + QStringLiteral("/factura.rtf")));
+    }
+};
+ORV_DB_TEST_SUITE(ImpresionTest);
+
+TEST_P(ImpresionTest, TheTemplateIsFilledAsTheExpectedFile)
+{
+    factura_impresa();
+    EXPECT_DOUBLE_EQ(f->total, 1590.0);
+    plantilla(qEnvironmentVariable("ORV_TEST_DATA") + QStringLiteral("/factura.rtf"));
+    ASSERT_TRUE(f->imprime_fact(carpeta()));
+    const QByteArray obtenido = leo(carpeta() + QStringLiteral("/facturado.rtf"));
+    EXPECT_EQ(obtenido, leo(qEnvironmentVariable("ORV_TEST_DATA") + QStringLiteral("/facturado.rtf")))
+        << obtenido.toStdString();
+
+    // The VAT of the print is each line's at its own rate.
+    EXPECT_EQ(f->iva().texto(2), QStringLiteral("240.00"));
+    EXPECT_EQ(f->doy_concepto_linea(3), QString());
+    EXPECT_TRUE(f->doy_importe_linea(-1).es_cero());
+    EXPECT_FALSE(f->doy_iva_linea(1));
+}
+
+TEST_P(ImpresionTest, AMissingTemplateLeavesAnEmptyPrintFile)
+{
+    factura_impresa();
+    QDir().mkpath(carpeta());
+    QFile viejo(carpeta() + QStringLiteral("/facturado.rtf"));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("{\\rtf1 la factura anterior}");
+    viejo.close();
+    EXPECT_FALSE(f->imprime_fact(carpeta()));
+    EXPECT_EQ(QFileInfo(carpeta() + QStringLiteral("/facturado.rtf")).size(), 0);
+}
+
+TEST_P(ImpresionTest, TwoCopiesWithTheirCaptionsOntoAPdf)
+{
+    factura_impresa();
+    plantilla(qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/data/factura.rtf"));
+    ASSERT_TRUE(f->imprime_fact(carpeta()));
+    numeros n(db());
+    n.marco_numeracion(QStringLiteral("F"), false, 1, 2);
+    n.set_print_vias(true);
+    exec(db(), QStringLiteral("delete from TR000054"));
+    exec(db(), QStringLiteral("insert into TR000054 (via, descripcion) values (1, 'ORIGINAL CLIENTE')"));
+    exec(db(), QStringLiteral("insert into TR000054 (via, descripcion) values (2, 'COPIA')"));
+
+    QList<qsizetype> columnas;
+    for (const char *espacios : {"3", ""}) {
+        SCOPED_TRACE(espacios);
+        grabo_ini_registro(QStringLiteral("orvelin.ini"), QStringLiteral("FACTURA"), QStringLiteral("ESPACIOSVIA"),
+                           QLatin1String(espacios));
+        const QString pdf = carpeta() + QStringLiteral("/copias.pdf");
+        {
+            Trep_factura rep;
+            DestinoPdf destino(pdf);
+            ASSERT_TRUE(imprimo_copias_papel(rep, copias_papel_factura(n), carpeta() + QStringLiteral("/facturado.rtf"),
+                                             LeyendaVia::Factura, QStringLiteral("Impresion de Factura Orvelina"),
+                                             destino));
+        }
+        const QStringList paginas = paginas_pdf(pdf);
+        ASSERT_EQ(paginas.size(), 2);
+        for (int k = 1; k <= 2; ++k) {
+            const QStringList lineas = paginas.at(k - 1).split(u'\n');
+            const QStringList vias = lineas.filter(QStringLiteral("Via "));
+            ASSERT_EQ(vias.size(), 1);
+            EXPECT_EQ(vias.first().trimmed(),
+                      QStringLiteral("Via %1 - %2").arg(k).arg(k == 1 ? QStringLiteral("ORIGINAL CLIENTE") : QStringLiteral("COPIA")));
+            // The values under their headings: each amount ends where its
+            // column's heading ends.
+            const QString cabezal = lineas.filter(QStringLiteral("Gravado")).value(0);
+            const qsizetype finGravado = cabezal.indexOf(QStringLiteral("Gravado")) + 7;
+            const qsizetype finExento = cabezal.indexOf(QStringLiteral("Exento")) + 6;
+            const QString flete = lineas.filter(QStringLiteral("Flete internacional CRT UY123")).value(0);
+            EXPECT_EQ(flete.indexOf(QStringLiteral("1000.00")) + 7, finGravado) << flete.toStdString();
+            const QString gastos = lineas.filter(QStringLiteral("Gastos")).value(0);
+            EXPECT_EQ(gastos.indexOf(QStringLiteral("150.00")) + 6, finExento) << gastos.toStdString();
+            EXPECT_TRUE(gastos.contains(QStringLiteral("Gastos {despacho}\\aduana"))) << gastos.toStdString();
+            const QString total = lineas.filter(QStringLiteral("TOTAL:")).value(0);
+            EXPECT_EQ(total.indexOf(QStringLiteral("1590.00")) + 7, finExento) << total.toStdString();
+            EXPECT_EQ(lineas.filter(QStringLiteral("MARÍA JOSÉ NÚÑEZ")).size(), 1);
+        }
+        // The caption's blanks: ESPACIOSVIA = 3 puts it further left.
+        columnas << paginas.first().split(u'\n').filter(QStringLiteral("Via ")).first().indexOf(QStringLiteral("Via"));
+    }
+    ASSERT_EQ(columnas.size(), 2);
+    EXPECT_LT(columnas.at(0) + 20, columnas.at(1));
+}
+
+TEST_P(ImpresionTest, NoCopiesOrNoPrintFilePrintNothing)
+{
+    Trep_factura rep;
+    const QString pdf = tempDir() + QStringLiteral("/nada.pdf");
+    DestinoPdf destino(pdf);
+    CopiasPapel ninguna{0, [] { return false; }, [](int) { return QString(); }};
+    EXPECT_FALSE(imprimo_copias_papel(rep, ninguna, tempDir() + QStringLiteral("/no-hay.rtf"), LeyendaVia::Factura,
+                                      QString(), destino));
+    QFile rtf(tempDir() + QStringLiteral("/hay.rtf"));
+    ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
+    rtf.write("{\\rtf1 hola}");
+    rtf.close();
+    EXPECT_TRUE(imprimo_copias_papel(rep, ninguna, rtf.fileName(), LeyendaVia::Factura, QString(), destino));
+    destino.cierro();
+    EXPECT_TRUE(paginas_pdf(pdf).isEmpty());
+}
+
+} // namespace

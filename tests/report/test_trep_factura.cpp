@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The invoice report form: its memo font, the copy captions, the page of
+// "orvelin.ini" found where the settings say, and a print file longer than
+// a page.
+#include "herramientas.h"
+#include "tempregistry.h"
+#include "variableentorno.h"
+
+#include "common/settings.h"
+#include "report/trep_factura.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A working folder and a system-wide folder of their own, and a fresh
+// settings store (the INI values are cached there).
+class TrepFacturaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(trabajo());
+        QDir().mkpath(sistema());
+        anterior_ = QDir::currentPath();
+        QDir::setCurrent(trabajo());
+    }
+    void TearDown() override { QDir::setCurrent(anterior_); }
+
+    QString trabajo() const { return dir_.filePath(QStringLiteral("trabajo")); }
+    QString sistema() const { return dir_.filePath(QStringLiteral("sistema")); }
+    static void escribo(const QString &archivo, const QByteArray &texto)
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    }
+
+    QTemporaryDir dir_;
+    TempRegistry registro_;
+    VariableEntorno sistema_{"ORV_SYSTEM_DIR", dir_.filePath(QStringLiteral("sistema")).toLocal8Bit()};
+    QString anterior_;
+};
+
+TEST_F(TrepFacturaTest, TheMemoIsMonospaceTenPoint)
+{
+    const QFont f = Trep_factura::fuente_memo();
+    EXPECT_TRUE(QFontInfo(f).fixedPitch()) << QFontInfo(f).family().toStdString();
+    EXPECT_EQ(f.pointSize(), 10);
+    Trep_factura rep;
+    EXPECT_EQ(rep.memo.defaultFont(), f);
+    rep.agrego_linea(QStringLiteral("sola"));
+    EXPECT_EQ(rep.memo.toPlainText(), QStringLiteral("sola"));
+    rep.agrego_linea(QStringLiteral("otra"));
+    EXPECT_EQ(rep.memo.toPlainText(), QStringLiteral("sola\notra"));
+    EXPECT_FALSE(rep.cargo_memo(trabajo() + QStringLiteral("/no-hay.rtf")));
+}
+
+TEST_F(TrepFacturaTest, CopyCaptions)
+{
+    const struct {
+        LeyendaVia forma;
+        const char *espacios;
+        int blancos;
+    } casos[] = {
+        {LeyendaVia::Factura, "3", 5},  {LeyendaVia::Factura, "0", 32},          {LeyendaVia::Factura, "tres", 32},
+        {LeyendaVia::Factura, "", 32},  {LeyendaVia::FacturaImportada, "3", 32}, {LeyendaVia::Nota, "3", 38},
+    };
+    for (const auto &c : casos) {
+        grabo_ini_registro(QStringLiteral("orvelin.ini"), QStringLiteral("FACTURA"), QStringLiteral("ESPACIOSVIA"),
+                           QLatin1String(c.espacios));
+        EXPECT_EQ(leyenda_via(c.forma, 2, QStringLiteral("COPIA")), QString(c.blancos, u' ') + QStringLiteral("Via 2 - COPIA"))
+            << int(c.forma) << c.espacios;
+    }
+}
+
+TEST_F(TrepFacturaTest, ThePageOfTheSettingsFileThatSaysSo)
+{
+    // Nothing says so: no page.
+    EXPECT_EQ(archivo_pagina_factura(), QString());
+
+    // The system-wide file, when the working folder has none.
+    escribo(sistema() + QStringLiteral("/orvelin.ini"), "[FACTURA]\r\nTAMANO=SI\r\nANCHO=210\r\nALTO=140\r\n");
+    EXPECT_EQ(archivo_pagina_factura(), sistema() + QStringLiteral("/orvelin.ini"));
+}
+
+TEST_F(TrepFacturaTest, TheWorkingFoldersFileFirst)
+{
+    escribo(sistema() + QStringLiteral("/orvelin.ini"), "[FACTURA]\r\nTAMANO=SI\r\n");
+    escribo(trabajo() + QStringLiteral("/orvelin.ini"), "[FACTURA]\r\nTAMANO=NO\r\n");
+    EXPECT_EQ(archivo_pagina_factura(), QString());
+}
+
+TEST_F(TrepFacturaTest, PageSizeAndMarginsInMillimetres)
+{
+    const QString ini = trabajo() + QStringLiteral("/orvelin.ini");
+    escribo(ini, "[FACTURA]\r\nTAMANO=SI\r\nANCHO=210\r\nALTO=140\r\nMIZQUIERDO=15\r\nMSUPERIOR=12.5\r\nmderecho=5\r\n");
+    EXPECT_EQ(archivo_pagina_factura(), ini);
+    Trep_factura rep;
+    seteo_pagina_factura(rep, ini);
+    EXPECT_EQ(rep.pagina.pageSize().size(QPageSize::Millimeter), QSizeF(210, 140));
+    EXPECT_EQ(rep.pagina.margins(QPageLayout::Millimeter), QMarginsF(15, 12.5, 5, 0));
+
+    // Printed on that page.
+    escribo(trabajo() + QStringLiteral("/impreso.rtf"), "{\\rtf1 Hola}");
+    const QString pdf = trabajo() + QStringLiteral("/pagina.pdf");
+    {
+        Trep_factura otro;
+        DestinoPdf destino(pdf);
+        CopiasPapel una{1, [] { return false; }, [](int) { return QString(); }};
+        ASSERT_TRUE(imprimo_copias_papel(otro, una, trabajo() + QStringLiteral("/impreso.rtf"), LeyendaVia::Factura,
+                                         QStringLiteral("Impresion"), destino));
+    }
+    EXPECT_TRUE(QString::fromUtf8(ejecuto(QStringLiteral("pdfinfo"), {pdf})).contains(QStringLiteral("595 x 397 pts")));
+    EXPECT_EQ(paginas_pdf(pdf).value(0).trimmed(), QStringLiteral("Hola"));
+
+    // A size that is missing or not above 0 keeps the page.
+    const QString malo = trabajo() + QStringLiteral("/malo.ini");
+    escribo(malo, "[FACTURA]\r\nANCHO=0\r\nALTO=140\r\n");
+    Trep_factura sinCambio;
+    const QPageLayout antes = sinCambio.pagina;
+    seteo_pagina_factura(sinCambio, malo);
+    EXPECT_TRUE(sinCambio.pagina.isEquivalentTo(antes));
+}
+
+TEST_F(TrepFacturaTest, ATextLongerThanAPageGoesOnToTheNext)
+{
+    QByteArray rtf("{\\rtf1 ");
+    for (int i = 1; i <= 120; ++i)
+        rtf += "Renglon " + QByteArray::number(i) + "\\par\r\n";
+    rtf += "}";
+    escribo(trabajo() + QStringLiteral("/largo.rtf"), rtf);
+    const QString pdf = trabajo() + QStringLiteral("/largo.pdf");
+    {
+        Trep_factura rep;
+        DestinoPdf destino(pdf);
+        CopiasPapel una{1, [] { return true; }, [](int) { return QStringLiteral("ORIGINAL"); }};
+        ASSERT_TRUE(imprimo_copias_papel(rep, una, trabajo() + QStringLiteral("/largo.rtf"), LeyendaVia::Nota,
+                                         QStringLiteral("Impresion"), destino));
+    }
+    const QStringList paginas = paginas_pdf(pdf);
+    ASSERT_EQ(paginas.size(), 2);
+    EXPECT_TRUE(paginas.at(0).contains(QStringLiteral("Renglon 1\n")));
+    EXPECT_TRUE(paginas.at(1).contains(QStringLiteral("Renglon 120")));
+    EXPECT_TRUE(paginas.at(1).contains(QStringLiteral("Via 1 - ORIGINAL")));
+    EXPECT_FALSE(paginas.at(0).contains(QStringLiteral("Via")));
+}
+
+} // namespace
