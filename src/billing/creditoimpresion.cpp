@@ -4,20 +4,10 @@
 #include "billing/credito.h"
 
 #include "billing/rtfrelleno.h"
-#include "common/archivos.h"
 #include "common/error.h"
 #include "common/numeros.h"
 #include "masterdata/clientes.h"
 #include "masterdata/tmonedas.h"
-
-#include <QDir>
-
-namespace {
-
-// Amounts right-aligned in ten characters with two decimals.
-QString importe10(const Dinero &d) { return QStringLiteral("%1").arg(d.texto(2), 10); }
-
-} // namespace
 
 ValoresRtf credito::valores_impresion()
 {
@@ -47,38 +37,22 @@ ValoresRtf credito::valores_impresion()
         Dinero importe;
     } montos[] = {{"subtotal", subtotal()}, {"subtotalex", subtotalex()}, {"subtotalgr", subtotalgr(0)}, {"total", total_}};
     for (const auto &m : montos) {
-        v.fijo(QLatin1String(m.nombre), importe10(m.importe));
+        v.fijo(QLatin1String(m.nombre), importe_rtf(m.importe));
         v.en_partes(QStringLiteral("$letras(%1)").arg(QLatin1String(m.nombre)),
                     moneda_ + u' ' + importe_en_letras(m.importe.redondeado(2).a_double()));
     }
-    v.fijo(QStringLiteral("iva"), importe10(iva()));
+    v.fijo(QStringLiteral("iva"), importe_rtf(iva()));
 
-    // A template line shows one line of the note in its "linea", "mon",
-    // "importe", "importe_g" (a taxed line's amount) and "importe_e" (an
-    // untaxed one's) placeholders, and moves on to the next line once it
-    // has shown an amount, so that a row with both columns shows one line.
-    FilasRtf &lineas = v.filas.emplace_back();
-    lineas.avanza_al_fin_de_linea = true;
-    lineas.nombres = {QStringLiteral("linea"), QStringLiteral("mon"), QStringLiteral("importe"),
-                      QStringLiteral("importe_g"), QStringLiteral("importe_e")};
-    for (const item_credito &l : items) {
-        const Dinero importe = Dinero::de_double(l.importe);
-        const QString texto = importe.es_cero() ? QString() : importe10(importe);
-        const QString propio = l.iva ? QStringLiteral("importe_g") : QStringLiteral("importe_e");
-        lineas.filas.append({{{QStringLiteral("linea"), l.descripcion},
-                              {QStringLiteral("mon"), importe.es_cero() ? QString() : signo},
-                              {QStringLiteral("importe"), texto},
-                              {propio, texto}},
-                             {QStringLiteral("importe"), propio}});
-    }
+    // A template line shows one line of the note and moves on to the next
+    // once it has shown an amount.
+    FilasRtf &lineas = lineas_de_documento(v);
+    for (const item_credito &l : items)
+        agrego_linea_de_documento(lineas, l.descripcion, Dinero::de_double(l.importe), l.iva, signo);
     return v;
 }
 
 bool credito::imprime_nota(const QString &carpeta)
 {
-    QString plantilla = archivo_en_carpeta(carpeta, QStringLiteral("credito.rtf"));
-    if (plantilla.isEmpty())
-        plantilla = QDir(carpeta).filePath(QStringLiteral("credito.rtf"));
     ValoresRtf v = valores_impresion();
-    return relleno_archivo_rtf(plantilla, QDir(carpeta).filePath(QStringLiteral("creditado.rtf")), v);
+    return relleno_en_carpeta(carpeta, QStringLiteral("credito.rtf"), QStringLiteral("creditado.rtf"), v);
 }

@@ -6,7 +6,6 @@
 #include "common/error.h"
 #include "common/fechas.h"
 #include "data/sentencias.h"
-#include "data/transaccion.h"
 #include "efactura/tipos_doc_dgi.h"
 
 #include <QApplication>
@@ -346,17 +345,9 @@ void feCuentaCorriente::actualizarSaldo_deFactura(int codFactura)
 
 void feCuentaCorriente::actualizarSaldoFacturas_cliente(int codCli, bool todas)
 {
-    QStringList s{QStringLiteral("SELECT numero, codigo"), QStringLiteral("FROM TR000043"),
-                  QStringLiteral("WHERE cod_cli = ") + num(codCli)};
-    if (!todas)
-        s << QStringLiteral("AND (anulado is null or anulado <> 1)");
-    s << QStringLiteral("ORDER BY numero");
-    QList<int> codigos;
-    for (abro(cons, s); !cons.Eof(); cons.Next())
-        codigos << cons.FieldByName(QStringLiteral("codigo")).AsInteger();
-    cons.Close();
-    Transaccion t(cons.Database);
-    for (const int c : std::as_const(codigos))
-        actualizarSaldo_deFactura(c);
-    t.confirmo();
+    if (!factura_)
+        throw EOrvError(QStringLiteral("Falta la factura para guardar su saldo"));
+    recalculo_saldos_de_cliente(cons, codCli,
+                                todas ? QStringList() : QStringList{QStringLiteral("AND (anulado is null or anulado <> 1)")},
+                                [this](int cod, const Dinero &saldo) { factura_->actualizar_saldo(cod, saldo.a_double()); });
 }

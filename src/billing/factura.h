@@ -46,11 +46,10 @@
 class Configuracion;
 class DBConn;
 class EDocumento;
-class ValoresRtf;
-class QComboBox;
-class QTreeWidget;
 class EIndicadores_facturacion;
 class ENumeracion;
+class QComboBox;
+class QTreeWidget;
 class Tmonedas;
 class clientes;
 class credito;
@@ -60,6 +59,7 @@ class efactConfig;
 class empresa;
 class paises;
 class tipo_de_cambio;
+class ValoresRtf;
 
 // The invoice's paper print: the site's template in the working folder and
 // the filled print file written beside it.

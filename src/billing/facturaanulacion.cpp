@@ -154,19 +154,8 @@ Dinero factura::calculo_saldo_hasta(const QDate &f, int num)
 
 void factura::actualizar_saldos(int codCli, bool solo_conSaldo)
 {
-    QStringList s{QStringLiteral("SELECT codigo"), QStringLiteral("FROM TR000043"),
-                  QStringLiteral("WHERE cod_cli = ") + num(codCli)};
-    if (solo_conSaldo)
-        s << QStringLiteral("AND saldo > 0");
-    s << QStringLiteral("ORDER BY numero, codigo");
-    QList<int> claves;
-    for (abro(cons, s); !cons.Eof(); cons.Next())
-        claves << cons.FieldByName(QStringLiteral("codigo")).AsInteger();
-    cons.Close();
-    Transaccion t(cons.Database);
-    for (const int cod : std::as_const(claves))
-        actualizar_saldo(cod, saldo_de_factura(cons, cod).a_double());
-    t.confirmo();
+    recalculo_saldos_de_cliente(cons, codCli, solo_conSaldo ? QStringList{QStringLiteral("AND saldo > 0")} : QStringList(),
+                                [this](int cod, const Dinero &saldo) { actualizar_saldo(cod, saldo.a_double()); });
 }
 
 Dinero factura::doy_saldo(int cod)

@@ -2,9 +2,12 @@
 #include "billing/rtfrelleno.h"
 
 #include "common/ansi.h"
+#include "common/archivos.h"
+#include "common/dinero.h"
 #include "common/error.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -210,6 +213,15 @@ bool relleno_archivo_rtf(const QString &plantilla, const QString &salida, Valore
     return true;
 }
 
+bool relleno_en_carpeta(const QString &carpeta, const QString &plantilla, const QString &salida, ValoresRtf &valores)
+{
+    const QDir dir(carpeta);
+    QString origen = archivo_en_carpeta(carpeta, plantilla);
+    if (origen.isEmpty())
+        origen = dir.filePath(plantilla);
+    return relleno_archivo_rtf(origen, dir.filePath(salida), valores);
+}
+
 void fijo_fecha(ValoresRtf &v, const QDate &fecha)
 {
     const QLocale es(QLocale::Spanish, QLocale::Uruguay);
@@ -220,4 +232,28 @@ void fijo_fecha(ValoresRtf &v, const QDate &fecha)
     v.fijo(QStringLiteral("mmmm"), es.monthName(fecha.month(), QLocale::LongFormat));
     v.fijo(QStringLiteral("aa"), fecha.toString(QStringLiteral("yy")));
     v.fijo(QStringLiteral("aaaa"), fecha.toString(QStringLiteral("yyyy")));
+}
+
+QString importe_rtf(const Dinero &importe) { return importe.texto(2).rightJustified(10); }
+
+FilasRtf &lineas_de_documento(ValoresRtf &v)
+{
+    FilasRtf &lineas = v.filas.emplace_back();
+    lineas.nombres = {QStringLiteral("linea"), QStringLiteral("mon"), QStringLiteral("importe"),
+                      QStringLiteral("importe_g"), QStringLiteral("importe_e")};
+    lineas.avanza_al_fin_de_linea = true;
+    lineas.despues.avanzan = {QStringLiteral("importe"), QStringLiteral("importe_e")};
+    return lineas;
+}
+
+void agrego_linea_de_documento(FilasRtf &lineas, const QString &descripcion, const Dinero &importe, bool gravada,
+                               const QString &signo)
+{
+    const QString texto = importe.es_cero() ? QString() : importe_rtf(importe);
+    const QString propia = gravada ? QStringLiteral("importe_g") : QStringLiteral("importe_e");
+    lineas.filas.append({{{QStringLiteral("linea"), descripcion},
+                          {QStringLiteral("mon"), importe.es_cero() ? QString() : signo},
+                          {QStringLiteral("importe"), texto},
+                          {propia, texto}},
+                         {QStringLiteral("importe"), propia}});
 }

@@ -107,6 +107,11 @@ QByteArray relleno_rtf(const QByteArray &plantilla, ValoresRtf &valores);
 // cannot be read. Raises EOrvError when the output cannot be written.
 bool relleno_archivo_rtf(const QString &plantilla, const QString &salida, ValoresRtf &valores);
 
+// The same for the paper prints' folder (the working folder): the
+// template named plantilla there (its name matched without regard to case)
+// into the file named salida beside it.
+bool relleno_en_carpeta(const QString &carpeta, const QString &plantilla, const QString &salida, ValoresRtf &valores);
+
 // A text as RTF source, escaped as the fill writes every value.
 QString escapo_rtf(const QString &texto);
 
@@ -117,3 +122,19 @@ class QDate;
 // month, two digits and its name), "aa" and "aaaa" (the year, two and four
 // digits); names in Spanish.
 void fijo_fecha(ValoresRtf &v, const QDate &fecha);
+
+class Dinero;
+
+// An amount as the paper prints show it: right-aligned in 10 characters
+// with 2 decimals and a point.
+QString importe_rtf(const Dinero &importe);
+
+// The line placeholders of invoices and notes: "linea" (the description),
+// "mon" (the currency sign when the amount is not 0), "importe" (the
+// amount, empty when 0), "importe_g" and "importe_e" (the amount of a taxed
+// and of an untaxed line, empty for the other kind). A template line that
+// showed a line's amount ("importe", or its own kind's column) moves on to
+// the next line after it, so a row with both columns shows one line.
+FilasRtf &lineas_de_documento(ValoresRtf &v);
+void agrego_linea_de_documento(FilasRtf &lineas, const QString &descripcion, const Dinero &importe, bool gravada,
+                               const QString &signo);

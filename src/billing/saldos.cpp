@@ -3,6 +3,7 @@
 
 #include "data/sentencias.h"
 #include "data/timpquery.h"
+#include "data/transaccion.h"
 
 #include <QMap>
 
@@ -129,4 +130,21 @@ Dinero acreditado_a_factura(TImpQuery &q, int codigo, const QDate &hasta)
     for (const NotaContada &n : acreditado(q, codigo, hasta, {}))
         suma += n.acreditado;
     return suma;
+}
+
+void recalculo_saldos_de_cliente(TImpQuery &q, int cliente, const QStringList &filtro,
+                                 const std::function<void(int codigo, const Dinero &saldo)> &guardo)
+{
+    QList<int> codigos;
+    for (abro(q, QStringList{QStringLiteral("SELECT codigo"), QStringLiteral("FROM TR000043"),
+                             QStringLiteral("WHERE cod_cli = ") + num(cliente)}
+                     << filtro << QStringLiteral("ORDER BY numero, codigo"));
+         !q.Eof(); q.Next())
+        codigos << q.FieldByName(QStringLiteral("codigo")).AsInteger();
+    q.Close();
+    Transaccion t(q.Database);
+    for (const int c : std::as_const(codigos))
+        if (c != 0) // a row stored before keys existed names no invoice
+            guardo(c, saldo_de_factura(q, c));
+    t.confirmo();
 }

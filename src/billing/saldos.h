@@ -21,6 +21,8 @@
 #include "common/dinero.h"
 
 #include <QDate>
+#include <QStringList>
+#include <functional>
 
 class TImpQuery;
 
@@ -38,3 +40,9 @@ Dinero saldo_de_factura_sin(TImpQuery &q, int codigo, QChar tipo, int documento)
 // date, only documents dated up to it.
 Dinero cobrado_a_factura(TImpQuery &q, int codigo, const QDate &hasta = QDate());
 Dinero acreditado_a_factura(TImpQuery &q, int codigo, const QDate &hasta = QDate());
+
+// Recomputes the balance of each invoice of the client (the filter's lines
+// added to the where: "AND saldo > 0") and hands it to guardo, in one
+// transaction on the query's connection; a row without a key is passed over.
+void recalculo_saldos_de_cliente(TImpQuery &q, int cliente, const QStringList &filtro,
+                                 const std::function<void(int codigo, const Dinero &saldo)> &guardo);

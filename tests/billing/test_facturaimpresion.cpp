@@ -81,6 +81,13 @@ TEST_P(ImpresionTest, AMissingTemplateLeavesAnEmptyPrintFile)
     viejo.close();
     EXPECT_FALSE(f->imprime_fact(carpeta()));
     EXPECT_EQ(QFileInfo(carpeta() + QStringLiteral("/facturado.rtf")).size(), 0);
+
+    // The template's name is matched without regard to case.
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ORV_TEST_DATA") + QStringLiteral("/factura.rtf"),
+                            carpeta() + QStringLiteral("/FACTURA.RTF")));
+    EXPECT_TRUE(f->imprime_fact(carpeta()));
+    EXPECT_EQ(leo(carpeta() + QStringLiteral("/facturado.rtf")),
+              leo(qEnvironmentVariable("ORV_TEST_DATA") + QStringLiteral("/facturado.rtf")));
 }
 
 TEST_P(ImpresionTest, TwoCopiesWithTheirCaptionsOntoAPdf)
