@@ -55,7 +55,7 @@ void empresas_demo(ObjetosGlobales &og)
         bool factura;
     };
     const Empresa lista[] = {
-        {kEmpresaDemo, "RAMBLA 25 DE AGOSTO 123", "MONTEVIDEO", "URUGUAY", 2, "212345670018", true},
+        {kEmpresaDemo, "RAMBLA 25 DE AGOSTO 123", "MONTEVIDEO", "URUGUAY", 2, "212345670015", true},
         {kTransportistaDemo, "AV. CORRIENTES 1234", "BUENOS AIRES", "ARGENTINA", 4, "30712345678", false},
     };
     for (const Empresa &e : lista) {
@@ -84,7 +84,7 @@ void clientes_demo(ObjetosGlobales &og)
         const char *correo;
     };
     const Cliente lista[] = {
-        {"AV. ITALIA 2500", "MONTEVIDEO", "URUGUAY", 2, "211111110019", "facturas@acme.com.uy"},
+        {"AV. ITALIA 2500", "MONTEVIDEO", "URUGUAY", 2, "211111110015", "facturas@acme.com.uy"},
         {"BV. ARTIGAS 1000", "MONTEVIDEO", "URUGUAY", 1, "12345672", "jperez@correo.com.uy"},
         {"FLORIDA 500", "BUENOS AIRES", "ARGENTINA", 4, "30798765432", "compras@portena.com.ar"},
     };

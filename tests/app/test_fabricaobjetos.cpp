@@ -4,14 +4,18 @@
 #include "app/datosdemo.h"
 #include "app/fabricaobjetos.h"
 #include "app/objetosglobales.h"
+#include "billing/cfecomun.h"
 #include "billing/credito.h"
 #include "billing/factura.h"
+#include "efactura/clasescfe.h"
+#include "efactura/edocumento.h"
 #include "efactura/efactconfig.h"
 #include "efactura/esobre.h"
 #include "data/actualizacionesfacturacion.h"
 #include "data/tablas.h"
 #include "masterdata/clientes.h"
 #include "masterdata/configuracion.h"
+#include "masterdata/empresa.h"
 #include "masterdata/paises.h"
 #include "testdb.h"
 #include "transport/datos_demo_transporte.h"
@@ -168,6 +172,23 @@ TEST_P(FabricaTest, SampleDataLoadsOnceThroughTheObjects)
     EXPECT_EQ(og->clientes1->Nombre, QLatin1String(kClientesDemo[0]));
     EXPECT_EQ(og->clientes2->Nombre, QLatin1String(kClientesDemo[2]));
     EXPECT_EQ(og->paises1->doy_nombre(og->clientes2->Pais), QStringLiteral("ARGENTINA"));
+
+    // Their RUTs carry the right check digit: the CFE writer takes the RUT
+    // client as an e-Factura's receiver, and the agency's own is one too.
+    int conRut = 0;
+    for (const char *nombre : kClientesDemo) {
+        ASSERT_TRUE(og->clientes1->cargo_nombre(QString::fromLatin1(nombre), false));
+        EDocumento d;
+        lleno_receptor(d, *og->clientes1, *og->paises1);
+        if (d.Tipo_doc_Receptor != 2)
+            continue;
+        ++conRut;
+        EXPECT_TRUE(ValidarRut(d.Nro_doc_Receptor_Uruguayo)) << nombre << " " << d.Nro_doc_Receptor_Uruguayo.toStdString();
+    }
+    EXPECT_EQ(conRut, 1);
+    ASSERT_TRUE(og->empresas->cargo(og->empresas->doy_codigo(kEmpresaDemo)));
+    EXPECT_EQ(og->empresas->tipo_doc, 2);
+    EXPECT_TRUE(ValidarRut(og->empresas->nro_doc)) << og->empresas->nro_doc.toStdString();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // home folder, ~/.odbc.ini (the entries the set-up printed) and settings.
 #include "basesviejas.h"
 #include "data/dbconn.h"
+#include "fakeefactservice.h"
+#include "qtprinters.h"
 #include "variableentorno.h"
 
 #include <QDir>
@@ -12,6 +14,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,6 +24,8 @@ namespace {
 
 const QString kRol = QStringLiteral("orvelina");
 const QString kClave = QStringLiteral("clave-oficina");
+// How many invoices each workstation saves at once with another.
+constexpr int kFacturas = 30;
 
 struct Salida {
     int codigo = -1;
@@ -96,11 +103,167 @@ QList<QStringList> resultados(const QList<Salida> &salidas)
     return r;
 }
 
-class ServidorTest : public ::testing::Test {
+// Workstations of one office, each a home folder of the test's folder.
+class PuestosTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    // A workstation's home folder with its ~/.odbc.ini.
+    QString puesto(const QString &nombre, const QString &odbcIni)
+    {
+        const QString home = dir_.filePath(nombre);
+        QDir().mkpath(home);
+        QFile f(home + QStringLiteral("/.odbc.ini"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        f.write(odbcIni.toUtf8());
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return home;
+    }
+
+    // A process of that workstation: nothing of the test's own data
+    // sources or settings, only its home.
+    Orden en_puesto(const QString &home, const QString &programa, const QStringList &argumentos)
+    {
+        Orden o{programa, argumentos};
+        for (const char *v : {"ODBCINI", "ODBCSYSINI", "ORV_REGISTRY_FILE", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                              "QT_LOGGING_RULES"})
+            o.entorno.remove(QLatin1String(v));
+        o.entorno.insert(QStringLiteral("HOME"), home);
+        o.entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime(home));
+        o.entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        o.entorno.insert(QStringLiteral("ORV_DIALOGS"), QStringLiteral("stderr"));
+        o.entorno.insert(QStringLiteral("ORV_EXIT_AFTER_START"), QStringLiteral("1"));
+        o.entorno.insert(QStringLiteral("ORV_PROGRAMA"), QStringLiteral(ORV_BINARIO));
+        o.carpeta = home;
+        return o;
+    }
+
+    // The invoice helper on the workstations at once, each saving n
+    // invoices and posting them to the loopback e-invoicing service, which
+    // its own settings file (orvelina.ini of its working folder) names; the
+    // lines they printed, "factura KEY SERIES NUMBER CONCEPT".
+    QList<QStringList> facturan_a_la_vez(const QStringList &homes, int n, const FakeEfactService &ws)
+    {
+        QList<Orden> ordenes;
+        for (qsizetype i = 0; i < homes.size(); ++i) {
+            QFile ini(homes[i] + QStringLiteral("/orvelina.ini"));
+            EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+            ini.write((QStringLiteral("[EFACTURA]\nURLWS=") + ws.baseUrl() + u'\n').toUtf8());
+            ini.close();
+            ordenes << en_puesto(homes[i], QStringLiteral(ORV_PUESTO),
+                                 {QStringLiteral("facturas"), QString::number(n), QStringLiteral("PUESTO%1").arg(i + 1)});
+        }
+        const QList<Salida> salidas = a_la_vez(ordenes);
+        // No box but the numbers told.
+        for (const Salida &s : salidas)
+            EXPECT_FALSE(s.errores.contains(QStringLiteral("Error"))) << s.errores.toStdString();
+        return resultados(salidas);
+    }
+
+    static QString runtime(const QString &carpeta)
+    {
+        const QString r = carpeta + QStringLiteral("/run");
+        QDir().mkpath(r);
+        QFile::setPermissions(r, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return r;
+    }
+
+    QTemporaryDir dir_;
+};
+
+// The office's e-invoicing settings on its invoicing database: the issuer,
+// the test environment, the PDF folder, and a CAE range of e-Facturas from 1.
+QStringList configuracion_efactura(const QString &carpetaPdf)
+{
+    return {QStringLiteral("update DGI00004 set rut = '211111110007', nombre = 'Orvelina Transportes', "
+                           "direccion = 'Rambla 25 de Agosto 123', ciudad = 'Montevideo', departamento = 'Montevideo', "
+                           "sucursal = '1', ambiente = 1, gen_email = 0, dirPdf = '%1' where 1=1")
+                .arg(carpetaPdf),
+            QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, hasta, "
+                           "activo) values (1, '90111', 'A', 1, 1000, '111', '20000101', '20991231', 1)")};
+}
+
+// What workstations that saved and sent e-Facturas at once left: every key
+// and CFE number given once, the numbers from 1 on without a gap, each
+// invoice whole (header, its one line, its current-account movement, its
+// register row with what the service answered for it, its QR and its PDF)
+// and posted exactly once, with its own line. filas runs a select of one
+// column on the invoicing database.
+void compruebo_facturas(const QList<QStringList> &impresas, int cuantas,
+                        const std::function<QStringList(const QString &)> &filas, const FakeEfactService &ws,
+                        const QString &carpetaPdf)
+{
+    QSet<QString> claves, numeros;
+    QMap<int, QString> conceptos; // by CFE number
+    QStringList esperadas;
+    for (const QStringList &f : impresas) {
+        ASSERT_EQ(f.size(), 5) << f.join(u' ').toStdString();
+        claves.insert(f[1]);
+        numeros.insert(f[3]);
+        conceptos.insert(f[3].toInt(), f[4]);
+        // The line "PUESTOn-i" is of 100 + i pesos with 22 % VAT: in cents.
+        const QString centavos = QString::number((100 + f[4].section(u'-', -1).toInt()) * 122);
+        const QString codSeg = FakeEfactService::securityCode(QStringLiteral("111"), f[2], f[3].toInt());
+        esperadas << QStringList{f[1], f[2], f[3], f[4], centavos, centavos, centavos, codSeg,
+                                 QStringLiteral("https://www.efactura.dgi.gub.uy/consultaQR/cfe?211111110007,111,")
+                                     + f[2] + u',' + f[3] + u',' + codSeg}
+                         .join(u'|');
+    }
+    EXPECT_EQ(esperadas.size(), cuantas);
+    EXPECT_EQ(claves.size(), cuantas) << "a key was given to two invoices";
+    EXPECT_EQ(numeros.size(), cuantas) << "a CFE number was given to two invoices";
+    EXPECT_EQ(filas(QStringLiteral("select count(*) || '|' || min(numero) || '|' || max(numero) from DGI00002")),
+              QStringList{QStringLiteral("%1|1|%1").arg(cuantas)})
+        << "the CFE numbers have a gap";
+
+    // Each invoice with its line, movement and register row, and nothing
+    // more in those tables.
+    const auto centavos = [](const char *columna) {
+        return QStringLiteral("cast(round(%1 * 100) as integer)").arg(QLatin1String(columna));
+    };
+    QStringList guardadas = filas(
+        QStringLiteral("select f.codigo || '|' || f.serie || '|' || f.numero || '|' || l.concepto || '|' || %1 || '|' || "
+                       "%2 || '|' || %3 || '|' || r.CodSeg || '|' || r.Link "
+                       "from TR000043 f join TR000044 l on l.numero = f.codigo "
+                       "join TR000045 m on m.tipo = 'F' and m.documento = f.codigo and m.numero = f.numero "
+                       "and m.cod_cli = f.cod_cli "
+                       "join DGI00002 r on r.TipoDoc = 'F' and r.CodigoDoc = f.codigo and r.TipoCFE = '111' "
+                       "and r.serie = f.serie and r.numero = f.numero and r.CaeId = '90240001110' "
+                       "where f.TipoCFE = '111'")
+            .arg(centavos("f.total"), centavos("f.saldo"), centavos("m.importe")));
+    guardadas.sort();
+    esperadas.sort();
+    EXPECT_EQ(guardadas, esperadas);
+    const QString n = QString::number(cuantas);
+    EXPECT_EQ(filas(QStringLiteral("select (select count(*) from TR000043) || '|' || (select count(*) from TR000044) || "
+                                   "'|' || (select count(*) from TR000045) || '|' || (select count(distinct numero) "
+                                   "from DGI00007 where tipoDoc = '111')")),
+              QStringList{QStringList({n, n, n, n}).join(u'|')});
+
+    // One post per invoice, carrying its own line.
+    const QList<FakeEfactService::Request> envios = ws.requests(FakeEfactService::Route::EDoc);
+    EXPECT_EQ(envios.size(), cuantas);
+    QSet<int> enviadas;
+    for (const FakeEfactService::Request &r : envios) {
+        ASSERT_EQ(r.documents.size(), 1) << r.envelope.toStdString();
+        const FakeEfactService::EnvelopeDoc &d = r.documents.first();
+        EXPECT_EQ(d.tipo, QStringLiteral("111"));
+        EXPECT_TRUE(r.envelope.contains(QStringLiteral("<NomItem>") + conceptos.value(d.numero, QStringLiteral("?"))
+                                        + QStringLiteral("</NomItem>")))
+            << d.numero << " " << r.envelope.toStdString();
+        enviadas.insert(d.numero);
+    }
+    EXPECT_EQ(enviadas.size(), cuantas) << "an invoice was posted twice";
+    EXPECT_EQ(QDir(carpetaPdf).entryList({QStringLiteral("111A*.pdf")}, QDir::Files).size(), cuantas);
+}
+
+class ServidorTest : public PuestosTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
+        PuestosTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // The server runs as its own user, who must reach its folder.
         QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                                | QFileDevice::ReadGroup | QFileDevice::ExeGroup
@@ -172,36 +335,6 @@ protected:
         return corro(o);
     }
 
-    // A workstation's home folder with its ~/.odbc.ini.
-    QString puesto(const QString &nombre, const QString &odbcIni)
-    {
-        const QString home = dir_.filePath(nombre);
-        QDir().mkpath(home);
-        QFile f(home + QStringLiteral("/.odbc.ini"));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
-        f.write(odbcIni.toUtf8());
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return home;
-    }
-
-    // A process of that workstation: nothing of the test's own data
-    // sources or settings, only its home.
-    Orden en_puesto(const QString &home, const QString &programa, const QStringList &argumentos)
-    {
-        Orden o{programa, argumentos};
-        for (const char *v : {"ODBCINI", "ODBCSYSINI", "ORV_REGISTRY_FILE", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                              "QT_LOGGING_RULES"})
-            o.entorno.remove(QLatin1String(v));
-        o.entorno.insert(QStringLiteral("HOME"), home);
-        o.entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime(home));
-        o.entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        o.entorno.insert(QStringLiteral("ORV_DIALOGS"), QStringLiteral("stderr"));
-        o.entorno.insert(QStringLiteral("ORV_EXIT_AFTER_START"), QStringLiteral("1"));
-        o.entorno.insert(QStringLiteral("ORV_PROGRAMA"), QStringLiteral(ORV_BINARIO));
-        o.carpeta = home;
-        return o;
-    }
-
     // Home folders for n workstations, each with the entries the set-up
     // printed as its ~/.odbc.ini.
     QStringList puestos(const QString &salidaPreparacion, int n)
@@ -212,15 +345,6 @@ protected:
         return homes;
     }
 
-    static QString runtime(const QString &carpeta)
-    {
-        const QString r = carpeta + QStringLiteral("/run");
-        QDir().mkpath(r);
-        QFile::setPermissions(r, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return r;
-    }
-
-    QTemporaryDir dir_;
     QString puerto_;
 };
 
@@ -347,6 +471,23 @@ TEST_F(ServidorTest, TwoWorkstationsClaimKeysCfeNumbersAndCrtsApart)
               QStringList{"0"});
 }
 
+TEST_F(ServidorTest, TwoWorkstationsSaveAndSendInvoicesAtOnce)
+{
+    const Salida instalacion = preparo({QStringLiteral("--datos-ejemplo")});
+    ASSERT_EQ(instalacion.codigo, 0) << instalacion.errores.toStdString();
+    const QString carpetaPdf = dir_.filePath(QStringLiteral("pdf"));
+    QDir().mkpath(carpetaPdf);
+    for (const QString &s : configuracion_efactura(carpetaPdf))
+        sql(QStringLiteral("orvelina"), s);
+    FakeEfactService ws;
+    ASSERT_TRUE(ws.isListening());
+    ws.setCaeData(QStringLiteral("90240001110"), 1, 1000, QStringLiteral("2099-12-31"));
+
+    const QList<QStringList> impresas = facturan_a_la_vez(puestos(instalacion.salida, 2), kFacturas, ws);
+    compruebo_facturas(impresas, 2 * kFacturas, [&](const QString &s) { return filas(QStringLiteral("orvelina"), s); },
+                       ws, carpetaPdf);
+}
+
 TEST_F(ServidorTest, SetUpLeavesTablesOfAnOlderReleaseToTheProgramsStart)
 {
     // The office's invoicing database of an older release, already on the
@@ -416,6 +557,49 @@ TEST_F(ServidorTest, SeparateInvoicingDatabaseAndARoleWithoutRightsToCreate)
     EXPECT_TRUE(sinDerecho.errores.contains(QStringLiteral("No se pudo crear la base de datos otra_aduana en el servidor")))
         << sinDerecho.errores.toStdString();
     EXPECT_TRUE(sinDerecho.errores.contains(QStringLiteral("«createdb -O orvelina otra_aduana»")));
+}
+
+// The embedded default shared: the sample environment's SQLite files, which
+// two workstations name in their ~/.odbc.ini.
+TEST_F(PuestosTest, TwoWorkstationsSaveAndSendInvoicesAtOnceOnOneSqliteFile)
+{
+    // The sample environment as the run command makes it.
+    const QString origen = dir_.filePath(QStringLiteral("origen"));
+    QDir().mkpath(origen);
+    const Salida demo = corro(en_puesto(origen, QStringLiteral(ORV_BINARIO), {QStringLiteral("--demo")}));
+    ASSERT_EQ(demo.codigo, 0) << demo.errores.toStdString();
+    const QString carpetaDemo = origen + QStringLiteral("/.local/share/orvelina/demo");
+    QFile odbcIni(carpetaDemo + QStringLiteral("/odbc.ini"));
+    ASSERT_TRUE(odbcIni.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString entradasDemo = QString::fromUtf8(odbcIni.readAll());
+
+    const QString carpetaPdf = dir_.filePath(QStringLiteral("pdf"));
+    QDir().mkpath(carpetaPdf);
+    const QString conexion = QStringLiteral("compartida");
+    const auto filas = [&](const QString &select) {
+        QSqlQuery q(QSqlDatabase::database(conexion));
+        EXPECT_TRUE(q.exec(select)) << select.toStdString() << ": " << q.lastError().text().toStdString();
+        QStringList r;
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    };
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexion);
+        db.setDatabaseName(carpetaDemo + u'/' + QStringLiteral("mic.sqlite"));
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        for (const QString &s : configuracion_efactura(carpetaPdf))
+            filas(s);
+        EXPECT_EQ(filas(QStringLiteral("pragma journal_mode")), QStringList{QStringLiteral("wal")});
+    }
+    FakeEfactService ws;
+    ASSERT_TRUE(ws.isListening());
+    ws.setCaeData(QStringLiteral("90240001110"), 1, 1000, QStringLiteral("2099-12-31"));
+
+    const QStringList homes{puesto(QStringLiteral("puesto1"), entradasDemo), puesto(QStringLiteral("puesto2"), entradasDemo)};
+    const QList<QStringList> impresas = facturan_a_la_vez(homes, kFacturas, ws);
+    compruebo_facturas(impresas, 2 * kFacturas, filas, ws, carpetaPdf);
+    QSqlDatabase::removeDatabase(conexion);
 }
 
 } // namespace

@@ -13,11 +13,19 @@
 //   puesto_prueba crts CODE...        takes these CRTs for invoicing, as a
 //                                     clerk picking them does: "crt CODE"
 //                                     per CRT it got
+//   puesto_prueba facturas N PREFIJO  saves N e-Facturas to the first sample
+//                                     client, one line each ("PREFIJO-i" for
+//                                     100 + i pesos at the basic rate), each
+//                                     posted to the e-invoicing service by
+//                                     its save: "factura KEY SERIES NUMBER
+//                                     CONCEPT" each
 // Exit code 0 when everything it did was saved, 1 otherwise, 2 on bad use.
+#include "app/datosdemo.h"
 #include "app/dialogosstderr.h"
 #include "app/fabricaobjetos.h"
 #include "app/objetosglobales.h"
 #include "app/tt.h"
+#include "billing/factura.h"
 #include "common/error.h"
 #include "data/sentencias.h"
 #include "data/transaccion.h"
@@ -27,6 +35,7 @@
 #include "transport/crt.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QTextStream>
 
 namespace {
@@ -80,6 +89,40 @@ int tomo_crts(ObjetosGlobales &og, const QStringList &codigos)
     return 0;
 }
 
+int facturas_nuevas(ObjetosGlobales &og, int cantidad, const QString &prefijo)
+{
+    QTextStream salida(stdout);
+    factura &f = *og.facturas;
+    const QString nombre = QString::fromLatin1(kClientesDemo[0]);
+    const int cliente = og.clientes1->doy_codigo(nombre);
+    if (cliente == 0) {
+        QTextStream(stderr) << "no esta el cliente " << nombre << Qt::endl;
+        return 1;
+    }
+    for (int i = 1; i <= cantidad; ++i) {
+        f.inicializar();
+        f.TipoCFE = QStringLiteral("111");
+        f.cliente = cliente;
+        f.nombre_cliente = nombre;
+        f.moneda = 858;
+        f.fecha = QDate::currentDate().startOfDay();
+        f.formaPago = 1;
+        f.empresa = kEmpresaDemo;
+        item_factura *l = f.add();
+        l->concepto = prefijo + u'-' + QString::number(i);
+        l->importe = 100 + i;
+        l->iva = true;
+        l->ivaIndicador = 3;
+        l->TasaIVA = 22;
+        if (!f.salvo()) {
+            QTextStream(stderr) << "no se guardo la factura " << l->concepto << Qt::endl;
+            return 1;
+        }
+        salida << "factura " << f.codigo << ' ' << f.Serie << ' ' << f.numero << ' ' << l->concepto << Qt::endl;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -98,12 +141,14 @@ int main(int argc, char **argv)
             return numero_documentos(*t.objetos(), args.at(1).toInt());
         if (args.size() == 3 && args.at(0) == u"clientes")
             return clientes_nuevos(*t.objetos(), args.at(1).toInt(), args.at(2));
+        if (args.size() == 3 && args.at(0) == u"facturas")
+            return facturas_nuevas(*t.objetos(), args.at(1).toInt(), args.at(2));
         if (!args.isEmpty() && args.at(0) == u"crts")
             return tomo_crts(*t.objetos(), args.mid(1));
     } catch (const std::exception &e) {
         QTextStream(stderr) << exceptionText(e) << Qt::endl;
         return 1;
     }
-    QTextStream(stderr) << "uso: puesto_prueba clientes N PREFIJO | cfes N | crts CODIGO..." << Qt::endl;
+    QTextStream(stderr) << "uso: puesto_prueba clientes N PREFIJO | cfes N | crts CODIGO... | facturas N PREFIJO" << Qt::endl;
     return 2;
 }
