@@ -4,6 +4,7 @@
 // failing after its claim. No number may be given twice, none skipped, and
 // a failed save keeps none.
 #include "efactdbtest.h"
+#include "puestos.h"
 
 #include "common/error.h"
 #include "data/dbconn.h"
@@ -14,11 +15,6 @@
 #include "efactura/enumeracion.h"
 #include "efactura/esobre.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QThread>
 
 namespace {
 
@@ -43,11 +39,7 @@ TEST(NumeracionConcurrente, Puesto)
     TImpQuery q(&c);
     const int base = qEnvironmentVariableIntValue("ORV_RECLAMO_BASE");
     const int cantidad = qEnvironmentVariableIntValue("ORV_RECLAMOS");
-    // Both workstations start claiming together.
-    QElapsedTimer espera;
-    espera.start();
-    while (!QFile::exists(qEnvironmentVariable("ORV_RECLAMO_LARGADA")) && espera.elapsed() < 60000)
-        QThread::msleep(5);
+    espero_largada();
     for (int i = 0; i < cantidad; ++i) {
         try {
             Transaccion t(&c);
@@ -81,32 +73,13 @@ TEST_P(NumeracionConcurrenteTest, TwoWorkstationsNeverShareOrSkipANumber)
                "values (0, '90111', 'A', 1, 100000, '111', '20000101', '20991231', 1)");
     exec(db(), "create table DOCUMENTOS (codigo integer, numero integer)");
 
-    const QString largada = tempDir() + QStringLiteral("/largada");
-    QList<QProcess *> puestos;
-    for (int base : {1, 100001}) {
-        auto *p = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ORV_RECLAMO_ALIAS"), QStringLiteral("TESTDB"));
-        env.insert(QStringLiteral("ORV_RECLAMO_BASE"), QString::number(base));
-        env.insert(QStringLiteral("ORV_RECLAMOS"), QString::number(kReclamos));
-        env.insert(QStringLiteral("ODBCINI"), odbcIniPath());
-        env.insert(QStringLiteral("ORV_RECLAMO_LARGADA"), largada);
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=NumeracionConcurrente.Puesto")});
-        puestos << p;
-    }
-    for (QProcess *p : puestos)
-        ASSERT_TRUE(p->waitForStarted(30000));
-    QThread::msleep(300); // both connected and waiting
-    QFile(largada).open(QIODevice::WriteOnly);
-    for (QProcess *p : puestos) {
-        ASSERT_TRUE(p->waitForFinished(240000));
-        const QByteArray salida = p->readAll();
-        EXPECT_EQ(p->exitCode(), 0) << salida.toStdString();
-        EXPECT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
-        delete p;
-    }
+    QList<QList<QPair<QString, QString>>> puestos;
+    for (int base : {1, 100001})
+        puestos.append({{"ORV_RECLAMO_ALIAS", "TESTDB"},
+                        {"ORV_RECLAMO_BASE", QString::number(base)},
+                        {"ORV_RECLAMOS", QString::number(kReclamos)}});
+    for (const SalidaPuesto &s : corro_puestos("NumeracionConcurrente.Puesto", odbcIniPath(), tempDir(), puestos))
+        EXPECT_TRUE(s.paso()) << s.codigo << s.salida.toStdString();
 
     const int guardados = 2 * (kReclamos - kReclamos / kFallaCada);
     EXPECT_EQ(cuenta("select count(*) from DOCUMENTOS"), guardados);
