@@ -56,6 +56,7 @@ const std::vector<Arnes> &arneses()
         {"estado_cfe", estado_cfe},
         {"respuesta_firma", respuesta_firma},
         {"wsdl", wsdl},
+        {"plantilla_recibo", plantilla_recibo},
     };
     return todos;
 }

@@ -54,5 +54,6 @@ int sobre_recibido(const uint8_t *datos, size_t largo);     // envelopes of CFEs
 int estado_cfe(const uint8_t *datos, size_t largo);         // the e-invoicing service's CFE state answers
 int respuesta_firma(const uint8_t *datos, size_t largo);    // the signing services' SOAP answers
 int wsdl(const uint8_t *datos, size_t largo);               // the signing services' WSDL
+int plantilla_recibo(const uint8_t *datos, size_t largo);   // the receipt template the e-invoicing service answers
 
 } // namespace orv::fuzz

@@ -147,6 +147,25 @@ void facturacion_demo(ObjetosGlobales &og)
     }
 }
 
+// The kinds of payment instrument a receipt takes, and two banks for its
+// cheques (the customs reference database, which another program fills at
+// a site).
+void cobros_demo(ObjetosGlobales &og)
+{
+    TImpQuery q(og.aduana);
+    const char *const formas[][2] = {{"EF", "EFECTIVO"},   {"CD", "CHEQUE DIA"}, {"CF", "CHEQUE DIFERIDO"},
+                                     {"CC", "CERTIFICADO CREDITO"}, {"RE", "RESGUARDO"}};
+    if (!sql::hay_fila(q, {QStringLiteral("select codigo from TR000049")}))
+        for (const auto &f : formas)
+            sql::inserto_fila(q, {tablas::TR000049, {Campo::fijo("codigo", f[0]), Campo::fijo("nombre", f[1])}});
+    const char *const bancos[] = {"BANCO REPUBLICA", "BANCO ITAU"};
+    if (!sql::hay_fila(q, {QStringLiteral("select codigo from DUA00011")}))
+        for (int i = 0; i < 2; ++i)
+            sql::inserto_fila(q, {tablas::DUA00011, {Campo::fijo("codigo", i + 1), Campo::fijo("nombre", bancos[i]),
+                                                     Campo::fijo("nombre2", bancos[i]), Campo::fijo("cod_brou", 0),
+                                                     Campo::fijo("depo_latu", 0)}});
+}
+
 } // namespace
 
 void cargo_datos_demo(ObjetosGlobales &og)
@@ -155,6 +174,7 @@ void cargo_datos_demo(ObjetosGlobales &og)
     empresas_demo(og);
     clientes_demo(og);
     facturacion_demo(og);
+    cobros_demo(og);
     // CRTs ready to invoice, with their MICs.
     datos_demo_transporte(og.mic, og.aduana);
 }

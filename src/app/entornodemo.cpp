@@ -4,6 +4,7 @@
 #include "app/tt.h"
 #include "billing/factura.h"
 #include "billing/plantillalineas.h"
+#include "billing/recibo.h"
 #include "data/dbconn.h"
 #include "data/fuentesodbc.h"
 #include "data/tablas.h"
@@ -32,9 +33,9 @@ bool preparo_entorno_demo(QString *error)
     qputenv("ODBCSYSINI", carpeta.toLocal8Bit());
     qputenv("ORV_REGISTRY_FILE", dir.filePath(QStringLiteral("registro.ini")).toLocal8Bit());
     // The sample invoice line templates, which the first invoice stores, and
-    // the invoice's paper-print template; a file the clerk changed stays as
-    // it is.
-    for (const char *muestra : {kArchivoLineas, kPlantillaFactura}) {
+    // the invoice's and the receipt's paper-print templates; a file the
+    // clerk changed stays as it is.
+    for (const char *muestra : {kArchivoLineas, kPlantillaFactura, kPlantillaRecibo}) {
         const QString archivo = dir.filePath(QLatin1String(muestra));
         if (!QFile::exists(archivo) &&
             QFile::copy(QStringLiteral(":/muestras/") + QLatin1String(muestra), archivo))

@@ -11,7 +11,7 @@
 //     are;
 //   - the folder is the working folder (INI files, the customs fallback file,
 //     the sample invoice line templates "lineas.txt", the sample paper-print
-//     template "factura.rtf").
+//     templates "factura.rtf" and "recibo.rtf").
 // A later run reuses the databases.
 #pragma once
 

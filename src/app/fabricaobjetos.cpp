@@ -2,11 +2,15 @@
 #include "app/fabricaobjetos.h"
 
 #include "app/objetosglobales.h"
+#include "billing/comision.h"
 #include "billing/credito.h"
 #include "billing/cuenta_cte.h"
 #include "billing/cuentacorriente.h"
 #include "billing/factura.h"
+#include "billing/forma_pago.h"
 #include "billing/numeros.h"
+#include "billing/pagos.h"
+#include "billing/recibo.h"
 #include "billing/reportes.h"
 #include "data/timpquery.h"
 #include "efactura/efactconfig.h"
@@ -61,17 +65,17 @@ const QList<FilaFabrica> &orden_objetos_globales()
     static const QList<FilaFabrica> tabla{
         {1, "__factura (invoices and electronic debit notes)", "F",
          [](O &og) { og.facturas = nuevo<factura>(og, og.fact); }},
-        {2, "__recibo (receipts)", "F", nullptr},
+        {2, "__recibo (receipts)", "F", [](O &og) { og.recibos = nuevo<recibo>(og, og.fact); }},
         {3, "__Remito (delivery notes)", "F", nullptr},
         {4, "cuenta_cte (current account)", "F", [](O &og) { og.cuentaCte = nuevo<cuenta_cte>(og, og.fact); }},
         {5, "__feCuentaCorriente (client statement)", "F",
          [](O &og) { og.estadoCuenta = nuevo<feCuentaCorriente>(og, og.fact); }},
-        {6, "forma_pago (payment forms)", "C", nullptr},
+        {6, "forma_pago (payment forms)", "C", [](O &og) { og.formasPago = nuevo<forma_pago>(og, og.aduana); }},
         {7, "__condicion (sale conditions)", "C", [](O &og) { og.condiciones = nuevo<condicion>(og, og.aduana); }},
         {8, "numeros (document numbering counters)", "F", [](O &og) { og.numeros = nuevo<numeros>(og, og.fact); }},
-        {9, "__Pagos (payment instruments of receipts)", "F", nullptr},
+        {9, "__Pagos (payment instruments of receipts)", "F", [](O &og) { og.pagos = nuevo<Pagos>(og, og.fact); }},
         {10, "__credito (credit notes)", "F", [](O &og) { og.creditos = nuevo<credito>(og, og.fact); }},
-        {11, "comision (commissions)", "F", nullptr},
+        {11, "comision (commissions)", "F", [](O &og) { og.comisiones = nuevo<comision>(og, og.fact); }},
         {12, "__empresa (companies and their numbering)", "T", [](O &og) { og.empresas = nuevo<empresa>(og, og.mic); }},
         {13, "__crt (CRT)", "T", [](O &og) { og.crts = nuevo<crt>(og, og.mic); }},
         {14, "__clientes (clients, first object)", "TF",
@@ -226,6 +230,19 @@ void crear_objetos_globales(ObjetosGlobales &og)
     og.creditos->vinculo(vc);
     vf.credito = og.creditos;
     og.facturas->vinculo(vf);
+    // The receipt saves its instruments with itself and stores balances
+    // through the statement.
+    og.pagos->vinculo(og.bancosDna);
+    recibo::Vinculos vr;
+    vr.clientes = og.clientes2;
+    vr.monedas = og.monedas;
+    vr.config = og.configEFact;
+    vr.configuracion = og.configuracion;
+    vr.factura = og.facturas;
+    vr.cuenta = og.estadoCuenta;
+    vr.pagos = og.pagos;
+    vr.numeros = og.numeros;
+    og.recibos->vinculo(vr);
     // The outside providers build and register their CFEs in the envelope.
     og.wsFactura->vinculo(og.sobre, og.configEFact);
     // The settings row's RUT is the e-invoicing configuration's.

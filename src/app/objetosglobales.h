@@ -63,6 +63,10 @@ class factura;
 class cuenta_cte;
 class feCuentaCorriente;
 class credito;
+class recibo;
+class Pagos;
+class forma_pago;
+class comision;
 class numeros;
 class Reportes;
 // efactura
@@ -107,11 +111,15 @@ public:
 
     // Created by the factory; the number is the row of its order table.
     factura *facturas = nullptr;                    //  1 F
+    recibo *recibos = nullptr;                      //  2 F
     cuenta_cte *cuentaCte = nullptr;                //  4 F
     feCuentaCorriente *estadoCuenta = nullptr;      //  5 F
+    forma_pago *formasPago = nullptr;               //  6 C
     condicion *condiciones = nullptr;               //  7 C
     ::numeros *numeros = nullptr;                   //  8 F
+    Pagos *pagos = nullptr;                         //  9 F
     credito *creditos = nullptr;                    // 10 F
+    comision *comisiones = nullptr;                 // 11 F
     empresa *empresas = nullptr;                    // 12 T
     crt *crts = nullptr;                            // 13 T
     clientes *clientes1 = nullptr;                  // 14 T, F

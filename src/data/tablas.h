@@ -101,6 +101,7 @@ extern const Tabla DGI00016;          // print templates per CFE type
 extern const Tabla DGI00017;          // their base64 text in rows of ten pieces
 extern const Tabla DGI00010;          // yearly minimum amounts of an e-ticket with receiver
 extern const Tabla TABLESUPDATE;      // change stamps per table
+extern const Tabla IMPRECPL;          // the receipt report template in pieces
 extern const Tabla REPORT01;          // report templates kept in the database
 extern const Tabla REPORT02;          // their base64 text in pieces
 extern const Tabla ref_fact;          // the ERP's codes for the system's values
@@ -118,6 +119,7 @@ extern const Tabla D0000010;          // currencies
 extern const Tabla D0000026;          // sale conditions
 extern const Tabla TR600099;          // operative places of each customs office
 extern const Tabla TR600112;          // personal document types per country
+extern const Tabla TR000049;          // payment methods (kinds of payment instrument)
 extern const Tabla IMPTE010;          // print-type rules of the MIC print
 extern const Tabla IMPTE007;          // edited print queries
 extern const Tabla impte008;          // fields of the printed forms

@@ -56,6 +56,10 @@ const Tabla impte008{"impte008", Base::Aduana, Origen::OtroPrograma,
 const Tabla TR600022{"TR600022", Base::Aduana, Origen::OtroPrograma,
                      {texto("codigo", 50), texto("descripcion", 100), entero("tipo")}};
 
+// Payment methods: the kinds of payment instrument a receipt takes
+// ("EFECTIVO", "CHEQUE DIFERIDO", ...).
+const Tabla TR000049{"TR000049", Base::Aduana, Origen::OtroPrograma, {texto("codigo", 10), texto("nombre", 100)}};
+
 const Tabla TR000060{"TR000060", Base::Aduana, Origen::OtroPrograma, {texto("pais", 100), texto("codigo", 10)}};
 const Tabla TR000061{"TR000061", Base::Aduana, Origen::OtroPrograma, {texto("bulto", 100), texto("codigo", 10)}};
 

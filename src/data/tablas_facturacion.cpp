@@ -239,6 +239,17 @@ const Tabla DGI00010{"DGI00010", Base::Facturacion, Origen::Objeto, {entero("ano
 const Tabla TABLESUPDATE{"TABLESUPDATE", Base::Facturacion, Origen::Objeto,
                          {texto("tabla", 100), texto("vigencia", 20)}, {unico("TABLESUPDATEpx", "tabla")}};
 
+// The receipt report template: its base64 text, 2000 characters a row in
+// ten pieces of 200 (texto1 ... texto10), rows by orden from 1.
+const Tabla IMPRECPL{"IMPRECPL", Base::Facturacion, Origen::Objeto,
+                     [] {
+                         QList<Columna> c{entero("orden")};
+                         for (int i = 1; i <= 10; ++i)
+                             c << texto(QStringLiteral("texto%1").arg(i), 200);
+                         return c;
+                     }(),
+                     {unico("IMPRECPLPX", "orden")}};
+
 // Report templates kept in the database: name, description and kind
 // (REPORT01), and their base64 text in pieces of 200 (REPORT02).
 const Tabla REPORT01{"REPORT01", Base::Facturacion, Origen::Objeto,

@@ -4,6 +4,7 @@
 #include "common/numeros.h"
 #include "common/tformatsettings.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -95,6 +96,7 @@ QString formato_fecha(const QString &patron, const QDateTime &fecha)
     const QTime t = fecha.time();
     QString r;
     bool trasHora = false;
+    const QLocale espanol(QLocale::Spanish, QLocale::Uruguay);
     int i = 0;
     const int n = patron.size();
     auto corre = [&](QChar c) {
@@ -123,11 +125,16 @@ QString formato_fecha(const QString &patron, const QDateTime &fecha)
         } else if (c == QLatin1Char('m')) {
             if (trasHora)
                 r += k >= 2 ? dos(t.minute(), 2) : QString::number(t.minute());
+            else if (k >= 3)
+                r += espanol.monthName(d.month(), k == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             else
                 r += k >= 2 ? dos(d.month(), 2) : QString::number(d.month());
             trasHora = false;
         } else if (c == QLatin1Char('d')) {
-            r += k >= 2 ? dos(d.day(), 2) : QString::number(d.day());
+            if (k >= 3)
+                r += espanol.dayName(d.dayOfWeek(), k == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            else
+                r += k >= 2 ? dos(d.day(), 2) : QString::number(d.day());
         } else if (c == QLatin1Char('h')) {
             r += k >= 2 ? dos(t.hour(), 2) : QString::number(t.hour());
             trasHora = true;

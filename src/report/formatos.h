@@ -27,8 +27,10 @@ QString numero_general(double valor);
 // The lines of a list, each followed by CR LF, as one text.
 QString texto_de_lineas(const QStringList &lineas);
 
-// The date through a date pattern (yyyy, yy, mm, m, dd, d, hh, h, nn, n, ss,
-// s, zzz; "mm" right after an hour means minutes).
+// The date through a date pattern (yyyy, yy, mmmm, mmm, mm, m, dddd, ddd,
+// dd, d, hh, h, nn, n, ss, s, zzz; "mm" right after an hour means minutes;
+// mmm and mmmm the month's short and long name, ddd and dddd the day's, in
+// Spanish; text between double or single quotes as it is).
 QString formato_fecha(const QString &patron, const QDateTime &fecha);
 
 // A "dd/mm/yyyy" text, optionally followed by " hh:nn[:ss]"; nullopt when

@@ -160,7 +160,7 @@ void TReporteFr3::BuildReport()
     motor_.preparo(plantilla_, preparado_);
 }
 
-void TReporteFr3::Execute(bool open)
+QString TReporteFr3::Execute(bool open)
 {
     HtmlDocument = HtmlDocument || HasHtmlFiles();
     TReportResult res;
@@ -171,10 +171,11 @@ void TReporteFr3::Execute(bool open)
             orv::dialogs().exec(dlg);
         res = dlg.res;
     }
+    QString escrito;
     switch (res) {
     case RepPdf:
         OpenResult = open;
-        SaveAsPdf();
+        escrito = SaveAsPdf();
         break;
     case RepPrint: Print(); break;
     case RepVxml: {
@@ -196,10 +197,11 @@ void TReporteFr3::Execute(bool open)
         if (fReportFileName.isEmpty())
             fReportFileName = fReportName;
         fReportFileName = FDestinationDirectory + fReportFileName + QStringLiteral(".html");
-        SaveAsHtml();
+        escrito = SaveAsHtml();
         break;
     case RepNone: break;
     }
+    return escrito;
 }
 
 bool TReporteFr3::borro_existente(const QString &path)

@@ -45,7 +45,10 @@ public:
     // EOrvError "Plantilla invalida" on an empty or unreadable template.
     void AddReport();
 
-    void Execute(bool open);
+    // Asks for the destination (none asked when only one is allowed) and
+    // writes there; the path of the PDF or HTML file written, empty when
+    // none was.
+    QString Execute(bool open);
     // The PDF's path; empty when nothing was exported.
     QString SaveAsPdf();
     void SaveAsPdfStream(QByteArray &stream);

@@ -6,6 +6,7 @@
 #include "app/objetosglobales.h"
 #include "billing/cfecomun.h"
 #include "billing/credito.h"
+#include "billing/recibo.h"
 #include "billing/factura.h"
 #include "efactura/clasescfe.h"
 #include "efactura/edocumento.h"
@@ -89,7 +90,8 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
              og->tiposDocDgi, og->configEFact, og->configuracion, og->consAduana, og->consMic, og->crts,
              og->manifiestos, og->tePaises, og->teBultos, og->remolquesMic, og->representantes, og->rolesOea,
              og->datosImpresion, og->plantillaImpresion, og->armadoCampos, og->sobre, og->facturas, og->cuentaCte,
-             og->estadoCuenta, og->creditos, og->numeros, og->reportes})
+             og->estadoCuenta, og->creditos, og->numeros, og->reportes, og->recibos, og->pagos, og->formasPago,
+             og->comisiones})
         EXPECT_NE(objeto, nullptr);
     // The invoice posts through the shared envelope and writes the shared
     // current account.
@@ -100,6 +102,11 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
     // The credit note stores the invoices' balances through the statement.
     EXPECT_EQ(og->creditos->vinculos().cuenta, og->estadoCuenta);
     EXPECT_EQ(og->creditos->vinculos().factura, og->facturas);
+    // The receipt saves the shared instruments with itself, stores the
+    // balances through the statement and moves the shared counter.
+    EXPECT_EQ(og->recibos->vinculos().pagos, og->pagos);
+    EXPECT_EQ(og->recibos->vinculos().cuenta, og->estadoCuenta);
+    EXPECT_EQ(og->recibos->vinculos().numeros, og->numeros);
     // The envelope mails through the configuration, which loads the
     // envelope's templates.
     EXPECT_EQ(og->configEFact->plantillas, &og->sobre->plantillas());

@@ -16,6 +16,7 @@ create table IMPTE010 (tipoDocumento integer, tipoOperacion integer, aduana inte
 create table IMPTE007 (tipo integer, orden integer, texto varchar(250))
 create table impte008 (codigo_campo varchar(20), documento integer, nombre_campo varchar(100), tieneVariasLineas integer)
 create table TR600022 (codigo varchar(50), descripcion varchar(100), tipo integer)
+create table TR000049 (codigo varchar(10), nombre varchar(100))
 create table TR000060 (pais varchar(100), codigo varchar(10))
 create table TR000061 (bulto varchar(100), codigo varchar(10))
 create table DUA00007 (codigo integer, nombre varchar(30), region integer, tipo integer, codigo_latu integer, prefijo varchar(50), codigo_pais varchar(3))

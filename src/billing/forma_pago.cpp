@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "billing/forma_pago.h"
+
+#include "data/sentencias.h"
+#include "masterdata/patron.h"
+
+using namespace sql;
+
+forma_pago::forma_pago(DBConn *db) : cons(db) {}
+
+void forma_pago::cargo_combo(QComboBox *combo)
+{
+    patron::cargo_combo(combo, cons, {QStringLiteral("select * from TR000049")}, patron::FormaCombo(QStringLiteral("Nombre")));
+}
+
+QString forma_pago::doy_nombre(const QString &c)
+{
+    return doy_texto(cons, {QStringLiteral("select nombre from TR000049 where codigo=") + cons.StrQuoted(c)});
+}
+
+QString forma_pago::doy_codigo(const QString &n)
+{
+    return doy_texto(cons, {QStringLiteral("select codigo from TR000049 where nombre=") + cons.StrQuoted(n)});
+}

@@ -1,0 +1,343 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "billing/recibo.h"
+
+#include "billing/cuentacorriente.h"
+#include "billing/factura.h"
+#include "billing/numeros.h"
+#include "billing/pagos.h"
+#include "billing/saldos.h"
+#include "common/error.h"
+#include "common/mensajes.h"
+#include "data/sentencias.h"
+#include "data/tablas.h"
+#include "data/transaccion.h"
+#include "masterdata/clientes.h"
+#include "masterdata/patron.h"
+#include "masterdata/tmonedas.h"
+
+#include <QTreeWidget>
+
+using namespace sql;
+
+namespace {
+
+// The number of a new receipt was taken by another one: the save rolls back.
+struct NumeroTomado {};
+
+// A receipt that is not annulled (a flag never set counts as not annulled).
+QString vivo(const QString &alias) { return QStringLiteral("and (%1.anulado is null or %1.anulado<>1)").arg(alias); }
+
+} // namespace
+
+Campos item_recibo::campos(int &recibo)
+{
+    return {tablas::TR000047,
+            {{"numero", recibo}, {"item", item}, {"concepto", concepto}, {"factura", CodFact}, {"importe", importe},
+             {"comision", comision}}};
+}
+
+// ---------------------------------------------------------------- the receipt
+
+recibo::recibo(DBConn *db) : TRecibo(db), cons2(db)
+{
+    for (const Tabla *t : {&tablas::TR000046, &tablas::TR000047, &tablas::C0000016})
+        completo_tabla(cons, *t);
+    intento(cons, {ddl_indice(tablas::TR000046, QStringLiteral("TR000046PX"))});
+    cons.Close();
+    inicializo();
+}
+
+Campos recibo::campos()
+{
+    return {tablas::TR000046,
+            {{"numero", numero}, {"fecha", fecha}, {"cod_cli", cliente}, {"moneda", moneda}, {"anulado", anulado},
+             Campo::fijo("total", total().a_double())}};
+}
+
+void recibo::inicializo()
+{
+    numero = 0;
+    cliente = 0;
+    moneda = 0;
+    anulado = 0;
+    fecha = QDate::currentDate().startOfDay();
+    facturas.clear();
+    lineas.Clear();
+    cargado_ = 0;
+}
+
+Dinero recibo::total() const
+{
+    Dinero s;
+    for (const item_recibo &l : lineas)
+        s += Dinero::de_double(l.importe);
+    return s;
+}
+
+bool recibo::esta_factura(int codFact) const
+{
+    for (const item_recibo &l : lineas)
+        if (l.CodFact == codFact)
+            return true;
+    return false;
+}
+
+QString recibo::doy_facturas_del_recibo() const
+{
+    QStringList n;
+    for (const item_recibo &l : lineas)
+        n << QString::number(l.Numero);
+    return n.join(u'-');
+}
+
+void recibo::anoto_factura(int codFact)
+{
+    const QString c = QString::number(codFact);
+    if (!facturas.contains(c))
+        facturas << c;
+}
+
+// ---------------------------------------------------------------- load
+
+bool recibo::cargo(int n)
+{
+    inicializo();
+    if (!cargo_fila(cons, campos(), {QStringLiteral("where numero=") + num(n)}))
+        return false;
+    for (abro(cons, lineas_select(item_recibo().campos(numero),
+                                  {QStringLiteral("where numero=") + num(n), QStringLiteral("order by item")}));
+         !cons.Eof(); cons.Next())
+        leo_fila(cons, lineas.add()->campos(numero));
+    cons.Close();
+    for (item_recibo &l : lineas) {
+        if (l.CodFact != 0 && v_.factura)
+            v_.factura->datos_CFE(l.CodFact, l.TipoCFE, l.Serie, l.Numero);
+        anoto_factura(l.CodFact);
+    }
+    cargado_ = numero;
+    return true;
+}
+
+bool recibo::existe(int n)
+{
+    return hay_fila(cons, {QStringLiteral("select numero from TR000046 where numero=") + num(n)});
+}
+
+bool recibo::estaAnulado(int n)
+{
+    return doy_entero(cons, {QStringLiteral("select anulado from TR000046 where numero=") + num(n)}) == 1;
+}
+
+int recibo::doy_proximo_rec()
+{
+    return doy_entero(cons, {QStringLiteral("select max(numero) from TR000046")}) + 1;
+}
+
+int recibo::proximo_libre()
+{
+    int n = doy_proximo_rec();
+    if (v_.numeros) {
+        bool numera = true;
+        n = std::max(n, v_.numeros->doy_nuevo_recibo(numera));
+    }
+    while (existe(n))
+        ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------- save
+
+void recibo::paso(const char *nombre)
+{
+    if (alSalvar)
+        alSalvar(nombre);
+}
+
+QList<int> recibo::facturas_guardadas(int n)
+{
+    QList<int> f;
+    for (abro(cons, {QStringLiteral("select factura from TR000047"), QStringLiteral("where numero=") + num(n),
+                     QStringLiteral("order by item")});
+         !cons.Eof(); cons.Next())
+        f << cons.FieldByName(QStringLiteral("factura")).AsInteger();
+    cons.Close();
+    return f;
+}
+
+bool recibo::reclamo_numero()
+{
+    try {
+        ejecuto(cons, {QStringLiteral("insert into TR000046 (numero) values (") + num(numero) + u')'});
+        return true;
+    } catch (const EDatabaseError &e) {
+        if (e.isUniqueViolation())
+            return false;
+        throw;
+    }
+}
+
+bool recibo::salvo()
+{
+    if (numero <= 0)
+        throw EOrvError(QStringLiteral("Numero de Recibo incorrecto"));
+    // Only the receipt loaded under this number is rewritten; any other save
+    // is of a new receipt, which must get its number.
+    const bool modifica = cargado_ == numero;
+    QList<int> tocadas;
+    try {
+        Transaccion t(cons.Database);
+        bool nuevo = !modifica;
+        if (modifica && !existe(numero))
+            nuevo = true; // deleted meanwhile: saved again as it stands
+        if (nuevo && !reclamo_numero())
+            throw NumeroTomado();
+        paso("numero");
+
+        // The invoices the receipt paid before this save get their balance
+        // back when it no longer pays them.
+        for (const item_recibo &l : lineas)
+            if (!tocadas.contains(l.CodFact))
+                tocadas << l.CodFact;
+        for (const int f : facturas_guardadas(numero))
+            if (!tocadas.contains(f))
+                tocadas << f;
+
+        actualizo_fila(cons, campos());
+        ejecuto(cons, {QStringLiteral("delete from TR000047 where numero=") + num(numero)});
+        int i = 0;
+        for (item_recibo &l : lineas) {
+            l.item = ++i;
+            inserto_fila(cons, l.campos(numero));
+        }
+        paso("lineas");
+        if (v_.pagos)
+            v_.pagos->salvo(numero);
+        paso("pagos");
+        if (!v_.cuenta)
+            throw EOrvError(QStringLiteral("Falta la cuenta corriente"));
+        for (const int f : std::as_const(tocadas))
+            v_.cuenta->actualizarSaldo_deFactura(f);
+        paso("saldos");
+        if (nuevo && v_.numeros)
+            v_.numeros->salvo(QStringLiteral("R"), numero);
+        t.confirmo();
+    } catch (const NumeroTomado &) {
+        mensaje_error(QStringLiteral("El número de recibo %1 ya fue tomado, quizás desde otro puesto, y este recibo "
+                                     "no se guardó. El próximo número libre es %2.")
+                          .arg(numero)
+                          .arg(proximo_libre()));
+        return false;
+    }
+    for (const int f : std::as_const(tocadas))
+        anoto_factura(f);
+    cargado_ = numero;
+    return true;
+}
+
+// ---------------------------------------------------------------- delete
+
+bool recibo::eliminar(int n)
+{
+    // The stored items say which invoices get their balance back, whatever
+    // the object holds.
+    QList<int> tocadas;
+    for (const int f : facturas_guardadas(n))
+        if (!tocadas.contains(f))
+            tocadas << f;
+    Transaccion t(cons.Database);
+    ejecuto(cons, {QStringLiteral("delete from TR000046 where numero=") + num(n)});
+    ejecuto(cons, {QStringLiteral("delete from TR000047 where numero=") + num(n)});
+    ejecuto(cons, {QStringLiteral("delete from TR000045 where tipo=") + cons.StrQuoted(QStringLiteral("R")) +
+                   QStringLiteral(" and numero=") + num(n)});
+    ejecuto(cons, {QStringLiteral("delete from C0000016 where recibo=") + num(n)});
+    if (!v_.cuenta)
+        throw EOrvError(QStringLiteral("Falta la cuenta corriente"));
+    for (const int f : std::as_const(tocadas))
+        v_.cuenta->actualizarSaldo_deFactura(f);
+    t.confirmo();
+    if (cargado_ == n)
+        cargado_ = 0;
+    return true;
+}
+
+// ---------------------------------------------------------------- amounts applied to an invoice
+
+double recibo::doy_valor_factura(int codFact, const QDate &fecha)
+{
+    return cobrado_a_factura(cons, codFact, fecha).a_double();
+}
+
+double recibo::monto_afectado_a_factura(int codFact)
+{
+    return cobrado_a_factura(cons, codFact).a_double();
+}
+
+QString recibo::doy_recibos_factura(int codFact)
+{
+    return doy_recibos_factura_comoLista(codFact).join(QStringLiteral(" - "));
+}
+
+QStringList recibo::doy_recibos_factura_comoLista(int codFact)
+{
+    QStringList n;
+    for (abro(cons, {QStringLiteral("SELECT numero"), QStringLiteral("FROM TR000047"),
+                     QStringLiteral("WHERE factura = ") + num(codFact), QStringLiteral("ORDER BY numero, item")});
+         !cons.Eof(); cons.Next())
+        n << cons.FieldByName(QStringLiteral("numero")).AsString();
+    cons.Close();
+    return n;
+}
+
+// ---------------------------------------------------------------- lists
+
+void recibo::cargo_lista_a_cuenta(QTreeWidget *lista)
+{
+    lista->clear();
+    struct Fila {
+        int numero, cliente;
+        QDateTime fecha;
+        int moneda;
+        Dinero importe;
+        QString concepto;
+    };
+    QList<Fila> filas;
+    for (abro(cons, {QStringLiteral("Select r.numero, r.fecha, r.cod_cli, r.moneda, i.importe, i.concepto"),
+                     QStringLiteral("from TR000046 r, TR000047 i"), QStringLiteral("Where i.factura=0"),
+                     QStringLiteral("And i.numero=r.numero"), vivo(QStringLiteral("r")),
+                     QStringLiteral("order by r.numero, i.item")});
+         !cons.Eof(); cons.Next())
+        filas << Fila{cons.FieldByName(QStringLiteral("numero")).AsInteger(),
+                      cons.FieldByName(QStringLiteral("cod_cli")).AsInteger(),
+                      cons.FieldByName(QStringLiteral("fecha")).AsDateTime(),
+                      cons.FieldByName(QStringLiteral("moneda")).AsInteger(),
+                      Dinero::de_double(cons.FieldByName(QStringLiteral("importe")).AsFloat()),
+                      cons.FieldByName(QStringLiteral("concepto")).AsString()};
+    cons.Close();
+    for (const Fila &f : std::as_const(filas))
+        patron::agrego_item(lista, QString::number(f.numero),
+                            {f.fecha.toString(QStringLiteral("dd/MM/yyyy")),
+                             v_.clientes ? v_.clientes->doy_nombre(f.cliente) : QString(),
+                             v_.monedas ? v_.monedas->doy_signo_codigo(f.moneda) : QString(), f.importe.texto(2),
+                             f.concepto});
+}
+
+void recibo::cargo_lv_recibos_sinCliente(QTreeWidget *lista)
+{
+    lista->setUpdatesEnabled(false);
+    lista->clear();
+    patron::cargo_lista(lista, cons,
+                        {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM TR000046"),
+                         QStringLiteral("WHERE numero NOT IN (SELECT numero FROM TR000046 WHERE cod_cli > 0)"),
+                         QStringLiteral("ORDER BY cliente")},
+                        QStringList{QStringLiteral("cliente")});
+    lista->setUpdatesEnabled(true);
+}
+
+void recibo::set_codCli_porNombre(const QString &nombreViejo, const QString &nombreNuevo, int codigo)
+{
+    QStringList s{QStringLiteral("UPDATE TR000046 SET"), QStringLiteral("cod_cli = ") + num(codigo)};
+    if (!nombreNuevo.trimmed().isEmpty())
+        s << QStringLiteral(", cliente = ") + cons.StrQuoted(nombreNuevo.trimmed());
+    s << QStringLiteral("WHERE cliente = ") + cons.StrQuoted(nombreViejo.trimmed());
+    ejecuto(cons, s);
+}

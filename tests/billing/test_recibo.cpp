@@ -1,0 +1,336 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The receipt on both engines: a receipt paying two invoices in part and an
+// amount on account with a cheque and cash is saved whole with its
+// instruments, numbered by the counter and stores the invoices' balances by
+// the one balance rule; modifying it or deleting it (loaded or not) gives
+// them back; a new receipt under a taken number changes nothing; a failed
+// save leaves nothing; the amounts applied to an invoice, the lists, the
+// instruments, the payment methods and the commission rates.
+#include "recibotest.h"
+
+#include "billing/comision.h"
+#include "billing/forma_pago.h"
+#include "common/error.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+namespace {
+
+class ReciboDocTest : public ReciboTest {
+protected:
+    // Invoices A (1000 + VAT: 1220) and B (2000 + VAT: 2440); receipt 1 pays
+    // 500 of A, 1000 of B and 300 on account with a deferred cheque of 1000
+    // and 800 in cash.
+    void recibo_sobre_dos_facturas()
+    {
+        a = factura_guardada({1000});
+        b = factura_guardada({2000});
+        nuevo_recibo(1, clienteRut);
+        item(a, 500);
+        item(b, 1000);
+        item(0, 300);
+        pago(QStringLiteral("CHEQUE DIFERIDO"), 858, 1000, 1, QStringLiteral("A-123"), kFecha.addDays(30));
+        pago(QStringLiteral("EFECTIVO"), 858, 800);
+    }
+    int nuevo_contador()
+    {
+        bool numera = false;
+        return contadores->doy_nuevo_recibo(numera);
+    }
+    int a = 0, b = 0;
+};
+ORV_DB_TEST_SUITE(ReciboDocTest);
+
+TEST_P(ReciboDocTest, PaysTwoInvoicesAndTheAccountAndGivesTheBalancesBackWhenChangedOrDeleted)
+{
+    recibo_sobre_dos_facturas();
+    ASSERT_TRUE(r->salvo()) << cuadros();
+    const QString fa = QString::number(a), fb = QString::number(b), cli = QString::number(clienteRut);
+    const int na = f->doy_Numero(a), nb = f->doy_Numero(b);
+
+    EXPECT_EQ(filas("select numero, cod_cli, moneda, total, anulado from TR000046"),
+              QStringList{"1|" + cli + "|858|1800|0"});
+    EXPECT_EQ(filas("select numero, item, concepto, factura, importe, comision from TR000047 order by item"),
+              (QStringList{"1|1|CANCELACION DE FACTURA Nro: " + QString::number(na) + "|" + fa + "|500|2.5",
+                           "1|2|CANCELACION DE FACTURA Nro: " + QString::number(nb) + "|" + fb + "|1000|2.5",
+                           "1|3|A CUENTA|0|300|0"}));
+    EXPECT_EQ(filas("select recibo, documento, IDBanco, numero, moneda, importe, tipocambio from C0000016 order by codigo"),
+              (QStringList{"1|CHEQUE DIFERIDO|1|A-123|858|1000|0", "1|EFECTIVO|0||858|800|0"}));
+    EXPECT_EQ(saldo(a), QStringLiteral("720"));
+    EXPECT_EQ(saldo(b), QStringLiteral("1440"));
+    EXPECT_EQ(r->facturas, (QStringList{fa, fb, "0"}));
+    EXPECT_EQ(r->doy_facturas_del_recibo(), QStringLiteral("%1-%2-0").arg(na).arg(nb));
+    EXPECT_EQ(nuevo_contador(), 2);
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
+
+    // Loaded again, with the invoices' numbers, and modified: B is no
+    // longer paid and gets its balance back.
+    ASSERT_TRUE(r->cargo(1));
+    EXPECT_EQ(r->cliente, clienteRut);
+    EXPECT_EQ(r->fecha.date(), kFecha);
+    ASSERT_EQ(r->lineas.Count(), 3);
+    EXPECT_EQ(r->get_item(1)->Numero, nb);
+    EXPECT_EQ(r->get_item(1)->TipoCFE, QStringLiteral("111"));
+    EXPECT_EQ(r->get_item(2)->Numero, 0);
+    EXPECT_DOUBLE_EQ(r->total().a_double(), 1800);
+    ASSERT_TRUE(pagos->cargo_pagos(1));
+    r->lineas.Delete(1);
+    ASSERT_TRUE(r->salvo()) << cuadros();
+    EXPECT_EQ(saldo(a), QStringLiteral("720"));
+    EXPECT_EQ(saldo(b), QStringLiteral("2440"));
+    EXPECT_EQ(filas("select total from TR000046 where numero = 1"), QStringList{"800"});
+    EXPECT_EQ(cuenta("select count(*) from TR000047"), 2);
+    EXPECT_EQ(cuenta("select count(*) from C0000016 where recibo = 1"), 2);
+    EXPECT_EQ(nuevo_contador(), 2);
+
+    // Annulled, it pays nothing.
+    r->anulado = 1;
+    ASSERT_TRUE(r->salvo());
+    EXPECT_EQ(saldo(a), QStringLiteral("1220"));
+    EXPECT_TRUE(r->estaAnulado(1));
+    r->anulado = 0;
+    ASSERT_TRUE(r->salvo());
+    EXPECT_EQ(saldo(a), QStringLiteral("720"));
+
+    // Deleted without loading it first: its stored items say which
+    // invoices get their balance back.
+    exec(db(), "insert into TR000045 (codigo, cod_cli, tipo, moneda, numero, importe) values (90, 1, 'R', 858, 1, 800)");
+    r->inicializo();
+    EXPECT_TRUE(r->eliminar(1));
+    EXPECT_EQ(saldo(a), QStringLiteral("1220"));
+    for (const char *t : {"TR000046", "TR000047", "C0000016", "TR000045 where tipo = 'R'"})
+        EXPECT_EQ(cuenta(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), 0) << t;
+    EXPECT_FALSE(r->existe(1));
+    EXPECT_FALSE(r->cargo(1));
+}
+
+TEST_P(ReciboDocTest, ANewReceiptUnderATakenNumberChangesNothingAndTellsTheNextFreeOne)
+{
+    recibo_sobre_dos_facturas();
+    ASSERT_TRUE(r->salvo()) << cuadros();
+    const QStringList antes = todo();
+
+    // Another clerk's new receipt 1, on invoice B only.
+    nuevo_recibo(1, clienteCedula);
+    item(b, 1440);
+    pago(QStringLiteral("EFECTIVO"), 858, 1440);
+    EXPECT_FALSE(r->salvo());
+    EXPECT_EQ(dialogos->allTexts(),
+              QStringList{"El número de recibo 1 ya fue tomado, quizás desde otro puesto, y este recibo no se guardó. "
+                          "El próximo número libre es 2."});
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(r->numero, 1);
+
+    // The counter ahead of the stored receipts names its number.
+    contadores->salvo(QStringLiteral("R"), 6);
+    EXPECT_EQ(r->proximo_libre(), 7);
+    dialogos->clear();
+    r->numero = 7;
+    ASSERT_TRUE(r->salvo()) << cuadros();
+    EXPECT_EQ(saldo(b), QStringLiteral("0"));
+    EXPECT_EQ(cuenta("select count(*) from TR000047 where numero = 1"), 3);
+
+    // Only an explicit modify rewrites a receipt: loaded, it saves in place.
+    ASSERT_TRUE(r->cargo(1));
+    r->get_item(0)->importe = 600;
+    ASSERT_TRUE(r->salvo()) << cuadros();
+    EXPECT_EQ(saldo(a), QStringLiteral("620"));
+    // A receipt loaded and given another number is a new one.
+    r->numero = 7;
+    EXPECT_FALSE(r->salvo());
+    EXPECT_EQ(filas("select total from TR000046 where numero = 7"), QStringList{"1440"});
+}
+
+TEST_P(ReciboDocTest, AFailedSaveLeavesEveryRowAndTheCounterAsTheyWere)
+{
+    // The save fails after each of its steps in turn: every row stays.
+    const auto falla_en_cada_paso = [this] {
+        const QStringList antes = todo();
+        for (const char *p : {"numero", "lineas", "pagos", "saldos"}) {
+            SCOPED_TRACE(p);
+            r->alSalvar = [p](const char *paso) {
+                if (qstrcmp(paso, p) == 0)
+                    throw EOrvError(QStringLiteral("falla simulada"));
+            };
+            EXPECT_THROW(r->salvo(), EOrvError);
+            EXPECT_EQ(todo(), antes);
+        }
+        r->alSalvar = nullptr;
+    };
+    recibo_sobre_dos_facturas();
+    falla_en_cada_paso();
+    EXPECT_EQ(nuevo_contador(), 1);
+    ASSERT_TRUE(r->salvo()) << cuadros();
+
+    // A modify that fails keeps the stored receipt whole.
+    ASSERT_TRUE(r->cargo(1));
+    ASSERT_TRUE(pagos->cargo_pagos(1));
+    r->lineas.Delete(0);
+    pagos->Delete(0);
+    falla_en_cada_paso();
+}
+
+TEST_P(ReciboDocTest, TheCounterNeverGoesBack)
+{
+    a = factura_guardada({1000});
+    for (const auto &[numero, siguiente] : {std::pair{5, 6}, std::pair{3, 6}, std::pair{12, 13}}) {
+        SCOPED_TRACE(numero);
+        nuevo_recibo(numero, clienteRut);
+        item(a, 10);
+        ASSERT_TRUE(r->salvo()) << cuadros();
+        EXPECT_EQ(nuevo_contador(), siguiente);
+    }
+    EXPECT_EQ(r->doy_proximo_rec(), 13);
+    EXPECT_EQ(saldo(a), QStringLiteral("1190"));
+}
+
+TEST_P(ReciboDocTest, AmountsAppliedToAnInvoiceCountOnlyLiveReceipts)
+{
+    EXPECT_EQ(r->doy_proximo_rec(), 1);
+    a = factura_guardada({1000});
+    const struct {
+        int numero;
+        QDate fecha;
+        double importe;
+        int anulado;
+    } recibos[] = {{1, kFecha, 100, 0}, {2, kFecha.addDays(10), 200, 0}, {3, kFecha, 400, 1}};
+    for (const auto &c : recibos) {
+        nuevo_recibo(c.numero, clienteRut);
+        r->fecha = c.fecha.startOfDay();
+        r->anulado = c.anulado;
+        item(a, c.importe);
+        ASSERT_TRUE(r->salvo()) << cuadros();
+    }
+    EXPECT_DOUBLE_EQ(r->doy_valor_factura(a), 300);
+    EXPECT_DOUBLE_EQ(r->doy_valor_factura(a, kFecha), 100);
+    EXPECT_DOUBLE_EQ(r->monto_afectado_a_factura(a), 300);
+    EXPECT_DOUBLE_EQ(r->doy_valor_factura(a + 100), 0);
+    // The numbers include annulled receipts, one per item.
+    EXPECT_EQ(r->doy_recibos_factura(a), QStringLiteral("1 - 2 - 3"));
+    EXPECT_EQ(r->doy_recibos_factura_comoLista(a), (QStringList{"1", "2", "3"}));
+    EXPECT_TRUE(r->estaAnulado(3));
+    EXPECT_FALSE(r->estaAnulado(2));
+    EXPECT_FALSE(r->estaAnulado(9));
+    EXPECT_TRUE(r->esta_factura(a));
+    EXPECT_FALSE(r->esta_factura(0));
+    EXPECT_EQ(saldo(a), QStringLiteral("920"));
+}
+
+TEST_P(ReciboDocTest, ListsOfPaymentsOnAccountAndOfReceiptsWithoutAClientCode)
+{
+    a = factura_guardada({1000});
+    nuevo_recibo(1, clienteRut);
+    item(a, 100);
+    item(0, 250.5)->concepto = QStringLiteral("ANTICIPO");
+    ASSERT_TRUE(r->salvo());
+    nuevo_recibo(2, clienteRut);
+    r->anulado = 1;
+    item(0, 999);
+    ASSERT_TRUE(r->salvo());
+    exec(dna, "update D0000010 set signo = '$' where codigo = 858");
+    Tmonedas conSigno(dna, false);
+    recibo::Vinculos v = r->vinculos();
+    v.monedas = &conSigno;
+    r->vinculo(v);
+
+    QTreeWidget lista;
+    r->cargo_lista_a_cuenta(&lista);
+    ASSERT_EQ(lista.topLevelItemCount(), 1);
+    const QTreeWidgetItem *i = lista.topLevelItem(0);
+    EXPECT_EQ((QStringList{i->text(0), i->text(1), i->text(2), i->text(3), i->text(4), i->text(5)}),
+              (QStringList{"1", "02/05/2024", "IMPORTADORA DEL ESTE SRL", "$", "250.50", "ANTICIPO"}));
+
+    exec(db(), "update TR000046 set cod_cli = 0, cliente = 'VIEJO' where numero = 1");
+    r->cargo_lv_recibos_sinCliente(&lista);
+    ASSERT_EQ(lista.topLevelItemCount(), 1);
+    EXPECT_EQ(lista.topLevelItem(0)->text(0), QStringLiteral("VIEJO"));
+    r->set_codCli_porNombre(QStringLiteral(" VIEJO "), QStringLiteral("O'NEILL SA"), clienteRut);
+    EXPECT_EQ(filas("select cod_cli, cliente from TR000046 where numero = 1"),
+              QStringList{QString::number(clienteRut) + "|O'NEILL SA"});
+    r->cargo_lv_recibos_sinCliente(&lista);
+    EXPECT_EQ(lista.topLevelItemCount(), 0);
+}
+
+TEST_P(ReciboDocTest, InstrumentsAreRewrittenUnderNewKeysAndReadInOrder)
+{
+    nuevo_recibo(4, clienteRut);
+    pago(QStringLiteral("CHEQUE DIA"), 840, 100, 2, QStringLiteral("C'7"), QDate(), 40)->librador =
+        QStringLiteral("O'HARA");
+    pago(QStringLiteral("EFECTIVO"), 858, 50);
+    exec(db(), "insert into C0000016 (codigo, recibo, documento) values (1, 3, 'EFECTIVO')");
+    pagos->salvo(4);
+    EXPECT_EQ(pagos->get_item(1)->codigo, 3);
+    pagos->salvo(4);
+    EXPECT_EQ(filas("select codigo, recibo, documento, numero, librador from C0000016 order by codigo"),
+              (QStringList{"1|3|EFECTIVO|~|~", "2|4|CHEQUE DIA|C'7|O'HARA", "3|4|EFECTIVO||"}));
+    EXPECT_EQ(pagos->proximo_id(), 4);
+
+    ASSERT_TRUE(pagos->cargo_pagos(4));
+    ASSERT_EQ(pagos->Count(), 2);
+    EXPECT_EQ(pagos->detalle_documentos(), QStringLiteral("CHEQUE DIA"));
+    EXPECT_EQ(pagos->doy_banco_del_pago(0), QStringLiteral("BANCO ÑANDÚ & CIA <SUR>"));
+    EXPECT_EQ(pagos->doy_numero_del_pago(0), QStringLiteral("C'7"));
+    EXPECT_FALSE(pagos->get_item(0)->vencimiento.isValid());
+    EXPECT_DOUBLE_EQ(pagos->get_item(0)->tipocambio, 40);
+    EXPECT_TRUE(pagos->get_item(0)->cliente.isEmpty());
+    EXPECT_EQ(pagos->doy_banco_del_pago(2), QString());
+    EXPECT_EQ(pagos->doy_numero_del_pago(2), QString());
+
+    // Without instruments a save only deletes the receipt's rows.
+    pagos->inicializar();
+    EXPECT_EQ(pagos->detalle_documentos(), QString());
+    pagos->salvo(4);
+    EXPECT_EQ(cuenta("select count(*) from C0000016"), 1);
+    EXPECT_FALSE(pagos->cargo_pagos(4));
+    EXPECT_EQ(pagos->proximo_id(), 2);
+}
+
+TEST_P(ReciboDocTest, PaymentMethodsAndCommissionRatesTakeQuotedNames)
+{
+    forma_pago formas(dna);
+    comision comisiones(db());
+    QComboBox combo;
+    combo.addItem(QStringLiteral("viejo"));
+    formas.cargo_combo(&combo);
+    EXPECT_EQ(combo.count(), 0);
+    exec(dna, "insert into TR000049 (codigo, nombre) values ('EF', 'EFECTIVO')");
+    exec(dna, "insert into TR000049 (codigo, nombre) values ('C''D', 'CHEQUE D''ANGELO')");
+    formas.cargo_combo(&combo);
+    EXPECT_EQ(combo.count(), 2);
+    EXPECT_EQ(formas.doy_nombre(QStringLiteral("C'D")), QStringLiteral("CHEQUE D'ANGELO"));
+    EXPECT_EQ(formas.doy_codigo(QStringLiteral("CHEQUE D'ANGELO")), QStringLiteral("C'D"));
+    EXPECT_EQ(formas.doy_codigo(QStringLiteral("NINGUNO")), QString());
+
+    EXPECT_DOUBLE_EQ(comisiones.doy_valor(QStringLiteral("O'NEILL SA")), 0);
+    comisiones.salvo(QStringLiteral("O'NEILL SA"), 2.5);
+    comisiones.salvo(QStringLiteral("O'NEILL SA"), 3.75);
+    comisiones.salvo(QStringLiteral("OTRA"), 1);
+    EXPECT_DOUBLE_EQ(comisiones.doy_valor(QStringLiteral("O'NEILL SA")), 3.75);
+    EXPECT_EQ(cuenta("select count(*) from TR000053"), 2);
+}
+
+// An instrument's amount in the receipt's currency.
+TEST(Pagos, AmountInTheReceiptsCurrency)
+{
+    const struct {
+        int monedaPago;
+        double importe, cambio;
+        int monedaRecibo;
+        double esperado;
+    } casos[] = {
+        {840, 100, 40, 858, 4000}, {858, 4000, 40, 840, 100}, {840, 100, 0, 858, 100},
+        {858, 4000, 0, 840, 4000}, {858, 4000, -1, 840, 4000}, {840, 100, 40, 840, 100},
+        {858, 1000, 3, 840, 333.3333333333333},
+    };
+    for (const auto &c : casos) {
+        Pago p;
+        p.moneda = c.monedaPago;
+        p.importe = c.importe;
+        p.tipocambio = c.cambio;
+        EXPECT_DOUBLE_EQ(Pagos::Paso_a_moneda_recibo(p, c.monedaRecibo), c.esperado)
+            << c.monedaPago << " " << c.importe << " " << c.cambio << " " << c.monedaRecibo;
+    }
+}
+
+} // namespace

@@ -1,0 +1,329 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The receipt leaving the program: the report template kept in rows of ten
+// pieces, downloaded from the e-invoicing service or shipped with the
+// program; the XML data text with every value escaped; the PDF laid out by
+// the shipped template; the PDF mailed with its subject; the paper print.
+#include "recibotest.h"
+
+#include "herramientas.h"
+#include "loopbacksmtp.h"
+#include "testcertificates.h"
+#include "variableentorno.h"
+
+#include "common/error.h"
+#include "common/numeros.h"
+#include "common/tformatsettings.h"
+#include "report/treportefr3.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using Route = FakeEfactService::Route;
+
+QByteArray leo(const QString &archivo)
+{
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("cannot read " + archivo.toUtf8());
+}
+
+QString datos(const QString &archivo)
+{
+    return qEnvironmentVariable("ORV_TEST_DATA") + QStringLiteral("/recibo/") + archivo;
+}
+
+class ReciboSalidaTest : public ReciboTest {
+protected:
+    void SetUp() override
+    {
+        ReciboTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec(dna, "update D0000010 set signo = '$' where codigo = 858");
+        exec(dna, "update D0000010 set signo = 'U$S' where codigo = 840");
+        conSigno = std::make_unique<Tmonedas>(dna, false);
+        recibo::Vinculos v = r->vinculos();
+        v.monedas = conSigno.get();
+        r->vinculo(v);
+        carpeta = tempDir() + QStringLiteral("/recibos");
+        QDir().mkpath(carpeta);
+    }
+    void TearDown() override
+    {
+        conSigno.reset();
+        ReciboTest::TearDown();
+    }
+
+    // Receipt 1 of a client named with "&", "<" and accents: 500 of an
+    // invoice and 300 on account, paid with a dollar cheque of a bank named
+    // with "&" and "<" and cash.
+    void recibo_guardado()
+    {
+        clientes->inicializo();
+        clientes->Nombre = QStringLiteral("NÚÑEZ & HIJOS <URUGUAY>");
+        clientes->Direccion = QStringLiteral("Colonia 1234 {of. 2}");
+        clientes->TipoDocumento = tdRut;
+        clientes->NumeroDocumento = QStringLiteral("213333330011");
+        clientes->Pais = 1;
+        clientes->facturacion = 1;
+        ASSERT_TRUE(clientes->salvo(false));
+        cliente = clientes->Codigo;
+        a = factura_guardada({1000});
+        nuevo_recibo(1, cliente);
+        r->fecha = QDate(2024, 3, 5).startOfDay();
+        item(a, 500);
+        item(0, 300);
+        pago(QStringLiteral("CHEQUE DIFERIDO"), 840, 12.5, 2, QStringLiteral("N<1>&2"), QDate(2024, 4, 5), 40);
+        pago(QStringLiteral("EFECTIVO"), 858, 300);
+        ASSERT_TRUE(r->salvo()) << cuadros();
+    }
+
+    std::unique_ptr<Tmonedas> conSigno;
+    QString carpeta;
+    int cliente = 0, a = 0;
+};
+ORV_DB_TEST_SUITE(ReciboSalidaTest);
+
+TEST_P(ReciboSalidaTest, TemplateIsKeptInRowsOfTenPiecesAndReadBackWhole)
+{
+    // 3375 bytes are 4500 characters of base64: three rows, the third
+    // holding 500 characters in its first three pieces.
+    QByteArray bytes;
+    for (int i = 0; i < 3375; ++i)
+        bytes += char(i * 7);
+    const QString base64 = QString::fromLatin1(bytes.toBase64());
+    ASSERT_EQ(base64.size(), 4500);
+    r->salvo_plantilla(base64);
+    EXPECT_EQ(cuenta("select count(*) from IMPRECPL"), 3);
+    const QStringList tercera = filas("select orden, texto1, texto2, texto3, texto4, texto5, texto6, texto7, texto8, "
+                                      "texto9, texto10 from IMPRECPL where orden = 3")
+                                    .value(0)
+                                    .split(u'|');
+    ASSERT_EQ(tercera.size(), 11);
+    EXPECT_EQ(tercera[0], QStringLiteral("3"));
+    EXPECT_EQ(tercera[1] + tercera[2] + tercera[3], base64.mid(4000));
+    EXPECT_EQ(tercera[3].size(), 100);
+    for (int i = 4; i <= 10; ++i)
+        EXPECT_TRUE(tercera[i].isEmpty() || tercera[i] == u'~') << i;
+    QString junto;
+    for (const QString &fila : filas("select texto1, texto2, texto3, texto4, texto5, texto6, texto7, texto8, texto9, "
+                                     "texto10 from IMPRECPL order by orden"))
+        junto += QString(fila).remove(u'|').remove(u'~');
+    EXPECT_EQ(junto, base64);
+
+    EXPECT_TRUE(r->cargar_plantilla());
+    EXPECT_EQ(r->Plantilla, bytes + '\n');
+    EXPECT_TRUE(r->tienePlantillaFR3());
+    // A second object reads it at its start.
+    recibo otro(db());
+    EXPECT_EQ(otro.Plantilla, bytes + '\n');
+
+    // A shorter template replaces every row.
+    r->salvo_plantilla(QStringLiteral("QUJD"));
+    EXPECT_EQ(filas("select orden, texto1, texto2 from IMPRECPL"), QStringList{"1|QUJD|"});
+}
+
+TEST_P(ReciboSalidaTest, WithoutAStoredTemplateTheShippedOneMakesThePdf)
+{
+    EXPECT_EQ(cuenta("select count(*) from IMPRECPL"), 0);
+    EXPECT_FALSE(r->cargar_plantilla());
+    ASSERT_FALSE(r->Plantilla.isEmpty());
+    EXPECT_EQ(r->Plantilla, plantilla_recibo_instalada());
+    EXPECT_TRUE(r->Plantilla.contains("XMLPAGOS"));
+    EXPECT_TRUE(r->tienePlantillaFR3());
+}
+
+TEST_P(ReciboSalidaTest, DownloadStoresOnlyATemplateTheServiceAnswers)
+{
+    const QString rut = QStringLiteral("211111110007");
+    const QByteArray fr3 = plantilla_recibo_instalada();
+    ws->setReceiptTemplate(fr3);
+    r->descargar_plantilla(rut);
+    EXPECT_EQ(ws->last(Route::ReceiptTemplate).target, "/ws/recibo.exe?rut=211111110007");
+    EXPECT_EQ(r->Plantilla, fr3 + '\n');
+    EXPECT_EQ(cuenta("select count(*) from IMPRECPL"), (fr3.toBase64().size() + 1999) / 2000);
+    const QStringList guardada = filas("select * from IMPRECPL order by orden");
+
+    // Nothing for the RUT: the clerk is told, the stored template stays.
+    ws->setReceiptTemplate(QByteArray());
+    r->descargar_plantilla(rut);
+    EXPECT_EQ(dialogos->allTexts(), QStringList{"No se encontro plantilla de Recibo para Rut: 211111110007"});
+    EXPECT_EQ(filas("select * from IMPRECPL order by orden"), guardada);
+
+    // An error page, text that is no base64 and base64 of no report are
+    // refused; the stored template stays.
+    ws->setFailure(Route::ReceiptTemplate, FakeEfactService::Failure::Http500);
+    EXPECT_THROW(r->descargar_plantilla(rut), EOrvError);
+    ws->clearFailures();
+    for (const QByteArray &cuerpo : {QByteArray("<html>no</html>"), QByteArray("no es una plantilla").toBase64()}) {
+        ws->setCannedReply(Route::ReceiptTemplate, 200, cuerpo, "text/plain");
+        EXPECT_THROW(r->descargar_plantilla(rut), EOrvError) << cuerpo.constData();
+    }
+    EXPECT_EQ(filas("select * from IMPRECPL order by orden"), guardada);
+    EXPECT_EQ(r->Plantilla, fr3 + '\n');
+
+    // An answer folded in lines is stored without them.
+    ws->setCannedReply(Route::ReceiptTemplate, 200, fr3.toBase64().insert(76, "\r\n"), "text/plain");
+    r->descargar_plantilla(rut);
+    EXPECT_EQ(filas("select * from IMPRECPL order by orden"), guardada);
+}
+
+TEST_P(ReciboSalidaTest, DataTextEscapesEveryValue)
+{
+    recibo_guardado();
+    exec(db(), "update DGI00004 set rut = '21111111000<7' where 1=1");
+    config->cargo();
+    const QString esperado = QString::fromUtf8(leo(datos(QStringLiteral("recibo.xml"))))
+                                 .arg(f->doy_Numero(a))
+                                 .arg(a)
+                                 .arg(cliente);
+    EXPECT_EQ(r->xml_recibo().toStdString(), esperado.toStdString());
+}
+
+TEST_P(ReciboSalidaTest, PdfFromTheShippedTemplateShowsClientAmountsAndInstruments)
+{
+    recibo_guardado();
+    const QString pdf = r->imprimir_pdf(carpeta, r->xml_recibo(), false, true);
+    EXPECT_EQ(pdf, carpeta + QStringLiteral("/Recibo00000001.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << cuadros();
+    const QStringList paginas = paginas_pdf(pdf);
+    ASSERT_EQ(paginas.size(), 1);
+    const QString texto = paginas.first();
+    for (const char *esperado : {"RECIBO", "RUT: 211111110007", "Número: 1", "Fecha: 05 de marzo de 2024",
+                                 "Recibimos de: NUNEZ & HIJOS URUGUAY", "la suma de PESO URUGUAYO OCHOCIENTOS CON 0/100", "$ 800.00",
+                                 "500.00", "CHEQUE DIFERIDO", "BANCO ÑANDÚ & CIA", "<SUR>", "N<1>&2", "05/04/2024", "U$S",
+                                 "40.0000", "12.50", "EFECTIVO", "300.00", "Página 1 de 1"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+
+    // No folder, no template: the clerk is told and nothing is written.
+    EXPECT_EQ(r->imprimir_pdf(carpeta + QStringLiteral("/no"), r->xml_recibo(), false, true), QString());
+    r->Plantilla.clear();
+    EXPECT_EQ(r->imprimir_pdf(carpeta, r->xml_recibo(), false, true), QString());
+    EXPECT_EQ(dialogos->allTexts(), (QStringList{"Directorio de Recibos Invalido", "No se encontro Plantilla"}));
+}
+
+TEST_P(ReciboSalidaTest, MailCarriesItsSubjectAndThePdf)
+{
+    recibo_guardado();
+    const QString pdf = r->imprimir_pdf(carpeta, r->xml_recibo(), false, true);
+    ASSERT_FALSE(pdf.isEmpty()) << cuadros();
+    const VariableEntorno ca{"ORV_CA_FILE", testcerts::caFile().toLocal8Bit()};
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls);
+        LoopbackSmtp smtp(tls ? LoopbackSmtp::Mode::StartTls : LoopbackSmtp::Mode::Plain);
+        smtp.requireLogin("cobros@orvelina.com.uy", "clave");
+        configuracion->EnvioMail_Host = QStringLiteral("127.0.0.1");
+        configuracion->EnvioMail_Port = smtp.port();
+        configuracion->EnvioMail_Username = QStringLiteral("cobros@orvelina.com.uy");
+        configuracion->EnvioMail_Password = QStringLiteral("clave");
+        configuracion->EnvioMail_Nombre = QStringLiteral("Orvelina Cobranzas");
+        configuracion->EnvioMail_cco = QStringLiteral("archivo@orvelina.com.uy");
+        configuracion->EnvioMail_valida_mail = tls;
+        ASSERT_TRUE(r->enviarPorMail(QStringLiteral(" pagos@cliente.com.uy "), QStringLiteral("Recibo Nº 1"), pdf))
+            << cuadros();
+        ASSERT_EQ(smtp.mails().size(), 1);
+        const LoopbackSmtp::Mail m = smtp.mails().first();
+        EXPECT_EQ(m.encrypted, tls);
+        EXPECT_EQ(m.from, "cobros@orvelina.com.uy");
+        EXPECT_EQ(m.recipients, (QList<QByteArray>{"pagos@cliente.com.uy", "archivo@orvelina.com.uy"}));
+        const PartMime cabeza = parte_mime(m.data);
+        EXPECT_EQ(cabeza.headers.value("subject"), "=?UTF-8?B?" + QStringLiteral("Recibo Nº 1").toUtf8().toBase64() + "?=");
+        const QList<PartMime> partes = partes_mime(m.data);
+        ASSERT_EQ(partes.size(), 2);
+        EXPECT_TRUE(partes[0].headers.value("content-type").startsWith("text/plain"));
+        EXPECT_EQ(partes[1].headers.value("content-disposition"), "attachment; filename=\"Recibo00000001.pdf\"");
+        EXPECT_EQ(partes[1].body, leo(pdf));
+    }
+
+    // What keeps a mail from going: each told, nothing sent.
+    configuracion->EnvioMail_valida_mail = false;
+    const QString sinServidor = [] {
+        LoopbackSmtp cerrado(LoopbackSmtp::Mode::Plain);
+        return QString::number(cerrado.port());
+    }();
+    struct Caso {
+        QString host, puerto, archivo, mensaje;
+    };
+    const Caso casos[] = {
+        {"127.0.0.1", sinServidor, carpeta + "/Recibo00000009.pdf", "No se encontro el PDF del recibo"},
+        {" ", sinServidor, pdf, "Faltan los datos de configuracion de mail"},
+        {"127.0.0.1", sinServidor, pdf, "No se pondo enviar el recibo por mail, error : "},
+    };
+    for (const Caso &c : casos) {
+        dialogos->clear();
+        configuracion->EnvioMail_Host = c.host;
+        configuracion->EnvioMail_Port = c.puerto.toInt();
+        EXPECT_FALSE(r->enviarPorMail(QStringLiteral("pagos@cliente.com.uy"), QString(), c.archivo));
+        ASSERT_EQ(dialogos->allTexts().size(), 1) << cuadros();
+        EXPECT_TRUE(dialogos->allTexts().first().startsWith(c.mensaje)) << cuadros();
+    }
+}
+
+TEST_P(ReciboSalidaTest, PaperPrintFillsTheTemplateWithEveryValueEscaped)
+{
+    recibo_guardado();
+    const QString carpetaRtf = tempDir() + QStringLiteral("/impresion");
+    QDir().mkpath(carpetaRtf);
+    ASSERT_TRUE(QFile::copy(datos(QStringLiteral("recibo.rtf")), carpetaRtf + QStringLiteral("/Recibo.RTF")));
+    // The print reads the stored instruments, not those in memory.
+    pagos->inicializar();
+    ASSERT_TRUE(r->imprime_rec(carpetaRtf)) << cuadros();
+    EXPECT_EQ(pagos->Count(), 2);
+    EXPECT_EQ(leo(carpetaRtf + QStringLiteral("/recibido.rtf")).toStdString(),
+              leo(datos(QStringLiteral("recibido.rtf"))).toStdString());
+
+    QFile::remove(carpetaRtf + QStringLiteral("/Recibo.RTF"));
+    EXPECT_FALSE(r->imprime_rec(carpetaRtf));
+    EXPECT_EQ(QFileInfo(carpetaRtf + QStringLiteral("/recibido.rtf")).size(), 0);
+}
+
+// The data sets the PDF is laid out from, out of a data text from elsewhere.
+TEST(ReciboPdf, DataSetsOfADataText)
+{
+    TReporteFr3 r;
+    r.Inicializar();
+    datos_pdf_recibo(r, QStringLiteral("<xml><Rut>21</Rut><Numero>123</Numero><Fecha>20240305</Fecha>"
+                                       "<MonedaNombre>DOLARES</MonedaNombre><Importe>1234.5</Importe>"
+                                       "<ClienteRazon>ACME SA</ClienteRazon><Documentos>"
+                                       "<Documento><Tipo>P</Tipo><FacturaNumero>7</FacturaNumero>"
+                                       "<FacturaFecha>01/03/2024</FacturaFecha></Documento>"
+                                       "<Documento><Tipo>E</Tipo></Documento><Documento><Tipo>X</Tipo></Documento>"
+                                       "</Documentos><Pagos><Pago><TipoCambio>40.5</TipoCambio></Pago></Pagos></xml>"));
+    const TReportDataSet *cab = r.DataSets.get_DataSetName(QStringLiteral("XMLCABEZAL"));
+    ASSERT_NE(cab, nullptr);
+    ASSERT_EQ(cab->Records.size(), 1u);
+    const auto valor = [&](const char *campo) { return cab->Records.front()->GetValue(QLatin1String(campo)); };
+    EXPECT_EQ(valor("NUMERO"), QStringLiteral("123"));
+    EXPECT_EQ(valor("IMPORTE"), QStringLiteral("1,234.50"));
+    EXPECT_EQ(valor("FECHA"), QStringLiteral("05 de marzo de 2024"));
+    EXPECT_EQ(valor("FECHADD"), QStringLiteral("05"));
+    EXPECT_EQ(valor("FECHADDMM"), QStringLiteral("05 03"));
+    EXPECT_EQ(valor("FECHADDMMM"), QStringLiteral("05 mar."));
+    EXPECT_EQ(valor("FECHADDMMMM"), QStringLiteral("05 de marzo"));
+    EXPECT_EQ(valor("FECHADDMMMMAAAA"), QStringLiteral("05 de marzo de 2024"));
+    EXPECT_EQ(valor("CLIENTERAZON"), QStringLiteral("ACME SA"));
+    EXPECT_EQ(valor("IMPORTELETRAS"), importe_en_letras(1234.5).toUpper());
+    EXPECT_EQ(valor("IMPORTEMONEDALETRAS"), QString(28, u' ') + "DOLARES " + importe_en_letras(1234.5).toUpper());
+    EXPECT_EQ(valor("ADENDA"), QString());
+
+    const TReportDataSet *lineas = r.DataSets.get_DataSetName(QStringLiteral("XMLLINEAS"));
+    ASSERT_EQ(lineas->Records.size(), 3u);
+    EXPECT_EQ(lineas->Records[0]->GetValue(QStringLiteral("TIPO")), QStringLiteral("Pago Factura"));
+    EXPECT_EQ(lineas->Records[0]->GetValue(QStringLiteral("FACTURA")), QStringLiteral("7"));
+    EXPECT_EQ(lineas->Records[0]->GetValue(QStringLiteral("FECHAFACTURA")), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(lineas->Records[1]->GetValue(QStringLiteral("TIPO")), QStringLiteral("Entrega a cuenta"));
+    EXPECT_EQ(lineas->Records[2]->GetValue(QStringLiteral("TIPO")), QStringLiteral("X"));
+    const TReportDataSet *pagos = r.DataSets.get_DataSetName(QStringLiteral("XMLPAGOS"));
+    ASSERT_EQ(pagos->Records.size(), 1u);
+    EXPECT_EQ(pagos->Fields.size(), 9u);
+    EXPECT_EQ(pagos->Records[0]->GetValue(QStringLiteral("TC")), QStringLiteral("40.5"));
+
+    EXPECT_EQ(archivo_pdf_recibo(QStringLiteral("123")), QStringLiteral("Recibo00000123"));
+    EXPECT_EQ(archivo_pdf_recibo(QStringLiteral("123456789")), QStringLiteral("Recibo123456789"));
+    TReporteFr3 otro;
+    EXPECT_THROW(datos_pdf_recibo(otro, QStringLiteral("<xml><Numero>1")), EOrvError);
+}
+
+} // namespace
