@@ -5,6 +5,7 @@
 // the handler in its row. The comment of each row says what the command does.
 #include "app/tprincipal.h"
 
+#include "app/comandosclientes.h"
 #include "app/objetosglobales.h"
 #include "common/lanzador.h"
 #include "common/serviciosweb.h"
@@ -22,7 +23,7 @@ const QList<ComandoPrincipal> &comandos_principal()
     static const QList<ComandoPrincipal> tabla{
         // Archivo
         {"Nuevo2", {}},                   // form Tclientes with alta set
-        {"Modificar4", {}},               // Tmodi_cli, then the client in Tclientes
+        {"Modificar4", modifico_cliente}, // Tmodi_cli, then the client in Tclientes
         {"Nuevo3", {}},                   // __gastos.incializar, form Tgasto with alta set
         {"Modificar6", {}},               // Tconcs, then the concept in Tgasto
         {"Eliminar4", {}},                // Tconcs, confirm, __gastos.bajo_concepto

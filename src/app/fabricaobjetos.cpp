@@ -11,7 +11,9 @@
 #include "billing/numeros.h"
 #include "billing/pagos.h"
 #include "billing/recibo.h"
+#include "billing/remito.h"
 #include "billing/reportes.h"
+#include "billing/ttipo_doc_dgi.h"
 #include "data/timpquery.h"
 #include "efactura/efactconfig.h"
 #include "efactura/enumeracion.h"
@@ -66,7 +68,7 @@ const QList<FilaFabrica> &orden_objetos_globales()
         {1, "__factura (invoices and electronic debit notes)", "F",
          [](O &og) { og.facturas = nuevo<factura>(og, og.fact); }},
         {2, "__recibo (receipts)", "F", [](O &og) { og.recibos = nuevo<recibo>(og, og.fact); }},
-        {3, "__Remito (delivery notes)", "F", nullptr},
+        {3, "__Remito (delivery notes)", "F", [](O &og) { og.remitos = nuevo<Remito>(og, og.fact); }},
         {4, "cuenta_cte (current account)", "F", [](O &og) { og.cuentaCte = nuevo<cuenta_cte>(og, og.fact); }},
         {5, "__feCuentaCorriente (client statement)", "F",
          [](O &og) { og.estadoCuenta = nuevo<feCuentaCorriente>(og, og.fact); }},
@@ -134,7 +136,8 @@ const QList<FilaFabrica> &orden_objetos_globales()
          [](O &og) { og.configEFact = nuevo<efactConfig>(og, og.fact, og.tiposDocDgi); }},
         {51, "__Configuracion (settings row, on the invoicing database)", "F",
          [](O &og) { og.configuracion = nuevo<Configuracion>(og, og.fact); }},
-        {52, "TTipo_doc_DGI (tax-authority identity document types)", "C", nullptr},
+        {52, "TTipo_doc_DGI (tax-authority identity document types)", "C",
+         [](O &og) { og.tiposDocIdentidad = nuevo<TTipo_doc_DGI>(og, og.aduana); }},
         {53, "__Resguardo (withholding receipts)", "F", nullptr},
         {54, "__WS_Factura (outside-provider document intake)", "F",
          [](O &og) { og.wsFactura = nuevo<WS_Factura>(og, og.fact); }},
@@ -243,6 +246,13 @@ void crear_objetos_globales(ObjetosGlobales &og)
     vr.pagos = og.pagos;
     vr.numeros = og.numeros;
     og.recibos->vinculo(vr);
+    // The delivery note's CFE; the numbering joins at the first activation.
+    Remito::Vinculos vrem;
+    vrem.clientes = og.clientes2;
+    vrem.paises = og.paises1;
+    vrem.config = og.configEFact;
+    vrem.sobre = og.sobre;
+    og.remitos->vinculo(vrem);
     // The outside providers build and register their CFEs in the envelope.
     og.wsFactura->vinculo(og.sobre, og.configEFact);
     // The settings row's RUT is the e-invoicing configuration's.
@@ -261,6 +271,11 @@ void crear_objetos_de_la_primera_activacion(ObjetosGlobales &og)
         v.numeracion = og.numeracion;
         v.indicadores = og.indicadores;
         og.facturas->vinculo(v);
+    }
+    if (og.remitos) {
+        Remito::Vinculos v = og.remitos->vinculos();
+        v.numeracion = og.numeracion;
+        og.remitos->vinculo(v);
     }
     if (og.creditos) {
         credito::Vinculos v = og.creditos->vinculos();

@@ -69,6 +69,8 @@ class forma_pago;
 class comision;
 class numeros;
 class Reportes;
+class Remito;
+class TTipo_doc_DGI;
 // efactura
 class Tipos_Doc_DGI;
 class efactConfig;
@@ -112,6 +114,7 @@ public:
     // Created by the factory; the number is the row of its order table.
     factura *facturas = nullptr;                    //  1 F
     recibo *recibos = nullptr;                      //  2 F
+    Remito *remitos = nullptr;                      //  3 F
     cuenta_cte *cuentaCte = nullptr;                //  4 F
     feCuentaCorriente *estadoCuenta = nullptr;      //  5 F
     forma_pago *formasPago = nullptr;               //  6 C
@@ -156,6 +159,7 @@ public:
     ESobre *sobre = nullptr;                        // 49 F
     efactConfig *configEFact = nullptr;             // 50 F
     Configuracion *configuracion = nullptr;         // 51 F (loaded at start-up)
+    TTipo_doc_DGI *tiposDocIdentidad = nullptr;     // 52 C
     WS_Factura *wsFactura = nullptr;                // 54 F
     TImpQuery *consAduana = nullptr;                // 55 C
     TImpQuery *consMic = nullptr;                   // 56 T

@@ -100,6 +100,9 @@ extern const Tabla DGI00015;          // addenda rule texts in pieces
 extern const Tabla DGI00016;          // print templates per CFE type
 extern const Tabla DGI00017;          // their base64 text in rows of ten pieces
 extern const Tabla DGI00010;          // yearly minimum amounts of an e-ticket with receiver
+extern const Tabla REMIT001;          // delivery notes
+extern const Tabla REMIT002;          // their lines
+extern const Tabla REMIT003;          // their addenda
 extern const Tabla TABLESUPDATE;      // change stamps per table
 extern const Tabla IMPRECPL;          // the receipt report template in pieces
 extern const Tabla REPORT01;          // report templates kept in the database
@@ -126,6 +129,7 @@ extern const Tabla impte008;          // fields of the printed forms
 extern const Tabla TR600022;          // data the printed fields can show
 extern const Tabla TR000060;          // the authority's country codes
 extern const Tabla TR000061;          // the authority's package codes
+extern const Tabla DGI00018;          // the tax authority's identity-document types
 
 } // namespace tablas
 

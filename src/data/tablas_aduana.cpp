@@ -80,6 +80,10 @@ const Tabla D0000026{"D0000026", Base::Aduana, Origen::Objeto,
                      {texto("condicion", 3), entero("seguro"), entero("flete"), entero("gastos"), texto("desde", 8),
                       texto("hasta", 8)}};
 
+// The identity-document types of a CFE's receiver, seeded on first use.
+const Tabla DGI00018{"DGI00018", Base::Aduana, Origen::Objeto, {entero("codigo"), texto("nombre", 100)},
+                     {clave("DGI00018PX", "codigo")}};
+
 } // namespace tablas
 
 // Links this file's tables into every program that asks for the lists.

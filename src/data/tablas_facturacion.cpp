@@ -234,6 +234,20 @@ const Tabla DGI00017{"DGI00017", Base::Facturacion, Origen::Objeto,
 const Tabla DGI00010{"DGI00010", Base::Facturacion, Origen::Objeto, {entero("ano"), real("valor")},
                      {unico("DGI00010PX", "ano")}};
 
+// Delivery notes: header (its CFE number and series come from the
+// numbering; tipoTraslado 0 sale, 1 internal transfer), lines and addenda,
+// each piece by orden from 0.
+const Tabla REMIT001{"REMIT001", Base::Facturacion, Origen::Objeto,
+                     {entero("codigo"), entero("nro"), texto("serie", 3), texto("TipoCFE", 3), fecha_texto("fecha"),
+                      entero("cliente"), texto("idcompra", 100), entero("tipoTraslado")},
+                     {clave("REMIT001PX", "codigo")}};
+const Tabla REMIT002{"REMIT002", Base::Facturacion, Origen::Objeto,
+                     {entero("codigo"), entero("orden"), texto("detalle", 200), real("cantidad", 10),
+                      texto("unidad", 50)},
+                     {clave("REMIT002PX", "codigo, orden")}};
+const Tabla REMIT003{"REMIT003", Base::Facturacion, Origen::Objeto,
+                     {entero("codigo"), entero("orden"), texto("texto", 200)}, {clave("REMIT003PX", "codigo, orden")}};
+
 // On whatever connection stamps its changes (the query object's
 // ValidarUpdate).
 const Tabla TABLESUPDATE{"TABLESUPDATE", Base::Facturacion, Origen::Objeto,

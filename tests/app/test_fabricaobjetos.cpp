@@ -8,6 +8,7 @@
 #include "billing/credito.h"
 #include "billing/recibo.h"
 #include "billing/factura.h"
+#include "billing/remito.h"
 #include "efactura/clasescfe.h"
 #include "efactura/edocumento.h"
 #include "efactura/efactconfig.h"
@@ -91,7 +92,7 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
              og->manifiestos, og->tePaises, og->teBultos, og->remolquesMic, og->representantes, og->rolesOea,
              og->datosImpresion, og->plantillaImpresion, og->armadoCampos, og->sobre, og->facturas, og->cuentaCte,
              og->estadoCuenta, og->creditos, og->numeros, og->reportes, og->recibos, og->pagos, og->formasPago,
-             og->comisiones})
+             og->comisiones, og->remitos, og->tiposDocIdentidad})
         EXPECT_NE(objeto, nullptr);
     // The invoice posts through the shared envelope and writes the shared
     // current account.
@@ -126,6 +127,7 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
     EXPECT_EQ(otra->facturas->vinculos().indicadores, otra->indicadores);
     EXPECT_EQ(otra->creditos->vinculos().numeracion, otra->numeracion);
     EXPECT_EQ(otra->creditos->vinculos().indicadores, otra->indicadores);
+    EXPECT_EQ(otra->remitos->vinculos().numeracion, otra->numeracion);
 }
 
 TEST_P(FabricaTest, AMicsCustomsNumberAndIssueDateReachItsPrintedFields)

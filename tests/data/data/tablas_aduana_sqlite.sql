@@ -23,3 +23,5 @@ create table DUA00007 (codigo integer, nombre varchar(30), region integer, tipo 
 create table D0000010 (codigo integer, moneda varchar(240), signo varchar(3), cod_brou integer, mone_fact integer, cod_latu integer, codigo_dgi varchar(10))
 create unique index D0000010PX on D0000010 (codigo)
 create table D0000026 (condicion varchar(3), seguro integer, flete integer, gastos integer, desde varchar(8), hasta varchar(8))
+create table DGI00018 (codigo integer, nombre varchar(100))
+create unique index DGI00018PX on DGI00018 (codigo)

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "app/comandosclientes.h"
+
+#include "app/objetosglobales.h"
+#include "app/tprincipal.h"
+#include "common/combos.h"
+#include "common/dialogs.h"
+#include "common/mensajes.h"
+#include "entry/tclientes.h"
+#include "masterdata/clientes.h"
+
+#include <QComboBox>
+
+void modifico_cliente(TPrincipal &p)
+{
+    ObjetosGlobales &og = *p.objetos();
+    ::clientes &cli = *og.clientes1;
+    Tmodi_cli m(&p);
+    cli.cargo_combo(m.cmbnombre, false);
+    m.cmbnombre->setCurrentIndex(-1);
+    if (orv::dialogs().exec(m) != QDialog::Accepted)
+        return;
+    const int codigo = doy_objeto_combo(m.cmbnombre);
+    cli.inicializo();
+    if (!cli.cargo_por_id(codigo, true)) {
+        mensaje_error(QStringLiteral("No se pudo cargar el cliente"));
+        return;
+    }
+    Tclientes f(cli, *og.tiposDocIdentidad, &p);
+    f.alta = false;
+    f.CargoForm();
+    orv::dialogs().exec(f);
+}

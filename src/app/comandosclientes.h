@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The main window's client command: a client picked by name, its billing
+// data edited on the shared client object.
+#pragma once
+
+class TPrincipal;
+
+// Tmodi_cli over the active clients; the chosen one loaded with its adenda
+// and shown in Tclientes, or "No se pudo cargar el cliente".
+void modifico_cliente(TPrincipal &p);

@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "billing/remito.h"
+
+#include "billing/cfecomun.h"
+#include "common/error.h"
+#include "common/mensajes.h"
+#include "common/utilidades.h"
+#include "data/sentencias.h"
+#include "data/tablas.h"
+#include "data/transaccion.h"
+#include "efactura/numeroscfe.h"
+#include "efactura/clasescfe.h"
+#include "efactura/edocumento.h"
+#include "efactura/efactconfig.h"
+#include "efactura/enumeracion.h"
+#include "masterdata/clientes.h"
+#include "masterdata/paises.h"
+
+using namespace sql;
+
+namespace {
+
+constexpr int kLargoAdenda = 200; // REMIT003.texto
+const QString kLetra = QLatin1String(letra_registro::Remito);
+const QString kTipoCfe = QStringLiteral("181");
+
+// The claim of a number failed: the save rolls back and the clerk is told.
+struct SinNumero {};
+
+} // namespace
+
+Campos Linea_Remito::campos(int &codigo, int &orden)
+{
+    return {tablas::REMIT002,
+            {{"codigo", codigo}, {"orden", orden}, {"detalle", NomItem}, {"cantidad", Cantidad}, {"unidad", UniMed}}};
+}
+
+Remito::Remito(DBConn *db) : cons(db)
+{
+    for (const Tabla *t : {&tablas::REMIT001, &tablas::REMIT002, &tablas::REMIT003})
+        aseguro_tabla(cons, *t);
+    cons.Close();
+}
+
+Campos Remito::campos()
+{
+    return {tablas::REMIT001,
+            {{"codigo", codigo}, {"nro", numero}, {"serie", Serie}, {"TipoCFE", TipoCFE}, {"fecha", fecha},
+             {"cliente", cliente}, {"idcompra", id_compra}, {"tipoTraslado", tipo_traslado}}};
+}
+
+void Remito::inicializo()
+{
+    campos().reinicio();
+    fecha = QDate::currentDate().startOfDay();
+    adenda.clear();
+    items.Clear();
+}
+
+QStringList Remito::piezas_adenda(const QStringList &adenda)
+{
+    QStringList piezas;
+    for (const QString &p : separo_por_circunflejo(adenda.join(u' '), kLargoAdenda))
+        if (!p.trimmed().isEmpty())
+            piezas << p;
+    return piezas;
+}
+
+// ---------------------------------------------------------------- save
+
+bool Remito::salvo()
+{
+    if (items.vacia()) {
+        mensaje_error(QStringLiteral("El Remito debe tener al menos una linea"));
+        return false;
+    }
+    const bool nuevo = codigo == 0;
+    const bool numerara = numero == 0;
+    const int numeroAntes = numero;
+    const QString serieAntes = Serie;
+    const auto deshago = [&] {
+        numero = numeroAntes;
+        Serie = serieAntes;
+    };
+    try {
+        salvo_en_transaccion(cons.Database, codigo, [&] {
+            if (codigo == 0)
+                codigo = proximo_codigo(cons, QStringLiteral("REMIT001"));
+            if (numerara && !reclamo_numero(v_.numeracion, kLetra, codigo, TipoCFE, fecha.date(), Serie, numero))
+                throw SinNumero();
+            salvo_en_base();
+        });
+    } catch (const SinNumero &) {
+        deshago();
+        mensaje_error(QStringLiteral("No se numerar Remito"));
+        return false;
+    } catch (...) {
+        deshago();
+        throw;
+    }
+
+    // Committed: now the clerk is told, and the CFE leaves.
+    if (nuevo && v_.config)
+        v_.config->mostrar_Numero_Documento(TipoCFE, Serie, numero);
+    if (nuevo && v_.config && v_.config->Ambiente > 0)
+        Envio_Dgi();
+    return true;
+}
+
+void Remito::salvo_en_base()
+{
+    actualizo_fila(cons, campos());
+    ejecuto(cons, {QStringLiteral("delete from REMIT002"), QStringLiteral("where codigo=") + num(codigo)});
+    int orden = 0;
+    for (Linea_Remito &l : items) {
+        inserto_fila(cons, l.campos(codigo, orden));
+        ++orden;
+    }
+    ejecuto(cons, {QStringLiteral("delete from REMIT003"), QStringLiteral("where codigo=") + num(codigo)});
+    orden = 0;
+    for (QString pieza : piezas_adenda(adenda)) {
+        inserto_fila(cons, {tablas::REMIT003, {{"codigo", codigo}, {"orden", orden}, {"texto", pieza}}});
+        ++orden;
+    }
+}
+
+// ---------------------------------------------------------------- load
+
+bool Remito::cargo(int cod)
+{
+    items.Clear();
+    adenda.clear();
+    if (!cargo_fila(cons, campos(), {QStringLiteral("where codigo=") + num(cod)}))
+        return false;
+    int c = 0, orden = 0;
+    for (abro(cons, lineas_select(Linea_Remito().campos(c, orden),
+                                  {QStringLiteral("where codigo=") + num(codigo), QStringLiteral("order by orden")}));
+         !cons.Eof(); cons.Next())
+        leo_fila(cons, items.add()->campos(c, orden));
+    for (abro(cons, {QStringLiteral("select texto from REMIT003"), QStringLiteral("where codigo=") + num(codigo),
+                     QStringLiteral("order by orden")});
+         !cons.Eof(); cons.Next())
+        adenda << cons.FieldByName(QStringLiteral("texto")).AsString();
+    cons.Close();
+    return true;
+}
+
+int Remito::doy_Codigo(const QString &tipoCfe, int nro, const QString &serie)
+{
+    return doy_entero(cons, {QStringLiteral("select codigo from REMIT001"), QStringLiteral("where nro=") + num(nro),
+                             QStringLiteral("and TipoCFE=") + cons.StrQuoted(tipoCfe),
+                             QStringLiteral("and serie=") + cons.StrQuoted(serie)});
+}
+
+// ---------------------------------------------------------------- the CFE
+
+bool Remito::cargo_EDocumento(EDocumento &d)
+{
+    if (!v_.clientes || !v_.config || !v_.paises || !v_.numeracion)
+        throw EOrvError(QStringLiteral("Faltan objetos para armar el CFE del remito"));
+    const efactConfig &config = *v_.config;
+    clientes &cli = *v_.clientes;
+
+    // 1-2.
+    cli.inicializo();
+    cli.cargo_por_id(cliente, true);
+    d.TipoCFE = kTipoCfe;
+    d.Referencia = QString::number(numero);
+    d.DireccionMail = cli.mailFact();
+
+    // 3. The number registered at the save; a note the register lacks gets
+    // one now, stored with it.
+    Numeracion_EDoc n;
+    n.Tipo = kLetra;
+    n.Codigo = codigo;
+    n.TipoDoc = kTipoCfe;
+    n.Fecha = fecha.date();
+    if (!numeracion_del_envio(*v_.numeracion, cons.Database, n, true, [&] {
+            if (numero != 0)
+                return;
+            numero = n.NroDoc;
+            Serie = n.Serie;
+            ejecuto(cons, {QStringLiteral("update REMIT001 set"), QStringLiteral("nro=") + num(numero) + u',',
+                           QStringLiteral("serie=") + cons.StrQuoted(Serie),
+                           QStringLiteral("where codigo=") + num(codigo)});
+        }))
+        return false;
+
+    // 4. Header: no currency, no payment form.
+    lleno_numeracion(d, n);
+    d.fecha = fecha.date();
+    d.Sucursal_Codigo = config.sucursal;
+    d.Tipo_Traslado = tipo_traslado + 1;
+    d.Tipo_moneda.clear();
+    d.Forma_Pago = 0;
+    d.Fecha_Vencimiento = QDate::currentDate();
+    lleno_emisor(d, config);
+
+    // 5. The receiver by the client's own document type: a RUT, an identity
+    // card, or any other as a foreign document.
+    lleno_receptor(d, cli, *v_.paises);
+    const QString documento = cli.NumeroDocumento.trimmed();
+    d.Nro_doc_Receptor_Uruguayo.clear();
+    d.Nro_doc_Receptor_Extranjero.clear();
+    if (cli.TipoDocumento == tdRut) {
+        d.Tipo_doc_Receptor = 2;
+        d.Nro_doc_Receptor_Uruguayo = documento;
+    } else if (cli.TipoDocumento == tdCedula) {
+        d.Tipo_doc_Receptor = 3;
+        d.Nro_doc_Receptor_Uruguayo = documento;
+    } else {
+        d.Tipo_doc_Receptor = 4;
+        d.Nro_doc_Receptor_Extranjero = documento;
+    }
+
+    // 6.
+    d.Tasa_minima_iva = cfe::a_fijo4(Dinero(10));
+    d.Tasa_basica_iva = cfe::a_fijo4(Dinero(22));
+    d.Tipo_cambio = 0;
+
+    // 7-8. Names, quantities and units only.
+    int i = 0;
+    for (const Linea_Remito &l : items) {
+        ELinea *e = d.Lineas.add();
+        e->Nro_Linea = ++i;
+        e->nombre_del_producto = l.NomItem;
+        e->cantidad = Dinero::de_double(l.Cantidad);
+        e->unidad_de_medida = l.UniMed;
+    }
+    for (const QString &a : std::as_const(adenda))
+        d.Adenda.add()->Texto = a;
+    return true;
+}
+
+ESobre::Envio Remito::Envio_Dgi()
+{
+    if (!v_.sobre || !v_.config)
+        throw EOrvError(QStringLiteral("Falta el sobre de los CFE"));
+    return v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d); }, true);
+}

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "billing/ttipo_doc_dgi.h"
+
+#include "data/campos.h"
+#include "data/sentencias.h"
+#include "data/tablas.h"
+#include "masterdata/timpdataset.h"
+
+using namespace sql;
+
+namespace {
+
+struct Semilla {
+    int codigo;
+    const char *nombre;
+};
+constexpr Semilla kSemillas[] = {
+    {1, "NIE"},
+    {2, "R.U.T."},
+    {3, "CEDULA DE IDENTIDAD"},
+    {4, "OTROS"},
+    {5, "PASAPORTE"},
+    {6, "DNI - DOC NAC IDENTIDAD"},
+    {7, "NIFE - NUMERO DE IDENTIFICACION FISCAL"},
+};
+
+} // namespace
+
+TTipo_doc_DGI::TTipo_doc_DGI(DBConn *db) : cons(db)
+{
+    if (!sondeo(cons, {QStringLiteral("select nombre from DGI00018"), QStringLiteral("where codigo=0")})) {
+        aseguro_tabla(cons, tablas::DGI00018);
+        for (const Semilla &s : kSemillas)
+            intento(cons, lineas_insert(cons, {tablas::DGI00018, {Campo::fijo("codigo", s.codigo),
+                                                                  Campo::fijo("nombre", QString::fromLatin1(s.nombre))}}));
+    }
+    cons.Close();
+    Data = ImpDataSet().CreateDataSet(QStringLiteral("DGI00018"), &cons, QStringLiteral("nombre"), false, 0, QString(),
+                                      QString());
+}
+
+TTipo_doc_DGI::~TTipo_doc_DGI() = default;
+
+void TTipo_doc_DGI::cargo_combo(QComboBox *combo) { ImpDataSet().cargo_combo_nombre(combo, *Data); }
+
+int TTipo_doc_DGI::doy_codigo(const QString &nombre) { return ImpDataSet().doy_codigo(nombre, *Data); }
+
+QString TTipo_doc_DGI::doy_nombre(int codigo) { return ImpDataSet().doy_nombre(codigo, *Data); }

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/tclientes.h"
+
+#include "billing/ttipo_doc_dgi.h"
+#include "common/combos.h"
+#include "common/error.h"
+#include "common/kitformulario.h"
+#include "common/mensajes.h"
+#include "masterdata/clientes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+int leo_dias_credito(const QString &texto)
+{
+    static const QRegularExpression inicio(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const QRegularExpressionMatch m = inicio.match(texto);
+    if (!m.hasMatch())
+        return 0;
+    bool bien = false;
+    const int dias = m.captured(1).toInt(&bien);
+    return bien ? dias : 0;
+}
+
+// ---------------------------------------------------------------- Tmodi_cli
+
+Tmodi_cli::Tmodi_cli(QWidget *parent) : QDialog(parent)
+{
+    kit::preparo(this, "modi_cli", QStringLiteral("Modificar Cliente"));
+    cmbnombre = kit::control<QComboBox>(this, "cmbnombre");
+    BitBtn1 = kit::boton(this, "BitBtn1", QStringLiteral("Aceptar"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = kit::boton(this, "BitBtn2", QStringLiteral("Cancelar"));
+    auto *filas = kit::filas();
+    Label1 = kit::fila(filas, "Label1", QStringLiteral("Nombre:"), cmbnombre);
+    auto *columna = new QVBoxLayout(this);
+    columna->addLayout(filas);
+    columna->addStretch();
+    columna->addLayout(kit::botonera({BitBtn1, BitBtn2}));
+    kit::tamano_cliente(this, {420, 90}, true);
+    connect(BitBtn1, &QPushButton::clicked, this, &Tmodi_cli::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tmodi_cli::BitBtn1Click()
+{
+    if (kit::rechazo(this, kit::Chequeos()
+                               .exijo([this] { return cmbnombre->currentIndex() >= 0; }, cmbnombre,
+                                      QStringLiteral("Debe seleccionar el nombre"))
+                               .primera()))
+        return;
+    accept();
+}
+
+// ---------------------------------------------------------------- Tclientes
+
+Tclientes::Tclientes(::clientes &cliente, TTipo_doc_DGI &tipos, QWidget *parent)
+    : QDialog(parent), cliente_(cliente), tipos_(tipos)
+{
+    kit::preparo(this, "clientes", QStringLiteral("Clientes"));
+    // Created in tab order.
+    nombre = kit::control<QLineEdit>(this, "nombre");
+    nombre->setMaxLength(200);
+    nombre->setEnabled(false);
+    direccion = kit::control<QLineEdit>(this, "direccion");
+    // Shown whole and never written back (see the header).
+    direccion->setReadOnly(true);
+    tipo_doc_dgi = kit::control<QComboBox>(this, "tipo_doc_dgi");
+    txtDiasCredito = kit::control<QLineEdit>(this, "txtDiasCredito");
+    txtDiasCredito->setMaxLength(30);
+    txtDiasCredito->setAlignment(Qt::AlignRight);
+    memoAdenda = kit::control<QPlainTextEdit>(this, "memoAdenda");
+    memoAdenda->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoAdenda->setTabChangesFocus(true);
+    facturacion = kit::control<QCheckBox>(this, "facturacion");
+    facturacion->setText(QStringLiteral("Facturacion"));
+    txtMail = kit::control<QLineEdit>(this, "txtMail");
+    txtMail->setMaxLength(250);
+    ok = kit::boton(this, "ok", QStringLiteral("Aceptar"));
+    ok->setDefault(true);
+    BitBtn2 = kit::boton(this, "BitBtn2", QStringLiteral("Cancelar"));
+
+    auto *filas = kit::filas();
+    kit::fila(filas, "Label1", QStringLiteral("Nombre:"), nombre);
+    kit::fila(filas, "Label2", QStringLiteral("Direccion:"), direccion);
+    kit::fila(filas, "Label3", QStringLiteral("Tipo Doc. DGI:"), tipo_doc_dgi);
+    kit::fila(filas, "Label4", QStringLiteral("Dias de credito:"), txtDiasCredito);
+    kit::fila(filas, "Label5", QStringLiteral("Adenda:"), memoAdenda);
+    filas->addRow(QString(), facturacion);
+    kit::fila(filas, "Label6", QStringLiteral("Mail:"), txtMail);
+    auto *columna = new QVBoxLayout(this);
+    columna->addLayout(filas);
+    columna->addLayout(kit::botonera({ok, BitBtn2}));
+    kit::tamano_cliente(this, {470, 330}, true);
+
+    connect(ok, &QPushButton::clicked, this, &Tclientes::okClick);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    tipos_.cargo_combo(tipo_doc_dgi);
+    tipo_doc_dgi->setCurrentIndex(-1);
+}
+
+void Tclientes::CargoForm()
+{
+    nombre->setText(cliente_.Nombre);
+    direccion->setText(cliente_.Direccion);
+    tipo_doc_dgi->setCurrentIndex(-1);
+    selecciono_objeto_combo(cliente_.TipoDocumentoDGI, tipo_doc_dgi);
+    txtDiasCredito->setText(QString::number(cliente_.diasCredito));
+    QString adenda = cliente_.Adenda();
+    adenda.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (adenda.endsWith(u'\n'))
+        adenda.chop(1);
+    memoAdenda->setPlainText(adenda);
+    txtMail->setText(cliente_.email);
+    facturacion->setChecked(cliente_.facturacion == 1);
+}
+
+void Tclientes::okClick()
+{
+    cliente_.diasCredito = leo_dias_credito(txtDiasCredito->text());
+    QString adenda = memoAdenda->toPlainText();
+    adenda.replace(u'\n', QStringLiteral("\r\n"));
+    cliente_.setAdenda(adenda);
+    cliente_.facturacion = facturacion->isChecked() ? 1 : 0;
+    cliente_.email = txtMail->text();
+    cliente_.TipoDocumentoDGI = doy_objeto_combo(tipo_doc_dgi);
+    bool salvado = false;
+    const bool sinExcepcion = muestro_error_y_sigo(QStringLiteral("No se pudo guardar el cliente: "),
+                                                   [&] { salvado = cliente_.salvo(true); });
+    if (!sinExcepcion)
+        return;
+    if (!salvado) {
+        mensaje_error(QStringLiteral("No se pudo guardar el cliente"));
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The delivery note through the loopback e-invoicing service on both
+// engines: saved whole and numbered in one transaction, sent as a CFE 181
+// the authority's schemas accept, sent again with the transfer kind and the
+// number it was issued with; the receiver by the client's own document
+// type; the addenda cut at blanks; what a refused note leaves (nothing).
+#include "cfedocumentos.h"
+#include "facturatest.h"
+
+#include "billing/remito.h"
+#include "efactura/edocumento.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using Route = FakeEfactService::Route;
+
+class RemitoTest : public FacturaTest {
+protected:
+    void SetUp() override
+    {
+        FacturaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
+                                  "desde, hasta, activo) values (90, '90240001810', 'A', 1, 100000, '181', "
+                                  "'20240101', '20991231', 1)"));
+        config->cargo();
+        r = std::make_unique<Remito>(db());
+        r->vinculo(vinculos());
+        dialogos->clear();
+    }
+    void TearDown() override
+    {
+        r.reset();
+        FacturaTest::TearDown();
+    }
+
+    Remito::Vinculos vinculos()
+    {
+        Remito::Vinculos v;
+        v.clientes = clientes.get();
+        v.paises = paises.get();
+        v.config = config.get();
+        v.sobre = sobre.get();
+        v.numeracion = numeracion.get();
+        return v;
+    }
+
+    // A new note for the client, dated kFecha, with two lines.
+    void nuevo(int cliente, int traslado = Remito::Venta)
+    {
+        r->inicializo();
+        r->TipoCFE = QStringLiteral("181");
+        r->cliente = cliente;
+        r->fecha = kFecha.startOfDay();
+        r->tipo_traslado = traslado;
+        r->id_compra = QStringLiteral("OC-2024-77");
+        linea(QStringLiteral("PALLETS DE MADERA"), 12, QStringLiteral("UN"));
+        linea(QStringLiteral("CAJAS DE REPUESTOS"), 3.5, QStringLiteral("KG"));
+    }
+    void linea(const QString &nombre, double cantidad, const QString &unidad)
+    {
+        Linea_Remito *l = r->items.add();
+        l->NomItem = nombre;
+        l->Cantidad = cantidad;
+        l->UniMed = unidad;
+    }
+
+    QString enviado() { return ws->last(Route::EDoc).envelope; }
+    // The schema check of the last envelope posted, its addenda taken out
+    // (the authority's schema has no place for them); empty when valid.
+    QString valido()
+    {
+        if (qEnvironmentVariableIsEmpty("ORV_DGI_XSD"))
+            qputenv("ORV_DGI_XSD", (qEnvironmentVariable("ORV_SOURCE_DIR") +
+                                    QStringLiteral("/tests/efactura/data/dgi-xsd")).toLocal8Bit());
+        static const QRegularExpression adenda(QStringLiteral("<Adenda>.*?</Adenda>"));
+        return muestras::valido_esquema(QString::fromUtf8(ws->last(Route::EDoc).envelopeBytes).remove(adenda).toUtf8());
+    }
+
+    std::unique_ptr<Remito> r;
+};
+ORV_DB_TEST_SUITE(RemitoTest);
+
+TEST_P(RemitoTest, SavedNumberedAndSentAsAValidERemitoThatGoesOutAgainAsItWasIssued)
+{
+    for (const auto &[traslado, tipoCfe] : {std::pair{int(Remito::TrasladoInterno), 2}, std::pair{int(Remito::Venta), 1}}) {
+        SCOPED_TRACE(traslado);
+        ws->clearRequests();
+        dialogos->clear();
+        nuevo(clienteRut, traslado);
+        r->adenda = QStringList{QStringLiteral("Entregar en deposito 3")};
+        ASSERT_TRUE(r->salvo()) << cuadros();
+        const int codigo = r->codigo, numero = r->numero;
+        ASSERT_GT(codigo, 0);
+        EXPECT_EQ(dialogos->allTexts().value(0), QStringLiteral("Emitido : E-Remito A ") + QString::number(numero));
+        EXPECT_EQ(filas(QStringLiteral("select nro, serie, TipoCFE, fecha, cliente, idcompra, tipoTraslado from "
+                                       "REMIT001 where codigo = %1")
+                            .arg(codigo)),
+                  QStringList{QStringLiteral("%1|A|181|20240502|%2|OC-2024-77|%3").arg(numero).arg(clienteRut).arg(traslado)});
+        EXPECT_EQ(filas(QStringLiteral("select orden, detalle, cantidad, unidad from REMIT002 where codigo = %1 "
+                                       "order by orden")
+                            .arg(codigo)),
+                  (QStringList{"0|PALLETS DE MADERA|12|UN", "1|CAJAS DE REPUESTOS|3.5|KG"}));
+
+        ASSERT_EQ(ws->count(Route::EDoc), 1);
+        const QString xml = enviado();
+        EXPECT_TRUE(xml.contains(QStringLiteral("<TipoCFE>181</TipoCFE>"))) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(QStringLiteral("<TipoTraslado>%1</TipoTraslado>").arg(tipoCfe))) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(QStringLiteral("<NomItem>PALLETS DE MADERA</NomItem>"))) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(QStringLiteral("Entregar en deposito 3"))) << xml.toStdString();
+        EXPECT_FALSE(xml.contains(QStringLiteral("<TpoMoneda>"))) << xml.toStdString();
+        EXPECT_EQ(valido(), QString());
+
+        // Sent again by another start: loaded by number, same kind, same number.
+        ws->clearRequests();
+        Remito otro(db());
+        otro.vinculo(vinculos());
+        EXPECT_EQ(otro.doy_Codigo(QStringLiteral("181"), numero, QStringLiteral("A")), codigo);
+        EXPECT_EQ(otro.doy_Codigo(QStringLiteral("181"), numero, QStringLiteral("B")), 0);
+        ASSERT_TRUE(otro.cargo(codigo));
+        EXPECT_EQ(otro.tipo_traslado, traslado);
+        EXPECT_EQ(otro.id_compra, QStringLiteral("OC-2024-77"));
+        EXPECT_EQ(otro.items.Count(), 2);
+        EXPECT_EQ(otro.adenda, QStringList{QStringLiteral("Entregar en deposito 3")});
+        EXPECT_EQ(otro.Envio_Dgi(), ESobre::Envio::Registrado) << cuadros();
+        ASSERT_EQ(ws->count(Route::EDoc), 1);
+        const auto docs = ws->last(Route::EDoc).documents;
+        ASSERT_EQ(docs.size(), 1);
+        EXPECT_EQ(docs.at(0).numero, numero);
+        EXPECT_TRUE(enviado().contains(QStringLiteral("<TipoTraslado>%1</TipoTraslado>").arg(tipoCfe)));
+        EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002 where TipoDoc = 'M' and CodigoDoc = %1")
+                             .arg(codigo)),
+                  1);
+    }
+    // Two notes, two keys and two numbers.
+    EXPECT_EQ(cuenta(QStringLiteral("select count(distinct codigo) from REMIT001")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(distinct nro) from REMIT001")), 2);
+}
+
+TEST_P(RemitoTest, TheReceiverGoesByTheClientsOwnDocumentType)
+{
+    // The identity card client says passport to the tax authority: its own
+    // type still decides.
+    exec(db(), QStringLiteral("update iclientes set tipoDocumentoDGI = 5 where codigo = %1").arg(clienteCedula));
+    ambiente(0);
+    const struct {
+        int cliente;
+        int tipo;
+        const char *uruguayo, *extranjero, *pais;
+    } casos[] = {
+        {clienteRut, 2, kRutCliente, "", "UY"},
+        {clienteCedula, 3, "1.234.567-2", "", "UY"},
+        {clientePasaporte, 4, "", "FX123456", "AR"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tipo);
+        nuevo(c.cliente, Remito::TrasladoInterno);
+        ASSERT_TRUE(r->salvo()) << cuadros();
+        EDocumento d;
+        ASSERT_TRUE(r->cargo_EDocumento(d)) << cuadros();
+        EXPECT_EQ(d.TipoCFE, QStringLiteral("181"));
+        EXPECT_EQ(d.Tipo_Traslado, 2);
+        EXPECT_EQ(d.Tipo_doc_Receptor, c.tipo);
+        EXPECT_EQ(d.Nro_doc_Receptor_Uruguayo, QLatin1String(c.uruguayo));
+        EXPECT_EQ(d.Nro_doc_Receptor_Extranjero, QLatin1String(c.extranjero));
+        EXPECT_EQ(d.Pais_Receptor, QLatin1String(c.pais));
+        EXPECT_EQ(d.Numero, r->numero);
+        EXPECT_EQ(d.Serie, QStringLiteral("A"));
+        EXPECT_EQ(d.Cae_Id, QStringLiteral("90240001810"));
+        EXPECT_TRUE(d.Tipo_moneda.isEmpty());
+        EXPECT_EQ(d.Forma_Pago, 0);
+        ASSERT_EQ(d.Lineas.Count(), 2);
+        EXPECT_EQ(d.Lineas.get_item(1)->cantidad.texto(1), QStringLiteral("3.5"));
+        EXPECT_EQ(d.Lineas.get_item(1)->unidad_de_medida, QStringLiteral("KG"));
+        EXPECT_EQ(d.Lineas.get_item(1)->Monto_Item, Dinero(0));
+    }
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+}
+
+TEST_P(RemitoTest, AddendaAreCutAtBlanksIntoPiecesOfTwoHundred)
+{
+    ambiente(0);
+    QStringList palabras;
+    while (palabras.join(u' ').size() < 450)
+        palabras << QStringLiteral("entrega%1").arg(palabras.size(), 3, 10, QLatin1Char('0'));
+    const QString texto = palabras.join(u' ').left(450).trimmed();
+    nuevo(clienteRut);
+    r->adenda = QStringList{texto};
+    ASSERT_TRUE(r->salvo()) << cuadros();
+    const QStringList piezas = filas(QStringLiteral("select texto from REMIT003 where codigo = %1 order by orden")
+                                         .arg(r->codigo));
+    ASSERT_EQ(piezas.size(), 3);
+    for (const QString &p : piezas) {
+        EXPECT_LE(p.size(), 200);
+        EXPECT_FALSE(p.startsWith(u' ') || p.endsWith(u' ')) << p.toStdString();
+    }
+    EXPECT_EQ(piezas.join(u' '), texto);
+    Remito otro(db());
+    ASSERT_TRUE(otro.cargo(r->codigo));
+    EXPECT_EQ(otro.adenda, piezas);
+}
+
+TEST_P(RemitoTest, ARefusedNoteLeavesNothingBehind)
+{
+    const QStringList antes = todo();
+    // Without lines.
+    nuevo(clienteRut);
+    r->items.Clear();
+    EXPECT_FALSE(r->salvo());
+    EXPECT_EQ(dialogos->allTexts(), QStringList{QStringLiteral("El Remito debe tener al menos una linea")});
+    // Without a CAE range for its type: no key row, no register row.
+    dialogos->clear();
+    nuevo(clienteRut);
+    r->TipoCFE = QStringLiteral("281");
+    EXPECT_FALSE(r->salvo());
+    EXPECT_EQ(dialogos->allTexts(),
+              (QStringList{"No se encontro CAE valido para tipo de Documento: 281. Verifique vencimiento y ultimo "
+                           "numero emitido.",
+                           "No se numerar Remito"}));
+    EXPECT_EQ(r->codigo, 0);
+    EXPECT_EQ(r->numero, 0);
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+}
+
+TEST_P(RemitoTest, ANoteNotFoundLoadsNothing)
+{
+    nuevo(clienteRut);
+    EXPECT_FALSE(r->cargo(4711));
+    EXPECT_EQ(r->items.Count(), 0);
+    EXPECT_EQ(r->doy_Codigo(QStringLiteral("181"), 1, QStringLiteral("A")), 0);
+}
+
+} // namespace

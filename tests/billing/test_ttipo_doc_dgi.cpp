@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The tax authority's identity-document types on both engines: seeded once
+// on an empty database, offered by name, looked up both ways.
+#include "formularios.h"
+#include "testdb.h"
+
+#include "billing/ttipo_doc_dgi.h"
+
+#include <QComboBox>
+
+namespace {
+
+class TipoDocDgiTest : public DbTest {};
+ORV_DB_TEST_SUITE(TipoDocDgiTest);
+
+TEST_P(TipoDocDgiTest, AnEmptyDatabaseGetsTheSevenTypesOfferedByName)
+{
+    TTipo_doc_DGI t(db());
+    QComboBox combo;
+    combo.addItem(QStringLiteral("viejo"));
+    t.cargo_combo(&combo);
+    EXPECT_EQ(items(&combo, true), (QStringList{"CEDULA DE IDENTIDAD|3", "DNI - DOC NAC IDENTIDAD|6", "NIE|1",
+                                                "NIFE - NUMERO DE IDENTIFICACION FISCAL|7", "OTROS|4", "PASAPORTE|5",
+                                                "R.U.T.|2"}));
+    EXPECT_EQ(t.doy_codigo(QStringLiteral("PASAPORTE")), 5);
+    EXPECT_EQ(t.doy_codigo(QStringLiteral("pasaporte")), 0); // exact comparison
+    EXPECT_EQ(t.doy_codigo(QStringLiteral("NINGUNO")), 0);
+    EXPECT_EQ(t.doy_nombre(2), QStringLiteral("R.U.T."));
+    EXPECT_EQ(t.doy_nombre(99), QString());
+
+    // A second start finds the table and seeds nothing.
+    TTipo_doc_DGI otro(db());
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from DGI00018")).toInt(), 7);
+}
+
+TEST_P(TipoDocDgiTest, AnExistingTableIsNotSeededAgain)
+{
+    exec(db(), QStringLiteral("create table DGI00018 (codigo integer, nombre varchar(100))"));
+    exec(db(), QStringLiteral("insert into DGI00018 values (9, 'PROPIO')"));
+    TTipo_doc_DGI t(db());
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select codigo, nombre from DGI00018")), QStringList{"9|PROPIO"});
+    EXPECT_EQ(t.doy_codigo(QStringLiteral("PROPIO")), 9);
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The client billing data dialogs on both engines: the client picked by
+// name, its billing data shown and saved, and a save that fails kept open.
+#include "formularios.h"
+
+#include "billing/ttipo_doc_dgi.h"
+#include "data/tablas.h"
+#include "entry/tclientes.h"
+#include "masterdata/clientes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+TEST(DiasCredito, LeadingDigitsOfTheText)
+{
+    const struct {
+        const char *texto;
+        int dias;
+    } casos[] = {{"30", 30}, {"30 dias", 30}, {"  45", 45}, {"-5", -5}, {"+7x", 7}, {"dias", 0}, {"", 0}, {"1 2", 1}};
+    for (const auto &c : casos)
+        EXPECT_EQ(leo_dias_credito(QLatin1String(c.texto)), c.dias) << c.texto;
+}
+
+class ClientesFormTest : public FormularioTest {
+protected:
+    void prepara() override
+    {
+        creo_tablas_de_otros_programas(db(), Base::Transporte);
+        cli = std::make_unique<::clientes>(db(), db());
+        tipos = std::make_unique<TTipo_doc_DGI>(db());
+        codigo = alta(QStringLiteral("IMPORTADORA DEL ESTE SRL"), 3);
+        alta(QStringLiteral("BARRACA DEL NORTE SA"), 2);
+    }
+
+    int alta(const QString &nombre, int tipoDgi)
+    {
+        cli->inicializo();
+        cli->Nombre = nombre;
+        cli->Direccion = QStringLiteral("AV. ITALIA 4455 ESQUINA COMERCIO, MONTEVIDEO");
+        cli->TipoDocumento = tdRut;
+        cli->TipoDocumentoDGI = tipoDgi;
+        cli->NumeroDocumento = QStringLiteral("212222220003");
+        cli->diasCredito = 15;
+        cli->email = QStringLiteral("compras@cliente.com.uy");
+        cli->facturacion = 1;
+        cli->setAdenda(QStringLiteral("Pagar en dolares"));
+        EXPECT_TRUE(cli->salvo(true));
+        return cli->Codigo;
+    }
+
+    // The client as the command loads it into the shared object.
+    void cargo(int cod)
+    {
+        cli->inicializo();
+        ASSERT_TRUE(cli->cargo_por_id(cod, true));
+    }
+
+    std::unique_ptr<::clientes> cli;
+    std::unique_ptr<TTipo_doc_DGI> tipos;
+    int codigo = 0;
+};
+ORV_DB_TEST_SUITE(ClientesFormTest);
+
+TEST_P(ClientesFormTest, TheClientIsPickedByName)
+{
+    Tmodi_cli m;
+    cli->cargo_combo(m.cmbnombre, false);
+    m.cmbnombre->setCurrentIndex(-1);
+    EXPECT_EQ(controles(&m), (QStringList{"cmbnombre", "BitBtn1", "BitBtn2", "Label1"}));
+    m.show();
+    m.BitBtn1->click();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Debe seleccionar el nombre")});
+    EXPECT_EQ(m.result(), 0);
+    EXPECT_EQ(m.focusWidget(), m.cmbnombre);
+    m.cmbnombre->setCurrentIndex(m.cmbnombre->findText(QStringLiteral("IMPORTADORA DEL ESTE SRL")));
+    m.BitBtn1->click();
+    EXPECT_EQ(m.result(), QDialog::Accepted);
+    EXPECT_EQ(m.cmbnombre->currentData().toInt(), codigo);
+    miro(&m, QStringLiteral("modi_cli"));
+}
+
+TEST_P(ClientesFormTest, BillingDataShownAndSaved)
+{
+    cargo(codigo);
+    Tclientes f(*cli, *tipos);
+    f.alta = false;
+    f.CargoForm();
+    EXPECT_EQ(orden_tab(&f), (QStringList{"direccion", "tipo_doc_dgi", "txtDiasCredito", "memoAdenda",
+                                          "facturacion", "txtMail", "ok", "BitBtn2"}));
+    EXPECT_EQ(f.nombre->text(), QStringLiteral("IMPORTADORA DEL ESTE SRL"));
+    EXPECT_FALSE(f.nombre->isEnabled());
+    EXPECT_TRUE(f.direccion->isReadOnly());
+    EXPECT_EQ(f.tipo_doc_dgi->currentText(), QStringLiteral("CEDULA DE IDENTIDAD"));
+    EXPECT_EQ(f.txtDiasCredito->text(), QStringLiteral("15"));
+    EXPECT_EQ(f.memoAdenda->toPlainText(), QStringLiteral("Pagar en dolares"));
+    EXPECT_TRUE(f.facturacion->isChecked());
+    miro(&f, QStringLiteral("clientes"));
+
+    f.txtDiasCredito->setText(QStringLiteral("30 dias"));
+    f.tipo_doc_dgi->setCurrentIndex(f.tipo_doc_dgi->findText(QStringLiteral("R.U.T.")));
+    f.memoAdenda->setPlainText(QStringLiteral("Primera linea\nSegunda linea"));
+    f.facturacion->setChecked(false);
+    f.txtMail->setText(QStringLiteral("pagos@cliente.com.uy"));
+    f.ok->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted) << dialogos.allTexts().join(u'|').toStdString();
+
+    ::clientes otro(db(), db());
+    ASSERT_TRUE(otro.cargo_por_id(codigo, true));
+    EXPECT_EQ(otro.diasCredito, 30);
+    EXPECT_EQ(otro.TipoDocumentoDGI, 2);
+    EXPECT_EQ(otro.facturacion, 0);
+    EXPECT_EQ(otro.email, QStringLiteral("pagos@cliente.com.uy"));
+    EXPECT_EQ(otro.Adenda(), QStringLiteral("Primera linea\r\nSegunda linea\r\n"));
+    // The address as it was: the box is too narrow to write it back.
+    EXPECT_EQ(otro.Direccion, QStringLiteral("AV. ITALIA 4455 ESQUINA COMERCIO, MONTEVIDEO"));
+}
+
+TEST_P(ClientesFormTest, ATypeNotListedShowsNoneAndSavesZero)
+{
+    exec(db(), QStringLiteral("update iclientes set tipodocumentoDGI = 9 where codigo = %1").arg(codigo));
+    cargo(codigo);
+    Tclientes f(*cli, *tipos);
+    f.CargoForm();
+    EXPECT_EQ(f.tipo_doc_dgi->currentIndex(), -1);
+    f.ok->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select tipodocumentoDGI from iclientes where codigo = %1").arg(codigo)).toInt(),
+              0);
+}
+
+TEST_P(ClientesFormTest, ASaveThatFailsIsShownAndTheDialogStaysOpen)
+{
+    cargo(codigo);
+    Tclientes f(*cli, *tipos);
+    f.CargoForm();
+    exec(db(), QStringLiteral("drop table iclientesAdendas"));
+    f.ok->click();
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    ASSERT_EQ(dialogos.texts(orv::MsgKind::Error).size(), 1) << dialogos.allTexts().join(u'|').toStdString();
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).at(0).startsWith(QStringLiteral("No se pudo guardar el cliente")));
+}
+
+} // namespace
