@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The billing concepts (TR000062): the named charges that invoice, receipt
+// and delivery-note lines refer to, each with its VAT treatment. One object
+// lives for the process on the invoicing connection; it also holds the
+// "current" concept that the concept dialog edits:
+//
+//     g.incializar();                 // a new one, or cargo_nombre(name)
+//     g.nombre = "FLETE";
+//     g.liq_iva = true;
+//     g.ivaIndicador = 3;
+//     g.salvo();                      // a new one gets its key here
+//
+// Invoice lines keep the concept's code (TR000044.cod_concepto), which is
+// what keeps a concept in use from being deleted.
+#pragma once
+
+#include "data/campos.h"
+#include "data/timpquery.h"
+
+#include <QString>
+
+class DBConn;
+class QComboBox;
+
+class gastos {
+public:
+    // Completes TR000062 with the columns it lacks (ivaIndicador).
+    explicit gastos(DBConn *db);
+
+    // A new concept: no key, no name, no VAT.
+    void incializar();
+
+    // The key of the concept of that exact name; 0 when none.
+    int doy_codigo(const QString &nombre);
+    // The name of the concept of that key; empty when none.
+    QString doy_nombre(int codigo);
+    // Loads the concept (cleared first); false when there is none.
+    bool cargo(int codigo);
+    bool cargo_nombre(const QString &nombre);
+    // Empties the combo and adds every named concept with its key as the
+    // item's data; a single concept is selected.
+    void cargo_combo(QComboBox *combo);
+    // Highest key plus one; 1 on an empty table.
+    int doy_proximo_codigo();
+    // Another concept than this one bears the name.
+    bool existe_otro(const QString &nombre);
+
+    // Stores the concept in one transaction; a new one (codigo 0) takes its
+    // key first. Database errors raise, with nothing stored and the key as
+    // it was.
+    void salvo();
+    // Deletes the concept unless an invoice line uses it: false, deleting
+    // nothing, when one does.
+    bool bajo_concepto(int codigo);
+
+    TImpQuery cons;
+
+    int codigo = 0;
+    QString nombre;
+    bool liq_iva = false;
+    int ivaIndicador = 0;
+
+private:
+    Campos campos();
+};

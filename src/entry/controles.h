@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Small pieces the entry forms share: edits that keep their text in upper
+// case, and amounts written in a fixed width as the lists show them.
+#pragma once
+
+#include "common/dinero.h"
+#include "common/mensajes.h"
+
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+// An edit with its name whose typed text turns to upper case (the cursor
+// stays where it was); largo > 0 limits its length.
+QLineEdit *edit_mayusculas(QWidget *padre, const char *nombre, int largo = 0);
+
+// The amount with that many decimals, right-aligned to the width with
+// blanks and never cut ("    600.00" for 600 in 10 with 2).
+QString ancho_fijo(const Dinero &valor, int ancho, int decimales);
+
+// A handler for a control's signal: a failure it raises is shown in an error
+// box and the form goes on, since nothing may leave the toolkit's event loop
+// by an exception.
+template <class F>
+auto manejador(F f)
+{
+    return [f]() { muestro_error_y_sigo(QString(), f); };
+}

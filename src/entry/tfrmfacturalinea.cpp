@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/tfrmfacturalinea.h"
+
+#include "billing/factura.h"
+#include "billing/gastos.h"
+#include "common/combos.h"
+#include "common/kitformulario.h"
+#include "efactura/indicadoresfacturacion.h"
+#include "entry/controles.h"
+#include "masterdata/configuracion.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmFacturaLinea::TfrmFacturaLinea(gastos &g, EIndicadores_facturacion &indicadores, const Configuracion &configuracion,
+                                   QWidget *parent)
+    : QDialog(parent), gastos_(g), indicadores_(indicadores), configuracion_(configuracion)
+{
+    kit::preparo(this, "frmFacturaLinea", QStringLiteral("Factura linea"));
+    conceptos = kit::control<QComboBox>(this, "conceptos");
+    concepto = edit_mayusculas(this, "concepto");
+    importe = kit::control<kit::EditImporte>(this, "importe");
+    cantidad = kit::control<kit::EditImporte>(this, "cantidad");
+    unidad = edit_mayusculas(this, "unidad", 4);
+    cboIva = kit::control<QComboBox>(this, "cboIva");
+    ok = kit::boton(this, "ok", QStringLiteral("Aceptar"));
+    cancelar = kit::boton(this, "cancelar", QStringLiteral("Cancelar"));
+    ok->setDefault(true);
+
+    auto *filas = kit::filas();
+    kit::fila(filas, "Label1", QStringLiteral("Concepto:"), conceptos);
+    kit::fila(filas, "Label2", QStringLiteral("Descripcion:"), concepto);
+    kit::fila(filas, "Label3", QStringLiteral("Importe:"), importe);
+    kit::fila(filas, "Label4", QStringLiteral("Cantidad:"), cantidad);
+    kit::fila(filas, "Label5", QStringLiteral("Unidad:"), unidad);
+    kit::fila(filas, "Label6", QStringLiteral("I.V.A.:"), cboIva);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(filas);
+    layout->addLayout(kit::botonera({ok, cancelar}));
+    kit::tamano_cliente(this, {520, 230});
+
+    // The concepts in name order, the blank entry (code 0) among them.
+    gastos_.cargo_combo(conceptos);
+    conceptos->addItem(QStringLiteral(" "), 0);
+    conceptos->model()->sort(0);
+    conceptosChange();
+    indicadores_.cargo_combo(cboIva, false, false);
+    cboIva->setCurrentIndex(cboIva->count() > 0 ? 0 : -1);
+
+    connect(conceptos, &QComboBox::activated, this, manejador([this] { conceptosChange(); }));
+    connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmFacturaLinea::conceptosChange()
+{
+    concepto->clear();
+    cboIva->setCurrentIndex(-1);
+    if (!gastos_.cargo_nombre(conceptos->currentText()))
+        return;
+    concepto->setText(gastos_.nombre);
+    selecciono_objeto_combo(gastos_.ivaIndicador, cboIva);
+    importe->setFocus();
+}
+
+void TfrmFacturaLinea::cargo_form()
+{
+    if (!Item)
+        return;
+    selecciono_objeto_combo(Item->cod_concepto, conceptos);
+    concepto->setText(Item->concepto);
+    importe->setImporte(Dinero::de_double(Item->importe).texto(2));
+    cantidad->setImporte(Dinero::de_double(Item->Cantidad).texto(2));
+    unidad->setText(Item->Unidad);
+    selecciono_objeto_combo(Item->ivaIndicador, cboIva);
+}
+
+EntradaLinea TfrmFacturaLinea::entrada() const
+{
+    EntradaLinea e;
+    e.concepto = doy_objeto_combo(conceptos);
+    e.descripcion = concepto->text();
+    e.importe = importe->text();
+    e.cantidad = cantidad->text();
+    e.unidad = unidad->text();
+    e.indicador = doy_objeto_combo(cboIva);
+    return e;
+}
+
+void TfrmFacturaLinea::okClick()
+{
+    const EntradaLinea e = entrada();
+    const ReglasConcepto reglas{configuracion_.concepto_obligatorio, configuracion_.concepto_valorNulo};
+    if (kit::rechazo(this, chequeo_linea(e, reglas, cant_oblig, true)))
+        return;
+    if (Item) {
+        Item->cod_concepto = e.concepto;
+        Item->concepto = e.descripcion;
+        Item->importe = importe_tecleado(e.importe).value_or(Dinero()).a_double();
+        Item->Cantidad = importe_tecleado(e.cantidad).value_or(Dinero()).a_double();
+        Item->Unidad = e.unidad;
+        Item->ivaIndicador = e.indicador;
+        Item->TasaIVA = indicadores_.doy_tasa(e.indicador);
+        Item->iva = e.indicador == 3;
+    }
+    accept();
+}

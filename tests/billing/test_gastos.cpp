@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The billing concepts on both engines: keys, look-ups, the combo, and the
+// delete that an invoice line blocks.
+#include "qtprinters.h"
+#include "testdb.h"
+
+#include "billing/gastos.h"
+#include "data/sentencias.h"
+#include "data/tablas.h"
+
+#include <QComboBox>
+
+namespace {
+
+class GastosTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        TImpQuery q(db());
+        for (const Tabla *t : {&tablas::TR000062, &tablas::TR000044})
+            sql::aseguro_tabla(q, *t);
+        g = std::make_unique<gastos>(db());
+    }
+
+    int nuevo(const char *nombre, bool iva, int indicador)
+    {
+        g->incializar();
+        g->nombre = QString::fromUtf8(nombre);
+        g->liq_iva = iva;
+        g->ivaIndicador = indicador;
+        g->salvo();
+        return g->codigo;
+    }
+
+    std::unique_ptr<gastos> g;
+};
+ORV_DB_TEST_SUITE(GastosTest);
+
+TEST_P(GastosTest, NewConceptsTakeTheNextKeyAndLoadBackByNameAndCode)
+{
+    EXPECT_EQ(g->doy_proximo_codigo(), 1);
+    EXPECT_EQ(nuevo("FLETE INTERNACIONAL", true, 3), 1);
+    EXPECT_EQ(nuevo("SEGURO ÑANDÚ", false, 1), 2);
+    EXPECT_EQ(g->doy_proximo_codigo(), 3);
+    EXPECT_EQ(filas_sql(db(), "select codigo, nombre, LIQ_IVA, ivaIndicador from TR000062 order by codigo"),
+              (QStringList{"1|FLETE INTERNACIONAL|1|3", "2|SEGURO ÑANDÚ|0|1"}));
+
+    ASSERT_TRUE(g->cargo_nombre(QStringLiteral("SEGURO ÑANDÚ")));
+    EXPECT_EQ(g->codigo, 2);
+    EXPECT_FALSE(g->liq_iva);
+    EXPECT_EQ(g->ivaIndicador, 1);
+    EXPECT_EQ(g->doy_nombre(1), QStringLiteral("FLETE INTERNACIONAL"));
+    EXPECT_EQ(g->doy_codigo(QStringLiteral("flete internacional")), 0); // exact names only
+
+    // A change keeps the key; the name is checked against the others only.
+    g->nombre = QStringLiteral("SEGURO");
+    g->salvo();
+    EXPECT_EQ(scalar(db(), "select nombre from TR000062 where codigo = 2").toString(), QStringLiteral("SEGURO"));
+    EXPECT_FALSE(g->existe_otro(QStringLiteral("SEGURO")));
+    EXPECT_TRUE(g->existe_otro(QStringLiteral("FLETE INTERNACIONAL")));
+
+    // A name that is not stored leaves the object cleared.
+    EXPECT_FALSE(g->cargo_nombre(QStringLiteral("NO EXISTE")));
+    EXPECT_EQ(g->codigo, 0);
+    EXPECT_TRUE(g->nombre.isEmpty());
+    EXPECT_FALSE(g->liq_iva);
+}
+
+TEST_P(GastosTest, ComboListsNamedConceptsWithTheirKeysAndSelectsASingleOne)
+{
+    QComboBox combo;
+    combo.addItem(QStringLiteral("viejo"));
+    nuevo("FLETE", true, 3);
+    g->cargo_combo(&combo);
+    EXPECT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    exec(db(), QStringLiteral("insert into TR000062 (codigo, nombre) values (7, '')"));
+    nuevo("SEGURO", false, 1);
+    g->cargo_combo(&combo);
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i)
+        items << combo.itemText(i) + u'|' + combo.itemData(i).toString();
+    items.sort();
+    EXPECT_EQ(items, (QStringList{"FLETE|1", "SEGURO|8"}));
+    EXPECT_EQ(combo.currentIndex(), -1);
+}
+
+TEST_P(GastosTest, AConceptAnInvoiceLineUsesIsNotDeleted)
+{
+    const int usado = nuevo("FLETE", true, 3);
+    const int libre = nuevo("SEGURO", false, 1);
+    exec(db(), QStringLiteral("insert into TR000044 (numero, item, cod_concepto, concepto) values (1, 1, %1, 'x')").arg(usado));
+    EXPECT_FALSE(g->bajo_concepto(usado));
+    EXPECT_TRUE(g->bajo_concepto(libre));
+    EXPECT_EQ(filas_sql(db(), "select codigo from TR000062"), QStringList{"1"});
+}
+
+} // namespace
