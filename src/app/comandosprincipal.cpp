@@ -6,6 +6,7 @@
 #include "app/tprincipal.h"
 
 #include "app/comandosclientes.h"
+#include "app/comandosentrada.h"
 #include "app/objetosglobales.h"
 #include "common/lanzador.h"
 #include "common/serviciosweb.h"
@@ -24,9 +25,9 @@ const QList<ComandoPrincipal> &comandos_principal()
         // Archivo
         {"Nuevo2", {}},                   // form Tclientes with alta set
         {"Modificar4", modifico_cliente}, // Tmodi_cli, then the client in Tclientes
-        {"Nuevo3", {}},                   // __gastos.incializar, form Tgasto with alta set
-        {"Modificar6", {}},               // Tconcs, then the concept in Tgasto
-        {"Eliminar4", {}},                // Tconcs, confirm, __gastos.bajo_concepto
+        {"Nuevo3", nuevo_concepto},       // __gastos.incializar, form Tgasto with alta set
+        {"Modificar6", modifico_concepto}, // Tconcs, then the concept in Tgasto
+        {"Eliminar4", elimino_concepto},  // Tconcs, confirm, __gastos.bajo_concepto
         {"iposdeCambio1", {}},            // form TCambios
         {"CC1", nada},                    // nothing
         {"EstadosEDocs1", [](TPrincipal &p) { p.objetos()->configEFact->EstadosDocumentos(); }},
@@ -34,7 +35,7 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Configuracion1", {}},           // form Tconfiguracion
         {"consolaSQL1", {}},              // form TfrmConsolaSQL (orvelinaFacturacion, cargo_form)
         // Facturas
-        {"DesdeCRT1", {}},                // __factura.inicializar, form Tfact (new), CRT flags on Cancel
+        {"DesdeCRT1", nueva_factura},     // __factura.inicializar, form Tfact (new), CRT flags on Cancel
         {"Editaradenda1", {}},            // document commands
         {"Modificar1", {}},
         {"Duplicar1", {}},
@@ -68,7 +69,7 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"EnviarDGI1", {}},               // send, kind "C"
         {"EnvioDGIporlotes2", {}},        // form TfrmEnvioPorLote, kind "C"
         // Notas de Débito
-        {"Nueva2", {}},                   // as DesdeCRT1 in debit-note mode
+        {"Nueva2", nueva_nota_de_debito}, // as DesdeCRT1 in debit-note mode
         {"Modificar5", nada},             // nothing
         {"Eliminar51", {}},
         {"Imprimir4", {}},

@@ -66,7 +66,7 @@ QString DialogosStderr::directory(const QString &caption, const QString &)
 }
 
 std::optional<orv::DialogService::PrinterChoice> DialogosStderr::choosePrinter(const QString &caption,
-                                                                                const QString &, int)
+                                                                                const QString &, int, bool)
 {
     escribo(QStringLiteral("Impresora"), caption);
     return std::nullopt;

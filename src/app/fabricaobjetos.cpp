@@ -8,6 +8,7 @@
 #include "billing/cuentacorriente.h"
 #include "billing/factura.h"
 #include "billing/forma_pago.h"
+#include "billing/gastos.h"
 #include "billing/numeros.h"
 #include "billing/pagos.h"
 #include "billing/recibo.h"
@@ -123,7 +124,7 @@ const QList<FilaFabrica> &orden_objetos_globales()
         {41, "TArmado_campos (printed fields of CRT and MIC documents)", "TC",
          [](O &og) { og.armadoCampos = nuevo<armado::TArmado_campos>(og, og.mic, og.aduana); }},
         {42, "__propietarios (owners)", "T", [](O &og) { og.propietariosMic = nuevo<propietarios>(og, og.mic); }},
-        {43, "__gastos (billing concepts)", "F", nullptr},
+        {43, "__gastos (billing concepts)", "F", [](O &og) { og.conceptos = nuevo<gastos>(og, og.fact); }},
         {44, "__tipo_de_cambio (exchange rates, first object)", "F",
          [](O &og) { og.tipoCambio1 = nuevo<tipo_de_cambio>(og, og.fact); }},
         {45, "__tipo_de_cambio (exchange rates, second object)", "F",

@@ -67,6 +67,7 @@ class recibo;
 class Pagos;
 class forma_pago;
 class comision;
+class gastos;
 class numeros;
 class Reportes;
 class Remito;
@@ -153,6 +154,7 @@ public:
     te_impresion::PlantillaImpresion *plantillaImpresion = nullptr; // 40 C, T
     armado::TArmado_campos *armadoCampos = nullptr; // 41 T, C
     propietarios *propietariosMic = nullptr;        // 42 T
+    gastos *conceptos = nullptr;                    // 43 F
     tipo_de_cambio *tipoCambio1 = nullptr;          // 44 F
     tipo_de_cambio *tipoCambio2 = nullptr;          // 45 F
     Tipos_Doc_DGI *tiposDocDgi = nullptr;           // 47 F

@@ -57,22 +57,23 @@ void agrego_complemento(EDocumento &d, const QString &tipoCfe, const QString &no
 }
 
 bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, const QString &tipo, const QDate &fecha,
-                    Numeracion_EDoc &n)
+                    Numeracion_EDoc &n, const QString &tipoRango)
 {
     if (!numeracion)
         throw EOrvError(QStringLiteral("Falta la numeracion de los CFE"));
     n.Tipo = letra;
     n.Codigo = codigo;
     n.TipoDoc = tipo;
+    n.TipoRango = tipoRango == tipo ? QString() : tipoRango;
     n.Fecha = fecha;
     return numeracion->Numero_Doc_DGI(n) && n.NroDoc != 0;
 }
 
 bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, const QString &tipo, const QDate &fecha,
-                    QString &serie, int &numero)
+                    QString &serie, int &numero, const QString &tipoRango)
 {
     Numeracion_EDoc n;
-    if (!reclamo_numero(numeracion, letra, codigo, tipo, fecha, n))
+    if (!reclamo_numero(numeracion, letra, codigo, tipo, fecha, n, tipoRango))
         return false;
     serie = n.Serie;
     numero = n.NroDoc;

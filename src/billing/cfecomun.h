@@ -39,11 +39,18 @@ void agrego_complemento(EDocumento &d, const QString &tipoCfe, const QString &no
 // date, claimed in the register or found there again; false when none
 // could be had (the numbering has told the clerk why). Raises without the
 // numbering object.
+//
+// Every document kind is filed in the register under the CFE type it is
+// posted as (tipo), never under an internal kind: an "F01" invoice to a
+// RUT holder is claimed as 111, so that the service's answer, which names
+// 111, updates the row the claim wrote. tipoRango is the internal kind,
+// whose own ranges give the number where the CFE type has none (a site
+// outside production); empty when the document is no internal kind.
 bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, const QString &tipo, const QDate &fecha,
-                    Numeracion_EDoc &n);
+                    Numeracion_EDoc &n, const QString &tipoRango = QString());
 // The same, the document taking the series and number when it got one.
 bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, const QString &tipo, const QDate &fecha,
-                    QString &serie, int &numero);
+                    QString &serie, int &numero, const QString &tipoRango = QString());
 
 // The CFE data of a document about to be sent (n holds its letter, key,
 // type and date): a document in the register, or one asked to be numbered,

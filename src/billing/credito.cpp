@@ -255,7 +255,8 @@ void credito::salvo_en_base(bool nuevo, bool numerara)
     if (codigo == 0)
         codigo = proximo_codigo(cons, QStringLiteral("TR000051"));
     // An existing note that cannot be numbered is saved without a number.
-    if (numerara && !reclamo_numero(v_.numeracion, kLetra, codigo, TipoCFE, fecha.date(), Serie, numero) && nuevo)
+    if (numerara && !reclamo_numero(v_.numeracion, kLetra, codigo, tipo_cfe(), fecha.date(), Serie, numero, TipoCFE) &&
+        nuevo)
         throw SinNumero();
     // The invoices the note named before this save get their balance back
     // when a line on them goes.
@@ -301,10 +302,12 @@ QList<int> credito::facturas_guardadas(int cod)
 bool credito::numero_dgi(int cod, const QString &tipo, int &nro, QString &tipoOut, QString &serieOut)
 {
     Numeracion_EDoc n;
-    if (numero > 0 || !reclamo_numero(v_.numeracion, kLetra, cod, tipo, fecha.date(), n))
+    if (numero > 0 || !reclamo_numero(v_.numeracion, kLetra, cod, tipo == TipoCFE ? tipo_cfe() : tipo, fecha.date(), n, tipo))
         return false;
     nro = numero = n.NroDoc;
-    tipoOut = TipoCFE = n.TipoDoc;
+    if (tipo_cfe_de_credito(TipoCFE, false) == TipoCFE)
+        TipoCFE = n.TipoDoc;
+    tipoOut = TipoCFE;
     serieOut = Serie = n.Serie;
     return true;
 }

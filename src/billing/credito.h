@@ -157,8 +157,12 @@ public:
     // none could be had.
     bool numerar(int &nro);
     // The claim for a note without a number; false when numero > 0 or it
-    // failed. The note takes the series, type and number claimed.
+    // failed. The note takes the series and number claimed, and the type
+    // unless it is an internal kind ("C01", "C02"), which it keeps.
     bool numero_dgi(int cod, const QString &tipo, int &nro, QString &tipoOut, QString &serieOut);
+    // The CFE type the note is posted as, the type the register files it
+    // under: its kind for its receiver (the client object is left loaded).
+    QString tipo_cfe();
     void salvo_numeracion(int cod, int nro, const QString &serie, const QString &tipo);
     // Deletes the note of that key in one transaction, with its lines and
     // addenda, and gives its invoices their balances back. Refused while a

@@ -47,6 +47,7 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar)
     n.Tipo = kLetra;
     n.Codigo = codigo;
     n.TipoDoc = tipoCfe;
+    n.TipoRango = TipoCFE;
     n.Fecha = fecha.date();
     if (!numeracion_del_envio(*v_.numeracion, cons.Database, n, numerar, [&] {
             if (numero != 0)
@@ -105,6 +106,17 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar)
     for (const QString &a : std::as_const(adenda))
         d.Adenda.add()->Texto = a;
     return true;
+}
+
+QString credito::tipo_cfe()
+{
+    if (tipo_cfe_de_credito(TipoCFE, false) == TipoCFE)
+        return TipoCFE;
+    if (!v_.clientes)
+        throw EOrvError(QStringLiteral("Falta el cliente de la nota de credito"));
+    v_.clientes->inicializo();
+    v_.clientes->cargo_por_id(cliente, false);
+    return tipo_cfe_de_credito(TipoCFE, tipo_doc_receptor(*v_.clientes) == 2);
 }
 
 ESobre::Envio credito::Envio_Dgi(bool numerar)

@@ -333,7 +333,7 @@ void factura::salvo_en_base(bool numerara)
 
 bool factura::numero_dgi()
 {
-    return reclamo_numero(v_.numeracion, kLetra, codigo, TipoCFE, fecha.date(), Serie, numero);
+    return reclamo_numero(v_.numeracion, kLetra, codigo, tipo_cfe(), fecha.date(), Serie, numero, TipoCFE);
 }
 
 void factura::salvo_movimiento()

@@ -337,6 +337,10 @@ public:
     // The document of that CFE number is annulled.
     bool estaAnulada(int num);
     static bool esNotaDeDebito(const QString &tipo);
+    // The CFE type the document is posted as, the type the register files
+    // it under: its kind for its receiver (the client object is left
+    // loaded with it).
+    QString tipo_cfe();
 
     // ---- the electronic document (facturaedoc.cpp)
     // Builds the CFE of the saved document and posts it through the envelope

@@ -87,11 +87,13 @@ bool factura::numerar(int &resNro)
     };
     try {
         Transaccion t(cons.Database);
-        // The type registered may differ from the one asked for.
+        // The type registered may differ from the one asked for; an internal
+        // kind stays the document's kind (the register holds the CFE type).
         Numeracion_EDoc n;
-        if (!reclamo_numero(v_.numeracion, kLetra, codigo, TipoCFE, fecha.date(), n))
+        if (!reclamo_numero(v_.numeracion, kLetra, codigo, tipo_cfe(), fecha.date(), n, TipoCFE))
             throw SinNumeroPosterior();
-        TipoCFE = n.TipoDoc.isEmpty() ? TipoCFE : n.TipoDoc;
+        if (!n.TipoDoc.isEmpty() && !es_tipo_propio_de_factura(TipoCFE))
+            TipoCFE = n.TipoDoc;
         Serie = n.Serie;
         numero = n.NroDoc;
         proforma = false;

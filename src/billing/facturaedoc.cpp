@@ -54,6 +54,17 @@ bool es_tipo_propio_de_factura(const QString &tipo)
     return false;
 }
 
+QString factura::tipo_cfe()
+{
+    if (!es_tipo_propio_de_factura(TipoCFE))
+        return TipoCFE;
+    if (!v_.clientes)
+        throw EOrvError(QStringLiteral("Falta el cliente de la factura"));
+    v_.clientes->inicializo();
+    v_.clientes->cargo_por_id(cliente, false);
+    return tipo_cfe_de_factura(TipoCFE, tipo_doc_receptor(*v_.clientes) == 2);
+}
+
 // ---------------------------------------------------------------- the lines and totals
 
 void factura::lleno_lineas(EDocumento &d, const QString &tipoCfe)
@@ -121,7 +132,8 @@ bool factura::cargo_EDocumento(EDocumento &d, bool numerar)
     Numeracion_EDoc n;
     n.Tipo = kLetra;
     n.Codigo = codigo;
-    n.TipoDoc = TipoCFE;
+    n.TipoDoc = tipoCfe;
+    n.TipoRango = TipoCFE;
     n.Fecha = fecha.date();
     if (es_tipo_propio_de_factura(TipoCFE)) {
         n.NroDoc = numero;

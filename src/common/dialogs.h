@@ -45,13 +45,17 @@ public:
                                  const QString &filter) = 0;
     virtual QString directory(const QString &caption, const QString &dir) = 0;
 
-    // A printer chooser: the chosen printer's name and copies; nullopt when cancelled.
+    // A printer chooser: the chosen printer's name and copies; nullopt when
+    // cancelled. With toPdf it also offers a PDF file in place of a printer
+    // (a workstation without printers can still print): then file names it
+    // and printer is empty.
     struct PrinterChoice {
         QString printer;
         int copies = 1;
+        QString file{};
     };
-    virtual std::optional<PrinterChoice> choosePrinter(const QString &caption,
-                                                       const QString &current, int copies) = 0;
+    virtual std::optional<PrinterChoice> choosePrinter(const QString &caption, const QString &current,
+                                                       int copies, bool toPdf = false) = 0;
 
     // Picks one item of a list; -1 when cancelled.
     virtual int chooseItem(const QString &caption, const QString &label,

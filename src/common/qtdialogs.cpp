@@ -106,13 +106,17 @@ QString QtDialogService::directory(const QString &caption, const QString &dir)
 }
 
 std::optional<DialogService::PrinterChoice>
-QtDialogService::choosePrinter(const QString &caption, const QString &current, int copies)
+QtDialogService::choosePrinter(const QString &caption, const QString &current, int copies, bool toPdf)
 {
+    // The last entry stands for a PDF file, asked for once the choice is made.
+    const QString archivoPdf = QStringLiteral("Archivo PDF...");
     QDialog dlg(parentWindow());
     dlg.setWindowTitle(caption);
     auto *form = new QFormLayout(&dlg);
     auto *printers = new QComboBox(&dlg);
     printers->addItems(QPrinterInfo::availablePrinterNames());
+    if (toPdf)
+        printers->addItem(archivoPdf);
     if (!current.isEmpty())
         printers->setCurrentText(current);
     auto *count = new QSpinBox(&dlg);
@@ -126,7 +130,15 @@ QtDialogService::choosePrinter(const QString &caption, const QString &current, i
     form->addRow(buttons);
     if (dlg.exec() != QDialog::Accepted || printers->currentText().isEmpty())
         return std::nullopt;
-    return PrinterChoice{printers->currentText(), count->value()};
+    if (toPdf && printers->currentIndex() == printers->count() - 1) {
+        QString file = saveFileName(caption, QString(), QStringLiteral("PDF (*.pdf)"));
+        if (file.isEmpty())
+            return std::nullopt;
+        if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            file += QStringLiteral(".pdf");
+        return PrinterChoice{QString(), count->value(), file};
+    }
+    return PrinterChoice{printers->currentText(), count->value(), QString()};
 }
 
 int QtDialogService::chooseItem(const QString &caption, const QString &label,

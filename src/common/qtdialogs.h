@@ -32,7 +32,7 @@ public:
                          const QString &filter) override;
     QString directory(const QString &caption, const QString &dir) override;
     std::optional<PrinterChoice> choosePrinter(const QString &caption, const QString &current,
-                                               int copies) override;
+                                               int copies, bool toPdf) override;
     int chooseItem(const QString &caption, const QString &label, const QStringList &items,
                    int current) override;
     int exec(QDialog &form) override;

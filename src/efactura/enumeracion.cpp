@@ -203,7 +203,7 @@ int ENumeracion::TomarNumero(const TCae &cae, const Numeracion_EDoc &Dat)
     datos.CaeHasta = cae.NroHasta;
     datos.venc = con_guiones(cae.FechaHasta);
     for (int n = cae.NroMayor > 0 ? cae.NroMayor + 1 : cae.NroDesde; n <= cae.NroHasta; ++n)
-        if (inserto_numero(cae.TipoCFE, cae.Serie, n, datos))
+        if (inserto_numero(Dat.TipoDoc, cae.Serie, n, datos))
             return n;
     return 0;
 }
@@ -249,6 +249,9 @@ bool ENumeracion::Numero_Doc_DGI(Numeracion_EDoc &Dat)
     } else {
         // 4. A number claimed from a range.
         const TCae *cae = Doy_Cae(Dat.TipoDoc, Dat.Fecha);
+        // A site outside production may keep ranges of the internal kind.
+        if (!cae && !Dat.TipoRango.isEmpty() && Dat.TipoRango != Dat.TipoDoc)
+            cae = Doy_Cae(Dat.TipoRango, Dat.Fecha);
         const int n = cae ? TomarNumero(*cae, Dat) : 0;
         if (n == 0) {
             transaccion.confirmo();

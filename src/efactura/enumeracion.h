@@ -47,6 +47,8 @@ class TImpQuery;
 // What a billing document asks for and gets back.
 struct Numeracion_EDoc {
     QString TipoDoc;   // in: the CFE type wanted; out: the type registered
+    QString TipoRango; // the internal kind the document stands for (F01, C01...), whose own
+                       // ranges number it when the CFE type has none; empty when none
     QString Serie;     // in: the series of a number the document brings; out: the series
     int NroDoc = 0;    // in: 0 to claim one, or the number the document brings; out: the number
     QString CaeId;     // with a brought number: its CAE code; out: the CAE code
@@ -80,8 +82,11 @@ public:
     ENumeracion(const ENumeracion &) = delete;
     ENumeracion &operator=(const ENumeracion &) = delete;
 
-    // Gives the document its CFE data (see above). False, with a message,
-    // when no active range covering the document's date has a number left;
+    // Gives the document its CFE data (see above). The register files the
+    // number under TipoDoc, the type the document is posted as, whichever
+    // range gave it. False, with a message, when no active range (of
+    // TipoDoc, else of TipoRango) covering the document's date has a number
+    // left;
     // false, with nothing written, when the number the document brings is
     // registered already. Raises when the register lacks its unique index,
     // and on any database error (the caller's transaction then rolls back).

@@ -335,9 +335,19 @@ void ESobre::registro_documento(EDocumento &d, bool abrirPdf, bool ajustarAdenda
             q.Close();
         } else {
             q.Close();
-            ejecuto(q, {QStringLiteral("insert into DGI00002 (TipoCFE,serie,numero,TipoDoc,fecha) values ("),
-                        q.StrQuoted(d.TipoCFE) + u',', q.StrQuoted(d.Serie) + u',', num(d.Numero) + u',',
-                        q.StrQuoted(letra) + u',', q.StrQuoted(fecha) + u')'});
+            // A row claimed under the document's internal kind (before the
+            // register kept the CFE type a document is posted as) is the
+            // document's own: it takes the type the answer names.
+            const QStringList suyo{QStringLiteral("where TipoDoc=") + q.StrQuoted(letra),
+                                   QStringLiteral("and CodigoDoc=") + num(d.Codigo),
+                                   QStringLiteral("and serie=") + q.StrQuoted(d.Serie),
+                                   QStringLiteral("and numero=") + num(d.Numero)};
+            if (d.Codigo > 0 && sql::hay_fila(q, QStringList{QStringLiteral("select numero from DGI00002")} + suyo))
+                ejecuto(q, QStringList{QStringLiteral("update DGI00002 set TipoCFE=") + q.StrQuoted(d.TipoCFE)} + suyo);
+            else
+                ejecuto(q, {QStringLiteral("insert into DGI00002 (TipoCFE,serie,numero,TipoDoc,fecha) values ("),
+                            q.StrQuoted(d.TipoCFE) + u',', q.StrQuoted(d.Serie) + u',', num(d.Numero) + u',',
+                            q.StrQuoted(letra) + u',', q.StrQuoted(fecha) + u')'});
         }
         // What came from the service is cut to its column.
         QStringList update{QStringLiteral("update DGI00002 set"), QStringLiteral("estado=") + q.StrQuoted(estado) + u',',

@@ -135,4 +135,29 @@ TEST_P(CreditoCfeTest, SendingWithNumberingThatFailsSendsNothing)
         << cuadros();
 }
 
+TEST_P(CreditoCfeTest, AnInternalKindIsRegisteredUnderTheTypeItIsPostedAs)
+{
+    const int a = factura_guardada({1000});
+    for (const auto &[cliente, tipo] : {std::pair{clienteRut, "112"}, std::pair{clienteCedula, "102"}}) {
+        SCOPED_TRACE(tipo);
+        ws->clearRequests();
+        nueva_nota(QStringLiteral("C01"), cliente);
+        linea_nota(a, 1, 10);
+        ASSERT_TRUE(n->salvo()) << cuadros();
+        ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
+        EXPECT_EQ(ws->last(FakeEfactService::Route::EDoc).documents.first().tipo, QLatin1String(tipo));
+        EXPECT_EQ(filas(QStringLiteral("select TipoCFE, numero, TipoDoc, CodSeg from DGI00002 where CodigoDoc = %1 "
+                                       "and TipoDoc = 'C'")
+                            .arg(n->codigo)),
+                  QStringList{QStringLiteral("%1|%2|C|%3")
+                                  .arg(QLatin1String(tipo))
+                                  .arg(n->numero)
+                                  .arg(FakeEfactService::securityCode(QLatin1String(tipo), QStringLiteral("A"), n->numero))})
+            << cuadros();
+        // The note keeps its kind.
+        EXPECT_EQ(scalar(db(), QStringLiteral("select TipoCFE from TR000051 where codigo = %1").arg(n->codigo)).toString(),
+                  QStringLiteral("C01"));
+    }
+}
+
 } // namespace

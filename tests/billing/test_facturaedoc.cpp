@@ -230,4 +230,66 @@ TEST_P(FacturaCfeTest, ProformaPdfIsAlwaysNamedProformaAndAMissingFolderIsTold)
                               .arg(tempDir())});
 }
 
+TEST_P(FacturaCfeTest, EveryKindIsRegisteredUnderTheTypeItIsPostedAsAndTheAnswerUpdatesThatRow)
+{
+    // Internal kinds are claimed under the CFE type they are posted as; a
+    // kind whose type has no range takes the number from its own ranges.
+    exec(db(), QStringLiteral("delete from DGI00005 where tipo_documento = '101'"));
+    config->cargo();
+    const struct {
+        const char *tipo;
+        int cliente;
+        const char *registrado;
+    } casos[] = {
+        {"F01", clienteRut, "111"},
+        {"F01", clienteCedula, "101"}, // numbered from the F01 range
+        {"111", clienteRut, "111"},
+        {"D01", clienteCedula, "103"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.registrado);
+        ws->clearRequests();
+        nueva(QLatin1String(c.tipo), c.cliente);
+        if (factura::esNotaDeDebito(f->TipoCFE))
+            f->agregarReferencia(1, QStringLiteral("101"), QStringLiteral("A"));
+        linea(QStringLiteral("Flete"), 100);
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        ASSERT_EQ(ws->count(Route::EDoc), 1);
+        ASSERT_EQ(ws->last(Route::EDoc).documents.size(), 1);
+        EXPECT_EQ(ws->last(Route::EDoc).documents.first().tipo, QLatin1String(c.registrado));
+        // One row, claimed with the number and completed by the answer (the
+        // service's CAE and security code).
+        EXPECT_EQ(filas(QStringLiteral("select TipoCFE, serie, numero, TipoDoc, CaeId, CodSeg from DGI00002 "
+                                       "where CodigoDoc = %1")
+                            .arg(f->codigo)),
+                  QStringList{QStringLiteral("%1|A|%2|F|%3|%4")
+                                  .arg(QLatin1String(c.registrado))
+                                  .arg(f->numero)
+                                  .arg(QStringLiteral("90240001110"),
+                                       FakeEfactService::securityCode(QLatin1String(c.registrado), QStringLiteral("A"),
+                                                                      f->numero))})
+            << cuadros();
+        // The document keeps its kind.
+        EXPECT_EQ(f->doy_tipoCFE(f->codigo), QLatin1String(c.tipo));
+        EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002 where numero = %1 and TipoCFE = '%2'")
+                             .arg(f->numero)
+                             .arg(QLatin1String(c.registrado))),
+                  1);
+    }
+}
+
+TEST_P(FacturaCfeTest, ARowClaimedUnderTheInternalKindBeforeTakesTheTypeTheAnswerNames)
+{
+    nueva(QStringLiteral("F01"), clienteRut);
+    linea(QStringLiteral("Flete"), 100);
+    ambiente(0);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    // As an older release left it.
+    exec(db(), QStringLiteral("update DGI00002 set TipoCFE = 'F01' where CodigoDoc = %1").arg(f->codigo));
+    ambiente(1);
+    ASSERT_EQ(f->Envio_Dgi(false), ESobre::Envio::Registrado) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select TipoCFE, numero from DGI00002")),
+              QStringList{QStringLiteral("111|%1").arg(f->numero)});
+}
+
 } // namespace

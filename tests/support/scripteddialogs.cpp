@@ -66,7 +66,7 @@ QString ScriptedDialogs::directory(const QString &, const QString &)
 }
 
 std::optional<orv::DialogService::PrinterChoice>
-ScriptedDialogs::choosePrinter(const QString &, const QString &, int)
+ScriptedDialogs::choosePrinter(const QString &, const QString &, int, bool)
 {
     return printerAnswers.isEmpty() ? std::nullopt : printerAnswers.dequeue();
 }

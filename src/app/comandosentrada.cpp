@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "app/comandosentrada.h"
+
+#include "app/objetosglobales.h"
+#include "app/tprincipal.h"
+#include "billing/factura.h"
+#include "billing/gastos.h"
+#include "common/dialogs.h"
+#include "common/kitformulario.h"
+#include "common/mensajes.h"
+#include "entry/tfact.h"
+#include "entry/tgasto.h"
+#include "transport/crt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+ObjetosEntrada objetos_entrada(ObjetosGlobales &og)
+{
+    ObjetosEntrada o;
+    o.facturas = og.facturas;
+    o.creditos = og.creditos;
+    o.conceptos = og.conceptos;
+    o.clientes = og.clientes1;
+    o.monedas = og.monedas;
+    o.empresas = og.empresas;
+    o.condiciones = og.condiciones;
+    o.paises = og.paises1;
+    o.ciudades = og.ciudades;
+    o.aduanas = og.aduanasDna;
+    o.camiones = og.camionesMic;
+    o.crts = og.crts;
+    o.manifiestos = og.manifiestos;
+    o.reportes = og.reportes;
+    o.numeros = og.numeros;
+    o.tipos = og.tiposDocDgi;
+    o.indicadores = og.indicadores;
+    o.config = og.configEFact;
+    o.configuracion = og.configuracion;
+    o.dirTrabajo = dir_trabajo;
+    return o;
+}
+
+namespace {
+
+void documento_nuevo(TPrincipal &p, bool notaDebito)
+{
+    ObjetosGlobales &og = *p.objetos();
+    og.facturas->inicializar();
+    Tfact f(objetos_entrada(og), &p);
+    f.alta = true;
+    f.fecha->setEnabled(true);
+    f.fecha->setFecha(QDate::currentDate());
+    f.cliente->setEnabled(true);
+    f.cmbempresas->setEnabled(true);
+    if (notaDebito)
+        f.formNotaDeDebito();
+    if (orv::dialogs().exec(f) != QDialog::Accepted)
+        og.facturas->crts.devuelvo_tomados(*og.crts);
+}
+
+} // namespace
+
+void nueva_factura(TPrincipal &p) { documento_nuevo(p, false); }
+void nueva_nota_de_debito(TPrincipal &p) { documento_nuevo(p, true); }
+
+void nuevo_concepto(TPrincipal &p)
+{
+    ObjetosGlobales &og = *p.objetos();
+    og.conceptos->incializar();
+    Tgasto g(*og.conceptos, *og.indicadores, &p);
+    g.alta = true;
+    orv::dialogs().exec(g);
+}
+
+void modifico_concepto(TPrincipal &p)
+{
+    ObjetosGlobales &og = *p.objetos();
+    Tconcs c(*og.conceptos, &p);
+    if (orv::dialogs().exec(c) != QDialog::Accepted || !og.conceptos->cargo_nombre(c.concs->currentText()))
+        return;
+    Tgasto g(*og.conceptos, *og.indicadores, &p);
+    g.alta = false;
+    g.concepto->setText(og.conceptos->nombre);
+    g.iva->setChecked(og.conceptos->liq_iva);
+    g.cargo_form();
+    orv::dialogs().exec(g);
+}
+
+void elimino_concepto(TPrincipal &p)
+{
+    ObjetosGlobales &og = *p.objetos();
+    Tconcs c(*og.conceptos, &p);
+    if (orv::dialogs().exec(c) != QDialog::Accepted)
+        return;
+    const QString nombre = c.concs->currentText();
+    if (!confirmo(QStringLiteral("Confirma ELIMINAR el concepto ") + nombre))
+        return;
+    if (og.conceptos->bajo_concepto(og.conceptos->doy_codigo(nombre)))
+        informo(QStringLiteral("Se elimino concepto ") + nombre);
+    else
+        mensaje_aviso(QStringLiteral("Existe alguna factura que con este concepto asociado, no se puede eliminar."));
+}

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The main window's commands that open the entry forms of invoices, debit
+// notes and billing concepts, and the shared objects those forms are given.
+#pragma once
+
+#include "entry/objetosentrada.h"
+
+class ObjetosGlobales;
+class TPrincipal;
+
+// The entry forms' objects from the process's registry.
+ObjetosEntrada objetos_entrada(ObjetosGlobales &og);
+
+// A new invoice (or debit note) from CRTs: the shared invoice cleared, the
+// form opened dated today; any way out but a save gives the CRTs taken
+// back.
+void nueva_factura(TPrincipal &p);
+void nueva_nota_de_debito(TPrincipal &p);
+
+// Billing concepts: a new one, one changed, one deleted (unless an invoice
+// line uses it).
+void nuevo_concepto(TPrincipal &p);
+void modifico_concepto(TPrincipal &p);
+void elimino_concepto(TPrincipal &p);

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/lineascrt.h"
+
+#include "common/settings.h"
+#include "masterdata/aduanas.h"
+#include "masterdata/camiones.h"
+#include "masterdata/ciudades.h"
+#include "masterdata/clientes.h"
+#include "masterdata/paises.h"
+#include "transport/crt.h"
+#include "transport/mic.h"
+
+DatosCrt datos_del_crt(const crt &c, const FuentesCrt &f)
+{
+    DatosCrt d;
+    d.codigo = c.Codigo;
+    d.numero = c.Numero;
+    d.mercaderia = c.count() > 0 ? c.get_item(0)->descripcion() : QString();
+    d.embarque = c.lugar_carga;
+    d.factura = c.factura;
+    if (f.ciudades)
+        d.destino = f.ciudades->Doy_nombre(c.destino);
+    if (f.clientes) {
+        d.remitente = f.clientes->doy_nombre(c.remitente);
+        d.destinatario = f.clientes->doy_nombre(c.destinatario);
+    }
+    if (f.manifiestos && f.aduanas)
+        d.frontera = f.aduanas->doy_Nombre(f.manifiestos->frontera_segun_crt(c.Codigo));
+    if (f.manifiestos && f.camiones)
+        d.camion = f.camiones->doy_matricula(f.manifiestos->camion_segun_crt(c.Codigo));
+    d.flete = Dinero::de_double(c.Monto_Flete);
+    d.porcInternacional = Dinero::de_double(c.porc_internacional);
+    d.porcNacional = Dinero::de_double(c.porc_nacional);
+    return d;
+}
+
+QList<item_factura> lineas_desde_crt(const QStringList &plantillas, const DatosCrt &d, double tasaBasica)
+{
+    const std::pair<const char *, const QString *> campos[] = {
+        {"[mercaderia]", &d.mercaderia}, {"[embarque]", &d.embarque},     {"[factura]", &d.factura},
+        {"[destino]", &d.destino},       {"[numero]", &d.numero},         {"[remitente]", &d.remitente},
+        {"[destinatario]", &d.destinatario}, {"[frontera]", &d.frontera}, {"[camion]", &d.camion},
+    };
+    QList<item_factura> lineas;
+    for (const QString &plantilla : plantillas) {
+        item_factura l;
+        QString texto = plantilla;
+        for (const auto &[marca, valor] : campos)
+            texto.replace(QLatin1String(marca), *valor);
+        if (texto.contains(QLatin1String("$flete_int"))) {
+            l.importe = (d.flete * d.porcInternacional / 100).a_double();
+            l.iva = false;
+            l.ivaIndicador = 1;
+            l.TasaIVA = 0;
+            texto.remove(QStringLiteral("[$flete_int]"));
+        }
+        if (texto.contains(QLatin1String("$flete_nac"))) {
+            l.importe = (d.flete * d.porcNacional / 100).a_double();
+            l.iva = true;
+            l.ivaIndicador = 3;
+            l.TasaIVA = tasaBasica;
+            texto.remove(QStringLiteral("[$flete_nac]"));
+        }
+        l.concepto = texto;
+        l.crt = d.codigo;
+        lineas << l;
+    }
+    return lineas;
+}
+
+int pais_local(paises &p)
+{
+    QString nombre = leo_ini_registro(QStringLiteral("orvelin.ini"), QStringLiteral("CONFIGURACION"), QStringLiteral("PAIS"))
+                         .trimmed();
+    if (nombre.isEmpty())
+        nombre = QStringLiteral("URUGUAY");
+    return p.doy_codigo(nombre);
+}
+
+int cliente_del_crt(const crt &c, int paisLocal)
+{
+    return c.PaisDestino == paisLocal ? c.destinatario : c.remitente;
+}

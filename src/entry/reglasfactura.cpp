@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/reglasfactura.h"
+
+#include "billing/factura.h"
+#include "common/utilidades.h"
+#include "efactura/efactconfig.h"
+#include "efactura/indicadoresfacturacion.h"
+#include "entry/controles.h"
+#include "masterdata/clientes.h"
+#include "masterdata/configuracion.h"
+#include "masterdata/empresa.h"
+
+QDate vencimiento_de(const EntradaFactura &e) { return e.conVencimiento ? e.vencimiento : e.hoy; }
+
+std::optional<kit::Falla> chequeo_factura(const EntradaFactura &e, factura &f, clientes &c, empresa &emp)
+{
+    const bool porCuentaAjena = e.tipoCFE == u"131" || e.tipoCFE == u"141";
+    const auto empresa_cargada = [&] { return emp.cargo(emp.doy_codigo(e.empresa)); };
+    const auto cliente_cargado = [&] {
+        c.inicializo();
+        return c.cargo_por_id(e.codigoCliente, false);
+    };
+    kit::Chequeos k;
+    k.exijo([&] { return !e.cliente.isEmpty(); }, QStringLiteral("cliente"), QStringLiteral("Debe seleccionar Cliente"))
+        .exijo([&] { return e.fecha.isValid(); }, QStringLiteral("fecha"), QStringLiteral("Fecha de Factura incorrecta"))
+        .exijo([&] { return !e.conVencimiento || e.vencimiento.isValid(); }, QStringLiteral("venc"),
+               QStringLiteral("Vencimiento de Factura incorrecta"));
+    if (e.exportacion)
+        k.exijo([&] { return e.hayCondicion; }, QStringLiteral("condicion"), QStringLiteral("Debe seleccionar Condicion de Venta"))
+            .exijo([&] { return e.hayTransporte; }, QStringLiteral("transporte"),
+                   QStringLiteral("Debe seleccionar Medio de Transporte"))
+            .exijo([&] { return e.hayModalidad; }, QStringLiteral("modalidad"),
+                   QStringLiteral("Debe seleccionar Modalidad de Pago"));
+    k.exijo([&] { return e.hayMoneda; }, QStringLiteral("monedas"), QStringLiteral("Debe seleccionar Moneda de Factura"))
+        .exijo([&] { return f.doy_total_enMemoria().signo() > 0; }, QString(),
+               QStringLiteral("Factura sin importes o total negativo. No se puede Facturar"))
+        .exijo([&] { return e.fecha <= vencimiento_de(e); }, QString(),
+               QStringLiteral("Fecha de Vencimiento menor a Fecha de Factura"));
+    if (porCuentaAjena)
+        k.exijo([&] { return !e.empresa.trimmed().isEmpty(); }, QStringLiteral("cmbempresas"),
+                QStringLiteral("En Documento por cuenta ajena debe indicar Por cuenta de"))
+            .exijo([&] { return empresa_cargada() && emp.pais != 0; }, QStringLiteral("cmbempresas"),
+                   QStringLiteral("Empresa por cuenta y orden no tiene Definido Pais"))
+            .exijo([&] { return emp.TipoDocumentoDGI != 0; }, QStringLiteral("cmbempresas"),
+                   QStringLiteral("Empresa por cuenta y orden no tiene Definido Tipo de Documento para DGI"));
+    k.exijo([&] { return !factura::esNotaDeDebito(e.tipoCFE) || f.existenReferencias(); }, QString(),
+            QStringLiteral("Debe existir al menos un documento afectado"))
+        .exijo([&] { return cliente_cargado() && c.Pais != 0; }, QStringLiteral("cliente"),
+               QStringLiteral("Cliente no tiene Definido Pais"))
+        .exijo([&] { return !c.ciudad.trimmed().isEmpty(); }, QStringLiteral("cliente"),
+               QStringLiteral("Cliente no tiene definida la Ciudad"))
+        .exijo([&] { return c.TipoDocumentoDGI != 0; }, QStringLiteral("cliente"),
+               QStringLiteral("Cliente no tiene Definido Tipo de Documento para DGI"));
+    return k.primera();
+}
+
+QList<QStringList> filas_lineas(const factura &f, EIndicadores_facturacion &indicadores, bool cantidadPorImporte)
+{
+    QList<QStringList> filas;
+    for (int i = 0; i < f.Count(); ++i) {
+        const item_factura &l = *f.get_item(i);
+        const Dinero cantidad = Dinero::de_double(l.Cantidad);
+        const Dinero importe = Dinero::de_double(l.importe);
+        const double tasa = indicadores.doy_tasa(l.ivaIndicador, f.fecha.date());
+        QStringList fila{l.concepto};
+        fila << (l.Cantidad > 0 ? ancho_fijo(cantidad, 10, 2) : QString()) << (l.Cantidad > 0 ? l.Unidad : QString());
+        fila << (tasa > 0 ? Dinero::de_double(tasa).texto(0) : QStringLiteral(" "));
+        if (importe.es_cero())
+            fila << QString();
+        else
+            fila << ancho_fijo(cantidadPorImporte && l.Cantidad > 0 ? cantidad * importe : importe, 10, 2);
+        filas << fila;
+    }
+    return filas;
+}
+
+TotalesFactura totales_factura(factura &f, const QString &tipoCFE)
+{
+    TotalesFactura t;
+    t.subtotal = f.doy_subtotal_enMemoria(0);
+    t.iva = tipoCFE == u"182" ? Dinero() : f.doy_iva_enMemoria(0);
+    t.total = t.subtotal + t.iva;
+    return t;
+}
+
+void agrego_linea_manual(factura &f, const EntradaLinea &e, int caractlinea, double tasaIndicador)
+{
+    QStringList piezas = separo_por_circunflejo(e.descripcion, caractlinea > 0 ? caractlinea : 200);
+    if (piezas.isEmpty())
+        piezas << QString();
+    item_factura *l = f.add();
+    l->cod_concepto = e.concepto;
+    l->concepto = piezas.takeFirst();
+    l->importe = importe_tecleado(e.importe).value_or(Dinero()).a_double();
+    l->Cantidad = importe_tecleado(e.cantidad).value_or(Dinero()).a_double();
+    l->Unidad = e.unidad;
+    l->ivaIndicador = e.indicador;
+    l->TasaIVA = tasaIndicador;
+    l->iva = e.indicador == 3;
+    for (const QString &pieza : std::as_const(piezas))
+        f.add()->concepto = pieza;
+}
+
+QStringList adenda_por_defecto(clientes &c, const efactConfig &config, const Configuracion &configuracion, int cliente,
+                               int moneda, int pago, const QString &tipoCFE, const QStringList &actual)
+{
+    QStringList memo = actual;
+    c.inicializo();
+    const bool hayCliente = cliente > 0 && c.cargo_por_id(cliente, true);
+    if (hayCliente)
+        memo = c.lineasAdenda();
+    const QStringList configuradas = config.seteo_Adenda(tipoCFE, moneda, hayCliente ? c.Pais : 0, pago);
+    if (configuradas.isEmpty())
+        return memo;
+    if (!hayCliente)
+        return configuradas;
+    if (configuracion.AdendaMultiplePorDefecto)
+        memo << configuradas;
+    return memo;
+}

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The invoice form's rules without widgets: the ordered checks of OK, the
+// rows of the line list, the totals, a manual line cut to the line width,
+// and the default addenda. Each works on the shared invoice and the
+// catalogues it is given; the form only moves values between them and its
+// controls.
+#pragma once
+
+#include "common/dinero.h"
+#include "common/kitformulario.h"
+#include "entry/chequeosdialogos.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Configuracion;
+class EIndicadores_facturacion;
+class clientes;
+class efactConfig;
+class empresa;
+class factura;
+
+// What the invoice form holds when OK is pressed.
+struct EntradaFactura {
+    int codigoCliente = 0;      // the chosen client's code
+    QString cliente;            // its name as shown; empty when none is chosen
+    QDate fecha;                // invalid: the text is no date
+    bool conVencimiento = false; // on credit: the due date is the form's
+    QDate vencimiento;          // invalid: the text is no date
+    QDate hoy;                  // the due date of a cash invoice
+    bool exportacion = false;   // the export data are shown (type 121)
+    bool hayCondicion = false, hayTransporte = false, hayModalidad = false;
+    bool hayMoneda = false;
+    QString tipoCFE;            // the chosen type's code
+    QString empresa;            // "Por cuenta y orden de:" as shown
+};
+
+// The checks of OK in their order; the first failure with its control.
+// The invoice gives the total and the references; the client is loaded by
+// its code and the company by its name (the objects are left loaded).
+std::optional<kit::Falla> chequeo_factura(const EntradaFactura &e, factura &f, clientes &c, empresa &emp);
+
+// The due date the invoice takes: the form's on credit, today in cash.
+QDate vencimiento_de(const EntradaFactura &e);
+
+// The rows of the line list, each as the columns "Concepto", "Cantidad",
+// "Unid.", "Iva", "Importe": the quantity and the amount right-aligned in
+// 10 with 2 decimals (empty for no quantity or a 0 amount), the line's VAT
+// rate at the invoice's date (" " when none), the amount times the
+// quantity when amounts are unit prices.
+QList<QStringList> filas_lineas(const factura &f, EIndicadores_facturacion &indicadores, bool cantidadPorImporte);
+
+// Subtotal, VAT (none for an e-Resguardo, type 182) and total of the lines.
+struct TotalesFactura {
+    Dinero subtotal, iva, total;
+};
+TotalesFactura totales_factura(factura &f, const QString &tipoCFE);
+
+// A manual line: its text cut at blanks into pieces of the line width
+// (caractlinea, 200 when not above 0); the first piece carries the concept,
+// amount, quantity, unit and VAT, each further one is a text line.
+void agrego_linea_manual(factura &f, const EntradaLinea &e, int caractlinea, double tasaIndicador);
+
+// The addenda the form proposes for a client, currency, payment (1 cash,
+// 2 credit) and type: the client's own addenda, and the configured lines
+// for that case either in their place (no client) or after them when the
+// settings allow several. actual is what the memo holds, kept when nothing
+// applies.
+QStringList adenda_por_defecto(clientes &c, const efactConfig &config, const Configuracion &configuracion, int cliente,
+                               int moneda, int pago, const QString &tipoCFE, const QStringList &actual);

@@ -1,0 +1,739 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/tfact.h"
+
+#include "billing/credito.h"
+#include "billing/factura.h"
+#include "billing/numeros.h"
+#include "common/archivos.h"
+#include "common/combos.h"
+#include "common/dialogs.h"
+#include "common/kitformulario.h"
+#include "common/mensajes.h"
+#include "efactura/efactconfig.h"
+#include "efactura/indicadoresfacturacion.h"
+#include "efactura/tipos_doc_dgi.h"
+#include "entry/controles.h"
+#include "entry/lineascrt.h"
+#include "entry/reglasfactura.h"
+#include "entry/tdetalleresguardo.h"
+#include "entry/tfrmfacturalinea.h"
+#include "entry/tleo_conoc.h"
+#include "entry/tsel_doc.h"
+#include "masterdata/clientes.h"
+#include "masterdata/condicion.h"
+#include "masterdata/configuracion.h"
+#include "masterdata/empresa.h"
+#include "masterdata/paises.h"
+#include "masterdata/tmonedas.h"
+#include "report/trep_factura.h"
+#include "transport/crt.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kResguardo = QStringLiteral("182");
+const QString kExportacion = QStringLiteral("121");
+
+QTreeWidget *lista_de(QWidget *padre, const char *nombre, const QStringList &cabeceras)
+{
+    auto *l = kit::control<QTreeWidget>(padre, nombre);
+    l->setHeaderLabels(cabeceras);
+    l->setRootIsDecorated(false);
+    l->setSelectionBehavior(QAbstractItemView::SelectRows);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l->setContextMenuPolicy(Qt::CustomContextMenu);
+    return l;
+}
+
+QLineEdit *importe_de(QWidget *padre, const char *nombre)
+{
+    auto *e = kit::control<QLineEdit>(padre, nombre);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return e;
+}
+
+// The menu of a list, with its commands, shown where the clerk clicks.
+QMenu *menu_de(QTreeWidget *lista, const char *nombre)
+{
+    auto *m = kit::control<QMenu>(lista->window(), nombre);
+    QObject::connect(lista, &QWidget::customContextMenuRequested, m, [lista, m](const QPoint &p) {
+        if (m->isEnabled())
+            m->popup(lista->viewport()->mapToGlobal(p));
+    });
+    return m;
+}
+
+} // namespace
+
+Tfact::Tfact(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), o_(objetos)
+{
+    kit::preparo(this, "fact", QStringLiteral("Factura"));
+    // Controls in their tab order.
+    cliente = kit::control<QComboBox>(this, "cliente");
+    dir = kit::control<QLineEdit>(this, "dir");
+    dir->setReadOnly(true);
+    tipoCFE = kit::control<QComboBox>(this, "tipoCFE");
+    formaPago = kit::control<QComboBox>(this, "formaPago");
+    formaPago->addItems({QStringLiteral("CONTADO"), QStringLiteral("CREDITO")});
+    formaPago->setCurrentIndex(1);
+    PANEL_VENC = kit::control<QWidget>(this, "PANEL_VENC");
+    venc = kit::control<kit::EditFecha>(PANEL_VENC, "venc");
+    fecha = kit::control<kit::EditFecha>(this, "fecha");
+    fecha->setEnabled(false);
+    monedas = kit::control<QComboBox>(this, "monedas");
+    compraID = kit::control<QLineEdit>(this, "compraID");
+    compraID->setMaxLength(50);
+    chkProforma = kit::control<QCheckBox>(this, "chkProforma");
+    chkProforma->setText(QStringLiteral("Proforma"));
+    lista = lista_de(this, "lista",
+                     {QStringLiteral("Concepto"), QStringLiteral("Cantidad"), QStringLiteral("Unid."), QStringLiteral("Iva"),
+                      QStringLiteral("Importe")});
+    lista->setColumnWidth(0, 440);
+    ref = kit::control<QLineEdit>(this, "ref");
+    ref->setMaxLength(50);
+    ref2 = kit::control<QLineEdit>(this, "ref2");
+    ref2->setMaxLength(50);
+    cmbempresas = kit::control<QComboBox>(this, "cmbempresas");
+    adenda = kit::control<QPlainTextEdit>(this, "adenda");
+    adenda->setTabChangesFocus(true);
+    crts = lista_de(this, "crts", {QStringLiteral("Crt"), QStringLiteral("Remitente"), QStringLiteral("Destinatario"),
+                                   QStringLiteral("Empresa")});
+    crts->setColumnHidden(3, true);
+    SelCRT = kit::boton(this, "SelCRT", QStringLiteral("&Seleccionar CRT"));
+    auto *grupoReferencias = kit::control<QGroupBox>(this, "panelReferencias");
+    grupoReferencias->setTitle(QStringLiteral("Documentos afectados"));
+    panelReferencias = grupoReferencias;
+    lvDocumentosAfectados =
+        lista_de(panelReferencias, "lvDocumentosAfectados", {QStringLiteral("Tipo"), QStringLiteral("Numero")});
+    panelExport = kit::control<QWidget>(this, "panelExport");
+    condicion = kit::control<QComboBox>(panelExport, "condicion");
+    transporte = kit::control<QComboBox>(panelExport, "transporte");
+    transporte->addItems({QStringLiteral("1 - Marítimo"), QStringLiteral("2 - Aéreo"), QStringLiteral("3 - Terrestre"),
+                          QStringLiteral("8 - N/A"), QStringLiteral("9 - Otro")});
+    transporte->setCurrentIndex(-1);
+    modalidad = kit::control<QComboBox>(panelExport, "modalidad");
+    modalidad->addItems({QStringLiteral("01 - Régimen General"), QStringLiteral("02 - Consignación"),
+                         QStringLiteral("03 - Precio Revisable"), QStringLiteral("04 - Bienes propios a exclaves aduaneros"),
+                         QStringLiteral("90 - Régimen genera lexportación de servicios"),
+                         QStringLiteral("99 - Otras transacciones")});
+    modalidad->setCurrentIndex(-1);
+    subtotal = importe_de(this, "subtotal");
+    iva = importe_de(this, "iva");
+    total = importe_de(this, "total");
+    aviso = kit::control<QLabel>(this, "aviso");
+    aviso->setWordWrap(true);
+    aviso->setVisible(false);
+    ok = kit::boton(this, "ok", QStringLiteral("Aceptar"));
+    cancelar = kit::boton(this, "cancelar", QStringLiteral("Cancelar"));
+
+    MenuLineas = menu_de(lista, "MenuLineas");
+    Agregar1 = MenuLineas->addAction(QStringLiteral("Agregar"));
+    Modificar1 = MenuLineas->addAction(QStringLiteral("Modificar"));
+    Eliminar2 = MenuLineas->addAction(QStringLiteral("Eliminar"));
+    MenuConoc = menu_de(crts, "MenuConoc");
+    Eliminar1 = MenuConoc->addAction(QStringLiteral("Eliminar"));
+    popRef = menu_de(lvDocumentosAfectados, "popRef");
+    Agregar2 = popRef->addAction(QStringLiteral("Agregar"));
+    Eliminar3 = popRef->addAction(QStringLiteral("Eliminar"));
+    const struct {
+        QAction *accion;
+        const char *nombre;
+        void (Tfact::*comando)();
+    } comandos[] = {{Agregar1, "Agregar1", &Tfact::Agregar1Click}, {Modificar1, "Modificar1", &Tfact::Modificar1Click},
+                    {Eliminar2, "Eliminar2", &Tfact::Eliminar2Click}, {Eliminar1, "Eliminar1", &Tfact::Eliminar1Click},
+                    {Agregar2, "Agregar2", &Tfact::Agregar2Click},   {Eliminar3, "Eliminar3", &Tfact::Eliminar3Click}};
+    for (const auto &c : comandos) {
+        c.accion->setObjectName(QString::fromLatin1(c.nombre));
+        connect(c.accion, &QAction::triggered, this, manejador([this, m = c.comando] { (this->*m)(); }));
+    }
+
+    // Layout: the header in two columns, the lines, the rest below.
+    auto *izquierda = kit::filas();
+    kit::fila(izquierda, "Label1", QStringLiteral("Cliente:"), cliente);
+    kit::fila(izquierda, "Label2", QStringLiteral("Direccion:"), dir);
+    kit::fila(izquierda, "Label3", QStringLiteral("Tipo:"), tipoCFE);
+    auto *pago = new QHBoxLayout;
+    pago->addWidget(formaPago, 1);
+    auto *filaVenc = new QHBoxLayout(PANEL_VENC);
+    filaVenc->setContentsMargins(0, 0, 0, 0);
+    auto *etiquetaVenc = kit::control<QLabel>(PANEL_VENC, "Label5");
+    etiquetaVenc->setText(QStringLiteral("Vencimiento:"));
+    etiquetaVenc->setBuddy(venc);
+    filaVenc->addWidget(etiquetaVenc);
+    filaVenc->addWidget(venc);
+    pago->addWidget(PANEL_VENC, 1);
+    auto *etiquetaPago = kit::control<QLabel>(this, "Label4");
+    etiquetaPago->setText(QStringLiteral("Forma de Pago:"));
+    etiquetaPago->setBuddy(formaPago);
+    izquierda->addRow(etiquetaPago, pago);
+    auto *derecha = kit::filas();
+    kit::fila(derecha, "Label6", QStringLiteral("Fecha:"), fecha);
+    kit::fila(derecha, "Label7", QStringLiteral("Moneda:"), monedas);
+    kit::fila(derecha, "Label8", QStringLiteral("Compra ID:"), compraID);
+    derecha->addRow(QString(), chkProforma);
+    auto *cabezal = new QHBoxLayout;
+    cabezal->addLayout(izquierda, 3);
+    cabezal->addLayout(derecha, 2);
+
+    auto *datos = kit::filas();
+    kit::fila(datos, "Label9", QStringLiteral("Referencia:"), ref);
+    kit::fila(datos, "Label10", QStringLiteral("Referencia 2:"), ref2);
+    kit::fila(datos, "Label11", QStringLiteral("Por cuenta y orden de:"), cmbempresas);
+    kit::fila(datos, "Label12", QStringLiteral("Adenda:"), adenda);
+    auto *exportacion = kit::filas();
+    exportacion->setContentsMargins(0, 0, 0, 0);
+    kit::fila(exportacion, "Label13", QStringLiteral("Condicion de Venta:"), condicion);
+    kit::fila(exportacion, "Label14", QStringLiteral("Medio de Transporte:"), transporte);
+    kit::fila(exportacion, "Label15", QStringLiteral("Modalidad de Venta:"), modalidad);
+    panelExport->setLayout(exportacion);
+    auto *colDatos = new QVBoxLayout;
+    colDatos->addLayout(datos);
+    colDatos->addWidget(panelExport);
+    auto *referencias = new QVBoxLayout(panelReferencias);
+    referencias->addWidget(lvDocumentosAfectados);
+    auto *colCrts = new QVBoxLayout;
+    colCrts->addWidget(crts);
+    auto *filaSel = new QHBoxLayout;
+    filaSel->addStretch();
+    filaSel->addWidget(SelCRT);
+    colCrts->addLayout(filaSel);
+    colCrts->addWidget(panelReferencias);
+    auto *pie = new QHBoxLayout;
+    pie->addLayout(colDatos, 3);
+    pie->addLayout(colCrts, 2);
+
+    auto *totales = new QHBoxLayout;
+    totales->addWidget(aviso, 1);
+    auto *importes = kit::filas();
+    kit::fila(importes, "Label16", QStringLiteral("Sub Total:"), subtotal);
+    kit::fila(importes, "Label17", QStringLiteral("I.V.A.:"), iva);
+    kit::fila(importes, "Label18", QStringLiteral("Total:"), total);
+    totales->addLayout(importes);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(cabezal);
+    layout->addWidget(lista, 1);
+    layout->addLayout(pie);
+    layout->addLayout(totales);
+    layout->addLayout(kit::botonera({ok, cancelar}));
+    kit::tamano_cliente(this, {900, 640});
+    panelReferencias->setVisible(false);
+    panelExport->setVisible(false);
+
+    // FormCreate.
+    o_.monedas->cargo_monedas_fact(monedas);
+    monedas->model()->sort(0);
+    monedas->setCurrentIndex(-1);
+    o_.empresas->cargo_combo(cmbempresas, 0);
+    cmbempresas->model()->sort(0);
+    cmbempresas->setCurrentIndex(-1);
+    if (const int defecto = o_.empresas->doy_empresa_por_default(); defecto > 0)
+        selecciono_objeto_combo(defecto, cmbempresas);
+    o_.clientes->cargo_combo_factura(cliente);
+    cliente->model()->sort(0);
+    cliente->setCurrentIndex(-1);
+    o_.condiciones->cargo_combo(condicion, QDate::currentDate());
+    condicion->setCurrentIndex(-1);
+    formaPagoChange();
+    dir->clear();
+    FormActivate();
+
+    connect(cliente, &QComboBox::activated, this, manejador([this] { clienteChange(); }));
+    connect(formaPago, &QComboBox::activated, this, manejador([this] { formaPagoChange(); }));
+    connect(tipoCFE, &QComboBox::activated, this, manejador([this] { tipoCFEChange(); }));
+    connect(monedas, &QComboBox::activated, this, manejador([this] { monedasChange(); }));
+    connect(lista, &QTreeWidget::itemDoubleClicked, this, manejador([this] { Modificar1Click(); }));
+    connect(SelCRT, &QPushButton::clicked, this, manejador([this] { SelCRTClick(); }));
+    connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tfact::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    muestro_error_y_sigo(QString(), [this] { FormActivate(); });
+}
+
+void Tfact::FormActivate() { paisLocal = pais_local(*o_.paises); }
+
+void Tfact::done(int resultado)
+{
+    // Any way out but a save: what was taken while the form was open goes
+    // back to the pending list.
+    if (resultado != QDialog::Accepted)
+        muestro_error_y_sigo(QStringLiteral("No se pudieron devolver los CRT tomados: "),
+                             [this] { o_.facturas->crts.devuelvo_tomados(*o_.crts); });
+    QDialog::done(resultado);
+}
+
+QString Tfact::tipo_elegido() const
+{
+    return tipoCFE->currentIndex() >= 0 ? o_.tipos->doy_Codigo(tipoCFE->currentText()) : QString();
+}
+
+int Tfact::fila_elegida(const QTreeWidget *l) const
+{
+    QTreeWidgetItem *item = l->currentItem();
+    return item && item->isSelected() ? l->indexOfTopLevelItem(item) : -1;
+}
+
+// ---------------------------------------------------------------- header
+
+void Tfact::formNotaDeDebito()
+{
+    docCfeTipo = QStringLiteral("D");
+    panelReferencias->setVisible(true);
+    setWindowTitle(QStringLiteral("Nueva nota de debito"));
+}
+
+void Tfact::clienteChange()
+{
+    clientes &c = *o_.clientes;
+    c.inicializo();
+    if (!c.cargo_por_id(doy_objeto_combo(cliente), true))
+        return;
+    o_.tipos->Cargo_combo_Documentos(tipoCFE, docCfeTipo, o_.config->Ambiente, c.TipoDocumento == tdRut);
+    tipoCFE->setCurrentIndex(tipoCFE->count() > 0 ? 0 : -1);
+    panelExport->setVisible(tipo_elegido() == kExportacion);
+    dir->setText(c.Direccion);
+    venc->setFecha(QDate::currentDate().addDays(c.diasCredito));
+    cargo_adenda_por_defecto();
+}
+
+void Tfact::formaPagoChange()
+{
+    PANEL_VENC->setVisible(formaPago->currentIndex() == 1);
+    if (cliente->currentIndex() < 0 && !PANEL_VENC->isHidden())
+        venc->setFecha(QDate::currentDate());
+    cargo_adenda_por_defecto();
+}
+
+void Tfact::tipoCFEChange()
+{
+    panelExport->setVisible(tipo_elegido() == kExportacion);
+    cargo_adenda_por_defecto();
+}
+
+void Tfact::monedasChange() { cargo_adenda_por_defecto(); }
+
+void Tfact::cargo_adenda_por_defecto()
+{
+    const QStringList antes = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
+    const QStringList lineas =
+        adenda_por_defecto(*o_.clientes, *o_.config, *o_.configuracion, doy_objeto_combo(cliente),
+                           doy_objeto_combo(monedas), formaPago->currentIndex() + 1, tipo_elegido(), antes);
+    if (lineas != antes)
+        adenda->setPlainText(lineas.join(u'\n'));
+}
+
+// ---------------------------------------------------------------- lines
+
+void Tfact::recalculo_importes()
+{
+    const TotalesFactura t = totales_factura(*o_.facturas, tipo_elegido());
+    subtotal->setText(t.subtotal.texto(2));
+    iva->setText(t.iva.texto(2));
+    total->setText(t.total.texto(2));
+}
+
+void Tfact::refresco_lineas()
+{
+    lista->setUpdatesEnabled(false);
+    lista->clear();
+    for (const QStringList &fila : filas_lineas(*o_.facturas, *o_.indicadores, o_.configuracion->cantidadPorImporte)) {
+        auto *item = new QTreeWidgetItem(lista, fila);
+        for (int c = 1; c <= 4; ++c)
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    lista->setUpdatesEnabled(true);
+    tipoCFE->setEnabled(o_.facturas->Count() == 0 && !(modifico && registrado_));
+    recalculo_importes();
+    refresco_crts();
+}
+
+void Tfact::Agregar1Click()
+{
+    if (!MenuLineas->isEnabled())
+        return;
+    factura &f = *o_.facturas;
+    const QString tipo = tipo_elegido();
+    if (tipo == kResguardo) {
+        TDetalleResguardo d(this);
+        if (orv::dialogs().exec(d) != QDialog::Accepted)
+            return;
+        item_factura *l = f.add();
+        l->concepto = d.concepto->text().trimmed();
+        l->CodRet = d.CodRet->text().trimmed();
+        l->tasaRet = importe_tecleado(d.tasa->text()).value_or(Dinero()).a_double();
+        l->MntSujetoaRet = importe_tecleado(d.MntSujetoaRet->text()).value_or(Dinero()).a_double();
+        l->ValRetPerc = importe_tecleado(d.ValRetPerc->text()).value_or(Dinero()).a_double();
+        l->importe = l->ValRetPerc;
+        l->TasaIVA = d.Anulacion->isChecked() ? entero_positivo(d.NroResguardo->text()).value_or(0) : 0;
+    } else {
+        TfrmFacturaLinea d(*o_.conceptos, *o_.indicadores, *o_.configuracion, this);
+        d.cant_oblig = tipo == kExportacion;
+        d.setWindowTitle(QStringLiteral("Nueva linea"));
+        if (orv::dialogs().exec(d) != QDialog::Accepted)
+            return;
+        const EntradaLinea e = d.entrada();
+        agrego_linea_manual(f, e, o_.configuracion->caractlinea, o_.indicadores->doy_tasa(e.indicador));
+    }
+    refresco_lineas();
+}
+
+void Tfact::Modificar1Click()
+{
+    factura &f = *o_.facturas;
+    const int i = fila_elegida(lista);
+    item_factura *l = f.get_item(i);
+    if (!l || f.numero > 0 || !MenuLineas->isEnabled())
+        return;
+    if (tipo_elegido() == kResguardo) {
+        TDetalleResguardo d(this);
+        d.concepto->setText(l->concepto);
+        d.CodRet->setText(l->CodRet);
+        d.tasa->setText(Dinero::de_double(l->tasaRet).texto(2));
+        d.MntSujetoaRet->setText(Dinero::de_double(l->MntSujetoaRet).texto(2));
+        if (l->TasaIVA > 0) {
+            d.Anulacion->setChecked(true);
+            d.NroResguardo->setText(QString::number(static_cast<int>(l->TasaIVA)));
+        }
+        if (orv::dialogs().exec(d) != QDialog::Accepted)
+            return;
+        l->concepto = d.concepto->text().trimmed();
+        l->CodRet = d.CodRet->text().trimmed();
+        l->iva = false;
+        l->tasaRet = importe_tecleado(d.tasa->text()).value_or(Dinero()).a_double();
+        l->MntSujetoaRet = importe_tecleado(d.MntSujetoaRet->text()).value_or(Dinero()).a_double();
+        l->ValRetPerc = importe_tecleado(d.ValRetPerc->text()).value_or(Dinero()).a_double();
+        l->importe = l->ValRetPerc;
+        l->TasaIVA = d.Anulacion->isChecked() ? entero_positivo(d.NroResguardo->text()).value_or(0) : 0;
+    } else {
+        TfrmFacturaLinea d(*o_.conceptos, *o_.indicadores, *o_.configuracion, this);
+        d.Item = l;
+        d.cant_oblig = tipo_elegido() == kExportacion;
+        d.cargo_form();
+        d.setWindowTitle(QStringLiteral("Modificar linea"));
+        if (orv::dialogs().exec(d) != QDialog::Accepted)
+            return;
+    }
+    refresco_lineas();
+}
+
+void Tfact::Eliminar2Click()
+{
+    const int i = fila_elegida(lista);
+    if (i < 0 || !MenuLineas->isEnabled())
+        return;
+    o_.facturas->Delete(i);
+    refresco_lineas();
+}
+
+// ---------------------------------------------------------------- CRTs
+
+void Tfact::refresco_crts() { o_.facturas->cargo_lista_crts(crts); }
+
+void Tfact::SelCRTClick()
+{
+    factura &f = *o_.facturas;
+    Tleo_conoc c(*o_.empresas, *o_.clientes, *o_.reportes, *o_.crts, this);
+    c.cargo_form();
+    c.empresa->setEnabled(true);
+    const auto elijo_cliente = [&] {
+        if (cliente->currentIndex() >= 0)
+            c.clientes->setCurrentIndex(c.clientes->findText(cliente->currentText(), Qt::MatchFixedString));
+    };
+    if (cmbempresas->currentIndex() >= 0 && !cmbempresas->currentText().isEmpty()) {
+        c.empresa->setCurrentIndex(c.empresa->findText(cmbempresas->currentText(), Qt::MatchExactly));
+        c.empresa->setEnabled(false);
+        elijo_cliente();
+        c.empresaChange();
+        if (c.crt->count() == 0) {
+            informo(QStringLiteral("La empresa seleccionada no tiene crts para facturar"));
+            return;
+        }
+    }
+    if (cliente->currentIndex() >= 0) {
+        elijo_cliente();
+        c.clientesChange();
+    }
+    if (crts->topLevelItemCount() > 0) {
+        c.empresa->setCurrentIndex(c.empresa->findText(crts->topLevelItem(0)->text(3), Qt::MatchExactly));
+        c.empresa->setEnabled(false);
+        c.empresaChange();
+    }
+    if (orv::dialogs().exec(c) != QDialog::Accepted)
+        return;
+
+    crt &conoc = *o_.crts;
+    const int codigo = conoc.doy_codigo(c.crt->currentText(), c.codigo_empresa());
+    if (codigo <= 0)
+        return;
+    // Flagged only when no other workstation took it first (the clerk is
+    // told then, and nothing is added).
+    if (!f.crts.tomo_crt(conoc, codigo))
+        return;
+    conoc.cargo(codigo);
+    const DatosCrt datos =
+        datos_del_crt(conoc, {o_.clientes, o_.ciudades, o_.aduanas, o_.camiones, o_.manifiestos});
+    const int empresaCrt = conoc.empresa;
+    const int clienteCrt = cliente_del_crt(conoc, paisLocal);
+    refresco_crts();
+    cmbempresas->setCurrentIndex(cmbempresas->findText(o_.empresas->doy_nombre(empresaCrt), Qt::MatchExactly));
+    if (cliente->currentIndex() < 0) {
+        cliente->setCurrentIndex(-1);
+        selecciono_objeto_combo(clienteCrt, cliente);
+        if (cliente->currentIndex() >= 0)
+            clienteChange();
+    }
+    f.cargo_definicion_lineas_facturacion();
+    for (const item_factura &l : lineas_desde_crt(f.definicion_lineas_facturacion, datos, o_.indicadores->doy_tasa(3)))
+        *f.add() = l;
+    if (ref->text().isEmpty())
+        ref->setText(datos.numero);
+    refresco_lineas();
+}
+
+void Tfact::Eliminar1Click()
+{
+    factura &f = *o_.facturas;
+    const int i = fila_elegida(crts);
+    if (i < 0 || i >= f.crts.count() || !MenuConoc->isEnabled())
+        return;
+    const int codigo = f.crts.getitem(i)->crt;
+    f.elimino_lineas_del_crt(codigo);
+    if (f.crts.tomados().contains(codigo)) {
+        f.crts.devuelvo_crt(*o_.crts, i);
+    } else {
+        // A CRT of the saved invoice stays its own until the invoice is
+        // saved without it: cancelling keeps link and flag together.
+        f.crts.elimino(i);
+        soltados_ << codigo;
+    }
+    refresco_lineas();
+}
+
+// ---------------------------------------------------------------- references
+
+void Tfact::refresco_referencias() { o_.facturas->cargoLvReferencias(lvDocumentosAfectados); }
+
+void Tfact::Agregar2Click()
+{
+    const struct {
+        QWidget *control;
+        const char *falta;
+    } previos[] = {{cliente, "Falta cliente"}, {monedas, "Falta moneda"}, {formaPago, "Falta forma de pago"}};
+    for (const auto &p : previos) {
+        if (static_cast<QComboBox *>(p.control)->currentIndex() < 0) {
+            p.control->setFocus();
+            mensaje_error(QString::fromLatin1(p.falta));
+            return;
+        }
+    }
+    Tsel_doc d(*o_.tipos, this);
+    d.setWindowTitle(QString());
+    d.Cargo_Form(QStringList{QStringLiteral("'F'"), QStringLiteral("'C'")});
+    if (orv::dialogs().exec(d) != QDialog::Accepted)
+        return;
+    const int numero = d.numero_elegido();
+    const QString tipo = o_.tipos->doy_Codigo(d.tipo->currentText());
+    const int cli = doy_objeto_combo(cliente), mon = doy_objeto_combo(monedas);
+    const bool existe = o_.tipos->perteneceAlTipoDeCfe(QStringLiteral("F"), tipo)
+                            ? o_.facturas->existe(numero, tipo, cli, mon, formaPago->currentIndex())
+                            : o_.creditos->existe(numero, tipo, mon, cli);
+    if (!existe) {
+        mensaje_error(QStringLiteral("No se encontro el documento ingresado"));
+        return;
+    }
+    o_.facturas->agregarReferencia(numero, tipo, QStringLiteral("A"));
+    refresco_referencias();
+}
+
+void Tfact::Eliminar3Click()
+{
+    const int i = fila_elegida(lvDocumentosAfectados);
+    if (i < 0)
+        return;
+    o_.facturas->eliminarReferencia(i);
+    refresco_referencias();
+}
+
+// ---------------------------------------------------------------- a saved document
+
+void Tfact::cargo_form()
+{
+    factura &f = *o_.facturas;
+    cliente->setCurrentIndex(-1);
+    selecciono_objeto_combo(f.cliente, cliente);
+    if (cliente->currentIndex() < 0)
+        selecciono_texto_combo(f.nomCliente, cliente);
+    cliente->setEnabled(false);
+    clienteChange();
+    panelExport->setVisible(f.TipoCFE == kExportacion);
+    tipoCFE->setCurrentIndex(tipoCFE->findText(o_.tipos->doy_Nombre(f.TipoCFE), Qt::MatchExactly));
+    monedas->setCurrentIndex(monedas->findText(o_.monedas->doy_nombre(f.moneda), Qt::MatchExactly));
+    monedas->setEnabled(f.numero == 0);
+    fecha->setFecha(f.fecha.date());
+    fecha->setEnabled(false);
+    venc->setFecha(f.vencimiento.date());
+    ref->setText(f.referencia);
+    ref2->setText(f.referencia_2);
+    cmbempresas->setCurrentIndex(cmbempresas->findText(f.empresa.trimmed(), Qt::MatchExactly));
+    compraID->setText(f.CompraID);
+    refresco_crts();
+    // Only what was stored: the defaults the client brought would be saved
+    // a second time.
+    adenda->setPlainText(f.adenda.join(u'\n'));
+    formaPago->setCurrentIndex(f.formaPago);
+    PANEL_VENC->setVisible(f.formaPago == 1);
+    for (QWidget *w : {static_cast<QWidget *>(formaPago), static_cast<QWidget *>(venc), static_cast<QWidget *>(SelCRT)})
+        w->setEnabled(f.numero == 0);
+    chkProforma->setChecked(f.proforma);
+    if (f.numero > 0)
+        MenuLineas->setEnabled(false);
+    if (!panelExport->isHidden()) {
+        condicion->setCurrentIndex(condicion->findText(f.ClausulaVenta, Qt::MatchExactly));
+        transporte->setCurrentIndex(indice_combo_codigo(transporte, f.Via_Transp));
+        modalidad->setCurrentIndex(indice_combo_codigo(modalidad, f.ModVenta));
+    }
+    if (!f.referencias.vacia()) {
+        panelReferencias->setVisible(true);
+        refresco_referencias();
+    }
+    registrado_ = f.numero > 0;
+    if (!alta && registrado_ && !modifico)
+        ok->setVisible(false);
+    if (modifico && registrado_)
+        bloqueo_cfe();
+    refresco_lineas();
+}
+
+void Tfact::bloqueo_cfe()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{cliente, tipoCFE, formaPago, venc, fecha, monedas, compraID,
+                                                      chkProforma, cmbempresas, SelCRT, panelExport})
+        w->setEnabled(false);
+    MenuLineas->setEnabled(false);
+    MenuConoc->setEnabled(false);
+    popRef->setEnabled(false);
+    aviso->setText(QStringLiteral("Documento registrado como CFE: el cliente, el tipo, la fecha, la moneda, la forma "
+                                  "de pago, las lineas y los importes ya no se pueden cambiar. La adenda y las "
+                                  "referencias si."));
+    aviso->setVisible(true);
+}
+
+// ---------------------------------------------------------------- OK
+
+void Tfact::okClick()
+{
+    factura &f = *o_.facturas;
+    EntradaFactura e;
+    e.codigoCliente = doy_objeto_combo(cliente);
+    e.cliente = cliente->currentIndex() >= 0 ? cliente->currentText() : QString();
+    e.fecha = fecha->fecha();
+    e.conVencimiento = !PANEL_VENC->isHidden();
+    e.vencimiento = venc->fecha();
+    e.hoy = QDate::currentDate();
+    e.exportacion = !panelExport->isHidden();
+    e.hayCondicion = condicion->currentIndex() >= 0;
+    e.hayTransporte = transporte->currentIndex() >= 0;
+    e.hayModalidad = modalidad->currentIndex() >= 0;
+    e.hayMoneda = monedas->currentIndex() >= 0;
+    e.tipoCFE = tipo_elegido();
+    e.empresa = cmbempresas->currentText();
+    if (kit::rechazo(this, chequeo_factura(e, f, *o_.clientes, *o_.empresas)))
+        return;
+
+    if (e.exportacion) {
+        f.ClausulaVenta = condicion->currentText();
+        f.Via_Transp = transporte->currentText().section(u'-', 0, 0).trimmed().toInt();
+        f.ModVenta = modalidad->currentText().section(u'-', 0, 0).trimmed().toInt();
+    } else {
+        f.ClausulaVenta.clear();
+        f.Via_Transp = 0;
+        f.ModVenta = 0;
+    }
+    f.moneda = doy_objeto_combo(monedas);
+    f.TipoCFE = e.tipoCFE;
+    f.empresa = cmbempresas->currentText();
+    f.fecha = e.fecha.startOfDay();
+    f.vencimiento = vencimiento_de(e).startOfDay();
+    f.cliente = e.codigoCliente;
+    f.nombre_cliente = e.cliente;
+    f.anulada = 0;
+    f.formaPago = formaPago->currentIndex();
+    f.referencia = ref->text().trimmed();
+    f.referencia_2 = ref2->text().trimmed();
+    f.adenda = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
+    f.CompraID = compraID->text().trimmed();
+    f.proforma = chkProforma->isChecked();
+    // Not saved: the clerk was told why and the form stays open.
+    if (!f.salvo())
+        return;
+    // The CRTs the clerk removed from the saved invoice are free now.
+    for (const int codigo : std::as_const(soltados_))
+        o_.crts->marco_facturado(codigo, false);
+    soltados_.clear();
+    despues_de_salvar();
+    accept();
+}
+
+void Tfact::despues_de_salvar()
+{
+    factura &f = *o_.facturas;
+    const efactConfig &config = *o_.config;
+    if (config.Ambiente == 2) {
+        if (!confirmo(QStringLiteral("Desea visualizar la factura?")))
+            return;
+        const QString archivo = f.proforma && f.numero == 0 ? QDir(config.dirPdf).filePath(QStringLiteral("PROFORMA.pdf"))
+                                                            : config.ruta_pdf(f.TipoCFE, f.Serie, f.numero);
+        if (!QFile::exists(archivo)) {
+            mensaje_error(QStringLiteral("No se encontro PDF ") + archivo);
+            return;
+        }
+        abro_archivo(archivo);
+    } else if (confirmo(QStringLiteral("Desea imprimir la factura?"))) {
+        muestro_error_y_sigo(QStringLiteral("Error de Impresion: "), [this] { imprimo_papel(); });
+    }
+}
+
+void Tfact::imprimo_papel()
+{
+    if (!o_.facturas->imprime_fact(o_.dirTrabajo)) {
+        mensaje_error(QStringLiteral("Error de Impresion: No se pudo abrir el archivo de impresion."));
+        return;
+    }
+    const auto eleccion =
+        orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), o_.configuracion->impresora_factura(), 1, true);
+    if (!eleccion)
+        return;
+    Trep_factura rep;
+    std::unique_ptr<DestinoPapel> destino;
+    if (!eleccion->file.isEmpty())
+        destino = std::make_unique<DestinoPdf>(eleccion->file);
+    else
+        destino = std::make_unique<DestinoImpresora>(eleccion->printer);
+    if (!imprimo_copias_papel(rep, copias_papel_factura(*o_.numeros),
+                              QDir(o_.dirTrabajo).filePath(QLatin1String(kImpresionFactura)), LeyendaVia::Factura,
+                              QStringLiteral("Impresion de Factura Orvelina"), *destino))
+        mensaje_error(QStringLiteral("Error de Impresion: No se pudo abrir el archivo de impresion."));
+}

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The invoice and debit-note entry form ("Factura"). It edits the shared
+// invoice in memory (header, lines, CRT links, references) and on OK checks
+// it, saves it (number, tables, current account, CFE) and offers its PDF in
+// production or its paper print elsewhere. It issues no SQL of its own.
+//
+// How it is opened:
+//   new invoice      inicializar the shared invoice; alta true; fecha and
+//                    cliente enabled, fecha today; show.
+//   new debit note   the same, then formNotaDeDebito.
+//   modify           cargo1 the invoice; alta false; modifico true;
+//                    cargo_form; show. Once the document is registered as a
+//                    CFE, what enters the CFE (client, type, date, currency,
+//                    payment, lines, amounts) stays as it is; the addenda and
+//                    the references texts can change.
+//   duplicate        cargo1, then key and number 0, dates of today; alta
+//                    true; cargo_form; fecha and cliente enabled; show.
+//   show             cargo1; cargo_form; show (no OK for a numbered one).
+// Every way out but a save gives back the CRTs taken while it was open.
+#pragma once
+
+#include "entry/objetosentrada.h"
+
+#include <QDialog>
+#include <QList>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+namespace kit {
+class EditFecha;
+}
+
+class Tfact : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfact(const ObjetosEntrada &objetos, QWidget *parent = nullptr);
+
+    // The controls from the shared invoice (a saved one, or a copy).
+    void cargo_form();
+    // A debit note: kind "D", its references shown.
+    void formNotaDeDebito();
+    void recalculo_importes();
+    // Every activation: the home country.
+    void FormActivate();
+
+    void clienteChange();
+    void formaPagoChange();
+    void tipoCFEChange();
+    void monedasChange();
+    void cargo_adenda_por_defecto();
+
+    // Lines.
+    void Agregar1Click();
+    void Modificar1Click();
+    void Eliminar2Click();
+    void refresco_lineas();
+    // CRTs.
+    void SelCRTClick();
+    void Eliminar1Click();
+    void refresco_crts();
+    // References of a debit note.
+    void Agregar2Click();
+    void Eliminar3Click();
+    void refresco_referencias();
+
+    void okClick();
+
+    bool alta = false;
+    bool modifico = false;
+    QString docCfeTipo = QStringLiteral("F");
+    int paisLocal = 0;
+
+    QComboBox *cliente;
+    QLineEdit *dir;
+    QComboBox *tipoCFE;
+    QComboBox *formaPago;
+    QWidget *PANEL_VENC;
+    kit::EditFecha *venc;
+    kit::EditFecha *fecha;
+    QComboBox *monedas;
+    QLineEdit *compraID;
+    QCheckBox *chkProforma;
+    QTreeWidget *lista;
+    QLineEdit *ref;
+    QLineEdit *ref2;
+    QComboBox *cmbempresas;
+    QPlainTextEdit *adenda;
+    QTreeWidget *crts;
+    QPushButton *SelCRT;
+    QWidget *panelReferencias;
+    QTreeWidget *lvDocumentosAfectados;
+    QWidget *panelExport;
+    QComboBox *condicion;
+    QComboBox *transporte;
+    QComboBox *modalidad;
+    QLineEdit *subtotal;
+    QLineEdit *iva;
+    QLineEdit *total;
+    QLabel *aviso;
+    QPushButton *ok;
+    QPushButton *cancelar;
+    QMenu *MenuLineas;
+    QAction *Agregar1;
+    QAction *Modificar1;
+    QAction *Eliminar2;
+    QMenu *MenuConoc;
+    QAction *Eliminar1;
+    QMenu *popRef;
+    QAction *Agregar2;
+    QAction *Eliminar3;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void done(int resultado) override;
+
+private:
+    QString tipo_elegido() const;
+    int fila_elegida(const QTreeWidget *l) const;
+    // A registered document opened to change it: what enters its CFE locked.
+    void bloqueo_cfe();
+    // After the save: the PDF (production) or the paper print.
+    void despues_de_salvar();
+    void imprimo_papel();
+
+    ObjetosEntrada o_;
+    bool registrado_ = false;
+    // CRTs the saved invoice named and the clerk removed: theirs until the
+    // invoice is saved without them.
+    QList<int> soltados_;
+};

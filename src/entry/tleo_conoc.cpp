@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/tleo_conoc.h"
+
+#include "billing/reportes.h"
+#include "common/kitformulario.h"
+#include "common/mensajes.h"
+#include "entry/controles.h"
+#include "masterdata/clientes.h"
+#include "masterdata/empresa.h"
+#include "transport/crt.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The toolkit's combos do not sort themselves: sorted after each fill,
+// keeping the item shown.
+void ordeno(QComboBox *combo)
+{
+    const QString actual = combo->currentIndex() >= 0 ? combo->currentText() : QString();
+    const bool habia = combo->currentIndex() >= 0;
+    combo->model()->sort(0);
+    combo->setCurrentIndex(habia ? combo->findText(actual, Qt::MatchExactly) : -1);
+}
+
+} // namespace
+
+Tleo_conoc::Tleo_conoc(::empresa &e, ::clientes &c, Reportes &r, ::crt &crts, QWidget *parent)
+    : QDialog(parent), empresas_(e), clientes_(c), reportes_(r), crts_(crts)
+{
+    kit::preparo(this, "leo_conoc", QStringLiteral("Seleccionar CRT"));
+    empresa = kit::control<QComboBox>(this, "empresa");
+    clientes = kit::control<QComboBox>(this, "clientes");
+    crt = kit::control<QComboBox>(this, "crt");
+    ok = kit::boton(this, "ok", QStringLiteral("Aceptar"));
+    cancelar = kit::boton(this, "cancelar", QStringLiteral("Cancelar"));
+    ok->setDefault(true);
+    auto *filas = kit::filas();
+    kit::fila(filas, "Label1", QStringLiteral("Empresa:"), empresa);
+    kit::fila(filas, "Label2", QStringLiteral("Cliente:"), clientes);
+    kit::fila(filas, "Label3", QStringLiteral("CRT:"), crt);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(filas);
+    layout->addLayout(kit::botonera({ok, cancelar}));
+    kit::tamano_cliente(this, {430, 130});
+
+    empresas_.cargo_combo(empresa, 1);
+    ordeno(empresa);
+    connect(empresa, &QComboBox::activated, this, manejador([this] { empresaChange(); }));
+    connect(clientes, &QComboBox::activated, this, manejador([this] { clientesChange(); }));
+    connect(crt, &QComboBox::currentIndexChanged, this, &Tleo_conoc::crtChange);
+    connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tleo_conoc::cargo_form()
+{
+    crt->clear();
+    ok->setEnabled(false);
+    empresas_.cargo_combo(empresa, 1);
+    ordeno(empresa);
+    clientes_.cargo_combo(clientes, true);
+    clientes->addItem(QString());
+    ordeno(clientes);
+    if (empresa->count() == 1)
+        empresa->setCurrentIndex(0);
+}
+
+void Tleo_conoc::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    FormActivate();
+}
+
+void Tleo_conoc::FormActivate()
+{
+    if (empresa->isEnabled())
+        empresa->setFocus();
+    else
+        crt->setFocus();
+}
+
+int Tleo_conoc::codigo_empresa() const
+{
+    return empresa->currentIndex() >= 0 ? empresas_.doy_codigo(empresa->currentText()) : 0;
+}
+
+int Tleo_conoc::codigo_cliente() const
+{
+    return clientes->currentIndex() >= 0 ? clientes_.doy_codigo(clientes->currentText()) : 0;
+}
+
+void Tleo_conoc::empresaChange()
+{
+    reportes_.listar_Crts_pendientes_de_Facturar(crt, clientes, codigo_empresa(), codigo_cliente());
+    // Refilled, nothing chosen in either.
+    for (QComboBox *c : {crt, clientes}) {
+        c->model()->sort(0);
+        c->setCurrentIndex(-1);
+    }
+    crtChange();
+}
+
+void Tleo_conoc::clientesChange()
+{
+    if (clientes->currentIndex() < 0)
+        return;
+    crts_.cargo_combo_facturar(crt, codigo_empresa(), codigo_cliente());
+    crt->setCurrentIndex(-1);
+    crtChange();
+}
+
+void Tleo_conoc::crtChange() { ok->setEnabled(crt->currentIndex() >= 0 && !crt->currentText().isEmpty()); }
+
+void Tleo_conoc::okClick()
+{
+    if (empresa->currentIndex() < 0) {
+        mensaje_error(QStringLiteral(" Debe seleccionar la empresa "));
+        empresa->setFocus();
+        return;
+    }
+    accept();
+}
