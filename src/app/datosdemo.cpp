@@ -6,11 +6,13 @@
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/timpquery.h"
+#include "efactura/efactconfig.h"
 #include "masterdata/clientes.h"
 #include "masterdata/configuracion.h"
 #include "masterdata/empresa.h"
 #include "masterdata/paises.h"
 #include "masterdata/tipo_de_cambio.h"
+#include "masterdata/tmonedas.h"
 #include "transport/datos_demo_transporte.h"
 
 #include <QDate>
@@ -138,6 +140,11 @@ void facturacion_demo(ObjetosGlobales &og)
                                                      Campo::fijo("numero", 1), Campo::fijo("copias", 2),
                                                      Campo::fijo("impr_vias", 0)}});
     }
+    // Documents in pesos and in dollars.
+    TImpQuery monedas(og.aduana);
+    if (!sql::hay_fila(monedas, {QStringLiteral("select codigo from D0000010 where mone_fact = 1")}))
+        for (const int codigo : {858, 840})
+            og.monedas->setFacturacion(codigo);
     // A dollar rate for the day the samples were made; later days download
     // theirs like any installation.
     if (!sql::hay_fila(q, {QStringLiteral("select moneda from D0000008")})) {
@@ -166,6 +173,41 @@ void cobros_demo(ObjetosGlobales &og)
                                                      Campo::fijo("depo_latu", 0)}});
 }
 
+// The agency as the issuer of its CFEs, numbered by the program and not sent
+// (environment 0) until a service is named, and its CAE ranges: one per
+// type an invoice, credit note or debit note is numbered as.
+void efactura_demo(ObjetosGlobales &og)
+{
+    efactConfig &c = *og.configEFact;
+    c.cargo();
+    if (!c.rut.trimmed().isEmpty())
+        return;
+    c.rut = QStringLiteral("212345670015");
+    c.nombre = kEmpresaDemo;
+    c.razonSocial = kEmpresaDemo;
+    c.direccion = QStringLiteral("RAMBLA 25 DE AGOSTO 123");
+    c.ciudad = QStringLiteral("MONTEVIDEO");
+    c.Departamento = QStringLiteral("MONTEVIDEO");
+    c.sucursal = QStringLiteral("1");
+    c.Ambiente = 0;
+    if (c.Caes.vacia()) {
+        const QString desde = QDate(QDate::currentDate().year(), 1, 1).toString(QStringLiteral("yyyyMMdd"));
+        for (const char *tipo : {"101", "111", "131", "141", "102", "112", "132", "142", "103", "113"}) {
+            TCae *r = c.Caes.add();
+            r->id = c.Caes.Count() - 1;
+            r->idDGI = QStringLiteral("9000000") + QLatin1String(tipo) + u'0';
+            r->serie = QStringLiteral("A");
+            r->nroInicio = 1;
+            r->nroFin = 99999;
+            r->tipoDocumento = QLatin1String(tipo);
+            r->fechaInicio = desde;
+            r->fechaVencimiento = QStringLiteral("20991231");
+            r->activo = 1;
+        }
+    }
+    c.salvo();
+}
+
 } // namespace
 
 void cargo_datos_demo(ObjetosGlobales &og)
@@ -175,6 +217,7 @@ void cargo_datos_demo(ObjetosGlobales &og)
     clientes_demo(og);
     facturacion_demo(og);
     cobros_demo(og);
+    efactura_demo(og);
     // CRTs ready to invoice, with their MICs.
     datos_demo_transporte(og.mic, og.aduana);
 }

@@ -2,8 +2,10 @@
 // The sample data of the embedded default and of the tests: a few
 // countries, two companies, three clients (RUT, identity card, foreign),
 // the settings row's company name, two billing concepts, the document
-// counters, today's dollar rates and the transport samples (CRTs to
-// invoice with their MICs). Each row is looked up first, so loading
+// counters, the invoicing currencies (pesos and dollars), today's dollar
+// rates, the agency as the issuer of its CFEs with
+// CAE ranges (numbered by the program, not sent) and the transport samples
+// (CRTs to invoice with their MICs). Each row is looked up first, so loading
 // again adds nothing.
 #pragma once
 

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "app/entornodemo.h"
 
+#include "app/objetosglobales.h"
 #include "app/tt.h"
 #include "billing/factura.h"
 #include "billing/plantillalineas.h"
 #include "billing/recibo.h"
+#include "common/settings.h"
 #include "data/dbconn.h"
 #include "data/fuentesodbc.h"
 #include "data/tablas.h"
+#include "efactura/efactconfig.h"
+#include "efactura/servicioefactura.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,4 +85,16 @@ bool preparo_entorno_demo(QString *error)
         }
     }
     return true;
+}
+
+void preparo_efactura_demo(ObjetosGlobales &og, const QString &servicio)
+{
+    efactConfig &c = *og.configEFact;
+    c.cargo();
+    c.dirPdf = QDir(carpeta_demo()).filePath(QStringLiteral("pdf"));
+    QDir().mkpath(c.dirPdf);
+    c.Ambiente = servicio.isEmpty() ? 0 : 1;
+    grabo_cfg(QString::fromLatin1(EFACT_SECCION_CFG), QString::fromLatin1(EFACT_CLAVE_DIRECCION), servicio);
+    c.salvo();
+    c.cargo();
 }

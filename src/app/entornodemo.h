@@ -17,6 +17,8 @@
 
 #include <QString>
 
+class ObjetosGlobales;
+
 // The transport database's file, in the folder.
 extern const QString kArchivoMic;
 
@@ -26,3 +28,9 @@ QString carpeta_demo();
 // Points the process at the folder, creating it and its databases when
 // missing. False, with the reason, when it cannot.
 bool preparo_entorno_demo(QString *error);
+
+// The sample's e-invoicing, once its data are loaded: its CFE PDFs go to the
+// folder's "pdf"; with a service address (--servicio-efactura) its CFEs are
+// posted there in the testing environment, without one they are numbered
+// and not sent (environment 0), whatever an earlier run chose.
+void preparo_efactura_demo(ObjetosGlobales &og, const QString &servicio);

@@ -38,6 +38,8 @@ LineaComandos leo_linea_comandos(const QStringList &argumentos)
         const QString &a = argumentos.at(i);
         if (a == u"--demo") {
             l.demo = true;
+        } else if (a.startsWith(QLatin1String("--servicio-efactura="))) {
+            l.servicioEfactura = a.section(u'=', 1);
         } else if (a == u"--preparar-servidor") {
             l.accion = LineaComandos::PreparoServidor;
             l.parametros = argumentos.mid(i + 1);
@@ -74,6 +76,9 @@ QString texto_ayuda()
         "  /TABLAS             crea las tablas de facturación con el script del fabricante y termina\n"
         "  --demo              arranca sobre el entorno de ejemplo, con bases, orígenes de datos\n"
         "                      y configuración propios en ~/.local/share/orvelina/demo\n"
+        "  --servicio-efactura=URL\n"
+        "                      con --demo, envía los CFE del ejemplo al servicio de facturación\n"
+        "                      electrónica de esa dirección (ambiente de pruebas)\n"
         "  --preparar-servidor prepara un servidor PostgreSQL compartido por varios puestos\n"
         "                      (--preparar-servidor --help muestra sus opciones)\n"
         "  -h, --help          muestra esta ayuda y termina\n"

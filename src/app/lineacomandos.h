@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The program's own options, read before anything needs a display:
 //   --demo          start on the sample environment (entornodemo.h)
+//   --servicio-efactura=URL
+//                   with --demo: post the sample's CFEs to the e-invoicing
+//                   service at that base address (testing environment)
 //   --preparar-servidor ...
 //                   set up a shared PostgreSQL server (preparoservidor.h);
 //                   every later argument is the set-up's
@@ -19,6 +22,7 @@ struct LineaComandos {
     enum Accion { Arranco, Ayuda, Version, Error, PreparoServidor };
     Accion accion = Arranco;
     bool demo = false;
+    QString servicioEfactura; // --servicio-efactura: the service for the sample environment
     QStringList parametros; // for the start-up (or the set-up), in their order
     QString error;          // with Error: what was wrong
 };

@@ -89,8 +89,10 @@ int programa(int argc, char **argv, const char *version)
         formPrintParameters = std::make_unique<TFormPrintParameters>();
         formOEA = std::make_unique<TformOEA>(og.paises1, og.rolesOea);
         formOperador = std::make_unique<TformOperador>(og.paises1, og.rolesOea);
-        if (linea.demo)
+        if (linea.demo) {
             cargo_datos_demo(og);
+            preparo_efactura_demo(og, linea.servicioEfactura);
+        }
     } catch (const std::exception &e) {
         mensaje_error(QStringLiteral("No se pudo iniciar el sistema:\n") + exceptionText(e));
         principal.setSplash(nullptr);

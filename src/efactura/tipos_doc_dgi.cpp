@@ -375,7 +375,9 @@ void Tipos_Doc_DGI::Cargo_combo_Documentos(QComboBox *cmbCFE, const QString &tip
     abro(*cons, {QStringLiteral("select nombre from DGI00009"),
                  QStringLiteral("where tipoDoc=") + cons->StrQuoted(tipo),
                  Rut ? QStringLiteral("and rut in (1,9)") : QStringLiteral("and rut in (0,9)"),
-                 ambiente == 2 ? QStringLiteral("and ambiente=1") : QStringLiteral("and ambiente=0")});
+                 ambiente == 2 ? QStringLiteral("and ambiente=1") : QStringLiteral("and ambiente=0"),
+                 // The same first type on every engine.
+                 QStringLiteral("order by codigo")});
     while (!cons->Eof()) {
         cmbCFE->addItem(cons->FieldByName(QStringLiteral("nombre")).AsString());
         cons->Next();

@@ -92,8 +92,8 @@ public:
     void Cargo_combo_porTipoDoc(QComboBox *combo, const QString &tipo);
     // The types a document of kind tipo may take: in production (ambiente 2)
     // the CFE types, otherwise the internal ones; of the receiver's family
-    // (Rut: identified by RUT). A single item is selected; the text selected
-    // before stays selected when it is offered again.
+    // (Rut: identified by RUT), by code. A single item is selected; the text
+    // selected before stays selected when it is offered again.
     void Cargo_combo_Documentos(QComboBox *cmbCFE, const QString &tipo, int ambiente, bool Rut);
     void Cargo_combo_Documento_para_Nota_Credito(QComboBox *cbo, bool rut);
     void Cargo_combo_Documento_para_Nota_Debito(QComboBox *cbo, bool rut);

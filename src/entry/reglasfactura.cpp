@@ -62,7 +62,10 @@ QList<QStringList> filas_lineas(const factura &f, EIndicadores_facturacion &indi
         const Dinero cantidad = Dinero::de_double(l.Cantidad);
         const Dinero importe = Dinero::de_double(l.importe);
         const double tasa = indicadores.doy_tasa(l.ivaIndicador, f.fecha.date());
-        QStringList fila{l.concepto};
+        // A text of several lines (a goods description) on one row.
+        QString texto = l.concepto;
+        texto.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ').replace(u'\r', u' ').replace(u'\t', u' ');
+        QStringList fila{texto.trimmed()};
         fila << (l.Cantidad > 0 ? ancho_fijo(cantidad, 10, 2) : QString()) << (l.Cantidad > 0 ? l.Unidad : QString());
         fila << (tasa > 0 ? Dinero::de_double(tasa).texto(0) : QStringLiteral(" "));
         if (importe.es_cero())

@@ -47,7 +47,8 @@ std::optional<kit::Falla> chequeo_factura(const EntradaFactura &e, factura &f, c
 QDate vencimiento_de(const EntradaFactura &e);
 
 // The rows of the line list, each as the columns "Concepto", "Cantidad",
-// "Unid.", "Iva", "Importe": the quantity and the amount right-aligned in
+// "Unid.", "Iva", "Importe": the text on one line (line breaks and tabs
+// shown as blanks), the quantity and the amount right-aligned in
 // 10 with 2 decimals (empty for no quantity or a 0 amount), the line's VAT
 // rate at the invoice's date (" " when none), the amount times the
 // quantity when amounts are unit prices.

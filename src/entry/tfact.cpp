@@ -217,17 +217,24 @@ Tfact::Tfact(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), 
     filaSel->addWidget(SelCRT);
     colCrts->addLayout(filaSel);
     colCrts->addWidget(panelReferencias);
+    colCrts->addStretch();
     auto *pie = new QHBoxLayout;
     pie->addLayout(colDatos, 3);
     pie->addLayout(colCrts, 2);
 
     auto *totales = new QHBoxLayout;
-    totales->addWidget(aviso, 1);
+    totales->addWidget(aviso, 3);
+    totales->addStretch(1);
     auto *importes = kit::filas();
     kit::fila(importes, "Label16", QStringLiteral("Sub Total:"), subtotal);
     kit::fila(importes, "Label17", QStringLiteral("I.V.A.:"), iva);
     kit::fila(importes, "Label18", QStringLiteral("Total:"), total);
-    totales->addLayout(importes);
+    totales->addLayout(importes, 2);
+    // The lines take the room; the addenda and the CRTs a few rows each.
+    const int filasCortas = fontMetrics().lineSpacing() * 6;
+    adenda->setMaximumHeight(filasCortas);
+    crts->setMaximumHeight(filasCortas);
+    lvDocumentosAfectados->setMaximumHeight(filasCortas);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(cabezal);
@@ -637,7 +644,7 @@ void Tfact::bloqueo_cfe()
     popRef->setEnabled(false);
     aviso->setText(QStringLiteral("Documento registrado como CFE: el cliente, el tipo, la fecha, la moneda, la forma "
                                   "de pago, las lineas y los importes ya no se pueden cambiar. La adenda y las "
-                                  "referencias si."));
+                                  "referencias sí."));
     aviso->setVisible(true);
 }
 

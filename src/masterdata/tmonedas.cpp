@@ -37,7 +37,13 @@ Tmonedas::Tmonedas(DBConn *Db, bool Cod) : cons(Db), cons1(Db)
 {
     if (aseguro_tabla(cons, tablas::D0000010).creada)
         cargo_monedas_iniciales();
-    Data = ImpDataSet().CreateDataSet("D0000010", &cons, QString(), Cod, 0, QString(), QString());
+    conCodigo_ = Cod;
+    leo_lista();
+}
+
+void Tmonedas::leo_lista()
+{
+    Data = ImpDataSet().CreateDataSet("D0000010", &cons, QString(), conCodigo_, 0, QString(), QString());
     ImpDataSet().Cambio_Nombre_Campo("Moneda", "Nombre", *Data);
 }
 
@@ -182,11 +188,13 @@ void Tmonedas::listoCodigoDescripcion(QTreeWidget *lista)
 void Tmonedas::setFacturacion(int codigo)
 {
     ejecuto(cons, {"Update D0000010", "set mone_fact = 1", "Where codigo=" + QString::number(codigo)});
+    leo_lista();
 }
 
 void Tmonedas::limpioFacturacion()
 {
     ejecuto(cons, {"Update D0000010", "set mone_fact = 0", "where 1=1"});
+    leo_lista();
 }
 
 void Tmonedas::set_codigo_externo(int codigo, const QString &cod_externo)

@@ -44,6 +44,8 @@ public:
     void Cargo_Grid(QTableWidget *arbitrajes);
     void cargo_stringGrig_arbitrajes(QTableWidget *lista);
     void listoCodigoDescripcion(QTreeWidget *lista);
+    // Marks a currency as an invoicing one, or none; the lookup list reads
+    // the table again, so the combos offer the change at once.
     void setFacturacion(int codigo);
     void limpioFacturacion();
     void set_codigo_externo(int codigo, const QString &cod_externo);
@@ -54,5 +56,9 @@ public:
 
 private:
     void cargo_monedas_iniciales();
+    // The lookup list, from the table.
+    void leo_lista();
     void cargo_combo_si(QComboBox *combo, const QString &campo, bool (*pasa)(int));
+
+    bool conCodigo_ = false;
 };

@@ -79,6 +79,12 @@ const QList<Crt> &crts_demo()
            "CARNE BOVINA CONGELADA, CORTES SIN HUESO\r\nEN CAJAS DE CARTON DE 20 KG\r\n"
            "Temperatura de transporte: -18 C\tLote 2291"},
           {"CJ", 150, 3100, 3000, 8600, "MENUDENCIAS BOVINAS CONGELADAS"}}},
+        // A second shipment of the same shipper and consignee: one invoice
+        // covers both.
+        {"TRANSPORTES DEMO ORIENTAL S.A.", "UY0001002", "FRIGORIFICO DEMO TACUAREMBO S.A.",
+         "DISTRIBUIDORA DEMO PAMPA S.R.L.", "URUGUAY", "ARGENTINA", "BUENOS AIRES", "TACUAREMBO", 1600, "E-A 10467",
+         "UY0005003", "STP1234", "FRAY BENTOS",
+         {{"CJ", 1000, 21000, 20500, 81000, "CARNE OVINA CONGELADA\r\nEN CAJAS DE CARTON DE 25 KG"}}},
         {"TRANSPORTES DEMO ORIENTAL S.A.", "AR0002001", "DISTRIBUIDORA DEMO PAMPA S.R.L.",
          "LANERA DEMO DEL ESTE S.A.", "ARGENTINA", "URUGUAY", "MONTEVIDEO", "BUENOS AIRES", 1200, "0003-00012345",
          "UY0005002", "STP1234", "FRAY BENTOS",

@@ -1,0 +1,552 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The invoice form on the sample site, on both engines: CRTs taken through
+// the chooser and turned into lines, manual lines, the ordered checks of OK
+// (message and focused control), the debit note's references, and a saved
+// invoice opened again to show it or to change it.
+#include "qtprinters.h"
+#include "sitiodemo.h"
+
+#include "billing/factura.h"
+#include "entry/tfact.h"
+#include "entry/tfrmfacturalinea.h"
+#include "entry/tleo_conoc.h"
+#include "entry/tsel_doc.h"
+#include "masterdata/clientes.h"
+#include "masterdata/configuracion.h"
+#include "masterdata/empresa.h"
+#include "efactura/tipos_doc_dgi.h"
+#include "masterdata/paises.h"
+#include "transport/crt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kOriental = QStringLiteral("TRANSPORTES DEMO ORIENTAL S.A.");
+const QString kPlata = QStringLiteral("CARGAS DEMO DEL PLATA LTDA.");
+const QString kFrigorifico = QStringLiteral("FRIGORIFICO DEMO TACUAREMBO S.A.");
+
+class FactTest : public SitioDemoTest {
+protected:
+    // The form as the main window opens it for a new document.
+    std::unique_ptr<Tfact> nueva(bool debito = false)
+    {
+        og->facturas->inicializar();
+        auto f = std::make_unique<Tfact>(objetos_entrada(*og));
+        f->alta = true;
+        f->fecha->setEnabled(true);
+        f->fecha->setFecha(QDate::currentDate());
+        f->cliente->setEnabled(true);
+        f->cmbempresas->setEnabled(true);
+        if (debito)
+            f->formNotaDeDebito();
+        return f;
+    }
+
+    // A choice of the clerk: the item shown, then its change handler.
+    static void elijo(QComboBox *c, const QString &texto)
+    {
+        c->setCurrentIndex(c->findText(texto));
+        ASSERT_GE(c->currentIndex(), 0) << texto.toStdString();
+        emit c->activated(c->currentIndex());
+    }
+
+    // The chooser answered: the company (when it may be chosen) and the CRT.
+    void tomo(Tfact &f, const QString &empresa, const QString &numero, QStringList *empresasFijas = nullptr)
+    {
+        dialogos.answerForm<Tleo_conoc>([=](Tleo_conoc &c) {
+            if (empresasFijas && !c.empresa->isEnabled())
+                *empresasFijas << c.empresa->currentText();
+            if (c.empresa->isEnabled()) {
+                c.empresa->setCurrentIndex(c.empresa->findText(empresa));
+                c.empresaChange();
+            }
+            c.crt->setCurrentIndex(c.crt->findText(numero));
+            c.ok->click();
+        });
+        f.SelCRTClick();
+    }
+
+    // A manual line through its dialog.
+    void linea(Tfact &f, const QString &texto, const QString &importe, int indicador = 3)
+    {
+        dialogos.answerForm<TfrmFacturaLinea>([=](TfrmFacturaLinea &d) {
+            d.concepto->setText(texto);
+            d.importe->setText(importe);
+            d.cboIva->setCurrentIndex(d.cboIva->findData(indicador));
+            d.ok->click();
+        });
+        f.Agregar1Click();
+    }
+
+    int facturado(const QString &numero)
+    {
+        return scalar(db(), QStringLiteral("select facturado from TR600004 where numero = '%1'").arg(numero)).toInt();
+    }
+
+    // Clicks OK; the error shown (empty when none) and the control focused.
+    std::pair<QString, QString> acepto(Tfact &f)
+    {
+        dialogos.clear();
+        f.setResult(-1);
+        f.ok->click();
+        return {dialogos.texts(orv::MsgKind::Error).join(u'|'), f.focusWidget() ? f.focusWidget()->objectName() : QString()};
+    }
+
+    int cliente_nuevo(const QString &nombre, int pais, const QString &ciudad, int tipoDgi)
+    {
+        clientes &c = *og->clientes1;
+        c.inicializo();
+        c.Nombre = nombre;
+        c.Direccion = QStringLiteral("CALLE 1");
+        c.ciudad = ciudad;
+        c.Pais = pais;
+        c.TipoDocumento = 9;
+        c.TipoDocumentoDGI = tipoDgi;
+        c.NumeroDocumento = QStringLiteral("X1");
+        c.facturacion = 1;
+        EXPECT_TRUE(c.salvo(false));
+        return c.Codigo;
+    }
+};
+ORV_DB_TEST_SUITE(FactTest);
+
+TEST_P(FactTest, CrtsBecomeLinesFilledFromTheCrtAndItsMicAndTheClientComesFromTheFirst)
+{
+    auto f = nueva();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Factura"));
+    EXPECT_EQ(orden_tab(f.get()),
+              (QStringList{"cliente", "dir", "tipoCFE", "formaPago", "venc", "fecha", "monedas", "compraID", "chkProforma",
+                           "lista", "ref", "ref2", "cmbempresas", "adenda", "crts", "SelCRT", "subtotal", "iva", "total",
+                           "ok", "cancelar"}));
+    EXPECT_EQ(cabeceras(f->lista), (QStringList{"Concepto", "Cantidad", "Unid.", "Iva", "Importe"}));
+    EXPECT_EQ(f->formaPago->currentText(), QStringLiteral("CREDITO"));
+    EXPECT_TRUE(f->panelReferencias->isHidden());
+    EXPECT_TRUE(f->panelExport->isHidden());
+
+    QStringList fijas;
+    tomo(*f, kOriental, QStringLiteral("UY0001001"), &fijas);
+    EXPECT_EQ(dialogos.forms, QStringList{"leo_conoc"});
+    EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 1);
+    // Going abroad: the sender is the client.
+    EXPECT_EQ(f->cliente->currentText(), kFrigorifico);
+    EXPECT_EQ(f->dir->text(), QStringLiteral("RUTA 5 KM 390"));
+    EXPECT_EQ(f->tipoCFE->currentText(), QStringLiteral("Factura"));
+    EXPECT_EQ(f->cmbempresas->currentText(), kOriental);
+    EXPECT_EQ(f->ref->text(), QStringLiteral("UY0001001"));
+    EXPECT_EQ(::filas(f->crts), QStringList{"UY0001001|" + kFrigorifico + "|DISTRIBUIDORA DEMO PAMPA S.R.L.|" + kOriental});
+    EXPECT_FALSE(f->tipoCFE->isEnabled()); // lines now
+    const QStringList esperadas{
+        "Flete internacional CRT UY0001001 de " + kFrigorifico + " a DISTRIBUIDORA DEMO PAMPA S.R.L.||| |   1480.00",
+        "Mercaderia: CARNE BOVINA CONGELADA, CORTES SIN HUESO EN CAJAS DE CARTON DE 20 KG "
+        "Temperatura de transporte: -18 C Lote 2291||| |",
+        "Embarque en TACUAREMBO, frontera FRAY BENTOS, camion STP1234||| |",
+        "Flete nacional hasta BUENOS AIRES|||22|    370.00",
+    };
+    EXPECT_EQ(::filas(f->lista), esperadas);
+    // The line keeps its text as the CRT gives it.
+    EXPECT_TRUE(og->facturas->get_item(1)->concepto.contains(QStringLiteral("SIN HUESO\r\nEN CAJAS")));
+    EXPECT_EQ(f->subtotal->text(), QStringLiteral("1850.00"));
+    EXPECT_EQ(f->iva->text(), QStringLiteral("81.40"));
+    EXPECT_EQ(f->total->text(), QStringLiteral("1931.40"));
+
+    // The second CRT comes from the first one's company, of the client.
+    tomo(*f, kPlata, QStringLiteral("UY0001002"), &fijas);
+    EXPECT_EQ(fijas, QStringList{kOriental});
+    EXPECT_EQ(f->cliente->currentText(), kFrigorifico);
+    EXPECT_EQ(f->crts->topLevelItemCount(), 2);
+    EXPECT_EQ(og->facturas->Count(), 8);
+    EXPECT_EQ(f->total->text(), QStringLiteral("3601.80"));
+
+    // A manual line stays when a CRT goes; that CRT's lines go with it.
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    f->crts->setCurrentItem(f->crts->topLevelItem(0));
+    f->Eliminar1->trigger();
+    EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 0);
+    EXPECT_EQ(facturado(QStringLiteral("UY0001002")), 1);
+    EXPECT_EQ(og->facturas->Count(), 5);
+    EXPECT_EQ(::filas(f->lista).last(), QStringLiteral("DESPACHO|||22|    100.00"));
+
+    elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
+    f->compraID->setText(QStringLiteral("OC-4471"));
+    miro(f.get(), QStringLiteral("fact"));
+
+    // Leaving without saving gives the CRTs back.
+    f->cancelar->click();
+    EXPECT_EQ(facturado(QStringLiteral("UY0001002")), 0);
+}
+
+TEST_P(FactTest, TheChooserListsPendingCrtsAndACrtTakenElsewhereIsNotAdded)
+{
+    auto f = nueva();
+    dialogos.answerForm<Tleo_conoc>([&](Tleo_conoc &c) {
+        EXPECT_EQ(c.windowTitle(), QStringLiteral("Seleccionar CRT"));
+        EXPECT_EQ(items(c.empresa), (QStringList{kPlata, QStringLiteral("ORVELINA SA"), kOriental}));
+        EXPECT_FALSE(c.ok->isEnabled());
+        c.empresa->setCurrentIndex(c.empresa->findText(kPlata));
+        c.empresaChange();
+        EXPECT_EQ(items(c.crt), (QStringList{"BR0003001", "UY0004001"}));
+        EXPECT_EQ(c.clientes->itemText(0), QString());
+        EXPECT_TRUE(items(c.clientes).contains(QStringLiteral("COMERCIAL DEMO GAUCHA LTDA.")));
+        // A client narrows the list.
+        c.clientes->setCurrentIndex(c.clientes->findText(QStringLiteral("COMERCIAL DEMO GAUCHA LTDA.")));
+        c.clientesChange();
+        EXPECT_EQ(items(c.crt), (QStringList{"BR0003001", "UY0004001"}));
+        c.clientes->setCurrentIndex(c.clientes->findText(QStringLiteral("LANERA DEMO DEL ESTE S.A.")));
+        c.clientesChange();
+        EXPECT_EQ(items(c.crt), QStringList{"UY0004001"});
+        c.crt->setCurrentIndex(0);
+        EXPECT_TRUE(c.ok->isEnabled());
+        miro(&c, QStringLiteral("leo_conoc"));
+        // Another workstation takes it meanwhile.
+        exec(db(), QStringLiteral("update TR600004 set facturado = 1 where numero = 'UY0004001'"));
+        c.ok->click();
+    });
+    f->SelCRTClick();
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Warning)
+                    .contains(QStringLiteral("El CRT UY0004001 ya fue tomado para otra factura, quizás desde otro "
+                                             "puesto, y no se agrega a esta. Elija otro CRT.")))
+        << cuadros();
+    EXPECT_EQ(f->crts->topLevelItemCount(), 0);
+    EXPECT_EQ(og->facturas->Count(), 0);
+    EXPECT_EQ(f->cliente->currentIndex(), -1);
+
+    // No company chosen: told, the chooser stays open.
+    dialogos.clear();
+    dialogos.answerForm<Tleo_conoc>([&](Tleo_conoc &c) {
+        c.empresa->setCurrentIndex(-1);
+        c.ok->setEnabled(true);
+        c.ok->click();
+        EXPECT_EQ(c.result(), QDialog::Rejected);
+    });
+    f->SelCRTClick();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral(" Debe seleccionar la empresa ")});
+
+    // A company without CRTs to invoice, preset by the form: told, no chooser.
+    exec(db(), QStringLiteral("update TR600004 set facturado = 1 where 1=1"));
+    dialogos.clear();
+    f->cmbempresas->setCurrentIndex(f->cmbempresas->findText(kPlata));
+    f->SelCRTClick();
+    EXPECT_TRUE(dialogos.forms.isEmpty());
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Information),
+              QStringList{QStringLiteral("La empresa seleccionada no tiene crts para facturar")});
+}
+
+TEST_P(FactTest, ManualLinesAreCutAtTheLineWidthAndOnlyTheFirstCarriesTheAmount)
+{
+    og->configuracion->caractlinea = 20;
+    auto f = nueva();
+    linea(*f, QStringLiteral("TRASLADO DE CONTENEDOR VACIO AL PUERTO"), QStringLiteral("250"));
+    EXPECT_EQ(::filas(f->lista), (QStringList{"TRASLADO DE|||22|    250.00", "CONTENEDOR VACIO AL||| |", "PUERTO||| |"}));
+    const item_factura *segunda = og->facturas->get_item(1);
+    EXPECT_EQ(segunda->importe, 0);
+    EXPECT_EQ(segunda->ivaIndicador, 0);
+    EXPECT_FALSE(segunda->iva);
+
+    // Changed through the same dialog; removed without asking.
+    f->lista->setCurrentItem(f->lista->topLevelItem(0));
+    dialogos.answerForm<TfrmFacturaLinea>([](TfrmFacturaLinea &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Modificar linea"));
+        EXPECT_EQ(d.importe->text(), QStringLiteral("250.00"));
+        d.importe->setText(QStringLiteral("300"));
+        d.ok->click();
+    });
+    f->Modificar1->trigger();
+    EXPECT_EQ(f->subtotal->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(f->iva->text(), QStringLiteral("66.00"));
+    f->lista->setCurrentItem(f->lista->topLevelItem(2));
+    f->Eliminar2->trigger();
+    EXPECT_EQ(f->lista->topLevelItemCount(), 2);
+}
+
+TEST_P(FactTest, OkChecksInOrderShowingTheFirstFailureAndFocusingItsControl)
+{
+    const int sinPais = cliente_nuevo(QStringLiteral("SIN PAIS SA"), 0, QStringLiteral("SALTO"), 4);
+    const int sinCiudad = cliente_nuevo(QStringLiteral("SIN CIUDAD SA"), og->paises1->doy_codigo(QStringLiteral("URUGUAY")),
+                                        QStringLiteral(" "), 4);
+    const int sinTipo = cliente_nuevo(QStringLiteral("SIN TIPO SA"), og->paises1->doy_codigo(QStringLiteral("URUGUAY")),
+                                      QStringLiteral("SALTO"), 0);
+    ASSERT_TRUE(sinPais > 0 && sinCiudad > 0 && sinTipo > 0);
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString manana = QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
+    const struct {
+        const char *caso;
+        std::function<void(Tfact &)> prepara;
+        const char *error, *foco;
+    } casos[] = {
+        {"no client", [](Tfact &) {}, "Debe seleccionar Cliente", "cliente"},
+        {"bad date", [](Tfact &f) { f.fecha->setText(QStringLiteral("31/02/2024")); }, "Fecha de Factura incorrecta", "fecha"},
+        {"bad due date", [](Tfact &f) { f.venc->setText(QStringLiteral("00/00/0000")); },
+         "Vencimiento de Factura incorrecta", "venc"},
+        {"no currency", [](Tfact &f) { f.monedas->setCurrentIndex(-1); }, "Debe seleccionar Moneda de Factura", "monedas"},
+        {"no lines",
+         [this](Tfact &f) {
+             og->facturas->bajo_items();
+             f.refresco_lineas();
+         },
+         "Factura sin importes o total negativo. No se puede Facturar", ""},
+        {"total exactly 0", [this](Tfact &) { og->facturas->get_item(0)->importe = 0; },
+         "Factura sin importes o total negativo. No se puede Facturar", ""},
+        {"cash dated tomorrow",
+         [manana](Tfact &f) {
+             f.fecha->setText(manana);
+             elijo(f.formaPago, QStringLiteral("CONTADO"));
+         },
+         "Fecha de Vencimiento menor a Fecha de Factura", ""},
+        {"credit due before the date",
+         [manana, hoy](Tfact &f) {
+             f.fecha->setText(manana);
+             f.venc->setText(hoy);
+         },
+         "Fecha de Vencimiento menor a Fecha de Factura", ""},
+        {"client without country", [](Tfact &f) { elijo(f.cliente, QStringLiteral("SIN PAIS SA")); },
+         "Cliente no tiene Definido Pais", "cliente"},
+        {"client without city", [](Tfact &f) { elijo(f.cliente, QStringLiteral("SIN CIUDAD SA")); },
+         "Cliente no tiene definida la Ciudad", "cliente"},
+        {"client without DGI type", [](Tfact &f) { elijo(f.cliente, QStringLiteral("SIN TIPO SA")); },
+         "Cliente no tiene Definido Tipo de Documento para DGI", "cliente"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto f = nueva();
+        if (std::string(c.caso) != "no client") {
+            elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+            elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+            f->venc->setText(manana);
+            linea(*f, QStringLiteral("FLETE"), QStringLiteral("100"));
+        }
+        c.prepara(*f);
+        EXPECT_EQ(acepto(*f), std::make_pair(QString::fromUtf8(c.error), QString::fromUtf8(c.foco)));
+        EXPECT_EQ(f->result(), -1);
+        EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from TR000043")).toInt(), 0);
+    }
+}
+
+TEST_P(FactTest, ExportAndThirdPartyDocumentsCheckTheirOwnFieldsInProduction)
+{
+    ambiente(2);
+    og->tiposDocDgi->agregarCFE(QStringLiteral("121"));
+    ::empresa &e = *og->empresas;
+    e.inicializo();
+    e.nombre = QStringLiteral("SIN PAIS SRL");
+    e.mostrarEnFacturacion = true;
+    e.salvo();
+    const QString exportacion = og->tiposDocDgi->doy_Nombre(QStringLiteral("121"));
+    const QString ajena = og->tiposDocDgi->doy_Nombre(QStringLiteral("141"));
+    ASSERT_FALSE(exportacion.isEmpty());
+    const struct {
+        const char *caso, *cliente;
+        QString tipo;
+        std::function<void(Tfact &)> prepara;
+        const char *error, *foco;
+    } casos[] = {
+        {"export: no condition", "COMERCIAL PORTENA SRL", exportacion, [](Tfact &) {},
+         "Debe seleccionar Condicion de Venta", "condicion"},
+        {"export: no transport", "COMERCIAL PORTENA SRL", exportacion,
+         [](Tfact &f) { f.condicion->setCurrentIndex(0); }, "Debe seleccionar Medio de Transporte", "transporte"},
+        {"export: no modality", "COMERCIAL PORTENA SRL", exportacion,
+         [](Tfact &f) {
+             f.condicion->setCurrentIndex(0);
+             f.transporte->setCurrentIndex(2);
+         },
+         "Debe seleccionar Modalidad de Pago", "modalidad"},
+        {"third party: none named", "ACME URUGUAY SA", ajena, [](Tfact &f) { f.cmbempresas->setCurrentIndex(-1); },
+         "En Documento por cuenta ajena debe indicar Por cuenta de", "cmbempresas"},
+        {"third party: no country", "ACME URUGUAY SA", ajena,
+         [](Tfact &f) { f.cmbempresas->setCurrentIndex(f.cmbempresas->findText(QStringLiteral("SIN PAIS SRL"))); },
+         "Empresa por cuenta y orden no tiene Definido Pais", "cmbempresas"},
+        {"third party: no DGI type", "ACME URUGUAY SA", ajena,
+         [](Tfact &f) { f.cmbempresas->setCurrentIndex(f.cmbempresas->findText(kPlata)); },
+         "Empresa por cuenta y orden no tiene Definido Tipo de Documento para DGI", "cmbempresas"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto f = nueva();
+        elijo(f->cliente, QString::fromUtf8(c.cliente));
+        elijo(f->tipoCFE, c.tipo);
+        EXPECT_EQ(f->panelExport->isHidden(), c.tipo != exportacion);
+        elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
+        f->venc->setFecha(QDate::currentDate().addDays(30));
+        dialogos.answerForm<TfrmFacturaLinea>([esExportacion = c.tipo == exportacion](TfrmFacturaLinea &d) {
+            // Export lines carry a quantity and a unit.
+            EXPECT_EQ(d.cant_oblig, esExportacion);
+            d.concepto->setText(QStringLiteral("FLETE"));
+            d.importe->setText(QStringLiteral("100"));
+            d.cantidad->setText(QStringLiteral("1"));
+            d.unidad->setText(QStringLiteral("VJ"));
+            d.cboIva->setCurrentIndex(d.cboIva->findData(1));
+            d.ok->click();
+        });
+        f->Agregar1Click();
+        c.prepara(*f);
+        EXPECT_EQ(acepto(*f), std::make_pair(QString::fromUtf8(c.error), QString::fromUtf8(c.foco)));
+    }
+}
+
+TEST_P(FactTest, SavedInvoiceKeepsWhatTheFormHeldAndReopensWithItsOwnAddendaOnly)
+{
+    // The client's own addenda are what a new invoice proposes.
+    clientes &c = *og->clientes1;
+    ASSERT_TRUE(c.cargo_nombre(QStringLiteral("ACME URUGUAY SA"), true));
+    c.setAdenda(QStringLiteral("ENTREGAR EN DEPOSITO"));
+    ASSERT_TRUE(c.salvo(true));
+
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    EXPECT_EQ(f->adenda->toPlainText(), QStringLiteral("ENTREGAR EN DEPOSITO"));
+    EXPECT_EQ(f->dir->text(), QStringLiteral("AV. ITALIA 2500"));
+    EXPECT_EQ(f->venc->fecha(), QDate::currentDate().addDays(30));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    f->compraID->setText(QStringLiteral("OC-4471"));
+    f->ref2->setText(QStringLiteral("  EXP 12  "));
+    f->adenda->setPlainText(QStringLiteral("ENTREGAR EN DEPOSITO\nORDEN 55"));
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    EXPECT_EQ(acepto(*f).first, QString());
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    // Numbered under the type it would be posted as, not sent (environment 0).
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Information).contains(QStringLiteral("Emitido : Factura A 1"))) << cuadros();
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Confirmation).contains(QStringLiteral("Desea imprimir la factura?")));
+    const int codigo = og->facturas->codigo;
+    EXPECT_EQ(filas(QStringLiteral("select TipoCFE, numero, serie, cliente, moneda, CompraID, referencia_2, formapago "
+                                   "from TR000043 where codigo = %1")
+                        .arg(codigo)),
+              QStringList{QStringLiteral("F01|1|A|ACME URUGUAY SA|858|OC-4471|EXP 12|1")});
+    EXPECT_EQ(filas(QStringLiteral("select TipoCFE, numero, TipoDoc from DGI00002 where CodigoDoc = %1").arg(codigo)),
+              QStringList{QStringLiteral("111|1|F")});
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+
+    // Shown again: the stored addenda only, no OK for a numbered invoice.
+    ASSERT_TRUE(og->facturas->cargo1(codigo));
+    Tfact muestra(objetos_entrada(*og));
+    muestra.cargo_form();
+    EXPECT_EQ(muestra.adenda->toPlainText(), QStringLiteral("ENTREGAR EN DEPOSITO\nORDEN 55"));
+    EXPECT_EQ(muestra.compraID->text(), QStringLiteral("OC-4471"));
+    EXPECT_EQ(muestra.cliente->currentText(), QStringLiteral("ACME URUGUAY SA"));
+    EXPECT_EQ(muestra.tipoCFE->currentText(), QStringLiteral("Factura"));
+    EXPECT_FALSE(muestra.cliente->isEnabled());
+    EXPECT_FALSE(muestra.monedas->isEnabled());
+    EXPECT_FALSE(muestra.SelCRT->isEnabled());
+    EXPECT_FALSE(muestra.MenuLineas->isEnabled());
+    EXPECT_TRUE(muestra.ok->isHidden());
+    EXPECT_EQ(muestra.total->text(), QStringLiteral("122.00"));
+
+    // Opened to change it: what enters the CFE is locked and the form says
+    // why; the addenda change and nothing is added twice.
+    ASSERT_TRUE(og->facturas->cargo1(codigo));
+    Tfact cambio(objetos_entrada(*og));
+    cambio.modifico = true;
+    cambio.cargo_form();
+    EXPECT_FALSE(cambio.ok->isHidden());
+    EXPECT_FALSE(cambio.aviso->isHidden());
+    EXPECT_TRUE(cambio.aviso->text().startsWith(QStringLiteral("Documento registrado como CFE")));
+    for (QWidget *w : std::initializer_list<QWidget *>{cambio.cliente, cambio.tipoCFE, cambio.fecha, cambio.monedas,
+                                                      cambio.formaPago, cambio.compraID, cambio.SelCRT})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(cambio.adenda->isEnabled());
+    EXPECT_TRUE(cambio.ref->isEnabled());
+    miro(&cambio, QStringLiteral("fact_registrada"));
+    cambio.adenda->setPlainText(cambio.adenda->toPlainText() + QStringLiteral("\nCONTACTO: SR. GOMEZ"));
+    EXPECT_EQ(acepto(cambio).first, QString());
+    EXPECT_EQ(filas(QStringLiteral("select texto from TR000065 where codigo = %1 order by orden").arg(codigo)),
+              (QStringList{"ENTREGAR EN DEPOSITO", "ORDEN 55", "CONTACTO: SR. GOMEZ"}));
+    EXPECT_EQ(filas(QStringLiteral("select numero, TipoCFE, total from TR000043")), QStringList{QStringLiteral("1|F01|122")});
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002")), 1);
+}
+
+TEST_P(FactTest, ACrtRemovedFromASavedInvoiceStaysItsOwnUntilSavedWithoutIt)
+{
+    // A proforma with two CRTs, saved.
+    auto f = nueva();
+    tomo(*f, kOriental, QStringLiteral("UY0001001"));
+    tomo(*f, kOriental, QStringLiteral("UY0001002"));
+    elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
+    f->chkProforma->setChecked(true);
+    EXPECT_EQ(acepto(*f).first, QString());
+    const int codigo = og->facturas->codigo;
+    ASSERT_GT(codigo, 0);
+    EXPECT_EQ(filas(QStringLiteral("select numero from TR000043")), QStringList{"0"});
+
+    // Opened to change it, one CRT removed, then cancelled: link and flag
+    // stay together.
+    const auto abro = [&] {
+        og->facturas->cargo1(codigo);
+        auto m = std::make_unique<Tfact>(objetos_entrada(*og));
+        m->modifico = true;
+        m->cargo_form();
+        return m;
+    };
+    auto m = abro();
+    EXPECT_TRUE(m->SelCRT->isEnabled());
+    m->crts->setCurrentItem(m->crts->topLevelItem(0));
+    m->Eliminar1->trigger();
+    EXPECT_EQ(m->crts->topLevelItemCount(), 1);
+    EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 1);
+    m->cancelar->click();
+    EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000063 where factura = %1").arg(codigo)), 2);
+
+    // Saved without it: the CRT is pending again.
+    m = abro();
+    m->crts->setCurrentItem(m->crts->topLevelItem(0));
+    m->Eliminar1->trigger();
+    EXPECT_EQ(acepto(*m).first, QString());
+    EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 0);
+    EXPECT_EQ(facturado(QStringLiteral("UY0001002")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000063 where factura = %1").arg(codigo)), 1);
+}
+
+TEST_P(FactTest, DebitNoteNeedsADocumentItRefersTo)
+{
+    // An invoice to refer to.
+    {
+        auto f = nueva();
+        elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+        linea(*f, QStringLiteral("FLETE"), QStringLiteral("100"));
+        ASSERT_EQ(acepto(*f).first, QString());
+    }
+    auto d = nueva(true);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Nueva nota de debito"));
+    EXPECT_FALSE(d->panelReferencias->isHidden());
+    EXPECT_EQ(cabeceras(d->lvDocumentosAfectados), (QStringList{"Tipo", "Numero"}));
+    d->Agregar2->trigger();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Falta cliente")});
+    EXPECT_EQ(d->focusWidget(), d->cliente);
+    elijo(d->cliente, QStringLiteral("ACME URUGUAY SA"));
+    EXPECT_EQ(d->tipoCFE->currentText(), QStringLiteral("Nota de Debito"));
+    dialogos.clear();
+    d->Agregar2->trigger();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Falta moneda")});
+    elijo(d->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*d, QStringLiteral("INTERESES"), QStringLiteral("10"));
+    EXPECT_EQ(acepto(*d).first, QStringLiteral("Debe existir al menos un documento afectado"));
+
+    const auto refiero = [&](const char *numero) {
+        dialogos.clear();
+        dialogos.answerForm<Tsel_doc>([numero](Tsel_doc &s) {
+            EXPECT_TRUE(s.windowTitle().isEmpty());
+            s.tipo->setCurrentIndex(s.tipo->findText(QStringLiteral("Factura")));
+            s.numero->setText(QString::fromLatin1(numero));
+            s.Aceptar->click();
+        });
+        d->Agregar2->trigger();
+    };
+    refiero("7");
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("No se encontro el documento ingresado")});
+    refiero("1");
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+    EXPECT_EQ(::filas(d->lvDocumentosAfectados), QStringList{"Factura|1"});
+    EXPECT_EQ(acepto(*d).first, QString());
+    EXPECT_EQ(filas(QStringLiteral("select cfeTipo, cfeNro, cfeSerie from facturasReferencias")), QStringList{"F01|1|A"});
+    EXPECT_EQ(filas(QStringLiteral("select TipoCFE, numero from DGI00002 order by CodigoDoc")),
+              (QStringList{"111|1", "113|1"}));
+}
+
+} // namespace

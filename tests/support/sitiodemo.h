@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// A site as a clerk finds it after the sample environment's first start,
+// on both engines: the transport and invoicing tables in db() (shared, as by
+// default), the customs reference in "DNA", every shared object made by the
+// start-up factory and the first activation, the sample data (clients,
+// companies, concepts, CRTs with their MICs, CAE ranges), the invoice line
+// templates of data/lineas.txt stored, a working folder holding the paper
+// print template data/factura.rtf, a PDF folder, and the loopback
+// e-invoicing service. Header only: the binaries that include it link the
+// program's library.
+#pragma once
+
+#include "efactdbtest.h"
+#include "formularios.h"
+
+#include "app/comandosentrada.h"
+#include "app/datosdemo.h"
+#include "app/fabricaobjetos.h"
+#include "app/objetosglobales.h"
+#include "billing/factura.h"
+#include "billing/plantillalineas.h"
+#include "common/lanzador.h"
+#include "data/actualizacionesfacturacion.h"
+#include "data/tablas.h"
+#include "efactura/efactconfig.h"
+#include "efactura/esobre.h"
+#include "masterdata/clientes.h"
+#include "masterdata/configuracion.h"
+
+#include <QDir>
+#include <QFile>
+
+class SitioDemoTest : public EfactDbTest {
+protected:
+    void SetUp() override
+    {
+        EfactDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        DBConn *mic = db();
+        dna = extraDb(QStringLiteral("DNA"));
+        ASSERT_NE(dna, nullptr);
+        creo_tablas_de_otros_programas(mic, Base::Transporte);
+        creo_tablas_de_otros_programas(dna, Base::Aduana);
+        ActualizacionesFacturacion(mic, mic, dna).actualizo_esquema();
+        // A PDF is never opened on the test machine.
+        orv::setAbridor([](const QUrl &) { return true; });
+
+        og = std::make_unique<ObjetosGlobales>();
+        og->mic = mic;
+        og->fact = mic;
+        og->aduana = dna;
+        crear_objetos_globales(*og);
+        og->configuracion->cargo();
+        crear_objetos_de_la_primera_activacion(*og);
+        cargo_datos_demo(*og);
+
+        const QString datos = qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/data/");
+        QFile lineas(datos + QLatin1String(kArchivoLineas));
+        ASSERT_TRUE(lineas.open(QIODevice::ReadOnly));
+        og->facturas->definicion_lineas_facturacion = lineas_de_plantilla(lineas.readAll());
+        og->facturas->salvo_definicion_lineas_facturacion();
+        trabajo = tempDir() + QStringLiteral("/trabajo");
+        QDir().mkpath(trabajo);
+        ASSERT_TRUE(QFile::copy(datos + QLatin1String(kPlantillaFactura), trabajo + u'/' + QLatin1String(kPlantillaFactura)));
+        dir_trabajo = trabajo;
+        carpetaPdf = tempDir() + QStringLiteral("/pdf");
+        QDir().mkpath(carpetaPdf);
+        og->configEFact->dirPdf = carpetaPdf;
+        og->configEFact->salvo();
+        og->configEFact->cargo();
+        og->sobre->TiempoEspera = 5000;
+        dialogos.clear();
+    }
+
+    void TearDown() override
+    {
+        og.reset();
+        orv::setAbridor({});
+        dir_trabajo.clear();
+        EfactDbTest::TearDown();
+    }
+
+    // The e-invoicing environment (0 numbers without sending).
+    void ambiente(int a)
+    {
+        og->configEFact->Ambiente = a;
+        og->configEFact->salvo();
+        og->configEFact->cargo();
+    }
+
+    // The text of every box shown, for failure messages.
+    std::string cuadros() const { return dialogos.allTexts().join(QStringLiteral(" | ")).toStdString(); }
+
+    ScriptedDialogs dialogos;
+    DBConn *dna = nullptr;
+    std::unique_ptr<ObjetosGlobales> og;
+    QString trabajo;
+    QString carpetaPdf;
+};
