@@ -729,8 +729,7 @@ void Tfact::imprimo_papel()
         mensaje_error(QStringLiteral("Error de Impresion: No se pudo abrir el archivo de impresion."));
         return;
     }
-    const auto eleccion =
-        orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), o_.configuracion->impresora_factura(), 1, true);
+    const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), 1, true);
     if (!eleccion)
         return;
     Trep_factura rep;

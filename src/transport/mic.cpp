@@ -62,17 +62,24 @@ void mic::verifico_tablas()
     cons.Close();
 }
 
+// Both close their query: left open, it would hold a read of the database
+// that keeps this connection from writing once another one has (SQLite).
 int mic::frontera_segun_crt(int id_crt)
 {
-    if (!abro(cons, mics_del_crt("select m.aduana_ingreso,m.aduana_partida from TR600007 m, TR600008 c", id_crt)))
-        return 0;
-    const int ingreso = cons.FieldByName("aduana_ingreso").AsInteger();
-    return ingreso != 0 ? ingreso : cons.FieldByName("aduana_partida").AsInteger();
+    int oficina = 0;
+    if (abro(cons, mics_del_crt("select m.aduana_ingreso,m.aduana_partida from TR600007 m, TR600008 c", id_crt))) {
+        const int ingreso = cons.FieldByName("aduana_ingreso").AsInteger();
+        oficina = ingreso != 0 ? ingreso : cons.FieldByName("aduana_partida").AsInteger();
+    }
+    cons.Close();
+    return oficina;
 }
 
 int mic::camion_segun_crt(int id_crt)
 {
-    if (!abro(cons, mics_del_crt("select m.camion from TR600007 m, TR600008 c", id_crt)))
-        return 0;
-    return cons.FieldByName("camion").AsInteger();
+    int camion = 0;
+    if (abro(cons, mics_del_crt("select m.camion from TR600007 m, TR600008 c", id_crt)))
+        camion = cons.FieldByName("camion").AsInteger();
+    cons.Close();
+    return camion;
 }

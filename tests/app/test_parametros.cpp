@@ -60,6 +60,13 @@ TEST(Parametros, ProgramOptionsAreReadAndTheRestGoesToTheStartUp)
         EXPECT_EQ(l.parametros, c.parametros);
     }
     EXPECT_EQ(leo_linea_comandos({"--demo", "-demo"}).error, QStringLiteral("Opción desconocida: -demo"));
+    // The sample environment's e-invoicing service.
+    const LineaComandos servicio =
+        leo_linea_comandos({"--demo", "--servicio-efactura=http://127.0.0.1:8080/ws", "/ALIAS=X"});
+    EXPECT_EQ(servicio.accion, LineaComandos::Arranco);
+    EXPECT_EQ(servicio.servicioEfactura, QStringLiteral("http://127.0.0.1:8080/ws"));
+    EXPECT_EQ(servicio.parametros, QStringList{"/ALIAS=X"});
+    EXPECT_TRUE(texto_ayuda().contains(QStringLiteral("--servicio-efactura=URL")));
 }
 
 TEST(Parametros, ServerSetUpOptions)

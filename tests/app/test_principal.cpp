@@ -197,6 +197,7 @@ TEST(Principal, ToolBarButtonsRunTheirMenuCommands)
         TPrincipal w;
         QStringList corridos;
         const QString comando = QString::fromLatin1(e.comando);
+        w.cableo(comando, {});
         EXPECT_FALSE(w.accion(e.boton)->isEnabled()) << e.boton;
         w.cableo(comando, [&corridos, comando](TPrincipal &) { corridos << comando; });
         EXPECT_TRUE(w.accion(e.boton)->isEnabled()) << e.boton;
@@ -242,9 +243,10 @@ TEST(Principal, CommandsWaitDisabledUntilWiredAndFailuresKeepTheWindowGoing)
 {
     ScriptedDialogs dialogos;
     TPrincipal p;
-    for (const char *nombre : {"DesdeCRT1", "Nuevo1", "Anular1", "consolaSQL1", "Acercade1"})
+    for (const char *nombre : {"Nuevo1", "Anular1", "consolaSQL1", "Acercade1"})
         EXPECT_FALSE(p.accion(nombre)->isEnabled()) << nombre;
-    for (const char *nombre : {"Listado1", "Novedades1"}) // visible items served now
+    for (const char *nombre : {"Listado1", "Novedades1", "DesdeCRT1", "ToolButton1", "Nueva2", "Nuevo3", "Modificar6",
+                               "Eliminar4"}) // visible items served now
         EXPECT_TRUE(p.accion(nombre)->isEnabled()) << nombre;
     p.cableo("Eliminar3", [](TPrincipal &) {});
     EXPECT_FALSE(p.accion("Eliminar3")->isEnabled()); // hidden and disabled by design

@@ -81,20 +81,23 @@ TEST_P(Monedas, LookupsOfOtherColumns)
     EXPECT_EQ(items_combo(&combo), (QStringList{"PESO URUGUAYO=858", "EURO=902"}));
 }
 
-TEST_P(Monedas, FlagUpdatesChangeTheTableNotTheList)
+TEST_P(Monedas, FlagUpdatesChangeTheTableAndTheList)
 {
     Tmonedas m(db(), false);
     m.setFacturacion(858);
     EXPECT_THROW(m.set_codigo_externo(858, "UY"), EDatabaseError); // a column this object never adds
     QComboBox combo;
+    // The invoicing currencies are offered at once, not after a restart.
     m.cargo_monedas_fact(&combo);
-    EXPECT_EQ(combo.count(), 0);
+    EXPECT_EQ(items_combo(&combo), QStringList{"PESO URUGUAYO=858"});
     EXPECT_EQ(filas(db(), "select codigo from D0000010 where mone_fact = 1"), QStringList{"858"});
     Tmonedas nueva(db(), false);
     nueva.cargo_monedas_fact(&combo);
     EXPECT_EQ(items_combo(&combo), QStringList{"PESO URUGUAYO=858"});
     nueva.limpioFacturacion();
     EXPECT_EQ(filas(db(), "select count(*) from D0000010 where mone_fact = 1"), QStringList{"0"});
+    nueva.cargo_monedas_fact(&combo);
+    EXPECT_EQ(combo.count(), 0);
 }
 
 TEST_P(Monedas, GridsLeaveTheDollarOut)

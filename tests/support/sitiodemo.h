@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // A site as a clerk finds it after the sample environment's first start,
-// on both engines: the transport and invoicing tables in db() (shared, as by
-// default), the customs reference in "DNA", every shared object made by the
+// on both engines: the transport and invoicing tables in db() (one database,
+// as by default, reached through two connections as the start-up opens
+// them), the customs reference in "DNA", every shared object made by the
 // start-up factory and the first activation, the sample data (clients,
 // companies, concepts, CRTs with their MICs, CAE ranges), the invoice line
 // templates of data/lineas.txt stored, a working folder holding the paper
@@ -47,8 +48,10 @@ protected:
         orv::setAbridor([](const QUrl &) { return true; });
 
         og = std::make_unique<ObjetosGlobales>();
+        fact = openSecond();
+        ASSERT_NE(fact, nullptr);
         og->mic = mic;
-        og->fact = mic;
+        og->fact = fact.get();
         og->aduana = dna;
         crear_objetos_globales(*og);
         og->configuracion->cargo();
@@ -76,6 +79,7 @@ protected:
     void TearDown() override
     {
         og.reset();
+        fact.reset();
         orv::setAbridor({});
         dir_trabajo.clear();
         EfactDbTest::TearDown();
@@ -94,6 +98,7 @@ protected:
 
     ScriptedDialogs dialogos;
     DBConn *dna = nullptr;
+    std::unique_ptr<DBConn> fact; // the invoicing connection
     std::unique_ptr<ObjetosGlobales> og;
     QString trabajo;
     QString carpetaPdf;
