@@ -245,6 +245,9 @@ public:
         QStringList textos; // the caption, then the sub-items
         id_en_lista id;
     };
+    // Empties the list and fills it with the rows, each with its record;
+    // with casillas each row has its check box, unticked.
+    static void lleno_lista(QTreeWidget *lista, const QList<Fila> &filas, bool casillas = false);
     // Invoices with a stored balance above 0, not annulled, not proformas, of
     // the client and currency when above 0, by number: number, type name,
     // total, balance.

@@ -47,16 +47,6 @@ id_en_lista id_de_fila(const TImpQuery &q)
     return id;
 }
 
-void lleno_lista(QTreeWidget *lista, const QList<factura::Fila> &filas, patron::Marca marca = patron::Marca::Ninguna)
-{
-    lista->setUpdatesEnabled(false);
-    lista->clear();
-    for (const factura::Fila &f : filas)
-        patron::agrego_item(lista, f.textos.value(0), f.textos.mid(1), marca)
-            ->setData(0, Qt::UserRole, QVariant::fromValue(f.id));
-    lista->setUpdatesEnabled(true);
-}
-
 void lleno_combo(QComboBox *combo, const QStringList &textos, const QList<int> &datos, bool unicoElegido)
 {
     combo->setUpdatesEnabled(false);
@@ -68,6 +58,17 @@ void lleno_combo(QComboBox *combo, const QStringList &textos, const QList<int> &
 }
 
 } // namespace
+
+void factura::lleno_lista(QTreeWidget *lista, const QList<Fila> &filas, bool casillas)
+{
+    lista->setUpdatesEnabled(false);
+    lista->clear();
+    for (const Fila &f : filas)
+        patron::agrego_item(lista, f.textos.value(0), f.textos.mid(1),
+                            casillas ? patron::Marca::SinTildar : patron::Marca::Ninguna)
+            ->setData(0, Qt::UserRole, QVariant::fromValue(f.id));
+    lista->setUpdatesEnabled(true);
+}
 
 // ---------------------------------------------------------------- invoices with a balance
 
@@ -94,7 +95,7 @@ QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_
 
 void factura::cargo_lista_facturas_con_saldo(int cod_cliente, int cod_moneda, QTreeWidget *lista)
 {
-    lleno_lista(lista, filas_facturas_con_saldo(cod_cliente, cod_moneda), patron::Marca::SinTildar);
+    lleno_lista(lista, filas_facturas_con_saldo(cod_cliente, cod_moneda), true);
 }
 
 QList<factura::Fila> factura::filas_impagas(int auxCli, int auxMon, const QString &auxCfe, const QString &auxSerie)
@@ -154,7 +155,7 @@ QList<factura::Fila> factura::filas_no_numeradas(int cli, int mon)
 
 void factura::cargo_lv_no_numeradas(QTreeWidget *lvEx, int cli, int mon)
 {
-    lleno_lista(lvEx, filas_no_numeradas(cli, mon), patron::Marca::SinTildar);
+    lleno_lista(lvEx, filas_no_numeradas(cli, mon), true);
 }
 
 QList<factura::Fila> factura::filas_facturas_anuladas(int moneda, const QDate &fdesde, const QDate &fhasta)

@@ -1,16 +1,49 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "billing/reportes.h"
 
+#include "common/fechas.h"
 #include "data/sentencias.h"
+#include "efactura/tipos_doc_dgi.h"
 #include "masterdata/clientes.h"
+#include "masterdata/empresas.h"
 
 #include <QComboBox>
+#include <QTreeWidget>
+#include <algorithm>
 
 using namespace sql;
+
+QString importe_fijo(const Dinero &importe) { return importe.texto(2).rightJustified(15); }
+
+TRepCliente *TRepClientes::get_CodCli(int codigo) const
+{
+    TRepCliente *hallado = nullptr;
+    for (TRepCliente &c : *this)
+        if (c.codigo == codigo)
+            hallado = &c;
+    return hallado;
+}
+
+void TRepClientes::ordenar()
+{
+    // The items move as a whole: collect them in order, then re-add.
+    QList<TRepCliente> todos;
+    for (const TRepCliente &c : *this)
+        todos << c;
+    std::stable_sort(todos.begin(), todos.end(),
+                     [](const TRepCliente &a, const TRepCliente &b) { return a.nombre < b.nombre; });
+    Clear();
+    for (const TRepCliente &c : std::as_const(todos))
+        *add() = c;
+}
 
 Reportes::Reportes(DBConn *db, DBConn *dbfact) : cons_mic(db), cons_fact(dbfact), cons_fact1(dbfact), cons_fact2(dbfact)
 {
 }
+
+QString Reportes::nombre_cliente(int codigo) const { return v_.clientes ? v_.clientes->doy_nombre(codigo) : QString(); }
+
+QString Reportes::nombre_tipo(const QString &tipo) const { return v_.tipos ? v_.tipos->doy_Nombre(tipo) : QString(); }
 
 Reportes::Pendientes Reportes::crts_pendientes(int cod_emp, int cod_rem)
 {
@@ -30,7 +63,7 @@ Reportes::Pendientes Reportes::crts_pendientes(int cod_emp, int cod_rem)
     cons_mic.Close();
     p.partes << QString();
     for (const int cod : std::as_const(partes)) {
-        const QString nombre = clientes_ ? clientes_->doy_nombre(cod) : QString();
+        const QString nombre = nombre_cliente(cod);
         if (!nombre.trimmed().isEmpty() && !p.partes.contains(nombre))
             p.partes << nombre;
     }
@@ -44,4 +77,51 @@ void Reportes::listar_Crts_pendientes_de_Facturar(QComboBox *crts, QComboBox *cl
     crts->addItems(p.crts);
     clientes->clear();
     clientes->addItems(p.partes);
+}
+
+QList<Reportes::Fila> Reportes::filas_crts_facturados(int cod_emp, bool facturados, const QDate &FDesde,
+                                                     const QDate &FHasta)
+{
+    QStringList s{QStringLiteral("select codigo, empresa, remitente, destinatario, numero, fechaemision from TR600004"),
+                  facturados ? QStringLiteral("where facturado=1") : QStringLiteral("where (facturado=0 or facturado is NULL)")};
+    if (cod_emp > 0)
+        s << QStringLiteral("and empresa=") + num(cod_emp);
+    if (FDesde.isValid())
+        s << QStringLiteral("and fechaemision >= ") + cons_mic.StrQuoted(FDesde.toString(QStringLiteral("yyyyMMdd")));
+    if (FHasta.isValid())
+        s << QStringLiteral("and fechaemision <= ") + cons_mic.StrQuoted(FHasta.toString(QStringLiteral("yyyyMMdd")));
+    s << QStringLiteral("order by empresa, numero");
+    struct Crt {
+        int codigo, empresa, remitente, destinatario;
+        QString numero, emision;
+    };
+    QList<Crt> crts;
+    for (abro(cons_mic, s); !cons_mic.Eof(); cons_mic.Next())
+        crts << Crt{cons_mic.FieldByName(QStringLiteral("codigo")).AsInteger(),
+                    cons_mic.FieldByName(QStringLiteral("empresa")).AsInteger(),
+                    cons_mic.FieldByName(QStringLiteral("remitente")).AsInteger(),
+                    cons_mic.FieldByName(QStringLiteral("destinatario")).AsInteger(),
+                    cons_mic.FieldByName(QStringLiteral("numero")).AsString(),
+                    cons_mic.FieldByName(QStringLiteral("fechaemision")).AsString()};
+    cons_mic.Close();
+    // The names once the query is closed: the objects have queries of their own.
+    QList<Fila> filas;
+    for (const Crt &c : std::as_const(crts)) {
+        Fila f{{v_.empresas ? v_.empresas->doy_nombre(c.empresa) : QString(), nombre_cliente(c.remitente),
+                nombre_cliente(c.destinatario), c.numero,
+                facturados ? QStringLiteral("FACTURADO") : QStringLiteral("NO FACTURADO"),
+                formateo_yyyymmdd(c.emision.trimmed(), QStringLiteral("dd/MM/yyyy"))},
+               {}};
+        f.id.codigo = quint32(c.codigo);
+        f.id.cod_remitente = quint32(c.remitente);
+        f.id.cod_destinatario = quint32(c.destinatario);
+        filas << f;
+    }
+    return filas;
+}
+
+void Reportes::CargoLvFacrurados(QTreeWidget *LV, int cod_emp, bool facturados, const QDate &FDesde,
+                                 const QDate &FHasta)
+{
+    factura::lleno_lista(LV, filas_crts_facturados(cod_emp, facturados, FDesde, FHasta));
 }

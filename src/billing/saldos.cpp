@@ -132,6 +132,27 @@ Dinero acreditado_a_factura(TImpQuery &q, int codigo, const QDate &hasta)
     return suma;
 }
 
+Dinero a_cuenta_de_cliente(TImpQuery &q, int cliente, int moneda, const QDate &hasta)
+{
+    const QStringList fecha = hasta.isValid() ? QStringList{QStringLiteral("and r.fecha<=") + q.fecha_sql(hasta)} : QStringList();
+    Dinero suma;
+    for (abro(q, QStringList{QStringLiteral("select i.importe"), QStringLiteral("from TR000047 i, TR000046 r"),
+                             QStringLiteral("where i.numero=r.numero"), QStringLiteral("and (i.factura=0 or i.factura is null)"),
+                             QStringLiteral("and r.cod_cli=") + num(cliente), QStringLiteral("and r.moneda=") + num(moneda),
+                             vivo("r")} << fecha);
+         !q.Eof(); q.Next())
+        suma += leo(q, "importe");
+    q.Close();
+    for (abro(q, QStringList{QStringLiteral("select l.importe, l.TasaIVA"), QStringLiteral("from TR000052 l, TR000051 r"),
+                             QStringLiteral("where r.codigo=l.numero"), QStringLiteral("and (l.factura=0 or l.factura is null)"),
+                             QStringLiteral("and r.cod_cli=") + num(cliente), QStringLiteral("and r.moneda=") + num(moneda),
+                             vivo("r")} << fecha);
+         !q.Eof(); q.Next())
+        suma += leo(q, "importe") * (Dinero(100) + leo(q, "TasaIVA")) / 100;
+    q.Close();
+    return suma;
+}
+
 void recalculo_saldos_de_cliente(TImpQuery &q, int cliente, const QStringList &filtro,
                                  const std::function<void(int codigo, const Dinero &saldo)> &guardo)
 {

@@ -41,6 +41,12 @@ Dinero saldo_de_factura_sin(TImpQuery &q, int codigo, QChar tipo, int documento)
 Dinero cobrado_a_factura(TImpQuery &q, int codigo, const QDate &hasta = QDate());
 Dinero acreditado_a_factura(TImpQuery &q, int codigo, const QDate &hasta = QDate());
 
+// What the client's live receipts and credit notes of the currency (dated up
+// to hasta when given) applied to its account without naming an invoice:
+// receipt items on account, and credit-note lines of no invoice with their
+// VAT. Exact.
+Dinero a_cuenta_de_cliente(TImpQuery &q, int cliente, int moneda, const QDate &hasta = QDate());
+
 // Recomputes the balance of each invoice of the client (the filter's lines
 // added to the where: "AND saldo > 0") and hands it to guardo, in one
 // transaction on the query's connection; a row without a key is passed over.

@@ -25,6 +25,18 @@ QString captionOf(MsgKind kind)
     return QString();
 }
 
+namespace {
+class SinProgreso : public Progreso {
+public:
+    bool avanzo(int, int) override { return true; }
+};
+} // namespace
+
+std::unique_ptr<Progreso> DialogService::progress(const QString &, const QString &, bool)
+{
+    return std::make_unique<SinProgreso>();
+}
+
 DialogService &dialogs() { return installed ? *installed : qtService(); }
 
 DialogService *setDialogs(DialogService *service)

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -17,6 +18,16 @@ namespace orv {
 enum class MsgKind { Error, Warning, Information, Confirmation };
 
 enum class MsgButtons { Ok, OkNo };
+
+// The progress window of a long task, open while the object lives.
+class Progreso {
+public:
+    virtual ~Progreso() = default;
+    // Moves it to hechos of total and lets the program handle what is
+    // pending (the windows repaint, a click on "Cancelar" arrives); false
+    // once the clerk has cancelled.
+    virtual bool avanzo(int hechos, int total) = 0;
+};
 
 // The caption of a box of each kind, in Spanish like the toolkit's buttons:
 // "Error", "Aviso", "Información", "Confirmación".
@@ -60,6 +71,10 @@ public:
     // Picks one item of a list; -1 when cancelled.
     virtual int chooseItem(const QString &caption, const QString &label,
                            const QStringList &items, int current) = 0;
+
+    // A progress window for a long task, with a "Cancelar" button when the
+    // task can stop part way. The base shows nothing and never cancels.
+    virtual std::unique_ptr<Progreso> progress(const QString &caption, const QString &label, bool cancellable);
 
     // Runs a modal form and returns how it closed (QDialog::Accepted or
     // Rejected). Forms are always run through here, never by their own

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -151,6 +152,42 @@ int QtDialogService::chooseItem(const QString &caption, const QString &label,
     if (!ok)
         return -1;
     return int(items.indexOf(item));
+}
+
+namespace {
+
+// A window-modal progress dialog: the rest of the program waits, the window
+// repaints and the clerk can cancel.
+class ProgresoQt : public Progreso {
+public:
+    ProgresoQt(const QString &caption, const QString &label, bool cancellable)
+        : dlg_(label, cancellable ? QStringLiteral("Cancelar") : QString(), 0, 100, parentWindow())
+    {
+        dlg_.setObjectName(QStringLiteral("Progreso"));
+        dlg_.setWindowTitle(caption);
+        dlg_.setWindowModality(Qt::WindowModal);
+        dlg_.setAutoClose(false);
+        dlg_.setAutoReset(false);
+        dlg_.setMinimumDuration(500);
+        dlg_.setValue(0);
+    }
+    bool avanzo(int hechos, int total) override
+    {
+        dlg_.setMaximum(qMax(1, total));
+        dlg_.setValue(qBound(0, hechos, qMax(1, total)));
+        QApplication::processEvents();
+        return !dlg_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dlg_;
+};
+
+} // namespace
+
+std::unique_ptr<Progreso> QtDialogService::progress(const QString &caption, const QString &label, bool cancellable)
+{
+    return std::make_unique<ProgresoQt>(caption, label, cancellable);
 }
 
 int QtDialogService::exec(QDialog &form) { return form.exec(); }

@@ -35,6 +35,7 @@ public:
                                                int copies, bool toPdf) override;
     int chooseItem(const QString &caption, const QString &label, const QStringList &items,
                    int current) override;
+    std::unique_ptr<Progreso> progress(const QString &caption, const QString &label, bool cancellable) override;
     int exec(QDialog &form) override;
 };
 

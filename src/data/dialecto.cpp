@@ -159,6 +159,27 @@ QString contiene(Motor motor, const QString &s)
     return texto(motor, u'%' + patron + u'%') + QStringLiteral(" escape '!'");
 }
 
+QString fecha_de_yyyymmdd(Motor motor, const QString &c)
+{
+    switch (motor) {
+    case Motor::Sqlite: // dates are ISO texts
+        return QStringLiteral("(substr(%1,1,4)||'-'||substr(%1,5,2)||'-'||substr(%1,7,2))").arg(c);
+    case Motor::Postgresql:
+        return QStringLiteral("(case when %1 ~ '^[0-9]{8}$' then to_date(%1, 'YYYYMMDD') end)").arg(c);
+    case Motor::Oracle:
+        return QStringLiteral("to_date(%1, 'YYYYMMDD')").arg(c);
+    case Motor::SqlServer:
+    case Motor::Sybase:
+        return QStringLiteral("convert(datetime, %1, 112)").arg(c);
+    case Motor::MySql:
+        return QStringLiteral("str_to_date(%1, '%Y%m%d')").arg(c);
+    case Motor::Access:
+        return QStringLiteral("DateSerial(Left(%1,4), Mid(%1,5,2), Right(%1,2))").arg(c);
+    default:
+        return QStringLiteral("cast(%1 as date)").arg(c);
+    }
+}
+
 bool clave_duplicada(Motor motor, const QSqlError &error)
 {
     const QString codigo = error.nativeErrorCode();

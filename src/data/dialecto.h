@@ -61,6 +61,12 @@ QString tipo_real(Motor motor);
 QString tipo_fecha(Motor motor);
 QString tipo_fecha_hora(Motor motor);
 
+// The date a column of "yyyyMMdd" texts stands for, as an expression of the
+// engine's own date form, so that it joins date columns (in a UNION, an
+// ORDER BY) as their equal; a text that is no date gives no date (NULL, or
+// on SQLite a text that reads as none).
+QString fecha_de_yyyymmdd(Motor motor, const QString &columna);
+
 // Whether an error of this engine says a unique key was taken.
 bool clave_duplicada(Motor motor, const QSqlError &error);
 

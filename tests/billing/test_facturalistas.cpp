@@ -259,7 +259,9 @@ TEST_P(ListasTest, CountersNeverGoBackAndCopyNames)
 TEST_P(ListasTest, PendingCrtsOfACompanyWithAndWithoutAParty)
 {
     Reportes r(db(), db());
-    r.vinculo(clientes.get());
+    Reportes::Vinculos v;
+    v.clientes = clientes.get();
+    r.vinculo(v);
     // A third CRT of other parties, one of another company, one invoiced and
     // one whose flag was never set.
     exec(db(), QStringLiteral("insert into TR600004 (codigo, numero, empresa, remitente, destinatario, facturado) "

@@ -28,6 +28,8 @@ void ScriptedDialogs::clear()
     systemErrors.clear();
     prompts.clear();
     forms.clear();
+    progressCaptions.clear();
+    progressSteps.clear();
 }
 
 bool ScriptedDialogs::message(orv::MsgKind kind, const QString &caption, const QString &text,
@@ -74,6 +76,28 @@ ScriptedDialogs::choosePrinter(const QString &, const QString &, int, bool)
 int ScriptedDialogs::chooseItem(const QString &, const QString &, const QStringList &, int)
 {
     return itemAnswers.isEmpty() ? -1 : itemAnswers.dequeue();
+}
+
+namespace {
+class ProgresoGuionado : public orv::Progreso {
+public:
+    ProgresoGuionado(ScriptedDialogs &d, bool cancelable) : d_(d), cancelable_(cancelable) {}
+    bool avanzo(int hechos, int total) override
+    {
+        d_.progressSteps << QStringLiteral("%1/%2").arg(hechos).arg(total);
+        return !(cancelable_ && d_.cancelAt >= 0 && hechos >= d_.cancelAt);
+    }
+
+private:
+    ScriptedDialogs &d_;
+    bool cancelable_;
+};
+} // namespace
+
+std::unique_ptr<orv::Progreso> ScriptedDialogs::progress(const QString &caption, const QString &, bool cancellable)
+{
+    progressCaptions << caption;
+    return std::make_unique<ProgresoGuionado>(*this, cancellable);
 }
 
 int ScriptedDialogs::exec(QDialog &form)

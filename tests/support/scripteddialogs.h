@@ -50,6 +50,13 @@ public:
         });
     }
 
+    // Progress windows: the caption of each one opened, every step it was
+    // moved to ("hechos/total"), and the step at which the clerk cancels
+    // (hechos reaching cancelAt; -1 never).
+    QStringList progressCaptions;
+    QStringList progressSteps;
+    int cancelAt = -1;
+
     // The texts of every box of a kind, in order.
     QStringList texts(orv::MsgKind kind) const;
     QStringList allTexts() const;
@@ -69,6 +76,7 @@ public:
                                                int copies, bool toPdf) override;
     int chooseItem(const QString &caption, const QString &label, const QStringList &items,
                    int current) override;
+    std::unique_ptr<orv::Progreso> progress(const QString &caption, const QString &label, bool cancellable) override;
     int exec(QDialog &form) override;
 
 private:

@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The issued documents of a period, from the four document tables in one
+// UNION, and the lists of documents to export.
+#include "billing/reportes.h"
+
+#include "data/sentencias.h"
+#include "efactura/tipos_doc_dgi.h"
+#include "masterdata/tmonedas.h"
+
+#include <QSet>
+
+using namespace sql;
+
+namespace {
+
+constexpr char kVivo[] = "and (anulado is null or anulado <> 1)";
+
+// Which parts the UNION holds, and the filters applied inside each part
+// (the issued-documents screen filters the collection itself: then only
+// the credit notes' type is asked here).
+struct Union {
+    bool facturas = false, recibos = false, creditos = false, resguardos = false;
+    bool filtrado = false;
+    int cli = 0, mon = 0;
+    QString cfe;
+    bool veoAnu = true;
+};
+
+// Every part gives codigo, fecha, numero, moneda, TipoCFE, cod_cli, total,
+// anulado, with the date as the engine's date: the withholding receipts keep
+// theirs as "yyyyMMdd" text, compared as text and turned into a date by the
+// engine's own form, so the UNION is of one type on every engine.
+QStringList sql_emitidos(TImpQuery &q, const QDate &des, const QDate &has, const Union &u, const QString &orden)
+{
+    const QString d = q.fecha_sql(des), h = q.fecha_sql(has.addDays(1));
+    QStringList s{QStringLiteral("select d.* from (")};
+    QString junta;
+    const auto parte = [&](const QStringList &lineas) {
+        if (!junta.isEmpty())
+            s << junta;
+        s << lineas;
+        junta = QStringLiteral("union");
+    };
+    const auto filtros = [&](QStringList &l, const QString &cliente, bool anulables, bool tipado) {
+        if (u.filtrado && !u.veoAnu && anulables)
+            l << QLatin1String(kVivo);
+        if (u.filtrado && u.cli > 0)
+            l << QStringLiteral("and %1 = ").arg(cliente) + num(u.cli);
+        if (u.filtrado && u.mon >= 1)
+            l << QStringLiteral("and moneda = ") + num(u.mon);
+        if (tipado && !u.cfe.isEmpty())
+            l << QStringLiteral("and tipocfe = ") + q.StrQuoted(u.cfe);
+    };
+    const QString campos = QStringLiteral("select codigo, fecha, numero, moneda, TipoCFE, cod_cli, total, anulado");
+    const QString periodo = QStringLiteral("where fecha >= ") + d, fin = QStringLiteral("and fecha < ") + h;
+    if (u.facturas) {
+        QStringList l{campos, QStringLiteral("from TR000043"), periodo, fin};
+        filtros(l, QStringLiteral("cod_cli"), true, u.filtrado);
+        parte(l);
+    }
+    if (u.recibos) {
+        QStringList l{QStringLiteral("select numero as codigo, fecha, numero, moneda, ") + q.StrQuoted(QString()) +
+                          QStringLiteral(" as TipoCFE, cod_cli, total, anulado"),
+                      QStringLiteral("from TR000046"), periodo, fin};
+        filtros(l, QStringLiteral("cod_cli"), true, false);
+        parte(l);
+    }
+    if (u.creditos) {
+        QStringList l{campos, QStringLiteral("from TR000051"), periodo, fin};
+        filtros(l, QStringLiteral("cod_cli"), true, true);
+        parte(l);
+    }
+    if (u.resguardos) {
+        const QString yyyymmdd = QStringLiteral("yyyyMMdd");
+        QStringList l{QStringLiteral("select r.codigo, ") + dialecto::fecha_de_yyyymmdd(q.motor, QStringLiteral("r.fecha")) +
+                          QStringLiteral(" as fecha, r.nro as numero, r.moneda, r.TipoCFE, r.cliente as cod_cli, "
+                                         "r.total, 0 as anulado"),
+                      QStringLiteral("from resg0001 r"),
+                      QStringLiteral("where r.fecha >= ") + q.StrQuoted(des.toString(yyyymmdd)),
+                      QStringLiteral("and r.fecha <= ") + q.StrQuoted(has.toString(yyyymmdd))};
+        filtros(l, QStringLiteral("r.cliente"), false, u.filtrado);
+        parte(l);
+    }
+    s << QStringLiteral(") d") << orden;
+    return s;
+}
+
+// The rows of the UNION; the annulment of withholding receipts asked of
+// their own object once the query is closed.
+QList<emitidos::documento> leo_emitidos(TImpQuery &q, const QStringList &sql,
+                                        const std::function<bool(int, const QString &)> &resguardoAnulado,
+                                        Tipos_Doc_DGI *tipos)
+{
+    QList<emitidos::documento> docs;
+    for (abro(q, sql); !q.Eof(); q.Next()) {
+        emitidos::documento d;
+        d.moneda = q.FieldByName(QStringLiteral("moneda")).AsInteger();
+        d.codigo = q.FieldByName(QStringLiteral("codigo")).AsString();
+        d.tipo = q.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed();
+        if (d.tipo.isEmpty())
+            d.tipo = QStringLiteral("R00");
+        d.numero = q.FieldByName(QStringLiteral("numero")).AsInteger();
+        d.anulado = q.FieldByName(QStringLiteral("anulado")).AsInteger() == 1;
+        d.total = Dinero::de_double(q.FieldByName(QStringLiteral("total")).AsFloat());
+        d.codCliente = q.FieldByName(QStringLiteral("cod_cli")).AsInteger();
+        d.fecha = q.FieldByName(QStringLiteral("fecha")).AsDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+        docs << d;
+    }
+    q.Close();
+    for (emitidos::documento &d : docs) {
+        if (d.tipo == QLatin1String("182") && resguardoAnulado)
+            d.anulado = resguardoAnulado(d.numero, QStringLiteral("A"));
+        d.tipoLetra = tipos ? tipos->doy_tipo(d.tipo) : QString();
+    }
+    return docs;
+}
+
+} // namespace
+
+void Reportes::documentosEmitidos(emitidos::documentos &docs, const QDate &des, const QDate &has, int cli, int mon,
+                                  const QString &cfe, bool veoAnu, bool veoF, bool veoR, bool veoC, bool verResguardos)
+{
+    Q_UNUSED(cli)
+    Q_UNUSED(mon)
+    Q_UNUSED(veoAnu)
+    Union u;
+    u.facturas = veoF;
+    u.recibos = veoR;
+    u.creditos = veoC;
+    u.resguardos = verResguardos;
+    u.cfe = cfe;
+    if (!(veoF || veoR || veoC || verResguardos))
+        return;
+    for (const emitidos::documento &d :
+         leo_emitidos(cons_fact,
+                      sql_emitidos(cons_fact, des, has, u, QStringLiteral("order by d.fecha desc, d.tipoCFE, d.numero desc")),
+                      v_.resguardoAnulado, v_.tipos))
+        *docs.Add() = d;
+}
+
+QList<Reportes::Fila> Reportes::filas_documentos_emitidos(const QDate &des, const QDate &has, int cli, int mon,
+                                                         const QString &cfe, bool veoAnu, bool veoF, bool veoR,
+                                                         bool veoC, bool verResguardos, TotalesEmitidos &t)
+{
+    t = TotalesEmitidos();
+    QList<Fila> filas;
+    if (!(veoF || veoR || veoC || verResguardos))
+        return filas;
+    Union u;
+    u.facturas = veoF;
+    u.recibos = veoR;
+    u.creditos = veoC;
+    u.resguardos = verResguardos;
+    u.filtrado = true;
+    u.cli = cli;
+    u.mon = mon;
+    u.cfe = cfe;
+    u.veoAnu = veoAnu;
+    QSet<int> monedas;
+    const QString anulado = QStringLiteral(" (ANULADO)");
+    for (const emitidos::documento &d : leo_emitidos(
+             cons_fact, sql_emitidos(cons_fact, des, has, u, QStringLiteral("order by d.fecha desc, d.numero")),
+             v_.resguardoAnulado, v_.tipos)) {
+        if (d.anulado && !veoAnu)
+            continue;
+        const QString nombre = nombre_tipo(d.tipo).toUpper();
+        QString numero = QString::number(d.numero), clase;
+        if (d.tipo == QLatin1String("R00")) {
+            clase = QStringLiteral("RECIBO");
+            (d.anulado ? t.tra : t.tr) += d.total;
+        } else if (d.tipoLetra == QLatin1String("C")) {
+            clase = nombre;
+            (d.anulado ? t.tca : t.tc) += d.total;
+        } else if (d.numero == 0) {
+            clase = QStringLiteral("PROFORMA - ") + nombre;
+            numero = d.codigo;
+        } else {
+            clase = nombre;
+            if (d.tipoLetra != QLatin1String("G"))
+                (d.anulado ? t.tfa : t.tf) += d.total;
+        }
+        if (d.anulado)
+            clase += anulado;
+        Fila f{{d.fecha, numero, clase, v_.monedas ? v_.monedas->doy_signo_codigo(d.moneda) : QString(),
+                nombre_cliente(d.codCliente), d.total.texto(2)},
+               {}};
+        f.id.codigo = d.codigo.toUInt();
+        f.id.tipoCfe = d.tipo;
+        filas << f;
+        monedas << d.moneda;
+    }
+    if (monedas.size() > 1)
+        t = TotalesEmitidos();
+    return filas;
+}
+
+void Reportes::listar_documentos_emitidos(QTreeWidget *lista, const QDate &des, const QDate &has, int cli, int mon,
+                                          const QString &cfe, bool veoAnu, bool veoF, bool veoR, bool veoC,
+                                          bool verResguardos, TotalesEmitidos &totales)
+{
+    factura::lleno_lista(lista,
+                         filas_documentos_emitidos(des, has, cli, mon, cfe, veoAnu, veoF, veoR, veoC, verResguardos, totales));
+}
+
+// ---------------------------------------------------------------- to export
+
+QList<Reportes::Fila> Reportes::filas_a_exportar(Exportables que, const QDate &desde, const QDate &hasta, int cod_cli,
+                                                int moneda)
+{
+    const char *tabla = que == Exportables::Facturas ? "TR000043" : que == Exportables::Recibos ? "TR000046" : "TR000051";
+    const char *clave = que == Exportables::Recibos ? "numero" : "codigo";
+    QStringList s{QStringLiteral("select f.%1 as clave, f.numero, f.cliente, f.moneda, f.total, f.fecha from %2 f")
+                      .arg(QLatin1String(clave), QLatin1String(tabla)),
+                  QStringLiteral("where f.fecha>=") + cons_fact.fecha_sql(desde),
+                  QStringLiteral("and f.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
+                  QStringLiteral("and (f.anulado is null or f.anulado<>1)")};
+    if (que == Exportables::Facturas)
+        s << QStringLiteral("and f.numero<>0");
+    if (cod_cli > 0)
+        s << QStringLiteral("and f.cod_cli=") + num(cod_cli);
+    if (moneda > 0)
+        s << QStringLiteral("and f.moneda=") + num(moneda);
+    s << QStringLiteral("order by f.fecha, f.numero");
+    QList<Fila> filas;
+    QList<int> monedas;
+    for (abro(cons_fact, s); !cons_fact.Eof(); cons_fact.Next()) {
+        Fila f{{cons_fact.FieldByName(QStringLiteral("numero")).AsString(),
+                cons_fact.FieldByName(QStringLiteral("fecha")).AsDateTime().toString(QStringLiteral("dd/MM/yyyy")),
+                QString(), cons_fact.FieldByName(QStringLiteral("cliente")).AsString(),
+                Dinero::de_double(cons_fact.FieldByName(QStringLiteral("total")).AsFloat()).texto(2)},
+               {}};
+        f.id.codigo = quint32(cons_fact.FieldByName(QStringLiteral("clave")).AsInteger());
+        monedas << cons_fact.FieldByName(QStringLiteral("moneda")).AsInteger();
+        filas << f;
+    }
+    cons_fact.Close();
+    for (qsizetype i = 0; i < filas.size(); ++i)
+        filas[i].textos[2] = v_.monedas ? v_.monedas->doy_nombre(monedas.at(i)) : QString();
+    return filas;
+}
+
+void Reportes::listar_facturas_a_exportar(QTreeWidget *lista, const QDate &desde, const QDate &hasta, int cod_cli,
+                                          int moneda)
+{
+    factura::lleno_lista(lista, filas_a_exportar(Exportables::Facturas, desde, hasta, cod_cli, moneda));
+}
+
+void Reportes::listar_recibos_a_exportar(QTreeWidget *lista, const QDate &desde, const QDate &hasta, int cod_cli,
+                                         int moneda)
+{
+    factura::lleno_lista(lista, filas_a_exportar(Exportables::Recibos, desde, hasta, cod_cli, moneda));
+}
+
+void Reportes::listar_creditos_a_exportar(QTreeWidget *lista, const QDate &desde, const QDate &hasta, int cod_cli,
+                                          int moneda)
+{
+    factura::lleno_lista(lista, filas_a_exportar(Exportables::Creditos, desde, hasta, cod_cli, moneda));
+}
