@@ -209,7 +209,7 @@ QList<Reportes::Fila> Reportes::filas_a_exportar(Exportables que, const QDate &d
 {
     const char *tabla = que == Exportables::Facturas ? "TR000043" : que == Exportables::Recibos ? "TR000046" : "TR000051";
     const char *clave = que == Exportables::Recibos ? "numero" : "codigo";
-    QStringList s{QStringLiteral("select f.%1 as clave, f.numero, f.cliente, f.moneda, f.total, f.fecha from %2 f")
+    QStringList s{QStringLiteral("select f.%1 as clave, f.numero, f.cod_cli, f.cliente, f.moneda, f.total, f.fecha from %2 f")
                       .arg(QLatin1String(clave), QLatin1String(tabla)),
                   QStringLiteral("where f.fecha>=") + cons_fact.fecha_sql(desde),
                   QStringLiteral("and f.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
@@ -220,9 +220,9 @@ QList<Reportes::Fila> Reportes::filas_a_exportar(Exportables que, const QDate &d
         s << QStringLiteral("and f.cod_cli=") + num(cod_cli);
     if (moneda > 0)
         s << QStringLiteral("and f.moneda=") + num(moneda);
-    s << QStringLiteral("order by f.fecha, f.numero");
+    s << QStringLiteral("order by f.fecha, f.numero, clave");
     QList<Fila> filas;
-    QList<int> monedas;
+    QList<int> monedas, clientes;
     for (abro(cons_fact, s); !cons_fact.Eof(); cons_fact.Next()) {
         Fila f{{cons_fact.FieldByName(QStringLiteral("numero")).AsString(),
                 cons_fact.FieldByName(QStringLiteral("fecha")).AsDateTime().toString(QStringLiteral("dd/MM/yyyy")),
@@ -231,11 +231,16 @@ QList<Reportes::Fila> Reportes::filas_a_exportar(Exportables que, const QDate &d
                {}};
         f.id.codigo = quint32(cons_fact.FieldByName(QStringLiteral("clave")).AsInteger());
         monedas << cons_fact.FieldByName(QStringLiteral("moneda")).AsInteger();
+        clientes << cons_fact.FieldByName(QStringLiteral("cod_cli")).AsInteger();
         filas << f;
     }
     cons_fact.Close();
-    for (qsizetype i = 0; i < filas.size(); ++i)
+    // Receipts keep no client name: the client's, by its code.
+    for (qsizetype i = 0; i < filas.size(); ++i) {
         filas[i].textos[2] = v_.monedas ? v_.monedas->doy_nombre(monedas.at(i)) : QString();
+        if (filas.at(i).textos.at(3).trimmed().isEmpty())
+            filas[i].textos[3] = nombre_cliente(clientes.at(i));
+    }
     return filas;
 }
 

@@ -1,0 +1,448 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The document listings on both engines over one set of documents: credit
+// invoices, a cash invoice, a proforma and an annulled invoice; a receipt
+// paying in part and on account and an annulled one; a credit note; a
+// withholding receipt kept with its text date; an invoiced and a pending
+// CRT. Rows and totals are compared as tables; every balance follows the one
+// balance rule. The client-balance pass over thousands of clients moves its
+// progress window and stops cleanly when the clerk cancels.
+#include "recibotest.h"
+
+#include "billing/reportes.h"
+#include "data/sentencias.h"
+#include "data/transaccion.h"
+#include "efactura/tipos_doc_dgi.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+QString m15(const char *importe) { return QString::fromLatin1(importe).rightJustified(15); }
+
+// The rows as "texts #key".
+QStringList tabla(const QList<Reportes::Fila> &filas)
+{
+    QStringList t;
+    for (const Reportes::Fila &f : filas)
+        t << f.textos.join(u'|') + QStringLiteral(" #") + QString::number(f.id.codigo);
+    return t;
+}
+
+class ReportesTest : public ReciboTest {
+protected:
+    void SetUp() override
+    {
+        ReciboTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        rep = std::make_unique<Reportes>(db(), db());
+        Reportes::Vinculos v;
+        v.clientes = clientes.get();
+        v.factura = f.get();
+        v.monedas = monedas.get();
+        v.tipos = &sobre->tipos();
+        v.empresas = empresa.get();
+        v.resguardoAnulado = [this](int numero, const QString &serie) {
+            return numero == resguardoAnulado && serie == QLatin1String("A");
+        };
+        rep->vinculo(v);
+    }
+    void TearDown() override
+    {
+        rep.reset();
+        ReciboTest::TearDown();
+    }
+
+    int guardo(const char *tipo, int cliente, double importe, const QDate &fecha, int formaPago = 1,
+               bool proforma = false)
+    {
+        nueva(QString::fromLatin1(tipo), cliente);
+        f->fecha = fecha.startOfDay();
+        f->formaPago = formaPago;
+        f->proforma = proforma;
+        linea(QStringLiteral("Flete internacional"), importe);
+        EXPECT_TRUE(f->salvo()) << cuadros();
+        return f->codigo;
+    }
+
+    // The documents of May 2024 (kFecha is the 2nd):
+    //   invoice A 111 nr 1, 2nd, RUT client, 1000 + VAT = 1220, credit;
+    //   invoice B 111 nr 2, 3rd, RUT client, 2440, credit;
+    //   invoice C 101 nr 1, 2nd, identity-card client, 610, cash;
+    //   proforma P 111, 2nd, RUT client, 366;
+    //   invoice X 111 nr 3, 2nd, RUT client, 122, annulled;
+    //   credit note 112 nr 1, 3rd, on B: 100 + VAT = 122;
+    //   receipt 1, 4th: 500 of A and 100 on account;
+    //   receipt 2, 4th: 200 of B, annulled;
+    //   withholding receipt 182 A nr 7, 3rd, RUT client, 45.50;
+    //   CRT UY123 invoiced, UY124 pending.
+    // Balances by the rule: A 720, B 2318; the RUT client owes 720 + 2318 -
+    // 100 on account = 2938; the cash invoice and the proforma owe nothing.
+    void documentos()
+    {
+        empresa_principal();
+        a = guardo("111", clienteRut, 1000, kFecha);
+        b = guardo("111", clienteRut, 2000, kFecha.addDays(1));
+        c = guardo("101", clienteCedula, 500, kFecha, 0);
+        p = guardo("111", clienteRut, 300, kFecha, 1, true);
+        x = guardo("111", clienteRut, 100, kFecha);
+        ASSERT_EQ(f->anular(x), QString());
+
+        nueva_nota(QStringLiteral("112"), clienteRut);
+        n->fecha = kFecha.addDays(1).startOfDay();
+        linea_nota(b, -1, 100);
+        ASSERT_TRUE(n->salvo()) << cuadros();
+        nota = n->codigo;
+
+        nuevo_recibo(1, clienteRut);
+        r->fecha = kFecha.addDays(2).startOfDay();
+        item(a, 500);
+        item(0, 100);
+        ASSERT_TRUE(r->salvo()) << cuadros();
+        nuevo_recibo(2, clienteRut);
+        r->fecha = kFecha.addDays(2).startOfDay();
+        item(b, 200);
+        ASSERT_TRUE(r->salvo()) << cuadros();
+        ASSERT_TRUE(r->cargo(2));
+        r->anulado = 1;
+        ASSERT_TRUE(r->salvo()) << cuadros();
+
+        exec(db(), QStringLiteral("create table if not exists resg0001 (codigo integer, TipoCFE varchar(3), "
+                                  "Serie varchar(3), Nro integer, cliente integer, moneda integer, fecha varchar(8), "
+                                  "total double precision)"));
+        exec(db(), QStringLiteral("insert into resg0001 (codigo, TipoCFE, Serie, Nro, cliente, moneda, fecha, total) "
+                                  "values (31, '182', 'A', 7, %1, 858, '20240503', 45.5)")
+                       .arg(clienteRut));
+        exec(db(), QStringLiteral("update TR600004 set facturado = 1, fechaemision = '20240501' where codigo = %1").arg(crt1));
+        exec(db(), QStringLiteral("update TR600004 set facturado = 0, fechaemision = '20240510' where codigo = %1").arg(crt2));
+        dialogos->clear();
+    }
+
+    QString k(int codigo) const { return QString::number(codigo); }
+    QString tipo(const char *t) { return sobre->tipos().doy_Nombre(QString::fromLatin1(t)); }
+
+    std::unique_ptr<Reportes> rep;
+    int a = 0, b = 0, c = 0, p = 0, x = 0, nota = 0;
+    int resguardoAnulado = 0;
+    const QDate mayo1{2024, 5, 1}, mayo31{2024, 5, 31};
+};
+ORV_DB_TEST_SUITE(ReportesTest);
+
+TEST_P(ReportesTest, IssuedDocumentsOfEveryTableInOneUnion)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto leo = [&](bool veoF, bool veoR, bool veoC, bool veoRes, const QString &cfe = QString()) {
+        emitidos::documentos docs;
+        rep->documentosEmitidos(docs, mayo1, mayo31, 0, 0, cfe, false, veoF, veoR, veoC, veoRes);
+        QStringList t;
+        for (const emitidos::documento &d : docs)
+            t << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                     .arg(d.fecha, d.codigo)
+                     .arg(d.numero)
+                     .arg(d.tipo, d.tipoLetra)
+                     .arg(d.moneda)
+                     .arg(d.total.texto(2))
+                     .arg(d.anulado)
+                     .arg(d.codCliente);
+        return t;
+    };
+    const QString cr = k(clienteRut), cc = k(clienteCedula);
+    // Latest first, then by type (receipts' empty type first) and number
+    // descending; the withholding receipt's text date read as a date.
+    EXPECT_EQ(leo(true, true, true, true),
+              (QStringList{"04/05/2024|2|2|R00|R|858|200.00|1|" + cr, "04/05/2024|1|1|R00|R|858|600.00|0|" + cr,
+                           "03/05/2024|" + k(b) + "|2|111|F|858|2440.00|0|" + cr,
+                           "03/05/2024|" + k(nota) + "|1|112|C|858|122.00|0|" + cr,
+                           "03/05/2024|31|7|182|G|858|45.50|0|" + cr, "02/05/2024|" + k(c) + "|1|101|F|858|610.00|0|" + cc,
+                           "02/05/2024|" + k(x) + "|3|111|F|858|122.00|1|" + cr,
+                           "02/05/2024|" + k(a) + "|1|111|F|858|1220.00|0|" + cr,
+                           "02/05/2024|" + k(p) + "|0|111|F|858|366.00|0|" + cr}))
+        << engine().toStdString();
+    // Only credit notes of a type; only receipts; the withholding receipt
+    // annulled by another.
+    EXPECT_EQ(leo(false, false, true, false, QStringLiteral("112")).size(), 1);
+    EXPECT_TRUE(leo(false, false, true, false, QStringLiteral("102")).isEmpty());
+    EXPECT_EQ(leo(false, true, false, false), (QStringList{"04/05/2024|2|2|R00|R|858|200.00|1|" + cr,
+                                                           "04/05/2024|1|1|R00|R|858|600.00|0|" + cr}));
+    resguardoAnulado = 7;
+    EXPECT_EQ(leo(false, false, false, true), QStringList{"03/05/2024|31|7|182|G|858|45.50|1|" + cr});
+    EXPECT_TRUE(leo(false, false, false, false).isEmpty());
+    // The bounds take whole days.
+    emitidos::documentos dia;
+    rep->documentosEmitidos(dia, kFecha.addDays(1), kFecha.addDays(1), 0, 0, QString(), false, true, true, true, true);
+    EXPECT_EQ(dia.Count(), 3);
+}
+
+TEST_P(ReportesTest, IssuedDocumentsFilteredWithTheirTotals)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    Reportes::TotalesEmitidos t;
+    const QString cli = QStringLiteral("IMPORTADORA DEL ESTE SRL"), ced = QStringLiteral("MARÍA JOSÉ NÚÑEZ");
+    const QString t111 = tipo("111").toUpper(), t112 = tipo("112").toUpper(), t101 = tipo("101").toUpper(),
+                  t182 = tipo("182").toUpper();
+    const QString s = monedas->doy_signo_codigo(858);
+    EXPECT_EQ(tabla(rep->filas_documentos_emitidos(mayo1, mayo31, 0, 858, QString(), true, true, true, true, true, t)),
+              (QStringList{"04/05/2024|1|RECIBO|" + s + u'|' + cli + "|600.00 #1",
+                           "04/05/2024|2|RECIBO (ANULADO)|" + s + u'|' + cli + "|200.00 #2",
+                           "03/05/2024|1|" + t112 + u'|' + s + u'|' + cli + "|122.00 #" + k(nota),
+                           "03/05/2024|2|" + t111 + u'|' + s + u'|' + cli + "|2440.00 #" + k(b),
+                           "03/05/2024|7|" + t182 + u'|' + s + u'|' + cli + "|45.50 #31",
+                           "02/05/2024|" + k(p) + "|PROFORMA - " + t111 + u'|' + s + u'|' + cli + "|366.00 #" + k(p),
+                           "02/05/2024|1|" + t111 + u'|' + s + u'|' + cli + "|1220.00 #" + k(a),
+                           "02/05/2024|1|" + t101 + u'|' + s + u'|' + ced + "|610.00 #" + k(c),
+                           "02/05/2024|3|" + t111 + " (ANULADO)|" + s + u'|' + cli + "|122.00 #" + k(x)}))
+        << engine().toStdString();
+    // Invoices 1220 + 2440 + 610, the annulled one apart, proforma and
+    // withholding receipt in none.
+    EXPECT_EQ(t.tf.texto(2), QStringLiteral("4270.00"));
+    EXPECT_EQ(t.tfa.texto(2), QStringLiteral("122.00"));
+    EXPECT_EQ(t.tr.texto(2), QStringLiteral("600.00"));
+    EXPECT_EQ(t.tra.texto(2), QStringLiteral("200.00"));
+    EXPECT_EQ(t.tc.texto(2), QStringLiteral("122.00"));
+    EXPECT_EQ(t.tca.texto(2), QStringLiteral("0.00"));
+
+    // Without annulled ones, of one client.
+    const QList<Reportes::Fila> filas =
+        rep->filas_documentos_emitidos(mayo1, mayo31, clienteCedula, 0, QString(), false, true, true, true, true, t);
+    EXPECT_EQ(tabla(filas), QStringList{"02/05/2024|1|" + t101 + u'|' + s + u'|' + ced + "|610.00 #" + k(c)});
+    EXPECT_EQ(t.tf.texto(2), QStringLiteral("610.00"));
+    EXPECT_EQ(t.tra.texto(2), QStringLiteral("0.00"));
+
+    // Two currencies listed: no totals.
+    guardo("111", clientePasaporte, 10, kFecha, 1);
+    exec(db(), QStringLiteral("update TR000043 set moneda = 840 where cod_cli = %1").arg(clientePasaporte));
+    EXPECT_EQ(rep->filas_documentos_emitidos(mayo1, mayo31, 0, 0, QString(), false, true, false, false, false, t).size(), 5);
+    EXPECT_EQ(t.tf.texto(2), QStringLiteral("0.00"));
+}
+
+TEST_P(ReportesTest, DocumentsToExport)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString cli = QStringLiteral("IMPORTADORA DEL ESTE SRL"), ced = QStringLiteral("MARÍA JOSÉ NÚÑEZ");
+    const QString pesos = monedas->doy_nombre(858);
+    using E = Reportes::Exportables;
+    // Not annulled, no proformas, by date and number.
+    EXPECT_EQ(tabla(rep->filas_a_exportar(E::Facturas, mayo1, mayo31, 0, 0)),
+              (QStringList{"1|02/05/2024|" + pesos + u'|' + cli + "|1220.00 #" + k(a),
+                           "1|02/05/2024|" + pesos + u'|' + ced + "|610.00 #" + k(c),
+                           "2|03/05/2024|" + pesos + u'|' + cli + "|2440.00 #" + k(b)}))
+        << engine().toStdString();
+    EXPECT_EQ(tabla(rep->filas_a_exportar(E::Facturas, mayo1, mayo31, clienteCedula, 858)).size(), 1);
+    EXPECT_TRUE(rep->filas_a_exportar(E::Facturas, mayo1, mayo31, 0, 840).isEmpty());
+    EXPECT_EQ(tabla(rep->filas_a_exportar(E::Recibos, mayo1, mayo31, 0, 0)),
+              QStringList{"1|04/05/2024|" + pesos + u'|' + cli + "|600.00 #1"});
+    EXPECT_EQ(tabla(rep->filas_a_exportar(E::Creditos, mayo1, mayo31, 0, 0)),
+              QStringList{"1|03/05/2024|" + pesos + u'|' + cli + "|122.00 #" + k(nota)});
+    EXPECT_TRUE(rep->filas_a_exportar(E::Creditos, mayo1, kFecha, 0, 0).isEmpty());
+    QTreeWidget lista;
+    rep->listar_recibos_a_exportar(&lista, mayo1, mayo31, 0, 0);
+    EXPECT_EQ(lista.topLevelItemCount(), 1);
+}
+
+TEST_P(ReportesTest, InvoicesWithTheirBalanceAtADate)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString cli = QStringLiteral("IMPORTADORA DEL ESTE SRL"), ced = QStringLiteral("MARÍA JOSÉ NÚÑEZ");
+    const QString t111 = tipo("111"), t101 = tipo("101");
+    const QString conceptos = QStringLiteral("Flete internacional");
+    const auto fila = [&](const char *nro, const QString &t, const char *dia, const QString &cliente,
+                          QStringList importes, int clave) {
+        QStringList l{QString::fromLatin1(nro), t, QString::fromLatin1(dia), cliente, QString(), conceptos};
+        for (const QString &i : importes)
+            l << i.rightJustified(15);
+        return l.join(u'|') + " #" + k(clave);
+    };
+    const QString raya = QStringList(15, QStringLiteral("----")).join(u'|') + " #0";
+    // At the end of the month: the annulled receipt and the proforma count
+    // nothing; the credit note with its VAT.
+    EXPECT_EQ(tabla(rep->filas_facturas_emitidas(mayo1, mayo31, mayo31, 0, 858, false)),
+              (QStringList{fila("1", t111, "02/05/2024", cli, {"0.00", "1000.00", "1000.00", "220.00", "1220.00", "0.00", "500.00", "720.00"}, a),
+                           fila("1", t101, "02/05/2024", ced, {"0.00", "500.00", "500.00", "110.00", "610.00", "0.00", "0.00", "610.00"}, c),
+                           fila("2", t111, "03/05/2024", cli, {"0.00", "2000.00", "2000.00", "440.00", "2440.00", "122.00", "0.00", "2318.00"}, b),
+                           raya,
+                           "TOTAL|----|----|----|----|----|" + m15("0.00") + u'|' + m15("3500.00") + u'|' +
+                               m15("3500.00") + u'|' + m15("770.00") + u'|' + m15("4270.00") + u'|' + m15("122.00") +
+                               u'|' + m15("500.00") + u'|' + m15("3648.00") + " #0"}))
+        << engine().toStdString();
+    // On the 2nd nothing was paid or credited yet; of one client.
+    const QList<Reportes::Fila> antes = rep->filas_facturas_emitidas(mayo1, mayo31, kFecha, clienteRut, 858, true);
+    ASSERT_EQ(antes.size(), 4);
+    EXPECT_EQ(antes.at(0).textos.mid(11), (QStringList{m15("0.00"), m15("0.00"), m15("1220.00")}));
+    EXPECT_EQ(antes.at(1).textos.mid(11), (QStringList{m15("0.00"), m15("0.00"), m15("2440.00")}));
+    // A balance of exactly 0.50 is not a balance.
+    exec(db(), QStringLiteral("update TR000047 set importe = 1219.5 where factura = %1").arg(a));
+    EXPECT_EQ(rep->filas_facturas_emitidas(mayo1, mayo31, mayo31, clienteRut, 858, true).size(), 3);
+    exec(db(), QStringLiteral("update TR000047 set importe = 1219.49 where factura = %1").arg(a));
+    EXPECT_EQ(rep->filas_facturas_emitidas(mayo1, mayo31, mayo31, clienteRut, 858, true).size(), 4);
+}
+
+TEST_P(ReportesTest, InvoicesAReceiptMayPay)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(tabla(rep->filas_facturas_con_saldo(clienteRut, 858)),
+              (QStringList{"         1|--|" + m15("1220.00") + u'|' + m15("720.00") + " #" + k(a),
+                           "         2|--|" + m15("2440.00") + u'|' + m15("2318.00") + " #" + k(b)}));
+    // A stored balance that shows as 0.00 owes nothing.
+    exec(db(), QStringLiteral("update TR000043 set saldo = 0.004 where codigo = %1").arg(a));
+    EXPECT_EQ(rep->filas_facturas_con_saldo(clienteRut, 858).size(), 1);
+    // A cash invoice keeps its balance until a receipt pays it.
+    EXPECT_EQ(tabla(rep->filas_facturas_con_saldo(clienteCedula, 858)),
+              QStringList{"         1|--|" + m15("610.00") + u'|' + m15("610.00") + " #" + k(c)});
+    EXPECT_TRUE(rep->filas_facturas_con_saldo(clienteRut, 840).isEmpty());
+    QTreeWidget lista;
+    rep->listar_facturas_con_saldo(&lista, clienteRut, 858, 3);
+    ASSERT_EQ(lista.topLevelItemCount(), 1);
+    EXPECT_EQ(lista.topLevelItem(0)->data(0, Qt::UserRole).value<id_en_lista>().codigo, quint32(b));
+}
+
+TEST_P(ReportesTest, CollectionsLeaveOutAnnulledReceipts)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString cli = QStringLiteral("IMPORTADORA DEL ESTE SRL");
+    Dinero total;
+    EXPECT_EQ(tabla(rep->filas_cobranza_del_periodo(mayo1, mayo31, 858, total)),
+              (QStringList{"04/05/2024|1|" + cli + "|||" + m15("600.00") + " #1",
+                           "|||CANCELACION DE FACTURA Nro: 1|" + m15("500.00") + "| #1",
+                           "|||A CUENTA|" + m15("100.00") + "| #1", QString(24, u'-') + " #0"}))
+        << engine().toStdString();
+    EXPECT_EQ(total.texto(2), QStringLiteral("600.00"));
+    // A day without receipts.
+    total = Dinero(5);
+    EXPECT_TRUE(rep->filas_cobranza_del_periodo(kFecha, kFecha, 858, total).isEmpty());
+    EXPECT_EQ(total.texto(2), QStringLiteral("0.00"));
+}
+
+TEST_P(ReportesTest, ClientBalancesByTheOneRule)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString cli = QStringLiteral("IMPORTADORA DEL ESTE SRL"), dir = QStringLiteral("Av. Italia 4455");
+    Dinero total;
+    // The cash invoice and the proforma owe nothing; what was paid on
+    // account counts against the invoices; the annulled receipt not at all.
+    auto filas = rep->filas_saldo_cliente(mayo31, 858, false, 0, total);
+    ASSERT_TRUE(filas.has_value());
+    EXPECT_EQ(tabla(*filas), QStringList{cli + u'|' + dir + "||2|1|1|" + m15("2938.00") + " #" + k(clienteRut)})
+        << engine().toStdString();
+    EXPECT_EQ(total.texto(2), QStringLiteral("2938.00"));
+    TRepCliente *rc = rep->clientes.get_CodCli(clienteRut);
+    ASSERT_NE(rc, nullptr);
+    EXPECT_EQ(rc->TotalMontoFacturas.texto(2), QStringLiteral("3660.00"));
+    EXPECT_EQ(rc->TotalMontoRecibos.texto(2), QStringLiteral("600.00"));
+    EXPECT_EQ(rc->TotalMontoNotas.texto(2), QStringLiteral("122.00"));
+    // At the 2nd: only invoice A, nothing paid yet.
+    filas = rep->filas_saldo_cliente(kFecha, 858, false, clienteRut, total);
+    ASSERT_TRUE(filas.has_value());
+    EXPECT_EQ(tabla(*filas), QStringList{cli + u'|' + dir + "||1|0|0|" + m15("1220.00") + " #" + k(clienteRut)});
+
+    // A client owing 0.99 (2937.01 more paid on account) is listed only
+    // with saldoCero; the client of the cash invoice owes nothing either way.
+    exec(db(), QStringLiteral("insert into TR000047 (numero, item, concepto, factura, importe, comision) "
+                              "values (1, 9, 'A CUENTA', 0, 2937.01, 0)"));
+    filas = rep->filas_saldo_cliente(mayo31, 858, false, 0, total);
+    ASSERT_TRUE(filas.has_value());
+    EXPECT_TRUE(filas->isEmpty()) << tabla(*filas).join(u'\n').toStdString();
+    filas = rep->filas_saldo_cliente(mayo31, 858, true, 0, total);
+    ASSERT_TRUE(filas.has_value());
+    EXPECT_EQ(tabla(*filas).size(), 1);
+    EXPECT_EQ(filas->value(0).textos.value(6), m15("0.99"));
+    EXPECT_EQ(total.texto(2), QStringLiteral("0.99"));
+
+    QTreeWidget lista;
+    EXPECT_EQ(rep->cargo_lv_saldo_cliente(&lista, mayo31, 858, true, true, 0).texto(2), QStringLiteral("0.99"));
+    EXPECT_EQ(lista.topLevelItemCount(), 1);
+    EXPECT_EQ(dialogos->progressCaptions, QStringList{QStringLiteral("Listado de Saldos")});
+}
+
+TEST_P(ReportesTest, TheBalancePassOverThousandsOfClientsShowsItsProgressAndCanBeCancelled)
+{
+    constexpr int kClientes = 5000;
+    {
+        TImpQuery q(db());
+        Transaccion t(db());
+        for (int i = 1; i <= kClientes; ++i) {
+            const int codigo = 10000 + i;
+            sql::ejecuto(q, {QStringLiteral("insert into iclientes (codigo, nombre, direccion, telefono) values (%1, "
+                                            "'CLIENTE %2', 'CALLE %2', '')")
+                                 .arg(codigo)
+                                 .arg(i, 5, 10, QLatin1Char('0'))});
+            sql::ejecuto(q, {QStringLiteral("insert into TR000043 (codigo, numero, TipoCFE, serie, fecha, cod_cli, "
+                                            "moneda, total, saldo, anulado, formapago) values (%1, %2, '111', 'A', %3, "
+                                            "%4, 858, 100, 100, 0, 1)")
+                                 .arg(codigo)
+                                 .arg(i)
+                                 .arg(q.fecha_sql(kFecha))
+                                 .arg(codigo)});
+        }
+        t.confirmo();
+    }
+    const QStringList antes = todo();
+    QTreeWidget lista;
+    lista.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("anterior")}));
+    dialogos->cancelAt = 40;
+    EXPECT_EQ(rep->cargo_lv_saldo_cliente(&lista, mayo31, 858, false, true, 0).texto(2), QStringLiteral("0.00"));
+    EXPECT_EQ(lista.topLevelItemCount(), 0);
+    EXPECT_EQ(rep->clientes.Count(), 0);
+    ASSERT_EQ(dialogos->progressSteps.size(), 40);
+    EXPECT_EQ(dialogos->progressSteps.front(), QStringLiteral("1/5000"));
+    EXPECT_EQ(dialogos->progressSteps.back(), QStringLiteral("40/5000"));
+    EXPECT_EQ(todo(), antes);
+
+    // One client of the thousands, to the end.
+    dialogos->cancelAt = -1;
+    dialogos->progressSteps.clear();
+    EXPECT_EQ(rep->cargo_lv_saldo_cliente(&lista, mayo31, 858, false, true, 12345).texto(2), QStringLiteral("100.00"));
+    EXPECT_EQ(dialogos->progressSteps, QStringList{QStringLiteral("1/1")});
+    ASSERT_EQ(lista.topLevelItemCount(), 1);
+    EXPECT_EQ(lista.topLevelItem(0)->text(0), QStringLiteral("CLIENTE 02345"));
+}
+
+TEST_P(ReportesTest, CrtsInvoicedOrNot)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString cli = QStringLiteral("IMPORTADORA DEL ESTE SRL"), ced = QStringLiteral("MARÍA JOSÉ NÚÑEZ");
+    const QString emp = empresa->doy_nombre(1);
+    EXPECT_EQ(tabla(rep->filas_crts_facturados(0, true, QDate(), QDate())),
+              QStringList{emp + u'|' + cli + u'|' + ced + "|UY123|FACTURADO|01/05/2024 #" + k(crt1)});
+    EXPECT_EQ(tabla(rep->filas_crts_facturados(1, false, mayo1, mayo31)),
+              QStringList{emp + u'|' + cli + u'|' + ced + "|UY124|NO FACTURADO|10/05/2024 #" + k(crt2)});
+    EXPECT_TRUE(rep->filas_crts_facturados(0, false, mayo1, kFecha).isEmpty());
+    EXPECT_TRUE(rep->filas_crts_facturados(2, true, QDate(), QDate()).isEmpty());
+    // A CRT never stamped with its date shows none.
+    exec(db(), QStringLiteral("update TR600004 set fechaemision = NULL where codigo = %1").arg(crt2));
+    EXPECT_EQ(rep->filas_crts_facturados(0, false, QDate(), QDate()).value(0).textos.value(5), QString());
+}
+
+TEST_P(ReportesTest, AClientsAccountByDateAndByInvoice)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    // From the movements: invoices A, X (annulled, counting 0), B; the
+    // proforma has none.
+    const QStringList porFecha = tabla(rep->filas_cta_cte_por_fecha(mayo1, mayo31, clienteRut, 858, true));
+    ASSERT_FALSE(porFecha.isEmpty()) << engine().toStdString();
+    EXPECT_EQ(tabla(rep->filas_cta_cte_por_fecha(kFecha.addDays(1), mayo31, clienteRut, 858, false)).value(0),
+              "03/05/2024|FACTURA|         2|" + m15("2440.00") + u'|' + m15("0.00") + u'|' + m15("3660.00") + " #" + k(b))
+        << porFecha.join(u'\n').toStdString();
+
+    // Invoice by invoice, with what was paid, credited and paid on account.
+    EXPECT_EQ(tabla(rep->filas_cta_cte_por_factura(mayo1, mayo31, clienteRut, 858, false)),
+              (QStringList{"02/05/2024|FACTURA|         1|1220.00||" + m15("1220.00") + " #" + k(a),
+                           "04/05/2024|RECIBO|         1||500.00|" + m15("720.00") + " #1",
+                           "03/05/2024|FACTURA|         2|2440.00||" + m15("3160.00") + " #" + k(b),
+                           "03/05/2024|NOTA DE CREDITO|         1||122.00|" + m15("3038.00") + " #1",
+                           "04/05/2024|RECIBO|         1||100.00|" + m15("2938.00") + " #1"}))
+        << engine().toStdString();
+    // From the 3rd: invoice A owed 1220 the day before.
+    EXPECT_EQ(rep->filas_cta_cte_por_factura(kFecha.addDays(1), mayo31, clienteRut, 858, false).value(0).textos.value(5),
+              m15("3660.00"));
+}
+
+} // namespace
