@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/mensajes.h"
 #include "data/transaccion.h"
+#include "efactura/clasescfe.h"
 #include "efactura/edocumento.h"
 #include "efactura/efactconfig.h"
 #include "efactura/enumeracion.h"
@@ -15,6 +16,17 @@ int tipo_doc_receptor(const clientes &c)
 {
     const int tipo = c.TipoDocumentoDGI != 0 ? c.TipoDocumentoDGI : clientes::tipo_dgi_de_local(c.TipoDocumento);
     return tipo != 0 ? tipo : 4;
+}
+
+QString tipo_cfe_para(const QString &tipo, clientes *c, int cliente)
+{
+    if (!es_tipo_interno(tipo))
+        return tipo;
+    if (!c)
+        throw EOrvError(QStringLiteral("Falta el cliente del documento"));
+    c->inicializo();
+    c->cargo_por_id(cliente, false);
+    return tipo_cfe_posteado(tipo, tipo_doc_receptor(*c) == 2);
 }
 
 void lleno_emisor(EDocumento &d, const efactConfig &config)

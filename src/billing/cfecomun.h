@@ -21,6 +21,10 @@ class paises;
 // set, else the one its local type stands for (RUT 2, identity card 3,
 // passport 5); unknown ones are "other" (4).
 int tipo_doc_receptor(const clientes &c);
+// The CFE type a document of that kind for that client is posted as
+// (tipo_cfe_posteado); the client is loaded only for an internal kind, and
+// left loaded. Raises without the clients object.
+QString tipo_cfe_para(const QString &tipo, clientes *c, int cliente);
 
 // Name, RUT, address, city and department of the issuer.
 void lleno_emisor(EDocumento &d, const efactConfig &config);

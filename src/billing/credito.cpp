@@ -69,15 +69,6 @@ bool items_credito::existe_facturaLinea(int codFact, const QString &tipoCfe, int
     return false;
 }
 
-QString tipo_cfe_de_credito(const QString &tipo, bool receptorConRut)
-{
-    if (tipo == QLatin1String("C01"))
-        return QLatin1String(receptorConRut ? "112" : "102");
-    if (tipo == QLatin1String("C02"))
-        return QLatin1String(receptorConRut ? "142" : "132");
-    return tipo;
-}
-
 QString tipo_acreditado(const QString &tipoCfe)
 {
     for (const char *t : {"102", "112", "132", "142"})
@@ -302,10 +293,10 @@ QList<int> credito::facturas_guardadas(int cod)
 bool credito::numero_dgi(int cod, const QString &tipo, int &nro, QString &tipoOut, QString &serieOut)
 {
     Numeracion_EDoc n;
-    if (numero > 0 || !reclamo_numero(v_.numeracion, kLetra, cod, tipo == TipoCFE ? tipo_cfe() : tipo, fecha.date(), n, tipo))
+    if (numero > 0 || !reclamo_numero(v_.numeracion, kLetra, cod, tipo_cfe_para(tipo, v_.clientes, cliente), fecha.date(), n, tipo))
         return false;
     nro = numero = n.NroDoc;
-    if (tipo_cfe_de_credito(TipoCFE, false) == TipoCFE)
+    if (!es_tipo_interno(TipoCFE))
         TipoCFE = n.TipoDoc;
     tipoOut = TipoCFE;
     serieOut = Serie = n.Serie;

@@ -88,9 +88,6 @@ public:
     bool existe_facturaLinea(int codFact, const QString &tipoCfe, int linea) const;
 };
 
-// The CFE type a credit note's kind becomes for a receiver: "C01" 112 with
-// RUT, 102 without; "C02" 142 / 132; a CFE type stays.
-QString tipo_cfe_de_credito(const QString &tipo, bool receptorConRut);
 // The type of the documents a credit note of that CFE type credits: 102
 // 101, 112 111, 132 131, 142 141; empty for any other.
 QString tipo_acreditado(const QString &tipoCfe);

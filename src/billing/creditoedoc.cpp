@@ -37,7 +37,7 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar)
     cli.inicializo();
     cli.cargo_por_id(cliente, false);
     d.DireccionMail = cli.mailFact();
-    const QString tipoCfe = tipo_cfe_de_credito(TipoCFE, tipo_doc_receptor(cli) == 2);
+    const QString tipoCfe = tipo_cfe_posteado(TipoCFE, tipo_doc_receptor(cli) == 2);
     d.TipoCFE = tipoCfe;
     d.Referencia = QString::number(numero);
 
@@ -108,16 +108,7 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar)
     return true;
 }
 
-QString credito::tipo_cfe()
-{
-    if (tipo_cfe_de_credito(TipoCFE, false) == TipoCFE)
-        return TipoCFE;
-    if (!v_.clientes)
-        throw EOrvError(QStringLiteral("Falta el cliente de la nota de credito"));
-    v_.clientes->inicializo();
-    v_.clientes->cargo_por_id(cliente, false);
-    return tipo_cfe_de_credito(TipoCFE, tipo_doc_receptor(*v_.clientes) == 2);
-}
+QString credito::tipo_cfe() { return tipo_cfe_para(TipoCFE, v_.clientes, cliente); }
 
 ESobre::Envio credito::Envio_Dgi(bool numerar)
 {

@@ -89,10 +89,6 @@ public:
     Campos campos(int &factura);
 };
 
-// The CFE type a kind becomes for a receiver: "F01" 111 with RUT, 101
-// without; "F02" 141 / 131; "D01" 113 / 103; any other kind (a CFE type
-// already, or "D02") unchanged.
-QString tipo_cfe_de_factura(const QString &tipo, bool receptorConRut);
 // The kinds numbered by the program itself outside production: "F01",
 // "F02", "D01", "D02".
 bool es_tipo_propio_de_factura(const QString &tipo);

@@ -92,7 +92,7 @@ bool factura::numerar(int &resNro)
         Numeracion_EDoc n;
         if (!reclamo_numero(v_.numeracion, kLetra, codigo, tipo_cfe(), fecha.date(), n, TipoCFE))
             throw SinNumeroPosterior();
-        if (!n.TipoDoc.isEmpty() && !es_tipo_propio_de_factura(TipoCFE))
+        if (!n.TipoDoc.isEmpty() && !es_tipo_interno(TipoCFE))
             TipoCFE = n.TipoDoc;
         Serie = n.Serie;
         numero = n.NroDoc;

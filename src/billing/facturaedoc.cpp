@@ -35,17 +35,6 @@ bool es_resguardo(const QString &tipo) { return tipo == QLatin1String("182"); }
 
 } // namespace
 
-QString tipo_cfe_de_factura(const QString &tipo, bool receptorConRut)
-{
-    static const struct {
-        const char *tipo, *conRut, *sinRut;
-    } mapa[] = {{"F01", "111", "101"}, {"F02", "141", "131"}, {"D01", "113", "103"}};
-    for (const auto &m : mapa)
-        if (tipo == QLatin1String(m.tipo))
-            return QLatin1String(receptorConRut ? m.conRut : m.sinRut);
-    return tipo;
-}
-
 bool es_tipo_propio_de_factura(const QString &tipo)
 {
     for (const char *t : {"F01", "F02", "D01", "D02"})
@@ -54,16 +43,7 @@ bool es_tipo_propio_de_factura(const QString &tipo)
     return false;
 }
 
-QString factura::tipo_cfe()
-{
-    if (!es_tipo_propio_de_factura(TipoCFE))
-        return TipoCFE;
-    if (!v_.clientes)
-        throw EOrvError(QStringLiteral("Falta el cliente de la factura"));
-    v_.clientes->inicializo();
-    v_.clientes->cargo_por_id(cliente, false);
-    return tipo_cfe_de_factura(TipoCFE, tipo_doc_receptor(*v_.clientes) == 2);
-}
+QString factura::tipo_cfe() { return tipo_cfe_para(TipoCFE, v_.clientes, cliente); }
 
 // ---------------------------------------------------------------- the lines and totals
 
@@ -127,7 +107,7 @@ bool factura::cargo_EDocumento(EDocumento &d, bool numerar)
     // 3-4. The type by the receiver's tax-authority document; the kinds the
     // program numbers itself carry their own CAE data.
     const int tipoReceptor = tipo_doc_receptor(cli);
-    const QString tipoCfe = tipo_cfe_de_factura(TipoCFE, tipoReceptor == 2);
+    const QString tipoCfe = tipo_cfe_posteado(TipoCFE, tipoReceptor == 2);
     d.TipoCFE = tipoCfe;
     Numeracion_EDoc n;
     n.Tipo = kLetra;

@@ -86,7 +86,9 @@ bool Remito::salvo()
         salvo_en_transaccion(cons.Database, codigo, [&] {
             if (codigo == 0)
                 codigo = proximo_codigo(cons, QStringLiteral("REMIT001"));
-            if (numerara && !reclamo_numero(v_.numeracion, kLetra, codigo, TipoCFE, fecha.date(), Serie, numero))
+            // Filed under the type it is posted as ("H01" as 181).
+            if (numerara && !reclamo_numero(v_.numeracion, kLetra, codigo, tipo_cfe_posteado(TipoCFE, false),
+                                            fecha.date(), Serie, numero, TipoCFE))
                 throw SinNumero();
             salvo_en_base();
         });
@@ -174,6 +176,7 @@ bool Remito::cargo_EDocumento(EDocumento &d)
     n.Tipo = kLetra;
     n.Codigo = codigo;
     n.TipoDoc = kTipoCfe;
+    n.TipoRango = TipoCFE;
     n.Fecha = fecha.date();
     if (!numeracion_del_envio(*v_.numeracion, cons.Database, n, true, [&] {
             if (numero != 0)

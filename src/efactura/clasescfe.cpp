@@ -30,6 +30,23 @@ bool es_cfe_interno(const QString &tipo)
     return tipos.contains(tipo);
 }
 
+namespace {
+const struct {
+    const char *interno, *conRut, *sinRut;
+} kInternos[] = {{"F01", "111", "101"}, {"F02", "141", "131"}, {"D01", "113", "103"},
+                 {"C01", "112", "102"}, {"C02", "142", "132"}, {"H01", "181", "181"}};
+} // namespace
+
+QString tipo_cfe_posteado(const QString &tipo, bool receptorConRut)
+{
+    for (const auto &t : kInternos)
+        if (tipo == QLatin1String(t.interno))
+            return QLatin1String(receptorConRut ? t.conRut : t.sinRut);
+    return tipo;
+}
+
+bool es_tipo_interno(const QString &tipo) { return tipo_cfe_posteado(tipo, false) != tipo; }
+
 QString letra_de_registro(const QString &tipo)
 {
     using namespace letra_registro;

@@ -12,6 +12,15 @@ bool es_eremito(const QString &tipo);     // 181, 281
 bool es_exportacion(const QString &tipo); // 121..123, 221
 // The internal, non-electronic kinds used outside production: F01, C01, D01.
 bool es_cfe_interno(const QString &tipo);
+// The CFE type a document of an internal kind is posted as, by its
+// receiver: "F01" 111 with a RUT, 101 without; "F02" 141 / 131; "D01"
+// 113 / 103; "C01" 112 / 102; "C02" 142 / 132; "H01" 181. Any other text
+// (a CFE type already) unchanged. Every billing document claims its number
+// in the register under this type and keeps its own kind in its table; the
+// internal kind's ranges number it where this type has none.
+QString tipo_cfe_posteado(const QString &tipo, bool receptorConRut);
+// The kind is one of those internal kinds.
+bool es_tipo_interno(const QString &tipo);
 
 // The letter under which the register of electronic documents (DGI00002,
 // column TipoDoc) files a billing document, next to the document's key. The

@@ -5,6 +5,7 @@
 #include "creditotest.h"
 #include "qtprinters.h"
 
+#include "efactura/clasescfe.h"
 #include "efactura/edocumento.h"
 #include "efactura/numeroscfe.h"
 
@@ -21,7 +22,7 @@ TEST(TipoCredito, KindBecomesTheTypeOfItsReceiverAndNamesWhatItCredits)
         {"C02", false, "132", "131"}, {"112", false, "112", "111"}, {"122", true, "122", ""},
     };
     for (const auto &c : casos) {
-        const QString cfe = tipo_cfe_de_credito(QLatin1String(c.tipo), c.rut);
+        const QString cfe = tipo_cfe_posteado(QLatin1String(c.tipo), c.rut);
         EXPECT_EQ(cfe, QLatin1String(c.cfe)) << c.tipo << " " << c.rut;
         EXPECT_EQ(tipo_acreditado(cfe), QLatin1String(c.acreditado)) << c.cfe;
     }

@@ -19,19 +19,8 @@ namespace {
 
 using Route = FakeEfactService::Route;
 
-TEST(TipoCfe, KindBecomesTheTypeOfItsReceiver)
+TEST(TipoCfe, KindsTheProgramNumbersItself)
 {
-    const struct {
-        const char *tipo;
-        bool rut;
-        const char *cfe;
-    } casos[] = {
-        {"F01", true, "111"}, {"F01", false, "101"}, {"F02", true, "141"}, {"F02", false, "131"},
-        {"D01", true, "113"}, {"D01", false, "103"}, {"D02", true, "D02"}, {"111", false, "111"},
-        {"121", true, "121"},
-    };
-    for (const auto &c : casos)
-        EXPECT_EQ(tipo_cfe_de_factura(QLatin1String(c.tipo), c.rut), QLatin1String(c.cfe)) << c.tipo << " " << c.rut;
     for (const char *t : {"F01", "F02", "D01", "D02"})
         EXPECT_TRUE(es_tipo_propio_de_factura(QLatin1String(t))) << t;
     EXPECT_FALSE(es_tipo_propio_de_factura(QStringLiteral("111")));

@@ -140,6 +140,42 @@ TEST_P(RemitoTest, SavedNumberedAndSentAsAValidERemitoThatGoesOutAgainAsItWasIss
     EXPECT_EQ(cuenta(QStringLiteral("select count(distinct nro) from REMIT001")), 2);
 }
 
+TEST_P(RemitoTest, AnInternalKindIsRegisteredAsTheERemitoItIsPostedAs)
+{
+    // Numbered from the e-Remito's range, then (with none left for 181) from
+    // the internal kind's own: either way the register holds 181, the type
+    // the service answers for, and the answer completes that row.
+    for (const bool rangoPropio : {false, true}) {
+        SCOPED_TRACE(rangoPropio);
+        if (rangoPropio) {
+            exec(db(), QStringLiteral("update DGI00005 set activo = 0 where tipo_documento = '181'"));
+            exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
+                                      "desde, hasta, activo) values (91, '90324010101', 'A', 500, 600, 'H01', "
+                                      "'20240101', '20991231', 1)"));
+            config->cargo();
+        }
+        ws->clearRequests();
+        nuevo(clienteRut);
+        r->TipoCFE = QStringLiteral("H01");
+        ASSERT_TRUE(r->salvo()) << cuadros();
+        if (rangoPropio) {
+            EXPECT_EQ(r->numero, 500);
+        }
+        ASSERT_EQ(ws->count(Route::EDoc), 1);
+        EXPECT_TRUE(enviado().contains(QStringLiteral("<TipoCFE>181</TipoCFE>")));
+        EXPECT_EQ(filas(QStringLiteral("select TipoCFE, numero, CodSeg from DGI00002 where TipoDoc = 'M' and "
+                                       "CodigoDoc = %1")
+                            .arg(r->codigo)),
+                  QStringList{QStringLiteral("181|%1|%2")
+                                  .arg(r->numero)
+                                  .arg(FakeEfactService::securityCode(QStringLiteral("181"), QStringLiteral("A"), r->numero))})
+            << cuadros();
+        // The note keeps its kind.
+        EXPECT_EQ(filas(QStringLiteral("select TipoCFE from REMIT001 where codigo = %1").arg(r->codigo)),
+                  QStringList{QStringLiteral("H01")});
+    }
+}
+
 TEST_P(RemitoTest, TheReceiverGoesByTheClientsOwnDocumentType)
 {
     // The identity card client says passport to the tax authority: its own

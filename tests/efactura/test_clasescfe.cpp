@@ -40,6 +40,26 @@ TEST(ClasesCfe, KindsOfEveryTypeCode)
     }
 }
 
+TEST(ClasesCfe, InternalKindsArePostedAsTheTypeOfTheirReceiver)
+{
+    const struct {
+        const char *tipo;
+        const char *conRut, *sinRut;
+    } casos[] = {
+        {"F01", "111", "101"}, {"F02", "141", "131"}, {"D01", "113", "103"}, {"C01", "112", "102"},
+        {"C02", "142", "132"}, {"H01", "181", "181"},
+        // CFE types, and kinds the catalogue does not hold, as they are.
+        {"111", "111", "111"}, {"101", "101", "101"}, {"121", "121", "121"}, {"181", "181", "181"},
+        {"D02", "D02", "D02"}, {"R00", "R00", "R00"}, {"f01", "f01", "f01"}, {"", "", ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tipo);
+        EXPECT_EQ(tipo_cfe_posteado(QLatin1String(c.tipo), true), QLatin1String(c.conRut));
+        EXPECT_EQ(tipo_cfe_posteado(QLatin1String(c.tipo), false), QLatin1String(c.sinRut));
+        EXPECT_EQ(es_tipo_interno(QLatin1String(c.tipo)), QLatin1String(c.tipo) != QLatin1String(c.sinRut));
+    }
+}
+
 TEST(ClasesCfe, RutCheckTable)
 {
     struct Caso {

@@ -240,6 +240,12 @@ TEST_P(DialogosTest, PeriodPromptProposesTheLastThirtyDaysAndChecksItsChoice)
     EXPECT_EQ(d.fdesde, QDate(2024, 3, 1));
     EXPECT_EQ(d.fhasta, QDate(2024, 3, 31));
     EXPECT_EQ(d.codigo_cliente(), og->clientes1->doy_codigo(QStringLiteral("ACME URUGUAY SA")));
+    // Its picture as the clerk fills it in.
+    d.show();
+    d.cliente->setCurrentIndex(d.cliente->findText(QStringLiteral("ACME URUGUAY SA")));
+    d.monedas->setCurrentIndex(1);
+    miro(&d, QStringLiteral("pido_climon"));
+    d.hide();
 }
 
 TEST_P(DialogosTest, DocumentPickerOffersTheTypesOfALetterAndAProforma)
