@@ -82,6 +82,20 @@ QMenu *menu_de(QTreeWidget *lista, const char *nombre)
     return m;
 }
 
+// A withholding line as the retention dialog left it: no VAT; its amount
+// the withheld one; TasaIVA the number of the withholding it annuls, if any.
+void linea_de_resguardo(const TDetalleResguardo &d, item_factura &l)
+{
+    l.concepto = d.concepto->text().trimmed();
+    l.CodRet = d.CodRet->text().trimmed();
+    l.iva = false;
+    l.tasaRet = importe_tecleado(d.tasa->text()).value_or(Dinero()).a_double();
+    l.MntSujetoaRet = importe_tecleado(d.MntSujetoaRet->text()).value_or(Dinero()).a_double();
+    l.ValRetPerc = importe_tecleado(d.ValRetPerc->text()).value_or(Dinero()).a_double();
+    l.importe = l.ValRetPerc;
+    l.TasaIVA = d.Anulacion->isChecked() ? entero_positivo(d.NroResguardo->text()).value_or(0) : 0;
+}
+
 } // namespace
 
 Tfact::Tfact(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), o_(objetos)
@@ -387,14 +401,7 @@ void Tfact::Agregar1Click()
         TDetalleResguardo d(this);
         if (orv::dialogs().exec(d) != QDialog::Accepted)
             return;
-        item_factura *l = f.add();
-        l->concepto = d.concepto->text().trimmed();
-        l->CodRet = d.CodRet->text().trimmed();
-        l->tasaRet = importe_tecleado(d.tasa->text()).value_or(Dinero()).a_double();
-        l->MntSujetoaRet = importe_tecleado(d.MntSujetoaRet->text()).value_or(Dinero()).a_double();
-        l->ValRetPerc = importe_tecleado(d.ValRetPerc->text()).value_or(Dinero()).a_double();
-        l->importe = l->ValRetPerc;
-        l->TasaIVA = d.Anulacion->isChecked() ? entero_positivo(d.NroResguardo->text()).value_or(0) : 0;
+        linea_de_resguardo(d, *f.add());
     } else {
         TfrmFacturaLinea d(*o_.conceptos, *o_.indicadores, *o_.configuracion, this);
         d.cant_oblig = tipo == kExportacion;
@@ -426,14 +433,7 @@ void Tfact::Modificar1Click()
         }
         if (orv::dialogs().exec(d) != QDialog::Accepted)
             return;
-        l->concepto = d.concepto->text().trimmed();
-        l->CodRet = d.CodRet->text().trimmed();
-        l->iva = false;
-        l->tasaRet = importe_tecleado(d.tasa->text()).value_or(Dinero()).a_double();
-        l->MntSujetoaRet = importe_tecleado(d.MntSujetoaRet->text()).value_or(Dinero()).a_double();
-        l->ValRetPerc = importe_tecleado(d.ValRetPerc->text()).value_or(Dinero()).a_double();
-        l->importe = l->ValRetPerc;
-        l->TasaIVA = d.Anulacion->isChecked() ? entero_positivo(d.NroResguardo->text()).value_or(0) : 0;
+        linea_de_resguardo(d, *l);
     } else {
         TfrmFacturaLinea d(*o_.conceptos, *o_.indicadores, *o_.configuracion, this);
         d.Item = l;

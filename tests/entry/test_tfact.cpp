@@ -7,6 +7,7 @@
 #include "sitiodemo.h"
 
 #include "billing/factura.h"
+#include "entry/tdetalleresguardo.h"
 #include "entry/tfact.h"
 #include "entry/tfrmfacturalinea.h"
 #include "entry/tleo_conoc.h"
@@ -264,6 +265,54 @@ TEST_P(FactTest, ManualLinesAreCutAtTheLineWidthAndOnlyTheFirstCarriesTheAmount)
     f->lista->setCurrentItem(f->lista->topLevelItem(2));
     f->Eliminar2->trigger();
     EXPECT_EQ(f->lista->topLevelItemCount(), 2);
+}
+
+TEST_P(FactTest, AWithholdingTypeTakesItsLinesFromTheRetentionDialogAndShowsNoVat)
+{
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    // A catalogue that offers the e-Resguardo under the invoice's letter.
+    f->tipoCFE->addItem(QStringLiteral("E-Resguardo"));
+    f->tipoCFE->setCurrentIndex(f->tipoCFE->count() - 1);
+    dialogos.answerForm<TDetalleResguardo>([](TDetalleResguardo &d) {
+        d.concepto->setText(QStringLiteral(" RETENCION IRAE "));
+        d.CodRet->setText(QStringLiteral("2183114"));
+        d.tasa->setText(QStringLiteral("7"));
+        d.MntSujetoaRet->setText(QStringLiteral("1500"));
+        d.Anulacion->setChecked(true);
+        d.NroResguardo->setText(QStringLiteral("15"));
+        d.Aceptar->click();
+    });
+    f->Agregar1Click();
+    ASSERT_EQ(og->facturas->Count(), 2);
+    const item_factura *l = og->facturas->get_item(1);
+    EXPECT_EQ(l->concepto, QStringLiteral("RETENCION IRAE"));
+    EXPECT_EQ(l->CodRet, QStringLiteral("2183114"));
+    EXPECT_EQ(l->ValRetPerc, 105);
+    EXPECT_EQ(l->importe, 105);
+    EXPECT_EQ(l->TasaIVA, 15); // the withholding it annuls
+    EXPECT_FALSE(l->iva);
+    EXPECT_EQ(l->ivaIndicador, 0);
+    // No VAT, whatever the lines hold.
+    EXPECT_EQ(f->iva->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f->total->text(), f->subtotal->text());
+
+    // Changed through the same dialog, filled from the line.
+    f->lista->setCurrentItem(f->lista->topLevelItem(1));
+    dialogos.answerForm<TDetalleResguardo>([](TDetalleResguardo &d) {
+        EXPECT_EQ(d.tasa->text(), QStringLiteral("7.00"));
+        EXPECT_EQ(d.MntSujetoaRet->text(), QStringLiteral("1500.00"));
+        EXPECT_TRUE(d.Anulacion->isChecked());
+        EXPECT_EQ(d.NroResguardo->text(), QStringLiteral("15"));
+        d.MntSujetoaRet->setText(QStringLiteral("2000"));
+        d.Anulacion->setChecked(false);
+        d.Aceptar->click();
+    });
+    f->Modificar1->trigger();
+    EXPECT_EQ(l->importe, 140);
+    EXPECT_EQ(l->MntSujetoaRet, 2000);
+    EXPECT_EQ(l->TasaIVA, 0);
 }
 
 TEST_P(FactTest, OkChecksInOrderShowingTheFirstFailureAndFocusingItsControl)
