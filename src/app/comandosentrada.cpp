@@ -5,15 +5,20 @@
 #include "app/tprincipal.h"
 #include "billing/factura.h"
 #include "billing/gastos.h"
+#include "billing/pagos.h"
+#include "billing/recibo.h"
 #include "common/dialogs.h"
 #include "common/kitformulario.h"
 #include "common/mensajes.h"
 #include "entry/tfact.h"
 #include "entry/tgasto.h"
+#include "entry/trec.h"
+#include "entry/tsel_doc.h"
 #include "transport/crt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 ObjetosEntrada objetos_entrada(ObjetosGlobales &og)
@@ -39,6 +44,11 @@ ObjetosEntrada objetos_entrada(ObjetosGlobales &og)
     o.config = og.configEFact;
     o.configuracion = og.configuracion;
     o.dirTrabajo = dir_trabajo;
+    o.recibos = og.recibos;
+    o.pagos = og.pagos;
+    o.formasPago = og.formasPago;
+    o.comisiones = og.comisiones;
+    o.bancos = og.bancosDna;
     return o;
 }
 
@@ -64,6 +74,39 @@ void documento_nuevo(TPrincipal &p, bool notaDebito)
 
 void nueva_factura(TPrincipal &p) { documento_nuevo(p, false); }
 void nueva_nota_de_debito(TPrincipal &p) { documento_nuevo(p, true); }
+
+void nuevo_recibo(TPrincipal &p)
+{
+    ObjetosGlobales &og = *p.objetos();
+    og.recibos->inicializo();
+    og.pagos->inicializar();
+    Trec r(objetos_entrada(og), &p);
+    r.nuevo();
+    orv::dialogs().exec(r);
+}
+
+void modifico_recibo(TPrincipal &p)
+{
+    ObjetosGlobales &og = *p.objetos();
+    Tsel_doc s(*og.tiposDocDgi, &p);
+    s.setWindowTitle(QStringLiteral("Modificar Recibo"));
+    s.texto->setText(QStringLiteral("Recibo:"));
+    s.tipo->clear();
+    s.tipo->addItem(QStringLiteral("Recibo"));
+    s.tipo->setCurrentIndex(0);
+    if (orv::dialogs().exec(s) != QDialog::Accepted)
+        return;
+    const int numero = s.numero_elegido();
+    if (!og.recibos->cargo(numero)) {
+        mensaje_error(QStringLiteral("No se encontro Recibo"));
+        return;
+    }
+    og.pagos->cargo_pagos(numero);
+    Trec r(objetos_entrada(og), &p);
+    r.alta = false;
+    r.cargo_form();
+    orv::dialogs().exec(r);
+}
 
 void nuevo_concepto(TPrincipal &p)
 {

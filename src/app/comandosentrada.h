@@ -17,6 +17,12 @@ ObjetosEntrada objetos_entrada(ObjetosGlobales &og);
 void nueva_factura(TPrincipal &p);
 void nueva_nota_de_debito(TPrincipal &p);
 
+// A new receipt: the shared receipt and its instruments cleared, the form
+// opened with the counter's next number, dated today.
+void nuevo_recibo(TPrincipal &p);
+// A saved receipt, asked for by its number, shown to be changed.
+void modifico_recibo(TPrincipal &p);
+
 // Billing concepts: a new one, one changed, one deleted (unless an invoice
 // line uses it).
 void nuevo_concepto(TPrincipal &p);

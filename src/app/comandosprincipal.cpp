@@ -51,8 +51,8 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"EnvioDGIporlotes1", {}},        // form TfrmEnvioPorLote, kind "F"
         {"ActualizarSaldos1", {}},        // listing commands
         // Recibos
-        {"Nuevo1", {}},                   // __recibo.inicializo, __Pagos.inicializar, form Trec
-        {"Modificar2", {}},
+        {"Nuevo1", nuevo_recibo},         // __recibo.inicializo, __Pagos.inicializar, form Trec
+        {"Modificar2", modifico_recibo},  // picker "Recibo:", __recibo.cargo, __Pagos.cargo_pagos, form Trec
         {"Eliminar2", {}},
         {"Imprimir2", {}},
         {"ExportarImpresionLista2", {}},

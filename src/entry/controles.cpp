@@ -4,6 +4,8 @@
 #include "common/kitformulario.h"
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QTreeWidget>
 
 QLineEdit *edit_mayusculas(QWidget *padre, const char *nombre, int largo)
 {
@@ -24,4 +26,34 @@ QLineEdit *edit_mayusculas(QWidget *padre, const char *nombre, int largo)
 QString ancho_fijo(const Dinero &valor, int ancho, int decimales)
 {
     return valor.texto(decimales).rightJustified(ancho);
+}
+
+QTreeWidget *lista_de(QWidget *padre, const char *nombre, const QStringList &cabeceras)
+{
+    auto *l = kit::control<QTreeWidget>(padre, nombre);
+    l->setHeaderLabels(cabeceras);
+    l->setRootIsDecorated(false);
+    l->setSelectionBehavior(QAbstractItemView::SelectRows);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l->setContextMenuPolicy(Qt::CustomContextMenu);
+    return l;
+}
+
+QMenu *menu_de(QTreeWidget *lista, const char *nombre)
+{
+    auto *m = kit::control<QMenu>(lista->window(), nombre);
+    QObject::connect(lista, &QWidget::customContextMenuRequested, m, [lista, m](const QPoint &p) {
+        if (m->isEnabled())
+            m->popup(lista->viewport()->mapToGlobal(p));
+    });
+    return m;
+}
+
+QLineEdit *importe_de(QWidget *padre, const char *nombre)
+{
+    auto *e = kit::control<QLineEdit>(padre, nombre);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return e;
 }

@@ -1,19 +1,32 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Small pieces the entry forms share: edits that keep their text in upper
-// case, and amounts written in a fixed width as the lists show them.
+// case, read-only totals, document lists with their menus, and amounts
+// written in a fixed width as the lists show them.
 #pragma once
 
 #include "common/dinero.h"
 #include "common/mensajes.h"
 
 #include <QString>
+#include <QStringList>
 
 class QLineEdit;
+class QMenu;
+class QTreeWidget;
 class QWidget;
 
 // An edit with its name whose typed text turns to upper case (the cursor
 // stays where it was); largo > 0 limits its length.
 QLineEdit *edit_mayusculas(QWidget *padre, const char *nombre, int largo = 0);
+
+// A read-only amount, right-aligned (totals).
+QLineEdit *importe_de(QWidget *padre, const char *nombre);
+
+// A document's list: its columns, whole rows chosen one at a time, never
+// edited in place, its menu on a right click.
+QTreeWidget *lista_de(QWidget *padre, const char *nombre, const QStringList &cabeceras);
+// The menu of a list, with its commands, shown where the clerk clicks.
+QMenu *menu_de(QTreeWidget *lista, const char *nombre);
 
 // The amount with that many decimals, right-aligned to the width with
 // blanks and never cut ("    600.00" for 600 in 10 with 2).

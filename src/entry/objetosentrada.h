@@ -15,6 +15,11 @@ class Tmonedas;
 class aduanas;
 class camiones;
 class Ciudades;
+class Pagos;
+class bancos;
+class comision;
+class forma_pago;
+class recibo;
 class clientes;
 class condicion;
 class credito;
@@ -48,4 +53,9 @@ struct ObjetosEntrada {
     efactConfig *config = nullptr;        // e-invoicing configuration
     Configuracion *configuracion = nullptr; // the invoicing settings row
     QString dirTrabajo;                   // the paper prints' folder
+    ::recibo *recibos = nullptr;          // the shared receipt the receipt form edits
+    Pagos *pagos = nullptr;               // the receipt's payment instruments
+    forma_pago *formasPago = nullptr;     // the kinds of instrument
+    ::comision *comisiones = nullptr;     // commission rates per company
+    ::bancos *bancos = nullptr;           // the instruments' banks
 };

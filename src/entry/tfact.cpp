@@ -51,37 +51,6 @@ namespace {
 const QString kResguardo = QStringLiteral("182");
 const QString kExportacion = QStringLiteral("121");
 
-QTreeWidget *lista_de(QWidget *padre, const char *nombre, const QStringList &cabeceras)
-{
-    auto *l = kit::control<QTreeWidget>(padre, nombre);
-    l->setHeaderLabels(cabeceras);
-    l->setRootIsDecorated(false);
-    l->setSelectionBehavior(QAbstractItemView::SelectRows);
-    l->setSelectionMode(QAbstractItemView::SingleSelection);
-    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    l->setContextMenuPolicy(Qt::CustomContextMenu);
-    return l;
-}
-
-QLineEdit *importe_de(QWidget *padre, const char *nombre)
-{
-    auto *e = kit::control<QLineEdit>(padre, nombre);
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return e;
-}
-
-// The menu of a list, with its commands, shown where the clerk clicks.
-QMenu *menu_de(QTreeWidget *lista, const char *nombre)
-{
-    auto *m = kit::control<QMenu>(lista->window(), nombre);
-    QObject::connect(lista, &QWidget::customContextMenuRequested, m, [lista, m](const QPoint &p) {
-        if (m->isEnabled())
-            m->popup(lista->viewport()->mapToGlobal(p));
-    });
-    return m;
-}
-
 // A withholding line as the retention dialog left it: no VAT; its amount
 // the withheld one; TasaIVA the number of the withholding it annuls, if any.
 void linea_de_resguardo(const TDetalleResguardo &d, item_factura &l)

@@ -1,0 +1,612 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/trec.h"
+
+#include "billing/comision.h"
+#include "billing/factura.h"
+#include "billing/forma_pago.h"
+#include "billing/numeros.h"
+#include "billing/pagos.h"
+#include "billing/recibo.h"
+#include "billing/reportes.h"
+#include "common/combos.h"
+#include "common/dialogs.h"
+#include "common/kitformulario.h"
+#include "common/mensajes.h"
+#include "efactura/efactconfig.h"
+#include "entry/chequeosdialogos.h"
+#include "entry/controles.h"
+#include "entry/reglasrecibo.h"
+#include "entry/tdetalle1.h"
+#include "entry/tlist_fact.h"
+#include "masterdata/bancos.h"
+#include "masterdata/clientes.h"
+#include "masterdata/configuracion.h"
+#include "masterdata/tmonedas.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+void lleno(QTreeWidget *lista, const QList<QStringList> &filas)
+{
+    lista->clear();
+    for (const QStringList &f : filas)
+        lista->addTopLevelItem(new QTreeWidgetItem(f));
+}
+
+// Every action of a menu named and connected to its command.
+template <class Form>
+void conecto(Form *form, std::initializer_list<std::tuple<QAction *, const char *, void (Form::*)()>> comandos)
+{
+    for (const auto &[accion, nombre, comando] : comandos) {
+        accion->setObjectName(QString::fromLatin1(nombre));
+        QObject::connect(accion, &QAction::triggered, form, manejador([form, m = comando] { (form->*m)(); }));
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Trec
+
+Trec::Trec(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), o_(objetos)
+{
+    kit::preparo(this, "rec", QStringLiteral("Recibo"));
+    // Controls in their tab order.
+    cliente = kit::control<QComboBox>(this, "cliente");
+    fecha = kit::control<kit::EditFecha>(this, "fecha");
+    numero = kit::control<QLineEdit>(this, "numero");
+    numero->setMaxLength(9);
+    monedas = kit::control<QComboBox>(this, "monedas");
+    anulado = kit::control<QCheckBox>(this, "anulado");
+    anulado->setText(QStringLiteral("Anulado"));
+    SpeedButton1 = kit::boton(this, "SpeedButton1", QStringLiteral("Facturas pendientes"));
+    lineas = lista_de(this, "lineas",
+                      {QStringLiteral("Concepto"), QStringLiteral("Factura"), QStringLiteral("Comision"), QStringLiteral("Importe")});
+    lineas->setColumnWidth(0, 300);
+    pagos = lista_de(this, "pagos",
+                     {QStringLiteral("Documento"), QStringLiteral("Moneda"), QStringLiteral("Tipo Cambio"),
+                      QStringLiteral("Vencimiento"), QStringLiteral("Importe"), QStringLiteral("Importe Convertido")});
+    pagos->setColumnWidth(0, 160);
+    total = importe_de(this, "total");
+    edtPagos = importe_de(this, "edtPagos");
+    ok = kit::boton(this, "ok", QStringLiteral("Aceptar"));
+    cancelar = kit::boton(this, "cancelar", QStringLiteral("Cancelar"));
+
+    PopupMenu1 = menu_de(lineas, "PopupMenu1");
+    Modificar1 = PopupMenu1->addAction(QStringLiteral("Modificar"));
+    Eliminar1 = PopupMenu1->addAction(QStringLiteral("Eliminar"));
+    ACuenta1 = PopupMenu1->addAction(QStringLiteral("A Cuenta"));
+    Comision1 = PopupMenu1->addAction(QStringLiteral("Comision"));
+    PopupMenu2 = menu_de(pagos, "PopupMenu2");
+    Agregar1 = PopupMenu2->addAction(QStringLiteral("Agregar"));
+    Modificar2 = PopupMenu2->addAction(QStringLiteral("Modificar"));
+    Eliminar2 = PopupMenu2->addAction(QStringLiteral("Eliminar"));
+    conecto<Trec>(this, {{Modificar1, "Modificar1", &Trec::Modificar1Click},
+                         {Eliminar1, "Eliminar1", &Trec::Eliminar1Click},
+                         {ACuenta1, "ACuenta1", &Trec::ACuenta1Click},
+                         {Comision1, "Comision1", &Trec::Comision1Click},
+                         {Agregar1, "Agregar1", &Trec::Agregar1Click},
+                         {Modificar2, "Modificar2", &Trec::Modificar2Click},
+                         {Eliminar2, "Eliminar2", &Trec::Eliminar2Click}});
+
+    // Layout: the header in two columns, the lines, the payments, the totals.
+    auto *izquierda = kit::filas();
+    kit::fila(izquierda, "Label1", QStringLiteral("Cliente:"), cliente);
+    kit::fila(izquierda, "Label4", QStringLiteral("Moneda:"), monedas);
+    auto *derecha = kit::filas();
+    kit::fila(derecha, "Label2", QStringLiteral("Fecha:"), fecha);
+    kit::fila(derecha, "Label3", QStringLiteral("Numero:"), numero);
+    derecha->addRow(QString(), anulado);
+    auto *cabezal = new QHBoxLayout;
+    cabezal->addLayout(izquierda, 3);
+    cabezal->addLayout(derecha, 2);
+    auto *filaPendientes = new QHBoxLayout;
+    filaPendientes->addWidget(SpeedButton1);
+    filaPendientes->addStretch();
+    auto *totalLineas = kit::filas();
+    kit::fila(totalLineas, "Label5", QStringLiteral("Total:"), total);
+    filaPendientes->addLayout(totalLineas);
+    auto *etiquetaPagos = kit::control<QLabel>(this, "Label6");
+    etiquetaPagos->setText(QStringLiteral("Pagos:"));
+    etiquetaPagos->setBuddy(pagos);
+    auto *totalPagos = new QHBoxLayout;
+    totalPagos->addStretch();
+    auto *filasPagos = kit::filas();
+    kit::fila(filasPagos, "Label7", QStringLiteral("Total Pagos:"), edtPagos);
+    totalPagos->addLayout(filasPagos);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(cabezal);
+    layout->addLayout(filaPendientes);
+    layout->addWidget(lineas, 3);
+    layout->addWidget(etiquetaPagos);
+    layout->addWidget(pagos, 2);
+    layout->addLayout(totalPagos);
+    layout->addLayout(kit::botonera({ok, cancelar}));
+    kit::tamano_cliente(this, {720, 520});
+
+    // FormCreate.
+    o_.monedas->cargo_monedas_fact(monedas);
+    monedas->model()->sort(0);
+    monedas->setCurrentIndex(monedas->count() == 1 ? 0 : -1);
+    o_.clientes->cargo_combo_factura(cliente);
+    cliente->model()->sort(0);
+    cliente->setCurrentIndex(-1);
+    refresco_lineas_recibo();
+    refresco_pagos();
+
+    connect(cliente, &QComboBox::activated, this, manejador([this] { clienteChange(); }));
+    connect(monedas, &QComboBox::activated, this, manejador([this] { refresco_pagos(); }));
+    connect(SpeedButton1, &QPushButton::clicked, this, manejador([this] { SpeedButton1Click(); }));
+    connect(lineas, &QTreeWidget::itemDoubleClicked, this, manejador([this] { Modificar1Click(); }));
+    connect(pagos, &QTreeWidget::itemDoubleClicked, this, manejador([this] { pagosDblClick(); }));
+    connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Trec::nuevo()
+{
+    alta = true;
+    bool numera = false;
+    const int n = o_.numeros->doy_nuevo_recibo(numera);
+    numero->setText(QString::number(n).rightJustified(8));
+    numero->setEnabled(!numera);
+    fecha->setEnabled(true);
+    fecha->setFecha(QDate::currentDate());
+    cliente->setEnabled(true);
+}
+
+void Trec::cargo_form()
+{
+    const recibo &r = *o_.recibos;
+    numero->setText(QString::number(r.numero));
+    numero->setEnabled(false);
+    selecciono_texto_combo(o_.clientes->doy_nombre(r.cliente), cliente);
+    cliente->setEnabled(false);
+    fecha->setFecha(r.fecha.date());
+    selecciono_texto_combo(o_.monedas->doy_nombre(r.moneda), monedas);
+    anulado->setChecked(r.anulado == 1);
+    refresco_lineas_recibo();
+    refresco_pagos();
+}
+
+int Trec::moneda_elegida() const
+{
+    return monedas->currentIndex() >= 0 ? o_.monedas->doy_codigo(monedas->currentText()) : 0;
+}
+
+int Trec::fila_elegida(const QTreeWidget *l) const
+{
+    QTreeWidgetItem *item = l->currentItem();
+    return item && item->isSelected() ? l->indexOfTopLevelItem(item) : -1;
+}
+
+void Trec::refresco_lineas_recibo()
+{
+    lleno(lineas, filas_lineas_recibo(*o_.recibos));
+    total->setText(ancho_fijo(o_.recibos->total(), 15, 2));
+    // Client and currency stay as they are once the receipt has lines; a
+    // saved receipt keeps its client.
+    const bool sinLineas = o_.recibos->lineas.vacia();
+    cliente->setEnabled(sinLineas && (alta || cliente->isEnabled()));
+    monedas->setEnabled(sinLineas);
+}
+
+void Trec::recalculo_pagos()
+{
+    const Dinero t = o_.recibos->total();
+    total->setText(ancho_fijo(t, 15, 2));
+    monedas->setEnabled(t.es_cero() || monedas->currentIndex() < 0);
+}
+
+void Trec::SumarPagos()
+{
+    // The list's amounts into the receipt's currency: times the rate into
+    // any currency but dollars, divided by it into dollars.
+    const bool dolares = monedas->currentText() == QLatin1String("DOLARES AMERICANOS");
+    Dinero suma;
+    for (int i = 0; i < pagos->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = pagos->topLevelItem(i);
+        Dinero importe = importe_tecleado(item->text(4)).value_or(Dinero());
+        const Dinero cambio = importe_tecleado(item->text(2)).value_or(Dinero());
+        if (cambio.signo() > 0)
+            importe = dolares ? importe / cambio : importe * cambio;
+        suma += importe;
+    }
+    edtPagos->setText(ancho_fijo(suma, 15, 2));
+}
+
+void Trec::refresco_pagos()
+{
+    Dinero suma;
+    lleno(pagos, filas_pagos(*o_.pagos, *o_.monedas, moneda_elegida(), suma));
+    edtPagos->setText(ancho_fijo(suma, 15, 2));
+}
+
+void Trec::clienteChange()
+{
+    // Another client: neither the lines nor the payments of the former one
+    // stay with the receipt.
+    o_.recibos->lineas.Clear();
+    o_.pagos->inicializar();
+    refresco_lineas_recibo();
+    refresco_pagos();
+}
+
+void Trec::SpeedButton1Click()
+{
+    if (kit::rechazo(this, kit::Chequeos()
+                               .exijo([this] { return cliente->currentIndex() >= 0; }, cliente,
+                                      QStringLiteral("Debe seleccionar Cliente"))
+                               .exijo([this] { return monedas->currentIndex() >= 0; }, monedas,
+                                      QStringLiteral("Debe seleccionar la moneda"))
+                               .primera()))
+        return;
+    Tlist_fact d(this);
+    o_.reportes->listar_facturas_con_saldo(d.lista, o_.clientes->doy_codigo(cliente->currentText()), moneda_elegida(),
+                                           numero->text().trimmed().toInt());
+    if (d.lista->topLevelItemCount() == 0) {
+        informo(QStringLiteral("No existen facturas Pendientes de Pago para ese Cliente"));
+    } else {
+        d.setWindowTitle(QStringLiteral("Listado de Facturas pendientes"));
+        d.lista->headerItem()->setText(0, QStringLiteral("Factura"));
+        d.pongo_casillas();
+        if (orv::dialogs().exec(d) == QDialog::Accepted) {
+            agrego_facturas(*o_.recibos, *o_.facturas, *o_.comisiones, d.marcadas(), moneda_elegida());
+            refresco_lineas_recibo();
+        }
+    }
+    recalculo_pagos();
+}
+
+bool Trec::edito_linea(int indice)
+{
+    item_recibo *i = o_.recibos->get_item(indice);
+    if (!i)
+        return false;
+    LineaDetalle d{i->concepto, i->importe, i->codConcepto, 0, QString()};
+    Tdetalle1 dlg(*o_.conceptos, *o_.configuracion, this);
+    dlg.item = &d;
+    dlg.cargo_form();
+    if (orv::dialogs().exec(dlg) != QDialog::Accepted)
+        return false;
+    i->concepto = d.concepto;
+    i->importe = d.importe;
+    i->codConcepto = d.codConcepto;
+    return true;
+}
+
+void Trec::Modificar1Click()
+{
+    const int i = fila_elegida(lineas);
+    if (i < 0)
+        return;
+    if (edito_linea(i) && !linea_cabe_en_saldo(*o_.recibos, *o_.facturas, i))
+        mensaje_error(QStringLiteral("Importe mayor al saldo de la factura."));
+    refresco_lineas_recibo();
+    recalculo_pagos();
+}
+
+void Trec::Eliminar1Click()
+{
+    const int i = fila_elegida(lineas);
+    if (i < 0)
+        return;
+    o_.recibos->lineas.Delete(i);
+    refresco_lineas_recibo();
+    recalculo_pagos();
+}
+
+void Trec::ACuenta1Click()
+{
+    item_recibo *i = o_.recibos->add();
+    i->concepto = QStringLiteral("A CUENTA");
+    i->importe = 0;
+    const int indice = o_.recibos->lineas.Count() - 1;
+    if (!edito_linea(indice))
+        o_.recibos->lineas.Delete(indice);
+    refresco_lineas_recibo();
+    recalculo_pagos();
+}
+
+void Trec::Comision1Click()
+{
+    item_recibo *i = o_.recibos->get_item(fila_elegida(lineas));
+    if (!i)
+        return;
+    Tdef_com d(this);
+    d.valor->setText(ancho_fijo(Dinero::de_double(i->comision), 8, 2).trimmed());
+    if (orv::dialogs().exec(d) != QDialog::Accepted)
+        return;
+    i->comision = Dinero::de_texto(d.valor->text().trimmed()).a_double();
+    refresco_lineas_recibo();
+}
+
+void Trec::Agregar1Click()
+{
+    Tpago t(o_, this);
+    t.monedaRecibo = monedas->currentText();
+    selecciono_texto_combo(t.monedaRecibo, t.cmbMoneda);
+    t.cmbMonedaChange();
+    t.p = o_.pagos->add();
+    if (orv::dialogs().exec(t) != QDialog::Accepted)
+        o_.pagos->Delete(o_.pagos->Count() - 1);
+    refresco_pagos();
+}
+
+void Trec::Modificar2Click()
+{
+    Pago *p = o_.pagos->get_item(fila_elegida(pagos));
+    if (!p)
+        return;
+    Tpago t(o_, this);
+    t.monedaRecibo = monedas->currentText();
+    t.p = p;
+    t.cargo_form();
+    if (orv::dialogs().exec(t) == QDialog::Accepted)
+        refresco_pagos();
+}
+
+void Trec::Eliminar2Click()
+{
+    const int i = fila_elegida(pagos);
+    if (i < 0)
+        return;
+    o_.pagos->Delete(i);
+    refresco_pagos();
+}
+
+void Trec::pagosDblClick()
+{
+    if (fila_elegida(pagos) >= 0)
+        Modificar2Click();
+    else
+        Agregar1Click();
+}
+
+void Trec::okClick()
+{
+    recibo &r = *o_.recibos;
+    EntradaRecibo e;
+    e.hayCliente = cliente->currentIndex() >= 0;
+    e.total = total->text();
+    e.pagos = edtPagos->text();
+    e.fecha = fecha->fecha();
+    e.numero = numero->text();
+    e.alta = alta;
+    e.anulado = anulado->isChecked();
+    e.lineas = r.lineas.Count();
+    e.hayMoneda = monedas->currentIndex() >= 0;
+    const std::optional<kit::Falla> falla = chequeo_recibo(e, r, [](const QString &q) { return confirmo(q); });
+    if (falla) {
+        if (falla->control == numero->objectName())
+            numero->setEnabled(true);
+        if (!falla->mensaje.isEmpty())
+            kit::rechazo(this, falla);
+        else if (QWidget *w = findChild<QWidget *>(falla->control))
+            w->setFocus();
+        return;
+    }
+    r.numero = numero->text().trimmed().toInt();
+    r.fecha = e.fecha.startOfDay();
+    r.cliente = o_.clientes->doy_codigo(cliente->currentText());
+    r.moneda = moneda_elegida();
+    r.anulado = e.anulado ? 1 : 0;
+    if (!r.salvo()) {
+        // The number was taken meanwhile: the clerk was told the next one.
+        numero->setEnabled(true);
+        numero->setFocus();
+        return;
+    }
+    muestro_error_y_sigo(QString(), [this] { despues_de_salvar(); });
+    accept();
+}
+
+void Trec::despues_de_salvar()
+{
+    recibo &r = *o_.recibos;
+    const efactConfig &config = *o_.config;
+    if (r.tienePlantillaFR3())
+        r.imprimir_pdf(config.dirRecibos, r.xml_recibo(), true, config.Agregar_Fuentes);
+    if (o_.configuracion->EnvioRecibos) {
+        clientes &c = *o_.clientes;
+        c.inicializo();
+        c.cargo_por_id(r.cliente, false);
+        r.enviarPorMail(c.email, QStringLiteral("Recibo Nº ") + QString::number(r.numero),
+                        QDir(config.dirRecibos).filePath(archivo_pdf_recibo(QString::number(r.numero)) +
+                                                         QStringLiteral(".pdf")));
+    }
+}
+
+// ---------------------------------------------------------------- Tpago
+
+Tpago::Tpago(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), o_(objetos)
+{
+    kit::preparo(this, "pago", QStringLiteral("Forma de Pago"));
+    cmbDocumento = kit::control<QComboBox>(this, "cmbDocumento");
+    edtNumero = kit::control<QLineEdit>(this, "edtNumero");
+    edtNumero->setMaxLength(50);
+    cmbBanco = kit::control<QComboBox>(this, "cmbBanco");
+    mskVencimiento = kit::control<kit::EditFecha>(this, "mskVencimiento");
+    edtImporte = kit::control<QLineEdit>(this, "edtImporte");
+    edtImporte->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cmbMoneda = kit::control<QComboBox>(this, "cmbMoneda");
+    edtTipoCambio = kit::control<QLineEdit>(this, "edtTipoCambio");
+    edtTipoCambio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sucursal = edit_mayusculas(this, "sucursal", 100);
+    librador = edit_mayusculas(this, "librador", 100);
+    nro_cuenta = edit_mayusculas(this, "nro_cuenta", 100);
+    ok = kit::boton(this, "ok", QStringLiteral("Aceptar"));
+    cancelar = kit::boton(this, "cancelar", QStringLiteral("Cancelar"));
+    ok->setDefault(true);
+
+    auto *filas = kit::filas();
+    kit::fila(filas, "Label1", QStringLiteral("Documento:"), cmbDocumento);
+    const auto opcional = [&](const char *etiqueta, const QString &texto, QWidget *control) {
+        campos_ << qMakePair(static_cast<QWidget *>(kit::fila(filas, etiqueta, texto, control)), control);
+    };
+    opcional("Label2", QStringLiteral("Numero:"), edtNumero);
+    opcional("Label3", QStringLiteral("Banco:"), cmbBanco);
+    opcional("Label4", QStringLiteral("Venc:"), mskVencimiento);
+    kit::fila(filas, "Label5", QStringLiteral("Importe:"), edtImporte);
+    kit::fila(filas, "Label6", QStringLiteral("Moneda:"), cmbMoneda);
+    opcional("Label7", QStringLiteral("T. de Cambio:"), edtTipoCambio);
+    opcional("Label8", QStringLiteral("Sucursal:"), sucursal);
+    opcional("Label9", QStringLiteral("Librador:"), librador);
+    opcional("Label10", QStringLiteral("Nro. Cta.:"), nro_cuenta);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(filas);
+    layout->addStretch();
+    layout->addLayout(kit::botonera({ok, cancelar}));
+    kit::tamano_cliente(this, {400, 300});
+
+    // FormCreate: the lists, every optional field hidden and empty.
+    o_.formasPago->cargo_combo(cmbDocumento);
+    cmbDocumento->setCurrentIndex(-1);
+    o_.monedas->cargo_monedas_fact(cmbMoneda);
+    cmbMoneda->model()->sort(0);
+    cmbMoneda->setCurrentIndex(-1);
+    o_.bancos->cargo_combo(cmbBanco);
+    cmbBanco->model()->sort(0);
+    cmbBanco->setCurrentIndex(-1);
+    for (const auto &[etiqueta, control] : std::as_const(campos_)) {
+        etiqueta->setVisible(false);
+        control->setVisible(false);
+    }
+    for (QLineEdit *e : {edtNumero, edtImporte, edtTipoCambio, sucursal, librador, nro_cuenta})
+        e->clear();
+    mskVencimiento->clear();
+
+    connect(cmbDocumento, &QComboBox::activated, this, manejador([this] { cmbDocumentoChange(); }));
+    connect(cmbMoneda, &QComboBox::activated, this, manejador([this] { cmbMonedaChange(); }));
+    connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tpago::cmbDocumentoChange()
+{
+    const CamposPago c = campos_de_pago(cmbDocumento->currentText());
+    const auto muestro = [this](QWidget *control, bool si) {
+        for (const auto &[etiqueta, campo] : std::as_const(campos_))
+            if (campo == control) {
+                etiqueta->setVisible(si);
+                campo->setVisible(si);
+            }
+    };
+    muestro(cmbBanco, c.banco);
+    muestro(edtNumero, c.numero);
+    muestro(mskVencimiento, c.vencimiento);
+    for (QWidget *w : {static_cast<QWidget *>(sucursal), static_cast<QWidget *>(librador),
+                       static_cast<QWidget *>(nro_cuenta)})
+        muestro(w, c.cuenta);
+}
+
+void Tpago::cmbMonedaChange()
+{
+    const bool otra = cmbMoneda->currentIndex() >= 0 && cmbMoneda->currentText() != monedaRecibo;
+    for (const auto &[etiqueta, campo] : std::as_const(campos_))
+        if (campo == edtTipoCambio) {
+            etiqueta->setVisible(otra);
+            campo->setVisible(otra);
+        }
+}
+
+void Tpago::cargo_form()
+{
+    if (!p)
+        return;
+    selecciono_texto_combo(p->documento, cmbDocumento);
+    cmbDocumentoChange();
+    selecciono_texto_combo(o_.monedas->doy_nombre(p->moneda), cmbMoneda);
+    cmbMonedaChange();
+    edtTipoCambio->setText(ancho_fijo(Dinero::de_double(p->tipocambio), 7, kDecimalesCambio).trimmed());
+    if (p->vencimiento.isValid() && p->vencimiento.date().year() > 1900)
+        mskVencimiento->setFecha(p->vencimiento.date());
+    edtImporte->setText(ancho_fijo(Dinero::de_double(p->importe), 10, 2).trimmed());
+    edtNumero->setText(p->numero);
+    selecciono_texto_combo(o_.bancos->doy_nombre(p->IDBanco), cmbBanco);
+    sucursal->setText(p->sucursal);
+    librador->setText(p->librador);
+    nro_cuenta->setText(p->nro_cuenta);
+}
+
+void Tpago::okClick()
+{
+    EntradaPago e;
+    e.hayDocumento = cmbDocumento->currentIndex() >= 0;
+    e.importe = edtImporte->text();
+    e.conCambio = !edtTipoCambio->isHidden();
+    e.cambio = edtTipoCambio->text();
+    e.conVencimiento = !mskVencimiento->isHidden();
+    e.vencimiento = mskVencimiento->text();
+    if (kit::rechazo(this, chequeo_pago(e)))
+        return;
+    // The rate keeps its four decimals: amounts converted with it do not
+    // drift.
+    const Dinero cambio = e.conCambio ? Dinero::de_texto(e.cambio.trimmed()).redondeado(kDecimalesCambio) : Dinero();
+    if (e.conCambio)
+        edtTipoCambio->setText(ancho_fijo(cambio, 15, kDecimalesCambio).trimmed());
+    const Dinero importe = Dinero::de_texto(e.importe.trimmed()).redondeado(2);
+    edtImporte->setText(ancho_fijo(importe, 15, 2).trimmed());
+    if (p) {
+        p->documento = cmbDocumento->currentText();
+        p->IDBanco = !cmbBanco->isHidden() && cmbBanco->currentIndex() >= 0 ? o_.bancos->doy_codigo(cmbBanco->currentText()) : 0;
+        p->numero = !edtNumero->isHidden() ? edtNumero->text().trimmed() : QString();
+        p->moneda = o_.monedas->doy_codigo(cmbMoneda->currentText());
+        p->tipocambio = cambio.a_double();
+        p->vencimiento = e.conVencimiento ? mskVencimiento->fecha().startOfDay() : QDateTime();
+        p->importe = importe.a_double();
+        p->sucursal = sucursal->text().toUpper();
+        p->librador = librador->text().toUpper();
+        p->nro_cuenta = nro_cuenta->text().toUpper();
+    }
+    accept();
+}
+
+// ---------------------------------------------------------------- Tdef_com
+
+Tdef_com::Tdef_com(QWidget *parent) : QDialog(parent)
+{
+    kit::preparo(this, "def_com", QStringLiteral("Definir comision"));
+    valor = kit::control<QLineEdit>(this, "valor");
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    BitBtn1 = kit::boton(this, "BitBtn1", QStringLiteral("Aceptar"));
+    BitBtn2 = kit::boton(this, "BitBtn2", QStringLiteral("Cancelar"));
+    BitBtn1->setDefault(true);
+    auto *filas = kit::filas();
+    kit::fila(filas, "Label1", QStringLiteral("Comision:"), valor);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(filas);
+    layout->addLayout(kit::botonera({BitBtn1, BitBtn2}));
+    kit::tamano_cliente(this, {260, 90});
+    connect(BitBtn1, &QPushButton::clicked, this, manejador([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tdef_com::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    valor->setFocus();
+}
+
+void Tdef_com::BitBtn1Click()
+{
+    bool ok = false;
+    Dinero::de_texto(valor->text().trimmed(), &ok);
+    if (!ok || valor->text().trimmed().isEmpty()) {
+        mensaje_error(QStringLiteral("Valor incorrecto"));
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,511 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The receipt form on the sample site, on both engines: a new receipt from
+// the main window pays part of a pending invoice in cash and is saved with
+// the counter's number, the invoice keeps its balance by the rule, the PDF
+// is made from the shipped template and mailed to the client through the
+// loopback SMTP server; the ordered checks of OK with their two questions
+// and an annulled receipt without lines; the payment dialog's fields, its
+// checks and the exchange rate kept with four decimals; a client change
+// drops the former client's lines and payments; a line above the invoice's
+// balance is refused; the commission dialog.
+#include "herramientas.h"
+#include "loopbacksmtp.h"
+#include "sitiodemo.h"
+
+#include "app/tprincipal.h"
+#include "billing/comision.h"
+#include "billing/numeros.h"
+#include "billing/pagos.h"
+#include "billing/recibo.h"
+#include "billing/reportes.h"
+#include "entry/tdetalle1.h"
+#include "entry/tlist_fact.h"
+#include "entry/trec.h"
+#include "entry/tsel_doc.h"
+#include "masterdata/tmonedas.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+const QString kAcme = QString::fromLatin1(kClientesDemo[0]);
+const QString kPerez = QString::fromLatin1(kClientesDemo[1]);
+
+class RecTest : public SitioDemoTest {
+protected:
+    void SetUp() override
+    {
+        SitioDemoTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ambiente(0);
+        pesos = og->monedas->doy_nombre(858);
+        dolares = og->monedas->doy_nombre(840);
+        carpeta = tempDir() + QStringLiteral("/recibos");
+        QDir().mkpath(carpeta);
+        og->configEFact->dirRecibos = carpeta;
+    }
+
+    // A saved credit invoice of the client, one line of that amount at 22 %,
+    // on behalf of the agency.
+    int factura_de(const QString &cliente, double importe, int moneda = 858)
+    {
+        factura &f = *og->facturas;
+        f.inicializar();
+        f.TipoCFE = QStringLiteral("F01");
+        f.cliente = og->clientes1->doy_codigo(cliente);
+        f.nombre_cliente = cliente;
+        f.moneda = moneda;
+        f.fecha = QDate::currentDate().startOfDay();
+        f.vencimiento = QDate::currentDate().addDays(30).startOfDay();
+        f.formaPago = 1;
+        f.empresa = kEmpresaDemo;
+        item_factura *l = f.add();
+        l->concepto = QStringLiteral("FLETE INTERNACIONAL");
+        l->importe = importe;
+        l->iva = true;
+        l->ivaIndicador = 3;
+        l->TasaIVA = 22;
+        EXPECT_TRUE(f.salvo()) << cuadros();
+        dialogos.clear();
+        return f.codigo;
+    }
+
+    // The form as the main window opens it for a new receipt.
+    std::unique_ptr<Trec> nuevo()
+    {
+        og->recibos->inicializo();
+        og->pagos->inicializar();
+        auto r = std::make_unique<Trec>(objetos_entrada(*og));
+        r->nuevo();
+        return r;
+    }
+
+    // A choice of the clerk: the item shown, then its change handler.
+    static void elijo(QComboBox *c, const QString &texto)
+    {
+        c->setCurrentIndex(c->findText(texto));
+        ASSERT_GE(c->currentIndex(), 0) << texto.toStdString();
+        emit c->activated(c->currentIndex());
+    }
+
+    // Clicks OK; the error shown (empty when none) and the control focused.
+    template <class F>
+    std::pair<QString, QString> acepto(F &f, QPushButton *ok)
+    {
+        dialogos.clear();
+        f.setResult(-1);
+        ok->click();
+        return {dialogos.texts(orv::MsgKind::Error).join(u'|'), f.focusWidget() ? f.focusWidget()->objectName() : QString()};
+    }
+
+    // A payment entered through the dialog.
+    void pago(Trec &r, const QString &documento, const QString &importe, const QString &moneda = QString(),
+              const QString &cambio = QString())
+    {
+        dialogos.answerForm<Tpago>([=](Tpago &p) {
+            elijo(p.cmbDocumento, documento);
+            if (!moneda.isEmpty())
+                elijo(p.cmbMoneda, moneda);
+            p.edtImporte->setText(importe);
+            if (!cambio.isEmpty())
+                p.edtTipoCambio->setText(cambio);
+            p.ok->click();
+        });
+        r.Agregar1->trigger();
+    }
+
+    // Every pending invoice of the list checked.
+    void pendientes(Trec &r)
+    {
+        dialogos.answerForm<Tlist_fact>([](Tlist_fact &d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Listado de Facturas pendientes"));
+            for (int i = 0; i < d.lista->topLevelItemCount(); ++i)
+                d.lista->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            d.ok->click();
+        });
+        r.SpeedButton1->click();
+    }
+
+    // The selected line's amount changed through the line dialog.
+    void cambio_importe(Trec &r, int fila, const QString &importe)
+    {
+        r.lineas->setCurrentItem(r.lineas->topLevelItem(fila));
+        dialogos.answerForm<Tdetalle1>([=](Tdetalle1 &d) {
+            d.importe->setText(importe);
+            d.ok->click();
+        });
+        r.Modificar1->trigger();
+    }
+
+    QString saldo(int factura)
+    {
+        return filas(QStringLiteral("select saldo from TR000043 where codigo = %1").arg(factura)).value(0);
+    }
+
+    QString pesos, dolares, carpeta;
+};
+ORV_DB_TEST_SUITE(RecTest);
+
+TEST_P(RecTest, NewReceiptFromTheMainWindowIsSavedMadeIntoAPdfAndMailed)
+{
+    const int a = factura_de(kAcme, 1000); // 1220 with VAT
+    og->comisiones->salvo(kEmpresaDemo, 2.5);
+    LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
+    Configuracion &c = *og->configuracion;
+    c.EnvioRecibos = true;
+    c.EnvioMail_Host = QStringLiteral("127.0.0.1");
+    c.EnvioMail_Port = smtp.port();
+    c.EnvioMail_Username = QStringLiteral("cobros@orvelina.com.uy");
+    c.EnvioMail_Nombre = QStringLiteral("Orvelina Cobranzas");
+    c.EnvioMail_valida_mail = false;
+    bool numera = false;
+    const int proximo = og->numeros->doy_nuevo_recibo(numera);
+    ASSERT_GT(proximo, 0);
+    const QString n = QString::number(proximo);
+
+    TPrincipal principal;
+    principal.setObjetos(og.get());
+    principal.Primera = false;
+    QStringList abiertos;
+    orv::setAbridor([&abiertos](const QUrl &url) {
+        abiertos << url.toLocalFile();
+        return true;
+    });
+    QStringList lineas, pagos;
+    QString total, totalPagos, numero;
+    bool numeroLibre = true;
+    dialogos.answerForm<Trec>([&](Trec &r) {
+        EXPECT_EQ(r.windowTitle(), QStringLiteral("Recibo"));
+        numeroLibre = r.numero->isEnabled();
+        r.numero->setEnabled(true); // Tab passes over it when locked
+        EXPECT_EQ(orden_tab(&r), (QStringList{"cliente", "fecha", "numero", "monedas", "anulado", "SpeedButton1",
+                                              "lineas", "pagos", "total", "edtPagos", "ok", "cancelar"}));
+        EXPECT_EQ(cabeceras(r.lineas), (QStringList{"Concepto", "Factura", "Comision", "Importe"}));
+        EXPECT_EQ(cabeceras(r.pagos), (QStringList{"Documento", "Moneda", "Tipo Cambio", "Vencimiento", "Importe",
+                                                   "Importe Convertido"}));
+        r.numero->setEnabled(numeroLibre);
+        numero = r.numero->text();
+        EXPECT_EQ(r.fecha->fecha(), QDate::currentDate());
+        elijo(r.cliente, kAcme);
+        elijo(r.monedas, pesos);
+        pendientes(r);
+        cambio_importe(r, 0, QStringLiteral("500"));
+        pago(r, QStringLiteral("EFECTIVO"), QStringLiteral("500"));
+        lineas = ::filas(r.lineas);
+        pagos = ::filas(r.pagos);
+        total = r.total->text();
+        totalPagos = r.edtPagos->text();
+        EXPECT_FALSE(r.cliente->isEnabled());
+        EXPECT_FALSE(r.monedas->isEnabled());
+        miro(&r, QStringLiteral("rec"));
+        r.ok->click();
+    });
+    principal.accion(QStringLiteral("ToolButton2"))->trigger();
+    EXPECT_EQ(dialogos.forms, (QStringList{"rec", "list_fact", "detalle1", "pago"}));
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+
+    // The counter's number, not to be typed over: the sample counter numbers
+    // by itself.
+    EXPECT_EQ(numero, n.rightJustified(8));
+    EXPECT_FALSE(numeroLibre);
+    const int nroFactura = og->facturas->doy_Numero(a);
+    EXPECT_EQ(lineas, QStringList{"CANCELACION DE FACTURA Nro: " + QString::number(nroFactura) + u'|' +
+                                  QString::number(nroFactura).rightJustified(8) + "|    2.50|  500.00"});
+    EXPECT_EQ(pagos, QStringList{QStringLiteral("EFECTIVO|") + og->monedas->doy_signo_codigo(858) +
+                                 "| 0.0000|---|    500.00|    500.00"});
+    EXPECT_EQ(total, QStringLiteral("500.00").rightJustified(15));
+    EXPECT_EQ(totalPagos, total);
+
+    // Saved with its instruments; the invoice owes 1220 - 500.
+    const QString cli = QString::number(og->clientes1->doy_codigo(kAcme));
+    EXPECT_EQ(filas(QStringLiteral("select numero, cod_cli, moneda, total, anulado from TR000046")),
+              QStringList{n + u'|' + cli + "|858|500|0"});
+    EXPECT_EQ(filas(QStringLiteral("select numero, item, factura, importe, comision from TR000047")),
+              QStringList{n + "|1|" + QString::number(a) + "|500|2.5"});
+    EXPECT_EQ(filas(QStringLiteral("select recibo, documento, moneda, importe, tipocambio from C0000016")),
+              QStringList{n + "|EFECTIVO|858|500|0"});
+    EXPECT_EQ(saldo(a), QStringLiteral("720"));
+    bool numeraAhora = false;
+    EXPECT_EQ(og->numeros->doy_nuevo_recibo(numeraAhora), proximo + 1);
+
+    // The PDF from the shipped template, opened, and mailed to the client.
+    const QString pdf = carpeta + QStringLiteral("/Recibo") + n.rightJustified(8, u'0') + QStringLiteral(".pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << cuadros();
+    EXPECT_EQ(abiertos, QStringList{pdf});
+    const QString texto = paginas_pdf(pdf).join(u'\n');
+    EXPECT_TRUE(texto.contains(QStringLiteral("500.00"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("EFECTIVO"))) << texto.toStdString();
+    ASSERT_EQ(smtp.mails().size(), 1) << cuadros();
+    const LoopbackSmtp::Mail m = smtp.mails().first();
+    EXPECT_EQ(m.recipients, QList<QByteArray>{"facturas@acme.com.uy"});
+    EXPECT_TRUE(m.data.contains("=?UTF-8?B?" + (QStringLiteral("Recibo Nº ") + n).toUtf8().toBase64() + "?="))
+        << m.data.left(600).toStdString();
+    EXPECT_TRUE(m.data.contains("Recibo" + n.rightJustified(8, u'0').toLatin1() + ".pdf"));
+
+    // Shown again by its number: number and client locked, lines and
+    // payments as saved; a number without a receipt is told.
+    for (const QString &pedido : {n, QStringLiteral("999")}) {
+        dialogos.clear();
+        dialogos.answerForm<Tsel_doc>([=](Tsel_doc &s) {
+            EXPECT_EQ(s.windowTitle(), QStringLiteral("Modificar Recibo"));
+            EXPECT_EQ(items(s.tipo), QStringList{"Recibo"});
+            s.numero->setText(pedido);
+            s.Aceptar->click();
+        });
+        dialogos.answerForm<Trec>([&](Trec &r) {
+            EXPECT_FALSE(r.alta);
+            EXPECT_EQ(r.numero->text(), n);
+            EXPECT_FALSE(r.numero->isEnabled());
+            EXPECT_EQ(r.cliente->currentText(), kAcme);
+            EXPECT_FALSE(r.cliente->isEnabled());
+            EXPECT_EQ(r.monedas->currentText(), pesos);
+            EXPECT_EQ(::filas(r.lineas), lineas);
+            EXPECT_EQ(::filas(r.pagos), pagos);
+            EXPECT_FALSE(r.anulado->isChecked());
+            r.cancelar->click();
+        });
+        principal.accion(QStringLiteral("Modificar2"))->trigger();
+        EXPECT_EQ(dialogos.forms, (pedido == n ? QStringList{"sel_doc", "rec"} : QStringList{"sel_doc"}));
+        dialogos.formAnswers.clear();
+    }
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"No se encontro Recibo"});
+}
+
+TEST_P(RecTest, OkChecksInOrderAsksTwiceAndTakesAnAnnulledReceiptWithoutLines)
+{
+    // Receipt 50 is saved: numbers go on from 51.
+    recibo &guardado = *og->recibos;
+    guardado.inicializo();
+    og->pagos->inicializar();
+    guardado.numero = 50;
+    guardado.cliente = og->clientes1->doy_codigo(kPerez);
+    guardado.moneda = 858;
+    guardado.anulado = 1;
+    ASSERT_TRUE(guardado.salvo()) << cuadros();
+    ASSERT_EQ(guardado.doy_proximo_rec(), 51);
+
+    auto r = nuevo();
+    EXPECT_EQ(acepto(*r, r->ok), std::pair(QStringLiteral("Debe seleccionar Cliente"), QStringLiteral("cliente")));
+    elijo(r->cliente, kPerez);
+    EXPECT_EQ(acepto(*r, r->ok).first, QStringLiteral("Recibo con total incorrecto"));
+    r->anulado->setChecked(true);
+    r->fecha->setText(QStringLiteral("31/02/2024"));
+    EXPECT_EQ(acepto(*r, r->ok), std::pair(QStringLiteral("Fecha de Recibo incorrecta"), QStringLiteral("fecha")));
+    r->fecha->setFecha(QDate::currentDate());
+    r->numero->setEnabled(false);
+    for (const char *malo : {"0", "-3", "12a", ""}) {
+        r->numero->setText(QString::fromLatin1(malo));
+        EXPECT_EQ(acepto(*r, r->ok), std::pair(QStringLiteral("Numero de Recibo incorrecto"), QStringLiteral("numero")))
+            << malo;
+        EXPECT_TRUE(r->numero->isEnabled());
+    }
+    r->numero->setText(QStringLiteral("50"));
+    EXPECT_EQ(acepto(*r, r->ok), std::pair(QStringLiteral("Numero de Recibo ya existe"), QStringLiteral("numero")));
+    // Two above the next: asked, and No keeps the form open on the number.
+    r->numero->setText(QStringLiteral("53"));
+    dialogos.confirmAnswers.enqueue(false);
+    EXPECT_EQ(acepto(*r, r->ok), std::pair(QString(), QStringLiteral("numero")));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation),
+              QStringList{"El numero de recibo no coincide con el proximo correlativo, continua?"});
+    EXPECT_EQ(r->result(), -1);
+    // The next one, and one below it that is free, are not asked about.
+    r->numero->setText(QStringLiteral("49"));
+    EXPECT_EQ(acepto(*r, r->ok).first, QStringLiteral("Debe seleccionar Moneda de Factura"));
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Confirmation).isEmpty());
+    r->numero->setText(QStringLiteral("51"));
+    EXPECT_EQ(acepto(*r, r->ok), std::pair(QStringLiteral("Debe seleccionar Moneda de Factura"), QStringLiteral("monedas")));
+    elijo(r->monedas, pesos);
+    // Annulled, no lines, total 0: saved.
+    EXPECT_EQ(acepto(*r, r->ok).first, QString());
+    EXPECT_EQ(r->result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select numero, total, anulado from TR000046 where numero = 51")),
+              QStringList{"51|0|1"});
+
+    // Lines on an annulled receipt; totals that differ from the payments.
+    const int a = factura_de(kAcme, 1000);
+    r = nuevo();
+    elijo(r->cliente, kAcme);
+    elijo(r->monedas, pesos);
+    pendientes(*r);
+    cambio_importe(*r, 0, QStringLiteral("1000"));
+    pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("999.99"));
+    r->numero->setText(QStringLiteral("52"));
+    r->anulado->setChecked(true);
+    EXPECT_EQ(acepto(*r, r->ok).first, QStringLiteral("Si recibo anulado, no debe tener lineas."));
+    r->anulado->setChecked(false);
+    EXPECT_EQ(r->total->text().trimmed(), QStringLiteral("1000.00"));
+    EXPECT_EQ(r->edtPagos->text().trimmed(), QStringLiteral("999.99"));
+    dialogos.confirmAnswers.enqueue(false);
+    EXPECT_EQ(acepto(*r, r->ok).first, QString());
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation),
+              QStringList{"No coincide el total del recibo con el total de pagos declarados, continua?"});
+    EXPECT_EQ(r->result(), -1);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000046 where numero = 52")), 0);
+    dialogos.confirmAnswers.enqueue(true);
+    acepto(*r, r->ok);
+    EXPECT_EQ(r->result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(saldo(a), QStringLiteral("220"));
+}
+
+TEST_P(RecTest, PaymentDialogShowsTheInstrumentsFieldsAndKeepsTheRateWithFourDecimals)
+{
+    Pago p;
+    Tpago t(objetos_entrada(*og));
+    t.monedaRecibo = pesos;
+    t.p = &p;
+    const auto visibles = [&t] {
+        QStringList v;
+        for (QWidget *w : std::initializer_list<QWidget *>{t.cmbBanco, t.edtNumero, t.mskVencimiento, t.sucursal,
+                                                           t.librador, t.nro_cuenta, t.edtTipoCambio})
+            if (!w->isHidden())
+                v << w->objectName();
+        return v.join(u' ');
+    };
+    EXPECT_EQ(visibles(), QString());
+    const struct {
+        const char *documento, *campos;
+    } casos[] = {
+        {"EFECTIVO", ""},
+        {"CHEQUE DIA", "cmbBanco edtNumero"},
+        {"CHEQUE DIFERIDO", "cmbBanco edtNumero mskVencimiento sucursal librador nro_cuenta"},
+        {"CERTIFICADO CREDITO", "edtNumero mskVencimiento"},
+        {"RESGUARDO", "edtNumero"},
+    };
+    for (const auto &c : casos) {
+        elijo(t.cmbDocumento, QString::fromLatin1(c.documento));
+        EXPECT_EQ(visibles(), QString::fromLatin1(c.campos)) << c.documento;
+    }
+    // Another currency asks for the rate.
+    elijo(t.cmbMoneda, pesos);
+    EXPECT_TRUE(t.edtTipoCambio->isHidden());
+    elijo(t.cmbMoneda, dolares);
+    EXPECT_FALSE(t.edtTipoCambio->isHidden());
+    miro(&t, QStringLiteral("pago"));
+
+    // The checks in order: amount, rate, due date.
+    elijo(t.cmbDocumento, QStringLiteral("CHEQUE DIFERIDO"));
+    const struct {
+        const char *importe, *cambio, *vencimiento, *mensaje, *control;
+    } chequeos[] = {
+        {"1.2.3", "39.875", "10/06/2024", "Error en el importe", "edtImporte"},
+        {"100", "x", "10/06/2024", "Error en el tipo de cambio", "edtTipoCambio"},
+        {"100", "39.875", "31/06/2024", "fecha de Vencimiento Invalida", "mskVencimiento"},
+    };
+    for (const auto &c : chequeos) {
+        t.edtImporte->setText(QString::fromLatin1(c.importe));
+        t.edtTipoCambio->setText(QString::fromLatin1(c.cambio));
+        t.mskVencimiento->setText(QString::fromLatin1(c.vencimiento));
+        EXPECT_EQ(acepto(t, t.ok), std::pair(QString::fromLatin1(c.mensaje), QString::fromLatin1(c.control)));
+    }
+    t.edtImporte->setText(QStringLiteral("100"));
+    t.edtTipoCambio->setText(QStringLiteral("39.875"));
+    t.mskVencimiento->setText(QStringLiteral("10/06/2024"));
+    t.edtNumero->setText(QStringLiteral("A-123"));
+    t.cmbBanco->setCurrentIndex(t.cmbBanco->findText(QStringLiteral("BANCO ITAU")));
+    t.librador->setText(QStringLiteral("acme"));
+    EXPECT_EQ(acepto(t, t.ok).first, QString());
+    EXPECT_EQ(t.result(), QDialog::Accepted);
+    EXPECT_EQ(t.edtTipoCambio->text(), QStringLiteral("39.8750"));
+    EXPECT_EQ(p.tipocambio, 39.875);
+    EXPECT_EQ(p.importe, 100);
+    EXPECT_EQ(p.moneda, 840);
+    EXPECT_EQ(p.numero, QStringLiteral("A-123"));
+    EXPECT_EQ(p.IDBanco, 2);
+    EXPECT_EQ(p.vencimiento.date(), QDate(2024, 6, 10));
+    EXPECT_EQ(p.librador, QStringLiteral("ACME"));
+
+    // Without a document nothing is taken.
+    Tpago vacio(objetos_entrada(*og));
+    EXPECT_EQ(acepto(vacio, vacio.ok), std::pair(QStringLiteral("Debe seleccionar un documento"), QStringLiteral("cmbDocumento")));
+
+    // In the receipt's list, converted at the rate kept; a cheque of the day
+    // has no due date.
+    auto r = nuevo();
+    elijo(r->monedas, pesos);
+    pago(*r, QStringLiteral("RESGUARDO"), QStringLiteral("100"), dolares, QStringLiteral("39.875"));
+    pago(*r, QStringLiteral("CHEQUE DIA"), QStringLiteral("12.5"));
+    const QString s = og->monedas->doy_signo_codigo(840), sp = og->monedas->doy_signo_codigo(858);
+    ASSERT_EQ(::filas(r->pagos).size(), 2) << cuadros();
+    EXPECT_EQ(::filas(r->pagos).at(0).section(u'|', 2), QStringLiteral("39.8750|---|    100.00|   3987.50"));
+    EXPECT_EQ(::filas(r->pagos).at(1), "CHEQUE DIA|" + sp + "| 0.0000|---|     12.50|     12.50");
+    EXPECT_EQ(r->edtPagos->text().trimmed(), QStringLiteral("4000.00"));
+    Q_UNUSED(s)
+}
+
+TEST_P(RecTest, ClientChangeDropsLinesAndPaymentsAndALineAboveTheBalanceIsRefused)
+{
+    const int a = factura_de(kAcme, 1000); // 1220
+    auto r = nuevo();
+    elijo(r->cliente, kAcme);
+    elijo(r->monedas, pesos);
+    pendientes(*r);
+    pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("1220"));
+    ASSERT_EQ(::filas(r->lineas).size(), 1);
+    // Asked again: the invoice is paid by the receipt already.
+    pendientes(*r);
+    EXPECT_EQ(::filas(r->lineas).size(), 1);
+
+    // Above the balance: removed, and said.
+    cambio_importe(*r, 0, QStringLiteral("1220.01"));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"Importe mayor al saldo de la factura."});
+    EXPECT_TRUE(::filas(r->lineas).isEmpty());
+    EXPECT_TRUE(r->cliente->isEnabled());
+
+    // On account: kept whatever its amount; its commission set.
+    dialogos.clear();
+    dialogos.answerForm<Tdetalle1>([](Tdetalle1 &d) {
+        d.importe->setText(QStringLiteral("300"));
+        d.ok->click();
+    });
+    r->ACuenta1->trigger();
+    cambio_importe(*r, 0, QStringLiteral("5000"));
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+    r->lineas->setCurrentItem(r->lineas->topLevelItem(0));
+    dialogos.answerForm<Tdef_com>([this](Tdef_com &d) {
+        EXPECT_EQ(d.valor->text(), QStringLiteral("0.00"));
+        d.valor->setText(QStringLiteral("dos"));
+        d.BitBtn1->click();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"Valor incorrecto"});
+        EXPECT_EQ(d.result(), 0);
+        d.valor->setText(QStringLiteral("1.5"));
+        d.BitBtn1->click();
+        miro(&d, QStringLiteral("def_com"));
+    });
+    r->Comision1->trigger();
+    EXPECT_EQ(::filas(r->lineas), QStringList{"A CUENTA|       0|    1.50| 5000.00"});
+
+    // Another client: neither the lines nor the payments stay.
+    elijo(r->cliente, kPerez);
+    EXPECT_TRUE(::filas(r->lineas).isEmpty());
+    EXPECT_TRUE(::filas(r->pagos).isEmpty());
+    EXPECT_EQ(og->pagos->Count(), 0);
+    EXPECT_EQ(r->edtPagos->text().trimmed(), QStringLiteral("0.00"));
+    pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("10"));
+    dialogos.answerForm<Tdetalle1>([](Tdetalle1 &d) {
+        d.importe->setText(QStringLiteral("10"));
+        d.ok->click();
+    });
+    r->ACuenta1->trigger();
+    r->numero->setText(QString::number(og->recibos->doy_proximo_rec()));
+    EXPECT_EQ(acepto(*r, r->ok).first, QString());
+    EXPECT_EQ(r->result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select documento, importe from C0000016")), QStringList{"EFECTIVO|10"});
+    EXPECT_EQ(saldo(a), QStringLiteral("1220"));
+
+    // The pending list, as the dialog shows it.
+    Tlist_fact d;
+    og->reportes->listar_facturas_con_saldo(d.lista, og->clientes1->doy_codigo(kAcme), 858, 0);
+    d.pongo_casillas();
+    EXPECT_EQ(d.lista->topLevelItemCount(), 1);
+    miro(&d, QStringLiteral("list_fact"));
+}
+
+} // namespace
