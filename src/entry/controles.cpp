@@ -57,3 +57,9 @@ QLineEdit *importe_de(QWidget *padre, const char *nombre)
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return e;
 }
+
+int fila_elegida(const QTreeWidget *lista)
+{
+    QTreeWidgetItem *item = lista->currentItem();
+    return item && item->isSelected() ? lista->indexOfTopLevelItem(item) : -1;
+}

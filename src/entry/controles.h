@@ -25,6 +25,8 @@ QLineEdit *importe_de(QWidget *padre, const char *nombre);
 // A document's list: its columns, whole rows chosen one at a time, never
 // edited in place, its menu on a right click.
 QTreeWidget *lista_de(QWidget *padre, const char *nombre, const QStringList &cabeceras);
+// The row the clerk selected (its position); -1 when none.
+int fila_elegida(const QTreeWidget *lista);
 // The menu of a list, with its commands, shown where the clerk clicks.
 QMenu *menu_de(QTreeWidget *lista, const char *nombre);
 

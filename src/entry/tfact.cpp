@@ -280,12 +280,6 @@ QString Tfact::tipo_elegido() const
     return tipoCFE->currentIndex() >= 0 ? o_.tipos->doy_Codigo(tipoCFE->currentText()) : QString();
 }
 
-int Tfact::fila_elegida(const QTreeWidget *l) const
-{
-    QTreeWidgetItem *item = l->currentItem();
-    return item && item->isSelected() ? l->indexOfTopLevelItem(item) : -1;
-}
-
 // ---------------------------------------------------------------- header
 
 void Tfact::formNotaDeDebito()

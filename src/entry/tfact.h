@@ -122,7 +122,6 @@ protected:
 
 private:
     QString tipo_elegido() const;
-    int fila_elegida(const QTreeWidget *l) const;
     // A registered document opened to change it: what enters its CFE locked.
     void bloqueo_cfe();
     // After the save: the PDF (production) or the paper print.

@@ -186,12 +186,6 @@ int Trec::moneda_elegida() const
     return monedas->currentIndex() >= 0 ? o_.monedas->doy_codigo(monedas->currentText()) : 0;
 }
 
-int Trec::fila_elegida(const QTreeWidget *l) const
-{
-    QTreeWidgetItem *item = l->currentItem();
-    return item && item->isSelected() ? l->indexOfTopLevelItem(item) : -1;
-}
-
 void Trec::refresco_lineas_recibo()
 {
     lleno(lineas, filas_lineas_recibo(*o_.recibos));

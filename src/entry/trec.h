@@ -86,7 +86,6 @@ public:
 
 private:
     int moneda_elegida() const;
-    int fila_elegida(const QTreeWidget *l) const;
     // Opens the line dialog on a line; true on OK.
     bool edito_linea(int indice);
     // After the save: the PDF and the mail.
