@@ -9,7 +9,9 @@
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -136,4 +138,28 @@ TEST(Mensajes, WrappersThatShowAFailureAndGoOn)
     const EOrvError e(QStringLiteral("tabla inexistente"));
     EXPECT_EQ(d.systemErrors, QStringList{texto_error_sistema("te_mic", "Error al comprobar", &e, "select 1")});
     EXPECT_EQ(corridas, 3);
+}
+
+TEST(Mensajes, TheRealProgressWindowMovesAndIsCancelledByItsButton)
+{
+    orv::QtDialogService servicio;
+    const std::unique_ptr<orv::Progreso> p =
+        servicio.progress(QStringLiteral("Listado de Saldos"), QStringLiteral("Calculando..."), true);
+    EXPECT_TRUE(p->avanzo(1, 4));
+    QProgressDialog *ventana = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->objectName() == u"Progreso")
+            ventana = d;
+    ASSERT_NE(ventana, nullptr);
+    EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Listado de Saldos"));
+    EXPECT_EQ(ventana->value(), 1);
+    EXPECT_EQ(ventana->maximum(), 4);
+    ASSERT_NE(ventana->findChild<QPushButton *>(), nullptr);
+    EXPECT_EQ(ventana->findChild<QPushButton *>()->text(), QStringLiteral("Cancelar"));
+    ventana->findChild<QPushButton *>()->click();
+    EXPECT_FALSE(p->avanzo(2, 4));
+
+    // Without a button it never stops.
+    const std::unique_ptr<orv::Progreso> q = servicio.progress(QStringLiteral("x"), QStringLiteral("y"), false);
+    EXPECT_TRUE(q->avanzo(4, 4));
 }

@@ -19,6 +19,7 @@
 #include "billing/recibo.h"
 #include "billing/reportes.h"
 #include "entry/tdetalle1.h"
+#include "entry/reglasrecibo.h"
 #include "entry/tlist_fact.h"
 #include "entry/trec.h"
 #include "entry/tsel_doc.h"
@@ -506,6 +507,101 @@ TEST_P(RecTest, ClientChangeDropsLinesAndPaymentsAndALineAboveTheBalanceIsRefuse
     d.pongo_casillas();
     EXPECT_EQ(d.lista->topLevelItemCount(), 1);
     miro(&d, QStringLiteral("list_fact"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_P(RecTest, ReceiptChecksAsATable)
+{
+    recibo &r = *og->recibos;
+    r.inicializo();
+    og->pagos->inicializar();
+    r.numero = 7;
+    r.cliente = og->clientes1->doy_codigo(kPerez);
+    r.moneda = 858;
+    r.anulado = 1;
+    ASSERT_TRUE(r.salvo()) << cuadros();
+    // A valid new receipt: the next number, a line, totals alike.
+    EntradaRecibo bueno;
+    bueno.hayCliente = true;
+    bueno.total = QStringLiteral("         100.00");
+    bueno.pagos = bueno.total;
+    bueno.fecha = QDate(2024, 5, 2);
+    bueno.numero = QStringLiteral("       8");
+    bueno.alta = true;
+    bueno.lineas = 1;
+    bueno.hayMoneda = true;
+    struct Caso {
+        const char *nombre;
+        std::function<void(EntradaRecibo &)> cambio;
+        bool respuesta;      // the clerk's answer to a question
+        const char *control; // nullptr: passes
+        const char *mensaje;
+        const char *pregunta; // asked, or nullptr
+    };
+    const Caso casos[] = {
+        {"valid", [](EntradaRecibo &) {}, true, nullptr, "", nullptr},
+        {"no client", [](EntradaRecibo &e) { e.hayCliente = false; }, true, "cliente", "Debe seleccionar Cliente", nullptr},
+        {"total 0", [](EntradaRecibo &e) { e.total = QStringLiteral("0.00"); }, true, "", "Recibo con total incorrecto", nullptr},
+        {"total 0 annulled, no lines",
+         [](EntradaRecibo &e) {
+             e.total = e.pagos = QStringLiteral("0.00");
+             e.anulado = true;
+             e.lineas = 0;
+         },
+         true, nullptr, "", nullptr},
+        {"no date", [](EntradaRecibo &e) { e.fecha = QDate(); }, true, "fecha", "Fecha de Recibo incorrecta", nullptr},
+        {"number 0", [](EntradaRecibo &e) { e.numero = QStringLiteral("0"); }, true, "numero", "Numero de Recibo incorrecto", nullptr},
+        {"taken", [](EntradaRecibo &e) { e.numero = QStringLiteral("7"); }, true, "numero", "Numero de Recibo ya existe", nullptr},
+        {"taken, shown again", [](EntradaRecibo &e) { e.numero = QStringLiteral("7"); e.alta = false; }, true, nullptr, "", nullptr},
+        {"two above, yes", [](EntradaRecibo &e) { e.numero = QStringLiteral("10"); }, true, nullptr, "",
+         "El numero de recibo no coincide con el proximo correlativo, continua?"},
+        {"two above, no", [](EntradaRecibo &e) { e.numero = QStringLiteral("10"); }, false, "numero", "",
+         "El numero de recibo no coincide con el proximo correlativo, continua?"},
+        {"below, free", [](EntradaRecibo &e) { e.numero = QStringLiteral("3"); }, false, nullptr, "", nullptr},
+        {"annulled with lines", [](EntradaRecibo &e) { e.anulado = true; }, true, "", "Si recibo anulado, no debe tener lineas.", nullptr},
+        {"no lines", [](EntradaRecibo &e) { e.lineas = 0; }, true, "", "Recibo sin Lineas", nullptr},
+        {"no currency", [](EntradaRecibo &e) { e.hayMoneda = false; }, true, "monedas", "Debe seleccionar Moneda de Factura", nullptr},
+        {"payments differ, no", [](EntradaRecibo &e) { e.pagos = QStringLiteral("          99.99"); }, false, "", "",
+         "No coincide el total del recibo con el total de pagos declarados, continua?"},
+        {"payments differ, yes", [](EntradaRecibo &e) { e.pagos = QStringLiteral("          99.99"); }, true, nullptr, "",
+         "No coincide el total del recibo con el total de pagos declarados, continua?"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EntradaRecibo e = bueno;
+        c.cambio(e);
+        QStringList preguntas;
+        const std::optional<kit::Falla> f = chequeo_recibo(e, r, [&](const QString &q) {
+            preguntas << q;
+            return c.respuesta;
+        });
+        if (c.control)
+            EXPECT_EQ(f, (kit::Falla{QString::fromLatin1(c.control), QString::fromLatin1(c.mensaje)}));
+        else
+            EXPECT_FALSE(f.has_value()) << f->mensaje.toStdString();
+        EXPECT_EQ(preguntas, c.pregunta ? QStringList{QString::fromLatin1(c.pregunta)} : QStringList());
+    }
+}
+
+TEST_P(RecTest, OnlyInvoicesOfTheReceiptsCurrencyNotYetPaidByItBecomeLines)
+{
+    const int pesosA = factura_de(kAcme, 1000);
+    const int dolaresB = factura_de(kAcme, 100, 840);
+    og->comisiones->salvo(kEmpresaDemo, 3);
+    recibo &r = *og->recibos;
+    r.inicializo();
+    EXPECT_EQ(agrego_facturas(r, *og->facturas, *og->comisiones, {dolaresB, pesosA, pesosA, 99999}, 858),
+              QList<int>{pesosA});
+    ASSERT_EQ(r.lineas.Count(), 1);
+    const item_recibo &l = *r.get_item(0);
+    EXPECT_EQ(l.importe, 1220);
+    EXPECT_EQ(l.comision, 3);
+    EXPECT_EQ(l.TipoCFE, og->facturas->TipoCFE);
+    EXPECT_EQ(l.concepto, "CANCELACION DE FACTURA Nro: " + QString::number(og->facturas->doy_Numero(pesosA)));
+    EXPECT_EQ(agrego_facturas(r, *og->facturas, *og->comisiones, {pesosA}, 858), QList<int>());
 }
 
 } // namespace
