@@ -24,6 +24,12 @@ struct Union {
     int cli = 0, mon = 0;
     QString cfe;
     bool veoAnu = true;
+
+    Union(bool veoF, bool veoR, bool veoC, bool verResguardos, const QString &tipo)
+        : facturas(veoF), recibos(veoR), creditos(veoC), resguardos(verResguardos), cfe(tipo)
+    {
+    }
+    bool vacia() const { return !(facturas || recibos || creditos || resguardos); }
 };
 
 // Every part gives codigo, fecha, numero, moneda, TipoCFE, cod_cli, total,
@@ -123,13 +129,8 @@ void Reportes::documentosEmitidos(emitidos::documentos &docs, const QDate &des, 
     Q_UNUSED(cli)
     Q_UNUSED(mon)
     Q_UNUSED(veoAnu)
-    Union u;
-    u.facturas = veoF;
-    u.recibos = veoR;
-    u.creditos = veoC;
-    u.resguardos = verResguardos;
-    u.cfe = cfe;
-    if (!(veoF || veoR || veoC || verResguardos))
+    const Union u(veoF, veoR, veoC, verResguardos, cfe);
+    if (u.vacia())
         return;
     for (const emitidos::documento &d :
          leo_emitidos(cons_fact,
@@ -144,17 +145,12 @@ QList<Reportes::Fila> Reportes::filas_documentos_emitidos(const QDate &des, cons
 {
     t = TotalesEmitidos();
     QList<Fila> filas;
-    if (!(veoF || veoR || veoC || verResguardos))
+    Union u(veoF, veoR, veoC, verResguardos, cfe);
+    if (u.vacia())
         return filas;
-    Union u;
-    u.facturas = veoF;
-    u.recibos = veoR;
-    u.creditos = veoC;
-    u.resguardos = verResguardos;
     u.filtrado = true;
     u.cli = cli;
     u.mon = mon;
-    u.cfe = cfe;
     u.veoAnu = veoAnu;
     QSet<int> monedas;
     const QString anulado = QStringLiteral(" (ANULADO)");
