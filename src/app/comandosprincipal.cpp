@@ -6,6 +6,7 @@
 #include "app/tprincipal.h"
 
 #include "app/comandosclientes.h"
+#include "app/comandosdocumentos.h"
 #include "app/comandosentrada.h"
 #include "app/objetosglobales.h"
 #include "common/lanzador.h"
@@ -40,7 +41,7 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Modificar1", {}},
         {"Duplicar1", {}},
         {"EliminarProforma1", {}},
-        {"Numerar1", {}},
+        {"Numerar1", [](TPrincipal &p) { numerar_documentos(p, true); }},
         {"Eliminar1", nada},              // nothing
         {"Anular1", {}},
         {"Imprimir1", {}},                // paper print, export and import commands
@@ -48,7 +49,7 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"ExportarImpresionLista1", {}},
         {"ImportarImpresion1", {}},
         {"EnvioDGI1", {}},                // send, kind "F"
-        {"EnvioDGIporlotes1", {}},        // form TfrmEnvioPorLote, kind "F"
+        {"EnvioDGIporlotes1", [](TPrincipal &p) { envio_por_lote(p, QStringLiteral("F")); }},
         {"ActualizarSaldos1", {}},        // listing commands
         // Recibos
         {"Nuevo1", nuevo_recibo},         // __recibo.inicializo, __Pagos.inicializar, form Trec
@@ -61,13 +62,13 @@ const QList<ComandoPrincipal> &comandos_principal()
         // Notas de Crédito
         {"Nueva1", {}},                   // __credito.inicializo, form Tcred
         {"Modificar3", {}},
-        {"Numerar2", {}},
+        {"Numerar2", [](TPrincipal &p) { numerar_documentos(p, false); }},
         {"Eliminar3", {}},                // hidden and disabled
         {"Imprimir3", {}},
         {"ExportarImpresionLista3", {}},
         {"ImportarImpresion3", {}},
         {"EnviarDGI1", {}},               // send, kind "C"
-        {"EnvioDGIporlotes2", {}},        // form TfrmEnvioPorLote, kind "C"
+        {"EnvioDGIporlotes2", [](TPrincipal &p) { envio_por_lote(p, QStringLiteral("C")); }},
         // Notas de Débito
         {"Nueva2", nueva_nota_de_debito}, // as DesdeCRT1 in debit-note mode
         {"Modificar5", nada},             // nothing
@@ -75,10 +76,10 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Imprimir4", {}},
         {"EnvioDGI3", {}},                // send, kind "D"
         // Remitos
-        {"Nuevo4", {}},                   // form TfrmRemito
+        {"Nuevo4", nuevo_remito},         // form TfrmRemito
         {"Listado1", nada},               // no command
         {"EnvioDGI2", {}},                // send, kind "M"
-        {"EnvioDGIporlotes3", {}},        // form TfrmEnvioPorLote, kind "M"
+        {"EnvioDGIporlotes3", [](TPrincipal &p) { envio_por_lote(p, QStringLiteral("M")); }},
         // Resguardos
         {"Nuevo5", {}},                   // __Resguardo.inicializo, form TfrmResguardo
         {"ResEditarAdenda", {}},

@@ -2,12 +2,17 @@
 // Saved invoices on both engines: annulment refused while receipts or credit
 // notes apply, then allowed; a proforma numbered later (claimed, posted
 // once, with its movement) or deleted (its CRTs pending again); balances at
-// a date, per key and per line.
+// a date, per key and per line; the numbering form over the proformas.
 #include "creditotest.h"
+#include "formularios.h"
 #include "qtprinters.h"
 
 #include "billing/saldos.h"
 #include "data/timpquery.h"
+#include "entry/tfrmnumerardocumentos.h"
+#include "entry/tlistviewex.h"
+
+#include <QPushButton>
 #include "masterdata/configuracion.h"
 #include "transport/crt.h"
 
@@ -245,6 +250,58 @@ TEST_P(AnulacionTest, NextNumberByTheHighestStored)
     EXPECT_EQ(tipo, QStringLiteral("101"));
     EXPECT_EQ(f->proximo_numero(true, 0, tipo), 1);
     EXPECT_EQ(tipo, QStringLiteral("XXX"));
+}
+
+TEST_P(AnulacionTest, TheNumberingFormNumbersTheCheckedProformasAndMarksEachRow)
+{
+    QList<int> claves;
+    for (int i = 0; i < 3; ++i) {
+        nueva(QStringLiteral("111"), clienteRut);
+        f->proforma = true;
+        linea(QStringLiteral("Flete"), 100 + i);
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        claves << f->codigo;
+    }
+    dialogos->clear();
+    TfrmNumerarDocumentos form({f.get(), n.get(), clientes.get(), monedas.get()});
+    form.cargo_form(false);
+    form.btnBuscar->click();
+    EXPECT_EQ(form.lista->topLevelItemCount(), 0);
+    EXPECT_FALSE(form.btnNumerar->isEnabled());
+    form.cargo_form(true);
+    form.btnBuscar->click();
+    ASSERT_EQ(form.lista->topLevelItemCount(), 3);
+    EXPECT_TRUE(form.btnNumerar->isEnabled());
+    EXPECT_EQ(cabeceras(form.lista), (QStringList{"Fecha", "Numero", "Cliente", "Tipo", "Total", "Referencia"}));
+    miro(&form, QStringLiteral("frmNumerarDocumentos"));
+
+    // The first two checked; the second is deleted meanwhile.
+    form.lista->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    form.lista->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    exec(db(), QStringLiteral("delete from TR000043 where codigo = %1").arg(claves.at(1)));
+    form.btnNumerar->click();
+    const auto imagen = [&](int fila) {
+        const qint64 clave = form.lista->topLevelItem(fila)->icon(0).cacheKey();
+        for (int i = 1; i < form.lista->SmallImages.size(); ++i)
+            if (form.lista->SmallImages.at(i).cacheKey() == clave)
+                return i;
+        return 0;
+    };
+    const struct {
+        const char *numero;
+        Qt::CheckState marca;
+        int imagen;
+    } esperado[] = {{"1", Qt::Unchecked, 2}, {"0", Qt::Checked, 1}, {"0", Qt::Unchecked, 0}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(form.lista->topLevelItem(i)->text(1), QLatin1String(esperado[i].numero));
+        EXPECT_EQ(form.lista->topLevelItem(i)->checkState(0), esperado[i].marca);
+        EXPECT_EQ(imagen(i), esperado[i].imagen);
+    }
+    EXPECT_TRUE(form.btnNumerar->isEnabled());
+    EXPECT_EQ(filas(QStringLiteral("select codigo, numero from TR000043 order by codigo")),
+              (QStringList{QStringLiteral("%1|1").arg(claves.at(0)), QStringLiteral("%1|0").arg(claves.at(2))}));
+    EXPECT_EQ(ws->count(Route::EDoc), 1);
 }
 
 } // namespace

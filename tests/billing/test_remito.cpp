@@ -4,13 +4,28 @@
 // the authority's schemas accept, sent again with the transfer kind and the
 // number it was issued with; the receiver by the client's own document
 // type; the addenda cut at blanks; what a refused note leaves (nothing).
+// The delivery-note form and its line dialog, and the batch sending that
+// finds every series.
 #include "cfedocumentos.h"
 #include "facturatest.h"
 
-#include "billing/remito.h"
-#include "efactura/edocumento.h"
+#include "formularios.h"
 
+#include "billing/remito.h"
+#include "common/kitformulario.h"
+#include "common/lanzador.h"
+#include "efactura/edocumento.h"
+#include "entry/tfrmenvioporlote.h"
+#include "entry/tfrmremito.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTreeWidget>
 
 namespace {
 
@@ -78,6 +93,27 @@ protected:
                                     QStringLiteral("/tests/efactura/data/dgi-xsd")).toLocal8Bit());
         static const QRegularExpression adenda(QStringLiteral("<Adenda>.*?</Adenda>"));
         return muestras::valido_esquema(QString::fromUtf8(ws->last(Route::EDoc).envelopeBytes).remove(adenda).toUtf8());
+    }
+
+    // The delivery-note form over the fixture's objects.
+    TfrmRemito::Objetos objetos_form()
+    {
+        TfrmRemito::Objetos o;
+        o.remito = r.get();
+        o.clientes = clientes.get();
+        o.tipos = &sobre->tipos();
+        o.config = config.get();
+        return o;
+    }
+    // The line dialog's answer: the texts typed, then Aceptar.
+    void respondo_linea(const QString &concepto, const QString &cantidad, const QString &unidad)
+    {
+        dialogos->answerForm<TfrmItemRemito>([=](TfrmItemRemito &d) {
+            d.concepto->setText(concepto);
+            d.cantidad->setText(cantidad);
+            d.unidad->setText(unidad);
+            d.Aceptar->click();
+        });
     }
 
     std::unique_ptr<Remito> r;
@@ -268,6 +304,209 @@ TEST_P(RemitoTest, ANoteNotFoundLoadsNothing)
     EXPECT_FALSE(r->cargo(4711));
     EXPECT_EQ(r->items.Count(), 0);
     EXPECT_EQ(r->doy_Codigo(QStringLiteral("181"), 1, QStringLiteral("A")), 0);
+}
+
+TEST_P(RemitoTest, TheLineDialogChecksQuantityAndUnitAndCancelAddsNothing)
+{
+    // Production offers the e-Remitos, the testing site its own kind.
+    ambiente(2);
+    EXPECT_EQ(items(TfrmRemito(objetos_form()).tipoCFE), (QStringList{"E-Remito", "E-Remito Contingencia"}));
+    ambiente(1);
+    TfrmRemito f(objetos_form());
+    miro(&f, QStringLiteral("frmRemito"));
+    EXPECT_EQ(orden_tab(&f), (QStringList{"cliente", "tipoCFE", "fecha", "compraID", "tipoTraslado", "adenda", "lista",
+                                          "Aceptar", "Cancelar"}));
+    EXPECT_EQ(items(f.tipoCFE), QStringList{QStringLiteral("Remito")});
+    EXPECT_EQ(f.tipoCFE->currentIndex(), 0);
+    EXPECT_EQ(f.fecha->fecha(), QDate::currentDate());
+
+    QStringList fallas;
+    dialogos->answerForm<TfrmItemRemito>([&](TfrmItemRemito &d) {
+        miro(&d, QStringLiteral("frmItemRemito"));
+        const struct {
+            const char *cantidad, *unidad, *mensaje, *foco;
+        } casos[] = {{"", "UN", "Cantidad incorrecta", "cantidad"},
+                     {"0", "UN", "Cantidad incorrecta", "cantidad"},
+                     {"2.5", "  ", "Unidad de Venta incorrecta", "unidad"}};
+        for (const auto &c : casos) {
+            dialogos->clear();
+            d.cantidad->setText(QLatin1String(c.cantidad));
+            d.unidad->setText(QLatin1String(c.unidad));
+            d.Aceptar->click();
+            fallas << dialogos->texts(orv::MsgKind::Error).join(u'/') + u'@' +
+                          (d.focusWidget() ? d.focusWidget()->objectName() : QString());
+        }
+        d.Cancelar->click();
+    });
+    f.Agregar1->trigger();
+    EXPECT_EQ(fallas, (QStringList{"Cantidad incorrecta@cantidad", "Cantidad incorrecta@cantidad",
+                                   "Unidad de Venta incorrecta@unidad"}));
+    EXPECT_EQ(f.lista->topLevelItemCount(), 0);
+    EXPECT_EQ(r->items.Count(), 0);
+
+    // A line added, then changed, then removed.
+    respondo_linea(QStringLiteral("PALLETS"), QStringLiteral("12"), QStringLiteral("UN"));
+    f.Agregar1->trigger();
+    EXPECT_EQ(::filas(f.lista), QStringList{QStringLiteral("PALLETS|         12.000|UN")});
+    f.lista->setCurrentItem(f.lista->topLevelItem(0));
+    dialogos->answerForm<TfrmItemRemito>([](TfrmItemRemito &d) {
+        EXPECT_EQ(d.cantidad->text(), QStringLiteral("12.000"));
+        d.cantidad->setText(QStringLiteral("3.25"));
+        d.Aceptar->click();
+    });
+    f.Modificar1->trigger();
+    EXPECT_EQ(::filas(f.lista), QStringList{QStringLiteral("PALLETS|          3.250|UN")});
+    f.lista->setCurrentItem(f.lista->topLevelItem(0));
+    f.Eliminar1->trigger();
+    EXPECT_EQ(f.lista->topLevelItemCount(), 0);
+    EXPECT_EQ(r->items.Count(), 0);
+}
+
+TEST_P(RemitoTest, TheFormSavesAndSendsTheNoteWithItsTransferKindAndPurchaseId)
+{
+    exec(db(), QStringLiteral("update DGI00004 set dirrem = '%1' where 1=1").arg(carpetaPdf));
+    QStringList abiertos;
+    orv::setAbridor([&](const QUrl &url) {
+        abiertos << url.toLocalFile();
+        return true;
+    });
+    int anterior = 0;
+    for (const auto &[traslado, xml] : {std::pair{1, 2}, std::pair{0, 1}}) {
+        SCOPED_TRACE(traslado);
+        dialogos->clear();
+        ws->clearRequests();
+        TfrmRemito f(objetos_form());
+        EXPECT_EQ(f.lista->topLevelItemCount(), 0);
+        // The checks, in their order.
+        QStringList fallas;
+        const auto acepto = [&] {
+            dialogos->clear();
+            f.Aceptar->click();
+            fallas << dialogos->texts(orv::MsgKind::Error).join(u'/');
+        };
+        acepto();
+        f.cliente->setCurrentIndex(f.cliente->findData(clienteRut));
+        EXPECT_FALSE(f.dir->text().isEmpty());
+        f.fecha->setText(QStringLiteral("  /  /    "));
+        acepto();
+        f.fecha->setFecha(kFecha);
+        acepto();
+        f.tipoTraslado->setCurrentIndex(traslado);
+        f.compraID->setText(QStringLiteral("OC-%1").arg(traslado));
+        f.adenda->setPlainText(QStringLiteral("Entregar en deposito 3"));
+        // Without lines it stays open, nothing saved.
+        acepto();
+        EXPECT_EQ(fallas, (QStringList{"Debe seleccionar Cliente", "Fecha de Remito incorrecta",
+                                       "Debe seleccionar Tipo de Traslado", "El Remito debe tener al menos una linea"}));
+        EXPECT_EQ(f.result(), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("select count(*) from REMIT001")), traslado == 1 ? 0 : 1);
+
+        respondo_linea(QStringLiteral("PALLETS DE MADERA"), QStringLiteral("12"), QStringLiteral("UN"));
+        f.Agregar1->trigger();
+        // The first note is sent and its PDF made and opened; the second,
+        // on a site that sends nothing, has no PDF to open.
+        const bool envia = traslado == 1;
+        ambiente(envia ? 1 : 0);
+        const QString pdf = config->ruta_pdf(QStringLiteral("181"), QStringLiteral("A"), anterior + 1);
+        dialogos->clear();
+        dialogos->confirmAnswers.enqueue(true);
+        f.Aceptar->click();
+        EXPECT_EQ(f.result(), QDialog::Accepted) << cuadros();
+        EXPECT_EQ(r->numero, anterior + 1);
+        anterior = r->numero;
+        EXPECT_EQ(filas(QStringLiteral("select nro, TipoCFE, cliente, idcompra, tipoTraslado, fecha from REMIT001 "
+                                       "where codigo = %1")
+                            .arg(r->codigo)),
+                  QStringList{QStringLiteral("%1|H01|%2|OC-%3|%3|20240502").arg(r->numero).arg(clienteRut).arg(traslado)});
+        EXPECT_TRUE(dialogos->texts(orv::MsgKind::Confirmation).contains(QStringLiteral("Desea visualizar el Remito?")));
+        if (envia) {
+            ASSERT_EQ(ws->count(Route::EDoc), 1);
+            EXPECT_TRUE(enviado().contains(QStringLiteral("<TipoCFE>181</TipoCFE>")));
+            EXPECT_TRUE(enviado().contains(QStringLiteral("<TipoTraslado>%1</TipoTraslado>").arg(xml)));
+            EXPECT_TRUE(enviado().contains(QStringLiteral("Entregar en deposito 3")));
+            EXPECT_EQ(valido(), QString());
+            EXPECT_EQ(abiertos, QStringList{pdf});
+        } else {
+            EXPECT_EQ(ws->count(Route::EDoc), 0);
+            EXPECT_EQ(dialogos->texts(orv::MsgKind::Error), QStringList{QStringLiteral("No se encontro PDF ") + pdf});
+        }
+    }
+    orv::setAbridor({});
+    EXPECT_EQ(cuenta(QStringLiteral("select count(distinct codigo) from REMIT001")), 2);
+}
+
+TEST_P(RemitoTest, BatchSendingFindsEverySeriesAndNamesOnlyTheGap)
+{
+    // Notes A 1, A 2 and B 4: no number 3 in any series.
+    ambiente(0);
+    exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
+                              "desde, hasta, activo) values (91, '90240001811', 'B', 1, 100000, '181', "
+                              "'20240101', '20991231', 1)"));
+    QList<int> claves;
+    for (int i = 0; i < 3; ++i) {
+        nuevo(clienteRut, i == 2 ? Remito::TrasladoInterno : Remito::Venta);
+        ASSERT_TRUE(r->salvo()) << cuadros();
+        claves << r->codigo;
+    }
+    exec(db(), QStringLiteral("update REMIT001 set serie = 'B', nro = 4 where codigo = %1").arg(claves.at(2)));
+    exec(db(), QStringLiteral("update DGI00002 set serie = 'B', numero = 4, CaeId = '90240001811' "
+                              "where TipoDoc = 'M' and CodigoDoc = %1")
+                   .arg(claves.at(2)));
+    ambiente(1);
+    ws->clearRequests();
+    dialogos->clear();
+
+    DocumentosEnvio docs;
+    docs.remitos = r.get();
+    docs.config = config.get();
+    EXPECT_EQ(series_cae(config.get()), (QStringList{"A", "B"}));
+    TfrmEnvioPorLote f(docs, sobre->tipos());
+    f.cargoform(QStringLiteral("M"));
+    miro(&f, QStringLiteral("frmEnvioPorLote"));
+    EXPECT_EQ(f.tipo->currentText(), f.tipo->itemText(0));
+    EXPECT_EQ(f.txtDesde->text(), QStringLiteral("1"));
+    f.tipo->setCurrentIndex(f.tipo->findText(QStringLiteral("E-Remito")));
+
+    // The checks, each with its field.
+    const struct {
+        const char *desde, *hasta, *mensaje, *foco;
+    } casos[] = {{"0", "4", "Numero inicial incorrecto", "txtDesde"},
+                 {"1", "x", "Numero de final incorrecto", "txtHasta"},
+                 {"5", "4", "Rango incorrecto", "txtDesde"}};
+    for (const auto &c : casos) {
+        dialogos->clear();
+        f.txtDesde->setText(QLatin1String(c.desde));
+        f.txtHasta->setText(QLatin1String(c.hasta));
+        f.btnEnviar->click();
+        EXPECT_EQ(dialogos->texts(orv::MsgKind::Error), QStringList{QLatin1String(c.mensaje)});
+        EXPECT_EQ(f.focusWidget() ? f.focusWidget()->objectName() : QString(), QLatin1String(c.foco));
+    }
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+
+    dialogos->clear();
+    f.txtDesde->setText(QStringLiteral("1"));
+    f.txtHasta->setText(QStringLiteral("4"));
+    QList<int> avance;
+    QObject::connect(f.barra, &QProgressBar::valueChanged, [&](int v) { avance << v; });
+    f.btnEnviar->click();
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error), QStringList()) << cuadros();
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Information).value(dialogos->texts(orv::MsgKind::Information).size() - 1),
+              QStringLiteral("Proceso finalizado\nNumeros sin documento: 3"));
+    ASSERT_EQ(ws->count(Route::EDoc), 3);
+    const auto docsEnviados = ws->last(Route::EDoc).documents;
+    ASSERT_EQ(docsEnviados.size(), 1);
+    EXPECT_EQ(docsEnviados.at(0).numero, 4);
+    EXPECT_TRUE(enviado().contains(QStringLiteral("<Serie>B</Serie>"))) << enviado().toStdString();
+    EXPECT_TRUE(enviado().contains(QStringLiteral("<TipoTraslado>2</TipoTraslado>")));
+    EXPECT_EQ(avance, (QList<int>{25, 50, 75, 100, 0}));
+    EXPECT_TRUE(f.btnEnviar->isEnabled());
+    EXPECT_EQ(f.barra->value(), 0);
+
+    // Type without any: no type chosen is refused first.
+    dialogos->clear();
+    f.tipo->setCurrentIndex(-1);
+    f.btnEnviar->click();
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error), QStringList{QStringLiteral("Debe seleccionar el Tipo de Documento")});
 }
 
 } // namespace

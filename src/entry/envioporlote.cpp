@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/envioporlote.h"
+
+#include "billing/credito.h"
+#include "billing/factura.h"
+#include "billing/remito.h"
+#include "efactura/efactconfig.h"
+
+QStringList series_cae(const efactConfig *config)
+{
+    QStringList otras;
+    if (config)
+        for (const TCae &c : config->Caes) {
+            const QString s = c.serie.trimmed();
+            if (!s.isEmpty() && s != u"A" && !otras.contains(s))
+                otras << s;
+        }
+    otras.sort();
+    return QStringList{QStringLiteral("A")} + otras;
+}
+
+int EnvioPorLote::clave(const QString &letra, const QString &tipoCfe, int nro, const QString &serie) const
+{
+    if ((letra == u"F" || letra == u"D") && docs_.facturas)
+        return docs_.facturas->doy_Codigo(tipoCfe, nro, serie);
+    if (letra == u"C" && docs_.creditos)
+        return docs_.creditos->doy_Codigo(tipoCfe, nro, serie);
+    if (letra == u"M" && docs_.remitos)
+        return docs_.remitos->doy_Codigo(tipoCfe, nro, serie);
+    if (letra == u"G" && docs_.claveResguardo)
+        return docs_.claveResguardo(nro);
+    return 0;
+}
+
+QList<int> EnvioPorLote::claves(const QString &letra, const QString &tipoCfe, int nro,
+                                const QStringList &series) const
+{
+    if (letra == u"G") {
+        const int cod = clave(letra, tipoCfe, nro, QString());
+        return cod > 0 ? QList<int>{cod} : QList<int>{};
+    }
+    QList<int> res;
+    for (const QString &s : series) {
+        const int cod = clave(letra, tipoCfe, nro, s);
+        if (cod > 0 && !res.contains(cod))
+            res << cod;
+    }
+    return res;
+}
+
+bool EnvioPorLote::envio_clave(const QString &letra, int cod)
+{
+    if (letra == u"F" || letra == u"D") {
+        docs_.facturas->inicializar();
+        return docs_.facturas->cargo1(cod) && docs_.facturas->Envio_Dgi(true) == ESobre::Envio::Registrado;
+    }
+    if (letra == u"C") {
+        docs_.creditos->inicializo();
+        return docs_.creditos->cargo(cod) && docs_.creditos->Envio_Dgi(true) == ESobre::Envio::Registrado;
+    }
+    if (letra == u"M") {
+        docs_.remitos->inicializo();
+        return docs_.remitos->cargo(cod) && docs_.remitos->Envio_Dgi() == ESobre::Envio::Registrado;
+    }
+    if (letra == u"G")
+        return docs_.cargoResguardo && docs_.cargoResguardo(cod) && docs_.envioResguardo && docs_.envioResguardo();
+    return false;
+}
+
+int EnvioPorLote::envio(const QString &letra, const QString &tipoCfe, int nro)
+{
+    if (series_.isEmpty())
+        series_ = series_cae(docs_.config);
+    const QList<int> cods = claves(letra, tipoCfe, nro, series_);
+    if (cods.isEmpty())
+        res_.faltan << nro;
+    for (int cod : cods) {
+        if (envio_clave(letra, cod))
+            ++res_.enviados;
+        else
+            res_.rechazados << QString::number(nro) + QStringLiteral(" (clave ") + QString::number(cod) + u')';
+    }
+    return static_cast<int>(cods.size());
+}
+
+QString EnvioPorLote::informe() const
+{
+    QString t = QStringLiteral("Proceso finalizado");
+    const auto lista = [](const QList<int> &n) {
+        QStringList l;
+        for (int i : n)
+            l << QString::number(i);
+        return l.join(QStringLiteral(", "));
+    };
+    if (!res_.faltan.isEmpty())
+        t += QStringLiteral("\nNumeros sin documento: ") + lista(res_.faltan);
+    if (!res_.rechazados.isEmpty())
+        t += QStringLiteral("\nDocumentos no enviados: ") + res_.rechazados.join(QStringLiteral(", "));
+    return t;
+}

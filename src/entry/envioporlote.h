@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Sending saved documents again as CFEs, found by type and number: the batch
+// form sends a range of numbers, the main window's send command one. A
+// number is looked for in every series the CAE ranges hold ("A" first), so
+// a document of series "B" is found like one of "A"; each document found is
+// loaded into its shared object and posted.
+//
+//     EnvioPorLote envio(docs);
+//     for (int n = desde; n <= hasta; ++n)
+//         envio.envio("F", tipoCfe, n);
+//     ...envio.resultado() names what was sent, missing or refused...
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Remito;
+class credito;
+class efactConfig;
+class factura;
+
+// The shared documents a send works on; a kind whose object is missing is
+// never found.
+struct DocumentosEnvio {
+    factura *facturas = nullptr; // "F" invoices and "D" debit notes
+    credito *creditos = nullptr; // "C"
+    Remito *remitos = nullptr;   // "M"
+    efactConfig *config = nullptr; // the CAE ranges and their series
+    // "G" withholding receipts, found by number alone: the key of the number
+    // (0 none), the load by key and the send (true when registered).
+    std::function<int(int nro)> claveResguardo;
+    std::function<bool(int cod)> cargoResguardo;
+    std::function<bool()> envioResguardo;
+};
+
+// The series the CAE ranges hold, "A" first and then by name, each once;
+// "A" alone when there are no ranges.
+QStringList series_cae(const efactConfig *config);
+
+class EnvioPorLote {
+public:
+    explicit EnvioPorLote(const DocumentosEnvio &docs) : docs_(docs) {}
+
+    // The keys of the documents of a register letter ("F", "D", "C", "M",
+    // "G"), type and number, one per series that has one; a withholding
+    // receipt by its number alone.
+    QList<int> claves(const QString &letra, const QString &tipoCfe, int nro, const QStringList &series) const;
+    // The key of the document of that series; 0 when none.
+    int clave(const QString &letra, const QString &tipoCfe, int nro, const QString &serie) const;
+
+    // Loads the document of that key into its shared object and posts it;
+    // false when it does not load or the service did not register it.
+    bool envio_clave(const QString &letra, int cod);
+
+    // Sends every document of that type and number (in every series); a
+    // number without a document is noted as missing, a document that did
+    // not go as refused. The number of documents found.
+    int envio(const QString &letra, const QString &tipoCfe, int nro);
+
+    struct Resultado {
+        int enviados = 0;
+        QList<int> faltan;       // numbers without a document
+        QStringList rechazados;  // "serie numero" of documents that did not go
+    };
+    const Resultado &resultado() const { return res_; }
+    // "Proceso finalizado", then the missing numbers and the documents that
+    // did not go, when there are any.
+    QString informe() const;
+
+private:
+    DocumentosEnvio docs_;
+    QStringList series_;
+    Resultado res_;
+};
