@@ -1,13 +1,35 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "app/comandosdocumentos.h"
 
+#include "app/comandosentrada.h"
 #include "app/objetosglobales.h"
 #include "app/tprincipal.h"
+#include "billing/credito.h"
+#include "billing/factura.h"
+#include "billing/recibo.h"
+#include "billing/remito.h"
 #include "common/dialogs.h"
+#include "common/error.h"
+#include "common/httpsclient.h"
+#include "common/kitformulario.h"
+#include "common/mensajes.h"
+#include "efactura/efactconfig.h"
 #include "efactura/esobre.h"
+#include "efactura/servicioefactura.h"
+#include "efactura/tipos_doc_dgi.h"
+#include "entry/tfact.h"
 #include "entry/tfrmenvioporlote.h"
+#include "entry/tfrmfacteditaradenda.h"
 #include "entry/tfrmnumerardocumentos.h"
 #include "entry/tfrmremito.h"
+#include "entry/tsel_doc.h"
+#include "masterdata/clientes.h"
+#include "transport/crt.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QUrl>
+#include <optional>
 
 DocumentosEnvio documentos_envio(ObjetosGlobales &og)
 {
@@ -40,4 +62,292 @@ void numerar_documentos(TPrincipal &p, bool facturas)
     TfrmNumerarDocumentos f({og.facturas, og.creditos, og.clientes1, og.monedas}, &p);
     f.cargo_form(facturas);
     orv::dialogs().exec(f);
+}
+
+// ---------------------------------------------------------------- one document
+
+namespace {
+
+// What the clerk chose in the picker.
+struct Elegido {
+    QString tipo;  // the type's code; empty for "PROFORMA" and receipts
+    QString serie; // "A" unless another was chosen
+    int numero = 0;
+    bool proforma = false;
+};
+
+struct Picker {
+    QString titulo;   // empty: the picker's own
+    QString etiqueta; // empty: "Numero:"
+    QString letra;    // the types of a register letter; empty: "Recibo" alone
+    bool soloProforma = false;
+};
+
+std::optional<Elegido> elijo(TPrincipal &p, const Picker &pk)
+{
+    ObjetosGlobales &og = *p.objetos();
+    Tsel_doc d(*og.tiposDocDgi, &p);
+    if (!pk.titulo.isEmpty())
+        d.setWindowTitle(pk.titulo);
+    if (!pk.etiqueta.isEmpty())
+        d.texto->setText(pk.etiqueta);
+    if (pk.letra.isEmpty()) {
+        d.tipo->addItem(QStringLiteral("Recibo"));
+        d.tipo->setCurrentIndex(0);
+    } else {
+        // The catalogue files the delivery notes under kind "H".
+        if (pk.letra == u"M")
+            d.Cargo_Form(QStringList{QStringLiteral("'H'")});
+        else
+            d.Cargo_Form(pk.letra);
+        if (!pk.soloProforma)
+            d.Cargo_Series(series_cae(og.configEFact));
+    }
+    if (pk.soloProforma) {
+        d.tipo->setCurrentIndex(d.tipo->findText(QStringLiteral("PROFORMA")));
+        d.tipo->setEnabled(false);
+    }
+    if (orv::dialogs().exec(d) != QDialog::Accepted)
+        return std::nullopt;
+    Elegido e;
+    e.proforma = d.proforma();
+    e.numero = d.numero_elegido();
+    e.serie = d.serie_elegida();
+    if (!e.proforma && !pk.letra.isEmpty())
+        e.tipo = og.tiposDocDgi->doy_Codigo(d.tipo->currentText());
+    return e;
+}
+
+// The invoice of the choice loaded into the shared invoice (a proforma by
+// its key); false when there is none.
+bool cargo_factura(ObjetosGlobales &og, const Elegido &e)
+{
+    const int cod = e.proforma ? e.numero : og.facturas->doy_Codigo(e.tipo, e.numero, e.serie);
+    og.facturas->inicializar();
+    return cod > 0 && og.facturas->cargo1(cod);
+}
+
+void abro_factura(TPrincipal &p, bool alta)
+{
+    ObjetosGlobales &og = *p.objetos();
+    Tfact f(objetos_entrada(og), &p);
+    f.alta = alta;
+    f.modifico = !alta;
+    f.cargo_form();
+    if (alta) {
+        f.fecha->setEnabled(true);
+        f.cliente->setEnabled(true);
+    }
+    if (orv::dialogs().exec(f) != QDialog::Accepted)
+        og.facturas->crts.devuelvo_tomados(*og.crts);
+}
+
+const Picker kFactura(const QString &titulo)
+{
+    return {titulo, QStringLiteral("Factura:"), QStringLiteral("F")};
+}
+
+} // namespace
+
+void modifico_factura(TPrincipal &p)
+{
+    const auto e = elijo(p, kFactura(QStringLiteral("Modificar factura")));
+    if (!e)
+        return;
+    ObjetosGlobales &og = *p.objetos();
+    factura &f = *og.facturas;
+    if (!cargo_factura(og, *e)) {
+        mensaje_error(QStringLiteral("No se encontro factura"));
+        return;
+    }
+    if (f.anulada != 0) {
+        mensaje_error(QStringLiteral("La factura no se puede modificar porque esta anulada"));
+        return;
+    }
+    // An invoice of a client known only to the old client table brings it
+    // into the client master.
+    ::clientes &cli = *og.clientes1;
+    if (!f.nomCliente.trimmed().isEmpty() && !cli.existe_nombre(f.nomCliente)) {
+        cli.inicializo();
+        cli.cargo_viejo(f.nomCliente, *og.paises1);
+        if (!cli.Nombre.trimmed().isEmpty())
+            cli.salvo(true);
+    }
+    abro_factura(p, false);
+}
+
+void duplico_factura(TPrincipal &p)
+{
+    const auto e = elijo(p, kFactura(QStringLiteral("Duplicar factura")));
+    if (!e)
+        return;
+    ObjetosGlobales &og = *p.objetos();
+    factura &f = *og.facturas;
+    if (e->proforma || !cargo_factura(og, *e)) {
+        mensaje_error(QStringLiteral("No se encontro factura"));
+        return;
+    }
+    f.codigo = 0;
+    f.numero = 0;
+    f.fecha = QDate::currentDate().startOfDay();
+    f.vencimiento = QDate::currentDate().addDays(30).startOfDay();
+    og.clientes1->inicializo();
+    og.clientes1->cargo_por_id(f.cliente, true);
+    abro_factura(p, true);
+}
+
+void edito_adenda_factura(TPrincipal &p)
+{
+    const auto e = elijo(p, kFactura(QStringLiteral("Editar adenda")));
+    if (!e)
+        return;
+    ObjetosGlobales &og = *p.objetos();
+    factura &f = *og.facturas;
+    if (!cargo_factura(og, *e)) {
+        mensaje_error(QStringLiteral("No se encontro factura"));
+        return;
+    }
+    if (f.anulada != 0) {
+        mensaje_error(QStringLiteral("La factura esta anulada"));
+        return;
+    }
+    TfrmFactEditarAdenda d(*og.tiposDocDgi, &p);
+    d.cargo_form(f.TipoCFE, f.numero, f.adenda);
+    if (orv::dialogs().exec(d) != QDialog::Accepted)
+        return;
+    f.adenda = d.lineas();
+    f.salvo_adenda(QStringLiteral("F"), f.codigo, f.adenda);
+}
+
+void elimino_proforma(TPrincipal &p)
+{
+    const auto e = elijo(p, {QStringLiteral("Eliminar Proforma"), QStringLiteral("Proforma:"), QStringLiteral("F"), true});
+    if (!e)
+        return;
+    ObjetosGlobales &og = *p.objetos();
+    const QString clave = QString::number(e->numero);
+    if (!cargo_factura(og, *e) || og.facturas->numero != 0) {
+        mensaje_error(QStringLiteral("No se encontro la Proforma"));
+        return;
+    }
+    if (!confirmo(QStringLiteral("Seguro que desea eliminar la Proforma:") + clave + QStringLiteral(" ?")))
+        return;
+    if (og.facturas->eliminar_proforma(e->numero))
+        informo(QStringLiteral("Se ha eliminado con exito la Proforma:") + clave);
+    else
+        mensaje_error(QStringLiteral("Error al Eliminar la Proforma:") + clave);
+}
+
+QString estado_cfe(const QString &rut, const QString &tipoCfe, const QString &serie, int numero, bool &ok)
+{
+    THttpsClient pag;
+    const QString url = QStringLiteral("http://") + efact_host() + QStringLiteral("/ws/conscfe.exe?") +
+                        QStringLiteral("rut=") + QString::fromLatin1(QUrl::toPercentEncoding(rut)) +
+                        QStringLiteral("&tipo=") + QString::fromLatin1(QUrl::toPercentEncoding(tipoCfe)) +
+                        QStringLiteral("&serie=") + QString::fromLatin1(QUrl::toPercentEncoding(serie)) +
+                        QStringLiteral("&Nro=") + QString::number(numero);
+    const QString cuerpo = pag.Get(url);
+    ok = pag.ultimo_error().isEmpty() && pag.httpRes >= 200 && pag.httpRes < 300;
+    return ok ? cuerpo : QString();
+}
+
+void anulo_factura(TPrincipal &p)
+{
+    const auto e = elijo(p, kFactura(QStringLiteral("Anular Factura")));
+    if (!e)
+        return;
+    ObjetosGlobales &og = *p.objetos();
+    factura &f = *og.facturas;
+    if (!cargo_factura(og, *e)) {
+        mensaje_error(QStringLiteral("No se encontro factura"));
+        return;
+    }
+    // In production an electronic invoice is annulled here only once the
+    // tax authority has it annulled.
+    if (f.TipoCFE != u"F01" && og.configEFact->Ambiente == 2) {
+        bool ok = false;
+        const QString estado = estado_cfe(og.configEFact->rut, f.TipoCFE, f.Serie, f.numero, ok);
+        if (!ok) {
+            mensaje_error(QStringLiteral("No se pudo conectar al ws de efactura."));
+            return;
+        }
+        if (estado != u"BE") {
+            mensaje_error(QStringLiteral("El estado del documento en DGI no es anulado. No se puede continuar."));
+            return;
+        }
+    }
+    if (!confirmo(QStringLiteral("Confirma anular factura ") + QString::number(e->numero) + QStringLiteral(" ?")))
+        return;
+    const QString negativa = f.anular(f.codigo);
+    if (negativa.isEmpty())
+        informo(QStringLiteral("Factura anulada con éxito"));
+    else
+        mensaje_error(negativa);
+}
+
+void envio_documento_dgi(TPrincipal &p, const QString &letra)
+{
+    const auto e = elijo(p, {QString(), QString(), letra});
+    if (!e)
+        return;
+    ObjetosGlobales &og = *p.objetos();
+    EnvioPorLote envio(documentos_envio(og));
+    const int cod = envio.clave(letra, e->tipo, e->numero, e->serie);
+    const QString noEsta = letra == u"C"   ? QStringLiteral("No se encontro la nota de credito")
+                           : letra == u"M" ? QStringLiteral("No se encontro el remito")
+                                           : QStringLiteral("No se encontro el documento");
+    if (cod <= 0)
+        throw EOrvError(noEsta);
+    bool cargado = false;
+    if (letra == u"C") {
+        og.creditos->inicializo();
+        cargado = og.creditos->cargo(cod);
+        if (cargado)
+            og.creditos->Envio_Dgi(true);
+    } else if (letra == u"M") {
+        og.remitos->inicializo();
+        cargado = og.remitos->cargo(cod);
+        if (cargado)
+            og.remitos->Envio_Dgi();
+    } else {
+        og.facturas->inicializar();
+        cargado = og.facturas->cargo1(cod);
+        if (cargado)
+            og.facturas->Envio_Dgi(true);
+    }
+    if (!cargado)
+        throw EOrvError(noEsta);
+}
+
+void elimino_recibo(TPrincipal &p)
+{
+    const auto e = elijo(p, {QStringLiteral("Eliminar Recibo"), QStringLiteral("Recibo:"), QString()});
+    if (!e)
+        return;
+    recibo &r = *p.objetos()->recibos;
+    if (!r.cargo(e->numero)) {
+        mensaje_error(QStringLiteral("Ese recibo no existe"));
+        return;
+    }
+    if (!confirmo(QStringLiteral("Confirma eliminar recibo ") + QString::number(e->numero)))
+        return;
+    if (r.eliminar(e->numero))
+        informo(QStringLiteral("Se ha eliminado con exito"));
+    else
+        mensaje_error(QStringLiteral("No se elimino"));
+}
+
+void envio_recibo_por_mail(TPrincipal &p)
+{
+    const auto e = elijo(p, {QStringLiteral("Enviar recibo"), QStringLiteral("Recibo:"), QString()});
+    if (!e)
+        return;
+    ObjetosGlobales &og = *p.objetos();
+    recibo &r = *og.recibos;
+    if (!r.cargo(e->numero))
+        return;
+    og.clientes1->inicializo();
+    og.clientes1->cargo_por_id(r.cliente, true);
+    r.enviarPorMail(og.clientes1->mailFact(), QStringLiteral("Recibo electronico"),
+                    og.configEFact->ruta_pdf(QStringLiteral("R00"), QString(), e->numero));
 }

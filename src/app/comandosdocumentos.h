@@ -21,3 +21,27 @@ void nuevo_remito(TPrincipal &p);
 void envio_por_lote(TPrincipal &p, const QString &letra);
 // TfrmNumerarDocumentos over the proformas (true) or the credit notes.
 void numerar_documentos(TPrincipal &p, bool facturas);
+
+// ---- one saved document, chosen with the document picker by type, series
+// (the CAE ranges' series, "A" chosen) and number. A document not found is
+// an error box, or for the senders an error raised with its text.
+
+// Invoices: modify, duplicate, edit the addenda, delete a proforma, annul
+// (in production after the service says the CFE is annulled, "BE").
+void modifico_factura(TPrincipal &p);
+void duplico_factura(TPrincipal &p);
+void edito_adenda_factura(TPrincipal &p);
+void elimino_proforma(TPrincipal &p);
+void anulo_factura(TPrincipal &p);
+
+// Sends one document again as a CFE: "F" invoices, "D" debit notes, "C"
+// credit notes, "M" delivery notes.
+void envio_documento_dgi(TPrincipal &p, const QString &letra);
+
+// Receipts by number: delete one, mail its PDF to its client.
+void elimino_recibo(TPrincipal &p);
+void envio_recibo_por_mail(TPrincipal &p);
+
+// The state the e-invoicing service gives of a CFE ("BE": annulled); empty
+// with ok false when the service could not be asked.
+QString estado_cfe(const QString &rut, const QString &tipoCfe, const QString &serie, int numero, bool &ok);

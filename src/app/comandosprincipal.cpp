@@ -37,28 +37,28 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"consolaSQL1", {}},              // form TfrmConsolaSQL (orvelinaFacturacion, cargo_form)
         // Facturas
         {"DesdeCRT1", nueva_factura},     // __factura.inicializar, form Tfact (new), CRT flags on Cancel
-        {"Editaradenda1", {}},            // document commands
-        {"Modificar1", {}},
-        {"Duplicar1", {}},
-        {"EliminarProforma1", {}},
+        {"Editaradenda1", edito_adenda_factura}, // document commands
+        {"Modificar1", modifico_factura},
+        {"Duplicar1", duplico_factura},
+        {"EliminarProforma1", elimino_proforma},
         {"Numerar1", [](TPrincipal &p) { numerar_documentos(p, true); }},
         {"Eliminar1", nada},              // nothing
-        {"Anular1", {}},
+        {"Anular1", anulo_factura},
         {"Imprimir1", {}},                // paper print, export and import commands
         {"Exportar1", {}},
         {"ExportarImpresionLista1", {}},
         {"ImportarImpresion1", {}},
-        {"EnvioDGI1", {}},                // send, kind "F"
+        {"EnvioDGI1", [](TPrincipal &p) { envio_documento_dgi(p, QStringLiteral("F")); }},
         {"EnvioDGIporlotes1", [](TPrincipal &p) { envio_por_lote(p, QStringLiteral("F")); }},
         {"ActualizarSaldos1", {}},        // listing commands
         // Recibos
         {"Nuevo1", nuevo_recibo},         // __recibo.inicializo, __Pagos.inicializar, form Trec
         {"Modificar2", modifico_recibo},  // picker "Recibo:", __recibo.cargo, __Pagos.cargo_pagos, form Trec
-        {"Eliminar2", {}},
+        {"Eliminar2", elimino_recibo},
         {"Imprimir2", {}},
         {"ExportarImpresionLista2", {}},
         {"ImportarImpresion2", {}},
-        {"Enviarpormail1", {}},
+        {"Enviarpormail1", envio_recibo_por_mail},
         // Notas de Crédito
         {"Nueva1", {}},                   // __credito.inicializo, form Tcred
         {"Modificar3", {}},
@@ -67,18 +67,18 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Imprimir3", {}},
         {"ExportarImpresionLista3", {}},
         {"ImportarImpresion3", {}},
-        {"EnviarDGI1", {}},               // send, kind "C"
+        {"EnviarDGI1", [](TPrincipal &p) { envio_documento_dgi(p, QStringLiteral("C")); }},
         {"EnvioDGIporlotes2", [](TPrincipal &p) { envio_por_lote(p, QStringLiteral("C")); }},
         // Notas de Débito
         {"Nueva2", nueva_nota_de_debito}, // as DesdeCRT1 in debit-note mode
         {"Modificar5", nada},             // nothing
         {"Eliminar51", {}},
         {"Imprimir4", {}},
-        {"EnvioDGI3", {}},                // send, kind "D"
+        {"EnvioDGI3", [](TPrincipal &p) { envio_documento_dgi(p, QStringLiteral("D")); }},
         // Remitos
         {"Nuevo4", nuevo_remito},         // form TfrmRemito
         {"Listado1", nada},               // no command
-        {"EnvioDGI2", {}},                // send, kind "M"
+        {"EnvioDGI2", [](TPrincipal &p) { envio_documento_dgi(p, QStringLiteral("M")); }},
         {"EnvioDGIporlotes3", [](TPrincipal &p) { envio_por_lote(p, QStringLiteral("M")); }},
         // Resguardos
         {"Nuevo5", {}},                   // __Resguardo.inicializo, form TfrmResguardo

@@ -22,14 +22,17 @@ Tsel_doc::Tsel_doc(Tipos_Doc_DGI &tipos, QWidget *parent) : QDialog(parent), tip
     kit::preparo(this, "sel_doc", QStringLiteral("Seleccionar documento"));
     tipo = kit::control<QComboBox>(this, "tipo");
     numero = kit::control<QLineEdit>(this, "numero");
+    serie = kit::control<QComboBox>(this, "serie");
     Aceptar = kit::boton(this, "Aceptar", QStringLiteral("Aceptar"));
     Cancelar = kit::boton(this, "Cancelar", QStringLiteral("Cancelar"));
     Aceptar->setDefault(true);
-    auto *filas = kit::filas();
-    kit::fila(filas, "Label1", QStringLiteral("Tipo:"), tipo);
-    texto = kit::fila(filas, "texto", QStringLiteral("Numero:"), numero);
+    filas_ = kit::filas();
+    kit::fila(filas_, "Label1", QStringLiteral("Tipo:"), tipo);
+    texto = kit::fila(filas_, "texto", QStringLiteral("Numero:"), numero);
+    kit::fila(filas_, "Label2", QStringLiteral("Serie:"), serie);
+    filas_->setRowVisible(serie, false);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(filas);
+    layout->addLayout(filas_);
     layout->addLayout(kit::botonera({Aceptar, Cancelar}));
     kit::tamano_cliente(this, {360, 110});
     connect(Aceptar, &QPushButton::clicked, this, manejador([this] { AceptarClick(); }));
@@ -55,6 +58,19 @@ void Tsel_doc::Cargo_Form(const QStringList &letras)
 {
     tipos_.Cargo_combo_porTipoDoc(tipo, letras);
     tipo->setCurrentIndex(tipo->count() > 0 ? 0 : -1);
+}
+
+void Tsel_doc::Cargo_Series(const QStringList &series)
+{
+    serie->clear();
+    serie->addItems(series);
+    serie->setCurrentIndex(std::max(0, static_cast<int>(series.indexOf(QStringLiteral("A")))));
+    filas_->setRowVisible(serie, !series.isEmpty());
+}
+
+QString Tsel_doc::serie_elegida() const
+{
+    return serie->currentIndex() >= 0 ? serie->currentText() : QStringLiteral("A");
 }
 
 bool Tsel_doc::proforma() const { return tipo->currentText() == kProforma; }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,6 +27,10 @@ public:
     // The types of these letters (SQL literals, "'F'"), all when the list
     // is empty; the first one chosen.
     void Cargo_Form(const QStringList &letras);
+    // The series a document may be looked for in (series_cae): shown, "A"
+    // chosen when offered. Without it the picker looks in "A".
+    void Cargo_Series(const QStringList &series);
+    QString serie_elegida() const;
     // "PROFORMA" is chosen.
     bool proforma() const;
     // The number typed (0 when it is none).
@@ -35,6 +40,7 @@ public:
     QComboBox *tipo;
     QLabel *texto;
     QLineEdit *numero;
+    QComboBox *serie;
     QPushButton *Aceptar;
     QPushButton *Cancelar;
 
@@ -43,4 +49,5 @@ protected:
 
 private:
     Tipos_Doc_DGI &tipos_;
+    QFormLayout *filas_ = nullptr;
 };

@@ -7,16 +7,24 @@
 #include "sitiodemo.h"
 
 #include "app/tprincipal.h"
+#include "billing/factura.h"
+#include "billing/recibo.h"
 #include "billing/remito.h"
 #include "common/kitformulario.h"
 #include "efactura/tipos_doc_dgi.h"
+#include "entry/tfact.h"
 #include "entry/tfrmenvioporlote.h"
+#include "entry/tfrmfacteditaradenda.h"
 #include "entry/tfrmnumerardocumentos.h"
 #include "entry/tfrmremito.h"
+#include "entry/tsel_doc.h"
+#include "masterdata/clientes.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -67,7 +75,52 @@ protected:
         return og->remitos->codigo;
     }
 
+    // A saved invoice of the first sample client, of that kind (a proforma
+    // without a number); its key.
+    int factura_guardada(const QString &tipo, bool proforma = false)
+    {
+        factura &f = *og->facturas;
+        f.inicializar();
+        f.TipoCFE = tipo;
+        f.cliente = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
+        f.nombre_cliente = QString::fromLatin1(kClientesDemo[0]);
+        f.moneda = 858;
+        f.fecha = QDate::currentDate().startOfDay();
+        f.vencimiento = f.fecha.addDays(30);
+        f.formaPago = 1;
+        f.empresa = kEmpresaDemo;
+        f.proforma = proforma;
+        f.adenda = QStringList{QStringLiteral("Adenda original")};
+        item_factura *l = f.add();
+        l->concepto = QStringLiteral("Flete internacional");
+        l->importe = 1000;
+        l->iva = true;
+        l->ivaIndicador = 3;
+        l->TasaIVA = 22;
+        EXPECT_TRUE(f.salvo()) << cuadros();
+        dialogos.clear();
+        return f.codigo;
+    }
+
+    // The picker's answer: a type by name (none: as offered), a series
+    // (none: as offered) and a number; what it offered is kept.
+    void elijo(const QString &tipo, int numero, const QString &serie = QString())
+    {
+        dialogos.answerForm<Tsel_doc>([=, this](Tsel_doc &d) {
+            picker = {d.windowTitle(), d.texto->text(), d.tipo->isEnabled() ? QStringLiteral("activo") : QStringLiteral("fijo")};
+            ofrecidos = items(d.tipo);
+            series = items(d.serie);
+            if (!tipo.isEmpty())
+                d.tipo->setCurrentIndex(d.tipo->findText(tipo));
+            if (!serie.isEmpty())
+                d.serie->setCurrentIndex(d.serie->findText(serie));
+            d.numero->setText(QString::number(numero));
+            d.Aceptar->click();
+        });
+    }
+
     std::unique_ptr<TPrincipal> principal;
+    QStringList picker, ofrecidos, series;
 };
 ORV_DB_TEST_SUITE(ComandosDocumentosTest);
 
@@ -121,6 +174,245 @@ TEST_P(ComandosDocumentosTest, TheBatchAndNumberingFormsOpenOnTheirKinds)
         comando(nombre)->trigger();
         EXPECT_EQ(visto, facturas) << nombre;
     }
+}
+
+TEST_P(ComandosDocumentosTest, EachCommandTellsADocumentItCannotFind)
+{
+    const struct {
+        const char *comando, *tipo, *mensaje;
+    } casos[] = {
+        {"Modificar1", "E-Factura", "No se encontro factura"},
+        {"Duplicar1", "E-Factura", "No se encontro factura"},
+        {"Editaradenda1", "E-Factura", "No se encontro factura"},
+        {"EliminarProforma1", "", "No se encontro la Proforma"},
+        {"Anular1", "E-Factura", "No se encontro factura"},
+        {"EnvioDGI1", "E-Factura", "No se encontro el documento"},
+        {"EnvioDGI3", "ND de e-Factura", "No se encontro el documento"},
+        {"EnviarDGI1", "NC de e-Factura", "No se encontro la nota de credito"},
+        {"EnvioDGI2", "E-Remito", "No se encontro el remito"},
+        {"Eliminar2", "", "Ese recibo no existe"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.comando);
+        dialogos.clear();
+        elijo(QLatin1String(c.tipo), 4711);
+        comando(c.comando)->trigger();
+        EXPECT_EQ(dialogos.forms, QStringList{QStringLiteral("sel_doc")});
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QLatin1String(c.mensaje)});
+    }
+    // A receipt that is not there is not mailed, and nothing is said.
+    dialogos.clear();
+    elijo(QString(), 4711);
+    comando("Enviarpormail1")->trigger();
+    EXPECT_EQ(dialogos.allTexts(), QStringList());
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+}
+
+TEST_P(ComandosDocumentosTest, ModifyAndDuplicateOpenTheInvoiceFormOnTheFoundInvoice)
+{
+    const int k = factura_guardada(QStringLiteral("F01"));
+    const int nro = og->facturas->numero;
+    ASSERT_GT(nro, 0);
+    struct Visto {
+        bool alta, modifico, fechaActiva;
+        int codigo, numero;
+        QDate fecha, venc;
+    } visto{};
+    const auto miro_factura = [&] {
+        dialogos.answerForm<Tfact>([&](Tfact &f) {
+            visto = {f.alta, f.modifico, f.fecha->isEnabled(), og->facturas->codigo, og->facturas->numero,
+                     og->facturas->fecha.date(), og->facturas->vencimiento.date()};
+            f.cancelar->click();
+        });
+    };
+    elijo(QStringLiteral("Factura"), nro);
+    miro_factura();
+    comando("Modificar1")->trigger();
+    EXPECT_EQ(picker, (QStringList{"Modificar factura", "Factura:", "activo"}));
+    EXPECT_TRUE(ofrecidos.contains(QStringLiteral("PROFORMA")));
+    EXPECT_EQ(series.value(0), QStringLiteral("A"));
+    EXPECT_EQ(dialogos.forms, (QStringList{"sel_doc", "fact"}));
+    EXPECT_FALSE(visto.alta);
+    EXPECT_TRUE(visto.modifico);
+    EXPECT_EQ(visto.codigo, k);
+
+    // An invoice dated last year is duplicated as a new one of today.
+    exec(db(), QStringLiteral("update TR000043 set fecha = '%1' where codigo = %2")
+                   .arg(QDate::currentDate().addYears(-1).toString(Qt::ISODate))
+                   .arg(k));
+    dialogos.clear();
+    elijo(QStringLiteral("Factura"), nro);
+    miro_factura();
+    comando("Duplicar1")->trigger();
+    EXPECT_EQ(picker.value(0), QStringLiteral("Duplicar factura"));
+    EXPECT_TRUE(visto.alta);
+    EXPECT_TRUE(visto.fechaActiva);
+    EXPECT_EQ(visto.codigo, 0);
+    EXPECT_EQ(visto.numero, 0);
+    EXPECT_EQ(visto.fecha, QDate::currentDate());
+    EXPECT_EQ(visto.venc, QDate::currentDate().addDays(30));
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000043")), 1);
+
+    // An annulled invoice is not modified.
+    exec(db(), QStringLiteral("update TR000043 set anulado = 1 where codigo = %1").arg(k));
+    dialogos.clear();
+    elijo(QStringLiteral("Factura"), nro);
+    comando("Modificar1")->trigger();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("La factura no se puede modificar porque esta anulada")});
+    EXPECT_EQ(dialogos.forms, QStringList{QStringLiteral("sel_doc")});
+}
+
+TEST_P(ComandosDocumentosTest, TheAddendaAreEditedAndAProformaDeletedByItsKey)
+{
+    const int k = factura_guardada(QStringLiteral("F01"));
+    const int nro = og->facturas->numero;
+    elijo(QStringLiteral("Factura"), nro);
+    dialogos.answerForm<TfrmFactEditarAdenda>([](TfrmFactEditarAdenda &d) {
+        EXPECT_EQ(d.lineas(), QStringList{QStringLiteral("Adenda original")});
+        d.txtAdenda->setPlainText(QStringLiteral("Entregar en deposito 3\nPagar en dolares"));
+        d.Aceptar->click();
+    });
+    dialogos.confirmAnswers.enqueue(true);
+    comando("Editaradenda1")->trigger();
+    EXPECT_EQ(picker.value(0), QStringLiteral("Editar adenda"));
+    ASSERT_TRUE(og->facturas->cargo1(k));
+    EXPECT_EQ(og->facturas->adenda, (QStringList{"Entregar en deposito 3", "Pagar en dolares"}));
+
+    // A numbered invoice is no proforma; the proforma goes by its key.
+    const int proforma = factura_guardada(QStringLiteral("F01"), true);
+    ASSERT_EQ(og->facturas->numero, 0);
+    elijo(QString(), k);
+    comando("EliminarProforma1")->trigger();
+    EXPECT_EQ(picker, (QStringList{"Eliminar Proforma", "Proforma:", "fijo"}));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("No se encontro la Proforma")});
+    dialogos.clear();
+    elijo(QString(), proforma);
+    dialogos.confirmAnswers.enqueue(true);
+    comando("EliminarProforma1")->trigger();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation),
+              QStringList{QStringLiteral("Seguro que desea eliminar la Proforma:%1 ?").arg(proforma)});
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Information),
+              QStringList{QStringLiteral("Se ha eliminado con exito la Proforma:%1").arg(proforma)});
+    EXPECT_EQ(filas(QStringLiteral("select codigo from TR000043")), QStringList{QString::number(k)});
+}
+
+TEST_P(ComandosDocumentosTest, AnnulmentInProductionWaitsForTheServiceToSayBE)
+{
+    // An e-Factura numbered without being sent; then the site goes live.
+    const int k = factura_guardada(QStringLiteral("111"));
+    const int nro = og->facturas->numero;
+    ambiente(2);
+    const struct {
+        const char *estado;
+        FakeEfactService::Failure falla;
+        const char *mensaje;
+    } casos[] = {
+        {"AE", FakeEfactService::Failure::None, "El estado del documento en DGI no es anulado. No se puede continuar."},
+        {"", FakeEfactService::Failure::Http500, "No se pudo conectar al ws de efactura."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        dialogos.clear();
+        ws->clearRequests();
+        ws->clearFailures();
+        ws->setCfeState(QStringLiteral("111"), QStringLiteral("A"), nro, QLatin1String(c.estado));
+        ws->setFailure(Route::ConsCfe, c.falla);
+        elijo(QStringLiteral("E-Factura"), nro);
+        comando("Anular1")->trigger();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QLatin1String(c.mensaje)});
+        EXPECT_EQ(ws->count(Route::ConsCfe), 1);
+        EXPECT_EQ(scalar(db(), QStringLiteral("select anulado from TR000043 where codigo = %1").arg(k)).toInt(), 0);
+    }
+    EXPECT_EQ(picker.value(0), QStringLiteral("Anular Factura"));
+    EXPECT_FALSE(ofrecidos.contains(QStringLiteral("PROFORMA")));
+
+    ws->clearFailures();
+    ws->clearRequests();
+    dialogos.clear();
+    ws->setCfeState(QStringLiteral("111"), QStringLiteral("A"), nro, QStringLiteral("BE"));
+    elijo(QStringLiteral("E-Factura"), nro);
+    dialogos.confirmAnswers.enqueue(true);
+    comando("Anular1")->trigger();
+    const auto consulta = ws->last(Route::ConsCfe);
+    EXPECT_EQ(consulta.param(QStringLiteral("tipo")), QStringLiteral("111"));
+    EXPECT_EQ(consulta.param(QStringLiteral("serie")), QStringLiteral("A"));
+    EXPECT_EQ(consulta.param(QStringLiteral("Nro")), QString::number(nro));
+    EXPECT_EQ(consulta.param(QStringLiteral("rut")), og->configEFact->rut);
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation),
+              QStringList{QStringLiteral("Confirma anular factura %1 ?").arg(nro)});
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Information), QStringList{QStringLiteral("Factura anulada con éxito")});
+    EXPECT_EQ(scalar(db(), QStringLiteral("select anulado from TR000043 where codigo = %1").arg(k)).toInt(), 1);
+
+    // An internal invoice never asks the service.
+    const int interna = factura_guardada(QStringLiteral("F01"));
+    ws->clearRequests();
+    elijo(QStringLiteral("Factura"), og->facturas->numero);
+    dialogos.confirmAnswers.enqueue(true);
+    comando("Anular1")->trigger();
+    EXPECT_EQ(ws->count(Route::ConsCfe), 0);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select anulado from TR000043 where codigo = %1").arg(interna)).toInt(), 1);
+}
+
+TEST_P(ComandosDocumentosTest, SendAgainFindsTheDocumentInTheChosenSeries)
+{
+    factura_guardada(QStringLiteral("111"));
+    const int nro = og->facturas->numero;
+    const int remito = remito_nuevo(0);
+    ASSERT_GT(remito, 0);
+    // The delivery note moves to series "B".
+    exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, "
+                              "hasta, activo) values (90, '90000001811', 'B', 1, 99999, '181', '20240101', "
+                              "'20991231', 1)"));
+    exec(db(), QStringLiteral("update REMIT001 set serie = 'B', nro = 7 where codigo = %1").arg(remito));
+    exec(db(), QStringLiteral("update DGI00002 set serie = 'B', numero = 7, CaeId = '90000001811' "
+                              "where TipoDoc = 'M' and CodigoDoc = %1").arg(remito));
+    og->configEFact->cargo();
+    const QString tipoRemito = og->tiposDocDgi->doy_Nombre(scalar(db(), QStringLiteral("select TipoCFE from REMIT001")).toString());
+    ambiente(1);
+    ws->clearRequests();
+    dialogos.clear();
+
+    elijo(QStringLiteral("E-Factura"), nro);
+    comando("EnvioDGI1")->trigger();
+    EXPECT_EQ(ws->count(Route::EDoc), 1) << cuadros();
+    EXPECT_EQ(ws->last(Route::EDoc).documents.value(0).numero, nro);
+
+    // Series "A" has no note 7; series "B" has.
+    dialogos.clear();
+    elijo(tipoRemito, 7);
+    comando("EnvioDGI2")->trigger();
+    EXPECT_EQ(series, (QStringList{"A", "B"}));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("No se encontro el remito")});
+    dialogos.clear();
+    elijo(tipoRemito, 7, QStringLiteral("B"));
+    comando("EnvioDGI2")->trigger();
+    ASSERT_EQ(ws->count(Route::EDoc), 2) << cuadros();
+    const auto enviado = ws->last(Route::EDoc);
+    EXPECT_EQ(enviado.documents.value(0).serie, QStringLiteral("B"));
+    EXPECT_EQ(enviado.documents.value(0).numero, 7);
+    EXPECT_TRUE(enviado.envelope.contains(QStringLiteral("<TipoTraslado>1</TipoTraslado>")));
+}
+
+TEST_P(ComandosDocumentosTest, AReceiptIsDeletedByItsNumberAndItsPdfMailed)
+{
+    exec(db(), QStringLiteral("insert into TR000046 (numero, fecha, anulado, cod_cli) values (31, '%1', 0, %2)")
+                   .arg(QDate::currentDate().toString(Qt::ISODate))
+                   .arg(og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]))));
+    elijo(QString(), 31);
+    comando("Enviarpormail1")->trigger();
+    EXPECT_EQ(picker, (QStringList{"Enviar recibo", "Recibo:", "activo"}));
+    EXPECT_EQ(ofrecidos, QStringList{QStringLiteral("Recibo")});
+    // The PDF looked for is the receipt's own; here there is none.
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("No se encontro el PDF del recibo")});
+
+    dialogos.clear();
+    elijo(QString(), 31);
+    dialogos.confirmAnswers.enqueue(true);
+    comando("Eliminar2")->trigger();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation), QStringList{QStringLiteral("Confirma eliminar recibo 31")});
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Information), QStringList{QStringLiteral("Se ha eliminado con exito")});
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000046")), 0);
 }
 
 } // namespace

@@ -244,7 +244,7 @@ TEST(Principal, CommandsWaitDisabledUntilWiredAndFailuresKeepTheWindowGoing)
 {
     ScriptedDialogs dialogos;
     TPrincipal p;
-    for (const char *nombre : {"Eliminar2", "Anular1", "consolaSQL1", "Acercade1"})
+    for (const char *nombre : {"ExportarImpresionLista3", "consolaSQL1", "Acercade1"})
         EXPECT_FALSE(p.accion(nombre)->isEnabled()) << nombre;
     for (const char *nombre : {"Listado1", "Novedades1", "DesdeCRT1", "ToolButton1", "Nueva2", "Nuevo3", "Modificar6",
                                "Eliminar4", "Nuevo1", "ToolButton2", "Modificar2"}) // visible items served now
@@ -252,10 +252,10 @@ TEST(Principal, CommandsWaitDisabledUntilWiredAndFailuresKeepTheWindowGoing)
     p.cableo("Eliminar3", [](TPrincipal &) {});
     EXPECT_FALSE(p.accion("Eliminar3")->isEnabled()); // hidden and disabled by design
 
-    p.cableo("Anular1", [](TPrincipal &) { throw EOrvError(QStringLiteral("La factura no existe")); });
-    p.accion("Anular1")->trigger();
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList({"La factura no existe"}));
-    EXPECT_TRUE(p.accion("Anular1")->isEnabled());
+    p.cableo("Modificar2", [](TPrincipal &) { throw EOrvError(QStringLiteral("Ese recibo no existe")); });
+    p.accion("Modificar2")->trigger();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList({"Ese recibo no existe"}));
+    EXPECT_TRUE(p.accion("Modificar2")->isEnabled());
 }
 
 TEST(Principal, SplashShowsTheProgramAndItsVersion)
