@@ -147,23 +147,36 @@ const Picker kFactura(const QString &titulo)
     return {titulo, QStringLiteral("Factura:"), QStringLiteral("F")};
 }
 
+// The invoice chosen in a picker of that caption, loaded into the shared
+// invoice; null, the clerk told, when there is none or when it is annulled
+// and anulada names why that refuses it.
+factura *factura_elegida(TPrincipal &p, const QString &titulo, const QString &anulada = QString())
+{
+    const auto e = elijo(p, kFactura(titulo));
+    if (!e)
+        return nullptr;
+    ObjetosGlobales &og = *p.objetos();
+    if (!cargo_factura(og, *e)) {
+        mensaje_error(QStringLiteral("No se encontro factura"));
+        return nullptr;
+    }
+    if (og.facturas->anulada != 0 && !anulada.isEmpty()) {
+        mensaje_error(anulada);
+        return nullptr;
+    }
+    return og.facturas;
+}
+
 } // namespace
 
 void modifico_factura(TPrincipal &p)
 {
-    const auto e = elijo(p, kFactura(QStringLiteral("Modificar factura")));
-    if (!e)
+    factura *elegida = factura_elegida(p, QStringLiteral("Modificar factura"),
+                                       QStringLiteral("La factura no se puede modificar porque esta anulada"));
+    if (!elegida)
         return;
     ObjetosGlobales &og = *p.objetos();
-    factura &f = *og.facturas;
-    if (!cargo_factura(og, *e)) {
-        mensaje_error(QStringLiteral("No se encontro factura"));
-        return;
-    }
-    if (f.anulada != 0) {
-        mensaje_error(QStringLiteral("La factura no se puede modificar porque esta anulada"));
-        return;
-    }
+    const factura &f = *elegida;
     // An invoice of a client known only to the old client table brings it
     // into the client master.
     ::clientes &cli = *og.clientes1;
@@ -198,19 +211,11 @@ void duplico_factura(TPrincipal &p)
 
 void edito_adenda_factura(TPrincipal &p)
 {
-    const auto e = elijo(p, kFactura(QStringLiteral("Editar adenda")));
-    if (!e)
+    factura *elegida = factura_elegida(p, QStringLiteral("Editar adenda"), QStringLiteral("La factura esta anulada"));
+    if (!elegida)
         return;
     ObjetosGlobales &og = *p.objetos();
-    factura &f = *og.facturas;
-    if (!cargo_factura(og, *e)) {
-        mensaje_error(QStringLiteral("No se encontro factura"));
-        return;
-    }
-    if (f.anulada != 0) {
-        mensaje_error(QStringLiteral("La factura esta anulada"));
-        return;
-    }
+    factura &f = *elegida;
     TfrmFactEditarAdenda d(*og.tiposDocDgi, &p);
     d.cargo_form(f.TipoCFE, f.numero, f.adenda);
     if (orv::dialogs().exec(d) != QDialog::Accepted)
@@ -253,15 +258,11 @@ QString estado_cfe(const QString &rut, const QString &tipoCfe, const QString &se
 
 void anulo_factura(TPrincipal &p)
 {
-    const auto e = elijo(p, kFactura(QStringLiteral("Anular Factura")));
-    if (!e)
+    factura *elegida = factura_elegida(p, QStringLiteral("Anular Factura"));
+    if (!elegida)
         return;
     ObjetosGlobales &og = *p.objetos();
-    factura &f = *og.facturas;
-    if (!cargo_factura(og, *e)) {
-        mensaje_error(QStringLiteral("No se encontro factura"));
-        return;
-    }
+    factura &f = *elegida;
     // In production an electronic invoice is annulled here only once the
     // tax authority has it annulled.
     if (f.TipoCFE != u"F01" && og.configEFact->Ambiente == 2) {
@@ -276,7 +277,7 @@ void anulo_factura(TPrincipal &p)
             return;
         }
     }
-    if (!confirmo(QStringLiteral("Confirma anular factura ") + QString::number(e->numero) + QStringLiteral(" ?")))
+    if (!confirmo(QStringLiteral("Confirma anular factura ") + QString::number(f.numero) + QStringLiteral(" ?")))
         return;
     const QString negativa = f.anular(f.codigo);
     if (negativa.isEmpty())
