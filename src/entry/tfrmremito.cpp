@@ -188,7 +188,7 @@ void TfrmRemito::Agregar1Click()
 
 void TfrmRemito::Modificar1Click()
 {
-    const int i = lista->indexOfTopLevelItem(lista->currentItem());
+    const int i = fila_elegida(lista);
     Linea_Remito *l = o_.remito->items.get_item(i);
     if (!l)
         return;
@@ -198,7 +198,7 @@ void TfrmRemito::Modificar1Click()
 
 void TfrmRemito::Eliminar1Click()
 {
-    const int i = lista->indexOfTopLevelItem(lista->currentItem());
+    const int i = fila_elegida(lista);
     if (i < 0)
         return;
     o_.remito->items.Delete(i);
