@@ -6,6 +6,7 @@
 #include "billing/credito.h"
 #include "billing/cuenta_cte.h"
 #include "billing/cuentacorriente.h"
+#include "billing/debito.h"
 #include "billing/factura.h"
 #include "billing/forma_pago.h"
 #include "billing/gastos.h"
@@ -15,6 +16,7 @@
 #include "billing/remito.h"
 #include "billing/reportes.h"
 #include "billing/ttipo_doc_dgi.h"
+#include "billing/resguardo.h"
 #include "data/timpquery.h"
 #include "efactura/efactconfig.h"
 #include "efactura/enumeracion.h"
@@ -98,7 +100,7 @@ const QList<FilaFabrica> &orden_objetos_globales()
          [](O &og) { og.configuracionMic = nuevo<Configuracion>(og, og.mic); }},
         {23, "__aduanas (customs offices)", "CT", [](O &og) { og.aduanasDna = nuevo<aduanas>(og, og.aduana, og.mic); }},
         {24, "__errores_dna (customs error codes)", "T", [](O &og) { og.erroresDna = nuevo<errores_dna>(og, og.mic); }},
-        {25, "__debito (paper debit notes)", "F", nullptr},
+        {25, "__debito (paper debit notes)", "F", [](O &og) { og.debitos = nuevo<debito>(og, og.fact); }},
         {26, "__bultos (package kinds)", "C", [](O &og) { og.bultosDna = nuevo<bultos>(og, og.aduana); }},
         {27, "__bancos (banks)", "C", [](O &og) { og.bancosDna = nuevo<bancos>(og, og.aduana); }},
         {28, "__Tipo_Doc_Personal (personal document types)", "C",
@@ -139,7 +141,8 @@ const QList<FilaFabrica> &orden_objetos_globales()
          [](O &og) { og.configuracion = nuevo<Configuracion>(og, og.fact); }},
         {52, "TTipo_doc_DGI (tax-authority identity document types)", "C",
          [](O &og) { og.tiposDocIdentidad = nuevo<TTipo_doc_DGI>(og, og.aduana); }},
-        {53, "__Resguardo (withholding receipts)", "F", nullptr},
+        {53, "__Resguardo (withholding receipts)", "F",
+         [](O &og) { og.resguardos = nuevo<Resguardo>(og, og.fact); }},
         {54, "__WS_Factura (outside-provider document intake)", "F",
          [](O &og) { og.wsFactura = nuevo<WS_Factura>(og, og.fact); }},
         {55, "TImpQuery (a free query object, forward-only)", "C",
@@ -256,6 +259,21 @@ void crear_objetos_globales(ObjetosGlobales &og)
     og.remitos->vinculo(vrem);
     // The outside providers build and register their CFEs in the envelope.
     og.wsFactura->vinculo(og.sobre, og.configEFact);
+    // Paper debit notes store the balances of the invoices their credit
+    // notes credited; withholding receipts send through the envelope or a
+    // provider.
+    og.debitos->vinculo({og.clientes2, og.monedas, og.facturas, og.numeros, og.cuentaCte, og.estadoCuenta});
+    Resguardo::Vinculos vres;
+    vres.clientes = og.clientes2;
+    vres.monedas = og.monedas;
+    vres.cambio = og.tipoCambio1;
+    vres.paises = og.paises1;
+    vres.tiposDoc = og.tiposDoc;
+    vres.config = og.configEFact;
+    vres.configuracion = og.configuracion;
+    vres.sobre = og.sobre;
+    vres.ws = og.wsFactura;
+    og.resguardos->vinculo(vres);
     // The settings row's RUT is the e-invoicing configuration's.
     efactConfig *efact = og.configEFact;
     for (Configuracion *c : {og.configuracion, og.configuracionMic})
@@ -283,5 +301,11 @@ void crear_objetos_de_la_primera_activacion(ObjetosGlobales &og)
         v.numeracion = og.numeracion;
         v.indicadores = og.indicadores;
         og.creditos->vinculo(v);
+    }
+    if (og.resguardos) {
+        Resguardo::Vinculos v = og.resguardos->vinculos();
+        v.numeracion = og.numeracion;
+        v.indicadores = og.indicadores;
+        og.resguardos->vinculo(v);
     }
 }

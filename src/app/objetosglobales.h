@@ -68,7 +68,9 @@ class Pagos;
 class forma_pago;
 class comision;
 class gastos;
+class debito;
 class numeros;
+class Resguardo;
 class Reportes;
 class Remito;
 class TTipo_doc_DGI;
@@ -137,6 +139,7 @@ public:
     Configuracion *configuracionMic = nullptr;      // 22 T (never loaded)
     aduanas *aduanasDna = nullptr;                  // 23 C, T
     errores_dna *erroresDna = nullptr;              // 24 T
+    debito *debitos = nullptr;                      // 25 F
     bultos *bultosDna = nullptr;                    // 26 C
     bancos *bancosDna = nullptr;                    // 27 C
     Tipo_Doc_Personal *tiposDocPersonal = nullptr;  // 28 C
@@ -162,6 +165,7 @@ public:
     efactConfig *configEFact = nullptr;             // 50 F
     Configuracion *configuracion = nullptr;         // 51 F (loaded at start-up)
     TTipo_doc_DGI *tiposDocIdentidad = nullptr;     // 52 C
+    Resguardo *resguardos = nullptr;                // 53 F
     WS_Factura *wsFactura = nullptr;                // 54 F
     TImpQuery *consAduana = nullptr;                // 55 C
     TImpQuery *consMic = nullptr;                   // 56 T

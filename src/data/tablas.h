@@ -108,6 +108,9 @@ extern const Tabla IMPRECPL;          // the receipt report template in pieces
 extern const Tabla REPORT01;          // report templates kept in the database
 extern const Tabla REPORT02;          // their base64 text in pieces
 extern const Tabla ref_fact;          // the ERP's codes for the system's values
+extern const Tabla resg0001;          // withholding receipts
+extern const Tabla resg0002;          // their lines
+extern const Tabla resg0004;          // their addenda
 extern const Tabla C0000038;          // the CFE mail's body (another program fills it)
 extern const Tabla WS000001;          // the outside parties' addresses and credentials (another program fills it)
 

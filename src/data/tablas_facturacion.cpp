@@ -277,6 +277,23 @@ const Tabla REPORT02{"REPORT02", Base::Facturacion, Origen::Objeto,
 const Tabla ref_fact{"ref_fact", Base::Facturacion, Origen::Objeto,
                      {entero("codigo"), texto("valor_a", 20), texto("valor_b", 20), texto("texto", 50)}};
 
+// Withholding receipts (e-Resguardo): header, lines (orden from 0) and
+// addenda (orden from 0), fecha and FacturaFecha "yyyyMMdd". A line's serie
+// and NroResguardo name the receipt it annuls.
+const Tabla resg0001{"resg0001", Base::Facturacion, Origen::Objeto,
+                     {entero("codigo"), texto("TipoCFE", 3), texto("Serie", 3), entero("Nro"), entero("cliente"),
+                      entero("moneda"), fecha_texto("fecha"), real("total"), texto("NomUsrFact", 100),
+                      entero("rechazado")},
+                     {clave("resg0001PX", "codigo")}};
+const Tabla resg0002{"resg0002", Base::Facturacion, Origen::Objeto,
+                     {entero("codigo"), entero("orden"), texto("CodDGI", 20), real("imponible", 2), real("tasa", 2),
+                      real("importe", 2), entero("indfact"), entero("NroResguardo"), texto("serie", 3),
+                      texto("descripcion", 250), texto("FacturaNro", 250), texto("FacturaSerie", 3),
+                      fecha_texto("FacturaFecha")},
+                     {clave("resg0002PX", "codigo, orden")}};
+const Tabla resg0004{"resg0004", Base::Facturacion, Origen::Objeto,
+                     {entero("codigo"), entero("orden"), texto("texto", 200)}, {clave("resg0004PX", "codigo, orden")}};
+
 // ---- read here, made and filled by other programs
 
 // The body of the mail that carries a CFE's PDF, one line a row by orden.

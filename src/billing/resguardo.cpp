@@ -1,0 +1,427 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "billing/resguardo.h"
+
+#include "billing/cfecomun.h"
+#include "common/error.h"
+#include "common/mensajes.h"
+#include "common/numeros.h"
+#include "data/sentencias.h"
+#include "data/tablas.h"
+#include "data/transaccion.h"
+#include "efactura/clasescfe.h"
+#include "efactura/efactconfig.h"
+#include "efactura/enumeracion.h"
+#include "efactura/tipos_doc_dgi.h"
+#include "masterdata/clientes.h"
+#include "masterdata/tmonedas.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+using namespace sql;
+
+namespace {
+
+const QString kLetra = QLatin1String(letra_registro::Resguardo);
+constexpr int kLargoAdenda = 200;      // resg0004.texto
+constexpr int kLargoDescripcion = 250; // resg0002.descripcion
+// How many numbers taken by other workstations a receipt numbered by the
+// program passes over before giving up.
+constexpr int kIntentos = 1000;
+
+// The claim of a number failed: the save rolls back.
+struct SinNumero {};
+
+Dinero dinero(double x) { return Dinero::de_double(x); }
+
+} // namespace
+
+// ---------------------------------------------------------------- lines
+
+bool LineaResguardo::seEnviaReferenciaDeFacturaADgi(const QString &numero, const QString &serie) const
+{
+    bool entero = false;
+    numero.trimmed().toInt(&entero);
+    if (numero.isEmpty() || !entero || serie.isEmpty())
+        return false;
+    const QString s = serie.toUpper();
+    return s.size() == 1 && s.at(0).unicode() >= 65 && s.at(0).unicode() <= 95;
+}
+
+Campos LineaResguardo::campos(int &codigo_, int &orden)
+{
+    return {tablas::resg0002,
+            {{"codigo", codigo_}, {"orden", orden}, {"CodDGI", codigo}, {"imponible", imponible}, {"tasa", tasa},
+             {"importe", importe}, {"indfact", indFact}, {"NroResguardo", NroResguardo}, {"serie", SerieResguardo},
+             {"descripcion", descripcion}, {"FacturaNro", FacturaNro}, {"FacturaSerie", FacturaSerie},
+             {"FacturaFecha", FacturaFecha}}};
+}
+
+Dinero LineasResguardo::total() const
+{
+    Dinero t;
+    for (const LineaResguardo &l : *this)
+        t += dinero(l.importe);
+    return t;
+}
+
+// ---------------------------------------------------------------- the receipt
+
+Resguardo::Resguardo(DBConn *db) : Cons(db), cons1(db)
+{
+    aseguro_tabla(Cons, tablas::resg0002);
+    aseguro_tabla(Cons, tablas::resg0004);
+    const Creacion cabecera = aseguro_tabla(Cons, tablas::resg0001);
+    // Receipts stored before the header kept its total: the sum of their
+    // lines.
+    if (cabecera.agregada(QStringLiteral("total")))
+        ejecuto(Cons, {QStringLiteral("update resg0001 set total = coalesce((select sum(l.importe) from resg0002 l "
+                                      "where l.codigo = resg0001.codigo), 0)"),
+                       QStringLiteral("where 1=1")});
+    if (cabecera.agregada(QStringLiteral("rechazado")))
+        ejecuto(Cons, {QStringLiteral("update resg0001 set rechazado = 0"), QStringLiteral("where 1=1")});
+    Cons.Close();
+}
+
+Campos Resguardo::campos()
+{
+    return {tablas::resg0001,
+            {{"codigo", Codigo}, {"TipoCFE", TipoCFE}, {"Serie", Serie}, {"Nro", Nro}, {"cliente", Cliente},
+             {"moneda", Moneda}, {"fecha", Fecha}, {"total", Total}, {"NomUsrFact", NomUsrFact},
+             {"rechazado", rechazado}}};
+}
+
+Configuracion &Resguardo::configuracion() const
+{
+    if (!v_.configuracion)
+        throw EOrvError(QStringLiteral("Falta la configuracion de facturacion"));
+    return *v_.configuracion;
+}
+
+void Resguardo::inicializo()
+{
+    Codigo = 0;
+    TipoCFE.clear();
+    Serie.clear();
+    Nro = 0;
+    Fecha = QDate::currentDate().startOfDay();
+    Cliente = 0;
+    Total = 0;
+    Lineas.Clear();
+    Adenda.clear();
+    rechazado = false;
+}
+
+// ---------------------------------------------------------------- load
+
+bool Resguardo::cargo(int codigo)
+{
+    inicializo();
+    if (!cargo_fila(Cons, campos(), {QStringLiteral("where codigo=") + num(codigo)}))
+        return false;
+    for (abro(Cons, {QStringLiteral("select texto from resg0004"), QStringLiteral("where codigo=") + num(codigo),
+                     QStringLiteral("order by orden")});
+         !Cons.Eof(); Cons.Next())
+        Adenda << Cons.FieldByName(QStringLiteral("texto")).AsString();
+    int orden = 0;
+    for (abro(Cons, lineas_select(LineaResguardo().campos(Codigo, orden),
+                                  {QStringLiteral("where codigo=") + num(codigo), QStringLiteral("order by orden")}));
+         !Cons.Eof(); Cons.Next())
+        leo_fila(Cons, Lineas.add()->campos(Codigo, orden));
+    Cons.Close();
+    return true;
+}
+
+// ---------------------------------------------------------------- save
+
+bool Resguardo::salvo(bool numerar)
+{
+    const int modo = v_.config ? v_.config->Numeracion : 0;
+    const int nroAntes = Nro;
+    const QString serieAntes = Serie, tipoAntes = TipoCFE;
+    const auto deshago = [&] {
+        Nro = nroAntes;
+        Serie = serieAntes;
+        TipoCFE = tipoAntes;
+    };
+    // A receipt not saved yet (a copy of another one, too) has no number of
+    // its own.
+    if (Codigo == 0) {
+        Nro = 0;
+        Serie.clear();
+    }
+    const bool numerara = numerar && Nro == 0;
+    try {
+        salvo_en_transaccion(Cons.Database, Codigo, [&] {
+            if (Codigo == 0)
+                Codigo = proximo_codigo(Cons, QStringLiteral("resg0001"));
+            if (numerara && (modo == 0 || modo == 1) && !numero_en_la_transaccion(modo))
+                throw SinNumero();
+            paso("numero");
+            salvo_en_base();
+        });
+    } catch (const SinNumero &) {
+        deshago();
+        informo(QStringLiteral("No se pudo Numerar Documento para DGI"));
+        return false;
+    } catch (...) {
+        deshago();
+        throw;
+    }
+    if (!numerara)
+        return true;
+
+    // Committed: the provider, the CFE and the clerk.
+    const bool porProveedor = WsDef.id > 1 && WsDef.modo == 1;
+    if (modo == 2 && porProveedor)
+        numero_del_proveedor();
+    if (v_.config && v_.config->Ambiente > 0 && (WsDef.id == 0 || WsDef.modo == 0))
+        Envio_Dgi();
+    if (Nro > 0 && v_.config)
+        // A receipt numbered by the program is the e-Resguardo it is posted as.
+        v_.config->mostrar_Numero_Documento(
+            TipoCFE == QLatin1String(kTipoResguardoPropio) ? QLatin1String(kTipoResguardo) : TipoCFE, Serie, Nro);
+    copia_al_proveedor();
+    return true;
+}
+
+void Resguardo::paso(const char *nombre)
+{
+    if (alSalvar)
+        alSalvar(nombre);
+}
+
+void Resguardo::salvo_en_base()
+{
+    actualizo_fila(Cons, campos());
+    ejecuto(Cons, {QStringLiteral("delete from resg0002"), QStringLiteral("where codigo=") + num(Codigo)});
+    int orden = 0;
+    for (LineaResguardo &l : Lineas) {
+        l.descripcion = l.descripcion.left(kLargoDescripcion);
+        inserto_fila(Cons, l.campos(Codigo, orden));
+        ++orden;
+    }
+    paso("lineas");
+    salvo_adenda(Codigo);
+    paso("adenda");
+}
+
+void Resguardo::salvo_adenda(int codigo)
+{
+    Transaccion t(Cons.Database);
+    ejecuto(Cons, {QStringLiteral("delete from resg0004"), QStringLiteral("where codigo=") + num(codigo)});
+    for (int i = 0; i < Adenda.size(); ++i)
+        inserto_fila(Cons, {tablas::resg0004,
+                            {Campo::fijo("codigo", codigo), Campo::fijo("orden", i),
+                             Campo::fijo("texto", Adenda.at(i).left(kLargoAdenda))}});
+    t.confirmo();
+}
+
+// ---------------------------------------------------------------- numbering
+
+void Resguardo::cae_propio(Numeracion_EDoc &n) const
+{
+    const QDate hoy = QDate::currentDate();
+    n.TipoDoc = QLatin1String(kTipoResguardo);
+    n.Serie = QStringLiteral("A");
+    n.CaeId = QStringLiteral("90") + hoy.toString(QStringLiteral("yy")) + QStringLiteral("000") +
+              QLatin1String(kTipoResguardo) + u'0';
+    n.CaeDesde = 1;
+    n.CaeHasta = 100000;
+    n.venc = QString::number(hoy.addDays(365).year()) + QStringLiteral("-12-31");
+}
+
+bool Resguardo::numero_en_la_transaccion(int modo)
+{
+    if (modo == 0)
+        return numero_propio();
+    Numeracion_EDoc n;
+    if (!reclamo_numero(v_.numeracion, kLetra, Codigo, QLatin1String(kTipoResguardo), Fecha.date(), n))
+        return false;
+    Nro = n.NroDoc;
+    Serie = n.Serie;
+    TipoCFE = n.TipoDoc;
+    return true;
+}
+
+bool Resguardo::numero_propio()
+{
+    if (!v_.numeracion)
+        throw EOrvError(QStringLiteral("Falta la numeracion de los CFE"));
+    Numeracion_EDoc n;
+    cae_propio(n);
+    n.Tipo = kLetra;
+    n.Codigo = Codigo;
+    n.Fecha = Fecha.date();
+    // The next above the highest stored; the register's unique index says
+    // whether another workstation took it first.
+    int candidato = doy_entero(Cons, {QStringLiteral("select max(Nro) from resg0001")}) + 1;
+    for (int intento = 0; intento < kIntentos; ++intento, ++candidato) {
+        n.NroDoc = candidato;
+        if (v_.numeracion->Numero_Doc_DGI(n)) {
+            Nro = n.NroDoc;
+            Serie = n.Serie;
+            TipoCFE = QLatin1String(kTipoResguardoPropio);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Resguardo::guardo_numeracion()
+{
+    ejecuto(Cons, {QStringLiteral("update resg0001 set"), QStringLiteral("Nro=") + num(Nro),
+                   QStringLiteral(",Serie=") + Cons.StrQuoted(Serie), QStringLiteral(",TipoCFE=") + Cons.StrQuoted(TipoCFE),
+                   QStringLiteral("where codigo=") + num(Codigo)});
+}
+
+// ---------------------------------------------------------------- the flag and the client
+
+bool Resguardo::setRechazado(int codigo, bool valor)
+{
+    return intento(Cons, {QStringLiteral("update resg0001 set rechazado=") + num(valor ? 1 : 0),
+                          QStringLiteral("where codigo=") + num(codigo)});
+}
+
+bool Resguardo::cambiarCliente(int viejo, int nuevo)
+{
+    return intento(Cons, {QStringLiteral("update resg0001 set cliente=") + num(nuevo),
+                          QStringLiteral("where cliente=") + num(viejo)});
+}
+
+// ---------------------------------------------------------------- look-ups
+
+int Resguardo::doy_cod(int numero, const QString &serie, const QString &tipo)
+{
+    QStringList s{QStringLiteral("select codigo from resg0001"), QStringLiteral("where Nro=") + num(numero),
+                  QStringLiteral("and Serie=") + Cons.StrQuoted(serie)};
+    if (tipo == QLatin1String(kTipoResguardo))
+        s << QStringLiteral("and TipoCFE in (") + Cons.StrQuoted(tipo) + u',' +
+                 Cons.StrQuoted(QLatin1String(kTipoResguardoPropio)) + u')';
+    else
+        s << QStringLiteral("and TipoCFE=") + Cons.StrQuoted(tipo);
+    s << QStringLiteral("order by codigo");
+    return doy_entero(Cons, s);
+}
+
+bool Resguardo::resguardoAnulado(int numero, const QString &serie)
+{
+    return hay_fila(cons1, {QStringLiteral("select codigo from resg0002"), QStringLiteral("where serie=") + cons1.StrQuoted(serie),
+                            QStringLiteral("and NroResguardo=") + num(numero)});
+}
+
+QString Resguardo::doyCodigosDeRetencion(int codigo)
+{
+    QStringList c;
+    for (abro(cons1, {QStringLiteral("select distinct CodDGI from resg0002"), QStringLiteral("where codigo=") + num(codigo),
+                      QStringLiteral("order by CodDGI")});
+         !cons1.Eof(); cons1.Next())
+        c << cons1.FieldByName(QStringLiteral("CodDGI")).AsString().trimmed();
+    cons1.Close();
+    return c.join(QStringLiteral(", "));
+}
+
+Dinero Resguardo::doyTotalMontoAnulado(int codigo)
+{
+    Dinero suma;
+    for (abro(cons1, {QStringLiteral("select importe from resg0002"), QStringLiteral("where codigo=") + num(codigo),
+                      QStringLiteral("and NroResguardo > 0")});
+         !cons1.Eof(); cons1.Next())
+        suma += dinero(cons1.FieldByName(QStringLiteral("importe")).AsFloat());
+    cons1.Close();
+    return suma;
+}
+
+QStringList Resguardo::doyDatosDeLineasDeAnulacion(int codigo)
+{
+    const auto derecha = [](const QString &t) { return t.rightJustified(10); };
+    QStringList l;
+    for (abro(cons1, {QStringLiteral("select orden, CodDGI, importe, NroResguardo from resg0002"),
+                      QStringLiteral("where codigo=") + num(codigo), QStringLiteral("and NroResguardo > 0"),
+                      QStringLiteral("order by orden")});
+         !cons1.Eof(); cons1.Next())
+        l << QString::number(cons1.FieldByName(QStringLiteral("orden")).AsInteger() + 1) + u' ' +
+                 derecha(cons1.FieldByName(QStringLiteral("CodDGI")).AsString().trimmed()) + u' ' +
+                 derecha(dinero(cons1.FieldByName(QStringLiteral("importe")).AsFloat()).texto(2)) + u' ' +
+                 derecha(cons1.FieldByName(QStringLiteral("NroResguardo")).AsString());
+    cons1.Close();
+    if (!l.isEmpty())
+        l.prepend(QStringLiteral("Linea") + QStringLiteral("   ") + derecha(QStringLiteral("Codigo")) +
+                  QStringLiteral("   ") + derecha(QStringLiteral("Importe")) + QStringLiteral("   ") +
+                  derecha(QStringLiteral("NroResguardo")));
+    return l;
+}
+
+void Resguardo::cargo_combo_por_numero(int numero, QComboBox *combo)
+{
+    combo->clear();
+    if (hay_fila(cons1, {QStringLiteral("select codigo from resg0001"), QStringLiteral("where Nro=") + num(numero)}) &&
+        v_.sobre)
+        combo->addItem(v_.sobre->tipos().doy_Nombre(QLatin1String(kTipoResguardo)));
+    if (combo->count() == 1)
+        combo->setCurrentIndex(0);
+}
+
+// ---------------------------------------------------------------- listing
+
+QList<Resguardo::Fila> Resguardo::filas_listo(int cliente, int moneda, int filtro, const QString &desde,
+                                              const QString &hasta)
+{
+    QStringList s{QStringLiteral("select r.codigo, r.fecha, r.Nro, r.Serie, r.cliente, r.moneda, r.total, r.NomUsrFact,"),
+                  QStringLiteral("sum(rl.NroResguardo) as anulados, sum(rl.indfact) as indicadores"),
+                  QStringLiteral("from resg0001 r, resg0002 rl"), QStringLiteral("where rl.codigo = r.codigo"),
+                  QStringLiteral("and r.fecha >= ") + Cons.StrQuoted(desde),
+                  QStringLiteral("and r.fecha <= ") + Cons.StrQuoted(hasta)};
+    if (cliente != 0)
+        s << QStringLiteral("and r.cliente = ") + num(cliente);
+    if (moneda != 0)
+        s << QStringLiteral("and r.moneda = ") + num(moneda);
+    s << QStringLiteral("group by r.codigo, r.fecha, r.Nro, r.Serie, r.cliente, r.moneda, r.total, r.NomUsrFact");
+    if (filtro == 1)
+        s << QStringLiteral("order by r.fecha");
+    else if (filtro == 2)
+        s << QStringLiteral("order by r.Nro");
+    struct Leida {
+        int codigo, nro, cliente, moneda;
+        QDateTime fecha;
+        QString serie, usuario;
+        Dinero total;
+        bool anula, indicador;
+    };
+    QList<Leida> leidas;
+    for (abro(Cons, s); !Cons.Eof(); Cons.Next()) {
+        const auto campo = [&](const char *c) { return Cons.FieldByName(QLatin1String(c)); };
+        leidas << Leida{campo("codigo").AsInteger(), campo("Nro").AsInteger(), campo("cliente").AsInteger(),
+                        campo("moneda").AsInteger(), texto_a_fecha(campo("fecha").AsString()),
+                        campo("Serie").AsString().trimmed(), campo("NomUsrFact").AsString().trimmed(),
+                        dinero(campo("total").AsFloat()), campo("anulados").AsInteger() > 0,
+                        campo("indicadores").AsInteger() != 0};
+    }
+    Cons.Close();
+    QList<Fila> filas;
+    for (const Leida &l : std::as_const(leidas)) {
+        Fila f;
+        f.codigo = l.codigo;
+        f.imagen = l.indicador ? 1 : 0;
+        f.textos = {l.fecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(l.nro), l.serie,
+                    v_.clientes ? v_.clientes->doy_nombre(l.cliente) : QString(),
+                    v_.monedas ? v_.monedas->doy_codigo_dgi(l.moneda) : QString(),
+                    FormatFloat(QStringLiteral("#,##0.00"), l.total.a_double()),
+                    l.anula ? FormatFloat(QStringLiteral("#,##0.00"), doyTotalMontoAnulado(l.codigo).a_double())
+                            : QString(),
+                    l.usuario, doyCodigosDeRetencion(l.codigo)};
+        filas << f;
+    }
+    return filas;
+}
+
+void Resguardo::listo(int cliente, int moneda, int filtro, QTreeWidget *lista, const QString &desde,
+                      const QString &hasta)
+{
+    lista->clear();
+    for (const Fila &f : filas_listo(cliente, moneda, filtro, desde, hasta)) {
+        auto *item = new QTreeWidgetItem(lista, f.textos);
+        item->setData(0, Qt::UserRole, f.codigo);
+        item->setData(0, Qt::UserRole + 1, f.imagen);
+    }
+}

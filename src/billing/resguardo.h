@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The withholding receipt (resguardo): it certifies what the agency withheld
+// from a client's payment, line by line with the tax authority's retention
+// code, taxable base, rate and amount withheld; a line may instead annul an
+// earlier receipt. It is issued as the CFE 182 (e-Resguardo). Tables
+// resg0001 (header, key codigo), resg0002 (lines) and resg0004 (addenda),
+// created and completed on first use. One object lives for the process on
+// the invoicing connection (the start-up factory makes it).
+//
+//     r.inicializo();                     // or cargo(codigo)
+//     ...Cliente, Moneda, Fecha, Total, Lineas.add(), Adenda...
+//     r.salvo(true);                      // saved, numbered and sent
+//
+// How a receipt is numbered follows the e-invoicing configuration's
+// Numeracion:
+//   0 by the program: "R01", series "A", the next number above the highest
+//     stored, claimed in the register of electronic documents (DGI00002,
+//     letter "G", as the CFE 182 it is posted as) whose unique index decides
+//     between workstations;
+//   1 by CAE ranges: a number of a range of type 182 valid at its date;
+//   2 by the provider's service: only for a receipt whose WsDef names a
+//     provider (id above 1, mode 1), after the save, through the outside
+//     provider's delivery; otherwise it stays unnumbered here.
+// salvo runs in one transaction: the key, header, lines, addenda and, in
+// modes 0 and 1, the number claim. A receipt that cannot be numbered is not
+// saved at all (nothing is written) and the clerk is told so. Only after
+// the commit is the CFE posted (e-invoicing on and no provider), the clerk
+// told "Emitido : ..." and the provider XML handed over.
+#pragma once
+
+#include "common/dinero.h"
+#include "data/campos.h"
+#include "data/timpquery.h"
+#include "efactura/ecoleccion.h"
+#include "efactura/esobre.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Configuracion;
+class DBConn;
+struct Numeracion_EDoc;
+class EDocumento;
+class ENumeracion;
+class EIndicadores_facturacion;
+class QComboBox;
+class QTreeWidget;
+class Tipos_Doc_DGI;
+class Tmonedas;
+class WS_Factura;
+class clientes;
+class efactConfig;
+class paises;
+class tipo_de_cambio;
+class tipo_doc;
+
+// The type a receipt numbered by the program keeps; it is posted as 182.
+inline constexpr char kTipoResguardoPropio[] = "R01";
+inline constexpr char kTipoResguardo[] = "182";
+
+class LineaResguardo {
+public:
+    QString codigo;          // retention code, "9999-999"
+    double imponible = 0;    // taxable base
+    double tasa = 0;         // percent
+    double importe = 0;      // amount withheld
+    int indFact = 0;         // 0 ordinary line, 9 it annuls another receipt
+    int NroResguardo = 0;    // the annulled receipt's number, 0 none
+    QString SerieResguardo;  // and series
+    QString FacturaNro;      // the invoice the withholding refers to
+    QString FacturaSerie;
+    QDateTime FacturaFecha;  // null: none
+    QString descripcion;     // up to 250 characters
+
+    // An invoice of that number and series can be named in the CFE: the
+    // number an integer, the series one letter "A" to "Z" (upper-cased; "[",
+    // "\", "]", "^" and "_" count too).
+    bool seEnviaReferenciaDeFacturaADgi(const QString &numero, const QString &serie) const;
+
+    Campos campos(int &codigo, int &orden);
+};
+
+class LineasResguardo : public EColeccion<LineaResguardo> {
+public:
+    // The sum of the amounts withheld.
+    Dinero total() const;
+};
+
+class Resguardo {
+public:
+    struct Vinculos {
+        ::clientes *clientes = nullptr;  // the receiver, loaded by code
+        Tmonedas *monedas = nullptr;
+        tipo_de_cambio *cambio = nullptr;
+        ::paises *paises = nullptr;
+        ::tipo_doc *tiposDoc = nullptr;  // the clients' document types for the provider
+        efactConfig *config = nullptr;
+        Configuracion *configuracion = nullptr; // issuer and provider settings
+        ESobre *sobre = nullptr;
+        ENumeracion *numeracion = nullptr;
+        EIndicadores_facturacion *indicadores = nullptr;
+        WS_Factura *ws = nullptr;
+    };
+    // How an outside provider takes this receipt (both 0: none).
+    struct DefinicionWs {
+        int id = 0;
+        int modo = 0;
+    };
+    // One row of the listing.
+    struct Fila {
+        QStringList textos; // the caption (date), then the sub-items
+        int codigo = 0;     // the receipt's key
+        int imagen = 0;     // 1 when a line annuls another receipt
+    };
+
+    // Creates the three tables when missing and completes older ones: a
+    // total added now is filled from the lines, a rejection flag added now
+    // starts at 0.
+    explicit Resguardo(DBConn *db);
+
+    void vinculo(const Vinculos &v) { v_ = v; }
+    const Vinculos &vinculos() const { return v_; }
+
+    // ---- memory
+    // A new receipt dated today, without lines or addenda.
+    void inicializo();
+    void set_codigo(int codigo) { Codigo = codigo; }
+    int doy_codigo() const { return Codigo; }
+
+    // ---- load and save
+    // Replaces the receipt by the stored one of that key; false when none.
+    bool cargo(int codigo);
+    // Saves the receipt whole (see above), numbering and sending it when
+    // numerar. False when it was not saved because it could not be
+    // numbered (the clerk told, nothing written). Database errors raise.
+    bool salvo(bool numerar);
+    // Rewrites the addenda of that key, each line cut to 200 characters.
+    void salvo_adenda(int codigo);
+    bool setRechazado(int codigo, bool rechazado);
+    bool cambiarCliente(int viejo, int nuevo);
+
+    // ---- look-ups
+    // The key of the receipt of that number, series and CFE type (182 finds
+    // the receipts numbered by the program too, which go out as 182); 0 when
+    // none.
+    int doy_cod(int numero, const QString &serie, const QString &tipo);
+    // Another receipt's line annuls the receipt of that number and series.
+    bool resguardoAnulado(int numero, const QString &serie);
+    // The distinct retention codes of the receipt's lines, joined by ", ".
+    QString doyCodigosDeRetencion(int codigo);
+    // What the receipt's annulling lines withheld.
+    Dinero doyTotalMontoAnulado(int codigo);
+    // One text per annulling line under a heading; none without them.
+    QStringList doyDatosDeLineasDeAnulacion(int codigo);
+    // The name of type 182 when a receipt has that number.
+    void cargo_combo_por_numero(int numero, QComboBox *combo);
+
+    // ---- listing: receipts with lines of a period ("yyyyMMdd" texts,
+    // inclusive), of the client and currency when not 0; filtro 1 by date,
+    // 2 by number. Date, number, series, client, currency, total, annulled
+    // amount, user, retention codes.
+    QList<Fila> filas_listo(int cliente, int moneda, int filtro, const QString &desde, const QString &hasta);
+    // The rows into the list: the key as Qt::UserRole and the image index
+    // as Qt::UserRole + 1 of column 0.
+    void listo(int cliente, int moneda, int filtro, QTreeWidget *lista, const QString &desde, const QString &hasta);
+
+    // ---- the electronic document (resguardoedoc.cpp)
+    // Posts the CFE 182 of the saved receipt (never inside a transaction).
+    ESobre::Envio Envio_Dgi();
+    // Fills an empty CFE from the receipt, its number claimed or found in
+    // the register; false (the clerk told) when the receiver's data are
+    // incomplete or no number could be had.
+    bool cargo_EDocumento(EDocumento &d);
+    // The outside provider's XML, one element per line.
+    QStringList xml_proveedor();
+    // Mails the CFE's PDF to the client; true when sent.
+    bool Enviar_Mail_PDF();
+    // Prints or previews the CFE's PDF of the receipt of that key.
+    void imprimir_Resguardo(int codigo, int copias, bool vistaPrevia, const QString &impresora);
+    // WS000001's row of that id; empty texts when there is none.
+    void User_and_pass_ws(int id, QString &usuario, QString &pass, QString &direccion, QString &seguridad);
+
+    // ---- the receipt
+    int Codigo = 0;        // key; 0 while never saved
+    QString TipoCFE;       // kTipoResguardoPropio or kTipoResguardo
+    QString Serie;
+    int Nro = 0;           // 0: not numbered
+    QDateTime Fecha;
+    int Cliente = 0;
+    int Moneda = 0;
+    QString NomUsrFact;    // the issuing user's name
+    double Total = 0;      // the sum of the lines withheld
+    QStringList Adenda;
+    LineasResguardo Lineas;
+    DefinicionWs WsDef;
+    bool rechazado = false;
+
+    TImpQuery Cons;
+    TImpQuery cons1;
+
+    // Runs after each step of salvo inside its transaction, named "lineas",
+    // "adenda", "numero" (tests make a step fail with it).
+    std::function<void(const char *paso)> alSalvar;
+
+private:
+    Campos campos();
+    void paso(const char *nombre);
+    // Header, lines and addenda of the receipt, whose key is taken.
+    void salvo_en_base();
+    // Claims the number of the configured mode (0 or 1) inside the save's
+    // transaction; false when none could be had.
+    bool numero_en_la_transaccion(int modo);
+    bool numero_propio();
+    // Mode 2: hands the receipt to its provider and reads back the number
+    // it registered; false when it did not number it.
+    bool numero_del_proveedor();
+    void guardo_numeracion();
+    // The settings' provider also gets the receipt (mode 0 of the settings).
+    void copia_al_proveedor();
+    bool entrega_al_proveedor(int tipo, int credenciales);
+    // The e-Resguardo's register data of a receipt numbered by the program.
+    void cae_propio(Numeracion_EDoc &n) const;
+    Configuracion &configuracion() const;
+
+    Vinculos v_;
+};

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The paper debit note on both engines: numbered by its own counter and
+// claimed by the insert of its header, saved with its lines and its "D"
+// movement, giving back to the invoice what it charges of a credit note,
+// loaded, deleted whole; a save that fails leaves nothing; its totals and
+// its paper print.
+#include "creditotest.h"
+
+#include "billing/debito.h"
+#include "billing/numeros.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+class DebitoTest : public CreditoTest {
+protected:
+    void SetUp() override
+    {
+        CreditoTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        contadores = std::make_unique<numeros>(db());
+        d = std::make_unique<debito>(db());
+        vinculos = {clientes.get(), monedas.get(), f.get(), contadores.get(), cuentas.get(), estado.get()};
+        d->vinculo(vinculos);
+    }
+    void TearDown() override
+    {
+        d.reset();
+        contadores.reset();
+        CreditoTest::TearDown();
+    }
+
+    // A saved e-Factura of 1000 (1220 with VAT) and a saved credit note of
+    // 100 of it (122 with VAT): the note's number.
+    int credito_guardado()
+    {
+        factura = factura_guardada({1000});
+        nueva_nota(QStringLiteral("112"), clienteRut);
+        linea_nota(factura, 1, 100);
+        EXPECT_TRUE(n->salvo()) << cuadros();
+        ws->clearRequests();
+        dialogos->clear();
+        return n->numero;
+    }
+    // A new note (number 0) of the client in pesos dated kFecha, no lines.
+    void nuevo_debito(double total)
+    {
+        d->bajo_items();
+        d->numero = 0;
+        d->cliente = clienteRut;
+        d->moneda = 858;
+        d->fecha = kFecha.startOfDay();
+        d->total = total;
+    }
+
+    std::unique_ptr<numeros> contadores;
+    std::unique_ptr<debito> d;
+    debito::Vinculos vinculos;
+    int factura = 0;
+};
+ORV_DB_TEST_SUITE(DebitoTest);
+
+TEST_P(DebitoTest, TotalsOfTaxedAndUntaxedLinesAndTheCreditNotesNamed)
+{
+    nuevo_debito(172);
+    d->alta_item(1, 7, true, 100, QStringLiteral("Flete"));
+    d->alta_item(2, 9, false, 50, QStringLiteral("Seguro"));
+    EXPECT_EQ(d->subtotal().texto(2), QStringLiteral("150.00"));
+    EXPECT_EQ(d->subtotalgr().texto(2), QStringLiteral("100.00"));
+    EXPECT_EQ(d->subtotalex().texto(2), QStringLiteral("50.00"));
+    EXPECT_EQ(d->iva().texto(2), QStringLiteral("22.00"));
+    EXPECT_EQ(d->doy_creditos_del_debito(), QStringLiteral("7-9"));
+    EXPECT_FALSE(d->estaAnulada(7));
+    EXPECT_FALSE(d->existe(7));
+    EXPECT_FALSE(d->cargo(7));
+}
+
+TEST_P(DebitoTest, NewNotesTakeTheInvoiceCounterWriteTheirMovementAndGiveTheInvoiceBackWhatTheyCharge)
+{
+    const int nota = credito_guardado();
+    ASSERT_EQ(nota, 1);
+    EXPECT_EQ(saldo(factura), QStringLiteral("1098"));
+    const QString cli = QString::number(clienteRut);
+
+    nuevo_debito(61);
+    d->alta_item(1, nota, true, 50, QStringLiteral("Debito de bonificacion"));
+    d->salvo();
+    EXPECT_EQ(d->numero, 1);
+    EXPECT_EQ(filas("select numero, cliente, moneda, total, anulado from TR000055"),
+              QStringList{"1|" + cli + "|858|61|~"});
+    EXPECT_EQ(filas("select numero, item, credito, descripcion, iva, importe from TR000056"),
+              QStringList{"1|1|1|Debito de bonificacion|1|50"});
+    EXPECT_EQ(filas("select tipo, numero, documento, cod_cli, moneda, importe from TR000045 where tipo = 'D'"),
+              QStringList{"D|1|1|" + cli + "|858|61"});
+    // Recorded in the invoices' counter, which paper notes share.
+    EXPECT_EQ(filas("select tipo, numero from TR000050 order by tipo"), QStringList{"F|2"});
+    // What the note charges again comes back onto the credited invoice.
+    EXPECT_EQ(saldo(factura), QStringLiteral("1159"));
+
+    // The next number; one another workstation took is passed over.
+    exec(db(), "insert into TR000055 (numero) values (2)");
+    nuevo_debito(10);
+    d->alta_item(1, nota, false, 10, QStringLiteral("Gastos"));
+    d->salvo();
+    EXPECT_EQ(d->numero, 3);
+    EXPECT_EQ(filas("select numero from TR000050 where tipo = 'F'"), QStringList{"4"});
+    EXPECT_EQ(saldo(factura), QStringLiteral("1169"));
+
+    // Loaded back, changed and saved again under its number: one movement.
+    ASSERT_TRUE(d->cargo(1));
+    EXPECT_EQ(d->cliente, clienteRut);
+    EXPECT_EQ(d->fecha.date(), kFecha);
+    ASSERT_EQ(d->items.Count(), 1);
+    EXPECT_EQ(d->items.get_item(0)->descripcion, QStringLiteral("Debito de bonificacion"));
+    EXPECT_TRUE(d->items.get_item(0)->iva);
+    d->items.get_item(0)->importe = 20;
+    d->total = 24.4;
+    d->salvo();
+    EXPECT_EQ(d->numero, 1);
+    EXPECT_EQ(filas("select numero, importe from TR000045 where tipo = 'D' order by numero"),
+              (QStringList{"1|24.4", "3|10"}));
+    EXPECT_EQ(filas("select numero from TR000050 where tipo = 'F'"), QStringList{"4"});
+    EXPECT_EQ(saldo(factura), QStringLiteral("1132.4"));
+
+    // Annulled by another program: it no longer counts.
+    exec(db(), "update TR000055 set anulado = 1 where numero = 1");
+    EXPECT_TRUE(d->estaAnulada(1));
+
+    // Deleted whole, the balance given back.
+    EXPECT_TRUE(d->eliminar(3));
+    EXPECT_FALSE(d->existe(3));
+    EXPECT_EQ(cuenta("select count(*) from TR000056 where numero = 3"), 0);
+    EXPECT_EQ(cuenta("select count(*) from TR000045 where tipo = 'D' and numero = 3"), 0);
+    EXPECT_EQ(saldo(factura), QStringLiteral("1098"));
+    EXPECT_EQ(filas("select numero from TR000055 order by numero"), (QStringList{"1", "2"}));
+    // The credit note it names cannot go.
+    EXPECT_FALSE(n->eliminar(n->codigo).isEmpty());
+}
+
+TEST_P(DebitoTest, ASaveThatFailsLeavesNothing)
+{
+    const int nota = credito_guardado();
+    const QStringList antes = todo();
+    debito::Vinculos sinCuenta = vinculos;
+    sinCuenta.cuenta = nullptr; // the movement cannot be written
+    d->vinculo(sinCuenta);
+    nuevo_debito(61);
+    d->alta_item(1, nota, true, 50, QStringLiteral("Debito"));
+    EXPECT_THROW(d->salvo(), EOrvError);
+    EXPECT_EQ(d->numero, 0);
+    EXPECT_EQ(todo(), antes);
+}
+
+TEST_P(DebitoTest, PaperPrintFillsTheTemplate)
+{
+    const int nota = credito_guardado();
+    exec(dna, "update D0000010 set signo = '$' where codigo = 858");
+    Tmonedas conSigno(dna, false);
+    debito::Vinculos v = vinculos;
+    v.monedas = &conSigno;
+    d->vinculo(v);
+    nuevo_debito(172);
+    d->alta_item(1, nota, true, 100, QStringLiteral("Flete {parcial}"));
+    d->alta_item(2, nota, false, 50, QStringLiteral("Seguro \\ exento"));
+    d->salvo();
+
+    const QString carpeta = tempDir() + QStringLiteral("/impresion");
+    QDir().mkpath(carpeta);
+    const QString datos = QString::fromLocal8Bit(qgetenv("ORV_TEST_DATA")) + QStringLiteral("/debito/");
+    ASSERT_TRUE(QFile::copy(datos + QStringLiteral("debito.rtf"), carpeta + QStringLiteral("/Debito.RTF")));
+    ASSERT_TRUE(d->imprime_debito(carpeta));
+    QFile salida(carpeta + QStringLiteral("/debitado.rtf")), esperado(datos + QStringLiteral("debitado.rtf"));
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(esperado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(salida.readAll().toStdString(), esperado.readAll().toStdString());
+    salida.close();
+
+    QFile::remove(carpeta + QStringLiteral("/Debito.RTF"));
+    EXPECT_FALSE(d->imprime_debito(carpeta));
+    EXPECT_EQ(QFileInfo(carpeta + QStringLiteral("/debitado.rtf")).size(), 0);
+}
+
+} // namespace

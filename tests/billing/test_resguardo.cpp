@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The withholding receipt on both engines: numbered by the program and
+// posted as the e-Resguardo 182, refused whole when no number can be had,
+// its references, its look-ups and listing, the provider XML and the
+// completion of tables of older sites.
+#include "facturatest.h"
+
+#include "billing/resguardo.h"
+#include "efactura/edocumento.h"
+#include "masterdata/tipo_doc.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+TEST(LineaResguardo, OnlyAnIntegerNumberAndAOneLetterSeriesNameTheInvoice)
+{
+    const struct {
+        const char *numero, *serie;
+        bool nombra;
+    } casos[] = {
+        {"15", "A", true},  {"15", "a", true},  {"15", "_", true},  {"15", "[", true}, {"15", "AB", false},
+        {"", "A", false},   {"15", "", false},  {"1X", "A", false}, {"15", "`", false}, {"15", "1", false},
+    };
+    const LineaResguardo l;
+    for (const auto &c : casos)
+        EXPECT_EQ(l.seEnviaReferenciaDeFacturaADgi(QLatin1String(c.numero), QLatin1String(c.serie)), c.nombra)
+            << c.numero << " " << c.serie;
+}
+
+class ResguardoTest : public FacturaTest {
+protected:
+    void SetUp() override
+    {
+        FacturaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        tipos = std::make_unique<tipo_doc>(dna);
+        r = std::make_unique<Resguardo>(db());
+        Resguardo::Vinculos v;
+        v.clientes = clientes.get();
+        v.monedas = monedas.get();
+        v.cambio = cambio.get();
+        v.paises = paises.get();
+        v.tiposDoc = tipos.get();
+        v.config = config.get();
+        v.configuracion = configuracion.get();
+        v.sobre = sobre.get();
+        v.numeracion = numeracion.get();
+        v.indicadores = indicadores.get();
+        r->vinculo(v);
+        // Numbered by the program unless a test says otherwise.
+        exec(db(), "update DGI00004 set numera = 0 where 1=1");
+        config->cargo();
+    }
+    void TearDown() override
+    {
+        r.reset();
+        tipos.reset();
+        FacturaTest::TearDown();
+    }
+
+    // A new receipt of the RUT client in pesos dated kFecha.
+    void nuevo()
+    {
+        r->inicializo();
+        r->Cliente = clienteRut;
+        r->Moneda = 858;
+        r->Fecha = kFecha.startOfDay();
+    }
+    LineaResguardo *linea(const QString &codigo, double imponible, double tasa, double importe)
+    {
+        LineaResguardo *l = r->Lineas.add();
+        l->codigo = codigo;
+        l->imponible = imponible;
+        l->tasa = tasa;
+        l->importe = importe;
+        l->descripcion = QStringLiteral("Retencion IRAE");
+        r->Total = r->Lineas.total().a_double();
+        return l;
+    }
+
+    std::unique_ptr<tipo_doc> tipos;
+    std::unique_ptr<Resguardo> r;
+};
+ORV_DB_TEST_SUITE(ResguardoTest);
+
+TEST_P(ResguardoTest, NumberedByTheProgramSavedWholeAndPostedAs182)
+{
+    nuevo();
+    linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    linea(QString(), 0, 0, 30);
+    r->Adenda = {QStringLiteral("Retenido sobre factura A 15"), QString(201, u'x')};
+    ASSERT_TRUE(r->salvo(true)) << cuadros();
+
+    EXPECT_EQ(r->Nro, 1);
+    EXPECT_EQ(r->Serie, QStringLiteral("A"));
+    EXPECT_EQ(r->TipoCFE, QStringLiteral("R01"));
+    const QString cli = QString::number(clienteRut);
+    EXPECT_EQ(filas("select codigo, TipoCFE, Serie, Nro, cliente, moneda, fecha, total, rechazado from resg0001"),
+              QStringList{"1|R01|A|1|" + cli + "|858|" + kFecha.toString(QStringLiteral("yyyyMMdd")) + "|150|0"});
+    EXPECT_EQ(filas("select orden, CodDGI, imponible, importe, indfact from resg0002 order by orden"),
+              (QStringList{"0|2183-001|1000|120|0", "1||0|30|0"}));
+    EXPECT_EQ(filas("select orden, length(texto) from resg0004 order by orden"), (QStringList{"0|27", "1|200"}));
+
+    // Posted as the e-Resguardo with the program's own CAE data.
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+    const FakeEfactService::Request envio = ws->last(FakeEfactService::Route::EDoc);
+    ASSERT_EQ(envio.documents.size(), 1);
+    EXPECT_EQ(envio.documents.first().tipo, QStringLiteral("182"));
+    EXPECT_EQ(envio.documents.first().serie, QStringLiteral("A"));
+    EXPECT_EQ(envio.documents.first().numero, 1);
+    const QString yy = QDate::currentDate().toString(QStringLiteral("yy"));
+    EXPECT_TRUE(envio.envelope.contains(QStringLiteral("90") + yy + QStringLiteral("0001820"))) << envio.envelope.toStdString();
+    EXPECT_EQ(filas("select TipoDoc, CodigoDoc, TipoCFE, serie, numero from DGI00002"),
+              QStringList{"G|1|182|A|1"});
+    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Information).filter(QStringLiteral("Emitido : ")).size() == 1)
+        << cuadros();
+
+    // Loaded back whole; the next receipt takes the next number.
+    ASSERT_TRUE(r->cargo(1));
+    EXPECT_EQ(r->Lineas.Count(), 2);
+    EXPECT_EQ(r->Lineas.get_item(0)->codigo, QStringLiteral("2183-001"));
+    EXPECT_EQ(r->Adenda.size(), 2);
+    EXPECT_EQ(r->Total, 150);
+    EXPECT_FALSE(r->cargo(99));
+    nuevo();
+    linea(QStringLiteral("2183-001"), 100, 12, 12);
+    ASSERT_TRUE(r->salvo(true));
+    EXPECT_EQ(r->Codigo, 2);
+    EXPECT_EQ(r->Nro, 2);
+}
+
+TEST_P(ResguardoTest, WithoutANumberNothingIsSaved)
+{
+    // By CAE ranges, with no range of type 182.
+    exec(db(), "update DGI00004 set numera = 1 where 1=1");
+    config->cargo();
+    const QStringList antes = todo();
+    nuevo();
+    linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    EXPECT_FALSE(r->salvo(true));
+    EXPECT_EQ(r->Codigo, 0);
+    EXPECT_EQ(r->Nro, 0);
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Information).contains(QStringLiteral("No se pudo Numerar Documento para DGI")))
+        << cuadros();
+
+    // A step that fails inside the save leaves nothing either.
+    exec(db(), "update DGI00004 set numera = 0 where 1=1");
+    config->cargo();
+    const QStringList antes2 = todo();
+    r->alSalvar = [](const char *paso) {
+        if (QLatin1String(paso) == QLatin1String("adenda"))
+            throw EOrvError(QStringLiteral("disco lleno"));
+    };
+    EXPECT_THROW(r->salvo(true), EOrvError);
+    EXPECT_EQ(r->Nro, 0);
+    EXPECT_EQ(todo(), antes2);
+}
+
+TEST_P(ResguardoTest, ReferencesRetentionsAndTheReceiverOfTheCfe)
+{
+    nuevo();
+    LineaResguardo *anula = linea(QStringLiteral("2183-001"), 100, 12, 12);
+    anula->indFact = 9;
+    anula->NroResguardo = 7;
+    anula->SerieResguardo = QStringLiteral("B");
+    LineaResguardo *a = linea(QString(), 0, 0, 10);
+    a->FacturaNro = QStringLiteral("15");
+    a->FacturaSerie = QStringLiteral("a");
+    LineaResguardo *dos = linea(QString(), 0, 0, 10);
+    dos->FacturaNro = QStringLiteral("16");
+    dos->FacturaSerie = QStringLiteral("AB");
+    ASSERT_TRUE(r->salvo(false));
+    EXPECT_EQ(r->Nro, 0);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+    r->TipoCFE = QStringLiteral("R01");
+    r->Serie = QStringLiteral("A");
+    r->Nro = 5;
+
+    EDocumento d;
+    ASSERT_TRUE(r->cargo_EDocumento(d)) << cuadros();
+    EXPECT_EQ(d.TipoCFE, QStringLiteral("182"));
+    EXPECT_EQ(d.Numero, 5);
+    EXPECT_EQ(d.Cae_Id, QStringLiteral("90") + QDate::currentDate().toString(QStringLiteral("yy")) + QStringLiteral("0001820"));
+    EXPECT_EQ(d.CaeNroDesde, 1);
+    EXPECT_EQ(d.CaeNroHasta, 100000);
+    EXPECT_EQ(d.Tipo_doc_Receptor, 2);
+    ASSERT_EQ(d.Lineas.Count(), 3);
+    EXPECT_EQ(d.Lineas.get_item(0)->Indicador_de_facturacion, 9);
+    ASSERT_EQ(d.Lineas.get_item(0)->Retenciones_Percepciones.Count(), 1);
+    EXPECT_EQ(d.Lineas.get_item(0)->Retenciones_Percepciones.get_item(0)->CodRet, QStringLiteral("2183-001"));
+    EXPECT_EQ(d.Lineas.get_item(0)->Retenciones_Percepciones.get_item(0)->ValRetPerc.texto(2), QStringLiteral("12.00"));
+    EXPECT_EQ(d.Lineas.get_item(1)->Retenciones_Percepciones.Count(), 0);
+    ASSERT_EQ(d.Referencias.Count(), 3);
+    const Referencia *r0 = d.Referencias.get_item(0), *r1 = d.Referencias.get_item(1), *r2 = d.Referencias.get_item(2);
+    EXPECT_EQ(r0->TipoDoc + r0->Serie + QString::number(r0->Numero), QStringLiteral("182B7"));
+    EXPECT_EQ(r1->TipoDoc + r1->Serie + QString::number(r1->Numero), QStringLiteral("111A15"));
+    // A series of two letters cannot be named: a global reference.
+    EXPECT_TRUE(r2->Ref_Global);
+    EXPECT_EQ(r2->texto, QStringLiteral("Factura 16 Serie AB"));
+}
+
+TEST_P(ResguardoTest, LookUpsFlagsAndTheListing)
+{
+    const QString hoy = kFecha.toString(QStringLiteral("yyyyMMdd"));
+    nuevo();
+    linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    linea(QStringLiteral("1146-002"), 500, 10, 50);
+    linea(QStringLiteral("2183-001"), 100, 12, 12);
+    ASSERT_TRUE(r->salvo(true));
+    const int primero = r->Codigo;
+    nuevo();
+    LineaResguardo *l = linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    l->indFact = 9;
+    l->NroResguardo = 1;
+    l->SerieResguardo = QStringLiteral("A");
+    ASSERT_TRUE(r->salvo(true));
+    const int segundo = r->Codigo;
+    // A receipt without lines is not listed.
+    nuevo();
+    ASSERT_TRUE(r->salvo(false));
+
+    EXPECT_EQ(r->doyCodigosDeRetencion(primero), QStringLiteral("1146-002, 2183-001"));
+    EXPECT_EQ(r->doyTotalMontoAnulado(primero).texto(2), QStringLiteral("0.00"));
+    EXPECT_EQ(r->doyTotalMontoAnulado(segundo).texto(2), QStringLiteral("120.00"));
+    EXPECT_TRUE(r->resguardoAnulado(1, QStringLiteral("A")));
+    EXPECT_FALSE(r->resguardoAnulado(2, QStringLiteral("A")));
+    EXPECT_TRUE(r->doyDatosDeLineasDeAnulacion(primero).isEmpty());
+    EXPECT_EQ(r->doyDatosDeLineasDeAnulacion(segundo),
+              (QStringList{"Linea       Codigo      Importe   NroResguardo", "1   2183-001     120.00          1"}));
+    EXPECT_EQ(r->doy_cod(2, QStringLiteral("A"), QStringLiteral("182")), segundo);
+    EXPECT_EQ(r->doy_cod(9, QStringLiteral("A"), QStringLiteral("182")), 0);
+
+    EXPECT_TRUE(r->setRechazado(primero, true));
+    EXPECT_EQ(cuenta(QStringLiteral("select rechazado from resg0001 where codigo = %1").arg(primero)), 1);
+    ASSERT_TRUE(r->cargo(primero));
+    EXPECT_TRUE(r->rechazado);
+    EXPECT_TRUE(r->cambiarCliente(clienteRut, clienteCedula));
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from resg0001 where cliente = %1").arg(clienteCedula)), 3);
+
+    const QList<Resguardo::Fila> filas2 = r->filas_listo(0, 0, 2, hoy, hoy);
+    ASSERT_EQ(filas2.size(), 2);
+    EXPECT_EQ(filas2.at(0).codigo, primero);
+    EXPECT_EQ(filas2.at(0).imagen, 0);
+    EXPECT_EQ(filas2.at(0).textos,
+              (QStringList{kFecha.toString(QStringLiteral("dd/MM/yyyy")), "1", "A", clientes->doy_nombre(clienteCedula),
+                           "UYU", "182.00", "", "", "1146-002, 2183-001"}));
+    EXPECT_EQ(filas2.at(1).imagen, 1);
+    EXPECT_EQ(filas2.at(1).textos.at(6), QStringLiteral("120.00"));
+    EXPECT_TRUE(r->filas_listo(clienteRut, 0, 1, hoy, hoy).isEmpty());
+    EXPECT_TRUE(r->filas_listo(0, 840, 1, hoy, hoy).isEmpty());
+    const QString manana = kFecha.addDays(1).toString(QStringLiteral("yyyyMMdd"));
+    EXPECT_TRUE(r->filas_listo(0, 0, 1, manana, manana).isEmpty());
+
+    QTreeWidget lista;
+    lista.setColumnCount(9);
+    r->listo(0, 0, 1, &lista, hoy, hoy);
+    ASSERT_EQ(lista.topLevelItemCount(), 2);
+    EXPECT_EQ(lista.topLevelItem(1)->data(0, Qt::UserRole).toInt(), segundo);
+}
+
+TEST_P(ResguardoTest, ProviderXml)
+{
+    nuevo();
+    linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    r->Adenda = {QStringLiteral("Ñandú & cía")};
+    ASSERT_TRUE(r->salvo(true));
+    const QStringList x = r->xml_proveedor();
+    EXPECT_EQ(x.first(), QStringLiteral("<Resguardo>"));
+    EXPECT_EQ(x.last(), QStringLiteral("</Resguardo>"));
+    EXPECT_TRUE(x.contains(QStringLiteral("<TipoDocImp>R</TipoDocImp>")));
+    EXPECT_TRUE(x.contains(QStringLiteral("<Numero>1</Numero>")));
+    EXPECT_TRUE(x.contains(QStringLiteral("<Serie>A</Serie>")));
+    EXPECT_TRUE(x.contains(QStringLiteral("<Total>         120.00</Total>")));
+    EXPECT_TRUE(x.contains(QStringLiteral("<Tasa>          12.00</Tasa>")));
+    EXPECT_TRUE(x.contains(QStringLiteral("<Imponible>        1000.00</Imponible>")));
+    EXPECT_TRUE(x.contains(QStringLiteral("<Concepto>2183-001</Concepto>")));
+    EXPECT_TRUE(x.contains(QStringLiteral("<Fecha>") + kFecha.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("</Fecha>")));
+    const QString adenda = x.filter(QStringLiteral("<Adenda>")).value(0);
+    EXPECT_FALSE(adenda.contains(u'&' + QStringLiteral(" ")));
+    EXPECT_FALSE(adenda.contains(QStringLiteral("Ñ")));
+}
+
+TEST_P(ResguardoTest, OlderTablesAreCompleted)
+{
+    r.reset();
+    for (const char *t : {"resg0001", "resg0002", "resg0004"})
+        exec(db(), QStringLiteral("drop table %1").arg(QLatin1String(t)));
+    exec(db(), "create table resg0001 (codigo integer, TipoCFE varchar(3), Serie varchar(3), Nro integer, "
+               "cliente integer, moneda integer, fecha varchar(8), NomUsrFact varchar(100))");
+    exec(db(), "create table resg0002 (codigo integer, orden integer, CodDGI varchar(20), imponible double precision, "
+               "tasa float, importe double precision)");
+    exec(db(), "insert into resg0001 (codigo, TipoCFE, Serie, Nro, cliente, moneda, fecha) "
+               "values (4, 'R01', 'A', 3, 1, 858, '20240105')");
+    exec(db(), "insert into resg0002 (codigo, orden, CodDGI, imponible, tasa, importe) values (4, 0, '2183-001', 100, 12, 12)");
+    exec(db(), "insert into resg0002 (codigo, orden, CodDGI, imponible, tasa, importe) values (4, 1, '2183-001', 50, 12, 6)");
+    r = std::make_unique<Resguardo>(db());
+    EXPECT_EQ(filas("select codigo, total, rechazado from resg0001"), QStringList{"4|18|0"});
+    EXPECT_EQ(filas("select orden, indfact, descripcion from resg0002 order by orden"), (QStringList{"0|~|~", "1|~|~"}));
+    ASSERT_TRUE(r->cargo(4));
+    EXPECT_EQ(r->Lineas.Count(), 2);
+}
+
+} // namespace
