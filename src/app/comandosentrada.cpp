@@ -3,6 +3,7 @@
 
 #include "app/objetosglobales.h"
 #include "app/tprincipal.h"
+#include "billing/credito.h"
 #include "billing/factura.h"
 #include "billing/gastos.h"
 #include "billing/pagos.h"
@@ -10,6 +11,7 @@
 #include "common/dialogs.h"
 #include "common/kitformulario.h"
 #include "common/mensajes.h"
+#include "entry/tcred.h"
 #include "entry/tfact.h"
 #include "entry/tgasto.h"
 #include "entry/trec.h"
@@ -106,6 +108,14 @@ void modifico_recibo(TPrincipal &p)
     r.alta = false;
     r.cargo_form();
     orv::dialogs().exec(r);
+}
+
+void nueva_nota_de_credito(TPrincipal &p)
+{
+    ObjetosGlobales &og = *p.objetos();
+    og.creditos->inicializo();
+    Tcred c(objetos_entrada(og), &p);
+    orv::dialogs().exec(c);
 }
 
 void nuevo_concepto(TPrincipal &p)

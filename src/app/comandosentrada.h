@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// The main window's commands that open the entry forms of invoices, debit
-// notes and billing concepts, and the shared objects those forms are given.
+// The main window's commands that open the entry forms of invoices, credit
+// and debit notes and billing concepts, and the shared objects those forms
+// are given.
 #pragma once
 
 #include "entry/objetosentrada.h"
@@ -22,6 +23,8 @@ void nueva_nota_de_debito(TPrincipal &p);
 void nuevo_recibo(TPrincipal &p);
 // A saved receipt, asked for by its number, shown to be changed.
 void modifico_recibo(TPrincipal &p);
+// A new credit note: the shared note cleared, the form opened dated today.
+void nueva_nota_de_credito(TPrincipal &p);
 
 // Billing concepts: a new one, one changed, one deleted (unless an invoice
 // line uses it).

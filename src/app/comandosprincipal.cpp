@@ -60,7 +60,7 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"ImportarImpresion2", {}},
         {"Enviarpormail1", envio_recibo_por_mail},
         // Notas de Crédito
-        {"Nueva1", {}},                   // __credito.inicializo, form Tcred
+        {"Nueva1", nueva_nota_de_credito}, // __credito.inicializo, form Tcred
         {"Modificar3", {}},
         {"Numerar2", [](TPrincipal &p) { numerar_documentos(p, false); }},
         {"Eliminar3", {}},                // hidden and disabled

@@ -34,7 +34,7 @@ class paises;
 
 struct ObjetosEntrada {
     factura *facturas = nullptr;          // the shared invoice the invoice form edits
-    credito *creditos = nullptr;          // debit notes refer to credit notes
+    credito *creditos = nullptr;          // debit notes refer to credit notes; the credit-note form edits it
     gastos *conceptos = nullptr;          // billing concepts
     ::clientes *clientes = nullptr;         // clients (invoicing list, addenda, checks)
     Tmonedas *monedas = nullptr;

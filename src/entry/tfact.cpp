@@ -14,6 +14,7 @@
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/controles.h"
 #include "entry/lineascrt.h"
+#include "entry/papel.h"
 #include "entry/reglasfactura.h"
 #include "entry/tdetalleresguardo.h"
 #include "entry/tfrmfacturalinea.h"
@@ -692,17 +693,7 @@ void Tfact::imprimo_papel()
         mensaje_error(QStringLiteral("Error de Impresion: No se pudo abrir el archivo de impresion."));
         return;
     }
-    const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), 1, true);
-    if (!eleccion)
-        return;
-    Trep_factura rep;
-    std::unique_ptr<DestinoPapel> destino;
-    if (!eleccion->file.isEmpty())
-        destino = std::make_unique<DestinoPdf>(eleccion->file);
-    else
-        destino = std::make_unique<DestinoImpresora>(eleccion->printer);
-    if (!imprimo_copias_papel(rep, copias_papel_factura(*o_.numeros),
-                              QDir(o_.dirTrabajo).filePath(QLatin1String(kImpresionFactura)), LeyendaVia::Factura,
-                              QStringLiteral("Impresion de Factura Orvelina"), *destino))
+    if (!imprimo_en_papel(copias_papel_factura(*o_.numeros), QDir(o_.dirTrabajo).filePath(QLatin1String(kImpresionFactura)),
+                          LeyendaVia::Factura))
         mensaje_error(QStringLiteral("Error de Impresion: No se pudo abrir el archivo de impresion."));
 }

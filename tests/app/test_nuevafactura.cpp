@@ -13,8 +13,10 @@
 #include "app/tprincipal.h"
 #include "app/tt.h"
 #include "transport/crt.h"
+#include "billing/credito.h"
 #include "billing/gastos.h"
 #include "efactura/servicioefactura.h"
+#include "entry/tcred.h"
 #include "entry/tfact.h"
 #include "entry/tfrmfacturalinea.h"
 #include "entry/tgasto.h"
@@ -309,6 +311,25 @@ TEST(PrimerUso, ANewUserEntersAnInvoiceOnTheSampleEnvironmentAndPrintsItToAPdf)
         EXPECT_EQ(efact_direccion_base(), QLatin1String(EFACT_DIRECCION_DEFECTO));
     }
     QDir::setCurrent(carpetaAnterior);
+}
+
+TEST_P(NuevaFacturaTest, CreditNoteCommandOpensTheFormOnACleanNote)
+{
+    // Lines left in the shared note by an earlier form do not come back.
+    og->creditos->add()->descripcion = QStringLiteral("RESTO");
+    int lineasVistas = -1;
+    QString titulo;
+    dialogos.answerForm<Tcred>([&](Tcred &c) {
+        titulo = c.windowTitle();
+        lineasVistas = c.lineas->topLevelItemCount();
+        EXPECT_EQ(c.fecha->fecha(), QDate::currentDate());
+        EXPECT_FALSE(c.ok->isHidden());
+    });
+    principal->accion(QStringLiteral("ToolButton4"))->trigger();
+    EXPECT_EQ(dialogos.forms, QStringList{"cred"});
+    EXPECT_EQ(titulo, QStringLiteral("Nota de Credito"));
+    EXPECT_EQ(lineasVistas, 0);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000051")), 0);
 }
 
 } // namespace

@@ -230,7 +230,8 @@ TEST(Principal, ToolBarShowsEachCommandAsItIs)
         EXPECT_NE(apagado, normal);
         EXPECT_TRUE(apagado.allGray());
         EXPECT_EQ(p.ToolBar1->widgetForAction(p.accion(nombre))->isEnabled(),
-                  QString::fromLatin1(nombre) == u"ToolButton1" || QString::fromLatin1(nombre) == u"ToolButton2");
+                  QString::fromLatin1(nombre) == u"ToolButton1" || QString::fromLatin1(nombre) == u"ToolButton2" ||
+                      QString::fromLatin1(nombre) == u"ToolButton4");
     }
 
     // Right-clicking the bar or the menu offers nothing that hides the bar.
@@ -247,7 +248,8 @@ TEST(Principal, CommandsWaitDisabledUntilWiredAndFailuresKeepTheWindowGoing)
     for (const char *nombre : {"ExportarImpresionLista3", "consolaSQL1", "Acercade1"})
         EXPECT_FALSE(p.accion(nombre)->isEnabled()) << nombre;
     for (const char *nombre : {"Listado1", "Novedades1", "DesdeCRT1", "ToolButton1", "Nueva2", "Nuevo3", "Modificar6",
-                               "Eliminar4", "Nuevo1", "ToolButton2", "Modificar2"}) // visible items served now
+                               "Eliminar4", "Nuevo1", "ToolButton2", "Modificar2", "Nueva1",
+                               "ToolButton4"}) // visible items served now
         EXPECT_TRUE(p.accion(nombre)->isEnabled()) << nombre;
     p.cableo("Eliminar3", [](TPrincipal &) {});
     EXPECT_FALSE(p.accion("Eliminar3")->isEnabled()); // hidden and disabled by design

@@ -1,0 +1,409 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/tcred.h"
+
+#include "billing/credito.h"
+#include "billing/factura.h"
+#include "billing/numeros.h"
+#include "billing/recibo.h"
+#include "common/archivos.h"
+#include "common/combos.h"
+#include "common/dialogs.h"
+#include "common/kitformulario.h"
+#include "common/mensajes.h"
+#include "efactura/efactconfig.h"
+#include "efactura/tipos_doc_dgi.h"
+#include "entry/controles.h"
+#include "entry/papel.h"
+#include "entry/reglasfactura.h"
+#include "entry/tdetalle.h"
+#include "entry/tlist_fact.h"
+#include "masterdata/clientes.h"
+#include "masterdata/empresa.h"
+#include "masterdata/tmonedas.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kImpresionCredito = QStringLiteral("creditado.rtf");
+
+} // namespace
+
+// ---------------------------------------------------------------- the form
+
+Tcred::Tcred(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), o_(objetos)
+{
+    kit::preparo(this, "cred", QStringLiteral("Nota de Credito"));
+    // Controls in their tab order.
+    cmbcliente = kit::control<QComboBox>(this, "cmbcliente");
+    dir = kit::control<QLineEdit>(this, "dir");
+    dir->setReadOnly(true);
+    fecha = kit::control<kit::EditFecha>(this, "fecha");
+    tipoCFE = kit::control<QComboBox>(this, "tipoCFE");
+    cmbmoneda = kit::control<QComboBox>(this, "cmbmoneda");
+    cmbempresas = kit::control<QComboBox>(this, "cmbempresas");
+    anulado = kit::control<QCheckBox>(this, "anulado");
+    anulado->setText(QStringLiteral("Anular"));
+    FactPendientes = kit::boton(this, "FactPendientes", QStringLiteral("Facturas Pendientes"));
+    auto *grupoAdenda = kit::control<QGroupBox>(this, "GroupBox1");
+    grupoAdenda->setTitle(QStringLiteral("Adenda"));
+    adenda = kit::control<QPlainTextEdit>(grupoAdenda, "adenda");
+    adenda->setTabChangesFocus(true);
+    lineas = lista_de(this, "lineas",
+                      {QStringLiteral("Documento"), QStringLiteral("Numero"), QStringLiteral("Linea"),
+                       QStringLiteral("Concepto"), QStringLiteral("Cantidad"), QStringLiteral("Iva"),
+                       QStringLiteral("Precio unitario"), QStringLiteral("Importe")});
+    lineas->setColumnWidth(3, 230);
+    subtotal = importe_de(this, "subtotal");
+    iva = importe_de(this, "iva");
+    total = importe_de(this, "total");
+    ok = kit::boton(this, "ok", QStringLiteral("&Aceptar"));
+    cancelar = kit::boton(this, "cancelar", QStringLiteral("&Cancelar"));
+
+    PopupMenu1 = menu_de(lineas, "PopupMenu1");
+    Agregar1 = PopupMenu1->addAction(QStringLiteral("Agregar"));
+    Modificar1 = PopupMenu1->addAction(QStringLiteral("Modificar"));
+    Eliminar1 = PopupMenu1->addAction(QStringLiteral("Eliminar"));
+    Eliminartodo1 = PopupMenu1->addAction(QStringLiteral("Eliminar todo"));
+    const struct {
+        QAction *accion;
+        const char *nombre;
+        void (Tcred::*comando)();
+    } comandos[] = {{Agregar1, "Agregar1", &Tcred::Agregar1Click},
+                    {Modificar1, "Modificar1", &Tcred::Modificar1Click},
+                    {Eliminar1, "Eliminar1", &Tcred::Eliminar1Click},
+                    {Eliminartodo1, "Eliminartodo1", &Tcred::Eliminartodo1Click}};
+    for (const auto &c : comandos) {
+        c.accion->setObjectName(QString::fromLatin1(c.nombre));
+        connect(c.accion, &QAction::triggered, this, manejador([this, m = c.comando] { (this->*m)(); }));
+    }
+
+    // Layout: the header in two columns, the lines, the addenda and totals.
+    auto *izquierda = kit::filas();
+    kit::fila(izquierda, "Label1", QStringLiteral("Cliente:"), cmbcliente);
+    kit::fila(izquierda, "Label2", QStringLiteral("Direccion:"), dir);
+    kit::fila(izquierda, "Label6", QStringLiteral("Por cuenta y orden de:"), cmbempresas);
+    auto *derecha = kit::filas();
+    kit::fila(derecha, "Label3", QStringLiteral("Fecha:"), fecha);
+    kit::fila(derecha, "Label4", QStringLiteral("Tipo:"), tipoCFE);
+    kit::fila(derecha, "Label5", QStringLiteral("Moneda:"), cmbmoneda);
+    auto *marcas = new QHBoxLayout;
+    marcas->addWidget(anulado);
+    marcas->addStretch();
+    marcas->addWidget(FactPendientes);
+    derecha->addRow(marcas);
+    auto *cabezal = new QHBoxLayout;
+    cabezal->addLayout(izquierda, 3);
+    cabezal->addLayout(derecha, 2);
+
+    auto *enAdenda = new QVBoxLayout(grupoAdenda);
+    enAdenda->addWidget(adenda);
+    adenda->setMaximumHeight(fontMetrics().lineSpacing() * 6);
+    auto *importes = kit::filas();
+    kit::fila(importes, "Label7", QStringLiteral("Sub Total:"), subtotal);
+    kit::fila(importes, "Label8", QStringLiteral("I.V.A.:"), iva);
+    kit::fila(importes, "Label9", QStringLiteral("Total:"), total);
+    auto *pie = new QHBoxLayout;
+    pie->addWidget(grupoAdenda, 3);
+    pie->addLayout(importes, 2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(cabezal);
+    layout->addWidget(lineas, 1);
+    layout->addLayout(pie);
+    layout->addLayout(kit::botonera({ok, cancelar}));
+    kit::tamano_cliente(this, {860, 560});
+    anulado->setVisible(false);
+
+    // FormCreate.
+    o_.monedas->cargo_monedas_fact(cmbmoneda);
+    cmbmoneda->model()->sort(0);
+    cmbmoneda->setCurrentIndex(-1);
+    o_.clientes->cargo_combo_factura(cmbcliente);
+    cmbcliente->model()->sort(0);
+    cmbcliente->setCurrentIndex(-1);
+    o_.empresas->cargo_combo(cmbempresas, 0);
+    cmbempresas->model()->sort(0);
+    cmbempresas->setCurrentIndex(-1);
+    fecha->setFecha(QDate::currentDate());
+    refresco_lineas_credito();
+
+    connect(cmbcliente, &QComboBox::activated, this, manejador([this] { cmbclienteChange(); }));
+    connect(tipoCFE, &QComboBox::activated, this, manejador([this] { tipoCFEChange(); }));
+    connect(cmbmoneda, &QComboBox::activated, this, manejador([this] { cmbmonedaChange(); }));
+    connect(FactPendientes, &QPushButton::clicked, this, manejador([this] { FactPendientesClick(); }));
+    connect(lineas, &QTreeWidget::itemDoubleClicked, this, manejador([this] { lineasDblClick(); }));
+    connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString Tcred::tipo_elegido() const
+{
+    return tipoCFE->currentIndex() >= 0 ? o_.tipos->doy_Codigo(tipoCFE->currentText()) : QString();
+}
+
+// ---------------------------------------------------------------- header
+
+void Tcred::cmbclienteChange()
+{
+    clientes &c = *o_.clientes;
+    c.inicializo();
+    if (c.cargo_por_id(doy_objeto_combo(cmbcliente), true)) {
+        o_.tipos->Cargo_combo_Documentos(tipoCFE, QStringLiteral("C"), o_.config->Ambiente, c.TipoDocumento == tdRut);
+        dir->setText(c.Direccion);
+        cargo_adenda_por_defecto();
+    }
+    refresco_lineas_credito();
+}
+
+void Tcred::tipoCFEChange() { cargo_adenda_por_defecto(); }
+
+void Tcred::cmbmonedaChange() { cargo_adenda_por_defecto(); }
+
+void Tcred::cargo_adenda_por_defecto()
+{
+    const QStringList antes = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
+    // Credit notes go on credit: payment key 2.
+    const QStringList lineasAdenda = adenda_por_defecto(*o_.clientes, *o_.config, *o_.configuracion,
+                                                        doy_objeto_combo(cmbcliente), doy_objeto_combo(cmbmoneda), 2,
+                                                        tipo_elegido(), antes);
+    if (lineasAdenda != antes)
+        adenda->setPlainText(lineasAdenda.join(u'\n'));
+}
+
+// ---------------------------------------------------------------- lines
+
+void Tcred::refresco_lineas_credito()
+{
+    const credito &c = *o_.creditos;
+    lineas->setUpdatesEnabled(false);
+    lineas->clear();
+    for (const QStringList &fila : filas_lineas_credito(c, *o_.tipos)) {
+        auto *item = new QTreeWidgetItem(lineas, fila);
+        for (int col : {1, 2, 4, 5, 6, 7})
+            item->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    lineas->setUpdatesEnabled(true);
+    const TotalesCredito t = totales_credito(c);
+    subtotal->setText(ancho_fijo(t.subtotal, 15, 2));
+    iva->setText(ancho_fijo(t.iva, 15, 2));
+    total->setText(ancho_fijo(t.total, 15, 2));
+}
+
+void Tcred::FactPendientesClick()
+{
+    if (cmbcliente->currentIndex() < 0) {
+        cmbcliente->setFocus();
+        mensaje_error(QStringLiteral("Falta cliente."));
+        return;
+    }
+    if (cmbmoneda->currentIndex() < 0) {
+        cmbmoneda->setFocus();
+        mensaje_error(QStringLiteral("Falta moneda."));
+        return;
+    }
+    Tlist_fact l(this);
+    o_.facturas->cargo_lista_facturas_con_saldo(doy_objeto_combo(cmbcliente), doy_objeto_combo(cmbmoneda), l.lista);
+    if (l.lista->topLevelItemCount() == 0) {
+        informo(QStringLiteral("No existen facturas pendientes para ese cliente"));
+        return;
+    }
+    l.setWindowTitle(QStringLiteral("Listado de Facturas pendientes"));
+    l.lista->headerItem()->setText(0, QStringLiteral("Factura"));
+    if (orv::dialogs().exec(l) != QDialog::Accepted)
+        return;
+    for (int i = 0; i < l.lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *fila = l.lista->topLevelItem(i);
+        if (fila->checkState(0) != Qt::Checked)
+            continue;
+        const id_en_lista id = fila->data(0, Qt::UserRole).value<id_en_lista>();
+        if (o_.creditos->items.existe_facturaLinea(int(id.codigo), id.tipoCfe, -1)) {
+            mensaje_error(QStringLiteral("Factura: ") + fila->text(0) + QStringLiteral(" ya existe en lineas"));
+            continue;
+        }
+        Tdetalle d(o_, afectadas_, this);
+        d.codCliente = doy_objeto_combo(cmbcliente);
+        d.codMoneda = doy_objeto_combo(cmbmoneda);
+        d.altaFacturaItems(int(id.codigo));
+    }
+    refresco_lineas_credito();
+}
+
+void Tcred::Agregar1Click()
+{
+    if (cmbcliente->currentIndex() < 0) {
+        cmbcliente->setFocus();
+        mensaje_error(QStringLiteral("Falta cliente"));
+        return;
+    }
+    if (cmbmoneda->currentIndex() < 0) {
+        cmbmoneda->setFocus();
+        mensaje_error(QStringLiteral("Falta moneda"));
+        return;
+    }
+    Tdetalle d(o_, afectadas_, this);
+    d.codCliente = doy_objeto_combo(cmbcliente);
+    d.codMoneda = doy_objeto_combo(cmbmoneda);
+    if (orv::dialogs().exec(d) == QDialog::Accepted)
+        refresco_lineas_credito();
+}
+
+void Tcred::Modificar1Click()
+{
+    item_credito *l = o_.creditos->get_item(fila_elegida(lineas));
+    if (!l)
+        return;
+    Tdetalle d(o_, afectadas_, this);
+    d.codCliente = doy_objeto_combo(cmbcliente);
+    d.codMoneda = doy_objeto_combo(cmbmoneda);
+    d.lc = l;
+    d.cargo_form_credito();
+    if (orv::dialogs().exec(d) == QDialog::Accepted)
+        refresco_lineas_credito();
+}
+
+void Tcred::lineasDblClick()
+{
+    if (o_.creditos->numero <= 0)
+        Modificar1Click();
+}
+
+void Tcred::Eliminar1Click()
+{
+    const int i = fila_elegida(lineas);
+    const item_credito *l = o_.creditos->get_item(i);
+    if (!l || !confirmo_aviso(QStringLiteral("Esta seguro que desea eliminar la linea seleccionada?")))
+        return;
+    afectadas_.quito_linea(l->CodFact, l->facturaItem);
+    o_.creditos->items.Delete(i);
+    refresco_lineas_credito();
+}
+
+void Tcred::Eliminartodo1Click()
+{
+    if (!confirmo_aviso(QStringLiteral("Esta seguro que desea eliminar todas las lineas?")))
+        return;
+    afectadas_.inicializar();
+    o_.creditos->bajo_items();
+    refresco_lineas_credito();
+}
+
+// ---------------------------------------------------------------- a saved note
+
+void Tcred::cargo_form()
+{
+    credito &n = *o_.creditos;
+    if (!alta) {
+        ok->setVisible(false);
+        setWindowTitle(QStringLiteral("Nota de Credito (") + QString::number(n.numero) + u')');
+    }
+    cmbcliente->setCurrentIndex(-1);
+    selecciono_objeto_combo(n.cliente, cmbcliente);
+    if (cmbcliente->currentIndex() < 0)
+        selecciono_texto_combo(n.clienteNombre, cmbcliente);
+    cmbclienteChange();
+    cmbcliente->setEnabled(false);
+    cmbmoneda->setCurrentIndex(cmbmoneda->findText(o_.monedas->doy_nombre(n.moneda), Qt::MatchExactly));
+    cmbmoneda->setEnabled(false);
+    fecha->setFecha(n.fecha.date());
+    fecha->setEnabled(false);
+    anulado->setChecked(n.anulado == 1);
+    tipoCFE->setCurrentIndex(tipoCFE->findText(o_.tipos->doy_Nombre(n.TipoCFE), Qt::MatchExactly));
+    tipoCFE->setEnabled(n.numero == 0);
+    FactPendientes->setEnabled(n.numero == 0);
+    cmbempresas->setCurrentIndex(cmbempresas->findText(n.empresa.trimmed(), Qt::MatchExactly));
+    if (n.numero > 0)
+        PopupMenu1->setEnabled(false);
+    // The stored addenda after the client's defaults.
+    QStringList memo = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
+    memo << n.adenda;
+    adenda->setPlainText(memo.join(u'\n'));
+    refresco_lineas_credito();
+}
+
+// ---------------------------------------------------------------- OK
+
+void Tcred::okClick()
+{
+    credito &n = *o_.creditos;
+    EntradaCredito e;
+    e.cliente = cmbcliente->currentIndex() >= 0 ? cmbcliente->currentText() : QString();
+    e.fecha = fecha->fecha();
+    e.hayMoneda = cmbmoneda->currentIndex() >= 0;
+    e.total = total->text();
+    e.tipoCFE = tipo_elegido();
+    e.empresa = cmbempresas->currentText();
+    // The open balance of an invoice now: its total less what saved
+    // receipts and credit notes took.
+    const QDate hoy = QDate::currentDate();
+    const auto saldo = [&](int codigo) {
+        return Dinero::de_double(o_.facturas->doy_total(codigo)) -
+               Dinero::de_double(o_.recibos->doy_valor_factura(codigo, hoy)) - n.doy_valor_factura(codigo, hoy);
+    };
+    if (kit::rechazo(this, chequeo_credito(e, afectadas_, saldo, *o_.empresas)))
+        return;
+
+    n.TipoCFE = e.tipoCFE;
+    n.cliente = doy_objeto_combo(cmbcliente);
+    n.clienteNombre = e.cliente;
+    n.moneda = doy_objeto_combo(cmbmoneda);
+    n.fecha = e.fecha.startOfDay();
+    n.empresa = e.empresa;
+    if (anulado->isChecked()) {
+        n.anulado = 1;
+        n.total = 0;
+    } else {
+        n.anulado = 0;
+        n.total = importe_tecleado(total->text().trimmed()).value_or(Dinero()).a_double();
+    }
+    n.adenda = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
+    // Not saved: the clerk was told why and the form stays open.
+    if (!n.salvo())
+        return;
+    despues_de_salvar();
+    accept();
+}
+
+void Tcred::despues_de_salvar()
+{
+    const credito &n = *o_.creditos;
+    const efactConfig &config = *o_.config;
+    if (config.Ambiente == 2) {
+        if (!confirmo(QStringLiteral("Desea visualizar la nota de credito?")))
+            return;
+        const QString archivo = config.ruta_pdf(n.TipoCFE, n.Serie, n.numero);
+        if (!QFile::exists(archivo)) {
+            mensaje_error(QStringLiteral("No se encontro PDF ") + archivo);
+            return;
+        }
+        abro_archivo(archivo);
+    } else if (confirmo(QStringLiteral("Desea imprimir la nota de credito?"))) {
+        muestro_error_y_sigo(QStringLiteral("Error de Impresion: "), [this] { imprimo_papel(); });
+    }
+}
+
+void Tcred::imprimo_papel()
+{
+    const QString error = QStringLiteral("Error de Impresion: No se pudo abrir archivo de Impresion");
+    if (!o_.creditos->imprime_nota(o_.dirTrabajo)) {
+        mensaje_error(error);
+        return;
+    }
+    if (!imprimo_en_papel(copias_papel_credito(*o_.numeros), QDir(o_.dirTrabajo).filePath(kImpresionCredito),
+                          LeyendaVia::Nota))
+        mensaje_error(error);
+}

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The credit-note entry form ("Nota de Credito"). It edits the shared
+// credit note in memory: the header, and lines that credit lines of the
+// client's invoices with an open balance, entered through the line dialog
+// (Tdetalle) one at a time or a whole invoice at once (from the pending
+// invoices, Tlist_fact). Beside the lines it keeps what the note takes from
+// each invoice (creditoFacturas), so that OK refuses a note that takes more
+// than an invoice's open balance. OK saves (number, tables, CFE) and offers
+// the PDF in production or the paper print elsewhere. It builds no SQL of
+// its own.
+//
+// How it is opened:
+//   new note    inicializo the shared note; create (alta true, dated
+//               today); show.
+//   show        cargo the note; create; alta false; cargo_form; show (read
+//               only, no OK).
+#pragma once
+
+#include "entry/objetosentrada.h"
+#include "entry/reglascredito.h"
+
+#include <QDialog>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+namespace kit {
+class EditFecha;
+}
+
+class Tcred : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tcred(const ObjetosEntrada &objetos, QWidget *parent = nullptr);
+
+    // The controls from the shared note (a saved one).
+    void cargo_form();
+
+    void cmbclienteChange();
+    void tipoCFEChange();
+    void cmbmonedaChange();
+    void cargo_adenda_por_defecto();
+    void FactPendientesClick();
+    void Agregar1Click();
+    void Modificar1Click();
+    void lineasDblClick();
+    void Eliminar1Click();
+    void Eliminartodo1Click();
+    void refresco_lineas_credito();
+    void okClick();
+
+    // What the note takes from each invoice (lives as long as the form).
+    creditoFacturas &afectadas() { return afectadas_; }
+
+    bool alta = true;
+
+    QComboBox *cmbcliente;
+    QLineEdit *dir;
+    kit::EditFecha *fecha;
+    QComboBox *tipoCFE;
+    QComboBox *cmbmoneda;
+    QComboBox *cmbempresas;
+    QCheckBox *anulado;
+    QPushButton *FactPendientes;
+    QPlainTextEdit *adenda;
+    QTreeWidget *lineas;
+    QLineEdit *subtotal;
+    QLineEdit *iva;
+    QLineEdit *total;
+    QPushButton *ok;
+    QPushButton *cancelar;
+    QMenu *PopupMenu1;
+    QAction *Agregar1;
+    QAction *Modificar1;
+    QAction *Eliminar1;
+    QAction *Eliminartodo1;
+
+private:
+    QString tipo_elegido() const;
+    // After the save: the PDF (production) or the paper print.
+    void despues_de_salvar();
+    void imprimo_papel();
+
+    ObjetosEntrada o_;
+    creditoFacturas afectadas_;
+};

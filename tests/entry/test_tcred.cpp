@@ -1,0 +1,440 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The credit-note form and its line dialog: the rules without widgets (the
+// balance check, the line checks, what each invoice is taken of) and, on
+// the sample site on both engines, a note entered line by line and whole
+// invoices from the pending list, checked and saved.
+#include "sitiodemo.h"
+
+#include "billing/credito.h"
+#include "billing/factura.h"
+#include "efactura/tipos_doc_dgi.h"
+#include "entry/reglascredito.h"
+#include "entry/tcred.h"
+#include "entry/tdetalle.h"
+#include "entry/tlist_fact.h"
+#include "masterdata/clientes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// An invoice of that key and number taking amounts (without VAT) at 22 %.
+void afecto(creditoFacturas &cf, int codigo, int numero, QList<double> importes)
+{
+    creditoFactura *f = cf.add_factura(codigo);
+    f->numero = numero;
+    int orden = 1;
+    for (const double i : importes) {
+        creditoFacturaLinea *l = f->lineas.add();
+        l->orden = orden++;
+        l->ivaTasa = 22;
+        l->importe = i;
+    }
+}
+
+TEST(ReglasCredito, ANoteMayPassAnInvoicesOpenBalanceByLessThanOneUnit)
+{
+    const auto saldo = [](int) { return Dinero(100); };
+    // 82.7049... with VAT is 100.90: passes; 82.7869 with VAT is 101.00: fails.
+    creditoFacturas pasa;
+    afecto(pasa, 5, 15, {82.70});
+    EXPECT_TRUE(chequeo_saldos(pasa, saldo).isEmpty());
+    creditoFacturas falla;
+    afecto(falla, 5, 15, {50, 32.7869});
+    afecto(falla, 6, 16, {10});
+    afecto(falla, 7, 17, {100});
+    const QStringList errores = chequeo_saldos(falla, saldo);
+    EXPECT_EQ(errores, (QStringList{"Facturas con errores:", "", "Factura: 15 saldo insuficiente.",
+                                    "Saldo: 100.00. Afectado: 101.00", "", "Factura: 17 saldo insuficiente.",
+                                    "Saldo: 100.00. Afectado: 122.00", ""}));
+    EXPECT_EQ(falla.errores, errores);
+
+    // Deleting an invoice's last credited line takes it out of the check.
+    falla.quito_linea(7, 1);
+    falla.quito_linea(5, 2);
+    EXPECT_EQ(falla.Count(), 2);
+    EXPECT_EQ(falla.get_factura(7), nullptr);
+    EXPECT_TRUE(chequeo_saldos(falla, saldo).isEmpty());
+}
+
+TEST(ReglasCredito, LineChecksInTheirOrder)
+{
+    EntradaLineaCredito base;
+    base.serie = QStringLiteral("A");
+    base.tipoCFE = QStringLiteral("111");
+    base.factura = 9;
+    base.facturaTexto = QStringLiteral("00000015");
+    base.linea = 1;
+    base.precio = QStringLiteral("50.00");
+    base.importe = QStringLiteral("100.00");
+    base.cantidad = QStringLiteral("2.00");
+    const SaldoLinea saldo{Dinero(2), Dinero(122)};
+    const struct {
+        std::function<void(EntradaLineaCredito &)> cambio;
+        const char *control, *mensaje;
+    } casos[] = {
+        {[](EntradaLineaCredito &) {}, nullptr, nullptr},
+        {[](EntradaLineaCredito &e) { e.serie.clear(); }, "cboSerie", "Falta serie"},
+        {[](EntradaLineaCredito &e) { e.tipoCFE.clear(); }, "cboTipoCFE", "Falta Tipo CFE"},
+        {[](EntradaLineaCredito &e) { e.factura = 0; }, "cboFacturas", "Falta factura"},
+        {[](EntradaLineaCredito &e) { e.linea = -1; }, "conc", "Falta Concepto"},
+        {[](EntradaLineaCredito &e) { e.precio = QStringLiteral("0"); }, "txtMonto", "Precio unitario incorrecto"},
+        {[](EntradaLineaCredito &e) { e.importe = QStringLiteral("1a"); }, "importe", "Importe incorrecto"},
+        {[](EntradaLineaCredito &e) { e.cantidad = QStringLiteral("3"); }, "txtCantidad",
+         "Saldo de cantidad en linea: 1 de la factura 15 insuficiente."},
+        // No quantity: no quantity check.
+        {[](EntradaLineaCredito &e) { e.cantidad = QStringLiteral("0"); }, nullptr, nullptr},
+        {[](EntradaLineaCredito &e) { e.importe = QStringLiteral("100.01"); }, "importe",
+         "El importe + iva no puede superar el saldo de la linea. Factura: 15 linea: 1"},
+        // The whole invoice needs no line and no amounts.
+        {[](EntradaLineaCredito &e) {
+             e.todoElDocumento = true;
+             e.linea = -1;
+             e.importe.clear();
+             e.precio.clear();
+         },
+         nullptr, nullptr},
+    };
+    for (const auto &c : casos) {
+        EntradaLineaCredito e = base;
+        c.cambio(e);
+        const std::optional<kit::Falla> f = chequeo_linea_credito(e, saldo, 22);
+        if (!c.mensaje) {
+            EXPECT_EQ(f, std::nullopt) << f->mensaje.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(f) << c.mensaje;
+        EXPECT_EQ(f->mensaje, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(f->control, QLatin1String(c.control));
+    }
+}
+
+class CredTest : public SitioDemoTest {
+protected:
+    void SetUp() override
+    {
+        SitioDemoTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        clientes &c = *og->clientes1;
+        ASSERT_TRUE(c.cargo_nombre(kCliente, true));
+        cliente = c.Codigo;
+    }
+
+    // A saved invoice of the client in pesos: one line per (amount, quantity)
+    // at 22 %; its key.
+    int factura_guardada(QList<std::pair<double, double>> lineas)
+    {
+        factura &f = *og->facturas;
+        f.inicializar();
+        f.TipoCFE = QStringLiteral("F01");
+        f.cliente = cliente;
+        f.nombre_cliente = kCliente;
+        f.moneda = 858;
+        f.fecha = QDate::currentDate().startOfDay();
+        f.vencimiento = f.fecha;
+        f.formaPago = 1;
+        for (const auto &[importe, cantidad] : lineas) {
+            item_factura *l = f.add();
+            l->concepto = QStringLiteral("FLETE");
+            l->importe = importe;
+            l->Cantidad = cantidad;
+            l->iva = importe > 0;
+            l->ivaIndicador = importe > 0 ? 3 : 0;
+            l->TasaIVA = importe > 0 ? 22 : 0;
+        }
+        EXPECT_TRUE(f.salvo()) << cuadros();
+        dialogos.clear();
+        return f.codigo;
+    }
+
+    std::unique_ptr<Tcred> nueva()
+    {
+        og->creditos->inicializo();
+        return std::make_unique<Tcred>(objetos_entrada(*og));
+    }
+
+    static void elijo(QComboBox *c, const QString &texto)
+    {
+        c->setCurrentIndex(c->findText(texto));
+        ASSERT_GE(c->currentIndex(), 0) << texto.toStdString();
+        emit c->activated(c->currentIndex());
+    }
+
+    // The line dialog on invoice 1 of series A, type e-Factura.
+    static void elijo_factura(Tdetalle &d, const QString &numero = QStringLiteral("00000001"))
+    {
+        elijo(d.cboSerie, QStringLiteral("A"));
+        elijo(d.cboTipoCFE, QStringLiteral("Factura"));
+        elijo(d.cboFacturas, numero);
+    }
+
+    // Clicks OK; the error shown (empty when none) and the control focused.
+    template <class F> std::pair<QString, QString> acepto(F &f)
+    {
+        dialogos.clear();
+        f.setResult(-1);
+        f.ok->click();
+        return {dialogos.texts(orv::MsgKind::Error).join(u'|'), f.focusWidget() ? f.focusWidget()->objectName() : QString()};
+    }
+
+    const QString kCliente = QStringLiteral("ACME URUGUAY SA");
+    int cliente = 0;
+};
+ORV_DB_TEST_SUITE(CredTest);
+
+TEST_P(CredTest, ALineOfAnInvoiceCreditedAndTheNoteSaved)
+{
+    const int codigo = factura_guardada({{100, 2}, {0, 0}, {50, 1}});
+    auto c = nueva();
+    EXPECT_EQ(c->windowTitle(), QStringLiteral("Nota de Credito"));
+    EXPECT_EQ(orden_tab(c.get()),
+              (QStringList{"cmbcliente", "dir", "fecha", "tipoCFE", "cmbmoneda", "cmbempresas", "FactPendientes",
+                           "adenda", "lineas", "subtotal", "iva", "total", "ok", "cancelar"}));
+    EXPECT_EQ(cabeceras(c->lineas), (QStringList{"Documento", "Numero", "Linea", "Concepto", "Cantidad", "Iva",
+                                                 "Precio unitario", "Importe"}));
+    EXPECT_EQ(c->fecha->fecha(), QDate::currentDate());
+    EXPECT_TRUE(c->anulado->isHidden());
+
+    // Lines need a client and a currency first.
+    c->Agregar1->trigger();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"Falta cliente"});
+    elijo(c->cmbcliente, kCliente);
+    EXPECT_EQ(c->dir->text(), QStringLiteral("AV. ITALIA 2500"));
+    EXPECT_EQ(items(c->tipoCFE).size(), 1);
+    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Detalle de Item"));
+        EXPECT_FALSE(d.GroupBox1->isEnabled());
+        elijo_factura(d);
+        EXPECT_TRUE(d.chkTodoEldocumento->isChecked());
+        EXPECT_EQ(d.lblSaldo->text(), QStringLiteral("Saldo: 183.00"));
+        d.chkTodoEldocumento->click();
+        EXPECT_TRUE(d.GroupBox1->isEnabled());
+        elijo(d.conc, d.conc->itemText(d.conc->findData(1)));
+        EXPECT_EQ(d.lblSaldoLinea->text(), QStringLiteral("Saldo: 122.00"));
+        EXPECT_EQ(d.concepto->text(), QStringLiteral("DESCUENTO SOBRE FACTURA NRO. 1 LINEA NRO. 1"));
+        EXPECT_EQ(d.txtCantidad->text(), QStringLiteral("2.00"));
+        EXPECT_EQ(d.txtMonto->text(), QStringLiteral("50.00"));
+        EXPECT_EQ(d.importe->text(), QStringLiteral("100.00"));
+        EXPECT_EQ(d.cboIva->currentData().toInt(), 3);
+        // More than the line has left.
+        d.importe->setText(QStringLiteral("100.01"));
+        EXPECT_EQ(acepto(d), std::make_pair(QStringLiteral("El importe + iva no puede superar el saldo de la linea. "
+                                                           "Factura: 1 linea: 1"),
+                                            QStringLiteral("importe")));
+        d.txtCantidad->setText(QStringLiteral("1.00"));
+        d.importe->setText(QStringLiteral("100.00"));
+        miro(&d, QStringLiteral("detalle"));
+        d.ok->click();
+    });
+    c->Agregar1->trigger();
+    EXPECT_EQ(::filas(c->lineas), QStringList{"Factura|1|1|DESCUENTO SOBRE FACTURA NRO. 1 LINEA NRO. 1|1.00|22.00|"
+                                              "50.00|100.00"});
+    EXPECT_EQ(c->subtotal->text().trimmed(), QStringLiteral("100.00"));
+    EXPECT_EQ(c->iva->text().trimmed(), QStringLiteral("22.00"));
+    EXPECT_EQ(c->total->text(), QStringLiteral("         122.00"));
+    ASSERT_EQ(c->afectadas().Count(), 1);
+    EXPECT_EQ(c->afectadas().get_item(0)->codigo, codigo);
+
+    // The same invoice line again is refused.
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        elijo_factura(d);
+        d.chkTodoEldocumento->click();
+        elijo(d.conc, d.conc->itemText(d.conc->findData(1)));
+        d.importe->setText(QStringLiteral("10.00"));
+        EXPECT_EQ(acepto(d).first, QStringLiteral("Factura: 00000001 linea: 1 ya existe en lineas"));
+    });
+    c->Agregar1->trigger();
+    EXPECT_EQ(c->lineas->topLevelItemCount(), 1);
+    miro(c.get(), QStringLiteral("cred"));
+
+    // Saved, numbered, not sent (environment 0); the print not wanted.
+    EXPECT_EQ(acepto(*c).first, QString());
+    EXPECT_EQ(c->result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Confirmation).contains(QStringLiteral("Desea imprimir la nota de credito?")))
+        << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select cod_cli, moneda, total, anulado from TR000051")),
+              QStringList{QString::number(cliente) + QStringLiteral("|858|122|0")});
+    EXPECT_EQ(filas(QStringLiteral("select factura, facturaItem, importe from TR000052")),
+              QStringList{QString::number(codigo) + QStringLiteral("|1|100")});
+    EXPECT_EQ(filas(QStringLiteral("select saldo from TR000043 where codigo = %1").arg(codigo)), QStringList{"61"});
+
+    // Shown again: read only, its number in the caption.
+    const int nota = og->creditos->codigo;
+    ASSERT_TRUE(og->creditos->cargo(nota));
+    Tcred muestra(objetos_entrada(*og));
+    muestra.alta = false;
+    muestra.cargo_form();
+    EXPECT_TRUE(muestra.ok->isHidden());
+    EXPECT_EQ(muestra.windowTitle(), QStringLiteral("Nota de Credito (%1)").arg(og->creditos->numero));
+    EXPECT_FALSE(muestra.cmbcliente->isEnabled());
+    EXPECT_FALSE(muestra.PopupMenu1->isEnabled());
+    EXPECT_FALSE(muestra.FactPendientes->isEnabled());
+    EXPECT_EQ(muestra.cmbcliente->currentText(), kCliente);
+    EXPECT_EQ(muestra.lineas->topLevelItemCount(), 1);
+}
+
+TEST_P(CredTest, OkChecksInTheirOrderAndTheOpenBalance)
+{
+    factura_guardada({{100, 1}});
+    auto c = nueva();
+    EXPECT_EQ(acepto(*c), std::make_pair(QStringLiteral("Debe seleccionar Cliente"), QStringLiteral("cmbcliente")));
+    elijo(c->cmbcliente, kCliente);
+    c->fecha->setText(QStringLiteral("31/02/2024"));
+    EXPECT_EQ(acepto(*c), std::make_pair(QStringLiteral("Fecha de Nota de Credito incorrecta"), QStringLiteral("fecha")));
+    c->fecha->setFecha(QDate::currentDate());
+    EXPECT_EQ(acepto(*c),
+              std::make_pair(QStringLiteral("Debe seleccionar Moneda de Nota de Credito"), QStringLiteral("cmbmoneda")));
+    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    EXPECT_EQ(acepto(*c).first, QStringLiteral("Nota de Credito sin importes."));
+
+    // A line the dialog would refuse, put in by hand: the invoice's open
+    // balance refuses the note.
+    item_credito *l = og->creditos->add();
+    l->CodFact = og->facturas->codigo;
+    l->Numero = 1;
+    l->facturaItem = 1;
+    l->TasaIVA = 22;
+    l->importe = 101;
+    registro_afectacion(c->afectadas(), *l);
+    c->refresco_lineas_credito();
+    EXPECT_EQ(acepto(*c).first, QStringLiteral("Facturas con errores:\n\nFactura: 1 saldo insuficiente.\n"
+                                               "Saldo: 122.00. Afectado: 123.22\n"));
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000051")), 0);
+
+    // Deleted after its confirmation, the invoice leaves the check.
+    c->lineas->setCurrentItem(c->lineas->topLevelItem(0));
+    dialogos.confirmAnswers.enqueue(true);
+    c->Eliminar1->trigger();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Warning),
+              QStringList{"Esta seguro que desea eliminar la linea seleccionada?"});
+    EXPECT_EQ(c->afectadas().Count(), 0);
+    EXPECT_EQ(og->creditos->items.Count(), 0);
+}
+
+TEST_P(CredTest, WholeInvoicesFromThePendingList)
+{
+    const int primera = factura_guardada({{100, 2}, {0, 0}, {50, 1}});
+    const int segunda = factura_guardada({{40, 0}});
+    auto c = nueva();
+    c->FactPendientes->click();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"Falta cliente."});
+    elijo(c->cmbcliente, kCliente);
+    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+
+    // The first invoice through the line dialog, whole.
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        elijo_factura(d);
+        d.ok->click();
+    });
+    c->Agregar1->trigger();
+    // The text line is left out.
+    EXPECT_EQ(::filas(c->lineas),
+              (QStringList{"Factura|1|1|DESCUENTO SOBRE FACTURA NRO. 1 LINEA NRO 1.|2.00|22.00|50.00|100.00",
+                           "Factura|1|3|DESCUENTO SOBRE FACTURA NRO. 1 LINEA NRO 3.|1.00|22.00|50.00|50.00"}));
+    ASSERT_NE(c->afectadas().get_factura(primera), nullptr);
+    EXPECT_EQ(c->afectadas().get_factura(primera)->lineas.Count(), 2);
+
+    // Both ticked in the pending list: the first is there already and is
+    // told, the second is added.
+    dialogos.answerForm<Tlist_fact>([&](Tlist_fact &l) {
+        EXPECT_EQ(l.windowTitle(), QStringLiteral("Listado de Facturas pendientes"));
+        EXPECT_EQ(cabeceras(l.lista), (QStringList{"Factura", "Tipo cfe", "Total", "Saldo"}));
+        ASSERT_EQ(l.lista->topLevelItemCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            l.lista->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        miro(&l, QStringLiteral("list_fact"));
+        l.ok->click();
+    });
+    dialogos.clear();
+    c->FactPendientes->click();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"Factura: 1 ya existe en lineas"});
+    EXPECT_EQ(c->lineas->topLevelItemCount(), 3);
+    ASSERT_NE(c->afectadas().get_factura(segunda), nullptr);
+    EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("231.80"));
+    EXPECT_EQ(acepto(*c).first, QString());
+    EXPECT_EQ(filas(QStringLiteral("select saldo from TR000043 order by codigo")), (QStringList{"0", "0"}));
+
+    // Once part of a line is credited, the whole invoice must go by hand.
+    const int tercera = factura_guardada({{100, 1}});
+    auto otra = nueva();
+    elijo(otra->cmbcliente, kCliente);
+    elijo(otra->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        elijo_factura(d, QStringLiteral("00000003"));
+        d.chkTodoEldocumento->click();
+        elijo(d.conc, d.conc->itemText(0));
+        d.txtCantidad->setText(QStringLiteral("0"));
+        d.importe->setText(QStringLiteral("10.00"));
+        d.ok->click();
+    });
+    otra->Agregar1->trigger();
+    ASSERT_EQ(otra->lineas->topLevelItemCount(), 1);
+    EXPECT_EQ(acepto(*otra).first, QString());
+    auto tercerNota = nueva();
+    elijo(tercerNota->cmbcliente, kCliente);
+    elijo(tercerNota->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        elijo_factura(d, QStringLiteral("00000003"));
+        EXPECT_EQ(acepto(d).first, QStringLiteral("Existe una afectacion hecha para la facutra 3 en la linea 1. "
+                                                  "Agregar linea de forma manual."));
+    });
+    tercerNota->Agregar1->trigger();
+    EXPECT_EQ(tercerNota->lineas->topLevelItemCount(), 0);
+    EXPECT_EQ(og->facturas->doy_saldo(tercera).texto(2), QStringLiteral("109.80"));
+}
+
+TEST_P(CredTest, ChangingALineIntoAnotherLinesInvoiceLineIsRefused)
+{
+    factura_guardada({{100, 1}, {50, 1}});
+    auto c = nueva();
+    elijo(c->cmbcliente, kCliente);
+    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    for (int linea : {1, 2}) {
+        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+            elijo_factura(d);
+            d.chkTodoEldocumento->click();
+            elijo(d.conc, d.conc->itemText(d.conc->findData(linea)));
+            d.importe->setText(QStringLiteral("10.00"));
+            d.ok->click();
+        });
+        c->Agregar1->trigger();
+    }
+    ASSERT_EQ(c->lineas->topLevelItemCount(), 2);
+    c->lineas->setCurrentItem(c->lineas->topLevelItem(0));
+    // Into line 2, which the other line credits: refused.
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        EXPECT_EQ(d.conc->currentData().toInt(), 1);
+        EXPECT_EQ(d.importe->text(), QStringLiteral("10.00"));
+        elijo(d.conc, d.conc->itemText(d.conc->findData(2)));
+        d.importe->setText(QStringLiteral("5.00"));
+        EXPECT_EQ(acepto(d).first, QStringLiteral("Factura: 00000001 linea: 2 ya existe en las lineas."));
+    });
+    c->Modificar1->trigger();
+    // Keeping its own line: accepted, and the affected line follows.
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        d.importe->setText(QStringLiteral("20.00"));
+        d.ok->click();
+    });
+    c->Modificar1->trigger();
+    EXPECT_EQ(og->creditos->get_item(0)->importe, 20);
+    EXPECT_EQ(c->afectadas().get_item(0)->lineas.get_linea(1)->importe, 20);
+    EXPECT_EQ(c->lineas->topLevelItemCount(), 2);
+
+    dialogos.confirmAnswers.enqueue(true);
+    c->Eliminartodo1->trigger();
+    EXPECT_EQ(c->lineas->topLevelItemCount(), 0);
+    EXPECT_EQ(c->afectadas().Count(), 0);
+}
+
+} // namespace
