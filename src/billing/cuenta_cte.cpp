@@ -52,6 +52,20 @@ int cuenta_cte::doy_codigo_de_documento(const QString &tip, int documento, int n
                              QStringLiteral("and numero=") + sql::num(num), QStringLiteral("and documento is null")});
 }
 
+void cuenta_cte::salvo_documento(const QString &tip, int doc, int num, int cli, const QDateTime &f, int mon,
+                                 double imp)
+{
+    codigo = doy_codigo_de_documento(tip, doc, num);
+    documento = doc;
+    cliente = cli;
+    numero = num;
+    fecha = f;
+    tipo = tip;
+    moneda = mon;
+    importe = imp;
+    salvo();
+}
+
 void cuenta_cte::elimino_de_documento(const QString &tip, int documento, int num)
 {
     ejecuto(cons, {QStringLiteral("delete from TR000045"), QStringLiteral("where tipo=") + cons.StrQuoted(tip),

@@ -39,6 +39,9 @@ public:
     // The key of the document's row: by its key, else a row of that kind and
     // number written without one; 0 when none.
     int doy_codigo_de_documento(const QString &tip, int documento, int num);
+    // Writes the document's row (its own key kept when it has one): kind,
+    // key, number, client, date, currency and amount.
+    void salvo_documento(const QString &tip, int doc, int num, int cli, const QDateTime &f, int mon, double imp);
     // Deletes the document's row (and a row of that kind and number written
     // without a key, when num is above 0).
     void elimino_de_documento(const QString &tip, int documento, int num);

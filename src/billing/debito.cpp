@@ -145,17 +145,8 @@ void debito::salvo_movimiento()
 {
     if (!v_.cuenta)
         throw EOrvError(QStringLiteral("Falta la cuenta corriente"));
-    cuenta_cte &c = *v_.cuenta;
     // The note's key is its number.
-    c.codigo = c.doy_codigo_de_documento(kTipo, numero, numero);
-    c.documento = numero;
-    c.cliente = cliente;
-    c.numero = numero;
-    c.fecha = fecha;
-    c.tipo = kTipo;
-    c.moneda = moneda;
-    c.importe = total;
-    c.salvo();
+    v_.cuenta->salvo_documento(kTipo, numero, numero, cliente, fecha, moneda, total);
 }
 
 bool debito::eliminar(int num)

@@ -345,15 +345,7 @@ void factura::salvo_movimiento()
         c.elimino_de_documento(kLetra, codigo, numero);
         return;
     }
-    c.codigo = c.doy_codigo_de_documento(kLetra, codigo, numero);
-    c.documento = codigo;
-    c.cliente = cliente;
-    c.numero = numero;
-    c.fecha = fecha;
-    c.tipo = kLetra;
-    c.moneda = moneda;
-    c.importe = total;
-    c.salvo();
+    c.salvo_documento(kLetra, codigo, numero, cliente, fecha, moneda, total);
 }
 
 bool factura::hay_cotizacion(bool numerara)

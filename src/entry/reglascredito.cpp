@@ -6,6 +6,7 @@
 #include "efactura/indicadoresfacturacion.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/chequeosdialogos.h"
+#include "entry/reglasfactura.h"
 #include "masterdata/empresa.h"
 
 namespace {
@@ -103,16 +104,6 @@ QStringList chequeo_saldos(creditoFacturas &cf, const std::function<Dinero(int c
 }
 
 // ---------------------------------------------------------------- OK of the form
-
-void chequeos_por_cuenta_ajena(kit::Chequeos &k, const QString &nombreEmpresa, empresa &emp)
-{
-    k.exijo([&] { return !nombreEmpresa.trimmed().isEmpty(); }, QStringLiteral("cmbempresas"),
-            QStringLiteral("En Documento por cuenta ajena debe indicar Por cuenta de"))
-        .exijo([&] { return emp.cargo(emp.doy_codigo(nombreEmpresa)) && emp.pais != 0; }, QStringLiteral("cmbempresas"),
-               QStringLiteral("Empresa por cuenta y orden no tiene Definido Pais"))
-        .exijo([&] { return emp.TipoDocumentoDGI != 0; }, QStringLiteral("cmbempresas"),
-               QStringLiteral("Empresa por cuenta y orden no tiene Definido Tipo de Documento para DGI"));
-}
 
 std::optional<kit::Falla> chequeo_credito(const EntradaCredito &e, creditoFacturas &cf,
                                           const std::function<Dinero(int codigo)> &saldoAbierto, empresa &emp)

@@ -101,10 +101,6 @@ struct EntradaCredito {
 std::optional<kit::Falla> chequeo_credito(const EntradaCredito &e, creditoFacturas &cf,
                                           const std::function<Dinero(int codigo)> &saldoAbierto, empresa &emp);
 
-// The company checks of documents on behalf of a third party, on the
-// company control "cmbempresas" (the company is left loaded).
-void chequeos_por_cuenta_ajena(kit::Chequeos &k, const QString &nombreEmpresa, empresa &emp);
-
 // The rows of the credit-note line list ("Documento", "Numero", "Linea",
 // "Concepto", "Cantidad", "Iva", "Precio unitario", "Importe") and the
 // totals of the note's lines.

@@ -10,12 +10,22 @@
 #include "masterdata/configuracion.h"
 #include "masterdata/empresa.h"
 
+void chequeos_por_cuenta_ajena(kit::Chequeos &k, const QString &nombreEmpresa, empresa &emp)
+{
+    // The checks run later, in primera(): they keep their own copy of the name.
+    k.exijo([n = nombreEmpresa] { return !n.trimmed().isEmpty(); }, QStringLiteral("cmbempresas"),
+            QStringLiteral("En Documento por cuenta ajena debe indicar Por cuenta de"))
+        .exijo([n = nombreEmpresa, &emp] { return emp.cargo(emp.doy_codigo(n)) && emp.pais != 0; },
+               QStringLiteral("cmbempresas"), QStringLiteral("Empresa por cuenta y orden no tiene Definido Pais"))
+        .exijo([&emp] { return emp.TipoDocumentoDGI != 0; }, QStringLiteral("cmbempresas"),
+               QStringLiteral("Empresa por cuenta y orden no tiene Definido Tipo de Documento para DGI"));
+}
+
 QDate vencimiento_de(const EntradaFactura &e) { return e.conVencimiento ? e.vencimiento : e.hoy; }
 
 std::optional<kit::Falla> chequeo_factura(const EntradaFactura &e, factura &f, clientes &c, empresa &emp)
 {
     const bool porCuentaAjena = e.tipoCFE == u"131" || e.tipoCFE == u"141";
-    const auto empresa_cargada = [&] { return emp.cargo(emp.doy_codigo(e.empresa)); };
     const auto cliente_cargado = [&] {
         c.inicializo();
         return c.cargo_por_id(e.codigoCliente, false);
@@ -37,12 +47,7 @@ std::optional<kit::Falla> chequeo_factura(const EntradaFactura &e, factura &f, c
         .exijo([&] { return e.fecha <= vencimiento_de(e); }, QString(),
                QStringLiteral("Fecha de Vencimiento menor a Fecha de Factura"));
     if (porCuentaAjena)
-        k.exijo([&] { return !e.empresa.trimmed().isEmpty(); }, QStringLiteral("cmbempresas"),
-                QStringLiteral("En Documento por cuenta ajena debe indicar Por cuenta de"))
-            .exijo([&] { return empresa_cargada() && emp.pais != 0; }, QStringLiteral("cmbempresas"),
-                   QStringLiteral("Empresa por cuenta y orden no tiene Definido Pais"))
-            .exijo([&] { return emp.TipoDocumentoDGI != 0; }, QStringLiteral("cmbempresas"),
-                   QStringLiteral("Empresa por cuenta y orden no tiene Definido Tipo de Documento para DGI"));
+        chequeos_por_cuenta_ajena(k, e.empresa, emp);
     k.exijo([&] { return !factura::esNotaDeDebito(e.tipoCFE) || f.existenReferencias(); }, QString(),
             QStringLiteral("Debe existir al menos un documento afectado"))
         .exijo([&] { return cliente_cargado() && c.Pais != 0; }, QStringLiteral("cliente"),

@@ -43,6 +43,11 @@ struct EntradaFactura {
 // its code and the company by its name (the objects are left loaded).
 std::optional<kit::Falla> chequeo_factura(const EntradaFactura &e, factura &f, clientes &c, empresa &emp);
 
+// The company checks of documents on behalf of a third party (invoices
+// 131 and 141, credit notes 132 and 142), on the company control
+// "cmbempresas"; the company is left loaded.
+void chequeos_por_cuenta_ajena(kit::Chequeos &k, const QString &nombreEmpresa, empresa &emp);
+
 // The due date the invoice takes: the form's on credit, today in cash.
 QDate vencimiento_de(const EntradaFactura &e);
 

@@ -13,6 +13,7 @@
 #include "entry/tdetalle.h"
 #include "entry/tlist_fact.h"
 #include "masterdata/clientes.h"
+#include "masterdata/empresa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -435,6 +436,30 @@ TEST_P(CredTest, ChangingALineIntoAnotherLinesInvoiceLineIsRefused)
     c->Eliminartodo1->trigger();
     EXPECT_EQ(c->lineas->topLevelItemCount(), 0);
     EXPECT_EQ(c->afectadas().Count(), 0);
+}
+
+TEST_P(CredTest, OnlyNotesOnBehalfOfAThirdPartyCheckTheCompany)
+{
+    creditoFacturas ninguna;
+    const auto saldo = [](int) { return Dinero(); };
+    EntradaCredito e;
+    e.cliente = kCliente;
+    e.fecha = QDate::currentDate();
+    e.hayMoneda = true;
+    e.total = QStringLiteral("         122.00");
+    for (const char *tipo : {"C01", "102", "112"}) {
+        e.tipoCFE = QLatin1String(tipo);
+        EXPECT_EQ(chequeo_credito(e, ninguna, saldo, *og->empresas), std::nullopt) << tipo;
+    }
+    for (const char *tipo : {"132", "142"}) {
+        e.tipoCFE = QLatin1String(tipo);
+        EXPECT_EQ(chequeo_credito(e, ninguna, saldo, *og->empresas),
+                  (kit::Falla{QStringLiteral("cmbempresas"),
+                              QStringLiteral("En Documento por cuenta ajena debe indicar Por cuenta de")}))
+            << tipo;
+    }
+    e.total = QStringLiteral("0.00");
+    EXPECT_EQ(chequeo_credito(e, ninguna, saldo, *og->empresas)->mensaje, QStringLiteral("Nota de Credito sin importes."));
 }
 
 } // namespace
