@@ -7,8 +7,10 @@
 
 #include "billing/resguardo.h"
 #include "efactura/edocumento.h"
+#include "efactura/tipos_doc_dgi.h"
 #include "masterdata/tipo_doc.h"
 
+#include <QComboBox>
 #include <QTreeWidget>
 
 namespace {
@@ -233,6 +235,14 @@ TEST_P(ResguardoTest, LookUpsFlagsAndTheListing)
               (QStringList{"Linea       Codigo      Importe   NroResguardo", "1   2183-001     120.00          1"}));
     EXPECT_EQ(r->doy_cod(2, QStringLiteral("A"), QStringLiteral("182")), segundo);
     EXPECT_EQ(r->doy_cod(9, QStringLiteral("A"), QStringLiteral("182")), 0);
+    QComboBox tipos;
+    tipos.addItem(QStringLiteral("viejo"));
+    r->cargo_combo_por_numero(2, &tipos);
+    EXPECT_EQ(tipos.count(), 1);
+    EXPECT_EQ(tipos.currentText(), sobre->tipos().doy_Nombre(QStringLiteral("182")));
+    EXPECT_FALSE(tipos.currentText().isEmpty());
+    r->cargo_combo_por_numero(9, &tipos);
+    EXPECT_EQ(tipos.count(), 0);
 
     EXPECT_TRUE(r->setRechazado(primero, true));
     EXPECT_EQ(cuenta(QStringLiteral("select rechazado from resg0001 where codigo = %1").arg(primero)), 1);
