@@ -176,7 +176,10 @@ void crear_objetos_globales(ObjetosGlobales &og)
     og.semisMic->vinculo(og.propietariosMic, og.tiposTransp);
     og.camionesMic->vinculo(og.propietariosMic, og.semisMic, og.choferes);
     og.crts->vinculo(og.clientes1);
-    og.reportes->vinculo({og.clientes1, og.facturas, og.monedas, og.tiposDocDgi, og.empresas, {}});
+    og.reportes->vinculo({og.clientes1, og.facturas, og.monedas, og.tiposDocDgi, og.empresas,
+                          [&og](int numero, const QString &serie) {
+                              return og.resguardos && og.resguardos->resguardoAnulado(numero, serie);
+                          }});
     mic::Vinculos v;
     v.crt = og.crts;
     v.aduanas = og.aduanasDna;
