@@ -297,27 +297,9 @@ void envio_documento_dgi(TPrincipal &p, const QString &letra)
     const QString noEsta = letra == u"C"   ? QStringLiteral("No se encontro la nota de credito")
                            : letra == u"M" ? QStringLiteral("No se encontro el remito")
                                            : QStringLiteral("No se encontro el documento");
-    if (cod <= 0)
+    if (cod <= 0 || !envio.cargo(letra, cod))
         throw EOrvError(noEsta);
-    bool cargado = false;
-    if (letra == u"C") {
-        og.creditos->inicializo();
-        cargado = og.creditos->cargo(cod);
-        if (cargado)
-            og.creditos->Envio_Dgi(true);
-    } else if (letra == u"M") {
-        og.remitos->inicializo();
-        cargado = og.remitos->cargo(cod);
-        if (cargado)
-            og.remitos->Envio_Dgi();
-    } else {
-        og.facturas->inicializar();
-        cargado = og.facturas->cargo1(cod);
-        if (cargado)
-            og.facturas->Envio_Dgi(true);
-    }
-    if (!cargado)
-        throw EOrvError(noEsta);
+    envio.envio_cargado(letra);
 }
 
 void elimino_recibo(TPrincipal &p)

@@ -28,17 +28,13 @@ int EnvioPorLote::clave(const QString &letra, const QString &tipoCfe, int nro, c
     if (letra == u"M" && docs_.remitos)
         return docs_.remitos->doy_Codigo(tipoCfe, nro, serie);
     if (letra == u"G" && docs_.claveResguardo)
-        return docs_.claveResguardo(nro);
+        return docs_.claveResguardo(tipoCfe, nro, serie);
     return 0;
 }
 
 QList<int> EnvioPorLote::claves(const QString &letra, const QString &tipoCfe, int nro,
                                 const QStringList &series) const
 {
-    if (letra == u"G") {
-        const int cod = clave(letra, tipoCfe, nro, QString());
-        return cod > 0 ? QList<int>{cod} : QList<int>{};
-    }
     QList<int> res;
     for (const QString &s : series) {
         const int cod = clave(letra, tipoCfe, nro, s);
@@ -48,23 +44,35 @@ QList<int> EnvioPorLote::claves(const QString &letra, const QString &tipoCfe, in
     return res;
 }
 
-bool EnvioPorLote::envio_clave(const QString &letra, int cod)
+bool EnvioPorLote::cargo(const QString &letra, int cod)
 {
-    if (letra == u"F" || letra == u"D") {
+    if ((letra == u"F" || letra == u"D") && docs_.facturas) {
         docs_.facturas->inicializar();
-        return docs_.facturas->cargo1(cod) && docs_.facturas->Envio_Dgi(true) == ESobre::Envio::Registrado;
+        return docs_.facturas->cargo1(cod);
     }
-    if (letra == u"C") {
+    if (letra == u"C" && docs_.creditos) {
         docs_.creditos->inicializo();
-        return docs_.creditos->cargo(cod) && docs_.creditos->Envio_Dgi(true) == ESobre::Envio::Registrado;
+        return docs_.creditos->cargo(cod);
     }
-    if (letra == u"M") {
+    if (letra == u"M" && docs_.remitos) {
         docs_.remitos->inicializo();
-        return docs_.remitos->cargo(cod) && docs_.remitos->Envio_Dgi() == ESobre::Envio::Registrado;
+        return docs_.remitos->cargo(cod);
     }
-    if (letra == u"G")
-        return docs_.cargoResguardo && docs_.cargoResguardo(cod) && docs_.envioResguardo && docs_.envioResguardo();
+    if (letra == u"G" && docs_.cargoResguardo)
+        return docs_.cargoResguardo(cod);
     return false;
+}
+
+bool EnvioPorLote::envio_cargado(const QString &letra)
+{
+    constexpr auto registrado = ESobre::Envio::Registrado;
+    if (letra == u"F" || letra == u"D")
+        return docs_.facturas->Envio_Dgi(true) == registrado;
+    if (letra == u"C")
+        return docs_.creditos->Envio_Dgi(true) == registrado;
+    if (letra == u"M")
+        return docs_.remitos->Envio_Dgi() == registrado;
+    return letra == u"G" && docs_.envioResguardo && docs_.envioResguardo();
 }
 
 int EnvioPorLote::envio(const QString &letra, const QString &tipoCfe, int nro)

@@ -28,9 +28,9 @@ struct DocumentosEnvio {
     credito *creditos = nullptr; // "C"
     Remito *remitos = nullptr;   // "M"
     efactConfig *config = nullptr; // the CAE ranges and their series
-    // "G" withholding receipts, found by number alone: the key of the number
-    // (0 none), the load by key and the send (true when registered).
-    std::function<int(int nro)> claveResguardo;
+    // "G" withholding receipts: the key of a type, number and series (0
+    // none), the load by key and the send (true when registered).
+    std::function<int(const QString &tipo, int nro, const QString &serie)> claveResguardo;
     std::function<bool(int cod)> cargoResguardo;
     std::function<bool()> envioResguardo;
 };
@@ -44,15 +44,18 @@ public:
     explicit EnvioPorLote(const DocumentosEnvio &docs) : docs_(docs) {}
 
     // The keys of the documents of a register letter ("F", "D", "C", "M",
-    // "G"), type and number, one per series that has one; a withholding
-    // receipt by its number alone.
+    // "G"), type and number, one per series that has one.
     QList<int> claves(const QString &letra, const QString &tipoCfe, int nro, const QStringList &series) const;
     // The key of the document of that series; 0 when none.
     int clave(const QString &letra, const QString &tipoCfe, int nro, const QString &serie) const;
 
-    // Loads the document of that key into its shared object and posts it;
-    // false when it does not load or the service did not register it.
-    bool envio_clave(const QString &letra, int cod);
+    // Loads the document of that key into its shared object (cleared
+    // first); false when there is none.
+    bool cargo(const QString &letra, int cod);
+    // Posts the loaded document; true when the service registered it.
+    bool envio_cargado(const QString &letra);
+    // Both; false when it does not load or did not go.
+    bool envio_clave(const QString &letra, int cod) { return cargo(letra, cod) && envio_cargado(letra); }
 
     // Sends every document of that type and number (in every series); a
     // number without a document is noted as missing, a document that did

@@ -3,6 +3,7 @@
 
 #include "billing/ttipo_doc_dgi.h"
 #include "common/combos.h"
+#include "common/dialogs.h"
 #include "common/error.h"
 #include "common/kitformulario.h"
 #include "common/mensajes.h"
@@ -57,6 +58,32 @@ void Tmodi_cli::BitBtn1Click()
                                .primera()))
         return;
     accept();
+}
+
+// ---------------------------------------------------------------- TfrmCuentasExpo
+
+TfrmCuentasExpo::TfrmCuentasExpo(QWidget *parent) : QDialog(parent)
+{
+    kit::preparo(this, "frmCuentasExpo", QStringLiteral("Cuentas de Exportación"));
+    txtPesosConIva = kit::control<QLineEdit>(this, "txtPesosConIva");
+    txtPesosSinIva = kit::control<QLineEdit>(this, "txtPesosSinIva");
+    txtDolaresConIva = kit::control<QLineEdit>(this, "txtDolaresConIva");
+    txtDolaresSinIva = kit::control<QLineEdit>(this, "txtDolaresSinIva");
+    Aceptar = kit::boton(this, "Aceptar", QStringLiteral("Aceptar"));
+    Aceptar->setDefault(true);
+    Cancelar = kit::boton(this, "Cancelar", QStringLiteral("Cancelar"));
+    auto *filas = kit::filas();
+    kit::fila(filas, "Label1", QStringLiteral("Pesos con IVA:"), txtPesosConIva);
+    kit::fila(filas, "Label2", QStringLiteral("Pesos sin IVA:"), txtPesosSinIva);
+    kit::fila(filas, "Label3", QStringLiteral("Dolares con IVA:"), txtDolaresConIva);
+    kit::fila(filas, "Label4", QStringLiteral("Dolares sin IVA:"), txtDolaresSinIva);
+    auto *columna = new QVBoxLayout(this);
+    columna->addLayout(filas);
+    columna->addStretch();
+    columna->addLayout(kit::botonera({Aceptar, Cancelar}));
+    kit::tamano_cliente(this, {330, 150}, true);
+    connect(Aceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // ---------------------------------------------------------------- Tclientes
@@ -120,6 +147,12 @@ void Tclientes::CargoForm()
     memoAdenda->setPlainText(adenda);
     txtMail->setText(cliente_.email);
     facturacion->setChecked(cliente_.facturacion == 1);
+}
+
+void Tclientes::btnCuentasClick()
+{
+    TfrmCuentasExpo f(this);
+    orv::dialogs().exec(f);
 }
 
 void Tclientes::okClick()

@@ -37,6 +37,21 @@ public:
     QPushButton *BitBtn2;
 };
 
+// "Cuentas de Exportación": the export accounts in pesos and in dollars,
+// with and without VAT. It loads and stores nothing.
+class TfrmCuentasExpo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmCuentasExpo(QWidget *parent = nullptr);
+
+    QLineEdit *txtPesosConIva;
+    QLineEdit *txtPesosSinIva;
+    QLineEdit *txtDolaresConIva;
+    QLineEdit *txtDolaresSinIva;
+    QPushButton *Aceptar;
+    QPushButton *Cancelar;
+};
+
 class Tclientes : public QDialog {
     Q_OBJECT
 public:
@@ -46,6 +61,8 @@ public:
     void CargoForm();
     // The controls into the shared client, then its save.
     void okClick();
+    // The export accounts' form (no control opens it).
+    void btnCuentasClick();
 
     bool alta = false; // a new client; set by the opener
 

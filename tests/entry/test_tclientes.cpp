@@ -146,3 +146,19 @@ TEST_P(ClientesFormTest, ASaveThatFailsIsShownAndTheDialogStaysOpen)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CuentasExpo, TheExportAccountsFormOpensFromTheClientDialogAndStoresNothing)
+{
+    ScriptedDialogs dialogos;
+    TfrmCuentasExpo f;
+    miro(&f, QStringLiteral("frmCuentasExpo"));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Cuentas de Exportación"));
+    EXPECT_EQ(orden_tab(&f), (QStringList{"txtPesosConIva", "txtPesosSinIva", "txtDolaresConIva", "txtDolaresSinIva",
+                                          "Aceptar", "Cancelar"}));
+    f.Aceptar->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+} // namespace
