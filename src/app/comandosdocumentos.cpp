@@ -79,8 +79,9 @@ struct Elegido {
 struct Picker {
     QString titulo;   // empty: the picker's own
     QString etiqueta; // empty: "Numero:"
-    QString letra;    // the types of a register letter; empty: "Recibo" alone
+    QString letra;    // the types of a register letter; empty: tipoUnico alone
     bool soloProforma = false;
+    QString tipoUnico = QStringLiteral("Recibo"); // a kind without CFE types
 };
 
 std::optional<Elegido> elijo(TPrincipal &p, const Picker &pk)
@@ -92,7 +93,7 @@ std::optional<Elegido> elijo(TPrincipal &p, const Picker &pk)
     if (!pk.etiqueta.isEmpty())
         d.texto->setText(pk.etiqueta);
     if (pk.letra.isEmpty()) {
-        d.tipo->addItem(QStringLiteral("Recibo"));
+        d.tipo->addItem(pk.tipoUnico);
         d.tipo->setCurrentIndex(0);
     } else {
         // The catalogue files the delivery notes under kind "H".

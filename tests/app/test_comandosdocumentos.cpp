@@ -110,6 +110,10 @@ protected:
             picker = {d.windowTitle(), d.texto->text(), d.tipo->isEnabled() ? QStringLiteral("activo") : QStringLiteral("fijo")};
             ofrecidos = items(d.tipo);
             series = items(d.serie);
+            if (!series.isEmpty() && !fotoPicker) {
+                miro(&d, QStringLiteral("sel_doc_series"));
+                fotoPicker = true;
+            }
             if (!tipo.isEmpty())
                 d.tipo->setCurrentIndex(d.tipo->findText(tipo));
             if (!serie.isEmpty())
@@ -121,6 +125,7 @@ protected:
 
     std::unique_ptr<TPrincipal> principal;
     QStringList picker, ofrecidos, series;
+    bool fotoPicker = false;
 };
 ORV_DB_TEST_SUITE(ComandosDocumentosTest);
 
