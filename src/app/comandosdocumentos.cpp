@@ -5,9 +5,11 @@
 #include "app/objetosglobales.h"
 #include "app/tprincipal.h"
 #include "billing/credito.h"
+#include "billing/debito.h"
 #include "billing/factura.h"
 #include "billing/recibo.h"
 #include "billing/remito.h"
+#include "billing/resguardo.h"
 #include "common/dialogs.h"
 #include "common/error.h"
 #include "common/httpsclient.h"
@@ -17,11 +19,13 @@
 #include "efactura/esobre.h"
 #include "efactura/servicioefactura.h"
 #include "efactura/tipos_doc_dgi.h"
+#include "entry/tcred.h"
 #include "entry/tfact.h"
 #include "entry/tfrmenvioporlote.h"
 #include "entry/tfrmfacteditaradenda.h"
 #include "entry/tfrmnumerardocumentos.h"
 #include "entry/tfrmremito.h"
+#include "entry/tfrmresguardo.h"
 #include "entry/tsel_doc.h"
 #include "masterdata/clientes.h"
 #include "transport/crt.h"
@@ -38,6 +42,14 @@ DocumentosEnvio documentos_envio(ObjetosGlobales &og)
     d.creditos = og.creditos;
     d.remitos = og.remitos;
     d.config = og.configEFact;
+    if (Resguardo *r = og.resguardos) {
+        d.claveResguardo = [r](const QString &tipo, int nro, const QString &serie) { return r->doy_cod(nro, serie, tipo); };
+        d.cargoResguardo = [r](int cod) {
+            r->inicializo();
+            return r->cargo(cod);
+        };
+        d.envioResguardo = [r] { return r->Envio_Dgi() == ESobre::Envio::Registrado; };
+    }
     return d;
 }
 
@@ -104,6 +116,8 @@ std::optional<Elegido> elijo(TPrincipal &p, const Picker &pk)
         if (!pk.soloProforma)
             d.Cargo_Series(series_cae(og.configEFact));
     }
+    if (pk.letra.isEmpty() && pk.tipoUnico != u"Recibo")
+        d.tipo->setEnabled(false);
     if (pk.soloProforma) {
         d.tipo->setCurrentIndex(d.tipo->findText(QStringLiteral("PROFORMA")));
         d.tipo->setEnabled(false);
@@ -334,4 +348,175 @@ void envio_recibo_por_mail(TPrincipal &p)
     og.clientes1->cargo_por_id(r.cliente, true);
     r.enviarPorMail(og.clientes1->mailFact(), QStringLiteral("Recibo electronico"),
                     og.configEFact->ruta_pdf(QStringLiteral("R00"), QString(), e->numero));
+}
+
+// ---------------------------------------------------------------- withholding receipts
+
+namespace {
+
+TfrmResguardo::Objetos objetos_resguardo(ObjetosGlobales &og)
+{
+    return {og.resguardos, og.clientes1, og.monedas, og.configEFact, og.configuracion};
+}
+
+// The key of the withholding receipt chosen in a picker of that caption;
+// nullopt when the clerk cancelled, 0 when there is none.
+std::optional<int> resguardo_elegido(TPrincipal &p, const QString &titulo)
+{
+    const auto e = elijo(p, {titulo, QStringLiteral("Resguardo:"), QStringLiteral("G")});
+    if (!e)
+        return std::nullopt;
+    return p.objetos()->resguardos->doy_cod(e->numero, e->serie, e->tipo);
+}
+
+// The chosen receipt loaded into the shared one; false when the clerk
+// cancelled or, the clerk told, when there is none.
+bool cargo_resguardo_elegido(TPrincipal &p, const QString &titulo)
+{
+    const std::optional<int> cod = resguardo_elegido(p, titulo);
+    if (!cod)
+        return false;
+    Resguardo &r = *p.objetos()->resguardos;
+    r.inicializo();
+    if (*cod <= 0 || !r.cargo(*cod)) {
+        mensaje_error(QStringLiteral("No existe el resguardo"));
+        return false;
+    }
+    return true;
+}
+
+void abro_resguardo(TPrincipal &p, bool duplicado)
+{
+    if (!cargo_resguardo_elegido(p, duplicado ? QStringLiteral("Duplicar resguardo")
+                                              : QStringLiteral("Editar adenda de resguardo")))
+        return;
+    ObjetosGlobales &og = *p.objetos();
+    Resguardo &r = *og.resguardos;
+    if (duplicado) {
+        // A duplicate is a new receipt: its own key, number and state.
+        r.set_codigo(0);
+        r.Nro = 0;
+        r.Serie.clear();
+        r.rechazado = false;
+    }
+    TfrmResguardo f(objetos_resguardo(og), &p);
+    f.nombreUsuario.clear();
+    f.cargo_form();
+    orv::dialogs().exec(f);
+}
+
+} // namespace
+
+void nuevo_resguardo(TPrincipal &p)
+{
+    ObjetosGlobales &og = *p.objetos();
+    og.resguardos->inicializo();
+    TfrmResguardo f(objetos_resguardo(og), &p);
+    f.nombreUsuario.clear();
+    orv::dialogs().exec(f);
+}
+
+void duplico_resguardo(TPrincipal &p) { abro_resguardo(p, true); }
+void consulto_resguardo(TPrincipal &p) { abro_resguardo(p, false); }
+
+void edito_adenda_resguardo(TPrincipal &p)
+{
+    if (!cargo_resguardo_elegido(p, QStringLiteral("Editar adenda de resguardo")))
+        return;
+    ObjetosGlobales &og = *p.objetos();
+    Resguardo &r = *og.resguardos;
+    TfrmFactEditarAdenda d(*og.tiposDocDgi, &p);
+    d.cargo_form(r.TipoCFE, r.Nro, r.Adenda);
+    if (orv::dialogs().exec(d) != QDialog::Accepted)
+        return;
+    r.Adenda = d.lineas();
+    r.salvo_adenda(r.Codigo);
+}
+
+void marco_resguardo(TPrincipal &p, bool rechazado)
+{
+    const std::optional<int> cod = resguardo_elegido(p, QStringLiteral("Marcar como"));
+    if (!cod)
+        return;
+    if (*cod <= 0) {
+        mensaje_error(QStringLiteral("No se encontro el resguardo en el sistema"));
+        return;
+    }
+    if (p.objetos()->resguardos->setRechazado(*cod, rechazado))
+        informo(QStringLiteral("Proceso terminado correctamente"));
+    else
+        mensaje_error(QStringLiteral("Ocurrio un error. Vuelva a intentarlo"));
+}
+
+void envio_resguardo(TPrincipal &p)
+{
+    const std::optional<int> cod = resguardo_elegido(p, QStringLiteral("Enviar Resguardo a DGI"));
+    if (!cod)
+        return;
+    Resguardo &r = *p.objetos()->resguardos;
+    r.inicializo();
+    if (*cod <= 0 || !r.cargo(*cod)) {
+        mensaje_error(QStringLiteral("No se encontro resguardo."));
+        return;
+    }
+    r.Envio_Dgi();
+}
+
+// ---------------------------------------------------------------- credit and paper debit notes
+
+void modifico_credito(TPrincipal &p)
+{
+    const auto e = elijo(p, {QStringLiteral("Modificar Nota de Credito"), QString(), QStringLiteral("C")});
+    if (!e)
+        return;
+    ObjetosGlobales &og = *p.objetos();
+    EnvioPorLote docs(documentos_envio(og));
+    const int cod = docs.clave(QStringLiteral("C"), e->tipo, e->numero, e->serie);
+    if (cod <= 0 || !docs.cargo(QStringLiteral("C"), cod)) {
+        mensaje_error(QStringLiteral("Nota de Credito no existe"));
+        return;
+    }
+    Tcred c(objetos_entrada(og), &p);
+    c.alta = false;
+    c.cargo_form();
+    orv::dialogs().exec(c);
+}
+
+void elimino_credito(TPrincipal &p)
+{
+    const auto e = elijo(p, {QStringLiteral("Eliminar Nota de Credito"), QString(), QStringLiteral("C")});
+    if (!e)
+        return;
+    credito &c = *p.objetos()->creditos;
+    const int cod = c.doy_Codigo(e->tipo, e->numero, e->serie);
+    if (cod <= 0) {
+        mensaje_error(QStringLiteral("Esa Nota de Credito no existe"));
+        return;
+    }
+    const QString numero = QString::number(e->numero);
+    if (!confirmo(QStringLiteral("Confirma eliminar Nota de Credito ") + numero))
+        return;
+    const QString negativa = c.eliminar(cod);
+    if (negativa.isEmpty())
+        informo(QStringLiteral("Se ha eliminado con exito"));
+    else
+        mensaje_error(QStringLiteral("No se ha podido eliminar: ") + QStringLiteral("\n\r") + negativa);
+}
+
+void elimino_debito(TPrincipal &p)
+{
+    const auto e = elijo(p, {QStringLiteral("Eliminar Nota de Debito"), QStringLiteral("Nota de Debito :"), QString(),
+                             false, QStringLiteral("Nota de Debito")});
+    if (!e)
+        return;
+    debito &d = *p.objetos()->debitos;
+    const QString numero = QString::number(e->numero);
+    if (!d.existe(e->numero)) {
+        mensaje_error(QStringLiteral("Esa Nota de Debito no existe"));
+        return;
+    }
+    if (!confirmo(QStringLiteral("Confirma eliminar Nota de Debito ") + numero))
+        return;
+    if (d.eliminar(e->numero))
+        informo(QStringLiteral("Se ha eliminado con exito"));
 }

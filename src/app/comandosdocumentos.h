@@ -45,3 +45,18 @@ void envio_recibo_por_mail(TPrincipal &p);
 // The state the e-invoicing service gives of a CFE ("BE": annulled); empty
 // with ok false when the service could not be asked.
 QString estado_cfe(const QString &rut, const QString &tipoCfe, const QString &serie, int numero, bool &ok);
+
+// Withholding receipts: a new one, one duplicated as a new receipt, one
+// shown, its addenda edited, flagged as rejected or not, sent again.
+void nuevo_resguardo(TPrincipal &p);
+void duplico_resguardo(TPrincipal &p);
+void consulto_resguardo(TPrincipal &p);
+void edito_adenda_resguardo(TPrincipal &p);
+void marco_resguardo(TPrincipal &p, bool rechazado);
+void envio_resguardo(TPrincipal &p);
+
+// Credit notes: one modified in its form, one deleted (a hidden command);
+// a paper debit note deleted by its number.
+void modifico_credito(TPrincipal &p);
+void elimino_credito(TPrincipal &p);
+void elimino_debito(TPrincipal &p);

@@ -61,9 +61,9 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Enviarpormail1", envio_recibo_por_mail},
         // Notas de Crédito
         {"Nueva1", nueva_nota_de_credito}, // __credito.inicializo, form Tcred
-        {"Modificar3", {}},
+        {"Modificar3", modifico_credito},
         {"Numerar2", [](TPrincipal &p) { numerar_documentos(p, false); }},
-        {"Eliminar3", {}},                // hidden and disabled
+        {"Eliminar3", elimino_credito},   // hidden and disabled
         {"Imprimir3", {}},
         {"ExportarImpresionLista3", {}},
         {"ImportarImpresion3", {}},
@@ -72,7 +72,7 @@ const QList<ComandoPrincipal> &comandos_principal()
         // Notas de Débito
         {"Nueva2", nueva_nota_de_debito}, // as DesdeCRT1 in debit-note mode
         {"Modificar5", nada},             // nothing
-        {"Eliminar51", {}},
+        {"Eliminar51", elimino_debito},
         {"Imprimir4", {}},
         {"EnvioDGI3", [](TPrincipal &p) { envio_documento_dgi(p, QStringLiteral("D")); }},
         // Remitos
@@ -81,14 +81,14 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"EnvioDGI2", [](TPrincipal &p) { envio_documento_dgi(p, QStringLiteral("M")); }},
         {"EnvioDGIporlotes3", [](TPrincipal &p) { envio_por_lote(p, QStringLiteral("M")); }},
         // Resguardos
-        {"Nuevo5", {}},                   // __Resguardo.inicializo, form TfrmResguardo
-        {"ResEditarAdenda", {}},
-        {"Duplicar2", {}},
-        {"Rechazado1", {}},
-        {"Norechazado1", {}},
-        {"Consultar1", {}},
-        {"EnviarDGI2", {}},
-        {"EnvioDGIporlotes4", {}},        // form TfrmEnvioPorLote, kind "G"
+        {"Nuevo5", nuevo_resguardo},      // __Resguardo.inicializo, form TfrmResguardo
+        {"ResEditarAdenda", edito_adenda_resguardo},
+        {"Duplicar2", duplico_resguardo},
+        {"Rechazado1", [](TPrincipal &p) { marco_resguardo(p, true); }},
+        {"Norechazado1", [](TPrincipal &p) { marco_resguardo(p, false); }},
+        {"Consultar1", consulto_resguardo},
+        {"EnviarDGI2", envio_resguardo},
+        {"EnvioDGIporlotes4", [](TPrincipal &p) { envio_por_lote(p, QStringLiteral("G")); }},
         {"Listado2", {}},                 // form TfrmListarResguardos
         // Listados
         {"Documentosemitidos1", {}},      // form TfrmListadoDeDocumentosEmitidos

@@ -192,7 +192,7 @@ void efactura_demo(ObjetosGlobales &og)
     c.Ambiente = 0;
     if (c.Caes.vacia()) {
         const QString desde = QDate(QDate::currentDate().year(), 1, 1).toString(QStringLiteral("yyyyMMdd"));
-        for (const char *tipo : {"101", "111", "131", "141", "102", "112", "132", "142", "103", "113", "181"}) {
+        for (const char *tipo : {"101", "111", "131", "141", "102", "112", "132", "142", "103", "113", "181", "182"}) {
             TCae *r = c.Caes.add();
             r->id = c.Caes.Count() - 1;
             r->idDGI = QStringLiteral("9000000") + QLatin1String(tipo) + u'0';

@@ -6,10 +6,12 @@
 #include "herramientas.h"
 #include "sitiodemo.h"
 
+#include "app/comandosdocumentos.h"
 #include "app/tprincipal.h"
 #include "billing/factura.h"
 #include "billing/recibo.h"
 #include "billing/remito.h"
+#include "billing/resguardo.h"
 #include "common/kitformulario.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/tfact.h"
@@ -17,6 +19,7 @@
 #include "entry/tfrmfacteditaradenda.h"
 #include "entry/tfrmnumerardocumentos.h"
 #include "entry/tfrmremito.h"
+#include "entry/tfrmresguardo.h"
 #include "entry/tsel_doc.h"
 #include "masterdata/clientes.h"
 
@@ -26,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -196,6 +200,7 @@ TEST_P(ComandosDocumentosTest, EachCommandTellsADocumentItCannotFind)
         {"EnviarDGI1", "NC de e-Factura", "No se encontro la nota de credito"},
         {"EnvioDGI2", "E-Remito", "No se encontro el remito"},
         {"Eliminar2", "", "Ese recibo no existe"},
+        {"Modificar3", "NC de e-Factura", "Nota de Credito no existe"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.comando);
@@ -205,6 +210,16 @@ TEST_P(ComandosDocumentosTest, EachCommandTellsADocumentItCannotFind)
         EXPECT_EQ(dialogos.forms, QStringList{QStringLiteral("sel_doc")});
         EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QLatin1String(c.mensaje)});
     }
+    // The hidden deletes of a credit note and of a paper debit note.
+    dialogos.clear();
+    elijo(QStringLiteral("NC de e-Factura"), 4711);
+    elimino_credito(*principal);
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Esa Nota de Credito no existe")});
+    dialogos.clear();
+    elijo(QString(), 4711);
+    elimino_debito(*principal);
+    EXPECT_EQ(picker, (QStringList{"Eliminar Nota de Debito", "Nota de Debito :", "fijo"}));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Esa Nota de Debito no existe")});
     // A receipt that is not there is not mailed, and nothing is said.
     dialogos.clear();
     elijo(QString(), 4711);
@@ -418,6 +433,109 @@ TEST_P(ComandosDocumentosTest, AReceiptIsDeletedByItsNumberAndItsPdfMailed)
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation), QStringList{QStringLiteral("Confirma eliminar recibo 31")});
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Information), QStringList{QStringLiteral("Se ha eliminado con exito")});
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000046")), 0);
+}
+
+
+TEST_P(ComandosDocumentosTest, WithholdingReceiptsFromTheMainWindow)
+{
+    ambiente(0);
+    // Not found, each with its message.
+    const struct {
+        const char *comando, *mensaje;
+    } casos[] = {
+        {"ResEditarAdenda", "No existe el resguardo"},
+        {"Duplicar2", "No existe el resguardo"},
+        {"Consultar1", "No existe el resguardo"},
+        {"Rechazado1", "No se encontro el resguardo en el sistema"},
+        {"Norechazado1", "No se encontro el resguardo en el sistema"},
+        {"EnviarDGI2", "No se encontro resguardo."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.comando);
+        dialogos.clear();
+        elijo(QStringLiteral("E-Resguardo"), 4711);
+        comando(c.comando)->trigger();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QLatin1String(c.mensaje)});
+    }
+
+    // A new one entered and saved.
+    dialogos.clear();
+    dialogos.answerForm<TfrmResguardo>([](TfrmResguardo &f) {
+        f.cmbCliente->setCurrentIndex(0);
+        f.cmbMoneda->setCurrentIndex(f.cmbMoneda->findData(858));
+        f.Agregar->trigger();
+        f.btnAceptar->click();
+    });
+    dialogos.answerForm<TfrmLineaResguardo>([](TfrmLineaResguardo &d) {
+        d.codigo->setText(QStringLiteral("1234-567"));
+        d.imponible->setText(QStringLiteral("1000"));
+        d.tasa->setText(QStringLiteral("5"));
+        d.Aceptar->click();
+    });
+    dialogos.confirmAnswers << true << false;
+    comando("Nuevo5")->trigger();
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+    EXPECT_EQ(dialogos.forms, (QStringList{"frmResguardo", "frmLineaResguardo"})) << cuadros();
+    const int k = og->resguardos->Codigo;
+    const int nro = og->resguardos->Nro;
+    ASSERT_GT(k, 0) << cuadros();
+    ASSERT_GT(nro, 0);
+
+    // Rejected and not.
+    for (const auto &[nombre, valor] : {std::pair{"Rechazado1", 1}, std::pair{"Norechazado1", 0}}) {
+        dialogos.clear();
+        elijo(QStringLiteral("E-Resguardo"), nro);
+        comando(nombre)->trigger();
+        EXPECT_EQ(picker.value(0), QStringLiteral("Marcar como"));
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Information), QStringList{QStringLiteral("Proceso terminado correctamente")});
+        EXPECT_EQ(scalar(db(), QStringLiteral("select rechazado from resg0001 where codigo = %1").arg(k)).toInt(), valor);
+    }
+
+    // Its addenda edited.
+    dialogos.clear();
+    elijo(QStringLiteral("E-Resguardo"), nro);
+    dialogos.answerForm<TfrmFactEditarAdenda>([](TfrmFactEditarAdenda &d) {
+        d.txtAdenda->setPlainText(QStringLiteral("Retencion de mayo"));
+        d.Aceptar->click();
+    });
+    dialogos.confirmAnswers.enqueue(true);
+    comando("ResEditarAdenda")->trigger();
+    EXPECT_EQ(picker.value(0), QStringLiteral("Editar adenda de resguardo"));
+    og->resguardos->inicializo();
+    ASSERT_TRUE(og->resguardos->cargo(k));
+    EXPECT_EQ(og->resguardos->Adenda, QStringList{QStringLiteral("Retencion de mayo")});
+
+    // Shown read-only; duplicated as a new receipt.
+    for (const auto &[nombre, guardado] : {std::pair{"Consultar1", true}, std::pair{"Duplicar2", false}}) {
+        dialogos.clear();
+        elijo(QStringLiteral("E-Resguardo"), nro);
+        bool aceptable = guardado;
+        dialogos.answerForm<TfrmResguardo>([&](TfrmResguardo &f) {
+            aceptable = f.btnAceptar->isEnabled();
+            EXPECT_EQ(::filas(f.lista).size(), 1);
+        });
+        comando(nombre)->trigger();
+        EXPECT_EQ(aceptable, !guardado) << nombre;
+    }
+    EXPECT_EQ(og->resguardos->Codigo, 0);
+    EXPECT_EQ(og->resguardos->Nro, 0);
+
+    // Sent again, one by one and by number.
+    ambiente(1);
+    ws->clearRequests();
+    dialogos.clear();
+    elijo(QStringLiteral("E-Resguardo"), nro);
+    comando("EnviarDGI2")->trigger();
+    ASSERT_EQ(ws->count(Route::EDoc), 1) << cuadros();
+    EXPECT_EQ(ws->last(Route::EDoc).documents.value(0).tipo, QStringLiteral("182"));
+    dialogos.answerForm<TfrmEnvioPorLote>([&](TfrmEnvioPorLote &f) {
+        EXPECT_EQ(f.tipoDoc, QStringLiteral("G"));
+        f.txtDesde->setText(QString::number(nro));
+        f.txtHasta->setText(QString::number(nro));
+        f.btnEnviar->click();
+    });
+    comando("EnvioDGIporlotes4")->trigger();
+    EXPECT_EQ(ws->count(Route::EDoc), 2) << cuadros();
 }
 
 } // namespace

@@ -5,12 +5,22 @@
 // completion of tables of older sites.
 #include "facturatest.h"
 
+#include "formularios.h"
+
 #include "billing/resguardo.h"
+#include "common/kitformulario.h"
+#include "entry/tfrmresguardo.h"
 #include "efactura/edocumento.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/tipo_doc.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -312,6 +322,148 @@ TEST_P(ResguardoTest, OlderTablesAreCompleted)
     EXPECT_EQ(filas("select orden, indfact, descripcion from resg0002 order by orden"), (QStringList{"0|~|~", "1|~|~"}));
     ASSERT_TRUE(r->cargo(4));
     EXPECT_EQ(r->Lineas.Count(), 2);
+}
+
+
+// ---------------------------------------------------------------- the entry forms
+
+class ResguardoFormTest : public ResguardoTest {
+protected:
+    TfrmResguardo::Objetos objetos_form()
+    {
+        return {r.get(), clientes.get(), monedas.get(), config.get(), configuracion.get()};
+    }
+    // The line dialog's answer: code, base and rate typed, then OK.
+    void respondo_linea(const QString &codigo, const QString &imponible, const QString &tasa)
+    {
+        dialogos->answerForm<TfrmLineaResguardo>([=](TfrmLineaResguardo &d) {
+            d.codigo->setText(codigo);
+            d.imponible->setText(imponible);
+            d.tasa->setText(tasa);
+            d.Aceptar->click();
+        });
+    }
+};
+ORV_DB_TEST_SUITE(ResguardoFormTest);
+
+TEST_P(ResguardoFormTest, TheLineDialogWritesNothingUntilEveryCheckPasses)
+{
+    nuevo();
+    LineaResguardo *l = linea(QStringLiteral("1111-111"), 200, 10, 20);
+    TfrmLineaResguardo d;
+    d.linea = l;
+    d.cargo_form();
+    miro(&d, QStringLiteral("frmLineaResguardo"));
+    EXPECT_EQ(d.tasa->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(d.importe->text(), QStringLiteral("20.00"));
+    EXPECT_FALSE(d.PanelNroResg->isVisibleTo(&d));
+
+    // A new base and rate recompute the amount; an annulment without its
+    // number is refused and leaves the line as it was.
+    d.imponible->setText(QStringLiteral("1000"));
+    d.tasa->setText(QStringLiteral("5"));
+    EXPECT_EQ(d.importe->text(), QStringLiteral("50.00"));
+    d.Anulacion->setChecked(true);
+    EXPECT_TRUE(d.PanelNroResg->isVisibleTo(&d));
+    d.SerieResg->setText(QStringLiteral("A"));
+    d.Aceptar->click();
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("Numero de Resguardo que anula/modifica es invalido")});
+    EXPECT_EQ(d.focusWidget(), d.NroResg);
+    EXPECT_EQ(d.result(), 0);
+    EXPECT_EQ(l->imponible, 200);
+    EXPECT_EQ(l->importe, 20);
+    EXPECT_EQ(l->indFact, 0);
+
+    // An invoice series without a number: warned, then kept on OK.
+    dialogos->clear();
+    d.NroResg->setText(QStringLiteral("12"));
+    d.SerieFact->setText(QStringLiteral("AB"));
+    dialogos->confirmAnswers.enqueue(false);
+    d.Aceptar->click();
+    ASSERT_EQ(dialogos->texts(orv::MsgKind::Warning).size(), 1);
+    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Warning).at(0).startsWith(
+        QStringLiteral("El numero de factura debe ser numerico y la serie debe ser valida")));
+    EXPECT_EQ(d.result(), 0);
+    EXPECT_EQ(l->imponible, 200);
+    dialogos->confirmAnswers.enqueue(true);
+    d.CargarDescripcionClick();
+    EXPECT_EQ(d.txtDescripcion->text(), QStringLiteral("1111-111 Tasa 5 % Imponible 1000"));
+    d.Aceptar->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(l->imponible, 1000);
+    EXPECT_EQ(l->tasa, 5);
+    EXPECT_EQ(l->importe, 50);
+    EXPECT_EQ(l->indFact, 9);
+    EXPECT_EQ(l->NroResguardo, 12);
+    EXPECT_EQ(l->SerieResguardo, QStringLiteral("A"));
+    EXPECT_EQ(l->FacturaSerie, QStringLiteral("AB"));
+}
+
+TEST_P(ResguardoFormTest, TheFormChecksSavesAndShowsASavedReceiptReadOnly)
+{
+    ambiente(0);
+    monedas->setFacturacion(858);
+    r->inicializo();
+    TfrmResguardo f(objetos_form());
+    miro(&f, QStringLiteral("frmResguardo"));
+    EXPECT_EQ(cabeceras(f.lista), (QStringList{"Codigo Retencion", "Tipo", "Serie", "Numero", "Imponible", "Tasa",
+                                               "Importe Retenido"}));
+    // Cancel in the dialog opened by "Agregar" leaves no line.
+    f.Agregar->trigger();
+    EXPECT_EQ(r->Lineas.Count(), 0);
+
+    QStringList fallas;
+    const auto acepto = [&] {
+        dialogos->clear();
+        f.btnAceptar->click();
+        fallas << dialogos->texts(orv::MsgKind::Error).join(u'/');
+    };
+    acepto();
+    f.cmbCliente->setCurrentIndex(f.cmbCliente->findData(clienteRut));
+    f.mskFecha->setText(QStringLiteral("  /  /    "));
+    acepto();
+    f.mskFecha->setFecha(kFecha);
+    acepto();
+    f.cmbMoneda->setCurrentIndex(f.cmbMoneda->findData(858));
+    acepto();
+    EXPECT_EQ(fallas, (QStringList{"Debe seleccionar Cliente", "Fecha Invalida", "Debe seleccionar Moneda",
+                                   "Debe tener al menos una linea el Resguardo"}));
+
+    respondo_linea(QStringLiteral("1234-567"), QStringLiteral("1000"), QStringLiteral("5"));
+    f.Agregar->trigger();
+    EXPECT_EQ(::filas(f.lista), QStringList{QStringLiteral("1234-567|---|---|---|1,000.00|5.00|50.00")});
+    EXPECT_EQ(f.total->text(), QStringLiteral("50.00"));
+
+    // No to the question keeps the form open; OK saves it.
+    dialogos->clear();
+    dialogos->confirmAnswers.enqueue(false);
+    f.btnAceptar->click();
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Confirmation), QStringList{QStringLiteral("Confirma Emision de Resguardo?")});
+    EXPECT_EQ(f.result(), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from resg0001")), 0);
+    dialogos->clear();
+    dialogos->confirmAnswers.enqueue(true);
+    dialogos->confirmAnswers.enqueue(false);
+    f.btnAceptar->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted) << cuadros();
+    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Confirmation).contains(QStringLiteral("Quiere imprimirla ahora?")));
+    const int k = r->Codigo;
+    ASSERT_GT(k, 0);
+    EXPECT_EQ(filas(QStringLiteral("select Cliente, Moneda, Total from resg0001 where codigo = %1").arg(k)),
+              QStringList{QStringLiteral("%1|858|50").arg(clienteRut)});
+
+    // Saved, it opens read-only.
+    r->inicializo();
+    ASSERT_TRUE(r->cargo(k));
+    TfrmResguardo g(objetos_form());
+    g.cargo_form();
+    EXPECT_EQ(g.btnCancelar->text(), QStringLiteral("Cerrar"));
+    EXPECT_FALSE(g.btnAceptar->isEnabled());
+    EXPECT_FALSE(g.lista->isEnabled());
+    EXPECT_TRUE(g.adenda->isReadOnly());
+    EXPECT_EQ(g.cmbCliente->currentData().toInt(), clienteRut);
+    EXPECT_EQ(g.total->text(), QStringLiteral("50.00"));
 }
 
 } // namespace
