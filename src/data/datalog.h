@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// The logging category of the data library.
+// The logging categories of the data library: its failures ("orv.data"),
+// and every statement run, as run ("orv.data.sql", debug, off unless asked).
 #pragma once
 
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcData)
+Q_DECLARE_LOGGING_CATEGORY(lcSql)

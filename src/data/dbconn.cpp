@@ -18,6 +18,7 @@
 // statements, "orv.data.debug=true" for expected probe failures too); the
 // failures that matter reach the clerk through their exceptions.
 Q_LOGGING_CATEGORY(lcData, "orv.data", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSql, "orv.data.sql", QtWarningMsg)
 
 TDBParameters DBParameters;
 bool datos_remolque_ampliados = false;

@@ -56,6 +56,7 @@ EDatabaseError error_de(const QSqlDatabase &base, Motor motor, const QSqlError &
 // transaction as it does on the other engines.
 bool ejecuto(const DBConn *db, QSqlDatabase &base, QSqlQuery &q, const QString &texto)
 {
+    qCDebug(lcSql).noquote() << texto;
     const bool punto = db->inTransaction() && dialecto::sentencia_con_punto_de_salvado(db->motor);
     if (punto)
         QSqlQuery(base).exec(QStringLiteral("SAVEPOINT orv_sentencia"));
