@@ -41,12 +41,37 @@ Reportes::Reportes(DBConn *db, DBConn *dbfact) : cons_mic(db), cons_fact(dbfact)
 {
 }
 
-QString Reportes::nombre_cliente(int codigo) const { return v_.clientes ? v_.clientes->doy_nombre(codigo) : QString(); }
+Reportes::Memo::Memo(const Reportes &r) : r_(r), anterior_(r.memo_) { r.memo_ = this; }
 
-QString Reportes::nombre_tipo(const QString &tipo) const { return v_.tipos ? v_.tipos->doy_Nombre(tipo) : QString(); }
+Reportes::Memo::~Memo() { r_.memo_ = anterior_; }
+
+QString Reportes::nombre_cliente(int codigo) const
+{
+    if (!v_.clientes)
+        return QString();
+    if (!memo_)
+        return v_.clientes->doy_nombre(codigo);
+    auto it = memo_->clientes.constFind(codigo);
+    if (it == memo_->clientes.constEnd())
+        it = memo_->clientes.insert(codigo, v_.clientes->doy_nombre(codigo));
+    return *it;
+}
+
+QString Reportes::nombre_tipo(const QString &tipo) const
+{
+    if (!v_.tipos)
+        return QString();
+    if (!memo_)
+        return v_.tipos->doy_Nombre(tipo);
+    auto it = memo_->tipos.constFind(tipo);
+    if (it == memo_->tipos.constEnd())
+        it = memo_->tipos.insert(tipo, v_.tipos->doy_Nombre(tipo));
+    return *it;
+}
 
 Reportes::Pendientes Reportes::crts_pendientes(int cod_emp, int cod_rem)
 {
+    const Memo memo(*this);
     QStringList s{QStringLiteral("select numero, remitente, destinatario from TR600004 where empresa=") + num(cod_emp) +
                   QStringLiteral(" and (facturado=0 or facturado is NULL)")};
     if (cod_rem > 0)
@@ -82,6 +107,7 @@ void Reportes::listar_Crts_pendientes_de_Facturar(QComboBox *crts, QComboBox *cl
 QList<Reportes::Fila> Reportes::filas_crts_facturados(int cod_emp, bool facturados, const QDate &FDesde,
                                                      const QDate &FHasta)
 {
+    const Memo memo(*this);
     QStringList s{QStringLiteral("select codigo, empresa, remitente, destinatario, numero, fechaemision from TR600004"),
                   facturados ? QStringLiteral("where facturado=1") : QStringLiteral("where (facturado=0 or facturado is NULL)")};
     if (cod_emp > 0)

@@ -24,6 +24,7 @@
 #include "efactura/ecoleccion.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -242,10 +243,29 @@ public:
     TRepClientes clientes;
 
 private:
+    // While a listing runs, each client's and type's name is looked up once:
+    // the listing opens a Memo, and nombre_cliente and nombre_tipo answer
+    // again from it.
+    struct Memo;
     QString nombre_cliente(int codigo) const;
     QString nombre_tipo(const QString &tipo) const;
 
     Vinculos v_;
+    mutable Memo *memo_ = nullptr;
+};
+
+struct Reportes::Memo {
+    explicit Memo(const Reportes &r);
+    ~Memo();
+    Memo(const Memo &) = delete;
+    Memo &operator=(const Memo &) = delete;
+
+    QHash<int, QString> clientes;
+    QHash<QString, QString> tipos;
+
+private:
+    const Reportes &r_;
+    Memo *anterior_;
 };
 
 // An amount in fixed form: two decimals, right-aligned in 15 characters.

@@ -113,10 +113,16 @@ QList<emitidos::documento> leo_emitidos(TImpQuery &q, const QStringList &sql,
         docs << d;
     }
     q.Close();
+    QHash<QString, QString> letras; // by type, looked up once
     for (emitidos::documento &d : docs) {
         if (d.tipo == QLatin1String("182") && resguardoAnulado)
             d.anulado = resguardoAnulado(d.numero, QStringLiteral("A"));
-        d.tipoLetra = tipos ? tipos->doy_tipo(d.tipo) : QString();
+        if (!tipos)
+            continue;
+        auto letra = letras.constFind(d.tipo);
+        if (letra == letras.constEnd())
+            letra = letras.insert(d.tipo, tipos->doy_tipo(d.tipo));
+        d.tipoLetra = *letra;
     }
     return docs;
 }
@@ -143,6 +149,7 @@ QList<Reportes::Fila> Reportes::filas_documentos_emitidos(const QDate &des, cons
                                                          const QString &cfe, bool veoAnu, bool veoF, bool veoR,
                                                          bool veoC, bool verResguardos, TotalesEmitidos &t)
 {
+    const Memo memo(*this);
     t = TotalesEmitidos();
     QList<Fila> filas;
     Union u(veoF, veoR, veoC, verResguardos, cfe);
@@ -203,6 +210,7 @@ void Reportes::listar_documentos_emitidos(QTreeWidget *lista, const QDate &des, 
 QList<Reportes::Fila> Reportes::filas_a_exportar(Exportables que, const QDate &desde, const QDate &hasta, int cod_cli,
                                                 int moneda)
 {
+    const Memo memo(*this);
     const char *tabla = que == Exportables::Facturas ? "TR000043" : que == Exportables::Recibos ? "TR000046" : "TR000051";
     const char *clave = que == Exportables::Recibos ? "numero" : "codigo";
     QStringList s{QStringLiteral("select f.%1 as clave, f.numero, f.cod_cli, f.cliente, f.moneda, f.total, f.fecha from %2 f")

@@ -41,6 +41,7 @@ QString fecha_ddmmyyyy(const TImpQuery &q, const char *columna)
 QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, const QDate &hasta, const QDate &fecha_saldo,
                                                        int cod_cli, int moneda, bool con_saldo)
 {
+    const Memo memo(*this);
     QStringList s{QStringLiteral("select codigo"), QStringLiteral("from TR000043"),
                   QStringLiteral("where (anulado is null or anulado <> 1)"), QStringLiteral("and numero <> 0"),
                   QStringLiteral("and fecha >= ") + cons_fact.fecha_sql(desde),
@@ -128,6 +129,7 @@ void Reportes::listar_facturas_con_saldo(QTreeWidget *lista, int cod_cli, int co
 QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, const QDate &hasta, int moneda,
                                                           Dinero &total)
 {
+    const Memo memo(*this);
     total = Dinero();
     struct Recibo {
         int numero, cliente;

@@ -65,6 +65,15 @@ void ActualizacionesFacturacion::actualizo_esquema()
         // without a step of its own).
         for (const Tabla *t : tablas_del_script())
             sql::completo_tabla(cons, *t);
+        // Look-up indexes declared after the last step: the balance of an
+        // invoice reads its receipt items and credit-note lines by invoice,
+        // its CRTs are read by invoice.
+        const std::pair<const Tabla *, const char *> indices[] = {
+            {&tablas::TR000047, "TR000047X01"}, {&tablas::TR000052, "TR000052X01"}, {&tablas::TR000063, "TR000063X01"}};
+        for (const auto &[tabla, indice] : indices) {
+            if (!existe_indice(fact_, QLatin1String(indice)))
+                sql::intento(cons, {ddl_indice(*tabla, QLatin1String(indice))});
+        }
     }
     completo_transporte();
 }

@@ -202,12 +202,13 @@ QStringList DBConn::GetTableNames() const
         return {};
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     if (motor == Motor::Postgresql) {
-        // Only the tables of the schema in use, not every schema's.
+        // Only the tables of the schema in use, not every schema's; from the
+        // catalogue itself, which answers in a fraction of the time the
+        // information schema's view takes (the start-up asks many times).
         QSqlQuery q(db);
         QStringList nombres;
-        if (q.exec(QStringLiteral("select table_name from information_schema.tables "
-                                  "where table_schema = current_schema() and table_type = 'BASE TABLE' "
-                                  "order by table_name"))) {
+        if (q.exec(QStringLiteral("select tablename from pg_catalog.pg_tables "
+                                  "where schemaname = current_schema() order by tablename"))) {
             while (q.next())
                 nombres << q.value(0).toString();
         }

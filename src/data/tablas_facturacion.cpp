@@ -52,7 +52,7 @@ const Tabla TR000046{"TR000046", Base::Facturacion, Origen::Script,
 const Tabla TR000047{"TR000047", Base::Facturacion, Origen::Script,
                      {entero("numero"), entero("item"), texto("concepto", 240), entero("factura"), real("importe"),
                       real("comision")},
-                     {clave_no_unica("TR000047PX", "numero, item")}};
+                     {clave_no_unica("TR000047PX", "numero, item"), indice("TR000047X01", "factura")}};
 
 const Tabla TR000050{"TR000050", Base::Facturacion, Origen::Script,
                      {texto("tipo", 1), entero("numera"), entero("numero"), entero("copias"), entero("impr_vias")}};
@@ -68,7 +68,7 @@ const Tabla TR000052{"TR000052", Base::Facturacion, Origen::Script,
                      {entero("numero"), entero("item"), entero("factura"), entero("cod_concepto"),
                       texto("descripcion", 240), entero("iva"), real("importe"), real("TasaIVA"),
                       real("precioUnitario"), entero("facturaItem"), entero("ivaIndicador"), real("cantidad")},
-                     {clave_no_unica("TR000052PX", "numero, item")}};
+                     {clave_no_unica("TR000052PX", "numero, item"), indice("TR000052X01", "factura")}};
 
 const Tabla TR000053{"TR000053", Base::Facturacion, Origen::Script, {texto("empresa", 200), real("valor")}};
 
@@ -88,7 +88,8 @@ const Tabla TR000062{"TR000062", Base::Facturacion, Origen::Script,
                      {entero("codigo"), texto("nombre", 80), entero("LIQ_IVA"), entero("ivaIndicador")},
                      {clave("TR000062PX", "codigo")}};
 
-const Tabla TR000063{"TR000063", Base::Facturacion, Origen::Script, {entero("factura"), entero("cod_crt")}};
+const Tabla TR000063{"TR000063", Base::Facturacion, Origen::Script, {entero("factura"), entero("cod_crt")},
+                     {indice("TR000063X01", "factura")}};
 
 // Tax rates by validity ("IVA", "IVAMIN"), kept by hand.
 const Tabla TR000064{"TR000064", Base::Facturacion, Origen::Script,
