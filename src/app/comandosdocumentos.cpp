@@ -113,6 +113,10 @@ std::optional<Elegido> elijo(TPrincipal &p, const Picker &pk)
             d.Cargo_Form(QStringList{QStringLiteral("'H'")});
         else
             d.Cargo_Form(pk.letra);
+        // A catalogue without the withholding receipt's type offers the
+        // invoices' instead.
+        if (pk.letra == u"G" && d.tipo->count() == 0)
+            d.Cargo_Form(QStringLiteral("F"));
         if (!pk.soloProforma)
             d.Cargo_Series(series_cae(og.configEFact));
     }

@@ -466,4 +466,24 @@ TEST_P(ResguardoFormTest, TheFormChecksSavesAndShowsASavedReceiptReadOnly)
     EXPECT_EQ(g.total->text(), QStringLiteral("50.00"));
 }
 
+
+TEST_P(ResguardoFormTest, TheAddendaRuleOfTheClientAndCurrencyReplacesTheMemo)
+{
+    monedas->setFacturacion(858);
+    TAdenda *regla = config->Adendas.add();
+    regla->tipo = QStringLiteral("182");
+    regla->moneda = 858;
+    regla->texto = QStringList{QStringLiteral("Retencion en pesos")};
+    r->inicializo();
+    TfrmResguardo f(objetos_form());
+    f.cmbCliente->setCurrentIndex(f.cmbCliente->findData(clienteRut));
+    emit f.cmbCliente->activated(f.cmbCliente->currentIndex());
+    f.adenda->setPlainText(QStringLiteral("Texto del empleado"));
+    // No rule for no currency: the memo stays.
+    EXPECT_EQ(f.adenda->toPlainText(), QStringLiteral("Texto del empleado"));
+    f.cmbMoneda->setCurrentIndex(f.cmbMoneda->findData(858));
+    emit f.cmbMoneda->activated(f.cmbMoneda->currentIndex());
+    EXPECT_EQ(f.adenda->toPlainText(), QStringLiteral("Retencion en pesos"));
+}
+
 } // namespace
