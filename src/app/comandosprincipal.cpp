@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The main window's command table: every command, by the objectName of the
 // item that runs it, with its handler. An empty handler leaves the item
-// disabled; the issue that builds the form or document a command needs puts
-// the handler in its row. The comment of each row says what the command does.
+// disabled until the form or document the command needs exists; then the
+// handler goes in its row. The comment of each row says what the command does.
 #include "app/tprincipal.h"
 
 #include "app/comandosclientes.h"

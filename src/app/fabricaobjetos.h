@@ -6,7 +6,7 @@
 // databases gets most of its tables here, in this order.
 //
 // The order table lists all sixty rows. A row without a constructor belongs
-// to a subsystem that is not built yet: its issue adds the member to
+// to a subsystem that is not built yet: when it is, its member goes into
 // ObjetosGlobales (app/objetosglobales.h) and the constructor to its row
 // here, in place, keeping the order.
 #pragma once

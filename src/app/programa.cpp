@@ -80,7 +80,7 @@ int programa(int argc, char **argv, const char *version)
     principal.setObjetos(&og);
     principal.setSplash(inicio);
     // The print-parameter form (never shown: a print job makes its own),
-    // then the spreadsheet-output chooser when its subsystem lands, then the
+    // then the spreadsheet-output chooser once its subsystem exists, then the
     // operator forms.
     std::unique_ptr<TFormPrintParameters> formPrintParameters;
     std::unique_ptr<TformOEA> formOEA;

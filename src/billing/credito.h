@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// The credit note the office issues against its invoices: a header
+// The credit note the office makes out against its invoices: a header
 // (TR000051, key codigo), lines (TR000052, numero = the header's codigo)
 // each crediting one invoice (by its key) and optionally one line of it,
 // and an addenda (TR000065, kind "C"). One object lives for the process on

@@ -20,7 +20,7 @@
 // register (letter "M"), header, lines and addenda; a note that cannot be
 // numbered leaves nothing behind. After the commit the clerk is told the
 // number and, when e-invoicing is on, the CFE is posted. Notes are never
-// changed or deleted after issue.
+// changed or deleted once issued.
 #pragma once
 
 #include "data/campos.h"

@@ -11,7 +11,7 @@ const Tabla DUA00002{"DUA00002", Base::Aduana, Origen::OtroPrograma,
                      {entero("codigo"), texto("Codigo_DNA", 10), entero("pais"), texto("Nombre", 100)},
                      {clave("DUA00002PX", "codigo")}};
 
-// terrestre = 1 for the land modes.
+// terrestre = 1 for the overland modes.
 const Tabla DUA00003{"DUA00003", Base::Aduana, Origen::OtroPrograma,
                      {entero("codigo"), texto("nombre", 100), entero("costo"), entero("terrestre")},
                      {clave("DUA00003PX", "codigo")}};

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The e-invoicing configuration: who the issuer is and how the program
-// issues, numbers, prints and mails its CFEs. The single row of DGI00004,
+// emits, numbers, prints and mails its CFEs. The single row of DGI00004,
 // held by one efactConfig object for the whole process (made by the start-up
 // factory on the invoicing connection, after the type catalogue, and loaded
 // with cargo). Every other part of the program reads its fields directly.

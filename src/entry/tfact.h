@@ -2,7 +2,7 @@
 // The invoice and debit-note entry form ("Factura"). It edits the shared
 // invoice in memory (header, lines, CRT links, references) and on OK checks
 // it, saves it (number, tables, current account, CFE) and offers its PDF in
-// production or its paper print elsewhere. It issues no SQL of its own.
+// production or its paper print elsewhere. It runs no SQL of its own.
 //
 // How it is opened:
 //   new invoice      inicializar the shared invoice; alta true; fecha and

@@ -5,7 +5,7 @@
 // client's pending invoices or amounts on account, each with its commission,
 // and the instruments received in any currency. OK checks it, saves the
 // receipt with its instruments, makes its PDF when a receipt template is at
-// hand and mails it when the settings ask for it. It issues no SQL of its
+// hand and mails it when the settings ask for it. It runs no SQL of its
 // own.
 //
 // How it is opened:

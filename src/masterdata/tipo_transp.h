@@ -15,7 +15,7 @@ public:
     QString doy_nombre(int codigo);
     // Every mode, or only the costo ones.
     void cargo_combo(QComboBox *combo, bool soloCosto);
-    // The land modes.
+    // The overland modes.
     void cargo_combo_orvelina(QComboBox *combo);
 
     TImpQuery cons;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The CRT, the international road bill of lading that a companion program
-// issues in the transport database: header TR600004, goods lines TR600003,
+// keeps in the transport database: header TR600004, goods lines TR600003,
 // long descriptions TR600127 and image references TR600126. Billing reads a
 // CRT, offers the ones not yet invoiced and keeps their invoiced flag.
 #pragma once

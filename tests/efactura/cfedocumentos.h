@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// Sample CFE documents of every type the system issues, and what the writer
+// Sample CFE documents of every type the system emits, and what the writer
 // tests need around them: a fixed clock and minimum amount, the catalogue on
 // a test database, the envelope validated against the tax authority's schemas.
 #pragma once
