@@ -5,7 +5,8 @@
 // every client's balance at the end of 2025, in pesos. Each listing runs once
 // with the statement trace on, which writes the statements it ran, as run,
 // to CARPETA/NAME.sql (for the same SQL to be run bare), then up to VECES
-// times (while the runs stay under five seconds) with the trace off. Prints
+// times (while the runs stay under five seconds) with the trace off; a
+// listing whose traced run took longer is timed by that run alone. Prints
 // per listing
 //     NAME MEDIAN_MS STATEMENTS ROWS RUNS
 //   listados_bench VECES CARPETA
@@ -71,7 +72,10 @@ int mido(Reportes &r, int veces, const QString &carpeta)
         QStringList traza;
         sentencias = &traza;
         QLoggingCategory::setFilterRules(QStringLiteral("orv.data.sql.debug=true"));
+        QElapsedTimer conTraza;
+        conTraza.start();
         const qsizetype filas = l.corro();
+        const double msConTraza = conTraza.nsecsElapsed() / 1e6;
         QLoggingCategory::setFilterRules(QStringLiteral("orv.data.sql.debug=false"));
         sentencias = nullptr;
         QFile archivo(carpeta + u'/' + QLatin1String(l.nombre) + QStringLiteral(".sql"));
@@ -81,7 +85,12 @@ int mido(Reportes &r, int veces, const QString &carpeta)
             archivo.write(s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8() + ";\n");
         archivo.close();
 
+        // A listing of more than five seconds is timed by the traced run
+        // itself (the trace adds a few microseconds to statements that take
+        // tens): the run time stays sane.
         QList<double> tiempos;
+        if (msConTraza > 5000)
+            tiempos << msConTraza;
         QElapsedTimer total;
         total.start();
         while (tiempos.size() < veces && (tiempos.isEmpty() || total.elapsed() < 5000)) {

@@ -6,6 +6,7 @@
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/clientes.h"
 #include "masterdata/empresas.h"
+#include "masterdata/tmonedas.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -45,28 +46,41 @@ Reportes::Memo::Memo(const Reportes &r) : r_(r), anterior_(r.memo_) { r.memo_ = 
 
 Reportes::Memo::~Memo() { r_.memo_ = anterior_; }
 
+namespace {
+
+// What busco gives for the key, asked once while a listing's memo lives.
+template <typename Clave, typename Busco>
+QString recuerdo(QHash<Clave, QString> *memo, const Clave &clave, Busco busco)
+{
+    if (!memo)
+        return busco();
+    auto it = memo->constFind(clave);
+    if (it == memo->constEnd())
+        it = memo->insert(clave, busco());
+    return *it;
+}
+
+} // namespace
+
 QString Reportes::nombre_cliente(int codigo) const
 {
     if (!v_.clientes)
         return QString();
-    if (!memo_)
-        return v_.clientes->doy_nombre(codigo);
-    auto it = memo_->clientes.constFind(codigo);
-    if (it == memo_->clientes.constEnd())
-        it = memo_->clientes.insert(codigo, v_.clientes->doy_nombre(codigo));
-    return *it;
+    return recuerdo(memo_ ? &memo_->clientes : nullptr, codigo, [&] { return v_.clientes->doy_nombre(codigo); });
+}
+
+QString Reportes::signo_moneda(int moneda) const
+{
+    if (!v_.monedas)
+        return QString();
+    return recuerdo(memo_ ? &memo_->signos : nullptr, moneda, [&] { return v_.monedas->doy_signo_codigo(moneda); });
 }
 
 QString Reportes::nombre_tipo(const QString &tipo) const
 {
     if (!v_.tipos)
         return QString();
-    if (!memo_)
-        return v_.tipos->doy_Nombre(tipo);
-    auto it = memo_->tipos.constFind(tipo);
-    if (it == memo_->tipos.constEnd())
-        it = memo_->tipos.insert(tipo, v_.tipos->doy_Nombre(tipo));
-    return *it;
+    return recuerdo(memo_ ? &memo_->tipos : nullptr, tipo, [&] { return v_.tipos->doy_Nombre(tipo); });
 }
 
 Reportes::Pendientes Reportes::crts_pendientes(int cod_emp, int cod_rem)

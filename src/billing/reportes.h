@@ -249,6 +249,7 @@ private:
     struct Memo;
     QString nombre_cliente(int codigo) const;
     QString nombre_tipo(const QString &tipo) const;
+    QString signo_moneda(int moneda) const;
 
     Vinculos v_;
     mutable Memo *memo_ = nullptr;
@@ -262,6 +263,7 @@ struct Reportes::Memo {
 
     QHash<int, QString> clientes;
     QHash<QString, QString> tipos;
+    QHash<int, QString> signos; // currency signs
 
 private:
     const Reportes &r_;

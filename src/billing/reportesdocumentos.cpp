@@ -184,7 +184,7 @@ QList<Reportes::Fila> Reportes::filas_documentos_emitidos(const QDate &des, cons
         }
         if (d.anulado)
             clase += anulado;
-        Fila f{{d.fecha, numero, clase, v_.monedas ? v_.monedas->doy_signo_codigo(d.moneda) : QString(),
+        Fila f{{d.fecha, numero, clase, signo_moneda(d.moneda),
                 nombre_cliente(d.codCliente), d.total.texto(2)},
                {}};
         f.id.codigo = d.codigo.toUInt();

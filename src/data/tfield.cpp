@@ -67,8 +67,14 @@ QDateTime TField::AsDateTime() const
     default:
         break;
     }
-    // SQLite keeps dates as ISO text.
+    // SQLite keeps dates as ISO text. A plain date, the usual case, is read
+    // without building a format parser, which costs far more than the read.
     const QString s = Value.toString().trimmed();
+    if (s.size() == 10) {
+        const QDate d = QDate::fromString(s, Qt::ISODate);
+        if (d.isValid())
+            return d.startOfDay();
+    }
     for (const QString &formato : {QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
                                    QStringLiteral("yyyy-MM-dd")}) {
         const QDateTime f = QDateTime::fromString(s, formato);

@@ -15,6 +15,9 @@
 
 struct TImpQuery::Impl {
     std::unique_ptr<QSqlQuery> query;
+    // The result's column names, read once per statement: every field read
+    // looks its column up here instead of building the row's record anew.
+    QStringList campos;
     bool eof = true;
     int sondeos = 0; // probes whose failure is expected log quietly
 };
@@ -109,6 +112,7 @@ void TImpQuery::setActive(bool active)
     if (!active) {
         params_.clear();
         d->query.reset();
+        d->campos.clear();
         d->eof = true;
         return;
     }
@@ -123,6 +127,7 @@ void TImpQuery::setActive(bool active)
             linea.replace(nombre, valor, Qt::CaseInsensitive);
     }
     d->query.reset();
+    d->campos.clear();
     d->eof = true;
     QSqlDatabase base = base_de(Database);
     auto q = std::make_unique<QSqlQuery>(base);
@@ -130,6 +135,9 @@ void TImpQuery::setActive(bool active)
     const QString texto = sql_.join(kSaltoLinea);
     if (!ejecuto(Database, base, *q, texto))
         throw error_de(base, motor, q->lastError(), texto, d->sondeos > 0);
+    const QSqlRecord columnas = q->record();
+    for (int i = 0; i < columnas.count(); ++i)
+        d->campos << columnas.fieldName(i);
     d->eof = !(q->isSelect() && q->next());
     d->query = std::move(q);
 }
@@ -150,10 +158,10 @@ QString TImpQuery::FieldName(const QString &name) const
 }
 
 namespace {
-int indice_campo(const QSqlRecord &r, const QString &nombre)
+int indice_campo(const QStringList &campos, const QString &nombre)
 {
-    for (int i = 0; i < r.count(); ++i)
-        if (r.fieldName(i).compare(nombre, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < campos.size(); ++i)
+        if (campos.at(i).compare(nombre, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -161,31 +169,25 @@ int indice_campo(const QSqlRecord &r, const QString &nombre)
 
 bool TImpQuery::hasField(const QString &fieldName) const
 {
-    return d->query && indice_campo(d->query->record(), FieldName(fieldName)) >= 0;
+    return d->query && indice_campo(d->campos, FieldName(fieldName)) >= 0;
 }
 
 TField TImpQuery::FieldByName(const QString &fieldName) const
 {
     const QString nombre = FieldName(fieldName);
-    const int i = d->query ? indice_campo(d->query->record(), nombre) : -1;
+    const int i = d->query ? indice_campo(d->campos, nombre) : -1;
     if (i < 0) {
         throw EDatabaseError(QStringLiteral("Campo '%1' no encontrado").arg(nombre),
                              EDatabaseError::MissingField, sql_.join(kSaltoLinea));
     }
     // Past the last row a field reads as NULL.
     const QVariant valor = d->query->isValid() ? d->query->value(i) : QVariant();
-    return TField(d->query->record().fieldName(i), valor);
+    return TField(d->campos.at(i), valor);
 }
 
 QStringList TImpQuery::GetFieldNames() const
 {
-    QStringList nombres;
-    if (!d->query)
-        return nombres;
-    const QSqlRecord r = d->query->record();
-    for (int i = 0; i < r.count(); ++i)
-        nombres << r.fieldName(i);
-    return nombres;
+    return d->query ? d->campos : QStringList();
 }
 
 namespace {
@@ -240,6 +242,7 @@ bool TImpQuery::tieneWhere(const QString &consulta)
 QString TImpQuery::ExecSQL()
 {
     d->query.reset();
+    d->campos.clear();
     d->eof = true;
     rowsAffected_ = -1;
     const QString texto = sql_.join(kSaltoLinea);
