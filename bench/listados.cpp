@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The document listings through the program's own code, on the database of
 // the workstation it starts as (as puesto_bench does): the issued documents
-// of 2025, the invoices of 2025 with a balance, the collections of 2025 and
+// of 2025, the invoices of its last quarter with a balance (each invoice is
+// loaded whole: a year would take minutes), the collections of 2025 and
 // every client's balance at the end of 2025, in pesos. Each listing runs once
 // with the statement trace on, which writes the statements it ran, as run,
 // to CARPETA/NAME.sql (for the same SQL to be run bare), then up to VECES
@@ -45,7 +46,7 @@ struct Listado {
 
 int mido(Reportes &r, int veces, const QString &carpeta)
 {
-    const QDate desde(2025, 1, 1), hasta(2025, 12, 31);
+    const QDate desde(2025, 1, 1), trimestre(2025, 10, 1), hasta(2025, 12, 31);
     constexpr int kPesos = 858;
     const QList<Listado> listados{
         {"documentos_emitidos",
@@ -54,7 +55,7 @@ int mido(Reportes &r, int veces, const QString &carpeta)
              return r.filas_documentos_emitidos(desde, hasta, 0, 0, QString(), true, true, true, true, false, t).size();
          }},
         {"facturas_con_saldo",
-         [&] { return r.filas_facturas_emitidas(desde, hasta, QDate(), 0, kPesos, true).size(); }},
+         [&] { return r.filas_facturas_emitidas(trimestre, hasta, QDate(), 0, kPesos, true).size(); }},
         {"cobranza",
          [&] {
              Dinero total;
