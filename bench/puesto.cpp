@@ -10,17 +10,12 @@
 // and at the end "inicio T0" and "fin T1" (wall clock, ms since the epoch).
 //   puesto_bench N PREFIJO [ARCHIVO_DE_LARGADA]
 // Exit code 0 when every invoice was saved, 1 otherwise, 2 on bad use.
-#include "app/datosdemo.h"
-#include "app/dialogosstderr.h"
-#include "app/fabricaobjetos.h"
+#include "puestocomun.h"
+
 #include "app/objetosglobales.h"
-#include "app/tt.h"
 #include "billing/factura.h"
-#include "common/error.h"
-#include "masterdata/clientes.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,12 +40,10 @@ int facturo(ObjetosGlobales &og, int cantidad, const QString &prefijo, const QSt
 {
     QTextStream salida(stdout);
     factura &f = *og.facturas;
-    const QString nombre = QString::fromLatin1(kClientesDemo[0]);
-    const int cliente = og.clientes1->doy_codigo(nombre);
-    if (cliente == 0) {
-        QTextStream(stderr) << "no esta el cliente " << nombre << Qt::endl;
+    QString nombre;
+    const int cliente = puesto::cliente_de_muestra(og, nombre);
+    if (cliente == 0)
         return 1;
-    }
     salida << "listo" << Qt::endl;
     if (!largada.isEmpty() && !espero_archivo(largada)) {
         QTextStream(stderr) << "no llego la largada" << Qt::endl;
@@ -60,14 +53,7 @@ int facturo(ObjetosGlobales &og, int cantidad, const QString &prefijo, const QSt
     QElapsedTimer reloj;
     for (int i = 1; i <= cantidad; ++i) {
         reloj.start();
-        f.inicializar();
-        f.TipoCFE = QStringLiteral("111");
-        f.cliente = cliente;
-        f.nombre_cliente = nombre;
-        f.moneda = 858;
-        f.fecha = QDate::currentDate().startOfDay();
-        f.formaPago = 1;
-        f.empresa = kEmpresaDemo;
+        puesto::preparo_factura(f, cliente, nombre);
         const struct {
             const char *concepto;
             double importe;
@@ -104,16 +90,6 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "uso: puesto_bench N PREFIJO [ARCHIVO_DE_LARGADA]" << Qt::endl;
         return 2;
     }
-    static DialogosStderr dialogos;
-    orv::setDialogs(&dialogos);
-    Tt t;
-    if (const auto fin = t.FormCreate({}))
-        return *fin;
-    try {
-        crear_objetos_de_la_primera_activacion(*t.objetos());
-        return facturo(*t.objetos(), args.at(0).toInt(), args.at(1), args.value(2));
-    } catch (const std::exception &e) {
-        QTextStream(stderr) << exceptionText(e) << Qt::endl;
-        return 1;
-    }
+    return puesto::corro(
+        [&](ObjetosGlobales &og) { return facturo(og, args.at(0).toInt(), args.at(1), args.value(2)); });
 }

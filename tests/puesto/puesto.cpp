@@ -20,13 +20,10 @@
 //                                     its save: "factura KEY SERIES NUMBER
 //                                     CONCEPT" each
 // Exit code 0 when everything it did was saved, 1 otherwise, 2 on bad use.
-#include "app/datosdemo.h"
-#include "app/dialogosstderr.h"
-#include "app/fabricaobjetos.h"
+#include "puestocomun.h"
+
 #include "app/objetosglobales.h"
-#include "app/tt.h"
 #include "billing/factura.h"
-#include "common/error.h"
 #include "data/sentencias.h"
 #include "data/transaccion.h"
 #include "efactura/clasescfe.h"
@@ -35,7 +32,6 @@
 #include "transport/crt.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QTextStream>
 
 namespace {
@@ -93,21 +89,12 @@ int facturas_nuevas(ObjetosGlobales &og, int cantidad, const QString &prefijo)
 {
     QTextStream salida(stdout);
     factura &f = *og.facturas;
-    const QString nombre = QString::fromLatin1(kClientesDemo[0]);
-    const int cliente = og.clientes1->doy_codigo(nombre);
-    if (cliente == 0) {
-        QTextStream(stderr) << "no esta el cliente " << nombre << Qt::endl;
+    QString nombre;
+    const int cliente = puesto::cliente_de_muestra(og, nombre);
+    if (cliente == 0)
         return 1;
-    }
     for (int i = 1; i <= cantidad; ++i) {
-        f.inicializar();
-        f.TipoCFE = QStringLiteral("111");
-        f.cliente = cliente;
-        f.nombre_cliente = nombre;
-        f.moneda = 858;
-        f.fecha = QDate::currentDate().startOfDay();
-        f.formaPago = 1;
-        f.empresa = kEmpresaDemo;
+        puesto::preparo_factura(f, cliente, nombre);
         item_factura *l = f.add();
         l->concepto = prefijo + u'-' + QString::number(i);
         l->importe = 100 + i;
@@ -130,25 +117,20 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvelina"));
     const QStringList args = QApplication::arguments().mid(1);
-    static DialogosStderr dialogos;
-    orv::setDialogs(&dialogos);
-    Tt t;
-    if (const auto fin = t.FormCreate({}))
-        return *fin;
-    try {
-        crear_objetos_de_la_primera_activacion(*t.objetos());
+    const auto uso = [] {
+        QTextStream(stderr) << "uso: puesto_prueba clientes N PREFIJO | cfes N | crts CODIGO... | facturas N PREFIJO"
+                            << Qt::endl;
+        return 2;
+    };
+    return puesto::corro([&](ObjetosGlobales &og) {
         if (args.size() == 2 && args.at(0) == u"cfes")
-            return numero_documentos(*t.objetos(), args.at(1).toInt());
+            return numero_documentos(og, args.at(1).toInt());
         if (args.size() == 3 && args.at(0) == u"clientes")
-            return clientes_nuevos(*t.objetos(), args.at(1).toInt(), args.at(2));
+            return clientes_nuevos(og, args.at(1).toInt(), args.at(2));
         if (args.size() == 3 && args.at(0) == u"facturas")
-            return facturas_nuevas(*t.objetos(), args.at(1).toInt(), args.at(2));
+            return facturas_nuevas(og, args.at(1).toInt(), args.at(2));
         if (!args.isEmpty() && args.at(0) == u"crts")
-            return tomo_crts(*t.objetos(), args.mid(1));
-    } catch (const std::exception &e) {
-        QTextStream(stderr) << exceptionText(e) << Qt::endl;
-        return 1;
-    }
-    QTextStream(stderr) << "uso: puesto_prueba clientes N PREFIJO | cfes N | crts CODIGO... | facturas N PREFIJO" << Qt::endl;
-    return 2;
+            return tomo_crts(og, args.mid(1));
+        return uso();
+    });
 }
