@@ -173,6 +173,7 @@ bool EDocumento::armo_PDF(const QString &archivo, PdfEFact &pdf, bool separaRedo
     // 15-16.
     pdf.qr = imagen_qr(*this, fuentes);
     pdf.RutEmisor = Rut_Emisor;
+    pdf.NombreEmisor = Nombre_Emisor;
     pdf.TC = d(cfe::de_fijo4(Tipo_cambio));
     pdf.tcFact = tcDua > 0 ? d(tcDua) : d(cfe::de_fijo4(Tipo_cambio_Fact));
     pdf.Lugar_destino_o_entrega = Lugar_destino_o_entrega;
@@ -184,6 +185,20 @@ bool EDocumento::armo_PDF(const QString &archivo, PdfEFact &pdf, bool separaRedo
     // A gross amount less its VAT; a net amount is already without it.
     const auto sin_iva = [bruto](const Dinero &monto, const Dinero &tasa) {
         return d(bruto ? cfe::r2(monto / ((tasa + 100) / 100)) : monto);
+    };
+    // The VAT rate of a line: its own when it carries one, else the rate of
+    // its billing indicator (minimum, basic), as the document's totals took it.
+    const auto tasa_de = [&t](const ELinea &l) {
+        if (l.tasa != 0)
+            return l.tasa;
+        switch (l.Indicador_de_facturacion) {
+        case 2:
+            return t.Tasa_Iva_Minimo();
+        case 3:
+            return t.Tasa_Iva_Basico();
+        default:
+            return Dinero();
+        }
     };
     for (const ELinea &l : Lineas) {
         PdfLineaEFact &p = pdf.Lineas.add();
@@ -198,9 +213,10 @@ bool EDocumento::armo_PDF(const QString &archivo, PdfEFact &pdf, bool separaRedo
         p.DescripcionAdicional = l.DscItem;
         p.Unitario = d(l.precio_unitario);
         p.Unitario_con_iva = d(l.precio_unitario_con_iva);
+        const Dinero tasa = resguardo ? l.tasa : tasa_de(l);
         if (!resguardo) {
             p.Valor = d(l.Monto_Item);
-            p.ValorSinIva = sin_iva(l.Monto_Item, l.tasa);
+            p.ValorSinIva = sin_iva(l.Monto_Item, tasa);
         } else if (const RetencPercep *r = l.Retenciones_Percepciones.get_item(0)) {
             if (p.Linea.isEmpty())
                 p.Linea = r->CodRet + QStringLiteral(" Tasa: ") + orv::rep::str_fijo(d(r->Tasa), 6, 2).trimmed() +
@@ -211,7 +227,7 @@ bool EDocumento::armo_PDF(const QString &archivo, PdfEFact &pdf, bool separaRedo
         }
         p.ValorDescuento = d(l.monto_descuento);
         p.PorcentajeDescuento = d(l.descuento_porcentaje);
-        p.Iva = d(l.tasa);
+        p.Iva = d(tasa);
         p.Cantidad = d(l.cantidad);
         p.Unidad = l.unidad_de_medida;
         p.Codigo_Producto = l.codigo_producto;

@@ -3,6 +3,7 @@
 
 #include "common/ansi.h"
 #include "common/error.h"
+#include "report/fuentesimpresas.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -140,7 +141,7 @@ Objeto leo_texto(const Atributos &a)
     o.dataSet = a.hay("DataSetName") ? a.texto("DataSetName") : a.texto("DataSet");
     o.dataField = a.texto("DataField");
 
-    o.fuente = QFont(a.texto("Font.Name", QStringLiteral("Arial")));
+    o.fuente = QFont(orv::rep::familia_impresa(a.texto("Font.Name", QStringLiteral("Arial"))));
     const double alto = a.numero("Font.Height", -13, -kMaxAltoFuente, kMaxAltoFuente);
     o.fuente.setPixelSize(qMax(1, qRound(alto < 0 ? -alto : alto * 0.8)));
     const int estilo = a.texto("Font.Style", QStringLiteral("0")).toInt();

@@ -2,6 +2,7 @@
 #include "report/lectorrtf.h"
 
 #include "common/ansi.h"
+#include "report/fuentesimpresas.h"
 
 #include <QFont>
 #include <QHash>
@@ -58,6 +59,9 @@ struct Estado {
     int fuente = -1;       // -1: the default font (\deff)
     int uc = 1;            // characters that follow a \uN as its fallback
     Qt::Alignment alineacion = Qt::AlignLeft;
+    // Paragraph indents in points (\li, \ri, \fi give twips): left, right
+    // and of the first line (negative: a hanging indent).
+    double izquierda = 0, derecha = 0, primera = 0;
 
     void plain()
     {
@@ -286,6 +290,12 @@ private:
             cursor_.mergeBlockFormat(b);
         } else if (n == "pard") {
             e_.alineacion = Qt::AlignLeft;
+            e_.izquierda = e_.derecha = e_.primera = 0;
+        } else if (n == "li" || n == "ri" || n == "fi") {
+            vuelco();
+            // Within a page either way (22 inches).
+            const double puntos = qBound(-31680, hayParametro ? p : 0, 31680) / 20.0;
+            (n == "li" ? e_.izquierda : n == "ri" ? e_.derecha : e_.primera) = puntos;
         } else if (n == "ql" || n == "qc" || n == "qr" || n == "qj") {
             vuelco();
             e_.alineacion = n == "qc" ? Qt::AlignHCenter : n == "qr" ? Qt::AlignRight
@@ -442,7 +452,7 @@ private:
         QTextCharFormat f;
         const auto fuente = fuentes_.constFind(e_.fuente >= 0 ? e_.fuente : deff_);
         if (fuente != fuentes_.cend() && !fuente->familia.isEmpty()) {
-            f.setFontFamilies({fuente->familia});
+            f.setFontFamilies({orv::rep::familia_impresa(fuente->familia, fuente->pista == QFont::TypeWriter)});
             f.setFontStyleHint(fuente->pista);
         }
         if (e_.medios_puntos > 0)
@@ -467,6 +477,9 @@ private:
     {
         QTextBlockFormat b;
         b.setAlignment(e_.alineacion);
+        b.setLeftMargin(std::max(0.0, e_.izquierda));
+        b.setRightMargin(std::max(0.0, e_.derecha));
+        b.setTextIndent(std::max(e_.primera, -std::max(0.0, e_.izquierda)));
         cursor_.mergeBlockFormat(b);
     }
 

@@ -222,6 +222,9 @@ void PdfEFact::armo_cabezal(double redondeo)
     texto("COMPRAID", Nro_Identificador_Compra);
     texto("REFERENCIAS_STOCK", referenciasStock);
     texto("NUMERO_GUIA", numeroDeGuia);
+    // The issuer's name: a template prints it with RUTEMISOR at the top, and
+    // EMPRESA (the company the document is issued on behalf of) apart.
+    texto("NOMBREEMISOR", NombreEmisor);
 }
 
 void PdfEFact::armo_lineas()

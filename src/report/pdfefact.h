@@ -127,6 +127,7 @@ public:
     QString TipoDocReceptor;
     QString RutReceptor;
     QString RutEmisor;
+    QString NombreEmisor; // the issuer's name as its CFE carries it (RznSoc)
     QString DirRecptor;
     QString DirSucursal;
     QString CLIENTE;

@@ -3,6 +3,7 @@
 
 #include "common/error.h"
 #include "common/settings.h"
+#include "report/fuentesimpresas.h"
 #include "report/lectorrtf.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -45,8 +46,7 @@ Trep_factura::Trep_factura()
 
 QFont Trep_factura::fuente_memo()
 {
-    QFont f(QStringLiteral("Courier New"), 10);
-    f.setStyleHint(QFont::TypeWriter);
+    const QFont f = orv::rep::fuente_impresa(QStringLiteral("Courier New"), 10, true);
     if (QFontInfo(f).fixedPitch())
         return f;
     QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -86,6 +86,18 @@ void Trep_factura::pinto(QPagedPaintDevice &dispositivo, QPainter &painter) cons
     // Laid out for the device, so the fonts take its resolution.
     std::unique_ptr<QTextDocument> doc(memo.clone());
     doc->documentLayout()->setPaintDevice(&dispositivo);
+    // The paragraphs' indents are in points, as the fonts; the layout takes
+    // them in the device's pixels.
+    const double escala = dispositivo.logicalDpiX() / 72.0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        if (f.leftMargin() == 0 && f.rightMargin() == 0 && f.textIndent() == 0)
+            continue;
+        f.setLeftMargin(f.leftMargin() * escala);
+        f.setRightMargin(f.rightMargin() * escala);
+        f.setTextIndent(f.textIndent() * escala);
+        QTextCursor(b).setBlockFormat(f);
+    }
     const QRectF area = dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiX());
     doc->setPageSize(area.size());
     const int paginas = std::max(1, doc->pageCount());

@@ -11,8 +11,9 @@
 //     imprimo_copias_papel(rep, copias, dir_trabajo + "/facturado.rtf", LeyendaVia::Factura,
 //                          QStringLiteral("Impresion de Factura Orvelina"), destino);
 //
-// The memo's text is Courier New 10 pt, or the nearest monospace font
-// installed, so the template's columns stay columns; the page is the form's
+// The memo's text is Courier New 10 pt, printed with the installed family
+// of Courier New's widths (report/fuentesimpresas.h), so the template's
+// columns stay columns and a page holds as many lines as it should; the page is the form's
 // own (A4 portrait) unless "orvelin.ini" [FACTURA] TAMANO says SI, when that
 // file gives the page size and margins in millimetres. A text longer than a
 // page goes on to a new page of the same copy.
@@ -32,8 +33,8 @@ class Trep_factura {
 public:
     Trep_factura();
 
-    // The memo's font: Courier New 10 pt, else the system's fixed font at
-    // 10 pt when no Courier New (or a font standing in for it) is installed.
+    // The memo's font: Courier New 10 pt as printed (Liberation Mono), else
+    // the system's fixed font at 10 pt when that is not installed.
     static QFont fuente_memo();
 
     // Loads the print file (RTF, or plain text) into the memo, replacing its

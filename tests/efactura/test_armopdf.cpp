@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The PDF of a CFE as armo_PDF fills the printed CFE: the document is only
 // read, amounts without VAT, packages per reservation, titles, receiver
-// wording, split lines, the QR picture and a missing template.
+// wording, split lines, each line's VAT rate, the issuer at the top of the
+// page, the QR picture and a missing template.
 #include "enviotest.h"
+#include "herramientas.h"
 
 #include "efactura/armopdf.h"
 #include "efactura/tipos_doc_dgi.h"
@@ -10,6 +12,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QRegularExpression>
 
 class ArmoPdfTest : public EnvioTest {
 protected:
@@ -135,6 +138,49 @@ TEST_P(ArmoPdfTest, TitlesReceiverWordingAndSplitLines)
         EXPECT_EQ(pdf().Lineas.get_item(i).Cantidad, 0.0);
     }
     EXPECT_EQ(pdf().Lineas.get_item(2).Linea.size(), 20);
+}
+
+// Lines as the billing documents build them carry no rate of their own:
+// each prints its billing indicator's rate. The page names the issuer at
+// the top (name and RUT of the CFE) and the company the document is issued
+// on behalf of apart.
+TEST_P(ArmoPdfTest, LinesPrintTheirIndicatorsRateAndTheIssuerHeadsThePage)
+{
+    muestras::linea(*documento, 2, QStringLiteral("Despacho de aduana"), Dinero(1), Dinero(100));
+    for (ELinea &l : documento->Lineas)
+        l.tasa = Dinero();
+    documento->empresa = QStringLiteral("TRANSPORTES DEL SUR S.A.");
+    ASSERT_TRUE(armo());
+    ASSERT_EQ(pdf().Lineas.Count(), 3);
+    EXPECT_EQ(pdf().Lineas.get_item(0).Iva, 22.0);
+    EXPECT_EQ(pdf().Lineas.get_item(1).Iva, 0.0);
+    EXPECT_EQ(pdf().Lineas.get_item(2).Iva, 10.0);
+    EXPECT_EQ(pdf().NombreEmisor, documento->Nombre_Emisor);
+
+    // Read back from the PDF of the shipped e-Factura template.
+    const QStringList paginas = paginas_pdf(destino);
+    ASSERT_EQ(paginas.size(), 1);
+    const QString &texto = paginas[0];
+    const struct {
+        const char *linea, *cifras;
+    } lineas[] = {
+        {"Flete internacional Montevideo - San Pablo", "1000.00 +22 +2000.00"},
+        {"Seguro de carga", "150.00 +0 +150.00"},
+        {"Despacho de aduana", "100.00 +10 +100.00"},
+    };
+    for (const auto &l : lineas)
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::escape(QLatin1String(l.linea)) + QStringLiteral(" +") +
+                                       QLatin1String(l.cifras))
+                        .match(texto)
+                        .hasMatch())
+            << l.linea << "\n"
+            << texto.toStdString();
+    const QStringList renglones = texto.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(renglones.isEmpty());
+    EXPECT_TRUE(renglones[0].trimmed().startsWith(documento->Nombre_Emisor)) << renglones[0].toStdString();
+    EXPECT_TRUE(renglones[0].contains(QStringLiteral("RUT EMISOR: 211111110007")));
+    EXPECT_EQ(texto.count(QStringLiteral("TRANSPORTES DEL SUR S.A.")), 1);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Por cuenta y orden de: TRANSPORTES DEL SUR S.A.")));
 }
 
 // The QR image bytes are the service's, whatever their format: the

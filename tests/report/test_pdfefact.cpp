@@ -52,9 +52,9 @@ TEST(PdfEFact, HeaderSetHasEveryFieldInOrderAndForm)
         "RECIBOS ANTICIPO SALDO SALDOPREVIO ANTICIPOPREVIO DESCUENTOS RECARGOS DESCUENTOSIMP RECARGOSIMP "
         "IDDOCUMENTO MOVIMIENTO PERMISO CODIGOCLIENTE EMPRESA ANP EJECUTIVOSDECUENTA PAGOSACUENTA TOTALRETENIDO "
         "CLIENTESUCURSAL CLIENTEEXT DESTINATARIOEXT OBSERVACIONES PESONETO PESOBRUTO BULTOS SUBTOTALNETO "
-        "TOTALGRBASBRUTO TOTALGRMINBRUTO LUGARDEENTREGA COMPRAID REFERENCIAS_STOCK NUMERO_GUIA")
+        "TOTALGRBASBRUTO TOTALGRMINBRUTO LUGARDEENTREGA COMPRAID REFERENCIAS_STOCK NUMERO_GUIA NOMBREEMISOR")
                                   .split(QLatin1Char(' '));
-    ASSERT_EQ(campos.size(), 114);
+    ASSERT_EQ(campos.size(), 115);
     EXPECT_EQ(tabla(c, "XMLCABEZAL").FieldNames(), campos);
     ASSERT_EQ(tabla(c, "XMLCABEZAL").RecordCount(), 1);
     const TReportDataSet *cab = c.ReporteFr3Efact.DataSets.get_DataSetName(QStringLiteral("XMLCABEZAL"));
@@ -300,6 +300,8 @@ TEST(PdfEFact, EveryShippedTemplateRendersItsFamily)
         ASSERT_FALSE(c.EPlantilla.isEmpty());
         c.TipoDocReceptor = QStringLiteral("CONSUMO FINAL");
         c.RutReceptor.clear();
+        c.NombreEmisor = QStringLiteral("Orvelina Transportes S.A.");
+        c.empresa = QStringLiteral("CARGAS DEL PLATA LTDA.");
         c.qr = imagen_qr(kQr);
         QTemporaryDir dir;
         const QStringList paginas = paginas_pdf(armo(c, dir));
@@ -308,5 +310,15 @@ TEST(PdfEFact, EveryShippedTemplateRendersItsFamily)
         EXPECT_TRUE(paginas[0].contains(linea(3)));
         EXPECT_TRUE(paginas[0].contains(QStringLiteral("90240001234")));
         EXPECT_TRUE(paginas[0].contains(QStringLiteral("Ab12Cd")));
+        // The issuer at the top; the company on whose behalf apart.
+        const QString primera = paginas[0].split(u'\n', Qt::SkipEmptyParts).value(0);
+        EXPECT_TRUE(primera.trimmed().startsWith(QStringLiteral("Orvelina Transportes S.A."))) << primera.toStdString();
+        EXPECT_TRUE(primera.contains(QStringLiteral("RUT EMISOR: 211234560019")));
+        EXPECT_TRUE(paginas[0].contains(QStringLiteral("Por cuenta y orden de: CARGAS DEL PLATA LTDA.")));
+        // Arial prints as the family of its widths, never the machine's pick.
+        const QString fuentes = QString::fromUtf8(ejecuto(QStringLiteral("pdffonts"), {dir.path() + QStringLiteral("/A0000123.pdf")}));
+        EXPECT_TRUE(fuentes.contains(QStringLiteral("LiberationSans"))) << fuentes.toStdString();
+        EXPECT_FALSE(fuentes.contains(QStringLiteral("Nimbus"))) << fuentes.toStdString();
+        EXPECT_FALSE(fuentes.contains(QStringLiteral("Noto"))) << fuentes.toStdString();
     }
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -47,8 +48,11 @@ protected:
 
 TEST_F(TrepFacturaTest, TheMemoIsMonospaceTenPoint)
 {
+    // Courier New's widths by name, never a monospace font the machine's
+    // font configuration picks.
     const QFont f = Trep_factura::fuente_memo();
     EXPECT_TRUE(QFontInfo(f).fixedPitch()) << QFontInfo(f).family().toStdString();
+    EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("Liberation Mono"));
     EXPECT_EQ(f.pointSize(), 10);
     Trep_factura rep;
     EXPECT_EQ(rep.memo.defaultFont(), f);
@@ -57,6 +61,16 @@ TEST_F(TrepFacturaTest, TheMemoIsMonospaceTenPoint)
     rep.agrego_linea(QStringLiteral("otra"));
     EXPECT_EQ(rep.memo.toPlainText(), QStringLiteral("sola\notra"));
     EXPECT_FALSE(rep.cargo_memo(trabajo() + QStringLiteral("/no-hay.rtf")));
+
+    // The print file's own Courier New prints in the same family.
+    escribo(trabajo() + QStringLiteral("/courier.rtf"),
+            "{\\rtf1\\ansi{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\\f0\\fs20 columnas}");
+    ASSERT_TRUE(rep.cargo_memo(trabajo() + QStringLiteral("/courier.rtf")));
+    QTextCursor c(&rep.memo);
+    c.setPosition(1);
+    const QFontInfo impresa(c.charFormat().font());
+    EXPECT_EQ(impresa.family(), QStringLiteral("Liberation Mono"));
+    EXPECT_TRUE(impresa.fixedPitch());
 }
 
 TEST_F(TrepFacturaTest, CopyCaptions)
