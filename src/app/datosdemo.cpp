@@ -131,14 +131,20 @@ void facturacion_demo(ObjetosGlobales &og)
                                                      Campo::fijo("LIQ_IVA", c.iva),
                                                      Campo::fijo("ivaIndicador", c.indicador)}});
     }
-    // Counters: receipts numbered by the program, two copies of everything.
+    // Counters: receipts numbered by the program, two copies of everything,
+    // each printed copy with its name ("Via 1 - ORIGINAL CLIENTE").
     for (const char *tipo : {"F", "R", "C"}) {
         const QString t = q.StrQuoted(QString::fromLatin1(tipo));
         if (!sql::hay_fila(q, {QStringLiteral("select tipo from TR000050 where tipo = ") + t}))
             sql::inserto_fila(q, {tablas::TR000050, {Campo::fijo("tipo", tipo),
                                                      Campo::fijo("numera", QLatin1String(tipo) == QLatin1String("R") ? 1 : 0),
                                                      Campo::fijo("numero", 1), Campo::fijo("copias", 2),
-                                                     Campo::fijo("impr_vias", 0)}});
+                                                     Campo::fijo("impr_vias", 1)}});
+    }
+    if (!sql::hay_fila(q, {QStringLiteral("select via from TR000054")})) {
+        const char *const vias[] = {"ORIGINAL CLIENTE", "COPIA"};
+        for (int i = 0; i < 2; ++i)
+            sql::inserto_fila(q, {tablas::TR000054, {Campo::fijo("via", i + 1), Campo::fijo("descripcion", vias[i])}});
     }
     // Documents in pesos and in dollars.
     TImpQuery monedas(og.aduana);

@@ -7,7 +7,9 @@
 
 bool imprimo_en_papel(const CopiasPapel &copias, const QString &archivo, LeyendaVia forma)
 {
-    const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), 1, true);
+    // The chooser shows the copies that print: the counters' count decides,
+    // each copy with its own caption line.
+    const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), copias.copias, true);
     if (!eleccion)
         return true;
     Trep_factura rep;

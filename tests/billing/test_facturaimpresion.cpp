@@ -133,8 +133,10 @@ TEST_P(ImpresionTest, TwoCopiesWithTheirCaptionsOntoAPdf)
             const QString gastos = lineas.filter(QStringLiteral("Gastos")).value(0);
             EXPECT_EQ(gastos.indexOf(QStringLiteral("150.00")) + 6, finExento) << gastos.toStdString();
             EXPECT_TRUE(gastos.contains(QStringLiteral("Gastos {despacho}\\aduana"))) << gastos.toStdString();
+            // The totals end with the rule.
+            const QString raya = lineas.filter(QStringLiteral("-----")).value(0);
             const QString total = lineas.filter(QStringLiteral("TOTAL:")).value(0);
-            EXPECT_EQ(total.indexOf(QStringLiteral("1590.00")) + 7, finExento) << total.toStdString();
+            EXPECT_EQ(total.indexOf(QStringLiteral("1590.00")) + 7, raya.lastIndexOf(u'-') + 1) << total.toStdString();
             EXPECT_EQ(lineas.filter(QStringLiteral("MARÍA JOSÉ NÚÑEZ")).size(), 1);
         }
         // The caption's blanks: ESPACIOSVIA = 3 puts it further left.

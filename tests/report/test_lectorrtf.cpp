@@ -135,6 +135,24 @@ TEST(LectorRtf, AnyInputEndsWithADocument)
     EXPECT_EQ(leo(hondo), "x");
 }
 
+// Paragraph indents in points (twips / 20); \\pard clears them, and a
+// hanging indent never reaches left of the page.
+TEST(LectorRtf, ParagraphIndentsInPoints)
+{
+    QTextDocument d;
+    leo_rtf("{\\rtf1 \\li3360\\fi-3360\\ri200 colgada\\par otra\\par\\pard suelta\\par\\fi-400 fuera}", d);
+    ASSERT_EQ(d.blockCount(), 4);
+    const struct {
+        double izquierda, derecha, primera;
+    } esperados[] = {{168, 10, -168}, {168, 10, -168}, {0, 0, 0}, {0, 0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const QTextBlockFormat f = d.findBlockByNumber(i).blockFormat();
+        EXPECT_EQ(f.leftMargin(), esperados[i].izquierda) << i;
+        EXPECT_EQ(f.rightMargin(), esperados[i].derecha) << i;
+        EXPECT_EQ(f.textIndent(), esperados[i].primera) << i;
+    }
+}
+
 TEST(LectorRtf, TextWithoutFormattingKeepsTheDocumentsFont)
 {
     QTextDocument d;

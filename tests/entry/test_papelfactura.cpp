@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The paper invoice of the sample site, on both engines: an invoice from two
+// sample CRTs saved through its form and printed to a PDF with the sample
+// template; every line's text whole, one page per copy with its caption.
+#include "herramientas.h"
+#include "sitiodemo.h"
+
+#include "billing/factura.h"
+#include "common/kitformulario.h"
+#include "entry/tfact.h"
+#include "entry/tleo_conoc.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kOriental = QStringLiteral("TRANSPORTES DEMO ORIENTAL S.A.");
+
+class PapelFacturaTest : public SitioDemoTest {
+protected:
+    // The chooser answered with the first CRT's company and a CRT.
+    void tomo(Tfact &f, const QString &numero)
+    {
+        dialogos.answerForm<Tleo_conoc>([=](Tleo_conoc &c) {
+            if (c.empresa->isEnabled()) {
+                c.empresa->setCurrentIndex(c.empresa->findText(kOriental));
+                c.empresaChange();
+            }
+            c.crt->setCurrentIndex(c.crt->findText(numero));
+            c.ok->click();
+        });
+        f.SelCRTClick();
+    }
+};
+ORV_DB_TEST_SUITE(PapelFacturaTest);
+
+// Text without its blanks: a description the page wraps reads the same.
+QString sin_blancos(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
+TEST_P(PapelFacturaTest, TwoSampleCrtsPrintEveryLineWholeOnOnePagePerCopy)
+{
+    og->facturas->inicializar();
+    Tfact f(objetos_entrada(*og));
+    f.alta = true;
+    f.fecha->setEnabled(true);
+    f.fecha->setFecha(QDate::currentDate());
+    f.cliente->setEnabled(true);
+    f.cmbempresas->setEnabled(true);
+    tomo(f, QStringLiteral("UY0001001"));
+    tomo(f, QStringLiteral("UY0001002"));
+    f.monedas->setCurrentIndex(f.monedas->findText(QStringLiteral("PESO URUGUAYO")));
+    ASSERT_GE(f.monedas->currentIndex(), 0);
+    emit f.monedas->activated(f.monedas->currentIndex());
+    ASSERT_EQ(og->facturas->Count(), 8) << cuadros();
+    QStringList conceptos;
+    for (int i = 0; i < og->facturas->Count(); ++i)
+        conceptos << og->facturas->get_item(i)->concepto;
+    // The lines a narrow description cut: a long goods text, the truck.
+    ASSERT_TRUE(conceptos.filter(QStringLiteral("CORTES SIN HUESO")).size() == 1);
+    ASSERT_GT(conceptos.filter(QStringLiteral("camion")).size(), 0);
+
+    const QString pdf = tempDir() + QStringLiteral("/factura.pdf");
+    dialogos.defaultConfirm = true; // "Desea imprimir la factura?"
+    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdf});
+    f.ok->click();
+    ASSERT_EQ(f.result(), QDialog::Accepted) << cuadros();
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Confirmation).contains(QStringLiteral("Desea imprimir la factura?")));
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+
+    // The sample counters: two copies, each named.
+    const QStringList paginas = paginas_pdf(pdf);
+    ASSERT_EQ(paginas.size(), 2) << paginas.join(QStringLiteral("\n=====\n")).toStdString();
+    const char *const nombres[] = {"ORIGINAL CLIENTE", "COPIA"};
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(k);
+        const QString &pagina = paginas.at(k - 1);
+        const QStringList vias = pagina.split(u'\n').filter(QStringLiteral("Via "));
+        ASSERT_EQ(vias.size(), 1) << pagina.toStdString();
+        EXPECT_EQ(vias.first().trimmed(), QStringLiteral("Via %1 - %2").arg(k).arg(QLatin1String(nombres[k - 1])));
+        const QString texto = sin_blancos(pagina);
+        for (const QString &c : conceptos)
+            EXPECT_TRUE(texto.contains(sin_blancos(c))) << c.toStdString() << "\n" << pagina.toStdString();
+        EXPECT_TRUE(pagina.contains(QStringLiteral("3601.80")));
+    }
+    // Courier New's widths, by name.
+    const QString fuentes = QString::fromUtf8(ejecuto(QStringLiteral("pdffonts"), {pdf}));
+    EXPECT_TRUE(fuentes.contains(QStringLiteral("LiberationMono"))) << fuentes.toStdString();
+    EXPECT_FALSE(fuentes.contains(QStringLiteral("Nimbus")) || fuentes.contains(QStringLiteral("Noto")))
+        << fuentes.toStdString();
+}
+
+} // namespace
