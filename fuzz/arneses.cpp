@@ -57,6 +57,7 @@ const std::vector<Arnes> &arneses()
         {"respuesta_firma", respuesta_firma},
         {"wsdl", wsdl},
         {"plantilla_recibo", plantilla_recibo},
+        {"respuesta_cambios", respuesta_cambios},
     };
     return todos;
 }
