@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Harnesses of the settings screens' outside input: the maker's
-// exchange-rate service answer.
+// exchange-rate service answer, the e-invoicing service's CAE list and the
+// tax authority's CAE file.
 #include "arneses.h"
 #include "bytes.h"
 
+#include "common/error.h"
+#include "listings/caes.h"
 #include "listings/cambios.h"
 
 namespace orv::fuzz {
@@ -27,6 +30,30 @@ int respuesta_cambios(const uint8_t *d, size_t n)
         if (!a.second.isEmpty() && !(leo_numero(a.second).value_or(0) > 0))
             return 1;
     chequeo_cambios(dia);
+    return 0;
+}
+
+int respuesta_caes(const uint8_t *d, size_t n)
+{
+    QString error;
+    const std::optional<QList<TCae>> caes = leo_caes_servicio(como_respuesta(d, n), QStringLiteral("20240601"), false, &error);
+    // Either ranges or the reason there are none.
+    if (!caes)
+        return error.isEmpty() ? 1 : 0;
+    for (const TCae &c : *caes)
+        if (c.activo != (c.fechaVencimiento < QStringLiteral("20240601") ? 0 : 1))
+            return 1;
+    return 0;
+}
+
+int archivo_cae(const uint8_t *d, size_t n)
+{
+    try {
+        const TCae c = leo_archivo_cae(como_bytes(d, n));
+        if (c.activo != 1 || c.fechaInicio.size() % 8 != 0)
+            return 1;
+    } catch (const EOrvError &) {
+    }
     return 0;
 }
 

@@ -58,6 +58,8 @@ const std::vector<Arnes> &arneses()
         {"wsdl", wsdl},
         {"plantilla_recibo", plantilla_recibo},
         {"respuesta_cambios", respuesta_cambios},
+        {"respuesta_caes", respuesta_caes},
+        {"archivo_cae", archivo_cae},
     };
     return todos;
 }

@@ -5,6 +5,7 @@
 #include "app/tprincipal.h"
 #include "common/dialogs.h"
 #include "listings/tcambios.h"
+#include "listings/tform_conf_efact.h"
 #include "listings/tconfiguracion.h"
 #include "listings/tfrmconsolasql.h"
 #include "listings/tfrmindicadoresfacturacion.h"
@@ -16,6 +17,10 @@ void configuracion(TPrincipal &p)
     ObjetosGlobales &og = *p.objetos();
     Tconfiguracion::Objetos o{*og.numeros, *og.facturas, *og.configuracion, *og.comisiones, *og.empresas,
                               *og.recibos, *og.configEFact};
+    o.abro_efact = [&og](QWidget *padre) {
+        Tform_conf_eFact f(*og.configEFact, *og.tiposDocDgi, *og.paises1, *og.monedas, padre);
+        orv::dialogs().exec(f);
+    };
     if (og.indicadores)
         o.abro_indicadores = [&og](QWidget *padre) {
             TfrmIndicadoresFacturacion f(*og.indicadores, og.fact, padre);

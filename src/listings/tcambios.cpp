@@ -109,6 +109,8 @@ TCambios::TCambios(tipo_de_cambio &cambios, Tmonedas &monedas, QWidget *parent)
     auto *columna = new QVBoxLayout(this);
     columna->addLayout(arriba);
     columna->addWidget(tipos, 1);
+    // While the rates are hidden the date stays at the top.
+    columna->addStretch(0);
     kit::tamano_cliente(this, {560, 360});
 
     connect(spinUp, &QToolButton::clicked, this, &TCambios::spinUpClick);
