@@ -7,6 +7,8 @@
 #include "entry/tclientes.h"
 #include "listings/tcambios.h"
 #include "listings/tconfiguracion.h"
+#include "listings/tform_conf_efact.h"
+#include "listings/tfrmindicadoresfacturacion.h"
 #include "listings/tfrmconsolasql.h"
 #include "masterdata/clientes.h"
 
@@ -28,7 +30,13 @@ TEST_P(ComandosAjustesTest, SettingsCommandsOpenTheirScreens)
     p.setObjetos(og.get());
     int consolas = 0;
     dialogos.answerForm<TCambios>([](TCambios &f) { EXPECT_FALSE(f.editando()); });
-    dialogos.answerForm<Tconfiguracion>([](Tconfiguracion &f) { EXPECT_FALSE(f.btnConfigEfact->isEnabled()); });
+    // The general settings open the e-invoicing settings and the indicators.
+    dialogos.answerForm<Tconfiguracion>([](Tconfiguracion &f) {
+        f.btnConfigEfact->click();
+        f.btnIndicadoresDeFacturacion->click();
+    });
+    dialogos.answerForm<Tform_conf_eFact>([](Tform_conf_eFact &e) { e.btnCancel->click(); });
+    dialogos.answerForm<TfrmIndicadoresFacturacion>([](TfrmIndicadoresFacturacion &i) { i.btnCancelar->click(); });
     dialogos.answerForm<TfrmConsolaSQL>([&consolas](TfrmConsolaSQL &f) {
         consolas = f.cboActualizaciones->count();
     });
@@ -36,7 +44,9 @@ TEST_P(ComandosAjustesTest, SettingsCommandsOpenTheirScreens)
     EXPECT_TRUE(p.accion(QStringLiteral("Configuracion1"))->isEnabled());
     for (const char *c : {"iposdeCambio1", "Configuracion1", "consolaSQL1"}) // the console's item is hidden
         p.ejecuto_comando(QLatin1String(c));
-    EXPECT_EQ(dialogos.forms, (QStringList{"Cambios", "configuracion", "frmConsolaSQL"})) << cuadros();
+    EXPECT_EQ(dialogos.forms, (QStringList{"Cambios", "configuracion", "form_conf_eFact", "frmIndicadoresFacturacion",
+                                           "frmConsolaSQL"}))
+        << cuadros();
     EXPECT_EQ(consolas, 19);
     EXPECT_EQ(p.accion(QStringLiteral("Configuracion1"))->shortcut(), QKeySequence(Qt::Key_F4));
     og->actualizaciones = nullptr;
