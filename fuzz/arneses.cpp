@@ -57,6 +57,9 @@ const std::vector<Arnes> &arneses()
         {"respuesta_firma", respuesta_firma},
         {"wsdl", wsdl},
         {"plantilla_recibo", plantilla_recibo},
+        {"respuesta_cambios", respuesta_cambios},
+        {"respuesta_caes", respuesta_caes},
+        {"archivo_cae", archivo_cae},
     };
     return todos;
 }

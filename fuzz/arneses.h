@@ -55,5 +55,8 @@ int estado_cfe(const uint8_t *datos, size_t largo);         // the e-invoicing s
 int respuesta_firma(const uint8_t *datos, size_t largo);    // the signing services' SOAP answers
 int wsdl(const uint8_t *datos, size_t largo);               // the signing services' WSDL
 int plantilla_recibo(const uint8_t *datos, size_t largo);   // the receipt template the e-invoicing service answers
+int respuesta_cambios(const uint8_t *datos, size_t largo);  // the maker's exchange-rate service answers
+int respuesta_caes(const uint8_t *datos, size_t largo);     // the e-invoicing service's CAE lists
+int archivo_cae(const uint8_t *datos, size_t largo);        // the tax authority's CAE authorisation files
 
 } // namespace orv::fuzz

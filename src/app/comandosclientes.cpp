@@ -31,3 +31,14 @@ void modifico_cliente(TPrincipal &p)
     f.CargoForm();
     orv::dialogs().exec(f);
 }
+
+void nuevo_cliente(TPrincipal &p)
+{
+    ObjetosGlobales &og = *p.objetos();
+    ::clientes &cli = *og.clientes1;
+    cli.inicializo();
+    Tclientes f(cli, *og.tiposDocIdentidad, &p);
+    f.alta = true;
+    f.CargoForm();
+    orv::dialogs().exec(f);
+}

@@ -8,3 +8,6 @@ class TPrincipal;
 // Tmodi_cli over the active clients; the chosen one loaded with its adenda
 // and shown in Tclientes, or "No se pudo cargar el cliente".
 void modifico_cliente(TPrincipal &p);
+// A new client: the shared client object cleared and shown in Tclientes
+// with alta set.
+void nuevo_cliente(TPrincipal &p);

@@ -5,6 +5,7 @@
 // handler goes in its row. The comment of each row says what the command does.
 #include "app/tprincipal.h"
 
+#include "app/comandosajustes.h"
 #include "app/comandosclientes.h"
 #include "app/comandosdocumentos.h"
 #include "app/comandosentrada.h"
@@ -24,17 +25,17 @@ const QList<ComandoPrincipal> &comandos_principal()
 {
     static const QList<ComandoPrincipal> tabla{
         // Archivo
-        {"Nuevo2", {}},                   // form Tclientes with alta set
+        {"Nuevo2", nuevo_cliente},        // form Tclientes with alta set
         {"Modificar4", modifico_cliente}, // Tmodi_cli, then the client in Tclientes
         {"Nuevo3", nuevo_concepto},       // __gastos.incializar, form Tgasto with alta set
         {"Modificar6", modifico_concepto}, // Tconcs, then the concept in Tgasto
         {"Eliminar4", elimino_concepto},  // Tconcs, confirm, __gastos.bajo_concepto
-        {"iposdeCambio1", {}},            // form TCambios
+        {"iposdeCambio1", tipos_de_cambio}, // form TCambios
         {"CC1", nada},                    // nothing
         {"EstadosEDocs1", [](TPrincipal &p) { p.objetos()->configEFact->EstadosDocumentos(); }},
         {"Verificarincongruencias1", {}}, // confirmation, form TfrmVericarIncongruencias
-        {"Configuracion1", {}},           // form Tconfiguracion
-        {"consolaSQL1", {}},              // form TfrmConsolaSQL (orvelinaFacturacion, cargo_form)
+        {"Configuracion1", configuracion}, // form Tconfiguracion
+        {"consolaSQL1", consola_sql},     // form TfrmConsolaSQL (orvelinaFacturacion, cargo_form)
         // Facturas
         {"DesdeCRT1", nueva_factura},     // __factura.inicializar, form Tfact (new), CRT flags on Cancel
         {"Editaradenda1", edito_adenda_factura}, // document commands
@@ -117,7 +118,7 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Novedades1", [](TPrincipal &) { orv::abro_url(QUrl(TServiciosWeb::versiones(doy_version(4)))); }},
         {"Acercade1", {}},                // form TfrmAcercade
         // First activation: TCambios.bajarTipoDeCambioAutomatico without showing the form.
-        {"bajarTipoDeCambioAutomatico", {}},
+        {"bajarTipoDeCambioAutomatico", bajo_tipos_de_cambio},
     };
     return tabla;
 }

@@ -135,6 +135,9 @@ Tclientes::Tclientes(::clientes &cliente, TTipo_doc_DGI &tipos, QWidget *parent)
 
 void Tclientes::CargoForm()
 {
+    // A new client is named here; an existing one keeps its name and address.
+    nombre->setEnabled(alta);
+    direccion->setReadOnly(!alta);
     nombre->setText(cliente_.Nombre);
     direccion->setText(cliente_.Direccion);
     tipo_doc_dgi->setCurrentIndex(-1);
@@ -157,6 +160,17 @@ void Tclientes::btnCuentasClick()
 
 void Tclientes::okClick()
 {
+    if (alta) {
+        const QString n = nombre->text().trimmed().toUpper();
+        if (kit::rechazo(this, kit::Chequeos()
+                                   .exijo([&] { return !n.isEmpty(); }, nombre, QStringLiteral("Debe indicar el nombre"))
+                                   .exijo([&] { return cliente_.doy_codigo(n) == 0; }, nombre,
+                                          QStringLiteral("Ya existe un cliente con ese nombre"))
+                                   .primera()))
+            return;
+        cliente_.Nombre = n;
+        cliente_.Direccion = direccion->text().trimmed();
+    }
     cliente_.diasCredito = leo_dias_credito(txtDiasCredito->text());
     QString adenda = memoAdenda->toPlainText();
     adenda.replace(u'\n', QStringLiteral("\r\n"));

@@ -64,7 +64,7 @@ public:
     // The export accounts' form (no control opens it).
     void btnCuentasClick();
 
-    bool alta = false; // a new client; set by the opener
+    bool alta = false; // a new client, named and addressed here; set by the opener before CargoForm
 
     QLineEdit *nombre;
     QLineEdit *direccion;

@@ -245,7 +245,7 @@ TEST(Principal, CommandsWaitDisabledUntilWiredAndFailuresKeepTheWindowGoing)
 {
     ScriptedDialogs dialogos;
     TPrincipal p;
-    for (const char *nombre : {"ExportarImpresionLista3", "consolaSQL1", "Acercade1"})
+    for (const char *nombre : {"ExportarImpresionLista3", "Verificarincongruencias1", "Acercade1"})
         EXPECT_FALSE(p.accion(nombre)->isEnabled()) << nombre;
     for (const char *nombre : {"Listado1", "Novedades1", "DesdeCRT1", "ToolButton1", "Nueva2", "Nuevo3", "Modificar6",
                                "Eliminar4", "Nuevo1", "ToolButton2", "Modificar2", "Nueva1",

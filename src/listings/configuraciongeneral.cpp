@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "listings/configuraciongeneral.h"
+
+#include "listings/cambios.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+std::optional<int> leo_entero(const QString &texto)
+{
+    static const QRegularExpression entero(QStringLiteral("^\\s*([+-]?\\d{1,9})\\s*$"));
+    const QRegularExpressionMatch m = entero.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).toInt();
+}
+
+std::optional<kit::Falla> chequeo_numeros(const QString &factura, const QString &recibo, const QString &credito)
+{
+    auto bien = [](const QString &t) { return leo_entero(t).value_or(0) >= 1; };
+    return kit::Chequeos()
+        .exijo([&] { return bien(factura); }, QStringLiteral("factura"), QStringLiteral("Numero de factura incorrecto"))
+        .exijo([&] { return bien(recibo); }, QStringLiteral("recibo"), QStringLiteral("Numero de recibo incorrecto"))
+        .exijo([&] { return bien(credito); }, QStringLiteral("credito"),
+               QStringLiteral("Numero de Notas de Credito incorrecto"))
+        .primera();
+}
+
+int proxima_via(const QStringList &numeros)
+{
+    int mayor = 0;
+    for (const QString &n : numeros)
+        mayor = std::max(mayor, leo_entero(n).value_or(0));
+    return mayor + 1;
+}
+
+std::optional<double> leo_comision(const QString &texto)
+{
+    if (texto.trimmed().isEmpty())
+        return 0.0;
+    return leo_numero(texto);
+}

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The checks of the general settings screen, without the screen.
+#pragma once
+
+#include "common/kitformulario.h"
+
+#include <QStringList>
+#include <optional>
+
+// A whole number typed in an edit, blanks around allowed; nullopt for
+// anything else ("12a", "1.5", an empty text).
+std::optional<int> leo_entero(const QString &texto);
+
+// The three next numbers, in this order: each a whole number of at least 1,
+// else its message and edit ("factura", "recibo", "credito").
+std::optional<kit::Falla> chequeo_numeros(const QString &factura, const QString &recibo, const QString &credito);
+
+// The next copy number of a list of copies: the highest number plus 1 (a
+// caption that is no number counts as 0; 1 for an empty list).
+int proxima_via(const QStringList &numeros);
+
+// A commission rate typed in "valor": empty is 0; nullopt when it is not a
+// number.
+std::optional<double> leo_comision(const QString &texto);

@@ -1,0 +1,762 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "listings/tform_conf_efact.h"
+
+#include "common/dialogs.h"
+#include "common/email.h"
+#include "common/error.h"
+#include "common/httpsclient.h"
+#include "common/kitformulario.h"
+#include "common/mensajes.h"
+#include "data/transaccion.h"
+#include "efactura/efactconfig.h"
+#include "efactura/tipos_doc_dgi.h"
+#include "efactura/tplantillas.h"
+#include "listings/caes.h"
+#include "listings/configuraciongeneral.h"
+#include "masterdata/paises.h"
+#include "masterdata/tmonedas.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString hoy() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
+
+QCheckBox *casilla(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *c = kit::control<QCheckBox>(padre, nombre);
+    c->setText(texto);
+    return c;
+}
+
+QComboBox *lista(QWidget *padre, const char *nombre, const QStringList &items)
+{
+    auto *c = kit::control<QComboBox>(padre, nombre);
+    c->addItems(items);
+    return c;
+}
+
+QTreeWidget *vista(QWidget *padre, const char *nombre, const QStringList &columnas)
+{
+    auto *v = kit::control<QTreeWidget>(padre, nombre);
+    v->setHeaderLabels(columnas);
+    v->setRootIsDecorated(false);
+    v->setContextMenuPolicy(Qt::ActionsContextMenu);
+    return v;
+}
+
+QAction *accion(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *a = kit::control<QAction>(padre, nombre);
+    a->setText(texto);
+    padre->addAction(a);
+    return a;
+}
+
+// A folder without its one trailing backslash.
+QString sin_barra(QString carpeta)
+{
+    if (carpeta.endsWith(u'\\'))
+        carpeta.chop(1);
+    return carpeta;
+}
+
+// The status lines of the mail tests, in the temporary folder; a failed
+// write is of no consequence.
+void guardo_estado_ssl(const QStringList &lineas)
+{
+    QFile f(QDir::temp().filePath(QStringLiteral("statusssl.txt")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        f.write(lineas.join(u'\n').toUtf8());
+}
+
+} // namespace
+
+Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paises &paises, Tmonedas &monedas,
+                                   QWidget *parent)
+    : QDialog(parent), cfg_(cfg), tipos_(tipos), paises_(paises), monedas_(monedas)
+{
+    kit::preparo(this, "form_conf_eFact", QStringLiteral("Configuracion eFact"));
+    PageControl1 = kit::pestanas(this, "PageControl1");
+    auto *pEmpresa = kit::control<QWidget>(PageControl1, "tabEmpresa");
+    auto *pCae = kit::control<QWidget>(PageControl1, "tabCae");
+    auto *pSuc = kit::control<QWidget>(PageControl1, "tabSucursales");
+    auto *pAdendas = kit::control<QWidget>(PageControl1, "tabAdendas");
+    auto *pImpresion = kit::control<QWidget>(PageControl1, "tabImpresion");
+    auto *pMails = kit::control<QWidget>(PageControl1, "tabEMails");
+
+    // Empresa
+    auto edit = [](QWidget *p, const char *n, int largo = 0) {
+        auto *e = kit::control<QLineEdit>(p, n);
+        if (largo > 0)
+            e->setMaxLength(largo);
+        return e;
+    };
+    txtNombre = edit(pEmpresa, "txtNombre");
+    txtRazonSocial = edit(pEmpresa, "txtRazonSocial");
+    txtDireccion = edit(pEmpresa, "txtDireccion");
+    txtCiudad = edit(pEmpresa, "txtCiudad");
+    departamento = edit(pEmpresa, "departamento");
+    txtRut = edit(pEmpresa, "txtRut", 12);
+    txtSucursal = edit(pEmpresa, "txtSucursal");
+    txtCodigoPostal = edit(pEmpresa, "txtCodigoPostal", 50);
+    dirPdf = edit(pEmpresa, "dirPdf");
+    dirRecibos = edit(pEmpresa, "dirRecibos");
+    dirRemitos = edit(pEmpresa, "dirRemitos");
+    impredesc = lista(pEmpresa, "impredesc",
+                      {QStringLiteral("En sector de Desc/Rec"), QStringLiteral("En Totales"), QStringLiteral("En las lineas")});
+    numeracion = lista(pEmpresa, "numeracion", {QStringLiteral("Por Sistema"), QStringLiteral("Por CAES"), QStringLiteral("Por WS")});
+    ambiente = lista(pEmpresa, "ambiente",
+                     {QStringLiteral("Facturacion Normal"), QStringLiteral("E-Factura - Testing"),
+                      QStringLiteral("E-Factura - Produccion")});
+    separa_redondeo = casilla(pEmpresa, "separa_redondeo", QStringLiteral("Separar Redondeo en Impresion"));
+    auto *fe = kit::filas();
+    kit::fila(fe, "Label1", QStringLiteral("Nombre: "), txtNombre);
+    kit::fila(fe, "Label2", QStringLiteral("Razon Social: "), txtRazonSocial);
+    kit::fila(fe, "Label3", QStringLiteral("Direccion: "), txtDireccion);
+    kit::fila(fe, "Label4", QStringLiteral("Ciudad: "), txtCiudad);
+    kit::fila(fe, "Label5", QStringLiteral("Departamento: "), departamento);
+    kit::fila(fe, "Label6", QStringLiteral("R.U.T.: "), txtRut);
+    kit::fila(fe, "Label7", QStringLiteral("Sucursal"), txtSucursal);
+    kit::fila(fe, "Label8", QStringLiteral("Codigo Postal"), txtCodigoPostal);
+    kit::fila(fe, "Label9", QStringLiteral("Dir PDF:"), dirPdf);
+    kit::fila(fe, "Label10", QStringLiteral("Dir Recibos:"), dirRecibos);
+    kit::fila(fe, "Label11", QStringLiteral("Dir Remitos:"), dirRemitos);
+    kit::fila(fe, "Label12", QStringLiteral("Recargos y Descuentos:"), impredesc);
+    kit::fila(fe, "Label13", QStringLiteral("Numeracion Docs:"), numeracion);
+    kit::fila(fe, "Label14", QStringLiteral("Ambiente:"), ambiente);
+    fe->addRow(separa_redondeo);
+    auto *ce = new QVBoxLayout(pEmpresa);
+    ce->addLayout(fe);
+    ce->addStretch();
+
+    // CAE
+    edtSucursalParaCae = edit(pCae, "edtSucursalParaCae");
+    caesVigentes = casilla(pCae, "caesVigentes", QStringLiteral("Descargar solo CAES Vigentes"));
+    caesVigentes->setChecked(true);
+    SpeedButton1 = kit::boton(pCae, "SpeedButton1", QStringLiteral("Actualizar Caes"));
+    SpeedButton2 = kit::boton(pCae, "SpeedButton2", QStringLiteral("Actualizar Plantillas"));
+    SpeedButton3 = kit::boton(pCae, "SpeedButton3", QStringLiteral("Carga manual"));
+    lvCAE = vista(pCae, "lvCAE",
+                  {QStringLiteral("ID DGI"), QStringLiteral("Serie"), QStringLiteral("Nro. Inicio"), QStringLiteral("Nro. Fin"),
+                   QStringLiteral("Tipo Doc"), QStringLiteral("Fecha inicio"), QStringLiteral("Fecha venc.")});
+    QAction *eliminarCae = accion(lvCAE, "btnEliminarCae", QStringLiteral("Eliminar"));
+    barra = kit::control<QProgressBar>(pCae, "barra");
+    auto *fc = kit::filas();
+    kit::fila(fc, "Label15", QStringLiteral("Sucursal para CAE"), edtSucursalParaCae);
+    fc->addRow(caesVigentes);
+    auto *bc = new QHBoxLayout;
+    bc->addWidget(SpeedButton1);
+    bc->addWidget(SpeedButton2);
+    bc->addWidget(SpeedButton3);
+    bc->addStretch();
+    auto *cc_ = new QVBoxLayout(pCae);
+    cc_->addLayout(fc);
+    cc_->addLayout(bc);
+    cc_->addWidget(lvCAE, 1);
+    cc_->addWidget(barra);
+
+    // Sucursales
+    sucursales = vista(pSuc, "sucursales",
+                       {QStringLiteral("Id"), QStringLiteral("Nombre"), QStringLiteral("Cod Comercio"),
+                        QStringLiteral("Cod Terminal"), QStringLiteral("Cod Sucursal"), QStringLiteral("Alias Datos"),
+                        QStringLiteral("Alias Factura"), QStringLiteral("Direccion")});
+    QAction *agregar1 = accion(sucursales, "Agregar1", QStringLiteral("Agregar"));
+    QAction *modificar1 = accion(sucursales, "Modificar1", QStringLiteral("Modificar"));
+    QAction *eliminar1 = accion(sucursales, "Eliminar1", QStringLiteral("Eliminar"));
+    siempre_enviar_receptor = casilla(pSuc, "siempre_enviar_receptor", QStringLiteral("Siempre enviar Receptor del CFE"));
+    auto *cs = new QVBoxLayout(pSuc);
+    cs->addWidget(sucursales, 1);
+    cs->addWidget(siempre_enviar_receptor);
+
+    // Adendas
+    listaAdendas = vista(pAdendas, "listaAdendas",
+                         {QStringLiteral("Tipo"), QStringLiteral("Moneda"), QStringLiteral("Pais Destinatario"),
+                          QStringLiteral("Forma Pago")});
+    QAction *agregar2 = accion(listaAdendas, "Agregar2", QStringLiteral("Agregar"));
+    QAction *eliminar2 = accion(listaAdendas, "Eliminar2", QStringLiteral("Eliminar"));
+    memAdenda = kit::control<QPlainTextEdit>(pAdendas, "memAdenda");
+    chkAjustarAdenda = casilla(pAdendas, "chkAjustarAdenda", QStringLiteral("Ajustar Adenda"));
+    auto *ca = new QVBoxLayout(pAdendas);
+    ca->addWidget(listaAdendas, 1);
+    ca->addWidget(memAdenda, 1);
+    ca->addWidget(chkAjustarAdenda);
+
+    // Impresion
+    txtAnchoRenglon = edit(pImpresion, "txtAnchoRenglon");
+    ignoracerocant = casilla(pImpresion, "ignoracerocant", QStringLiteral("Ignorar Ceros en Impresion de Cantidad"));
+    ignoracerovalor = casilla(pImpresion, "ignoracerovalor", QStringLiteral("Ignorar Ceros en Impresion de Valor"));
+    agregaretencioneslinea = casilla(pImpresion, "agregaretencioneslinea",
+                                     QStringLiteral("Agregar Retenciones y Percepciones en lineas"));
+    declararRecibos = casilla(pImpresion, "declararRecibos", QStringLiteral("Declarar Recibos ante DGI"));
+    imprimir_guion = casilla(pImpresion, "imprimir_guion", QStringLiteral("Imprimir Guion en Lineas vacias"));
+    AgregarFuentes = casilla(pImpresion, "AgregarFuentes", QStringLiteral("Agregar Fonts a PDF"));
+    vxml = casilla(pImpresion, "vxml", QStringLiteral("Permitir Generar VXML"));
+    textoproforma = edit(pImpresion, "textoproforma");
+    documentosEmail = vista(pImpresion, "documentosEmail", {QStringLiteral("Documentos a Enviar por Email")});
+    auto *fi = kit::filas();
+    kit::fila(fi, "Label16", QStringLiteral("Ancho renglon"), txtAnchoRenglon);
+    for (QCheckBox *c : {ignoracerocant, ignoracerovalor, agregaretencioneslinea, declararRecibos, imprimir_guion,
+                         AgregarFuentes, vxml})
+        fi->addRow(c);
+    kit::fila(fi, "Label17", QStringLiteral("Texto Proforma:"), textoproforma);
+    auto *ci = new QVBoxLayout(pImpresion);
+    ci->addLayout(fi);
+    ci->addWidget(documentosEmail, 1);
+
+    // EMails
+    crearEmail = lista(pMails, "crearEmail",
+                       {QStringLiteral("No generar EMAIL"), QStringLiteral("Generar EMAIL solo para Receptores NO Electronicos"),
+                        QStringLiteral("Generar EMAIL para todos los Receptores")});
+    TipoDocEmail = lista(pMails, "TipoDocEmail",
+                         {QStringLiteral("Ningun Documento"), QStringLiteral("Documentos Contado"),
+                          QStringLiteral("Documentos Credito"), QStringLiteral("Todos los Documentos")});
+    nombreMail = edit(pMails, "nombreMail");
+    host = edit(pMails, "host");
+    puerto = edit(pMails, "puerto");
+    cuentaMail = edit(pMails, "cuentaMail");
+    user = edit(pMails, "user");
+    pass = edit(pMails, "pass");
+    pass->setEchoMode(QLineEdit::Password);
+    cc = edit(pMails, "cc");
+    bcc = edit(pMails, "bcc");
+    seguridad = kit::control<QComboBox>(pMails, "seguridad");
+    TEmail::SecurityOptions(seguridad);
+    Autenticacion = kit::control<QComboBox>(pMails, "Autenticacion");
+    TEmail::AuthOptions(Autenticacion);
+    silence = casilla(pMails, "silence", QStringLiteral("No Notificar Errores al enviar"));
+    probarServer = kit::boton(pMails, "probarServer", QStringLiteral("Probar Servidor"));
+    enviarprueba = kit::boton(pMails, "enviarprueba", QStringLiteral("Enviar Prueba a CC"));
+    enviarprueba->setEnabled(false);
+    auto *fm = kit::filas();
+    kit::fila(fm, "Label18", QStringLiteral("Enviar Email a:"), crearEmail);
+    kit::fila(fm, "Label19", QStringLiteral("Tipo Doc:"), TipoDocEmail);
+    kit::fila(fm, "Label20", QStringLiteral("Nombre:"), nombreMail);
+    kit::fila(fm, "Label21", QStringLiteral("Host:"), host);
+    kit::fila(fm, "Label22", QStringLiteral("Puerto:"), puerto);
+    kit::fila(fm, "Label23", QStringLiteral("Cuenta:"), cuentaMail);
+    kit::fila(fm, "Label24", QStringLiteral("Usuario:"), user);
+    kit::fila(fm, "Label25", QStringLiteral("Clave:"), pass);
+    kit::fila(fm, "Label26", QStringLiteral("CC:"), cc);
+    kit::fila(fm, "Label27", QStringLiteral("BCC:"), bcc);
+    kit::fila(fm, "Label28", QStringLiteral("Seguridad:"), seguridad);
+    kit::fila(fm, "Label29", QStringLiteral("Autent.:"), Autenticacion);
+    fm->addRow(silence);
+    auto *bm = new QHBoxLayout;
+    bm->addWidget(probarServer);
+    bm->addWidget(enviarprueba);
+    bm->addStretch();
+    auto *cm = new QVBoxLayout(pMails);
+    cm->addLayout(fm);
+    cm->addLayout(bm);
+    cm->addStretch();
+
+    btnOK = kit::boton(this, "btnOK", QStringLiteral("Aceptar"));
+    btnOK->setDefault(true);
+    btnCancel = kit::boton(this, "btnCancel", QStringLiteral("Cancelar"));
+    PageControl1->addTab(pEmpresa, QStringLiteral("Empresa"));
+    PageControl1->addTab(pCae, QStringLiteral("CAE"));
+    PageControl1->addTab(pSuc, QStringLiteral("Sucursales"));
+    PageControl1->addTab(pAdendas, QStringLiteral("Adendas"));
+    PageControl1->addTab(pImpresion, QStringLiteral("Impresion"));
+    PageControl1->addTab(pMails, QStringLiteral("EMails"));
+    auto *columna = new QVBoxLayout(this);
+    columna->addWidget(PageControl1, 1);
+    columna->addLayout(kit::botonera({btnOK, btnCancel}));
+    kit::tamano_cliente(this, {640, 560});
+
+    efactConfig &c = cfg_;
+    enlaces_ = {
+        {"txtNombre", campo(c.nombre)},
+        {"txtRazonSocial", campo(c.razonSocial)},
+        {"txtDireccion", campo(c.direccion)},
+        {"txtCiudad", campo(c.ciudad)},
+        {"departamento", campo(c.Departamento)},
+        {"txtRut", campo(c.rut)},
+        {"txtSucursal", campo(c.sucursal)},
+        {"txtCodigoPostal", campo(c.codigoPostal)},
+        {"dirPdf", campo(c.dirPdf)},
+        {"dirRecibos", campo(c.dirRecibos)},
+        {"dirRemitos", campo(c.dirRemitos)},
+        {"impredesc", campo(c.ImpresionDescRec)},
+        {"numeracion", campo(c.Numeracion)},
+        {"ambiente", campo(c.Ambiente)},
+        {"separa_redondeo", campo(c.Separa_redondeo)},
+        {"edtSucursalParaCae", campo(c.sucursalParaCae)},
+        {"siempre_enviar_receptor", campo(c.Siempre_envia_receptor)},
+        {"chkAjustarAdenda", campo(c.ajustarAdenda)},
+        {"txtAnchoRenglon", campo(c.anchoRenglon)},
+        {"ignoracerocant", campo(c.ignorarCeroEnImpresionCantidad)},
+        {"ignoracerovalor", campo(c.ignorarCeroEnImpresionLineas)},
+        {"agregaretencioneslinea", campo(c.agregarRetencionesPercepcionesEnLineas)},
+        {"declararRecibos", campo(c.declararRecibos)},
+        {"imprimir_guion", campo(c.imprimir_guion)},
+        {"AgregarFuentes", campo(c.Agregar_Fuentes)},
+        {"vxml", campo(c.vxml)},
+        {"textoproforma", campo(c.TextoProforma)},
+        {"crearEmail", campo(c.GenerarEmail)},
+        {"TipoDocEmail", campo(c.TipoDocEmail)},
+        {"nombreMail", campo(c.Mail.Nombre)},
+        {"host", campo(c.Mail.Host)},
+        {"puerto", campo(c.Mail.Port)},
+        {"cuentaMail", campo(c.Mail.Account)},
+        {"user", campo(c.Mail.UserName)},
+        {"pass", campo(c.Mail.Password)},
+        {"cc", campo(c.Mail.CC)},
+        {"bcc", campo(c.Mail.Bcc)},
+        {"seguridad", campo(c.Mail.Seguridad)},
+        {"Autenticacion", campo(c.Mail.Autenticacion)},
+        {"silence", campo(c.Mail.Silence)},
+    };
+
+    connect(btnOK, &QPushButton::clicked, this, &Tform_conf_eFact::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &Tform_conf_eFact::reject);
+    connect(SpeedButton1, &QPushButton::clicked, this, &Tform_conf_eFact::SpeedButton1Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &Tform_conf_eFact::SpeedButton2Click);
+    connect(SpeedButton3, &QPushButton::clicked, this, &Tform_conf_eFact::SpeedButton3Click);
+    connect(eliminarCae, &QAction::triggered, this, &Tform_conf_eFact::btnEliminarCaeClick);
+    connect(agregar1, &QAction::triggered, this, &Tform_conf_eFact::Agregar1Click);
+    connect(modificar1, &QAction::triggered, this, &Tform_conf_eFact::Modificar1Click);
+    connect(sucursales, &QTreeWidget::itemDoubleClicked, this, &Tform_conf_eFact::Modificar1Click);
+    connect(eliminar1, &QAction::triggered, this, &Tform_conf_eFact::Eliminar1Click);
+    connect(agregar2, &QAction::triggered, this, &Tform_conf_eFact::Agregar2Click);
+    connect(eliminar2, &QAction::triggered, this, &Tform_conf_eFact::Eliminar2Click);
+    connect(listaAdendas, &QTreeWidget::itemClicked, this, &Tform_conf_eFact::listaAdendasClick);
+    connect(listaAdendas, &QTreeWidget::currentItemChanged, this, &Tform_conf_eFact::listaAdendasClick);
+    connect(memAdenda, &QPlainTextEdit::textChanged, this, &Tform_conf_eFact::memAdendaExit);
+    connect(probarServer, &QPushButton::clicked, this, &Tform_conf_eFact::probarServerClick);
+    connect(enviarprueba, &QPushButton::clicked, this, &Tform_conf_eFact::enviarpruebaClick);
+    for (QComboBox *combo : {seguridad, Autenticacion})
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { enviarprueba->setEnabled(false); });
+
+    cfg_.cargo();
+    PageControl1->setCurrentIndex(0);
+    cargo_form();
+}
+
+Tform_conf_eFact::~Tform_conf_eFact() = default;
+
+void Tform_conf_eFact::cargo_form()
+{
+    cargo_enlaces(this, enlaces_);
+    cfg_.Caes.cargo_lv(lvCAE);
+    refresco_adendas();
+    cfg_.cargo_sucursales(sucursales);
+    tipos_.Cargo_listView_Email(documentosEmail);
+}
+
+void Tform_conf_eFact::refresco_adendas()
+{
+    adendaActual_ = -1;
+    cfg_.Adendas.cargo_lv(listaAdendas, tipos_, [this](int m) { return monedas_.doy_nombre(m); },
+                          [this](int p) { return paises_.doy_nombre(p); });
+    const QSignalBlocker b(memAdenda);
+    memAdenda->clear();
+}
+
+void Tform_conf_eFact::btnOKClick()
+{
+    auto lleno = [](const QLineEdit *e) { return [e] { return !e->text().isEmpty(); }; };
+    if (kit::rechazo(this, kit::Chequeos()
+                               .exijo(lleno(txtNombre), txtNombre, QStringLiteral("Nombre empresa incorrecto"))
+                               .exijo(lleno(txtRazonSocial), txtRazonSocial, QStringLiteral("Razon social incorrecta"))
+                               .exijo(lleno(txtDireccion), txtDireccion, QStringLiteral("Direccion incorrecta"))
+                               .exijo(lleno(txtCiudad), txtCiudad, QStringLiteral("Ciudad incorrecta"))
+                               .exijo(lleno(departamento), departamento, QStringLiteral("Departamento incorrecto"))
+                               .exijo(lleno(txtSucursal), txtSucursal, QStringLiteral("Sucursal incorrecta"))
+                               .exijo(lleno(txtRut), txtRut, QStringLiteral("Rut incorrecto"))
+                               .exijo(lleno(txtCodigoPostal), txtCodigoPostal, QStringLiteral("Codigo postal incorrecto"))
+                               .primera()))
+        return;
+    salvo_enlaces(this, enlaces_);
+    cfg_.dirPdf = sin_barra(cfg_.dirPdf);
+    cfg_.dirRecibos = sin_barra(cfg_.dirRecibos.trimmed());
+    cfg_.dirRemitos = sin_barra(cfg_.dirRemitos);
+    // A store that fails is told and the screen stays, never closed as saved.
+    const bool guardado = muestro_error_y_sigo(QStringLiteral("No se pudo guardar la configuracion: "), [&] {
+        cfg_.salvo();
+        cfg_.salvo_sucursales(sucursales);
+        tipos_.Salvo_listView_Email(documentosEmail);
+        cfg_.salvoTipoDoc();
+    });
+    if (guardado)
+        accept();
+}
+
+void Tform_conf_eFact::reject()
+{
+    // What was edited in the shared configuration goes back to what is stored.
+    (void)sin_error([&] { cfg_.cargo(); });
+    QDialog::reject();
+}
+
+void Tform_conf_eFact::SpeedButton1Click()
+{
+    exijo_sin_transaccion(QStringLiteral("La descarga de CAE"));
+    THttpsClient http;
+    http.Timeout = TiempoEspera;
+    const int suc = leo_entero(edtSucursalParaCae->text()).value_or(0);
+    const QString respuesta = http.Get(url_caes(cfg_.host, txtRut->text(), suc));
+    QString error;
+    std::optional<QList<TCae>> caes;
+    if (!http.ultimo_error().isEmpty())
+        error = http.ultimo_error();
+    else if (http.httpRes != 200)
+        error = QStringLiteral("el servicio respondio ") + QString::number(http.httpRes);
+    else
+        caes = leo_caes_servicio(respuesta, hoy(), caesVigentes->isChecked(), &error);
+    if (!caes) {
+        // The ranges held stay: "Aceptar" after a failed download keeps them.
+        mensaje_error(QStringLiteral("No se pudieron descargar los CAE: ") + error);
+        return;
+    }
+    cfg_.Caes.Clear();
+    for (const TCae &c : *caes)
+        *cfg_.Caes.add() = c;
+    cfg_.Caes.cargo_lv(lvCAE);
+}
+
+void Tform_conf_eFact::SpeedButton2Click()
+{
+    exijo_sin_transaccion(QStringLiteral("La descarga de plantillas"));
+    THttpsClient http;
+    http.Timeout = TiempoEspera;
+    QString b = cfg_.host;
+    while (b.endsWith(u'/'))
+        b.chop(1);
+    const QString respuesta = http.Get(b + QStringLiteral("/plantilla.exe?rut=") + txtRut->text().trimmed());
+    if (respuesta.isEmpty() || http.httpRes != 200) {
+        mensaje_error(QStringLiteral("No se encontro plantilla de Factura para ese Rut"));
+        return;
+    }
+    if (cfg_.plantillas)
+        muestro_error_y_sigo(QStringLiteral("No se pudieron guardar las plantillas: "),
+                             [&] { salvo_plantilla(*cfg_.plantillas, respuesta, barra); });
+}
+
+void Tform_conf_eFact::SpeedButton3Click()
+{
+    TfrmConfigEfactCaesNumeracion f(cfg_, this);
+    f.cargo_form();
+    orv::dialogs().exec(f);
+    cfg_.Caes.cargo_lv(lvCAE);
+}
+
+void Tform_conf_eFact::btnEliminarCaeClick()
+{
+    QTreeWidgetItem *item = lvCAE->currentItem();
+    if (!item)
+        return;
+    // Removing a range granted by the tax authority is asked first.
+    if (!confirmo(QStringLiteral("¿Esta seguro que desea eliminar el cae seleccionado?")))
+        return;
+    cfg_.Caes.Delete(lvCAE->indexOfTopLevelItem(item));
+    cfg_.Caes.cargo_lv(lvCAE);
+}
+
+void Tform_conf_eFact::Agregar1Click()
+{
+    Tfrm_config_suc f(this);
+    if (orv::dialogs().exec(f) != QDialog::Accepted)
+        return;
+    new QTreeWidgetItem(sucursales,
+                        {QString::number(sucursales->topLevelItemCount() + 1), f.nombre->text(), f.codcomercio->text(),
+                         f.codterminal->text(), f.idsucursal->text(), f.alias_datos->text(), f.alias_fact->text(),
+                         f.direccion->text()});
+}
+
+void Tform_conf_eFact::Modificar1Click()
+{
+    QTreeWidgetItem *item = sucursales->currentItem();
+    if (!item)
+        return;
+    Tfrm_config_suc f(this);
+    QLineEdit *edits[] = {f.nombre, f.codcomercio, f.codterminal, f.idsucursal, f.alias_datos, f.alias_fact, f.direccion};
+    for (int i = 0; i < 7; ++i)
+        edits[i]->setText(item->text(i + 1));
+    if (orv::dialogs().exec(f) != QDialog::Accepted)
+        return;
+    for (int i = 0; i < 7; ++i)
+        item->setText(i + 1, edits[i]->text());
+}
+
+void Tform_conf_eFact::Eliminar1Click() { delete sucursales->currentItem(); }
+
+void Tform_conf_eFact::Agregar2Click()
+{
+    Tfrm_adendaTipoPais f(tipos_, paises_, monedas_, this);
+    if (orv::dialogs().exec(f) != QDialog::Accepted)
+        return;
+    TAdenda *a = cfg_.Adendas.add();
+    a->tipo = tipos_.doy_Codigo(f.cboTipoDoc->currentText());
+    a->pais = f.cboPaises->currentIndex() >= 0 ? paises_.doy_codigo(f.cboPaises->currentText()) : 0;
+    a->pago = std::max(f.pago->currentIndex(), 0);
+    a->moneda = f.moneda->currentIndex() >= 0 ? monedas_.doy_codigo(f.moneda->currentText()) : 0;
+    refresco_adendas();
+}
+
+int Tform_conf_eFact::adenda_actual() const
+{
+    const QTreeWidgetItem *item = listaAdendas->currentItem();
+    return item ? item->data(0, Qt::UserRole).toInt() : -1;
+}
+
+void Tform_conf_eFact::Eliminar2Click()
+{
+    const int i = adenda_actual();
+    if (i < 0)
+        return;
+    cfg_.Adendas.Delete(i);
+    refresco_adendas();
+}
+
+void Tform_conf_eFact::listaAdendasClick()
+{
+    adendaActual_ = adenda_actual();
+    const TAdenda *a = cfg_.Adendas.get_item(adendaActual_);
+    const QSignalBlocker b(memAdenda);
+    memAdenda->setPlainText(a ? a->texto.join(u'\n') : QString());
+}
+
+void Tform_conf_eFact::memAdendaExit()
+{
+    TAdenda *a = cfg_.Adendas.get_item(adendaActual_);
+    if (!a) {
+        if (memAdenda->toPlainText().isEmpty())
+            return;
+        const QSignalBlocker b(memAdenda);
+        memAdenda->clear();
+        mensaje_error(QStringLiteral("Debe seleccionar alguna adenda"));
+        return;
+    }
+    a->texto = memAdenda->toPlainText().split(u'\n');
+}
+
+void Tform_conf_eFact::probarServerClick()
+{
+    std::unique_ptr<TEmail> &m = correo_;
+    if (m && m->Connected())
+        m->Disconnect();
+    m = std::make_unique<TEmail>();
+    m->Host = host->text();
+    m->Port = leo_entero(puerto->text()).value_or(0);
+    m->UserName = user->text();
+    m->Password = pass->text();
+    m->Seguridad = std::max(seguridad->currentIndex(), 0);
+    m->setMethod(TEmail::GetMethod(m->Seguridad));
+    m->Autenticacion = std::max(Autenticacion->currentIndex(), 0);
+    m->ConnectTimeout = 10000;
+    m->Timeout = 30000;
+    m->SetParameters();
+    try {
+        m->Connect();
+    } catch (const std::exception &e) {
+        mensaje_error(QStringLiteral("Exception message = ") + exceptionText(e));
+    }
+    guardo_estado_ssl(m->SslLog);
+    enviarprueba->setEnabled(m->Connected());
+}
+
+void Tform_conf_eFact::enviarpruebaClick()
+{
+    if (kit::rechazo(this, kit::Chequeos()
+                               .exijo([this] { return !cc->text().trimmed().isEmpty(); }, cc,
+                                      QStringLiteral("Debe indicar el mail destino de la prueba"))
+                               .primera()))
+        return;
+    std::unique_ptr<TEmail> &m = correo_;
+    if (!m)
+        return;
+    TEmailMessage msg;
+    msg.Clear();
+    msg.Subject = QStringLiteral("Prueba de EMAIL");
+    msg.Body = {QStringLiteral("Prueba de Email - EFACTURA"), QStringLiteral("--------------------------")};
+    msg.From.Address = cuentaMail->text();
+    msg.From.Name = nombreMail->text();
+    msg.Recipients.Add(cc->text().trimmed(), cc->text().trimmed());
+    msg.Date = QDateTime::currentDateTime();
+    m->Autenticar();
+    const int codigo = m->Send(msg);
+    guardo_estado_ssl(m->SslLog);
+    mensaje_informacion(QStringLiteral("Codigo: ") + QString::number(codigo) + u'\r' + m->LastCmdResult.join(u'\n'));
+}
+
+// ---------------------------------------------------------------- hand-made ranges
+
+TfrmConfigEfactCaesNumeracion::TfrmConfigEfactCaesNumeracion(efactConfig &cfg, QWidget *parent)
+    : QDialog(parent), cfg_(cfg)
+{
+    kit::preparo(this, "frmConfigEfactCaesNumeracion", QStringLiteral("Numeracion de CAES manual"));
+    cboTipoDoc = kit::control<QComboBox>(this, "cboTipoDoc");
+    cboTipoDoc->setEditable(true);
+    cboTipoDoc->addItems({QStringLiteral("F01"), QStringLiteral("C01"), QStringLiteral("D01"), QStringLiteral("H01")});
+    edtDesde = kit::control<QLineEdit>(this, "edtDesde");
+    edtHasta = kit::control<QLineEdit>(this, "edtHasta");
+    edtIdDgi = kit::control<QLineEdit>(this, "edtIdDgi");
+    SpeedButton1 = kit::boton(this, "SpeedButton1", QStringLiteral("Agregar"));
+    SpeedButton2 = kit::boton(this, "SpeedButton2", QStringLiteral("Agregar desde XML"));
+    lvCaes = vista(this, "lvCaes",
+                   {QStringLiteral("#"), QStringLiteral("Tipo Doc"), QStringLiteral("Nro. Inicio"), QStringLiteral("Nro. Fin"),
+                    QStringLiteral("Fecha inicio"), QStringLiteral("Fecha venc."), QStringLiteral("ID")});
+    QAction *eliminar = accion(lvCaes, "Eliminar1", QStringLiteral("Eliminar"));
+    btnAceptar = kit::boton(this, "btnAceptar", QStringLiteral("&Aceptar"));
+    btnCancelar = kit::boton(this, "btnCancelar", QStringLiteral("Cancelar"));
+    auto *f = kit::filas();
+    kit::fila(f, "Label1", QStringLiteral("Tipo Doc:"), cboTipoDoc);
+    kit::fila(f, "Label2", QStringLiteral("Nro. desde"), edtDesde);
+    kit::fila(f, "Label3", QStringLiteral("Nro. hasta"), edtHasta);
+    kit::fila(f, "Label4", QStringLiteral("Id DGI:"), edtIdDgi);
+    auto *b = new QHBoxLayout;
+    b->addWidget(SpeedButton1);
+    b->addWidget(SpeedButton2);
+    b->addStretch();
+    auto *c = new QVBoxLayout(this);
+    c->addLayout(f);
+    c->addLayout(b);
+    c->addWidget(lvCaes, 1);
+    c->addLayout(kit::botonera({btnAceptar, btnCancelar}));
+    kit::tamano_cliente(this, {560, 380});
+    connect(SpeedButton1, &QPushButton::clicked, this, &TfrmConfigEfactCaesNumeracion::SpeedButton1Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &TfrmConfigEfactCaesNumeracion::SpeedButton2Click);
+    connect(eliminar, &QAction::triggered, this, &TfrmConfigEfactCaesNumeracion::Eliminar1Click);
+    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmConfigEfactCaesNumeracion::cargo_form()
+{
+    lvCaes->clear();
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    int n = 0;
+    for (const TCae &c : cfg_.Caes) {
+        auto fecha = [&formato](const QString &t) {
+            const QDate d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+            return d.isValid() ? d.toString(formato) : t;
+        };
+        new QTreeWidgetItem(lvCaes, {QString::number(++n), c.tipoDocumento, QStringLiteral("%1").arg(c.nroInicio, 7),
+                                     QStringLiteral("%1").arg(c.nroFin, 7), fecha(c.fechaInicio),
+                                     fecha(c.fechaVencimiento), c.idDGI});
+    }
+}
+
+void TfrmConfigEfactCaesNumeracion::SpeedButton1Click()
+{
+    std::optional<kit::Falla> falla;
+    const std::optional<TCae> c =
+        cae_manual(cboTipoDoc->currentText(), edtDesde->text(), edtHasta->text(), edtIdDgi->text(), hoy(), &falla);
+    if (kit::rechazo(this, falla) || !c)
+        return;
+    *cfg_.Caes.add() = *c;
+    cargo_form();
+}
+
+void TfrmConfigEfactCaesNumeracion::SpeedButton2Click()
+{
+    const QString archivo = orv::dialogs().openFileName(QStringLiteral("Archivo de CAE"), QDir::currentPath(),
+                                                        QStringLiteral("XML (*.xml);;Todos (*)"));
+    if (archivo.isEmpty())
+        return;
+    QFile f(archivo);
+    const QByteArray contenido = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    muestro_error_y_sigo(QString(), [&] { *cfg_.Caes.add() = leo_archivo_cae(contenido); });
+    cargo_form();
+}
+
+void TfrmConfigEfactCaesNumeracion::Eliminar1Click()
+{
+    QTreeWidgetItem *item = lvCaes->currentItem();
+    if (!item)
+        return;
+    const int i = lvCaes->indexOfTopLevelItem(item);
+    const TCae *c = cfg_.Caes.get_item(i);
+    if (!c)
+        return;
+    if (!cae_manual_se_borra(c->tipoDocumento)) {
+        mensaje_error(QStringLiteral("No se puede borrar este tipo de documento"));
+        return;
+    }
+    if (!confirmo(QStringLiteral("¿Esta seguro que desea eliminar el cae seleccionado?")))
+        return;
+    cfg_.Caes.Delete(i);
+    cargo_form();
+}
+
+// ---------------------------------------------------------------- addenda rule, branch
+
+Tfrm_adendaTipoPais::Tfrm_adendaTipoPais(Tipos_Doc_DGI &tipos, paises &paises, Tmonedas &monedas, QWidget *parent)
+    : QDialog(parent)
+{
+    kit::preparo(this, "frm_adendaTipoPais", QStringLiteral("Adenda por Pais"));
+    cboTipoDoc = kit::control<QComboBox>(this, "cboTipoDoc");
+    cboPaises = kit::control<QComboBox>(this, "cboPaises");
+    moneda = kit::control<QComboBox>(this, "moneda");
+    pago = lista(this, "pago", {QString(), QStringLiteral("Contado"), QStringLiteral("Credito")});
+    btnAceptar = kit::boton(this, "btnAceptar", QStringLiteral("Aceptar"));
+    btnCancelar = kit::boton(this, "btnCancelar", QStringLiteral("Cancelar"));
+    auto *f = kit::filas();
+    kit::fila(f, "Label1", QStringLiteral("Tipo Doc:"), cboTipoDoc);
+    kit::fila(f, "Label2", QStringLiteral("Pais:"), cboPaises);
+    kit::fila(f, "Label3", QStringLiteral("Moneda:"), moneda);
+    kit::fila(f, "Label4", QStringLiteral("Forma Pago:"), pago);
+    auto *c = new QVBoxLayout(this);
+    c->addLayout(f);
+    c->addStretch();
+    c->addLayout(kit::botonera({btnAceptar, btnCancelar}));
+    kit::tamano_cliente(this, {380, 170}, true);
+    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    tipos.Cargo_combo(cboTipoDoc);
+    paises.cargo_combo(cboPaises);
+    cboPaises->setCurrentIndex(-1);
+    monedas.cargo_monedas_fact(moneda);
+    moneda->setCurrentIndex(-1);
+}
+
+Tfrm_config_suc::Tfrm_config_suc(QWidget *parent) : QDialog(parent)
+{
+    kit::preparo(this, "frm_config_suc", QStringLiteral("Configuracion de Sucursal"));
+    auto edit = [this](const char *n) { return kit::control<QLineEdit>(this, n); };
+    nombre = edit("nombre");
+    codcomercio = edit("codcomercio");
+    codterminal = edit("codterminal");
+    idsucursal = edit("idsucursal");
+    alias_datos = edit("alias_datos");
+    alias_fact = edit("alias_fact");
+    direccion = edit("direccion");
+    for (QLineEdit *e : {alias_datos, alias_fact})
+        connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
+            if (t != t.toUpper())
+                e->setText(t.toUpper());
+        });
+    btnAceptar = kit::boton(this, "btnAceptar", QStringLiteral("Aceptar"));
+    btnCancelar = kit::boton(this, "btnCancelar", QStringLiteral("Cancelar"));
+    auto *f = kit::filas();
+    kit::fila(f, "Label1", QStringLiteral("Nombre"), nombre);
+    kit::fila(f, "Label2", QStringLiteral("Cod Comercio"), codcomercio);
+    kit::fila(f, "Label3", QStringLiteral("Cod Terminal"), codterminal);
+    kit::fila(f, "Label4", QStringLiteral("Cod Sucursal"), idsucursal);
+    kit::fila(f, "Label5", QStringLiteral("Alias Datos"), alias_datos);
+    kit::fila(f, "Label6", QStringLiteral("Alias Factura"), alias_fact);
+    kit::fila(f, "Label7", QStringLiteral("Direccion"), direccion);
+    auto *c = new QVBoxLayout(this);
+    c->addLayout(f);
+    c->addStretch();
+    c->addLayout(kit::botonera({btnAceptar, btnCancelar}));
+    kit::tamano_cliente(this, {380, 250}, true);
+    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}

@@ -1,0 +1,376 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The e-invoicing settings: every bound control stored and read back, the
+// issuer's checks in order, the CAE ranges (service list, CAE file, typed
+// by hand) kept until a complete answer is read, the removal confirmed,
+// addenda rules, branches and the mail server test.
+#include "loopbacksmtp.h"
+#include "sitiodemo.h"
+
+#include "efactura/efactconfig.h"
+#include "listings/caes.h"
+#include "listings/tform_conf_efact.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+QString respuesta_caes(const QString &cuerpo) { return QStringLiteral("<CAEResp><Caes>") + cuerpo + QStringLiteral("</Caes></CAEResp>"); }
+
+QString rango(const char *id, const char *tipo, const char *hasta)
+{
+    return QStringLiteral("<CAE><Id>%1</Id><Serie>A</Serie><NroInicial>1</NroInicial><NroFinal>500</NroFinal>"
+                          "<TipoDoc>%2</TipoDoc><FDesde>20240101</FDesde><FHasta>%3</FHasta></CAE>")
+        .arg(QLatin1String(id), QLatin1String(tipo), QLatin1String(hasta));
+}
+
+TEST(Caes, TheServiceListIsTakenOnlyWhenComplete)
+{
+    QString error;
+    const QString hoy = QStringLiteral("20240601");
+    const auto todos = leo_caes_servicio(respuesta_caes(rango("9001", "111", "20240601") + rango("9002", "101", "20240531")),
+                                         hoy, false, &error);
+    ASSERT_TRUE(todos.has_value());
+    ASSERT_EQ(todos->size(), 2);
+    EXPECT_EQ(todos->at(0).idDGI, QStringLiteral("9001"));
+    EXPECT_EQ(todos->at(0).nroFin, 500);
+    EXPECT_EQ(todos->at(0).activo, 1); // expiring today: still valid
+    EXPECT_EQ(todos->at(1).activo, 0);
+    const auto vigentes = leo_caes_servicio(respuesta_caes(rango("9001", "111", "20240601") + rango("9002", "101", "20240531")),
+                                            hoy, true, &error);
+    ASSERT_TRUE(vigentes.has_value());
+    EXPECT_EQ(vigentes->size(), 1);
+    EXPECT_EQ(leo_caes_servicio(respuesta_caes(QString()), hoy, true, &error)->size(), 0);
+
+    for (const char *malo : {"", "   ", "Internal Server Error", "<CAEResp><Otro/></CAEResp>", "<CAEResp><Caes><CAE>"}) {
+        SCOPED_TRACE(malo);
+        error.clear();
+        EXPECT_FALSE(leo_caes_servicio(QLatin1String(malo), hoy, false, &error).has_value());
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(Caes, TheAuthorityFileAndTheRangesTypedByHand)
+{
+    const TCae c = leo_archivo_cae(
+        "<ns0:ACKCAE xmlns:ns0=\"http://cfe.dgi.gub.uy\"><ns0:DA><ns0:NA>90240012345</ns0:NA><ns0:Serie>B</ns0:Serie>"
+        "<ns0:TCFE>111</ns0:TCFE><ns0:DNro>1001</ns0:DNro><ns0:HNro>2000</ns0:HNro><ns0:FA>2024-03-05</ns0:FA>"
+        "<ns0:FVD>2026-03-05T00:00:00</ns0:FVD></ns0:DA></ns0:ACKCAE>");
+    EXPECT_EQ(c.idDGI, QStringLiteral("90240012345"));
+    EXPECT_EQ(c.serie, QStringLiteral("B"));
+    EXPECT_EQ(c.tipoDocumento, QStringLiteral("111"));
+    EXPECT_EQ(c.nroInicio, 1001);
+    EXPECT_EQ(c.nroFin, 2000);
+    EXPECT_EQ(c.fechaInicio, QStringLiteral("20240305"));
+    EXPECT_EQ(c.fechaVencimiento, QStringLiteral("20260305"));
+    EXPECT_EQ(c.activo, 1);
+    const struct {
+        const char *xml;
+        const char *mensaje;
+    } malos[] = {{"no es xml", "No se puede cargar el XML"},
+                 {"<ACKCAE><X><DA><NA>1</NA></DA></X></ACKCAE>", "No se encontro nodo con los datos del CAE en el XML"}};
+    for (const auto &m : malos) {
+        try {
+            leo_archivo_cae(m.xml);
+            ADD_FAILURE() << m.xml;
+        } catch (const EOrvError &e) {
+            EXPECT_EQ(e.message(), QLatin1String(m.mensaje));
+        }
+    }
+
+    std::optional<kit::Falla> falla;
+    const auto f01 = cae_manual(QStringLiteral("f01"), QStringLiteral(" 1"), QStringLiteral("999"), QStringLiteral("x"),
+                                QStringLiteral("20240601"), &falla);
+    ASSERT_TRUE(f01.has_value());
+    EXPECT_EQ(f01->idDGI, QStringLiteral("90120240601"));
+    EXPECT_EQ(f01->tipoDocumento, QStringLiteral("F01"));
+    EXPECT_EQ(f01->fechaVencimiento, QStringLiteral("20401231"));
+    EXPECT_EQ(f01->serie, QStringLiteral("A"));
+    EXPECT_EQ(cae_manual(QStringLiteral("D01"), QStringLiteral("1"), QStringLiteral("9"), QStringLiteral("x"),
+                         QStringLiteral("20240601"), &falla)->idDGI,
+              QStringLiteral("90420240601"));
+    EXPECT_EQ(cae_manual(QStringLiteral("111"), QStringLiteral("1"), QStringLiteral("9"), QStringLiteral("777"),
+                         QStringLiteral("20240601"), &falla)->idDGI,
+              QStringLiteral("777"));
+    EXPECT_FALSE(cae_manual(QStringLiteral("F01"), QStringLiteral("0"), QStringLiteral("9"), QStringLiteral("x"), QString(), &falla));
+    EXPECT_FALSE(falla.has_value());
+    EXPECT_FALSE(cae_manual(QStringLiteral("F01"), QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("x"), QString(), &falla));
+    EXPECT_EQ(falla, (kit::Falla{QStringLiteral("edtDesde"), QStringLiteral("Numeracion desde incorrecta")}));
+    EXPECT_FALSE(cae_manual(QStringLiteral("F01"), QStringLiteral("1"), QStringLiteral("9"), QStringLiteral(" "), QString(), &falla));
+    EXPECT_EQ(falla, (kit::Falla{QStringLiteral("edtIdDgi"), QStringLiteral("Id del Cae en DGI Invalido")}));
+    EXPECT_TRUE(cae_manual_se_borra(QStringLiteral("F01")));
+    EXPECT_FALSE(cae_manual_se_borra(QStringLiteral("101")));
+}
+
+class ConfEfactTest : public SitioDemoTest {
+protected:
+    void SetUp() override
+    {
+        SitioDemoTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The issuer's data complete, as a configured office has them.
+        efactConfig &c = *og->configEFact;
+        for (QString *campo : {&c.nombre, &c.razonSocial, &c.direccion, &c.ciudad, &c.Departamento, &c.sucursal, &c.rut,
+                               &c.codigoPostal})
+            if (campo->isEmpty())
+                *campo = QStringLiteral("1");
+        c.salvo();
+    }
+    std::unique_ptr<Tform_conf_eFact> pantalla()
+    {
+        auto f = std::make_unique<Tform_conf_eFact>(*og->configEFact, *og->tiposDocDgi, *og->paises1, *og->monedas);
+        f->TiempoEspera = 3000;
+        return f;
+    }
+    QStringList rangos() { return filas(QStringLiteral("select id_DGI, tipo_documento, nro_inicio, nro_fin from DGI00005 order by id")); }
+};
+ORV_DB_TEST_SUITE(ConfEfactTest);
+
+void cambio(QWidget *w, int i)
+{
+    if (auto *c = qobject_cast<QCheckBox *>(w))
+        c->setChecked(!c->isChecked());
+    else if (auto *c = qobject_cast<QComboBox *>(w))
+        c->setCurrentIndex((c->currentIndex() + 1) % c->count());
+    else if (auto *c = qobject_cast<QLineEdit *>(w))
+        c->setText(QStringList{"edtSucursalParaCae", "txtAnchoRenglon", "puerto"}.contains(w->objectName())
+                       ? QString::number(10 + i)
+                       : QStringLiteral("v%1").arg(i));
+    else
+        FAIL() << w->objectName().toStdString();
+}
+
+QString valor(const QWidget *w)
+{
+    if (auto *c = qobject_cast<const QCheckBox *>(w))
+        return c->isChecked() ? QStringLiteral("si") : QStringLiteral("no");
+    if (auto *c = qobject_cast<const QComboBox *>(w))
+        return QString::number(c->currentIndex());
+    return qobject_cast<const QLineEdit *>(w)->text();
+}
+
+TEST_P(ConfEfactTest, EveryBoundControlIsStoredAndReadBack)
+{
+    QStringList escritos;
+    {
+        auto f = pantalla();
+        for (int p = 0; p < f->PageControl1->count(); ++p) {
+            f->PageControl1->setCurrentIndex(p);
+            miro(f.get(), QStringLiteral("form_conf_eFact_%1").arg(p + 1));
+        }
+        ASSERT_EQ(f->enlaces().size(), 40);
+        for (int i = 0; i < f->enlaces().size(); ++i) {
+            QWidget *w = f->findChild<QWidget *>(QLatin1String(f->enlaces().at(i).control));
+            ASSERT_NE(w, nullptr) << f->enlaces().at(i).control;
+            cambio(w, i);
+            escritos << valor(w);
+        }
+        f->btnOK->click();
+        EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    }
+    const bool vxml = og->configEFact->vxml; // lives for the process only
+    og->configEFact->cargo();
+    auto otra = pantalla();
+    QStringList leidos;
+    for (const Enlace &e : otra->enlaces())
+        leidos << valor(otra->findChild<QWidget *>(QLatin1String(e.control)));
+    EXPECT_EQ(leidos, escritos);
+    EXPECT_TRUE(vxml);
+}
+
+TEST_P(ConfEfactTest, IssuerChecksInOrderAndFoldersLoseOneBackslash)
+{
+    auto f = pantalla();
+    const struct {
+        QLineEdit *edit;
+        const char *mensaje;
+    } orden[] = {{f->txtNombre, "Nombre empresa incorrecto"}, {f->txtRazonSocial, "Razon social incorrecta"},
+                 {f->txtDireccion, "Direccion incorrecta"},     {f->txtCiudad, "Ciudad incorrecta"},
+                 {f->departamento, "Departamento incorrecto"}, {f->txtSucursal, "Sucursal incorrecta"},
+                 {f->txtRut, "Rut incorrecto"},                 {f->txtCodigoPostal, "Codigo postal incorrecto"}};
+    for (const auto &o : orden)
+        o.edit->clear();
+    for (const auto &o : orden) {
+        SCOPED_TRACE(o.mensaje);
+        f->PageControl1->setCurrentIndex(3);
+        dialogos.clear();
+        f->btnOK->click();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QLatin1String(o.mensaje)});
+        EXPECT_EQ(f->PageControl1->currentIndex(), 0);
+        o.edit->setText(QStringLiteral(" ")); // blanks pass
+    }
+    f->dirPdf->setText(QStringLiteral("c:\\pdf\\"));
+    f->dirRecibos->setText(QStringLiteral(" c:\\recibos\\\\ "));
+    dialogos.clear();
+    f->btnOK->click();
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    og->configEFact->cargo();
+    EXPECT_EQ(og->configEFact->dirPdf, QStringLiteral("c:\\pdf"));
+    EXPECT_EQ(og->configEFact->dirRecibos, QStringLiteral("c:\\recibos\\"));
+}
+
+TEST_P(ConfEfactTest, AFailedCaeDownloadFollowedByAcceptKeepsEveryStoredRange)
+{
+    const QStringList antes = rangos();
+    ASSERT_FALSE(antes.isEmpty());
+    using F = FakeEfactService::Failure;
+    for (const F falla : {F::Http500, F::EmptyBody, F::MalformedXml, F::NotXml, F::Timeout}) {
+        SCOPED_TRACE(int(falla));
+        ws->clearFailures();
+        ws->setFailure(FakeEfactService::Route::Cae, falla);
+        auto f = pantalla();
+        f->TiempoEspera = 1000;
+        dialogos.clear();
+        f->SpeedButton1->click();
+        const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+        ASSERT_EQ(errores.size(), 1);
+        EXPECT_TRUE(errores.at(0).startsWith(QLatin1String("No se pudieron descargar los CAE: "))) << errores.at(0).toStdString();
+        EXPECT_EQ(f->lvCAE->topLevelItemCount(), antes.size());
+        f->btnOK->click();
+        EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+        EXPECT_EQ(rangos(), antes);
+    }
+    // A good answer replaces them.
+    ws->clearFailures();
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    ws->setCaeRanges({{QStringLiteral("90240099"), QStringLiteral("B"), 1, 5000, QStringLiteral("111"), QStringLiteral("20240101"), hoy},
+                      {QStringLiteral("90240098"), QStringLiteral("A"), 1, 10, QStringLiteral("101"), QStringLiteral("20200101"), QStringLiteral("20200102")}});
+    auto f = pantalla();
+    f->txtRut->setText(QStringLiteral("219999830019"));
+    f->edtSucursalParaCae->setText(QStringLiteral("2"));
+    f->SpeedButton1->click();
+    const auto pedidos = ws->requests(FakeEfactService::Route::Cae);
+    ASSERT_FALSE(pedidos.isEmpty());
+    EXPECT_EQ(pedidos.last().query.queryItemValue(QStringLiteral("rut")), QStringLiteral("219999830019"));
+    EXPECT_EQ(pedidos.last().query.queryItemValue(QStringLiteral("sucursal")), QStringLiteral("2"));
+    EXPECT_EQ(::filas(f->lvCAE).size(), 1); // only the valid one
+    f->btnOK->click();
+    EXPECT_EQ(rangos(), QStringList{QStringLiteral("90240099|111|1|5000")});
+}
+
+TEST_P(ConfEfactTest, RangesTypedByHandAndRemovalsAreAsked)
+{
+    auto f = pantalla();
+    const int antes = f->lvCAE->topLevelItemCount();
+    dialogos.answerForm<TfrmConfigEfactCaesNumeracion>([](TfrmConfigEfactCaesNumeracion &d) {
+        d.cboTipoDoc->setCurrentText(QStringLiteral("F01"));
+        d.edtDesde->setText(QStringLiteral("1"));
+        d.edtHasta->setText(QStringLiteral("99999"));
+        d.edtIdDgi->setText(QStringLiteral("-"));
+        d.SpeedButton1->click();
+        miro(&d, QStringLiteral("frmConfigEfactCaesNumeracion"));
+        // A downloaded range is not removed here.
+        d.lvCaes->setCurrentItem(d.lvCaes->topLevelItem(0));
+        d.Eliminar1Click();
+        d.btnAceptar->click();
+    });
+    f->SpeedButton3->click();
+    EXPECT_EQ(f->lvCAE->topLevelItemCount(), antes + 1);
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).contains(QStringLiteral("No se puede borrar este tipo de documento"))
+                || dialogos.texts(orv::MsgKind::Error).isEmpty());
+    const QString id = QStringLiteral("901") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    EXPECT_EQ(f->lvCAE->topLevelItem(antes)->text(0), id);
+
+    // "Eliminar" of the list asks first.
+    f->lvCAE->setCurrentItem(f->lvCAE->topLevelItem(0));
+    dialogos.clear();
+    dialogos.confirmAnswers.enqueue(false);
+    f->btnEliminarCaeClick();
+    EXPECT_EQ(dialogos.messages.size(), 1);
+    EXPECT_EQ(f->lvCAE->topLevelItemCount(), antes + 1);
+    dialogos.confirmAnswers.enqueue(true);
+    f->btnEliminarCaeClick();
+    EXPECT_EQ(f->lvCAE->topLevelItemCount(), antes);
+    f->btnOK->click();
+    EXPECT_EQ(rangos().size(), antes);
+    EXPECT_TRUE(rangos().last().startsWith(id));
+}
+
+TEST_P(ConfEfactTest, AddendaRulesAndBranches)
+{
+    auto f = pantalla();
+    const int reglas = f->listaAdendas->topLevelItemCount();
+    dialogos.answerForm<Tfrm_adendaTipoPais>([](Tfrm_adendaTipoPais &d) {
+        miro(&d, QStringLiteral("frm_adendaTipoPais"));
+        d.cboTipoDoc->setCurrentIndex(0);
+        d.pago->setCurrentIndex(2);
+        d.btnAceptar->click();
+    });
+    f->Agregar2Click();
+    ASSERT_EQ(f->listaAdendas->topLevelItemCount(), reglas + 1);
+    QTreeWidgetItem *nueva = f->listaAdendas->topLevelItem(reglas);
+    EXPECT_EQ(nueva->text(1), QStringLiteral("---"));
+    EXPECT_EQ(nueva->text(2), QStringLiteral("---"));
+    EXPECT_EQ(nueva->text(3), QStringLiteral("Credito"));
+    f->listaAdendas->setCurrentItem(nueva);
+    f->memAdenda->setPlainText(QStringLiteral("Pagar a 30 dias"));
+
+    dialogos.answerForm<Tfrm_config_suc>([](Tfrm_config_suc &d) {
+        miro(&d, QStringLiteral("frm_config_suc"));
+        d.nombre->setText(QStringLiteral("CENTRAL"));
+        d.idsucursal->setText(QStringLiteral("3"));
+        d.alias_datos->setText(QStringLiteral("MIC"));
+        d.btnAceptar->click();
+    });
+    f->Agregar1Click();
+    f->btnOK->click();
+    EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    og->configEFact->cargo();
+    ASSERT_EQ(og->configEFact->Adendas.Count(), reglas + 1);
+    EXPECT_EQ(og->configEFact->Adendas.get_item(reglas)->texto, QStringList{QStringLiteral("Pagar a 30 dias")});
+    EXPECT_EQ(og->configEFact->Adendas.get_item(reglas)->pago, 2);
+    EXPECT_TRUE(filas(QStringLiteral("select nombre, codsucursal, aliasdatos from DGI00011")).contains(QStringLiteral("CENTRAL|3|MIC")));
+
+    // Typing with no rule chosen is refused.
+    auto otra = pantalla();
+    dialogos.clear();
+    otra->memAdenda->setPlainText(QStringLiteral("x"));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Debe seleccionar alguna adenda")});
+    EXPECT_TRUE(otra->memAdenda->toPlainText().isEmpty());
+}
+
+TEST_P(ConfEfactTest, MailServerTestAndTestMail)
+{
+    if (engine() != u"SQLITE")
+        GTEST_SKIP() << "the mail test does not touch the database";
+    LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
+    auto f = pantalla();
+    f->host->setText(QStringLiteral("127.0.0.1"));
+    f->puerto->setText(QString::number(smtp.port()));
+    f->seguridad->setCurrentIndex(0);
+    f->Autenticacion->setCurrentIndex(0);
+    f->cuentaMail->setText(QStringLiteral("facturas@orvelina.uy"));
+    f->nombreMail->setText(QStringLiteral("Orvelina"));
+    f->probarServer->click();
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    ASSERT_TRUE(f->enviarprueba->isEnabled());
+    f->cc->clear();
+    f->enviarprueba->click();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Debe indicar el mail destino de la prueba")});
+    f->cc->setText(QStringLiteral("prueba@ejemplo.uy"));
+    dialogos.clear();
+    f->enviarprueba->click();
+    ASSERT_EQ(dialogos.allTexts().size(), 1);
+    EXPECT_TRUE(dialogos.allTexts().at(0).startsWith(QLatin1String("Codigo: 250"))) << cuadros();
+    ASSERT_EQ(smtp.mails().size(), 1);
+    EXPECT_EQ(smtp.mails().at(0).recipients, QList<QByteArray>{"prueba@ejemplo.uy"});
+    EXPECT_TRUE(smtp.mails().at(0).data.contains("Prueba de Email - EFACTURA"));
+    f->seguridad->setCurrentIndex(1);
+    EXPECT_FALSE(f->enviarprueba->isEnabled());
+
+    f->puerto->setText(QString::number(LoopbackServer::closedPort()));
+    f->seguridad->setCurrentIndex(0);
+    dialogos.clear();
+    f->probarServer->click();
+    ASSERT_EQ(dialogos.texts(orv::MsgKind::Error).size(), 1);
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).at(0).startsWith(QLatin1String("Exception message = ")));
+    EXPECT_FALSE(f->enviarprueba->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The general settings screen: every bound control stored and read back,
+// the three numbers checked before anything is stored, the commission,
+// the copy names, the line templates and the mail server test.
+#include "loopbacksmtp.h"
+#include "sitiodemo.h"
+#include "tempregistry.h"
+#include "testcertificates.h"
+#include "variableentorno.h"
+
+#include "billing/comision.h"
+#include "billing/numeros.h"
+#include "common/settings.h"
+#include "listings/configuraciongeneral.h"
+#include "listings/tconfiguracion.h"
+#include "listings/tfrmindicadoresfacturacion.h"
+#include "efactura/indicadoresfacturacion.h"
+#include "masterdata/empresa.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+TEST(ConfiguracionGeneral, NumbersAreWholeAndAtLeastOneCheckedInOrder)
+{
+    struct Caso {
+        const char *f, *r, *c;
+        QString control, mensaje;
+    };
+    const Caso casos[] = {
+        {"   120", "7 ", "1", QString(), QString()},
+        {"0", "x", "x", "factura", "Numero de factura incorrecto"},
+        {"5", "0", "x", "recibo", "Numero de recibo incorrecto"},
+        {"5", "-3", "1", "recibo", "Numero de recibo incorrecto"},
+        {"5", "12a", "1", "recibo", "Numero de recibo incorrecto"},
+        {"5", "1", "1.5", "credito", "Numero de Notas de Credito incorrecto"},
+        {"5", "1", "", "credito", "Numero de Notas de Credito incorrecto"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.f) + "|" + c.r + "|" + c.c);
+        const auto f = chequeo_numeros(QLatin1String(c.f), QLatin1String(c.r), QLatin1String(c.c));
+        if (c.mensaje.isEmpty())
+            EXPECT_FALSE(f.has_value());
+        else
+            EXPECT_EQ(f, (kit::Falla{c.control, c.mensaje}));
+    }
+    EXPECT_EQ(proxima_via({"1", "2", "5"}), 6);
+    EXPECT_EQ(proxima_via({}), 1);
+    EXPECT_EQ(proxima_via({"ORIGINAL", "2"}), 3);
+    EXPECT_EQ(leo_comision(QString()), 0.0);
+    EXPECT_EQ(leo_comision(QStringLiteral(" 2.5")), 2.5);
+    EXPECT_EQ(leo_comision(QStringLiteral("2,5")), std::nullopt);
+}
+
+class ConfiguracionTest : public SitioDemoTest {
+protected:
+    Tconfiguracion::Objetos objetos()
+    {
+        return {*og->numeros, *og->facturas, *og->configuracion, *og->comisiones, *og->empresas, *og->recibos,
+                *og->configEFact};
+    }
+    // The counters as "kind:proposes:next:copies".
+    QStringList contadores()
+    {
+        QStringList l;
+        for (const char *t : {"F", "R", "C"}) {
+            bool numera = false;
+            const int n = *t == 'F' ? og->numeros->doy_nueva_factura(numera)
+                        : *t == 'R' ? og->numeros->doy_nuevo_recibo(numera)
+                                    : og->numeros->doy_nuevo_credito(numera);
+            const int c = *t == 'F' ? og->numeros->copias_factura()
+                        : *t == 'R' ? og->numeros->copias_recibo()
+                                    : og->numeros->copias_credito();
+            l << QStringLiteral("%1:%2:%3:%4").arg(QLatin1String(t)).arg(int(numera)).arg(n).arg(c);
+        }
+        return l;
+    }
+    TempRegistry registro;
+};
+ORV_DB_TEST_SUITE(ConfiguracionTest);
+
+// A value for a control that differs from what it shows.
+void cambio(QWidget *w, int i)
+{
+    if (auto *c = qobject_cast<QCheckBox *>(w))
+        c->setChecked(!c->isChecked());
+    else if (auto *c = qobject_cast<QLineEdit *>(w))
+        c->setText(w->objectName() == u"txtPuerto" || w->objectName() == u"caracteres_linea"
+                       ? QString::number(100 + i)
+                       : QStringLiteral("valor %1 de %2").arg(i).arg(w->objectName()));
+    else
+        FAIL() << w->objectName().toStdString();
+}
+
+QString valor(const QWidget *w)
+{
+    if (auto *c = qobject_cast<const QCheckBox *>(w))
+        return c->isChecked() ? QStringLiteral("si") : QStringLiteral("no");
+    return qobject_cast<const QLineEdit *>(w)->text();
+}
+
+TEST_P(ConfiguracionTest, EveryBoundControlIsStoredAndReadBack)
+{
+    QStringList escritos;
+    {
+        Tconfiguracion f(objetos());
+        for (int p = 0; p < f.PageControl1->count(); ++p) {
+            f.PageControl1->setCurrentIndex(p);
+            miro(&f, QStringLiteral("configuracion_%1").arg(p + 1));
+        }
+        ASSERT_EQ(f.enlaces().size(), 17);
+        for (int i = 0; i < f.enlaces().size(); ++i) {
+            QWidget *w = f.findChild<QWidget *>(QLatin1String(f.enlaces().at(i).control));
+            ASSERT_NE(w, nullptr) << f.enlaces().at(i).control;
+            cambio(w, i);
+            escritos << valor(w);
+        }
+        f.tamano->setChecked(true);
+        f.done(QDialog::Rejected);
+        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    }
+    og->configuracion->nombre_empresa.clear();
+    og->configuracion->cargo();
+    Tconfiguracion otra(objetos());
+    QStringList leidos;
+    for (const Enlace &e : otra.enlaces())
+        leidos << valor(otra.findChild<QWidget *>(QLatin1String(e.control)));
+    EXPECT_EQ(leidos, escritos);
+    EXPECT_TRUE(otra.tamano->isChecked());
+    EXPECT_EQ(leo_ini_registro(QStringLiteral("orvelin.ini"), QStringLiteral("FACTURA"), QStringLiteral("TAMANO")),
+              QStringLiteral("SI"));
+}
+
+TEST_P(ConfiguracionTest, AWrongNumberKeepsTheScreenOpenAndStoresNothing)
+{
+    const QStringList antes = contadores();
+    const QString empresaAntes = og->configuracion->nombre_empresa;
+    for (const auto &[r, c, mensaje] : {std::tuple{"0", "3", "Numero de recibo incorrecto"},
+                                        std::tuple{"-2", "3", "Numero de recibo incorrecto"},
+                                        std::tuple{"4b", "3", "Numero de recibo incorrecto"},
+                                        std::tuple{"4", "tres", "Numero de Notas de Credito incorrecto"}}) {
+        SCOPED_TRACE(mensaje);
+        dialogos.clear();
+        Tconfiguracion f(objetos());
+        f.show();
+        f.numfact->setChecked(false);
+        f.factura->setText(QStringLiteral("50"));
+        f.recibo->setText(QLatin1String(r));
+        f.credito->setText(QLatin1String(c));
+        f.nombre_empresa->setText(QStringLiteral("OTRA"));
+        f.close();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QLatin1String(mensaje)});
+        EXPECT_EQ(contadores(), antes);
+        og->configuracion->cargo();
+        EXPECT_EQ(og->configuracion->nombre_empresa, empresaAntes);
+        f.hide();
+    }
+}
+
+TEST_P(ConfiguracionTest, ClosingStoresCountersCopiesAndABlankCompanyAsADash)
+{
+    Tconfiguracion f(objetos());
+    f.numcred->setChecked(true);
+    f.numcredClick();
+    f.numfact->setChecked(false);
+    f.numfactClick();
+    EXPECT_FALSE(f.credito->isEnabled());
+    EXPECT_TRUE(f.factura->isEnabled());
+    f.factura->setText(QStringLiteral("  250"));
+    f.copiasfact->setValue(3);
+    EXPECT_EQ(f.copiascred->value(), 3);
+    f.recibo->setText(QStringLiteral("40"));
+    f.credito->setText(QStringLiteral("7"));
+    f.nombre_empresa->clear();
+    f.print_via->setChecked(true);
+    f.done(QDialog::Rejected);
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    const QStringList c = contadores();
+    EXPECT_EQ(c.at(0), QStringLiteral("F:0:250:3"));
+    EXPECT_TRUE(c.at(2).endsWith(QLatin1String(":7:3"))) << c.at(2).toStdString();
+    EXPECT_TRUE(og->numeros->doy_print_vias());
+    og->configuracion->cargo();
+    EXPECT_EQ(og->configuracion->nombre_empresa, QStringLiteral("-"));
+}
+
+TEST_P(ConfiguracionTest, CommissionCopyNamesAndLineTemplates)
+{
+    Tconfiguracion f(objetos());
+    ASSERT_GT(f.empresa->count(), 0);
+    f.empresa->setCurrentIndex(0);
+    const QString nombre = f.empresa->currentText();
+    f.valor->clear();
+    f.BitBtn1->click();
+    EXPECT_EQ(f.valor->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(og->comisiones->doy_valor(nombre), 0.0);
+    f.valor->setText(QStringLiteral("abc"));
+    f.BitBtn1->click();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("El valor es incorrecto")});
+    const int codigo = f.empresa->currentData().toInt();
+    exec(db(), QStringLiteral("insert into TR600010 (codigo, cuentaYOrden) values (%1, 0)").arg(codigo));
+    f.valor->setText(QStringLiteral("2.5"));
+    f.chkCuentayOrden->setChecked(true);
+    f.BitBtn1->click();
+    EXPECT_EQ(og->comisiones->doy_valor(nombre), 2.5);
+    EXPECT_TRUE(og->empresas->es_cuentaYOrden_por_default(codigo));
+    f.empresa->setCurrentIndex(-1);
+    f.empresa->setCurrentIndex(0);
+    EXPECT_EQ(f.valor->text(), QStringLiteral("2.50"));
+    EXPECT_TRUE(f.chkCuentayOrden->isChecked());
+
+    // Copy names: 1, 2, 5 proposes 6; an empty answer adds nothing.
+    f.vias->clear();
+    for (const char *n : {"1", "2", "5"})
+        new QTreeWidgetItem(f.vias, {QLatin1String(n), QStringLiteral("V") + QLatin1String(n)});
+    dialogos.clear();
+    dialogos.promptAnswers.enqueue(QString());
+    f.Agregar1Click();
+    dialogos.promptAnswers.enqueue(QStringLiteral("ARCHIVO"));
+    f.Agregar1Click();
+    EXPECT_EQ(dialogos.prompts, (QStringList{"Desc. Via 6", "Desc. Via 6"}));
+    EXPECT_EQ(::filas(f.vias), (QStringList{"1|V1", "2|V2", "5|V5", "6|ARCHIVO"}));
+    f.vias->setCurrentItem(f.vias->topLevelItem(1));
+    dialogos.promptAnswers.enqueue(std::nullopt);
+    f.Modificar1Click();
+    f.Eliminar1Click();
+    EXPECT_EQ(::filas(f.vias), (QStringList{"1|V1", "5|V5", "6|ARCHIVO"}));
+
+    f.lineas->setPlainText(QStringLiteral("$flete_int FLETE [mercaderia]\nSEGURO"));
+    f.BitBtn2->click();
+    og->facturas->cargo_definicion_lineas_facturacion();
+    EXPECT_EQ(og->facturas->definicion_lineas_facturacion, (QStringList{"$flete_int FLETE [mercaderia]", "SEGURO"}));
+    f.done(QDialog::Rejected);
+    Tconfiguracion otra(objetos());
+    EXPECT_EQ(::filas(otra.vias), (QStringList{"1|V1", "5|V5", "6|ARCHIVO"}));
+}
+
+TEST_P(ConfiguracionTest, TheMailServerTest)
+{
+    if (engine() != u"SQLITE")
+        GTEST_SKIP() << "the server test does not touch the database";
+    VariableEntorno ca("ORV_CA_FILE", testcerts::caFile().toLocal8Bit());
+    struct Caso {
+        const char *nombre;
+        LoopbackSmtp::Mode modo;
+        bool validar;
+        QStringList mensajes;
+    };
+    const Caso casos[] = {
+        {"plain", LoopbackSmtp::Mode::Plain, false, {"Conectado ok"}},
+        {"STARTTLS", LoopbackSmtp::Mode::StartTls, true, {"Conectado ok"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        LoopbackSmtp smtp(c.modo);
+        Tconfiguracion f(objetos());
+        f.txtHost->setText(QStringLiteral("127.0.0.1"));
+        f.txtPuerto->setText(QString::number(smtp.port()));
+        f.chkValidarEmail->setChecked(c.validar);
+        dialogos.clear();
+        f.btnProbarConexion->click();
+        EXPECT_EQ(dialogos.allTexts(), c.mensajes);
+        if (c.validar) {
+            EXPECT_TRUE(smtp.commands().contains("STARTTLS"));
+        }
+    }
+    Tconfiguracion f(objetos());
+    f.txtHost->setText(QStringLiteral("127.0.0.1"));
+    f.txtPuerto->setText(QString::number(LoopbackServer::closedPort()));
+    dialogos.clear();
+    f.btnProbarConexion->click();
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 2);
+    EXPECT_TRUE(errores.at(0).startsWith(QLatin1String("Error : "))) << errores.at(0).toStdString();
+    EXPECT_EQ(errores.at(1), QStringLiteral("NO Conectado"));
+    f.txtPuerto->setText(QStringLiteral("25x"));
+    dialogos.clear();
+    f.btnProbarConexion->click();
+    EXPECT_EQ(dialogos.allTexts(), QStringList{QStringLiteral("Puerto incorrecto")});
+}
+
+TEST_P(ConfiguracionTest, IndicatorsUncheckedAndAcceptedAreAllSwitchedOff)
+{
+    ASSERT_NE(og->indicadores, nullptr);
+    TfrmIndicadoresFacturacion f(*og->indicadores, og->fact);
+    ASSERT_GT(f.lvIndicadores->topLevelItemCount(), 0);
+    EXPECT_EQ(cabeceras(f.lvIndicadores), (QStringList{"Indicador", "Texto", "Desde", "Hasta", "Monto"}));
+    miro(&f, QStringLiteral("frmIndicadoresFacturacion"));
+    for (int i = 0; i < f.lvIndicadores->topLevelItemCount(); ++i)
+        f.lvIndicadores->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    f.btnAceptar->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar(og->fact, QStringLiteral("select count(*) from DGI00012 where activo = 1")).toInt(), 0);
+    TfrmIndicadoresFacturacion otra(*og->indicadores, og->fact);
+    otra.lvIndicadores->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    otra.btnAceptar->click();
+    EXPECT_EQ(scalar(og->fact, QStringLiteral("select count(*) from DGI00012 where activo = 1")).toInt(), 1);
+}
+
+} // namespace
