@@ -223,6 +223,7 @@ public:
 
 private:
     QString reviso_esquema() const;
+    QString reviso_valores(const QString &tag) const;
 };
 
 // An identity-card number without "." and "-", read as a whole number and
