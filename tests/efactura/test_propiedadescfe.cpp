@@ -310,8 +310,12 @@ void cantidad_precio_e_importe(Azar &a, ELinea &l)
 std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos, Azar &a, int n, bool &brutos,
                                       bool &rangoFuera)
 {
-    auto doc = muestras::documento(tipo, tipos);
+    const bool exportacion = tipo == QLatin1String("121") || tipo == QLatin1String("122") ||
+                             tipo == QLatin1String("123");
+    auto doc = muestras::documento(exportacion ? QStringLiteral("121") : tipo, tipos);
     EDocumento &d = *doc;
+    if (exportacion)
+        d.TipoCFE = tipo; // its notes have the invoice's body
     // The CAE range and the number inside it, up to the schema's seven
     // digits; now and then a range that ends beyond them.
     d.Numero = a.prob(50) ? n + 1 : a.entre(1, 9999999);
@@ -324,7 +328,6 @@ std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos,
     d.DescuentosRecargos.Clear();
     const bool remito = tipo == QLatin1String("181");
     const bool resguardo = tipo == QLatin1String("182");
-    const bool exportacion = tipo == QLatin1String("121");
     brutos = !remito && !resguardo && a.prob(30);
     d.Indic_Montos_Brutos = brutos ? 1 : 0;
     if (!remito && a.prob(40)) {
@@ -434,11 +437,15 @@ protected:
         p.Path = archivo;
         ASSERT_TRUE(db.Connect(p)) << db.lastError().toStdString();
         tipos = std::make_unique<Tipos_Doc_DGI>(&db);
-        // The export type reaches the catalogue from the service; here directly.
-        TImpQuery q(&db);
-        q.SQL() << QStringLiteral("insert into DGI00009 (codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente) values "
-                                  "('121','E-Factura Exportacion','E-Factura Exportacion','eFact_Exp','F',0,1)");
-        ASSERT_EQ(q.ExecSQL(), QString());
+        // The export types reach the catalogue from the service; here directly.
+        for (const char *fila : {"('121','E-Factura Exportacion','E-Factura Exportacion','eFact_Exp','F',0,1)",
+                                 "('122','NC E-Factura Exportacion','NC E-Factura Exportacion','eFact_Exp','C',0,1)",
+                                 "('123','ND E-Factura Exportacion','ND E-Factura Exportacion','eFact_Exp','D',0,1)"}) {
+            TImpQuery q(&db);
+            q.SQL() << QStringLiteral("insert into DGI00009 (codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente) values ") +
+                           QLatin1String(fila);
+            ASSERT_EQ(q.ExecSQL(), QString());
+        }
         muestras::fijo_entorno();
     }
     void TearDown() override
@@ -454,7 +461,7 @@ protected:
     std::unique_ptr<Tipos_Doc_DGI> tipos;
 };
 
-const int kTipos[] = {101, 102, 103, 111, 112, 113, 121, 131, 132, 141, 142, 181, 182};
+const int kTipos[] = {101, 102, 103, 111, 112, 113, 121, 122, 123, 131, 132, 141, 142, 181, 182};
 
 } // namespace
 
