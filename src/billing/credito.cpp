@@ -43,6 +43,15 @@ QString viva(const QString &alias) { return QStringLiteral("and (%1.anulado is n
 
 // ---------------------------------------------------------------- lines
 
+Dinero item_credito::cantidad_de_linea() const { return cantidad != 0 ? dinero(cantidad) : Dinero(1); }
+
+Dinero item_credito::precio_de_linea() const
+{
+    static const Dinero medioCentesimo = Dinero::de_texto("0.005");
+    const Dinero c = cantidad_de_linea(), p = dinero(precioUnitario), m = dinero(importe);
+    return (c * p - m).abs() < medioCentesimo ? p : m / c;
+}
+
 Campos item_credito::campos(int &nota)
 {
     return {tablas::TR000052,

@@ -75,6 +75,13 @@ public:
     double precioUnitario = 0;
     double importe = 0;       // net amount
 
+    // The quantity and unit price the line stands for, as shown and sent:
+    // no quantity is 1, and a unit price that does not give the amount (the
+    // clerk changed the amount, not the price) is the amount over the
+    // quantity. What is stored stays as the clerk entered it.
+    Dinero cantidad_de_linea() const;
+    Dinero precio_de_linea() const;
+
     // Its row of the note of that key.
     Campos campos(int &nota);
 };

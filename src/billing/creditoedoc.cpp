@@ -83,8 +83,8 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar)
         ELinea *e = d.Lineas.add();
         e->Nro_Linea = ++i;
         e->nombre_del_producto = l.descripcion;
-        e->cantidad = l.cantidad != 0 ? dinero(l.cantidad) : Dinero(1);
-        e->precio_unitario = dinero(l.precioUnitario);
+        e->cantidad = l.cantidad_de_linea();
+        e->precio_unitario = l.precio_de_linea();
         e->Monto_Item = dinero(l.importe);
         e->unidad_de_medida = QStringLiteral("N/A");
         e->Indicador_de_facturacion = l.importe <= 0 ? 5 : l.ivaIndicador;

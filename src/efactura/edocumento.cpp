@@ -7,6 +7,7 @@
 #include "efactura/calculosdocumento.h"
 #include "efactura/cfexml.h"
 #include "efactura/clasescfe.h"
+#include "efactura/esquemacfe.h"
 #include "efactura/firmadorcfe.h"
 #include "efactura/tipos_doc_dgi.h"
 
@@ -93,7 +94,7 @@ QString fecha_iso(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd
 namespace largo {
 constexpr int RznSoc = 150, NomComercial = 30, EmiSucursal = 20, DomFiscal = 70, Ciudad = 30, Departamento = 30,
               DocRecepExt = 20, Direccion = 70, PaisRecep = 30, InfoAdicional = 150, LugarDestEnt = 100,
-              CompraID = 50, NomItem = 80, DscItem = 1000, UniMed = 4, Codigo = 0;
+              CompraID = 50, NomItem = 80, DscItem = 1000, UniMed = 4, DocRecep = 12, Codigo = 0;
 } // namespace largo
 
 // The body, line by line (CR LF after each), with the document's prefixes;
@@ -124,10 +125,19 @@ public:
     }
     void texto(const char *n, const QString &valor, int lmax) { hoja(n, valor_xml(valor, lmax)); }
     void entero(const char *n, qint64 v) { hoja(n, QString::number(v)); }
-    void monto(const char *n, const Dinero &v) { hoja(n, formateo_monto(v)); }
+    // An amount; one the schema cannot carry (more than 15 integer digits)
+    // is written all the same and kept in `fuera`, which the writer turns
+    // into its refusal.
+    void monto(const char *n, const Dinero &v)
+    {
+        if (fuera.isEmpty() && !esquema_cfe::monto(v))
+            fuera = QStringLiteral("Error: %1 (%2) no cabe en el formato del CFE").arg(QLatin1String(n), v.texto(2));
+        hoja(n, formateo_monto(v));
+    }
     void fragmento(const QString &f) { t += f; }
 
     QString t;
+    QString fuera;
 
 private:
     void inicio(const char *n)
@@ -209,6 +219,76 @@ void normalizo_linea(ELinea &linea)
     }
 }
 
+// The discount a line writes (DescuentoMonto): bodies with line amounts
+// except the export delivery note's.
+bool descuento_escrito(Clase clase, const ELinea &linea)
+{
+    return linea.monto_descuento > 0 && clase != Clase::RemitoExportacion;
+}
+
+// The tax authority's rule for a line: MontoItem is Cantidad x PrecioUnitario
+// less DescuentoMonto. The writer keeps it to less than half a cent, so the
+// written amount is that product rounded to the cent whatever the rounding.
+bool cuadra(const Dinero &cantidad, const Dinero &precio, const Dinero &bruto)
+{
+    static const Dinero medioCentesimo = Dinero::de_texto("0.005");
+    return (cantidad * precio - bruto).abs() < medioCentesimo;
+}
+
+// A quantity for reading: up to 4 decimals, no trailing zeros.
+QString texto_cantidad(const Dinero &cantidad)
+{
+    QString t = cantidad.texto(4);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    return t;
+}
+
+// The quantity and unit price every line with an amount is written with,
+// whatever document made it. The amount and discount are those the totals
+// took; the quantity goes with 3 decimals and the price with 6, and it is
+// those written values that must give the amount. In order:
+//  1. the quantity, rounded, and the unit price as given, when they give it;
+//  2. the quantity, rounded, and the amount over it, rounded, when they do;
+//  3. otherwise (a quantity too large for a 6-decimal price to give the
+//     amount, such as 70,000 kg for 1,000.00, or too small for 3 decimals)
+//     quantity 1 and the amount before the discount as unit price, unit
+//     "N/A", with the measured quantity and its unit at the head of the
+//     description ("Cantidad: 70000 KG").
+// The written quantity has the amount's sign; the price is never negative.
+// The line is left in its written form, which this finds again unchanged.
+void fijo_cantidad_y_precio(ELinea &linea, bool descuentoEscrito)
+{
+    const Dinero bruto = linea.Monto_Item + (descuentoEscrito ? r2(linea.monto_descuento) : Dinero());
+    const int signo = bruto.signo() != 0 ? bruto.signo() : (linea.cantidad.signo() < 0 ? -1 : 1);
+    const Dinero objetivo = bruto.abs();
+    const Dinero cantidad = linea.cantidad.abs().redondeado(3);
+    if (cantidad > 0) {
+        for (const Dinero &precio : {linea.precio_unitario.abs().redondeado(6), (objetivo / cantidad).redondeado(6)}) {
+            if (cuadra(cantidad, precio, objetivo)) {
+                linea.cantidad = signo < 0 ? -cantidad : cantidad;
+                linea.precio_unitario = precio;
+                return;
+            }
+        }
+    }
+    const Dinero medida = linea.cantidad.abs();
+    if (medida.redondeado(4) != 1) {
+        const QString unidad = linea.unidad_de_medida.trimmed();
+        QString texto = QStringLiteral("Cantidad: ") + texto_cantidad(medida);
+        if (!unidad.isEmpty() && unidad != QLatin1String("N/A"))
+            texto += QLatin1Char(' ') + unidad;
+        if (!linea.DscItem.trimmed().isEmpty())
+            texto += QStringLiteral(" - ") + linea.DscItem;
+        linea.DscItem = texto;
+    }
+    linea.unidad_de_medida = QStringLiteral("N/A");
+    linea.cantidad = signo;
+    linea.precio_unitario = objetivo.redondeado(6);
+}
+
 } // namespace
 
 void EDocumento::calculo_totales_iva()
@@ -222,6 +302,8 @@ void EDocumento::calculo_totales_iva()
     }
     RetencionesPercepciones.Clear();
 
+    const Clase clase = clase_de(TipoCFE);
+    const bool conMontos = clase != Clase::Remito && clase != Clase::Resguardo;
     for (ELinea &linea : Lineas) {
         if (linea.descuentaDescuentos)
             linea.Monto_Item = linea.Monto_Item - linea.monto_descuento;
@@ -229,6 +311,8 @@ void EDocumento::calculo_totales_iva()
         // The line enters the totals at 4 decimals and is added at 2; it
         // keeps the amount added, which is the amount the CFE writes.
         linea.Monto_Item = r2(r4(linea.Monto_Item));
+        if (conMontos)
+            fijo_cantidad_y_precio(linea, descuento_escrito(clase, linea));
         for (TCalculosDocumento *c : calculadoras)
             c->AddItem(linea.Indicador_de_facturacion, linea.Monto_Item);
         for (RetencPercep &r : linea.Retenciones_Percepciones) {
@@ -302,7 +386,7 @@ QString EDocumento::Xml_ELineas() const
             c.texto("UniMed", unidad, largo::UniMed);
             if (clase != Clase::Remito) {
                 c.hoja("PrecioUnitario", formateo_numero(6, linea.precio_unitario));
-                if (linea.monto_descuento > 0 && clase != Clase::RemitoExportacion)
+                if (descuento_escrito(clase, linea))
                     c.monto("DescuentoMonto", linea.monto_descuento);
                 c.fragmento(linea.Retenciones_Percepciones.Xml_Retenciones(NSL, NSR));
                 c.monto("MontoItem", linea.Monto_Item);
@@ -401,6 +485,157 @@ QString EDocumento::reviso_esquema() const
     return QString();
 }
 
+// The first value the schema's facets cannot take (a number out of its
+// range, a code of the wrong shape or not in its list, more items than the
+// body holds); empty when there is none. Texts with a length are cut, not
+// refused; codes and numbers are never cut, since a cut one would name
+// something else. Runs after the feed, on what will be written. The
+// receiver's values are checked where the receiver is written, and the
+// totals where they are computed.
+QString EDocumento::reviso_valores(const QString &tag) const
+{
+    using namespace esquema_cfe;
+    const Clase clase = clase_de(TipoCFE);
+    const bool montos = con_montos(clase);
+    const auto fuera = [](const QString &que, const QString &valor) {
+        return error(QStringLiteral("%1 (%2) no cabe en el formato del CFE").arg(que, valor));
+    };
+
+    // Identification.
+    if (!tipo_de_cuerpo(tag, TipoCFE))
+        return error(QStringLiteral("El tipo de CFE %1 no corresponde al cuerpo %2 del catálogo de tipos de "
+                                    "documento")
+                         .arg(TipoCFE, tag));
+    if (Numero > 0 && !numero_cfe(Numero))
+        return error(QStringLiteral("El número %1 del documento pasa de %2, el mayor que admite un CFE")
+                         .arg(Numero)
+                         .arg(kNumeroMaximo));
+    if (Numero > 0 && !serie(Serie.trimmed()))
+        return fuera(QStringLiteral("La serie del documento"), Serie);
+    if (!fecha_emision(fecha))
+        return fuera(QStringLiteral("La fecha del documento"), fecha.toString(QStringLiteral("dd/MM/yyyy")));
+    if (Forma_Pago == 2 && clase == Clase::Comun && !fecha_vencimiento(Fecha_Vencimiento))
+        return fuera(QStringLiteral("La fecha de vencimiento"), Fecha_Vencimiento.toString(QStringLiteral("dd/MM/yyyy")));
+    if (Indic_Montos_Brutos > 3 && montos)
+        return fuera(QStringLiteral("El indicador de montos brutos"), QString::number(Indic_Montos_Brutos));
+    if (!Clausula_Venta.isEmpty() && (clase == Clase::Exportacion || clase == Clase::RemitoExportacion) &&
+        !clausula_venta(valor_xml(Clausula_Venta)))
+        return fuera(QStringLiteral("La cláusula de venta"), Clausula_Venta);
+    if (ModVenta > 0 && clase != Clase::Remito && clase != Clase::Resguardo && !modalidad_venta(ModVenta))
+        return fuera(QStringLiteral("La modalidad de venta"), QString::number(ModVenta));
+    if (Via_Transp > 0 && (clase == Clase::Exportacion || clase == Clase::RemitoExportacion) &&
+        !via_transporte(Via_Transp))
+        return fuera(QStringLiteral("La vía de transporte"), QString::number(Via_Transp));
+    if (!digitos(Sucursal_Codigo.trimmed(), 4))
+        return error(QStringLiteral("El código DGI de la sucursal del emisor (%1) no es un número de hasta 4 cifras; "
+                                    "revise la configuración de facturación electrónica")
+                         .arg(Sucursal_Codigo));
+
+    // Currency.
+    if (clase != Clase::Remito && !Tipo_moneda.trimmed().isEmpty() && !moneda(Tipo_moneda))
+        return error(QStringLiteral("La moneda %1 no es un código ISO 4217 que admita el CFE; corríjalo en el "
+                                    "catálogo de monedas")
+                         .arg(Tipo_moneda));
+    if (clase != Clase::Remito && Tipo_moneda != QLatin1String("UYU") &&
+        cfe::de_fijo4(Tipo_cambio).redondeado(3) > 0 && !tipo_cambio(cfe::de_fijo4(Tipo_cambio)))
+        return fuera(QStringLiteral("El tipo de cambio"), cfe::formateo_fijo4(3, Tipo_cambio));
+
+    // Lines.
+    if (Lineas.Count() > lineas_maximas(tag))
+        return error(QStringLiteral("El documento tiene %1 líneas; este tipo de CFE admite hasta %2")
+                         .arg(Lineas.Count())
+                         .arg(lineas_maximas(tag)));
+    const bool conPrecio = clase != Clase::Remito && clase != Clase::Resguardo;
+    int n = 0;
+    for (const ELinea &linea : Lineas) {
+        ++n;
+        if (linea.Retenciones_Percepciones.Count() > 5)
+            return error(linea_n(n) + QStringLiteral(" tiene %1 retenciones o percepciones; el CFE admite hasta 5")
+                                          .arg(linea.Retenciones_Percepciones.Count()));
+        for (const RetencPercep &r : linea.Retenciones_Percepciones) {
+            if (valor_xml(r.CodRet).size() > 8)
+                return fuera(QStringLiteral("El código de retención de la línea %1").arg(n), r.CodRet);
+            if (!porcentaje(r.Tasa.redondeado(2)) || !monto(r.MntSujetoaRet) || !monto(r.ValRetPerc))
+                return fuera(QStringLiteral("La retención %1 de la línea %2").arg(r.CodRet).arg(n),
+                             r.ValRetPerc.texto(2));
+        }
+        if (clase == Clase::Resguardo)
+            continue;
+        if (!linea.codigo_producto.isEmpty() &&
+            (valor_xml(linea.codigo_producto).size() > 35 || valor_xml(linea.tipo_codigo_producto).size() > 10))
+            return fuera(QStringLiteral("El código del artículo de la línea %1").arg(n),
+                         linea.tipo_codigo_producto + QLatin1Char(' ') + linea.codigo_producto);
+        if (!cantidad(linea.cantidad))
+            return fuera(QStringLiteral("La cantidad de la línea %1").arg(n), linea.cantidad.texto(3));
+        if (!conPrecio)
+            continue;
+        if (!precio_unitario(linea.precio_unitario))
+            return fuera(QStringLiteral("El precio unitario de la línea %1").arg(n), linea.precio_unitario.texto(6));
+        if (!monto(linea.Monto_Item) || !monto(linea.monto_descuento))
+            return fuera(QStringLiteral("El importe de la línea %1").arg(n), linea.Monto_Item.texto(2));
+    }
+    if (RetencionesPercepciones.Count() > 20)
+        return error(QStringLiteral("El documento tiene %1 códigos de retención o percepción; el CFE admite hasta 20")
+                         .arg(RetencionesPercepciones.Count()));
+
+    // Global discounts and surcharges, payment means, references.
+    if (DescuentosRecargos.Count() > 20)
+        return error(QStringLiteral("El documento tiene %1 descuentos o recargos globales; el CFE admite hasta 20")
+                         .arg(DescuentosRecargos.Count()));
+    n = 0;
+    for (const DescuentoRecargo &d : DescuentosRecargos) {
+        ++n;
+        if (!monto(d.montoValor))
+            return fuera(QStringLiteral("El descuento o recargo global %1").arg(n), d.montoValor.texto(2));
+    }
+    n = 0;
+    for (const MedioDePago &m : MediosDePago) {
+        if (++n > 40)
+            break; // the writer takes the first 40
+        if (qAbs(m.CodigoMedioPago) > 999 || qAbs(m.Orden) > 99 || !monto(m.Valor))
+            return fuera(QStringLiteral("El medio de pago %1").arg(n), m.Valor.texto(2));
+    }
+    n = 0;
+    for (const ::Referencia &r : Referencias) {
+        if (++n > 40)
+            break;
+        if (r.Ref_Global)
+            continue;
+        if (!tipo_cfe(valor_xml(r.TipoDoc)))
+            return fuera(QStringLiteral("El tipo de CFE de la referencia %1").arg(n), r.TipoDoc);
+        if (!serie(valor_xml(r.Serie)))
+            return fuera(QStringLiteral("La serie de la referencia %1").arg(n), r.Serie);
+        if (!numero_cfe(r.Numero))
+            return fuera(QStringLiteral("El número de CFE de la referencia %1").arg(n), QString::number(r.Numero));
+    }
+
+    // The CAE.
+    if (Numero > 0) {
+        if (!digitos(Cae_Id.trimmed(), 11))
+            return fuera(QStringLiteral("El número del CAE"), Cae_Id);
+        if (!numero_cfe(CaeNroDesde) || !numero_cfe(CaeNroHasta))
+            return error(QStringLiteral("El rango del CAE (%1 a %2) no cabe en el CFE: sus números van de 1 a %3")
+                             .arg(CaeNroDesde)
+                             .arg(CaeNroHasta)
+                             .arg(kNumeroMaximo));
+        if (!fecha_iso(CaeFechaVenc.trimmed()))
+            return fuera(QStringLiteral("El vencimiento del CAE"), CaeFechaVenc);
+    }
+
+    // The fiscal complement.
+    for (const ::Complemento_Fiscal &c : Complemento_Fiscal) {
+        if (c.RUCEmisor.size() != 12 || !digitos(c.RUCEmisor, 12))
+            return fuera(QStringLiteral("El RUT del emisor del complemento fiscal"), c.RUCEmisor);
+        if (c.TipoDocMdte < 1 || c.TipoDocMdte > 7)
+            return fuera(QStringLiteral("El tipo de documento del mandante"), QString::number(c.TipoDocMdte));
+        if (!pais(valor_xml(c.Pais)))
+            return fuera(QStringLiteral("El país del mandante"), c.Pais);
+        if (valor_xml(c.DocMdte).size() > 20)
+            return fuera(QStringLiteral("El documento del mandante"), c.DocMdte);
+    }
+    return QString();
+}
+
 // ---------------------------------------------------------------- the CFE
 
 QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool Sicfe, bool Agregar_Adenda)
@@ -452,7 +687,9 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
         return QStringLiteral("Error: No se encontro tag de documento en base de datos.");
 
     // What the schema requires and the document cannot give.
-    const QString falta = reviso_esquema();
+    QString falta = reviso_esquema();
+    if (falta.isEmpty())
+        falta = reviso_valores(tag);
     if (!falta.isEmpty())
         return falta;
 
@@ -515,11 +752,22 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
     Envia_Receptor = hayQueEnviarReceptor(montoMinimo);
     if (Envia_Receptor) {
         c.abre("Receptor");
+        if (Tipo_doc_Receptor < 1 || Tipo_doc_Receptor > 7)
+            return error(QStringLiteral("El tipo de documento del receptor (%1) no es uno de los que admite el CFE")
+                             .arg(Tipo_doc_Receptor));
         c.entero("TipoDocRecep", Tipo_doc_Receptor);
         if (Pais_Receptor.isEmpty())
             return QStringLiteral("Error: Pais del Receptor Invalido");
+        if (!esquema_cfe::pais(valor_xml(Pais_Receptor)))
+            return error(QStringLiteral("El país del receptor (%1) no es un código que admita el CFE; corríjalo en el "
+                                        "catálogo de países")
+                             .arg(Pais_Receptor));
         c.texto("CodPaisRecep", Pais_Receptor, largo::Codigo);
         if (!Nro_doc_Receptor_Uruguayo.isEmpty()) {
+            if (valor_xml(Nro_doc_Receptor_Uruguayo).size() > largo::DocRecep)
+                return error(QStringLiteral("El documento del receptor (%1) tiene más de %2 caracteres")
+                                 .arg(Nro_doc_Receptor_Uruguayo)
+                                 .arg(largo::DocRecep));
             c.texto("DocRecep", Nro_doc_Receptor_Uruguayo, largo::Codigo);
         } else {
             if (Nro_doc_Receptor_Extranjero.isEmpty())
@@ -538,6 +786,8 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
         if (!Nombre_Pais_Receptor.isEmpty())
             c.texto("PaisRecep", Nombre_Pais_Receptor, largo::PaisRecep);
         const QString cp = solo_digitos(cod_postal_receptor).trimmed();
+        if (!cp.isEmpty() && !esquema_cfe::digitos(cp, 5))
+            return error(QStringLiteral("El código postal del receptor (%1) tiene más de 5 cifras").arg(cp));
         if (!cp.isEmpty())
             c.texto("CP", cp, largo::Codigo);
         if (!Info_adicional_receptor.trimmed().isEmpty())
@@ -593,6 +843,11 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
             return negativo("El IVA a tasa mínima", ivaMin);
         if (ivaBas < 0)
             return negativo("El IVA a tasa básica", ivaBas);
+        if ((ivaMin > 0 && !esquema_cfe::tasa_iva(t.Tasa_Iva_Minimo())) ||
+            (ivaBas > 0 && !esquema_cfe::tasa_iva(t.Tasa_Iva_Basico())))
+            return error(QStringLiteral("Las tasas de IVA (%1 y %2) no son las que admite el CFE (10 y 22); revise los "
+                                        "indicadores de facturación")
+                             .arg(t.Tasa_Iva_Minimo().texto(2), t.Tasa_Iva_Basico().texto(2)));
         if (ivaMin > 0)
             c.monto("IVATasaMin", t.Tasa_Iva_Minimo());
         if (ivaBas > 0)
@@ -662,6 +917,9 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
 
     c.linea(QLatin1String("</") + NSR + tag + QLatin1Char('>'));
     c.cierra("CFE");
+
+    if (!c.fuera.isEmpty())
+        return c.fuera;
 
     // 11. One line.
     QString texto = cfe::quito_saltos(c.t);

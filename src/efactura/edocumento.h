@@ -100,7 +100,11 @@ public:
     // decimals), a negative unit price gives its sign to the quantity, and a
     // negative non-billable or free-delivery line becomes the opposite
     // non-billable line with positive amounts (indicators 6 and 7), as the
-    // tax authority's indicator table has it.
+    // tax authority's indicator table has it. Each line with an amount is
+    // left with the quantity (3 decimals) and unit price (6) it is written
+    // with, whose product less its discount gives its amount to the half
+    // cent; where none can, quantity 1 at that amount, the measured quantity
+    // in the description (edocumento.cpp, fijo_cantidad_y_precio).
     void calculo_totales_iva();
     bool hayQueEnviarReceptor(const Dinero &Monto_Minimo_pesos);
     static bool lleva_complemento(const QString &TipoDoc);
@@ -222,7 +226,10 @@ public:
     bool proforma = false, Agregar_Fuentes = false;
 
 private:
+    // What the schema requires and the document lacks; then the values its
+    // facets cannot take. Empty when there is none.
     QString reviso_esquema() const;
+    QString reviso_valores(const QString &tag) const;
 };
 
 // An identity-card number without "." and "-", read as a whole number and

@@ -6,9 +6,28 @@
 #include "data/tablas.h"
 #include "data/timpquery.h"
 #include "data/transaccion.h"
+#include "efactura/esquemacfe.h"
 #include "efactura/tipos_doc_dgi.h"
+#include "common/error.h"
 
 #include <QTreeWidget>
+
+QString TCae::error_rango() const
+{
+    using esquema_cfe::kNumeroMaximo;
+    if (!esquema_cfe::numero_cfe(nroInicio) || !esquema_cfe::numero_cfe(nroFin))
+        return QStringLiteral("El rango del CAE %1 (%2 a %3) no se puede usar: los números de un CFE van de 1 a %4")
+            .arg(idDGI)
+            .arg(nroInicio)
+            .arg(nroFin)
+            .arg(kNumeroMaximo);
+    if (nroInicio > nroFin)
+        return QStringLiteral("El rango del CAE %1 empieza en %2, después de su último número %3")
+            .arg(idDGI)
+            .arg(nroInicio)
+            .arg(nroFin);
+    return QString();
+}
 
 Campos TCae::campos()
 {
@@ -21,16 +40,32 @@ Campos TCae::campos()
 void TCaes::cargo(TImpQuery &cons)
 {
     Clear();
+    rechazos.clear();
     for (sql::abro(cons, sql::lineas_select(TCae().campos(), {QStringLiteral("order by ") +
                                                                   cons.FieldName(QStringLiteral("Tipo_documento")) +
                                                                   QStringLiteral(",hasta")}));
-         !cons.Eof(); cons.Next())
-        sql::leo_fila(cons, add()->campos());
+         !cons.Eof(); cons.Next()) {
+        TCae c;
+        sql::leo_fila(cons, c.campos());
+        if (const QString error = agrego(c); !error.isEmpty())
+            rechazos << error;
+    }
     cons.Close();
+}
+
+QString TCaes::agrego(const TCae &cae)
+{
+    QString error = cae.error_rango();
+    if (error.isEmpty())
+        *add() = cae;
+    return error;
 }
 
 void TCaes::salvo(TImpQuery &cons, Tipos_Doc_DGI *tipos)
 {
+    for (const TCae &c : *this)
+        if (const QString error = c.error_rango(); !error.isEmpty())
+            throw EOrvError(error);
     Transaccion transaccion(cons.Database);
     sql::ejecuto(cons, {QStringLiteral("delete from DGI00005")});
     for (int i = 0; i < Count(); ++i) {

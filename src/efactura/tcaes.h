@@ -10,6 +10,7 @@
 #include "efactura/ecoleccion.h"
 
 #include <QString>
+#include <QStringList>
 
 class TImpQuery;
 class QTreeWidget;
@@ -26,6 +27,11 @@ struct TCae {
     QString fechaVencimiento;  // last valid day, "yyyyMMdd"
     int activo = 0;            // 1 when not yet expired when taken in (shown as the row's icon)
 
+    // Empty when the CFE can carry the range: both numbers from 1 to
+    // 9,999,999 (the schema's seven digits), the first not above the last;
+    // otherwise why not, for the clerk.
+    QString error_rango() const;
+
     // Its row of DGI00005.
     Campos campos();
 };
@@ -33,11 +39,18 @@ struct TCae {
 class TCaes : public EColeccion<TCae> {
 public:
 
-    // Reloads the list from DGI00005, by type and then last valid day.
+    // Reloads the list from DGI00005, by type and then last valid day. A
+    // stored range the CFE cannot carry is left out, its reason kept in
+    // rechazos.
     void cargo(TImpQuery &cons);
+    // Appends a range (typed by the clerk, read from the authority's CAE
+    // file or from the service's list); refused, the list as it was, with
+    // the reason returned. Empty when added.
+    QString agrego(const TCae &cae);
     // Rewrites DGI00005 from the list (ids become 0, 1, ...) in one
     // transaction: a failure part way raises and keeps the old rows. Then
-    // enters each range's type in the catalogue when it is missing.
+    // enters each range's type in the catalogue when it is missing. A range
+    // the CFE cannot carry raises before anything is written.
     void salvo(TImpQuery &cons, Tipos_Doc_DGI *tipos);
     // Caption idDGI; sub-items serie, the two numbers right-aligned in 7,
     // tipoDocumento, the two dates as dd/MM/yyyy. The item's data holds id
@@ -47,4 +60,7 @@ public:
     // The second seeding of the catalogue: inserts the one known row of that
     // type code; other codes and a failed insert do nothing.
     static void agrego_tipos_de_documentos_DGI(const QString &tipoDocumento, TImpQuery &Cons);
+
+    // Why the ranges of the last cargo were left out, one line each.
+    QStringList rechazos;
 };

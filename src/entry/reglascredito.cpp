@@ -140,9 +140,9 @@ QList<QStringList> filas_lineas_credito(const credito &c, Tipos_Doc_DGI &tipos)
                              QString::number(l.Numero),
                              QString::number(l.facturaItem),
                              l.descripcion,
-                             dinero(l.cantidad).texto(2),
+                             l.cantidad_de_linea().texto(2),
                              l.TasaIVA > 0 ? dinero(l.TasaIVA).texto(2) : QString(),
-                             dinero(l.precioUnitario).texto(2),
+                             l.precio_de_linea().texto(2),
                              dinero(l.importe).texto(2)};
     return filas;
 }

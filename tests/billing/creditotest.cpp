@@ -12,7 +12,8 @@ void CreditoTest::SetUp()
                                   "desde, hasta, activo) values (%1, '%2', 'A', 1, 100000, '%3', "
                                   "'20240101', '20991231', 1)")
                        .arg(id++)
-                       .arg(QStringLiteral("9024000") + QLatin1String(tipo) + u'0', QLatin1String(tipo)));
+                       .arg(QStringLiteral("9024000") + QLatin1String(tipo[0] == 'C' ? "902" : tipo) + u'0',
+                            QLatin1String(tipo)));
     config->cargo();
     estado = std::make_unique<feCuentaCorriente>(db());
     estado->vinculo(f.get(), &sobre->tipos());

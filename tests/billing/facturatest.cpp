@@ -131,14 +131,16 @@ void FacturaTest::SetUp()
                               "departamento = 'Montevideo', sucursal = '1', ambiente = 1, dirPdf = '%1', "
                               "gen_email = 0 where 1=1")
                    .arg(carpetaPdf));
-    // A range per type, each with its own CAE (the e-Factura's is kCae).
+    // A range per type, each with its own CAE (the e-Factura's is kCae; a
+    // CAE is a number, so the internal kind's is 901).
     int id = 0;
     for (const char *tipo : {"111", "101", "113", "103", "141", "131", "F01"})
         exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
                                   "desde, hasta, activo) values (%1, '%2', 'A', 1, 100000, '%3', "
                                   "'20240101', '20991231', 1)")
                        .arg(id++)
-                       .arg(QStringLiteral("9024000") + QLatin1String(tipo) + u'0', QLatin1String(tipo)));
+                       .arg(QStringLiteral("9024000") + QLatin1String(tipo[0] == 'F' ? "901" : tipo) + u'0',
+                            QLatin1String(tipo)));
     config->cargo();
 
     pais(dna, 1, "URUGUAY", "UY");

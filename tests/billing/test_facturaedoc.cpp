@@ -109,10 +109,11 @@ TEST_P(FacturaCfeTest, DebitNoteAgainstAnInvoiceCarriesItsReference)
 
 TEST_P(FacturaCfeTest, StoredTotalIsTheAmountToPayTheCfeCarriesAtTheRatesOfItsDate)
 {
-    // The basic rate is 20 % for the document's year and 18 % later on.
-    exec(db(), "update DGI00013 set hasta = '20231231' where codigo = 3");
-    exec(db(), "insert into DGI00013 (codigo, orden, desde, hasta, tasa) values (3, 1, '20240101', '20241231', 20)");
-    exec(db(), "insert into DGI00013 (codigo, orden, desde, hasta, tasa) values (3, 2, '20250101', '20991231', 18)");
+    // The basic rate is 22 % for the document's year and 10 % before and
+    // after (the CFE carries no other rate).
+    exec(db(), "update DGI00013 set hasta = '20231231', tasa = 10 where codigo = 3");
+    exec(db(), "insert into DGI00013 (codigo, orden, desde, hasta, tasa) values (3, 1, '20240101', '20241231', 22)");
+    exec(db(), "insert into DGI00013 (codigo, orden, desde, hasta, tasa) values (3, 2, '20250101', '20991231', 10)");
     nueva(QStringLiteral("111"), clienteRut);
     item_factura *basica = linea(QStringLiteral("Flete"), 1000);
     basica->CodRet = QStringLiteral("2181126");
@@ -124,14 +125,14 @@ TEST_P(FacturaCfeTest, StoredTotalIsTheAmountToPayTheCfeCarriesAtTheRatesOfItsDa
     minima->TasaIVA = 10;
     ASSERT_TRUE(f->salvo()) << cuadros();
 
-    // 1000 + 200 VAT, 333.34 + 33.33 VAT (ties to even), 70 perceived.
+    // 1000 + 220 VAT, 333.34 + 33.33 VAT (ties to even), 70 perceived.
     const QString sobreXml = enviado();
-    EXPECT_TRUE(sobreXml.contains(QStringLiteral("<IVATasaBasica>20.00</IVATasaBasica>"))) << sobreXml.toStdString();
-    EXPECT_TRUE(sobreXml.contains(QStringLiteral("<MntTotal>1566.67</MntTotal>"))) << sobreXml.toStdString();
-    EXPECT_TRUE(sobreXml.contains(QStringLiteral("<MntPagar>1636.67</MntPagar>"))) << sobreXml.toStdString();
-    EXPECT_DOUBLE_EQ(f->total, 1636.67);
-    EXPECT_EQ(filas(QStringLiteral("select total, saldo from TR000043")), QStringList{QStringLiteral("1636.67|1636.67")});
-    EXPECT_EQ(filas(QStringLiteral("select importe from TR000045")), QStringList{QStringLiteral("1636.67")});
+    EXPECT_TRUE(sobreXml.contains(QStringLiteral("<IVATasaBasica>22.00</IVATasaBasica>"))) << sobreXml.toStdString();
+    EXPECT_TRUE(sobreXml.contains(QStringLiteral("<MntTotal>1586.67</MntTotal>"))) << sobreXml.toStdString();
+    EXPECT_TRUE(sobreXml.contains(QStringLiteral("<MntPagar>1656.67</MntPagar>"))) << sobreXml.toStdString();
+    EXPECT_DOUBLE_EQ(f->total, 1656.67);
+    EXPECT_EQ(filas(QStringLiteral("select total, saldo from TR000043")), QStringList{QStringLiteral("1656.67|1656.67")});
+    EXPECT_EQ(filas(QStringLiteral("select importe from TR000045")), QStringList{QStringLiteral("1656.67")});
 }
 
 TEST_P(FacturaCfeTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)

@@ -358,7 +358,7 @@ TEST_P(EDocumentoTest, NumbersAndLineDiscounts)
     ELinea *l = d->Lineas.add();
     l->Indicador_de_facturacion = 3;
     l->nombre_del_producto = QStringLiteral("a");
-    l->cantidad = 1;
+    l->cantidad = Dinero::de_texto("8.8");
     l->precio_unitario = Dinero::de_texto("12.5");
     l->Monto_Item = 110;
     l->monto_descuento = 10;
@@ -468,9 +468,9 @@ TEST_P(EDocumentoTest, WrittenAmountsAreTheAmountsAdded)
         {"IVA minimo de 1234.45: 123.445 va a 123.44",
          [](EDocumento &d) { linea(d, 2, "1", "1234.45"); },
          {"<MntIVATasaMin>123.44</MntIVATasaMin>", "<MntTotal>1357.89</MntTotal>"}},
-        {"2.5 x 10.05 es 25.125: se escribe y se suma 25.12",
+        {"2.5 x 10.05 es 25.125: se escribe y se suma 25.12, a 10.048 para que 2.5 x precio lo de",
          [](EDocumento &d) { linea(d, 1, "2.5", "10.05"); },
-         {"<Cantidad>2.500</Cantidad>", "<PrecioUnitario>10.050000</PrecioUnitario>", "<MontoItem>25.12</MontoItem>",
+         {"<Cantidad>2.500</Cantidad>", "<PrecioUnitario>10.048000</PrecioUnitario>", "<MontoItem>25.12</MontoItem>",
           "<MntNoGrv>25.12</MntNoGrv>", "<MntTotal>25.12</MntTotal>"}},
         {"0.125 y 1.005 van al par",
          [](EDocumento &d) {
@@ -540,6 +540,170 @@ TEST_P(EDocumentoTest, WrittenAmountsAreTheAmountsAdded)
         for (const char *parte : c.partes)
             EXPECT_TRUE(cfe.contains(QString::fromUtf8(parte))) << parte << "\n" << cfe.toStdString();
         EXPECT_EQ(muestras::valido_esquema(muestras::envelope({solo_cfe(cfe)})), QString());
+    }
+}
+
+// Every line goes out with a quantity and unit price whose product, less the
+// discount, is its amount, in the values as written (the amount is what the
+// totals took): the clerk's price when it gives the amount, else the amount
+// over the written quantity, else quantity 1 at the amount with the measured
+// quantity in the description.
+TEST_P(EDocumentoTest, WrittenQuantityTimesPriceIsTheAmount)
+{
+    struct Caso {
+        const char *nombre;
+        const char *tipo;
+        const char *cantidad, *precio, *monto, *descuento;
+        const char *unidad;
+        std::vector<const char *> partes;
+    };
+    const Caso casos[] = {
+        {"nota de credito con el importe cambiado: 1 x 1480 por 1000", "112", "1", "1480", "1000", "0", "N/A",
+         {"<Cantidad>1.000</Cantidad><UniMed>N/A</UniMed><PrecioUnitario>1000.000000</PrecioUnitario>"
+          "<MontoItem>1000.00</MontoItem>"}},
+        {"cantidad de 4 decimales: el precio sale de la cantidad escrita", "111", "12.3456", "1500.50",
+         "18524.5728", "0", "KG",
+         {"<Cantidad>12.346</Cantidad><UniMed>KG</UniMed><PrecioUnitario>1500.451158</PrecioUnitario>"
+          "<MontoItem>18524.57</MontoItem>"}},
+        {"70.000 kg por 1000: ningun precio de 6 decimales da el importe", "111", "70000", "0", "1000", "0", "KG",
+         {"<NomItem>Flete</NomItem><DscItem>Cantidad: 70000 KG - CRT UY123</DscItem><Cantidad>1.000</Cantidad>"
+          "<UniMed>N/A</UniMed><PrecioUnitario>1000.000000</PrecioUnitario><MontoItem>1000.00</MontoItem>"}},
+        {"17.000 kg: 17000 x 0.058824 da 1000.008", "121", "17000", "0.0588235", "1000", "0", "KG",
+         {"<DscItem>Cantidad: 17000 KG - CRT UY123</DscItem><Cantidad>1.000</Cantidad>"}},
+        {"el precio del empleado se queda cuando da el importe", "111", "3", "33.333333", "100", "0", "UN",
+         {"<Cantidad>3.000</Cantidad><UniMed>UN</UniMed><PrecioUnitario>33.333333</PrecioUnitario>"
+          "<MontoItem>100.00</MontoItem>"}},
+        {"con descuento: cantidad por precio menos el descuento", "111", "2", "55", "110", "10", "UN",
+         {"<Cantidad>2.000</Cantidad><UniMed>UN</UniMed><PrecioUnitario>55.000000</PrecioUnitario>"
+          "<DescuentoMonto>10.00</DescuentoMonto><MontoItem>100.00</MontoItem>"}},
+        {"cantidad que no llega a 3 decimales", "111", "0.0004", "2500000", "1000", "0", "M3",
+         {"<DscItem>Cantidad: 0.0004 M3 - CRT UY123</DscItem><Cantidad>1.000</Cantidad><UniMed>N/A</UniMed>"
+          "<PrecioUnitario>1000.000000</PrecioUnitario>"}},
+        {"devolucion de 70.000 kg: la cantidad lleva el signo", "111", "-70000", "0", "-1000", "0", "KG",
+         {"<Cantidad>-1.000</Cantidad><UniMed>N/A</UniMed><PrecioUnitario>1000.000000</PrecioUnitario>"
+          "<MontoItem>-1000.00</MontoItem>"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto d = doc(QString::fromLatin1(c.tipo));
+        d->Lineas.Clear();
+        d->DescuentosRecargos.Clear();
+        ELinea *base = muestras::linea(*d, 10, QStringLiteral("Flete"), 1, 10000);
+        base->Monto_Item = 10000; // so that a negative line has something to take back
+        ELinea *l = d->Lineas.add();
+        l->Indicador_de_facturacion = c.tipo == std::string("121") ? 10 : 3;
+        if (c.tipo == std::string("121"))
+            base->Indicador_de_facturacion = 10;
+        else
+            base->Indicador_de_facturacion = 3;
+        l->nombre_del_producto = QStringLiteral("Flete");
+        l->DscItem = QStringLiteral("CRT UY123");
+        l->cantidad = Dinero::de_texto(c.cantidad);
+        l->precio_unitario = Dinero::de_texto(c.precio);
+        l->Monto_Item = Dinero::de_texto(c.monto);
+        l->monto_descuento = Dinero::de_texto(c.descuento);
+        l->descuentaDescuentos = l->monto_descuento > 0;
+        l->unidad_de_medida = QString::fromLatin1(c.unidad);
+        const QString cfe = escribo(*d);
+        for (const char *parte : c.partes)
+            EXPECT_TRUE(cfe.contains(QString::fromUtf8(parte))) << parte << "\n" << cfe.toStdString();
+        EXPECT_EQ(muestras::valido_esquema(muestras::envelope({solo_cfe(cfe)})), QString());
+        // Writing again finds the line in its written form and leaves it so
+        // (its amount already has the discount off).
+        l->descuentaDescuentos = false;
+        const QString otra = escribo(*d);
+        for (const char *parte : c.partes)
+            EXPECT_TRUE(otra.contains(QString::fromUtf8(parte))) << parte;
+    }
+}
+
+// The values the schema's facets cannot take are refused with an "Error: "
+// text, never written; the limits themselves go through.
+TEST_P(EDocumentoTest, ValuesTheSchemaCannotCarryAreRefused)
+{
+    struct Caso {
+        const char *tipo;
+        std::function<void(EDocumento &)> cambio;
+        const char *error; // nullptr: written, and schema-valid
+    };
+    const QString largo36(36, QLatin1Char('X'));
+    const Caso casos[] = {
+        {"111", [](EDocumento &d) { d.CaeNroHasta = 9999999; d.Numero = 9999999; }, nullptr},
+        {"111", [](EDocumento &d) { d.CaeNroHasta = 10000000; },
+         "Error: El rango del CAE (1 a 10000000) no cabe en el CFE: sus números van de 1 a 9999999"},
+        {"181", [](EDocumento &d) { d.CaeNroDesde = 0; },
+         "Error: El rango del CAE (0 a 100000) no cabe en el CFE: sus números van de 1 a 9999999"},
+        {"111", [](EDocumento &d) { d.Numero = 10000000; },
+         "Error: El número 10000000 del documento pasa de 9999999, el mayor que admite un CFE"},
+        {"111", [](EDocumento &d) { d.Serie = QStringLiteral("A1"); },
+         "Error: La serie del documento (A1) no cabe en el formato del CFE"},
+        {"111", [](EDocumento &d) { d.Cae_Id = QStringLiteral("902400011100"); },
+         "Error: El número del CAE (902400011100) no cabe en el formato del CFE"},
+        {"111", [](EDocumento &d) { d.CaeFechaVenc = QStringLiteral("31/12/2025"); },
+         "Error: El vencimiento del CAE (31/12/2025) no cabe en el formato del CFE"},
+        {"111", [](EDocumento &d) { d.Sucursal_Codigo = QStringLiteral("12345"); },
+         "Error: El código DGI de la sucursal del emisor (12345) no es un número de hasta 4 cifras; revise la "
+         "configuración de facturación electrónica"},
+        {"111", [](EDocumento &d) { d.fecha = QDate(2051, 1, 1); },
+         "Error: La fecha del documento (01/01/2051) no cabe en el formato del CFE"},
+        {"103", [](EDocumento &d) { d.Tipo_moneda = QStringLiteral("XYZ"); },
+         "Error: La moneda XYZ no es un código ISO 4217 que admita el CFE; corríjalo en el catálogo de monedas"},
+        {"103", [](EDocumento &d) { d.Tipo_cambio = cfe::a_fijo4(Dinero(10000)); },
+         "Error: El tipo de cambio (10000.000) no cabe en el formato del CFE"},
+        {"111", [=](EDocumento &d) { d.Lineas.get_item(0)->codigo_producto = largo36; },
+         "Error: El código del artículo de la línea 1 (INT1 XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX) no cabe en el "
+         "formato del CFE"},
+        {"111", [](EDocumento &d) { d.Lineas.get_item(0)->Retenciones_Percepciones.get_item(0)->CodRet = "123456789"; },
+         "Error: El código de retención de la línea 1 (123456789) no cabe en el formato del CFE"},
+        {"111",
+         [](EDocumento &d) {
+             ELinea *l = d.Lineas.get_item(2);
+             l->cantidad = 1;
+             l->precio_unitario = l->Monto_Item = Dinero::de_texto("100000000000");
+         },
+         "Error: El precio unitario de la línea 3 (100000000000.000000) no cabe en el formato del CFE"},
+        {"111",
+         [](EDocumento &d) {
+             ELinea *l = d.Lineas.get_item(2);
+             l->cantidad = Dinero::de_texto("100000000000000");
+             l->precio_unitario = 0;
+             l->Monto_Item = 0;
+         },
+         "Error: La cantidad de la línea 3 (100000000000000.000) no cabe en el formato del CFE"},
+        {"111",
+         [](EDocumento &d) {
+             for (int i = 0; i < 200; ++i)
+                 muestras::linea(d, 1, QStringLiteral("x"), 1, 1);
+         },
+         "Error: El documento tiene 203 líneas; este tipo de CFE admite hasta 200"},
+        {"113", [](EDocumento &d) { d.Referencias.get_item(0)->Numero = 0; },
+         "Error: El número de CFE de la referencia 1 (0) no cabe en el formato del CFE"},
+        {"113", [](EDocumento &d) { d.Referencias.get_item(0)->TipoDoc = QStringLiteral("F01"); },
+         "Error: El tipo de CFE de la referencia 1 (F01) no cabe en el formato del CFE"},
+        {"111", [](EDocumento &d) { d.Pais_Receptor = QStringLiteral("XX"); },
+         "Error: El país del receptor (XX) no es un código que admita el CFE; corríjalo en el catálogo de países"},
+        {"111", [](EDocumento &d) { d.cod_postal_receptor = QStringLiteral("01310-100"); },
+         "Error: El código postal del receptor (01310100) tiene más de 5 cifras"},
+        {"121", [](EDocumento &d) { d.Via_Transp = 4; }, "Error: La vía de transporte (4) no cabe en el formato del CFE"},
+        {"121", [](EDocumento &d) { d.ModVenta = 5; }, "Error: La modalidad de venta (5) no cabe en el formato del CFE"},
+        {"131", [](EDocumento &d) { d.Complemento_Fiscal.get_item(0)->DocMdte = QString(21, QLatin1Char('1')); },
+         "Error: El documento del mandante (111111111111111111111) no cabe en el formato del CFE"},
+        {"111", [](EDocumento &d) { d.Tasa_basica_iva = cfe::a_fijo4(Dinero(23)); },
+         "Error: Las tasas de IVA (10.00 y 23.00) no son las que admite el CFE (10 y 22); revise los indicadores "
+         "de facturación"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.error ? c.error : "accepted");
+        auto d = doc(QString::fromLatin1(c.tipo));
+        c.cambio(*d);
+        const QString cfe = escribo(*d);
+        if (c.error) {
+            EXPECT_EQ(cfe, QString::fromUtf8(c.error));
+        } else {
+            ASSERT_FALSE(cfe.startsWith(QLatin1Char('E'))) << cfe.toStdString();
+            EXPECT_TRUE(cfe.contains(QStringLiteral("<DNro>1</DNro><HNro>9999999</HNro>")));
+            EXPECT_EQ(muestras::valido_esquema(muestras::envelope({solo_cfe(cfe)})), QString());
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "efactdbtest.h"
 #include "scripteddialogs.h"
 
+#include "common/error.h"
 #include "common/settings.h"
 #include "data/timpquery.h"
 #include "efactura/efactconfig.h"
@@ -271,6 +272,56 @@ TEST_P(EfactConfigTest, CaeRangesRoundTripAndEnterTheirTypes)
     // Entering every range's type again asks the service nothing more.
     otra.salvoTipoDoc();
     EXPECT_EQ(ws->count(Route::CfeType), 1);
+}
+
+// A CFE writes a range's numbers in seven digits: a range the CFE cannot
+// carry is refused where it comes in (added, saved, loaded), never stored.
+TEST_P(EfactConfigTest, CaeRangesTheCfeCannotCarryAreRefused)
+{
+    const struct {
+        int desde, hasta;
+        const char *error; // nullptr: taken
+    } casos[] = {
+        {1, 9999999, nullptr},
+        {9000000, 9999999, nullptr},
+        {1, 10000000,
+         "El rango del CAE 90110000017 (1 a 10000000) no se puede usar: los números de un CFE van de 1 a 9999999"},
+        {0, 500, "El rango del CAE 90110000017 (0 a 500) no se puede usar: los números de un CFE van de 1 a 9999999"},
+        {500, 20, "El rango del CAE 90110000017 empieza en 500, después de su último número 20"},
+    };
+    TCaes caes;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.hasta);
+        const int antes = caes.Count();
+        const TCae cae{0, "90110000017", "A", c.desde, c.hasta, "111", "20240101", "20301231", 1};
+        EXPECT_EQ(caes.agrego(cae), QString::fromUtf8(c.error ? c.error : ""));
+        EXPECT_EQ(caes.Count(), antes + (c.error ? 0 : 1));
+    }
+
+    Tipos_Doc_DGI tipos(db());
+    efactConfig cfg(db(), &tipos);
+    *cfg.Caes.add() = TCae{0, "900", "A", 1, 10, "111", "20240101", "20301231", 1};
+    cfg.Caes.salvo(cfg.consulta(), &tipos);
+    // One that came in around the checks is refused by the save, which
+    // writes nothing.
+    *cfg.Caes.add() = TCae{0, "901", "A", 9000000, 10000000, "101", "20240101", "20301231", 1};
+    try {
+        cfg.Caes.salvo(cfg.consulta(), &tipos);
+        ADD_FAILURE() << "saved";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("El rango del CAE 901 (9000000 a 10000000) no se puede usar: los "
+                                              "números de un CFE van de 1 a 9999999"));
+    }
+    EXPECT_EQ(filas("select id_DGI from DGI00005"), QStringList{"900"});
+    // A stored one (from an older version) is left out when loaded, and why is kept.
+    exec(db(), "insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, hasta, activo) "
+               "values (1, '902', 'B', 1, 10000000, '111', '20240101', '20301231', 1)");
+    efactConfig otra(db(), &tipos);
+    otra.cargo();
+    ASSERT_EQ(otra.Caes.Count(), 1);
+    EXPECT_EQ(otra.Caes.get_item(0)->idDGI, "900");
+    EXPECT_EQ(otra.Caes.rechazos, QStringList{"El rango del CAE 902 (1 a 10000000) no se puede usar: los números de "
+                                               "un CFE van de 1 a 9999999"});
 }
 
 TEST_P(EfactConfigTest, RowThatCannotBeWrittenIsAnError)

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Random documents of every CFE type (fixed seed): lines at every indicator
-// the type takes, prices with many decimals, line discounts, negative lines,
-// global discounts and surcharges, retentions, gross and net amounts, pesos
-// and dollars at a four-decimal rate. Every CFE must validate against the
-// tax authority's schemas and its written amounts must add up exactly, as
-// the service adds them: items per indicator against the group nets,
-// retentions against their totals, nets plus VAT against MntTotal, MntPagar.
+// the type takes, quantities with up to 4 decimals up to 1,000,000, prices
+// with up to 6 decimals, amounts as the invoice makes them with either
+// setting of cantidadPorImporte and as a credit note's clerk types them over
+// the quantity, line discounts, negative lines, global discounts and
+// surcharges, retentions, gross and net amounts, pesos and dollars at a
+// four-decimal rate, CAE ranges up to 9,999,999 and some beyond. Every CFE
+// must validate against the tax authority's schemas and its written amounts
+// must add up exactly, as the service adds them: each line's amount against
+// its written quantity times its written unit price less its discount,
+// items per indicator against the group nets, retentions against their
+// totals, nets plus VAT against MntTotal, MntPagar. A range beyond the
+// schema's seven digits is refused instead of written.
 #include "cfedocumentos.h"
 
 #include "data/dbconn.h"
@@ -36,7 +42,8 @@ struct Leido {
     };
     struct Item {
         int indicador = 0;
-        Dinero monto, precio;
+        bool conPrecio = false;
+        Dinero monto, precio, cantidad, descuento, recargo;
         QList<Retencion> retenciones;
     };
     struct DescRec {
@@ -101,8 +108,15 @@ Leido leo(const QString &cfe)
                 l.items.last().indicador = texto.toInt();
             else if (grupo == u"Item" && nombre == u"MontoItem")
                 l.items.last().monto = numero(texto);
-            else if (grupo == u"Item" && nombre == u"PrecioUnitario")
+            else if (grupo == u"Item" && nombre == u"PrecioUnitario") {
                 l.items.last().precio = numero(texto);
+                l.items.last().conPrecio = true;
+            } else if (grupo == u"Item" && nombre == u"Cantidad")
+                l.items.last().cantidad = numero(texto);
+            else if (grupo == u"Item" && nombre == u"DescuentoMonto")
+                l.items.last().descuento = numero(texto);
+            else if (grupo == u"Item" && nombre == u"RecargoMnt")
+                l.items.last().recargo = numero(texto);
             else if (grupo == u"DRG_Item" && nombre == u"TpoMovDR")
                 l.globales.last().descuento = texto == u"D";
             else if (grupo == u"DRG_Item" && nombre == u"IndFactDR")
@@ -141,7 +155,21 @@ void compruebo_montos(const QString &cfe, bool brutos, const std::string &quien)
     // Items and global discounts by indicator; retentions by code.
     std::map<int, Dinero> porIndicador;
     std::map<QString, Dinero> retenidoItems;
+    // The authority refuses a line whose amount differs from its quantity
+    // times its unit price, less its discount and plus its surcharge, by
+    // more than 0.01; the writer keeps it under half a cent, so the amount
+    // is that product rounded to the cent.
+    static const Dinero medioCentesimo = Dinero::de_texto("0.005");
+    int n = 0;
     for (const Leido::Item &item : l.items) {
+        ++n;
+        if (item.conPrecio) {
+            const Dinero diferencia = item.cantidad * item.precio - item.descuento + item.recargo - item.monto;
+            EXPECT_LT(diferencia.abs(), medioCentesimo)
+                << "line " << n << ": " << item.cantidad.texto(3).toStdString() << " x "
+                << item.precio.texto(6).toStdString() << " - " << item.descuento.texto(2).toStdString() << " != "
+                << item.monto.texto(2).toStdString();
+        }
         porIndicador[item.indicador] += item.monto;
         EXPECT_GE(item.precio, 0);
         if (item.indicador == 5) {
@@ -246,16 +274,60 @@ void retencion(Azar &a, ELinea &l)
 // The amount a line will be counted with.
 Dinero contado(const Dinero &monto) { return monto.redondeado(4).redondeado(2); }
 
-std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos, Azar &a, int n, bool &brutos)
+// A line's quantity, unit price and amount, made the ways the documents make
+// them.
+void cantidad_precio_e_importe(Azar &a, ELinea &l)
 {
-    auto doc = muestras::documento(tipo, tipos);
+    // The invoice: a quantity above 0, or 1 when it has none.
+    const auto cantidad = [&a] {
+        const Dinero c = a.prob(50) ? a.decimal(1000000, 4) : a.decimal(100, 4);
+        return c.es_cero() ? Dinero(1) : c;
+    };
+    switch (a.entre(0, 3)) {
+    case 0: // quantity and price typed, the amount their product
+        l.cantidad = Dinero(1) + a.decimal(40, 3);
+        l.precio_unitario = a.decimal(99999, 6);
+        l.Monto_Item = l.cantidad * l.precio_unitario;
+        break;
+    case 1: // cantidadPorImporte on: the invoice amount is a unit price
+        l.cantidad = cantidad();
+        l.precio_unitario = a.decimal(a.prob(50) ? 99 : 9999, 6);
+        l.Monto_Item = l.cantidad * l.precio_unitario;
+        break;
+    case 2: // cantidadPorImporte off: the amount over the quantity is the price
+        l.cantidad = cantidad();
+        l.Monto_Item = a.decimal(999999, 2);
+        l.precio_unitario = l.Monto_Item / l.cantidad;
+        break;
+    default: // a credit note's line whose amount the clerk typed over
+        l.cantidad = a.prob(30) ? Dinero(1) : Dinero(1) + a.decimal(99, 2);
+        l.precio_unitario = a.decimal(99999, 2);
+        l.Monto_Item = a.decimal(99999, 2);
+        break;
+    }
+}
+
+std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos, Azar &a, int n, bool &brutos,
+                                      bool &rangoFuera)
+{
+    const bool exportacion = tipo == QLatin1String("121") || tipo == QLatin1String("122") ||
+                             tipo == QLatin1String("123");
+    auto doc = muestras::documento(exportacion ? QStringLiteral("121") : tipo, tipos);
     EDocumento &d = *doc;
-    d.Numero = n + 1;
+    if (exportacion)
+        d.TipoCFE = tipo; // its notes have the invoice's body
+    // The CAE range and the number inside it, up to the schema's seven
+    // digits; now and then a range that ends beyond them.
+    d.Numero = a.prob(50) ? n + 1 : a.entre(1, 9999999);
+    d.CaeNroDesde = a.entre(1, d.Numero);
+    d.CaeNroHasta = a.prob(20) ? 9999999 : a.entre(d.Numero, 9999999);
+    rangoFuera = a.prob(3);
+    if (rangoFuera)
+        d.CaeNroHasta = 10000000 + a.entre(0, 89999999);
     d.Lineas.Clear();
     d.DescuentosRecargos.Clear();
     const bool remito = tipo == QLatin1String("181");
     const bool resguardo = tipo == QLatin1String("182");
-    const bool exportacion = tipo == QLatin1String("121");
     brutos = !remito && !resguardo && a.prob(30);
     d.Indic_Montos_Brutos = brutos ? 1 : 0;
     if (!remito && a.prob(40)) {
@@ -268,10 +340,10 @@ std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos,
     std::map<int, Dinero> porIndicador; // what each indicator will hold, counted
     const int lineas = a.entre(1, 7);
     for (int i = 0; i < lineas; ++i) {
-        ELinea *l = muestras::linea(d, 0, QStringLiteral("Línea %1").arg(i + 1), Dinero(1) + a.decimal(40, 3),
-                                    a.decimal(99999, 6));
+        ELinea *l = muestras::linea(d, 0, QStringLiteral("Línea %1").arg(i + 1), 1, 1);
+        cantidad_precio_e_importe(a, *l);
         if (a.prob(50))
-            l->unidad_de_medida = QStringLiteral("UN");
+            l->unidad_de_medida = QString::fromLatin1(a.prob(50) ? "UN" : "KG");
         if (remito) {
             l->Indicador_de_facturacion = a.prob(10) ? 8 : 0;
             l->Monto_Item = 0;
@@ -365,11 +437,15 @@ protected:
         p.Path = archivo;
         ASSERT_TRUE(db.Connect(p)) << db.lastError().toStdString();
         tipos = std::make_unique<Tipos_Doc_DGI>(&db);
-        // The export type reaches the catalogue from the service; here directly.
-        TImpQuery q(&db);
-        q.SQL() << QStringLiteral("insert into DGI00009 (codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente) values "
-                                  "('121','E-Factura Exportacion','E-Factura Exportacion','eFact_Exp','F',0,1)");
-        ASSERT_EQ(q.ExecSQL(), QString());
+        // The export types reach the catalogue from the service; here directly.
+        for (const char *fila : {"('121','E-Factura Exportacion','E-Factura Exportacion','eFact_Exp','F',0,1)",
+                                 "('122','NC E-Factura Exportacion','NC E-Factura Exportacion','eFact_Exp','C',0,1)",
+                                 "('123','ND E-Factura Exportacion','ND E-Factura Exportacion','eFact_Exp','D',0,1)"}) {
+            TImpQuery q(&db);
+            q.SQL() << QStringLiteral("insert into DGI00009 (codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente) values ") +
+                           QLatin1String(fila);
+            ASSERT_EQ(q.ExecSQL(), QString());
+        }
         muestras::fijo_entorno();
     }
     void TearDown() override
@@ -385,7 +461,7 @@ protected:
     std::unique_ptr<Tipos_Doc_DGI> tipos;
 };
 
-const int kTipos[] = {101, 102, 103, 111, 112, 113, 121, 131, 132, 141, 142, 181, 182};
+const int kTipos[] = {101, 102, 103, 111, 112, 113, 121, 122, 123, 131, 132, 141, 142, 181, 182};
 
 } // namespace
 
@@ -410,10 +486,15 @@ TEST_P(PropiedadesCfe, RandomDocumentsValidateAndAddUp)
         sobre.clear();
     };
     for (; n < kPorTipo; ++n) {
-        bool brutos = false;
-        auto d = documento(tipo, tipos.get(), a, n, brutos);
+        bool brutos = false, rangoFuera = false;
+        auto d = documento(tipo, tipos.get(), a, n, brutos, rangoFuera);
         const QString cfe = d->Xml_EFactura(nullptr, false, false, false);
         const std::string quien = tipo.toStdString() + " #" + std::to_string(n);
+        if (rangoFuera) {
+            EXPECT_TRUE(cfe.startsWith(QStringLiteral("Error: El rango del CAE ("))) << quien << ": "
+                                                                                       << cfe.toStdString();
+            continue;
+        }
         ASSERT_FALSE(cfe.startsWith(QLatin1Char('E'))) << quien << ": " << cfe.toStdString();
         compruebo_montos(cfe, brutos, quien);
         if (HasFailure())

@@ -239,8 +239,10 @@ TEST_P(CredTest, ALineOfAnInvoiceCreditedAndTheNoteSaved)
         d.ok->click();
     });
     c->Agregar1->trigger();
+    // The amount typed over one unit: the unit price shown is the line's,
+    // 100 for 1, not the 50 the dialog offered.
     EXPECT_EQ(::filas(c->lineas), QStringList{"Factura|1|1|DESCUENTO SOBRE FACTURA NRO. 1 LINEA NRO. 1|1.00|22.00|"
-                                              "50.00|100.00"});
+                                              "100.00|100.00"});
     EXPECT_EQ(c->subtotal->text().trimmed(), QStringLiteral("100.00"));
     EXPECT_EQ(c->iva->text().trimmed(), QStringLiteral("22.00"));
     EXPECT_EQ(c->total->text(), QStringLiteral("         122.00"));
@@ -360,7 +362,10 @@ TEST_P(CredTest, WholeInvoicesFromThePendingList)
     dialogos.clear();
     c->FactPendientes->click();
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"Factura: 1 ya existe en lineas"});
-    EXPECT_EQ(c->lineas->topLevelItemCount(), 3);
+    ASSERT_EQ(c->lineas->topLevelItemCount(), 3);
+    // An invoice line without a quantity is one unit at its amount.
+    EXPECT_EQ(::filas(c->lineas).at(2), QStringLiteral("Factura|2|1|DESCUENTO SOBRE FACTURA NRO. 2 LINEA NRO 1.|"
+                                                       "1.00|22.00|40.00|40.00"));
     ASSERT_NE(c->afectadas().get_factura(segunda), nullptr);
     EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("231.80"));
     EXPECT_EQ(acepto(*c).first, QString());
