@@ -785,10 +785,15 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
             c.texto("DeptoRecep", Departamento_Receptor, largo::Departamento);
         if (!Nombre_Pais_Receptor.isEmpty())
             c.texto("PaisRecep", Nombre_Pais_Receptor, largo::PaisRecep);
+        // The postal code is optional. A Uruguayan one has five digits, so a
+        // longer one is a typing error to correct; a foreign one (a Brazilian
+        // CEP has eight) does not fit the element and is left out, the
+        // address still names the receiver.
         const QString cp = solo_digitos(cod_postal_receptor).trimmed();
-        if (!cp.isEmpty() && !esquema_cfe::digitos(cp, 5))
+        const bool cp_cabe = esquema_cfe::digitos(cp, 5);
+        if (!cp.isEmpty() && !cp_cabe && Pais_Receptor == QLatin1String("UY"))
             return error(QStringLiteral("El código postal del receptor (%1) tiene más de 5 cifras").arg(cp));
-        if (!cp.isEmpty())
+        if (!cp.isEmpty() && cp_cabe)
             c.texto("CP", cp, largo::Codigo);
         if (!Info_adicional_receptor.trimmed().isEmpty())
             c.texto("InfoAdicional", Info_adicional_receptor, largo::InfoAdicional);

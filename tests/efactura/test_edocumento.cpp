@@ -707,6 +707,25 @@ TEST_P(EDocumentoTest, ValuesTheSchemaCannotCarryAreRefused)
     }
 }
 
+// A foreign postal code longer than the element allows (a Brazilian CEP) is
+// left out, not a reason to refuse the document; a Uruguayan one is checked.
+TEST_P(EDocumentoTest, AForeignPostalCodeThatDoesNotFitIsLeftOut)
+{
+    auto d = doc(QStringLiteral("121"));
+    d->Tipo_doc_Receptor = 4;
+    d->Nro_doc_Receptor_Extranjero = QStringLiteral("12.345.678/0001-90");
+    d->Pais_Receptor = QStringLiteral("BR");
+    d->Nombre_Pais_Receptor = QStringLiteral("Brasil");
+    d->cod_postal_receptor = QStringLiteral("01310-100");
+    const QString cfe = escribo(*d);
+    ASSERT_FALSE(cfe.startsWith(QLatin1Char('E'))) << cfe.toStdString();
+    EXPECT_FALSE(cfe.contains(QStringLiteral("<CP>")));
+    EXPECT_EQ(muestras::valido_esquema(muestras::envelope({solo_cfe(cfe)})), QString());
+
+    d->cod_postal_receptor = QStringLiteral("90010");
+    EXPECT_TRUE(escribo(*d).contains(QStringLiteral("<CP>90010</CP>")));
+}
+
 // What the schema requires and the document lacks, or a line it cannot
 // carry: an "Error: " text, never invalid XML.
 TEST_P(EDocumentoTest, MissingRequiredDataIsAnError)
