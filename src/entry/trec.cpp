@@ -617,9 +617,10 @@ void Tdef_com::BitBtn1Click()
 {
     bool ok = false;
     Dinero::de_texto(valor->text().trimmed(), &ok);
-    if (!ok || valor->text().trimmed().isEmpty()) {
-        mensaje_error(QStringLiteral("Valor incorrecto"));
+    if (kit::rechazo(this, kit::Chequeos()
+                               .exijo([&] { return ok && !valor->text().trimmed().isEmpty(); }, valor,
+                                      QStringLiteral("Valor incorrecto"))
+                               .primera()))
         return;
-    }
     accept();
 }
