@@ -223,6 +223,23 @@ TEST_P(NuevaFacturaTest, NewInvoiceFromTwoCrtsIsSavedPostedOnceRegisteredAndPrin
         << paginas.first().toStdString();
 }
 
+// A print that fails once the invoice is stored is told as such: the
+// invoice is saved and numbered, and the form closes.
+TEST_P(NuevaFacturaTest, AFailedPrintAfterTheSaveIsToldAsSavedBut)
+{
+    ambiente(0);
+    lleno_factura(true);
+    dialogos.confirmAnswers.enqueue(true); // "Desea imprimir la factura?"
+    dialogos.printerAnswers.enqueue(
+        orv::DialogService::PrinterChoice{QString(), 1, tempDir() + QStringLiteral("/no-existe/papel.pdf")});
+    principal->accion(QStringLiteral("ToolButton1"))->trigger();
+    EXPECT_EQ(filas(QStringLiteral("select TipoCFE, numero, serie from TR000043")), QStringList{"F01|1|A"});
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.first().startsWith(QStringLiteral("La factura A 1 fue grabada, pero no se pudo imprimir: ")))
+        << errores.first().toStdString();
+}
+
 TEST_P(NuevaFacturaTest, InProductionThePdfOfTheCfeIsOffered)
 {
     ambiente(2);
