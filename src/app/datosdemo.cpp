@@ -17,11 +17,21 @@
 
 #include <QDate>
 
+#include <iterator>
+
 const QString kEmpresaDemo = QStringLiteral("ORVELINA SA");
 const QString kTransportistaDemo = QStringLiteral("TRANSPORTES DEL PLATA SA");
-const char *const kClientesDemo[3] = {"ACME URUGUAY SA", "JUAN PEREZ", "COMERCIAL PORTENA SRL"};
+const char *const kClientesDemo[7] = {"ACME URUGUAY SA",
+                                      "JUAN PEREZ",
+                                      "COMERCIAL PORTENA SRL",
+                                      "FRIGORIFICO DEMO TACUAREMBO S.A.",
+                                      "LANERA DEMO DEL ESTE S.A.",
+                                      "DISTRIBUIDORA DEMO PAMPA S.R.L.",
+                                      "COMERCIAL DEMO GAUCHA LTDA."};
 
 namespace {
+
+constexpr int kDgiOtros = 4; // the receiver's document type of a foreign client
 
 void paises_demo(ObjetosGlobales &og)
 {
@@ -84,27 +94,39 @@ void clientes_demo(ObjetosGlobales &og)
         int tipoDoc; // 2 RUT, 1 identity card, other foreign
         const char *documento;
         const char *correo;
+        int diasCredito;
+        bool deCrt; // a party of the sample CRTs: its receiver data as the transport program keeps them
     };
     const Cliente lista[] = {
-        {"AV. ITALIA 2500", "MONTEVIDEO", "URUGUAY", 2, "211111110015", "facturas@acme.com.uy"},
-        {"BV. ARTIGAS 1000", "MONTEVIDEO", "URUGUAY", 1, "12345672", "jperez@correo.com.uy"},
-        {"FLORIDA 500", "BUENOS AIRES", "ARGENTINA", 4, "30798765432", "compras@portena.com.ar"},
+        {"AV. ITALIA 2500", "MONTEVIDEO", "URUGUAY", 2, "211111110015", "facturas@acme.com.uy", 30, false},
+        {"BV. ARTIGAS 1000", "MONTEVIDEO", "URUGUAY", 1, "12345672", "jperez@correo.com.uy", 30, false},
+        {"FLORIDA 500", "BUENOS AIRES", "ARGENTINA", 4, "30798765432", "compras@portena.com.ar", 30, false},
+        {"RUTA 5 KM 390", "TACUAREMBO", "URUGUAY", 2, "214567890018", "facturacion@frigorificodemo.com.uy", 0, true},
+        {"RAMBLA 25 DE AGOSTO 180", "MONTEVIDEO", "URUGUAY", 2, "211234560019", "pagos@laneraeste.com.uy", 0, true},
+        {"AV. CORRIENTES 1234", "BUENOS AIRES", "ARGENTINA", 4, "30712345678", "cuentas@pampademo.com.ar", 0, true},
+        {"AV. IPIRANGA 500", "PORTO ALEGRE", "BRASIL", 4, "12345678000190", "financeiro@gauchademo.com.br", 0, true},
     };
+    static_assert(std::size(lista) == std::size(kClientesDemo));
     clientes &c = *og.clientes1;
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < std::size(lista); ++i) {
         const QString nombre = QString::fromLatin1(kClientesDemo[i]);
         if (c.doy_codigo(nombre) != 0)
             continue;
+        const Cliente &k = lista[i];
         c.inicializo();
         c.Nombre = nombre;
-        c.Direccion = QString::fromLatin1(lista[i].direccion);
-        c.ciudad = QString::fromLatin1(lista[i].ciudad);
-        c.Pais = og.paises1->doy_codigo(QString::fromLatin1(lista[i].pais));
-        c.TipoDocumento = lista[i].tipoDoc;
-        c.NumeroDocumento = QString::fromLatin1(lista[i].documento);
-        c.email = QString::fromLatin1(lista[i].correo);
+        c.Direccion = QString::fromLatin1(k.direccion);
+        c.ciudad = QString::fromLatin1(k.ciudad);
+        c.Pais = og.paises1->doy_codigo(QString::fromLatin1(k.pais));
+        c.TipoDocumento = k.tipoDoc;
+        c.NumeroDocumento = QString::fromLatin1(k.documento);
+        c.email = QString::fromLatin1(k.correo);
         c.facturacion = 1;
-        c.diasCredito = 30;
+        c.diasCredito = k.diasCredito;
+        if (k.deCrt) {
+            c.razonSocial = nombre;
+            c.TipoDocumentoDGI = k.tipoDoc == tdRut ? clientes::tipo_dgi_de_local(tdRut) : kDgiOtros;
+        }
         if (!c.salvo(false))
             throw EOrvError(QStringLiteral("No se pudo guardar el cliente ") + nombre);
     }

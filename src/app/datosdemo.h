@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The sample data of the embedded default and of the tests: a few
-// countries, two companies, three clients (RUT, identity card, foreign),
+// countries, two companies, the agency's clients (three of its own: RUT,
+// identity card, foreign; and the senders and consignees of the sample
+// CRTs, each with its e-mail address),
 // the settings row's company name, two billing concepts, the document
 // counters, the invoicing currencies (pesos and dollars), today's dollar
 // rates, the agency as the issuer of its CFEs with
@@ -16,7 +18,9 @@ class ObjetosGlobales;
 // The names the samples use.
 extern const QString kEmpresaDemo;         // the agency (the settings row's company)
 extern const QString kTransportistaDemo;   // a carrier abroad
-extern const char *const kClientesDemo[3]; // RUT, identity card, foreign
+// RUT, identity card, foreign; then the parties of the sample CRTs
+// (numeros_crt_demo): two Uruguayan with a RUT, an Argentine, a Brazilian.
+extern const char *const kClientesDemo[7];
 
 // Through the shared objects; needs the objects created. Errors raise.
 void cargo_datos_demo(ObjetosGlobales &og);

@@ -91,8 +91,17 @@ void preparo_efactura_demo(ObjetosGlobales &og, const QString &servicio)
 {
     efactConfig &c = *og.configEFact;
     c.cargo();
-    c.dirPdf = QDir(carpeta_demo()).filePath(QStringLiteral("pdf"));
-    QDir().mkpath(c.dirPdf);
+    const QDir carpeta(carpeta_demo());
+    c.dirPdf = carpeta.filePath(QStringLiteral("pdf"));
+    // The receipts' and delivery notes' PDFs get folders of their own unless
+    // the clerk named others; every folder named is there before the first
+    // document needs it.
+    if (c.dirRecibos.trimmed().isEmpty())
+        c.dirRecibos = carpeta.filePath(QStringLiteral("recibos"));
+    if (c.dirRemitos.trimmed().isEmpty())
+        c.dirRemitos = carpeta.filePath(QStringLiteral("remitos"));
+    for (const QString &dir : {c.dirPdf, c.dirRecibos, c.dirRemitos})
+        QDir().mkpath(dir);
     c.Ambiente = servicio.isEmpty() ? 0 : 1;
     grabo_cfg(QString::fromLatin1(EFACT_SECCION_CFG), QString::fromLatin1(EFACT_CLAVE_DIRECCION), servicio);
     c.salvo();

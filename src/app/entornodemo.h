@@ -30,7 +30,8 @@ QString carpeta_demo();
 bool preparo_entorno_demo(QString *error);
 
 // The sample's e-invoicing, once its data are loaded: its CFE PDFs go to the
-// folder's "pdf"; with a service address (--servicio-efactura) its CFEs are
+// folder's "pdf", its receipts' and delivery notes' to "recibos" and
+// "remitos" (unless other folders were named), each folder made; with a service address (--servicio-efactura) its CFEs are
 // posted there in the testing environment, without one they are numbered
 // and not sent (environment 0), whatever an earlier run chose.
 void preparo_efactura_demo(ObjetosGlobales &og, const QString &servicio);

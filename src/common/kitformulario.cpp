@@ -9,7 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyleOption>
 #include <QTabWidget>
@@ -115,11 +115,18 @@ void EditFecha::setFecha(const QDate &fecha)
     setText(fecha.isValid() ? fecha.toString(kFormatoFecha) : QString());
 }
 
-EditImporte::EditImporte(QWidget *padre, int decimales) : QLineEdit(padre)
+EditImporte::EditImporte(QWidget *padre, int decimales) : QLineEdit(padre), decimales_(decimales)
 {
-    const QString decimalesRe = decimales > 0 ? QStringLiteral("(\\.\\d{0,%1})?").arg(decimales) : QString();
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,15}") + decimalesRe), this));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+bool EditImporte::legible() const
+{
+    const QString t = text().trimmed();
+    if (t.isEmpty())
+        return true;
+    const QString decimales = decimales_ > 0 ? QStringLiteral("(\\.\\d{0,%1})?").arg(decimales_) : QString();
+    return QRegularExpression(QStringLiteral("^-?\\d{1,15}") + decimales + u'$').match(t).hasMatch();
 }
 
 QString EditImporte::importe() const
@@ -143,6 +150,11 @@ Chequeos &Chequeos::exijo(std::function<bool()> pasa, const QString &control, co
 Chequeos &Chequeos::exijo(std::function<bool()> pasa, const QWidget *control, const QString &mensaje)
 {
     return exijo(std::move(pasa), control ? control->objectName() : QString(), mensaje);
+}
+
+Chequeos &Chequeos::legible(const EditImporte *importe, const QString &mensaje)
+{
+    return exijo([importe] { return importe->legible(); }, importe, mensaje);
 }
 
 std::optional<Falla> Chequeos::primera() const

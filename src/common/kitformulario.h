@@ -18,7 +18,8 @@
 //                              .primera()))
 //       return;
 // Widget-free rules classes return the same kit::Falla (control by name).
-// Masked dates and amounts: kit::EditFecha, kit::EditImporte. Icons:
+// Masked dates and amounts: kit::EditFecha, kit::EditImporte (its text
+// checked with Chequeos::legible before the form reads it). Icons:
 // kit::icono. A modal form is run through orv::dialogs().exec(form), never
 // its own exec(), so that tests answer it.
 #pragma once
@@ -92,8 +93,9 @@ public:
     void setFecha(const QDate &fecha);
 };
 
-// An amount edit: an optional minus sign, digits and at most `decimales`
-// decimals after a point, right-aligned.
+// An amount edit, right-aligned. It keeps whatever the clerk types: a text
+// that is no amount is refused by the form's OK with its message
+// (Chequeos::legible), never dropped unseen while typing.
 class EditImporte : public QLineEdit {
 public:
     explicit EditImporte(QWidget *padre = nullptr, int decimales = 2);
@@ -102,6 +104,13 @@ public:
     QString importe() const;
     // From plain decimal text.
     void setImporte(const QString &importe);
+    // Whether the text reads as an amount: blank, or an optional minus sign
+    // and at most 15 digits with at most `decimales` decimals after a point
+    // ("1500,50" does not: the decimal point is ".").
+    bool legible() const;
+
+private:
+    int decimales_;
 };
 
 // A failed check: the message for the clerk and the objectName of the
@@ -118,6 +127,8 @@ class Chequeos {
 public:
     Chequeos &exijo(std::function<bool()> pasa, const QString &control, const QString &mensaje);
     Chequeos &exijo(std::function<bool()> pasa, const QWidget *control, const QString &mensaje);
+    // The amount edit's text reads as an amount (EditImporte::legible).
+    Chequeos &legible(const EditImporte *importe, const QString &mensaje = QStringLiteral("Importe incorrecto"));
     // The first check that fails; nullopt when all pass.
     std::optional<Falla> primera() const;
 

@@ -36,7 +36,8 @@ std::optional<kit::Falla> chequeo_linea(const EntradaLinea &e, const ReglasConce
         .exijo([&] { return !r.obligatorio || !e.descripcion.trimmed().isEmpty(); }, QStringLiteral("concepto"),
                QStringLiteral("El concepto es obligatorio"))
         .exijo([&] { return importe && importe->signo() >= 0 && (r.valorNulo || !importe->es_cero()); },
-               QStringLiteral("importe"), QStringLiteral("Importe incorrecto"));
+               QStringLiteral("importe"), QStringLiteral("Importe incorrecto"))
+        .exijo([&] { return cantidad.has_value(); }, QStringLiteral("cantidad"), QStringLiteral("Cantidad incorrecta"));
     if (cantOblig)
         c.exijo([&] { return cantidad && cantidad->signo() > 0; }, QStringLiteral("cantidad"),
                 QStringLiteral("Cantidad incorrecta"))

@@ -34,8 +34,8 @@ struct EntradaLinea {
 };
 
 // The invoice line dialog, in order: the concept and its text when
-// required, the amount (never negative; 0 only when allowed), quantity and
-// unit when required, and the VAT indicator when conIva.
+// required, the amount (never negative; 0 only when allowed), a quantity
+// that reads as a number, quantity and unit when required, and the VAT indicator when conIva.
 std::optional<kit::Falla> chequeo_linea(const EntradaLinea &e, const ReglasConcepto &r, bool cantOblig, bool conIva);
 
 // The concept dialog: a name (trimmed); a name another concept bears.

@@ -3,9 +3,43 @@
 
 #include "common/kitformulario.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTreeWidget>
+
+namespace {
+
+// Double clicks on a list's rows and on the blank below them.
+class DobleClic : public QObject {
+public:
+    DobleClic(QTreeWidget *lista, std::function<void()> doble) : QObject(lista), lista_(lista), doble_(std::move(doble)) {}
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::MouseButtonDblClick ||
+            static_cast<QMouseEvent *>(evento)->button() != Qt::LeftButton)
+            return QObject::eventFilter(objeto, evento);
+        QTreeWidgetItem *item = lista_->itemAt(static_cast<QMouseEvent *>(evento)->position().toPoint());
+        if (item) {
+            lista_->setCurrentItem(item);
+        } else {
+            lista_->clearSelection();
+            lista_->setCurrentItem(nullptr);
+        }
+        doble_();
+        return true;
+    }
+
+private:
+    QTreeWidget *lista_;
+    std::function<void()> doble_;
+};
+
+} // namespace
 
 QLineEdit *edit_mayusculas(QWidget *padre, const char *nombre, int largo)
 {
@@ -48,6 +82,31 @@ QMenu *menu_de(QTreeWidget *lista, const char *nombre)
             m->popup(lista->viewport()->mapToGlobal(p));
     });
     return m;
+}
+
+void teclas_de_lista(QTreeWidget *lista, QMenu *menu, std::initializer_list<std::pair<QAction *, QKeySequence>> teclas)
+{
+    for (const auto &[accion, tecla] : teclas) {
+        accion->setShortcut(tecla);
+        accion->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        lista->addAction(accion);
+    }
+    auto *abre = new QAction(lista);
+    abre->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    abre->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    lista->addAction(abre);
+    QObject::connect(abre, &QAction::triggered, menu, [lista, menu] {
+        if (!menu->isEnabled())
+            return;
+        const QTreeWidgetItem *item = lista->currentItem();
+        const QPoint donde = item ? lista->visualItemRect(item).bottomLeft() : QPoint(0, 0);
+        menu->popup(lista->viewport()->mapToGlobal(donde));
+    });
+}
+
+void doble_clic_de_lista(QTreeWidget *lista, std::function<void()> doble)
+{
+    lista->viewport()->installEventFilter(new DobleClic(lista, std::move(doble)));
 }
 
 QLineEdit *importe_de(QWidget *padre, const char *nombre)

@@ -7,9 +7,14 @@
 #include "common/dinero.h"
 #include "common/mensajes.h"
 
+#include <QKeySequence>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
+class QAction;
 class QLineEdit;
 class QMenu;
 class QTreeWidget;
@@ -29,6 +34,14 @@ QTreeWidget *lista_de(QWidget *padre, const char *nombre, const QStringList &cab
 int fila_elegida(const QTreeWidget *lista);
 // The menu of a list, with its commands, shown where the clerk clicks.
 QMenu *menu_de(QTreeWidget *lista, const char *nombre);
+
+// A list's commands for the clerk who does not right-click: each action on
+// its key while the list has the focus (the menu shows the key beside the
+// command), and the menu itself on Shift+F10 as on the menu key.
+void teclas_de_lista(QTreeWidget *lista, QMenu *menu, std::initializer_list<std::pair<QAction *, QKeySequence>> teclas);
+// A double click anywhere in the list runs doble: on a row, that row is the
+// one chosen; on the blank below the rows, none is.
+void doble_clic_de_lista(QTreeWidget *lista, std::function<void()> doble);
 
 // The amount with that many decimals, right-aligned to the width with
 // blanks and never cut ("    600.00" for 600 in 10 with 2).

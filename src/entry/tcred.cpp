@@ -17,6 +17,7 @@
 #include "entry/reglasfactura.h"
 #include "entry/tdetalle.h"
 #include "entry/tlist_fact.h"
+#include "entry/trasgrabar.h"
 #include "masterdata/clientes.h"
 #include "masterdata/empresa.h"
 #include "masterdata/tmonedas.h"
@@ -374,7 +375,9 @@ void Tcred::okClick()
     // Not saved: the clerk was told why and the form stays open.
     if (!n.salvo())
         return;
-    despues_de_salvar();
+    tras_grabar(texto_grabado(DocumentoGrabado::NotaCredito, n.Serie, n.numero),
+                {{o_.config->Ambiente == 2 ? QStringLiteral("no se pudo mostrar su PDF") : QStringLiteral("no se pudo imprimir"),
+                  [this] { despues_de_salvar(); }}});
     accept();
 }
 

@@ -81,6 +81,8 @@ EntradaLinea Tdetalle1::entrada() const
 
 void Tdetalle1::okClick()
 {
+    if (kit::rechazo(this, kit::Chequeos().legible(importe).legible(cantidad, QStringLiteral("Cantidad incorrecta")).primera()))
+        return;
     const EntradaLinea e = entrada();
     const ReglasConcepto reglas{configuracion_.concepto_obligatorio, configuracion_.concepto_valorNulo};
     if (kit::rechazo(this, chequeo_linea(e, reglas, cant_oblig, false)))

@@ -71,6 +71,8 @@ void TDetalleResguardo::AnulacionClick() { panelAnula->setVisible(Anulacion->isC
 
 void TDetalleResguardo::AceptarClick()
 {
+    if (kit::rechazo(this, kit::Chequeos().legible(tasa).legible(MntSujetoaRet).primera()))
+        return;
     if (kit::rechazo(this, chequeo_resguardo(Anulacion->isChecked(), NroResguardo->text())))
         return;
     accept();

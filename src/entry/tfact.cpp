@@ -19,6 +19,7 @@
 #include "entry/tdetalleresguardo.h"
 #include "entry/tfrmfacturalinea.h"
 #include "entry/tleo_conoc.h"
+#include "entry/trasgrabar.h"
 #include "entry/tsel_doc.h"
 #include "masterdata/clientes.h"
 #include "masterdata/condicion.h"
@@ -664,7 +665,13 @@ void Tfact::okClick()
     for (const int codigo : std::as_const(soltados_))
         o_.crts->marco_facturado(codigo, false);
     soltados_.clear();
-    despues_de_salvar();
+    const DocumentoGrabado clase = f.proforma && f.numero == 0 ? DocumentoGrabado::Proforma
+                                   : docCfeTipo == u"D"         ? DocumentoGrabado::NotaDebito
+                                                                : DocumentoGrabado::Factura;
+    tras_grabar(texto_grabado(clase, clase == DocumentoGrabado::Proforma ? QString() : f.Serie,
+                              clase == DocumentoGrabado::Proforma ? f.codigo : f.numero),
+                {{o_.config->Ambiente == 2 ? QStringLiteral("no se pudo mostrar su PDF") : QStringLiteral("no se pudo imprimir"),
+                  [this] { despues_de_salvar(); }}});
     accept();
 }
 

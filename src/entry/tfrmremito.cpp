@@ -11,6 +11,7 @@
 #include "efactura/efactconfig.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/controles.h"
+#include "entry/trasgrabar.h"
 #include "masterdata/clientes.h"
 
 #include <QAction>
@@ -74,6 +75,8 @@ void TfrmItemRemito::cargo_form()
 
 void TfrmItemRemito::AceptarClick()
 {
+    if (kit::rechazo(this, kit::Chequeos().legible(cantidad, QStringLiteral("Cantidad incorrecta")).primera()))
+        return;
     bool bien = false;
     const double c = cantidad->importe().toDouble(&bien);
     if (kit::rechazo(this, kit::Chequeos()
@@ -238,7 +241,8 @@ void TfrmRemito::AceptarClick()
             lista->setFocus();
         return;
     }
-    ofrezco_pdf();
+    tras_grabar(texto_grabado(DocumentoGrabado::Remito, r.Serie, r.numero),
+                {{QStringLiteral("no se pudo mostrar su PDF"), [this] { ofrezco_pdf(); }}});
     accept();
 }
 

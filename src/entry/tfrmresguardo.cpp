@@ -11,6 +11,7 @@
 #include "entry/chequeosdialogos.h"
 #include "entry/controles.h"
 #include "entry/reglasresguardo.h"
+#include "entry/trasgrabar.h"
 #include "masterdata/clientes.h"
 #include "masterdata/configuracion.h"
 #include "masterdata/tmonedas.h"
@@ -174,6 +175,11 @@ void TfrmLineaResguardo::CargarDescripcionClick() { txtDescripcion->setText(desc
 
 void TfrmLineaResguardo::AceptarClick()
 {
+    if (kit::rechazo(this, kit::Chequeos()
+                               .legible(imponible)
+                               .legible(tasa, QStringLiteral("La tasa debe ser mayor que 0 y menor o igual que 100"))
+                               .primera()))
+        return;
     const EntradaLineaResguardo e = entrada_de(*this);
     if (kit::rechazo(this, chequeo_linea_resguardo(e)))
         return;
@@ -392,7 +398,11 @@ void TfrmResguardo::AceptarClick()
     // A receipt that could not be saved keeps the form open with its lines.
     if (!r.salvo(true))
         return;
-    if (confirmo(QStringLiteral("Quiere imprimirla ahora?")))
-        r.imprimir_Resguardo(r.Codigo, o_.configuracion->numcopias(), false, o_.configuracion->impresora_factura());
+    tras_grabar(texto_grabado(DocumentoGrabado::Resguardo, r.Serie, r.Nro),
+                {{QStringLiteral("no se pudo imprimir"), [&] {
+                      if (confirmo(QStringLiteral("Quiere imprimirla ahora?")))
+                          r.imprimir_Resguardo(r.Codigo, o_.configuracion->numcopias(), false,
+                                               o_.configuracion->impresora_factura());
+                  }}});
     accept();
 }

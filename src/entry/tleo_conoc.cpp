@@ -95,12 +95,14 @@ int Tleo_conoc::codigo_cliente() const
 
 void Tleo_conoc::empresaChange()
 {
+    // The client the clerk (or the invoice) chose stays chosen: the CRTs
+    // listed are that client's, and it is among their parties.
+    const QString elegido = clientes->currentIndex() >= 0 ? clientes->currentText() : QString();
     reportes_.listar_Crts_pendientes_de_Facturar(crt, clientes, codigo_empresa(), codigo_cliente());
-    // Refilled, nothing chosen in either.
-    for (QComboBox *c : {crt, clientes}) {
+    for (QComboBox *c : {crt, clientes})
         c->model()->sort(0);
-        c->setCurrentIndex(-1);
-    }
+    crt->setCurrentIndex(-1);
+    clientes->setCurrentIndex(elegido.isEmpty() ? -1 : clientes->findText(elegido, Qt::MatchExactly));
     crtChange();
 }
 

@@ -25,7 +25,7 @@ public:
     void cargo_form();
     void FormActivate();
     // The company's CRTs not yet invoiced (of the client shown, when one
-    // is), and their parties as the client list.
+    // is), and their parties as the client list; the client shown stays.
     void empresaChange();
     // The client's CRTs not yet invoiced, of the company shown.
     void clientesChange();

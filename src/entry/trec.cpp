@@ -18,6 +18,7 @@
 #include "entry/reglasrecibo.h"
 #include "entry/tdetalle1.h"
 #include "entry/tlist_fact.h"
+#include "entry/trasgrabar.h"
 #include "masterdata/bancos.h"
 #include "masterdata/clientes.h"
 #include "masterdata/configuracion.h"
@@ -99,6 +100,19 @@ Trec::Trec(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), o_
                          {Agregar1, "Agregar1", &Trec::Agregar1Click},
                          {Modificar2, "Modificar2", &Trec::Modificar2Click},
                          {Eliminar2, "Eliminar2", &Trec::Eliminar2Click}});
+    // Every command of both lists from the keyboard as well.
+    teclas_de_lista(lineas, PopupMenu1,
+                    {{Modificar1, QKeySequence(Qt::Key_Return)},
+                     {Eliminar1, QKeySequence(QKeySequence::Delete)},
+                     {ACuenta1, QKeySequence(Qt::Key_Insert)}});
+    teclas_de_lista(pagos, PopupMenu2,
+                    {{Agregar1, QKeySequence(Qt::Key_Insert)},
+                     {Modificar2, QKeySequence(Qt::Key_Return)},
+                     {Eliminar2, QKeySequence(QKeySequence::Delete)}});
+    lineas->setToolTip(QStringLiteral("Modificar: doble clic o Intro. Eliminar: Supr. A Cuenta: Insert. "
+                                      "Comision y demas: boton derecho o Mayús+F10."));
+    pagos->setToolTip(QStringLiteral("Agregar: doble clic debajo de los pagos o Insert. Modificar: doble clic o "
+                                     "Intro. Eliminar: Supr. Menu: boton derecho o Mayús+F10."));
 
     // Layout: the header in two columns, the lines, the payments, the totals.
     auto *izquierda = kit::filas();
@@ -150,7 +164,7 @@ Trec::Trec(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), o_
     connect(monedas, &QComboBox::activated, this, manejador([this] { refresco_pagos(); }));
     connect(SpeedButton1, &QPushButton::clicked, this, manejador([this] { SpeedButton1Click(); }));
     connect(lineas, &QTreeWidget::itemDoubleClicked, this, manejador([this] { Modificar1Click(); }));
-    connect(pagos, &QTreeWidget::itemDoubleClicked, this, manejador([this] { pagosDblClick(); }));
+    doble_clic_de_lista(pagos, manejador([this] { pagosDblClick(); }));
     connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -403,7 +417,7 @@ void Trec::okClick()
         numero->setFocus();
         return;
     }
-    muestro_error_y_sigo(QString(), [this] { despues_de_salvar(); });
+    despues_de_salvar();
     accept();
 }
 
@@ -411,16 +425,21 @@ void Trec::despues_de_salvar()
 {
     recibo &r = *o_.recibos;
     const efactConfig &config = *o_.config;
+    QList<PasoTrasGrabar> pasos;
     if (r.tienePlantillaFR3())
-        r.imprimir_pdf(config.dirRecibos, r.xml_recibo(), true, config.Agregar_Fuentes);
-    if (o_.configuracion->EnvioRecibos) {
-        clientes &c = *o_.clientes;
-        c.inicializo();
-        c.cargo_por_id(r.cliente, false);
-        r.enviarPorMail(c.email, QStringLiteral("Recibo Nº ") + QString::number(r.numero),
-                        QDir(config.dirRecibos).filePath(archivo_pdf_recibo(QString::number(r.numero)) +
-                                                         QStringLiteral(".pdf")));
-    }
+        pasos << PasoTrasGrabar{QStringLiteral("no se pudo crear su PDF"), [&] {
+                     r.imprimir_pdf(config.dirRecibos, r.xml_recibo(), true, config.Agregar_Fuentes);
+                 }};
+    if (o_.configuracion->EnvioRecibos)
+        pasos << PasoTrasGrabar{QStringLiteral("no se pudo enviar por correo"), [&] {
+                     clientes &c = *o_.clientes;
+                     c.inicializo();
+                     c.cargo_por_id(r.cliente, false);
+                     r.enviarPorMail(c.email, QStringLiteral("Recibo Nº ") + QString::number(r.numero),
+                                     QDir(config.dirRecibos)
+                                         .filePath(archivo_pdf_recibo(QString::number(r.numero)) + QStringLiteral(".pdf")));
+                 }};
+    tras_grabar(texto_grabado(DocumentoGrabado::Recibo, QString(), r.numero), pasos);
 }
 
 // ---------------------------------------------------------------- Tpago
@@ -598,9 +617,10 @@ void Tdef_com::BitBtn1Click()
 {
     bool ok = false;
     Dinero::de_texto(valor->text().trimmed(), &ok);
-    if (!ok || valor->text().trimmed().isEmpty()) {
-        mensaje_error(QStringLiteral("Valor incorrecto"));
+    if (kit::rechazo(this, kit::Chequeos()
+                               .exijo([&] { return ok && !valor->text().trimmed().isEmpty(); }, valor,
+                                      QStringLiteral("Valor incorrecto"))
+                               .primera()))
         return;
-    }
     accept();
 }

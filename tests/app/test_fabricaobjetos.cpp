@@ -194,7 +194,7 @@ TEST_P(FabricaTest, SampleDataLoadsOnceThroughTheObjects)
         ++conRut;
         EXPECT_TRUE(ValidarRut(d.Nro_doc_Receptor_Uruguayo)) << nombre << " " << d.Nro_doc_Receptor_Uruguayo.toStdString();
     }
-    EXPECT_EQ(conRut, 1);
+    EXPECT_EQ(conRut, 3); // ACME and the two Uruguayan parties of the CRTs
     ASSERT_TRUE(og->empresas->cargo(og->empresas->doy_codigo(kEmpresaDemo)));
     EXPECT_EQ(og->empresas->tipo_doc, 2);
     EXPECT_TRUE(ValidarRut(og->empresas->nro_doc)) << og->empresas->nro_doc.toStdString();

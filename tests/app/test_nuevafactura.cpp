@@ -12,24 +12,37 @@
 #include "app/entornodemo.h"
 #include "app/tprincipal.h"
 #include "app/tt.h"
+#include "data/sentencias.h"
+#include "data/timpquery.h"
 #include "transport/crt.h"
+#include "transport/datos_demo_transporte.h"
 #include "billing/credito.h"
 #include "billing/gastos.h"
+#include "efactura/clasescfe.h"
 #include "efactura/servicioefactura.h"
+#include "efactura/tcaes.h"
+#include "efactura/tipos_doc_dgi.h"
 #include "entry/tcred.h"
+#include "entry/tdetalle.h"
 #include "entry/tfact.h"
 #include "entry/tfrmfacturalinea.h"
 #include "entry/tgasto.h"
 #include "entry/tleo_conoc.h"
+#include "entry/tlist_fact.h"
+#include "entry/trec.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QTemporaryDir>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -72,6 +85,50 @@ void respondo_nueva_factura(ScriptedDialogs &dialogos, bool acepta, QStringList 
         d.ok->click();
     });
 }
+
+// As a new user starts it: a fresh home folder and the sample environment
+// the run command starts on, its objects made (the start-up form's work)
+// and its data loaded; the working folder is given back at the end.
+class EntornoDemo {
+public:
+    EntornoDemo()
+        : home_("HOME", raiz()), datos_("XDG_DATA_HOME", raiz() + "/.local/share"),
+          config_("XDG_CONFIG_HOME", raiz() + "/.config"), odbc_("ODBCINI", QByteArray()),
+          odbcSys_("ODBCSYSINI", QByteArray()), registro_("ORV_REGISTRY_FILE", QByteArray())
+    {
+        QString error;
+        listo = preparo_entorno_demo(&error);
+        EXPECT_TRUE(listo) << error.toStdString();
+        if (!listo)
+            return;
+        t.emplace();
+        listo = !t->FormCreate({}).has_value();
+        EXPECT_TRUE(listo) << dialogos.allTexts().join(u'|').toStdString();
+        if (!listo)
+            return;
+        cargo_datos_demo(objetos());
+        preparo_efactura_demo(objetos(), QString());
+    }
+    ~EntornoDemo()
+    {
+        t.reset();
+        QDir::setCurrent(carpetaAnterior_);
+    }
+    ObjetosGlobales &objetos() { return *t->objetos(); }
+    QString archivo(const QString &nombre) const { return casa_.filePath(nombre); }
+
+    ScriptedDialogs dialogos;
+    bool listo = false;
+
+private:
+    QByteArray raiz() const { return casa_.path().toLocal8Bit(); }
+    const QString carpetaAnterior_ = QDir::currentPath();
+    QTemporaryDir casa_;
+    VariableEntorno home_, datos_, config_, odbc_, odbcSys_, registro_;
+
+public:
+    std::optional<Tt> t;
+};
 
 class NuevaFacturaTest : public SitioDemoTest {
 protected:
@@ -164,6 +221,23 @@ TEST_P(NuevaFacturaTest, NewInvoiceFromTwoCrtsIsSavedPostedOnceRegisteredAndPrin
     EXPECT_TRUE(paginas.first().contains(kFrigorifico)) << paginas.first().toStdString();
     EXPECT_TRUE(paginas.first().contains(QStringLiteral("3,647.30")) || paginas.first().contains(QStringLiteral("3647.30")))
         << paginas.first().toStdString();
+}
+
+// A print that fails once the invoice is stored is told as such: the
+// invoice is saved and numbered, and the form closes.
+TEST_P(NuevaFacturaTest, AFailedPrintAfterTheSaveIsToldAsSavedBut)
+{
+    ambiente(0);
+    lleno_factura(true);
+    dialogos.confirmAnswers.enqueue(true); // "Desea imprimir la factura?"
+    dialogos.printerAnswers.enqueue(
+        orv::DialogService::PrinterChoice{QString(), 1, tempDir() + QStringLiteral("/no-existe/papel.pdf")});
+    principal->accion(QStringLiteral("ToolButton1"))->trigger();
+    EXPECT_EQ(filas(QStringLiteral("select TipoCFE, numero, serie from TR000043")), QStringList{"F01|1|A"});
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.first().startsWith(QStringLiteral("La factura A 1 fue grabada, pero no se pudo imprimir: ")))
+        << errores.first().toStdString();
 }
 
 TEST_P(NuevaFacturaTest, InProductionThePdfOfTheCfeIsOffered)
@@ -264,22 +338,11 @@ TEST_P(NuevaFacturaTest, ConceptCommandsAddChangeAndDeleteUnlessAnInvoiceLineUse
 // an invoice is entered and printed to a PDF, with no e-invoicing service.
 TEST(PrimerUso, ANewUserEntersAnInvoiceOnTheSampleEnvironmentAndPrintsItToAPdf)
 {
-    QTemporaryDir casa;
-    ASSERT_TRUE(casa.isValid());
-    const QString carpetaAnterior = QDir::currentPath();
-    const QByteArray raiz = casa.path().toLocal8Bit();
-    VariableEntorno home("HOME", raiz), datos("XDG_DATA_HOME", raiz + "/.local/share"),
-        config("XDG_CONFIG_HOME", raiz + "/.config"), odbc("ODBCINI", QByteArray()), odbcSys("ODBCSYSINI", QByteArray()),
-        registro("ORV_REGISTRY_FILE", QByteArray());
-    ScriptedDialogs dialogos;
-    QString error;
-    ASSERT_TRUE(preparo_entorno_demo(&error)) << error.toStdString();
+    EntornoDemo demo;
+    ASSERT_TRUE(demo.listo);
+    ScriptedDialogs &dialogos = demo.dialogos;
     {
-        Tt t;
-        ASSERT_FALSE(t.FormCreate({}).has_value()) << dialogos.allTexts().join(u'|').toStdString();
-        ObjetosGlobales &og = *t.objetos();
-        cargo_datos_demo(og);
-        preparo_efactura_demo(og, QString());
+        ObjetosGlobales &og = demo.objetos();
         TPrincipal principal;
         principal.setObjetos(&og);
         principal.FormActivate();
@@ -289,7 +352,7 @@ TEST(PrimerUso, ANewUserEntersAnInvoiceOnTheSampleEnvironmentAndPrintsItToAPdf)
         QString total;
         respondo_nueva_factura(dialogos, true, lineas, total);
         dialogos.confirmAnswers.enqueue(true);
-        const QString pdf = casa.filePath(QStringLiteral("factura.pdf"));
+        const QString pdf = demo.archivo(QStringLiteral("factura.pdf"));
         dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdf});
         nueva->trigger();
         EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << dialogos.allTexts().join(u'|').toStdString();
@@ -310,7 +373,151 @@ TEST(PrimerUso, ANewUserEntersAnInvoiceOnTheSampleEnvironmentAndPrintsItToAPdf)
         EXPECT_EQ(og.configEFact->Ambiente, 0);
         EXPECT_EQ(efact_direccion_base(), QLatin1String(EFACT_DIRECCION_DEFECTO));
     }
-    QDir::setCurrent(carpetaAnterior);
+}
+
+// The sample agency fits together once set up as the run command sets it up:
+// every folder its settings name is there, the parties of its CRTs are its
+// own clients (billing clients with an e-mail address for their receipts),
+// and a CAE range covers every CFE type its documents are posted as.
+TEST(PrimerUso, TheSampleAgencysFoldersExistItsCrtsPartiesAreItsClientsAndItsRangesCoverItsTypes)
+{
+    EntornoDemo demo;
+    ASSERT_TRUE(demo.listo);
+    {
+        ObjetosGlobales &og = demo.objetos();
+        const efactConfig &c = *og.configEFact;
+        for (const QString &carpeta : {c.dirPdf, c.dirRecibos, c.dirRemitos, QDir::currentPath()}) {
+            EXPECT_FALSE(carpeta.trimmed().isEmpty());
+            EXPECT_TRUE(QFileInfo(carpeta).isDir()) << carpeta.toStdString();
+            EXPECT_TRUE(carpeta.startsWith(carpeta_demo())) << carpeta.toStdString();
+        }
+
+        QStringList clientesDemo;
+        for (const char *nombre : kClientesDemo)
+            clientesDemo << QString::fromLatin1(nombre);
+        crt &documento = *og.crts;
+        clientes &cli = *og.clientes1;
+        QStringList partes;
+        for (const QString &numero : numeros_crt_demo()) {
+            ASSERT_TRUE(documento.cargo(documento.doy_codigo(numero, 0))) << numero.toStdString();
+            for (const int parte : {documento.remitente, documento.destinatario}) {
+                const QString nombre = cli.doy_nombre(parte);
+                EXPECT_TRUE(clientesDemo.contains(nombre)) << numero.toStdString() << " " << nombre.toStdString();
+                cli.inicializo();
+                ASSERT_TRUE(cli.cargo_por_id(parte, false)) << nombre.toStdString();
+                EXPECT_EQ(cli.facturacion, 1) << nombre.toStdString();
+                EXPECT_FALSE(cli.email.isEmpty()) << nombre.toStdString();
+                if (!partes.contains(nombre))
+                    partes << nombre;
+            }
+        }
+        EXPECT_EQ(partes.size(), 4);
+
+        // The types each document's form offers outside production, as
+        // posted to a receiver with and without a RUT.
+        QSet<QString> posteados;
+        QComboBox tipos;
+        for (const char *letra : {"F", "C", "D", "H", "G"})
+            for (const bool rut : {true, false}) {
+                og.tiposDocDgi->Cargo_combo_Documentos(&tipos, QString::fromLatin1(letra), 0, rut);
+                for (int i = 0; i < tipos.count(); ++i)
+                    posteados << tipo_cfe_posteado(og.tiposDocDgi->doy_Codigo(tipos.itemText(i)), rut);
+            }
+        posteados << QStringLiteral("182"); // the withholding receipts
+        EXPECT_TRUE(posteados.contains(QStringLiteral("111")));
+        const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        for (const QString &tipo : std::as_const(posteados)) {
+            bool cubierto = false;
+            for (const TCae &r : c.Caes)
+                cubierto = cubierto || (r.tipoDocumento == tipo && r.activo == 1 && r.fechaInicio <= hoy &&
+                                        r.fechaVencimiento >= hoy && r.nroFin > r.nroInicio && r.nroFin <= 9999999);
+            EXPECT_TRUE(cubierto) << tipo.toStdString();
+        }
+    }
+}
+
+// The walk through the README on the sample environment: an invoice from
+// the two CRTs of one client and carrier, a credit note of part of one of
+// its lines, and a receipt paying what is left, its PDF in the sample's
+// receipts folder; nothing told as failed on the way.
+TEST(PrimerUso, TheReadmeWalkThroughRunsOnTheSampleEnvironment)
+{
+    EntornoDemo demo;
+    ASSERT_TRUE(demo.listo);
+    ObjetosGlobales &og = demo.objetos();
+    ScriptedDialogs &dialogos = demo.dialogos;
+    orv::setAbridor([](const QUrl &) { return true; });
+    TPrincipal principal;
+    principal.setObjetos(&og);
+    principal.FormActivate();
+    const auto sin_errores = [&] { return dialogos.texts(orv::MsgKind::Error).join(u'|').toStdString(); };
+
+    QStringList lineas;
+    QString total;
+    respondo_nueva_factura(dialogos, true, lineas, total);
+    dialogos.confirmAnswers.enqueue(false); // "Desea imprimir la factura?"
+    principal.accion(QStringLiteral("ToolButton1"))->trigger();
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << sin_errores();
+    EXPECT_EQ(total, QStringLiteral("3647.30"));
+    TImpQuery q(og.fact);
+    const int factura = sql::doy_entero(q, {QStringLiteral("select max(codigo) from TR000043")});
+    ASSERT_GT(factura, 0);
+
+    // The credit note: 100 of the first line (no VAT on the international freight).
+    dialogos.clear();
+    const auto elijo = [](QComboBox *c, const QString &texto) {
+        c->setCurrentIndex(c->findText(texto));
+        ASSERT_GE(c->currentIndex(), 0) << texto.toStdString();
+        emit c->activated(c->currentIndex());
+    };
+    dialogos.answerForm<Tcred>([&](Tcred &c) {
+        elijo(c.cmbcliente, kFrigorifico);
+        elijo(c.cmbmoneda, QStringLiteral("DOLARES AMERICANOS"));
+        c.Agregar1->trigger();
+        c.ok->click();
+    });
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        elijo(d.cboSerie, QStringLiteral("A"));
+        elijo(d.cboTipoCFE, QStringLiteral("Factura"));
+        elijo(d.cboFacturas, QStringLiteral("00000001"));
+        d.chkTodoEldocumento->click();
+        elijo(d.conc, d.conc->itemText(d.conc->findData(1)));
+        d.importe->setText(QStringLiteral("100.00"));
+        d.txtCantidad->setText(QStringLiteral("0"));
+        d.ok->click();
+    });
+    dialogos.confirmAnswers.enqueue(false); // "Desea imprimir la nota de credito?"
+    principal.accion(QStringLiteral("ToolButton4"))->trigger();
+    EXPECT_EQ(dialogos.forms, (QStringList{"cred", "detalle"}));
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << sin_errores();
+    EXPECT_EQ(og.facturas->doy_saldo(factura).texto(2), QStringLiteral("3547.30"));
+
+    // The receipt paying the rest in cash.
+    dialogos.clear();
+    dialogos.answerForm<Trec>([&](Trec &r) {
+        elijo(r.cliente, kFrigorifico);
+        elijo(r.monedas, QStringLiteral("DOLARES AMERICANOS"));
+        r.SpeedButton1->click();
+        r.Agregar1->trigger();
+        r.ok->click();
+    });
+    dialogos.answerForm<Tlist_fact>([](Tlist_fact &l) {
+        ASSERT_EQ(l.lista->topLevelItemCount(), 1);
+        l.lista->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        l.ok->click();
+    });
+    dialogos.answerForm<Tpago>([&](Tpago &p) {
+        elijo(p.cmbDocumento, QStringLiteral("EFECTIVO"));
+        p.edtImporte->setText(QStringLiteral("3547.30"));
+        p.ok->click();
+    });
+    principal.accion(QStringLiteral("ToolButton2"))->trigger();
+    EXPECT_EQ(dialogos.forms, (QStringList{"rec", "list_fact", "pago"}));
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << sin_errores();
+    EXPECT_EQ(og.facturas->doy_saldo(factura).texto(2), QStringLiteral("0.00"));
+    const QStringList pdfs = QDir(og.configEFact->dirRecibos).entryList({QStringLiteral("Recibo*.pdf")});
+    EXPECT_EQ(pdfs.size(), 1) << og.configEFact->dirRecibos.toStdString();
+    orv::setAbridor({});
 }
 
 TEST_P(NuevaFacturaTest, CreditNoteCommandOpensTheFormOnACleanNote)

@@ -428,7 +428,12 @@ TEST_P(RemitoTest, TheFormSavesAndSendsTheNoteWithItsTransferKindAndPurchaseId)
             EXPECT_EQ(abiertos, QStringList{pdf});
         } else {
             EXPECT_EQ(ws->count(Route::EDoc), 0);
-            EXPECT_EQ(dialogos->texts(orv::MsgKind::Error), QStringList{QStringLiteral("No se encontro PDF ") + pdf});
+            // The note is saved: the missing PDF is told as such.
+            EXPECT_EQ(dialogos->texts(orv::MsgKind::Error),
+                      QStringList{QStringLiteral("El remito %1 %2 fue grabado, pero no se pudo mostrar su PDF: ")
+                                      .arg(r->Serie)
+                                      .arg(r->numero) +
+                                  QStringLiteral("No se encontro PDF ") + pdf});
         }
     }
     orv::setAbridor({});

@@ -46,29 +46,42 @@ TEST(KitFormulario, DateEditTakesDigitsOverItsMask)
     EXPECT_FALSE(e.fecha().isValid());
 }
 
-TEST(KitFormulario, AmountEditGivesPlainDecimalText)
+TEST(KitFormulario, AmountEditKeepsWhatIsTypedAndTellsWhetherItReadsAsAnAmount)
 {
+    // Nothing typed is dropped: a text that is no amount stays in the edit
+    // for the form's OK to refuse with its message.
     const struct {
         const char *tecleado;
         int decimales;
         const char *importe;
+        bool legible;
     } casos[] = {
-        {"1234.56", 2, "1234.56"},
-        {"1234.567", 2, "1234.56"}, // a third decimal is refused
-        {"-0.5", 2, "-0.5"},
-        {"12.", 2, "12"},
-        {"1,5", 2, "15"},           // only a point separates decimals
-        {"12a3", 2, "123"},
-        {"-", 2, ""},
-        {"", 2, ""},
-        {"10.5", 0, "105"},
-        {"0.000001", 6, "0.000001"},
+        {"1234.56", 2, "1234.56", true},
+        {"1234.567", 2, "1234.567", false}, // more decimals than the field has
+        {"-0.5", 2, "-0.5", true},
+        {"12.", 2, "12", true},
+        {"1,5", 2, "1,5", false},           // only a point separates decimals
+        {"12a3", 2, "12a3", false},
+        {"abc", 2, "abc", false},
+        {"-", 2, "", false},
+        {"", 2, "", true},
+        {"  7 ", 2, "7", true},
+        {"10.5", 0, "10.5", false},
+        {"105", 0, "105", true},
+        {"0.000001", 6, "0.000001", true},
+        {"1234567890123456", 2, "1234567890123456", false}, // 16 digits
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tecleado);
         kit::EditImporte e(nullptr, c.decimales);
         QTest::keyClicks(&e, QString::fromLatin1(c.tecleado));
         EXPECT_EQ(e.importe(), QString::fromLatin1(c.importe));
+        EXPECT_EQ(e.legible(), c.legible);
+        const auto falla = kit::Chequeos().legible(&e).primera();
+        EXPECT_EQ(falla.has_value(), !c.legible);
+        if (falla) {
+            EXPECT_EQ(falla->mensaje, QStringLiteral("Importe incorrecto"));
+        }
     }
     kit::EditImporte e;
     e.setImporte(QStringLiteral(" 99.90 "));

@@ -240,6 +240,67 @@ TEST_P(FactTest, TheChooserListsPendingCrtsAndACrtTakenElsewhereIsNotAdded)
               QStringList{QStringLiteral("La empresa seleccionada no tiene crts para facturar")});
 }
 
+// The chooser as the clerk works it, through its controls' signals: a
+// client chosen before or after the company stays chosen, the client list
+// offers a blank entry (any client) without choosing it, and a second CRT of
+// the same client and company is offered with the company fixed.
+TEST_P(FactTest, TheChooserKeepsTheClientChosenAndOffersTheSecondCrtOfTheSameClient)
+{
+    const QString kPampa = QStringLiteral("DISTRIBUIDORA DEMO PAMPA S.R.L.");
+    auto f = nueva();
+    QStringList vistos;
+    dialogos.answerForm<Tleo_conoc>([&](Tleo_conoc &c) {
+        // Nothing chosen at first; the blank entry heads the client list.
+        EXPECT_EQ(c.clientes->currentIndex(), -1);
+        EXPECT_EQ(c.clientes->itemText(0), QString());
+        EXPECT_TRUE(c.empresa->isEnabled());
+        // The client first: the CRTs it is a party of, of every company.
+        elijo(c.clientes, kFrigorifico);
+        EXPECT_EQ(items(c.crt), (QStringList{"BR0003001", "UY0001001", "UY0001002"}));
+        // Then the company: the client stays, and the list is its CRTs
+        // of that company.
+        elijo(c.empresa, kOriental);
+        EXPECT_EQ(c.clientes->currentText(), kFrigorifico);
+        EXPECT_EQ(items(c.crt), (QStringList{"UY0001001", "UY0001002"}));
+        EXPECT_EQ(items(c.clientes), (QStringList{QString(), kPampa, kFrigorifico}));
+        // Another company whose CRTs do not name that client: none listed,
+        // the client still shown.
+        elijo(c.empresa, kPlata);
+        EXPECT_EQ(items(c.crt), QStringList{"BR0003001"});
+        EXPECT_EQ(c.clientes->currentText(), kFrigorifico);
+        // The blank entry: any client of the company.
+        elijo(c.empresa, kOriental);
+        elijo(c.clientes, QString());
+        EXPECT_EQ(items(c.crt), (QStringList{"AR0002001", "UY0001001", "UY0001002"}));
+        elijo(c.clientes, kFrigorifico);
+        elijo(c.crt, QStringLiteral("UY0001001"));
+        EXPECT_TRUE(c.ok->isEnabled());
+        c.ok->click();
+    });
+    f->SelCRTClick();
+    ASSERT_EQ(f->crts->topLevelItemCount(), 1) << cuadros();
+    EXPECT_EQ(f->cliente->currentText(), kFrigorifico);
+    EXPECT_EQ(f->cmbempresas->currentText(), kOriental);
+
+    // The second CRT of the same client and company: the chooser comes up
+    // with the company fixed and the invoice's client chosen.
+    dialogos.clear();
+    dialogos.answerForm<Tleo_conoc>([&](Tleo_conoc &c) {
+        EXPECT_FALSE(c.empresa->isEnabled());
+        EXPECT_EQ(c.empresa->currentText(), kOriental);
+        EXPECT_EQ(c.clientes->currentText(), kFrigorifico);
+        vistos = items(c.crt);
+        elijo(c.crt, QStringLiteral("UY0001002"));
+        c.ok->click();
+    });
+    f->SelCRTClick();
+    EXPECT_EQ(dialogos.forms, QStringList{"leo_conoc"});
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    EXPECT_EQ(vistos, QStringList{"UY0001002"});
+    EXPECT_EQ(f->crts->topLevelItemCount(), 2);
+    EXPECT_EQ(facturado(QStringLiteral("UY0001002")), 1);
+}
+
 TEST_P(FactTest, ManualLinesAreCutAtTheLineWidthAndOnlyTheFirstCarriesTheAmount)
 {
     og->configuracion->caractlinea = 20;

@@ -32,6 +32,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QMenu>
+#include <QTest>
 #include <QUrl>
 
 namespace {
@@ -354,6 +356,117 @@ TEST_P(RecTest, OkChecksInOrderAsksTwiceAndTakesAnAnnulledReceiptWithoutLines)
     acepto(*r, r->ok);
     EXPECT_EQ(r->result(), QDialog::Accepted) << cuadros();
     EXPECT_EQ(saldo(a), QStringLiteral("220"));
+}
+
+// The receipt and the invoice's new balance are stored before its PDF and
+// mail are tried: a missing receipts folder is told as such after the save,
+// and the form closes as after any save.
+TEST_P(RecTest, AReceiptWhosePdfCannotBeMadeIsToldAsSavedButAndTheFormCloses)
+{
+    const int a = factura_de(kAcme, 1000); // 1220
+    og->configEFact->dirRecibos = tempDir() + QStringLiteral("/no-existe");
+    og->configuracion->EnvioRecibos = true;
+    og->configuracion->EnvioMail_Host = QStringLiteral("127.0.0.1");
+    auto r = nuevo();
+    const QString n = r->numero->text().trimmed();
+    elijo(r->cliente, kAcme);
+    elijo(r->monedas, pesos);
+    pendientes(*r);
+    pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("1220"));
+    acepto(*r, r->ok);
+    EXPECT_EQ(r->result(), QDialog::Accepted);
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              (QStringList{"El recibo " + n + " fue grabado, pero no se pudo crear su PDF: Directorio de Recibos Invalido",
+                           "El recibo " + n + " fue grabado, pero no se pudo enviar por correo: No se encontro el PDF del recibo"}));
+    EXPECT_EQ(filas(QStringLiteral("select numero, total from TR000046")), QStringList{n + "|1220"});
+    EXPECT_EQ(saldo(a), QStringLiteral("0"));
+}
+
+// Every command of the lists reachable by mouse and keyboard: a double
+// click below the payments adds one, on a payment changes it; Insert, Intro
+// and Supr add, change and remove; Shift+F10 opens the lists' menus, which
+// show each command's key.
+TEST_P(RecTest, EveryCommandOfTheListsIsReachableByMouseAndKeyboard)
+{
+    auto r = nuevo();
+    elijo(r->cliente, kAcme);
+    elijo(r->monedas, pesos);
+    r->show();
+    r->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(r.get()));
+    const auto efectivo = [this](const QString &importe) {
+        dialogos.answerForm<Tpago>([=](Tpago &p) {
+            elijo(p.cmbDocumento, QStringLiteral("EFECTIVO"));
+            p.edtImporte->setText(importe);
+            p.ok->click();
+        });
+    };
+
+    // A double click on the blank below the rows, even with a row chosen.
+    efectivo(QStringLiteral("100"));
+    QTest::mouseDClick(r->pagos->viewport(), Qt::LeftButton, {}, QPoint(20, r->pagos->viewport()->height() - 5));
+    efectivo(QStringLiteral("200"));
+    r->pagos->setCurrentItem(r->pagos->topLevelItem(0));
+    QTest::mouseDClick(r->pagos->viewport(), Qt::LeftButton, {}, QPoint(20, r->pagos->viewport()->height() - 5));
+    EXPECT_EQ(dialogos.forms, (QStringList{"pago", "pago"}));
+    ASSERT_EQ(::filas(r->pagos).size(), 2) << cuadros();
+    // On a row: that payment, changed.
+    dialogos.forms.clear();
+    dialogos.answerForm<Tpago>([](Tpago &p) {
+        EXPECT_EQ(p.edtImporte->text(), QStringLiteral("200.00"));
+        p.edtImporte->setText(QStringLiteral("250"));
+        p.ok->click();
+    });
+    QTest::mouseDClick(r->pagos->viewport(), Qt::LeftButton, {},
+                       r->pagos->visualItemRect(r->pagos->topLevelItem(1)).center());
+    EXPECT_EQ(r->edtPagos->text().trimmed(), QStringLiteral("350.00"));
+
+    // The keys, with the focus on the list.
+    r->pagos->setFocus();
+    efectivo(QStringLiteral("50"));
+    QTest::keyClick(r->pagos, Qt::Key_Insert);
+    EXPECT_EQ(::filas(r->pagos).size(), 3);
+    r->pagos->setCurrentItem(r->pagos->topLevelItem(2));
+    dialogos.answerForm<Tpago>([](Tpago &p) {
+        EXPECT_EQ(p.edtImporte->text(), QStringLiteral("50.00"));
+        p.cancelar->click();
+    });
+    QTest::keyClick(r->pagos, Qt::Key_Return);
+    QTest::keyClick(r->pagos, Qt::Key_Delete);
+    EXPECT_EQ(::filas(r->pagos).size(), 2);
+    EXPECT_EQ(dialogos.forms, (QStringList{"pago", "pago", "pago"}));
+    EXPECT_TRUE(r->isVisible()); // the keys went to the list, not to OK
+
+    // The lines: Insert adds one on account, Intro changes it, Supr removes it.
+    r->lineas->setFocus();
+    dialogos.answerForm<Tdetalle1>([](Tdetalle1 &d) {
+        d.importe->setText(QStringLiteral("350"));
+        d.ok->click();
+    });
+    QTest::keyClick(r->lineas, Qt::Key_Insert);
+    ASSERT_EQ(::filas(r->lineas).size(), 1) << cuadros();
+    r->lineas->setCurrentItem(r->lineas->topLevelItem(0));
+    dialogos.answerForm<Tdetalle1>([](Tdetalle1 &d) {
+        EXPECT_EQ(d.importe->text(), QStringLiteral("350.00"));
+        d.cancelar->click();
+    });
+    QTest::keyClick(r->lineas, Qt::Key_Return);
+    r->lineas->setCurrentItem(r->lineas->topLevelItem(0)); // the list was rebuilt
+    QTest::keyClick(r->lineas, Qt::Key_Delete);
+    EXPECT_TRUE(::filas(r->lineas).isEmpty());
+    EXPECT_TRUE(r->isVisible());
+
+    // The menus from the keyboard, each command with its key shown.
+    for (const auto &[lista, menu] : {std::pair{r->lineas, r->PopupMenu1}, std::pair{r->pagos, r->PopupMenu2}}) {
+        lista->setFocus();
+        QTest::keyClick(lista, Qt::Key_F10, Qt::ShiftModifier);
+        EXPECT_TRUE(menu->isVisible()) << menu->objectName().toStdString();
+        menu->close();
+    }
+    for (QAction *a : {r->Modificar1, r->Eliminar1, r->ACuenta1, r->Agregar1, r->Modificar2, r->Eliminar2})
+        EXPECT_FALSE(a->shortcut().isEmpty()) << a->objectName().toStdString();
+    EXPECT_FALSE(r->pagos->toolTip().isEmpty());
+    miro(r.get(), QStringLiteral("rec_teclas"));
 }
 
 TEST_P(RecTest, PaymentDialogShowsTheInstrumentsFieldsAndKeepsTheRateWithFourDecimals)
