@@ -79,6 +79,10 @@ std::optional<QList<TCae>> leo_caes_servicio(const QString &respuesta, const QSt
         if (soloVigentes && !vigente)
             continue;
         c.activo = vigente ? 1 : 0;
+        // One range the CFE cannot carry refuses the whole answer: the
+        // ranges held stay as they were.
+        if (const QString e = c.error_rango(); !e.isEmpty())
+            return falla(e);
         lista.append(c);
     }
     return lista;
@@ -102,6 +106,8 @@ TCae leo_archivo_cae(const QByteArray &archivo)
     c.fechaInicio = fecha_archivo(dato("FA"));
     c.fechaVencimiento = fecha_archivo(dato("FVD"));
     c.activo = 1;
+    if (const QString e = c.error_rango(); !e.isEmpty())
+        throw EOrvError(e);
     return c;
 }
 
@@ -138,6 +144,11 @@ std::optional<TCae> cae_manual(const QString &tipo, const QString &desde, const 
     // A range of another type keeps the code typed: an empty one would make
     // the range impossible to tell from another.
     c.idDGI = i >= 0 ? QStringLiteral("90%1").arg(i + 1) + hoy : idDgi.trimmed();
+    if (const QString e = c.error_rango(); !e.isEmpty()) {
+        if (falla)
+            *falla = kit::Falla{QStringLiteral("edtHasta"), e};
+        return std::nullopt;
+    }
     return c;
 }
 

@@ -107,6 +107,38 @@ TEST(Caes, TheAuthorityFileAndTheRangesTypedByHand)
     EXPECT_FALSE(cae_manual_se_borra(QStringLiteral("101")));
 }
 
+// A range ending past 9,999,999 cannot be written in a CFE: it is refused
+// from the service's list (the whole answer), from the authority's file and
+// when typed.
+TEST(Caes, ARangeTheCfeCannotCarryIsRefusedWhereverItComesFrom)
+{
+    QString error;
+    const QString grande = QStringLiteral("<CAE><Id>9003</Id><Serie>A</Serie><NroInicial>1</NroInicial>"
+                                          "<NroFinal>10000000</NroFinal><TipoDoc>111</TipoDoc><FDesde>20240101</FDesde>"
+                                          "<FHasta>20250101</FHasta></CAE>");
+    EXPECT_FALSE(leo_caes_servicio(respuesta_caes(rango("9001", "111", "20250101") + grande), QStringLiteral("20240601"),
+                                   false, &error)
+                     .has_value());
+    EXPECT_TRUE(error.contains(QStringLiteral("10000000"))) << error.toStdString();
+    const QString nueve = QString(grande).replace(QStringLiteral("10000000"), QStringLiteral("9999999"));
+    EXPECT_EQ(leo_caes_servicio(respuesta_caes(nueve), QStringLiteral("20240601"), false, &error)->at(0).nroFin, 9999999);
+
+    try {
+        leo_archivo_cae("<ACKCAE><DA><NA>90240012345</NA><Serie>B</Serie><TCFE>111</TCFE><DNro>1</DNro>"
+                        "<HNro>10000000</HNro><FA>2024-03-05</FA><FVD>2026-03-05</FVD></DA></ACKCAE>");
+        ADD_FAILURE() << "an eight-digit range was read";
+    } catch (const EOrvError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("10000000")));
+    }
+
+    std::optional<kit::Falla> falla;
+    EXPECT_FALSE(cae_manual(QStringLiteral("F01"), QStringLiteral("1"), QStringLiteral("10000000"), QStringLiteral("x"),
+                            QStringLiteral("20240601"), &falla));
+    ASSERT_TRUE(falla.has_value());
+    EXPECT_EQ(falla->control, QStringLiteral("edtHasta"));
+    EXPECT_TRUE(falla->mensaje.contains(QStringLiteral("9999999")));
+}
+
 class ConfEfactTest : public SitioDemoTest {
 protected:
     void SetUp() override
