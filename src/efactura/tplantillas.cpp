@@ -15,6 +15,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QProgressBar>
+#include <QScopeGuard>
 
 using namespace sql;
 
@@ -179,34 +180,60 @@ std::optional<std::vector<TPlantilla>> leo_plantillas_servicio(const QString &s)
     QDomDocument doc;
     if (!leo_documento_xml(s, doc))
         return std::nullopt;
+    // Every child is a template with its type and its base64 text: anything
+    // else (the service's error answer, a text cut or garbled) is no set of
+    // templates, and must not replace the stored ones.
     std::vector<TPlantilla> r;
     for (QDomNode n = doc.documentElement().firstChild(); !n.isNull(); n = n.nextSibling()) {
         if (!n.isElement())
             continue;
         TPlantilla p;
         p.TipoDoc = doy_texto_nodo(n, QStringLiteral("TipoCFE"));
-        p.Plantilla = con_crlf(QByteArray::fromBase64(doy_texto_nodo(n, QStringLiteral("FR3")).toLatin1()));
+        const QByteArray b64 = doy_texto_nodo(n, QStringLiteral("FR3")).toLatin1();
+        const QByteArray::FromBase64Result texto =
+            QByteArray::fromBase64Encoding(b64, QByteArray::AbortOnBase64DecodingErrors);
+        if (p.TipoDoc.isEmpty() || b64.isEmpty() || !texto)
+            return std::nullopt;
+        p.Plantilla = con_crlf(*texto);
         r.push_back(std::move(p));
     }
+    if (r.empty())
+        return std::nullopt;
     return r;
 }
 
 bool salvo_plantilla(TPlantillas &plantillas, const QString &s, QProgressBar *barra)
 {
-    if (barra)
-        barra->show();
     const std::optional<std::vector<TPlantilla>> leidas = leo_plantillas_servicio(s);
     if (!leidas)
         return false;
-    plantillas.Clear();
-    for (const TPlantilla &leida : *leidas) {
-        TPlantilla *p = plantillas.add();
-        p->TipoDoc = leida.TipoDoc;
-        p->Plantilla = leida.Plantilla;
-    }
-    plantillas.salvo(barra);
     if (barra)
-        barra->hide();
+        barra->show();
+    const auto oculto = qScopeGuard([barra] {
+        if (barra)
+            barra->hide();
+    });
+    // The templates held go back when the store fails, as the stored ones
+    // stay: what prints is what is stored.
+    std::vector<TPlantilla> antes;
+    for (const TPlantilla &p : plantillas)
+        antes.push_back(p);
+    auto lleno = [&plantillas](const std::vector<TPlantilla> &lista) {
+        plantillas.Clear();
+        for (const TPlantilla &p : lista) {
+            TPlantilla *nueva = plantillas.add();
+            nueva->Id = p.Id;
+            nueva->TipoDoc = p.TipoDoc;
+            nueva->Plantilla = p.Plantilla;
+        }
+    };
+    lleno(*leidas);
+    try {
+        plantillas.salvo(barra);
+    } catch (...) {
+        lleno(antes);
+        throw;
+    }
     return true;
 }
 

@@ -53,11 +53,13 @@ private:
 // The single old template of DGI00008 into `Ms` (its text, CR LF lines).
 void cargo_Plantilla(TImpQuery &cons, QByteArray &Ms);
 // The templates of the service's XML text (one child per template with
-// TipoCFE and FR3 in base64); none when the text is no XML or goes past the
-// limits of leo_documento_xml.
+// TipoCFE and FR3 in base64); none when the text is no XML, goes past the
+// limits of leo_documento_xml, holds no template, or holds a child without
+// its type or with a text that is not base64.
 std::optional<std::vector<TPlantilla>> leo_plantillas_servicio(const QString &s);
 // Imports those templates and stores them; false, with nothing changed, when
-// leo_plantillas_servicio finds none.
+// leo_plantillas_servicio finds none. A store that fails raises and leaves
+// the collection and the stored templates as they were.
 bool salvo_plantilla(TPlantillas &plantillas, const QString &s, QProgressBar *barra = nullptr);
 // The last step of loading the configuration: an empty store gets the old
 // default template of DGI00008 once, while `defecto` is still empty.

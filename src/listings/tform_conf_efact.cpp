@@ -156,6 +156,7 @@ Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paise
                    QStringLiteral("Tipo Doc"), QStringLiteral("Fecha inicio"), QStringLiteral("Fecha venc.")});
     QAction *eliminarCae = accion(lvCAE, "btnEliminarCae", QStringLiteral("Eliminar"));
     barra = kit::control<QProgressBar>(pCae, "barra");
+    barra->hide(); // shown while downloaded templates are stored
     auto *fc = kit::filas();
     kit::fila(fc, "Label15", QStringLiteral("Sucursal para CAE"), edtSucursalParaCae);
     fc->addRow(caesVigentes);
@@ -439,13 +440,29 @@ void Tform_conf_eFact::SpeedButton2Click()
     while (b.endsWith(u'/'))
         b.chop(1);
     const QString respuesta = http.Get(b + QStringLiteral("/plantilla.exe?rut=") + txtRut->text().trimmed());
-    if (respuesta.isEmpty() || http.httpRes != 200) {
+    // Only a complete set of templates replaces the stored ones; any other
+    // answer is told and changes nothing.
+    QString error;
+    if (!http.ultimo_error().isEmpty())
+        error = http.ultimo_error();
+    else if (http.httpRes != 200)
+        error = QStringLiteral("el servicio respondio ") + QString::number(http.httpRes);
+    else if (respuesta.trimmed().isEmpty()) {
         mensaje_error(QStringLiteral("No se encontro plantilla de Factura para ese Rut"));
         return;
     }
-    if (cfg_.plantillas)
-        muestro_error_y_sigo(QStringLiteral("No se pudieron guardar las plantillas: "),
-                             [&] { salvo_plantilla(*cfg_.plantillas, respuesta, barra); });
+    if (!error.isEmpty()) {
+        mensaje_error(QStringLiteral("No se pudieron descargar las plantillas: ") + error);
+        return;
+    }
+    if (!cfg_.plantillas)
+        return;
+    bool leidas = true;
+    muestro_error_y_sigo(QStringLiteral("No se pudieron guardar las plantillas: "),
+                         [&] { leidas = salvo_plantilla(*cfg_.plantillas, respuesta, barra); });
+    if (!leidas)
+        mensaje_error(QStringLiteral("No se pudieron descargar las plantillas: la respuesta del servicio no es una "
+                                     "lista de plantillas"));
 }
 
 void Tform_conf_eFact::SpeedButton3Click()

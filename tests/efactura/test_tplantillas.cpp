@@ -89,6 +89,16 @@ TEST_P(TPlantillasTest, ImportReplacesTheStoreAndBadXmlChangesNothing)
     const QString hondo = QStringLiteral("<P>").repeated(300) + QStringLiteral("</P>").repeated(300);
     EXPECT_FALSE(salvo_plantilla(p, QStringLiteral("<Plantillas>") + hondo + QStringLiteral("</Plantillas>"), nullptr));
     EXPECT_EQ(p.Count(), 1);
+    // XML that is no set of templates: none, the service's error answer, a
+    // child without its type, a text that is not base64.
+    for (const char *otra : {"<Plantillas/>", "<Respuesta><ErrorCode>1</ErrorCode><ErrorMessage>x</ErrorMessage></Respuesta>",
+                             "<Plantillas><P><FR3>QUJD</FR3></P></Plantillas>",
+                             "<Plantillas><P><TipoCFE>111</TipoCFE><FR3>QUJD</FR3></P><P><TipoCFE>101</TipoCFE><FR3>#!</FR3></P></Plantillas>"}) {
+        EXPECT_FALSE(salvo_plantilla(p, QLatin1String(otra), nullptr)) << otra;
+        EXPECT_EQ(p.Count(), 1);
+        EXPECT_EQ(p.get_item(0)->TipoDoc, QStringLiteral("999"));
+    }
+    EXPECT_EQ(valor(QStringLiteral("select tipodoc from DGI00016")).toString(), QStringLiteral("999"));
 
     const QString xml = QStringLiteral("<Plantillas><P><TipoCFE>111</TipoCFE><FR3>%1</FR3></P>"
                                        "<P><TipoCFE> 000 </TipoCFE><FR3>%2</FR3></P></Plantillas>")
@@ -102,6 +112,15 @@ TEST_P(TPlantillasTest, ImportReplacesTheStoreAndBadXmlChangesNothing)
     EXPECT_EQ(p.get_item(0)->Plantilla, QByteArray("factura\r\n\r\n"));
     EXPECT_EQ(p.get_item(1)->TipoDoc, QStringLiteral("000"));
     EXPECT_EQ(p.get_item(1)->Plantilla, QByteArray("defecto\r\n\r\n"));
+
+    // A store that fails keeps what is held as what is stored.
+    exec(db(), QStringLiteral("drop table DGI00017"));
+    const QString otra = QStringLiteral("<Plantillas><P><TipoCFE>101</TipoCFE><FR3>QUJD</FR3></P></Plantillas>");
+    EXPECT_ANY_THROW(salvo_plantilla(p, otra, nullptr));
+    ASSERT_EQ(p.Count(), 2);
+    EXPECT_EQ(p.get_item(0)->TipoDoc, QStringLiteral("111"));
+    EXPECT_EQ(p.get_item(0)->Plantilla, QByteArray("factura\r\n\r\n"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DGI00016")).toInt(), 2);
 }
 
 TEST_P(TPlantillasTest, OldDefaultTemplateMigratesOnceIntoAnEmptyStore)

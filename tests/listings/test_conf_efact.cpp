@@ -8,12 +8,14 @@
 
 #include "efactura/efactconfig.h"
 #include "listings/caes.h"
+#include "efactura/tplantillas.h"
 #include "listings/tform_conf_efact.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -284,6 +286,69 @@ TEST_P(ConfEfactTest, AFailedCaeDownloadFollowedByAcceptKeepsEveryStoredRange)
     EXPECT_EQ(::filas(f->lvCAE).size(), 1); // only the valid one
     f->btnOK->click();
     EXPECT_EQ(rangos(), QStringList{QStringLiteral("90240099|111|1|5000")});
+}
+
+TEST_P(ConfEfactTest, DownloadedTemplatesAreStoredOnlyFromACompleteAnswer)
+{
+    using F = FakeEfactService::Failure;
+    using R = FakeEfactService::Route;
+    auto plantillas = [this] { return filas(QStringLiteral("select tipodoc from DGI00016 order by id")); };
+    auto texto = [this](const char *tipo) { return *og->configEFact->plantillas->get_plantilla(QLatin1String(tipo)); };
+
+    ws->setTemplates({{QStringLiteral("111"), QByteArray("<Report factura/>")}, {QStringLiteral("000"), QByteArray("<Report/>")}});
+    {
+        auto f = pantalla();
+        f->txtRut->setText(QStringLiteral("219999830019"));
+        f->SpeedButton2->click();
+        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+        EXPECT_TRUE(f->barra->isHidden());
+    }
+    EXPECT_EQ(ws->last(R::Templates).param(QStringLiteral("rut")), QStringLiteral("219999830019"));
+    EXPECT_EQ(plantillas(), (QStringList{"111", "000"}));
+    EXPECT_EQ(texto("111"), QByteArray("<Report factura/>\r\n"));
+    EXPECT_EQ(texto("101"), QByteArray("<Report/>\r\n")); // the default
+    og->configEFact->plantillas->cargo();
+    EXPECT_EQ(texto("111"), QByteArray("<Report factura/>\r\n\r\n")); // read back
+
+    // Any other answer is told and changes neither the stored templates nor
+    // those held for printing.
+    const struct {
+        const char *nombre;
+        F falla;
+        QByteArray cuerpo; // a canned answer of status 200 when not empty
+        const char *mensaje;
+    } casos[] = {
+        {"HTTP 500", F::Http500, {}, "No se pudieron descargar las plantillas: el servicio respondio 500"},
+        {"empty", F::EmptyBody, {}, "No se encontro plantilla de Factura para ese Rut"},
+        {"cut", F::MalformedXml, {}, "No se pudieron descargar las plantillas: la respuesta del servicio no es"},
+        {"not XML", F::NotXml, {}, "No se pudieron descargar las plantillas: la respuesta del servicio no es"},
+        {"error answer", F::ErrorCode, {}, "No se pudieron descargar las plantillas: la respuesta del servicio no es"},
+        {"no template", F::None, "<Plantillas/>", "No se pudieron descargar las plantillas: la respuesta del servicio no es"},
+        {"garbled base64", F::None, "<Plantillas><P><TipoCFE>111</TipoCFE><FR3>no es base64!</FR3></P></Plantillas>",
+         "No se pudieron descargar las plantillas: la respuesta del servicio no es"},
+        {"without its type", F::None, "<Plantillas><P><FR3>PFJlcG9ydC8+</FR3></P></Plantillas>",
+         "No se pudieron descargar las plantillas: la respuesta del servicio no es"},
+        {"slow", F::Timeout, {}, "No se pudieron descargar las plantillas: "},
+    };
+    ws->setTimeoutHold(3000);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ws->clearFailures();
+        ws->clearCannedReplies();
+        ws->setFailure(R::Templates, c.falla);
+        if (!c.cuerpo.isEmpty())
+            ws->setCannedReply(R::Templates, 200, c.cuerpo);
+        auto f = pantalla();
+        f->TiempoEspera = 1000;
+        dialogos.clear();
+        f->SpeedButton2->click();
+        const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+        ASSERT_EQ(errores.size(), 1) << cuadros();
+        EXPECT_TRUE(errores.at(0).startsWith(QLatin1String(c.mensaje))) << errores.at(0).toStdString();
+        EXPECT_TRUE(f->barra->isHidden());
+        EXPECT_EQ(plantillas(), (QStringList{"111", "000"}));
+        EXPECT_EQ(texto("111"), QByteArray("<Report factura/>\r\n\r\n"));
+    }
 }
 
 TEST_P(ConfEfactTest, RangesTypedByHandAndRemovalsAreAsked)
