@@ -249,13 +249,17 @@ Valor valor_de(const TCelda &c)
             v.formato = QStringLiteral("dd/mm/yyyy");
         return v;
     }
-    if (const std::optional<orv::NumeroMostrado> n = orv::leo_numero_mostrado(t);
-        n && !n->ceros_a_la_izquierda && n->digitos <= 15) {
-        v.clase = Valor::Numero;
-        v.numero = n->valor.a_double();
-        if (v.formato.isEmpty())
-            v.formato = formato_de(*n);
-        return v;
+    if (const std::optional<orv::NumeroMostrado> n = orv::leo_numero_mostrado(t)) {
+        if (!n->ceros_a_la_izquierda && n->digitos <= 15) {
+            v.clase = Valor::Numero;
+            v.numero = n->valor.a_double();
+            if (v.formato.isEmpty())
+                v.formato = formato_de(*n);
+            return v;
+        }
+        // Kept as text, and marked so: the spreadsheet would drop digits
+        // if it took it for a number.
+        v.formato = QStringLiteral("@");
     }
     v.clase = Valor::Texto;
     return v;

@@ -22,7 +22,7 @@
 //   "-20", "0.50") becomes a number, shown with the same decimals and
 //   grouping unless formato says otherwise. A whole part with leading zeros
 //   ("00123") and numbers of more than 15 significant digits (a spreadsheet
-//   number keeps no more) stay text, so that no digit is lost;
+//   number keeps no more) stay text, formatted "@", so that no digit is lost;
 // - anything else is text, as it is (blanks around trimmed).
 // Colours are the platform's colour values (red in the low byte, clNavy is
 // 0x800000); 0 means not set, so black cannot be asked for as a fill or font
