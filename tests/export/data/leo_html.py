@@ -58,7 +58,7 @@ class Lector(HTMLParser):
             self.tablas[-1].append(self.fila)
             self.fila = None
         elif tag == "strong" and self.fuerte is not None:
-            self.fuertes.append(self.fuerte)
+            self.fuertes.append(self.fuerte.strip())
             self.fuerte = None
 
     def handle_data(self, data):
@@ -76,7 +76,7 @@ def main():
     lector = Lector()
     lector.feed(texto)
     lector.close()
-    json.dump({"charset": lector.charset, "etiquetas": lector.etiquetas, "titulo": lector.titulo,
+    json.dump({"charset": lector.charset, "etiquetas": lector.etiquetas, "titulo": (lector.titulo or "").strip(),
                "fuertes": lector.fuertes, "tablas": lector.tablas}, sys.stdout, ensure_ascii=False)
 
 
