@@ -61,7 +61,7 @@ TfrmGenRep::TfrmGenRep(const orv::Listado &lista, const QString &titulo, const Q
     btnOK->setDefault(true);
     StatusBar1 = kit::control<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->showMessage(QStringLiteral("Doble clic: listar u omitir el campo. Botón derecho: suma y promedio."));
+    StatusBar1->showMessage(QStringLiteral("Botón derecho: listar, suma y promedio."));
     mnuVer = menu_de(LstCampos, "mnuVer");
     Listar = mnuVer->addAction(QStringLiteral("Listar"));
     Listar->setObjectName(QStringLiteral("Listar"));
