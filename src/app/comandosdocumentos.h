@@ -60,3 +60,10 @@ void envio_resguardo(TPrincipal &p);
 void modifico_credito(TPrincipal &p);
 void elimino_credito(TPrincipal &p);
 void elimino_debito(TPrincipal &p);
+
+// Invoices on paper: one printed (in production an electronic one from the
+// PDF of its CFE), one exported as "Fact<number>.fex" into the export folder
+// and handed to the mail program, and an exported print file printed here.
+void imprimo_factura(TPrincipal &p);
+void exporto_factura(TPrincipal &p);
+void importo_impresion_factura(TPrincipal &p);
