@@ -10,6 +10,7 @@
 #include "billing/numeros.h"
 #include "billing/recibo.h"
 #include "billing/remito.h"
+#include "billing/reportes.h"
 #include "billing/resguardo.h"
 #include "common/dialogs.h"
 #include "common/error.h"
@@ -32,8 +33,10 @@
 #include "entry/tfrmremito.h"
 #include "entry/tfrmresguardo.h"
 #include "entry/tsel_doc.h"
+#include "export/tfrmexportfactlista.h"
 #include "export/tfrmimportarimpfactura.h"
 #include "masterdata/clientes.h"
+#include "masterdata/tmonedas.h"
 #include "transport/crt.h"
 
 #include <QComboBox>
@@ -631,4 +634,44 @@ void importo_impresion_factura(TPrincipal &p)
         return;
     if (!imprimo_en_papel(copias_papel_factura(*p.objetos()->numeros), form.archivo(), LeyendaVia::FacturaImportada))
         mensaje_error(QStringLiteral("Error de Impresion: No se pudo abrir el archivo ") + form.archivo());
+}
+
+void exporto_lista_facturas(TPrincipal &p)
+{
+    const QString carpeta = carpeta_exportacion();
+    if (carpeta.isEmpty()) {
+        mensaje_error(QStringLiteral("Directorio de Exportación no definido"));
+        return;
+    }
+    ObjetosGlobales &og = *p.objetos();
+    TfrmExportFactLista form(*og.clientes1, *og.monedas, *og.reportes, &p);
+    form.tipo = 1;
+    form.FormActivate();
+    if (orv::dialogs().exec(form) != QDialog::Accepted)
+        return;
+    TMAPIMail mail;
+    QString ultimo;
+    for (const TfrmExportFactLista::Elegido &e : form.elegidos()) {
+        ultimo = e.numero;
+        // Each row carries its invoice's key: the number is no key.
+        og.facturas->inicializar();
+        if (e.id.codigo == 0 || !og.facturas->cargo1(int(e.id.codigo)) || !og.facturas->imprime_fact(dir_trabajo))
+            continue;
+        const QString nombre = QStringLiteral("Fact%1.fex").arg(og.facturas->numero);
+        const QString local = QDir(dir_trabajo).filePath(nombre);
+        if (QFile::exists(local) && !QFile::remove(local)) {
+            mensaje_error(QStringLiteral("El sistema no puede eliminar la factura exportada anteriormente."));
+            return;
+        }
+        if (!QFile::rename(QDir(dir_trabajo).filePath(QLatin1String(kImpresionFactura)), local))
+            continue;
+        const QString exportado = QDir(carpeta).filePath(nombre);
+        QFile::remove(exportado);
+        if (QFile::copy(local, exportado))
+            mail.Attachments << exportado;
+        QFile::remove(local);
+    }
+    mail.Subject = QStringLiteral("Factura para imprimir ") + ultimo;
+    if (!mail.Send())
+        orv::abro_url(QUrl::fromLocalFile(carpeta));
 }

@@ -11,9 +11,12 @@
 #include "app/tprincipal.h"
 #include "billing/factura.h"
 #include "entry/tsel_doc.h"
+#include "entry/tlistviewex.h"
+#include "export/tfrmexportfactlista.h"
 #include "export/tfrmimportarimpfactura.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,10 +56,11 @@ protected:
     }
 
     // A saved invoice of the first sample client; its number.
-    int factura_guardada()
+    int factura_guardada(const QString &concepto = QStringLiteral("Flete internacional"), bool proforma = false)
     {
         factura &f = *og->facturas;
         f.inicializar();
+        f.proforma = proforma;
         f.TipoCFE = QStringLiteral("F01");
         f.cliente = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
         f.nombre_cliente = QString::fromLatin1(kClientesDemo[0]);
@@ -66,7 +70,7 @@ protected:
         f.formaPago = 1;
         f.empresa = kEmpresaDemo;
         item_factura *l = f.add();
-        l->concepto = QStringLiteral("Flete internacional");
+        l->concepto = concepto;
         l->importe = 1000;
         l->iva = true;
         l->ivaIndicador = 3;
@@ -192,6 +196,43 @@ TEST_P(ImpresionFacturasTest, AnExportedInvoiceIsMailedFromTheExportFolderAndPri
     dialogos.clear();
     comando("ImportarImpresion1");
     EXPECT_TRUE(dialogos.allTexts().isEmpty());
+}
+
+// The ticked invoices of a list, each found by its key (a proforma saved
+// first holds the key that equals the first invoice's number), exported and
+// attached to one message named after the last one.
+TEST_P(ImpresionFacturasTest, TheTickedInvoicesOfAListGoInOneMessage)
+{
+    carpeta_exportacion();
+    factura_guardada(QStringLiteral("PROFORMA QUE NO SE EXPORTA"), true);
+    const int primera = factura_guardada(QStringLiteral("FLETE PRIMERA"));
+    const int segunda = factura_guardada(QStringLiteral("FLETE SEGUNDA"));
+    dialogos.answerForm<TfrmExportFactLista>([&](TfrmExportFactLista &f) {
+        EXPECT_EQ(f.windowTitle(), "Seleccione Facturas a Exportar");
+        f.BitBtn1->click();
+        EXPECT_EQ(f.Lista->topLevelItemCount(), 2);
+        f.ok->click();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+                  QStringList{QStringLiteral("Debe seleccionar al menos una factura.")});
+        f.chkTodas->click();
+        miro(&f, QStringLiteral("frmExportFactLista"));
+        f.ok->click();
+    });
+    LaunchRecorder correo;
+    comando("ExportarImpresionLista1");
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error).size(), 1) << cuadros();
+    QStringList contenidos;
+    for (int nro : {primera, segunda}) {
+        QFile f(QDir(exportacion).filePath(QStringLiteral("Fact%1.fex").arg(nro)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        contenidos << QString::fromLatin1(f.readAll());
+        EXPECT_TRUE(correo.args.contains(f.fileName())) << correo.args.join(' ').toStdString();
+    }
+    EXPECT_TRUE(contenidos[0].contains(QStringLiteral("FLETE PRIMERA")));
+    EXPECT_TRUE(contenidos[1].contains(QStringLiteral("FLETE SEGUNDA")));
+    EXPECT_FALSE(contenidos.join(QString()).contains(QStringLiteral("PROFORMA QUE NO SE EXPORTA")));
+    EXPECT_TRUE(correo.args.contains(QStringLiteral("Factura para imprimir %1").arg(segunda)))
+        << correo.args.join(' ').toStdString();
 }
 
 } // namespace
