@@ -7,18 +7,24 @@
 #include "billing/credito.h"
 #include "billing/debito.h"
 #include "billing/factura.h"
+#include "billing/numeros.h"
 #include "billing/recibo.h"
 #include "billing/remito.h"
+#include "billing/reportes.h"
 #include "billing/resguardo.h"
 #include "common/dialogs.h"
 #include "common/error.h"
 #include "common/httpsclient.h"
 #include "common/kitformulario.h"
+#include "common/lanzador.h"
+#include "common/mapimail.h"
 #include "common/mensajes.h"
+#include "common/settings.h"
 #include "efactura/efactconfig.h"
 #include "efactura/esobre.h"
 #include "efactura/servicioefactura.h"
 #include "efactura/tipos_doc_dgi.h"
+#include "entry/papel.h"
 #include "entry/tcred.h"
 #include "entry/tfact.h"
 #include "entry/tfrmenvioporlote.h"
@@ -27,10 +33,15 @@
 #include "entry/tfrmremito.h"
 #include "entry/tfrmresguardo.h"
 #include "entry/tsel_doc.h"
+#include "export/tfrmexportfactlista.h"
+#include "export/tfrmimportarimpfactura.h"
 #include "masterdata/clientes.h"
+#include "masterdata/tmonedas.h"
 #include "transport/crt.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QUrl>
 #include <optional>
@@ -523,4 +534,144 @@ void elimino_debito(TPrincipal &p)
         return;
     if (d.eliminar(e->numero))
         informo(QStringLiteral("Se ha eliminado con exito"));
+}
+
+// ---------------------------------------------------------------- paper print, export and import
+
+namespace {
+
+// The export folder: DIREXP of section EXPFAC of "orvelin.ini" (the working
+// folder's, else the system-wide one; the name matched without regard to
+// case).
+QString carpeta_exportacion()
+{
+    return leo_ini_registro(QStringLiteral("orvelin.ini"), QStringLiteral("EXPFAC"), QStringLiteral("DIREXP")).trimmed();
+}
+
+} // namespace
+
+void imprimo_factura(TPrincipal &p)
+{
+    const auto e = elijo(p, kFactura(QStringLiteral("Imprimir factura")));
+    if (!e)
+        return;
+    ObjetosGlobales &og = *p.objetos();
+    if (!cargo_factura(og, *e)) {
+        mensaje_error(QStringLiteral("Esa factura no existe"));
+        return;
+    }
+    factura &f = *og.facturas;
+    const QString error = QStringLiteral("Error de Impresion: No se pudo abrir el archivo de impresion.");
+    if (!f.imprime_fact(dir_trabajo)) {
+        mensaje_error(error);
+        return;
+    }
+    const CopiasPapel copias = copias_papel_factura(*og.numeros);
+    // In production an electronic invoice prints the PDF of its CFE.
+    if (og.configEFact->Ambiente == 2 && f.TipoCFE != u"F01") {
+        const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), copias.copias);
+        if (!eleccion)
+            return;
+        og.configEFact->imprimir_PDF(false, f.TipoCFE, f.Serie, QString::number(f.numero), eleccion->printer,
+                                     copias.copias);
+        return;
+    }
+    if (!imprimo_en_papel(copias, QDir(dir_trabajo).filePath(QLatin1String(kImpresionFactura)), LeyendaVia::Factura))
+        mensaje_error(error);
+}
+
+void exporto_factura(TPrincipal &p)
+{
+    const QString carpeta = carpeta_exportacion();
+    if (carpeta.isEmpty()) {
+        mensaje_error(QStringLiteral("Directorio de Exportación no definido"));
+        return;
+    }
+    const auto e = elijo(p, kFactura(QStringLiteral("Imprimir factura")));
+    if (!e)
+        return;
+    ObjetosGlobales &og = *p.objetos();
+    if (!cargo_factura(og, *e)) {
+        mensaje_error(QStringLiteral("Esa factura no existe"));
+        return;
+    }
+    if (!og.facturas->imprime_fact(dir_trabajo)) {
+        mensaje_error(QStringLiteral("Error de Exportacion: No se pudo abrir el archivo de impresion."));
+        return;
+    }
+    const QString nombre = QStringLiteral("Fact%1.fex").arg(e->numero);
+    const QString local = QDir(dir_trabajo).filePath(nombre);
+    if (QFile::exists(local) && !QFile::remove(local)) {
+        mensaje_error(QStringLiteral("El sistema no puede eliminar la factura exportada anteriormente."));
+        return;
+    }
+    if (!QFile::rename(QDir(dir_trabajo).filePath(QLatin1String(kImpresionFactura)), local)) {
+        mensaje_error(QStringLiteral("Error, no pudo renombrar archivo"));
+        return;
+    }
+    const QString exportado = QDir(carpeta).filePath(nombre);
+    QFile::remove(exportado);
+    const bool copiado = QFile::copy(local, exportado);
+    QFile::remove(local);
+    if (!copiado) {
+        mensaje_error(QStringLiteral("No se pudo copiar la impresion a la carpeta de exportacion: ") + exportado);
+        return;
+    }
+    // The mail program reads the attachment after this returns: it is the
+    // export folder's copy, which stays.
+    TMAPIMail mail;
+    mail.Attachments << exportado;
+    mail.Subject = QStringLiteral("Factura para imprimir %1").arg(e->numero);
+    if (!mail.Send())
+        orv::abro_url(QUrl::fromLocalFile(carpeta));
+}
+
+void importo_impresion_factura(TPrincipal &p)
+{
+    TfrmImportarImpFactura form(&p);
+    form.carpeta = carpeta_exportacion();
+    if (orv::dialogs().exec(form) != QDialog::Accepted)
+        return;
+    if (!imprimo_en_papel(copias_papel_factura(*p.objetos()->numeros), form.archivo(), LeyendaVia::FacturaImportada))
+        mensaje_error(QStringLiteral("Error de Impresion: No se pudo abrir el archivo ") + form.archivo());
+}
+
+void exporto_lista_facturas(TPrincipal &p)
+{
+    const QString carpeta = carpeta_exportacion();
+    if (carpeta.isEmpty()) {
+        mensaje_error(QStringLiteral("Directorio de Exportación no definido"));
+        return;
+    }
+    ObjetosGlobales &og = *p.objetos();
+    TfrmExportFactLista form(*og.clientes1, *og.monedas, *og.reportes, &p);
+    form.tipo = 1;
+    form.FormActivate();
+    if (orv::dialogs().exec(form) != QDialog::Accepted)
+        return;
+    TMAPIMail mail;
+    QString ultimo;
+    for (const TfrmExportFactLista::Elegido &e : form.elegidos()) {
+        ultimo = e.numero;
+        // Each row carries its invoice's key: the number is no key.
+        og.facturas->inicializar();
+        if (e.id.codigo == 0 || !og.facturas->cargo1(int(e.id.codigo)) || !og.facturas->imprime_fact(dir_trabajo))
+            continue;
+        const QString nombre = QStringLiteral("Fact%1.fex").arg(og.facturas->numero);
+        const QString local = QDir(dir_trabajo).filePath(nombre);
+        if (QFile::exists(local) && !QFile::remove(local)) {
+            mensaje_error(QStringLiteral("El sistema no puede eliminar la factura exportada anteriormente."));
+            return;
+        }
+        if (!QFile::rename(QDir(dir_trabajo).filePath(QLatin1String(kImpresionFactura)), local))
+            continue;
+        const QString exportado = QDir(carpeta).filePath(nombre);
+        QFile::remove(exportado);
+        if (QFile::copy(local, exportado))
+            mail.Attachments << exportado;
+        QFile::remove(local);
+    }
+    mail.Subject = QStringLiteral("Factura para imprimir ") + ultimo;
+    if (!mail.Send())
+        orv::abro_url(QUrl::fromLocalFile(carpeta));
 }

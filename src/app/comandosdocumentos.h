@@ -60,3 +60,12 @@ void envio_resguardo(TPrincipal &p);
 void modifico_credito(TPrincipal &p);
 void elimino_credito(TPrincipal &p);
 void elimino_debito(TPrincipal &p);
+
+// Invoices on paper: one printed (in production an electronic one from the
+// PDF of its CFE), one exported as "Fact<number>.fex" into the export folder
+// and handed to the mail program (the ticked invoices of a list the same
+// way, all in one message), and an exported print file printed here.
+void imprimo_factura(TPrincipal &p);
+void exporto_factura(TPrincipal &p);
+void exporto_lista_facturas(TPrincipal &p);
+void importo_impresion_factura(TPrincipal &p);

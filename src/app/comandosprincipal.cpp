@@ -45,10 +45,10 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Numerar1", [](TPrincipal &p) { numerar_documentos(p, true); }},
         {"Eliminar1", nada},              // nothing
         {"Anular1", anulo_factura},
-        {"Imprimir1", {}},                // paper print, export and import commands
-        {"Exportar1", {}},
-        {"ExportarImpresionLista1", {}},
-        {"ImportarImpresion1", {}},
+        {"Imprimir1", imprimo_factura},   // paper print, export and import commands
+        {"Exportar1", exporto_factura},
+        {"ExportarImpresionLista1", exporto_lista_facturas},
+        {"ImportarImpresion1", importo_impresion_factura},
         {"EnvioDGI1", [](TPrincipal &p) { envio_documento_dgi(p, QStringLiteral("F")); }},
         {"EnvioDGIporlotes1", [](TPrincipal &p) { envio_por_lote(p, QStringLiteral("F")); }},
         {"ActualizarSaldos1", {}},        // listing commands

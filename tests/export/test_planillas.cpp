@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Spreadsheets: the lists and cell sets written as .xlsx and read back with
+// openpyxl, every cell's type, value and format checked.
+#include "comun.h"
+
+#include "common/error.h"
+#include "common/settings.h"
+#include "export/planillalistado.h"
+#include "export/tceldas.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+struct Esperada {
+    const char *ref;
+    const char *tipo; // n number, s text, d date, f formula; "" nothing stored
+    QJsonValue valor = QJsonValue();
+    const char *formato = "General";
+};
+
+QJsonObject celdas_de(const QJsonArray &hojas, int hoja = 0)
+{
+    return hojas.at(hoja).toObject().value("celdas").toObject();
+}
+
+void compruebo(const QJsonObject &celdas, const QList<Esperada> &esperadas)
+{
+    for (const Esperada &e : esperadas) {
+        SCOPED_TRACE(e.ref);
+        const QJsonObject c = celdas.value(e.ref).toObject();
+        if (QLatin1String(e.tipo).isEmpty()) {
+            EXPECT_TRUE(c.isEmpty() || c.value("valor").isNull()) << "cell holds a value";
+            continue;
+        }
+        const auto texto = [](const QJsonValue &v) {
+            return v.isString() ? v.toString() : QString::number(v.toDouble(), 'g', 17);
+        };
+        EXPECT_EQ((c.value("tipo").toString() + " | " + texto(c.value("valor")) + " | " + c.value("formato").toString())
+                      .toStdString(),
+                  (QString(e.tipo) + " | " + texto(e.valor) + " | " + e.formato).toStdString());
+    }
+}
+
+void estilo_cabecera(const QJsonObject &c)
+{
+    EXPECT_TRUE(c.value("negrita").toBool());
+    EXPECT_EQ(c.value("color").toString(), "000080");
+    EXPECT_EQ(c.value("fondo").toString(), "C0C0C0");
+}
+
+class PlanillaTest : public SalidaTest {};
+
+// The documents folder of the clerk's home, and the file the desktop was
+// asked to open.
+TEST_F(PlanillaTest, ListaConTituloYCabeceras)
+{
+    const QString ruta = ExportoListaAPlanilla(listado_de_prueba(), {"Cliente: todos", "Moneda: U$S"},
+                                               "Deudores & <cía>");
+    EXPECT_EQ(QFileInfo(ruta).absolutePath(), QDir(casa.path()).filePath("Documents"));
+    EXPECT_TRUE(ruta.endsWith(".xlsx"));
+    ASSERT_EQ(abiertos.size(), 1);
+    EXPECT_EQ(abiertos[0].toLocalFile(), ruta);
+
+    const QJsonObject celdas = celdas_de(leo_xlsx(ruta));
+    compruebo(celdas, {
+                          {"A1", "s", "Deudores & <cía>"},
+                          {"A2", ""},
+                          {"A3", "s", "Cliente: todos"},
+                          {"A4", "s", "Moneda: U$S"},
+                          {"A5", ""},
+                          {"A6", "s", "Fecha"},
+                          {"D6", "s", "Código"},
+                          // 05/11/2024, the day first, as a date
+                          {"A7", "d", "2024-11-05", "dd/mm/yyyy"},
+                          {"B7", "s", "A & B <SA>"},
+                          {"C7", "n", 1234.5, "#,##0.00"},
+                          {"D7", "s", "12345678901234567890", "@"},
+                          {"E7", "n", 3},
+                          {"A8", "d", "2023-12-31", "dd/mm/yyyy"},
+                          {"B8", "s", "Peña \"Ñandú\" 'sur'"},
+                          {"C8", "n", -20, "0.00"},
+                          {"D8", "s", "00123", "@"},
+                          {"E8", "n", 0.5, "0.00"},
+                          // the blank row stays blank
+                          {"A9", ""},
+                          {"C9", ""},
+                          {"B10", "s", "<b>negrita</b>"},
+                          {"C10", "n", 10.5, "0.00"},
+                          {"D10", "s", "2147483648", "@"},
+                          {"E10", "n", -1000, "#,##0"},
+                          {"B11", "s", "TOTAL"},
+                          {"C11", "n", 1225, "#,##0.00"},
+                      });
+    EXPECT_TRUE(celdas.value("A1").toObject().value("negrita").toBool());
+    EXPECT_TRUE(celdas.value("A3").toObject().value("negrita").toBool());
+    for (const char *ref : {"A6", "B6", "C6", "D6", "E6"}) {
+        SCOPED_TRACE(ref);
+        estilo_cabecera(celdas.value(ref).toObject());
+    }
+    EXPECT_FALSE(celdas.value("B7").toObject().value("negrita").toBool());
+}
+
+TEST_F(PlanillaTest, ListaSinCabecerasEmpiezaEnLaCuartaFila)
+{
+    orv::Listado l;
+    l.agrego_columna("Numero");
+    l.agrego_fila({"1"});
+    const QJsonObject celdas = celdas_de(leo_xlsx(ExportoListaAPlanilla(l, {}, "Titulo")));
+    compruebo(celdas, {{"A1", "s", "Titulo"}, {"A2", ""}, {"A3", ""}, {"A4", "s", "Numero"}, {"A5", "n", 1}});
+}
+
+// The plain list: headers in the first row; a whole number above
+// 2147483647 is a number without decimals, but one of 20 digits stays text
+// (a spreadsheet number keeps 15), and leading zeros are kept.
+TEST_F(PlanillaTest, ListaSimple)
+{
+    const QJsonObject celdas = celdas_de(leo_xlsx(ExportoListaSimpleAPlanilla(listado_de_prueba())));
+    for (const char *ref : {"A1", "B1", "C1", "D1", "E1"}) {
+        SCOPED_TRACE(ref);
+        estilo_cabecera(celdas.value(ref).toObject());
+    }
+    compruebo(celdas, {
+                          {"A2", "d", "2024-11-05", "dd/mm/yyyy"},
+                          {"B2", "s", "A & B <SA>"},
+                          {"C2", "n", 1234.5, "#,##0.00"},
+                          {"D2", "s", "12345678901234567890", "@"},
+                          {"D3", "s", "00123", "@"},
+                          {"E3", "n", 0.5, "0.00"},
+                          {"D5", "n", 2147483648.0, "0"},
+                          {"E5", "n", -1000, "#,##0"},
+                          {"C6", "n", 1225, "#,##0.00"},
+                      });
+    EXPECT_FALSE(celdas.value("B2").toObject().value("negrita").toBool());
+}
+
+// Cells placed one by one: formulas through the formula call, texts kept as
+// written (an equals sign included), the formats "@" and "dd/mm/aaaa",
+// colours, sizes, borders, widths and heights.
+TEST_F(PlanillaTest, CeldasConFormato)
+{
+    TCeldas celdas;
+    auto pongo = [&](int col, int fila, const QString &texto, const QString &formato = QString()) -> TCelda & {
+        TCelda &c = celdas.CeldaXColumnaFila(col, fila);
+        c.Contenido = texto;
+        c.formato = formato;
+        return c;
+    };
+    pongo(0, 0, "10");
+    pongo(0, 1, "20.5");
+    celdas.CeldaXColumnaFila(0, 2).Formula = "=SUM(A1:A2)";
+    pongo(0, 3, "=SUM(A1:A2)");
+    pongo(1, 0, "05/11/2024", "dd/mm/aaaa");
+    pongo(1, 1, "25/13/2024", "dd/mm/aaaa");
+    pongo(1, 2, "00123", "@");
+    pongo(1, 3, "1234.5", "#,##0.000");
+    TCelda &estilo = pongo(2, 0, "Encabezado");
+    estilo.Color = clSilver;
+    estilo.TextoColor = clNavy;
+    estilo.TextoNegrita = true;
+    estilo.TextoTamano = 14;
+    estilo.TodosLosBordes();
+    estilo.AnchoColumna = 30;
+    estilo.AltoFila = 25;
+    TCelda &arriba = pongo(2, 1, "solo arriba");
+    arriba.BordeArriba = true;
+    arriba.BordeColor = 0x0000FF; // red, as the platform writes it
+    pongo(2, 2, "sí\tcon\x01" "control");
+    // Two cells at one place: the first is the one found, the last written wins.
+    celdas.Add().Contenido = "primera";
+    celdas.Add().Contenido = "segunda";
+    EXPECT_EQ(celdas.get_celdaXColumnaFila(0, 0)->Contenido, "10");
+    EXPECT_EQ(celdas.get_celdaXColumnaFila(5, 5), nullptr);
+
+    const QString ruta = celdas.GuardoPlanillaEnCarpeta(casa.path(), "celdas");
+    EXPECT_EQ(ruta, QDir(casa.path()).filePath("celdas.xlsx"));
+    EXPECT_TRUE(abiertos.isEmpty());
+    const QJsonArray hojas = leo_xlsx(ruta);
+    ASSERT_EQ(hojas.size(), 1);
+    EXPECT_EQ(hojas[0].toObject().value("hoja").toString(), "Hoja1");
+    const QJsonObject c = celdas_de(hojas);
+    compruebo(c, {
+                     {"A1", "s", "segunda"},
+                     {"A2", "n", 20.5, "0.0"},
+                     {"A3", "f", "=SUM(A1:A2)"},
+                     {"A4", "s", "=SUM(A1:A2)"},
+                     {"B1", "d", "2024-11-05", "dd/mm/yyyy"},
+                     {"B2", "s", "25/13/2024"},
+                     {"B3", "s", "00123", "@"},
+                     {"B4", "n", 1234.5, "#,##0.000"},
+                     {"C1", "s", "Encabezado"},
+                 });
+    const QJsonObject e = c.value("C1").toObject();
+    estilo_cabecera(e);
+    EXPECT_EQ(e.value("tamano").toDouble(), 14);
+    EXPECT_EQ(e.value("bordes").toObject(),
+              (QJsonObject{{"top", "thin"}, {"bottom", "thin"}, {"left", "thin"}, {"right", "thin"}}));
+    EXPECT_EQ(c.value("C2").toObject().value("bordes").toObject(), (QJsonObject{{"top", "thin"}}));
+    // A control character is stored in the escaped form spreadsheet programs
+    // read back as the character (openpyxl leaves it escaped).
+    EXPECT_EQ(c.value("C3").toObject().value("valor").toString().toStdString(), "sí\tcon_x0001_control");
+    EXPECT_GE(hojas[0].toObject().value("anchos").toObject().value("C").toDouble(), 30);
+    EXPECT_EQ(hojas[0].toObject().value("altos").toObject().value("1").toDouble(), 25);
+}
+
+TEST(Celdas, ColorEnHexadecimal)
+{
+    EXPECT_EQ(TCelda::Color2Hex(clNavy), "000080");
+    EXPECT_EQ(TCelda::Color2Hex(0x0000FF), "FF0000");
+    EXPECT_EQ(TCelda::Color2Hex(clSilver), "C0C0C0");
+}
+
+TEST(Celdas, FormatoPorColumnaDejaLaCabecera)
+{
+    TempRegistry registro;
+    TCeldas celdas;
+    celdas.CargoXListViewEx(listado_de_prueba(), 0, 0);
+    celdas.formatoPorColumna(3, "@");
+    EXPECT_EQ(celdas.CeldaXColumnaFila(3, 0).formato, "");
+    EXPECT_EQ(celdas.CeldaXColumnaFila(3, 1).formato, "@");
+    EXPECT_EQ(celdas.CeldaXColumnaFila(2, 1).formato, "");
+    // Shifted: headers at row 2 from column 1.
+    TCeldas otra;
+    otra.CargoXListViewEx(listado_de_prueba(), 2, 1);
+    EXPECT_EQ(otra.CeldaXColumnaFila(1, 2).Contenido, "Fecha");
+    EXPECT_EQ(otra.CeldaXColumnaFila(2, 3).Contenido, "A & B <SA>");
+}
+
+// Which program: the CFG setting, else "tipo_planilla", else (a number
+// that names none) the desktop's program with Tipo as it was.
+TEST(Celdas, EleccionDelPrograma)
+{
+    struct Caso {
+        const char *cfg;
+        int registro; // -1: not stored
+        int tipo;
+    };
+    const Caso casos[] = {{"", -1, 0}, {"", 1, 1}, {"", 7, 0}, {"1", 0, 1}, {"0", 1, 0}, {"x", 1, 0}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.cfg) + "/" + std::to_string(c.registro));
+        TempRegistry registro;
+        if (*c.cfg)
+            grabo_cfg("PLANILLA", "TIPO", c.cfg);
+        if (c.registro >= 0)
+            grabo_reg_entero("tipo_planilla", c.registro);
+        EXPECT_EQ(TCeldas().Tipo, c.tipo);
+    }
+    EXPECT_EQ(TCeldas::ProgramasPlanilla(), (QStringList{"0=Microsoft Excel", "1=OpenOffice"}));
+}
+
+TEST_F(PlanillaTest, TipoSinProgramaNoMuestraNada)
+{
+    TCeldas celdas;
+    celdas.Tipo = 2;
+    celdas.CeldaXColumnaFila(0, 0).Contenido = "x";
+    EXPECT_EQ(celdas.MuestroPlanilla(), "");
+    EXPECT_TRUE(abiertos.isEmpty());
+    EXPECT_FALSE(QDir(casa.path()).exists("Documents") && !QDir(casa.path() + "/Documents").isEmpty());
+}
+
+// Two in a row get two files; a file nothing opens is a failure the clerk
+// hears of; a folder that cannot be written is too.
+TEST_F(PlanillaTest, FallasYNombresNuevos)
+{
+    TCeldas celdas;
+    celdas.CeldaXColumnaFila(0, 0).Contenido = "x";
+    const QString a = celdas.MuestroPlanilla();
+    const QString b = celdas.MuestroPlanilla();
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(QFileInfo::exists(a) && QFileInfo::exists(b));
+    abre = false;
+    EXPECT_THROW(celdas.MuestroPlanilla(), EOrvError);
+    EXPECT_THROW(celdas.GuardoPlanillaEnCarpeta(casa.path() + "/no/existe", "x"), EOrvError);
+    // An empty set still makes a workbook.
+    TCeldas vacia;
+    EXPECT_EQ(leo_xlsx(vacia.GuardoPlanillaEnCarpeta(casa.path(), "vacia")).size(), 1);
+}
+
+} // namespace
