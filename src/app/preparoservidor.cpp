@@ -80,7 +80,7 @@ void registro_fuente(const OpcionesServidor &o, const Fuente &f)
                                           {QStringLiteral("Database"), f.base},
                                           {QStringLiteral("Username"), o.servidor.usuario}};
     if (!o.servidor.clave.isEmpty())
-        claves << QPair{QStringLiteral("Password"), o.servidor.clave};
+        claves << qMakePair(QStringLiteral("Password"), o.servidor.clave);
     if (!registro_fuente_odbc(f.nombre, kDriver, claves))
         throw EOrvError(QStringLiteral("No se pudo escribir el odbc.ini de la preparación"));
 }
@@ -138,6 +138,12 @@ int preparo(const OpcionesServidor &o, QTextStream &salida)
                   .arg(o.servidor.servidor)
                   .arg(o.servidor.puerto)
                   .arg(o.servidor.usuario);
+    // One set-up at a time: a second one waits for the first to end, and
+    // then finds everything made.
+    const CerrojoPreparacion cerrojo(o.servidor, [&salida] {
+        salida << QStringLiteral("Otra preparación de este servidor está en curso; se espera a que termine.\n");
+        salida.flush();
+    });
     std::vector<Fuente> fuentes = fuentes_de(o);
     for (Fuente &f : fuentes) {
         f.creada = creo_base_postgresql(o.servidor, f.base);

@@ -8,6 +8,7 @@
 #include "billing/saldos.h"
 #include "common/error.h"
 #include "common/mensajes.h"
+#include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/transaccion.h"
@@ -42,7 +43,8 @@ recibo::recibo(DBConn *db) : TRecibo(db), cons2(db)
 {
     for (const Tabla *t : {&tablas::TR000046, &tablas::TR000047, &tablas::C0000016})
         completo_tabla(cons, *t);
-    intento(cons, {ddl_indice(tablas::TR000046, QStringLiteral("TR000046PX"))});
+    if (existe_tabla(db, tablas::TR000046.nombre()))
+        aseguro_indice(cons, tablas::TR000046, QStringLiteral("TR000046PX"));
     cons.Close();
     inicializo();
 }

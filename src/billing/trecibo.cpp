@@ -8,6 +8,7 @@
 #include "common/settings.h"
 #include "common/xmlnodes.h"
 #include "data/campos.h"
+#include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/transaccion.h"
@@ -185,9 +186,9 @@ TRecibo::~TRecibo() = default;
 
 bool TRecibo::existe_tabla_plantilla()
 {
-    const bool hay = sondeo(cons, {QStringLiteral("select * from IMPRECPL"), QStringLiteral("where orden=0")});
-    cons.Close();
-    return hay;
+    // Asked of the catalogue: a probe that fails leaves an error in a shared
+    // server's log.
+    return existe_columna(cons.Database, QStringLiteral("IMPRECPL"), QStringLiteral("orden"));
 }
 
 void TRecibo::creo_tabla_plantilla()

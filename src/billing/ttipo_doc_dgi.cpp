@@ -2,6 +2,7 @@
 #include "billing/ttipo_doc_dgi.h"
 
 #include "data/campos.h"
+#include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "masterdata/timpdataset.h"
@@ -28,7 +29,9 @@ constexpr Semilla kSemillas[] = {
 
 TTipo_doc_DGI::TTipo_doc_DGI(DBConn *db) : cons(db)
 {
-    if (!sondeo(cons, {QStringLiteral("select nombre from DGI00018"), QStringLiteral("where codigo=0")})) {
+    // Asked of the catalogue: a probe that fails leaves an error in a shared
+    // server's log.
+    if (!existe_columna(db, QStringLiteral("DGI00018"), QStringLiteral("nombre"))) {
         aseguro_tabla(cons, tablas::DGI00018);
         for (const Semilla &s : kSemillas)
             intento(cons, lineas_insert(cons, {tablas::DGI00018, {Campo::fijo("codigo", s.codigo),

@@ -47,7 +47,7 @@ QString medida_excedida(const Texto &texto)
     while (!xml.atEnd()) {
         const auto tok = xml.readNext();
         if (tok == QXmlStreamReader::StartElement && ++profundidad > kMaxProfundidadXml)
-            return QStringLiteral("el XML anida mas de %1 niveles").arg(kMaxProfundidadXml);
+            return motivo_xml_profundo();
         if (tok == QXmlStreamReader::EndElement)
             --profundidad;
     }
@@ -68,6 +68,8 @@ bool leo_documento(const Texto &texto, QDomDocument &doc, QString *error)
 }
 
 } // namespace
+
+QString motivo_xml_profundo() { return QStringLiteral("el XML anida mas de %1 niveles").arg(kMaxProfundidadXml); }
 
 bool leo_documento_xml(const QString &texto, QDomDocument &doc, QString *error)
 {

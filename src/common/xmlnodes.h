@@ -20,6 +20,11 @@ class QDomDocument;
 inline constexpr qsizetype kMaxCaracteresXml = 32 * 1024 * 1024;
 inline constexpr int kMaxProfundidadXml = 256;
 
+// Why a document is refused that nests elements deeper than
+// kMaxProfundidadXml; the readers that stream a document (data packets,
+// report templates and files) stop at the same depth with the same words.
+QString motivo_xml_profundo();
+
 // Reads an answer into doc; false, with the reason in *error, when it is no
 // well-formed XML, is longer than kMaxCaracteresXml or nests elements deeper
 // than kMaxProfundidadXml.

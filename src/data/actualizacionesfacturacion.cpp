@@ -70,10 +70,8 @@ void ActualizacionesFacturacion::actualizo_esquema()
         // its CRTs are read by invoice.
         const std::pair<const Tabla *, const char *> indices[] = {
             {&tablas::TR000047, "TR000047X01"}, {&tablas::TR000052, "TR000052X01"}, {&tablas::TR000063, "TR000063X01"}};
-        for (const auto &[tabla, indice] : indices) {
-            if (!existe_indice(fact_, QLatin1String(indice)))
-                sql::intento(cons, {ddl_indice(*tabla, QLatin1String(indice))});
-        }
+        for (const auto &[tabla, indice] : indices)
+            sql::aseguro_indice(cons, *tabla, QLatin1String(indice));
     }
     completo_transporte();
 }

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
 
 namespace {
 
@@ -14,9 +15,12 @@ namespace {
 // exist.
 const char *const kBasesDeMantenimiento[] = {"postgres", "template1"};
 
+} // namespace
+
 class ConexionMantenimiento {
 public:
-    explicit ConexionMantenimiento(const ServidorPostgresql &s)
+    ConexionMantenimiento(const ServidorPostgresql &s, QString nombre = QStringLiteral("orv_servidor_mantenimiento"))
+        : nombre_(std::move(nombre))
     {
         QString error;
         {
@@ -50,8 +54,14 @@ public:
     QSqlDatabase db() const { return QSqlDatabase::database(nombre_, false); }
 
 private:
-    const QString nombre_ = QStringLiteral("orv_servidor_mantenimiento");
+    const QString nombre_;
 };
+
+namespace {
+
+// The set-up's advisory lock, one number for every office database of the
+// server ("ORVELINA" in ASCII).
+constexpr qint64 kCerrojoPreparacion = 0x4F5256454C494E41;
 
 } // namespace
 
@@ -88,3 +98,26 @@ bool creo_base_postgresql(const ServidorPostgresql &s, const QString &base)
     }
     return true;
 }
+
+CerrojoPreparacion::CerrojoPreparacion(const ServidorPostgresql &s, const std::function<void()> &enEspera)
+    : conexion_(std::make_unique<ConexionMantenimiento>(s, QStringLiteral("orv_servidor_cerrojo")))
+{
+    QSqlQuery q(conexion_->db());
+    q.prepare(QStringLiteral("select pg_try_advisory_lock(?)"));
+    q.addBindValue(kCerrojoPreparacion);
+    if (!q.exec() || !q.next())
+        throw EOrvError(QStringLiteral("No se pudo reservar el servidor para la preparación: ")
+                        + q.lastError().text().trimmed());
+    if (q.value(0).toBool())
+        return;
+    if (enEspera)
+        enEspera();
+    // Held until the other set-up ends (its connection closes).
+    q.prepare(QStringLiteral("select pg_advisory_lock(?)"));
+    q.addBindValue(kCerrojoPreparacion);
+    if (!q.exec())
+        throw EOrvError(QStringLiteral("No se pudo reservar el servidor para la preparación: ")
+                        + q.lastError().text().trimmed());
+}
+
+CerrojoPreparacion::~CerrojoPreparacion() = default;

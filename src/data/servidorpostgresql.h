@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 struct ServidorPostgresql {
     QString servidor;   // host name or address
@@ -25,3 +27,25 @@ bool nombre_de_base_valido(const QString &nombre);
 // be reached or refuses (a role without CREATEDB: the administrator then
 // makes it with "createdb -O role name").
 bool creo_base_postgresql(const ServidorPostgresql &s, const QString &base);
+
+class ConexionMantenimiento;
+
+// Held for the whole set-up of a server. Two set-ups creating the same
+// tables at the same moment would end one of them with an error of the
+// server's catalogue: a second set-up waits here until the first ends. The
+// lock is PostgreSQL's advisory lock, taken on a connection of its own to
+// the server's maintenance database and let go when that connection closes
+// (also when the set-up's process dies).
+class CerrojoPreparacion {
+public:
+    // Takes the lock; when another set-up holds it, calls enEspera (to tell
+    // the administrator) and then waits for it. Raises EOrvError when the
+    // server cannot be reached.
+    CerrojoPreparacion(const ServidorPostgresql &s, const std::function<void()> &enEspera);
+    ~CerrojoPreparacion();
+    CerrojoPreparacion(const CerrojoPreparacion &) = delete;
+    CerrojoPreparacion &operator=(const CerrojoPreparacion &) = delete;
+
+private:
+    std::unique_ptr<ConexionMantenimiento> conexion_;
+};

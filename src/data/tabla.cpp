@@ -199,6 +199,22 @@ Creacion aseguro_tabla(TImpQuery &q, const Tabla &t)
     return r;
 }
 
+bool aseguro_indice(TImpQuery &q, const Tabla &t, const QString &indice)
+{
+    DBConn *db = q.Database;
+    const QString sentencia = ddl_indice(t, indice);
+    if (sentencia.isEmpty())
+        throw EDatabaseError(QStringLiteral("La tabla %1 no declara el indice %2").arg(t.nombre(), indice));
+    if (!puede_leer_indices(db)) {
+        intento(q, {sentencia});
+        return true;
+    }
+    if (existe_indice(db, indice))
+        return true;
+    // Another workstation may have created it a moment ago.
+    return intento(q, {sentencia}) || existe_indice(db, indice);
+}
+
 Creacion completo_tabla(TImpQuery &q, const Tabla &t)
 {
     Creacion r;

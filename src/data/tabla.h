@@ -143,5 +143,13 @@ Creacion aseguro_tabla(TImpQuery &q, const Tabla &t);
 // Only the second half: the declared columns an existing table lacks; a
 // missing table is left missing (its owner creates it).
 Creacion completo_tabla(TImpQuery &q, const Tabla &t);
+// Creates one declared index of a table that exists, only when the engine's
+// catalogue says it is missing (a statement that fails leaves an error in a
+// shared server's log at every start). Where the catalogue cannot be read
+// the index is tried, and a failure taken as the index being there. Another
+// workstation creating it at the same moment is no error. True when the
+// index is there now (or, where the catalogue cannot be read, assumed so);
+// false when it could not be created (rows that break a unique index).
+bool aseguro_indice(TImpQuery &q, const Tabla &t, const QString &indice);
 
 } // namespace sql

@@ -143,7 +143,7 @@ private:
     std::unique_ptr<Impl> d;
     QStringList sql_;
     QStringList params_;
-    bool uniDirectional_;
+    [[maybe_unused]] bool uniDirectional_; // every result is read forward only
     bool validarUpdate_ = false;
     int rowsAffected_ = -1;
 };

@@ -55,9 +55,12 @@ void efactConfig::creo_tablas()
         ejecuto(q, {QStringLiteral("update DGI00004 set numera = 1"), QStringLiteral("where 1=1")});
     if (fila.nueva("autenticacion"))
         intento(q, {QStringLiteral("update DGI00004 set autenticacion=1"), QStringLiteral("where 1=1")});
-    // The print scale is forced at every start.
-    intento(q, {QStringLiteral("update DGI00004 set sizeCmBase = 7.12"), QStringLiteral("where 1=1")});
-    intento(q, {QStringLiteral("update DGI00004 set sizeCmPixelBase = 269.12616"), QStringLiteral("where 1=1")});
+    // The print scale is fixed: a row that lacks it or holds another one gets
+    // it back. The row is shared by every workstation, so one that holds it
+    // already is not written (a start writes nothing of the shared settings).
+    intento(q, {QStringLiteral("update DGI00004 set sizeCmBase = 7.12, sizeCmPixelBase = 269.12616"),
+                QStringLiteral("where sizeCmBase is null or sizeCmBase <> 7.12 or sizeCmPixelBase is null or "
+                               "sizeCmPixelBase <> 269.12616")});
 }
 
 // What a save writes; a load also reads the forced print scale.

@@ -161,9 +161,7 @@ void ENumeracion::exijo_indice_unico()
         indiceVisto_ = true;
         return;
     }
-    if (!existe_indice(db, kIndiceRegistro))
-        intento(*cons, {ddl_indice(tablas::DGI00002, kIndiceRegistro)});
-    if (!existe_indice(db, kIndiceRegistro))
+    if (!sql::aseguro_indice(*cons, tablas::DGI00002, kIndiceRegistro))
         throw EOrvError(QStringLiteral("No se puede numerar: el registro de documentos electronicos (DGI00002) no "
                                        "tiene su indice unico DGI00002PX, sin el cual dos puestos podrian tomar el "
                                        "mismo numero. Revise los numeros repetidos del registro y cree el indice."));

@@ -331,9 +331,18 @@ bool verifico(xmlDoc *doc, QString *motivo)
     }
     if (referencias == 0)
         return fallo(QStringLiteral("la firma no cubre el documento entero"));
-    Claves mngr(xmlSecKeysMngrCreate());
-    if (!mngr || xmlSecCryptoAppDefaultKeysMngrInit(mngr.get()) < 0)
+    // The keys manager loads the system's certificate store: once for the
+    // process (a verification at a time uses it).
+    static std::mutex enUso;
+    static const Claves mngr = [] {
+        Claves m(xmlSecKeysMngrCreate());
+        if (m && xmlSecCryptoAppDefaultKeysMngrInit(m.get()) < 0)
+            m.reset();
+        return m;
+    }();
+    if (!mngr)
         return fallo(QStringLiteral("no se pudo preparar la verificacion"));
+    const std::lock_guard<std::mutex> uno(enUso);
     ContextoFirma ctx(xmlSecDSigCtxCreate(mngr.get()));
     if (!ctx)
         return fallo(QStringLiteral("no se pudo preparar la verificacion"));

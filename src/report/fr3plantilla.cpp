@@ -3,6 +3,7 @@
 
 #include "common/ansi.h"
 #include "common/error.h"
+#include "common/xmlnodes.h"
 #include "report/fuentesimpresas.h"
 
 #include <QRegularExpression>
@@ -305,7 +306,8 @@ void Fr3Plantilla::leo(const QByteArray &contenido)
         }
         if (tok != QXmlStreamReader::StartElement)
             continue;
-        ++profundidad;
+        if (++profundidad > kMaxProfundidadXml)
+            throw EOrvError(QStringLiteral("Plantilla invalida: ") + motivo_xml_profundo());
         const QStringView nombre = xml.name();
         const QXmlStreamAttributes attrs = xml.attributes();
         const Atributos a(attrs);

@@ -276,67 +276,87 @@ QString png_base64(const QImage &img)
     return QString::fromLatin1(b.toBase64());
 }
 
-QString html_elemento(const Elemento &e, int numero, int total)
+// Appends the element's HTML to h, piece by piece: a page of many objects
+// (or an object of many lines) costs what it writes, never a copy of what
+// was written before.
+void html_elemento(QString &h, const Elemento &e, int numero, int total)
 {
     const Objeto &o = e.obj;
-    QString s;
     switch (o.tipo) {
     case TipoObjeto::Texto: {
-        s = QStringLiteral("<div style=\"") + caja(e.rect) + QStringLiteral("overflow:hidden;") + css_marco(o.marco);
-        if (o.fondo.isValid())
-            s += QStringLiteral("background:") + css_color(o.fondo) + QLatin1Char(';');
-        s += QStringLiteral("font-family:'%1';font-size:%2;color:%3;")
+        h += QStringLiteral("<div style=\"");
+        h += caja(e.rect);
+        h += QStringLiteral("overflow:hidden;");
+        h += css_marco(o.marco);
+        if (o.fondo.isValid()) {
+            h += QStringLiteral("background:");
+            h += css_color(o.fondo);
+            h += QLatin1Char(';');
+        }
+        h += QStringLiteral("font-family:'%1';font-size:%2;color:%3;")
                  .arg(o.fuente.family(), css_px(o.fuente.pixelSize()), css_color(o.colorFuente));
         if (o.fuente.bold())
-            s += QStringLiteral("font-weight:bold;");
+            h += QStringLiteral("font-weight:bold;");
         if (o.fuente.italic())
-            s += QStringLiteral("font-style:italic;");
+            h += QStringLiteral("font-style:italic;");
         if (o.fuente.underline())
-            s += QStringLiteral("text-decoration:underline;");
-        s += QStringLiteral("\">");
+            h += QStringLiteral("text-decoration:underline;");
+        h += QStringLiteral("\">");
         const QString alinea = (o.horizontal & Qt::AlignRight)     ? QStringLiteral("right")
                                : (o.horizontal & Qt::AlignHCenter) ? QStringLiteral("center")
                                                                    : QStringLiteral("left");
         double y = e.yTexto;
         for (const QString &l : e.lineas) {
-            s += QStringLiteral("<div style=\"position:absolute;left:%1;right:%1;top:%2;white-space:pre;"
+            h += QStringLiteral("<div style=\"position:absolute;left:%1;right:%1;top:%2;white-space:pre;"
                                 "text-align:%3;line-height:%4\">")
-                     .arg(css_px(o.gapX), css_px(y), alinea, css_px(e.altoLinea))
-                 + resuelvo_variables(l, numero, total).toHtmlEscaped() + QStringLiteral("</div>");
+                     .arg(css_px(o.gapX), css_px(y), alinea, css_px(e.altoLinea));
+            h += resuelvo_variables(l, numero, total).toHtmlEscaped();
+            h += QStringLiteral("</div>");
             y += e.altoLinea;
         }
-        s += QStringLiteral("</div>");
+        h += QStringLiteral("</div>");
         break;
     }
     case TipoObjeto::Linea: {
         const QRectF r = e.rect;
         const double x2 = r.left() + r.width(), y2 = r.top() + r.height();
-        s = QStringLiteral("<svg style=\"position:absolute;left:0;top:0;overflow:visible\" width=\"1\" height=\"1\">"
-                           "<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\"/></svg>")
-                .arg(r.left()).arg(r.top()).arg(x2).arg(y2).arg(css_color(o.marco.color)).arg(o.marco.ancho);
+        h += QStringLiteral("<svg style=\"position:absolute;left:0;top:0;overflow:visible\" width=\"1\" height=\"1\">"
+                            "<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\"/></svg>")
+                 .arg(r.left()).arg(r.top()).arg(x2).arg(y2).arg(css_color(o.marco.color)).arg(o.marco.ancho);
         break;
     }
     case TipoObjeto::Forma: {
-        QString borde = QStringLiteral("border:%1 solid %2;").arg(css_px(o.marco.ancho), css_color(o.marco.color));
+        h += QStringLiteral("<div style=\"");
+        h += caja(e.rect);
+        h += QStringLiteral("border:%1 solid %2;").arg(css_px(o.marco.ancho), css_color(o.marco.color));
         if (o.forma == FormaGeom::Elipse)
-            borde += QStringLiteral("border-radius:50%;");
-        else if (o.forma == FormaGeom::RectanguloRedondo)
-            borde += QStringLiteral("border-radius:") + css_px(o.curva > 0 ? o.curva * 2 : 8) + QLatin1Char(';');
-        if (o.fondo.isValid())
-            borde += QStringLiteral("background:") + css_color(o.fondo) + QLatin1Char(';');
-        s = QStringLiteral("<div style=\"") + caja(e.rect) + borde + QStringLiteral("\"></div>");
+            h += QStringLiteral("border-radius:50%;");
+        else if (o.forma == FormaGeom::RectanguloRedondo) {
+            h += QStringLiteral("border-radius:");
+            h += css_px(o.curva > 0 ? o.curva * 2 : 8);
+            h += QLatin1Char(';');
+        }
+        if (o.fondo.isValid()) {
+            h += QStringLiteral("background:");
+            h += css_color(o.fondo);
+            h += QLatin1Char(';');
+        }
+        h += QStringLiteral("\"></div>");
         break;
     }
     case TipoObjeto::Imagen: {
         if (o.imagen.isNull())
             break;
-        const QRectF r = lugar_imagen(e);
-        s = QStringLiteral("<img style=\"") + caja(r) + QStringLiteral("image-rendering:pixelated\" src=\"data:image/png;base64,") +
-            png_base64(o.imagen) + QStringLiteral("\" alt=\"") + o.nombre.toHtmlEscaped() + QStringLiteral("\"/>");
+        h += QStringLiteral("<img style=\"");
+        h += caja(lugar_imagen(e));
+        h += QStringLiteral("image-rendering:pixelated\" src=\"data:image/png;base64,");
+        h += png_base64(o.imagen);
+        h += QStringLiteral("\" alt=\"");
+        h += o.nombre.toHtmlEscaped();
+        h += QStringLiteral("\"/>");
         break;
     }
     }
-    return s;
 }
 
 } // namespace
@@ -352,8 +372,10 @@ QByteArray exporto_html(const Fr3Preparado &rep, const QString &titulo)
         const PaginaPreparada &p = rep.paginas[size_t(i)];
         h += QStringLiteral("<div class=\"pagina\" style=\"width:%1;height:%2\">\n")
                  .arg(css_px(p.papelMm.width() * kPxPorMm), css_px(p.papelMm.height() * kPxPorMm));
-        for (const Elemento &e : p.elementos)
-            h += html_elemento(e, i + 1, total) + QLatin1Char('\n');
+        for (const Elemento &e : p.elementos) {
+            html_elemento(h, e, i + 1, total);
+            h += QLatin1Char('\n');
+        }
         h += QStringLiteral("</div>\n");
     }
     h += QStringLiteral("</body></html>\n");

@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "common/mensajes.h"
 #include "common/utilidades.h"
+#include "common/xmlnodes.h"
 #include "report/formatos.h"
 
 #include <QFile>
@@ -31,7 +32,8 @@ struct Leido {
 };
 
 // The first report page of the root and its direct children; nothing when
-// the text does not parse or holds no report page.
+// the text does not parse, nests deeper than an XML answer may, or holds no
+// report page.
 std::optional<Leido> leo_reporte(const QByteArray &texto)
 {
     QXmlStreamReader xml(texto);
@@ -49,7 +51,8 @@ std::optional<Leido> leo_reporte(const QByteArray &texto)
         }
         if (tipo != QXmlStreamReader::StartElement)
             continue;
-        ++profundidad;
+        if (++profundidad > kMaxProfundidadXml)
+            return std::nullopt;
         const bool deLaPagina = enPagina && profundidad == 3;
         const bool pagina = !hayPagina && profundidad == 2 && xml.name() == QLatin1String("TfrxReportPage");
         if (!pagina && !deLaPagina)

@@ -3,6 +3,7 @@
 
 #include "common/ansi.h"
 #include "common/error.h"
+#include "common/xmlnodes.h"
 
 #include <QFile>
 #include <QHash>
@@ -52,6 +53,7 @@ void TClientDataSet::Close()
 {
     activo_ = false;
     campos_.clear();
+    posiciones_.clear();
     filas_.clear();
 }
 
@@ -78,6 +80,10 @@ void TClientDataSet::LoadFromStream(const QByteArray &paquete)
         const QString abuelo = camino.size() < 2 ? QString() : camino.at(camino.size() - 2);
         const QString elemento = xml.qualifiedName().toString();
         camino << elemento;
+        if (camino.size() > kMaxProfundidadXml) {
+            error = motivo_xml_profundo();
+            continue;
+        }
         const bool campoPaquete = elemento == QLatin1String("FIELD");
         if (campoPaquete || elemento == QLatin1String("s:AttributeType")) {
             const QString nombre =
@@ -96,6 +102,9 @@ void TClientDataSet::LoadFromStream(const QByteArray &paquete)
                 error = QStringLiteral("el campo %1 esta repetido").arg(nombre);
             else {
                 posicion.insert(nombre, int(campos_.size()));
+                const QString clave = nombre.toCaseFolded();
+                if (!posiciones_.contains(clave))
+                    posiciones_.insert(clave, int(campos_.size()));
                 campos_ << nombre;
             }
         } else if (elemento == QLatin1String("ROW") || elemento == QLatin1String("z:row")) {
@@ -133,10 +142,9 @@ void TClientDataSet::LoadFromFile(const QString &path)
 
 int TClientDataSet::FieldIndex(const QString &name) const
 {
-    for (int i = 0; i < campos_.size(); ++i)
-        if (campos_.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    // By a table of the names: a report reads every field by name, and a
+    // packet may declare thousands.
+    return posiciones_.value(name.toCaseFolded(), -1);
 }
 
 QString TClientDataSet::Value(int record, int field) const

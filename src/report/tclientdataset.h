@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -39,5 +40,6 @@ private:
 
     bool activo_ = false;
     QStringList campos_;
+    QHash<QString, int> posiciones_; // case-folded name -> first field of that name
     std::vector<Fila> filas_;
 };

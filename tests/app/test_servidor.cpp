@@ -10,6 +10,7 @@
 #include "variableentorno.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -322,8 +324,24 @@ protected:
         return lineas.join(u'\n');
     }
 
+    // What the server has logged so far, and the ERROR lines logged after a
+    // point of it (what a statement that failed leaves there).
+    QByteArray registro() const
+    {
+        QFile f(pg() + QStringLiteral("/server.log"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList errores_desde(qsizetype desde) const
+    {
+        QStringList r;
+        for (const QByteArray &l : registro().mid(desde).split('\n'))
+            if (l.contains("ERROR:"))
+                r << QString::fromUtf8(l);
+        return r;
+    }
+
     // The set-up command as the README gives it.
-    Salida preparo(const QStringList &mas = {})
+    Orden orden_preparacion(const QStringList &mas = {})
     {
         Orden o{QStringLiteral("bash"),
                 QStringList{script("setup-server"), QStringLiteral("--servidor=127.0.0.1"),
@@ -332,8 +350,9 @@ protected:
                     + mas};
         o.entorno.insert(QStringLiteral("ORV_PROGRAMA"), QStringLiteral(ORV_BINARIO));
         o.entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime(dir_.path()));
-        return corro(o);
+        return o;
     }
+    Salida preparo(const QStringList &mas = {}) { return corro(orden_preparacion(mas)); }
 
     // Home folders for n workstations, each with the entries the set-up
     // printed as its ~/.odbc.ini.
@@ -350,6 +369,7 @@ protected:
 
 TEST_F(ServidorTest, SetUpTwiceThenThreeWorkstationsReachTheirMainWindow)
 {
+    const qsizetype alEmpezar = registro().size();
     const Salida primera = preparo({QStringLiteral("--datos-ejemplo")});
     ASSERT_EQ(primera.codigo, 0) << primera.errores.toStdString();
     EXPECT_TRUE(primera.salida.contains(
@@ -380,7 +400,12 @@ TEST_F(ServidorTest, SetUpTwiceThenThreeWorkstationsReachTheirMainWindow)
     EXPECT_EQ(entradas(segunda.salida), odbcIni);
 
     // Three workstations start at once with the printed entries and
-    // command, each reaching its main window.
+    // command, each reaching its main window. No statement of theirs fails
+    // on the server (an index created again, a table probed), and none
+    // writes the shared e-invoicing settings row.
+    const QString filaConfiguracion = QStringLiteral("select xmin from DGI00004");
+    const QStringList versionFila = filas(QStringLiteral("orvelina"), filaConfiguracion);
+    const qsizetype registrado = registro().size();
     const QStringList homes = puestos(primera.salida, 3);
     QList<Orden> ordenes;
     for (const QString &home : homes)
@@ -392,6 +417,57 @@ TEST_F(ServidorTest, SetUpTwiceThenThreeWorkstationsReachTheirMainWindow)
         // Its settings are its own.
         EXPECT_TRUE(QFile::exists(homes[i] + QStringLiteral("/.config/Vexmundal/registro.ini"))) << i;
     }
+    EXPECT_GT(registrado, 0) << "the server's log was not found";
+    EXPECT_EQ(errores_desde(registrado), QStringList());
+    EXPECT_EQ(filas(QStringLiteral("orvelina"), filaConfiguracion), versionFila);
+    // Nor did the set-ups before them.
+    EXPECT_EQ(errores_desde(alEmpezar), QStringList());
+}
+
+TEST_F(ServidorTest, ASecondSetUpWaitsForTheOneRunning)
+{
+    // Another set-up holds the server for three seconds.
+    QProcess otra;
+    otra.start(QStringLiteral("psql"),
+               {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
+                QStringLiteral("-p"), puerto_, QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-d"),
+                QStringLiteral("postgres"), QStringLiteral("-c"),
+                QStringLiteral("select pg_advisory_lock(5715725732719185473), pg_sleep(3)")});
+    QStringList tomado;
+    for (int i = 0; i < 100 && tomado != QStringList{"1"}; ++i) {
+        QThread::msleep(50);
+        tomado = filas(QStringLiteral("postgres"),
+                       QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' and granted"));
+    }
+    ASSERT_EQ(tomado, QStringList{"1"});
+    QElapsedTimer reloj;
+    reloj.start();
+    const Salida espera = preparo();
+    EXPECT_EQ(espera.codigo, 0) << espera.errores.toStdString();
+    EXPECT_TRUE(espera.salida.startsWith(QStringLiteral("Servidor PostgreSQL 127.0.0.1:%1, rol orvelina.\n"
+                                                        "Otra preparación de este servidor está en curso; se espera a "
+                                                        "que termine.\n")
+                                             .arg(puerto_)))
+        << espera.salida.toStdString();
+    EXPECT_TRUE(otra.waitForFinished(30000));
+    EXPECT_GE(reloj.elapsed(), 1000) << "the set-up did not wait";
+
+    // Two set-ups at once on a server of another office: one makes
+    // everything, the other waits for it and finds it made; nothing fails
+    // on the server.
+    const qsizetype registrado = registro().size();
+    const QStringList otraOficina{QStringLiteral("--base=otra"), QStringLiteral("--base-aduana=otra_aduana")};
+    const QList<Salida> dos = a_la_vez({orden_preparacion(otraOficina), orden_preparacion(otraOficina)});
+    QString salidas;
+    for (const Salida &s : dos) {
+        EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+        EXPECT_EQ(s.errores, QString());
+        salidas += s.salida;
+    }
+    EXPECT_EQ(salidas.count(QStringLiteral("Base otra (transporte y facturación; origen de datos MIC): creada ahora")), 1)
+        << salidas.toStdString();
+    EXPECT_EQ(salidas.count(QStringLiteral("ya estaba; no le faltaba ninguna tabla")), 2) << salidas.toStdString();
+    EXPECT_EQ(errores_desde(registrado), QStringList());
 }
 
 TEST_F(ServidorTest, TwoWorkstationsClaimKeysCfeNumbersAndCrtsApart)

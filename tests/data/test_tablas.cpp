@@ -12,6 +12,7 @@
 #include "testdb.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <deque>
 
 using namespace sql;
@@ -241,6 +242,61 @@ TEST_P(TablasTest, AnotherProgramsTablesAreCreatedOnceAndTheirKeysAreUnique)
             << unico;
     EXPECT_TRUE(creo_tablas_de_otros_programas(db(), Base::Aduana).isEmpty());
     EXPECT_TRUE(creo_tablas_de_otros_programas(db(), Base::Transporte).isEmpty());
+}
+
+// The statements the query object runs while it lives ("orv.data.sql").
+class SentenciasVistas {
+public:
+    SentenciasVistas()
+    {
+        vistas_().clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("orv.data.sql.debug=true"));
+        previo_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &c, const QString &m) {
+            if (c.category && QLatin1String(c.category) == QLatin1String("orv.data.sql"))
+                vistas_() << m;
+        });
+    }
+    ~SentenciasVistas()
+    {
+        qInstallMessageHandler(previo_);
+        QLoggingCategory::setFilterRules(QStringLiteral("orv.data.sql.debug=false"));
+    }
+    QStringList lista() const { return vistas_(); }
+
+private:
+    static QStringList &vistas_()
+    {
+        static QStringList v;
+        return v;
+    }
+    QtMessageHandler previo_ = nullptr;
+};
+
+TEST_P(TablasTest, AnIndexIsCreatedOnlyWhenTheCatalogueLacksIt)
+{
+    TImpQuery q(db());
+    const QString indice = QStringLiteral("TR000046PX");
+    exec(db(), ddl(tablas::TR000046, q.motor).first()); // an older table, without its index
+    {
+        const SentenciasVistas vistas;
+        EXPECT_TRUE(aseguro_indice(q, tablas::TR000046, indice));
+        EXPECT_EQ(vistas.lista(), QStringList{ddl_indice(tablas::TR000046, indice)});
+    }
+    EXPECT_TRUE(existe_indice(db(), indice));
+    {
+        // There: nothing is run (a failed statement would show in the
+        // server's log at every start).
+        const SentenciasVistas vistas;
+        EXPECT_TRUE(aseguro_indice(q, tablas::TR000046, indice));
+        EXPECT_EQ(vistas.lista(), QStringList());
+    }
+    // Rows that break the unique index: it cannot be made, and the caller hears it.
+    exec(db(), QStringLiteral("drop index TR000046PX"));
+    exec(db(), QStringLiteral("insert into TR000046 (numero) values (1)"));
+    exec(db(), QStringLiteral("insert into TR000046 (numero) values (1)"));
+    EXPECT_FALSE(aseguro_indice(q, tablas::TR000046, indice));
+    EXPECT_FALSE(existe_indice(db(), indice));
+    EXPECT_THROW(aseguro_indice(q, tablas::TR000046, QStringLiteral("NINGUNO")), EOrvError);
 }
 
 ORV_DB_TEST_SUITE(TablasTest);

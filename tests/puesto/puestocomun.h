@@ -9,7 +9,7 @@
 
 #include <functional>
 
-struct ObjetosGlobales;
+class ObjetosGlobales;
 class factura;
 
 namespace puesto {
