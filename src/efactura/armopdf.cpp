@@ -188,7 +188,7 @@ bool EDocumento::armo_PDF(const QString &archivo, PdfEFact &pdf, bool separaRedo
     };
     // The VAT rate of a line: its own when it carries one, else the rate of
     // its billing indicator (minimum, basic), as the document's totals took it.
-    const auto tasa_de = [&t](const ELinea &l) {
+    const auto tasa_de = [&](const ELinea &l) {
         if (l.tasa != 0)
             return l.tasa;
         switch (l.Indicador_de_facturacion) {
