@@ -100,15 +100,26 @@ bool numeracion_del_envio(ENumeracion &numeracion, DBConn *db, Numeracion_EDoc &
     numeracion.doy_Datos_DGI_por_Doc(n.Codigo, n.Tipo, serieReg, numeroReg, tipoReg);
     if (numeroReg <= 0 && !numerar)
         return true;
-    Transaccion t(db);
-    if (!numeracion.Numero_Doc_DGI(n) || n.NroDoc == 0) {
+    QString sinCae;
+    {
+        Transaccion t(db);
+        bool numerado = false;
+        try {
+            numerado = numeracion.Numero_Doc_DGI(n) && n.NroDoc != 0;
+        } catch (const ESinCae &e) {
+            sinCae = e.message();
+        }
+        if (numerado)
+            guardo();
         t.confirmo();
-        informo(QStringLiteral("No se pudo Numerar Documento para DGI"));
-        return false;
+        if (numerado)
+            return true;
     }
-    guardo();
-    t.confirmo();
-    return true;
+    // Told once the transaction has ended.
+    if (!sinCae.isEmpty())
+        informo(sinCae);
+    informo(QStringLiteral("No se pudo Numerar Documento para DGI"));
+    return false;
 }
 
 void lleno_numeracion(EDocumento &d, const Numeracion_EDoc &n)

@@ -218,6 +218,7 @@ bool credito::cargo(int cod)
 
 bool credito::salvo()
 {
+    sinCae_.clear();
     const bool nuevo = codigo == 0;
     const bool numerara = numero == 0 && anulado == 0;
     const int numeroAntes = numero;
@@ -227,6 +228,8 @@ bool credito::salvo()
     } catch (const SinNumero &) {
         numero = numeroAntes;
         Serie = serieAntes;
+        if (!sinCae_.isEmpty())
+            informo(sinCae_);
         informo(QStringLiteral("No se Pudo Numerar Nota de Credito"));
         return false;
     } catch (...) {
@@ -236,6 +239,8 @@ bool credito::salvo()
     }
 
     // Committed: now the clerk is told, and the CFE leaves.
+    if (!sinCae_.isEmpty())
+        informo(sinCae_);
     if (numerara && numero > 0) {
         informo(QStringLiteral("Nota de Credito Nro: ") + QString::number(numero));
         if (v_.config && v_.config->Ambiente > 0)
@@ -255,8 +260,16 @@ void credito::salvo_en_base(bool nuevo, bool numerara)
     if (codigo == 0)
         codigo = proximo_codigo(cons, QStringLiteral("TR000051"));
     // An existing note that cannot be numbered is saved without a number.
-    if (numerara && !reclamo_numero(v_.numeracion, kLetra, codigo, tipo_cfe(), fecha.date(), Serie, numero, TipoCFE) &&
-        nuevo)
+    // Why no range numbered it is told once the transaction has ended.
+    bool numerado = false;
+    if (numerara) {
+        try {
+            numerado = reclamo_numero(v_.numeracion, kLetra, codigo, tipo_cfe(), fecha.date(), Serie, numero, TipoCFE);
+        } catch (const ESinCae &e) {
+            sinCae_ = e.message();
+        }
+    }
+    if (numerara && !numerado && nuevo)
         throw SinNumero();
     // The invoices the note named before this save get their balance back
     // when a line on them goes.
@@ -330,6 +343,12 @@ bool credito::numerar(int &nro)
             return false;
         salvo_numeracion(codigo, nro, serie, tipo);
         t.confirmo();
+    } catch (const ESinCae &e) {
+        numero = numeroAntes;
+        TipoCFE = tipoAntes;
+        Serie = serieAntes;
+        informo(e.message());
+        return false;
     } catch (...) {
         numero = numeroAntes;
         TipoCFE = tipoAntes;

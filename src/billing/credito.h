@@ -255,6 +255,8 @@ public:
     std::function<void(const char *paso)> alSalvar;
 
 private:
+    // Why the save found no CAE range to number the note, told after it.
+    QString sinCae_;
     Campos campos();
     void salvo_en_base(bool nuevo, bool numerara);
     void paso(const char *nombre);

@@ -274,6 +274,11 @@ bool factura::salvo()
         deshago();
         mensaje_error(QStringLiteral("No se Pudo Numerar Factura"));
         return false;
+    } catch (const ESinCae &e) {
+        deshago();
+        informo(e.message());
+        mensaje_error(QStringLiteral("No se Pudo Numerar Factura"));
+        return false;
     } catch (...) {
         deshago();
         throw;

@@ -6,6 +6,7 @@
 #include "billing/factura.h"
 
 #include "billing/cfecomun.h"
+#include "common/mensajes.h"
 #include "billing/credito.h"
 #include "billing/cuenta_cte.h"
 #include "billing/saldos.h"
@@ -107,6 +108,10 @@ bool factura::numerar(int &resNro)
         t.confirmo();
     } catch (const SinNumeroPosterior &) {
         deshago();
+        return false;
+    } catch (const ESinCae &e) {
+        deshago();
+        informo(e.message());
         return false;
     } catch (...) {
         deshago();

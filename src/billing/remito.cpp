@@ -3,7 +3,6 @@
 
 #include "billing/cfecomun.h"
 #include "common/error.h"
-#include "common/mensajes.h"
 #include "common/utilidades.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -26,6 +25,8 @@ const QString kTipoCfe = QStringLiteral("181");
 
 // The claim of a number failed: the save rolls back and the clerk is told.
 struct SinNumero {};
+
+const QString kSinNumero = QStringLiteral("No se numerar Remito");
 
 } // namespace
 
@@ -70,10 +71,8 @@ QStringList Remito::piezas_adenda(const QStringList &adenda)
 
 bool Remito::salvo()
 {
-    if (items.vacia()) {
-        mensaje_error(QStringLiteral("El Remito debe tener al menos una linea"));
-        return false;
-    }
+    if (items.vacia())
+        throw ERemitoNoGrabado(QStringLiteral("El Remito debe tener al menos una linea"));
     const bool nuevo = codigo == 0;
     const bool numerara = numero == 0;
     const int numeroAntes = numero;
@@ -94,8 +93,10 @@ bool Remito::salvo()
         });
     } catch (const SinNumero &) {
         deshago();
-        mensaje_error(QStringLiteral("No se numerar Remito"));
-        return false;
+        throw ERemitoNoGrabado(kSinNumero);
+    } catch (const ESinCae &e) {
+        deshago();
+        throw ERemitoNoGrabado(kSinNumero, e.message());
     } catch (...) {
         deshago();
         throw;

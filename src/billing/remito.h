@@ -13,16 +13,21 @@
 //
 //     r.inicializo();
 //     ...client, type, date, transfer kind, lines, addenda...
-//     if (r.salvo())                // saved whole, numbered, sent
-//         ...
+//     try {
+//         r.salvo();                // saved whole, numbered, sent
+//     } catch (const ERemitoNoGrabado &e) {
+//         ...the form tells e.sinCae (when there is one), then e.message()
+//     }
 //
 // salvo runs in one transaction: the key, the CFE number claim in the
 // register (letter "M"), header, lines and addenda; a note that cannot be
-// numbered leaves nothing behind. After the commit the clerk is told the
+// numbered leaves nothing behind, and what the clerk must be told comes back
+// in the error, raised once the transaction has rolled back. After the commit the clerk is told the
 // number and, when e-invoicing is on, the CFE is posted. Notes are never
 // changed or deleted once issued.
 #pragma once
 
+#include "common/error.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 #include "efactura/ecoleccion.h"
@@ -34,6 +39,20 @@
 
 class DBConn;
 class EDocumento;
+
+// A note the save refused ("El Remito debe tener al menos una linea") or
+// could not number ("No se numerar Remito"), raised with nothing stored and
+// no transaction open. sinCae is the numbering's reason when no CAE range
+// had a number for it ("No se encontro CAE valido..."), told before the
+// message as information; empty otherwise.
+class ERemitoNoGrabado : public EOrvError {
+public:
+    explicit ERemitoNoGrabado(QString texto, QString sinCae = QString())
+        : EOrvError(std::move(texto)), sinCae(std::move(sinCae))
+    {
+    }
+    QString sinCae;
+};
 class ENumeracion;
 class clientes;
 class efactConfig;
@@ -79,10 +98,10 @@ public:
     void inicializo();
 
     // Saves a new note whole and numbers it, then tells the number and sends
-    // it when e-invoicing is on. False, with the clerk told, when the note
-    // has no lines ("El Remito debe tener al menos una linea") or no number
-    // could be had ("No se numerar Remito"); nothing is written then and the
-    // fields hold what they held. Database errors raise, nothing saved.
+    // it when e-invoicing is on; true once saved. Raises ERemitoNoGrabado,
+    // after the rollback, when the note has no lines or no number could be
+    // had; nothing is written then and the fields hold what they held.
+    // Database errors raise, nothing saved.
     bool salvo();
 
     // Replaces the note by the saved one of that key with its lines and

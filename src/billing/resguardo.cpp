@@ -164,6 +164,11 @@ bool Resguardo::salvo(bool numerar)
         deshago();
         informo(QStringLiteral("No se pudo Numerar Documento para DGI"));
         return false;
+    } catch (const ESinCae &e) {
+        deshago();
+        informo(e.message());
+        informo(QStringLiteral("No se pudo Numerar Documento para DGI"));
+        return false;
     } catch (...) {
         deshago();
         throw;

@@ -2,6 +2,11 @@
 #include "common/dialogs.h"
 
 #include "common/qtdialogs.h"
+#include "common/transaccionesabiertas.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcDialogs, "orv.dialogs", QtWarningMsg)
 
 namespace orv {
 
@@ -35,6 +40,14 @@ public:
 std::unique_ptr<Progreso> DialogService::progress(const QString &, const QString &, bool)
 {
     return std::make_unique<SinProgreso>();
+}
+
+bool sin_transaccion_abierta(const QString &que)
+{
+    if (transacciones_abiertas_en_proceso() == 0)
+        return true;
+    qCWarning(lcDialogs).noquote() << "modal dialog while a database transaction is open:" << que;
+    return false;
 }
 
 DialogService &dialogs() { return installed ? *installed : qtService(); }

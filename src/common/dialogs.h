@@ -82,6 +82,15 @@ public:
     virtual int exec(QDialog &form) = 0;
 };
 
+// A modal dialog while a database transaction is open keeps the rows locked
+// (on a shared server, every workstation waits) for as long as the clerk
+// reads it: messages are shown after the transaction ends. Every service
+// calls this before showing anything modal; que names the dialog. True when
+// no transaction is open; otherwise logs the call on "orv.dialogs" and
+// answers false: the program's service still shows the dialog, the tests'
+// service fails the test.
+bool sin_transaccion_abierta(const QString &que);
+
 // The installed service. Until something is installed, the Qt dialogs serve.
 DialogService &dialogs();
 

@@ -49,6 +49,7 @@ std::unique_ptr<QMessageBox> caja_mensaje(MsgKind kind, const QString &caption, 
 bool QtDialogService::message(MsgKind kind, const QString &caption, const QString &text,
                               MsgButtons buttons)
 {
+    sin_transaccion_abierta(caption + QStringLiteral(": ") + text);
     const auto box = caja_mensaje(kind, caption, text, buttons);
     box->exec();
     return buttons == MsgButtons::Ok || box->clickedButton() == box->button(QMessageBox::Ok);
@@ -72,6 +73,7 @@ std::unique_ptr<QDialog> ventana_error_sistema(const QString &text)
 
 void QtDialogService::systemError(const QString &text)
 {
+    sin_transaccion_abierta(QStringLiteral("Error de sistema: ") + text);
     const auto dlg = ventana_error_sistema(text);
     if (QScreen *screen = QApplication::primaryScreen())
         dlg->move(screen->geometry().center() - dlg->rect().center());
@@ -81,6 +83,7 @@ void QtDialogService::systemError(const QString &text)
 std::optional<QString> QtDialogService::prompt(const QString &caption, const QString &label,
                                                const QString &value)
 {
+    sin_transaccion_abierta(caption + QStringLiteral(": ") + label);
     bool ok = false;
     QString text = QInputDialog::getText(parentWindow(), caption, label, QLineEdit::Normal,
                                          value, &ok);
@@ -92,23 +95,27 @@ std::optional<QString> QtDialogService::prompt(const QString &caption, const QSt
 QString QtDialogService::openFileName(const QString &caption, const QString &dir,
                                       const QString &filter)
 {
+    sin_transaccion_abierta(caption);
     return QFileDialog::getOpenFileName(parentWindow(), caption, dir, filter);
 }
 
 QString QtDialogService::saveFileName(const QString &caption, const QString &dir,
                                       const QString &filter)
 {
+    sin_transaccion_abierta(caption);
     return QFileDialog::getSaveFileName(parentWindow(), caption, dir, filter);
 }
 
 QString QtDialogService::directory(const QString &caption, const QString &dir)
 {
+    sin_transaccion_abierta(caption);
     return QFileDialog::getExistingDirectory(parentWindow(), caption, dir);
 }
 
 std::optional<DialogService::PrinterChoice>
 QtDialogService::choosePrinter(const QString &caption, const QString &current, int copies, bool toPdf)
 {
+    sin_transaccion_abierta(caption);
     // The last entry stands for a PDF file, asked for once the choice is made.
     const QString archivoPdf = QStringLiteral("Archivo PDF...");
     QDialog dlg(parentWindow());
@@ -145,6 +152,7 @@ QtDialogService::choosePrinter(const QString &caption, const QString &current, i
 int QtDialogService::chooseItem(const QString &caption, const QString &label,
                                 const QStringList &items, int current)
 {
+    sin_transaccion_abierta(caption + QStringLiteral(": ") + label);
     bool ok = false;
     QString item = QInputDialog::getItem(parentWindow(), caption, label, items,
                                          qBound(0, current, qMax(0, int(items.size()) - 1)),
@@ -190,6 +198,10 @@ std::unique_ptr<Progreso> QtDialogService::progress(const QString &caption, cons
     return std::make_unique<ProgresoQt>(caption, label, cancellable);
 }
 
-int QtDialogService::exec(QDialog &form) { return form.exec(); }
+int QtDialogService::exec(QDialog &form)
+{
+    sin_transaccion_abierta(form.objectName());
+    return form.exec();
+}
 
 } // namespace orv

@@ -2,6 +2,7 @@
 #include "data/dbconn.h"
 
 #include "common/error.h"
+#include "common/transaccionesabiertas.h"
 #include "data/datalog.h"
 #include "data/odbcini.h"
 
@@ -59,12 +60,9 @@ bool abro_sqlite(QSqlDatabase &db, const QString &archivo, QString *error)
     return ejecuto(db, QStringLiteral("PRAGMA journal_mode=WAL"), error);
 }
 
-// Transactions open on any connection of the process.
-std::atomic<int> transacciones_abiertas{0};
-
 } // namespace
 
-bool hay_transaccion_abierta() { return transacciones_abiertas.load() > 0; }
+bool hay_transaccion_abierta() { return orv::transacciones_abiertas_en_proceso() > 0; }
 
 DBConn::DBConn() = default;
 
@@ -191,7 +189,7 @@ void DBConn::DeConnect()
         db.rollback();
         profundidad_ = 0;
         condenada_ = false;
-        --transacciones_abiertas;
+        orv::cierro_transaccion_en_proceso();
     }
     db.close();
 }
@@ -235,7 +233,7 @@ bool DBConn::BeginTransaction()
     }
     profundidad_ = 1;
     condenada_ = false;
-    ++transacciones_abiertas;
+    orv::abro_transaccion_en_proceso();
     return true;
 }
 
@@ -251,7 +249,7 @@ bool DBConn::EndTransaction()
     }
     profundidad_ = 0;
     condenada_ = false;
-    --transacciones_abiertas;
+    orv::cierro_transaccion_en_proceso();
     return ok;
 }
 
@@ -262,7 +260,7 @@ bool DBConn::RollbackTransaction()
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     profundidad_ = 0;
     condenada_ = false;
-    --transacciones_abiertas;
+    orv::cierro_transaccion_en_proceso();
     if (!db.rollback()) {
         qCWarning(lcData).noquote() << "rollback failed:" << db.lastError().text();
         return false;

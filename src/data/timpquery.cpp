@@ -346,6 +346,10 @@ TImpQuery::Reserva TImpQuery::reservo_clave(const QString &tabla, const QString 
     } catch (const EDatabaseError &e) {
         if (e.isUniqueViolation())
             return Reserva::Ocupada;
+        // Inside a save's transaction the failure goes to the caller, whose
+        // transaction rolls back before anything is shown.
+        if (Database && Database->inTransaction())
+            throw;
         muestro_error_sistema(QStringLiteral("ImpQuery"), kErrorReserva, &e, sql_.join(kSaltoLinea));
         return Reserva::Fallida;
     }

@@ -3,7 +3,6 @@
 
 #include "common/error.h"
 #include "common/httpsclient.h"
-#include "common/mensajes.h"
 #include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -252,9 +251,8 @@ bool ENumeracion::Numero_Doc_DGI(Numeracion_EDoc &Dat)
             cae = Doy_Cae(Dat.TipoRango, Dat.Fecha);
         const int n = cae ? TomarNumero(*cae, Dat) : 0;
         if (n == 0) {
-            transaccion.confirmo();
-            informo(sin_cae(Dat.TipoDoc));
-            return false;
+            transaccion.confirmo(); // nothing written: the caller decides what rolls back
+            throw ESinCae(sin_cae(Dat.TipoDoc));
         }
         Dat.NroDoc = n;
         Dat.Serie = cae->Serie;

@@ -32,6 +32,7 @@
 #pragma once
 
 #include "common/dinero.h"
+#include "common/error.h"
 #include "efactura/ecoleccion.h"
 
 #include <QDate>
@@ -41,6 +42,15 @@
 
 class DBConn;
 class EDocumento;
+
+// No active range of the type wanted covering the document's date has a
+// number left. Raised by the numbering with nothing written; the text is the
+// one the clerk is told ("No se encontro CAE valido..."), by the form, once
+// the save that asked has rolled back.
+class ESinCae : public EOrvError {
+public:
+    using EOrvError::EOrvError;
+};
 class THttpsClient;
 class TImpQuery;
 
@@ -84,10 +94,10 @@ public:
 
     // Gives the document its CFE data (see above). The register files the
     // number under TipoDoc, the type the document is posted as, whichever
-    // range gave it. False, with a message, when no active range (of
-    // TipoDoc, else of TipoRango) covering the document's date has a number
-    // left;
-    // false, with nothing written, when the number the document brings is
+    // range gave it. Raises ESinCae, with nothing written and the caller's
+    // transaction still usable, when no active range (of TipoDoc, else of
+    // TipoRango) covering the document's date has a number left; false,
+    // with nothing written, when the number the document brings is
     // registered already. Raises when the register lacks its unique index,
     // and on any database error (the caller's transaction then rolls back).
     bool Numero_Doc_DGI(Numeracion_EDoc &Dat);

@@ -236,7 +236,13 @@ void TfrmRemito::AceptarClick()
     const QString texto = adenda->toPlainText();
     r.adenda = texto.isEmpty() ? QStringList() : texto.split(u'\n');
     r.id_compra = compraID->text();
-    if (!r.salvo()) {
+    try {
+        r.salvo();
+    } catch (const ERemitoNoGrabado &e) {
+        // The save has rolled back: nothing is locked while the clerk reads.
+        if (!e.sinCae.isEmpty())
+            informo(e.sinCae);
+        mensaje_error(e.message());
         if (r.items.vacia())
             lista->setFocus();
         return;

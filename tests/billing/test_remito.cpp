@@ -14,12 +14,15 @@
 #include "billing/remito.h"
 #include "common/kitformulario.h"
 #include "common/lanzador.h"
+#include "data/sentencias.h"
+#include "data/timpquery.h"
 #include "efactura/edocumento.h"
 #include "entry/tfrmenvioporlote.h"
 #include "entry/tfrmremito.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -279,19 +282,26 @@ TEST_P(RemitoTest, ARefusedNoteLeavesNothingBehind)
 {
     const QStringList antes = todo();
     // Without lines.
+    const auto rechazo = [&]() -> std::pair<QString, QString> {
+        try {
+            r->salvo();
+        } catch (const ERemitoNoGrabado &e) {
+            EXPECT_FALSE(db()->inTransaction());
+            return {e.sinCae, e.message()};
+        }
+        ADD_FAILURE() << "saved";
+        return {};
+    };
     nuevo(clienteRut);
     r->items.Clear();
-    EXPECT_FALSE(r->salvo());
-    EXPECT_EQ(dialogos->allTexts(), QStringList{QStringLiteral("El Remito debe tener al menos una linea")});
+    EXPECT_EQ(rechazo(), std::pair(QString(), QStringLiteral("El Remito debe tener al menos una linea")));
     // Without a CAE range for its type: no key row, no register row.
-    dialogos->clear();
     nuevo(clienteRut);
     r->TipoCFE = QStringLiteral("281");
-    EXPECT_FALSE(r->salvo());
-    EXPECT_EQ(dialogos->allTexts(),
-              (QStringList{"No se encontro CAE valido para tipo de Documento: 281. Verifique vencimiento y ultimo "
-                           "numero emitido.",
-                           "No se numerar Remito"}));
+    EXPECT_EQ(rechazo(), std::pair(QStringLiteral("No se encontro CAE valido para tipo de Documento: 281. Verifique "
+                                                  "vencimiento y ultimo numero emitido."),
+                                   QStringLiteral("No se numerar Remito")));
+    EXPECT_TRUE(dialogos->messages.isEmpty());
     EXPECT_EQ(r->codigo, 0);
     EXPECT_EQ(r->numero, 0);
     EXPECT_EQ(todo(), antes);
@@ -360,6 +370,61 @@ TEST_P(RemitoTest, TheLineDialogChecksQuantityAndUnitAndCancelAddsNothing)
     f.Eliminar1->trigger();
     EXPECT_EQ(f.lista->topLevelItemCount(), 0);
     EXPECT_EQ(r->items.Count(), 0);
+}
+
+// The form tells why a note could not be numbered once its save has rolled
+// back: while the clerk reads the boxes another workstation writes at once
+// where the save had reserved its key.
+TEST_P(RemitoTest, TheFormTellsAMissingCaeRangeAfterTheRollbackWithTheDatabaseUnlocked)
+{
+    std::unique_ptr<DBConn> otra = openSecond();
+    ASSERT_TRUE(otra);
+    if (engine() == u"POSTGRESQL")
+        exec(otra.get(), QStringLiteral("set lock_timeout = '2s'"));
+    // The internal kind of the e-Remito, without a range of its own here.
+    exec(db(), QStringLiteral("delete from DGI00005"));
+    const QStringList antes = todo();
+    TfrmRemito f(objetos_form());
+    f.cliente->setCurrentIndex(f.cliente->findData(clienteRut));
+    f.fecha->setFecha(kFecha);
+    f.tipoTraslado->setCurrentIndex(1);
+    respondo_linea(QStringLiteral("PALLETS DE MADERA"), QStringLiteral("12"), QStringLiteral("UN"));
+    f.Agregar1->trigger();
+    // From here the boxes are answered by a service that plays the other
+    // workstation while each one is shown.
+    struct Puesto : ScriptedDialogs {
+        std::function<void()> alMostrar;
+        bool message(orv::MsgKind kind, const QString &caption, const QString &text, orv::MsgButtons buttons) override
+        {
+            alMostrar();
+            return ScriptedDialogs::message(kind, caption, text, buttons);
+        }
+    } puesto;
+    QStringList escrituras;
+    puesto.alMostrar = [&] {
+        EXPECT_FALSE(db()->inTransaction());
+        QElapsedTimer reloj;
+        reloj.start();
+        const int clave = scalar(otra.get(), QStringLiteral("select coalesce(max(codigo), 0) + 1 from REMIT001")).toInt();
+        TImpQuery q(otra.get());
+        const bool escrita = sin_error([&] {
+            sql::ejecuto(q, {QStringLiteral("insert into REMIT001 (codigo) values (%1)").arg(clave)});
+            sql::ejecuto(q, {QStringLiteral("delete from REMIT001 where codigo = %1").arg(clave)});
+        });
+        escrituras << QStringLiteral("%1").arg(escrita && reloj.elapsed() < 1000);
+    };
+    f.Aceptar->click();
+    EXPECT_EQ(f.result(), 0);
+    ASSERT_EQ(puesto.messages.size(), 2);
+    EXPECT_EQ(puesto.messages[0].kind, orv::MsgKind::Information);
+    EXPECT_EQ(puesto.messages[0].text, QStringLiteral("No se encontro CAE valido para tipo de Documento: 181. "
+                                                      "Verifique vencimiento y ultimo numero emitido."));
+    EXPECT_EQ(puesto.messages[1].kind, orv::MsgKind::Error);
+    EXPECT_EQ(puesto.messages[1].text, QStringLiteral("No se numerar Remito"));
+    EXPECT_EQ(escrituras, (QStringList{"1", "1"}));
+    EXPECT_EQ(r->codigo, 0);
+    EXPECT_EQ(r->numero, 0);
+    EXPECT_EQ(todo(), antes);
 }
 
 TEST_P(RemitoTest, TheFormSavesAndSendsTheNoteWithItsTransferKindAndPurchaseId)

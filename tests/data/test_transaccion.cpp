@@ -2,10 +2,17 @@
 // The transaction guard on both engines: nested guards commit once, a
 // failure anywhere inside rolls back everything, a refused commit raises.
 #include "common/error.h"
+#include "common/qtdialogs.h"
 #include "data/dbconn.h"
 #include "data/sentencias.h"
 #include "data/transaccion.h"
+#include "scripteddialogs.h"
 #include "testdb.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <gtest/gtest-spi.h>
 
 namespace {
 
@@ -146,6 +153,71 @@ TEST_P(TransaccionTest, ANullConnectionMakesAGuardThatDoesNothing)
 {
     Transaccion t(nullptr);
     EXPECT_NO_THROW(t.confirmo());
+}
+
+// A modal dialog inside a transaction would keep the rows locked while the
+// clerk reads it. The tests' service fails the test on every kind of dialog;
+// outside a transaction, and after it ends, the same dialogs pass.
+TEST_P(TransaccionTest, ADialogInsideATransactionFailsTheTest)
+{
+    ScriptedDialogs d;
+    QDialog form;
+    form.setObjectName(QStringLiteral("FrmPrueba"));
+    const std::vector<std::pair<const char *, std::function<void()>>> dialogos = {
+        {"message", [&] { d.message(orv::MsgKind::Error, QStringLiteral("Error"), QStringLiteral("falla"), orv::MsgButtons::Ok); }},
+        {"question", [&] { d.message(orv::MsgKind::Confirmation, QStringLiteral("Confirmación"), QStringLiteral("¿Sigo?"), orv::MsgButtons::OkNo); }},
+        {"system error", [&] { d.systemError(QStringLiteral("falla")); }},
+        {"prompt", [&] { d.prompt(QStringLiteral("Dato"), QStringLiteral("Numero"), QString()); }},
+        {"open file", [&] { d.openFileName(QStringLiteral("Abrir"), QString(), QString()); }},
+        {"save file", [&] { d.saveFileName(QStringLiteral("Guardar"), QString(), QString()); }},
+        {"folder", [&] { d.directory(QStringLiteral("Carpeta"), QString()); }},
+        {"printer", [&] { d.choosePrinter(QStringLiteral("Imprimir"), QString(), 1, false); }},
+        {"list", [&] { d.chooseItem(QStringLiteral("Elija"), QString(), {QStringLiteral("a")}, 0); }},
+        {"modal form", [&] { d.exec(form); }},
+    };
+    for (const auto &[nombre, muestro] : dialogos) {
+        SCOPED_TRACE(nombre);
+        {
+            Transaccion t(db());
+            inserto(1);
+            EXPECT_NONFATAL_FAILURE(muestro(), "modal dialog while a database transaction is open");
+        }
+        muestro(); // no transaction now: no failure
+    }
+    EXPECT_EQ(d.messages.size(), 4);
+    EXPECT_EQ(d.forms, QStringList({QStringLiteral("FrmPrueba"), QStringLiteral("FrmPrueba")}));
+    EXPECT_EQ(filas(), 0);
+}
+
+// The program's service logs the dialog on "orv.dialogs" and still shows it.
+TEST_P(TransaccionTest, TheProgramLogsADialogInsideATransactionAndStillShowsIt)
+{
+    static QStringList avisos;
+    avisos.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &ctx, const QString &msg) {
+        if (QLatin1String(ctx.category) == QLatin1String("orv.dialogs"))
+            avisos << msg;
+    });
+    bool mostrada = false;
+    QTimer cierro;
+    QObject::connect(&cierro, &QTimer::timeout, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            mostrada = true;
+            w->close();
+        }
+    });
+    cierro.start(10);
+    orv::QtDialogService qt;
+    {
+        Transaccion t(db());
+        qt.message(orv::MsgKind::Information, QStringLiteral("Información"), QStringLiteral("Dentro"), orv::MsgButtons::Ok);
+    }
+    qt.message(orv::MsgKind::Information, QStringLiteral("Información"), QStringLiteral("Fuera"), orv::MsgButtons::Ok);
+    cierro.stop();
+    qInstallMessageHandler(anterior);
+    EXPECT_TRUE(mostrada);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral("Dentro"))) << avisos[0].toStdString();
 }
 
 ORV_DB_TEST_SUITE(TransaccionTest);

@@ -142,17 +142,23 @@ TEST_P(NumeracionTest, ChoosesTheRangeAndItsNextFreeNumber)
         const int antes = cuenta("select count(*) from DGI00002");
         ScriptedDialogs dialogos;
         Numeracion_EDoc n = pedido(7);
-        const bool ok = numeracion->Numero_Doc_DGI(n);
-        EXPECT_EQ(ok, !c.serie.isEmpty());
-        if (ok) {
+        QString sinCae;
+        bool ok = false;
+        try {
+            ok = numeracion->Numero_Doc_DGI(n);
+        } catch (const ESinCae &e) {
+            sinCae = e.message();
+        }
+        EXPECT_TRUE(dialogos.messages.isEmpty());
+        EXPECT_FALSE(db()->inTransaction());
+        if (!c.serie.isEmpty()) {
+            EXPECT_TRUE(ok);
             EXPECT_EQ(n.Serie, c.serie);
             EXPECT_EQ(n.NroDoc, c.numero);
-            EXPECT_TRUE(dialogos.messages.isEmpty());
         } else {
             EXPECT_EQ(n.NroDoc, 0);
-            EXPECT_EQ(dialogos.allTexts(),
-                      QStringList{"No se encontro CAE valido para tipo de Documento: 111. Verifique vencimiento y "
-                                  "ultimo numero emitido."});
+            EXPECT_EQ(sinCae, QStringLiteral("No se encontro CAE valido para tipo de Documento: 111. Verifique "
+                                             "vencimiento y ultimo numero emitido."));
             EXPECT_EQ(cuenta("select count(*) from DGI00002"), antes);
         }
     }

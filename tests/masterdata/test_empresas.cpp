@@ -72,7 +72,8 @@ TEST_P(EmpresasTest, ASaveWithoutAKeyWritesNothing)
     EXPECT_EQ(scalar(db(), "select nombre from TR600110 where codigo=0").toString(), "CERO");
     EXPECT_EQ(scalar(db(), "select count(*) from TR600111").toInt(), 0);
     EXPECT_EQ(scalar(db(), "select count(*) from TR600010").toInt(), 0);
-    EXPECT_EQ(dialogos.systemErrors.size(), 1); // the reservation's report
+    // Raised inside the save's transaction: nothing shown before its rollback.
+    EXPECT_TRUE(dialogos.systemErrors.isEmpty());
 }
 
 TEST_P(EmpresasTest, BillingComboListsCategoryThreeWithTheFlag)

@@ -1,6 +1,16 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "scripteddialogs.h"
 
+namespace {
+// A test that brings up a modal dialog while a transaction is open fails:
+// the program would keep the rows locked while the clerk reads it.
+void exijo_sin_transaccion(const QString &que)
+{
+    if (!orv::sin_transaccion_abierta(que))
+        ADD_FAILURE() << "modal dialog while a database transaction is open: " << que.toStdString();
+}
+} // namespace
+
 ScriptedDialogs::ScriptedDialogs() : previous_(orv::setDialogs(this)) {}
 
 ScriptedDialogs::~ScriptedDialogs() { orv::setDialogs(previous_); }
@@ -35,46 +45,57 @@ void ScriptedDialogs::clear()
 bool ScriptedDialogs::message(orv::MsgKind kind, const QString &caption, const QString &text,
                               orv::MsgButtons buttons)
 {
+    exijo_sin_transaccion(caption + QStringLiteral(": ") + text);
     messages.append({kind, caption, text, buttons});
     if (buttons == orv::MsgButtons::Ok)
         return true;
     return confirmAnswers.isEmpty() ? defaultConfirm : confirmAnswers.dequeue();
 }
 
-void ScriptedDialogs::systemError(const QString &text) { systemErrors << text; }
+void ScriptedDialogs::systemError(const QString &text)
+{
+    exijo_sin_transaccion(QStringLiteral("Error de sistema: ") + text);
+    systemErrors << text;
+}
 
 std::optional<QString> ScriptedDialogs::prompt(const QString &, const QString &label,
                                                const QString &)
 {
+    exijo_sin_transaccion(label);
     prompts << label;
     if (promptAnswers.isEmpty())
         return std::nullopt;
     return promptAnswers.dequeue();
 }
 
-QString ScriptedDialogs::openFileName(const QString &, const QString &, const QString &)
+QString ScriptedDialogs::openFileName(const QString &caption, const QString &, const QString &)
 {
+    exijo_sin_transaccion(caption);
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QString ScriptedDialogs::saveFileName(const QString &, const QString &, const QString &)
+QString ScriptedDialogs::saveFileName(const QString &caption, const QString &, const QString &)
 {
+    exijo_sin_transaccion(caption);
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QString ScriptedDialogs::directory(const QString &, const QString &)
+QString ScriptedDialogs::directory(const QString &caption, const QString &)
 {
+    exijo_sin_transaccion(caption);
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
 std::optional<orv::DialogService::PrinterChoice>
-ScriptedDialogs::choosePrinter(const QString &, const QString &, int, bool)
+ScriptedDialogs::choosePrinter(const QString &caption, const QString &, int, bool)
 {
+    exijo_sin_transaccion(caption);
     return printerAnswers.isEmpty() ? std::nullopt : printerAnswers.dequeue();
 }
 
-int ScriptedDialogs::chooseItem(const QString &, const QString &, const QStringList &, int)
+int ScriptedDialogs::chooseItem(const QString &caption, const QString &, const QStringList &, int)
 {
+    exijo_sin_transaccion(caption);
     return itemAnswers.isEmpty() ? -1 : itemAnswers.dequeue();
 }
 
@@ -102,6 +123,7 @@ std::unique_ptr<orv::Progreso> ScriptedDialogs::progress(const QString &caption,
 
 int ScriptedDialogs::exec(QDialog &form)
 {
+    exijo_sin_transaccion(form.objectName());
     forms << form.objectName();
     form.setResult(QDialog::Rejected);
     if (!formAnswers.isEmpty())

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // A dialogs service for tests: records every box shown and answers from
-// queues the test fills. Installed for the lifetime of the object.
+// queues the test fills. Installed for the lifetime of the object. A modal
+// dialog asked for while a database transaction is open fails the test.
 #pragma once
 
 #include "common/dialogs.h"

@@ -147,8 +147,10 @@ TEST_P(FactCrt, ADatabaseHeldByAnotherWorkstationIsToldAndNothingIsTaken)
     const int cod = nuevo_crt(c, "UY-88", 1);
     // This workstation waits a short while instead of the usual seconds.
     exec(transporte(), engine() == "SQLITE" ? "PRAGMA busy_timeout=200" : "SET lock_timeout = 200");
+    // The other workstation's transaction is begun by a bare statement: it
+    // is not one of this workstation's, during which no box may be shown.
     std::unique_ptr<DBConn> otra = openSecond();
-    ASSERT_TRUE(otra->BeginTransaction());
+    exec(otra.get(), QStringLiteral("BEGIN"));
     exec(otra.get(), QStringLiteral("update TR600004 set numero='UY-88' where codigo=%1").arg(cod));
 
     fact_crt f(facturacion());
@@ -159,7 +161,7 @@ TEST_P(FactCrt, ADatabaseHeldByAnotherWorkstationIsToldAndNothingIsTaken)
               QStringList{"La base de datos está ocupada por otro puesto y el CRT UY-88 no se tomó. "
                           "Intente de nuevo en unos segundos."});
 
-    ASSERT_TRUE(otra->RollbackTransaction());
+    exec(otra.get(), QStringLiteral("ROLLBACK"));
     EXPECT_TRUE(f.tomo_crt(c, cod));
     EXPECT_EQ(flag(cod), 1);
 }
