@@ -184,6 +184,7 @@ bool DBConn::existe_archivo(const QString &archivo)
 
 void DBConn::DeConnect()
 {
+    tablas_.reset();
     if (connectionName_.isEmpty())
         return;
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
@@ -217,6 +218,19 @@ QStringList DBConn::GetTableNames() const
     return db.tables(QSql::Tables);
 }
 
+bool DBConn::tiene_tabla(const QString &tabla) const
+{
+    if (!IsConnected())
+        return false;
+    if (!tablas_) {
+        QSet<QString> nombres;
+        for (const QString &t : GetTableNames())
+            nombres.insert(t.toLower());
+        tablas_ = std::move(nombres);
+    }
+    return tablas_->contains(tabla.toLower());
+}
+
 bool DBConn::BeginTransaction()
 {
     if (!IsConnected() || profundidad_ > 0)
@@ -248,6 +262,7 @@ bool DBConn::EndTransaction()
     if (!ok) {
         qCWarning(lcData).noquote() << "commit failed:" << db.lastError().text();
         db.rollback();
+        tablas_.reset();
     }
     profundidad_ = 0;
     condenada_ = false;
@@ -263,6 +278,7 @@ bool DBConn::RollbackTransaction()
     profundidad_ = 0;
     condenada_ = false;
     --transacciones_abiertas;
+    tablas_.reset();
     if (!db.rollback()) {
         qCWarning(lcData).noquote() << "rollback failed:" << db.lastError().text();
         return false;
