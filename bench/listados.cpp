@@ -210,16 +210,21 @@ QList<Listado> listados(Reportes &r, TImpQuery &q)
         },
         QStringLiteral(
             "with cl as (select distinct f.cod_cli from TR000043 f where f.moneda = %1 and f.saldo > 0.1 and %2 and %3), "
-            "fs as (select f.cod_cli, round(cast(f.total - %4 - %5 as numeric), 2) as saldo from TR000043 f "
-            "where f.cod_cli in (select cod_cli from cl) and f.moneda = %1 and f.fecha < %6 and %2 and %3), "
-            "ac as (select r.cod_cli, i.importe as x from TR000047 i join TR000046 r on r.numero = i.numero "
-            "where (i.factura = 0 or i.factura is null) and r.moneda = %1 and %7 and r.fecha <= %8 "
+            "p as (select i.factura, sum(i.importe) as x from TR000047 i join TR000046 r on r.numero = i.numero "
+            "where %5 and r.fecha <= %6 group by i.factura), "
+            "a as (select l.factura, sum(l.importe * (100 + l.TasaIVA) / 100) as x from TR000052 l join TR000051 n "
+            "on n.codigo = l.numero where %7 and n.fecha <= %6 group by l.factura), "
+            "fs as (select f.cod_cli, sum(round(cast(f.total - coalesce(p.x, 0) - coalesce(a.x, 0) as numeric), 2)) as saldo "
+            "from TR000043 f join cl on cl.cod_cli = f.cod_cli left join p on p.factura = f.codigo "
+            "left join a on a.factura = f.codigo where f.moneda = %1 and f.fecha < %4 and %2 and %3 group by f.cod_cli), "
+            "ac as (select cod_cli, sum(x) as x from (select r.cod_cli, i.importe as x from TR000047 i join TR000046 r "
+            "on r.numero = i.numero where (i.factura = 0 or i.factura is null) and r.moneda = %1 and %5 and r.fecha <= %6 "
             "union all select n.cod_cli, l.importe * (100 + l.TasaIVA) / 100 from TR000052 l join TR000051 n "
-            "on n.codigo = l.numero where (l.factura = 0 or l.factura is null) and n.moneda = %1 and %9 and n.fecha <= %8) "
-            "select c.codigo, coalesce((select sum(fs.saldo) from fs where fs.cod_cli = c.codigo), 0) "
-            "- coalesce((select sum(ac.x) from ac where ac.cod_cli = c.codigo), 0) from IClientes c "
-            "where c.codigo in (select cod_cli from cl)")
-            .arg(pesos, vivo("f"), deuda, cobrado(h), acreditado(h), h1, vivo("r"), h, vivo("n")),
+            "on n.codigo = l.numero where (l.factura = 0 or l.factura is null) and n.moneda = %1 and %7 and n.fecha <= %6) u "
+            "group by cod_cli) "
+            "select c.codigo, coalesce(fs.saldo, 0) - coalesce(ac.x, 0) from IClientes c join cl on cl.cod_cli = c.codigo "
+            "left join fs on fs.cod_cli = c.codigo left join ac on ac.cod_cli = c.codigo")
+            .arg(pesos, vivo("f"), deuda, h1, vivo("r"), h, vivo("n")),
         [](QSqlQuery &s) {
             QList<Clave> c;
             while (s.next())

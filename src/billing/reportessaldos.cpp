@@ -238,7 +238,8 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
     conDeuda << QLatin1String(kVivo) << deuda(cons_fact1);
     if (codigoCliente != 0)
         conDeuda << QStringLiteral("and cod_cli = ") + num(codigoCliente);
-    const QString deudores = QStringLiteral("(select cod_cli from TR000043 where ") + conDeuda.join(u' ') + u')';
+    // (named once: the engine reads it once for every part that asks)
+    const QString deudores = QStringLiteral("(select cod_cli from deudores)");
     const QString hastaSql = cons_fact1.fecha_sql(hasta.addDays(1));
     const QString fechaSaldo = cons_fact1.fecha_sql(hasta);
     const QString del = QStringLiteral(" and %1.moneda=") + m + QStringLiteral(" and (%1.anulado is null or %1.anulado<>1) and %1.cod_cli in ") + deudores;
@@ -249,7 +250,8 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
          QStringLiteral("and f.numero<>0 and f.formapago=1 and (f.TipoCFE is null or f.TipoCFE<>'182')"),
          QStringLiteral("and f.cod_cli in ") + deudores},
         hasta);
-    s2 << QStringLiteral("union all select distinct 14, cod_cli, 0, 0, 0, 0 from TR000043 where ") + conDeuda.join(u' ')
+    s2.prepend(QStringLiteral("with deudores as (select distinct cod_cli from TR000043 where ") + conDeuda.join(u' ') + u')');
+    s2 << QStringLiteral("union all select 14, cod_cli, 0, 0, 0, 0 from deudores")
        << QStringLiteral("union all select 10, r.cod_cli, r.total, 0, 0, 0 from TR000046 r where r.fecha<") + hastaSql
               + del.arg(QStringLiteral("r"))
        << QStringLiteral("union all select 11, n.cod_cli, n.total, 0, 0, 0 from TR000051 n where n.fecha<") + hastaSql
