@@ -249,8 +249,7 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
          QStringLiteral("and (f.anulado is null or f.anulado<>1)"),
          QStringLiteral("and f.numero<>0 and f.formapago=1 and (f.TipoCFE is null or f.TipoCFE<>'182')"),
          QStringLiteral("and f.cod_cli in ") + deudores},
-        hasta);
-    s2.prepend(QStringLiteral("with deudores as (select distinct cod_cli from TR000043 where ") + conDeuda.join(u' ') + u')');
+        hasta, {QStringLiteral("deudores as (select distinct cod_cli from TR000043 where ") + conDeuda.join(u' ') + u')'});
     s2 << QStringLiteral("union all select 14, cod_cli, 0, 0, 0, 0 from deudores")
        << QStringLiteral("union all select 10, r.cod_cli, r.total, 0, 0, 0 from TR000046 r where r.fecha<") + hastaSql
               + del.arg(QStringLiteral("r"))

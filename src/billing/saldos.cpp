@@ -174,18 +174,22 @@ void recalculo_saldos_de_cliente(TImpQuery &q, int cliente, const QStringList &f
 
 namespace saldos_en_bloque {
 
-QStringList partes(const TImpQuery &q, const QStringList &donde, const QDate &hasta)
+QStringList partes(const TImpQuery &q, const QStringList &donde, const QDate &hasta, const QStringList &otras)
 {
-    const QString facturas = QStringLiteral("(select f.codigo from TR000043 f where ") + donde.join(u' ') + u')';
     const auto hastaDe = [&](const char *alias) {
         return hasta.isValid() ? QStringLiteral(" and %1.fecha<=").arg(QLatin1String(alias)) + q.fecha_sql(hasta)
                                : QString();
     };
+    // The invoices are named once: the engine picks them once for every
+    // part that asks.
+    const QString facturas = QStringLiteral("(select codigo from facturas_del_saldo)");
     const QString notas = QStringLiteral("(select c.numero from TR000052 l join TR000051 c on c.codigo=l.numero where l.factura in ")
                           + facturas + u' ' + vivo("c") + hastaDe("c") + u')';
-    return {QStringLiteral("select 0 as clase, f.codigo as clave, f.total as importe, f.numero as nota, f.cod_cli as item, "
-                           "0 as tasa from TR000043 f where ")
-                + donde.join(u' '),
+    return {QStringLiteral("with ") + (otras.isEmpty() ? QString() : otras.join(QStringLiteral(", ")) + QStringLiteral(", "))
+                + QStringLiteral("facturas_del_saldo as (select f.codigo, f.total, f.numero, f.cod_cli from TR000043 f where ")
+                + donde.join(u' ') + u')',
+            QStringLiteral("select 0 as clase, codigo as clave, total as importe, numero as nota, cod_cli as item, "
+                           "0 as tasa from facturas_del_saldo"),
             QStringLiteral("union all select 1, i.factura, i.importe, 0, 0, 0 from TR000047 i join TR000046 r "
                            "on r.numero=i.numero where i.factura in ")
                 + facturas + u' ' + vivo("r") + hastaDe("r"),

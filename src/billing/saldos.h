@@ -64,9 +64,12 @@ void recalculo_saldos_de_cliente(TImpQuery &q, int cliente, const QStringList &f
 // add parts of its own with a clase of 10 or more, which it reads itself.
 namespace saldos_en_bloque {
 
-// The union's parts for those invoices; with a date, only documents dated
+// The statement for those invoices: its WITH line (the invoices, named
+// facturas_del_saldo, after the caller's own named queries "name as (...)"
+// given in otras), then the union's parts; with a date, only documents dated
 // up to it count (as saldo_de_factura).
-QStringList partes(const TImpQuery &q, const QStringList &donde, const QDate &hasta = QDate());
+QStringList partes(const TImpQuery &q, const QStringList &donde, const QDate &hasta = QDate(),
+                   const QStringList &otras = {});
 
 // The columns of one row of the statement.
 struct Fila {

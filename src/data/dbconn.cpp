@@ -222,13 +222,16 @@ bool DBConn::tiene_tabla(const QString &tabla) const
 {
     if (!IsConnected())
         return false;
-    if (!tablas_) {
-        QSet<QString> nombres;
-        for (const QString &t : GetTableNames())
-            nombres.insert(t.toLower());
-        tablas_ = std::move(nombres);
-    }
-    return tablas_->contains(tabla.toLower());
+    const QString nombre = tabla.toLower();
+    if (tablas_ && tablas_->contains(nombre))
+        return true;
+    // Not in the kept list (or none kept yet): the engine is asked again,
+    // since another connection may have made it since.
+    QSet<QString> nombres;
+    for (const QString &t : GetTableNames())
+        nombres.insert(t.toLower());
+    tablas_ = std::move(nombres);
+    return tablas_->contains(nombre);
 }
 
 bool DBConn::BeginTransaction()

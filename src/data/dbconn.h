@@ -60,10 +60,11 @@ public:
     // The engine's table list, asked anew on every call.
     QStringList GetTableNames() const;
     // Whether the connection holds that table (case-insensitive). The list
-    // is read from the engine once per connection and kept: the query
-    // object forgets it when the program creates, drops or alters anything
-    // on the connection, and a rolled-back transaction forgets it too (its
-    // tables went with it).
+    // is read from the engine once and kept; a table not in it makes the
+    // connection read it again (another connection may have made it). The
+    // query object forgets it when the program creates, drops or alters
+    // anything on the connection, and a rolled-back transaction forgets it
+    // too (its tables went with it).
     bool tiene_tabla(const QString &tabla) const;
     void olvido_tablas() const { tablas_.reset(); }
 

@@ -154,7 +154,8 @@ TEST_P(ConsultaTest, TableNamesAreThoseOfThisDatabase)
 }
 
 // The table list is read once per connection and kept; what the program
-// creates, drops or rolls back through the query object is seen at once.
+// creates, drops or rolls back through the query object, and what another
+// connection creates, is seen at once.
 TEST_P(ConsultaTest, TableListIsKeptAndFollowsWhatTheProgramChanges)
 {
     EXPECT_TRUE(existe_tabla(db(), QStringLiteral("C")));
@@ -169,13 +170,13 @@ TEST_P(ConsultaTest, TableListIsKeptAndFollowsWhatTheProgramChanges)
         EXPECT_TRUE(existe_tabla(db(), QStringLiteral("deshecha")));
     } // not confirmed: rolled back
     EXPECT_EQ(existe_tabla(db(), QStringLiteral("deshecha")), db()->GetTableNames().contains(QStringLiteral("deshecha")));
-    // Kept: a table made behind the program's back is not seen until the
-    // connection is opened again.
+    // A table another connection made is seen: a name not in the kept list
+    // makes the list be read again.
     std::unique_ptr<DBConn> otra = openSecond();
     ASSERT_TRUE(otra);
-    exec(otra.get(), QStringLiteral("create table ajena (id integer)"));
     EXPECT_FALSE(existe_tabla(db(), QStringLiteral("ajena")));
-    EXPECT_TRUE(existe_tabla(otra.get(), QStringLiteral("ajena")));
+    exec(otra.get(), QStringLiteral("create table ajena (id integer)"));
+    EXPECT_TRUE(existe_tabla(db(), QStringLiteral("ajena")));
     db()->DeConnect();
     EXPECT_FALSE(existe_tabla(db(), QStringLiteral("c")));
 }
