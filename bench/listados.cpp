@@ -1,113 +1,287 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The document listings through the program's own code, on the database of
 // the workstation it starts as (as puesto_bench does): the issued documents
-// of 2025, the invoices of its last quarter with a balance (each invoice is
-// loaded whole: a year would take minutes), the collections of 2025 and
-// every client's balance at the end of 2025, in pesos. Each listing runs once
-// with the statement trace on, which writes the statements it ran, as run,
-// to CARPETA/NAME.sql (for the same SQL to be run bare), then up to VECES
-// times (while the runs stay under five seconds) with the trace off; a
-// listing whose traced run took longer is timed by that run alone. Prints
-// per listing
-//     NAME MEDIAN_MS STATEMENTS ROWS RUNS
-//   listados_bench VECES CARPETA
+// of 2025, the invoices of its last quarter with a balance, the collections
+// of 2025 and every client's balance at the end of 2025, in pesos. Each
+// listing is timed against its baseline: the best set-based statement for
+// the same result, run bare on the same connection in this process (the
+// connection is excluded on both sides) and read by column position. The
+// baseline's rows are compared with the program's (their keys, and their
+// amounts to the cent); a listing whose rows differ stops the run. The
+// baselines leave paper debit notes out (the generated databases have none;
+// a database with them would show in the comparison). Each side
+// runs up to VECES times while the runs stay under five seconds. Prints per
+// listing
+//     NAME MEDIAN_MS BASELINE_MS ROWS RUNS
+// and then, with the main window shown, the issued documents of every year
+// shown in a list view beside it (time, rows, peak memory of the process):
+//     vista_documentos MS ROWS PEAK_RSS_KB
+//   listados_bench VECES
 #include "app/dialogosstderr.h"
 #include "app/fabricaobjetos.h"
 #include "app/objetosglobales.h"
+#include "app/tprincipal.h"
 #include "app/tt.h"
 #include "billing/reportes.h"
 #include "common/error.h"
+#include "data/dbconn.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QLoggingCategory>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTextStream>
+#include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <sys/resource.h>
 
 namespace {
 
-QStringList *sentencias = nullptr;
-QtMessageHandler anterior = nullptr;
-
-void capturo(QtMsgType tipo, const QMessageLogContext &contexto, const QString &mensaje)
-{
-    if (sentencias && contexto.category && qstrcmp(contexto.category, "orv.data.sql") == 0)
-        *sentencias << mensaje;
-    else if (anterior)
-        anterior(tipo, contexto, mensaje);
-}
+// A listing's row as both sides give it: its key and the amount compared.
+struct Clave {
+    QString clave;
+    double importe = 0;
+    bool operator<(const Clave &o) const { return clave < o.clave; }
+};
 
 struct Listado {
     const char *nombre;
-    std::function<qsizetype()> corro; // the rows it gave
+    std::function<QList<Clave>()> programa; // the program's rows
+    QString sql;                            // the baseline
+    std::function<QList<Clave>(QSqlQuery &)> leo; // the baseline's rows
+    bool ordenado;                                // rows compared in their order (else by key)
 };
 
-int mido(Reportes &r, int veces, const QString &carpeta)
+double importe(const QString &texto) { return texto.trimmed().toDouble(); }
+
+double mediana(QList<double> t)
+{
+    std::sort(t.begin(), t.end());
+    const qsizetype n = t.size();
+    return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
+}
+
+// Runs corro up to veces times while under five seconds in all; the median.
+double tiempo(int veces, const std::function<void()> &corro)
+{
+    QList<double> tiempos;
+    QElapsedTimer total;
+    total.start();
+    while (tiempos.size() < veces && (tiempos.isEmpty() || total.elapsed() < 5000)) {
+        QElapsedTimer reloj;
+        reloj.start();
+        corro();
+        tiempos << reloj.nsecsElapsed() / 1e6;
+    }
+    return mediana(tiempos);
+}
+
+// The first difference between both sides' rows; empty when none.
+QString diferencia(QList<Clave> programa, QList<Clave> base, bool ordenado)
+{
+    if (!ordenado) {
+        std::stable_sort(programa.begin(), programa.end());
+        std::stable_sort(base.begin(), base.end());
+    }
+    if (programa.size() != base.size())
+        return QStringLiteral("%1 filas, la base %2").arg(programa.size()).arg(base.size());
+    for (qsizetype i = 0; i < programa.size(); ++i)
+        if (programa[i].clave != base[i].clave || std::fabs(programa[i].importe - base[i].importe) > 0.011)
+            return QStringLiteral("fila %1: %2 %3, la base %4 %5")
+                .arg(i)
+                .arg(programa[i].clave)
+                .arg(programa[i].importe, 0, 'f', 2)
+                .arg(base[i].clave)
+                .arg(base[i].importe, 0, 'f', 2);
+    return QString();
+}
+
+QList<Listado> listados(Reportes &r, TImpQuery &q)
 {
     const QDate desde(2025, 1, 1), trimestre(2025, 10, 1), hasta(2025, 12, 31);
     constexpr int kPesos = 858;
-    const QList<Listado> listados{
-        {"documentos_emitidos",
-         [&] {
-             Reportes::TotalesEmitidos t;
-             return r.filas_documentos_emitidos(desde, hasta, 0, 0, QString(), true, true, true, true, false, t).size();
-         }},
-        {"facturas_con_saldo",
-         [&] { return r.filas_facturas_emitidas(trimestre, hasta, QDate(), 0, kPesos, true).size(); }},
-        {"cobranza",
-         [&] {
-             Dinero total;
-             return r.filas_cobranza_del_periodo(desde, hasta, kPesos, total).size();
-         }},
-        {"saldos_de_clientes",
-         [&] {
-             Dinero total;
-             return r.filas_saldo_cliente(hasta, kPesos, false, 0, total).value_or(QList<Reportes::Fila>()).size();
-         }},
+    const QString pesos = QString::number(kPesos);
+    const QString d = q.fecha_sql(desde), t = q.fecha_sql(trimestre), h = q.fecha_sql(hasta), h1 = q.fecha_sql(hasta.addDays(1));
+    const auto vivo = [](const char *alias) {
+        return QStringLiteral("(%1.anulado is null or %1.anulado <> 1)").arg(QLatin1String(alias));
     };
-    QTextStream salida(stdout);
-    anterior = qInstallMessageHandler(capturo);
-    for (const Listado &l : listados) {
-        QStringList traza;
-        sentencias = &traza;
-        QLoggingCategory::setFilterRules(QStringLiteral("orv.data.sql.debug=true"));
-        QElapsedTimer conTraza;
-        conTraza.start();
-        const qsizetype filas = l.corro();
-        const double msConTraza = conTraza.nsecsElapsed() / 1e6;
-        QLoggingCategory::setFilterRules(QStringLiteral("orv.data.sql.debug=false"));
-        sentencias = nullptr;
-        QFile archivo(carpeta + u'/' + QLatin1String(l.nombre) + QStringLiteral(".sql"));
-        if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 1;
-        for (QString s : std::as_const(traza))
-            archivo.write(s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8() + ";\n");
-        archivo.close();
+    // What live receipts paid and live credit notes credited (with VAT) to
+    // the invoice f, dated up to hasta when given.
+    const auto cobrado = [&](const QString &hastaSql) {
+        return QStringLiteral("coalesce((select sum(i.importe) from TR000047 i join TR000046 r on r.numero = i.numero "
+                              "where i.factura = f.codigo and %1%2), 0)")
+            .arg(vivo("r"), hastaSql.isEmpty() ? QString() : QStringLiteral(" and r.fecha <= ") + hastaSql);
+    };
+    const auto acreditado = [&](const QString &hastaSql) {
+        return QStringLiteral("coalesce((select sum(l.importe * (100 + l.TasaIVA) / 100) from TR000052 l join TR000051 n "
+                              "on n.codigo = l.numero where l.factura = f.codigo and %1%2), 0)")
+            .arg(vivo("n"), hastaSql.isEmpty() ? QString() : QStringLiteral(" and n.fecha <= ") + hastaSql);
+    };
+    const QString deuda = QStringLiteral("f.numero <> 0 and f.formapago = 1 and (f.TipoCFE is null or f.TipoCFE <> '182')");
 
-        // A listing of more than five seconds is timed by the traced run
-        // itself (the trace adds a few microseconds to statements that take
-        // tens): the run time stays sane.
-        QList<double> tiempos;
-        if (msConTraza > 5000)
-            tiempos << msConTraza;
-        QElapsedTimer total;
-        total.start();
-        while (tiempos.size() < veces && (tiempos.isEmpty() || total.elapsed() < 5000)) {
-            QElapsedTimer reloj;
-            reloj.start();
-            if (l.corro() != filas)
-                return 1;
-            tiempos << reloj.nsecsElapsed() / 1e6;
+    QList<Listado> l;
+    l << Listado{
+        "documentos_emitidos",
+        [&r, desde, hasta] {
+            Reportes::TotalesEmitidos tot;
+            QList<Clave> c;
+            for (const Reportes::Fila &f :
+                 r.filas_documentos_emitidos(desde, hasta, 0, 0, QString(), true, true, true, true, false, tot))
+                c << Clave{QString::number(f.id.codigo) + u' ' + f.id.tipoCfe, importe(f.textos.value(5))};
+            return c;
+        },
+        QStringLiteral("select codigo, TipoCFE, total, fecha, numero from TR000043 where fecha >= %1 and fecha < %2 "
+                       "union all select numero, '', total, fecha, numero from TR000046 where fecha >= %1 and fecha < %2 "
+                       "union all select codigo, TipoCFE, total, fecha, numero from TR000051 where fecha >= %1 and fecha < %2 "
+                       "order by 4 desc, 5")
+            .arg(d, h1),
+        [](QSqlQuery &s) {
+            QList<Clave> c;
+            while (s.next()) {
+                QString tipo = s.value(1).toString().trimmed();
+                if (tipo.isEmpty())
+                    tipo = QStringLiteral("R00");
+                c << Clave{s.value(0).toString() + u' ' + tipo, s.value(2).toDouble()};
+            }
+            return c;
+        },
+        false};
+    l << Listado{
+        "facturas_con_saldo",
+        [&r, trimestre, hasta] {
+            QList<Clave> c;
+            for (const Reportes::Fila &f : r.filas_facturas_emitidas(trimestre, hasta, QDate(), 0, kPesos, true))
+                if (f.id.codigo)
+                    c << Clave{QString::number(f.id.codigo), importe(f.textos.value(13))};
+            return c;
+        },
+        QStringLiteral("select codigo, saldo from (select f.codigo, f.fecha, f.numero, round(cast(f.total - %1 - %2 as numeric), 2) as saldo "
+                       "from TR000043 f where %3 and f.numero <> 0 and f.fecha >= %4 and f.fecha < %5 and f.moneda = %6) x "
+                       "where saldo > 0.5 order by fecha, numero, codigo")
+            .arg(cobrado(QString()), acreditado(QString()), vivo("f"), t, h1, pesos),
+        [](QSqlQuery &s) {
+            QList<Clave> c;
+            while (s.next())
+                c << Clave{s.value(0).toString(), s.value(1).toDouble()};
+            return c;
+        },
+        true};
+    l << Listado{
+        "cobranza",
+        [&r, desde, hasta] {
+            Dinero total;
+            QList<Clave> c;
+            for (const Reportes::Fila &f : r.filas_cobranza_del_periodo(desde, hasta, kPesos, total))
+                if (f.id.codigo)
+                    c << (f.textos.value(3).isEmpty() ? Clave{QString::number(f.id.codigo), importe(f.textos.value(5))}
+                                                      : Clave{QString::number(f.id.codigo) + QStringLiteral(" linea"),
+                                                              importe(f.textos.value(4))});
+            return c;
+        },
+        QStringLiteral("select r.numero, r.total, i.importe, i.item from TR000046 r left join TR000047 i on i.numero = r.numero "
+                       "where r.fecha >= %1 and r.fecha < %2 and r.moneda = %3 and %4 order by r.numero, i.item")
+            .arg(d, h1, pesos, vivo("r")),
+        [](QSqlQuery &s) {
+            QList<Clave> c;
+            int anterior = 0;
+            while (s.next()) {
+                const int numero = s.value(0).toInt();
+                if (numero != anterior)
+                    c << Clave{QString::number(numero), s.value(1).toDouble()};
+                anterior = numero;
+                if (!s.value(3).isNull())
+                    c << Clave{QString::number(numero) + QStringLiteral(" linea"), s.value(2).toDouble()};
+            }
+            return c;
+        },
+        true};
+    l << Listado{
+        "saldos_de_clientes",
+        [&r, hasta] {
+            Dinero total;
+            QList<Clave> c;
+            for (const Reportes::Fila &f :
+                 r.filas_saldo_cliente(hasta, kPesos, false, 0, total).value_or(QList<Reportes::Fila>()))
+                c << Clave{QString::number(f.id.codigo), importe(f.textos.value(6))};
+            return c;
+        },
+        QStringLiteral(
+            "with cl as (select distinct f.cod_cli from TR000043 f where f.moneda = %1 and f.saldo > 0.1 and %2 and %3), "
+            "p as (select i.factura, sum(i.importe) as x from TR000047 i join TR000046 r on r.numero = i.numero "
+            "where %5 and r.fecha <= %6 group by i.factura), "
+            "a as (select l.factura, sum(l.importe * (100 + l.TasaIVA) / 100) as x from TR000052 l join TR000051 n "
+            "on n.codigo = l.numero where %7 and n.fecha <= %6 group by l.factura), "
+            "fs as (select f.cod_cli, sum(round(cast(f.total - coalesce(p.x, 0) - coalesce(a.x, 0) as numeric), 2)) as saldo "
+            "from TR000043 f join cl on cl.cod_cli = f.cod_cli left join p on p.factura = f.codigo "
+            "left join a on a.factura = f.codigo where f.moneda = %1 and f.fecha < %4 and %2 and %3 group by f.cod_cli), "
+            "ac as (select cod_cli, sum(x) as x from (select r.cod_cli, i.importe as x from TR000047 i join TR000046 r "
+            "on r.numero = i.numero where (i.factura = 0 or i.factura is null) and r.moneda = %1 and %5 and r.fecha <= %6 "
+            "union all select n.cod_cli, l.importe * (100 + l.TasaIVA) / 100 from TR000052 l join TR000051 n "
+            "on n.codigo = l.numero where (l.factura = 0 or l.factura is null) and n.moneda = %1 and %7 and n.fecha <= %6) u "
+            "group by cod_cli) "
+            "select c.codigo, coalesce(fs.saldo, 0) - coalesce(ac.x, 0) from IClientes c join cl on cl.cod_cli = c.codigo "
+            "left join fs on fs.cod_cli = c.codigo left join ac on ac.cod_cli = c.codigo")
+            .arg(pesos, vivo("f"), deuda, h1, vivo("r"), h, vivo("n")),
+        [](QSqlQuery &s) {
+            QList<Clave> c;
+            while (s.next())
+                if (s.value(1).toDouble() >= 1 - 1e-9)
+                    c << Clave{s.value(0).toString(), s.value(1).toDouble()};
+            return c;
+        },
+        false};
+    return l;
+}
+
+int mido(ObjetosGlobales &og, int veces)
+{
+    Reportes &r = *og.reportes;
+    TImpQuery q(og.fact);
+    QSqlDatabase base = QSqlDatabase::database(og.fact->connectionName());
+    QTextStream salida(stdout);
+    for (const Listado &l : listados(r, q)) {
+        QList<Clave> programa, bare;
+        const double ms = tiempo(veces, [&] { programa = l.programa(); });
+        bool bien = true;
+        const double msBase = tiempo(veces, [&] {
+            QSqlQuery s(base);
+            s.setForwardOnly(true);
+            if (!s.exec(l.sql)) {
+                QTextStream(stderr) << l.nombre << ": " << s.lastError().text() << Qt::endl;
+                bien = false;
+                return;
+            }
+            bare = l.leo(s);
+        });
+        if (!bien)
+            return 1;
+        const QString dif = diferencia(programa, bare, l.ordenado);
+        if (!dif.isEmpty()) {
+            QTextStream(stderr) << "el listado " << l.nombre << " no da las filas de su SQL: " << dif << Qt::endl;
+            return 1;
         }
-        std::sort(tiempos.begin(), tiempos.end());
-        const qsizetype n = tiempos.size();
-        const double mediana = n % 2 ? tiempos[n / 2] : (tiempos[n / 2 - 1] + tiempos[n / 2]) / 2;
-        salida << l.nombre << ' ' << QString::number(mediana, 'f', 1) << ' ' << traza.size() << ' ' << filas << ' '
-               << n << Qt::endl;
+        salida << l.nombre << ' ' << QString::number(ms, 'f', 1) << ' ' << QString::number(msBase, 'f', 1) << ' '
+               << programa.size() << ' ' << veces << Qt::endl;
     }
-    qInstallMessageHandler(anterior);
+
+    // Every issued document shown in a list view beside the main window.
+    QTreeWidget vista;
+    vista.show();
+    vista.setColumnCount(6);
+    QElapsedTimer reloj;
+    reloj.start();
+    Reportes::TotalesEmitidos tot;
+    r.listar_documentos_emitidos(&vista, QDate(2000, 1, 1), QDate(2099, 12, 31), 0, 0, QString(), true, true, true, true,
+                                 false, tot);
+    QApplication::processEvents();
+    const double ms = reloj.nsecsElapsed() / 1e6;
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    salida << "vista_documentos " << QString::number(ms, 'f', 1) << ' ' << vista.topLevelItemCount() << ' '
+           << uso.ru_maxrss << Qt::endl;
     return 0;
 }
 
@@ -118,18 +292,22 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvelina"));
     const QStringList args = QApplication::arguments().mid(1);
-    if (args.size() != 2 || args.at(0).toInt() <= 0) {
-        QTextStream(stderr) << "uso: listados_bench VECES CARPETA" << Qt::endl;
+    if (args.size() != 1 || args.at(0).toInt() <= 0) {
+        QTextStream(stderr) << "uso: listados_bench VECES" << Qt::endl;
         return 2;
     }
     static DialogosStderr dialogos;
     orv::setDialogs(&dialogos);
+    TPrincipal principal;
     Tt t;
     if (const auto fin = t.FormCreate({}))
         return *fin;
     try {
         crear_objetos_de_la_primera_activacion(*t.objetos());
-        return mido(*t.objetos()->reportes, args.at(0).toInt(), args.at(1));
+        principal.setObjetos(t.objetos());
+        principal.showMaximized();
+        QApplication::processEvents();
+        return mido(*t.objetos(), args.at(0).toInt());
     } catch (const std::exception &e) {
         QTextStream(stderr) << exceptionText(e) << Qt::endl;
         return 1;

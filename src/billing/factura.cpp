@@ -220,6 +220,40 @@ bool factura::cargo1(int cod)
     return true;
 }
 
+void factura::cargo_varias(const QStringList &donde, const std::function<void()> &cada)
+{
+    const QString cuales = QStringLiteral("(select f.codigo from TR000043 f where ") + donde.join(u' ') + u')';
+    // The lines and addenda are walked beside the headers, all by key.
+    TImpQuery lineas(cons.Database), adendas(cons.Database);
+    int ninguna = 0;
+    abro(lineas, lineas_select(item_factura().campos(ninguna),
+                               {QStringLiteral("where numero in ") + cuales, QStringLiteral("order by numero, item")}));
+    abro(adendas, {QStringLiteral("select codigo, texto from TR000065"), QStringLiteral("where tipo=") + cons.StrQuoted(kLetra),
+                   QStringLiteral("and codigo in ") + cuales, QStringLiteral("order by codigo, orden")});
+    TImpQuery cabezas(cons.Database);
+    for (abro(cabezas, lineas_select(campos(nomCliente), {QStringLiteral("where codigo in ") + cuales,
+                                                          QStringLiteral("order by codigo")}));
+         !cabezas.Eof(); cabezas.Next()) {
+        inicializar();
+        adenda.clear();
+        leo_fila(cabezas, campos(nomCliente));
+        proforma = numero == 0;
+        for (; !lineas.Eof() && lineas.FieldByName(QStringLiteral("numero")).AsInteger() <= codigo; lineas.Next())
+            if (lineas.FieldByName(QStringLiteral("numero")).AsInteger() == codigo)
+                leo_fila(lineas, add()->campos(codigo));
+        for (item_factura &l : *this)
+            if (l.TasaIVA == 0 && l.ivaIndicador != 1 && v_.indicadores)
+                l.TasaIVA = v_.indicadores->doy_tasa(l.ivaIndicador, fecha.date());
+        for (; !adendas.Eof() && adendas.FieldByName(QStringLiteral("codigo")).AsInteger() <= codigo; adendas.Next())
+            if (adendas.FieldByName(QStringLiteral("codigo")).AsInteger() == codigo)
+                adenda << adendas.FieldByName(QStringLiteral("texto")).AsString();
+        cada();
+    }
+    cabezas.Close();
+    lineas.Close();
+    adendas.Close();
+}
+
 void factura::cargo_adenda(const QString &tipo, int cod, QStringList &lista)
 {
     lista.clear();

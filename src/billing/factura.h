@@ -157,6 +157,12 @@ public:
     // there is none.
     bool cargo1(int cod);
     bool cargo(int cod) { return cargo1(cod); }
+    // Loads, one after the other by key, every invoice of TR000043 (alias f)
+    // that the conditions pick (the lines of a where), each as cargo1 loads
+    // it but for its CRT links and references, and hands it to cada while
+    // this object holds it: three statements in all (headers, lines,
+    // addenda), whatever the number of invoices.
+    void cargo_varias(const QStringList &donde, const std::function<void()> &cada);
     // Saves the document whole (see above); false when it was not saved,
     // after telling the clerk why (no exchange rate for a CFE in a foreign
     // currency, no number to be had). Database errors raise, with nothing

@@ -16,6 +16,17 @@ using namespace sql;
 
 QString importe_fijo(const Dinero &importe) { return importe.texto(2).rightJustified(15); }
 
+QString fecha_dma(const QDate &fecha)
+{
+    if (!fecha.isValid() || fecha.year() < 0 || fecha.year() > 9999)
+        return fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    const int d = fecha.day(), m = fecha.month(), a = fecha.year();
+    const QChar texto[10] = {QChar(u'0' + d / 10), QChar(u'0' + d % 10), u'/', QChar(u'0' + m / 10), QChar(u'0' + m % 10),
+                             u'/', QChar(u'0' + a / 1000), QChar(u'0' + a / 100 % 10), QChar(u'0' + a / 10 % 10),
+                             QChar(u'0' + a % 10)};
+    return QString(texto, 10);
+}
+
 TRepCliente *TRepClientes::get_CodCli(int codigo) const
 {
     TRepCliente *hallado = nullptr;
@@ -66,6 +77,20 @@ QString Reportes::nombre_cliente(int codigo) const
 {
     if (!v_.clientes)
         return QString();
+    if (memo_ && !memo_->todosLosClientes && !memo_->clientes.contains(codigo) && ++memo_->clientesPedidos > 16) {
+        // The names as the one-by-one look-up reads them: the first row of
+        // each code.
+        TImpQuery q(cons_mic.Database);
+        for (abro(q, {QStringLiteral("select codigo, nombre from iclientes")}); !q.Eof(); q.Next()) {
+            const int c = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+            if (!memo_->clientes.contains(c))
+                memo_->clientes.insert(c, q.FieldByName(QStringLiteral("nombre")).AsString());
+        }
+        q.Close();
+        memo_->todosLosClientes = true;
+    }
+    if (memo_ && memo_->todosLosClientes)
+        return memo_->clientes.value(codigo);
     return recuerdo(memo_ ? &memo_->clientes : nullptr, codigo, [&] { return v_.clientes->doy_nombre(codigo); });
 }
 

@@ -262,6 +262,10 @@ struct Reportes::Memo {
     Memo &operator=(const Memo &) = delete;
 
     QHash<int, QString> clientes;
+    // After a few clients asked one by one, every client's name is read in
+    // one statement: a long listing names most of them.
+    int clientesPedidos = 0;
+    bool todosLosClientes = false;
     QHash<QString, QString> tipos;
     QHash<int, QString> signos; // currency signs
 
@@ -272,3 +276,5 @@ private:
 
 // An amount in fixed form: two decimals, right-aligned in 15 characters.
 QString importe_fijo(const Dinero &importe);
+// A date as "dd/MM/yyyy" (what QDate::toString gives with that format).
+QString fecha_dma(const QDate &fecha);

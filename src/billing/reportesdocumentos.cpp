@@ -109,7 +109,7 @@ QList<emitidos::documento> leo_emitidos(TImpQuery &q, const QStringList &sql,
         d.anulado = q.FieldByName(QStringLiteral("anulado")).AsInteger() == 1;
         d.total = Dinero::de_double(q.FieldByName(QStringLiteral("total")).AsFloat());
         d.codCliente = q.FieldByName(QStringLiteral("cod_cli")).AsInteger();
-        d.fecha = q.FieldByName(QStringLiteral("fecha")).AsDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+        d.fecha = fecha_dma(q.FieldByName(QStringLiteral("fecha")).AsDate());
         docs << d;
     }
     q.Close();

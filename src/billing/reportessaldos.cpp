@@ -8,6 +8,7 @@
 #include "data/sentencias.h"
 #include "masterdata/clientes.h"
 
+#include <QMap>
 #include <QSet>
 #include <QTreeWidget>
 
@@ -31,7 +32,7 @@ Dinero leo(const TImpQuery &q, const char *columna)
 
 QString fecha_ddmmyyyy(const TImpQuery &q, const char *columna)
 {
-    return q.FieldByName(QString::fromLatin1(columna)).AsDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    return fecha_dma(q.FieldByName(QString::fromLatin1(columna)).AsDate());
 }
 
 } // namespace
@@ -57,32 +58,55 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
     QList<Fila> filas;
     if (!v_.factura)
         return filas;
+    // What was paid and what is owed, for every invoice of the list at once.
+    QStringList donde{QStringLiteral("(f.anulado is null or f.anulado <> 1)"), QStringLiteral("and f.numero <> 0"),
+                      QStringLiteral("and f.fecha >= ") + cons_fact.fecha_sql(desde),
+                      QStringLiteral("and f.fecha < ") + cons_fact.fecha_sql(hasta.addDays(1))};
+    if (cod_cli > 0)
+        donde << QStringLiteral("and f.cod_cli = ") + num(cod_cli);
+    donde << QStringLiteral("and f.moneda = ") + num(moneda);
+    saldos_en_bloque::Calculo calculo;
+    for (abro(cons_fact1, saldos_en_bloque::partes(cons_fact1, donde, fecha_saldo)); !cons_fact1.Eof(); cons_fact1.Next())
+        calculo.tomo(saldos_en_bloque::leo_fila(cons_fact1));
+    cons_fact1.Close();
+    QHash<int, std::pair<Dinero, Dinero>> deudas; // paid, balance
+    for (const saldos_en_bloque::Factura &b : calculo.facturas())
+        deudas.insert(b.codigo, {b.cobrado, b.saldo});
+
+    // Every invoice loaded at once through the shared invoice; the rows come
+    // out in the order of the keys' statement.
     factura &f = *v_.factura;
-    // exempt, taxed, subtotal, VAT, total, credited, paid, balance
-    QList<Dinero> sumas(8);
-    for (const int k : std::as_const(claves)) {
-        if (!f.cargo1(k))
-            continue;
+    QHash<int, std::pair<Fila, QList<Dinero>>> hechas;
+    f.cargo_varias(donde, [&] {
         const Dinero total = Dinero::de_double(f.total);
-        const Dinero pagado = cobrado_a_factura(cons_fact1, k, fecha_saldo);
-        const Dinero saldo = saldo_de_factura(cons_fact1, k, fecha_saldo);
+        const auto deuda = deudas.value(f.codigo);
+        const Dinero pagado = deuda.first;
+        const Dinero saldo = deuda.second;
         if (con_saldo && saldo <= Dinero::de_texto("0.5"))
-            continue;
+            return;
+        // exempt, taxed, subtotal, VAT, total, credited, paid, balance
         const QList<Dinero> importes{f.subtotalex(), f.subtotalgr(), f.subtotal(), f.iva(), total,
                                      total - pagado - saldo, pagado, saldo};
         QString cliente = nombre_cliente(f.cliente);
         if (cliente.isEmpty())
             cliente = f.nomCliente;
-        Fila fila{{QString::number(f.numero), nombre_tipo(f.TipoCFE), f.fecha.toString(QStringLiteral("dd/MM/yyyy")),
-                   cliente, f.adenda.join(u' '), f.doy_texto_conceptos()},
+        Fila fila{{QString::number(f.numero), nombre_tipo(f.TipoCFE), fecha_dma(f.fecha.date()), cliente,
+                   f.adenda.join(u' '), f.doy_texto_conceptos()},
                   {}};
-        for (qsizetype i = 0; i < importes.size(); ++i) {
-            fila.textos << importe_fijo(importes.at(i));
-            sumas[i] += importes.at(i);
-        }
-        fila.id.codigo = quint32(k);
+        for (const Dinero &importe : importes)
+            fila.textos << importe_fijo(importe);
+        fila.id.codigo = quint32(f.codigo);
         fila.id.tipoCfe = f.TipoCFE;
-        filas << fila;
+        hechas.insert(f.codigo, {fila, importes});
+    });
+    QList<Dinero> sumas(8);
+    for (const int k : std::as_const(claves)) {
+        const auto hecha = hechas.constFind(k);
+        if (hecha == hechas.constEnd())
+            continue;
+        filas << hecha->first;
+        for (qsizetype i = 0; i < sumas.size(); ++i)
+            sumas[i] += hecha->second.at(i);
     }
     const QString raya = QStringLiteral("----");
     filas << Fila{QList<QString>(15, raya), {}};
@@ -131,41 +155,46 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
 {
     const Memo memo(*this);
     total = Dinero();
-    struct Recibo {
-        int numero, cliente;
-        QString fecha, nombre;
-        Dinero total;
-    };
-    QList<Recibo> recibos;
-    for (abro(cons_fact, {QStringLiteral("select numero, fecha, cod_cli, cliente, total from TR000046 where "),
-                          QStringLiteral("fecha>=") + cons_fact.fecha_sql(desde),
-                          QStringLiteral("and fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
-                          QStringLiteral("and moneda=") + num(moneda), QLatin1String(kVivo),
-                          QStringLiteral("order by numero")});
-         !cons_fact.Eof(); cons_fact.Next())
-        recibos << Recibo{cons_fact.FieldByName(QStringLiteral("numero")).AsInteger(),
-                          cons_fact.FieldByName(QStringLiteral("cod_cli")).AsInteger(), fecha_ddmmyyyy(cons_fact, "fecha"),
-                          cons_fact.FieldByName(QStringLiteral("cliente")).AsString(), leo(cons_fact, "total")};
-    cons_fact.Close();
-
+    // The receipts with their lines, in one statement: a receipt's row
+    // repeats on each of its lines (once, with no line, when it has none).
     QList<Fila> filas;
-    for (const Recibo &r : std::as_const(recibos)) {
-        total += r.total;
-        const QString nombre = nombre_cliente(r.cliente);
-        Fila cabeza{{r.fecha, QString::number(r.numero), nombre.isEmpty() ? r.nombre : nombre, QString(), QString(),
-                     importe_fijo(r.total)},
-                    {}};
-        cabeza.id.codigo = quint32(r.numero);
-        filas << cabeza;
-        for (abro(cons_fact1, {QStringLiteral("select concepto, importe from TR000047 where numero=") + num(r.numero),
-                               QStringLiteral("order by item")});
-             !cons_fact1.Eof(); cons_fact1.Next())
-            filas << Fila{{QString(), QString(), QString(), cons_fact1.FieldByName(QStringLiteral("concepto")).AsString(),
-                           importe_fijo(leo(cons_fact1, "importe")), QString()},
+    int anterior = 0;
+    bool primero = true;
+    Fila cabeza;
+    const QString raya(24, u'-');
+    for (abro(cons_fact, {QStringLiteral("select r.numero, r.fecha, r.cod_cli, r.cliente, r.total, i.numero as linea, "
+                                         "i.concepto, i.importe"),
+                          QStringLiteral("from TR000046 r left join TR000047 i on i.numero = r.numero"),
+                          QStringLiteral("where r.fecha>=") + cons_fact.fecha_sql(desde),
+                          QStringLiteral("and r.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
+                          QStringLiteral("and r.moneda=") + num(moneda), QStringLiteral("and (r.anulado is null or r.anulado <> 1)"),
+                          QStringLiteral("order by r.numero, i.item")});
+         !cons_fact.Eof(); cons_fact.Next()) {
+        const int numero = cons_fact.FieldByName(QStringLiteral("numero")).AsInteger();
+        if (primero || numero != anterior) {
+            if (!primero)
+                filas << Fila{{raya}, {}};
+            primero = false;
+            anterior = numero;
+            const Dinero importe = leo(cons_fact, "total");
+            total += importe;
+            QString nombre = nombre_cliente(cons_fact.FieldByName(QStringLiteral("cod_cli")).AsInteger());
+            if (nombre.isEmpty())
+                nombre = cons_fact.FieldByName(QStringLiteral("cliente")).AsString();
+            cabeza = Fila{{fecha_ddmmyyyy(cons_fact, "fecha"), QString::number(numero), nombre, QString(), QString(),
+                           importe_fijo(importe)},
+                          {}};
+            cabeza.id.codigo = quint32(numero);
+            filas << cabeza;
+        }
+        if (!cons_fact.FieldByName(QStringLiteral("linea")).IsNull())
+            filas << Fila{{QString(), QString(), QString(), cons_fact.FieldByName(QStringLiteral("concepto")).AsString(),
+                           importe_fijo(leo(cons_fact, "importe")), QString()},
                           cabeza.id};
-        cons_fact1.Close();
-        filas << Fila{{QString(24, u'-')}, {}};
     }
+    cons_fact.Close();
+    if (!primero)
+        filas << Fila{{raya}, {}};
     return filas;
 }
 
@@ -197,53 +226,93 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
     cons_mic.Close();
     clientes.ordenar();
 
-    // The clients with a debt in the currency.
-    s = QStringList{QStringLiteral("SELECT distinct cod_cli"), QStringLiteral("FROM TR000043"),
-                    QStringLiteral("WHERE moneda = ") + num(mon)};
+    // Everything the balances need, in one statement: the clients with a
+    // debt in the currency (clase 14), their invoices up to the date with
+    // what the rule reads of them, their receipts (10) and credit notes (11),
+    // and what receipts (12) and credit notes (13, with VAT) applied to the
+    // account without naming an invoice.
+    const QString m = num(mon);
+    QStringList conDeuda{QStringLiteral("moneda = ") + m};
     if (!saldoCero)
-        s << QStringLiteral("and saldo>0.1");
-    s << QLatin1String(kVivo) << deuda(cons_fact1);
+        conDeuda << QStringLiteral("and saldo>0.1");
+    conDeuda << QLatin1String(kVivo) << deuda(cons_fact1);
     if (codigoCliente != 0)
-        s << QStringLiteral("and cod_cli = ") + num(codigoCliente);
-    s << QStringLiteral("order by cod_cli");
-    QList<int> codigos;
-    for (abro(cons_fact1, s); !cons_fact1.Eof(); cons_fact1.Next())
-        codigos << cons_fact1.FieldByName(QStringLiteral("cod_cli")).AsInteger();
-    cons_fact1.Close();
-
+        conDeuda << QStringLiteral("and cod_cli = ") + num(codigoCliente);
+    // (named once: the engine reads it once for every part that asks)
+    const QString deudores = QStringLiteral("(select cod_cli from deudores)");
     const QString hastaSql = cons_fact1.fecha_sql(hasta.addDays(1));
-    const QString dondeCliente = QStringLiteral("and fecha < %1 and moneda = %2 ").arg(hastaSql, num(mon)) + QLatin1String(kVivo);
-    QSet<int> hechos;
-    for (qsizetype i = 0; i < codigos.size(); ++i) {
-        const int codigo = codigos.at(i);
-        if (TRepCliente *c = clientes.get_CodCli(codigo)) {
-            QList<int> facturas;
-            c->totalFacturas = 0;
-            c->TotalMontoFacturas = Dinero();
-            for (abro(cons_fact1, {QStringLiteral("select codigo, total from TR000043"),
-                                   QStringLiteral("where cod_cli=") + num(codigo), dondeCliente, deuda(cons_fact1)});
-                 !cons_fact1.Eof(); cons_fact1.Next()) {
-                facturas << cons_fact1.FieldByName(QStringLiteral("codigo")).AsInteger();
-                c->TotalMontoFacturas += leo(cons_fact1, "total");
-            }
-            cons_fact1.Close();
-            c->totalFacturas = int(facturas.size());
-            abro(cons_fact2, {QStringLiteral("select count(*) as cuantos, sum(total) as total from TR000046"),
-                              QStringLiteral("where cod_cli=") + num(codigo), dondeCliente});
-            c->TotalRecibos = cons_fact2.FieldByName(QStringLiteral("cuantos")).AsInteger();
-            c->TotalMontoRecibos = leo(cons_fact2, "total");
-            abro(cons_fact2, {QStringLiteral("select count(*) as cuantos, sum(total) as total from TR000051"),
-                              QStringLiteral("where cod_cli=") + num(codigo), dondeCliente});
-            c->TotalNotas = cons_fact2.FieldByName(QStringLiteral("cuantos")).AsInteger();
-            c->TotalMontoNotas = leo(cons_fact2, "total");
-            cons_fact2.Close();
-            Dinero saldo;
-            for (const int k : std::as_const(facturas))
-                saldo += saldo_de_factura(cons_fact2, k, hasta);
-            c->Saldo = saldo - a_cuenta_de_cliente(cons_fact2, codigo, mon, hasta);
-            hechos << codigo;
+    const QString fechaSaldo = cons_fact1.fecha_sql(hasta);
+    const QString del = QStringLiteral(" and %1.moneda=") + m + QStringLiteral(" and (%1.anulado is null or %1.anulado<>1) and %1.cod_cli in ") + deudores;
+    QStringList s2 = saldos_en_bloque::partes(
+        cons_fact1,
+        {QStringLiteral("f.moneda=") + m, QStringLiteral("and f.fecha<") + hastaSql,
+         QStringLiteral("and (f.anulado is null or f.anulado<>1)"),
+         QStringLiteral("and f.numero<>0 and f.formapago=1 and (f.TipoCFE is null or f.TipoCFE<>'182')"),
+         QStringLiteral("and f.cod_cli in ") + deudores},
+        hasta, {QStringLiteral("deudores as (select distinct cod_cli from TR000043 where ") + conDeuda.join(u' ') + u')'});
+    s2 << QStringLiteral("union all select 14, cod_cli, 0, 0, 0, 0 from deudores")
+       << QStringLiteral("union all select 10, r.cod_cli, r.total, 0, 0, 0 from TR000046 r where r.fecha<") + hastaSql
+              + del.arg(QStringLiteral("r"))
+       << QStringLiteral("union all select 11, n.cod_cli, n.total, 0, 0, 0 from TR000051 n where n.fecha<") + hastaSql
+              + del.arg(QStringLiteral("n"))
+       << QStringLiteral("union all select 12, r.cod_cli, i.importe, 0, 0, 0 from TR000047 i join TR000046 r "
+                         "on r.numero=i.numero where (i.factura=0 or i.factura is null) and r.fecha<=")
+              + fechaSaldo + del.arg(QStringLiteral("r"))
+       << QStringLiteral("union all select 13, n.cod_cli, l.importe, 0, 0, l.TasaIVA from TR000052 l join TR000051 n "
+                         "on n.codigo=l.numero where (l.factura=0 or l.factura is null) and n.fecha<=")
+              + fechaSaldo + del.arg(QStringLiteral("n"));
+    struct Cuenta {
+        int facturas = 0, recibos = 0, notas = 0;
+        Dinero montoFacturas, montoRecibos, montoNotas, saldos, aCuenta;
+    };
+    QMap<int, Cuenta> cuentas; // the clients with a debt, by code
+    saldos_en_bloque::Calculo calculo;
+    for (abro(cons_fact1, s2); !cons_fact1.Eof(); cons_fact1.Next()) {
+        const saldos_en_bloque::Fila f = saldos_en_bloque::leo_fila(cons_fact1);
+        switch (f.clase) {
+        case 10:
+            ++cuentas[f.clave].recibos;
+            cuentas[f.clave].montoRecibos += f.importe;
+            break;
+        case 11:
+            ++cuentas[f.clave].notas;
+            cuentas[f.clave].montoNotas += f.importe;
+            break;
+        case 12:
+            cuentas[f.clave].aCuenta += f.importe;
+            break;
+        case 13:
+            cuentas[f.clave].aCuenta += f.importe * (Dinero(100) + f.tasa) / 100;
+            break;
+        case 14:
+            cuentas[f.clave];
+            break;
+        default:
+            calculo.tomo(f);
         }
-        if (progreso && !progreso->avanzo(int(i + 1), int(codigos.size()))) {
+    }
+    cons_fact1.Close();
+    for (const saldos_en_bloque::Factura &f : calculo.facturas()) {
+        Cuenta &c = cuentas[f.cliente];
+        ++c.facturas;
+        c.montoFacturas += f.total;
+        c.saldos += f.saldo;
+    }
+
+    QSet<int> hechos;
+    qsizetype i = 0;
+    for (auto c = cuentas.cbegin(); c != cuentas.cend(); ++c, ++i) {
+        if (TRepCliente *r = clientes.get_CodCli(c.key())) {
+            r->totalFacturas = c->facturas;
+            r->TotalMontoFacturas = c->montoFacturas;
+            r->TotalRecibos = c->recibos;
+            r->TotalMontoRecibos = c->montoRecibos;
+            r->TotalNotas = c->notas;
+            r->TotalMontoNotas = c->montoNotas;
+            r->Saldo = c->saldos - c->aCuenta;
+            hechos << c.key();
+        }
+        if (progreso && !progreso->avanzo(int(i + 1), int(cuentas.size()))) {
             clientes.Clear();
             return std::nullopt;
         }

@@ -169,3 +169,109 @@ void recalculo_saldos_de_cliente(TImpQuery &q, int cliente, const QStringList &f
             guardo(c, saldo_de_factura(q, c));
     t.confirmo();
 }
+
+// ---------------------------------------------------------------- many invoices at once
+
+namespace saldos_en_bloque {
+
+QStringList partes(const TImpQuery &q, const QStringList &donde, const QDate &hasta, const QStringList &otras)
+{
+    const auto hastaDe = [&](const char *alias) {
+        return hasta.isValid() ? QStringLiteral(" and %1.fecha<=").arg(QLatin1String(alias)) + q.fecha_sql(hasta)
+                               : QString();
+    };
+    // The invoices are named once: the engine picks them once for every
+    // part that asks.
+    const QString facturas = QStringLiteral("(select codigo from facturas_del_saldo)");
+    const QString notas = QStringLiteral("(select c.numero from TR000052 l join TR000051 c on c.codigo=l.numero where l.factura in ")
+                          + facturas + u' ' + vivo("c") + hastaDe("c") + u')';
+    return {QStringLiteral("with ") + (otras.isEmpty() ? QString() : otras.join(QStringLiteral(", ")) + QStringLiteral(", "))
+                + QStringLiteral("facturas_del_saldo as (select f.codigo, f.total, f.numero, f.cod_cli from TR000043 f where ")
+                + donde.join(u' ') + u')',
+            QStringLiteral("select 0 as clase, codigo as clave, total as importe, numero as nota, cod_cli as item, "
+                           "0 as tasa from facturas_del_saldo"),
+            QStringLiteral("union all select 1, i.factura, i.importe, 0, 0, 0 from TR000047 i join TR000046 r "
+                           "on r.numero=i.numero where i.factura in ")
+                + facturas + u' ' + vivo("r") + hastaDe("r"),
+            QStringLiteral("union all select 2, l.factura, l.importe, c.numero, l.item, l.TasaIVA from TR000052 l "
+                           "join TR000051 c on c.codigo=l.numero where l.factura in ")
+                + facturas + u' ' + vivo("c") + hastaDe("c"),
+            QStringLiteral("union all select 3, 0, d.importe, d.credito, d.iva, 0 from TR000056 d join TR000055 h "
+                           "on h.numero=d.numero where d.credito in ")
+                + notas + u' ' + vivo("h") + hastaDe("h")};
+}
+
+Fila leo_fila(const TImpQuery &q)
+{
+    Fila f;
+    f.clase = q.FieldByName(QStringLiteral("clase")).AsInteger();
+    f.clave = q.FieldByName(QStringLiteral("clave")).AsInteger();
+    f.nota = q.FieldByName(QStringLiteral("nota")).AsInteger();
+    f.item = q.FieldByName(QStringLiteral("item")).AsInteger();
+    f.importe = ::leo(q, "importe");
+    if (f.clase == 2 || f.clase >= 10)
+        f.tasa = ::leo(q, "tasa");
+    return f;
+}
+
+void Calculo::tomo(const Fila &f)
+{
+    switch (f.clase) {
+    case 0: {
+        Datos &d = facturas_[f.clave];
+        d.conFactura = true;
+        d.total = f.importe;
+        d.proforma = f.nota == 0;
+        d.cliente = f.item;
+        break;
+    }
+    case 1:
+        facturas_[f.clave].cobrado += f.importe;
+        break;
+    case 2: {
+        // The rate of the note's first line on the invoice is the one its
+        // debit lines charge again with.
+        Nota &n = facturas_[f.clave].notas[f.nota];
+        n.acreditado += f.importe * (Dinero(100) + f.tasa) / 100;
+        if (!n.conTasa || f.item < n.item) {
+            n.tasa = f.tasa;
+            n.item = f.item;
+            n.conTasa = true;
+        }
+        break;
+    }
+    case 3:
+        debitos_[f.nota] << std::pair<Dinero, bool>(f.importe, f.item == 1);
+        break;
+    default:
+        break;
+    }
+}
+
+QList<Factura> Calculo::facturas() const
+{
+    QList<Factura> lista;
+    for (auto d = facturas_.cbegin(); d != facturas_.cend(); ++d) {
+        if (!d->conFactura)
+            continue;
+        Factura f;
+        f.codigo = d.key();
+        f.cliente = d->cliente;
+        f.total = d->total;
+        f.cobrado = d->cobrado;
+        if (!d->proforma) {
+            Dinero s = d->total - d->cobrado;
+            for (auto n = d->notas.cbegin(); n != d->notas.cend(); ++n) {
+                Dinero vuelve;
+                for (const auto &[importe, gravada] : debitos_.value(n.key()))
+                    vuelve += gravada ? importe * (Dinero(100) + n->tasa) / 100 : importe;
+                s -= n->acreditado - (vuelve < n->acreditado ? vuelve : n->acreditado);
+            }
+            f.saldo = s.redondeado(2);
+        }
+        lista << f;
+    }
+    return lista;
+}
+
+} // namespace saldos_en_bloque

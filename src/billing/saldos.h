@@ -21,6 +21,8 @@
 #include "common/dinero.h"
 
 #include <QDate>
+#include <QHash>
+#include <QMap>
 #include <QStringList>
 #include <functional>
 
@@ -52,3 +54,60 @@ Dinero a_cuenta_de_cliente(TImpQuery &q, int cliente, int moneda, const QDate &h
 // transaction on the query's connection; a row without a key is passed over.
 void recalculo_saldos_de_cliente(TImpQuery &q, int cliente, const QStringList &filtro,
                                  const std::function<void(int codigo, const Dinero &saldo)> &guardo);
+
+// ---- many invoices at once
+// The same rule for a whole set of invoices, read in one statement: the
+// invoices of TR000043 (alias f) that the conditions pick (the lines of a
+// where, each column named "f.column"), with the receipt items, credit-note
+// lines and debit-note lines their balances need. The statement's parts
+// give six columns, "clase, clave, importe, nota, item, tasa"; a listing may
+// add parts of its own with a clase of 10 or more, which it reads itself.
+namespace saldos_en_bloque {
+
+// The statement for those invoices: its WITH line (the invoices, named
+// facturas_del_saldo, after the caller's own named queries "name as (...)"
+// given in otras), then the union's parts; with a date, only documents dated
+// up to it count (as saldo_de_factura).
+QStringList partes(const TImpQuery &q, const QStringList &donde, const QDate &hasta = QDate(),
+                   const QStringList &otras = {});
+
+// The columns of one row of the statement.
+struct Fila {
+    int clase = 0, clave = 0, nota = 0, item = 0;
+    Dinero importe, tasa;
+};
+// Reads the current row of a query opened on the statement.
+Fila leo_fila(const TImpQuery &q);
+
+struct Factura {
+    int codigo = 0;
+    int cliente = 0;
+    Dinero total;
+    Dinero cobrado; // what live receipts paid (as cobrado_a_factura)
+    Dinero saldo;   // by the rule, to the cent; 0 for a proforma
+};
+
+// Takes the rows of the invoices' parts (clase below 10) and gives the
+// invoices with their balances.
+class Calculo {
+public:
+    void tomo(const Fila &f);
+    QList<Factura> facturas() const;
+
+private:
+    struct Nota {
+        Dinero acreditado, tasa;
+        int item = 0;
+        bool conTasa = false;
+    };
+    struct Datos {
+        bool conFactura = false, proforma = false;
+        int cliente = 0;
+        Dinero total, cobrado;
+        QMap<int, Nota> notas;
+    };
+    QMap<int, Datos> facturas_;
+    QHash<int, QList<std::pair<Dinero, bool>>> debitos_; // by credit note number: amount, taxed
+};
+
+} // namespace saldos_en_bloque

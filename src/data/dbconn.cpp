@@ -182,6 +182,7 @@ bool DBConn::existe_archivo(const QString &archivo)
 
 void DBConn::DeConnect()
 {
+    tablas_.reset();
     if (connectionName_.isEmpty())
         return;
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
@@ -215,6 +216,22 @@ QStringList DBConn::GetTableNames() const
     return db.tables(QSql::Tables);
 }
 
+bool DBConn::tiene_tabla(const QString &tabla) const
+{
+    if (!IsConnected())
+        return false;
+    const QString nombre = tabla.toLower();
+    if (tablas_ && tablas_->contains(nombre))
+        return true;
+    // Not in the kept list (or none kept yet): the engine is asked again,
+    // since another connection may have made it since.
+    QSet<QString> nombres;
+    for (const QString &t : GetTableNames())
+        nombres.insert(t.toLower());
+    tablas_ = std::move(nombres);
+    return tablas_->contains(nombre);
+}
+
 bool DBConn::BeginTransaction()
 {
     if (!IsConnected() || profundidad_ > 0)
@@ -246,6 +263,7 @@ bool DBConn::EndTransaction()
     if (!ok) {
         qCWarning(lcData).noquote() << "commit failed:" << db.lastError().text();
         db.rollback();
+        tablas_.reset();
     }
     profundidad_ = 0;
     condenada_ = false;
@@ -261,6 +279,7 @@ bool DBConn::RollbackTransaction()
     profundidad_ = 0;
     condenada_ = false;
     orv::cierro_transaccion_en_proceso();
+    tablas_.reset();
     if (!db.rollback()) {
         qCWarning(lcData).noquote() << "rollback failed:" << db.lastError().text();
         return false;

@@ -12,8 +12,11 @@
 
 #include "data/dialecto.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The access layer a connection was asked to use.
 enum TDBAccess {
@@ -54,7 +57,16 @@ public:
 
     bool IsConnected() const;
     void DeConnect();
+    // The engine's table list, asked anew on every call.
     QStringList GetTableNames() const;
+    // Whether the connection holds that table (case-insensitive). The list
+    // is read from the engine once and kept; a table not in it makes the
+    // connection read it again (another connection may have made it). The
+    // query object forgets it when the program creates, drops or alters
+    // anything on the connection, and a rolled-back transaction forgets it
+    // too (its tables went with it).
+    bool tiene_tabla(const QString &tabla) const;
+    void olvido_tablas() const { tablas_.reset(); }
 
     // The plain transaction verbs: false when refused or, for Begin, when a
     // transaction is open already. Code opens transactions through the guard
@@ -103,6 +115,7 @@ private:
     QString archivoNoEncontrado_;
     int profundidad_ = 0;
     bool condenada_ = false; // an inner level was left without confirming
+    mutable std::optional<QSet<QString>> tablas_; // lower-cased; read on first use
 };
 
 // True while any connection of the process has a transaction open. Network

@@ -40,11 +40,7 @@ QSqlField campo(DBConn *db, const QString &tabla, const QString &columna)
 
 bool existe_tabla(DBConn *db, const QString &tabla)
 {
-    if (!db)
-        return false;
-    const QStringList tablas = db->GetTableNames();
-    return std::any_of(tablas.begin(), tablas.end(),
-                       [&](const QString &t) { return t.compare(tabla, Qt::CaseInsensitive) == 0; });
+    return db && db->tiene_tabla(tabla);
 }
 
 QStringList columnas_tabla(DBConn *db, const QString &tabla)

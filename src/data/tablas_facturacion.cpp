@@ -26,7 +26,8 @@ const Tabla TR000043{"TR000043", Base::Facturacion, Origen::Script,
                       entero("moneda"), real("total"), real("saldo"), entero("anulado"), entero("formapago"),
                       texto("referencia", 100), texto("referencia_2", 100), fecha("vencimiento"),
                       texto("ClausulaVenta", 3), entero("ModVenta"), entero("Via_Transp"), texto("CompraID", 50)},
-                     {clave("TR000043PX", "codigo")}};
+                     {clave("TR000043PX", "codigo"), indice("TR000043X01", "cod_cli, moneda"),
+                      indice("TR000043X02", "fecha")}};
 
 // numero is the header's codigo.
 const Tabla TR000044{"TR000044", Base::Facturacion, Origen::Script,
@@ -47,7 +48,8 @@ const Tabla TR000045{"TR000045", Base::Facturacion, Origen::Script,
 const Tabla TR000046{"TR000046", Base::Facturacion, Origen::Script,
                      {entero("numero"), fecha("fecha"), entero("cod_cli"), texto("cliente", 240), entero("moneda"),
                       real("total"), entero("anulado")},
-                     {clave("TR000046PX", "numero")}};
+                     {clave("TR000046PX", "numero"), indice("TR000046X01", "cod_cli, moneda"),
+                      indice("TR000046X02", "fecha")}};
 
 const Tabla TR000047{"TR000047", Base::Facturacion, Origen::Script,
                      {entero("numero"), entero("item"), texto("concepto", 240), entero("factura"), real("importe"),
@@ -62,7 +64,8 @@ const Tabla TR000051{"TR000051", Base::Facturacion, Origen::Script,
                      {entero("codigo"), entero("numero"), texto("TipoCFE", 3), texto("serie", 3), fecha("fecha"),
                       entero("cod_cli"), texto("cliente", 240), texto("empresa", 200), entero("moneda"),
                       real("total"), entero("anulado")},
-                     {clave("TR000051PX", "codigo")}};
+                     {clave("TR000051PX", "codigo"), indice("TR000051X01", "cod_cli, moneda"),
+                      indice("TR000051X02", "fecha")}};
 
 const Tabla TR000052{"TR000052", Base::Facturacion, Origen::Script,
                      {entero("numero"), entero("item"), entero("factura"), entero("cod_concepto"),
@@ -82,7 +85,8 @@ const Tabla TR000055{"TR000055", Base::Facturacion, Origen::Script,
 
 const Tabla TR000056{"TR000056", Base::Facturacion, Origen::Script,
                      {entero("numero"), entero("item"), entero("credito"), texto("descripcion", 240), entero("iva"),
-                      real("importe")}};
+                      real("importe")},
+                     {indice("TR000056X01", "credito")}};
 
 const Tabla TR000062{"TR000062", Base::Facturacion, Origen::Script,
                      {entero("codigo"), texto("nombre", 80), entero("LIQ_IVA"), entero("ivaIndicador")},

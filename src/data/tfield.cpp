@@ -83,3 +83,25 @@ QDateTime TField::AsDateTime() const
     }
     return QDateTime::fromString(s, Qt::ISODate);
 }
+
+QDate TField::AsDate() const
+{
+    if (Value.isNull())
+        return QDate();
+    switch (Value.typeId()) {
+    case QMetaType::QDateTime:
+        return Value.toDateTime().date();
+    case QMetaType::QDate:
+        return Value.toDate();
+    default:
+        break;
+    }
+    // A plain ISO date, or one followed by its time: the first ten characters.
+    const QString s = Value.toString().trimmed();
+    if (s.size() == 10 || (s.size() > 10 && (s.at(10) == u' ' || s.at(10) == u'T'))) {
+        const QDate d = QDate::fromString(QStringView(s).left(10), Qt::ISODate);
+        if (d.isValid() && (s.size() == 10 || AsDateTime().isValid()))
+            return d;
+    }
+    return AsDateTime().date();
+}

@@ -7,6 +7,7 @@
 #include "data/dialecto.h"
 #include "data/tablas.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -18,6 +19,10 @@ struct TImpQuery::Impl {
     // The result's column names, read once per statement: every field read
     // looks its column up here instead of building the row's record anew.
     QStringList campos;
+    // Each name a caller reads by, resolved to its column position once per
+    // statement (the names come spelled as the caller wrote them; the search
+    // that resolves them ignores case).
+    QHash<QString, int> posiciones;
     bool eof = true;
     int sondeos = 0; // probes whose failure is expected log quietly
 };
@@ -54,6 +59,15 @@ EDatabaseError error_de(const QSqlDatabase &base, Motor motor, const QSqlError &
     return EDatabaseError(texto, clase, sql);
 }
 
+bool es_ddl(const QString &texto)
+{
+    const QStringView t = QStringView(texto).trimmed();
+    for (const QLatin1String verbo : {QLatin1String("create"), QLatin1String("drop"), QLatin1String("alter")})
+        if (t.startsWith(verbo, Qt::CaseInsensitive) && (t.size() == verbo.size() || t.at(verbo.size()).isSpace()))
+            return true;
+    return false;
+}
+
 // A savepoint per statement where the engine dooms a transaction on one
 // failed statement, so that a taken key or a probe can fail inside a
 // transaction as it does on the other engines.
@@ -67,6 +81,10 @@ bool ejecuto(const DBConn *db, QSqlDatabase &base, QSqlQuery &q, const QString &
     if (punto)
         QSqlQuery(base).exec(ok ? QStringLiteral("RELEASE SAVEPOINT orv_sentencia")
                                 : QStringLiteral("ROLLBACK TO SAVEPOINT orv_sentencia"));
+    // A statement that may have made, dropped or renamed a table makes the
+    // connection read its table list again.
+    if (ok && es_ddl(texto))
+        db->olvido_tablas();
     return ok;
 }
 
@@ -113,6 +131,7 @@ void TImpQuery::setActive(bool active)
         params_.clear();
         d->query.reset();
         d->campos.clear();
+        d->posiciones.clear();
         d->eof = true;
         return;
     }
@@ -128,6 +147,7 @@ void TImpQuery::setActive(bool active)
     }
     d->query.reset();
     d->campos.clear();
+    d->posiciones.clear();
     d->eof = true;
     QSqlDatabase base = base_de(Database);
     auto q = std::make_unique<QSqlQuery>(base);
@@ -174,9 +194,19 @@ bool TImpQuery::hasField(const QString &fieldName) const
 
 TField TImpQuery::FieldByName(const QString &fieldName) const
 {
-    const QString nombre = FieldName(fieldName);
-    const int i = d->query ? indice_campo(d->campos, nombre) : -1;
+    int i = -1;
+    if (d->query) {
+        const auto ya = d->posiciones.constFind(fieldName);
+        if (ya != d->posiciones.constEnd()) {
+            i = *ya;
+        } else {
+            i = indice_campo(d->campos, FieldName(fieldName));
+            if (i >= 0)
+                d->posiciones.insert(fieldName, i);
+        }
+    }
     if (i < 0) {
+        const QString nombre = FieldName(fieldName);
         throw EDatabaseError(QStringLiteral("Campo '%1' no encontrado").arg(nombre),
                              EDatabaseError::MissingField, sql_.join(kSaltoLinea));
     }
@@ -243,6 +273,7 @@ QString TImpQuery::ExecSQL()
 {
     d->query.reset();
     d->campos.clear();
+    d->posiciones.clear();
     d->eof = true;
     rowsAffected_ = -1;
     const QString texto = sql_.join(kSaltoLinea);

@@ -46,6 +46,9 @@ public:
     double AsFloat() const;
     bool AsBoolean() const;
     QDateTime AsDateTime() const;
+    // The date part, read without a local-time conversion (what
+    // AsDateTime().date() gives, for a fraction of its cost).
+    QDate AsDate() const;
     bool IsNull() const { return Value.isNull(); }
 
     QString FieldName;

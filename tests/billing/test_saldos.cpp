@@ -157,6 +157,43 @@ TEST_P(SaldosTest, OneReceiptOrCreditNoteLeftOut)
     EXPECT_EQ(saldo_de_factura_sin(q, 70, u'C', 1).texto(2), QStringLiteral("37.80"));
 }
 
+// The balances of a whole set of invoices read in one statement agree with
+// each invoice's own, to the cent, with and without a date: receipts, credit
+// notes crediting two invoices, debit notes charging them again, annulled
+// documents, a proforma.
+TEST_P(SaldosTest, ManyInvoicesAtOnceGiveEachItsOwnBalance)
+{
+    for (int f = 1; f <= 6; ++f)
+        factura(f, f == 6 ? 0 : f, 100 + f);
+    recibo(10, 1, 30);
+    recibo(11, 1, 20, 1);
+    recibo(12, 2, 12.5, -1, "2024-06-01");
+    recibo(13, 6, 40);
+    nota(20, 2, 10, 22);
+    // a second line of the same note on invoice 3, at another rate
+    exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, importe, TasaIVA) values (20, 1, 3, 33.335, 10)"));
+    exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, importe, TasaIVA) values (20, 2, 3, 1, 0)"));
+    nota(21, 4, 5, 22, 1);
+    nota(22, 5, 8, 22, 0, "2024-07-01");
+    debito(30, 20, 4, 1);
+    debito(31, 20, 50, 0, 0, "2024-06-10");
+    debito(32, 22, 3, 1, 1);
+    for (const QDate &hasta : {QDate(), QDate(2024, 5, 15), QDate(2024, 6, 5), QDate(2024, 6, 30)}) {
+        TImpQuery q(db());
+        saldos_en_bloque::Calculo calculo;
+        for (sql::abro(q, saldos_en_bloque::partes(q, {QStringLiteral("f.codigo > 0")}, hasta)); !q.Eof(); q.Next())
+            calculo.tomo(saldos_en_bloque::leo_fila(q));
+        q.Close();
+        const QList<saldos_en_bloque::Factura> facturas = calculo.facturas();
+        ASSERT_EQ(facturas.size(), 6);
+        for (const saldos_en_bloque::Factura &f : facturas) {
+            EXPECT_EQ(f.saldo.texto(2), saldo(f.codigo, hasta)) << f.codigo << ' ' << hasta.toString().toStdString();
+            EXPECT_EQ(f.cobrado.texto_exacto(), cobrado_a_factura(q, f.codigo, hasta).texto_exacto()) << f.codigo;
+            EXPECT_EQ(f.total.texto(2), QString::number(100 + f.codigo) + QStringLiteral(".00"));
+        }
+    }
+}
+
 TEST_P(SaldosTest, MovementsAreKeyedByTheirDocument)
 {
     cuenta_cte c(db());

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Reading through the query object: rows, fields, counts, textual
 // parameters, transactions, change stamps and the SQL log.
+#include "data/esquemabase.h"
 #include "data/timpquery.h"
+#include "data/transaccion.h"
 #include "testdb.h"
 
 #include <QRegularExpression>
@@ -149,6 +151,59 @@ TEST_P(ConsultaTest, TableNamesAreThoseOfThisDatabase)
     TImpQuery q(db());
     q.SQL() << QStringLiteral("select * from c");
     EXPECT_THROW(q.Open(), EDatabaseError);
+}
+
+// The table list is read once per connection and kept; what the program
+// creates, drops or rolls back through the query object, and what another
+// connection creates, is seen at once.
+TEST_P(ConsultaTest, TableListIsKeptAndFollowsWhatTheProgramChanges)
+{
+    EXPECT_TRUE(existe_tabla(db(), QStringLiteral("C")));
+    EXPECT_FALSE(existe_tabla(db(), QStringLiteral("nueva")));
+    exec(db(), QStringLiteral("create table nueva (id integer)"));
+    EXPECT_TRUE(existe_tabla(db(), QStringLiteral("NUEVA")));
+    exec(db(), QStringLiteral("drop table nueva"));
+    EXPECT_FALSE(existe_tabla(db(), QStringLiteral("nueva")));
+    {
+        Transaccion t(db());
+        exec(db(), QStringLiteral("create table deshecha (id integer)"));
+        EXPECT_TRUE(existe_tabla(db(), QStringLiteral("deshecha")));
+    } // not confirmed: rolled back
+    EXPECT_EQ(existe_tabla(db(), QStringLiteral("deshecha")), db()->GetTableNames().contains(QStringLiteral("deshecha")));
+    // A table another connection made is seen: a name not in the kept list
+    // makes the list be read again.
+    std::unique_ptr<DBConn> otra = openSecond();
+    ASSERT_TRUE(otra);
+    EXPECT_FALSE(existe_tabla(db(), QStringLiteral("ajena")));
+    exec(otra.get(), QStringLiteral("create table ajena (id integer)"));
+    EXPECT_TRUE(existe_tabla(db(), QStringLiteral("ajena")));
+    db()->DeConnect();
+    EXPECT_FALSE(existe_tabla(db(), QStringLiteral("c")));
+}
+
+// A name is resolved to its column once per statement: the next statement
+// with the same names in other positions reads its own columns.
+TEST_P(ConsultaTest, FieldPositionsAreResolvedPerStatement)
+{
+    TImpQuery q(db());
+    q.SQL() << QStringLiteral("select id, nombre from c where id = 3");
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("nombre")).AsString(), QStringLiteral("y"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 3);
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("select nombre, grupo, id from c where id = 5");
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("nombre")).AsString(), QStringLiteral("z"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 5);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).FieldName, QStringLiteral("id"));
+    EXPECT_THROW(q.FieldByName(QStringLiteral("falta")), EDatabaseError);
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("select grupo as nombre from c where id = 1");
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("nombre")).AsString(), QStringLiteral("a"));
+    EXPECT_THROW(q.FieldByName(QStringLiteral("ID")), EDatabaseError);
 }
 
 TEST_P(ConsultaTest, ChangeStampsOnlyWhenSwitchedOn)
