@@ -27,28 +27,39 @@ if(ORV_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Precompiled Qt headers. Off by default: with GCC the precompiled header
-# comes to over 130 MB, and loading it in every translation unit made a clean
-# build four times slower (measured: 52 s without, 3 min 20 s with, 8 cores).
-option(ORV_USE_PCH "Precompile the Qt headers" OFF)
+# Unity builds: the sources of a library or a test binary are compiled eight
+# at a time, one translation unit each, so that the Qt, GoogleTest and own
+# headers are read and their inline code generated once per eight files
+# instead of once per file (a clean build takes well under half the CPU time).
+# Names in a file's anonymous namespace then meet those of the other files of
+# its batch: a clash stops the build, and, worse, a helper overloaded in two
+# files may silently be called from the other one (its own then shows as
+# unused, -Wunused-function). Files with such names are compiled alone:
+# cmake/solos.txt lists them (paths from the source root).
+# -DORV_UNITY=OFF compiles every file alone.
+option(ORV_UNITY "Compile the sources eight at a time" ON)
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/solos.txt ORV_SOLOS REGEX "^[^#]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/solos.txt)
+if(ORV_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # A type of a file's anonymous namespace used by another of its types is
+  # reported once the file is included by the batch's file.
+  list(APPEND ORV_WARNINGS -Wno-subobject-linkage)
+endif()
 
-set(ORV_PCH_HEADERS
-  <QtCore/QString>
-  <QtCore/QStringList>
-  <QtCore/QList>
-  <QtCore/QHash>
-  <QtCore/QMap>
-  <QtCore/QVariant>
-  <QtCore/QDateTime>
-  <QtCore/QDir>
-  <QtCore/QFile>
-  <QtCore/QFileInfo>
-  <QtCore/QObject>
-  <QtWidgets/QWidget>
-  <memory>
-  <vector>
-  <functional>
-)
+# orv_unity(<target> <sources...>): the target compiled in batches, the
+# files of ORV_SOLOS alone.
+function(orv_unity target)
+  if(NOT ORV_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(src ${ARGN})
+    file(RELATIVE_PATH relativo ${PROJECT_SOURCE_DIR} ${src})
+    if(relativo IN_LIST ORV_SOLOS)
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
 
 # orv_library(<folder> [PUBLIC libs...] [PRIVATE libs...])
 function(orv_library folder)
@@ -60,9 +71,7 @@ function(orv_library folder)
   target_include_directories(orv_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(orv_${folder} PUBLIC ${A_PUBLIC} PRIVATE ${A_PRIVATE})
   target_compile_options(orv_${folder} PRIVATE ${ORV_WARNINGS})
-  if(ORV_USE_PCH)
-    target_precompile_headers(orv_${folder} PRIVATE ${ORV_PCH_HEADERS})
-  endif()
+  orv_unity(orv_${folder} ${srcs})
 endfunction()
 
 # orv_test(<folder> libs...): one GoogleTest binary per test folder.
@@ -97,9 +106,7 @@ struct OrvTestEnv {\n\
   add_executable(test_${folder} ${srcs} ${env_src})
   target_link_libraries(test_${folder} PRIVATE ${ARGN} orv_testsupport)
   target_compile_options(test_${folder} PRIVATE ${ORV_WARNINGS})
-  if(ORV_USE_PCH)
-    target_precompile_headers(test_${folder} PRIVATE ${ORV_PCH_HEADERS} <gtest/gtest.h>)
-  endif()
+  orv_unity(test_${folder} ${srcs})
   gtest_discover_tests(test_${folder}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
