@@ -51,3 +51,7 @@ add_test(NAME paquete_debian
          COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/package --from-build ${PROJECT_BINARY_DIR}
                  --output ${PROJECT_BINARY_DIR}/paquete)
 set_tests_properties(paquete_debian PROPERTIES TIMEOUT 300)
+# The check itself refuses a compiler, a server, a test or development
+# package, and a missing or foreign file.
+add_test(NAME paquete_debian_revision
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/paquete/revision.sh ${PROJECT_SOURCE_DIR})
