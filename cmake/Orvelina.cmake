@@ -27,36 +27,43 @@ if(ORV_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Unity builds: the sources of a library or a test binary are compiled eight
-# at a time, one translation unit each, so that the Qt, GoogleTest and own
-# headers are read and their inline code generated once per eight files
-# instead of once per file (a clean build takes well under half the CPU time).
-# Names in a file's anonymous namespace then meet those of the other files of
-# its batch: a clash stops the build, and, worse, a helper overloaded in two
-# files may silently be called from the other one (its own then shows as
-# unused, -Wunused-function). Files with such names are compiled alone:
-# cmake/solos.txt lists them (paths from the source root).
-# -DORV_UNITY=OFF compiles every file alone.
-option(ORV_UNITY "Compile the sources eight at a time" ON)
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/solos.txt ORV_SOLOS REGEX "^[^#]")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/solos.txt)
+# Unity builds: the sources of a library or a test binary are compiled in
+# groups of up to eight, one translation unit a group, so that the Qt,
+# GoogleTest and own headers are read and their inline code generated once
+# per group instead of once per file (a clean build takes well under half the
+# CPU time). Names of a file's anonymous namespace then meet those of the
+# other files of its group: a clash stops the build, and, worse, a helper
+# function of two files may silently be called from the other one (its own
+# then shows as unused, -Wunused-function). So the groups are chosen
+# (cmake/grupos.txt, written by scripts/unity-groups) among files with no
+# such name in common; a file not listed there, a new one, is compiled alone
+# until the script runs again. -DORV_UNITY=OFF compiles every file alone.
+option(ORV_UNITY "Compile the sources in groups (unity builds)" ON)
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/grupos.txt orv_grupos REGEX "^[^#]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/grupos.txt)
+foreach(linea ${orv_grupos})
+  string(REPLACE " " ";" partes "${linea}")
+  list(GET partes 0 archivo)
+  list(GET partes 1 grupo)
+  set(ORV_GRUPO_${archivo} ${grupo})
+endforeach()
 if(ORV_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # A type of a file's anonymous namespace used by another of its types is
-  # reported once the file is included by the batch's file.
+  # reported once the file is included by the group's file.
   list(APPEND ORV_WARNINGS -Wno-subobject-linkage)
 endif()
 
-# orv_unity(<target> <sources...>): the target compiled in batches, the
-# files of ORV_SOLOS alone.
+# orv_unity(<target> <sources...>): the target compiled by the groups of
+# cmake/grupos.txt.
 function(orv_unity target)
   if(NOT ORV_UNITY)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   foreach(src ${ARGN})
     file(RELATIVE_PATH relativo ${PROJECT_SOURCE_DIR} ${src})
-    if(relativo IN_LIST ORV_SOLOS)
-      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    if(DEFINED ORV_GRUPO_${relativo})
+      set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${target}_${ORV_GRUPO_${relativo}})
     endif()
   endforeach()
 endfunction()
