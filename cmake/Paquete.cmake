@@ -24,10 +24,12 @@ install(FILES ${ORV_MANUAL} DESTINATION share/man/man1)
 # (dpkg-shlibdeps); the list below is what it loads or runs without linking
 # it: the SQL drivers and the ODBC drivers its data sources name (SQLite3,
 # PostgreSQL Unicode), the print command "lp", the toolkit's Spanish texts,
-# the icon theme (SVG icons), the opener of files and links, and the fonts
+# the icon theme (SVG icons), and the fonts
 # the printed documents name (Arial, Courier New and Times New Roman map to
 # Liberation Sans, Mono and Serif; DejaVu Sans). Nothing to build or test
 # with, and no database server: a workstation reaches the office's server.
+# The opener of files and links (xdg-open) comes with every desktop; asked for
+# here, its recommended packages would bring the C preprocessor along.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvelina)
 set(CPACK_PACKAGE_VENDOR Vexmundal)
@@ -40,7 +42,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libqt6sql6-sqlite, libqt6sql6-psql, libqt6sql6-odbc, unixodbc, odbcinst, libsqliteodbc, odbc-postgresql, \
-cups-client, xdg-utils, qt6-translations-l10n, breeze-icon-theme, libqt6svg6, \
+cups-client, qt6-translations-l10n, breeze-icon-theme, libqt6svg6, \
 fonts-liberation2 | fonts-liberation, fonts-dejavu-core")
 include(CPack)
 
