@@ -30,8 +30,8 @@ endif()
 # Unity builds: the sources of a library or a test binary are compiled in
 # groups of up to eight, one translation unit a group, so that the Qt,
 # GoogleTest and own headers are read and their inline code generated once
-# per group instead of once per file (a clean build takes well under half the
-# CPU time). Names of a file's anonymous namespace then meet those of the
+# per group instead of once per file (measured, a clean Debug build of every
+# target: 1037 CPU seconds, against 1828 file by file). Names of a file's anonymous namespace then meet those of the
 # other files of its group: a clash stops the build, and, worse, a helper
 # function of two files may silently be called from the other one (its own
 # then shows as unused, -Wunused-function). So the groups are chosen
