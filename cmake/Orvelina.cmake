@@ -27,28 +27,46 @@ if(ORV_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Precompiled Qt headers. Off by default: with GCC the precompiled header
-# comes to over 130 MB, and loading it in every translation unit made a clean
-# build four times slower (measured: 52 s without, 3 min 20 s with, 8 cores).
-option(ORV_USE_PCH "Precompile the Qt headers" OFF)
+# Unity builds: the sources of a library or a test binary are compiled in
+# groups of up to eight, one translation unit a group, so that the Qt,
+# GoogleTest and own headers are read and their inline code generated once
+# per group instead of once per file (measured, a clean Debug build of every
+# target: 1037 CPU seconds, against 1828 file by file). Names of a file's anonymous namespace then meet those of the
+# other files of its group: a clash stops the build, and, worse, a helper
+# function of two files may silently be called from the other one (its own
+# then shows as unused, -Wunused-function). So the groups are chosen
+# (cmake/grupos.txt, written by scripts/unity-groups) among files with no
+# such name in common; a file not listed there, a new one, is compiled alone
+# until the script runs again. -DORV_UNITY=OFF compiles every file alone.
+option(ORV_UNITY "Compile the sources in groups (unity builds)" ON)
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/grupos.txt orv_grupos REGEX "^[^#]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/grupos.txt)
+foreach(linea ${orv_grupos})
+  string(REPLACE " " ";" partes "${linea}")
+  list(GET partes 0 archivo)
+  list(GET partes 1 grupo)
+  set(ORV_GRUPO_${archivo} ${grupo})
+endforeach()
+if(ORV_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # A type of a file's anonymous namespace used by another of its types is
+  # reported once the file is included by the group's file.
+  list(APPEND ORV_WARNINGS -Wno-subobject-linkage)
+endif()
 
-set(ORV_PCH_HEADERS
-  <QtCore/QString>
-  <QtCore/QStringList>
-  <QtCore/QList>
-  <QtCore/QHash>
-  <QtCore/QMap>
-  <QtCore/QVariant>
-  <QtCore/QDateTime>
-  <QtCore/QDir>
-  <QtCore/QFile>
-  <QtCore/QFileInfo>
-  <QtCore/QObject>
-  <QtWidgets/QWidget>
-  <memory>
-  <vector>
-  <functional>
-)
+# orv_unity(<target> <sources...>): the target compiled by the groups of
+# cmake/grupos.txt.
+function(orv_unity target)
+  if(NOT ORV_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  foreach(src ${ARGN})
+    file(RELATIVE_PATH relativo ${PROJECT_SOURCE_DIR} ${src})
+    if(DEFINED ORV_GRUPO_${relativo})
+      set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${target}_${ORV_GRUPO_${relativo}})
+    endif()
+  endforeach()
+endfunction()
 
 # orv_library(<folder> [PUBLIC libs...] [PRIVATE libs...])
 function(orv_library folder)
@@ -60,9 +78,7 @@ function(orv_library folder)
   target_include_directories(orv_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(orv_${folder} PUBLIC ${A_PUBLIC} PRIVATE ${A_PRIVATE})
   target_compile_options(orv_${folder} PRIVATE ${ORV_WARNINGS})
-  if(ORV_USE_PCH)
-    target_precompile_headers(orv_${folder} PRIVATE ${ORV_PCH_HEADERS})
-  endif()
+  orv_unity(orv_${folder} ${srcs})
 endfunction()
 
 # orv_test(<folder> libs...): one GoogleTest binary per test folder.
@@ -97,9 +113,7 @@ struct OrvTestEnv {\n\
   add_executable(test_${folder} ${srcs} ${env_src})
   target_link_libraries(test_${folder} PRIVATE ${ARGN} orv_testsupport)
   target_compile_options(test_${folder} PRIVATE ${ORV_WARNINGS})
-  if(ORV_USE_PCH)
-    target_precompile_headers(test_${folder} PRIVATE ${ORV_PCH_HEADERS} <gtest/gtest.h>)
-  endif()
+  orv_unity(test_${folder} ${srcs})
   gtest_discover_tests(test_${folder}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -188,7 +188,7 @@ int preparo(const OpcionesServidor &o, QTextStream &salida)
     salida << QStringLiteral("\nEntradas del ~/.odbc.ini de cada puesto de trabajo "
                              "(el archivo, legible solo por su usuario: chmod 600 ~/.odbc.ini):\n\n")
            << QString::fromUtf8(ini.readAll()).trimmed() << u'\n'
-           << QStringLiteral("\nArranque de cada puesto: scripts/run ") << parametros_inicio(o).join(u' ') << u'\n';
+           << QStringLiteral("\nArranque de cada puesto: orvelina ") << parametros_inicio(o).join(u' ') << u'\n';
     return 0;
 }
 

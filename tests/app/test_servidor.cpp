@@ -85,10 +85,10 @@ QString entradas(const QString &salida)
     return desde < 0 || hasta < desde ? QString() : salida.mid(desde, hasta - desde + 1);
 }
 
-// The arguments of the start command it printed, after "scripts/run".
+// The arguments of the start command it printed, after "orvelina".
 QStringList arranque(const QString &salida)
 {
-    const auto m = QRegularExpression(QStringLiteral("Arranque de cada puesto: scripts/run(.*)\n")).match(salida);
+    const auto m = QRegularExpression(QStringLiteral("Arranque de cada puesto: orvelina(.*)\n")).match(salida);
     return m.captured(1).split(u' ', Qt::SkipEmptyParts);
 }
 
@@ -676,6 +676,69 @@ TEST_F(PuestosTest, TwoWorkstationsSaveAndSendInvoicesAtOnceOnOneSqliteFile)
     const QList<QStringList> impresas = facturan_a_la_vez(homes, kFacturas, ws);
     compruebo_facturas(impresas, 2 * kFacturas, filas, ws, carpetaPdf);
     QSqlDatabase::removeDatabase(conexion);
+}
+
+// The set-up command of a checkout answers its help and a mistaken option
+// before it installs or builds anything, with the program's own messages:
+// the package and build tools on its path here only leave a mark and fail.
+TEST(PreparacionDesdeElRepositorio, AnswersHelpAndMistakesBeforeInstallingOrBuilding)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString marca = dir.filePath(QStringLiteral("llamados"));
+    for (const char *herramienta : {"dpkg-query", "apt-get", "sudo", "cmake", "ninja", "cpack"}) {
+        QFile f(dir.filePath(QLatin1String(herramienta)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho %1 >>'%2'\nexit 1\n").arg(QLatin1String(herramienta), marca).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const auto desdeElRepositorio = [&](const QStringList &argumentos) {
+        Orden o{QStringLiteral("bash"), QStringList{script("setup-server")} + argumentos};
+        o.entorno.remove(QStringLiteral("ORV_PROGRAMA"));
+        o.entorno.insert(QStringLiteral("PATH"), dir.path() + u':' + o.entorno.value(QStringLiteral("PATH")));
+        return corro(o);
+    };
+    const auto programa = [](const QStringList &argumentos) {
+        return corro({QStringLiteral(ORV_BINARIO), QStringList{QStringLiteral("--preparar-servidor")} + argumentos});
+    };
+
+    const Salida ayuda = desdeElRepositorio({QStringLiteral("--servidor=s"), QStringLiteral("--help")});
+    EXPECT_EQ(ayuda.codigo, 0) << ayuda.errores.toStdString();
+    const Salida ayudaPrograma = programa({QStringLiteral("--help")});
+    ASSERT_EQ(ayudaPrograma.codigo, 0);
+    // Every option the program takes is listed.
+    auto opciones = QRegularExpression(QStringLiteral("(--[a-z-]+)")).globalMatch(ayudaPrograma.salida);
+    int listadas = 0;
+    while (opciones.hasNext()) {
+        const QString opcion = opciones.next().captured(1);
+        EXPECT_TRUE(ayuda.salida.contains(opcion)) << opcion.toStdString();
+        ++listadas;
+    }
+    EXPECT_GE(listadas, 9);
+
+    const QStringList malas[] = {
+        {QStringLiteral("--usuario=rol")},
+        {QStringLiteral("--servidor=s")},
+        {QStringLiteral("--servidor=s"), QStringLiteral("--usuario=r"), QStringLiteral("--puerto=cinco")},
+        {QStringLiteral("--servidor=s"), QStringLiteral("--usuario=r"), QStringLiteral("--puerto=70000")},
+        {QStringLiteral("--servidor=s"), QStringLiteral("--usuario=r"), QStringLiteral("--base=Mayus")},
+        {QStringLiteral("--servidor"), QStringLiteral("s"), QStringLiteral("--usuario"), QStringLiteral("r"),
+         QStringLiteral("--base-facturacion=x;drop")},
+        {QStringLiteral("--servidor=s"), QStringLiteral("--usuario=r"), QStringLiteral("--base-aduana=orvelina")},
+        {QStringLiteral("--servidor=s"), QStringLiteral("--usuario=r"), QStringLiteral("--otra")},
+        {QStringLiteral("--servidor=s"), QStringLiteral("--usuario")},
+    };
+    for (const QStringList &argumentos : malas) {
+        SCOPED_TRACE(argumentos.join(u' ').toStdString());
+        const Salida s = desdeElRepositorio(argumentos);
+        const Salida p = programa(argumentos);
+        EXPECT_EQ(s.codigo, 2);
+        EXPECT_EQ(p.codigo, 2);
+        EXPECT_EQ(s.errores.section(u'\n', 0, 0), p.errores.section(u'\n', 0, 0)) << s.errores.toStdString();
+        EXPECT_EQ(s.salida, QString());
+    }
+    EXPECT_FALSE(QFile::exists(marca)) << "a package or build tool ran";
 }
 
 } // namespace
