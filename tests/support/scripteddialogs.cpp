@@ -27,6 +27,8 @@ void ScriptedDialogs::clear()
     messages.clear();
     systemErrors.clear();
     prompts.clear();
+    fileFilters.clear();
+    copiesOffered.clear();
     forms.clear();
     progressCaptions.clear();
     progressSteps.clear();
@@ -52,8 +54,9 @@ std::optional<QString> ScriptedDialogs::prompt(const QString &, const QString &l
     return promptAnswers.dequeue();
 }
 
-QString ScriptedDialogs::openFileName(const QString &, const QString &, const QString &)
+QString ScriptedDialogs::openFileName(const QString &, const QString &, const QString &filter)
 {
+    fileFilters << filter;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
@@ -68,8 +71,9 @@ QString ScriptedDialogs::directory(const QString &, const QString &)
 }
 
 std::optional<orv::DialogService::PrinterChoice>
-ScriptedDialogs::choosePrinter(const QString &, const QString &, int, bool)
+ScriptedDialogs::choosePrinter(const QString &, const QString &, int copies, bool)
 {
+    copiesOffered << copies;
     return printerAnswers.isEmpty() ? std::nullopt : printerAnswers.dequeue();
 }
 
