@@ -8,6 +8,7 @@
 #include "billing/debito.h"
 #include "billing/factura.h"
 #include "billing/numeros.h"
+#include "billing/pagos.h"
 #include "billing/recibo.h"
 #include "billing/remito.h"
 #include "billing/reportes.h"
@@ -44,6 +45,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 DocumentosEnvio documentos_envio(ObjetosGlobales &og)
@@ -548,35 +550,244 @@ QString carpeta_exportacion()
     return leo_ini_registro(QStringLiteral("orvelin.ini"), QStringLiteral("EXPFAC"), QStringLiteral("DIREXP")).trimmed();
 }
 
-} // namespace
+// How a chosen document loaded.
+enum class Carga {
+    Cargado,
+    NoExiste, // told with the kind's message
+    Callado,  // the command ends without a word
+};
 
-void imprimo_factura(TPrincipal &p)
+// The CFE whose stored PDF prints instead of the paper text.
+struct CfeGuardado {
+    QString tipo;
+    QString serie;
+    int numero = 0;
+};
+
+// What the print command of a kind does with the chosen document.
+struct PapelDocumento {
+    Picker picker;
+    QString noExiste;     // error when there is no such document
+    QString sinPlantilla; // error when its print text cannot be written
+    const char *archivo;  // its print file in dir_trabajo
+    LeyendaVia via;
+    std::function<Carga(ObjetosGlobales &, const Elegido &)> cargo;
+    std::function<bool(ObjetosGlobales &)> escribo; // the print text into dir_trabajo
+    std::function<CopiasPapel(numeros &)> copias;
+    // In production, the CFE of an electronic document (one of no internal
+    // kind); empty or nullopt: the paper text prints.
+    std::function<std::optional<CfeGuardado>(ObjetosGlobales &)> cfe;
+};
+
+PapelDocumento papel_factura()
 {
-    const auto e = elijo(p, kFactura(QStringLiteral("Imprimir factura")));
+    return {kFactura(QStringLiteral("Imprimir factura")),
+            QStringLiteral("Esa factura no existe"),
+            QStringLiteral("Error de Impresion: No se pudo abrir el archivo de impresion."),
+            kImpresionFactura,
+            LeyendaVia::Factura,
+            [](ObjetosGlobales &og, const Elegido &e) { return cargo_factura(og, e) ? Carga::Cargado : Carga::NoExiste; },
+            [](ObjetosGlobales &og) { return og.facturas->imprime_fact(dir_trabajo); },
+            copias_papel_factura,
+            [](ObjetosGlobales &og) -> std::optional<CfeGuardado> {
+                const factura &f = *og.facturas;
+                if (f.TipoCFE == u"F01")
+                    return std::nullopt;
+                return CfeGuardado{f.TipoCFE, f.Serie, f.numero};
+            }};
+}
+
+PapelDocumento papel_credito()
+{
+    return {{QStringLiteral("Imprimir Nota de Credito"), QStringLiteral("Nota de Credito:"), QStringLiteral("C")},
+            QStringLiteral("Esa Nota de Credito no existe"),
+            QStringLiteral("Error de Impresion: No se pudo abrir archivo de Impresion"),
+            kImpresionCredito,
+            LeyendaVia::Nota,
+            [](ObjetosGlobales &og, const Elegido &e) {
+                credito &c = *og.creditos;
+                const int cod = c.doy_Codigo(e.tipo, e.numero, e.serie);
+                c.inicializo();
+                return cod > 0 && c.cargo(cod) ? Carga::Cargado : Carga::NoExiste;
+            },
+            [](ObjetosGlobales &og) { return og.creditos->imprime_nota(dir_trabajo); },
+            copias_papel_credito,
+            [](ObjetosGlobales &og) -> std::optional<CfeGuardado> {
+                const credito &c = *og.creditos;
+                if (c.TipoCFE == u"C01")
+                    return std::nullopt;
+                return CfeGuardado{c.TipoCFE, c.Serie, c.numero};
+            }};
+}
+
+// Paper debit notes are found by their number and print with the invoices'
+// copies; they have no CFE.
+PapelDocumento papel_debito()
+{
+    return {{QStringLiteral("Imprimir Nota de Debito"), QStringLiteral("Nota de Debito:"), QString(), false,
+             QStringLiteral("Nota de Debito")},
+            QStringLiteral("Esa Nota de Debito no existe"),
+            QStringLiteral("Error de Impresion: No se pudo abrir archivo de Impresion"),
+            kImpresionDebito,
+            LeyendaVia::Nota,
+            [](ObjetosGlobales &og, const Elegido &e) {
+                debito &d = *og.debitos;
+                if (!d.existe(e.numero))
+                    return Carga::NoExiste;
+                return d.cargo(e.numero) ? Carga::Cargado : Carga::Callado;
+            },
+            [](ObjetosGlobales &og) { return og.debitos->imprime_debito(dir_trabajo); },
+            copias_papel_factura,
+            {}};
+}
+
+// The print command of a kind: the chosen document's print text written,
+// then, after the printer chooser, its copies printed with their caption
+// lines; in production an electronic document prints its stored PDF.
+void imprimo_documento(TPrincipal &p, const PapelDocumento &k)
+{
+    const auto e = elijo(p, k.picker);
     if (!e)
         return;
     ObjetosGlobales &og = *p.objetos();
-    if (!cargo_factura(og, *e)) {
-        mensaje_error(QStringLiteral("Esa factura no existe"));
+    switch (k.cargo(og, *e)) {
+    case Carga::NoExiste:
+        mensaje_error(k.noExiste);
+        return;
+    case Carga::Callado:
+        return;
+    case Carga::Cargado:
+        break;
+    }
+    if (!k.escribo(og)) {
+        mensaje_error(k.sinPlantilla);
         return;
     }
-    factura &f = *og.facturas;
-    const QString error = QStringLiteral("Error de Impresion: No se pudo abrir el archivo de impresion.");
-    if (!f.imprime_fact(dir_trabajo)) {
-        mensaje_error(error);
-        return;
-    }
-    const CopiasPapel copias = copias_papel_factura(*og.numeros);
-    // In production an electronic invoice prints the PDF of its CFE.
-    if (og.configEFact->Ambiente == 2 && f.TipoCFE != u"F01") {
+    const CopiasPapel copias = k.copias(*og.numeros);
+    const std::optional<CfeGuardado> cfe = og.configEFact->Ambiente == 2 && k.cfe ? k.cfe(og) : std::nullopt;
+    if (cfe) {
         const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), copias.copias);
         if (!eleccion)
             return;
-        og.configEFact->imprimir_PDF(false, f.TipoCFE, f.Serie, QString::number(f.numero), eleccion->printer,
+        og.configEFact->imprimir_PDF(false, cfe->tipo, cfe->serie, QString::number(cfe->numero), eleccion->printer,
                                      copias.copias);
         return;
     }
-    if (!imprimo_en_papel(copias, QDir(dir_trabajo).filePath(QLatin1String(kImpresionFactura)), LeyendaVia::Factura))
+    if (!imprimo_en_papel(copias, QDir(dir_trabajo).filePath(QLatin1String(k.archivo)), k.via))
+        mensaje_error(k.sinPlantilla);
+}
+
+// The export kinds, as the export picker numbers them.
+enum class Exportable { Factura = 1, Recibo = 2, Credito = 3 };
+
+// How a kind's print file is exported.
+struct Exportacion {
+    const char *archivo;   // the print file its print text fills in dir_trabajo
+    QString prefijo;       // the export file: prefix, number, extension
+    QString extension;
+    QString asunto;        // the mail's subject, before the number
+    QString noSeElimina;   // an earlier export in dir_trabajo that cannot go
+    // The document of that key (a receipt's number) loaded, its print text
+    // written; its number, or 0 when either fails.
+    std::function<int(ObjetosGlobales &, int)> preparo;
+};
+
+Exportacion exportacion(Exportable k)
+{
+    switch (k) {
+    case Exportable::Recibo:
+        return {kImpresionRecibo, QStringLiteral("Rec"), QStringLiteral(".rex"),
+                QStringLiteral("Recibo para imprimir "),
+                QStringLiteral("El sistema no puede eliminar el recibo exportado anteriormente."),
+                [](ObjetosGlobales &og, int numero) {
+                    recibo &r = *og.recibos;
+                    r.inicializo();
+                    return r.cargo(numero) && r.imprime_rec(dir_trabajo) ? r.numero : 0;
+                }};
+    case Exportable::Credito:
+        return {kImpresionCredito, QStringLiteral("Not"), QStringLiteral(".nex"),
+                QStringLiteral("Nota de credito para imprimir "),
+                QStringLiteral("El sistema no puede eliminar la nota exportada anteriormente."),
+                [](ObjetosGlobales &og, int cod) {
+                    credito &c = *og.creditos;
+                    c.inicializo();
+                    return c.cargo(cod) && c.imprime_nota(dir_trabajo) ? c.numero : 0;
+                }};
+    case Exportable::Factura:
+        break;
+    }
+    return {kImpresionFactura, QStringLiteral("Fact"), QStringLiteral(".fex"),
+            QStringLiteral("Factura para imprimir "),
+            QStringLiteral("El sistema no puede eliminar la factura exportada anteriormente."),
+            [](ObjetosGlobales &og, int cod) {
+                factura &f = *og.facturas;
+                f.inicializar();
+                return f.cargo1(cod) && f.imprime_fact(dir_trabajo) ? f.numero : 0;
+            }};
+}
+
+// How putting a written print file into the export folder went.
+enum class Exportado { Hecho, NoSeElimina, NoSeRenombra, NoSeCopia };
+
+// Renames the kind's print file in dir_trabajo to its export name for that
+// number, copies it into the export folder (replacing) and deletes the
+// local one. The export folder's copy is what the mail program gets: it
+// reads its attachments after the hand-over, so that copy stays.
+Exportado exporto_archivo(const Exportacion &k, int numero, const QString &carpeta, QString &exportado)
+{
+    const QString nombre = k.prefijo + QString::number(numero) + k.extension;
+    const QString local = QDir(dir_trabajo).filePath(nombre);
+    if (QFile::exists(local) && !QFile::remove(local))
+        return Exportado::NoSeElimina;
+    if (!QFile::rename(QDir(dir_trabajo).filePath(QLatin1String(k.archivo)), local))
+        return Exportado::NoSeRenombra;
+    exportado = QDir(carpeta).filePath(nombre);
+    QFile::remove(exportado);
+    const bool copiado = QFile::copy(local, exportado);
+    QFile::remove(local);
+    return copiado ? Exportado::Hecho : Exportado::NoSeCopia;
+}
+
+// Hands the message to the mail program; when it cannot, the export folder
+// opens instead.
+void envio_exportacion(TMAPIMail &mail, const QString &carpeta)
+{
+    if (!mail.Send())
+        orv::abro_url(QUrl::fromLocalFile(carpeta));
+}
+
+} // namespace
+
+void imprimo_factura(TPrincipal &p) { imprimo_documento(p, papel_factura()); }
+
+void imprimo_credito(TPrincipal &p) { imprimo_documento(p, papel_credito()); }
+
+void imprimo_debito(TPrincipal &p) { imprimo_documento(p, papel_debito()); }
+
+void imprimo_recibo(TPrincipal &p)
+{
+    const auto e = elijo(p, {QStringLiteral("Imprimir Recibo"), QStringLiteral("Recibo:"), QString()});
+    if (!e)
+        return;
+    ObjetosGlobales &og = *p.objetos();
+    recibo &r = *og.recibos;
+    if (!r.existe(e->numero)) {
+        mensaje_error(QStringLiteral("Ese recibo no existe"));
+        return;
+    }
+    r.inicializo();
+    og.pagos->inicializar();
+    if (!r.cargo(e->numero))
+        return;
+    og.pagos->cargo_pagos(e->numero);
+    // With a report template the receipt's PDF is made and opened.
+    if (r.tienePlantillaFR3()) {
+        r.imprimir_pdf(og.configEFact->dirRecibos, r.xml_recibo(), true, og.configEFact->Agregar_Fuentes);
+        return;
+    }
+    const QString error = QStringLiteral("No se pudo abrir el archivo de configuracion de recibo");
+    if (!r.imprime_rec(dir_trabajo) ||
+        !imprimo_recibo_en_papel(og.numeros->copias_recibo(), QDir(dir_trabajo).filePath(QLatin1String(kImpresionRecibo))))
         mensaje_error(error);
 }
 
@@ -599,44 +810,28 @@ void exporto_factura(TPrincipal &p)
         mensaje_error(QStringLiteral("Error de Exportacion: No se pudo abrir el archivo de impresion."));
         return;
     }
-    const QString nombre = QStringLiteral("Fact%1.fex").arg(e->numero);
-    const QString local = QDir(dir_trabajo).filePath(nombre);
-    if (QFile::exists(local) && !QFile::remove(local)) {
-        mensaje_error(QStringLiteral("El sistema no puede eliminar la factura exportada anteriormente."));
+    const Exportacion k = exportacion(Exportable::Factura);
+    QString exportado;
+    switch (exporto_archivo(k, e->numero, carpeta, exportado)) {
+    case Exportado::NoSeElimina:
+        mensaje_error(k.noSeElimina);
         return;
-    }
-    if (!QFile::rename(QDir(dir_trabajo).filePath(QLatin1String(kImpresionFactura)), local)) {
+    case Exportado::NoSeRenombra:
         mensaje_error(QStringLiteral("Error, no pudo renombrar archivo"));
         return;
-    }
-    const QString exportado = QDir(carpeta).filePath(nombre);
-    QFile::remove(exportado);
-    const bool copiado = QFile::copy(local, exportado);
-    QFile::remove(local);
-    if (!copiado) {
+    case Exportado::NoSeCopia:
         mensaje_error(QStringLiteral("No se pudo copiar la impresion a la carpeta de exportacion: ") + exportado);
         return;
+    case Exportado::Hecho:
+        break;
     }
-    // The mail program reads the attachment after this returns: it is the
-    // export folder's copy, which stays.
     TMAPIMail mail;
     mail.Attachments << exportado;
-    mail.Subject = QStringLiteral("Factura para imprimir %1").arg(e->numero);
-    if (!mail.Send())
-        orv::abro_url(QUrl::fromLocalFile(carpeta));
+    mail.Subject = k.asunto + QString::number(e->numero);
+    envio_exportacion(mail, carpeta);
 }
 
-void importo_impresion_factura(TPrincipal &p)
-{
-    TfrmImportarImpFactura form(&p);
-    form.carpeta = carpeta_exportacion();
-    if (orv::dialogs().exec(form) != QDialog::Accepted)
-        return;
-    if (!imprimo_en_papel(copias_papel_factura(*p.objetos()->numeros), form.archivo(), LeyendaVia::FacturaImportada))
-        mensaje_error(QStringLiteral("Error de Impresion: No se pudo abrir el archivo ") + form.archivo());
-}
-
-void exporto_lista_facturas(TPrincipal &p)
+void exporto_lista(TPrincipal &p, int tipo)
 {
     const QString carpeta = carpeta_exportacion();
     if (carpeta.isEmpty()) {
@@ -645,33 +840,65 @@ void exporto_lista_facturas(TPrincipal &p)
     }
     ObjetosGlobales &og = *p.objetos();
     TfrmExportFactLista form(*og.clientes1, *og.monedas, *og.reportes, &p);
-    form.tipo = 1;
+    form.tipo = tipo;
     form.FormActivate();
     if (orv::dialogs().exec(form) != QDialog::Accepted)
         return;
+    const Exportacion k = exportacion(Exportable(tipo));
     TMAPIMail mail;
     QString ultimo;
     for (const TfrmExportFactLista::Elegido &e : form.elegidos()) {
         ultimo = e.numero;
-        // Each row carries its invoice's key: the number is no key.
-        og.facturas->inicializar();
-        if (e.id.codigo == 0 || !og.facturas->cargo1(int(e.id.codigo)) || !og.facturas->imprime_fact(dir_trabajo))
+        // Each row carries its document's key (a receipt's number): the
+        // number shown is no invoice's or note's key.
+        const int numero = e.id.codigo > 0 ? k.preparo(og, int(e.id.codigo)) : 0;
+        if (numero == 0)
             continue;
-        const QString nombre = QStringLiteral("Fact%1.fex").arg(og.facturas->numero);
-        const QString local = QDir(dir_trabajo).filePath(nombre);
-        if (QFile::exists(local) && !QFile::remove(local)) {
-            mensaje_error(QStringLiteral("El sistema no puede eliminar la factura exportada anteriormente."));
+        QString exportado;
+        switch (exporto_archivo(k, numero, carpeta, exportado)) {
+        case Exportado::NoSeElimina:
+            mensaje_error(k.noSeElimina);
             return;
-        }
-        if (!QFile::rename(QDir(dir_trabajo).filePath(QLatin1String(kImpresionFactura)), local))
-            continue;
-        const QString exportado = QDir(carpeta).filePath(nombre);
-        QFile::remove(exportado);
-        if (QFile::copy(local, exportado))
+        case Exportado::Hecho:
             mail.Attachments << exportado;
-        QFile::remove(local);
+            break;
+        case Exportado::NoSeRenombra:
+        case Exportado::NoSeCopia:
+            break;
+        }
     }
-    mail.Subject = QStringLiteral("Factura para imprimir ") + ultimo;
-    if (!mail.Send())
-        orv::abro_url(QUrl::fromLocalFile(carpeta));
+    mail.Subject = k.asunto + ultimo;
+    envio_exportacion(mail, carpeta);
+}
+
+void importo_impresion(TPrincipal &p, int tipo)
+{
+    TfrmImportarImpFactura form(&p);
+    form.carpeta = carpeta_exportacion();
+    if (tipo == int(Exportable::Recibo)) {
+        form.setWindowTitle(QStringLiteral("Importar Impresion de Recibo"));
+        form.filtro = QStringLiteral("*.rex");
+    } else if (tipo == int(Exportable::Credito)) {
+        form.setWindowTitle(QStringLiteral("Importar Impresion de Nota de credito"));
+        form.filtro = QStringLiteral("*.nex");
+    }
+    if (orv::dialogs().exec(form) != QDialog::Accepted)
+        return;
+    numeros &n = *p.objetos()->numeros;
+    bool impreso = false;
+    switch (Exportable(tipo)) {
+    case Exportable::Factura:
+        impreso = imprimo_en_papel(copias_papel_factura(n), form.archivo(), LeyendaVia::FacturaImportada);
+        break;
+    case Exportable::Credito:
+        impreso = imprimo_en_papel(copias_papel_credito(n), form.archivo(), LeyendaVia::Nota,
+                                   QStringLiteral("Impresion de Nota de Credito"));
+        break;
+    case Exportable::Recibo:
+        // The receipt's own copies, printed once.
+        impreso = imprimo_recibo_en_papel(n.copias_recibo(), form.archivo());
+        break;
+    }
+    if (!impreso)
+        mensaje_error(QStringLiteral("Error de Impresion: No se pudo abrir el archivo ") + form.archivo());
 }

@@ -61,11 +61,20 @@ void modifico_credito(TPrincipal &p);
 void elimino_credito(TPrincipal &p);
 void elimino_debito(TPrincipal &p);
 
-// Invoices on paper: one printed (in production an electronic one from the
-// PDF of its CFE), one exported as "Fact<number>.fex" into the export folder
-// and handed to the mail program (the ticked invoices of a list the same
-// way, all in one message), and an exported print file printed here.
+// Paper prints. The print commands write the chosen document's print file
+// and print its copies, each with its caption line (in production an
+// electronic invoice or credit note prints the PDF of its CFE; a receipt
+// with a report template makes and opens its PDF, else prints once on the
+// receipt form with the copies chosen).
 void imprimo_factura(TPrincipal &p);
+void imprimo_credito(TPrincipal &p);
+void imprimo_debito(TPrincipal &p);
+void imprimo_recibo(TPrincipal &p);
+// An invoice exported as "Fact<number>.fex" into the export folder and
+// handed to the mail program; the ticked documents of the export picker
+// (tipo 1 invoices, 2 receipts as "Rec<number>.rex", 3 credit notes as
+// "Not<number>.nex") the same way, all in one message.
 void exporto_factura(TPrincipal &p);
-void exporto_lista_facturas(TPrincipal &p);
-void importo_impresion_factura(TPrincipal &p);
+void exporto_lista(TPrincipal &p, int tipo);
+// An exported print file (tipo as above) chosen and printed here.
+void importo_impresion(TPrincipal &p, int tipo);

@@ -47,8 +47,8 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Anular1", anulo_factura},
         {"Imprimir1", imprimo_factura},   // paper print, export and import commands
         {"Exportar1", exporto_factura},
-        {"ExportarImpresionLista1", exporto_lista_facturas},
-        {"ImportarImpresion1", importo_impresion_factura},
+        {"ExportarImpresionLista1", [](TPrincipal &p) { exporto_lista(p, 1); }},
+        {"ImportarImpresion1", [](TPrincipal &p) { importo_impresion(p, 1); }},
         {"EnvioDGI1", [](TPrincipal &p) { envio_documento_dgi(p, QStringLiteral("F")); }},
         {"EnvioDGIporlotes1", [](TPrincipal &p) { envio_por_lote(p, QStringLiteral("F")); }},
         {"ActualizarSaldos1", {}},        // listing commands
@@ -56,25 +56,25 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Nuevo1", nuevo_recibo},         // __recibo.inicializo, __Pagos.inicializar, form Trec
         {"Modificar2", modifico_recibo},  // picker "Recibo:", __recibo.cargo, __Pagos.cargo_pagos, form Trec
         {"Eliminar2", elimino_recibo},
-        {"Imprimir2", {}},
-        {"ExportarImpresionLista2", {}},
-        {"ImportarImpresion2", {}},
+        {"Imprimir2", imprimo_recibo},
+        {"ExportarImpresionLista2", [](TPrincipal &p) { exporto_lista(p, 2); }},
+        {"ImportarImpresion2", [](TPrincipal &p) { importo_impresion(p, 2); }},
         {"Enviarpormail1", envio_recibo_por_mail},
         // Notas de Crédito
         {"Nueva1", nueva_nota_de_credito}, // __credito.inicializo, form Tcred
         {"Modificar3", modifico_credito},
         {"Numerar2", [](TPrincipal &p) { numerar_documentos(p, false); }},
         {"Eliminar3", elimino_credito},   // hidden and disabled
-        {"Imprimir3", {}},
-        {"ExportarImpresionLista3", {}},
-        {"ImportarImpresion3", {}},
+        {"Imprimir3", imprimo_credito},
+        {"ExportarImpresionLista3", [](TPrincipal &p) { exporto_lista(p, 3); }},
+        {"ImportarImpresion3", [](TPrincipal &p) { importo_impresion(p, 3); }},
         {"EnviarDGI1", [](TPrincipal &p) { envio_documento_dgi(p, QStringLiteral("C")); }},
         {"EnvioDGIporlotes2", [](TPrincipal &p) { envio_por_lote(p, QStringLiteral("C")); }},
         // Notas de Débito
         {"Nueva2", nueva_nota_de_debito}, // as DesdeCRT1 in debit-note mode
         {"Modificar5", nada},             // nothing
         {"Eliminar51", elimino_debito},
-        {"Imprimir4", {}},
+        {"Imprimir4", imprimo_debito},             // hidden
         {"EnvioDGI3", [](TPrincipal &p) { envio_documento_dgi(p, QStringLiteral("D")); }},
         // Remitos
         {"Nuevo4", nuevo_remito},         // form TfrmRemito

@@ -56,6 +56,9 @@ class feCuentaCorriente;
 class paises;
 class tipo_de_cambio;
 
+// The paper print's output file, filled from "credito.rtf" beside it.
+inline constexpr char kImpresionCredito[] = "creditado.rtf";
+
 // One line: it credits one invoice, the whole of it (facturaItem < 0) or one
 // of its lines.
 class item_credito {

@@ -54,5 +54,5 @@ ValoresRtf credito::valores_impresion()
 bool credito::imprime_nota(const QString &carpeta)
 {
     ValoresRtf v = valores_impresion();
-    return relleno_en_carpeta(carpeta, QStringLiteral("credito.rtf"), QStringLiteral("creditado.rtf"), v);
+    return relleno_en_carpeta(carpeta, QStringLiteral("credito.rtf"), QLatin1String(kImpresionCredito), v);
 }

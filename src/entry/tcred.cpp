@@ -38,12 +38,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kImpresionCredito = QStringLiteral("creditado.rtf");
-
-} // namespace
-
 // ---------------------------------------------------------------- the form
 
 Tcred::Tcred(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), o_(objetos)
@@ -406,7 +400,7 @@ void Tcred::imprimo_papel()
         mensaje_error(error);
         return;
     }
-    if (!imprimo_en_papel(copias_papel_credito(*o_.numeros), QDir(o_.dirTrabajo).filePath(kImpresionCredito),
+    if (!imprimo_en_papel(copias_papel_credito(*o_.numeros), QDir(o_.dirTrabajo).filePath(QLatin1String(kImpresionCredito)),
                           LeyendaVia::Nota))
         mensaje_error(error);
 }

@@ -54,6 +54,15 @@ QFont Trep_factura::fuente_memo()
     return fija;
 }
 
+Trep_recibo::Trep_recibo()
+{
+    pagina = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                         QPageLayout::Millimeter);
+    memo.setDefaultFont(fuente_memo());
+}
+
+QFont Trep_recibo::fuente_memo() { return orv::rep::fuente_impresa(QStringLiteral("Arial"), 10, false); }
+
 bool Trep_factura::cargo_memo(const QString &archivo)
 {
     QFile f(archivo);
@@ -117,13 +126,28 @@ void Trep_factura::pinto(QPagedPaintDevice &dispositivo, QPainter &painter) cons
 
 // ---------------------------------------------------------------- destinations
 
-void DestinoImpresora::imprimo(const Trep_factura &rep)
+void DestinoPapel::imprimo_juntas(const Trep_factura &rep, int copias)
+{
+    for (int i = 0; i < copias; ++i)
+        imprimo(rep);
+}
+
+void DestinoImpresora::imprimo(const Trep_factura &rep) { imprimo_job(rep, 1); }
+
+void DestinoImpresora::imprimo_juntas(const Trep_factura &rep, int copias)
+{
+    if (copias > 0)
+        imprimo_job(rep, copias);
+}
+
+void DestinoImpresora::imprimo_job(const Trep_factura &rep, int copias)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(impresora_);
     if (!printer.isValid() || printer.printerName() != impresora_)
         throw EOrvError(QStringLiteral("La impresora %1 no esta disponible").arg(impresora_));
     printer.setDocName(rep.titulo);
+    printer.setCopyCount(copias);
     printer.setPageLayout(rep.pagina);
     QPainter painter;
     if (!painter.begin(&printer))
@@ -226,5 +250,16 @@ bool imprimo_copias_papel(Trep_factura &rep, const CopiasPapel &copias, const QS
         rep.titulo = titulo;
         destino.imprimo(rep);
     }
+    return true;
+}
+
+bool imprimo_una_vez(Trep_factura &rep, const QString &archivo, const QString &titulo, int copias,
+                     DestinoPapel &destino)
+{
+    if (!QFileInfo(archivo).isReadable() || !rep.cargo_memo(archivo))
+        return false;
+    rep.titulo = titulo;
+    if (copias > 0)
+        destino.imprimo_juntas(rep, copias);
     return true;
 }

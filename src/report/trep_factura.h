@@ -54,6 +54,14 @@ public:
     QString titulo;
 };
 
+// The receipt report form: the memo in Arial 10 pt on a Letter page,
+// portrait, going on to new pages as its text grows.
+class Trep_recibo : public Trep_factura {
+public:
+    Trep_recibo();
+    static QFont fuente_memo();
+};
+
 // Where the copies go.
 class DestinoPapel {
 public:
@@ -61,6 +69,9 @@ public:
     // Prints one copy of the report on its page; raises EOrvError when the
     // device cannot print.
     virtual void imprimo(const Trep_factura &rep) = 0;
+    // Prints the report that many times as one print; by default each copy
+    // as imprimo does.
+    virtual void imprimo_juntas(const Trep_factura &rep, int copias);
 };
 
 // A printer of the system (a CUPS queue): each copy one print job, named
@@ -69,8 +80,11 @@ class DestinoImpresora : public DestinoPapel {
 public:
     explicit DestinoImpresora(QString impresora) : impresora_(std::move(impresora)) {}
     void imprimo(const Trep_factura &rep) override;
+    // One print job of that many copies.
+    void imprimo_juntas(const Trep_factura &rep, int copias) override;
 
 private:
+    void imprimo_job(const Trep_factura &rep, int copias);
     QString impresora_;
 };
 
@@ -121,3 +135,10 @@ struct CopiasPapel {
 // file cannot be read; nothing either for 0 copies.
 bool imprimo_copias_papel(Trep_factura &rep, const CopiasPapel &copias, const QString &archivo, LeyendaVia forma,
                           const QString &titulo, DestinoPapel &destino);
+
+// One print of a report form with that many copies and no caption lines
+// (the receipt's paper print): the memo loaded from the print file, the
+// title set. False, printing nothing, when the print file cannot be read;
+// nothing either for 0 copies.
+bool imprimo_una_vez(Trep_factura &rep, const QString &archivo, const QString &titulo, int copias,
+                     DestinoPapel &destino);

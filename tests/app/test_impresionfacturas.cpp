@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// The main window's paper commands of invoices, offscreen on the sample
-// site and both engines: an invoice printed with its copy lines, exported as
-// a print file into the export folder and handed to the mail program, and
-// that file printed again through the import picker.
+// The main window's paper commands, offscreen on the sample site and both
+// engines: invoices, credit notes, debit notes and receipts printed with
+// their copy lines (a receipt through its report template when there is
+// one), exported as print files into the export folder and handed to the
+// mail program, and those files printed again through the import picker.
 #include "herramientas.h"
 #include "lanzamientos.h"
 #include "sitiodemo.h"
 #include "variableentorno.h"
 
 #include "app/tprincipal.h"
+#include "billing/credito.h"
+#include "billing/debito.h"
 #include "billing/factura.h"
+#include "billing/numeros.h"
+#include "efactura/tplantillas.h"
 #include "entry/tsel_doc.h"
 #include "entry/tlistviewex.h"
 #include "export/tfrmexportfactlista.h"
@@ -21,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -80,6 +86,51 @@ protected:
         return f.numero;
     }
 
+    // A print template of the billing tests' fixtures put in the working
+    // folder.
+    void plantilla(const char *carpeta, const char *archivo)
+    {
+        const QString origen = qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/tests/billing/data/") +
+                               QLatin1String(carpeta) + u'/' + QLatin1String(archivo);
+        ASSERT_TRUE(QFile::copy(origen, QDir(trabajo).filePath(QLatin1String(archivo)))) << origen.toStdString();
+    }
+
+    // A saved internal credit note crediting 100 of the invoice of that key
+    // with that description; its key.
+    int nota_guardada(int codFactura, const QString &descripcion)
+    {
+        credito &n = *og->creditos;
+        n.inicializo();
+        n.TipoCFE = QStringLiteral("C01");
+        n.cliente = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
+        n.clienteNombre = QString::fromLatin1(kClientesDemo[0]);
+        n.moneda = 858;
+        n.fecha = QDate::currentDate().startOfDay();
+        item_credito *l = n.add();
+        l->CodFact = codFactura;
+        l->facturaItem = 1;
+        l->descripcion = descripcion;
+        l->iva = true;
+        l->TasaIVA = 22;
+        l->ivaIndicador = 3;
+        l->cantidad = 1;
+        l->precioUnitario = 100;
+        l->importe = 100;
+        n.total = 122;
+        EXPECT_TRUE(n.salvo()) << cuadros();
+        dialogos.clear();
+        return n.codigo;
+    }
+
+    // A stored receipt of the first sample client.
+    void recibo_guardado(int numero)
+    {
+        exec(db(), QStringLiteral("insert into TR000046 (numero, fecha, anulado, cod_cli, moneda) values (%1, '%2', 0, %3, 858)")
+                       .arg(numero)
+                       .arg(QDate::currentDate().toString(Qt::ISODate))
+                       .arg(og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]))));
+    }
+
     void elijo(int numero, const QString &tipo = QStringLiteral("Factura"))
     {
         dialogos.answerForm<Tsel_doc>([=, this](Tsel_doc &d) {
@@ -95,6 +146,31 @@ protected:
         QAction *a = principal->accion(QLatin1String(nombre));
         ASSERT_TRUE(a && a->isEnabled()) << nombre;
         a->trigger();
+    }
+
+    // The export picker of that kind with every row ticked.
+    void marco_todas(const QString &titulo, int filas, const QString &foto)
+    {
+        dialogos.answerForm<TfrmExportFactLista>([=, this](TfrmExportFactLista &f) {
+            EXPECT_EQ(f.windowTitle(), titulo);
+            f.BitBtn1->click();
+            EXPECT_EQ(f.Lista->topLevelItemCount(), filas);
+            f.chkTodas->click();
+            miro(&f, foto);
+            f.ok->click();
+        });
+    }
+
+    // The import picker answered with that file.
+    void importo(const QString &archivo, const QString &titulo, const QString &foto)
+    {
+        dialogos.fileAnswers.enqueue(archivo);
+        dialogos.answerForm<TfrmImportarImpFactura>([=, this](TfrmImportarImpFactura &f) {
+            EXPECT_EQ(f.windowTitle(), titulo);
+            f.Button1->click();
+            miro(&f, foto);
+            f.ok->click();
+        });
     }
 
     // The copy line of each page of a printed PDF.
@@ -233,6 +309,255 @@ TEST_P(ImpresionFacturasTest, TheTickedInvoicesOfAListGoInOneMessage)
     EXPECT_FALSE(contenidos.join(QString()).contains(QStringLiteral("PROFORMA QUE NO SE EXPORTA")));
     EXPECT_TRUE(correo.args.contains(QStringLiteral("Factura para imprimir %1").arg(segunda)))
         << correo.args.join(' ').toStdString();
+}
+
+// Credit and debit notes print like invoices: the note's print text, each
+// copy with its caption line; a credit note of a CFE type prints its stored
+// PDF in production, a debit note never.
+TEST_P(ImpresionFacturasTest, CreditAndDebitNotesPrintEachCopyWithItsLine)
+{
+    factura_guardada();
+    const int codFactura = og->facturas->codigo;
+    nota_guardada(codFactura, QStringLiteral("BONIFICACION DEL FLETE"));
+    const int nota = og->creditos->numero;
+    ASSERT_GT(nota, 0);
+
+    // No template yet.
+    elijo(nota, QStringLiteral("Nota de Credito"));
+    comando("Imprimir3");
+    EXPECT_EQ(picker, (QStringList{"Imprimir Nota de Credito", "Nota de Credito:"}));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("Error de Impresion: No se pudo abrir archivo de Impresion")});
+
+    plantilla("credito", "credito.rtf");
+    dialogos.clear();
+    elijo(nota, QStringLiteral("Nota de Credito"));
+    const QString pdfNota = tempDir() + QStringLiteral("/nota.pdf");
+    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdfNota});
+    comando("Imprimir3");
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    EXPECT_EQ(dialogos.copiesOffered, QList<int>{2});
+    EXPECT_EQ(vias(pdfNota), (QStringList{"Via 1 - ORIGINAL CLIENTE", "Via 2 - COPIA"}));
+    const QString primera = paginas_pdf(pdfNota).value(0);
+    EXPECT_TRUE(primera.contains(QStringLiteral("BONIFICACION DEL FLETE"))) << primera.toStdString();
+    EXPECT_TRUE(primera.contains(QRegularExpression(QStringLiteral("Nro +%1\\b").arg(nota)))) << primera.toStdString();
+
+    dialogos.clear();
+    elijo(nota + 100, QStringLiteral("Nota de Credito"));
+    comando("Imprimir3");
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Esa Nota de Credito no existe")});
+
+    // In production an electronic note prints the PDF of its CFE (missing
+    // here), an internal one its paper text.
+    ambiente(2);
+    dialogos.clear();
+    elijo(nota, QStringLiteral("Nota de Credito"));
+    const QString pdfInterna = tempDir() + QStringLiteral("/interna.pdf");
+    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdfInterna});
+    comando("Imprimir3");
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    EXPECT_EQ(vias(pdfInterna).size(), 2);
+    exec(db(), QStringLiteral("update TR000051 set TipoCFE = '112' where codigo = %1").arg(og->creditos->codigo));
+    dialogos.clear();
+    elijo(nota, QStringLiteral("NC de e-Factura"));
+    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QStringLiteral("oficina"), 2, QString()});
+    comando("Imprimir3");
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores[0].startsWith(QStringLiteral("No se encontro archivo "))) << cuadros();
+
+    // A paper debit note reversing the note, by its number, with the
+    // invoices' copies and no PDF even in production.
+    debito &d = *og->debitos;
+    d.bajo_items();
+    d.numero = 0;
+    d.cliente = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
+    d.moneda = 858;
+    d.fecha = QDate::currentDate().startOfDay();
+    d.alta_item(1, nota, true, 50, QStringLiteral("RECARGO POR DEVOLUCION"));
+    d.total = 61;
+    d.salvo();
+    const int debito = d.numero;
+    ASSERT_GT(debito, 0);
+    plantilla("debito", "debito.rtf");
+    og->numeros->marco_numeracion(QStringLiteral("F"), true, 1, 1);
+    dialogos.clear();
+    dialogos.answerForm<Tsel_doc>([&](Tsel_doc &s) {
+        picker = {s.windowTitle(), s.texto->text()};
+        EXPECT_FALSE(s.tipo->isEnabled());
+        s.numero->setText(QString::number(debito));
+        s.Aceptar->click();
+    });
+    const QString pdfDebito = tempDir() + QStringLiteral("/debito.pdf");
+    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdfDebito});
+    // A hidden command, run as its item would.
+    principal->ejecuto_comando(QStringLiteral("Imprimir4"));
+    EXPECT_EQ(picker, (QStringList{"Imprimir Nota de Debito", "Nota de Debito:"}));
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    EXPECT_EQ(vias(pdfDebito), QStringList{"Via 1 - ORIGINAL CLIENTE"});
+    const QString pagina = paginas_pdf(pdfDebito).value(0);
+    EXPECT_TRUE(pagina.contains(QStringLiteral("RECARGO POR DEVOLUCION"))) << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains(QRegularExpression(QStringLiteral("NOTA DE DEBITO Nro +%1\\b").arg(debito))))
+        << pagina.toStdString();
+
+    dialogos.clear();
+    dialogos.answerForm<Tsel_doc>([&](Tsel_doc &s) {
+        s.numero->setText(QString::number(debito + 100));
+        s.Aceptar->click();
+    });
+    principal->ejecuto_comando(QStringLiteral("Imprimir4"));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Esa Nota de Debito no existe")});
+}
+
+// A receipt prints through its report template when there is one (its PDF
+// made in the receipts folder and opened), else on the receipt form once,
+// with the copies chosen and no copy lines.
+TEST_P(ImpresionFacturasTest, AReceiptPrintsThroughItsTemplateOrOnItsForm)
+{
+    recibo_guardado(31);
+    const QString recibos = tempDir() + QStringLiteral("/recibos");
+    QDir().mkpath(recibos);
+    og->configEFact->dirRecibos = recibos;
+    QStringList abiertos;
+    orv::setAbridor([&](const QUrl &u) {
+        abiertos << u.toLocalFile();
+        return true;
+    });
+    const auto elijo_recibo = [&](int numero) {
+        dialogos.answerForm<Tsel_doc>([=, this](Tsel_doc &s) {
+            picker = {s.windowTitle(), s.texto->text(), s.tipo->currentText()};
+            s.numero->setText(QString::number(numero));
+            s.Aceptar->click();
+        });
+    };
+
+    elijo_recibo(31);
+    comando("Imprimir2");
+    EXPECT_EQ(picker, (QStringList{"Imprimir Recibo", "Recibo:", "Recibo"}));
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    const QString pdfRecibo = QDir(recibos).filePath(QStringLiteral("Recibo00000031.pdf"));
+    EXPECT_EQ(abiertos, QStringList{pdfRecibo});
+    EXPECT_TRUE(paginas_pdf(pdfRecibo).join(QString()).contains(QString::fromLatin1(kClientesDemo[0])));
+
+    dialogos.clear();
+    elijo_recibo(32);
+    comando("Imprimir2");
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Ese recibo no existe")});
+
+    // No template stored nor shipped: the paper text on the receipt form.
+    const QString sinRecibo = tempDir() + QStringLiteral("/plantillas");
+    QDir().mkpath(sinRecibo);
+    ASSERT_TRUE(QFile::copy(directorio_plantillas() + QStringLiteral("/efactura.fr3"),
+                            sinRecibo + QStringLiteral("/efactura.fr3")));
+    fijo_directorio_plantillas(sinRecibo);
+    struct Restauro {
+        ~Restauro() { fijo_directorio_plantillas(QString()); }
+    } restauro;
+    abiertos.clear();
+    dialogos.clear();
+    elijo_recibo(31);
+    comando("Imprimir2");
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("No se pudo abrir el archivo de configuracion de recibo")});
+
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/data/recibo.rtf"),
+                            QDir(trabajo).filePath(QStringLiteral("recibo.rtf"))));
+    og->numeros->marco_numeracion(QStringLiteral("R"), true, 40, 3);
+    dialogos.clear();
+    elijo_recibo(31);
+    const QString papel = tempDir() + QStringLiteral("/recibo.pdf");
+    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 2, papel});
+    comando("Imprimir2");
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    EXPECT_TRUE(abiertos.isEmpty());
+    EXPECT_EQ(dialogos.copiesOffered, QList<int>{3});
+    const QStringList paginas = paginas_pdf(papel);
+    ASSERT_EQ(paginas.size(), 2);
+    for (const QString &p : paginas) {
+        EXPECT_TRUE(p.contains(QStringLiteral("Recibimos de: ") + QString::fromLatin1(kClientesDemo[0]))) << p.toStdString();
+        EXPECT_FALSE(p.contains(QStringLiteral("Via ")));
+    }
+}
+
+// Receipts and credit notes of a list go like the invoices: each found by
+// its key (a note's number is not its key), exported into the folder and
+// attached to one message; the import prints such a file again, a receipt
+// with its own copies once.
+TEST_P(ImpresionFacturasTest, ReceiptsAndCreditNotesAreExportedByKeyAndPrintedByTheImport)
+{
+    carpeta_exportacion();
+    plantilla("credito", "credito.rtf");
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/data/recibo.rtf"),
+                            QDir(trabajo).filePath(QStringLiteral("recibo.rtf"))));
+    factura_guardada();
+    const int codFactura = og->facturas->codigo;
+    const int codPrimera = nota_guardada(codFactura, QStringLiteral("PRIMERA BONIFICACION"));
+    const int codSegunda = nota_guardada(codFactura, QStringLiteral("SEGUNDA BONIFICACION"));
+    // Numbers far from the keys.
+    exec(db(), QStringLiteral("update TR000051 set numero = codigo + 500 where codigo > 0"));
+    recibo_guardado(31);
+    recibo_guardado(32);
+
+    LaunchRecorder correo;
+    marco_todas(QStringLiteral("Seleccione Notas de Credito a Exportar"), 2, QStringLiteral("frmExportFactLista_notas"));
+    comando("ExportarImpresionLista3");
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    const struct {
+        int codigo;
+        const char *linea;
+    } notas[] = {{codPrimera, "PRIMERA BONIFICACION"}, {codSegunda, "SEGUNDA BONIFICACION"}};
+    for (const auto &n : notas) {
+        const QString exportado = QDir(exportacion).filePath(QStringLiteral("Not%1.nex").arg(n.codigo + 500));
+        QFile f(exportado);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << exportado.toStdString();
+        const QString texto = QString::fromLatin1(f.readAll());
+        EXPECT_TRUE(texto.contains(QLatin1String(n.linea))) << texto.toStdString();
+        EXPECT_TRUE(correo.args.contains(exportado)) << correo.args.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(QDir(trabajo).filePath(QFileInfo(exportado).fileName())));
+    }
+    EXPECT_TRUE(correo.args.contains(QStringLiteral("Nota de credito para imprimir %1").arg(codSegunda + 500)))
+        << correo.args.join(' ').toStdString();
+
+    dialogos.clear();
+    marco_todas(QStringLiteral("Seleccione Recibos a Exportar"), 2, QStringLiteral("frmExportFactLista_recibos"));
+    comando("ExportarImpresionLista2");
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    EXPECT_EQ(correo.launches, 2);
+    for (int nro : {31, 32}) {
+        const QString exportado = QDir(exportacion).filePath(QStringLiteral("Rec%1.rex").arg(nro));
+        EXPECT_TRUE(QFile::exists(exportado)) << exportado.toStdString();
+        EXPECT_TRUE(correo.args.contains(exportado)) << correo.args.join(' ').toStdString();
+    }
+    EXPECT_TRUE(correo.args.contains(QStringLiteral("Recibo para imprimir 32"))) << correo.args.join(' ').toStdString();
+
+    // The receipt import: the receipt's copies (1) proposed and printed
+    // once with the copies chosen, whatever the invoices' copies (3).
+    og->numeros->marco_numeracion(QStringLiteral("R"), true, 40, 1);
+    og->numeros->marco_numeracion(QStringLiteral("F"), true, 1, 3);
+    dialogos.clear();
+    importo(QDir(exportacion).filePath(QStringLiteral("Rec32.rex")), QStringLiteral("Importar Impresion de Recibo"),
+            QStringLiteral("frmImportarImpFactura_recibo"));
+    const QString pdfRecibo = tempDir() + QStringLiteral("/recibo_importado.pdf");
+    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdfRecibo});
+    comando("ImportarImpresion2");
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    EXPECT_EQ(dialogos.fileFilters, QStringList{QStringLiteral("Impresiones (*.rex)")});
+    EXPECT_EQ(dialogos.copiesOffered, QList<int>{1});
+    const QStringList paginas = paginas_pdf(pdfRecibo);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_TRUE(paginas[0].contains(QRegularExpression(QStringLiteral("Numero: +32\\b")))) << paginas[0].toStdString();
+
+    // The credit-note import: the notes' copies, each with its line.
+    dialogos.clear();
+    importo(QDir(exportacion).filePath(QStringLiteral("Not%1.nex").arg(codPrimera + 500)),
+            QStringLiteral("Importar Impresion de Nota de credito"), QStringLiteral("frmImportarImpFactura_nota"));
+    const QString pdfNota = tempDir() + QStringLiteral("/nota_importada.pdf");
+    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdfNota});
+    comando("ImportarImpresion3");
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    EXPECT_EQ(dialogos.fileFilters, QStringList{QStringLiteral("Impresiones (*.nex)")});
+    EXPECT_EQ(vias(pdfNota), (QStringList{"Via 1 - ORIGINAL CLIENTE", "Via 2 - COPIA"}));
+    EXPECT_TRUE(paginas_pdf(pdfNota).value(0).contains(QStringLiteral("PRIMERA BONIFICACION")));
 }
 
 } // namespace

@@ -245,7 +245,7 @@ TEST(Principal, CommandsWaitDisabledUntilWiredAndFailuresKeepTheWindowGoing)
 {
     ScriptedDialogs dialogos;
     TPrincipal p;
-    for (const char *nombre : {"ExportarImpresionLista3", "Verificarincongruencias1", "Acercade1"})
+    for (const char *nombre : {"Verificarincongruencias1", "Acercade1"})
         EXPECT_FALSE(p.accion(nombre)->isEnabled()) << nombre;
     for (const char *nombre : {"Listado1", "Novedades1", "DesdeCRT1", "ToolButton1", "Nueva2", "Nuevo3", "Modificar6",
                                "Eliminar4", "Nuevo1", "ToolButton2", "Modificar2", "Nueva1",
@@ -258,6 +258,41 @@ TEST(Principal, CommandsWaitDisabledUntilWiredAndFailuresKeepTheWindowGoing)
     p.accion("Modificar2")->trigger();
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList({"Ese recibo no existe"}));
     EXPECT_TRUE(p.accion("Modificar2")->isEnabled());
+}
+
+// The paper print, export and import commands of every kind, each under
+// its menu and served (the debit note's print is hidden, not disabled).
+TEST(Principal, EveryPrintExportAndImportCommandIsServed)
+{
+    TPrincipal p;
+    const struct {
+        const char *menu, *accion, *texto;
+    } comandos[] = {
+        {"Facturas1", "Imprimir1", "Imprimir"},
+        {"Facturas1", "Exportar1", "Exportar Impresion"},
+        {"Facturas1", "ExportarImpresionLista1", "Exportar Impresion Lista"},
+        {"Facturas1", "ImportarImpresion1", "Importar Impresion"},
+        {"Recibos1", "Imprimir2", "Imprimir"},
+        {"Recibos1", "ExportarImpresionLista2", "Exportar Impresion Lista"},
+        {"Recibos1", "ImportarImpresion2", "Importar Impresion"},
+        {"NotasdeCredito1", "Imprimir3", "Imprimir"},
+        {"NotasdeCredito1", "ExportarImpresionLista3", "Exportar Impresion Lista"},
+        {"NotasdeCredito1", "ImportarImpresion3", "Importar Impresion"},
+        {"NotasdeDebito1", "Imprimir4", "Imprimir"},
+    };
+    // The debit note's print is a hidden item: shown, it is served.
+    EXPECT_FALSE(p.accion("Imprimir4")->isVisible());
+    p.accion("Imprimir4")->setVisible(true);
+    for (const auto &c : comandos) {
+        SCOPED_TRACE(c.accion);
+        QAction *a = p.accion(c.accion);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isEnabled());
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.texto));
+        const QMenu *menu = p.findChild<QMenu *>(QLatin1String(c.menu));
+        ASSERT_NE(menu, nullptr) << c.menu;
+        EXPECT_TRUE(menu->actions().contains(a)) << c.menu;
+    }
 }
 
 TEST(Principal, SplashShowsTheProgramAndItsVersion)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The invoice report form: its memo font, the copy captions, the page of
 // "orvelin.ini" found where the settings say, and a print file longer than
-// a page.
+// a page; the receipt report form's Letter page, font and single print of
+// several copies.
 #include "herramientas.h"
 #include "tempregistry.h"
 #include "variableentorno.h"
@@ -161,6 +162,39 @@ TEST_F(TrepFacturaTest, ATextLongerThanAPageGoesOnToTheNext)
     EXPECT_TRUE(paginas.at(1).contains(QStringLiteral("Renglon 120")));
     EXPECT_TRUE(paginas.at(1).contains(QStringLiteral("Via 1 - ORIGINAL")));
     EXPECT_FALSE(paginas.at(0).contains(QStringLiteral("Via")));
+}
+
+// The receipt form prints on Letter whatever the invoice page of the
+// settings says, in Arial, once per print with the copies asked for.
+TEST_F(TrepFacturaTest, TheReceiptFormPrintsOnLetterWithTheCopiesAsked)
+{
+    escribo(trabajo() + QStringLiteral("/orvelin.ini"), "[FACTURA]\r\nTAMANO=SI\r\nANCHO=210\r\nALTO=140\r\n");
+    escribo(trabajo() + QStringLiteral("/recibido.rtf"), "{\\rtf1 Recibimos de ACME}");
+    Trep_recibo rep;
+    EXPECT_EQ(QFontInfo(rep.memo.defaultFont()).pointSize(), 10);
+    EXPECT_FALSE(QFontInfo(rep.memo.defaultFont()).fixedPitch());
+    const struct {
+        int copias;
+        bool legible;
+        int paginas;
+    } casos[] = {{3, true, 3}, {1, true, 1}, {0, true, 0}, {2, false, 0}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.copias);
+        const QString pdf = trabajo() + QStringLiteral("/recibo%1%2.pdf").arg(c.copias).arg(c.legible);
+        {
+            DestinoPdf destino(pdf);
+            const QString archivo = trabajo() + (c.legible ? QStringLiteral("/recibido.rtf") : QStringLiteral("/falta.rtf"));
+            EXPECT_EQ(imprimo_una_vez(rep, archivo, QStringLiteral("Impresion de Recibo Orvelina"), c.copias, destino),
+                      c.legible);
+        }
+        if (c.paginas == 0)
+            continue;
+        const QStringList paginas = paginas_pdf(pdf);
+        ASSERT_EQ(paginas.size(), c.paginas);
+        for (const QString &p : paginas)
+            EXPECT_EQ(p.trimmed(), QStringLiteral("Recibimos de ACME"));
+        EXPECT_TRUE(QString::fromUtf8(ejecuto(QStringLiteral("pdfinfo"), {pdf})).contains(QStringLiteral("612 x 792 pts")));
+    }
 }
 
 } // namespace

@@ -37,6 +37,8 @@ void ScriptedDialogs::clear()
     messages.clear();
     systemErrors.clear();
     prompts.clear();
+    fileFilters.clear();
+    copiesOffered.clear();
     forms.clear();
     progressCaptions.clear();
     progressSteps.clear();
@@ -68,9 +70,10 @@ std::optional<QString> ScriptedDialogs::prompt(const QString &, const QString &l
     return promptAnswers.dequeue();
 }
 
-QString ScriptedDialogs::openFileName(const QString &caption, const QString &, const QString &)
+QString ScriptedDialogs::openFileName(const QString &caption, const QString &, const QString &filter)
 {
     exijo_sin_transaccion(caption);
+    fileFilters << filter;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
@@ -87,9 +90,10 @@ QString ScriptedDialogs::directory(const QString &caption, const QString &)
 }
 
 std::optional<orv::DialogService::PrinterChoice>
-ScriptedDialogs::choosePrinter(const QString &caption, const QString &, int, bool)
+ScriptedDialogs::choosePrinter(const QString &caption, const QString &, int copies, bool)
 {
     exijo_sin_transaccion(caption);
+    copiesOffered << copies;
     return printerAnswers.isEmpty() ? std::nullopt : printerAnswers.dequeue();
 }
 

@@ -27,6 +27,8 @@ public:
     QList<ShownMessage> messages;
     QStringList systemErrors;
     QStringList prompts;
+    QStringList fileFilters;            // the filter each open chooser offered
+    QList<int> copiesOffered;           // the copies each printer chooser proposed
 
     QQueue<bool> confirmAnswers;        // answers for OK/No boxes; empty: defaultConfirm
     bool defaultConfirm = false;        // like pressing Escape
