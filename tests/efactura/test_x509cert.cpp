@@ -144,8 +144,9 @@ TEST(TextosFirma, CertificateFoundInsideASignedDocument)
 
     // Base64 whose "+" became blanks is repaired; a prefixed or missing
     // signature finds nothing.
+    // The certificate is made afresh for each run, so its base64 almost
+    // always holds a "+", but not for certain: nothing to assert on that.
     QString conBlancos = cert.GetEncodeCert();
-    ASSERT_TRUE(conBlancos.contains(u'+'));
     conBlancos.replace(u'+', u' ');
     const QDomDocument roto = doc_de(QStringLiteral("<Doc><signature><ds:KeyInfo><X509Data><X509Certificate>%1"
                                                     "</X509Certificate></X509Data></ds:KeyInfo></signature></Doc>")
