@@ -33,7 +33,7 @@ bool serie(const QString &s);
 // A whole number of at most `cifras` digits, written as digits only
 // (leading zeros allowed).
 bool digitos(const QString &s, int cifras);
-// A date of issue (2011-10-01 .. 2050-12-31) and a due date (2000-01-01 ..).
+// An issuing date (2011-10-01 .. 2050-12-31) and a due date (2000-01-01 ..).
 bool fecha_emision(const QDate &d);
 bool fecha_vencimiento(const QDate &d);
 // A date written "yyyy-MM-dd" (the CAE's expiry).
