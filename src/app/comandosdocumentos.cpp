@@ -24,6 +24,7 @@
 #include "efactura/esobre.h"
 #include "efactura/servicioefactura.h"
 #include "efactura/tipos_doc_dgi.h"
+#include "entry/avisosenvio_ui.h"
 #include "entry/papel.h"
 #include "entry/tcred.h"
 #include "entry/tfact.h"
@@ -59,7 +60,11 @@ DocumentosEnvio documentos_envio(ObjetosGlobales &og)
             r->inicializo();
             return r->cargo(cod);
         };
-        d.envioResguardo = [r] { return r->Envio_Dgi() == ESobre::Envio::Registrado; };
+        d.envioResguardo = [r] {
+            const ESobre::Envio envio = r->Envio_Dgi();
+            muestro_envio(envio);
+            return envio == ESobre::Envio::Registrado;
+        };
     }
     return d;
 }
@@ -309,7 +314,9 @@ void anulo_factura(TPrincipal &p)
     }
     if (!confirmo(QStringLiteral("Confirma anular factura ") + QString::number(f.numero) + QStringLiteral(" ?")))
         return;
+    f.ultimoEnvio = {};
     const QString negativa = f.anular(f.codigo);
+    muestro_envio(f.ultimoEnvio);
     if (negativa.isEmpty())
         informo(QStringLiteral("Factura anulada con éxito"));
     else
@@ -474,7 +481,7 @@ void envio_resguardo(TPrincipal &p)
         mensaje_error(QStringLiteral("No se encontro resguardo."));
         return;
     }
-    r.Envio_Dgi();
+    muestro_envio(r.Envio_Dgi());
 }
 
 // ---------------------------------------------------------------- credit and paper debit notes

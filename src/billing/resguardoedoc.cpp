@@ -171,7 +171,7 @@ ESobre::Envio Resguardo::Envio_Dgi()
 {
     if (!v_.sobre)
         throw EOrvError(QStringLiteral("Falta el sobre de los CFE"));
-    return v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d); }, true, false);
+    return ultimoEnvio = v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d); }, true, false);
 }
 
 // ---------------------------------------------------------------- outside providers

@@ -17,6 +17,7 @@
 
 #include "common/email.h"
 #include "common/emailmessage.h"
+#include "efactura/avisosenvio.h"
 #include "efactura/tadendas.h"
 #include "efactura/tcaes.h"
 
@@ -105,6 +106,9 @@ public:
     // for it (GenerarEmail, TipoDocEmail); true only when the server
     // accepted the mail. A refused mail is shown and may be sent again.
     bool enviar_Email(const TDatos_para_Mail &DatosMail);
+    // The same telling nothing itself: what it has to say is gathered in
+    // avisos, and its questions go to avisos.pregunta.
+    bool enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &avisos);
     // Mails a receipt's PDF; CCO holds blind copies separated by ";", Body
     // the text (none: one empty line).
     bool enviar_Recibo(const QString &numero, const QString &direccionmail, const QString &CCO, bool silence,

@@ -138,6 +138,20 @@ void efactConfig::conecto_correo(bool desconectoAntes)
 
 bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail)
 {
+    AvisosEnvio avisos;
+    avisos.pregunta = [](const QStringList &antes, orv::MsgKind tipo, const QString &texto) {
+        for (const QString &e : antes)
+            mensaje_error(e);
+        return orv::dialogs().message(tipo, orv::captionOf(tipo), texto, orv::MsgButtons::OkNo);
+    };
+    const bool enviado = enviar_Email(DatosMail, avisos);
+    for (const QString &e : std::as_const(avisos.errores))
+        mensaje_error(e);
+    return enviado;
+}
+
+bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &avisos)
+{
     if (tipos_ && !tipos_->Enviar_Email_a_TipoDoc(DatosMail.TipoCFE))
         return false;
     exijo_sin_transaccion(QStringLiteral("El envio del correo"));
@@ -162,17 +176,17 @@ bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail)
             enviar = avisar = false;
         if (!enviar) {
             if (GenerarEmail > 0 && avisar)
-                mensaje_error(QStringLiteral("No se pudo enviar Documento ") +
-                              (tipos_ ? tipos_->doy_Nombre(DatosMail.TipoCFE) : DatosMail.TipoCFE) +
-                              QStringLiteral(" Nro: ") + numero + QStringLiteral(" a destinatario de correo") + u'\n' +
-                              motivo);
+                avisos.error(QStringLiteral("No se pudo enviar Documento ") +
+                             (tipos_ ? tipos_->doy_Nombre(DatosMail.TipoCFE) : DatosMail.TipoCFE) +
+                             QStringLiteral(" Nro: ") + numero + QStringLiteral(" a destinatario de correo") + u'\n' +
+                             motivo);
             return false;
         }
 
         const QString pdf = ruta_pdf(DatosMail.TipoCFE, DatosMail.Serie, DatosMail.Numero);
         if (!QFileInfo::exists(pdf)) {
             if (!Mail.Silence)
-                mensaje_error(kSinPdf);
+                avisos.error(kSinPdf);
             return false;
         }
 
@@ -192,13 +206,14 @@ bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail)
             const QString error = codigo == 0
                                       ? QStringLiteral("se corto la conexion con el servidor de correo")
                                       : QStringLiteral("el servidor de correo rechazo el envio (%1 %2)").arg(codigo).arg(respuesta);
-            if (!confirmo(QStringLiteral("Se genero el siguiente error:") + u'\n' + comillas_sql(error, true, true) + u'\n' +
-                          QStringLiteral("¿Quiere volver a intentar enviar?")))
+            if (!avisos.pregunto(orv::MsgKind::Confirmation, QStringLiteral("Se genero el siguiente error:") + u'\n' +
+                                                                 comillas_sql(error, true, true) + u'\n' +
+                                                                 QStringLiteral("¿Quiere volver a intentar enviar?")))
                 return false;
             continue;
         }
         ++fallidas;
-        if (Mail.Silence ? fallidas >= 3 : !pregunto(kSinConexion))
+        if (Mail.Silence ? fallidas >= 3 : !avisos.pregunto(orv::MsgKind::Information, kSinConexion))
             return false;
     }
 }
