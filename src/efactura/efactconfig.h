@@ -110,9 +110,10 @@ public:
     // avisos, and its questions go to avisos.pregunta.
     bool enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &avisos);
     // Mails a receipt's PDF; CCO holds blind copies separated by ";", Body
-    // the text (none: one empty line).
+    // the text (none: one empty line). What it has to tell is gathered in
+    // avisos, and its question goes to avisos.pregunta.
     bool enviar_Recibo(const QString &numero, const QString &direccionmail, const QString &CCO, bool silence,
-                       const QStringList *Body);
+                       const QStringList *Body, AvisosEnvio &avisos);
     // The mail body, the lines of C0000038 by orden; none when it is missing.
     void cargoEmailBody(QStringList &body);
 

@@ -85,12 +85,6 @@ void armo_mensaje(efactConfig &c, const QStringList &para, const QStringList &co
     m.MessageParts.AddAttachment(pdf, QFileInfo(pdf).fileName());
 }
 
-bool pregunto(const QString &texto)
-{
-    return orv::dialogs().message(orv::MsgKind::Information, orv::captionOf(orv::MsgKind::Information), texto,
-                                  orv::MsgButtons::OkNo);
-}
-
 const QString kSinConexion = QStringLiteral("No se pudo conectar a Servidor de Emails, Enviar de nuevo?");
 const QString kSinPdf = QStringLiteral("No se encontro archivo pdf");
 
@@ -219,7 +213,7 @@ bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &a
 }
 
 bool efactConfig::enviar_Recibo(const QString &numero, const QString &direccionmail, const QString &CCO, bool silence,
-                                const QStringList *Body)
+                                const QStringList *Body, AvisosEnvio &avisos)
 {
     exijo_sin_transaccion(QStringLiteral("El envio del correo"));
     const int n = numero.trimmed().toInt();
@@ -227,13 +221,13 @@ bool efactConfig::enviar_Recibo(const QString &numero, const QString &direccionm
     for (;;) {
         if (!direccionmail.contains(u'@')) {
             if (!silence)
-                mensaje_error(QStringLiteral("No se pudo enviar Recibo ") + numero + QStringLiteral(" a destinatario de correo"));
+                avisos.error(QStringLiteral("No se pudo enviar Recibo ") + numero + QStringLiteral(" a destinatario de correo"));
             return false;
         }
         const QString pdf = ruta_pdf(QStringLiteral("R00"), QString(), n);
         if (!QFileInfo::exists(pdf)) {
             if (!silence)
-                mensaje_error(kSinPdf);
+                avisos.error(kSinPdf);
             return false;
         }
         conecto_correo(false);
@@ -245,12 +239,12 @@ bool efactConfig::enviar_Recibo(const QString &numero, const QString &direccionm
             if (codigo == 250)
                 return true;
             if (!silence)
-                mensaje_error(QStringLiteral("No se pudo enviar Recibo ") + relleno(n, 8) +
-                              QStringLiteral(" a destinatario de correo"));
+                avisos.error(QStringLiteral("No se pudo enviar Recibo ") + relleno(n, 8) +
+                             QStringLiteral(" a destinatario de correo"));
             return false;
         }
         ++fallidas;
-        if (silence ? fallidas >= 3 : !pregunto(kSinConexion))
+        if (silence ? fallidas >= 3 : !avisos.pregunto(orv::MsgKind::Information, kSinConexion))
             return false;
     }
 }

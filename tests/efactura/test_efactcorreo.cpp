@@ -193,19 +193,23 @@ TEST_P(CorreoTest, ReceiptMailAndItsFailures)
     config->dirRecibos = tempDir();
     escribo(config->ruta_pdf("R00", QString(), 12), "%PDF-1.4 recibo");
     const QStringList cuerpo{"Su recibo."};
-    ASSERT_TRUE(config->enviar_Recibo("12", "pagos@cliente.com", "auditoria@orvelina.com.uy", false, &cuerpo));
+    AvisosEnvio avisos;
+    ASSERT_TRUE(config->enviar_Recibo("12", "pagos@cliente.com", "auditoria@orvelina.com.uy", false, &cuerpo, avisos));
+    EXPECT_TRUE(avisos.errores.isEmpty());
     ASSERT_EQ(smtp->mails().size(), 1);
     EXPECT_EQ(smtp->mails().first().recipients, QList<QByteArray>({"pagos@cliente.com", "auditoria@orvelina.com.uy"}));
     EXPECT_EQ(parte_mime(smtp->mails().first().data).headers.value("subject"), "Recibo Electronico");
 
     smtp->refuse("pagos@cliente.com");
-    EXPECT_FALSE(config->enviar_Recibo("12", "pagos@cliente.com", "", false, nullptr));
-    EXPECT_EQ(dialogos->allTexts(), QStringList{"No se pudo enviar Recibo 00000012 a destinatario de correo"});
-    dialogos->clear();
-    EXPECT_FALSE(config->enviar_Recibo("12", "sin arroba", "", true, nullptr));
+    // What goes wrong is told to the caller, which shows it; nothing is shown here.
+    EXPECT_FALSE(config->enviar_Recibo("12", "pagos@cliente.com", "", false, nullptr, avisos));
+    EXPECT_EQ(avisos.errores, QStringList{"No se pudo enviar Recibo 00000012 a destinatario de correo"});
+    avisos.errores.clear();
+    EXPECT_FALSE(config->enviar_Recibo("12", "sin arroba", "", true, nullptr, avisos));
+    EXPECT_TRUE(avisos.errores.isEmpty());
+    EXPECT_FALSE(config->enviar_Recibo("12", "sin arroba", "", false, nullptr, avisos));
+    EXPECT_EQ(avisos.errores, QStringList{"No se pudo enviar Recibo 12 a destinatario de correo"});
     EXPECT_TRUE(dialogos->messages.isEmpty());
-    EXPECT_FALSE(config->enviar_Recibo("12", "sin arroba", "", false, nullptr));
-    EXPECT_EQ(dialogos->allTexts(), QStringList{"No se pudo enviar Recibo 12 a destinatario de correo"});
     EXPECT_EQ(smtp->mails().size(), 1);
 }
 
