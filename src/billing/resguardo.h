@@ -179,8 +179,9 @@ public:
     bool cargo_EDocumento(EDocumento &d);
     // The outside provider's XML, one element per line.
     QStringList xml_proveedor();
-    // Mails the CFE's PDF to the client; true when sent.
-    bool Enviar_Mail_PDF();
+    // Mails the CFE's PDF to the client; true when sent. What it has to tell
+    // the clerk is gathered in avisos for the caller to show.
+    bool Enviar_Mail_PDF(AvisosEnvio &avisos);
     // Prints or previews the CFE's PDF of the receipt of that key.
     void imprimir_Resguardo(int codigo, int copias, bool vistaPrevia, const QString &impresora);
     // WS000001's row of that id; empty texts when there is none.

@@ -278,7 +278,7 @@ void Resguardo::copia_al_proveedor()
 
 // ---------------------------------------------------------------- the PDF
 
-bool Resguardo::Enviar_Mail_PDF()
+bool Resguardo::Enviar_Mail_PDF(AvisosEnvio &avisos)
 {
     if (!v_.clientes || !v_.config)
         throw EOrvError(QStringLiteral("Faltan objetos para enviar el resguardo"));
@@ -292,7 +292,7 @@ bool Resguardo::Enviar_Mail_PDF()
     m.Tipo_doc_Receptor = tipo_doc_receptor(cli);
     m.Forma_Pago = 0;
     m.DireccionMail = cli.mailFact();
-    return v_.config->enviar_Email(m);
+    return v_.config->enviar_Email(m, avisos);
 }
 
 void Resguardo::imprimir_Resguardo(int codigo, int copias, bool vistaPrevia, const QString &impresora)

@@ -130,20 +130,6 @@ void efactConfig::conecto_correo(bool desconectoAntes)
     sin_error([this] { Mail.Connect(); });
 }
 
-bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail)
-{
-    AvisosEnvio avisos;
-    avisos.pregunta = [](const QStringList &antes, orv::MsgKind tipo, const QString &texto) {
-        for (const QString &e : antes)
-            mensaje_error(e);
-        return orv::dialogs().message(tipo, orv::captionOf(tipo), texto, orv::MsgButtons::OkNo);
-    };
-    const bool enviado = enviar_Email(DatosMail, avisos);
-    for (const QString &e : std::as_const(avisos.errores))
-        mensaje_error(e);
-    return enviado;
-}
-
 bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &avisos)
 {
     if (tipos_ && !tipos_->Enviar_Email_a_TipoDoc(DatosMail.TipoCFE))

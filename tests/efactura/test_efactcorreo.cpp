@@ -35,6 +35,16 @@ void pdf_real(const QString &archivo)
 
 class CorreoTest : public EnvioTest {
 protected:
+    // Mails datos: the texts gathered come back in avisos, the questions go
+    // through the dialogs as the program asks them.
+    bool envio_correo()
+    {
+        avisos = AvisosEnvio{};
+        avisos.pregunta = sobre->pregunta;
+        return config->enviar_Email(datos, avisos);
+    }
+    AvisosEnvio avisos;
+
     void SetUp() override
     {
         EnvioTest::SetUp();
@@ -102,8 +112,9 @@ TEST_P(CorreoTest, SettingsAndReceiverDecideTheMail)
         datos.Forma_Pago = c.pago;
         datos.DireccionMail = QString::fromLatin1(c.direccion);
         dialogos->clear();
-        EXPECT_EQ(config->enviar_Email(datos), c.enviado);
-        EXPECT_EQ(dialogos->allTexts(), c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
+        EXPECT_EQ(envio_correo(), c.enviado);
+        EXPECT_EQ(avisos.errores, c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
+        EXPECT_TRUE(dialogos->messages.isEmpty());
         correos += c.enviado ? 1 : 0;
         EXPECT_EQ(smtp->mails().size(), correos);
     }
@@ -113,7 +124,7 @@ TEST_P(CorreoTest, SettingsAndReceiverDecideTheMail)
     config->GenerarEmail = 2;
     config->TipoDocEmail = 3;
     datos.DireccionMail = QLatin1String(kCorreoCliente);
-    EXPECT_FALSE(config->enviar_Email(datos));
+    EXPECT_FALSE(envio_correo());
     EXPECT_EQ(smtp->mails().size(), correos);
 }
 
@@ -127,7 +138,7 @@ TEST_P(CorreoTest, MailCarriesCopiesBodyAndThePdf)
     exec(db(), "create table C0000038 (orden integer, texto varchar(200))");
     exec(db(), "insert into C0000038 (orden, texto) values (2, 'Saludos.')");
     exec(db(), "insert into C0000038 (orden, texto) values (1, 'Adjuntamos su factura electronica.')");
-    ASSERT_TRUE(config->enviar_Email(datos));
+    ASSERT_TRUE(envio_correo());
     ASSERT_EQ(smtp->mails().size(), 1);
     const LoopbackSmtp::Mail m = smtp->mails().first();
     EXPECT_EQ(m.from, "cfe@orvelina.com.uy");
@@ -149,7 +160,7 @@ TEST_P(CorreoTest, RefusedOrUnreachableServerIsNoMailSent)
     config->TipoDocEmail = 3;
     smtp->refuse(kCorreoCliente);
     dialogos->confirmAnswers << true << false;
-    EXPECT_FALSE(config->enviar_Email(datos));
+    EXPECT_FALSE(envio_correo());
     const QStringList preguntas = dialogos->texts(orv::MsgKind::Confirmation);
     ASSERT_EQ(preguntas.size(), 2);
     EXPECT_TRUE(preguntas[0].startsWith("Se genero el siguiente error:\n'el servidor de correo rechazo el envio (550"))
@@ -160,21 +171,23 @@ TEST_P(CorreoTest, RefusedOrUnreachableServerIsNoMailSent)
     config->Mail.Port = LoopbackServer::closedPort();
     dialogos->clear();
     dialogos->confirmAnswers << true << true << false;
-    EXPECT_FALSE(config->enviar_Email(datos));
+    EXPECT_FALSE(envio_correo());
     EXPECT_EQ(dialogos->texts(orv::MsgKind::Information),
               QStringList(3, "No se pudo conectar a Servidor de Emails, Enviar de nuevo?"));
     config->Mail.Silence = true;
     dialogos->clear();
-    EXPECT_FALSE(config->enviar_Email(datos));
+    EXPECT_FALSE(envio_correo());
     EXPECT_TRUE(dialogos->messages.isEmpty());
 
     // A PDF that is not there: said, unless silenced.
     QFile::remove(config->ruta_pdf("111", "A", 7));
-    EXPECT_FALSE(config->enviar_Email(datos));
+    EXPECT_FALSE(envio_correo());
     EXPECT_TRUE(dialogos->messages.isEmpty());
+    EXPECT_TRUE(avisos.errores.isEmpty());
     config->Mail.Silence = false;
-    EXPECT_FALSE(config->enviar_Email(datos));
-    EXPECT_EQ(dialogos->allTexts(), QStringList{"No se encontro archivo pdf"});
+    EXPECT_FALSE(envio_correo());
+    EXPECT_EQ(avisos.errores, QStringList{"No se encontro archivo pdf"});
+    EXPECT_TRUE(dialogos->messages.isEmpty());
 }
 
 TEST_P(CorreoTest, PdfFoldersAndNamesByType)
