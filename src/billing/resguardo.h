@@ -170,9 +170,12 @@ public:
     // ---- the electronic document (resguardoedoc.cpp)
     // Posts the CFE 182 of the saved receipt (never inside a transaction).
     ESobre::Envio Envio_Dgi();
-    // The last sending's result with its texts for the clerk; the form clears
-    // it before a save and shows its texts after.
+    // The last sending's result with its texts for the clerk.
     ESobre::Envio ultimoEnvio;
+    // Given by the form: the save hands it the sending's result as soon as
+    // the CFE has left (the transaction has ended), so the clerk reads it
+    // before the number.
+    std::function<void(const ESobre::Envio &)> alEnviar;
     // Fills an empty CFE from the receipt, its number claimed or found in
     // the register; false (the clerk told) when the receiver's data are
     // incomplete or no number could be had.
