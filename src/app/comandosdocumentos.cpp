@@ -579,8 +579,10 @@ void imprimo_factura(TPrincipal &p)
         const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), copias.copias);
         if (!eleccion)
             return;
-        og.configEFact->imprimir_PDF(false, f.TipoCFE, f.Serie, QString::number(f.numero), eleccion->printer,
-                                     copias.copias);
+        const QString falla = og.configEFact->imprimir_PDF(false, f.TipoCFE, f.Serie, QString::number(f.numero),
+                                                           eleccion->printer, copias.copias);
+        if (!falla.isEmpty())
+            mensaje_error(falla);
         return;
     }
     if (!imprimo_en_papel(copias, QDir(dir_trabajo).filePath(QLatin1String(kImpresionFactura)), LeyendaVia::Factura))

@@ -185,8 +185,9 @@ public:
     // Mails the CFE's PDF to the client; true when sent. What it has to tell
     // the clerk is gathered in avisos for the caller to show.
     bool Enviar_Mail_PDF(AvisosEnvio &avisos);
-    // Prints or previews the CFE's PDF of the receipt of that key.
-    void imprimir_Resguardo(int codigo, int copias, bool vistaPrevia, const QString &impresora);
+    // Prints or previews the CFE's PDF of the receipt of that key; the
+    // answer is the error text for the caller to show (empty: none).
+    QString imprimir_Resguardo(int codigo, int copias, bool vistaPrevia, const QString &impresora);
     // WS000001's row of that id; empty texts when there is none.
     void User_and_pass_ws(int id, QString &usuario, QString &pass, QString &direccion, QString &seguridad);
 

@@ -295,10 +295,11 @@ bool Resguardo::Enviar_Mail_PDF(AvisosEnvio &avisos)
     return v_.config->enviar_Email(m, avisos);
 }
 
-void Resguardo::imprimir_Resguardo(int codigo, int copias, bool vistaPrevia, const QString &impresora)
+QString Resguardo::imprimir_Resguardo(int codigo, int copias, bool vistaPrevia, const QString &impresora)
 {
     if (!v_.config)
         throw EOrvError(QStringLiteral("Falta la configuracion de e-factura"));
-    if (cargo(codigo))
-        v_.config->imprimir_PDF(vistaPrevia, tipo_enviado(TipoCFE), Serie, QString::number(Nro), impresora, copias);
+    if (!cargo(codigo))
+        return QString();
+    return v_.config->imprimir_PDF(vistaPrevia, tipo_enviado(TipoCFE), Serie, QString::number(Nro), impresora, copias);
 }

@@ -99,9 +99,10 @@ public:
     // Opens a CFE's PDF in the desktop's viewer (vista_previa) or prints it
     // on the printer named (a CUPS queue; none or an unknown one: the print
     // dialog chooses), copias 0 printing one. A missing or unreadable file
-    // is an error box.
-    void imprimir_PDF(bool vista_previa, const QString &TipoDoc, const QString &Serie, const QString &Numero,
-                      const QString &impresora, int copias);
+    // is not printed: the answer is the error text for the caller to show
+    // (empty when nothing went wrong).
+    QString imprimir_PDF(bool vista_previa, const QString &TipoDoc, const QString &Serie, const QString &Numero,
+                         const QString &impresora, int copias);
     // Mails a CFE's PDF to its receiver when the type and the settings ask
     // for it (GenerarEmail, TipoDocEmail); true only when the server
     // accepted the mail. A refused mail is told and may be sent again: what

@@ -5,8 +5,7 @@
 #include "efactura/efactconfig.h"
 
 #include "common/archivos.h"
-#include "common/dialogs.h"
-#include "common/mensajes.h"
+#include "common/error.h"
 #include "common/xmlnodes.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
@@ -103,21 +102,24 @@ QString efactConfig::ruta_pdf(const QString &TipoCFE, const QString &Serie, int 
     return QDir(carpeta).filePath(tipo + Serie + relleno(Numero, 10) + QStringLiteral(".pdf"));
 }
 
-void efactConfig::imprimir_PDF(bool vista_previa, const QString &TipoDoc, const QString &Serie, const QString &Numero,
-                               const QString &impresora, int copias)
+QString efactConfig::imprimir_PDF(bool vista_previa, const QString &TipoDoc, const QString &Serie,
+                                  const QString &Numero, const QString &impresora, int copias)
 {
     const QString &carpeta = TipoDoc == QLatin1String("181") ? dirRemitos : dirPdf;
     const QString archivo = QDir(carpeta).filePath(TipoDoc + Serie + relleno(Numero.trimmed().toInt(), 10) +
                                                     QStringLiteral(".pdf"));
-    if (!QFileInfo::exists(archivo)) {
-        mensaje_error(QStringLiteral("No se encontro archivo ") + archivo);
-        return;
-    }
+    if (!QFileInfo::exists(archivo))
+        return QStringLiteral("No se encontro archivo ") + archivo;
     if (vista_previa) {
         abro_archivo(archivo);
-        return;
+        return QString();
     }
-    muestro_error_y_sigo(QString(), [&] { imprimo_pdf(archivo, impresora, copias); });
+    try {
+        imprimo_pdf(archivo, impresora, copias);
+    } catch (const std::exception &e) {
+        return exceptionText(e);
+    }
+    return QString();
 }
 
 void efactConfig::conecto_correo(bool desconectoAntes)

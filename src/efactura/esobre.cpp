@@ -218,7 +218,8 @@ ESobre::Envio::Tipo ESobre::posto(QStringList &lista, bool abrirPdf, bool ajusta
         // answer is always taken in.
         QDir().mkpath(carpeta.path());
         SalvarUTF(lista, carpeta.filePath(QStringLiteral("fact.xml")));
-        if (!avisos_.pregunto(orv::MsgKind::Warning, QStringLiteral("El archivo fact.xml fue generado. Continua con el envio?")))
+        if (!avisos_.pregunto(orv::MsgKind::Warning,
+                              QStringLiteral("El archivo fact.xml fue generado. Continua con el envio?")))
             return Envio::NoEnviado;
     }
 

@@ -404,9 +404,12 @@ void TfrmResguardo::AceptarClick()
         return;
     tras_grabar(texto_grabado(DocumentoGrabado::Resguardo, r.Serie, r.Nro),
                 {{QStringLiteral("no se pudo imprimir"), [&] {
-                      if (confirmo(QStringLiteral("Quiere imprimirla ahora?")))
-                          r.imprimir_Resguardo(r.Codigo, o_.configuracion->numcopias(), false,
-                                               o_.configuracion->impresora_factura());
+                      if (!confirmo(QStringLiteral("Quiere imprimirla ahora?")))
+                          return;
+                      const QString falla = r.imprimir_Resguardo(r.Codigo, o_.configuracion->numcopias(), false,
+                                                                 o_.configuracion->impresora_factura());
+                      if (!falla.isEmpty())
+                          mensaje_error(falla);
                   }}});
     accept();
 }

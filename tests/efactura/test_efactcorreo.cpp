@@ -233,8 +233,8 @@ TEST_P(CorreoTest, PrintGoesToCupsAndPreviewToTheViewer)
     const QString archivo = config->ruta_pdf("111", "A", 7);
     pdf_real(archivo);
 
-    config->imprimir_PDF(false, "111", "A", "7", "Oficina", 2);
-    config->imprimir_PDF(false, "111", "A", "7", "Oficina", 0);
+    EXPECT_EQ(config->imprimir_PDF(false, "111", "A", "7", "Oficina", 2), "");
+    EXPECT_EQ(config->imprimir_PDF(false, "111", "A", "7", "Oficina", 0), "");
     EXPECT_EQ(lanzados, QStringList({"lp -d Oficina -n 2 " + archivo, "lp -d Oficina -n 1 " + archivo}));
     EXPECT_TRUE(dialogos->messages.isEmpty());
 
@@ -248,14 +248,16 @@ TEST_P(CorreoTest, PrintGoesToCupsAndPreviewToTheViewer)
     config->imprimir_PDF(true, "111", "A", "00007", "", 1);
     EXPECT_EQ(abiertos, QStringList{archivo});
 
-    // A file that is not there, or that is no PDF: said, nothing printed.
+    // A file that is not there, or that is no PDF: told to the caller,
+    // nothing printed, nothing shown.
     lanzados.clear();
-    config->imprimir_PDF(false, "111", "A", "8", "Oficina", 1);
-    EXPECT_EQ(dialogos->allTexts(), QStringList{"No se encontro archivo " + config->ruta_pdf("111", "A", 8)});
     dialogos->clear();
+    EXPECT_EQ(config->imprimir_PDF(false, "111", "A", "8", "Oficina", 1),
+              "No se encontro archivo " + config->ruta_pdf("111", "A", 8));
     escribo(archivo, "esto no es un PDF");
-    config->imprimir_PDF(false, "111", "A", "7", "Oficina", 1);
-    EXPECT_EQ(dialogos->allTexts(), QStringList{"No se pudo leer el PDF para imprimirlo: " + archivo});
+    EXPECT_EQ(config->imprimir_PDF(false, "111", "A", "7", "Oficina", 1),
+              "No se pudo leer el PDF para imprimirlo: " + archivo);
+    EXPECT_TRUE(dialogos->messages.isEmpty());
     EXPECT_TRUE(lanzados.isEmpty());
 }
 
