@@ -25,6 +25,7 @@
 #include "efactura/esobre.h"
 #include "efactura/servicioefactura.h"
 #include "efactura/tipos_doc_dgi.h"
+#include "entry/avisosenvio_ui.h"
 #include "entry/papel.h"
 #include "entry/tcred.h"
 #include "entry/tfact.h"
@@ -61,7 +62,11 @@ DocumentosEnvio documentos_envio(ObjetosGlobales &og)
             r->inicializo();
             return r->cargo(cod);
         };
-        d.envioResguardo = [r] { return r->Envio_Dgi() == ESobre::Envio::Registrado; };
+        d.envioResguardo = [r] {
+            const ESobre::Envio envio = r->Envio_Dgi();
+            muestro_envio(envio);
+            return envio == ESobre::Envio::Registrado;
+        };
     }
     return d;
 }
@@ -311,7 +316,9 @@ void anulo_factura(TPrincipal &p)
     }
     if (!confirmo(QStringLiteral("Confirma anular factura ") + QString::number(f.numero) + QStringLiteral(" ?")))
         return;
+    f.ultimoEnvio = {};
     const QString negativa = f.anular(f.codigo);
+    muestro_envio(f.ultimoEnvio);
     if (negativa.isEmpty())
         informo(QStringLiteral("Factura anulada con éxito"));
     else
@@ -476,7 +483,7 @@ void envio_resguardo(TPrincipal &p)
         mensaje_error(QStringLiteral("No se encontro resguardo."));
         return;
     }
-    r.Envio_Dgi();
+    muestro_envio(r.Envio_Dgi());
 }
 
 // ---------------------------------------------------------------- credit and paper debit notes
@@ -669,8 +676,10 @@ void imprimo_documento(TPrincipal &p, const PapelDocumento &k)
         const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), copias.copias);
         if (!eleccion)
             return;
-        og.configEFact->imprimir_PDF(false, cfe->tipo, cfe->serie, QString::number(cfe->numero), eleccion->printer,
-                                     copias.copias);
+        const QString falla = og.configEFact->imprimir_PDF(false, cfe->tipo, cfe->serie, QString::number(cfe->numero),
+                                                           eleccion->printer, copias.copias);
+        if (!falla.isEmpty())
+            mensaje_error(falla);
         return;
     }
     if (!imprimo_en_papel(copias, QDir(dir_trabajo).filePath(QLatin1String(k.archivo)), k.via))

@@ -24,6 +24,7 @@
 #include "efactura/esobre.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "efactura/ws_factura.h"
+#include "entry/avisosenvio_ui.h"
 #include "masterdata/aduanas.h"
 #include "masterdata/bancos.h"
 #include "masterdata/bultos.h"
@@ -134,7 +135,10 @@ const QList<FilaFabrica> &orden_objetos_globales()
         {46, "TDGIFacturas (tax-authority listing)", "", nullptr},
         {47, "_Tipos_Doc_DGI (CFE type catalogue)", "F", [](O &og) { og.tiposDocDgi = nuevo<Tipos_Doc_DGI>(og, og.fact); }},
         {48, "__feListaDeFacturas (invoices with their affecting documents)", "F", nullptr},
-        {49, "_ESobre (CFE envelope and sending)", "F", [](O &og) { og.sobre = nuevo<ESobre>(og, og.fact); }},
+        {49, "_ESobre (CFE envelope and sending)", "F", [](O &og) {
+             og.sobre = nuevo<ESobre>(og, og.fact);
+             og.sobre->pregunta = pregunta_al_empleado();
+         }},
         {50, "__efactConfig (e-invoicing configuration)", "F",
          [](O &og) { og.configEFact = nuevo<efactConfig>(og, og.fact, og.tiposDocDgi); }},
         {51, "__Configuracion (settings row, on the invoicing database)", "F",

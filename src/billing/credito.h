@@ -182,6 +182,9 @@ public:
     // transaction). With numerar a note without a number gets one first;
     // a numbered one always goes with its registered number and CAE.
     ESobre::Envio Envio_Dgi(bool numerar);
+    // The last sending's result with its texts for the clerk; the form clears
+    // it before a save and shows its texts after.
+    ESobre::Envio ultimoEnvio;
     // Fills an empty CFE from the note; false (the clerk told) when
     // numbering was asked for and failed.
     bool cargo_EDocumento(EDocumento &d, bool numerar);

@@ -114,5 +114,5 @@ ESobre::Envio credito::Envio_Dgi(bool numerar)
 {
     if (!v_.sobre)
         throw EOrvError(QStringLiteral("Falta el sobre de los CFE"));
-    return v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d, numerar); }, true);
+    return ultimoEnvio = v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d, numerar); }, true);
 }

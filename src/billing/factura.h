@@ -353,6 +353,9 @@ public:
     // without a number gets one first, stored with it; a numbered one is
     // always sent with its registered number and CAE.
     ESobre::Envio Envio_Dgi(bool numerar);
+    // The last sending's result with its texts for the clerk; the form clears
+    // it before a save and shows its texts after.
+    ESobre::Envio ultimoEnvio;
     // Fills an empty CFE from the document; false (the clerk told) when
     // numbering was asked for and failed.
     bool cargo_EDocumento(EDocumento &Edoc, bool numerar);

@@ -197,7 +197,7 @@ ESobre::Envio factura::Envio_Dgi(bool numerar)
     if (!v_.sobre || !v_.config)
         throw EOrvError(QStringLiteral("Falta el sobre de los CFE"));
     efactConfig &config = *v_.config;
-    return v_.sobre->envio_documento(
+    return ultimoEnvio = v_.sobre->envio_documento(
         [&](EDocumento &d) {
             if (!cargo_EDocumento(d, numerar))
                 return false;

@@ -240,5 +240,5 @@ ESobre::Envio Remito::Envio_Dgi()
 {
     if (!v_.sobre || !v_.config)
         throw EOrvError(QStringLiteral("Falta el sobre de los CFE"));
-    return v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d); }, true);
+    return ultimoEnvio = v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d); }, true);
 }

@@ -114,6 +114,9 @@ public:
     // Builds the CFE of the saved note and posts it (never inside a
     // transaction); a note already in the register goes with its number.
     ESobre::Envio Envio_Dgi();
+    // The last sending's result with its texts for the clerk; the form clears
+    // it before a save and shows its texts after.
+    ESobre::Envio ultimoEnvio;
     // Fills an empty CFE from the note; false (the clerk told "No se pudo
     // Numerar Documento para DGI") when it has no number to be had.
     bool cargo_EDocumento(EDocumento &d);

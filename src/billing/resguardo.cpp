@@ -180,8 +180,11 @@ bool Resguardo::salvo(bool numerar)
     const bool porProveedor = WsDef.id > 1 && WsDef.modo == 1;
     if (modo == 2 && porProveedor)
         numero_del_proveedor();
-    if (v_.config && v_.config->Ambiente > 0 && (WsDef.id == 0 || WsDef.modo == 0))
+    if (v_.config && v_.config->Ambiente > 0 && (WsDef.id == 0 || WsDef.modo == 0)) {
         Envio_Dgi();
+        if (alEnviar)
+            alEnviar(ultimoEnvio);
+    }
     if (Nro > 0 && v_.config)
         // A receipt numbered by the program is the e-Resguardo it is posted as.
         v_.config->mostrar_Numero_Documento(

@@ -170,16 +170,24 @@ public:
     // ---- the electronic document (resguardoedoc.cpp)
     // Posts the CFE 182 of the saved receipt (never inside a transaction).
     ESobre::Envio Envio_Dgi();
+    // The last sending's result with its texts for the clerk.
+    ESobre::Envio ultimoEnvio;
+    // Given by the form: the save hands it the sending's result as soon as
+    // the CFE has left (the transaction has ended), so the clerk reads it
+    // before the number.
+    std::function<void(const ESobre::Envio &)> alEnviar;
     // Fills an empty CFE from the receipt, its number claimed or found in
     // the register; false (the clerk told) when the receiver's data are
     // incomplete or no number could be had.
     bool cargo_EDocumento(EDocumento &d);
     // The outside provider's XML, one element per line.
     QStringList xml_proveedor();
-    // Mails the CFE's PDF to the client; true when sent.
-    bool Enviar_Mail_PDF();
-    // Prints or previews the CFE's PDF of the receipt of that key.
-    void imprimir_Resguardo(int codigo, int copias, bool vistaPrevia, const QString &impresora);
+    // Mails the CFE's PDF to the client; true when sent. What it has to tell
+    // the clerk is gathered in avisos for the caller to show.
+    bool Enviar_Mail_PDF(AvisosEnvio &avisos);
+    // Prints or previews the CFE's PDF of the receipt of that key; the
+    // answer is the error text for the caller to show (empty: none).
+    QString imprimir_Resguardo(int codigo, int copias, bool vistaPrevia, const QString &impresora);
     // WS000001's row of that id; empty texts when there is none.
     void User_and_pass_ws(int id, QString &usuario, QString &pass, QString &direccion, QString &seguridad);
 

@@ -171,7 +171,7 @@ ESobre::Envio Resguardo::Envio_Dgi()
 {
     if (!v_.sobre)
         throw EOrvError(QStringLiteral("Falta el sobre de los CFE"));
-    return v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d); }, true, false);
+    return ultimoEnvio = v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d); }, true, false);
 }
 
 // ---------------------------------------------------------------- outside providers
@@ -278,7 +278,7 @@ void Resguardo::copia_al_proveedor()
 
 // ---------------------------------------------------------------- the PDF
 
-bool Resguardo::Enviar_Mail_PDF()
+bool Resguardo::Enviar_Mail_PDF(AvisosEnvio &avisos)
 {
     if (!v_.clientes || !v_.config)
         throw EOrvError(QStringLiteral("Faltan objetos para enviar el resguardo"));
@@ -292,13 +292,14 @@ bool Resguardo::Enviar_Mail_PDF()
     m.Tipo_doc_Receptor = tipo_doc_receptor(cli);
     m.Forma_Pago = 0;
     m.DireccionMail = cli.mailFact();
-    return v_.config->enviar_Email(m);
+    return v_.config->enviar_Email(m, avisos);
 }
 
-void Resguardo::imprimir_Resguardo(int codigo, int copias, bool vistaPrevia, const QString &impresora)
+QString Resguardo::imprimir_Resguardo(int codigo, int copias, bool vistaPrevia, const QString &impresora)
 {
     if (!v_.config)
         throw EOrvError(QStringLiteral("Falta la configuracion de e-factura"));
-    if (cargo(codigo))
-        v_.config->imprimir_PDF(vistaPrevia, tipo_enviado(TipoCFE), Serie, QString::number(Nro), impresora, copias);
+    if (!cargo(codigo))
+        return QString();
+    return v_.config->imprimir_PDF(vistaPrevia, tipo_enviado(TipoCFE), Serie, QString::number(Nro), impresora, copias);
 }

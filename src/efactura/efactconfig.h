@@ -17,6 +17,7 @@
 
 #include "common/email.h"
 #include "common/emailmessage.h"
+#include "efactura/avisosenvio.h"
 #include "efactura/tadendas.h"
 #include "efactura/tcaes.h"
 
@@ -98,17 +99,21 @@ public:
     // Opens a CFE's PDF in the desktop's viewer (vista_previa) or prints it
     // on the printer named (a CUPS queue; none or an unknown one: the print
     // dialog chooses), copias 0 printing one. A missing or unreadable file
-    // is an error box.
-    void imprimir_PDF(bool vista_previa, const QString &TipoDoc, const QString &Serie, const QString &Numero,
-                      const QString &impresora, int copias);
+    // is not printed: the answer is the error text for the caller to show
+    // (empty when nothing went wrong).
+    QString imprimir_PDF(bool vista_previa, const QString &TipoDoc, const QString &Serie, const QString &Numero,
+                         const QString &impresora, int copias);
     // Mails a CFE's PDF to its receiver when the type and the settings ask
     // for it (GenerarEmail, TipoDocEmail); true only when the server
-    // accepted the mail. A refused mail is shown and may be sent again.
-    bool enviar_Email(const TDatos_para_Mail &DatosMail);
+    // accepted the mail. A refused mail is told and may be sent again: what
+    // it has to tell is gathered in avisos, and its questions go to
+    // avisos.pregunta.
+    bool enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &avisos);
     // Mails a receipt's PDF; CCO holds blind copies separated by ";", Body
-    // the text (none: one empty line).
+    // the text (none: one empty line). What it has to tell is gathered in
+    // avisos, and its question goes to avisos.pregunta.
     bool enviar_Recibo(const QString &numero, const QString &direccionmail, const QString &CCO, bool silence,
-                       const QStringList *Body);
+                       const QStringList *Body, AvisosEnvio &avisos);
     // The mail body, the lines of C0000038 by orden; none when it is missing.
     void cargoEmailBody(QStringList &body);
 

@@ -5,8 +5,7 @@
 #include "efactura/efactconfig.h"
 
 #include "common/archivos.h"
-#include "common/dialogs.h"
-#include "common/mensajes.h"
+#include "common/error.h"
 #include "common/xmlnodes.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
@@ -85,12 +84,6 @@ void armo_mensaje(efactConfig &c, const QStringList &para, const QStringList &co
     m.MessageParts.AddAttachment(pdf, QFileInfo(pdf).fileName());
 }
 
-bool pregunto(const QString &texto)
-{
-    return orv::dialogs().message(orv::MsgKind::Information, orv::captionOf(orv::MsgKind::Information), texto,
-                                  orv::MsgButtons::OkNo);
-}
-
 const QString kSinConexion = QStringLiteral("No se pudo conectar a Servidor de Emails, Enviar de nuevo?");
 const QString kSinPdf = QStringLiteral("No se encontro archivo pdf");
 
@@ -109,21 +102,24 @@ QString efactConfig::ruta_pdf(const QString &TipoCFE, const QString &Serie, int 
     return QDir(carpeta).filePath(tipo + Serie + relleno(Numero, 10) + QStringLiteral(".pdf"));
 }
 
-void efactConfig::imprimir_PDF(bool vista_previa, const QString &TipoDoc, const QString &Serie, const QString &Numero,
-                               const QString &impresora, int copias)
+QString efactConfig::imprimir_PDF(bool vista_previa, const QString &TipoDoc, const QString &Serie,
+                                  const QString &Numero, const QString &impresora, int copias)
 {
     const QString &carpeta = TipoDoc == QLatin1String("181") ? dirRemitos : dirPdf;
     const QString archivo = QDir(carpeta).filePath(TipoDoc + Serie + relleno(Numero.trimmed().toInt(), 10) +
                                                     QStringLiteral(".pdf"));
-    if (!QFileInfo::exists(archivo)) {
-        mensaje_error(QStringLiteral("No se encontro archivo ") + archivo);
-        return;
-    }
+    if (!QFileInfo::exists(archivo))
+        return QStringLiteral("No se encontro archivo ") + archivo;
     if (vista_previa) {
         abro_archivo(archivo);
-        return;
+        return QString();
     }
-    muestro_error_y_sigo(QString(), [&] { imprimo_pdf(archivo, impresora, copias); });
+    try {
+        imprimo_pdf(archivo, impresora, copias);
+    } catch (const std::exception &e) {
+        return exceptionText(e);
+    }
+    return QString();
 }
 
 void efactConfig::conecto_correo(bool desconectoAntes)
@@ -136,7 +132,7 @@ void efactConfig::conecto_correo(bool desconectoAntes)
     sin_error([this] { Mail.Connect(); });
 }
 
-bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail)
+bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &avisos)
 {
     if (tipos_ && !tipos_->Enviar_Email_a_TipoDoc(DatosMail.TipoCFE))
         return false;
@@ -162,17 +158,17 @@ bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail)
             enviar = avisar = false;
         if (!enviar) {
             if (GenerarEmail > 0 && avisar)
-                mensaje_error(QStringLiteral("No se pudo enviar Documento ") +
-                              (tipos_ ? tipos_->doy_Nombre(DatosMail.TipoCFE) : DatosMail.TipoCFE) +
-                              QStringLiteral(" Nro: ") + numero + QStringLiteral(" a destinatario de correo") + u'\n' +
-                              motivo);
+                avisos.error(QStringLiteral("No se pudo enviar Documento ") +
+                             (tipos_ ? tipos_->doy_Nombre(DatosMail.TipoCFE) : DatosMail.TipoCFE) +
+                             QStringLiteral(" Nro: ") + numero + QStringLiteral(" a destinatario de correo") + u'\n' +
+                             motivo);
             return false;
         }
 
         const QString pdf = ruta_pdf(DatosMail.TipoCFE, DatosMail.Serie, DatosMail.Numero);
         if (!QFileInfo::exists(pdf)) {
             if (!Mail.Silence)
-                mensaje_error(kSinPdf);
+                avisos.error(kSinPdf);
             return false;
         }
 
@@ -192,19 +188,20 @@ bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail)
             const QString error = codigo == 0
                                       ? QStringLiteral("se corto la conexion con el servidor de correo")
                                       : QStringLiteral("el servidor de correo rechazo el envio (%1 %2)").arg(codigo).arg(respuesta);
-            if (!confirmo(QStringLiteral("Se genero el siguiente error:") + u'\n' + comillas_sql(error, true, true) + u'\n' +
-                          QStringLiteral("¿Quiere volver a intentar enviar?")))
+            if (!avisos.pregunto(orv::MsgKind::Confirmation, QStringLiteral("Se genero el siguiente error:") + u'\n' +
+                                                                 comillas_sql(error, true, true) + u'\n' +
+                                                                 QStringLiteral("¿Quiere volver a intentar enviar?")))
                 return false;
             continue;
         }
         ++fallidas;
-        if (Mail.Silence ? fallidas >= 3 : !pregunto(kSinConexion))
+        if (Mail.Silence ? fallidas >= 3 : !avisos.pregunto(orv::MsgKind::Information, kSinConexion))
             return false;
     }
 }
 
 bool efactConfig::enviar_Recibo(const QString &numero, const QString &direccionmail, const QString &CCO, bool silence,
-                                const QStringList *Body)
+                                const QStringList *Body, AvisosEnvio &avisos)
 {
     exijo_sin_transaccion(QStringLiteral("El envio del correo"));
     const int n = numero.trimmed().toInt();
@@ -212,13 +209,13 @@ bool efactConfig::enviar_Recibo(const QString &numero, const QString &direccionm
     for (;;) {
         if (!direccionmail.contains(u'@')) {
             if (!silence)
-                mensaje_error(QStringLiteral("No se pudo enviar Recibo ") + numero + QStringLiteral(" a destinatario de correo"));
+                avisos.error(QStringLiteral("No se pudo enviar Recibo ") + numero + QStringLiteral(" a destinatario de correo"));
             return false;
         }
         const QString pdf = ruta_pdf(QStringLiteral("R00"), QString(), n);
         if (!QFileInfo::exists(pdf)) {
             if (!silence)
-                mensaje_error(kSinPdf);
+                avisos.error(kSinPdf);
             return false;
         }
         conecto_correo(false);
@@ -230,12 +227,12 @@ bool efactConfig::enviar_Recibo(const QString &numero, const QString &direccionm
             if (codigo == 250)
                 return true;
             if (!silence)
-                mensaje_error(QStringLiteral("No se pudo enviar Recibo ") + relleno(n, 8) +
-                              QStringLiteral(" a destinatario de correo"));
+                avisos.error(QStringLiteral("No se pudo enviar Recibo ") + relleno(n, 8) +
+                             QStringLiteral(" a destinatario de correo"));
             return false;
         }
         ++fallidas;
-        if (silence ? fallidas >= 3 : !pregunto(kSinConexion))
+        if (silence ? fallidas >= 3 : !avisos.pregunto(orv::MsgKind::Information, kSinConexion))
             return false;
     }
 }

@@ -169,32 +169,44 @@ QString ESobre::Xml_Caratula(const QString &certificado, int numero, bool testin
 
 // ---------------------------------------------------------------- sending
 
+void ESobre::empiezo_avisos()
+{
+    avisos_.errores.clear();
+    avisos_.pregunta = pregunta;
+}
+
 ESobre::Envio ESobre::envio_documento(const std::function<bool(EDocumento &)> &lleno, bool ajustarAdenda,
                                       bool recargoConfiguracion)
 {
     exijo_sin_transaccion(QStringLiteral("El envio del CFE"));
+    empiezo_avisos();
+    Envio r;
     if (recargoConfiguracion && config_)
         config_->cargo();
     Clear();
     EDocumento &d = *add();
     if (!lleno(d))
-        return Envio::NoEnviado;
+        return r;
     const QString caratula = Xml_Caratula(QString(), 0, false);
     const QString cfe = d.Xml_EFactura(nullptr, false, false, true);
     if (cfe.startsWith(u'E')) {
-        mensaje_error(cfe);
-        return Envio::ErrorCFE;
+        r.tipo = Envio::ErrorCFE;
+        r.errores << cfe;
+        return r;
     }
     QStringList lista = lineas_envio_cfe(caratula, {cfe});
-    return posto(lista, false, ajustarAdenda, true);
+    r.tipo = posto(lista, false, ajustarAdenda, true);
+    r.errores = avisos_.errores;
+    return r;
 }
 
 bool ESobre::SendFactura(QStringList &lista, bool abrirPdf, bool ajustarAdenda, bool procesarRespuesta)
 {
+    empiezo_avisos();
     return posto(lista, abrirPdf, ajustarAdenda, procesarRespuesta) == Envio::Registrado;
 }
 
-ESobre::Envio ESobre::posto(QStringList &lista, bool abrirPdf, bool ajustarAdenda, bool procesarRespuesta)
+ESobre::Envio::Tipo ESobre::posto(QStringList &lista, bool abrirPdf, bool ajustarAdenda, bool procesarRespuesta)
 {
     exijo_sin_transaccion(QStringLiteral("El envio del CFE"));
     const bool debug = leo_debug();
@@ -206,7 +218,8 @@ ESobre::Envio ESobre::posto(QStringList &lista, bool abrirPdf, bool ajustarAdend
         // answer is always taken in.
         QDir().mkpath(carpeta.path());
         SalvarUTF(lista, carpeta.filePath(QStringLiteral("fact.xml")));
-        if (!confirmo_aviso(QStringLiteral("El archivo fact.xml fue generado. Continua con el envio?")))
+        if (!avisos_.pregunto(orv::MsgKind::Warning,
+                              QStringLiteral("El archivo fact.xml fue generado. Continua con el envio?")))
             return Envio::NoEnviado;
     }
 
@@ -214,7 +227,7 @@ ESobre::Envio ESobre::posto(QStringList &lista, bool abrirPdf, bool ajustarAdend
     const QString base = Host.isEmpty() ? efact_direccion_base() : Host;
     posteo_formulario(http, base + QStringLiteral("/DGIX.exe/EDoc"), lista);
     if (http.httpRes != 200) {
-        mensaje_error(detalle_ws(http.httpRes == 0
+        avisos_.error(detalle_ws(http.httpRes == 0
                                      ? QStringLiteral("no hubo respuesta del servicio (%1)").arg(http.ultimo_error())
                                      : QStringLiteral("el servicio respondio con el estado HTTP %1").arg(http.httpRes)));
         return Envio::Rechazado;
@@ -230,7 +243,7 @@ ESobre::Envio ESobre::posto(QStringList &lista, bool abrirPdf, bool ajustarAdend
     }
     if (!procesarRespuesta)
         return Envio::Registrado;
-    return proceso_respuesta(respuesta, abrirPdf, ajustarAdenda) ? Envio::Registrado : Envio::Rechazado;
+    return this->respuesta(respuesta, abrirPdf, ajustarAdenda) ? Envio::Registrado : Envio::Rechazado;
 }
 
 void ESobre::posteo_formulario(THttpsClient &http, const QString &direccion, QStringList &lista)
@@ -258,13 +271,19 @@ bool ESobre::SalvarUTF(const QStringList &lista, const QString &archivo)
 
 bool ESobre::proceso_respuesta(const QString &respuesta, bool abrirPdf, bool ajustarAdenda)
 {
+    empiezo_avisos();
+    return this->respuesta(respuesta, abrirPdf, ajustarAdenda);
+}
+
+bool ESobre::respuesta(const QString &respuesta, bool abrirPdf, bool ajustarAdenda)
+{
     const RespuestaEDoc r = leo_respuesta_edoc(respuesta);
     if (!r.es_respuesta()) {
-        mensaje_error(detalle_ws(r.error));
+        avisos_.error(detalle_ws(r.error));
         return false;
     }
     if (!r.conDocs) {
-        mensaje_error(error_ws(r.ErrorCode == 0 ? QStringLiteral("la respuesta no trae documentos (Docs)")
+        avisos_.error(error_ws(r.ErrorCode == 0 ? QStringLiteral("la respuesta no trae documentos (Docs)")
                                : r.ErrorMessage.isEmpty() ? QStringLiteral("codigo de error %1").arg(r.ErrorCode)
                                                           : r.ErrorMessage));
         return false;
@@ -300,7 +319,7 @@ bool ESobre::registro_respondidos(const RespuestaEDoc &r, bool abrirPdf, bool aj
         if (!respondidos.contains(&d))
             faltan << nombre_documento(d);
     if (!faltan.isEmpty())
-        mensaje_error(error_ws(QStringLiteral("la respuesta no nombra el documento %1").arg(faltan.join(QStringLiteral(", "))) +
+        avisos_.error(error_ws(QStringLiteral("la respuesta no nombra el documento %1").arg(faltan.join(QStringLiteral(", "))) +
                                (nombrados.isEmpty() ? QString()
                                                     : QStringLiteral(" (nombra %1)").arg(nombrados.join(QStringLiteral(", "))))));
     for (EDocumento &d : *this)
@@ -313,6 +332,7 @@ bool ESobre::registro_respondidos(const RespuestaEDoc &r, bool abrirPdf, bool aj
 
 void ESobre::Registro_Documentos(bool abrirPdf, bool ajustarAdenda)
 {
+    empiezo_avisos();
     for (EDocumento &d : *this)
         registro_documento(d, abrirPdf, ajustarAdenda);
 }
@@ -370,15 +390,25 @@ void ESobre::registro_documento(EDocumento &d, bool abrirPdf, bool ajustarAdenda
     }
 
     // After the commit: the PDF, then the mail (which attaches it).
-    muestro_error_y_sigo(QStringLiteral("No se pudo generar el PDF de ") + nombre_documento(d) + QStringLiteral(": "),
-                         [&] { Generar_Pdf(d, abrirPdf, ajustarAdenda); });
+    try {
+        pdf(d, abrirPdf, ajustarAdenda);
+    } catch (const std::exception &e) {
+        avisos_.error(QStringLiteral("No se pudo generar el PDF de ") + nombre_documento(d) + QStringLiteral(": ") +
+                      exceptionText(e));
+    }
     TDatos_para_Mail datos;
     d.Seteo_Datos_Mail(datos);
     if (correo && config_)
-        d.EmailEnviado = config_->enviar_Email(datos);
+        d.EmailEnviado = config_->enviar_Email(datos, avisos_);
 }
 
 bool ESobre::Generar_Pdf(EDocumento &d, bool abrirPdf, bool ajustarAdenda)
+{
+    empiezo_avisos();
+    return pdf(d, abrirPdf, ajustarAdenda);
+}
+
+bool ESobre::pdf(EDocumento &d, bool abrirPdf, bool ajustarAdenda)
 {
     QString carpeta = d.TipoCFE == QLatin1String("181") ? DirRemitos : DirPdf;
     Log.Log(QStringLiteral("Directorio PDF: ") + carpeta);
@@ -389,7 +419,7 @@ bool ESobre::Generar_Pdf(EDocumento &d, bool abrirPdf, bool ajustarAdenda)
     if (carpeta.trimmed().isEmpty())
         return false;
     if (!QDir(carpeta).exists()) {
-        mensaje_error(QStringLiteral("No se encontro directorio PDF configurado: ") + u'\n' + carpeta + u'.' + u'\n' +
+        avisos_.error(QStringLiteral("No se encontro directorio PDF configurado: ") + u'\n' + carpeta + u'.' + u'\n' +
                       QStringLiteral("No se genero el PDF."));
         return false;
     }

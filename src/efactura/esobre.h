@@ -17,7 +17,7 @@
 // envio_documento reloads the configuration, writes the envelope (cover and
 // CFE with its addenda), posts it base64-encoded to "/DGIX.exe/EDoc" and
 // reads the answer. Only an HTTP 200 whose body is the expected XML is an
-// answer; every other outcome is shown ("Error en el webservice. Detalle: "
+// answer; every other outcome is told ("Error en el webservice. Detalle: "
 // for the transport, "Error ws: " for what the service says) and leaves the
 // document as it was: registered with its claimed number and state "IN",
 // without security code, PDF or mail, so that sending it again works. For
@@ -26,6 +26,11 @@
 // (DGI00007), the PDF is written from the template of its CFE type into the
 // configured folder, and the PDF is mailed when the configuration says so.
 // No transaction may be open: the post and the mail never run inside one.
+//
+// The envelope shows nothing: the texts for the clerk come back in the
+// result's errores, in order, for the caller to show as error boxes; the
+// questions on the way (DEBUG before the post, sending a mail again) go to
+// pregunta, which the program sets at start-up (see avisosenvio.h).
 //
 // The documents stay in the envelope until the next sending, so the entry
 // forms read their Link, QR, CodSeg and CAE data afterwards.
@@ -40,6 +45,7 @@
 
 #include "common/tlogfile.h"
 #include "efactura/armopdf.h"
+#include "efactura/avisosenvio.h"
 #include "efactura/ecoleccion.h"
 #include "efactura/edocumento.h"
 
@@ -73,12 +79,28 @@ public:
     void vinculo(efactConfig *config) { config_ = config; }
 
     // ---- the billing documents' entry point
-    enum class Envio {
-        NoEnviado,   // the filling answered false, or the clerk stopped it (DEBUG)
-        ErrorCFE,    // the CFE writer refused the document (its "Error: " text was shown)
-        Rechazado,   // posted, but no answer registered it (shown)
-        Registrado,  // answered and registered; PDF and mail as configured
+    struct Envio {
+        enum class Tipo {
+            NoEnviado,   // the filling answered false, or the clerk stopped it (DEBUG)
+            ErrorCFE,    // the CFE writer refused the document (its "Error: " text is told)
+            Rechazado,   // posted, but no answer registered it (told why)
+            Registrado,  // answered and registered; PDF and mail as configured
+        };
+        static constexpr Tipo NoEnviado = Tipo::NoEnviado;
+        static constexpr Tipo ErrorCFE = Tipo::ErrorCFE;
+        static constexpr Tipo Rechazado = Tipo::Rechazado;
+        static constexpr Tipo Registrado = Tipo::Registrado;
+
+        Tipo tipo = Tipo::NoEnviado;
+        // What the clerk is to read, in order, as error boxes: the writer's
+        // refusal, the service's or the transport's failure, a PDF that was
+        // not made, a mail that was not sent.
+        QStringList errores;
+
+        bool operator==(Tipo t) const { return tipo == t; }
     };
+    // Asks the clerk (see avisosenvio.h); unset, every question is answered no.
+    AvisosEnvio::Pregunta pregunta;
     // One document, as above. recargoConfiguracion: the withholding receipt
     // sends without reloading it.
     Envio envio_documento(const std::function<bool(EDocumento &)> &lleno, bool ajustarAdenda,
@@ -96,19 +118,22 @@ public:
     // Posts the envelope (its lines, as lineas_envio_cfe gives them) and,
     // with procesarRespuesta, registers what the answer names. The list is
     // left holding the answer text. True when every document of the envelope
-    // was registered.
+    // was registered. This and the steps below leave what they have to tell
+    // in errores().
     bool SendFactura(QStringList &lista, bool abrirPdf, bool ajustarAdenda, bool procesarRespuesta);
     // The list's text as UTF-8 behind the signature bytes EF BB BF; false
     // when the file cannot be written.
     static bool SalvarUTF(const QStringList &lista, const QString &archivo);
     // Reads an answer text into the envelope's documents and registers those
-    // it names; shows why when it is no answer. True when every document was
+    // it names; tells why when it is no answer. True when every document was
     // registered.
     bool proceso_respuesta(const QString &respuesta, bool abrirPdf, bool ajustarAdenda);
     // Registers every document of the envelope with the data it holds.
     void Registro_Documentos(bool abrirPdf, bool ajustarAdenda);
     // Writes the document's PDF into its folder; true when written.
     bool Generar_Pdf(EDocumento &documento, bool abrirPdf, bool ajustarAdenda);
+    // What the last sending or step had to tell the clerk, in order.
+    const QStringList &errores() const { return avisos_.errores; }
 
     // The QR store: the base64 text of a CFE's QR image in 200-character
     // pieces, ten to a row.
@@ -201,7 +226,7 @@ public:
 
 private:
     // SendFactura, telling why nothing was registered.
-    Envio posto(QStringList &lista, bool abrirPdf, bool ajustarAdenda, bool procesarRespuesta);
+    Envio::Tipo posto(QStringList &lista, bool abrirPdf, bool ajustarAdenda, bool procesarRespuesta);
     // The register step of one document: one transaction for the register
     // row and its QR, then the PDF and the mail.
     void registro_documento(EDocumento &d, bool abrirPdf, bool ajustarAdenda);
@@ -222,4 +247,9 @@ private:
     std::unique_ptr<Tipos_Doc_DGI> tipos_;
     std::unique_ptr<TPlantillas> plantillas_;
     efactConfig *config_ = nullptr;
+    // What the sending in course has to tell; each public entry starts it anew.
+    AvisosEnvio avisos_;
+    void empiezo_avisos();
+    bool respuesta(const QString &respuesta, bool abrirPdf, bool ajustarAdenda);
+    bool pdf(EDocumento &documento, bool abrirPdf, bool ajustarAdenda);
 };

@@ -4,7 +4,6 @@
 
 #include "common/archivos.h"
 #include "common/error.h"
-#include "common/mensajes.h"
 #include "common/registro.h"
 #include "efactura/cfexml.h"
 #include "efactura/edocumento.h"
@@ -159,6 +158,7 @@ QString TX509Signer::SignXml(QIODevice &stream)
         stream.open(QIODevice::ReadOnly);
     stream.seek(0);
     const QByteArray bytes = stream.readAll();
+    errores.clear();
     QString texto;
     try {
         // The encoding as declared; a DAE without declaration is Latin-1.
@@ -168,8 +168,8 @@ QString TX509Signer::SignXml(QIODevice &stream)
                       firmante(claveFirma_, conCertificado_, conEmisorSerie_, asignado_));
         texto = de_utf8(xmlseg::plano(doc.get()));
     } catch (const std::exception &e) {
-        mensaje_error(QStringLiteral("Exception class name = ") + QString::fromLatin1(typeid(e).name()));
-        mensaje_error(QStringLiteral("Exception message = ") + exceptionText(e));
+        errores << QStringLiteral("Exception class name = ") + QString::fromLatin1(typeid(e).name())
+                << QStringLiteral("Exception message = ") + exceptionText(e);
         // Nothing is saved from a document that is not signed.
         return QString();
     }

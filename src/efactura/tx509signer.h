@@ -25,6 +25,7 @@
 #include <QByteArray>
 #include <QDomDocument>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QIODevice;
@@ -55,7 +56,8 @@ public:
     QString SignXml(const QString &xml);
     // A DAE document in a stream (its encoding as declared, ISO-8859-1 when
     // undeclared): the signed text from its DAE root. When the signature
-    // fails the two boxes say why and nothing is returned (empty).
+    // fails errores holds the two texts that say why and nothing is
+    // returned (empty).
     QString SignXml(QIODevice &stream);
     // A CFE, an envelope or an acknowledgement, as one line. A document
     // whose root already holds a Signature comes back unchanged. A CFE
@@ -93,8 +95,11 @@ public:
     QString AddSignedInfoDAE(QDomDocument &doc);
     // sha1ENC of the node as escribo_nodo_compacto writes it.
     QString HashNode(const QDomNode &nodo);
-    // Always empty; says so when the certificate has no private key.
+    // Always empty; says so in errores when the certificate has no private key.
     QString SignCode(const QString &texto);
+    // What the last SignXml of a stream or SignCode has to tell the clerk
+    // (its caller shows it); empty when nothing went wrong.
+    QStringList errores;
     // These three leave the result as it was.
     void SignXmlDAE(const QString &xml, const QString &pem, QString &resultado);
     void SignHash(const QString &texto, QString &resultado);

@@ -338,6 +338,8 @@ bool WS_Factura::registro_respuesta(Proveedor p, RespuestaProveedor r, const soa
     sobre_->Imprimir_Desc_Rec = config_->ImpresionDescRec;
     sobre_->DirPdf = config_->dirPdf;
     sobre_->Registro_Documentos(false, true);
+    for (const QString &e : sobre_->errores())
+        mensaje_error(e);
     return true;
 }
 

@@ -6,7 +6,7 @@
 
 #include "common/ansi.h"
 #include "common/archivos.h"
-#include "common/mensajes.h"
+#include "common/error.h"
 #include "common/utilidades.h"
 
 #include <QCryptographicHash>
@@ -187,8 +187,9 @@ QString TX509Signer::HashNode(const QDomNode &nodo) { return sha1ENC(escribo_nod
 
 QString TX509Signer::SignCode(const QString &)
 {
+    errores.clear();
     if (!Cert.HasPrivateKey())
-        mensaje_error(QStringLiteral("No hay Clave Privada Disponible para firmar."));
+        errores << QStringLiteral("No hay Clave Privada Disponible para firmar.");
     return QString();
 }
 

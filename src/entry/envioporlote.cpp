@@ -5,6 +5,7 @@
 #include "billing/factura.h"
 #include "billing/remito.h"
 #include "efactura/efactconfig.h"
+#include "entry/avisosenvio_ui.h"
 
 QStringList series_cae(const efactConfig *config)
 {
@@ -65,13 +66,17 @@ bool EnvioPorLote::cargo(const QString &letra, int cod)
 
 bool EnvioPorLote::envio_cargado(const QString &letra)
 {
-    constexpr auto registrado = ESobre::Envio::Registrado;
+    // Each document's texts are shown as its sending ends.
+    auto registrado = [](const ESobre::Envio &r) {
+        muestro_envio(r);
+        return r == ESobre::Envio::Registrado;
+    };
     if (letra == u"F" || letra == u"D")
-        return docs_.facturas->Envio_Dgi(true) == registrado;
+        return registrado(docs_.facturas->Envio_Dgi(true));
     if (letra == u"C")
-        return docs_.creditos->Envio_Dgi(true) == registrado;
+        return registrado(docs_.creditos->Envio_Dgi(true));
     if (letra == u"M")
-        return docs_.remitos->Envio_Dgi() == registrado;
+        return registrado(docs_.remitos->Envio_Dgi());
     return letra == u"G" && docs_.envioResguardo && docs_.envioResguardo();
 }
 

@@ -12,6 +12,7 @@
 #include "common/mensajes.h"
 #include "efactura/efactconfig.h"
 #include "efactura/tipos_doc_dgi.h"
+#include "entry/avisosenvio_ui.h"
 #include "entry/controles.h"
 #include "entry/papel.h"
 #include "entry/reglasfactura.h"
@@ -367,7 +368,10 @@ void Tcred::okClick()
     }
     n.adenda = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
     // Not saved: the clerk was told why and the form stays open.
-    if (!n.salvo())
+    n.ultimoEnvio = {};
+    const bool grabado = n.salvo();
+    muestro_envio(n.ultimoEnvio);
+    if (!grabado)
         return;
     tras_grabar(texto_grabado(DocumentoGrabado::NotaCredito, n.Serie, n.numero),
                 {{o_.config->Ambiente == 2 ? QStringLiteral("no se pudo mostrar su PDF") : QStringLiteral("no se pudo imprimir"),

@@ -12,6 +12,7 @@
 #include "efactura/efactconfig.h"
 #include "efactura/indicadoresfacturacion.h"
 #include "efactura/tipos_doc_dgi.h"
+#include "entry/avisosenvio_ui.h"
 #include "entry/controles.h"
 #include "entry/lineascrt.h"
 #include "entry/papel.h"
@@ -659,7 +660,10 @@ void Tfact::okClick()
     f.CompraID = compraID->text().trimmed();
     f.proforma = chkProforma->isChecked();
     // Not saved: the clerk was told why and the form stays open.
-    if (!f.salvo())
+    f.ultimoEnvio = {};
+    const bool grabado = f.salvo();
+    muestro_envio(f.ultimoEnvio);
+    if (!grabado)
         return;
     // The CRTs the clerk removed from the saved invoice are free now.
     for (const int codigo : std::as_const(soltados_))

@@ -10,6 +10,7 @@
 #include "common/mensajes.h"
 #include "efactura/efactconfig.h"
 #include "efactura/tipos_doc_dgi.h"
+#include "entry/avisosenvio_ui.h"
 #include "entry/controles.h"
 #include "entry/trasgrabar.h"
 #include "masterdata/clientes.h"
@@ -236,8 +237,10 @@ void TfrmRemito::AceptarClick()
     const QString texto = adenda->toPlainText();
     r.adenda = texto.isEmpty() ? QStringList() : texto.split(u'\n');
     r.id_compra = compraID->text();
+    r.ultimoEnvio = {};
     try {
         r.salvo();
+        muestro_envio(r.ultimoEnvio);
     } catch (const ERemitoNoGrabado &e) {
         // The save has rolled back: nothing is locked while the clerk reads.
         if (!e.sinCae.isEmpty())

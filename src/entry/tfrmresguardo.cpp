@@ -8,6 +8,7 @@
 #include "common/mensajes.h"
 #include "common/numeros.h"
 #include "efactura/efactconfig.h"
+#include "entry/avisosenvio_ui.h"
 #include "entry/chequeosdialogos.h"
 #include "entry/controles.h"
 #include "entry/reglasresguardo.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -396,13 +398,18 @@ void TfrmResguardo::AceptarClick()
     if (!confirmo(QStringLiteral("Confirma Emision de Resguardo?")))
         return;
     // A receipt that could not be saved keeps the form open with its lines.
+    r.alEnviar = [](const ESobre::Envio &envio) { muestro_envio(envio); };
+    const auto suelto = qScopeGuard([&r] { r.alEnviar = nullptr; });
     if (!r.salvo(true))
         return;
     tras_grabar(texto_grabado(DocumentoGrabado::Resguardo, r.Serie, r.Nro),
                 {{QStringLiteral("no se pudo imprimir"), [&] {
-                      if (confirmo(QStringLiteral("Quiere imprimirla ahora?")))
-                          r.imprimir_Resguardo(r.Codigo, o_.configuracion->numcopias(), false,
-                                               o_.configuracion->impresora_factura());
+                      if (!confirmo(QStringLiteral("Quiere imprimirla ahora?")))
+                          return;
+                      const QString falla = r.imprimir_Resguardo(r.Codigo, o_.configuracion->numcopias(), false,
+                                                                 o_.configuracion->impresora_factura());
+                      if (!falla.isEmpty())
+                          mensaje_error(falla);
                   }}});
     accept();
 }

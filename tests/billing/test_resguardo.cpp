@@ -467,6 +467,35 @@ TEST_P(ResguardoFormTest, TheFormChecksSavesAndShowsASavedReceiptReadOnly)
 }
 
 
+// The sending tells nothing itself: the form shows what it has to say as
+// soon as the CFE has left, before the number is told, as the clerk always
+// read them.
+TEST_P(ResguardoFormTest, AFailedSendingIsToldByTheFormBeforeTheNumber)
+{
+    ambiente(1);
+    ws->setFailure(FakeEfactService::Route::EDoc, FakeEfactService::Failure::Http500);
+    monedas->setFacturacion(858);
+    r->inicializo();
+    TfrmResguardo f(objetos_form());
+    f.cmbCliente->setCurrentIndex(f.cmbCliente->findData(clienteRut));
+    f.mskFecha->setFecha(kFecha);
+    f.cmbMoneda->setCurrentIndex(f.cmbMoneda->findData(858));
+    respondo_linea(QStringLiteral("1234-567"), QStringLiteral("1000"), QStringLiteral("5"));
+    f.Agregar->trigger();
+    dialogos->clear();
+    dialogos->confirmAnswers.enqueue(true);
+    dialogos->confirmAnswers.enqueue(false);
+    f.btnAceptar->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
+    QStringList orden;
+    for (const ShownMessage &m : dialogos->messages)
+        if (m.text.startsWith(QStringLiteral("Emitido : ")) || m.text.startsWith(QStringLiteral("Error en el webservice")))
+            orden << m.text.left(10);
+    EXPECT_EQ(orden, (QStringList{QStringLiteral("Error en e"), QStringLiteral("Emitido : ")})) << cuadros();
+    EXPECT_FALSE(r->alEnviar);
+}
+
 TEST_P(ResguardoFormTest, TheAddendaRuleOfTheClientAndCurrencyReplacesTheMemo)
 {
     monedas->setFacturacion(858);

@@ -18,6 +18,11 @@ void EnvioTest::SetUp()
     dialogos = std::make_unique<ScriptedDialogs>();
     smtp = std::make_unique<LoopbackSmtp>(LoopbackSmtp::Mode::Plain);
     sobre = std::make_unique<ESobre>(db());
+    sobre->pregunta = [](const QStringList &antes, orv::MsgKind tipo, const QString &texto) {
+        for (const QString &e : antes)
+            orv::dialogs().message(orv::MsgKind::Error, orv::captionOf(orv::MsgKind::Error), e, orv::MsgButtons::Ok);
+        return orv::dialogs().message(tipo, orv::captionOf(tipo), texto, orv::MsgButtons::OkNo);
+    };
     config = std::make_unique<efactConfig>(db(), &sobre->tipos());
     numeracion = std::make_unique<ENumeracion>(db());
     sobre->vinculo(config.get());

@@ -15,6 +15,13 @@
 #include "efactura/esobre.h"
 
 #include <memory>
+#include <ostream>
+
+// A sending's result as gtest prints it: its kind and its texts.
+inline void PrintTo(const ESobre::Envio &e, std::ostream *os)
+{
+    *os << "Envio " << int(e.tipo) << " [" << e.errores.join(QStringLiteral(" | ")).toStdString() << ']';
+}
 
 class EnvioTest : public EfactDbTest {
 protected:
@@ -43,6 +50,8 @@ protected:
     std::unique_ptr<ESobre> sobre;
     std::unique_ptr<efactConfig> config;
     std::unique_ptr<ENumeracion> numeracion;
+    // The service the clerk's questions go through, as the program's start-up
+    // sets it: the texts gathered before a question shown first.
     std::unique_ptr<ScriptedDialogs> dialogos;
     QString carpetaPdf;
 };

@@ -35,6 +35,16 @@ void pdf_real(const QString &archivo)
 
 class CorreoTest : public EnvioTest {
 protected:
+    // Mails datos: the texts gathered come back in avisos, the questions go
+    // through the dialogs as the program asks them.
+    bool envio_correo()
+    {
+        avisos = AvisosEnvio{};
+        avisos.pregunta = sobre->pregunta;
+        return config->enviar_Email(datos, avisos);
+    }
+    AvisosEnvio avisos;
+
     void SetUp() override
     {
         EnvioTest::SetUp();
@@ -102,8 +112,9 @@ TEST_P(CorreoTest, SettingsAndReceiverDecideTheMail)
         datos.Forma_Pago = c.pago;
         datos.DireccionMail = QString::fromLatin1(c.direccion);
         dialogos->clear();
-        EXPECT_EQ(config->enviar_Email(datos), c.enviado);
-        EXPECT_EQ(dialogos->allTexts(), c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
+        EXPECT_EQ(envio_correo(), c.enviado);
+        EXPECT_EQ(avisos.errores, c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
+        EXPECT_TRUE(dialogos->messages.isEmpty());
         correos += c.enviado ? 1 : 0;
         EXPECT_EQ(smtp->mails().size(), correos);
     }
@@ -113,7 +124,7 @@ TEST_P(CorreoTest, SettingsAndReceiverDecideTheMail)
     config->GenerarEmail = 2;
     config->TipoDocEmail = 3;
     datos.DireccionMail = QLatin1String(kCorreoCliente);
-    EXPECT_FALSE(config->enviar_Email(datos));
+    EXPECT_FALSE(envio_correo());
     EXPECT_EQ(smtp->mails().size(), correos);
 }
 
@@ -127,7 +138,7 @@ TEST_P(CorreoTest, MailCarriesCopiesBodyAndThePdf)
     exec(db(), "create table C0000038 (orden integer, texto varchar(200))");
     exec(db(), "insert into C0000038 (orden, texto) values (2, 'Saludos.')");
     exec(db(), "insert into C0000038 (orden, texto) values (1, 'Adjuntamos su factura electronica.')");
-    ASSERT_TRUE(config->enviar_Email(datos));
+    ASSERT_TRUE(envio_correo());
     ASSERT_EQ(smtp->mails().size(), 1);
     const LoopbackSmtp::Mail m = smtp->mails().first();
     EXPECT_EQ(m.from, "cfe@orvelina.com.uy");
@@ -149,7 +160,7 @@ TEST_P(CorreoTest, RefusedOrUnreachableServerIsNoMailSent)
     config->TipoDocEmail = 3;
     smtp->refuse(kCorreoCliente);
     dialogos->confirmAnswers << true << false;
-    EXPECT_FALSE(config->enviar_Email(datos));
+    EXPECT_FALSE(envio_correo());
     const QStringList preguntas = dialogos->texts(orv::MsgKind::Confirmation);
     ASSERT_EQ(preguntas.size(), 2);
     EXPECT_TRUE(preguntas[0].startsWith("Se genero el siguiente error:\n'el servidor de correo rechazo el envio (550"))
@@ -160,21 +171,23 @@ TEST_P(CorreoTest, RefusedOrUnreachableServerIsNoMailSent)
     config->Mail.Port = LoopbackServer::closedPort();
     dialogos->clear();
     dialogos->confirmAnswers << true << true << false;
-    EXPECT_FALSE(config->enviar_Email(datos));
+    EXPECT_FALSE(envio_correo());
     EXPECT_EQ(dialogos->texts(orv::MsgKind::Information),
               QStringList(3, "No se pudo conectar a Servidor de Emails, Enviar de nuevo?"));
     config->Mail.Silence = true;
     dialogos->clear();
-    EXPECT_FALSE(config->enviar_Email(datos));
+    EXPECT_FALSE(envio_correo());
     EXPECT_TRUE(dialogos->messages.isEmpty());
 
     // A PDF that is not there: said, unless silenced.
     QFile::remove(config->ruta_pdf("111", "A", 7));
-    EXPECT_FALSE(config->enviar_Email(datos));
+    EXPECT_FALSE(envio_correo());
     EXPECT_TRUE(dialogos->messages.isEmpty());
+    EXPECT_TRUE(avisos.errores.isEmpty());
     config->Mail.Silence = false;
-    EXPECT_FALSE(config->enviar_Email(datos));
-    EXPECT_EQ(dialogos->allTexts(), QStringList{"No se encontro archivo pdf"});
+    EXPECT_FALSE(envio_correo());
+    EXPECT_EQ(avisos.errores, QStringList{"No se encontro archivo pdf"});
+    EXPECT_TRUE(dialogos->messages.isEmpty());
 }
 
 TEST_P(CorreoTest, PdfFoldersAndNamesByType)
@@ -193,19 +206,23 @@ TEST_P(CorreoTest, ReceiptMailAndItsFailures)
     config->dirRecibos = tempDir();
     escribo(config->ruta_pdf("R00", QString(), 12), "%PDF-1.4 recibo");
     const QStringList cuerpo{"Su recibo."};
-    ASSERT_TRUE(config->enviar_Recibo("12", "pagos@cliente.com", "auditoria@orvelina.com.uy", false, &cuerpo));
+    AvisosEnvio avisos;
+    ASSERT_TRUE(config->enviar_Recibo("12", "pagos@cliente.com", "auditoria@orvelina.com.uy", false, &cuerpo, avisos));
+    EXPECT_TRUE(avisos.errores.isEmpty());
     ASSERT_EQ(smtp->mails().size(), 1);
     EXPECT_EQ(smtp->mails().first().recipients, QList<QByteArray>({"pagos@cliente.com", "auditoria@orvelina.com.uy"}));
     EXPECT_EQ(parte_mime(smtp->mails().first().data).headers.value("subject"), "Recibo Electronico");
 
     smtp->refuse("pagos@cliente.com");
-    EXPECT_FALSE(config->enviar_Recibo("12", "pagos@cliente.com", "", false, nullptr));
-    EXPECT_EQ(dialogos->allTexts(), QStringList{"No se pudo enviar Recibo 00000012 a destinatario de correo"});
-    dialogos->clear();
-    EXPECT_FALSE(config->enviar_Recibo("12", "sin arroba", "", true, nullptr));
+    // What goes wrong is told to the caller, which shows it; nothing is shown here.
+    EXPECT_FALSE(config->enviar_Recibo("12", "pagos@cliente.com", "", false, nullptr, avisos));
+    EXPECT_EQ(avisos.errores, QStringList{"No se pudo enviar Recibo 00000012 a destinatario de correo"});
+    avisos.errores.clear();
+    EXPECT_FALSE(config->enviar_Recibo("12", "sin arroba", "", true, nullptr, avisos));
+    EXPECT_TRUE(avisos.errores.isEmpty());
+    EXPECT_FALSE(config->enviar_Recibo("12", "sin arroba", "", false, nullptr, avisos));
+    EXPECT_EQ(avisos.errores, QStringList{"No se pudo enviar Recibo 12 a destinatario de correo"});
     EXPECT_TRUE(dialogos->messages.isEmpty());
-    EXPECT_FALSE(config->enviar_Recibo("12", "sin arroba", "", false, nullptr));
-    EXPECT_EQ(dialogos->allTexts(), QStringList{"No se pudo enviar Recibo 12 a destinatario de correo"});
     EXPECT_EQ(smtp->mails().size(), 1);
 }
 
@@ -216,8 +233,8 @@ TEST_P(CorreoTest, PrintGoesToCupsAndPreviewToTheViewer)
     const QString archivo = config->ruta_pdf("111", "A", 7);
     pdf_real(archivo);
 
-    config->imprimir_PDF(false, "111", "A", "7", "Oficina", 2);
-    config->imprimir_PDF(false, "111", "A", "7", "Oficina", 0);
+    EXPECT_EQ(config->imprimir_PDF(false, "111", "A", "7", "Oficina", 2), "");
+    EXPECT_EQ(config->imprimir_PDF(false, "111", "A", "7", "Oficina", 0), "");
     EXPECT_EQ(lanzados, QStringList({"lp -d Oficina -n 2 " + archivo, "lp -d Oficina -n 1 " + archivo}));
     EXPECT_TRUE(dialogos->messages.isEmpty());
 
@@ -231,14 +248,16 @@ TEST_P(CorreoTest, PrintGoesToCupsAndPreviewToTheViewer)
     config->imprimir_PDF(true, "111", "A", "00007", "", 1);
     EXPECT_EQ(abiertos, QStringList{archivo});
 
-    // A file that is not there, or that is no PDF: said, nothing printed.
+    // A file that is not there, or that is no PDF: told to the caller,
+    // nothing printed, nothing shown.
     lanzados.clear();
-    config->imprimir_PDF(false, "111", "A", "8", "Oficina", 1);
-    EXPECT_EQ(dialogos->allTexts(), QStringList{"No se encontro archivo " + config->ruta_pdf("111", "A", 8)});
     dialogos->clear();
+    EXPECT_EQ(config->imprimir_PDF(false, "111", "A", "8", "Oficina", 1),
+              "No se encontro archivo " + config->ruta_pdf("111", "A", 8));
     escribo(archivo, "esto no es un PDF");
-    config->imprimir_PDF(false, "111", "A", "7", "Oficina", 1);
-    EXPECT_EQ(dialogos->allTexts(), QStringList{"No se pudo leer el PDF para imprimirlo: " + archivo});
+    EXPECT_EQ(config->imprimir_PDF(false, "111", "A", "7", "Oficina", 1),
+              "No se pudo leer el PDF para imprimirlo: " + archivo);
+    EXPECT_TRUE(dialogos->messages.isEmpty());
     EXPECT_TRUE(lanzados.isEmpty());
 }
 

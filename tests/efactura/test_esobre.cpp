@@ -166,9 +166,12 @@ TEST_P(SobreTest, FailedAnswersRegisterNothingAndASecondSendingRegistersOnce)
         dialogos->clear();
         c.falla(*ws);
 
-        EXPECT_EQ(envio(n), ESobre::Envio::Rechazado);
-        const QStringList errores = dialogos->texts(orv::MsgKind::Error);
-        ASSERT_EQ(errores.size(), 1) << dialogos->allTexts().join(" | ").toStdString();
+        // The envelope shows nothing: its caller shows the texts.
+        const ESobre::Envio r = envio(n);
+        EXPECT_EQ(r, ESobre::Envio::Rechazado);
+        EXPECT_TRUE(dialogos->messages.isEmpty()) << dialogos->allTexts().join(" | ").toStdString();
+        const QStringList errores = r.errores;
+        ASSERT_EQ(errores.size(), 1) << errores.join(" | ").toStdString();
         EXPECT_TRUE(errores.first().startsWith(c.mensaje)) << errores.first().toStdString();
         EXPECT_EQ(fila_registro(n.NroDoc), QStringLiteral("IN|~|%1|%2").arg(codigo).arg(QLatin1String(kCae)));
         EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00007 where numero = %1").arg(n.NroDoc)), 0);
@@ -227,6 +230,43 @@ TEST_P(SobreTest, DebugAsksBeforeThePostAndItsCopiesNeverStopTheRegister)
     EXPECT_FALSE(fila_registro(2).contains("~"));
 }
 
+// The texts gathered before a question reach the clerk before it: a PDF that
+// could not be made is told before the mail server's refusal is asked about;
+// what is told after the last question comes back in the result.
+TEST_P(SobreTest, TextsGatheredBeforeAQuestionAreShownBeforeIt)
+{
+    grabo_cfg("Debug", "Pdf", "1");
+    grabo_cfg("Debug", "PdfDestino", tempDir() + "/no_existe");
+    const Numeracion_EDoc n = guardo(7);
+    // The PDF of an earlier try is there, so the mail goes out and is refused.
+    QFile viejo(pdf(n.NroDoc));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("%PDF-1.4");
+    viejo.close();
+    smtp->refuse(kCorreoCliente);
+    dialogos->confirmAnswers << false;
+
+    const ESobre::Envio r = envio(n);
+    EXPECT_EQ(r, ESobre::Envio::Registrado);
+    ASSERT_EQ(dialogos->messages.size(), 2) << dialogos->allTexts().join(" | ").toStdString();
+    EXPECT_EQ(dialogos->messages[0].kind, orv::MsgKind::Error);
+    EXPECT_TRUE(dialogos->messages[0].text.startsWith("No se encontro directorio PDF configurado: "));
+    EXPECT_EQ(dialogos->messages[1].kind, orv::MsgKind::Confirmation);
+    EXPECT_TRUE(dialogos->messages[1].text.endsWith("\n¿Quiere volver a intentar enviar?"));
+    EXPECT_TRUE(r.errores.isEmpty()) << r.errores.join(" | ").toStdString();
+
+    // Without a question, the same texts come back in the result, and
+    // nothing is shown.
+    sobre->pregunta = nullptr;
+    dialogos->clear();
+    const ESobre::Envio otro = envio(guardo(8));
+    EXPECT_EQ(otro, ESobre::Envio::Registrado);
+    EXPECT_TRUE(dialogos->messages.isEmpty());
+    ASSERT_EQ(otro.errores.size(), 2) << otro.errores.join(" | ").toStdString();
+    EXPECT_TRUE(otro.errores[0].startsWith("No se encontro directorio PDF configurado: "));
+    EXPECT_EQ(otro.errores[1], "No se encontro archivo pdf");
+}
+
 TEST_P(SobreTest, CoverNamesTheReceiverByEnvironmentAndNumbersEveryEnvelope)
 {
     sobre->add();
@@ -261,7 +301,8 @@ TEST_P(SobreTest, CoverNamesTheReceiverByEnvironmentAndNumbersEveryEnvelope)
         },
         false);
     EXPECT_EQ(r, ESobre::Envio::ErrorCFE);
-    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error), QStringList{"Error: El documento no tiene líneas"});
+    EXPECT_EQ(r.errores, QStringList{"Error: El documento no tiene líneas"});
+    EXPECT_TRUE(dialogos->messages.isEmpty());
     EXPECT_EQ(cuenta("select count(*) from DGI00001"), 5);
     EXPECT_EQ(ws->count(Route::EDoc), 0);
     EXPECT_EQ(sobre->envio_documento([](EDocumento &) { return false; }, false), ESobre::Envio::NoEnviado);
@@ -322,7 +363,7 @@ TEST_P(SobreTest, AnswerFillsTheDocumentsItNamesAndTheRegisterKeepsItsState)
     EDocumento *segundo = documento("A", 57);
     const QString link(250, u'L');
     EXPECT_FALSE(sobre->proceso_respuesta(respuesta("A", 57, link, ""), false, false));
-    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error),
+    EXPECT_EQ(sobre->errores(),
               QStringList{"Error ws: la respuesta no nombra el documento 111  0 (nombra 111 A 57)"});
     EXPECT_EQ(primero->CodSeg, "");
     EXPECT_EQ(segundo->CodSeg, "XyZ123");
@@ -356,7 +397,7 @@ TEST_P(SobreTest, AnswerFillsTheDocumentsItNamesAndTheRegisterKeepsItsState)
     documento("C", 2);
     dialogos->clear();
     EXPECT_FALSE(sobre->proceso_respuesta(respuesta("C", 1, "x", ""), false, false));
-    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error),
+    EXPECT_EQ(sobre->errores(),
               QStringList{"Error ws: la respuesta no nombra el documento 111 C 2 (nombra 111 C 1)"});
     EXPECT_EQ(filas("select numero from DGI00002 where serie = 'C'"), QStringList{"1"});
 }
@@ -374,12 +415,12 @@ TEST_P(SobreTest, PdfIsNamedByTypeSeriesAndNumberInItsFolder)
     sobre->DirPdf = tempDir() + "/no_existe";
     dialogos->clear();
     EXPECT_FALSE(sobre->Generar_Pdf(d, false, false));
-    ASSERT_EQ(dialogos->texts(orv::MsgKind::Error).size(), 1);
-    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Error).first().startsWith("No se encontro directorio PDF configurado: "));
-    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Error).first().endsWith("No se genero el PDF."));
+    ASSERT_EQ(sobre->errores().size(), 1);
+    EXPECT_TRUE(sobre->errores().first().startsWith("No se encontro directorio PDF configurado: "));
+    EXPECT_TRUE(sobre->errores().first().endsWith("No se genero el PDF."));
     sobre->DirPdf.clear();
-    dialogos->clear();
     EXPECT_FALSE(sobre->Generar_Pdf(d, false, false));
+    EXPECT_TRUE(sobre->errores().isEmpty());
     EXPECT_TRUE(dialogos->messages.isEmpty());
 }
 

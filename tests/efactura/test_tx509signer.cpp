@@ -143,14 +143,18 @@ TEST_F(Firmador, StreamVariantSavesNothingWhenTheSignatureFails)
     EXPECT_TRUE(firmado.startsWith(QStringLiteral("<DAE><Nombre>Ñandú</Nombre><Signature"))) << firmado.toStdString();
     EXPECT_EQ(firmas::verifico(firmado.toUtf8(), firmas::empresa()), "");
 
-    // No certificate: the two boxes, and nothing to save.
+    EXPECT_TRUE(firmador.errores.isEmpty());
+
+    // No certificate: the two texts for the clerk, nothing shown, and
+    // nothing to save.
     ScriptedDialogs dialogos;
     TX509Signer sinCertificado;
     QBuffer otro(&dae);
     EXPECT_EQ(sinCertificado.SignXml(otro), "");
-    ASSERT_EQ(dialogos.messages.size(), 2);
-    EXPECT_TRUE(dialogos.messages[0].text.startsWith(QLatin1String("Exception class name = ")));
-    EXPECT_EQ(dialogos.messages[1].text, "Exception message = No se asigno el certificado con que firmar.");
+    EXPECT_TRUE(dialogos.messages.isEmpty());
+    ASSERT_EQ(sinCertificado.errores.size(), 2);
+    EXPECT_TRUE(sinCertificado.errores[0].startsWith(QLatin1String("Exception class name = ")));
+    EXPECT_EQ(sinCertificado.errores[1], "Exception message = No se asigno el certificado con que firmar.");
 }
 
 TEST_F(Firmador, SoapMessageCarriesItsTokenAndASignatureOverTheBody)

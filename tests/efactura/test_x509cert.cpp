@@ -172,8 +172,8 @@ TEST(TextosFirma, SignCodeNeverSignsAndSaysSoWithoutAKey)
     ScriptedDialogs dialogos;
     TX509Signer firmador;
     EXPECT_EQ(firmador.SignCode(QStringLiteral("texto")), "");
-    ASSERT_EQ(dialogos.messages.size(), 1);
-    EXPECT_EQ(dialogos.messages[0].text, "No hay Clave Privada Disponible para firmar.");
+    EXPECT_TRUE(dialogos.messages.isEmpty());
+    EXPECT_EQ(firmador.errores, QStringList{"No hay Clave Privada Disponible para firmar."});
 
     QString resultado = QStringLiteral("como estaba");
     firmador.SignHash(QStringLiteral("x"), resultado);

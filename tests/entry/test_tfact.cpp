@@ -570,6 +570,28 @@ TEST_P(FactTest, SavedInvoiceKeepsWhatTheFormHeldAndReopensWithItsOwnAddendaOnly
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002")), 1);
 }
 
+// The sending tells nothing itself: the form shows what it has to say after
+// the save, once the number was told, and the invoice stays saved.
+TEST_P(FactTest, ASendingThatFailsIsToldByTheFormAfterTheNumber)
+{
+    ambiente(1);
+    ws->setFailure(FakeEfactService::Route::EDoc, FakeEfactService::Failure::Http500);
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    EXPECT_EQ(acepto(*f).first,
+              QStringLiteral("Error en el webservice. Detalle: el servicio respondio con el estado HTTP 500"));
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
+    QStringList orden;
+    for (const ShownMessage &m : dialogos.messages)
+        if (m.text.startsWith(QStringLiteral("Emitido : ")) || m.text.startsWith(QStringLiteral("Error en el webservice")))
+            orden << m.text.left(10);
+    EXPECT_EQ(orden, (QStringList{QStringLiteral("Emitido : "), QStringLiteral("Error en e")})) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select estado, CodSeg from DGI00002")), QStringList{QStringLiteral("IN|~")});
+}
+
 TEST_P(FactTest, ACrtRemovedFromASavedInvoiceStaysItsOwnUntilSavedWithoutIt)
 {
     // A proforma with two CRTs, saved.

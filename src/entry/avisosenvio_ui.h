@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The forms' side of a CFE sending: its texts shown as error boxes, and the
+// clerk asked through the dialogs service.
+#pragma once
+
+#include "efactura/avisosenvio.h"
+#include "efactura/esobre.h"
+
+// Shows each text of the sending as an error box, in order.
+void muestro_envio(const QStringList &errores);
+inline void muestro_envio(const ESobre::Envio &envio) { muestro_envio(envio.errores); }
+// The question the sendings ask the clerk with (set on the envelope at start-up).
+AvisosEnvio::Pregunta pregunta_al_empleado();
