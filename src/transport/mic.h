@@ -35,8 +35,15 @@ class semis;
 
 class mic {
 public:
-    // Creates the MIC tables when missing and completes their columns.
+    // Creates the MIC tables when missing and completes their columns. A
+    // header the engine neither shows nor lets make raises EErrorSistema
+    // (form "te_mic"); a column that could not be widened goes into avisos.
     explicit mic(DBConn *db);
+
+    // The engine's messages of the column widenings that failed while the
+    // tables were completed, for the program to show in error boxes; the
+    // start goes on.
+    QStringList avisos;
 
     // The shared objects the MIC names codes with, loads and writes through.
     // Any left out makes the operations that need it give empty names.
