@@ -462,8 +462,10 @@ void Tfact::SelCRTClick()
         return;
     // Flagged only when no other workstation took it first (the clerk is
     // told then, and nothing is added).
-    if (!f.crts.tomo_crt(conoc, codigo))
+    if (const fact_crt::Toma toma = f.crts.tomo_crt(conoc, codigo); !toma) {
+        mensaje_aviso(toma.aviso);
         return;
+    }
     conoc.cargo(codigo);
     const DatosCrt datos =
         datos_del_crt(conoc, {o_.clientes, o_.ciudades, o_.aduanas, o_.camiones, o_.manifiestos});
