@@ -161,10 +161,11 @@ public:
     // output cannot be written.
     bool imprime_rec(const QString &carpeta);
     // Mails the PDF file to the address with that subject ("Recibo
-    // electronico" when empty) through the receipts' mail account. False,
-    // with the clerk told why, when it was not sent. Never inside a
-    // transaction.
-    bool enviarPorMail(const QString &destino, const QString &asunto, const QString &archivo);
+    // electronico" when empty) through the receipts' mail account. Raises
+    // EOrvError with the reason when it was not sent ("No se encontro el PDF
+    // del recibo", "Faltan los datos de configuracion de mail", ...). Never
+    // inside a transaction.
+    void enviarPorMail(const QString &destino, const QString &asunto, const QString &archivo);
 
     // ---- the receipt
     QStringList facturas;   // codes of the invoices it touches, as text, once each (0 included)

@@ -428,7 +428,11 @@ void Trec::despues_de_salvar()
     QList<PasoTrasGrabar> pasos;
     if (r.tienePlantillaFR3())
         pasos << PasoTrasGrabar{QStringLiteral("no se pudo crear su PDF"), [&] {
-                     r.imprimir_pdf(config.dirRecibos, r.xml_recibo(), true, config.Agregar_Fuentes);
+                     try {
+                         r.imprimir_pdf(config.dirRecibos, r.xml_recibo(), true, config.Agregar_Fuentes);
+                     } catch (const ESinPlantillaRecibo &e) {
+                         informo(e.message());
+                     }
                  }};
     if (o_.configuracion->EnvioRecibos)
         pasos << PasoTrasGrabar{QStringLiteral("no se pudo enviar por correo"), [&] {
