@@ -411,8 +411,9 @@ void Trec::okClick()
     r.cliente = o_.clientes->doy_codigo(cliente->currentText());
     r.moneda = moneda_elegida();
     r.anulado = e.anulado ? 1 : 0;
-    if (!r.salvo()) {
-        // The number was taken meanwhile: the clerk was told the next one.
+    if (const recibo::Grabacion g = r.salvo(); !g) {
+        // The number was taken meanwhile: the clerk is told the next one.
+        mensaje_error(g.aviso);
         numero->setEnabled(true);
         numero->setFocus();
         return;
