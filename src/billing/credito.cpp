@@ -343,13 +343,8 @@ bool credito::numerar(int &nro)
             return false;
         salvo_numeracion(codigo, nro, serie, tipo);
         t.confirmo();
-    } catch (const ESinCae &e) {
-        numero = numeroAntes;
-        TipoCFE = tipoAntes;
-        Serie = serieAntes;
-        informo(e.message());
-        return false;
     } catch (...) {
+        // ESinCae included: raised once the claim has rolled back.
         numero = numeroAntes;
         TipoCFE = tipoAntes;
         Serie = serieAntes;

@@ -158,7 +158,8 @@ public:
     bool salvo();
     // Numbers a saved note without a number, stores it and posts the CFE
     // when e-invoicing is on; false (nothing written) when it had one or
-    // none could be had.
+    // none could be had; no CAE range with a number raises ESinCae once the
+    // claim has rolled back (the form tells it).
     bool numerar(int &nro);
     // The claim for a note without a number; false when numero > 0 or it
     // failed. The note takes the series and number claimed, and the type

@@ -208,8 +208,9 @@ public:
     // claimed, number, type and series stored, its current-account movement
     // written and its balance stored, in one transaction; after the commit
     // it is posted when e-invoicing is on. resNro := the number. False, with
-    // nothing written, when it has a number already or none could be had
-    // (the clerk was told).
+    // nothing written, when it has a number already or none could be had;
+    // no CAE range with a number raises ESinCae once the claim has rolled
+    // back (the form tells it).
     bool numerar(int &resNro);
     // The next number of a kind by the highest stored: tipoCFE := "XXX" with
     // ambiente 0, else "111" with a RUT receiver and "101" without.

@@ -109,10 +109,6 @@ bool factura::numerar(int &resNro)
     } catch (const SinNumeroPosterior &) {
         deshago();
         return false;
-    } catch (const ESinCae &e) {
-        deshago();
-        informo(e.message());
-        return false;
     } catch (...) {
         deshago();
         throw;
