@@ -372,9 +372,12 @@ void Tcred::okClick()
         n.total = importe_tecleado(total->text().trimmed()).value_or(Dinero()).a_double();
     }
     n.adenda = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
-    // Not saved: the clerk was told why and the form stays open.
-    if (!n.salvo())
+    // Not saved: the clerk is told why and the form stays open.
+    if (const credito::Grabacion g = n.salvo(); !g) {
+        for (const QString &aviso : g.avisos)
+            informo(aviso);
         return;
+    }
     tras_grabar(texto_grabado(DocumentoGrabado::NotaCredito, n.Serie, n.numero),
                 {{o_.config->Ambiente == 2 ? QStringLiteral("no se pudo mostrar su PDF") : QStringLiteral("no se pudo imprimir"),
                   [this] { despues_de_salvar(); }}});
