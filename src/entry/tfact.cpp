@@ -660,9 +660,13 @@ void Tfact::okClick()
     f.adenda = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
     f.CompraID = compraID->text().trimmed();
     f.proforma = chkProforma->isChecked();
-    // Not saved: the clerk was told why and the form stays open.
-    if (!f.salvo())
+    // Not saved: the clerk is told why and the form stays open.
+    if (const factura::Grabacion g = f.salvo(); !g) {
+        if (!g.sinCae.isEmpty())
+            informo(g.sinCae);
+        mensaje_error(g.error);
         return;
+    }
     // The CRTs the clerk removed from the saved invoice are free now.
     for (const int codigo : std::as_const(soltados_))
         o_.crts->marco_facturado(codigo, false);

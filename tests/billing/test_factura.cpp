@@ -153,10 +153,13 @@ TEST_P(FacturaDocTest, NoNumberToBeHadSavesNothing)
     config->cargo();
     factura_de_crts();
     const QStringList antes = todo();
-    EXPECT_FALSE(f->salvo());
+    dialogos->clear();
+    const factura::Grabacion g = f->salvo();
+    EXPECT_FALSE(g.grabado);
     EXPECT_EQ(todo(), antes);
     EXPECT_EQ(f->codigo, 0);
-    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error), QStringList{"No se Pudo Numerar Factura"}) << cuadros();
+    EXPECT_EQ(g.error, "No se Pudo Numerar Factura");
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
     EXPECT_EQ(ws->count(Route::EDoc), 0);
 }
 

@@ -142,8 +142,12 @@ TEST_P(FacturaCfeTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
     f->fecha = kFecha.addDays(1).startOfDay();
     linea(QStringLiteral("Flete"), 1000);
     const QStringList antes = todo();
-    EXPECT_FALSE(f->salvo());
-    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error), QStringList{QStringLiteral("No se ingreso tipo de Cambio del dia 03/05/2024.")});
+    dialogos->clear();
+    const factura::Grabacion g = f->salvo();
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.error, QStringLiteral("No se ingreso tipo de Cambio del dia 03/05/2024."));
+    EXPECT_EQ(g.sinCae, QString());
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
     EXPECT_EQ(todo(), antes);
     EXPECT_EQ(f->codigo, 0);
 

@@ -570,6 +570,24 @@ TEST_P(FactTest, SavedInvoiceKeepsWhatTheFormHeldAndReopensWithItsOwnAddendaOnly
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002")), 1);
 }
 
+TEST_P(FactTest, AnInvoiceThatCannotBeNumberedIsToldAfterTheRollbackAndTheFormStaysOpen)
+{
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    exec(db(), QStringLiteral("delete from DGI00005"));
+    og->configEFact->cargo();
+    // The boxes come once nothing is open: the dialogs service refuses one
+    // inside a transaction.
+    EXPECT_EQ(acepto(*f).first, QStringLiteral("No se Pudo Numerar Factura"));
+    EXPECT_NE(f->result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Information).join(u' ').contains(QStringLiteral("No se encontro CAE valido")))
+        << cuadros();
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000043")), 0);
+    EXPECT_EQ(f->lista->topLevelItemCount(), 1);
+}
+
 TEST_P(FactTest, ACrtRemovedFromASavedInvoiceStaysItsOwnUntilSavedWithoutIt)
 {
     // A proforma with two CRTs, saved.
