@@ -287,7 +287,7 @@ factura::Grabacion factura::salvo()
     const bool nuevo = codigo == 0;
     const bool numerara = !proforma && numero == 0;
     if (const QString sinCotizacion = sin_cotizacion(numerara); !sinCotizacion.isEmpty())
-        return {false, QString(), sinCotizacion};
+        return {false, QString(), sinCotizacion, QString()};
 
     // What a failed save must give back (the key goes back by itself).
     const int numeroAntes = numero;
@@ -306,10 +306,10 @@ factura::Grabacion factura::salvo()
         salvo_en_transaccion(cons.Database, codigo, [&] { salvo_en_base(numerara); });
     } catch (const SinNumero &) {
         deshago();
-        return {false, QString(), QStringLiteral("No se Pudo Numerar Factura")};
+        return {false, QString(), QStringLiteral("No se Pudo Numerar Factura"), QString()};
     } catch (const ESinCae &e) {
         deshago();
-        return {false, e.message(), QStringLiteral("No se Pudo Numerar Factura")};
+        return {false, e.message(), QStringLiteral("No se Pudo Numerar Factura"), QString()};
     } catch (...) {
         deshago();
         throw;
@@ -317,19 +317,22 @@ factura::Grabacion factura::salvo()
 
     // Committed: now the clerk is told, and the CFE leaves.
     const bool numerado = numerara && numero > 0;
+    Grabacion g;
     if (nuevo && proforma)
-        informo(QStringLiteral("Emitido : PROFORMA ") + Serie + u' ' + QString::number(codigo));
+        g.informacion = QStringLiteral("Emitido : PROFORMA ") + Serie + u' ' + QString::number(codigo);
     else if (numerado && v_.config)
         v_.config->mostrar_Numero_Documento(TipoCFE, Serie, numero);
     if (proforma && numero == 0) {
         // The document is saved; a PDF that cannot be made is told as such.
-        muestro_error_y_sigo(QStringLiteral("El documento se guardo, pero no se pudo crear su PDF: "), [&] {
+        try {
             armo_pdf_proforma(v_.config ? v_.config->dirPdf : QString(), creo_EDocumento(false), true);
-        });
+        } catch (const std::exception &e) {
+            g.error = QStringLiteral("El documento se guardo, pero no se pudo crear su PDF: ") + exceptionText(e);
+        }
     } else if (numerado && v_.config && v_.config->Ambiente > 0) {
         Envio_Dgi(false);
     }
-    return {};
+    return g;
 }
 
 void factura::paso(const char *nombre)

@@ -164,19 +164,22 @@ public:
     // addenda), whatever the number of invoices.
     void cargo_varias(const QStringList &donde, const std::function<void()> &cada);
     // What a save did: grabado, or not, with what the clerk is to be told
-    // once nothing is open: sinCae (information: why no CAE range numbered
-    // it, when that was the reason; may be empty) and then error (an error
-    // box: no exchange rate for a CFE in a foreign currency, "No se Pudo
-    // Numerar Factura").
+    // once nothing is open, in this order: sinCae (information: why no CAE
+    // range numbered it, when that was the reason), informacion (a new
+    // proforma: "Emitido : PROFORMA <series> <key>"), error (an error box:
+    // no exchange rate for a CFE in a foreign currency, "No se Pudo Numerar
+    // Factura"; saved, "El documento se guardo, pero no se pudo crear su
+    // PDF: ..." for a proforma whose PDF failed). Any may be empty.
     struct Grabacion {
         bool grabado = true;
         QString sinCae;
         QString error;
+        QString informacion;
         explicit operator bool() const { return grabado; }
     };
-    // Saves the document whole (see above). Once committed the clerk is told
-    // the number (or the proforma's key) and the CFE leaves. Database errors
-    // raise, with nothing saved.
+    // Saves the document whole (see above). Once committed a numbered
+    // document's number is shown and its CFE leaves; a proforma's PDF is
+    // made. Database errors raise, with nothing saved.
     Grabacion salvo();
     // The addenda of a document of a kind ("F", "C"): each line wrapped on
     // its own into pieces of at most 200 characters, one row each; an empty

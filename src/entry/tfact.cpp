@@ -661,12 +661,15 @@ void Tfact::okClick()
     f.CompraID = compraID->text().trimmed();
     f.proforma = chkProforma->isChecked();
     // Not saved: the clerk is told why and the form stays open.
-    if (const factura::Grabacion g = f.salvo(); !g) {
-        if (!g.sinCae.isEmpty())
-            informo(g.sinCae);
+    const factura::Grabacion g = f.salvo();
+    if (!g.sinCae.isEmpty())
+        informo(g.sinCae);
+    if (!g.informacion.isEmpty())
+        informo(g.informacion);
+    if (!g.error.isEmpty())
         mensaje_error(g.error);
+    if (!g)
         return;
-    }
     // The CRTs the clerk removed from the saved invoice are free now.
     for (const int codigo : std::as_const(soltados_))
         o_.crts->marco_facturado(codigo, false);

@@ -217,11 +217,12 @@ TEST_P(FacturaCfeTest, ProformaPdfIsAlwaysNamedProformaAndAMissingFolderIsTold)
     exec(db(), QStringLiteral("update DGI00004 set dirPdf = '%1/no_existe' where 1=1").arg(tempDir()));
     config->cargo();
     dialogos->clear();
-    ASSERT_TRUE(f->salvo()) << cuadros();
-    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error),
-              QStringList{QStringLiteral("El documento se guardo, pero no se pudo crear su PDF: Error al crear pdf. "
-                                         "El directorio %1/no_existe no existe")
-                              .arg(tempDir())});
+    const factura::Grabacion g = f->salvo();
+    ASSERT_TRUE(g) << cuadros();
+    EXPECT_EQ(g.error, QStringLiteral("El documento se guardo, pero no se pudo crear su PDF: Error al crear pdf. "
+                                      "El directorio %1/no_existe no existe")
+                           .arg(tempDir()));
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
 }
 
 TEST_P(FacturaCfeTest, EveryKindIsRegisteredUnderTheTypeItIsPostedAsAndTheAnswerUpdatesThatRow)

@@ -600,6 +600,9 @@ TEST_P(FactTest, ACrtRemovedFromASavedInvoiceStaysItsOwnUntilSavedWithoutIt)
     const int codigo = og->facturas->codigo;
     ASSERT_GT(codigo, 0);
     EXPECT_EQ(filas(QStringLiteral("select numero from TR000043")), QStringList{"0"});
+    // The form tells what the save answered.
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Information).contains(QStringLiteral("Emitido : PROFORMA  %1").arg(codigo)))
+        << cuadros();
 
     // Opened to change it, one CRT removed, then cancelled: link and flag
     // stay together.
