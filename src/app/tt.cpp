@@ -3,6 +3,7 @@
 
 #include "app/fabricaobjetos.h"
 #include "app/objetosglobales.h"
+#include "common/errorsistema.h"
 #include "common/httpsclient.h"
 #include "common/mensajes.h"
 #include "common/serviciosweb.h"
@@ -16,6 +17,7 @@
 #include "masterdata/bancosviejos.h"
 #include "masterdata/configuracion.h"
 #include "masterdata/tclientefacturacion.h"
+#include "transport/mic.h"
 
 #include <QCursor>
 #include <QDir>
@@ -187,11 +189,16 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros)
         objetos_->actualizaciones = actualizaciones_.get();
         ObjetosGlobales::instalo(objetos_.get());
         crear_objetos_globales(*objetos_);
+        // Columns the MIC tables could not widen are told; the start goes on.
+        for (const QString &aviso : std::as_const(objetos_->manifiestos->avisos))
+            mensaje_error(aviso);
         objetos_->configEFact->cargo();
         objetos_->configuracion->cargo();
     } catch (const std::exception &e) {
         // Nothing may run with missing objects: the program ends here.
         QGuiApplication::restoreOverrideCursor();
+        if (const auto *sistema = dynamic_cast<const EErrorSistema *>(&e))
+            muestro_error_sistema(*sistema);
         mensaje_error(QStringLiteral("No se pudo iniciar el sistema:\n") + exceptionText(e));
         return 1;
     }

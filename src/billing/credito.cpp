@@ -216,7 +216,7 @@ bool credito::cargo(int cod)
 
 // ---------------------------------------------------------------- save
 
-bool credito::salvo()
+credito::Grabacion credito::salvo()
 {
     sinCae_.clear();
     const bool nuevo = codigo == 0;
@@ -228,10 +228,11 @@ bool credito::salvo()
     } catch (const SinNumero &) {
         numero = numeroAntes;
         Serie = serieAntes;
+        Grabacion g{false, {}};
         if (!sinCae_.isEmpty())
-            informo(sinCae_);
-        informo(QStringLiteral("No se Pudo Numerar Nota de Credito"));
-        return false;
+            g.avisos << sinCae_;
+        g.avisos << QStringLiteral("No se Pudo Numerar Nota de Credito");
+        return g;
     } catch (...) {
         numero = numeroAntes;
         Serie = serieAntes;
@@ -246,7 +247,7 @@ bool credito::salvo()
         if (v_.config && v_.config->Ambiente > 0)
             Envio_Dgi(true);
     }
-    return true;
+    return {};
 }
 
 void credito::paso(const char *nombre)
@@ -343,13 +344,8 @@ bool credito::numerar(int &nro)
             return false;
         salvo_numeracion(codigo, nro, serie, tipo);
         t.confirmo();
-    } catch (const ESinCae &e) {
-        numero = numeroAntes;
-        TipoCFE = tipoAntes;
-        Serie = serieAntes;
-        informo(e.message());
-        return false;
     } catch (...) {
+        // ESinCae included: raised once the claim has rolled back.
         numero = numeroAntes;
         TipoCFE = tipoAntes;
         Serie = serieAntes;

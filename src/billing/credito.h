@@ -155,13 +155,24 @@ public:
     // invoice's number, series and type) and addenda; false when there is
     // none or it cannot be read.
     bool cargo(int cod);
-    // Saves the note whole (see above); false when a new note could not be
-    // numbered (the clerk told, nothing written). Database errors raise,
-    // with nothing saved.
-    bool salvo();
+    // What a save did: grabado, or not because a new note could not be
+    // numbered, with what the clerk is to be told as information, in order
+    // (why no CAE range numbered it, when that was the reason, then "No se
+    // Pudo Numerar Nota de Credito"); nothing is written then and no
+    // transaction is open.
+    struct Grabacion {
+        bool grabado = true;
+        QStringList avisos;
+        explicit operator bool() const { return grabado; }
+    };
+    // Saves the note whole (see above). Once committed the clerk is told its
+    // number and the CFE is posted. Database errors raise, with nothing
+    // saved.
+    Grabacion salvo();
     // Numbers a saved note without a number, stores it and posts the CFE
     // when e-invoicing is on; false (nothing written) when it had one or
-    // none could be had.
+    // none could be had; no CAE range with a number raises ESinCae once the
+    // claim has rolled back (the form tells it).
     bool numerar(int &nro);
     // The claim for a note without a number; false when numero > 0 or it
     // failed. The note takes the series and number claimed, and the type

@@ -282,12 +282,12 @@ void factura::cargo_referencias(int cod)
 
 // ---------------------------------------------------------------- save
 
-bool factura::salvo()
+factura::Grabacion factura::salvo()
 {
     const bool nuevo = codigo == 0;
     const bool numerara = !proforma && numero == 0;
-    if (!hay_cotizacion(numerara))
-        return false;
+    if (const QString sinCotizacion = sin_cotizacion(numerara); !sinCotizacion.isEmpty())
+        return {false, QString(), sinCotizacion, QString()};
 
     // What a failed save must give back (the key goes back by itself).
     const int numeroAntes = numero;
@@ -306,13 +306,10 @@ bool factura::salvo()
         salvo_en_transaccion(cons.Database, codigo, [&] { salvo_en_base(numerara); });
     } catch (const SinNumero &) {
         deshago();
-        mensaje_error(QStringLiteral("No se Pudo Numerar Factura"));
-        return false;
+        return {false, QString(), QStringLiteral("No se Pudo Numerar Factura"), QString()};
     } catch (const ESinCae &e) {
         deshago();
-        informo(e.message());
-        mensaje_error(QStringLiteral("No se Pudo Numerar Factura"));
-        return false;
+        return {false, e.message(), QStringLiteral("No se Pudo Numerar Factura"), QString()};
     } catch (...) {
         deshago();
         throw;
@@ -320,19 +317,22 @@ bool factura::salvo()
 
     // Committed: now the clerk is told, and the CFE leaves.
     const bool numerado = numerara && numero > 0;
+    Grabacion g;
     if (nuevo && proforma)
-        informo(QStringLiteral("Emitido : PROFORMA ") + Serie + u' ' + QString::number(codigo));
+        g.informacion = QStringLiteral("Emitido : PROFORMA ") + Serie + u' ' + QString::number(codigo);
     else if (numerado && v_.config)
         v_.config->mostrar_Numero_Documento(TipoCFE, Serie, numero);
     if (proforma && numero == 0) {
         // The document is saved; a PDF that cannot be made is told as such.
-        muestro_error_y_sigo(QStringLiteral("El documento se guardo, pero no se pudo crear su PDF: "), [&] {
+        try {
             armo_pdf_proforma(v_.config ? v_.config->dirPdf : QString(), creo_EDocumento(false), true);
-        });
+        } catch (const std::exception &e) {
+            g.error = QStringLiteral("El documento se guardo, pero no se pudo crear su PDF: ") + exceptionText(e);
+        }
     } else if (numerado && v_.config && v_.config->Ambiente > 0) {
         Envio_Dgi(false);
     }
-    return true;
+    return g;
 }
 
 void factura::paso(const char *nombre)
@@ -387,19 +387,17 @@ void factura::salvo_movimiento()
     c.salvo_documento(kLetra, codigo, numero, cliente, fecha, moneda, total);
 }
 
-bool factura::hay_cotizacion(bool numerara)
+QString factura::sin_cotizacion(bool numerara)
 {
     const bool escribeCfe = (proforma && numero == 0) || (numerara && v_.config && v_.config->Ambiente > 0);
     if (!escribeCfe || !v_.monedas || !v_.cambio)
-        return true;
+        return QString();
     const QString iso = v_.monedas->doy_codigo_dgi(moneda);
     if (iso.isEmpty() || iso == QLatin1String("UYU"))
-        return true;
+        return QString();
     if (v_.cambio->doy_valor_Cotizacion(fecha.date().startOfDay(), v_.monedas->doy_nombre(moneda)) > 0)
-        return true;
-    mensaje_error(QStringLiteral("No se ingreso tipo de Cambio del dia ") + fecha.toString(QStringLiteral("dd/MM/yyyy")) +
-                  u'.');
-    return false;
+        return QString();
+    return QStringLiteral("No se ingreso tipo de Cambio del dia ") + fecha.toString(QStringLiteral("dd/MM/yyyy")) + u'.';
 }
 
 void factura::salvo_adenda(const QString &tipoDoc, int cod, const QStringList &ad)

@@ -163,11 +163,24 @@ public:
     // this object holds it: three statements in all (headers, lines,
     // addenda), whatever the number of invoices.
     void cargo_varias(const QStringList &donde, const std::function<void()> &cada);
-    // Saves the document whole (see above); false when it was not saved,
-    // after telling the clerk why (no exchange rate for a CFE in a foreign
-    // currency, no number to be had). Database errors raise, with nothing
-    // saved.
-    bool salvo();
+    // What a save did: grabado, or not, with what the clerk is to be told
+    // once nothing is open, in this order: sinCae (information: why no CAE
+    // range numbered it, when that was the reason), informacion (a new
+    // proforma: "Emitido : PROFORMA <series> <key>"), error (an error box:
+    // no exchange rate for a CFE in a foreign currency, "No se Pudo Numerar
+    // Factura"; saved, "El documento se guardo, pero no se pudo crear su
+    // PDF: ..." for a proforma whose PDF failed). Any may be empty.
+    struct Grabacion {
+        bool grabado = true;
+        QString sinCae;
+        QString error;
+        QString informacion;
+        explicit operator bool() const { return grabado; }
+    };
+    // Saves the document whole (see above). Once committed a numbered
+    // document's number is shown and its CFE leaves; a proforma's PDF is
+    // made. Database errors raise, with nothing saved.
+    Grabacion salvo();
     // The addenda of a document of a kind ("F", "C"): each line wrapped on
     // its own into pieces of at most 200 characters, one row each; an empty
     // line is an empty row.
@@ -208,8 +221,11 @@ public:
     // claimed, number, type and series stored, its current-account movement
     // written and its balance stored, in one transaction; after the commit
     // it is posted when e-invoicing is on. resNro := the number. False, with
-    // nothing written, when it has a number already or none could be had
-    // (the clerk was told).
+    // nothing written, when it has a number already or none could be had; a
+    // foreign-currency one without the day's rate raises EOrvError with
+    // that text;
+    // no CAE range with a number raises ESinCae once the claim has rolled
+    // back (the form tells it).
     bool numerar(int &resNro);
     // The next number of a kind by the highest stored: tipoCFE := "XXX" with
     // ambiente 0, else "111" with a RUT receiver and "101" without.
@@ -433,8 +449,9 @@ private:
     // withholdings for an e-Resguardo).
     Dinero total_del_cfe();
     // A foreign-currency document whose CFE this save writes needs its rate
-    // of the day: false, with the clerk told, when there is none.
-    bool hay_cotizacion(bool numerara);
+    // of the day: the text telling there is none ("No se ingreso tipo de
+    // Cambio del dia dd/MM/yyyy."); empty when it is there or not needed.
+    QString sin_cotizacion(bool numerara);
     void salvo_en_base(bool numerara);
     void paso(const char *nombre);
     // Claims the document's number inside the open transaction; false when

@@ -73,10 +73,10 @@ bool factura::numerar(int &resNro)
     // Checked as for a document this save numbers: a CFE in a foreign
     // currency needs the day's rate before its number is taken.
     proforma = false;
-    const bool conCotizacion = hay_cotizacion(true);
+    const QString sinCotizacion = sin_cotizacion(true);
     proforma = true;
-    if (!conCotizacion)
-        return false;
+    if (!sinCotizacion.isEmpty())
+        throw EOrvError(sinCotizacion);
     const QString tipoAntes = TipoCFE, serieAntes = Serie;
     const double saldoAntes = saldo;
     const auto deshago = [&] {
@@ -108,10 +108,6 @@ bool factura::numerar(int &resNro)
         t.confirmo();
     } catch (const SinNumeroPosterior &) {
         deshago();
-        return false;
-    } catch (const ESinCae &e) {
-        deshago();
-        informo(e.message());
         return false;
     } catch (...) {
         deshago();

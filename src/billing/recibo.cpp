@@ -7,7 +7,6 @@
 #include "billing/pagos.h"
 #include "billing/saldos.h"
 #include "common/error.h"
-#include "common/mensajes.h"
 #include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -178,7 +177,7 @@ bool recibo::reclamo_numero()
     }
 }
 
-bool recibo::salvo()
+recibo::Grabacion recibo::salvo()
 {
     if (numero <= 0)
         throw EOrvError(QStringLiteral("Numero de Recibo incorrecto"));
@@ -224,16 +223,16 @@ bool recibo::salvo()
             v_.numeros->salvo(QStringLiteral("R"), numero);
         t.confirmo();
     } catch (const NumeroTomado &) {
-        mensaje_error(QStringLiteral("El número de recibo %1 ya fue tomado, quizás desde otro puesto, y este recibo "
-                                     "no se guardó. El próximo número libre es %2.")
-                          .arg(numero)
-                          .arg(proximo_libre()));
-        return false;
+        // The transaction has rolled back: the next free number is read anew.
+        return {false, QStringLiteral("El número de recibo %1 ya fue tomado, quizás desde otro puesto, y este recibo "
+                                      "no se guardó. El próximo número libre es %2.")
+                           .arg(numero)
+                           .arg(proximo_libre())};
     }
     for (const int f : std::as_const(tocadas))
         anoto_factura(f);
     cargado_ = numero;
-    return true;
+    return {};
 }
 
 // ---------------------------------------------------------------- delete

@@ -115,10 +115,17 @@ public:
     // (each with its invoice's type, series and number); false when there is
     // none.
     bool cargo(int n);
-    // Saves the receipt in memory under its number (see above); false, with
-    // the clerk told the next free number, when a new receipt's number is
-    // taken. Database errors raise, with nothing saved.
-    bool salvo();
+    // What a save did: grabado, or not because a new receipt's number was
+    // taken, with the warning naming the next free number (aviso) for the
+    // form to show once nothing is stored.
+    struct Grabacion {
+        bool grabado = true;
+        QString aviso;
+        explicit operator bool() const { return grabado; }
+    };
+    // Saves the receipt in memory under its number (see above). Database
+    // errors raise, with nothing saved.
+    Grabacion salvo();
     // Deletes the receipt of that number with its items, instruments and
     // current-account row in one transaction, and gives the invoices of its
     // stored items their balances back. True.
@@ -161,10 +168,11 @@ public:
     // output cannot be written.
     bool imprime_rec(const QString &carpeta);
     // Mails the PDF file to the address with that subject ("Recibo
-    // electronico" when empty) through the receipts' mail account. False,
-    // with the clerk told why, when it was not sent. Never inside a
-    // transaction.
-    bool enviarPorMail(const QString &destino, const QString &asunto, const QString &archivo);
+    // electronico" when empty) through the receipts' mail account. Raises
+    // EOrvError with the reason when it was not sent ("No se encontro el PDF
+    // del recibo", "Faltan los datos de configuracion de mail", ...). Never
+    // inside a transaction.
+    void enviarPorMail(const QString &destino, const QString &asunto, const QString &archivo);
 
     // ---- the receipt
     QStringList facturas;   // codes of the invoices it touches, as text, once each (0 included)

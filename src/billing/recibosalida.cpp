@@ -10,7 +10,6 @@
 #include "common/email.h"
 #include "common/emailmessage.h"
 #include "common/error.h"
-#include "common/mensajes.h"
 #include "common/numeros.h"
 #include "common/utilidades.h"
 #include "data/transaccion.h"
@@ -155,19 +154,15 @@ bool recibo::imprime_rec(const QString &carpeta)
 
 // ---------------------------------------------------------------- mail
 
-bool recibo::enviarPorMail(const QString &destino, const QString &asunto, const QString &archivo)
+void recibo::enviarPorMail(const QString &destino, const QString &asunto, const QString &archivo)
 {
     if (!v_.configuracion)
         throw EOrvError(QStringLiteral("Falta la configuracion del correo de recibos"));
     const Configuracion &c = *v_.configuracion;
-    if (!QFileInfo(archivo).isFile()) {
-        mensaje_error(QStringLiteral("No se encontro el PDF del recibo"));
-        return false;
-    }
-    if (c.EnvioMail_Host.trimmed().isEmpty()) {
-        mensaje_error(QStringLiteral("Faltan los datos de configuracion de mail"));
-        return false;
-    }
+    if (!QFileInfo(archivo).isFile())
+        throw EOrvError(QStringLiteral("No se encontro el PDF del recibo"));
+    if (c.EnvioMail_Host.trimmed().isEmpty())
+        throw EOrvError(QStringLiteral("Faltan los datos de configuracion de mail"));
     exijo_sin_transaccion(QStringLiteral("El envio del correo"));
 
     TEmail smtp;
@@ -183,8 +178,7 @@ bool recibo::enviarPorMail(const QString &destino, const QString &asunto, const 
     try {
         smtp.Connect();
     } catch (const EOrvError &e) {
-        mensaje_error(QStringLiteral("No se pondo enviar el recibo por mail, error : ") + e.message());
-        return false;
+        throw EOrvError(QStringLiteral("No se pondo enviar el recibo por mail, error : ") + e.message());
     }
 
     TEmailMessage m;
@@ -200,10 +194,10 @@ bool recibo::enviarPorMail(const QString &destino, const QString &asunto, const 
     const int codigo = smtp.Send(m);
     const QString respuesta = smtp.LastCmdResult.join(u' ').trimmed();
     smtp.Disconnect();
-    if (codigo == 250)
-        return true;
-    mensaje_error(QStringLiteral("Error : ") +
-                  (codigo == 0 ? QStringLiteral("se corto la conexion con el servidor de correo")
-                               : QStringLiteral("el servidor de correo rechazo el envio (%1 %2)").arg(codigo).arg(respuesta)));
-    return false;
+    if (codigo != 250)
+        throw EOrvError(QStringLiteral("Error : ") +
+                        (codigo == 0 ? QStringLiteral("se corto la conexion con el servidor de correo")
+                                     : QStringLiteral("el servidor de correo rechazo el envio (%1 %2)")
+                                           .arg(codigo)
+                                           .arg(respuesta)));
 }

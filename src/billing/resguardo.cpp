@@ -3,7 +3,6 @@
 
 #include "billing/cfecomun.h"
 #include "common/error.h"
-#include "common/mensajes.h"
 #include "common/numeros.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -134,7 +133,11 @@ bool Resguardo::cargo(int codigo)
 
 // ---------------------------------------------------------------- save
 
-bool Resguardo::salvo(bool numerar)
+namespace {
+const QString kSinNumero = QStringLiteral("No se pudo Numerar Documento para DGI");
+} // namespace
+
+Resguardo::Grabacion Resguardo::salvo(bool numerar)
 {
     const int modo = v_.config ? v_.config->Numeracion : 0;
     const int nroAntes = Nro;
@@ -162,19 +165,16 @@ bool Resguardo::salvo(bool numerar)
         });
     } catch (const SinNumero &) {
         deshago();
-        informo(QStringLiteral("No se pudo Numerar Documento para DGI"));
-        return false;
+        return {false, {kSinNumero}};
     } catch (const ESinCae &e) {
         deshago();
-        informo(e.message());
-        informo(QStringLiteral("No se pudo Numerar Documento para DGI"));
-        return false;
+        return {false, {e.message(), kSinNumero}};
     } catch (...) {
         deshago();
         throw;
     }
     if (!numerara)
-        return true;
+        return {};
 
     // Committed: the provider, the CFE and the clerk.
     const bool porProveedor = WsDef.id > 1 && WsDef.modo == 1;
@@ -190,7 +190,7 @@ bool Resguardo::salvo(bool numerar)
         v_.config->mostrar_Numero_Documento(
             TipoCFE == QLatin1String(kTipoResguardoPropio) ? QLatin1String(kTipoResguardo) : TipoCFE, Serie, Nro);
     copia_al_proveedor();
-    return true;
+    return {};
 }
 
 void Resguardo::paso(const char *nombre)

@@ -133,10 +133,19 @@ public:
     // ---- load and save
     // Replaces the receipt by the stored one of that key; false when none.
     bool cargo(int codigo);
+    // What a save did: grabado, or not because it could not be numbered,
+    // with what the clerk is to be told as information, in order (why no CAE
+    // range numbered it, when that was the reason, then "No se pudo Numerar
+    // Documento para DGI"); nothing is written then and no transaction is
+    // open.
+    struct Grabacion {
+        bool grabado = true;
+        QStringList avisos;
+        explicit operator bool() const { return grabado; }
+    };
     // Saves the receipt whole (see above), numbering and sending it when
-    // numerar. False when it was not saved because it could not be
-    // numbered (the clerk told, nothing written). Database errors raise.
-    bool salvo(bool numerar);
+    // numerar. Database errors raise.
+    Grabacion salvo(bool numerar);
     // Rewrites the addenda of that key, each line cut to 200 characters.
     void salvo_adenda(int codigo);
     bool setRechazado(int codigo, bool rechazado);

@@ -197,7 +197,7 @@ void TRecibo::creo_tabla_plantilla()
     cons.Close();
 }
 
-void TRecibo::descargar_plantilla(const QString &rut)
+QString TRecibo::descargar_plantilla(const QString &rut)
 {
     exijo_sin_transaccion(QStringLiteral("La descarga de la plantilla de recibos"));
     THttpsClient http;
@@ -209,16 +209,15 @@ void TRecibo::descargar_plantilla(const QString &rut)
         throw EOrvError(QStringLiteral("No se pudo descargar la plantilla de Recibo para Rut: %1 (respuesta %2)")
                             .arg(rut)
                             .arg(http.httpRes));
-    if (cuerpo.isEmpty()) {
-        informo(QStringLiteral("No se encontro plantilla de Recibo para Rut: ") + rut);
-        return;
-    }
+    if (cuerpo.isEmpty())
+        return QStringLiteral("No se encontro plantilla de Recibo para Rut: ") + rut;
     if (plantilla_recibo_valida(cuerpo).isEmpty())
         throw EOrvError(QStringLiteral("La plantilla de Recibo descargada para Rut: %1 no es valida; se mantiene la "
                                        "anterior")
                             .arg(rut));
     salvo_plantilla(cuerpo);
     cargar_plantilla();
+    return QString();
 }
 
 void TRecibo::salvo_plantilla(const QString &base64)
@@ -264,14 +263,10 @@ bool TRecibo::tienePlantillaFR3()
 
 QString TRecibo::imprimir_pdf(const QString &Directorio, const QString &s, bool abrir, bool agregarFonts)
 {
-    if (!QFileInfo(Directorio).isDir()) {
-        mensaje_error(QStringLiteral("Directorio de Recibos Invalido"));
-        return QString();
-    }
-    if (Plantilla.isEmpty()) {
-        informo(QStringLiteral("No se encontro Plantilla"));
-        return QString();
-    }
+    if (!QFileInfo(Directorio).isDir())
+        throw EOrvError(QStringLiteral("Directorio de Recibos Invalido"));
+    if (Plantilla.isEmpty())
+        throw ESinPlantillaRecibo(QStringLiteral("No se encontro Plantilla"));
     QString destino = Directorio;
     if (leo_cfg_si(QStringLiteral("Debug"), QStringLiteral("Pdf")))
         destino = leo_cfg(QStringLiteral("Debug"), QStringLiteral("PdfDestino"));

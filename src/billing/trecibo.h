@@ -22,6 +22,13 @@
 class DBConn;
 class TReporteFr3;
 
+// The receipt's PDF could not be made for want of a template; told to the
+// clerk as information.
+class ESinPlantillaRecibo : public EOrvError {
+public:
+    using EOrvError::EOrvError;
+};
+
 // A template's base64 text as the rows of IMPRECPL: each of ten pieces of
 // 200 characters (the last row's pieces past the text empty).
 QList<QStringList> filas_plantilla_recibo(const QString &base64);
@@ -57,8 +64,10 @@ public:
     // one stays. An answer that is not a readable template (an error page,
     // text that is no base64 or no report) is refused with EOrvError and
     // the stored one stays; so does a failed download. Never inside a
-    // transaction.
-    void descargar_plantilla(const QString &rut);
+    // transaction. Answers what the clerk is to be told as information when
+    // the service had no template for the RUT ("No se encontro plantilla de
+    // Recibo para Rut: ..."); empty when one was stored.
+    QString descargar_plantilla(const QString &rut);
     // Replaces the stored template by this base64 text, in one transaction.
     void salvo_plantilla(const QString &base64);
     // Loads the stored template into Plantilla; false when none is stored
@@ -68,9 +77,10 @@ public:
     bool tienePlantillaFR3();
 
     // The receipt's PDF from the XML data text s into the folder, opened
-    // afterwards when asked. The clerk is told when the folder is missing
-    // ("Directorio de Recibos Invalido") or there is no template. The
-    // file's path; empty when none was written.
+    // afterwards when asked; the file's path. A missing folder raises
+    // EOrvError "Directorio de Recibos Invalido"; no template raises
+    // ESinPlantillaRecibo "No se encontro Plantilla" (told as information);
+    // nothing is written then.
     QString imprimir_pdf(const QString &Directorio, const QString &s, bool abrir, bool agregarFonts);
 
     TImpQuery cons;

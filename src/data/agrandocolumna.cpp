@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "data/agrandocolumna.h"
 
-#include "common/dialogs.h"
-#include "common/mensajes.h"
 #include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/sqlformas.h"
 #include "data/timpquery.h"
 
-#include <QCoreApplication>
 #include <optional>
 
 namespace {
@@ -45,28 +42,30 @@ std::optional<QString> ejecuto(TImpQuery *q, const QString &sql)
 
 } // namespace
 
-bool agrando_columna(const QString &tabla, const QString &columna, int largo, TImpQuery *q)
+Agrandado agrando_columna(const QString &tabla, const QString &columna, int largo, TImpQuery *q)
 {
     QString sql;
     switch (sentencia(q, tabla, columna, largo, false, sql)) {
     case Forma::Ninguna:
-        return false;
+        return {false, QString()};
     case Forma::NadaQueHacer:
-        return true;
+        return {};
     case Forma::Sentencia:
         break;
     }
-    // Told in an error box; the upgrade goes on.
-    return muestro_error_y_sigo(QString(), [&] { sql::ejecuto(*q, {sql}); });
+    try {
+        sql::ejecuto(*q, {sql});
+    } catch (const std::exception &e) {
+        return {false, exceptionText(e)};
+    }
+    return {};
 }
 
-void agrando_columna_no_nula(const QString &tabla, const QString &columna, int largo,
-                             TImpQuery *q)
+QString agrando_columna_no_nula(const QString &tabla, const QString &columna, int largo,
+                                TImpQuery *q)
 {
     QString sql;
     if (sentencia(q, tabla, columna, largo, true, sql) != Forma::Sentencia)
-        return;
-    if (const auto error = ejecuto(q, sql))
-        orv::dialogs().message(orv::MsgKind::Information, QCoreApplication::applicationName(),
-                               *error, orv::MsgButtons::Ok);
+        return QString();
+    return ejecuto(q, sql).value_or(QString());
 }

@@ -7,15 +7,25 @@
 
 class TImpQuery;
 
-// The column becomes varchar(largo). True when the statement ran; an engine
-// error is shown in an error box and gives false. SQLite keeps any length in
-// a varchar column, and a column already as wide or wider is never narrowed:
-// nothing runs and the result is true. Engines without a form run nothing
-// and give false. The statements are dialecto::agrando_columna's.
-bool agrando_columna(const QString &tabla, const QString &columna, int largo, TImpQuery *q);
+// What a widening did. hecho: the statement ran, or nothing had to run
+// (SQLite keeps any length in a varchar column, and a column already as wide
+// or wider is never narrowed). error: the engine's message when the
+// statement failed, for the caller to show in an error box; the upgrade goes
+// on all the same.
+struct Agrandado {
+    bool hecho = true;
+    QString error;
+    explicit operator bool() const { return hecho; }
+};
+
+// The column becomes varchar(largo). Engines without a form run nothing and
+// give hecho false with no error. The statements are
+// dialecto::agrando_columna's.
+Agrandado agrando_columna(const QString &tabla, const QString &columna, int largo, TImpQuery *q);
 
 // The same for the upgrade steps that also want the column NOT NULL (only
-// SQL Server's form says so). An error is shown in a plain box; engines
-// without a form run nothing.
-void agrando_columna_no_nula(const QString &tabla, const QString &columna, int largo,
-                             TImpQuery *q);
+// SQL Server's form says so). Answers the engine's message when the
+// statement failed, for the caller to show in a plain box (OK button);
+// empty otherwise. Engines without a form run nothing.
+QString agrando_columna_no_nula(const QString &tabla, const QString &columna, int largo,
+                                TImpQuery *q);

@@ -367,12 +367,15 @@ void Tcred::okClick()
         n.total = importe_tecleado(total->text().trimmed()).value_or(Dinero()).a_double();
     }
     n.adenda = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
-    // Not saved: the clerk was told why and the form stays open.
+    // Not saved: the clerk is told why and the form stays open.
     n.ultimoEnvio = {};
-    const bool grabado = n.salvo();
+    const credito::Grabacion g = n.salvo();
     muestro_envio(n.ultimoEnvio);
-    if (!grabado)
+    if (!g) {
+        for (const QString &aviso : g.avisos)
+            informo(aviso);
         return;
+    }
     tras_grabar(texto_grabado(DocumentoGrabado::NotaCredito, n.Serie, n.numero),
                 {{o_.config->Ambiente == 2 ? QStringLiteral("no se pudo mostrar su PDF") : QStringLiteral("no se pudo imprimir"),
                   [this] { despues_de_salvar(); }}});

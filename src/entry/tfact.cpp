@@ -463,8 +463,10 @@ void Tfact::SelCRTClick()
         return;
     // Flagged only when no other workstation took it first (the clerk is
     // told then, and nothing is added).
-    if (!f.crts.tomo_crt(conoc, codigo))
+    if (const fact_crt::Toma toma = f.crts.tomo_crt(conoc, codigo); !toma) {
+        mensaje_aviso(toma.aviso);
         return;
+    }
     conoc.cargo(codigo);
     const DatosCrt datos =
         datos_del_crt(conoc, {o_.clientes, o_.ciudades, o_.aduanas, o_.camiones, o_.manifiestos});
@@ -659,11 +661,18 @@ void Tfact::okClick()
     f.adenda = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
     f.CompraID = compraID->text().trimmed();
     f.proforma = chkProforma->isChecked();
-    // Not saved: the clerk was told why and the form stays open.
+    // Not saved: the clerk is told why and the form stays open. What the
+    // sending had to say follows what the save had to say.
     f.ultimoEnvio = {};
-    const bool grabado = f.salvo();
+    const factura::Grabacion g = f.salvo();
+    if (!g.sinCae.isEmpty())
+        informo(g.sinCae);
+    if (!g.informacion.isEmpty())
+        informo(g.informacion);
+    if (!g.error.isEmpty())
+        mensaje_error(g.error);
     muestro_envio(f.ultimoEnvio);
-    if (!grabado)
+    if (!g)
         return;
     // The CRTs the clerk removed from the saved invoice are free now.
     for (const int codigo : std::as_const(soltados_))

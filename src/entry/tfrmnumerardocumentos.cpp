@@ -6,6 +6,7 @@
 #include "common/combos.h"
 #include "common/kitformulario.h"
 #include "common/mensajes.h"
+#include "efactura/enumeracion.h"
 #include "entry/avisosenvio_ui.h"
 #include "entry/controles.h"
 #include "entry/tlistviewex.h"
@@ -107,18 +108,24 @@ int TfrmNumerarDocumentos::numero_fila(QTreeWidgetItem *fila)
     const int cod = fila->text(cReferencia).toInt();
     int nro = 0;
     muestro_error_y_sigo(QString(), [&] {
-        if (verFacturas) {
-            o_.facturas->inicializar();
-            o_.facturas->ultimoEnvio = {};
-            if (o_.facturas->cargo1(cod) && o_.facturas->numero <= 0 && !o_.facturas->numerar(nro))
-                nro = 0;
-            muestro_envio(o_.facturas->ultimoEnvio);
-        } else {
-            o_.creditos->inicializo();
-            o_.creditos->ultimoEnvio = {};
-            if (o_.creditos->cargo(cod) && o_.creditos->numero <= 0 && !o_.creditos->numerar(nro))
-                nro = 0;
-            muestro_envio(o_.creditos->ultimoEnvio);
+        try {
+            if (verFacturas) {
+                o_.facturas->inicializar();
+                o_.facturas->ultimoEnvio = {};
+                if (o_.facturas->cargo1(cod) && o_.facturas->numero <= 0 && !o_.facturas->numerar(nro))
+                    nro = 0;
+                muestro_envio(o_.facturas->ultimoEnvio);
+            } else {
+                o_.creditos->inicializo();
+                o_.creditos->ultimoEnvio = {};
+                if (o_.creditos->cargo(cod) && o_.creditos->numero <= 0 && !o_.creditos->numerar(nro))
+                    nro = 0;
+                muestro_envio(o_.creditos->ultimoEnvio);
+            }
+        } catch (const ESinCae &e) {
+            // No CAE range had a number: told as information, the next row goes on.
+            nro = 0;
+            informo(e.message());
         }
     });
     return nro;

@@ -397,11 +397,15 @@ void TfrmResguardo::AceptarClick()
     r.Adenda = texto.isEmpty() ? QStringList() : texto.split(u'\n');
     if (!confirmo(QStringLiteral("Confirma Emision de Resguardo?")))
         return;
-    // A receipt that could not be saved keeps the form open with its lines.
+    // A receipt that could not be saved keeps the form open with its lines;
+    // why is told now that nothing is open.
     r.alEnviar = [](const ESobre::Envio &envio) { muestro_envio(envio); };
     const auto suelto = qScopeGuard([&r] { r.alEnviar = nullptr; });
-    if (!r.salvo(true))
+    if (const Resguardo::Grabacion g = r.salvo(true); !g) {
+        for (const QString &aviso : g.avisos)
+            informo(aviso);
         return;
+    }
     tras_grabar(texto_grabado(DocumentoGrabado::Resguardo, r.Serie, r.Nro),
                 {{QStringLiteral("no se pudo imprimir"), [&] {
                       if (!confirmo(QStringLiteral("Quiere imprimirla ahora?")))

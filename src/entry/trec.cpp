@@ -411,8 +411,9 @@ void Trec::okClick()
     r.cliente = o_.clientes->doy_codigo(cliente->currentText());
     r.moneda = moneda_elegida();
     r.anulado = e.anulado ? 1 : 0;
-    if (!r.salvo()) {
-        // The number was taken meanwhile: the clerk was told the next one.
+    if (const recibo::Grabacion g = r.salvo(); !g) {
+        // The number was taken meanwhile: the clerk is told the next one.
+        mensaje_error(g.aviso);
         numero->setEnabled(true);
         numero->setFocus();
         return;
@@ -428,7 +429,11 @@ void Trec::despues_de_salvar()
     QList<PasoTrasGrabar> pasos;
     if (r.tienePlantillaFR3())
         pasos << PasoTrasGrabar{QStringLiteral("no se pudo crear su PDF"), [&] {
-                     r.imprimir_pdf(config.dirRecibos, r.xml_recibo(), true, config.Agregar_Fuentes);
+                     try {
+                         r.imprimir_pdf(config.dirRecibos, r.xml_recibo(), true, config.Agregar_Fuentes);
+                     } catch (const ESinPlantillaRecibo &e) {
+                         informo(e.message());
+                     }
                  }};
     if (o_.configuracion->EnvioRecibos)
         pasos << PasoTrasGrabar{QStringLiteral("no se pudo enviar por correo"), [&] {

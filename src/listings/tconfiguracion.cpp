@@ -392,8 +392,11 @@ void Tconfiguracion::btnProbarConexionClick()
 
 void Tconfiguracion::Button1Click()
 {
+    QString sinPlantilla;
     muestro_error_y_sigo(QStringLiteral("No se pudo descargar la plantilla de recibo: "),
-                         [&] { o_.recibos.descargar_plantilla(o_.efact.rut); });
+                         [&] { sinPlantilla = o_.recibos.descargar_plantilla(o_.efact.rut); });
+    if (!sinPlantilla.isEmpty())
+        informo(sinPlantilla);
 }
 
 bool Tconfiguracion::FormClose()

@@ -4,7 +4,6 @@
 #include "report/plantillaimpresion.h"
 
 #include "common/error.h"
-#include "common/mensajes.h"
 #include "common/utilidades.h"
 #include "common/xmlnodes.h"
 #include "report/formatos.h"
@@ -195,10 +194,8 @@ bool PlantillaImpresion::CargoDesdeArchivo(const QString &Archivo, const QByteAr
         texto = f.readAll();
     }
     const std::optional<Leido> leido = leo_reporte(texto);
-    if (!leido) {
-        mensaje_error(QStringLiteral("ERROR: pueden existir caracteres no validos en el documento. Verifique"));
+    if (!leido)
         return false;
-    }
     aplico(leido->pagina, mapa_pagina(*this));
     Campos.inicializo();
     for (const Elemento &e : leido->objetos) {

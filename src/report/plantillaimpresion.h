@@ -70,8 +70,10 @@ public:
     void EliminaTodo();
 
     // A report file (".fr3") into the template in memory, from the file or,
-    // when Archivo is empty, from Stream. A text that does not parse is
-    // shown to the clerk and changes nothing (false).
+    // when Archivo is empty, from Stream. A text that does not parse changes
+    // nothing and answers false; the caller tells the clerk kNoSeLeyo.
+    static inline const QString kNoSeLeyo =
+        QStringLiteral("ERROR: pueden existir caracteres no validos en el documento. Verifique");
     bool CargoDesdeArchivo(const QString &Archivo, const QByteArray &Stream = QByteArray());
     // The template in memory as a report file, into the file or, when
     // archivo is empty, into Stream.

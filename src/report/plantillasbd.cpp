@@ -4,7 +4,6 @@
 // text in pieces of 200 characters, numbered from 1.
 #include "report/treportefr3.h"
 
-#include "common/mensajes.h"
 #include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -94,10 +93,10 @@ void TReporteFr3::LoadTemplate(const QString &name)
     MsTemplate = QByteArray::fromBase64(texto.toLatin1());
 }
 
-void TReporteFr3::DeleteTemplate(const QString &name)
+void TReporteFr3::DeleteTemplate(const QString &name, const std::function<bool(const QString &pregunta)> &confirma)
 {
     const int cod = TemplateCode(name);
-    if (cod <= 0 || !confirmo(QStringLiteral("Seguro desea eliminar la Plantilla \"") + name + QStringLiteral("\" ?")))
+    if (cod <= 0 || !confirma(QStringLiteral("Seguro desea eliminar la Plantilla \"") + name + QStringLiteral("\" ?")))
         return;
     Transaccion t(Cons->Database);
     ejecuto(*Cons, {"delete from REPORT02", "where cod=" + num(cod)});

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class DBConn;
@@ -77,8 +78,10 @@ public:
     int TemplateCode(const QString &name);
     void SaveTemplateText(int cod, const QString &texto);
     void LoadTemplate(const QString &name);
-    // Asks before deleting the stored template.
-    void DeleteTemplate(const QString &name);
+    // Deletes the stored template when confirma, asked "Seguro desea
+    // eliminar la Plantilla \"<name>\" ?", answers yes (the form asks the
+    // clerk). A name not stored asks nothing.
+    void DeleteTemplate(const QString &name, const std::function<bool(const QString &pregunta)> &confirma);
     bool TemplateNameExists(const QString &name);
     void AddTemplateName(const QString &name);
     void SetTemplateExtension(int cod, const QString &extension);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "transport/crt.h"
 
-#include "common/mensajes.h"
+#include "common/error.h"
 #include "common/utilidades.h"
 #include "data/campos.h"
 #include "data/sentencias.h"
@@ -199,18 +199,20 @@ bool crt::cargo_crt(const QString &numCrt, int emp)
 
 // ---- saving -----------------------------------------------------------------
 
-bool crt::salvo()
+void crt::salvo()
 {
     // Header, lines, descriptions and images are one save: a failure leaves
-    // the stored CRT as it was.
-    return muestro_error_y_sigo("Ocurrieron errores al intentar guardar el crt. Error: ", [this] {
+    // the stored CRT as it was, and is raised once it has rolled back.
+    try {
         salvo_en_transaccion(cons.Database, Codigo, [this] {
             if (Codigo == 0)
                 Codigo = proximo_codigo(cons, "TR600004");
             salvo_cabezal();
             salvo_lineas();
         });
-    });
+    } catch (const std::exception &e) {
+        throw EOrvError("Ocurrieron errores al intentar guardar el crt. Error: " + exceptionText(e));
+    }
 }
 
 void crt::salvo_cabezal() { actualizo_fila(cons, campos()); }

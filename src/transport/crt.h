@@ -37,8 +37,10 @@ public:
     bool cargo(int cod);
     bool cargo_crt(const QString &numCrt, int emp);
     bool cargo_crt_activo() { return cargo_crt(Numero, empresa); }
-    // Saves header and lines; a failure is shown and gives false.
-    bool salvo();
+    // Saves header and lines in one transaction. A failure raises EOrvError
+    // "Ocurrieron errores al intentar guardar el crt. Error: " + the cause,
+    // once the stored CRT is back as it was.
+    void salvo();
     void elimino(int codigo);
 
     // The code of the CRT number within the company (any company when 0).

@@ -282,8 +282,11 @@ void crt_demo(crt &documento, mic &m, const Crt &k, const Codigos &c, const QDat
         nueva->setDescripcion(l.descripcion);
         documento.decl_valor += l.valor;
     }
-    if (!documento.salvo())
-        throw EOrvError(QStringLiteral("No se pudo guardar el CRT de ejemplo %1").arg(k.numero));
+    try {
+        documento.salvo();
+    } catch (const EOrvError &e) {
+        throw EOrvError(QStringLiteral("No se pudo guardar el CRT de ejemplo %1: ").arg(k.numero) + e.message());
+    }
     mic_demo(m, k, documento, c, fecha);
     for (int i = 0; i < documento.count(); ++i)
         documento.actualizo_saldo_de_la_linea(documento.Codigo, documento.get_item(i)->linea);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "transport/fact_crt.h"
 
-#include "common/mensajes.h"
+#include "common/error.h"
 #include "data/campos.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -64,7 +64,7 @@ void fact_crt::salvo(int fact)
     tomados_.clear();
 }
 
-bool fact_crt::tomo_crt(crt &c, int cod_crt)
+fact_crt::Toma fact_crt::tomo_crt(crt &c, int cod_crt)
 {
     bool tomado = false;
     try {
@@ -74,20 +74,18 @@ bool fact_crt::tomo_crt(crt &c, int cod_crt)
         // taken, and the clerk can simply try again.
         if (!e.isBusy())
             throw;
-        mensaje_aviso(QStringLiteral("La base de datos está ocupada por otro puesto y el CRT %1 no se tomó. "
-                                     "Intente de nuevo en unos segundos.")
-                          .arg(c.doy_numero(cod_crt)));
-        return false;
+        return {false, QStringLiteral("La base de datos está ocupada por otro puesto y el CRT %1 no se tomó. "
+                                      "Intente de nuevo en unos segundos.")
+                           .arg(c.doy_numero(cod_crt))};
     }
     if (!tomado) {
-        mensaje_aviso(QStringLiteral("El CRT %1 ya fue tomado para otra factura, quizás desde otro puesto, "
-                                     "y no se agrega a esta. Elija otro CRT.")
-                          .arg(c.doy_numero(cod_crt)));
-        return false;
+        return {false, QStringLiteral("El CRT %1 ya fue tomado para otra factura, quizás desde otro puesto, "
+                                      "y no se agrega a esta. Elija otro CRT.")
+                           .arg(c.doy_numero(cod_crt))};
     }
     add()->crt = cod_crt;
     tomados_ << cod_crt;
-    return true;
+    return {true, QString()};
 }
 
 void fact_crt::devuelvo_crt(crt &c, int i)

@@ -43,11 +43,18 @@ public:
     // CRTs taken belong to the saved invoice.
     void salvo(int fact);
 
+    // What taking a CRT did: tomado, or not with the warning the clerk is
+    // to be shown (aviso).
+    struct Toma {
+        bool tomado = false;
+        QString aviso;
+        explicit operator bool() const { return tomado; }
+    };
     // Takes the CRT into the invoice: flags it as invoiced at once and adds
     // the link. When another workstation (or another invoice) has it
-    // already, or holds the database longer than the wait, tells the clerk
-    // and answers false, adding nothing.
-    bool tomo_crt(crt &c, int cod_crt);
+    // already, or holds the database longer than the wait, answers not
+    // taken with the warning for the clerk, adding nothing.
+    Toma tomo_crt(crt &c, int cod_crt);
     // Gives back the CRT of the link at that position: clears its flag and
     // frees the link.
     void devuelvo_crt(crt &c, int i);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "transport/mic.h"
 
-#include "common/mensajes.h"
+#include "common/errorsistema.h"
 #include "data/agrandocolumna.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -39,9 +39,8 @@ void mic::verifico_tablas()
     try {
         cabezal = aseguro_tabla(cons, tablas::TR600007);
     } catch (const std::exception &e) {
-        muestro_error_sistema("te_mic", "Error al comprobar si existe tabla MIC", &e,
-                              "select codigo from TR600007\r\nwhere codigo=0");
-        throw;
+        throw EErrorSistema("te_mic", "Error al comprobar si existe tabla MIC", &e,
+                            "select codigo from TR600007\r\nwhere codigo=0");
     }
     // A part table missing next to a header is made too, whoever made the
     // header.
@@ -57,8 +56,11 @@ void mic::verifico_tablas()
                              "select m.codigo from TR600007 m, TR600008 a", "where a.codigo=m.codigo)"}});
 
     // Older headers have narrower routes.
-    for (const char *ruta : {"ruta1", "ruta2", "ruta3"})
-        agrando_columna("TR600007", ruta, 240, &cons);
+    for (const char *ruta : {"ruta1", "ruta2", "ruta3"}) {
+        const Agrandado a = agrando_columna("TR600007", ruta, 240, &cons);
+        if (!a.error.isEmpty())
+            avisos << a.error;
+    }
     cons.Close();
 }
 

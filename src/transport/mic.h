@@ -35,8 +35,15 @@ class semis;
 
 class mic {
 public:
-    // Creates the MIC tables when missing and completes their columns.
+    // Creates the MIC tables when missing and completes their columns. A
+    // header the engine neither shows nor lets make raises EErrorSistema
+    // (form "te_mic"); a column that could not be widened goes into avisos.
     explicit mic(DBConn *db);
+
+    // The engine's messages of the column widenings that failed while the
+    // tables were completed, for the program to show in error boxes; the
+    // start goes on.
+    QStringList avisos;
 
     // The shared objects the MIC names codes with, loads and writes through.
     // Any left out makes the operations that need it give empty names.
@@ -154,12 +161,20 @@ public:
     void modifico_datos_impresion();
 
     // ---- officialization web service ----
-    // The number of the truck's earlier ballast MIC still without stamp
-    // (its stamp stored when the service now has one); empty when none.
-    QString Lastre_Anterior_Sin_Oficializar();
-    // Posts the loaded ballast MIC to the service; tells the answer when
-    // Notifica is set.
-    void WebServiceOficializacion(bool Oficializa, bool Notifica);
+    // The truck's earlier ballast MIC still without stamp: its number (empty
+    // when none; its stamp stored when the service now has one) and the
+    // error the clerk is to be shown about it (empty when none): the service
+    // could not be asked or answered no date, or the MIC is still not
+    // officialized.
+    struct LastreAnterior {
+        QString numero;
+        QString error;
+    };
+    LastreAnterior Lastre_Anterior_Sin_Oficializar();
+    // Posts the loaded ballast MIC to the service. With Notifica, answers
+    // the information the clerk is to be told (the service's answer, "Mic
+    // Enviado" or the failure); empty otherwise or when nothing was sent.
+    QString WebServiceOficializacion(bool Oficializa, bool Notifica);
 
     TImpQuery cons;       // header, parts and the lookups
     TImpQuery cons_envio; // lists and print data

@@ -5,7 +5,6 @@
 #include "transport/micws.h"
 
 #include "common/httpsclient.h"
-#include "common/mensajes.h"
 #include "common/serviciosweb.h"
 #include "data/sentencias.h"
 #include "data/transaccion.h"
@@ -64,14 +63,14 @@ void mic::seteo_oficializacion(const QString &numeroDna, const QString &stamp)
                          "where numero_dna=" + cons_envio.StrQuoted(numeroDna)});
 }
 
-QString mic::Lastre_Anterior_Sin_Oficializar()
+mic::LastreAnterior mic::Lastre_Anterior_Sin_Oficializar()
 {
     if (!abro(cons, {"select numero,numero_dna from TR600007", "where codigo<>" + num(codigoID),
                      "and camion=" + num(camion), "and numerado=1", "and lastre=1",
                      "and oficializacion=" + cons.StrQuoted(QString()),
                      "and fecha_cruce>=" + cons.StrQuoted(kPrimerLastreControlado), "order by fecha_cruce desc"})) {
         cons.Close();
-        return QString();
+        return {};
     }
     const QString anterior = cons.FieldByName("numero").AsString();
     const QString dna = cons.FieldByName("numero_dna").AsString();
@@ -85,21 +84,21 @@ QString mic::Lastre_Anterior_Sin_Oficializar()
     // A service that could not be asked, or that answered no date, says
     // nothing about the MIC.
     if (cliente.httpRes != 200)
-        mensaje_error(noConsultada +
-                      (cliente.ultimo_error().isEmpty() ? "Error " + num(cliente.httpRes) : cliente.ultimo_error()));
-    else if (!fecha)
-        mensaje_error(noConsultada + "el servicio no respondio una fecha");
-    else if (!fecha->isEmpty())
+        return {anterior, noConsultada + (cliente.ultimo_error().isEmpty() ? "Error " + num(cliente.httpRes)
+                                                                            : cliente.ultimo_error())};
+    if (!fecha)
+        return {anterior, noConsultada + "el servicio no respondio una fecha"};
+    if (!fecha->isEmpty()) {
         seteo_oficializacion(dna, *fecha + "120000");
-    else
-        mensaje_error("Atencion: el Mic Lastre " + anterior + " con la misma matricula se encuentra sin oficializar");
-    return anterior;
+        return {anterior, QString()};
+    }
+    return {anterior, "Atencion: el Mic Lastre " + anterior + " con la misma matricula se encuentra sin oficializar"};
 }
 
-void mic::WebServiceOficializacion(bool Oficializa, bool Notifica)
+QString mic::WebServiceOficializacion(bool Oficializa, bool Notifica)
 {
     if (crts.count() > 0 || !numerado || !Oficializa)
-        return;
+        return QString();
 
     // Only what loads goes out: a code without a row sends empty values, not
     // those of the record loaded before.
@@ -150,9 +149,8 @@ void mic::WebServiceOficializacion(bool Oficializa, bool Notifica)
     THttpsClient cliente;
     const QString respuesta = cliente.Post(TServiciosWeb::ofimic_in(), documento);
     if (!Notifica)
-        return;
+        return QString();
     if (cliente.httpRes == 200)
-        informo(respuesta.contains("Error") ? respuesta : QStringLiteral("Mic Enviado"));
-    else
-        informo("No se pudo enviar: Error " + num(cliente.httpRes));
+        return respuesta.contains("Error") ? respuesta : QStringLiteral("Mic Enviado");
+    return "No se pudo enviar: Error " + num(cliente.httpRes);
 }

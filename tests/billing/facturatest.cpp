@@ -66,7 +66,7 @@ int nuevo_crt(crt &c, const char *numero, int remitente, int destinatario, const
     l->linea = 1;
     l->bultos = 10;
     l->setDescripcion(QString::fromLatin1(mercaderia));
-    EXPECT_TRUE(c.salvo());
+    EXPECT_NO_THROW(c.salvo());
     return c.Codigo;
 }
 

@@ -190,13 +190,15 @@ TEST_P(CreditoDocTest, ANoteThatFailsLeavesNothingAndANewOneWithoutNumberIsNotSa
 
     // No range of the type: the clerk is told, nothing is written.
     n->TipoCFE = QStringLiteral("122");
-    EXPECT_FALSE(n->salvo());
+    dialogos->clear();
+    const credito::Grabacion g = n->salvo();
+    EXPECT_FALSE(g.grabado);
     EXPECT_EQ(todo(), antes);
     EXPECT_EQ(n->codigo, 0);
-    EXPECT_EQ(dialogos->texts(orv::MsgKind::Information),
-              (QStringList{"No se encontro CAE valido para tipo de Documento: 122. Verifique vencimiento y ultimo "
-                           "numero emitido.",
-                           "No se Pudo Numerar Nota de Credito"}));
+    EXPECT_EQ(g.avisos, (QStringList{"No se encontro CAE valido para tipo de Documento: 122. Verifique vencimiento y "
+                                     "ultimo numero emitido.",
+                                     "No se Pudo Numerar Nota de Credito"}));
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
     EXPECT_EQ(ws->count(Route::EDoc), 0);
 }
 

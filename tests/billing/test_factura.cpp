@@ -153,10 +153,13 @@ TEST_P(FacturaDocTest, NoNumberToBeHadSavesNothing)
     config->cargo();
     factura_de_crts();
     const QStringList antes = todo();
-    EXPECT_FALSE(f->salvo());
+    dialogos->clear();
+    const factura::Grabacion g = f->salvo();
+    EXPECT_FALSE(g.grabado);
     EXPECT_EQ(todo(), antes);
     EXPECT_EQ(f->codigo, 0);
-    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error), QStringList{"No se Pudo Numerar Factura"}) << cuadros();
+    EXPECT_EQ(g.error, "No se Pudo Numerar Factura");
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
     EXPECT_EQ(ws->count(Route::EDoc), 0);
 }
 
@@ -247,7 +250,9 @@ TEST_P(FacturaDocTest, ProformaHasNoNumberNoMovementAndIsNumberedBySavingItAgain
     nueva(QStringLiteral("111"), clienteRut);
     f->proforma = true;
     linea(QStringLiteral("Flete"), 1000);
-    ASSERT_TRUE(f->salvo()) << cuadros();
+    dialogos->clear();
+    const factura::Grabacion g = f->salvo();
+    ASSERT_TRUE(g) << cuadros();
     const int k = f->codigo;
     EXPECT_EQ(f->numero, 0);
     EXPECT_DOUBLE_EQ(f->saldo, 0.0);
@@ -255,8 +260,9 @@ TEST_P(FacturaDocTest, ProformaHasNoNumberNoMovementAndIsNumberedBySavingItAgain
     EXPECT_EQ(cuenta("select count(*) from TR000045"), 0);
     EXPECT_EQ(ws->count(Route::EDoc), 0);
     EXPECT_TRUE(QFile::exists(carpetaPdf + QStringLiteral("/PROFORMA.pdf")));
-    EXPECT_EQ(dialogos->texts(orv::MsgKind::Information), QStringList{"Emitido : PROFORMA  " + QString::number(k)});
-    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+    EXPECT_EQ(g.informacion, "Emitido : PROFORMA  " + QString::number(k));
+    EXPECT_EQ(g.error, QString());
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
 
     // Saved again as an invoice: numbered, posted, with its movement.
     ASSERT_TRUE(f->cargo1(k));

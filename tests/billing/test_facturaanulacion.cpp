@@ -145,13 +145,20 @@ TEST_P(AnulacionTest, ANumberThatCannotBeHadLeavesTheProformaAsItWas)
     config->cargo();
     ASSERT_TRUE(f->cargo1(k));
     const QStringList antes = todo();
+    dialogos->clear();
     int nro = 0;
-    EXPECT_FALSE(f->numerar(nro));
+    try {
+        f->numerar(nro);
+        ADD_FAILURE() << "numbered without a CAE range";
+    } catch (const ESinCae &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("No se encontro CAE valido"))) << e.message().toStdString();
+        EXPECT_FALSE(db()->inTransaction());
+    }
     EXPECT_EQ(todo(), antes);
     EXPECT_EQ(f->numero, 0);
     EXPECT_TRUE(f->proforma);
     EXPECT_EQ(ws->count(Route::EDoc), 0);
-    EXPECT_TRUE(dialogos->allTexts().join(u' ').contains(QStringLiteral("No se encontro CAE valido"))) << cuadros();
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
 }
 
 TEST_P(AnulacionTest, DeletingAProformaGivesItsCrtsBack)
@@ -302,6 +309,20 @@ TEST_P(AnulacionTest, TheNumberingFormNumbersTheCheckedProformasAndMarksEachRow)
     EXPECT_EQ(filas(QStringLiteral("select codigo, numero from TR000043 order by codigo")),
               (QStringList{QStringLiteral("%1|1").arg(claves.at(0)), QStringLiteral("%1|0").arg(claves.at(2))}));
     EXPECT_EQ(ws->count(Route::EDoc), 1);
+
+    // No CAE range left: the form tells why as information, after the
+    // claim has rolled back, and the row stays without a number.
+    exec(db(), QStringLiteral("delete from DGI00005"));
+    config->cargo();
+    dialogos->clear();
+    form.lista->topLevelItem(2)->setCheckState(0, Qt::Checked);
+    form.btnNumerar->click();
+    const QStringList avisos = dialogos->texts(orv::MsgKind::Information);
+    ASSERT_EQ(avisos.size(), 1) << cuadros();
+    EXPECT_TRUE(avisos.first().contains(QStringLiteral("No se encontro CAE valido"))) << cuadros();
+    EXPECT_EQ(form.lista->topLevelItem(2)->text(1), QStringLiteral("0"));
+    EXPECT_EQ(filas(QStringLiteral("select codigo, numero from TR000043 order by codigo")),
+              (QStringList{QStringLiteral("%1|1").arg(claves.at(0)), QStringLiteral("%1|0").arg(claves.at(2))}));
 }
 
 } // namespace

@@ -142,8 +142,12 @@ TEST_P(FacturaCfeTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
     f->fecha = kFecha.addDays(1).startOfDay();
     linea(QStringLiteral("Flete"), 1000);
     const QStringList antes = todo();
-    EXPECT_FALSE(f->salvo());
-    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error), QStringList{QStringLiteral("No se ingreso tipo de Cambio del dia 03/05/2024.")});
+    dialogos->clear();
+    const factura::Grabacion g = f->salvo();
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.error, QStringLiteral("No se ingreso tipo de Cambio del dia 03/05/2024."));
+    EXPECT_EQ(g.sinCae, QString());
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
     EXPECT_EQ(todo(), antes);
     EXPECT_EQ(f->codigo, 0);
 
@@ -213,11 +217,12 @@ TEST_P(FacturaCfeTest, ProformaPdfIsAlwaysNamedProformaAndAMissingFolderIsTold)
     exec(db(), QStringLiteral("update DGI00004 set dirPdf = '%1/no_existe' where 1=1").arg(tempDir()));
     config->cargo();
     dialogos->clear();
-    ASSERT_TRUE(f->salvo()) << cuadros();
-    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error),
-              QStringList{QStringLiteral("El documento se guardo, pero no se pudo crear su PDF: Error al crear pdf. "
-                                         "El directorio %1/no_existe no existe")
-                              .arg(tempDir())});
+    const factura::Grabacion g = f->salvo();
+    ASSERT_TRUE(g) << cuadros();
+    EXPECT_EQ(g.error, QStringLiteral("El documento se guardo, pero no se pudo crear su PDF: Error al crear pdf. "
+                                      "El directorio %1/no_existe no existe")
+                           .arg(tempDir()));
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
 }
 
 TEST_P(FacturaCfeTest, EveryKindIsRegisteredUnderTheTypeItIsPostedAsAndTheAnswerUpdatesThatRow)

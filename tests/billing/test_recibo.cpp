@@ -115,10 +115,11 @@ TEST_P(ReciboDocTest, ANewReceiptUnderATakenNumberChangesNothingAndTellsTheNextF
     nuevo_recibo(1, clienteCedula);
     item(b, 1440);
     pago(QStringLiteral("EFECTIVO"), 858, 1440);
-    EXPECT_FALSE(r->salvo());
-    EXPECT_EQ(dialogos->allTexts(),
-              QStringList{"El número de recibo 1 ya fue tomado, quizás desde otro puesto, y este recibo no se guardó. "
-                          "El próximo número libre es 2."});
+    const recibo::Grabacion g = r->salvo();
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.aviso, "El número de recibo 1 ya fue tomado, quizás desde otro puesto, y este recibo no se guardó. "
+                       "El próximo número libre es 2.");
+    EXPECT_TRUE(dialogos->allTexts().isEmpty());
     EXPECT_EQ(todo(), antes);
     EXPECT_EQ(r->numero, 1);
 

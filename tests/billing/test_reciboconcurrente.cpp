@@ -65,13 +65,12 @@ TEST(ReciboConcurrente, Puesto)
         pago->moneda = 858;
         pago->importe = n;
         dialogos.messages.clear();
-        if (r.salvo()) {
-            ASSERT_TRUE(dialogos.messages.isEmpty());
+        const recibo::Grabacion g = r.salvo();
+        ASSERT_TRUE(dialogos.messages.isEmpty());
+        if (g) {
             salida << "tomado " << n << Qt::endl;
         } else {
-            ASSERT_EQ(dialogos.messages.size(), 1);
-            ASSERT_TRUE(dialogos.messages.first().text.contains(QStringLiteral("ya fue tomado")))
-                << dialogos.messages.first().text.toStdString();
+            ASSERT_TRUE(g.aviso.contains(QStringLiteral("ya fue tomado"))) << g.aviso.toStdString();
             salida << "avisado " << n << Qt::endl;
         }
     }

@@ -140,16 +140,16 @@ TEST_P(ReciboSalidaTest, DownloadStoresOnlyATemplateTheServiceAnswers)
     const QString rut = QStringLiteral("211111110007");
     const QByteArray fr3 = plantilla_recibo_instalada();
     ws->setReceiptTemplate(fr3);
-    r->descargar_plantilla(rut);
+    EXPECT_EQ(r->descargar_plantilla(rut), QString());
     EXPECT_EQ(ws->last(Route::ReceiptTemplate).target, "/ws/recibo.exe?rut=211111110007");
     EXPECT_EQ(r->Plantilla, fr3 + '\n');
     EXPECT_EQ(cuenta("select count(*) from IMPRECPL"), (fr3.toBase64().size() + 1999) / 2000);
     const QStringList guardada = filas("select * from IMPRECPL order by orden");
 
-    // Nothing for the RUT: the clerk is told, the stored template stays.
+    // Nothing for the RUT: the caller gets what to tell, the stored template stays.
     ws->setReceiptTemplate(QByteArray());
-    r->descargar_plantilla(rut);
-    EXPECT_EQ(dialogos->allTexts(), QStringList{"No se encontro plantilla de Recibo para Rut: 211111110007"});
+    EXPECT_EQ(r->descargar_plantilla(rut), "No se encontro plantilla de Recibo para Rut: 211111110007");
+    EXPECT_TRUE(dialogos->allTexts().isEmpty());
     EXPECT_EQ(filas("select * from IMPRECPL order by orden"), guardada);
 
     // An error page, text that is no base64 and base64 of no report are
@@ -197,11 +197,25 @@ TEST_P(ReciboSalidaTest, PdfFromTheShippedTemplateShowsClientAmountsAndInstrumen
                                  "40.0000", "12.50", "EFECTIVO", "300.00", "Página 1 de 1"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 
-    // No folder, no template: the clerk is told and nothing is written.
-    EXPECT_EQ(r->imprimir_pdf(carpeta + QStringLiteral("/no"), r->xml_recibo(), false, true), QString());
+    // No folder, no template: raised for the form to tell, nothing written.
+    QFile::remove(pdf);
+    try {
+        r->imprimir_pdf(carpeta + QStringLiteral("/no"), r->xml_recibo(), false, true);
+        ADD_FAILURE() << "written without a folder";
+    } catch (const ESinPlantillaRecibo &) {
+        ADD_FAILURE() << "a missing folder told as a missing template";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), "Directorio de Recibos Invalido");
+    }
     r->Plantilla.clear();
-    EXPECT_EQ(r->imprimir_pdf(carpeta, r->xml_recibo(), false, true), QString());
-    EXPECT_EQ(dialogos->allTexts(), (QStringList{"Directorio de Recibos Invalido", "No se encontro Plantilla"}));
+    try {
+        r->imprimir_pdf(carpeta, r->xml_recibo(), false, true);
+        ADD_FAILURE() << "written without a template";
+    } catch (const ESinPlantillaRecibo &e) {
+        EXPECT_EQ(e.message(), "No se encontro Plantilla");
+    }
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(dialogos->allTexts().isEmpty());
 }
 
 TEST_P(ReciboSalidaTest, MailCarriesItsSubjectAndThePdf)
@@ -221,7 +235,7 @@ TEST_P(ReciboSalidaTest, MailCarriesItsSubjectAndThePdf)
         configuracion->EnvioMail_Nombre = QStringLiteral("Orvelina Cobranzas");
         configuracion->EnvioMail_cco = QStringLiteral("archivo@orvelina.com.uy");
         configuracion->EnvioMail_valida_mail = tls;
-        ASSERT_TRUE(r->enviarPorMail(QStringLiteral(" pagos@cliente.com.uy "), QStringLiteral("Recibo Nº 1"), pdf))
+        ASSERT_NO_THROW(r->enviarPorMail(QStringLiteral(" pagos@cliente.com.uy "), QStringLiteral("Recibo Nº 1"), pdf))
             << cuadros();
         ASSERT_EQ(smtp.mails().size(), 1);
         const LoopbackSmtp::Mail m = smtp.mails().first();
@@ -255,9 +269,13 @@ TEST_P(ReciboSalidaTest, MailCarriesItsSubjectAndThePdf)
         dialogos->clear();
         configuracion->EnvioMail_Host = c.host;
         configuracion->EnvioMail_Port = c.puerto.toInt();
-        EXPECT_FALSE(r->enviarPorMail(QStringLiteral("pagos@cliente.com.uy"), QString(), c.archivo));
-        ASSERT_EQ(dialogos->allTexts().size(), 1) << cuadros();
-        EXPECT_TRUE(dialogos->allTexts().first().startsWith(c.mensaje)) << cuadros();
+        try {
+            r->enviarPorMail(QStringLiteral("pagos@cliente.com.uy"), QString(), c.archivo);
+            ADD_FAILURE() << "sent: " << c.mensaje.toStdString();
+        } catch (const EOrvError &e) {
+            EXPECT_TRUE(e.message().startsWith(c.mensaje)) << e.message().toStdString();
+        }
+        EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
     }
 }
 

@@ -151,13 +151,14 @@ TEST_P(ResguardoTest, WithoutANumberNothingIsSaved)
     const QStringList antes = todo();
     nuevo();
     linea(QStringLiteral("2183-001"), 1000, 12, 120);
-    EXPECT_FALSE(r->salvo(true));
+    const Resguardo::Grabacion g = r->salvo(true);
+    EXPECT_FALSE(g.grabado);
     EXPECT_EQ(r->Codigo, 0);
     EXPECT_EQ(r->Nro, 0);
     EXPECT_EQ(todo(), antes);
     EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
-    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Information).contains(QStringLiteral("No se pudo Numerar Documento para DGI")))
-        << cuadros();
+    EXPECT_EQ(g.avisos.value(g.avisos.size() - 1), QStringLiteral("No se pudo Numerar Documento para DGI"));
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
 
     // A step that fails inside the save leaves nothing either.
     exec(db(), "update DGI00004 set numera = 0 where 1=1");
@@ -434,6 +435,22 @@ TEST_P(ResguardoFormTest, TheFormChecksSavesAndShowsASavedReceiptReadOnly)
     f.Agregar->trigger();
     EXPECT_EQ(::filas(f.lista), QStringList{QStringLiteral("1234-567|---|---|---|1,000.00|5.00|50.00")});
     EXPECT_EQ(f.total->text(), QStringLiteral("50.00"));
+
+    // Without a number to give it, the form tells why once nothing is open
+    // and stays open with its lines.
+    exec(db(), "update DGI00004 set numera = 1 where 1=1");
+    config->cargo();
+    dialogos->clear();
+    dialogos->confirmAnswers.enqueue(true);
+    f.btnAceptar->click();
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Information).value(dialogos->texts(orv::MsgKind::Information).size() - 1),
+              QStringLiteral("No se pudo Numerar Documento para DGI"))
+        << cuadros();
+    EXPECT_EQ(f.result(), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from resg0001")), 0);
+    EXPECT_EQ(f.lista->topLevelItemCount(), 1);
+    exec(db(), "update DGI00004 set numera = 0 where 1=1");
+    config->cargo();
 
     // No to the question keeps the form open; OK saves it.
     dialogos->clear();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "common/error.h"
+#include "common/errorsistema.h"
 #include "common/mensajes.h"
 #include "common/presentacion.h"
 #include "common/qtdialogs.h"
@@ -162,4 +163,20 @@ TEST(Mensajes, TheRealProgressWindowMovesAndIsCancelledByItsButton)
     // Without a button it never stops.
     const std::unique_ptr<orv::Progreso> q = servicio.progress(QStringLiteral("x"), QStringLiteral("y"), false);
     EXPECT_TRUE(q->avanzo(4, 4));
+}
+
+TEST(ErrorSistema, CarriesTheReportForWhoeverShowsItAndTheCausesOwnText)
+{
+    ScriptedDialogs d;
+    const EOrvError causa(QStringLiteral("tabla rota"));
+    const EErrorSistema e(QStringLiteral("te_mic"), QStringLiteral("Error al comprobar si existe tabla MIC"), &causa,
+                          QStringLiteral("select 1"));
+    EXPECT_EQ(e.message(), QStringLiteral("tabla rota"));
+    EXPECT_EQ(e.informe(), texto_error_sistema(QStringLiteral("te_mic"), QStringLiteral("Error al comprobar si existe tabla MIC"),
+                                               &causa, QStringLiteral("select 1")));
+    // Without a cause the description is its text.
+    EXPECT_EQ(EErrorSistema(QStringLiteral("f"), QStringLiteral("d"), nullptr, QStringLiteral("o")).message(), QStringLiteral("d"));
+    EXPECT_TRUE(d.systemErrors.isEmpty());
+    muestro_error_sistema(e);
+    EXPECT_EQ(d.systemErrors, QStringList{e.informe()});
 }

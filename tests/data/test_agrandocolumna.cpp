@@ -38,7 +38,7 @@ TEST_P(AgrandoColumnaTest, WidensTheColumn)
     }
     EXPECT_TRUE(agrando_columna("t", "cliente", 240, &q));
     EXPECT_TRUE(cabenDoscientos());
-    agrando_columna_no_nula("t", "cliente", 250, &q);
+    EXPECT_EQ(agrando_columna_no_nula("t", "cliente", 250, &q), QString());
     EXPECT_TRUE(d.messages.isEmpty());
     if (engine() == u"POSTGRESQL") {
         EXPECT_EQ(scalar(db(), "select character_maximum_length from information_schema.columns "
@@ -49,23 +49,25 @@ TEST_P(AgrandoColumnaTest, WidensTheColumn)
     }
 }
 
-TEST_P(AgrandoColumnaTest, EngineErrorsAreShown)
+TEST_P(AgrandoColumnaTest, EngineErrorsComeBackToTheCaller)
 {
     ScriptedDialogs d;
     TImpQuery q(db());
     if (engine() == u"SQLITE") {
         // Nothing runs there, so nothing can fail.
-        EXPECT_TRUE(agrando_columna("no_existe", "cliente", 240, &q));
-        agrando_columna_no_nula("no_existe", "cliente", 240, &q);
+        const Agrandado a = agrando_columna("no_existe", "cliente", 240, &q);
+        EXPECT_TRUE(a.hecho);
+        EXPECT_TRUE(a.error.isEmpty());
+        EXPECT_TRUE(agrando_columna_no_nula("no_existe", "cliente", 240, &q).isEmpty());
         EXPECT_TRUE(d.messages.isEmpty());
         return;
     }
-    EXPECT_FALSE(agrando_columna("no_existe", "cliente", 240, &q));
-    ASSERT_EQ(d.texts(orv::MsgKind::Error).size(), 1);
-    agrando_columna_no_nula("no_existe", "cliente", 240, &q);
-    ASSERT_EQ(d.messages.size(), 2);
-    EXPECT_EQ(d.messages[1].kind, orv::MsgKind::Information);
-    EXPECT_EQ(d.messages[1].buttons, orv::MsgButtons::Ok);
+    const Agrandado a = agrando_columna("no_existe", "cliente", 240, &q);
+    EXPECT_FALSE(a.hecho);
+    EXPECT_FALSE(a.error.isEmpty());
+    EXPECT_FALSE(agrando_columna_no_nula("no_existe", "cliente", 240, &q).isEmpty());
+    // Nothing is shown below the forms.
+    EXPECT_TRUE(d.messages.isEmpty());
 }
 
 TEST_P(AgrandoColumnaTest, StatementOfEachEngine)
@@ -89,12 +91,15 @@ TEST_P(AgrandoColumnaTest, StatementOfEachEngine)
         TImpQuery q(db());
         // Another engine's statement on this connection fails, and its text stays.
         q.motor = motor_de_nombre(QString::fromLatin1(c.motor));
-        EXPECT_FALSE(agrando_columna("no_existe", "c", 240, &q)) << c.motor;
+        const Agrandado a = agrando_columna("no_existe", "c", 240, &q);
+        EXPECT_FALSE(a.hecho) << c.motor;
         EXPECT_EQ(q.SQL().join(QString()), QString::fromLatin1(c.ancha)) << c.motor;
-        EXPECT_EQ(d.messages.size(), *c.ancha ? 1 : 0) << c.motor;
+        // An engine without a form ran nothing, so nothing failed.
+        EXPECT_EQ(a.error.isEmpty(), !*c.ancha) << c.motor;
         q.SQL().clear();
-        agrando_columna_no_nula("no_existe", "c", 240, &q);
+        EXPECT_EQ(agrando_columna_no_nula("no_existe", "c", 240, &q).isEmpty(), !*c.noNula) << c.motor;
         EXPECT_EQ(q.SQL().join(QString()), QString::fromLatin1(c.noNula)) << c.motor;
+        EXPECT_TRUE(d.messages.isEmpty()) << c.motor;
     }
 }
 

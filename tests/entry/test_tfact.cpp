@@ -592,6 +592,24 @@ TEST_P(FactTest, ASendingThatFailsIsToldByTheFormAfterTheNumber)
     EXPECT_EQ(filas(QStringLiteral("select estado, CodSeg from DGI00002")), QStringList{QStringLiteral("IN|~")});
 }
 
+TEST_P(FactTest, AnInvoiceThatCannotBeNumberedIsToldAfterTheRollbackAndTheFormStaysOpen)
+{
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    exec(db(), QStringLiteral("delete from DGI00005"));
+    og->configEFact->cargo();
+    // The boxes come once nothing is open: the dialogs service refuses one
+    // inside a transaction.
+    EXPECT_EQ(acepto(*f).first, QStringLiteral("No se Pudo Numerar Factura"));
+    EXPECT_NE(f->result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Information).join(u' ').contains(QStringLiteral("No se encontro CAE valido")))
+        << cuadros();
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000043")), 0);
+    EXPECT_EQ(f->lista->topLevelItemCount(), 1);
+}
+
 TEST_P(FactTest, ACrtRemovedFromASavedInvoiceStaysItsOwnUntilSavedWithoutIt)
 {
     // A proforma with two CRTs, saved.
@@ -604,6 +622,9 @@ TEST_P(FactTest, ACrtRemovedFromASavedInvoiceStaysItsOwnUntilSavedWithoutIt)
     const int codigo = og->facturas->codigo;
     ASSERT_GT(codigo, 0);
     EXPECT_EQ(filas(QStringLiteral("select numero from TR000043")), QStringList{"0"});
+    // The form tells what the save answered.
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Information).contains(QStringLiteral("Emitido : PROFORMA  %1").arg(codigo)))
+        << cuadros();
 
     // Opened to change it, one CRT removed, then cancelled: link and flag
     // stay together.

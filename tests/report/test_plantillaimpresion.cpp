@@ -439,8 +439,7 @@ TEST_P(PlantillasTest, AReportFileThatDoesNotParseChangesNothing)
                               "<TfrxReport><TfrxDataPage/></TfrxReport>"}) {
         dialogos.clear();
         EXPECT_FALSE(p.CargoDesdeArchivo(QString(), QByteArray(texto))) << texto;
-        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
-                  QStringList{"ERROR: pueden existir caracteres no validos en el documento. Verifique"});
+        EXPECT_TRUE(dialogos.messages.isEmpty());
         EXPECT_EQ(como_texto(p), antes);
     }
     // A page without children empties the objects and keeps what it has.

@@ -75,15 +75,23 @@ TEST_P(AlmacenTest, TemplatesAreStoredInPiecesOf200AndReadBack)
     EXPECT_EQ(filas(&lista), QStringList{"prueba|Prueba de plantilla"});
     EXPECT_EQ(lista.topLevelItem(0)->data(0, Qt::UserRole).toInt(), otra.TemplateCode(QStringLiteral("prueba")));
 
-    // Deleting asks first.
-    dialogos.confirmAnswers.enqueue(false);
-    otra.DeleteTemplate(QStringLiteral("prueba"));
+    // Deleting asks first, through the caller.
+    QStringList preguntas;
+    auto respondo = [&preguntas](bool respuesta) {
+        return [&preguntas, respuesta](const QString &pregunta) {
+            preguntas << pregunta;
+            return respuesta;
+        };
+    };
+    otra.DeleteTemplate(QStringLiteral("prueba"), respondo(false));
     EXPECT_TRUE(otra.TemplateNameExists(QStringLiteral("prueba")));
-    dialogos.confirmAnswers.enqueue(true);
-    otra.DeleteTemplate(QStringLiteral("prueba"));
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation).value(1),
-              QStringLiteral("Seguro desea eliminar la Plantilla \"prueba\" ?"));
+    otra.DeleteTemplate(QStringLiteral("prueba"), respondo(true));
+    EXPECT_EQ(preguntas, QStringList(2, QStringLiteral("Seguro desea eliminar la Plantilla \"prueba\" ?")));
     EXPECT_FALSE(otra.TemplateNameExists(QStringLiteral("prueba")));
+    // A name not stored asks nothing.
+    otra.DeleteTemplate(QStringLiteral("prueba"), respondo(true));
+    EXPECT_EQ(preguntas.size(), 2);
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Confirmation).isEmpty());
 }
 
 TEST_P(AlmacenTest, AMissingTemplateIsDownloadedIntoTheStoreOnce)

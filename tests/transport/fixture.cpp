@@ -47,6 +47,6 @@ int TransporteTest::nuevo_crt(crt &c, const QString &numero, int empresa, int re
         l->bultos = 10;
         l->setDescripcion(d);
     }
-    EXPECT_TRUE(c.salvo());
+    EXPECT_NO_THROW(c.salvo());
     return c.Codigo;
 }

@@ -86,7 +86,7 @@ TEST_P(Crt, ThreeLinesAndA600CharacterDescriptionLoadExactly)
         l->setDescripcion(descripciones[i]);
     }
     c.get_item(2)->imagenes.AgregoImagen(31);
-    ASSERT_TRUE(c.salvo());
+    ASSERT_NO_THROW(c.salvo());
     const int codigo = c.Codigo;
     EXPECT_GT(codigo, 0);
 
@@ -150,7 +150,7 @@ TEST_P(Crt, LongDescriptionsAreStoredIn250CharacterPieces)
     EXPECT_EQ(c.get_item(1)->LineasDescripcion, QStringList{"uno\tdos \t tres"});
     // Saving again replaces the pieces.
     c.get_item(0)->setDescripcion("corta");
-    ASSERT_TRUE(c.salvo());
+    ASSERT_NO_THROW(c.salvo());
     EXPECT_EQ(entero(QStringLiteral("select count(*) from TR600127 where cod_crt=%1 and linea=1").arg(cod)), 1);
 }
 
@@ -229,7 +229,7 @@ TEST_P(Crt, MissingDateColumnsAreAddedAndReadAsZeroDates)
         c.Numero = "D";
         c.fecha_carga = c.fecha_emision = c.fecha_creado = QDateTime(QDate(2024, 1, 2), QTime(0, 0));
         c.add()->linea = 1;
-        ASSERT_TRUE(c.salvo());
+        ASSERT_NO_THROW(c.salvo());
         ASSERT_TRUE(c.cargo(c.Codigo));
         EXPECT_EQ(c.fecha_creado.date(), QDate(2024, 1, 2));
     }
@@ -253,17 +253,22 @@ TEST_P(Crt, LoadFailsWhenTheDescriptionOrImageTableIsMissing)
     }
 }
 
-TEST_P(Crt, SaveFailureIsShownAndAnswersFalse)
+TEST_P(Crt, SaveFailureRaisesAfterTheRollback)
 {
     ScriptedDialogs dialogos;
     crt c(transporte());
     exec(transporte(), "drop table TR600127");
     c.Numero = "F";
     c.add()->linea = 1;
-    EXPECT_FALSE(c.salvo());
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
-              QStringList{"Ocurrieron errores al intentar guardar el crt. Error: "
-                          "No se pudo borrar la descripcion de la mercaderia"});
+    try {
+        c.salvo();
+        ADD_FAILURE() << "the save went through";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), "Ocurrieron errores al intentar guardar el crt. Error: "
+                               "No se pudo borrar la descripcion de la mercaderia");
+        EXPECT_FALSE(transporte()->inTransaction());
+    }
+    EXPECT_TRUE(dialogos.messages.isEmpty());
     // Nothing of it stays: not the header, not the line, not the key.
     EXPECT_EQ(filas("select count(*) from TR600004"), QStringList{"0"});
     EXPECT_EQ(filas("select count(*) from TR600003"), QStringList{"0"});
@@ -415,7 +420,7 @@ TEST_P(Crt, ImagesOtherThanTheCurrentOneAreDropped)
         l->imagenes.AgregoImagen(img);
     ASSERT_EQ(l->imagenes.count(), 3);
     EXPECT_EQ(l->imagenes.get_item(2)->secuencial, 3);
-    ASSERT_TRUE(c.salvo());
+    ASSERT_NO_THROW(c.salvo());
     EXPECT_EQ(c.doy_imagen_por_secuencial(c.Codigo, 2), 7);
     c.elimino_imagenes(c.Codigo);
     EXPECT_EQ(filas(QStringLiteral("select imagen, estado, operacion from TR600126 where codcrt=%1").arg(c.Codigo)),

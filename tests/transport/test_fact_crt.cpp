@@ -127,11 +127,12 @@ TEST_P(FactCrt, TheSecondClerkTakingTheSameCrtIsToldAndGetsNoLink)
     fact_crt segunda(otraFacturacion.get());
     // Both choosers were filled while the CRT was free.
     ASSERT_TRUE(primera.tomo_crt(c, cod));
-    EXPECT_FALSE(segunda.tomo_crt(c2, cod));
+    const fact_crt::Toma toma = segunda.tomo_crt(c2, cod);
+    EXPECT_FALSE(toma.tomado);
     EXPECT_EQ(segunda.count(), 0);
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Warning),
-              QStringList{"El CRT UY-77 ya fue tomado para otra factura, quizás desde otro puesto, "
-                          "y no se agrega a esta. Elija otro CRT."});
+    EXPECT_EQ(toma.aviso, "El CRT UY-77 ya fue tomado para otra factura, quizás desde otro puesto, "
+                          "y no se agrega a esta. Elija otro CRT.");
+    EXPECT_TRUE(dialogos.messages.isEmpty());
     // The second clerk abandons the invoice: the first one's CRT stays taken.
     segunda.devuelvo_tomados(c2);
     EXPECT_EQ(flag(cod), 1);
@@ -154,12 +155,13 @@ TEST_P(FactCrt, ADatabaseHeldByAnotherWorkstationIsToldAndNothingIsTaken)
     exec(otra.get(), QStringLiteral("update TR600004 set numero='UY-88' where codigo=%1").arg(cod));
 
     fact_crt f(facturacion());
-    EXPECT_FALSE(f.tomo_crt(c, cod));
+    const fact_crt::Toma toma = f.tomo_crt(c, cod);
+    EXPECT_FALSE(toma.tomado);
     EXPECT_EQ(f.count(), 0);
     EXPECT_TRUE(f.tomados().isEmpty());
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Warning),
-              QStringList{"La base de datos está ocupada por otro puesto y el CRT UY-88 no se tomó. "
-                          "Intente de nuevo en unos segundos."});
+    EXPECT_EQ(toma.aviso, "La base de datos está ocupada por otro puesto y el CRT UY-88 no se tomó. "
+                          "Intente de nuevo en unos segundos.");
+    EXPECT_TRUE(dialogos.messages.isEmpty());
 
     exec(otra.get(), QStringLiteral("ROLLBACK"));
     EXPECT_TRUE(f.tomo_crt(c, cod));

@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "micprueba.h"
 
+#include "common/errorsistema.h"
 #include "data/timpquery.h"
 #include "scripteddialogs.h"
 #include "transport/crt.h"
@@ -235,6 +236,7 @@ TEST_P(MicArranque, FirstStartIsSilentAndAddsTheColumnsTheHeaderIsSavedWith)
     mic m(db());
     EXPECT_TRUE(dialogos.systemErrors.isEmpty());
     EXPECT_TRUE(dialogos.allTexts().isEmpty());
+    EXPECT_TRUE(m.avisos.isEmpty());
     for (const char *c : {"celular", "tipo_doc_pre", "tipo_transp_doc_pre", "tipo_mic_doc_pre", "nro_mic_doc_pre",
                           "depo_mic_doc_pre", "fecha_mic_doc_pre", "gex_doc_pre"})
         EXPECT_NO_THROW(scalar(db(), QString("select count(%1) from TR600007").arg(c))) << c;
@@ -250,14 +252,21 @@ TEST_P(MicArranque, APartTableMissingNextToTheHeaderIsCreated)
     EXPECT_EQ(scalar(db(), "select count(*) from TR600016").toInt(), 0);
 }
 
-TEST_P(MicArranque, AHeaderThatExistsButCannotBeReadIsReportedAndStopsTheStart)
+TEST_P(MicArranque, AHeaderThatExistsButCannotBeReadRaisesItsReportAndStopsTheStart)
 {
     exec(db(), "create view TR600007 as select 1 as otra");
     ScriptedDialogs dialogos;
-    EXPECT_ANY_THROW(mic m(db()));
-    ASSERT_EQ(dialogos.systemErrors.size(), 1);
-    EXPECT_TRUE(dialogos.systemErrors.first().contains("Error al comprobar si existe tabla MIC"));
-    EXPECT_TRUE(dialogos.systemErrors.first().contains("te_mic"));
+    try {
+        mic m(db());
+        ADD_FAILURE() << "the start went on";
+    } catch (const EErrorSistema &e) {
+        EXPECT_TRUE(e.informe().startsWith("Formulario: te_mic\nDescripción: Error al comprobar si existe tabla MIC\n"))
+            << e.informe().toStdString();
+        EXPECT_TRUE(e.informe().endsWith("Otros Datos: select codigo from TR600007\r\nwhere codigo=0")) << e.informe().toStdString();
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    // Shown by the program, not by the MIC.
+    EXPECT_TRUE(dialogos.systemErrors.isEmpty());
 }
 
 ORV_DB_TEST_SUITE(MicArranque);

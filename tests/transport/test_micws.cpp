@@ -83,12 +83,14 @@ TEST_P(MicWs, OfficializationDateOfTheEarlierBallastMic)
         m_->inicializo();
         m_->codigoID = 2;
         m_->camion = 5;
-        EXPECT_EQ(m_->Lastre_Anterior_Sin_Oficializar(), "L-1");
+        const mic::LastreAnterior lastre = m_->Lastre_Anterior_Sin_Oficializar();
+        EXPECT_EQ(lastre.numero, "L-1");
         ASSERT_EQ(servidor_->requests().size(), antes + 1);
         EXPECT_EQ(servidor_->last().method, "GET");
         EXPECT_EQ(servidor_->last().target, "/ws/ofimic.exe/fechaofi?NroDna=21UY%209");
         EXPECT_EQ(sello(1), k.sello);
-        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), k.mensaje.isEmpty() ? QStringList() : QStringList{k.mensaje});
+        EXPECT_EQ(lastre.error, k.mensaje);
+        EXPECT_TRUE(dialogos.messages.isEmpty());
     }
 }
 
@@ -100,7 +102,9 @@ TEST_P(MicWs, BallastMicsOfOtherTrucksOrBeforeTheCutDayAreNotAsked)
     ScriptedDialogs dialogos;
     m_->codigoID = 2;
     m_->camion = 5;
-    EXPECT_EQ(m_->Lastre_Anterior_Sin_Oficializar(), "");
+    const mic::LastreAnterior lastre = m_->Lastre_Anterior_Sin_Oficializar();
+    EXPECT_EQ(lastre.numero, "");
+    EXPECT_EQ(lastre.error, "");
     EXPECT_TRUE(servidor_->requests().isEmpty());
     EXPECT_TRUE(dialogos.allTexts().isEmpty());
 }
@@ -112,10 +116,10 @@ TEST_P(MicWs, AServiceThatCannotBeReachedIsNotTakenForAMissingDate)
     ScriptedDialogs dialogos;
     m_->codigoID = 2;
     m_->camion = 5;
-    EXPECT_EQ(m_->Lastre_Anterior_Sin_Oficializar(), "L-1");
-    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
-    ASSERT_EQ(errores.size(), 1);
-    EXPECT_TRUE(errores.first().startsWith("No se pudo consultar la oficializacion del Mic Lastre L-1: "));
+    const mic::LastreAnterior lastre = m_->Lastre_Anterior_Sin_Oficializar();
+    EXPECT_EQ(lastre.numero, "L-1");
+    EXPECT_TRUE(lastre.error.startsWith("No se pudo consultar la oficializacion del Mic Lastre L-1: ")) << lastre.error.toStdString();
+    EXPECT_TRUE(dialogos.messages.isEmpty());
     EXPECT_EQ(sello(1), "");
 }
 
@@ -168,22 +172,22 @@ TEST_P(MicWs, TheBallastMicRequestCarriesItsPartiesEscaped)
         int estado;
         QByteArray cuerpo;
         bool notifica;
-        QStringList mensajes;
+        QString mensaje;
     } casos[] = {
-        {"accepted", 200, "OK", true, {"Mic Enviado"}},
-        {"refused with a text", 200, "Error: ya oficializado", true, {"Error: ya oficializado"}},
-        {"failed", 500, "", true, {"No se pudo enviar: Error 500"}},
-        {"not told", 500, "", false, {}},
+        {"accepted", 200, "OK", true, "Mic Enviado"},
+        {"refused with a text", 200, "Error: ya oficializado", true, "Error: ya oficializado"},
+        {"failed", 500, "", true, "No se pudo enviar: Error 500"},
+        {"not told", 500, "", false, ""},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.nombre);
         estado_ = k.estado;
         cuerpo_ = k.cuerpo;
         ScriptedDialogs dialogos;
-        m_->WebServiceOficializacion(true, k.notifica);
+        EXPECT_EQ(m_->WebServiceOficializacion(true, k.notifica), k.mensaje);
         EXPECT_EQ(servidor_->last().method, "POST");
         EXPECT_EQ(servidor_->last().target, "/ws/ofimic.exe/in");
-        EXPECT_EQ(dialogos.allTexts(), k.mensajes);
+        EXPECT_TRUE(dialogos.messages.isEmpty());
     }
     EXPECT_EQ(QString::fromLatin1(servidor_->last().body),
               "<xml>\r\n"
@@ -218,7 +222,7 @@ TEST_P(MicWs, OnlyANumberedBallastMicAskedToBeOfficializedIsSent)
         if (k.conCrt)
             m_->crts.agrego_crt(1);
         m_->numerado = k.numerado;
-        m_->WebServiceOficializacion(k.oficializa, true);
+        EXPECT_EQ(m_->WebServiceOficializacion(k.oficializa, true), QString());
         EXPECT_TRUE(servidor_->requests().isEmpty());
         EXPECT_TRUE(dialogos.allTexts().isEmpty());
     }

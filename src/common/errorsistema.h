@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// A failure that the clerk is told with the system-error report (form,
+// description, error, other data), raised by the layers below the forms and
+// shown by whoever catches it.
+#pragma once
+
+#include "common/error.h"
+
+#include <exception>
+
+class EErrorSistema : public EOrvError {
+public:
+    // message() is the cause's own text (the description when there is no
+    // cause), so a catch that only tells the text still says what failed;
+    // informe() is the whole report.
+    EErrorSistema(const QString &formulario, const QString &descripcion, const std::exception *causa,
+                  const QString &otros);
+    const QString &informe() const noexcept { return informe_; }
+
+private:
+    QString informe_;
+};
+
+// Shows the report of e in the system-error form.
+void muestro_error_sistema(const EErrorSistema &e);
