@@ -62,7 +62,8 @@ std::optional<kit::Falla> chequeo_listado(const QDate &desde, const QDate &hasta
     return kit::Chequeos()
         .exijo([&] { return desde.isValid(); }, QStringLiteral("desde"), QStringLiteral("Fecha desde incorrecta"))
         .exijo([&] { return hasta.isValid(); }, QStringLiteral("hasta"), QStringLiteral("Fecha hasta incorrecta"))
-        .exijo([&] { return saldoAl.isValid(); }, QStringLiteral("saldoal"), QStringLiteral("Fecha Saldo al incorrecta"))
+        .exijo([&] { return saldoAl.isValid(); }, QStringLiteral("saldoal"),
+               QStringLiteral("Fecha Saldo al incorrecta"))
         .exijo([&] { return hayMoneda; }, QStringLiteral("moneda"), QStringLiteral("Debe seleccionar la moneda"))
         .primera();
 }

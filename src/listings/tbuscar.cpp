@@ -6,6 +6,7 @@
 #include "common/dialogs.h"
 #include "common/kitformulario.h"
 #include "common/mensajes.h"
+#include "efactura/tipos_doc_dgi.h"
 #include "entry/controles.h"
 #include "entry/tfact.h"
 #include "entry/tlistviewex.h"
@@ -18,12 +19,14 @@
 #include "masterdata/empresa.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -128,7 +131,7 @@ void Tbuscar::Ver1Click()
     f.alta = false;
     f.modifico = false;
     f.cargo_form();
-    solo_lectura(f, *o_.facturas);
+    solo_lectura(f, *o_.facturas, o_.tipos->doy_Nombre(o_.facturas->TipoCFE));
     orv::dialogs().exec(f);
 }
 
@@ -145,7 +148,7 @@ QString Tbuscar::BitBtn3Click()
     return celdas.MuestroPlanilla();
 }
 
-void solo_lectura(Tfact &f, const factura &doc)
+void solo_lectura(Tfact &f, const factura &doc, const QString &nombreTipo)
 {
     f.ok->setVisible(false);
     f.SelCRT->setEnabled(false);
@@ -154,9 +157,20 @@ void solo_lectura(Tfact &f, const factura &doc)
     f.popRef->setEnabled(false);
     for (QAction *a : {f.Agregar1, f.Modificar1, f.Eliminar2, f.Eliminar1, f.Agregar2, f.Eliminar3})
         a->setEnabled(false);
-    if (f.cliente->currentIndex() < 0 && !doc.nomCliente.trimmed().isEmpty()) {
-        const QSignalBlocker quieto(f.cliente);
-        f.cliente->addItem(doc.nomCliente, doc.cliente);
-        f.cliente->setCurrentIndex(f.cliente->count() - 1);
-    }
+    // What the form could not find among its choices is shown as saved.
+    const auto muestro = [](QComboBox *combo, const QString &texto, const QVariant &dato) {
+        if (combo->currentIndex() >= 0 || texto.trimmed().isEmpty())
+            return;
+        const QSignalBlocker quieto(combo);
+        combo->addItem(texto, dato);
+        combo->setCurrentIndex(combo->count() - 1);
+    };
+    muestro(f.cliente, doc.nomCliente, doc.cliente);
+    muestro(f.tipoCFE, nombreTipo, doc.TipoCFE);
+    for (QLineEdit *e : f.findChildren<QLineEdit *>())
+        e->setReadOnly(true);
+    f.adenda->setReadOnly(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{f.cliente, f.tipoCFE, f.formaPago, f.monedas, f.chkProforma,
+                                                      f.cmbempresas, f.condicion, f.transporte, f.modalidad})
+        w->setEnabled(false);
 }

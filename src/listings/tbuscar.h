@@ -57,6 +57,7 @@ private:
 
 // The invoice form over the shared invoice as it is loaded, with nothing
 // that changes or saves it: no OK, no CRT to take, no line, CRT or
-// reference command; a client the client master lacks shows by the name
-// the invoice was saved with.
-void solo_lectura(Tfact &f, const factura &doc);
+// reference command, nothing to type or choose; a client or a type the
+// form does not offer shows as the invoice was saved (the client by its
+// saved name, the type by nombreTipo).
+void solo_lectura(Tfact &f, const factura &doc, const QString &nombreTipo);

@@ -106,7 +106,8 @@ void Tlistado::cargo_form(const QDate &hoy)
 
 void Tlistado::ToolButton3Click()
 {
-    if (kit::rechazo(this, chequeo_listado(desde->fecha(), hasta->fecha(), saldoal->fecha(), moneda->currentIndex() >= 0)))
+    if (kit::rechazo(this,
+                     chequeo_listado(desde->fecha(), hasta->fecha(), saldoal->fecha(), moneda->currentIndex() >= 0)))
         return;
     // The client by the code its entry carries: the entries show the names
     // in upper case, which need not be how the client master spells them.
