@@ -7,6 +7,7 @@
 
 #include "app/comandosajustes.h"
 #include "app/comandosclientes.h"
+#include "app/comandoscobranzas.h"
 #include "app/comandosdocumentos.h"
 #include "app/comandosemitidos.h"
 #include "app/comandosentrada.h"
@@ -97,16 +98,16 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Afectacionesdefacturas1", {}},  // listing commands
         {"FacturasDGI1", {}},
         {"Adeudados1", {}},               // form Tadeudados
-        {"Facturas2", {}},                // form Tlistado
-        {"ConsultarReferencia1", {}},     // form Tbuscar
+        {"Facturas2", facturas_por_cliente}, // form Tlistado
+        {"ConsultarReferencia1", busco_por_contenido}, // form Tbuscar
         {"VencimientodeFacturas1", {}},   // form Tvenc_fact
         {"FacturasAnuladas1", facturas_anuladas}, // form TfrmFacturasAnuladas after CargoForm
         {"Estadodecuenta1", {}},          // form Tfacturas
-        {"Cobranzadia1", {}},             // listing commands
+        {"Cobranzadia1", listo_cobranzas},  // Tfecha_mone "Cobranzas", then Tcobranza
         {"CalculodeComisiones1", {}},     // form Tcomi
         {"Clientes2", {}},                // form TfrmListadoClientes
-        {"Referencias1", {}},             // form Tfecha_mone_cu, caption "Referencias"
-        {"DetalledeCobranzas1", {}},      // form Tfecha_mone, caption "Cobranzas"
+        {"Referencias1", pido_referencias},// form Tfecha_mone_cu, caption "Referencias"
+        {"DetalledeCobranzas1", detalle_de_cobranzas}, // form Tfecha_mone, caption "Cobranzas"
         {"ChequesDiferidos1", {}},        // form Tcheques
         {"SaldoClientes1", {}},           // form Tlista_saldos
         {"ResumendeDeudores1", {}},       // form TfrmDeudores after cargo_form
