@@ -30,10 +30,10 @@ QByteArray leo(const QString &ruta)
 
 // ---------------------------------------------------------------- mapping tables
 
-class EstudioTablasTest : public DbTest {};
-ORV_DB_TEST_SUITE(EstudioTablasTest);
+class ListadoEstudioTablasTest : public DbTest {};
+ORV_DB_TEST_SUITE(ListadoEstudioTablasTest);
 
-TEST_P(EstudioTablasTest, TablesAreMadeOnceAndAnOlderMappingIsCompleted)
+TEST_P(ListadoEstudioTablasTest, TablesAreMadeOnceAndAnOlderMappingIsCompleted)
 {
     // A mapping table of an older release, without client and indicator.
     exec(db(), QStringLiteral("create table confi_asientos (tipodoc varchar(20), moneda integer, cuenta_doc "
@@ -62,7 +62,7 @@ TEST_P(EstudioTablasTest, TablesAreMadeOnceAndAnOlderMappingIsCompleted)
     EXPECT_EQ(referencias.getReferencia(QStringLiteral("1"), QStringLiteral("2")), nullptr);
 }
 
-TEST_P(EstudioTablasTest, TheClientsOwnAccountWinsOverTheGeneralOne)
+TEST_P(ListadoEstudioTablasTest, TheClientsOwnAccountWinsOverTheGeneralOne)
 {
     TCuentas cuentas(db());
     exec(db(), QStringLiteral("insert into confi_asientos values ('111', 858, 'GENERAL', 'H', 'M', 1, 'L', 0, 22)"));
@@ -84,7 +84,7 @@ TEST_P(EstudioTablasTest, TheClientsOwnAccountWinsOverTheGeneralOne)
     }
 }
 
-TEST_P(EstudioTablasTest, EntriesAreWrittenInTheirColumnsAndUnmappedOnesAsZeros)
+TEST_P(ListadoEstudioTablasTest, EntriesAreWrittenInTheirColumnsAndUnmappedOnesAsZeros)
 {
     TCuentas cuentas(db());
     exec(db(), QStringLiteral("insert into confi_asientos values ('112', 840, '1.1.02', '2.1.01', 'USD', -1, 'NOTAS', 0, 22)"));
@@ -130,7 +130,7 @@ TEST_P(EstudioTablasTest, EntriesAreWrittenInTheirColumnsAndUnmappedOnesAsZeros)
 
 // ---------------------------------------------------------------- the documents
 
-class EstudioTest : public DocumentosListadosTest {
+class ListadoEstudioTest : public DocumentosListadosTest {
 protected:
     void SetUp() override
     {
@@ -179,9 +179,9 @@ protected:
 
     TAsientos asientos_;
 };
-ORV_DB_TEST_SUITE(EstudioTest);
+ORV_DB_TEST_SUITE(ListadoEstudioTest);
 
-TEST_P(EstudioTest, TheSharedDocumentsGiveTheExpectedFile)
+TEST_P(ListadoEstudioTest, TheSharedDocumentsGiveTheExpectedFile)
 {
     ASSERT_FALSE(HasFatalFailure());
     mapeo();
@@ -199,7 +199,7 @@ TEST_P(EstudioTest, TheSharedDocumentsGiveTheExpectedFile)
     EXPECT_EQ(real, leo(qEnvironmentVariable("ORV_TEST_DATA") + QStringLiteral("/estudio.txt")));
 }
 
-TEST_P(EstudioTest, EveryListedInvoiceAddsUpToItsStoredTotal)
+TEST_P(ListadoEstudioTest, EveryListedInvoiceAddsUpToItsStoredTotal)
 {
     ASSERT_FALSE(HasFatalFailure());
     const TAsientos &a = asientos(kDia(1), kDia(30));
@@ -222,7 +222,7 @@ TEST_P(EstudioTest, EveryListedInvoiceAddsUpToItsStoredTotal)
     EXPECT_FALSE(porDocumento.contains(QStringLiteral("111 ") + numero(fx)));
 }
 
-TEST_P(EstudioTest, OneEntryPerRateAndCreditNotesByTheirDate)
+TEST_P(ListadoEstudioTest, OneEntryPerRateAndCreditNotesByTheirDate)
 {
     ASSERT_FALSE(HasFatalFailure());
     // An invoice of the 20th with a line at 22 % and an exempt one.
@@ -273,10 +273,11 @@ TEST_P(EstudioTest, OneEntryPerRateAndCreditNotesByTheirDate)
 
 // ---------------------------------------------------------------- the screen and the command
 
-TEST_P(EstudioTest, ScreenChecksThePeriodWritesTheFileAndOffersTheFolder)
+TEST_P(ListadoEstudioTest, ScreenChecksThePeriodWritesTheFileAndOffersTheFolder)
 {
     ASSERT_FALSE(HasFatalFailure());
     mapeo();
+    TempRegistry registro;
     QTemporaryDir carpeta;
     grabo_ini_registro(QString(), QStringLiteral("CONTADOR"), QStringLiteral("RUTA_EXPO"), carpeta.path());
     QList<QUrl> abiertos;
@@ -348,9 +349,10 @@ TEST_P(EstudioTest, ScreenChecksThePeriodWritesTheFileAndOffersTheFolder)
     EXPECT_TRUE(f.btnBuscar->isEnabled());
 }
 
-TEST_P(EstudioTest, TheCommandOpensTheScreen)
+TEST_P(ListadoEstudioTest, TheCommandOpensTheScreen)
 {
     ASSERT_FALSE(HasFatalFailure());
+    TempRegistry registro;
     TPrincipal p;
     p.setObjetos(og.get());
     // Shown when the settings ask for it (a hidden item reads as disabled).
