@@ -8,6 +8,7 @@
 #include "app/comandosajustes.h"
 #include "app/comandosclientes.h"
 #include "app/comandoscobranzas.h"
+#include "app/comandosdgi.h"
 #include "app/comandosdocumentos.h"
 #include "app/comandosemitidos.h"
 #include "app/comandosentrada.h"
@@ -96,7 +97,7 @@ const QList<ComandoPrincipal> &comandos_principal()
         // Listados
         {"Documentosemitidos1", documentos_emitidos}, // form TfrmListadoDeDocumentosEmitidos
         {"Afectacionesdefacturas1", {}},  // listing commands
-        {"FacturasDGI1", {}},
+        {"FacturasDGI1", facturas_dgi},   // form TfrmlistadoDGI, then the listing file
         {"Adeudados1", {}},               // form Tadeudados
         {"Facturas2", facturas_por_cliente}, // form Tlistado
         {"ConsultarReferencia1", busco_por_contenido}, // form Tbuscar
@@ -114,7 +115,7 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"RecibosaCuenta1", {}},          // form Trecibos_acuenta after cargo_lista
         {"Crtsnofacturados1", {}},        // form TfrmListadoCrtFacturados after Cargo_Form
         {"Inconsistencias1", {}},         // form TfrmInconsistencias after cargo_form
-        {"menListadoEstudio", {}},        // form TfrmListadoEstudio
+        {"menListadoEstudio", listado_estudio}, // form TfrmListadoEstudio
         {"ToolButton3", {}},              // form Tctacte
         // Acerca
         {"Novedades1", [](TPrincipal &) { orv::abro_url(QUrl(TServiciosWeb::versiones(doy_version(4)))); }},
