@@ -5,6 +5,7 @@
 // handler goes in its row. The comment of each row says what the command does.
 #include "app/tprincipal.h"
 
+#include "app/comandosafectaciones.h"
 #include "app/comandosajustes.h"
 #include "app/comandosclientes.h"
 #include "app/comandosdocumentos.h"
@@ -93,14 +94,14 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Listado2", {}},                 // form TfrmListarResguardos
         // Listados
         {"Documentosemitidos1", {}},      // form TfrmListadoDeDocumentosEmitidos
-        {"Afectacionesdefacturas1", {}},  // listing commands
+        {"Afectacionesdefacturas1", afectaciones_de_facturas}, // Tpido_climon, __feListaDeFacturas.cargo, TfrmAfectacionesDeFacturas
         {"FacturasDGI1", {}},
         {"Adeudados1", {}},               // form Tadeudados
         {"Facturas2", {}},                // form Tlistado
         {"ConsultarReferencia1", {}},     // form Tbuscar
         {"VencimientodeFacturas1", {}},   // form Tvenc_fact
         {"FacturasAnuladas1", {}},        // form TfrmFacturasAnuladas after CargoForm
-        {"Estadodecuenta1", {}},          // form Tfacturas
+        {"Estadodecuenta1", operaciones}, // form Tfacturas
         {"Cobranzadia1", {}},             // listing commands
         {"CalculodeComisiones1", {}},     // form Tcomi
         {"Clientes2", {}},                // form TfrmListadoClientes

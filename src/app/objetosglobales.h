@@ -74,6 +74,9 @@ class Resguardo;
 class Reportes;
 class Remito;
 class TTipo_doc_DGI;
+namespace afectaciones {
+class feListaDeFacturas;
+}
 // efactura
 class Tipos_Doc_DGI;
 class efactConfig;
@@ -161,6 +164,7 @@ public:
     tipo_de_cambio *tipoCambio1 = nullptr;          // 44 F
     tipo_de_cambio *tipoCambio2 = nullptr;          // 45 F
     Tipos_Doc_DGI *tiposDocDgi = nullptr;           // 47 F
+    afectaciones::feListaDeFacturas *listaDeFacturas = nullptr; // 48 F
     ESobre *sobre = nullptr;                        // 49 F
     efactConfig *configEFact = nullptr;             // 50 F
     Configuracion *configuracion = nullptr;         // 51 F (loaded at start-up)
