@@ -5,6 +5,7 @@
 // handler goes in its row. The comment of each row says what the command does.
 #include "app/tprincipal.h"
 
+#include "app/comandosafectaciones.h"
 #include "app/comandosajustes.h"
 #include "app/comandosclientes.h"
 #include "app/comandoscobranzas.h"
@@ -96,14 +97,14 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Listado2", {}},                 // form TfrmListarResguardos
         // Listados
         {"Documentosemitidos1", documentos_emitidos}, // form TfrmListadoDeDocumentosEmitidos
-        {"Afectacionesdefacturas1", {}},  // listing commands
+        {"Afectacionesdefacturas1", afectaciones_de_facturas}, // Tpido_climon, __feListaDeFacturas.cargo, TfrmAfectacionesDeFacturas
         {"FacturasDGI1", facturas_dgi},   // form TfrmlistadoDGI, then the listing file
         {"Adeudados1", {}},               // form Tadeudados
         {"Facturas2", facturas_por_cliente}, // form Tlistado
         {"ConsultarReferencia1", busco_por_contenido}, // form Tbuscar
         {"VencimientodeFacturas1", {}},   // form Tvenc_fact
         {"FacturasAnuladas1", facturas_anuladas}, // form TfrmFacturasAnuladas after CargoForm
-        {"Estadodecuenta1", {}},          // form Tfacturas
+        {"Estadodecuenta1", operaciones}, // form Tfacturas
         {"Cobranzadia1", listo_cobranzas},  // Tfecha_mone "Cobranzas", then Tcobranza
         {"CalculodeComisiones1", {}},     // form Tcomi
         {"Clientes2", {}},                // form TfrmListadoClientes

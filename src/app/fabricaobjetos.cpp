@@ -27,6 +27,7 @@
 #include "entry/avisosenvio_ui.h"
 #include "listings/asientos.h"
 #include "listings/dgifacturas.h"
+#include "listings/afectaciones.h"
 #include "masterdata/aduanas.h"
 #include "masterdata/bancos.h"
 #include "masterdata/bultos.h"
@@ -136,7 +137,8 @@ const QList<FilaFabrica> &orden_objetos_globales()
          [](O &og) { og.tipoCambio2 = nuevo<tipo_de_cambio>(og, og.fact); }},
         {46, "TDGIFacturas (tax-authority listing)", "", [](O &og) { og.listadoDgi = nuevo<TDGIFacturas>(og); }},
         {47, "_Tipos_Doc_DGI (CFE type catalogue)", "F", [](O &og) { og.tiposDocDgi = nuevo<Tipos_Doc_DGI>(og, og.fact); }},
-        {48, "__feListaDeFacturas (invoices with their affecting documents)", "F", nullptr},
+        {48, "__feListaDeFacturas (invoices with their affecting documents)", "F",
+         [](O &og) { og.listaDeFacturas = nuevo<afectaciones::feListaDeFacturas>(og, og.fact); }},
         {49, "_ESobre (CFE envelope and sending)", "F", [](O &og) {
              og.sobre = nuevo<ESobre>(og, og.fact);
              og.sobre->pregunta = pregunta_al_empleado();

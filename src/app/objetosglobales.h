@@ -78,6 +78,9 @@ class TTipo_doc_DGI;
 class TDGIFacturas;
 class TCuentas;
 class TReferencias;
+namespace afectaciones {
+class feListaDeFacturas;
+}
 // efactura
 class Tipos_Doc_DGI;
 class efactConfig;
@@ -166,6 +169,7 @@ public:
     tipo_de_cambio *tipoCambio2 = nullptr;          // 45 F
     TDGIFacturas *listadoDgi = nullptr;             // 46
     Tipos_Doc_DGI *tiposDocDgi = nullptr;           // 47 F
+    afectaciones::feListaDeFacturas *listaDeFacturas = nullptr; // 48 F
     ESobre *sobre = nullptr;                        // 49 F
     efactConfig *configEFact = nullptr;             // 50 F
     Configuracion *configuracion = nullptr;         // 51 F (loaded at start-up)
