@@ -9,6 +9,7 @@
 #include "app/comandosclientes.h"
 #include "app/comandosdocumentos.h"
 #include "app/comandosentrada.h"
+#include "app/comandosinformes.h"
 #include "app/objetosglobales.h"
 #include "common/lanzador.h"
 #include "common/serviciosweb.h"
@@ -95,20 +96,20 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Documentosemitidos1", {}},      // form TfrmListadoDeDocumentosEmitidos
         {"Afectacionesdefacturas1", {}},  // listing commands
         {"FacturasDGI1", {}},
-        {"Adeudados1", {}},               // form Tadeudados
+        {"Adeudados1", facturas_con_saldo}, // form Tadeudados
         {"Facturas2", {}},                // form Tlistado
         {"ConsultarReferencia1", {}},     // form Tbuscar
-        {"VencimientodeFacturas1", {}},   // form Tvenc_fact
+        {"VencimientodeFacturas1", vencimiento_de_facturas}, // form Tvenc_fact
         {"FacturasAnuladas1", {}},        // form TfrmFacturasAnuladas after CargoForm
         {"Estadodecuenta1", {}},          // form Tfacturas
         {"Cobranzadia1", {}},             // listing commands
-        {"CalculodeComisiones1", {}},     // form Tcomi
+        {"CalculodeComisiones1", calculo_de_comisiones}, // form Tcomi
         {"Clientes2", {}},                // form TfrmListadoClientes
         {"Referencias1", {}},             // form Tfecha_mone_cu, caption "Referencias"
         {"DetalledeCobranzas1", {}},      // form Tfecha_mone, caption "Cobranzas"
-        {"ChequesDiferidos1", {}},        // form Tcheques
+        {"ChequesDiferidos1", cheques_diferidos}, // form Tcheques
         {"SaldoClientes1", {}},           // form Tlista_saldos
-        {"ResumendeDeudores1", {}},       // form TfrmDeudores after cargo_form
+        {"ResumendeDeudores1", resumen_de_deudores}, // form TfrmDeudores after cargo_form
         {"RecibosaCuenta1", {}},          // form Trecibos_acuenta after cargo_lista
         {"Crtsnofacturados1", {}},        // form TfrmListadoCrtFacturados after Cargo_Form
         {"Inconsistencias1", {}},         // form TfrmInconsistencias after cargo_form
