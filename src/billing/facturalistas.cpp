@@ -189,7 +189,8 @@ QList<factura::Fila> factura::filas_clientes_con_saldo(Dinero &ValorSaldoDolares
 {
     ValorSaldoDolares = Dinero();
     ValorSaldoPesos = Dinero();
-    // The positive stored balances of every numbered, live invoice, in one
+    // The positive stored balances of every numbered, live invoice sold on
+    // credit (a cash sale or a withholding receipt is no debt), in one
     // statement; each client's dollars and pesos added here, to the cent.
     struct Deuda {
         Dinero dolares, pesos;
@@ -197,6 +198,8 @@ QList<factura::Fila> factura::filas_clientes_con_saldo(Dinero &ValorSaldoDolares
     QMap<int, Deuda> deudas;
     for (abro(cons, {QStringLiteral("Select cod_cli, moneda, saldo"), QStringLiteral("from TR000043"),
                      QStringLiteral("where saldo > 0"), QStringLiteral("AND numero > 0"), QLatin1String(kVivas),
+                     QStringLiteral("AND formapago = 1"),
+                     QStringLiteral("AND (TipoCFE is null or TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")) + u')',
                      QStringLiteral("AND cod_cli > 0")});
          !cons.Eof(); cons.Next()) {
         Deuda &d = deudas[cons.FieldByName(QStringLiteral("cod_cli")).AsInteger()];

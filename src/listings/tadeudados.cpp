@@ -49,7 +49,7 @@ Tadeudados::Tadeudados(DBConn *fact, Tmonedas &monedas, ::empresas &e, QWidget *
     columna->addLayout(filtros);
     columna->addWidget(lista, 1);
     columna->addLayout(kit::botonera({print, Cancelar}));
-    kit::tamano_cliente(this, {680, 400});
+    kit::tamano_cliente(this, {740, 400});
 
     monedas.cargo_monedas_fact(cmbmoneda);
     cmbmoneda->model()->sort(0);

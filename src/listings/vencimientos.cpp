@@ -14,10 +14,14 @@ using namespace sql;
 
 namespace {
 
-// The conditions of a debt, alias f: numbered and not annulled.
-QStringList deuda()
+// The conditions of a debt, alias f: numbered, not annulled, sold on credit
+// and not a withholding receipt (a cash sale is collected when it is made,
+// never by a receipt).
+QStringList deuda(const TImpQuery &q)
 {
-    return {QStringLiteral("f.numero<>0"), QStringLiteral("and (f.anulado is null or f.anulado<>1)")};
+    return {QStringLiteral("f.numero<>0"), QStringLiteral("and (f.anulado is null or f.anulado<>1)"),
+            QStringLiteral("and f.formapago=1"),
+            QStringLiteral("and (f.TipoCFE is null or f.TipoCFE<>") + q.StrQuoted(QStringLiteral("182")) + u')'};
 }
 
 void de_empresa(QStringList &donde, const TImpQuery &q, const QString &empresa)
@@ -53,7 +57,7 @@ QList<FilaVencimiento> facturas_por_vencer(DBConn *fact, const QDate &desde, con
                                            const QString &empresa)
 {
     TImpQuery q(fact);
-    QStringList donde = deuda();
+    QStringList donde = deuda(q);
     donde << QStringLiteral("and f.vencimiento>=") + q.fecha_sql(desde)
           << QStringLiteral("and f.vencimiento<") + q.fecha_sql(hasta.addDays(1));
     de_empresa(donde, q, empresa);
@@ -143,7 +147,7 @@ Adeudados facturas_adeudadas(DBConn *fact, int moneda, const QDate &desde, const
 {
     TImpQuery q(fact);
     const bool conFechas = desde.isValid() || hasta.isValid();
-    QStringList donde = deuda();
+    QStringList donde = deuda(q);
     donde << QStringLiteral("and f.moneda=") + num(moneda);
     if (conFechas)
         donde << QStringLiteral("and f.fecha>=") + q.fecha_sql(desde)

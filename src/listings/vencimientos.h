@@ -3,8 +3,9 @@
 // and still owe ("Vencimiento de Facturas"), and the invoices of a currency
 // with a balance ("Facturas con Saldo").
 //
-// Only numbered invoices that are not annulled are debts (an annulled flag
-// never set counts as not annulled; a proforma, number 0, owes nothing).
+// Only numbered invoices sold on credit that are not annulled are debts (an
+// annulled flag never set counts as not annulled; a proforma, number 0, a
+// cash sale and a withholding receipt owe nothing).
 // Balances are the one balance rule (billing/saldos.h), to the cent: the
 // stored balance, or the balance worked out at a date for the whole list in
 // one statement. The invoices are read in one statement too, whatever
