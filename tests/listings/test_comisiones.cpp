@@ -3,6 +3,7 @@
 // invoice's unpaid subtotal caps each line; annulled receipts neither earn
 // nor pay), the screen's checks and list, its spreadsheet read back with
 // openpyxl, and its rich-text report opened by LibreOffice's Writer.
+#include "documentoslistados.h"
 #include "informestest.h"
 
 #include "common/kitformulario.h"
@@ -267,6 +268,33 @@ TEST_P(ComisionesTest, TheReportOpensInWriterWithItsTableAndTotal)
     // Nothing opens rich text: told, not passed over.
     orv::setAbridor([](const QUrl &) { return false; });
     EXPECT_THROW(f.repClick(), EOrvError);
+}
+
+class ComisionesListadosTest : public DocumentosListadosTest {
+protected:
+    void SetUp() override
+    {
+        DocumentosListadosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        documentos();
+    }
+};
+ORV_DB_TEST_SUITE(ComisionesListadosTest);
+
+TEST_P(ComisionesListadosTest, OnTheSharedDocumentsOnlyTheLiveReceiptEarns)
+{
+    // r1 pays 500 of f1 (and 100 on account), r2 pays 200 of it and is
+    // annulled; both at 2.5 %.
+    const Comisiones c = CalculoComisiones(og->fact, og->clientes1->cons.Database, false)
+                             .calculo(kDia(1), kDia(30), kEmpresaDemo, kPesos);
+    const QString numero = QString::number(og->facturas->doy_Numero(f1));
+    EXPECT_EQ(filas_de(c), QStringList{QString::number(r1) + "|10/11/2026|" + numero +
+                                       "|02/11/2026|ACME URUGUAY SA|ACME URUGUAY SA|500.00|2.50|12.50"});
+    EXPECT_EQ(c.total.texto(2), QStringLiteral("12.50"));
+    EXPECT_TRUE(CalculoComisiones(og->fact, og->clientes1->cons.Database, false)
+                    .calculo(kDia(1), kDia(30), kEmpresaDemo, kDolares)
+                    .filas.isEmpty());
 }
 
 TEST(ReporteComisiones, MarkupAndAccentsAreWrittenAsRichTextEscapes)
