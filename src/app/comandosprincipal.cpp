@@ -7,7 +7,9 @@
 
 #include "app/comandosajustes.h"
 #include "app/comandosclientes.h"
+#include "app/comandoscobranzas.h"
 #include "app/comandosdocumentos.h"
+#include "app/comandosemitidos.h"
 #include "app/comandosentrada.h"
 #include "app/comandosinformes.h"
 #include "app/objetosglobales.h"
@@ -93,20 +95,20 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"EnvioDGIporlotes4", [](TPrincipal &p) { envio_por_lote(p, QStringLiteral("G")); }},
         {"Listado2", {}},                 // form TfrmListarResguardos
         // Listados
-        {"Documentosemitidos1", {}},      // form TfrmListadoDeDocumentosEmitidos
+        {"Documentosemitidos1", documentos_emitidos}, // form TfrmListadoDeDocumentosEmitidos
         {"Afectacionesdefacturas1", {}},  // listing commands
         {"FacturasDGI1", {}},
         {"Adeudados1", facturas_con_saldo}, // form Tadeudados
-        {"Facturas2", {}},                // form Tlistado
-        {"ConsultarReferencia1", {}},     // form Tbuscar
+        {"Facturas2", facturas_por_cliente}, // form Tlistado
+        {"ConsultarReferencia1", busco_por_contenido}, // form Tbuscar
         {"VencimientodeFacturas1", vencimiento_de_facturas}, // form Tvenc_fact
-        {"FacturasAnuladas1", {}},        // form TfrmFacturasAnuladas after CargoForm
+        {"FacturasAnuladas1", facturas_anuladas}, // form TfrmFacturasAnuladas after CargoForm
         {"Estadodecuenta1", {}},          // form Tfacturas
-        {"Cobranzadia1", {}},             // listing commands
+        {"Cobranzadia1", listo_cobranzas},  // Tfecha_mone "Cobranzas", then Tcobranza
         {"CalculodeComisiones1", calculo_de_comisiones}, // form Tcomi
         {"Clientes2", {}},                // form TfrmListadoClientes
-        {"Referencias1", {}},             // form Tfecha_mone_cu, caption "Referencias"
-        {"DetalledeCobranzas1", {}},      // form Tfecha_mone, caption "Cobranzas"
+        {"Referencias1", pido_referencias},// form Tfecha_mone_cu, caption "Referencias"
+        {"DetalledeCobranzas1", detalle_de_cobranzas}, // form Tfecha_mone, caption "Cobranzas"
         {"ChequesDiferidos1", cheques_diferidos}, // form Tcheques
         {"SaldoClientes1", {}},           // form Tlista_saldos
         {"ResumendeDeudores1", resumen_de_deudores}, // form TfrmDeudores after cargo_form
