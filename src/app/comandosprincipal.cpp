@@ -13,6 +13,7 @@
 #include "app/comandosdocumentos.h"
 #include "app/comandosemitidos.h"
 #include "app/comandosentrada.h"
+#include "app/comandosinformes.h"
 #include "app/objetosglobales.h"
 #include "common/lanzador.h"
 #include "common/serviciosweb.h"
@@ -99,20 +100,20 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Documentosemitidos1", documentos_emitidos}, // form TfrmListadoDeDocumentosEmitidos
         {"Afectacionesdefacturas1", afectaciones_de_facturas}, // Tpido_climon, __feListaDeFacturas.cargo, TfrmAfectacionesDeFacturas
         {"FacturasDGI1", facturas_dgi},   // form TfrmlistadoDGI, then the listing file
-        {"Adeudados1", {}},               // form Tadeudados
+        {"Adeudados1", facturas_con_saldo}, // form Tadeudados
         {"Facturas2", facturas_por_cliente}, // form Tlistado
         {"ConsultarReferencia1", busco_por_contenido}, // form Tbuscar
-        {"VencimientodeFacturas1", {}},   // form Tvenc_fact
+        {"VencimientodeFacturas1", vencimiento_de_facturas}, // form Tvenc_fact
         {"FacturasAnuladas1", facturas_anuladas}, // form TfrmFacturasAnuladas after CargoForm
         {"Estadodecuenta1", operaciones}, // form Tfacturas
         {"Cobranzadia1", listo_cobranzas},  // Tfecha_mone "Cobranzas", then Tcobranza
-        {"CalculodeComisiones1", {}},     // form Tcomi
+        {"CalculodeComisiones1", calculo_de_comisiones}, // form Tcomi
         {"Clientes2", {}},                // form TfrmListadoClientes
         {"Referencias1", pido_referencias},// form Tfecha_mone_cu, caption "Referencias"
         {"DetalledeCobranzas1", detalle_de_cobranzas}, // form Tfecha_mone, caption "Cobranzas"
-        {"ChequesDiferidos1", {}},        // form Tcheques
+        {"ChequesDiferidos1", cheques_diferidos}, // form Tcheques
         {"SaldoClientes1", {}},           // form Tlista_saldos
-        {"ResumendeDeudores1", {}},       // form TfrmDeudores after cargo_form
+        {"ResumendeDeudores1", resumen_de_deudores}, // form TfrmDeudores after cargo_form
         {"RecibosaCuenta1", {}},          // form Trecibos_acuenta after cargo_lista
         {"Crtsnofacturados1", {}},        // form TfrmListadoCrtFacturados after Cargo_Form
         {"Inconsistencias1", {}},         // form TfrmInconsistencias after cargo_form

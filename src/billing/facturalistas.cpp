@@ -18,6 +18,8 @@
 
 #include <QComboBox>
 #include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -188,29 +190,55 @@ QList<factura::Fila> factura::filas_clientes_con_saldo(Dinero &ValorSaldoDolares
 {
     ValorSaldoDolares = Dinero();
     ValorSaldoPesos = Dinero();
-    QList<int> codigos;
-    for (abro(cons, {QStringLiteral("Select cod_cli"), QStringLiteral("from TR000043"), QStringLiteral("where saldo > 0"),
-                     QStringLiteral("AND numero > 0"), QLatin1String(kVivas), QStringLiteral("Group By cod_cli")});
-         !cons.Eof(); cons.Next())
-        codigos << cons.FieldByName(QStringLiteral("cod_cli")).AsInteger();
+    // The positive stored balances of every numbered, live invoice sold on
+    // credit (a cash sale or a withholding receipt is no debt), in one
+    // statement; each client's dollars and pesos added here, to the cent.
+    struct Deuda {
+        Dinero dolares, pesos;
+    };
+    QMap<int, Deuda> deudas;
+    for (abro(cons, {QStringLiteral("Select cod_cli, moneda, saldo"), QStringLiteral("from TR000043"),
+                     QStringLiteral("where saldo > 0"), QStringLiteral("AND numero > 0"), QLatin1String(kVivas),
+                     QStringLiteral("AND formapago = 1"),
+                     QStringLiteral("AND (TipoCFE is null or TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")) + u')',
+                     QStringLiteral("AND cod_cli > 0")});
+         !cons.Eof(); cons.Next()) {
+        Deuda &d = deudas[cons.FieldByName(QStringLiteral("cod_cli")).AsInteger()];
+        const Dinero saldo = Dinero::de_double(cons.FieldByName(QStringLiteral("saldo")).AsFloat()).redondeado(2);
+        const int moneda = cons.FieldByName(QStringLiteral("moneda")).AsInteger();
+        if (moneda == 840)
+            d.dolares += saldo;
+        else if (moneda == 858)
+            d.pesos += saldo;
+    }
     cons.Close();
     QList<Fila> filas;
-    if (!v_.clientes)
+    if (!v_.clientes || deudas.isEmpty())
         return filas;
-    for (const int cod : std::as_const(codigos)) {
-        v_.clientes->inicializo();
-        if (cod <= 0 || !v_.clientes->cargo_por_id(cod, false))
+    // Their names and document numbers in one statement on the clients'
+    // connection; a code that no longer loads is left out.
+    QStringList codigos;
+    for (auto d = deudas.cbegin(); d != deudas.cend(); ++d)
+        codigos << num(d.key());
+    TImpQuery q(v_.clientes->cons.Database);
+    QSet<int> vistos;
+    for (abro(q, {QStringLiteral("select codigo, nombre, numerodocumento from iclientes"),
+                  QStringLiteral("where codigo in (") + codigos.join(u',') + u')', QStringLiteral("order by codigo")});
+         !q.Eof(); q.Next()) {
+        const int cod = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+        if (vistos.contains(cod))
             continue;
-        const Dinero dolares = doy_saldoTotal_de_cliente(cod, 840);
-        const Dinero pesos = doy_saldoTotal_de_cliente(cod, 858);
-        ValorSaldoDolares += dolares;
-        ValorSaldoPesos += pesos;
-        Fila f{{v_.clientes->Nombre, v_.clientes->NumeroDocumento, dolares.texto(2).rightJustified(15),
-                pesos.texto(2).rightJustified(15)},
+        vistos << cod;
+        const Deuda d = deudas.value(cod);
+        ValorSaldoDolares += d.dolares;
+        ValorSaldoPesos += d.pesos;
+        Fila f{{q.FieldByName(QStringLiteral("nombre")).AsString(), q.FieldByName(QStringLiteral("numerodocumento")).AsString(),
+                d.dolares.texto(2).rightJustified(15), d.pesos.texto(2).rightJustified(15)},
                {}};
         f.id.codigo = quint32(cod);
         filas << f;
     }
+    q.Close();
     std::stable_sort(filas.begin(), filas.end(),
                      [](const Fila &a, const Fila &b) { return a.textos.first() < b.textos.first(); });
     return filas;
