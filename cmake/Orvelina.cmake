@@ -30,14 +30,17 @@ endif()
 # Unity builds: the sources of a library or a test binary are compiled in
 # groups of up to eight, one translation unit a group, so that the Qt,
 # GoogleTest and own headers are read and their inline code generated once
-# per group instead of once per file (measured, a clean Debug build of every
-# target: 1037 CPU seconds, against 1828 file by file). Names of a file's anonymous namespace then meet those of the
-# other files of its group: a clash stops the build, and, worse, a helper
-# function of two files may silently be called from the other one (its own
-# then shows as unused, -Wunused-function). So the groups are chosen
-# (cmake/grupos.txt, written by scripts/unity-groups) among files with no
-# such name in common; a file not listed there, a new one, is compiled alone
-# until the script runs again. -DORV_UNITY=OFF compiles every file alone.
+# per group instead of once per file. With the precompiled headers below, a
+# clean Debug build of every target took 975 CPU seconds, against 2127 file by
+# file without them (the same tree, the same machine and load, no ccache).
+# Names of a file's anonymous namespace then meet those of the other files of
+# its group: a clash stops the build, and, worse, a helper function of two
+# files may silently be called from the other one (its own then shows as
+# unused, -Wunused-function). So the groups are chosen (cmake/grupos.txt,
+# written by scripts/unity-groups) among files with no such name in common
+# (the same alias of the same type may be declared by both); a file not
+# listed there, a new one, is compiled alone until the script runs again.
+# -DORV_UNITY=OFF compiles every file alone.
 option(ORV_UNITY "Compile the sources in groups (unity builds)" ON)
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/grupos.txt orv_grupos REGEX "^[^#]")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/grupos.txt)
