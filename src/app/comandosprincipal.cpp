@@ -9,6 +9,7 @@
 #include "app/comandosclientes.h"
 #include "app/comandoscontrol.h"
 #include "app/comandosdocumentos.h"
+#include "app/comandosemitidos.h"
 #include "app/comandosentrada.h"
 #include "app/objetosglobales.h"
 #include "common/lanzador.h"
@@ -93,14 +94,14 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"EnvioDGIporlotes4", [](TPrincipal &p) { envio_por_lote(p, QStringLiteral("G")); }},
         {"Listado2", listado_resguardos},  // form TfrmListarResguardos
         // Listados
-        {"Documentosemitidos1", {}},      // form TfrmListadoDeDocumentosEmitidos
+        {"Documentosemitidos1", documentos_emitidos}, // form TfrmListadoDeDocumentosEmitidos
         {"Afectacionesdefacturas1", {}},  // listing commands
         {"FacturasDGI1", {}},
         {"Adeudados1", {}},               // form Tadeudados
         {"Facturas2", {}},                // form Tlistado
         {"ConsultarReferencia1", {}},     // form Tbuscar
         {"VencimientodeFacturas1", {}},   // form Tvenc_fact
-        {"FacturasAnuladas1", {}},        // form TfrmFacturasAnuladas after CargoForm
+        {"FacturasAnuladas1", facturas_anuladas}, // form TfrmFacturasAnuladas after CargoForm
         {"Estadodecuenta1", {}},          // form Tfacturas
         {"Cobranzadia1", {}},             // listing commands
         {"CalculodeComisiones1", {}},     // form Tcomi
