@@ -5,6 +5,7 @@
 // failed step leaves each client's balances all old or all new; the main
 // window's command with its client picker and its bar.
 #include "documentoscontrol.h"
+#include "documentoslistados.h"
 
 #include "app/tprincipal.h"
 #include "billing/cuentacorriente.h"
@@ -237,6 +238,34 @@ TEST_P(ActualizacionSaldosTest, TheCommandUpdatesTheTickedClientsWithItsBar)
     p.ejecuto_comando(QStringLiteral("ActualizarSaldos1"));
     EXPECT_TRUE(dialogos.allTexts().isEmpty());
     EXPECT_TRUE(dialogos.progressCaptions.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// On the documents every listing is checked against: every stored balance
+// wrong, both clients ticked; each comes back as the rule gives it.
+class ActualizacionSaldosListadosTest : public DocumentosListadosTest {};
+ORV_DB_TEST_SUITE(ActualizacionSaldosListadosTest);
+
+TEST_P(ActualizacionSaldosListadosTest, EveryTickedClientsBalancesComeBack)
+{
+    documentos();
+    const QString sql = QStringLiteral("select codigo, saldo from TR000043 order by codigo");
+    const QStringList guardados = filas_sql(db(), sql);
+    exec(db(), QStringLiteral("update TR000043 set saldo=12345"));
+    TImpQuery q(og->fact);
+    const ActualizacionSaldos::Resultado r =
+        ActualizacionSaldos(q).actualizo({{clienteA, true}, {clienteB, true}}, true, {});
+    EXPECT_EQ(r.clientes, 2);
+    EXPECT_EQ(filas_sql(db(), sql), guardados);
+    QStringList saldos;
+    for (const int c : {f1, f2, f3, fp, fx, fd, fq})
+        saldos << Dinero::de_double(scalar(db(), QStringLiteral("select saldo from TR000043 where codigo=%1").arg(c))
+                                        .toDouble())
+                      .texto(2);
+    EXPECT_EQ(saldos, (QStringList{"598.00", "549.00", "244.00", "0.00", "122.00", "61.00", "366.00"}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // with its VAT, proformas are not debts, and exactly the invoice whose
 // stored balance went wrong shows a difference.
 #include "documentoscontrol.h"
+#include "documentoslistados.h"
 
 #include "entry/tlistviewex.h"
 #include "listings/inconsistencias.h"
@@ -127,6 +128,48 @@ TEST_P(InconsistenciasTest, TheScreenListsTheChosenClientAndCurrency)
     f.SpeedButton1->click();
     EXPECT_EQ(f.lista->topLevelItemCount(), 0);
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+}
+
+} // namespace
+
+namespace {
+
+// On the documents every listing is checked against: every stored balance
+// as the saves left it, then one gone wrong.
+class InconsistenciasListadosTest : public DocumentosListadosTest {};
+ORV_DB_TEST_SUITE(InconsistenciasListadosTest);
+
+TEST_P(InconsistenciasListadosTest, OneWrongStoredBalanceIsTheOnlyDifference)
+{
+    documentos();
+    const auto filas = [this](int cliente, int moneda) {
+        TImpQuery q(og->fact);
+        QStringList f;
+        for (const QStringList &t : busco_inconsistencias(q, cliente, moneda).textos())
+            f << t.join(u'|');
+        return f;
+    };
+    const auto numero = [this](int codigo) { return QString::number(og->facturas->doy_Numero(codigo)); };
+    const QStringList antes = filas(clienteA, kPesos);
+    // The proforma is no debt; the annulled invoice is listed, owing its total
+    // by the rule as when it was annulled.
+    EXPECT_EQ(antes, (QStringList{numero(f1) + "|   1220.00|    122.00|    500.00|    598.00|    598.00",
+                                  numero(fx) + "|    122.00|      0.00|      0.00|    122.00|    122.00",
+                                  numero(fd) + "|     61.00|      0.00|      0.00|     61.00|     61.00",
+                                  numero(fq) + "|    366.00|      0.00|      0.00|    366.00|    366.00",
+                                  "Totales||    122.00|    500.00||"}));
+    EXPECT_EQ(filas(clienteA, kDolares),
+              (QStringList{numero(f2) + "|    610.00|     61.00|      0.00|    549.00|    549.00",
+                           "Totales||     61.00|      0.00||"}));
+
+    exec(db(), QStringLiteral("update TR000043 set saldo=720 where codigo=%1").arg(f1));
+    TImpQuery q(og->fact);
+    QStringList difieren;
+    for (const FacturaInconsistente &f : busco_inconsistencias(q, clienteA, kPesos).facturas)
+        if (f.difiere())
+            difieren << QString::number(f.codigo);
+    EXPECT_EQ(difieren, QStringList{QString::number(f1)});
+    EXPECT_EQ(filas(clienteA, kPesos).value(0), numero(f1) + "|   1220.00|    122.00|    500.00|    598.00|    720.00");
 }
 
 } // namespace
