@@ -5,9 +5,12 @@
 // handler goes in its row. The comment of each row says what the command does.
 #include "app/tprincipal.h"
 
+#include "app/comandosafectaciones.h"
 #include "app/comandosajustes.h"
 #include "app/comandosclientes.h"
+#include "app/comandoscobranzas.h"
 #include "app/comandoscontrol.h"
+#include "app/comandosdgi.h"
 #include "app/comandosdocumentos.h"
 #include "app/comandosemitidos.h"
 #include "app/comandosentrada.h"
@@ -95,26 +98,26 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Listado2", listado_resguardos},  // form TfrmListarResguardos
         // Listados
         {"Documentosemitidos1", documentos_emitidos}, // form TfrmListadoDeDocumentosEmitidos
-        {"Afectacionesdefacturas1", {}},  // listing commands
-        {"FacturasDGI1", {}},
+        {"Afectacionesdefacturas1", afectaciones_de_facturas}, // Tpido_climon, __feListaDeFacturas.cargo, TfrmAfectacionesDeFacturas
+        {"FacturasDGI1", facturas_dgi},   // form TfrmlistadoDGI, then the listing file
         {"Adeudados1", {}},               // form Tadeudados
-        {"Facturas2", {}},                // form Tlistado
-        {"ConsultarReferencia1", {}},     // form Tbuscar
+        {"Facturas2", facturas_por_cliente}, // form Tlistado
+        {"ConsultarReferencia1", busco_por_contenido}, // form Tbuscar
         {"VencimientodeFacturas1", {}},   // form Tvenc_fact
         {"FacturasAnuladas1", facturas_anuladas}, // form TfrmFacturasAnuladas after CargoForm
-        {"Estadodecuenta1", {}},          // form Tfacturas
-        {"Cobranzadia1", {}},             // listing commands
+        {"Estadodecuenta1", operaciones}, // form Tfacturas
+        {"Cobranzadia1", listo_cobranzas},  // Tfecha_mone "Cobranzas", then Tcobranza
         {"CalculodeComisiones1", {}},     // form Tcomi
         {"Clientes2", listado_clientes},   // form TfrmListadoClientes
-        {"Referencias1", {}},             // form Tfecha_mone_cu, caption "Referencias"
-        {"DetalledeCobranzas1", {}},      // form Tfecha_mone, caption "Cobranzas"
+        {"Referencias1", pido_referencias},// form Tfecha_mone_cu, caption "Referencias"
+        {"DetalledeCobranzas1", detalle_de_cobranzas}, // form Tfecha_mone, caption "Cobranzas"
         {"ChequesDiferidos1", {}},        // form Tcheques
         {"SaldoClientes1", {}},           // form Tlista_saldos
         {"ResumendeDeudores1", {}},       // form TfrmDeudores after cargo_form
         {"RecibosaCuenta1", {}},          // form Trecibos_acuenta after cargo_lista
         {"Crtsnofacturados1", listado_crts}, // form TfrmListadoCrtFacturados after Cargo_Form
         {"Inconsistencias1", inconsistencias}, // form TfrmInconsistencias after cargo_form
-        {"menListadoEstudio", {}},        // form TfrmListadoEstudio
+        {"menListadoEstudio", listado_estudio}, // form TfrmListadoEstudio
         {"ToolButton3", {}},              // form Tctacte
         // Acerca
         {"Novedades1", [](TPrincipal &) { orv::abro_url(QUrl(TServiciosWeb::versiones(doy_version(4)))); }},

@@ -230,8 +230,7 @@ TEST(Principal, ToolBarShowsEachCommandAsItIs)
         EXPECT_NE(apagado, normal);
         EXPECT_TRUE(apagado.allGray());
         EXPECT_EQ(p.ToolBar1->widgetForAction(p.accion(nombre))->isEnabled(),
-                  QString::fromLatin1(nombre) == u"ToolButton1" || QString::fromLatin1(nombre) == u"ToolButton2" ||
-                      QString::fromLatin1(nombre) == u"ToolButton4");
+                  QString::fromLatin1(nombre) != u"ToolButton3");
     }
 
     // Right-clicking the bar or the menu offers nothing that hides the bar.
