@@ -9,6 +9,7 @@
 #include "app/comandosajustes.h"
 #include "app/comandosclientes.h"
 #include "app/comandoscobranzas.h"
+#include "app/comandoscontrol.h"
 #include "app/comandosdgi.h"
 #include "app/comandosdocumentos.h"
 #include "app/comandosemitidos.h"
@@ -38,7 +39,7 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"iposdeCambio1", tipos_de_cambio}, // form TCambios
         {"CC1", nada},                    // nothing
         {"EstadosEDocs1", [](TPrincipal &p) { p.objetos()->configEFact->EstadosDocumentos(); }},
-        {"Verificarincongruencias1", {}}, // confirmation, form TfrmVericarIncongruencias
+        {"Verificarincongruencias1", verifico_incongruencias}, // confirmation, form TfrmVericarIncongruencias
         {"Configuracion1", configuracion}, // form Tconfiguracion
         {"consolaSQL1", consola_sql},     // form TfrmConsolaSQL (orvelinaFacturacion, cargo_form)
         // Facturas
@@ -56,7 +57,7 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"ImportarImpresion1", [](TPrincipal &p) { importo_impresion(p, 1); }},
         {"EnvioDGI1", [](TPrincipal &p) { envio_documento_dgi(p, QStringLiteral("F")); }},
         {"EnvioDGIporlotes1", [](TPrincipal &p) { envio_por_lote(p, QStringLiteral("F")); }},
-        {"ActualizarSaldos1", {}},        // listing commands
+        {"ActualizarSaldos1", actualizo_saldos}, // TfrmActSalSeleccionarClientes, balances with progress
         // Recibos
         {"Nuevo1", nuevo_recibo},         // __recibo.inicializo, __Pagos.inicializar, form Trec
         {"Modificar2", modifico_recibo},  // picker "Recibo:", __recibo.cargo, __Pagos.cargo_pagos, form Trec
@@ -95,7 +96,7 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Consultar1", consulto_resguardo},
         {"EnviarDGI2", envio_resguardo},
         {"EnvioDGIporlotes4", [](TPrincipal &p) { envio_por_lote(p, QStringLiteral("G")); }},
-        {"Listado2", {}},                 // form TfrmListarResguardos
+        {"Listado2", listado_resguardos},  // form TfrmListarResguardos
         // Listados
         {"Documentosemitidos1", documentos_emitidos}, // form TfrmListadoDeDocumentosEmitidos
         {"Afectacionesdefacturas1", afectaciones_de_facturas}, // Tpido_climon, __feListaDeFacturas.cargo, TfrmAfectacionesDeFacturas
@@ -108,20 +109,20 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Estadodecuenta1", operaciones}, // form Tfacturas
         {"Cobranzadia1", listo_cobranzas},  // Tfecha_mone "Cobranzas", then Tcobranza
         {"CalculodeComisiones1", calculo_de_comisiones}, // form Tcomi
-        {"Clientes2", {}},                // form TfrmListadoClientes
+        {"Clientes2", listado_clientes},   // form TfrmListadoClientes
         {"Referencias1", pido_referencias},// form Tfecha_mone_cu, caption "Referencias"
         {"DetalledeCobranzas1", detalle_de_cobranzas}, // form Tfecha_mone, caption "Cobranzas"
         {"ChequesDiferidos1", cheques_diferidos}, // form Tcheques
         {"SaldoClientes1", {}},           // form Tlista_saldos
         {"ResumendeDeudores1", resumen_de_deudores}, // form TfrmDeudores after cargo_form
         {"RecibosaCuenta1", {}},          // form Trecibos_acuenta after cargo_lista
-        {"Crtsnofacturados1", {}},        // form TfrmListadoCrtFacturados after Cargo_Form
-        {"Inconsistencias1", {}},         // form TfrmInconsistencias after cargo_form
+        {"Crtsnofacturados1", listado_crts}, // form TfrmListadoCrtFacturados after Cargo_Form
+        {"Inconsistencias1", inconsistencias}, // form TfrmInconsistencias after cargo_form
         {"menListadoEstudio", listado_estudio}, // form TfrmListadoEstudio
         {"ToolButton3", {}},              // form Tctacte
         // Acerca
         {"Novedades1", [](TPrincipal &) { orv::abro_url(QUrl(TServiciosWeb::versiones(doy_version(4)))); }},
-        {"Acercade1", {}},                // form TfrmAcercade
+        {"Acercade1", acerca_de},          // form TfrmAcercade
         // First activation: TCambios.bajarTipoDeCambioAutomatico without showing the form.
         {"bajarTipoDeCambioAutomatico", bajo_tipos_de_cambio},
     };

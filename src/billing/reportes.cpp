@@ -147,18 +147,23 @@ QList<Reportes::Fila> Reportes::filas_crts_facturados(int cod_emp, bool facturad
                                                      const QDate &FHasta)
 {
     const Memo memo(*this);
-    QStringList s{QStringLiteral("select codigo, empresa, remitente, destinatario, numero, fechaemision from TR600004"),
-                  facturados ? QStringLiteral("where facturado=1") : QStringLiteral("where (facturado=0 or facturado is NULL)")};
+    // The company's name comes with the row: one look-up per CRT would be a
+    // statement per row.
+    QStringList s{QStringLiteral("select t.codigo, t.empresa, t.remitente, t.destinatario, t.numero, t.fechaemision,"),
+                  QStringLiteral("e.nombre as nombre_empresa"),
+                  QStringLiteral("from TR600004 t left join TR600110 e on e.codigo=t.empresa"),
+                  facturados ? QStringLiteral("where t.facturado=1")
+                             : QStringLiteral("where (t.facturado=0 or t.facturado is NULL)")};
     if (cod_emp > 0)
-        s << QStringLiteral("and empresa=") + num(cod_emp);
+        s << QStringLiteral("and t.empresa=") + num(cod_emp);
     if (FDesde.isValid())
-        s << QStringLiteral("and fechaemision >= ") + cons_mic.StrQuoted(FDesde.toString(QStringLiteral("yyyyMMdd")));
+        s << QStringLiteral("and t.fechaemision >= ") + cons_mic.StrQuoted(FDesde.toString(QStringLiteral("yyyyMMdd")));
     if (FHasta.isValid())
-        s << QStringLiteral("and fechaemision <= ") + cons_mic.StrQuoted(FHasta.toString(QStringLiteral("yyyyMMdd")));
-    s << QStringLiteral("order by empresa, numero");
+        s << QStringLiteral("and t.fechaemision <= ") + cons_mic.StrQuoted(FHasta.toString(QStringLiteral("yyyyMMdd")));
+    s << QStringLiteral("order by t.empresa, t.numero");
     struct Crt {
         int codigo, empresa, remitente, destinatario;
-        QString numero, emision;
+        QString numero, emision, nombreEmpresa;
     };
     QList<Crt> crts;
     for (abro(cons_mic, s); !cons_mic.Eof(); cons_mic.Next())
@@ -167,13 +172,14 @@ QList<Reportes::Fila> Reportes::filas_crts_facturados(int cod_emp, bool facturad
                     cons_mic.FieldByName(QStringLiteral("remitente")).AsInteger(),
                     cons_mic.FieldByName(QStringLiteral("destinatario")).AsInteger(),
                     cons_mic.FieldByName(QStringLiteral("numero")).AsString(),
-                    cons_mic.FieldByName(QStringLiteral("fechaemision")).AsString()};
+                    cons_mic.FieldByName(QStringLiteral("fechaemision")).AsString(),
+                    cons_mic.FieldByName(QStringLiteral("nombre_empresa")).AsString()};
     cons_mic.Close();
-    // The names once the query is closed: the objects have queries of their own.
+    // The clients' names once the query is closed: the objects have queries
+    // of their own.
     QList<Fila> filas;
     for (const Crt &c : std::as_const(crts)) {
-        Fila f{{v_.empresas ? v_.empresas->doy_nombre(c.empresa) : QString(), nombre_cliente(c.remitente),
-                nombre_cliente(c.destinatario), c.numero,
+        Fila f{{c.nombreEmpresa, nombre_cliente(c.remitente), nombre_cliente(c.destinatario), c.numero,
                 facturados ? QStringLiteral("FACTURADO") : QStringLiteral("NO FACTURADO"),
                 formateo_yyyymmdd(c.emision.trimmed(), QStringLiteral("dd/MM/yyyy"))},
                {}};

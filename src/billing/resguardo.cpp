@@ -15,6 +15,8 @@
 #include "masterdata/tmonedas.h"
 
 #include <QComboBox>
+#include <QHash>
+#include <QSet>
 #include <QTreeWidget>
 
 using namespace sql;
@@ -375,8 +377,10 @@ void Resguardo::cargo_combo_por_numero(int numero, QComboBox *combo)
 QList<Resguardo::Fila> Resguardo::filas_listo(int cliente, int moneda, int filtro, const QString &desde,
                                               const QString &hasta)
 {
+    // Every receipt of the period with its lines, in one statement: a
+    // receipt without lines is never listed.
     QStringList s{QStringLiteral("select r.codigo, r.fecha, r.Nro, r.Serie, r.cliente, r.moneda, r.total, r.NomUsrFact,"),
-                  QStringLiteral("sum(rl.NroResguardo) as anulados, sum(rl.indfact) as indicadores"),
+                  QStringLiteral("rl.CodDGI, rl.importe, rl.NroResguardo, rl.indfact"),
                   QStringLiteral("from resg0001 r, resg0002 rl"), QStringLiteral("where rl.codigo = r.codigo"),
                   QStringLiteral("and r.fecha >= ") + Cons.StrQuoted(desde),
                   QStringLiteral("and r.fecha <= ") + Cons.StrQuoted(hasta)};
@@ -384,40 +388,81 @@ QList<Resguardo::Fila> Resguardo::filas_listo(int cliente, int moneda, int filtr
         s << QStringLiteral("and r.cliente = ") + num(cliente);
     if (moneda != 0)
         s << QStringLiteral("and r.moneda = ") + num(moneda);
-    s << QStringLiteral("group by r.codigo, r.fecha, r.Nro, r.Serie, r.cliente, r.moneda, r.total, r.NomUsrFact");
     if (filtro == 1)
-        s << QStringLiteral("order by r.fecha");
+        s << QStringLiteral("order by r.fecha, r.codigo, rl.orden");
     else if (filtro == 2)
-        s << QStringLiteral("order by r.Nro");
+        s << QStringLiteral("order by r.Nro, r.codigo, rl.orden");
+    else
+        s << QStringLiteral("order by r.codigo, rl.orden");
     struct Leida {
-        int codigo, nro, cliente, moneda;
+        int codigo = 0, nro = 0, cliente = 0, moneda = 0;
         QDateTime fecha;
         QString serie, usuario;
-        Dinero total;
-        bool anula, indicador;
+        Dinero total, anulado;
+        bool anula = false, indicador = false;
+        QStringList retenciones;
     };
     QList<Leida> leidas;
+    QHash<int, qsizetype> posicion; // by key
     for (abro(Cons, s); !Cons.Eof(); Cons.Next()) {
         const auto campo = [&](const char *c) { return Cons.FieldByName(QLatin1String(c)); };
-        leidas << Leida{campo("codigo").AsInteger(), campo("Nro").AsInteger(), campo("cliente").AsInteger(),
-                        campo("moneda").AsInteger(), texto_a_fecha(campo("fecha").AsString()),
-                        campo("Serie").AsString().trimmed(), campo("NomUsrFact").AsString().trimmed(),
-                        dinero(campo("total").AsFloat()), campo("anulados").AsInteger() > 0,
-                        campo("indicadores").AsInteger() != 0};
+        const int codigo = campo("codigo").AsInteger();
+        auto p = posicion.constFind(codigo);
+        if (p == posicion.cend()) {
+            p = posicion.insert(codigo, leidas.size());
+            Leida l;
+            l.codigo = codigo;
+            l.nro = campo("Nro").AsInteger();
+            l.cliente = campo("cliente").AsInteger();
+            l.moneda = campo("moneda").AsInteger();
+            l.fecha = texto_a_fecha(campo("fecha").AsString());
+            l.serie = campo("Serie").AsString().trimmed();
+            l.usuario = campo("NomUsrFact").AsString().trimmed();
+            l.total = dinero(campo("total").AsFloat());
+            leidas << l;
+        }
+        Leida &l = leidas[*p];
+        if (campo("NroResguardo").AsInteger() > 0) {
+            l.anula = true;
+            l.anulado += dinero(campo("importe").AsFloat());
+        }
+        if (campo("indfact").AsInteger() != 0)
+            l.indicador = true;
+        l.retenciones << campo("CodDGI").AsString().trimmed();
     }
     Cons.Close();
+    // The clients' names in one statement, the first row of each code as
+    // the one-by-one look-up reads it.
+    QHash<int, QString> nombres;
+    QSet<int> codigos;
+    for (const Leida &l : std::as_const(leidas))
+        codigos.insert(l.cliente);
+    if (v_.clientes && !codigos.isEmpty()) {
+        QStringList lista;
+        for (const int c : std::as_const(codigos))
+            lista << num(c);
+        TImpQuery &q = v_.clientes->cons;
+        for (abro(q, {QStringLiteral("select codigo, nombre from iclientes"),
+                      QStringLiteral("where codigo in (") + lista.join(u',') + u')'});
+             !q.Eof(); q.Next()) {
+            const int c = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+            if (!nombres.contains(c))
+                nombres.insert(c, q.FieldByName(QStringLiteral("nombre")).AsString());
+        }
+        q.Close();
+    }
     QList<Fila> filas;
-    for (const Leida &l : std::as_const(leidas)) {
+    for (Leida &l : leidas) {
+        l.retenciones.sort();
+        l.retenciones.removeDuplicates();
         Fila f;
         f.codigo = l.codigo;
         f.imagen = l.indicador ? 1 : 0;
         f.textos = {l.fecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(l.nro), l.serie,
-                    v_.clientes ? v_.clientes->doy_nombre(l.cliente) : QString(),
-                    v_.monedas ? v_.monedas->doy_codigo_dgi(l.moneda) : QString(),
+                    nombres.value(l.cliente), v_.monedas ? v_.monedas->doy_codigo_dgi(l.moneda) : QString(),
                     FormatFloat(QStringLiteral("#,##0.00"), l.total.a_double()),
-                    l.anula ? FormatFloat(QStringLiteral("#,##0.00"), doyTotalMontoAnulado(l.codigo).a_double())
-                            : QString(),
-                    l.usuario, doyCodigosDeRetencion(l.codigo)};
+                    l.anula ? FormatFloat(QStringLiteral("#,##0.00"), l.anulado.a_double()) : QString(), l.usuario,
+                    l.retenciones.join(QStringLiteral(", "))};
         filas << f;
     }
     return filas;

@@ -169,8 +169,9 @@ public:
 
     // ---- listing: receipts with lines of a period ("yyyyMMdd" texts,
     // inclusive), of the client and currency when not 0; filtro 1 by date,
-    // 2 by number. Date, number, series, client, currency, total, annulled
-    // amount, user, retention codes.
+    // 2 by number (then by key). Date, number, series, client, currency,
+    // total, annulled amount, user, retention codes. Read in one statement,
+    // and the clients' names in another.
     QList<Fila> filas_listo(int cliente, int moneda, int filtro, const QString &desde, const QString &hasta);
     // The rows into the list: the key as Qt::UserRole and the image index
     // as Qt::UserRole + 1 of column 0.

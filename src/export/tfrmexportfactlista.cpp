@@ -34,7 +34,7 @@ TfrmExportFactLista::TfrmExportFactLista(clientes &listaClientes, Tmonedas &m, R
     Lista->setColumnSorted(true);
     Lista->setRootIsDecorated(false);
     // Every column in view at the form's size, the total included.
-    const int anchos[] = {70, 85, 110, 150};
+    const int anchos[] = {70, 85, 150, 170};
     for (int i = 0; i < 4; ++i)
         Lista->setColumnWidth(i, anchos[i]);
     Lista->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
@@ -46,15 +46,22 @@ TfrmExportFactLista::TfrmExportFactLista(clientes &listaClientes, Tmonedas &m, R
     auto *filas = kit::filas();
     kit::fila(filas, "Label1", QStringLiteral("Cliente:"), cliente);
     kit::fila(filas, "Label2", QStringLiteral("Moneda:"), monedas);
-    auto *fechas = new QHBoxLayout;
-    fechas->addWidget(desde);
-    fechas->addWidget(hasta);
-    fechas->addWidget(BitBtn1);
-    fechas->addStretch();
-    auto *periodo = new QWidget(this);
-    periodo->setLayout(fechas);
-    fechas->setContentsMargins(0, 0, 0, 0);
-    kit::fila(filas, "Label3", QStringLiteral("Desde / Hasta:"), periodo);
+    // The dates as wide as a date; the search button beside the second.
+    const auto con_margen = [this](QWidget *fecha, QWidget *boton) {
+        auto *fila = new QHBoxLayout;
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->addWidget(fecha);
+        if (boton)
+            fila->addWidget(boton);
+        fila->addStretch();
+        auto *w = new QWidget(this);
+        w->setLayout(fila);
+        return w;
+    };
+    for (kit::EditFecha *f : {desde, hasta})
+        f->setMaximumWidth(f->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) * 3 / 2);
+    kit::fila(filas, "Label3", QStringLiteral("Desde:"), con_margen(desde, nullptr));
+    kit::fila(filas, "Label4", QStringLiteral("Hasta:"), con_margen(hasta, BitBtn1));
     auto *abajo = new QHBoxLayout;
     abajo->addWidget(chkTodas);
     abajo->addStretch();
@@ -63,7 +70,7 @@ TfrmExportFactLista::TfrmExportFactLista(clientes &listaClientes, Tmonedas &m, R
     layout->addLayout(filas);
     layout->addWidget(Lista, 1);
     layout->addLayout(abajo);
-    kit::tamano_cliente(this, {560, 380});
+    kit::tamano_cliente(this, {620, 380});
 
     m.cargo_monedas_fact(monedas);
     connect(BitBtn1, &QPushButton::clicked, this, manejador([this] { BitBtn1Click(); }));

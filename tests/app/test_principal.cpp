@@ -244,12 +244,13 @@ TEST(Principal, CommandsWaitDisabledUntilWiredAndFailuresKeepTheWindowGoing)
 {
     ScriptedDialogs dialogos;
     TPrincipal p;
-    for (const char *nombre : {"Verificarincongruencias1", "Acercade1"})
-        EXPECT_FALSE(p.accion(nombre)->isEnabled()) << nombre;
     for (const char *nombre : {"Listado1", "Novedades1", "DesdeCRT1", "ToolButton1", "Nueva2", "Nuevo3", "Modificar6",
-                               "Eliminar4", "Nuevo1", "ToolButton2", "Modificar2", "Nueva1",
-                               "ToolButton4"}) // visible items served now
+                               "Eliminar4", "Nuevo1", "ToolButton2", "Modificar2", "Nueva1", "ToolButton4",
+                               "Acercade1"}) // visible items served now
         EXPECT_TRUE(p.accion(nombre)->isEnabled()) << nombre;
+    // A command without its handler waits disabled.
+    p.cableo("Acercade1", {});
+    EXPECT_FALSE(p.accion("Acercade1")->isEnabled());
     p.cableo("Eliminar3", [](TPrincipal &) {});
     EXPECT_FALSE(p.accion("Eliminar3")->isEnabled()); // hidden and disabled by design
 

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "listings/tfrmlistadocrtfacturados.h"
+
+#include "billing/reportes.h"
+#include "common/combos.h"
+#include "common/kitformulario.h"
+#include "entry/controles.h"
+#include "entry/tlistviewex.h"
+#include "export/listadovista.h"
+#include "export/planillalistado.h"
+#include "export/tfrmgenrep.h"
+#include "masterdata/empresas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmListadoCrtFacturados::TfrmListadoCrtFacturados(empresas &listaEmpresas, Reportes &reportes, QWidget *parent)
+    : QDialog(parent), empresas_(listaEmpresas), reportes_(reportes)
+{
+    kit::preparo(this, "frmListadoCrtFacturados", QStringLiteral("Listado de CRTs No Facturados"));
+    empresa = kit::control<QComboBox>(this, "empresa");
+    fchDesde = kit::control<kit::EditFecha>(this, "fchDesde");
+    fchhasta = kit::control<kit::EditFecha>(this, "fchhasta");
+    chkFacturados = kit::control<QCheckBox>(this, "chkFacturados");
+    chkFacturados->setText(QStringLiteral("Facturados"));
+    BitBtn1 = kit::boton(this, "BitBtn1", QStringLiteral("&Buscar"));
+    lvCrts = kit::control<TListViewEx>(this, "lvCrts");
+    lvCrts->setHeaderLabels({QStringLiteral("Empresa"), QStringLiteral("Remitente"), QStringLiteral("Destinatario"),
+                             QStringLiteral("CRT"), QStringLiteral("Estado"), QStringLiteral("Fecha Emision")});
+    lvCrts->setDataType(5, ctDate);
+    lvCrts->setColumnSorted(true);
+    lvCrts->setRootIsDecorated(false);
+    const int anchos[] = {200, 230, 230, 85, 105};
+    for (int i = 0; i < 5; ++i)
+        lvCrts->setColumnWidth(i, anchos[i]);
+    btnPlanilla = kit::boton(this, "btnPlanilla", QStringLiteral("&Planilla"));
+    btnReporte = kit::boton(this, "btnReporte", QStringLiteral("&Reporte"));
+    btnCerrar = kit::boton(this, "btnCerrar", QStringLiteral("Cerrar"));
+
+    auto *filas = kit::filas();
+    kit::fila(filas, "Label1", QStringLiteral("Empresa:"), empresa);
+    kit::fila(filas, "Label2", QStringLiteral("Desde:"), fchDesde);
+    kit::fila(filas, "Label3", QStringLiteral("Hasta:"), fchhasta);
+    auto *arriba = new QHBoxLayout;
+    arriba->addLayout(filas);
+    arriba->addStretch();
+    auto *buscar = new QVBoxLayout;
+    buscar->addWidget(chkFacturados);
+    buscar->addWidget(BitBtn1);
+    buscar->addStretch();
+    arriba->addLayout(buscar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(arriba);
+    layout->addWidget(lvCrts, 1);
+    layout->addLayout(kit::botonera({btnPlanilla, btnReporte, btnCerrar}));
+    kit::tamano_cliente(this, {1010, 420});
+
+    connect(BitBtn1, &QPushButton::clicked, this, manejador([this] { BitBtn1Click(); }));
+    connect(btnPlanilla, &QPushButton::clicked, this, manejador([this] { btnPlanillaClick(); }));
+    connect(btnReporte, &QPushButton::clicked, this, manejador([this] { btnReporteClick(); }));
+    connect(btnCerrar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmListadoCrtFacturados::Cargo_Form()
+{
+    empresas_.cargo_combo(empresa, 1);
+    empresa->setCurrentIndex(-1);
+}
+
+QDate TfrmListadoCrtFacturados::limite(const QDate &fecha)
+{
+    return fecha.isValid() && fecha >= QDate(1900, 1, 9) ? fecha : QDate();
+}
+
+void TfrmListadoCrtFacturados::BitBtn1Click()
+{
+    const int codEmpresa = empresa->currentIndex() >= 0 ? doy_objeto_combo(empresa) : 0;
+    reportes_.CargoLvFacrurados(lvCrts, codEmpresa, chkFacturados->isChecked(), limite(fchDesde->fecha()),
+                                limite(fchhasta->fecha()));
+}
+
+void TfrmListadoCrtFacturados::btnPlanillaClick() { ExportoListaSimpleAPlanilla(listado_de_vista(lvCrts)); }
+
+void TfrmListadoCrtFacturados::btnReporteClick()
+{
+    GeneroReporteTotales(listado_de_vista(lvCrts),
+                         chkFacturados->isChecked() ? QStringLiteral("Listado de CRT Facturados")
+                                                    : QStringLiteral("Listado de CRT No Facturados"),
+                         QString(), {});
+}

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// "Listado de CRTs No Facturados": the CRTs of the transport database that
+// are invoiced ("Facturados" ticked) or not yet, of a company (all when none
+// is chosen) and issued between two dates (a side left blank, or before 9
+// January 1900, is open), with their spreadsheet and totals report.
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class Reportes;
+class TListViewEx;
+class empresas;
+namespace kit {
+class EditFecha;
+}
+
+class TfrmListadoCrtFacturados : public QDialog {
+    Q_OBJECT
+public:
+    TfrmListadoCrtFacturados(empresas &listaEmpresas, Reportes &reportes, QWidget *parent = nullptr);
+
+    // The invoicing companies into the combo.
+    void Cargo_Form();
+    void BitBtn1Click();
+    void btnPlanillaClick();
+    void btnReporteClick();
+
+    // The bound a date field gives: its date, or none (invalid).
+    static QDate limite(const QDate &fecha);
+
+    QComboBox *empresa;
+    kit::EditFecha *fchDesde;
+    kit::EditFecha *fchhasta;
+    QCheckBox *chkFacturados;
+    QPushButton *BitBtn1;
+    TListViewEx *lvCrts;
+    QPushButton *btnPlanilla;
+    QPushButton *btnReporte;
+    QPushButton *btnCerrar;
+
+private:
+    empresas &empresas_;
+    Reportes &reportes_;
+};

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The withholding receipts listing: the period's receipts (of a client and a
+// currency when chosen), what later receipts annulled of each, its checks
+// and messages, the receipt opened read-only, and its two outputs with
+// their heading lines.
+#include "documentoscontrol.h"
+
+#include "app/tprincipal.h"
+#include "billing/resguardo.h"
+#include "entry/tfrmresguardo.h"
+#include "listings/tfrmlistarresguardos.h"
+#include "masterdata/tmonedas.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
+
+namespace {
+
+const QDate kHoy(2024, 5, 20);
+
+class ListarResguardosTest : public DocumentosControlTest {
+protected:
+    void resguardo(int codigo, int nro, int cliente, int moneda, const QDate &fecha, const char *total,
+                   std::initializer_list<std::pair<const char *, int>> lineas)
+    {
+        exec(db(), QStringLiteral("insert into resg0001 (codigo, TipoCFE, Serie, Nro, cliente, moneda, fecha, total, "
+                                  "NomUsrFact, rechazado) values (%1, '182', 'A', %2, %3, %4, '%5', %6, 'ANA', 0)")
+                       .arg(codigo)
+                       .arg(nro)
+                       .arg(cliente)
+                       .arg(moneda)
+                       .arg(fecha.toString(QStringLiteral("yyyyMMdd")), QLatin1String(total)));
+        int orden = 0;
+        for (const auto &[codigoDgi, anula] : lineas)
+            exec(db(), QStringLiteral("insert into resg0002 (codigo, orden, CodDGI, imponible, tasa, importe, indfact, "
+                                      "NroResguardo, serie) values (%1, %2, '%3', 1000, 12, 120, 0, %4, 'A')")
+                           .arg(codigo)
+                           .arg(orden++)
+                           .arg(QLatin1String(codigoDgi))
+                           .arg(anula));
+    }
+
+    void prepara()
+    {
+        acme = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
+        perez = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[1]));
+        resguardo(1, 1, acme, kPesos, kHoy.addDays(-2), "240", {{"2183-001", 0}, {"1146-002", 0}});
+        resguardo(2, 2, perez, kPesos, kHoy.addDays(-1), "120", {{"2183-001", 1}});
+        resguardo(3, 3, acme, kDolares, kHoy, "120", {{"2183-001", 0}});
+        resguardo(4, 4, acme, kPesos, kHoy, "0", {});                      // no lines: never listed
+        resguardo(5, 5, acme, kPesos, kHoy.addDays(-40), "120", {{"2183-001", 0}}); // before the period
+    }
+
+    TfrmResguardo::Objetos objetos()
+    {
+        return {og->resguardos, og->clientes1, og->monedas, og->configEFact, og->configuracion};
+    }
+
+    int acme = 0, perez = 0;
+};
+ORV_DB_TEST_SUITE(ListarResguardosTest);
+
+TEST_P(ListarResguardosTest, TheReceiptsOfThePeriodClientAndCurrency)
+{
+    prepara();
+    TfrmListarResguardos f(objetos());
+    f.FormCreate(kHoy);
+    EXPECT_EQ(f.txtfDesde->date(), kHoy.addDays(-30));
+    EXPECT_EQ(f.cboClientes->currentIndex(), -1);
+    EXPECT_EQ(f.cboMonedas->currentIndex(), -1);
+    EXPECT_EQ(cabeceras(f.lista), (QStringList{"Fecha", "Numero", "Serie", "Cliente", "Moneda", "Importe",
+                                               "Importe a anular", "Usuario"}));
+    f.btnBuscar->click();
+    const QString acmeNombre = QString::fromLatin1(kClientesDemo[0]), perezNombre = QString::fromLatin1(kClientesDemo[1]);
+    const QString uyu = og->monedas->doy_codigo_dgi(kPesos), usd = og->monedas->doy_codigo_dgi(kDolares);
+    EXPECT_EQ(::filas(f.lista), (QStringList{"18/05/2024|1|A|" + acmeNombre + "|" + uyu + "|240.00||ANA",
+                                             "19/05/2024|2|A|" + perezNombre + "|" + uyu + "|120.00|120.00|ANA",
+                                             "20/05/2024|3|A|" + acmeNombre + "|" + usd + "|120.00||ANA"}));
+    miro(&f, QStringLiteral("frmListarResguardos"));
+
+    f.cboClientes->setCurrentIndex(f.cboClientes->findText(acmeNombre));
+    f.cboMonedas->setCurrentIndex(f.cboMonedas->findText(og->monedas->doy_nombre(kPesos)));
+    f.btnBuscar->click();
+    EXPECT_EQ(::filas(f.lista), QStringList{"18/05/2024|1|A|" + acmeNombre + "|" + uyu + "|240.00||ANA"});
+    EXPECT_EQ(f.lineas(), (QStringList{"Cliente: " + acmeNombre, "Moneda: " + og->monedas->doy_nombre(kPesos),
+                                       "Se muestran los resguardos Desde: 20/04/2024 Hasta: 20/05/2024"}));
+
+    // "Desde" after "Hasta": refused, the list as it was.
+    f.txtfDesde->setDate(kHoy.addDays(1));
+    f.btnBuscar->click();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"Fecha desde no puede ser mayor a la fecha hasta"});
+    EXPECT_EQ(f.lista->topLevelItemCount(), 1);
+}
+
+TEST_P(ListarResguardosTest, OutputsWithTheirHeadingLinesOrTheEmptyListMessage)
+{
+    prepara();
+    TfrmListarResguardos f(objetos());
+    f.FormCreate(kHoy);
+    // Nothing listed yet: both outputs refuse.
+    f.btnVistaPrevia->click();
+    f.btnExcel->click();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              (QStringList{"No hay items en la lista para generar el archivo",
+                           "No hay items en la lista para generar el archivo"}));
+    EXPECT_TRUE(abiertos.isEmpty());
+
+    dialogos.clear();
+    f.btnBuscar->click();
+    f.btnVistaPrevia->click();
+    ASSERT_EQ(abiertos.size(), 1);
+    QFile html(abiertos[0].toLocalFile());
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(html.readAll());
+    // No client chosen: the line ends after its label.
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Cliente: \\s*</STRONG>"))));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Moneda: \\s*</STRONG>"))));
+    for (const char *t : {"Listado Resguardos",
+                          "Se muestran los resguardos Desde: 20/04/2024 Hasta: 20/05/2024", "Importe a anular",
+                          "240.00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
+    f.btnExcel->click();
+    ASSERT_EQ(abiertos.size(), 2);
+    EXPECT_TRUE(abiertos[1].toLocalFile().endsWith(QStringLiteral(".xlsx")));
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+
+    // A spreadsheet nothing opens.
+    abre = false;
+    f.btnExcel->click();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"Error inesperado."});
+}
+
+TEST_P(ListarResguardosTest, ConsultarOpensTheReceiptReadOnly)
+{
+    prepara();
+    TfrmListarResguardos f(objetos());
+    f.FormCreate(kHoy);
+    f.btnBuscar->click();
+    // Without a row chosen: nothing.
+    f.Consultar->trigger();
+    EXPECT_TRUE(dialogos.forms.isEmpty());
+
+    f.lista->setCurrentItem(f.lista->topLevelItem(1));
+    QString cliente, cancelar;
+    bool aceptar = true;
+    dialogos.answerForm<TfrmResguardo>([&](TfrmResguardo &r) {
+        cliente = r.cmbCliente->currentText();
+        cancelar = r.btnCancelar->text();
+        aceptar = r.btnAceptar->isEnabled();
+    });
+    f.Consultar->trigger();
+    EXPECT_EQ(dialogos.forms, QStringList{"frmResguardo"});
+    EXPECT_EQ(cliente, QString::fromLatin1(kClientesDemo[1]));
+    EXPECT_EQ(cancelar, QStringLiteral("Cerrar"));
+    EXPECT_FALSE(aceptar);
+
+    // A receipt deleted meanwhile.
+    exec(db(), QStringLiteral("delete from resg0001 where codigo=2"));
+    f.Consultar->trigger();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"No existe el resguardo"});
+    EXPECT_EQ(dialogos.forms.size(), 1);
+
+    TPrincipal p;
+    p.setObjetos(og.get());
+    p.ejecuto_comando(QStringLiteral("Listado2"));
+    EXPECT_EQ(dialogos.forms.last(), QStringLiteral("frmListarResguardos"));
+}
+
+} // namespace
