@@ -17,6 +17,7 @@
 #include "testdb.h"
 
 #include <QAction>
+#include <functional>
 #include <QLabel>
 #include <QStyle>
 #include <QMenu>
@@ -240,19 +241,45 @@ TEST(Principal, ToolBarShowsEachCommandAsItIs)
     EXPECT_EQ(v.createPopupMenu(), nullptr);
 }
 
-TEST(Principal, CommandsWaitDisabledUntilWiredAndFailuresKeepTheWindowGoing)
+TEST(Principal, EveryCommandIsServedButTheOneDisabledByDesignAndFailuresKeepTheWindowGoing)
 {
     ScriptedDialogs dialogos;
     TPrincipal p;
-    for (const char *nombre : {"Listado1", "Novedades1", "DesdeCRT1", "ToolButton1", "Nueva2", "Nuevo3", "Modificar6",
-                               "Eliminar4", "Nuevo1", "ToolButton2", "Modificar2", "Nueva1", "ToolButton4",
-                               "Acercade1"}) // visible items served now
-        EXPECT_TRUE(p.accion(nombre)->isEnabled()) << nombre;
+    // Every item of the menus and every button of the tool bar (a hidden
+    // item reads as disabled whatever serves it).
+    QStringList inactivos;
+    int vistos = 0;
+    const std::function<void(const QMenu *)> recorro = [&](const QMenu *m) {
+        for (QAction *a : m->actions()) {
+            if (a->isSeparator())
+                continue;
+            if (a->menu()) {
+                recorro(a->menu());
+                continue;
+            }
+            if (!a->isVisible())
+                continue;
+            ++vistos;
+            if (!a->isEnabled())
+                inactivos << a->objectName();
+        }
+    };
+    for (QAction *a : p.menuBar()->actions())
+        recorro(a->menu());
+    for (QAction *a : p.ToolBar1->actions()) {
+        if (a->isSeparator())
+            continue;
+        ++vistos;
+        if (!a->isEnabled())
+            inactivos << a->objectName();
+    }
+    EXPECT_EQ(vistos, 77);
+    EXPECT_EQ(inactivos, QStringList());
     // A command without its handler waits disabled.
     p.cableo("Acercade1", {});
     EXPECT_FALSE(p.accion("Acercade1")->isEnabled());
     p.cableo("Eliminar3", [](TPrincipal &) {});
-    EXPECT_FALSE(p.accion("Eliminar3")->isEnabled()); // hidden and disabled by design
+    EXPECT_FALSE(p.accion("Eliminar3")->isEnabled());
 
     p.cableo("Modificar2", [](TPrincipal &) { throw EOrvError(QStringLiteral("Ese recibo no existe")); });
     p.accion("Modificar2")->trigger();
