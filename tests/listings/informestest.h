@@ -71,7 +71,7 @@ protected:
     // A key for a new instrument.
     int proximoCheque = 1;
 
-    QTemporaryDir casa; // the clerk's home: workbooks and reports land there
+    QTemporaryDir casa; // the clerk's home: workbooks and reports are written there
     std::unique_ptr<VariableEntorno> home;
     std::unique_ptr<VariableEntorno> temporal;
 };
