@@ -2,6 +2,7 @@
 #include "informestest.h"
 
 #include "herramientas.h"
+#include "salidaslistados.h"
 
 #include "data/campos.h"
 #include "data/sentencias.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -103,41 +103,16 @@ void InformesTest::cheque(const Cheque &c)
                       Campo::fijo("nro_cuenta", c.cuenta)}});
 }
 
-namespace {
-
-// Debian's interpreter, which has the python3-openpyxl package.
-QString python()
-{
-    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                  : QStringLiteral("python3");
-}
-
-constexpr char kLeoXlsx[] = R"(
-import json, sys, openpyxl
-hoja = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
-celdas = {}
-for fila in hoja.iter_rows():
-    for c in fila:
-        if c.value is None:
-            continue
-        v = c.value
-        if hasattr(v, "date"):
-            v = v.date().isoformat()
-        celdas[c.coordinate] = v
-json.dump(celdas, sys.stdout, ensure_ascii=False)
-)";
-
-} // namespace
-
 QJsonObject celdas_xlsx(const QString &ruta)
 {
-    QProcess p;
-    p.start(python(), {QStringLiteral("-c"), QString::fromLatin1(kLeoXlsx), ruta});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << "openpyxl could not read " << ruta.toStdString() << ": " << p.readAllStandardError().toStdString();
-        return {};
+    QJsonObject valores;
+    const QJsonObject celdas = salidas_listados::celdas_primera_hoja(ruta);
+    for (auto it = celdas.begin(); it != celdas.end(); ++it) {
+        const QJsonValue v = it.value().toObject().value(QStringLiteral("valor"));
+        if (!v.isNull())
+            valores.insert(it.key(), v);
     }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return valores;
 }
 
 QString texto_pdf(const QString &ruta) { return paginas_pdf(ruta).join(u'\n'); }

@@ -1,82 +1,36 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // What the affectations and operations screens' output tests share: a home
 // folder and settings store of their own with the desktop's opener
-// recorded, and the readers that read a report or a workbook back with
-// real parsers (tests/export/data: Python's HTML parser, openpyxl), as rows
-// of cell texts joined with "|" to compare with the list's rows.
+// recorded, and a workbook read back with real parsers (salidaslistados.h)
+// as rows of cell texts joined with "|" to compare with the list's rows.
 #pragma once
 
 #include "common/lanzador.h"
 #include "common/tformatsettings.h"
+#include "salidaslistados.h"
 #include "tempregistry.h"
 #include "variableentorno.h"
 
 #include <QDate>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 namespace prueba_salidas {
-
-inline QByteArray corro_lector(const char *guion, const QString &ruta)
-{
-    // Debian's interpreter, which has openpyxl; another one earlier on the
-    // path may not.
-    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                  : QStringLiteral("python3");
-    QProcess p;
-    p.start(python, {qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/tests/export/data/") +
-                         QLatin1String(guion),
-                     ruta});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << guion << " failed on " << ruta.toStdString() << ": " << p.readAllStandardError().toStdString();
-        return QByteArray();
-    }
-    return p.readAllStandardOutput();
-}
-
-// The report as tests/export/data/leo_html.py prints it.
-inline QJsonObject leo_html(const QString &ruta)
-{
-    return QJsonDocument::fromJson(corro_lector("leo_html.py", ruta)).object();
-}
-
-// A table of the report: each row's cells joined with "|".
-inline QStringList filas_json(const QJsonValue &tabla)
-{
-    QStringList filas;
-    for (const QJsonValue &fila : tabla.toArray()) {
-        QStringList celdas;
-        for (const QJsonValue &c : fila.toArray())
-            celdas << c.toString();
-        filas << celdas.join(u'|');
-    }
-    return filas;
-}
 
 // The first sheet's rows that hold something, each row's cells from column
 // A joined with "|": dates as dd/MM/yyyy, numbers with the decimals of
 // their format, texts as stored.
 inline QStringList celdas_xlsx(const QString &ruta)
 {
-    const QJsonArray hojas = QJsonDocument::fromJson(corro_lector("leo_xlsx.py", ruta)).array();
-    const QJsonObject celdas = hojas.at(0).toObject().value(QStringLiteral("celdas")).toObject();
+    const QJsonObject celdas = salidas_listados::celdas_primera_hoja(ruta);
     QMap<int, QMap<int, QString>> filas;
     int columnas = 0;
-    static const QRegularExpression ref(QStringLiteral("^([A-Z]+)([0-9]+)$"));
     for (auto it = celdas.begin(); it != celdas.end(); ++it) {
-        const QRegularExpressionMatch m = ref.match(it.key());
-        if (!m.hasMatch())
+        const salidas_listados::Referencia ref = salidas_listados::referencia(it.key());
+        if (ref.columna == 0)
             continue;
-        int columna = 0;
-        for (const QChar letra : m.captured(1))
-            columna = columna * 26 + (letra.unicode() - u'A' + 1);
         const QJsonObject c = it.value().toObject();
         const QJsonValue v = c.value(QStringLiteral("valor"));
         QString texto;
@@ -90,8 +44,8 @@ inline QStringList celdas_xlsx(const QString &ruta)
             texto = v.toString();
         if (texto.trimmed().isEmpty())
             continue;
-        filas[m.captured(2).toInt()][columna] = texto;
-        columnas = std::max(columnas, columna);
+        filas[ref.fila][ref.columna] = texto;
+        columnas = std::max(columnas, ref.columna);
     }
     QStringList salida;
     for (const QMap<int, QString> &fila : std::as_const(filas)) {

@@ -29,6 +29,8 @@
 namespace prueba_afectaciones {
 
 using namespace prueba_salidas;
+using salidas_listados::filas_tabla;
+using salidas_listados::leo_html;
 
 using afectaciones::feListaDeFacturas;
 using afectaciones::Tregistro;
@@ -463,7 +465,7 @@ TEST_P(AfectacionesPantallaTest, TheOutputsCarryTheListsFigures)
     EXPECT_EQ(html.value("fuertes").toArray(), (QJsonArray{"Afectaciones de facturas", "Cliente: ACME & <SA>"}));
     const QJsonArray tablas = html.value("tablas").toArray();
     ASSERT_EQ(tablas.size(), 1);
-    EXPECT_EQ(filas_json(tablas[0]), (QStringList{"Se muestran movimientos desde: 01/11/2026 hasta: 30/11/2026",
+    EXPECT_EQ(filas_tabla(tablas[0]), (QStringList{"Se muestran movimientos desde: 01/11/2026 hasta: 30/11/2026",
                                                   "Fecha|Documento|Numero|Debe|Haber|Saldo"} +
                                       filas));
 

@@ -291,7 +291,7 @@ TEST_P(BuscarFacturasTest, TheReportAndTheSpreadsheetCarryTheListedFigures)
         b.ref->setText(QStringLiteral("UY-100"));
         elijo(b.cboClientes, QString::fromLatin1(kClientesDemo[0]));
         b.BitBtn1->click();
-        const salidas_cobranzas::Html h = salidas_cobranzas::lee_html(b.BitBtn2Click());
+        const salidas_listados::Html h = salidas_listados::lee_html(b.BitBtn2Click());
         EXPECT_EQ(h.fuertes, (QStringList{"FACTURAS", "REFERENCIAS contiene..  UY-100"}));
         ASSERT_EQ(h.tablas.size(), 1);
         EXPECT_EQ(h.tablas.at(0),

@@ -213,7 +213,7 @@ TEST_P(CobranzaTest, TheCommandChecksThePeriodThenShowsTheCollectionsAndTheirOut
 
     // The same figures in the report and in the spreadsheet, the total in
     // the row after the list.
-    const salidas_cobranzas::Html h = salidas_cobranzas::lee_html(html);
+    const salidas_listados::Html h = salidas_listados::lee_html(html);
     EXPECT_EQ(h.fuertes, (QStringList{"Cobranzas", ""}));
     ASSERT_EQ(h.tablas.size(), 1);
     // An empty section title, the headers, the rows.

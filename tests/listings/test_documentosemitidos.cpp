@@ -383,7 +383,7 @@ TEST_P(DocumentosEmitidosTest, OutputsHoldTheShownFiguresAndLeaveTheListAsItWas)
               << "||PESO URUGUAYO|1988.600|600.000|122.000";
     for (const QString &ruta : {html1, html2}) {
         SCOPED_TRACE(ruta.toStdString());
-        const salidas_emitidos::Reporte r = salidas_emitidos::reporte(ruta);
+        const salidas_listados::Html r = salidas_listados::lee_html(ruta);
         EXPECT_EQ(r.fuertes, (QStringList{"Documentos emitidos", "Cliente:  - TODOS -"}));
         ASSERT_EQ(r.tablas.size(), 1);
         EXPECT_EQ(r.tablas[0].first(), QStringLiteral("Se muestran movimientos desde: 01/11/2026 hasta: 30/11/2026"));

@@ -169,7 +169,7 @@ TEST_P(FacturasAnuladasTest, ReportOfTheListAsShown)
     busco(f, "01/11/2026", "30/11/2026", pesos);
     const QString ruta = f.SpeedButton1Click();
     EXPECT_EQ(salidas.abiertos, QStringList{ruta});
-    salidas_emitidos::Reporte r = salidas_emitidos::reporte(ruta);
+    salidas_listados::Html r = salidas_listados::lee_html(ruta);
     EXPECT_EQ(r.fuertes, (QStringList{"Facturas Anuladas",
                                       "Facturas anuladas desde 01/11/2026 hasta 30/11/2026 monteda PESO URUGUAYO"}));
     ASSERT_EQ(r.tablas.size(), 1);
@@ -180,7 +180,7 @@ TEST_P(FacturasAnuladasTest, ReportOfTheListAsShown)
     ASSERT_EQ(f.lista->topLevelItemCount(), 0);
     const QString vacio = f.SpeedButton1Click();
     EXPECT_FALSE(vacio.isEmpty());
-    r = salidas_emitidos::reporte(vacio);
+    r = salidas_listados::lee_html(vacio);
     EXPECT_EQ(r.fuertes.value(1), QStringLiteral("Facturas anuladas desde 01/11/2026 hasta 30/11/2026 monteda ") + dolares);
     EXPECT_TRUE(r.tablas.isEmpty());
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();

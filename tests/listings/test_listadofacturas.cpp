@@ -202,7 +202,7 @@ TEST_P(ListadoFacturasTest, OutputsWithTheChosenColumnsAndTheSizeWarning)
                 e.lstColumnas->item(i)->setCheckState(i == 0 || i == 2 || i == 13 ? Qt::Checked : Qt::Unchecked);
             e.btnGenerar->click();
         });
-        const salidas_cobranzas::Html h = salidas_cobranzas::lee_html(l.genero_listado(true));
+        const salidas_listados::Html h = salidas_listados::lee_html(l.genero_listado(true));
         EXPECT_EQ(h.fuertes,
                   (QStringList{"ORVELINA SA Listado de Facturas", "CLIENTE: ACME URUGUAY SA, MONEDA: " + pesos}));
         ASSERT_EQ(h.tablas.size(), 1);

@@ -31,6 +31,8 @@
 namespace prueba_operaciones {
 
 using namespace prueba_salidas;
+using salidas_listados::filas_tabla;
+using salidas_listados::leo_html;
 
 class OperacionesTest : public DocumentosListadosTest {
 protected:
@@ -328,8 +330,8 @@ TEST_P(OperacionesPantallaTest, TheTotalsReportGetsTheListedDocumentsOnly)
                                          false, false));
     const QJsonArray tablas = html.value("tablas").toArray();
     ASSERT_EQ(tablas.size(), 2);
-    EXPECT_EQ(filas_json(tablas[1]), (QStringList{"TOTALES", "SubTotal|1,630.00", "IVA|358.60", "Total|1,988.60"}));
-    EXPECT_FALSE(filas_json(tablas[0]).join(u'\n').contains(QLatin1String("Totales")));
+    EXPECT_EQ(filas_tabla(tablas[1]), (QStringList{"TOTALES", "SubTotal|1,630.00", "IVA|358.60", "Total|1,988.60"}));
+    EXPECT_FALSE(filas_tabla(tablas[0]).join(u'\n').contains(QLatin1String("Totales")));
 }
 
 TEST_P(OperacionesPantallaTest, TheSpreadsheetGetsTheWholeList)
