@@ -6,6 +6,7 @@
 #include "app/tprincipal.h"
 #include "common/dialogs.h"
 #include "common/kitformulario.h"
+#include "entry/cursorespera.h"
 #include "entry/tlistviewex.h"
 #include "entry/tpido_climon.h"
 #include "listings/afectaciones.h"
@@ -16,21 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLineEdit>
-
-namespace {
-
-// The wait cursor while the database works; back to normal however it ends.
-class CursorEspera {
-public:
-    CursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QGuiApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera &) = delete;
-    CursorEspera &operator=(const CursorEspera &) = delete;
-};
-
-} // namespace
 
 void afectaciones_de_facturas(TPrincipal &p)
 {

@@ -6,6 +6,7 @@
 #include "common/dialogs.h"
 #include "common/mensajes.h"
 #include "data/timpquery.h"
+#include "entry/cursorespera.h"
 #include "listings/actualizacionsaldos.h"
 #include "masterdata/empresa.h"
 #include "listings/incongruencias.h"
@@ -17,20 +18,11 @@
 #include "listings/tfrmlistarresguardos.h"
 #include "listings/tfrmvericarincongruencias.h"
 
-#include <QGuiApplication>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QToolBar>
 
 namespace {
-
-class CursorEspera {
-public:
-    CursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QGuiApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera &) = delete;
-    CursorEspera &operator=(const CursorEspera &) = delete;
-};
 
 // While the update runs the window repaints and its progress window takes
 // the clerk's "Cancelar"; its menus and tool bar wait, so no other command

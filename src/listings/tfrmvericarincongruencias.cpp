@@ -5,12 +5,12 @@
 #include "common/dialogs.h"
 #include "common/kitformulario.h"
 #include "entry/controles.h"
+#include "entry/cursorespera.h"
 #include "entry/tclientes.h"
 #include "listings/incongruencias.h"
 #include "masterdata/clientes.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -36,14 +36,6 @@ QWidget *pagina_con_listas(QWidget *padre, const char *nombre,
     }
     return p;
 }
-
-class CursorEspera {
-public:
-    CursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QGuiApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera &) = delete;
-    CursorEspera &operator=(const CursorEspera &) = delete;
-};
 
 } // namespace
 
