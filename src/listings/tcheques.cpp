@@ -5,6 +5,7 @@
 #include "common/kitformulario.h"
 #include "entry/controles.h"
 #include "export/tceldas.h"
+#include "listings/chequeofechas.h"
 #include "listings/impresionlistados.h"
 
 #include <QFormLayout>
@@ -49,12 +50,7 @@ QString Tcheques::titulo() const { return titulo_cheques(desde->text(), hasta->t
 
 QString Tcheques::BitBtn1Click()
 {
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([&] { return desde->fecha().isValid(); }, desde,
-                                      QStringLiteral("La fecha desde es incorrecta"))
-                               .exijo([&] { return hasta->fecha().isValid(); }, hasta,
-                                      QStringLiteral("La fecha hasta es incorrecta"))
-                               .primera()))
+    if (kit::rechazo(this, chequeo_fechas(desde, hasta)))
         return QString();
     TCeldas celdas;
     celdas_cheques(celdas, listado_.leo(desde->fecha(), hasta->fecha()), titulo());
@@ -63,12 +59,7 @@ QString Tcheques::BitBtn1Click()
 
 int Tcheques::ImprimirClick()
 {
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([&] { return desde->fecha().isValid(); }, desde,
-                                      QStringLiteral("La fecha desde es incorrecta"))
-                               .exijo([&] { return hasta->fecha().isValid(); }, hasta,
-                                      QStringLiteral("La fecha es incorrecta"))
-                               .primera()))
+    if (kit::rechazo(this, chequeo_fechas(desde, hasta, QStringLiteral("La fecha es incorrecta"))))
         return 0;
     ImpresionListado impresion(QStringLiteral("chequesdiferidos"), QStringLiteral("CHEQUES DIFERIDOS"));
     const auto destino = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), 1, true);

@@ -3,9 +3,8 @@
 
 #include "common/kitformulario.h"
 #include "entry/controles.h"
-#include "listings/cobranzas.h"
+#include "listings/periodomoneda.h"
 #include "masterdata/empresas.h"
-#include "masterdata/tmonedas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,9 +15,11 @@
 Tfecha_mone_cu::Tfecha_mone_cu(Tmonedas &monedas, ::empresas &listaEmpresas, QWidget *parent) : QDialog(parent)
 {
     kit::preparo(this, "fecha_mone_cu", QString());
-    desde = kit::control<kit::EditFecha>(this, "desde");
-    hasta = kit::control<kit::EditFecha>(this, "hasta");
-    moneda = kit::control<QComboBox>(this, "moneda");
+    auto *filas = kit::filas();
+    const PeriodoMoneda periodo = creo_periodo_moneda(this, filas, monedas);
+    desde = periodo.desde;
+    hasta = periodo.hasta;
+    moneda = periodo.moneda;
     empresas = kit::control<QComboBox>(this, "empresas");
     con_saldo = kit::control<QCheckBox>(this, "con_saldo");
     con_saldo->setText(QStringLiteral("Solo con Saldo"));
@@ -27,10 +28,6 @@ Tfecha_mone_cu::Tfecha_mone_cu(Tmonedas &monedas, ::empresas &listaEmpresas, QWi
     BitBtn2 = kit::boton(this, "BitBtn2", QStringLiteral("Cancelar"));
     BitBtn1->setDefault(true);
 
-    auto *filas = kit::filas();
-    kit::fila(filas, "Label1", QStringLiteral("Desde:"), desde);
-    kit::fila(filas, "Label2", QStringLiteral("Hasta:"), hasta);
-    kit::fila(filas, "Label3", QStringLiteral("Moneda:"), moneda);
     kit::fila(filas, "Label4", QStringLiteral("Empresa:"), empresas);
     filas->addRow(QString(), con_saldo);
     auto *columna = new QVBoxLayout(this);
@@ -39,11 +36,8 @@ Tfecha_mone_cu::Tfecha_mone_cu(Tmonedas &monedas, ::empresas &listaEmpresas, QWi
     columna->addLayout(kit::botonera({BitBtn1, BitBtn2}));
     kit::tamano_cliente(this, {320, 190}, true);
 
-    monedas.cargo_monedas_fact(moneda);
-    moneda->model()->sort(0);
     listaEmpresas.cargo_combo(empresas, 1);
     empresas->model()->sort(0);
-    moneda->setCurrentIndex(-1);
     empresas->setCurrentIndex(-1);
     FormActivate();
     connect(BitBtn1, &QPushButton::clicked, this, manejador([this] { BitBtn1Click(); }));
@@ -58,17 +52,17 @@ void Tfecha_mone_cu::showEvent(QShowEvent *e)
 
 void Tfecha_mone_cu::FormActivate(const QDate &hoy)
 {
-    hasta->setFecha(hoy);
-    desde->setFecha(hoy);
-    moneda->setCurrentIndex(-1);
+    reinicio_periodo_moneda({desde, hasta, moneda}, hoy);
     empresas->setCurrentIndex(-1);
     desde->setFocus();
 }
 
 void Tfecha_mone_cu::BitBtn1Click()
 {
-    if (kit::rechazo(this, chequeo_periodo_pedido({desde->fecha(), hasta->fecha(), moneda->currentIndex() >= 0, true,
-                                                   empresas->currentIndex() >= 0})))
+    PeriodoPedido pedido = pedido_periodo_moneda({desde, hasta, moneda});
+    pedido.pideEmpresa = true;
+    pedido.hayEmpresa = empresas->currentIndex() >= 0;
+    if (kit::rechazo(this, chequeo_periodo_pedido(pedido)))
         return;
     accept();
 }

@@ -7,6 +7,7 @@
 #include "entry/tlistviewex.h"
 #include "export/listadovista.h"
 #include "export/tceldas.h"
+#include "listings/chequeofechas.h"
 #include "listings/impresionlistados.h"
 #include "listings/vistainformes.h"
 #include "masterdata/empresas.h"
@@ -67,12 +68,7 @@ QString Tvenc_fact::titulo() const { return titulo_vencimientos(desde->text(), h
 void Tvenc_fact::BitBtn2Click()
 {
     lista->clear();
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([&] { return desde->fecha().isValid(); }, desde,
-                                      QStringLiteral("La fecha desde es incorrecta"))
-                               .exijo([&] { return hasta->fecha().isValid(); }, hasta,
-                                      QStringLiteral("La fecha hasta es incorrecta"))
-                               .primera()))
+    if (kit::rechazo(this, chequeo_fechas(desde, hasta)))
         return;
     lleno_vista(lista, listado_vencimientos(facturas_por_vencer(fact_, desde->fecha(), hasta->fecha(),
                                                                 empresas->currentText())));
@@ -80,12 +76,7 @@ void Tvenc_fact::BitBtn2Click()
 
 QString Tvenc_fact::BitBtn1Click()
 {
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([&] { return desde->fecha().isValid(); }, desde,
-                                      QStringLiteral("La fecha desde es incorrecta"))
-                               .exijo([&] { return hasta->fecha().isValid(); }, hasta,
-                                      QStringLiteral("La fecha hasta es incorrecta"))
-                               .primera()))
+    if (kit::rechazo(this, chequeo_fechas(desde, hasta)))
         return QString();
     TCeldas celdas;
     celdas_vencimientos(celdas, listado_de_vista(lista), titulo());
@@ -94,12 +85,7 @@ QString Tvenc_fact::BitBtn1Click()
 
 int Tvenc_fact::ImprimirClick()
 {
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([&] { return desde->fecha().isValid(); }, desde,
-                                      QStringLiteral("La fecha desde es incorrecta"))
-                               .exijo([&] { return hasta->fecha().isValid(); }, hasta,
-                                      QStringLiteral("La fecha es incorrecta"))
-                               .primera()))
+    if (kit::rechazo(this, chequeo_fechas(desde, hasta, QStringLiteral("La fecha es incorrecta"))))
         return 0;
     ImpresionListado impresion(QStringLiteral("vencimientos"), QStringLiteral("VENCIMIENTO DE FACTURAS"));
     const auto destino = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), 1, true);

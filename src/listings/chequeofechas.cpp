@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "listings/chequeofechas.h"
+
+std::optional<kit::Falla> chequeo_fechas(const kit::EditFecha *desde, const kit::EditFecha *hasta,
+                                         const QString &mensajeHasta)
+{
+    return kit::Chequeos()
+        .exijo([desde] { return desde->fecha().isValid(); }, desde, QStringLiteral("La fecha desde es incorrecta"))
+        .exijo([hasta] { return hasta->fecha().isValid(); }, hasta, mensajeHasta)
+        .primera();
+}
