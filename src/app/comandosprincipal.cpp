@@ -7,6 +7,7 @@
 
 #include "app/comandosajustes.h"
 #include "app/comandosclientes.h"
+#include "app/comandoscuenta.h"
 #include "app/comandosdocumentos.h"
 #include "app/comandosentrada.h"
 #include "app/objetosglobales.h"
@@ -107,13 +108,13 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Referencias1", {}},             // form Tfecha_mone_cu, caption "Referencias"
         {"DetalledeCobranzas1", {}},      // form Tfecha_mone, caption "Cobranzas"
         {"ChequesDiferidos1", {}},        // form Tcheques
-        {"SaldoClientes1", {}},           // form Tlista_saldos
+        {"SaldoClientes1", saldo_clientes}, // form Tlista_saldos
         {"ResumendeDeudores1", {}},       // form TfrmDeudores after cargo_form
-        {"RecibosaCuenta1", {}},          // form Trecibos_acuenta after cargo_lista
+        {"RecibosaCuenta1", recibos_a_cuenta}, // form Trecibos_acuenta after cargo_lista
         {"Crtsnofacturados1", {}},        // form TfrmListadoCrtFacturados after Cargo_Form
         {"Inconsistencias1", {}},         // form TfrmInconsistencias after cargo_form
         {"menListadoEstudio", {}},        // form TfrmListadoEstudio
-        {"ToolButton3", {}},              // form Tctacte
+        {"ToolButton3", cuenta_corriente}, // form Tctacte
         // Acerca
         {"Novedades1", [](TPrincipal &) { orv::abro_url(QUrl(TServiciosWeb::versiones(doy_version(4)))); }},
         {"Acercade1", {}},                // form TfrmAcercade
