@@ -37,15 +37,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcCtaCte, "orv.listings.ctacte")
-
-QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, QWidget *control)
-{
-    auto *l = kit::control<QLabel>(padre, nombre);
-    l->setText(texto);
-    l->setBuddy(control);
-    return l;
-}
+Q_LOGGING_CATEGORY(lcCtaCte, "orv.listings.ctacte", QtWarningMsg)
 
 } // namespace
 
@@ -84,10 +76,10 @@ Tctacte::Tctacte(feCuentaCorriente &cuenta, const ObjetosEntrada &objetos, QWidg
     Detalles1->setObjectName(QStringLiteral("Detalles1"));
 
     auto *arriba = new QGridLayout;
-    arriba->addWidget(etiqueta(this, "Label1", QStringLiteral("Desde:"), desde), 0, 0);
-    arriba->addWidget(etiqueta(this, "Label2", QStringLiteral("Hasta:"), hasta), 0, 1);
-    arriba->addWidget(etiqueta(this, "Label3", QStringLiteral("Cliente:"), cliente), 0, 2);
-    arriba->addWidget(etiqueta(this, "Label4", QStringLiteral("Moneda:"), monedas), 0, 3);
+    arriba->addWidget(cuenta_vista::etiqueta(this, "Label1", QStringLiteral("Desde:"), desde), 0, 0);
+    arriba->addWidget(cuenta_vista::etiqueta(this, "Label2", QStringLiteral("Hasta:"), hasta), 0, 1);
+    arriba->addWidget(cuenta_vista::etiqueta(this, "Label3", QStringLiteral("Cliente:"), cliente), 0, 2);
+    arriba->addWidget(cuenta_vista::etiqueta(this, "Label4", QStringLiteral("Moneda:"), monedas), 0, 3);
     arriba->addWidget(desde, 1, 0);
     arriba->addWidget(hasta, 1, 1);
     arriba->addWidget(cliente, 1, 2);

@@ -46,14 +46,6 @@ private:
     const bool &cancelado_;
 };
 
-QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, QWidget *control)
-{
-    auto *l = kit::control<QLabel>(padre, nombre);
-    l->setText(texto);
-    l->setBuddy(control);
-    return l;
-}
-
 } // namespace
 
 Tlista_saldos::Tlista_saldos(Reportes &reportes, ::clientes &clientes, Tmonedas &monedas, QWidget *parent)
@@ -87,11 +79,11 @@ Tlista_saldos::Tlista_saldos(Reportes &reportes, ::clientes &clientes, Tmonedas 
     Button1 = kit::boton(this, "Button1", QStringLiteral("Vista previa"));
 
     auto *arriba = new QGridLayout;
-    arriba->addWidget(etiqueta(this, "Label1", QStringLiteral("Moneda:"), cmbMoneda), 0, 0);
+    arriba->addWidget(cuenta_vista::etiqueta(this, "Label1", QStringLiteral("Moneda:"), cmbMoneda), 0, 0);
     arriba->addWidget(cmbMoneda, 0, 1);
-    arriba->addWidget(etiqueta(this, "Label2", QStringLiteral("Cliente:"), cmbClientes), 1, 0);
+    arriba->addWidget(cuenta_vista::etiqueta(this, "Label2", QStringLiteral("Cliente:"), cmbClientes), 1, 0);
     arriba->addWidget(cmbClientes, 1, 1, 1, 3);
-    arriba->addWidget(etiqueta(this, "Label3", QStringLiteral("A la fecha:"), fecha_rep), 0, 2);
+    arriba->addWidget(cuenta_vista::etiqueta(this, "Label3", QStringLiteral("A la fecha:"), fecha_rep), 0, 2);
     arriba->addWidget(fecha_rep, 0, 3, Qt::AlignLeft);
     arriba->addWidget(clientesSaldoCero, 2, 1, 1, 2);
     arriba->addWidget(btnBuscar, 2, 3, Qt::AlignRight);

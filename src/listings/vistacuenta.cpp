@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/vistacuenta.h"
 
+#include "common/kitformulario.h"
+
 #include <QHeaderView>
+#include <QLabel>
 
 namespace cuenta_vista {
 
@@ -50,6 +53,14 @@ int posicion(const QTreeWidgetItem *item)
     bool ok = false;
     const int p = item->data(0, Qt::UserRole).toInt(&ok);
     return ok ? p : -1;
+}
+
+QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, QWidget *control)
+{
+    auto *l = kit::control<QLabel>(padre, nombre);
+    l->setText(texto);
+    l->setBuddy(control);
+    return l;
 }
 
 } // namespace cuenta_vista

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
+
 namespace cuenta_vista {
 
 struct Columna {
@@ -29,5 +31,8 @@ void lleno(QTreeWidget *lista, const QList<QStringList> &filas);
 
 // The position a row was filled at; -1 for none.
 int posicion(const QTreeWidgetItem *item);
+
+// A label with its name and text naming that control (its buddy).
+QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, QWidget *control);
 
 } // namespace cuenta_vista

@@ -208,6 +208,14 @@ TEST_P(CtacteTest, StatementRowsAndBalancesByTheOneBalanceRule)
         EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
         EXPECT_EQ(::filas(f->lista), c.filas) << engine().toStdString();
     }
+    // The period is read as the screen shows it, whatever the process's
+    // date format.
+    const QString formato = FormatSettings().ShortDateFormat;
+    FormatSettings().ShortDateFormat = QStringLiteral("MM/dd/yy");
+    busco(*f, clienteA, kPesos, kDia(8), kDia(30));
+    FormatSettings().ShortDateFormat = formato;
+    EXPECT_EQ(::filas(f->lista), casos[2].filas);
+
     // The list and the statement share one order.
     busco(*f, clienteA, kPesos, kDia(1), kDia(30));
     feCuentaCorriente &cc = *og->estadoCuenta;
