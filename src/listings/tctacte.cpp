@@ -48,8 +48,12 @@ Tctacte::Tctacte(feCuentaCorriente &cuenta, const ObjetosEntrada &objetos, QWidg
     // Controls in their tab order.
     desde = kit::control<kit::EditFecha>(this, "desde");
     hasta = kit::control<kit::EditFecha>(this, "hasta");
+    for (kit::EditFecha *e : {desde, hasta})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/000000")) + 16);
     cliente = kit::control<QComboBox>(this, "cliente");
+    cliente->setMinimumContentsLength(24);
     monedas = kit::control<QComboBox>(this, "monedas");
+    monedas->setMinimumContentsLength(14);
     chkVerAnulados = kit::control<QCheckBox>(this, "chkVerAnulados");
     chkVerAnulados->setText(QStringLiteral("Mostrar documentos anulados"));
     chkVerAnulados->setFocusPolicy(Qt::ClickFocus);
@@ -86,8 +90,7 @@ Tctacte::Tctacte(feCuentaCorriente &cuenta, const ObjetosEntrada &objetos, QWidg
     arriba->addWidget(monedas, 1, 3);
     arriba->addWidget(btnBuscar, 1, 4);
     arriba->addWidget(chkVerAnulados, 2, 0, 1, 3);
-    arriba->setColumnStretch(2, 3);
-    arriba->setColumnStretch(3, 1);
+    arriba->setColumnStretch(2, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(arriba);
     layout->addWidget(lista, 1);
