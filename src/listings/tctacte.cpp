@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +39,31 @@
 namespace {
 
 Q_LOGGING_CATEGORY(lcCtaCte, "orv.listings.ctacte", QtWarningMsg)
+
+// A list shown for reading: a double click changes nothing.
+class SinDobleClic : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        return evento->type() == QEvent::MouseButtonDblClick || QObject::eventFilter(objeto, evento);
+    }
+};
+
+void solo_lectura(QTreeWidget *lista)
+{
+    lista->viewport()->installEventFilter(new SinDobleClic(lista));
+}
+
+// A menu and its commands off, keys included.
+void apago(QMenu *menu)
+{
+    menu->setEnabled(false);
+    for (QAction *a : menu->actions())
+        a->setEnabled(false);
+}
 
 } // namespace
 
@@ -177,7 +203,7 @@ void Tctacte::muestro_factura(int codigo)
     f.SelCRT->setEnabled(false);
     f.ok->setEnabled(false);
     f.ok->setVisible(false);
-    f.MenuLineas->setEnabled(false);
+    apago(f.MenuLineas);
     orv::dialogs().exec(f);
 }
 
@@ -192,8 +218,10 @@ void Tctacte::muestro_recibo(int numero)
     r.SpeedButton1->setEnabled(false);
     r.ok->setEnabled(false);
     r.ok->setVisible(false);
-    r.PopupMenu1->setEnabled(false);
-    r.PopupMenu2->setEnabled(false);
+    apago(r.PopupMenu1);
+    apago(r.PopupMenu2);
+    solo_lectura(r.lineas);
+    solo_lectura(r.pagos);
     orv::dialogs().exec(r);
 }
 
@@ -207,7 +235,7 @@ void Tctacte::muestro_credito(int codigo)
     c.adenda->setEnabled(false);
     c.ok->setEnabled(false);
     c.ok->setVisible(false);
-    c.PopupMenu1->setEnabled(false);
+    apago(c.PopupMenu1);
     orv::dialogs().exec(c);
 }
 

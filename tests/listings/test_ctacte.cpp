@@ -21,6 +21,8 @@
 #include "masterdata/tmonedas.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -353,16 +355,32 @@ TEST_P(CtacteTest, DetailsOpenEachDocumentReadOnlyInItsForm)
     // The receipt, by a double click on its row, with its instrument.
     dialogos.forms.clear();
     dialogos.answerForm<Trec>([&](Trec &d) {
-        visto = {d.objectName(), d.alta, d.ok->isVisibleTo(&d), d.ok->isEnabled(),
-                 d.PopupMenu1->isEnabled() || d.PopupMenu2->isEnabled(), d.SpeedButton1->isEnabled(), d.numero->text(),
-                 d.total->text().trimmed(), d.cliente->currentText(), d.lineas->topLevelItemCount(),
-                 d.pagos->topLevelItemCount()};
+        bool comandos = d.PopupMenu1->isEnabled() || d.PopupMenu2->isEnabled();
+        for (const QMenu *m : {d.PopupMenu1, d.PopupMenu2})
+            for (const QAction *a : m->actions())
+                comandos = comandos || a->isEnabled();
+        visto = {d.objectName(), d.alta, d.ok->isVisibleTo(&d), d.ok->isEnabled(), comandos,
+                 d.SpeedButton1->isEnabled(), d.numero->text(), d.total->text().trimmed(), d.cliente->currentText(),
+                 d.lineas->topLevelItemCount(), d.pagos->topLevelItemCount()};
         miro(&d, QStringLiteral("ctacte_recibo"));
+        // Double clicks on a line or a payment open nothing to change them.
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        for (QTreeWidget *l : {d.lineas, d.pagos}) {
+            l->setCurrentItem(l->topLevelItem(0));
+            const QPointF p = l->visualItemRect(l->topLevelItem(0)).center();
+            for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                         QEvent::MouseButtonRelease}) {
+                QMouseEvent e(t, p, l->viewport()->mapToGlobal(p), Qt::LeftButton,
+                              t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(l->viewport(), &e);
+            }
+        }
     });
     QTreeWidgetItem *recibo = fila_de(*f, QStringLiteral("RECIBO"), QString::number(r1));
     ASSERT_NE(recibo, nullptr);
     QTest::mouseDClick(f->lista->viewport(), Qt::LeftButton, {}, f->lista->visualItemRect(recibo).center());
-    EXPECT_EQ(dialogos.forms, QStringList{"rec"});
+    EXPECT_EQ(dialogos.forms, QStringList{"rec"}) << dialogos.forms.join(",").toStdString() << cuadros();
     EXPECT_FALSE(visto.alta);
     EXPECT_FALSE(visto.okVisible);
     EXPECT_FALSE(visto.okActivo);
