@@ -68,6 +68,15 @@ function(orv_unity target)
   endforeach()
 endfunction()
 
+# Precompiled headers: cmake/precompilados.h, plus the headers given.
+# -DORV_PCH=OFF reads them in every translation unit as before.
+option(ORV_PCH "Precompile the most included headers" ON)
+function(orv_precompilados target)
+  if(ORV_PCH)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompilados.h ${ARGN})
+  endif()
+endfunction()
+
 # orv_library(<folder> [PUBLIC libs...] [PRIVATE libs...])
 function(orv_library folder)
   cmake_parse_arguments(A "" "" "PUBLIC;PRIVATE" ${ARGN})
@@ -79,6 +88,7 @@ function(orv_library folder)
   target_link_libraries(orv_${folder} PUBLIC ${A_PUBLIC} PRIVATE ${A_PRIVATE})
   target_compile_options(orv_${folder} PRIVATE ${ORV_WARNINGS})
   orv_unity(orv_${folder} ${srcs})
+  orv_precompilados(orv_${folder})
 endfunction()
 
 # orv_test(<folder> libs...): one GoogleTest binary per test folder.
@@ -114,6 +124,7 @@ struct OrvTestEnv {\n\
   target_link_libraries(test_${folder} PRIVATE ${ARGN} orv_testsupport)
   target_compile_options(test_${folder} PRIVATE ${ORV_WARNINGS})
   orv_unity(test_${folder} ${srcs})
+  orv_precompilados(test_${folder} <gtest/gtest.h>)
   gtest_discover_tests(test_${folder}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

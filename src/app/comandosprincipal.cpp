@@ -5,11 +5,16 @@
 // handler goes in its row. The comment of each row says what the command does.
 #include "app/tprincipal.h"
 
+#include "app/comandosafectaciones.h"
 #include "app/comandosajustes.h"
 #include "app/comandosclientes.h"
+#include "app/comandoscobranzas.h"
 #include "app/comandoscuenta.h"
+#include "app/comandosdgi.h"
 #include "app/comandosdocumentos.h"
+#include "app/comandosemitidos.h"
 #include "app/comandosentrada.h"
+#include "app/comandosinformes.h"
 #include "app/objetosglobales.h"
 #include "common/lanzador.h"
 #include "common/serviciosweb.h"
@@ -93,27 +98,27 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"EnvioDGIporlotes4", [](TPrincipal &p) { envio_por_lote(p, QStringLiteral("G")); }},
         {"Listado2", {}},                 // form TfrmListarResguardos
         // Listados
-        {"Documentosemitidos1", {}},      // form TfrmListadoDeDocumentosEmitidos
-        {"Afectacionesdefacturas1", {}},  // listing commands
-        {"FacturasDGI1", {}},
-        {"Adeudados1", {}},               // form Tadeudados
-        {"Facturas2", {}},                // form Tlistado
-        {"ConsultarReferencia1", {}},     // form Tbuscar
-        {"VencimientodeFacturas1", {}},   // form Tvenc_fact
-        {"FacturasAnuladas1", {}},        // form TfrmFacturasAnuladas after CargoForm
-        {"Estadodecuenta1", {}},          // form Tfacturas
-        {"Cobranzadia1", {}},             // listing commands
-        {"CalculodeComisiones1", {}},     // form Tcomi
+        {"Documentosemitidos1", documentos_emitidos}, // form TfrmListadoDeDocumentosEmitidos
+        {"Afectacionesdefacturas1", afectaciones_de_facturas}, // Tpido_climon, __feListaDeFacturas.cargo, TfrmAfectacionesDeFacturas
+        {"FacturasDGI1", facturas_dgi},   // form TfrmlistadoDGI, then the listing file
+        {"Adeudados1", facturas_con_saldo}, // form Tadeudados
+        {"Facturas2", facturas_por_cliente}, // form Tlistado
+        {"ConsultarReferencia1", busco_por_contenido}, // form Tbuscar
+        {"VencimientodeFacturas1", vencimiento_de_facturas}, // form Tvenc_fact
+        {"FacturasAnuladas1", facturas_anuladas}, // form TfrmFacturasAnuladas after CargoForm
+        {"Estadodecuenta1", operaciones}, // form Tfacturas
+        {"Cobranzadia1", listo_cobranzas},  // Tfecha_mone "Cobranzas", then Tcobranza
+        {"CalculodeComisiones1", calculo_de_comisiones}, // form Tcomi
         {"Clientes2", {}},                // form TfrmListadoClientes
-        {"Referencias1", {}},             // form Tfecha_mone_cu, caption "Referencias"
-        {"DetalledeCobranzas1", {}},      // form Tfecha_mone, caption "Cobranzas"
-        {"ChequesDiferidos1", {}},        // form Tcheques
+        {"Referencias1", pido_referencias},// form Tfecha_mone_cu, caption "Referencias"
+        {"DetalledeCobranzas1", detalle_de_cobranzas}, // form Tfecha_mone, caption "Cobranzas"
+        {"ChequesDiferidos1", cheques_diferidos}, // form Tcheques
         {"SaldoClientes1", saldo_clientes}, // form Tlista_saldos
-        {"ResumendeDeudores1", {}},       // form TfrmDeudores after cargo_form
+        {"ResumendeDeudores1", resumen_de_deudores}, // form TfrmDeudores after cargo_form
         {"RecibosaCuenta1", recibos_a_cuenta}, // form Trecibos_acuenta after cargo_lista
         {"Crtsnofacturados1", {}},        // form TfrmListadoCrtFacturados after Cargo_Form
         {"Inconsistencias1", {}},         // form TfrmInconsistencias after cargo_form
-        {"menListadoEstudio", {}},        // form TfrmListadoEstudio
+        {"menListadoEstudio", listado_estudio}, // form TfrmListadoEstudio
         {"ToolButton3", cuenta_corriente}, // form Tctacte
         // Acerca
         {"Novedades1", [](TPrincipal &) { orv::abro_url(QUrl(TServiciosWeb::versiones(doy_version(4)))); }},

@@ -25,6 +25,9 @@
 #include "efactura/tipos_doc_dgi.h"
 #include "efactura/ws_factura.h"
 #include "entry/avisosenvio_ui.h"
+#include "listings/asientos.h"
+#include "listings/dgifacturas.h"
+#include "listings/afectaciones.h"
 #include "masterdata/aduanas.h"
 #include "masterdata/bancos.h"
 #include "masterdata/bultos.h"
@@ -132,9 +135,10 @@ const QList<FilaFabrica> &orden_objetos_globales()
          [](O &og) { og.tipoCambio1 = nuevo<tipo_de_cambio>(og, og.fact); }},
         {45, "__tipo_de_cambio (exchange rates, second object)", "F",
          [](O &og) { og.tipoCambio2 = nuevo<tipo_de_cambio>(og, og.fact); }},
-        {46, "TDGIFacturas (tax-authority listing)", "", nullptr},
+        {46, "TDGIFacturas (tax-authority listing)", "", [](O &og) { og.listadoDgi = nuevo<TDGIFacturas>(og); }},
         {47, "_Tipos_Doc_DGI (CFE type catalogue)", "F", [](O &og) { og.tiposDocDgi = nuevo<Tipos_Doc_DGI>(og, og.fact); }},
-        {48, "__feListaDeFacturas (invoices with their affecting documents)", "F", nullptr},
+        {48, "__feListaDeFacturas (invoices with their affecting documents)", "F",
+         [](O &og) { og.listaDeFacturas = nuevo<afectaciones::feListaDeFacturas>(og, og.fact); }},
         {49, "_ESobre (CFE envelope and sending)", "F", [](O &og) {
              og.sobre = nuevo<ESobre>(og, og.fact);
              og.sobre->pregunta = pregunta_al_empleado();
@@ -153,8 +157,10 @@ const QList<FilaFabrica> &orden_objetos_globales()
          [](O &og) { og.consAduana = nuevo<TImpQuery>(og, og.aduana, true); }},
         {56, "TImpQuery (a free query object, forward-only)", "T",
          [](O &og) { og.consMic = nuevo<TImpQuery>(og, og.mic, true); }},
-        {57, "TCuentas (accounting-account mapping)", "F", nullptr},
-        {58, "TReferencias (code translation of the accounting export)", "F", nullptr},
+        {57, "TCuentas (accounting-account mapping)", "F",
+         [](O &og) { og.cuentasAsientos = nuevo<TCuentas>(og, og.fact); }},
+        {58, "TReferencias (code translation of the accounting export)", "F",
+         [](O &og) { og.referenciasAsientos = nuevo<TReferencias>(og, og.fact); }},
         {59, "__representante (carrier representatives; plain construction)", "",
          [](O &og) { og.representantes = nuevo<representante>(og); }},
         {60, "TOperadorEconomicoAutorizado (roles of authorised economic operators; code flag false)", "T",

@@ -74,6 +74,13 @@ class Resguardo;
 class Reportes;
 class Remito;
 class TTipo_doc_DGI;
+// listings
+class TDGIFacturas;
+class TCuentas;
+class TReferencias;
+namespace afectaciones {
+class feListaDeFacturas;
+}
 // efactura
 class Tipos_Doc_DGI;
 class efactConfig;
@@ -160,7 +167,9 @@ public:
     gastos *conceptos = nullptr;                    // 43 F
     tipo_de_cambio *tipoCambio1 = nullptr;          // 44 F
     tipo_de_cambio *tipoCambio2 = nullptr;          // 45 F
+    TDGIFacturas *listadoDgi = nullptr;             // 46
     Tipos_Doc_DGI *tiposDocDgi = nullptr;           // 47 F
+    afectaciones::feListaDeFacturas *listaDeFacturas = nullptr; // 48 F
     ESobre *sobre = nullptr;                        // 49 F
     efactConfig *configEFact = nullptr;             // 50 F
     Configuracion *configuracion = nullptr;         // 51 F (loaded at start-up)
@@ -169,6 +178,8 @@ public:
     WS_Factura *wsFactura = nullptr;                // 54 F
     TImpQuery *consAduana = nullptr;                // 55 C
     TImpQuery *consMic = nullptr;                   // 56 T
+    TCuentas *cuentasAsientos = nullptr;            // 57 F
+    TReferencias *referenciasAsientos = nullptr;    // 58 F
     representante *representantes = nullptr;        // 59
     obj_Operador_Economico_Autorizado::TOperadorEconomicoAutorizado *rolesOea = nullptr; // 60 T
 

@@ -282,9 +282,11 @@ public:
     // last day): number, date, client as stored, total ("#,##0.00").
     QList<Fila> filas_facturas_anuladas(int moneda, const QDate &fdesde, const QDate &fhasta);
     void cargo_lista_facturas_anuladas(QTreeWidget *lista, int moneda, const QDate &fdesde, const QDate &fhasta);
-    // The debtors: each client code with a balance once, by the client's
-    // name (codes that no longer load left out): name, document number,
-    // dollar and peso balances, both added to the totals.
+    // The debtors: each client code with a positive stored balance on a
+    // numbered, live invoice sold on credit (not a withholding receipt),
+    // once, by the client's name (codes the client master no longer has
+    // left out): name, document number, dollar and peso balances, both
+    // added to the totals. Two statements in all.
     QList<Fila> filas_clientes_con_saldo(Dinero &ValorSaldoDolares, Dinero &ValorSaldoPesos);
     void cargo_lv_clientes_con_saldo(QTreeWidget *lv, Dinero &ValorSaldoDolares, Dinero &ValorSaldoPesos);
     // The client names stored on invoices without a client code, once each.

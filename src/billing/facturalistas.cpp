@@ -17,6 +17,9 @@
 #include "transport/crt.h"
 
 #include <QComboBox>
+#include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -187,29 +190,55 @@ QList<factura::Fila> factura::filas_clientes_con_saldo(Dinero &ValorSaldoDolares
 {
     ValorSaldoDolares = Dinero();
     ValorSaldoPesos = Dinero();
-    QList<int> codigos;
-    for (abro(cons, {QStringLiteral("Select cod_cli"), QStringLiteral("from TR000043"), QStringLiteral("where saldo > 0"),
-                     QStringLiteral("AND numero > 0"), QLatin1String(kVivas), QStringLiteral("Group By cod_cli")});
-         !cons.Eof(); cons.Next())
-        codigos << cons.FieldByName(QStringLiteral("cod_cli")).AsInteger();
+    // The positive stored balances of every numbered, live invoice sold on
+    // credit (a cash sale or a withholding receipt is no debt), in one
+    // statement; each client's dollars and pesos added here, to the cent.
+    struct Deuda {
+        Dinero dolares, pesos;
+    };
+    QMap<int, Deuda> deudas;
+    for (abro(cons, {QStringLiteral("Select cod_cli, moneda, saldo"), QStringLiteral("from TR000043"),
+                     QStringLiteral("where saldo > 0"), QStringLiteral("AND numero > 0"), QLatin1String(kVivas),
+                     QStringLiteral("AND formapago = 1"),
+                     QStringLiteral("AND (TipoCFE is null or TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")) + u')',
+                     QStringLiteral("AND cod_cli > 0")});
+         !cons.Eof(); cons.Next()) {
+        Deuda &d = deudas[cons.FieldByName(QStringLiteral("cod_cli")).AsInteger()];
+        const Dinero saldo = Dinero::de_double(cons.FieldByName(QStringLiteral("saldo")).AsFloat()).redondeado(2);
+        const int moneda = cons.FieldByName(QStringLiteral("moneda")).AsInteger();
+        if (moneda == 840)
+            d.dolares += saldo;
+        else if (moneda == 858)
+            d.pesos += saldo;
+    }
     cons.Close();
     QList<Fila> filas;
-    if (!v_.clientes)
+    if (!v_.clientes || deudas.isEmpty())
         return filas;
-    for (const int cod : std::as_const(codigos)) {
-        v_.clientes->inicializo();
-        if (cod <= 0 || !v_.clientes->cargo_por_id(cod, false))
+    // Their names and document numbers in one statement on the clients'
+    // connection; a code that no longer loads is left out.
+    QStringList codigos;
+    for (auto d = deudas.cbegin(); d != deudas.cend(); ++d)
+        codigos << num(d.key());
+    TImpQuery q(v_.clientes->cons.Database);
+    QSet<int> vistos;
+    for (abro(q, {QStringLiteral("select codigo, nombre, numerodocumento from iclientes"),
+                  QStringLiteral("where codigo in (") + codigos.join(u',') + u')', QStringLiteral("order by codigo")});
+         !q.Eof(); q.Next()) {
+        const int cod = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+        if (vistos.contains(cod))
             continue;
-        const Dinero dolares = doy_saldoTotal_de_cliente(cod, 840);
-        const Dinero pesos = doy_saldoTotal_de_cliente(cod, 858);
-        ValorSaldoDolares += dolares;
-        ValorSaldoPesos += pesos;
-        Fila f{{v_.clientes->Nombre, v_.clientes->NumeroDocumento, dolares.texto(2).rightJustified(15),
-                pesos.texto(2).rightJustified(15)},
+        vistos << cod;
+        const Deuda d = deudas.value(cod);
+        ValorSaldoDolares += d.dolares;
+        ValorSaldoPesos += d.pesos;
+        Fila f{{q.FieldByName(QStringLiteral("nombre")).AsString(), q.FieldByName(QStringLiteral("numerodocumento")).AsString(),
+                d.dolares.texto(2).rightJustified(15), d.pesos.texto(2).rightJustified(15)},
                {}};
         f.id.codigo = quint32(cod);
         filas << f;
     }
+    q.Close();
     std::stable_sort(filas.begin(), filas.end(),
                      [](const Fila &a, const Fila &b) { return a.textos.first() < b.textos.first(); });
     return filas;
@@ -247,46 +276,94 @@ namespace {
 
 enum class Busqueda { Referencia, Linea };
 
+// The first name of each client code in the client master, read in one
+// statement on the clients' own connection.
+QHash<int, QString> nombres_de_clientes(clientes &c, const QList<int> &codigos)
+{
+    QHash<int, QString> nombres;
+    if (codigos.isEmpty())
+        return nombres;
+    QStringList lista;
+    for (const int k : codigos)
+        lista << num(k);
+    TImpQuery q(c.cons.Database);
+    for (abro(q, {QStringLiteral("select codigo, nombre from iclientes"),
+                  QStringLiteral("where codigo in (") + lista.join(u',') + u')'});
+         !q.Eof(); q.Next()) {
+        const int k = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+        if (!nombres.contains(k))
+            nombres.insert(k, q.FieldByName(QStringLiteral("nombre")).AsString());
+    }
+    q.Close();
+    return nombres;
+}
+
+// The search in a constant number of statements whatever the invoices
+// found: their keys in the listed order, the invoices themselves (headers,
+// lines, addenda), the clients' names.
 QList<factura::Fila> busco(factura &f, Busqueda como, const QString &refer, const QString &empresa, int cli,
-                                  const QDate &des, const QDate &has)
+                           const QDate &des, const QDate &has)
 {
     TImpQuery &q = f.cons;
-    QStringList s{QStringLiteral(" select codigo from TR000043"), QStringLiteral(" where (anulado is null or anulado<>1)")};
+    QStringList donde{QStringLiteral("(f.anulado is null or f.anulado<>1)")};
     if (cli > 0)
-        s << QStringLiteral("and cod_cli = ") + num(cli);
+        donde << QStringLiteral("and f.cod_cli = ") + num(cli);
     if (des.isValid())
-        s << QStringLiteral("and fecha >= ") + q.fecha_sql(des);
+        donde << QStringLiteral("and f.fecha >= ") + q.fecha_sql(des);
     if (has.isValid())
-        s << QStringLiteral("and fecha < ") + q.fecha_sql(has.addDays(1));
+        donde << QStringLiteral("and f.fecha < ") + q.fecha_sql(has.addDays(1));
     const QString like = q.like_contiene(refer);
     if (como == Busqueda::Referencia)
-        s << QStringLiteral("and ( referencia like ") + like + QStringLiteral(" or referencia_2 like ") + like + u')';
+        donde << QStringLiteral("and ( f.referencia like ") + like + QStringLiteral(" or f.referencia_2 like ") + like
+                     + u')';
     else
-        s << QStringLiteral("and codigo in ( select distinct(numero) from TR000044") +
-                 QStringLiteral(" where concepto like ") + like + u')';
+        donde << QStringLiteral("and f.codigo in ( select distinct(l.numero) from TR000044 l") +
+                     QStringLiteral(" where l.concepto like ") + like + u')';
     if (!empresa.isEmpty())
-        s << QStringLiteral("and empresa = ") + q.StrQuoted(empresa);
-    s << QStringLiteral(" order by fecha desc, numero, codigo");
+        donde << QStringLiteral("and f.empresa = ") + q.StrQuoted(empresa);
     QList<int> claves;
-    for (abro(q, s); !q.Eof(); q.Next())
+    for (abro(q, QStringList{QStringLiteral(" select f.codigo from TR000043 f where")} + donde
+                     + QStringList{QStringLiteral(" order by f.fecha desc, f.numero, f.codigo")});
+         !q.Eof(); q.Next())
         claves << q.FieldByName(QStringLiteral("codigo")).AsInteger();
     q.Close();
-
     QList<factura::Fila> filas;
-    for (const int k : std::as_const(claves)) {
-        if (!f.cargo1(k))
-            continue;
+    if (claves.isEmpty())
+        return filas;
+
+    struct Hallada {
+        factura::Fila fila;
+        int cliente = 0;
+    };
+    QHash<int, Hallada> halladas;
+    QList<int> clientes;
+    f.cargo_varias(donde, [&] {
         const QString total = Dinero::de_double(f.total).texto(2).rightJustified(15);
-        factura::Fila fila{{f.fecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(f.numero),
-                            f.vinculos().clientes ? f.vinculos().clientes->doy_nombre(f.cliente) : f.nomCliente,
-                            f.referencia + QStringLiteral(" - ") + f.referencia_2,
-                            f.subtotalex().texto(2).rightJustified(15), f.subtotalgr().texto(2).rightJustified(15),
-                            como == Busqueda::Linea ? total.trimmed() : total},
-                           {}};
-        fila.id.codigo = quint32(k);
-        fila.id.tipoCfe = f.TipoCFE;
-        filas << fila;
+        Hallada h{{{f.fecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(f.numero), f.nomCliente,
+                    f.referencia + QStringLiteral(" - ") + f.referencia_2, f.subtotalex().texto(2).rightJustified(15),
+                    f.subtotalgr().texto(2).rightJustified(15), como == Busqueda::Linea ? total.trimmed() : total},
+                   {}},
+                  f.cliente};
+        h.fila.id.codigo = quint32(f.codigo);
+        h.fila.id.tipoCfe = f.TipoCFE;
+        halladas.insert(f.codigo, h);
+        if (!clientes.contains(f.cliente))
+            clientes << f.cliente;
+    });
+    // The names of the client master when it is linked (empty for a code it
+    // does not have), else those stored on the invoices.
+    ::clientes *maestro = f.vinculos().clientes;
+    const QHash<int, QString> nombres = maestro ? nombres_de_clientes(*maestro, clientes) : QHash<int, QString>();
+    for (const int k : std::as_const(claves)) {
+        const auto h = halladas.constFind(k);
+        if (h == halladas.constEnd())
+            continue;
+        filas << h->fila;
+        if (maestro)
+            filas.last().textos[2] = nombres.value(h->cliente);
     }
+    // The shared invoice keeps the last invoice listed.
+    f.cargo1(claves.last());
     return filas;
 }
 

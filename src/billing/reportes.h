@@ -137,6 +137,9 @@ public:
     // and annulled document.
     void documentosEmitidos(emitidos::documentos &docs, const QDate &des, const QDate &has, int cli, int mon,
                             const QString &cfe, bool veoAnu, bool veoF, bool veoR, bool veoC, bool verResguardos);
+    // The names of those clients as the listings name them (an unknown
+    // code: empty), looked up together: a long listing names most clients.
+    QHash<int, QString> nombres_de_clientes(const QList<int> &codigos);
     // The same documents filtered here (client, currency when 1 or more,
     // type cfe, annulled ones only with veoAnu), latest first: date, number,
     // kind ("RECIBO", the upper-cased type name, "PROFORMA - " before a

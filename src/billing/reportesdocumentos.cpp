@@ -145,6 +145,16 @@ void Reportes::documentosEmitidos(emitidos::documentos &docs, const QDate &des, 
         *docs.Add() = d;
 }
 
+QHash<int, QString> Reportes::nombres_de_clientes(const QList<int> &codigos)
+{
+    const Memo memo(*this);
+    QHash<int, QString> nombres;
+    for (const int c : codigos)
+        if (!nombres.contains(c))
+            nombres.insert(c, nombre_cliente(c));
+    return nombres;
+}
+
 QList<Reportes::Fila> Reportes::filas_documentos_emitidos(const QDate &des, const QDate &has, int cli, int mon,
                                                          const QString &cfe, bool veoAnu, bool veoF, bool veoR,
                                                          bool veoC, bool verResguardos, TotalesEmitidos &t)

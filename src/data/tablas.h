@@ -111,6 +111,8 @@ extern const Tabla ref_fact;          // the ERP's codes for the system's values
 extern const Tabla resg0001;          // withholding receipts
 extern const Tabla resg0002;          // their lines
 extern const Tabla resg0004;          // their addenda
+extern const Tabla confi_asientos;    // the accountant's accounts per document type, currency, client and VAT
+extern const Tabla expo_asientos;     // the accountant's codes for the system's values
 extern const Tabla C0000038;          // the CFE mail's body (another program fills it)
 extern const Tabla WS000001;          // the outside parties' addresses and credentials (another program fills it)
 

@@ -299,6 +299,19 @@ const Tabla resg0002{"resg0002", Base::Facturacion, Origen::Objeto,
 const Tabla resg0004{"resg0004", Base::Facturacion, Origen::Objeto,
                      {entero("codigo"), entero("orden"), texto("texto", 200)}, {clave("resg0004PX", "codigo, orden")}};
 
+// The accountant's export: the accounts each entry is posted to, by CFE
+// type (text), currency, VAT indicator and client (codCliente 0: any
+// client), and the translation of the system's codes into the
+// accountant's (tipo "1": VAT indicators). Nothing in this system edits
+// them; the office fills them by hand.
+const Tabla confi_asientos{"confi_asientos", Base::Facturacion, Origen::Objeto,
+                           {texto("tipodoc", 20), entero("moneda"), texto("cuenta_doc", 200), texto("cuenta_iva", 200),
+                            texto("cuenta_moneda", 200), entero("coeficiente"), texto("libro", 20),
+                            entero("codCliente"), entero("indicadorDeIva")}};
+const Tabla expo_asientos{"expo_asientos", Base::Facturacion, Origen::Objeto,
+                          {texto("tipo", 50), texto("codigoInt", 50), texto("codigoExp", 50),
+                           texto("descripcion", 200)}};
+
 // ---- read here, made and filled by other programs
 
 // The body of the mail that carries a CFE's PDF, one line a row by orden.

@@ -21,6 +21,7 @@ const QHash<QString, QString> &equivalentes()
         {QStringLiteral("arial narrow"), QStringLiteral("Liberation Sans Narrow")},
         {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
         {QStringLiteral("times"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("garamond"), QStringLiteral("Liberation Serif")},
     };
     return tabla;
 }

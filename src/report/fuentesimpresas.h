@@ -11,6 +11,8 @@
 //     Arial, Helvetica            -> Liberation Sans
 //     Arial Narrow                -> Liberation Sans Narrow
 //     Times New Roman, Times      -> Liberation Serif
+//     Garamond                    -> Liberation Serif (the listings' serif;
+//                                    no metric twin is at hand)
 //
 // A fixed-pitch font that is neither known nor installed prints with the
 // monospace family too. Other names are kept as they are.

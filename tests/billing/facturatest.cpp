@@ -27,7 +27,7 @@ namespace {
 
 const char *const kCae = "90240001110";
 
-void pais(DBConn *dna, int codigo, const char *nombre, const char *iso)
+void pais_facturatest(DBConn *dna, int codigo, const char *nombre, const char *iso)
 {
     TImpQuery q(dna);
     sql::inserto_fila(q, {tablas::DUA00007,
@@ -37,7 +37,7 @@ void pais(DBConn *dna, int codigo, const char *nombre, const char *iso)
                            Campo::fijo("codigo_pais", QString::fromLatin1(iso))}});
 }
 
-int cliente(clientes &c, const char *nombre, int tipoDoc, const char *documento, int pais)
+int cliente(clientes &c, const char *nombre, int tipoDoc, const char *documento, int pais_facturatest)
 {
     c.inicializo();
     c.Nombre = QString::fromUtf8(nombre);
@@ -45,7 +45,7 @@ int cliente(clientes &c, const char *nombre, int tipoDoc, const char *documento,
     c.ciudad = QStringLiteral("MONTEVIDEO");
     c.TipoDocumento = tipoDoc;
     c.NumeroDocumento = QString::fromLatin1(documento);
-    c.Pais = pais;
+    c.Pais = pais_facturatest;
     c.email = QStringLiteral("compras@cliente.com.uy");
     c.facturacion = 1;
     EXPECT_TRUE(c.salvo(false));
@@ -143,8 +143,8 @@ void FacturaTest::SetUp()
                             QLatin1String(tipo)));
     config->cargo();
 
-    pais(dna, 1, "URUGUAY", "UY");
-    pais(dna, 2, "ARGENTINA", "AR");
+    pais_facturatest(dna, 1, "URUGUAY", "UY");
+    pais_facturatest(dna, 2, "ARGENTINA", "AR");
     clienteRut = cliente(*clientes, "IMPORTADORA DEL ESTE SRL", tdRut, kRutCliente, 1);
     clienteCedula = cliente(*clientes, "MARÍA JOSÉ NÚÑEZ", tdCedula, "1.234.567-2", 1);
     clientePasaporte = cliente(*clientes, "JOÃO DA SILVA", tdPasaporte, "FX123456", 2);

@@ -18,8 +18,6 @@
 
 namespace {
 
-using estado_cuenta::documento;
-
 constexpr int kCliente = 7;
 
 class EstadoCuentaTest : public DbTest {
@@ -217,7 +215,7 @@ TEST_P(EstadoCuentaTest, OpeningRunningAndFinalBalanceCountOnlyTheDebtsOfTheAcco
 TEST_P(EstadoCuentaTest, OneDateOrdersInvoicesAndReceiptsThenDebitThenCreditNotes)
 {
     auto doc = [&](const char *tipo, const char *serie, int numero, const QDate &fecha) {
-        documento *d = cc->add();
+        estado_cuenta::documento *d = cc->add();
         d->tipo = QLatin1String(tipo);
         d->serie = QLatin1String(serie);
         d->numero = numero;
@@ -234,7 +232,7 @@ TEST_P(EstadoCuentaTest, OneDateOrdersInvoicesAndReceiptsThenDebitThenCreditNote
     cc->ordenar();
     QStringList orden;
     for (int i = 0; i < cc->Count(); ++i) {
-        const documento &d = *cc->get_documento(i);
+        const estado_cuenta::documento &d = *cc->get_documento(i);
         orden << d.tipo + d.serie + QString::number(d.numero);
     }
     // An invoice and a receipt of one date never trade places.

@@ -17,7 +17,7 @@
 
 namespace {
 
-QByteArray leo(const QString &archivo)
+QByteArray leo_facturaimpresion(const QString &archivo)
 {
     QFile f(archivo);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no se pudo leer)");
@@ -60,8 +60,8 @@ TEST_P(ImpresionTest, TheTemplateIsFilledAsTheExpectedFile)
     EXPECT_DOUBLE_EQ(f->total, 1590.0);
     plantilla(qEnvironmentVariable("ORV_TEST_DATA") + QStringLiteral("/factura.rtf"));
     ASSERT_TRUE(f->imprime_fact(carpeta()));
-    const QByteArray obtenido = leo(carpeta() + QStringLiteral("/facturado.rtf"));
-    EXPECT_EQ(obtenido, leo(qEnvironmentVariable("ORV_TEST_DATA") + QStringLiteral("/facturado.rtf")))
+    const QByteArray obtenido = leo_facturaimpresion(carpeta() + QStringLiteral("/facturado.rtf"));
+    EXPECT_EQ(obtenido, leo_facturaimpresion(qEnvironmentVariable("ORV_TEST_DATA") + QStringLiteral("/facturado.rtf")))
         << obtenido.toStdString();
 
     // The VAT of the print is each line's at its own rate.
@@ -86,8 +86,8 @@ TEST_P(ImpresionTest, AMissingTemplateLeavesAnEmptyPrintFile)
     ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ORV_TEST_DATA") + QStringLiteral("/factura.rtf"),
                             carpeta() + QStringLiteral("/FACTURA.RTF")));
     EXPECT_TRUE(f->imprime_fact(carpeta()));
-    EXPECT_EQ(leo(carpeta() + QStringLiteral("/facturado.rtf")),
-              leo(qEnvironmentVariable("ORV_TEST_DATA") + QStringLiteral("/facturado.rtf")));
+    EXPECT_EQ(leo_facturaimpresion(carpeta() + QStringLiteral("/facturado.rtf")),
+              leo_facturaimpresion(qEnvironmentVariable("ORV_TEST_DATA") + QStringLiteral("/facturado.rtf")));
 }
 
 TEST_P(ImpresionTest, TwoCopiesWithTheirCaptionsOntoAPdf)

@@ -23,7 +23,7 @@ namespace {
 
 using Route = FakeEfactService::Route;
 
-QByteArray leo(const QString &archivo)
+QByteArray leo_recibosalida(const QString &archivo)
 {
     QFile f(archivo);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("cannot read " + archivo.toUtf8());
@@ -175,7 +175,7 @@ TEST_P(ReciboSalidaTest, DataTextEscapesEveryValue)
     recibo_guardado();
     exec(db(), "update DGI00004 set rut = '21111111000<7' where 1=1");
     config->cargo();
-    const QString esperado = QString::fromUtf8(leo(datos(QStringLiteral("recibo.xml"))))
+    const QString esperado = QString::fromUtf8(leo_recibosalida(datos(QStringLiteral("recibo.xml"))))
                                  .arg(f->doy_Numero(a))
                                  .arg(a)
                                  .arg(cliente);
@@ -248,7 +248,7 @@ TEST_P(ReciboSalidaTest, MailCarriesItsSubjectAndThePdf)
         ASSERT_EQ(partes.size(), 2);
         EXPECT_TRUE(partes[0].headers.value("content-type").startsWith("text/plain"));
         EXPECT_EQ(partes[1].headers.value("content-disposition"), "attachment; filename=\"Recibo00000001.pdf\"");
-        EXPECT_EQ(partes[1].body, leo(pdf));
+        EXPECT_EQ(partes[1].body, leo_recibosalida(pdf));
     }
 
     // What keeps a mail from going: each told, nothing sent.
@@ -289,8 +289,8 @@ TEST_P(ReciboSalidaTest, PaperPrintFillsTheTemplateWithEveryValueEscaped)
     pagos->inicializar();
     ASSERT_TRUE(r->imprime_rec(carpetaRtf)) << cuadros();
     EXPECT_EQ(pagos->Count(), 2);
-    EXPECT_EQ(leo(carpetaRtf + QStringLiteral("/recibido.rtf")).toStdString(),
-              leo(datos(QStringLiteral("recibido.rtf"))).toStdString());
+    EXPECT_EQ(leo_recibosalida(carpetaRtf + QStringLiteral("/recibido.rtf")).toStdString(),
+              leo_recibosalida(datos(QStringLiteral("recibido.rtf"))).toStdString());
 
     QFile::remove(carpetaRtf + QStringLiteral("/Recibo.RTF"));
     EXPECT_FALSE(r->imprime_rec(carpetaRtf));

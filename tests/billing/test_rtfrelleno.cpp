@@ -13,7 +13,7 @@
 
 namespace {
 
-QByteArray lleno(const char *plantilla, ValoresRtf &v) { return relleno_rtf(QByteArray(plantilla), v); }
+QByteArray lleno_rtfrelleno(const char *plantilla, ValoresRtf &v) { return relleno_rtf(QByteArray(plantilla), v); }
 
 TEST(RellenoRtf, EachValueTakesTheWholeWidthOfItsPlaceholder)
 {
@@ -32,7 +32,7 @@ TEST(RellenoRtf, EachValueTakesTheWholeWidthOfItsPlaceholder)
     for (const auto &c : casos) {
         ValoresRtf v;
         v.fijo(QStringLiteral("x"), QString::fromLatin1(c.valor));
-        EXPECT_EQ(lleno(c.plantilla, v), QByteArray(c.esperado)) << c.caso;
+        EXPECT_EQ(lleno_rtfrelleno(c.plantilla, v), QByteArray(c.esperado)) << c.caso;
     }
 }
 
@@ -57,7 +57,7 @@ TEST(RellenoRtf, ValuesAreWrittenAsRtfText)
     // The width counts the characters shown, not the escapes written.
     ValoresRtf v;
     v.fijo(QStringLiteral("x"), QStringLiteral("{ñ}"));
-    EXPECT_EQ(lleno("[x  ]", v), QByteArray("\\{{\\uc1\\u241\\'f1}\\}  "));
+    EXPECT_EQ(lleno_rtfrelleno("[x  ]", v), QByteArray("\\{{\\uc1\\u241\\'f1}\\}  "));
 }
 
 TEST(RellenoRtf, TheTemplateOutsideThePlaceholdersIsCopiedByteForByte)
@@ -70,7 +70,7 @@ TEST(RellenoRtf, TheTemplateOutsideThePlaceholdersIsCopiedByteForByte)
     EXPECT_EQ(relleno_rtf(plantilla, v), QByteArray("{\\rtf1\\ansi caf\xe9 1  \r\n[desconocido] [x\r\n[   ] ] fin"));
 
     ValoresRtf vacio;
-    EXPECT_EQ(lleno("[   ] y [] sin nombre previo", vacio), QByteArray("[   ] y [] sin nombre previo"));
+    EXPECT_EQ(lleno_rtfrelleno("[   ] y [] sin nombre previo", vacio), QByteArray("[   ] y [] sin nombre previo"));
 }
 
 TEST(RellenoRtf, TextsInPartsGoOnInTheFollowingPlaceholders)
@@ -141,9 +141,9 @@ TEST(RellenoRtf, RowPlaceholdersWalkTheRows)
     for (const auto &c : casos) {
         ValoresRtf v;
         v.filas.push_back(dos_lineas(c.alFinDeLinea));
-        EXPECT_EQ(lleno(c.plantilla, v), QByteArray(c.esperado)) << c.caso;
+        EXPECT_EQ(lleno_rtfrelleno(c.plantilla, v), QByteArray(c.esperado)) << c.caso;
         // A second fill of the same values starts from the first row again.
-        EXPECT_EQ(lleno(c.plantilla, v), QByteArray(c.esperado)) << c.caso << " (again)";
+        EXPECT_EQ(lleno_rtfrelleno(c.plantilla, v), QByteArray(c.esperado)) << c.caso << " (again)";
     }
 }
 
@@ -156,7 +156,7 @@ TEST(RellenoRtf, OtherNamesAreAskedLast)
         preguntados << n;
         return n == QLatin1String("b") ? std::optional<QString>(QStringLiteral("otro")) : std::nullopt;
     };
-    EXPECT_EQ(lleno("[a   ][b   ][c]", v), QByteArray("fijo  otro  [c]"));
+    EXPECT_EQ(lleno_rtfrelleno("[a   ][b   ][c]", v), QByteArray("fijo  otro  [c]"));
     EXPECT_EQ(preguntados, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
 }
 

@@ -32,7 +32,7 @@ bool openssl(const QString &carpeta, const QStringList &args)
     return true;
 }
 
-QString fecha(qint64 segundos)
+QString fecha_certificadosfirma(qint64 segundos)
 {
     return QDateTime::currentDateTimeUtc().addSecs(segundos).toString(QStringLiteral("yyyyMMddHHmmss'Z'"));
 }
@@ -76,8 +76,8 @@ Certificado hago(const QString &carpeta, const QString &nombre, const QString &s
            openssl(trabajo, {QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-config"),
                              QStringLiteral("ca.cnf"), QStringLiteral("-selfsign"), QStringLiteral("-preserveDN"),
                              QStringLiteral("-keyfile"), c.clave, QStringLiteral("-in"), csr, QStringLiteral("-out"),
-                             c.pem, QStringLiteral("-notext"), QStringLiteral("-startdate"), fecha(desde),
-                             QStringLiteral("-enddate"), fecha(hasta)}) &&
+                             c.pem, QStringLiteral("-notext"), QStringLiteral("-startdate"), fecha_certificadosfirma(desde),
+                             QStringLiteral("-enddate"), fecha_certificadosfirma(hasta)}) &&
            openssl(trabajo, {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), c.pem,
                              QStringLiteral("-inkey"), c.clave, QStringLiteral("-name"), QStringLiteral("Orvelina firma"),
                              QStringLiteral("-passout"), QStringLiteral("pass:") + QLatin1String(kClaveP12),

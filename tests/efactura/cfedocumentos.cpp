@@ -19,7 +19,7 @@ namespace {
 const QString kRutEmisor = QStringLiteral("211111110007");
 const QString kRutReceptor = QStringLiteral("212222220003");
 
-ELinea *linea(EDocumento &d, int indicador, const QString &nombre, double cantidad, double precio)
+ELinea *linea_cfedocumentos(EDocumento &d, int indicador, const QString &nombre, double cantidad, double precio)
 {
     return muestras::linea(d, indicador, nombre, Dinero::de_double(cantidad), Dinero::de_double(precio));
 }
@@ -84,7 +84,7 @@ void referencia(EDocumento &d, const QString &tipo, int numero)
     r->Numero = numero;
 }
 
-void credito(EDocumento &d)
+void credito_cfedocumentos(EDocumento &d)
 {
     d.Forma_Pago = 2;
     d.Fecha_Vencimiento = d.fecha;
@@ -170,33 +170,33 @@ std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos)
         receptor_cedula(d);
         d.TipoCFE = QStringLiteral("F01");
         d.Forma_Pago = 1;
-        linea(d, 3, QStringLiteral("Flete nacional Montevideo - Paysandú"), 1, 1000);
-        linea(d, 1, QStringLiteral("Seguro de carga"), 1, 200);
+        linea_cfedocumentos(d, 3, QStringLiteral("Flete nacional Montevideo - Paysandú"), 1, 1000);
+        linea_cfedocumentos(d, 1, QStringLiteral("Seguro de carga"), 1, 200);
         d.Adenda.add()->Texto = QStringLiteral("Gracias por su preferencia.");
         break;
     case 102: // credit note of a ticket, receiver always named
         receptor_cedula(d);
         d.TipoCFE = QStringLiteral("C01");
         d.Siempre_Envia_Receptor = true;
-        credito(d);
-        linea(d, 3, QStringLiteral("Bonificación flete"), 1, 500);
+        credito_cfedocumentos(d);
+        linea_cfedocumentos(d, 3, QStringLiteral("Bonificación flete"), 1, 500);
         referencia(d, QStringLiteral("101"), 15);
         break;
     case 103: // debit note of a ticket in dollars, foreign receiver above the minimum
         receptor_extranjero(d, QStringLiteral("AR"), QStringLiteral("Argentina"));
         dolares(d);
         d.Forma_Pago = 1;
-        linea(d, 3, QStringLiteral("Estadía de camión"), 2, 150);
+        linea_cfedocumentos(d, 3, QStringLiteral("Estadía de camión"), 2, 150);
         referencia(d, QStringLiteral("101"), 15);
         break;
     case 111: { // an invoice with every line feature
         receptor_rut(d);
         d.TipoCFE = QStringLiteral("F01");
-        credito(d);
+        credito_cfedocumentos(d);
         d.Fecha_Vencimiento = QDate(2024, 6, 1);
         d.cod_postal_receptor = QStringLiteral("CP 11300");
         d.Departamento_Receptor = QStringLiteral("Montevideo");
-        ELinea *l1 = linea(d, 3, QStringLiteral("Flete internacional CRT UY123456"), 1, 1500);
+        ELinea *l1 = linea_cfedocumentos(d, 3, QStringLiteral("Flete internacional CRT UY123456"), 1, 1500);
         l1->codigo_producto = QStringLiteral("FLT-INT");
         l1->tipo_codigo_producto = QStringLiteral("INT1");
         l1->DscItem = QStringLiteral("Montevideo - San Pablo, 2 pallets");
@@ -205,10 +205,10 @@ std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos)
         r->Tasa = 7;
         r->MntSujetoaRet = 1500;
         r->ValRetPerc = 105;
-        ELinea *l2 = linea(d, 2, QStringLiteral("Seguro de mercadería"), 1, 110);
+        ELinea *l2 = linea_cfedocumentos(d, 2, QStringLiteral("Seguro de mercadería"), 1, 110);
         l2->monto_descuento = 10;
         l2->descuentaDescuentos = true;
-        linea(d, 1, QStringLiteral("Gastos de despacho"), 3, 12.5);
+        linea_cfedocumentos(d, 1, QStringLiteral("Gastos de despacho"), 3, 12.5);
         global(d, "D", 2, 10, 3, QStringLiteral("Descuento por volumen"));
         d.Adenda.add()->Texto = QStringLiteral("Depósito: Banco República");
         d.Adenda.add()->Texto = QStringLiteral("Cuenta 001-234567-8");
@@ -217,8 +217,8 @@ std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos)
     case 112: { // credit note of an invoice with a global reference
         receptor_rut(d);
         d.TipoCFE = QStringLiteral("C01");
-        credito(d);
-        linea(d, 3, QStringLiteral("Ajuste de flete"), 1, 250);
+        credito_cfedocumentos(d);
+        linea_cfedocumentos(d, 3, QStringLiteral("Ajuste de flete"), 1, 250);
         Referencia *r = d.Referencias.add();
         r->Ref_Global = true;
         r->texto = QStringLiteral("Ajuste de precio & bonificación");
@@ -227,9 +227,9 @@ std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos)
     case 113: { // debit note with non-billable lines and a payment mean
         receptor_rut(d);
         d.Forma_Pago = 1;
-        linea(d, 3, QStringLiteral("Recargo por demora"), 1, 300);
-        linea(d, 6, QStringLiteral("Tasas portuarias"), 1, 100);
-        linea(d, 7, QStringLiteral("Anticipo recibido"), 1, 30);
+        linea_cfedocumentos(d, 3, QStringLiteral("Recargo por demora"), 1, 300);
+        linea_cfedocumentos(d, 6, QStringLiteral("Tasas portuarias"), 1, 100);
+        linea_cfedocumentos(d, 7, QStringLiteral("Anticipo recibido"), 1, 30);
         referencia(d, QStringLiteral("111"), 1234);
         MedioDePago *m = d.MediosDePago.add();
         m->CodigoMedioPago = 1;
@@ -241,21 +241,21 @@ std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos)
     case 121: // export invoice in dollars
         receptor_extranjero(d, QStringLiteral("BR"), QStringLiteral("Brasil"));
         dolares(d);
-        credito(d);
+        credito_cfedocumentos(d);
         d.Clausula_Venta = QStringLiteral("FOB");
         d.ModVenta = 1;
         d.Via_Transp = 1;
-        linea(d, 10, QStringLiteral("Flete internacional Montevideo - Porto Alegre"), 1, 2300);
-        linea(d, 10, QStringLiteral("Seguro internacional"), 1, 45.5);
+        linea_cfedocumentos(d, 10, QStringLiteral("Flete internacional Montevideo - Porto Alegre"), 1, 2300);
+        linea_cfedocumentos(d, 10, QStringLiteral("Seguro internacional"), 1, 45.5);
         break;
     case 181: { // delivery note: names, quantities and units only
         receptor_rut(d);
         d.Tipo_moneda.clear();
         d.Tipo_Traslado = 1;
-        ELinea *l = linea(d, 0, QStringLiteral("Pallets de madera"), 12, 0);
+        ELinea *l = linea_cfedocumentos(d, 0, QStringLiteral("Pallets de madera"), 12, 0);
         l->unidad_de_medida = QStringLiteral("UN");
         l->Monto_Item = 0;
-        l = linea(d, 0, QStringLiteral("Cajas de repuestos"), 3.5, 0);
+        l = linea_cfedocumentos(d, 0, QStringLiteral("Cajas de repuestos"), 3.5, 0);
         l->unidad_de_medida = QString();
         l->Monto_Item = 0;
         break;
@@ -264,13 +264,13 @@ std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos)
         receptor_rut(d);
         d.cod_postal_receptor = QStringLiteral("11300");
         d.Departamento_Receptor = QStringLiteral("Montevideo");
-        ELinea *l = linea(d, 0, QStringLiteral("Retención IVA"), 1, 1000);
+        ELinea *l = linea_cfedocumentos(d, 0, QStringLiteral("Retención IVA"), 1, 1000);
         RetencPercep *r = l->Retenciones_Percepciones.add();
         r->CodRet = QStringLiteral("2183114");
         r->Tasa = 7;
         r->MntSujetoaRet = 1000;
         r->ValRetPerc = 70;
-        l = linea(d, 0, QStringLiteral("Retención IRAE"), 1, 500);
+        l = linea_cfedocumentos(d, 0, QStringLiteral("Retención IRAE"), 1, 500);
         r = l->Retenciones_Percepciones.add();
         r->CodRet = QStringLiteral("1146");
         r->Tasa = Dinero::de_texto("2.5");
@@ -283,14 +283,14 @@ std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos)
     case 131: // ticket on behalf of a principal, above the minimum amount
         receptor_cedula(d);
         d.Forma_Pago = 1;
-        linea(d, 3, QStringLiteral("Flete por cuenta de mandante"), 1, 6000);
+        linea_cfedocumentos(d, 3, QStringLiteral("Flete por cuenta de mandante"), 1, 6000);
         complemento(d);
         break;
     case 132: // its credit note
         receptor_cedula(d);
         d.Siempre_Envia_Receptor = true;
-        credito(d);
-        linea(d, 3, QStringLiteral("Devolución flete por cuenta de mandante"), 1, 600);
+        credito_cfedocumentos(d);
+        linea_cfedocumentos(d, 3, QStringLiteral("Devolución flete por cuenta de mandante"), 1, 600);
         referencia(d, QStringLiteral("131"), 88);
         complemento(d);
         break;
@@ -298,14 +298,14 @@ std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos)
         receptor_rut(d);
         d.Forma_Pago = 1;
         d.Pagos_a_Cuenta = true;
-        linea(d, 3, QStringLiteral("Flete por cuenta de mandante"), 1, 4200);
-        linea(d, 1, QStringLiteral("Peaje"), 2, 95.75);
+        linea_cfedocumentos(d, 3, QStringLiteral("Flete por cuenta de mandante"), 1, 4200);
+        linea_cfedocumentos(d, 1, QStringLiteral("Peaje"), 2, 95.75);
         complemento(d);
         break;
     case 142: // its credit note
         receptor_rut(d);
-        credito(d);
-        linea(d, 3, QStringLiteral("Bonificación flete por cuenta de mandante"), 1, 420);
+        credito_cfedocumentos(d);
+        linea_cfedocumentos(d, 3, QStringLiteral("Bonificación flete por cuenta de mandante"), 1, 420);
         referencia(d, QStringLiteral("141"), 1234);
         complemento(d);
         break;

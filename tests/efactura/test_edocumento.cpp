@@ -61,9 +61,9 @@ QDomDocument parseo(const QByteArray &bytes)
 {
     QDomDocument dom;
     QString error;
-    int linea = 0, columna = 0;
-    EXPECT_TRUE(dom.setContent(bytes, true, &error, &linea, &columna))
-        << error.toStdString() << " at " << linea << ":" << columna;
+    int linea_edocumento = 0, columna = 0;
+    EXPECT_TRUE(dom.setContent(bytes, true, &error, &linea_edocumento, &columna))
+        << error.toStdString() << " at " << linea_edocumento << ":" << columna;
     return dom;
 }
 
@@ -443,7 +443,7 @@ TEST_P(EDocumentoTest, TheSchemaCatchesWhatTheWriterAvoids)
 
 namespace {
 // A line of that indicator: quantity and unit price as typed, the amount their product.
-ELinea *linea(EDocumento &d, int indicador, const char *cantidad, const char *precio)
+ELinea *linea_edocumento(EDocumento &d, int indicador, const char *cantidad, const char *precio)
 {
     return muestras::linea(d, indicador, QStringLiteral("Línea %1").arg(d.Lineas.Count() + 1),
                            Dinero::de_texto(cantidad), Dinero::de_texto(precio));
@@ -462,32 +462,32 @@ TEST_P(EDocumentoTest, WrittenAmountsAreTheAmountsAdded)
     };
     const Caso casos[] = {
         {"IVA basico de 100.25: 22.055 va a 22.06",
-         [](EDocumento &d) { linea(d, 3, "1", "100.25"); },
+         [](EDocumento &d) { linea_edocumento(d, 3, "1", "100.25"); },
          {"<MntNetoIVATasaBasica>100.25</MntNetoIVATasaBasica>", "<MntIVATasaBasica>22.06</MntIVATasaBasica>",
           "<MntTotal>122.31</MntTotal>"}},
         {"IVA minimo de 1234.45: 123.445 va a 123.44",
-         [](EDocumento &d) { linea(d, 2, "1", "1234.45"); },
+         [](EDocumento &d) { linea_edocumento(d, 2, "1", "1234.45"); },
          {"<MntIVATasaMin>123.44</MntIVATasaMin>", "<MntTotal>1357.89</MntTotal>"}},
         {"2.5 x 10.05 es 25.125: se escribe y se suma 25.12, a 10.048 para que 2.5 x precio lo de",
-         [](EDocumento &d) { linea(d, 1, "2.5", "10.05"); },
+         [](EDocumento &d) { linea_edocumento(d, 1, "2.5", "10.05"); },
          {"<Cantidad>2.500</Cantidad>", "<PrecioUnitario>10.048000</PrecioUnitario>", "<MontoItem>25.12</MontoItem>",
           "<MntNoGrv>25.12</MntNoGrv>", "<MntTotal>25.12</MntTotal>"}},
         {"0.125 y 1.005 van al par",
          [](EDocumento &d) {
-             linea(d, 1, "1", "0.125");
-             linea(d, 12, "1", "1.005");
+             linea_edocumento(d, 1, "1", "0.125");
+             linea_edocumento(d, 12, "1", "1.005");
          },
          {"<MontoItem>0.12</MontoItem>", "<MontoItem>1.00</MontoItem>", "<MntNoGrv>0.12</MntNoGrv>",
           "<MntIVaenSusp>1.00</MntIVaenSusp>"}},
         {"10 % de 55,673.85: se resta y se escribe 5,567.38",
          [](EDocumento &d) {
-             linea(d, 3, "1", "55673.85");
+             linea_edocumento(d, 3, "1", "55673.85");
              muestras::global(d, "D", 2, 10, 3, QStringLiteral("Descuento"));
          },
          {"<ValorDR>5567.38</ValorDR>", "<MntNetoIVATasaBasica>50106.47</MntNetoIVATasaBasica>"}},
         {"dos retenciones de 7.0035: 7.00 cada una, 14.00 en total",
          [](EDocumento &d) {
-             ELinea *l = linea(d, 3, "1", "100");
+             ELinea *l = linea_edocumento(d, 3, "1", "100");
              for (int i = 0; i < 2; ++i) {
                  RetencPercep *r = l->Retenciones_Percepciones.add();
                  r->CodRet = QStringLiteral("2183114");
@@ -502,29 +502,29 @@ TEST_P(EDocumentoTest, WrittenAmountsAreTheAmountsAdded)
         {"montos brutos: el IVA es el bruto menos el neto",
          [](EDocumento &d) {
              d.Indic_Montos_Brutos = 1;
-             linea(d, 3, "1", "1234.56");
+             linea_edocumento(d, 3, "1", "1234.56");
          },
          {"<MntBruto>1</MntBruto>", "<MntNetoIVATasaBasica>1011.93</MntNetoIVATasaBasica>",
           "<MntIVATasaBasica>222.63</MntIVATasaBasica>", "<MntTotal>1234.56</MntTotal>"}},
         {"otra tasa e impuesto percibido tienen su total",
          [](EDocumento &d) {
-             linea(d, 4, "1", "40");
-             linea(d, 11, "1", "2.5");
+             linea_edocumento(d, 4, "1", "40");
+             linea_edocumento(d, 11, "1", "2.5");
          },
          {"<MntImpuestoPerc>2.50</MntImpuestoPerc>", "<MntNetoIVAOtra>40.00</MntNetoIVAOtra>",
           "<MntTotal>42.50</MntTotal>"}},
         {"un anticipo devuelto es no facturable negativo con montos positivos",
          [](EDocumento &d) {
-             linea(d, 3, "1", "1000");
-             linea(d, 5, "1", "-500"); // as the invoice gives an amount not above 0
+             linea_edocumento(d, 3, "1", "1000");
+             linea_edocumento(d, 5, "1", "-500"); // as the invoice gives an amount not above 0
          },
          {"<IndFact>7</IndFact><NomItem>Línea 2</NomItem><Cantidad>1.000</Cantidad><UniMed>N/A</UniMed>"
           "<PrecioUnitario>500.000000</PrecioUnitario><MontoItem>500.00</MontoItem>",
           "<MntTotal>1220.00</MntTotal>", "<MontoNF>-500.00</MontoNF><MntPagar>720.00</MntPagar>"}},
         {"una devolucion gravada lleva el signo en la cantidad",
          [](EDocumento &d) {
-             linea(d, 3, "2", "100");
-             linea(d, 3, "1", "-30");
+             linea_edocumento(d, 3, "2", "100");
+             linea_edocumento(d, 3, "1", "-30");
          },
          {"<Cantidad>-1.000</Cantidad><UniMed>N/A</UniMed><PrecioUnitario>30.000000</PrecioUnitario>"
           "<MontoItem>-30.00</MontoItem>",

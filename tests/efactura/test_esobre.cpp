@@ -32,7 +32,7 @@ QString link_de(const QString &tipo, const QString &serie, int numero)
         .arg(tipo, serie, QString::number(numero), FakeEfactService::securityCode(tipo, serie, numero));
 }
 
-QByteArray leo(const QString &archivo)
+QByteArray leo_esobre(const QString &archivo)
 {
     QFile f(archivo);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -108,7 +108,7 @@ TEST_P(SobreTest, DocumentTravelsIsRegisteredPrintedAndMailed)
     const QList<PartMime> partes = partes_mime(mail.data);
     ASSERT_EQ(partes.size(), 2);
     EXPECT_TRUE(partes[1].headers.value("content-disposition").contains("111A0000000001.pdf"));
-    EXPECT_EQ(partes[1].body, leo(pdf(1)));
+    EXPECT_EQ(partes[1].body, leo_esobre(pdf(1)));
     EXPECT_TRUE(d.EmailEnviado);
 
     // Sent again (the clerk resends it): the same number, one row, no
@@ -211,14 +211,14 @@ TEST_P(SobreTest, DebugAsksBeforeThePostAndItsCopiesNeverStopTheRegister)
     EXPECT_EQ(dialogos->texts(orv::MsgKind::Warning),
               QStringList{"El archivo fact.xml fue generado. Continua con el envio?"});
     EXPECT_EQ(ws->count(Route::EDoc), 0);
-    EXPECT_TRUE(leo(carpeta + "/fact.xml").startsWith("\xEF\xBB\xBF<?xml version = \"1.0\""));
+    EXPECT_TRUE(leo_esobre(carpeta + "/fact.xml").startsWith("\xEF\xBB\xBF<?xml version = \"1.0\""));
 
     dialogos->clear();
     dialogos->confirmAnswers.enqueue(true);
     EXPECT_EQ(envio(guardo(1)), ESobre::Envio::Registrado);
     EXPECT_EQ(dialogos->allTexts(), QStringList{"El archivo fact.xml fue generado. Continua con el envio?"});
-    EXPECT_TRUE(leo(carpeta + "/Respuesta.xml").contains("<Docs>"));
-    EXPECT_TRUE(leo(carpeta + "/log.txt").contains("Directorio PDF: "));
+    EXPECT_TRUE(leo_esobre(carpeta + "/Respuesta.xml").contains("<Docs>"));
+    EXPECT_TRUE(leo_esobre(carpeta + "/log.txt").contains("Directorio PDF: "));
 
     // A folder under a file cannot be made: no copies, the CFE goes on.
     QFile archivo(tempDir() + "/un_archivo");

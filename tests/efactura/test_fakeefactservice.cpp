@@ -16,12 +16,12 @@ namespace {
 using Route = FakeEfactService::Route;
 using Failure = FakeEfactService::Failure;
 
-struct Respuesta {
+struct Respuesta_fakeefactservice {
     int status = 0; // 0: the connection closed without an answer
     QByteArray body;
 };
 
-Respuesta leo(QTcpSocket &s)
+Respuesta_fakeefactservice leo_fakeefactservice(QTcpSocket &s)
 {
     QByteArray all;
     QElapsedTimer t;
@@ -30,7 +30,7 @@ Respuesta leo(QTcpSocket &s)
         if (s.waitForReadyRead(200))
             all += s.readAll();
     all += s.readAll();
-    Respuesta r;
+    Respuesta_fakeefactservice r;
     const int end = all.indexOf("\r\n\r\n");
     if (end < 0)
         return r;
@@ -39,7 +39,7 @@ Respuesta leo(QTcpSocket &s)
     return r;
 }
 
-Respuesta pidoCrudo(quint16 port, const QByteArray &raw)
+Respuesta_fakeefactservice pidoCrudo(quint16 port, const QByteArray &raw)
 {
     QTcpSocket s;
     s.connectToHost(QStringLiteral("127.0.0.1"), port);
@@ -47,10 +47,10 @@ Respuesta pidoCrudo(quint16 port, const QByteArray &raw)
         return {};
     s.write(raw);
     s.waitForBytesWritten(3000);
-    return leo(s);
+    return leo_fakeefactservice(s);
 }
 
-Respuesta pido(quint16 port, const QByteArray &method, const QByteArray &target,
+Respuesta_fakeefactservice pido(quint16 port, const QByteArray &method, const QByteArray &target,
                const QByteArray &body = QByteArray())
 {
     QByteArray req = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
@@ -101,7 +101,7 @@ TEST(FakeEfactService, AnswersTheEnvelopePostDocumentByDocument)
     FakeEfactService ws;
     ASSERT_TRUE(ws.isListening());
     const QString xml = sobre({{"111", "A", 57}, {"101", "", 0}});
-    const Respuesta r = pido(ws.port(), "POST", "/ws/DGIX.exe/EDoc", formaSobre(xml));
+    const Respuesta_fakeefactservice r = pido(ws.port(), "POST", "/ws/DGIX.exe/EDoc", formaSobre(xml));
     ASSERT_EQ(r.status, 200);
     const QDomElement docs = raiz(r.body).firstChildElement(QStringLiteral("Docs"));
     ASSERT_FALSE(docs.isNull()) << r.body.constData();
@@ -163,7 +163,7 @@ TEST(FakeEfactService, AnswersEveryQueryInItsFormat)
     EXPECT_EQ(cae.firstChildElement("FHasta").text(), "20251231");
     EXPECT_EQ(ws.last(Route::Cae).param("SUCURSAL"), "2");
 
-    Respuesta r = pido(ws.port(), "GET", "/ws/wsui.exe?fecha=20240502");
+    Respuesta_fakeefactservice r = pido(ws.port(), "GET", "/ws/wsui.exe?fecha=20240502");
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, "12345.67");
     EXPECT_EQ(ws.last(Route::MinimumAmount).param("fecha"), "20240502");
@@ -211,7 +211,7 @@ TEST(FakeEfactService, FailsAsToldPerRoute)
     for (const Caso &c : casos) {
         SCOPED_TRACE(int(c.fallo));
         ws.setFailure(Route::CfeType, c.fallo);
-        const Respuesta r = pido(ws.port(), "GET", "/ws/wstipodocsefact.exe?tipodoc=121");
+        const Respuesta_fakeefactservice r = pido(ws.port(), "GET", "/ws/wstipodocsefact.exe?tipodoc=121");
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(!raiz(r.body).isNull(), c.xmlValido);
         // Other routes keep answering.
@@ -224,7 +224,7 @@ TEST(FakeEfactService, FailsAsToldPerRoute)
     ws.setFailure(Route::MinimumAmount, Failure::Timeout);
     QElapsedTimer t;
     t.start();
-    const Respuesta r = pido(ws.port(), "GET", "/ws/wsui.exe?fecha=20240101");
+    const Respuesta_fakeefactservice r = pido(ws.port(), "GET", "/ws/wsui.exe?fecha=20240101");
     EXPECT_EQ(r.status, 0);
     EXPECT_GE(t.elapsed(), 250);
     EXPECT_EQ(ws.count(Route::MinimumAmount), 7);
@@ -240,7 +240,7 @@ TEST(FakeEfactService, ReadsBodiesSentInChunksOrAfterContinue)
     FakeEfactService ws;
     const QByteArray body = formaSobre(sobre({{"181", "B", 3}}));
     const QByteArray head = "POST /ws/DGIX.exe/EDoc HTTP/1.1\r\nHost: x\r\n";
-    Respuesta r = pidoCrudo(ws.port(), head + "Transfer-Encoding: chunked\r\n\r\n" +
+    Respuesta_fakeefactservice r = pidoCrudo(ws.port(), head + "Transfer-Encoding: chunked\r\n\r\n" +
                                            QByteArray::number(body.size() - 10, 16) + "\r\n" + body.left(body.size() - 10) +
                                            "\r\na\r\n" + body.right(10) + "\r\n0\r\n\r\n");
     EXPECT_EQ(r.status, 200);
@@ -256,7 +256,7 @@ TEST(FakeEfactService, ReadsBodiesSentInChunksOrAfterContinue)
     ASSERT_TRUE(s.waitForReadyRead(3000));
     EXPECT_TRUE(s.readAll().startsWith("HTTP/1.1 100"));
     s.write(body);
-    r = leo(s);
+    r = leo_fakeefactservice(s);
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(ws.count(Route::EDoc), 2);
 }

@@ -40,7 +40,7 @@ void comparo_golden(const QString &nombre, const QString &texto)
     EXPECT_EQ(texto.toStdString(), QString::fromUtf8(f.readAll()).toStdString()) << nombre.toStdString();
 }
 
-QDomDocument leo(const QString &texto)
+QDomDocument leo_pedidosproveedores(const QString &texto)
 {
     QDomDocument d;
     QString error;
@@ -162,7 +162,7 @@ TEST(DocumentoErp, AnEmptyDocumentIsFiftyEightLinesEndedByCrLf)
     // A missing date is an empty element whose xsi prefix is declared.
     EXPECT_TRUE(xml.contains(QStringLiteral("<DocCabFchEmi xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
                                             "xsi:NULL=\"true\"/>\r\n")));
-    EXPECT_FALSE(leo(xml).isNull());
+    EXPECT_FALSE(leo_pedidosproveedores(xml).isNull());
 }
 
 TEST(DocumentoErp, EveryValueIsWrittenEscapedAndReadsBack)
@@ -170,7 +170,7 @@ TEST(DocumentoErp, EveryValueIsWrittenEscapedAndReadsBack)
     const SDTDocumentoWS d = documento_lleno();
     const QString xml = d.Xml();
     comparo_golden(QStringLiteral("erp_documento.xml"), xml);
-    const QDomDocument dom = leo(xml);
+    const QDomDocument dom = leo_pedidosproveedores(xml);
     EXPECT_EQ(textos(dom, "DocCod"), QStringList{"F&1"});
     EXPECT_EQ(textos(dom, "EmpDsc"), QStringList{kHostil});
     EXPECT_EQ(textos(dom, "DocObsDet"), QStringList{kHostil});
@@ -209,7 +209,7 @@ TEST(PedidosErp, IntakeAndCancellationRequests)
 {
     const QString recepcion = pedido_recepcion(documento_lleno());
     comparo_golden(QStringLiteral("erp_recepcion.xml"), recepcion);
-    QDomDocument dom = leo(recepcion);
+    QDomDocument dom = leo_pedidosproveedores(recepcion);
     const QDomElement operacion = dom.documentElement().firstChildElement().firstChildElement();
     EXPECT_EQ(operacion.localName(), "xRecibirDocumento.Execute");
     EXPECT_EQ(operacion.namespaceURI(), "SIGE");
@@ -227,7 +227,7 @@ TEST(PedidosErp, IntakeAndCancellationRequests)
 
     const QString anulacion = pedido_anulacion(QStringLiteral("F1"), QString(), QStringLiteral("A&<\"'"), 1234);
     comparo_golden(QStringLiteral("erp_anulacion.xml"), anulacion);
-    dom = leo(anulacion);
+    dom = leo_pedidosproveedores(anulacion);
     EXPECT_EQ(textos(dom, "Doccabserie"), QStringList{"A&<\"'"});
     EXPECT_EQ(textos(dom, "Doccabnro"), QStringList{"1234"});
 }
@@ -279,7 +279,7 @@ TEST(PedidosProveedores, UcfeSendQueryAndTokenRequests)
     PedidoUcfe p = pedido_ucfe_muestra();
     const QString envio = pedido_ucfe(p);
     comparo_golden(QStringLiteral("ucfe_envio.xml"), envio);
-    QDomDocument dom = leo(envio);
+    QDomDocument dom = leo_pedidosproveedores(envio);
     EXPECT_EQ(textos(dom, "CfeXmlOTexto"), QStringList{kCfe});
     EXPECT_EQ(textos(dom, "Adenda"), QStringList{kHostil});
     EXPECT_EQ(textos(dom, "CodComercio"), (QStringList{"COM<1>", "COM<1>"}));
@@ -295,7 +295,7 @@ TEST(PedidosProveedores, UcfeSendQueryAndTokenRequests)
     p.seguridad = true;
     const QString seguro = pedido_ucfe(p);
     comparo_golden(QStringLiteral("ucfe_envio_seguridad.xml"), seguro);
-    dom = leo(seguro);
+    dom = leo_pedidosproveedores(seguro);
     EXPECT_EQ(textos(dom, "Username"), QStringList{"orvelina"});
     EXPECT_EQ(textos(dom, "Password"), QStringList{"s3cr&t<\"'"});
     // The token's time in UTC, as its "Z" says (10:30 at UTC-3).
@@ -305,7 +305,7 @@ TEST(PedidosProveedores, UcfeSendQueryAndTokenRequests)
     p.consulta = true;
     const QString consulta = pedido_ucfe(p);
     comparo_golden(QStringLiteral("ucfe_consulta.xml"), consulta);
-    dom = leo(consulta);
+    dom = leo_pedidosproveedores(consulta);
     EXPECT_EQ(textos(dom, "CfeXmlOTexto"), QStringList{"<Consulta><DevolverXml>true</DevolverXml></Consulta>"});
     EXPECT_EQ(textos(dom, "Adenda"), QStringList{""});
     EXPECT_EQ(textos(dom, "TipoMensaje"), QStringList{"360"});
@@ -322,13 +322,13 @@ TEST(PedidosProveedores, SicfeRequestWithItsWrappedCfe)
     p.referencia = QStringLiteral("11131");
     const QString pedido = pedido_sicfe(p);
     comparo_golden(QStringLiteral("sicfe_envio.xml"), pedido);
-    const QDomDocument dom = leo(pedido);
+    const QDomDocument dom = leo_pedidosproveedores(pedido);
     EXPECT_EQ(textos(dom, "nomusuario"), QStringList{"orv&lina"});
     EXPECT_EQ(textos(dom, "clave"), QStringList{"c<la>ve\""});
     EXPECT_EQ(textos(dom, "tenant"), QStringList{"T&1"});
     EXPECT_EQ(textos(dom, "referenciaERP"), QStringList{"11131"});
     // The wrapped CFE is XML of its own, its addenda escaped.
-    const QDomDocument envuelto = leo(textos(dom, "cfexml").value(0));
+    const QDomDocument envuelto = leo_pedidosproveedores(textos(dom, "cfexml").value(0));
     EXPECT_EQ(envuelto.documentElement().localName(), "CFE_Adenda");
     EXPECT_EQ(envuelto.documentElement().namespaceURI(), QLatin1String(kNamespaceCFE));
     EXPECT_EQ(textos(envuelto, "Adenda"), QStringList{kHostil + "\n"});

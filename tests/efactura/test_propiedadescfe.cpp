@@ -68,7 +68,7 @@ Dinero numero(const QString &texto)
 
 // The CFE as this writer makes it (no comments, attributes only on the
 // root, escaped texts): a plain scan is enough and much faster than a parser.
-Leido leo(const QString &cfe)
+Leido leo_propiedadescfe(const QString &cfe)
 {
     Leido l;
     QString grupo; // Totales, Item or DRG_Item while inside one
@@ -145,7 +145,7 @@ Leido leo(const QString &cfe)
 void compruebo_montos(const QString &cfe, bool brutos, const std::string &quien)
 {
     SCOPED_TRACE(quien);
-    Leido l = leo(cfe);
+    Leido l = leo_propiedadescfe(cfe);
     auto total_de = [&l](const char *n) {
         const auto it = l.totales.find(QLatin1String(n));
         return it == l.totales.end() ? Dinero() : it->second;
@@ -307,7 +307,7 @@ void cantidad_precio_e_importe(Azar &a, ELinea &l)
     }
 }
 
-std::unique_ptr<EDocumento> documento(const QString &tipo, Tipos_Doc_DGI *tipos, Azar &a, int n, bool &brutos,
+std::unique_ptr<EDocumento> documento_propiedadescfe(const QString &tipo, Tipos_Doc_DGI *tipos, Azar &a, int n, bool &brutos,
                                       bool &rangoFuera)
 {
     const bool exportacion = tipo == QLatin1String("121") || tipo == QLatin1String("122") ||
@@ -487,7 +487,7 @@ TEST_P(PropiedadesCfe, RandomDocumentsValidateAndAddUp)
     };
     for (; n < kPorTipo; ++n) {
         bool brutos = false, rangoFuera = false;
-        auto d = documento(tipo, tipos.get(), a, n, brutos, rangoFuera);
+        auto d = documento_propiedadescfe(tipo, tipos.get(), a, n, brutos, rangoFuera);
         const QString cfe = d->Xml_EFactura(nullptr, false, false, false);
         const std::string quien = tipo.toStdString() + " #" + std::to_string(n);
         if (rangoFuera) {

@@ -25,7 +25,7 @@
 namespace {
 
 using Clase = FakeProveedor::Clase;
-using Falla = FakeProveedor::Falla;
+using Falla_proveedorescfe = FakeProveedor::Falla;
 
 void grabo_ajuste(const char *clave, const QString &valor)
 {
@@ -35,7 +35,7 @@ void grabo_ajuste(const char *clave, const QString &valor)
 // The text of the first element of that local name.
 QString texto_de(const QDomDocument &d, const QString &nombre) { return textos_xml(d, nombre).value(0); }
 
-QDomDocument leo(const QByteArray &xml)
+QDomDocument leo_proveedorescfe(const QByteArray &xml)
 {
     QDomDocument d;
     EXPECT_TRUE(d.setContent(xml, true)) << xml.toStdString();
@@ -92,12 +92,12 @@ TEST_P(ProveedoresCfeTest, UcfeNumbersTheCfeAndItIsRegisteredPrintedAndMailed)
     EXPECT_EQ(p.header("SOAPAction"), "http://tempuri.org/ucfe/ICfeService/Invoke");
     EXPECT_EQ(p.header("Content-Type"), "text/xml;charset=UTF-8");
     EXPECT_EQ(p.header("Authorization"), "Basic " + QByteArray("usuario-ucfe:Pw&Ucfe").toBase64());
-    const QDomDocument pedido = leo(p.body);
+    const QDomDocument pedido = leo_proveedorescfe(p.body);
     EXPECT_EQ(texto_de(pedido, "TipoCfe"), "111");
     EXPECT_EQ(texto_de(pedido, "Uuid"), "11131");
     EXPECT_EQ(texto_de(pedido, "Adenda"), "Gracias por su preferencia & hasta pronto");
     EXPECT_EQ(texto_de(pedido, "CodComercio"), "1"); // the branch has none
-    const QDomDocument cfe = leo(texto_de(pedido, "CfeXmlOTexto").toUtf8());
+    const QDomDocument cfe = leo_proveedorescfe(texto_de(pedido, "CfeXmlOTexto").toUtf8());
     EXPECT_EQ(texto_de(cfe, "TipoCFE"), "111");
     EXPECT_EQ(texto_de(cfe, "DocRecep"), "212222220003");
     EXPECT_EQ(texto_de(cfe, "FmaPago"), "2");
@@ -126,7 +126,7 @@ TEST_P(ProveedoresCfeTest, UcfeNumbersTheCfeAndItIsRegisteredPrintedAndMailed)
     // With the WS-Security token the credentials travel only in it.
     ASSERT_TRUE(entrego(Clase::Ucfe, ucfe, true)) << dialogos->allTexts().join(" | ").toStdString();
     EXPECT_FALSE(ucfe.ultimo().hasHeader("Authorization"));
-    const QDomDocument seguro = leo(ucfe.ultimo().body);
+    const QDomDocument seguro = leo_proveedorescfe(ucfe.ultimo().body);
     EXPECT_EQ(texto_de(seguro, "Username"), "usuario-ucfe");
     EXPECT_EQ(texto_de(seguro, "Password"), "Pw&Ucfe");
     EXPECT_EQ(registrados(), 2);
@@ -137,29 +137,29 @@ TEST_P(ProveedoresCfeTest, EveryWayAProviderCanFailRegistersNothingAndTellsWhy)
     struct Caso {
         const char *nombre;
         Clase clase;
-        Falla falla;
+        Falla_proveedorescfe falla;
         const char *motivo;
         bool archivoErr; // the answer kept beside the PDFs
     };
     const Caso casos[] = {
-        {"UCFE fault", Clase::Ucfe, Falla::Falla,
+        {"UCFE fault", Clase::Ucfe, Falla_proveedorescfe::Falla,
          "El proveedor UCFE no numeró el documento: el servicio respondio con una falla: Error interno del proveedor",
          false},
-        {"UCFE refusal", Clase::Ucfe, Falla::CodigoError,
+        {"UCFE refusal", Clase::Ucfe, Falla_proveedorescfe::CodigoError,
          "El proveedor UCFE no numeró el documento: lo rechazó (05: CFE rechazado: RUT receptor invalido)", true},
-        {"UCFE without number", Clase::Ucfe, Falla::SinNumero,
+        {"UCFE without number", Clase::Ucfe, Falla_proveedorescfe::SinNumero,
          "El proveedor UCFE no numeró el documento: la respuesta no trae número de CFE", true},
-        {"UCFE not SOAP", Clase::Ucfe, Falla::NoSoap,
+        {"UCFE not SOAP", Clase::Ucfe, Falla_proveedorescfe::NoSoap,
          "El proveedor UCFE no numeró el documento: la respuesta no es un sobre SOAP (no tiene Body)", false},
-        {"UCFE time-out", Clase::Ucfe, Falla::Demora, "Servidor en : %1 no responde: no hubo respuesta", false},
-        {"SICFE fault", Clase::Sicfe, Falla::Falla,
+        {"UCFE time-out", Clase::Ucfe, Falla_proveedorescfe::Demora, "Servidor en : %1 no responde: no hubo respuesta", false},
+        {"SICFE fault", Clase::Sicfe, Falla_proveedorescfe::Falla,
          "El proveedor SICFE no numeró el documento: el servicio respondio con una falla: Error interno del proveedor",
          false},
-        {"SICFE refusal", Clase::Sicfe, Falla::CodigoError,
+        {"SICFE refusal", Clase::Sicfe, Falla_proveedorescfe::CodigoError,
          "El proveedor SICFE no numeró el documento: lo rechazó (45: Tenant inexistente)", true},
-        {"SICFE without number", Clase::Sicfe, Falla::SinNumero,
+        {"SICFE without number", Clase::Sicfe, Falla_proveedorescfe::SinNumero,
          "El proveedor SICFE no numeró el documento: la respuesta no trae número de CFE", true},
-        {"SICFE time-out", Clase::Sicfe, Falla::Demora, "Servidor en : %1 no responde: no hubo respuesta", false},
+        {"SICFE time-out", Clase::Sicfe, Falla_proveedorescfe::Demora, "Servidor en : %1 no responde: no hubo respuesta", false},
     };
     const QString err = carpetaPdf + QStringLiteral("/31.err");
     for (const Caso &c : casos) {
@@ -190,12 +190,12 @@ TEST_P(ProveedoresCfeTest, SicfeNumbersTheCfeWithItsAddenda)
     const LoopbackHttp::Request p = sicfe.ultimo();
     EXPECT_EQ(p.header("SOAPAction"), "\"http://tempuri.org/ISICFEEmisor/EnvioCFE\"");
     EXPECT_FALSE(p.hasHeader("Authorization"));
-    const QDomDocument pedido = leo(p.body);
+    const QDomDocument pedido = leo_proveedorescfe(p.body);
     // The account comes from the settings, not from the caller's row.
     EXPECT_EQ(texto_de(pedido, "nomusuario"), "orvelina");
     EXPECT_EQ(texto_de(pedido, "clave"), "Cl4ve&Secreta");
     EXPECT_EQ(texto_de(pedido, "referenciaERP"), "11131");
-    const QDomDocument envuelto = leo(texto_de(pedido, "cfexml").toUtf8());
+    const QDomDocument envuelto = leo_proveedorescfe(texto_de(pedido, "cfexml").toUtf8());
     EXPECT_EQ(envuelto.documentElement().localName(), "CFE_Adenda");
     EXPECT_EQ(texto_de(envuelto, "Adenda"), "Gracias por su preferencia & hasta pronto\n");
     // Every line goes, the text line as free delivery.
@@ -233,7 +233,7 @@ TEST_P(ProveedoresCfeTest, WriterRefusalsSendNothingAndTheQueryKeepsTheSignedCfe
     dialogos->clear();
     EXPECT_TRUE(entrego(Clase::Ucfe, ucfe));
     EXPECT_EQ(ws->XmlResult, "<CFE>firmado</CFE>");
-    EXPECT_EQ(texto_de(leo(ucfe.ultimo().body), "TipoMensaje"), "360");
+    EXPECT_EQ(texto_de(leo_proveedorescfe(ucfe.ultimo().body), "TipoMensaje"), "360");
     EXPECT_EQ(registrados(), 1);
 }
 

@@ -14,7 +14,7 @@ using Failure = FakeEfactService::Failure;
 const QString kTabla = QStringLiteral(
     "select codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente,NC,recibo,email,ND from DGI00009 order by codigo");
 
-QStringList items(const QComboBox &c)
+QStringList items_tipos_doc_dgi(const QComboBox &c)
 {
     QStringList out;
     for (int i = 0; i < c.count(); ++i)
@@ -93,7 +93,7 @@ TEST_P(TiposDocDgiTest, OldTableIsUpgradedWithoutStrayRows)
         EXPECT_EQ(filas(kTabla), esperadas);
         QComboBox combo;
         tipos.Cargo_combo_Documentos(&combo, "F", 1, false);
-        EXPECT_EQ(items(combo), QStringList{"Factura"}); // X99 drops out of the filtered combo
+        EXPECT_EQ(items_tipos_doc_dgi(combo), QStringList{"Factura"}); // X99 drops out of the filtered combo
     }
     Tipos_Doc_DGI otra(db());
     EXPECT_EQ(filas(kTabla), esperadas);
@@ -144,28 +144,28 @@ TEST_P(TiposDocDgiTest, CombosAndListViews)
 
     // Outside production the internal types, in production the receiver's family.
     t.Cargo_combo_Documentos(&c, "F", 1, true);
-    EXPECT_EQ(ordenados(items(c)), (QStringList{"Factura", "Factura Venta por Cuenta Ajena"}));
+    EXPECT_EQ(ordenados(items_tipos_doc_dgi(c)), (QStringList{"Factura", "Factura Venta por Cuenta Ajena"}));
     EXPECT_EQ(c.currentIndex(), -1);
     t.Cargo_combo_Documentos(&c, "F", 2, true);
-    EXPECT_EQ(ordenados(items(c)), (QStringList{"E-Factura", "E-Factura Venta por Cuenta Ajena"}));
+    EXPECT_EQ(ordenados(items_tipos_doc_dgi(c)), (QStringList{"E-Factura", "E-Factura Venta por Cuenta Ajena"}));
     c.setCurrentIndex(c.findText("E-Factura"));
     t.Cargo_combo_Documentos(&c, "F", 2, true);
     EXPECT_EQ(c.currentText(), "E-Factura"); // a choice that survives the refill stays
     t.Cargo_combo_Documentos(&c, "F", 2, false);
-    EXPECT_EQ(ordenados(items(c)), (QStringList{"E-Ticket", "E-Ticket Venta por Cuenta Ajena"}));
+    EXPECT_EQ(ordenados(items_tipos_doc_dgi(c)), (QStringList{"E-Ticket", "E-Ticket Venta por Cuenta Ajena"}));
     EXPECT_EQ(c.currentIndex(), -1);
     t.Cargo_combo_Documentos(&c, "C", 0, false);
-    EXPECT_EQ(items(c), QStringList{"Nota de Credito"});
+    EXPECT_EQ(items_tipos_doc_dgi(c), QStringList{"Nota de Credito"});
     EXPECT_EQ(c.currentText(), "Nota de Credito"); // a single item is chosen
 
     t.Cargo_combo_porTipoDoc(&c, QStringList{"'F'", "'D'"});
-    EXPECT_EQ(items(c), (QStringList{"E-Factura", "E-Factura Venta por Cuenta Ajena", "E-Ticket",
+    EXPECT_EQ(items_tipos_doc_dgi(c), (QStringList{"E-Factura", "E-Factura Venta por Cuenta Ajena", "E-Ticket",
                                      "E-Ticket Venta por Cuenta Ajena", "Factura", "Factura Venta por Cuenta Ajena",
                                      "ND de e-Factura", "ND de e-Ticket", "Nota de Debito"}));
     t.Cargo_combo_porTipoDoc(&c, QStringList{});
     EXPECT_EQ(c.count(), 21);
     t.Cargo_combo_porTipoDoc(&c, QStringLiteral("G"));
-    EXPECT_EQ(items(c), QStringList{"E-Resguardo"});
+    EXPECT_EQ(items_tipos_doc_dgi(c), QStringList{"E-Resguardo"});
 
     t.Cargo_combo(&c);
     ASSERT_EQ(c.count(), 21);
@@ -174,14 +174,14 @@ TEST_P(TiposDocDgiTest, CombosAndListViews)
     EXPECT_EQ(c.itemData(20).toString(), "R11");
 
     t.Cargo_combo_Documento_para_Nota_Credito(&c, true);
-    EXPECT_EQ(items(c), (QStringList{"E-Factura", "Factura", "ND de e-Factura"}));
+    EXPECT_EQ(items_tipos_doc_dgi(c), (QStringList{"E-Factura", "Factura", "ND de e-Factura"}));
     t.Cargo_combo_Documento_para_Nota_Debito(&c, false);
-    EXPECT_EQ(items(c), (QStringList{"NC de e-Ticket", "NC de e-Ticket Venta por Cuenta Ajena", "Nota de Credito"}));
+    EXPECT_EQ(items_tipos_doc_dgi(c), (QStringList{"NC de e-Ticket", "NC de e-Ticket Venta por Cuenta Ajena", "Nota de Credito"}));
     t.Cargo_combo_Documento_para_Recibos(&c, 0, false);
-    EXPECT_EQ(items(c), QStringList{"Recibo"});
+    EXPECT_EQ(items_tipos_doc_dgi(c), QStringList{"Recibo"});
     EXPECT_EQ(c.currentIndex(), 0);
     t.Cargo_combo_Documento_para_Recibos(&c, 5, true);
-    EXPECT_EQ(items(c), (QStringList{"E-Factura Cobranza", "E-Ticket Cobranza", "Recibo"}));
+    EXPECT_EQ(items_tipos_doc_dgi(c), (QStringList{"E-Factura Cobranza", "E-Ticket Cobranza", "Recibo"}));
 
     QTreeWidget lv;
     lv.setColumnCount(2);

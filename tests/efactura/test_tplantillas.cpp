@@ -12,7 +12,7 @@ protected:
     QVariant valor(const QString &sql) { return scalar(db(), sql); }
 };
 
-QByteArray texto(char c, int n)
+QByteArray texto_tplantillas(char c, int n)
 {
     return QByteArray(n, c);
 }
@@ -25,7 +25,7 @@ TEST_P(TPlantillasTest, StoresInSlicesAndReadsBackWithCrLf)
     // 3375 bytes give 4500 characters of base64: rows of 2000, 2000 and 500.
     TPlantilla *a = p.add();
     a->TipoDoc = QStringLiteral("111");
-    a->Plantilla = texto('x', 3375);
+    a->Plantilla = texto_tplantillas('x', 3375);
     TPlantilla *b = p.add();
     b->TipoDoc = QStringLiteral("000");
     b->Plantilla = "<TfrxReport/>";
@@ -42,7 +42,7 @@ TEST_P(TPlantillasTest, StoresInSlicesAndReadsBackWithCrLf)
     TPlantillas leidas(db());
     leidas.cargo();
     ASSERT_EQ(leidas.Count(), 2);
-    EXPECT_EQ(leidas.get_por_TipoDoc(QStringLiteral("111"))->Plantilla, texto('x', 3375) + "\r\n");
+    EXPECT_EQ(leidas.get_por_TipoDoc(QStringLiteral("111"))->Plantilla, texto_tplantillas('x', 3375) + "\r\n");
     EXPECT_EQ(leidas.get_por_TipoDoc(QStringLiteral("101"))->Plantilla, QByteArray("<TfrxReport/>\r\n"));
 }
 

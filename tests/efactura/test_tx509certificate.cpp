@@ -24,7 +24,7 @@ QString salida_openssl(const QStringList &args)
     return QString::fromLatin1(p.readAllStandardOutput());
 }
 
-QStringList items(const QComboBox &combo)
+QStringList items_tx509certificate(const QComboBox &combo)
 {
     QStringList l;
     for (int i = 0; i < combo.count(); ++i)
@@ -202,12 +202,12 @@ TEST_F(Almacen, ComboListsCertificatesValidNowInUtc)
     QComboBox combo;
     combo.addItem(QStringLiteral("anterior"));
     TX509Certificate::cargo_combo_certificados(&combo, false, false);
-    EXPECT_EQ(items(combo),
+    EXPECT_EQ(items_tx509certificate(combo),
               (QStringList{"Agencia", "Empieza luego", "Sin clave", "Termina luego"}));
     TX509Certificate::cargo_combo_certificados(&combo, true, false);
-    EXPECT_EQ(items(combo), (QStringList{"Agencia", "Sin clave", "Termina luego"}));
+    EXPECT_EQ(items_tx509certificate(combo), (QStringList{"Agencia", "Sin clave", "Termina luego"}));
     TX509Certificate::cargo_combo_certificados(&combo, true, true);
-    EXPECT_EQ(items(combo), (QStringList{"Agencia", "Termina luego"}));
+    EXPECT_EQ(items_tx509certificate(combo), (QStringList{"Agencia", "Termina luego"}));
 }
 
 } // namespace

@@ -20,7 +20,7 @@
 
 namespace {
 
-using Falla = FakeProveedor::Falla;
+using Falla_ws_factura = FakeProveedor::Falla;
 
 void grabo_ajuste(const char *clave, const QString &valor)
 {
@@ -253,18 +253,18 @@ TEST_P(WsFacturaTest, EveryWayTheErpCanFailIsToldAndAnswersFalse)
 {
     struct Caso {
         const char *nombre;
-        Falla falla;
+        Falla_ws_factura falla;
         const char *mensaje;
     };
     const Caso casos[] = {
-        {"refused", Falla::CodigoError, "Ws Documento Error: Cliente 77 <sin cuenta> en SIGE"},
-        {"fault", Falla::Falla, "No se Recibio OK del SIGE. Verifique si documento fue ingresado.\nDetalle: el "
+        {"refused", Falla_ws_factura::CodigoError, "Ws Documento Error: Cliente 77 <sin cuenta> en SIGE"},
+        {"fault", Falla_ws_factura::Falla, "No se Recibio OK del SIGE. Verifique si documento fue ingresado.\nDetalle: el "
                                 "servicio respondio con una falla: Error interno del proveedor"},
-        {"no status", Falla::SinNumero, "No se Recibio OK del SIGE. Verifique si documento fue ingresado.\nDetalle: "
+        {"no status", Falla_ws_factura::SinNumero, "No se Recibio OK del SIGE. Verifique si documento fue ingresado.\nDetalle: "
                                         "la respuesta no trae el estado (Error)"},
-        {"not SOAP", Falla::NoSoap, "No se Recibio OK del SIGE. Verifique si documento fue ingresado.\nDetalle: la "
+        {"not SOAP", Falla_ws_factura::NoSoap, "No se Recibio OK del SIGE. Verifique si documento fue ingresado.\nDetalle: la "
                                     "respuesta no es un sobre SOAP (no tiene Body)"},
-        {"time-out", Falla::Demora, "No se Recibio OK del SIGE. Verifique si documento fue ingresado.\nDetalle: no "
+        {"time-out", Falla_ws_factura::Demora, "No se Recibio OK del SIGE. Verifique si documento fue ingresado.\nDetalle: no "
                                     "hubo respuesta"},
     };
     for (const Caso &c : casos) {
@@ -316,12 +316,12 @@ TEST_P(WsFacturaTest, CancellationAtTheErp)
     EXPECT_TRUE(p.body.contains("<Doccabserie>A</Doccabserie>"));
     EXPECT_TRUE(p.body.contains("<Doccabnro>1234</Doccabnro>"));
 
-    erp.falla(Falla::CodigoError);
+    erp.falla(Falla_ws_factura::CodigoError);
     dialogos->clear();
     EXPECT_FALSE(ws->Envio_Baja_Factura(WS_Factura::SistemaGestion, texto, QString(), QString(), erp.url(), QString()));
     EXPECT_EQ(dialogos->allTexts(),
               QStringList{"Ws Anulacion de Documento con error: Cliente 77 <sin cuenta> en SIGE"});
-    erp.falla(Falla::Falla);
+    erp.falla(Falla_ws_factura::Falla);
     EXPECT_THROW(ws->Envio_Baja_Factura(WS_Factura::SistemaGestion, texto, QString(), QString(), erp.url(), QString()),
                  EOrvError);
     // Another kind cancels nothing.

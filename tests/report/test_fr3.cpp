@@ -18,7 +18,7 @@ using namespace orv::fr3;
 namespace {
 
 // The fixture template over a header set and `n` detail records.
-void preparo(TReporteFr3 &r, int n)
+void preparo_fr3(TReporteFr3 &r, int n)
 {
     r.Inicializar();
     ASSERT_TRUE(r.LoadTemplateFromStream(leo_archivo(dato(QStringLiteral("prueba.fr3")))));
@@ -67,7 +67,7 @@ TEST(Fr3Plantilla, ReadsBandsObjectsPicturesAndOldTextEncoding)
 TEST(TReporteFr3, MasterDataBreaksPagesAndRepeatsHeadersAndFooters)
 {
     TReporteFr3 r;
-    preparo(r, 25);
+    preparo_fr3(r, 25);
     QTemporaryDir dir;
     r.setDestinationDirectory(dir.path());
     const QString pdf = r.SaveAsPdf();
@@ -97,7 +97,7 @@ TEST(TReporteFr3, MasterDataBreaksPagesAndRepeatsHeadersAndFooters)
 TEST(TReporteFr3, SecondReportAppendsItsPages)
 {
     TReporteFr3 r;
-    preparo(r, 3);
+    preparo_fr3(r, 3);
     EXPECT_EQ(r.PageCount(), 1);
     // Setting the name again clears the sets; the prepared pages stay.
     r.setReportName(QStringLiteral("Prueba"));
@@ -117,7 +117,7 @@ TEST(TReporteFr3, SecondReportAppendsItsPages)
 TEST(TReporteFr3, SameReportAsHtmlAndOnAPdfFilePrinter)
 {
     TReporteFr3 r;
-    preparo(r, 25);
+    preparo_fr3(r, 25);
     r.QR = imagen_qr(QStringLiteral("hola"));
     r.AddReport(); // again, now with the QR picture: pages 4 to 6
     QTemporaryDir dir;
@@ -144,7 +144,7 @@ TEST(TReporteFr3, SameReportAsHtmlAndOnAPdfFilePrinter)
 namespace {
 
 // A template of one page holding the given bands.
-QByteArray plantilla(const QString &pagina, const QString &bandas)
+QByteArray plantilla_fr3(const QString &pagina, const QString &bandas)
 {
     return (QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><TfrxReport><TfrxReportPage Name=\"Page1\" ") +
             pagina + QStringLiteral(">") + bandas + QStringLiteral("</TfrxReportPage></TfrxReport>"))
@@ -170,20 +170,20 @@ TEST(Fr3Plantilla, TemplatesPastTheirBoundsAreRefusedWithAMessage)
         QByteArray plantilla;
         QString mensaje;
     } casos[] = {
-        {"rows without end", plantilla({}, banda_fija(2000000000)),
+        {"rows without end", plantilla_fr3({}, banda_fija(2000000000)),
          "Plantilla invalida: el valor 2000000000 de RowCount esta fuera de rango (0 a 1000)"},
-        {"a font height past an int", plantilla({}, memo.arg("Font.Height=\"1e300\"")),
+        {"a font height past an int", plantilla_fr3({}, memo.arg("Font.Height=\"1e300\"")),
          "Plantilla invalida: el valor 1e300 de Font.Height esta fuera de rango (-1000 a 1000)"},
-        {"a position that is no number", plantilla({}, memo.arg("Left=\"nan\"")),
+        {"a position that is no number", plantilla_fr3({}, memo.arg("Left=\"nan\"")),
          "Plantilla invalida: el valor nan de Left esta fuera de rango (-100000 a 100000)"},
-        {"no paper", plantilla("PaperWidth=\"0\"", {}),
+        {"no paper", plantilla_fr3("PaperWidth=\"0\"", {}),
          "Plantilla invalida: el valor 0 de PaperWidth esta fuera de rango (1 a 5000)"},
-        {"a margin past the paper sizes", plantilla("TopMargin=\"1e9\"", {}),
+        {"a margin past the paper sizes", plantilla_fr3("TopMargin=\"1e9\"", {}),
          "Plantilla invalida: el valor 1e9 de TopMargin esta fuera de rango (0 a 5000)"},
-        {"too many bands", plantilla({}, banda_fija(1).repeated(201)),
+        {"too many bands", plantilla_fr3({}, banda_fija(1).repeated(201)),
          "Plantilla invalida: mas de 200 bandas en la pagina Page1"},
         {"too many objects",
-         plantilla({}, "<TfrxMasterData Name=\"B\" Height=\"20\">" +
+         plantilla_fr3({}, "<TfrxMasterData Name=\"B\" Height=\"20\">" +
                            QStringLiteral("<TfrxMemoView Name=\"M\"/>").repeated(2001) + "</TfrxMasterData>"),
          "Plantilla invalida: mas de 2000 objetos en la banda B"},
         {"too many pages",
@@ -193,7 +193,7 @@ TEST(Fr3Plantilla, TemplatesPastTheirBoundsAreRefusedWithAMessage)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
         Fr3Plantilla p;
-        p.cargo(plantilla({}, banda_fija(3)));
+        p.cargo(plantilla_fr3({}, banda_fija(3)));
         try {
             p.cargo(c.plantilla);
             ADD_FAILURE() << "loaded";
@@ -205,7 +205,7 @@ TEST(Fr3Plantilla, TemplatesPastTheirBoundsAreRefusedWithAMessage)
 
     // At the bounds the template lays out.
     Fr3Plantilla p;
-    p.cargo(plantilla("PaperHeight=\"5000\"", banda_fija(1000)));
+    p.cargo(plantilla_fr3("PaperHeight=\"5000\"", banda_fija(1000)));
     Fr3Motor motor;
     Fr3Preparado hecho;
     motor.preparo(p, hecho);
@@ -218,10 +218,10 @@ TEST(Fr3Plantilla, TemplatesPastTheirBoundsAreRefusedWithAMessage)
 TEST(Fr3Motor, AReportPastTheDocumentBoundsIsRefusedAndLeavesThePagesBefore)
 {
     Fr3Plantilla una;
-    una.cargo(plantilla({}, banda_fija(2)));
+    una.cargo(plantilla_fr3({}, banda_fija(2)));
     // Eleven bands of a thousand rows, each row on a page of its own.
     Fr3Plantilla enorme;
-    enorme.cargo(plantilla({}, banda_fija(1000, "StartNewPage=\"True\"").repeated(11)));
+    enorme.cargo(plantilla_fr3({}, banda_fija(1000, "StartNewPage=\"True\"").repeated(11)));
     Fr3Motor motor;
     Fr3Preparado hecho;
     motor.preparo(una, hecho);

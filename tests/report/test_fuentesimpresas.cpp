@@ -20,6 +20,7 @@ TEST(FuentesImpresas, EachNamedFontPrintsWithItsMetricEquivalent)
         {"Helvetica", false, "Liberation Sans"},    {"Times New Roman", false, "Liberation Serif"},
         {" Times ", false, "Liberation Serif"},     {"Consolas", true, "Liberation Mono"},
         {"", true, "Liberation Mono"},              {"Liberation Mono", true, "Liberation Mono"},
+        {"Garamond", false, "Liberation Serif"},
     };
     for (const auto &c : casos) {
         const QFont f = orv::rep::fuente_impresa(QLatin1String(c.nombre), 10, c.fija);

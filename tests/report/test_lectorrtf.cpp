@@ -54,7 +54,7 @@ std::string describo(const QTextDocument &d)
     return parrafos.join(u'|').toStdString();
 }
 
-std::string leo(const QByteArray &rtf)
+std::string leo_lectorrtf(const QByteArray &rtf)
 {
     QTextDocument d;
     leo_rtf(rtf, d);
@@ -109,7 +109,7 @@ TEST(LectorRtf, ReadsTheControlWordsOfThePrintTemplates)
         {"line ends in the source are no text", "{\\rtf1 a\r\nb\\\r\nc}", "ab|c"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(leo(QByteArray(c.rtf)), c.esperado) << c.caso;
+        EXPECT_EQ(leo_lectorrtf(QByteArray(c.rtf)), c.esperado) << c.caso;
 }
 
 TEST(LectorRtf, AnyInputEndsWithADocument)
@@ -127,12 +127,12 @@ TEST(LectorRtf, AnyInputEndsWithADocument)
         {"a huge parameter", "{\\rtf1 \\fs99999999999999 a\\u99999999999?b}", "<ab>{200pt}"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(leo(QByteArray(c.rtf)), c.esperado) << c.caso;
+        EXPECT_EQ(leo_lectorrtf(QByteArray(c.rtf)), c.esperado) << c.caso;
 
     // Nesting deeper than the reader keeps still gives the text.
     QByteArray hondo("{\\rtf1 ");
     hondo += QByteArray(5000, '{') + "x" + QByteArray(5000, '}') + "}";
-    EXPECT_EQ(leo(hondo), "x");
+    EXPECT_EQ(leo_lectorrtf(hondo), "x");
 }
 
 // Paragraph indents in points (twips / 20); \\pard clears them, and a

@@ -16,7 +16,7 @@
 namespace {
 
 // A packet as the report engine reads it.
-TClientDataSet leo(TXMLGenDataPacket p)
+TClientDataSet leo_pdfefacta(TXMLGenDataPacket p)
 {
     QByteArray b;
     p.write_Stream(b, QStringLiteral("P"));
@@ -81,7 +81,7 @@ TEST(PdfEFactA, HeaderPacketColumnsWidthsAndForms)
     for (const auto &[i, ancho] : {std::pair{1, 1}, {20, 12}, {55, 1000}, {66, 2}, {72, 2000}, {99, 2000}})
         EXPECT_EQ(p.Attributes[size_t(i)].attlenght, ancho) << nombres.at(i).toStdString();
 
-    const TClientDataSet t = leo(p);
+    const TClientDataSet t = leo_pdfefacta(p);
     const struct {
         const char *campo, *esperado;
     } casos[] = {
@@ -137,7 +137,7 @@ TEST(PdfEFactA, ExchangeRatesDueDateAndRates)
         c.TipoPago = cs.tipoPago;
         c.vencimiento = cs.vence;
         c.TASAIVABAS = cs.tasa;
-        const TClientDataSet t = leo(c.cabezal_a(0));
+        const TClientDataSet t = leo_pdfefacta(c.cabezal_a(0));
         EXPECT_EQ(t.Value(0, QStringLiteral("TIPOCAMBIO")), QLatin1String(cs.tipocambio)) << cs.caso;
         EXPECT_EQ(t.Value(0, QStringLiteral("TIPOCAMBIOFACT")), QLatin1String(cs.tipocambiofact)) << cs.caso;
         EXPECT_EQ(t.Value(0, QStringLiteral("TCDUA")), QLatin1String(cs.tcdua)) << cs.caso;
@@ -168,7 +168,7 @@ TEST(PdfEFactA, LinePacketRowsFillersAndWithholdings)
         const TXMLGenDataPacket p = c.lineas_a();
         EXPECT_EQ(p.Attributes.size(), 14u) << cs.caso;
         EXPECT_EQ(p.Attributes[0].attlenght, 200) << cs.caso;
-        const QStringList l = columna(leo(p), "LINEA");
+        const QStringList l = columna(leo_pdfefacta(p), "LINEA");
         EXPECT_EQ(l.size(), cs.filas) << cs.caso;
         EXPECT_EQ(l.mid(l.size() - 2), cs.ultimas) << cs.caso;
     }
@@ -194,7 +194,7 @@ TEST(PdfEFactA, LinePacketRowsFillersAndWithholdings)
     ret.ValRetPerc = 70;
     const TXMLGenDataPacket p = c.lineas_a();
     EXPECT_EQ(p.Attributes[0].attlenght, 250);
-    const TClientDataSet t = leo(p);
+    const TClientDataSet t = leo_pdfefacta(p);
     EXPECT_EQ(columna(t, "LINEA").mid(2),
               (QStringList{"A DESCONTAR: ", "2183110 Tasa: 7.00 %  Valor retenido: 70.00"}));
     EXPECT_EQ(columna(t, "IVA"), (QStringList{"22", "10.50", " ", " "}));
@@ -214,12 +214,12 @@ TEST(PdfEFactA, PaymentPacketEndsWithABlankRow)
 {
     PdfEFact c;
     lleno(c, 0);
-    EXPECT_EQ(columna(leo(c.pagos_a()), "PAGO"), QStringList{" "});
+    EXPECT_EQ(columna(leo_pdfefacta(c.pagos_a()), "PAGO"), QStringList{" "});
     PdfPago &p = c.Pagos.add();
     p.Codigo = 7;
     p.Glosa = QString(100, QLatin1Char('g'));
     p.Importe = 1234.5;
-    const TClientDataSet t = leo(c.pagos_a());
+    const TClientDataSet t = leo_pdfefacta(c.pagos_a());
     EXPECT_EQ(t.FieldNames(), (QStringList{"CODIGOPAGO", "PAGO", "GLOSAPAGO", "IMPORTEPAGO"}));
     EXPECT_EQ(columna(t, "PAGO"),
               (QStringList{QString(80, QLatin1Char('g')) + QStringLiteral("    7      ") + QStringLiteral("        1234.50"),

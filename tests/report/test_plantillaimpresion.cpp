@@ -34,7 +34,7 @@ protected:
 
 // A template of every object kind: a memo of two lines (blanks, a "~"), a
 // line, a shape, a picture of three pieces, and a background.
-void lleno(PlantillaImpresion &p)
+void lleno_plantillaimpresion(PlantillaImpresion &p)
 {
     p.inicializo();
     p.Nombre = QStringLiteral("CRT ARGENTINA");
@@ -152,7 +152,7 @@ TEST_P(PlantillasTest, TheTablesAreCreatedAtStartAndCompletedOnce)
 TEST_P(PlantillasTest, ATemplateIsSavedAndLoadedWithItsObjectsFieldsPicturesAndType)
 {
     PlantillaImpresion p(dna(), db());
-    lleno(p);
+    lleno_plantillaimpresion(p);
     p.SoloDatos = true;
     p.Salvo();
     EXPECT_GT(p.Codigo, 0);
@@ -178,7 +178,7 @@ TEST_P(PlantillasTest, ATemplateIsSavedAndLoadedWithItsObjectsFieldsPicturesAndT
 
     // One template per company, country and type in the transport database.
     PlantillaImpresion n(dna(), db());
-    lleno(n);
+    lleno_plantillaimpresion(n);
     n.Salvo();
     EXPECT_NE(n.Codigo, p.Codigo);
     EXPECT_EQ(filas_sql(db(), QStringLiteral("select CodigoPlantilla from IMPTE006")), QStringList{QString::number(n.Codigo)});
@@ -188,7 +188,7 @@ TEST_P(PlantillasTest, ATemplateIsSavedAndLoadedWithItsObjectsFieldsPicturesAndT
 TEST_P(PlantillasTest, TheCustomsDatabaseKeepsBlanksAsTildesAndAnOwnTildeComesBack)
 {
     PlantillaImpresion p(dna(), db());
-    lleno(p);
+    lleno_plantillaimpresion(p);
     p.SalvoDNA();
     EXPECT_EQ(filas_sql(dna(), QStringLiteral("select texto from IMPTE003 order by orden, ordinal")),
               (QStringList{"Hola~~mundo~#126;~100%", "O'Brien~&~Cía"}));
@@ -272,7 +272,7 @@ TEST_P(PlantillasTest, TheTemplateOfACompanyCountryAndTypeWithItsFallbacks)
 TEST_P(PlantillasTest, AFailedSaveLeavesTheStoredTemplateAsItWasAndSaysSo)
 {
     PlantillaImpresion p(dna(), db());
-    lleno(p);
+    lleno_plantillaimpresion(p);
     p.Salvo();
     const int codigo = p.Codigo;
     const QStringList antes = filas_sql(db(), QStringLiteral("select texto from IMPTE003 order by ordinal"));
@@ -284,7 +284,7 @@ TEST_P(PlantillasTest, AFailedSaveLeavesTheStoredTemplateAsItWasAndSaysSo)
     EXPECT_EQ(p.Codigo, codigo);
 
     // A new template that could not be stored keeps no code.
-    lleno(n);
+    lleno_plantillaimpresion(n);
     n.Pais = 76;
     EXPECT_THROW(n.Salvo(), EOrvError);
     EXPECT_EQ(n.Codigo, 0);
@@ -296,7 +296,7 @@ TEST_P(PlantillasTest, ListsCombosAndDeletions)
     PlantillaImpresion p(dna(), db());
     exec(db(), QStringLiteral("insert into TR600110 (codigo, nombre) values (7, 'TRANSPORTES SUR')"));
     for (const auto &[pais, tipo] : {std::pair{0, "MIC"}, {32, "CRT"}, {999, "CRT"}}) {
-        lleno(p);
+        lleno_plantillaimpresion(p);
         p.Pais = pais;
         p.Tipo = QLatin1String(tipo);
         p.Salvo();
@@ -349,7 +349,7 @@ TEST_P(PlantillasTest, ListsCombosAndDeletions)
 TEST_P(PlantillasTest, FieldValuesByDataField)
 {
     PlantillaImpresion p(dna(), db());
-    lleno(p);
+    lleno_plantillaimpresion(p);
     Campo *otro = p.Campos.add();
     otro->DataField = QStringLiteral("CAMPO12-0");
     otro->Texto = QStringList{QStringLiteral("segundo")};
@@ -369,7 +369,7 @@ TEST_P(PlantillasTest, FieldValuesByDataField)
 TEST_P(PlantillasTest, AReportFileExportedAndImportedGivesTheSameTemplate)
 {
     PlantillaImpresion p(dna(), db());
-    lleno(p);
+    lleno_plantillaimpresion(p);
     Campo *banda = p.Campos.add();
     banda->TipoCampo = QStringLiteral("TfrxMasterData");
     banda->Nombre = QStringLiteral("Banda");
@@ -387,7 +387,7 @@ TEST_P(PlantillasTest, AReportFileExportedAndImportedGivesTheSameTemplate)
     ASSERT_TRUE(q.CargoDesdeArchivo(fr3));
     EXPECT_EQ(q.Codigo, 44);
     p.Campos.inicializo();
-    lleno(p);
+    lleno_plantillaimpresion(p);
     // The memo's lines come back as one text; the rest field by field.
     QStringList esperado = como_texto(p, false);
     esperado[0] = QStringLiteral("otro") + esperado[0].mid(esperado[0].indexOf(u'|'));
@@ -403,7 +403,7 @@ TEST_P(PlantillasTest, AReportFileExportedAndImportedGivesTheSameTemplate)
 TEST_P(PlantillasTest, ExportFormsOfFieldReferencesAndDataOnlyTemplates)
 {
     PlantillaImpresion p(dna(), db());
-    lleno(p);
+    lleno_plantillaimpresion(p);
     p.SoloDatos = true;
     p.Campos.get_item(0)->Texto = QStringList{QStringLiteral("Total: [XMLCabezalCRT. CAMPO12-0 ] USD")};
     Campo *fijo = p.Campos.add();
@@ -433,7 +433,7 @@ TEST_P(PlantillasTest, ExportFormsOfFieldReferencesAndDataOnlyTemplates)
 TEST_P(PlantillasTest, AReportFileThatDoesNotParseChangesNothing)
 {
     PlantillaImpresion p(dna(), db());
-    lleno(p);
+    lleno_plantillaimpresion(p);
     const QStringList antes = como_texto(p);
     for (const char *texto : {"<TfrxReport><TfrxReportPage PaperWidth=\"1\">", "no es xml",
                               "<TfrxReport><TfrxDataPage/></TfrxReport>"}) {

@@ -10,7 +10,7 @@
 namespace {
 
 // A report with a text template and the set CLIENTES (nombre, saldo).
-void preparo(TReporteFr3 &r, const QString &plantilla, const QStringList &nombres)
+void preparo_plantillastexto(TReporteFr3 &r, const QString &plantilla, const QStringList &nombres)
 {
     r.Inicializar();
     r.setExtension(QStringLiteral("TXT"));
@@ -25,10 +25,10 @@ void preparo(TReporteFr3 &r, const QString &plantilla, const QStringList &nombre
     }
 }
 
-QString lleno(const QString &plantilla, const QStringList &nombres)
+QString lleno_plantillastexto(const QString &plantilla, const QStringList &nombres)
 {
     TReporteFr3 r;
-    preparo(r, plantilla, nombres);
+    preparo_plantillastexto(r, plantilla, nombres);
     r.ParseTags();
     r.FillTags();
     return orv::fromAnsi(r.MsResult);
@@ -51,7 +51,7 @@ TEST(PlantillasTexto, PlaceholdersAreFilledAtTheirWidthAndAlignment)
         {"] before [ and a lone [", "] [nombre    ] [", "] Ana Maria    ["},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(lleno(QLatin1String(c.plantilla), {QStringLiteral("Ana Maria"), QStringLiteral("Luis")}),
+        EXPECT_EQ(lleno_plantillastexto(QLatin1String(c.plantilla), {QStringLiteral("Ana Maria"), QStringLiteral("Luis")}),
                   QString::fromUtf8(c.esperado) + QStringLiteral("\r\n"))
             << c.caso;
 }
@@ -59,7 +59,7 @@ TEST(PlantillasTexto, PlaceholdersAreFilledAtTheirWidthAndAlignment)
 TEST(PlantillasTexto, TagsRecordTheirPlaceAndSet)
 {
     TReporteFr3 r;
-    preparo(r, QStringLiteral("linea 0\r\nab[ Nombre ]c[x]"), {QStringLiteral("Ana")});
+    preparo_plantillastexto(r, QStringLiteral("linea 0\r\nab[ Nombre ]c[x]"), {QStringLiteral("Ana")});
     r.ParseTags();
     ASSERT_EQ(r.Tags.Count(), 2);
     const TReportTag *t = r.Tags.get_item(0);
@@ -77,7 +77,7 @@ TEST(PlantillasTexto, SaveDocWritesTheFilledTextBesideTheOthers)
 {
     QTemporaryDir dir;
     TReporteFr3 r;
-    preparo(r, QStringLiteral("Cliente: [nombre    ]\r\nSaldo: [ saldo]"), {QStringLiteral("Señora Núñez")});
+    preparo_plantillastexto(r, QStringLiteral("Cliente: [nombre    ]\r\nSaldo: [ saldo]"), {QStringLiteral("Señora Núñez")});
     r.setDestinationDirectory(dir.path());
     const QString path = r.SaveDoc(QStringLiteral("estado"));
     EXPECT_EQ(path, dir.path() + QStringLiteral("/estado.TXT"));

@@ -17,7 +17,7 @@
 
 namespace {
 
-void preparo(TReporteFr3 &r, const QString &dir)
+void preparo_treportefr3(TReporteFr3 &r, const QString &dir)
 {
     r.Inicializar();
     r.LoadTemplateFromStream(leo_archivo(dato(QStringLiteral("prueba.fr3"))));
@@ -88,7 +88,7 @@ TEST(TReporteFr3, ExecuteWritesThePdfAloneOrAsChosen)
 {
     QTemporaryDir dir;
     TReporteFr3 r;
-    preparo(r, dir.path()); // only PDF and print after Inicializar
+    preparo_treportefr3(r, dir.path()); // only PDF and print after Inicializar
     r.PrintDocument = false;
     r.Execute(false);
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/Prueba.pdf")));
@@ -114,7 +114,7 @@ TEST(TReporteFr3, PdfThatCannotBeReplacedIsNotReportedAsWritten)
     ScriptedDialogs dialogos;
     QTemporaryDir dir;
     TReporteFr3 r;
-    preparo(r, dir.path() + QStringLiteral("/")); // already with its separator
+    preparo_treportefr3(r, dir.path() + QStringLiteral("/")); // already with its separator
     EXPECT_EQ(r.DestinationDirectory(), dir.path() + QStringLiteral("/"));
     // A folder of the PDF's name stands for a file held open by a viewer.
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Prueba.pdf/dentro")));
@@ -184,7 +184,7 @@ TEST(TReporteFr3, PrintJobFilesForThePrintProgram)
 {
     QTemporaryDir dir;
     TReporteFr3 r;
-    preparo(r, dir.path());
+    preparo_treportefr3(r, dir.path());
     TReportDataSet *vacio = r.DataSets.AddReportDataSet(QStringLiteral("VACIO"));
     Q_UNUSED(vacio);
     const QString vxml = r.SaveAsVXml(QStringLiteral("trabajo"));
@@ -210,7 +210,7 @@ TEST(TReporteFr3, PrintAsksForAPrinterOrUsesTheNamedOne)
     ScriptedDialogs dialogos;
     QTemporaryDir dir;
     TReporteFr3 r;
-    preparo(r, dir.path());
+    preparo_treportefr3(r, dir.path());
     dialogos.printerAnswers.enqueue(std::nullopt); // cancelled: nothing happens
     r.Print();
     EXPECT_EQ(r.PrinterName(), QString());
@@ -226,7 +226,7 @@ TEST(TReporteFr3, DebugFlagOffersThePrintJobWhichGoesToTheChosenFolder)
     ScriptedDialogs dialogos;
     QTemporaryDir dir;
     TReporteFr3 r;
-    preparo(r, QString());
+    preparo_treportefr3(r, QString());
     r.PdfDocument = r.PrintDocument = false; // only the print job, through the flag
     TFrmSelDestFr3 dlg;
     dlg.Set_Reporte(&r);

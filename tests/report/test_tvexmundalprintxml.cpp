@@ -27,7 +27,7 @@ namespace {
 
 // The job of the golden files: values that need escaping, a character
 // outside Latin-1, a stream without a file.
-void lleno(TVexmundalPrintXML &job)
+void lleno_tvexmundalprintxml(TVexmundalPrintXML &job)
 {
     job.template_ = QStringLiteral("/plantillas/efactura & cía.fr3");
     job.backPicture = QStringLiteral("/img/fondo \"a\".png");
@@ -69,7 +69,7 @@ TEST(TVexmundalPrintXML, WritesTheGoldenParameterFiles)
 {
     QTemporaryDir dir;
     TVexmundalPrintXML job;
-    lleno(job);
+    lleno_tvexmundalprintxml(job);
     job.tempdir = dir.path();
     QByteArray enMemoria;
     job.generoVXMLStream(enMemoria);
@@ -100,7 +100,7 @@ TEST(TVexmundalPrintXML, PrintStartsTheProgramWithThePathAsOneArgument)
     QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/con blancos XXXXXX"));
     VariableEntorno variable("TEMP", temp.path().toLocal8Bit());
     TVexmundalPrintXML job;
-    lleno(job);
+    lleno_tvexmundalprintxml(job);
     job.tempdir = QStringLiteral("/otra/carpeta"); // print always writes into TEMP
 
     LaunchRecorder lanzado;

@@ -12,7 +12,7 @@
 
 namespace {
 
-QByteArray leo(const QString &path)
+QByteArray leo_txmlgendatapacket(const QString &path)
 {
     EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
     return leo_archivo(path);
@@ -20,7 +20,7 @@ QByteArray leo(const QString &path)
 
 const QString kTexto = QStringLiteral("A & B \"C\" 'D' <E> &quot; a\u00F1o");
 
-TXMLGenDataPacket paquete(const QString &tercera)
+TXMLGenDataPacket paquete_txmlgendatapacket(const QString &tercera)
 {
     TXMLGenDataPacket p;
     p.AddAtribute(QStringLiteral("ID"), attint, 0);
@@ -35,20 +35,20 @@ TXMLGenDataPacket paquete(const QString &tercera)
 
 TEST(TXMLGenDataPacket, PacketMatchesGoldenFileByteForByte)
 {
-    TXMLGenDataPacket p = paquete(QStringLiteral("TEXTO"));
+    TXMLGenDataPacket p = paquete_txmlgendatapacket(QStringLiteral("TEXTO"));
     p.AddData({QStringLiteral("2"), QString(), QStringLiteral("linea 1\r\nlinea 2"), QString()});
     QByteArray stream = "old content";
     EXPECT_EQ(p.write_Stream(stream, QStringLiteral("NOMBRE")), QStringLiteral("NOMBRE"));
-    EXPECT_EQ(stream, leo(dato(QStringLiteral("paquete.xml"))));
+    EXPECT_EQ(stream, leo_txmlgendatapacket(dato(QStringLiteral("paquete.xml"))));
 }
 
 TEST(TXMLGenDataPacket, RowsetFileMatchesGoldenFileByteForByte)
 {
     QTemporaryDir dir;
-    TXMLGenDataPacket p = paquete(QStringLiteral("O'Brien"));
+    TXMLGenDataPacket p = paquete_txmlgendatapacket(QStringLiteral("O'Brien"));
     const QString path = p.write_xml(QStringLiteral("SET.xml"), dir.path() + QLatin1Char('/'));
     EXPECT_EQ(path, dir.path() + QStringLiteral("/SET.xml"));
-    EXPECT_EQ(leo(path), leo(dato(QStringLiteral("rowset.xml"))));
+    EXPECT_EQ(leo_txmlgendatapacket(path), leo_txmlgendatapacket(dato(QStringLiteral("rowset.xml"))));
 }
 
 TEST(TXMLGenDataPacket, EmptyTablesAndTheTemporaryFolder)
@@ -68,7 +68,7 @@ TEST(TXMLGenDataPacket, EmptyTablesAndTheTemporaryFolder)
     const QString path = sinFilas.write_xml(QStringLiteral("SET.xml"), QString());
     EXPECT_TRUE(path.startsWith(QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral("/SET.xml")));
     EXPECT_TRUE(path.endsWith(QStringLiteral(".vxml")));
-    const QByteArray f = leo(path);
+    const QByteArray f = leo_txmlgendatapacket(path);
     EXPECT_TRUE(f.contains("<rs:data>\r\n</rs:data>"));
     QFile::remove(path);
 }
@@ -98,7 +98,7 @@ TEST(TXMLGenDataPacket, UnknownTypeOrShortRowWritesNothing)
 
 TEST(TClientDataSet, ReadsBackExactlyWhatWasWritten)
 {
-    TXMLGenDataPacket p = paquete(QStringLiteral("TEXTO"));
+    TXMLGenDataPacket p = paquete_txmlgendatapacket(QStringLiteral("TEXTO"));
     p.AddData({QStringLiteral("2"), QString(), QStringLiteral("linea 1\r\nlinea 2\tfin"), QString()});
     QByteArray s;
     p.write_Stream(s, QString());

@@ -97,5 +97,7 @@ create table resg0002 (codigo integer, orden integer, CodDGI varchar(20), imponi
 create unique index resg0002PX on resg0002 (codigo, orden)
 create table resg0004 (codigo integer, orden integer, texto varchar(200))
 create unique index resg0004PX on resg0004 (codigo, orden)
+create table confi_asientos (tipodoc varchar(20), moneda integer, cuenta_doc varchar(200), cuenta_iva varchar(200), cuenta_moneda varchar(200), coeficiente integer, libro varchar(20), codCliente integer, indicadorDeIva integer)
+create table expo_asientos (tipo varchar(50), codigoInt varchar(50), codigoExp varchar(50), descripcion varchar(200))
 create table C0000038 (orden integer, texto varchar(200))
 create table WS000001 (id integer, usuario varchar(100), pass varchar(100), direccion varchar(250), seguridad varchar(50))

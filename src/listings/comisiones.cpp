@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "listings/comisiones.h"
+
+#include "billing/reportes.h"
+#include "data/sentencias.h"
+#include "export/tceldas.h"
+#include "listings/clienteslistado.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
+using namespace sql;
+
+namespace {
+
+Dinero leo(const TImpQuery &q, const char *columna)
+{
+    return Dinero::de_double(q.FieldByName(QString::fromLatin1(columna)).AsFloat());
+}
+
+int entero(const TImpQuery &q, const char *columna)
+{
+    return q.FieldByName(QString::fromLatin1(columna)).AsInteger();
+}
+
+// A receipt line that pays an invoice of the company and currency.
+struct Linea {
+    int recibo = 0, item = 0, factura = 0, cliente = 0;
+    QDate fecha;
+    Dinero importe, comision;
+    QString nombre; // the receipt's client as stored
+};
+
+// What a live receipt paid on an invoice.
+struct Pago {
+    int recibo = 0;
+    QDate fecha;
+    Dinero importe;
+};
+
+struct Factura {
+    int numero = 0, cliente = 0;
+    QDate fecha;
+    QString nombre; // the client as stored
+    Dinero subtotal;
+};
+
+QString nombre(const QHash<int, ClienteListado> &clientes, int codigo, const QString &guardado)
+{
+    const auto c = clientes.constFind(codigo);
+    return c != clientes.cend() && !c->nombre.isEmpty() ? c->nombre : guardado;
+}
+
+QString fecha_entre_comillas(const QDate &d)
+{
+    return u'"' + fecha_dma(d) + u'"';
+}
+
+} // namespace
+
+CalculoComisiones::CalculoComisiones(DBConn *fact, DBConn *clientesDb, bool porCantidad)
+    : fact_(fact), clientes_(clientesDb), porCantidad_(porCantidad)
+{
+}
+
+Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, const QString &empresa, int moneda)
+{
+    TImpQuery q(fact_);
+    const QString vivo = QStringLiteral("(r.anulado is null or r.anulado<>1)");
+    // The receipt lines that earn (clase 0), the lines of their invoices (1),
+    // every live payment on those invoices (2) and the invoices (3).
+    const QStringList s{
+        QStringLiteral("with lineas as (select r.numero as recibo, r.fecha as fecha, r.cod_cli as cod_cli, "
+                       "r.cliente as cliente, i.item as item, i.importe as importe, i.comision as comision, "
+                       "i.factura as factura"),
+        QStringLiteral("from TR000047 i join TR000046 r on r.numero=i.numero join TR000043 f on f.codigo=i.factura"),
+        QStringLiteral("where r.fecha>=") + q.fecha_sql(desde) + QStringLiteral(" and r.fecha<") +
+            q.fecha_sql(hasta.addDays(1)) + QStringLiteral(" and ") + vivo,
+        QStringLiteral("and i.factura>0 and f.moneda=") + num(moneda),
+        QStringLiteral("and (f.empresa=") + q.StrQuoted(empresa, true, false) +
+            QStringLiteral(" or f.empresa='' or f.empresa is null))"),
+        QStringLiteral("select 0 as clase, factura as clave, recibo as numero, item, cod_cli as cliente, fecha, "
+                       "importe, comision as tasa, cliente as nombre from lineas"),
+        QStringLiteral("union all select 1, l.numero, 0, l.item, 0, null, l.importe, l.cantidad, '' from TR000044 l "
+                       "where l.numero in (select factura from lineas)"),
+        QStringLiteral("union all select 2, i.factura, r.numero, i.item, 0, r.fecha, i.importe, 0, '' from TR000047 i "
+                       "join TR000046 r on r.numero=i.numero where i.factura in (select factura from lineas) and ") +
+            vivo,
+        QStringLiteral("union all select 3, f.codigo, f.numero, 0, f.cod_cli, f.fecha, 0, 0, f.cliente from TR000043 f "
+                       "where f.codigo in (select factura from lineas)"),
+        QStringLiteral("order by 1, 3, 4")};
+    QList<Linea> lineas;
+    QHash<int, QList<Pago>> pagos;
+    QHash<int, Factura> facturas;
+    QSet<int> codigos;
+    for (abro(q, s); !q.Eof(); q.Next()) {
+        const int clave = entero(q, "clave");
+        switch (entero(q, "clase")) {
+        case 0:
+            lineas << Linea{entero(q, "numero"), entero(q, "item"), clave, entero(q, "cliente"),
+                            q.FieldByName(QStringLiteral("fecha")).AsDate(), leo(q, "importe"), leo(q, "tasa"),
+                            q.FieldByName(QStringLiteral("nombre")).AsString()};
+            codigos << lineas.last().cliente;
+            break;
+        case 1: {
+            const Dinero cantidad = leo(q, "tasa");
+            const Dinero importe = leo(q, "importe");
+            facturas[clave].subtotal += porCantidad_ && cantidad > Dinero() ? importe * cantidad : importe;
+            break;
+        }
+        case 2:
+            pagos[clave] << Pago{entero(q, "numero"), q.FieldByName(QStringLiteral("fecha")).AsDate(), leo(q, "importe")};
+            break;
+        case 3: {
+            Factura &f = facturas[clave];
+            f.numero = entero(q, "numero");
+            f.cliente = entero(q, "cliente");
+            f.fecha = q.FieldByName(QStringLiteral("fecha")).AsDate();
+            f.nombre = q.FieldByName(QStringLiteral("nombre")).AsString();
+            codigos << f.cliente;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    q.Close();
+    const QHash<int, ClienteListado> clientes = clientes_por_codigo(clientes_, codigos);
+
+    Comisiones c;
+    for (const Linea &l : std::as_const(lineas)) {
+        const Factura f = facturas.value(l.factura);
+        Dinero pagado;
+        for (const Pago &p : pagos.value(l.factura))
+            if (p.fecha <= l.fecha && p.recibo < l.recibo)
+                pagado += p.importe;
+        Dinero importe = l.importe;
+        if (pagado + importe > f.subtotal)
+            importe = f.subtotal - pagado;
+        importe = importe.redondeado(2);
+        if (importe <= Dinero())
+            continue;
+        FilaComision fila;
+        fila.recibo = l.recibo;
+        fila.fecha = l.fecha;
+        fila.factura = f.numero;
+        fila.fechaFactura = f.fecha;
+        fila.clienteRecibo = nombre(clientes, l.cliente, l.nombre);
+        fila.clienteFactura = nombre(clientes, f.cliente, f.nombre);
+        fila.importe = importe;
+        fila.porcentaje = l.comision;
+        fila.valor = (importe * l.comision / 100).redondeado(2);
+        c.total += fila.valor;
+        c.filas << fila;
+    }
+    return c;
+}
+
+QString texto_total_comisiones(const Dinero &total) { return total.texto(2).rightJustified(10); }
+
+orv::Listado listado_comisiones(const Comisiones &c)
+{
+    using orv::Alineacion;
+    using orv::TipoColumna;
+    orv::Listado l;
+    l.agrego_columna(QStringLiteral("Recibo"), TipoColumna::Entero, Alineacion::Izquierda, 60);
+    l.agrego_columna(QStringLiteral("Fecha"), TipoColumna::Fecha, Alineacion::Izquierda, 80);
+    l.agrego_columna(QStringLiteral("Factura"), TipoColumna::Entero, Alineacion::Izquierda, 60);
+    l.agrego_columna(QStringLiteral("Fecha Fact."), TipoColumna::Fecha, Alineacion::Izquierda, 80);
+    l.agrego_columna(QStringLiteral("Cliente"), TipoColumna::Texto, Alineacion::Izquierda, 150);
+    l.agrego_columna(QStringLiteral("Importe S/IVA"), TipoColumna::Importe, Alineacion::Derecha, 100);
+    l.agrego_columna(QStringLiteral("Porcentaje"), TipoColumna::Importe, Alineacion::Derecha, 80);
+    l.agrego_columna(QStringLiteral("Valor"), TipoColumna::Importe, Alineacion::Derecha, 80);
+    for (const FilaComision &f : c.filas)
+        l.agrego_fila({QString::number(f.recibo), fecha_dma(f.fecha), QString::number(f.factura), fecha_dma(f.fechaFactura),
+                       f.clienteRecibo, f.importe.texto(2), f.porcentaje.texto(2), f.valor.texto(2)});
+    return l;
+}
+
+void celdas_comisiones(TCeldas &celdas, const Comisiones &c)
+{
+    const QStringList cabeceras{QStringLiteral("RECIBO"), QStringLiteral("FECHA"), QStringLiteral("FACTURA"),
+                                QStringLiteral("FECHA FACT."), QStringLiteral("CLIENTE"), QStringLiteral("IMPORTE S/IVA"),
+                                QStringLiteral("PORCENTAJE"), QStringLiteral("VALOR")};
+    for (int i = 0; i < cabeceras.size(); ++i)
+        celdas.CeldaXColumnaFila(i, 0).Contenido = cabeceras[i];
+    int fila = 1;
+    for (const FilaComision &f : c.filas) {
+        const QStringList textos{QString::number(f.recibo), fecha_entre_comillas(f.fecha), QString::number(f.factura),
+                                 fecha_entre_comillas(f.fechaFactura), f.clienteFactura, texto_total_comisiones(f.importe),
+                                 texto_total_comisiones(f.porcentaje), texto_total_comisiones(f.valor)};
+        for (int i = 0; i < textos.size(); ++i) {
+            TCelda &celda = celdas.Add();
+            celda.Columna = i;
+            celda.Linea = fila;
+            celda.Contenido = textos[i];
+            // The client's name is a name even when it looks like a number.
+            if (i == 4)
+                celda.formato = QStringLiteral("@");
+        }
+        ++fila;
+    }
+    celdas.CeldaXColumnaFila(6, fila).Contenido = QStringLiteral("TOTAL COMISIONES:");
+    celdas.CeldaXColumnaFila(7, fila).Contenido = texto_total_comisiones(c.total);
+}

@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "listings/dgifacturas.h"
+
+#include "common/error.h"
+#include "common/lanzador.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace {
+
+struct ColumnaInicial {
+    const char *nombre;
+    const char *titulo;
+    int orden;
+    int largo;
+    int alineado;
+};
+
+// The ten columns in the order they are made.
+constexpr ColumnaInicial kColumnas[] = {
+    {"RUT", "RUT", 1, 12, 1},
+    {"CLIENTE", "CLIENTE", 2, 60, -1},
+    {"TIPODOCUMENTO", "TIPO DOCUMENTO", 3, 16, 0},
+    {"NRODOCUM", "NRO DOCUM", 4, 10, 1},
+    {"FECHA", "FECHA", 5, 10, 0},
+    {"MONEDA", "MONEDA", 6, 8, 0},
+    {"IMPORTE", "IMPORTE", 7, 15, 1},
+    {"IVA", "IVA", 8, 15, 1},
+    {"CONCEPTO", "CONCEPTO", 0, 10, 1},
+    {"DESCCONCEPTO", "DESC. CONCEPTO", 0, 30, -1},
+};
+
+constexpr int kPesoUruguayo = 858;
+
+QString centrado(const QString &valor, int largo)
+{
+    const int faltan = largo - static_cast<int>(valor.size());
+    if (faltan <= 0)
+        return valor;
+    // One blank before, one after, and so on: the odd one goes before.
+    const int antes = (faltan + 1) / 2;
+    return QString(antes, u' ') + valor + QString(faltan - antes, u' ');
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- columns
+
+QString TDGICampo::texto_del_campo(const QString &valor) const
+{
+    if (valor.size() >= largo)
+        return valor;
+    if (alineado > 0)
+        return valor.rightJustified(largo, u' ');
+    if (alineado < 0)
+        return valor.leftJustified(largo, u' ');
+    return centrado(valor, largo);
+}
+
+QString TDGICampo::titulo_del_campo() const { return centrado(titulo, largo); }
+
+TDGICampo *TDGICampos::get_campo(const QString &nombre) const
+{
+    TDGICampo *hallado = nullptr;
+    for (int i = 0; i < Count(); ++i)
+        if (get_item(i)->nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            hallado = get_item(i);
+    return hallado;
+}
+
+void TDGICampos::seteo_orden(const QString &nombre, int orden)
+{
+    TDGICampo *c = get_campo(nombre);
+    if (!c)
+        return;
+    c->orden = orden;
+    ordenar_campos();
+}
+
+void TDGICampos::ordenar_campos()
+{
+    ordeno([](const TDGICampo &a, const TDGICampo &b) { return a.orden < b.orden; });
+}
+
+// ---------------------------------------------------------------- documents
+
+const TDGIFacturaItem *TDGIFactura::mayor_valor() const
+{
+    const TDGIFacturaItem *mayor = nullptr;
+    for (int i = 0; i < items.Count(); ++i) {
+        const TDGIFacturaItem *l = items.get_item(i);
+        if (l->importe.signo() > 0 && (!mayor || l->importe > mayor->importe))
+            mayor = l;
+    }
+    return mayor;
+}
+
+int TDGIFactura::concepto_mayor_valor() const
+{
+    const TDGIFacturaItem *l = mayor_valor();
+    return l ? l->concepto : 0;
+}
+
+QString TDGIFactura::Desc_concepto_mayor_valor() const
+{
+    const TDGIFacturaItem *l = mayor_valor();
+    return l ? l->DescConcepto : QString();
+}
+
+QString tipo_documento_dgi(int tipo)
+{
+    switch (tipo) {
+    case TDGIFactura::Factura:
+        return QStringLiteral("FACTURA");
+    case TDGIFactura::NotaCredito:
+        return QStringLiteral("NOTA CREDITO");
+    case TDGIFactura::NotaDebito:
+        return QStringLiteral("NOTA DEBITO");
+    default:
+        return QString();
+    }
+}
+
+TDGIFacturas::TDGIFacturas()
+{
+    for (const ColumnaInicial &c : kColumnas) {
+        TDGICampo *campo = Campos.add();
+        campo->nombre = QString::fromLatin1(c.nombre);
+        campo->titulo = QString::fromLatin1(c.titulo);
+        campo->orden = c.orden;
+        campo->largo = c.largo;
+        campo->alineado = c.alineado;
+    }
+}
+
+void TDGIFacturas::ordenar()
+{
+    ordeno([](const TDGIFactura &a, const TDGIFactura &b) {
+        return a.fecha != b.fecha ? a.fecha < b.fecha : a.tipo < b.tipo;
+    });
+}
+
+QString TDGIFacturas::nombre_archivo(int tipo)
+{
+    return tipo == 1 ? QStringLiteral("DGI.CSV") : QStringLiteral("DGI.txt");
+}
+
+QString TDGIFacturas::fila(const TDGIFactura &d, const TDGIFacturaItem *linea,
+                           const QList<const TDGICampo *> &columnas, const QString &separador) const
+{
+    QStringList valores;
+    for (const TDGICampo *c : columnas) {
+        const QString n = c->nombre.toUpper();
+        QString v;
+        if (n == u"RUT")
+            v = d.rut;
+        else if (n == u"CLIENTE")
+            v = d.cliente;
+        else if (n == u"TIPODOCUMENTO")
+            v = tipo_documento_dgi(d.tipo);
+        else if (n == u"NRODOCUM")
+            v = d.Numero;
+        else if (n == u"FECHA")
+            v = d.fecha.toString(QStringLiteral("dd/MM/yyyy"));
+        else if (n == u"MONEDA")
+            v = d.moneda == kPesoUruguayo ? QStringLiteral("UYU") : QStringLiteral("U$S");
+        else if (n == u"IMPORTE")
+            v = (linea ? linea->importe : d.importe).texto(2);
+        else if (n == u"IVA")
+            v = (linea ? linea->iva : d.iva).texto(2);
+        else if (n == u"CONCEPTO")
+            v = QString::number(linea ? linea->concepto : d.concepto_mayor_valor());
+        else if (n == u"DESCCONCEPTO")
+            v = (linea ? linea->DescConcepto : d.Desc_concepto_mayor_valor()).trimmed();
+        valores << c->texto_del_campo(v);
+    }
+    return valores.join(separador);
+}
+
+QStringList TDGIFacturas::lineas(int tipo, bool detalle)
+{
+    const QString separador = tipo == 1 ? QStringLiteral(";") : QStringLiteral(" - ");
+    ordenar();
+    Campos.ordenar_campos();
+    QList<const TDGICampo *> columnas;
+    for (int i = 0; i < Campos.Count(); ++i) {
+        const TDGICampo *c = Campos.get_item(i);
+        if (c->orden > 0 && (detalle || !c->detalle))
+            columnas << c;
+    }
+    QStringList titulos;
+    for (const TDGICampo *c : columnas)
+        titulos << c->titulo_del_campo();
+    QStringList salida{titulos.join(separador)};
+    for (int i = 0; i < Count(); ++i) {
+        const TDGIFactura &d = *get_item(i);
+        if (!detalle) {
+            if (d.importe.signo() > 0)
+                salida << fila(d, nullptr, columnas, separador);
+            continue;
+        }
+        for (int j = 0; j < d.items.Count(); ++j)
+            if (d.items.get_item(j)->importe.signo() > 0)
+                salida << fila(d, d.items.get_item(j), columnas, separador);
+    }
+    return salida;
+}
+
+QString TDGIFacturas::listado(int tipo, bool detalle, const QString &carpeta)
+{
+    const QString ruta = QDir(carpeta.isEmpty() ? QDir::tempPath() : carpeta).filePath(nombre_archivo(tipo));
+    QByteArray bytes;
+    for (const QString &l : lineas(tipo, detalle))
+        bytes += l.toLatin1() + "\r\n";
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw EOrvError(QStringLiteral("No se pudo grabar el archivo ") + QDir::toNativeSeparators(ruta) +
+                        QStringLiteral(": ") + f.errorString());
+    orv::abro_url(QUrl::fromLocalFile(ruta));
+    return ruta;
+}

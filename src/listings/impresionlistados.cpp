@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "listings/impresionlistados.h"
+
+#include "common/error.h"
+#include "efactura/tplantillas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <algorithm>
+
+namespace {
+
+QByteArray plantilla_de_listado(const QString &nombre)
+{
+    const QString dir = directorio_plantillas();
+    const QString ruta = QDir(dir).filePath(nombre + QStringLiteral(".fr3"));
+    QFile f(ruta);
+    if (dir.isEmpty() || !f.open(QIODevice::ReadOnly))
+        throw EOrvError(QStringLiteral("No se encuentra la plantilla del reporte ") + nombre + QStringLiteral(".fr3"));
+    return f.readAll();
+}
+
+} // namespace
+
+ImpresionListado::ImpresionListado(const QString &plantilla, const QString &titulo)
+{
+    reporte.Inicializar();
+    reporte.UseStream = true;
+    reporte.setReportName(titulo);
+    reporte.LoadTemplateFromStream(plantilla_de_listado(plantilla));
+}
+
+void ImpresionListado::imprimo(const orv::DialogService::PrinterChoice &destino)
+{
+    reporte.AddReport();
+    if (!destino.file.isEmpty()) {
+        QByteArray pdf;
+        reporte.SaveAsPdfStream(pdf);
+        QFile f(destino.file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(pdf) != pdf.size() || !f.flush())
+            throw EOrvError(QStringLiteral("No se pudo grabar el PDF ") + destino.file + QStringLiteral(": ") +
+                            f.errorString());
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(destino.printer);
+    if (!printer.isValid() || printer.printerName() != destino.printer)
+        throw EOrvError(QStringLiteral("La impresora %1 no esta disponible").arg(destino.printer));
+    printer.setCopyCount(std::max(1, destino.copies));
+    reporte.PrintTo(printer);
+}

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+#include "listings/tcomi.h"
+
+#include "common/combos.h"
+#include "common/kitformulario.h"
+#include "entry/controles.h"
+#include "entry/tlistviewex.h"
+#include "export/listadovista.h"
+#include "export/tceldas.h"
+#include "listings/reportecomisiones.h"
+#include "listings/vistainformes.h"
+#include "masterdata/empresas.h"
+#include "masterdata/tmonedas.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tcomi::Tcomi(::empresas &empresas, Tmonedas &monedas, CalculoComisiones calculo, QWidget *parent)
+    : QDialog(parent), monedas_(monedas), calculo_(calculo)
+{
+    kit::preparo(this, "comi", QStringLiteral("Comisiones"));
+    fecha = kit::control<kit::EditFecha>(this, "fecha");
+    fechafin = kit::control<kit::EditFecha>(this, "fechafin");
+    empresa = kit::control<QComboBox>(this, "empresa");
+    moneda = kit::control<QComboBox>(this, "moneda");
+    BitBtn1 = kit::boton(this, "BitBtn1", QStringLiteral("Calcular"));
+    BitBtn1->setDefault(true);
+    lista = vista_informe(this, "lista", listado_comisiones({}));
+    total = importe_de(this, "total");
+    BitBtn3 = kit::boton(this, "BitBtn3", QStringLiteral("&Mostrar"));
+    rep = kit::boton(this, "rep", QStringLiteral("&Hacer Reporte"));
+    BitBtn4 = kit::boton(this, "BitBtn4", QStringLiteral("Cancelar"));
+
+    auto *izquierda = kit::filas();
+    kit::fila(izquierda, "Label1", QStringLiteral("Fecha Inicial:"), fecha);
+    kit::fila(izquierda, "Label2", QStringLiteral("Fecha Final:"), fechafin);
+    auto *derecha = kit::filas();
+    kit::fila(derecha, "Label3", QStringLiteral("Empresa:"), empresa);
+    kit::fila(derecha, "Label4", QStringLiteral("Moneda:"), moneda);
+    auto *filtros = new QHBoxLayout;
+    filtros->addLayout(izquierda);
+    filtros->addLayout(derecha, 1);
+    filtros->addWidget(BitBtn1, 0, Qt::AlignBottom);
+    auto *pie = new QHBoxLayout;
+    auto *etiquetaTotal = kit::control<QLabel>(this, "Label5");
+    etiquetaTotal->setText(QStringLiteral("Total Comisiones:"));
+    etiquetaTotal->setBuddy(total);
+    pie->addWidget(etiquetaTotal);
+    pie->addWidget(total);
+    pie->addStretch();
+    pie->addLayout(kit::botonera({BitBtn3, rep, BitBtn4}));
+    auto *columna = new QVBoxLayout(this);
+    columna->addLayout(filtros);
+    columna->addWidget(lista, 1);
+    columna->addLayout(pie);
+    kit::tamano_cliente(this, {740, 420}, true);
+
+    empresas.cargo_combo(empresa, 1);
+    empresa->model()->sort(0);
+    monedas.cargo_monedas_fact(moneda);
+    moneda->model()->sort(0);
+
+    connect(BitBtn1, &QPushButton::clicked, this, manejador([this] { BitBtn1Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, manejador([this] { BitBtn3Click(); }));
+    connect(rep, &QPushButton::clicked, this, manejador([this] { repClick(); }));
+    connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tcomi::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    FormActivate();
+}
+
+void Tcomi::FormActivate(const QDate &hoy)
+{
+    fecha->setFecha(QDate());
+    fechafin->setFecha(hoy);
+    empresa->setCurrentIndex(-1);
+    moneda->setCurrentIndex(-1);
+    lista->clear();
+    total->clear();
+    rep->setEnabled(false);
+}
+
+int Tcomi::codigo_moneda() const { return monedas_.doy_codigo(moneda->currentText()); }
+
+void Tcomi::BitBtn1Click()
+{
+    lista->clear();
+    if (kit::rechazo(this, kit::Chequeos()
+                               .exijo([&] { return fecha->fecha().isValid(); }, fecha,
+                                      QStringLiteral("La fecha inicial es incorrecta"))
+                               .exijo([&] { return fechafin->fecha().isValid(); }, fechafin,
+                                      QStringLiteral("La fecha final es incorrecta"))
+                               .exijo([&] { return empresa->currentIndex() >= 0; }, empresa,
+                                      QStringLiteral("Debe definir la empresa"))
+                               .exijo([&] { return moneda->currentIndex() >= 0; }, moneda,
+                                      QStringLiteral("Debe definir la moneda"))
+                               .primera()))
+        return;
+    const Comisiones c = calculo_.calculo(fecha->fecha(), fechafin->fecha(), empresa->currentText(), codigo_moneda());
+    lleno_vista(lista, listado_comisiones(c));
+    total->setText(texto_total_comisiones(c.total));
+    rep->setEnabled(lista->topLevelItemCount() > 0);
+}
+
+QString Tcomi::BitBtn3Click()
+{
+    if (kit::rechazo(this, kit::Chequeos()
+                               .exijo([&] { return fecha->fecha().isValid(); }, fecha,
+                                      QStringLiteral("La fecha es incorrecta"))
+                               .exijo([&] { return fechafin->fecha().isValid(); }, fechafin,
+                                      QStringLiteral("La fecha es incorrecta"))
+                               .exijo([&] { return empresa->currentIndex() >= 0; }, empresa,
+                                      QStringLiteral("Debe definir la empresa"))
+                               .exijo([&] { return moneda->currentIndex() >= 0; }, moneda,
+                                      QStringLiteral("Debe definir la moneda"))
+                               .primera()))
+        return QString();
+    TCeldas celdas;
+    celdas_comisiones(celdas,
+                      calculo_.calculo(fecha->fecha(), fechafin->fecha(), empresa->currentText(), codigo_moneda()));
+    return celdas.MuestroPlanilla();
+}
+
+QString Tcomi::repClick()
+{
+    if (lista->topLevelItemCount() == 0)
+        return QString();
+    ReporteComisiones r;
+    r.desde = fecha->fecha();
+    r.empresa = empresa->currentText();
+    r.moneda = moneda->currentText();
+    r.lista = listado_de_vista(lista);
+    r.total = total->text();
+    return abro_reporte_comisiones(r);
+}

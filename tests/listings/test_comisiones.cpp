@@ -1,0 +1,320 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The commissions of a period: which receipt lines earn and how much (the
+// invoice's unpaid subtotal caps each line; annulled receipts neither earn
+// nor pay), the screen's checks and list, its spreadsheet read back with
+// openpyxl, and its rich-text report opened by LibreOffice's Writer.
+#include "documentoslistados.h"
+#include "informestest.h"
+
+#include "common/kitformulario.h"
+#include "entry/tlistviewex.h"
+#include "listings/comisiones.h"
+#include "listings/reportecomisiones.h"
+#include "listings/tcomi.h"
+#include "masterdata/empresa.h"
+#include "masterdata/tmonedas.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kEmpresa = QStringLiteral("ORVELINA SA");
+
+QDate mayo(int dia) { return QDate(2024, 5, dia); }
+
+QStringList filas_de(const Comisiones &c)
+{
+    QStringList r;
+    for (const FilaComision &f : c.filas)
+        r << QStringList{QString::number(f.recibo), f.fecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(f.factura),
+                         f.fechaFactura.toString(QStringLiteral("dd/MM/yyyy")), f.clienteRecibo, f.clienteFactura,
+                         f.importe.texto(2), f.porcentaje.texto(2), f.valor.texto(2)}
+                 .join(u'|');
+    return r;
+}
+
+class ComisionesTest : public InformesTest {
+protected:
+    void SetUp() override
+    {
+        InformesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        acme = cliente("ACME URUGUAY SA");
+        perez = cliente("JUAN PEREZ");
+        // A: subtotal 100 of the company. An annulled receipt paid 50 of it
+        // first; then 60, 60 and 10 (the last two on the same day).
+        factura(101, 1, acme, mayo(1), {{70}, {30}}, kEmpresa);
+        recibo(9, mayo(2), acme, {{101, 50, 5}}, 1);
+        recibo(10, mayo(3), acme, {{101, 60, 5}, {0, 25, 5}}); // and 25 on account
+        recibo(11, mayo(6), acme, {{101, 60, 5}});
+        recibo(12, mayo(6), acme, {{101, 10, 5}});
+        // B: no company text, paid by another client's receipt.
+        factura(102, 2, acme, mayo(2), {{200}});
+        recibo(14, mayo(4), perez, {{102, 100, 2.5}});
+        // C: dollars; D: another company; E: paid after the period.
+        factura(103, 3, acme, mayo(2), {{100}}, kEmpresa, 840);
+        recibo(15, mayo(5), acme, {{103, 50, 5}});
+        factura(104, 4, acme, mayo(2), {{100}}, QStringLiteral("TRANSPORTES DEL PLATA SA"));
+        recibo(17, mayo(5), acme, {{104, 50, 5}});
+        factura(105, 5, acme, mayo(2), {{100}}, kEmpresa);
+        recibo(30, QDate(2024, 6, 1), acme, {{105, 50, 5}});
+        // An annulled receipt of the period that would earn on its own.
+        recibo(31, mayo(20), perez, {{105, 40, 10}}, 1);
+    }
+
+    Comisiones calculo(const QDate &desde = mayo(1), const QDate &hasta = mayo(31), bool porCantidad = false)
+    {
+        return CalculoComisiones(og->fact, og->clientes1->cons.Database, porCantidad).calculo(desde, hasta, kEmpresa, 858);
+    }
+
+    int acme = 0, perez = 0;
+};
+ORV_DB_TEST_SUITE(ComisionesTest);
+
+TEST_P(ComisionesTest, EachLineEarnsOnWhatIsStillUnpaidOfTheSubtotal)
+{
+    const Comisiones c = calculo();
+    // 100 / 60 / 60 -> 40, the third -> nothing; the annulled receipts
+    // neither earn nor count as paid; the receipt's client is listed, the
+    // invoice's goes to the spreadsheet.
+    EXPECT_EQ(filas_de(c), (QStringList{
+                               "10|03/05/2024|1|01/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|60.00|5.00|3.00",
+                               "11|06/05/2024|1|01/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|40.00|5.00|2.00",
+                               "14|04/05/2024|2|02/05/2024|JUAN PEREZ|ACME URUGUAY SA|100.00|2.50|2.50",
+                           }));
+    EXPECT_EQ(c.total.texto(2), QStringLiteral("7.50"));
+    EXPECT_EQ(texto_total_comisiones(c.total), QStringLiteral("      7.50"));
+
+    // A period holding only the later receipts: what the earlier ones paid
+    // still counts.
+    EXPECT_EQ(filas_de(calculo(mayo(5), mayo(31))),
+              QStringList{"11|06/05/2024|1|01/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|40.00|5.00|2.00"});
+    EXPECT_TRUE(calculo(mayo(25), mayo(31)).filas.isEmpty());
+}
+
+TEST_P(ComisionesTest, AnAnnulledReceiptEarnsNothingAndPaysNothing)
+{
+    struct Caso {
+        const char *nombre;
+        int anulado;
+        QStringList filas;
+    };
+    const Caso casos[] = {
+        // Had receipt 9 counted, it would have earned 50 x 5 % and left 10 of
+        // receipt 10 to earn on, and nothing to receipt 11.
+        {"live", 0,
+         {"9|02/05/2024|1|01/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|50.00|5.00|2.50",
+          "10|03/05/2024|1|01/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|50.00|5.00|2.50"}},
+        {"annulled", 1,
+         {"10|03/05/2024|1|01/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|60.00|5.00|3.00",
+          "11|06/05/2024|1|01/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|40.00|5.00|2.00"}},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nombre);
+        exec(og->fact, QStringLiteral("update TR000046 set anulado = %1 where numero = 9").arg(k.anulado));
+        QStringList a;
+        for (const QString &f : filas_de(calculo(mayo(1), mayo(6))))
+            if (f.section(u'|', 2, 2) == u"1")
+                a << f;
+        EXPECT_EQ(a, k.filas);
+    }
+    // An annulled flag never set counts as live.
+    exec(og->fact, QStringLiteral("update TR000046 set anulado = null where numero = 9"));
+    EXPECT_EQ(filas_de(calculo(mayo(2), mayo(2))).size(), 1);
+}
+
+TEST_P(ComisionesTest, UnitPriceLinesCapWithTheirQuantity)
+{
+    factura(106, 6, acme, mayo(10), {{10, 5}}, kEmpresa);
+    recibo(40, mayo(11), acme, {{106, 60, 10}});
+    struct Caso {
+        bool porCantidad;
+        const char *importe;
+    } casos[] = {{true, "50.00"}, {false, "10.00"}};
+    for (const Caso &k : casos) {
+        const Comisiones c = calculo(mayo(11), mayo(11), k.porCantidad);
+        ASSERT_EQ(c.filas.size(), 1) << k.porCantidad;
+        EXPECT_EQ(c.filas[0].importe.texto(2), QLatin1String(k.importe)) << k.porCantidad;
+    }
+}
+
+TEST_P(ComisionesTest, TheScreenChecksInOrderAndListsWithItsTotal)
+{
+    Tcomi f(*og->empresas, *og->monedas, CalculoComisiones(og->fact, og->clientes1->cons.Database, false));
+    f.show();
+    f.FormActivate(mayo(31));
+    EXPECT_EQ(f.fechafin->text(), QStringLiteral("31/05/2024"));
+    EXPECT_FALSE(f.rep->isEnabled());
+    // Each check in its order, with its control focused.
+    struct Caso {
+        std::function<void()> prepara;
+        const char *mensaje;
+        QWidget *foco;
+    };
+    const Caso casos[] = {
+        {[&] { f.fecha->setText(QStringLiteral("31/02/2024")); }, "La fecha inicial es incorrecta", f.fecha},
+        {[&] { f.fecha->setText(QStringLiteral("01/05/2024")); f.fechafin->clear(); }, "La fecha final es incorrecta",
+         f.fechafin},
+        {[&] { f.fechafin->setText(QStringLiteral("31/05/2024")); }, "Debe definir la empresa", f.empresa},
+        {[&] { f.empresa->setCurrentText(kEmpresa); }, "Debe definir la moneda", f.moneda},
+    };
+    for (const Caso &k : casos) {
+        k.prepara();
+        dialogos.clear();
+        f.BitBtn1->click();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QLatin1String(k.mensaje)});
+        EXPECT_EQ(f.focusWidget(), k.foco) << k.mensaje;
+        EXPECT_EQ(f.lista->topLevelItemCount(), 0);
+    }
+    f.moneda->setCurrentText(og->monedas->doy_nombre(858));
+    dialogos.clear();
+    f.BitBtn1->click();
+    EXPECT_TRUE(dialogos.messages.isEmpty()) << cuadros();
+    EXPECT_EQ(cabeceras(f.lista), (QStringList{"Recibo", "Fecha", "Factura", "Fecha Fact.", "Cliente", "Importe S/IVA",
+                                               "Porcentaje", "Valor"}));
+    EXPECT_EQ(::filas(f.lista), (QStringList{"10|03/05/2024|1|01/05/2024|ACME URUGUAY SA|60.00|5.00|3.00",
+                                           "11|06/05/2024|1|01/05/2024|ACME URUGUAY SA|40.00|5.00|2.00",
+                                           "14|04/05/2024|2|02/05/2024|JUAN PEREZ|100.00|2.50|2.50"}));
+    EXPECT_EQ(f.total->text(), QStringLiteral("      7.50"));
+    EXPECT_TRUE(f.rep->isEnabled());
+    miro(&f, QStringLiteral("comi"));
+
+    // Nothing found: the total 0.00 in 10, no report.
+    f.fecha->setText(QStringLiteral("01/01/2023"));
+    f.fechafin->setText(QStringLiteral("31/01/2023"));
+    f.BitBtn1->click();
+    EXPECT_EQ(f.lista->topLevelItemCount(), 0);
+    EXPECT_EQ(f.total->text(), QStringLiteral("      0.00"));
+    EXPECT_FALSE(f.rep->isEnabled());
+
+    // A new activation starts again.
+    f.FormActivate(mayo(31));
+    EXPECT_TRUE(f.fecha->fecha().isNull());
+    EXPECT_EQ(f.empresa->currentIndex(), -1);
+    EXPECT_TRUE(f.total->text().isEmpty());
+}
+
+TEST_P(ComisionesTest, TheSpreadsheetComputesAgainWithTheInvoicesClient)
+{
+    Tcomi f(*og->empresas, *og->monedas, CalculoComisiones(og->fact, og->clientes1->cons.Database, false));
+    f.FormActivate(mayo(31));
+    f.fecha->setText(QStringLiteral("01/05/2024"));
+    f.empresa->setCurrentText(kEmpresa);
+    // Its own messages, and the screen left as it was.
+    f.fechafin->clear();
+    EXPECT_TRUE(f.BitBtn3Click().isEmpty());
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"La fecha es incorrecta"});
+    f.fechafin->setText(QStringLiteral("31/05/2024"));
+    dialogos.clear();
+    EXPECT_TRUE(f.BitBtn3Click().isEmpty());
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"Debe definir la moneda"});
+
+    f.moneda->setCurrentText(og->monedas->doy_nombre(858));
+    const QString ruta = f.BitBtn3Click();
+    ASSERT_FALSE(ruta.isEmpty());
+    EXPECT_EQ(f.lista->topLevelItemCount(), 0); // computed apart from the list
+    const QJsonObject c = celdas_xlsx(ruta);
+    EXPECT_EQ(c.value("A1").toString(), QStringLiteral("RECIBO"));
+    EXPECT_EQ(c.value("D1").toString(), QStringLiteral("FECHA FACT."));
+    EXPECT_EQ(c.value("H1").toString(), QStringLiteral("VALOR"));
+    // Row 4: receipt 14 of JUAN PEREZ on ACME's invoice.
+    EXPECT_EQ(c.value("A4").toDouble(), 14);
+    EXPECT_EQ(c.value("B4").toString(), QStringLiteral("\"04/05/2024\""));
+    EXPECT_EQ(c.value("D4").toString(), QStringLiteral("\"02/05/2024\""));
+    EXPECT_EQ(c.value("E4").toString(), QStringLiteral("ACME URUGUAY SA"));
+    EXPECT_EQ(c.value("F4").toDouble(), 100);
+    EXPECT_EQ(c.value("G4").toDouble(), 2.5);
+    EXPECT_EQ(c.value("H4").toDouble(), 2.5);
+    EXPECT_EQ(c.value("G5").toString(), QStringLiteral("TOTAL COMISIONES:"));
+    EXPECT_EQ(c.value("H5").toDouble(), 7.5);
+    EXPECT_FALSE(c.contains("A5"));
+}
+
+TEST_P(ComisionesTest, TheReportOpensInWriterWithItsTableAndTotal)
+{
+    Tcomi f(*og->empresas, *og->monedas, CalculoComisiones(og->fact, og->clientes1->cons.Database, false));
+    f.FormActivate(mayo(31));
+    f.fecha->setText(QStringLiteral("01/05/2024"));
+    f.empresa->setCurrentText(kEmpresa);
+    f.moneda->setCurrentText(og->monedas->doy_nombre(858));
+    f.BitBtn1Click();
+    QList<QUrl> abiertos;
+    orv::setAbridor([&abiertos](const QUrl &u) {
+        abiertos << u;
+        return true;
+    });
+    const QString rtf = f.repClick();
+    ASSERT_EQ(abiertos.size(), 1);
+    EXPECT_EQ(abiertos[0].toLocalFile(), rtf);
+    EXPECT_TRUE(rtf.endsWith(QLatin1String(".rtf")));
+    EXPECT_TRUE(rtf.startsWith(casa.path() + QStringLiteral("/tmp/"))) << rtf.toStdString();
+
+    const QString pdf = rtf_a_pdf(rtf, casa.path());
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString texto = sin_espacios_de_mas(texto_pdf(pdf));
+    // (A heading wider than its column wraps, as in Word.)
+    for (const char *linea : {"CALCULO DE COMISIONES", "Desde:01/05/2024", "ORVELINA SA", "PESO URUGUAYO",
+                              "RECIBO FECHA FACTURA FECHA. FACT CLIENTE IMPORTE PORCENTAJE VALOR",
+                              "10 03/05/2024 1 01/05/2024 ACME URUGUAY SA 60.00 5.00 3.00",
+                              "14 04/05/2024 2 02/05/2024 JUAN PEREZ 100.00 2.50 2.50", "TOTAL: 7.50"})
+        EXPECT_TRUE(texto.contains(QLatin1String(linea))) << linea << "\n" << texto.toStdString();
+    // The last day is not printed.
+    EXPECT_FALSE(texto.contains(QLatin1String("31/05/2024"))) << texto.toStdString();
+
+    // Nothing opens rich text: told, not passed over.
+    orv::setAbridor([](const QUrl &) { return false; });
+    EXPECT_THROW(f.repClick(), EOrvError);
+}
+
+class ComisionesListadosTest : public DocumentosListadosTest {
+protected:
+    void SetUp() override
+    {
+        DocumentosListadosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        documentos();
+    }
+};
+ORV_DB_TEST_SUITE(ComisionesListadosTest);
+
+TEST_P(ComisionesListadosTest, OnTheSharedDocumentsOnlyTheLiveReceiptEarns)
+{
+    // r1 pays 500 of f1 (and 100 on account), r2 pays 200 of it and is
+    // annulled; both at 2.5 %.
+    const Comisiones c = CalculoComisiones(og->fact, og->clientes1->cons.Database, false)
+                             .calculo(kDia(1), kDia(30), kEmpresaDemo, kPesos);
+    const QString numero = QString::number(og->facturas->doy_Numero(f1));
+    EXPECT_EQ(filas_de(c), QStringList{QString::number(r1) + "|10/11/2026|" + numero +
+                                       "|02/11/2026|ACME URUGUAY SA|ACME URUGUAY SA|500.00|2.50|12.50"});
+    EXPECT_EQ(c.total.texto(2), QStringLiteral("12.50"));
+    EXPECT_TRUE(CalculoComisiones(og->fact, og->clientes1->cons.Database, false)
+                    .calculo(kDia(1), kDia(30), kEmpresaDemo, kDolares)
+                    .filas.isEmpty());
+}
+
+TEST(ReporteComisiones, MarkupAndAccentsAreWrittenAsRichTextEscapes)
+{
+    ReporteComisiones r;
+    r.desde = QDate(2024, 5, 1);
+    r.empresa = QStringLiteral("PEÑA {SUR} \\ SA");
+    r.moneda = QStringLiteral("PESO URUGUAYO");
+    r.lista = listado_comisiones({});
+    r.lista.agrego_fila({"1", "01/05/2024", "2", "01/05/2024", "JOSÉ", "1.00", "5.00", "0.05"});
+    r.total = QStringLiteral("      0.05");
+    const QByteArray rtf = rtf_comisiones(r);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi"));
+    EXPECT_TRUE(rtf.contains("PE\\u209?A \\{SUR\\} \\\\ SA"));
+    EXPECT_TRUE(rtf.contains("JOS\\u201?\\cell"));
+    // Heading, one row, total: three table rows.
+    EXPECT_EQ(rtf.count("\\row"), 3);
+    EXPECT_EQ(rtf.count("\\clcbpat2"), 8);
+    for (const char c : rtf)
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+}
+
+} // namespace

@@ -1,0 +1,541 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The issued-documents listing: the search's checks in order, the rows and
+// the totals of each currency for each choice (annulled documents listed
+// but never added, proformas in no total), the outputs written from a copy
+// so that the list stays as it was, "Ver" opening each kind of document in
+// its own form without its OK, and the main window's commands.
+#include "documentoslistados.h"
+#include "salidasemitidos.h"
+
+#include "app/tprincipal.h"
+#include "common/combos.h"
+#include "efactura/tipos_doc_dgi.h"
+#include "entry/tcred.h"
+#include "entry/tfact.h"
+#include "entry/tlistviewex.h"
+#include "entry/trec.h"
+#include "listings/documentosemitidos.h"
+#include "listings/tfrmfacturasanuladas.h"
+#include "listings/tfrmlistadodedocumentosemitidos.h"
+#include "masterdata/tmonedas.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+using salidas_emitidos::fila_hoja;
+using salidas_emitidos::Salidas;
+
+// ---------------------------------------------------------------- without a database
+
+TEST(DocumentosEmitidosReglas, ChecksInTheirOrder)
+{
+    const QDate d(2026, 11, 10);
+    struct Caso {
+        const char *nombre;
+        emitidos::Filtro f;
+        std::optional<kit::Falla> falla;
+    };
+    const auto filtro = [](bool kinds, const QDate &desde, const QDate &hasta, bool soloResguardos = false) {
+        emitidos::Filtro f;
+        f.facturas = f.recibos = f.notas = kinds && !soloResguardos;
+        f.resguardos = soloResguardos;
+        f.desde = desde;
+        f.hasta = hasta;
+        return f;
+    };
+    const kit::Falla opcion{QStringLiteral("cbxCliente"), QStringLiteral("Debe checkear alguna opcion")};
+    const kit::Falla inicial{QStringLiteral("txtDesde"), QStringLiteral("La fecha inicial es incorrecta")};
+    const kit::Falla final_{QStringLiteral("txtHasta"), QStringLiteral("La fecha final es incorrecta")};
+    const kit::Falla periodo{QStringLiteral("txtDesde"),
+                             QStringLiteral("La fecha desde no puede ser mayor que la fecha hasta.")};
+    const Caso casos[] = {
+        {"no kind, no dates: the kinds first", filtro(false, QDate(), QDate()), opcion},
+        {"no Desde, no Hasta", filtro(true, QDate(), QDate()), inicial},
+        {"no Hasta, Hasta before", filtro(true, d, QDate()), final_},
+        {"Hasta a day before Desde", filtro(true, d, d.addDays(-1)), periodo},
+        {"one day", filtro(true, d, d), std::nullopt},
+        {"withholding receipts alone", filtro(true, d, d.addDays(5), true), std::nullopt},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(emitidos::chequeo(c.f), c.falla) << c.nombre;
+}
+
+TEST(DocumentosEmitidosReglas, TotalsOfEachCurrencyInTheOrderFirstMet)
+{
+    TTotales t;
+    t.getMoneda(858)->totalFactura = 10;
+    t.getMoneda(840)->totalRecibo = 5;
+    t.getMoneda(858)->totalNotas = 2;
+    ASSERT_EQ(t.Count(), 2);
+    EXPECT_EQ(t.GetItem(0)->moneda, 858);
+    EXPECT_EQ(t.GetItem(0)->totalFactura, Dinero(10));
+    EXPECT_EQ(t.GetItem(0)->totalNotas, Dinero(2));
+    EXPECT_EQ(t.GetItem(1)->moneda, 840);
+}
+
+// The outputs' list: the totals under the rows, from the third column, and
+// the list handed in left as it was.
+TEST(DocumentosEmitidosReglas, TotalsGoUnderACopyOfTheList)
+{
+    orv::Listado docs;
+    for (const QString &c : ListadoEmitidos::columnas())
+        docs.agrego_columna(c);
+    docs.agrego_fila({"02/11/2026", "1", "E-Factura", "$", "ACME", "1220.00"});
+    orv::Listado totales;
+    for (const QString &c : ListadoEmitidos::columnas_totales())
+        totales.agrego_columna(c);
+    totales.agrego_fila({"PESO URUGUAYO", "1220.000", "0.000", "0.000"});
+    const orv::Listado antes = docs;
+
+    const orv::Listado l = con_totales(docs, totales);
+    QStringList filas;
+    for (const orv::FilaListado &f : l.filas)
+        filas << f.textos.join(u'|') + (f.total ? QStringLiteral(" T") : QString());
+    EXPECT_EQ(filas, (QStringList{"02/11/2026|1|E-Factura|$|ACME|1220.00", "",
+                                  "||Moneda|Facturas|Recibos|Notas de Credito T",
+                                  "||PESO URUGUAYO|1220.000|0.000|0.000 T"}));
+    EXPECT_EQ(docs.filas.size(), antes.filas.size());
+    EXPECT_EQ(con_totales(l, orv::Listado{}).filas.size(), 6); // each call adds to its own copy only
+}
+
+// ---------------------------------------------------------------- on the shared documents
+
+class DocumentosEmitidosTest : public DocumentosListadosTest {
+protected:
+    void SetUp() override
+    {
+        DocumentosListadosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The sample currencies carry no sign; these two do, so that the
+        // column shows them.
+        exec(dna, QStringLiteral("update D0000010 set signo = '$' where codigo = 858"));
+        exec(dna, QStringLiteral("update D0000010 set signo = 'U$S' where codigo = 840"));
+        og->monedas->setFacturacion(kPesos);
+        documentos();
+    }
+
+    // A withholding receipt of client A, 45.50 pesos, on the 11th.
+    void resguardo()
+    {
+        exec(db(), QStringLiteral("insert into resg0001 (codigo, TipoCFE, Serie, Nro, cliente, moneda, fecha, total) "
+                                  "values (900, '182', 'A', 7, %1, 858, '20261111', 45.5)")
+                       .arg(clienteA));
+    }
+
+    emitidos::Filtro noviembre() const
+    {
+        emitidos::Filtro f;
+        f.desde = kDia(1);
+        f.hasta = kDia(30);
+        return f;
+    }
+
+    QString n(int v) const { return QString::number(v); }
+    QString tipo(const char *t) const { return og->tiposDocDgi->doy_Nombre(QString::fromLatin1(t)); }
+    QString a() const { return og->clientes1->doy_nombre(clienteA); }
+    QString b() const { return og->clientes1->doy_nombre(clienteB); }
+
+    // Every document of November latest first, each as the list shows it
+    // and with its record: "fecha|numero|tipo|moneda|cliente|total letra".
+    QStringList todos() const
+    {
+        QStringList t;
+        for (int numero = 12; numero >= 5; --numero)
+            t << "12/11/2026|" + n(numero) + "|E-Factura|$|" + b() + "|12.20 F";
+        t << "10/11/2026|" + n(r2) + "|Recibo|$|" + a() + "|200.00 R" << "10/11/2026|" + n(r1) + "|Recibo|$|" + a() + "|600.00 R"
+          << "09/11/2026|4|E-Factura|$|" + a() + "|366.00 F" << "08/11/2026|2|NC de e-Factura|U$S|" + a() + "|61.00 C"
+          << "08/11/2026|1|NC de e-Factura|$|" + a() + "|122.00 C" << "07/11/2026|1|ND de e-Factura|$|" + a() + "|61.00 D"
+          << "06/11/2026|3|E-Factura|$|" + a() + "|122.00 F"
+          << "05/11/2026|" + n(fp) + "|PROFORMA - E-Factura|$|" + a() + "|366.00 F"
+          << "04/11/2026|1|E-Ticket|$|" + b() + "|244.00 F" << "03/11/2026|2|E-Factura|U$S|" + a() + "|610.00 F"
+          << "02/11/2026|1|E-Factura|$|" + a() + "|1220.00 F";
+        return t;
+    }
+};
+ORV_DB_TEST_SUITE(DocumentosEmitidosTest);
+
+QStringList tabla(const QList<emitidos::Fila> &filas)
+{
+    QStringList t;
+    for (const emitidos::Fila &f : filas)
+        t << f.textos.join(u'|') + u' ' + f.datos.tipoLetra;
+    return t;
+}
+
+QStringList tabla(const QList<QStringList> &filas)
+{
+    QStringList t;
+    for (const QStringList &f : filas)
+        t << f.join(u'|');
+    return t;
+}
+
+// Rows and totals for each choice, compared as tables. An annulled document
+// is listed when asked for and adds to no total; the proforma is listed
+// under its key and adds to none; electronic debit notes go with the
+// invoices; a withholding receipt has no column.
+TEST_P(DocumentosEmitidosTest, RowsAndTotalsForEachChoice)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    resguardo();
+    const QString pesos = QStringLiteral("PESO URUGUAYO"), dolares = QStringLiteral("DOLARES AMERICANOS");
+    const QStringList todos = this->todos();
+    const auto sin = [&](const QStringList &quitar) {
+        QStringList t = todos;
+        for (const QString &q : quitar)
+            t.removeAll(q);
+        return t;
+    };
+    const auto con = [&](const std::function<bool(const QString &)> &queda) {
+        QStringList t;
+        for (const QString &f : todos)
+            if (queda(f))
+                t << f;
+        return t;
+    };
+    const QString fx = "06/11/2026|3|E-Factura|$|" + a() + "|122.00 F";
+    const QString r2 = "10/11/2026|" + n(this->r2) + "|Recibo|$|" + a() + "|200.00 R";
+    const QStringList totales{pesos + "|1988.600|600.000|122.000", dolares + "|610.000|0.000|61.000"};
+    struct Caso {
+        const char *nombre;
+        std::function<void(emitidos::Filtro &)> elijo;
+        QStringList filas;
+        QStringList totales;
+    };
+    const QList<Caso> casos{
+        {"every kind with the annulled ones", [](emitidos::Filtro &f) { f.anulados = true; }, todos, totales},
+        {"without the annulled ones: the same totals", [](emitidos::Filtro &) {}, sin({fx, r2}), totales},
+        {"client B", [this](emitidos::Filtro &f) { f.cliente = clienteB; },
+         con([this](const QString &f) { return f.contains(b()); }), {pesos + "|341.600|0.000|0.000"}},
+        {"dollars", [](emitidos::Filtro &f) { f.moneda = kDolares; },
+         con([](const QString &f) { return f.contains(QLatin1String("U$S")); }), {dolares + "|610.000|0.000|61.000"}},
+        {"credit notes of e-invoices by type",
+         [](emitidos::Filtro &f) { f.tipo = QStringLiteral("112"); },
+         con([](const QString &f) { return f.endsWith(QLatin1String(" C")); }),
+         {dolares + "|0.000|0.000|61.000", pesos + "|0.000|0.000|122.000"}},
+        {"the receipt type lists the receipts",
+         [](emitidos::Filtro &f) {
+             f.tipo = QStringLiteral("R00");
+             f.anulados = true;
+         },
+         con([](const QString &f) { return f.endsWith(QLatin1String(" R")); }), {pesos + "|0.000|600.000|0.000"}},
+        {"invoices only: the debit note and the proforma with them",
+         [](emitidos::Filtro &f) { f.recibos = f.notas = false; },
+         con([&](const QString &f) { return (f.endsWith(QLatin1String(" F")) || f.endsWith(QLatin1String(" D"))) && f != fx; }),
+         {pesos + "|1988.600|0.000|0.000", dolares + "|610.000|0.000|0.000"}},
+        {"withholding receipts alone: listed, in no column",
+         [](emitidos::Filtro &f) { f.facturas = f.recibos = f.notas = false, f.resguardos = true; },
+         {"11/11/2026|7|E-Resguardo|$|" + a() + "|45.50 G"}, {pesos + "|0.000|0.000|0.000"}},
+        {"one day", [](emitidos::Filtro &f) { f.desde = f.hasta = kDia(8); },
+         con([](const QString &f) { return f.startsWith(QLatin1String("08/11/2026")); }),
+         {dolares + "|0.000|0.000|61.000", pesos + "|0.000|0.000|122.000"}},
+    };
+    ListadoEmitidos l(*og->reportes, *og->tiposDocDgi, *og->monedas);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        emitidos::Filtro f = noviembre();
+        c.elijo(f);
+        emitidos::documentos docs;
+        l.busco(docs, f);
+        TTotales t;
+        QStringList pasos;
+        const QList<emitidos::Fila> filas = l.filas(docs, f, t, [&](int hechos, int total) {
+            pasos << QStringLiteral("%1/%2").arg(hechos).arg(total);
+        });
+        EXPECT_EQ(tabla(filas), c.filas) << engine().toStdString();
+        EXPECT_EQ(tabla(l.filas_totales(t)), c.totales);
+        // The progress moves once for each document of the query, listed or not.
+        EXPECT_EQ(pasos.size(), docs.Count());
+        if (!pasos.isEmpty()) {
+            EXPECT_EQ(pasos.last(), QStringLiteral("%1/%1").arg(docs.Count()));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the screen
+
+TEST_P(DocumentosEmitidosTest, ScreenChecksInOrderAndListsWhatPasses)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    TfrmListadoDeDocumentosEmitidos f(objetos_entrada(*og));
+    f.FormCreate(kDia(20));
+    EXPECT_EQ(f.txtDesde->text(), QStringLiteral("21/10/2026"));
+    EXPECT_EQ(f.txtHasta->text(), QStringLiteral("20/11/2026"));
+    EXPECT_EQ(f.cbxCliente->currentText(), QStringLiteral(" - TODOS - "));
+    EXPECT_EQ(f.cbxMoneda->currentText(), QStringLiteral(" - TODAS - "));
+    EXPECT_EQ(f.cboTiposCfe->currentText(), QStringLiteral(" - TODOS - "));
+    EXPECT_EQ(doy_objeto_combo(f.cbxCliente), 0);
+    EXPECT_EQ(items(f.cbxMoneda), (QStringList{" - TODAS - ", "DOLARES AMERICANOS", "PESO URUGUAYO"}));
+    EXPECT_EQ(items(f.cbxCliente).count(QStringLiteral(" - TODOS - ")), 1);
+    EXPECT_TRUE(f.chkVerFacturas->isChecked() && f.chkVerRecibos->isChecked() && f.chkVerNotasDeCredito->isChecked());
+    EXPECT_FALSE(f.chkVerAnulados->isChecked() || f.chkVerResguardos->isChecked());
+
+    struct Caso {
+        const char *nombre;
+        bool tipos;
+        const char *desde, *hasta;
+        const char *mensaje; // empty: listed
+        const char *foco;
+        int filas;
+    };
+    const Caso casos[] = {
+        {"no kind checked: nothing asked", false, "  /  /    ", "  /  /    ", "Debe checkear alguna opcion", "cbxCliente", 0},
+        {"Desde no date", true, "31/02/2026", "20/11/2026", "La fecha inicial es incorrecta", "txtDesde", 0},
+        {"Hasta no date", true, "01/11/2026", "  /11/2026", "La fecha final es incorrecta", "txtHasta", 0},
+        {"Hasta a day before Desde", true, "08/11/2026", "07/11/2026",
+         "La fecha desde no puede ser mayor que la fecha hasta.", "txtDesde", 0},
+        {"Desde equal to Hasta lists that day", true, "08/11/2026", "08/11/2026", "", "", 2},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.clear();
+        f.docs.Clear();
+        f.lstDocumentos->clear();
+        for (QCheckBox *k : {f.chkVerFacturas, f.chkVerRecibos, f.chkVerNotasDeCredito, f.chkVerResguardos})
+            k->setChecked(c.tipos && k != f.chkVerResguardos);
+        f.txtDesde->setText(QLatin1String(c.desde));
+        f.txtHasta->setText(QLatin1String(c.hasta));
+        f.btnBuscar->click();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error).join(u'|'), QLatin1String(c.mensaje));
+        if (*c.foco) {
+            EXPECT_EQ(f.focusWidget() ? f.focusWidget()->objectName() : QString(), QLatin1String(c.foco));
+        }
+        EXPECT_EQ(f.docs.Count(), c.filas);
+        EXPECT_EQ(f.lstDocumentos->topLevelItemCount(), c.filas);
+    }
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Documentos Emitidos (2)"));
+    EXPECT_EQ(f.bar->value(), 0);
+}
+
+// The screen's lists with the annulled rows painted, the totals with three
+// decimals, and its picture.
+TEST_P(DocumentosEmitidosTest, ScreenShowsRowsTotalsAndAnnulledRowsApart)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    TfrmListadoDeDocumentosEmitidos f(objetos_entrada(*og));
+    f.txtDesde->setFecha(kDia(1));
+    f.txtHasta->setFecha(kDia(30));
+    f.chkVerAnulados->setChecked(true);
+    f.btnBuscar->click();
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    QStringList esperadas;
+    for (const QString &t : todos())
+        esperadas << t.section(u' ', 0, -2);
+    EXPECT_EQ(::filas(f.lstDocumentos), esperadas);
+    EXPECT_EQ(::filas(f.listaTotales),
+              (QStringList{"PESO URUGUAYO|1988.600|600.000|122.000", "DOLARES AMERICANOS|610.000|0.000|61.000"}));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Documentos Emitidos (19)"));
+    for (int i = 0; i < f.lstDocumentos->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = f.lstDocumentos->topLevelItem(i);
+        const bool anulado = item->data(0, Qt::UserRole).value<TDatos>().anulado;
+        EXPECT_EQ(item->background(0).style() != Qt::NoBrush, anulado) << item->text(1).toStdString();
+        EXPECT_EQ(anulado, item->text(0) == QLatin1String("06/11/2026") ||
+                               (item->text(2) == QLatin1String("Recibo") && item->text(1) == n(r2)));
+    }
+    miro(&f, QStringLiteral("frmListadoDeDocumentosEmitidos"));
+}
+
+// The spreadsheet and the HTML report hold the list as shown with the totals
+// under it once, whatever was written before; the list stays as it was.
+TEST_P(DocumentosEmitidosTest, OutputsHoldTheShownFiguresAndLeaveTheListAsItWas)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    Salidas salidas;
+    TfrmListadoDeDocumentosEmitidos f(objetos_entrada(*og));
+
+    // An empty list writes nothing.
+    EXPECT_TRUE(f.btnExcelClick().isEmpty());
+    EXPECT_TRUE(f.btnVistaPreviaClick().isEmpty());
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList(2, QStringLiteral("No hay items en la lista para generar el archivo")));
+    EXPECT_TRUE(salidas.abiertos.isEmpty());
+    dialogos.clear();
+
+    f.txtDesde->setFecha(kDia(1));
+    f.txtHasta->setFecha(kDia(30));
+    f.cbxMoneda->setCurrentIndex(f.cbxMoneda->findText(QStringLiteral("PESO URUGUAYO")));
+    f.btnBuscar->click();
+    const QStringList mostradas = ::filas(f.lstDocumentos);
+    ASSERT_EQ(mostradas.size(), 15);
+    const QStringList totales = ::filas(f.listaTotales);
+    ASSERT_EQ(totales, QStringList{"PESO URUGUAYO|1988.600|600.000|122.000"});
+
+    const QString planilla1 = f.btnExcelClick();
+    const QString html1 = f.btnVistaPreviaClick();
+    const QString planilla2 = f.btnExcelClick();
+    const QString html2 = f.btnVistaPreviaClick();
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    EXPECT_EQ(salidas.abiertos, (QStringList{planilla1, html1, planilla2, html2}));
+    EXPECT_EQ(::filas(f.lstDocumentos), mostradas);
+    EXPECT_EQ(::filas(f.listaTotales), totales);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Documentos Emitidos (15)"));
+
+    // The same rows with the blank, heading and totals rows under them.
+    QStringList esperadas{ListadoEmitidos::columnas().join(u'|')};
+    esperadas << mostradas << "|||||" << "||Moneda|Facturas|Recibos|Notas de Credito"
+              << "||PESO URUGUAYO|1988.600|600.000|122.000";
+    for (const QString &ruta : {html1, html2}) {
+        SCOPED_TRACE(ruta.toStdString());
+        const salidas_emitidos::Reporte r = salidas_emitidos::reporte(ruta);
+        EXPECT_EQ(r.fuertes, (QStringList{"Documentos emitidos", "Cliente:  - TODOS -"}));
+        ASSERT_EQ(r.tablas.size(), 1);
+        EXPECT_EQ(r.tablas[0].first(), QStringLiteral("Se muestran movimientos desde: 01/11/2026 hasta: 30/11/2026"));
+        EXPECT_EQ(r.tablas[0].mid(1), esperadas);
+    }
+    for (const QString &ruta : {planilla1, planilla2}) {
+        SCOPED_TRACE(ruta.toStdString());
+        const QHash<QString, QString> c = salidas_emitidos::celdas(ruta);
+        EXPECT_EQ(c.value("A1"), QStringLiteral("Documentos emitidos"));
+        EXPECT_EQ(fila_hoja(c, 3, 1), QStringLiteral("Cliente:  - TODOS -"));
+        EXPECT_EQ(fila_hoja(c, 4, 1), QStringLiteral("Modena: PESO URUGUAYO"));
+        EXPECT_EQ(fila_hoja(c, 5, 1), QStringLiteral("Desde: 01/11/2026"));
+        EXPECT_EQ(fila_hoja(c, 6, 1), QStringLiteral("Hasta: 30/11/2026"));
+        EXPECT_EQ(fila_hoja(c, 8, 6), ListadoEmitidos::columnas().join(u'|'));
+        // First and last document rows, then the totals once, and nothing after.
+        EXPECT_EQ(fila_hoja(c, 9, 6), "2026-11-12|12|E-Factura|$|" + b() + "|12.2");
+        EXPECT_EQ(fila_hoja(c, 23, 6), "2026-11-02|1|E-Factura|$|" + a() + "|1220");
+        EXPECT_EQ(fila_hoja(c, 24, 6), QStringLiteral("|||||"));
+        EXPECT_EQ(fila_hoja(c, 25, 6), QStringLiteral("||Moneda|Facturas|Recibos|Notas de Credito"));
+        EXPECT_EQ(fila_hoja(c, 26, 6), QStringLiteral("||PESO URUGUAYO|1988.6|600|122"));
+        EXPECT_EQ(fila_hoja(c, 27, 6), QStringLiteral("|||||"));
+    }
+
+    // A spreadsheet that cannot be opened: the clerk is told, the list stays.
+    salidas.abre = false;
+    EXPECT_TRUE(f.btnExcelClick().isEmpty());
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Error inesperado.")});
+    EXPECT_EQ(::filas(f.lstDocumentos), mostradas);
+}
+
+// "Ver" opens each kind of document in its own form, showing it without a
+// way to save it again; a withholding receipt, a row without a record and no
+// selection open nothing.
+TEST_P(DocumentosEmitidosTest, VerOpensTheChosenDocumentReadOnly)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    resguardo();
+    TfrmListadoDeDocumentosEmitidos f(objetos_entrada(*og));
+    f.txtDesde->setFecha(kDia(1));
+    f.txtHasta->setFecha(kDia(30));
+    f.chkVerAnulados->setChecked(true);
+    f.chkVerResguardos->setChecked(true);
+    f.btnBuscar->click();
+    const auto elijo = [&](const QString &letra, int numero, const QString &codigo = QString()) {
+        f.lstDocumentos->clearSelection();
+        for (int i = 0; i < f.lstDocumentos->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = f.lstDocumentos->topLevelItem(i);
+            const TDatos d = item->data(0, Qt::UserRole).value<TDatos>();
+            if (d.tipoLetra == letra && d.numero == numero && (codigo.isEmpty() || d.codigo == codigo)) {
+                item->setSelected(true);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << letra.toStdString() << numero;
+    };
+
+    struct Caso {
+        const char *nombre;
+        QString letra;
+        int numero;
+        QString codigo;
+    };
+    const QList<Caso> casos{
+        {"an invoice", "F", 1, n(f1)},
+        {"a proforma", "F", 0, n(fp)},
+        {"an annulled invoice", "F", 3, n(fx)},
+        {"a debit note", "D", 1, n(fd)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.clear();
+        int codigo = -1;
+        bool okVisible = true;
+        dialogos.answerForm<Tfact>([&](Tfact &t) {
+            codigo = og->facturas->codigo;
+            okVisible = !t.ok->isHidden() || t.ok->isEnabled();
+            t.ok->click(); // nothing to save from here
+        });
+        elijo(c.letra, c.numero, c.codigo);
+        f.Ver1->trigger();
+        EXPECT_EQ(dialogos.forms, QStringList{QStringLiteral("fact")}) << cuadros();
+        EXPECT_EQ(codigo, c.codigo.toInt());
+        EXPECT_FALSE(okVisible);
+    }
+
+    dialogos.clear();
+    QString numero;
+    bool okActivo = true;
+    dialogos.answerForm<Trec>([&](Trec &r) {
+        numero = r.numero->text();
+        okActivo = r.ok->isEnabled();
+    });
+    elijo(QStringLiteral("R"), r1);
+    f.Ver1->trigger();
+    EXPECT_EQ(dialogos.forms, QStringList{QStringLiteral("rec")}) << cuadros();
+    EXPECT_EQ(numero, n(r1));
+    EXPECT_FALSE(okActivo);
+
+    dialogos.clear();
+    int nota = -1;
+    bool okNota = true;
+    dialogos.answerForm<Tcred>([&](Tcred &c) {
+        nota = og->creditos->codigo;
+        okNota = !c.ok->isHidden() || c.ok->isEnabled();
+        c.ok->click();
+    });
+    elijo(QStringLiteral("C"), 2);
+    f.Ver1->trigger();
+    EXPECT_EQ(dialogos.forms, QStringList{QStringLiteral("cred")}) << cuadros();
+    EXPECT_EQ(nota, n2);
+    EXPECT_FALSE(okNota);
+
+    // Nothing for a withholding receipt, nor without a selection.
+    dialogos.clear();
+    elijo(QStringLiteral("G"), 7);
+    f.Ver1->trigger();
+    f.lstDocumentos->clearSelection();
+    f.Ver1->trigger();
+    EXPECT_TRUE(dialogos.forms.isEmpty());
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+
+    // The proforma, still a proforma and not annulled, stored as it was.
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select numero, anulado, total from TR000043 where codigo in (%1, %2) "
+                                             "order by codigo")
+                                  .arg(fp)
+                                  .arg(fx)),
+              (QStringList{"0|0|366", "3|1|122"}));
+}
+
+// The main window opens both screens of issued documents from its menu.
+TEST_P(DocumentosEmitidosTest, MainWindowCommandsOpenTheScreens)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    TPrincipal p;
+    p.setObjetos(og.get());
+    int monedas = -1;
+    QString desde;
+    dialogos.answerForm<TfrmListadoDeDocumentosEmitidos>([](TfrmListadoDeDocumentosEmitidos &f) {
+        EXPECT_GT(f.cbxCliente->count(), 1);
+    });
+    dialogos.answerForm<TfrmFacturasAnuladas>([&](TfrmFacturasAnuladas &f) {
+        monedas = f.moneda->count();
+        desde = f.desde->text();
+    });
+    for (const char *c : {"Documentosemitidos1", "FacturasAnuladas1"}) {
+        ASSERT_NE(p.accion(QLatin1String(c)), nullptr) << c;
+        EXPECT_TRUE(p.accion(QLatin1String(c))->isEnabled()) << c;
+        p.accion(QLatin1String(c))->trigger();
+    }
+    EXPECT_EQ(dialogos.forms, (QStringList{"frmListadoDeDocumentosEmitidos", "frmFacturasAnuladas"})) << cuadros();
+    EXPECT_GT(monedas, 0); // prepared by CargoForm
+    EXPECT_EQ(desde, QDate::currentDate().toString(QStringLiteral("01/MM/yyyy")));
+}
+
+} // namespace

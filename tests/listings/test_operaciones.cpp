@@ -1,0 +1,372 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The operations listing over the shared documents of the listing screens,
+// on both engines: its rows and sums per kind, as a table; the "Operaciones"
+// screen's checks in order, its filters, and the rows its totals report and
+// its spreadsheet receive.
+#include "documentoslistados.h"
+#include "salidas_afectaciones.h"
+
+#include "app/tprincipal.h"
+#include "billing/debito.h"
+#include "billing/reportes.h"
+#include "common/combos.h"
+#include "common/kitformulario.h"
+#include "efactura/tipos_doc_dgi.h"
+#include "entry/tlistviewex.h"
+#include "export/listadovista.h"
+#include "export/tfrmgenrep.h"
+#include "listings/operaciones.h"
+#include "listings/tfacturas.h"
+#include "masterdata/empresa.h"
+#include "masterdata/tmonedas.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace prueba_operaciones {
+
+using namespace prueba_salidas;
+
+class OperacionesTest : public DocumentosListadosTest {
+protected:
+    void SetUp() override
+    {
+        DocumentosListadosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        documentos();
+        ASSERT_FALSE(HasFatalFailure());
+        // A paper debit note charging n1 again: 50 taxed, dated the 11th.
+        debito &d = *og->debitos;
+        d.numero = 0;
+        d.cliente = clienteA;
+        d.moneda = kPesos;
+        d.fecha = kDia(11).startOfDay();
+        d.bajo_items();
+        d.alta_item(1, numero("TR000051", n1), true, 50, QStringLiteral("Recargo"));
+        d.total = 61;
+        d.salvo();
+        nd = d.numero;
+        dialogos.clear();
+    }
+
+    int numero(const char *tabla, int codigo)
+    {
+        return scalar(db(), QStringLiteral("select numero from %1 where codigo = %2").arg(QLatin1String(tabla)).arg(codigo))
+            .toInt();
+    }
+    QString rut(int cliente) { return og->clientes1->DoyNumeroDocumentoPorCodigo(cliente, tdRut); }
+    QString tipo(const char *cfe) { return og->tiposDocDgi->doy_Nombre(QString::fromLatin1(cfe)); }
+
+    // An invoice's row: number, type, day, client A or B, references, amounts.
+    QString factura(int codigo, const char *cfe, int dia, int cliente, const char *importes)
+    {
+        const QString nombre = og->clientes1->doy_nombre(cliente);
+        return QStringLiteral("%1|%2|%3/11/2026|%4|%5|||%6")
+            .arg(numero("TR000043", codigo))
+            .arg(tipo(cfe))
+            .arg(dia, 2, 10, QLatin1Char('0'))
+            .arg(nombre, rut(cliente), QLatin1String(importes));
+    }
+
+    static ListadoOperaciones::Pedido pedido(QChar letra, const QDate &desde, const QDate &hasta, int moneda,
+                                             const QString &empresa = QString(), bool anuladas = false)
+    {
+        ListadoOperaciones::Pedido p;
+        p.letra = letra;
+        p.desde = desde;
+        p.hasta = hasta;
+        p.moneda = moneda;
+        p.empresa = empresa;
+        p.anuladas = anuladas;
+        return p;
+    }
+
+    ListadoOperaciones listado()
+    {
+        return ListadoOperaciones(og->fact, {og->clientes1, og->tiposDocDgi, og->facturas, og->indicadores});
+    }
+
+    int nd = 0;
+};
+
+// ---------------------------------------------------------------- the listing
+
+class OperacionesListadoTest : public OperacionesTest {};
+ORV_DB_TEST_SUITE(OperacionesListadoTest);
+
+TEST_P(OperacionesListadoTest, RowsAndSumsOfEachKind)
+{
+    const QString a = og->clientes1->doy_nombre(clienteA);
+    const QString f1n = QString::number(numero("TR000043", f1));
+    QStringList facturas{factura(f1, "111", 2, clienteA, "1000.00|220.00|1220.00"),
+                         factura(f3, "101", 4, clienteB, "200.00|44.00|244.00"),
+                         factura(fd, "113", 7, clienteA, "50.00|11.00|61.00"),
+                         factura(fq, "111", 9, clienteA, "300.00|66.00|366.00")};
+    QList<int> extras = extra;
+    std::sort(extras.begin(), extras.end(),
+              [this](int x, int y) { return numero("TR000043", x) < numero("TR000043", y); });
+    for (const int e : std::as_const(extras))
+        facturas << factura(e, "111", 12, clienteB, "10.00|2.20|12.20");
+    QStringList conAnuladas = facturas;
+    conAnuladas.insert(2, QStringLiteral("%1|%2|06/11/2026|ANULADA||||100.00|22.00|122.00")
+                              .arg(numero("TR000043", fx))
+                              .arg(tipo("111")));
+
+    struct Caso {
+        const char *nombre;
+        ListadoOperaciones::Pedido pedido;
+        QStringList filas;
+        const char *sumas; // subtotal, VAT, total
+    };
+    const Caso casos[] = {
+        {"invoices: proformas and annulled ones left out", pedido(u'F', kDia(1), kDia(30), kPesos), facturas,
+         "1630.00|358.60|1988.60"},
+        {"invoices with annulled ones, which count in no sum", pedido(u'F', kDia(1), kDia(30), kPesos, QString(), true),
+         conAnuladas, "1630.00|358.60|1988.60"},
+        {"invoices of one company", pedido(u'F', kDia(1), kDia(30), kPesos, kEmpresaDemo), facturas,
+         "1630.00|358.60|1988.60"},
+        {"invoices of a company that has none", pedido(u'F', kDia(1), kDia(30), kPesos, QStringLiteral("OTRA SA")), {},
+         "0.00|0.00|0.00"},
+        {"one day", pedido(u'F', kDia(9), kDia(9), kPesos), {facturas.at(3)}, "300.00|66.00|366.00"},
+        {"invoices in dollars", pedido(u'F', kDia(1), kDia(30), kDolares),
+         {factura(f2, "111", 3, clienteA, "500.00|110.00|610.00")}, "500.00|110.00|610.00"},
+        {"receipts: the invoices they pay, no subtotal or VAT; annulled ones left out",
+         pedido(u'R', kDia(1), kDia(30), kPesos),
+         {QStringLiteral("%1||10/11/2026|%2|%3|%4-0||||600.00").arg(r1).arg(a, rut(clienteA), f1n)},
+         "0.00|0.00|600.00"},
+        {"credit notes: the invoices they credit",
+         pedido(u'C', kDia(1), kDia(30), kPesos),
+         {QStringLiteral("%1|%2|08/11/2026|%3|%4|%5||100.00|22.00|122.00")
+              .arg(numero("TR000051", n1))
+              .arg(tipo("112"), a, rut(clienteA), f1n)},
+         "100.00|22.00|122.00"},
+        {"paper debit notes: the credit notes they charge again",
+         pedido(u'D', kDia(1), kDia(30), kPesos),
+         {QStringLiteral("%1||11/11/2026|%2|%3|%4||50.00|11.00|61.00")
+              .arg(nd)
+              .arg(a, rut(clienteA))
+              .arg(numero("TR000051", n1))},
+         "50.00|11.00|61.00"},
+        {"nothing in the period", pedido(u'D', kDia(1), kDia(10), kPesos), {}, "0.00|0.00|0.00"},
+    };
+    ListadoOperaciones l = listado();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const ListadoOperaciones::Resultado r = l.listo_operacion(c.pedido);
+        QStringList filas;
+        for (const ListadoOperaciones::Fila &f : r.filas)
+            filas << f.textos.join(u'|');
+        EXPECT_EQ(sin_blancos(filas), c.filas);
+        EXPECT_EQ(QStringList({r.subtotal.texto(2), r.iva.texto(2), r.total.texto(2)}).join(u'|'),
+                  QLatin1String(c.sumas));
+    }
+}
+
+// ---------------------------------------------------------------- the screen
+
+class OperacionesPantallaTest : public OperacionesTest {
+protected:
+    // The form with its search filled: the operation, pesos, November.
+    void busco(Tfacturas &f, const QString &operacion, bool anuladas = false)
+    {
+        f.cmboperacion->setCurrentIndex(f.cmboperacion->findText(operacion));
+        selecciono_objeto_combo(kPesos, f.cmbmoneda);
+        f.mskdesde->setFecha(kDia(1));
+        f.mskhasta->setFecha(kDia(30));
+        f.FactAnuladas->setChecked(anuladas);
+        f.BitBtn1->click();
+    }
+};
+ORV_DB_TEST_SUITE(OperacionesPantallaTest);
+
+TEST_P(OperacionesPantallaTest, TheSearchChecksItsCriteriaInOrder)
+{
+    ListadoOperaciones l = listado();
+    Tfacturas f(l, *og->empresas, *og->monedas);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Operaciones"));
+    EXPECT_EQ(orden_tab(&f), (QStringList{"cmboperacion", "cmbmoneda", "mskdesde", "mskhasta", "FactAnuladas",
+                                          "BitBtn1", "lvfacturas", "edtsub", "edtiva", "edttot", "btnReporte",
+                                          "btnPlanilla"}));
+    EXPECT_EQ(f.mskdesde->fecha(), QDate::currentDate());
+    EXPECT_EQ(f.mskhasta->fecha(), QDate::currentDate());
+    EXPECT_EQ(f.cmbmoneda->currentIndex(), -1);
+    EXPECT_TRUE(f.empresas->isHidden());
+    EXPECT_EQ(f.empresas->itemText(0), QString());
+    EXPECT_NE(f.empresas->findText(kEmpresaDemo), -1);
+
+    struct Caso {
+        const char *nombre;
+        std::function<void(Tfacturas &)> cambio;
+        const char *mensaje;
+        const char *foco;
+    };
+    const Caso casos[] = {
+        {"no operation", [](Tfacturas &) {}, "Debe seleccionar la operacion", "cmboperacion"},
+        {"from is no date", [](Tfacturas &t) { t.cmboperacion->setCurrentIndex(0); t.mskdesde->setText("31/02/2026"); },
+         "Fecha desde incorrecta", "mskdesde"},
+        {"to is no date",
+         [this](Tfacturas &t) {
+             t.mskdesde->setFecha(kDia(2));
+             t.mskhasta->clear();
+         },
+         "Fecha hasta incorrecta", "mskhasta"},
+        {"to before from",
+         [this](Tfacturas &t) {
+             t.mskdesde->setFecha(kDia(2));
+             t.mskhasta->setFecha(kDia(1));
+         },
+         "La fecha desde no puede ser mayor que la fecha hasta", "mskdesde"},
+        {"no currency", [this](Tfacturas &t) { t.mskhasta->setFecha(kDia(2)); }, "Debe seleccionar la moneda",
+         "cmbmoneda"},
+    };
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.clear();
+        c.cambio(f);
+        f.BitBtn1->click();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QLatin1String(c.mensaje)});
+        EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                  QLatin1String(c.foco));
+        EXPECT_EQ(f.lvfacturas->topLevelItemCount(), 0);
+    }
+    // Desde equal to Hasta is one day.
+    dialogos.clear();
+    selecciono_objeto_combo(kPesos, f.cmbmoneda);
+    f.mskdesde->setFecha(kDia(2));
+    f.mskhasta->setFecha(kDia(2));
+    f.BitBtn1->click();
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    EXPECT_EQ(f.lvfacturas->topLevelItemCount(), 3);
+    EXPECT_EQ(f.edttot->text().trimmed(), QStringLiteral("1220.00"));
+
+    // A double click on Desde gives yesterday.
+    QTest::mouseDClick(f.mskdesde, Qt::LeftButton);
+    EXPECT_EQ(f.mskdesde->fecha(), QDate::currentDate().addDays(-1));
+}
+
+TEST_P(OperacionesPantallaTest, TheListEndsWithTheTotalsAndTheOperationChangesTheFilters)
+{
+    ListadoOperaciones l = listado();
+    Tfacturas f(l, *og->empresas, *og->monedas);
+    busco(f, QStringLiteral("FACTURAS"), true);
+    EXPECT_FALSE(f.empresas->isHidden());
+    EXPECT_EQ(f.lvfacturas->headerItem()->text(Tfacturas::cReferencia), QStringLiteral("Referencia"));
+    const QStringList filas = sin_blancos(::filas(f.lvfacturas));
+    ASSERT_EQ(filas.size(), 15) << filas.join(u'\n').toStdString();
+    EXPECT_EQ(filas.at(13), QString());
+    EXPECT_EQ(filas.at(14), QStringLiteral("||||||Totales|1630.00|358.60|1988.60"));
+    EXPECT_EQ(f.edtsub->text().trimmed(), QStringLiteral("1630.00"));
+    EXPECT_EQ(f.edtiva->text().trimmed(), QStringLiteral("358.60"));
+    EXPECT_EQ(f.edttot->text().trimmed(), QStringLiteral("1988.60"));
+    EXPECT_EQ(f.edttot->text(), importe_fijo(Dinero::de_texto("1988.60")));
+    miro(&f, QStringLiteral("facturas"));
+
+    // Another currency empties the result; another operation relabels.
+    f.cmbmoneda->setCurrentIndex(f.cmbmoneda->currentIndex() == 0 ? 1 : 0);
+    EXPECT_EQ(f.lvfacturas->topLevelItemCount(), 0);
+    EXPECT_TRUE(f.edttot->text().isEmpty());
+    busco(f, QStringLiteral("RECIBOS"));
+    EXPECT_TRUE(f.empresas->isHidden());
+    EXPECT_EQ(f.lvfacturas->headerItem()->text(Tfacturas::cReferencia), QStringLiteral("Factura"));
+    EXPECT_EQ(sin_blancos(::filas(f.lvfacturas)).last(), QStringLiteral("||||||Totales|0.00|0.00|600.00"));
+}
+
+TEST_P(OperacionesPantallaTest, TheTotalsReportGetsTheListedDocumentsOnly)
+{
+    SalidasListados salidas;
+    ListadoOperaciones l = listado();
+    Tfacturas f(l, *og->empresas, *og->monedas);
+    busco(f, QStringLiteral("FACTURAS"), true);
+    const QStringList filas = sin_blancos(::filas(f.lvfacturas));
+
+    // The report's rows: the documents, without the blank and "Totales"
+    // rows; the annulled invoice without amounts, as in the sums.
+    QStringList recibidas;
+    QList<CampoTotales> campos;
+    QString subtitulo;
+    dialogos.answerForm<TfrmGenRep>([&](TfrmGenRep &g) {
+        recibidas = ::filas(g.LstCampos);
+        campos = g.campos();
+        subtitulo = g.pnlDetalle->text();
+    });
+    EXPECT_EQ(f.btnReporteClick(), QString());
+    EXPECT_EQ(f.DetallesBusqueda, QStringLiteral("Listado de FACTURAS desde 01/11/2026 hasta 30/11/2026"));
+    EXPECT_EQ(subtitulo, f.DetallesBusqueda);
+    const orv::Listado reporte = f.listado_para_reporte();
+    ASSERT_EQ(reporte.filas.size(), 13);
+    for (const orv::FilaListado &fila : reporte.filas)
+        EXPECT_FALSE(fila.total);
+    QStringList esperadas = filas.mid(0, 13);
+    esperadas[2] = esperadas[2].section(u'|', 0, 3);
+    QStringList textos;
+    for (const orv::FilaListado &fila : reporte.filas)
+        textos << fila.textos.join(u'|');
+    EXPECT_EQ(sin_blancos(textos), esperadas);
+    // Its sums are the screen's.
+    ASSERT_EQ(campos.size(), 10);
+    EXPECT_EQ(campos[Tfacturas::cSubTotal].textoSuma, QStringLiteral("1,630.00"));
+    EXPECT_EQ(campos[Tfacturas::cIva].textoSuma, QStringLiteral("358.60"));
+    EXPECT_EQ(campos[Tfacturas::cTotal].textoSuma, QStringLiteral("1,988.60"));
+    EXPECT_EQ(campos[Tfacturas::cTotal].cantidad, 12);
+    EXPECT_FALSE(campos[Tfacturas::cCliente].numerico);
+    EXPECT_FALSE(recibidas.isEmpty());
+
+    // The report written with the sums shown carries them.
+    QList<CampoTotales> conSumas = campos;
+    for (const int c : {Tfacturas::cSubTotal, Tfacturas::cIva, Tfacturas::cTotal})
+        conSumas[c].mostrarSuma = true;
+    const QJsonObject html =
+        leo_html(escribo_reporte_totales(QStringLiteral("Listado de Operaciones"), f.DetallesBusqueda, reporte, conSumas,
+                                         false, false));
+    const QJsonArray tablas = html.value("tablas").toArray();
+    ASSERT_EQ(tablas.size(), 2);
+    EXPECT_EQ(filas_json(tablas[1]), (QStringList{"TOTALES", "SubTotal|1,630.00", "IVA|358.60", "Total|1,988.60"}));
+    EXPECT_FALSE(filas_json(tablas[0]).join(u'\n').contains(QLatin1String("Totales")));
+}
+
+TEST_P(OperacionesPantallaTest, TheSpreadsheetGetsTheWholeList)
+{
+    SalidasListados salidas;
+    ListadoOperaciones l = listado();
+    Tfacturas f(l, *og->empresas, *og->monedas);
+    EXPECT_EQ(f.btnPlanillaClick(), QString());
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("No hay items en la lista para generar el archivo")});
+    EXPECT_TRUE(salidas.abiertos.isEmpty());
+
+    busco(f, QStringLiteral("NOTAS DE CREDITO"));
+    const QString ruta = f.btnPlanillaClick();
+    ASSERT_FALSE(ruta.isEmpty()) << cuadros();
+    EXPECT_EQ(salidas.abiertos.size(), 1);
+    QStringList lista = sin_blancos(::filas(f.lvfacturas));
+    lista.removeAll(QString());
+    EXPECT_EQ(celdas_xlsx(ruta), QStringList{"Numero|Tipo|Fecha|Cliente|Nro. de documento|Factura|Referencia 2|"
+                                             "SubTotal|IVA|Total"} +
+                                     lista);
+}
+
+TEST_P(OperacionesPantallaTest, TheMainWindowsCommandsOfTheseListingsAreEnabled)
+{
+    TPrincipal p;
+    p.setObjetos(og.get());
+    for (const char *c : {"Afectacionesdefacturas1", "Estadodecuenta1"}) {
+        SCOPED_TRACE(c);
+        ASSERT_NE(p.accion(QLatin1String(c)), nullptr);
+        EXPECT_TRUE(p.accion(QLatin1String(c))->isEnabled());
+    }
+    EXPECT_EQ(p.accion(QStringLiteral("Estadodecuenta1"))->text(), QStringLiteral("Operaciones"));
+    dialogos.answerForm<Tfacturas>([this](Tfacturas &f) { busco(f, QStringLiteral("NOTAS DE DEBITO")); });
+    p.accion(QStringLiteral("Estadodecuenta1"))->trigger();
+    EXPECT_EQ(dialogos.forms, QStringList{"facturas"}) << cuadros();
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+}
+
+} // namespace prueba_operaciones
