@@ -18,7 +18,7 @@
 #include "export/planillalistado.h"
 #include "export/reportehtml.h"
 #include "export/tceldas.h"
-#include "listings/vistacuenta.h"
+#include "listings/columnaslista.h"
 #include "masterdata/clientes.h"
 #include "masterdata/tmonedas.h"
 
@@ -86,15 +86,15 @@ Tctacte::Tctacte(feCuentaCorriente &cuenta, const ObjetosEntrada &objetos, QWidg
     btnBuscar = kit::boton(this, "btnBuscar", QStringLiteral("Buscar"));
     btnBuscar->setDefault(true);
     lista = kit::control<TListViewEx>(this, "lista");
-    const Qt::Alignment derecha = Qt::AlignRight;
-    cuenta_vista::columnas(lista, {{QStringLiteral("Fecha"), 80, Qt::AlignLeft, ctDate},
-                                   {QStringLiteral("Documento"), 163},
-                                   {QStringLiteral("Numero"), 80, derecha, ctNumber},
-                                   {QStringLiteral("Debe"), 100, derecha, ctNumber},
-                                   {QStringLiteral("Haber"), 100, derecha, ctNumber},
-                                   {QStringLiteral("Saldo"), 100, derecha, ctNumber}});
+    using orv::Alineacion;
+    using orv::TipoColumna;
+    preparo_lista(lista, {{QStringLiteral("Fecha"), TipoColumna::Fecha, Alineacion::Izquierda, 80},
+                          {QStringLiteral("Documento"), TipoColumna::Texto, Alineacion::Izquierda, 163},
+                          {QStringLiteral("Numero"), TipoColumna::Entero, Alineacion::Derecha, 80},
+                          {QStringLiteral("Debe"), TipoColumna::Importe, Alineacion::Derecha, 100},
+                          {QStringLiteral("Haber"), TipoColumna::Importe, Alineacion::Derecha, 100},
+                          {QStringLiteral("Saldo"), TipoColumna::Importe, Alineacion::Derecha, 100}});
     lista->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lista->setAllColumnsShowFocus(true);
     lista->setContextMenuPolicy(Qt::CustomContextMenu);
     btnExcel = kit::boton(this, "btnExcel", QStringLiteral("Reporte"));
     btnVistaPrevia = kit::boton(this, "btnVistaPrevia", QStringLiteral("Vista previa"));
@@ -105,11 +105,17 @@ Tctacte::Tctacte(feCuentaCorriente &cuenta, const ObjetosEntrada &objetos, QWidg
     Detalles1 = PopupMenu1->addAction(QStringLiteral("Detalles"));
     Detalles1->setObjectName(QStringLiteral("Detalles1"));
 
+    const auto etiqueta = [this](const char *nombre, const QString &texto, QWidget *control) {
+        auto *l = kit::control<QLabel>(this, nombre);
+        l->setText(texto);
+        l->setBuddy(control);
+        return l;
+    };
     auto *arriba = new QGridLayout;
-    arriba->addWidget(cuenta_vista::etiqueta(this, "Label1", QStringLiteral("Desde:"), desde), 0, 0);
-    arriba->addWidget(cuenta_vista::etiqueta(this, "Label2", QStringLiteral("Hasta:"), hasta), 0, 1);
-    arriba->addWidget(cuenta_vista::etiqueta(this, "Label3", QStringLiteral("Cliente:"), cliente), 0, 2);
-    arriba->addWidget(cuenta_vista::etiqueta(this, "Label4", QStringLiteral("Moneda:"), monedas), 0, 3);
+    arriba->addWidget(etiqueta("Label1", QStringLiteral("Desde:"), desde), 0, 0);
+    arriba->addWidget(etiqueta("Label2", QStringLiteral("Hasta:"), hasta), 0, 1);
+    arriba->addWidget(etiqueta("Label3", QStringLiteral("Cliente:"), cliente), 0, 2);
+    arriba->addWidget(etiqueta("Label4", QStringLiteral("Moneda:"), monedas), 0, 3);
     arriba->addWidget(desde, 1, 0);
     arriba->addWidget(hasta, 1, 1);
     arriba->addWidget(cliente, 1, 2);
@@ -168,7 +174,10 @@ void Tctacte::btnBuscarClick()
                   chkVerAnulados->isChecked());
     cuenta_.ordenar();
     cuenta_.calcularSaldoFinal();
-    cuenta_vista::lleno(lista, cuenta_.filas_porFecha());
+    QList<factura::Fila> filas;
+    for (const QStringList &textos : cuenta_.filas_porFecha())
+        filas << factura::Fila{textos, {}};
+    lleno_lista(lista, filas);
 }
 
 // ---------------------------------------------------------------- a document, read-only
@@ -180,7 +189,7 @@ void Tctacte::Detalles1Click()
         const QList<QTreeWidgetItem *> elegidas = lista->selectedItems();
         fila = elegidas.isEmpty() ? nullptr : elegidas.first();
     }
-    const estado_cuenta::feDocumento *d = fila ? cuenta_.get_documento(cuenta_vista::posicion(fila)) : nullptr;
+    const estado_cuenta::feDocumento *d = fila ? cuenta_.get_documento(lista->indexOfTopLevelItem(fila)) : nullptr;
     if (!d)
         return;
     if (d->tipo == QLatin1String("F"))

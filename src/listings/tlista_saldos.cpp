@@ -10,7 +10,7 @@
 #include "export/listadovista.h"
 #include "export/planillalistado.h"
 #include "export/reportehtml.h"
-#include "listings/vistacuenta.h"
+#include "listings/columnaslista.h"
 #include "masterdata/clientes.h"
 #include "masterdata/tmonedas.h"
 
@@ -61,15 +61,16 @@ Tlista_saldos::Tlista_saldos(Reportes &reportes, ::clientes &clientes, Tmonedas 
     btnBuscar = kit::boton(this, "btnBuscar", QStringLiteral("Buscar"));
     btnBuscar->setDefault(true);
     lista = kit::control<TListViewEx>(this, "lista");
-    cuenta_vista::columnas(lista, {{QStringLiteral("Cliente"), 200},
-                                   {QStringLiteral("Direccion"), 180},
-                                   {QStringLiteral("Telefono"), 80},
-                                   {QStringLiteral("Total Facturas"), 80, Qt::AlignHCenter, ctNumber},
-                                   {QStringLiteral("Total Notas"), 80, Qt::AlignHCenter, ctNumber},
-                                   {QStringLiteral("Total Recibos"), 80, Qt::AlignHCenter, ctNumber},
-                                   {QStringLiteral("Saldo"), 90, Qt::AlignRight, ctNumber}});
+    using orv::Alineacion;
+    using orv::TipoColumna;
+    preparo_lista(lista, {{QStringLiteral("Cliente"), TipoColumna::Texto, Alineacion::Izquierda, 200},
+                          {QStringLiteral("Direccion"), TipoColumna::Texto, Alineacion::Izquierda, 180},
+                          {QStringLiteral("Telefono"), TipoColumna::Texto, Alineacion::Izquierda, 80},
+                          {QStringLiteral("Total Facturas"), TipoColumna::Entero, Alineacion::Centro, 80},
+                          {QStringLiteral("Total Notas"), TipoColumna::Entero, Alineacion::Centro, 80},
+                          {QStringLiteral("Total Recibos"), TipoColumna::Entero, Alineacion::Centro, 80},
+                          {QStringLiteral("Saldo"), TipoColumna::Importe, Alineacion::Derecha, 90}});
     lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    lista->setAllColumnsShowFocus(true);
     total = kit::control<QLabel>(this, "total");
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     total->setMinimumWidth(fontMetrics().horizontalAdvance(QString(15, u'0')));
@@ -78,12 +79,18 @@ Tlista_saldos::Tlista_saldos(Reportes &reportes, ::clientes &clientes, Tmonedas 
     btnExcel = kit::boton(this, "btnExcel", QStringLiteral("Excel"));
     Button1 = kit::boton(this, "Button1", QStringLiteral("Vista previa"));
 
+    const auto etiqueta = [this](const char *nombre, const QString &texto, QWidget *control) {
+        auto *l = kit::control<QLabel>(this, nombre);
+        l->setText(texto);
+        l->setBuddy(control);
+        return l;
+    };
     auto *arriba = new QGridLayout;
-    arriba->addWidget(cuenta_vista::etiqueta(this, "Label1", QStringLiteral("Moneda:"), cmbMoneda), 0, 0);
+    arriba->addWidget(etiqueta("Label1", QStringLiteral("Moneda:"), cmbMoneda), 0, 0);
     arriba->addWidget(cmbMoneda, 0, 1);
-    arriba->addWidget(cuenta_vista::etiqueta(this, "Label2", QStringLiteral("Cliente:"), cmbClientes), 1, 0);
+    arriba->addWidget(etiqueta("Label2", QStringLiteral("Cliente:"), cmbClientes), 1, 0);
     arriba->addWidget(cmbClientes, 1, 1, 1, 3);
-    arriba->addWidget(cuenta_vista::etiqueta(this, "Label3", QStringLiteral("A la fecha:"), fecha_rep), 0, 2);
+    arriba->addWidget(etiqueta("Label3", QStringLiteral("A la fecha:"), fecha_rep), 0, 2);
     arriba->addWidget(fecha_rep, 0, 3, Qt::AlignLeft);
     arriba->addWidget(clientesSaldoCero, 2, 1, 1, 2);
     arriba->addWidget(btnBuscar, 2, 3, Qt::AlignRight);
@@ -166,10 +173,7 @@ void Tlista_saldos::btnBuscarClick()
                                       doy_objeto_combo(cmbClientes), suma, &progreso);
     if (!filas)
         return;
-    QList<QStringList> textos;
-    for (const factura::Fila &f : *filas)
-        textos << f.textos;
-    cuenta_vista::lleno(lista, textos);
+    lleno_lista(lista, *filas);
     total->setText(QStringLiteral("%1").arg(suma.texto(2), 15));
 }
 

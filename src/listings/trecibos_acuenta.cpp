@@ -6,7 +6,7 @@
 #include "entry/controles.h"
 #include "export/listadovista.h"
 #include "export/reportehtml.h"
-#include "listings/vistacuenta.h"
+#include "listings/columnaslista.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,15 +15,16 @@ Trecibos_acuenta::Trecibos_acuenta(::recibo &recibos, QWidget *parent) : QDialog
 {
     kit::preparo(this, "recibos_acuenta", QStringLiteral("Listado - Recibos a Cuenta"));
     lista = kit::control<TListViewEx>(this, "lista");
-    cuenta_vista::columnas(lista, {{QStringLiteral("Numero"), 80},
-                                   {QStringLiteral("Fecha"), 80, Qt::AlignHCenter, ctDate},
-                                   {QStringLiteral("Cliente"), 150},
-                                   {QStringLiteral("Moneda"), 80, Qt::AlignHCenter},
-                                   {QStringLiteral("Importe"), 100, Qt::AlignRight, ctNumber},
-                                   {QStringLiteral("Texto"), 185}});
+    using orv::Alineacion;
+    using orv::TipoColumna;
+    preparo_lista(lista, {{QStringLiteral("Numero"), TipoColumna::Texto, Alineacion::Izquierda, 80},
+                          {QStringLiteral("Fecha"), TipoColumna::Fecha, Alineacion::Centro, 80},
+                          {QStringLiteral("Cliente"), TipoColumna::Texto, Alineacion::Izquierda, 150},
+                          {QStringLiteral("Moneda"), TipoColumna::Texto, Alineacion::Centro, 80},
+                          {QStringLiteral("Importe"), TipoColumna::Importe, Alineacion::Derecha, 100},
+                          {QStringLiteral("Texto"), TipoColumna::Texto, Alineacion::Izquierda, 185}});
     lista->setColumnSorted(false);
     lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    lista->setAllColumnsShowFocus(true);
     BitBtn1 = kit::boton(this, "BitBtn1", QStringLiteral("Reporte"));
 
     auto *layout = new QVBoxLayout(this);
@@ -34,7 +35,13 @@ Trecibos_acuenta::Trecibos_acuenta(::recibo &recibos, QWidget *parent) : QDialog
     connect(BitBtn1, &QPushButton::clicked, this, manejador([this] { BitBtn1Click(); }));
 }
 
-void Trecibos_acuenta::cargo_lista() { cuenta_vista::lleno(lista, recibos_.filas_lista_a_cuenta()); }
+void Trecibos_acuenta::cargo_lista()
+{
+    QList<factura::Fila> filas;
+    for (const QStringList &textos : recibos_.filas_lista_a_cuenta())
+        filas << factura::Fila{textos, {}};
+    lleno_lista(lista, filas);
+}
 
 void Trecibos_acuenta::BitBtn1Click()
 {
