@@ -10,6 +10,7 @@
 #include "app/comandosclientes.h"
 #include "app/comandoscobranzas.h"
 #include "app/comandoscontrol.h"
+#include "app/comandoscuenta.h"
 #include "app/comandosdgi.h"
 #include "app/comandosdocumentos.h"
 #include "app/comandosemitidos.h"
@@ -113,13 +114,13 @@ const QList<ComandoPrincipal> &comandos_principal()
         {"Referencias1", pido_referencias},// form Tfecha_mone_cu, caption "Referencias"
         {"DetalledeCobranzas1", detalle_de_cobranzas}, // form Tfecha_mone, caption "Cobranzas"
         {"ChequesDiferidos1", cheques_diferidos}, // form Tcheques
-        {"SaldoClientes1", {}},           // form Tlista_saldos
+        {"SaldoClientes1", saldo_clientes}, // form Tlista_saldos
         {"ResumendeDeudores1", resumen_de_deudores}, // form TfrmDeudores after cargo_form
-        {"RecibosaCuenta1", {}},          // form Trecibos_acuenta after cargo_lista
+        {"RecibosaCuenta1", recibos_a_cuenta}, // form Trecibos_acuenta after cargo_lista
         {"Crtsnofacturados1", listado_crts}, // form TfrmListadoCrtFacturados after Cargo_Form
         {"Inconsistencias1", inconsistencias}, // form TfrmInconsistencias after cargo_form
         {"menListadoEstudio", listado_estudio}, // form TfrmListadoEstudio
-        {"ToolButton3", {}},              // form Tctacte
+        {"ToolButton3", cuenta_corriente}, // form Tctacte
         // Acerca
         {"Novedades1", [](TPrincipal &) { orv::abro_url(QUrl(TServiciosWeb::versiones(doy_version(4)))); }},
         {"Acercade1", acerca_de},          // form TfrmAcercade

@@ -148,13 +148,20 @@ feCuentaCorriente::feCuentaCorriente(DBConn *db) : cons(db) {}
 
 std::vector<documento> feCuentaCorriente::leo(const QString &tabla, const Filtro &f)
 {
+    std::vector<documento> docs;
     if (tabla == QLatin1String("TR000043"))
-        return leo_facturas(f);
-    if (tabla == QLatin1String("TR000046"))
-        return leo_recibos(f);
-    if (tabla == QLatin1String("TR000051"))
-        return leo_creditos(f);
-    throw EOrvError(QStringLiteral("La tabla %1 no tiene documentos de cuenta corriente").arg(tabla));
+        docs = leo_facturas(f);
+    else if (tabla == QLatin1String("TR000046"))
+        docs = leo_recibos(f);
+    else if (tabla == QLatin1String("TR000051"))
+        docs = leo_creditos(f);
+    else
+        throw EOrvError(QStringLiteral("La tabla %1 no tiene documentos de cuenta corriente").arg(tabla));
+    // Each document counts what the list shows of it, to the cent: the
+    // balances are sums of the amounts shown.
+    for (documento &d : docs)
+        d.importe = d.importe.redondeado(2);
+    return docs;
 }
 
 std::vector<documento> feCuentaCorriente::leo_facturas(const Filtro &f)
@@ -275,11 +282,16 @@ void feCuentaCorriente::calculo_saldo_inicial(int codCli, int codMon, const QDat
 
 void feCuentaCorriente::cargo(const QString &desde, const QString &hasta, int codCli, int codMon, bool anuladas)
 {
+    cargo(fecha_de_texto(desde), fecha_de_texto(hasta), codCli, codMon, anuladas);
+}
+
+void feCuentaCorriente::cargo(const QDate &desde, const QDate &hasta, int codCli, int codMon, bool anuladas)
+{
     Filtro f;
     f.cliente = codCli;
     f.moneda = codMon;
-    f.desde = fecha_de_texto(desde);
-    f.hasta = fecha_de_texto(hasta);
+    f.desde = desde;
+    f.hasta = hasta;
     f.anuladas = anuladas;
     if (f.desde.isValid())
         calculo_saldo_inicial(codCli, codMon, f.desde);
@@ -301,10 +313,9 @@ QString feCuentaCorriente::nombre(const documento &d)
     return QString();
 }
 
-void feCuentaCorriente::cargo_lv_porFecha(QTreeWidget *lv)
+QList<QStringList> feCuentaCorriente::filas_porFecha()
 {
-    lv->setUpdatesEnabled(false);
-    lv->clear();
+    QList<QStringList> filas;
     Dinero saldo = saldoInicial;
     const QString guion = QStringLiteral("-");
     for (int i = 0; i < Count(); ++i) {
@@ -323,12 +334,21 @@ void feCuentaCorriente::cargo_lv_porFecha(QTreeWidget *lv)
             saldo -= d.importe;
         }
         fila << (i + 1 < Count() ? saldo : saldoFinal).texto(2);
-        new QTreeWidgetItem(lv, fila);
+        filas << fila;
     }
     if (Count() == 0) {
         const QString g = QStringLiteral("--");
-        new QTreeWidgetItem(lv, {g, g, g, g, g, QStringLiteral("%1").arg(saldoFinal.texto(2), 15)});
+        filas << QStringList{g, g, g, g, g, QStringLiteral("%1").arg(saldoFinal.texto(2), 15)};
     }
+    return filas;
+}
+
+void feCuentaCorriente::cargo_lv_porFecha(QTreeWidget *lv)
+{
+    lv->setUpdatesEnabled(false);
+    lv->clear();
+    for (const QStringList &fila : filas_porFecha())
+        new QTreeWidgetItem(lv, fila);
     lv->setUpdatesEnabled(true);
 }
 

@@ -26,7 +26,9 @@
 //   when there is one, up to the last when there is one; the opening
 //   balance is everything before the first day;
 // - annulled documents never count (an annulled flag never set counts as
-//   not annulled); asked for, they are listed with amount 0.
+//   not annulled); asked for, they are listed with amount 0;
+// - each document counts what the list shows of it, to the cent, so that
+//   every balance is the sum of the amounts shown.
 //
 // Invoice balances follow the one balance rule (billing/saldos.h) and are
 // stored through the invoice object; the saves and deletes of credit notes
@@ -37,7 +39,9 @@
 #include "data/timpquery.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -117,10 +121,16 @@ public:
     // dates in the process-wide short date format; one that is no date
     // leaves that side open. anuladas: annulled documents are listed too.
     void cargo(const QString &desde, const QString &hasta, int codCli, int codMon, bool anuladas);
+    // The same with the period as dates; an invalid one leaves that side
+    // open.
+    void cargo(const QDate &desde, const QDate &hasta, int codCli, int codMon, bool anuladas);
     // Date, document, number, debit, credit, running balance; one row per
     // document in order (an annulled one named ". Doc ANULADO", its amount
-    // set to 0), the last row showing the final balance. No document: one
-    // row "--" with the final balance.
+    // set to 0), the last row showing the final balance: row i is
+    // get_documento(i). No document: one row "--" with the final balance.
+    // Amounts "0.00" (no thousands separator).
+    QList<QStringList> filas_porFecha();
+    // Empties the list and fills it with those rows.
     void cargo_lv_porFecha(QTreeWidget *lv);
 
     // Recomputes and stores one invoice's balance by the balance rule;

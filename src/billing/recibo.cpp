@@ -15,6 +15,8 @@
 #include "masterdata/patron.h"
 #include "masterdata/tmonedas.h"
 
+#include <QHash>
+#include <QSet>
 #include <QTreeWidget>
 
 using namespace sql;
@@ -291,35 +293,62 @@ QStringList recibo::doy_recibos_factura_comoLista(int codFact)
 
 // ---------------------------------------------------------------- lists
 
-void recibo::cargo_lista_a_cuenta(QTreeWidget *lista)
+QList<QStringList> recibo::filas_lista_a_cuenta()
 {
-    lista->clear();
-    struct Fila {
+    struct Linea {
         int numero, cliente;
         QDateTime fecha;
         int moneda;
         Dinero importe;
         QString concepto;
     };
-    QList<Fila> filas;
+    QList<Linea> lineas;
     for (abro(cons, {QStringLiteral("Select r.numero, r.fecha, r.cod_cli, r.moneda, i.importe, i.concepto"),
-                     QStringLiteral("from TR000046 r, TR000047 i"), QStringLiteral("Where i.factura=0"),
+                     QStringLiteral("from TR000046 r, TR000047 i"), QStringLiteral("Where (i.factura=0 or i.factura is null)"),
                      QStringLiteral("And i.numero=r.numero"), vivo(QStringLiteral("r")),
                      QStringLiteral("order by r.numero, i.item")});
          !cons.Eof(); cons.Next())
-        filas << Fila{cons.FieldByName(QStringLiteral("numero")).AsInteger(),
-                      cons.FieldByName(QStringLiteral("cod_cli")).AsInteger(),
-                      cons.FieldByName(QStringLiteral("fecha")).AsDateTime(),
-                      cons.FieldByName(QStringLiteral("moneda")).AsInteger(),
-                      Dinero::de_double(cons.FieldByName(QStringLiteral("importe")).AsFloat()),
-                      cons.FieldByName(QStringLiteral("concepto")).AsString()};
+        lineas << Linea{cons.FieldByName(QStringLiteral("numero")).AsInteger(),
+                        cons.FieldByName(QStringLiteral("cod_cli")).AsInteger(),
+                        cons.FieldByName(QStringLiteral("fecha")).AsDateTime(),
+                        cons.FieldByName(QStringLiteral("moneda")).AsInteger(),
+                        Dinero::de_double(cons.FieldByName(QStringLiteral("importe")).AsFloat()),
+                        cons.FieldByName(QStringLiteral("concepto")).AsString()};
     cons.Close();
-    for (const Fila &f : std::as_const(filas))
-        patron::agrego_item(lista, QString::number(f.numero),
-                            {f.fecha.toString(QStringLiteral("dd/MM/yyyy")),
-                             v_.clientes ? v_.clientes->doy_nombre(f.cliente) : QString(),
-                             v_.monedas ? v_.monedas->doy_signo_codigo(f.moneda) : QString(), f.importe.texto(2),
-                             f.concepto});
+    // Every client's name in one statement, the first row of each code as
+    // the one-by-one look-up reads it.
+    QHash<int, QString> nombres;
+    if (v_.clientes && !lineas.isEmpty()) {
+        QSet<int> codigos;
+        for (const Linea &l : std::as_const(lineas))
+            codigos.insert(l.cliente);
+        QStringList lista;
+        for (const int c : std::as_const(codigos))
+            lista << num(c);
+        TImpQuery q(v_.clientes->cons.Database);
+        for (abro(q, {QStringLiteral("select codigo, nombre from iclientes"),
+                      QStringLiteral("where codigo in (") + lista.join(u',') + u')'});
+             !q.Eof(); q.Next()) {
+            const int c = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+            if (!nombres.contains(c))
+                nombres.insert(c, q.FieldByName(QStringLiteral("nombre")).AsString());
+        }
+        q.Close();
+    }
+    QList<QStringList> filas;
+    for (const Linea &l : std::as_const(lineas))
+        filas << QStringList{QString::number(l.numero), l.fecha.toString(QStringLiteral("dd/MM/yyyy")),
+                             nombres.value(l.cliente),
+                             v_.monedas ? v_.monedas->doy_signo_codigo(l.moneda) : QString(), l.importe.texto(2),
+                             l.concepto};
+    return filas;
+}
+
+void recibo::cargo_lista_a_cuenta(QTreeWidget *lista)
+{
+    lista->clear();
+    for (const QStringList &f : filas_lista_a_cuenta())
+        patron::agrego_item(lista, f.value(0), f.mid(1));
 }
 
 void recibo::cargo_lv_recibos_sinCliente(QTreeWidget *lista)

@@ -148,9 +148,11 @@ public:
     QStringList doy_recibos_factura_comoLista(int codFact);
 
     // ---- lists
-    // The items on account of live receipts: caption the number, then the
-    // date, the client's name, the currency sign, the amount (2 decimals)
-    // and the concept.
+    // The items on account (naming no invoice) of live receipts, by receipt
+    // number and item: the number, the date ("dd/MM/yyyy"), the client's
+    // name, the currency sign, the amount (2 decimals) and the concept.
+    QList<QStringList> filas_lista_a_cuenta();
+    // Empties the list and fills it with those rows.
     void cargo_lista_a_cuenta(QTreeWidget *lista);
     // The client names of receipts stored without a client code, once each.
     void cargo_lv_recibos_sinCliente(QTreeWidget *lista);

@@ -230,8 +230,13 @@ TEST(Principal, ToolBarShowsEachCommandAsItIs)
         const QImage apagado = icono.pixmap(32, QIcon::Disabled).toImage();
         EXPECT_NE(apagado, normal);
         EXPECT_TRUE(apagado.allGray());
-        EXPECT_EQ(p.ToolBar1->widgetForAction(p.accion(nombre))->isEnabled(),
-                  QString::fromLatin1(nombre) != u"ToolButton3");
+        // Enabled exactly when its command has a handler.
+        const QString comando = p.accion(nombre)->property("comando").toString();
+        bool cableado = false;
+        for (const ComandoPrincipal &c : comandos_principal())
+            if (QLatin1String(c.nombre) == comando)
+                cableado = bool(c.manejador);
+        EXPECT_EQ(p.ToolBar1->widgetForAction(p.accion(nombre))->isEnabled(), cableado);
     }
 
     // Right-clicking the bar or the menu offers nothing that hides the bar.
