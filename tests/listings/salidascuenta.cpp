@@ -1,35 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "salidascuenta.h"
 
+#include "salidaslistados.h"
+
 #include "export/reportehtml.h"
 
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QProcess>
-#include <gtest/gtest.h>
-
 namespace salidas_cuenta {
-
-namespace {
-
-QByteArray corro_lector(const char *guion, const QString &ruta)
-{
-    // Debian's interpreter, which has openpyxl; another one earlier on the
-    // path may not.
-    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                  : QStringLiteral("python3");
-    QProcess p;
-    p.start(python, {qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/tests/export/data/") +
-                         QLatin1String(guion),
-                     ruta});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << guion << " failed on " << ruta.toStdString() << ": " << p.readAllStandardError().toStdString();
-        return QByteArray();
-    }
-    return p.readAllStandardOutput();
-}
-
-} // namespace
 
 Salidas::Salidas()
     : home_("HOME", casa_.path().toLocal8Bit()),
@@ -72,7 +48,7 @@ QString Salidas::reporte() const
 
 QJsonObject celdas_planilla(const QString &ruta)
 {
-    return QJsonDocument::fromJson(corro_lector("leo_xlsx.py", ruta)).array().at(0).toObject().value("celdas").toObject();
+    return salidas_listados::celdas_primera_hoja(ruta);
 }
 
 QStringList fila_planilla(const QJsonObject &celdas, int fila, int columnas)
@@ -86,18 +62,11 @@ QStringList fila_planilla(const QJsonObject &celdas, int fila, int columnas)
     return textos;
 }
 
-QJsonObject leo_reporte(const QString &ruta) { return QJsonDocument::fromJson(corro_lector("leo_html.py", ruta)).object(); }
+QJsonObject leo_reporte(const QString &ruta) { return salidas_listados::leo_html(ruta); }
 
 QStringList tabla_reporte(const QJsonObject &reporte, int n)
 {
-    QStringList filas;
-    for (const QJsonValue &fila : reporte.value("tablas").toArray().at(n).toArray()) {
-        QStringList celdas;
-        for (const QJsonValue &c : fila.toArray())
-            celdas << c.toString();
-        filas << celdas.join(u'|');
-    }
-    return filas;
+    return salidas_listados::filas_tabla(reporte.value("tablas").toArray().at(n));
 }
 
 } // namespace salidas_cuenta
