@@ -167,10 +167,10 @@ Resguardo::Grabacion Resguardo::salvo(bool numerar)
         });
     } catch (const SinNumero &) {
         deshago();
-        return {false, {kSinNumero}};
+        return {false, {kSinNumero}, {}};
     } catch (const ESinCae &e) {
         deshago();
-        return {false, {e.message(), kSinNumero}};
+        return {false, {e.message(), kSinNumero}, {}};
     } catch (...) {
         deshago();
         throw;
@@ -178,10 +178,12 @@ Resguardo::Grabacion Resguardo::salvo(bool numerar)
     if (!numerara)
         return {};
 
-    // Committed: the provider, the CFE and the clerk.
+    // Committed: the provider, the CFE and the clerk. Saved it is, whatever
+    // the provider says; what it says goes back to the form.
+    Grabacion hecho;
     const bool porProveedor = WsDef.id > 1 && WsDef.modo == 1;
     if (modo == 2 && porProveedor)
-        numero_del_proveedor();
+        numero_del_proveedor(hecho);
     if (v_.config && v_.config->Ambiente > 0 && (WsDef.id == 0 || WsDef.modo == 0)) {
         Envio_Dgi();
         if (alEnviar)
@@ -191,8 +193,8 @@ Resguardo::Grabacion Resguardo::salvo(bool numerar)
         // A receipt numbered by the program is the e-Resguardo it is posted as.
         v_.config->mostrar_Numero_Documento(
             TipoCFE == QLatin1String(kTipoResguardoPropio) ? QLatin1String(kTipoResguardo) : TipoCFE, Serie, Nro);
-    copia_al_proveedor();
-    return {};
+    copia_al_proveedor(hecho);
+    return hecho;
 }
 
 void Resguardo::paso(const char *nombre)

@@ -137,10 +137,12 @@ public:
     // with what the clerk is to be told as information, in order (why no CAE
     // range numbered it, when that was the reason, then "No se pudo Numerar
     // Documento para DGI"); nothing is written then and no transaction is
-    // open.
+    // open. When saved, avisos hold why a delivery to the outside provider
+    // failed, as errors to show, and informes what it said when it took it.
     struct Grabacion {
         bool grabado = true;
         QStringList avisos;
+        QStringList informes;
         explicit operator bool() const { return grabado; }
     };
     // Saves the receipt whole (see above), numbering and sending it when
@@ -234,11 +236,12 @@ private:
     bool numero_propio();
     // Mode 2: hands the receipt to its provider and reads back the number
     // it registered; false when it did not number it.
-    bool numero_del_proveedor();
+    bool numero_del_proveedor(Grabacion &hecho);
     void guardo_numeracion();
     // The settings' provider also gets the receipt (mode 0 of the settings).
-    void copia_al_proveedor();
-    bool entrega_al_proveedor(int tipo, int credenciales);
+    void copia_al_proveedor(Grabacion &hecho);
+    // Hands the receipt over; what the party said goes to the save's result.
+    bool entrega_al_proveedor(int tipo, int credenciales, Grabacion &hecho);
     // The e-Resguardo's register data of a receipt numbered by the program.
     void cae_propio(Numeracion_EDoc &n) const;
     Configuracion &configuracion() const;

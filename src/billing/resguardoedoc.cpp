@@ -242,19 +242,23 @@ void Resguardo::User_and_pass_ws(int id, QString &usuario, QString &pass, QStrin
     seguridad = c.seguridad;
 }
 
-bool Resguardo::entrega_al_proveedor(int tipo, int credenciales)
+bool Resguardo::entrega_al_proveedor(int tipo, int credenciales, Grabacion &hecho)
 {
     QString usuario, pass, direccion, seguridad;
     User_and_pass_ws(credenciales, usuario, pass, direccion, seguridad);
     QStringList xml = xml_proveedor();
-    return v_.ws->Envio_Factura(tipo, xml, usuario, pass, direccion, seguridad, configuracion().addSoapSecure);
+    const bool entregado =
+        v_.ws->Envio_Factura(tipo, xml, usuario, pass, direccion, seguridad, configuracion().addSoapSecure);
+    hecho.avisos << v_.ws->errores;
+    hecho.informes << v_.ws->informes;
+    return entregado;
 }
 
-bool Resguardo::numero_del_proveedor()
+bool Resguardo::numero_del_proveedor(Grabacion &hecho)
 {
     if (!v_.numeracion)
         throw EOrvError(QStringLiteral("Falta la numeracion de los CFE"));
-    entrega_al_proveedor(configuracion().ws_fact, WsDef.id);
+    entrega_al_proveedor(configuracion().ws_fact, WsDef.id, hecho);
     QString serie, tipo;
     int numero = 0;
     v_.numeracion->doy_Datos_DGI_por_Doc(Codigo, kLetra, serie, numero, tipo);
@@ -269,11 +273,11 @@ bool Resguardo::numero_del_proveedor()
     return true;
 }
 
-void Resguardo::copia_al_proveedor()
+void Resguardo::copia_al_proveedor(Grabacion &hecho)
 {
     const Configuracion &ajustes = configuracion();
     if (ajustes.ws_fact > 1 && ajustes.Tipo_ws_fact == 0)
-        entrega_al_proveedor(ajustes.ws_fact, ajustes.ws_fact);
+        entrega_al_proveedor(ajustes.ws_fact, ajustes.ws_fact, hecho);
 }
 
 // ---------------------------------------------------------------- the PDF

@@ -5,7 +5,6 @@
 #include "common/error.h"
 #include "common/fechas.h"
 #include "common/httpsclient.h"
-#include "common/mensajes.h"
 #include "common/xmlnodes.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -290,12 +289,14 @@ bool WS_Factura::Envio_Factura(int tipo, QStringList &documento, const QString &
                                const QString &direccion, const QString &seguridad, bool addSoapSecure)
 {
     Q_UNUSED(seguridad);
+    errores.clear();
+    informes.clear();
     if (tipo == SistemaGestion || tipo == Ucfe || tipo == Sicfe)
         exijo_sin_transaccion(QStringLiteral("La entrega del documento"));
     Fact = std::make_unique<WS_Fact>();
     QString error;
     if (!cargo_documento(documento.join(u'\n'), *Fact, &error)) {
-        mensaje_error(QStringLiteral("No se pudo leer el documento a entregar: ") + error);
+        errores << (QStringLiteral("No se pudo leer el documento a entregar: ") + error);
         return false;
     }
     switch (tipo) {
@@ -318,12 +319,14 @@ bool WS_Factura::Envio_Baja_Factura(int tipo, const QStringList &documento, cons
                                     const QString &clave, const QString &direccion, const QString &seguridad)
 {
     Q_UNUSED(seguridad);
+    errores.clear();
+    informes.clear();
     if (tipo == SistemaGestion)
         exijo_sin_transaccion(QStringLiteral("La anulacion del documento"));
     Fact = std::make_unique<WS_Fact>();
     QString error;
     if (!cargo_documento(documento.join(u'\n'), *Fact, &error)) {
-        mensaje_error(QStringLiteral("No se pudo leer el documento a anular: ") + error);
+        errores << (QStringLiteral("No se pudo leer el documento a anular: ") + error);
         return false;
     }
     return tipo == SistemaGestion && baja_sistema_gestion(usuario, clave, direccion);
@@ -470,7 +473,7 @@ bool WS_Factura::envio_sistema_gestion(const QString &direccion)
     }
 
     if (!errorRubro.isEmpty()) {
-        mensaje_error(errorRubro);
+        errores << errorRubro;
         return false;
     }
     const auto puerto = GetxRecibirDocumentoSoapPort(false, direccion);
@@ -481,15 +484,15 @@ bool WS_Factura::envio_sistema_gestion(const QString &direccion)
         puerto->Execute(doc, estado, descripcion, id);
     } catch (const std::exception &e) {
         // Whether the ERP took it is unknown: the clerk must check.
-        mensaje_error(QStringLiteral("No se Recibio OK del SIGE. Verifique si documento fue ingresado.") +
+        errores << (QStringLiteral("No se Recibio OK del SIGE. Verifique si documento fue ingresado.") +
                       QStringLiteral("\nDetalle: ") + exceptionText(e));
         return false;
     }
     if (estado != QLatin1String("N")) {
-        mensaje_error(QStringLiteral("Ws Documento Error: ") + descripcion);
+        errores << (QStringLiteral("Ws Documento Error: ") + descripcion);
         return false;
     }
-    mensaje_informacion(QStringLiteral("Ws Ingreso Documento Exitoso"));
+    informes << QStringLiteral("Ws Ingreso Documento Exitoso");
     return true;
 }
 
@@ -503,10 +506,10 @@ bool WS_Factura::baja_sistema_gestion(const QString &usuario, const QString &cla
     QString estado, descripcion;
     puerto->Execute(doc.DocCod, QString(), doc.DocCabSerie, doc.DocCabNro, estado, descripcion);
     if (estado != QLatin1String("N")) {
-        mensaje_error(QStringLiteral("Ws Anulacion de Documento con error: ") + descripcion);
+        errores << (QStringLiteral("Ws Anulacion de Documento con error: ") + descripcion);
         return false;
     }
-    mensaje_informacion(QStringLiteral("Ws Anulacion de Documento Exitoso"));
+    informes << QStringLiteral("Ws Anulacion de Documento Exitoso");
     return true;
 }
 

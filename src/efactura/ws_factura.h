@@ -181,13 +181,13 @@ public:
     // Delivers the document (its text as lines) by kind. True when the party
     // took it: the ERP answered "N", the file was written, the provider
     // numbered the CFE and it was registered (the query: the provider
-    // answered). Every failure is shown. For kinds 4 and 5 the list is left
+    // answered). Every failure is told in errores. For kinds 4 and 5 the list is left
     // holding the provider's answer. The security text selects nothing.
     bool Envio_Factura(int tipo, QStringList &documento, const QString &usuario, const QString &clave,
                        const QString &direccion, const QString &seguridad, bool addSoapSecure);
     // Cancels the document at the ERP (kind 2, with the user and password as
     // HTTP credentials); other kinds do nothing and answer false. When no
-    // answer came the error raises.
+    // answer came the error raises; a refusal is told in errores.
     bool Envio_Baja_Factura(int tipo, const QStringList &documento, const QString &usuario, const QString &clave,
                             const QString &direccion, const QString &seguridad);
     // Posts the document text to the SAP bridge (PROVEEDORES/SAP_URL; none:
@@ -207,6 +207,13 @@ public:
     // code, 2 currency, 3 payment means); the value itself without a row.
     QString doy_ref_fact(int familia, const QString &valor);
 
+    // Why the last delivery or cancellation failed, and what the envelope
+    // reported after registering an answer: for the caller to show once no
+    // transaction is open. Each delivery starts it empty.
+    QStringList errores;
+    // What the ERP said when it took the document, for the caller to show.
+    QStringList informes;
+
     std::unique_ptr<WS_Fact> Fact; // the last parsed document
     SDTDocumentoWS doc;            // the last ERP request
     bool numera = false;
@@ -224,12 +231,12 @@ private:
     // The outside e-invoicing providers (proveedorescfe.cpp).
     enum class Proveedor { Ucfe, Sicfe };
     // Builds the document's CFE in the envelope; its text, or empty when the
-    // CFE writer refused it (shown).
+    // CFE writer refused it (told in errores).
     QString armo_cfe(Proveedor p);
     bool envio_ucfe(QStringList &documento, const QString &usuario, const QString &clave, const QString &direccion,
                     bool addSoapSecure, bool consulta);
     bool envio_sicfe(QStringList &documento, const QString &direccion);
-    // Posts a provider request; false when nothing came back (shown).
+    // Posts a provider request; false when nothing came back (told in errores).
     // Otherwise the list holds the answer, copied for support as RES<n>.xml.
     bool posteo(soap::Pedido http, const QString &pedido, const QString &n, QStringList &documento,
                 soap::Llamada &l);

@@ -5,7 +5,6 @@
 #include "efactura/ws_factura.h"
 
 #include "common/error.h"
-#include "common/mensajes.h"
 #include "efactura/ajustesproveedores.h"
 #include "efactura/edocumento.h"
 #include "efactura/efactconfig.h"
@@ -187,7 +186,7 @@ QString WS_Factura::armo_cfe(Proveedor p)
     }
     const QString texto = d.Xml_EFactura(nullptr, ucfe, !ucfe, true);
     if (texto.startsWith(u'E')) {
-        mensaje_error(texto + QStringLiteral("\nDocumento Debe ser renviado manualmente"));
+        errores << (texto + QStringLiteral("\nDocumento Debe ser renviado manualmente"));
         return QString();
     }
     return texto;
@@ -236,7 +235,7 @@ bool WS_Factura::envio_ucfe(QStringList &documento, const QString &usuario, cons
         return false;
     if (consulta) {
         if (!l.ok()) {
-            mensaje_error(QStringLiteral("La consulta al proveedor UCFE no tuvo respuesta: ") + l.motivo);
+            errores << (QStringLiteral("La consulta al proveedor UCFE no tuvo respuesta: ") + l.motivo);
             return false;
         }
         XmlResult = leo_respuesta_consulta_ucfe(l.respuesta);
@@ -251,7 +250,7 @@ bool WS_Factura::envio_sicfe(QStringList &documento, const QString &direccion)
     p.usuario = proveedores::usuario_sicfe();
     p.clave = proveedores::clave_sicfe();
     if (p.usuario.isEmpty()) {
-        mensaje_error(QStringLiteral("Falta el usuario del proveedor SICFE (ajuste %1/SICFE_USUARIO).")
+        errores << (QStringLiteral("Falta el usuario del proveedor SICFE (ajuste %1/SICFE_USUARIO).")
                           .arg(QLatin1String(proveedores::kSeccion)));
         return false;
     }
@@ -287,7 +286,7 @@ bool WS_Factura::posteo(soap::Pedido http, const QString &pedido, const QString 
     http.espera = TiempoEspera;
     l = soap::llamo(http, pedido);
     if (l.estado == 0) {
-        mensaje_error(QStringLiteral("Servidor en : ") + http.direccion + QStringLiteral(" no responde: ") + l.motivo);
+        errores << (QStringLiteral("Servidor en : ") + http.direccion + QStringLiteral(" no responde: ") + l.motivo);
         return false;
     }
     documento = QStringList{l.texto};
@@ -303,7 +302,7 @@ bool WS_Factura::registro_respuesta(Proveedor p, RespuestaProveedor r, const soa
     const QString &texto = l.texto;
     const QString quien = QStringLiteral("El proveedor ") + nombre(p == Proveedor::Ucfe);
     if (!r.error.isEmpty()) {
-        mensaje_error(quien + QStringLiteral(" no numeró el documento: ") + r.error +
+        errores << (quien + QStringLiteral(" no numeró el documento: ") + r.error +
                       QStringLiteral("\nDocumento Debe ser renviado manualmente"));
         return false;
     }
@@ -313,12 +312,12 @@ bool WS_Factura::registro_respuesta(Proveedor p, RespuestaProveedor r, const soa
         QFile f(archivo);
         const QByteArray bytes = texto.toUtf8();
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            mensaje_error(QStringLiteral("No se pudo guardar respuesta de Error al Numerar.\n\nArchivo: ") + archivo);
+            errores << (QStringLiteral("No se pudo guardar respuesta de Error al Numerar.\n\nArchivo: ") + archivo);
     }
     if (!r.numerada()) {
         const QString por = !r.rechazo.isEmpty() ? QStringLiteral("lo rechazó (") + r.rechazo + u')'
                                                  : QStringLiteral("la respuesta no trae número de CFE");
-        mensaje_error(quien + QStringLiteral(" no numeró el documento: ") + por +
+        errores << (quien + QStringLiteral(" no numeró el documento: ") + por +
                       QStringLiteral("\nDocumento Debe ser renviado manualmente"));
         return false;
     }
@@ -339,7 +338,7 @@ bool WS_Factura::registro_respuesta(Proveedor p, RespuestaProveedor r, const soa
     sobre_->DirPdf = config_->dirPdf;
     sobre_->Registro_Documentos(false, true);
     for (const QString &e : sobre_->errores())
-        mensaje_error(e);
+        errores << e;
     return true;
 }
 

@@ -401,11 +401,16 @@ void TfrmResguardo::AceptarClick()
     // why is told now that nothing is open.
     r.alEnviar = [](const ESobre::Envio &envio) { muestro_envio(envio); };
     const auto suelto = qScopeGuard([&r] { r.alEnviar = nullptr; });
-    if (const Resguardo::Grabacion g = r.salvo(true); !g) {
+    const Resguardo::Grabacion g = r.salvo(true);
+    if (!g) {
         for (const QString &aviso : g.avisos)
             informo(aviso);
         return;
     }
+    for (const QString &error : g.avisos)
+        mensaje_error(error);
+    for (const QString &informe : g.informes)
+        informo(informe);
     tras_grabar(texto_grabado(DocumentoGrabado::Resguardo, r.Serie, r.Nro),
                 {{QStringLiteral("no se pudo imprimir"), [&] {
                       if (!confirmo(QStringLiteral("Quiere imprimirla ahora?")))

@@ -83,8 +83,8 @@ protected:
 TEST_P(ProveedoresCfeTest, UcfeNumbersTheCfeAndItIsRegisteredPrintedAndMailed)
 {
     FakeProveedor ucfe(Clase::Ucfe);
-    ASSERT_TRUE(entrego(Clase::Ucfe, ucfe)) << dialogos->allTexts().join(" | ").toStdString();
-    EXPECT_TRUE(dialogos->messages.isEmpty()) << dialogos->allTexts().join(" | ").toStdString();
+    ASSERT_TRUE(entrego(Clase::Ucfe, ucfe)) << ws->errores.join(" | ").toStdString();
+    EXPECT_TRUE(ws->errores.isEmpty()) << ws->errores.join(" | ").toStdString();
 
     // The request: bare SOAPAction, the user and password as HTTP
     // credentials, the CFE of the document in its CDATA section.
@@ -124,7 +124,7 @@ TEST_P(ProveedoresCfeTest, UcfeNumbersTheCfeAndItIsRegisteredPrintedAndMailed)
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00001")), 1);
 
     // With the WS-Security token the credentials travel only in it.
-    ASSERT_TRUE(entrego(Clase::Ucfe, ucfe, true)) << dialogos->allTexts().join(" | ").toStdString();
+    ASSERT_TRUE(entrego(Clase::Ucfe, ucfe, true)) << ws->errores.join(" | ").toStdString();
     EXPECT_FALSE(ucfe.ultimo().hasHeader("Authorization"));
     const QDomDocument seguro = leo_proveedorescfe(ucfe.ultimo().body);
     EXPECT_EQ(texto_de(seguro, "Username"), "usuario-ucfe");
@@ -170,8 +170,8 @@ TEST_P(ProveedoresCfeTest, EveryWayAProviderCanFailRegistersNothingAndTellsWhy)
         QFile::remove(err);
         EXPECT_FALSE(entrego(c.clase, proveedor));
         EXPECT_EQ(proveedor.pedidos().size(), 1);
-        const QStringList errores = dialogos->texts(orv::MsgKind::Error);
-        ASSERT_EQ(errores.size(), 1) << dialogos->allTexts().join(" | ").toStdString();
+        const QStringList errores = ws->errores;
+        ASSERT_EQ(errores.size(), 1) << ws->errores.join(" | ").toStdString();
         QString motivo = QString::fromUtf8(c.motivo);
         if (motivo.contains(QLatin1String("%1")))
             motivo = motivo.arg(proveedor.url());
@@ -180,13 +180,14 @@ TEST_P(ProveedoresCfeTest, EveryWayAProviderCanFailRegistersNothingAndTellsWhy)
         EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00007")), 0);
         EXPECT_TRUE(smtp->mails().isEmpty());
         EXPECT_EQ(QFileInfo::exists(err), c.archivoErr);
+        EXPECT_TRUE(dialogos->messages.isEmpty()); // the caller shows them
     }
 }
 
 TEST_P(ProveedoresCfeTest, SicfeNumbersTheCfeWithItsAddenda)
 {
     FakeProveedor sicfe(Clase::Sicfe);
-    ASSERT_TRUE(entrego(Clase::Sicfe, sicfe)) << dialogos->allTexts().join(" | ").toStdString();
+    ASSERT_TRUE(entrego(Clase::Sicfe, sicfe)) << ws->errores.join(" | ").toStdString();
     const LoopbackHttp::Request p = sicfe.ultimo();
     EXPECT_EQ(p.header("SOAPAction"), "\"http://tempuri.org/ISICFEEmisor/EnvioCFE\"");
     EXPECT_FALSE(p.hasHeader("Authorization"));
@@ -211,7 +212,7 @@ TEST_P(ProveedoresCfeTest, SicfeNumbersTheCfeWithItsAddenda)
     dialogos->clear();
     EXPECT_FALSE(entrego(Clase::Sicfe, sicfe));
     EXPECT_EQ(sicfe.pedidos().size(), 1);
-    EXPECT_EQ(dialogos->allTexts(), QStringList{"Falta el usuario del proveedor SICFE (ajuste PROVEEDORES/SICFE_USUARIO)."});
+    EXPECT_EQ(ws->errores, QStringList{"Falta el usuario del proveedor SICFE (ajuste PROVEEDORES/SICFE_USUARIO)."});
 }
 
 TEST_P(ProveedoresCfeTest, WriterRefusalsSendNothingAndTheQueryKeepsTheSignedCfe)
@@ -219,14 +220,14 @@ TEST_P(ProveedoresCfeTest, WriterRefusalsSendNothingAndTheQueryKeepsTheSignedCfe
     // A receipt has no UCFE type: the CFE writer refuses it.
     FakeProveedor ucfe(Clase::Ucfe);
     EXPECT_FALSE(entrego(Clase::Ucfe, ucfe, false, DocumentoWs().con("TipoDocImp", "R")));
-    EXPECT_EQ(dialogos->allTexts(), QStringList{"Error: No se encontro tag de documento en base de datos.\n"
+    EXPECT_EQ(ws->errores, QStringList{"Error: No se encontro tag de documento en base de datos.\n"
                                                 "Documento Debe ser renviado manualmente"});
     EXPECT_TRUE(ucfe.pedidos().isEmpty());
     // SICFE takes it as an invoice.
     FakeProveedor sicfe(Clase::Sicfe);
     dialogos->clear();
     EXPECT_TRUE(entrego(Clase::Sicfe, sicfe, false, DocumentoWs().con("TipoDocImp", "R")))
-        << dialogos->allTexts().join(" | ").toStdString();
+        << ws->errores.join(" | ").toStdString();
     EXPECT_EQ(filas("select TipoCFE, TipoDoc from DGI00002"), QStringList{"111|R"});
 
     ws->Consultar = true;

@@ -165,8 +165,8 @@ TEST_P(WsFacturaTest, TheErpTakesTheDocumentAsItsOwnType)
                               .bloque("<Asociaciones><A><Factura>7</Factura><Importe>10</Importe><Numero>x</Numero>"
                                       "</A><A><Factura>8</Factura><Importe>20</Importe><Numero>80</Numero></A>"
                                       "</Asociaciones>");
-    ASSERT_TRUE(entrego(WS_Factura::SistemaGestion, d, erp.url())) << dialogos->allTexts().join(" | ").toStdString();
-    EXPECT_EQ(dialogos->allTexts(), QStringList{"Ws Ingreso Documento Exitoso"});
+    ASSERT_TRUE(entrego(WS_Factura::SistemaGestion, d, erp.url())) << ws->errores.join(" | ").toStdString();
+    EXPECT_EQ(ws->informes, QStringList{"Ws Ingreso Documento Exitoso"});
 
     const LoopbackHttp::Request p = erp.ultimo();
     EXPECT_EQ(p.header("SOAPAction"), "\"SIGEaction/AXRECIBIRDOCUMENTO.Execute\"");
@@ -235,7 +235,7 @@ TEST_P(WsFacturaTest, StoredTranslationsAndTheRoundingLine)
             .lineas({DocumentoWs::linea(1, "12", "Flete", "Flete", "1", "2000", "2000", "22", "VENTAS", 3),
                      DocumentoWs::linea(2, "0", "", "Redondeo", "1", "0.40", "0.40", "0", "", 1)})
             .bloque("<Pagos><P><Documento>CHQ</Documento><Importe>500</Importe><BancoID>12</BancoID></P></Pagos>");
-    ASSERT_TRUE(entrego(WS_Factura::SistemaGestion, d, erp.url())) << dialogos->allTexts().join(" | ").toStdString();
+    ASSERT_TRUE(entrego(WS_Factura::SistemaGestion, d, erp.url())) << ws->errores.join(" | ").toStdString();
     const SDTDocumentoWS &doc = ws->doc;
     EXPECT_EQ(doc.DocCod, "FCRED");
     EXPECT_EQ(doc.MonId, "UYU");
@@ -273,10 +273,11 @@ TEST_P(WsFacturaTest, EveryWayTheErpCanFailIsToldAndAnswersFalse)
         erp.falla(c.falla);
         dialogos->clear();
         EXPECT_FALSE(entrego(WS_Factura::SistemaGestion, DocumentoWs(), erp.url()));
-        ASSERT_EQ(dialogos->texts(orv::MsgKind::Error).size(), 1) << dialogos->allTexts().join(" | ").toStdString();
-        EXPECT_TRUE(dialogos->texts(orv::MsgKind::Error).first().startsWith(QLatin1String(c.mensaje)))
-            << dialogos->allTexts().join(" | ").toStdString();
+        ASSERT_EQ(ws->errores.size(), 1) << ws->errores.join(" | ").toStdString();
+        EXPECT_TRUE(ws->errores.first().startsWith(QLatin1String(c.mensaje)))
+            << ws->errores.join(" | ").toStdString();
         EXPECT_EQ(erp.pedidos().size(), 1);
+        EXPECT_TRUE(dialogos->messages.isEmpty()); // the caller shows them
     }
 
     // A priced line without rubro stops the delivery before any request.
@@ -286,7 +287,7 @@ TEST_P(WsFacturaTest, EveryWayTheErpCanFailIsToldAndAnswersFalse)
                          DocumentoWs().lineas({DocumentoWs::linea(1, "12", "Flete", "Flete", "1", "2590", "2590", "0",
                                                                   "", 1)}),
                          erp.url()));
-    EXPECT_EQ(dialogos->allTexts(), QStringList{"Error: Flete no tiene rubro definido"});
+    EXPECT_EQ(ws->errores, QStringList{"Error: Flete no tiene rubro definido"});
     EXPECT_TRUE(erp.pedidos().isEmpty());
 
     // Never while a transaction is open.
@@ -299,7 +300,7 @@ TEST_P(WsFacturaTest, EveryWayTheErpCanFailIsToldAndAnswersFalse)
     // Nobody listening.
     dialogos->clear();
     EXPECT_FALSE(entrego(WS_Factura::SistemaGestion, DocumentoWs(), QStringLiteral("http://127.0.0.1:1/x")));
-    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error).size(), 1);
+    EXPECT_EQ(ws->errores.size(), 1);
 }
 
 TEST_P(WsFacturaTest, CancellationAtTheErp)
@@ -308,7 +309,7 @@ TEST_P(WsFacturaTest, CancellationAtTheErp)
     const QStringList texto = DocumentoWs().texto();
     EXPECT_TRUE(ws->Envio_Baja_Factura(WS_Factura::SistemaGestion, texto, QStringLiteral("sige"), QStringLiteral("clave"),
                                        erp.url(), QString()));
-    EXPECT_EQ(dialogos->allTexts(), QStringList{"Ws Anulacion de Documento Exitoso"});
+    EXPECT_EQ(ws->informes, QStringList{"Ws Anulacion de Documento Exitoso"});
     const LoopbackHttp::Request p = erp.ultimo();
     EXPECT_EQ(p.header("SOAPAction"), "\"SIGEaction/AXANUDOC.Execute\"");
     EXPECT_EQ(p.header("Authorization"), "Basic " + QByteArray("sige:clave").toBase64());
@@ -319,7 +320,7 @@ TEST_P(WsFacturaTest, CancellationAtTheErp)
     erp.falla(Falla_ws_factura::CodigoError);
     dialogos->clear();
     EXPECT_FALSE(ws->Envio_Baja_Factura(WS_Factura::SistemaGestion, texto, QString(), QString(), erp.url(), QString()));
-    EXPECT_EQ(dialogos->allTexts(),
+    EXPECT_EQ(ws->errores,
               QStringList{"Ws Anulacion de Documento con error: Cliente 77 <sin cuenta> en SIGE"});
     erp.falla(Falla_ws_factura::Falla);
     EXPECT_THROW(ws->Envio_Baja_Factura(WS_Factura::SistemaGestion, texto, QString(), QString(), erp.url(), QString()),
