@@ -4,6 +4,7 @@
 // statements themselves are data/sentencias.h's.
 #pragma once
 
+#include "common/filas.h"
 #include "data/timpquery.h"
 
 #include <QStringList>
@@ -41,11 +42,14 @@ struct FormaCombo {
     bool mayusculas = false;     // show the text in upper case
     bool seleccionUnica = false; // select the item when it is the only one
 };
+// The combo's items from the rows the lines select; entry/relleno.h fills
+// the combo with them.
+orv::ListaCombo lista_combo(TImpQuery &q, const QStringList &lineas, const FormaCombo &forma);
 void cargo_combo(QComboBox *combo, TImpQuery &q, const QStringList &lineas, const FormaCombo &forma);
 
 // List views: an item with its caption and sub-items; the check box ticked,
 // unticked or not shown.
-enum class Marca { Ninguna, Tildada, SinTildar };
+using orv::Marca;
 QTreeWidgetItem *agrego_item(QTreeWidget *lista, const QString &titulo,
                              const QStringList &subitems, Marca marca = Marca::Ninguna);
 // Every row of the result set as one item: the function reads the current
@@ -53,6 +57,11 @@ QTreeWidgetItem *agrego_item(QTreeWidget *lista, const QString &titulo,
 // not emptied first.
 void cargo_lista(QTreeWidget *lista, TImpQuery &q, const QStringList &lineas,
                  const std::function<std::optional<QStringList>()> &fila, Marca marca = Marca::Ninguna);
+// The same as rows, for entry/relleno.h to show.
+orv::FilasLista filas_lista(TImpQuery &q, const QStringList &lineas,
+                            const std::function<std::optional<QStringList>()> &fila, Marca marca = Marca::Ninguna);
+orv::FilasLista filas_lista(TImpQuery &q, const QStringList &lineas, const QStringList &campos,
+                            Marca marca = Marca::Ninguna);
 // The same with caption and sub-items read from the named columns.
 void cargo_lista(QTreeWidget *lista, TImpQuery &q, const QStringList &lineas,
                  const QStringList &campos, Marca marca = Marca::Ninguna);
@@ -67,6 +76,10 @@ QString mayusculas_ascii(QString texto);
 // Completion while typing: the first value of the column (in the rows the
 // lines select, in their order) that begins with the edit box's text becomes
 // its text, with the completed part selected so that typing goes on over it.
+// completado gives that value for the typed text (nothing when the text is
+// empty or no value begins with it); entry/relleno.h puts it in the box.
+std::optional<QString> completado(TImpQuery &q, const QStringList &lineas, const QString &campo,
+                                  const QString &tecleado);
 void completo(QLineEdit *edit, TImpQuery &q, const QStringList &lineas, const QString &campo);
 
 } // namespace patron

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// Rows into widgets: codes, check boxes and data kept, the selection rules of
+// a combo, and completion.
+#include "entry/relleno.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+orv::ListaCombo dos()
+{
+    orv::ListaCombo l;
+    l.agrego(QStringLiteral("Montevideo"), 12);
+    l.agrego(QStringLiteral("Salto"), 7);
+    return l;
+}
+
+TEST(Relleno, ACombosItemsCarryTheirCodesAndTheSelectionFollowsTheList)
+{
+    QComboBox combo;
+    combo.addItem(QStringLiteral("viejo"));
+    lleno_combo(&combo, dos());
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("Montevideo"));
+    EXPECT_EQ(combo.itemData(1).toInt(), 7);
+    EXPECT_EQ(combo.currentIndex(), -1);
+
+    orv::ListaCombo una;
+    una.seleccionUnica = true;
+    una.agrego(QStringLiteral("Rivera"), 3);
+    lleno_combo(&combo, una);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Rivera"));
+
+    // Without emptying, the items go after the others and the selection stays.
+    orv::ListaCombo mas = dos();
+    mas.limpiar = false;
+    lleno_combo(&combo, mas);
+    EXPECT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Rivera"));
+    EXPECT_EQ(dos().codigo_de(QStringLiteral("Salto")).toInt(), 7);
+    EXPECT_FALSE(dos().codigo_de(QStringLiteral("Paysandu")).isValid());
+}
+
+TEST(Relleno, AListsRowsKeepTheirTextsCheckBoxesAndData)
+{
+    QTreeWidget lista;
+    lista.setColumnCount(2);
+    lleno_lista(&lista, {{{QStringLiteral("1"), QStringLiteral("uno")}, orv::Marca::Ninguna, {}},
+                         {{QStringLiteral("2"), QStringLiteral("dos")}, orv::Marca::Tildada, 22},
+                         {{QStringLiteral("3")}, orv::Marca::SinTildar, {}}});
+    agrego_filas(&lista, {{{QStringLiteral("4")}, orv::Marca::Ninguna, {}}});
+    ASSERT_EQ(lista.topLevelItemCount(), 4);
+    EXPECT_EQ(lista.topLevelItem(1)->text(1), QStringLiteral("dos"));
+    EXPECT_EQ(lista.topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(lista.topLevelItem(2)->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(lista.topLevelItem(0)->data(0, Qt::CheckStateRole).isValid());
+    EXPECT_EQ(lista.topLevelItem(1)->data(0, Qt::UserRole).toInt(), 22);
+
+    lleno_lista(&lista, {});
+    EXPECT_EQ(lista.topLevelItemCount(), 0);
+}
+
+TEST(Relleno, ACompletionSelectsThePartNotTyped)
+{
+    QLineEdit edit(QStringLiteral("mon"));
+    completo_edicion(&edit, std::nullopt);
+    EXPECT_EQ(edit.text(), QStringLiteral("mon"));
+    completo_edicion(&edit, QStringLiteral("Montevideo"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Montevideo"));
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("tevideo"));
+}
+
+} // namespace
