@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The exception that travels from the data objects to the forms, and the
-// error contract: data verbs raise. A caller whose Part wants an answer
+// error contract: data verbs raise. A caller that wants an answer
 // instead of the error says so at the call with sin_error; one that shows the
 // failure and goes on uses muestro_error_y_sigo (common/mensajes.h). A catch
 // written by hand turns one error into another, never swallows it.
@@ -28,8 +28,8 @@ inline QString exceptionText(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// Runs f; false when it raised (the error is dropped): for the verbs whose
-// Part answers whether they worked instead of raising.
+// Runs f; false when it raised (the error is dropped): for the verbs that
+// answer whether they worked instead of raising.
 template <typename F>
 bool sin_error(F &&f)
 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The shared objects the entry forms work with, handed to each form by
 // whoever opens it (the main window's commands fill it from the process's
-// registry of shared objects). A form uses only what its own Part names;
+// registry of shared objects). A form uses only the objects it works with;
 // every pointer is one of the process's shared objects, never owned here.
 #pragma once
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The CFE writer: golden documents of every type, compared in full and
 // validated inside an EnvioCFE against the tax authority's schemas; the
-// error texts; the escaping and the Part's edge cases.
+// error texts; the escaping and its edge cases.
 #include "cfedocumentos.h"
 #include "testdb.h"
 
