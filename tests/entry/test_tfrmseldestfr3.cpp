@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/tfrmseldestfr3.h"
 
+#include "entry/preguntasreporte.h"
+#include "lanzamientos.h"
+#include "report/impresionpdf.h"
+
 #include "common/settings.h"
 #include "formularios.h"
 #include "scripteddialogs.h"
@@ -135,4 +139,33 @@ TEST(TFrmSelDestFr3, DebugFlagShowsThePrintJob)
     dlg.Set_Reporte(&r);
     EXPECT_TRUE(dlg.BtnVxml->isVisibleTo(&dlg));
     EXPECT_EQ(dlg.res, RepVxml);
+}
+
+TEST(TFrmSelDestFr3, ThePrintDialogChoosesThePrinterOfAReport)
+{
+    const PreguntasReporte previas = TReporteFr3::setPreguntas({});
+    const EligeImpresora elige = setEligeImpresora({});
+    const ListaImpresoras lista =
+        setListaImpresoras([] { return QStringList{QStringLiteral("Oficina"), QStringLiteral("Deposito")}; });
+    instalo_preguntas_reporte();
+    {
+        ScriptedDialogs dialogos;
+        LaunchRecorder lp;
+        QTemporaryDir dir;
+        TReporteFr3 r;
+        preparo_reporte(r, dir.path());
+        r.PdfDocument = false; // only the print: nothing asked but the printer
+        dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QStringLiteral("Deposito"), 2, QString()});
+        r.Execute(false);
+        EXPECT_TRUE(dialogos.forms.isEmpty());
+        EXPECT_EQ(dialogos.copiesOffered, QList<int>{1});
+        EXPECT_EQ(lp.program, QStringLiteral("lp"));
+        ASSERT_EQ(lp.args.size(), 5);
+        EXPECT_EQ(lp.args.mid(0, 4), (QStringList{"-d", "Deposito", "-n", "2"}));
+        QFile::remove(lp.args.last());
+        EXPECT_EQ(r.PrinterName(), QStringLiteral("Deposito"));
+    }
+    setListaImpresoras(lista);
+    setEligeImpresora(elige);
+    TReporteFr3::setPreguntas(previas);
 }
