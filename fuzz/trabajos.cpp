@@ -5,7 +5,7 @@
 #include "bytes.h"
 
 #include "common/error.h"
-#include "report/tformprintparameters.h"
+#include "report/listaplantillas.h"
 #include "report/tvexmundalprintxml.h"
 #include "report/txmlgendatapacket.h"
 

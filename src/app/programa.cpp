@@ -13,7 +13,8 @@
 #include "common/error.h"
 #include "common/mensajes.h"
 #include "common/presentacion.h"
-#include "report/tformprintparameters.h"
+#include "entry/preguntasreporte.h"
+#include "entry/tformprintparameters.h"
 #include "transport/oeaform.h"
 #include "transport/oeaoperador.h"
 
@@ -55,6 +56,7 @@ int programa(int argc, char **argv, const char *version)
     instalo_traducciones();
     instalo_tema_iconos();
     instalo_dialogos_segun_entorno();
+    instalo_preguntas_reporte();
 
     if (linea.demo) {
         QString error;

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPrinter>
 #include <algorithm>
 
 namespace {
@@ -43,10 +42,8 @@ void ImpresionListado::imprimo(const orv::DialogService::PrinterChoice &destino)
                             f.errorString());
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(destino.printer);
-    if (!printer.isValid() || printer.printerName() != destino.printer)
-        throw EOrvError(QStringLiteral("La impresora %1 no esta disponible").arg(destino.printer));
-    printer.setCopyCount(std::max(1, destino.copies));
-    reporte.PrintTo(printer);
+    // An unknown printer raises "La impresora ... no esta disponible".
+    reporte.setPrinterName(destino.printer);
+    reporte.setCopies(std::max(1, destino.copies));
+    reporte.Print();
 }

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/fr3salida.h"
 
-#include "common/dialogs.h"
 #include "common/error.h"
+#include "report/impresionpdf.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QPrinter>
+#include <QTemporaryFile>
 #include <algorithm>
 
 namespace orv::fr3 {
@@ -194,38 +195,28 @@ void exporto_pdf(const Fr3Preparado &rep, QIODevice *destino, const QString &tit
     painter.end();
 }
 
-void imprimo(const Fr3Preparado &rep, QPrinter &impresora)
-{
-    impresora.setFullPage(true);
-    impresora.setPageMargins(QMarginsF(0, 0, 0, 0));
-    if (!rep.paginas.empty())
-        impresora.setPageSize(tamano(rep.paginas.front()));
-    QPainter painter;
-    if (!painter.begin(&impresora))
-        throw EOrvError(QStringLiteral("No se pudo imprimir en la impresora %1").arg(impresora.printerName()));
-    pinto_todo(rep, impresora, painter);
-    painter.end();
-}
-
 bool imprimo_en(const Fr3Preparado &rep, QString &impresora, int copias, const QString &documento)
 {
     QString nombre = impresora;
     copias = std::max(1, copias);
     if (nombre.isEmpty()) {
-        const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), 1);
+        const auto eleccion = elijo_impresora(QString(), 1);
         if (!eleccion)
             return false;
-        nombre = eleccion->printer;
+        nombre = eleccion->impresora;
         impresora = nombre;
-        copias = std::max(1, eleccion->copies);
+        copias = std::max(1, eleccion->copias);
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(nombre);
-    if (!printer.isValid() || printer.printerName() != nombre)
+    if (!impresoras_del_sistema().contains(nombre))
         throw EOrvError(QStringLiteral("La impresora %1 no esta disponible").arg(nombre));
-    printer.setCopyCount(copias);
-    printer.setDocName(documento);
-    imprimo(rep, printer);
+    // lp reads the file after this returns: it stays in the temporary folder.
+    QTemporaryFile archivo(QDir::temp().filePath(QStringLiteral("orvelina-impresion-XXXXXX.pdf")));
+    archivo.setAutoRemove(false);
+    if (!archivo.open())
+        throw EOrvError(QStringLiteral("No se pudo imprimir en la impresora %1").arg(nombre));
+    exporto_pdf(rep, &archivo, documento);
+    archivo.close();
+    envio_a_cups(archivo.fileName(), nombre, copias);
     return true;
 }
 

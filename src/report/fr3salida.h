@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// The outputs of prepared pages: painted on any QPainter device (PDF
-// writer, printer) or written as one HTML page per report page.
+// The outputs of prepared pages: painted on any QPainter device (a PDF
+// writer), handed to a printer as a PDF, or written as one HTML page per
+// report page.
 #pragma once
 
 #include "report/fr3motor.h"
@@ -10,7 +11,6 @@
 
 class QIODevice;
 class QPainter;
-class QPrinter;
 
 namespace orv::fr3 {
 
@@ -22,14 +22,11 @@ void pinto_pagina(QPainter &p, const PaginaPreparada &pagina, int numero, int to
 // when the device cannot be written.
 void exporto_pdf(const Fr3Preparado &rep, QIODevice *destino, const QString &titulo);
 
-// The pages on a printer set up by the caller (name, copies, or an output
-// file). Raises EOrvError when painting on it cannot start.
-void imprimo(const Fr3Preparado &rep, QPrinter &impresora);
-
-// The pages on the named printer with that many copies (0 counts as 1);
-// with no name the clerk chooses printer and copies, and `impresora` gets the
-// chosen name. False when the clerk cancelled. Raises EOrvError when the
-// printer is not available.
+// The pages on the named printer with that many copies (0 counts as 1),
+// written as a PDF in the temporary folder and handed to lp
+// (report/impresionpdf.h); with no name the clerk chooses printer and copies
+// (elijo_impresora), and `impresora` gets the chosen name. False when the
+// clerk cancelled. Raises EOrvError when the printer is not available.
 bool imprimo_en(const Fr3Preparado &rep, QString &impresora, int copias, const QString &documento);
 
 // The pages as one HTML document, each page centred, pictures inline.

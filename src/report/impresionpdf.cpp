@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/impresionpdf.h"
 
-#include "common/dialogs.h"
 #include "common/error.h"
 #include "common/lanzador.h"
 
 #include <QFileInfo>
 #include <QPdfDocument>
-#include <QPrinterInfo>
+#include <QProcess>
 
 namespace {
 
@@ -17,13 +16,60 @@ ListaImpresoras &lista_instalada()
     return f;
 }
 
+EligeImpresora &eleccion_instalada()
+{
+    static EligeImpresora f;
+    return f;
+}
+
+// The CUPS queues; none when lpstat is missing or does not answer soon.
+QStringList colas_de_cups()
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-e")});
+    if (!lpstat.waitForFinished(5000) || lpstat.exitStatus() != QProcess::NormalExit || lpstat.exitCode() != 0) {
+        lpstat.kill();
+        return {};
+    }
+    return colas_de_lpstat(lpstat.readAllStandardOutput());
+}
+
 } // namespace
+
+QStringList colas_de_lpstat(const QByteArray &salida)
+{
+    QStringList r;
+    for (const QByteArray &linea : salida.split('\n')) {
+        const QString cola = QString::fromLocal8Bit(linea).trimmed();
+        if (!cola.isEmpty() && !r.contains(cola))
+            r << cola;
+    }
+    return r;
+}
 
 ListaImpresoras setListaImpresoras(ListaImpresoras lista) { return std::exchange(lista_instalada(), std::move(lista)); }
 
 QStringList impresoras_del_sistema()
 {
-    return lista_instalada() ? lista_instalada()() : QPrinterInfo::availablePrinterNames();
+    return lista_instalada() ? lista_instalada()() : colas_de_cups();
+}
+
+EligeImpresora setEligeImpresora(EligeImpresora elige) { return std::exchange(eleccion_instalada(), std::move(elige)); }
+
+std::optional<EleccionImpresora> elijo_impresora(const QString &actual, int copias)
+{
+    if (!eleccion_instalada())
+        return std::nullopt;
+    return eleccion_instalada()(actual, copias);
+}
+
+void envio_a_cups(const QString &archivo, const QString &impresora, int copias)
+{
+    const QStringList argumentos{QStringLiteral("-d"), impresora, QStringLiteral("-n"),
+                                 QString::number(copias > 0 ? copias : 1), QFileInfo(archivo).absoluteFilePath()};
+    if (!orv::lanzo_programa(QStringLiteral("lp"), argumentos))
+        throw EOrvError(QStringLiteral("No se pudo enviar el PDF a la impresora ") + impresora +
+                        QStringLiteral(": no se pudo iniciar el programa de impresion lp"));
 }
 
 bool imprimo_pdf(const QString &archivo, const QString &impresora, int copias)
@@ -37,16 +83,12 @@ bool imprimo_pdf(const QString &archivo, const QString &impresora, int copias)
     QString cola = impresora;
     int n = copias > 0 ? copias : 1;
     if (cola.isEmpty() || !impresoras_del_sistema().contains(cola)) {
-        const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), cola, n);
-        if (!eleccion || eleccion->printer.isEmpty())
+        const auto eleccion = elijo_impresora(cola, n);
+        if (!eleccion || eleccion->impresora.isEmpty())
             return false;
-        cola = eleccion->printer;
-        n = eleccion->copies > 0 ? eleccion->copies : 1;
+        cola = eleccion->impresora;
+        n = eleccion->copias > 0 ? eleccion->copias : 1;
     }
-    const QStringList argumentos{QStringLiteral("-d"), cola, QStringLiteral("-n"), QString::number(n),
-                                 QFileInfo(archivo).absoluteFilePath()};
-    if (!orv::lanzo_programa(QStringLiteral("lp"), argumentos))
-        throw EOrvError(QStringLiteral("No se pudo enviar el PDF a la impresora ") + cola +
-                        QStringLiteral(": no se pudo iniciar el programa de impresion lp"));
+    envio_a_cups(archivo, cola, n);
     return true;
 }

@@ -336,10 +336,16 @@ bool PdfEFact::armo_pdfX(const QString &destino, bool vxml)
 
     r.AddReport();
     bool hecho = true;
-    if (vxml)
-        r.Execute(true);
-    else
-        hecho = !r.SaveAsPdf().isEmpty();
+    error.clear();
+    try {
+        if (vxml)
+            r.Execute(true);
+        else
+            hecho = !r.SaveAsPdf().isEmpty();
+    } catch (const EArchivoOcupado &e) {
+        error = e.message();
+        hecho = false;
+    }
     qr = QImage();
     return hecho;
 }

@@ -96,9 +96,11 @@ public:
 
     // Fills the four data sets into the report object and writes the PDF
     // `destino` (its extension becomes ".pdf"), or with `vxml` offers the
-    // destination dialog. False when the PDF could not be written (an old
-    // file of that name that cannot be replaced). Raises the report's errors.
+    // destination question. False when the PDF could not be written (an old
+    // file of that name that cannot be replaced), with the reason in
+    // `error`. Raises the report's other errors.
     bool armo_pdfX(const QString &destino, bool vxml);
+    QString error; // why the last armo_pdfX wrote nothing; empty when it did
 
     // The older rendering through a print job (tvexmundalprintxml.h): the
     // header, lines and payments as three finished-text packets, rendered

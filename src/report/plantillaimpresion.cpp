@@ -7,8 +7,6 @@
 #include "data/transaccion.h"
 #include "masterdata/patron.h"
 
-#include <QComboBox>
-#include <QTreeWidget>
 
 using namespace sql;
 
@@ -222,13 +220,13 @@ void PlantillaImpresion::salvoImagen(int idPla, const QStringList &newImg)
     guardo_imagen(consTerr, idPla, newImg);
 }
 
-void PlantillaImpresion::cargo_combo(QComboBox *combo)
+orv::ListaCombo PlantillaImpresion::cargo_combo()
 {
-    patron::cargo_combo(combo, consDNA, {"select nombre from IMPTE001", "order by codigo"},
+    return patron::lista_combo(consDNA, {"select nombre from IMPTE001", "order by codigo"},
                         patron::FormaCombo("nombre"));
 }
 
-void PlantillaImpresion::cargo_comboXPaisEmpresa(QComboBox *combo, int Cpais, int CEmpresa, const QString &Tipo)
+orv::ListaCombo PlantillaImpresion::cargo_comboXPaisEmpresa(int Cpais, int CEmpresa, const QString &Tipo)
 {
     QStringList l{"select P.nombre", "from IMPTE001 P, IMPTE006 E", "where p.codigo = e.codigoplantilla"};
     if (Cpais >= 0)
@@ -237,7 +235,7 @@ void PlantillaImpresion::cargo_comboXPaisEmpresa(QComboBox *combo, int Cpais, in
         l << " and e.empresa = " + num(CEmpresa);
     if (!Tipo.isEmpty())
         l << " and e.tipo = " + consDNA.StrQuoted(Tipo);
-    patron::cargo_combo(combo, consDNA, l, patron::FormaCombo("nombre"));
+    return patron::lista_combo(consDNA, l, patron::FormaCombo("nombre"));
 }
 
 int PlantillaImpresion::doy_codigo(const QString &nombre)
@@ -272,10 +270,9 @@ QStringList PlantillaImpresion::obtenerCamposDisponiblesDNA(int tipoDoc)
                    "Nombre");
 }
 
-void PlantillaImpresion::CargoLV(QTreeWidget *Lv)
+orv::FilasLista PlantillaImpresion::CargoLV()
 {
-    Lv->clear();
-    patron::cargo_lista(Lv, consTerr,
+    return patron::filas_lista(consTerr,
                         {"select e.nombre, p.pais, p.tipo", "from TR600110 e, IMPTE006 p", "where e.codigo = p.empresa",
                          "order by e.nombre, p.pais, p.tipo"},
                         [this]() -> std::optional<QStringList> {

@@ -9,6 +9,7 @@
 // memory at a time.
 #pragma once
 
+#include "common/filas.h"
 #include "data/timpquery.h"
 #include "report/camposplantilla.h"
 
@@ -17,8 +18,6 @@
 #include <QStringList>
 
 class DBConn;
-class QComboBox;
-class QTreeWidget;
 
 namespace te_impresion {
 
@@ -55,14 +54,18 @@ public:
     void salvoImagen(int idPla, const QStringList &newImg);
     void salvoImagen(int idPla) { salvoImagen(idPla, Img); }
 
-    void cargo_combo(QComboBox *combo);
-    void cargo_comboXPaisEmpresa(QComboBox *combo, int Cpais, int CEmpresa, const QString &Tipo);
+    // The stored templates' names, by code.
+    orv::ListaCombo cargo_combo();
+    // The names of the templates assigned to the country, company and type
+    // (a negative code or an empty type: any).
+    orv::ListaCombo cargo_comboXPaisEmpresa(int Cpais, int CEmpresa, const QString &Tipo);
     int doy_codigo(const QString &nombre);
     int doy_codigo(int Cempresa, int CPais, int CTipo);
     int doyCantidadDePlantillas(int CTipo, int CPais, int CEmpresa);
     QStringList obtenerListaDePlantillas(const QString &tipoDoc);
     QStringList obtenerCamposDisponiblesDNA(int tipoDoc);
-    void CargoLV(QTreeWidget *Lv);
+    // Every assignment: company name, country and type.
+    orv::FilasLista CargoLV();
 
     void EliminoPlantilla(int auxcod);
     void EliminoPlantilla(int CPais, int CEmpresa, const QString &CTipo);

@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTreeWidget>
 
 using namespace sql;
 
@@ -151,16 +150,15 @@ bool TReporteFr3::LoadTemplateFromFile(const QString &name, const QString &fileN
     return true;
 }
 
-void TReporteFr3::TemplatesListView(QTreeWidget *lv)
+orv::FilasLista TReporteFr3::TemplatesListView()
 {
-    lv->setUpdatesEnabled(false);
-    lv->clear();
+    orv::FilasLista filas;
     if (abro(*Cons, {"select * from REPORT01", "order by cod"}))
-        for (; !Cons->Eof(); Cons->Next()) {
-            QTreeWidgetItem *item = patron::agrego_item(lv, Cons->FieldByName(QStringLiteral("nombre")).AsString(),
-                                                        {Cons->FieldByName(QStringLiteral("descripcion")).AsString()});
-            item->setData(0, Qt::UserRole, Cons->FieldByName(QStringLiteral("cod")).AsInteger());
-        }
+        for (; !Cons->Eof(); Cons->Next())
+            filas << orv::FilaLista{{Cons->FieldByName(QStringLiteral("nombre")).AsString(),
+                                     Cons->FieldByName(QStringLiteral("descripcion")).AsString()},
+                                    orv::Marca::Ninguna,
+                                    Cons->FieldByName(QStringLiteral("cod")).AsInteger()};
     Cons->Close();
-    lv->setUpdatesEnabled(true);
+    return filas;
 }

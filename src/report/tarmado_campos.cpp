@@ -17,7 +17,6 @@
 #include "transport/mic.h"
 #include "transport/micpartes.h"
 
-#include <QTreeWidget>
 #include <functional>
 
 using namespace sql;
@@ -468,9 +467,9 @@ void TArmado_campos::cambio_separador_de_miles(int empresa, int pais, int tipo, 
                    "and tipo_formato = " + cons.StrQuoted(QStringLiteral("FLOAT"))});
 }
 
-void TArmado_campos::cargo_campos(int cod_emp, int cod_pais, int tipo, QComboBox *combo)
+orv::ListaCombo TArmado_campos::cargo_campos(int cod_emp, int cod_pais, int tipo)
 {
-    patron::cargo_combo(combo, cons,
+    return patron::lista_combo(cons,
                         {"select distinct(nro_campo) from TR600017", "where tipo=" + num(tipo),
                          "and empresa=" + num(cod_emp), "and pais=" + num(cod_pais), "order by nro_campo"},
                         patron::FormaCombo("nro_campo"));
@@ -492,10 +491,9 @@ void TArmado_campos::cargoDatosRestantesDelCampo(int tipo_doc, const QString &nr
     consDNA1.Close();
 }
 
-void TArmado_campos::cargo_lv_descripcion_datos(int tipodoc, QTreeWidget *lv)
+orv::FilasLista TArmado_campos::cargo_lv_descripcion_datos(int tipodoc)
 {
-    lv->clear();
-    patron::cargo_lista(lv, consDNA1,
+    return patron::filas_lista(consDNA1,
                         {"select codigo, descripcion", "from TR600022", "where tipo = " + num(tipodoc), "order by descripcion"},
                         QStringList{"codigo", "descripcion"});
 }

@@ -8,6 +8,7 @@
 // the data they can show (TR600022).
 #pragma once
 
+#include "common/filas.h"
 #include "data/timpquery.h"
 
 #include <QString>
@@ -17,8 +18,6 @@
 
 class DBConn;
 class Mic_CRT;
-class QComboBox;
-class QTreeWidget;
 class aduanas;
 class lugar_operativo;
 class mic;
@@ -120,10 +119,12 @@ public:
     void SalvoXEmpDocPais(int empresa, int pais, int tipo, const QString &nrocampo);
     void EliminoCFG(int cod_emp, int tipo);
     void cambio_separador_de_miles(int empresa, int pais, int tipo, const QString &separador);
-    void cargo_campos(int cod_emp, int cod_pais, int tipo, QComboBox *combo);
+    // The field codes configured for the company, country and type.
+    orv::ListaCombo cargo_campos(int cod_emp, int cod_pais, int tipo);
     QString doy_nombre_campo_por_codigo_campo(int tipo_doc, const QString &nro_campo);
     void cargoDatosRestantesDelCampo(int tipo_doc, const QString &nro_campo, TCampo &c);
-    void cargo_lv_descripcion_datos(int tipodoc, QTreeWidget *lv);
+    // The data a field of the type can show: code and description.
+    orv::FilasLista cargo_lv_descripcion_datos(int tipodoc);
     void CargoReferencias(const QString &NomCampo, const QString &nro_campo, int tipodoc, QString &tabla,
                           QString &campo, QString &base, QString &tipof, QString &formato, QString &valor);
 

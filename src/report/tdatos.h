@@ -16,7 +16,12 @@
 
 class Configuracion;
 class DBConn;
-class QTableView;
+
+// The rows of a query as texts, under its column names.
+struct ResultadoConsulta {
+    QStringList columnas;
+    QList<QStringList> filas;
+};
 
 // One printed field: its lines, as the clerk sees them.
 struct Tdato {
@@ -69,8 +74,8 @@ public:
     // Stores the lines as the type's edited print query.
     void modificarConsultaDeImpresion(const QStringList *newQuery, int tipoDoc);
     void ejecutarConsultaDeImpresion(const QStringList &query);
-    // The rows of the query last opened, in the grid.
-    void mostrarResultadoConsultaEjecutada(QTableView *lv);
+    // The rows of the query last opened, for the grid that shows them.
+    ResultadoConsulta mostrarResultadoConsultaEjecutada();
 
     // The built-in query text of a type (1 to 4), every line followed by
     // CR LF; empty for another type.

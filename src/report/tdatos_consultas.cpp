@@ -4,12 +4,9 @@
 #include "report/tdatos.h"
 
 #include "common/error.h"
-#include "common/mensajes.h"
 #include "data/sentencias.h"
 #include "data/transaccion.h"
 
-#include <QStandardItemModel>
-#include <QTableView>
 
 using namespace sql;
 
@@ -191,23 +188,18 @@ void Tdatos::ejecutarConsultaDeImpresion(const QStringList &query)
     });
 }
 
-void Tdatos::mostrarResultadoConsultaEjecutada(QTableView *lv)
+ResultadoConsulta Tdatos::mostrarResultadoConsultaEjecutada()
 {
     try {
-        auto *modelo = qobject_cast<QStandardItemModel *>(lv->model());
-        if (!modelo) {
-            modelo = new QStandardItemModel(lv);
-            lv->setModel(modelo);
-        }
-        modelo->clear();
-        const QStringList columnas = cons_impr.GetFieldNames();
-        modelo->setHorizontalHeaderLabels(columnas);
+        ResultadoConsulta r;
+        r.columnas = cons_impr.GetFieldNames();
         for (; cons_impr.Active() && !cons_impr.Eof(); cons_impr.Next()) {
-            QList<QStandardItem *> fila;
-            for (const QString &c : columnas)
-                fila << new QStandardItem(cons_impr.FieldByName(c).AsString());
-            modelo->appendRow(fila);
+            QStringList fila;
+            for (const QString &c : r.columnas)
+                fila << cons_impr.FieldByName(c).AsString();
+            r.filas << fila;
         }
+        return r;
     } catch (const std::exception &) {
         throw EOrvError(QStringLiteral("Ocurrio un error al tratar de mostrar el resultado de la consulta"));
     }

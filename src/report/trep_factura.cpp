@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/settings.h"
 #include "report/fuentesimpresas.h"
+#include "report/impresionpdf.h"
 #include "report/lectorrtf.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -15,7 +16,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
+#include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
@@ -142,23 +143,29 @@ void DestinoImpresora::imprimo_juntas(const Trep_factura &rep, int copias)
 
 void DestinoImpresora::imprimo_job(const Trep_factura &rep, int copias)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(impresora_);
-    if (!printer.isValid() || printer.printerName() != impresora_)
+    if (!impresoras_del_sistema().contains(impresora_))
         throw EOrvError(QStringLiteral("La impresora %1 no esta disponible").arg(impresora_));
-    printer.setDocName(rep.titulo);
-    printer.setCopyCount(copias);
-    printer.setPageLayout(rep.pagina);
-    QPainter painter;
-    if (!painter.begin(&printer))
+    // The job is the copy as a PDF handed to CUPS; lp reads the file after
+    // this returns, so it stays in the temporary folder.
+    QTemporaryFile archivo(QDir::temp().filePath(QStringLiteral("orvelina-impresion-XXXXXX.pdf")));
+    archivo.setAutoRemove(false);
+    if (!archivo.open())
         throw EOrvError(QStringLiteral("No se pudo imprimir en la impresora %1").arg(impresora_));
-    rep.pinto(printer, painter);
-    painter.end();
+    const QString path = archivo.fileName();
+    archivo.close();
+    {
+        DestinoPdf pdf(path);
+        pdf.imprimo(rep);
+    }
+    envio_a_cups(path, impresora_, copias);
 }
 
 DestinoPdf::DestinoPdf(const QString &archivo) : pdf_(std::make_unique<QPdfWriter>(archivo))
 {
     pdf_->setCreator(QStringLiteral("Orvelina"));
+    // The resolution a high-resolution printer gets, so a print and its PDF
+    // lay the text out alike.
+    pdf_->setResolution(1200);
 }
 
 DestinoPdf::~DestinoPdf() { cierro(); }

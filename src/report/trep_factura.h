@@ -74,8 +74,9 @@ public:
     virtual void imprimo_juntas(const Trep_factura &rep, int copias);
 };
 
-// A printer of the system (a CUPS queue): each copy one print job, named
-// by the report's title.
+// A printer of the system (a CUPS queue): each copy one print job, its
+// pages written as a PDF and handed to lp (report/impresionpdf.h). Raises
+// EOrvError when the system has no such printer.
 class DestinoImpresora : public DestinoPapel {
 public:
     explicit DestinoImpresora(QString impresora) : impresora_(std::move(impresora)) {}

@@ -6,7 +6,6 @@
 #include "report/txmlgendatapacket.h"
 
 #include <QAbstractItemModel>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -298,13 +297,14 @@ TReportTemplateName *TReportTemplateNames::addTemplateName(const QString &name, 
     return items_.back().get();
 }
 
-void TReportTemplateNames::cargo_combo(QComboBox *combo) const
+orv::ListaCombo TReportTemplateNames::cargo_combo() const
 {
-    combo->clear();
+    orv::ListaCombo r;
     const QString app = programa().toUpper();
     for (const auto &t : items_)
         if (t->App == app)
-            combo->addItem(t->Name);
+            r.agrego(t->Name);
+    return r;
 }
 
 TReportTag *TReportTags::get_Tag(const QString &tagName)

@@ -4,6 +4,7 @@
 // set and field name. Names match without regard to case.
 #pragma once
 
+#include "common/filas.h"
 #include "report/tclientdataset.h"
 
 #include <QByteArray>
@@ -13,7 +14,6 @@
 #include <vector>
 
 class QAbstractItemModel;
-class QComboBox;
 
 namespace orv::rep {
 // The field types that drive the conversion of values into the packet (the
@@ -146,7 +146,8 @@ struct TReportTemplateName {
 class TReportTemplateNames {
 public:
     TReportTemplateName *addTemplateName(const QString &name, const QString &desc);
-    void cargo_combo(QComboBox *combo) const;
+    // The names of this program's templates, in the order they were added.
+    orv::ListaCombo cargo_combo() const;
 
 private:
     std::vector<std::unique_ptr<TReportTemplateName>> items_;

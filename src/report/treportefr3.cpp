@@ -3,25 +3,21 @@
 
 #include "common/ansi.h"
 #include "common/archivos.h"
-#include "common/dialogs.h"
 #include "common/error.h"
 #include "common/httpsclient.h"
-#include "common/mensajes.h"
 #include "common/serviciosweb.h"
 #include "common/settings.h"
 #include "data/timpquery.h"
 #include "report/formatos.h"
 #include "report/fr3salida.h"
+#include "report/impresionpdf.h"
 #include "report/parametrosvxml.h"
-#include "report/tfrmseldestfr3.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 namespace {
 
@@ -33,6 +29,12 @@ QString programa()
 bool termina_en_separador(const QString &dir)
 {
     return dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\'));
+}
+
+PreguntasReporte &preguntas()
+{
+    static PreguntasReporte p;
+    return p;
 }
 
 } // namespace
@@ -160,17 +162,33 @@ void TReporteFr3::BuildReport()
     motor_.preparo(plantilla_, preparado_);
 }
 
+PreguntasReporte TReporteFr3::setPreguntas(PreguntasReporte p) { return std::exchange(preguntas(), std::move(p)); }
+
+QList<TReportResult> TReporteFr3::Destinos() const
+{
+    QList<TReportResult> r;
+    if (PdfDocument)
+        r << RepPdf;
+    if (PrintDocument)
+        r << RepPrint;
+    if (HtmlDocument)
+        r << RepHtml;
+    if (Vxml || leo_debug())
+        r << RepVxml;
+    if (XlsDocument)
+        r << RepExcel;
+    return r;
+}
+
 QString TReporteFr3::Execute(bool open)
 {
     HtmlDocument = HtmlDocument || HasHtmlFiles();
-    TReportResult res;
-    {
-        TFrmSelDestFr3 dlg;
-        dlg.Set_Reporte(this);
-        if (dlg.res == RepNone)
-            orv::dialogs().exec(dlg);
-        res = dlg.res;
-    }
+    const QList<TReportResult> destinos = Destinos();
+    TReportResult res = RepNone;
+    if (destinos.size() == 1)
+        res = destinos.front();
+    else if (destinos.size() > 1 && preguntas().destino)
+        res = preguntas().destino(*this);
     QString escrito;
     switch (res) {
     case RepPdf:
@@ -180,7 +198,7 @@ QString TReporteFr3::Execute(bool open)
     case RepPrint: Print(); break;
     case RepVxml: {
         const QString inicial = leo_ini_registro(QString(), QStringLiteral("VXML"), QStringLiteral("DIRECTORY"));
-        const QString dir = orv::dialogs().directory(QStringLiteral("Seleccione Directorio"), inicial);
+        const QString dir = preguntas().carpeta ? preguntas().carpeta(inicial) : QString();
         if (!dir.isEmpty()) {
             setDestinationDirectory(dir);
             SaveAsVXml(fReportName);
@@ -204,15 +222,14 @@ QString TReporteFr3::Execute(bool open)
     return escrito;
 }
 
-bool TReporteFr3::borro_existente(const QString &path)
+void TReporteFr3::borro_existente(const QString &path)
 {
     if (!QFileInfo::exists(path) || QFile::remove(path))
-        return true;
-    mensaje_error(QStringLiteral("Archivo Destino ya existe y no pudo ser eliminado\n"
-                                 "Probablemente este abierto por alguna aplicacion\n"
-                                 "Archivo: ") +
-                  path);
-    return false;
+        return;
+    throw EArchivoOcupado(QStringLiteral("Archivo Destino ya existe y no pudo ser eliminado\n"
+                                         "Probablemente este abierto por alguna aplicacion\n"
+                                         "Archivo: ") +
+                          path);
 }
 
 QString TReporteFr3::SaveAsPdf()
@@ -228,8 +245,7 @@ QString TReporteFr3::SaveAsPdf()
     }
     // A file that cannot be replaced is not reported as written: the caller
     // would otherwise mail or show the old PDF.
-    if (!borro_existente(path))
-        return QString();
+    borro_existente(path);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, f.errorString()));
@@ -253,16 +269,9 @@ void TReporteFr3::Print()
     orv::fr3::imprimo_en(preparado_, FPrinter, fcopies, fReportName);
 }
 
-void TReporteFr3::PrintTo(QPrinter &printer)
-{
-    printer.setDocName(fReportName);
-    orv::fr3::imprimo(preparado_, printer);
-}
-
 void TReporteFr3::PrintList(QStringList &list) const
 {
-    list.clear();
-    list << QPrinterInfo::availablePrinterNames();
+    list = impresoras_del_sistema();
 }
 
 QString TReporteFr3::SaveAsVXml(const QString &stem)
@@ -292,8 +301,7 @@ QString TReporteFr3::SaveAsHtml()
     const QString path = fReportFileName.isEmpty() ? fReportName : fReportFileName;
     if (path.isEmpty())
         return QString();
-    if (!borro_existente(path))
-        return QString();
+    borro_existente(path);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, f.errorString()));

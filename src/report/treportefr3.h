@@ -4,23 +4,44 @@
 // print, an HTML file or a print job for the print program.
 #pragma once
 
+#include "common/error.h"
+#include "common/filas.h"
 #include "report/fr3motor.h"
 #include "report/fr3plantilla.h"
 #include "report/treportdatasets.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
 class DBConn;
-class QPrinter;
-class QTreeWidget;
 class TImpQuery;
 
 enum TReportResult { RepNone = 0, RepPdf = 1, RepPrint = 2, RepHtml = 3, RepVxml = 4, RepExcel = 5 };
+
+// A file the report has to replace exists and cannot be removed (a viewer
+// holds it open): nothing was written.
+class EArchivoOcupado : public EOrvError {
+public:
+    using EOrvError::EOrvError;
+};
+
+class TReporteFr3;
+
+// What the clerk answers while a report is written, asked through the
+// program's forms (installed at start); a question with no answer
+// installed counts as cancelled.
+struct PreguntasReporte {
+    // Where the report goes, among those it offers; RepNone: cancelled.
+    std::function<TReportResult(const TReporteFr3 &)> destino;
+    // The folder of the print job files ("Seleccione Directorio"), offering
+    // `inicial`; empty: cancelled.
+    std::function<QString(const QString &inicial)> carpeta;
+};
 
 class TReporteFr3 {
 public:
@@ -46,19 +67,27 @@ public:
     // EOrvError "Plantilla invalida" on an empty or unreadable template.
     void AddReport();
 
-    // Asks for the destination (none asked when only one is allowed) and
+    // The destinations the report offers, in the order Documento, Imprimir,
+    // Html, Vxml (also offered while the debug flag is on), Excel.
+    QList<TReportResult> Destinos() const;
+    // Asks for the destination (none asked when only one is offered) and
     // writes there; the path of the PDF or HTML file written, empty when
-    // none was.
+    // none was. Raises EArchivoOcupado when the file cannot be replaced.
     QString Execute(bool open);
-    // The PDF's path; empty when nothing was exported.
+    // Installs the questions; returns those installed before.
+    static PreguntasReporte setPreguntas(PreguntasReporte preguntas);
+    // The PDF's path; empty when nothing was exported. Raises
+    // EArchivoOcupado when an existing file cannot be replaced.
     QString SaveAsPdf();
     void SaveAsPdfStream(QByteArray &stream);
+    // The pages on PrinterName with Copies copies (report/fr3salida.h); with
+    // no printer named the clerk chooses one, which becomes PrinterName.
     void Print();
-    // Prints the prepared pages on a printer the caller set up.
-    void PrintTo(QPrinter &printer);
+    // The system's printers.
     void PrintList(QStringList &list) const;
     QString SaveAsVXml(const QString &stem);
-    // The HTML file's path; empty when nothing was written.
+    // The HTML file's path; empty when nothing was written. Raises
+    // EArchivoOcupado when an existing file cannot be replaced.
     QString SaveAsHtml();
     QString SaveAsXls();
     QString SaveAsDoc(const QString &stem) const;
@@ -89,7 +118,7 @@ public:
     // kind); false when the file is missing or the name is not stored.
     bool LoadTemplateFromFile(const QString &name, const QString &fileName);
     // The stored templates: name and description, the code as item data.
-    void TemplatesListView(QTreeWidget *lv);
+    orv::FilasLista TemplatesListView();
 
     // Text templates (any Extension but "FR3"): every "[name]" of the
     // template is filled with the records of the data set that has that
@@ -155,7 +184,7 @@ public:
 private:
     void BuildReport();
     void guardo_descarga(const QString &name, const QByteArray &plantilla);
-    bool borro_existente(const QString &path);
+    void borro_existente(const QString &path);
 
     QString fTemplateFile;
     QString fReportName;

@@ -2,26 +2,20 @@
 #include "report/tvexmundalprintxml.h"
 
 #include "common/archivos.h"
-#include "common/dialogs.h"
 #include "common/error.h"
 #include "common/lanzador.h"
-#include "common/mensajes.h"
 #include "common/settings.h"
 #include "common/tlogfile.h"
 #include "common/xmlnodes.h"
 #include "report/formatos.h"
 #include "report/fr3salida.h"
 #include "report/parametrosvxml.h"
-#include "report/tformprintparameters.h"
 
 #include <QBuffer>
-#include <QComboBox>
-#include <QCheckBox>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QRandomGenerator>
 #include <cmath>
 
@@ -84,11 +78,10 @@ QList<QDomElement> datos_de(const QDomElement &plantilla)
     return r;
 }
 
-void elimino_archivos(const QStringList &paths)
+PreguntaTrabajo &pregunta_instalada()
 {
-    for (const QString &p : paths)
-        if (!p.isEmpty() && QFileInfo::exists(p) && !QFile::remove(p))
-            mensaje_error(QStringLiteral("No se pudo eliminar ") + p);
+    static PreguntaTrabajo f;
+    return f;
 }
 
 void exporto_pdf_a(const orv::fr3::Fr3Preparado &rep, const QString &destino, const QString &titulo)
@@ -184,34 +177,49 @@ QString TVexmundalPrintXML::escribo(bool paraImprimir)
     return path;
 }
 
-bool TVexmundalPrintXML::pregunto(const QString &stype)
+PreguntaTrabajo TVexmundalPrintXML::setPregunta(PreguntaTrabajo pregunta)
 {
-    TFormPrintParameters f;
-    f.cargo_form(stype);
-    if (orv::dialogs().exec(f) != QDialog::Accepted)
-        return false;
-    if (const TTemplate *t = f.plantilla_elegida()) {
-        template_ = t->filename.trimmed();
-        backPicture = t->image.trimmed();
+    return std::exchange(pregunta_instalada(), std::move(pregunta));
+}
+
+void TVexmundalPrintXML::aplico(const ParametrosTrabajo &p)
+{
+    if (p.plantilla) {
+        template_ = p.plantilla->filename.trimmed();
+        backPicture = p.plantilla->image.trimmed();
     }
     copies = 1;
     printer.clear();
-    if (f.impresion->isChecked()) {
-        copies = f.cant_copias->text().trimmed().toInt();
-        if (f.preview->isChecked())
+    if (p.impresion) {
+        copies = p.copias;
+        if (p.preview)
             printer = QStringLiteral("-2");
-        else if (f.impresora->currentIndex() > 0)
-            printer = f.impresora->currentText();
+        else if (!p.impresora.isEmpty())
+            printer = p.impresora;
         else
             printer = QStringLiteral("0");
     }
-    if (f.exportacion->isChecked()) {
-        const bool conTipo = f.tipo_exportacion->currentIndex() >= 0;
-        savetofile = conTipo ? f.archivo->text() : QString();
-        if (conTipo)
-            savetofile = cambio_extension(savetofile, QLatin1Char('.') + f.tipo_exportacion->currentText());
+    if (p.exportacion) {
+        const bool conTipo = !p.tipoExportacion.isEmpty();
+        savetofile = conTipo ? cambio_extension(p.archivo, QLatin1Char('.') + p.tipoExportacion) : QString();
     }
+}
+
+bool TVexmundalPrintXML::pregunto(const QString &stype)
+{
+    const std::optional<ParametrosTrabajo> p =
+        pregunta_instalada() ? pregunta_instalada()(stype) : std::optional<ParametrosTrabajo>();
+    if (!p)
+        return false;
+    aplico(*p);
     return true;
+}
+
+void TVexmundalPrintXML::elimino_archivos(const QStringList &paths)
+{
+    for (const QString &p : paths)
+        if (!p.isEmpty() && QFileInfo::exists(p) && !QFile::remove(p))
+            avisos << QStringLiteral("No se pudo eliminar ") + p;
 }
 
 QString TVexmundalPrintXML::generoVXML(const QString &stype, bool ShowCustomizationForm, bool Esperar)
@@ -261,6 +269,7 @@ void TVexmundalPrintXML::pdfVXML(const QString &filename, int functionality, con
     // rendered as for any other functionality. Fonts are always embedded.
     Q_UNUSED(functionality);
     Q_UNUSED(AgregarFonts);
+    avisos.clear();
     const QDomDocument doc = leo_parametros(leo_archivo(filename), filename);
     const QDomElement raiz = doc.documentElement();
     const QString fondo = raiz.attribute(QStringLiteral("picture_path"));
@@ -305,6 +314,7 @@ void TVexmundalPrintXML::pdfVXML(const QString &filename, int functionality, con
 void TVexmundalPrintXML::pdfEFact(const QString &filename, const QByteArray *FileStream, const QString &ArchivoDestino,
                                   bool imprimirDoc)
 {
+    avisos.clear();
     QByteArray texto;
     if (!filename.isEmpty()) {
         texto = leo_archivo(filename);

@@ -9,17 +9,21 @@
 //     const QString vxml = job.generoVXML("Efact", false, false);   // the file's path
 //
 // With the dialog switch on, the clerk chooses template, printer, copies
-// and export in TFormPrintParameters first; a cancelled dialog writes and
-// starts nothing.
+// and export first, through the question the program installs (its print
+// settings dialog); a cancelled question writes and starts nothing.
 #pragma once
 
 #include "report/fr3motor.h"
+#include "report/listaplantillas.h"
 #include "report/tclientdataset.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TLogFile;
@@ -51,8 +55,30 @@ private:
     std::vector<std::unique_ptr<TDataFile>> items_;
 };
 
+// The clerk's choices for a print job.
+struct ParametrosTrabajo {
+    std::optional<TTemplate> plantilla; // none chosen: the job keeps its own
+    bool impresion = true;
+    int copias = 1;
+    bool preview = false;
+    QString impresora; // empty: the default printer
+    bool exportacion = false;
+    QString tipoExportacion; // "PDF", "HTML", ...; empty: none chosen
+    QString archivo;
+};
+// Asks the clerk for a job of type stype; nothing when cancelled.
+using PreguntaTrabajo = std::function<std::optional<ParametrosTrabajo>(const QString &stype)>;
+
 class TVexmundalPrintXML {
 public:
+    // Installs the question; returns the one installed before. With none
+    // installed a job that asks counts as cancelled.
+    static PreguntaTrabajo setPregunta(PreguntaTrabajo pregunta);
+    // The choices into the job: template and background, copies and
+    // printer ("-2" preview, "0" the default one, empty without printing),
+    // and the export file with the type's extension.
+    void aplico(const ParametrosTrabajo &p);
+
     // The report template's path, written as the TEMPLATE element's file.
     // (The name the job format gives it is a word C++ reserves.)
     QString template_;
@@ -73,6 +99,9 @@ public:
     QByteArray *PDFStream = nullptr; // the PDF goes here when no file is named; not owned
     TLogFile *Log = nullptr;         // not owned
     bool AddFonts = false;
+    // The job's files that could not be removed ("No se pudo eliminar
+    // <path>"), for the caller to tell; cleared when a rendering starts.
+    QStringList avisos;
 
     // The parameter file's text into Ms (replacing it).
     void generoVXMLStream(QByteArray &Ms) const;
@@ -82,13 +111,14 @@ public:
     QString generoVXML(const QString &stype, bool ShowCustomizationForm, bool Esperar);
     // The same with the print attributes, then starts the print program on
     // the file: waiting up to 60 seconds with Esperar, else returning at once.
-    // A cancelled dialog writes and starts nothing. False when nothing was
+    // A cancelled question writes and starts nothing. False when nothing was
     // started.
     bool print(const QString &stype, bool ShowCustomizationForm, bool Esperar);
 
     // Renders a parameter file here: its data files feed the template (the
     // file `template_` when it exists, else EPlantilla); a destination ending
-    // in ".pdf" gets the PDF, an empty one the print; any other gives nothing.
+    // in ".pdf" gets the PDF, an empty one the print (on the printer the
+    // clerk chooses, report/impresionpdf.h); any other gives nothing.
     // With deleteafterprint "SI" the data files and the parameter file are
     // removed afterwards. Raises EOrvError when the file or a template
     // cannot be read.
@@ -112,4 +142,5 @@ private:
     QString escribo(bool paraImprimir);
     bool pregunto(const QString &stype);
     void log(const QString &linea) const;
+    void elimino_archivos(const QStringList &paths);
 };

@@ -66,12 +66,20 @@ protected:
             return true;
         });
         impresoras = setListaImpresoras([] { return QStringList{"Oficina", "Deposito"}; });
+        // The clerk's printer choice, answered as the print dialog would be.
+        elige = setEligeImpresora([this](const QString &actual, int copias) -> std::optional<EleccionImpresora> {
+            const auto e = dialogos->choosePrinter(QStringLiteral("Imprimir"), actual, copias, false);
+            if (!e)
+                return std::nullopt;
+            return EleccionImpresora{e->printer, e->copies};
+        });
     }
     void TearDown() override
     {
         orv::setLanzador(lanzador);
         orv::setAbridor(abridor);
         setListaImpresoras(impresoras);
+        setEligeImpresora(elige);
         EnvioTest::TearDown();
     }
 
@@ -81,6 +89,7 @@ protected:
     orv::Lanzador lanzador;
     orv::Abridor abridor;
     ListaImpresoras impresoras;
+    EligeImpresora elige;
 };
 
 // Whether this document and this receiver are mailed at all.

@@ -19,7 +19,7 @@
 #include "report/fr3plantilla.h"
 #include "report/plantillaimpresion.h"
 #include "report/tclientdataset.h"
-#include "report/tformprintparameters.h"
+#include "report/listaplantillas.h"
 #include "report/tvexmundalprintxml.h"
 #include "transport/micws.h"
 

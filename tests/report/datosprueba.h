@@ -4,6 +4,8 @@
 
 #include "qtprinters.h"
 
+#include "common/filas.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -34,3 +36,12 @@ inline QByteArray leo_archivo(const QString &path)
 }
 
 #include "herramientas.h"
+
+// Each row's texts joined by "|", as the list would show them.
+inline QStringList textos(const orv::FilasLista &filas)
+{
+    QStringList r;
+    for (const orv::FilaLista &f : filas)
+        r << f.textos.join(QLatin1Char('|'));
+    return r;
+}

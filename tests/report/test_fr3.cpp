@@ -6,10 +6,11 @@
 
 #include "common/error.h"
 #include "datosprueba.h"
+#include "impresorasprueba.h"
 
 #include <QFontMetricsF>
-#include <QPrinter>
 #include <QRegularExpression>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ TEST(TReporteFr3, SecondReportAppendsItsPages)
     EXPECT_FALSE(paginas[1].contains(QStringLiteral("Linea")));
 }
 
-TEST(TReporteFr3, SameReportAsHtmlAndOnAPdfFilePrinter)
+TEST(TReporteFr3, SameReportAsHtmlAndOnAPrinter)
 {
     TReporteFr3 r;
     preparo_fr3(r, 25);
@@ -132,11 +133,16 @@ TEST(TReporteFr3, SameReportAsHtmlAndOnAPdfFilePrinter)
     EXPECT_TRUE(texto.contains(QStringLiteral("alt=\"QR\"")));
     EXPECT_GE(veces(texto, QStringLiteral("data:image/png;base64,")), 9);
 
-    QPrinter impresora(QPrinter::HighResolution);
-    impresora.setOutputFormat(QPrinter::PdfFormat);
-    impresora.setOutputFileName(dir.path() + QStringLiteral("/impreso.pdf"));
-    r.PrintTo(impresora);
-    const QStringList paginas = paginas_pdf(dir.path() + QStringLiteral("/impreso.pdf"));
+    // The printer gets the same pages as a PDF through lp.
+    ImpresorasDePrueba impresoras;
+    r.setPrinterName(QStringLiteral("Deposito"));
+    r.setCopies(2);
+    r.Print();
+    EXPECT_EQ(impresoras.lp.program, QStringLiteral("lp"));
+    EXPECT_EQ(impresoras.orden(), (QStringList{"-d", "Deposito", "-n", "2"}));
+    EXPECT_TRUE(impresoras.preguntas.isEmpty());
+    const QStringList paginas = paginas_pdf(impresoras.archivo());
+    QFile::remove(impresoras.archivo());
     ASSERT_EQ(paginas.size(), 6);
     EXPECT_TRUE(paginas[5].contains(QStringLiteral("RESUMEN 99.50")));
 }

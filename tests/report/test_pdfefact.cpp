@@ -3,8 +3,9 @@
 #include "report/pdfefact.h"
 
 #include "cfeprueba.h"
+#include "impresorasprueba.h"
 
-#include <QPrinter>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -274,17 +275,19 @@ TEST(PdfEFact, SixtyLinesMakeSeveralPagesWithHeaderEveryPageAndTotalsOnTheLast)
     EXPECT_NEAR(imagen.width(), 1240, 2); // A4 at 150 dpi
     EXPECT_EQ(leido, kQr);
 
-    // The same prepared report as HTML and on a PDF-file printer.
+    // The same prepared report as HTML and on a printer.
     TReporteFr3 &r = c.ReporteFr3Efact;
     r.setReportFile(dir.path() + QStringLiteral("/cfe.html"));
     const QString html = QString::fromUtf8(leo_archivo(r.SaveAsHtml()));
     EXPECT_EQ(html.count(QStringLiteral("class=\"pagina\"")), paginas.size());
     EXPECT_EQ(html.count(QStringLiteral("Flete internacional tramo 60 &quot;urgente&quot;")), 1);
-    QPrinter impresora(QPrinter::HighResolution);
-    impresora.setOutputFormat(QPrinter::PdfFormat);
-    impresora.setOutputFileName(dir.path() + QStringLiteral("/impreso.pdf"));
-    r.PrintTo(impresora);
-    const QStringList impresas = paginas_pdf(dir.path() + QStringLiteral("/impreso.pdf"));
+    ImpresorasDePrueba impresoras;
+    r.setPrinterName(QStringLiteral("Oficina"));
+    r.setCopies(0);
+    r.Print();
+    EXPECT_EQ(impresoras.orden(), (QStringList{"-d", "Oficina", "-n", "1"}));
+    const QStringList impresas = paginas_pdf(impresoras.archivo());
+    QFile::remove(impresoras.archivo());
     ASSERT_EQ(impresas.size(), paginas.size());
     EXPECT_TRUE(impresas.last().contains(QStringLiteral("Total a pagar")));
 }

@@ -8,9 +8,7 @@
 #include "datosprueba.h"
 #include "dosbases.h"
 
-#include <QComboBox>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using te_impresion::Campo;
@@ -301,21 +299,15 @@ TEST_P(PlantillasTest, ListsCombosAndDeletions)
         p.Tipo = QLatin1String(tipo);
         p.Salvo();
     }
-    QTreeWidget lista;
-    lista.setColumnCount(3);
-    p.CargoLV(&lista);
-    EXPECT_EQ(filas(&lista), (QStringList{"TRANSPORTES SUR|PAIS 0|MIC", "TRANSPORTES SUR|ARGENTINA|CRT",
+    EXPECT_EQ(textos(p.CargoLV()), (QStringList{"TRANSPORTES SUR|PAIS 0|MIC", "TRANSPORTES SUR|ARGENTINA|CRT",
                                           "TRANSPORTES SUR|999|CRT"}));
 
     p.Codigo = 0;
     p.SalvoDNA();
-    QComboBox combo;
-    p.cargo_combo(&combo);
-    EXPECT_EQ(items(&combo), QStringList{"CRT ARGENTINA"});
-    p.cargo_comboXPaisEmpresa(&combo, 999, 7, QStringLiteral("CRT"));
-    EXPECT_EQ(items(&combo), QStringList{"CRT ARGENTINA"});
-    p.cargo_comboXPaisEmpresa(&combo, 1, -1, QString());
-    EXPECT_TRUE(items(&combo).isEmpty());
+    EXPECT_EQ(p.cargo_combo().textos(), QStringList{"CRT ARGENTINA"});
+    EXPECT_EQ(p.cargo_comboXPaisEmpresa(999, 7, QStringLiteral("CRT")).textos(), QStringList{"CRT ARGENTINA"});
+    EXPECT_TRUE(p.cargo_comboXPaisEmpresa(1, -1, QString()).textos().isEmpty());
+    EXPECT_TRUE(p.cargo_comboXPaisEmpresa(1, -1, QString()).limpiar); // the combo is emptied
     EXPECT_EQ(p.doy_codigo(QStringLiteral(" crt argentina ")), p.Codigo);
 
     const int cod = p.doy_codigo(7, 32, 2);

@@ -9,7 +9,6 @@
 #include "tempregistry.h"
 
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,11 +68,9 @@ TEST_P(AlmacenTest, TemplatesAreStoredInPiecesOf200AndReadBack)
     EXPECT_EQ(otra.Extension(), QStringLiteral("FR3"));
     otra.setReportName(QStringLiteral("prueba"));
     otra.setReportDescription(QStringLiteral("Prueba de plantilla"));
-    QTreeWidget lista;
-    lista.setColumnCount(2);
-    otra.TemplatesListView(&lista);
-    EXPECT_EQ(filas(&lista), QStringList{"prueba|Prueba de plantilla"});
-    EXPECT_EQ(lista.topLevelItem(0)->data(0, Qt::UserRole).toInt(), otra.TemplateCode(QStringLiteral("prueba")));
+    const orv::FilasLista plantillas = otra.TemplatesListView();
+    EXPECT_EQ(textos(plantillas), QStringList{"prueba|Prueba de plantilla"});
+    EXPECT_EQ(plantillas.front().dato.toInt(), otra.TemplateCode(QStringLiteral("prueba")));
 
     // Deleting asks first, through the caller.
     QStringList preguntas;

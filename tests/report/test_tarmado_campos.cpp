@@ -4,6 +4,7 @@
 #include "common/numeros.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
+#include "datosprueba.h"
 #include "dosbases.h"
 #include "masterdata/aduanas.h"
 #include "masterdata/lugar_operativo.h"
@@ -11,8 +12,6 @@
 #include "transport/mic.h"
 #include "transport/micpartes.h"
 
-#include <QComboBox>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace armado;
@@ -274,9 +273,7 @@ TEST_P(ArmadoTest, SavingReplacesTheStoredConfigurationInOneGo)
     a.cambio_separador_de_miles(7, 32, 1, QStringLiteral("#.##0,00"));
     EXPECT_EQ(filas_sql(db(), QStringLiteral("select formato from TR600017 where tipo_formato='FLOAT'")),
               QStringList{"#.##0,00"});
-    QComboBox combo;
-    a.cargo_campos(7, 32, 1, &combo);
-    EXPECT_EQ(items(&combo), (QStringList{"12", "38"}));
+    EXPECT_EQ(a.cargo_campos(7, 32, 1).textos(), (QStringList{"12", "38"}));
 
     // One field code replaced by the fields held.
     TArmado_campos uno(db(), dna());
@@ -322,10 +319,7 @@ TEST_P(ArmadoTest, DefaultsNamesAndReferenceSettingsOfTheCustomsDatabase)
     EXPECT_EQ(a.get_nombre_campo(QStringLiteral("Mercaderias")), a.get_item(1));
     EXPECT_EQ(a.get_nombre_campo(QStringLiteral("Otro"))->nombre_campo, QStringLiteral("Otro"));
 
-    QTreeWidget lista;
-    lista.setColumnCount(2);
-    a.cargo_lv_descripcion_datos(1, &lista);
-    EXPECT_EQ(filas(&lista), (QStringList{"FECHA|Fecha de emision", "NUMERO|Numero del MIC"}));
+    EXPECT_EQ(textos(a.cargo_lv_descripcion_datos(1)), (QStringList{"FECHA|Fecha de emision", "NUMERO|Numero del MIC"}));
 
     QString tabla, campo, base, tipof, formato, fijo;
     a.CargoReferencias(QStringLiteral("PAIS"), QStringLiteral("9"), 1, tabla, campo, base, tipof, formato, fijo);

@@ -4,10 +4,10 @@
 #include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
+#include "datosprueba.h"
 #include "dosbases.h"
 #include "masterdata/configuracion.h"
 
-#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -172,10 +172,9 @@ TEST_P(TdatosTest, TheBuiltInPrintQueriesRunOnTheTransportDatabase)
     EXPECT_EQ(lista, QStringList{QString()});
 
     d.ejecutarConsultaDeImpresion({"select 7 as codigo, 'SUR' as nombre"});
-    QTableView grilla;
-    d.mostrarResultadoConsultaEjecutada(&grilla);
-    EXPECT_EQ(cabeceras(&grilla), (QStringList{"codigo", "nombre"}));
-    EXPECT_EQ(filas(&grilla), QStringList{"7|SUR"});
+    const ResultadoConsulta resultado = d.mostrarResultadoConsultaEjecutada();
+    EXPECT_EQ(resultado.columnas, (QStringList{"codigo", "nombre"}));
+    EXPECT_EQ(resultado.filas, (QList<QStringList>{{"7", "SUR"}}));
     try {
         d.ejecutarConsultaDeImpresion({"select * from NO_EXISTE"});
         ADD_FAILURE();

@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-#include "report/tfrmseldestfr3.h"
 #include "report/treportefr3.h"
 
 #include "common/ansi.h"
 #include "common/error.h"
 #include "datosprueba.h"
-#include "formularios.h"
+#include "impresorasprueba.h"
 #include "common/settings.h"
 #include "scripteddialogs.h"
 #include "tempregistry.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,23 +28,49 @@ void preparo_treportefr3(TReporteFr3 &r, const QString &dir)
     r.AddReport();
 }
 
+// Answers the report's questions from lists (an empty list: cancelled) and
+// counts them.
+class PreguntasDePrueba {
+public:
+    explicit PreguntasDePrueba(QList<TReportResult> destinos, QStringList carpetasElegidas = {})
+    {
+        previas_ = TReporteFr3::setPreguntas(PreguntasReporte{
+            [this, destinos](const TReporteFr3 &) mutable {
+                ++this->destinos;
+                return destinos.isEmpty() ? RepNone : destinos.takeFirst();
+            },
+            [this, carpetasElegidas](const QString &inicial) mutable {
+                carpetas << inicial;
+                return carpetasElegidas.isEmpty() ? QString() : carpetasElegidas.takeFirst();
+            },
+        });
+    }
+    ~PreguntasDePrueba() { TReporteFr3::setPreguntas(previas_); }
+    PreguntasDePrueba(const PreguntasDePrueba &) = delete;
+    PreguntasDePrueba &operator=(const PreguntasDePrueba &) = delete;
+
+    int destinos = 0;
+    QStringList carpetas; // the folder offered each time
+
+private:
+    PreguntasReporte previas_;
+};
+
 } // namespace
 
-TEST(TFrmSelDestFr3, ButtonsFollowTheFlags)
+TEST(TReporteFr3, OffersTheDestinationsOfItsFlags)
 {
     const struct {
         bool pdf, imprimir, html, vxml, excel;
-        QStringList visibles;
-        TReportResult res;
+        QList<TReportResult> destinos;
     } casos[] = {
-        {true, false, false, false, false, {"BtnDoc"}, RepPdf},
-        {false, true, false, false, false, {"BtnImp"}, RepPrint},
-        {true, true, false, true, false, {"BtnDoc", "BtnImp", "BtnVxml"}, RepNone},
-        {true, true, true, true, true, {"BtnDoc", "BtnImp", "BtnHtml", "BtnVxml", "btnexcel"}, RepNone},
-        {false, false, false, false, true, {"btnexcel"}, RepExcel},
-        {false, false, false, false, false, {}, RepNone},
+        {true, false, false, false, false, {RepPdf}},
+        {false, true, false, false, false, {RepPrint}},
+        {true, true, false, true, false, {RepPdf, RepPrint, RepVxml}},
+        {true, true, true, true, true, {RepPdf, RepPrint, RepHtml, RepVxml, RepExcel}},
+        {false, false, false, false, true, {RepExcel}},
+        {false, false, false, false, false, {}},
     };
-    int anchoAnterior = 0;
     for (const auto &c : casos) {
         TReporteFr3 r;
         r.PdfDocument = c.pdf;
@@ -54,34 +78,8 @@ TEST(TFrmSelDestFr3, ButtonsFollowTheFlags)
         r.HtmlDocument = c.html;
         r.Vxml = c.vxml;
         r.XlsDocument = c.excel;
-        TFrmSelDestFr3 dlg;
-        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Seleccionar Destino del Documento"));
-        dlg.Set_Reporte(&r);
-        SCOPED_TRACE(c.visibles.join(QLatin1Char(',')).toStdString());
-        EXPECT_EQ(orden_tab(&dlg), c.visibles);
-        EXPECT_EQ(dlg.res, c.res);
-        // Left to right at the top, none over another, each at least 129 x 57.
-        int derecha = 0;
-        for (const QString &nombre : c.visibles) {
-            const QToolButton *b = dlg.findChild<QToolButton *>(nombre);
-            EXPECT_GE(b->width(), 129);
-            EXPECT_GE(b->height(), 57);
-            EXPECT_EQ(b->y(), 16);
-            EXPECT_GT(b->x(), derecha);
-            derecha = b->geometry().right();
-        }
-        EXPECT_GE(dlg.height(), 85);
-        EXPECT_LT(derecha, dlg.width());
-        if (c.visibles.size() == 5) {
-            EXPECT_GT(dlg.width(), anchoAnterior);
-            miro(&dlg, QStringLiteral("FrmSelDestFr3"));
-        }
-        anchoAnterior = dlg.width();
+        EXPECT_EQ(r.Destinos(), c.destinos) << c.pdf << c.imprimir << c.html << c.vxml << c.excel;
     }
-    TFrmSelDestFr3 dlg;
-    EXPECT_EQ(controles(&dlg), (QStringList{"BtnDoc", "BtnImp", "BtnHtml", "BtnVxml", "btnexcel"}));
-    EXPECT_EQ(dlg.findChild<QToolButton *>(QStringLiteral("BtnHtml"))->text(), QStringLiteral("Html"));
-    EXPECT_EQ(dlg.btnexcel->text(), QStringLiteral("Excel"));
 }
 
 TEST(TReporteFr3, ExecuteWritesThePdfAloneOrAsChosen)
@@ -90,23 +88,33 @@ TEST(TReporteFr3, ExecuteWritesThePdfAloneOrAsChosen)
     TReporteFr3 r;
     preparo_treportefr3(r, dir.path()); // only PDF and print after Inicializar
     r.PrintDocument = false;
+    PreguntasDePrueba preguntas({RepPdf});
     r.Execute(false);
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/Prueba.pdf")));
     EXPECT_FALSE(r.OpenResult);
+    EXPECT_EQ(preguntas.destinos, 0); // one destination: nothing asked
 
     QFile::remove(dir.path() + QStringLiteral("/Prueba.pdf"));
     r.PrintDocument = true;
     r.Vxml = true;
-    ScriptedDialogs dialogos;
-    dialogos.answerForm<TFrmSelDestFr3>([](TFrmSelDestFr3 &d) { d.BtnDoc->click(); });
-    r.Execute(false);
-    EXPECT_EQ(dialogos.forms, QStringList{"FrmSelDestFr3"});
+    EXPECT_EQ(r.Execute(false), dir.path() + QStringLiteral("/Prueba.pdf"));
+    EXPECT_EQ(preguntas.destinos, 1);
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/Prueba.pdf")));
 
     r.XlsDocument = true; // the spreadsheet writes nothing
     r.PdfDocument = r.PrintDocument = r.Vxml = false;
     r.Execute(false);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Prueba.pdf")});
+
+    // Cancelled, or nobody to ask: nothing written.
+    QFile::remove(dir.path() + QStringLiteral("/Prueba.pdf"));
+    r.PdfDocument = r.PrintDocument = true;
+    r.XlsDocument = false;
+    EXPECT_EQ(r.Execute(false), QString()); // the answers ran out: RepNone
+    const PreguntasReporte ninguna = TReporteFr3::setPreguntas({});
+    EXPECT_EQ(r.Execute(false), QString());
+    TReporteFr3::setPreguntas(ninguna);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST(TReporteFr3, PdfThatCannotBeReplacedIsNotReportedAsWritten)
@@ -118,12 +126,20 @@ TEST(TReporteFr3, PdfThatCannotBeReplacedIsNotReportedAsWritten)
     EXPECT_EQ(r.DestinationDirectory(), dir.path() + QStringLiteral("/"));
     // A folder of the PDF's name stands for a file held open by a viewer.
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Prueba.pdf/dentro")));
-    EXPECT_EQ(r.SaveAsPdf(), QString());
-    ASSERT_EQ(dialogos.texts(orv::MsgKind::Error).size(), 1);
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error)[0],
-              QStringLiteral("Archivo Destino ya existe y no pudo ser eliminado\n"
-                             "Probablemente este abierto por alguna aplicacion\nArchivo: ") +
-                  dir.path() + QStringLiteral("/Prueba.pdf"));
+    // The caller is told, and tells the clerk; the report shows nothing.
+    const QString mensaje = QStringLiteral("Archivo Destino ya existe y no pudo ser eliminado\n"
+                                           "Probablemente este abierto por alguna aplicacion\nArchivo: ") +
+                            dir.path() + QStringLiteral("/Prueba.pdf");
+    try {
+        r.SaveAsPdf();
+        ADD_FAILURE() << "no error";
+    } catch (const EArchivoOcupado &e) {
+        EXPECT_EQ(e.message(), mensaje);
+    }
+    r.setReportFile(dir.path() + QStringLiteral("/Prueba.pdf")); // the HTML output of that name
+    EXPECT_THROW(r.SaveAsHtml(), EArchivoOcupado);
+    r.setReportFile(QString());
+    EXPECT_TRUE(dialogos.allTexts().isEmpty());
 
     r.setReportFile(QStringLiteral("otro"));
     QFile viejo(dir.path() + QStringLiteral("/otro.pdf"));
@@ -207,15 +223,39 @@ TEST(TReporteFr3, PrintJobFilesForThePrintProgram)
 
 TEST(TReporteFr3, PrintAsksForAPrinterOrUsesTheNamedOne)
 {
-    ScriptedDialogs dialogos;
     QTemporaryDir dir;
     TReporteFr3 r;
     preparo_treportefr3(r, dir.path());
-    dialogos.printerAnswers.enqueue(std::nullopt); // cancelled: nothing happens
-    r.Print();
+    ImpresorasDePrueba impresoras;
+    r.Print(); // cancelled: nothing happens
+    EXPECT_EQ(impresoras.preguntas, QStringList{" x1"});
+    EXPECT_EQ(impresoras.lp.launches, 0);
     EXPECT_EQ(r.PrinterName(), QString());
+
+    // The chosen printer and copies; the printer stays the report's.
+    impresoras.respuestas.enqueue(EleccionImpresora{QStringLiteral("Deposito"), 3});
+    r.Print();
+    EXPECT_EQ(r.PrinterName(), QStringLiteral("Deposito"));
+    EXPECT_EQ(impresoras.orden(), (QStringList{"-d", "Deposito", "-n", "3"}));
+    EXPECT_TRUE(leo_archivo(impresoras.archivo()).startsWith("%PDF"));
+    QFile::remove(impresoras.archivo());
+
     r.setPrinterName(QStringLiteral("No-Existe-Esta-Impresora"));
     r.setCopies(0);
+    try {
+        r.Print();
+        ADD_FAILURE() << "no error";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("La impresora No-Existe-Esta-Impresora no esta disponible"));
+    }
+    EXPECT_EQ(impresoras.lp.launches, 1);
+    QStringList lista;
+    r.PrintList(lista);
+    EXPECT_EQ(lista, (QStringList{"Oficina", "Deposito"}));
+
+    // lp that cannot be started is said.
+    LaunchRecorder sinLp(false);
+    r.setPrinterName(QStringLiteral("Oficina"));
     EXPECT_THROW(r.Print(), EOrvError);
 }
 
@@ -223,24 +263,27 @@ TEST(TReporteFr3, DebugFlagOffersThePrintJobWhichGoesToTheChosenFolder)
 {
     TempRegistry registro;
     TempRegistry::set(QStringLiteral("Software\\Vexmundal"), QStringLiteral("DEBUG"), 1);
-    ScriptedDialogs dialogos;
     QTemporaryDir dir;
     TReporteFr3 r;
     preparo_treportefr3(r, QString());
     r.PdfDocument = r.PrintDocument = false; // only the print job, through the flag
-    TFrmSelDestFr3 dlg;
-    dlg.Set_Reporte(&r);
-    EXPECT_TRUE(dlg.BtnVxml->isVisibleTo(&dlg));
-    EXPECT_EQ(dlg.res, RepVxml);
+    EXPECT_EQ(r.Destinos(), QList<TReportResult>{RepVxml});
 
-    dialogos.fileAnswers.enqueue(dir.path());
+    PreguntasDePrueba preguntas({}, {dir.path(), QString()});
     r.Execute(false);
+    EXPECT_EQ(preguntas.carpetas, QStringList{QString()}); // nothing remembered yet
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/Prueba.vxml")));
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/DATOS.xml")));
     EXPECT_EQ(leo_ini_registro(QString(), QStringLiteral("VXML"), QStringLiteral("DIRECTORY")), dir.path());
 
-    dialogos.fileAnswers.enqueue(QString()); // cancelled: nothing more
-    QFile::remove(dir.path() + QStringLiteral("/Prueba.vxml"));
+    QFile::remove(dir.path() + QStringLiteral("/Prueba.vxml")); // cancelled: nothing more
     r.Execute(false);
+    EXPECT_EQ(preguntas.carpetas, (QStringList{QString(), dir.path()}));
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/Prueba.vxml")));
+}
+
+TEST(TReporteFr3, ThePrintersAreTheQueuesLpstatLists)
+{
+    EXPECT_EQ(colas_de_lpstat("Oficina\nDeposito_2\n\n  Oficina  \r\n"), (QStringList{"Oficina", "Deposito_2"}));
+    EXPECT_TRUE(colas_de_lpstat(QByteArray()).isEmpty());
 }

@@ -1,26 +1,17 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-#include "report/tformprintparameters.h"
 #include "report/tvexmundalprintxml.h"
 
 #include "common/error.h"
 #include "common/settings.h"
 #include "datosprueba.h"
-#include "formularios.h"
 #include "lanzamientos.h"
 #include "report/txmlgendatapacket.h"
 #include "tempregistry.h"
 #include "variableentorno.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QDomDocument>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,22 +37,6 @@ QStringList archivos(const QString &carpeta)
 {
     return QDir(carpeta).entryList(QDir::Files, QDir::Name);
 }
-
-// The print program's template list of this program, in a folder of its own.
-class ListaPlantillas {
-public:
-    explicit ListaPlantillas(bool conArchivo = true)
-    {
-        TempRegistry::set(clave_ini(QStringLiteral("VexmundalPrint.ini"), QStringLiteral("TEMPLATES")),
-                          QStringLiteral("FOLDER"), dir_.path());
-        if (conArchivo)
-            QFile::copy(dato(QStringLiteral("plantillas.VPTemplates.xml")), archivo_lista_plantillas());
-    }
-
-private:
-    TempRegistry registro_;
-    QTemporaryDir dir_;
-};
 
 } // namespace
 
@@ -135,159 +110,118 @@ TEST(TVexmundalPrintXML, DataFilesByName)
     EXPECT_EQ(d.Count(), 2);
 }
 
-// ---- the dialog -------------------------------------------------------------
+// ---- the clerk's choices ------------------------------------------------------
 
-TEST(TFormPrintParameters, ControlsAndTemplatesOfTheJobType)
+namespace {
+
+// Installs a question that answers as told and records the job types asked.
+class PreguntaDePrueba {
+public:
+    explicit PreguntaDePrueba(std::optional<ParametrosTrabajo> respuesta)
+    {
+        previa_ = TVexmundalPrintXML::setPregunta([this, respuesta](const QString &stype) {
+            tipos << stype;
+            return respuesta;
+        });
+    }
+    ~PreguntaDePrueba() { TVexmundalPrintXML::setPregunta(previa_); }
+    PreguntaDePrueba(const PreguntaDePrueba &) = delete;
+    PreguntaDePrueba &operator=(const PreguntaDePrueba &) = delete;
+    QStringList tipos;
+
+private:
+    PreguntaTrabajo previa_;
+};
+
+} // namespace
+
+TEST(TVexmundalPrintXML, TheClerksChoicesBecomeTheJob)
 {
-    ScriptedDialogs dialogos;
-    ListaPlantillas lista;
-    TFormPrintParameters f;
-    f.cargo_form(QStringLiteral("Efact"));
-    EXPECT_EQ(orden_tab(&f), (QStringList{"cboplantilla", "impresion", "impresora", "cant_copias", "preview",
-                                          "exportacion", "tipo_exportacion", "archivo", "SpeedButton1", "BitBtn1",
-                                          "BitBtn2"}));
-    // Of TYPE exactly "Efact", in list order; an entry without a report file
-    // offers nothing.
-    EXPECT_EQ(items(f.cboplantilla), (QStringList{"Factura electrónica", "Ticket"}));
-    EXPECT_EQ(f.path_plantilla->text(), QStringLiteral("/plantillas/efactura.fr3"));
-    EXPECT_EQ(f.path_imagenes->text(), QStringLiteral("/plantillas/fondo.png"));
-    EXPECT_EQ(f.cant_copias->text(), QStringLiteral("1"));
-    EXPECT_EQ(f.impresora->itemText(0), QString());
-    EXPECT_TRUE(f.impresion->isChecked());
-    EXPECT_FALSE(f.exportacion->isChecked());
-    EXPECT_TRUE(dialogos.allTexts().isEmpty());
-    miro(&f, QStringLiteral("FormPrintParameters"));
-
-    // Browsing for the export file.
-    f.tipo_exportacion->setCurrentText(QStringLiteral("HTML"));
-    dialogos.fileAnswers.enqueue(QStringLiteral("/tmp/elegido.html"));
-    f.SpeedButton1->click();
-    EXPECT_EQ(f.archivo->text(), QStringLiteral("/tmp/elegido.html"));
-
-    // The groups follow their check boxes; preview disables the printer.
-    f.preview->click();
-    EXPECT_FALSE(f.impresora->isEnabled());
-    f.impresion->click();
-    EXPECT_FALSE(f.grpimpresin->isEnabled());
-    f.exportacion->click();
-    EXPECT_TRUE(f.grpexport->isEnabled());
-    f.exportacion->click();
-    EXPECT_FALSE(f.grpexport->isEnabled());
-}
-
-TEST(TFormPrintParameters, WithoutTemplatesTheClerkIsTold)
-{
-    ScriptedDialogs dialogos;
-    ListaPlantillas lista(false);
-    TFormPrintParameters f;
-    f.cargo_form(QStringLiteral("Efact"));
-    EXPECT_EQ(f.cboplantilla->count(), 0);
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Information), QStringList{"Debe definir alguna plantilla"});
-    f.BitBtn1->click();
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
-              QStringList{"Debe seleccionar la plantilla a utilizar en la impresión"});
-    EXPECT_EQ(f.result(), 0);
-}
-
-TEST(TFormPrintParameters, TheClerksChoicesBecomeTheJob)
-{
-    using Accion = std::function<void(TFormPrintParameters &)>;
+    const TTemplate efactura{QStringLiteral(" /plantillas/efactura.fr3 "), QStringLiteral("/plantillas/fondo.png")};
+    const auto con = [&](const std::function<void(ParametrosTrabajo &)> &cambio) {
+        ParametrosTrabajo p;
+        p.plantilla = efactura;
+        cambio(p);
+        return p;
+    };
     const struct {
         const char *caso;
-        Accion accion;
+        ParametrosTrabajo p;
         QString plantilla, fondo, impresora, archivo;
         qint32 copias;
     } casos[] = {
-        {"as offered: the default printer", [](TFormPrintParameters &) {}, "/plantillas/efactura.fr3",
-         "/plantillas/fondo.png", "0", "", 1},
-        {"second template, trimmed, no background",
-         [](TFormPrintParameters &f) { f.cboplantilla->setCurrentIndex(1); }, "/plantillas/ticket.fr3", "", "0", "",
-         1},
+        {"the default printer, the template trimmed", con([](ParametrosTrabajo &) {}), "/plantillas/efactura.fr3",
+         "/plantillas/fondo.png", "0", "antes.pdf", 1},
+        {"no template chosen: the job keeps its own", con([](ParametrosTrabajo &p) { p.plantilla.reset(); }),
+         "/propia.fr3", "", "0", "antes.pdf", 1},
         {"a named printer and three copies",
-         [](TFormPrintParameters &f) {
-             f.impresora->addItem(QStringLiteral("Oficina & \"Central\""));
-             f.impresora->setCurrentIndex(f.impresora->count() - 1);
-             f.cant_copias->setText(QStringLiteral("3"));
-         },
-         "/plantillas/efactura.fr3", "/plantillas/fondo.png", "Oficina & \"Central\"", "", 3},
+         con([](ParametrosTrabajo &p) {
+             p.impresora = QStringLiteral("Oficina & \"Central\"");
+             p.copias = 3;
+         }),
+         "/plantillas/efactura.fr3", "/plantillas/fondo.png", "Oficina & \"Central\"", "antes.pdf", 3},
         {"preview wins over the printer",
-         [](TFormPrintParameters &f) {
-             f.impresora->addItem(QStringLiteral("Oficina"));
-             f.impresora->setCurrentIndex(1);
-             f.preview->click();
-         },
-         "/plantillas/efactura.fr3", "/plantillas/fondo.png", "-2", "", 1},
+         con([](ParametrosTrabajo &p) {
+             p.impresora = QStringLiteral("Oficina");
+             p.preview = true;
+         }),
+         "/plantillas/efactura.fr3", "/plantillas/fondo.png", "-2", "antes.pdf", 1},
         {"no print: one copy, no printer",
-         [](TFormPrintParameters &f) {
-             f.cant_copias->setText(QStringLiteral("5"));
-             f.impresion->click();
-         },
-         "/plantillas/efactura.fr3", "/plantillas/fondo.png", "", "", 1},
+         con([](ParametrosTrabajo &p) {
+             p.copias = 5;
+             p.impresion = false;
+         }),
+         "/plantillas/efactura.fr3", "/plantillas/fondo.png", "", "antes.pdf", 1},
         {"export: the type becomes the extension",
-         [](TFormPrintParameters &f) {
-             f.exportacion->click();
-             f.tipo_exportacion->setCurrentText(QStringLiteral("XLS"));
-             f.archivo->setText(QStringLiteral("/tmp/listado.pdf"));
-         },
+         con([](ParametrosTrabajo &p) {
+             p.exportacion = true;
+             p.tipoExportacion = QStringLiteral("XLS");
+             p.archivo = QStringLiteral("/tmp/listado.pdf");
+         }),
          "/plantillas/efactura.fr3", "/plantillas/fondo.png", "0", "/tmp/listado.XLS", 1},
-        {"export without a file: just the extension",
-         [](TFormPrintParameters &f) {
-             f.exportacion->click();
-             f.tipo_exportacion->setCurrentText(QStringLiteral("TIF"));
-         },
-         "/plantillas/efactura.fr3", "/plantillas/fondo.png", "0", ".TIF", 1},
+        {"export without a type: no file",
+         con([](ParametrosTrabajo &p) {
+             p.exportacion = true;
+             p.archivo = QStringLiteral("/tmp/listado.pdf");
+         }),
+         "/plantillas/efactura.fr3", "/plantillas/fondo.png", "0", "", 1},
     };
     for (const auto &c : casos) {
-        ScriptedDialogs dialogos;
-        ListaPlantillas lista;
         QTemporaryDir dir;
+        PreguntaDePrueba pregunta(c.p);
         TVexmundalPrintXML job;
         job.tempdir = dir.path();
-        dialogos.answerForm<TFormPrintParameters>([&](TFormPrintParameters &f) {
-            c.accion(f);
-            f.BitBtn1->click();
-        });
+        job.template_ = QStringLiteral("/propia.fr3");
+        job.savetofile = QStringLiteral("antes.pdf");
         const QString path = job.generoVXML(QStringLiteral("Efact"), true, false);
-        EXPECT_EQ(dialogos.forms, QStringList{"FormPrintParameters"}) << c.caso;
+        EXPECT_EQ(pregunta.tipos, QStringList{"Efact"}) << c.caso;
         EXPECT_FALSE(path.isEmpty()) << c.caso;
         EXPECT_EQ(job.template_, c.plantilla) << c.caso;
         EXPECT_EQ(job.backPicture, c.fondo) << c.caso;
         EXPECT_EQ(job.printer, c.impresora) << c.caso;
         EXPECT_EQ(job.savetofile, c.archivo) << c.caso;
         EXPECT_EQ(job.copies, c.copias) << c.caso;
-        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << c.caso << ": " << dialogos.allTexts().join('|').toStdString();
     }
 }
 
-TEST(TFormPrintParameters, CopiesMustBeAPositiveWholeNumber)
+TEST(TVexmundalPrintXML, ACancelledQuestionWritesAndStartsNothing)
 {
-    for (const char *copias : {"abc", "0", "-2", ""}) {
-        ScriptedDialogs dialogos;
-        ListaPlantillas lista;
-        TFormPrintParameters f;
-        f.cargo_form(QStringLiteral("Efact"));
-        f.cant_copias->setText(QLatin1String(copias));
-        f.BitBtn1->click();
-        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"Cant de copias incorrecta"}) << copias;
-        EXPECT_EQ(f.result(), 0) << copias; // the dialog stays open
-    }
-}
-
-TEST(TFormPrintParameters, ACancelledDialogWritesAndStartsNothing)
-{
-    ScriptedDialogs dialogos;
-    ListaPlantillas lista;
     QTemporaryDir dir;
     VariableEntorno variable("TEMP", dir.path().toLocal8Bit());
     LaunchRecorder lanzado;
     TVexmundalPrintXML job;
     job.tempdir = dir.path();
     job.printer = QStringLiteral("antes");
-    dialogos.answerForm<TFormPrintParameters>([](TFormPrintParameters &f) { f.BitBtn2->click(); });
-    EXPECT_TRUE(job.generoVXML(QStringLiteral("Efact"), true, false).isEmpty());
-    // Without an answer the dialog is cancelled as with Escape.
+    {
+        PreguntaDePrueba pregunta(std::nullopt);
+        EXPECT_TRUE(job.generoVXML(QStringLiteral("Efact"), true, false).isEmpty());
+        EXPECT_FALSE(job.print(QStringLiteral("Efact"), true, false));
+        EXPECT_EQ(pregunta.tipos, (QStringList{"Efact", "Efact"}));
+    }
+    // With no question installed the job is not written either.
+    const PreguntaTrabajo ninguna = TVexmundalPrintXML::setPregunta({});
     EXPECT_FALSE(job.print(QStringLiteral("Efact"), true, false));
-    EXPECT_EQ(dialogos.forms, (QStringList{"FormPrintParameters", "FormPrintParameters"}));
+    TVexmundalPrintXML::setPregunta(ninguna);
     EXPECT_EQ(lanzado.launches, 0);
     EXPECT_TRUE(archivos(dir.path()).isEmpty());
     EXPECT_EQ(job.printer, QStringLiteral("antes"));

@@ -4,6 +4,8 @@
 // and export (type and file).
 #pragma once
 
+#include "report/tvexmundalprintxml.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -16,23 +18,6 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-// A template of the print program's list: its report file and background.
-struct TTemplate {
-    QString filename;
-    QString image;
-};
-
-// The print program's template list of this program: FOLDER of section
-// TEMPLATES of "VexmundalPrint.ini" + "/" + the program's stem up to its
-// first "." + ".VPTemplates.xml".
-QString archivo_lista_plantillas();
-
-// The templates of that list whose TYPE is stype (exactly), in order, with
-// the names to show. No file, or a file that does not parse, gives none.
-QList<QPair<QString, TTemplate>> leo_lista_plantillas(const QString &stype);
-// The same from the list's bytes.
-QList<QPair<QString, TTemplate>> plantillas_de_lista(const QByteArray &contenido, const QString &stype);
-
 class TFormPrintParameters : public QDialog {
     Q_OBJECT
 public:
@@ -43,6 +28,12 @@ public:
 
     // The template of the chosen entry; null when none is chosen.
     const TTemplate *plantilla_elegida() const;
+    // What the clerk chose, for the print job.
+    ParametrosTrabajo parametros() const;
+
+    // Installs the dialog as the print jobs' question (TVexmundalPrintXML),
+    // shown through the dialogs service.
+    static void instalo();
 
     QComboBox *cboplantilla;
     QLabel *path_plantilla;

@@ -18,14 +18,18 @@ public:
 
     // Shows the buttons the report offers; with exactly one, `res` is set
     // to it and the dialog need not be shown.
-    void Set_Reporte(TReporteFr3 *reporte);
+    void Set_Reporte(const TReporteFr3 *reporte);
+
+    // Installs the dialog (and the folder dialog of the print job files) as
+    // the reports' questions, shown through the dialogs service.
+    static void instalo();
 
     QToolButton *BtnDoc;
     QToolButton *BtnImp;
     QToolButton *BtnHtml;
     QToolButton *BtnVxml;
     QToolButton *btnexcel;
-    TReporteFr3 *ReporteFr3 = nullptr;
+    const TReporteFr3 *ReporteFr3 = nullptr;
     TReportResult res = RepNone;
 
 private:

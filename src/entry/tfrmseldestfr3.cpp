@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-#include "report/tfrmseldestfr3.h"
+#include "entry/tfrmseldestfr3.h"
 
 #include "common/kitformulario.h"
-#include "common/settings.h"
+#include "common/dialogs.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -46,30 +46,33 @@ QToolButton *TFrmSelDestFr3::boton(const char *nombre, const QString &texto, con
     return b;
 }
 
-void TFrmSelDestFr3::Set_Reporte(TReporteFr3 *reporte)
+void TFrmSelDestFr3::Set_Reporte(const TReporteFr3 *reporte)
 {
     ReporteFr3 = reporte;
+    const QList<TReportResult> destinos = reporte->Destinos();
     const struct {
         QToolButton *boton;
-        bool mostrar;
         TReportResult res;
     } botones[] = {
-        {BtnDoc, reporte->PdfDocument, RepPdf},
-        {BtnImp, reporte->PrintDocument, RepPrint},
-        {BtnHtml, reporte->HtmlDocument, RepHtml},
-        {BtnVxml, reporte->Vxml || leo_debug(), RepVxml},
-        {btnexcel, reporte->XlsDocument, RepExcel},
+        {BtnDoc, RepPdf}, {BtnImp, RepPrint}, {BtnHtml, RepHtml}, {BtnVxml, RepVxml}, {btnexcel, RepExcel},
     };
-    int mostrados = 0;
-    TReportResult unico = RepNone;
-    for (const auto &b : botones) {
-        b.boton->setVisible(b.mostrar);
-        if (b.mostrar) {
-            ++mostrados;
-            unico = b.res;
-        }
-    }
+    for (const auto &b : botones)
+        b.boton->setVisible(destinos.contains(b.res));
     layout()->activate();
-    if (mostrados == 1)
-        res = unico;
+    if (destinos.size() == 1)
+        res = destinos.front();
+}
+
+void TFrmSelDestFr3::instalo()
+{
+    TReporteFr3::setPreguntas(PreguntasReporte{
+        [](const TReporteFr3 &reporte) {
+            TFrmSelDestFr3 dlg;
+            dlg.Set_Reporte(&reporte);
+            if (dlg.res == RepNone)
+                orv::dialogs().exec(dlg);
+            return dlg.res;
+        },
+        [](const QString &inicial) { return orv::dialogs().directory(QStringLiteral("Seleccione Directorio"), inicial); },
+    });
 }

@@ -1,33 +1,23 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-#include "report/tformprintparameters.h"
+#include "entry/tformprintparameters.h"
 
 #include "common/dialogs.h"
 #include "common/kitformulario.h"
 #include "common/mensajes.h"
-#include "common/settings.h"
-#include "common/xmlnodes.h"
+#include "report/impresionpdf.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QDomDocument>
-#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-QString texto_hijo(const QDomElement &e, const char *nombre)
-{
-    return e.firstChildElement(QLatin1String(nombre)).text();
-}
 
 QLabel *ruta(QWidget *padre, const char *nombre)
 {
@@ -39,39 +29,6 @@ QLabel *ruta(QWidget *padre, const char *nombre)
 }
 
 } // namespace
-
-QString archivo_lista_plantillas()
-{
-    const QString carpeta = leo_ini_registro(QStringLiteral("VexmundalPrint.ini"), QStringLiteral("TEMPLATES"),
-                                             QStringLiteral("FOLDER"));
-    const QString stem = doy_nombre_exe().section(QLatin1Char('.'), 0, 0);
-    return QDir(carpeta).filePath(stem + QStringLiteral(".VPTemplates.xml"));
-}
-
-QList<QPair<QString, TTemplate>> leo_lista_plantillas(const QString &stype)
-{
-    QFile f(archivo_lista_plantillas());
-    return f.open(QIODevice::ReadOnly) ? plantillas_de_lista(f.readAll(), stype) : QList<QPair<QString, TTemplate>>();
-}
-
-QList<QPair<QString, TTemplate>> plantillas_de_lista(const QByteArray &contenido, const QString &stype)
-{
-    QList<QPair<QString, TTemplate>> r;
-    QDomDocument doc;
-    if (!leo_documento_xml(contenido, doc))
-        return r;
-    for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        if (texto_hijo(e, "TYPE") != stype)
-            continue;
-        TTemplate t{texto_hijo(e, "FILE"), texto_hijo(e, "IMAGE")};
-        const QString nombre = texto_hijo(e, "NAME");
-        // An entry without a name or a report file offers nothing to choose.
-        if (nombre.isEmpty() || t.filename.trimmed().isEmpty())
-            continue;
-        r.append({nombre, t});
-    }
-    return r;
-}
 
 void cargo_plantillas(QComboBox *combo, QList<TTemplate> &plantillas, const QString &stype)
 {
@@ -159,7 +116,7 @@ void TFormPrintParameters::cargo_form(const QString &stype)
     cboplantillaChange();
     impresora->clear();
     impresora->addItem(QString());
-    impresora->addItems(QPrinterInfo::availablePrinterNames());
+    impresora->addItems(impresoras_del_sistema());
     impresora->setCurrentIndex(0);
     cant_copias->setText(QStringLiteral("1"));
 }
@@ -221,4 +178,31 @@ void TFormPrintParameters::SpeedButton1Click()
                                                         QString());
     if (!elegido.isEmpty())
         archivo->setText(elegido);
+}
+
+ParametrosTrabajo TFormPrintParameters::parametros() const
+{
+    ParametrosTrabajo p;
+    if (const TTemplate *t = plantilla_elegida())
+        p.plantilla = *t;
+    p.impresion = impresion->isChecked();
+    p.copias = cant_copias->text().trimmed().toInt();
+    p.preview = preview->isChecked();
+    // The first entry, blank, stands for the default printer.
+    p.impresora = impresora->currentIndex() > 0 ? impresora->currentText() : QString();
+    p.exportacion = exportacion->isChecked();
+    p.tipoExportacion = tipo_exportacion->currentIndex() >= 0 ? tipo_exportacion->currentText() : QString();
+    p.archivo = archivo->text();
+    return p;
+}
+
+void TFormPrintParameters::instalo()
+{
+    TVexmundalPrintXML::setPregunta([](const QString &stype) -> std::optional<ParametrosTrabajo> {
+        TFormPrintParameters f;
+        f.cargo_form(stype);
+        if (orv::dialogs().exec(f) != QDialog::Accepted)
+            return std::nullopt;
+        return f.parametros();
+    });
 }
