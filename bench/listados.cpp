@@ -25,6 +25,7 @@
 #include "billing/reportes.h"
 #include "common/error.h"
 #include "data/dbconn.h"
+#include "entry/relleno.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -274,8 +275,8 @@ int mido(ObjetosGlobales &og, int veces)
     QElapsedTimer reloj;
     reloj.start();
     Reportes::TotalesEmitidos tot;
-    r.listar_documentos_emitidos(&vista, QDate(2000, 1, 1), QDate(2099, 12, 31), 0, 0, QString(), true, true, true, true,
-                                 false, tot);
+    lleno_lista(&vista, factura::filas_lista(r.filas_documentos_emitidos(QDate(2000, 1, 1), QDate(2099, 12, 31), 0, 0,
+                                                                        QString(), true, true, true, true, false, tot)));
     QApplication::processEvents();
     const double ms = reloj.nsecsElapsed() / 1e6;
     rusage uso{};

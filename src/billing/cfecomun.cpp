@@ -2,7 +2,6 @@
 #include "billing/cfecomun.h"
 
 #include "common/error.h"
-#include "common/mensajes.h"
 #include "data/transaccion.h"
 #include "efactura/clasescfe.h"
 #include "efactura/edocumento.h"
@@ -93,7 +92,7 @@ bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, c
 }
 
 bool numeracion_del_envio(ENumeracion &numeracion, DBConn *db, Numeracion_EDoc &n, bool numerar,
-                          const std::function<void()> &guardo)
+                          const std::function<void()> &guardo, QStringList &avisos)
 {
     QString serieReg, tipoReg;
     int numeroReg = 0;
@@ -115,10 +114,9 @@ bool numeracion_del_envio(ENumeracion &numeracion, DBConn *db, Numeracion_EDoc &
         if (numerado)
             return true;
     }
-    // Told once the transaction has ended.
     if (!sinCae.isEmpty())
-        informo(sinCae);
-    informo(QStringLiteral("No se pudo Numerar Documento para DGI"));
+        avisos << sinCae;
+    avisos << QStringLiteral("No se pudo Numerar Documento para DGI");
     return false;
 }
 

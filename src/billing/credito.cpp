@@ -7,7 +7,6 @@
 #include "billing/factura.h"
 #include "billing/saldos.h"
 #include "common/error.h"
-#include "common/mensajes.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/transaccion.h"
@@ -19,7 +18,6 @@
 #include "masterdata/clientes.h"
 #include "masterdata/patron.h"
 
-#include <QTreeWidget>
 
 using namespace sql;
 
@@ -239,15 +237,16 @@ credito::Grabacion credito::salvo()
         throw;
     }
 
-    // Committed: now the clerk is told, and the CFE leaves.
+    // Committed: now the CFE leaves, and the form tells the clerk.
+    Grabacion g;
     if (!sinCae_.isEmpty())
-        informo(sinCae_);
+        g.avisos << sinCae_;
     if (numerara && numero > 0) {
-        informo(QStringLiteral("Nota de Credito Nro: ") + QString::number(numero));
+        g.avisos << QStringLiteral("Nota de Credito Nro: ") + QString::number(numero);
         if (v_.config && v_.config->Ambiente > 0)
             Envio_Dgi(true);
     }
-    return {};
+    return g;
 }
 
 void credito::paso(const char *nombre)
@@ -510,8 +509,8 @@ Dinero credito::calculo_saldo(int num, int debito)
     return (total - debitado).redondeado(2);
 }
 
-void credito::cargo_lista_Creditos(QTreeWidget *lineas, QTreeWidget *lista, const QDate &fecha, int debito, int moneda,
-                                   int cliente)
+orv::FilasLista credito::cargo_lista_Creditos(const orv::FilasLista &lineas, const QDate &fecha, int debito, int moneda,
+                                              int cliente)
 {
     const Dinero tasaIva = dinero(fact().doy_valor_impuesto(QStringLiteral("IVA"), fecha, 0));
     struct Nota {
@@ -524,41 +523,40 @@ void credito::cargo_lista_Creditos(QTreeWidget *lineas, QTreeWidget *lista, cons
          !cons.Eof(); cons.Next())
         notas << Nota{cons.FieldByName(QStringLiteral("numero")).AsInteger(), dinero(cons, "total")};
     cons.Close();
+    orv::FilasLista filas;
     for (const Nota &n : std::as_const(notas)) {
         Dinero libre = calculo_saldo(n.numero, debito);
         if (libre > Dinero(1))
-            for (int i = 0; i < lineas->topLevelItemCount(); ++i) {
-                const QTreeWidgetItem *l = lineas->topLevelItem(i);
-                if (l->text(0).trimmed().toInt() != n.numero)
+            for (const orv::FilaLista &l : lineas) {
+                if (l.textos.value(0).trimmed().toInt() != n.numero)
                     continue;
-                const Dinero importe = Dinero::de_texto(l->text(2).trimmed());
+                const Dinero importe = Dinero::de_texto(l.textos.value(2).trimmed());
                 libre -= importe;
-                if (!l->text(3).isEmpty())
+                if (!l.textos.value(3).isEmpty())
                     libre -= importe * tasaIva / 100;
             }
         if (libre > Dinero(1))
-            new QTreeWidgetItem(lista, {QString::number(n.numero), QStringLiteral("--"),
-                                        QStringLiteral("%1").arg(n.total.texto(2), 15),
-                                        QStringLiteral("%1").arg(libre.texto(2), 15)});
+            filas << orv::FilaLista{{QString::number(n.numero), QStringLiteral("--"),
+                                     QStringLiteral("%1").arg(n.total.texto(2), 15),
+                                     QStringLiteral("%1").arg(libre.texto(2), 15)},
+                                    orv::Marca::Ninguna,
+                                    {}};
     }
+    return filas;
 }
 
 // ---------------------------------------------------------------- lists
 
-void credito::cargo_lv_creditos_sinCliente(QTreeWidget *lv)
+orv::FilasLista credito::cargo_lv_creditos_sinCliente()
 {
-    lv->setUpdatesEnabled(false);
-    lv->clear();
-    patron::cargo_lista(lv, cons,
-                        {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM TR000051"),
-                         QStringLiteral("WHERE cod_cli IS NULL OR cod_cli <= 0"), QStringLiteral("ORDER BY cliente")},
-                        QStringList{QStringLiteral("cliente")});
-    lv->setUpdatesEnabled(true);
+    return patron::filas_lista(cons,
+                               {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM TR000051"),
+                                QStringLiteral("WHERE cod_cli IS NULL OR cod_cli <= 0"), QStringLiteral("ORDER BY cliente")},
+                               QStringList{QStringLiteral("cliente")});
 }
 
-void credito::cargo_lv_no_numeradas(QTreeWidget *lv, int cliente, int moneda)
+orv::FilasLista credito::cargo_lv_no_numeradas(int cliente, int moneda)
 {
-    lv->clear();
     QStringList s{QStringLiteral("SELECT *"), QStringLiteral("FROM TR000051 c"), QStringLiteral("WHERE c.numero = 0"),
                   viva(QStringLiteral("c"))};
     if (cliente > 0)
@@ -580,12 +578,12 @@ void credito::cargo_lv_no_numeradas(QTreeWidget *lv, int cliente, int moneda)
                       cons.FieldByName(QStringLiteral("codigo")).AsInteger(),
                       cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed(), dinero(cons, "total")};
     cons.Close();
-    for (const Fila &f : std::as_const(filas)) {
-        auto *item = new QTreeWidgetItem(
-            lv, {f.fecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(f.numero),
-                 v_.clientes ? v_.clientes->doy_nombre(f.cliente) : QString(),
-                 v_.tipos ? v_.tipos->doy_Nombre(f.tipo) : QString(), f.total.texto(2), QString::number(f.codigo)});
-        item->setData(0, Qt::UserRole, f.codigo);
-        item->setCheckState(0, Qt::Unchecked);
-    }
+    orv::FilasLista lista;
+    for (const Fila &f : std::as_const(filas))
+        lista << orv::FilaLista{{f.fecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(f.numero),
+                                 v_.clientes ? v_.clientes->doy_nombre(f.cliente) : QString(),
+                                 v_.tipos ? v_.tipos->doy_Nombre(f.tipo) : QString(), f.total.texto(2),
+                                 QString::number(f.codigo)},
+                                orv::Marca::SinTildar, f.codigo};
+    return lista;
 }

@@ -18,8 +18,8 @@
 // every invoice the note names now or named before this save, by the one
 // balance rule (an annulled note credits nothing, so annulling it gives the
 // balances back). A new note that cannot be numbered is not saved at all.
-// After the commit the clerk is told the number and the CFE is posted when
-// e-invoicing is on. A credit note writes no current-account movement: the
+// After the commit the CFE is posted when e-invoicing is on, and the save's
+// result holds the number for the form to tell. A credit note writes no current-account movement: the
 // statement reads the notes themselves.
 //
 // The amounts each invoice and invoice line has been credited (the entry
@@ -28,6 +28,7 @@
 #pragma once
 
 #include "common/dinero.h"
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 #include "efactura/ecoleccion.h"
@@ -43,7 +44,6 @@ class DBConn;
 class EDocumento;
 class EIndicadores_facturacion;
 class ENumeracion;
-class QTreeWidget;
 class Tipos_Doc_DGI;
 class Tmonedas;
 class ValoresRtf;
@@ -159,14 +159,17 @@ public:
     // numbered, with what the clerk is to be told as information, in order
     // (why no CAE range numbered it, when that was the reason, then "No se
     // Pudo Numerar Nota de Credito"); nothing is written then and no
-    // transaction is open.
+    // transaction is open. Saved, avisos holds why no CAE range numbered it
+    // (when the register had none) and "Nota de Credito Nro: " with the
+    // number the save gave it; the form shows them before the sending's
+    // texts.
     struct Grabacion {
         bool grabado = true;
         QStringList avisos;
         explicit operator bool() const { return grabado; }
     };
-    // Saves the note whole (see above). Once committed the clerk is told its
-    // number and the CFE is posted. Database errors raise, with nothing
+    // Saves the note whole (see above). Once committed the CFE of a note
+    // the save numbered is posted. Database errors raise, with nothing
     // saved.
     Grabacion salvo();
     // Numbers a saved note without a number, stores it and posts the CFE
@@ -196,9 +199,9 @@ public:
     // The last sending's result with its texts for the clerk; the form clears
     // it before a save and shows its texts after.
     ESobre::Envio ultimoEnvio;
-    // Fills an empty CFE from the note; false (the clerk told) when
-    // numbering was asked for and failed.
-    bool cargo_EDocumento(EDocumento &d, bool numerar);
+    // Fills an empty CFE from the note; false when numbering was asked for
+    // and failed, what the clerk is to read then appended to avisos.
+    bool cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos = nullptr);
 
     // ---- look-ups of saved notes
     // A note of that number (and of that kind, client and currency when
@@ -230,8 +233,8 @@ public:
     // number, then "--", the total and what is left (15 wide, 2 decimals),
     // less what the debit note's lines (caption the note's number, column 2
     // the amount, column 3 not empty: taxed) already take.
-    void cargo_lista_Creditos(QTreeWidget *lineas, QTreeWidget *lista, const QDate &fecha, int debito, int moneda,
-                              int cliente);
+    orv::FilasLista cargo_lista_Creditos(const orv::FilasLista &lineas, const QDate &fecha, int debito, int moneda,
+                                         int cliente);
 
     // ---- the paper print (creditoimpresion.cpp)
     // Fills the folder's "credito.rtf" (its name found without regard to
@@ -244,11 +247,11 @@ public:
 
     // ---- lists
     // The client names of notes stored without a client code, once each.
-    void cargo_lv_creditos_sinCliente(QTreeWidget *lv);
+    orv::FilasLista cargo_lv_creditos_sinCliente();
     // The live notes without a number (of a client and currency when above
     // 0), by date: date, number, client, type, total, key; the key also as
     // the row's data; unticked.
-    void cargo_lv_no_numeradas(QTreeWidget *lv, int cliente, int moneda);
+    orv::FilasLista cargo_lv_no_numeradas(int cliente, int moneda);
 
     // ---- the note
     int codigo = 0;         // key; 0 while never saved

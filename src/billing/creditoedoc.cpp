@@ -26,7 +26,7 @@ Dinero dinero(double x) { return Dinero::de_double(x); }
 
 } // namespace
 
-bool credito::cargo_EDocumento(EDocumento &d, bool numerar)
+bool credito::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
 {
     if (!v_.clientes || !v_.config || !v_.monedas || !v_.paises || !v_.cambio || !v_.numeracion)
         throw EOrvError(QStringLiteral("Faltan objetos para armar el CFE de la nota de credito"));
@@ -49,6 +49,7 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar)
     n.TipoDoc = tipoCfe;
     n.TipoRango = TipoCFE;
     n.Fecha = fecha.date();
+    QStringList descartados;
     if (!numeracion_del_envio(*v_.numeracion, cons.Database, n, numerar, [&] {
             if (numero != 0)
                 return;
@@ -56,7 +57,7 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar)
             Serie = n.Serie;
             salvo_numeracion(codigo, numero, Serie, TipoCFE);
             d.Referencia = QString::number(numero);
-        }))
+        }, avisos ? *avisos : descartados))
         return false;
 
     // 6.
@@ -114,5 +115,8 @@ ESobre::Envio credito::Envio_Dgi(bool numerar)
 {
     if (!v_.sobre)
         throw EOrvError(QStringLiteral("Falta el sobre de los CFE"));
-    return ultimoEnvio = v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d, numerar); }, true);
+    QStringList avisos;
+    ultimoEnvio = v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d, numerar, &avisos); }, true);
+    ultimoEnvio.informes = avisos + ultimoEnvio.informes;
+    return ultimoEnvio;
 }

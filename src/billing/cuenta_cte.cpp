@@ -4,7 +4,6 @@
 #include "data/sentencias.h"
 #include "data/tablas.h"
 
-#include <QTreeWidget>
 
 using namespace sql;
 
@@ -75,14 +74,13 @@ void cuenta_cte::elimino_de_documento(const QString &tip, int documento, int num
                        QStringLiteral("and numero=") + sql::num(num), QStringLiteral("and documento is null")});
 }
 
-void cuenta_cte::cargoLV_docSinCliente(QTreeWidget *lv)
+orv::FilasLista cuenta_cte::cargoLV_docSinCliente()
 {
-    lv->setUpdatesEnabled(false);
-    lv->clear();
+    orv::FilasLista filas;
     for (abro(cons, {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM TR000045"),
                      QStringLiteral("WHERE cod_cli = 0"), QStringLiteral("ORDER BY cliente")});
          !cons.Eof(); cons.Next())
-        new QTreeWidgetItem(lv, {cons.FieldByName(QStringLiteral("cliente")).AsString()});
+        filas << orv::FilaLista{{cons.FieldByName(QStringLiteral("cliente")).AsString()}, orv::Marca::Ninguna, {}};
     cons.Close();
-    lv->setUpdatesEnabled(true);
+    return filas;
 }

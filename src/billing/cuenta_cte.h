@@ -14,6 +14,7 @@
 // there (the document's save).
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 
@@ -21,7 +22,6 @@
 #include <QString>
 
 class DBConn;
-class QTreeWidget;
 
 class cuenta_cte {
 public:
@@ -46,7 +46,7 @@ public:
     // without a key, when num is above 0).
     void elimino_de_documento(const QString &tip, int documento, int num);
     // The client names of the rows without a client code, once each, by name.
-    void cargoLV_docSinCliente(QTreeWidget *lv);
+    orv::FilasLista cargoLV_docSinCliente();
 
     TImpQuery cons;
 

@@ -8,9 +8,7 @@
 #include "data/sentencias.h"
 #include "efactura/tipos_doc_dgi.h"
 
-#include <QApplication>
 #include <QHash>
-#include <QTreeWidget>
 
 using namespace sql;
 using estado_cuenta::documento;
@@ -70,7 +68,6 @@ void cuentaCorriente::ordenar()
 {
     if (Count() < 2)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     // Whether b goes before a.
     const auto cambio = [](const documento &a, const documento &b) {
         if (a.fecha > b.fecha)
@@ -93,7 +90,6 @@ void cuentaCorriente::ordenar()
                 hubo = true;
             }
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void cuentaCorriente::calcularSaldoFinal()
@@ -343,13 +339,12 @@ QList<QStringList> feCuentaCorriente::filas_porFecha()
     return filas;
 }
 
-void feCuentaCorriente::cargo_lv_porFecha(QTreeWidget *lv)
+orv::FilasLista feCuentaCorriente::cargo_lv_porFecha()
 {
-    lv->setUpdatesEnabled(false);
-    lv->clear();
+    orv::FilasLista filas;
     for (const QStringList &fila : filas_porFecha())
-        new QTreeWidgetItem(lv, fila);
-    lv->setUpdatesEnabled(true);
+        filas << orv::FilaLista{fila, orv::Marca::Ninguna, {}};
+    return filas;
 }
 
 // ---------------------------------------------------------------- invoice balances

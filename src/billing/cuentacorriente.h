@@ -11,7 +11,7 @@
 //     cc.cargo("01/05/24", "31/05/24", cliente, 858, false);
 //     cc.ordenar();
 //     cc.calcularSaldoFinal();
-//     cc.cargo_lv_porFecha(lista);                // row i is get_documento(i)
+//     lleno_lista(lista, cc.cargo_lv_porFecha()); // row i is get_documento(i)
 //
 // One rule decides what counts, before the period (the opening balance) and
 // inside it alike:
@@ -36,6 +36,7 @@
 #pragma once
 
 #include "common/dinero.h"
+#include "common/filas.h"
 #include "data/timpquery.h"
 
 #include <QDate>
@@ -46,7 +47,6 @@
 #include <vector>
 
 class DBConn;
-class QTreeWidget;
 class Tipos_Doc_DGI;
 class factura;
 
@@ -130,8 +130,8 @@ public:
     // get_documento(i). No document: one row "--" with the final balance.
     // Amounts "0.00" (no thousands separator).
     QList<QStringList> filas_porFecha();
-    // Empties the list and fills it with those rows.
-    void cargo_lv_porFecha(QTreeWidget *lv);
+    // The same as list rows.
+    orv::FilasLista cargo_lv_porFecha();
 
     // Recomputes and stores one invoice's balance by the balance rule;
     // nothing for 0.

@@ -5,7 +5,6 @@
 #include "billing/cuenta_cte.h"
 #include "billing/saldos.h"
 #include "common/error.h"
-#include "common/mensajes.h"
 #include "common/utilidades.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"

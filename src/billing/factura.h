@@ -23,9 +23,10 @@
 // CFE number claim (the register's unique index decides), header, lines,
 // addenda, references, CRT links, movement and balance. On any failure
 // nothing of it stays and the fields hold what they held before. Only after
-// the commit does it tell the clerk the number, post the CFE (when this save
-// claimed the number and e-invoicing is on) or write the proforma's PDF.
-// The clerk is told through the dialogs service; database errors raise.
+// the commit does it post the CFE (when this save claimed the number and
+// e-invoicing is on) or write the proforma's PDF. What the clerk is to read
+// comes back in the save's result for the form to show; database errors
+// raise.
 #pragma once
 
 #include "common/dinero.h"
@@ -35,6 +36,7 @@
 #include "efactura/ecoleccion.h"
 #include "efactura/esobre.h"
 #include "transport/fact_crt.h"
+#include "common/filas.h"
 #include "transport/id_en_lista.h"
 
 #include <QDate>
@@ -48,8 +50,6 @@ class DBConn;
 class EDocumento;
 class EIndicadores_facturacion;
 class ENumeracion;
-class QComboBox;
-class QTreeWidget;
 class Tmonedas;
 class clientes;
 class credito;
@@ -252,46 +252,41 @@ public:
     // The quantity of one line not yet credited; 0 when there is no line.
     Dinero doySaldoCantidadDeLinea(int cod, int lin);
 
-    // ---- queries and list fillers (facturalistas.cpp)
-    // Each filler empties its control and fills it from the rows of its
-    // query, which the filas_ functions give without a control. A list row
-    // carries its id_en_lista (codigo: the key, or the number of an old
-    // invoice without one; tipoCfe) under Qt::UserRole of column 0, a combo
-    // item the key as its data. Amounts are right-aligned in 15 characters
-    // with 2 decimals unless said otherwise.
+    // ---- queries for the lists and combo boxes (facturalistas.cpp)
+    // The filas_ functions give the rows of their query; filas_lista turns
+    // them into list rows, each carrying its id_en_lista (codigo: the key, or
+    // the number of an old invoice without one; tipoCfe) under Qt::UserRole
+    // of column 0; a combo item carries the key as its data. Amounts are
+    // right-aligned in 15 characters with 2 decimals unless said otherwise.
     struct Fila {
         QStringList textos; // the caption, then the sub-items
         id_en_lista id;
     };
-    // Empties the list and fills it with the rows, each with its record;
-    // with casillas each row has its check box, unticked.
-    static void lleno_lista(QTreeWidget *lista, const QList<Fila> &filas, bool casillas = false);
+    // The rows as a list view shows them, each with its record; with
+    // casillas each row has its check box, unticked.
+    static orv::FilasLista filas_lista(const QList<Fila> &filas, bool casillas = false);
     // Invoices with a stored balance above 0, not annulled, not proformas, of
     // the client and currency when above 0, by number: number, type name,
     // total, balance.
     QList<Fila> filas_facturas_con_saldo(int cod_cliente, int cod_moneda);
-    void cargo_lista_facturas_con_saldo(int cod_cliente, int cod_moneda, QTreeWidget *lista);
-    // The same of one type and series: the number in 8 digits.
+    // The same of one type and series: the number in 8 digits; as combo
+    // items, none selected.
     QList<Fila> filas_impagas(int auxCli, int auxMon, const QString &auxCfe, const QString &auxSerie);
-    void cargoCombo_impagas(int auxCli, int auxMon, const QString &auxCfe, const QString &auxSerie, QComboBox *cbo);
+    orv::ListaCombo cargoCombo_impagas(int auxCli, int auxMon, const QString &auxCfe, const QString &auxSerie);
     // Unnumbered invoices (proformas) not annulled, by date: date, number,
     // client, type name, total ("0.00"), key.
     QList<Fila> filas_no_numeradas(int cli, int mon);
-    void cargo_lv_no_numeradas(QTreeWidget *lvEx, int cli, int mon);
     // Annulled invoices of a currency dated from fdesde to fhasta (the whole
     // last day): number, date, client as stored, total ("#,##0.00").
     QList<Fila> filas_facturas_anuladas(int moneda, const QDate &fdesde, const QDate &fhasta);
-    void cargo_lista_facturas_anuladas(QTreeWidget *lista, int moneda, const QDate &fdesde, const QDate &fhasta);
     // The debtors: each client code with a positive stored balance on a
     // numbered, live invoice sold on credit (not a withholding receipt),
     // once, by the client's name (codes the client master no longer has
     // left out): name, document number, dollar and peso balances, both
     // added to the totals. Two statements in all.
     QList<Fila> filas_clientes_con_saldo(Dinero &ValorSaldoDolares, Dinero &ValorSaldoPesos);
-    void cargo_lv_clientes_con_saldo(QTreeWidget *lv, Dinero &ValorSaldoDolares, Dinero &ValorSaldoPesos);
     // The client names stored on invoices without a client code, once each.
     QList<Fila> filas_sin_cod_cli();
-    void cargo_lvFacturas_sinCodCli(QTreeWidget *lv);
     // Gives a client code and a new name (trimmed) to the invoices stored
     // under the old name, as stored.
     void set_nomCodCliente(const QString &nomViejo, const QString &nomNuevo, int codCli);
@@ -301,32 +296,26 @@ public:
     // number, client, references, exempt and taxed subtotals, total.
     QList<Fila> filas_por_ref(const QString &refer, const QString &empresa, int cli, const QDate &des, const QDate &has);
     QList<Fila> filas_por_lin(const QString &refer, const QString &empresa, int cli, const QDate &des, const QDate &has);
-    void buscar_por_ref(const QString &refer, const QString &empresa, QTreeWidget *lista, int cli, const QDate &des,
-                        const QDate &has);
-    void buscar_por_lin(const QString &refer, const QString &empresa, QTreeWidget *lista, int cli, const QDate &des,
-                        const QDate &has);
-    // The series in use, last first; the first selected when selFirst.
-    void cargoCombo_series(QComboBox *cbo, bool selFirst);
+    // The series in use, last first, none selected.
+    orv::ListaCombo cargoCombo_series();
     // The company names in use; selected when there is only one.
-    void cargo_combo_empresas(QComboBox *combo);
+    orv::ListaCombo cargo_combo_empresas();
     // The lines of a saved invoice: "item - description", the item as data;
     // selected when there is only one.
-    void cargo_cmb_conceptosfact(int cf, QComboBox *cmb);
+    orv::ListaCombo cargo_cmb_conceptosfact(int cf);
     // The references of the invoice in memory: type name, number.
-    void cargoLvReferencias(QTreeWidget *lv);
+    QList<Fila> cargoLvReferencias();
     // The CRTs linked to the invoice in memory: number, sender, consignee,
     // company.
     QList<Fila> filas_crts();
-    void cargo_lista_crts(QTreeWidget *lst);
 
     // The copy names of the settings screen (numeros, TR000054): caption the
     // copy number, sub-item its name; none stored: copy 1 "ORIGINAL
     // CLIENTE" and copies 2 to vias "COPIA".
     QList<Fila> filas_vias(int vias);
-    void cargo_lista_vias(QTreeWidget *lista, int vias);
-    // Rewrites the copy names from the list in one transaction: the caption
-    // read as a number (0 when it is none), the first sub-item.
-    void salvo_lista_vias(QTreeWidget *lista);
+    // Rewrites the copy names from rows of that shape in one transaction:
+    // the caption read as a number (0 when it is none), the first sub-item.
+    void salvo_lista_vias(const QList<Fila> &vias);
 
     // ---- the paper print (facturaimpresion.cpp)
     // Fills the template kPlantillaFactura of the folder (its name matched
@@ -374,9 +363,9 @@ public:
     // The last sending's result with its texts for the clerk; the form clears
     // it before a save and shows its texts after.
     ESobre::Envio ultimoEnvio;
-    // Fills an empty CFE from the document; false (the clerk told) when
-    // numbering was asked for and failed.
-    bool cargo_EDocumento(EDocumento &Edoc, bool numerar);
+    // Fills an empty CFE from the document; false when numbering was asked
+    // for and failed, what the clerk is to read then appended to avisos.
+    bool cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos = nullptr);
     // The envelope emptied and one CFE added and filled for the PDF layout; a
     // proforma takes its key as number. Raises when the fill fails.
     EDocumento &creo_EDocumento(bool numerar);

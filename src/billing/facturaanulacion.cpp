@@ -6,7 +6,6 @@
 #include "billing/factura.h"
 
 #include "billing/cfecomun.h"
-#include "common/mensajes.h"
 #include "billing/credito.h"
 #include "billing/cuenta_cte.h"
 #include "billing/saldos.h"

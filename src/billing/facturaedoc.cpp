@@ -6,7 +6,6 @@
 #include "billing/cfecomun.h"
 #include "common/archivos.h"
 #include "common/error.h"
-#include "common/mensajes.h"
 #include "data/sentencias.h"
 #include "data/transaccion.h"
 #include "efactura/calculosdocumento.h"
@@ -88,7 +87,7 @@ Dinero factura::total_del_cfe()
 
 // ---------------------------------------------------------------- filling the CFE
 
-bool factura::cargo_EDocumento(EDocumento &d, bool numerar)
+bool factura::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
 {
     if (!v_.clientes || !v_.config || !v_.monedas || !v_.paises || !v_.cambio || !v_.numeracion)
         throw EOrvError(QStringLiteral("Faltan objetos para armar el CFE de la factura"));
@@ -128,6 +127,7 @@ bool factura::cargo_EDocumento(EDocumento &d, bool numerar)
 
     // 5. A document in the register goes out with its registered number and
     // CAE; one without a number gets it only when asked, stored with it.
+    QStringList descartados;
     if (!numeracion_del_envio(*v_.numeracion, cons.Database, n, numerar, [&] {
             if (numero != 0)
                 return;
@@ -136,7 +136,7 @@ bool factura::cargo_EDocumento(EDocumento &d, bool numerar)
             sql::ejecuto(cons, {QStringLiteral("update TR000043 set"), QStringLiteral("numero=") + num(numero) + u',',
                                 QStringLiteral("serie=") + cons.StrQuoted(Serie),
                                 QStringLiteral("where codigo=") + num(codigo)});
-        }))
+        }, avisos ? *avisos : descartados))
         return false;
 
     // 6.
@@ -197,15 +197,18 @@ ESobre::Envio factura::Envio_Dgi(bool numerar)
     if (!v_.sobre || !v_.config)
         throw EOrvError(QStringLiteral("Falta el sobre de los CFE"));
     efactConfig &config = *v_.config;
-    return ultimoEnvio = v_.sobre->envio_documento(
+    QStringList avisos;
+    ultimoEnvio = v_.sobre->envio_documento(
         [&](EDocumento &d) {
-            if (!cargo_EDocumento(d, numerar))
+            if (!cargo_EDocumento(d, numerar, &avisos))
                 return false;
             d.Imprimir_Guion = config.imprimir_guion;
             d.caracteres_por_linea = v_.configuracion ? v_.configuracion->caractlinea : 0;
             return true;
         },
         config.ajustarAdenda);
+    ultimoEnvio.informes = avisos + ultimoEnvio.informes;
+    return ultimoEnvio;
 }
 
 // ---------------------------------------------------------------- the proforma's PDF
@@ -225,8 +228,9 @@ EDocumento &factura::creo_EDocumento(bool numerar)
     d.sizeCmPixelBase = config.sizeCmPixelBase;
     d.Siempre_Envia_Receptor = config.Siempre_envia_receptor;
     d.Indic_Montos_Brutos = 0;
-    if (!cargo_EDocumento(d, numerar))
-        throw EOrvError(QStringLiteral("No se pudo cargar EDocumento"));
+    QStringList avisos;
+    if (!cargo_EDocumento(d, numerar, &avisos))
+        throw EOrvError((avisos << QStringLiteral("No se pudo cargar EDocumento")).join(u'\n'));
     if (proforma && numero == 0) {
         d.Numero = codigo;
         d.Serie.clear();

@@ -13,14 +13,11 @@
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/clientes.h"
 #include "masterdata/empresa.h"
-#include "masterdata/patron.h"
 #include "transport/crt.h"
 
-#include <QComboBox>
 #include <QHash>
 #include <QMap>
 #include <QSet>
-#include <QTreeWidget>
 #include <algorithm>
 
 using namespace sql;
@@ -50,27 +47,15 @@ id_en_lista id_de_fila(const TImpQuery &q)
     return id;
 }
 
-void lleno_combo(QComboBox *combo, const QStringList &textos, const QList<int> &datos, bool unicoElegido)
-{
-    combo->setUpdatesEnabled(false);
-    combo->clear();
-    for (qsizetype i = 0; i < textos.size(); ++i)
-        combo->addItem(textos.at(i), datos.isEmpty() ? QVariant() : QVariant(datos.at(i)));
-    combo->setCurrentIndex(unicoElegido && combo->count() == 1 ? 0 : -1);
-    combo->setUpdatesEnabled(true);
-}
-
 } // namespace
 
-void factura::lleno_lista(QTreeWidget *lista, const QList<Fila> &filas, bool casillas)
+orv::FilasLista factura::filas_lista(const QList<Fila> &filas, bool casillas)
 {
-    lista->setUpdatesEnabled(false);
-    lista->clear();
+    orv::FilasLista l;
+    l.reserve(filas.size());
     for (const Fila &f : filas)
-        patron::agrego_item(lista, f.textos.value(0), f.textos.mid(1),
-                            casillas ? patron::Marca::SinTildar : patron::Marca::Ninguna)
-            ->setData(0, Qt::UserRole, QVariant::fromValue(f.id));
-    lista->setUpdatesEnabled(true);
+        l << orv::FilaLista{f.textos, casillas ? orv::Marca::SinTildar : orv::Marca::Ninguna, QVariant::fromValue(f.id)};
+    return l;
 }
 
 // ---------------------------------------------------------------- invoices with a balance
@@ -96,11 +81,6 @@ QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_
     return filas;
 }
 
-void factura::cargo_lista_facturas_con_saldo(int cod_cliente, int cod_moneda, QTreeWidget *lista)
-{
-    lleno_lista(lista, filas_facturas_con_saldo(cod_cliente, cod_moneda), true);
-}
-
 QList<factura::Fila> factura::filas_impagas(int auxCli, int auxMon, const QString &auxCfe, const QString &auxSerie)
 {
     QStringList s{QStringLiteral("SELECT codigo,numero"), QStringLiteral("FROM TR000043"), QStringLiteral("WHERE saldo > 0"),
@@ -116,15 +96,12 @@ QList<factura::Fila> factura::filas_impagas(int auxCli, int auxMon, const QStrin
     return filas;
 }
 
-void factura::cargoCombo_impagas(int auxCli, int auxMon, const QString &auxCfe, const QString &auxSerie, QComboBox *cbo)
+orv::ListaCombo factura::cargoCombo_impagas(int auxCli, int auxMon, const QString &auxCfe, const QString &auxSerie)
 {
-    QStringList textos;
-    QList<int> claves;
-    for (const Fila &f : filas_impagas(auxCli, auxMon, auxCfe, auxSerie)) {
-        textos << f.textos.first();
-        claves << int(f.id.codigo);
-    }
-    lleno_combo(cbo, textos, claves, false);
+    orv::ListaCombo l;
+    for (const Fila &f : filas_impagas(auxCli, auxMon, auxCfe, auxSerie))
+        l.agrego(f.textos.first(), int(f.id.codigo));
+    return l;
 }
 
 // ---------------------------------------------------------------- unnumbered and annulled
@@ -156,11 +133,6 @@ QList<factura::Fila> factura::filas_no_numeradas(int cli, int mon)
     return filas;
 }
 
-void factura::cargo_lv_no_numeradas(QTreeWidget *lvEx, int cli, int mon)
-{
-    lleno_lista(lvEx, filas_no_numeradas(cli, mon), true);
-}
-
 QList<factura::Fila> factura::filas_facturas_anuladas(int moneda, const QDate &fdesde, const QDate &fhasta)
 {
     QList<Fila> filas;
@@ -177,11 +149,6 @@ QList<factura::Fila> factura::filas_facturas_anuladas(int moneda, const QDate &f
                       id_de_fila(cons)};
     cons.Close();
     return filas;
-}
-
-void factura::cargo_lista_facturas_anuladas(QTreeWidget *lista, int moneda, const QDate &fdesde, const QDate &fhasta)
-{
-    lleno_lista(lista, filas_facturas_anuladas(moneda, fdesde, fhasta));
 }
 
 // ---------------------------------------------------------------- clients
@@ -244,11 +211,6 @@ QList<factura::Fila> factura::filas_clientes_con_saldo(Dinero &ValorSaldoDolares
     return filas;
 }
 
-void factura::cargo_lv_clientes_con_saldo(QTreeWidget *lv, Dinero &ValorSaldoDolares, Dinero &ValorSaldoPesos)
-{
-    lleno_lista(lv, filas_clientes_con_saldo(ValorSaldoDolares, ValorSaldoPesos));
-}
-
 QList<factura::Fila> factura::filas_sin_cod_cli()
 {
     QList<Fila> filas;
@@ -260,8 +222,6 @@ QList<factura::Fila> factura::filas_sin_cod_cli()
     cons.Close();
     return filas;
 }
-
-void factura::cargo_lvFacturas_sinCodCli(QTreeWidget *lv) { lleno_lista(lv, filas_sin_cod_cli()); }
 
 void factura::set_nomCodCliente(const QString &nomViejo, const QString &nomNuevo, int codCli)
 {
@@ -381,61 +341,48 @@ QList<factura::Fila> factura::filas_por_lin(const QString &refer, const QString 
     return busco(*this, Busqueda::Linea, refer, empresa, cli, des, has);
 }
 
-void factura::buscar_por_ref(const QString &refer, const QString &empresa, QTreeWidget *lista, int cli,
-                             const QDate &des, const QDate &has)
-{
-    lleno_lista(lista, filas_por_ref(refer, empresa, cli, des, has));
-}
-
-void factura::buscar_por_lin(const QString &refer, const QString &empresa, QTreeWidget *lista, int cli,
-                             const QDate &des, const QDate &has)
-{
-    lleno_lista(lista, filas_por_lin(refer, empresa, cli, des, has));
-}
-
 // ---------------------------------------------------------------- combos of series, companies, lines
 
-void factura::cargoCombo_series(QComboBox *cbo, bool selFirst)
+orv::ListaCombo factura::cargoCombo_series()
 {
-    QStringList series;
+    orv::ListaCombo series;
     for (abro(cons, {QStringLiteral("SELECT DISTINCT serie"), QStringLiteral("FROM TR000043"),
                      QStringLiteral("ORDER BY serie desc")});
          !cons.Eof(); cons.Next())
-        series << cons.FieldByName(QStringLiteral("serie")).AsString();
+        series.agrego(cons.FieldByName(QStringLiteral("serie")).AsString());
     cons.Close();
-    lleno_combo(cbo, series, {}, false);
-    if (selFirst && cbo->count() > 0)
-        cbo->setCurrentIndex(0);
+    return series;
 }
 
-void factura::cargo_combo_empresas(QComboBox *combo)
+orv::ListaCombo factura::cargo_combo_empresas()
 {
-    QStringList empresas;
+    orv::ListaCombo empresas;
+    empresas.seleccionUnica = true;
     for (abro(cons, {QStringLiteral(" select distinct empresa from TR000043"), QStringLiteral("order by empresa")});
          !cons.Eof(); cons.Next())
-        empresas << cons.FieldByName(QStringLiteral("empresa")).AsString();
+        empresas.agrego(cons.FieldByName(QStringLiteral("empresa")).AsString());
     cons.Close();
-    lleno_combo(combo, empresas, {}, true);
+    return empresas;
 }
 
-void factura::cargo_cmb_conceptosfact(int cf, QComboBox *cmb)
+orv::ListaCombo factura::cargo_cmb_conceptosfact(int cf)
 {
-    QStringList textos;
-    QList<int> items;
+    orv::ListaCombo l;
+    l.seleccionUnica = true;
     for (abro(cons, {QStringLiteral("select cod_concepto, concepto, item"), QStringLiteral("from TR000044"),
                      QStringLiteral("where numero = ") + num(cf), QStringLiteral("order by item")});
          !cons.Eof(); cons.Next()) {
         const int item = cons.FieldByName(QStringLiteral("item")).AsInteger();
-        textos << QString::number(item) + QStringLiteral(" - ") + cons.FieldByName(QStringLiteral("concepto")).AsString();
-        items << item;
+        l.agrego(QString::number(item) + QStringLiteral(" - ") + cons.FieldByName(QStringLiteral("concepto")).AsString(),
+                 item);
     }
     cons.Close();
-    lleno_combo(cmb, textos, items, true);
+    return l;
 }
 
 // ---------------------------------------------------------------- the invoice in memory
 
-void factura::cargoLvReferencias(QTreeWidget *lv)
+QList<factura::Fila> factura::cargoLvReferencias()
 {
     QList<Fila> filas;
     for (const Referencia &r : referencias) {
@@ -444,7 +391,7 @@ void factura::cargoLvReferencias(QTreeWidget *lv)
         f.id.tipoCfe = r.TipoDoc;
         filas << f;
     }
-    lleno_lista(lv, filas);
+    return filas;
 }
 
 QList<factura::Fila> factura::filas_crts()
@@ -469,8 +416,6 @@ QList<factura::Fila> factura::filas_crts()
     return filas;
 }
 
-void factura::cargo_lista_crts(QTreeWidget *lst) { lleno_lista(lst, filas_crts()); }
-
 // ---------------------------------------------------------------- copy names
 
 QList<factura::Fila> factura::filas_vias(int vias)
@@ -489,17 +434,13 @@ QList<factura::Fila> factura::filas_vias(int vias)
     return filas;
 }
 
-void factura::cargo_lista_vias(QTreeWidget *lista, int vias) { lleno_lista(lista, filas_vias(vias)); }
-
-void factura::salvo_lista_vias(QTreeWidget *lista)
+void factura::salvo_lista_vias(const QList<Fila> &vias)
 {
     Transaccion t(cons.Database);
     ejecuto(cons, {QStringLiteral("delete from TR000054")});
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = lista->topLevelItem(i);
+    for (const Fila &v : vias)
         inserto_fila(cons, {tablas::TR000054,
-                            {Campo::fijo("via", item->text(0).trimmed().toInt()),
-                             Campo::fijo("descripcion", item->text(1))}});
-    }
+                            {Campo::fijo("via", v.textos.value(0).trimmed().toInt()),
+                             Campo::fijo("descripcion", v.textos.value(1))}});
     t.confirmo();
 }

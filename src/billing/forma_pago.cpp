@@ -8,9 +8,9 @@ using namespace sql;
 
 forma_pago::forma_pago(DBConn *db) : cons(db) {}
 
-void forma_pago::cargo_combo(QComboBox *combo)
+orv::ListaCombo forma_pago::cargo_combo()
 {
-    patron::cargo_combo(combo, cons, {QStringLiteral("select * from TR000049")}, patron::FormaCombo(QStringLiteral("Nombre")));
+    return patron::lista_combo(cons, {QStringLiteral("select * from TR000049")}, patron::FormaCombo(QStringLiteral("Nombre")));
 }
 
 QString forma_pago::doy_nombre(const QString &c)

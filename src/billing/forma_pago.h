@@ -6,20 +6,20 @@
 // engine's quoted literals.
 #pragma once
 
+#include "common/filas.h"
 #include "data/timpquery.h"
 
 #include <QString>
 
 class DBConn;
-class QComboBox;
 
 class forma_pago {
 public:
     explicit forma_pago(DBConn *db);
 
-    // The combo emptied and filled with every method's name, in the order
-    // the engine returns them.
-    void cargo_combo(QComboBox *combo);
+    // Every method's name, in the order the engine returns them, for a
+    // combo emptied first.
+    orv::ListaCombo cargo_combo();
     // The name of a code, the code of a name; empty when there is none.
     QString doy_nombre(const QString &c);
     QString doy_codigo(const QString &n);

@@ -40,9 +40,9 @@ bool gastos::cargo(int cod)
 
 bool gastos::cargo_nombre(const QString &n) { return cargo(doy_codigo(n)); }
 
-void gastos::cargo_combo(QComboBox *combo)
+orv::ListaCombo gastos::cargo_combo()
 {
-    patron::cargo_combo(combo, cons, {QStringLiteral("Select CODIGO, NOMBRE from TR000062")},
+    return patron::lista_combo(cons, {QStringLiteral("Select CODIGO, NOMBRE from TR000062")},
                         patron::FormaCombo(QStringLiteral("NOMBRE")).codigo(QStringLiteral("CODIGO")).omitir_vacios().seleccion_unica());
 }
 

@@ -14,13 +14,13 @@
 // what keeps a concept in use from being deleted.
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 
 #include <QString>
 
 class DBConn;
-class QComboBox;
 
 class gastos {
 public:
@@ -37,9 +37,9 @@ public:
     // Loads the concept (cleared first); false when there is none.
     bool cargo(int codigo);
     bool cargo_nombre(const QString &nombre);
-    // Empties the combo and adds every named concept with its key as the
-    // item's data; a single concept is selected.
-    void cargo_combo(QComboBox *combo);
+    // Every named concept with its key as the item's data, for a combo
+    // emptied first; a single concept is selected.
+    orv::ListaCombo cargo_combo();
     // Highest key plus one; 1 on an empty table.
     int doy_proximo_codigo();
     // Another concept than this one bears the name.

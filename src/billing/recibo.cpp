@@ -17,7 +17,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QTreeWidget>
 
 using namespace sql;
 
@@ -344,23 +343,21 @@ QList<QStringList> recibo::filas_lista_a_cuenta()
     return filas;
 }
 
-void recibo::cargo_lista_a_cuenta(QTreeWidget *lista)
+orv::FilasLista recibo::cargo_lista_a_cuenta()
 {
-    lista->clear();
+    orv::FilasLista filas;
     for (const QStringList &f : filas_lista_a_cuenta())
-        patron::agrego_item(lista, f.value(0), f.mid(1));
+        filas << orv::FilaLista{f, orv::Marca::Ninguna, {}};
+    return filas;
 }
 
-void recibo::cargo_lv_recibos_sinCliente(QTreeWidget *lista)
+orv::FilasLista recibo::cargo_lv_recibos_sinCliente()
 {
-    lista->setUpdatesEnabled(false);
-    lista->clear();
-    patron::cargo_lista(lista, cons,
-                        {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM TR000046"),
-                         QStringLiteral("WHERE numero NOT IN (SELECT numero FROM TR000046 WHERE cod_cli > 0)"),
-                         QStringLiteral("ORDER BY cliente")},
-                        QStringList{QStringLiteral("cliente")});
-    lista->setUpdatesEnabled(true);
+    return patron::filas_lista(cons,
+                               {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM TR000046"),
+                                QStringLiteral("WHERE numero NOT IN (SELECT numero FROM TR000046 WHERE cod_cli > 0)"),
+                                QStringLiteral("ORDER BY cliente")},
+                               QStringList{QStringLiteral("cliente")});
 }
 
 void recibo::set_codCli_porNombre(const QString &nombreViejo, const QString &nombreNuevo, int codigo)

@@ -32,6 +32,7 @@
 
 #include "billing/trecibo.h"
 #include "common/dinero.h"
+#include "common/filas.h"
 #include "data/campos.h"
 #include "efactura/ecoleccion.h"
 
@@ -43,7 +44,6 @@
 
 class Configuracion;
 class Pagos;
-class QTreeWidget;
 class Tmonedas;
 class ValoresRtf;
 class clientes;
@@ -152,10 +152,10 @@ public:
     // number and item: the number, the date ("dd/MM/yyyy"), the client's
     // name, the currency sign, the amount (2 decimals) and the concept.
     QList<QStringList> filas_lista_a_cuenta();
-    // Empties the list and fills it with those rows.
-    void cargo_lista_a_cuenta(QTreeWidget *lista);
+    // The same as list rows.
+    orv::FilasLista cargo_lista_a_cuenta();
     // The client names of receipts stored without a client code, once each.
-    void cargo_lv_recibos_sinCliente(QTreeWidget *lista);
+    orv::FilasLista cargo_lv_recibos_sinCliente();
     // Receipts stored under a client name take the client's code (and the
     // new name when one is given).
     void set_codCli_porNombre(const QString &nombreViejo, const QString &nombreNuevo, int codigo);

@@ -157,7 +157,7 @@ int Remito::doy_Codigo(const QString &tipoCfe, int nro, const QString &serie)
 
 // ---------------------------------------------------------------- the CFE
 
-bool Remito::cargo_EDocumento(EDocumento &d)
+bool Remito::cargo_EDocumento(EDocumento &d, QStringList *avisos)
 {
     if (!v_.clientes || !v_.config || !v_.paises || !v_.numeracion)
         throw EOrvError(QStringLiteral("Faltan objetos para armar el CFE del remito"));
@@ -179,6 +179,7 @@ bool Remito::cargo_EDocumento(EDocumento &d)
     n.TipoDoc = kTipoCfe;
     n.TipoRango = TipoCFE;
     n.Fecha = fecha.date();
+    QStringList descartados;
     if (!numeracion_del_envio(*v_.numeracion, cons.Database, n, true, [&] {
             if (numero != 0)
                 return;
@@ -187,7 +188,7 @@ bool Remito::cargo_EDocumento(EDocumento &d)
             ejecuto(cons, {QStringLiteral("update REMIT001 set"), QStringLiteral("nro=") + num(numero) + u',',
                            QStringLiteral("serie=") + cons.StrQuoted(Serie),
                            QStringLiteral("where codigo=") + num(codigo)});
-        }))
+        }, avisos ? *avisos : descartados))
         return false;
 
     // 4. Header: no currency, no payment form.
@@ -240,5 +241,8 @@ ESobre::Envio Remito::Envio_Dgi()
 {
     if (!v_.sobre || !v_.config)
         throw EOrvError(QStringLiteral("Falta el sobre de los CFE"));
-    return ultimoEnvio = v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d); }, true);
+    QStringList avisos;
+    ultimoEnvio = v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d, &avisos); }, true);
+    ultimoEnvio.informes = avisos + ultimoEnvio.informes;
+    return ultimoEnvio;
 }

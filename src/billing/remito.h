@@ -117,9 +117,10 @@ public:
     // The last sending's result with its texts for the clerk; the form clears
     // it before a save and shows its texts after.
     ESobre::Envio ultimoEnvio;
-    // Fills an empty CFE from the note; false (the clerk told "No se pudo
-    // Numerar Documento para DGI") when it has no number to be had.
-    bool cargo_EDocumento(EDocumento &d);
+    // Fills an empty CFE from the note; false when it has no number to be
+    // had, what the clerk is to read then ("No se pudo Numerar Documento
+    // para DGI" last) appended to avisos.
+    bool cargo_EDocumento(EDocumento &d, QStringList *avisos = nullptr);
 
     // The addenda as REMIT003 keeps it: the lines joined and cut at blanks
     // into pieces of at most 200 characters.

@@ -8,8 +8,6 @@
 #include "masterdata/empresas.h"
 #include "masterdata/tmonedas.h"
 
-#include <QComboBox>
-#include <QTreeWidget>
 #include <algorithm>
 
 using namespace sql;
@@ -134,15 +132,6 @@ Reportes::Pendientes Reportes::crts_pendientes(int cod_emp, int cod_rem)
     return p;
 }
 
-void Reportes::listar_Crts_pendientes_de_Facturar(QComboBox *crts, QComboBox *clientes, int cod_emp, int cod_rem)
-{
-    const Pendientes p = crts_pendientes(cod_emp, cod_rem);
-    crts->clear();
-    crts->addItems(p.crts);
-    clientes->clear();
-    clientes->addItems(p.partes);
-}
-
 QList<Reportes::Fila> Reportes::filas_crts_facturados(int cod_emp, bool facturados, const QDate &FDesde,
                                                      const QDate &FHasta)
 {
@@ -189,10 +178,4 @@ QList<Reportes::Fila> Reportes::filas_crts_facturados(int cod_emp, bool facturad
         filas << f;
     }
     return filas;
-}
-
-void Reportes::CargoLvFacrurados(QTreeWidget *LV, int cod_emp, bool facturados, const QDate &FDesde,
-                                 const QDate &FHasta)
-{
-    factura::lleno_lista(LV, filas_crts_facturados(cod_emp, facturados, FDesde, FHasta));
 }

@@ -30,15 +30,10 @@
 #include <optional>
 
 class DBConn;
-class QComboBox;
-class QTreeWidget;
 class Tipos_Doc_DGI;
 class Tmonedas;
 class clientes;
 class empresas;
-namespace orv {
-class Progreso;
-}
 
 // The issued documents of a period as the issued-documents screen filters
 // them itself.
@@ -117,15 +112,12 @@ public:
         QStringList partes;
     };
     Pendientes crts_pendientes(int cod_emp, int cod_rem);
-    // Fills both combos (emptied first) with that.
-    void listar_Crts_pendientes_de_Facturar(QComboBox *crts, QComboBox *clientes, int cod_emp, int cod_rem);
     // The CRTs invoiced (or not: flag 0 or unset) of the company (0: all),
     // emitted from FDesde to FHasta (an invalid date leaves that side open),
     // by company and number: company name, sender, consignee, number,
     // "FACTURADO" or "NO FACTURADO", emission date ("dd/MM/yyyy", empty when
     // none). Each row carries the CRT's code.
     QList<Fila> filas_crts_facturados(int cod_emp, bool facturados, const QDate &FDesde, const QDate &FHasta);
-    void CargoLvFacrurados(QTreeWidget *LV, int cod_emp, bool facturados, const QDate &FDesde, const QDate &FHasta);
 
     // ---- issued documents (reportesdocumentos.cpp)
     // Appends the documents issued from des to has: invoices and electronic
@@ -154,9 +146,6 @@ public:
     QList<Fila> filas_documentos_emitidos(const QDate &des, const QDate &has, int cli, int mon, const QString &cfe,
                                           bool veoAnu, bool veoF, bool veoR, bool veoC, bool verResguardos,
                                           TotalesEmitidos &totales);
-    void listar_documentos_emitidos(QTreeWidget *lista, const QDate &des, const QDate &has, int cli, int mon,
-                                    const QString &cfe, bool veoAnu, bool veoF, bool veoR, bool veoC,
-                                    bool verResguardos, TotalesEmitidos &totales);
     // The invoices (proformas left out), receipts or credit notes to export,
     // not annulled, from desde to hasta, of the client and currency when
     // above 0, by date and number: number, date, currency name, client name
@@ -164,9 +153,6 @@ public:
     // receipt's number).
     enum class Exportables { Facturas, Recibos, Creditos };
     QList<Fila> filas_a_exportar(Exportables que, const QDate &desde, const QDate &hasta, int cod_cli, int moneda);
-    void listar_facturas_a_exportar(QTreeWidget *lista, const QDate &desde, const QDate &hasta, int cod_cli, int moneda);
-    void listar_recibos_a_exportar(QTreeWidget *lista, const QDate &desde, const QDate &hasta, int cod_cli, int moneda);
-    void listar_creditos_a_exportar(QTreeWidget *lista, const QDate &desde, const QDate &hasta, int cod_cli, int moneda);
 
     // ---- balances (reportessaldos.cpp)
     // The invoices of the period and currency (of the client when above 0),
@@ -181,22 +167,17 @@ public:
     // "TOTAL" row with five "----" and the sums.
     QList<Fila> filas_facturas_emitidas(const QDate &desde, const QDate &hasta, const QDate &fecha_saldo, int cod_cli,
                                         int moneda, bool con_saldo);
-    void listar_facturas_emitidas(QTreeWidget *lista, const QDate &desde, const QDate &hasta, const QDate &fecha_saldo,
-                                  int cod_cli, int moneda, bool con_saldo);
     // The client's invoices of the currency with a stored balance of a cent
     // or more, neither annulled nor proformas, by number: the number in 10
     // characters, "--", total and balance in fixed form. Each row carries
-    // the invoice's key (and type and series). num_rec is not used.
+    // the invoice's key (and type and series).
     QList<Fila> filas_facturas_con_saldo(int cod_cli, int cod_mon);
-    void listar_facturas_con_saldo(QTreeWidget *lista, int cod_cli, int cod_mon, int num_rec);
     // The receipts of the period and currency that are not annulled, by
     // number: a row per receipt (date, number, client, two empty cells,
     // total in fixed form), a row per line (four empty cells, then concept
     // and amount in fixed form, and an empty cell), and 24 dashes after
     // each; total := the sum of the receipts.
     QList<Fila> filas_cobranza_del_periodo(const QDate &desde, const QDate &hasta, int moneda, Dinero &total);
-    void listo_cobranza_del_periodo(QTreeWidget *lista, const QDate &desde, const QDate &hasta, int moneda,
-                                    Dinero &total);
     // What each client owes in the currency at the date hasta (codigoCliente
     // 0: every client), by the one balance rule: the balances of its
     // credit-sale invoices (neither proformas nor withholding receipts) less
@@ -206,15 +187,12 @@ public:
     // they owe 1 or more (all, with saldoCero), by name: name, address,
     // telephone, number of invoices, of credit notes, of receipts, balance in
     // fixed form. clientes holds each client's figures. total := the sum of
-    // the balances listed. With a progress window the pass moves it after
-    // each client; when the clerk cancels it gives nullopt and nothing.
+    // the balances listed. The pass tells avance (when given) how many
+    // clients of how many it has done after each; when avance answers false
+    // (the clerk cancelled) it gives nullopt and nothing.
     std::optional<QList<Fila>> filas_saldo_cliente(const QDate &hasta, int mon, bool saldoCero, int codigoCliente,
-                                                   Dinero &total, orv::Progreso *progreso = nullptr);
-    // Fills the list with that, under a cancellable progress window of the
-    // dialogs service when asked; cancelled, the list stays empty and the
-    // answer is 0.
-    Dinero cargo_lv_saldo_cliente(QTreeWidget *lv, const QDate &hasta, int mon, bool saldoCero, bool conProgreso,
-                                  int codigoCliente);
+                                                   Dinero &total,
+                                                   const std::function<bool(int hechos, int total)> &avance = {});
 
     // ---- a client's account from its movements (reportescuenta.cpp)
     // The client's account in the currency from desde to hasta by date, the
@@ -226,8 +204,6 @@ public:
     // verAnulados.
     QList<Fila> filas_cta_cte_por_fecha(const QDate &desde, const QDate &hasta, int cliente, int moneda,
                                         bool verAnulados);
-    void listo_cta_cte_por_fecha(QTreeWidget *lista, const QDate &desde, const QDate &hasta, int cliente, int moneda,
-                                 bool verAnulados);
     // The same account invoice by invoice: the balance before desde (the
     // earlier invoices' balances by the rule, less what was paid on account
     // before), then each invoice of the period followed by the receipt and
@@ -236,8 +212,6 @@ public:
     // annulled), the running balance in fixed form.
     QList<Fila> filas_cta_cte_por_factura(const QDate &desde, const QDate &hasta, int cliente, int moneda,
                                           bool verAnulados);
-    void listo_cta_cte_por_factura(QTreeWidget *lista, const QDate &desde, const QDate &hasta, int cliente, int moneda,
-                                   bool verAnulados);
 
     TImpQuery cons_mic;
     TImpQuery cons_fact;

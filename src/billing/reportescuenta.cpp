@@ -87,12 +87,6 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_fecha(const QDate &desde, cons
     return filas;
 }
 
-void Reportes::listo_cta_cte_por_fecha(QTreeWidget *lista, const QDate &desde, const QDate &hasta, int cliente,
-                                       int moneda, bool verAnulados)
-{
-    factura::lleno_lista(lista, filas_cta_cte_por_fecha(desde, hasta, cliente, moneda, verAnulados));
-}
-
 QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, const QDate &hasta, int cliente,
                                                          int moneda, bool verAnulados)
 {
@@ -178,8 +172,3 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, co
     return filas;
 }
 
-void Reportes::listo_cta_cte_por_factura(QTreeWidget *lista, const QDate &desde, const QDate &hasta, int cliente,
-                                         int moneda, bool verAnulados)
-{
-    factura::lleno_lista(lista, filas_cta_cte_por_factura(desde, hasta, cliente, moneda, verAnulados));
-}

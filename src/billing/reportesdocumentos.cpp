@@ -207,14 +207,6 @@ QList<Reportes::Fila> Reportes::filas_documentos_emitidos(const QDate &des, cons
     return filas;
 }
 
-void Reportes::listar_documentos_emitidos(QTreeWidget *lista, const QDate &des, const QDate &has, int cli, int mon,
-                                          const QString &cfe, bool veoAnu, bool veoF, bool veoR, bool veoC,
-                                          bool verResguardos, TotalesEmitidos &totales)
-{
-    factura::lleno_lista(lista,
-                         filas_documentos_emitidos(des, has, cli, mon, cfe, veoAnu, veoF, veoR, veoC, verResguardos, totales));
-}
-
 // ---------------------------------------------------------------- to export
 
 QList<Reportes::Fila> Reportes::filas_a_exportar(Exportables que, const QDate &desde, const QDate &hasta, int cod_cli,
@@ -258,20 +250,3 @@ QList<Reportes::Fila> Reportes::filas_a_exportar(Exportables que, const QDate &d
     return filas;
 }
 
-void Reportes::listar_facturas_a_exportar(QTreeWidget *lista, const QDate &desde, const QDate &hasta, int cod_cli,
-                                          int moneda)
-{
-    factura::lleno_lista(lista, filas_a_exportar(Exportables::Facturas, desde, hasta, cod_cli, moneda));
-}
-
-void Reportes::listar_recibos_a_exportar(QTreeWidget *lista, const QDate &desde, const QDate &hasta, int cod_cli,
-                                         int moneda)
-{
-    factura::lleno_lista(lista, filas_a_exportar(Exportables::Recibos, desde, hasta, cod_cli, moneda));
-}
-
-void Reportes::listar_creditos_a_exportar(QTreeWidget *lista, const QDate &desde, const QDate &hasta, int cod_cli,
-                                          int moneda)
-{
-    factura::lleno_lista(lista, filas_a_exportar(Exportables::Creditos, desde, hasta, cod_cli, moneda));
-}

@@ -4,13 +4,11 @@
 #include "billing/reportes.h"
 
 #include "billing/saldos.h"
-#include "common/dialogs.h"
 #include "data/sentencias.h"
 #include "masterdata/clientes.h"
 
 #include <QMap>
 #include <QSet>
-#include <QTreeWidget>
 
 using namespace sql;
 
@@ -117,12 +115,6 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
     return filas;
 }
 
-void Reportes::listar_facturas_emitidas(QTreeWidget *lista, const QDate &desde, const QDate &hasta,
-                                        const QDate &fecha_saldo, int cod_cli, int moneda, bool con_saldo)
-{
-    factura::lleno_lista(lista, filas_facturas_emitidas(desde, hasta, fecha_saldo, cod_cli, moneda, con_saldo));
-}
-
 // ---------------------------------------------------------------- invoices a receipt may pay
 
 QList<Reportes::Fila> Reportes::filas_facturas_con_saldo(int cod_cli, int cod_mon)
@@ -140,12 +132,6 @@ QList<Reportes::Fila> Reportes::filas_facturas_con_saldo(int cod_cli, int cod_mo
                       f.id};
     }
     return filas;
-}
-
-void Reportes::listar_facturas_con_saldo(QTreeWidget *lista, int cod_cli, int cod_mon, int num_rec)
-{
-    Q_UNUSED(num_rec)
-    factura::lleno_lista(lista, filas_facturas_con_saldo(cod_cli, cod_mon));
 }
 
 // ---------------------------------------------------------------- collections
@@ -198,17 +184,11 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
     return filas;
 }
 
-void Reportes::listo_cobranza_del_periodo(QTreeWidget *lista, const QDate &desde, const QDate &hasta, int moneda,
-                                          Dinero &total)
-{
-    factura::lleno_lista(lista, filas_cobranza_del_periodo(desde, hasta, moneda, total));
-}
-
 // ---------------------------------------------------------------- client balances
 
 std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &hasta, int mon, bool saldoCero,
                                                                    int codigoCliente, Dinero &total,
-                                                                   orv::Progreso *progreso)
+                                                                   const std::function<bool(int, int)> &avance)
 {
     total = Dinero();
     clientes.Clear();
@@ -312,7 +292,7 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
             r->Saldo = c->saldos - c->aCuenta;
             hechos << c.key();
         }
-        if (progreso && !progreso->avanzo(int(i + 1), int(cuentas.size()))) {
+        if (avance && !avance(int(i + 1), int(cuentas.size()))) {
             clientes.Clear();
             return std::nullopt;
         }
@@ -330,20 +310,4 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         total += c.Saldo;
     }
     return filas;
-}
-
-Dinero Reportes::cargo_lv_saldo_cliente(QTreeWidget *lv, const QDate &hasta, int mon, bool saldoCero, bool conProgreso,
-                                        int codigoCliente)
-{
-    lv->clear();
-    const std::unique_ptr<orv::Progreso> progreso =
-        conProgreso ? orv::dialogs().progress(QStringLiteral("Listado de Saldos"),
-                                              QStringLiteral("Calculando el saldo de cada cliente..."), true)
-                    : nullptr;
-    Dinero total;
-    const std::optional<QList<Fila>> filas = filas_saldo_cliente(hasta, mon, saldoCero, codigoCliente, total, progreso.get());
-    if (!filas)
-        return Dinero();
-    factura::lleno_lista(lv, *filas);
-    return total;
 }

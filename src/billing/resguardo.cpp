@@ -14,10 +14,8 @@
 #include "masterdata/clientes.h"
 #include "masterdata/tmonedas.h"
 
-#include <QComboBox>
 #include <QHash>
 #include <QSet>
-#include <QTreeWidget>
 
 using namespace sql;
 
@@ -364,14 +362,14 @@ QStringList Resguardo::doyDatosDeLineasDeAnulacion(int codigo)
     return l;
 }
 
-void Resguardo::cargo_combo_por_numero(int numero, QComboBox *combo)
+orv::ListaCombo Resguardo::cargo_combo_por_numero(int numero)
 {
-    combo->clear();
+    orv::ListaCombo l;
+    l.seleccionUnica = true;
     if (hay_fila(cons1, {QStringLiteral("select codigo from resg0001"), QStringLiteral("where Nro=") + num(numero)}) &&
         v_.sobre)
-        combo->addItem(v_.sobre->tipos().doy_Nombre(QLatin1String(kTipoResguardo)));
-    if (combo->count() == 1)
-        combo->setCurrentIndex(0);
+        l.agrego(v_.sobre->tipos().doy_Nombre(QLatin1String(kTipoResguardo)));
+    return l;
 }
 
 // ---------------------------------------------------------------- listing
@@ -470,13 +468,3 @@ QList<Resguardo::Fila> Resguardo::filas_listo(int cliente, int moneda, int filtr
     return filas;
 }
 
-void Resguardo::listo(int cliente, int moneda, int filtro, QTreeWidget *lista, const QString &desde,
-                      const QString &hasta)
-{
-    lista->clear();
-    for (const Fila &f : filas_listo(cliente, moneda, filtro, desde, hasta)) {
-        auto *item = new QTreeWidgetItem(lista, f.textos);
-        item->setData(0, Qt::UserRole, f.codigo);
-        item->setData(0, Qt::UserRole + 1, f.imagen);
-    }
-}

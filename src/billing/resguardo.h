@@ -29,6 +29,7 @@
 #pragma once
 
 #include "common/dinero.h"
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 #include "efactura/ecoleccion.h"
@@ -46,8 +47,6 @@ struct Numeracion_EDoc;
 class EDocumento;
 class ENumeracion;
 class EIndicadores_facturacion;
-class QComboBox;
-class QTreeWidget;
 class Tipos_Doc_DGI;
 class Tmonedas;
 class WS_Factura;
@@ -167,7 +166,7 @@ public:
     // One text per annulling line under a heading; none without them.
     QStringList doyDatosDeLineasDeAnulacion(int codigo);
     // The name of type 182 when a receipt has that number.
-    void cargo_combo_por_numero(int numero, QComboBox *combo);
+    orv::ListaCombo cargo_combo_por_numero(int numero);
 
     // ---- listing: receipts with lines of a period ("yyyyMMdd" texts,
     // inclusive), of the client and currency when not 0; filtro 1 by date,
@@ -175,9 +174,6 @@ public:
     // total, annulled amount, user, retention codes. Read in one statement,
     // and the clients' names in another.
     QList<Fila> filas_listo(int cliente, int moneda, int filtro, const QString &desde, const QString &hasta);
-    // The rows into the list: the key as Qt::UserRole and the image index
-    // as Qt::UserRole + 1 of column 0.
-    void listo(int cliente, int moneda, int filtro, QTreeWidget *lista, const QString &desde, const QString &hasta);
 
     // ---- the electronic document (resguardoedoc.cpp)
     // Posts the CFE 182 of the saved receipt (never inside a transaction).
@@ -189,9 +185,9 @@ public:
     // before the number.
     std::function<void(const ESobre::Envio &)> alEnviar;
     // Fills an empty CFE from the receipt, its number claimed or found in
-    // the register; false (the clerk told) when the receiver's data are
-    // incomplete or no number could be had.
-    bool cargo_EDocumento(EDocumento &d);
+    // the register; false when the receiver's data are incomplete or no
+    // number could be had, what the clerk is to read then appended to avisos.
+    bool cargo_EDocumento(EDocumento &d, QStringList *avisos = nullptr);
     // The outside provider's XML, one element per line.
     QStringList xml_proveedor();
     // Mails the CFE's PDF to the client; true when sent. What it has to tell

@@ -50,7 +50,7 @@ QString monto15(const Dinero &x) { return QStringLiteral("%1").arg(x.texto(2), 1
 
 // ---------------------------------------------------------------- the CFE
 
-bool Resguardo::cargo_EDocumento(EDocumento &d)
+bool Resguardo::cargo_EDocumento(EDocumento &d, QStringList *avisos)
 {
     if (!v_.clientes || !v_.config || !v_.monedas || !v_.paises || !v_.cambio || !v_.numeracion)
         throw EOrvError(QStringLiteral("Faltan objetos para armar el CFE del resguardo"));
@@ -81,6 +81,7 @@ bool Resguardo::cargo_EDocumento(EDocumento &d)
         cae_propio(n);
         n.NroDoc = Nro;
     }
+    QStringList descartados;
     if (!numeracion_del_envio(*v_.numeracion, Cons.Database, n, true, [&] {
             if (Nro != 0)
                 return;
@@ -89,7 +90,7 @@ bool Resguardo::cargo_EDocumento(EDocumento &d)
             TipoCFE = n.TipoDoc;
             guardo_numeracion();
             d.Referencia = QString::number(Nro);
-        }))
+        }, avisos ? *avisos : descartados))
         return false;
 
     // 4. Header.
@@ -171,7 +172,10 @@ ESobre::Envio Resguardo::Envio_Dgi()
 {
     if (!v_.sobre)
         throw EOrvError(QStringLiteral("Falta el sobre de los CFE"));
-    return ultimoEnvio = v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d); }, true, false);
+    QStringList avisos;
+    ultimoEnvio = v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d, &avisos); }, true, false);
+    ultimoEnvio.informes = avisos + ultimoEnvio.informes;
+    return ultimoEnvio;
 }
 
 // ---------------------------------------------------------------- outside providers

@@ -3,7 +3,6 @@
 
 #include "common/error.h"
 #include "common/httpsclient.h"
-#include "common/mensajes.h"
 #include "common/numeros.h"
 #include "common/settings.h"
 #include "common/xmlnodes.h"

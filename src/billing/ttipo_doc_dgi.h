@@ -6,13 +6,13 @@
 // offers them in a combo; the client listing names each client's type.
 #pragma once
 
+#include "common/filas.h"
 #include "data/timpquery.h"
 #include "masterdata/timpclientdataset.h"
 
 #include <memory>
 
 class DBConn;
-class QComboBox;
 
 class TTipo_doc_DGI {
 public:
@@ -21,8 +21,9 @@ public:
     explicit TTipo_doc_DGI(DBConn *db);
     ~TTipo_doc_DGI();
 
-    // Every name by name, each item carrying its code.
-    void cargo_combo(QComboBox *combo);
+    // Every name by name (without regard to case), each item carrying its
+    // code, for a combo emptied first; a single name is selected.
+    orv::ListaCombo cargo_combo();
     // The code of that exact name; 0 when none (or the list could not be read).
     int doy_codigo(const QString &nombre);
     // The name of a code; empty when none.

@@ -96,6 +96,9 @@ public:
         // refusal, the service's or the transport's failure, a PDF that was
         // not made, a mail that was not sent.
         QStringList errores;
+        // What the clerk is to read before those, in order, as information
+        // (why the document could not be numbered).
+        QStringList informes;
 
         bool operator==(Tipo t) const { return tipo == t; }
     };

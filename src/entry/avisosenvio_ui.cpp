@@ -10,6 +10,13 @@ void muestro_envio(const QStringList &errores)
         mensaje_error(e);
 }
 
+void muestro_envio(const ESobre::Envio &envio)
+{
+    for (const QString &i : envio.informes)
+        informo(i);
+    muestro_envio(envio.errores);
+}
+
 AvisosEnvio::Pregunta pregunta_al_empleado()
 {
     return [](const QStringList &antes, orv::MsgKind tipo, const QString &texto) {

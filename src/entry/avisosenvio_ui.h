@@ -8,6 +8,7 @@
 
 // Shows each text of the sending as an error box, in order.
 void muestro_envio(const QStringList &errores);
-inline void muestro_envio(const ESobre::Envio &envio) { muestro_envio(envio.errores); }
+// Its information first, then its errors.
+void muestro_envio(const ESobre::Envio &envio);
 // The question the sendings ask the clerk with (set on the envelope at start-up).
 AvisosEnvio::Pregunta pregunta_al_empleado();

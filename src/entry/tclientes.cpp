@@ -8,6 +8,7 @@
 #include "common/kitformulario.h"
 #include "common/mensajes.h"
 #include "masterdata/clientes.h"
+#include "entry/relleno.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,7 +130,7 @@ Tclientes::Tclientes(::clientes &cliente, TTipo_doc_DGI &tipos, QWidget *parent)
 
     connect(ok, &QPushButton::clicked, this, &Tclientes::okClick);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    tipos_.cargo_combo(tipo_doc_dgi);
+    lleno_combo(tipo_doc_dgi, tipos_.cargo_combo());
     tipo_doc_dgi->setCurrentIndex(-1);
 }
 

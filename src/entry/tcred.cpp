@@ -22,6 +22,7 @@
 #include "masterdata/clientes.h"
 #include "masterdata/empresa.h"
 #include "masterdata/tmonedas.h"
+#include "entry/relleno.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -213,7 +214,9 @@ void Tcred::FactPendientesClick()
         return;
     }
     Tlist_fact l(this);
-    o_.facturas->cargo_lista_facturas_con_saldo(doy_objeto_combo(cmbcliente), doy_objeto_combo(cmbmoneda), l.lista);
+    lleno_lista(l.lista, factura::filas_lista(o_.facturas->filas_facturas_con_saldo(doy_objeto_combo(cmbcliente),
+                                                                                doy_objeto_combo(cmbmoneda)),
+                                            true));
     if (l.lista->topLevelItemCount() == 0) {
         informo(QStringLiteral("No existen facturas pendientes para ese cliente"));
         return;
@@ -367,15 +370,15 @@ void Tcred::okClick()
         n.total = importe_tecleado(total->text().trimmed()).value_or(Dinero()).a_double();
     }
     n.adenda = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
-    // Not saved: the clerk is told why and the form stays open.
+    // What the save tells the clerk, then the sending's texts; not saved,
+    // the form stays open.
     n.ultimoEnvio = {};
     const credito::Grabacion g = n.salvo();
+    for (const QString &aviso : g.avisos)
+        informo(aviso);
     muestro_envio(n.ultimoEnvio);
-    if (!g) {
-        for (const QString &aviso : g.avisos)
-            informo(aviso);
+    if (!g)
         return;
-    }
     tras_grabar(texto_grabado(DocumentoGrabado::NotaCredito, n.Serie, n.numero),
                 {{o_.config->Ambiente == 2 ? QStringLiteral("no se pudo mostrar su PDF") : QStringLiteral("no se pudo imprimir"),
                   [this] { despues_de_salvar(); }}});

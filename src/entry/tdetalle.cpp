@@ -15,6 +15,7 @@
 #include "entry/reglascredito.h"
 #include "entry/tgasto.h"
 #include "masterdata/configuracion.h"
+#include "entry/relleno.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -98,7 +99,7 @@ Tdetalle::Tdetalle(const ObjetosEntrada &objetos, creditoFacturas &afectadas, QW
     lblSaldoLinea->clear();
     chkTodoEldocumento->setEnabled(false);
     GroupBox1->setEnabled(false);
-    o_.facturas->cargoCombo_series(cboSerie, false);
+    lleno_combo(cboSerie, o_.facturas->cargoCombo_series());
     o_.tipos->Cargo_combo_porTipoDoc(cboTipoCFE, QStringList{QStringLiteral("'F'"), QStringLiteral("'D'")});
     cboTipoCFE->setCurrentIndex(-1);
     o_.indicadores->cargo_combo(cboIva, true, false);
@@ -116,7 +117,7 @@ Tdetalle::Tdetalle(const ObjetosEntrada &objetos, creditoFacturas &afectadas, QW
                 g.alta = true;
                 if (orv::dialogs().exec(g) != QDialog::Accepted)
                     return;
-                o_.conceptos->cargo_combo(conc);
+                lleno_combo(conc, o_.conceptos->cargo_combo());
                 conc->setCurrentIndex(conc->findText(g.concepto->text(), Qt::MatchExactly));
             }));
     connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));
@@ -134,14 +135,15 @@ QString Tdetalle::tipo_elegido() const
 
 void Tdetalle::recargo_facturas()
 {
-    o_.facturas->cargoCombo_impagas(codCliente, codMoneda, tipo_elegido(), cboSerie->currentText(), cboFacturas);
+    lleno_combo(cboFacturas,
+                o_.facturas->cargoCombo_impagas(codCliente, codMoneda, tipo_elegido(), cboSerie->currentText()));
 }
 
 void Tdetalle::cboTipoCFEChange() { recargo_facturas(); }
 
 void Tdetalle::cboFacturasChange()
 {
-    o_.facturas->cargo_cmb_conceptosfact(factura_elegida(), conc);
+    lleno_combo(conc, o_.facturas->cargo_cmb_conceptosfact(factura_elegida()));
     chkTodoEldocumento->setChecked(true);
     chkTodoEldocumento->setEnabled(true);
     chkTodoEldocumentoClick();

@@ -6,6 +6,7 @@
 #include "common/kitformulario.h"
 #include "entry/controles.h"
 #include "masterdata/configuracion.h"
+#include "entry/relleno.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,7 +42,7 @@ Tdetalle1::Tdetalle1(gastos &g, const Configuracion &configuracion, QWidget *par
     layout->addLayout(kit::botonera({ok, cancelar}));
     kit::tamano_cliente(this, {480, 220});
 
-    gastos_.cargo_combo(conceptos);
+    lleno_combo(conceptos, gastos_.cargo_combo());
     conceptos->model()->sort(0);
     connect(conceptos, &QComboBox::activated, this, manejador([this] { conceptosChange(); }));
     connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));

@@ -30,6 +30,7 @@
 #include "masterdata/tmonedas.h"
 #include "report/trep_factura.h"
 #include "transport/crt.h"
+#include "entry/relleno.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -423,7 +424,7 @@ void Tfact::Eliminar2Click()
 
 // ---------------------------------------------------------------- CRTs
 
-void Tfact::refresco_crts() { o_.facturas->cargo_lista_crts(crts); }
+void Tfact::refresco_crts() { lleno_lista(crts, factura::filas_lista(o_.facturas->filas_crts())); }
 
 void Tfact::SelCRTClick()
 {
@@ -509,7 +510,10 @@ void Tfact::Eliminar1Click()
 
 // ---------------------------------------------------------------- references
 
-void Tfact::refresco_referencias() { o_.facturas->cargoLvReferencias(lvDocumentosAfectados); }
+void Tfact::refresco_referencias()
+{
+    lleno_lista(lvDocumentosAfectados, factura::filas_lista(o_.facturas->cargoLvReferencias()));
+}
 
 void Tfact::Agregar2Click()
 {

@@ -8,6 +8,7 @@
 #include "efactura/indicadoresfacturacion.h"
 #include "entry/controles.h"
 #include "masterdata/configuracion.h"
+#include "entry/relleno.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -43,7 +44,7 @@ TfrmFacturaLinea::TfrmFacturaLinea(gastos &g, EIndicadores_facturacion &indicado
     kit::tamano_cliente(this, {520, 230});
 
     // The concepts in name order, the blank entry (code 0) among them.
-    gastos_.cargo_combo(conceptos);
+    lleno_combo(conceptos, gastos_.cargo_combo());
     conceptos->addItem(QStringLiteral(" "), 0);
     conceptos->model()->sort(0);
     conceptosChange();

@@ -12,6 +12,7 @@
 #include "entry/tlistviewex.h"
 #include "masterdata/clientes.h"
 #include "masterdata/tmonedas.h"
+#include "entry/relleno.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -90,9 +91,9 @@ void TfrmNumerarDocumentos::btnBuscarClick()
     const int cli = cboClientes->currentIndex() >= 0 ? doy_objeto_combo(cboClientes) : 0;
     const int mon = cboMonedas->currentIndex() >= 0 ? doy_objeto_combo(cboMonedas) : 0;
     if (verFacturas)
-        o_.facturas->cargo_lv_no_numeradas(lista, cli, mon);
+        lleno_lista(lista, factura::filas_lista(o_.facturas->filas_no_numeradas(cli, mon), true));
     else
-        o_.creditos->cargo_lv_no_numeradas(lista, cli, mon);
+        lleno_lista(lista, o_.creditos->cargo_lv_no_numeradas(cli, mon));
     for (int i = 0; i < lista->topLevelItemCount(); ++i) {
         QTreeWidgetItem *fila = lista->topLevelItem(i);
         fila->setCheckState(cFecha, Qt::Unchecked);

@@ -14,6 +14,7 @@
 #include "entry/controles.h"
 #include "entry/trasgrabar.h"
 #include "masterdata/clientes.h"
+#include "entry/relleno.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -61,7 +62,7 @@ TfrmItemRemito::TfrmItemRemito(gastos *conceptosObj, QWidget *parent) : QDialog(
     columna->addLayout(kit::botonera({Aceptar, Cancelar}));
     kit::tamano_cliente(this, {470, 150}, true);
     if (conceptosObj)
-        conceptosObj->cargo_combo(conceptos);
+        lleno_combo(conceptos, conceptosObj->cargo_combo());
     conceptos->setCurrentIndex(-1);
     connect(Aceptar, &QPushButton::clicked, this, manejador([this] { AceptarClick(); }));
     connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);

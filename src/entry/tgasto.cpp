@@ -7,6 +7,7 @@
 #include "efactura/indicadoresfacturacion.h"
 #include "entry/chequeosdialogos.h"
 #include "entry/controles.h"
+#include "entry/relleno.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,7 +83,7 @@ Tconcs::Tconcs(gastos &g, QWidget *parent) : QDialog(parent)
     layout->addLayout(filas);
     layout->addLayout(kit::botonera({ok, cancelar}));
     kit::tamano_cliente(this, {380, 90});
-    g.cargo_combo(concs);
+    lleno_combo(concs, g.cargo_combo());
     concs->model()->sort(0);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -98,7 +98,11 @@ void Tleo_conoc::empresaChange()
     // The client the clerk (or the invoice) chose stays chosen: the CRTs
     // listed are that client's, and it is among their parties.
     const QString elegido = clientes->currentIndex() >= 0 ? clientes->currentText() : QString();
-    reportes_.listar_Crts_pendientes_de_Facturar(crt, clientes, codigo_empresa(), codigo_cliente());
+    const Reportes::Pendientes pendientes = reportes_.crts_pendientes(codigo_empresa(), codigo_cliente());
+    crt->clear();
+    crt->addItems(pendientes.crts);
+    clientes->clear();
+    clientes->addItems(pendientes.partes);
     for (QComboBox *c : {crt, clientes})
         c->model()->sort(0);
     crt->setCurrentIndex(-1);

@@ -23,6 +23,7 @@
 #include "masterdata/clientes.h"
 #include "masterdata/configuracion.h"
 #include "masterdata/tmonedas.h"
+#include "entry/relleno.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -262,8 +263,8 @@ void Trec::SpeedButton1Click()
                                .primera()))
         return;
     Tlist_fact d(this);
-    o_.reportes->listar_facturas_con_saldo(d.lista, o_.clientes->doy_codigo(cliente->currentText()), moneda_elegida(),
-                                           numero->text().trimmed().toInt());
+    lleno_lista(d.lista, factura::filas_lista(o_.reportes->filas_facturas_con_saldo(
+                             o_.clientes->doy_codigo(cliente->currentText()), moneda_elegida())));
     if (d.lista->topLevelItemCount() == 0) {
         informo(QStringLiteral("No existen facturas Pendientes de Pago para ese Cliente"));
     } else {
@@ -490,7 +491,7 @@ Tpago::Tpago(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), 
     kit::tamano_cliente(this, {400, 300});
 
     // FormCreate: the lists, every optional field hidden and empty.
-    o_.formasPago->cargo_combo(cmbDocumento);
+    lleno_combo(cmbDocumento, o_.formasPago->cargo_combo());
     cmbDocumento->setCurrentIndex(-1);
     o_.monedas->cargo_monedas_fact(cmbMoneda);
     cmbMoneda->model()->sort(0);

@@ -8,6 +8,7 @@
 #include "entry/tlistviewex.h"
 #include "masterdata/clientes.h"
 #include "masterdata/tmonedas.h"
+#include "entry/relleno.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,12 +114,10 @@ void TfrmExportFactLista::BitBtn1Click()
         return;
     fdesde = desde->fecha();
     fhasta = hasta->fecha();
-    if (tipo == 2)
-        reportes_.listar_recibos_a_exportar(Lista, fdesde, fhasta, cli, mon);
-    else if (tipo == 3)
-        reportes_.listar_creditos_a_exportar(Lista, fdesde, fhasta, cli, mon);
-    else
-        reportes_.listar_facturas_a_exportar(Lista, fdesde, fhasta, cli, mon);
+    const Reportes::Exportables que = tipo == 2   ? Reportes::Exportables::Recibos
+                                      : tipo == 3 ? Reportes::Exportables::Creditos
+                                                  : Reportes::Exportables::Facturas;
+    lleno_lista(Lista, factura::filas_lista(reportes_.filas_a_exportar(que, fdesde, fhasta, cli, mon)));
     for (int i = 0; i < Lista->topLevelItemCount(); ++i) {
         Lista->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
         Lista->topLevelItem(i)->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 
 #include "entry/tlistviewex.h"
 #include "export/listadovista.h"
+#include "entry/relleno.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void preparo_lista(TListViewEx *lista, const QList<orv::ColumnaListado> &columna
 
 void lleno_lista(TListViewEx *lista, const QList<factura::Fila> &filas, int totales)
 {
-    factura::lleno_lista(lista, filas);
+    ::lleno_lista(lista, factura::filas_lista(filas));
     const int n = lista->topLevelItemCount();
     const int columnas = lista->columnCount();
     lista->setUpdatesEnabled(false);

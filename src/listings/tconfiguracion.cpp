@@ -17,6 +17,7 @@
 #include "listings/configuraciongeneral.h"
 #include "masterdata/configuracion.h"
 #include "masterdata/empresa.h"
+#include "entry/relleno.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -271,7 +272,7 @@ void Tconfiguracion::FormCreate()
     copiasfact->setValue(o_.numeros.copias_factura());
     copiasrec->setValue(o_.numeros.copias_recibo());
     copiascred->setValue(o_.numeros.copias_credito());
-    o_.factura.cargo_lista_vias(vias, copiasfact->value());
+    lleno_lista(vias, factura::filas_lista(o_.factura.filas_vias(copiasfact->value())));
     valor->clear();
     print_via->setChecked(o_.numeros.doy_print_vias());
     tamano->setChecked(leo_ini_registro(kIni, QStringLiteral("FACTURA"), QStringLiteral("TAMANO")).trimmed()
@@ -410,7 +411,10 @@ bool Tconfiguracion::FormClose()
         Transaccion t(c.cons.Database);
         o_.numeros.marco_numeracion(QStringLiteral("F"), numfact->isChecked(), *leo_entero(factura->text()),
                                     copiasfact->value());
-        o_.factura.salvo_lista_vias(vias);
+        QList<factura::Fila> filasVias;
+        for (int i = 0; i < vias->topLevelItemCount(); ++i)
+            filasVias << factura::Fila{{vias->topLevelItem(i)->text(0), vias->topLevelItem(i)->text(1)}, {}};
+        o_.factura.salvo_lista_vias(filasVias);
         salvo_enlaces(this, enlaces_);
         if (!c.salvo())
             throw EOrvError(QStringLiteral("la fila de configuracion de facturacion no se pudo escribir"));

@@ -11,6 +11,7 @@
 #include "common/kitformulario.h"
 #include "common/mensajes.h"
 #include "entry/controles.h"
+#include "entry/cursorespera.h"
 #include "entry/tcred.h"
 #include "entry/tfact.h"
 #include "entry/trec.h"
@@ -169,6 +170,7 @@ void Tctacte::btnBuscarClick()
                                       QStringLiteral("La fecha desde no puede ser mayor que la fecha hasta."))
                                .primera()))
         return;
+    const CursorEspera espera;
     cuenta_.inicializar();
     cuenta_.cargo(desde->fecha(), hasta->fecha(), doy_objeto_combo(cliente), doy_objeto_combo(monedas),
                   chkVerAnulados->isChecked());

@@ -11,6 +11,7 @@
 #include "export/reportehtml.h"
 #include "masterdata/clientes.h"
 #include "masterdata/tmonedas.h"
+#include "entry/relleno.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -133,8 +134,12 @@ void TfrmListarResguardos::btnBuscarClick()
         return;
     lista->clear();
     const QString formato = QStringLiteral("yyyyMMdd");
-    o_.resguardo->listo(doy_objeto_combo(cboClientes), doy_objeto_combo(cboMonedas), 1, lista,
-                        txtfDesde->date().toString(formato), txtfHasta->date().toString(formato));
+    // The key under Qt::UserRole and the image index under Qt::UserRole + 1
+    // of column 0.
+    for (const Resguardo::Fila &f :
+         o_.resguardo->filas_listo(doy_objeto_combo(cboClientes), doy_objeto_combo(cboMonedas), 1,
+                                   txtfDesde->date().toString(formato), txtfHasta->date().toString(formato)))
+        agrego_fila(lista, {f.textos, orv::Marca::Ninguna, f.codigo})->setData(0, Qt::UserRole + 1, f.imagen);
     for (int i = 0; i < lista->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = lista->topLevelItem(i);
         for (int c = 0; c < lista->columnCount(); ++c)

@@ -170,7 +170,8 @@ void Tlista_saldos::btnBuscarClick()
     Dinero suma;
     const std::optional<QList<factura::Fila>> filas =
         reportes_.filas_saldo_cliente(fecha, doy_objeto_combo(cmbMoneda), clientesSaldoCero->isChecked(),
-                                      doy_objeto_combo(cmbClientes), suma, &progreso);
+                                      doy_objeto_combo(cmbClientes), suma,
+                                      [&progreso](int hechos, int total) { return progreso.avanzo(hechos, total); });
     if (!filas)
         return;
     lleno_lista(lista, *filas);

@@ -8,6 +8,7 @@
 #include "creditotest.h"
 #include "qtprinters.h"
 
+#include "entry/relleno.h"
 #include "entry/tlistviewex.h"
 
 #include <QDir>
@@ -41,7 +42,8 @@ ORV_DB_TEST_SUITE(CreditoDocTest);
 TEST_P(CreditoDocTest, NoteOnTwoInvoicesIsNumberedPostedOnceAndStoresTheirBalances)
 {
     nota_sobre_dos_facturas();
-    ASSERT_TRUE(n->salvo()) << cuadros();
+    const credito::Grabacion g = n->salvo();
+    ASSERT_TRUE(g) << cuadros();
     const int k = n->codigo;
     ASSERT_GT(k, 0);
     EXPECT_EQ(n->numero, 1);
@@ -76,7 +78,9 @@ TEST_P(CreditoDocTest, NoteOnTwoInvoicesIsNumberedPostedOnceAndStoresTheirBalanc
                               "<TpoDocRef>111</TpoDocRef><Serie>A</Serie><NroCFERef>2</NroCFERef>",
                               "<MntPagar>1830.00</MntPagar>", "Bonificacion acordada."})
         EXPECT_TRUE(r.envelope.contains(QLatin1String(parte))) << parte << "\n" << r.envelope.toStdString();
-    EXPECT_EQ(dialogos->texts(orv::MsgKind::Information), QStringList{"Nota de Credito Nro: 1"}) << cuadros();
+    // The number is for the form to tell; the save shows nothing.
+    EXPECT_EQ(g.avisos, QStringList{"Nota de Credito Nro: 1"});
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
 
     // What has been credited, per invoice and per line.
     EXPECT_EQ(n->doy_valor_factura(a).texto(2), QStringLiteral("610.00"));
@@ -160,7 +164,9 @@ TEST_P(CreditoDocTest, EditingTheNoteRebalancesTheInvoiceItNoLongerNames)
     ASSERT_TRUE(n->cargo(k));
     n->get_item(0)->CodFact = b;
     n->get_item(1)->CodFact = b;
-    ASSERT_TRUE(n->salvo()) << cuadros();
+    const credito::Grabacion otra = n->salvo();
+    ASSERT_TRUE(otra) << cuadros();
+    EXPECT_TRUE(otra.avisos.isEmpty());
     EXPECT_EQ(n->codigo, k);
     EXPECT_EQ(n->numero, 1);
     EXPECT_EQ(saldo(a), QStringLiteral("1830"));
@@ -257,7 +263,7 @@ TEST_P(CreditoDocTest, ASavedNoteWithoutNumberIsNumberedAndSentWithIt)
     lista.setColumnCount(6);
     lista.setDataType(4, ctNumber);
     lista.setColumnSorted(true);
-    n->cargo_lv_no_numeradas(&lista, clienteRut, 858);
+    lleno_lista(&lista, n->cargo_lv_no_numeradas(clienteRut, 858));
     ASSERT_EQ(lista.topLevelItemCount(), 1);
     QStringList fila;
     for (int c = 0; c < 6; ++c)
@@ -278,8 +284,7 @@ TEST_P(CreditoDocTest, ASavedNoteWithoutNumberIsNumberedAndSentWithIt)
     EXPECT_EQ(ws->last(Route::EDoc).documents.first().numero, 1);
     EXPECT_TRUE(ws->last(Route::EDoc).envelope.contains(QStringLiteral("<CAE_ID>90240001120</CAE_ID>")));
     EXPECT_FALSE(n->numerar(nro));
-    n->cargo_lv_no_numeradas(&lista, 0, 0);
-    EXPECT_EQ(lista.topLevelItemCount(), 0);
+    EXPECT_TRUE(n->cargo_lv_no_numeradas(0, 0).isEmpty());
 
     // Sent again later: the same number.
     ASSERT_EQ(n->Envio_Dgi(false), ESobre::Envio::Registrado) << cuadros();
@@ -336,26 +341,21 @@ TEST_P(CreditoDocTest, WhatIsLeftForPaperDebitNotesAndTheClientRepair)
     EXPECT_EQ(n->calculo_saldo(9, 0).texto(2), QStringLiteral("0.00"));
 
     // The debit note being edited (8) takes 10 more, taxed: 102 - 12.20.
-    QTreeWidget lineas, lista;
-    new QTreeWidgetItem(&lineas, {"1", "linea", "10.00", "X"});
-    n->cargo_lista_Creditos(&lineas, &lista, kFecha, 8, 858, clienteRut);
-    ASSERT_EQ(lista.topLevelItemCount(), 1);
-    const QTreeWidgetItem *i = lista.topLevelItem(0);
-    EXPECT_EQ((QStringList{i->text(0), i->text(1), i->text(2), i->text(3)}),
-              (QStringList{"1", "--", "         122.00", "          89.80"}));
-    lista.clear();
-    n->cargo_lista_Creditos(&lineas, &lista, kFecha, 8, 840, clienteRut);
-    EXPECT_EQ(lista.topLevelItemCount(), 0);
+    const orv::FilasLista lineas{{{"1", "linea", "10.00", "X"}, orv::Marca::Ninguna, {}}};
+    const orv::FilasLista lista = n->cargo_lista_Creditos(lineas, kFecha, 8, 858, clienteRut);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista.at(0).textos, (QStringList{"1", "--", "         122.00", "          89.80"}));
+    // Untaxed, the line takes its amount only: 102 - 10.
+    EXPECT_EQ(n->cargo_lista_Creditos({{{"1", "linea", "10.00", ""}, orv::Marca::Ninguna, {}}}, kFecha, 8, 858, clienteRut).value(0).textos.value(3),
+              QStringLiteral("          92.00"));
+    EXPECT_TRUE(n->cargo_lista_Creditos(lineas, kFecha, 8, 840, clienteRut).isEmpty());
 
     // Notes stored under a name without a client code are moved to one.
     exec(db(), "update TR000051 set cod_cli = 0, cliente = 'VIEJO' where 1=1");
-    n->cargo_lv_creditos_sinCliente(&lista);
-    ASSERT_EQ(lista.topLevelItemCount(), 1);
-    EXPECT_EQ(lista.topLevelItem(0)->text(0), QStringLiteral("VIEJO"));
+    EXPECT_EQ(orv::titulos(n->cargo_lv_creditos_sinCliente()), QStringList{"VIEJO"});
     n->set_nomCodCliente(QStringLiteral("VIEJO"), clienteRut, QStringLiteral("NUEVO"));
     EXPECT_EQ(filas("select cod_cli, cliente from TR000051"), QStringList{QString::number(clienteRut) + "|NUEVO"});
-    n->cargo_lv_creditos_sinCliente(&lista);
-    EXPECT_EQ(lista.topLevelItemCount(), 0);
+    EXPECT_TRUE(n->cargo_lv_creditos_sinCliente().isEmpty());
 }
 
 } // namespace

@@ -130,10 +130,16 @@ TEST_P(CreditoCfeTest, SendingWithNumberingThatFailsSendsNothing)
     const int a = factura_guardada({1000});
     nueva_nota(QStringLiteral("122"), clienteRut);
     linea_nota(a, 1, 100);
-    EXPECT_EQ(n->Envio_Dgi(true), ESobre::Envio::NoEnviado);
+    const ESobre::Envio envio = n->Envio_Dgi(true);
+    EXPECT_EQ(envio, ESobre::Envio::NoEnviado);
     EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
-    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Information).contains(QStringLiteral("No se pudo Numerar Documento para DGI")))
-        << cuadros();
+    // Why, for the form to tell after the claim has rolled back: no box here.
+    EXPECT_EQ(envio.informes,
+              (QStringList{"No se encontro CAE valido para tipo de Documento: 122. Verifique vencimiento y ultimo numero "
+                           "emitido.",
+                           "No se pudo Numerar Documento para DGI"}));
+    EXPECT_EQ(n->ultimoEnvio.informes, envio.informes);
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
 }
 
 TEST_P(CreditoCfeTest, AnInternalKindIsRegisteredUnderTheTypeItIsPostedAs)

@@ -14,7 +14,6 @@
 #include "data/tablas.h"
 #include "efactura/tipos_doc_dgi.h"
 
-#include <QTreeWidget>
 
 namespace {
 
@@ -120,14 +119,11 @@ protected:
         cc->cargo(desde, hasta, kCliente, 858, anuladas);
         cc->ordenar();
         cc->calcularSaldoFinal();
-        QTreeWidget lista;
-        lista.setColumnCount(6);
-        cc->cargo_lv_porFecha(&lista);
         QStringList filas;
-        for (int i = 0; i < lista.topLevelItemCount(); ++i) {
+        for (const orv::FilaLista &f : cc->cargo_lv_porFecha()) {
             QStringList c;
             for (int j = 0; j < 6; ++j)
-                c << lista.topLevelItem(i)->text(j);
+                c << f.textos.value(j);
             filas << c.join(u'|');
         }
         return filas;

@@ -10,8 +10,6 @@
 #include "billing/reportes.h"
 #include "efactura/tipos_doc_dgi.h"
 
-#include <QComboBox>
-#include <QTreeWidget>
 
 namespace {
 
@@ -69,19 +67,19 @@ TEST_P(ListasTest, InvoicesWithABalanceLeaveOutProformasAndAnnulledOnes)
     exec(db(), QStringLiteral("update TR000043 set codigo = 0 where codigo = %1").arg(d));
     EXPECT_EQ(tabla(f->filas_impagas(0, 840, QStringLiteral("111"), QStringLiteral("A"))), QStringList{"00000002 #2"});
 
-    // The widgets: the list unchecked, each row with its record; the combo
-    // with the key as data and nothing chosen.
-    QTreeWidget lista;
-    f->cargo_lista_facturas_con_saldo(clienteRut, 858, &lista);
-    ASSERT_EQ(lista.topLevelItemCount(), 1);
-    EXPECT_EQ(lista.topLevelItem(0)->text(3), m15("122.00"));
-    EXPECT_EQ(lista.topLevelItem(0)->checkState(0), Qt::Unchecked);
-    EXPECT_EQ(lista.topLevelItem(0)->data(0, Qt::UserRole).value<id_en_lista>().codigo, quint32(a));
-    QComboBox combo;
-    f->cargoCombo_impagas(0, 858, QStringLiteral("111"), QStringLiteral("A"), &combo);
-    ASSERT_EQ(combo.count(), 1);
-    EXPECT_EQ(combo.itemData(0).toInt(), a);
-    EXPECT_EQ(combo.currentIndex(), -1);
+    // As list rows: unchecked when asked, each with its record; as combo
+    // items: the key as data and nothing chosen.
+    const orv::FilasLista lista = factura::filas_lista(f->filas_facturas_con_saldo(clienteRut, 858), true);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista.at(0).textos.value(3), m15("122.00"));
+    EXPECT_EQ(lista.at(0).marca, orv::Marca::SinTildar);
+    EXPECT_EQ(lista.at(0).dato.value<id_en_lista>().codigo, quint32(a));
+    EXPECT_EQ(factura::filas_lista(f->filas_facturas_con_saldo(clienteRut, 858)).value(0).marca, orv::Marca::Ninguna);
+    const orv::ListaCombo combo = f->cargoCombo_impagas(0, 858, QStringLiteral("111"), QStringLiteral("A"));
+    ASSERT_EQ(combo.items.size(), 1);
+    EXPECT_EQ(combo.items.at(0).codigo.toInt(), a);
+    EXPECT_TRUE(combo.limpiar);
+    EXPECT_FALSE(combo.seleccionUnica);
 }
 
 TEST_P(ListasTest, UnnumberedAndAnnulledInvoices)
@@ -119,10 +117,6 @@ TEST_P(ListasTest, DebtorsAreCountedOncePerClientCode)
               QStringList{QStringLiteral("IMPORTADORA DEL ESTE SRL|212222220003|") + m15("12.20") + u'|' + m15("183.00") +
                           " #" + k(clienteRut)});
     EXPECT_EQ(dolares.texto(2), QStringLiteral("12.20"));
-    EXPECT_EQ(pesos.texto(2), QStringLiteral("183.00"));
-    QTreeWidget lista;
-    f->cargo_lv_clientes_con_saldo(&lista, dolares, pesos);
-    EXPECT_EQ(lista.topLevelItemCount(), 1);
     EXPECT_EQ(pesos.texto(2), QStringLiteral("183.00"));
 }
 
@@ -177,24 +171,19 @@ TEST_P(ListasTest, CombosOfSeriesCompaniesAndLines)
 {
     const int a = guardo("111", clienteRut, 100);
     exec(db(), QStringLiteral("update TR000043 set serie = 'B', empresa = 'OTRA SA' where codigo = %1").arg(a));
-    QComboBox combo;
-    f->cargo_combo_empresas(&combo);
-    EXPECT_EQ(combo.count(), 1);
-    EXPECT_EQ(combo.currentIndex(), 0);
+    orv::ListaCombo combo = f->cargo_combo_empresas();
+    EXPECT_EQ(combo.textos(), QStringList{"OTRA SA"});
+    EXPECT_TRUE(combo.seleccionUnica);
     guardo("111", clienteRut, 100);
-    f->cargo_combo_empresas(&combo);
-    EXPECT_EQ(combo.count(), 2);
-    EXPECT_EQ(combo.currentIndex(), -1);
-    f->cargoCombo_series(&combo, true);
-    EXPECT_EQ(combo.count(), 2);
-    EXPECT_EQ(combo.currentText(), QStringLiteral("B"));
-    f->cargoCombo_series(&combo, false);
-    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(f->cargo_combo_empresas().textos().size(), 2);
+    combo = f->cargoCombo_series();
+    EXPECT_EQ(combo.textos(), (QStringList{"B", "A"}));
+    EXPECT_FALSE(combo.seleccionUnica);
 
-    f->cargo_cmb_conceptosfact(a, &combo);
-    ASSERT_EQ(combo.count(), 1);
-    EXPECT_EQ(combo.currentText(), QStringLiteral("1 - Flete internacional"));
-    EXPECT_EQ(combo.itemData(0).toInt(), 1);
+    combo = f->cargo_cmb_conceptosfact(a);
+    EXPECT_EQ(combo.textos(), QStringList{"1 - Flete internacional"});
+    EXPECT_EQ(combo.items.value(0).codigo.toInt(), 1);
+    EXPECT_TRUE(combo.seleccionUnica);
 }
 
 TEST_P(ListasTest, TheCrtsAndReferencesOfTheInvoiceInMemory)
@@ -206,13 +195,7 @@ TEST_P(ListasTest, TheCrtsAndReferencesOfTheInvoiceInMemory)
     exec(db(), QStringLiteral("insert into TR600110 (codigo, nombre) values (1, 'ORVELINA SA')"));
     const QString fila = QStringLiteral("|IMPORTADORA DEL ESTE SRL|MARÍA JOSÉ NÚÑEZ|ORVELINA SA #");
     EXPECT_EQ(tabla(f->filas_crts()), (QStringList{"UY123" + fila + k(crt1), "UY124" + fila + k(crt2)}));
-    QTreeWidget lista;
-    f->cargoLvReferencias(&lista);
-    ASSERT_EQ(lista.topLevelItemCount(), 1);
-    EXPECT_EQ(lista.topLevelItem(0)->text(0), nombre("111"));
-    EXPECT_EQ(lista.topLevelItem(0)->text(1), QStringLiteral("7"));
-    f->cargo_lista_crts(&lista);
-    EXPECT_EQ(lista.topLevelItemCount(), 2);
+    EXPECT_EQ(tabla(f->cargoLvReferencias()), QStringList{nombre("111") + "|7 #7 111"});
 }
 
 TEST_P(ListasTest, CountersNeverGoBackAndCopyNames)
@@ -245,11 +228,11 @@ TEST_P(ListasTest, CountersNeverGoBackAndCopyNames)
 
     // No copy names stored: the defaults; saved, they are stored.
     exec(db(), QStringLiteral("delete from TR000054"));
-    QTreeWidget lista;
-    f->cargo_lista_vias(&lista, 3);
-    EXPECT_EQ(tabla(f->filas_vias(3)), (QStringList{"1|ORIGINAL CLIENTE #0", "2|COPIA #0", "3|COPIA #0"}));
-    lista.topLevelItem(2)->setText(1, QStringLiteral("ARCHIVO"));
-    f->salvo_lista_vias(&lista);
+    QList<factura::Fila> vias = f->filas_vias(3);
+    EXPECT_EQ(tabla(vias), (QStringList{"1|ORIGINAL CLIENTE #0", "2|COPIA #0", "3|COPIA #0"}));
+    vias[2].textos[1] = QStringLiteral("ARCHIVO");
+    vias[2].textos[0] = QStringLiteral(" 3 ");
+    f->salvo_lista_vias(vias);
     EXPECT_EQ(filas(QStringLiteral("select via, descripcion from TR000054 order by via")),
               (QStringList{"1|ORIGINAL CLIENTE", "2|COPIA", "3|ARCHIVO"}));
     EXPECT_EQ(n.doy_desc_vias(3), QStringLiteral("ARCHIVO"));
@@ -282,12 +265,9 @@ TEST_P(ListasTest, PendingCrtsOfACompanyWithAndWithoutAParty)
     p = r.crts_pendientes(3, 0);
     EXPECT_TRUE(p.crts.isEmpty());
     EXPECT_EQ(p.partes, QStringList{QString()});
-
-    QComboBox numerosCrt, partes;
-    r.listar_Crts_pendientes_de_Facturar(&numerosCrt, &partes, 1, clienteCedula);
-    EXPECT_EQ(numerosCrt.count(), 1);
-    EXPECT_EQ(numerosCrt.itemText(0), QStringLiteral("UY123"));
-    EXPECT_EQ(partes.count(), 3);
+    p = r.crts_pendientes(1, clienteCedula);
+    EXPECT_EQ(p.crts, QStringList{"UY123"});
+    EXPECT_EQ(p.partes.size(), 3);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "data/sentencias.h"
 #include "data/tablas.h"
 
+#include "entry/relleno.h"
+
 #include <QComboBox>
 
 namespace {
@@ -74,12 +76,12 @@ TEST_P(GastosTest, ComboListsNamedConceptsWithTheirKeysAndSelectsASingleOne)
     QComboBox combo;
     combo.addItem(QStringLiteral("viejo"));
     nuevo("FLETE", true, 3);
-    g->cargo_combo(&combo);
+    lleno_combo(&combo, g->cargo_combo());
     EXPECT_EQ(combo.count(), 1);
     EXPECT_EQ(combo.currentIndex(), 0);
     exec(db(), QStringLiteral("insert into TR000062 (codigo, nombre) values (7, '')"));
     nuevo("SEGURO", false, 1);
-    g->cargo_combo(&combo);
+    lleno_combo(&combo, g->cargo_combo());
     QStringList items;
     for (int i = 0; i < combo.count(); ++i)
         items << combo.itemText(i) + u'|' + combo.itemData(i).toString();

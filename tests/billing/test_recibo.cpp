@@ -12,8 +12,9 @@
 #include "billing/forma_pago.h"
 #include "common/error.h"
 
+#include "entry/relleno.h"
+
 #include <QComboBox>
-#include <QTreeWidget>
 
 namespace {
 
@@ -235,22 +236,16 @@ TEST_P(ReciboDocTest, ListsOfPaymentsOnAccountAndOfReceiptsWithoutAClientCode)
     v.monedas = &conSigno;
     r->vinculo(v);
 
-    QTreeWidget lista;
-    r->cargo_lista_a_cuenta(&lista);
-    ASSERT_EQ(lista.topLevelItemCount(), 1);
-    const QTreeWidgetItem *i = lista.topLevelItem(0);
-    EXPECT_EQ((QStringList{i->text(0), i->text(1), i->text(2), i->text(3), i->text(4), i->text(5)}),
-              (QStringList{"1", "02/05/2024", "IMPORTADORA DEL ESTE SRL", "$", "250.50", "ANTICIPO"}));
+    const orv::FilasLista lista = r->cargo_lista_a_cuenta();
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista.at(0).textos, (QStringList{"1", "02/05/2024", "IMPORTADORA DEL ESTE SRL", "$", "250.50", "ANTICIPO"}));
 
     exec(db(), "update TR000046 set cod_cli = 0, cliente = 'VIEJO' where numero = 1");
-    r->cargo_lv_recibos_sinCliente(&lista);
-    ASSERT_EQ(lista.topLevelItemCount(), 1);
-    EXPECT_EQ(lista.topLevelItem(0)->text(0), QStringLiteral("VIEJO"));
+    EXPECT_EQ(orv::titulos(r->cargo_lv_recibos_sinCliente()), QStringList{"VIEJO"});
     r->set_codCli_porNombre(QStringLiteral(" VIEJO "), QStringLiteral("O'NEILL SA"), clienteRut);
     EXPECT_EQ(filas("select cod_cli, cliente from TR000046 where numero = 1"),
               QStringList{QString::number(clienteRut) + "|O'NEILL SA"});
-    r->cargo_lv_recibos_sinCliente(&lista);
-    EXPECT_EQ(lista.topLevelItemCount(), 0);
+    EXPECT_TRUE(r->cargo_lv_recibos_sinCliente().isEmpty());
 }
 
 TEST_P(ReciboDocTest, InstrumentsAreRewrittenUnderNewKeysAndReadInOrder)
@@ -293,11 +288,11 @@ TEST_P(ReciboDocTest, PaymentMethodsAndCommissionRatesTakeQuotedNames)
     comision comisiones(db());
     QComboBox combo;
     combo.addItem(QStringLiteral("viejo"));
-    formas.cargo_combo(&combo);
+    lleno_combo(&combo, formas.cargo_combo());
     EXPECT_EQ(combo.count(), 0);
     exec(dna, "insert into TR000049 (codigo, nombre) values ('EF', 'EFECTIVO')");
     exec(dna, "insert into TR000049 (codigo, nombre) values ('C''D', 'CHEQUE D''ANGELO')");
-    formas.cargo_combo(&combo);
+    lleno_combo(&combo, formas.cargo_combo());
     EXPECT_EQ(combo.count(), 2);
     EXPECT_EQ(formas.doy_nombre(QStringLiteral("C'D")), QStringLiteral("CHEQUE D'ANGELO"));
     EXPECT_EQ(formas.doy_codigo(QStringLiteral("CHEQUE D'ANGELO")), QStringLiteral("C'D"));

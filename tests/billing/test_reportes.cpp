@@ -5,7 +5,8 @@
 // withholding receipt kept with its text date; an invoiced and a pending
 // CRT. Rows and totals are compared as tables; every balance follows the one
 // balance rule. The client-balance pass over thousands of clients moves its
-// progress window and stops cleanly when the clerk cancels.
+// progress and stops cleanly when the clerk cancels, without a window of
+// its own.
 #include "recibotest.h"
 
 #include "billing/reportes.h"
@@ -13,7 +14,6 @@
 #include "data/transaccion.h"
 #include "efactura/tipos_doc_dgi.h"
 
-#include <QTreeWidget>
 
 namespace {
 
@@ -237,9 +237,6 @@ TEST_P(ReportesTest, DocumentsToExport)
     EXPECT_EQ(tabla(rep->filas_a_exportar(E::Creditos, mayo1, mayo31, 0, 0)),
               QStringList{"1|03/05/2024|" + pesos + u'|' + cli + "|122.00 #" + k(nota)});
     EXPECT_TRUE(rep->filas_a_exportar(E::Creditos, mayo1, kFecha, 0, 0).isEmpty());
-    QTreeWidget lista;
-    rep->listar_recibos_a_exportar(&lista, mayo1, mayo31, 0, 0);
-    EXPECT_EQ(lista.topLevelItemCount(), 1);
 }
 
 TEST_P(ReportesTest, InvoicesWithTheirBalanceAtADate)
@@ -294,10 +291,9 @@ TEST_P(ReportesTest, InvoicesAReceiptMayPay)
     EXPECT_EQ(tabla(rep->filas_facturas_con_saldo(clienteCedula, 858)),
               QStringList{"         1|--|" + m15("610.00") + u'|' + m15("610.00") + " #" + k(c)});
     EXPECT_TRUE(rep->filas_facturas_con_saldo(clienteRut, 840).isEmpty());
-    QTreeWidget lista;
-    rep->listar_facturas_con_saldo(&lista, clienteRut, 858, 3);
-    ASSERT_EQ(lista.topLevelItemCount(), 1);
-    EXPECT_EQ(lista.topLevelItem(0)->data(0, Qt::UserRole).value<id_en_lista>().codigo, quint32(b));
+    const orv::FilasLista lista = factura::filas_lista(rep->filas_facturas_con_saldo(clienteRut, 858));
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista.at(0).dato.value<id_en_lista>().codigo, quint32(b));
 }
 
 TEST_P(ReportesTest, CollectionsLeaveOutAnnulledReceipts)
@@ -354,10 +350,14 @@ TEST_P(ReportesTest, ClientBalancesByTheOneRule)
     EXPECT_EQ(filas->value(0).textos.value(6), m15("0.99"));
     EXPECT_EQ(total.texto(2), QStringLiteral("0.99"));
 
-    QTreeWidget lista;
-    EXPECT_EQ(rep->cargo_lv_saldo_cliente(&lista, mayo31, 858, true, true, 0).texto(2), QStringLiteral("0.99"));
-    EXPECT_EQ(lista.topLevelItemCount(), 1);
-    EXPECT_EQ(dialogos->progressCaptions, QStringList{QStringLiteral("Listado de Saldos")});
+    // The pass tells its progress to whoever asks; it opens no window.
+    int avisos = 0;
+    filas = rep->filas_saldo_cliente(mayo31, 858, true, 0, total, [&](int, int) { return ++avisos > 0; });
+    ASSERT_TRUE(filas.has_value());
+    EXPECT_EQ(filas->size(), 1);
+    EXPECT_GT(avisos, 0);
+    EXPECT_EQ(total.texto(2), QStringLiteral("0.99"));
+    EXPECT_TRUE(dialogos->progressCaptions.isEmpty());
 }
 
 TEST_P(ReportesTest, TheBalancePassOverThousandsOfClientsShowsItsProgressAndCanBeCancelled)
@@ -383,24 +383,29 @@ TEST_P(ReportesTest, TheBalancePassOverThousandsOfClientsShowsItsProgressAndCanB
         t.confirmo();
     }
     const QStringList antes = todo();
-    QTreeWidget lista;
-    lista.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("anterior")}));
-    dialogos->cancelAt = 40;
-    EXPECT_EQ(rep->cargo_lv_saldo_cliente(&lista, mayo31, 858, false, true, 0).texto(2), QStringLiteral("0.00"));
-    EXPECT_EQ(lista.topLevelItemCount(), 0);
+    // The clerk cancels at the 40th client.
+    QStringList pasos;
+    const auto avance = [&](int hechos, int total) {
+        pasos << QStringLiteral("%1/%2").arg(hechos).arg(total);
+        return pasos.size() < 40;
+    };
+    Dinero total(7);
+    EXPECT_FALSE(rep->filas_saldo_cliente(mayo31, 858, false, 0, total, avance).has_value());
     EXPECT_EQ(rep->clientes.Count(), 0);
-    ASSERT_EQ(dialogos->progressSteps.size(), 40);
-    EXPECT_EQ(dialogos->progressSteps.front(), QStringLiteral("1/5000"));
-    EXPECT_EQ(dialogos->progressSteps.back(), QStringLiteral("40/5000"));
+    ASSERT_EQ(pasos.size(), 40);
+    EXPECT_EQ(pasos.front(), QStringLiteral("1/5000"));
+    EXPECT_EQ(pasos.back(), QStringLiteral("40/5000"));
     EXPECT_EQ(todo(), antes);
+    EXPECT_TRUE(dialogos->progressCaptions.isEmpty());
 
     // One client of the thousands, to the end.
-    dialogos->cancelAt = -1;
-    dialogos->progressSteps.clear();
-    EXPECT_EQ(rep->cargo_lv_saldo_cliente(&lista, mayo31, 858, false, true, 12345).texto(2), QStringLiteral("100.00"));
-    EXPECT_EQ(dialogos->progressSteps, QStringList{QStringLiteral("1/1")});
-    ASSERT_EQ(lista.topLevelItemCount(), 1);
-    EXPECT_EQ(lista.topLevelItem(0)->text(0), QStringLiteral("CLIENTE 02345"));
+    pasos.clear();
+    const auto filas = rep->filas_saldo_cliente(mayo31, 858, false, 12345, total, avance);
+    ASSERT_TRUE(filas.has_value());
+    EXPECT_EQ(total.texto(2), QStringLiteral("100.00"));
+    EXPECT_EQ(pasos, QStringList{QStringLiteral("1/1")});
+    ASSERT_EQ(filas->size(), 1);
+    EXPECT_EQ(filas->at(0).textos.value(0), QStringLiteral("CLIENTE 02345"));
 }
 
 TEST_P(ReportesTest, CrtsInvoicedOrNot)

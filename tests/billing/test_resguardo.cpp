@@ -246,14 +246,12 @@ TEST_P(ResguardoTest, LookUpsFlagsAndTheListing)
               (QStringList{"Linea       Codigo      Importe   NroResguardo", "1   2183-001     120.00          1"}));
     EXPECT_EQ(r->doy_cod(2, QStringLiteral("A"), QStringLiteral("182")), segundo);
     EXPECT_EQ(r->doy_cod(9, QStringLiteral("A"), QStringLiteral("182")), 0);
-    QComboBox tipos;
-    tipos.addItem(QStringLiteral("viejo"));
-    r->cargo_combo_por_numero(2, &tipos);
-    EXPECT_EQ(tipos.count(), 1);
-    EXPECT_EQ(tipos.currentText(), sobre->tipos().doy_Nombre(QStringLiteral("182")));
-    EXPECT_FALSE(tipos.currentText().isEmpty());
-    r->cargo_combo_por_numero(9, &tipos);
-    EXPECT_EQ(tipos.count(), 0);
+    orv::ListaCombo tipos = r->cargo_combo_por_numero(2);
+    EXPECT_EQ(tipos.textos(), QStringList{sobre->tipos().doy_Nombre(QStringLiteral("182"))});
+    EXPECT_FALSE(tipos.textos().value(0).isEmpty());
+    EXPECT_TRUE(tipos.limpiar);
+    EXPECT_TRUE(tipos.seleccionUnica);
+    EXPECT_TRUE(r->cargo_combo_por_numero(9).items.isEmpty());
 
     EXPECT_TRUE(r->setRechazado(primero, true));
     EXPECT_EQ(cuenta(QStringLiteral("select rechazado from resg0001 where codigo = %1").arg(primero)), 1);
@@ -275,12 +273,8 @@ TEST_P(ResguardoTest, LookUpsFlagsAndTheListing)
     EXPECT_TRUE(r->filas_listo(0, 840, 1, hoy, hoy).isEmpty());
     const QString manana = kFecha.addDays(1).toString(QStringLiteral("yyyyMMdd"));
     EXPECT_TRUE(r->filas_listo(0, 0, 1, manana, manana).isEmpty());
-
-    QTreeWidget lista;
-    lista.setColumnCount(9);
-    r->listo(0, 0, 1, &lista, hoy, hoy);
-    ASSERT_EQ(lista.topLevelItemCount(), 2);
-    EXPECT_EQ(lista.topLevelItem(1)->data(0, Qt::UserRole).toInt(), segundo);
+    ASSERT_EQ(r->filas_listo(0, 0, 1, hoy, hoy).size(), 2);
+    EXPECT_EQ(r->filas_listo(0, 0, 1, hoy, hoy).at(1).codigo, segundo);
 }
 
 TEST_P(ResguardoTest, ProviderXml)

@@ -11,7 +11,6 @@
 #include "data/tablas.h"
 #include "data/timpquery.h"
 
-#include <QTreeWidget>
 
 namespace {
 
@@ -231,10 +230,7 @@ TEST_P(SaldosTest, MovementsAreKeyedByTheirDocument)
     EXPECT_EQ(filas_sql(db(), "select codigo from TR000045 order by codigo"), (QStringList{"1", "9"}));
 
     exec(db(), "insert into TR000045 (codigo, cod_cli, cliente, tipo, numero) values (20, 0, 'OTRO', 'R', 1)");
-    QTreeWidget lista;
-    c.cargoLV_docSinCliente(&lista);
-    ASSERT_EQ(lista.topLevelItemCount(), 1);
-    EXPECT_EQ(lista.topLevelItem(0)->text(0), QStringLiteral("OTRO"));
+    EXPECT_EQ(orv::titulos(c.cargoLV_docSinCliente()), QStringList{"OTRO"});
 }
 
 } // namespace

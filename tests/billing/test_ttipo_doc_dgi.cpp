@@ -6,6 +6,8 @@
 
 #include "billing/ttipo_doc_dgi.h"
 
+#include "entry/relleno.h"
+
 #include <QComboBox>
 
 namespace {
@@ -18,7 +20,7 @@ TEST_P(TipoDocDgiTest, AnEmptyDatabaseGetsTheSevenTypesOfferedByName)
     TTipo_doc_DGI t(db());
     QComboBox combo;
     combo.addItem(QStringLiteral("viejo"));
-    t.cargo_combo(&combo);
+    lleno_combo(&combo, t.cargo_combo());
     EXPECT_EQ(items(&combo, true), (QStringList{"CEDULA DE IDENTIDAD|3", "DNI - DOC NAC IDENTIDAD|6", "NIE|1",
                                                 "NIFE - NUMERO DE IDENTIFICACION FISCAL|7", "OTROS|4", "PASAPORTE|5",
                                                 "R.U.T.|2"}));

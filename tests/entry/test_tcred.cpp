@@ -266,6 +266,11 @@ TEST_P(CredTest, ALineOfAnInvoiceCreditedAndTheNoteSaved)
     EXPECT_EQ(c->result(), QDialog::Accepted);
     EXPECT_TRUE(dialogos.texts(orv::MsgKind::Confirmation).contains(QStringLiteral("Desea imprimir la nota de credito?")))
         << cuadros();
+    // The number the save gave it is told by the form, before the print.
+    const QStringList vistos = dialogos.allTexts();
+    const qsizetype numerada = vistos.indexOf(QStringLiteral("Nota de Credito Nro: %1").arg(og->creditos->numero));
+    EXPECT_GE(numerada, 0) << cuadros();
+    EXPECT_LT(numerada, vistos.indexOf(QStringLiteral("Desea imprimir la nota de credito?")));
     EXPECT_EQ(filas(QStringLiteral("select cod_cli, moneda, total, anulado from TR000051")),
               QStringList{QString::number(cliente) + QStringLiteral("|858|122|0")});
     EXPECT_EQ(filas(QStringLiteral("select factura, facturaItem, importe from TR000052")),

@@ -18,6 +18,7 @@
 #include "billing/pagos.h"
 #include "billing/recibo.h"
 #include "billing/reportes.h"
+#include "entry/relleno.h"
 #include "entry/tdetalle1.h"
 #include "entry/reglasrecibo.h"
 #include "entry/tlist_fact.h"
@@ -616,7 +617,7 @@ TEST_P(RecTest, ClientChangeDropsLinesAndPaymentsAndALineAboveTheBalanceIsRefuse
 
     // The pending list, as the dialog shows it.
     Tlist_fact d;
-    og->reportes->listar_facturas_con_saldo(d.lista, og->clientes1->doy_codigo(kAcme), 858, 0);
+    lleno_lista(d.lista, factura::filas_lista(og->reportes->filas_facturas_con_saldo(og->clientes1->doy_codigo(kAcme), 858)));
     d.pongo_casillas();
     EXPECT_EQ(d.lista->topLevelItemCount(), 1);
     miro(&d, QStringLiteral("list_fact"));
