@@ -13,10 +13,19 @@
 // runs up to VECES times while the runs stay under five seconds. Prints per
 // listing
 //     NAME MEDIAN_MS BASELINE_MS ROWS RUNS
-// and then, with the main window shown, the issued documents of every year
-// shown in a list view beside it (time, rows, peak memory of the process):
-//     vista_documentos MS ROWS PEAK_RSS_KB
 //   listados_bench VECES
+//
+// With --vista, a process of its own so that its peak memory is the
+// screen's: with the main window shown, the "Documentos emitidos" screen
+// opened over it lists the latest FILAS documents (invoices, receipts and
+// credit notes, annulled ones too: the period from the date of the FILAS-th
+// latest on; every document when there are fewer) in its list view, as a
+// search of the clerk does. Prints the search's time until the list is
+// painted, the rows shown and the peak resident memory of the process:
+//     vista_documentos MS ROWS PEAK_RSS_KB
+// An empty list fails.
+//   listados_bench --vista FILAS
+#include "app/comandosentrada.h"
 #include "app/dialogosstderr.h"
 #include "app/fabricaobjetos.h"
 #include "app/objetosglobales.h"
@@ -25,14 +34,17 @@
 #include "billing/reportes.h"
 #include "common/error.h"
 #include "data/dbconn.h"
+#include "data/sentencias.h"
+#include "entry/tlistviewex.h"
+#include "listings/tfrmlistadodedocumentosemitidos.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
-#include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -266,22 +278,45 @@ int mido(ObjetosGlobales &og, int veces)
         salida << l.nombre << ' ' << QString::number(ms, 'f', 1) << ' ' << QString::number(msBase, 'f', 1) << ' '
                << programa.size() << ' ' << veces << Qt::endl;
     }
+    return 0;
+}
 
-    // Every issued document shown in a list view beside the main window.
-    QTreeWidget vista;
-    vista.show();
-    vista.setColumnCount(6);
+// The latest filas documents shown by the issued-documents screen over the
+// main window.
+int vista(ObjetosGlobales &og, TPrincipal &principal, int filas)
+{
+    QDate desde(2000, 1, 1);
+    {
+        TImpQuery q(og.fact);
+        if (sql::abro(q, {QStringLiteral("select fecha from (select fecha from TR000043 union all select fecha from TR000046"),
+                          QStringLiteral("union all select fecha from TR000051) d order by fecha desc"),
+                          QStringLiteral("limit 1 offset ") + QString::number(filas - 1)}))
+            desde = q.FieldByName(QStringLiteral("fecha")).AsDate();
+        q.Close();
+    }
+    TfrmListadoDeDocumentosEmitidos f(objetos_entrada(og), &principal);
+    f.FormCreate();
+    f.txtDesde->setFecha(desde);
+    f.txtHasta->setFecha(QDate(2099, 12, 31));
+    f.chkVerAnulados->setChecked(true);
+    f.show();
+    QApplication::processEvents();
     QElapsedTimer reloj;
     reloj.start();
-    Reportes::TotalesEmitidos tot;
-    r.listar_documentos_emitidos(&vista, QDate(2000, 1, 1), QDate(2099, 12, 31), 0, 0, QString(), true, true, true, true,
-                                 false, tot);
+    f.btnBuscarClick();
+    f.repaint();
     QApplication::processEvents();
     const double ms = reloj.nsecsElapsed() / 1e6;
+    const int mostradas = f.lstDocumentos->topLevelItemCount();
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
-    salida << "vista_documentos " << QString::number(ms, 'f', 1) << ' ' << vista.topLevelItemCount() << ' '
-           << uso.ru_maxrss << Qt::endl;
+    if (mostradas == 0) {
+        QTextStream(stderr) << "la lista de documentos emitidos quedo vacia (desde " << desde.toString(Qt::ISODate) << ')'
+                            << Qt::endl;
+        return 1;
+    }
+    QTextStream(stdout) << "vista_documentos " << QString::number(ms, 'f', 1) << ' ' << mostradas << ' ' << uso.ru_maxrss
+                        << Qt::endl;
     return 0;
 }
 
@@ -291,9 +326,12 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvelina"));
-    const QStringList args = QApplication::arguments().mid(1);
+    QStringList args = QApplication::arguments().mid(1);
+    const bool conVista = args.value(0) == u"--vista";
+    if (conVista)
+        args.removeFirst();
     if (args.size() != 1 || args.at(0).toInt() <= 0) {
-        QTextStream(stderr) << "uso: listados_bench VECES" << Qt::endl;
+        QTextStream(stderr) << "uso: listados_bench VECES | listados_bench --vista FILAS" << Qt::endl;
         return 2;
     }
     static DialogosStderr dialogos;
@@ -307,7 +345,7 @@ int main(int argc, char **argv)
         principal.setObjetos(t.objetos());
         principal.showMaximized();
         QApplication::processEvents();
-        return mido(*t.objetos(), args.at(0).toInt());
+        return conVista ? vista(*t.objetos(), principal, args.at(0).toInt()) : mido(*t.objetos(), args.at(0).toInt());
     } catch (const std::exception &e) {
         QTextStream(stderr) << exceptionText(e) << Qt::endl;
         return 1;
