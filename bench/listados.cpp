@@ -7,11 +7,11 @@
 // the same result, run bare on the same connection in this process (the
 // connection is excluded on both sides) and read by column position. The
 // baseline's rows are compared with the program's (their keys, and their
-// amounts to the cent); a listing whose rows differ stops the run. The
-// baselines leave paper debit notes out (the generated databases have none;
-// a database with them would show in the comparison). Each side
-// runs up to VECES times while the runs stay under five seconds. Prints per
-// listing
+// amounts to the cent); a listing whose rows differ, or that gives none,
+// stops the run. The baselines leave paper debit notes out (the generated
+// databases have none; a database with them would show in the comparison).
+// Each side runs up to VECES times while the runs stay under five seconds.
+// Prints per listing
 //     NAME MEDIAN_MS BASELINE_MS ROWS RUNS
 //   listados_bench VECES
 //
@@ -270,6 +270,10 @@ int mido(ObjetosGlobales &og, int veces)
         });
         if (!bien)
             return 1;
+        if (programa.isEmpty()) {
+            QTextStream(stderr) << "el listado " << l.nombre << " no dio filas: no mide nada" << Qt::endl;
+            return 1;
+        }
         const QString dif = diferencia(programa, bare, l.ordenado);
         if (!dif.isEmpty()) {
             QTextStream(stderr) << "el listado " << l.nombre << " no da las filas de su SQL: " << dif << Qt::endl;
