@@ -21,9 +21,12 @@
 // credit notes, annulled ones too: the period from the date of the FILAS-th
 // latest on; every document when there are fewer) in its list view, as a
 // search of the clerk does. Prints the search's time until the list is
-// painted, the rows shown and the peak resident memory of the process:
-//     vista_documentos MS ROWS PEAK_RSS_KB
-// An empty list fails.
+// painted, the rows shown, the peak resident memory of the process, and
+// then the time of the same rows made without the screen (the query and the
+// widget-free rows it shows, for where the time goes):
+//     vista_documentos MS ROWS PEAK_RSS_KB MS_SIN_PANTALLA
+// An empty list, or one whose rows are not as many as without the screen,
+// fails.
 //   listados_bench --vista FILAS
 #include "app/comandosentrada.h"
 #include "app/dialogosstderr.h"
@@ -298,7 +301,8 @@ int vista(ObjetosGlobales &og, TPrincipal &principal, int filas)
             desde = q.FieldByName(QStringLiteral("fecha")).AsDate();
         q.Close();
     }
-    TfrmListadoDeDocumentosEmitidos f(objetos_entrada(og), &principal);
+    const ObjetosEntrada o = objetos_entrada(og);
+    TfrmListadoDeDocumentosEmitidos f(o, &principal);
     f.FormCreate();
     f.txtDesde->setFecha(desde);
     f.txtHasta->setFecha(QDate(2099, 12, 31));
@@ -319,8 +323,20 @@ int vista(ObjetosGlobales &og, TPrincipal &principal, int filas)
                             << Qt::endl;
         return 1;
     }
+
+    reloj.start();
+    ListadoEmitidos sinPantalla(*o.reportes, *o.tipos, *o.monedas);
+    emitidos::documentos docs;
+    TTotales totales;
+    sinPantalla.busco(docs, f.filtro());
+    const qsizetype filasSin = sinPantalla.filas(docs, f.filtro(), totales).size();
+    const double msSin = reloj.nsecsElapsed() / 1e6;
+    if (filasSin != mostradas) {
+        QTextStream(stderr) << "la pantalla mostro " << mostradas << " documentos, sin ella son " << filasSin << Qt::endl;
+        return 1;
+    }
     QTextStream(stdout) << "vista_documentos " << QString::number(ms, 'f', 1) << ' ' << mostradas << ' ' << uso.ru_maxrss
-                        << Qt::endl;
+                        << ' ' << QString::number(msSin, 'f', 1) << Qt::endl;
     return 0;
 }
 
