@@ -13,7 +13,8 @@
 //       every balance by the balance rule. Ends with the count of rows.
 //   generador_datos configuro CARPETA_PDF
 //       the e-invoicing settings of the agency (test environment, PDFs in
-//       that folder) and one CAE range per type from 1 to 10,000,000.
+//       that folder) and one CAE range per type from 1 to 9,999,999 (the
+//       most a CFE's number holds: a wider range the CFE writer refuses).
 #include "data/campos.h"
 #include "data/dbconn.h"
 #include "data/sentencias.h"
@@ -204,7 +205,7 @@ int datos(DBConn &db, int cantidad, unsigned semilla)
                                Campo::fijo("CodigoDoc", f.codigo),
                                Campo::fijo("CodSeg", QString::number(azar() % 1000000).rightJustified(6, u'0')),
                                Campo::fijo("CaeId", QStringLiteral("90240001110")), Campo::fijo("CaeDesde", 1),
-                               Campo::fijo("CaeHasta", 10000000), Campo::fijo("caeVenc", QStringLiteral("2099-12-31"))});
+                               Campo::fijo("CaeHasta", 9999999), Campo::fijo("caeVenc", QStringLiteral("2099-12-31"))});
             facturas.push_back(f);
         }
         for (const Lote *l : {&lineas, &crts, &lineasCrt, &vinculos, &movimientos, &registro})
@@ -288,7 +289,7 @@ int datos(DBConn &db, int cantidad, unsigned semilla)
                            Campo::fijo("numero", numero), Campo::fijo("fecha", fecha.toString(u"yyyyMMdd")),
                            Campo::fijo("estado", QStringLiteral("AE")), Campo::fijo("TipoDoc", QStringLiteral("C")),
                            Campo::fijo("CodigoDoc", codigo), Campo::fijo("CaeId", QStringLiteral("90240001120")),
-                           Campo::fijo("CaeDesde", 1), Campo::fijo("CaeHasta", 10000000),
+                           Campo::fijo("CaeDesde", 1), Campo::fijo("CaeHasta", 9999999),
                            Campo::fijo("caeVenc", QStringLiteral("2099-12-31"))});
         }
         filas += notas.total() + lineas.total() + registro.total();
@@ -332,7 +333,7 @@ int configuro(DBConn &db, const QString &carpetaPdf)
         ejecuto(q, {QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
                                    "desde, hasta, activo) values (")
                         + num(++id) + u',' + q.StrQuoted(QStringLiteral("9024000") + QLatin1String(tipo) + u'0')
-                        + QStringLiteral(", 'A', 1, 10000000, ") + q.StrQuoted(QLatin1String(tipo))
+                        + QStringLiteral(", 'A', 1, 9999999, ") + q.StrQuoted(QLatin1String(tipo))
                         + QStringLiteral(", '20000101', '20991231', 1)")});
     t.confirmo();
     return 0;

@@ -7,16 +7,28 @@
 // the same result, run bare on the same connection in this process (the
 // connection is excluded on both sides) and read by column position. The
 // baseline's rows are compared with the program's (their keys, and their
-// amounts to the cent); a listing whose rows differ stops the run. The
-// baselines leave paper debit notes out (the generated databases have none;
-// a database with them would show in the comparison). Each side
-// runs up to VECES times while the runs stay under five seconds. Prints per
-// listing
+// amounts to the cent); a listing whose rows differ, or that gives none,
+// stops the run. The baselines leave paper debit notes out (the generated
+// databases have none; a database with them would show in the comparison).
+// Each side runs up to VECES times while the runs stay under five seconds.
+// Prints per listing
 //     NAME MEDIAN_MS BASELINE_MS ROWS RUNS
-// and then, with the main window shown, the issued documents of every year
-// shown in a list view beside it (time, rows, peak memory of the process):
-//     vista_documentos MS ROWS PEAK_RSS_KB
 //   listados_bench VECES
+//
+// With --vista, a process of its own so that its peak memory is the
+// screen's: with the main window shown, the "Documentos emitidos" screen
+// opened over it lists the latest FILAS documents (invoices, receipts and
+// credit notes, annulled ones too: the period from the date of the FILAS-th
+// latest on; every document when there are fewer) in its list view, as a
+// search of the clerk does. Prints the search's time until the list is
+// painted, the rows shown, the peak resident memory of the process, and
+// then the time of the same rows made without the screen (the query and the
+// widget-free rows it shows, for where the time goes):
+//     vista_documentos MS ROWS PEAK_RSS_KB MS_SIN_PANTALLA
+// An empty list, or one whose rows are not as many as without the screen,
+// fails.
+//   listados_bench --vista FILAS
+#include "app/comandosentrada.h"
 #include "app/dialogosstderr.h"
 #include "app/fabricaobjetos.h"
 #include "app/objetosglobales.h"
@@ -25,15 +37,17 @@
 #include "billing/reportes.h"
 #include "common/error.h"
 #include "data/dbconn.h"
-#include "entry/relleno.h"
+#include "data/sentencias.h"
+#include "entry/tlistviewex.h"
+#include "listings/tfrmlistadodedocumentosemitidos.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
-#include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -259,6 +273,10 @@ int mido(ObjetosGlobales &og, int veces)
         });
         if (!bien)
             return 1;
+        if (programa.isEmpty()) {
+            QTextStream(stderr) << "el listado " << l.nombre << " no dio filas: no mide nada" << Qt::endl;
+            return 1;
+        }
         const QString dif = diferencia(programa, bare, l.ordenado);
         if (!dif.isEmpty()) {
             QTextStream(stderr) << "el listado " << l.nombre << " no da las filas de su SQL: " << dif << Qt::endl;
@@ -267,22 +285,58 @@ int mido(ObjetosGlobales &og, int veces)
         salida << l.nombre << ' ' << QString::number(ms, 'f', 1) << ' ' << QString::number(msBase, 'f', 1) << ' '
                << programa.size() << ' ' << veces << Qt::endl;
     }
+    return 0;
+}
 
-    // Every issued document shown in a list view beside the main window.
-    QTreeWidget vista;
-    vista.show();
-    vista.setColumnCount(6);
+// The latest filas documents shown by the issued-documents screen over the
+// main window.
+int vista(ObjetosGlobales &og, TPrincipal &principal, int filas)
+{
+    QDate desde(2000, 1, 1);
+    {
+        TImpQuery q(og.fact);
+        if (sql::abro(q, {QStringLiteral("select fecha from (select fecha from TR000043 union all select fecha from TR000046"),
+                          QStringLiteral("union all select fecha from TR000051) d order by fecha desc"),
+                          QStringLiteral("limit 1 offset ") + QString::number(filas - 1)}))
+            desde = q.FieldByName(QStringLiteral("fecha")).AsDate();
+        q.Close();
+    }
+    const ObjetosEntrada o = objetos_entrada(og);
+    TfrmListadoDeDocumentosEmitidos f(o, &principal);
+    f.FormCreate();
+    f.txtDesde->setFecha(desde);
+    f.txtHasta->setFecha(QDate(2099, 12, 31));
+    f.chkVerAnulados->setChecked(true);
+    f.show();
+    QApplication::processEvents();
     QElapsedTimer reloj;
     reloj.start();
-    Reportes::TotalesEmitidos tot;
-    lleno_lista(&vista, factura::filas_lista(r.filas_documentos_emitidos(QDate(2000, 1, 1), QDate(2099, 12, 31), 0, 0,
-                                                                        QString(), true, true, true, true, false, tot)));
+    f.btnBuscarClick();
+    f.repaint();
     QApplication::processEvents();
     const double ms = reloj.nsecsElapsed() / 1e6;
+    const int mostradas = f.lstDocumentos->topLevelItemCount();
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
-    salida << "vista_documentos " << QString::number(ms, 'f', 1) << ' ' << vista.topLevelItemCount() << ' '
-           << uso.ru_maxrss << Qt::endl;
+    if (mostradas == 0) {
+        QTextStream(stderr) << "la lista de documentos emitidos quedo vacia (desde " << desde.toString(Qt::ISODate) << ')'
+                            << Qt::endl;
+        return 1;
+    }
+
+    reloj.start();
+    ListadoEmitidos sinPantalla(*o.reportes, *o.tipos, *o.monedas);
+    emitidos::documentos docs;
+    TTotales totales;
+    sinPantalla.busco(docs, f.filtro());
+    const qsizetype filasSin = sinPantalla.filas(docs, f.filtro(), totales).size();
+    const double msSin = reloj.nsecsElapsed() / 1e6;
+    if (filasSin != mostradas) {
+        QTextStream(stderr) << "la pantalla mostro " << mostradas << " documentos, sin ella son " << filasSin << Qt::endl;
+        return 1;
+    }
+    QTextStream(stdout) << "vista_documentos " << QString::number(ms, 'f', 1) << ' ' << mostradas << ' ' << uso.ru_maxrss
+                        << ' ' << QString::number(msSin, 'f', 1) << Qt::endl;
     return 0;
 }
 
@@ -292,9 +346,12 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvelina"));
-    const QStringList args = QApplication::arguments().mid(1);
+    QStringList args = QApplication::arguments().mid(1);
+    const bool conVista = args.value(0) == u"--vista";
+    if (conVista)
+        args.removeFirst();
     if (args.size() != 1 || args.at(0).toInt() <= 0) {
-        QTextStream(stderr) << "uso: listados_bench VECES" << Qt::endl;
+        QTextStream(stderr) << "uso: listados_bench VECES | listados_bench --vista FILAS" << Qt::endl;
         return 2;
     }
     static DialogosStderr dialogos;
@@ -308,7 +365,7 @@ int main(int argc, char **argv)
         principal.setObjetos(t.objetos());
         principal.showMaximized();
         QApplication::processEvents();
-        return mido(*t.objetos(), args.at(0).toInt());
+        return conVista ? vista(*t.objetos(), principal, args.at(0).toInt()) : mido(*t.objetos(), args.at(0).toInt());
     } catch (const std::exception &e) {
         QTextStream(stderr) << exceptionText(e) << Qt::endl;
         return 1;

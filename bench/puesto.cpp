@@ -8,14 +8,27 @@
 // written by its save, and prints per invoice
 //     factura KEY SERIES NUMBER MILLISECONDS
 // and at the end "inicio T0" and "fin T1" (wall clock, ms since the epoch).
-// An invoice counts only when its save showed no error, the register holds
+// An invoice counts only when its save showed and told no error, its sending
+// ended registered with nothing to tell, the register holds
 // the service's answer for it (its security code, linked to the invoice)
 // and its PDF is in the configured folder and not empty; the first one that
 // does not stops the run. With --sin-pdf the settings name no PDF folder and
 // no PDF is looked for.
 //   puesto_bench [--sin-pdf] N PREFIJO [ARCHIVO_DE_LARGADA]
 // Exit code 0 when every invoice counted, 1 otherwise, 2 on bad use.
+//
+// The self-check, which shows that the count can fail: in a throw-away home
+// with the program's sample databases (made by ORVELINA --demo, the
+// e-invoicing settings by GENERADOR configuro), one invoice posted by a
+// workstation to a loopback service answering every envelope with HTTP 500
+// must stop that workstation with nothing counted, after the service got its
+// post; then one posted to a service that answers must count. Prints
+// "autocontrol_http_500: falla ok" and ends with 0 when both hold, else
+// tells what did not on the standard error stream and ends with 1.
+//   puesto_bench --autocontrol ORVELINA GENERADOR
 #include "puestocomun.h"
+
+#include "fakeefactservice.h"
 
 #include "app/dialogosstderr.h"
 #include "app/objetosglobales.h"
@@ -29,6 +42,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 
@@ -123,12 +138,24 @@ int facturo(ObjetosGlobales &og, int cantidad, const QString &prefijo, const QSt
             l->TasaIVA = datos.tasa;
         }
         const int erroresAntes = dialogos.errores;
-        if (!f.salvo()) {
-            QTextStream(stderr) << "no se guardo la factura " << i << Qt::endl;
+        f.ultimoEnvio = ESobre::Envio();
+        const factura::Grabacion g = f.salvo();
+        if (!g) {
+            QTextStream(stderr) << "no se guardo la factura " << i << ": " << g.error << Qt::endl;
             return 1;
         }
         const double ms = reloj.nsecsElapsed() / 1e6;
-        QString motivo = dialogos.errores > erroresAntes ? QStringLiteral("su guardado mostro un error") : falta(og, f, conPdf);
+        QString motivo;
+        if (dialogos.errores > erroresAntes)
+            motivo = QStringLiteral("su guardado mostro un error");
+        else if (!g.error.isEmpty() || !g.sinCae.isEmpty())
+            motivo = QStringLiteral("su guardado dijo: ") + g.sinCae + u' ' + g.error;
+        else if (!(f.ultimoEnvio == ESobre::Envio::Registrado) || !f.ultimoEnvio.errores.isEmpty())
+            motivo = QStringLiteral("su envio no quedo registrado sin errores (%1): %2")
+                         .arg(static_cast<int>(f.ultimoEnvio.tipo))
+                         .arg(f.ultimoEnvio.errores.join(QStringLiteral(" / ")));
+        else
+            motivo = falta(og, f, conPdf);
         if (!motivo.isEmpty()) {
             QTextStream(stderr) << "la factura " << i << " (" << f.Serie << ' ' << f.numero << ") no cuenta: " << motivo
                                 << Qt::endl;
@@ -140,6 +167,139 @@ int facturo(ObjetosGlobales &og, int cantidad, const QString &prefijo, const QSt
     return 0;
 }
 
+// ---- the self-check
+
+struct Corrida {
+    bool termino = false; // ended by itself within the time allowed
+    int codigo = -1;
+    QString salida, errores;
+};
+
+// Runs programa in the home h as a workstation: nothing of the caller's data
+// sources or settings, messages on the standard error stream.
+Corrida corro_en(const QString &h, const QString &programa, const QStringList &argumentos,
+                 const QList<QPair<QString, QString>> &extra = {})
+{
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const char *v : {"ODBCINI", "ODBCSYSINI", "ORV_REGISTRY_FILE", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                          "QT_LOGGING_RULES", "ORV_EXIT_AFTER_START"})
+        e.remove(QLatin1String(v));
+    QDir().mkpath(h + QStringLiteral("/run"));
+    QFile::setPermissions(h + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    e.insert(QStringLiteral("HOME"), h);
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), h + QStringLiteral("/run"));
+    e.insert(QStringLiteral("ORV_DIALOGS"), QStringLiteral("stderr"));
+    if (!e.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const auto &[clave, valor] : extra)
+        e.insert(clave, valor);
+    QProcess p;
+    p.setProcessEnvironment(e);
+    p.setWorkingDirectory(h);
+    p.start(programa, argumentos);
+    Corrida c;
+    c.termino = p.waitForFinished(180000);
+    if (!c.termino) {
+        p.kill();
+        p.waitForFinished();
+    }
+    c.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    c.salida = QString::fromUtf8(p.readAllStandardOutput());
+    c.errores = QString::fromUtf8(p.readAllStandardError());
+    return c;
+}
+
+bool escribo(const QString &archivo, const QString &texto)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    f.write(texto.toUtf8());
+    return f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A workstation home on the sample databases of demo, whose settings name
+// the service at url.
+QString hogar(const QTemporaryDir &dir, const QString &nombre, const QString &demo, const QString &url)
+{
+    const QString h = dir.filePath(nombre);
+    QDir().mkpath(h);
+    const QString odbc = QStringLiteral("[ODBC Data Sources]\nMIC=SQLite3\ndna=SQLite3\n\n[MIC]\nDriver=SQLite3\n"
+                                        "Database=%1/mic.sqlite\n\n[dna]\nDriver=SQLite3\nDatabase=%1/dna.sqlite\n")
+                             .arg(demo);
+    if (!escribo(h + QStringLiteral("/.odbc.ini"), odbc)
+        || !escribo(h + QStringLiteral("/orvelina.ini"), QStringLiteral("[EFACTURA]\nURLWS=%1\n").arg(url)))
+        return QString();
+    return h;
+}
+
+int facturas_contadas(const QString &salida)
+{
+    int n = 0;
+    for (const QString &linea : salida.split(u'\n'))
+        n += linea.startsWith(QStringLiteral("factura "));
+    return n;
+}
+
+int autocontrol(const QString &orvelina, const QString &generador)
+{
+    QTextStream err(stderr);
+    const auto falla = [&err](const QString &motivo, const Corrida &c = {}) {
+        err << "autocontrol: " << motivo << Qt::endl;
+        if (!c.errores.isEmpty())
+            err << c.errores.right(4000) << Qt::endl;
+        return 1;
+    };
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return falla(QStringLiteral("no hay carpeta temporal"));
+    FakeEfactService bueno, malo;
+    if (!bueno.isListening() || !malo.isListening())
+        return falla(QStringLiteral("el servicio imitado no pudo escuchar"));
+    for (FakeEfactService *ws : {&bueno, &malo})
+        ws->setCaeData(QStringLiteral("90240001110"), 1, 9999999, QStringLiteral("2099-12-31"));
+    malo.setFailure(FakeEfactService::Route::EDoc, FakeEfactService::Failure::Http500);
+
+    const QString origen = dir.filePath(QStringLiteral("origen"));
+    QDir().mkpath(origen);
+    Corrida c = corro_en(origen, orvelina, {QStringLiteral("--demo")}, {{QStringLiteral("ORV_EXIT_AFTER_START"), QStringLiteral("1")}});
+    if (!c.termino || c.codigo != 0)
+        return falla(QStringLiteral("no se hizo el entorno de ejemplo"), c);
+    const QString demo = origen + QStringLiteral("/.local/share/orvelina/demo");
+    const QString pdf = dir.filePath(QStringLiteral("pdf"));
+    QDir().mkpath(pdf);
+    c = corro_en(origen, generador, {QStringLiteral("configuro"), pdf}, {{QStringLiteral("ODBCINI"), demo + QStringLiteral("/odbc.ini")}});
+    if (!c.termino || c.codigo != 0)
+        return falla(QStringLiteral("no se configuró la facturación electrónica"), c);
+
+    const QString yo = QCoreApplication::applicationFilePath();
+    const QString hMalo = hogar(dir, QStringLiteral("malo"), demo, malo.baseUrl());
+    const QString hBueno = hogar(dir, QStringLiteral("bueno"), demo, bueno.baseUrl());
+    if (hMalo.isEmpty() || hBueno.isEmpty())
+        return falla(QStringLiteral("no se escribieron los hogares de los puestos"));
+
+    c = corro_en(hMalo, yo, {QStringLiteral("1"), QStringLiteral("AUTOCONTROL")});
+    if (!c.termino)
+        return falla(QStringLiteral("el puesto del servicio que responde HTTP 500 no terminó"), c);
+    if (malo.count(FakeEfactService::Route::EDoc) != 1)
+        return falla(QStringLiteral("el servicio que responde HTTP 500 recibió %1 envíos, no 1")
+                         .arg(malo.count(FakeEfactService::Route::EDoc)),
+                     c);
+    if (c.codigo == 0)
+        return falla(QStringLiteral("una factura enviada a un servicio que responde HTTP 500 se contó como hecha"), c);
+    if (facturas_contadas(c.salida) != 0)
+        return falla(QStringLiteral("se contó una factura que el servicio rechazó"), c);
+
+    c = corro_en(hBueno, yo, {QStringLiteral("1"), QStringLiteral("AUTOCONTROL")});
+    if (!c.termino || c.codigo != 0 || facturas_contadas(c.salida) != 1)
+        return falla(QStringLiteral("la factura enviada al servicio imitado no se contó"), c);
+    if (bueno.count(FakeEfactService::Route::EDoc) != 1)
+        return falla(QStringLiteral("el servicio imitado recibió %1 envíos, no 1").arg(bueno.count(FakeEfactService::Route::EDoc)),
+                     c);
+    QTextStream(stdout) << "autocontrol_http_500: falla ok" << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -147,6 +307,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvelina"));
     QStringList args = QApplication::arguments().mid(1);
+    if (args.value(0) == u"--autocontrol") {
+        if (args.size() != 3) {
+            QTextStream(stderr) << "uso: puesto_bench --autocontrol ORVELINA GENERADOR" << Qt::endl;
+            return 2;
+        }
+        return autocontrol(args.at(1), args.at(2));
+    }
     bool conPdf = true;
     if (args.value(0) == u"--sin-pdf") {
         conPdf = false;

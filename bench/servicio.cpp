@@ -24,7 +24,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const int desde = args.size() == 2 ? args.at(0).toInt() : 1;
-    const int hasta = args.size() == 2 ? args.at(1).toInt() : 10000000;
+    const int hasta = args.size() == 2 ? args.at(1).toInt() : 9999999;
     ws.setCaeData(QStringLiteral("90240001110"), desde, hasta, QStringLiteral("2099-12-31"));
     if (falla)
         ws.setFailure(FakeEfactService::Route::EDoc, FakeEfactService::Failure::Http500);
