@@ -13,9 +13,9 @@
 #include "common/error.h"
 #include "common/mensajes.h"
 #include "common/presentacion.h"
+#include "entry/oeaform.h"
+#include "entry/oeaoperador.h"
 #include "report/tformprintparameters.h"
-#include "transport/oeaform.h"
-#include "transport/oeaoperador.h"
 
 #include <QApplication>
 #include <QLayout>

@@ -3,6 +3,7 @@
 
 #include "app/fabricaobjetos.h"
 #include "app/objetosglobales.h"
+#include "common/dialogs.h"
 #include "common/kitformulario.h"
 #include "common/mensajes.h"
 #include "common/settings.h"
@@ -312,7 +313,9 @@ void TPrincipal::FormActivate()
     if (!Primera)
         return;
     Primera = false;
-    registro_version();
+    if (!registro_version())
+        orv::dialogs().message(orv::MsgKind::Information, QCoreApplication::applicationName(),
+                               QStringLiteral("No se pudo abrir Clave en registro"), orv::MsgButtons::Ok);
     if (splash_) {
         splash_->hide();
         splash_->deleteLater();
