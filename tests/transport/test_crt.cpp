@@ -448,6 +448,22 @@ TEST_P(Crt, ListsCarryTheirRowRecords)
     EXPECT_NE(b, a);
 }
 
+TEST_P(Crt, CombosOfTheCompanysCrts)
+{
+    crt c(transporte());
+    nuevo_crt(c, "C-2", 1, 0, 0, {});
+    const int conLinea = nuevo_crt(c, "C-1", 1);
+    nuevo_crt(c, "D-1", 2);
+    EXPECT_EQ(c.cargo_combo(1).textos(), (QStringList{"C-1", "C-2"}));
+    EXPECT_EQ(c.cargo_combo(0).textos(), (QStringList{"C-1", "C-2", "D-1"}));
+    // Only a CRT with a line still to go on a MIC, with its code.
+    const orv::ListaCombo conSaldo = c.cargo_crts_con_saldo(1);
+    EXPECT_EQ(conSaldo.textos(), QStringList{"C-1"});
+    EXPECT_EQ(conSaldo.codigo_de("C-1").toInt(), conLinea);
+    exec(transporte(), QStringLiteral("update TR600003 set saldo = 0 where numero = %1").arg(conLinea));
+    EXPECT_TRUE(c.cargo_crts_con_saldo(1).items.isEmpty());
+}
+
 TEST_P(Crt, TheNumberSearchTakesWildcardsAndBackslashesAsTyped)
 {
     crt c(transporte());
