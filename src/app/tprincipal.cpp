@@ -290,7 +290,9 @@ void TPrincipal::ejecuto_comando(const QString &nombre)
     try {
         m(*this);
     } catch (const std::exception &e) {
-        mensaje_error(exceptionText(e));
+        // A refused statement carries the system-error report; anything else
+        // is told in an error box.
+        muestro_error(QString(), e);
     }
 }
 
@@ -301,7 +303,7 @@ bool TPrincipal::event(QEvent *e)
             FormActivate();
         } catch (const std::exception &error) {
             // Start-up is over all the same; the window stays usable.
-            mensaje_error(exceptionText(error));
+            muestro_error(QString(), error);
             emit activado();
         }
     }
