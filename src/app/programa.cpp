@@ -13,10 +13,10 @@
 #include "common/error.h"
 #include "common/mensajes.h"
 #include "common/presentacion.h"
+#include "entry/oeaform.h"
+#include "entry/oeaoperador.h"
 #include "entry/preguntasreporte.h"
 #include "entry/tformprintparameters.h"
-#include "transport/oeaform.h"
-#include "transport/oeaoperador.h"
 
 #include <QApplication>
 #include <QLayout>

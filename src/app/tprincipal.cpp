@@ -3,6 +3,7 @@
 
 #include "app/fabricaobjetos.h"
 #include "app/objetosglobales.h"
+#include "common/dialogs.h"
 #include "common/kitformulario.h"
 #include "common/mensajes.h"
 #include "common/settings.h"
@@ -289,7 +290,9 @@ void TPrincipal::ejecuto_comando(const QString &nombre)
     try {
         m(*this);
     } catch (const std::exception &e) {
-        mensaje_error(exceptionText(e));
+        // A refused statement carries the system-error report; anything else
+        // is told in an error box.
+        muestro_error(QString(), e);
     }
 }
 
@@ -300,7 +303,7 @@ bool TPrincipal::event(QEvent *e)
             FormActivate();
         } catch (const std::exception &error) {
             // Start-up is over all the same; the window stays usable.
-            mensaje_error(exceptionText(error));
+            muestro_error(QString(), error);
             emit activado();
         }
     }
@@ -312,7 +315,9 @@ void TPrincipal::FormActivate()
     if (!Primera)
         return;
     Primera = false;
-    registro_version();
+    if (!registro_version())
+        orv::dialogs().message(orv::MsgKind::Information, QCoreApplication::applicationName(),
+                               QStringLiteral("No se pudo abrir Clave en registro"), orv::MsgButtons::Ok);
     if (splash_) {
         splash_->hide();
         splash_->deleteLater();

@@ -4,7 +4,6 @@
 #include "common/curlsesion.h"
 #include "common/error.h"
 
-#include <QComboBox>
 #include <curl/curl.h>
 
 namespace {
@@ -95,18 +94,20 @@ void TEmail::setMethod(int codigo)
     useSecurity_ = codigo != SinSeguridad;
 }
 
-void TEmail::SecurityOptions(QComboBox *combo)
+orv::ListaCombo TEmail::SecurityOptions()
 {
-    combo->clear();
+    orv::ListaCombo l;
     for (const char *t : kSeguridad)
-        combo->addItem(QString::fromLatin1(t));
+        l.agrego(QString::fromLatin1(t));
+    return l;
 }
 
-void TEmail::AuthOptions(QComboBox *combo)
+orv::ListaCombo TEmail::AuthOptions()
 {
-    combo->clear();
+    orv::ListaCombo l;
     for (const char *t : kAutenticacion)
-        combo->addItem(QString::fromLatin1(t));
+        l.agrego(QString::fromLatin1(t));
+    return l;
 }
 
 void TEmail::SetParameters() { SslLog.clear(); }

@@ -9,12 +9,12 @@
 #pragma once
 
 #include "common/emailmessage.h"
+#include "common/filas.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-class QComboBox;
 class TCurlSesion;
 
 class TEmail {
@@ -52,8 +52,9 @@ public:
     QStringList SslLog;        // what the connection reported about TLS and login
 
     static int GetMethod(int seguridad);
-    static void SecurityOptions(QComboBox *combo);
-    static void AuthOptions(QComboBox *combo);
+    // The choices of Seguridad and Autenticacion, in the order of their indexes.
+    static orv::ListaCombo SecurityOptions();
+    static orv::ListaCombo AuthOptions();
 
     void SetParameters();
     // Connects (TLS and login included) and keeps the connection; raises

@@ -2,7 +2,7 @@
 // The exception that travels from the data objects to the forms, and the
 // error contract: data verbs raise. A caller that wants an answer
 // instead of the error says so at the call with sin_error; one that shows the
-// failure and goes on uses muestro_error_y_sigo (common/mensajes.h). A catch
+// failure and goes on uses muestro_error_y_sigo (the forms' messages). A catch
 // written by hand turns one error into another, never swallows it.
 #pragma once
 

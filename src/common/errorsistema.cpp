@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "common/errorsistema.h"
 
-#include "common/dialogs.h"
-#include "common/mensajes.h"
+#include <QStringList>
 
 EErrorSistema::EErrorSistema(const QString &formulario, const QString &descripcion, const std::exception *causa,
                              const QString &otros)
@@ -11,4 +10,15 @@ EErrorSistema::EErrorSistema(const QString &formulario, const QString &descripci
 {
 }
 
-void muestro_error_sistema(const EErrorSistema &e) { orv::dialogs().systemError(e.informe()); }
+QString texto_error_sistema(const QString &formulario, const QString &descripcion, const std::exception *e,
+                            const QString &otros_datos)
+{
+    QStringList lines;
+    lines << QStringLiteral("Formulario: ") + formulario;
+    lines << QStringLiteral("Descripción: ") + descripcion;
+    if (e)
+        lines << QStringLiteral("Error: ") + exceptionText(*e);
+    lines << QString();
+    lines << QStringLiteral("Otros Datos: ") + otros_datos;
+    return lines.join(QLatin1Char('\n'));
+}

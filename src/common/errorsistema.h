@@ -21,5 +21,6 @@ private:
     QString informe_;
 };
 
-// Shows the report of e in the system-error form.
-void muestro_error_sistema(const EErrorSistema &e);
+// The text of the system-error report, as the window shows it.
+QString texto_error_sistema(const QString &formulario, const QString &descripcion, const std::exception *e,
+                            const QString &otros_datos);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -39,6 +40,7 @@ struct FilaLista {
     QStringList textos;             // the caption, then the sub-items
     Marca marca = Marca::Ninguna;
     QVariant dato;                  // carried under Qt::UserRole of column 0; invalid for none
+    QList<QPair<int, QVariant>> roles = {}; // more data of column 0, each under its role
 };
 using FilasLista = QList<FilaLista>;
 

@@ -2,10 +2,9 @@
 #include "common/mailclient.h"
 
 #include "common/lanzador.h"
-#include "common/mensajes.h"
+#include "common/error.h"
 #include "common/settings.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -159,13 +158,15 @@ TMailClient::TMailClient() : programas_(programas_instalados())
 {
     for (const Programa &p : programas_)
         FMailClients << p.nombre;
-    const QString guardado = leo_reg_texto(kValor);
-    ClientIndex = guardado.isEmpty() ? -1 : int(FMailClients.indexOf(guardado));
-    if (ClientIndex < 0)
-        ClientIndex = FMailClients.isEmpty() ? -1 : 0;
+    ClientIndex = programa_guardado();
 }
 
-TMailClient::~TMailClient() { QObject::disconnect(conexion_); }
+int TMailClient::programa_guardado() const
+{
+    const QString guardado = leo_reg_texto(kValor);
+    const int i = guardado.isEmpty() ? -1 : int(FMailClients.indexOf(guardado));
+    return i >= 0 ? i : (FMailClients.isEmpty() ? -1 : 0);
+}
 
 void TMailClient::Clear()
 {
@@ -176,21 +177,17 @@ void TMailClient::Clear()
     MailBCC.Clear();
 }
 
-void TMailClient::Cargo_Combo_Programas(QComboBox *combo)
+orv::ListaCombo TMailClient::Cargo_Combo_Programas() const
 {
-    QObject::disconnect(conexion_);
-    combo->clear();
-    combo->addItems(FMailClients);
-    const int guardado = int(FMailClients.indexOf(leo_reg_texto(kValor)));
-    combo->setCurrentIndex(guardado >= 0 ? guardado : (FMailClients.isEmpty() ? -1 : 0));
-    conexion_ = QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
-                                 [this, combo] { ProgramasChange(combo); });
-    ProgramasChange(combo);
+    orv::ListaCombo l;
+    for (const QString &nombre : FMailClients)
+        l.agrego(nombre);
+    return l;
 }
 
-void TMailClient::ProgramasChange(QComboBox *combo)
+void TMailClient::ProgramasChange(int indice)
 {
-    ClientIndex = combo->currentIndex();
+    ClientIndex = indice;
     if (ClientIndex >= 0 && ClientIndex < FMailClients.size())
         grabo_reg_texto(kValor, FMailClients[ClientIndex]);
 }
@@ -223,11 +220,9 @@ QUrl TMailClient::direccion_mailto() const
 
 bool TMailClient::Send()
 {
-    if (ClientIndex < 0 || ClientIndex >= programas_.size()) {
-        mensaje_error(QStringLiteral(
+    if (ClientIndex < 0 || ClientIndex >= programas_.size())
+        throw EOrvError(QStringLiteral(
             "Falta definir el cliente de correo a utilizar (Outlook, Hotmail, Thunderbird, etc)"));
-        return false;
-    }
     const QStringList args = argumentos_exec(programas_[ClientIndex].exec,
                                              direccion_mailto().toString(QUrl::FullyEncoded));
     if (args.isEmpty())

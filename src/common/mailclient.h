@@ -7,13 +7,12 @@
 // is no separate route for Outlook.
 #pragma once
 
-#include <QMetaObject>
+#include "common/filas.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <deque>
-
-class QComboBox;
 
 class TMailClient {
 public:
@@ -56,7 +55,6 @@ public:
     };
 
     TMailClient();
-    ~TMailClient();
     TMailClient(const TMailClient &) = delete;
     TMailClient &operator=(const TMailClient &) = delete;
 
@@ -70,8 +68,15 @@ public:
     TRecipients MailBCC;
 
     void Clear();
-    void Cargo_Combo_Programas(QComboBox *combo);
-    void ProgramasChange(QComboBox *combo);
+    // The programs to choose from, by name.
+    orv::ListaCombo Cargo_Combo_Programas() const;
+    // The index among the programs that the saved "MailClient" names; the
+    // first program when none is saved or it is gone, -1 without programs.
+    int programa_guardado() const;
+    // Chooses the program at that index and remembers it in "MailClient".
+    void ProgramasChange(int indice);
+    // Starts the chosen program with the message; raises EOrvError when no
+    // program is chosen.
     bool Send();
 
     // The mailto address handed to the chosen program.
@@ -81,5 +86,4 @@ public:
 
 private:
     QList<Programa> programas_;
-    QMetaObject::Connection conexion_;
 };

@@ -43,21 +43,18 @@ bool confirmo_accion(const QString &accion)
     return confirmo_aviso(QStringLiteral("¿Confirma accion: ") + accion + QStringLiteral("?"));
 }
 
-QString texto_error_sistema(const QString &formulario, const QString &descripcion,
-                            const std::exception *e, const QString &otros_datos)
-{
-    QStringList lines;
-    lines << QStringLiteral("Formulario: ") + formulario;
-    lines << QStringLiteral("Descripción: ") + descripcion;
-    if (e)
-        lines << QStringLiteral("Error: ") + exceptionText(*e);
-    lines << QString();
-    lines << QStringLiteral("Otros Datos: ") + otros_datos;
-    return lines.join(QLatin1Char('\n'));
-}
-
 void muestro_error_sistema(const QString &formulario, const QString &descripcion,
                            const std::exception *e, const QString &otros_datos)
 {
     dialogs().systemError(texto_error_sistema(formulario, descripcion, e, otros_datos));
+}
+
+void muestro_error_sistema(const EErrorSistema &e) { dialogs().systemError(e.informe()); }
+
+void muestro_error(const QString &texto, const std::exception &e)
+{
+    if (const auto *sistema = dynamic_cast<const EErrorSistema *>(&e))
+        muestro_error_sistema(*sistema);
+    else
+        mensaje_error(texto + exceptionText(e));
 }

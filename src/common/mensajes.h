@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/error.h"
+#include "common/errorsistema.h"
 
 #include <QString>
 #include <exception>
@@ -15,15 +16,16 @@ bool confirmo_aviso(const QString &texto);
 bool confirmo(const QString &texto);
 bool confirmo_accion(const QString &accion);
 
-// The text of the system-error report, as the window shows it.
-QString texto_error_sistema(const QString &formulario, const QString &descripcion,
-                            const std::exception *e, const QString &otros_datos);
-
 void muestro_error_sistema(const QString &formulario, const QString &descripcion,
                            const std::exception *e, const QString &otros_datos);
+// Shows the report of e in the system-error form.
+void muestro_error_sistema(const EErrorSistema &e);
+// Tells a failure: the system-error report when e carries one, else an error
+// box with texto followed by the error's own text.
+void muestro_error(const QString &texto, const std::exception &e);
 
-// The one way to show a failure and go on. Runs f; when it raises, shows an
-// error box with texto followed by the error's own text and answers false.
+// The one way to show a failure and go on. Runs f; when it raises, tells the
+// failure (muestro_error) and answers false.
 template <typename F>
 bool muestro_error_y_sigo(const QString &texto, F &&f)
 {
@@ -31,7 +33,7 @@ bool muestro_error_y_sigo(const QString &texto, F &&f)
         f();
         return true;
     } catch (const std::exception &e) {
-        mensaje_error(texto + exceptionText(e));
+        muestro_error(texto, e);
         return false;
     }
 }

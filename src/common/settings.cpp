@@ -4,7 +4,6 @@
 #include "common/settings.h"
 
 #include "common/archivos.h"
-#include "common/dialogs.h"
 #include "common/registro.h"
 
 #include <QCoreApplication>
@@ -185,23 +184,20 @@ QString doy_version(int partes)
     return r.join(u'.');
 }
 
-void registro_version()
+bool registro_version()
 {
     const QString version = doy_version(4);
     // Up to the first ".", unlike the stem of the per-program values.
     const QString nombre = QFileInfo(QCoreApplication::applicationFilePath()).fileName().section(u'.', 0, 0);
     TRegistro r;
-    if (!r.OpenKey(kVexmundal, true) && !r.OpenKeyReadOnly(kVexmundal)) {
-        orv::dialogs().message(orv::MsgKind::Information, QCoreApplication::applicationName(),
-                               QStringLiteral("No se pudo abrir Clave en registro"),
-                               orv::MsgButtons::Ok);
-        return;
-    }
+    if (!r.OpenKey(kVexmundal, true) && !r.OpenKeyReadOnly(kVexmundal))
+        return false;
     r.CloseKey();
     if (!r.OpenKey(kVexmundal + u'\\' + (nombre.isEmpty() ? doy_nombre_exe() : nombre), true))
-        return;
+        return true;
     r.WriteString(QStringLiteral("Path"), QCoreApplication::applicationFilePath());
     r.WriteString(QStringLiteral("Version"), version);
+    return true;
 }
 
 QString archivo_odbc_usuario()

@@ -46,8 +46,9 @@ bool leo_usestream();
 // The program's version ("1.0.0.0" style) in 1 to 4 dotted parts; empty
 // when the application carries no version.
 QString doy_version(int partes);
-// Records "Path" and "Version" under "Software\Vexmundal\<name>".
-void registro_version();
+// Records "Path" and "Version" under "Software\Vexmundal\<name>"; false when
+// the "Software\Vexmundal" key could not be opened (nothing is written).
+bool registro_version();
 
 // Registry-cached INI values. archivo: empty for the program's own INI file,
 // a bare file name, or a path.

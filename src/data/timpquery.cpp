@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "data/timpquery.h"
 
-#include "common/mensajes.h"
+#include "common/errorsistema.h"
 #include "data/datalog.h"
 #include "data/dbconn.h"
 #include "data/dialecto.h"
@@ -278,10 +278,9 @@ QString TImpQuery::ExecSQL()
     rowsAffected_ = -1;
     const QString texto = sql_.join(kSaltoLinea);
     if (!tieneWhere(texto)) {
-        // The caller goes on as if it ran: the report is the whole answer.
-        muestro_error_sistema(QStringLiteral("ImpQuery"), QStringLiteral("Falta el where en la consulta"),
-                              nullptr, texto);
-        return QString();
+        // Never run: whoever called tells the report.
+        throw EErrorSistema(QStringLiteral("ImpQuery"), QStringLiteral("Falta el where en la consulta"), nullptr,
+                            texto);
     }
     if (log)
         agrego_log_sql(sql_);
@@ -377,21 +376,19 @@ TImpQuery::Reserva TImpQuery::reservo_clave(const QString &tabla, const QString 
     } catch (const EDatabaseError &e) {
         if (e.isUniqueViolation())
             return Reserva::Ocupada;
-        // Inside a save's transaction the failure goes to the caller, whose
-        // transaction rolls back before anything is shown.
+        // Inside a save's transaction the failure goes to the caller as it
+        // is, and its transaction rolls back before anything is shown.
         if (Database && Database->inTransaction())
             throw;
-        muestro_error_sistema(QStringLiteral("ImpQuery"), kErrorReserva, &e, sql_.join(kSaltoLinea));
-        return Reserva::Fallida;
+        throw EErrorSistema(QStringLiteral("ImpQuery"), kErrorReserva, &e, sql_.join(kSaltoLinea));
     }
 }
 
-int TImpQuery::reservas_agotadas(const QString &tabla)
+void TImpQuery::reservas_agotadas(const QString &tabla)
 {
-    muestro_error_sistema(QStringLiteral("ImpQuery"), kErrorReserva, nullptr,
-                          QStringLiteral("%1 claves ocupadas seguidas en %2: ").arg(kMaxReintentos).arg(tabla)
-                              + sql_.join(kSaltoLinea));
-    return 0;
+    throw EErrorSistema(QStringLiteral("ImpQuery"), kErrorReserva, nullptr,
+                        QStringLiteral("%1 claves ocupadas seguidas en %2: ").arg(kMaxReintentos).arg(tabla)
+                            + sql_.join(kSaltoLinea));
 }
 
 int TImpQuery::ProximoCodigo(const QString &tabla, int valorID, const QString &nombreClave)
@@ -406,8 +403,8 @@ int TImpQuery::ProximoCodigo(const QString &tabla, int valorID, const QString &n
         Close();
     } catch (const EDatabaseError &e) {
         if (VerMensajeError)
-            muestro_error_sistema(QStringLiteral("ImpQuery"), QStringLiteral("Error al obtener el MAX"), &e,
-                                  sql_.join(kSaltoLinea));
+            throw EErrorSistema(QStringLiteral("ImpQuery"), QStringLiteral("Error al obtener el MAX"), &e,
+                                sql_.join(kSaltoLinea));
         return 0;
     }
 
@@ -427,16 +424,10 @@ int TImpQuery::ProximoCodigo(const QString &tabla, int valorID, const QString &n
     // Only a taken key means "try the next one"; any other failure would
     // repeat for ever, so it ends the search.
     for (int intento = 0; intento < kMaxReintentos; ++intento, ++candidato) {
-        switch (reservo_clave(tabla, nombreClave, candidato)) {
-        case Reserva::Hecha:
+        if (reservo_clave(tabla, nombreClave, candidato) == Reserva::Hecha)
             return candidato;
-        case Reserva::Fallida:
-            return 0;
-        case Reserva::Ocupada:
-            break;
-        }
     }
-    return reservas_agotadas(tabla);
+    reservas_agotadas(tabla);
 }
 
 int TImpQuery::ProximoCodigoNombre(const QString &tabla, const QString &campo, int valorID)
@@ -447,25 +438,19 @@ int TImpQuery::ProximoCodigoNombre(const QString &tabla, const QString &campo, i
     for (int pasada = 0; pasada < kMaxReintentos; ++pasada) {
         int maximo = 0;
         const QString sqlMaximo = QStringLiteral("SELECT MAX(") + campo + QStringLiteral(") AS MaxCodigo From ") + tabla;
-        const bool leido = reporto_error_y_sigo(QStringLiteral("ImpQuery"), kErrorReserva, sqlMaximo, [&] {
+        try {
             Close();
             sql_ = QStringList{sqlMaximo};
             Open();
             maximo = FieldByName(QStringLiteral("MaxCodigo")).AsInteger();
             Close();
-        });
-        if (!leido)
-            return 0;
-        switch (reservo_clave(tabla, campo, maximo + 1)) {
-        case Reserva::Hecha:
-            return maximo + 1;
-        case Reserva::Fallida:
-            return 0;
-        case Reserva::Ocupada:
-            break;
+        } catch (const std::exception &e) {
+            throw EErrorSistema(QStringLiteral("ImpQuery"), kErrorReserva, &e, sqlMaximo);
         }
+        if (reservo_clave(tabla, campo, maximo + 1) == Reserva::Hecha)
+            return maximo + 1;
     }
-    return reservas_agotadas(tabla);
+    reservas_agotadas(tabla);
 }
 
 bool TImpQuery::verificar_campo(const QString &campo, const QString &tabla, TFieldType tipoDato, int largo,

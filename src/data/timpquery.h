@@ -86,8 +86,9 @@ public:
     QStringList &Parameters() { return params_; }
     void ParamByName(const QString &param, const QString &value);
 
-    // Runs the text; refuses an UPDATE without WHERE (shows the report and
-    // returns as if it ran). Raises EDatabaseError on engine errors.
+    // Runs the text; refuses an UPDATE without WHERE, raising EErrorSistema
+    // with the report "Falta el where en la consulta" and running nothing.
+    // Raises EDatabaseError on engine errors.
     QString ExecSQL();
     // Rows changed by the last ExecSQL (-1 when unknown or refused).
     int RowsAffected() const { return rowsAffected_; }
@@ -102,9 +103,10 @@ public:
     QString DoubleDef() const;
     static QDate strYYYYMMDDtodate(const QString &s);
 
-    // The next free integer key of a table, with its row reserved; 0 when
-    // the MAX query failed or no key could be reserved (shown, but for
-    // ProximoCodigo's MAX query without VerMensajeError).
+    // The next free integer key of a table, with its row reserved. When no
+    // key could be reserved (or the MAX query failed, for ProximoCodigo only
+    // with VerMensajeError) raises EErrorSistema with the system-error report;
+    // ProximoCodigo's failed MAX query without VerMensajeError gives 0.
     int ProximoCodigo(const QString &tabla, int valorID, const QString &nombreClave);
     int ProximoCodigoNombre(const QString &tabla, const QString &campo, int valorID);
 
@@ -135,12 +137,12 @@ public:
     std::function<void()> alReservar;
 
 private:
-    enum class Reserva { Hecha, Ocupada, Fallida };
-    // Inserts the bare row of a key; a failure other than a taken key is
-    // shown (Fallida).
+    enum class Reserva { Hecha, Ocupada };
+    // Inserts the bare row of a key; a failure other than a taken key raises
+    // (EErrorSistema, or the database error itself inside a transaction).
     Reserva reservo_clave(const QString &tabla, const QString &campo, int codigo);
-    // Shows that every key tried was taken; gives 0.
-    int reservas_agotadas(const QString &tabla);
+    // Raises the report that every key tried was taken.
+    [[noreturn]] void reservas_agotadas(const QString &tabla);
 
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -25,6 +25,8 @@ QTreeWidgetItem *agrego_fila(QTreeWidget *lista, const orv::FilaLista &fila)
         item->setCheckState(0, fila.marca == orv::Marca::Tildada ? Qt::Checked : Qt::Unchecked);
     if (fila.dato.isValid())
         item->setData(0, Qt::UserRole, fila.dato);
+    for (const auto &[rol, valor] : fila.roles)
+        item->setData(0, rol, valor);
     return item;
 }
 

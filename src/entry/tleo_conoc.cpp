@@ -5,6 +5,7 @@
 #include "common/kitformulario.h"
 #include "common/mensajes.h"
 #include "entry/controles.h"
+#include "entry/relleno.h"
 #include "masterdata/clientes.h"
 #include "masterdata/empresa.h"
 #include "transport/crt.h"
@@ -114,7 +115,7 @@ void Tleo_conoc::clientesChange()
 {
     if (clientes->currentIndex() < 0)
         return;
-    crts_.cargo_combo_facturar(crt, codigo_empresa(), codigo_cliente());
+    lleno_combo(crt, crts_.cargo_combo_facturar(codigo_empresa(), codigo_cliente()));
     crt->setCurrentIndex(-1);
     crtChange();
 }

@@ -11,6 +11,7 @@
 #include "efactura/efactconfig.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "efactura/tplantillas.h"
+#include "entry/relleno.h"
 #include "listings/caes.h"
 #include "listings/configuraciongeneral.h"
 #include "masterdata/paises.h"
@@ -236,9 +237,9 @@ Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paise
     cc = edit(pMails, "cc");
     bcc = edit(pMails, "bcc");
     seguridad = kit::control<QComboBox>(pMails, "seguridad");
-    TEmail::SecurityOptions(seguridad);
+    lleno_combo(seguridad, TEmail::SecurityOptions());
     Autenticacion = kit::control<QComboBox>(pMails, "Autenticacion");
-    TEmail::AuthOptions(Autenticacion);
+    lleno_combo(Autenticacion, TEmail::AuthOptions());
     silence = casilla(pMails, "silence", QStringLiteral("No Notificar Errores al enviar"));
     probarServer = kit::boton(pMails, "probarServer", QStringLiteral("Probar Servidor"));
     enviarprueba = kit::boton(pMails, "enviarprueba", QStringLiteral("Enviar Prueba a CC"));

@@ -9,7 +9,6 @@
 #include "data/transaccion.h"
 #include "masterdata/patron.h"
 
-#include <QComboBox>
 
 using namespace patron;
 using namespace sql;
@@ -341,7 +340,7 @@ QString crt::DoyDescLarga(int cod_crt, int linea)
 
 // ---- combos and the invoiced flag --------------------------------------------
 
-void crt::cargo_combo_facturar(QComboBox *combo, int cod_emp, int cod_rem)
+orv::ListaCombo crt::cargo_combo_facturar(int cod_emp, int cod_rem)
 {
     QStringList l;
     if (cod_emp <= 0)
@@ -351,21 +350,21 @@ void crt::cargo_combo_facturar(QComboBox *combo, int cod_emp, int cod_rem)
     if (cod_rem > 0)
         l << "and ((remitente=" + num(cod_rem) + ") or (destinatario=" + num(cod_rem) + "))";
     l << "order by numero";
-    patron::cargo_combo(combo, cons, l, FormaCombo("numero"));
+    return patron::lista_combo(cons, l, FormaCombo("numero"));
 }
 
-void crt::cargo_combo(int emp, QComboBox *combo)
+orv::ListaCombo crt::cargo_combo(int emp)
 {
     QStringList l{"select * from TR600004"};
     if (emp > 0)
         l << "where empresa=" + num(emp);
     l << " order by numero";
-    patron::cargo_combo(combo, cons, l, FormaCombo("numero"));
+    return patron::lista_combo(cons, l, FormaCombo("numero"));
 }
 
-void crt::cargo_crts_con_saldo(int cod_empresa, QComboBox *combo)
+orv::ListaCombo crt::cargo_crts_con_saldo(int cod_empresa)
 {
-    patron::cargo_combo(combo, cons1,
+    return patron::lista_combo(cons1,
                         {"select c.codigo,c.numero", "from TR600004 c, TR600003 l", "where c.codigo = l.numero",
                          "and c.empresa=" + num(cod_empresa), "and l.saldo = 1", "group by c.codigo,c.numero",
                          "ORDER BY c.numero"},

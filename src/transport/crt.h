@@ -5,6 +5,7 @@
 // CRT, offers the ones not yet invoiced and keeps their invoiced flag.
 #pragma once
 
+#include "common/filas.h"
 #include "data/timpquery.h"
 #include "transport/crt_lin.h"
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 class DBConn;
-class QComboBox;
-class QTreeWidget;
 class clientes;
 
 class crt {
@@ -59,10 +58,10 @@ public:
 
     // The numbers of the CRTs not yet invoiced, of one company (all when 0)
     // and one client as sender or addressee (any when 0); nothing selected.
-    void cargo_combo_facturar(QComboBox *combo, int cod_emp, int cod_rem);
-    void cargo_combo(int emp, QComboBox *combo);
+    orv::ListaCombo cargo_combo_facturar(int cod_emp, int cod_rem);
+    orv::ListaCombo cargo_combo(int emp);
     // Numbers with a line still to go on a MIC, the code as the item's data.
-    void cargo_crts_con_saldo(int cod_empresa, QComboBox *combo);
+    orv::ListaCombo cargo_crts_con_saldo(int cod_empresa);
 
     // The invoiced flag. Setting it touches only a CRT not yet flagged, so
     // that of two workstations taking the same CRT only one gets it: false
@@ -112,10 +111,9 @@ public:
     double flete_prorrateado(double valor, double bultos, double peso) const;
     double seguro_prorrateado(double valor, double bultos, double peso) const;
 
-    // List views; each row carries an id_en_lista.
-    void cargo_lista_por_empresa(QTreeWidget *lista, const QString &numero, int cod_empresa, int total,
-                                 bool con_saldo);
-    void cargo_lista_descripciones(int Cod, QTreeWidget *lista);
+    // List rows; each carries an id_en_lista as its data.
+    orv::FilasLista cargo_lista_por_empresa(const QString &numero, int cod_empresa, int total, bool con_saldo);
+    orv::FilasLista cargo_lista_descripciones(int Cod);
 
     TImpQuery cons, cons1, cons2;
 

@@ -8,7 +8,6 @@
 #include "masterdata/patron.h"
 #include "transport/id_en_lista.h"
 
-#include <QTreeWidget>
 
 using namespace patron;
 using namespace sql;
@@ -248,10 +247,9 @@ double crt::seguro_prorrateado(double valor, double bultos, double peso) const
 
 // ---- list views -----------------------------------------------------------------
 
-void crt::cargo_lista_por_empresa(QTreeWidget *lista, const QString &numero, int cod_empresa, int total,
-                                  bool con_saldo)
+orv::FilasLista crt::cargo_lista_por_empresa(const QString &numero, int cod_empresa, int total, bool con_saldo)
 {
-    lista->clear();
+    orv::FilasLista filas;
     QStringList l{"select c.codigo, c.numero, c.remitente, c.destinatario", "from TR600004 c, TR600003 l",
                   "where c.codigo = l.numero"};
     if (cod_empresa > 0)
@@ -270,15 +268,17 @@ void crt::cargo_lista_por_empresa(QTreeWidget *lista, const QString &numero, int
         const QString nombreRem = clientes_ ? clientes_->doy_nombre(static_cast<int>(id.cod_remitente)) : QString();
         const QString nombreDest =
             clientes_ ? clientes_->doy_nombre(static_cast<int>(id.cod_destinatario)) : QString();
-        agrego_item(lista, cons.FieldByName("numero").AsString(), {nombreRem, nombreDest})
-            ->setData(0, Qt::UserRole, QVariant::fromValue(id));
+        filas << orv::FilaLista{{cons.FieldByName("numero").AsString(), nombreRem, nombreDest},
+                                orv::Marca::Ninguna,
+                                QVariant::fromValue(id)};
     }
     cons.Close();
+    return filas;
 }
 
-void crt::cargo_lista_descripciones(int Cod, QTreeWidget *lista)
+orv::FilasLista crt::cargo_lista_descripciones(int Cod)
 {
-    lista->clear();
+    orv::FilasLista filas;
     abro(cons, {"select *", "from TR600003", "where numero = " + num(Cod), "order by linea"});
     for (; !cons.Eof(); cons.Next()) {
         id_en_lista id;
@@ -286,8 +286,10 @@ void crt::cargo_lista_descripciones(int Cod, QTreeWidget *lista)
         id.linea = static_cast<quint32>(cons.FieldByName("linea").AsInteger());
         id.saldo = cons.FieldByName("saldo").AsInteger();
         id.tipoDeBulto = cons.FieldByName("tipobulto").AsString();
-        agrego_item(lista, num(static_cast<int>(id.linea)), {cons.FieldByName("descripcion").AsString()})
-            ->setData(0, Qt::UserRole, QVariant::fromValue(id));
+        filas << orv::FilaLista{{num(static_cast<int>(id.linea)), cons.FieldByName("descripcion").AsString()},
+                                orv::Marca::Ninguna,
+                                QVariant::fromValue(id)};
     }
     cons.Close();
+    return filas;
 }

@@ -7,7 +7,6 @@
 #include "data/tablas.h"
 #include "masterdata/patron.h"
 
-#include <QComboBox>
 
 using namespace patron;
 using namespace sql;
@@ -83,13 +82,14 @@ void remolques::salvo()
     actualizo_fila(cons, campos());
 }
 
-void remolques::cargo_combo(QComboBox *combo)
+orv::ListaCombo remolques::cargo_combo()
 {
-    combo->clear();
+    orv::ListaCombo l;
     preparo(cons, {"select * from TR000011"});
     for (cons.Open(); !cons.Eof(); cons.Next())
-        combo->addItem(cons.FieldByName("matricula").AsString());
+        l.agrego(cons.FieldByName("matricula").AsString());
     cons.Close();
+    return l;
 }
 
 void remolques::cargo_lista(QStringList &lista)

@@ -5,11 +5,11 @@
 // the transport database). None creates its table.
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
-class QComboBox;
 
 // A name-to-code translation table.
 class te_traduccion {
@@ -49,7 +49,8 @@ public:
     bool semi(const QString &mat);
     bool cargo_remolque(const QString &mat);
     void salvo();
-    void cargo_combo(QComboBox *combo);
+    // The plates, in the order the table gives them.
+    orv::ListaCombo cargo_combo();
     void cargo_lista(QStringList &lista);
     void bajo(const QString &mat);
 

@@ -7,6 +7,7 @@
 // service) is the MIC's interface for the screens that edit MICs.
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 #include "transport/micpartes.h"
@@ -17,8 +18,6 @@
 #include <functional>
 
 class DBConn;
-class QComboBox;
-class QTreeWidget;
 class Ciudades;
 class Tipo_Doc_Personal;
 class aduanas;
@@ -137,24 +136,24 @@ public:
     void desnumero_crts();
     void modifico_afectaciones_a_totales_crt(::crt &c);
 
-    // ---- lists (list views and combo boxes) ----
+    // ---- lists (rows of list views and combo items) ----
     // A row of a MIC list keeps, in column 0, its id_en_lista (the MIC key)
-    // under Qt::UserRole where the list has one, and its image and state
-    // index under these roles.
+    // as its data where the list has one, and its image and state index
+    // under these roles.
     static constexpr int kIndiceImagen = Qt::UserRole + 1;
     static constexpr int kIndiceEstado = Qt::UserRole + 2;
-    void cargo_lista_leer(const QString &numero, int empresa, int estado, int tipo_carga, QTreeWidget *lista,
-                          int fecha, const QString &dna, int matricula, bool archivados, int maximo);
-    void cargo_lista_pendientes_de_envio(int empresa, bool todos, QTreeWidget *lista);
-    void cargo_errores(int codigo, QTreeWidget *lista);
-    void cargo_mics_para_enviar(int aduana, int empresa, int fecha, QTreeWidget *lsvlineas);
-    void cargo_dnas_de_empresa(int empresa, bool todos, QComboBox *combo);
-    void cargo_mics_para_granel(int empresa, int aduana, QTreeWidget *lista);
-    void cargo_mics_listado_completo(int empresa, int estado, const QString &desde, const QString &hasta,
-                                     QTreeWidget *lista, const QString &num);
-    void cargoListaMICListado(QTreeWidget *lista, int cliente, const QString &desde, const QString &hasta);
-    void doyDatosDeCrtAfectados(QTreeWidget *lista, int codMic);
-    void cargo_lv_mercaderias_por_camion(QTreeWidget *lv, int emp, int cam, int sem, int tip);
+    orv::FilasLista cargo_lista_leer(const QString &numero, int empresa, int estado, int tipo_carga, int fecha,
+                                     const QString &dna, int matricula, bool archivados, int maximo);
+    orv::FilasLista cargo_lista_pendientes_de_envio(int empresa, bool todos);
+    orv::FilasLista cargo_errores(int codigo);
+    orv::FilasLista cargo_mics_para_enviar(int aduana, int empresa, int fecha);
+    orv::ListaCombo cargo_dnas_de_empresa(int empresa, bool todos);
+    orv::FilasLista cargo_mics_para_granel(int empresa, int aduana);
+    orv::FilasLista cargo_mics_listado_completo(int empresa, int estado, const QString &desde, const QString &hasta,
+                                                const QString &num);
+    orv::FilasLista cargoListaMICListado(int cliente, const QString &desde, const QString &hasta);
+    orv::FilasLista doyDatosDeCrtAfectados(int codMic);
+    orv::FilasLista cargo_lv_mercaderias_por_camion(int emp, int cam, int sem, int tip);
 
     // ---- print data ----
     int doy_tipoImpresion();

@@ -5,7 +5,6 @@
 #include "data/tablas.h"
 #include "masterdata/patron.h"
 
-#include <QTreeWidget>
 
 using namespace patron;
 using namespace sql;
@@ -97,11 +96,12 @@ bool mic_crt_imagenes::salvo(int mic, int crt, TImpQuery &cons)
     return true;
 }
 
-void mic_crt_imagenes::cargo_lv(QTreeWidget *lv) const
+orv::FilasLista mic_crt_imagenes::cargo_lv() const
 {
-    lv->setUpdatesEnabled(false);
-    lv->clear();
+    orv::FilasLista filas;
     for (const auto &it : items_)
-        agrego_item(lv, QString(), {num(it->imagen), num(it->secuencial), it->operacion});
-    lv->setUpdatesEnabled(true);
+        filas << orv::FilaLista{{QString(), num(it->imagen), num(it->secuencial), it->operacion},
+                                orv::Marca::Ninguna,
+                                QVariant()};
+    return filas;
 }

@@ -4,12 +4,12 @@
 // whether it was added ("A") or taken off ("B") in memory.
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "transport/coleccion.h"
 
 #include <QString>
 
-class QTreeWidget;
 class TImpQuery;
 
 class mic_crt_imagen {
@@ -43,7 +43,8 @@ public:
     bool cargo(int mic, int crt, TImpQuery &cons);
     // Rewrites the references of the MIC and CRT from the items.
     bool salvo(int mic, int crt, TImpQuery &cons);
-    void cargo_lv(QTreeWidget *lv) const;
+    // A row per item: no caption, then image, sequence and operation.
+    orv::FilasLista cargo_lv() const;
 
 private:
     template <class Pred> mic_crt_imagen *primero(Pred p) const;

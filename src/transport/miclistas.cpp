@@ -19,11 +19,10 @@
 #include "transport/mic.h"
 #include "transport/micws.h"
 
-#include <QComboBox>
-#include <QTreeWidget>
 
-using patron::agrego_item;
-using patron::Marca;
+using orv::FilaLista;
+using orv::FilasLista;
+using orv::Marca;
 using sql::abro;
 using sql::num;
 using sql::preparo;
@@ -54,25 +53,22 @@ QString texto_tipo_error(const QString &tipo)
 }
 
 // The MIC a row stands for, as the lists' owners read it back.
-void con_clave(QTreeWidgetItem *item, int codigo)
+QVariant clave(int codigo)
 {
     id_en_lista id;
     id.codigo = quint32(codigo);
-    item->setData(0, Qt::UserRole, QVariant::fromValue(id));
+    return QVariant::fromValue(id);
 }
 
-// Fills the list between begin-update and end-update, emptied first.
-template <class F> void lleno(QTreeWidget *lista, F filas)
+// A row: its caption, then the sub-items.
+FilaLista fila(const QString &titulo, const QStringList &subitems, Marca marca = Marca::Ninguna)
 {
-    lista->setUpdatesEnabled(false);
-    lista->clear();
-    filas();
-    lista->setUpdatesEnabled(true);
+    return FilaLista{QStringList{titulo} + subitems, marca, QVariant()};
 }
 } // namespace
 
-void mic::cargo_lista_leer(const QString &nro, int emp, int est, int tipo_carga, QTreeWidget *lista, int fecha,
-                           const QString &dna, int matricula, bool, int)
+FilasLista mic::cargo_lista_leer(const QString &nro, int emp, int est, int tipo_carga, int fecha,
+                                 const QString &dna, int matricula, bool, int)
 {
     static const int dias[] = {30, 90, 180, 365};
     const QString limite = fecha >= 0 && fecha < 4 ? dias_atras(dias[fecha]) : QStringLiteral("19000109");
@@ -94,60 +90,58 @@ void mic::cargo_lista_leer(const QString &nro, int emp, int est, int tipo_carga,
     else if (tipo_carga == 2)
         sql << "and lastre=1";
     sql << "order by fecha_cruce desc";
-    lleno(lista, [&] {
-        preparo(cons, sql);
-        for (cons.Open(); !cons.Eof(); cons.Next()) {
-            const int e = cons.FieldByName("estado").AsInteger();
-            QTreeWidgetItem *item = agrego_item(
-                lista, cons.FieldByName("numero").AsString(),
-                {cons.FieldByName("numero_dna").AsString(),
-                 v_.empresas ? v_.empresas->doy_nombre(cons.FieldByName("empresa").AsInteger()) : QString(),
-                 texto_estado(e), dia(cons.FieldByName("fecha_cruce").AsString()),
-                 v_.camiones ? v_.camiones->doy_matricula(cons.FieldByName("camion").AsInteger()) : QString()});
-            item->setData(0, kIndiceImagen, e);
-            con_clave(item, cons.FieldByName("codigo").AsInteger());
-        }
-        cons.Close();
-    });
+    FilasLista filas;
+    preparo(cons, sql);
+    for (cons.Open(); !cons.Eof(); cons.Next()) {
+        const int e = cons.FieldByName("estado").AsInteger();
+        FilaLista &f = filas.emplace_back(
+            fila(cons.FieldByName("numero").AsString(),
+                 {cons.FieldByName("numero_dna").AsString(),
+                  v_.empresas ? v_.empresas->doy_nombre(cons.FieldByName("empresa").AsInteger()) : QString(),
+                  texto_estado(e), dia(cons.FieldByName("fecha_cruce").AsString()),
+                  v_.camiones ? v_.camiones->doy_matricula(cons.FieldByName("camion").AsInteger()) : QString()}));
+        f.roles << qMakePair(kIndiceImagen, QVariant(e));
+        f.dato = clave(cons.FieldByName("codigo").AsInteger());
+    }
+    cons.Close();
+    return filas;
 }
 
-void mic::cargo_lista_pendientes_de_envio(int emp, bool todos, QTreeWidget *lista)
+FilasLista mic::cargo_lista_pendientes_de_envio(int emp, bool todos)
 {
-    lleno(lista, [&] {
-        preparo(cons_envio, {"select m.codigo,m.numero,c.matricula,m.numero_dna,m.tipo_reg from ",
-                             "TR600007 m, TR600005 c ", "where m.empresa=" + num(emp), "and c.codigo=m.camion",
-                             "and m.modificado=1", "order by m.numero"});
-        for (cons_envio.Open(); !cons_envio.Eof(); cons_envio.Next()) {
-            const int codigo = cons_envio.FieldByName("codigo").AsInteger();
-            cargo(codigo);
-            QTreeWidgetItem *item = agrego_item(
-                lista, cons_envio.FieldByName("numero").AsString(),
-                {cons_envio.FieldByName("matricula").AsString(), cons_envio.FieldByName("numero_dna").AsString(),
-                 texto_tipo_reg()},
-                todos ? Marca::Tildada : Marca::SinTildar);
-            con_clave(item, codigo);
-        }
-        cons_envio.Close();
-    });
+    FilasLista filas;
+    preparo(cons_envio, {"select m.codigo,m.numero,c.matricula,m.numero_dna,m.tipo_reg from ",
+                         "TR600007 m, TR600005 c ", "where m.empresa=" + num(emp), "and c.codigo=m.camion",
+                         "and m.modificado=1", "order by m.numero"});
+    for (cons_envio.Open(); !cons_envio.Eof(); cons_envio.Next()) {
+        const int codigo = cons_envio.FieldByName("codigo").AsInteger();
+        cargo(codigo);
+        filas << fila(cons_envio.FieldByName("numero").AsString(),
+                      {cons_envio.FieldByName("matricula").AsString(), cons_envio.FieldByName("numero_dna").AsString(),
+                       texto_tipo_reg()},
+                      todos ? Marca::Tildada : Marca::SinTildar);
+        filas.last().dato = clave(codigo);
+    }
+    cons_envio.Close();
+    return filas;
 }
 
-void mic::cargo_errores(int codigo, QTreeWidget *lista)
+FilasLista mic::cargo_errores(int codigo)
 {
-    lleno(lista, [&] {
-        preparo(cons, {"select * from TR600012", "where codigo=" + num(codigo), "order by orden"});
-        for (cons.Open(); !cons.Eof(); cons.Next()) {
-            const int error = cons.FieldByName("error").AsInteger();
-            QTreeWidgetItem *item =
-                agrego_item(lista, texto_tipo_error(cons.FieldByName("tipo").AsString()),
-                            {v_.errores ? v_.errores->doy_nombre(error) : QString(), cons.FieldByName("texto").AsString()});
-            const bool tranca = v_.errores && v_.errores->doy_tranca(error) == u"S";
-            item->setData(0, kIndiceImagen, tranca ? 0 : 1);
-        }
-        cons.Close();
-    });
+    FilasLista filas;
+    preparo(cons, {"select * from TR600012", "where codigo=" + num(codigo), "order by orden"});
+    for (cons.Open(); !cons.Eof(); cons.Next()) {
+        const int error = cons.FieldByName("error").AsInteger();
+        filas << fila(texto_tipo_error(cons.FieldByName("tipo").AsString()),
+                      {v_.errores ? v_.errores->doy_nombre(error) : QString(), cons.FieldByName("texto").AsString()});
+        const bool tranca = v_.errores && v_.errores->doy_tranca(error) == u"S";
+        filas.last().roles << qMakePair(kIndiceImagen, QVariant(tranca ? 0 : 1));
+    }
+    cons.Close();
+    return filas;
 }
 
-void mic::cargo_mics_para_enviar(int aduana, int emp, int fecha, QTreeWidget *lsvlineas)
+FilasLista mic::cargo_mics_para_enviar(int aduana, int emp, int fecha)
 {
     static const int dias[] = {30, 180, 365};
     const QString limite = fecha >= 0 && fecha < 3 ? dias_atras(dias[fecha]) : QString();
@@ -157,47 +151,45 @@ void mic::cargo_mics_para_enviar(int aduana, int emp, int fecha, QTreeWidget *ls
     if (emp > 0)
         sql << "and empresa=" + num(emp);
     sql << " order by numero";
-    lleno(lsvlineas, [&] {
-        preparo(cons, sql);
-        for (cons.Open(); !cons.Eof(); cons.Next()) {
-            QString nombre;
-            if (v_.empresa && v_.empresa->cargo(cons.FieldByName("empresa").AsInteger()))
-                nombre = v_.empresa->nombre;
-            QTreeWidgetItem *item = agrego_item(lsvlineas, cons.FieldByName("numero").AsString(),
-                                                {nombre, cons.FieldByName("numero_dna").AsString()});
-            con_clave(item, cons.FieldByName("codigo").AsInteger());
-        }
-        cons.Close();
-    });
+    FilasLista filas;
+    preparo(cons, sql);
+    for (cons.Open(); !cons.Eof(); cons.Next()) {
+        QString nombre;
+        if (v_.empresa && v_.empresa->cargo(cons.FieldByName("empresa").AsInteger()))
+            nombre = v_.empresa->nombre;
+        filas << fila(cons.FieldByName("numero").AsString(), {nombre, cons.FieldByName("numero_dna").AsString()});
+        filas.last().dato = clave(cons.FieldByName("codigo").AsInteger());
+    }
+    cons.Close();
+    return filas;
 }
 
-void mic::cargo_dnas_de_empresa(int emp, bool todos, QComboBox *combo)
+orv::ListaCombo mic::cargo_dnas_de_empresa(int emp, bool todos)
 {
-    combo->clear();
+    orv::ListaCombo l;
     QStringList sql{"select numero_dna from TR600007 where empresa=" + num(emp),
                     "and numero_dna>" + cons.StrQuoted(QString())};
     if (!todos)
         sql << "and fecha_cruce>" + cons.StrQuoted(dias_atras(30));
     preparo(cons, sql);
     for (cons.Open(); !cons.Eof(); cons.Next())
-        combo->addItem(cons.FieldByName("numero_dna").AsString());
+        l.agrego(cons.FieldByName("numero_dna").AsString());
     cons.Close();
+    return l;
 }
 
-void mic::cargo_mics_para_granel(int emp, int, QTreeWidget *lista)
+FilasLista mic::cargo_mics_para_granel(int emp, int)
 {
-    lleno(lista, [&] {
-        patron::cargo_lista(lista, cons,
-                            {"select m.numero as nmic, m.numero_dna, c.numero as ncrt",
-                             "from TR600007 m,TR600008 l,TR600004 c,TR600003 s", "where m.empresa = " + num(emp),
-                             "and m.codigo = l.codigo", "and l.cod_crt = c.codigo", "and c.codigo = s.numero",
-                             "and m.numero_dna <>''", "and s.saldo=1"},
-                            QStringList{"nmic", "numero_dna", "ncrt"});
-    });
+    return patron::filas_lista(cons,
+                               {"select m.numero as nmic, m.numero_dna, c.numero as ncrt",
+                                "from TR600007 m,TR600008 l,TR600004 c,TR600003 s", "where m.empresa = " + num(emp),
+                                "and m.codigo = l.codigo", "and l.cod_crt = c.codigo", "and c.codigo = s.numero",
+                                "and m.numero_dna <>''", "and s.saldo=1"},
+                               QStringList{"nmic", "numero_dna", "ncrt"});
 }
 
-void mic::cargo_mics_listado_completo(int emp, int est, const QString &desde, const QString &hasta,
-                                      QTreeWidget *lista, const QString &nro)
+FilasLista mic::cargo_mics_listado_completo(int emp, int est, const QString &desde, const QString &hasta,
+                                            const QString &nro)
 {
     QStringList sql{"select * from TR600007", "where fecha_cruce >= " + cons.StrQuoted(desde),
                     "and fecha_cruce <= " + cons.StrQuoted(hasta)};
@@ -214,63 +206,62 @@ void mic::cargo_mics_listado_completo(int emp, int est, const QString &desde, co
     auto lugar = [&](const char *c) {
         return v_.lugares && entero(c) != 0 ? v_.lugares->doy_nombre(entero(c)) : QString();
     };
-    lleno(lista, [&] {
-        preparo(cons, sql);
-        for (cons.Open(); !cons.Eof(); cons.Next()) {
-            const int codigo = entero("codigo");
-            QTreeWidgetItem *item = agrego_item(
-                lista, cons.FieldByName("numero").AsString(),
-                {num(doy_cantidad_crts_asociados(codigo)),
-                 v_.empresas ? v_.empresas->doy_nombre(entero("empresa")) : QString(), pais("pais_origen"),
-                 ciudad("ciudad_partida"), pais("pais_destino"), ciudad("ciudad_destino"),
-                 v_.camiones ? v_.camiones->doy_matricula(entero("camion")) : QString(),
-                 v_.semis && entero("semi") != 0 ? v_.semis->doy_matricula(entero("semi")) : QString(), QString(),
-                 v_.chofer && entero("chofer") != 0 ? v_.chofer->doy_nombre(entero("chofer")) : QString(),
-                 aduana("aduana_ingreso"), aduana("aduana_partida"), ciudad("ciudad_salida"),
-                 ciudad("ciudad_entrada"), aduana("aduana_entrada"), lugar("lugar_op_entrada"),
-                 aduana("aduana_destino"), lugar("lugar_op_destino"), dia(cons.FieldByName("fecha_cruce").AsString())});
-            item->setData(0, kIndiceEstado, codigo);
-        }
-        cons.Close();
-    });
+    FilasLista filas;
+    preparo(cons, sql);
+    for (cons.Open(); !cons.Eof(); cons.Next()) {
+        const int codigo = entero("codigo");
+        filas << fila(cons.FieldByName("numero").AsString(),
+                      {num(doy_cantidad_crts_asociados(codigo)),
+                       v_.empresas ? v_.empresas->doy_nombre(entero("empresa")) : QString(), pais("pais_origen"),
+                       ciudad("ciudad_partida"), pais("pais_destino"), ciudad("ciudad_destino"),
+                       v_.camiones ? v_.camiones->doy_matricula(entero("camion")) : QString(),
+                       v_.semis && entero("semi") != 0 ? v_.semis->doy_matricula(entero("semi")) : QString(), QString(),
+                       v_.chofer && entero("chofer") != 0 ? v_.chofer->doy_nombre(entero("chofer")) : QString(),
+                       aduana("aduana_ingreso"), aduana("aduana_partida"), ciudad("ciudad_salida"),
+                       ciudad("ciudad_entrada"), aduana("aduana_entrada"), lugar("lugar_op_entrada"),
+                       aduana("aduana_destino"), lugar("lugar_op_destino"),
+                       dia(cons.FieldByName("fecha_cruce").AsString())});
+        filas.last().roles << qMakePair(kIndiceEstado, QVariant(codigo));
+    }
+    cons.Close();
+    return filas;
 }
 
-void mic::cargoListaMICListado(QTreeWidget *lista, int cliente, const QString &desde, const QString &hasta)
+FilasLista mic::cargoListaMICListado(int cliente, const QString &desde, const QString &hasta)
 {
-    lleno(lista, [&] {
-        preparo(cons, {"SELECT m.codigo, m.numero as mic, m.fecha_cruce, v.matricula, l.linea, l.bultos, "
-                       "l.pesobruto, c.numero as crt",
-                       "FROM TR600007 m, TR600005 v, TR600009 l, TR600004 c", "where m.camion = v.codigo",
-                       "and m.codigo = l.codigo", "and l.cod_crt = c.codigo", "and v.propietario = " + num(cliente),
-                       "and m.fecha_cruce >= " + cons.StrQuoted(desde), "and m.fecha_cruce <= " + cons.StrQuoted(hasta),
-                       "ORDER BY v.matricula, m.fecha_cruce"});
-        for (cons.Open(); !cons.Eof(); cons.Next()) {
-            QTreeWidgetItem *item = agrego_item(
-                lista, cons.FieldByName("matricula").AsString(),
-                {dia(cons.FieldByName("fecha_cruce").AsString()), cons.FieldByName("mic").AsString(),
-                 cons.FieldByName("crt").AsString(), cons.FieldByName("linea").AsString(),
-                 float_a_texto(cons.FieldByName("pesobruto").AsFloat()),
-                 float_a_texto(cons.FieldByName("bultos").AsFloat())});
-            item->setData(0, kIndiceImagen, cons.FieldByName("codigo").AsInteger());
-        }
-        cons.Close();
-    });
+    FilasLista filas;
+    preparo(cons, {"SELECT m.codigo, m.numero as mic, m.fecha_cruce, v.matricula, l.linea, l.bultos, "
+                   "l.pesobruto, c.numero as crt",
+                   "FROM TR600007 m, TR600005 v, TR600009 l, TR600004 c", "where m.camion = v.codigo",
+                   "and m.codigo = l.codigo", "and l.cod_crt = c.codigo", "and v.propietario = " + num(cliente),
+                   "and m.fecha_cruce >= " + cons.StrQuoted(desde), "and m.fecha_cruce <= " + cons.StrQuoted(hasta),
+                   "ORDER BY v.matricula, m.fecha_cruce"});
+    for (cons.Open(); !cons.Eof(); cons.Next()) {
+        filas << fila(cons.FieldByName("matricula").AsString(),
+                      {dia(cons.FieldByName("fecha_cruce").AsString()), cons.FieldByName("mic").AsString(),
+                       cons.FieldByName("crt").AsString(), cons.FieldByName("linea").AsString(),
+                       float_a_texto(cons.FieldByName("pesobruto").AsFloat()),
+                       float_a_texto(cons.FieldByName("bultos").AsFloat())});
+        filas.last().roles << qMakePair(kIndiceImagen, QVariant(cons.FieldByName("codigo").AsInteger()));
+    }
+    cons.Close();
+    return filas;
 }
 
-void mic::doyDatosDeCrtAfectados(QTreeWidget *lista, int codMic)
+FilasLista mic::doyDatosDeCrtAfectados(int codMic)
 {
-    lleno(lista, [&] {
-        preparo(cons, {"SELECT c.numero, l.linea, l.bultos, l.pesobruto FROM TR600004 c, TR600009 l ",
-                       "where l.codigo = " + num(codMic), "and c.codigo = l.cod_crt"});
-        for (cons.Open(); !cons.Eof(); cons.Next())
-            agrego_item(lista, cons.FieldByName("numero").AsString(),
-                        {cons.FieldByName("linea").AsString(), float_a_texto(cons.FieldByName("bultos").AsFloat()),
-                         float_a_texto(cons.FieldByName("pesobruto").AsFloat())});
-        cons.Close();
-    });
+    FilasLista filas;
+    preparo(cons, {"SELECT c.numero, l.linea, l.bultos, l.pesobruto FROM TR600004 c, TR600009 l ",
+                   "where l.codigo = " + num(codMic), "and c.codigo = l.cod_crt"});
+    for (cons.Open(); !cons.Eof(); cons.Next())
+        filas << fila(cons.FieldByName("numero").AsString(),
+                      {cons.FieldByName("linea").AsString(), float_a_texto(cons.FieldByName("bultos").AsFloat()),
+                       float_a_texto(cons.FieldByName("pesobruto").AsFloat())});
+    cons.Close();
+    return filas;
 }
 
-void mic::cargo_lv_mercaderias_por_camion(QTreeWidget *lv, int emp, int cam, int sem, int tip)
+FilasLista mic::cargo_lv_mercaderias_por_camion(int emp, int cam, int sem, int tip)
 {
     QStringList sql{"SELECT m.codigo,m.numero, m.numero_dna, m.tipo, m.empresa, m.camion, m.semi, mc.orden, "
                     "mc.cod_crt, mcl.linea",
@@ -286,20 +277,20 @@ void mic::cargo_lv_mercaderias_por_camion(QTreeWidget *lv, int emp, int cam, int
         sql << "AND m.semi = " + num(sem);
     sql << "ORDER BY m.codigo";
     auto entero = [this](const char *c) { return cons.FieldByName(c).AsInteger(); };
-    lleno(lv, [&] {
-        preparo(cons, sql);
-        for (cons.Open(); !cons.Eof(); cons.Next()) {
-            const int codCrt = entero("cod_crt"), linea = entero("linea");
-            agrego_item(lv, v_.camiones ? v_.camiones->doy_matricula(entero("camion")) : QString(),
-                        {v_.semis ? v_.semis->doy_matricula(entero("semi")) : QString(),
-                         cons.FieldByName("numero").AsString(), cons.FieldByName("numero_dna").AsString(),
-                         texto_tipo_operacion(entero("tipo")),
-                         v_.empresas ? v_.empresas->doy_nombre(entero("empresa")) : QString(),
-                         v_.crt ? v_.crt->doy_numero(codCrt) : QString(), num(linea + 1),
-                         v_.crt ? v_.crt->descripcion_de_la_linea(codCrt, linea) : QString()});
-        }
-        cons.Close();
-    });
+    FilasLista filas;
+    preparo(cons, sql);
+    for (cons.Open(); !cons.Eof(); cons.Next()) {
+        const int codCrt = entero("cod_crt"), linea = entero("linea");
+        filas << fila(v_.camiones ? v_.camiones->doy_matricula(entero("camion")) : QString(),
+                      {v_.semis ? v_.semis->doy_matricula(entero("semi")) : QString(),
+                       cons.FieldByName("numero").AsString(), cons.FieldByName("numero_dna").AsString(),
+                       texto_tipo_operacion(entero("tipo")),
+                       v_.empresas ? v_.empresas->doy_nombre(entero("empresa")) : QString(),
+                       v_.crt ? v_.crt->doy_numero(codCrt) : QString(), num(linea + 1),
+                       v_.crt ? v_.crt->descripcion_de_la_linea(codCrt, linea) : QString()});
+    }
+    cons.Close();
+    return filas;
 }
 
 // ---- print data -----------------------------------------------------------------

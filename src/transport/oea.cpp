@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "transport/oea.h"
 
-#include "common/dialogs.h"
 #include "data/campos.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "masterdata/paises.h"
-#include "transport/oeaform.h"
+#include "transport/oearoles.h"
 
 using namespace sql;
 
@@ -72,12 +71,16 @@ QString TOperadoresEconomicosAutorizados::Xml() const
     return l.join("\r\n") + "\r\n";
 }
 
-void TOperadoresEconomicosAutorizados::Cargo_Form()
+orv::FilasLista TOperadoresEconomicosAutorizados::filas(
+    obj_Operador_Economico_Autorizado::TOperadorEconomicoAutorizado *roles, paises *listaPaises) const
 {
-    TformOEA form(paises_, roles_);
-    form.Operadores = this;
-    form.Cargo_Form();
-    orv::dialogs().exec(form);
+    orv::FilasLista r;
+    for (const auto &o : items_)
+        r << orv::FilaLista{{roles ? roles->doy_nombre(o->Rol) : QString(),
+                             listaPaises ? listaPaises->doy_nombre(o->Pais) : QString(), o->IdFiscal},
+                            orv::Marca::Ninguna,
+                            QVariant()};
+    return r;
 }
 
 } // namespace Obj_OEA

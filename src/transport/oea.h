@@ -4,6 +4,7 @@
 // of each, in order.
 #pragma once
 
+#include "common/filas.h"
 #include "data/timpquery.h"
 #include "transport/micpartes.h"
 
@@ -50,8 +51,10 @@ public:
     // The fragment that lists the operators, each line followed by CR LF;
     // the values are XML-escaped.
     QString Xml() const;
-    // Edits the list in the operators window.
-    void Cargo_Form();
+    // A row per operator: role name, country name and fiscal identifier, the
+    // names from the catalogues given (empty without one).
+    orv::FilasLista filas(obj_Operador_Economico_Autorizado::TOperadorEconomicoAutorizado *roles,
+                          paises *listaPaises) const;
 
     TImpQuery cons;
     bool Modificado = false;

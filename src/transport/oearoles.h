@@ -4,13 +4,13 @@
 // read once into a cached lookup list.
 #pragma once
 
+#include "common/filas.h"
 #include "data/timpquery.h"
 #include "masterdata/timpclientdataset.h"
 
 #include <memory>
 
 class DBConn;
-class QComboBox;
 
 namespace obj_Operador_Economico_Autorizado {
 
@@ -21,8 +21,9 @@ public:
 
     QString doy_nombre(const QString &cod);
     QString doy_codigo(const QString &nom);
-    // Role names sorted, each with its code as the item's data.
-    void cargo_combo(QComboBox *combo);
+    // Role names sorted, each with its code as the item's data; the only
+    // role selected.
+    orv::ListaCombo cargo_combo();
 
     TImpQuery cons;
     std::unique_ptr<TImpClientDataset> Data;

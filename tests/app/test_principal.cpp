@@ -5,6 +5,7 @@
 #include "app/tinicio.h"
 #include "app/tprincipal.h"
 #include "common/dialogs.h"
+#include "common/errorsistema.h"
 #include "common/registro.h"
 #include "common/settings.h"
 #include "common/tformatsettings.h"
@@ -290,6 +291,13 @@ TEST(Principal, EveryCommandIsServedButTheOneDisabledByDesignAndFailuresKeepTheW
     p.accion("Modificar2")->trigger();
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList({"Ese recibo no existe"}));
     EXPECT_TRUE(p.accion("Modificar2")->isEnabled());
+    // A failure that carries the system-error report is shown in its window.
+    const EErrorSistema informe(QStringLiteral("ImpQuery"), QStringLiteral("Falta el where en la consulta"), nullptr,
+                                QStringLiteral("update t set a = 1"));
+    p.cableo("Modificar2", [&](TPrincipal &) { throw informe; });
+    p.accion("Modificar2")->trigger();
+    EXPECT_EQ(dialogos.systemErrors, QStringList{informe.informe()});
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error).size(), 1);
 }
 
 // The paper print, export and import commands of every kind, each under

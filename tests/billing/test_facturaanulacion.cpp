@@ -199,7 +199,7 @@ TEST_P(AnulacionTest, BalancesAtADateByKeyAndStoredForAClient)
     ASSERT_TRUE(f->salvo()) << cuadros();
     const int otra = f->codigo;
     exec(db(), QStringLiteral("update TR000043 set numero = 1, serie = 'B' where codigo = %1").arg(otra));
-    exec(db(), QStringLiteral("update TR000043 set saldo = 0"));
+    exec(db(), QStringLiteral("update TR000043 set saldo = 0 where 1=1"));
     f->actualizar_saldos(clienteRut, false);
     EXPECT_EQ(filas(QStringLiteral("select codigo, saldo from TR000043 order by codigo")),
               (QStringList{QString::number(k) + "|1330", QString::number(otra) + "|122"}));

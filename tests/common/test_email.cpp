@@ -6,7 +6,6 @@
 #include "testcertificates.h"
 #include "variableentorno.h"
 
-#include <QComboBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -222,15 +221,9 @@ TEST_F(EmailTest, ConnectRaisesWhenTheServerCannotBeUsed)
 
 TEST(EmailOptions, ChoicesAndMethods)
 {
-    QComboBox seguridad, autenticacion;
-    TEmail::SecurityOptions(&seguridad);
-    TEmail::SecurityOptions(&seguridad); // refilled, not appended
-    TEmail::AuthOptions(&autenticacion);
-    QStringList s, a;
-    for (int i = 0; i < seguridad.count(); ++i)
-        s << seguridad.itemText(i);
-    for (int i = 0; i < autenticacion.count(); ++i)
-        a << autenticacion.itemText(i);
+    const orv::ListaCombo seguridad = TEmail::SecurityOptions();
+    EXPECT_TRUE(seguridad.limpiar); // refilled, not appended
+    const QStringList s = seguridad.textos(), a = TEmail::AuthOptions().textos();
     EXPECT_EQ(s, (QStringList{"Sin Seguridad", "SSL 2", "SSL 2.3", "SSL 3", "TLS 1", "TLS 1.1", "TLS 1.2"}));
     EXPECT_EQ(a, (QStringList{"No Authentication", "User and Password", "SASL"}));
 

@@ -2,13 +2,14 @@
 #include "common/mailclient.h"
 #include "common/mapimail.h"
 
+#include "common/error.h"
+
 #include "common/settings.h"
 #include "lanzamientos.h"
 #include "scripteddialogs.h"
 #include "tempregistry.h"
 #include "variableentorno.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -135,12 +136,11 @@ TEST_F(MailClientTest, TheComboChoosesAndRemembersTheProgram)
     standardDesktop();
     grabo_reg_texto(QStringLiteral("MailClient"), QStringLiteral("Thunderbird"));
     TMailClient c;
-    QComboBox combo;
-    c.Cargo_Combo_Programas(&combo);
-    EXPECT_EQ(combo.count(), 2);
-    EXPECT_EQ(combo.currentText(), QStringLiteral("Thunderbird"));
-    combo.setCurrentIndex(0);
+    EXPECT_EQ(c.Cargo_Combo_Programas().textos(), (QStringList{"Outlook Web", "Thunderbird"}));
+    EXPECT_EQ(c.programa_guardado(), 1);
+    c.ProgramasChange(0);
     EXPECT_EQ(c.ClientIndex, 0);
+    EXPECT_EQ(c.programa_guardado(), 0);
     EXPECT_EQ(leo_reg_texto(QStringLiteral("MailClient")), QStringLiteral("Outlook Web"));
 }
 
@@ -190,14 +190,19 @@ TEST_F(MailClientTest, SendStartsTheChosenProgramWithAMailtoAddress)
     EXPECT_FALSE(c.Subject.isEmpty());
 }
 
-TEST_F(MailClientTest, WithoutMailProgramsSendShowsTheError)
+TEST_F(MailClientTest, WithoutMailProgramsSendRaisesTheError)
 {
     ScriptedDialogs dialogs;
     LaunchRecorder rec;
     TMailClient c;
     EXPECT_EQ(c.ClientIndex, -1);
-    EXPECT_FALSE(c.Send());
-    EXPECT_EQ(dialogs.texts(orv::MsgKind::Error),
-              QStringList{"Falta definir el cliente de correo a utilizar (Outlook, Hotmail, Thunderbird, etc)"});
+    try {
+        c.Send();
+        ADD_FAILURE() << "Send without a program did not raise";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Falta definir el cliente de correo a utilizar (Outlook, Hotmail, Thunderbird, etc)"));
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(rec.launches, 0);
 }

@@ -139,6 +139,15 @@ TEST(Mensajes, WrappersThatShowAFailureAndGoOn)
     const EOrvError e(QStringLiteral("tabla inexistente"));
     EXPECT_EQ(d.systemErrors, QStringList{texto_error_sistema("te_mic", "Error al comprobar", &e, "select 1")});
     EXPECT_EQ(corridas, 3);
+
+    // A failure that carries the system-error report is told with the report,
+    // not with the box.
+    const EErrorSistema informe(QStringLiteral("ImpQuery"), QStringLiteral("Falta el where en la consulta"), nullptr,
+                                QStringLiteral("update t set a=1"));
+    EXPECT_FALSE(muestro_error_y_sigo(QStringLiteral("No se guardo. Error: "), [&] { throw informe; }));
+    EXPECT_EQ(d.messages.size(), 1);
+    ASSERT_EQ(d.systemErrors.size(), 2);
+    EXPECT_EQ(d.systemErrors[1], informe.informe());
 }
 
 TEST(Mensajes, TheRealProgressWindowMovesAndIsCancelledByItsButton)

@@ -267,7 +267,7 @@ TEST_F(Settings, VersionIsRecorded)
     EXPECT_EQ(doy_version(4), "2.6.5.2");
     QCoreApplication::setApplicationVersion("1.0");
     EXPECT_EQ(doy_version(4), "1.0.0.0");
-    registro_version();
+    EXPECT_TRUE(registro_version());
     const QString nombre = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     EXPECT_EQ(valor(clave_vexmundal() + "\\" + nombre, "Version"), "1.0.0.0");
     EXPECT_EQ(valor(clave_vexmundal() + "\\" + nombre, "Path"),

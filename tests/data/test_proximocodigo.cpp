@@ -1,11 +1,27 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Key allocation: the next free key with its row reserved; only a taken key
 // makes it try the next one.
+#include "common/errorsistema.h"
 #include "data/timpquery.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 
 #include <functional>
+
+namespace {
+
+// The report that f raised; fails the test when it gave a key instead.
+QString informe(const std::function<int()> &f)
+{
+    try {
+        ADD_FAILURE() << "gave " << f() << " instead of a report";
+    } catch (const EErrorSistema &e) {
+        return e.informe();
+    }
+    return QString();
+}
+
+} // namespace
 
 class ProximoCodigoTest : public DbTest {
 protected:
@@ -88,7 +104,7 @@ TEST_P(ProximoCodigoTest, ForcedKeyReplacesItsRow)
     EXPECT_TRUE(scalar(db(), QStringLiteral("select nombre from cli where codigo = 42")).isNull());
 }
 
-TEST_P(ProximoCodigoTest, OtherErrorEndsTheSearchWithZeroAndAReport)
+TEST_P(ProximoCodigoTest, OtherErrorEndsTheSearchWithAReport)
 {
     // A column that refuses a bare row: every insert would fail the same way.
     exec(db(), QStringLiteral("create table obl (codigo integer primary key, nombre varchar(20) not null)"));
@@ -96,10 +112,10 @@ TEST_P(ProximoCodigoTest, OtherErrorEndsTheSearchWithZeroAndAReport)
     TImpQuery q(db());
     q.log = true;
     log_sql().clear();
-    EXPECT_EQ(q.ProximoCodigo(QStringLiteral("obl"), 0, QStringLiteral("codigo")), 0);
-    ASSERT_EQ(dialogs.systemErrors.size(), 1);
-    EXPECT_TRUE(dialogs.systemErrors.first().contains(QStringLiteral("Formulario: ImpQuery")));
-    EXPECT_TRUE(dialogs.systemErrors.first().contains(QStringLiteral("INSERT INTO obl (codigo) Values (")));
+    const QString texto = informe([&] { return q.ProximoCodigo(QStringLiteral("obl"), 0, QStringLiteral("codigo")); });
+    EXPECT_TRUE(texto.contains(QStringLiteral("Formulario: ImpQuery")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("INSERT INTO obl (codigo) Values (")));
+    EXPECT_TRUE(dialogs.systemErrors.isEmpty());
     // One attempt only (each logged statement takes two lines).
     EXPECT_EQ(log_sql().size(), 2);
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from obl")).toInt(), 0);
@@ -118,12 +134,13 @@ TEST_P(ProximoCodigoTest, RetriesAreBounded)
         otra->EndTransaction();
     };
     ScriptedDialogs dialogs;
-    EXPECT_EQ(q.ProximoCodigo(QStringLiteral("cli"), 0, QStringLiteral("codigo")), 0);
-    EXPECT_EQ(dialogs.systemErrors.size(), 1);
+    EXPECT_TRUE(informe([&] { return q.ProximoCodigo(QStringLiteral("cli"), 0, QStringLiteral("codigo")); })
+                    .contains(QStringLiteral("claves ocupadas seguidas en cli")));
+    EXPECT_TRUE(dialogs.systemErrors.isEmpty());
     EXPECT_EQ(filas(), 1001);
 }
 
-TEST_P(ProximoCodigoTest, EveryKeyTakenGivesZeroAndAReportOnBothRoutines)
+TEST_P(ProximoCodigoTest, EveryKeyTakenRaisesAReportOnBothRoutines)
 {
     // A unique default in another column: every bare row is refused as taken.
     exec(db(), QStringLiteral("create table uni (codigo integer primary key, marca varchar(5) default 'x' unique)"));
@@ -135,9 +152,8 @@ TEST_P(ProximoCodigoTest, EveryKeyTakenGivesZeroAndAReportOnBothRoutines)
     for (const auto &rutina : rutinas) {
         ScriptedDialogs dialogs;
         TImpQuery q(db());
-        EXPECT_EQ(rutina(q), 0);
-        ASSERT_EQ(dialogs.systemErrors.size(), 1);
-        EXPECT_TRUE(dialogs.systemErrors.first().contains(QStringLiteral("claves ocupadas seguidas en uni")));
+        EXPECT_TRUE(informe([&] { return rutina(q); }).contains(QStringLiteral("claves ocupadas seguidas en uni")));
+        EXPECT_TRUE(dialogs.systemErrors.isEmpty());
     }
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from uni")).toInt(), 1);
 }
@@ -147,11 +163,13 @@ TEST_P(ProximoCodigoTest, FailedMaxGivesZeroAndReportsOnlyWhenAsked)
     ScriptedDialogs dialogs;
     TImpQuery q(db());
     EXPECT_EQ(q.ProximoCodigo(QStringLiteral("no_existe"), 0, QStringLiteral("codigo")), 0);
-    EXPECT_TRUE(dialogs.systemErrors.isEmpty());
     q.VerMensajeError = true;
-    EXPECT_EQ(q.ProximoCodigo(QStringLiteral("no_existe"), 0, QStringLiteral("codigo")), 0);
-    ASSERT_EQ(dialogs.systemErrors.size(), 1);
-    EXPECT_TRUE(dialogs.systemErrors.first().contains(QStringLiteral("Error al obtener el MAX")));
+    EXPECT_TRUE(informe([&] { return q.ProximoCodigo(QStringLiteral("no_existe"), 0, QStringLiteral("codigo")); })
+                    .contains(QStringLiteral("Error al obtener el MAX")));
+    EXPECT_TRUE(
+        informe([&] { return q.ProximoCodigoNombre(QStringLiteral("no_existe"), QStringLiteral("codigo"), 0); })
+            .contains(QStringLiteral("Formulario: ImpQuery")));
+    EXPECT_TRUE(dialogs.systemErrors.isEmpty());
 }
 
 TEST_P(ProximoCodigoTest, ExecSqlTellsATakenKeyFromOtherErrors)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// An UPDATE without WHERE is refused with the system-error report and the
-// caller goes on; everything else runs.
-#include "common/mensajes.h"
+// An UPDATE without WHERE is refused with the system-error report, raised for
+// whoever called to tell; everything else runs.
+#include "common/errorsistema.h"
 #include "data/timpquery.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
@@ -37,14 +37,19 @@ TEST_P(UpdateGuardTest, RefusesUpdatesWithoutWhere)
         ScriptedDialogs dialogs;
         TImpQuery q(db());
         q.SQL() << c.lineas;
-        EXPECT_NO_THROW(q.ExecSQL());
+        QString informe;
+        try {
+            q.ExecSQL();
+        } catch (const EErrorSistema &e) {
+            informe = e.informe();
+        }
         const bool cambio = scalar(db(), QStringLiteral("select count(*) from t where nombre = 'a'")).toInt() == 0;
         EXPECT_EQ(cambio, c.corre);
+        EXPECT_TRUE(dialogs.systemErrors.isEmpty());
         if (c.corre) {
-            EXPECT_TRUE(dialogs.systemErrors.isEmpty());
+            EXPECT_TRUE(informe.isEmpty());
         } else {
-            ASSERT_EQ(dialogs.systemErrors.size(), 1);
-            EXPECT_EQ(dialogs.systemErrors.first(),
+            EXPECT_EQ(informe,
                       texto_error_sistema(QStringLiteral("ImpQuery"), QStringLiteral("Falta el where en la consulta"),
                                           nullptr, c.lineas.join(QStringLiteral("\r\n"))));
             EXPECT_EQ(q.RowsAffected(), -1);

@@ -52,13 +52,15 @@ TEST(Relleno, AListsRowsKeepTheirTextsCheckBoxesAndData)
     lleno_lista(&lista, {{{QStringLiteral("1"), QStringLiteral("uno")}, orv::Marca::Ninguna, {}},
                          {{QStringLiteral("2"), QStringLiteral("dos")}, orv::Marca::Tildada, 22},
                          {{QStringLiteral("3")}, orv::Marca::SinTildar, {}}});
-    agrego_filas(&lista, {{{QStringLiteral("4")}, orv::Marca::Ninguna, {}}});
+    agrego_filas(&lista, {{{QStringLiteral("4")}, orv::Marca::Ninguna, {}, {{Qt::UserRole + 1, 3}}}});
     ASSERT_EQ(lista.topLevelItemCount(), 4);
     EXPECT_EQ(lista.topLevelItem(1)->text(1), QStringLiteral("dos"));
     EXPECT_EQ(lista.topLevelItem(1)->checkState(0), Qt::Checked);
     EXPECT_EQ(lista.topLevelItem(2)->checkState(0), Qt::Unchecked);
     EXPECT_FALSE(lista.topLevelItem(0)->data(0, Qt::CheckStateRole).isValid());
     EXPECT_EQ(lista.topLevelItem(1)->data(0, Qt::UserRole).toInt(), 22);
+    EXPECT_EQ(lista.topLevelItem(3)->data(0, Qt::UserRole + 1).toInt(), 3);
+    EXPECT_FALSE(lista.topLevelItem(3)->data(0, Qt::UserRole).isValid());
 
     lleno_lista(&lista, {});
     EXPECT_EQ(lista.topLevelItemCount(), 0);

@@ -222,7 +222,7 @@ TEST_P(ActualizacionSaldosTest, TheCommandUpdatesTheTickedClientsWithItsBar)
 
     // Cancelled after the third row: said so, not "Saldos actualizados".
     dialogos.clear();
-    exec(db(), QStringLiteral("update TR000043 set saldo=500"));
+    exec(db(), QStringLiteral("update TR000043 set saldo=500 where 1=1"));
     dialogos.cancelAt = 3;
     dialogos.answerForm<TfrmActSalSeleccionarClientes>([](TfrmActSalSeleccionarClientes &f) {
         f.popMarcarTodo->trigger();
@@ -254,7 +254,7 @@ TEST_P(ActualizacionSaldosListadosTest, EveryTickedClientsBalancesComeBack)
     documentos();
     const QString sql = QStringLiteral("select codigo, saldo from TR000043 order by codigo");
     const QStringList guardados = filas_sql(db(), sql);
-    exec(db(), QStringLiteral("update TR000043 set saldo=12345"));
+    exec(db(), QStringLiteral("update TR000043 set saldo=12345 where 1=1"));
     TImpQuery q(og->fact);
     const ActualizacionSaldos::Resultado r =
         ActualizacionSaldos(q).actualizo({{clienteA, true}, {clienteB, true}}, true, {});

@@ -217,8 +217,8 @@ TEST_P(PlantillasTest, TheCustomsDatabaseKeepsBlanksAsTildesAndAnOwnTildeComesBa
 
     // A template without objects here shows those of the customs database.
     exec(db(), QStringLiteral("delete from IMPTE002"));
-    exec(db(), QStringLiteral("update IMPTE001 set codigo = %1").arg(p.Codigo));
-    exec(db(), QStringLiteral("update IMPTE006 set CodigoPlantilla = %1").arg(p.Codigo));
+    exec(db(), QStringLiteral("update IMPTE001 set codigo = %1 where 1=1").arg(p.Codigo));
+    exec(db(), QStringLiteral("update IMPTE006 set CodigoPlantilla = %1 where 1=1").arg(p.Codigo));
     PlantillaImpresion r(dna(), db());
     ASSERT_TRUE(r.CargoPorCodigo(p.Codigo));
     EXPECT_EQ(r.Campos.Count(), 4);

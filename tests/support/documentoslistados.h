@@ -42,7 +42,7 @@ protected:
     {
         // The sample CAE ranges start on the first of this year; the fixture's
         // dates are fixed.
-        exec(db(), QStringLiteral("update DGI00005 set desde = '20200101'"));
+        exec(db(), QStringLiteral("update DGI00005 set desde = '20200101' where 1=1"));
         og->configEFact->cargo();
         clienteA = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
         clienteB = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[1]));

@@ -112,7 +112,7 @@ void DbTest::exec(DBConn *c, const QString &sql)
     q.SQL() << sql;
     try {
         q.ExecSQL();
-    } catch (const EDatabaseError &e) {
+    } catch (const std::exception &e) { // an engine error, or an UPDATE refused for its missing WHERE
         ADD_FAILURE() << "SQL failed: " << e.what() << "\n  " << sql.toStdString();
     }
 }

@@ -9,8 +9,6 @@
 #include "transport/crt.h"
 #include "transport/id_en_lista.h"
 
-#include <QComboBox>
-#include <QTreeWidget>
 
 namespace {
 
@@ -309,17 +307,14 @@ TEST_P(Crt, InvoicingComboListsOnlyTheUnflaggedCrtsOfTheCompany)
         {0, 0, {"0001", "0002", "0003", "0005"}},
         {0, 20, {"0003", "0005"}},
     };
-    QComboBox combo;
-    combo.addItem("VIEJO");
     for (const Caso &k : casos) {
         SCOPED_TRACE(testing::Message() << k.empresa << "/" << k.cliente);
-        c.cargo_combo_facturar(&combo, k.empresa, k.cliente);
-        QStringList items;
-        for (int i = 0; i < combo.count(); ++i)
-            items << combo.itemText(i);
-        EXPECT_EQ(items, k.numeros);
-        EXPECT_EQ(combo.currentIndex(), -1);
-        EXPECT_FALSE(combo.itemData(0).isValid());
+        const orv::ListaCombo combo = c.cargo_combo_facturar(k.empresa, k.cliente);
+        EXPECT_EQ(combo.textos(), k.numeros);
+        EXPECT_TRUE(combo.limpiar);
+        EXPECT_FALSE(combo.seleccionUnica);
+        for (const orv::ItemCombo &i : combo.items)
+            EXPECT_FALSE(i.codigo.isValid());
     }
 }
 
@@ -433,25 +428,40 @@ TEST_P(Crt, ListsCarryTheirRowRecords)
     const int a = nuevo_crt(c, "L-1", 1, 10, 20, {"UNO", "DOS"});
     const int b = nuevo_crt(c, "L-2", 1, 30, 40);
     nuevo_crt(c, "M-3", 2, 30, 40);
-    QTreeWidget lista;
-    c.cargo_lista_por_empresa(&lista, "L-", 1, 0, false);
-    ASSERT_EQ(lista.topLevelItemCount(), 2);
-    EXPECT_EQ(lista.topLevelItem(0)->text(0), "L-2"); // newest first
-    const auto id = lista.topLevelItem(1)->data(0, Qt::UserRole).value<id_en_lista>();
+    orv::FilasLista lista = c.cargo_lista_por_empresa("L-", 1, 0, false);
+    ASSERT_EQ(lista.size(), 2);
+    EXPECT_EQ(orv::titulos(lista), (QStringList{"L-2", "L-1"})); // newest first
+    EXPECT_EQ(lista[1].textos.size(), 3); // number, sender and addressee
+    const auto id = lista[1].dato.value<id_en_lista>();
     EXPECT_EQ(id.codigo, static_cast<quint32>(a));
     EXPECT_EQ(id.cod_remitente, 10u);
     EXPECT_EQ(id.cod_destinatario, 20u);
-    c.cargo_lista_por_empresa(&lista, QString(), 0, 1, false);
-    EXPECT_EQ(lista.topLevelItemCount(), 1);
+    EXPECT_EQ(c.cargo_lista_por_empresa(QString(), 0, 1, false).size(), 1);
 
-    c.cargo_lista_descripciones(a, &lista);
-    ASSERT_EQ(lista.topLevelItemCount(), 2);
-    EXPECT_EQ(lista.topLevelItem(1)->text(1), "DOS");
-    const auto linea = lista.topLevelItem(1)->data(0, Qt::UserRole).value<id_en_lista>();
+    lista = c.cargo_lista_descripciones(a);
+    ASSERT_EQ(lista.size(), 2);
+    EXPECT_EQ(lista[1].textos, (QStringList{"2", "DOS"}));
+    const auto linea = lista[1].dato.value<id_en_lista>();
     EXPECT_EQ(linea.codigo, static_cast<quint32>(a));
     EXPECT_EQ(linea.linea, 2u);
     EXPECT_EQ(linea.saldo, 1);
     EXPECT_NE(b, a);
+}
+
+TEST_P(Crt, CombosOfTheCompanysCrts)
+{
+    crt c(transporte());
+    nuevo_crt(c, "C-2", 1, 0, 0, {});
+    const int conLinea = nuevo_crt(c, "C-1", 1);
+    nuevo_crt(c, "D-1", 2);
+    EXPECT_EQ(c.cargo_combo(1).textos(), (QStringList{"C-1", "C-2"}));
+    EXPECT_EQ(c.cargo_combo(0).textos(), (QStringList{"C-1", "C-2", "D-1"}));
+    // Only a CRT with a line still to go on a MIC, with its code.
+    const orv::ListaCombo conSaldo = c.cargo_crts_con_saldo(1);
+    EXPECT_EQ(conSaldo.textos(), QStringList{"C-1"});
+    EXPECT_EQ(conSaldo.codigo_de("C-1").toInt(), conLinea);
+    exec(transporte(), QStringLiteral("update TR600003 set saldo = 0 where numero = %1").arg(conLinea));
+    EXPECT_TRUE(c.cargo_crts_con_saldo(1).items.isEmpty());
 }
 
 TEST_P(Crt, TheNumberSearchTakesWildcardsAndBackslashesAsTyped)
@@ -466,14 +476,9 @@ TEST_P(Crt, TheNumberSearchTakesWildcardsAndBackslashesAsTyped)
         {"\\", {"UY\\12"}}, {"%", {"UY%12"}}, {"_", {"UY_12"}},
         {"!", {"UY!12"}},    {"Y!", {"UY!12"}}, {"12", {"UY12", "UY!12", "UYA12", "UY_12", "UY%12", "UY\\12"}},
     };
-    QTreeWidget lista;
     for (const auto &k : casos) {
         SCOPED_TRACE(k.tecleado);
-        c.cargo_lista_por_empresa(&lista, k.tecleado, 1, 0, false);
-        QStringList numeros;
-        for (int i = 0; i < lista.topLevelItemCount(); ++i)
-            numeros << lista.topLevelItem(i)->text(0);
-        EXPECT_EQ(numeros, k.crts);
+        EXPECT_EQ(orv::titulos(c.cargo_lista_por_empresa(k.tecleado, 1, 0, false)), k.crts);
     }
 }
 

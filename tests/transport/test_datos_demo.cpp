@@ -71,8 +71,7 @@ TEST_P(DatosDemo, ANewUserCanInvoiceASampleCrtAtOnce)
         EXPECT_FALSE(flota.doy_matricula(m.camion_segun_crt(cod)).isEmpty());
 
         // Offered for invoicing by its company, and taken at once.
-        c.cargo_combo_facturar(&combo, c.empresa, 0);
-        EXPECT_GE(combo.findText(numero), 0);
+        EXPECT_TRUE(c.cargo_combo_facturar(c.empresa, 0).textos().contains(numero));
         fact_crt f(db());
         EXPECT_TRUE(f.tomo_crt(c, cod));
         f.devuelvo_tomados(c);

@@ -8,7 +8,6 @@
 #include "transport/crt.h"
 #include "transport/fact_crt.h"
 
-#include <QComboBox>
 
 namespace {
 
@@ -27,12 +26,7 @@ protected:
     int flag(int cod) { return entero(QStringLiteral("select facturado from TR600004 where codigo=%1").arg(cod)); }
     QStringList combo(crt &c, int empresa)
     {
-        QComboBox cb;
-        c.cargo_combo_facturar(&cb, empresa, 0);
-        QStringList r;
-        for (int i = 0; i < cb.count(); ++i)
-            r << cb.itemText(i);
-        return r;
+        return c.cargo_combo_facturar(empresa, 0).textos();
     }
     static QList<int> codigos(const fact_crt &f)
     {

@@ -7,7 +7,6 @@
 #include "data/tablas.h"
 #include "transport/mapeos.h"
 
-#include <QComboBox>
 
 namespace {
 
@@ -87,9 +86,7 @@ TEST_P(Mapeos, LoadDataOnlyWhileTheExtendedFlagIsSet)
     EXPECT_FALSE(leido.cargo_remolque("NINGUNA"));
     EXPECT_EQ(leido.matricula, "B 123");
 
-    QComboBox combo;
-    leido.cargo_combo(&combo);
-    EXPECT_EQ(combo.count(), 1);
+    EXPECT_EQ(leido.cargo_combo().textos(), QStringList{"B 123"});
     leido.bajo("B 123");
     QStringList lista{"x"};
     leido.cargo_lista(lista);

@@ -11,8 +11,6 @@
 #include "transport/id_en_lista.h"
 #include "transport/mic.h"
 
-#include <QTreeWidget>
-
 namespace {
 
 class MicListas : public TransporteTest {
@@ -46,16 +44,20 @@ protected:
         m_->salvo();
         return m_->codigoID;
     }
-    static QStringList textos(const QTreeWidget &l)
+    static QStringList textos(const orv::FilasLista &l)
     {
         QStringList r;
-        for (int i = 0; i < l.topLevelItemCount(); ++i) {
-            QStringList c;
-            for (int j = 0; j < l.topLevelItem(i)->columnCount(); ++j)
-                c << l.topLevelItem(i)->text(j);
-            r << c.join('|');
-        }
+        for (const orv::FilaLista &f : l)
+            r << f.textos.join('|');
         return r;
+    }
+    // The data of a row's column 0 under a role.
+    static QVariant dato(const orv::FilaLista &f, int rol)
+    {
+        for (const auto &[r, valor] : f.roles)
+            if (r == rol)
+                return valor;
+        return QVariant();
     }
 
     std::unique_ptr<mic> m_;
@@ -69,15 +71,13 @@ TEST_P(MicListas, TheBrowserFiltersByStateLoadAndDate)
     const int cargado = nuevo("M-1", 2, hoy.addDays(-1), true);
     nuevo("M-2", 0, hoy, false);
     nuevo("M-3", 2, hoy.addDays(-400), true);
-    QTreeWidget lista;
-    lista.setColumnCount(6);
-    m_->cargo_lista_leer("", 0, 6, 0, &lista, 0, "", 0, false, 0);
-    ASSERT_EQ(lista.topLevelItemCount(), 2); // M-3 crossed before the last 30 days
-    EXPECT_EQ(lista.topLevelItem(0)->text(0), "M-2");
+    const orv::FilasLista lista = m_->cargo_lista_leer("", 0, 6, 0, 0, "", 0, false, 0);
+    ASSERT_EQ(lista.size(), 2); // M-3 crossed before the last 30 days
+    EXPECT_EQ(lista[0].textos.value(0), "M-2");
     EXPECT_EQ(textos(lista).last(),
               "M-1|DNA-M-1||Enviado a DNA|" + hoy.addDays(-1).toString("dd/MM/yyyy") + "|ABC1234");
-    EXPECT_EQ(lista.topLevelItem(1)->data(0, mic::kIndiceImagen).toInt(), 2);
-    EXPECT_EQ(lista.topLevelItem(1)->data(0, Qt::UserRole).value<id_en_lista>().codigo, quint32(cargado));
+    EXPECT_EQ(dato(lista[1], mic::kIndiceImagen).toInt(), 2);
+    EXPECT_EQ(lista[1].dato.value<id_en_lista>().codigo, quint32(cargado));
 
     const struct {
         const char *nombre;
@@ -91,11 +91,9 @@ TEST_P(MicListas, TheBrowserFiltersByStateLoadAndDate)
         {"a number ignores the dates", "M-3", 6, 0, 0, {"M-3"}},
     };
     for (const auto &k : casos) {
-        m_->cargo_lista_leer(k.numero, 1, k.estado, k.tipoCarga, &lista, k.fecha, "", 0, false, 0);
-        QStringList mics;
-        for (int i = 0; i < lista.topLevelItemCount(); ++i)
-            mics << lista.topLevelItem(i)->text(0);
-        EXPECT_EQ(mics, k.mics) << k.nombre;
+        EXPECT_EQ(orv::titulos(m_->cargo_lista_leer(k.numero, 1, k.estado, k.tipoCarga, k.fecha, "", 0, false, 0)),
+                  k.mics)
+            << k.nombre;
     }
 }
 
@@ -105,17 +103,13 @@ TEST_P(MicListas, NumberSearchesTakeWildcardsAndBackslashesAsTyped)
     for (const char *numero : {"M\\1", "M%1", "M_1", "MX1"})
         nuevo(numero, 2, hoy, true);
     // Customs numbers come later, from customs.
-    exec(transporte(), "update TR600007 set numero_dna = 'DNA-' || numero");
+    exec(transporte(), "update TR600007 set numero_dna = 'DNA-' || numero where 1=1");
     const struct {
         const char *tecleado;
         QStringList mics;
     } casos[] = {{"\\", {"M\\1"}}, {"%", {"M%1"}}, {"_", {"M_1"}}, {"M", {"M\\1", "M%1", "M_1", "MX1"}}};
-    QTreeWidget lista;
-    lista.setColumnCount(6);
-    auto numeros = [&] {
-        QStringList r;
-        for (int i = 0; i < lista.topLevelItemCount(); ++i)
-            r << lista.topLevelItem(i)->text(0);
+    auto numeros = [](const orv::FilasLista &lista) {
+        QStringList r = orv::titulos(lista);
         r.sort();
         return r;
     };
@@ -123,12 +117,9 @@ TEST_P(MicListas, NumberSearchesTakeWildcardsAndBackslashesAsTyped)
         SCOPED_TRACE(k.tecleado);
         QStringList esperados = k.mics;
         esperados.sort();
-        m_->cargo_lista_leer(k.tecleado, 1, 6, 0, &lista, 0, "", 0, false, 0);
-        EXPECT_EQ(numeros(), esperados);
-        m_->cargo_lista_leer("", 1, 6, 0, &lista, 0, k.tecleado, 0, false, 0);
-        EXPECT_EQ(numeros(), esperados);
-        m_->cargo_mics_listado_completo(1, 6, "19000101", "29991231", &lista, k.tecleado);
-        EXPECT_EQ(numeros(), esperados);
+        EXPECT_EQ(numeros(m_->cargo_lista_leer(k.tecleado, 1, 6, 0, 0, "", 0, false, 0)), esperados);
+        EXPECT_EQ(numeros(m_->cargo_lista_leer("", 1, 6, 0, 0, k.tecleado, 0, false, 0)), esperados);
+        EXPECT_EQ(numeros(m_->cargo_mics_listado_completo(1, 6, "19000101", "29991231", k.tecleado)), esperados);
     }
 }
 
@@ -136,12 +127,11 @@ TEST_P(MicListas, PendingMicsAreDescribedByTheirRegistration)
 {
     nuevo("M-1", 0, QDate::currentDate(), true, "B");
     nuevo("M-2", 0, QDate::currentDate(), true, ""); // its new CRT is what is pending
-    QTreeWidget lista;
-    lista.setColumnCount(4);
-    m_->cargo_lista_pendientes_de_envio(1, true, &lista);
+    const orv::FilasLista lista = m_->cargo_lista_pendientes_de_envio(1, true);
     EXPECT_EQ(textos(lista), (QStringList{"M-1|ABC1234|DNA-M-1|Baja de Manifiesto",
                                           "M-2|ABC1234|DNA-M-2|Modificacion de Crts"}));
-    EXPECT_EQ(lista.topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(lista[0].marca, orv::Marca::Tildada);
+    EXPECT_EQ(m_->cargo_lista_pendientes_de_envio(1, false)[0].marca, orv::Marca::SinTildar);
 }
 
 TEST_P(MicListas, CustomsErrorsShowWhetherTheyBlock)
@@ -153,15 +143,37 @@ TEST_P(MicListas, CustomsErrorsShowWhetherTheyBlock)
     m_->vinculo(v_);
     m_->salvo_error(9, 5, "M", "SIN PRECINTO");
     m_->salvo_error(9, 6, "Z", "OTRA");
-    QTreeWidget lista;
-    lista.setColumnCount(3);
-    m_->cargo_errores(9, &lista);
+    const orv::FilasLista lista = m_->cargo_errores(9);
     EXPECT_EQ(textos(lista), (QStringList{"Manifiesto|FALTA PRECINTO|SIN PRECINTO", "Z|OBSERVACION|OTRA"}));
-    EXPECT_EQ(lista.topLevelItem(0)->data(0, mic::kIndiceImagen).toInt(), 0);
-    EXPECT_EQ(lista.topLevelItem(1)->data(0, mic::kIndiceImagen).toInt(), 1);
+    EXPECT_EQ(dato(lista[0], mic::kIndiceImagen).toInt(), 0);
+    EXPECT_EQ(dato(lista[1], mic::kIndiceImagen).toInt(), 1);
     EXPECT_EQ(filas("select orden from TR600012 where codigo=9 order by orden"), (QStringList{"1", "2"}));
     m_->borro_errores(9);
     EXPECT_FALSE(m_->tiene_errores(9));
+}
+
+TEST_P(MicListas, NumberedMicsAndCustomsNumbersOfACompany)
+{
+    const QDate hoy = QDate::currentDate();
+    const int reciente = nuevo("M-1", 2, hoy.addDays(-3), true);
+    const int viejo = nuevo("M-2", 2, hoy.addDays(-200), true);
+    nuevo("M-3", 2, hoy, true); // not numbered
+    m_->seteo_numerado(reciente, true);
+    m_->seteo_numerado(viejo, true);
+
+    const orv::FilasLista mes = m_->cargo_mics_para_enviar(0, 1, 0);
+    EXPECT_EQ(textos(mes), QStringList{"M-1||DNA-M-1"}); // no company object linked: no name
+    EXPECT_EQ(mes[0].dato.value<id_en_lista>().codigo, quint32(reciente));
+    EXPECT_EQ(orv::titulos(m_->cargo_mics_para_enviar(0, 1, 2)), (QStringList{"M-1", "M-2"}));
+    EXPECT_TRUE(m_->cargo_mics_para_enviar(0, 2, 2).isEmpty());
+
+    const orv::ListaCombo recientes = m_->cargo_dnas_de_empresa(1, false);
+    QStringList todos = m_->cargo_dnas_de_empresa(1, true).textos();
+    todos.sort();
+    EXPECT_EQ(recientes.textos().size(), 2); // the last 30 days
+    EXPECT_FALSE(recientes.textos().contains("DNA-M-2"));
+    EXPECT_EQ(todos, (QStringList{"DNA-M-1", "DNA-M-2", "DNA-M-3"}));
+    EXPECT_TRUE(m_->cargo_dnas_de_empresa(2, true).items.isEmpty());
 }
 
 TEST_P(MicListas, PrintedNumberAndDateOnlyForPrintTypeOne)

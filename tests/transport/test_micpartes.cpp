@@ -175,4 +175,16 @@ TEST(MicPartes, AddingAnImageGivesTheNextSequenceOnce)
     EXPECT_EQ(imgs.get_imagen_por_secuencial(2), b);
 }
 
+TEST(MicPartes, ImageRowsHaveAnEmptyCaption)
+{
+    mic_crt_imagenes imgs;
+    imgs.add_imagen(50);
+    imgs.add_imagen(60)->operacion = "B";
+    QStringList filas;
+    for (const orv::FilaLista &f : imgs.cargo_lv())
+        filas << f.textos.join(u'|');
+    EXPECT_EQ(filas, (QStringList{"|50|1|A", "|60|2|B"}));
+    EXPECT_TRUE(mic_crt_imagenes().cargo_lv().isEmpty());
+}
+
 } // namespace

@@ -2,12 +2,12 @@
 // The authorised economic operators of a MIC: their table, their XML
 // fragment and the two forms, driven offscreen.
 #include "data/tablas.h"
+#include "entry/oeaform.h"
+#include "entry/oeaoperador.h"
 #include "formularios.h"
 #include "masterdata/paises.h"
 #include "qtprinters.h"
 #include "transport/oea.h"
-#include "transport/oeaform.h"
-#include "transport/oeaoperador.h"
 #include "transport/oearoles.h"
 
 #include <QAction>
@@ -217,11 +217,29 @@ TEST_P(Oea, TheListWindowAddsChangesAndRemovesOperators)
     EXPECT_EQ(ops_->count(), 1);
 }
 
-TEST_P(Oea, TheCollectionShowsItsListWindow)
+TEST_P(Oea, TheCollectionIsEditedInItsListWindow)
 {
     operador(858, "UY-1", "IMP");
-    ops_->Cargo_Form();
+    dialogos.answerForm<TformOEA>([](TformOEA &f) { EXPECT_EQ(filas(f.Lista), QStringList{"IMPORTADOR|URUGUAY|UY-1"}); });
+    edito_operadores(*ops_);
     EXPECT_EQ(dialogos.forms, QStringList{"formOEA"});
+}
+
+TEST_P(Oea, RowsAndRolesComeWithoutAWindow)
+{
+    operador(76, "BR-1", "EXP");
+    operador(858, "UY-2", "ZZZ"); // a role the catalogue does not hold
+    EXPECT_EQ(orv::titulos(ops_->filas(roles_.get(), paises_.get())), (QStringList{"EXPORTADOR", ""}));
+    const orv::FilasLista filas = ops_->filas(roles_.get(), paises_.get());
+    ASSERT_EQ(filas.size(), 2);
+    EXPECT_EQ(filas[1].textos, (QStringList{"", "URUGUAY", "UY-2"}));
+    EXPECT_EQ(ops_->filas(nullptr, nullptr)[0].textos, (QStringList{"", "", "BR-1"}));
+
+    const orv::ListaCombo roles = roles_->cargo_combo();
+    EXPECT_EQ(roles.textos(), (QStringList{"EXPORTADOR", "IMPORTADOR"}));
+    EXPECT_EQ(roles.codigo_de("IMPORTADOR").toString(), "IMP");
+    EXPECT_TRUE(roles.seleccionUnica);
+    EXPECT_TRUE(dialogos.allTexts().isEmpty());
 }
 
 ORV_DB_TEST_SUITE(Oea);

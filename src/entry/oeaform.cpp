@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-#include "transport/oeaform.h"
+#include "entry/oeaform.h"
 
 #include "common/dialogs.h"
 #include "common/kitformulario.h"
 #include "common/mensajes.h"
-#include "masterdata/paises.h"
-#include "masterdata/patron.h"
+#include "entry/oeaoperador.h"
+#include "entry/relleno.h"
 #include "transport/oea.h"
-#include "transport/oearoles.h"
-#include "transport/oeaoperador.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -56,16 +54,14 @@ TformOEA::TformOEA(::paises *listaPaises, obj_Operador_Economico_Autorizado::TOp
             [this](const QPoint &p) { PopupMenu1->popup(Lista->viewport()->mapToGlobal(p)); });
 }
 
-void TformOEA::Cargo_Form()
+void TformOEA::Cargo_Form() { lleno_lista(Lista, Operadores ? Operadores->filas(roles_, paises_) : orv::FilasLista()); }
+
+void edito_operadores(Obj_OEA::TOperadoresEconomicosAutorizados &operadores)
 {
-    Lista->setUpdatesEnabled(false);
-    Lista->clear();
-    for (int i = 0; Operadores && i < Operadores->count(); ++i) {
-        const Obj_OEA::TOperadorEconomicoAutorizado &o = *Operadores->get_item(i);
-        patron::agrego_item(Lista, roles_ ? roles_->doy_nombre(o.Rol) : QString(),
-                            {paises_ ? paises_->doy_nombre(o.Pais) : QString(), o.IdFiscal});
-    }
-    Lista->setUpdatesEnabled(true);
+    TformOEA form(operadores.Paises(), operadores.Roles());
+    form.Operadores = &operadores;
+    form.Cargo_Form();
+    orv::dialogs().exec(form);
 }
 
 int TformOEA::fila_elegida() const

@@ -41,3 +41,7 @@ private:
     ::paises *paises_;
     obj_Operador_Economico_Autorizado::TOperadorEconomicoAutorizado *roles_;
 };
+
+// Edits the operators of a MIC in the list window, with the countries and
+// roles the collection is linked to.
+void edito_operadores(Obj_OEA::TOperadoresEconomicosAutorizados &operadores);

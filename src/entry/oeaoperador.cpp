@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-#include "transport/oeaoperador.h"
+#include "entry/oeaoperador.h"
 
 #include "common/kitformulario.h"
+#include "entry/relleno.h"
 #include "masterdata/paises.h"
 #include "transport/oea.h"
 #include "transport/oearoles.h"
@@ -47,7 +48,7 @@ void TformOperador::FormCreate()
     if (paises_)
         paises_->cargo_combo(paises);
     if (roles_)
-        roles_->cargo_combo(Roles);
+        lleno_combo(Roles, roles_->cargo_combo());
 }
 
 void TformOperador::cargo_form()
