@@ -4,10 +4,18 @@
 #pragma once
 
 #include "efactura/avisosenvio.h"
+#include "common/dialogs.h"
 #include "efactura/esobre.h"
+
+#include <functional>
 
 // Shows each text of the sending as an error box, in order.
 void muestro_envio(const QStringList &errores);
 inline void muestro_envio(const ESobre::Envio &envio) { muestro_envio(envio.errores); }
 // The question the sendings ask the clerk with (set on the envelope at start-up).
 AvisosEnvio::Pregunta pregunta_al_empleado();
+// The box a question of that kind is asked in.
+orv::MsgKind caja_de(AvisosEnvio::Tipo tipo);
+// How the envelope's state follow-up tells its failure (set at start-up):
+// an error box with the text.
+std::function<void(const QString &)> aviso_estados_al_empleado();
