@@ -142,6 +142,7 @@ const QList<FilaFabrica> &orden_objetos_globales()
         {49, "_ESobre (CFE envelope and sending)", "F", [](O &og) {
              og.sobre = nuevo<ESobre>(og, og.fact);
              og.sobre->pregunta = pregunta_al_empleado();
+             og.sobre->avisoEstados = aviso_estados_al_empleado();
          }},
         {50, "__efactConfig (e-invoicing configuration)", "F",
          [](O &og) { og.configEFact = nuevo<efactConfig>(og, og.fact, og.tiposDocDgi); }},

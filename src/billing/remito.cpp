@@ -3,6 +3,7 @@
 
 #include "billing/cfecomun.h"
 #include "common/error.h"
+#include "common/mensajes.h"
 #include "common/utilidades.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -104,7 +105,7 @@ bool Remito::salvo()
 
     // Committed: now the clerk is told, and the CFE leaves.
     if (nuevo && v_.config)
-        v_.config->mostrar_Numero_Documento(TipoCFE, Serie, numero);
+        mensaje_informacion(v_.config->texto_Numero_Documento(TipoCFE, Serie, numero));
     if (nuevo && v_.config && v_.config->Ambiente > 0)
         Envio_Dgi();
     return true;

@@ -3,6 +3,7 @@
 
 #include "billing/cfecomun.h"
 #include "common/error.h"
+#include "common/mensajes.h"
 #include "common/numeros.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -189,8 +190,8 @@ Resguardo::Grabacion Resguardo::salvo(bool numerar)
     }
     if (Nro > 0 && v_.config)
         // A receipt numbered by the program is the e-Resguardo it is posted as.
-        v_.config->mostrar_Numero_Documento(
-            TipoCFE == QLatin1String(kTipoResguardoPropio) ? QLatin1String(kTipoResguardo) : TipoCFE, Serie, Nro);
+        mensaje_informacion(v_.config->texto_Numero_Documento(
+            TipoCFE == QLatin1String(kTipoResguardoPropio) ? QLatin1String(kTipoResguardo) : TipoCFE, Serie, Nro));
     copia_al_proveedor(hecho);
     return hecho;
 }

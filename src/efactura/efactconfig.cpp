@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "efactura/efactconfig.h"
 
-#include "common/dialogs.h"
-#include "common/mensajes.h"
 #include "common/settings.h"
 #include "data/campos.h"
 #include "data/dbconn.h"
@@ -13,8 +11,6 @@
 #include "efactura/servicioefactura.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "efactura/tplantillas.h"
-
-#include <QTreeWidget>
 
 using namespace sql;
 
@@ -169,45 +165,55 @@ void efactConfig::inicializar_DGI00002()
     ejecuto(q, {QStringLiteral("delete from DGI00002"), QStringLiteral("where 1=1")});
 }
 
-void efactConfig::salvo_sucursales(QTreeWidget *l)
+namespace {
+
+// One row of DGI00011.
+struct Sucursal {
+    int id = 0;
+    QString nombre, codcomercio, codTerminal;
+    int codSucursal = 0;
+    QString aliasDatos, aliasFact, direccion;
+
+    Campos campos()
+    {
+        return {tablas::DGI00011,
+                {{"id", id}, {"nombre", nombre}, {"codcomercio", codcomercio}, {"codTerminal", codTerminal},
+                 {"codSucursal", codSucursal}, {"aliasDatos", aliasDatos}, {"aliasFact", aliasFact},
+                 {"direccion", direccion}}};
+    }
+};
+
+} // namespace
+
+void efactConfig::salvo_sucursales(const orv::FilasLista &filas)
 {
     TImpQuery &q = *cons;
     Transaccion transaccion(q.Database);
     ejecuto(q, {QStringLiteral("delete from DGI00011"), QStringLiteral("where 1=1")});
-    for (int k = 1; k <= l->topLevelItemCount(); ++k) {
-        const QTreeWidgetItem *item = l->topLevelItem(k - 1);
-        auto sub = [item](int i) { return item->text(i + 1); };
-        inserto_fila(q, {tablas::DGI00011,
-                         {Campo::fijo("id", k), Campo::fijo("nombre", sub(0)), Campo::fijo("codcomercio", sub(1)),
-                          Campo::fijo("codTerminal", sub(2)), Campo::fijo("codSucursal", sub(3).trimmed().toInt()),
-                          Campo::fijo("aliasDatos", sub(4)), Campo::fijo("aliasFact", sub(5)),
-                          Campo::fijo("direccion", sub(6))}});
+    int k = 0;
+    for (const orv::FilaLista &f : filas) {
+        auto sub = [&f](int i) { return f.textos.value(i + 1); };
+        Sucursal s{++k, sub(0), sub(1), sub(2), sub(3).trimmed().toInt(), sub(4), sub(5), sub(6)};
+        inserto_fila(q, s.campos());
     }
     transaccion.confirmo();
 }
 
-void efactConfig::cargo_sucursales(QTreeWidget *lista)
+orv::FilasLista efactConfig::cargo_sucursales()
 {
-    lista->setUpdatesEnabled(false);
-    lista->clear();
+    orv::FilasLista filas;
     TImpQuery &q = *cons;
-    try {
-        abro(q, {QStringLiteral("select * from DGI00011"), QStringLiteral("order by id")});
-        while (!q.Eof()) {
-            auto texto = [&q](const char *c) { return q.FieldByName(QString::fromLatin1(c)).AsString(); };
-            new QTreeWidgetItem(lista, QStringList{texto("id"), texto("nombre"), texto("codcomercio"),
-                                                   texto("codterminal"),
-                                                   QString::number(q.FieldByName(QStringLiteral("codsucursal")).AsInteger()),
-                                                   texto("aliasdatos"), texto("aliasfact"), texto("direccion")});
-            q.Next();
-        }
-    } catch (...) {
-        q.Close();
-        lista->setUpdatesEnabled(true);
-        throw;
+    Sucursal s;
+    const Campos c = s.campos();
+    for (abro(q, lineas_select(c, {QStringLiteral("order by id")})); !q.Eof(); q.Next()) {
+        leo_fila(q, c);
+        filas << orv::FilaLista{{QString::number(s.id), s.nombre, s.codcomercio, s.codTerminal,
+                                 QString::number(s.codSucursal), s.aliasDatos, s.aliasFact, s.direccion},
+                                orv::Marca::Ninguna,
+                                {}};
     }
     q.Close();
-    lista->setUpdatesEnabled(true);
+    return filas;
 }
 
 void efactConfig::seteo_sucursal_por_alias(const QString &AliasDatos, const QString &AliasFact, int IdSuc)
@@ -239,22 +245,17 @@ void efactConfig::salvoTipoDoc()
         tipos_->agregarCFE(Caes.get_item(i)->tipoDocumento);
 }
 
-bool efactConfig::mostrar_Numero_Documento(const QString &tipoCFE, const QString &serie, const QString &Numero,
-                                           bool preguntar)
+QString efactConfig::texto_Numero_Documento(const QString &tipoCFE, const QString &serie, const QString &Numero,
+                                            bool preguntar) const
 {
-    const QString t = (tipos_ ? tipos_->doy_Nombre(tipoCFE) : QString()) + u' ' + serie + u' ' + Numero;
-    if (!preguntar) {
-        mensaje_informacion(QStringLiteral("Emitido : ") + t);
-        return false;
-    }
-    return orv::dialogs().message(orv::MsgKind::Information, orv::captionOf(orv::MsgKind::Information),
-                                  QStringLiteral("Emitido : ") + t + QStringLiteral(". ¿Desea imprimir el documento?"),
-                                  orv::MsgButtons::OkNo);
+    const QString t = QStringLiteral("Emitido : ") + (tipos_ ? tipos_->doy_Nombre(tipoCFE) : QString()) + u' ' +
+                      serie + u' ' + Numero;
+    return preguntar ? t + QStringLiteral(". ¿Desea imprimir el documento?") : t;
 }
 
-void efactConfig::mostrar_Numero_Documento(const QString &tipoCFE, const QString &serie, int Numero)
+QString efactConfig::texto_Numero_Documento(const QString &tipoCFE, const QString &serie, int Numero) const
 {
-    mostrar_Numero_Documento(tipoCFE, serie, QString::number(Numero), false);
+    return texto_Numero_Documento(tipoCFE, serie, QString::number(Numero));
 }
 
 QStringList efactConfig::seteo_Adenda(const QString &TipoCFE, int Moneda, int Pais, int Pago) const

@@ -17,6 +17,7 @@
 
 #include "common/email.h"
 #include "common/emailmessage.h"
+#include "common/filas.h"
 #include "efactura/avisosenvio.h"
 #include "efactura/tadendas.h"
 #include "efactura/tcaes.h"
@@ -26,9 +27,9 @@
 #include <memory>
 
 class Campo;
+class Campos;
 class DBConn;
 class TImpQuery;
-class QTreeWidget;
 class Tipos_Doc_DGI;
 class TPlantillas;
 struct TDatos_para_Mail;
@@ -60,12 +61,13 @@ public:
     // while it holds a claimed CFE number.
     void inicializar_DGI00002();
 
-    // The settings screen's branch list: caption Id, sub-items Nombre, Cod
+    // The settings screen's branch rows: caption Id, sub-items Nombre, Cod
     // Comercio, Cod Terminal, Cod Sucursal, Alias Datos, Alias Factura,
-    // Direccion. Saving rewrites DGI00011 with ids 1..n in list order, in one
-    // transaction (a failure keeps the old rows). Errors reach the caller.
-    void salvo_sucursales(QTreeWidget *l);
-    void cargo_sucursales(QTreeWidget *lista);
+    // Direccion. Saving takes rows of that shape (the caption is not read)
+    // and rewrites DGI00011 with ids 1..n in their order, in one transaction
+    // (a failure keeps the old rows). Errors reach the caller.
+    void salvo_sucursales(const orv::FilasLista &filas);
+    orv::FilasLista cargo_sucursales();
     // Chooses the branch by id (IdSuc > 0) or by the pair of database
     // aliases, else the first by id, and copies it into the branch fields;
     // nothing changes when there are no branches.
@@ -74,11 +76,12 @@ public:
     // Makes sure the type of every CAE range exists in the catalogue.
     void salvoTipoDoc();
 
-    // "Emitido : <type name> <serie> <number>". With preguntar, asks whether
-    // to print it (OK/No) and returns the answer; otherwise only tells, false.
-    bool mostrar_Numero_Documento(const QString &tipoCFE, const QString &serie, const QString &Numero,
-                                  bool preguntar);
-    void mostrar_Numero_Documento(const QString &tipoCFE, const QString &serie, int Numero);
+    // What the clerk is told of an issued document: "Emitido : <type name>
+    // <serie> <number>"; with preguntar, the question whether to print it
+    // ("Emitido : ... . ¿Desea imprimir el documento?", asked OK/No).
+    QString texto_Numero_Documento(const QString &tipoCFE, const QString &serie, const QString &Numero,
+                                   bool preguntar = false) const;
+    QString texto_Numero_Documento(const QString &tipoCFE, const QString &serie, int Numero) const;
 
     // A main-window command; there is nothing to do.
     void EstadosDocumentos() {}

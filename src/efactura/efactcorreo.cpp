@@ -188,14 +188,14 @@ bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &a
             const QString error = codigo == 0
                                       ? QStringLiteral("se corto la conexion con el servidor de correo")
                                       : QStringLiteral("el servidor de correo rechazo el envio (%1 %2)").arg(codigo).arg(respuesta);
-            if (!avisos.pregunto(orv::MsgKind::Confirmation, QStringLiteral("Se genero el siguiente error:") + u'\n' +
+            if (!avisos.pregunto(AvisosEnvio::Tipo::Confirmacion, QStringLiteral("Se genero el siguiente error:") + u'\n' +
                                                                  comillas_sql(error, true, true) + u'\n' +
                                                                  QStringLiteral("¿Quiere volver a intentar enviar?")))
                 return false;
             continue;
         }
         ++fallidas;
-        if (Mail.Silence ? fallidas >= 3 : !avisos.pregunto(orv::MsgKind::Information, kSinConexion))
+        if (Mail.Silence ? fallidas >= 3 : !avisos.pregunto(AvisosEnvio::Tipo::Informacion, kSinConexion))
             return false;
     }
 }
@@ -232,7 +232,7 @@ bool efactConfig::enviar_Recibo(const QString &numero, const QString &direccionm
             return false;
         }
         ++fallidas;
-        if (silence ? fallidas >= 3 : !avisos.pregunto(orv::MsgKind::Information, kSinConexion))
+        if (silence ? fallidas >= 3 : !avisos.pregunto(AvisosEnvio::Tipo::Informacion, kSinConexion))
             return false;
     }
 }

@@ -12,6 +12,7 @@
 #include "efactura/clasescfe.h"
 #include "efactura/edocumento.h"
 #include "efactura/servicioefactura.h"
+#include "efactura/tcaes.h"
 
 using sql::abro;
 using sql::ejecuto;
@@ -74,18 +75,27 @@ void ENumeracion::soy_fuente_del_monto_minimo()
 
 // ---------------------------------------------------------------- ranges
 
-ENumeracion::TCae ENumeracion::leo_cae() const
+QList<ENumeracion::TCae> ENumeracion::leo_caes(const QStringList &donde)
 {
-    const TImpQuery &q = *cons;
-    TCae c;
-    c.IdCae = q.FieldByName(QStringLiteral("id_dgi")).AsString().trimmed();
-    c.TipoCFE = q.FieldByName(QStringLiteral("tipo_documento")).AsString().trimmed();
-    c.NroDesde = q.FieldByName(QStringLiteral("nro_inicio")).AsInteger();
-    c.NroHasta = q.FieldByName(QStringLiteral("nro_fin")).AsInteger();
-    c.FechaDesde = q.FieldByName(QStringLiteral("desde")).AsString().trimmed();
-    c.FechaHasta = q.FieldByName(QStringLiteral("hasta")).AsString().trimmed();
-    c.Serie = q.FieldByName(QStringLiteral("serie")).AsString().trimmed();
-    return c;
+    TImpQuery &q = *cons;
+    // Read through the configuration's own binding of the table.
+    ::TCae fila;
+    const Campos campos = fila.campos();
+    QList<TCae> leidos;
+    for (abro(q, sql::lineas_select(campos, donde)); !q.Eof(); q.Next()) {
+        sql::leo_fila(q, campos);
+        TCae c;
+        c.IdCae = fila.idDGI.trimmed();
+        c.TipoCFE = fila.tipoDocumento.trimmed();
+        c.NroDesde = fila.nroInicio;
+        c.NroHasta = fila.nroFin;
+        c.FechaDesde = fila.fechaInicio.trimmed();
+        c.FechaHasta = fila.fechaVencimiento.trimmed();
+        c.Serie = fila.serie.trimmed();
+        leidos << c;
+    }
+    q.Close();
+    return leidos;
 }
 
 int ENumeracion::UltimoNumeroCae(const QString &IdCae)
@@ -99,15 +109,11 @@ ENumeracion::TCae *ENumeracion::Doy_Cae(const QString &TipoCFE, const QDate &fec
     Caes.Clear();
     TImpQuery &q = *cons;
     const QString dia = q.StrQuoted(hoy_o(fecha));
-    QList<TCae> leidos;
     // Only active ranges that cover the document's date: an expired or
     // withdrawn range must never number a document.
-    if (abro(q, {QStringLiteral("select * from DGI00005"), QStringLiteral("where tipo_Documento=") + q.StrQuoted(TipoCFE),
-                 QStringLiteral("and desde<=") + dia, QStringLiteral("and hasta>=") + dia,
-                 QStringLiteral("and activo=1"), QStringLiteral("order by serie,nro_inicio")}))
-        for (; !q.Eof(); q.Next())
-            leidos << leo_cae();
-    q.Close();
+    QList<TCae> leidos = leo_caes({QStringLiteral("where tipo_Documento=") + q.StrQuoted(TipoCFE),
+                                   QStringLiteral("and desde<=") + dia, QStringLiteral("and hasta>=") + dia,
+                                   QStringLiteral("and activo=1"), QStringLiteral("order by serie,nro_inicio")});
     for (TCae &c : leidos) {
         c.NroMayor = UltimoNumeroCae(c.IdCae);
         if (c.NroMayor < c.NroHasta)
@@ -120,20 +126,17 @@ ENumeracion::TCae *ENumeracion::Doy_Cae_Por_Tipo_y_Numero(const QString &TipoCFE
                                                           const QDate &fecha)
 {
     TImpQuery &q = *cons;
-    QStringList lineas{QStringLiteral("select * from DGI00005"),
-                       QStringLiteral("where tipo_Documento=") + q.StrQuoted(TipoCFE),
+    QStringList lineas{QStringLiteral("where tipo_Documento=") + q.StrQuoted(TipoCFE),
                        QStringLiteral("and serie=") + q.StrQuoted(Serie), QStringLiteral("and nro_inicio<=") + num(Nro),
                        QStringLiteral("and nro_fin>=") + num(Nro)};
     if (fecha.isValid())
         lineas << QStringLiteral("and desde<=") + q.StrQuoted(hoy_o(fecha))
                << QStringLiteral("and hasta>=") + q.StrQuoted(hoy_o(fecha));
-    if (!abro(q, lineas)) {
-        q.Close();
+    const QList<TCae> leidos = leo_caes(lineas);
+    if (leidos.isEmpty())
         return nullptr;
-    }
     TCae *c = Caes.add();
-    *c = leo_cae();
-    q.Close();
+    *c = leidos.first();
     c->FechaHasta = con_guiones(c->FechaHasta);
     return c;
 }
@@ -174,14 +177,19 @@ bool ENumeracion::inserto_numero(const QString &TipoCFE, const QString &Serie, i
         alReclamar(numero);
     // The row carries the document's key and kind from the start: the claim
     // and the link are one statement of the document's transaction.
-    const QStringList insert{
-        QStringLiteral("insert into DGI00002 (TipoCFE,serie,numero,CaeId,CaeDesde,CaeHasta,CaeVenc,TipoDoc,"
-                       "CodigoDoc,estado) values ("),
-        q.StrQuoted(TipoCFE) + u',', q.StrQuoted(Serie) + u',', num(numero) + u',', q.StrQuoted(Dat.CaeId) + u',',
-        num(Dat.CaeDesde) + u',', num(Dat.CaeHasta) + u',', q.StrQuoted(Dat.venc) + u',', q.StrQuoted(Dat.Tipo) + u',',
-        num(Dat.Codigo) + u',', q.StrQuoted(QStringLiteral("IN")) + u')'};
+    RegistroCFE r;
+    r.TipoCFE = TipoCFE;
+    r.serie = Serie;
+    r.numero = numero;
+    r.estado = QStringLiteral("IN");
+    r.TipoDoc = Dat.Tipo;
+    r.CodigoDoc = Dat.Codigo;
+    r.CaeId = Dat.CaeId;
+    r.CaeDesde = Dat.CaeDesde;
+    r.CaeHasta = Dat.CaeHasta;
+    r.CaeVenc = Dat.venc;
     try {
-        ejecuto(q, insert);
+        sql::inserto_fila(q, r.campos_reclamo());
         return true;
     } catch (const EDatabaseError &e) {
         if (e.isUniqueViolation())
@@ -210,41 +218,36 @@ bool ENumeracion::Numero_Doc_DGI(Numeracion_EDoc &Dat)
     TImpQuery &q = *cons;
     Transaccion transaccion(q.Database);
 
-    // 1-2. A document in the register already keeps its number.
-    if (abro(q, {QStringLiteral("select * from DGI00002"), QStringLiteral("where TipoDoc=") + q.StrQuoted(Dat.Tipo),
-                 QStringLiteral("and CodigoDoc=") + num(Dat.Codigo)})) {
-        Dat.Serie = q.FieldByName(QStringLiteral("serie")).AsString().trimmed();
-        Dat.TipoDoc = q.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed();
-        Dat.NroDoc = q.FieldByName(QStringLiteral("numero")).AsInteger();
-        Dat.CaeId = q.FieldByName(QStringLiteral("CaeId")).AsString().trimmed();
+    // A document in the register already keeps its number.
+    if (RegistroCFE r; cargo_registro(q, r, {QStringLiteral("where TipoDoc=") + q.StrQuoted(Dat.Tipo),
+                                             QStringLiteral("and CodigoDoc=") + num(Dat.Codigo)})) {
+        Dat.Serie = r.serie;
+        Dat.TipoDoc = r.TipoCFE;
+        Dat.NroDoc = r.numero;
+        Dat.CaeId = r.CaeId;
         if (!Dat.CaeId.isEmpty()) {
-            Dat.CaeDesde = q.FieldByName(QStringLiteral("CaeDesde")).AsInteger();
-            Dat.CaeHasta = q.FieldByName(QStringLiteral("CaeHasta")).AsInteger();
-            Dat.venc = q.FieldByName(QStringLiteral("CaeVenc")).AsString().trimmed();
-            q.Close();
-        } else {
-            q.Close();
-            if (const TCae *c = Doy_Cae_Por_Tipo_y_Numero(Dat.TipoDoc, Dat.Serie, Dat.NroDoc, Dat.Fecha)) {
-                Dat.CaeId = c->IdCae;
-                Dat.CaeDesde = c->NroDesde;
-                Dat.CaeHasta = c->NroHasta;
-                Dat.venc = c->FechaHasta;
-            }
+            Dat.CaeDesde = r.CaeDesde;
+            Dat.CaeHasta = r.CaeHasta;
+            Dat.venc = r.CaeVenc;
+        } else if (const TCae *c = Doy_Cae_Por_Tipo_y_Numero(Dat.TipoDoc, Dat.Serie, Dat.NroDoc, Dat.Fecha)) {
+            Dat.CaeId = c->IdCae;
+            Dat.CaeDesde = c->NroDesde;
+            Dat.CaeHasta = c->NroHasta;
+            Dat.venc = c->FechaHasta;
         }
         transaccion.confirmo();
         return true;
     }
-    q.Close();
 
     exijo_indice_unico();
     if (Dat.NroDoc != 0) {
-        // 3. A number the document brings: registered with its own CAE data.
+        // A number the document brings: registered with its own CAE data.
         if (!inserto_numero(Dat.TipoDoc, Dat.Serie, Dat.NroDoc, Dat)) {
             transaccion.confirmo(); // nothing written: the caller's save may go on
             return false;
         }
     } else {
-        // 4. A number claimed from a range.
+        // A number claimed from a range.
         const TCae *cae = Doy_Cae(Dat.TipoDoc, Dat.Fecha);
         // A site outside production may keep ranges of the internal kind.
         if (!cae && !Dat.TipoRango.isEmpty() && Dat.TipoRango != Dat.TipoDoc)
@@ -276,33 +279,18 @@ bool ENumeracion::Renumero(const QString &TipoDoc, int cod, int numero)
 
 void ENumeracion::doy_Datos_DGI_por_Doc(int codigo, const QString &tipo, QString &serie, int &numero, QString &TipoCFE)
 {
-    QString codSeg, link, caeId, caeVenc;
-    int desde = 0, hasta = 0;
-    doy_Datos_DGI_por_DocEx(codigo, tipo, serie, numero, TipoCFE, codSeg, link, caeId, desde, hasta, caeVenc);
+    const RegistroCFE r = doy_Datos_DGI_por_DocEx(codigo, tipo);
+    serie = r.serie;
+    numero = r.numero;
+    TipoCFE = r.TipoCFE;
 }
 
-void ENumeracion::doy_Datos_DGI_por_DocEx(int codigo, const QString &tipo, QString &serie, int &numero,
-                                          QString &TipoCFE, QString &CodSeg, QString &Link, QString &CaeId,
-                                          int &CaeDesde, int &CaeHasta, QString &CaeVenc)
+RegistroCFE ENumeracion::doy_Datos_DGI_por_DocEx(int codigo, const QString &tipo)
 {
-    serie.clear();
-    TipoCFE.clear();
-    numero = 0;
     TImpQuery &q = *cons;
-    if (abro(q, {QStringLiteral("select * from DGI00002"), QStringLiteral("where TipoDoc=") + q.StrQuoted(tipo),
-                 QStringLiteral("and CodigoDoc=") + num(codigo)})) {
-        auto texto = [&q](const char *c) { return q.FieldByName(QLatin1String(c)).AsString().trimmed(); };
-        serie = texto("serie");
-        TipoCFE = texto("TipoCFE");
-        numero = q.FieldByName(QStringLiteral("numero")).AsInteger();
-        CodSeg = texto("CodSeg");
-        Link = texto("Link");
-        CaeId = texto("CaeId");
-        CaeVenc = texto("CaeVenc");
-        CaeDesde = q.FieldByName(QStringLiteral("CaeDesde")).AsInteger();
-        CaeHasta = q.FieldByName(QStringLiteral("CaeHasta")).AsInteger();
-    }
-    q.Close();
+    RegistroCFE r;
+    cargo_registro(q, r, {QStringLiteral("where TipoDoc=") + q.StrQuoted(tipo), QStringLiteral("and CodigoDoc=") + num(codigo)});
+    return r;
 }
 
 // ---------------------------------------------------------------- minimum amount

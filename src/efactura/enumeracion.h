@@ -34,6 +34,7 @@
 #include "common/dinero.h"
 #include "common/error.h"
 #include "efactura/ecoleccion.h"
+#include "efactura/registrocfe.h"
 
 #include <QDate>
 #include <QString>
@@ -128,11 +129,11 @@ public:
     // destroyed (the main window's first activation does it).
     void soy_fuente_del_monto_minimo();
 
-    // The register data of a document; empty texts and 0 when it has none.
+    // The register row of a document (tipo: its kind letter); empty texts
+    // and 0 when it has none.
+    RegistroCFE doy_Datos_DGI_por_DocEx(int codigo, const QString &tipo);
+    // Its series, number and CFE type alone.
     void doy_Datos_DGI_por_Doc(int codigo, const QString &tipo, QString &serie, int &numero, QString &TipoCFE);
-    void doy_Datos_DGI_por_DocEx(int codigo, const QString &tipo, QString &serie, int &numero, QString &TipoCFE,
-                                 QString &CodSeg, QString &Link, QString &CaeId, int &CaeDesde, int &CaeHasta,
-                                 QString &CaeVenc);
 
     TCaes Caes; // the candidates of the last choice
 
@@ -149,7 +150,8 @@ private:
     // when another document holds it; other errors raise.
     bool inserto_numero(const QString &TipoCFE, const QString &Serie, int numero, const Numeracion_EDoc &Dat);
     void exijo_indice_unico();
-    TCae leo_cae() const;
+    // The ranges of DGI00005 the where lines find, in their order.
+    QList<TCae> leo_caes(const QStringList &donde);
 
     std::unique_ptr<TImpQuery> cons;
     std::unique_ptr<TImpQuery> ConsNumeros;

@@ -5,7 +5,6 @@
 #include "common/archivos.h"
 #include "common/error.h"
 #include "common/httpsclient.h"
-#include "common/mensajes.h"
 #include "common/settings.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -14,6 +13,7 @@
 #include "efactura/clasescfe.h"
 #include "efactura/efactconfig.h"
 #include "efactura/enviocfe.h"
+#include "efactura/registrocfe.h"
 #include "efactura/respuestaedoc.h"
 #include "efactura/servicioefactura.h"
 #include "efactura/tipos_doc_dgi.h"
@@ -68,10 +68,15 @@ ESobre::ESobre(DBConn *db)
     for (const Tabla *t : {&tablas::DGI00001, &tablas::DGI00002, &tablas::DGI00006, &tablas::DGI00007})
         sql::aseguro_tabla(*cons, *t);
     cons->Close();
-    // A failure stops the follow-up: it is shown, and the timer stays off.
+    // A failure stops the follow-up: it is told, and the timer stays off.
     TimerEstados->setInterval(10000);
     QObject::connect(TimerEstados.get(), &QTimer::timeout, [this] {
-        muestro_error_y_sigo(QStringLiteral("No se pudo consultar el estado de los CFE: "), [this] { ConsultarEstados(); });
+        try {
+            ConsultarEstados();
+        } catch (const std::exception &e) {
+            if (avisoEstados)
+                avisoEstados(QStringLiteral("No se pudo consultar el estado de los CFE: ") + exceptionText(e));
+        }
     });
 }
 
@@ -218,7 +223,7 @@ ESobre::Envio::Tipo ESobre::posto(QStringList &lista, bool abrirPdf, bool ajusta
         // answer is always taken in.
         QDir().mkpath(carpeta.path());
         SalvarUTF(lista, carpeta.filePath(QStringLiteral("fact.xml")));
-        if (!avisos_.pregunto(orv::MsgKind::Warning,
+        if (!avisos_.pregunto(AvisosEnvio::Tipo::Aviso,
                               QStringLiteral("El archivo fact.xml fue generado. Continua con el envio?")))
             return Envio::NoEnviado;
     }
@@ -348,13 +353,12 @@ void ESobre::registro_documento(EDocumento &d, bool abrirPdf, bool ajustarAdenda
     bool correo = true;
     {
         Transaccion transaccion(q.Database);
-        QString estado = QStringLiteral("IN");
-        if (abro(q, QStringList{QStringLiteral("select estado, CodSeg from DGI00002")} + donde)) {
-            estado = q.FieldByName(QStringLiteral("estado")).AsString().trimmed();
-            correo = q.FieldByName(QStringLiteral("CodSeg")).AsString().trimmed().isEmpty();
-            q.Close();
+        RegistroCFE r;
+        QStringList fila = donde;
+        bool hay = cargo_registro(q, r, donde);
+        if (hay) {
+            correo = r.CodSeg.isEmpty();
         } else {
-            q.Close();
             // A row claimed under the document's internal kind (before the
             // register kept the CFE type a document is posted as) is the
             // document's own: it takes the type the answer names.
@@ -362,29 +366,30 @@ void ESobre::registro_documento(EDocumento &d, bool abrirPdf, bool ajustarAdenda
                                    QStringLiteral("and CodigoDoc=") + num(d.Codigo),
                                    QStringLiteral("and serie=") + q.StrQuoted(d.Serie),
                                    QStringLiteral("and numero=") + num(d.Numero)};
-            if (d.Codigo > 0 && sql::hay_fila(q, QStringList{QStringLiteral("select numero from DGI00002")} + suyo))
-                ejecuto(q, QStringList{QStringLiteral("update DGI00002 set TipoCFE=") + q.StrQuoted(d.TipoCFE)} + suyo);
+            hay = d.Codigo > 0 && cargo_registro(q, r, suyo);
+            if (hay)
+                fila = suyo;
             else
-                ejecuto(q, {QStringLiteral("insert into DGI00002 (TipoCFE,serie,numero,TipoDoc,fecha) values ("),
-                            q.StrQuoted(d.TipoCFE) + u',', q.StrQuoted(d.Serie) + u',', num(d.Numero) + u',',
-                            q.StrQuoted(letra) + u',', q.StrQuoted(fecha) + u')'});
+                r.TipoDoc = letra;
+            r.TipoCFE = d.TipoCFE;
+            r.serie = d.Serie;
+            r.numero = d.Numero;
+            r.estado = QStringLiteral("IN");
         }
         // What came from the service is cut to its column.
-        QStringList update{QStringLiteral("update DGI00002 set"), QStringLiteral("estado=") + q.StrQuoted(estado) + u',',
-                           QStringLiteral("CodSeg=") + q.StrQuoted(d.CodSeg.left(10)) + u',',
-                           QStringLiteral("fecha=") + q.StrQuoted(fecha) + u',',
-                           QStringLiteral("Link=") + q.StrQuoted(d.Link.left(200)) + u',',
-                           QStringLiteral("CaeId=") + q.StrQuoted(d.Cae_Id.left(50)) + u',',
-                           QStringLiteral("CaeDesde=") + num(d.CaeNroDesde) + u',',
-                           QStringLiteral("CaeHasta=") + num(d.CaeNroHasta) + u',',
-                           QStringLiteral("CaeVenc=") + q.StrQuoted(d.CaeFechaVenc.left(10))};
+        r.CodSeg = d.CodSeg.left(10);
+        r.fecha = fecha;
+        r.Link = d.Link.left(200);
+        r.CaeId = d.Cae_Id.left(50);
+        r.CaeDesde = d.CaeNroDesde;
+        r.CaeHasta = d.CaeNroHasta;
+        r.CaeVenc = d.CaeFechaVenc.left(10);
         // The numbering linked the row to its document; a document without
         // a key does not unlink it.
-        if (d.Codigo > 0) {
-            update.last() += u',';
-            update << QStringLiteral("CodigoDoc=") + num(d.Codigo);
-        }
-        ejecuto(q, update + donde);
+        if (d.Codigo > 0)
+            r.CodigoDoc = d.Codigo;
+        const Campos campos = r.campos();
+        ejecuto(q, hay ? sql::lineas_update(q, campos, fila) : sql::lineas_insert(q, campos));
         GuardarQR(d.TipoCFE, d.Serie, d.QR, d.Numero);
         transaccion.confirmo();
     }

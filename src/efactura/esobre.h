@@ -226,6 +226,9 @@ public:
     QString ErrorSobre;
     // The state follow-up, every 10 seconds while enabled (nothing enables it).
     std::unique_ptr<QTimer> TimerEstados;
+    // Tells the clerk why the follow-up stopped ("No se pudo consultar el
+    // estado de los CFE: " and the error); the program sets it at start-up.
+    std::function<void(const QString &texto)> avisoEstados;
 
 private:
     // SendFactura, telling why nothing was registered.

@@ -6,8 +6,6 @@
 #include "data/sentencias.h"
 #include "data/tablas.h"
 
-#include <QComboBox>
-#include <QTreeWidget>
 
 using namespace sql;
 
@@ -110,9 +108,9 @@ void EIndicadores_facturacion::set_activo(int cod, bool act)
                     QStringLiteral("WHERE codigo = ") + QString::number(cod)});
 }
 
-void EIndicadores_facturacion::cargo_combo(QComboBox *combo, bool listaTodos, bool addEmpty)
+orv::ListaCombo EIndicadores_facturacion::cargo_combo(bool listaTodos, bool addEmpty)
 {
-    combo->clear();
+    orv::ListaCombo l;
     TImpQuery &q = *cons;
     QStringList sql{QStringLiteral("SELECT codigo, texto"), QStringLiteral("FROM DGI00012")};
     if (!listaTodos)
@@ -120,51 +118,46 @@ void EIndicadores_facturacion::cargo_combo(QComboBox *combo, bool listaTodos, bo
     sql << QStringLiteral("ORDER BY codigo");
     for (abro(q, sql); !q.Eof(); q.Next()) {
         const int cod = q.FieldByName(QStringLiteral("codigo")).AsInteger();
-        combo->addItem(QString::number(cod) + QStringLiteral(": ") + q.FieldByName(QStringLiteral("texto")).AsString(),
-                       cod);
+        l.agrego(QString::number(cod) + QStringLiteral(": ") + q.FieldByName(QStringLiteral("texto")).AsString(), cod);
     }
     q.Close();
     if (addEmpty)
-        combo->addItem(QString());
+        l.agrego(QString());
+    return l;
 }
 
-void EIndicadores_facturacion::cargo_EnCombo(QComboBox *combo, int cod)
+orv::ListaCombo EIndicadores_facturacion::cargo_EnCombo(int cod)
 {
+    orv::ListaCombo l;
+    l.limpiar = false;
     const QString nombre = doy_nombre(cod);
     if (!nombre.isEmpty())
-        combo->addItem(nombre, cod);
+        l.agrego(nombre, cod);
+    return l;
 }
 
-void EIndicadores_facturacion::cargo_lv(QTreeWidget *lv)
+orv::FilasLista EIndicadores_facturacion::cargo_lv()
 {
-    lv->setUpdatesEnabled(false);
-    lv->clear();
+    orv::FilasLista filas;
     TImpQuery &q = *cons;
     const QString hoy = q.StrQuoted(yyyymmdd(QDate::currentDate()));
-    try {
-        abro(q, {QStringLiteral("SELECT i.*, v.desde,v.hasta,v.tasa"), QStringLiteral("FROM DGI00012 i"),
-                 QStringLiteral("LEFT JOIN DGI00013 v ON (v.codigo = i.codigo)"),
-                 QStringLiteral("WHERE (desde <= ") + hoy + QStringLiteral(" OR desde IS NULL)"),
-                 QStringLiteral("AND   (hasta >= ") + hoy + QStringLiteral(" OR hasta IS NULL)"),
-                 QStringLiteral("ORDER BY i.codigo")});
-        for (; !q.Eof(); q.Next()) {
-            const int cod = q.FieldByName(QStringLiteral("codigo")).AsInteger();
-            auto *item = new QTreeWidgetItem(lv);
-            item->setText(0, QString::number(cod));
-            item->setText(1, q.FieldByName(QStringLiteral("texto")).AsString());
-            item->setText(2, fecha_lista(q.FieldByName(QStringLiteral("desde")).AsString()));
-            item->setText(3, fecha_lista(q.FieldByName(QStringLiteral("hasta")).AsString()));
-            item->setText(4, QString::number(q.FieldByName(QStringLiteral("tasa")).AsFloat(), 'f', 2));
-            item->setData(0, Qt::UserRole, cod);
-            item->setCheckState(0, q.FieldByName(QStringLiteral("activo")).AsInteger() == 1 ? Qt::Checked
-                                                                                           : Qt::Unchecked);
-        }
-    } catch (...) {
-        lv->setUpdatesEnabled(true);
-        throw;
+    abro(q, {QStringLiteral("SELECT i.*, v.desde,v.hasta,v.tasa"), QStringLiteral("FROM DGI00012 i"),
+             QStringLiteral("LEFT JOIN DGI00013 v ON (v.codigo = i.codigo)"),
+             QStringLiteral("WHERE (desde <= ") + hoy + QStringLiteral(" OR desde IS NULL)"),
+             QStringLiteral("AND   (hasta >= ") + hoy + QStringLiteral(" OR hasta IS NULL)"),
+             QStringLiteral("ORDER BY i.codigo")});
+    for (; !q.Eof(); q.Next()) {
+        const int cod = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+        filas << orv::FilaLista{{QString::number(cod), q.FieldByName(QStringLiteral("texto")).AsString(),
+                                 fecha_lista(q.FieldByName(QStringLiteral("desde")).AsString()),
+                                 fecha_lista(q.FieldByName(QStringLiteral("hasta")).AsString()),
+                                 QString::number(q.FieldByName(QStringLiteral("tasa")).AsFloat(), 'f', 2)},
+                                q.FieldByName(QStringLiteral("activo")).AsInteger() == 1 ? orv::Marca::Tildada
+                                                                                        : orv::Marca::SinTildar,
+                                cod};
     }
     q.Close();
-    lv->setUpdatesEnabled(true);
+    return filas;
 }
 
 double EIndicadores_facturacion::doy_tasa(int cod, const QDate &venc)

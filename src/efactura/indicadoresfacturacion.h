@@ -5,6 +5,7 @@
 // the invoicing connection.
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 
@@ -14,8 +15,6 @@
 #include <memory>
 
 class DBConn;
-class QComboBox;
-class QTreeWidget;
 
 class EIndicadores_facturacion {
 public:
@@ -27,11 +26,13 @@ public:
     void set_activo(int cod, bool act);
     // Items "code: text" with the code as item data, active ones unless
     // listaTodos; addEmpty adds a last empty item without data.
-    void cargo_combo(QComboBox *combo, bool listaTodos, bool addEmpty);
-    void cargo_EnCombo(QComboBox *combo, int cod);
+    orv::ListaCombo cargo_combo(bool listaTodos, bool addEmpty);
+    // The one item of that code, added after those the combo has; none for
+    // an unknown code.
+    orv::ListaCombo cargo_EnCombo(int cod);
     // The settings list: code, text, validity dates and today's rate; the
-    // item's data (column 0, Qt::UserRole) holds the code, checked when active.
-    void cargo_lv(QTreeWidget *lv);
+    // row's data holds the code, ticked when active.
+    orv::FilasLista cargo_lv();
     // The VAT rate in percent: on a date (invalid date: none) the covering
     // row with the earliest start, without a date the row of highest order;
     // 0 when no row.

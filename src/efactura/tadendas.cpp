@@ -9,7 +9,6 @@
 #include "efactura/tipos_doc_dgi.h"
 
 #include <QRegularExpression>
-#include <QTreeWidget>
 
 namespace {
 
@@ -82,10 +81,10 @@ void TAdendas::salvo(TImpQuery &cons)
         get_item(i)->codigo = i;
 }
 
-void TAdendas::cargo_lv(QTreeWidget *lv, Tipos_Doc_DGI &tipos, const std::function<QString(int)> &nombreMoneda,
-                        const std::function<QString(int)> &nombrePais) const
+orv::FilasLista TAdendas::cargo_lv(Tipos_Doc_DGI &tipos, const std::function<QString(int)> &nombreMoneda,
+                                   const std::function<QString(int)> &nombrePais) const
 {
-    lv->clear();
+    orv::FilasLista filas;
     const QString nada = QStringLiteral("---");
     for (int i = 0; i < Count(); ++i) {
         const TAdenda &a = *get_item(i);
@@ -94,9 +93,11 @@ void TAdendas::cargo_lv(QTreeWidget *lv, Tipos_Doc_DGI &tipos, const std::functi
             pago = QStringLiteral("Contado");
         else if (a.pago == 2)
             pago = QStringLiteral("Credito");
-        auto *item = new QTreeWidgetItem(
-            lv, QStringList{a.tipo.isEmpty() ? nada : tipos.doy_Nombre(a.tipo),
-                            a.moneda <= 0 ? nada : nombreMoneda(a.moneda), a.pais <= 0 ? nada : nombrePais(a.pais), pago});
-        item->setData(0, Qt::UserRole, i);
+        filas << orv::FilaLista{{a.tipo.isEmpty() ? nada : tipos.doy_Nombre(a.tipo),
+                                 a.moneda <= 0 ? nada : nombreMoneda(a.moneda), a.pais <= 0 ? nada : nombrePais(a.pais),
+                                 pago},
+                                orv::Marca::Ninguna,
+                                i};
     }
+    return filas;
 }

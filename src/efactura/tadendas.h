@@ -6,6 +6,7 @@
 // "&#13;" and LF "&#10;", in pieces of 200 characters.
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "efactura/ecoleccion.h"
 
@@ -14,7 +15,6 @@
 #include <functional>
 
 class TImpQuery;
-class QTreeWidget;
 class Tipos_Doc_DGI;
 
 struct TAdenda {
@@ -39,9 +39,9 @@ public:
     void salvo(TImpQuery &cons);
     // Caption: the type's name, or "---" for any type; sub-items: currency,
     // country ("---" for 0 or below) and "Contado", "Credito" or "---". The
-    // item's data (Qt::UserRole) is its position, the image index.
-    void cargo_lv(QTreeWidget *lv, Tipos_Doc_DGI &tipos, const std::function<QString(int)> &nombreMoneda,
-                  const std::function<QString(int)> &nombrePais) const;
+    // row's data is its position.
+    orv::FilasLista cargo_lv(Tipos_Doc_DGI &tipos, const std::function<QString(int)> &nombreMoneda,
+                             const std::function<QString(int)> &nombrePais) const;
 
     // The text as stored (before cutting) and back.
     static QString codifico_texto(const QStringList &lineas);

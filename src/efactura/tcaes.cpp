@@ -10,7 +10,6 @@
 #include "efactura/tipos_doc_dgi.h"
 #include "common/error.h"
 
-#include <QTreeWidget>
 
 QString TCae::error_rango() const
 {
@@ -83,19 +82,18 @@ void TCaes::salvo(TImpQuery &cons, Tipos_Doc_DGI *tipos)
             tipos->agregarCFE(c.tipoDocumento);
 }
 
-void TCaes::cargo_lv(QTreeWidget *lv) const
+orv::FilasLista TCaes::cargo_lv() const
 {
-    lv->clear();
+    orv::FilasLista filas;
     const QString formato = QStringLiteral("dd/MM/yyyy");
-    for (const TCae &c : *this) {
-        auto *item = new QTreeWidgetItem(
-            lv, QStringList{c.idDGI, c.serie, QStringLiteral("%1").arg(c.nroInicio, 7),
-                            QStringLiteral("%1").arg(c.nroFin, 7), c.tipoDocumento,
-                            formateo_yyyymmdd(c.fechaInicio, formato),
-                            formateo_yyyymmdd(c.fechaVencimiento, formato)});
-        item->setData(0, Qt::UserRole, c.id);
-        item->setData(0, Qt::UserRole + 1, c.activo);
-    }
+    for (const TCae &c : *this)
+        filas << orv::FilaLista{{c.idDGI, c.serie, QStringLiteral("%1").arg(c.nroInicio, 7),
+                                 QStringLiteral("%1").arg(c.nroFin, 7), c.tipoDocumento,
+                                 formateo_yyyymmdd(c.fechaInicio, formato),
+                                 formateo_yyyymmdd(c.fechaVencimiento, formato)},
+                                orv::Marca::Ninguna,
+                                c.id};
+    return filas;
 }
 
 void TCaes::agrego_tipos_de_documentos_DGI(const QString &tipoDocumento, TImpQuery &Cons)

@@ -6,6 +6,7 @@
 // the table directly.
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "efactura/ecoleccion.h"
 
@@ -13,7 +14,6 @@
 #include <QStringList>
 
 class TImpQuery;
-class QTreeWidget;
 class Tipos_Doc_DGI;
 
 struct TCae {
@@ -52,10 +52,10 @@ public:
     // enters each range's type in the catalogue when it is missing. A range
     // the CFE cannot carry raises before anything is written.
     void salvo(TImpQuery &cons, Tipos_Doc_DGI *tipos);
-    // Caption idDGI; sub-items serie, the two numbers right-aligned in 7,
-    // tipoDocumento, the two dates as dd/MM/yyyy. The item's data holds id
-    // (Qt::UserRole, the state index) and activo (Qt::UserRole + 1, the image).
-    void cargo_lv(QTreeWidget *lv) const;
+    // The settings list: caption idDGI; sub-items serie, the two numbers
+    // right-aligned in 7, tipoDocumento, the two dates as dd/MM/yyyy. Each
+    // row's data is its id.
+    orv::FilasLista cargo_lv() const;
 
     // The second seeding of the catalogue: inserts the one known row of that
     // type code; other codes and a failed insert do nothing.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "efactura/tipos_doc_dgi.h"
 
-#include "common/combos.h"
 #include "common/httpsclient.h"
 #include "common/xmlnodes.h"
 #include "data/campos.h"
@@ -12,9 +11,7 @@
 #include "data/transaccion.h"
 #include "efactura/servicioefactura.h"
 
-#include <QComboBox>
 #include <QDomDocument>
-#include <QTreeWidget>
 
 using namespace sql;
 
@@ -324,54 +321,58 @@ QString Tipos_Doc_DGI::doy_por_defecto(const QString &tipo, int ambiente)
     return nombre;
 }
 
-void Tipos_Doc_DGI::Cargo_combo(QComboBox *combo)
+orv::ListaCombo Tipos_Doc_DGI::Cargo_combo()
 {
-    combo->clear();
+    orv::ListaCombo l;
     abro(*cons, {QStringLiteral("select codigo, nombre from DGI00009"), QStringLiteral("order by codigo")});
     while (!cons->Eof()) {
-        combo->addItem(cons->FieldByName(QStringLiteral("nombre")).AsString(),
-                       cons->FieldByName(QStringLiteral("codigo")).AsString());
+        l.agrego(cons->FieldByName(QStringLiteral("nombre")).AsString(),
+                 cons->FieldByName(QStringLiteral("codigo")).AsString());
         cons->Next();
     }
     cons->Close();
-    termino_combo(combo, false);
+    return l;
 }
 
-void Tipos_Doc_DGI::cargo_combo_distinto(QComboBox *combo, const QStringList &lineas, bool seleccionUnica)
+orv::ListaCombo Tipos_Doc_DGI::cargo_combo_distinto(const QStringList &lineas, bool seleccionUnica)
 {
-    combo->clear();
+    orv::ListaCombo l;
+    l.seleccionUnica = seleccionUnica;
+    QStringList vistos;
     abro(*cons, lineas);
     while (!cons->Eof()) {
         const QString nombre = cons->FieldByName(QStringLiteral("nombre")).AsString();
-        if (combo->findText(nombre, Qt::MatchExactly) < 0)
-            combo->addItem(nombre);
+        if (!vistos.contains(nombre)) {
+            vistos << nombre;
+            l.agrego(nombre);
+        }
         cons->Next();
     }
     cons->Close();
-    termino_combo(combo, seleccionUnica);
+    return l;
 }
 
-void Tipos_Doc_DGI::Cargo_combo_porTipoDoc(QComboBox *combo, const QStringList &lTipos)
+orv::ListaCombo Tipos_Doc_DGI::Cargo_combo_porTipoDoc(const QStringList &lTipos)
 {
     QStringList lineas{QStringLiteral("select nombre from DGI00009")};
     if (!lTipos.isEmpty())
         lineas << QStringLiteral("where tipoDoc in (") + lTipos.join(u',') + u')';
     lineas << QStringLiteral("order by nombre");
-    cargo_combo_distinto(combo, lineas, false);
+    return cargo_combo_distinto(lineas, false);
 }
 
-void Tipos_Doc_DGI::Cargo_combo_porTipoDoc(QComboBox *combo, const QString &tipo)
+orv::ListaCombo Tipos_Doc_DGI::Cargo_combo_porTipoDoc(const QString &tipo)
 {
-    cargo_combo_distinto(combo,
-                         {QStringLiteral("select nombre from DGI00009"),
-                          QStringLiteral("where tipoDoc=") + cons->StrQuoted(tipo), QStringLiteral("order by nombre")},
-                         false);
+    return cargo_combo_distinto({QStringLiteral("select nombre from DGI00009"),
+                                 QStringLiteral("where tipoDoc=") + cons->StrQuoted(tipo),
+                                 QStringLiteral("order by nombre")},
+                                false);
 }
 
-void Tipos_Doc_DGI::Cargo_combo_Documentos(QComboBox *cmbCFE, const QString &tipo, int ambiente, bool Rut)
+orv::ListaCombo Tipos_Doc_DGI::Cargo_combo_Documentos(const QString &tipo, int ambiente, bool Rut)
 {
-    const QString anterior = cmbCFE->currentText();
-    cmbCFE->clear();
+    orv::ListaCombo l;
+    l.seleccionUnica = true;
     abro(*cons, {QStringLiteral("select nombre from DGI00009"),
                  QStringLiteral("where tipoDoc=") + cons->StrQuoted(tipo),
                  Rut ? QStringLiteral("and rut in (1,9)") : QStringLiteral("and rut in (0,9)"),
@@ -379,35 +380,30 @@ void Tipos_Doc_DGI::Cargo_combo_Documentos(QComboBox *cmbCFE, const QString &tip
                  // The same first type on every engine.
                  QStringLiteral("order by codigo")});
     while (!cons->Eof()) {
-        cmbCFE->addItem(cons->FieldByName(QStringLiteral("nombre")).AsString());
+        l.agrego(cons->FieldByName(QStringLiteral("nombre")).AsString());
         cons->Next();
     }
     cons->Close();
-    termino_combo(cmbCFE, true);
-    const int i = cmbCFE->findText(anterior, Qt::MatchExactly);
-    if (!anterior.isEmpty() && i >= 0)
-        cmbCFE->setCurrentIndex(i);
+    return l;
 }
 
-void Tipos_Doc_DGI::Cargo_combo_Documento_para_Nota_Credito(QComboBox *cbo, bool rut)
+orv::ListaCombo Tipos_Doc_DGI::Cargo_combo_Documento_para_Nota_Credito(bool rut)
 {
-    cargo_combo_distinto(cbo,
-                         {QStringLiteral("select nombre from DGI00009"), QStringLiteral("where NC=1"),
-                          rut ? QStringLiteral("and rut in (1,9)") : QStringLiteral("and rut in (0,9)"),
-                          QStringLiteral("order by nombre")},
-                         true);
+    return cargo_combo_distinto({QStringLiteral("select nombre from DGI00009"), QStringLiteral("where NC=1"),
+                                 rut ? QStringLiteral("and rut in (1,9)") : QStringLiteral("and rut in (0,9)"),
+                                 QStringLiteral("order by nombre")},
+                                true);
 }
 
-void Tipos_Doc_DGI::Cargo_combo_Documento_para_Nota_Debito(QComboBox *cbo, bool rut)
+orv::ListaCombo Tipos_Doc_DGI::Cargo_combo_Documento_para_Nota_Debito(bool rut)
 {
-    cargo_combo_distinto(cbo,
-                         {QStringLiteral("select nombre from DGI00009"), QStringLiteral("where ND=1"),
-                          rut ? QStringLiteral("and rut in (1,9)") : QStringLiteral("and rut in (0,9)"),
-                          QStringLiteral("order by nombre")},
-                         true);
+    return cargo_combo_distinto({QStringLiteral("select nombre from DGI00009"), QStringLiteral("where ND=1"),
+                                 rut ? QStringLiteral("and rut in (1,9)") : QStringLiteral("and rut in (0,9)"),
+                                 QStringLiteral("order by nombre")},
+                                true);
 }
 
-void Tipos_Doc_DGI::Cargo_combo_Documento_para_Recibos(QComboBox *cbo, int rut, bool produccion)
+orv::ListaCombo Tipos_Doc_DGI::Cargo_combo_Documento_para_Recibos(int rut, bool produccion)
 {
     QStringList lineas{QStringLiteral("select nombre from DGI00009"), QStringLiteral("where recibo=1")};
     if (rut == 0)
@@ -417,12 +413,12 @@ void Tipos_Doc_DGI::Cargo_combo_Documento_para_Recibos(QComboBox *cbo, int rut, 
     if (!produccion)
         lineas << QStringLiteral("and ambiente=0");
     lineas << QStringLiteral("order by nombre");
-    cargo_combo_distinto(cbo, lineas, true);
+    return cargo_combo_distinto(lineas, true);
 }
 
-void Tipos_Doc_DGI::Cargo_listView(QTreeWidget *lista, int amb, bool marcados)
+orv::FilasLista Tipos_Doc_DGI::Cargo_listView(int amb, bool marcados)
 {
-    lista->clear();
+    orv::FilasLista filas;
     QStringList lineas{QStringLiteral("select * from DGI00009")};
     if (amb == 0)
         lineas << QStringLiteral("where ambiente=0");
@@ -435,33 +431,34 @@ void Tipos_Doc_DGI::Cargo_listView(QTreeWidget *lista, int amb, bool marcados)
         d.codigo = cons->FieldByName(QStringLiteral("codigo")).AsString();
         d.nombre = cons->FieldByName(QStringLiteral("nombre")).AsString();
         d.TipDoc = cons->FieldByName(QStringLiteral("tipoDoc")).AsString();
-        auto *item = new QTreeWidgetItem(lista, QStringList{d.codigo, d.nombre});
-        item->setData(0, Qt::UserRole, QVariant::fromValue(d));
-        item->setCheckState(0, marcados ? Qt::Checked : Qt::Unchecked);
+        filas << orv::FilaLista{{d.codigo, d.nombre},
+                                marcados ? orv::Marca::Tildada : orv::Marca::SinTildar,
+                                QVariant::fromValue(d)};
         cons->Next();
     }
     cons->Close();
+    return filas;
 }
 
-void Tipos_Doc_DGI::Cargo_listView_Email(QTreeWidget *lista)
+orv::FilasLista Tipos_Doc_DGI::Cargo_listView_Email()
 {
-    lista->clear();
+    orv::FilasLista filas;
     abro(*cons, {QStringLiteral("select nombre, email from DGI00009"), QStringLiteral("order by nombre")});
     while (!cons->Eof()) {
-        auto *item = new QTreeWidgetItem(lista, QStringList{cons->FieldByName(QStringLiteral("nombre")).AsString()});
-        item->setCheckState(0, cons->FieldByName(QStringLiteral("email")).AsInteger() == 1 ? Qt::Checked
-                                                                                            : Qt::Unchecked);
+        filas << orv::FilaLista{{cons->FieldByName(QStringLiteral("nombre")).AsString()},
+                                cons->FieldByName(QStringLiteral("email")).AsInteger() == 1 ? orv::Marca::Tildada
+                                                                                            : orv::Marca::SinTildar,
+                                {}};
         cons->Next();
     }
     cons->Close();
+    return filas;
 }
 
-void Tipos_Doc_DGI::Salvo_listView_Email(QTreeWidget *lista)
+void Tipos_Doc_DGI::Salvo_listView_Email(const QList<std::pair<QString, bool>> &marcas)
 {
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = lista->topLevelItem(i);
+    for (const auto &[nombre, marcado] : marcas)
         ejecuto(*cons, {QStringLiteral("update DGI00009"),
-                        item->checkState(0) == Qt::Checked ? QStringLiteral("set email=1") : QStringLiteral("set email=0"),
-                        QStringLiteral("where nombre = ") + cons->StrQuoted(item->text(0))});
-    }
+                        marcado ? QStringLiteral("set email=1") : QStringLiteral("set email=0"),
+                        QStringLiteral("where nombre = ") + cons->StrQuoted(nombre)});
 }

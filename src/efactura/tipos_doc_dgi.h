@@ -15,16 +15,17 @@
 // first row the engine returns.
 #pragma once
 
+#include "common/filas.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class DBConn;
 class TImpQuery;
-class QComboBox;
-class QTreeWidget;
 
 // One type in memory, as the service answers it and the list views carry it.
 struct dataTipoDoc {
@@ -83,37 +84,37 @@ public:
     // The name of the first type of that kind and environment; empty when none.
     QString doy_por_defecto(const QString &tipo, int ambiente);
 
-    // Combos. Each empties the combo first; items show nombre.
-    // All types by code; each item's data (Qt::UserRole) is its code.
-    void Cargo_combo(QComboBox *combo);
+    // Combo items, the combo emptied first; items show nombre.
+    // All types by code; each item's code is the type's code.
+    orv::ListaCombo Cargo_combo();
     // Types whose kind is in lTipos, entries already SQL literals ("'F'");
     // all types when the list is empty. Each name once, by name.
-    void Cargo_combo_porTipoDoc(QComboBox *combo, const QStringList &lTipos);
-    void Cargo_combo_porTipoDoc(QComboBox *combo, const QString &tipo);
+    orv::ListaCombo Cargo_combo_porTipoDoc(const QStringList &lTipos);
+    orv::ListaCombo Cargo_combo_porTipoDoc(const QString &tipo);
     // The types a document of kind tipo may take: in production (ambiente 2)
     // the CFE types, otherwise the internal ones; of the receiver's family
-    // (Rut: identified by RUT), by code. A single item is selected; the text
-    // selected before stays selected when it is offered again.
-    void Cargo_combo_Documentos(QComboBox *cmbCFE, const QString &tipo, int ambiente, bool Rut);
-    void Cargo_combo_Documento_para_Nota_Credito(QComboBox *cbo, bool rut);
-    void Cargo_combo_Documento_para_Nota_Debito(QComboBox *cbo, bool rut);
+    // (Rut: identified by RUT), by code. A single item is selected; the form
+    // keeps the text chosen before when it is offered again.
+    orv::ListaCombo Cargo_combo_Documentos(const QString &tipo, int ambiente, bool Rut);
+    orv::ListaCombo Cargo_combo_Documento_para_Nota_Credito(bool rut);
+    orv::ListaCombo Cargo_combo_Documento_para_Nota_Debito(bool rut);
     // rut 0: receivers without RUT; 1: with RUT; any other: both.
-    void Cargo_combo_Documento_para_Recibos(QComboBox *cbo, int rut, bool produccion);
+    orv::ListaCombo Cargo_combo_Documento_para_Recibos(int rut, bool produccion);
 
-    // List views: caption codigo, sub-item nombre, the dataTipoDoc as the
-    // item's data; amb below 0 all types, 0 internal ones, above 0 CFE types.
-    void Cargo_listView(QTreeWidget *lista, int amb, bool marcados);
+    // List rows: caption codigo, sub-item nombre, the dataTipoDoc as the
+    // row's data; amb below 0 all types, 0 internal ones, above 0 CFE types.
+    orv::FilasLista Cargo_listView(int amb, bool marcados);
     // Caption nombre, ticked when the type is mailed.
-    void Cargo_listView_Email(QTreeWidget *lista);
-    // Stores each item's tick as the e-mail flag of the type of that name.
-    void Salvo_listView_Email(QTreeWidget *lista);
+    orv::FilasLista Cargo_listView_Email();
+    // Stores each tick as the e-mail flag of the type of that name.
+    void Salvo_listView_Email(const QList<std::pair<QString, bool>> &marcas);
 
     TImpQuery &consulta() { return *cons; }
 
 private:
     void inicializo_tabla();
     QString doy_campo(const QString &campo, const QString &TipoCFE);
-    void cargo_combo_distinto(QComboBox *combo, const QStringList &lineas, bool seleccionUnica);
+    orv::ListaCombo cargo_combo_distinto(const QStringList &lineas, bool seleccionUnica);
 
     std::unique_ptr<TImpQuery> cons;
 };

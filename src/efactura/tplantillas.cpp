@@ -14,8 +14,6 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <QProgressBar>
-#include <QScopeGuard>
 
 using namespace sql;
 
@@ -87,7 +85,7 @@ void TPlantillas::cargo()
     }
 }
 
-void TPlantillas::salvo(QProgressBar *barra)
+void TPlantillas::salvo(const AvancePlantillas &avance)
 {
     TImpQuery &q = *cons;
     // All the templates or none: a failure part way keeps the stored ones.
@@ -107,11 +105,8 @@ void TPlantillas::salvo(QProgressBar *barra)
                 fila << Campo::fijo(QStringLiteral("txt%1").arg(i + 1, 2, 10, QLatin1Char('0')).toLatin1().constData(),
                                     piezas.value((j - 1) * kPorFila + i));
             inserto_fila(q, {tablas::DGI00017, fila});
-            if (barra && filas > 0) {
-                barra->setValue(int(double(j) / filas * 100));
-                barra->repaint();
-                QCoreApplication::processEvents();
-            }
+            if (avance)
+                avance(int(double(j) / filas * 100));
         }
     }
     transaccion.confirmo();
@@ -202,17 +197,11 @@ std::optional<std::vector<TPlantilla>> leo_plantillas_servicio(const QString &s)
     return r;
 }
 
-bool salvo_plantilla(TPlantillas &plantillas, const QString &s, QProgressBar *barra)
+bool salvo_plantilla(TPlantillas &plantillas, const QString &s, const AvancePlantillas &avance)
 {
     const std::optional<std::vector<TPlantilla>> leidas = leo_plantillas_servicio(s);
     if (!leidas)
         return false;
-    if (barra)
-        barra->show();
-    const auto oculto = qScopeGuard([barra] {
-        if (barra)
-            barra->hide();
-    });
     // The templates held go back when the store fails, as the stored ones
     // stay: what prints is what is stored.
     std::vector<TPlantilla> antes;
@@ -229,7 +218,7 @@ bool salvo_plantilla(TPlantillas &plantillas, const QString &s, QProgressBar *ba
     };
     lleno(*leidas);
     try {
-        plantillas.salvo(barra);
+        plantillas.salvo(avance);
     } catch (...) {
         lleno(antes);
         throw;

@@ -10,13 +10,17 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class DBConn;
-class QProgressBar;
 class TImpQuery;
+
+// Told how far a store of the templates has gone, in percent of the rows of
+// the template being written.
+using AvancePlantillas = std::function<void(int porciento)>;
 
 struct TPlantilla {
     int Id = 0;
@@ -34,7 +38,7 @@ public:
     // Replaces the collection with the stored templates.
     void cargo();
     // Replaces the stored templates with the collection.
-    void salvo(QProgressBar *barra = nullptr);
+    void salvo(const AvancePlantillas &avance = {});
 
     // The template of a type, else the default, else the shipped one of the
     // type's family; nullptr when there is none at all.
@@ -60,7 +64,7 @@ std::optional<std::vector<TPlantilla>> leo_plantillas_servicio(const QString &s)
 // Imports those templates and stores them; false, with nothing changed, when
 // leo_plantillas_servicio finds none. A store that fails raises and leaves
 // the collection and the stored templates as they were.
-bool salvo_plantilla(TPlantillas &plantillas, const QString &s, QProgressBar *barra = nullptr);
+bool salvo_plantilla(TPlantillas &plantillas, const QString &s, const AvancePlantillas &avance = {});
 // The last step of loading the configuration: an empty store gets the old
 // default template of DGI00008 once, while `defecto` is still empty.
 void migro_plantilla(TPlantillas &plantillas, TImpQuery &cons, QByteArray &defecto);

@@ -5,7 +5,6 @@
 #include "common/registro.h"
 #include "common/utilidades.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -461,16 +460,18 @@ QString TX509Certificate::GetEncodeCert() const
     return QString::fromLatin1(bytes.toBase64());
 }
 
-void TX509Certificate::cargo_combo_certificados(QComboBox *combo, bool vigentes, bool Pk)
+orv::ListaCombo TX509Certificate::cargo_combo_certificados(bool vigentes, bool Pk)
 {
-    combo->clear();
     const QDateTime ahora = ahora_utc();
     QStringList nombres;
     for (const auto &m : almacen())
         if ((!vigentes || vigente(m->cert, ahora)) && (!Pk || clave_valida(*m)))
             nombres << atributo(X509_get_subject_name(m->cert), NID_commonName);
     nombres.sort(Qt::CaseInsensitive);
-    combo->addItems(nombres);
+    orv::ListaCombo l;
+    for (const QString &n : std::as_const(nombres))
+        l.agrego(n);
+    return l;
 }
 
 QString TX509Certificate::texto_sujeto() const

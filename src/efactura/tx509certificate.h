@@ -18,12 +18,13 @@
 // previous certificate and its description.
 #pragma once
 
+#include "common/filas.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <memory>
 
-class QComboBox;
 typedef struct x509_st X509;
 typedef struct evp_pkey_st EVP_PKEY;
 
@@ -84,7 +85,7 @@ public:
     // The store's certificates, by subject common name, sorted: with
     // vigentes only those valid now, with Pk only those holding a private key
     // that matches them.
-    static void cargo_combo_certificados(QComboBox *combo, bool vigentes, bool Pk);
+    static orv::ListaCombo cargo_combo_certificados(bool vigentes, bool Pk);
 
     // Fills the description from the loaded certificate.
     void cargo_datos();

@@ -17,10 +17,29 @@ void muestro_envio(const ESobre::Envio &envio)
     muestro_envio(envio.errores);
 }
 
+orv::MsgKind caja_de(AvisosEnvio::Tipo tipo)
+{
+    switch (tipo) {
+    case AvisosEnvio::Tipo::Aviso:
+        return orv::MsgKind::Warning;
+    case AvisosEnvio::Tipo::Confirmacion:
+        return orv::MsgKind::Confirmation;
+    case AvisosEnvio::Tipo::Informacion:
+        break;
+    }
+    return orv::MsgKind::Information;
+}
+
 AvisosEnvio::Pregunta pregunta_al_empleado()
 {
-    return [](const QStringList &antes, orv::MsgKind tipo, const QString &texto) {
+    return [](const QStringList &antes, AvisosEnvio::Tipo tipo, const QString &texto) {
         muestro_envio(antes);
-        return orv::dialogs().message(tipo, orv::captionOf(tipo), texto, orv::MsgButtons::OkNo);
+        const orv::MsgKind caja = caja_de(tipo);
+        return orv::dialogs().message(caja, orv::captionOf(caja), texto, orv::MsgButtons::OkNo);
     };
+}
+
+std::function<void(const QString &)> aviso_estados_al_empleado()
+{
+    return [](const QString &texto) { mensaje_error(texto); };
 }

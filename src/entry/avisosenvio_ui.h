@@ -4,7 +4,10 @@
 #pragma once
 
 #include "efactura/avisosenvio.h"
+#include "common/dialogs.h"
 #include "efactura/esobre.h"
+
+#include <functional>
 
 // Shows each text of the sending as an error box, in order.
 void muestro_envio(const QStringList &errores);
@@ -12,3 +15,8 @@ void muestro_envio(const QStringList &errores);
 void muestro_envio(const ESobre::Envio &envio);
 // The question the sendings ask the clerk with (set on the envelope at start-up).
 AvisosEnvio::Pregunta pregunta_al_empleado();
+// The box a question of that kind is asked in.
+orv::MsgKind caja_de(AvisosEnvio::Tipo tipo);
+// How the envelope's state follow-up tells its failure (set at start-up):
+// an error box with the text.
+std::function<void(const QString &)> aviso_estados_al_empleado();

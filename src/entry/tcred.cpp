@@ -16,6 +16,7 @@
 #include "entry/controles.h"
 #include "entry/papel.h"
 #include "entry/reglasfactura.h"
+#include "entry/relleno.h"
 #include "entry/tdetalle.h"
 #include "entry/tlist_fact.h"
 #include "entry/trasgrabar.h"
@@ -160,7 +161,12 @@ void Tcred::cmbclienteChange()
     clientes &c = *o_.clientes;
     c.inicializo();
     if (c.cargo_por_id(doy_objeto_combo(cmbcliente), true)) {
-        o_.tipos->Cargo_combo_Documentos(tipoCFE, QStringLiteral("C"), o_.config->Ambiente, c.TipoDocumento == tdRut);
+        // A type chosen before stays chosen when the new client may take it.
+        const QString anterior = tipoCFE->currentText();
+        lleno_combo(tipoCFE, o_.tipos->Cargo_combo_Documentos(QStringLiteral("C"), o_.config->Ambiente,
+                                                              c.TipoDocumento == tdRut));
+        if (const int i = tipoCFE->findText(anterior, Qt::MatchExactly); !anterior.isEmpty() && i >= 0)
+            tipoCFE->setCurrentIndex(i);
         dir->setText(c.Direccion);
         cargo_adenda_por_defecto();
     }

@@ -13,9 +13,9 @@
 #include "entry/chequeosdialogos.h"
 #include "entry/controles.h"
 #include "entry/reglascredito.h"
+#include "entry/relleno.h"
 #include "entry/tgasto.h"
 #include "masterdata/configuracion.h"
-#include "entry/relleno.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -100,9 +100,9 @@ Tdetalle::Tdetalle(const ObjetosEntrada &objetos, creditoFacturas &afectadas, QW
     chkTodoEldocumento->setEnabled(false);
     GroupBox1->setEnabled(false);
     lleno_combo(cboSerie, o_.facturas->cargoCombo_series());
-    o_.tipos->Cargo_combo_porTipoDoc(cboTipoCFE, QStringList{QStringLiteral("'F'"), QStringLiteral("'D'")});
+    lleno_combo(cboTipoCFE, o_.tipos->Cargo_combo_porTipoDoc(QStringList{QStringLiteral("'F'"), QStringLiteral("'D'")}));
     cboTipoCFE->setCurrentIndex(-1);
-    o_.indicadores->cargo_combo(cboIva, true, false);
+    lleno_combo(cboIva, o_.indicadores->cargo_combo(true, false));
     cboIva->setCurrentIndex(-1);
 
     connect(cboSerie, &QComboBox::activated, this, manejador([this] { cboTipoCFEChange(); }));

@@ -17,6 +17,7 @@
 #include "entry/lineascrt.h"
 #include "entry/papel.h"
 #include "entry/reglasfactura.h"
+#include "entry/relleno.h"
 #include "entry/tdetalleresguardo.h"
 #include "entry/tfrmfacturalinea.h"
 #include "entry/tleo_conoc.h"
@@ -299,7 +300,7 @@ void Tfact::clienteChange()
     c.inicializo();
     if (!c.cargo_por_id(doy_objeto_combo(cliente), true))
         return;
-    o_.tipos->Cargo_combo_Documentos(tipoCFE, docCfeTipo, o_.config->Ambiente, c.TipoDocumento == tdRut);
+    lleno_combo(tipoCFE, o_.tipos->Cargo_combo_Documentos(docCfeTipo, o_.config->Ambiente, c.TipoDocumento == tdRut));
     tipoCFE->setCurrentIndex(tipoCFE->count() > 0 ? 0 : -1);
     panelExport->setVisible(tipo_elegido() == kExportacion);
     dir->setText(c.Direccion);

@@ -6,6 +6,7 @@
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/chequeosdialogos.h"
 #include "entry/controles.h"
+#include "entry/relleno.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -56,7 +57,7 @@ TfrmEnvioPorLote::TfrmEnvioPorLote(const DocumentosEnvio &docs, Tipos_Doc_DGI &t
 void TfrmEnvioPorLote::cargoform(const QString &letra)
 {
     tipoDoc = letra;
-    tipos_.Cargo_combo_porTipoDoc(tipo, tipos_de_letra(letra));
+    lleno_combo(tipo, tipos_.Cargo_combo_porTipoDoc(tipos_de_letra(letra)));
     tipo->setCurrentIndex(tipo->count() > 0 ? 0 : -1);
     txtDesde->setText(QStringLiteral("1"));
     txtHasta->setText(QStringLiteral("1"));

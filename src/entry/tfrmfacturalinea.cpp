@@ -7,6 +7,7 @@
 #include "common/kitformulario.h"
 #include "efactura/indicadoresfacturacion.h"
 #include "entry/controles.h"
+#include "entry/relleno.h"
 #include "masterdata/configuracion.h"
 #include "entry/relleno.h"
 
@@ -48,7 +49,7 @@ TfrmFacturaLinea::TfrmFacturaLinea(gastos &g, EIndicadores_facturacion &indicado
     conceptos->addItem(QStringLiteral(" "), 0);
     conceptos->model()->sort(0);
     conceptosChange();
-    indicadores_.cargo_combo(cboIva, false, false);
+    lleno_combo(cboIva, indicadores_.cargo_combo(false, false));
     cboIva->setCurrentIndex(cboIva->count() > 0 ? 0 : -1);
 
     connect(conceptos, &QComboBox::activated, this, manejador([this] { conceptosChange(); }));

@@ -12,6 +12,7 @@
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/avisosenvio_ui.h"
 #include "entry/controles.h"
+#include "entry/relleno.h"
 #include "entry/trasgrabar.h"
 #include "masterdata/clientes.h"
 #include "entry/relleno.h"
@@ -153,9 +154,9 @@ TfrmRemito::TfrmRemito(const Objetos &o, QWidget *parent) : QDialog(parent), o_(
     // without RUT; the catalogue marks the e-Remito for RUT receivers, so
     // those are offered when that leaves none.
     const int ambiente = o_.config ? o_.config->Ambiente : 0;
-    o_.tipos->Cargo_combo_Documentos(tipoCFE, kRemitos, ambiente, false);
+    lleno_combo(tipoCFE, o_.tipos->Cargo_combo_Documentos(kRemitos, ambiente, false));
     if (tipoCFE->count() == 0)
-        o_.tipos->Cargo_combo_Documentos(tipoCFE, kRemitos, ambiente, true);
+        lleno_combo(tipoCFE, o_.tipos->Cargo_combo_Documentos(kRemitos, ambiente, true));
     fecha->setFecha(QDate::currentDate());
 
     connect(cliente, &QComboBox::currentIndexChanged, this, manejador([this] { clienteChange(); }));

@@ -36,7 +36,7 @@ Tgasto::Tgasto(gastos &g, EIndicadores_facturacion &indicadores, QWidget *parent
     layout->addLayout(kit::botonera({ok, cancelar}));
     kit::tamano_cliente(this, {460, 140});
 
-    indicadores.cargo_combo(cboIva, false, false);
+    lleno_combo(cboIva, indicadores.cargo_combo(false, false));
     cboIva->setCurrentIndex(cboIva->count() > 0 ? 0 : -1);
     connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -5,6 +5,7 @@
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/chequeosdialogos.h"
 #include "entry/controles.h"
+#include "entry/relleno.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -47,7 +48,7 @@ void Tsel_doc::showEvent(QShowEvent *e)
 
 void Tsel_doc::Cargo_Form(const QString &letra)
 {
-    tipos_.Cargo_combo_porTipoDoc(tipo, letra);
+    lleno_combo(tipo, tipos_.Cargo_combo_porTipoDoc(letra));
     if (letra == u"F" && windowTitle() != u"Anular Factura")
         tipo->addItem(kProforma);
     const int i = tipo->findText(QStringLiteral("E-Factura"), Qt::MatchExactly);
@@ -56,7 +57,7 @@ void Tsel_doc::Cargo_Form(const QString &letra)
 
 void Tsel_doc::Cargo_Form(const QStringList &letras)
 {
-    tipos_.Cargo_combo_porTipoDoc(tipo, letras);
+    lleno_combo(tipo, tipos_.Cargo_combo_porTipoDoc(letras));
     tipo->setCurrentIndex(tipo->count() > 0 ? 0 : -1);
 }
 

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,32 @@
 namespace {
 
 QString hoy() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
+
+// The rows the list shows, for the objects that store them.
+orv::FilasLista filas_de(const QTreeWidget *l)
+{
+    orv::FilasLista filas;
+    for (int i = 0; i < l->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = l->topLevelItem(i);
+        orv::FilaLista f;
+        for (int c = 0; c < item->columnCount(); ++c)
+            f.textos << item->text(c);
+        f.marca = item->data(0, Qt::CheckStateRole).isValid()
+                      ? (item->checkState(0) == Qt::Checked ? orv::Marca::Tildada : orv::Marca::SinTildar)
+                      : orv::Marca::Ninguna;
+        filas << f;
+    }
+    return filas;
+}
+
+// Each type's name with its tick.
+QList<std::pair<QString, bool>> marcas_de(const QTreeWidget *l)
+{
+    QList<std::pair<QString, bool>> marcas;
+    for (const orv::FilaLista &f : filas_de(l))
+        marcas << std::pair{f.textos.value(0), f.marca == orv::Marca::Tildada};
+    return marcas;
+}
 
 QCheckBox *casilla(QWidget *padre, const char *nombre, const QString &texto)
 {
@@ -355,17 +382,17 @@ Tform_conf_eFact::~Tform_conf_eFact() = default;
 void Tform_conf_eFact::cargo_form()
 {
     cargo_enlaces(this, enlaces_);
-    cfg_.Caes.cargo_lv(lvCAE);
+    lleno_lista(lvCAE, cfg_.Caes.cargo_lv());
     refresco_adendas();
-    cfg_.cargo_sucursales(sucursales);
-    tipos_.Cargo_listView_Email(documentosEmail);
+    lleno_lista(sucursales, cfg_.cargo_sucursales());
+    lleno_lista(documentosEmail, tipos_.Cargo_listView_Email());
 }
 
 void Tform_conf_eFact::refresco_adendas()
 {
     adendaActual_ = -1;
-    cfg_.Adendas.cargo_lv(listaAdendas, tipos_, [this](int m) { return monedas_.doy_nombre(m); },
-                          [this](int p) { return paises_.doy_nombre(p); });
+    lleno_lista(listaAdendas, cfg_.Adendas.cargo_lv(tipos_, [this](int m) { return monedas_.doy_nombre(m); },
+                                                    [this](int p) { return paises_.doy_nombre(p); }));
     const QSignalBlocker b(memAdenda);
     memAdenda->clear();
 }
@@ -391,8 +418,8 @@ void Tform_conf_eFact::btnOKClick()
     // A store that fails is told and the screen stays, never closed as saved.
     const bool guardado = muestro_error_y_sigo(QStringLiteral("No se pudo guardar la configuracion: "), [&] {
         cfg_.salvo();
-        cfg_.salvo_sucursales(sucursales);
-        tipos_.Salvo_listView_Email(documentosEmail);
+        cfg_.salvo_sucursales(filas_de(sucursales));
+        tipos_.Salvo_listView_Email(marcas_de(documentosEmail));
         cfg_.salvoTipoDoc();
     });
     if (guardado)
@@ -429,7 +456,7 @@ void Tform_conf_eFact::SpeedButton1Click()
     cfg_.Caes.Clear();
     for (const TCae &c : *caes)
         *cfg_.Caes.add() = c;
-    cfg_.Caes.cargo_lv(lvCAE);
+    lleno_lista(lvCAE, cfg_.Caes.cargo_lv());
 }
 
 void Tform_conf_eFact::SpeedButton2Click()
@@ -459,8 +486,16 @@ void Tform_conf_eFact::SpeedButton2Click()
     if (!cfg_.plantillas)
         return;
     bool leidas = true;
+    // The bar shows while the templates read are being stored.
+    const auto avance = [this](int porciento) {
+        barra->show();
+        barra->setValue(porciento);
+        barra->repaint();
+        QCoreApplication::processEvents();
+    };
     muestro_error_y_sigo(QStringLiteral("No se pudieron guardar las plantillas: "),
-                         [&] { leidas = salvo_plantilla(*cfg_.plantillas, respuesta, barra); });
+                         [&] { leidas = salvo_plantilla(*cfg_.plantillas, respuesta, avance); });
+    barra->hide();
     if (!leidas)
         mensaje_error(QStringLiteral("No se pudieron descargar las plantillas: la respuesta del servicio no es una "
                                      "lista de plantillas"));
@@ -471,7 +506,7 @@ void Tform_conf_eFact::SpeedButton3Click()
     TfrmConfigEfactCaesNumeracion f(cfg_, this);
     f.cargo_form();
     orv::dialogs().exec(f);
-    cfg_.Caes.cargo_lv(lvCAE);
+    lleno_lista(lvCAE, cfg_.Caes.cargo_lv());
 }
 
 void Tform_conf_eFact::btnEliminarCaeClick()
@@ -483,7 +518,7 @@ void Tform_conf_eFact::btnEliminarCaeClick()
     if (!confirmo(QStringLiteral("¿Esta seguro que desea eliminar el cae seleccionado?")))
         return;
     cfg_.Caes.Delete(lvCAE->indexOfTopLevelItem(item));
-    cfg_.Caes.cargo_lv(lvCAE);
+    lleno_lista(lvCAE, cfg_.Caes.cargo_lv());
 }
 
 void Tform_conf_eFact::Agregar1Click()
@@ -737,7 +772,7 @@ Tfrm_adendaTipoPais::Tfrm_adendaTipoPais(Tipos_Doc_DGI &tipos, paises &paises, T
     kit::tamano_cliente(this, {380, 170}, true);
     connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    tipos.Cargo_combo(cboTipoDoc);
+    lleno_combo(cboTipoDoc, tipos.Cargo_combo());
     paises.cargo_combo(cboPaises);
     cboPaises->setCurrentIndex(-1);
     monedas.cargo_monedas_fact(moneda);

@@ -5,6 +5,7 @@
 #include "common/mensajes.h"
 #include "data/transaccion.h"
 #include "efactura/indicadoresfacturacion.h"
+#include "entry/relleno.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -28,7 +29,7 @@ TfrmIndicadoresFacturacion::TfrmIndicadoresFacturacion(EIndicadores_facturacion 
     columna->addLayout(kit::botonera({btnAceptar, btnCancelar}));
     connect(btnAceptar, &QPushButton::clicked, this, &TfrmIndicadoresFacturacion::btnAceptarClick);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    indicadores_.cargo_lv(lvIndicadores);
+    lleno_lista(lvIndicadores, indicadores_.cargo_lv());
     for (int c = 0; c < lvIndicadores->columnCount(); ++c)
         lvIndicadores->resizeColumnToContents(c);
     kit::tamano_cliente(this, {620, 320});

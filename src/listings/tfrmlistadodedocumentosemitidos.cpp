@@ -11,6 +11,7 @@
 #include "common/mensajes.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/controles.h"
+#include "entry/relleno.h"
 #include "entry/tcred.h"
 #include "entry/tfact.h"
 #include "entry/tlistviewex.h"
@@ -191,7 +192,7 @@ void TfrmListadoDeDocumentosEmitidos::FormCreate(const QDate &hoy)
     cbxCliente->addItem(kTodos, 0);
     cbxCliente->model()->sort(0);
     cbxCliente->setCurrentIndex(0);
-    o_.tipos->Cargo_combo(cboTiposCfe);
+    lleno_combo(cboTiposCfe, o_.tipos->Cargo_combo());
     cboTiposCfe->addItem(kTodos);
     cboTiposCfe->model()->sort(0);
     cboTiposCfe->setCurrentIndex(0);

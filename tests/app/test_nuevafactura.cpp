@@ -416,13 +416,10 @@ TEST(PrimerUso, TheSampleAgencysFoldersExistItsCrtsPartiesAreItsClientsAndItsRan
         // The types each document's form offers outside production, as
         // posted to a receiver with and without a RUT.
         QSet<QString> posteados;
-        QComboBox tipos;
         for (const char *letra : {"F", "C", "D", "H", "G"})
-            for (const bool rut : {true, false}) {
-                og.tiposDocDgi->Cargo_combo_Documentos(&tipos, QString::fromLatin1(letra), 0, rut);
-                for (int i = 0; i < tipos.count(); ++i)
-                    posteados << tipo_cfe_posteado(og.tiposDocDgi->doy_Codigo(tipos.itemText(i)), rut);
-            }
+            for (const bool rut : {true, false})
+                for (const QString &nombre : og.tiposDocDgi->Cargo_combo_Documentos(QString::fromLatin1(letra), 0, rut).textos())
+                    posteados << tipo_cfe_posteado(og.tiposDocDgi->doy_Codigo(nombre), rut);
         posteados << QStringLiteral("182"); // the withholding receipts
         EXPECT_TRUE(posteados.contains(QStringLiteral("111")));
         const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));

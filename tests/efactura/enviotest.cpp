@@ -18,10 +18,14 @@ void EnvioTest::SetUp()
     dialogos = std::make_unique<ScriptedDialogs>();
     smtp = std::make_unique<LoopbackSmtp>(LoopbackSmtp::Mode::Plain);
     sobre = std::make_unique<ESobre>(db());
-    sobre->pregunta = [](const QStringList &antes, orv::MsgKind tipo, const QString &texto) {
+    // The form's side of the sending: the texts gathered, then the question.
+    sobre->pregunta = [](const QStringList &antes, AvisosEnvio::Tipo tipo, const QString &texto) {
         for (const QString &e : antes)
             orv::dialogs().message(orv::MsgKind::Error, orv::captionOf(orv::MsgKind::Error), e, orv::MsgButtons::Ok);
-        return orv::dialogs().message(tipo, orv::captionOf(tipo), texto, orv::MsgButtons::OkNo);
+        const orv::MsgKind caja = tipo == AvisosEnvio::Tipo::Aviso          ? orv::MsgKind::Warning
+                                  : tipo == AvisosEnvio::Tipo::Confirmacion ? orv::MsgKind::Confirmation
+                                                                            : orv::MsgKind::Information;
+        return orv::dialogs().message(caja, orv::captionOf(caja), texto, orv::MsgButtons::OkNo);
     };
     config = std::make_unique<efactConfig>(db(), &sobre->tipos());
     numeracion = std::make_unique<ENumeracion>(db());

@@ -10,7 +10,6 @@
 #include "efactura/tipos_doc_dgi.h"
 
 #include <QTemporaryDir>
-#include <QTreeWidget>
 
 namespace {
 
@@ -24,9 +23,9 @@ const char *const kColumnasVacias[] = {
     "nombreemail", "hostemail", "puerto", "cuentamail", "usermail", "passmail", "cc", "bcc", "seguridadmail",
     "usoseguridadmail", "addfonts", "textoproforma"};
 
-void agrego_sucursal(QTreeWidget &lv, const QStringList &textos)
+void agrego_sucursal(orv::FilasLista &lv, const QStringList &textos)
 {
-    new QTreeWidgetItem(&lv, textos);
+    lv << orv::FilaLista{textos, orv::Marca::Ninguna, {}};
 }
 
 } // namespace
@@ -252,22 +251,13 @@ TEST_P(EfactConfigTest, CaeRangesRoundTripAndEnterTheirTypes)
     EXPECT_EQ(c.activo, 1);
     EXPECT_EQ(otra.Caes.get_item(1)->activo, 0);
 
-    QTreeWidget lv;
-    otra.Caes.cargo_lv(&lv);
-    ASSERT_EQ(lv.topLevelItemCount(), 4);
-    const QTreeWidgetItem *it = lv.topLevelItem(2);
-    EXPECT_EQ(it->text(0), "90110000017");
-    EXPECT_EQ(it->text(1), "A");
-    EXPECT_EQ(it->text(2), "      1");
-    EXPECT_EQ(it->text(3), "    500");
-    EXPECT_EQ(it->text(4), "111");
-    EXPECT_EQ(it->text(5), "01/01/2024");
-    EXPECT_EQ(it->text(6), "31/12/2025");
-    EXPECT_EQ(it->data(0, Qt::UserRole).toInt(), 0);
-    EXPECT_EQ(it->data(0, Qt::UserRole + 1).toInt(), 1);
-    EXPECT_EQ(lv.topLevelItem(3)->text(3), "9999999");
-    EXPECT_EQ(lv.topLevelItem(0)->text(5), ""); // no valid date
-    EXPECT_EQ(lv.topLevelItem(0)->text(6), "");
+    const orv::FilasLista lv = otra.Caes.cargo_lv();
+    ASSERT_EQ(lv.size(), 4);
+    EXPECT_EQ(lv[2].textos, (QStringList{"90110000017", "A", "      1", "    500", "111", "01/01/2024", "31/12/2025"}));
+    EXPECT_EQ(lv[2].dato.toInt(), 0);
+    EXPECT_EQ(lv[3].textos.value(3), "9999999");
+    EXPECT_EQ(lv[0].textos.value(5), ""); // no valid date
+    EXPECT_EQ(lv[0].textos.value(6), "");
 
     // Entering every range's type again asks the service nothing more.
     otra.salvoTipoDoc();
@@ -342,9 +332,9 @@ TEST_P(EfactConfigTest, FailedSaveKeepsTheOldLists)
     a->tipo = "111";
     a->texto = QStringList{"Original"};
     cfg.salvo();
-    QTreeWidget suc;
+    orv::FilasLista suc;
     agrego_sucursal(suc, {"1", "Central", "C1", "T1", "1", "MIC", "FACT", "Rambla 1"});
-    cfg.salvo_sucursales(&suc);
+    cfg.salvo_sucursales(suc);
 
     // Keys that the engine refuses twice make each rewrite fail part way.
     exec(db(), "create unique index T_DGI00005 on DGI00005 (id_DGI)");
@@ -358,7 +348,7 @@ TEST_P(EfactConfigTest, FailedSaveKeepsTheOldLists)
         cfg.Adendas.add()->tipo = "101";
     EXPECT_THROW(cfg.Adendas.salvo(cfg.consulta()), EDatabaseError);
     agrego_sucursal(suc, {"2", "Central", "C2", "T2", "2", "X", "Y", "Z"});
-    EXPECT_THROW(cfg.salvo_sucursales(&suc), EDatabaseError);
+    EXPECT_THROW(cfg.salvo_sucursales(suc), EDatabaseError);
 
     EXPECT_EQ(filas("select id_DGI, serie from DGI00005"), QStringList{"900|A"});
     EXPECT_EQ(filas("select tipo from DGI00014"), QStringList{"111"});
@@ -421,42 +411,32 @@ TEST_P(EfactConfigTest, AddendaRulesRoundTrip)
     EXPECT_EQ(otra.Adendas.get_item(3)->texto, QStringList{"solo"});
     EXPECT_EQ(otra.Adendas.get_item(3)->codigo, 3);
 
-    QTreeWidget lv;
-    otra.Adendas.cargo_lv(&lv, tipos, [](int m) { return QStringLiteral("Moneda %1").arg(m); },
-                          [](int p) { return QStringLiteral("Pais %1").arg(p); });
-    ASSERT_EQ(lv.topLevelItemCount(), 4);
-    const auto fila = [&lv](int i) {
-        QStringList t;
-        for (int c = 0; c < 4; ++c)
-            t << lv.topLevelItem(i)->text(c);
-        return t.join(u'|');
-    };
-    EXPECT_EQ(fila(0), "E-Factura|---|---|---");
-    EXPECT_EQ(fila(1), "---|Moneda 2|---|---");
-    EXPECT_EQ(fila(2), "E-Ticket|Moneda 1|Pais 858|Contado");
-    EXPECT_EQ(fila(3), "E-Resguardo|---|---|Credito");
-    EXPECT_EQ(lv.topLevelItem(3)->data(0, Qt::UserRole).toInt(), 3);
+    const orv::FilasLista lv = otra.Adendas.cargo_lv(tipos, [](int m) { return QStringLiteral("Moneda %1").arg(m); },
+                                                     [](int p) { return QStringLiteral("Pais %1").arg(p); });
+    ASSERT_EQ(lv.size(), 4);
+    QStringList filasLv;
+    for (const orv::FilaLista &f : lv)
+        filasLv << f.textos.join(u'|');
+    EXPECT_EQ(filasLv, (QStringList{"E-Factura|---|---|---", "---|Moneda 2|---|---", "E-Ticket|Moneda 1|Pais 858|Contado",
+                                    "E-Resguardo|---|---|Credito"}));
+    EXPECT_EQ(lv[3].dato.toInt(), 3);
 }
 
 TEST_P(EfactConfigTest, BranchesSavedLoadedAndChosen)
 {
     Tipos_Doc_DGI tipos(db());
     efactConfig cfg(db(), &tipos);
-    QTreeWidget lv;
+    orv::FilasLista lv;
     agrego_sucursal(lv, {"5", "Central", "C1", "T1", "12", "MIC", "FACT", "Rambla 1"});
     agrego_sucursal(lv, {"9", "Rivera", "C2", "T2", "x", "MICR", "FACTR", "Sarandi 5"});
-    cfg.salvo_sucursales(&lv);
+    cfg.salvo_sucursales(lv);
     EXPECT_EQ(filas("select id, nombre, codcomercio, codTerminal, codSucursal, aliasDatos, aliasFact, direccion "
                     "from DGI00011 order by id"),
               (QStringList{"1|Central|C1|T1|12|MIC|FACT|Rambla 1", "2|Rivera|C2|T2|0|MICR|FACTR|Sarandi 5"}));
 
-    QTreeWidget vuelta;
-    cfg.cargo_sucursales(&vuelta);
-    ASSERT_EQ(vuelta.topLevelItemCount(), 2);
-    QStringList t;
-    for (int c = 0; c < 8; ++c)
-        t << vuelta.topLevelItem(1)->text(c);
-    EXPECT_EQ(t, (QStringList{"2", "Rivera", "C2", "T2", "0", "MICR", "FACTR", "Sarandi 5"}));
+    const orv::FilasLista vuelta = cfg.cargo_sucursales();
+    ASSERT_EQ(vuelta.size(), 2);
+    EXPECT_EQ(vuelta[1].textos, (QStringList{"2", "Rivera", "C2", "T2", "0", "MICR", "FACTR", "Sarandi 5"}));
 
     struct Caso {
         const char *aliasDatos, *aliasFact;
@@ -494,21 +474,12 @@ TEST_P(EfactConfigTest, TellsTheIssuedDocument)
 {
     Tipos_Doc_DGI tipos(db());
     efactConfig cfg(db(), &tipos);
+    // The texts only: the configuration shows nothing.
     ScriptedDialogs dlg;
-    dlg.confirmAnswers.enqueue(true);
-    dlg.confirmAnswers.enqueue(false);
-    EXPECT_TRUE(cfg.mostrar_Numero_Documento("111", "A", "57", true));
-    EXPECT_FALSE(cfg.mostrar_Numero_Documento("111", "A", "58", true));
-    dlg.defaultConfirm = true;
-    EXPECT_FALSE(cfg.mostrar_Numero_Documento("101", "B", "3", false));
-    cfg.mostrar_Numero_Documento("182", "A", 12);
-    ASSERT_EQ(dlg.messages.size(), 4);
-    EXPECT_EQ(dlg.messages[0].text, "Emitido : E-Factura A 57. ¿Desea imprimir el documento?");
-    EXPECT_EQ(dlg.messages[0].kind, orv::MsgKind::Information);
-    EXPECT_EQ(dlg.messages[0].buttons, orv::MsgButtons::OkNo);
-    EXPECT_EQ(dlg.messages[2].text, "Emitido : E-Ticket B 3");
-    EXPECT_EQ(dlg.messages[2].buttons, orv::MsgButtons::Ok);
-    EXPECT_EQ(dlg.messages[3].text, "Emitido : E-Resguardo A 12");
+    EXPECT_EQ(cfg.texto_Numero_Documento("111", "A", "57", true), "Emitido : E-Factura A 57. ¿Desea imprimir el documento?");
+    EXPECT_EQ(cfg.texto_Numero_Documento("101", "B", "3"), "Emitido : E-Ticket B 3");
+    EXPECT_EQ(cfg.texto_Numero_Documento("182", "A", 12), "Emitido : E-Resguardo A 12");
+    EXPECT_TRUE(dlg.messages.isEmpty());
 
     // Emptying the register of electronic documents: never while it holds a
     // claimed number, which would then be given to another document.

@@ -344,11 +344,15 @@ TEST_P(NumeracionTest, RegisterLookupsAndRenumbering)
     Numeracion_EDoc n = pedido(11);
     ASSERT_TRUE(numeracion->Numero_Doc_DGI(n));
     exec(db(), "update DGI00002 set CodSeg = 'abc123', Link = 'http://x' where CodigoDoc = 11");
-    QString serie, tipo, codSeg, link, cae, venc;
-    int numero = -1, desde = 0, hasta = 0;
-    numeracion->doy_Datos_DGI_por_DocEx(11, "F", serie, numero, tipo, codSeg, link, cae, desde, hasta, venc);
-    EXPECT_EQ(QStringList({serie, QString::number(numero), tipo, codSeg, link, cae, QString::number(hasta)}),
-              QStringList({"A", "1", "111", "abc123", "http://x", "90111", "100"}));
+    const RegistroCFE r = numeracion->doy_Datos_DGI_por_DocEx(11, "F");
+    EXPECT_EQ(QStringList({r.serie, QString::number(r.numero), r.TipoCFE, r.CodSeg, r.Link, r.CaeId,
+                           QString::number(r.CaeHasta), r.TipoDoc, QString::number(r.CodigoDoc), r.estado}),
+              QStringList({"A", "1", "111", "abc123", "http://x", "90111", "100", "F", "11", "IN"}));
+    const RegistroCFE nada = numeracion->doy_Datos_DGI_por_DocEx(12, "F");
+    EXPECT_EQ(QStringList({nada.serie, QString::number(nada.numero), nada.TipoCFE, nada.CaeId}),
+              QStringList({"", "0", "", ""}));
+    QString serie = "x", tipo = "x";
+    int numero = -1;
     numeracion->doy_Datos_DGI_por_Doc(12, "F", serie, numero, tipo);
     EXPECT_EQ(QStringList({serie, QString::number(numero), tipo}), QStringList({"", "0", ""}));
 

@@ -272,14 +272,20 @@ TEST_P(RecepcionTest, StateQueryWritesEachAnsweredStateIntoTheRegister)
                                                  "</ns:ACKCONSULTAESTADOCFE></R>")),
               "AE");
 
-    // A service that fails stops the follow-up: shown, and the timer off.
+    // A service that fails stops the follow-up: told to the program's
+    // callback (the envelope shows nothing itself), and the timer off.
     ws->setFailure(Route::CfeState, Failure::Http500);
     EXPECT_THROW(sobre->SendConsulta(QStringLiteral("111"), QStringLiteral("A"), QString(), 58), EOrvError);
     ScriptedDialogs dialogos;
+    QStringList avisos;
+    sobre->avisoEstados = [&avisos](const QString &texto) { avisos << texto; };
     sobre->TimerEstados->setInterval(0);
     sobre->TimerEstados->start();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialogos.messages.isEmpty(), 5000);
-    EXPECT_TRUE(dialogos.messages.first().text.startsWith(QLatin1String("No se pudo consultar el estado de los CFE: ")));
+    QTRY_VERIFY_WITH_TIMEOUT(!avisos.isEmpty(), 5000);
+    EXPECT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos.first().startsWith(QLatin1String("No se pudo consultar el estado de los CFE: "))) << avisos.first().toStdString();
+    EXPECT_GT(avisos.first().size(), QStringLiteral("No se pudo consultar el estado de los CFE: ").size());
+    EXPECT_TRUE(dialogos.messages.isEmpty());
     EXPECT_FALSE(sobre->TimerEstados->isActive());
     EXPECT_EQ(filas("select estado from DGI00002 where numero = 58"), QStringList{"IN"});
 }

@@ -3,8 +3,6 @@
 
 #include "efactura/indicadoresfacturacion.h"
 
-#include <QComboBox>
-#include <QTreeWidget>
 
 namespace {
 class IndicadoresTest : public DbTest {};
@@ -15,17 +13,16 @@ TEST_P(IndicadoresTest, FreshDatabaseIsSeeded)
     EIndicadores_facturacion ind(db());
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from DGI00012")).toInt(), 16);
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from DGI00013")).toInt(), 3);
-    QComboBox combo;
-    ind.cargo_combo(&combo, false, true);
-    ASSERT_EQ(combo.count(), 9);
+    const orv::ListaCombo combo = ind.cargo_combo(false, true);
+    ASSERT_EQ(combo.items.size(), 9);
+    EXPECT_TRUE(combo.limpiar);
     const int activos[] = {1, 2, 3, 10, 13, 14, 15, 16};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(combo.itemData(i).toInt(), activos[i]);
-    EXPECT_EQ(combo.itemText(1), QStringLiteral("2: GRAVADO IVA TASA MÍNIMA"));
-    EXPECT_EQ(combo.itemText(8), QString());
-    EXPECT_FALSE(combo.itemData(8).isValid());
-    ind.cargo_combo(&combo, true, false);
-    EXPECT_EQ(combo.count(), 16);
+        EXPECT_EQ(combo.items[i].codigo.toInt(), activos[i]);
+    EXPECT_EQ(combo.items[1].texto, QStringLiteral("2: GRAVADO IVA TASA MÍNIMA"));
+    EXPECT_EQ(combo.items[8].texto, QString());
+    EXPECT_FALSE(combo.items[8].codigo.isValid());
+    EXPECT_EQ(ind.cargo_combo(true, false).items.size(), 16);
 
     // A second construction changes nothing; a missing class is added again.
     exec(db(), QStringLiteral("delete from DGI00012 where codigo = 15"));
@@ -62,28 +59,22 @@ TEST_P(IndicadoresTest, SwitchingAndTheSettingsList)
     EXPECT_FALSE(ind.esta_activo(2));
     EXPECT_TRUE(ind.esta_activo(4));
     EXPECT_FALSE(ind.esta_activo(99));
-    QComboBox combo;
-    ind.cargo_combo(&combo, false, false);
-    EXPECT_EQ(combo.findData(2), -1);
-    EXPECT_NE(combo.findData(4), -1);
+    const orv::ListaCombo combo = ind.cargo_combo(false, false);
+    EXPECT_EQ(combo.codigo_de(QStringLiteral("2: GRAVADO IVA TASA MÍNIMA")), QVariant());
+    EXPECT_EQ(combo.codigo_de(ind.doy_nombre(4)), 4);
     EXPECT_DOUBLE_EQ(ind.doy_tasa(2), 10); // switching off leaves the rate
 
     exec(db(), QStringLiteral("insert into DGI00013 values (1, 1, '20100101', '20200101', 5)"));
-    QTreeWidget lv;
-    ind.cargo_lv(&lv);
-    ASSERT_EQ(lv.topLevelItemCount(), 16); // the expired rate row is not listed
-    QTreeWidgetItem *basico = lv.topLevelItem(2);
-    EXPECT_EQ(basico->text(0), QStringLiteral("3"));
-    EXPECT_EQ(basico->text(2), QStringLiteral("01/01/2010"));
-    EXPECT_EQ(basico->text(3), QStringLiteral("01/01/2050"));
-    EXPECT_EQ(basico->text(4), QStringLiteral("22.00"));
-    EXPECT_EQ(basico->data(0, Qt::UserRole).toInt(), 3);
-    EXPECT_EQ(basico->checkState(0), Qt::Checked);
-    QTreeWidgetItem *minimo = lv.topLevelItem(1);
-    EXPECT_EQ(minimo->checkState(0), Qt::Unchecked);
-    QTreeWidgetItem *otra = lv.topLevelItem(3);
-    EXPECT_EQ(otra->text(2), QStringLiteral("-"));
-    EXPECT_EQ(otra->text(4), QStringLiteral("0.00"));
+    const orv::FilasLista lv = ind.cargo_lv();
+    ASSERT_EQ(lv.size(), 16); // the expired rate row is not listed
+    const orv::FilaLista &basico = lv[2];
+    EXPECT_EQ(basico.textos, (QStringList{"3", "GRAVADO IVA TASA BASICA", "01/01/2010", "01/01/2050", "22.00"}));
+    EXPECT_EQ(basico.dato.toInt(), 3);
+    EXPECT_EQ(basico.marca, orv::Marca::Tildada);
+    EXPECT_EQ(lv[1].marca, orv::Marca::SinTildar);
+    const orv::FilaLista &otra = lv[3];
+    EXPECT_EQ(otra.textos.value(2), QStringLiteral("-"));
+    EXPECT_EQ(otra.textos.value(4), QStringLiteral("0.00"));
 }
 
 TEST_P(IndicadoresTest, NamesCodesAndRowOperations)
@@ -93,11 +84,11 @@ TEST_P(IndicadoresTest, NamesCodesAndRowOperations)
     EXPECT_EQ(ind.doy_nombre(99), QString());
     EXPECT_EQ(ind.doy_codigo(QStringLiteral("3: GRAVADO IVA TASA BASICA")), 3);
     EXPECT_EQ(ind.doy_codigo(QStringLiteral("GRAVADO IVA TASA BASICA")), 0);
-    QComboBox combo;
-    ind.cargo_EnCombo(&combo, 5);
-    ind.cargo_EnCombo(&combo, 99);
-    ASSERT_EQ(combo.count(), 1);
-    EXPECT_EQ(combo.itemText(0), QStringLiteral("5: ENTREGA GRATUITA"));
+    const orv::ListaCombo uno = ind.cargo_EnCombo(5);
+    EXPECT_FALSE(uno.limpiar); // added after the items the combo has
+    EXPECT_EQ(uno.textos(), QStringList{QStringLiteral("5: ENTREGA GRATUITA")});
+    EXPECT_EQ(uno.items.value(0).codigo.toInt(), 5);
+    EXPECT_TRUE(ind.cargo_EnCombo(99).items.isEmpty());
 
     ASSERT_TRUE(ind.cargo(5));
     EXPECT_EQ(ind.texto, QStringLiteral("ENTREGA GRATUITA"));

@@ -3,8 +3,6 @@
 
 #include "efactura/tipos_doc_dgi.h"
 
-#include <QComboBox>
-#include <QTreeWidget>
 
 namespace {
 
@@ -13,14 +11,6 @@ using Failure = FakeEfactService::Failure;
 
 const QString kTabla = QStringLiteral(
     "select codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente,NC,recibo,email,ND from DGI00009 order by codigo");
-
-QStringList items_tipos_doc_dgi(const QComboBox &c)
-{
-    QStringList out;
-    for (int i = 0; i < c.count(); ++i)
-        out << c.itemText(i);
-    return out;
-}
 
 QStringList ordenados(QStringList l)
 {
@@ -91,9 +81,8 @@ TEST_P(TiposDocDgiTest, OldTableIsUpgradedWithoutStrayRows)
     {
         Tipos_Doc_DGI tipos(db());
         EXPECT_EQ(filas(kTabla), esperadas);
-        QComboBox combo;
-        tipos.Cargo_combo_Documentos(&combo, "F", 1, false);
-        EXPECT_EQ(items_tipos_doc_dgi(combo), QStringList{"Factura"}); // X99 drops out of the filtered combo
+        // X99 drops out of the filtered combo.
+        EXPECT_EQ(tipos.Cargo_combo_Documentos("F", 1, false).textos(), QStringList{"Factura"});
     }
     Tipos_Doc_DGI otra(db());
     EXPECT_EQ(filas(kTabla), esperadas);
@@ -140,66 +129,75 @@ TEST_P(TiposDocDgiTest, LookupsByCodeNameLetterAndEnvironment)
 TEST_P(TiposDocDgiTest, CombosAndListViews)
 {
     Tipos_Doc_DGI t(db());
-    QComboBox c;
 
-    // Outside production the internal types, in production the receiver's family.
-    t.Cargo_combo_Documentos(&c, "F", 1, true);
-    EXPECT_EQ(ordenados(items_tipos_doc_dgi(c)), (QStringList{"Factura", "Factura Venta por Cuenta Ajena"}));
-    EXPECT_EQ(c.currentIndex(), -1);
-    t.Cargo_combo_Documentos(&c, "F", 2, true);
-    EXPECT_EQ(ordenados(items_tipos_doc_dgi(c)), (QStringList{"E-Factura", "E-Factura Venta por Cuenta Ajena"}));
-    c.setCurrentIndex(c.findText("E-Factura"));
-    t.Cargo_combo_Documentos(&c, "F", 2, true);
-    EXPECT_EQ(c.currentText(), "E-Factura"); // a choice that survives the refill stays
-    t.Cargo_combo_Documentos(&c, "F", 2, false);
-    EXPECT_EQ(ordenados(items_tipos_doc_dgi(c)), (QStringList{"E-Ticket", "E-Ticket Venta por Cuenta Ajena"}));
-    EXPECT_EQ(c.currentIndex(), -1);
-    t.Cargo_combo_Documentos(&c, "C", 0, false);
-    EXPECT_EQ(items_tipos_doc_dgi(c), QStringList{"Nota de Credito"});
-    EXPECT_EQ(c.currentText(), "Nota de Credito"); // a single item is chosen
+    // Outside production the internal types, in production the receiver's
+    // family; a single type is the one chosen.
+    struct Caso {
+        const char *tipo;
+        int ambiente;
+        bool rut;
+        QStringList nombres;
+    };
+    const Caso casos[] = {
+        {"F", 1, true, {"Factura", "Factura Venta por Cuenta Ajena"}},
+        {"F", 2, true, {"E-Factura", "E-Factura Venta por Cuenta Ajena"}},
+        {"F", 2, false, {"E-Ticket", "E-Ticket Venta por Cuenta Ajena"}},
+        {"C", 0, false, {"Nota de Credito"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.tipo).arg(c.ambiente).arg(c.rut).toStdString());
+        const orv::ListaCombo l = t.Cargo_combo_Documentos(c.tipo, c.ambiente, c.rut);
+        EXPECT_EQ(ordenados(l.textos()), c.nombres);
+        EXPECT_TRUE(l.limpiar);
+        EXPECT_TRUE(l.seleccionUnica);
+    }
 
-    t.Cargo_combo_porTipoDoc(&c, QStringList{"'F'", "'D'"});
-    EXPECT_EQ(items_tipos_doc_dgi(c), (QStringList{"E-Factura", "E-Factura Venta por Cuenta Ajena", "E-Ticket",
-                                     "E-Ticket Venta por Cuenta Ajena", "Factura", "Factura Venta por Cuenta Ajena",
-                                     "ND de e-Factura", "ND de e-Ticket", "Nota de Debito"}));
-    t.Cargo_combo_porTipoDoc(&c, QStringList{});
-    EXPECT_EQ(c.count(), 21);
-    t.Cargo_combo_porTipoDoc(&c, QStringLiteral("G"));
-    EXPECT_EQ(items_tipos_doc_dgi(c), QStringList{"E-Resguardo"});
+    EXPECT_EQ(t.Cargo_combo_porTipoDoc(QStringList{"'F'", "'D'"}).textos(),
+              (QStringList{"E-Factura", "E-Factura Venta por Cuenta Ajena", "E-Ticket", "E-Ticket Venta por Cuenta Ajena",
+                           "Factura", "Factura Venta por Cuenta Ajena", "ND de e-Factura", "ND de e-Ticket",
+                           "Nota de Debito"}));
+    EXPECT_FALSE(t.Cargo_combo_porTipoDoc(QStringList{}).seleccionUnica);
+    EXPECT_EQ(t.Cargo_combo_porTipoDoc(QStringList{}).items.size(), 21);
+    EXPECT_EQ(t.Cargo_combo_porTipoDoc(QStringLiteral("G")).textos(), QStringList{"E-Resguardo"});
 
-    t.Cargo_combo(&c);
-    ASSERT_EQ(c.count(), 21);
-    EXPECT_EQ(c.itemText(0), "E-Ticket");
-    EXPECT_EQ(c.itemData(0).toString(), "101");
-    EXPECT_EQ(c.itemData(20).toString(), "R11");
+    const orv::ListaCombo todos = t.Cargo_combo();
+    ASSERT_EQ(todos.items.size(), 21);
+    EXPECT_EQ(todos.items[0].texto, "E-Ticket");
+    EXPECT_EQ(todos.items[0].codigo.toString(), "101");
+    EXPECT_EQ(todos.items[20].codigo.toString(), "R11");
+    EXPECT_FALSE(todos.seleccionUnica);
 
-    t.Cargo_combo_Documento_para_Nota_Credito(&c, true);
-    EXPECT_EQ(items_tipos_doc_dgi(c), (QStringList{"E-Factura", "Factura", "ND de e-Factura"}));
-    t.Cargo_combo_Documento_para_Nota_Debito(&c, false);
-    EXPECT_EQ(items_tipos_doc_dgi(c), (QStringList{"NC de e-Ticket", "NC de e-Ticket Venta por Cuenta Ajena", "Nota de Credito"}));
-    t.Cargo_combo_Documento_para_Recibos(&c, 0, false);
-    EXPECT_EQ(items_tipos_doc_dgi(c), QStringList{"Recibo"});
-    EXPECT_EQ(c.currentIndex(), 0);
-    t.Cargo_combo_Documento_para_Recibos(&c, 5, true);
-    EXPECT_EQ(items_tipos_doc_dgi(c), (QStringList{"E-Factura Cobranza", "E-Ticket Cobranza", "Recibo"}));
+    EXPECT_EQ(t.Cargo_combo_Documento_para_Nota_Credito(true).textos(),
+              (QStringList{"E-Factura", "Factura", "ND de e-Factura"}));
+    EXPECT_EQ(t.Cargo_combo_Documento_para_Nota_Debito(false).textos(),
+              (QStringList{"NC de e-Ticket", "NC de e-Ticket Venta por Cuenta Ajena", "Nota de Credito"}));
+    const orv::ListaCombo recibos = t.Cargo_combo_Documento_para_Recibos(0, false);
+    EXPECT_EQ(recibos.textos(), QStringList{"Recibo"});
+    EXPECT_TRUE(recibos.seleccionUnica);
+    EXPECT_EQ(t.Cargo_combo_Documento_para_Recibos(5, true).textos(),
+              (QStringList{"E-Factura Cobranza", "E-Ticket Cobranza", "Recibo"}));
 
-    QTreeWidget lv;
-    lv.setColumnCount(2);
-    t.Cargo_listView(&lv, 0, true);
-    ASSERT_EQ(lv.topLevelItemCount(), 6);
-    EXPECT_EQ(lv.topLevelItem(0)->text(0), "F01"); // by name: "Factura" first
-    EXPECT_EQ(lv.topLevelItem(0)->checkState(0), Qt::Checked);
-    EXPECT_EQ(lv.topLevelItem(0)->data(0, Qt::UserRole).value<dataTipoDoc>().TipDoc, "F");
+    const orv::FilasLista lv = t.Cargo_listView(0, true);
+    ASSERT_EQ(lv.size(), 6);
+    EXPECT_EQ(lv[0].textos, (QStringList{"F01", "Factura"})); // by name: "Factura" first
+    EXPECT_EQ(lv[0].marca, orv::Marca::Tildada);
+    EXPECT_EQ(lv[0].dato.value<dataTipoDoc>().TipDoc, "F");
+    EXPECT_EQ(t.Cargo_listView(-1, false).size(), 21);
+    EXPECT_EQ(t.Cargo_listView(-1, false).value(0).marca, orv::Marca::SinTildar);
 
-    t.Cargo_listView_Email(&lv);
-    ASSERT_EQ(lv.topLevelItemCount(), 21);
-    for (int i = 0; i < lv.topLevelItemCount(); ++i)
-        if (lv.topLevelItem(i)->text(0) == "E-Ticket")
-            lv.topLevelItem(i)->setCheckState(0, Qt::Unchecked);
-    t.Salvo_listView_Email(&lv);
+    const orv::FilasLista email = t.Cargo_listView_Email();
+    ASSERT_EQ(email.size(), 21);
+    QList<std::pair<QString, bool>> marcas;
+    for (const orv::FilaLista &f : email) {
+        EXPECT_EQ(f.marca, orv::Marca::Tildada) << f.textos.value(0).toStdString();
+        marcas << std::pair{f.textos.value(0), f.textos.value(0) != QLatin1String("E-Ticket")};
+    }
+    t.Salvo_listView_Email(marcas);
     EXPECT_FALSE(t.Enviar_Email_a_TipoDoc("101"));
     EXPECT_TRUE(t.Enviar_Email_a_TipoDoc("111"));
     EXPECT_EQ(cuenta("select count(*) from DGI00009 where email=1"), 20);
+    EXPECT_EQ(t.Cargo_listView_Email()[titulos(t.Cargo_listView_Email()).indexOf("E-Ticket")].marca,
+              orv::Marca::SinTildar);
 }
 
 TEST_P(TiposDocDgiTest, MissingTypesAreFetchedFromTheService)

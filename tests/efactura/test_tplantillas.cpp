@@ -3,7 +3,6 @@
 #include "efactura/tplantillas.h"
 #include "testdb.h"
 
-#include <QProgressBar>
 
 namespace {
 
@@ -29,9 +28,10 @@ TEST_P(TPlantillasTest, StoresInSlicesAndReadsBackWithCrLf)
     TPlantilla *b = p.add();
     b->TipoDoc = QStringLiteral("000");
     b->Plantilla = "<TfrxReport/>";
-    QProgressBar barra;
-    p.salvo(&barra);
-    EXPECT_EQ(barra.value(), 100);
+    // The progress goes through each template's rows.
+    QList<int> avance;
+    p.salvo([&avance](int porciento) { avance << porciento; });
+    EXPECT_EQ(avance, (QList<int>{33, 66, 100, 100}));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from DGI00016")).toInt(), 2);
     const int id = valor(QStringLiteral("select id from DGI00016 where tipodoc='111'")).toInt();
     EXPECT_EQ(valor(QStringLiteral("select count(*) from DGI00017 where id=%1").arg(id)).toInt(), 3);

@@ -7,7 +7,6 @@
 #include "common/error.h"
 #include "efactura/tx509certificate.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -22,14 +21,6 @@ QString salida_openssl(const QStringList &args)
     p.start(QStringLiteral("openssl"), args);
     p.waitForFinished(30000);
     return QString::fromLatin1(p.readAllStandardOutput());
-}
-
-QStringList items_tx509certificate(const QComboBox &combo)
-{
-    QStringList l;
-    for (int i = 0; i < combo.count(); ++i)
-        l << combo.itemText(i);
-    return l;
 }
 
 TEST(SerieDecimal, HexadecimalSerialsBecomeDecimalUpTo191Bits)
@@ -199,15 +190,12 @@ TEST_F(Almacen, ComboListsCertificatesValidNowInUtc)
     hago("sin_clave", QStringLiteral("Sin clave"), QStringLiteral("211111110007"), -hora, 48 * hora, false);
     hago("vigente", QStringLiteral("Agencia"), QStringLiteral("211111110007"), -hora, 48 * hora);
 
-    QComboBox combo;
-    combo.addItem(QStringLiteral("anterior"));
-    TX509Certificate::cargo_combo_certificados(&combo, false, false);
-    EXPECT_EQ(items_tx509certificate(combo),
-              (QStringList{"Agencia", "Empieza luego", "Sin clave", "Termina luego"}));
-    TX509Certificate::cargo_combo_certificados(&combo, true, false);
-    EXPECT_EQ(items_tx509certificate(combo), (QStringList{"Agencia", "Sin clave", "Termina luego"}));
-    TX509Certificate::cargo_combo_certificados(&combo, true, true);
-    EXPECT_EQ(items_tx509certificate(combo), (QStringList{"Agencia", "Termina luego"}));
+    const orv::ListaCombo todos = TX509Certificate::cargo_combo_certificados(false, false);
+    EXPECT_TRUE(todos.limpiar); // what the combo held goes
+    EXPECT_EQ(todos.textos(), (QStringList{"Agencia", "Empieza luego", "Sin clave", "Termina luego"}));
+    EXPECT_EQ(TX509Certificate::cargo_combo_certificados(true, false).textos(),
+              (QStringList{"Agencia", "Sin clave", "Termina luego"}));
+    EXPECT_EQ(TX509Certificate::cargo_combo_certificados(true, true).textos(), (QStringList{"Agencia", "Termina luego"}));
 }
 
 } // namespace

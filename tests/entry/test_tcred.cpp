@@ -192,6 +192,21 @@ protected:
 };
 ORV_DB_TEST_SUITE(CredTest);
 
+TEST_P(CredTest, TheTypeChosenStaysWhenTheClientIsChosenAgain)
+{
+    // In production the client's family offers more than one type.
+    og->configEFact->Ambiente = 2;
+    auto c = nueva();
+    elijo(c->cmbcliente, kCliente);
+    ASSERT_GT(items(c->tipoCFE).size(), 1) << items(c->tipoCFE).join(u',').toStdString();
+    EXPECT_EQ(c->tipoCFE->currentIndex(), -1);
+    const QString elegido = items(c->tipoCFE).last();
+    elijo(c->tipoCFE, elegido);
+    c->cmbcliente->setCurrentIndex(-1);
+    elijo(c->cmbcliente, kCliente);
+    EXPECT_EQ(c->tipoCFE->currentText(), elegido);
+}
+
 TEST_P(CredTest, ALineOfAnInvoiceCreditedAndTheNoteSaved)
 {
     const int codigo = factura_guardada({{100, 2}, {0, 0}, {50, 1}});
