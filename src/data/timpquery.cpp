@@ -81,10 +81,10 @@ bool ejecuto(const DBConn *db, QSqlDatabase &base, QSqlQuery &q, const QString &
     if (punto)
         QSqlQuery(base).exec(ok ? QStringLiteral("RELEASE SAVEPOINT orv_sentencia")
                                 : QStringLiteral("ROLLBACK TO SAVEPOINT orv_sentencia"));
-    // A statement that may have made, dropped or renamed a table makes the
-    // connection read its table list again.
+    // A statement that made, dropped or renamed a table changes the
+    // connection's kept table list.
     if (ok && es_ddl(texto))
-        db->olvido_tablas();
+        db->sigo_ddl(texto);
     return ok;
 }
 
