@@ -112,6 +112,16 @@ Dinero Dinero::de_double(double x)
     Dinero d;
     if (!std::isfinite(x))
         return d;
+    // Amounts come with a few decimals: when some c / 10^4 is read back as
+    // x, it is x's shortest text, without writing it (below 10^9 two such
+    // values are further apart than two neighbouring doubles, so only one
+    // can be read back as x, and the shortest text, having no more digits,
+    // is that one).
+    if (std::fabs(x) < 1e9) {
+        const double c = std::nearbyint(x * 10000.0);
+        if (c / 10000.0 == x)
+            return de_fijo(static_cast<qint64>(c), 4);
+    }
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, x);
     if (r.ec != std::errc() || !leo_decimal(buf, r.ptr, d.v_))
