@@ -74,6 +74,7 @@ bool es_ddl(const QString &texto)
 bool ejecuto(const DBConn *db, QSqlDatabase &base, QSqlQuery &q, const QString &texto)
 {
     qCDebug(lcSql).noquote() << texto;
+    db->cuento_sentencia();
     const bool punto = db->inTransaction() && dialecto::sentencia_con_punto_de_salvado(db->motor);
     if (punto)
         QSqlQuery(base).exec(QStringLiteral("SAVEPOINT orv_sentencia"));

@@ -9,6 +9,7 @@
 #include "recibotest.h"
 
 #include "billing/reportes.h"
+#include "data/dbconn.h"
 #include "data/sentencias.h"
 #include "data/transaccion.h"
 #include "efactura/tipos_doc_dgi.h"
@@ -394,8 +395,16 @@ TEST_P(ReportesTest, TheBalancePassOverThousandsOfClientsShowsItsProgressAndCanB
     EXPECT_EQ(dialogos->progressSteps.back(), QStringLiteral("40/5000"));
     EXPECT_EQ(todo(), antes);
 
-    // One client of the thousands, to the end.
+    // The balances of all the thousands are read in one statement, beside
+    // the one that names the clients.
     dialogos->cancelAt = -1;
+    dialogos->progressSteps.clear();
+    const qint64 sentencias = db()->sentencias();
+    EXPECT_EQ(rep->cargo_lv_saldo_cliente(&lista, mayo31, 858, false, false, 0).texto(2), QStringLiteral("500000.00"));
+    EXPECT_EQ(lista.topLevelItemCount(), kClientes);
+    EXPECT_EQ(db()->sentencias() - sentencias, 2);
+
+    // One client of the thousands, to the end.
     dialogos->progressSteps.clear();
     EXPECT_EQ(rep->cargo_lv_saldo_cliente(&lista, mayo31, 858, false, true, 12345).texto(2), QStringLiteral("100.00"));
     EXPECT_EQ(dialogos->progressSteps, QStringList{QStringLiteral("1/1")});
