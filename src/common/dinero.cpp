@@ -10,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <numeric>
 #include <string>
 
 namespace {
@@ -119,8 +120,12 @@ Dinero Dinero::de_double(double x)
     // is that one).
     if (std::fabs(x) < 1e9) {
         const double c = std::nearbyint(x * 10000.0);
-        if (c / 10000.0 == x)
-            return de_fijo(static_cast<qint64>(c), 4);
+        if (c / 10000.0 == x) {
+            // Reduced here, in machine integers: already in lowest terms.
+            qint64 num = static_cast<qint64>(c), den = 10000;
+            const qint64 g = std::gcd(num, den);
+            return Dinero(mpq_class(mpz_class(static_cast<long>(num / g)), mpz_class(static_cast<long>(den / g))));
+        }
     }
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, x);
