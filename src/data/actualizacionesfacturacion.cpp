@@ -75,8 +75,11 @@ void ActualizacionesFacturacion::actualizo_esquema()
             {&tablas::TR000043, "TR000043X01"}, {&tablas::TR000043, "TR000043X02"}, {&tablas::TR000043, "TR000043X03"},
             {&tablas::TR000046, "TR000046X01"}, {&tablas::TR000046, "TR000046X02"}, {&tablas::TR000051, "TR000051X01"},
             {&tablas::TR000051, "TR000051X02"}, {&tablas::TR000056, "TR000056X01"}};
+        // (the catalogue is read once for all of them)
+        const QSet<QString> hay = indices_existentes(fact_);
         for (const auto &[tabla, indice] : indices)
-            sql::aseguro_indice(cons, *tabla, QLatin1String(indice));
+            if (!hay.contains(QString::fromLatin1(indice).toLower()))
+                sql::aseguro_indice(cons, *tabla, QLatin1String(indice));
     }
     completo_transporte();
 }
