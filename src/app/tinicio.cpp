@@ -3,6 +3,7 @@
 
 #include "common/kitformulario.h"
 #include "common/settings.h"
+#include "report/fuentesimpresas.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -22,8 +23,9 @@ Tinicio::Tinicio(QWidget *parent)
 
     // The picture: the program's name across the form.
     Image1->setAlignment(Qt::AlignCenter);
-    QFont grande = font();
-    grande.setPointSize(22);
+    // A named family, as the printed documents name theirs: the machine's
+    // font configuration is not searched for a stand-in of the default one.
+    QFont grande = orv::rep::fuente_impresa(QStringLiteral("Arial"), 22);
     grande.setBold(true);
     Image1->setFont(grande);
     Image1->setText(QStringLiteral("Facturacion Orvelina"));

@@ -82,6 +82,7 @@ QAction *TPrincipal::item(QMenu *m, const char *nombre, const QString &titulo, b
     a->setVisible(visible);
     connect(a, &QAction::triggered, this, [this, n] { ejecuto_comando(n); });
     acciones_.insert(n, a);
+    porComando_.insert(n, a);
     return a;
 }
 
@@ -263,6 +264,9 @@ void TPrincipal::creo_barra()
             w->setMinimumSize(116, 52);
         }
         acciones_.insert(a->objectName(), a);
+        porComando_.insert(a->objectName(), a);
+        if (comando != a->objectName())
+            porComando_.insert(comando, a);
     }
 }
 
@@ -276,10 +280,8 @@ void TPrincipal::cableo(const QString &nombre, ManejadorComando manejador)
 {
     const bool activo = bool(manejador) && !kSiempreDeshabilitados.contains(nombre);
     manejadores_.insert(nombre, std::move(manejador));
-    for (QAction *a : std::as_const(acciones_)) {
-        if (a->objectName() == nombre || a->property("comando").toString() == nombre)
-            a->setEnabled(activo);
-    }
+    for (QAction *a : porComando_.values(nombre))
+        a->setEnabled(activo);
 }
 
 void TPrincipal::ejecuto_comando(const QString &nombre)

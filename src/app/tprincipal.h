@@ -77,5 +77,7 @@ private:
     ObjetosGlobales *og_ = nullptr;
     QWidget *splash_ = nullptr;
     QHash<QString, QAction *> acciones_;
+    // The actions each command runs: its menu item and any tool button.
+    QMultiHash<QString, QAction *> porComando_;
     QHash<QString, ManejadorComando> manejadores_;
 };

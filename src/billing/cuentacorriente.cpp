@@ -32,7 +32,7 @@ documento leo_documento(const TImpQuery &q, const char *tipo)
 {
     documento d;
     d.codigo = q.FieldByName(QStringLiteral("codigo")).AsInteger();
-    d.fecha = q.FieldByName(QStringLiteral("fecha")).AsDateTime().date();
+    d.fecha = q.FieldByName(QStringLiteral("fecha")).AsDate();
     d.tipo = QLatin1String(tipo);
     d.serie = q.FieldByName(QStringLiteral("serie")).AsString().trimmed();
     d.numero = q.FieldByName(QStringLiteral("numero")).AsInteger();
@@ -196,7 +196,7 @@ std::vector<documento> feCuentaCorriente::leo_recibos(const Filtro &f)
         documento d;
         d.numero = cons.FieldByName(QStringLiteral("numero")).AsInteger();
         d.codigo = d.numero;
-        d.fecha = cons.FieldByName(QStringLiteral("fecha")).AsDateTime().date();
+        d.fecha = cons.FieldByName(QStringLiteral("fecha")).AsDate();
         d.tipo = QStringLiteral("R");
         d.serie = QStringLiteral("A");
         d.importe = dinero(cons, QStringLiteral("total"));

@@ -344,8 +344,6 @@ void factura::salvo_en_base(bool numerara)
 {
     if (codigo == 0)
         codigo = proximo_codigo(cons, QStringLiteral("TR000043"));
-    if (numerara && !numero_dgi())
-        throw SinNumero();
     actualizo_fila(cons, campos(nombre_cliente));
 
     ejecuto(cons, {QStringLiteral("delete from TR000044"), QStringLiteral("where numero=") + num(codigo)});
@@ -363,10 +361,22 @@ void factura::salvo_en_base(bool numerara)
     paso("crts");
     salvo_movimiento();
     paso("movimiento");
-    saldo = saldo_de_factura(cons, codigo).a_double();
+    saldo = (numerara ? saldo_de_factura_a_numerar(cons, codigo) : saldo_de_factura(cons, codigo)).a_double();
     ejecuto(cons, {QStringLiteral("update TR000043 set saldo=") + cons.FloatToStr(saldo),
                    QStringLiteral("where codigo=") + num(codigo)});
     paso("saldo");
+    // The number is claimed last: its register row holds the lock that
+    // another workstation claiming the same number waits on, so only the
+    // number written into the header and the movement follows it.
+    if (!numerara)
+        return;
+    if (!numero_dgi())
+        throw SinNumero();
+    ejecuto(cons, {QStringLiteral("update TR000043 set numero=") + num(numero) + QStringLiteral(", serie=")
+                       + cons.StrQuoted(Serie),
+                   QStringLiteral("where codigo=") + num(codigo)});
+    ejecuto(cons, {QStringLiteral("update TR000045 set numero=") + num(numero),
+                   QStringLiteral("where tipo=") + cons.StrQuoted(kLetra), QStringLiteral("and documento=") + num(codigo)});
 }
 
 bool factura::numero_dgi()

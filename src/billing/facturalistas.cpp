@@ -118,7 +118,7 @@ QList<factura::Fila> factura::filas_no_numeradas(int cli, int mon)
         Fila f;
         f.id = id_de_fila(cons);
         f.id.tipoCfe = cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed();
-        f.textos = {cons.FieldByName(QStringLiteral("fecha")).AsDateTime().toString(QStringLiteral("dd/MM/yyyy")),
+        f.textos = {cons.FieldByName(QStringLiteral("fecha")).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
                     cons.FieldByName(QStringLiteral("numero")).AsString(), QString(),
                     v_.sobre ? v_.sobre->tipos().doy_Nombre(f.id.tipoCfe) : QString(),
                     Dinero::de_double(cons.FieldByName(QStringLiteral("total")).AsFloat()).texto(2),
@@ -143,7 +143,7 @@ QList<factura::Fila> factura::filas_facturas_anuladas(int moneda, const QDate &f
                      QStringLiteral("Order By CF.Fecha, CF.Numero")});
          !cons.Eof(); cons.Next())
         filas << Fila{{cons.FieldByName(QStringLiteral("Numero")).AsString(),
-                       cons.FieldByName(QStringLiteral("Fecha")).AsDateTime().toString(QStringLiteral("dd/MM/yyyy")),
+                       cons.FieldByName(QStringLiteral("Fecha")).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
                        cons.FieldByName(QStringLiteral("Cliente")).AsString(),
                        FormatFloat(QStringLiteral("#,##0.00"), cons.FieldByName(QStringLiteral("Total")).AsFloat())},
                       id_de_fila(cons)};

@@ -65,7 +65,7 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_fecha(const QDate &desde, cons
         movimientos << Movimiento{cons_fact.FieldByName(QStringLiteral("tipo")).AsString().trimmed().toUpper(),
                                   cons_fact.FieldByName(QStringLiteral("numero")).AsInteger(),
                                   cons_fact.FieldByName(QStringLiteral("documento")).AsInteger(),
-                                  cons_fact.FieldByName(QStringLiteral("fecha")).AsDateTime().date(),
+                                  cons_fact.FieldByName(QStringLiteral("fecha")).AsDate(),
                                   Dinero::de_double(cons_fact.FieldByName(QStringLiteral("importe")).AsFloat())};
     cons_fact.Close();
 
@@ -106,7 +106,7 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, co
          !cons_fact.Eof(); cons_fact.Next())
         facturas << Factura{cons_fact.FieldByName(QStringLiteral("codigo")).AsInteger(),
                             cons_fact.FieldByName(QStringLiteral("numero")).AsInteger(),
-                            cons_fact.FieldByName(QStringLiteral("fecha")).AsDateTime().date(),
+                            cons_fact.FieldByName(QStringLiteral("fecha")).AsDate(),
                             Dinero::de_double(cons_fact.FieldByName(QStringLiteral("total")).AsFloat()),
                             cons_fact.FieldByName(QStringLiteral("anulado")).AsInteger() == 1};
     cons_fact.Close();
@@ -141,7 +141,7 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, co
             if (!anulado)
                 saldo -= importe;
             const int numero = cons_fact1.FieldByName(QStringLiteral("numero")).AsInteger();
-            fila(cons_fact1.FieldByName(QStringLiteral("fecha")).AsDateTime().date(), nombre_movimiento(tipo, anulado), numero,
+            fila(cons_fact1.FieldByName(QStringLiteral("fecha")).AsDate(), nombre_movimiento(tipo, anulado), numero,
                  QString(), cero_si_anulado(importe, anulado), numero);
         }
         cons_fact1.Close();

@@ -231,7 +231,7 @@ QList<Reportes::Fila> Reportes::filas_a_exportar(Exportables que, const QDate &d
     QList<int> monedas, clientes;
     for (abro(cons_fact, s); !cons_fact.Eof(); cons_fact.Next()) {
         Fila f{{cons_fact.FieldByName(QStringLiteral("numero")).AsString(),
-                cons_fact.FieldByName(QStringLiteral("fecha")).AsDateTime().toString(QStringLiteral("dd/MM/yyyy")),
+                cons_fact.FieldByName(QStringLiteral("fecha")).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
                 QString(), cons_fact.FieldByName(QStringLiteral("cliente")).AsString(),
                 Dinero::de_double(cons_fact.FieldByName(QStringLiteral("total")).AsFloat()).texto(2)},
                {}};

@@ -7,6 +7,7 @@
 #include "data/sentencias.h"
 #include "masterdata/clientes.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 
@@ -279,10 +280,16 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         c.saldos += f.saldo;
     }
 
+    // The clients by code, found at once for each debtor (the last of a
+    // code, as get_CodCli finds it).
+    QHash<int, TRepCliente *> porCodigo;
+    porCodigo.reserve(clientes.Count());
+    for (TRepCliente &c : clientes)
+        porCodigo.insert(c.codigo, &c);
     QSet<int> hechos;
     qsizetype i = 0;
     for (auto c = cuentas.cbegin(); c != cuentas.cend(); ++c, ++i) {
-        if (TRepCliente *r = clientes.get_CodCli(c.key())) {
+        if (TRepCliente *r = porCodigo.value(c.key())) {
             r->totalFacturas = c->facturas;
             r->TotalMontoFacturas = c->montoFacturas;
             r->TotalRecibos = c->recibos;

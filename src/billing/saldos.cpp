@@ -94,14 +94,14 @@ Dinero vuelve_por_debitos(TImpQuery &q, int numeroNota, const NotaContada &n, co
     return vuelve < n.acreditado ? vuelve : n.acreditado;
 }
 
-Dinero saldo(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera)
+Dinero saldo(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera, bool aNumerar = false)
 {
     if (!abro(q, {QStringLiteral("select total, numero from TR000043"), QStringLiteral("where codigo=") + num(codigo)})) {
         q.Close();
         return Dinero();
     }
     const Dinero total = leo(q, "total");
-    const bool proforma = q.FieldByName(QStringLiteral("numero")).AsInteger() == 0;
+    const bool proforma = !aNumerar && q.FieldByName(QStringLiteral("numero")).AsInteger() == 0;
     q.Close();
     if (proforma)
         return Dinero();
@@ -121,6 +121,8 @@ Dinero saldo_de_factura_sin(TImpQuery &q, int codigo, QChar tipo, int documento)
 {
     return saldo(q, codigo, QDate(), {tipo, documento});
 }
+
+Dinero saldo_de_factura_a_numerar(TImpQuery &q, int codigo) { return saldo(q, codigo, QDate(), {}, true); }
 
 Dinero cobrado_a_factura(TImpQuery &q, int codigo, const QDate &hasta) { return cobrado(q, codigo, hasta, {}); }
 

@@ -37,6 +37,10 @@ Dinero saldo_de_factura(TImpQuery &q, int codigo, const QDate &hasta = QDate());
 // changed: a receipt ('R', its number) or a credit note ('C', its key).
 Dinero saldo_de_factura_sin(TImpQuery &q, int codigo, QChar tipo, int documento);
 
+// The balance of an invoice whose number is being claimed in this same
+// save: the rule as for a numbered invoice, whatever number it holds yet.
+Dinero saldo_de_factura_a_numerar(TImpQuery &q, int codigo);
+
 // The two parts of the rule, exact (not rounded): what live receipts paid on
 // the invoice, and what live credit notes credited it with their VAT; with a
 // date, only documents dated up to it.

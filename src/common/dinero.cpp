@@ -10,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <numeric>
 #include <string>
 
 namespace {
@@ -112,6 +113,20 @@ Dinero Dinero::de_double(double x)
     Dinero d;
     if (!std::isfinite(x))
         return d;
+    // Amounts come with a few decimals: when some c / 10^4 is read back as
+    // x, it is x's shortest text, without writing it (below 10^9 two such
+    // values are further apart than two neighbouring doubles, so only one
+    // can be read back as x, and the shortest text, having no more digits,
+    // is that one).
+    if (std::fabs(x) < 1e9) {
+        const double c = std::nearbyint(x * 10000.0);
+        if (c / 10000.0 == x) {
+            // Reduced here, in machine integers: already in lowest terms.
+            qint64 num = static_cast<qint64>(c), den = 10000;
+            const qint64 g = std::gcd(num, den);
+            return Dinero(mpq_class(mpz_class(static_cast<long>(num / g)), mpz_class(static_cast<long>(den / g))));
+        }
+    }
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, x);
     if (r.ec != std::errc() || !leo_decimal(buf, r.ptr, d.v_))

@@ -7,7 +7,10 @@
 #include <QDate>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIconEngine>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -80,23 +83,66 @@ QFont fuente(int puntos)
     return f;
 }
 
+namespace {
+
+// The disabled pictures are made here from the normal ones: some themes and
+// styles hand out a disabled state that looks enabled. Each is made when a
+// size of it is first asked for, not every size up front: the tool bar's
+// icons made at every size were a good part of the main window's start.
+class IconoConApagado : public QIconEngine {
+public:
+    explicit IconoConApagado(QIcon base) : base_(std::move(base)) {}
+
+    QPixmap pixmap(const QSize &tamano, QIcon::Mode modo, QIcon::State estado) override
+    {
+        if (modo != QIcon::Disabled)
+            return base_.pixmap(tamano, modo, estado);
+        const quint64 clave = (quint64(quint32(tamano.width())) << 32) | quint32(tamano.height());
+        if (const auto hecho = apagados_.constFind(clave); hecho != apagados_.constEnd())
+            return *hecho;
+        const QPixmap normal = base_.pixmap(tamano, QIcon::Normal, estado);
+        QStyleOption opcion;
+        const QPixmap apagado =
+            normal.isNull() ? normal : QApplication::style()->generatedIconPixmap(QIcon::Disabled, normal, &opcion);
+        apagados_.insert(clave, apagado);
+        return apagado;
+    }
+
+    void paint(QPainter *pintor, const QRect &rect, QIcon::Mode modo, QIcon::State estado) override
+    {
+        const QPixmap p = pixmap(rect.size(), modo, estado);
+        pintor->drawPixmap(QRect(rect.topLeft() + QPoint((rect.width() - p.width()) / 2, (rect.height() - p.height()) / 2),
+                                 p.size()),
+                           p);
+    }
+
+    QSize actualSize(const QSize &tamano, QIcon::Mode, QIcon::State estado) override
+    {
+        return base_.actualSize(tamano, QIcon::Normal, estado);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State estado) override
+    {
+        return base_.availableSizes(QIcon::Normal, estado);
+    }
+
+    QIconEngine *clone() const override { return new IconoConApagado(base_); }
+    QString key() const override { return QStringLiteral("orv.iconoconapagado"); }
+    bool isNull() override { return base_.isNull(); }
+
+private:
+    QIcon base_;
+    QHash<quint64, QPixmap> apagados_;
+};
+
+} // namespace
+
 QIcon icono(const char *nombre, QStyle::StandardPixmap reserva)
 {
     QIcon base = QIcon::fromTheme(QString::fromLatin1(nombre));
     if (base.isNull())
         base = QApplication::style()->standardIcon(reserva);
-    // The disabled pictures are made here from the normal ones: some themes
-    // and styles hand out a disabled state that looks enabled.
-    QIcon icono;
-    QStyleOption opcion;
-    for (const int lado : {16, 22, 32, 48}) {
-        const QPixmap normal = base.pixmap(QSize(lado, lado));
-        if (normal.isNull())
-            continue;
-        icono.addPixmap(normal, QIcon::Normal);
-        icono.addPixmap(QApplication::style()->generatedIconPixmap(QIcon::Disabled, normal, &opcion), QIcon::Disabled);
-    }
-    return icono;
+    return QIcon(new IconoConApagado(std::move(base)));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -216,6 +217,13 @@ QStringList DBConn::GetTableNames() const
     return db.tables(QSql::Tables);
 }
 
+bool DBConn::conoce_tabla(const QString &tabla) const
+{
+    if (!tablas_)
+        return tiene_tabla(tabla);
+    return IsConnected() && tablas_->contains(tabla.toLower());
+}
+
 bool DBConn::tiene_tabla(const QString &tabla) const
 {
     if (!IsConnected())
@@ -226,10 +234,34 @@ bool DBConn::tiene_tabla(const QString &tabla) const
     // Not in the kept list (or none kept yet): the engine is asked again,
     // since another connection may have made it since.
     QSet<QString> nombres;
+    ++lecturasTablas_;
+    qCDebug(lcData).noquote() << "table list read from" << connectionName_ << "for" << tabla;
     for (const QString &t : GetTableNames())
         nombres.insert(t.toLower());
     tablas_ = std::move(nombres);
     return tablas_->contains(nombre);
+}
+
+void DBConn::sigo_ddl(const QString &sentencia) const
+{
+    static const QRegularExpression creoOBorro(
+        QStringLiteral("^\\s*(create|drop)\\s+table\\s+(?:if\\s+(?:not\\s+)?exists\\s+)?\"?([A-Za-z_][\\w$]*)\"?\\s*(?:\\(|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    // Indexes, and columns added or changed, leave the list as it was.
+    static const QRegularExpression dejaLista(
+        QStringLiteral("^\\s*(?:create\\s+(?:unique\\s+)?index\\b|drop\\s+index\\b|alter\\s+table\\s+\\S+\\s+(?:add|alter)\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!tablas_)
+        return;
+    if (const auto m = creoOBorro.match(sentencia); m.hasMatch()) {
+        const QString nombre = m.captured(2).toLower();
+        if (m.captured(1).compare(QLatin1String("create"), Qt::CaseInsensitive) == 0)
+            tablas_->insert(nombre);
+        else
+            tablas_->remove(nombre);
+    } else if (!dejaLista.match(sentencia).hasMatch()) {
+        tablas_.reset();
+    }
 }
 
 bool DBConn::BeginTransaction()

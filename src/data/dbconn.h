@@ -62,11 +62,24 @@ public:
     // Whether the connection holds that table (case-insensitive). The list
     // is read from the engine once and kept; a table not in it makes the
     // connection read it again (another connection may have made it). The
-    // query object forgets it when the program creates, drops or alters
-    // anything on the connection, and a rolled-back transaction forgets it
-    // too (its tables went with it).
+    // query object keeps it up to date with the tables the program creates
+    // and drops on the connection (see sigo_ddl), and a rolled-back
+    // transaction forgets it (its tables went with it).
     bool tiene_tabla(const QString &tabla) const;
+    // The same answer from the kept list alone (read once when none is
+    // kept): for a caller that creates the table when it is missing and
+    // learns from a refused create that another connection made it.
+    bool conoce_tabla(const QString &tabla) const;
     void olvido_tablas() const { tablas_.reset(); }
+    // A statement the program ran with success that may change the table
+    // list: a plain create or drop of a table updates the kept list, any
+    // other change of tables makes it be read again, the rest leaves it.
+    void sigo_ddl(const QString &sentencia) const;
+    // How many times the table list was read from the engine.
+    int lecturas_de_tablas() const { return lecturasTablas_; }
+    // How many statements the query objects ran on this connection.
+    qint64 sentencias() const { return sentencias_; }
+    void cuento_sentencia() const { ++sentencias_; }
 
     // The plain transaction verbs: false when refused or, for Begin, when a
     // transaction is open already. Code opens transactions through the guard
@@ -116,6 +129,8 @@ private:
     int profundidad_ = 0;
     bool condenada_ = false; // an inner level was left without confirming
     mutable std::optional<QSet<QString>> tablas_; // lower-cased; read on first use
+    mutable int lecturasTablas_ = 0;
+    mutable qint64 sentencias_ = 0;
 };
 
 // True while any connection of the process has a transaction open. Network

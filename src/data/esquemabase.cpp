@@ -75,6 +75,28 @@ bool columna_entera(DBConn *db, const QString &tabla, const QString &columna)
         || id == QMetaType::UInt || id == QMetaType::ULongLong;
 }
 
+QSet<QString> indices_existentes(DBConn *db)
+{
+    QSet<QString> nombres;
+    QSqlDatabase base = base_de(db);
+    if (!base.isOpen())
+        return nombres;
+    QSqlQuery q(base);
+    switch (db->motor) {
+    case Motor::Postgresql:
+        q.exec(QStringLiteral("select indexname from pg_indexes where schemaname = current_schema()"));
+        break;
+    case Motor::Sqlite:
+        q.exec(QStringLiteral("select name from sqlite_master where type = 'index'"));
+        break;
+    default:
+        return nombres;
+    }
+    while (q.next())
+        nombres.insert(q.value(0).toString().toLower());
+    return nombres;
+}
+
 bool puede_leer_indices(const DBConn *db)
 {
     return db && (db->motor == Motor::Postgresql || db->motor == Motor::Sqlite);

@@ -4,6 +4,7 @@
 // unquoted names.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,9 @@ int largo_columna(DBConn *db, const QString &tabla, const QString &columna);
 // The column holds integers (as declared).
 bool columna_entera(DBConn *db, const QString &tabla, const QString &columna);
 bool existe_indice(DBConn *db, const QString &indice);
+// Every index name of the connection's schema, lower-cased, in one
+// catalogue query; empty where the catalogue cannot be read.
+QSet<QString> indices_existentes(DBConn *db);
 // Whether existe_indice can read the engine's catalogue (SQLite and
 // PostgreSQL); elsewhere it always answers false.
 bool puede_leer_indices(const DBConn *db);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "data/tabla.h"
 
+#include "data/dbconn.h"
 #include "data/esquemabase.h"
 #include "data/sentencias.h"
 
@@ -182,7 +183,9 @@ Creacion aseguro_tabla(TImpQuery &q, const Tabla &t)
 {
     Creacion r;
     DBConn *db = q.Database;
-    if (existe_tabla(db, t.nombre()))
+    // The kept table list answers: a table another workstation made since
+    // it was read refuses the create below, which reads the list again.
+    if (db && db->conoce_tabla(t.nombre()))
         return completo_tabla(q, t);
     const QStringList sentencias = ddl(t, q.motor);
     try {

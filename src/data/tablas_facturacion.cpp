@@ -27,7 +27,7 @@ const Tabla TR000043{"TR000043", Base::Facturacion, Origen::Script,
                       texto("referencia", 100), texto("referencia_2", 100), fecha("vencimiento"),
                       texto("ClausulaVenta", 3), entero("ModVenta"), entero("Via_Transp"), texto("CompraID", 50)},
                      {clave("TR000043PX", "codigo"), indice("TR000043X01", "cod_cli, moneda"),
-                      indice("TR000043X02", "fecha")}};
+                      indice("TR000043X02", "fecha"), indice("TR000043X03", "vencimiento")}};
 
 // numero is the header's codigo.
 const Tabla TR000044{"TR000044", Base::Facturacion, Origen::Script,

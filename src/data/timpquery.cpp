@@ -74,6 +74,7 @@ bool es_ddl(const QString &texto)
 bool ejecuto(const DBConn *db, QSqlDatabase &base, QSqlQuery &q, const QString &texto)
 {
     qCDebug(lcSql).noquote() << texto;
+    db->cuento_sentencia();
     const bool punto = db->inTransaction() && dialecto::sentencia_con_punto_de_salvado(db->motor);
     if (punto)
         QSqlQuery(base).exec(QStringLiteral("SAVEPOINT orv_sentencia"));
@@ -81,10 +82,10 @@ bool ejecuto(const DBConn *db, QSqlDatabase &base, QSqlQuery &q, const QString &
     if (punto)
         QSqlQuery(base).exec(ok ? QStringLiteral("RELEASE SAVEPOINT orv_sentencia")
                                 : QStringLiteral("ROLLBACK TO SAVEPOINT orv_sentencia"));
-    // A statement that may have made, dropped or renamed a table makes the
-    // connection read its table list again.
+    // A statement that made, dropped or renamed a table changes the
+    // connection's kept table list.
     if (ok && es_ddl(texto))
-        db->olvido_tablas();
+        db->sigo_ddl(texto);
     return ok;
 }
 

@@ -6,8 +6,10 @@
 #include "common/xmlnodes.h"
 #include "report/fuentesimpresas.h"
 
+#include <QMutex>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <deque>
 
 namespace orv::fr3 {
 
@@ -279,6 +281,66 @@ void Fr3Plantilla::cargo(const QByteArray &contenido)
         paginas.clear();
         throw;
     }
+}
+
+namespace {
+
+struct PlantillaGuardada {
+    QByteArray contenido;
+    std::shared_ptr<const Fr3Plantilla> plantilla;
+};
+
+QMutex &cerrojo_plantillas()
+{
+    static QMutex m;
+    return m;
+}
+
+std::deque<PlantillaGuardada> &plantillas_guardadas()
+{
+    static std::deque<PlantillaGuardada> guardadas;
+    return guardadas;
+}
+
+int &parseadas()
+{
+    static int n = 0;
+    return n;
+}
+
+constexpr std::size_t kPlantillasGuardadas = 8;
+
+} // namespace
+
+std::shared_ptr<const Fr3Plantilla> plantilla_leida(const QByteArray &contenido)
+{
+    {
+        QMutexLocker l(&cerrojo_plantillas());
+        auto &guardadas = plantillas_guardadas();
+        for (auto g = guardadas.begin(); g != guardadas.end(); ++g) {
+            if (g->contenido == contenido) {
+                PlantillaGuardada usada = std::move(*g);
+                guardadas.erase(g);
+                guardadas.push_front(usada);
+                return usada.plantilla;
+            }
+        }
+    }
+    auto nueva = std::make_shared<Fr3Plantilla>();
+    nueva->cargo(contenido);
+    QMutexLocker l(&cerrojo_plantillas());
+    ++parseadas();
+    auto &guardadas = plantillas_guardadas();
+    guardadas.push_front({contenido, nueva});
+    while (guardadas.size() > kPlantillasGuardadas)
+        guardadas.pop_back();
+    return nueva;
+}
+
+int plantillas_parseadas()
+{
+    QMutexLocker l(&cerrojo_plantillas());
+    return parseadas();
 }
 
 void Fr3Plantilla::leo(const QByteArray &contenido)

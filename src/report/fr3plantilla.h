@@ -7,6 +7,8 @@
 // Scripts and anything else in the file are read past and ignored.
 #pragma once
 
+#include <memory>
+
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
@@ -130,6 +132,14 @@ public:
 private:
     void leo(const QByteArray &contenido);
 };
+
+// The template those bytes hold, parsed the first time they come and kept
+// for the next reports made from the same bytes: a template stored anew is
+// other bytes, parsed anew. A few templates are kept, the least recently
+// used one dropped. Raises as Fr3Plantilla::cargo (nothing kept then).
+std::shared_ptr<const Fr3Plantilla> plantilla_leida(const QByteArray &contenido);
+// How many templates plantilla_leida has parsed in this process.
+int plantillas_parseadas();
 
 // The picture stored in an object's hex "Picture.PropData" (class name,
 // optional size, then the image file); a null image when unreadable.

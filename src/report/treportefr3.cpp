@@ -157,7 +157,13 @@ void TReporteFr3::BuildReport()
     for (int i = 0; i < DataSets.Count(); ++i)
         if (const TClientDataSet *t = DataSets.get_item(i)->FrDataSet)
             motor_.habilito(t);
-    plantilla_.cargo(MsTemplate);
+    // Parsed once per template's bytes; this report's copy gets its QR.
+    try {
+        plantilla_ = *orv::fr3::plantilla_leida(MsTemplate);
+    } catch (...) {
+        plantilla_ = {};
+        throw;
+    }
     plantilla_.pongo_imagen(QStringLiteral("QR"), QR);
     motor_.preparo(plantilla_, preparado_);
 }

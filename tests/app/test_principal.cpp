@@ -3,6 +3,7 @@
 // command table, and the first activation.
 #include "app/objetosglobales.h"
 #include "app/tinicio.h"
+#include "report/fuentesimpresas.h"
 #include "app/tprincipal.h"
 #include "common/dialogs.h"
 #include "common/errorsistema.h"
@@ -345,6 +346,10 @@ TEST(Principal, SplashShowsTheProgramAndItsVersion)
     EXPECT_EQ(t.size(), QSize(546, 247));
     miro(&t, QStringLiteral("inicio"));
     EXPECT_EQ(t.version->pos(), QPoint(144, 144));
+    // The title names its family, as printed documents do, so that no
+    // stand-in is searched for among the machine's fonts.
+    EXPECT_EQ(t.Image1->font().family(), orv::rep::familia_impresa(QStringLiteral("Arial")));
+    EXPECT_TRUE(t.Image1->font().bold());
 }
 
 TEST(Principal, HiddenSqlConsoleIsReachedByItsShortcut)

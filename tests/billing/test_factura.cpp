@@ -147,6 +147,25 @@ TEST_P(FacturaDocTest, FailureAtAnyStepLeavesTheDatabaseAsItWasAndTheNumberFree)
     EXPECT_DOUBLE_EQ(f->total, 1980.0);
 }
 
+// The claim's register row holds the lock other workstations wait on until
+// the commit: every other row of the invoice is written before it.
+TEST_P(FacturaDocTest, TheNumberIsClaimedAfterEveryOtherRowIsWritten)
+{
+    factura_de_crts();
+    QStringList alReclamar;
+    numeracion->alReclamar = [&](int) {
+        alReclamar = filas("select count(*) from TR000044") + filas("select count(*) from TR000063")
+            + filas("select count(*) from TR000065") + filas("select tipo, importe from TR000045")
+            + filas("select numero, total, saldo from TR000043");
+    };
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    numeracion->alReclamar = nullptr;
+    EXPECT_EQ(alReclamar, (QStringList{"3", "2", "1", "F|1980", "0|1980|1980"}));
+    // The number reaches the header and the movement in the same save.
+    EXPECT_EQ(filas("select numero, serie from TR000043"), QStringList{"1|A"});
+    EXPECT_EQ(filas("select numero from TR000045"), QStringList{"1"});
+}
+
 TEST_P(FacturaDocTest, NoNumberToBeHadSavesNothing)
 {
     exec(db(), "delete from DGI00005 where tipo_documento = '111'");

@@ -10,6 +10,7 @@
 #include "recibotest.h"
 
 #include "billing/reportes.h"
+#include "data/dbconn.h"
 #include "data/sentencias.h"
 #include "data/transaccion.h"
 #include "efactura/tipos_doc_dgi.h"
@@ -397,6 +398,15 @@ TEST_P(ReportesTest, TheBalancePassOverThousandsOfClientsShowsItsProgressAndCanB
     EXPECT_EQ(pasos.back(), QStringLiteral("40/5000"));
     EXPECT_EQ(todo(), antes);
     EXPECT_TRUE(dialogos->progressCaptions.isEmpty());
+
+    // The balances of all the thousands are read in one statement, beside
+    // the one that names the clients.
+    const qint64 sentencias = db()->sentencias();
+    const auto todas = rep->filas_saldo_cliente(mayo31, 858, false, 0, total, [](int, int) { return true; });
+    ASSERT_TRUE(todas.has_value());
+    EXPECT_EQ(total.texto(2), QStringLiteral("500000.00"));
+    EXPECT_EQ(todas->size(), kClientes);
+    EXPECT_EQ(db()->sentencias() - sentencias, 2);
 
     // One client of the thousands, to the end.
     pasos.clear();

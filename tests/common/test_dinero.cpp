@@ -6,8 +6,10 @@
 #include "qtprinters.h"
 
 #include <gtest/gtest.h>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 Dinero d(const char *texto)
@@ -56,6 +58,27 @@ TEST(Dinero, TiesRoundToEvenOnTheExactValue)
         EXPECT_EQ(c.valor.texto(c.decimales), QLatin1String(c.esperado));
         EXPECT_EQ(c.valor.redondeado(c.decimales), d(c.esperado));
     }
+}
+
+// A double with few decimals is read without writing its text: the value is
+// the one its shortest text gives, for every double near the amounts stored.
+TEST(Dinero, DoublesWithFewDecimalsGiveTheValueOfTheirShortestText)
+{
+    const auto por_texto = [](double x) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, x);
+        return Dinero::de_texto(QLatin1String(buf, int(r.ptr - buf)));
+    };
+    std::vector<double> valores{0.3, 0.1 + 0.2, 1234.5678, 1234.56785, -0.0001, 0.00005, 999999999.9999,
+                                1e9 - 0.0001, 1e9, 123456789.12, 5e-5, -87654.321, 0.07, 1.0 / 3.0};
+    for (int i = -2000; i <= 2000; ++i) {
+        valores.push_back(i / 100.0);
+        valores.push_back(i * 1.1 / 7.0);
+        valores.push_back(i * 123457.0 / 10000.0);
+        valores.push_back(std::nextafter(i / 100.0, 1e300));
+    }
+    for (const double x : valores)
+        EXPECT_EQ(Dinero::de_double(x), por_texto(x)) << x;
 }
 
 TEST(Dinero, DoublesEnterThroughTheirShortestText)

@@ -4,6 +4,7 @@
 // creation, and every declared column written and read back through the
 // field bindings on both engines.
 #include "data/campos.h"
+#include "data/dbconn.h"
 #include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -174,6 +175,34 @@ TEST_P(TablasTest, AnOlderTableGetsTheColumnsItLacksAndAnotherProgramsTableLacks
     EXPECT_FALSE(existe_columna(db(), "DUA00016", "granel"));
     EXPECT_FALSE(existe_tabla(db(), "DUA00007")); // a data object's table: its object makes it
     EXPECT_EQ(aseguro_tabla(q, tablas::DUA00016).agregadas, QStringList{"granel"});
+}
+
+// The table list is read from the engine once per connection: tables the
+// program makes, indexes and added columns keep it; a table another
+// workstation made after it was read shows in the create it refuses.
+TEST_P(TablasTest, EnsuringTablesReadsTheTableListOnceAndLearnsOfAnotherWorkstationsTable)
+{
+    TImpQuery q(db());
+    EXPECT_FALSE(existe_tabla(db(), QStringLiteral("TR600028")));
+    const int lecturas = db()->lecturas_de_tablas();
+    for (const Tabla *t : {&tablas::TR600028, &tablas::TR600005, &tablas::TR000043}) {
+        SCOPED_TRACE(t->nombre().toStdString());
+        EXPECT_TRUE(aseguro_tabla(q, *t).creada);
+        EXPECT_TRUE(existe_tabla(db(), t->nombre().toLower()));
+    }
+    exec(db(), QStringLiteral("alter table TR600028 add extra integer"));
+    exec(db(), QStringLiteral("drop table TR600005"));
+    EXPECT_FALSE(db()->conoce_tabla(QStringLiteral("TR600005")));
+    EXPECT_TRUE(db()->conoce_tabla(QStringLiteral("tr600028")));
+    EXPECT_EQ(db()->lecturas_de_tablas(), lecturas);
+
+    std::unique_ptr<DBConn> otra = openSecond();
+    ASSERT_TRUE(otra);
+    exec(otra.get(), QStringLiteral("create table TR600005 (codigo integer, matricula varchar(20))"));
+    const Creacion c = aseguro_tabla(q, tablas::TR600005);
+    EXPECT_FALSE(c.creada);
+    EXPECT_TRUE(existe_tabla(db(), QStringLiteral("TR600005")));
+    EXPECT_EQ(db()->lecturas_de_tablas(), lecturas + 1);
 }
 
 TEST_P(TablasTest, ALoadReadsTheBoundColumnsAndASaveWritesThemByTheKey)

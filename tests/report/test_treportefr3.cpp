@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/treportefr3.h"
+#include "report/fr3plantilla.h"
 
 #include "common/ansi.h"
 #include "common/error.h"
@@ -179,6 +180,40 @@ TEST(TReporteFr3, EmptyOrBrokenTemplateIsAnError)
     r.setDestinationDirectory(QStringLiteral("/tmp/x"));
     EXPECT_EQ(r.SaveAsDoc(QStringLiteral("doc")), QStringLiteral("/tmp/x/doc.docx"));
     EXPECT_EQ(r.SaveAsDoc(QString()), QString());
+}
+
+// A template is parsed once for its bytes: the next report made from them
+// reuses it, and a template stored anew (other bytes) is parsed anew.
+TEST(TReporteFr3, ATemplateIsParsedOnceForItsBytesAndAnewWhenItChanges)
+{
+    QTemporaryDir dir;
+    const QByteArray plantilla = leo_archivo(dato(QStringLiteral("prueba.fr3"))).replace("COLUMNA", "COLUMNA UNO");
+    int veces = 0;
+    const auto html = [&](const QByteArray &bytes) {
+        TReporteFr3 r;
+        r.Inicializar();
+        r.LoadTemplateFromStream(bytes);
+        r.setReportName(QStringLiteral("Prueba"));
+        r.setReportFile(dir.filePath(QStringLiteral("prueba%1.html").arg(++veces)));
+        r.DataSets.AddReportDataSet(QStringLiteral("CAB"))->AddData(QStringLiteral("NOMBRE"), QStringLiteral("Juan"));
+        r.DataSets.AddReportDataSet(QStringLiteral("DATOS"))->AddData(QStringLiteral("LINEA"), QStringLiteral("una"));
+        r.AddReport();
+        return QString::fromUtf8(leo_archivo(r.SaveAsHtml()));
+    };
+    const int antes = orv::fr3::plantillas_parseadas();
+    EXPECT_TRUE(html(plantilla).contains(QStringLiteral("COLUMNA UNO")));
+    EXPECT_EQ(orv::fr3::plantillas_parseadas(), antes + 1);
+    EXPECT_TRUE(html(plantilla).contains(QStringLiteral("COLUMNA UNO")));
+    EXPECT_EQ(orv::fr3::plantillas_parseadas(), antes + 1);
+
+    const QString cambiada = html(QByteArray(plantilla).replace("COLUMNA UNO", "COLUMNA DOS"));
+    EXPECT_TRUE(cambiada.contains(QStringLiteral("COLUMNA DOS")));
+    EXPECT_FALSE(cambiada.contains(QStringLiteral("COLUMNA UNO")));
+    EXPECT_EQ(orv::fr3::plantillas_parseadas(), antes + 2);
+    // A broken template is refused each time and kept nowhere.
+    EXPECT_THROW(html("<TfrxReport><roto"), EOrvError);
+    EXPECT_THROW(html("<TfrxReport><roto"), EOrvError);
+    EXPECT_EQ(orv::fr3::plantillas_parseadas(), antes + 2);
 }
 
 TEST(TReporteFr3, TemplateFromTheWorkingFolderWhenNoneWasGiven)

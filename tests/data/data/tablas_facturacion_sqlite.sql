@@ -2,6 +2,7 @@ create table TR000043 (codigo integer, numero integer, TipoCFE varchar(3), serie
 create unique index TR000043PX on TR000043 (codigo)
 create index TR000043X01 on TR000043 (cod_cli, moneda)
 create index TR000043X02 on TR000043 (fecha)
+create index TR000043X03 on TR000043 (vencimiento)
 create table TR000044 (numero integer, item integer, cod_concepto integer, concepto varchar(240), unidad varchar(4), cantidad DOUBLE PRECISION, iva integer, CodRet varchar(8), tasaRet DOUBLE PRECISION, MntSujetoaRet DOUBLE PRECISION, ValRetPerc DOUBLE PRECISION, importe DOUBLE PRECISION, TasaIVA DOUBLE PRECISION, ivaIndicador integer)
 create index TR000044PX on TR000044 (numero, item)
 create table TR000045 (codigo integer, cod_cli integer, cliente varchar(240), tipo varchar(1), moneda integer, numero integer, importe DOUBLE PRECISION, fecha date, documento integer)
