@@ -320,7 +320,7 @@ factura::Grabacion factura::salvo()
     if (nuevo && proforma)
         g.informacion = QStringLiteral("Emitido : PROFORMA ") + Serie + u' ' + QString::number(codigo);
     else if (numerado && v_.config)
-        mensaje_informacion(v_.config->texto_Numero_Documento(TipoCFE, Serie, numero));
+        g.informacion = v_.config->texto_Numero_Documento(TipoCFE, Serie, numero);
     if (proforma && numero == 0) {
         // The document is saved; a PDF that cannot be made is told as such.
         try {

@@ -103,11 +103,12 @@ bool Remito::salvo()
         throw;
     }
 
-    // Committed: now the clerk is told, and the CFE leaves.
-    if (nuevo && v_.config)
-        mensaje_informacion(v_.config->texto_Numero_Documento(TipoCFE, Serie, numero));
+    // Committed: the CFE leaves; the number goes first in what the clerk is
+    // told.
     if (nuevo && v_.config && v_.config->Ambiente > 0)
         Envio_Dgi();
+    if (nuevo && v_.config)
+        ultimoEnvio.informes.prepend(v_.config->texto_Numero_Documento(TipoCFE, Serie, numero));
     return true;
 }
 

@@ -140,6 +140,7 @@ public:
     // failed, as errors to show, and informes what it said when it took it.
     struct Grabacion {
         bool grabado = true;
+        QString emitido; // the number given, told before the provider's texts
         QStringList avisos;
         QStringList informes;
         explicit operator bool() const { return grabado; }

@@ -407,6 +407,8 @@ void TfrmResguardo::AceptarClick()
             informo(aviso);
         return;
     }
+    if (!g.emitido.isEmpty())
+        informo(g.emitido);
     for (const QString &error : g.avisos)
         mensaje_error(error);
     for (const QString &informe : g.informes)
