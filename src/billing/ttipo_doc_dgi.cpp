@@ -7,6 +7,8 @@
 #include "data/tablas.h"
 #include "masterdata/timpdataset.h"
 
+#include <QComboBox>
+
 using namespace sql;
 
 namespace {
@@ -44,7 +46,16 @@ TTipo_doc_DGI::TTipo_doc_DGI(DBConn *db) : cons(db)
 
 TTipo_doc_DGI::~TTipo_doc_DGI() = default;
 
-void TTipo_doc_DGI::cargo_combo(QComboBox *combo) { ImpDataSet().cargo_combo_nombre(combo, *Data); }
+void TTipo_doc_DGI::cargo_combo(QComboBox *combo)
+{
+    const orv::ListaCombo l = ImpDataSet().cargo_combo_nombre(*Data);
+    if (!l.limpiar) // a closed list leaves the combo as it is
+        return;
+    combo->clear();
+    for (const orv::ItemCombo &i : l.items)
+        combo->addItem(i.texto, i.codigo);
+    combo->setCurrentIndex(l.seleccionUnica && combo->count() == 1 ? 0 : -1);
+}
 
 int TTipo_doc_DGI::doy_codigo(const QString &nombre) { return ImpDataSet().doy_codigo(nombre, *Data); }
 

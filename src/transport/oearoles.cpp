@@ -3,6 +3,8 @@
 
 #include "masterdata/timpdataset.h"
 
+#include <QComboBox>
+
 namespace obj_Operador_Economico_Autorizado {
 
 TOperadorEconomicoAutorizado::TOperadorEconomicoAutorizado(DBConn *db, bool Cod)
@@ -17,6 +19,15 @@ QString TOperadorEconomicoAutorizado::doy_codigo(const QString &nom)
     return ImpDataSet().doy_codigo_String(nom, *Data);
 }
 
-void TOperadorEconomicoAutorizado::cargo_combo(QComboBox *combo) { ImpDataSet().cargo_combo_nombre(combo, *Data); }
+void TOperadorEconomicoAutorizado::cargo_combo(QComboBox *combo)
+{
+    const orv::ListaCombo l = ImpDataSet().cargo_combo_nombre(*Data);
+    if (!l.limpiar) // a closed list leaves the combo as it is
+        return;
+    combo->clear();
+    for (const orv::ItemCombo &i : l.items)
+        combo->addItem(i.texto, i.codigo);
+    combo->setCurrentIndex(l.seleccionUnica && combo->count() == 1 ? 0 : -1);
+}
 
 } // namespace obj_Operador_Economico_Autorizado

@@ -6,9 +6,6 @@
 #include "scripteddialogs.h"
 #include "testdb.h"
 
-#include <QComboBox>
-#include <QTreeWidget>
-
 class ClientesTest : public DbTest {
 protected:
     // A client with every field set; the document types as given.
@@ -167,6 +164,8 @@ TEST_P(ClientesTest, RutAndIdentityCardChecks)
     }
 }
 
+// The check tells what is missing and shows nothing itself: the form shows
+// the text.
 TEST_P(ClientesTest, ReceiverCheckNamesWhatIsMissing)
 {
     ScriptedDialogs dialogos;
@@ -174,16 +173,19 @@ TEST_P(ClientesTest, ReceiverCheckNamesWhatIsMissing)
     c.inicializo();
     c.Nombre = "ACME";
     c.Direccion = "  ";
-    EXPECT_FALSE(c.validar_datos_dgi());
-    ASSERT_EQ(dialogos.messages.size(), 1);
-    EXPECT_EQ(dialogos.messages[0].text, "ACME : Debe indicar Direccion del Receptor\rDebe indicar Ciudad del "
-                                         "Receptor\rDebe indicar Pais del Receptor\r");
-
-    dialogos.clear();
+    EXPECT_EQ(c.faltan_datos_dgi(), "ACME : Debe indicar Direccion del Receptor\rDebe indicar Ciudad del "
+                                    "Receptor\rDebe indicar Pais del Receptor\r");
     c.Direccion = "Calle 1";
     c.ciudad = "SALTO";
+    EXPECT_EQ(c.faltan_datos_dgi(), "ACME : Debe indicar Pais del Receptor\r");
+    QStringList avisos;
+    const auto anoto = [&](const QString &t) { avisos << t; };
+    EXPECT_FALSE(c.validar_datos_dgi(anoto));
+    EXPECT_EQ(avisos, QStringList{"ACME : Debe indicar Pais del Receptor\r"});
     c.Pais = 858;
-    EXPECT_TRUE(c.validar_datos_dgi());
+    EXPECT_EQ(c.faltan_datos_dgi(), QString());
+    EXPECT_TRUE(c.validar_datos_dgi(anoto));
+    EXPECT_EQ(avisos.size(), 1);
     EXPECT_TRUE(dialogos.messages.isEmpty());
 }
 
@@ -309,25 +311,19 @@ TEST_P(ClientesTest, BillingListsAndNameChecks)
         c.Inactivo = a.inactivo;
         ASSERT_TRUE(c.salvo(false));
     }
-    QComboBox combo;
-    c.cargo_combo_factura(&combo);
-    ASSERT_EQ(combo.count(), 3);
-    EXPECT_EQ(combo.itemText(0), "ALFA");
-    EXPECT_EQ(combo.itemText(1), "BETA");
-    EXPECT_EQ(combo.itemText(2), "DELTA"); // inactive, still offered for billing
-    EXPECT_EQ(combo.itemData(0).toInt(), c.doy_codigo("Alfa"));
+    const orv::ListaCombo combo = c.cargo_combo_factura();
+    // Delta is inactive, still offered for billing.
+    EXPECT_EQ(combo.textos(), (QStringList{"ALFA", "BETA", "DELTA"}));
+    EXPECT_EQ(combo.items[0].codigo.toInt(), c.doy_codigo("Alfa"));
 
-    QTreeWidget lista;
-    c.cargo_lv_factura(&lista);
-    ASSERT_EQ(lista.topLevelItemCount(), 4);
-    EXPECT_EQ(lista.topLevelItem(1)->text(0), "Alfa");
-    EXPECT_EQ(lista.topLevelItem(1)->data(0, Qt::UserRole).toInt(), c.doy_codigo("Alfa"));
+    const orv::FilasLista lista = c.cargo_lv_factura();
+    ASSERT_EQ(lista.size(), 4);
+    EXPECT_EQ(lista[1].textos, QStringList{"Alfa"});
+    EXPECT_EQ(lista[1].dato.toInt(), c.doy_codigo("Alfa"));
 
     // The client combo leaves out empty names and, unless asked, inactive clients.
-    c.cargo_combo(&combo, false);
-    EXPECT_EQ(combo.count(), 3);
-    c.cargo_combo(&combo, true);
-    EXPECT_EQ(combo.count(), 4);
+    EXPECT_EQ(c.cargo_combo(false).textos(), (QStringList{"Alfa", "Beta", "GAMMA"}));
+    EXPECT_EQ(c.cargo_combo(true).items.size(), 4);
 
     // Another active client holds the name; an inactive one does not count.
     c.inicializo();
