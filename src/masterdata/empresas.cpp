@@ -7,8 +7,6 @@
 #include "data/tablas.h"
 #include "masterdata/patron.h"
 
-#include <QComboBox>
-
 using namespace patron;
 using namespace sql;
 

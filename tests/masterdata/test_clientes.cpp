@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Clients: master, billing and freight data on both engines, document types,
 // the receiver check, adenda lines and the migration of freight clients.
+#include "arnes.h"
 #include "masterdata/clientes.h"
 #include "masterdata/paises.h"
 #include "scripteddialogs.h"
@@ -334,6 +335,54 @@ TEST_P(ClientesTest, BillingListsAndNameChecks)
     EXPECT_TRUE(c.bajo(c.Codigo));
     c.inicializo();
     EXPECT_FALSE(c.existe_nombre("GAMMA"));
+}
+
+// The master's lists: by country, by document number (blank numbers left
+// out), and the list view captioned by business name, each row carrying
+// the client's code; inactive clients only when asked.
+TEST_P(ClientesTest, MasterListsByCountryDocumentAndBusinessName)
+{
+    clientes c(db(), db());
+    struct Alta {
+        QString nombre;
+        int pais;
+        QString documento, razon;
+        bool inactivo;
+    } altas[] = {{"Beta", 858, " 123 ", "   ", false},
+                 {"Alfa", 32, "", "ZZ SA", false},
+                 {"Gamma", 858, "456", "GAMMA SRL", true}};
+    QHash<QString, int> codigos;
+    for (const Alta &a : altas) {
+        lleno(c, a.nombre, 1, 0);
+        c.Pais = a.pais;
+        c.NumeroDocumento = a.documento;
+        c.razonSocial = a.razon;
+        c.Inactivo = a.inactivo;
+        ASSERT_TRUE(c.salvo(false));
+        codigos[a.nombre] = c.Codigo;
+    }
+    const QString beta = "Beta=" + QString::number(codigos["Beta"]);
+    const QString alfa = "Alfa=" + QString::number(codigos["Alfa"]);
+    EXPECT_EQ(items_combo(c.cargo_combo_por_pais(858)), QStringList{beta});
+    EXPECT_EQ(items_combo(c.cargo_combo_por_pais(0)), (QStringList{alfa, beta}));
+
+    EXPECT_EQ(items_combo(c.cargo_comboNumerosDeDocumento(false)),
+              QStringList{"123=" + QString::number(codigos["Beta"])});
+    QStringList todos = items_combo(c.cargo_comboNumerosDeDocumento(true));
+    todos.sort();
+    EXPECT_EQ(todos, (QStringList{"123=" + QString::number(codigos["Beta"]),
+                                  "456=" + QString::number(codigos["Gamma"])}));
+
+    const auto leyendas = [](const orv::FilasLista &filas) {
+        QStringList r;
+        for (const orv::FilaLista &f : filas)
+            r << f.textos.join(u'|') + u'=' + QString::number(f.dato.toInt());
+        r.sort();
+        return r;
+    };
+    EXPECT_EQ(leyendas(c.cargo_lv(false)),
+              (QStringList{"Beta=" + QString::number(codigos["Beta"]), "ZZ SA=" + QString::number(codigos["Alfa"])}));
+    EXPECT_EQ(c.cargo_lv(true).size(), 3);
 }
 
 TEST_P(ClientesTest, OldClientTableLoader)
