@@ -6,6 +6,7 @@
 #include "common/combos.h"
 #include "common/dialogs.h"
 #include "common/mensajes.h"
+#include "entry/relleno.h"
 #include "entry/tclientes.h"
 #include "masterdata/clientes.h"
 
@@ -16,7 +17,7 @@ void modifico_cliente(TPrincipal &p)
     ObjetosGlobales &og = *p.objetos();
     ::clientes &cli = *og.clientes1;
     Tmodi_cli m(&p);
-    cli.cargo_combo(m.cmbnombre, false);
+    lleno_combo(m.cmbnombre, cli.cargo_combo(false));
     m.cmbnombre->setCurrentIndex(-1);
     if (orv::dialogs().exec(m) != QDialog::Accepted)
         return;

@@ -7,7 +7,6 @@
 #include "data/tablas.h"
 #include "masterdata/timpdataset.h"
 
-#include <algorithm>
 
 using namespace sql;
 
@@ -48,30 +47,7 @@ TTipo_doc_DGI::~TTipo_doc_DGI() = default;
 
 orv::ListaCombo TTipo_doc_DGI::cargo_combo()
 {
-    orv::ListaCombo l;
-    l.seleccionUnica = true;
-    TImpClientDataset &data = *Data;
-    if (!data.activa) {
-        l.limpiar = false; // a list that could not be read leaves the combo as it is
-        return l;
-    }
-    ImpDataSet().ValidData(data);
-    // Only text and 32-bit integer codes are carried.
-    const TFieldType tipo = data.DataType(QStringLiteral("codigo"));
-    for (data.First(); !data.Eof(); data.Next()) {
-        const auto n = data.FieldByName(QStringLiteral("nombre"));
-        const auto c = data.FieldByName(QStringLiteral("codigo"));
-        if (!n || !c)
-            break;
-        if (tipo == ftString)
-            l.agrego(n->AsString(), c->AsString());
-        else if (tipo == ftInteger)
-            l.agrego(n->AsString(), c->AsInteger());
-    }
-    std::stable_sort(l.items.begin(), l.items.end(), [](const orv::ItemCombo &a, const orv::ItemCombo &b) {
-        return QString::compare(a.texto, b.texto, Qt::CaseInsensitive) < 0;
-    });
-    return l;
+    return ImpDataSet().cargo_combo_nombre(*Data);
 }
 
 int TTipo_doc_DGI::doy_codigo(const QString &nombre) { return ImpDataSet().doy_codigo(nombre, *Data); }

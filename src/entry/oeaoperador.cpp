@@ -45,8 +45,12 @@ TformOperador::TformOperador(::paises *listaPaises,
 
 void TformOperador::FormCreate()
 {
-    if (paises_)
-        paises_->cargo_combo(paises);
+    if (paises_) { // added after what the combo has, its selection kept
+        const int anterior = paises->currentIndex();
+        for (const orv::ItemCombo &i : paises_->cargo_combo().items)
+            paises->addItem(i.texto, i.codigo);
+        paises->setCurrentIndex(anterior);
+    }
     if (roles_)
         lleno_combo(Roles, roles_->cargo_combo());
 }

@@ -43,3 +43,9 @@ bool imprimo_recibo_en_papel(int copias, const QString &archivo)
     Trep_recibo rep;
     return imprimo_una_vez(rep, archivo, QStringLiteral("Impresion de Recibo Orvelina"), elegidas, *destino);
 }
+
+QString impresora_factura()
+{
+    const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), 1);
+    return eleccion ? eleccion->printer : QString();
+}

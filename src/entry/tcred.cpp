@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "entry/tcred.h"
 
 #include "billing/credito.h"
@@ -128,13 +129,13 @@ Tcred::Tcred(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), 
     anulado->setVisible(false);
 
     // FormCreate.
-    o_.monedas->cargo_monedas_fact(cmbmoneda);
+    lleno_combo(cmbmoneda, o_.monedas->cargo_monedas_fact());
     cmbmoneda->model()->sort(0);
     cmbmoneda->setCurrentIndex(-1);
-    o_.clientes->cargo_combo_factura(cmbcliente);
+    lleno_combo(cmbcliente, o_.clientes->cargo_combo_factura());
     cmbcliente->model()->sort(0);
     cmbcliente->setCurrentIndex(-1);
-    o_.empresas->cargo_combo(cmbempresas, 0);
+    lleno_combo(cmbempresas, o_.empresas->cargo_combo(0));
     cmbempresas->model()->sort(0);
     cmbempresas->setCurrentIndex(-1);
     fecha->setFecha(QDate::currentDate());

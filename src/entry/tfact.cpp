@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "entry/tfact.h"
 
 #include "billing/credito.h"
@@ -235,18 +236,18 @@ Tfact::Tfact(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), 
     panelExport->setVisible(false);
 
     // FormCreate.
-    o_.monedas->cargo_monedas_fact(monedas);
+    lleno_combo(monedas, o_.monedas->cargo_monedas_fact());
     monedas->model()->sort(0);
     monedas->setCurrentIndex(-1);
-    o_.empresas->cargo_combo(cmbempresas, 0);
+    lleno_combo(cmbempresas, o_.empresas->cargo_combo(0));
     cmbempresas->model()->sort(0);
     cmbempresas->setCurrentIndex(-1);
     if (const int defecto = o_.empresas->doy_empresa_por_default(); defecto > 0)
         selecciono_objeto_combo(defecto, cmbempresas);
-    o_.clientes->cargo_combo_factura(cliente);
+    lleno_combo(cliente, o_.clientes->cargo_combo_factura());
     cliente->model()->sort(0);
     cliente->setCurrentIndex(-1);
-    o_.condiciones->cargo_combo(condicion, QDate::currentDate());
+    lleno_combo(condicion, o_.condiciones->cargo_combo(QDate::currentDate()));
     condicion->setCurrentIndex(-1);
     formaPagoChange();
     dir->clear();

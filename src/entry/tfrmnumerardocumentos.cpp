@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "entry/tfrmnumerardocumentos.h"
 
 #include "billing/credito.h"
@@ -72,10 +73,10 @@ TfrmNumerarDocumentos::TfrmNumerarDocumentos(const Objetos &o, QWidget *parent) 
     kit::tamano_cliente(this, {860, 420});
 
     if (o_.clientes)
-        o_.clientes->cargo_combo_factura(cboClientes);
+        lleno_combo(cboClientes, o_.clientes->cargo_combo_factura());
     cboClientes->setCurrentIndex(-1);
     if (o_.monedas)
-        o_.monedas->cargo_monedas_fact(cboMonedas);
+        lleno_combo(cboMonedas, o_.monedas->cargo_monedas_fact());
     cboMonedas->setCurrentIndex(-1);
     btnNumerar->setEnabled(false);
 

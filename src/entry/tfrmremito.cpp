@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "entry/tfrmremito.h"
 
 #include "billing/gastos.h"
@@ -148,7 +149,7 @@ TfrmRemito::TfrmRemito(const Objetos &o, QWidget *parent) : QDialog(parent), o_(
     kit::tamano_cliente(this, {680, 520});
 
     o_.remito->inicializo();
-    o_.clientes->cargo_combo_factura(cliente);
+    lleno_combo(cliente, o_.clientes->cargo_combo_factura());
     cliente->setCurrentIndex(-1);
     // The types of the delivery notes for the environment, of receivers
     // without RUT; the catalogue marks the e-Remito for RUT receivers, so

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "entry/tfrmresguardo.h"
 
 #include "billing/resguardo.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -265,9 +267,9 @@ TfrmResguardo::TfrmResguardo(const Objetos &o, QWidget *parent) : QDialog(parent
     columna->addLayout(kit::botonera({btnAceptar, btnCancelar}));
     kit::tamano_cliente(this, {760, 480});
 
-    o_.clientes->cargo_combo_factura(cmbCliente);
+    lleno_combo(cmbCliente, o_.clientes->cargo_combo_factura());
     cmbCliente->setCurrentIndex(-1);
-    o_.monedas->cargo_monedas_fact(cmbMoneda);
+    lleno_combo(cmbMoneda, o_.monedas->cargo_monedas_fact());
     cmbMoneda->model()->sort(0);
     cmbMoneda->setCurrentIndex(-1);
     mskFecha->setFecha(QDate::currentDate());
@@ -386,7 +388,10 @@ void TfrmResguardo::AceptarClick()
         return;
     o_.clientes->inicializo();
     o_.clientes->cargo_nombre_facturacion(cmbCliente->currentText());
-    if (o_.config->Ambiente == 2 && !o_.clientes->validar_datos_dgi())
+    if (o_.config->Ambiente == 2 && !o_.clientes->validar_datos_dgi([](const QString &falta) {
+            orv::dialogs().message(orv::MsgKind::Information, QCoreApplication::applicationName(), falta,
+                                   orv::MsgButtons::Ok);
+        }))
         return;
     r.Cliente = doy_objeto_combo(cmbCliente);
     r.Fecha = mskFecha->fecha().startOfDay();
@@ -418,7 +423,7 @@ void TfrmResguardo::AceptarClick()
                       if (!confirmo(QStringLiteral("Quiere imprimirla ahora?")))
                           return;
                       const QString falla = r.imprimir_Resguardo(r.Codigo, o_.configuracion->numcopias(), false,
-                                                                 o_.configuracion->impresora_factura());
+                                                                 impresora_factura());
                       if (!falla.isEmpty())
                           mensaje_error(falla);
                   }}});

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "entry/tleo_conoc.h"
 
 #include "billing/reportes.h"
@@ -48,7 +49,7 @@ Tleo_conoc::Tleo_conoc(::empresa &e, ::clientes &c, Reportes &r, ::crt &crts, QW
     layout->addLayout(kit::botonera({ok, cancelar}));
     kit::tamano_cliente(this, {430, 130});
 
-    empresas_.cargo_combo(empresa, 1);
+    lleno_combo(empresa, empresas_.cargo_combo(1));
     ordeno(empresa);
     connect(empresa, &QComboBox::activated, this, manejador([this] { empresaChange(); }));
     connect(clientes, &QComboBox::activated, this, manejador([this] { clientesChange(); }));
@@ -61,9 +62,9 @@ void Tleo_conoc::cargo_form()
 {
     crt->clear();
     ok->setEnabled(false);
-    empresas_.cargo_combo(empresa, 1);
+    lleno_combo(empresa, empresas_.cargo_combo(1));
     ordeno(empresa);
-    clientes_.cargo_combo(clientes, true);
+    lleno_combo(clientes, clientes_.cargo_combo(true));
     clientes->addItem(QString());
     ordeno(clientes);
     if (empresa->count() == 1)

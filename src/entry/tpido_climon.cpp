@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "entry/tpido_climon.h"
 
 #include "common/combos.h"
@@ -51,7 +52,7 @@ Tpido_climon::Tpido_climon(clientes &listaClientes, Tmonedas &m, QWidget *parent
     tipo_listado->setVisible(false);
     Label5->setVisible(false);
 
-    m.cargo_monedas_fact(monedas);
+    lleno_combo(monedas, m.cargo_monedas_fact());
     monedas->model()->sort(0);
     una_moneda();
     connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));
@@ -68,7 +69,7 @@ void Tpido_climon::showEvent(QShowEvent *e)
 
 void Tpido_climon::FormActivate(const QDate &hoy)
 {
-    clientes_.cargo_combo_factura(cliente);
+    lleno_combo(cliente, clientes_.cargo_combo_factura());
     cliente->model()->sort(0);
     cliente->setCurrentIndex(-1);
     una_moneda();

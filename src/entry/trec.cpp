@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "entry/trec.h"
 
 #include "billing/comision.h"
@@ -152,10 +153,10 @@ Trec::Trec(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), o_
     kit::tamano_cliente(this, {720, 520});
 
     // FormCreate.
-    o_.monedas->cargo_monedas_fact(monedas);
+    lleno_combo(monedas, o_.monedas->cargo_monedas_fact());
     monedas->model()->sort(0);
     monedas->setCurrentIndex(monedas->count() == 1 ? 0 : -1);
-    o_.clientes->cargo_combo_factura(cliente);
+    lleno_combo(cliente, o_.clientes->cargo_combo_factura());
     cliente->model()->sort(0);
     cliente->setCurrentIndex(-1);
     refresco_lineas_recibo();
@@ -493,10 +494,10 @@ Tpago::Tpago(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), 
     // FormCreate: the lists, every optional field hidden and empty.
     lleno_combo(cmbDocumento, o_.formasPago->cargo_combo());
     cmbDocumento->setCurrentIndex(-1);
-    o_.monedas->cargo_monedas_fact(cmbMoneda);
+    lleno_combo(cmbMoneda, o_.monedas->cargo_monedas_fact());
     cmbMoneda->model()->sort(0);
     cmbMoneda->setCurrentIndex(-1);
-    o_.bancos->cargo_combo(cmbBanco);
+    lleno_combo(cmbBanco, o_.bancos->cargo_combo());
     cmbBanco->model()->sort(0);
     cmbBanco->setCurrentIndex(-1);
     for (const auto &[etiqueta, control] : std::as_const(campos_)) {

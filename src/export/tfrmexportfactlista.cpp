@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "export/tfrmexportfactlista.h"
 
 #include "billing/reportes.h"
@@ -73,7 +74,7 @@ TfrmExportFactLista::TfrmExportFactLista(clientes &listaClientes, Tmonedas &m, R
     layout->addLayout(abajo);
     kit::tamano_cliente(this, {620, 380});
 
-    m.cargo_monedas_fact(monedas);
+    lleno_combo(monedas, m.cargo_monedas_fact());
     connect(BitBtn1, &QPushButton::clicked, this, manejador([this] { BitBtn1Click(); }));
     connect(chkTodas, &QCheckBox::clicked, this, manejador([this] { chkTodasClick(); }));
     connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));
@@ -93,7 +94,7 @@ void TfrmExportFactLista::FormActivate(const QDate &hoy)
     setWindowTitle(tipo == 2   ? QStringLiteral("Seleccione Recibos a Exportar")
                    : tipo == 3 ? QStringLiteral("Seleccione Notas de Credito a Exportar")
                                : QStringLiteral("Seleccione Facturas a Exportar"));
-    clientes_.cargo_combo_factura(cliente);
+    lleno_combo(cliente, clientes_.cargo_combo_factura());
     cliente->model()->sort(0);
     cliente->setCurrentIndex(-1);
     monedas->setCurrentIndex(-1);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/periodomoneda.h"
 
 #include "common/kitformulario.h"
@@ -16,7 +17,7 @@ PeriodoMoneda creo_periodo_moneda(QWidget *form, QFormLayout *filas, Tmonedas &m
     kit::fila(filas, "Label1", QStringLiteral("Desde:"), p.desde);
     kit::fila(filas, "Label2", QStringLiteral("Hasta:"), p.hasta);
     kit::fila(filas, "Label3", QStringLiteral("Moneda:"), p.moneda);
-    monedas.cargo_monedas_fact(p.moneda);
+    lleno_combo(p.moneda, monedas.cargo_monedas_fact());
     p.moneda->model()->sort(0);
     p.moneda->setCurrentIndex(-1);
     return p;

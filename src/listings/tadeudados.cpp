@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tadeudados.h"
 
 #include "common/combos.h"
@@ -51,9 +52,9 @@ Tadeudados::Tadeudados(DBConn *fact, Tmonedas &monedas, ::empresas &e, QWidget *
     columna->addLayout(kit::botonera({print, Cancelar}));
     kit::tamano_cliente(this, {740, 400});
 
-    monedas.cargo_monedas_fact(cmbmoneda);
+    lleno_combo(cmbmoneda, monedas.cargo_monedas_fact());
     cmbmoneda->model()->sort(0);
-    e.cargo_combo(empresas, 1);
+    lleno_combo(empresas, e.cargo_combo(1));
 
     connect(BitBtn1, &QPushButton::clicked, this, manejador([this] { BitBtn1Click(); }));
     connect(print, &QPushButton::clicked, this, manejador([this] { printClick(); }));

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tbuscar.h"
 
 #include "billing/factura.h"
@@ -94,10 +95,10 @@ Tbuscar::Tbuscar(const ObjetosEntrada &objetos, QWidget *parent, const QDate &ho
     desde->setFecha(hoy.addDays(-30));
     hasta->setFecha(hoy);
     deref->setCurrentIndex(0);
-    o_.empresas->cargo_combo(cmbempresas, 1);
+    lleno_combo(cmbempresas, o_.empresas->cargo_combo(1));
     cmbempresas->model()->sort(0);
     cmbempresas->setCurrentIndex(-1);
-    o_.clientes->cargo_combo_factura(cboClientes);
+    lleno_combo(cboClientes, o_.clientes->cargo_combo_factura());
     cboClientes->model()->sort(0);
     cboClientes->setCurrentIndex(-1);
 

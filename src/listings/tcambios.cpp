@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tcambios.h"
 
 #include "common/error.h"
@@ -120,7 +121,7 @@ TCambios::TCambios(tipo_de_cambio &cambios, Tmonedas &monedas, QWidget *parent)
     connect(BitBtn1, &QPushButton::clicked, this, &TCambios::BitBtn1Click);
 
     // The grid: one row per currency of the catalogue, in its order.
-    monedas.cargo_combo(comboMonedas);
+    lleno_combo(comboMonedas, monedas.cargo_combo());
     arbitrajes->setRowCount(comboMonedas->count());
     for (int i = 0; i < comboMonedas->count(); ++i) {
         auto *nombre = new QTableWidgetItem(comboMonedas->itemText(i));

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tcomi.h"
 
 #include "common/combos.h"
@@ -60,9 +61,9 @@ Tcomi::Tcomi(::empresas &empresas, Tmonedas &monedas, CalculoComisiones calculo,
     columna->addLayout(pie);
     kit::tamano_cliente(this, {740, 420}, true);
 
-    empresas.cargo_combo(empresa, 1);
+    lleno_combo(empresa, empresas.cargo_combo(1));
     empresa->model()->sort(0);
-    monedas.cargo_monedas_fact(moneda);
+    lleno_combo(moneda, monedas.cargo_monedas_fact());
     moneda->model()->sort(0);
 
     connect(BitBtn1, &QPushButton::clicked, this, manejador([this] { BitBtn1Click(); }));

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tconfiguracion.h"
 
 #include "billing/comision.h"
@@ -254,7 +255,7 @@ Tconfiguracion::Tconfiguracion(const Objetos &o, QWidget *parent) : QDialog(pare
 
 void Tconfiguracion::FormCreate()
 {
-    o_.empresas.cargo_combo(empresa, 1);
+    lleno_combo(empresa, o_.empresas.cargo_combo(1));
     empresa->setCurrentIndex(-1);
     o_.factura.cargo_definicion_lineas_facturacion();
     lineas->setPlainText(o_.factura.definicion_lineas_facturacion.join(u'\n'));

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tctacte.h"
 
 #include "billing/credito.h"
@@ -145,9 +146,9 @@ Tctacte::Tctacte(feCuentaCorriente &cuenta, const ObjetosEntrada &objetos, QWidg
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
     // FormCreate.
-    o_.monedas->cargo_monedas_fact(monedas);
+    lleno_combo(monedas, o_.monedas->cargo_monedas_fact());
     monedas->setCurrentIndex(monedas->count() == 1 ? 0 : -1);
-    o_.clientes->cargo_combo_factura(cliente);
+    lleno_combo(cliente, o_.clientes->cargo_combo_factura());
     cliente->model()->sort(0);
     cliente->setCurrentIndex(-1);
     const QDate hoy = QDate::currentDate();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tfacturas.h"
 
 #include "billing/reportes.h"
@@ -139,12 +140,12 @@ void Tfacturas::FormCreate(const QDate &hoy)
     mskhasta->setFecha(hoy);
     const QSignalBlocker bloqueo(cmbmoneda);
     empresas->clear();
-    empresas_.cargo_combo(empresas, 1);
+    lleno_combo(empresas, empresas_.cargo_combo(1));
     empresas->addItem(QString());
     empresas->model()->sort(0);
     empresas->setCurrentIndex(-1);
     cmbmoneda->clear();
-    monedas_.cargo_monedas_fact(cmbmoneda);
+    lleno_combo(cmbmoneda, monedas_.cargo_monedas_fact());
     cmbmoneda->model()->sort(0);
     cmbmoneda->setCurrentIndex(-1);
     edtsub->clear();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tfecha_mone_cu.h"
 
 #include "common/kitformulario.h"
@@ -36,7 +37,7 @@ Tfecha_mone_cu::Tfecha_mone_cu(Tmonedas &monedas, ::empresas &listaEmpresas, QWi
     columna->addLayout(kit::botonera({BitBtn1, BitBtn2}));
     kit::tamano_cliente(this, {320, 190}, true);
 
-    listaEmpresas.cargo_combo(empresas, 1);
+    lleno_combo(empresas, listaEmpresas.cargo_combo(1));
     empresas->model()->sort(0);
     empresas->setCurrentIndex(-1);
     FormActivate();

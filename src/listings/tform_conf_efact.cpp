@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tform_conf_efact.h"
 
 #include "common/dialogs.h"
@@ -773,9 +774,9 @@ Tfrm_adendaTipoPais::Tfrm_adendaTipoPais(Tipos_Doc_DGI &tipos, paises &paises, T
     connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     lleno_combo(cboTipoDoc, tipos.Cargo_combo());
-    paises.cargo_combo(cboPaises);
+    lleno_combo(cboPaises, paises.cargo_combo());
     cboPaises->setCurrentIndex(-1);
-    monedas.cargo_monedas_fact(moneda);
+    lleno_combo(moneda, monedas.cargo_monedas_fact());
     moneda->setCurrentIndex(-1);
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tfrmactsalseleccionarclientes.h"
 
 #include "common/kitformulario.h"
@@ -42,7 +43,7 @@ TfrmActSalSeleccionarClientes::TfrmActSalSeleccionarClientes(clientes &listaClie
 
 void TfrmActSalSeleccionarClientes::FormCreate()
 {
-    clientes_.cargo_lv_factura(lvClientes);
+    lleno_lista(lvClientes, clientes_.cargo_lv_factura());
     marco(Qt::Unchecked);
 }
 

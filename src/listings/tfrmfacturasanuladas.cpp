@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tfrmfacturasanuladas.h"
 
 #include "common/kitformulario.h"
@@ -74,7 +75,7 @@ TfrmFacturasAnuladas::TfrmFacturasAnuladas(factura &facturas, Tmonedas &monedas,
 
 void TfrmFacturasAnuladas::CargoForm(const QDate &hoy)
 {
-    monedas_.cargo_monedas_fact(moneda);
+    lleno_combo(moneda, monedas_.cargo_monedas_fact());
     moneda->model()->sort(0);
     moneda->setCurrentIndex(-1);
     desde->setFecha(QDate(hoy.year(), hoy.month(), 1));

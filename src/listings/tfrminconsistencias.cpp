@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tfrminconsistencias.h"
 
 #include "common/combos.h"
@@ -64,9 +65,9 @@ TfrmInconsistencias::TfrmInconsistencias(::clientes &listaClientes, Tmonedas &mo
 
 void TfrmInconsistencias::cargo_form()
 {
-    clientes_.cargo_combo_factura(clientes);
+    lleno_combo(clientes, clientes_.cargo_combo_factura());
     clientes->setCurrentIndex(clientePorDefecto.isEmpty() ? -1 : clientes->findText(clientePorDefecto));
-    monedas_.cargo_monedas_fact(moneda);
+    lleno_combo(moneda, monedas_.cargo_monedas_fact());
     moneda->setCurrentIndex(moneda->findText(monedas_.doy_nombre(kDolar)));
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tfrmlistadocrtfacturados.h"
 
 #include "billing/reportes.h"
@@ -68,7 +69,7 @@ TfrmListadoCrtFacturados::TfrmListadoCrtFacturados(empresas &listaEmpresas, Repo
 
 void TfrmListadoCrtFacturados::Cargo_Form()
 {
-    empresas_.cargo_combo(empresa, 1);
+    lleno_combo(empresa, empresas_.cargo_combo(1));
     empresa->setCurrentIndex(-1);
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tfrmlistadodedocumentosemitidos.h"
 
 #include "billing/credito.h"
@@ -184,11 +185,11 @@ void TfrmListadoDeDocumentosEmitidos::FormCreate(const QDate &hoy)
     docs.Clear();
     totales.Clear();
     // The leading blank of the "all" entries sorts them first.
-    o_.monedas->cargo_monedas_fact(cbxMoneda);
+    lleno_combo(cbxMoneda, o_.monedas->cargo_monedas_fact());
     cbxMoneda->addItem(QStringLiteral(" - TODAS - "), 0);
     cbxMoneda->model()->sort(0);
     cbxMoneda->setCurrentIndex(0);
-    o_.clientes->cargo_combo_factura(cbxCliente);
+    lleno_combo(cbxCliente, o_.clientes->cargo_combo_factura());
     cbxCliente->addItem(kTodos, 0);
     cbxCliente->model()->sort(0);
     cbxCliente->setCurrentIndex(0);

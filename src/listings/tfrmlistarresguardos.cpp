@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tfrmlistarresguardos.h"
 
 #include "billing/resguardo.h"
@@ -117,10 +118,10 @@ void TfrmListarResguardos::FormCreate(const QDate &hoy)
 {
     txtfDesde->setDate(hoy.addDays(-30));
     txtfHasta->setDate(hoy);
-    o_.clientes->cargo_combo(cboClientes, false);
+    lleno_combo(cboClientes, o_.clientes->cargo_combo(false));
     cboClientes->model()->sort(0);
     cboClientes->setCurrentIndex(-1);
-    o_.monedas->cargo_monedas_fact(cboMonedas);
+    lleno_combo(cboMonedas, o_.monedas->cargo_monedas_fact());
     cboMonedas->model()->sort(0);
     cboMonedas->setCurrentIndex(-1);
 }
@@ -161,7 +162,7 @@ void TfrmListarResguardos::ConsultarClick()
     }
     TfrmResguardo f(o_, this);
     f.nombreUsuario.clear();
-    o_.clientes->cargo_combo_factura(f.cmbCliente);
+    lleno_combo(f.cmbCliente, o_.clientes->cargo_combo_factura());
     f.cargo_form();
     orv::dialogs().exec(f);
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tfrmvericarincongruencias.h"
 
 #include "common/combos.h"
@@ -144,7 +145,7 @@ void TfrmVericarIncongruencias::popCliFacturasClick()
         return;
     const QString viejo = l->topLevelItem(fila)->text(0);
     Tmodi_cli picker(this);
-    cliente_.cargo_combo(picker.cmbnombre, false);
+    lleno_combo(picker.cmbnombre, cliente_.cargo_combo(false));
     picker.cmbnombre->setCurrentIndex(-1);
     if (orv::dialogs().exec(picker) != QDialog::Accepted)
         return;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tlista_saldos.h"
 
 #include "billing/reportes.h"
@@ -116,10 +117,10 @@ Tlista_saldos::Tlista_saldos(Reportes &reportes, ::clientes &clientes, Tmonedas 
 
     // FormCreate.
     fecha_rep->setFecha(QDate::currentDate());
-    monedas.cargo_monedas_fact(cmbMoneda);
+    lleno_combo(cmbMoneda, monedas.cargo_monedas_fact());
     cmbMoneda->model()->sort(0);
     cmbMoneda->setCurrentIndex(-1);
-    clientes.cargo_combo(cmbClientes, false);
+    lleno_combo(cmbClientes, clientes.cargo_combo(false));
     cmbClientes->setCurrentIndex(-1);
 }
 

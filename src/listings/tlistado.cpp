@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tlistado.h"
 
 #include "common/combos.h"
@@ -92,11 +93,11 @@ Tlistado::Tlistado(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(par
 void Tlistado::cargo_form(const QDate &hoy)
 {
     lista->clear();
-    o_.clientes->cargo_combo_factura(clientes);
+    lleno_combo(clientes, o_.clientes->cargo_combo_factura());
     clientes->addItem(QString(), 0);
     clientes->model()->sort(0);
     clientes->setCurrentIndex(-1);
-    o_.monedas->cargo_monedas_fact(moneda);
+    lleno_combo(moneda, o_.monedas->cargo_monedas_fact());
     moneda->model()->sort(0);
     moneda->setCurrentIndex(-1);
     desde->setFecha(hoy.addDays(-5));

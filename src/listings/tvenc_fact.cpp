@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "entry/relleno.h"
 #include "listings/tvenc_fact.h"
 
 #include "common/dialogs.h"
@@ -46,7 +47,7 @@ Tvenc_fact::Tvenc_fact(DBConn *fact, ::empresas &e, QWidget *parent) : QDialog(p
     columna->addLayout(kit::botonera({BitBtn1, Imprimir, Cancelar}));
     kit::tamano_cliente(this, {620, 400});
 
-    e.cargo_combo(empresas, 1);
+    lleno_combo(empresas, e.cargo_combo(1));
     empresas->insertItem(0, QString());
     empresas->setCurrentIndex(0);
 

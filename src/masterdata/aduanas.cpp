@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/aduanas.h"
 
-#include "common/combos.h"
 #include "data/campos.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "masterdata/patron.h"
-
-#include <QComboBox>
 
 using namespace patron;
 using namespace sql;
@@ -47,25 +44,27 @@ void aduanas::eliminar(int cod)
     ejecuto(consBD, {"delete from TR600118", "where codigo = " + QString::number(cod)});
 }
 
-void aduanas::agrego_combo(QComboBox *combo, TImpQuery &q, const QString &tabla, int pais)
+void aduanas::agrego_combo(orv::ListaCombo &lista, TImpQuery &q, const QString &tabla, int pais)
 {
-    patron::cargo_combo(combo, q, {"select Nombre from " + tabla, "where pais = " + QString::number(pais)},
-                        FormaCombo("Nombre").sin_limpiar());
+    lista.items += lista_combo(q, {"select Nombre from " + tabla, "where pais = " + QString::number(pais)},
+                               FormaCombo("Nombre"))
+                       .items;
 }
 
-void aduanas::CargoCombo(QComboBox *combo, int pais)
+// The combo is emptied first and left with no item selected.
+orv::ListaCombo aduanas::CargoCombo(int pais)
 {
-    combo->clear();
-    agrego_combo(combo, cons, "DUA00002", pais);
-    agrego_combo(combo, consBD, "TR600118", pais);
-    termino_combo(combo, false);
+    orv::ListaCombo lista;
+    agrego_combo(lista, cons, "DUA00002", pais);
+    agrego_combo(lista, consBD, "TR600118", pais);
+    return lista;
 }
 
-void aduanas::CargoComboPropias(QComboBox *combo, int pais)
+orv::ListaCombo aduanas::CargoComboPropias(int pais)
 {
-    combo->clear();
-    agrego_combo(combo, consBD, "TR600118", pais);
-    termino_combo(combo, false);
+    orv::ListaCombo lista;
+    agrego_combo(lista, consBD, "TR600118", pais);
+    return lista;
 }
 
 QString aduanas::doyCodigo(int cod, int)

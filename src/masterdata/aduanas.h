@@ -4,13 +4,13 @@
 // and below, new ones counting down from -1) in one code space.
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 
 #include <functional>
 
 class DBConn;
-class QComboBox;
 
 class aduanas {
 public:
@@ -24,8 +24,8 @@ public:
     bool Cargo(int codigo);
     void eliminar(int codigo);
     // The authority's names of the country, then the own ones.
-    void CargoCombo(QComboBox *combo, int pais);
-    void CargoComboPropias(QComboBox *combo, int pais);
+    orv::ListaCombo CargoCombo(int pais);
+    orv::ListaCombo CargoComboPropias(int pais);
     QString doyCodigo(int codigo, int pais);
     QString doy_Nombre(int codigo);
     int Doy_Codigo_Por_Nombre_y_Pais(const QString &nombre, int pais);
@@ -49,5 +49,5 @@ public:
 
 private:
     Campos campos(const Tabla &tabla);
-    void agrego_combo(QComboBox *combo, TImpQuery &q, const QString &tabla, int pais);
+    void agrego_combo(orv::ListaCombo &lista, TImpQuery &q, const QString &tabla, int pais);
 };

@@ -29,19 +29,19 @@ int bancos::doy_codigo_brou(const QString &nom)
     return doy_entero(cons, {"select cod_brou from DUA00011 where nombre=" + cons.StrQuoted(nom)});
 }
 
-void bancos::cargo_combo(QComboBox *combo)
+orv::ListaCombo bancos::cargo_combo()
 {
-    patron::cargo_combo(combo, cons, {"select nombre from DUA00011", "order by nombre"}, FormaCombo("nombre"));
+    return lista_combo(cons, {"select nombre from DUA00011", "order by nombre"}, FormaCombo("nombre"));
 }
 
-void bancos::cargo_combo_2(QComboBox *combo)
+orv::ListaCombo bancos::cargo_combo_2()
 {
-    patron::cargo_combo(combo, cons, {"select nombre2 from DUA00011", "order by nombre2"},
-                        FormaCombo("nombre2"));
+    return lista_combo(cons, {"select nombre2 from DUA00011", "order by nombre2"},
+                       FormaCombo("nombre2"));
 }
 
-void bancos::cargo_combo_latu(QComboBox *combo)
+orv::ListaCombo bancos::cargo_combo_latu()
 {
-    patron::cargo_combo(combo, cons, {"select nombre from DUA00011", "where depo_latu=1"},
-                        FormaCombo("nombre").seleccion_unica());
+    return lista_combo(cons, {"select nombre from DUA00011", "where depo_latu=1"},
+                       FormaCombo("nombre").seleccion_unica());
 }

@@ -2,10 +2,10 @@
 // Banks (DUA00011, customs reference database; read only).
 #pragma once
 
+#include "common/filas.h"
 #include "data/timpquery.h"
 
 class DBConn;
-class QComboBox;
 
 class bancos {
 public:
@@ -15,9 +15,9 @@ public:
     QString doy_nombre_por_nombre2(const QString &nombre2);
     int doy_codigo(const QString &nom);
     int doy_codigo_brou(const QString &nom);
-    void cargo_combo(QComboBox *combo);
-    void cargo_combo_2(QComboBox *combo);
-    void cargo_combo_latu(QComboBox *combo);
+    orv::ListaCombo cargo_combo();
+    orv::ListaCombo cargo_combo_2();
+    orv::ListaCombo cargo_combo_latu();
 
     TImpQuery cons;
 };

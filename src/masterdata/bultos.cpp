@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/bultos.h"
 
-#include "common/combos.h"
 #include "data/campos.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "masterdata/patron.h"
-
-#include <QComboBox>
-#include <QTreeWidget>
 
 using namespace patron;
 using namespace sql;
@@ -62,29 +58,21 @@ bool bultos::es_granel(const QString &cod) const
     return d && d->granel == 1;
 }
 
-void bultos::cargo_combo_nombre(QComboBox *combo) const
+// The combos are emptied first; their only item, when one, is selected.
+orv::ListaCombo bultos::lista(const QString Tdato::*texto, bool conCodigo) const
 {
-    combo->clear();
+    orv::ListaCombo l;
+    l.seleccionUnica = true;
     for (int i = 0; i < datos.count(); ++i)
-        combo->addItem(datos.get_item(i).nombre);
-    termino_combo(combo, true);
+        l.agrego(datos.get_item(i).*texto, conCodigo ? QVariant(datos.get_item(i).codigo) : QVariant());
+    return l;
 }
 
-void bultos::cargo_combo_codigo(QComboBox *combo) const
-{
-    combo->clear();
-    for (int i = 0; i < datos.count(); ++i)
-        combo->addItem(datos.get_item(i).codigo);
-    termino_combo(combo, true);
-}
+orv::ListaCombo bultos::cargo_combo_nombre() const { return lista(&Tdato::nombre, false); }
 
-void bultos::cargo_combo_conCodigoNombre(QComboBox *combo) const
-{
-    combo->clear();
-    for (int i = 0; i < datos.count(); ++i)
-        combo->addItem(datos.get_item(i).nombre, datos.get_item(i).codigo);
-    termino_combo(combo, true);
-}
+orv::ListaCombo bultos::cargo_combo_codigo() const { return lista(&Tdato::codigo, false); }
+
+orv::ListaCombo bultos::cargo_combo_conCodigoNombre() const { return lista(&Tdato::nombre, true); }
 
 QString bultos::doy_codigo_ext(const QString &nombre)
 {
@@ -103,11 +91,10 @@ QString bultos::doy_nombre_ext(const QString &codExterno)
                             "and codigo<>" + cons.StrQuoted(codExterno)});
 }
 
-void bultos::CargoLv(QTreeWidget *lista)
+orv::FilasLista bultos::CargoLv()
 {
-    lista->clear();
-    cargo_lista(lista, cons, {"select * from DUA00016 order by codigo, cod_externo"},
-                {"codigo", "cod_externo", "Nombre"});
+    return filas_lista(cons, {"select * from DUA00016 order by codigo, cod_externo"},
+                       {"codigo", "cod_externo", "Nombre"});
 }
 
 bool bultos::EstaDuplicado(const QString &cod)

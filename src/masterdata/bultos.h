@@ -3,14 +3,13 @@
 // database), text-coded; read once into memory at construction.
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 
 #include <deque>
 
 class DBConn;
-class QComboBox;
-class QTreeWidget;
 
 class bultos {
 public:
@@ -40,16 +39,16 @@ public:
     QString doy_nombre(const QString &codigo) const;
     QString doy_codigo(const QString &nombre) const;
     bool es_granel(const QString &codigo) const;
-    void cargo_combo_nombre(QComboBox *combo) const;
-    void cargo_combo_codigo(QComboBox *combo) const;
+    orv::ListaCombo cargo_combo_nombre() const;
+    orv::ListaCombo cargo_combo_codigo() const;
     // Names carrying their code text.
-    void cargo_combo_conCodigoNombre(QComboBox *combo) const;
+    orv::ListaCombo cargo_combo_conCodigoNombre() const;
 
     // Read from the table.
     QString doy_codigo_ext(const QString &nombre);
     void grabo_cod_ext(const QString &codigo, const QString &codExterno);
     QString doy_nombre_ext(const QString &codExterno);
-    void CargoLv(QTreeWidget *lista);
+    orv::FilasLista CargoLv();
     bool EstaDuplicado(const QString &codigo);
     void Elimino(const QString &codigo, const QString &codExterno);
 
@@ -59,4 +58,5 @@ public:
 
 private:
     const Tdato *ultimo(const QString Tdato::*campo, const QString &valor) const;
+    orv::ListaCombo lista(const QString Tdato::*texto, bool conCodigo) const;
 };

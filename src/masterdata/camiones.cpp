@@ -71,9 +71,9 @@ bool camiones::matricula_existe(const QString &plate, int cod)
                            "and codigo<>" + QString::number(cod)});
 }
 
-void camiones::cargo_combo(QComboBox *combo)
+orv::ListaCombo camiones::cargo_combo()
 {
-    patron::cargo_combo(combo, cons, {"select codigo, matricula from TR600005"}, FormaCombo("matricula").codigo("codigo").omitir_vacios());
+    return lista_combo(cons, {"select codigo, matricula from TR600005"}, FormaCombo("matricula").codigo("codigo").omitir_vacios());
 }
 
 void camiones::salvo()
@@ -121,9 +121,9 @@ void camiones::eliminar_propietario(int codPropietario)
     ejecuto(cons, {"update TR600005 set propietario=0 where propietario=" + QString::number(codPropietario)});
 }
 
-void camiones::lista(QTreeWidget *lv, const QStringList &sql, bool paraExportar)
+orv::FilasLista camiones::lista(const QStringList &sql, bool paraExportar)
 {
-    flota::lista(lv, cons, sql, paraExportar, [&] {
+    return flota::lista(cons, sql, paraExportar, [&] {
         QStringList sub{
             propietarios_ ? propietarios_->doy_nombre(cons.FieldByName("propietario").AsInteger()) : QString(),
             cons.FieldByName("marca").AsString(),
@@ -143,12 +143,12 @@ void camiones::lista(QTreeWidget *lv, const QStringList &sql, bool paraExportar)
     });
 }
 
-void camiones::listaParaExportar(QTreeWidget *lv)
+orv::FilasLista camiones::listaParaExportar()
 {
-    lista(lv, {"select * from TR600005", "order by matricula"}, true);
+    return lista({"select * from TR600005", "order by matricula"}, true);
 }
 
-void camiones::listaCamionesPorPropietario(QTreeWidget *lv, const QString &nombrePropietario, const QString &plate)
+orv::FilasLista camiones::listaCamionesPorPropietario(const QString &nombrePropietario, const QString &plate)
 {
-    lista(lv, flota::filtro(cons, "TR600005", propietarios_, nombrePropietario, plate), false);
+    return lista(flota::filtro(cons, "TR600005", propietarios_, nombrePropietario, plate), false);
 }

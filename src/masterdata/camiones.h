@@ -3,14 +3,13 @@
 // driver by code, and the insurance policy.
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 
 #include <QDateTime>
 
 class DBConn;
-class QComboBox;
-class QTreeWidget;
 class chofer;
 class propietarios;
 class semis;
@@ -29,7 +28,7 @@ public:
     int doy_codigo(const QString &plate);
     // Another truck has the plate.
     bool matricula_existe(const QString &plate, int cod);
-    void cargo_combo(QComboBox *combo);
+    orv::ListaCombo cargo_combo();
     void salvo();
     void bajo(const QString &plate);
     void setchofer_a_matricula(const QString &choferTexto, const QString &plate);
@@ -37,12 +36,12 @@ public:
     // Leaves the list and the total as they are.
     void listo_camiones(QStringList &lista, double &totalFletes, const QString &desde, const QString &hasta,
                         const QString &empresa, const QString &plate);
-    void listaParaExportar(QTreeWidget *lista);
+    orv::FilasLista listaParaExportar();
     void eliminar(int cod);
     // No truck keeps that driver / that owner.
     void elimino_chofer(int codChofer);
     void eliminar_propietario(int codPropietario);
-    void listaCamionesPorPropietario(QTreeWidget *lista, const QString &propietario, const QString &plate);
+    orv::FilasLista listaCamionesPorPropietario(const QString &propietario, const QString &plate);
 
     int id() const { return codigo; }
 
@@ -66,7 +65,7 @@ public:
 
 private:
     Campos campos();
-    void lista(QTreeWidget *lista, const QStringList &sql, bool paraExportar);
+    orv::FilasLista lista(const QStringList &sql, bool paraExportar);
 
     propietarios *propietarios_ = nullptr;
     semis *semis_ = nullptr;

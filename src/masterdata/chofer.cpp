@@ -8,8 +8,6 @@
 #include "masterdata/patron.h"
 #include "masterdata/tipo_doc_personal.h"
 
-#include <QTreeWidget>
-
 using namespace patron;
 using namespace sql;
 
@@ -58,9 +56,9 @@ int chofer::doy_codigo(const QString &nombreBuscado)
                              cons.StrQuoted(mayusculas_ascii(nombreBuscado.trimmed()))});
 }
 
-void chofer::cargo_combo(QComboBox *combo)
+orv::ListaCombo chofer::cargo_combo()
 {
-    patron::cargo_combo(combo, cons, {"select nombre from TR600028", "order by nombre"}, FormaCombo("nombre"));
+    return lista_combo(cons, {"select nombre from TR600028", "order by nombre"}, FormaCombo("nombre"));
 }
 
 void chofer::elimino(int codigo)
@@ -88,20 +86,18 @@ QStringList chofer::columnas_lista()
             cons.FieldByName("telefono1").AsString()};
 }
 
-void chofer::listaParaExportar(QTreeWidget *lista)
+orv::FilasLista chofer::listaParaExportar()
 {
-    lista->clear();
-    cargo_lista(lista, cons, {"select * from TR600028", "order by nombre"}, [this] { return columnas_lista(); },
-                Marca::Tildada);
+    return filas_lista(cons, {"select * from TR600028", "order by nombre"}, [this] { return columnas_lista(); },
+                       Marca::Tildada);
 }
 
-void chofer::listaPorNombreDocumento(QTreeWidget *lista, const QString &fragNombre, const QString &fragDocumento)
+orv::FilasLista chofer::listaPorNombreDocumento(const QString &fragNombre, const QString &fragDocumento)
 {
     // The fragments are matched here rather than by LIKE, so that the search
     // ignores case on every engine and takes "%" and "_" as typed.
-    lista->clear();
-    cargo_lista(
-        lista, cons, {"select * from TR600028", "where 1 = 1", "order by nombre"},
+    return filas_lista(
+        cons, {"select * from TR600028", "where 1 = 1", "order by nombre"},
         [&]() -> std::optional<QStringList> {
             const QStringList c = columnas_lista();
             if ((!fragNombre.isEmpty() && !contiene(c[0], fragNombre)) ||

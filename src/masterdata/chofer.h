@@ -2,12 +2,11 @@
 // Drivers (TR600028, transport database).
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
-class QComboBox;
-class QTreeWidget;
 class paises;
 class Tipo_Doc_Personal;
 
@@ -24,12 +23,15 @@ public:
     QString doy_nombre(int codigo);
     // Trims the name and upper-cases a to z: finds names stored in upper case.
     int doy_codigo(const QString &nombre);
-    void cargo_combo(QComboBox *combo);
+    orv::ListaCombo cargo_combo();
     void elimino(int codigo);
     void salvo();
     void inicializo();
-    void listaParaExportar(QTreeWidget *lista);
-    void listaPorNombreDocumento(QTreeWidget *lista, const QString &nombre, const QString &documento);
+    // Every driver, ticked.
+    orv::FilasLista listaParaExportar();
+    // The drivers whose name and document hold the fragments (case ignored),
+    // unticked.
+    orv::FilasLista listaPorNombreDocumento(const QString &nombre, const QString &documento);
 
     int Id() const { return Codigo; }
 

@@ -56,13 +56,13 @@ QString Ciudades::doy_Codigo_ISO(int codigo)
     return doy_texto(cons, {"select codigo_iso from TR600098", "where codigo = " + QString::number(codigo)});
 }
 
-void Ciudades::CargoCombo(QComboBox *Cmb, int CodPais)
+orv::ListaCombo Ciudades::CargoCombo(int CodPais)
 {
     QStringList l{"select nombre from TR600098"};
     if (CodPais > 0)
         l << "where pais = " + QString::number(CodPais);
     l << "order by nombre";
-    cargo_combo(Cmb, cons, l, FormaCombo("nombre"));
+    return lista_combo(cons, l, FormaCombo("nombre"));
 }
 
 bool Ciudades::ciudad_existe(const QString &nombre, int pais, int codigo)

@@ -3,11 +3,11 @@
 // database.
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
-class QComboBox;
 
 class Ciudades {
 public:
@@ -21,7 +21,7 @@ public:
     int doy_Codigo_Por_Pais_y_Nombre(int CodPais, const QString &NombreCiudad);
     QString doy_Codigo_ISO(int codigo);
     // A country's cities, or all of them for a country of 0 or below.
-    void CargoCombo(QComboBox *Cmb, int CodPais);
+    orv::ListaCombo CargoCombo(int CodPais);
     // Another city of the country has that name.
     bool ciudad_existe(const QString &nombre, int pais, int codigo);
     // The distance stored in that direction; -1 when none.

@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/clientes.h"
 
-#include "common/dialogs.h"
 #include "data/campos.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "masterdata/paises.h"
 #include "masterdata/patron.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QTreeWidget>
 #include <vector>
 
 using namespace patron;
@@ -203,7 +200,7 @@ bool clientes::esCedula(int tipoDocumento) const
     return TipoDocumentoDGI != 0 ? TipoDocumentoDGI == 3 : tipoDocumento == tdCedula;
 }
 
-bool clientes::validar_datos_dgi()
+QString clientes::faltan_datos_dgi() const
 {
     const QChar cr(13);
     QString faltan;
@@ -213,39 +210,40 @@ bool clientes::validar_datos_dgi()
         faltan += QStringLiteral("Debe indicar Ciudad del Receptor") + cr;
     if (Pais == 0)
         faltan += QStringLiteral("Debe indicar Pais del Receptor") + cr;
-    if (faltan.isEmpty())
-        return true;
-    orv::dialogs().message(orv::MsgKind::Information, QCoreApplication::applicationName(),
-                           Nombre + QStringLiteral(" : ") + faltan, orv::MsgButtons::Ok);
-    return false;
+    return faltan.isEmpty() ? QString() : Nombre + QStringLiteral(" : ") + faltan;
 }
 
-void clientes::cargo_combo(QComboBox *combo, bool todos)
+bool clientes::validar_datos_dgi(const std::function<void(const QString &)> &aviso) const
+{
+    const QString falta = faltan_datos_dgi();
+    if (!falta.isEmpty() && aviso)
+        aviso(falta);
+    return falta.isEmpty();
+}
+
+orv::ListaCombo clientes::cargo_combo(bool todos)
 {
     CursorEspera espera;
-    TCliente::cargo_combo(combo, todos);
+    return TCliente::cargo_combo(todos);
 }
 
-void clientes::cargo_combo_factura(QComboBox *combo)
+orv::ListaCombo clientes::cargo_combo_factura()
 {
     CursorEspera espera;
-    patron::cargo_combo(combo, consFlete,
-                        {"select ic.codigo, ic.nombre", "from IClientes ic,TR600001 c", "where ic.codigo = c.codigo",
-                         "and (c.facturacion > 0", ")", "order by ic.nombre"},
-                        FormaCombo("nombre").codigo("codigo").omitir_vacios().en_mayusculas());
+    return lista_combo(consFlete,
+                       {"select ic.codigo, ic.nombre", "from IClientes ic,TR600001 c", "where ic.codigo = c.codigo",
+                        "and (c.facturacion > 0", ")", "order by ic.nombre"},
+                       FormaCombo("nombre").codigo("codigo").omitir_vacios().en_mayusculas());
 }
 
-void clientes::cargo_lv_factura(QTreeWidget *lista)
+orv::FilasLista clientes::cargo_lv_factura()
 {
-    lista->setUpdatesEnabled(false);
-    lista->clear();
-    abro(consFlete, {"select ic.codigo, ic.nombre", "from IClientes ic,TR600001 c", "where ic.codigo = c.codigo",
-                     "and c.facturacion > 0", "order by ic.nombre"});
-    while (!consFlete.Eof()) {
-        QTreeWidgetItem *item = agrego_item(lista, consFlete.FieldByName("nombre").AsString(), {});
-        item->setData(0, Qt::UserRole, consFlete.FieldByName("codigo").AsInteger());
-        consFlete.Next();
-    }
+    orv::FilasLista filas;
+    for (abro(consFlete, {"select ic.codigo, ic.nombre", "from IClientes ic,TR600001 c", "where ic.codigo = c.codigo",
+                          "and c.facturacion > 0", "order by ic.nombre"});
+         !consFlete.Eof(); consFlete.Next())
+        filas << orv::FilaLista{{consFlete.FieldByName("nombre").AsString()}, orv::Marca::Ninguna,
+                                consFlete.FieldByName("codigo").AsInteger()};
     consFlete.Close();
-    lista->setUpdatesEnabled(true);
+    return filas;
 }

@@ -9,6 +9,8 @@
 
 #include "masterdata/tclientefacturacion.h"
 
+#include <functional>
+
 class paises;
 
 class clientes : public TClienteFacturacion {
@@ -51,15 +53,19 @@ public:
     // By the held tax-authority type when set, else by the local type given.
     bool esRuc(int tipoDocumento) const;
     bool esCedula(int tipoDocumento) const;
-    // Address, city and country must be present for a CFE's receiver; shows
-    // what is missing and answers false otherwise.
-    bool validar_datos_dgi();
+    // Address, city and country must be present for a CFE's receiver: what
+    // the clerk is told is missing ("<name> : Debe indicar ..."), the empty
+    // text when nothing is.
+    QString faltan_datos_dgi() const;
+    // True when nothing is missing; otherwise hands that text to aviso (the
+    // form shows it once whatever is open has ended) and answers false.
+    bool validar_datos_dgi(const std::function<void(const QString &)> &aviso = {}) const;
 
     // The clients offered for billing (facturacion above 0), in upper case.
-    void cargo_combo_factura(QComboBox *combo);
-    // The same list as stored; the client code as the item's data.
-    void cargo_lv_factura(QTreeWidget *lista);
-    void cargo_combo(QComboBox *combo, bool todos);
+    orv::ListaCombo cargo_combo_factura();
+    // The same list as stored; the client code as the row's data.
+    orv::FilasLista cargo_lv_factura();
+    orv::ListaCombo cargo_combo(bool todos);
 
     QString departamento() const { return ciudad; }
     QString mailFact() const { return email; }

@@ -53,11 +53,11 @@ bool condicion::cargo(const QString &cond)
     return false;
 }
 
-void condicion::cargo_combo(QComboBox *combo, const QDate &fecha)
+orv::ListaCombo condicion::cargo_combo(const QDate &fecha)
 {
     const QString dia = cons.StrQuoted(fecha.toString("yyyyMMdd"));
-    patron::cargo_combo(combo, cons, {"select condicion from D0000026", "where desde<=" + dia, "and hasta>=" + dia},
-                        FormaCombo("condicion"));
+    return lista_combo(cons, {"select condicion from D0000026", "where desde<=" + dia, "and hasta>=" + dia},
+                       FormaCombo("condicion"));
 }
 
 QString condicion::doy_signo(const QString &cond)

@@ -3,13 +3,13 @@
 // their validity dates (D0000026, customs reference database).
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 
 #include <QDate>
 
 class DBConn;
-class QComboBox;
 
 class condicion {
 public:
@@ -17,7 +17,7 @@ public:
 
     bool cargo(const QString &cond);
     // The conditions valid on that day.
-    void cargo_combo(QComboBox *combo, const QDate &fecha);
+    orv::ListaCombo cargo_combo(const QDate &fecha);
     // These read columns (signo, codigo) that the table as created lacks.
     QString doy_signo(const QString &cond);
     int doy_codigo(const QString &cond);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/configuracion.h"
 
-#include "common/dialogs.h"
 #include "common/settings.h"
 #include "data/campos.h"
 #include "data/sentencias.h"
@@ -72,12 +71,6 @@ void Configuracion::salvo_regWindows()
     grabo_reg_bool(QStringLiteral("cantidadPorImporte"), cantidadPorImporte);
     grabo_reg_bool(QStringLiteral("NoImprimirCeroEnCantidades"), NoImprimirCeroEnCantidades);
     grabo_reg_bool(QStringLiteral("NoImprimirCeroEnLineas"), NoImprimirCeroEnLineas);
-}
-
-QString Configuracion::impresora_factura() const
-{
-    const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), 1);
-    return eleccion ? eleccion->printer : QString();
 }
 
 QString Configuracion::ruc() const

@@ -28,8 +28,6 @@ public:
 
     // Always 1.
     int numcopias() const { return 1; }
-    // Asks for a printer each time; the empty text when cancelled.
-    QString impresora_factura() const;
     // The issuer's RUT of the e-invoicing configuration; the empty text when
     // no source is set or reading it fails.
     QString ruc() const;

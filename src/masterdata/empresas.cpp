@@ -7,8 +7,6 @@
 #include "data/tablas.h"
 #include "masterdata/patron.h"
 
-#include <QComboBox>
-
 using namespace patron;
 using namespace sql;
 
@@ -91,14 +89,14 @@ bool empresas::existe_nombre(const QString &nombreBuscado, int cod)
                            "and c.id_categoria=" + num(tipo)});
 }
 
-void empresas::cargo_combo(QComboBox *combo, int facturacion)
+orv::ListaCombo empresas::cargo_combo(int facturacion)
 {
     QStringList l{"select e.codigo, e.nombre", "from TR600110 e, TR600111 c", "where c.id_empresa=e.codigo",
                   "and c.id_categoria=" + num(tipo)};
     if (facturacion > 0)
         l << "and e.facturacion =" + num(facturacion);
     l << "order by e.nombre";
-    patron::cargo_combo(combo, cons, l, FormaCombo("nombre").codigo("codigo").omitir_vacios());
+    return lista_combo(cons, l, FormaCombo("nombre").codigo("codigo").omitir_vacios());
 }
 
 void empresas::eliminar(int cod)

@@ -3,11 +3,11 @@
 // (TR600111); one object works in the category fixed at construction.
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
-class QComboBox;
 
 class empresas {
 public:
@@ -27,7 +27,7 @@ public:
     bool existe_nombre(const QString &nombre, int codigo);
     // The category's companies with their codes, by name; facturacion above
     // 0 keeps only those with that value of facturacion.
-    void cargo_combo(QComboBox *combo, int facturacion);
+    orv::ListaCombo cargo_combo(int facturacion);
     // Deletes the company row only (categories, carrier data and numbering stay).
     void eliminar(int codigo);
     void bajo(int id) { eliminar(id); }

@@ -6,8 +6,6 @@
 #include "data/tablas.h"
 #include "masterdata/patron.h"
 
-#include <QTreeWidget>
-
 using namespace patron;
 using namespace sql;
 
@@ -79,16 +77,16 @@ bool errores_dna::es_urgente(const QString &codigo)
     return marca_o_ausente("urgente", codigo);
 }
 
-void errores_dna::cargo_observaciones_despachantes(QTreeWidget *lista)
+orv::FilasLista errores_dna::cargo_observaciones_despachantes()
 {
-    abro(cons1, {"select * from DUA00047 where obs_desp=1", "order by codigo"});
-    while (!cons1.Eof()) {
+    orv::FilasLista filas;
+    for (abro(cons1, {"select * from DUA00047 where obs_desp=1", "order by codigo"}); !cons1.Eof(); cons1.Next()) {
         const QString codigo = cons1.FieldByName("codigo").AsString();
-        QTreeWidgetItem *item = agrego_item(lista, codigo, {doy_nombre(codigo)});
-        item->setData(0, Qt::UserRole, QVariant::fromValue(colores_obs{codigo, QColor(Qt::white)}));
-        cons1.Next();
+        filas << orv::FilaLista{{codigo, doy_nombre(codigo)}, orv::Marca::Ninguna,
+                                QVariant::fromValue(colores_obs{codigo, QColor(Qt::white)})};
     }
     cons1.Close();
+    return filas;
 }
 
 void errores_dna::alta_error(int codigo, const QString &nombre, const QString &tranca)

@@ -2,15 +2,15 @@
 // Error codes of the customs authority (DUA00047, transport database).
 #pragma once
 
+#include "common/filas.h"
 #include "data/timpquery.h"
 
 #include <QColor>
 #include <QMetaType>
 
 class DBConn;
-class QTreeWidget;
 
-// Attached to the items of the broker observations (Qt::UserRole).
+// Carried as the data of the rows of the broker observations.
 struct colores_obs {
     QString error;
     QColor color;
@@ -32,8 +32,8 @@ public:
     bool muestro_error(const QString &codigo);
     bool es_observacion(const QString &codigo);
     bool es_urgente(const QString &codigo);
-    // Adds the broker observations, in code order, to the list (not emptied).
-    void cargo_observaciones_despachantes(QTreeWidget *lista);
+    // The broker observations in code order: code, then name.
+    orv::FilasLista cargo_observaciones_despachantes();
     // Adds an error code; a failure (a code already held) is ignored.
     void alta_error(int codigo, const QString &nombre, const QString &tranca);
 

@@ -4,8 +4,6 @@
 #include "masterdata/patron.h"
 #include "masterdata/propietarios.h"
 
-#include <QTreeWidget>
-
 namespace flota {
 
 QStringList filtro(TImpQuery &q, const QString &tabla, propietarios *duenos, const QString &nombrePropietario,
@@ -20,20 +18,15 @@ QStringList filtro(TImpQuery &q, const QString &tabla, propietarios *duenos, con
     return sql;
 }
 
-void lista(QTreeWidget *lv, TImpQuery &q, const QStringList &sql, bool paraExportar,
-           const std::function<QStringList()> &subitems)
+orv::FilasLista lista(TImpQuery &q, const QStringList &sql, bool paraExportar,
+                      const std::function<QStringList()> &subitems)
 {
-    lv->clear();
-    if (!paraExportar)
-        lv->setUpdatesEnabled(false);
-    patron::cargo_lista(
-        lv, q, sql,
+    return patron::filas_lista(
+        q, sql,
         [&]() -> std::optional<QStringList> {
             return QStringList{q.FieldByName("matricula").AsString()} + subitems();
         },
         paraExportar ? patron::Marca::Tildada : patron::Marca::SinTildar);
-    if (!paraExportar)
-        lv->setUpdatesEnabled(true);
 }
 
 } // namespace flota

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // What the truck and semi-trailer lists share: the owner and plate filter,
-// and the list for export (every item ticked) against the filtered one
-// (none ticked, filled with the list's updates suspended).
+// and the list for export (every row ticked) against the filtered one (none
+// ticked).
 #pragma once
+
+#include "common/filas.h"
 
 #include <QStringList>
 #include <functional>
 
-class QTreeWidget;
 class TImpQuery;
 class propietarios;
 
@@ -18,9 +19,9 @@ namespace flota {
 // when given, "order by matricula".
 QStringList filtro(TImpQuery &q, const QString &tabla, propietarios *duenos, const QString &nombrePropietario,
                    const QString &plate);
-// Empties the list and adds one item per row: the plate, then the row's
-// sub-items.
-void lista(QTreeWidget *lv, TImpQuery &q, const QStringList &sql, bool paraExportar,
-           const std::function<QStringList()> &subitems);
+// One row per vehicle: the plate, then the row's sub-items; a list view
+// shows them in place of what it had.
+orv::FilasLista lista(TImpQuery &q, const QStringList &sql, bool paraExportar,
+                      const std::function<QStringList()> &subitems);
 
 } // namespace flota

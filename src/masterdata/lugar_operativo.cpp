@@ -9,11 +9,11 @@ using namespace sql;
 
 lugar_operativo::lugar_operativo(DBConn *db) : cons(db) {}
 
-void lugar_operativo::cargo_combo(int aduana, QComboBox *combo)
+orv::ListaCombo lugar_operativo::cargo_combo(int aduana)
 {
-    patron::cargo_combo(combo, cons,
-                        {"select * from TR600099", "where aduana=" + QString::number(aduana), "order by nombre"},
-                        FormaCombo("nombre"));
+    return lista_combo(cons,
+                       {"select * from TR600099", "where aduana=" + QString::number(aduana), "order by nombre"},
+                       FormaCombo("nombre"));
 }
 
 int lugar_operativo::doy_codigo(int aduana, const QString &nombre)

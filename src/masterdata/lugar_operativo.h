@@ -3,18 +3,18 @@
 // the MIC print (IMPTE010); customs reference database, read only.
 #pragma once
 
+#include "common/filas.h"
 #include "data/timpquery.h"
 
 #include <QDate>
 
 class DBConn;
-class QComboBox;
 
 class lugar_operativo {
 public:
     explicit lugar_operativo(DBConn *db);
 
-    void cargo_combo(int aduana, QComboBox *combo);
+    orv::ListaCombo cargo_combo(int aduana);
     int doy_codigo(int aduana, const QString &nombre);
     QString doy_codigo_dna(int codigo);
     QString doy_nombre(int codigo);

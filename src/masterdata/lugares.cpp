@@ -8,7 +8,6 @@
 #include "masterdata/patron.h"
 
 #include <QSet>
-#include <QTreeWidget>
 
 using namespace patron;
 using namespace sql;
@@ -52,15 +51,14 @@ void lugares::elimino(const QString &lugarBuscado)
     cons.Close();
 }
 
-void lugares::cargo_combo(QComboBox *combo)
+orv::ListaCombo lugares::cargo_combo()
 {
-    patron::cargo_combo(combo, cons, {"select * from DUA00132"}, FormaCombo("lugar").seleccion_unica());
+    return lista_combo(cons, {"select * from DUA00132"}, FormaCombo("lugar").seleccion_unica());
 }
 
-void lugares::cargo_listview(QTreeWidget *lista)
+orv::FilasLista lugares::cargo_listview()
 {
-    lista->clear();
-    cargo_lista(lista, cons, {"select * from DUA00132", "order by lugar"}, [this]() -> std::optional<QStringList> {
+    return filas_lista(cons, {"select * from DUA00132", "order by lugar"}, [this]() -> std::optional<QStringList> {
         const QString l = cons.FieldByName("lugar").AsString();
         if (l.isEmpty())
             return std::nullopt;
@@ -68,27 +66,27 @@ void lugares::cargo_listview(QTreeWidget *lista)
     });
 }
 
-void lugares::salvo_listview(QTreeWidget *lista)
+void lugares::salvo_listview(const orv::FilasLista &filas)
 {
     // All or nothing: the old rows stay when any statement fails. A name
-    // repeated in the list is written once (the first), as the table's key
+    // repeated in the rows is written once (the first), as the table's key
     // keeps it.
     Transaccion transaccion(cons.Database);
     ejecuto(cons, {"delete from DUA00132"});
     QSet<QString> escritos;
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = lista->topLevelItem(i);
-        if (escritos.contains(item->text(0)))
+    for (const orv::FilaLista &f : filas) {
+        const QString nombre = f.textos.value(0);
+        if (escritos.contains(nombre))
             continue;
-        escritos.insert(item->text(0));
-        inserto_fila(cons,
-                     {tablas::DUA00132, {Campo::fijo("lugar", item->text(0)), Campo::fijo("codigo", item->text(1))}});
+        escritos.insert(nombre);
+        inserto_fila(cons, {tablas::DUA00132,
+                            {Campo::fijo("lugar", nombre), Campo::fijo("codigo", f.textos.value(1))}});
     }
     cons.Close();
     transaccion.confirmo();
 }
 
-void lugares::doy_lugar(QLineEdit *edit)
+std::optional<QString> lugares::doy_lugar(const QString &tecleado)
 {
-    completo(edit, cons, {"select * from DUA00132"}, "lugar");
+    return completado(cons, {"select * from DUA00132"}, "lugar", tecleado);
 }

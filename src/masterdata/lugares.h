@@ -2,13 +2,13 @@
 // Places, keyed by name (DUA00132, transport database).
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 
+#include <optional>
+
 class DBConn;
-class QComboBox;
-class QLineEdit;
-class QTreeWidget;
 
 class lugares {
 public:
@@ -18,16 +18,17 @@ public:
     void salvo();
     bool cargo(const QString &lugarBuscado);
     void elimino(const QString &lugarBuscado);
-    void cargo_combo(QComboBox *combo);
+    orv::ListaCombo cargo_combo();
     // Adds the place with a blank code when the name is new.
     void actualizo(const QString &lugarNuevo);
     QString doy_codigo(const QString &lugarBuscado);
-    // Completes the edit box's text with the first place that begins with it.
-    void doy_lugar(QLineEdit *edit);
-    void cargo_listview(QTreeWidget *lista);
-    // Replaces the whole table by the list's items (caption = place, first
-    // sub-item = code).
-    void salvo_listview(QTreeWidget *lista);
+    // The first place that begins with what was typed (completion).
+    std::optional<QString> doy_lugar(const QString &tecleado);
+    // The named places by name: the place, then its code.
+    orv::FilasLista cargo_listview();
+    // Replaces the whole table by the rows (first text = place, second =
+    // code), in one transaction.
+    void salvo_listview(const orv::FilasLista &filas);
 
     TImpQuery cons;
     QString lugar;

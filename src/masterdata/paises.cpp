@@ -5,8 +5,6 @@
 #include "data/tablas.h"
 #include "masterdata/patron.h"
 
-#include <QComboBox>
-
 using namespace patron;
 using namespace sql;
 
@@ -72,38 +70,38 @@ bool paises::es_oriente(int codigo)
     return doy_entero(cons, {"select region from DUA00007 where codigo=" + QString::number(codigo)}) == 2;
 }
 
-void paises::cargo_combo(QComboBox *combo)
+orv::ListaCombo paises::cargo_combo()
 {
-    patron::cargo_combo(combo, cons, {"select codigo,nombre", "from DUA00007", "order by nombre"},
-                        FormaCombo("nombre").codigo("codigo").sin_limpiar());
+    return lista_combo(cons, {"select codigo,nombre", "from DUA00007", "order by nombre"},
+                       FormaCombo("nombre").codigo("codigo").sin_limpiar());
 }
 
-void paises::cargo_combo_latu(QComboBox *combo)
+orv::ListaCombo paises::cargo_combo_latu()
 {
-    patron::cargo_combo(combo, cons, {"select nombre from DUA00007", "where codigo_latu>0"},
-                        FormaCombo("nombre").sin_limpiar());
+    return lista_combo(cons, {"select nombre from DUA00007", "where codigo_latu>0"},
+                       FormaCombo("nombre").sin_limpiar());
 }
 
-void paises::cargo_combo_tipo_1(QComboBox *combo)
+orv::ListaCombo paises::cargo_combo_tipo_1()
 {
-    patron::cargo_combo(combo, cons, {"select nombre from DUA00007 where tipo=1"},
-                        FormaCombo("nombre").en_mayusculas());
+    return lista_combo(cons, {"select nombre from DUA00007 where tipo=1"},
+                       FormaCombo("nombre").en_mayusculas());
 }
 
-void paises::cargo_combo_region(QComboBox *combo, int region)
+orv::ListaCombo paises::cargo_combo_region(int region)
 {
     QStringList l{"select nombre from DUA00007"};
     if (region > 0)
         l << "where region=" + QString::number(region);
-    patron::cargo_combo(combo, cons, l, FormaCombo("nombre").en_mayusculas());
+    return lista_combo(cons, l, FormaCombo("nombre").en_mayusculas());
 }
 
-void paises::listoCodigoDescripcion(QTreeWidget *lista)
+orv::FilasLista paises::listoCodigoDescripcion()
 {
-    cargo_lista(lista, cons, {"select codigo, nombre from DUA00007", "order by nombre"}, {"codigo", "nombre"});
+    return filas_lista(cons, {"select codigo, nombre from DUA00007", "order by nombre"}, {"codigo", "nombre"});
 }
 
-void paises::Pais(QLineEdit *edit)
+std::optional<QString> paises::Pais(const QString &tecleado)
 {
-    completo(edit, cons, {"select nombre from DUA00007"}, "nombre");
+    return completado(cons, {"select nombre from DUA00007"}, "nombre", tecleado);
 }

@@ -2,12 +2,12 @@
 // Countries of the customs authority (DUA00007, customs reference database).
 #pragma once
 
+#include "common/filas.h"
 #include "data/timpquery.h"
 
+#include <optional>
+
 class DBConn;
-class QComboBox;
-class QLineEdit;
-class QTreeWidget;
 
 class paises {
 public:
@@ -27,13 +27,15 @@ public:
     bool es_oriente(int codigo);
 
     // Not emptied first.
-    void cargo_combo(QComboBox *combo);
-    void cargo_combo_latu(QComboBox *combo);
-    void cargo_combo_tipo_1(QComboBox *combo);
-    void cargo_combo_region(QComboBox *combo, int region);
-    void listoCodigoDescripcion(QTreeWidget *lista);
-    // Completion of a country name while typing.
-    void Pais(QLineEdit *edit);
+    orv::ListaCombo cargo_combo();
+    orv::ListaCombo cargo_combo_latu();
+    orv::ListaCombo cargo_combo_tipo_1();
+    orv::ListaCombo cargo_combo_region(int region);
+    // Code and name, by name.
+    orv::FilasLista listoCodigoDescripcion();
+    // Completion of a country name while typing: the first name that begins
+    // with what was typed.
+    std::optional<QString> Pais(const QString &tecleado);
 
     TImpQuery cons;
     QString nombre;

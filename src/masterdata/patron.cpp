@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/patron.h"
 
-#include "common/combos.h"
 #include "data/sentencias.h"
 
 #include <QComboBox>
@@ -99,8 +98,8 @@ void cargo_combo(QComboBox *combo, TImpQuery &q, const QStringList &lineas, cons
         q.Next();
     }
     q.Close();
-    if (forma.limpiar)
-        termino_combo(combo, forma.seleccionUnica);
+    if (forma.limpiar) // adding to an empty combo would select the first item
+        combo->setCurrentIndex(forma.seleccionUnica && combo->count() == 1 ? 0 : -1);
     else
         combo->setCurrentIndex(anterior);
 }

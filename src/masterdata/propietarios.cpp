@@ -42,10 +42,10 @@ bool propietarios::cargo(int cod)
     return cargo_fila(cons, campos(), {"where codigo=" + num(cod)});
 }
 
-void propietarios::cargo_combo(QComboBox *combo)
+orv::ListaCombo propietarios::cargo_combo()
 {
-    patron::cargo_combo(combo, cons, {"select nombre,codigo from TR600006", "order by nombre"},
-                        FormaCombo("nombre").codigo("codigo").item_vacio());
+    return lista_combo(cons, {"select nombre,codigo from TR600006", "order by nombre"},
+                       FormaCombo("nombre").codigo("codigo").item_vacio());
 }
 
 void propietarios::bajo(const QString &n)
@@ -87,14 +87,14 @@ void propietarios::eliminar(int cod)
     ejecuto(cons, {"delete from  TR600006 where codigo=" + QString::number(cod)});
 }
 
-void propietarios::listaParaExportar(QTreeWidget *lista)
+orv::FilasLista propietarios::listaParaExportar()
 {
     auto campo = [this](const char *c) { return cons.FieldByName(c).AsString(); };
     auto tipo = [this](const char *c) {
         return tipos_doc_ ? tipos_doc_->doy_nombre(cons.FieldByName(c).AsInteger()) : QString();
     };
-    cargo_lista(
-        lista, cons, {"select * from  TR600006", "order by nombre"},
+    return filas_lista(
+        cons, {"select * from  TR600006", "order by nombre"},
         [&]() -> std::optional<QStringList> {
             return QStringList{campo("nombre"),
                                campo("direccion"),

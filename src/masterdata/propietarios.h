@@ -2,12 +2,11 @@
 // Owners of trucks and semi-trailers (TR600006, transport database).
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
-class QComboBox;
-class QTreeWidget;
 class paises;
 class Tipo_Doc_Personal;
 
@@ -21,7 +20,7 @@ public:
     bool cargo_propietario(const QString &nombre);
     bool cargo(int codigo);
     // A blank item, then every name in name order with its code.
-    void cargo_combo(QComboBox *combo);
+    orv::ListaCombo cargo_combo();
     // Deletes the owner that the name finds (the one doy_codigo gives).
     void bajo(const QString &nombre);
     void salvo();
@@ -30,8 +29,8 @@ public:
     QString doy_nombre(int codigo);
     bool existe_nombre(const QString &nombre, int codigo);
     void eliminar(int codigo);
-    // Not emptied first: the caller clears it.
-    void listaParaExportar(QTreeWidget *lista);
+    // Every owner, ticked.
+    orv::FilasLista listaParaExportar();
 
     int id() const { return codigo; }
 

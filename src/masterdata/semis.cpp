@@ -84,9 +84,9 @@ QString semis::arreglo_matricula(const QString &texto)
     return r;
 }
 
-void semis::cargo_combo(QComboBox *combo)
+orv::ListaCombo semis::cargo_combo()
 {
-    patron::cargo_combo(combo, cons, {"select codigo,matricula from TR600011"}, FormaCombo("matricula").codigo("codigo").omitir_vacios());
+    return lista_combo(cons, {"select codigo,matricula from TR600011"}, FormaCombo("matricula").codigo("codigo").omitir_vacios());
 }
 
 void semis::salvo()
@@ -119,19 +119,19 @@ bool semis::existe(int cod, const QString &plate)
                            "and matricula = " + cons.StrQuoted(plate)});
 }
 
-void semis::listaParaExportar(QTreeWidget *lv)
+orv::FilasLista semis::listaParaExportar()
 {
-    lista(lv, {"select * from TR600011", "order by matricula"}, true);
+    return lista({"select * from TR600011", "order by matricula"}, true);
 }
 
-void semis::listaSemiPorPropietario(QTreeWidget *lv, const QString &nombrePropietario, const QString &plate)
+orv::FilasLista semis::listaSemiPorPropietario(const QString &nombrePropietario, const QString &plate)
 {
-    lista(lv, flota::filtro(cons, "TR600011", propietarios_, nombrePropietario, plate), false);
+    return lista(flota::filtro(cons, "TR600011", propietarios_, nombrePropietario, plate), false);
 }
 
-void semis::lista(QTreeWidget *lv, const QStringList &sql, bool paraExportar)
+orv::FilasLista semis::lista(const QStringList &sql, bool paraExportar)
 {
-    flota::lista(lv, cons, sql, paraExportar, [this] {
+    return flota::lista(cons, sql, paraExportar, [this] {
         return QStringList{
             propietarios_ ? propietarios_->doy_nombre(cons.FieldByName("propietario").AsInteger()) : QString(),
             cons.FieldByName("marca").AsString(),

@@ -2,12 +2,11 @@
 // Semi-trailers (TR600011, transport database); second key: the plate.
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
-class QComboBox;
-class QTreeWidget;
 class propietarios;
 class tipo_transp;
 
@@ -29,16 +28,16 @@ public:
     static bool verifica_matricula(const QString &texto);
     // A typed plate in stored form ("xyz-12" gives "XYZ12").
     static QString arreglo_matricula(const QString &texto);
-    void cargo_combo(QComboBox *combo);
+    orv::ListaCombo cargo_combo();
     void salvo();
     void bajo(const QString &plate);
     void inicializo();
     void eliminar(int cod);
     void eliminar_propietario(int codPropietario);
-    void listaParaExportar(QTreeWidget *lista);
+    orv::FilasLista listaParaExportar();
     // Another semi-trailer has the plate.
     bool existe(int cod, const QString &plate);
-    void listaSemiPorPropietario(QTreeWidget *lista, const QString &propietario, const QString &plate);
+    orv::FilasLista listaSemiPorPropietario(const QString &propietario, const QString &plate);
 
     int id() const { return codigo; }
 
@@ -58,7 +57,7 @@ public:
 
 private:
     Campos campos();
-    void lista(QTreeWidget *lista, const QStringList &sql, bool paraExportar);
+    orv::FilasLista lista(const QStringList &sql, bool paraExportar);
 
     propietarios *propietarios_ = nullptr;
     tipo_transp *tipos_ = nullptr;

@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/tcliente.h"
 
-#include "common/combos.h"
 #include "data/campos.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "masterdata/patron.h"
-
-#include <QComboBox>
-#include <QTreeWidget>
 
 using namespace patron;
 using namespace sql;
@@ -123,57 +119,56 @@ bool TCliente::existe_tipoNumeroDocumento(int codigo, int tipoDocumento, const Q
                            "and inactivo = 0"});
 }
 
-void TCliente::cargo_combo(QComboBox *combo, bool todos)
+orv::ListaCombo TCliente::cargo_combo(bool todos)
 {
     QStringList l{"select nombre, codigo  from iclientes",
                   "where ((nombre is not null) and (nombre>" + cons.StrQuoted(QString()) + "))"};
     if (!todos)
         l << "and inactivo = 0";
     l << "order by nombre";
-    patron::cargo_combo(combo, cons, l, FormaCombo("nombre").codigo("codigo"));
+    return lista_combo(cons, l, FormaCombo("nombre").codigo("codigo"));
 }
 
-void TCliente::cargo_combo_por_pais(QComboBox *combo, int pais)
+orv::ListaCombo TCliente::cargo_combo_por_pais(int pais)
 {
     QStringList l{"select codigo,nombre from iclientes", "where inactivo=0"};
     if (pais > 0)
         l << "and pais=" + num(pais);
     l << "order by nombre";
-    patron::cargo_combo(combo, cons, l, FormaCombo("nombre").codigo("codigo"));
+    return lista_combo(cons, l, FormaCombo("nombre").codigo("codigo"));
 }
 
-void TCliente::cargo_comboNumerosDeDocumento(QComboBox *combo, bool todos)
+// Blank numbers are left out.
+orv::ListaCombo TCliente::cargo_comboNumerosDeDocumento(bool todos)
 {
-    combo->clear();
-    QStringList l{"select numerodocumento, codigo from iclientes"};
+    orv::ListaCombo l;
+    QStringList lineas{"select numerodocumento, codigo from iclientes"};
     if (!todos)
-        l << "where inactivo = 0";
-    abro(cons, l);
-    while (!cons.Eof()) {
-        agrego_item_combo(combo, cons.FieldByName("numerodocumento").AsString().trimmed(),
-                                  cons.FieldByName("codigo").AsInteger());
-        cons.Next();
+        lineas << "where inactivo = 0";
+    for (abro(cons, lineas); !cons.Eof(); cons.Next()) {
+        const QString numero = cons.FieldByName("numerodocumento").AsString().trimmed();
+        if (!numero.isEmpty())
+            l.agrego(numero, cons.FieldByName("codigo").AsInteger());
     }
     cons.Close();
-    termino_combo(combo, false);
+    return l;
 }
 
-void TCliente::cargo_lv(QTreeWidget *lista, bool todos)
+orv::FilasLista TCliente::cargo_lv(bool todos)
 {
-    lista->clear();
+    orv::FilasLista filas;
     QStringList l{"select nombre, razonSocial, codigo from iclientes"};
     if (!todos)
         l << "where inactivo = 0";
     l << "order by razonSocial";
-    abro(cons, l);
-    while (!cons.Eof()) {
+    for (abro(cons, l); !cons.Eof(); cons.Next()) {
         const QString razon = cons.FieldByName("razonSocial").AsString();
-        QTreeWidgetItem *item =
-            agrego_item(lista, razon.trimmed().isEmpty() ? cons.FieldByName("nombre").AsString() : razon, {});
-        item->setData(0, Qt::UserRole, cons.FieldByName("codigo").AsInteger());
-        cons.Next();
+        filas << orv::FilaLista{{razon.trimmed().isEmpty() ? cons.FieldByName("nombre").AsString() : razon},
+                                orv::Marca::Ninguna,
+                                cons.FieldByName("codigo").AsInteger()};
     }
     cons.Close();
+    return filas;
 }
 
 bool TCliente::bajo(int codigo)

@@ -3,12 +3,11 @@
 // telephone and the active flag of every party the agency bills or a CRT names.
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
-class QComboBox;
-class QTreeWidget;
 
 // Local document types with a fixed meaning; any other code is foreign.
 enum TipoDocumentoLocal { tdCedula = 1, tdRut = 2, tdPasaporte = 3 };
@@ -51,12 +50,12 @@ public:
     bool existe_tipoNumeroDocumento(int codigo, int tipoDocumento, const QString &numero);
 
     // Active clients (all: inactive too) with a name, by name, code as item data.
-    void cargo_combo(QComboBox *combo, bool todos);
-    void cargo_combo_por_pais(QComboBox *combo, int pais);
-    void cargo_comboNumerosDeDocumento(QComboBox *combo, bool todos);
+    orv::ListaCombo cargo_combo(bool todos);
+    orv::ListaCombo cargo_combo_por_pais(int pais);
+    orv::ListaCombo cargo_comboNumerosDeDocumento(bool todos);
     // Caption: the business name when it is not blank, else the name; the
-    // client code as the item's data (Qt::UserRole).
-    void cargo_lv(QTreeWidget *lista, bool todos);
+    // client code as the row's data.
+    orv::FilasLista cargo_lv(bool todos);
 
     // Marks inactive; false when the statement raised.
     bool bajo(int codigo);

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/timpdataset.h"
 
-#include "common/combos.h"
 #include "data/sentencias.h"
 #include "data/tiposdeclarados.h"
 
-#include <QComboBox>
 #include <algorithm>
 
 TImpDataSet &ImpDataSet()
@@ -40,21 +38,22 @@ QString sin_codigo(const QString &s)
     return guion < 0 ? s : s.mid(guion + 1).trimmed();
 }
 
-struct ItemCombo {
-    QString texto;
-    QVariant codigo;
-};
-
 // The combo's sorted mode: items in alphabetical order, case ignored.
-void lleno_ordenado(QComboBox *combo, QList<ItemCombo> items)
+orv::ListaCombo ordenado(orv::ListaCombo l)
 {
-    std::stable_sort(items.begin(), items.end(), [](const ItemCombo &a, const ItemCombo &b) {
+    std::stable_sort(l.items.begin(), l.items.end(), [](const orv::ItemCombo &a, const orv::ItemCombo &b) {
         return QString::compare(a.texto, b.texto, Qt::CaseInsensitive) < 0;
     });
-    combo->clear();
-    for (const ItemCombo &i : items)
-        combo->addItem(i.texto, i.codigo);
-    termino_combo(combo, true);
+    l.seleccionUnica = true;
+    return l;
+}
+
+// What a closed list gives: the combo stays as it is.
+orv::ListaCombo sin_cambios()
+{
+    orv::ListaCombo l;
+    l.limpiar = false;
+    return l;
 }
 } // namespace
 
@@ -200,37 +199,37 @@ QString TImpDataSet::doy_nombre(const QString &codigo, TImpClientDataset &data)
     return QString();
 }
 
-void TImpDataSet::cargo_combo_nombre(QComboBox *Combo, TImpClientDataset &data)
+orv::ListaCombo TImpDataSet::cargo_combo_nombre(TImpClientDataset &data)
 {
     if (!data.activa)
-        return;
+        return sin_cambios();
     ValidData(data);
     // Only text and 32-bit integer codes are carried; a 64-bit code column
     // gives no items, which is why the types come from the declaration.
     const TFieldType tipo = data.DataType("codigo");
-    QList<ItemCombo> items;
+    orv::ListaCombo l;
     for (data.First(); !data.Eof(); data.Next()) {
         const auto n = data.FieldByName("nombre");
         const auto c = data.FieldByName("codigo");
         if (!n || !c)
             break;
         if (tipo == ftString)
-            items << ItemCombo{n->AsString(), c->AsString()};
+            l.agrego(n->AsString(), c->AsString());
         else if (tipo == ftInteger)
-            items << ItemCombo{n->AsString(), c->AsInteger()};
+            l.agrego(n->AsString(), c->AsInteger());
     }
-    lleno_ordenado(Combo, items);
+    return ordenado(l);
 }
 
-void TImpDataSet::cargo_combo_codigo(QComboBox *Combo, TImpClientDataset &data)
+orv::ListaCombo TImpDataSet::cargo_combo_codigo(TImpClientDataset &data)
 {
     if (!data.activa)
-        return;
-    QList<ItemCombo> items;
+        return sin_cambios();
+    orv::ListaCombo l;
     if (data.DataType("codigo") == ftString)
         for (data.First(); !data.Eof(); data.Next())
-            items << ItemCombo{data.FieldByName("codigo")->AsString(), QVariant()};
-    lleno_ordenado(Combo, items);
+            l.agrego(data.FieldByName("codigo")->AsString());
+    return ordenado(l);
 }
 
 bool TImpDataSet::Cambio_Nombre_Campo(const QString &CampoAnterior, const QString &Campo_Actual,

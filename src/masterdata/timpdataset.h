@@ -2,11 +2,10 @@
 // The builder and reader of cached lookup lists (one process-wide instance).
 #pragma once
 
+#include "common/filas.h"
 #include "masterdata/timpclientdataset.h"
 
 #include <memory>
-
-class QComboBox;
 
 class TImpDataSet {
 public:
@@ -26,9 +25,11 @@ public:
     QString doy_codigo_String(const QString &nombre, TImpClientDataset &data);
     QString doy_nombre(int codigo, TImpClientDataset &data);
     QString doy_nombre(const QString &codigo, TImpClientDataset &data);
-    // Names with their codes, sorted; integer and text codes only.
-    void cargo_combo_nombre(QComboBox *Combo, TImpClientDataset &data);
-    void cargo_combo_codigo(QComboBox *Combo, TImpClientDataset &data);
+    // Names with their codes, sorted without regard to case (integer and
+    // text codes only), the combo emptied first and its only item selected;
+    // a closed list leaves the combo as it is.
+    orv::ListaCombo cargo_combo_nombre(TImpClientDataset &data);
+    orv::ListaCombo cargo_combo_codigo(TImpClientDataset &data);
     bool Cambio_Nombre_Campo(const QString &CampoAnterior, const QString &Campo_Actual, TImpClientDataset &data);
     int Doy_Valor_Int(const QString &Campo_busqueda, const QString &Campo_Resultante, int Valor_Busqueda,
                       TImpClientDataset &data);

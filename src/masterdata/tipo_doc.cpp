@@ -29,19 +29,19 @@ QString tipo_doc::doy_codigo_DGI(int codigo)
     return doy_texto(cons, {"select codigo_dgi from DUA00006 where codigo=" + QString::number(codigo)});
 }
 
-void tipo_doc::cargo_combo(QComboBox *combo)
+orv::ListaCombo tipo_doc::cargo_combo()
 {
-    patron::cargo_combo(combo, cons, {"select nombre,codigo from DUA00006"},
-                        FormaCombo("nombre").codigo("codigo"));
+    return lista_combo(cons, {"select nombre,codigo from DUA00006"},
+                       FormaCombo("nombre").codigo("codigo"));
 }
 
-void tipo_doc::cargo_combo_sin_interno(QComboBox *combo)
+orv::ListaCombo tipo_doc::cargo_combo_sin_interno()
 {
-    patron::cargo_combo(combo, cons, {"select nombre,codigo from DUA00006", "where codigo<>0"},
-                        FormaCombo("nombre").codigo("codigo"));
+    return lista_combo(cons, {"select nombre,codigo from DUA00006", "where codigo<>0"},
+                       FormaCombo("nombre").codigo("codigo"));
 }
 
-void tipo_doc::listoCodigoDescripcion(QTreeWidget *lista)
+orv::FilasLista tipo_doc::listoCodigoDescripcion()
 {
-    cargo_lista(lista, cons, {"select codigo, nombre from DUA00006", "order by nombre"}, {"codigo", "nombre"});
+    return filas_lista(cons, {"select codigo, nombre from DUA00006", "order by nombre"}, {"codigo", "nombre"});
 }

@@ -2,11 +2,10 @@
 // Customs document types (DUA00006, customs reference database; read only).
 #pragma once
 
+#include "common/filas.h"
 #include "data/timpquery.h"
 
 class DBConn;
-class QComboBox;
-class QTreeWidget;
 
 class tipo_doc {
 public:
@@ -17,10 +16,10 @@ public:
     QString doy_nombre(const QString &codigo);
     int doy_codigo(const QString &nombre);
     QString doy_codigo_DGI(int codigo);
-    void cargo_combo(QComboBox *combo);
+    orv::ListaCombo cargo_combo();
     // Without code 0.
-    void cargo_combo_sin_interno(QComboBox *combo);
-    void listoCodigoDescripcion(QTreeWidget *lista);
+    orv::ListaCombo cargo_combo_sin_interno();
+    orv::FilasLista listoCodigoDescripcion();
 
     TImpQuery cons;
 };

@@ -52,9 +52,9 @@ QString Tipo_Doc_Personal::doy_cod_doc_por_codigo(int codigo)
     return doy_texto(cons, {"select cod_doc from TR600112", "where codigo=" + QString::number(codigo)});
 }
 
-void Tipo_Doc_Personal::cargo_combo(QComboBox *combo, int pais)
+orv::ListaCombo Tipo_Doc_Personal::cargo_combo(int pais)
 {
-    patron::cargo_combo(combo, cons,
-                        {"select nombre from TR600112", "where pais = " + QString::number(pais), "order by nombre"},
-                        FormaCombo("nombre").item_vacio());
+    return lista_combo(cons,
+                       {"select nombre from TR600112", "where pais = " + QString::number(pais), "order by nombre"},
+                       FormaCombo("nombre").item_vacio());
 }

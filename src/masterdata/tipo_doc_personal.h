@@ -3,11 +3,11 @@
 // database).
 #pragma once
 
+#include "common/filas.h"
 #include "data/campos.h"
 #include "data/timpquery.h"
 
 class DBConn;
-class QComboBox;
 
 class Tipo_Doc_Personal {
 public:
@@ -22,7 +22,7 @@ public:
     int doy_codigo_por_cod_doc(const QString &codDoc);
     QString doy_cod_doc_por_codigo(int codigo);
     // One blank item, then the country's type names in name order.
-    void cargo_combo(QComboBox *combo, int pais);
+    orv::ListaCombo cargo_combo(int pais);
 
     int Id() const { return Codigo; }
 

@@ -19,16 +19,16 @@ QString tipo_transp::doy_nombre(int codigo)
     return doy_texto(cons, {"select nombre from DUA00003 where codigo=" + QString::number(codigo)});
 }
 
-void tipo_transp::cargo_combo(QComboBox *combo, bool soloCosto)
+orv::ListaCombo tipo_transp::cargo_combo(bool soloCosto)
 {
     QStringList l{"select nombre from DUA00003"};
     if (soloCosto)
         l << "where costo=1";
-    patron::cargo_combo(combo, cons, l, FormaCombo("nombre").seleccion_unica());
+    return lista_combo(cons, l, FormaCombo("nombre").seleccion_unica());
 }
 
-void tipo_transp::cargo_combo_orvelina(QComboBox *combo)
+orv::ListaCombo tipo_transp::cargo_combo_orvelina()
 {
-    patron::cargo_combo(combo, cons, {"select nombre from DUA00003", "where terrestre=1"},
-                        FormaCombo("nombre").seleccion_unica());
+    return lista_combo(cons, {"select nombre from DUA00003", "where terrestre=1"},
+                       FormaCombo("nombre").seleccion_unica());
 }

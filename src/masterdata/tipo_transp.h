@@ -2,10 +2,10 @@
 // Transport modes (DUA00003, customs reference database; read only).
 #pragma once
 
+#include "common/filas.h"
 #include "data/timpquery.h"
 
 class DBConn;
-class QComboBox;
 
 class tipo_transp {
 public:
@@ -14,9 +14,9 @@ public:
     int doy_codigo(const QString &nombre);
     QString doy_nombre(int codigo);
     // Every mode, or only the costo ones.
-    void cargo_combo(QComboBox *combo, bool soloCosto);
+    orv::ListaCombo cargo_combo(bool soloCosto);
     // The overland modes.
-    void cargo_combo_orvelina(QComboBox *combo);
+    orv::ListaCombo cargo_combo_orvelina();
 
     TImpQuery cons;
 };

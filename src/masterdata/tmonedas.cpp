@@ -6,8 +6,6 @@
 #include "masterdata/patron.h"
 #include "masterdata/timpdataset.h"
 
-#include <QComboBox>
-#include <QTableWidget>
 
 using namespace patron;
 using namespace sql;
@@ -125,64 +123,58 @@ int Tmonedas::doy_codigo_por_externo(const QString &letras)
     return ImpDataSet().Doy_Valor_Int("CodExterno", "codigo", letras, *Data);
 }
 
-void Tmonedas::cargo_combo(QComboBox *combo)
+orv::ListaCombo Tmonedas::cargo_combo()
 {
-    ImpDataSet().cargo_combo_nombre(combo, *Data);
+    return ImpDataSet().cargo_combo_nombre(*Data);
 }
 
-// The currencies whose column passes the test, in the list's order.
-void Tmonedas::cargo_combo_si(QComboBox *combo, const QString &campo, bool (*pasa)(int))
+// The currencies whose column passes the test, in the list's order; the
+// combo is emptied first and left with none selected.
+orv::ListaCombo Tmonedas::cargo_combo_si(const QString &campo, bool (*pasa)(int))
 {
-    combo->clear();
     if (!Data->activa)
         throw EOrvError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    orv::ListaCombo l;
     for (Data->First(); !Data->Eof(); Data->Next())
         if (pasa(Data->FieldByName(campo)->AsInteger()))
-            combo->addItem(Data->FieldByName("nombre")->AsString(), Data->FieldByName("codigo")->AsInteger());
-    combo->setCurrentIndex(-1);
+            l.agrego(Data->FieldByName("nombre")->AsString(), Data->FieldByName("codigo")->AsInteger());
+    return l;
 }
 
-void Tmonedas::cargo_monedas_fact(QComboBox *combo)
+orv::ListaCombo Tmonedas::cargo_monedas_fact()
 {
-    cargo_combo_si(combo, "Mone_fact", [](int v) { return v == 1; });
+    return cargo_combo_si("Mone_fact", [](int v) { return v == 1; });
 }
 
-void Tmonedas::cargo_combo_latu(QComboBox *combo)
+orv::ListaCombo Tmonedas::cargo_combo_latu()
 {
-    cargo_combo_si(combo, "cod_latu", [](int v) { return v > 0; });
+    return cargo_combo_si("cod_latu", [](int v) { return v > 0; });
 }
 
-void Tmonedas::Cargo_Grid(QTableWidget *arbitrajes)
+QStringList Tmonedas::Cargo_Grid()
 {
     if (!Data->activa)
         throw EOrvError(QStringLiteral("Cannot perform this operation on a closed dataset"));
-    arbitrajes->setColumnCount(std::max(arbitrajes->columnCount(), 1));
-    int fila = 0;
-    for (Data->First(); !Data->Eof(); Data->Next()) {
-        if (Data->FieldByName("codigo")->AsInteger() == dolar)
-            continue;
-        arbitrajes->setRowCount(fila + 1);
-        arbitrajes->setItem(fila++, 0, new QTableWidgetItem(Data->FieldByName("nombre")->AsString()));
-    }
+    QStringList nombres;
+    for (Data->First(); !Data->Eof(); Data->Next())
+        if (Data->FieldByName("codigo")->AsInteger() != dolar)
+            nombres << Data->FieldByName("nombre")->AsString();
+    return nombres;
 }
 
-void Tmonedas::cargo_stringGrig_arbitrajes(QTableWidget *lista)
+QStringList Tmonedas::cargo_stringGrig_arbitrajes()
 {
-    // One grid row per currency: a row fewer would hide the last one.
     QStringList nombres;
     abro(cons, {"select moneda from D0000010 where codigo <> 840 order by moneda"});
     for (; !cons.Eof(); cons.Next())
         nombres << cons.FieldByName("moneda").AsString();
     cons.Close();
-    lista->setColumnCount(std::max(lista->columnCount(), 1));
-    lista->setRowCount(int(nombres.size()));
-    for (int i = 0; i < nombres.size(); ++i)
-        lista->setItem(i, 0, new QTableWidgetItem(nombres[i]));
+    return nombres;
 }
 
-void Tmonedas::listoCodigoDescripcion(QTreeWidget *lista)
+orv::FilasLista Tmonedas::listoCodigoDescripcion()
 {
-    cargo_lista(lista, cons, {"select codigo, moneda from D0000010", "order by moneda"}, {"codigo", "moneda"});
+    return filas_lista(cons, {"select codigo, moneda from D0000010", "order by moneda"}, {"codigo", "moneda"});
 }
 
 void Tmonedas::setFacturacion(int codigo)

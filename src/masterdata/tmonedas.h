@@ -4,15 +4,13 @@
 // each with its ISO 4217 letters as the tax authority's code (codigo_dgi).
 #pragma once
 
+#include "common/filas.h"
 #include "data/timpquery.h"
 #include "masterdata/timpclientdataset.h"
 
 #include <memory>
 
 class DBConn;
-class QComboBox;
-class QTableWidget;
-class QTreeWidget;
 
 class Tmonedas {
 public:
@@ -37,13 +35,15 @@ public:
     int doy_codigo_por_externo(const QString &letras);
     TImpClientDataset *getData() { return Data.get(); }
 
-    void cargo_combo(QComboBox *combo);
-    void cargo_monedas_fact(QComboBox *combo);
-    void cargo_combo_latu(QComboBox *combo);
-    // Every currency but 840, from the lookup list / from the table.
-    void Cargo_Grid(QTableWidget *arbitrajes);
-    void cargo_stringGrig_arbitrajes(QTableWidget *lista);
-    void listoCodigoDescripcion(QTreeWidget *lista);
+    orv::ListaCombo cargo_combo();
+    orv::ListaCombo cargo_monedas_fact();
+    orv::ListaCombo cargo_combo_latu();
+    // The names of every currency but 840, from the lookup list / from the
+    // table by name: the first column of the exchange-rate grid, one row each.
+    QStringList Cargo_Grid();
+    QStringList cargo_stringGrig_arbitrajes();
+    // Code and name, by name.
+    orv::FilasLista listoCodigoDescripcion();
     // Marks a currency as an invoicing one, or none; the lookup list reads
     // the table again, so the combos offer the change at once.
     void setFacturacion(int codigo);
@@ -58,7 +58,7 @@ private:
     void cargo_monedas_iniciales();
     // The lookup list, from the table.
     void leo_lista();
-    void cargo_combo_si(QComboBox *combo, const QString &campo, bool (*pasa)(int));
+    orv::ListaCombo cargo_combo_si(const QString &campo, bool (*pasa)(int));
 
     bool conCodigo_ = false;
 };

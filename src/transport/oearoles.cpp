@@ -3,7 +3,6 @@
 
 #include "masterdata/timpdataset.h"
 
-#include <algorithm>
 
 namespace obj_Operador_Economico_Autorizado {
 
@@ -21,22 +20,7 @@ QString TOperadorEconomicoAutorizado::doy_codigo(const QString &nom)
 
 orv::ListaCombo TOperadorEconomicoAutorizado::cargo_combo()
 {
-    orv::ListaCombo l;
-    l.seleccionUnica = true;
-    if (!Data->activa)
-        return l;
-    ImpDataSet().ValidData(*Data);
-    for (Data->First(); !Data->Eof(); Data->Next()) {
-        const auto nombre = Data->FieldByName("nombre");
-        const auto codigo = Data->FieldByName("codigo");
-        if (!nombre || !codigo)
-            break;
-        l.agrego(nombre->AsString(), codigo->AsString());
-    }
-    std::stable_sort(l.items.begin(), l.items.end(), [](const orv::ItemCombo &a, const orv::ItemCombo &b) {
-        return QString::compare(a.texto, b.texto, Qt::CaseInsensitive) < 0;
-    });
-    return l;
+    return ImpDataSet().cargo_combo_nombre(*Data);
 }
 
 } // namespace obj_Operador_Economico_Autorizado

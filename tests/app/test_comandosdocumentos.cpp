@@ -538,4 +538,32 @@ TEST_P(ComandosDocumentosTest, WithholdingReceiptsFromTheMainWindow)
     EXPECT_EQ(ws->count(Route::EDoc), 2) << cuadros();
 }
 
+// In production a receiver without an address is refused by the form, which
+// tells what is missing; nothing is asked or saved.
+TEST_P(ComandosDocumentosTest, AWithholdingReceiptToAReceiverWithoutAddressIsRefused)
+{
+    ambiente(2);
+    const int cliente = og->clientes1->cargo_combo_factura().items.value(0).codigo.toInt();
+    ASSERT_GT(cliente, 0);
+    exec(db(), QStringLiteral("update iclientes set direccion = '' where codigo = %1").arg(cliente));
+    dialogos.answerForm<TfrmResguardo>([](TfrmResguardo &f) {
+        f.cmbCliente->setCurrentIndex(0);
+        f.cmbMoneda->setCurrentIndex(f.cmbMoneda->findData(858));
+        f.Agregar->trigger();
+        f.btnAceptar->click();
+    });
+    dialogos.answerForm<TfrmLineaResguardo>([](TfrmLineaResguardo &d) {
+        d.codigo->setText(QStringLiteral("1234-567"));
+        d.imponible->setText(QStringLiteral("1000"));
+        d.tasa->setText(QStringLiteral("5"));
+        d.Aceptar->click();
+    });
+    comando("Nuevo5")->trigger();
+    const QStringList avisos = dialogos.texts(orv::MsgKind::Information);
+    ASSERT_EQ(avisos.size(), 1) << cuadros();
+    EXPECT_TRUE(avisos[0].endsWith(QStringLiteral(" : Debe indicar Direccion del Receptor\r"))) << cuadros();
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Confirmation).isEmpty()) << cuadros();
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from resg0001")).toInt(), 0);
+}
+
 } // namespace

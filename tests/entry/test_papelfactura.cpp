@@ -7,6 +7,7 @@
 
 #include "billing/factura.h"
 #include "common/kitformulario.h"
+#include "entry/papel.h"
 #include "entry/tfact.h"
 #include "entry/tleo_conoc.h"
 
@@ -89,6 +90,17 @@ TEST_P(PapelFacturaTest, TwoSampleCrtsPrintEveryLineWholeOnOnePagePerCopy)
     EXPECT_TRUE(fuentes.contains(QStringLiteral("LiberationMono"))) << fuentes.toStdString();
     EXPECT_FALSE(fuentes.contains(QStringLiteral("Nimbus")) || fuentes.contains(QStringLiteral("Noto")))
         << fuentes.toStdString();
+}
+
+// The printer is asked for each time; a cancelled chooser gives none.
+TEST(ImpresoraFactura, AskedEachTime)
+{
+    ScriptedDialogs dialogos;
+    dialogos.printerAnswers.enqueue(std::nullopt);
+    EXPECT_EQ(impresora_factura(), "");
+    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{"Facturas", 1});
+    EXPECT_EQ(impresora_factura(), "Facturas");
+    EXPECT_TRUE(dialogos.printerAnswers.isEmpty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "billing/ttipo_doc_dgi.h"
 #include "data/tablas.h"
+#include "entry/relleno.h"
 #include "entry/tclientes.h"
 #include "masterdata/clientes.h"
 
@@ -69,7 +70,7 @@ ORV_DB_TEST_SUITE(ClientesFormTest);
 TEST_P(ClientesFormTest, TheClientIsPickedByName)
 {
     Tmodi_cli m;
-    cli->cargo_combo(m.cmbnombre, false);
+    lleno_combo(m.cmbnombre, cli->cargo_combo(false));
     m.cmbnombre->setCurrentIndex(-1);
     EXPECT_EQ(controles(&m), (QStringList{"cmbnombre", "BitBtn1", "BitBtn2", "Label1"}));
     m.show();

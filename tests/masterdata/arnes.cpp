@@ -4,8 +4,6 @@
 #include "data/tablas.h"
 #include "data/timpquery.h"
 
-#include <QComboBox>
-#include <QTreeWidget>
 
 QStringList filas(DBConn *db, const QString &select)
 {
@@ -36,34 +34,34 @@ bool indice_unico(DBConn *db, const QString &indice)
     return !r.isEmpty() && r.first().contains(QLatin1String("unique index"), Qt::CaseInsensitive);
 }
 
-QStringList items_combo(const QComboBox *combo)
+QStringList items_combo(const orv::ListaCombo &combo)
 {
     QStringList r;
-    for (int i = 0; i < combo->count(); ++i) {
-        const QVariant d = combo->itemData(i);
+    for (const orv::ItemCombo &i : combo.items) {
+        const QVariant &d = i.codigo;
         if (!d.isValid())
-            r << combo->itemText(i);
+            r << i.texto;
         else if (d.metaType().id() == QMetaType::Int)
-            r << combo->itemText(i) + u'=' + QString::number(d.toInt());
+            r << i.texto + u'=' + QString::number(d.toInt());
         else
-            r << combo->itemText(i) + QStringLiteral("='") + d.toString() + u'\'';
+            r << i.texto + QStringLiteral("='") + d.toString() + u'\'';
     }
     return r;
 }
 
-QStringList items_lista(const QTreeWidget *lista)
+int seleccion(const orv::ListaCombo &combo)
+{
+    return combo.limpiar && combo.seleccionUnica && combo.items.size() == 1 ? 0 : -1;
+}
+
+QStringList items_lista(const orv::FilasLista &lista)
 {
     QStringList r;
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = lista->topLevelItem(i);
-        QStringList textos;
-        for (int c = 0; c < item->columnCount(); ++c)
-            textos << item->text(c);
-        const QVariant marca = item->data(0, Qt::CheckStateRole);
-        const QString prefijo = !marca.isValid() ? QString()
-                                : marca.toInt() == Qt::Checked ? QStringLiteral("[x] ")
-                                                               : QStringLiteral("[ ] ");
-        r << prefijo + textos.join(u'|');
+    for (const orv::FilaLista &f : lista) {
+        const QString prefijo = f.marca == orv::Marca::Ninguna  ? QString()
+                                : f.marca == orv::Marca::Tildada ? QStringLiteral("[x] ")
+                                                                 : QStringLiteral("[ ] ");
+        r << prefijo + f.textos.join(u'|');
     }
     return r;
 }

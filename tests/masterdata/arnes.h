@@ -5,15 +5,13 @@
 // through small adapters so that one set of tests drives them all.
 #pragma once
 
+#include "common/filas.h"
 #include "qtprinters.h"
 #include "testdb.h"
 
 #include <QStringList>
 #include <functional>
 #include <optional>
-
-class QComboBox;
-class QTreeWidget;
 
 struct Bases {
     DBConn *aduana = nullptr;     // customs reference database
@@ -30,8 +28,8 @@ struct Verbos {
     std::function<QString(const QString &)> doy_nombre; // by key
     std::function<QString(const QString &)> doy_codigo; // by name: the key as text
     std::function<void(const QString &)> baja;          // deletes by key
-    std::function<void(QComboBox *)> combo;
-    std::function<void(QTreeWidget *)> lista;
+    std::function<orv::ListaCombo()> combo;
+    std::function<orv::FilasLista()> lista;
     // Sets the hook that runs between ProximoCodigo's MAX and its insert.
     std::function<void(std::function<void()>)> al_reservar;
 };
@@ -49,7 +47,7 @@ struct CasoCatalogo {
     QString sinNombre;      // doy_nombre of that key
     QString sinCodigo;      // doy_codigo of a name no record has
     QStringList combo;      // items after the fixture: "text" or "text=code"
-    int seleccion = -1;     // the combo's current index after filling
+    int seleccion = -1;     // the current index of an empty combo once filled
     QStringList lista;      // items: "[x] " / "[ ] " when checkable, then "caption|sub|sub"
 };
 
@@ -70,8 +68,11 @@ protected:
 QStringList esquema(DBConn *db);                             // "table:x" / "index:x", lower case, sorted
 bool indice_unico(DBConn *db, const QString &indice);
 QStringList filas(DBConn *db, const QString &select);        // "a|b|c" per row, NULL as empty
-QStringList items_combo(const QComboBox *combo);             // "text" or "text=code" / "text='code'"
-QStringList items_lista(const QTreeWidget *lista);
+QStringList items_combo(const orv::ListaCombo &combo);       // "text" or "text=code" / "text='code'"
+// The current index of an empty combo filled with the items: its only item
+// when the list selects it, else none.
+int seleccion(const orv::ListaCombo &combo);
+QStringList items_lista(const orv::FilasLista &lista);       // "[x] " / "[ ] " when checkable, "a|b|c"
 void ejecuto_sql(DBConn *db, const QString &sql);            // raises on error
 
 

@@ -73,8 +73,8 @@ Verbos v_chofer()
     v.cargo = [o](const QString &k) { return (*o)->cargo(k.toInt()) ? (*o)->nombre : QString(); };
     comunes<chofer>(v, o, &chofer::doy_nombre, &chofer::doy_codigo);
     v.baja = [o](const QString &k) { (*o)->elimino(k.toInt()); };
-    v.combo = [o](QComboBox *c) { (*o)->cargo_combo(c); };
-    v.lista = [o](QTreeWidget *l) { (*o)->listaParaExportar(l); };
+    v.combo = [o] { return (*o)->cargo_combo(); };
+    v.lista = [o] { return (*o)->listaParaExportar(); };
     v.al_reservar = [o](std::function<void()> f) { (*o)->cons.alReservar = std::move(f); };
     return v;
 }
@@ -94,8 +94,8 @@ Verbos v_camiones()
     v.cargo = [o](const QString &k) { return (*o)->cargo(k.toInt()) ? (*o)->matricula : QString(); };
     comunes<camiones>(v, o, &camiones::doy_matricula, &camiones::doy_codigo);
     v.baja = [o](const QString &k) { (*o)->eliminar(k.toInt()); };
-    v.combo = [o](QComboBox *c) { (*o)->cargo_combo(c); };
-    v.lista = [o](QTreeWidget *l) { (*o)->listaParaExportar(l); };
+    v.combo = [o] { return (*o)->cargo_combo(); };
+    v.lista = [o] { return (*o)->listaParaExportar(); };
     v.al_reservar = [o](std::function<void()> f) { (*o)->cons.alReservar = std::move(f); };
     return v;
 }
@@ -116,8 +116,8 @@ Verbos v_semis()
     v.cargo = [o](const QString &k) { return (*o)->cargo(k.toInt()) ? (*o)->matricula : QString(); };
     comunes<semis>(v, o, &semis::doy_matricula, &semis::doy_codigo);
     v.baja = [o](const QString &k) { (*o)->eliminar(k.toInt()); };
-    v.combo = [o](QComboBox *c) { (*o)->cargo_combo(c); };
-    v.lista = [o](QTreeWidget *l) { (*o)->listaParaExportar(l); };
+    v.combo = [o] { return (*o)->cargo_combo(); };
+    v.lista = [o] { return (*o)->listaParaExportar(); };
     v.al_reservar = [o](std::function<void()> f) { (*o)->cons.alReservar = std::move(f); };
     return v;
 }
@@ -138,8 +138,8 @@ Verbos v_propietarios()
     v.cargo = [o](const QString &k) { return (*o)->cargo(k.toInt()) ? (*o)->nombre : QString(); };
     comunes<propietarios>(v, o, &propietarios::doy_nombre, &propietarios::doy_codigo);
     v.baja = [o](const QString &k) { (*o)->eliminar(k.toInt()); };
-    v.combo = [o](QComboBox *c) { (*o)->cargo_combo(c); };
-    v.lista = [o](QTreeWidget *l) { (*o)->listaParaExportar(l); };
+    v.combo = [o] { return (*o)->cargo_combo(); };
+    v.lista = [o] { return (*o)->listaParaExportar(); };
     v.al_reservar = [o](std::function<void()> f) { (*o)->cons.alReservar = std::move(f); };
     return v;
 }
@@ -162,7 +162,7 @@ Verbos v_aduanas()
     v.doy_nombre = [o](const QString &k) { return (*o)->doy_Nombre(k.toInt()); };
     v.doy_codigo = [o](const QString &n) { return num((*o)->Doy_Codigo_Por_Nombre_y_Pais(n, 1)); };
     v.baja = [o](const QString &k) { (*o)->eliminar(k.toInt()); };
-    v.combo = [o](QComboBox *c) { (*o)->CargoComboPropias(c, 1); };
+    v.combo = [o] { return (*o)->CargoComboPropias(1); };
     v.al_reservar = [o](std::function<void()> f) { (*o)->alReservar = std::move(f); };
     return v;
 }
@@ -181,7 +181,7 @@ Verbos v_errores_dna()
     };
     v.doy_nombre = [o](const QString &k) { return (*o)->doy_nombre(k.toInt()); };
     v.doy_codigo = [o](const QString &nombre) { return (*o)->doy_codigo(nombre); };
-    v.lista = [o](QTreeWidget *l) { (*o)->cargo_observaciones_despachantes(l); };
+    v.lista = [o] { return (*o)->cargo_observaciones_despachantes(); };
     return v;
 }
 
@@ -197,8 +197,8 @@ Verbos v_bultos()
     };
     v.doy_nombre = [o](const QString &k) { return (*o)->doy_nombre(k); };
     v.doy_codigo = [o](const QString &n) { return (*o)->doy_codigo(n); };
-    v.combo = [o](QComboBox *c) { (*o)->cargo_combo_conCodigoNombre(c); };
-    v.lista = [o](QTreeWidget *l) { (*o)->CargoLv(l); };
+    v.combo = [o] { return (*o)->cargo_combo_conCodigoNombre(); };
+    v.lista = [o] { return (*o)->CargoLv(); };
     return v;
 }
 
@@ -218,8 +218,8 @@ Verbos v_lugares()
     };
     v.doy_codigo = [o](const QString &n) { return (*o)->doy_codigo(n); };
     v.baja = [o, nombres](const QString &k) { (*o)->elimino(nombres->value(k)); };
-    v.combo = [o](QComboBox *c) { (*o)->cargo_combo(c); };
-    v.lista = [o](QTreeWidget *l) { (*o)->cargo_listview(l); };
+    v.combo = [o] { return (*o)->cargo_combo(); };
+    v.lista = [o] { return (*o)->cargo_listview(); };
     return v;
 }
 
@@ -236,7 +236,7 @@ Verbos v_tipo_transp()
         return num(k);
     };
     comunes<tipo_transp>(v, o, &tipo_transp::doy_nombre, &tipo_transp::doy_codigo);
-    v.combo = [o](QComboBox *c) { (*o)->cargo_combo(c, false); };
+    v.combo = [o] { return (*o)->cargo_combo(false); };
     return v;
 }
 
@@ -254,7 +254,7 @@ Verbos v_lugar_operativo()
     };
     v.doy_nombre = [o](const QString &k) { return (*o)->doy_nombre(k.toInt()); };
     v.doy_codigo = [o](const QString &nombre) { return num((*o)->doy_codigo(7, nombre)); };
-    v.combo = [o](QComboBox *c) { (*o)->cargo_combo(7, c); };
+    v.combo = [o] { return (*o)->cargo_combo(7); };
     return v;
 }
 
@@ -270,8 +270,8 @@ Verbos v_paises()
         return num(k);
     };
     comunes<paises>(v, o, &paises::doy_nombre, &paises::doy_codigo);
-    v.combo = [o](QComboBox *c) { (*o)->cargo_combo(c); };
-    v.lista = [o](QTreeWidget *l) { (*o)->listoCodigoDescripcion(l); };
+    v.combo = [o] { return (*o)->cargo_combo(); };
+    v.lista = [o] { return (*o)->listoCodigoDescripcion(); };
     return v;
 }
 
@@ -289,8 +289,8 @@ Verbos v_tipo_doc()
     };
     v.doy_nombre = [o](const QString &k) { return (*o)->doy_nombre(k.toInt()); };
     v.doy_codigo = [o](const QString &nombre) { return num((*o)->doy_codigo(nombre)); };
-    v.combo = [o](QComboBox *c) { (*o)->cargo_combo(c); };
-    v.lista = [o](QTreeWidget *l) { (*o)->listoCodigoDescripcion(l); };
+    v.combo = [o] { return (*o)->cargo_combo(); };
+    v.lista = [o] { return (*o)->listoCodigoDescripcion(); };
     return v;
 }
 
@@ -309,7 +309,7 @@ Verbos v_tipo_doc_personal()
     v.cargo = [o](const QString &k) { return (*o)->Cargo(k.toInt()) ? (*o)->Nombre : QString(); };
     v.doy_nombre = [o](const QString &k) { return (*o)->doy_nombre(k.toInt()); };
     v.doy_codigo = [o](const QString &n) { return num((*o)->doy_codigo(n, 858)); };
-    v.combo = [o](QComboBox *c) { (*o)->cargo_combo(c, 858); };
+    v.combo = [o] { return (*o)->cargo_combo(858); };
     v.al_reservar = [o](std::function<void()> f) { (*o)->cons.alReservar = std::move(f); };
     return v;
 }
@@ -323,7 +323,7 @@ Verbos v_condicion()
         ejecuto_sql(b.aduana, "insert into D0000026 values (" + lit(n.left(3)) + ", 0, 0, 0, '20000101', '20991231')");
         return n.left(3);
     };
-    v.combo = [o](QComboBox *c) { (*o)->cargo_combo(c, QDate(2024, 6, 1)); };
+    v.combo = [o] { return (*o)->cargo_combo(QDate(2024, 6, 1)); };
     return v;
 }
 
@@ -339,8 +339,8 @@ Verbos v_monedas()
         return num(k);
     };
     comunes<Tmonedas>(v, o, &Tmonedas::doy_nombre, &Tmonedas::doy_codigo);
-    v.combo = [o](QComboBox *c) { (*o)->cargo_combo(c); };
-    v.lista = [o](QTreeWidget *l) { (*o)->listoCodigoDescripcion(l); };
+    v.combo = [o] { return (*o)->cargo_combo(); };
+    v.lista = [o] { return (*o)->listoCodigoDescripcion(); };
     return v;
 }
 
@@ -361,7 +361,7 @@ Verbos v_ciudades()
     v.doy_nombre = [o](const QString &k) { return (*o)->Doy_nombre(k.toInt()); };
     v.doy_codigo = [o](const QString &n) { return num((*o)->doy_Codigo_Por_Pais_y_Nombre(858, n)); };
     v.baja = [o](const QString &k) { (*o)->Eliminar(k.toInt()); };
-    v.combo = [o](QComboBox *c) { (*o)->CargoCombo(c, 0); };
+    v.combo = [o] { return (*o)->CargoCombo(0); };
     v.al_reservar = [o](std::function<void()> f) { (*o)->cons.alReservar = std::move(f); };
     return v;
 }
@@ -379,7 +379,7 @@ Verbos v_bancos()
         return num(k);
     };
     comunes<bancos>(v, o, &bancos::doy_nombre, &bancos::doy_codigo);
-    v.combo = [o](QComboBox *c) { (*o)->cargo_combo(c); };
+    v.combo = [o] { return (*o)->cargo_combo(); };
     return v;
 }
 

@@ -5,9 +5,6 @@
 #include "masterdata/aduanas.h"
 #include "masterdata/errores_dna.h"
 
-#include <QComboBox>
-#include <QTreeWidget>
-
 namespace {
 
 class Aduanas : public BasesTest {
@@ -62,12 +59,13 @@ TEST_P(Aduanas, CombosListTheAuthoritysOfficesThenTheOwn)
     aduanas a(aduana(), transporte());
     propia(a, "C");
     propia(a, "Y", 2);
-    QComboBox combo;
-    a.CargoCombo(&combo, 1);
-    EXPECT_EQ(items_combo(&combo), (QStringList{"A", "B", "C"}));
-    EXPECT_EQ(combo.currentIndex(), -1);
-    a.CargoComboPropias(&combo, 2);
-    EXPECT_EQ(items_combo(&combo), QStringList{"Y"});
+    const orv::ListaCombo todas = a.CargoCombo(1);
+    EXPECT_EQ(items_combo(todas), (QStringList{"A", "B", "C"}));
+    EXPECT_TRUE(todas.limpiar);
+    EXPECT_EQ(seleccion(todas), -1);
+    const orv::ListaCombo propias = a.CargoComboPropias(2);
+    EXPECT_EQ(items_combo(propias), QStringList{"Y"});
+    EXPECT_EQ(seleccion(propias), -1);
 }
 
 TEST_P(Aduanas, CodeByNameAndCountryPrefersTheAuthority)
@@ -170,11 +168,9 @@ TEST_P(ErroresDna, BrokerObservationsCarryTheirCodeInWhite)
     ejecuto_sql(transporte(), "insert into DUA00047 values (9, 'NUEVE', 'N', 0, 1, 0)");
     ejecuto_sql(transporte(), "insert into DUA00047 values (3, 'TRES', 'N', 0, 1, 0)");
     ejecuto_sql(transporte(), "insert into DUA00047 values (4, 'CUATRO', 'N', 0, 0, 0)");
-    QTreeWidget lista;
-    new QTreeWidgetItem(&lista, QStringList{"previo"});
-    e.cargo_observaciones_despachantes(&lista);
-    EXPECT_EQ(items_lista(&lista), (QStringList{"previo", "3|TRES", "9|NUEVE"}));
-    const auto obs = lista.topLevelItem(1)->data(0, Qt::UserRole).value<colores_obs>();
+    const orv::FilasLista lista = e.cargo_observaciones_despachantes();
+    EXPECT_EQ(items_lista(lista), (QStringList{"3|TRES", "9|NUEVE"}));
+    const auto obs = lista[0].dato.value<colores_obs>();
     EXPECT_EQ(obs.error, "3");
     EXPECT_EQ(obs.color, QColor(Qt::white));
 }

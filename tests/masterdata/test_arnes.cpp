@@ -2,8 +2,6 @@
 // Every catalogue through the same steps, on SQLite and PostgreSQL.
 #include "arnes.h"
 
-#include <QComboBox>
-#include <QTreeWidget>
 
 namespace {
 
@@ -112,15 +110,12 @@ TEST_P(Arnes, FillsComboAndList)
         Verbos v = caso.verbos();
         preparo(caso, v, fixture);
         if (v.combo) {
-            QComboBox combo;
-            v.combo(&combo);
-            EXPECT_EQ(items_combo(&combo), caso.combo);
-            EXPECT_EQ(combo.currentIndex(), caso.seleccion);
+            const orv::ListaCombo combo = v.combo();
+            EXPECT_EQ(items_combo(combo), caso.combo);
+            EXPECT_EQ(seleccion(combo), caso.seleccion);
         }
         if (v.lista) {
-            QTreeWidget lista;
-            v.lista(&lista);
-            EXPECT_EQ(items_lista(&lista), caso.lista);
+            EXPECT_EQ(items_lista(v.lista()), caso.lista);
         }
     }
 }

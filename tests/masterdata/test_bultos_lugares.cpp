@@ -6,10 +6,6 @@
 #include "masterdata/bultos.h"
 #include "masterdata/lugares.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTreeWidget>
-
 namespace {
 
 class Bultos : public BasesTest {
@@ -52,11 +48,8 @@ TEST_P(Bultos, LookupsAnswerFromWhatWasReadAtConstruction)
     EXPECT_EQ(b.doy_nombre("PAL"), QString());
     EXPECT_EQ(b.doy_codigo_ext("PALLET"), "E9"); // the table already has it
     EXPECT_EQ(b.doy_codigo_ext("NADA"), "   ");
-    QComboBox combo;
-    b.cargo_combo_codigo(&combo);
-    EXPECT_EQ(items_combo(&combo), (QStringList{"CAJ", "CAJ", "LBK", "DBK", "BLK"}));
-    b.cargo_combo_nombre(&combo);
-    EXPECT_EQ(items_combo(&combo),
+    EXPECT_EQ(items_combo(b.cargo_combo_codigo()), (QStringList{"CAJ", "CAJ", "LBK", "DBK", "BLK"}));
+    EXPECT_EQ(items_combo(b.cargo_combo_nombre()),
               (QStringList{"CAJA", "CAJON", "GRANEL LIQUIDO", "GRANEL SECO", "GRANEL SOLIDO"}));
 }
 
@@ -71,12 +64,11 @@ TEST_P(Bultos, TableOperations)
     b.Elimino("BLK", "E1");
     EXPECT_EQ(filas(aduana(), "select count(*) from DUA00016"), QStringList{"4"});
     EXPECT_EQ(b.doy_nombre("BLK"), "GRANEL SOLIDO"); // memory is not touched
-    QComboBox combo;
     ejecuto_sql(aduana(), "delete from DUA00016 where codigo<>'LBK'");
     bultos soloUno(aduana());
-    soloUno.cargo_combo_conCodigoNombre(&combo);
-    EXPECT_EQ(items_combo(&combo), QStringList{"GRANEL LIQUIDO='LBK'"});
-    EXPECT_EQ(combo.currentIndex(), 0);
+    const orv::ListaCombo combo = soloUno.cargo_combo_conCodigoNombre();
+    EXPECT_EQ(items_combo(combo), QStringList{"GRANEL LIQUIDO='LBK'"});
+    EXPECT_EQ(seleccion(combo), 0);
 }
 
 class Lugares : public BasesTest {
@@ -93,12 +85,9 @@ TEST_P(Lugares, ComboSelectsASinglePlace)
 {
     lugares l(transporte());
     lugar(l, "MONTEVIDEO", "MVD");
-    QComboBox combo;
-    l.cargo_combo(&combo);
-    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(seleccion(l.cargo_combo()), 0);
     lugar(l, "SALTO", "STO");
-    l.cargo_combo(&combo);
-    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(seleccion(l.cargo_combo()), -1);
 }
 
 // Completion ignores case alike on every engine and takes "%" and "_" as
@@ -109,21 +98,14 @@ TEST_P(Lugares, CompletesTheTypedStart)
     lugar(l, "MONTEVIDEO", "MVD");
     lugar(l, "PASO_DE LOS TOROS", "PDT");
     const struct {
-        const char *tecleado, *texto;
-        int inicio, largo;
+        const char *tecleado, *hallado; // nullptr: no completion
     } casos[] = {
-        {"MON", "MONTEVIDEO", 3, 7}, {"mon", "MONTEVIDEO", 3, 7}, {"MONTEVIDEO", "MONTEVIDEO", -1, 0},
-        {"XYZ", "XYZ", -1, 0},       {"%", "%", -1, 0},           {"_", "_", -1, 0},
-        {"PASO_", "PASO_DE LOS TOROS", 5, 12}, {"", "", -1, 0},
+        {"MON", "MONTEVIDEO"}, {"mon", "MONTEVIDEO"}, {"MONTEVIDEO", "MONTEVIDEO"}, {"XYZ", nullptr},
+        {"%", nullptr},        {"_", nullptr},        {"PASO_", "PASO_DE LOS TOROS"}, {"", nullptr},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tecleado);
-        QLineEdit edit(c.tecleado);
-        edit.deselect();
-        l.doy_lugar(&edit);
-        EXPECT_EQ(edit.text(), c.texto);
-        EXPECT_EQ(edit.selectionStart(), c.inicio);
-        EXPECT_EQ(edit.selectedText().size(), c.largo);
+        EXPECT_EQ(l.doy_lugar(c.tecleado), c.hallado ? std::optional<QString>(c.hallado) : std::nullopt);
     }
 }
 
@@ -143,14 +125,13 @@ TEST_P(Lugares, SavingTheListReplacesTheTable)
 {
     lugares l(transporte());
     lugar(l, "VIEJO", "V");
-    QTreeWidget lista;
+    orv::FilasLista lista;
     for (const auto &[n, c] : {std::pair{"B", "2"}, {"A", "1"}, {"B", "3"}})
-        new QTreeWidgetItem(&lista, QStringList{n, c});
-    l.salvo_listview(&lista);
+        lista << orv::FilaLista{{n, c}, orv::Marca::Ninguna, {}};
+    l.salvo_listview(lista);
     EXPECT_EQ(filas(transporte(), "select lugar, codigo from DUA00132 order by lugar"),
               (QStringList{"A|1", "B|2"}));
-    l.cargo_listview(&lista);
-    EXPECT_EQ(items_lista(&lista), (QStringList{"A|1", "B|2"}));
+    EXPECT_EQ(items_lista(l.cargo_listview()), (QStringList{"A|1", "B|2"}));
 }
 
 // Emptying the table and writing the list is one piece of work: when a row
@@ -161,9 +142,7 @@ TEST_P(Lugares, AFailedListSaveKeepsTheOldRows)
     ejecuto_sql(transporte(), "create table DUA00132 (lugar varchar(100), codigo varchar(10), otro integer not null)");
     ejecuto_sql(transporte(), "insert into DUA00132 values ('VIEJO', 'V', 1)");
     lugares l(transporte());
-    QTreeWidget lista;
-    new QTreeWidgetItem(&lista, QStringList{"NUEVO", "N"});
-    EXPECT_THROW(l.salvo_listview(&lista), EDatabaseError);
+    EXPECT_THROW(l.salvo_listview({orv::FilaLista{{"NUEVO", "N"}, orv::Marca::Ninguna, {}}}), EDatabaseError);
     EXPECT_EQ(filas(transporte(), "select lugar from DUA00132"), QStringList{"VIEJO"});
     EXPECT_FALSE(transporte()->inTransaction());
 }

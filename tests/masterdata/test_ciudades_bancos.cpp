@@ -6,8 +6,6 @@
 #include "masterdata/bancosviejos.h"
 #include "masterdata/ciudades.h"
 
-#include <QComboBox>
-
 namespace {
 
 class CiudadesBancos : public BasesTest {};
@@ -39,11 +37,8 @@ TEST_P(CiudadesBancos, CitiesPerCountry)
         c.Codigo_ISO = x.iso;
         c.SalvoCiudad();
     }
-    QComboBox combo;
-    c.CargoCombo(&combo, 0);
-    EXPECT_EQ(items_combo(&combo), (QStringList{"RIVERA", "SALTO", "SALTO"}));
-    c.CargoCombo(&combo, 32);
-    EXPECT_EQ(items_combo(&combo), QStringList{"SALTO"});
+    EXPECT_EQ(items_combo(c.CargoCombo(0)), (QStringList{"RIVERA", "SALTO", "SALTO"}));
+    EXPECT_EQ(items_combo(c.CargoCombo(32)), QStringList{"SALTO"});
     EXPECT_TRUE(c.ciudad_existe("SALTO", 858, 2));
     EXPECT_FALSE(c.ciudad_existe("SALTO", 858, 1));
     EXPECT_FALSE(c.ciudad_existe("RIVERA", 32, 0));
@@ -65,15 +60,12 @@ TEST_P(CiudadesBancos, Banks)
     EXPECT_EQ(b.doy_codigo("brou"), 0);
     EXPECT_EQ(b.doy_codigo_brou("CITIBANK"), 10);
     EXPECT_EQ(b.doy_nombre_por_nombre2("REPUBLICA"), "BROU");
-    QComboBox combo;
-    b.cargo_combo(&combo);
-    EXPECT_EQ(items_combo(&combo), (QStringList{"BROU", "CITIBANK", "OTROS"}));
-    EXPECT_EQ(combo.currentIndex(), -1);
-    b.cargo_combo_2(&combo);
-    EXPECT_EQ(items_combo(&combo), (QStringList{"CITI", "OTROS", "REPUBLICA"}));
-    b.cargo_combo_latu(&combo);
-    EXPECT_EQ(items_combo(&combo), QStringList{"BROU"});
-    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(items_combo(b.cargo_combo()), (QStringList{"BROU", "CITIBANK", "OTROS"}));
+    EXPECT_EQ(seleccion(b.cargo_combo()), -1);
+    EXPECT_EQ(items_combo(b.cargo_combo_2()), (QStringList{"CITI", "OTROS", "REPUBLICA"}));
+    const orv::ListaCombo latu = b.cargo_combo_latu();
+    EXPECT_EQ(items_combo(latu), QStringList{"BROU"});
+    EXPECT_EQ(seleccion(latu), 0);
 }
 
 ORV_DB_TEST_SUITE(CiudadesBancos);

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Clients: master, billing and freight data on both engines, document types,
 // the receiver check, adenda lines and the migration of freight clients.
+#include "arnes.h"
 #include "masterdata/clientes.h"
 #include "masterdata/paises.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
-
-#include <QComboBox>
-#include <QTreeWidget>
 
 class ClientesTest : public DbTest {
 protected:
@@ -167,6 +165,8 @@ TEST_P(ClientesTest, RutAndIdentityCardChecks)
     }
 }
 
+// The check tells what is missing and shows nothing itself: the form shows
+// the text.
 TEST_P(ClientesTest, ReceiverCheckNamesWhatIsMissing)
 {
     ScriptedDialogs dialogos;
@@ -174,16 +174,19 @@ TEST_P(ClientesTest, ReceiverCheckNamesWhatIsMissing)
     c.inicializo();
     c.Nombre = "ACME";
     c.Direccion = "  ";
-    EXPECT_FALSE(c.validar_datos_dgi());
-    ASSERT_EQ(dialogos.messages.size(), 1);
-    EXPECT_EQ(dialogos.messages[0].text, "ACME : Debe indicar Direccion del Receptor\rDebe indicar Ciudad del "
-                                         "Receptor\rDebe indicar Pais del Receptor\r");
-
-    dialogos.clear();
+    EXPECT_EQ(c.faltan_datos_dgi(), "ACME : Debe indicar Direccion del Receptor\rDebe indicar Ciudad del "
+                                    "Receptor\rDebe indicar Pais del Receptor\r");
     c.Direccion = "Calle 1";
     c.ciudad = "SALTO";
+    EXPECT_EQ(c.faltan_datos_dgi(), "ACME : Debe indicar Pais del Receptor\r");
+    QStringList avisos;
+    const auto anoto = [&](const QString &t) { avisos << t; };
+    EXPECT_FALSE(c.validar_datos_dgi(anoto));
+    EXPECT_EQ(avisos, QStringList{"ACME : Debe indicar Pais del Receptor\r"});
     c.Pais = 858;
-    EXPECT_TRUE(c.validar_datos_dgi());
+    EXPECT_EQ(c.faltan_datos_dgi(), QString());
+    EXPECT_TRUE(c.validar_datos_dgi(anoto));
+    EXPECT_EQ(avisos.size(), 1);
     EXPECT_TRUE(dialogos.messages.isEmpty());
 }
 
@@ -309,25 +312,19 @@ TEST_P(ClientesTest, BillingListsAndNameChecks)
         c.Inactivo = a.inactivo;
         ASSERT_TRUE(c.salvo(false));
     }
-    QComboBox combo;
-    c.cargo_combo_factura(&combo);
-    ASSERT_EQ(combo.count(), 3);
-    EXPECT_EQ(combo.itemText(0), "ALFA");
-    EXPECT_EQ(combo.itemText(1), "BETA");
-    EXPECT_EQ(combo.itemText(2), "DELTA"); // inactive, still offered for billing
-    EXPECT_EQ(combo.itemData(0).toInt(), c.doy_codigo("Alfa"));
+    const orv::ListaCombo combo = c.cargo_combo_factura();
+    // Delta is inactive, still offered for billing.
+    EXPECT_EQ(combo.textos(), (QStringList{"ALFA", "BETA", "DELTA"}));
+    EXPECT_EQ(combo.items[0].codigo.toInt(), c.doy_codigo("Alfa"));
 
-    QTreeWidget lista;
-    c.cargo_lv_factura(&lista);
-    ASSERT_EQ(lista.topLevelItemCount(), 4);
-    EXPECT_EQ(lista.topLevelItem(1)->text(0), "Alfa");
-    EXPECT_EQ(lista.topLevelItem(1)->data(0, Qt::UserRole).toInt(), c.doy_codigo("Alfa"));
+    const orv::FilasLista lista = c.cargo_lv_factura();
+    ASSERT_EQ(lista.size(), 4);
+    EXPECT_EQ(lista[1].textos, QStringList{"Alfa"});
+    EXPECT_EQ(lista[1].dato.toInt(), c.doy_codigo("Alfa"));
 
     // The client combo leaves out empty names and, unless asked, inactive clients.
-    c.cargo_combo(&combo, false);
-    EXPECT_EQ(combo.count(), 3);
-    c.cargo_combo(&combo, true);
-    EXPECT_EQ(combo.count(), 4);
+    EXPECT_EQ(c.cargo_combo(false).textos(), (QStringList{"Alfa", "Beta", "GAMMA"}));
+    EXPECT_EQ(c.cargo_combo(true).items.size(), 4);
 
     // Another active client holds the name; an inactive one does not count.
     c.inicializo();
@@ -338,6 +335,54 @@ TEST_P(ClientesTest, BillingListsAndNameChecks)
     EXPECT_TRUE(c.bajo(c.Codigo));
     c.inicializo();
     EXPECT_FALSE(c.existe_nombre("GAMMA"));
+}
+
+// The master's lists: by country, by document number (blank numbers left
+// out), and the list view captioned by business name, each row carrying
+// the client's code; inactive clients only when asked.
+TEST_P(ClientesTest, MasterListsByCountryDocumentAndBusinessName)
+{
+    clientes c(db(), db());
+    struct Alta {
+        QString nombre;
+        int pais;
+        QString documento, razon;
+        bool inactivo;
+    } altas[] = {{"Beta", 858, " 123 ", "   ", false},
+                 {"Alfa", 32, "", "ZZ SA", false},
+                 {"Gamma", 858, "456", "GAMMA SRL", true}};
+    QHash<QString, int> codigos;
+    for (const Alta &a : altas) {
+        lleno(c, a.nombre, 1, 0);
+        c.Pais = a.pais;
+        c.NumeroDocumento = a.documento;
+        c.razonSocial = a.razon;
+        c.Inactivo = a.inactivo;
+        ASSERT_TRUE(c.salvo(false));
+        codigos[a.nombre] = c.Codigo;
+    }
+    const QString beta = "Beta=" + QString::number(codigos["Beta"]);
+    const QString alfa = "Alfa=" + QString::number(codigos["Alfa"]);
+    EXPECT_EQ(items_combo(c.cargo_combo_por_pais(858)), QStringList{beta});
+    EXPECT_EQ(items_combo(c.cargo_combo_por_pais(0)), (QStringList{alfa, beta}));
+
+    EXPECT_EQ(items_combo(c.cargo_comboNumerosDeDocumento(false)),
+              QStringList{"123=" + QString::number(codigos["Beta"])});
+    QStringList todos = items_combo(c.cargo_comboNumerosDeDocumento(true));
+    todos.sort();
+    EXPECT_EQ(todos, (QStringList{"123=" + QString::number(codigos["Beta"]),
+                                  "456=" + QString::number(codigos["Gamma"])}));
+
+    const auto leyendas = [](const orv::FilasLista &filas) {
+        QStringList r;
+        for (const orv::FilaLista &f : filas)
+            r << f.textos.join(u'|') + u'=' + QString::number(f.dato.toInt());
+        r.sort();
+        return r;
+    };
+    EXPECT_EQ(leyendas(c.cargo_lv(false)),
+              (QStringList{"Beta=" + QString::number(codigos["Beta"]), "ZZ SA=" + QString::number(codigos["Alfa"])}));
+    EXPECT_EQ(c.cargo_lv(true).size(), 3);
 }
 
 TEST_P(ClientesTest, OldClientTableLoader)

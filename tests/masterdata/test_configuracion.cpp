@@ -2,7 +2,6 @@
 // The invoicing settings row and the user's three printing flags.
 #include "common/settings.h"
 #include "masterdata/configuracion.h"
-#include "scripteddialogs.h"
 #include "tempregistry.h"
 #include "testdb.h"
 
@@ -116,15 +115,9 @@ TEST_P(ConfiguracionTest, PrintingFlagsReadTrueOnlyForOne)
     }
 }
 
-TEST_P(ConfiguracionTest, PrinterAndRutAnswers)
+TEST_P(ConfiguracionTest, RutAnswers)
 {
-    ScriptedDialogs dialogos;
     Configuracion c(db());
-    dialogos.printerAnswers.enqueue(std::nullopt);
-    EXPECT_EQ(c.impresora_factura(), "");
-    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{"Facturas", 1});
-    EXPECT_EQ(c.impresora_factura(), "Facturas");
-
     EXPECT_EQ(c.ruc(), "");
     c.fuente_rut = [] { return QString("219999990017"); };
     EXPECT_EQ(c.ruc(), "219999990017");

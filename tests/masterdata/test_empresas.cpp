@@ -5,8 +5,6 @@
 #include "scripteddialogs.h"
 #include "testdb.h"
 
-#include <QComboBox>
-
 class EmpresasTest : public DbTest {
 protected:
     int alta(empresa &e, const QString &nombre, bool facturacion = true)
@@ -87,15 +85,12 @@ TEST_P(EmpresasTest, BillingComboListsCategoryThreeWithTheFlag)
     exec(db(), "insert into TR600110 (codigo, nombre, facturacion) values (50, 'OTRA CATEGORIA', 1)");
     exec(db(), "insert into TR600111 values (50, 4)");
 
-    QComboBox combo;
-    e.cargo_combo(&combo, 1);
-    ASSERT_EQ(combo.count(), 2);
-    EXPECT_EQ(combo.itemText(0), "ALFA");
-    EXPECT_EQ(combo.itemText(1), "ZETA");
-    EXPECT_EQ(combo.itemData(1).toInt(), e.doy_codigo("ZETA"));
-    EXPECT_EQ(combo.currentIndex(), -1);
-    e.cargo_combo(&combo, 0);
-    EXPECT_EQ(combo.count(), 3);
+    const orv::ListaCombo combo = e.cargo_combo(1);
+    EXPECT_EQ(combo.textos(), (QStringList{"ALFA", "ZETA"}));
+    EXPECT_EQ(combo.items[1].codigo.toInt(), e.doy_codigo("ZETA"));
+    EXPECT_TRUE(combo.limpiar);
+    EXPECT_FALSE(combo.seleccionUnica);
+    EXPECT_EQ(e.cargo_combo(0).items.size(), 3);
 }
 
 TEST_P(EmpresasTest, CarrierDataRoundTripKeepsTheDefaultFlag)

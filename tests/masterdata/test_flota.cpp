@@ -11,7 +11,6 @@
 #include "masterdata/tipo_transp.h"
 
 #include <QLocale>
-#include <QTreeWidget>
 
 namespace {
 
@@ -87,9 +86,7 @@ TEST_P(Flota, DriverSearchListMatchesFragmentsWithoutCase)
     };
     for (const auto &caso : casos) {
         SCOPED_TRACE(std::string(caso.nombre) + "/" + caso.documento);
-        QTreeWidget lista;
-        c.listaPorNombreDocumento(&lista, caso.nombre, caso.documento);
-        EXPECT_EQ(items_lista(&lista), caso.esperado);
+        EXPECT_EQ(items_lista(c.listaPorNombreDocumento(caso.nombre, caso.documento)), caso.esperado);
     }
 }
 
@@ -112,9 +109,7 @@ TEST_P(Flota, DriverAndOwnerListsNameCountryAndDocumentType)
     c.nro_doc = "123 ";
     c.telefono1 = "099";
     c.salvo();
-    QTreeWidget lista;
-    c.listaParaExportar(&lista);
-    EXPECT_EQ(items_lista(&lista), QStringList{"[x] ANA|CALLE 1|URUGUAY|CEDULA|123|099"});
+    EXPECT_EQ(items_lista(c.listaParaExportar()), QStringList{"[x] ANA|CALLE 1|URUGUAY|CEDULA|123|099"});
 
     propietarios p(transporte());
     p.vinculo(&pa, &td);
@@ -124,9 +119,7 @@ TEST_P(Flota, DriverAndOwnerListsNameCountryAndDocumentType)
     p.tipo_doc_rep = cedula;
     p.rol = "R1";
     p.salvo();
-    QTreeWidget duenos;
-    p.listaParaExportar(&duenos);
-    EXPECT_EQ(items_lista(&duenos), QStringList{"[x] DUEÑO||URUGUAY|CEDULA||CEDULA|||||||R1"});
+    EXPECT_EQ(items_lista(p.listaParaExportar()), QStringList{"[x] DUEÑO||URUGUAY|CEDULA||CEDULA|||||||R1"});
 }
 
 // Two owners may share a name: deleting "the owner of that name" deletes
@@ -250,9 +243,7 @@ TEST_P(Flota, TruckListsNameOwnerSemiAndDriver)
         c.salvo();
     }
     const QString fila = "|DUEÑO|VOLVO||2020|CH|SEMI1|PEDRO|1.500|0.000|0.000|P-1";
-    QTreeWidget lista;
-    c.listaParaExportar(&lista);
-    EXPECT_EQ(items_lista(&lista), (QStringList{"[x] AA1" + fila, "[x] ZZ9" + fila}));
+    EXPECT_EQ(items_lista(c.listaParaExportar()), (QStringList{"[x] AA1" + fila, "[x] ZZ9" + fila}));
 
     const QString fecha = "|" + QLocale().toString(vence, QLocale::ShortFormat);
     const struct {
@@ -265,8 +256,7 @@ TEST_P(Flota, TruckListsNameOwnerSemiAndDriver)
     };
     for (const auto &f : filtros) {
         SCOPED_TRACE(f.dueno);
-        c.listaCamionesPorPropietario(&lista, QString::fromUtf8(f.dueno), f.placa);
-        EXPECT_EQ(items_lista(&lista), f.esperado);
+        EXPECT_EQ(items_lista(c.listaCamionesPorPropietario(QString::fromUtf8(f.dueno), f.placa)), f.esperado);
     }
 
     // Clearing a driver or an owner from every truck.
@@ -287,13 +277,10 @@ TEST_P(Flota, SemiTrailerListsNameOwnerAndType)
     s.tipo = 4;
     s.vol_carga = 80;
     s.salvo();
-    QTreeWidget lista;
-    s.listaParaExportar(&lista);
-    EXPECT_EQ(items_lista(&lista), QStringList{"[x] S1|P1|||0||SEMIRREMOLQUE|0.000|0.000|80.000"});
-    s.listaSemiPorPropietario(&lista, "P1", "");
-    EXPECT_EQ(items_lista(&lista), QStringList{"[ ] S1|P1|||0||SEMIRREMOLQUE|0.000|0.000|80.000"});
-    s.listaSemiPorPropietario(&lista, "", "OTRA");
-    EXPECT_TRUE(items_lista(&lista).isEmpty());
+    EXPECT_EQ(items_lista(s.listaParaExportar()), QStringList{"[x] S1|P1|||0||SEMIRREMOLQUE|0.000|0.000|80.000"});
+    EXPECT_EQ(items_lista(s.listaSemiPorPropietario("P1", "")),
+              QStringList{"[ ] S1|P1|||0||SEMIRREMOLQUE|0.000|0.000|80.000"});
+    EXPECT_TRUE(s.listaSemiPorPropietario("", "OTRA").isEmpty());
     s.eliminar_propietario(s.propietario);
     EXPECT_EQ(filas(transporte(), "select propietario from TR600011"), QStringList{"0"});
 }

@@ -6,8 +6,6 @@
 #include "data/tiposdeclarados.h"
 #include "masterdata/timpdataset.h"
 
-#include <QComboBox>
-
 namespace {
 
 TEST(TiposDeclarados, DeclarationsAsFieldTypes)
@@ -80,20 +78,17 @@ TEST_P(Listas, ComboCarriesCodesByTheirDeclaredType)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tabla);
         auto l = lista(c.tabla);
-        QComboBox combo;
-        combo.addItem("previo");
-        ImpDataSet().cargo_combo_nombre(&combo, *l);
-        EXPECT_EQ(items_combo(&combo), c.items);
-        EXPECT_EQ(combo.currentIndex(), c.seleccion);
+        const orv::ListaCombo combo = ImpDataSet().cargo_combo_nombre(*l);
+        EXPECT_EQ(items_combo(combo), c.items);
+        EXPECT_TRUE(combo.limpiar); // what the combo had goes
+        EXPECT_EQ(seleccion(combo), c.seleccion);
     }
     exec(db(), "delete from L1 where codigo <> 2");
     auto uno = lista("L1");
-    QComboBox combo;
-    ImpDataSet().cargo_combo_nombre(&combo, *uno);
-    EXPECT_EQ(items_combo(&combo), QStringList{"B=2"});
-    EXPECT_EQ(combo.currentIndex(), 0);
-    ImpDataSet().cargo_combo_codigo(&combo, *lista("L2"));
-    EXPECT_EQ(items_combo(&combo), (QStringList{"X", "Y"}));
+    const orv::ListaCombo combo = ImpDataSet().cargo_combo_nombre(*uno);
+    EXPECT_EQ(items_combo(combo), QStringList{"B=2"});
+    EXPECT_EQ(seleccion(combo), 0);
+    EXPECT_EQ(items_combo(ImpDataSet().cargo_combo_codigo(*lista("L2"))), (QStringList{"X", "Y"}));
 }
 
 TEST_P(Listas, AMissingTableGivesAnInactiveList)
@@ -103,10 +98,10 @@ TEST_P(Listas, AMissingTableGivesAnInactiveList)
     EXPECT_EQ(ImpDataSet().doy_codigo("A", *l), 0);
     EXPECT_EQ(ImpDataSet().doy_nombre(1, *l), QString());
     EXPECT_EQ(ImpDataSet().Doy_Valor_Str("codigo", "nombre", 1, *l), QString());
-    QComboBox combo;
-    combo.addItem("previo");
-    ImpDataSet().cargo_combo_nombre(&combo, *l);
-    EXPECT_EQ(items_combo(&combo), QStringList{"previo"});
+    // The combo keeps what it had.
+    const orv::ListaCombo combo = ImpDataSet().cargo_combo_nombre(*l);
+    EXPECT_TRUE(combo.items.isEmpty());
+    EXPECT_FALSE(combo.limpiar);
     EXPECT_FALSE(l->Cambio_Nombre_Campo("nombre", "x"));
 }
 
@@ -116,10 +111,9 @@ TEST_P(Listas, AnEmptyTableGivesAnActiveEmptyList)
     auto l = lista("L1");
     EXPECT_TRUE(l->activa);
     EXPECT_EQ(ImpDataSet().doy_codigo("A", *l), 0);
-    QComboBox combo;
-    combo.addItem("previo");
-    ImpDataSet().cargo_combo_nombre(&combo, *l);
-    EXPECT_EQ(combo.count(), 0);
+    const orv::ListaCombo combo = ImpDataSet().cargo_combo_nombre(*l);
+    EXPECT_TRUE(combo.items.isEmpty());
+    EXPECT_TRUE(combo.limpiar);
 }
 
 TEST_P(Listas, ScansMatchExactlyAndTakeTheFirstRow)

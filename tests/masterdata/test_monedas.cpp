@@ -4,9 +4,6 @@
 
 #include "masterdata/tmonedas.h"
 
-#include <QComboBox>
-#include <QTableWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -26,13 +23,11 @@ TEST_P(Monedas, SeededCurrenciesAnswerByExactName)
     EXPECT_EQ(m.doy_codigo_dgi(76), "BRL");
     EXPECT_TRUE(m.existe(840));
     EXPECT_FALSE(m.existe(1));
-    QComboBox combo;
-    m.cargo_monedas_fact(&combo);
-    EXPECT_EQ(combo.count(), 0);
-    m.cargo_combo(&combo);
-    EXPECT_EQ(combo.count(), 25);
-    EXPECT_EQ(items_combo(&combo).first(), "BOLIVAR=862");
-    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_TRUE(m.cargo_monedas_fact().items.isEmpty());
+    const orv::ListaCombo combo = m.cargo_combo();
+    EXPECT_EQ(combo.items.size(), 25);
+    EXPECT_EQ(items_combo(combo).first(), "BOLIVAR=862");
+    EXPECT_EQ(seleccion(combo), -1);
 }
 
 TEST_P(Monedas, SeedStatementsAreTheSystemsOwn)
@@ -73,12 +68,10 @@ TEST_P(Monedas, LookupsOfOtherColumns)
     EXPECT_EQ(m.doy_codigo_por_externo("UY"), 858);
     EXPECT_EQ(m.doy_codigo_dna(858), QString()); // a column this table lacks
 
-    QComboBox combo;
-    m.cargo_monedas_fact(&combo);
-    EXPECT_EQ(items_combo(&combo), (QStringList{"PESO URUGUAYO=858", "DOLARES AMERICANOS=840"}));
-    EXPECT_EQ(combo.currentIndex(), -1);
-    m.cargo_combo_latu(&combo);
-    EXPECT_EQ(items_combo(&combo), (QStringList{"PESO URUGUAYO=858", "EURO=902"}));
+    const orv::ListaCombo fact = m.cargo_monedas_fact();
+    EXPECT_EQ(items_combo(fact), (QStringList{"PESO URUGUAYO=858", "DOLARES AMERICANOS=840"}));
+    EXPECT_EQ(seleccion(fact), -1);
+    EXPECT_EQ(items_combo(m.cargo_combo_latu()), (QStringList{"PESO URUGUAYO=858", "EURO=902"}));
 }
 
 TEST_P(Monedas, FlagUpdatesChangeTheTableAndTheList)
@@ -86,41 +79,36 @@ TEST_P(Monedas, FlagUpdatesChangeTheTableAndTheList)
     Tmonedas m(db(), false);
     m.setFacturacion(858);
     EXPECT_THROW(m.set_codigo_externo(858, "UY"), EDatabaseError); // a column this object never adds
-    QComboBox combo;
     // The invoicing currencies are offered at once, not after a restart.
-    m.cargo_monedas_fact(&combo);
-    EXPECT_EQ(items_combo(&combo), QStringList{"PESO URUGUAYO=858"});
+    EXPECT_EQ(items_combo(m.cargo_monedas_fact()), QStringList{"PESO URUGUAYO=858"});
     EXPECT_EQ(filas(db(), "select codigo from D0000010 where mone_fact = 1"), QStringList{"858"});
     Tmonedas nueva(db(), false);
-    nueva.cargo_monedas_fact(&combo);
-    EXPECT_EQ(items_combo(&combo), QStringList{"PESO URUGUAYO=858"});
+    EXPECT_EQ(items_combo(nueva.cargo_monedas_fact()), QStringList{"PESO URUGUAYO=858"});
     nueva.limpioFacturacion();
     EXPECT_EQ(filas(db(), "select count(*) from D0000010 where mone_fact = 1"), QStringList{"0"});
-    nueva.cargo_monedas_fact(&combo);
-    EXPECT_EQ(combo.count(), 0);
+    EXPECT_TRUE(nueva.cargo_monedas_fact().items.isEmpty());
 }
 
 TEST_P(Monedas, GridsLeaveTheDollarOut)
 {
     Tmonedas m(db(), false);
-    QTableWidget grilla;
-    m.Cargo_Grid(&grilla);
-    EXPECT_EQ(grilla.rowCount(), 24);
-    EXPECT_EQ(grilla.item(0, 0)->text(), "PESOS ARGENTINOS");
-    EXPECT_EQ(grilla.item(23, 0)->text(), "RUBLO RUSO");
+    const QStringList grilla = m.Cargo_Grid();
+    EXPECT_EQ(grilla.size(), 24);
+    EXPECT_EQ(grilla.first(), "PESOS ARGENTINOS");
+    EXPECT_EQ(grilla.last(), "RUBLO RUSO");
+    EXPECT_FALSE(grilla.contains("DOLARES AMERICANOS"));
 
     // from the table, in name order; every currency gets its row
-    QTableWidget arbitrajes;
     exec(db(), "insert into D0000010 values (1, 'ZLOTY', '', 0, 0, 0, '')");
-    m.cargo_stringGrig_arbitrajes(&arbitrajes);
-    EXPECT_EQ(arbitrajes.rowCount(), 25);
-    EXPECT_EQ(arbitrajes.item(0, 0)->text(), "BOLIVAR");
-    EXPECT_EQ(arbitrajes.item(24, 0)->text(), "ZLOTY");
+    const QStringList arbitrajes = m.cargo_stringGrig_arbitrajes();
+    EXPECT_EQ(arbitrajes.size(), 25);
+    EXPECT_EQ(arbitrajes.first(), "BOLIVAR");
+    EXPECT_EQ(arbitrajes.last(), "ZLOTY");
+    EXPECT_FALSE(arbitrajes.contains("DOLARES AMERICANOS"));
 
-    QTreeWidget lista;
-    m.listoCodigoDescripcion(&lista);
-    EXPECT_EQ(items_lista(&lista).size(), 26);
-    EXPECT_EQ(items_lista(&lista).first(), "862|BOLIVAR");
+    const QStringList lista = items_lista(m.listoCodigoDescripcion());
+    EXPECT_EQ(lista.size(), 26);
+    EXPECT_EQ(lista.first(), "862|BOLIVAR");
 }
 
 ORV_DB_TEST_SUITE(Monedas);

@@ -10,9 +10,6 @@
 #include "masterdata/tipo_doc_personal.h"
 #include "masterdata/tipo_transp.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
 namespace {
 
 class Referencias : public BasesTest {};
@@ -47,25 +44,22 @@ TEST_P(Referencias, CountryCombosAndCompletion)
     paises p(aduana());
     ejecuto_sql(aduana(), "insert into DUA00007 (codigo, nombre, region, tipo, codigo_latu) values (858, 'Uruguay', 1, 1, 10)");
     ejecuto_sql(aduana(), "insert into DUA00007 (codigo, nombre, region, tipo, codigo_latu) values (32, 'ARGENTINA', 2, 2, 0)");
-    QComboBox combo;
-    p.cargo_combo(&combo);
-    p.cargo_combo(&combo); // not emptied first: every country twice
-    EXPECT_EQ(items_combo(&combo), (QStringList{"ARGENTINA=32", "Uruguay=858", "ARGENTINA=32", "Uruguay=858"}));
-    p.cargo_combo_tipo_1(&combo);
-    EXPECT_EQ(items_combo(&combo), QStringList{"URUGUAY"});
-    p.cargo_combo_region(&combo, 2);
-    EXPECT_EQ(items_combo(&combo), QStringList{"ARGENTINA"});
-    p.cargo_combo_region(&combo, 0);
-    EXPECT_EQ(combo.count(), 2);
-    QComboBox latu;
-    p.cargo_combo_latu(&latu);
-    EXPECT_EQ(items_combo(&latu), QStringList{"Uruguay"});
+    const orv::ListaCombo todos = p.cargo_combo();
+    EXPECT_EQ(items_combo(todos), (QStringList{"ARGENTINA=32", "Uruguay=858"}));
+    EXPECT_FALSE(todos.limpiar); // added after what the combo has
+    const orv::ListaCombo tipo1 = p.cargo_combo_tipo_1();
+    EXPECT_EQ(items_combo(tipo1), QStringList{"URUGUAY"});
+    EXPECT_TRUE(tipo1.limpiar);
+    EXPECT_EQ(items_combo(p.cargo_combo_region(2)), QStringList{"ARGENTINA"});
+    EXPECT_EQ(p.cargo_combo_region(0).items.size(), 2);
+    const orv::ListaCombo latu = p.cargo_combo_latu();
+    EXPECT_EQ(items_combo(latu), QStringList{"Uruguay"});
+    EXPECT_FALSE(latu.limpiar);
 
-    QLineEdit edit("arg");
-    p.Pais(&edit);
-    EXPECT_EQ(edit.text(), "ARGENTINA");
-    EXPECT_EQ(edit.selectionStart(), 3);
-    EXPECT_EQ(edit.selectedText(), "ENTINA");
+    EXPECT_EQ(p.Pais("arg"), QString("ARGENTINA"));
+    EXPECT_EQ(p.Pais("Uru"), QString("Uruguay"));
+    EXPECT_EQ(p.Pais("CHILE"), std::nullopt);
+    EXPECT_EQ(p.Pais(""), std::nullopt);
 }
 
 TEST_P(Referencias, DocumentTypes)
@@ -74,11 +68,8 @@ TEST_P(Referencias, DocumentTypes)
     ejecuto_sql(aduana(), "insert into DUA00006 values (0, 'INTERNO', '0')");
     ejecuto_sql(aduana(), "insert into DUA00006 values (2, 'RUT', '2')");
     ejecuto_sql(aduana(), "insert into DUA00006 values (3, 'PASAPORTE', '5')");
-    QComboBox combo;
-    t.cargo_combo(&combo);
-    EXPECT_EQ(items_combo(&combo), (QStringList{"INTERNO=0", "RUT=2", "PASAPORTE=3"}));
-    t.cargo_combo_sin_interno(&combo);
-    EXPECT_EQ(items_combo(&combo), (QStringList{"RUT=2", "PASAPORTE=3"}));
+    EXPECT_EQ(items_combo(t.cargo_combo()), (QStringList{"INTERNO=0", "RUT=2", "PASAPORTE=3"}));
+    EXPECT_EQ(items_combo(t.cargo_combo_sin_interno()), (QStringList{"RUT=2", "PASAPORTE=3"}));
     EXPECT_EQ(t.doy_codigo_DGI(3), "5");
     EXPECT_EQ(t.doy_nombre("2"), "RUT");
     EXPECT_EQ(t.doy_codigo("PASAPORTE"), 3);
@@ -101,9 +92,7 @@ TEST_P(Referencias, PersonalDocumentTypesPerCountry)
     EXPECT_EQ(t.Id(), 0);
     EXPECT_FALSE(t.Cargo(99));
     EXPECT_EQ(t.Nombre, QString());
-    QComboBox combo;
-    t.cargo_combo(&combo, 32);
-    EXPECT_EQ(items_combo(&combo), QStringList{""});
+    EXPECT_EQ(items_combo(t.cargo_combo(32)), QStringList{""});
 }
 
 TEST_P(Referencias, SaleConditionsValidOnADay)
@@ -123,9 +112,7 @@ TEST_P(Referencias, SaleConditionsValidOnADay)
     };
     for (const auto &d : dias) {
         SCOPED_TRACE(d.dia.toString(Qt::ISODate).toStdString());
-        QComboBox combo;
-        c.cargo_combo(&combo, d.dia);
-        const QStringList items = items_combo(&combo);
+        const QStringList items = items_combo(c.cargo_combo(d.dia));
         EXPECT_EQ(items.size(), d.cuantas);
         for (const QString &s : d.algunas)
             EXPECT_TRUE(items.contains(s)) << s.toStdString();
@@ -170,25 +157,23 @@ TEST_P(Referencias, TransportModeCombos)
     ejecuto_sql(aduana(), "insert into DUA00003 values (1, 'CARRETERO', 1, 1)");
     ejecuto_sql(aduana(), "insert into DUA00003 values (2, 'MARITIMO', 0, 0)");
     ejecuto_sql(aduana(), "insert into DUA00003 values (3, 'FERROVIARIO', 0, 1)");
-    QComboBox combo;
-    t.cargo_combo(&combo, false);
-    EXPECT_EQ(items_combo(&combo), (QStringList{"CARRETERO", "MARITIMO", "FERROVIARIO"}));
-    EXPECT_EQ(combo.currentIndex(), -1);
-    t.cargo_combo(&combo, true);
-    EXPECT_EQ(items_combo(&combo), QStringList{"CARRETERO"});
-    EXPECT_EQ(combo.currentIndex(), 0);
-    t.cargo_combo_orvelina(&combo);
-    EXPECT_EQ(items_combo(&combo), (QStringList{"CARRETERO", "FERROVIARIO"}));
+    const orv::ListaCombo todos = t.cargo_combo(false);
+    EXPECT_EQ(items_combo(todos), (QStringList{"CARRETERO", "MARITIMO", "FERROVIARIO"}));
+    EXPECT_EQ(seleccion(todos), -1);
+    const orv::ListaCombo costo = t.cargo_combo(true);
+    EXPECT_EQ(items_combo(costo), QStringList{"CARRETERO"});
+    EXPECT_EQ(seleccion(costo), 0);
+    EXPECT_EQ(items_combo(t.cargo_combo_orvelina()), (QStringList{"CARRETERO", "FERROVIARIO"}));
 }
 
 TEST_P(Referencias, OperativePlacesAndPrintType)
 {
     lugar_operativo l(aduana());
     ejecuto_sql(aduana(), "insert into TR600099 values (1, 'PUERTO', 'P01', 7)");
-    QComboBox combo;
-    combo.addItem("previo");
-    l.cargo_combo(8, &combo);
-    EXPECT_EQ(combo.count(), 0);
+    const orv::ListaCombo otra = l.cargo_combo(8);
+    EXPECT_TRUE(otra.items.isEmpty());
+    EXPECT_TRUE(otra.limpiar);
+    EXPECT_EQ(items_combo(l.cargo_combo(7)), QStringList{"PUERTO"});
     EXPECT_EQ(l.doy_codigo_dna(1), "P01");
     ejecuto_sql(aduana(), "insert into IMPTE010 values (1, 2, 7, '20240101', '20240131', 5)");
     const struct {

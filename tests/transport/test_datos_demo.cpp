@@ -50,9 +50,8 @@ TEST_P(DatosDemo, ANewUserCanInvoiceASampleCrtAtOnce)
     const int uruguay = p.doy_codigo("URUGUAY");
     ASSERT_GT(uruguay, 0);
 
+    EXPECT_GE(e.cargo_combo(0).items.size(), 2);
     QComboBox combo;
-    e.cargo_combo(&combo, 0);
-    EXPECT_GE(combo.count(), 2);
 
     int entran = 0, salen = 0;
     for (const QString &numero : numeros_crt_demo()) {
