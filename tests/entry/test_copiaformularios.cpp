@@ -15,6 +15,7 @@
 #include "billing/recibo.h"
 #include "billing/remito.h"
 #include "billing/resguardo.h"
+#include "common/error.h"
 #include "entry/tclientes.h"
 #include "entry/tcred.h"
 #include "entry/tdetalle.h"
@@ -457,6 +458,117 @@ TEST_P(CopiaFormulariosTest, CancellingOrClosingAnEntryFormLeavesTheSharedObject
         d.reset();
         EXPECT_EQ(foto(c.conCliente), antes);
     }
+}
+
+// A save that fails inside its transaction leaves the shared document as it
+// was and the form open with what was typed; saved then, the form hands the
+// saved document (its key and number) to the shared object.
+TEST_P(CopiaFormulariosTest, AFailedSaveLeavesTheSharedDocumentAndTheNextSaveHandsItOver)
+{
+    factura_guardada(false); // the credit note's invoice
+    og->facturas->inicializar();
+
+    // The "lineas" step of the first save raises; later saves pass.
+    const auto falla_una_vez = [] {
+        auto veces = std::make_shared<int>(0);
+        return [veces](const char *paso) {
+            if (QLatin1String(paso) == QLatin1String("lineas") && (*veces)++ == 0)
+                throw EOrvError(QStringLiteral("disco lleno"));
+        };
+    };
+    struct Caso {
+        const char *nombre;
+        const char *tabla; // where the document's header is stored
+        std::function<std::unique_ptr<QDialog>()> abro_y_escribo;
+        std::function<int()> clave_compartida; // the shared document's key
+        QPushButton *(*ok)(QDialog &);
+    };
+    const QList<Caso> casos{
+        {"invoice", "TR000043",
+         [&] {
+             og->facturas->inicializar();
+             og->facturas->alSalvar = falla_una_vez();
+             auto fa = std::make_unique<Tfact>(objetos_entrada(*og));
+             fa->alta = true;
+             fa->fecha->setEnabled(true);
+             fa->fecha->setFecha(QDate::currentDate());
+             fa->cliente->setEnabled(true);
+             fa->cmbempresas->setEnabled(true);
+             elijo(fa->monedas, QStringLiteral("PESO URUGUAYO"));
+             escribo_factura(*fa, false);
+             return fa;
+         },
+         [&] { return og->facturas->codigo; }, [](QDialog &d) { return static_cast<Tfact &>(d).ok; }},
+        {"credit note", "TR000051",
+         [&] {
+             og->creditos->inicializo();
+             og->creditos->alSalvar = falla_una_vez();
+             auto c = std::make_unique<Tcred>(objetos_entrada(*og));
+             elijo(c->cmbcliente, kCliente);
+             elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+             dialogos.answerForm<Tdetalle>([](Tdetalle &d) {
+                 elijo(d.cboSerie, QStringLiteral("A"));
+                 elijo(d.cboTipoCFE, QStringLiteral("Factura"));
+                 d.cboFacturas->setCurrentIndex(0);
+                 emit d.cboFacturas->activated(0);
+                 d.ok->click();
+             });
+             c->Agregar1->trigger();
+             return c;
+         },
+         [&] { return og->creditos->codigo; }, [](QDialog &d) { return static_cast<Tcred &>(d).ok; }},
+        {"receipt", "TR000046",
+         [&] {
+             og->recibos->inicializo();
+             og->pagos->inicializar();
+             og->recibos->alSalvar = falla_una_vez();
+             auto r = std::make_unique<Trec>(objetos_entrada(*og));
+             r->nuevo();
+             elijo(r->cliente, kCliente);
+             elijo(r->monedas, QStringLiteral("PESO URUGUAYO"));
+             dialogos.answerForm<Tpago>([](Tpago &p) {
+                 elijo(p.cmbDocumento, QStringLiteral("EFECTIVO"));
+                 p.edtImporte->setText(QStringLiteral("10"));
+                 p.ok->click();
+             });
+             r->Agregar1->trigger();
+             dialogos.answerForm<Tdetalle1>([](Tdetalle1 &d) {
+                 d.importe->setText(QStringLiteral("10"));
+                 d.ok->click();
+             });
+             r->ACuenta1->trigger();
+             return r;
+         },
+         [&] { return og->recibos->numero; }, [](QDialog &d) { return static_cast<Trec &>(d).ok; }},
+    };
+
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString filas = QStringLiteral("select count(*) from %1").arg(QLatin1String(c.tabla));
+        const int guardados = scalar(db(), filas).toInt();
+        dialogos.clear();
+        std::unique_ptr<QDialog> d = c.abro_y_escribo();
+        const QStringList antes = foto(false);
+        d->setResult(-1);
+        c.ok(*d)->click();
+        EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).join(u'|').contains(QStringLiteral("disco lleno"))) << cuadros();
+        EXPECT_EQ(d->result(), -1) << "the form stays open";
+        EXPECT_EQ(foto(false), antes);
+        EXPECT_EQ(scalar(db(), filas).toInt(), guardados);
+
+        dialogos.clear();
+        c.ok(*d)->click();
+        EXPECT_EQ(d->result(), QDialog::Accepted) << cuadros();
+        EXPECT_EQ(scalar(db(), filas).toInt(), guardados + 1);
+        EXPECT_GT(c.clave_compartida(), 0);
+        EXPECT_NE(foto(false), antes);
+        EXPECT_TRUE(dialogos.formAnswers.isEmpty());
+        dialogos.formAnswers.clear();
+        d.reset();
+    }
+    og->facturas->alSalvar = nullptr;
+    og->creditos->alSalvar = nullptr;
+    og->recibos->alSalvar = nullptr;
 }
 
 } // namespace
