@@ -117,8 +117,8 @@ public:
     // creates facturasReferencias when missing.
     explicit factura(DBConn *db);
     // A second invoice holding the same document, on the same connection and
-    // links, with queries of its own: an entry form edits and saves it and
-    // the shared invoice takes the result only after a save.
+    // links, with queries of its own: an editor changes and saves the copy
+    // and the original takes the result (tomo_documento) only after a save.
     factura(const factura &otro);
     factura &operator=(const factura &) = delete;
     ~factura();

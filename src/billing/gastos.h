@@ -27,8 +27,8 @@ public:
     // Completes TR000062 with the columns it lacks (ivaIndicador).
     explicit gastos(DBConn *db);
     // A second object holding the same concept, with its own query on the
-    // same connection: the concept form edits and saves it and the shared
-    // one takes the result only after a save.
+    // same connection: an editor changes and saves the copy and the
+    // original takes the result (tomo_documento) only after a save.
     gastos(const gastos &otro);
     gastos &operator=(const gastos &) = delete;
     // Takes the concept of another; its query stays its own.

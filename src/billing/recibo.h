@@ -95,9 +95,9 @@ public:
     // index is there (the claim of a number relies on it).
     explicit recibo(DBConn *db);
     // A second receipt holding the same document, on the same connection
-    // and links, with queries of its own: an entry form edits and saves it
-    // (linked to its own copy of the instruments) and the shared receipt
-    // takes the result only after a save.
+    // and links, with queries of its own: an editor changes and saves the
+    // copy (linked to its own copy of the instruments) and the original
+    // takes the result (tomo_documento) only after a save.
     recibo(const recibo &otro);
     recibo &operator=(const recibo &) = delete;
     // Takes the document of another (header, lines, the invoices it touches

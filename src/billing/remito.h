@@ -90,8 +90,8 @@ public:
     // with the transfer kind).
     explicit Remito(DBConn *db);
     // A second note holding the same document, on the same connection and
-    // links, with its own query: the entry form edits and saves it and the
-    // shared note takes the result only after a save.
+    // links, with its own query: an editor changes and saves the copy and
+    // the original takes the result (tomo_documento) only after a save.
     Remito(const Remito &otro);
     Remito &operator=(const Remito &) = delete;
     // Takes the document of another (header, lines, addenda); its query and

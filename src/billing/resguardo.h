@@ -121,8 +121,9 @@ public:
     // starts at 0.
     explicit Resguardo(DBConn *db);
     // A second receipt holding the same document, on the same connection
-    // and links, with queries of its own: the entry form edits and saves it
-    // and the shared receipt takes the result only after a save.
+    // and links, with queries of its own: an editor changes and saves the
+    // copy and the original takes the result (tomo_documento) only after a
+    // save.
     Resguardo(const Resguardo &otro);
     Resguardo &operator=(const Resguardo &) = delete;
     // Takes the document of another (header, lines, addenda); its queries,
