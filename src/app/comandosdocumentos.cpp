@@ -175,6 +175,8 @@ void abro_factura(TPrincipal &p, bool alta)
         f.fecha->setEnabled(true);
         f.cliente->setEnabled(true);
     }
+    // The form has given back the CRTs its copy took; any the shared
+    // invoice holds go back too.
     if (orv::dialogs().exec(f) != QDialog::Accepted)
         og.facturas->crts.devuelvo_tomados(*og.crts);
 }

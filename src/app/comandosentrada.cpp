@@ -68,6 +68,8 @@ void documento_nuevo(TPrincipal &p, bool notaDebito)
     f.cmbempresas->setEnabled(true);
     if (notaDebito)
         f.formNotaDeDebito();
+    // The form has given back the CRTs its copy took; any the shared
+    // invoice holds go back too.
     if (orv::dialogs().exec(f) != QDialog::Accepted)
         og.facturas->crts.devuelvo_tomados(*og.crts);
 }

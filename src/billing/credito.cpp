@@ -93,6 +93,31 @@ credito::credito(DBConn *db) : cons(db)
     cons.Close();
 }
 
+credito::credito(const credito &otro) : cons(otro.cons.Database), alSalvar(otro.alSalvar), v_(otro.v_)
+{
+    tomo_documento(otro);
+}
+
+void credito::tomo_documento(const credito &otro)
+{
+    if (&otro == this)
+        return;
+    codigo = otro.codigo;
+    TipoCFE = otro.TipoCFE;
+    Serie = otro.Serie;
+    numero = otro.numero;
+    cliente = otro.cliente;
+    clienteNombre = otro.clienteNombre;
+    moneda = otro.moneda;
+    fecha = otro.fecha;
+    total = otro.total;
+    anulado = otro.anulado;
+    empresa = otro.empresa;
+    adenda = otro.adenda;
+    items.copio_items(otro.items);
+    ultimoEnvio = otro.ultimoEnvio;
+}
+
 Campos credito::campos()
 {
     return {tablas::TR000051,

@@ -124,6 +124,14 @@ public:
 
     // Completes the header and line tables with the columns older sites lack.
     explicit credito(DBConn *db);
+    // A second note holding the same document, on the same connection and
+    // links, with its own query: an editor changes and saves the copy and
+    // the original takes the result (tomo_documento) only after a save.
+    credito(const credito &otro);
+    credito &operator=(const credito &) = delete;
+    // Takes the document of another (header, lines, addenda); its query and
+    // links stay its own.
+    void tomo_documento(const credito &otro);
 
     void vinculo(const Vinculos &v) { v_ = v; }
     const Vinculos &vinculos() const { return v_; }

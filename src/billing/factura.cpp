@@ -51,7 +51,48 @@ factura::factura(DBConn *db) : crts(db), cons(db), consImpuesto(db)
     cons.Close();
 }
 
+factura::factura(const factura &otro)
+    : EColeccion(), crts(otro.cons.Database), cons(otro.cons.Database), consImpuesto(otro.cons.Database),
+      alSalvar(otro.alSalvar), v_(otro.v_)
+{
+    tomo_documento(otro);
+}
+
 factura::~factura() = default;
+
+void factura::tomo_documento(const factura &otro)
+{
+    if (&otro == this)
+        return;
+    copio_items(otro);
+    referencias.copio_items(otro.referencias);
+    codigo = otro.codigo;
+    numero = otro.numero;
+    TipoCFE = otro.TipoCFE;
+    Serie = otro.Serie;
+    empresa = otro.empresa;
+    cliente = otro.cliente;
+    nombre_cliente = otro.nombre_cliente;
+    moneda = otro.moneda;
+    fecha = otro.fecha;
+    total = otro.total;
+    saldo = otro.saldo;
+    anulada = otro.anulada;
+    formaPago = otro.formaPago;
+    referencia = otro.referencia;
+    referencia_2 = otro.referencia_2;
+    vencimiento = otro.vencimiento;
+    nomCliente = otro.nomCliente;
+    ClausulaVenta = otro.ClausulaVenta;
+    ModVenta = otro.ModVenta;
+    Via_Transp = otro.Via_Transp;
+    CompraID = otro.CompraID;
+    adenda = otro.adenda;
+    crts.tomo(otro.crts);
+    definicion_lineas_facturacion = otro.definicion_lineas_facturacion;
+    proforma = otro.proforma;
+    ultimoEnvio = otro.ultimoEnvio;
+}
 
 Campos factura::campos(QString &nombre)
 {

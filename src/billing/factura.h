@@ -116,7 +116,15 @@ public:
     // Completes the header and line tables with the columns they lack and
     // creates facturasReferencias when missing.
     explicit factura(DBConn *db);
+    // A second invoice holding the same document, on the same connection and
+    // links, with queries of its own: an editor changes and saves the copy
+    // and the original takes the result (tomo_documento) only after a save.
+    factura(const factura &otro);
+    factura &operator=(const factura &) = delete;
     ~factura();
+    // Takes the document of another (header, lines, CRT links and the CRTs
+    // taken, references, addenda); its queries and links stay its own.
+    void tomo_documento(const factura &otro);
 
     void vinculo(const Vinculos &v) { v_ = v; }
     const Vinculos &vinculos() const { return v_; }

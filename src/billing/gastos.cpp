@@ -14,6 +14,16 @@ gastos::gastos(DBConn *db) : cons(db)
     cons.Close();
 }
 
+gastos::gastos(const gastos &otro) : cons(otro.cons.Database) { tomo_documento(otro); }
+
+void gastos::tomo_documento(const gastos &otro)
+{
+    codigo = otro.codigo;
+    nombre = otro.nombre;
+    liq_iva = otro.liq_iva;
+    ivaIndicador = otro.ivaIndicador;
+}
+
 Campos gastos::campos()
 {
     return {tablas::TR000062,

@@ -26,6 +26,13 @@ class gastos {
 public:
     // Completes TR000062 with the columns it lacks (ivaIndicador).
     explicit gastos(DBConn *db);
+    // A second object holding the same concept, with its own query on the
+    // same connection: an editor changes and saves the copy and the
+    // original takes the result (tomo_documento) only after a save.
+    gastos(const gastos &otro);
+    gastos &operator=(const gastos &) = delete;
+    // Takes the concept of another; its query stays its own.
+    void tomo_documento(const gastos &otro);
 
     // A new concept: no key, no name, no VAT.
     void incializar();

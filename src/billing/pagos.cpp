@@ -25,6 +25,8 @@ Campos Pago::campos()
 
 Pagos::Pagos(DBConn *db, ::bancos *bancos) : cons(db), bancos_(bancos) {}
 
+Pagos::Pagos(const Pagos &otro) : EColeccion(), cons(otro.cons.Database), bancos_(otro.bancos_) { copio_items(otro); }
+
 int Pagos::proximo_id()
 {
     return doy_entero(cons, {QStringLiteral("select max(codigo) from C0000016")}) + 1;

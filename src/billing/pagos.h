@@ -53,6 +53,9 @@ class Pagos : public EColeccion<Pago> {
 public:
     // The banks name the instruments' banks.
     Pagos(DBConn *db, ::bancos *bancos = nullptr);
+    // The same instruments, with its own query on the same connection.
+    Pagos(const Pagos &otro);
+    Pagos &operator=(const Pagos &) = delete;
 
     void vinculo(::bancos *b) { bancos_ = b; }
 

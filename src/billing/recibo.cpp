@@ -49,6 +49,25 @@ recibo::recibo(DBConn *db) : TRecibo(db), cons2(db)
     inicializo();
 }
 
+recibo::recibo(const recibo &otro) : TRecibo(otro), cons2(otro.cons2.Database), alSalvar(otro.alSalvar), v_(otro.v_)
+{
+    tomo_documento(otro);
+}
+
+void recibo::tomo_documento(const recibo &otro)
+{
+    if (&otro == this)
+        return;
+    facturas = otro.facturas;
+    numero = otro.numero;
+    cliente = otro.cliente;
+    moneda = otro.moneda;
+    fecha = otro.fecha;
+    anulado = otro.anulado;
+    lineas.copio_items(otro.lineas);
+    cargado_ = otro.cargado_;
+}
+
 Campos recibo::campos()
 {
     return {tablas::TR000046,

@@ -94,6 +94,15 @@ public:
     // Completes the header with cod_cli and anulado and makes sure its key
     // index is there (the claim of a number relies on it).
     explicit recibo(DBConn *db);
+    // A second receipt holding the same document, on the same connection
+    // and links, with queries of its own: an editor changes and saves the
+    // copy (linked to its own copy of the instruments) and the original
+    // takes the result (tomo_documento) only after a save.
+    recibo(const recibo &otro);
+    recibo &operator=(const recibo &) = delete;
+    // Takes the document of another (header, lines, the invoices it touches
+    // and which stored receipt it is); its queries and links stay its own.
+    void tomo_documento(const recibo &otro);
 
     void vinculo(const Vinculos &v) { v_ = v; }
     const Vinculos &vinculos() const { return v_; }

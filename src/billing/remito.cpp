@@ -44,6 +44,25 @@ Remito::Remito(DBConn *db) : cons(db)
     cons.Close();
 }
 
+Remito::Remito(const Remito &otro) : cons(otro.cons.Database), v_(otro.v_) { tomo_documento(otro); }
+
+void Remito::tomo_documento(const Remito &otro)
+{
+    if (&otro == this)
+        return;
+    ultimoEnvio = otro.ultimoEnvio;
+    codigo = otro.codigo;
+    TipoCFE = otro.TipoCFE;
+    Serie = otro.Serie;
+    numero = otro.numero;
+    cliente = otro.cliente;
+    tipo_traslado = otro.tipo_traslado;
+    fecha = otro.fecha;
+    id_compra = otro.id_compra;
+    adenda = otro.adenda;
+    items.copio_items(otro.items);
+}
+
 Campos Remito::campos()
 {
     return {tablas::REMIT001,

@@ -89,6 +89,14 @@ public:
     // Creates the three tables when missing (and completes an older header
     // with the transfer kind).
     explicit Remito(DBConn *db);
+    // A second note holding the same document, on the same connection and
+    // links, with its own query: an editor changes and saves the copy and
+    // the original takes the result (tomo_documento) only after a save.
+    Remito(const Remito &otro);
+    Remito &operator=(const Remito &) = delete;
+    // Takes the document of another (header, lines, addenda); its query and
+    // links stay its own.
+    void tomo_documento(const Remito &otro);
 
     void vinculo(const Vinculos &v) { v_ = v; }
     const Vinculos &vinculos() const { return v_; }

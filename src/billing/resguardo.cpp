@@ -83,6 +83,33 @@ Resguardo::Resguardo(DBConn *db) : Cons(db), cons1(db)
     Cons.Close();
 }
 
+Resguardo::Resguardo(const Resguardo &otro)
+    : alEnviar(otro.alEnviar), Cons(otro.Cons.Database), cons1(otro.cons1.Database), alSalvar(otro.alSalvar),
+      v_(otro.v_)
+{
+    tomo_documento(otro);
+}
+
+void Resguardo::tomo_documento(const Resguardo &otro)
+{
+    if (&otro == this)
+        return;
+    ultimoEnvio = otro.ultimoEnvio;
+    Codigo = otro.Codigo;
+    TipoCFE = otro.TipoCFE;
+    Serie = otro.Serie;
+    Nro = otro.Nro;
+    Fecha = otro.Fecha;
+    Cliente = otro.Cliente;
+    Moneda = otro.Moneda;
+    NomUsrFact = otro.NomUsrFact;
+    Total = otro.Total;
+    Adenda = otro.Adenda;
+    Lineas.copio_items(otro.Lineas);
+    WsDef = otro.WsDef;
+    rechazado = otro.rechazado;
+}
+
 Campos Resguardo::campos()
 {
     return {tablas::resg0001,

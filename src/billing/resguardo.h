@@ -119,6 +119,15 @@ public:
     // total added now is filled from the lines, a rejection flag added now
     // starts at 0.
     explicit Resguardo(DBConn *db);
+    // A second receipt holding the same document, on the same connection
+    // and links, with queries of its own: an editor changes and saves the
+    // copy and the original takes the result (tomo_documento) only after a
+    // save.
+    Resguardo(const Resguardo &otro);
+    Resguardo &operator=(const Resguardo &) = delete;
+    // Takes the document of another (header, lines, addenda); its queries,
+    // links and hooks stay its own.
+    void tomo_documento(const Resguardo &otro);
 
     void vinculo(const Vinculos &v) { v_ = v; }
     const Vinculos &vinculos() const { return v_; }

@@ -181,6 +181,11 @@ TRecibo::TRecibo(DBConn *db) : cons(db), ReporteFRRecibo(std::make_unique<TRepor
         Plantilla = plantilla_recibo_instalada();
 }
 
+TRecibo::TRecibo(const TRecibo &otro)
+    : cons(otro.cons.Database), ReporteFRRecibo(std::make_unique<TReporteFr3>()), Plantilla(otro.Plantilla)
+{
+}
+
 TRecibo::~TRecibo() = default;
 
 bool TRecibo::existe_tabla_plantilla()

@@ -53,7 +53,9 @@ public:
     // Loads the stored template, creating its table when missing.
     explicit TRecibo(DBConn *db);
     ~TRecibo();
-    TRecibo(const TRecibo &) = delete;
+    // The same template, with its own query and report on the same
+    // connection (nothing is read or created).
+    TRecibo(const TRecibo &otro);
     TRecibo &operator=(const TRecibo &) = delete;
 
     bool existe_tabla_plantilla();

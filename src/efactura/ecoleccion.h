@@ -24,6 +24,17 @@ public:
     {
         return i >= 0 && i < Count() ? items_[static_cast<size_t>(i)].get() : nullptr;
     }
+    // Replaces the items by copies of another collection's.
+    void copio_items(const EColeccion &o)
+    {
+        if (&o == this)
+            return;
+        std::vector<std::unique_ptr<T>> copia;
+        copia.reserve(o.items_.size());
+        for (const auto &i : o.items_)
+            copia.push_back(std::make_unique<T>(*i));
+        items_ = std::move(copia);
+    }
     int Count() const { return static_cast<int>(items_.size()); }
     bool vacia() const { return items_.empty(); }
     void Clear() { items_.clear(); }

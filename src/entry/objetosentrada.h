@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The shared objects the entry forms work with, handed to each form by
 // whoever opens it (the main window's commands fill it from the process's
-// registry of shared objects). A form uses only the objects it works with;
-// every pointer is one of the process's shared objects, never owned here.
+// registry of shared objects). A form uses only the objects it needs; every
+// pointer is one of the process's shared objects, never owned here. A form
+// that edits a document works on its own copy of it and hands the saved
+// document back: cancelled, it leaves the shared objects as they were.
 #pragma once
 
 #include <QString>
@@ -33,8 +35,8 @@ class numeros;
 class paises;
 
 struct ObjetosEntrada {
-    factura *facturas = nullptr;          // the shared invoice the invoice form edits
-    credito *creditos = nullptr;          // debit notes refer to credit notes; the credit-note form edits it
+    factura *facturas = nullptr;          // the shared invoice; the invoice form edits a copy
+    credito *creditos = nullptr;          // debit notes refer to credit notes; the credit-note form edits a copy
     gastos *conceptos = nullptr;          // billing concepts
     ::clientes *clientes = nullptr;         // clients (invoicing list, addenda, checks)
     Tmonedas *monedas = nullptr;
@@ -53,7 +55,7 @@ struct ObjetosEntrada {
     efactConfig *config = nullptr;        // e-invoicing configuration
     Configuracion *configuracion = nullptr; // the invoicing settings row
     QString dirTrabajo;                   // the paper prints' folder
-    ::recibo *recibos = nullptr;          // the shared receipt the receipt form edits
+    ::recibo *recibos = nullptr;          // the shared receipt; the receipt form edits a copy
     Pagos *pagos = nullptr;               // the receipt's payment instruments
     forma_pago *formasPago = nullptr;     // the kinds of instrument
     ::comision *comisiones = nullptr;     // commission rates per company

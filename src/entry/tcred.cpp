@@ -44,8 +44,22 @@
 
 // ---------------------------------------------------------------- the form
 
-Tcred::Tcred(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), o_(objetos)
+Tcred::Tcred(const ObjetosEntrada &objetos, QWidget *parent)
+    : QDialog(parent), o_(objetos), compartida_(objetos.creditos)
 {
+    if (o_.facturas) {
+        facturas_ = std::make_unique<factura>(*o_.facturas);
+        o_.facturas = facturas_.get();
+    }
+    if (compartida_) {
+        copia_ = std::make_unique<credito>(*compartida_);
+        if (facturas_) {
+            credito::Vinculos v = copia_->vinculos();
+            v.factura = facturas_.get();
+            copia_->vinculo(v);
+        }
+        o_.creditos = copia_.get();
+    }
     kit::preparo(this, "cred", QStringLiteral("Nota de Credito"));
     // Controls in their tab order.
     cmbcliente = kit::control<QComboBox>(this, "cmbcliente");
@@ -310,8 +324,12 @@ void Tcred::Eliminartodo1Click()
 
 // ---------------------------------------------------------------- a saved note
 
+Tcred::~Tcred() = default;
+
 void Tcred::cargo_form()
 {
+    if (compartida_)
+        copia_->tomo_documento(*compartida_);
     credito &n = *o_.creditos;
     if (!alta) {
         ok->setVisible(false);
@@ -386,6 +404,8 @@ void Tcred::okClick()
     muestro_envio(n.ultimoEnvio);
     if (!g)
         return;
+    if (compartida_)
+        compartida_->tomo_documento(n);
     tras_grabar(texto_grabado(DocumentoGrabado::NotaCredito, n.Serie, n.numero),
                 {{o_.config->Ambiente == 2 ? QStringLiteral("no se pudo mostrar su PDF") : QStringLiteral("no se pudo imprimir"),
                   [this] { despues_de_salvar(); }}});

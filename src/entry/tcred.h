@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// The credit-note entry form ("Nota de Credito"). It edits the shared
-// credit note in memory: the header, and lines that credit lines of the
+// The credit-note entry form ("Nota de Credito"). It edits its own copy of
+// the shared credit note: the header, and lines that credit lines of the
 // client's invoices with an open balance, entered through the line dialog
 // (Tdetalle) one at a time or a whole invoice at once (from the pending
 // invoices, Tlist_fact). Beside the lines it keeps what the note takes from
 // each invoice (creditoFacturas), so that OK refuses a note that takes more
-// than an invoice's open balance. OK saves (number, tables, CFE) and offers
-// the PDF in production or the paper print elsewhere. It builds no SQL of
+// than an invoice's open balance. OK saves (number, tables, CFE), hands the
+// saved note to the shared one (nothing else changes it) and offers the PDF in production or the paper print elsewhere. It builds no SQL of
 // its own.
 //
 // How it is opened:
@@ -20,6 +20,7 @@
 #include "entry/reglascredito.h"
 
 #include <QDialog>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -38,8 +39,12 @@ class Tcred : public QDialog {
     Q_OBJECT
 public:
     explicit Tcred(const ObjetosEntrada &objetos, QWidget *parent = nullptr);
+    ~Tcred() override;
+    // The note the form edits: its own copy of the shared one.
+    credito &documento() { return *o_.creditos; }
 
-    // The controls from the shared note (a saved one).
+    // The form's copy of the shared note taken again (a saved one), and the
+    // controls from it.
     void cargo_form();
 
     void cmbclienteChange();
@@ -87,6 +92,12 @@ private:
     void despues_de_salvar();
     void imprimo_papel();
 
+    // o_.creditos is the form's own copy of the shared note, which takes the
+    // copy back only after a save. The credited invoices are read into the
+    // form's own invoice object (o_.facturas), never into the shared one.
     ObjetosEntrada o_;
+    credito *compartida_ = nullptr;
+    std::unique_ptr<credito> copia_;
+    std::unique_ptr<factura> facturas_;
     creditoFacturas afectadas_;
 };

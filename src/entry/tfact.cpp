@@ -73,8 +73,13 @@ void linea_de_resguardo(const TDetalleResguardo &d, item_factura &l)
 
 } // namespace
 
-Tfact::Tfact(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), o_(objetos)
+Tfact::Tfact(const ObjetosEntrada &objetos, QWidget *parent)
+    : QDialog(parent), o_(objetos), compartida_(objetos.facturas)
 {
+    if (compartida_) {
+        copia_ = std::make_unique<factura>(*compartida_);
+        o_.facturas = copia_.get();
+    }
     kit::preparo(this, "fact", QStringLiteral("Factura"));
     // Controls in their tab order.
     cliente = kit::control<QComboBox>(this, "cliente");
@@ -271,14 +276,27 @@ void Tfact::showEvent(QShowEvent *e)
 
 void Tfact::FormActivate() { paisLocal = pais_local(*o_.paises); }
 
+Tfact::~Tfact()
+{
+    // A form its runner left without closing it: the CRTs taken in its copy
+    // are nobody else's to give back.
+    devuelvo_tomados();
+}
+
 void Tfact::done(int resultado)
 {
     // Any way out but a save: what was taken while the form was open goes
     // back to the pending list.
     if (resultado != QDialog::Accepted)
+        devuelvo_tomados();
+    QDialog::done(resultado);
+}
+
+void Tfact::devuelvo_tomados()
+{
+    if (o_.facturas && o_.crts && !o_.facturas->crts.tomados().isEmpty())
         muestro_error_y_sigo(QStringLiteral("No se pudieron devolver los CRT tomados: "),
                              [this] { o_.facturas->crts.devuelvo_tomados(*o_.crts); });
-    QDialog::done(resultado);
 }
 
 QString Tfact::tipo_elegido() const
@@ -562,6 +580,8 @@ void Tfact::Eliminar3Click()
 
 void Tfact::cargo_form()
 {
+    if (compartida_)
+        copia_->tomo_documento(*compartida_);
     factura &f = *o_.facturas;
     cliente->setCurrentIndex(-1);
     selecciono_objeto_combo(f.cliente, cliente);
@@ -680,6 +700,8 @@ void Tfact::okClick()
     muestro_envio(f.ultimoEnvio);
     if (!g)
         return;
+    if (compartida_)
+        compartida_->tomo_documento(f);
     // The CRTs the clerk removed from the saved invoice are free now.
     for (const int codigo : std::as_const(soltados_))
         o_.crts->marco_facturado(codigo, false);

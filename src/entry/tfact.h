@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// The invoice and debit-note entry form ("Factura"). It edits the shared
-// invoice in memory (header, lines, CRT links, references) and on OK checks
-// it, saves it (number, tables, current account, CFE) and offers its PDF in
-// production or its paper print elsewhere. It runs no SQL of its own.
+// The invoice and debit-note entry form ("Factura"). It edits its own copy
+// of the shared invoice (header, lines, CRT links, references) and on OK
+// checks it, saves it (number, tables, current account, CFE), hands the
+// saved document to the shared invoice and offers its PDF in production or
+// its paper print elsewhere. Any other way out leaves the shared invoice as
+// it was. It runs no SQL of its own.
 //
 // How it is opened:
 //   new invoice      inicializar the shared invoice; alta true; fecha and
@@ -23,6 +25,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -41,8 +44,12 @@ class Tfact : public QDialog {
     Q_OBJECT
 public:
     explicit Tfact(const ObjetosEntrada &objetos, QWidget *parent = nullptr);
+    ~Tfact() override;
+    // The invoice the form edits: its own copy of the shared one.
+    factura &documento() { return *o_.facturas; }
 
-    // The controls from the shared invoice (a saved one, or a copy).
+    // The form's copy of the shared invoice taken again (a saved one, or a
+    // copy), and the controls from it.
     void cargo_form();
     // A debit note: kind "D", its references shown.
     void formNotaDeDebito();
@@ -122,13 +129,19 @@ protected:
 
 private:
     QString tipo_elegido() const;
+    // The CRTs taken since the last save given back (told when that fails).
+    void devuelvo_tomados();
     // A registered document opened to change it: what enters its CFE locked.
     void bloqueo_cfe();
     // After the save: the PDF (production) or the paper print.
     void despues_de_salvar();
     void imprimo_papel();
 
+    // o_.facturas is the form's own copy of the shared invoice, which takes
+    // the copy back only after a save.
     ObjetosEntrada o_;
+    factura *compartida_ = nullptr;
+    std::unique_ptr<factura> copia_;
     bool registrado_ = false;
     // CRTs the saved invoice named and the clerk removed: theirs until the
     // invoice is saved without them.

@@ -97,8 +97,12 @@ void TfrmItemRemito::AceptarClick()
 
 // ---------------------------------------------------------------- TfrmRemito
 
-TfrmRemito::TfrmRemito(const Objetos &o, QWidget *parent) : QDialog(parent), o_(o)
+TfrmRemito::TfrmRemito(const Objetos &o, QWidget *parent) : QDialog(parent), o_(o), compartido_(o.remito)
 {
+    if (compartido_) {
+        copia_ = std::make_unique<Remito>(*compartido_);
+        o_.remito = copia_.get();
+    }
     kit::preparo(this, "frmRemito", QStringLiteral("Remito"));
     // Controls in their tab order.
     cliente = kit::control<QComboBox>(this, "cliente");
@@ -253,10 +257,14 @@ void TfrmRemito::AceptarClick()
             lista->setFocus();
         return;
     }
+    if (compartido_)
+        compartido_->tomo_documento(r);
     tras_grabar(texto_grabado(DocumentoGrabado::Remito, r.Serie, r.numero),
                 {{QStringLiteral("no se pudo mostrar su PDF"), [this] { ofrezco_pdf(); }}});
     accept();
 }
+
+TfrmRemito::~TfrmRemito() = default;
 
 void TfrmRemito::ofrezco_pdf()
 {

@@ -2,12 +2,14 @@
 // The delivery-note form TfrmRemito ("Remito") and its line dialog
 // TfrmItemRemito ("Item del Remito"): client, CFE type, date, purchase id,
 // kind of transfer, addenda and lines of description, quantity and unit,
-// all written into the shared delivery note, whose save numbers it and
-// sends it as a CFE 181. A note that could not be saved keeps the form open
+// all written into the form's own copy of the shared delivery note, whose
+// save numbers it and sends it as a CFE 181; the shared note takes the copy
+// only after a save. A note that could not be saved keeps the form open
 // with everything typed, so nothing is typed twice.
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -57,8 +59,11 @@ public:
         efactConfig *config = nullptr;  // the environment and the PDF folder
         gastos *conceptos = nullptr;    // offered in the line dialog
     };
-    // Clears the shared note for a new one.
+    // A new note in the form's own copy of the shared one.
     explicit TfrmRemito(const Objetos &o, QWidget *parent = nullptr);
+    ~TfrmRemito() override;
+    // The note the form edits: its own copy of the shared one.
+    Remito &documento() { return *o_.remito; }
 
     void clienteChange();
     void Agregar1Click();
@@ -88,5 +93,8 @@ private:
     // The PDF of the saved note offered for viewing.
     void ofrezco_pdf();
 
+    // o_.remito is the form's own copy of the shared note.
     Objetos o_;
+    Remito *compartido_ = nullptr;
+    std::unique_ptr<Remito> copia_;
 };

@@ -216,8 +216,13 @@ void TfrmLineaResguardo::AceptarClick()
 
 // ---------------------------------------------------------------- TfrmResguardo
 
-TfrmResguardo::TfrmResguardo(const Objetos &o, QWidget *parent) : QDialog(parent), o_(o)
+TfrmResguardo::TfrmResguardo(const Objetos &o, QWidget *parent)
+    : QDialog(parent), o_(o), compartido_(o.resguardo)
 {
+    if (compartido_) {
+        copia_ = std::make_unique<Resguardo>(*compartido_);
+        o_.resguardo = copia_.get();
+    }
     kit::preparo(this, "frmResguardo", QStringLiteral("Resguardo"));
     cmbCliente = kit::control<QComboBox>(this, "cmbCliente");
     mskFecha = kit::control<kit::EditFecha>(this, "mskFecha");
@@ -284,8 +289,12 @@ TfrmResguardo::TfrmResguardo(const Objetos &o, QWidget *parent) : QDialog(parent
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+TfrmResguardo::~TfrmResguardo() = default;
+
 void TfrmResguardo::cargo_form()
 {
+    if (compartido_)
+        copia_->tomo_documento(*compartido_);
     Resguardo &r = *o_.resguardo;
     selecciono_objeto_combo(r.Cliente, cmbCliente);
     mskFecha->setFecha(r.Fecha.date());
@@ -412,6 +421,8 @@ void TfrmResguardo::AceptarClick()
             informo(aviso);
         return;
     }
+    if (compartido_)
+        compartido_->tomo_documento(r);
     if (!g.emitido.isEmpty())
         informo(g.emitido);
     for (const QString &error : g.avisos)

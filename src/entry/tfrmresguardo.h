@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The withholding receipt form TfrmResguardo ("Resguardo") and its line
-// dialog TfrmLineaResguardo ("Linea de Resguardo"). Both edit the shared
-// withholding receipt; its save numbers and sends it. A saved receipt opens
+// dialog TfrmLineaResguardo ("Linea de Resguardo"). Both edit the form's own
+// copy of the shared withholding receipt; its save numbers and sends it, and
+// only then does the shared receipt take it. A saved receipt opens
 // read-only ("Cerrar"); a new one or a duplicate takes the addenda rule of
 // its client and currency. The line dialog checks everything before it
 // writes anything into the line, so a refused line stays as it was.
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -77,8 +79,11 @@ public:
         Configuracion *configuracion = nullptr; // the invoices' printer and copies
     };
     explicit TfrmResguardo(const Objetos &o, QWidget *parent = nullptr);
+    ~TfrmResguardo() override;
+    // The receipt the form edits: its own copy of the shared one.
+    Resguardo &documento() { return *o_.resguardo; }
 
-    // The shared receipt into the form.
+    // The form's copy of the shared receipt taken again, and into the form.
     void cargo_form();
     void cargo_adenda_por_defecto();
     void AgregarClick();
@@ -105,5 +110,8 @@ public:
 private:
     bool edito_linea(LineaResguardo *l);
 
+    // o_.resguardo is the form's own copy of the shared receipt.
     Objetos o_;
+    Resguardo *compartido_ = nullptr;
+    std::unique_ptr<Resguardo> copia_;
 };

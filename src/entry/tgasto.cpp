@@ -16,7 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tgasto::Tgasto(gastos &g, EIndicadores_facturacion &indicadores, QWidget *parent) : QDialog(parent), gastos_(g)
+Tgasto::Tgasto(gastos &g, EIndicadores_facturacion &indicadores, QWidget *parent)
+    : QDialog(parent), compartido_(g), copia_(std::make_unique<gastos>(g)), gastos_(*copia_)
 {
     kit::preparo(this, "gasto", QStringLiteral("Concepto"));
     concepto = edit_mayusculas(this, "concepto", 80);
@@ -42,8 +43,11 @@ Tgasto::Tgasto(gastos &g, EIndicadores_facturacion &indicadores, QWidget *parent
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+Tgasto::~Tgasto() = default;
+
 void Tgasto::cargo_form()
 {
+    gastos_.tomo_documento(compartido_);
     if (alta)
         return;
     concepto->setText(gastos_.nombre);
@@ -67,6 +71,7 @@ void Tgasto::okClick()
     gastos_.liq_iva = iva->isChecked();
     gastos_.ivaIndicador = doy_objeto_combo(cboIva);
     gastos_.salvo();
+    compartido_.tomo_documento(gastos_);
     accept();
 }
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // One billing concept, new or changed: its name, VAT flag and VAT
-// indicator. It edits the shared concept object and saves it on OK.
+// indicator. It edits its own copy of the shared concept object, saves it on
+// OK and only then hands it to the shared one.
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class EIndicadores_facturacion;
 class QCheckBox;
@@ -16,8 +18,10 @@ class Tgasto : public QDialog {
     Q_OBJECT
 public:
     Tgasto(gastos &conceptos, EIndicadores_facturacion &indicadores, QWidget *parent = nullptr);
+    ~Tgasto() override;
 
-    // The controls from the concept loaded (nothing for a new one).
+    // The form's copy of the concept loaded taken again, and the controls
+    // from it (nothing for a new one).
     void cargo_form();
     void okClick();
 
@@ -30,7 +34,9 @@ public:
     QPushButton *cancelar;
 
 private:
-    gastos &gastos_;
+    gastos &compartido_;
+    std::unique_ptr<gastos> copia_;
+    gastos &gastos_; // the form's copy
 };
 
 // The concept picker of the main window's concept commands ("Elegir

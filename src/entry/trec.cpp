@@ -62,8 +62,27 @@ void conecto(Form *form, std::initializer_list<std::tuple<QAction *, const char 
 
 // ---------------------------------------------------------------- Trec
 
-Trec::Trec(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), o_(objetos)
+Trec::Trec(const ObjetosEntrada &objetos, QWidget *parent)
+    : QDialog(parent), o_(objetos), reciboCompartido_(objetos.recibos), pagosCompartidos_(objetos.pagos)
 {
+    if (o_.facturas) {
+        facturas_ = std::make_unique<factura>(*o_.facturas);
+        o_.facturas = facturas_.get();
+    }
+    if (pagosCompartidos_) {
+        pagosCopia_ = std::make_unique<Pagos>(*pagosCompartidos_);
+        o_.pagos = pagosCopia_.get();
+    }
+    if (reciboCompartido_) {
+        reciboCopia_ = std::make_unique<recibo>(*reciboCompartido_);
+        recibo::Vinculos v = reciboCopia_->vinculos();
+        if (pagosCopia_)
+            v.pagos = pagosCopia_.get();
+        if (facturas_)
+            v.factura = facturas_.get();
+        reciboCopia_->vinculo(v);
+        o_.recibos = reciboCopia_.get();
+    }
     kit::preparo(this, "rec", QStringLiteral("Recibo"));
     // Controls in their tab order.
     cliente = kit::control<QComboBox>(this, "cliente");
@@ -183,8 +202,14 @@ void Trec::nuevo()
     cliente->setEnabled(true);
 }
 
+Trec::~Trec() = default;
+
 void Trec::cargo_form()
 {
+    if (reciboCompartido_)
+        reciboCopia_->tomo_documento(*reciboCompartido_);
+    if (pagosCompartidos_)
+        pagosCopia_->copio_items(*pagosCompartidos_);
     const recibo &r = *o_.recibos;
     numero->setText(QString::number(r.numero));
     numero->setEnabled(false);
@@ -420,6 +445,10 @@ void Trec::okClick()
         numero->setFocus();
         return;
     }
+    if (reciboCompartido_)
+        reciboCompartido_->tomo_documento(r);
+    if (pagosCompartidos_)
+        pagosCompartidos_->copio_items(*o_.pagos);
     despues_de_salvar();
     accept();
 }

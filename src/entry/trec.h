@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The receipt entry form ("Recibo") with its payment dialog ("Forma de
-// Pago") and commission dialog ("Definir comision"). The form edits the
-// shared receipt and its shared instruments in memory: lines paying the
+// Pago") and commission dialog ("Definir comision"). The form edits its
+// own copies of the shared receipt and instruments: lines paying the
 // client's pending invoices or amounts on account, each with its commission,
 // and the instruments received in any currency. OK checks it, saves the
-// receipt with its instruments, makes its PDF when a receipt template is at
+// receipt with its instruments, hands both to the shared objects (nothing
+// else changes them), makes its PDF when a receipt template is at
 // hand and mails it when the settings ask for it. It runs no SQL of its
 // own.
 //
@@ -19,6 +20,7 @@
 #include "entry/objetosentrada.h"
 
 #include <QDialog>
+#include <memory>
 
 class Pago;
 class QAction;
@@ -37,11 +39,17 @@ class Trec : public QDialog {
     Q_OBJECT
 public:
     explicit Trec(const ObjetosEntrada &objetos, QWidget *parent = nullptr);
+    ~Trec() override;
+    // The receipt and instruments the form edits: its own copies of the
+    // shared ones.
+    recibo &documento() { return *o_.recibos; }
+    Pagos &instrumentos() { return *o_.pagos; }
 
     // A new receipt: the counter's next number (editable only when the
     // counter does not number by itself), today, the client free.
     void nuevo();
-    // The controls from the shared receipt (a saved one).
+    // The form's copies of the shared receipt and instruments taken again (a
+    // saved one), and the controls from them.
     void cargo_form();
     void recalculo_pagos();
     void SumarPagos();
@@ -91,7 +99,16 @@ private:
     // After the save: the PDF and the mail.
     void despues_de_salvar();
 
+    // o_.recibos and o_.pagos are the form's own copies of the shared
+    // receipt and instruments, which take them back only after a save. The
+    // paid invoices are read into the form's own invoice object
+    // (o_.facturas), never into the shared one.
     ObjetosEntrada o_;
+    std::unique_ptr<factura> facturas_;
+    recibo *reciboCompartido_ = nullptr;
+    Pagos *pagosCompartidos_ = nullptr;
+    std::unique_ptr<recibo> reciboCopia_;
+    std::unique_ptr<Pagos> pagosCopia_;
 };
 
 class Tpago : public QDialog {

@@ -16,6 +16,19 @@ fact_crt::fact_crt(DBConn *db) : cons(db)
     cons.Close();
 }
 
+fact_crt::fact_crt(const fact_crt &otro) : cons(otro.cons.Database) { tomo(otro); }
+
+void fact_crt::tomo(const fact_crt &otro)
+{
+    if (&otro == this)
+        return;
+    std::vector<std::unique_ptr<fact_crts>> links;
+    for (const auto &l : otro.links_)
+        links.push_back(std::make_unique<fact_crts>(*l));
+    links_ = std::move(links);
+    tomados_ = otro.tomados_;
+}
+
 Campos fact_crts::campos(int &factura) { return {tablas::TR000063, {{"factura", factura}, {"cod_crt", crt}}}; }
 
 fact_crts *fact_crt::getitem(int i) const

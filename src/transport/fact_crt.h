@@ -26,6 +26,12 @@ public:
 class fact_crt {
 public:
     explicit fact_crt(DBConn *db);
+    // The same links and CRTs taken, with its own query on the same
+    // connection.
+    fact_crt(const fact_crt &otro);
+    fact_crt &operator=(const fact_crt &) = delete;
+    // Takes the links and the CRTs taken of another.
+    void tomo(const fact_crt &otro);
 
     fact_crts *getitem(int i) const; // raises outside the links
     fact_crts *add();                // a link with crt 0

@@ -240,8 +240,8 @@ TEST_P(ComandosDocumentosTest, ModifyAndDuplicateOpenTheInvoiceFormOnTheFoundInv
     } visto{};
     const auto miro_factura = [&] {
         dialogos.answerForm<Tfact>([&](Tfact &f) {
-            visto = {f.alta, f.modifico, f.fecha->isEnabled(), og->facturas->codigo, og->facturas->numero,
-                     og->facturas->fecha.date(), og->facturas->vencimiento.date()};
+            visto = {f.alta, f.modifico, f.fecha->isEnabled(), f.documento().codigo, f.documento().numero,
+                     f.documento().fecha.date(), f.documento().vencimiento.date()};
             f.cancelar->click();
         });
     };

@@ -54,10 +54,10 @@ TEST_P(PapelFacturaTest, TwoSampleCrtsPrintEveryLineWholeOnOnePagePerCopy)
     f.monedas->setCurrentIndex(f.monedas->findText(QStringLiteral("PESO URUGUAYO")));
     ASSERT_GE(f.monedas->currentIndex(), 0);
     emit f.monedas->activated(f.monedas->currentIndex());
-    ASSERT_EQ(og->facturas->Count(), 8) << cuadros();
+    ASSERT_EQ(f.documento().Count(), 8) << cuadros();
     QStringList conceptos;
-    for (int i = 0; i < og->facturas->Count(); ++i)
-        conceptos << og->facturas->get_item(i)->concepto;
+    for (int i = 0; i < f.documento().Count(); ++i)
+        conceptos << f.documento().get_item(i)->concepto;
     // The lines a narrow description cut: a long goods text, the truck.
     ASSERT_TRUE(conceptos.filter(QStringLiteral("CORTES SIN HUESO")).size() == 1);
     ASSERT_GT(conceptos.filter(QStringLiteral("camion")).size(), 0);

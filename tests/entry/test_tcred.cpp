@@ -323,7 +323,7 @@ TEST_P(CredTest, OkChecksInTheirOrderAndTheOpenBalance)
 
     // A line the dialog would refuse, put in by hand: the invoice's open
     // balance refuses the note.
-    item_credito *l = og->creditos->add();
+    item_credito *l = c->documento().add();
     l->CodFact = og->facturas->codigo;
     l->Numero = 1;
     l->facturaItem = 1;
@@ -342,7 +342,7 @@ TEST_P(CredTest, OkChecksInTheirOrderAndTheOpenBalance)
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Warning),
               QStringList{"Esta seguro que desea eliminar la linea seleccionada?"});
     EXPECT_EQ(c->afectadas().Count(), 0);
-    EXPECT_EQ(og->creditos->items.Count(), 0);
+    EXPECT_EQ(c->documento().items.Count(), 0);
 }
 
 TEST_P(CredTest, WholeInvoicesFromThePendingList)
@@ -453,7 +453,7 @@ TEST_P(CredTest, ChangingALineIntoAnotherLinesInvoiceLineIsRefused)
         d.ok->click();
     });
     c->Modificar1->trigger();
-    EXPECT_EQ(og->creditos->get_item(0)->importe, 20);
+    EXPECT_EQ(c->documento().get_item(0)->importe, 20);
     EXPECT_EQ(c->afectadas().get_item(0)->lineas.get_linea(1)->importe, 20);
     EXPECT_EQ(c->lineas->topLevelItemCount(), 2);
 

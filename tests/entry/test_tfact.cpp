@@ -153,7 +153,7 @@ TEST_P(FactTest, CrtsBecomeLinesFilledFromTheCrtAndItsMicAndTheClientComesFromTh
     };
     EXPECT_EQ(::filas(f->lista), esperadas);
     // The line keeps its text as the CRT gives it.
-    EXPECT_TRUE(og->facturas->get_item(1)->concepto.contains(QStringLiteral("SIN HUESO\r\nEN CAJAS")));
+    EXPECT_TRUE(f->documento().get_item(1)->concepto.contains(QStringLiteral("SIN HUESO\r\nEN CAJAS")));
     EXPECT_EQ(f->subtotal->text(), QStringLiteral("1850.00"));
     EXPECT_EQ(f->iva->text(), QStringLiteral("81.40"));
     EXPECT_EQ(f->total->text(), QStringLiteral("1931.40"));
@@ -163,7 +163,7 @@ TEST_P(FactTest, CrtsBecomeLinesFilledFromTheCrtAndItsMicAndTheClientComesFromTh
     EXPECT_EQ(fijas, QStringList{kOriental});
     EXPECT_EQ(f->cliente->currentText(), kFrigorifico);
     EXPECT_EQ(f->crts->topLevelItemCount(), 2);
-    EXPECT_EQ(og->facturas->Count(), 8);
+    EXPECT_EQ(f->documento().Count(), 8);
     EXPECT_EQ(f->total->text(), QStringLiteral("3601.80"));
 
     // A manual line stays when a CRT goes; that CRT's lines go with it.
@@ -172,7 +172,7 @@ TEST_P(FactTest, CrtsBecomeLinesFilledFromTheCrtAndItsMicAndTheClientComesFromTh
     f->Eliminar1->trigger();
     EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 0);
     EXPECT_EQ(facturado(QStringLiteral("UY0001002")), 1);
-    EXPECT_EQ(og->facturas->Count(), 5);
+    EXPECT_EQ(f->documento().Count(), 5);
     EXPECT_EQ(::filas(f->lista).last(), QStringLiteral("DESPACHO|||22|    100.00"));
 
     elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
@@ -216,7 +216,7 @@ TEST_P(FactTest, TheChooserListsPendingCrtsAndACrtTakenElsewhereIsNotAdded)
                                              "puesto, y no se agrega a esta. Elija otro CRT.")))
         << cuadros();
     EXPECT_EQ(f->crts->topLevelItemCount(), 0);
-    EXPECT_EQ(og->facturas->Count(), 0);
+    EXPECT_EQ(f->documento().Count(), 0);
     EXPECT_EQ(f->cliente->currentIndex(), -1);
 
     // No company chosen: told, the chooser stays open.
@@ -307,7 +307,7 @@ TEST_P(FactTest, ManualLinesAreCutAtTheLineWidthAndOnlyTheFirstCarriesTheAmount)
     auto f = nueva();
     linea(*f, QStringLiteral("TRASLADO DE CONTENEDOR VACIO AL PUERTO"), QStringLiteral("250"));
     EXPECT_EQ(::filas(f->lista), (QStringList{"TRASLADO DE|||22|    250.00", "CONTENEDOR VACIO AL||| |", "PUERTO||| |"}));
-    const item_factura *segunda = og->facturas->get_item(1);
+    const item_factura *segunda = f->documento().get_item(1);
     EXPECT_EQ(segunda->importe, 0);
     EXPECT_EQ(segunda->ivaIndicador, 0);
     EXPECT_FALSE(segunda->iva);
@@ -346,8 +346,8 @@ TEST_P(FactTest, AWithholdingTypeTakesItsLinesFromTheRetentionDialogAndShowsNoVa
         d.Aceptar->click();
     });
     f->Agregar1Click();
-    ASSERT_EQ(og->facturas->Count(), 2);
-    const item_factura *l = og->facturas->get_item(1);
+    ASSERT_EQ(f->documento().Count(), 2);
+    const item_factura *l = f->documento().get_item(1);
     EXPECT_EQ(l->concepto, QStringLiteral("RETENCION IRAE"));
     EXPECT_EQ(l->CodRet, QStringLiteral("2183114"));
     EXPECT_EQ(l->ValRetPerc, 105);
@@ -397,12 +397,12 @@ TEST_P(FactTest, OkChecksInOrderShowingTheFirstFailureAndFocusingItsControl)
          "Vencimiento de Factura incorrecta", "venc"},
         {"no currency", [](Tfact &f) { f.monedas->setCurrentIndex(-1); }, "Debe seleccionar Moneda de Factura", "monedas"},
         {"no lines",
-         [this](Tfact &f) {
-             og->facturas->bajo_items();
+         [](Tfact &f) {
+             f.documento().bajo_items();
              f.refresco_lineas();
          },
          "Factura sin importes o total negativo. No se puede Facturar", ""},
-        {"total exactly 0", [this](Tfact &) { og->facturas->get_item(0)->importe = 0; },
+        {"total exactly 0", [](Tfact &f) { f.documento().get_item(0)->importe = 0; },
          "Factura sin importes o total negativo. No se puede Facturar", ""},
         {"cash dated tomorrow",
          [manana](Tfact &f) {

@@ -601,7 +601,7 @@ TEST_P(RecTest, ClientChangeDropsLinesAndPaymentsAndALineAboveTheBalanceIsRefuse
     elijo(r->cliente, kPerez);
     EXPECT_TRUE(::filas(r->lineas).isEmpty());
     EXPECT_TRUE(::filas(r->pagos).isEmpty());
-    EXPECT_EQ(og->pagos->Count(), 0);
+    EXPECT_EQ(r->instrumentos().Count(), 0);
     EXPECT_EQ(r->edtPagos->text().trimmed(), QStringLiteral("0.00"));
     pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("10"));
     dialogos.answerForm<Tdetalle1>([](Tdetalle1 &d) {
