@@ -218,7 +218,7 @@ Resguardo::Grabacion Resguardo::salvo(bool numerar)
     if (Nro > 0 && v_.config)
         // A receipt numbered by the program is the e-Resguardo it is posted as.
         hecho.emitido = v_.config->texto_Numero_Documento(
-            TipoCFE == QLatin1String(kTipoResguardoPropio) ? QLatin1String(kTipoResguardo) : TipoCFE, Serie, Nro));
+            TipoCFE == QLatin1String(kTipoResguardoPropio) ? QLatin1String(kTipoResguardo) : TipoCFE, Serie, Nro);
     copia_al_proveedor(hecho);
     return hecho;
 }

@@ -149,9 +149,9 @@ public:
     // failed, as errors to show, and informes what it said when it took it.
     struct Grabacion {
         bool grabado = true;
-        QString emitido; // the number given, told before the provider's texts
         QStringList avisos;
         QStringList informes;
+        QString emitido; // the number given, told before the provider's texts
         explicit operator bool() const { return grabado; }
     };
     // Saves the receipt whole (see above), numbering and sending it when

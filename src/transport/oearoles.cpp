@@ -3,7 +3,6 @@
 
 #include "masterdata/timpdataset.h"
 
-
 namespace obj_Operador_Economico_Autorizado {
 
 TOperadorEconomicoAutorizado::TOperadorEconomicoAutorizado(DBConn *db, bool Cod)

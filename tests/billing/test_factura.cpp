@@ -41,7 +41,8 @@ ORV_DB_TEST_SUITE(FacturaDocTest);
 TEST_P(FacturaDocTest, NewInvoiceSavesEveryRowClaimsItsNumberAndIsPostedOnce)
 {
     factura_de_crts();
-    ASSERT_TRUE(f->salvo()) << cuadros();
+    const factura::Grabacion g = f->salvo();
+    ASSERT_TRUE(g) << cuadros();
     const int k = f->codigo;
     ASSERT_GT(k, 0);
     EXPECT_EQ(f->numero, 1);
@@ -77,7 +78,9 @@ TEST_P(FacturaDocTest, NewInvoiceSavesEveryRowClaimsItsNumberAndIsPostedOnce)
     EXPECT_EQ(posted.documents.first().tipo, QStringLiteral("111"));
     EXPECT_EQ(posted.documents.first().numero, 1);
     EXPECT_TRUE(posted.envelope.contains("<MntPagar>1980.00</MntPagar>")) << posted.envelope.toStdString();
-    EXPECT_EQ(dialogos->texts(orv::MsgKind::Information), QStringList{"Emitido : E-Factura A 1"}) << cuadros();
+    // The number given is told by the form; the save shows nothing.
+    EXPECT_EQ(g.informacion, QStringLiteral("Emitido : E-Factura A 1"));
+    EXPECT_TRUE(dialogos->messages.isEmpty()) << cuadros();
 }
 
 TEST_P(FacturaDocTest, ResavingKeepsTheNumberRewritesInPlaceAndSendsNothing)

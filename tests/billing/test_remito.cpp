@@ -134,7 +134,9 @@ TEST_P(RemitoTest, SavedNumberedAndSentAsAValidERemitoThatGoesOutAgainAsItWasIss
         ASSERT_TRUE(r->salvo()) << cuadros();
         const int codigo = r->codigo, numero = r->numero;
         ASSERT_GT(codigo, 0);
-        EXPECT_EQ(dialogos->allTexts().value(0), QStringLiteral("Emitido : E-Remito A ") + QString::number(numero));
+        // The number given comes first in what the form tells; the save shows nothing.
+        EXPECT_EQ(r->ultimoEnvio.informes.value(0), QStringLiteral("Emitido : E-Remito A ") + QString::number(numero));
+        EXPECT_TRUE(dialogos->messages.isEmpty()) << cuadros();
         EXPECT_EQ(filas(QStringLiteral("select nro, serie, TipoCFE, fecha, cliente, idcompra, tipoTraslado from "
                                        "REMIT001 where codigo = %1")
                             .arg(codigo)),

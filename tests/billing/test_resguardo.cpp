@@ -103,7 +103,8 @@ TEST_P(ResguardoTest, NumberedByTheProgramSavedWholeAndPostedAs182)
     linea(QStringLiteral("2183-001"), 1000, 12, 120);
     linea(QString(), 0, 0, 30);
     r->Adenda = {QStringLiteral("Retenido sobre factura A 15"), QString(201, u'x')};
-    ASSERT_TRUE(r->salvo(true)) << cuadros();
+    const Resguardo::Grabacion g = r->salvo(true);
+    ASSERT_TRUE(g) << cuadros();
 
     EXPECT_EQ(r->Nro, 1);
     EXPECT_EQ(r->Serie, QStringLiteral("A"));
@@ -126,8 +127,8 @@ TEST_P(ResguardoTest, NumberedByTheProgramSavedWholeAndPostedAs182)
     EXPECT_TRUE(envio.envelope.contains(QStringLiteral("90") + yy + QStringLiteral("0001820"))) << envio.envelope.toStdString();
     EXPECT_EQ(filas("select TipoDoc, CodigoDoc, TipoCFE, serie, numero from DGI00002"),
               QStringList{"G|1|182|A|1"});
-    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Information).filter(QStringLiteral("Emitido : ")).size() == 1)
-        << cuadros();
+    EXPECT_TRUE(g.emitido.startsWith(QStringLiteral("Emitido : "))) << g.emitido.toStdString();
+    EXPECT_TRUE(dialogos->messages.isEmpty()) << cuadros();
 
     // Loaded back whole; the next receipt takes the next number.
     ASSERT_TRUE(r->cargo(1));
