@@ -23,6 +23,8 @@
 #include <QStringList>
 #include <QVariant>
 
+// The forms' own, only where the target links the widgets.
+#if __has_include(<QDialog>)
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,3 +35,4 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#endif

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "arneses.h"
 
-#include "common/dialogs.h"
+#include "entry/dialogs.h"
 
 #include <QDialog>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 
 #include "app/objetosglobales.h"
 #include "app/tprincipal.h"
-#include "common/dialogs.h"
+#include "entry/dialogs.h"
 #include "listings/tcambios.h"
 #include "listings/tform_conf_efact.h"
 #include "listings/tconfiguracion.h"

@@ -3,9 +3,9 @@
 
 #include "app/objetosglobales.h"
 #include "app/tprincipal.h"
-#include "common/combos.h"
-#include "common/dialogs.h"
-#include "common/mensajes.h"
+#include "entry/combos.h"
+#include "entry/dialogs.h"
+#include "entry/mensajes.h"
 #include "entry/relleno.h"
 #include "entry/tclientes.h"
 #include "masterdata/clientes.h"

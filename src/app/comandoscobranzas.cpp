@@ -4,7 +4,7 @@
 #include "app/comandosentrada.h"
 #include "app/objetosglobales.h"
 #include "app/tprincipal.h"
-#include "common/dialogs.h"
+#include "entry/dialogs.h"
 #include "listings/cobranzas.h"
 #include "listings/tbuscar.h"
 #include "listings/tcobranza.h"

@@ -3,8 +3,8 @@
 
 #include "app/objetosglobales.h"
 #include "app/tprincipal.h"
-#include "common/dialogs.h"
-#include "common/mensajes.h"
+#include "entry/dialogs.h"
+#include "entry/mensajes.h"
 #include "data/timpquery.h"
 #include "entry/cursorespera.h"
 #include "listings/actualizacionsaldos.h"

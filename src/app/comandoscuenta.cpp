@@ -4,7 +4,7 @@
 #include "app/comandosentrada.h"
 #include "app/objetosglobales.h"
 #include "app/tprincipal.h"
-#include "common/dialogs.h"
+#include "entry/dialogs.h"
 #include "listings/tctacte.h"
 #include "listings/tlista_saldos.h"
 #include "listings/trecibos_acuenta.h"

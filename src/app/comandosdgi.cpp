@@ -3,7 +3,7 @@
 
 #include "app/objetosglobales.h"
 #include "app/tprincipal.h"
-#include "common/dialogs.h"
+#include "entry/dialogs.h"
 #include "listings/dgifacturas.h"
 #include "listings/listadodgi.h"
 #include "listings/tfrmlistadodgi.h"

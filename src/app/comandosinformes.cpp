@@ -3,7 +3,7 @@
 
 #include "app/objetosglobales.h"
 #include "app/tprincipal.h"
-#include "common/dialogs.h"
+#include "entry/dialogs.h"
 #include "listings/tadeudados.h"
 #include "listings/tcheques.h"
 #include "listings/tcomi.h"

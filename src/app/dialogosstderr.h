@@ -6,7 +6,7 @@
 // start the program).
 #pragma once
 
-#include "common/dialogs.h"
+#include "entry/dialogs.h"
 
 class DialogosStderr : public orv::DialogService {
 public:

@@ -7,7 +7,7 @@
 #include "app/objetosglobales.h"
 #include "app/tt.h"
 #include "common/error.h"
-#include "common/mensajes.h"
+#include "entry/mensajes.h"
 #include "data/dbconn.h"
 #include "data/esquemafacturacion.h"
 #include "data/fuentesodbc.h"

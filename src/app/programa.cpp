@@ -11,7 +11,7 @@
 #include "app/tprincipal.h"
 #include "app/tt.h"
 #include "common/error.h"
-#include "common/mensajes.h"
+#include "entry/mensajes.h"
 #include "common/presentacion.h"
 #include "entry/oeaform.h"
 #include "entry/oeaoperador.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "app/tinicio.h"
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "common/settings.h"
 #include "report/fuentesimpresas.h"
 

@@ -3,9 +3,9 @@
 
 #include "app/fabricaobjetos.h"
 #include "app/objetosglobales.h"
-#include "common/dialogs.h"
-#include "common/kitformulario.h"
-#include "common/mensajes.h"
+#include "entry/dialogs.h"
+#include "entry/kitformulario.h"
+#include "entry/mensajes.h"
 #include "common/settings.h"
 #include "common/tformatsettings.h"
 #include "data/dbconn.h"

@@ -5,7 +5,7 @@
 #include "app/objetosglobales.h"
 #include "common/errorsistema.h"
 #include "common/httpsclient.h"
-#include "common/mensajes.h"
+#include "entry/mensajes.h"
 #include "common/serviciosweb.h"
 #include "common/settings.h"
 #include "common/utilidades.h"

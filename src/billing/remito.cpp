@@ -3,7 +3,6 @@
 
 #include "billing/cfecomun.h"
 #include "common/error.h"
-#include "common/mensajes.h"
 #include "common/utilidades.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"

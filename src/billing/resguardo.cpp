@@ -3,7 +3,6 @@
 
 #include "billing/cfecomun.h"
 #include "common/error.h"
-#include "common/mensajes.h"
 #include "common/numeros.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"

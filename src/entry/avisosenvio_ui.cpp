@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/avisosenvio_ui.h"
 
-#include "common/dialogs.h"
-#include "common/mensajes.h"
+#include "entry/dialogs.h"
+#include "entry/mensajes.h"
 
 void muestro_envio(const QStringList &errores)
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "efactura/avisosenvio.h"
-#include "common/dialogs.h"
+#include "entry/dialogs.h"
 #include "efactura/esobre.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/controles.h"
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 
 #include <QAction>
 #include <QEvent>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/dinero.h"
-#include "common/mensajes.h"
+#include "entry/mensajes.h"
 
 #include <QKeySequence>
 #include <QString>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/oeaform.h"
 
-#include "common/dialogs.h"
-#include "common/kitformulario.h"
-#include "common/mensajes.h"
+#include "entry/dialogs.h"
+#include "entry/kitformulario.h"
+#include "entry/mensajes.h"
 #include "entry/oeaoperador.h"
 #include "entry/relleno.h"
 #include "transport/oea.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/oeaoperador.h"
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "entry/relleno.h"
 #include "masterdata/paises.h"
 #include "transport/oea.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/preguntasreporte.h"
 
-#include "common/dialogs.h"
+#include "entry/dialogs.h"
 #include "entry/tformprintparameters.h"
 #include "entry/tfrmseldestfr3.h"
 #include "report/impresionpdf.h"

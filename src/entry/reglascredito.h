@@ -9,7 +9,7 @@
 #pragma once
 
 #include "common/dinero.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "efactura/ecoleccion.h"
 
 #include <QDate>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "common/dinero.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "entry/chequeosdialogos.h"
 
 #include <QDate>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "common/dinero.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 
 #include <QDate>
 #include <QList>

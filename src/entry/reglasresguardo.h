@@ -4,7 +4,7 @@
 // and the descriptions it offers.
 #pragma once
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 
 #include <QDate>
 #include <QString>

@@ -2,11 +2,11 @@
 #include "entry/tclientes.h"
 
 #include "billing/ttipo_doc_dgi.h"
-#include "common/combos.h"
-#include "common/dialogs.h"
+#include "entry/combos.h"
+#include "entry/dialogs.h"
 #include "common/error.h"
-#include "common/kitformulario.h"
-#include "common/mensajes.h"
+#include "entry/kitformulario.h"
+#include "entry/mensajes.h"
 #include "masterdata/clientes.h"
 #include "entry/relleno.h"
 

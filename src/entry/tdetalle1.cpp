@@ -2,8 +2,8 @@
 #include "entry/tdetalle1.h"
 
 #include "billing/gastos.h"
-#include "common/combos.h"
-#include "common/kitformulario.h"
+#include "entry/combos.h"
+#include "entry/kitformulario.h"
 #include "entry/controles.h"
 #include "masterdata/configuracion.h"
 #include "entry/relleno.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/tdetalleresguardo.h"
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "entry/chequeosdialogos.h"
 #include "entry/controles.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/tfrmenvioporlote.h"
 
-#include "common/kitformulario.h"
-#include "common/mensajes.h"
+#include "entry/kitformulario.h"
+#include "entry/mensajes.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/chequeosdialogos.h"
 #include "entry/controles.h"

@@ -3,8 +3,8 @@
 
 #include "billing/factura.h"
 #include "billing/gastos.h"
-#include "common/combos.h"
-#include "common/kitformulario.h"
+#include "entry/combos.h"
+#include "entry/kitformulario.h"
 #include "efactura/indicadoresfacturacion.h"
 #include "entry/controles.h"
 #include "entry/relleno.h"

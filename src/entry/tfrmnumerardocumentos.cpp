@@ -4,9 +4,9 @@
 
 #include "billing/credito.h"
 #include "billing/factura.h"
-#include "common/combos.h"
-#include "common/kitformulario.h"
-#include "common/mensajes.h"
+#include "entry/combos.h"
+#include "entry/kitformulario.h"
+#include "entry/mensajes.h"
 #include "efactura/enumeracion.h"
 #include "entry/avisosenvio_ui.h"
 #include "entry/controles.h"

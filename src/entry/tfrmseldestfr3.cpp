@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/tfrmseldestfr3.h"
 
-#include "common/kitformulario.h"
-#include "common/dialogs.h"
+#include "entry/kitformulario.h"
+#include "entry/dialogs.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>

@@ -2,8 +2,8 @@
 #include "entry/tgasto.h"
 
 #include "billing/gastos.h"
-#include "common/combos.h"
-#include "common/kitformulario.h"
+#include "entry/combos.h"
+#include "entry/kitformulario.h"
 #include "efactura/indicadoresfacturacion.h"
 #include "entry/chequeosdialogos.h"
 #include "entry/controles.h"

@@ -3,8 +3,8 @@
 #include "entry/tleo_conoc.h"
 
 #include "billing/reportes.h"
-#include "common/kitformulario.h"
-#include "common/mensajes.h"
+#include "entry/kitformulario.h"
+#include "entry/mensajes.h"
 #include "entry/controles.h"
 #include "entry/relleno.h"
 #include "masterdata/clientes.h"

@@ -2,7 +2,7 @@
 #include "entry/tlist_fact.h"
 
 #include "billing/factura.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 #include "entry/relleno.h"
 #include "entry/tpido_climon.h"
 
-#include "common/combos.h"
-#include "common/kitformulario.h"
+#include "entry/combos.h"
+#include "entry/kitformulario.h"
 #include "entry/chequeosdialogos.h"
 #include "entry/controles.h"
 #include "masterdata/clientes.h"

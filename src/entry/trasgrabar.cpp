@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/trasgrabar.h"
 
-#include "common/dialogs.h"
-#include "common/mensajes.h"
+#include "entry/dialogs.h"
+#include "entry/mensajes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/tsel_doc.h"
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/chequeosdialogos.h"
 #include "entry/controles.h"

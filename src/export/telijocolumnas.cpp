@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "export/telijocolumnas.h"
 
-#include "common/dialogs.h"
-#include "common/kitformulario.h"
+#include "entry/dialogs.h"
+#include "entry/kitformulario.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

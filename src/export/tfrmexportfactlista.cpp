@@ -3,8 +3,8 @@
 #include "export/tfrmexportfactlista.h"
 
 #include "billing/reportes.h"
-#include "common/combos.h"
-#include "common/kitformulario.h"
+#include "entry/combos.h"
+#include "entry/kitformulario.h"
 #include "entry/controles.h"
 #include "entry/tlistviewex.h"
 #include "masterdata/clientes.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "export/tfrmimportarimpfactura.h"
 
-#include "common/dialogs.h"
-#include "common/kitformulario.h"
+#include "entry/dialogs.h"
+#include "entry/kitformulario.h"
 #include "entry/controles.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "billing/factura.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "common/listado.h"
 
 #include <QDate>

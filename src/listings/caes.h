@@ -4,7 +4,7 @@
 // tax authority's CAE authorisation file, and a range typed by hand.
 #pragma once
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "efactura/tcaes.h"
 
 #include <QByteArray>

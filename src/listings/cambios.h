@@ -11,7 +11,7 @@
 // REAJUSTABLE" and currency names (their arbitrage).
 #pragma once
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 
 #include <QDate>
 #include <QList>

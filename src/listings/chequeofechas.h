@@ -3,7 +3,7 @@
 // two date edits before they list, export or print.
 #pragma once
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 
 #include <QString>
 #include <optional>

@@ -10,7 +10,7 @@
 
 #include "billing/factura.h"
 #include "common/dinero.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "common/listado.h"
 
 #include <QDate>

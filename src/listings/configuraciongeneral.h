@@ -2,7 +2,7 @@
 // The checks of the general settings screen, without the screen.
 #pragma once
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 
 #include <QStringList>
 #include <optional>

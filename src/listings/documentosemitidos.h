@@ -16,7 +16,7 @@
 
 #include "billing/reportes.h"
 #include "common/dinero.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "common/listado.h"
 #include "efactura/ecoleccion.h"
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "billing/factura.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 
 #include <QDate>
 #include <QList>

@@ -5,7 +5,7 @@
 // a printer, or a PDF file in its place.
 #pragma once
 
-#include "common/dialogs.h"
+#include "entry/dialogs.h"
 #include "report/treportefr3.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 #include "entry/relleno.h"
 #include "listings/periodomoneda.h"
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "masterdata/tmonedas.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "listings/tcambios.h"
 
 #include "common/error.h"
-#include "common/kitformulario.h"
-#include "common/mensajes.h"
+#include "entry/kitformulario.h"
+#include "entry/mensajes.h"
 #include "masterdata/tipo_de_cambio.h"
 #include "masterdata/tmonedas.h"
 

@@ -2,8 +2,8 @@
 #include "entry/relleno.h"
 #include "listings/tcomi.h"
 
-#include "common/combos.h"
-#include "common/kitformulario.h"
+#include "entry/combos.h"
+#include "entry/kitformulario.h"
 #include "entry/controles.h"
 #include "entry/tlistviewex.h"
 #include "export/listadovista.h"

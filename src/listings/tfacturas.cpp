@@ -3,9 +3,9 @@
 #include "listings/tfacturas.h"
 
 #include "billing/reportes.h"
-#include "common/combos.h"
-#include "common/kitformulario.h"
-#include "common/mensajes.h"
+#include "entry/combos.h"
+#include "entry/kitformulario.h"
+#include "entry/mensajes.h"
 #include "entry/controles.h"
 #include "entry/tlistviewex.h"
 #include "export/listadovista.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/tfecha_mone.h"
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "entry/controles.h"
 #include "listings/periodomoneda.h"
 

@@ -2,7 +2,7 @@
 #include "entry/relleno.h"
 #include "listings/tfecha_mone_cu.h"
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "entry/controles.h"
 #include "listings/periodomoneda.h"
 #include "masterdata/empresas.h"

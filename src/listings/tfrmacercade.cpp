@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/tfrmacercade.h"
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "common/lanzador.h"
 #include "common/serviciosweb.h"
 #include "common/settings.h"

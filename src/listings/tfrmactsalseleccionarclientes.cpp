@@ -2,7 +2,7 @@
 #include "entry/relleno.h"
 #include "listings/tfrmactsalseleccionarclientes.h"
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "entry/controles.h"
 #include "masterdata/clientes.h"
 

@@ -2,8 +2,8 @@
 #include "listings/tfrmdeudores.h"
 
 #include "billing/factura.h"
-#include "common/kitformulario.h"
-#include "common/mensajes.h"
+#include "entry/kitformulario.h"
+#include "entry/mensajes.h"
 #include "common/numeros.h"
 #include "entry/controles.h"
 #include "entry/tlistviewex.h"

@@ -2,7 +2,7 @@
 #include "entry/relleno.h"
 #include "listings/tfrmfacturasanuladas.h"
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "entry/controles.h"
 #include "entry/tlistviewex.h"
 #include "export/listadovista.h"

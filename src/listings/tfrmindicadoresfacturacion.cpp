@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/tfrmindicadoresfacturacion.h"
 
-#include "common/kitformulario.h"
-#include "common/mensajes.h"
+#include "entry/kitformulario.h"
+#include "entry/mensajes.h"
 #include "data/transaccion.h"
 #include "efactura/indicadoresfacturacion.h"
 #include "entry/relleno.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/tfrmlistadoestudio.h"
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "common/lanzador.h"
-#include "common/mensajes.h"
+#include "entry/mensajes.h"
 #include "common/settings.h"
 #include "entry/controles.h"
 #include "listings/asientos.h"

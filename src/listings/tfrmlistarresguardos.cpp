@@ -3,9 +3,9 @@
 #include "listings/tfrmlistarresguardos.h"
 
 #include "billing/resguardo.h"
-#include "common/combos.h"
-#include "common/dialogs.h"
-#include "common/kitformulario.h"
+#include "entry/combos.h"
+#include "entry/dialogs.h"
+#include "entry/kitformulario.h"
 #include "entry/controles.h"
 #include "export/listadovista.h"
 #include "export/planillalistado.h"

@@ -2,9 +2,9 @@
 #include "entry/relleno.h"
 #include "listings/tfrmvericarincongruencias.h"
 
-#include "common/combos.h"
-#include "common/dialogs.h"
-#include "common/kitformulario.h"
+#include "entry/combos.h"
+#include "entry/dialogs.h"
+#include "entry/kitformulario.h"
 #include "entry/controles.h"
 #include "entry/cursorespera.h"
 #include "entry/tclientes.h"

@@ -2,9 +2,9 @@
 #include "entry/relleno.h"
 #include "listings/tlistado.h"
 
-#include "common/combos.h"
-#include "common/kitformulario.h"
-#include "common/mensajes.h"
+#include "entry/combos.h"
+#include "entry/kitformulario.h"
+#include "entry/mensajes.h"
 #include "entry/controles.h"
 #include "entry/tlistviewex.h"
 #include "export/listadovista.h"

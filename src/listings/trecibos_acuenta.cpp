@@ -2,7 +2,7 @@
 #include "listings/trecibos_acuenta.h"
 
 #include "billing/recibo.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "entry/controles.h"
 #include "export/listadovista.h"
 #include "export/reportehtml.h"

@@ -2,8 +2,8 @@
 #include "entry/relleno.h"
 #include "listings/tvenc_fact.h"
 
-#include "common/dialogs.h"
-#include "common/kitformulario.h"
+#include "entry/dialogs.h"
+#include "entry/kitformulario.h"
 #include "entry/controles.h"
 #include "entry/tlistviewex.h"
 #include "export/listadovista.h"

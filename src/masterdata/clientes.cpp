@@ -8,6 +8,7 @@
 #include "masterdata/patron.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <vector>
 

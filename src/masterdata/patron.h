@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-// What every data object does with widgets, written once: the combo boxes and
-// list views filled from a result set, and completion while typing. The
-// statements themselves are data/sentencias.h's.
+// What every data object does for the lists and combos of the forms, written
+// once: combo items and list rows read from a result set, and completion
+// while typing. The statements themselves are data/sentencias.h's; the forms
+// show the rows with entry/relleno.h.
 #pragma once
 
 #include "common/filas.h"
@@ -12,10 +13,6 @@
 #include <functional>
 #include <optional>
 
-class QComboBox;
-class QLineEdit;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace patron {
 
@@ -45,26 +42,17 @@ struct FormaCombo {
 // The combo's items from the rows the lines select; entry/relleno.h fills
 // the combo with them.
 orv::ListaCombo lista_combo(TImpQuery &q, const QStringList &lineas, const FormaCombo &forma);
-void cargo_combo(QComboBox *combo, TImpQuery &q, const QStringList &lineas, const FormaCombo &forma);
 
 // List views: an item with its caption and sub-items; the check box ticked,
 // unticked or not shown.
 using orv::Marca;
-QTreeWidgetItem *agrego_item(QTreeWidget *lista, const QString &titulo,
-                             const QStringList &subitems, Marca marca = Marca::Ninguna);
-// Every row of the result set as one item: the function reads the current
-// row's caption and sub-items, or nothing to leave the row out. The list is
-// not emptied first.
-void cargo_lista(QTreeWidget *lista, TImpQuery &q, const QStringList &lineas,
-                 const std::function<std::optional<QStringList>()> &fila, Marca marca = Marca::Ninguna);
-// The same as rows, for entry/relleno.h to show.
+// Every row of the result set as one row: the function reads the current
+// row's caption and sub-items, or nothing to leave the row out.
 orv::FilasLista filas_lista(TImpQuery &q, const QStringList &lineas,
                             const std::function<std::optional<QStringList>()> &fila, Marca marca = Marca::Ninguna);
+// The same with caption and sub-items read from the named columns.
 orv::FilasLista filas_lista(TImpQuery &q, const QStringList &lineas, const QStringList &campos,
                             Marca marca = Marca::Ninguna);
-// The same with caption and sub-items read from the named columns.
-void cargo_lista(QTreeWidget *lista, TImpQuery &q, const QStringList &lineas,
-                 const QStringList &campos, Marca marca = Marca::Ninguna);
 
 // Text matching that behaves alike on every engine: a prefix or a fragment,
 // compared without regard to case, and "%" or "_" typed by the clerk being
@@ -80,6 +68,5 @@ QString mayusculas_ascii(QString texto);
 // empty or no value begins with it); entry/relleno.h puts it in the box.
 std::optional<QString> completado(TImpQuery &q, const QStringList &lineas, const QString &campo,
                                   const QString &tecleado);
-void completo(QLineEdit *edit, TImpQuery &q, const QStringList &lineas, const QString &campo);
 
 } // namespace patron

@@ -12,7 +12,7 @@
 #include "billing/recibo.h"
 #include "billing/remito.h"
 #include "billing/resguardo.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/tfact.h"
 #include "entry/tfrmenvioporlote.h"

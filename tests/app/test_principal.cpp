@@ -5,7 +5,7 @@
 #include "app/tinicio.h"
 #include "report/fuentesimpresas.h"
 #include "app/tprincipal.h"
-#include "common/dialogs.h"
+#include "entry/dialogs.h"
 #include "common/errorsistema.h"
 #include "common/registro.h"
 #include "common/settings.h"

@@ -12,7 +12,7 @@
 #include "formularios.h"
 
 #include "billing/remito.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "common/lanzador.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"

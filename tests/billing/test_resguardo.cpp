@@ -8,7 +8,7 @@
 #include "formularios.h"
 
 #include "billing/resguardo.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "entry/tfrmresguardo.h"
 #include "efactura/edocumento.h"
 #include "efactura/tipos_doc_dgi.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "common/archivos.h"
-#include "common/combos.h"
+#include "entry/combos.h"
 #include "common/error.h"
 #include "common/lanzador.h"
 #include "variableentorno.h"

@@ -2,7 +2,7 @@
 // The transaction guard on both engines: nested guards commit once, a
 // failure anywhere inside rolls back everything, a refused commit raises.
 #include "common/error.h"
-#include "common/qtdialogs.h"
+#include "entry/qtdialogs.h"
 #include "data/dbconn.h"
 #include "data/sentencias.h"
 #include "data/transaccion.h"

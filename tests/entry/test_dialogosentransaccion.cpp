@@ -5,8 +5,8 @@
 #include "scripteddialogs.h"
 #include "testdb.h"
 
-#include "common/dialogs.h"
-#include "common/mensajes.h"
+#include "entry/dialogs.h"
+#include "entry/mensajes.h"
 #include "data/transaccion.h"
 
 #include <QLoggingCategory>

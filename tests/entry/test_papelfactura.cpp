@@ -6,7 +6,7 @@
 #include "sitiodemo.h"
 
 #include "billing/factura.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "entry/papel.h"
 #include "entry/tfact.h"
 #include "entry/tleo_conoc.h"

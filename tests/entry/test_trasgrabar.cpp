@@ -4,7 +4,7 @@
 // they are, every step run, and the dialogs service given back.
 #include "scripteddialogs.h"
 
-#include "common/mensajes.h"
+#include "entry/mensajes.h"
 #include "common/error.h"
 #include "entry/trasgrabar.h"
 

@@ -8,7 +8,7 @@
 #include "salidas_afectaciones.h"
 
 #include "app/tprincipal.h"
-#include "common/combos.h"
+#include "entry/combos.h"
 #include "entry/tcred.h"
 #include "entry/tfact.h"
 #include "entry/tlistviewex.h"

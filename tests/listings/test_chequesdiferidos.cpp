@@ -5,7 +5,7 @@
 // (a PDF read back with pdftotext).
 #include "informestest.h"
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "listings/chequesdiferidos.h"
 #include "listings/tcheques.h"
 

@@ -6,7 +6,7 @@
 #include "documentoslistados.h"
 #include "informestest.h"
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "entry/tlistviewex.h"
 #include "listings/comisiones.h"
 #include "listings/reportecomisiones.h"

@@ -8,7 +8,7 @@
 #include "salidasemitidos.h"
 
 #include "app/tprincipal.h"
-#include "common/combos.h"
+#include "entry/combos.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/tcred.h"
 #include "entry/tfact.h"

@@ -6,7 +6,7 @@
 #include "documentoscontrol.h"
 
 #include "billing/reportes.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "entry/tlistviewex.h"
 #include "export/tfrmexportfactlista.h"
 #include "export/tfrmimportarimpfactura.h"

@@ -9,8 +9,8 @@
 #include "salidascuenta.h"
 
 #include "billing/reportes.h"
-#include "common/combos.h"
-#include "common/kitformulario.h"
+#include "entry/combos.h"
+#include "entry/kitformulario.h"
 #include "data/transaccion.h"
 #include "listings/tlista_saldos.h"
 #include "masterdata/tmonedas.h"

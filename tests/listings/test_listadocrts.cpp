@@ -5,7 +5,7 @@
 #include "documentoscontrol.h"
 
 #include "app/tprincipal.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "entry/tlistviewex.h"
 #include "export/tfrmgenrep.h"
 #include "listings/tfrmlistadocrtfacturados.h"

@@ -7,7 +7,7 @@
 #include "variableentorno.h"
 
 #include "app/tprincipal.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "listings/dgifacturas.h"
 #include "listings/listadodgi.h"
 #include "listings/tfrmlistadodgi.h"

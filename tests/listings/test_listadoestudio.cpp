@@ -6,7 +6,7 @@
 #include "tempregistry.h"
 
 #include "app/tprincipal.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "common/settings.h"
 #include "listings/asientos.h"
 #include "listings/tfrmlistadoestudio.h"

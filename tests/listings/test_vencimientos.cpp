@@ -7,7 +7,7 @@
 #include "informestest.h"
 
 #include "app/tprincipal.h"
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "entry/tlistviewex.h"
 #include "listings/tadeudados.h"
 #include "listings/tcheques.h"

@@ -4,7 +4,7 @@
 // dialog asked for while a database transaction is open fails the test.
 #pragma once
 
-#include "common/dialogs.h"
+#include "entry/dialogs.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-#include "common/qtdialogs.h"
+#include "entry/qtdialogs.h"
 
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-#include "common/dialogs.h"
+#include "entry/dialogs.h"
 
-#include "common/qtdialogs.h"
+#include "entry/qtdialogs.h"
 #include "common/transaccionesabiertas.h"
 
 #include <QLoggingCategory>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The form kit: masked edits, ordered checks and what a failed check does
 // to the form.
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 #include "formularios.h"
 #include "scripteddialogs.h"
 

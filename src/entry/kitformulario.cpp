@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-#include "common/kitformulario.h"
+#include "entry/kitformulario.h"
 
-#include "common/mensajes.h"
+#include "entry/mensajes.h"
 
 #include <QApplication>
 #include <QDate>

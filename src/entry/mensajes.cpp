@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-#include "common/mensajes.h"
+#include "entry/mensajes.h"
 
-#include "common/dialogs.h"
+#include "entry/dialogs.h"
 #include "common/error.h"
 
 using orv::dialogs;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-#include "common/combos.h"
+#include "entry/combos.h"
 
 #include <QComboBox>
 #include <QProgressBar>

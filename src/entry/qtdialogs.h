@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #pragma once
 
-#include "common/dialogs.h"
+#include "entry/dialogs.h"
 
 #include <memory>
 

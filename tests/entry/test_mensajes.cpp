@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "common/error.h"
 #include "common/errorsistema.h"
-#include "common/mensajes.h"
+#include "entry/mensajes.h"
 #include "common/presentacion.h"
-#include "common/qtdialogs.h"
+#include "entry/qtdialogs.h"
 #include "formularios.h"
 #include "scripteddialogs.h"
 
