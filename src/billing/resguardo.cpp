@@ -192,10 +192,10 @@ Resguardo::Grabacion Resguardo::salvo(bool numerar)
         });
     } catch (const SinNumero &) {
         deshago();
-        return {false, {kSinNumero}, {}};
+        return {false, {kSinNumero}, {}, {}};
     } catch (const ESinCae &e) {
         deshago();
-        return {false, {e.message(), kSinNumero}, {}};
+        return {false, {e.message(), kSinNumero}, {}, {}};
     } catch (...) {
         deshago();
         throw;
