@@ -124,9 +124,10 @@ int datos(DBConn &db, int cantidad, unsigned semilla)
             const QString direccion = QStringLiteral("AV. AGRACIADA %1").arg(1000 + al_azar(3000));
             const QString documento = rut(210000000000LL / 10 + 1000 + i * 7);
             nombres << nombre;
-            flete.fila({Campo::fijo("codigo", codigo), Campo::fijo("nombre", nombre), Campo::fijo("domicilio", direccion),
-                        Campo::fijo("pais", 1), Campo::fijo("tipo_doc", 2), Campo::fijo("nro_doc", documento),
-                        Campo::fijo("CIUNOM", QStringLiteral("MONTEVIDEO")), Campo::fijo("facturacion", 1)});
+            flete.fila({Campo::fijo("codigo", codigo), Campo::fijo("nombre", nombre),
+                        Campo::fijo("domicilio", direccion), Campo::fijo("pais", 1), Campo::fijo("tipo_doc", 2),
+                        Campo::fijo("nro_doc", documento), Campo::fijo("CIUNOM", QStringLiteral("MONTEVIDEO")),
+                        Campo::fijo("facturacion", 1)});
             maestro.fila({Campo::fijo("codigo", codigo), Campo::fijo("nombre", nombre),
                           Campo::fijo("direccion", direccion), Campo::fijo("tipodocumento", 2),
                           Campo::fijo("tipodocumentoDGI", 2), Campo::fijo("numerodocumento", documento),
@@ -139,7 +140,8 @@ int datos(DBConn &db, int cantidad, unsigned semilla)
     // Invoices, their lines, CRTs, movements and register rows.
     const int primeraFactura = maximo(q, "TR000043", "codigo") + 1;
     const int primerNumero = doy_entero(q, {QStringLiteral("select max(numero) from DGI00002 where TipoCFE = '111' "
-                                                           "and serie = 'A'")}) + 1;
+                                                           "and serie = 'A'")}) +
+                             1;
     const int primerCrt = maximo(q, "TR600004", "codigo") + 1;
     int movimiento = maximo(q, "TR000045", "codigo");
     const QDate inicio(2024, 1, 1);
@@ -148,9 +150,8 @@ int datos(DBConn &db, int cantidad, unsigned semilla)
     facturas.reserve(cantidad);
     qint64 filas = 0;
     {
-        Lote lineas(q, tablas::TR000044), crts(q, tablas::TR600004),
-            lineasCrt(q, tablas::TR600003), vinculos(q, tablas::TR000063), movimientos(q, tablas::TR000045),
-            registro(q, tablas::DGI00002);
+        Lote lineas(q, tablas::TR000044), crts(q, tablas::TR600004), lineasCrt(q, tablas::TR600003),
+            vinculos(q, tablas::TR000063), movimientos(q, tablas::TR000045), registro(q, tablas::DGI00002);
         int numero = primerNumero;
         for (int i = 0; i < cantidad; ++i) {
             Factura f;
@@ -179,7 +180,8 @@ int datos(DBConn &db, int cantidad, unsigned semilla)
                 lineas.fila({Campo::fijo("numero", f.codigo), Campo::fijo("item", l + 1),
                              Campo::fijo("cod_concepto", iva ? 1 : 2),
                              Campo::fijo("concepto", (iva ? QStringLiteral("FLETE INTERNACIONAL CRT ")
-                                                          : QStringLiteral("SEGURO DE CARGA CRT ")) + numeroCrt),
+                                                          : QStringLiteral("SEGURO DE CARGA CRT ")) +
+                                                         numeroCrt),
                              Campo::fijo("unidad", QStringLiteral("N/A")), Campo::fijo("cantidad", 1.0),
                              Campo::fijo("iva", iva ? 1 : 0), Campo::fijo("importe", a_pesos(importe)),
                              Campo::fijo("TasaIVA", iva ? 22.0 : 0.0), Campo::fijo("ivaIndicador", iva ? 3 : 1)});
@@ -250,9 +252,9 @@ int datos(DBConn &db, int cantidad, unsigned semilla)
                             Campo::fijo("comision", 0.0)});
             }
             recibos.fila({Campo::fijo("numero", recibo), Campo::fijo("fecha", fecha.startOfDay()),
-                          Campo::fijo("cod_cli", primerCliente + f.cliente), Campo::fijo("cliente", nombres.at(f.cliente)),
-                          Campo::fijo("moneda", f.moneda), Campo::fijo("total", a_pesos(total)),
-                          Campo::fijo("anulado", anulado ? 1 : 0)});
+                          Campo::fijo("cod_cli", primerCliente + f.cliente),
+                          Campo::fijo("cliente", nombres.at(f.cliente)), Campo::fijo("moneda", f.moneda),
+                          Campo::fijo("total", a_pesos(total)), Campo::fijo("anulado", anulado ? 1 : 0)});
         }
         filas += recibos.total() + items.total();
     }
@@ -279,10 +281,12 @@ int datos(DBConn &db, int cantidad, unsigned semilla)
                         Campo::fijo("TipoCFE", QStringLiteral("112")), Campo::fijo("serie", QStringLiteral("A")),
                         Campo::fijo("fecha", fecha.startOfDay()), Campo::fijo("cod_cli", primerCliente + f.cliente),
                         Campo::fijo("cliente", nombres.at(f.cliente)), Campo::fijo("empresa", empresa),
-                        Campo::fijo("moneda", f.moneda), Campo::fijo("total", a_pesos(total)), Campo::fijo("anulado", 0)});
+                        Campo::fijo("moneda", f.moneda), Campo::fijo("total", a_pesos(total)),
+                        Campo::fijo("anulado", 0)});
             lineas.fila({Campo::fijo("numero", codigo), Campo::fijo("item", 1), Campo::fijo("factura", f.codigo),
-                         Campo::fijo("cod_concepto", 1), Campo::fijo("descripcion", QStringLiteral("BONIFICACION FLETE")),
-                         Campo::fijo("iva", 1), Campo::fijo("importe", a_pesos(neto)), Campo::fijo("TasaIVA", 22.0),
+                         Campo::fijo("cod_concepto", 1),
+                         Campo::fijo("descripcion", QStringLiteral("BONIFICACION FLETE")), Campo::fijo("iva", 1),
+                         Campo::fijo("importe", a_pesos(neto)), Campo::fijo("TasaIVA", 22.0),
                          Campo::fijo("precioUnitario", a_pesos(neto)), Campo::fijo("facturaItem", 1),
                          Campo::fijo("ivaIndicador", 3), Campo::fijo("cantidad", 1.0)});
             registro.fila({Campo::fijo("TipoCFE", QStringLiteral("112")), Campo::fijo("serie", QStringLiteral("A")),
@@ -305,10 +309,11 @@ int datos(DBConn &db, int cantidad, unsigned semilla)
             cabezal.fila({Campo::fijo("codigo", f.codigo), Campo::fijo("numero", f.numero),
                           Campo::fijo("TipoCFE", QStringLiteral("111")), Campo::fijo("serie", QStringLiteral("A")),
                           Campo::fijo("empresa", empresa), Campo::fijo("fecha", f.fecha.startOfDay()),
-                          Campo::fijo("cliente", nombres.at(f.cliente)), Campo::fijo("cod_cli", primerCliente + f.cliente),
-                          Campo::fijo("moneda", f.moneda), Campo::fijo("total", a_pesos(f.total)),
-                          Campo::fijo("saldo", a_pesos(saldo)), Campo::fijo("anulado", f.anulada ? 1 : 0),
-                          Campo::fijo("formapago", 1), Campo::fijo("referencia", f.referencia),
+                          Campo::fijo("cliente", nombres.at(f.cliente)),
+                          Campo::fijo("cod_cli", primerCliente + f.cliente), Campo::fijo("moneda", f.moneda),
+                          Campo::fijo("total", a_pesos(f.total)), Campo::fijo("saldo", a_pesos(saldo)),
+                          Campo::fijo("anulado", f.anulada ? 1 : 0), Campo::fijo("formapago", 1),
+                          Campo::fijo("referencia", f.referencia),
                           Campo::fijo("vencimiento", f.fecha.addDays(30).startOfDay())});
         }
         filas += cabezal.total();
@@ -324,17 +329,17 @@ int configuro(DBConn &db, const QString &carpetaPdf)
     Transaccion t(&db);
     ejecuto(q, {QStringLiteral("update DGI00004 set rut = '211111110007', nombre = 'Orvelina Transportes', "
                                "direccion = 'Rambla 25 de Agosto 123', ciudad = 'Montevideo', "
-                               "departamento = 'Montevideo', sucursal = '1', ambiente = 1, gen_email = 0, dirPdf = ")
-                    + q.StrQuoted(carpetaPdf),
+                               "departamento = 'Montevideo', sucursal = '1', ambiente = 1, gen_email = 0, dirPdf = ") +
+                    q.StrQuoted(carpetaPdf),
                 QStringLiteral("where 1=1")});
     ejecuto(q, {QStringLiteral("delete from DGI00005")});
     int id = 0;
     for (const char *tipo : {"111", "112", "113", "101", "102", "103"})
         ejecuto(q, {QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
-                                   "desde, hasta, activo) values (")
-                        + num(++id) + u',' + q.StrQuoted(QStringLiteral("9024000") + QLatin1String(tipo) + u'0')
-                        + QStringLiteral(", 'A', 1, 9999999, ") + q.StrQuoted(QLatin1String(tipo))
-                        + QStringLiteral(", '20000101', '20991231', 1)")});
+                                   "desde, hasta, activo) values (") +
+                    num(++id) + u',' + q.StrQuoted(QStringLiteral("9024000") + QLatin1String(tipo) + u'0') +
+                    QStringLiteral(", 'A', 1, 9999999, ") + q.StrQuoted(QLatin1String(tipo)) +
+                    QStringLiteral(", '20000101', '20991231', 1)")});
     t.confirmo();
     return 0;
 }

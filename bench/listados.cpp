@@ -64,8 +64,8 @@ struct Clave {
 
 struct Listado {
     const char *nombre;
-    std::function<QList<Clave>()> programa; // the program's rows
-    QString sql;                            // the baseline
+    std::function<QList<Clave>()> programa;       // the program's rows
+    QString sql;                                  // the baseline
     std::function<QList<Clave>(QSqlQuery &)> leo; // the baseline's rows
     bool ordenado;                                // rows compared in their order (else by key)
 };
@@ -119,7 +119,8 @@ QList<Listado> listados(Reportes &r, TImpQuery &q)
     const QDate desde(2025, 1, 1), trimestre(2025, 10, 1), hasta(2025, 12, 31);
     constexpr int kPesos = 858;
     const QString pesos = QString::number(kPesos);
-    const QString d = q.fecha_sql(desde), t = q.fecha_sql(trimestre), h = q.fecha_sql(hasta), h1 = q.fecha_sql(hasta.addDays(1));
+    const QString d = q.fecha_sql(desde), t = q.fecha_sql(trimestre), h = q.fecha_sql(hasta),
+                  h1 = q.fecha_sql(hasta.addDays(1));
     const auto vivo = [](const char *alias) {
         return QStringLiteral("(%1.anulado is null or %1.anulado <> 1)").arg(QLatin1String(alias));
     };
@@ -131,11 +132,13 @@ QList<Listado> listados(Reportes &r, TImpQuery &q)
             .arg(vivo("r"), hastaSql.isEmpty() ? QString() : QStringLiteral(" and r.fecha <= ") + hastaSql);
     };
     const auto acreditado = [&](const QString &hastaSql) {
-        return QStringLiteral("coalesce((select sum(l.importe * (100 + l.TasaIVA) / 100) from TR000052 l join TR000051 n "
-                              "on n.codigo = l.numero where l.factura = f.codigo and %1%2), 0)")
+        return QStringLiteral(
+                   "coalesce((select sum(l.importe * (100 + l.TasaIVA) / 100) from TR000052 l join TR000051 n "
+                   "on n.codigo = l.numero where l.factura = f.codigo and %1%2), 0)")
             .arg(vivo("n"), hastaSql.isEmpty() ? QString() : QStringLiteral(" and n.fecha <= ") + hastaSql);
     };
-    const QString deuda = QStringLiteral("f.numero <> 0 and f.formapago = 1 and (f.TipoCFE is null or f.TipoCFE <> '182')");
+    const QString deuda =
+        QStringLiteral("f.numero <> 0 and f.formapago = 1 and (f.TipoCFE is null or f.TipoCFE <> '182')");
 
     QList<Listado> l;
     l << Listado{
@@ -148,10 +151,11 @@ QList<Listado> listados(Reportes &r, TImpQuery &q)
                 c << Clave{QString::number(f.id.codigo) + u' ' + f.id.tipoCfe, importe(f.textos.value(5))};
             return c;
         },
-        QStringLiteral("select codigo, TipoCFE, total, fecha, numero from TR000043 where fecha >= %1 and fecha < %2 "
-                       "union all select numero, '', total, fecha, numero from TR000046 where fecha >= %1 and fecha < %2 "
-                       "union all select codigo, TipoCFE, total, fecha, numero from TR000051 where fecha >= %1 and fecha < %2 "
-                       "order by 4 desc, 5")
+        QStringLiteral(
+            "select codigo, TipoCFE, total, fecha, numero from TR000043 where fecha >= %1 and fecha < %2 "
+            "union all select numero, '', total, fecha, numero from TR000046 where fecha >= %1 and fecha < %2 "
+            "union all select codigo, TipoCFE, total, fecha, numero from TR000051 where fecha >= %1 and fecha < %2 "
+            "order by 4 desc, 5")
             .arg(d, h1),
         [](QSqlQuery &s) {
             QList<Clave> c;
@@ -173,9 +177,10 @@ QList<Listado> listados(Reportes &r, TImpQuery &q)
                     c << Clave{QString::number(f.id.codigo), importe(f.textos.value(13))};
             return c;
         },
-        QStringLiteral("select codigo, saldo from (select f.codigo, f.fecha, f.numero, round(cast(f.total - %1 - %2 as numeric), 2) as saldo "
-                       "from TR000043 f where %3 and f.numero <> 0 and f.fecha >= %4 and f.fecha < %5 and f.moneda = %6) x "
-                       "where saldo > 0.5 order by fecha, numero, codigo")
+        QStringLiteral(
+            "select codigo, saldo from (select f.codigo, f.fecha, f.numero, round(cast(f.total - %1 - %2 as numeric), 2) as saldo "
+            "from TR000043 f where %3 and f.numero <> 0 and f.fecha >= %4 and f.fecha < %5 and f.moneda = %6) x "
+            "where saldo > 0.5 order by fecha, numero, codigo")
             .arg(cobrado(QString()), acreditado(QString()), vivo("f"), t, h1, pesos),
         [](QSqlQuery &s) {
             QList<Clave> c;
@@ -196,8 +201,9 @@ QList<Listado> listados(Reportes &r, TImpQuery &q)
                                                               importe(f.textos.value(4))});
             return c;
         },
-        QStringLiteral("select r.numero, r.total, i.importe, i.item from TR000046 r left join TR000047 i on i.numero = r.numero "
-                       "where r.fecha >= %1 and r.fecha < %2 and r.moneda = %3 and %4 order by r.numero, i.item")
+        QStringLiteral(
+            "select r.numero, r.total, i.importe, i.item from TR000046 r left join TR000047 i on i.numero = r.numero "
+            "where r.fecha >= %1 and r.fecha < %2 and r.moneda = %3 and %4 order by r.numero, i.item")
             .arg(d, h1, pesos, vivo("r")),
         [](QSqlQuery &s) {
             QList<Clave> c;
@@ -295,7 +301,8 @@ int vista(ObjetosGlobales &og, TPrincipal &principal, int filas)
     QDate desde(2000, 1, 1);
     {
         TImpQuery q(og.fact);
-        if (sql::abro(q, {QStringLiteral("select fecha from (select fecha from TR000043 union all select fecha from TR000046"),
+        if (sql::abro(q, {QStringLiteral(
+                              "select fecha from (select fecha from TR000043 union all select fecha from TR000046"),
                           QStringLiteral("union all select fecha from TR000051) d order by fecha desc"),
                           QStringLiteral("limit 1 offset ") + QString::number(filas - 1)}))
             desde = q.FieldByName(QStringLiteral("fecha")).AsDate();
@@ -319,8 +326,8 @@ int vista(ObjetosGlobales &og, TPrincipal &principal, int filas)
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     if (mostradas == 0) {
-        QTextStream(stderr) << "la lista de documentos emitidos quedo vacia (desde " << desde.toString(Qt::ISODate) << ')'
-                            << Qt::endl;
+        QTextStream(stderr) << "la lista de documentos emitidos quedo vacia (desde " << desde.toString(Qt::ISODate)
+                            << ')' << Qt::endl;
         return 1;
     }
 
@@ -332,11 +339,12 @@ int vista(ObjetosGlobales &og, TPrincipal &principal, int filas)
     const qsizetype filasSin = sinPantalla.filas(docs, f.filtro(), totales).size();
     const double msSin = reloj.nsecsElapsed() / 1e6;
     if (filasSin != mostradas) {
-        QTextStream(stderr) << "la pantalla mostro " << mostradas << " documentos, sin ella son " << filasSin << Qt::endl;
+        QTextStream(stderr) << "la pantalla mostro " << mostradas << " documentos, sin ella son " << filasSin
+                            << Qt::endl;
         return 1;
     }
-    QTextStream(stdout) << "vista_documentos " << QString::number(ms, 'f', 1) << ' ' << mostradas << ' ' << uso.ru_maxrss
-                        << ' ' << QString::number(msSin, 'f', 1) << Qt::endl;
+    QTextStream(stdout) << "vista_documentos " << QString::number(ms, 'f', 1) << ' ' << mostradas << ' '
+                        << uso.ru_maxrss << ' ' << QString::number(msSin, 'f', 1) << Qt::endl;
     return 0;
 }
 

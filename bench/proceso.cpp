@@ -67,7 +67,8 @@ int main(int argc, char **argv)
         --argc;
     }
     if (argc < 3) {
-        std::fprintf(stderr, "uso: mido_proceso [--pares] VECES PROGRAMA [ARGUMENTOS...] [-- PROGRAMA [ARGUMENTOS...]]\n");
+        std::fprintf(stderr,
+                     "uso: mido_proceso [--pares] VECES PROGRAMA [ARGUMENTOS...] [-- PROGRAMA [ARGUMENTOS...]]\n");
         return 2;
     }
     const int veces = std::max(1, std::atoi(argv[1]));

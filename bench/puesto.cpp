@@ -86,7 +86,8 @@ QString falta(ObjetosGlobales &og, const factura &f, bool conPdf)
     TImpQuery q(og.fact);
     QString codSeg;
     if (sql::abro(q, {QStringLiteral("select CodSeg from DGI00002 where TipoCFE = ") + q.StrQuoted(f.TipoCFE),
-                      QStringLiteral("and serie = ") + q.StrQuoted(f.Serie), QStringLiteral("and numero = ") + sql::num(f.numero),
+                      QStringLiteral("and serie = ") + q.StrQuoted(f.Serie),
+                      QStringLiteral("and numero = ") + sql::num(f.numero),
                       QStringLiteral("and CodigoDoc = ") + sql::num(f.codigo)}))
         codSeg = q.FieldByName(QStringLiteral("CodSeg")).AsString().trimmed();
     q.Close();
@@ -97,7 +98,8 @@ QString falta(ObjetosGlobales &og, const factura &f, bool conPdf)
     const QString carpeta = og.configEFact ? og.configEFact->dirPdf : QString();
     if (carpeta.isEmpty())
         return QStringLiteral("no hay carpeta de PDF configurada");
-    const QString pdf = QDir(carpeta).filePath(f.TipoCFE + f.Serie + QStringLiteral("%1.pdf").arg(f.numero, 10, 10, QLatin1Char('0')));
+    const QString pdf =
+        QDir(carpeta).filePath(f.TipoCFE + f.Serie + QStringLiteral("%1.pdf").arg(f.numero, 10, 10, QLatin1Char('0')));
     if (QFileInfo(pdf).size() <= 0)
         return QStringLiteral("no esta su PDF ") + pdf;
     return QString();
@@ -127,7 +129,8 @@ int facturo(ObjetosGlobales &og, int cantidad, const QString &prefijo, const QSt
             const char *concepto;
             double importe;
             int indicador, tasa;
-        } lineas[] = {{"FLETE INTERNACIONAL", 1000.0 + i, 3, 22}, {"SEGURO DE CARGA", 12.5, 1, 0},
+        } lineas[] = {{"FLETE INTERNACIONAL", 1000.0 + i, 3, 22},
+                      {"SEGURO DE CARGA", 12.5, 1, 0},
                       {"GASTOS DE FRONTERA", 80.25, 3, 22}};
         for (const auto &datos : lineas) {
             item_factura *l = f.add();
@@ -161,7 +164,8 @@ int facturo(ObjetosGlobales &og, int cantidad, const QString &prefijo, const QSt
                                 << Qt::endl;
             return 1;
         }
-        salida << "factura " << f.codigo << ' ' << f.Serie << ' ' << f.numero << ' ' << QString::number(ms, 'f', 2) << '\n';
+        salida << "factura " << f.codigo << ' ' << f.Serie << ' ' << f.numero << ' ' << QString::number(ms, 'f', 2)
+               << '\n';
     }
     salida << "inicio " << inicio << "\nfin " << QDateTime::currentMSecsSinceEpoch() << Qt::endl;
     return 0;
@@ -185,7 +189,8 @@ Corrida corro_en(const QString &h, const QString &programa, const QStringList &a
                           "QT_LOGGING_RULES", "ORV_EXIT_AFTER_START"})
         e.remove(QLatin1String(v));
     QDir().mkpath(h + QStringLiteral("/run"));
-    QFile::setPermissions(h + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(h + QStringLiteral("/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     e.insert(QStringLiteral("HOME"), h);
     e.insert(QStringLiteral("XDG_RUNTIME_DIR"), h + QStringLiteral("/run"));
     e.insert(QStringLiteral("ORV_DIALOGS"), QStringLiteral("stderr"));
@@ -227,8 +232,8 @@ QString hogar(const QTemporaryDir &dir, const QString &nombre, const QString &de
     const QString odbc = QStringLiteral("[ODBC Data Sources]\nMIC=SQLite3\ndna=SQLite3\n\n[MIC]\nDriver=SQLite3\n"
                                         "Database=%1/mic.sqlite\n\n[dna]\nDriver=SQLite3\nDatabase=%1/dna.sqlite\n")
                              .arg(demo);
-    if (!escribo(h + QStringLiteral("/.odbc.ini"), odbc)
-        || !escribo(h + QStringLiteral("/orvelina.ini"), QStringLiteral("[EFACTURA]\nURLWS=%1\n").arg(url)))
+    if (!escribo(h + QStringLiteral("/.odbc.ini"), odbc) ||
+        !escribo(h + QStringLiteral("/orvelina.ini"), QStringLiteral("[EFACTURA]\nURLWS=%1\n").arg(url)))
         return QString();
     return h;
 }
@@ -262,13 +267,15 @@ int autocontrol(const QString &orvelina, const QString &generador)
 
     const QString origen = dir.filePath(QStringLiteral("origen"));
     QDir().mkpath(origen);
-    Corrida c = corro_en(origen, orvelina, {QStringLiteral("--demo")}, {{QStringLiteral("ORV_EXIT_AFTER_START"), QStringLiteral("1")}});
+    Corrida c = corro_en(origen, orvelina, {QStringLiteral("--demo")},
+                         {{QStringLiteral("ORV_EXIT_AFTER_START"), QStringLiteral("1")}});
     if (!c.termino || c.codigo != 0)
         return falla(QStringLiteral("no se hizo el entorno de ejemplo"), c);
     const QString demo = origen + QStringLiteral("/.local/share/orvelina/demo");
     const QString pdf = dir.filePath(QStringLiteral("pdf"));
     QDir().mkpath(pdf);
-    c = corro_en(origen, generador, {QStringLiteral("configuro"), pdf}, {{QStringLiteral("ODBCINI"), demo + QStringLiteral("/odbc.ini")}});
+    c = corro_en(origen, generador, {QStringLiteral("configuro"), pdf},
+                 {{QStringLiteral("ODBCINI"), demo + QStringLiteral("/odbc.ini")}});
     if (!c.termino || c.codigo != 0)
         return falla(QStringLiteral("no se configuró la facturación electrónica"), c);
 
@@ -294,7 +301,8 @@ int autocontrol(const QString &orvelina, const QString &generador)
     if (!c.termino || c.codigo != 0 || facturas_contadas(c.salida) != 1)
         return falla(QStringLiteral("la factura enviada al servicio imitado no se contó"), c);
     if (bueno.count(FakeEfactService::Route::EDoc) != 1)
-        return falla(QStringLiteral("el servicio imitado recibió %1 envíos, no 1").arg(bueno.count(FakeEfactService::Route::EDoc)),
+        return falla(QStringLiteral("el servicio imitado recibió %1 envíos, no 1")
+                         .arg(bueno.count(FakeEfactService::Route::EDoc)),
                      c);
     QTextStream(stdout) << "autocontrol_http_500: falla ok" << Qt::endl;
     return 0;
@@ -323,7 +331,6 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "uso: puesto_bench [--sin-pdf] N PREFIJO [ARCHIVO_DE_LARGADA]" << Qt::endl;
         return 2;
     }
-    return puesto::corro([&](ObjetosGlobales &og) {
-        return facturo(og, args.at(0).toInt(), args.at(1), args.value(2), conPdf);
-    });
+    return puesto::corro(
+        [&](ObjetosGlobales &og) { return facturo(og, args.at(0).toInt(), args.at(1), args.value(2), conPdf); });
 }

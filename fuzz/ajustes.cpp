@@ -15,7 +15,8 @@ int respuesta_cambios(const uint8_t *d, size_t n)
 {
     const QList<LineaCambio> lineas = leo_respuesta_cambios(como_respuesta(d, n));
     CambiosDia dia;
-    dia.arbitrajes = {{QStringLiteral("PESOS ARGENTINOS"), QString()}, {QStringLiteral("REALES"), QString()},
+    dia.arbitrajes = {{QStringLiteral("PESOS ARGENTINOS"), QString()},
+                      {QStringLiteral("REALES"), QString()},
                       {QStringLiteral("REALES"), QString()}};
     const CambiosDia antes = dia;
     const std::optional<QString> error = aplico_respuesta(lineas, dia, QDate(2024, 5, 2));
@@ -36,7 +37,8 @@ int respuesta_cambios(const uint8_t *d, size_t n)
 int respuesta_caes(const uint8_t *d, size_t n)
 {
     QString error;
-    const std::optional<QList<TCae>> caes = leo_caes_servicio(como_respuesta(d, n), QStringLiteral("20240601"), false, &error);
+    const std::optional<QList<TCae>> caes =
+        leo_caes_servicio(como_respuesta(d, n), QStringLiteral("20240601"), false, &error);
     // Either ranges or the reason there are none.
     if (!caes)
         return error.isEmpty() ? 1 : 0;

@@ -21,7 +21,10 @@ public:
     QString openFileName(const QString &, const QString &, const QString &) override { return QString(); }
     QString saveFileName(const QString &, const QString &, const QString &) override { return QString(); }
     QString directory(const QString &, const QString &) override { return QString(); }
-    std::optional<PrinterChoice> choosePrinter(const QString &, const QString &, int, bool) override { return std::nullopt; }
+    std::optional<PrinterChoice> choosePrinter(const QString &, const QString &, int, bool) override
+    {
+        return std::nullopt;
+    }
     int chooseItem(const QString &, const QString &, const QStringList &, int) override { return -1; }
     int exec(QDialog &) override { return QDialog::Rejected; }
 };

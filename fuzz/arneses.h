@@ -29,34 +29,34 @@ const Arnes *busco(const char *nombre);
 // and a dialogs service that answers every box with No, never waiting.
 void preparo_entorno(int *argc, char ***argv);
 
-int paquete(const uint8_t *datos, size_t largo);            // report data packets
-int plantilla(const uint8_t *datos, size_t largo);          // .fr3 templates, laid out and painted
-int plantilla_texto(const uint8_t *datos, size_t largo);    // text and HTML print templates
-int archivo_impresion(const uint8_t *datos, size_t largo);  // report files of CRT and MIC print templates
-int trabajo_impresion(const uint8_t *datos, size_t largo);  // parameter files of the print program's jobs
-int lista_plantillas(const uint8_t *datos, size_t largo);   // the print program's template lists
+int paquete(const uint8_t *datos, size_t largo);             // report data packets
+int plantilla(const uint8_t *datos, size_t largo);           // .fr3 templates, laid out and painted
+int plantilla_texto(const uint8_t *datos, size_t largo);     // text and HTML print templates
+int archivo_impresion(const uint8_t *datos, size_t largo);   // report files of CRT and MIC print templates
+int trabajo_impresion(const uint8_t *datos, size_t largo);   // parameter files of the print program's jobs
+int lista_plantillas(const uint8_t *datos, size_t largo);    // the print program's template lists
 int respuesta_edoc(const uint8_t *datos, size_t largo);      // the e-invoicing service's envelope answers
-int respuesta_datos(const uint8_t *datos, size_t largo);    // web data service answers
-int tipo_cfe(const uint8_t *datos, size_t largo);           // CFE-type refresh answers
+int respuesta_datos(const uint8_t *datos, size_t largo);     // web data service answers
+int tipo_cfe(const uint8_t *datos, size_t largo);            // CFE-type refresh answers
 int plantillas_servicio(const uint8_t *datos, size_t largo); // template import answers
-int oficializacion(const uint8_t *datos, size_t largo);     // MIC officialization answers
-int monto_minimo(const uint8_t *datos, size_t largo);       // the minimum amount the e-invoicing service answers
-int pagina(const uint8_t *datos, size_t largo);             // HTML page templates
-int ini(const uint8_t *datos, size_t largo);                // the program's INI files
-int odbc_ini(const uint8_t *datos, size_t largo);           // odbc.ini and odbcinst.ini
-int lineas_factura(const uint8_t *datos, size_t largo);     // "lineas.txt", the invoice line templates
-int plantilla_rtf(const uint8_t *datos, size_t largo);      // RTF templates of the paper prints, filled
-int rtf(const uint8_t *datos, size_t largo);                // RTF print files read and laid out
-int respuesta_erp(const uint8_t *datos, size_t largo);      // the ERP's intake and cancellation answers
-int respuesta_ucfe(const uint8_t *datos, size_t largo);     // the UCFE provider's answers and query answers
-int respuesta_sicfe(const uint8_t *datos, size_t largo);    // the SICFE provider's answers
-int sobre_recibido(const uint8_t *datos, size_t largo);     // envelopes of CFEs other companies send
-int estado_cfe(const uint8_t *datos, size_t largo);         // the e-invoicing service's CFE state answers
-int respuesta_firma(const uint8_t *datos, size_t largo);    // the signing services' SOAP answers
-int wsdl(const uint8_t *datos, size_t largo);               // the signing services' WSDL
-int plantilla_recibo(const uint8_t *datos, size_t largo);   // the receipt template the e-invoicing service answers
-int respuesta_cambios(const uint8_t *datos, size_t largo);  // the maker's exchange-rate service answers
-int respuesta_caes(const uint8_t *datos, size_t largo);     // the e-invoicing service's CAE lists
-int archivo_cae(const uint8_t *datos, size_t largo);        // the tax authority's CAE authorisation files
+int oficializacion(const uint8_t *datos, size_t largo);      // MIC officialization answers
+int monto_minimo(const uint8_t *datos, size_t largo);        // the minimum amount the e-invoicing service answers
+int pagina(const uint8_t *datos, size_t largo);              // HTML page templates
+int ini(const uint8_t *datos, size_t largo);                 // the program's INI files
+int odbc_ini(const uint8_t *datos, size_t largo);            // odbc.ini and odbcinst.ini
+int lineas_factura(const uint8_t *datos, size_t largo);      // "lineas.txt", the invoice line templates
+int plantilla_rtf(const uint8_t *datos, size_t largo);       // RTF templates of the paper prints, filled
+int rtf(const uint8_t *datos, size_t largo);                 // RTF print files read and laid out
+int respuesta_erp(const uint8_t *datos, size_t largo);       // the ERP's intake and cancellation answers
+int respuesta_ucfe(const uint8_t *datos, size_t largo);      // the UCFE provider's answers and query answers
+int respuesta_sicfe(const uint8_t *datos, size_t largo);     // the SICFE provider's answers
+int sobre_recibido(const uint8_t *datos, size_t largo);      // envelopes of CFEs other companies send
+int estado_cfe(const uint8_t *datos, size_t largo);          // the e-invoicing service's CFE state answers
+int respuesta_firma(const uint8_t *datos, size_t largo);     // the signing services' SOAP answers
+int wsdl(const uint8_t *datos, size_t largo);                // the signing services' WSDL
+int plantilla_recibo(const uint8_t *datos, size_t largo);    // the receipt template the e-invoicing service answers
+int respuesta_cambios(const uint8_t *datos, size_t largo);   // the maker's exchange-rate service answers
+int respuesta_caes(const uint8_t *datos, size_t largo);      // the e-invoicing service's CAE lists
+int archivo_cae(const uint8_t *datos, size_t largo);         // the tax authority's CAE authorisation files
 
 } // namespace orv::fuzz

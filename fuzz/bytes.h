@@ -18,9 +18,6 @@ inline QByteArray como_bytes(const uint8_t *datos, size_t largo)
 
 // A service answer's body as the HTTP client hands it over: decoded in the
 // ANSI code page.
-inline QString como_respuesta(const uint8_t *datos, size_t largo)
-{
-    return orv::fromAnsi(como_bytes(datos, largo));
-}
+inline QString como_respuesta(const uint8_t *datos, size_t largo) { return orv::fromAnsi(como_bytes(datos, largo)); }
 
 } // namespace orv::fuzz

@@ -21,7 +21,4 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t largo)
-{
-    return entrada(datos, largo);
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t largo) { return entrada(datos, largo); }

@@ -34,7 +34,8 @@ const TClientDataSet &datos(const char *nombre, int filas)
     QByteArray p = "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"LINEA\"/><FIELD attrname=\"IMPORTE\"/>"
                    "<FIELD attrname=\"TEXTO\"/></FIELDS></METADATA><ROWDATA>";
     for (int i = 0; i < filas; ++i)
-        p += "<ROW LINEA=\"" + QByteArray::number(i) + "\" IMPORTE=\"1234.50\" TEXTO=\"Linea de texto larga "
+        p += "<ROW LINEA=\"" + QByteArray::number(i) +
+             "\" IMPORTE=\"1234.50\" TEXTO=\"Linea de texto larga "
              "que se ajusta al ancho del objeto\"/>";
     p += "</ROWDATA></DATAPACKET>";
     tablas.push_back(std::make_unique<TClientDataSet>());

@@ -15,8 +15,8 @@
 void configuracion(TPrincipal &p)
 {
     ObjetosGlobales &og = *p.objetos();
-    Tconfiguracion::Objetos o{*og.numeros, *og.facturas, *og.configuracion, *og.comisiones, *og.empresas,
-                              *og.recibos, *og.configEFact};
+    Tconfiguracion::Objetos o{*og.numeros,  *og.facturas, *og.configuracion, *og.comisiones,
+                              *og.empresas, *og.recibos,  *og.configEFact};
     o.abro_efact = [&og](QWidget *padre) {
         Tform_conf_eFact f(*og.configEFact, *og.tiposDocDgi, *og.paises1, *og.monedas, padre);
         orv::dialogs().exec(f);

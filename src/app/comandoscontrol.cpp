@@ -84,8 +84,9 @@ void actualizo_saldos(TPrincipal &p)
         });
     }
     if (r.cancelada)
-        informo(QStringLiteral("Actualizacion cancelada: se actualizaron los saldos de %1 de los clientes seleccionados.")
-                    .arg(r.clientes));
+        informo(
+            QStringLiteral("Actualizacion cancelada: se actualizaron los saldos de %1 de los clientes seleccionados.")
+                .arg(r.clientes));
     else
         informo(QStringLiteral("Saldos actualizados"));
 }

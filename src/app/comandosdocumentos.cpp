@@ -57,7 +57,9 @@ DocumentosEnvio documentos_envio(ObjetosGlobales &og)
     d.remitos = og.remitos;
     d.config = og.configEFact;
     if (Resguardo *r = og.resguardos) {
-        d.claveResguardo = [r](const QString &tipo, int nro, const QString &serie) { return r->doy_cod(nro, serie, tipo); };
+        d.claveResguardo = [r](const QString &tipo, int nro, const QString &serie) {
+            return r->doy_cod(nro, serie, tipo);
+        };
         d.cargoResguardo = [r](int cod) {
             r->inicializo();
             return r->cargo(cod);
@@ -181,10 +183,7 @@ void abro_factura(TPrincipal &p, bool alta)
         og.facturas->crts.devuelvo_tomados(*og.crts);
 }
 
-const Picker kFactura(const QString &titulo)
-{
-    return {titulo, QStringLiteral("Factura:"), QStringLiteral("F")};
-}
+const Picker kFactura(const QString &titulo) { return {titulo, QStringLiteral("Factura:"), QStringLiteral("F")}; }
 
 // The invoice chosen in a picker of that caption, loaded into the shared
 // invoice; null, the clerk told, when there is none or when it is annulled
@@ -265,7 +264,8 @@ void edito_adenda_factura(TPrincipal &p)
 
 void elimino_proforma(TPrincipal &p)
 {
-    const auto e = elijo(p, {QStringLiteral("Eliminar Proforma"), QStringLiteral("Proforma:"), QStringLiteral("F"), true});
+    const auto e =
+        elijo(p, {QStringLiteral("Eliminar Proforma"), QStringLiteral("Proforma:"), QStringLiteral("F"), true});
     if (!e)
         return;
     ObjetosGlobales &og = *p.objetos();
@@ -556,7 +556,8 @@ namespace {
 // case).
 QString carpeta_exportacion()
 {
-    return leo_ini_registro(QStringLiteral("orvelin.ini"), QStringLiteral("EXPFAC"), QStringLiteral("DIREXP")).trimmed();
+    return leo_ini_registro(QStringLiteral("orvelin.ini"), QStringLiteral("EXPFAC"), QStringLiteral("DIREXP"))
+        .trimmed();
 }
 
 // How a chosen document loaded.
@@ -590,20 +591,21 @@ struct PapelDocumento {
 
 PapelDocumento papel_factura()
 {
-    return {kFactura(QStringLiteral("Imprimir factura")),
-            QStringLiteral("Esa factura no existe"),
-            QStringLiteral("Error de Impresion: No se pudo abrir el archivo de impresion."),
-            kImpresionFactura,
-            LeyendaVia::Factura,
-            [](ObjetosGlobales &og, const Elegido &e) { return cargo_factura(og, e) ? Carga::Cargado : Carga::NoExiste; },
-            [](ObjetosGlobales &og) { return og.facturas->imprime_fact(dir_trabajo); },
-            copias_papel_factura,
-            [](ObjetosGlobales &og) -> std::optional<CfeGuardado> {
-                const factura &f = *og.facturas;
-                if (f.TipoCFE == u"F01")
-                    return std::nullopt;
-                return CfeGuardado{f.TipoCFE, f.Serie, f.numero};
-            }};
+    return {
+        kFactura(QStringLiteral("Imprimir factura")),
+        QStringLiteral("Esa factura no existe"),
+        QStringLiteral("Error de Impresion: No se pudo abrir el archivo de impresion."),
+        kImpresionFactura,
+        LeyendaVia::Factura,
+        [](ObjetosGlobales &og, const Elegido &e) { return cargo_factura(og, e) ? Carga::Cargado : Carga::NoExiste; },
+        [](ObjetosGlobales &og) { return og.facturas->imprime_fact(dir_trabajo); },
+        copias_papel_factura,
+        [](ObjetosGlobales &og) -> std::optional<CfeGuardado> {
+            const factura &f = *og.facturas;
+            if (f.TipoCFE == u"F01")
+                return std::nullopt;
+            return CfeGuardado{f.TipoCFE, f.Serie, f.numero};
+        }};
 }
 
 PapelDocumento papel_credito()
@@ -693,11 +695,11 @@ enum class Exportable { Factura = 1, Recibo = 2, Credito = 3 };
 
 // How a kind's print file is exported.
 struct Exportacion {
-    const char *archivo;   // the print file its print text fills in dir_trabajo
-    QString prefijo;       // the export file: prefix, number, extension
+    const char *archivo; // the print file its print text fills in dir_trabajo
+    QString prefijo;     // the export file: prefix, number, extension
     QString extension;
-    QString asunto;        // the mail's subject, before the number
-    QString noSeElimina;   // an earlier export in dir_trabajo that cannot go
+    QString asunto;      // the mail's subject, before the number
+    QString noSeElimina; // an earlier export in dir_trabajo that cannot go
     // The document of that key (a receipt's number) loaded, its print text
     // written; its number, or 0 when either fails.
     std::function<int(ObjetosGlobales &, int)> preparo;
@@ -707,7 +709,9 @@ Exportacion exportacion(Exportable k)
 {
     switch (k) {
     case Exportable::Recibo:
-        return {kImpresionRecibo, QStringLiteral("Rec"), QStringLiteral(".rex"),
+        return {kImpresionRecibo,
+                QStringLiteral("Rec"),
+                QStringLiteral(".rex"),
                 QStringLiteral("Recibo para imprimir "),
                 QStringLiteral("El sistema no puede eliminar el recibo exportado anteriormente."),
                 [](ObjetosGlobales &og, int numero) {
@@ -716,7 +720,9 @@ Exportacion exportacion(Exportable k)
                     return r.cargo(numero) && r.imprime_rec(dir_trabajo) ? r.numero : 0;
                 }};
     case Exportable::Credito:
-        return {kImpresionCredito, QStringLiteral("Not"), QStringLiteral(".nex"),
+        return {kImpresionCredito,
+                QStringLiteral("Not"),
+                QStringLiteral(".nex"),
                 QStringLiteral("Nota de credito para imprimir "),
                 QStringLiteral("El sistema no puede eliminar la nota exportada anteriormente."),
                 [](ObjetosGlobales &og, int cod) {
@@ -727,7 +733,9 @@ Exportacion exportacion(Exportable k)
     case Exportable::Factura:
         break;
     }
-    return {kImpresionFactura, QStringLiteral("Fact"), QStringLiteral(".fex"),
+    return {kImpresionFactura,
+            QStringLiteral("Fact"),
+            QStringLiteral(".fex"),
             QStringLiteral("Factura para imprimir "),
             QStringLiteral("El sistema no puede eliminar la factura exportada anteriormente."),
             [](ObjetosGlobales &og, int cod) {
@@ -798,7 +806,8 @@ void imprimo_recibo(TPrincipal &p)
     }
     const QString error = QStringLiteral("No se pudo abrir el archivo de configuracion de recibo");
     if (!r.imprime_rec(dir_trabajo) ||
-        !imprimo_recibo_en_papel(og.numeros->copias_recibo(), QDir(dir_trabajo).filePath(QLatin1String(kImpresionRecibo))))
+        !imprimo_recibo_en_papel(og.numeros->copias_recibo(),
+                                 QDir(dir_trabajo).filePath(QLatin1String(kImpresionRecibo))))
         mensaje_error(error);
 }
 

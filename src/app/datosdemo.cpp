@@ -40,8 +40,8 @@ void paises_demo(ObjetosGlobales &og)
         const char *nombre;
         const char *iso;
     };
-    const Pais lista[] = {{1, "URUGUAY", "UY"}, {2, "ARGENTINA", "AR"}, {3, "BRASIL", "BR"},
-                          {4, "CHILE", "CL"},   {5, "PARAGUAY", "PY"}};
+    const Pais lista[] = {
+        {1, "URUGUAY", "UY"}, {2, "ARGENTINA", "AR"}, {3, "BRASIL", "BR"}, {4, "CHILE", "CL"}, {5, "PARAGUAY", "PY"}};
     TImpQuery q(og.aduana);
     for (const Pais &p : lista) {
         const QString nombre = QString::fromLatin1(p.nombre);
@@ -149,19 +149,19 @@ void facturacion_demo(ObjetosGlobales &og)
     } conceptos[] = {{1, "FLETE INTERNACIONAL", 1, 3}, {2, "SEGURO DE CARGA", 0, 1}};
     for (const auto &c : conceptos) {
         if (!sql::hay_fila(q, {QStringLiteral("select codigo from TR000062 where codigo = %1").arg(c.codigo)}))
-            sql::inserto_fila(q, {tablas::TR000062, {Campo::fijo("codigo", c.codigo), Campo::fijo("nombre", c.nombre),
-                                                     Campo::fijo("LIQ_IVA", c.iva),
-                                                     Campo::fijo("ivaIndicador", c.indicador)}});
+            sql::inserto_fila(q, {tablas::TR000062,
+                                  {Campo::fijo("codigo", c.codigo), Campo::fijo("nombre", c.nombre),
+                                   Campo::fijo("LIQ_IVA", c.iva), Campo::fijo("ivaIndicador", c.indicador)}});
     }
     // Counters: receipts numbered by the program, two copies of everything,
     // each printed copy with its name ("Via 1 - ORIGINAL CLIENTE").
     for (const char *tipo : {"F", "R", "C"}) {
         const QString t = q.StrQuoted(QString::fromLatin1(tipo));
         if (!sql::hay_fila(q, {QStringLiteral("select tipo from TR000050 where tipo = ") + t}))
-            sql::inserto_fila(q, {tablas::TR000050, {Campo::fijo("tipo", tipo),
-                                                     Campo::fijo("numera", QLatin1String(tipo) == QLatin1String("R") ? 1 : 0),
-                                                     Campo::fijo("numero", 1), Campo::fijo("copias", 2),
-                                                     Campo::fijo("impr_vias", 1)}});
+            sql::inserto_fila(q, {tablas::TR000050,
+                                  {Campo::fijo("tipo", tipo),
+                                   Campo::fijo("numera", QLatin1String(tipo) == QLatin1String("R") ? 1 : 0),
+                                   Campo::fijo("numero", 1), Campo::fijo("copias", 2), Campo::fijo("impr_vias", 1)}});
     }
     if (!sql::hay_fila(q, {QStringLiteral("select via from TR000054")})) {
         const char *const vias[] = {"ORIGINAL CLIENTE", "COPIA"};
@@ -188,17 +188,21 @@ void facturacion_demo(ObjetosGlobales &og)
 void cobros_demo(ObjetosGlobales &og)
 {
     TImpQuery q(og.aduana);
-    const char *const formas[][2] = {{"EF", "EFECTIVO"},   {"CD", "CHEQUE DIA"}, {"CF", "CHEQUE DIFERIDO"},
-                                     {"CC", "CERTIFICADO CREDITO"}, {"RE", "RESGUARDO"}};
+    const char *const formas[][2] = {{"EF", "EFECTIVO"},
+                                     {"CD", "CHEQUE DIA"},
+                                     {"CF", "CHEQUE DIFERIDO"},
+                                     {"CC", "CERTIFICADO CREDITO"},
+                                     {"RE", "RESGUARDO"}};
     if (!sql::hay_fila(q, {QStringLiteral("select codigo from TR000049")}))
         for (const auto &f : formas)
             sql::inserto_fila(q, {tablas::TR000049, {Campo::fijo("codigo", f[0]), Campo::fijo("nombre", f[1])}});
     const char *const bancos[] = {"BANCO REPUBLICA", "BANCO ITAU"};
     if (!sql::hay_fila(q, {QStringLiteral("select codigo from DUA00011")}))
         for (int i = 0; i < 2; ++i)
-            sql::inserto_fila(q, {tablas::DUA00011, {Campo::fijo("codigo", i + 1), Campo::fijo("nombre", bancos[i]),
-                                                     Campo::fijo("nombre2", bancos[i]), Campo::fijo("cod_brou", 0),
-                                                     Campo::fijo("depo_latu", 0)}});
+            sql::inserto_fila(
+                q, {tablas::DUA00011,
+                    {Campo::fijo("codigo", i + 1), Campo::fijo("nombre", bancos[i]), Campo::fijo("nombre2", bancos[i]),
+                     Campo::fijo("cod_brou", 0), Campo::fijo("depo_latu", 0)}});
 }
 
 // The agency as the issuer of its CFEs, numbered by the program and not sent

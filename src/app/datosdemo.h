@@ -16,8 +16,8 @@
 class ObjetosGlobales;
 
 // The names the samples use.
-extern const QString kEmpresaDemo;         // the agency (the settings row's company)
-extern const QString kTransportistaDemo;   // a carrier abroad
+extern const QString kEmpresaDemo;       // the agency (the settings row's company)
+extern const QString kTransportistaDemo; // a carrier abroad
 // RUT, identity card, foreign; then the parties of the sample CRTs
 // (numeros_crt_demo): two Uruguayan with a RUT, an Argentine, a Brazilian.
 extern const char *const kClientesDemo[7];

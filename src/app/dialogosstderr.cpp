@@ -12,7 +12,9 @@ void escribo(const QString &tipo, const QString &texto)
     QTextStream err(stderr);
     // One line per box, so that a reader can match it whole.
     QString linea = texto;
-    linea.replace(QLatin1String("\r\n"), QLatin1String(" | ")).replace(u'\r', QLatin1String(" | ")).replace(u'\n', QLatin1String(" | "));
+    linea.replace(QLatin1String("\r\n"), QLatin1String(" | "))
+        .replace(u'\r', QLatin1String(" | "))
+        .replace(u'\n', QLatin1String(" | "));
     err << tipo << ": " << linea << Qt::endl;
 }
 
@@ -65,8 +67,8 @@ QString DialogosStderr::directory(const QString &caption, const QString &)
     return QString();
 }
 
-std::optional<orv::DialogService::PrinterChoice> DialogosStderr::choosePrinter(const QString &caption,
-                                                                                const QString &, int, bool)
+std::optional<orv::DialogService::PrinterChoice> DialogosStderr::choosePrinter(const QString &caption, const QString &,
+                                                                               int, bool)
 {
     escribo(QStringLiteral("Impresora"), caption);
     return std::nullopt;

@@ -10,18 +10,15 @@
 
 class DialogosStderr : public orv::DialogService {
 public:
-    bool message(orv::MsgKind kind, const QString &caption, const QString &text,
-                 orv::MsgButtons buttons) override;
+    bool message(orv::MsgKind kind, const QString &caption, const QString &text, orv::MsgButtons buttons) override;
     void systemError(const QString &text) override;
-    std::optional<QString> prompt(const QString &caption, const QString &label,
-                                  const QString &value) override;
+    std::optional<QString> prompt(const QString &caption, const QString &label, const QString &value) override;
     QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
     QString directory(const QString &caption, const QString &dir) override;
-    std::optional<PrinterChoice> choosePrinter(const QString &caption, const QString &current,
-                                               int copies, bool toPdf) override;
-    int chooseItem(const QString &caption, const QString &label, const QStringList &items,
-                   int current) override;
+    std::optional<PrinterChoice> choosePrinter(const QString &caption, const QString &current, int copies,
+                                               bool toPdf) override;
+    int chooseItem(const QString &caption, const QString &label, const QStringList &items, int current) override;
     int exec(QDialog &form) override;
 };
 

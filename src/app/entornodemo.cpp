@@ -41,10 +41,8 @@ bool preparo_entorno_demo(QString *error)
     // clerk changed stays as it is.
     for (const char *muestra : {kArchivoLineas, kPlantillaFactura, kPlantillaRecibo}) {
         const QString archivo = dir.filePath(QLatin1String(muestra));
-        if (!QFile::exists(archivo) &&
-            QFile::copy(QStringLiteral(":/muestras/") + QLatin1String(muestra), archivo))
-            QFile::setPermissions(archivo,
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (!QFile::exists(archivo) && QFile::copy(QStringLiteral(":/muestras/") + QLatin1String(muestra), archivo))
+            QFile::setPermissions(archivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
 
     // The file is the folder's own: written whole on every start, so that it
@@ -73,14 +71,15 @@ bool preparo_entorno_demo(QString *error)
         TDBParameters p;
         p.Alias = f.fuente;
         if (!db.Connect(p)) {
-            *error = QStringLiteral("No se pudo abrir el origen de datos ") + f.fuente + QStringLiteral(": ") + db.lastError();
+            *error = QStringLiteral("No se pudo abrir el origen de datos ") + f.fuente + QStringLiteral(": ") +
+                     db.lastError();
             return false;
         }
         try {
             creo_tablas_de_otros_programas(&db, f.base);
         } catch (const std::exception &e) {
-            *error = QStringLiteral("No se pudieron crear las tablas de ") + f.fuente + QStringLiteral(": ")
-                + QString::fromUtf8(e.what());
+            *error = QStringLiteral("No se pudieron crear las tablas de ") + f.fuente + QStringLiteral(": ") +
+                     QString::fromUtf8(e.what());
             return false;
         }
     }

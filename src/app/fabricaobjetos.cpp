@@ -98,8 +98,7 @@ const QList<FilaFabrica> &orden_objetos_globales()
         {18, "__tipo_doc (document types)", "C", [](O &og) { og.tiposDoc = nuevo<tipo_doc>(og, og.aduana); }},
         {19, "__paises (countries, first object)", "C", [](O &og) { og.paises1 = nuevo<paises>(og, og.aduana); }},
         {20, "__paises (countries, second object)", "C", [](O &og) { og.paises2 = nuevo<paises>(og, og.aduana); }},
-        {21, "__tipo_transp (transport modes)", "C",
-         [](O &og) { og.tiposTransp = nuevo<tipo_transp>(og, og.aduana); }},
+        {21, "__tipo_transp (transport modes)", "C", [](O &og) { og.tiposTransp = nuevo<tipo_transp>(og, og.aduana); }},
         {22, "__Configuracion (settings row, on the transport database)", "T",
          [](O &og) { og.configuracionMic = nuevo<Configuracion>(og, og.mic); }},
         {23, "__aduanas (customs offices)", "CT", [](O &og) { og.aduanasDna = nuevo<aduanas>(og, og.aduana, og.mic); }},
@@ -136,10 +135,12 @@ const QList<FilaFabrica> &orden_objetos_globales()
         {45, "__tipo_de_cambio (exchange rates, second object)", "F",
          [](O &og) { og.tipoCambio2 = nuevo<tipo_de_cambio>(og, og.fact); }},
         {46, "TDGIFacturas (tax-authority listing)", "", [](O &og) { og.listadoDgi = nuevo<TDGIFacturas>(og); }},
-        {47, "_Tipos_Doc_DGI (CFE type catalogue)", "F", [](O &og) { og.tiposDocDgi = nuevo<Tipos_Doc_DGI>(og, og.fact); }},
+        {47, "_Tipos_Doc_DGI (CFE type catalogue)", "F",
+         [](O &og) { og.tiposDocDgi = nuevo<Tipos_Doc_DGI>(og, og.fact); }},
         {48, "__feListaDeFacturas (invoices with their affecting documents)", "F",
          [](O &og) { og.listaDeFacturas = nuevo<afectaciones::feListaDeFacturas>(og, og.fact); }},
-        {49, "_ESobre (CFE envelope and sending)", "F", [](O &og) {
+        {49, "_ESobre (CFE envelope and sending)", "F",
+         [](O &og) {
              og.sobre = nuevo<ESobre>(og, og.fact);
              og.sobre->pregunta = pregunta_al_empleado();
              og.sobre->avisoEstados = aviso_estados_al_empleado();
@@ -150,8 +151,7 @@ const QList<FilaFabrica> &orden_objetos_globales()
          [](O &og) { og.configuracion = nuevo<Configuracion>(og, og.fact); }},
         {52, "TTipo_doc_DGI (tax-authority identity document types)", "C",
          [](O &og) { og.tiposDocIdentidad = nuevo<TTipo_doc_DGI>(og, og.aduana); }},
-        {53, "__Resguardo (withholding receipts)", "F",
-         [](O &og) { og.resguardos = nuevo<Resguardo>(og, og.fact); }},
+        {53, "__Resguardo (withholding receipts)", "F", [](O &og) { og.resguardos = nuevo<Resguardo>(og, og.fact); }},
         {54, "__WS_Factura (outside-provider document intake)", "F",
          [](O &og) { og.wsFactura = nuevo<WS_Factura>(og, og.fact); }},
         {55, "TImpQuery (a free query object, forward-only)", "C",
@@ -187,10 +187,10 @@ void crear_objetos_globales(ObjetosGlobales &og)
     og.semisMic->vinculo(og.propietariosMic, og.tiposTransp);
     og.camionesMic->vinculo(og.propietariosMic, og.semisMic, og.choferes);
     og.crts->vinculo(og.clientes1);
-    og.reportes->vinculo({og.clientes1, og.facturas, og.monedas, og.tiposDocDgi, og.empresas,
-                          [&og](int numero, const QString &serie) {
-                              return og.resguardos && og.resguardos->resguardoAnulado(numero, serie);
-                          }});
+    og.reportes->vinculo(
+        {og.clientes1, og.facturas, og.monedas, og.tiposDocDgi, og.empresas, [&og](int numero, const QString &serie) {
+             return og.resguardos && og.resguardos->resguardoAnulado(numero, serie);
+         }});
     mic::Vinculos v;
     v.crt = og.crts;
     v.aduanas = og.aduanasDna;
@@ -208,7 +208,9 @@ void crear_objetos_globales(ObjetosGlobales &og)
     v.roles = og.rolesOea;
     // A MIC's customs number and issue date go into its printed fields.
     Tdatos *datos = og.datosImpresion;
-    v.numDNA_enImpresion = [datos](int cod, int tipo, const QString &t) { datos->seteo_numDNA_enImpresion(cod, tipo, t); };
+    v.numDNA_enImpresion = [datos](int cod, int tipo, const QString &t) {
+        datos->seteo_numDNA_enImpresion(cod, tipo, t);
+    };
     v.fecEmision_enImpresion = [datos](int cod, int tipo, const QString &t) {
         datos->seteo_fecEmision_enImpresion(cod, tipo, t);
     };

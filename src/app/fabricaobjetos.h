@@ -18,7 +18,7 @@ class ObjetosGlobales;
 struct FilaFabrica {
     int orden;
     const char *clase;
-    const char *conexiones; // "T", "F", "C", "TF", "CT", ... or "" for none
+    const char *conexiones;            // "T", "F", "C", "TF", "CT", ... or "" for none
     void (*crea)(ObjetosGlobales &og); // null: not built yet
 };
 

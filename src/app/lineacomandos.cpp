@@ -10,12 +10,11 @@ struct OpcionQt {
     bool valor;
 };
 constexpr OpcionQt kOpcionesQt[] = {
-    {"-platform", true},    {"-platformpluginpath", true}, {"-platformtheme", true},
-    {"-plugin", true},      {"-qwindowgeometry", true},    {"-qwindowicon", true},
-    {"-qwindowtitle", true}, {"-session", true},           {"-style", true},
-    {"-stylesheet", true},  {"-display", true},            {"-geometry", true},
-    {"-reverse", false},    {"-widgetcount", false},       {"-nograb", false},
-    {"-dograb", false},     {"-sync", false},
+    {"-platform", true},        {"-platformpluginpath", true}, {"-platformtheme", true}, {"-plugin", true},
+    {"-qwindowgeometry", true}, {"-qwindowicon", true},        {"-qwindowtitle", true},  {"-session", true},
+    {"-style", true},           {"-stylesheet", true},         {"-display", true},       {"-geometry", true},
+    {"-reverse", false},        {"-widgetcount", false},       {"-nograb", false},       {"-dograb", false},
+    {"-sync", false},
 };
 
 const OpcionQt *opcion_qt(const QString &argumento)

@@ -23,8 +23,8 @@ struct LineaComandos {
     Accion accion = Arranco;
     bool demo = false;
     QString servicioEfactura; // --servicio-efactura: the service for the sample environment
-    QStringList parametros; // for the start-up (or the set-up), in their order
-    QString error;          // with Error: what was wrong
+    QStringList parametros;   // for the start-up (or the set-up), in their order
+    QString error;            // with Error: what was wrong
 };
 
 LineaComandos leo_linea_comandos(const QStringList &argumentos); // without the program's name

@@ -30,17 +30,16 @@ const QString kDriver = QStringLiteral("PostgreSQL Unicode");
 struct Fuente {
     Fuente(QString n, QString b, QList<Base> c, QString d)
         : nombre(std::move(n)), base(std::move(b)), clases(std::move(c)), descripcion(std::move(d))
-    {
-    }
+    {}
 
-    QString nombre;        // the data source
-    QString base;          // the database on the server
-    QList<Base> clases;    // the kinds of tables it holds
+    QString nombre;     // the data source
+    QString base;       // the database on the server
+    QList<Base> clases; // the kinds of tables it holds
     QString descripcion;
-    bool creada = false;   // made by this run
+    bool creada = false; // made by this run
     std::unique_ptr<DBConn> conn;
-    QStringList antes;     // its tables before this run, lower-cased
-    QStringList viejas;    // tables this run leaves for the program's start
+    QStringList antes;  // its tables before this run, lower-cased
+    QStringList viejas; // tables this run leaves for the program's start
 };
 
 std::vector<Fuente> fuentes_de(const OpcionesServidor &o)
@@ -48,11 +47,13 @@ std::vector<Fuente> fuentes_de(const OpcionesServidor &o)
     const bool aparte = !o.baseFacturacion.isEmpty();
     std::vector<Fuente> r;
     r.emplace_back(QStringLiteral("MIC"), o.base,
-                 aparte ? QList<Base>{Base::Transporte} : QList<Base>{Base::Transporte, Base::Facturacion},
-                 aparte ? QStringLiteral("transporte") : QStringLiteral("transporte y facturación"));
-    r.emplace_back(QStringLiteral("dna"), o.baseAduana, QList<Base>{Base::Aduana}, QStringLiteral("referencia aduanera"));
+                   aparte ? QList<Base>{Base::Transporte} : QList<Base>{Base::Transporte, Base::Facturacion},
+                   aparte ? QStringLiteral("transporte") : QStringLiteral("transporte y facturación"));
+    r.emplace_back(QStringLiteral("dna"), o.baseAduana, QList<Base>{Base::Aduana},
+                   QStringLiteral("referencia aduanera"));
     if (aparte)
-        r.emplace_back(QStringLiteral("FACT"), o.baseFacturacion, QList<Base>{Base::Facturacion}, QStringLiteral("facturación"));
+        r.emplace_back(QStringLiteral("FACT"), o.baseFacturacion, QList<Base>{Base::Facturacion},
+                       QStringLiteral("facturación"));
     return r;
 }
 
@@ -163,7 +164,8 @@ int preparo(const OpcionesServidor &o, QTextStream &salida)
         for (const Base clase : f.clases)
             creo_tablas_de_otros_programas(f.conn.get(), clase);
 
-    const bool alDia = std::all_of(fuentes.cbegin(), fuentes.cend(), [](const Fuente &f) { return f.viejas.isEmpty(); });
+    const bool alDia =
+        std::all_of(fuentes.cbegin(), fuentes.cend(), [](const Fuente &f) { return f.viejas.isEmpty(); });
     if (alDia) {
         if (const auto fin = arranco_como_un_puesto(o))
             return *fin;
@@ -200,8 +202,12 @@ OpcionesServidor leo_opciones_servidor(const QStringList &argumentos)
     o.servidor.clave = qEnvironmentVariable("PGPASSWORD");
     QString puerto = QString::number(o.servidor.puerto);
     const std::pair<const char *, QString *> conValor[] = {
-        {"--servidor", &o.servidor.servidor}, {"--puerto", &puerto},          {"--usuario", &o.servidor.usuario},
-        {"--clave", &o.servidor.clave},       {"--base", &o.base},           {"--base-aduana", &o.baseAduana},
+        {"--servidor", &o.servidor.servidor},
+        {"--puerto", &puerto},
+        {"--usuario", &o.servidor.usuario},
+        {"--clave", &o.servidor.clave},
+        {"--base", &o.base},
+        {"--base-aduana", &o.baseAduana},
         {"--base-facturacion", &o.baseFacturacion},
     };
     const auto falla = [&o](const QString &error) {

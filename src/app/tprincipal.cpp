@@ -332,8 +332,8 @@ void TPrincipal::FormActivate()
     fijo_separadores_principal();
     if (og_ && og_->fact) {
         crear_objetos_de_la_primera_activacion(*og_);
-        if (og_->tipoCambio1
-            && !og_->tipoCambio1->esta_valor(QDate::currentDate().startOfDay(), QStringLiteral("Compra")))
+        if (og_->tipoCambio1 &&
+            !og_->tipoCambio1->esta_valor(QDate::currentDate().startOfDay(), QStringLiteral("Compra")))
             ejecuto_comando(QStringLiteral("bajarTipoDeCambioAutomatico"));
     }
     if (QAction *estudio = accion(QStringLiteral("menListadoEstudio")))

@@ -52,8 +52,9 @@ QString tablas_que_faltan(DBConn *conn, Base base, const QString &fuente)
     const QStringList faltan = tablas_de_otros_programas_faltantes(conn, base);
     if (faltan.isEmpty())
         return QString();
-    const QString cuales = faltan.size() == 1 ? QStringLiteral("le falta la tabla ") + faltan.first()
-                                              : QStringLiteral("le faltan las tablas ") + faltan.join(QStringLiteral(", "));
+    const QString cuales = faltan.size() == 1
+                               ? QStringLiteral("le falta la tabla ") + faltan.first()
+                               : QStringLiteral("le faltan las tablas ") + faltan.join(QStringLiteral(", "));
     return QStringLiteral("No se pudo iniciar el sistema:\n"
                           "A la base de datos %1 %2, que crea el programa de transporte y aduana.\n"
                           "En una instalación compartida nueva, créelas con «scripts/setup-server» "
@@ -144,8 +145,8 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros)
     if (!conecto(aduana_, QStringLiteral("__aduana_brindoza"))) {
         DBParameters.Path = archivo_aduana();
         if (!conecto(aduana_, QStringLiteral("__aduana_brindoza"))) {
-            mensaje_error(QStringLiteral("No se pudo conectar a base de datos de Aduana\nNo se encuentra ")
-                          + DBParameters.Path);
+            mensaje_error(QStringLiteral("No se pudo conectar a base de datos de Aduana\nNo se encuentra ") +
+                          DBParameters.Path);
             return 1;
         }
         // Later starts find the file through the data source.
@@ -242,8 +243,8 @@ QStringList Tt::crear_tablas_de_facturacion()
     THttpsClient http;
     const QString cuerpo = http.Get(url);
     if (http.httpRes != 200) {
-        const QString motivo = http.ultimo_error().isEmpty() ? QStringLiteral("HTTP %1").arg(http.httpRes)
-                                                             : http.ultimo_error();
+        const QString motivo =
+            http.ultimo_error().isEmpty() ? QStringLiteral("HTTP %1").arg(http.httpRes) : http.ultimo_error();
         return {QStringLiteral("No se pudo obtener ") + url + QStringLiteral(": ") + motivo};
     }
     QStringList lineas = cuerpo.split(u'\n');

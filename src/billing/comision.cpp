@@ -18,6 +18,6 @@ void comision::salvo(const QString &emp, double val)
     Transaccion t(cons.Database);
     ejecuto(cons, {QStringLiteral("delete from TR000053 where empresa=") + cons.StrQuoted(emp)});
     ejecuto(cons, {QStringLiteral("insert into TR000053 (empresa,valor) values(") + cons.StrQuoted(emp) + u',' +
-                       cons.FloatToStr(val) + u')'});
+                   cons.FloatToStr(val) + u')'});
     t.confirmo();
 }

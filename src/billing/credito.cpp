@@ -18,7 +18,6 @@
 #include "masterdata/clientes.h"
 #include "masterdata/patron.h"
 
-
 using namespace sql;
 
 namespace {
@@ -53,9 +52,17 @@ Dinero item_credito::precio_de_linea() const
 Campos item_credito::campos(int &nota)
 {
     return {tablas::TR000052,
-            {{"numero", nota}, {"item", item}, {"factura", CodFact}, {"cod_concepto", cod_concepto},
-             {"descripcion", descripcion}, {"iva", iva}, {"importe", importe}, {"TasaIVA", TasaIVA},
-             {"precioUnitario", precioUnitario}, {"facturaItem", facturaItem}, {"ivaIndicador", ivaIndicador},
+            {{"numero", nota},
+             {"item", item},
+             {"factura", CodFact},
+             {"cod_concepto", cod_concepto},
+             {"descripcion", descripcion},
+             {"iva", iva},
+             {"importe", importe},
+             {"TasaIVA", TasaIVA},
+             {"precioUnitario", precioUnitario},
+             {"facturaItem", facturaItem},
+             {"ivaIndicador", ivaIndicador},
              {"cantidad", cantidad}}};
 }
 
@@ -121,9 +128,17 @@ void credito::tomo_documento(const credito &otro)
 Campos credito::campos()
 {
     return {tablas::TR000051,
-            {{"codigo", codigo}, {"numero", numero}, {"TipoCFE", TipoCFE}, {"serie", Serie}, {"fecha", fecha},
-             {"cod_cli", cliente}, {"cliente", clienteNombre}, {"empresa", empresa}, {"moneda", moneda},
-             {"total", total}, {"anulado", anulado}}};
+            {{"codigo", codigo},
+             {"numero", numero},
+             {"TipoCFE", TipoCFE},
+             {"serie", Serie},
+             {"fecha", fecha},
+             {"cod_cli", cliente},
+             {"cliente", clienteNombre},
+             {"empresa", empresa},
+             {"moneda", moneda},
+             {"total", total},
+             {"anulado", anulado}}};
 }
 
 factura &credito::fact() const
@@ -222,8 +237,8 @@ bool credito::cargo(int cod)
         inicializo();
         if (!cargo_fila(cons, campos(), {QStringLiteral("where codigo=") + num(cod)}))
             return false;
-        for (abro(cons, lineas_select(item_credito().campos(codigo),
-                                      {QStringLiteral("where numero=") + num(codigo), QStringLiteral("order by item")}));
+        for (abro(cons, lineas_select(item_credito().campos(codigo), {QStringLiteral("where numero=") + num(codigo),
+                                                                      QStringLiteral("order by item")}));
              !cons.Eof(); cons.Next())
             leo_fila(cons, items.add()->campos(codigo));
         cons.Close();
@@ -340,7 +355,8 @@ QList<int> credito::facturas_guardadas(int cod)
 bool credito::numero_dgi(int cod, const QString &tipo, int &nro, QString &tipoOut, QString &serieOut)
 {
     Numeracion_EDoc n;
-    if (numero > 0 || !reclamo_numero(v_.numeracion, kLetra, cod, tipo_cfe_para(tipo, v_.clientes, cliente), fecha.date(), n, tipo))
+    if (numero > 0 ||
+        !reclamo_numero(v_.numeracion, kLetra, cod, tipo_cfe_para(tipo, v_.clientes, cliente), fecha.date(), n, tipo))
         return false;
     nro = numero = n.NroDoc;
     if (!es_tipo_interno(TipoCFE))
@@ -353,8 +369,8 @@ bool credito::numero_dgi(int cod, const QString &tipo, int &nro, QString &tipoOu
 void credito::salvo_numeracion(int cod, int nro, const QString &serie, const QString &tipo)
 {
     ejecuto(cons, {QStringLiteral("update TR000051 set"), QStringLiteral("numero = ") + num(nro),
-                   QStringLiteral(",TipoCFE = ") + cons.StrQuoted(tipo), QStringLiteral(",serie = ") + cons.StrQuoted(serie),
-                   QStringLiteral("where codigo=") + num(cod)});
+                   QStringLiteral(",TipoCFE = ") + cons.StrQuoted(tipo),
+                   QStringLiteral(",serie = ") + cons.StrQuoted(serie), QStringLiteral("where codigo=") + num(cod)});
 }
 
 bool credito::numerar(int &nro)
@@ -397,7 +413,8 @@ QString credito::eliminar(int cod)
         for (abro(cons, {QStringLiteral("select numero from TR000056"), QStringLiteral("where credito=") + num(nro),
                          QStringLiteral("order by numero, item")});
              !cons.Eof(); cons.Next())
-            afectan += QStringLiteral(" La nota de Debito nro: ") + cons.FieldByName(QStringLiteral("numero")).AsString() +
+            afectan += QStringLiteral(" La nota de Debito nro: ") +
+                       cons.FieldByName(QStringLiteral("numero")).AsString() +
                        QStringLiteral(" afecta la Nota de Credito.\n\r");
         cons.Close();
     }
@@ -408,9 +425,9 @@ QString credito::eliminar(int cod)
     for (const int f : facturas_guardadas(cod))
         if (!facturas.contains(f))
             facturas << f;
-    const bool numeroCompartido =
-        nro > 0 && hay_fila(cons, {QStringLiteral("select codigo from TR000051"), QStringLiteral("where numero=") + num(nro),
-                                   QStringLiteral("and codigo<>") + num(cod)});
+    const bool numeroCompartido = nro > 0 && hay_fila(cons, {QStringLiteral("select codigo from TR000051"),
+                                                             QStringLiteral("where numero=") + num(nro),
+                                                             QStringLiteral("and codigo<>") + num(cod)});
     Transaccion t(cons.Database);
     ejecuto(cons, {QStringLiteral("delete from TR000051"), QStringLiteral("where codigo=") + num(cod)});
     ejecuto(cons, {QStringLiteral("delete from TR000052"), QStringLiteral("where numero=") + num(cod)});
@@ -418,8 +435,9 @@ QString credito::eliminar(int cod)
                    QStringLiteral("and codigo=") + num(cod)});
     // The CFE number stays taken; the register row no longer names the key,
     // which the next note may take again.
-    ejecuto(cons, {QStringLiteral("update DGI00002 set CodigoDoc=0"), QStringLiteral("where TipoDoc=") + cons.StrQuoted(kLetra),
-                   QStringLiteral("and CodigoDoc=") + num(cod)});
+    ejecuto(cons,
+            {QStringLiteral("update DGI00002 set CodigoDoc=0"),
+             QStringLiteral("where TipoDoc=") + cons.StrQuoted(kLetra), QStringLiteral("and CodigoDoc=") + num(cod)});
     if (v_.movimientos)
         v_.movimientos->elimino_de_documento(kLetra, cod, numeroCompartido ? 0 : nro);
     if (!v_.cuenta)
@@ -446,15 +464,16 @@ bool credito::existe(int num, const QString &tipo, int mon, int cli)
 
 bool credito::estaAnulada(int num)
 {
-    return doy_entero(cons, {QStringLiteral("select anulado from TR000051"), QStringLiteral("where numero=") + sql::num(num),
-                             QStringLiteral("order by codigo")}) == 1;
+    return doy_entero(cons, {QStringLiteral("select anulado from TR000051"),
+                             QStringLiteral("where numero=") + sql::num(num), QStringLiteral("order by codigo")}) == 1;
 }
 
 int credito::doy_Codigo(const QString &tipo, int num, const QString &serie)
 {
-    return doy_entero(cons, {QStringLiteral("select codigo from TR000051"), QStringLiteral("where numero=") + sql::num(num),
-                             QStringLiteral("and TipoCFE=") + cons.StrQuoted(tipo),
-                             QStringLiteral("and Serie=") + cons.StrQuoted(serie)});
+    return doy_entero(cons,
+                      {QStringLiteral("select codigo from TR000051"), QStringLiteral("where numero=") + sql::num(num),
+                       QStringLiteral("and TipoCFE=") + cons.StrQuoted(tipo),
+                       QStringLiteral("and Serie=") + cons.StrQuoted(serie)});
 }
 
 void credito::set_nomCodCliente(const QString &nombreViejo, int codigo, const QString &nombreNuevo)
@@ -482,7 +501,8 @@ Dinero credito::doy_monto_acreditado_de_factura(int codFact, int linea, bool con
     s << viva(QStringLiteral("c"));
     Dinero suma;
     for (abro(cons, s); !cons.Eof(); cons.Next())
-        suma += conIva ? dinero(cons, "importe") * (Dinero(100) + dinero(cons, "TasaIVA")) / 100 : dinero(cons, "importe");
+        suma +=
+            conIva ? dinero(cons, "importe") * (Dinero(100) + dinero(cons, "TasaIVA")) / 100 : dinero(cons, "importe");
     cons.Close();
     return suma;
 }
@@ -526,11 +546,12 @@ QStringList credito::doy_creditos_factura_comoLista(int codFact)
 
 Dinero credito::calculo_saldo(int num, int debito)
 {
-    const Dinero total = dinero(doy_real(cons, {QStringLiteral("select total from TR000051"),
-                                                QStringLiteral("where numero=") + sql::num(num)}));
-    const Dinero debitado = dinero(doy_real(cons, {QStringLiteral("select sum(importe)"), QStringLiteral("from TR000056"),
-                                                   QStringLiteral("where credito = ") + sql::num(num),
-                                                   QStringLiteral("and numero <> ") + sql::num(debito)}));
+    const Dinero total = dinero(doy_real(
+        cons, {QStringLiteral("select total from TR000051"), QStringLiteral("where numero=") + sql::num(num)}));
+    const Dinero debitado =
+        dinero(doy_real(cons, {QStringLiteral("select sum(importe)"), QStringLiteral("from TR000056"),
+                               QStringLiteral("where credito = ") + sql::num(num),
+                               QStringLiteral("and numero <> ") + sql::num(debito)}));
     return (total - debitado).redondeado(2);
 }
 
@@ -543,8 +564,9 @@ orv::FilasLista credito::cargo_lista_Creditos(const orv::FilasLista &lineas, con
         Dinero total;
     };
     QList<Nota> notas;
-    for (abro(cons, {QStringLiteral("select numero, total from TR000051 c"), QStringLiteral("where c.cod_cli=") + num(cliente),
-                     viva(QStringLiteral("c")), QStringLiteral("and c.moneda=") + num(moneda)});
+    for (abro(cons, {QStringLiteral("select numero, total from TR000051 c"),
+                     QStringLiteral("where c.cod_cli=") + num(cliente), viva(QStringLiteral("c")),
+                     QStringLiteral("and c.moneda=") + num(moneda)});
          !cons.Eof(); cons.Next())
         notas << Nota{cons.FieldByName(QStringLiteral("numero")).AsInteger(), dinero(cons, "total")};
     cons.Close();
@@ -576,7 +598,8 @@ orv::FilasLista credito::cargo_lv_creditos_sinCliente()
 {
     return patron::filas_lista(cons,
                                {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM TR000051"),
-                                QStringLiteral("WHERE cod_cli IS NULL OR cod_cli <= 0"), QStringLiteral("ORDER BY cliente")},
+                                QStringLiteral("WHERE cod_cli IS NULL OR cod_cli <= 0"),
+                                QStringLiteral("ORDER BY cliente")},
                                QStringList{QStringLiteral("cliente")});
 }
 
@@ -601,7 +624,8 @@ orv::FilasLista credito::cargo_lv_no_numeradas(int cliente, int moneda)
                       cons.FieldByName(QStringLiteral("numero")).AsInteger(),
                       cons.FieldByName(QStringLiteral("cod_cli")).AsInteger(),
                       cons.FieldByName(QStringLiteral("codigo")).AsInteger(),
-                      cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed(), dinero(cons, "total")};
+                      cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed(),
+                      dinero(cons, "total")};
     cons.Close();
     orv::FilasLista lista;
     for (const Fila &f : std::as_const(filas))
@@ -609,6 +633,7 @@ orv::FilasLista credito::cargo_lv_no_numeradas(int cliente, int moneda)
                                  v_.clientes ? v_.clientes->doy_nombre(f.cliente) : QString(),
                                  v_.tipos ? v_.tipos->doy_Nombre(f.tipo) : QString(), f.total.texto(2),
                                  QString::number(f.codigo)},
-                                orv::Marca::SinTildar, f.codigo};
+                                orv::Marca::SinTildar,
+                                f.codigo};
     return lista;
 }

@@ -63,20 +63,20 @@ inline constexpr char kImpresionCredito[] = "creditado.rtf";
 // of its lines.
 class item_credito {
 public:
-    int item = 0;             // position as stored, from 0
-    int Numero = 0;           // the credited invoice's number (filled on load)
-    int CodFact = 0;          // the credited invoice's key; 0 none
-    QString serie;            // the credited invoice's series and CFE type (filled on load)
+    int item = 0;    // position as stored, from 0
+    int Numero = 0;  // the credited invoice's number (filled on load)
+    int CodFact = 0; // the credited invoice's key; 0 none
+    QString serie;   // the credited invoice's series and CFE type (filled on load)
     QString tipoCFE;
-    int cod_concepto = 0;     // billing concept
+    int cod_concepto = 0; // billing concept
     QString descripcion;
-    bool iva = false;         // taxed
-    double TasaIVA = 0;       // VAT rate in percent
-    int ivaIndicador = 0;     // billing indicator
-    int facturaItem = 0;      // the credited invoice line; negative: the whole invoice
-    double cantidad = 0;      // stored to two decimals
+    bool iva = false;     // taxed
+    double TasaIVA = 0;   // VAT rate in percent
+    int ivaIndicador = 0; // billing indicator
+    int facturaItem = 0;  // the credited invoice line; negative: the whole invoice
+    double cantidad = 0;  // stored to two decimals
     double precioUnitario = 0;
-    double importe = 0;       // net amount
+    double importe = 0; // net amount
 
     // The quantity and unit price the line stands for, as shown and sent:
     // no quantity is 1, and a unit price that does not give the amount (the
@@ -107,16 +107,16 @@ public:
     // The shared objects the note works with; the start-up factory links
     // them (numbering and indicators at the main window's first activation).
     struct Vinculos {
-        ::clientes *clientes = nullptr;   // the receiver, loaded by code
+        ::clientes *clientes = nullptr; // the receiver, loaded by code
         Tmonedas *monedas = nullptr;
         tipo_de_cambio *cambio = nullptr;
         ::paises *paises = nullptr;
-        ::empresa *empresa = nullptr;     // the principal of notes on behalf of a third party
+        ::empresa *empresa = nullptr; // the principal of notes on behalf of a third party
         efactConfig *config = nullptr;
         ESobre *sobre = nullptr;
         ENumeracion *numeracion = nullptr;
         EIndicadores_facturacion *indicadores = nullptr;
-        ::factura *factura = nullptr;     // the credited invoices, the shared addenda and tax rates
+        ::factura *factura = nullptr;        // the credited invoices, the shared addenda and tax rates
         feCuentaCorriente *cuenta = nullptr; // stores the invoices' balances
         cuenta_cte *movimientos = nullptr;   // movements of older sites, removed with the note
         Tipos_Doc_DGI *tipos = nullptr;
@@ -144,9 +144,9 @@ public:
     void bajo_items() { items.Clear(); }
 
     // ---- totals of the lines in memory
-    Dinero subtotal() const;                // every line
-    Dinero subtotalex() const;              // the untaxed lines
-    Dinero subtotalgr(int ind = 0) const;   // lines of an indicator above 1 (of that one when ind > 0)
+    Dinero subtotal() const;              // every line
+    Dinero subtotalex() const;            // the untaxed lines
+    Dinero subtotalgr(int ind = 0) const; // lines of an indicator above 1 (of that one when ind > 0)
     Dinero subtotalgrBas() const { return subtotalgr(3); }
     Dinero subtotalgrMin() const { return subtotalgr(2); }
     // 0 every line, 1 untaxed, 2 minimum rate, 3 basic rate; 0 for others.
@@ -262,17 +262,17 @@ public:
     orv::FilasLista cargo_lv_no_numeradas(int cliente, int moneda);
 
     // ---- the note
-    int codigo = 0;         // key; 0 while never saved
-    QString TipoCFE;        // "C01", "C02" or a CFE type ("102", "112", "132", "142")
+    int codigo = 0;  // key; 0 while never saved
+    QString TipoCFE; // "C01", "C02" or a CFE type ("102", "112", "132", "142")
     QString Serie;
-    int numero = 0;         // 0: not numbered
+    int numero = 0; // 0: not numbered
     int cliente = 0;
-    QString clienteNombre;  // as stored with the note
+    QString clienteNombre; // as stored with the note
     int moneda = 0;
     QDateTime fecha;
-    double total = 0;       // entered by the form; 0 when annulled
+    double total = 0; // entered by the form; 0 when annulled
     int anulado = 0;
-    QString empresa;        // the principal of notes on behalf of a third party
+    QString empresa; // the principal of notes on behalf of a third party
     QStringList adenda;
     items_credito items;
 

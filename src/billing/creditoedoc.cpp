@@ -50,14 +50,17 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     n.TipoRango = TipoCFE;
     n.Fecha = fecha.date();
     QStringList descartados;
-    if (!numeracion_del_envio(*v_.numeracion, cons.Database, n, numerar, [&] {
-            if (numero != 0)
-                return;
-            numero = n.NroDoc;
-            Serie = n.Serie;
-            salvo_numeracion(codigo, numero, Serie, TipoCFE);
-            d.Referencia = QString::number(numero);
-        }, avisos ? *avisos : descartados))
+    if (!numeracion_del_envio(
+            *v_.numeracion, cons.Database, n, numerar,
+            [&] {
+                if (numero != 0)
+                    return;
+                numero = n.NroDoc;
+                Serie = n.Serie;
+                salvo_numeracion(codigo, numero, Serie, TipoCFE);
+                d.Referencia = QString::number(numero);
+            },
+            avisos ? *avisos : descartados))
         return false;
 
     // 6.
@@ -75,7 +78,8 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     };
     d.Tasa_minima_iva = tasa(2, 10).a_fijo(4);
     d.Tasa_basica_iva = tasa(3, 22).a_fijo(4);
-    d.Tipo_cambio = cfe::a_fijo4(v_.cambio->doy_valor_Cotizacion(fecha.date().startOfDay(), v_.monedas->doy_nombre(moneda)));
+    d.Tipo_cambio =
+        cfe::a_fijo4(v_.cambio->doy_valor_Cotizacion(fecha.date().startOfDay(), v_.monedas->doy_nombre(moneda)));
     d.empresa = empresa;
 
     // Lines, complement, references, addenda.

@@ -35,7 +35,8 @@ ValoresRtf credito::valores_impresion()
     const struct {
         const char *nombre;
         Dinero importe;
-    } montos[] = {{"subtotal", subtotal()}, {"subtotalex", subtotalex()}, {"subtotalgr", subtotalgr(0)}, {"total", total_}};
+    } montos[] = {
+        {"subtotal", subtotal()}, {"subtotalex", subtotalex()}, {"subtotalgr", subtotalgr(0)}, {"total", total_}};
     for (const auto &m : montos) {
         v.fijo(QLatin1String(m.nombre), importe_rtf(m.importe));
         v.en_partes(QStringLiteral("$letras(%1)").arg(QLatin1String(m.nombre)),

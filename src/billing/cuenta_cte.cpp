@@ -4,7 +4,6 @@
 #include "data/sentencias.h"
 #include "data/tablas.h"
 
-
 using namespace sql;
 
 cuenta_cte::cuenta_cte(DBConn *db) : cons(db)
@@ -16,8 +15,14 @@ cuenta_cte::cuenta_cte(DBConn *db) : cons(db)
 Campos cuenta_cte::campos()
 {
     return {tablas::TR000045,
-            {{"codigo", codigo}, {"cod_cli", cliente}, {"tipo", tipo}, {"moneda", moneda}, {"numero", numero},
-             {"importe", importe}, {"fecha", fecha}, {"documento", documento}}};
+            {{"codigo", codigo},
+             {"cod_cli", cliente},
+             {"tipo", tipo},
+             {"moneda", moneda},
+             {"numero", numero},
+             {"importe", importe},
+             {"fecha", fecha},
+             {"documento", documento}}};
 }
 
 void cuenta_cte::salvo()
@@ -29,30 +34,28 @@ void cuenta_cte::salvo()
     actualizo_fila(cons, campos());
 }
 
-int cuenta_cte::doy_correlativo()
-{
-    return doy_entero(cons, {QStringLiteral("select max(codigo) from TR000045")}) + 1;
-}
+int cuenta_cte::doy_correlativo() { return doy_entero(cons, {QStringLiteral("select max(codigo) from TR000045")}) + 1; }
 
 int cuenta_cte::doy_codigo(const QString &tip, int num)
 {
-    return doy_entero(cons, {QStringLiteral("select codigo from TR000045"), QStringLiteral("where tipo=") + cons.StrQuoted(tip),
+    return doy_entero(cons, {QStringLiteral("select codigo from TR000045"),
+                             QStringLiteral("where tipo=") + cons.StrQuoted(tip),
                              QStringLiteral("and numero=") + sql::num(num)});
 }
 
 int cuenta_cte::doy_codigo_de_documento(const QString &tip, int documento, int num)
 {
     const int propio = doy_entero(cons, {QStringLiteral("select codigo from TR000045"),
-                                          QStringLiteral("where tipo=") + cons.StrQuoted(tip),
-                                          QStringLiteral("and documento=") + sql::num(documento)});
+                                         QStringLiteral("where tipo=") + cons.StrQuoted(tip),
+                                         QStringLiteral("and documento=") + sql::num(documento)});
     if (propio != 0 || num <= 0)
         return propio;
-    return doy_entero(cons, {QStringLiteral("select codigo from TR000045"), QStringLiteral("where tipo=") + cons.StrQuoted(tip),
+    return doy_entero(cons, {QStringLiteral("select codigo from TR000045"),
+                             QStringLiteral("where tipo=") + cons.StrQuoted(tip),
                              QStringLiteral("and numero=") + sql::num(num), QStringLiteral("and documento is null")});
 }
 
-void cuenta_cte::salvo_documento(const QString &tip, int doc, int num, int cli, const QDateTime &f, int mon,
-                                 double imp)
+void cuenta_cte::salvo_documento(const QString &tip, int doc, int num, int cli, const QDateTime &f, int mon, double imp)
 {
     codigo = doy_codigo_de_documento(tip, doc, num);
     documento = doc;

@@ -51,10 +51,10 @@ public:
     TImpQuery cons;
 
     int codigo = 0;
-    int cliente = 0;   // client code
-    int numero = 0;    // the document's number (an invoice's CFE number)
+    int cliente = 0; // client code
+    int numero = 0;  // the document's number (an invoice's CFE number)
     QDateTime fecha;
-    QString tipo;      // "F" invoice, "D" paper debit note, "R" receipt, "C" credit note
+    QString tipo; // "F" invoice, "D" paper debit note, "R" receipt, "C" credit note
     int moneda = 0;
     double importe = 0;
     int documento = 0; // the document's key

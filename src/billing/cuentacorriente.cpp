@@ -15,7 +15,10 @@ using estado_cuenta::documento;
 
 namespace {
 
-Dinero dinero(const TImpQuery &q, const QString &columna) { return Dinero::de_double(q.FieldByName(columna).AsFloat()); }
+Dinero dinero(const TImpQuery &q, const QString &columna)
+{
+    return Dinero::de_double(q.FieldByName(columna).AsFloat());
+}
 
 // A debt of the account: an invoice sold on credit that is neither a
 // proforma nor a withholding receipt.
@@ -165,7 +168,8 @@ std::vector<documento> feCuentaCorriente::leo_facturas(const Filtro &f)
     std::vector<documento> docs;
     QStringList s{QStringLiteral("select f.codigo, f.fecha, f.serie, f.numero, f.total, f.anulado, f.TipoCFE"),
                   QStringLiteral("from TR000043 f")};
-    s << f.donde(cons, QStringLiteral("f")) << QStringLiteral("and f.formapago = 1") << QStringLiteral("and f.numero <> 0")
+    s << f.donde(cons, QStringLiteral("f")) << QStringLiteral("and f.formapago = 1")
+      << QStringLiteral("and f.numero <> 0")
       << QStringLiteral("and (f.TipoCFE is null or f.TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")) + u')'
       << QStringLiteral("order by f.fecha, f.numero");
     for (abro(cons, s); !cons.Eof(); cons.Next())
@@ -235,7 +239,8 @@ std::vector<documento> feCuentaCorriente::leo_creditos(const Filtro &f)
             l.algunaFuera = true;
             continue;
         }
-        l.contado += dinero(cons, QStringLiteral("importe")) * (Dinero(100) + dinero(cons, QStringLiteral("TasaIVA"))) / 100;
+        l.contado +=
+            dinero(cons, QStringLiteral("importe")) * (Dinero(100) + dinero(cons, QStringLiteral("TasaIVA"))) / 100;
     }
     cons.Close();
 
@@ -362,7 +367,7 @@ void feCuentaCorriente::actualizarSaldoFacturas_cliente(int codCli, bool todas)
 {
     if (!factura_)
         throw EOrvError(QStringLiteral("Falta la factura para guardar su saldo"));
-    recalculo_saldos_de_cliente(cons, codCli,
-                                todas ? QStringList() : QStringList{QStringLiteral("AND (anulado is null or anulado <> 1)")},
-                                [this](int cod, const Dinero &saldo) { factura_->actualizar_saldo(cod, saldo.a_double()); });
+    recalculo_saldos_de_cliente(
+        cons, codCli, todas ? QStringList() : QStringList{QStringLiteral("AND (anulado is null or anulado <> 1)")},
+        [this](int cod, const Dinero &saldo) { factura_->actualizar_saldo(cod, saldo.a_double()); });
 }

@@ -56,14 +56,14 @@ namespace estado_cuenta {
 
 class documento {
 public:
-    int codigo = 0;   // invoice or credit-note key; a receipt's number
+    int codigo = 0; // invoice or credit-note key; a receipt's number
     QDate fecha;
-    QString tipo;     // "F" invoice, "R" receipt, "C" credit note, "D" debit note
-    QString serie;    // receipts: "A"
+    QString tipo;  // "F" invoice, "R" receipt, "C" credit note, "D" debit note
+    QString serie; // receipts: "A"
     int numero = 0;
-    Dinero importe;   // what the document counts in the account
-    Dinero anticipo;  // not filled here
-    QString cfe;      // the CFE type of invoices and credit notes
+    Dinero importe;  // what the document counts in the account
+    Dinero anticipo; // not filled here
+    QString cfe;     // the CFE type of invoices and credit notes
     int anulado = 0;
 
     bool estaAnulado() const { return anulado == 1; }

@@ -33,7 +33,11 @@ Dinero dinero(double x) { return Dinero::de_double(x); }
 Campos item_debito::campos(int &numero)
 {
     return {tablas::TR000056,
-            {{"numero", numero}, {"item", item}, {"credito", credito}, {"descripcion", descripcion}, {"iva", iva},
+            {{"numero", numero},
+             {"item", item},
+             {"credito", credito},
+             {"descripcion", descripcion},
+             {"iva", iva},
              {"importe", importe}}};
 }
 
@@ -65,7 +69,8 @@ void debito::alta_item(int item, int credito, bool iva, double importe, const QS
 
 bool debito::existe(int num)
 {
-    return hay_fila(cons, {QStringLiteral("select numero from TR000055"), QStringLiteral("where numero=") + sql::num(num)});
+    return hay_fila(cons,
+                    {QStringLiteral("select numero from TR000055"), QStringLiteral("where numero=") + sql::num(num)});
 }
 
 bool debito::cargo(int num)
@@ -73,8 +78,8 @@ bool debito::cargo(int num)
     if (!cargo_fila(cons, campos(), {QStringLiteral("where numero=") + sql::num(num)}))
         return false;
     items.Clear();
-    for (abro(cons, lineas_select(item_debito().campos(numero),
-                                  {QStringLiteral("where numero=") + sql::num(numero), QStringLiteral("order by item")}));
+    for (abro(cons, lineas_select(item_debito().campos(numero), {QStringLiteral("where numero=") + sql::num(numero),
+                                                                 QStringLiteral("order by item")}));
          !cons.Eof(); cons.Next())
         leo_fila(cons, items.add()->campos(numero));
     cons.Close();
@@ -166,9 +171,10 @@ bool debito::eliminar(int num)
 QList<int> debito::facturas_de_creditos(int num)
 {
     QList<int> f;
-    for (abro(cons, {QStringLiteral("select distinct l.factura"), QStringLiteral("from TR000056 d, TR000051 c, TR000052 l"),
-                     QStringLiteral("where d.numero=") + sql::num(num), QStringLiteral("and c.numero=d.credito"),
-                     QStringLiteral("and l.numero=c.codigo"), QStringLiteral("order by l.factura")});
+    for (abro(cons,
+              {QStringLiteral("select distinct l.factura"), QStringLiteral("from TR000056 d, TR000051 c, TR000052 l"),
+               QStringLiteral("where d.numero=") + sql::num(num), QStringLiteral("and c.numero=d.credito"),
+               QStringLiteral("and l.numero=c.codigo"), QStringLiteral("order by l.factura")});
          !cons.Eof(); cons.Next())
         f << cons.FieldByName(QStringLiteral("factura")).AsInteger();
     cons.Close();
@@ -247,8 +253,8 @@ ValoresRtf debito::valores_impresion()
     const struct {
         const char *nombre;
         Dinero importe;
-    } montos[] = {{"subtotal", subtotal()}, {"subtotalex", subtotalex()}, {"subtotalgr", subtotalgr()},
-                  {"total", dinero(total)}};
+    } montos[] = {
+        {"subtotal", subtotal()}, {"subtotalex", subtotalex()}, {"subtotalgr", subtotalgr()}, {"total", dinero(total)}};
     for (const auto &m : montos) {
         v.fijo(QLatin1String(m.nombre), importe_rtf(m.importe));
         // The amount in words goes on over the blank placeholders after it,

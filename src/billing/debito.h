@@ -46,11 +46,11 @@ inline constexpr char kImpresionDebito[] = "debitado.rtf";
 // One line: it charges again (part of) the credit note of that number.
 class item_debito {
 public:
-    int item = 0;       // line number as stored
-    int credito = 0;    // number of the credit note it reverses
+    int item = 0;    // line number as stored
+    int credito = 0; // number of the credit note it reverses
     QString descripcion;
     double importe = 0;
-    bool iva = false;   // the line is taxed
+    bool iva = false; // the line is taxed
 
     Campos campos(int &numero);
 };
@@ -60,11 +60,11 @@ class items_debito : public EColeccion<item_debito> {};
 class debito {
 public:
     struct Vinculos {
-        ::clientes *clientes = nullptr;   // the printed client, loaded by code
+        ::clientes *clientes = nullptr; // the printed client, loaded by code
         Tmonedas *monedas = nullptr;
-        ::factura *factura = nullptr;     // the VAT rate of the note's date
-        ::numeros *numeros = nullptr;     // the note's own counter
-        cuenta_cte *cuenta = nullptr;     // its movement
+        ::factura *factura = nullptr;        // the VAT rate of the note's date
+        ::numeros *numeros = nullptr;        // the note's own counter
+        cuenta_cte *cuenta = nullptr;        // its movement
         feCuentaCorriente *saldos = nullptr; // stores the invoices' balances
     };
 

@@ -37,10 +37,20 @@ Dinero dinero(double x) { return Dinero::de_double(x); }
 Campos item_factura::campos(int &factura)
 {
     return {tablas::TR000044,
-            {{"numero", factura}, {"item", item}, {"cod_concepto", cod_concepto}, {"concepto", concepto},
-             {"unidad", Unidad}, {"cantidad", Cantidad}, {"iva", iva}, {"CodRet", CodRet}, {"tasaRet", tasaRet},
-             {"MntSujetoaRet", MntSujetoaRet}, {"ValRetPerc", ValRetPerc}, {"importe", importe},
-             {"TasaIVA", TasaIVA}, {"ivaIndicador", ivaIndicador}}};
+            {{"numero", factura},
+             {"item", item},
+             {"cod_concepto", cod_concepto},
+             {"concepto", concepto},
+             {"unidad", Unidad},
+             {"cantidad", Cantidad},
+             {"iva", iva},
+             {"CodRet", CodRet},
+             {"tasaRet", tasaRet},
+             {"MntSujetoaRet", MntSujetoaRet},
+             {"ValRetPerc", ValRetPerc},
+             {"importe", importe},
+             {"TasaIVA", TasaIVA},
+             {"ivaIndicador", ivaIndicador}}};
 }
 
 factura::factura(DBConn *db) : crts(db), cons(db), consImpuesto(db)
@@ -97,11 +107,26 @@ void factura::tomo_documento(const factura &otro)
 Campos factura::campos(QString &nombre)
 {
     return {tablas::TR000043,
-            {{"codigo", codigo}, {"numero", numero}, {"TipoCFE", TipoCFE}, {"serie", Serie}, {"empresa", empresa},
-             {"fecha", fecha}, {"cliente", nombre}, {"cod_cli", cliente}, {"moneda", moneda}, {"total", total},
-             {"saldo", saldo}, {"anulado", anulada}, {"formapago", formaPago}, {"referencia", referencia},
-             {"referencia_2", referencia_2}, {"vencimiento", vencimiento}, {"ClausulaVenta", ClausulaVenta},
-             {"ModVenta", ModVenta}, {"Via_Transp", Via_Transp}, {"CompraID", CompraID}}};
+            {{"codigo", codigo},
+             {"numero", numero},
+             {"TipoCFE", TipoCFE},
+             {"serie", Serie},
+             {"empresa", empresa},
+             {"fecha", fecha},
+             {"cliente", nombre},
+             {"cod_cli", cliente},
+             {"moneda", moneda},
+             {"total", total},
+             {"saldo", saldo},
+             {"anulado", anulada},
+             {"formapago", formaPago},
+             {"referencia", referencia},
+             {"referencia_2", referencia_2},
+             {"vencimiento", vencimiento},
+             {"ClausulaVenta", ClausulaVenta},
+             {"ModVenta", ModVenta},
+             {"Via_Transp", Via_Transp},
+             {"CompraID", CompraID}}};
 }
 
 // ---------------------------------------------------------------- memory
@@ -130,8 +155,8 @@ void factura::inicializar()
     proforma = false;
 }
 
-void factura::alta_item(int item, int cod_concepto, const QString &concepto, double importe, bool biva,
-                        double rTasaIVA, int indIva)
+void factura::alta_item(int item, int cod_concepto, const QString &concepto, double importe, bool biva, double rTasaIVA,
+                        int indIva)
 {
     item_factura *l = add();
     l->item = item;
@@ -268,11 +293,12 @@ void factura::cargo_varias(const QStringList &donde, const std::function<void()>
     int ninguna = 0;
     abro(lineas, lineas_select(item_factura().campos(ninguna),
                                {QStringLiteral("where numero in ") + cuales, QStringLiteral("order by numero, item")}));
-    abro(adendas, {QStringLiteral("select codigo, texto from TR000065"), QStringLiteral("where tipo=") + cons.StrQuoted(kLetra),
-                   QStringLiteral("and codigo in ") + cuales, QStringLiteral("order by codigo, orden")});
+    abro(adendas,
+         {QStringLiteral("select codigo, texto from TR000065"), QStringLiteral("where tipo=") + cons.StrQuoted(kLetra),
+          QStringLiteral("and codigo in ") + cuales, QStringLiteral("order by codigo, orden")});
     TImpQuery cabezas(cons.Database);
-    for (abro(cabezas, lineas_select(campos(nomCliente), {QStringLiteral("where codigo in ") + cuales,
-                                                          QStringLiteral("order by codigo")}));
+    for (abro(cabezas, lineas_select(campos(nomCliente),
+                                     {QStringLiteral("where codigo in ") + cuales, QStringLiteral("order by codigo")}));
          !cabezas.Eof(); cabezas.Next()) {
         inicializar();
         adenda.clear();
@@ -413,11 +439,12 @@ void factura::salvo_en_base(bool numerara)
         return;
     if (!numero_dgi())
         throw SinNumero();
-    ejecuto(cons, {QStringLiteral("update TR000043 set numero=") + num(numero) + QStringLiteral(", serie=")
-                       + cons.StrQuoted(Serie),
+    ejecuto(cons, {QStringLiteral("update TR000043 set numero=") + num(numero) + QStringLiteral(", serie=") +
+                       cons.StrQuoted(Serie),
                    QStringLiteral("where codigo=") + num(codigo)});
-    ejecuto(cons, {QStringLiteral("update TR000045 set numero=") + num(numero),
-                   QStringLiteral("where tipo=") + cons.StrQuoted(kLetra), QStringLiteral("and documento=") + num(codigo)});
+    ejecuto(cons,
+            {QStringLiteral("update TR000045 set numero=") + num(numero),
+             QStringLiteral("where tipo=") + cons.StrQuoted(kLetra), QStringLiteral("and documento=") + num(codigo)});
 }
 
 bool factura::numero_dgi()
@@ -447,7 +474,8 @@ QString factura::sin_cotizacion(bool numerara)
         return QString();
     if (v_.cambio->doy_valor_Cotizacion(fecha.date().startOfDay(), v_.monedas->doy_nombre(moneda)) > 0)
         return QString();
-    return QStringLiteral("No se ingreso tipo de Cambio del dia ") + fecha.toString(QStringLiteral("dd/MM/yyyy")) + u'.';
+    return QStringLiteral("No se ingreso tipo de Cambio del dia ") + fecha.toString(QStringLiteral("dd/MM/yyyy")) +
+           u'.';
 }
 
 void factura::salvo_adenda(const QString &tipoDoc, int cod, const QStringList &ad)
@@ -500,7 +528,8 @@ QString factura::documentos_que_afectan(int cod, bool soloVigentes, const QStrin
         notas << QStringLiteral("and (c.anulado is null or c.anulado<>1)");
     } else {
         // Items of a receipt whose header is gone still name the invoice.
-        recibos = QStringList{QStringLiteral("select numero from TR000047"), QStringLiteral("where factura=") + num(cod)};
+        recibos =
+            QStringList{QStringLiteral("select numero from TR000047"), QStringLiteral("where factura=") + num(cod)};
     }
     for (abro(cons, recibos); !cons.Eof(); cons.Next())
         afectan += QStringLiteral(" El recibo ") + cons.FieldByName(QStringLiteral("numero")).AsString() +
@@ -595,16 +624,17 @@ void factura::seteo_saldo(int cod, double saldo)
 
 void factura::actualizar_saldo(int num, double newSaldo)
 {
-    ejecuto(cons, {QStringLiteral("UPDATE TR000043 SET"),
-                   QStringLiteral("saldo = ") + Dinero::de_double(newSaldo).texto(2),
-                   QStringLiteral("WHERE codigo = ") + sql::num(num)});
+    ejecuto(cons,
+            {QStringLiteral("UPDATE TR000043 SET"), QStringLiteral("saldo = ") + Dinero::de_double(newSaldo).texto(2),
+             QStringLiteral("WHERE codigo = ") + sql::num(num)});
 }
 
 // ---------------------------------------------------------------- look-ups
 
 int factura::doy_Numero(int cod)
 {
-    return doy_entero(cons, {QStringLiteral("select numero from TR000043"), QStringLiteral("where codigo=") + num(cod)});
+    return doy_entero(cons,
+                      {QStringLiteral("select numero from TR000043"), QStringLiteral("where codigo=") + num(cod)});
 }
 
 QString factura::doy_serie(int cod)
@@ -649,9 +679,10 @@ void factura::datos_CFE(int cod, QString &tipoCFE, QString &Serie, int &Numero)
 
 int factura::doy_Codigo(const QString &TipoCFE, int NroFact, const QString &Serie)
 {
-    return doy_entero(cons, {QStringLiteral("select codigo from TR000043"), QStringLiteral("where numero=") + num(NroFact),
-                             QStringLiteral("and TipoCFE=") + cons.StrQuoted(TipoCFE),
-                             QStringLiteral("and serie=") + cons.StrQuoted(Serie.isEmpty() ? QStringLiteral("A") : Serie)});
+    return doy_entero(cons,
+                      {QStringLiteral("select codigo from TR000043"), QStringLiteral("where numero=") + num(NroFact),
+                       QStringLiteral("and TipoCFE=") + cons.StrQuoted(TipoCFE),
+                       QStringLiteral("and serie=") + cons.StrQuoted(Serie.isEmpty() ? QStringLiteral("A") : Serie)});
 }
 
 bool factura::existe(int num, const QString &TipoCFE, int cli, int mon, int fp)
@@ -669,8 +700,8 @@ bool factura::existe(int num, const QString &TipoCFE, int cli, int mon, int fp)
 
 bool factura::estaAnulada(int num)
 {
-    return doy_entero(cons, {QStringLiteral("select anulado from TR000043"), QStringLiteral("where numero=") + sql::num(num)}) ==
-           1;
+    return doy_entero(cons, {QStringLiteral("select anulado from TR000043"),
+                             QStringLiteral("where numero=") + sql::num(num)}) == 1;
 }
 
 bool factura::esNotaDeDebito(const QString &tipo)

@@ -69,21 +69,21 @@ inline constexpr char kImpresionFactura[] = "facturado.rtf";
 // One line of the document.
 class item_factura {
 public:
-    int cod_concepto = 0;   // billing concept
-    QString concepto;       // the printed text
-    double importe = 0;     // amount; a unit price when cantidadPorImporte is on
-    bool iva = false;       // taxed
-    int ivaIndicador = 0;   // billing indicator: 1 exempt, 2 minimum rate, 3 basic rate ...
-    double TasaIVA = 0;     // VAT rate in percent
-    int item = 0;           // position as stored, from 1
-    QString CodRet;         // withholding or perception code, empty when none
+    int cod_concepto = 0; // billing concept
+    QString concepto;     // the printed text
+    double importe = 0;   // amount; a unit price when cantidadPorImporte is on
+    bool iva = false;     // taxed
+    int ivaIndicador = 0; // billing indicator: 1 exempt, 2 minimum rate, 3 basic rate ...
+    double TasaIVA = 0;   // VAT rate in percent
+    int item = 0;         // position as stored, from 1
+    QString CodRet;       // withholding or perception code, empty when none
     double tasaRet = 0;
     double MntSujetoaRet = 0;
     double ValRetPerc = 0;
-    double Cantidad = 0;    // 0 or less: no quantity
+    double Cantidad = 0; // 0 or less: no quantity
     QString Unidad;
-    int crt = 0;            // the CRT the line was made from, 0 when none (memory only)
-    double total = 0;       // carried, never read or written here
+    int crt = 0;      // the CRT the line was made from, 0 when none (memory only)
+    double total = 0; // carried, never read or written here
 
     // Its row of the document of that key.
     Campos campos(int &factura);
@@ -98,18 +98,18 @@ public:
     // The shared objects the document works with; the start-up factory links
     // them (numbering and indicators at the main window's first activation).
     struct Vinculos {
-        ::clientes *clientes = nullptr;     // the receiver, loaded by code
+        ::clientes *clientes = nullptr; // the receiver, loaded by code
         Tmonedas *monedas = nullptr;
         tipo_de_cambio *cambio = nullptr;
         ::paises *paises = nullptr;
-        ::empresa *empresa = nullptr;       // the third party of documents issued on its behalf
+        ::empresa *empresa = nullptr; // the third party of documents issued on its behalf
         Configuracion *configuracion = nullptr;
         efactConfig *config = nullptr;
         ESobre *sobre = nullptr;
         cuenta_cte *cuenta = nullptr;
-        ::crt *crt = nullptr;               // gives the CRTs of a deleted invoice back
+        ::crt *crt = nullptr; // gives the CRTs of a deleted invoice back
         ENumeracion *numeracion = nullptr;
-        ::credito *credito = nullptr;       // what credit notes took from each line
+        ::credito *credito = nullptr; // what credit notes took from each line
         EIndicadores_facturacion *indicadores = nullptr;
     };
 
@@ -302,8 +302,10 @@ public:
     // contain the text, of the company, client and dates when given, latest
     // first; each is loaded into this object, which keeps the last: date,
     // number, client, references, exempt and taxed subtotals, total.
-    QList<Fila> filas_por_ref(const QString &refer, const QString &empresa, int cli, const QDate &des, const QDate &has);
-    QList<Fila> filas_por_lin(const QString &refer, const QString &empresa, int cli, const QDate &des, const QDate &has);
+    QList<Fila> filas_por_ref(const QString &refer, const QString &empresa, int cli, const QDate &des,
+                              const QDate &has);
+    QList<Fila> filas_por_lin(const QString &refer, const QString &empresa, int cli, const QDate &des,
+                              const QDate &has);
     // The series in use, last first, none selected.
     orv::ListaCombo cargoCombo_series();
     // The company names in use; selected when there is only one.
@@ -405,23 +407,23 @@ public:
 
     // ---- the document
     EReferencias referencias;
-    int codigo = 0;         // key; 0 while never saved
-    int numero = 0;         // CFE number; 0 unnumbered (proforma)
-    QString TipoCFE;        // kind: "F01", "F02", "D01", "D02" or a CFE type
+    int codigo = 0;  // key; 0 while never saved
+    int numero = 0;  // CFE number; 0 unnumbered (proforma)
+    QString TipoCFE; // kind: "F01", "F02", "D01", "D02" or a CFE type
     QString Serie;
     QString empresa;        // the company on whose account it is issued
     int cliente = 0;        // client code
     QString nombre_cliente; // the client's name as saved
     int moneda = 0;         // ISO numeric currency code
     QDateTime fecha;
-    double total = 0;       // what the CFE carries as amount to pay (salvo sets it)
+    double total = 0; // what the CFE carries as amount to pay (salvo sets it)
     double saldo = 0;
     int anulada = 0;
-    int formaPago = 0;      // 0 cash, 1 credit
+    int formaPago = 0; // 0 cash, 1 credit
     QString referencia, referencia_2;
     QDateTime vencimiento;
-    QString nomCliente;     // the client's name as loaded
-    QString ClausulaVenta;  // export documents
+    QString nomCliente;    // the client's name as loaded
+    QString ClausulaVenta; // export documents
     int ModVenta = 0;
     int Via_Transp = 0;
     QString CompraID;

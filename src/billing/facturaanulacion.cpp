@@ -43,7 +43,8 @@ QString factura::anular(int codigo)
     const QList<int> vinculados = crts_vinculados(codigo);
     {
         Transaccion t(cons.Database);
-        ejecuto(cons, {QStringLiteral("update TR000043 set anulado = 1"), QStringLiteral("where codigo= ") + num(codigo)});
+        ejecuto(cons,
+                {QStringLiteral("update TR000043 set anulado = 1"), QStringLiteral("where codigo= ") + num(codigo)});
         if (!v_.cuenta)
             throw EOrvError(QStringLiteral("Falta la cuenta corriente"));
         v_.cuenta->elimino_de_documento(kLetra, codigo, nro);
@@ -97,9 +98,10 @@ bool factura::numerar(int &resNro)
         Serie = n.Serie;
         numero = n.NroDoc;
         proforma = false;
-        ejecuto(cons, {QStringLiteral("update TR000043 set"), QStringLiteral("numero = ") + num(numero),
-                       QStringLiteral(",TipoCFE = ") + cons.StrQuoted(TipoCFE),
-                       QStringLiteral(",serie = ") + cons.StrQuoted(Serie), QStringLiteral("where codigo=") + num(codigo)});
+        ejecuto(cons,
+                {QStringLiteral("update TR000043 set"), QStringLiteral("numero = ") + num(numero),
+                 QStringLiteral(",TipoCFE = ") + cons.StrQuoted(TipoCFE),
+                 QStringLiteral(",serie = ") + cons.StrQuoted(Serie), QStringLiteral("where codigo=") + num(codigo)});
         salvo_movimiento();
         saldo = saldo_de_factura(cons, codigo).a_double();
         ejecuto(cons, {QStringLiteral("update TR000043 set saldo=") + cons.FloatToStr(saldo),
@@ -135,7 +137,10 @@ credito &factura::acreditadas()
     return *v_.credito;
 }
 
-Dinero factura::Saldo_a_Fecha(int Codigo, const QDate &fechaSaldo) { return saldo_de_factura(cons, Codigo, fechaSaldo); }
+Dinero factura::Saldo_a_Fecha(int Codigo, const QDate &fechaSaldo)
+{
+    return saldo_de_factura(cons, Codigo, fechaSaldo);
+}
 
 Dinero factura::calculo_saldo(int Codigo, const QString &tipo, int numtipo)
 {
@@ -146,30 +151,33 @@ Dinero factura::calculo_saldo(int Codigo, const QString &tipo, int numtipo)
 
 Dinero factura::calculo_saldo_hasta(const QDate &f, int num)
 {
-    const double cobrado =
-        doy_real(cons, {QStringLiteral("select sum(i.importe) from TR000047 i, TR000046 r"),
-                        QStringLiteral("where i.factura=") + sql::num(codigo), QStringLiteral("and r.numero=i.numero"),
-                        QStringLiteral("and (r.anulado is null or r.anulado<>1)"),
-                        QStringLiteral("and r.fecha<=") + cons.fecha_sql(f), QStringLiteral("and r.numero<") + sql::num(num)});
+    const double cobrado = doy_real(
+        cons, {QStringLiteral("select sum(i.importe) from TR000047 i, TR000046 r"),
+               QStringLiteral("where i.factura=") + sql::num(codigo), QStringLiteral("and r.numero=i.numero"),
+               QStringLiteral("and (r.anulado is null or r.anulado<>1)"),
+               QStringLiteral("and r.fecha<=") + cons.fecha_sql(f), QStringLiteral("and r.numero<") + sql::num(num)});
     return dinero(cobrado);
 }
 
 void factura::actualizar_saldos(int codCli, bool solo_conSaldo)
 {
-    recalculo_saldos_de_cliente(cons, codCli, solo_conSaldo ? QStringList{QStringLiteral("AND saldo > 0")} : QStringList(),
+    recalculo_saldos_de_cliente(cons, codCli,
+                                solo_conSaldo ? QStringList{QStringLiteral("AND saldo > 0")} : QStringList(),
                                 [this](int cod, const Dinero &saldo) { actualizar_saldo(cod, saldo.a_double()); });
 }
 
 Dinero factura::doy_saldo(int cod)
 {
-    return dinero(doy_real(cons, {QStringLiteral("select saldo from TR000043"), QStringLiteral("where codigo=") + num(cod)}));
+    return dinero(
+        doy_real(cons, {QStringLiteral("select saldo from TR000043"), QStringLiteral("where codigo=") + num(cod)}));
 }
 
 Dinero factura::doy_saldoTotal_de_cliente(int cli, int mon)
 {
-    return dinero(doy_real(cons, {QStringLiteral("select sum(saldo) from TR000043"), QStringLiteral("where cod_cli=") + num(cli),
-                                  QStringLiteral("and moneda=") + num(mon), QStringLiteral("and saldo>0"),
-                                  QStringLiteral("and numero>0"), QStringLiteral("and (anulado is null or anulado<>1)")}));
+    return dinero(
+        doy_real(cons, {QStringLiteral("select sum(saldo) from TR000043"), QStringLiteral("where cod_cli=") + num(cli),
+                        QStringLiteral("and moneda=") + num(mon), QStringLiteral("and saldo>0"),
+                        QStringLiteral("and numero>0"), QStringLiteral("and (anulado is null or anulado<>1)")}));
 }
 
 Dinero factura::doy_saldoDeLinea(int cod, int lin, bool conIva)

@@ -128,15 +128,19 @@ bool factura::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     // 5. A document in the register goes out with its registered number and
     // CAE; one without a number gets it only when asked, stored with it.
     QStringList descartados;
-    if (!numeracion_del_envio(*v_.numeracion, cons.Database, n, numerar, [&] {
-            if (numero != 0)
-                return;
-            numero = n.NroDoc;
-            Serie = n.Serie;
-            sql::ejecuto(cons, {QStringLiteral("update TR000043 set"), QStringLiteral("numero=") + num(numero) + u',',
-                                QStringLiteral("serie=") + cons.StrQuoted(Serie),
-                                QStringLiteral("where codigo=") + num(codigo)});
-        }, avisos ? *avisos : descartados))
+    if (!numeracion_del_envio(
+            *v_.numeracion, cons.Database, n, numerar,
+            [&] {
+                if (numero != 0)
+                    return;
+                numero = n.NroDoc;
+                Serie = n.Serie;
+                sql::ejecuto(cons,
+                             {QStringLiteral("update TR000043 set"), QStringLiteral("numero=") + num(numero) + u',',
+                              QStringLiteral("serie=") + cons.StrQuoted(Serie),
+                              QStringLiteral("where codigo=") + num(codigo)});
+            },
+            avisos ? *avisos : descartados))
         return false;
 
     // 6.
@@ -243,7 +247,8 @@ void factura::armo_pdf_proforma(const QString &carpeta, EDocumento &Edoc, bool a
 {
     if (carpeta.isEmpty() || !QDir(carpeta).exists())
         throw EOrvError(QStringLiteral("Error al crear pdf. El directorio ") + carpeta + QStringLiteral(" no existe"));
-    const QString nombre = Edoc.proforma || Edoc.Numero <= 0 ? QStringLiteral("PROFORMA.pdf") : ESobre::Nombre_Pdf(Edoc);
+    const QString nombre =
+        Edoc.proforma || Edoc.Numero <= 0 ? QStringLiteral("PROFORMA.pdf") : ESobre::Nombre_Pdf(Edoc);
     const QString archivo = QDir(carpeta).filePath(nombre);
     // The PDF prints the totals of the CFE: counted here, with no call to
     // the service (a draft needs no receiver threshold).

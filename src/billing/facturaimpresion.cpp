@@ -52,8 +52,8 @@ ValoresRtf factura::valores_impresion()
     const struct {
         const char *nombre;
         Dinero importe;
-    } importes[] = {{"subtotal", subtotal()}, {"subtotalex", subtotalex()}, {"subtotalgr", subtotalgr()},
-                    {"total", importeTotal}};
+    } importes[] = {
+        {"subtotal", subtotal()}, {"subtotalex", subtotalex()}, {"subtotalgr", subtotalgr()}, {"total", importeTotal}};
     v.fijo(QStringLiteral("sbt"), importe_rtf(subtotal()));
     v.fijo(QStringLiteral("iva"), importe_rtf(iva()));
     const QString nombreMoneda = v_.monedas ? v_.monedas->doy_nombre(moneda) : QString();

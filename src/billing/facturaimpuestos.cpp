@@ -75,11 +75,11 @@ double factura::doy_valor_impuesto(const QString &impuesto, const QDate &f, int 
     if (indIva >= 1)
         return tasa(indIva);
     // Of the rows still valid at the date, the one that ends first.
-    const double valor = doy_real(consImpuesto, {QStringLiteral("select valor from TR000064"),
-                                                 QStringLiteral("where impuesto=") + consImpuesto.StrQuoted(impuesto),
-                                                 QStringLiteral("and hasta>=") +
-                                                     consImpuesto.StrQuoted(f.toString(QStringLiteral("yyyyMMdd"))),
-                                                 QStringLiteral("order by hasta")});
+    const double valor = doy_real(
+        consImpuesto, {QStringLiteral("select valor from TR000064"),
+                       QStringLiteral("where impuesto=") + consImpuesto.StrQuoted(impuesto),
+                       QStringLiteral("and hasta>=") + consImpuesto.StrQuoted(f.toString(QStringLiteral("yyyyMMdd"))),
+                       QStringLiteral("order by hasta")});
     if (valor != 0)
         return valor;
     if (impuesto == QLatin1String("IVA"))
@@ -107,7 +107,8 @@ Dinero factura::iva()
 Dinero factura::doy_iva_fact(int cod, const QDate &)
 {
     QMap<QString, Dinero> porTasa;
-    for (abro(cons, {QStringLiteral("select importe, TasaIVA from TR000044"), QStringLiteral("where numero=") + num(cod)});
+    for (abro(cons,
+              {QStringLiteral("select importe, TasaIVA from TR000044"), QStringLiteral("where numero=") + num(cod)});
          !cons.Eof(); cons.Next())
         porTasa[dinero(cons.FieldByName(QStringLiteral("TasaIVA")).AsFloat()).texto_exacto()] +=
             dinero(cons.FieldByName(QStringLiteral("importe")).AsFloat());

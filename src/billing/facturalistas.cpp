@@ -54,7 +54,8 @@ orv::FilasLista factura::filas_lista(const QList<Fila> &filas, bool casillas)
     orv::FilasLista l;
     l.reserve(filas.size());
     for (const Fila &f : filas)
-        l << orv::FilaLista{f.textos, casillas ? orv::Marca::SinTildar : orv::Marca::Ninguna, QVariant::fromValue(f.id)};
+        l << orv::FilaLista{f.textos, casillas ? orv::Marca::SinTildar : orv::Marca::Ninguna,
+                            QVariant::fromValue(f.id)};
     return l;
 }
 
@@ -83,8 +84,11 @@ QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_
 
 QList<factura::Fila> factura::filas_impagas(int auxCli, int auxMon, const QString &auxCfe, const QString &auxSerie)
 {
-    QStringList s{QStringLiteral("SELECT codigo,numero"), QStringLiteral("FROM TR000043"), QStringLiteral("WHERE saldo > 0"),
-                  QStringLiteral("AND numero > 0"), QStringLiteral("AND TipoCFE = ") + cons.StrQuoted(auxCfe),
+    QStringList s{QStringLiteral("SELECT codigo,numero"),
+                  QStringLiteral("FROM TR000043"),
+                  QStringLiteral("WHERE saldo > 0"),
+                  QStringLiteral("AND numero > 0"),
+                  QStringLiteral("AND TipoCFE = ") + cons.StrQuoted(auxCfe),
                   QStringLiteral("AND serie = ") + cons.StrQuoted(auxSerie)};
     cliente_y_moneda(s, auxCli, auxMon);
     s << QLatin1String(kVivas) << QStringLiteral("ORDER BY numero, codigo");
@@ -108,8 +112,8 @@ orv::ListaCombo factura::cargoCombo_impagas(int auxCli, int auxMon, const QStrin
 
 QList<factura::Fila> factura::filas_no_numeradas(int cli, int mon)
 {
-    QStringList s{QStringLiteral("SELECT codigo, numero, fecha, cod_cli, TipoCFE, total"), QStringLiteral("FROM TR000043"),
-                  QStringLiteral("WHERE numero = 0"), QLatin1String(kVivas)};
+    QStringList s{QStringLiteral("SELECT codigo, numero, fecha, cod_cli, TipoCFE, total"),
+                  QStringLiteral("FROM TR000043"), QStringLiteral("WHERE numero = 0"), QLatin1String(kVivas)};
     cliente_y_moneda(s, cli, mon);
     s << QStringLiteral("order by fecha, numero, codigo");
     QList<Fila> filas;
@@ -119,7 +123,8 @@ QList<factura::Fila> factura::filas_no_numeradas(int cli, int mon)
         f.id = id_de_fila(cons);
         f.id.tipoCfe = cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed();
         f.textos = {cons.FieldByName(QStringLiteral("fecha")).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
-                    cons.FieldByName(QStringLiteral("numero")).AsString(), QString(),
+                    cons.FieldByName(QStringLiteral("numero")).AsString(),
+                    QString(),
                     v_.sobre ? v_.sobre->tipos().doy_Nombre(f.id.tipoCfe) : QString(),
                     Dinero::de_double(cons.FieldByName(QStringLiteral("total")).AsFloat()).texto(2),
                     cons.FieldByName(QStringLiteral("codigo")).AsString()};
@@ -138,7 +143,8 @@ QList<factura::Fila> factura::filas_facturas_anuladas(int moneda, const QDate &f
     QList<Fila> filas;
     for (abro(cons, {QStringLiteral("Select CF.codigo, CF.Numero, CF.Fecha, CF.Cliente, CF.Total"),
                      QStringLiteral("From TR000043 CF"), QStringLiteral("Where CF.Anulado=1"),
-                     QStringLiteral("And CF.moneda=") + num(moneda), QStringLiteral("And CF.Fecha>=") + cons.fecha_sql(fdesde),
+                     QStringLiteral("And CF.moneda=") + num(moneda),
+                     QStringLiteral("And CF.Fecha>=") + cons.fecha_sql(fdesde),
                      QStringLiteral("And CF.Fecha<") + cons.fecha_sql(fhasta.addDays(1)),
                      QStringLiteral("Order By CF.Fecha, CF.Numero")});
          !cons.Eof(); cons.Next())
@@ -164,11 +170,12 @@ QList<factura::Fila> factura::filas_clientes_con_saldo(Dinero &ValorSaldoDolares
         Dinero dolares, pesos;
     };
     QMap<int, Deuda> deudas;
-    for (abro(cons, {QStringLiteral("Select cod_cli, moneda, saldo"), QStringLiteral("from TR000043"),
-                     QStringLiteral("where saldo > 0"), QStringLiteral("AND numero > 0"), QLatin1String(kVivas),
-                     QStringLiteral("AND formapago = 1"),
-                     QStringLiteral("AND (TipoCFE is null or TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")) + u')',
-                     QStringLiteral("AND cod_cli > 0")});
+    for (abro(cons,
+              {QStringLiteral("Select cod_cli, moneda, saldo"), QStringLiteral("from TR000043"),
+               QStringLiteral("where saldo > 0"), QStringLiteral("AND numero > 0"), QLatin1String(kVivas),
+               QStringLiteral("AND formapago = 1"),
+               QStringLiteral("AND (TipoCFE is null or TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")) + u')',
+               QStringLiteral("AND cod_cli > 0")});
          !cons.Eof(); cons.Next()) {
         Deuda &d = deudas[cons.FieldByName(QStringLiteral("cod_cli")).AsInteger()];
         const Dinero saldo = Dinero::de_double(cons.FieldByName(QStringLiteral("saldo")).AsFloat()).redondeado(2);
@@ -199,8 +206,9 @@ QList<factura::Fila> factura::filas_clientes_con_saldo(Dinero &ValorSaldoDolares
         const Deuda d = deudas.value(cod);
         ValorSaldoDolares += d.dolares;
         ValorSaldoPesos += d.pesos;
-        Fila f{{q.FieldByName(QStringLiteral("nombre")).AsString(), q.FieldByName(QStringLiteral("numerodocumento")).AsString(),
-                d.dolares.texto(2).rightJustified(15), d.pesos.texto(2).rightJustified(15)},
+        Fila f{{q.FieldByName(QStringLiteral("nombre")).AsString(),
+                q.FieldByName(QStringLiteral("numerodocumento")).AsString(), d.dolares.texto(2).rightJustified(15),
+                d.pesos.texto(2).rightJustified(15)},
                {}};
         f.id.codigo = quint32(cod);
         filas << f;
@@ -274,16 +282,16 @@ QList<factura::Fila> busco(factura &f, Busqueda como, const QString &refer, cons
         donde << QStringLiteral("and f.fecha < ") + q.fecha_sql(has.addDays(1));
     const QString like = q.like_contiene(refer);
     if (como == Busqueda::Referencia)
-        donde << QStringLiteral("and ( f.referencia like ") + like + QStringLiteral(" or f.referencia_2 like ") + like
-                     + u')';
+        donde << QStringLiteral("and ( f.referencia like ") + like + QStringLiteral(" or f.referencia_2 like ") + like +
+                     u')';
     else
         donde << QStringLiteral("and f.codigo in ( select distinct(l.numero) from TR000044 l") +
                      QStringLiteral(" where l.concepto like ") + like + u')';
     if (!empresa.isEmpty())
         donde << QStringLiteral("and f.empresa = ") + q.StrQuoted(empresa);
     QList<int> claves;
-    for (abro(q, QStringList{QStringLiteral(" select f.codigo from TR000043 f where")} + donde
-                     + QStringList{QStringLiteral(" order by f.fecha desc, f.numero, f.codigo")});
+    for (abro(q, QStringList{QStringLiteral(" select f.codigo from TR000043 f where")} + donde +
+                     QStringList{QStringLiteral(" order by f.fecha desc, f.numero, f.codigo")});
          !q.Eof(); q.Next())
         claves << q.FieldByName(QStringLiteral("codigo")).AsInteger();
     q.Close();
@@ -373,7 +381,8 @@ orv::ListaCombo factura::cargo_cmb_conceptosfact(int cf)
                      QStringLiteral("where numero = ") + num(cf), QStringLiteral("order by item")});
          !cons.Eof(); cons.Next()) {
         const int item = cons.FieldByName(QStringLiteral("item")).AsInteger();
-        l.agrego(QString::number(item) + QStringLiteral(" - ") + cons.FieldByName(QStringLiteral("concepto")).AsString(),
+        l.agrego(QString::number(item) + QStringLiteral(" - ") +
+                     cons.FieldByName(QStringLiteral("concepto")).AsString(),
                  item);
     }
     cons.Close();
@@ -421,7 +430,8 @@ QList<factura::Fila> factura::filas_crts()
 QList<factura::Fila> factura::filas_vias(int vias)
 {
     QList<Fila> filas;
-    for (abro(cons, {QStringLiteral("select * from TR000054"), QStringLiteral("order by via")}); !cons.Eof(); cons.Next())
+    for (abro(cons, {QStringLiteral("select * from TR000054"), QStringLiteral("order by via")}); !cons.Eof();
+         cons.Next())
         filas << Fila{{cons.FieldByName(QStringLiteral("via")).AsString(),
                        cons.FieldByName(QStringLiteral("descripcion")).AsString()},
                       {}};

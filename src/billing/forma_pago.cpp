@@ -10,7 +10,8 @@ forma_pago::forma_pago(DBConn *db) : cons(db) {}
 
 orv::ListaCombo forma_pago::cargo_combo()
 {
-    return patron::lista_combo(cons, {QStringLiteral("select * from TR000049")}, patron::FormaCombo(QStringLiteral("Nombre")));
+    return patron::lista_combo(cons, {QStringLiteral("select * from TR000049")},
+                               patron::FormaCombo(QStringLiteral("Nombre")));
 }
 
 QString forma_pago::doy_nombre(const QString &c)

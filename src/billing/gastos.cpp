@@ -34,12 +34,14 @@ void gastos::incializar() { campos().reinicio(); }
 
 int gastos::doy_codigo(const QString &n)
 {
-    return doy_entero(cons, {QStringLiteral("Select codigo from TR000062"), QStringLiteral("Where nombre = ") + cons.StrQuoted(n)});
+    return doy_entero(
+        cons, {QStringLiteral("Select codigo from TR000062"), QStringLiteral("Where nombre = ") + cons.StrQuoted(n)});
 }
 
 QString gastos::doy_nombre(int cod)
 {
-    return doy_texto(cons, {QStringLiteral("Select nombre from TR000062"), QStringLiteral("Where codigo = ") + num(cod)});
+    return doy_texto(cons,
+                     {QStringLiteral("Select nombre from TR000062"), QStringLiteral("Where codigo = ") + num(cod)});
 }
 
 bool gastos::cargo(int cod)
@@ -53,14 +55,18 @@ bool gastos::cargo_nombre(const QString &n) { return cargo(doy_codigo(n)); }
 orv::ListaCombo gastos::cargo_combo()
 {
     return patron::lista_combo(cons, {QStringLiteral("Select CODIGO, NOMBRE from TR000062")},
-                        patron::FormaCombo(QStringLiteral("NOMBRE")).codigo(QStringLiteral("CODIGO")).omitir_vacios().seleccion_unica());
+                               patron::FormaCombo(QStringLiteral("NOMBRE"))
+                                   .codigo(QStringLiteral("CODIGO"))
+                                   .omitir_vacios()
+                                   .seleccion_unica());
 }
 
 int gastos::doy_proximo_codigo() { return doy_entero(cons, {QStringLiteral("Select max(codigo) from TR000062")}) + 1; }
 
 bool gastos::existe_otro(const QString &n)
 {
-    return hay_fila(cons, {QStringLiteral("Select codigo from TR000062"), QStringLiteral("Where nombre = ") + cons.StrQuoted(n),
+    return hay_fila(cons, {QStringLiteral("Select codigo from TR000062"),
+                           QStringLiteral("Where nombre = ") + cons.StrQuoted(n),
                            QStringLiteral("and codigo <> ") + num(codigo)});
 }
 

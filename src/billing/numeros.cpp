@@ -46,8 +46,9 @@ void numeros::salvo(const QString &tipo, int numero)
 void numeros::marco_numeracion(const QString &tipo, bool numera, int numero, int copias)
 {
     if (!hay_fila_de(tipo)) {
-        ejecuto(cons, {QStringLiteral("insert into TR000050 (tipo,numera,numero,copias) values (") + cons.StrQuoted(tipo) +
-                       u',' + num(numera ? 1 : 0) + u',' + num(numero) + u',' + num(copias) + u')'});
+        ejecuto(cons,
+                {QStringLiteral("insert into TR000050 (tipo,numera,numero,copias) values (") + cons.StrQuoted(tipo) +
+                 u',' + num(numera ? 1 : 0) + u',' + num(numero) + u',' + num(copias) + u')'});
         return;
     }
     ejecuto(cons, {QStringLiteral("update TR000050 set numera=") + num(numera ? 1 : 0) + QStringLiteral(", copias=") +
@@ -78,8 +79,8 @@ bool numeros::doy_print_vias()
 
 void numeros::set_print_vias(bool print_via)
 {
-    intento(cons, {QStringLiteral("update TR000050 set impr_vias=") + num(print_via ? 1 : 0),
-                   QStringLiteral("where 1=1")});
+    intento(cons,
+            {QStringLiteral("update TR000050 set impr_vias=") + num(print_via ? 1 : 0), QStringLiteral("where 1=1")});
 }
 
 QString numeros::doy_desc_vias(int i)

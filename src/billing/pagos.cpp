@@ -9,17 +9,22 @@
 
 using namespace sql;
 
-void Pago::inicializo()
-{
-    *this = Pago();
-}
+void Pago::inicializo() { *this = Pago(); }
 
 Campos Pago::campos()
 {
     return {tablas::C0000016,
-            {{"codigo", codigo}, {"recibo", recibo}, {"documento", documento}, {"IDBanco", IDBanco},
-             {"numero", numero}, {"moneda", moneda}, {"vencimiento", vencimiento}, {"importe", importe},
-             {"tipocambio", tipocambio}, {"sucursal", sucursal}, {"librador", librador},
+            {{"codigo", codigo},
+             {"recibo", recibo},
+             {"documento", documento},
+             {"IDBanco", IDBanco},
+             {"numero", numero},
+             {"moneda", moneda},
+             {"vencimiento", vencimiento},
+             {"importe", importe},
+             {"tipocambio", tipocambio},
+             {"sucursal", sucursal},
+             {"librador", librador},
              {"nro_cuenta", nro_cuenta}}};
 }
 
@@ -27,16 +32,13 @@ Pagos::Pagos(DBConn *db, ::bancos *bancos) : cons(db), bancos_(bancos) {}
 
 Pagos::Pagos(const Pagos &otro) : EColeccion(), cons(otro.cons.Database), bancos_(otro.bancos_) { copio_items(otro); }
 
-int Pagos::proximo_id()
-{
-    return doy_entero(cons, {QStringLiteral("select max(codigo) from C0000016")}) + 1;
-}
+int Pagos::proximo_id() { return doy_entero(cons, {QStringLiteral("select max(codigo) from C0000016")}) + 1; }
 
 bool Pagos::cargo_pagos(int recibo)
 {
     Clear();
-    for (abro(cons, lineas_select(Pago().campos(), {QStringLiteral("where recibo=") + num(recibo),
-                                                    QStringLiteral("order by codigo")}));
+    for (abro(cons, lineas_select(Pago().campos(),
+                                  {QStringLiteral("where recibo=") + num(recibo), QStringLiteral("order by codigo")}));
          !cons.Eof(); cons.Next())
         leo_fila(cons, add()->campos());
     cons.Close();

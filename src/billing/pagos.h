@@ -30,19 +30,19 @@ class bancos;
 // One instrument.
 class Pago {
 public:
-    int codigo = 0;       // key of its C0000016 row
-    int recibo = 0;       // the receipt's number
-    QString documento;    // kind of instrument ("CHEQUE DIFERIDO")
-    int IDBanco = 0;      // bank code
-    QString numero;       // number of the cheque or document
-    int moneda = 0;       // ISO numeric currency code
+    int codigo = 0;        // key of its C0000016 row
+    int recibo = 0;        // the receipt's number
+    QString documento;     // kind of instrument ("CHEQUE DIFERIDO")
+    int IDBanco = 0;       // bank code
+    QString numero;        // number of the cheque or document
+    int moneda = 0;        // ISO numeric currency code
     QDateTime vencimiento; // due date; null when none
-    double importe = 0;   // in the instrument's currency
+    double importe = 0;    // in the instrument's currency
     double tipocambio = 0; // between the instrument's and the receipt's currency
-    QString cliente;      // not stored; empty after a load
-    QString sucursal;     // bank branch
-    QString librador;     // drawer
-    QString nro_cuenta;   // account number
+    QString cliente;       // not stored; empty after a load
+    QString sucursal;      // bank branch
+    QString librador;      // drawer
+    QString nro_cuenta;    // account number
 
     // Every field zero or empty.
     void inicializo();

@@ -33,7 +33,11 @@ QString vivo(const QString &alias) { return QStringLiteral("and (%1.anulado is n
 Campos item_recibo::campos(int &recibo)
 {
     return {tablas::TR000047,
-            {{"numero", recibo}, {"item", item}, {"concepto", concepto}, {"factura", CodFact}, {"importe", importe},
+            {{"numero", recibo},
+             {"item", item},
+             {"concepto", concepto},
+             {"factura", CodFact},
+             {"importe", importe},
              {"comision", comision}}};
 }
 
@@ -71,7 +75,11 @@ void recibo::tomo_documento(const recibo &otro)
 Campos recibo::campos()
 {
     return {tablas::TR000046,
-            {{"numero", numero}, {"fecha", fecha}, {"cod_cli", cliente}, {"moneda", moneda}, {"anulado", anulado},
+            {{"numero", numero},
+             {"fecha", fecha},
+             {"cod_cli", cliente},
+             {"moneda", moneda},
+             {"anulado", anulado},
              Campo::fijo("total", total().a_double())}};
 }
 
@@ -149,10 +157,7 @@ bool recibo::estaAnulado(int n)
     return doy_entero(cons, {QStringLiteral("select anulado from TR000046 where numero=") + num(n)}) == 1;
 }
 
-int recibo::doy_proximo_rec()
-{
-    return doy_entero(cons, {QStringLiteral("select max(numero) from TR000046")}) + 1;
-}
+int recibo::doy_proximo_rec() { return doy_entero(cons, {QStringLiteral("select max(numero) from TR000046")}) + 1; }
 
 int recibo::proximo_libre()
 {
@@ -288,10 +293,7 @@ double recibo::doy_valor_factura(int codFact, const QDate &fecha)
     return cobrado_a_factura(cons, codFact, fecha).a_double();
 }
 
-double recibo::monto_afectado_a_factura(int codFact)
-{
-    return cobrado_a_factura(cons, codFact).a_double();
-}
+double recibo::monto_afectado_a_factura(int codFact) { return cobrado_a_factura(cons, codFact).a_double(); }
 
 QString recibo::doy_recibos_factura(int codFact)
 {
@@ -321,10 +323,11 @@ QList<QStringList> recibo::filas_lista_a_cuenta()
         QString concepto;
     };
     QList<Linea> lineas;
-    for (abro(cons, {QStringLiteral("Select r.numero, r.fecha, r.cod_cli, r.moneda, i.importe, i.concepto"),
-                     QStringLiteral("from TR000046 r, TR000047 i"), QStringLiteral("Where (i.factura=0 or i.factura is null)"),
-                     QStringLiteral("And i.numero=r.numero"), vivo(QStringLiteral("r")),
-                     QStringLiteral("order by r.numero, i.item")});
+    for (abro(cons,
+              {QStringLiteral("Select r.numero, r.fecha, r.cod_cli, r.moneda, i.importe, i.concepto"),
+               QStringLiteral("from TR000046 r, TR000047 i"),
+               QStringLiteral("Where (i.factura=0 or i.factura is null)"), QStringLiteral("And i.numero=r.numero"),
+               vivo(QStringLiteral("r")), QStringLiteral("order by r.numero, i.item")});
          !cons.Eof(); cons.Next())
         lineas << Linea{cons.FieldByName(QStringLiteral("numero")).AsInteger(),
                         cons.FieldByName(QStringLiteral("cod_cli")).AsInteger(),
@@ -356,9 +359,8 @@ QList<QStringList> recibo::filas_lista_a_cuenta()
     QList<QStringList> filas;
     for (const Linea &l : std::as_const(lineas))
         filas << QStringList{QString::number(l.numero), l.fecha.toString(QStringLiteral("dd/MM/yyyy")),
-                             nombres.value(l.cliente),
-                             v_.monedas ? v_.monedas->doy_signo_codigo(l.moneda) : QString(), l.importe.texto(2),
-                             l.concepto};
+                             nombres.value(l.cliente),  v_.monedas ? v_.monedas->doy_signo_codigo(l.moneda) : QString(),
+                             l.importe.texto(2),        l.concepto};
     return filas;
 }
 

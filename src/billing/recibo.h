@@ -61,14 +61,14 @@ inline constexpr char kImpresionRecibo[] = "recibido.rtf";
 class item_recibo {
 public:
     QString concepto;
-    double importe = 0;   // amount applied
-    int CodFact = 0;      // the invoice's key; 0 on account
-    QString TipoCFE;      // the invoice's CFE type, series and number (filled on load)
+    double importe = 0; // amount applied
+    int CodFact = 0;    // the invoice's key; 0 on account
+    QString TipoCFE;    // the invoice's CFE type, series and number (filled on load)
     QString Serie;
     int Numero = 0;
-    int item = 0;         // position as stored, from 1
-    double comision = 0;  // commission rate of the invoice's company, in percent
-    int codConcepto = 0;  // never stored
+    int item = 0;        // position as stored, from 1
+    double comision = 0; // commission rate of the invoice's company, in percent
+    int codConcepto = 0; // never stored
 
     // Its row of the receipt of that number.
     Campos campos(int &recibo);
@@ -81,14 +81,14 @@ public:
     // The shared objects the receipt works with; the start-up factory links
     // them.
     struct Vinculos {
-        ::clientes *clientes = nullptr;       // the client, loaded by code for the outputs
+        ::clientes *clientes = nullptr; // the client, loaded by code for the outputs
         Tmonedas *monedas = nullptr;
-        efactConfig *config = nullptr;        // the RUT of the XML data
+        efactConfig *config = nullptr;          // the RUT of the XML data
         Configuracion *configuracion = nullptr; // the receipts' mail account
-        ::factura *factura = nullptr;         // the paid invoices' numbers
-        feCuentaCorriente *cuenta = nullptr;  // stores the invoices' balances
-        Pagos *pagos = nullptr;               // the receipt's instruments
-        ::numeros *numeros = nullptr;         // the counter "R"
+        ::factura *factura = nullptr;           // the paid invoices' numbers
+        feCuentaCorriente *cuenta = nullptr;    // stores the invoices' balances
+        Pagos *pagos = nullptr;                 // the receipt's instruments
+        ::numeros *numeros = nullptr;           // the counter "R"
     };
 
     // Completes the header with cod_cli and anulado and makes sure its key
@@ -186,7 +186,7 @@ public:
     void enviarPorMail(const QString &destino, const QString &asunto, const QString &archivo);
 
     // ---- the receipt
-    QStringList facturas;   // codes of the invoices it touches, as text, once each (0 included)
+    QStringList facturas; // codes of the invoices it touches, as text, once each (0 included)
     int numero = 0;
     int cliente = 0;
     int moneda = 0;

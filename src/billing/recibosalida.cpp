@@ -49,8 +49,10 @@ QString recibo::xml_recibo()
     cli.cargo_por_id(cliente, false);
     Tmonedas &mon = *v_.monedas;
 
-    QStringList x{QStringLiteral("<?xml version = \"1.0\" encoding = \"ISO-8859-1\"?>"), QStringLiteral("<xml>"),
-                  elemento("Rut", escapo_xml(v_.config->rut)), elemento("Numero", QString::number(numero)),
+    QStringList x{QStringLiteral("<?xml version = \"1.0\" encoding = \"ISO-8859-1\"?>"),
+                  QStringLiteral("<xml>"),
+                  elemento("Rut", escapo_xml(v_.config->rut)),
+                  elemento("Numero", QString::number(numero)),
                   elemento("Fecha", fecha.toString(QStringLiteral("yyyyMMdd"))),
                   elemento("MonedaCodigo", QString::number(moneda)),
                   elemento("MonedaNombre", escapo_xml(mon.doy_nombre(moneda))),
@@ -125,9 +127,10 @@ ValoresRtf recibo::valores_impresion()
     items.nombres = {QStringLiteral("factura"), QStringLiteral("importe")};
     for (const item_recibo &l : lineas) {
         const Dinero importe = Dinero::de_double(l.importe);
-        items.filas.append({{{QStringLiteral("factura"), l.Numero == 0 ? QStringLiteral("A CUENTA") : QString::number(l.Numero)},
-                             {QStringLiteral("importe"), importe.es_cero() ? QString() : importe_rtf(importe)}},
-                            {QStringLiteral("importe")}});
+        items.filas.append(
+            {{{QStringLiteral("factura"), l.Numero == 0 ? QStringLiteral("A CUENTA") : QString::number(l.Numero)},
+              {QStringLiteral("importe"), importe.es_cero() ? QString() : importe_rtf(importe)}},
+             {QStringLiteral("importe")}});
     }
     return v;
 }
@@ -195,9 +198,9 @@ void recibo::enviarPorMail(const QString &destino, const QString &asunto, const 
     const QString respuesta = smtp.LastCmdResult.join(u' ').trimmed();
     smtp.Disconnect();
     if (codigo != 250)
-        throw EOrvError(QStringLiteral("Error : ") +
-                        (codigo == 0 ? QStringLiteral("se corto la conexion con el servidor de correo")
-                                     : QStringLiteral("el servidor de correo rechazo el envio (%1 %2)")
-                                           .arg(codigo)
-                                           .arg(respuesta)));
+        throw EOrvError(
+            QStringLiteral("Error : ") +
+            (codigo == 0
+                 ? QStringLiteral("se corto la conexion con el servidor de correo")
+                 : QStringLiteral("el servidor de correo rechazo el envio (%1 %2)").arg(codigo).arg(respuesta)));
 }

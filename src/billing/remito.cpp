@@ -65,8 +65,14 @@ void Remito::tomo_documento(const Remito &otro)
 Campos Remito::campos()
 {
     return {tablas::REMIT001,
-            {{"codigo", codigo}, {"nro", numero}, {"serie", Serie}, {"TipoCFE", TipoCFE}, {"fecha", fecha},
-             {"cliente", cliente}, {"idcompra", id_compra}, {"tipoTraslado", tipo_traslado}}};
+            {{"codigo", codigo},
+             {"nro", numero},
+             {"serie", Serie},
+             {"TipoCFE", TipoCFE},
+             {"fecha", fecha},
+             {"cliente", cliente},
+             {"idcompra", id_compra},
+             {"tipoTraslado", tipo_traslado}}};
 }
 
 void Remito::inicializo()
@@ -200,15 +206,18 @@ bool Remito::cargo_EDocumento(EDocumento &d, QStringList *avisos)
     n.TipoRango = TipoCFE;
     n.Fecha = fecha.date();
     QStringList descartados;
-    if (!numeracion_del_envio(*v_.numeracion, cons.Database, n, true, [&] {
-            if (numero != 0)
-                return;
-            numero = n.NroDoc;
-            Serie = n.Serie;
-            ejecuto(cons, {QStringLiteral("update REMIT001 set"), QStringLiteral("nro=") + num(numero) + u',',
-                           QStringLiteral("serie=") + cons.StrQuoted(Serie),
-                           QStringLiteral("where codigo=") + num(codigo)});
-        }, avisos ? *avisos : descartados))
+    if (!numeracion_del_envio(
+            *v_.numeracion, cons.Database, n, true,
+            [&] {
+                if (numero != 0)
+                    return;
+                numero = n.NroDoc;
+                Serie = n.Serie;
+                ejecuto(cons, {QStringLiteral("update REMIT001 set"), QStringLiteral("nro=") + num(numero) + u',',
+                               QStringLiteral("serie=") + cons.StrQuoted(Serie),
+                               QStringLiteral("where codigo=") + num(codigo)});
+            },
+            avisos ? *avisos : descartados))
         return false;
 
     // 4. Header: no currency, no payment form.

@@ -49,8 +49,7 @@ class ERemitoNoGrabado : public EOrvError {
 public:
     explicit ERemitoNoGrabado(QString texto, QString sinCae = QString())
         : EOrvError(std::move(texto)), sinCae(std::move(sinCae))
-    {
-    }
+    {}
     QString sinCae;
 };
 class ENumeracion;
@@ -134,14 +133,14 @@ public:
     // into pieces of at most 200 characters.
     static QStringList piezas_adenda(const QStringList &adenda);
 
-    int codigo = 0;       // key; 0 = new
-    QString TipoCFE;      // the type chosen in the form ("181", or "H01" outside production)
-    QString Serie;        // from the numbering
-    int numero = 0;       // from the numbering; 0 = not numbered
-    int cliente = 0;      // client code
+    int codigo = 0;  // key; 0 = new
+    QString TipoCFE; // the type chosen in the form ("181", or "H01" outside production)
+    QString Serie;   // from the numbering
+    int numero = 0;  // from the numbering; 0 = not numbered
+    int cliente = 0; // client code
     int tipo_traslado = Venta;
     QDateTime fecha;
-    QString id_compra;    // purchase identifier; stored, not carried in the CFE
+    QString id_compra; // purchase identifier; stored, not carried in the CFE
     QStringList adenda;
     Lineas_Remito items;
 

@@ -19,8 +19,9 @@ QString fecha_dma(const QDate &fecha)
     if (!fecha.isValid() || fecha.year() < 0 || fecha.year() > 9999)
         return fecha.toString(QStringLiteral("dd/MM/yyyy"));
     const int d = fecha.day(), m = fecha.month(), a = fecha.year();
-    const QChar texto[10] = {QChar(u'0' + d / 10), QChar(u'0' + d % 10), u'/', QChar(u'0' + m / 10), QChar(u'0' + m % 10),
-                             u'/', QChar(u'0' + a / 1000), QChar(u'0' + a / 100 % 10), QChar(u'0' + a / 10 % 10),
+    const QChar texto[10] = {QChar(u'0' + d / 10),   QChar(u'0' + d % 10),       u'/',
+                             QChar(u'0' + m / 10),   QChar(u'0' + m % 10),       u'/',
+                             QChar(u'0' + a / 1000), QChar(u'0' + a / 100 % 10), QChar(u'0' + a / 10 % 10),
                              QChar(u'0' + a % 10)};
     return QString(texto, 10);
 }
@@ -48,8 +49,7 @@ void TRepClientes::ordenar()
 }
 
 Reportes::Reportes(DBConn *db, DBConn *dbfact) : cons_mic(db), cons_fact(dbfact), cons_fact1(dbfact), cons_fact2(dbfact)
-{
-}
+{}
 
 Reportes::Memo::Memo(const Reportes &r) : r_(r), anterior_(r.memo_) { r.memo_ = this; }
 
@@ -133,7 +133,7 @@ Reportes::Pendientes Reportes::crts_pendientes(int cod_emp, int cod_rem)
 }
 
 QList<Reportes::Fila> Reportes::filas_crts_facturados(int cod_emp, bool facturados, const QDate &FDesde,
-                                                     const QDate &FHasta)
+                                                      const QDate &FHasta)
 {
     const Memo memo(*this);
     // The company's name comes with the row: one look-up per CRT would be a

@@ -41,14 +41,14 @@ namespace emitidos {
 
 class documento {
 public:
-    QString codigo;    // the key as text (a receipt's number)
-    QString fecha;     // "dd/MM/yyyy"
-    int numero = 0;    // 0: a proforma
+    QString codigo; // the key as text (a receipt's number)
+    QString fecha;  // "dd/MM/yyyy"
+    int numero = 0; // 0: a proforma
     int codCliente = 0;
     QString tipo;      // the CFE type; "R00" for receipts
     QString tipoLetra; // the type's letter in the CFE type catalogue
     int moneda = 0;
-    QString cliente;   // not filled here
+    QString cliente; // not filled here
     Dinero total;
     bool anulado = false;
 };
@@ -88,11 +88,11 @@ public:
     // The shared objects the listings read names and documents through; the
     // start-up factory links them.
     struct Vinculos {
-        ::clientes *clientes = nullptr;     // client names by code
-        ::factura *factura = nullptr;       // the shared invoice: the invoices listing loads each one into it
-        Tmonedas *monedas = nullptr;        // currency names and signs
-        Tipos_Doc_DGI *tipos = nullptr;     // CFE type names and letters
-        ::empresas *empresas = nullptr;     // company names
+        ::clientes *clientes = nullptr; // client names by code
+        ::factura *factura = nullptr;   // the shared invoice: the invoices listing loads each one into it
+        Tmonedas *monedas = nullptr;    // currency names and signs
+        Tipos_Doc_DGI *tipos = nullptr; // CFE type names and letters
+        ::empresas *empresas = nullptr; // company names
         // Whether the withholding receipt of that number and series was
         // annulled by another; none linked: never.
         std::function<bool(int numero, const QString &serie)> resguardoAnulado;

@@ -49,12 +49,15 @@ bool movimiento_anulado(TImpQuery &q, const Movimiento &m, int cliente)
     return doy_entero(q, s) == 1;
 }
 
-QString cero_si_anulado(const Dinero &importe, bool anulado) { return anulado ? QStringLiteral("0") : importe.texto(2); }
+QString cero_si_anulado(const Dinero &importe, bool anulado)
+{
+    return anulado ? QStringLiteral("0") : importe.texto(2);
+}
 
 } // namespace
 
 QList<Reportes::Fila> Reportes::filas_cta_cte_por_fecha(const QDate &desde, const QDate &hasta, int cliente, int moneda,
-                                                       bool verAnulados)
+                                                        bool verAnulados)
 {
     QList<Movimiento> movimientos;
     for (abro(cons_fact, {QStringLiteral("select tipo, numero, documento, fecha, importe from TR000045"),
@@ -88,7 +91,7 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_fecha(const QDate &desde, cons
 }
 
 QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, const QDate &hasta, int cliente,
-                                                         int moneda, bool verAnulados)
+                                                          int moneda, bool verAnulados)
 {
     struct Factura {
         int codigo, numero;
@@ -97,12 +100,14 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, co
         bool anulada;
     };
     QList<Factura> facturas;
-    for (abro(cons_fact, {QStringLiteral("select f.codigo, f.numero, f.fecha, f.total, f.anulado"),
-                          QStringLiteral("from TR000045 m, TR000043 f"), QStringLiteral("where m.tipo=") + cons_fact.StrQuoted(QStringLiteral("F")),
-                          QStringLiteral("and f.codigo=m.documento"), QStringLiteral("and f.numero<>0"),
-                          QStringLiteral("and m.cod_cli=") + num(cliente), QStringLiteral("and m.moneda=") + num(moneda),
-                          QStringLiteral("and f.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
-                          QStringLiteral("order by f.codigo, f.fecha")});
+    for (abro(cons_fact,
+              {QStringLiteral("select f.codigo, f.numero, f.fecha, f.total, f.anulado"),
+               QStringLiteral("from TR000045 m, TR000043 f"),
+               QStringLiteral("where m.tipo=") + cons_fact.StrQuoted(QStringLiteral("F")),
+               QStringLiteral("and f.codigo=m.documento"), QStringLiteral("and f.numero<>0"),
+               QStringLiteral("and m.cod_cli=") + num(cliente), QStringLiteral("and m.moneda=") + num(moneda),
+               QStringLiteral("and f.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
+               QStringLiteral("order by f.codigo, f.fecha")});
          !cons_fact.Eof(); cons_fact.Next())
         facturas << Factura{cons_fact.FieldByName(QStringLiteral("codigo")).AsInteger(),
                             cons_fact.FieldByName(QStringLiteral("numero")).AsInteger(),
@@ -121,10 +126,11 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, co
 
     QList<Fila> filas;
     const QString dia = QStringLiteral("dd/MM/yyyy");
-    const auto fila = [&](const QDate &fecha, const QString &nombre, int numero, const QString &debe, const QString &haber,
-                          int clave) {
-        Fila f{{fecha.toString(dia), nombre, QString::number(numero).rightJustified(10), debe, haber, importe_fijo(saldo)},
-               {}};
+    const auto fila = [&](const QDate &fecha, const QString &nombre, int numero, const QString &debe,
+                          const QString &haber, int clave) {
+        Fila f{
+            {fecha.toString(dia), nombre, QString::number(numero).rightJustified(10), debe, haber, importe_fijo(saldo)},
+            {}};
         f.id.codigo = quint32(clave);
         filas << f;
     };
@@ -135,7 +141,10 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, co
             const bool anulado = cons_fact1.FieldByName(QStringLiteral("anulado")).AsInteger() == 1;
             Dinero importe = Dinero::de_double(cons_fact1.FieldByName(QStringLiteral("importe")).AsFloat());
             if (conIva)
-                importe = importe * (Dinero(100) + Dinero::de_double(cons_fact1.FieldByName(QStringLiteral("TasaIVA")).AsFloat())) / 100;
+                importe =
+                    importe *
+                    (Dinero(100) + Dinero::de_double(cons_fact1.FieldByName(QStringLiteral("TasaIVA")).AsFloat())) /
+                    100;
             if (anulado && !verAnulados)
                 continue;
             if (!anulado)
@@ -158,10 +167,11 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, co
                   QStringLiteral("where i.factura=") + num(f.codigo), QStringLiteral("and r.numero=i.numero"),
                   QStringLiteral("and r.fecha<") + finSql, QStringLiteral("order by r.fecha, r.numero, i.item")},
                  QStringLiteral("R"), false);
-        creditos({QStringLiteral("select c.numero, c.fecha, c.anulado, l.importe, l.TasaIVA from TR000052 l, TR000051 c"),
-                  QStringLiteral("where l.factura=") + num(f.codigo), QStringLiteral("and c.codigo=l.numero"),
-                  QStringLiteral("and c.fecha<") + finSql, QStringLiteral("order by c.fecha, c.numero, l.item")},
-                 QStringLiteral("C"), true);
+        creditos(
+            {QStringLiteral("select c.numero, c.fecha, c.anulado, l.importe, l.TasaIVA from TR000052 l, TR000051 c"),
+             QStringLiteral("where l.factura=") + num(f.codigo), QStringLiteral("and c.codigo=l.numero"),
+             QStringLiteral("and c.fecha<") + finSql, QStringLiteral("order by c.fecha, c.numero, l.item")},
+            QStringLiteral("C"), true);
     }
     creditos({QStringLiteral("select r.numero, r.fecha, r.anulado, i.importe from TR000047 i, TR000046 r"),
               QStringLiteral("where (i.factura=0 or i.factura is null)"), QStringLiteral("and r.numero=i.numero"),
@@ -171,4 +181,3 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, co
              QStringLiteral("R"), false);
     return filas;
 }
-

@@ -27,8 +27,7 @@ struct Union {
 
     Union(bool veoF, bool veoR, bool veoC, bool verResguardos, const QString &tipo)
         : facturas(veoF), recibos(veoR), creditos(veoC), resguardos(verResguardos), cfe(tipo)
-    {
-    }
+    {}
     bool vacia() const { return !(facturas || recibos || creditos || resguardos); }
 };
 
@@ -78,7 +77,8 @@ QStringList sql_emitidos(TImpQuery &q, const QDate &des, const QDate &has, const
     }
     if (u.resguardos) {
         const QString yyyymmdd = QStringLiteral("yyyyMMdd");
-        QStringList l{QStringLiteral("select r.codigo, ") + dialecto::fecha_de_yyyymmdd(q.motor, QStringLiteral("r.fecha")) +
+        QStringList l{QStringLiteral("select r.codigo, ") +
+                          dialecto::fecha_de_yyyymmdd(q.motor, QStringLiteral("r.fecha")) +
                           QStringLiteral(" as fecha, r.nro as numero, r.moneda, r.TipoCFE, r.cliente as cod_cli, "
                                          "r.total, 0 as anulado"),
                       QStringLiteral("from resg0001 r"),
@@ -138,10 +138,10 @@ void Reportes::documentosEmitidos(emitidos::documentos &docs, const QDate &des, 
     const Union u(veoF, veoR, veoC, verResguardos, cfe);
     if (u.vacia())
         return;
-    for (const emitidos::documento &d :
-         leo_emitidos(cons_fact,
-                      sql_emitidos(cons_fact, des, has, u, QStringLiteral("order by d.fecha desc, d.tipoCFE, d.numero desc")),
-                      v_.resguardoAnulado, v_.tipos))
+    for (const emitidos::documento &d : leo_emitidos(
+             cons_fact,
+             sql_emitidos(cons_fact, des, has, u, QStringLiteral("order by d.fecha desc, d.tipoCFE, d.numero desc")),
+             v_.resguardoAnulado, v_.tipos))
         *docs.Add() = d;
 }
 
@@ -156,8 +156,8 @@ QHash<int, QString> Reportes::nombres_de_clientes(const QList<int> &codigos)
 }
 
 QList<Reportes::Fila> Reportes::filas_documentos_emitidos(const QDate &des, const QDate &has, int cli, int mon,
-                                                         const QString &cfe, bool veoAnu, bool veoF, bool veoR,
-                                                         bool veoC, bool verResguardos, TotalesEmitidos &t)
+                                                          const QString &cfe, bool veoAnu, bool veoF, bool veoR,
+                                                          bool veoC, bool verResguardos, TotalesEmitidos &t)
 {
     const Memo memo(*this);
     t = TotalesEmitidos();
@@ -194,9 +194,7 @@ QList<Reportes::Fila> Reportes::filas_documentos_emitidos(const QDate &des, cons
         }
         if (d.anulado)
             clase += anulado;
-        Fila f{{d.fecha, numero, clase, signo_moneda(d.moneda),
-                nombre_cliente(d.codCliente), d.total.texto(2)},
-               {}};
+        Fila f{{d.fecha, numero, clase, signo_moneda(d.moneda), nombre_cliente(d.codCliente), d.total.texto(2)}, {}};
         f.id.codigo = d.codigo.toUInt();
         f.id.tipoCfe = d.tipo;
         filas << f;
@@ -210,16 +208,19 @@ QList<Reportes::Fila> Reportes::filas_documentos_emitidos(const QDate &des, cons
 // ---------------------------------------------------------------- to export
 
 QList<Reportes::Fila> Reportes::filas_a_exportar(Exportables que, const QDate &desde, const QDate &hasta, int cod_cli,
-                                                int moneda)
+                                                 int moneda)
 {
     const Memo memo(*this);
-    const char *tabla = que == Exportables::Facturas ? "TR000043" : que == Exportables::Recibos ? "TR000046" : "TR000051";
+    const char *tabla = que == Exportables::Facturas  ? "TR000043"
+                        : que == Exportables::Recibos ? "TR000046"
+                                                      : "TR000051";
     const char *clave = que == Exportables::Recibos ? "numero" : "codigo";
-    QStringList s{QStringLiteral("select f.%1 as clave, f.numero, f.cod_cli, f.cliente, f.moneda, f.total, f.fecha from %2 f")
-                      .arg(QLatin1String(clave), QLatin1String(tabla)),
-                  QStringLiteral("where f.fecha>=") + cons_fact.fecha_sql(desde),
-                  QStringLiteral("and f.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
-                  QStringLiteral("and (f.anulado is null or f.anulado<>1)")};
+    QStringList s{
+        QStringLiteral("select f.%1 as clave, f.numero, f.cod_cli, f.cliente, f.moneda, f.total, f.fecha from %2 f")
+            .arg(QLatin1String(clave), QLatin1String(tabla)),
+        QStringLiteral("where f.fecha>=") + cons_fact.fecha_sql(desde),
+        QStringLiteral("and f.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
+        QStringLiteral("and (f.anulado is null or f.anulado<>1)")};
     if (que == Exportables::Facturas)
         s << QStringLiteral("and f.numero<>0");
     if (cod_cli > 0)
@@ -249,4 +250,3 @@ QList<Reportes::Fila> Reportes::filas_a_exportar(Exportables que, const QDate &d
     }
     return filas;
 }
-

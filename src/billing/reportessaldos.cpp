@@ -38,12 +38,15 @@ QString fecha_ddmmyyyy(const TImpQuery &q, const char *columna)
 
 // ---------------------------------------------------------------- invoices of a period
 
-QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, const QDate &hasta, const QDate &fecha_saldo,
-                                                       int cod_cli, int moneda, bool con_saldo)
+QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, const QDate &hasta,
+                                                        const QDate &fecha_saldo, int cod_cli, int moneda,
+                                                        bool con_saldo)
 {
     const Memo memo(*this);
-    QStringList s{QStringLiteral("select codigo"), QStringLiteral("from TR000043"),
-                  QStringLiteral("where (anulado is null or anulado <> 1)"), QStringLiteral("and numero <> 0"),
+    QStringList s{QStringLiteral("select codigo"),
+                  QStringLiteral("from TR000043"),
+                  QStringLiteral("where (anulado is null or anulado <> 1)"),
+                  QStringLiteral("and numero <> 0"),
                   QStringLiteral("and fecha >= ") + cons_fact.fecha_sql(desde),
                   QStringLiteral("and fecha < ") + cons_fact.fecha_sql(hasta.addDays(1))};
     if (cod_cli > 0)
@@ -65,7 +68,8 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
         donde << QStringLiteral("and f.cod_cli = ") + num(cod_cli);
     donde << QStringLiteral("and f.moneda = ") + num(moneda);
     saldos_en_bloque::Calculo calculo;
-    for (abro(cons_fact1, saldos_en_bloque::partes(cons_fact1, donde, fecha_saldo)); !cons_fact1.Eof(); cons_fact1.Next())
+    for (abro(cons_fact1, saldos_en_bloque::partes(cons_fact1, donde, fecha_saldo)); !cons_fact1.Eof();
+         cons_fact1.Next())
         calculo.tomo(saldos_en_bloque::leo_fila(cons_fact1));
     cons_fact1.Close();
     QHash<int, std::pair<Dinero, Dinero>> deudas; // paid, balance
@@ -84,8 +88,8 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
         if (con_saldo && saldo <= Dinero::de_texto("0.5"))
             return;
         // exempt, taxed, subtotal, VAT, total, credited, paid, balance
-        const QList<Dinero> importes{f.subtotalex(), f.subtotalgr(), f.subtotal(), f.iva(), total,
-                                     total - pagado - saldo, pagado, saldo};
+        const QList<Dinero> importes{f.subtotalex(), f.subtotalgr(),         f.subtotal(), f.iva(),
+                                     total,          total - pagado - saldo, pagado,       saldo};
         QString cliente = nombre_cliente(f.cliente);
         if (cliente.isEmpty())
             cliente = f.nomCliente;
@@ -129,8 +133,8 @@ QList<Reportes::Fila> Reportes::filas_facturas_con_saldo(int cod_cli, int cod_mo
         const Dinero saldo = Dinero::de_texto(f.textos.value(3).trimmed()).redondeado(2);
         if (saldo <= Dinero())
             continue;
-        filas << Fila{{f.textos.value(0).rightJustified(10), QStringLiteral("--"), f.textos.value(2), importe_fijo(saldo)},
-                      f.id};
+        filas << Fila{
+            {f.textos.value(0).rightJustified(10), QStringLiteral("--"), f.textos.value(2), importe_fijo(saldo)}, f.id};
     }
     return filas;
 }
@@ -138,7 +142,7 @@ QList<Reportes::Fila> Reportes::filas_facturas_con_saldo(int cod_cli, int cod_mo
 // ---------------------------------------------------------------- collections
 
 QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, const QDate &hasta, int moneda,
-                                                          Dinero &total)
+                                                           Dinero &total)
 {
     const Memo memo(*this);
     total = Dinero();
@@ -154,7 +158,8 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
                           QStringLiteral("from TR000046 r left join TR000047 i on i.numero = r.numero"),
                           QStringLiteral("where r.fecha>=") + cons_fact.fecha_sql(desde),
                           QStringLiteral("and r.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
-                          QStringLiteral("and r.moneda=") + num(moneda), QStringLiteral("and (r.anulado is null or r.anulado <> 1)"),
+                          QStringLiteral("and r.moneda=") + num(moneda),
+                          QStringLiteral("and (r.anulado is null or r.anulado <> 1)"),
                           QStringLiteral("order by r.numero, i.item")});
          !cons_fact.Eof(); cons_fact.Next()) {
         const int numero = cons_fact.FieldByName(QStringLiteral("numero")).AsInteger();
@@ -175,7 +180,8 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
             filas << cabeza;
         }
         if (!cons_fact.FieldByName(QStringLiteral("linea")).IsNull())
-            filas << Fila{{QString(), QString(), QString(), cons_fact.FieldByName(QStringLiteral("concepto")).AsString(),
+            filas << Fila{{QString(), QString(), QString(),
+                           cons_fact.FieldByName(QStringLiteral("concepto")).AsString(),
                            importe_fijo(leo(cons_fact, "importe")), QString()},
                           cabeza.id};
     }
@@ -193,7 +199,8 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
 {
     total = Dinero();
     clientes.Clear();
-    QStringList s{QStringLiteral("SELECT c.codigo, c.nombre, c.direccion, c.telefono"), QStringLiteral("FROM IClientes c")};
+    QStringList s{QStringLiteral("SELECT c.codigo, c.nombre, c.direccion, c.telefono"),
+                  QStringLiteral("FROM IClientes c")};
     if (codigoCliente != 0)
         s << QStringLiteral("where c.codigo = ") + num(codigoCliente);
     s << QStringLiteral("GROUP BY c.codigo, c.nombre, c.direccion, c.telefono") << QStringLiteral("order by c.nombre");
@@ -223,25 +230,27 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
     const QString deudores = QStringLiteral("(select cod_cli from deudores)");
     const QString hastaSql = cons_fact1.fecha_sql(hasta.addDays(1));
     const QString fechaSaldo = cons_fact1.fecha_sql(hasta);
-    const QString del = QStringLiteral(" and %1.moneda=") + m + QStringLiteral(" and (%1.anulado is null or %1.anulado<>1) and %1.cod_cli in ") + deudores;
+    const QString del = QStringLiteral(" and %1.moneda=") + m +
+                        QStringLiteral(" and (%1.anulado is null or %1.anulado<>1) and %1.cod_cli in ") + deudores;
     QStringList s2 = saldos_en_bloque::partes(
         cons_fact1,
         {QStringLiteral("f.moneda=") + m, QStringLiteral("and f.fecha<") + hastaSql,
          QStringLiteral("and (f.anulado is null or f.anulado<>1)"),
          QStringLiteral("and f.numero<>0 and f.formapago=1 and (f.TipoCFE is null or f.TipoCFE<>'182')"),
          QStringLiteral("and f.cod_cli in ") + deudores},
-        hasta, {QStringLiteral("deudores as (select distinct cod_cli from TR000043 where ") + conDeuda.join(u' ') + u')'});
+        hasta,
+        {QStringLiteral("deudores as (select distinct cod_cli from TR000043 where ") + conDeuda.join(u' ') + u')'});
     s2 << QStringLiteral("union all select 14, cod_cli, 0, 0, 0, 0 from deudores")
-       << QStringLiteral("union all select 10, r.cod_cli, r.total, 0, 0, 0 from TR000046 r where r.fecha<") + hastaSql
-              + del.arg(QStringLiteral("r"))
-       << QStringLiteral("union all select 11, n.cod_cli, n.total, 0, 0, 0 from TR000051 n where n.fecha<") + hastaSql
-              + del.arg(QStringLiteral("n"))
+       << QStringLiteral("union all select 10, r.cod_cli, r.total, 0, 0, 0 from TR000046 r where r.fecha<") + hastaSql +
+              del.arg(QStringLiteral("r"))
+       << QStringLiteral("union all select 11, n.cod_cli, n.total, 0, 0, 0 from TR000051 n where n.fecha<") + hastaSql +
+              del.arg(QStringLiteral("n"))
        << QStringLiteral("union all select 12, r.cod_cli, i.importe, 0, 0, 0 from TR000047 i join TR000046 r "
-                         "on r.numero=i.numero where (i.factura=0 or i.factura is null) and r.fecha<=")
-              + fechaSaldo + del.arg(QStringLiteral("r"))
+                         "on r.numero=i.numero where (i.factura=0 or i.factura is null) and r.fecha<=") +
+              fechaSaldo + del.arg(QStringLiteral("r"))
        << QStringLiteral("union all select 13, n.cod_cli, l.importe, 0, 0, l.TasaIVA from TR000052 l join TR000051 n "
-                         "on n.codigo=l.numero where (l.factura=0 or l.factura is null) and n.fecha<=")
-              + fechaSaldo + del.arg(QStringLiteral("n"));
+                         "on n.codigo=l.numero where (l.factura=0 or l.factura is null) and n.fecha<=") +
+              fechaSaldo + del.arg(QStringLiteral("n"));
     struct Cuenta {
         int facturas = 0, recibos = 0, notas = 0;
         Dinero montoFacturas, montoRecibos, montoNotas, saldos, aCuenta;

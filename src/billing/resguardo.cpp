@@ -50,9 +50,18 @@ bool LineaResguardo::seEnviaReferenciaDeFacturaADgi(const QString &numero, const
 Campos LineaResguardo::campos(int &codigo_, int &orden)
 {
     return {tablas::resg0002,
-            {{"codigo", codigo_}, {"orden", orden}, {"CodDGI", codigo}, {"imponible", imponible}, {"tasa", tasa},
-             {"importe", importe}, {"indfact", indFact}, {"NroResguardo", NroResguardo}, {"serie", SerieResguardo},
-             {"descripcion", descripcion}, {"FacturaNro", FacturaNro}, {"FacturaSerie", FacturaSerie},
+            {{"codigo", codigo_},
+             {"orden", orden},
+             {"CodDGI", codigo},
+             {"imponible", imponible},
+             {"tasa", tasa},
+             {"importe", importe},
+             {"indfact", indFact},
+             {"NroResguardo", NroResguardo},
+             {"serie", SerieResguardo},
+             {"descripcion", descripcion},
+             {"FacturaNro", FacturaNro},
+             {"FacturaSerie", FacturaSerie},
              {"FacturaFecha", FacturaFecha}}};
 }
 
@@ -112,8 +121,15 @@ void Resguardo::tomo_documento(const Resguardo &otro)
 Campos Resguardo::campos()
 {
     return {tablas::resg0001,
-            {{"codigo", Codigo}, {"TipoCFE", TipoCFE}, {"Serie", Serie}, {"Nro", Nro}, {"cliente", Cliente},
-             {"moneda", Moneda}, {"fecha", Fecha}, {"total", Total}, {"NomUsrFact", NomUsrFact},
+            {{"codigo", Codigo},
+             {"TipoCFE", TipoCFE},
+             {"Serie", Serie},
+             {"Nro", Nro},
+             {"cliente", Cliente},
+             {"moneda", Moneda},
+             {"fecha", Fecha},
+             {"total", Total},
+             {"NomUsrFact", NomUsrFact},
              {"rechazado", rechazado}}};
 }
 
@@ -307,9 +323,10 @@ bool Resguardo::numero_propio()
 
 void Resguardo::guardo_numeracion()
 {
-    ejecuto(Cons, {QStringLiteral("update resg0001 set"), QStringLiteral("Nro=") + num(Nro),
-                   QStringLiteral(",Serie=") + Cons.StrQuoted(Serie), QStringLiteral(",TipoCFE=") + Cons.StrQuoted(TipoCFE),
-                   QStringLiteral("where codigo=") + num(Codigo)});
+    ejecuto(Cons,
+            {QStringLiteral("update resg0001 set"), QStringLiteral("Nro=") + num(Nro),
+             QStringLiteral(",Serie=") + Cons.StrQuoted(Serie), QStringLiteral(",TipoCFE=") + Cons.StrQuoted(TipoCFE),
+             QStringLiteral("where codigo=") + num(Codigo)});
 }
 
 // ---------------------------------------------------------------- the flag and the client
@@ -343,15 +360,16 @@ int Resguardo::doy_cod(int numero, const QString &serie, const QString &tipo)
 
 bool Resguardo::resguardoAnulado(int numero, const QString &serie)
 {
-    return hay_fila(cons1, {QStringLiteral("select codigo from resg0002"), QStringLiteral("where serie=") + cons1.StrQuoted(serie),
+    return hay_fila(cons1, {QStringLiteral("select codigo from resg0002"),
+                            QStringLiteral("where serie=") + cons1.StrQuoted(serie),
                             QStringLiteral("and NroResguardo=") + num(numero)});
 }
 
 QString Resguardo::doyCodigosDeRetencion(int codigo)
 {
     QStringList c;
-    for (abro(cons1, {QStringLiteral("select distinct CodDGI from resg0002"), QStringLiteral("where codigo=") + num(codigo),
-                      QStringLiteral("order by CodDGI")});
+    for (abro(cons1, {QStringLiteral("select distinct CodDGI from resg0002"),
+                      QStringLiteral("where codigo=") + num(codigo), QStringLiteral("order by CodDGI")});
          !cons1.Eof(); cons1.Next())
         c << cons1.FieldByName(QStringLiteral("CodDGI")).AsString().trimmed();
     cons1.Close();
@@ -406,11 +424,13 @@ QList<Resguardo::Fila> Resguardo::filas_listo(int cliente, int moneda, int filtr
 {
     // Every receipt of the period with its lines, in one statement: a
     // receipt without lines is never listed.
-    QStringList s{QStringLiteral("select r.codigo, r.fecha, r.Nro, r.Serie, r.cliente, r.moneda, r.total, r.NomUsrFact,"),
-                  QStringLiteral("rl.CodDGI, rl.importe, rl.NroResguardo, rl.indfact"),
-                  QStringLiteral("from resg0001 r, resg0002 rl"), QStringLiteral("where rl.codigo = r.codigo"),
-                  QStringLiteral("and r.fecha >= ") + Cons.StrQuoted(desde),
-                  QStringLiteral("and r.fecha <= ") + Cons.StrQuoted(hasta)};
+    QStringList s{
+        QStringLiteral("select r.codigo, r.fecha, r.Nro, r.Serie, r.cliente, r.moneda, r.total, r.NomUsrFact,"),
+        QStringLiteral("rl.CodDGI, rl.importe, rl.NroResguardo, rl.indfact"),
+        QStringLiteral("from resg0001 r, resg0002 rl"),
+        QStringLiteral("where rl.codigo = r.codigo"),
+        QStringLiteral("and r.fecha >= ") + Cons.StrQuoted(desde),
+        QStringLiteral("and r.fecha <= ") + Cons.StrQuoted(hasta)};
     if (cliente != 0)
         s << QStringLiteral("and r.cliente = ") + num(cliente);
     if (moneda != 0)
@@ -485,13 +505,16 @@ QList<Resguardo::Fila> Resguardo::filas_listo(int cliente, int moneda, int filtr
         Fila f;
         f.codigo = l.codigo;
         f.imagen = l.indicador ? 1 : 0;
-        f.textos = {l.fecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(l.nro), l.serie,
-                    nombres.value(l.cliente), v_.monedas ? v_.monedas->doy_codigo_dgi(l.moneda) : QString(),
+        f.textos = {l.fecha.toString(QStringLiteral("dd/MM/yyyy")),
+                    QString::number(l.nro),
+                    l.serie,
+                    nombres.value(l.cliente),
+                    v_.monedas ? v_.monedas->doy_codigo_dgi(l.moneda) : QString(),
                     FormatFloat(QStringLiteral("#,##0.00"), l.total.a_double()),
-                    l.anula ? FormatFloat(QStringLiteral("#,##0.00"), l.anulado.a_double()) : QString(), l.usuario,
+                    l.anula ? FormatFloat(QStringLiteral("#,##0.00"), l.anulado.a_double()) : QString(),
+                    l.usuario,
                     l.retenciones.join(QStringLiteral(", "))};
         filas << f;
     }
     return filas;
 }
-

@@ -62,17 +62,17 @@ inline constexpr char kTipoResguardo[] = "182";
 
 class LineaResguardo {
 public:
-    QString codigo;          // retention code, "9999-999"
-    double imponible = 0;    // taxable base
-    double tasa = 0;         // percent
-    double importe = 0;      // amount withheld
-    int indFact = 0;         // 0 ordinary line, 9 it annuls another receipt
-    int NroResguardo = 0;    // the annulled receipt's number, 0 none
-    QString SerieResguardo;  // and series
-    QString FacturaNro;      // the invoice the withholding refers to
+    QString codigo;         // retention code, "9999-999"
+    double imponible = 0;   // taxable base
+    double tasa = 0;        // percent
+    double importe = 0;     // amount withheld
+    int indFact = 0;        // 0 ordinary line, 9 it annuls another receipt
+    int NroResguardo = 0;   // the annulled receipt's number, 0 none
+    QString SerieResguardo; // and series
+    QString FacturaNro;     // the invoice the withholding refers to
     QString FacturaSerie;
-    QDateTime FacturaFecha;  // null: none
-    QString descripcion;     // up to 250 characters
+    QDateTime FacturaFecha; // null: none
+    QString descripcion;    // up to 250 characters
 
     // An invoice of that number and series can be named in the CFE: the
     // number an integer, the series one letter "A" to "Z" (upper-cased; "[",
@@ -91,11 +91,11 @@ public:
 class Resguardo {
 public:
     struct Vinculos {
-        ::clientes *clientes = nullptr;  // the receiver, loaded by code
+        ::clientes *clientes = nullptr; // the receiver, loaded by code
         Tmonedas *monedas = nullptr;
         tipo_de_cambio *cambio = nullptr;
         ::paises *paises = nullptr;
-        ::tipo_doc *tiposDoc = nullptr;  // the clients' document types for the provider
+        ::tipo_doc *tiposDoc = nullptr; // the clients' document types for the provider
         efactConfig *config = nullptr;
         Configuracion *configuracion = nullptr; // issuer and provider settings
         ESobre *sobre = nullptr;
@@ -210,15 +210,15 @@ public:
     void User_and_pass_ws(int id, QString &usuario, QString &pass, QString &direccion, QString &seguridad);
 
     // ---- the receipt
-    int Codigo = 0;        // key; 0 while never saved
-    QString TipoCFE;       // kTipoResguardoPropio or kTipoResguardo
+    int Codigo = 0;  // key; 0 while never saved
+    QString TipoCFE; // kTipoResguardoPropio or kTipoResguardo
     QString Serie;
-    int Nro = 0;           // 0: not numbered
+    int Nro = 0; // 0: not numbered
     QDateTime Fecha;
     int Cliente = 0;
     int Moneda = 0;
-    QString NomUsrFact;    // the issuing user's name
-    double Total = 0;      // the sum of the lines withheld
+    QString NomUsrFact; // the issuing user's name
+    double Total = 0;   // the sum of the lines withheld
     QStringList Adenda;
     LineasResguardo Lineas;
     DefinicionWs WsDef;

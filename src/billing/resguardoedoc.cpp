@@ -82,15 +82,18 @@ bool Resguardo::cargo_EDocumento(EDocumento &d, QStringList *avisos)
         n.NroDoc = Nro;
     }
     QStringList descartados;
-    if (!numeracion_del_envio(*v_.numeracion, Cons.Database, n, true, [&] {
-            if (Nro != 0)
-                return;
-            Nro = n.NroDoc;
-            Serie = n.Serie;
-            TipoCFE = n.TipoDoc;
-            guardo_numeracion();
-            d.Referencia = QString::number(Nro);
-        }, avisos ? *avisos : descartados))
+    if (!numeracion_del_envio(
+            *v_.numeracion, Cons.Database, n, true,
+            [&] {
+                if (Nro != 0)
+                    return;
+                Nro = n.NroDoc;
+                Serie = n.Serie;
+                TipoCFE = n.TipoDoc;
+                guardo_numeracion();
+                d.Referencia = QString::number(Nro);
+            },
+            avisos ? *avisos : descartados))
         return false;
 
     // 4. Header.
@@ -189,43 +192,54 @@ QStringList Resguardo::xml_proveedor()
     cli.inicializo();
     cli.cargo_por_id(Cliente, false);
     cli.Normalizo_Cedula_para_DGI();
-    const QString usuario = sql::doy_texto(Cons, {QStringLiteral("select NomUsrFact from resg0001"),
-                                                  QStringLiteral("where codigo=") + num(Codigo)});
+    const QString usuario = sql::doy_texto(
+        Cons, {QStringLiteral("select NomUsrFact from resg0001"), QStringLiteral("where codigo=") + num(Codigo)});
     const QString tipoDgi = v_.tiposDoc->doy_codigo_DGI(cli.TipoDocumento);
     const QString nombre = cli.razonSocial.trimmed().isEmpty() ? cli.Nombre : cli.razonSocial;
     const auto limpio = [](const QString &t) { return limpio_acentos(t); };
     const auto tasa = [&](int indicador) { return dinero(v_.indicadores->doy_tasa(indicador, Fecha.date())); };
 
-    QStringList x{QStringLiteral("<Resguardo>"), hoja("Codigo", QString::number(Codigo)),
+    QStringList x{QStringLiteral("<Resguardo>"),
+                  hoja("Codigo", QString::number(Codigo)),
                   QStringLiteral("<TipoDocImp>R</TipoDocImp>"),
                   cli.TipoDocumento != 0 ? QStringLiteral("<Tipo>1</Tipo>") : QStringLiteral("<Tipo>2</Tipo>"),
                   hoja("Numero", QString::number(Nro)),
-                  hoja("Serie", Serie.isEmpty() ? QStringLiteral("A") : limpio(Serie)), hoja("Usuario", limpio(usuario)),
-                  QStringLiteral("<TipoPago>0</TipoPago>"), hoja("Fecha", Fecha.toString(QStringLiteral("yyyyMMdd"))),
-                  hoja("Moneda", QString::number(Moneda)), hoja("MonedaDGI", v_.monedas->doy_codigo_dgi(Moneda)),
-                  hoja("TipoCambio",
-                       QStringLiteral("%1").arg(dinero(v_.cambio->doy_valor(Fecha, QStringLiteral("CompraB"))).texto(5), 15)),
-                  hoja("Total", monto15(dinero(Total))), hoja("RutEmisor", limpio(ajustes.ruc())),
-                  hoja("NombreEmisor", limpio(ajustes.nombre_empresa)), hoja("Rubro", limpio(cli.codext)),
-                  hoja("TDocCliente", QString::number(cli.TipoDocumento)), hoja("TDocClienteDGI", limpio(tipoDgi)),
+                  hoja("Serie", Serie.isEmpty() ? QStringLiteral("A") : limpio(Serie)),
+                  hoja("Usuario", limpio(usuario)),
+                  QStringLiteral("<TipoPago>0</TipoPago>"),
+                  hoja("Fecha", Fecha.toString(QStringLiteral("yyyyMMdd"))),
+                  hoja("Moneda", QString::number(Moneda)),
+                  hoja("MonedaDGI", v_.monedas->doy_codigo_dgi(Moneda)),
+                  hoja("TipoCambio", QStringLiteral("%1").arg(
+                                         dinero(v_.cambio->doy_valor(Fecha, QStringLiteral("CompraB"))).texto(5), 15)),
+                  hoja("Total", monto15(dinero(Total))),
+                  hoja("RutEmisor", limpio(ajustes.ruc())),
+                  hoja("NombreEmisor", limpio(ajustes.nombre_empresa)),
+                  hoja("Rubro", limpio(cli.codext)),
+                  hoja("TDocCliente", QString::number(cli.TipoDocumento)),
+                  hoja("TDocClienteDGI", limpio(tipoDgi)),
                   hoja("NDocCliente", limpio(cli.NumeroDocumento)),
-                  hoja("NDocCFECliente", limpio(cli.NumeroDocumentoEFact)), hoja("NomCliente", limpio(nombre)),
-                  hoja("DirCliente", limpio(cli.Direccion)), hoja("CiudadCliente", limpio(cli.ciudad)),
+                  hoja("NDocCFECliente", limpio(cli.NumeroDocumentoEFact)),
+                  hoja("NomCliente", limpio(nombre)),
+                  hoja("DirCliente", limpio(cli.Direccion)),
+                  hoja("CiudadCliente", limpio(cli.ciudad)),
                   cli.TipoDocumento == 4 ? QStringLiteral("<PaisCliente>UY</PaisCliente>")
                                          : hoja("PaisCliente", v_.paises->doy_codigo_pais_DGI(cli.Pais)),
-                  QStringLiteral("<Plazo>0</Plazo>"), hoja("TasaIvaBasico", monto15(tasa(3))),
-                  hoja("TasaIvaMinimo", monto15(tasa(2))), hoja("Adenda", limpio(Adenda.join(u' '))),
+                  QStringLiteral("<Plazo>0</Plazo>"),
+                  hoja("TasaIvaBasico", monto15(tasa(3))),
+                  hoja("TasaIvaMinimo", monto15(tasa(2))),
+                  hoja("Adenda", limpio(Adenda.join(u' '))),
                   QStringLiteral("<Lineas>")};
     int i = 0;
     for (const LineaResguardo &l : Lineas) {
         const QString codigo = limpio(l.codigo);
         x << QStringLiteral("<Linea>") << hoja("Numero", QString::number(++i)) << hoja("Concepto", codigo)
-          << hoja("DescConcepto", codigo) << hoja("DescLinea", codigo) << QStringLiteral("<TextoConcepto></TextoConcepto>")
-          << QStringLiteral("<Cantidad>1.000</Cantidad>") << QStringLiteral("<TipoIva>0</TipoIva>")
-          << QStringLiteral("<Redondeo>N</Redondeo>") << hoja("Importe", monto15(dinero(l.importe)))
-          << hoja("Imponible", monto15(dinero(l.imponible))) << QStringLiteral("<Rubro></Rubro>")
-          << hoja("TasaIva", monto15(Dinero())) << hoja("Tasa", monto15(dinero(l.tasa))) << QStringLiteral("<Hasta></Hasta>")
-          << QStringLiteral("</Linea>");
+          << hoja("DescConcepto", codigo) << hoja("DescLinea", codigo)
+          << QStringLiteral("<TextoConcepto></TextoConcepto>") << QStringLiteral("<Cantidad>1.000</Cantidad>")
+          << QStringLiteral("<TipoIva>0</TipoIva>") << QStringLiteral("<Redondeo>N</Redondeo>")
+          << hoja("Importe", monto15(dinero(l.importe))) << hoja("Imponible", monto15(dinero(l.imponible)))
+          << QStringLiteral("<Rubro></Rubro>") << hoja("TasaIva", monto15(Dinero()))
+          << hoja("Tasa", monto15(dinero(l.tasa))) << QStringLiteral("<Hasta></Hasta>") << QStringLiteral("</Linea>");
     }
     x << QStringLiteral("</Lineas>") << QStringLiteral("<DscRcgGlobal>") << QStringLiteral("</DscRcgGlobal>")
       << QStringLiteral("<Asociaciones>") << QStringLiteral("</Asociaciones>") << QStringLiteral("<Observaciones>");

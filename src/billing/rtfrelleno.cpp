@@ -74,8 +74,7 @@ public:
             QString nombre = sin_blancos(interior);
             if (nombre.isEmpty())
                 nombre = previo_;
-            const std::optional<QString> valor =
-                nombre.isEmpty() ? std::nullopt : valor_de(nombre, interior.size());
+            const std::optional<QString> valor = nombre.isEmpty() ? std::nullopt : valor_de(nombre, interior.size());
             salida += linea.mid(desde, abre - desde);
             if (valor)
                 salida += escapo_rtf(ajusto(*valor, interior.size() + 2));
@@ -164,12 +163,11 @@ QString escapo_rtf(const QString &texto)
             // A group keeps the fallback count to this one character, whatever
             // \uc the template set around the placeholder.
             const QByteArray ansi = orv::toAnsi(QString(c));
-            const QString respaldo = ansi == "?" ? QStringLiteral("?")
-                                                 : QStringLiteral("\\'") +
-                                                       QString::number(static_cast<unsigned char>(ansi.at(0)), 16)
-                                                           .rightJustified(2, u'0');
-            s += QStringLiteral("{\\uc1\\u") + QString::number(u > 32767 ? int(u) - 65536 : int(u)) + respaldo +
-                 u'}';
+            const QString respaldo =
+                ansi == "?" ? QStringLiteral("?")
+                            : QStringLiteral("\\'") +
+                                  QString::number(static_cast<unsigned char>(ansi.at(0)), 16).rightJustified(2, u'0');
+            s += QStringLiteral("{\\uc1\\u") + QString::number(u > 32767 ? int(u) - 65536 : int(u)) + respaldo + u'}';
         }
     }
     return s;

@@ -60,10 +60,10 @@ public:
         QSet<QString> avanzan;           // names whose placeholder moves the cursor on
     };
 
-    QStringList nombres;    // every name the rows answer
+    QStringList nombres; // every name the rows answer
     QList<Fila> filas;
-    Fila despues;           // what the names show past the last row
-    QStringList reinician;  // names (with an empty value) that put the cursor back on the first row
+    Fila despues;          // what the names show past the last row
+    QStringList reinician; // names (with an empty value) that put the cursor back on the first row
     // true: a template line holding placeholders that advance moves the
     // cursor once, after the line (the invoice); false: each such
     // placeholder moves it at once (credit and debit notes, receipts).

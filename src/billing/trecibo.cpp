@@ -86,10 +86,7 @@ QByteArray plantilla_recibo_instalada()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString archivo_pdf_recibo(const QString &numero)
-{
-    return QStringLiteral("Recibo") + numero.rightJustified(8, u'0');
-}
+QString archivo_pdf_recibo(const QString &numero) { return QStringLiteral("Recibo") + numero.rightJustified(8, u'0'); }
 
 void datos_pdf_recibo(TReporteFr3 &reporte, const QString &xml)
 {
@@ -113,7 +110,8 @@ void datos_pdf_recibo(TReporteFr3 &reporte, const QString &xml)
     cab->AddData(QStringLiteral("IMPORTE"), FormatFloat(QStringLiteral("#,##0.00"), importe));
     const QDateTime fecha = yyyymmdd_a_fecha_xml(doy_texto_nodo(raiz, QStringLiteral("Fecha"))).startOfDay();
     const auto fecha_como = [&](const char *campo, const char *patron) {
-        cab->AddData(QLatin1String(campo), fecha.isValid() ? orv::rep::formato_fecha(QLatin1String(patron), fecha) : QString());
+        cab->AddData(QLatin1String(campo),
+                     fecha.isValid() ? orv::rep::formato_fecha(QLatin1String(patron), fecha) : QString());
     };
     fecha_como("FECHA", "dd \"de\" mmmm \"de\" yyyy");
     fecha_como("FECHADD", "dd");
@@ -135,9 +133,9 @@ void datos_pdf_recibo(TReporteFr3 &reporte, const QString &xml)
     TReportDataSet *lineas = reporte.DataSets.AddReportDataSet(QStringLiteral("XMLLINEAS"));
     const struct {
         const char *campo, *nodo;
-    } deLinea[] = {{"FACTURA", "FacturaNumero"}, {"IMPORTE", "Importe"}, {"REFERENCIA", "Referencia"},
-                   {"FOLIO", "Folio"},           {"CARPETAS", "Carpetas"}, {"TIPO", "Tipo"},
-                   {"FECHAFACTURA", "FacturaFecha"}};
+    } deLinea[] = {
+        {"FACTURA", "FacturaNumero"}, {"IMPORTE", "Importe"}, {"REFERENCIA", "Referencia"},    {"FOLIO", "Folio"},
+        {"CARPETAS", "Carpetas"},     {"TIPO", "Tipo"},       {"FECHAFACTURA", "FacturaFecha"}};
     for (const auto &c : deLinea)
         lineas->AddField(QLatin1String(c.campo));
     for (QDomElement d = doy_nodo(raiz, QStringLiteral("Documentos")).firstChildElement(); !d.isNull();
@@ -146,7 +144,7 @@ void datos_pdf_recibo(TReporteFr3 &reporte, const QString &xml)
         for (const auto &c : deLinea) {
             QString v = doy_texto_nodo(d, QLatin1String(c.nodo));
             if (QLatin1String(c.campo) == QLatin1String("TIPO"))
-                v = v == QLatin1String("P") ? QStringLiteral("Pago Factura")
+                v = v == QLatin1String("P")   ? QStringLiteral("Pago Factura")
                     : v == QLatin1String("E") ? QStringLiteral("Entrega a cuenta")
                                               : v;
             lineas->AddData(QLatin1String(c.campo), v);
@@ -156,9 +154,9 @@ void datos_pdf_recibo(TReporteFr3 &reporte, const QString &xml)
     TReportDataSet *pagos = reporte.DataSets.AddReportDataSet(QStringLiteral("XMLPAGOS"));
     const struct {
         const char *campo, *nodo;
-    } dePago[] = {{"DOCUMENTO", "Documento"}, {"IMPORTE", "Importe"}, {"MONEDANOMBRE", "MonedaNombre"},
-                  {"MONEDASIGNO", "MonedaSigno"}, {"MONEDA", "Moneda"}, {"BANCO", "Banco"},
-                  {"NUMERO", "Numero"},         {"VENCIMIENTO", "Vencimiento"}, {"TC", "TipoCambio"}};
+    } dePago[] = {{"DOCUMENTO", "Documento"},     {"IMPORTE", "Importe"},         {"MONEDANOMBRE", "MonedaNombre"},
+                  {"MONEDASIGNO", "MonedaSigno"}, {"MONEDA", "Moneda"},           {"BANCO", "Banco"},
+                  {"NUMERO", "Numero"},           {"VENCIMIENTO", "Vencimiento"}, {"TC", "TipoCambio"}};
     for (const auto &c : dePago)
         pagos->AddField(QLatin1String(c.campo));
     for (QDomElement p = doy_nodo(raiz, QStringLiteral("Pagos")).firstChildElement(); !p.isNull();
@@ -183,8 +181,7 @@ TRecibo::TRecibo(DBConn *db) : cons(db), ReporteFRRecibo(std::make_unique<TRepor
 
 TRecibo::TRecibo(const TRecibo &otro)
     : cons(otro.cons.Database), ReporteFRRecibo(std::make_unique<TReporteFr3>()), Plantilla(otro.Plantilla)
-{
-}
+{}
 
 TRecibo::~TRecibo() = default;
 
@@ -205,9 +202,8 @@ QString TRecibo::descargar_plantilla(const QString &rut)
 {
     exijo_sin_transaccion(QStringLiteral("La descarga de la plantilla de recibos"));
     THttpsClient http;
-    const QString cuerpo = sin_blancos(
-        http.Get(efact_direccion_servidor() + QStringLiteral("/ws/recibo.exe?rut=") +
-                 QString::fromLatin1(QUrl::toPercentEncoding(rut.trimmed()))));
+    const QString cuerpo = sin_blancos(http.Get(efact_direccion_servidor() + QStringLiteral("/ws/recibo.exe?rut=") +
+                                                QString::fromLatin1(QUrl::toPercentEncoding(rut.trimmed()))));
     // Only the service's answer is a template: an error page is never stored.
     if (http.httpRes != 200)
         throw EOrvError(QStringLiteral("No se pudo descargar la plantilla de Recibo para Rut: %1 (respuesta %2)")

@@ -7,7 +7,6 @@
 #include "data/tablas.h"
 #include "masterdata/timpdataset.h"
 
-
 using namespace sql;
 
 namespace {
@@ -35,8 +34,9 @@ TTipo_doc_DGI::TTipo_doc_DGI(DBConn *db) : cons(db)
     if (!existe_columna(db, QStringLiteral("DGI00018"), QStringLiteral("nombre"))) {
         aseguro_tabla(cons, tablas::DGI00018);
         for (const Semilla &s : kSemillas)
-            intento(cons, lineas_insert(cons, {tablas::DGI00018, {Campo::fijo("codigo", s.codigo),
-                                                                  Campo::fijo("nombre", QString::fromLatin1(s.nombre))}}));
+            intento(cons, lineas_insert(cons, {tablas::DGI00018,
+                                               {Campo::fijo("codigo", s.codigo),
+                                                Campo::fijo("nombre", QString::fromLatin1(s.nombre))}}));
     }
     cons.Close();
     Data = ImpDataSet().CreateDataSet(QStringLiteral("DGI00018"), &cons, QStringLiteral("nombre"), false, 0, QString(),
@@ -45,10 +45,7 @@ TTipo_doc_DGI::TTipo_doc_DGI(DBConn *db) : cons(db)
 
 TTipo_doc_DGI::~TTipo_doc_DGI() = default;
 
-orv::ListaCombo TTipo_doc_DGI::cargo_combo()
-{
-    return ImpDataSet().cargo_combo_nombre(*Data);
-}
+orv::ListaCombo TTipo_doc_DGI::cargo_combo() { return ImpDataSet().cargo_combo_nombre(*Data); }
 
 int TTipo_doc_DGI::doy_codigo(const QString &nombre) { return ImpDataSet().doy_codigo(nombre, *Data); }
 

@@ -32,8 +32,7 @@ QString carpeta_debug()
     const QString configurada = leo_cfg(QStringLiteral("Debug"), QStringLiteral("Carpeta")).trimmed();
     if (!configurada.isEmpty())
         return configurada;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        + QStringLiteral("/dgi");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/dgi");
 }
 
 QString archivo_en_carpeta(const QString &carpeta, const QString &nombre)

@@ -33,14 +33,10 @@ QDomElement raiz(const QString &respuesta)
 QMetaType::Type tipo_de(const QString &nombre)
 {
     static const QHash<QString, QMetaType::Type> tipos = {
-        {QStringLiteral("ftString"), QMetaType::QString},
-        {QStringLiteral("ftSmallint"), QMetaType::Int},
-        {QStringLiteral("ftInteger"), QMetaType::Int},
-        {QStringLiteral("ftWord"), QMetaType::Int},
-        {QStringLiteral("ftFloat"), QMetaType::Double},
-        {QStringLiteral("ftCurrency"), QMetaType::Double},
-        {QStringLiteral("tDate"), QMetaType::QDate},
-        {QStringLiteral("ftTime"), QMetaType::QDateTime},
+        {QStringLiteral("ftString"), QMetaType::QString},     {QStringLiteral("ftSmallint"), QMetaType::Int},
+        {QStringLiteral("ftInteger"), QMetaType::Int},        {QStringLiteral("ftWord"), QMetaType::Int},
+        {QStringLiteral("ftFloat"), QMetaType::Double},       {QStringLiteral("ftCurrency"), QMetaType::Double},
+        {QStringLiteral("tDate"), QMetaType::QDate},          {QStringLiteral("ftTime"), QMetaType::QDateTime},
         {QStringLiteral("ftDateTime"), QMetaType::QDateTime},
     };
     return tipos.value(nombre, QMetaType::UnknownType);
@@ -69,15 +65,14 @@ TDBRequest::TDBRequest() = default;
 void TDBRequest::CreateRequest(TDBAction Operacion, QBuffer &Ms) const
 {
     static const char *const acciones[] = {"CONNECT", "ACTIVE", "EXECSQL"};
-    const QString consulta = QString::fromLatin1(
-        QUrl::toPercentEncoding(html_entidades(Query.join(QStringLiteral("\r\n")))));
+    const QString consulta =
+        QString::fromLatin1(QUrl::toPercentEncoding(html_entidades(Query.join(QStringLiteral("\r\n")))));
     const QStringList lineas = {
         QStringLiteral("<xml>"),
         QStringLiteral("<Alias>") + xml(Alias) + QStringLiteral("</Alias>"),
         QStringLiteral("<Username>") + xml(UserName) + QStringLiteral("</Username>"),
         QStringLiteral("<Password>") + xml(Password) + QStringLiteral("</Password>"),
-        QStringLiteral("<Action>") + QLatin1String(acciones[int(Operacion)])
-            + QStringLiteral("</Action>"),
+        QStringLiteral("<Action>") + QLatin1String(acciones[int(Operacion)]) + QStringLiteral("</Action>"),
         QStringLiteral("<Query>") + xml(consulta) + QStringLiteral("</Query>"),
         QStringLiteral("</xml>"),
     };
@@ -125,8 +120,8 @@ TWebResultado TDBRequest::leo_resultado(const QString &respuesta)
         // none: a short answer must not grow into rows times columns
         // without end.
         if ((res.filas.size() + 1) * qMax<qsizetype>(1, res.columnas.size()) > kMaxCeldas)
-            throw EOrvError(QStringLiteral("Respuesta del servicio de datos demasiado grande: mas de %1 valores")
-                                .arg(kMaxCeldas));
+            throw EOrvError(
+                QStringLiteral("Respuesta del servicio de datos demasiado grande: mas de %1 valores").arg(kMaxCeldas));
         QVariantList valores(res.columnas.size());
         for (QDomNode v = fila.firstChild(); !v.isNull(); v = v.nextSibling()) {
             if (!v.isElement())

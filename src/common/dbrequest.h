@@ -38,8 +38,8 @@ public:
     QString Alias;
     QString UserName;
     QString Password;
-    QString Host;       // address of the web data service
-    QStringList Query;  // SQL text lines
+    QString Host;      // address of the web data service
+    QStringList Query; // SQL text lines
 
     // Writes the request document into Ms (emptied first) and rewinds it.
     void CreateRequest(TDBAction Operacion, QBuffer &Ms) const;

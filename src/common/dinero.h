@@ -75,8 +75,7 @@ public:
     friend std::strong_ordering operator<=>(const Dinero &a, const Dinero &b)
     {
         const int c = cmp(a.v_, b.v_);
-        return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater
-                                                           : std::strong_ordering::equal;
+        return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
     }
 
 private:

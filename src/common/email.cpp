@@ -8,8 +8,7 @@
 
 namespace {
 
-const char *const kSeguridad[] = {"Sin Seguridad", "SSL 2", "SSL 2.3", "SSL 3",
-                                  "TLS 1", "TLS 1.1", "TLS 1.2"};
+const char *const kSeguridad[] = {"Sin Seguridad", "SSL 2", "SSL 2.3", "SSL 3", "TLS 1", "TLS 1.1", "TLS 1.2"};
 const char *const kAutenticacion[] = {"No Authentication", "User and Password", "SASL"};
 
 QByteArray sin_saltos(const QString &texto)
@@ -83,10 +82,7 @@ TEmail::TEmail() : respuestas_(new Respuestas), sesion_(new TCurlSesion) {}
 
 TEmail::~TEmail() { Disconnect(); }
 
-int TEmail::GetMethod(int seguridad)
-{
-    return seguridad >= 1 && seguridad <= 6 ? seguridad - 1 : SinSeguridad;
-}
+int TEmail::GetMethod(int seguridad) { return seguridad >= 1 && seguridad <= 6 ? seguridad - 1 : SinSeguridad; }
 
 void TEmail::setMethod(int codigo)
 {
@@ -129,20 +125,23 @@ void TEmail::preparo()
     // them); they keep their meaning of TLS from the first byte.
     const bool implicito = useSecurity_ && method_ >= 0 && method_ <= 2;
     const QString url = QStringLiteral("%1://%2:%3")
-                            .arg(implicito ? QStringLiteral("smtps") : QStringLiteral("smtp"),
-                                 Host.trimmed())
+                            .arg(implicito ? QStringLiteral("smtps") : QStringLiteral("smtp"), Host.trimmed())
                             .arg(quint16(Port));
     curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
     if (useSecurity_ && !implicito)
         curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     switch (useSecurity_ ? method_ : SinSeguridad) {
-    case 3: curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_0)); break;
-    case 4: curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_1)); break;
-    case 5:
-        curl_easy_setopt(c, CURLOPT_SSLVERSION,
-                         long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
+    case 3:
+        curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_0));
         break;
-    default: break;
+    case 4:
+        curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_1));
+        break;
+    case 5:
+        curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
+        break;
+    default:
+        break;
     }
 
     if (Autenticacion == 1 || Autenticacion == 2) {
@@ -170,8 +169,8 @@ void TEmail::Connect()
 {
     QString error;
     if (!verifico_conexion(error))
-        throw EOrvError(QStringLiteral("No se pudo conectar con el servidor de correo ") + Host
-                        + QStringLiteral(": ") + error);
+        throw EOrvError(QStringLiteral("No se pudo conectar con el servidor de correo ") + Host + QStringLiteral(": ") +
+                        error);
 }
 
 void TEmail::Disconnect()
@@ -222,8 +221,7 @@ int TEmail::Send(const TEmailMessage &msg)
     curl_slist *rcpt = nullptr;
     for (const TRecipients *lista : {&msg.Recipients, &msg.CC, &msg.BCC})
         for (int i = 0; i < lista->Count(); ++i)
-            rcpt = curl_slist_append(
-                rcpt, ("<" + sin_saltos(lista->Get_item(i).Address) + ">").constData());
+            rcpt = curl_slist_append(rcpt, ("<" + sin_saltos(lista->Get_item(i).Address) + ">").constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
     Lectura lectura{&datos};
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);

@@ -28,9 +28,9 @@ public:
     TEmail(const TEmail &) = delete;
     TEmail &operator=(const TEmail &) = delete;
 
-    QString Nombre;      // sender's display name
-    QString Account;     // sender's address
-    QString CC;          // as entered in the settings; callers split them
+    QString Nombre;  // sender's display name
+    QString Account; // sender's address
+    QString CC;      // as entered in the settings; callers split them
     QString Bcc;
     QString Host;
     int Port = 25;

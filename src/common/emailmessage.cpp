@@ -114,8 +114,8 @@ QByteArray parte_texto(const QStringList &lineas, const QString &tipo, const QSt
         cuerpo = quoted_printable(datos);
     }
     const QString ct = una_linea(tipo.isEmpty() ? QStringLiteral("text/plain") : tipo);
-    return "Content-Type: " + ct.toLatin1() + "; charset=utf-8" + kCrLf
-        + "Content-Transfer-Encoding: " + cte + kCrLf + kCrLf + cuerpo;
+    return "Content-Type: " + ct.toLatin1() + "; charset=utf-8" + kCrLf + "Content-Transfer-Encoding: " + cte + kCrLf +
+           kCrLf + cuerpo;
 }
 
 QByteArray nombre_archivo(const QString &nombre)
@@ -133,8 +133,7 @@ TAddressItem &TRecipients::Add(const QString &address, const QString &name)
     return items_.back().Recipient;
 }
 
-void TMessageParts::AddText(const QStringList &lineas, const QString &contentType,
-                            const QString &contentTransfer)
+void TMessageParts::AddText(const QStringList &lineas, const QString &contentType, const QString &contentTransfer)
 {
     TMessagePart p;
     p.lineas = lineas;
@@ -185,10 +184,9 @@ bool TEmailMessage::componer(QByteArray &salida, QString &error) const
         }
         const QByteArray nombre = nombre_archivo(una_linea(p.DisplayName));
         const QByteArray igual = nombre.startsWith('*') ? "" : "=";
-        partes << "Content-Type: application/octet-stream; name" + igual + nombre + kCrLf
-                + "Content-Transfer-Encoding: base64" + kCrLf
-                + "Content-Disposition: attachment; filename" + igual + nombre + kCrLf + kCrLf
-                + base64_en_lineas(f.readAll());
+        partes << "Content-Type: application/octet-stream; name" + igual + nombre + kCrLf +
+                      "Content-Transfer-Encoding: base64" + kCrLf + "Content-Disposition: attachment; filename" +
+                      igual + nombre + kCrLf + kCrLf + base64_en_lineas(f.readAll());
     }
 
     const QDateTime fecha = Date.isValid() ? Date : QDateTime::currentDateTime();
@@ -203,8 +201,8 @@ bool TEmailMessage::componer(QByteArray &salida, QString &error) const
     QString dominio = una_linea(From.Address).section(u'@', 1);
     if (dominio.isEmpty())
         dominio = QStringLiteral("localhost");
-    m += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '@'
-        + dominio.toUtf8() + '>' + kCrLf;
+    m += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '@' + dominio.toUtf8() +
+         '>' + kCrLf;
     m += "MIME-Version: 1.0" + kCrLf;
     if (partes.size() <= 1 && (MessageParts.Count() == 0 || !MessageParts[0].adjunto)) {
         m += partes.isEmpty() ? parte_texto({}, {}, {}) : partes.first();

@@ -33,11 +33,11 @@ private:
 
 struct TMessagePart {
     bool adjunto = false;
-    QStringList lineas;        // text part
-    QString ContentType;       // text part, "text/plain" by default
-    QString ContentTransfer;   // text part: "quoted-printable", "base64", "7bit" or "8bit"
-    QString FileName;          // attachment: path of the file
-    QString DisplayName;       // attachment: name shown; the file's own name when empty
+    QStringList lineas;      // text part
+    QString ContentType;     // text part, "text/plain" by default
+    QString ContentTransfer; // text part: "quoted-printable", "base64", "7bit" or "8bit"
+    QString FileName;        // attachment: path of the file
+    QString DisplayName;     // attachment: name shown; the file's own name when empty
 };
 
 class TMessageParts {
@@ -59,7 +59,7 @@ public:
     TRecipients Recipients;
     TRecipients CC;
     TRecipients BCC;
-    QStringList Body;        // the text when no text part was added
+    QStringList Body; // the text when no text part was added
     QDateTime Date;
     QString Subject;
     TMessageParts MessageParts;

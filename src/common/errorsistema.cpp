@@ -7,8 +7,7 @@ EErrorSistema::EErrorSistema(const QString &formulario, const QString &descripci
                              const QString &otros)
     : EOrvError(causa ? exceptionText(*causa) : descripcion),
       informe_(texto_error_sistema(formulario, descripcion, causa, otros))
-{
-}
+{}
 
 QString texto_error_sistema(const QString &formulario, const QString &descripcion, const std::exception *e,
                             const QString &otros_datos)

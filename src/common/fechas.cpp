@@ -87,10 +87,7 @@ QDate fecha_de_texto(const QString &texto)
     return QDate(y, m, d);
 }
 
-QString fecha_a_texto(const QDate &fecha)
-{
-    return fecha.toString(FormatSettings().ShortDateFormat);
-}
+QString fecha_a_texto(const QDate &fecha) { return fecha.toString(FormatSettings().ShortDateFormat); }
 
 // The parts are taken by position, whatever order the process format has:
 // reading them back through that format would swap day and month under a
@@ -98,8 +95,7 @@ QString fecha_a_texto(const QDate &fecha)
 QDate yyyymmdd_a_fecha_xml(const QString &texto)
 {
     int d = 0, m = 0, y = 0;
-    if (!leo_numero(texto.mid(6, 2), d) || !leo_numero(texto.mid(4, 2), m)
-        || !leo_numero(texto.left(4), y) || y < 1)
+    if (!leo_numero(texto.mid(6, 2), d) || !leo_numero(texto.mid(4, 2), m) || !leo_numero(texto.left(4), y) || y < 1)
         return QDate();
     return QDate(y, m, d);
 }
@@ -117,8 +113,8 @@ QDateTime texto_a_fecha_hora(const QString &texto)
         return QDateTime();
     int h = 0, m = 0, s = 0;
     QTime hora(0, 0);
-    if (leo_numero(texto.mid(8, 2), h) && leo_numero(texto.mid(10, 2), m)
-        && leo_numero(texto.mid(12, 2), s) && QTime::isValid(h, m, s))
+    if (leo_numero(texto.mid(8, 2), h) && leo_numero(texto.mid(10, 2), m) && leo_numero(texto.mid(12, 2), s) &&
+        QTime::isValid(h, m, s))
         hora = QTime(h, m, s);
     return QDateTime(fecha, hora);
 }
@@ -138,11 +134,10 @@ QString fecha_iso_a_texto(const QString &texto)
 
 QString fecha_mes_ingles(const QString &texto)
 {
-    static const QStringList meses = {
-        QStringLiteral("JAN"), QStringLiteral("FEB"), QStringLiteral("MAR"),
-        QStringLiteral("APR"), QStringLiteral("MAY"), QStringLiteral("JUN"),
-        QStringLiteral("JUL"), QStringLiteral("AUG"), QStringLiteral("SEP"),
-        QStringLiteral("OCT"), QStringLiteral("NOV"), QStringLiteral("DEC")};
+    static const QStringList meses = {QStringLiteral("JAN"), QStringLiteral("FEB"), QStringLiteral("MAR"),
+                                      QStringLiteral("APR"), QStringLiteral("MAY"), QStringLiteral("JUN"),
+                                      QStringLiteral("JUL"), QStringLiteral("AUG"), QStringLiteral("SEP"),
+                                      QStringLiteral("OCT"), QStringLiteral("NOV"), QStringLiteral("DEC")};
     const qsizetype guion = texto.indexOf(u'-') + 1; // 1-based, 0 when none
     QString dia = texto.left(qMax<qsizetype>(guion - 1, 0));
     const QString mes = texto.mid(guion, 3).toUpper();
@@ -154,8 +149,8 @@ QString fecha_mes_ingles(const QString &texto)
     return dia + u'/' + QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')) + u'/' + anio;
 }
 
-int valido_rango_fechas(const QString &desde, const QString &hasta, QString &mensaje,
-                        QDate &fechaDesde, QDate &fechaHasta)
+int valido_rango_fechas(const QString &desde, const QString &hasta, QString &mensaje, QDate &fechaDesde,
+                        QDate &fechaHasta)
 {
     mensaje.clear();
     fechaDesde = fecha_de_texto(desde);

@@ -42,8 +42,8 @@ QString fecha_mes_ingles(const QString &texto);
 // 0 and an empty message when both texts are dates and desde <= hasta;
 // 1 "Fecha inicial Invalida", 2 "Fecha final Invalida",
 // 3 "Fecha inicial mayor a fecha final".
-int valido_rango_fechas(const QString &desde, const QString &hasta, QString &mensaje,
-                        QDate &fechaDesde, QDate &fechaHasta);
+int valido_rango_fechas(const QString &desde, const QString &hasta, QString &mensaje, QDate &fechaDesde,
+                        QDate &fechaHasta);
 
 // The first day of the month n months before this month (0: this month).
 QDate primer_dia_meses_atras(int n);

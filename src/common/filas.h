@@ -37,9 +37,9 @@ struct ListaCombo {
 enum class Marca { Ninguna, Tildada, SinTildar };
 
 struct FilaLista {
-    QStringList textos;             // the caption, then the sub-items
+    QStringList textos; // the caption, then the sub-items
     Marca marca = Marca::Ninguna;
-    QVariant dato;                  // carried under Qt::UserRole of column 0; invalid for none
+    QVariant dato;                          // carried under Qt::UserRole of column 0; invalid for none
     QList<QPair<int, QVariant>> roles = {}; // more data of column 0, each under its role
 };
 using FilasLista = QList<FilaLista>;

@@ -111,10 +111,17 @@ QString THttpsClient::ejecuto(const Pedido &pedido)
             curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxy_.usuario.toUtf8().constData());
             curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxy_.clave.toUtf8().constData());
             switch (proxy_.autenticacion) {
-            case 1: curl_easy_setopt(c, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC)); break;
-            case 2: curl_easy_setopt(c, CURLOPT_PROXYAUTH, long(CURLAUTH_DIGEST)); break;
-            case 3: curl_easy_setopt(c, CURLOPT_PROXYAUTH, long(CURLAUTH_NTLM)); break;
-            default: break;
+            case 1:
+                curl_easy_setopt(c, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
+                break;
+            case 2:
+                curl_easy_setopt(c, CURLOPT_PROXYAUTH, long(CURLAUTH_DIGEST));
+                break;
+            case 3:
+                curl_easy_setopt(c, CURLOPT_PROXYAUTH, long(CURLAUTH_NTLM));
+                break;
+            default:
+                break;
             }
         }
     }
@@ -213,10 +220,7 @@ QIODevice *THttpsClient::GetStream(const QString &url)
     return stream_.get();
 }
 
-QString THttpsClient::Post(const QString &url, QIODevice &body)
-{
-    return ejecuto({Pedido::Post, url, todo(body), {}});
-}
+QString THttpsClient::Post(const QString &url, QIODevice &body) { return ejecuto({Pedido::Post, url, todo(body), {}}); }
 
 QString THttpsClient::Post(const QString &url, const QStringList &lines)
 {
@@ -233,10 +237,7 @@ QString THttpsClient::PostFile(const QString &url, QIODevice &data, const QStrin
     return ejecuto({Pedido::Formulario, url, todo(data), fileName});
 }
 
-QString THttpsClient::Put(const QString &url, QIODevice &body)
-{
-    return ejecuto({Pedido::Put, url, todo(body), {}});
-}
+QString THttpsClient::Put(const QString &url, QIODevice &body) { return ejecuto({Pedido::Put, url, todo(body), {}}); }
 
 QString THttpsClient::Put(const QString &url, const QStringList &lines)
 {

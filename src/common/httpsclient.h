@@ -37,17 +37,17 @@ public:
 
     Edicion edicion() const { return edicion_; }
 
-    QStringList Headers;      // "Name: value" lines added to every request
+    QStringList Headers; // "Name: value" lines added to every request
     QString SoapAction;
     QString Authorization;
-    QString UserName;         // HTTP credentials (basic) when not empty
+    QString UserName; // HTTP credentials (basic) when not empty
     QString Password;
-    QString ContentType;      // of requests with a body
+    QString ContentType; // of requests with a body
     QString Connection;
 
-    int httpRes = 0;          // status of the last request
+    int httpRes = 0; // status of the last request
 
-    QString CaFile;           // empty: system trust store (or env ORV_CA_FILE)
+    QString CaFile;             // empty: system trust store (or env ORV_CA_FILE)
     int ConnectTimeout = 15000; // milliseconds
     int Timeout = 60000;        // whole request, milliseconds
 

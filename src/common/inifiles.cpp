@@ -17,10 +17,7 @@
 namespace {
 
 // Windows paths as well: "C:\x\orvelin.ini" names the file orvelin.ini.
-QFileInfo info_archivo(const QString &archivo)
-{
-    return QFileInfo(QString(archivo).replace(u'\\', u'/'));
-}
+QFileInfo info_archivo(const QString &archivo) { return QFileInfo(QString(archivo).replace(u'\\', u'/')); }
 
 QString texto_ini(const QByteArray &bytes)
 {
@@ -36,8 +33,7 @@ QString texto_ini(const QByteArray &bytes)
 
 // recortoClave: the registry-cached readers trim the key field, leo_ini
 // does not.
-QString busco_en_ini(const QString &archivo, const QString &seccion, const QString &clave,
-                     bool recortoClave)
+QString busco_en_ini(const QString &archivo, const QString &seccion, const QString &clave, bool recortoClave)
 {
     const QString path = busco_archivo_ini(archivo);
     if (path.isEmpty() || clave.isEmpty())
@@ -117,8 +113,7 @@ QString leo_ini_registro(const QString &archivo, const QString &seccion, const Q
     return valor;
 }
 
-void grabo_ini_registro(const QString &archivo, const QString &seccion, const QString &clave,
-                        const QString &valor)
+void grabo_ini_registro(const QString &archivo, const QString &seccion, const QString &clave, const QString &valor)
 {
     TRegistro r;
     if (r.OpenKey(clave_ini(archivo, seccion), true))

@@ -57,19 +57,10 @@ bool ejecuto_y_espero(const QString &programa, const QStringList &argumentos, in
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-Lanzador setLanzador(Lanzador nuevo)
-{
-    return std::exchange(lanzador(), std::move(nuevo));
-}
+Lanzador setLanzador(Lanzador nuevo) { return std::exchange(lanzador(), std::move(nuevo)); }
 
-Abridor setAbridor(Abridor nuevo)
-{
-    return std::exchange(abridor(), std::move(nuevo));
-}
+Abridor setAbridor(Abridor nuevo) { return std::exchange(abridor(), std::move(nuevo)); }
 
-Ejecutor setEjecutor(Ejecutor nuevo)
-{
-    return std::exchange(ejecutor(), std::move(nuevo));
-}
+Ejecutor setEjecutor(Ejecutor nuevo) { return std::exchange(ejecutor(), std::move(nuevo)); }
 
 } // namespace orv

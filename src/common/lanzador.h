@@ -21,8 +21,8 @@ using Abridor = std::function<bool(const QUrl &direccion)>;
 // Runs the program in `carpeta` (empty: the current folder) and waits at most
 // `segundos` for it; true when it ended by itself with exit code 0. A program
 // still running then is killed.
-using Ejecutor = std::function<bool(const QString &programa, const QStringList &argumentos, int segundos,
-                                    const QString &carpeta)>;
+using Ejecutor =
+    std::function<bool(const QString &programa, const QStringList &argumentos, int segundos, const QString &carpeta)>;
 
 bool lanzo_programa(const QString &programa, const QStringList &argumentos);
 bool abro_url(const QUrl &direccion);

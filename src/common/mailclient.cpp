@@ -81,8 +81,8 @@ QStringList argumentos_exec(const QString &exec, const QString &direccion)
 
     QStringList args;
     for (const QString &p : partes) {
-        if (p == QLatin1String("%u") || p == QLatin1String("%U") || p == QLatin1String("%f")
-            || p == QLatin1String("%F")) {
+        if (p == QLatin1String("%u") || p == QLatin1String("%U") || p == QLatin1String("%f") ||
+            p == QLatin1String("%F")) {
             args << direccion;
             continue;
         }
@@ -124,8 +124,7 @@ QList<TMailClient::Programa> TMailClient::programas_instalados()
     QList<Programa> lista;
     QSet<QString> vistos;
     for (const QString &carpeta : carpetas_aplicaciones()) {
-        QDirIterator it(carpeta, {QStringLiteral("*.desktop")}, QDir::Files,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(carpeta, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
         QStringList archivos;
         while (it.hasNext())
             archivos << it.next();
@@ -138,11 +137,9 @@ QList<TMailClient::Programa> TMailClient::programas_instalados()
             vistos.insert(id);
             const auto e = leo_entrada(archivo);
             const QStringList tipos = e.value(QStringLiteral("MimeType")).split(u';');
-            if (e.value(QStringLiteral("Hidden")) == QLatin1String("true")
-                || e.value(QStringLiteral("Type"), QStringLiteral("Application"))
-                    != QLatin1String("Application")
-                || !tipos.contains(QLatin1String("x-scheme-handler/mailto"))
-                || e.value(QStringLiteral("Exec")).isEmpty())
+            if (e.value(QStringLiteral("Hidden")) == QLatin1String("true") ||
+                e.value(QStringLiteral("Type"), QStringLiteral("Application")) != QLatin1String("Application") ||
+                !tipos.contains(QLatin1String("x-scheme-handler/mailto")) || e.value(QStringLiteral("Exec")).isEmpty())
                 continue;
             const QString nombre = e.value(QStringLiteral("Name"), QFileInfo(archivo).baseName());
             lista.append({nombre, archivo, e.value(QStringLiteral("Exec"))});
@@ -210,8 +207,7 @@ QUrl TMailClient::direccion_mailto() const
     agrego("subject", QUrl::toPercentEncoding(Subject));
     agrego("body", QUrl::toPercentEncoding(Body.join(QStringLiteral("\r\n"))));
     for (int i = 0; i < AttachmentFiles.Count(); ++i)
-        agrego("attach",
-               QUrl::toPercentEncoding(QFileInfo(AttachmentFiles[i].FileName).absoluteFilePath(), "/"));
+        agrego("attach", QUrl::toPercentEncoding(QFileInfo(AttachmentFiles[i].FileName).absoluteFilePath(), "/"));
     QByteArray texto = "mailto:" + direcciones(MailTo);
     if (!q.isEmpty())
         texto += '?' + q.join('&');
@@ -221,10 +217,10 @@ QUrl TMailClient::direccion_mailto() const
 bool TMailClient::Send()
 {
     if (ClientIndex < 0 || ClientIndex >= programas_.size())
-        throw EOrvError(QStringLiteral(
-            "Falta definir el cliente de correo a utilizar (Outlook, Hotmail, Thunderbird, etc)"));
-    const QStringList args = argumentos_exec(programas_[ClientIndex].exec,
-                                             direccion_mailto().toString(QUrl::FullyEncoded));
+        throw EOrvError(
+            QStringLiteral("Falta definir el cliente de correo a utilizar (Outlook, Hotmail, Thunderbird, etc)"));
+    const QStringList args =
+        argumentos_exec(programas_[ClientIndex].exec, direccion_mailto().toString(QUrl::FullyEncoded));
     if (args.isEmpty())
         return false;
     return orv::lanzo_programa(args.first(), args.mid(1));

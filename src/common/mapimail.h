@@ -13,10 +13,10 @@ class TMAPIMail : public QObject {
 public:
     explicit TMAPIMail(QObject *owner = nullptr);
 
-    quint32 LastError = 0;   // 0 = handed over
+    quint32 LastError = 0; // 0 = handed over
     QString Subject;
     QString Body;
-    QString SenderName;      // the compose window takes the user's own account
+    QString SenderName; // the compose window takes the user's own account
     QString SenderAddress;
     QStringList Recipients;  // "CC:" or "BCC:" in front (any case) for copies
     QStringList Attachments; // file paths

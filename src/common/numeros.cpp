@@ -107,15 +107,9 @@ double redondeo_decimales(int n, double importe)
     return std::nearbyint(producto) / p;
 }
 
-QString texto_punto_fijo(double importe, int decimales)
-{
-    return texto_fijo(importe, decimales, 18, true);
-}
+QString texto_punto_fijo(double importe, int decimales) { return texto_fijo(importe, decimales, 18, true); }
 
-double redondeo_texto(int n, double importe)
-{
-    return texto_punto_fijo(importe, n).toDouble();
-}
+double redondeo_texto(int n, double importe) { return texto_punto_fijo(importe, n).toDouble(); }
 
 double trunco_decimales(int n, double importe)
 {
@@ -152,11 +146,11 @@ QStringList secciones_mascara(const QString &formato)
 
 // One section of a mask, read once.
 struct Mascara {
-    QString prefijo, sufijo;   // literals around the digits
-    QString interior;          // the integer area, first placeholder to point
-    int decimales = 0;         // placeholders after the point
-    int minDecimales = 0;      // up to the last "0" after the point
-    int minEnteros = 0;        // placeholders from the first "0" to the point
+    QString prefijo, sufijo; // literals around the digits
+    QString interior;        // the integer area, first placeholder to point
+    int decimales = 0;       // placeholders after the point
+    int minDecimales = 0;    // up to the last "0" after the point
+    int minEnteros = 0;      // placeholders from the first "0" to the point
     bool miles = false;
     bool conDigitos = false;
 };
@@ -165,9 +159,9 @@ Mascara leo_mascara(const QString &seccion)
 {
     Mascara m;
     bool punto = false;
-    bool enDigitos = false;    // past the first placeholder or point
+    bool enDigitos = false; // past the first placeholder or point
     bool ceroEntero = false;
-    QString pendiente;         // literals after the last placeholder so far
+    QString pendiente; // literals after the last placeholder so far
     QChar comilla;
     for (QChar c : seccion) {
         if (!comilla.isNull()) {
@@ -258,9 +252,7 @@ QString FormatFloat(const QString &formato, double importe)
         return g.replace(u'.', f.DecimalSeparator);
     }
     const QStringList secciones = secciones_mascara(formato);
-    auto redondeado = [&](const Mascara &m) {
-        return escalado(a_decimal(importe, 18), m.decimales, true);
-    };
+    auto redondeado = [&](const Mascara &m) { return escalado(a_decimal(importe, 18), m.decimales, true); };
     Mascara m = leo_mascara(secciones.at(0));
     QByteArray s = redondeado(m);
     bool signo = importe < 0 && !es_cero(s);
@@ -285,8 +277,8 @@ QString FormatFloat(const QString &formato, double importe)
     while (fraccion.size() > m.minDecimales && fraccion.endsWith(u'0'))
         fraccion.chop(1);
 
-    const bool conLiterales = std::any_of(m.interior.cbegin(), m.interior.cend(),
-                                          [](QChar c) { return c != u'0' && c != u'#'; });
+    const bool conLiterales =
+        std::any_of(m.interior.cbegin(), m.interior.cend(), [](QChar c) { return c != u'0' && c != u'#'; });
     if (conLiterales)
         entero = sobre_interior(m.interior, entero);
     else if (m.miles)
@@ -319,15 +311,21 @@ QString cientos_en_letras(qint64 &numero)
 {
     static const char *const unidades[] = {"",      "uno",  "dos",   "tres", "cuatro",
                                            "cinco", "seis", "siete", "ocho", "nueve"};
-    static const char *const diez_a_diecinueve[] = {
-        "",         "once ",      "doce ",      "trece ",     "catorce ",
-        "quince ",  "dieciseis ", "diecisiete ", "dieciocho ", "diecinueve "};
-    static const char *const decenas[] = {"",          "diez",    "veinte",  "treinta",
-                                          "cuarenta",  "cincuenta", "sesenta", "setenta",
-                                          "ochenta",   "noventa"};
-    static const char *const centenas[] = {
-        "",             "ciento ",      "doscientos ", "trescientos ", "cuatrocientos ",
-        "quinientos ",  "seiscientos ", "setecientos ", "ochocientos ", "novecientos "};
+    static const char *const diez_a_diecinueve[] = {"",           "once ",      "doce ",      "trece ",
+                                                    "catorce ",   "quince ",    "dieciseis ", "diecisiete ",
+                                                    "dieciocho ", "diecinueve "};
+    static const char *const decenas[] = {"",          "diez",    "veinte",  "treinta", "cuarenta",
+                                          "cincuenta", "sesenta", "setenta", "ochenta", "noventa"};
+    static const char *const centenas[] = {"",
+                                           "ciento ",
+                                           "doscientos ",
+                                           "trescientos ",
+                                           "cuatrocientos ",
+                                           "quinientos ",
+                                           "seiscientos ",
+                                           "setecientos ",
+                                           "ochocientos ",
+                                           "novecientos "};
     const int grupo = int(numero % 1000);
     numero /= 1000;
     const int c = grupo / 100;
@@ -411,8 +409,7 @@ QString importe_en_letras(double importe)
     const qsizetype punto = texto.indexOf(u'.');
     const qint64 entero = texto.left(punto).toLongLong();
     const int centavos = texto.mid(punto + 1, 2).toInt();
-    return numero_en_letras(entero) + QStringLiteral(" con ") + QString::number(centavos)
-        + QStringLiteral("/100");
+    return numero_en_letras(entero) + QStringLiteral(" con ") + QString::number(centavos) + QStringLiteral("/100");
 }
 
 QString solo_digitos(const QString &texto)

@@ -57,8 +57,7 @@ bool TPageBuffer::SourceFromFile(const QString &FileName)
     }
 
     THttpsClient pag;
-    const QString respuesta =
-        pag.Get(TServiciosWeb::html(doy_nombre_exe(), QFileInfo(FileName).fileName()));
+    const QString respuesta = pag.Get(TServiciosWeb::html(doy_nombre_exe(), QFileInfo(FileName).fileName()));
     // Only a real answer is a template: an error page must not become the
     // local file.
     if (pag.httpRes != 200 || respuesta.isEmpty())
@@ -141,8 +140,7 @@ QString TPageBuffer::SaveContent(const QString &extension) const
     QTemporaryFile reserva(QDir::tempPath() + QStringLiteral("/GESXXXXXX.tmp"));
     reserva.setAutoRemove(false);
     if (!reserva.open())
-        throw EOrvError(QStringLiteral("No se pudo crear un archivo temporal en ")
-                        + QDir::tempPath());
+        throw EOrvError(QStringLiteral("No se pudo crear un archivo temporal en ") + QDir::tempPath());
     const QString archivo = reserva.fileName() + extension;
     SaveContentInFile(archivo);
     return archivo;

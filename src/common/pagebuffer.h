@@ -11,10 +11,10 @@ class QIODevice;
 
 class TPageBuffer {
 public:
-    QStringList BufPairs;   // "name=value", in the order they were first set
-    QString VarDelimStart;  // "<#" once a template is loaded
-    QString VarDelimEnd;    // ">" once a template is loaded
-    QString ValNull;        // replaces blank values when not empty
+    QStringList BufPairs;  // "name=value", in the order they were first set
+    QString VarDelimStart; // "<#" once a template is loaded
+    QString VarDelimEnd;   // ">" once a template is loaded
+    QString ValNull;       // replaces blank values when not empty
 
     // False when the file is missing and could not be fetched either.
     bool SourceFromFile(const QString &FileName);

@@ -102,8 +102,8 @@ QString TRegistro::FileName()
     const QString env = qEnvironmentVariable("ORV_REGISTRY_FILE");
     if (!env.isEmpty())
         return env;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Vexmundal/registro.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Vexmundal/registro.ini");
 }
 
 bool TRegistro::KeyExists(const QString &path)
@@ -179,12 +179,6 @@ bool TRegistro::DeleteValue(const QString &name)
     return true;
 }
 
-QStringList TRegistro::GetValueNames() const
-{
-    return d->grupo.isEmpty() ? QStringList() : valores(*d->s, d->grupo);
-}
+QStringList TRegistro::GetValueNames() const { return d->grupo.isEmpty() ? QStringList() : valores(*d->s, d->grupo); }
 
-QStringList TRegistro::GetKeyNames() const
-{
-    return d->grupo.isEmpty() ? QStringList() : hijos(*d->s, d->grupo);
-}
+QStringList TRegistro::GetKeyNames() const { return d->grupo.isEmpty() ? QStringList() : hijos(*d->s, d->grupo); }

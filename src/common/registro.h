@@ -27,7 +27,7 @@ public:
     QString CurrentPath() const;
 
     bool ValueExists(const QString &name) const;
-    QString ReadString(const QString &name) const;          // empty when missing
+    QString ReadString(const QString &name) const;                  // empty when missing
     int ReadInteger(const QString &name, bool *ok = nullptr) const; // 0 and ok=false when missing or not a number
     void WriteString(const QString &name, const QString &value);
     void WriteInteger(const QString &name, int value);

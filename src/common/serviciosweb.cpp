@@ -14,10 +14,7 @@ QString leo(const QString &valor)
     return reg.ReadString(valor).trimmed();
 }
 
-QString codifico(const QString &parte)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(parte));
-}
+QString codifico(const QString &parte) { return QString::fromLatin1(QUrl::toPercentEncoding(parte)); }
 } // namespace
 
 const QString &TServiciosWeb::clave()
@@ -36,8 +33,8 @@ QString TServiciosWeb::host()
 
 QString TServiciosWeb::base(Servicio servicio)
 {
-    static const char *const nombres[] = {"UPDATE", "WSDATA", "VERSIONES", "HTML",
-                                          "OFIMIC", "FIRMA", "FIRMACORREO", "DGI"};
+    static const char *const nombres[] = {"UPDATE", "WSDATA", "VERSIONES",   "HTML",
+                                          "OFIMIC", "FIRMA",  "FIRMACORREO", "DGI"};
     QString b = leo(QLatin1String(nombres[servicio]));
     if (b.isEmpty())
         b = QStringLiteral("http://") + host();
@@ -55,8 +52,7 @@ QString TServiciosWeb::wsdata() { return base(WsData) + QStringLiteral("/ws/wsda
 
 QString TServiciosWeb::versiones(const QString &version)
 {
-    return base(Versiones) + QStringLiteral("/versiones/facturacionOrvelina/") + codifico(version)
-        + u'/';
+    return base(Versiones) + QStringLiteral("/versiones/facturacionOrvelina/") + codifico(version) + u'/';
 }
 
 QString TServiciosWeb::html(const QString &programa, const QString &archivo)

@@ -57,10 +57,7 @@ void grabo_bool_clave(const QString &clave, const QString &nombre, bool valor)
         r.WriteInteger(nombre, valor ? 1 : 0);
 }
 
-void grabo_reg_bool(const QString &nombre, bool valor)
-{
-    grabo_bool_clave(clave_programa(), nombre, valor);
-}
+void grabo_reg_bool(const QString &nombre, bool valor) { grabo_bool_clave(clave_programa(), nombre, valor); }
 
 QString leo_reg_texto(const QString &nombre)
 {
@@ -218,8 +215,8 @@ bool es_seccion(const QString &linea, const QString &seccion)
 // Writes the keys into a section of an odbc.ini, found without regard to
 // case as unixODBC finds it; every other line stays as it was. A missing
 // section is added only with crear.
-void escribo_seccion(QStringList &lineas, const QString &seccion,
-                     const QList<QPair<QString, QString>> &valores, bool crear)
+void escribo_seccion(QStringList &lineas, const QString &seccion, const QList<QPair<QString, QString>> &valores,
+                     bool crear)
 {
     qsizetype inicio = -1;
     for (qsizetype i = 0; i < lineas.size() && inicio < 0; ++i) {
@@ -285,8 +282,7 @@ void creo_dsn_dna()
                      {QStringLiteral("SafeTransactions"), QStringLiteral("0")},
                      {QStringLiteral("UID"), QString()}},
                     true);
-    escribo_seccion(lineas, QStringLiteral("ODBC Data Sources"),
-                    {{QStringLiteral("DNA"), driver}}, false);
+    escribo_seccion(lineas, QStringLiteral("ODBC Data Sources"), {{QStringLiteral("DNA"), driver}}, false);
 
     QSaveFile out(archivo);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))

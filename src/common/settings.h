@@ -20,23 +20,23 @@
 QString doy_nombre_exe();
 
 // Registry paths of the families.
-QString clave_vexmundal();                   // "Software\Vexmundal"
-QString clave_programa();                    // + "\" + stem
-QString clave_cfg(const QString &seccion);   // + "\" + STEM + "\CFG\" + seccion
+QString clave_vexmundal();                                         // "Software\Vexmundal"
+QString clave_programa();                                          // + "\" + stem
+QString clave_cfg(const QString &seccion);                         // + "\" + STEM + "\CFG\" + seccion
 QString clave_ini(const QString &archivo, const QString &seccion); // the INI cache key
-QString clave_proxy();                       // "Software\Vexmundal\Proxy"
+QString clave_proxy();                                             // "Software\Vexmundal\Proxy"
 
 // Per-program values.
 void grabo_reg_texto(const QString &nombre, const QString &valor);
 void grabo_reg_entero(const QString &nombre, int valor);
 void grabo_reg_bool(const QString &nombre, bool valor);
 void grabo_bool_clave(const QString &clave, const QString &nombre, bool valor);
-QString leo_reg_texto(const QString &nombre);        // empty when missing; creates nothing
+QString leo_reg_texto(const QString &nombre); // empty when missing; creates nothing
 // 0 when the key is missing (nothing written); when the key exists but the
 // value is missing or no number, 0 is written and returned.
 int leo_reg_entero(const QString &nombre);
-bool leo_reg_bool(const QString &nombre);            // true only for the integer 1
-QString doy_tipo_bd();                               // "DBD", "FDC" stored when empty
+bool leo_reg_bool(const QString &nombre); // true only for the integer 1
+QString doy_tipo_bd();                    // "DBD", "FDC" stored when empty
 
 // The maker's flags: DEBUG on only when it reads 1; USESTREAM on unless it
 // reads as a number other than 1.
@@ -53,8 +53,7 @@ bool registro_version();
 // Registry-cached INI values. archivo: empty for the program's own INI file,
 // a bare file name, or a path.
 QString leo_ini_registro(const QString &archivo, const QString &seccion, const QString &clave);
-void grabo_ini_registro(const QString &archivo, const QString &seccion, const QString &clave,
-                        const QString &valor);
+void grabo_ini_registro(const QString &archivo, const QString &seccion, const QString &clave, const QString &valor);
 // The same reading of the file, without the registry.
 QString leo_archivo_ini(const QString &archivo, const QString &seccion, const QString &clave);
 

@@ -32,13 +32,26 @@ QString pliego_acentos(const QString &texto, bool completo)
         const char16_t *de;
         const char16_t *a;
     } pares[] = {
-        {u"Á", u"A"}, {u"É", u"E"}, {u"Í", u"I"}, {u"Ó", u"O"}, {u"Ú", u"U"},
-        {u"á", u"a"}, {u"é", u"e"}, {u"í", u"i"}, {u"ó", u"o"}, {u"ú", u"u"},
-        {u"Ñ", u"N"}, {u"ñ", u"n"},
+        {u"Á", u"A"},
+        {u"É", u"E"},
+        {u"Í", u"I"},
+        {u"Ó", u"O"},
+        {u"Ú", u"U"},
+        {u"á", u"a"},
+        {u"é", u"e"},
+        {u"í", u"i"},
+        {u"ó", u"o"},
+        {u"ú", u"u"},
+        {u"Ñ", u"N"},
+        {u"ñ", u"n"},
         // UTF-8 of ñ, ó, í, Ñ read in Windows-1252
-        {u"\u00C3\u00B1", u"n"}, {u"\u00C3\u00B3", u"o"}, {u"\u00C3\u00AD", u"i"},
+        {u"\u00C3\u00B1", u"n"},
+        {u"\u00C3\u00B3", u"o"},
+        {u"\u00C3\u00AD", u"i"},
         {u"\u00C3\u2018", u"N"},
-        {u"\n", u""}, {u"\r", u""}, {u"\u00C3", u"A"},
+        {u"\n", u""},
+        {u"\r", u""},
+        {u"\u00C3", u"A"},
     };
     for (const auto &p : pares)
         s = reemplazo_todo(s, QString::fromUtf16(p.de), QString::fromUtf16(p.a));
@@ -63,8 +76,7 @@ QString recorto(const QString &texto)
     return texto.mid(i, j - i);
 }
 
-QString reemplazo_texto(const QString &texto, const QString &buscado, const QString &reemplazo,
-                        int flags)
+QString reemplazo_texto(const QString &texto, const QString &buscado, const QString &reemplazo, int flags)
 {
     if (buscado.isEmpty())
         return texto;
@@ -124,11 +136,21 @@ QString escapo_atributo_xml(const QString &texto)
     r.reserve(texto.size());
     for (const QChar c : texto) {
         switch (c.unicode()) {
-        case '&': r += QStringLiteral("&amp;"); break;
-        case '<': r += QStringLiteral("&lt;"); break;
-        case '>': r += QStringLiteral("&gt;"); break;
-        case '"': r += QStringLiteral("&quot;"); break;
-        case '\'': r += QStringLiteral("&apos;"); break;
+        case '&':
+            r += QStringLiteral("&amp;");
+            break;
+        case '<':
+            r += QStringLiteral("&lt;");
+            break;
+        case '>':
+            r += QStringLiteral("&gt;");
+            break;
+        case '"':
+            r += QStringLiteral("&quot;");
+            break;
+        case '\'':
+            r += QStringLiteral("&apos;");
+            break;
         default:
             if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) || c.unicode() > 0xFF)
                 r += QStringLiteral("&#%1;").arg(c.unicode());
@@ -164,10 +186,10 @@ QString limpio_texto_xml(const QString &texto, int maximo)
 
 QString codifico_saltos(const QString &modo, const QString &texto)
 {
-    static const QString codigos[] = {QStringLiteral("#13;"), QStringLiteral("#10;"),
-                                      QStringLiteral("#09;"), QStringLiteral("#32;")};
-    static const QString caracteres[] = {QStringLiteral("\r"), QStringLiteral("\n"),
-                                         QStringLiteral("\t"), QStringLiteral(" ")};
+    static const QString codigos[] = {QStringLiteral("#13;"), QStringLiteral("#10;"), QStringLiteral("#09;"),
+                                      QStringLiteral("#32;")};
+    static const QString caracteres[] = {QStringLiteral("\r"), QStringLiteral("\n"), QStringLiteral("\t"),
+                                         QStringLiteral(" ")};
     QString s = texto;
     if (modo == u"IN") {
         for (int i = 0; i < 4; ++i)

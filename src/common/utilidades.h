@@ -16,8 +16,7 @@ constexpr int rfIgnoreCase = 2;
 // characters, not the no-break space), as the program trims.
 QString recorto(const QString &texto);
 
-QString reemplazo_texto(const QString &texto, const QString &buscado, const QString &reemplazo,
-                        int flags);
+QString reemplazo_texto(const QString &texto, const QString &buscado, const QString &reemplazo, int flags);
 
 // "$" and the characters U+00A0..U+00FF (but the soft hyphen) as numeric
 // character references; "&", "<" and ">" are left alone.
@@ -65,10 +64,7 @@ QString quito_blancos_dobles(const QString &texto);
 // text as its only line.
 QStringList ajusto_renglones(const QString &texto, int ancho);
 // The name the billing side gives the same wrap.
-inline QStringList separo_por_circunflejo(const QString &texto, int ancho)
-{
-    return ajusto_renglones(texto, ancho);
-}
+inline QStringList separo_por_circunflejo(const QString &texto, int ancho) { return ajusto_renglones(texto, ancho); }
 
 // CR LF become blanks, then consecutive pieces of ancho characters.
 QStringList separo_lineas(const QString &texto, int ancho);
@@ -91,8 +87,7 @@ QString blancos_a_ceros(const QString &texto);
 // A field that does not occur leaves the text unchanged.
 void reemplazo_campo(const QString &clave, QString &valor, QString &texto, bool anchoFijo);
 // The name the billing side gives the same replacement.
-inline void extraigo_seccion(const QString &clave, QString &valor, QString &texto,
-                             bool anchoFijo)
+inline void extraigo_seccion(const QString &clave, QString &valor, QString &texto, bool anchoFijo)
 {
     reemplazo_campo(clave, valor, texto, anchoFijo);
 }

@@ -41,8 +41,7 @@ void creo_tabla(TImpQuery &q, const Tabla &t)
 
 ActualizacionesFacturacion::ActualizacionesFacturacion(DBConn *fact, DBConn *mic, DBConn *aduana)
     : cons(fact), cons1(fact), cons2(fact), cons_mic(mic), cons_mic2(mic), fact_(fact), mic_(mic), aduana_(aduana)
-{
-}
+{}
 
 void ActualizacionesFacturacion::actualizo_esquema()
 {
@@ -159,8 +158,7 @@ QStringList ActualizacionesFacturacion::creo_tablas_faltantes()
 
 // ---------------------------------------------------------------- helpers
 
-bool ActualizacionesFacturacion::agrego_columna(DBConn *db, TImpQuery &q, const QString &tabla,
-                                                const QString &columna)
+bool ActualizacionesFacturacion::agrego_columna(DBConn *db, TImpQuery &q, const QString &tabla, const QString &columna)
 {
     if (!existe_tabla(db, tabla) || existe_columna(db, tabla, columna))
         return false;
@@ -198,8 +196,7 @@ void ActualizacionesFacturacion::ensancho(DBConn *db, TImpQuery &q, const QStrin
         ejecuto(q, {sql});
 }
 
-int ActualizacionesFacturacion::primer_entero(TImpQuery &q, DBConn *db, const QString &tabla,
-                                              const QStringList &sql)
+int ActualizacionesFacturacion::primer_entero(TImpQuery &q, DBConn *db, const QString &tabla, const QStringList &sql)
 {
     if (!db || !existe_tabla(db, tabla))
         return 0;
@@ -289,9 +286,9 @@ double ActualizacionesFacturacion::calculo_saldo_factura(int n)
                  QStringLiteral("From TR000043 F"), QStringLiteral("Where F.%1=").arg(fact) + num(n)});
     double saldo = 0;
     if (!cons2.Eof()) {
-        saldo = cons2.FieldByName(QStringLiteral("Total")).AsFloat()
-            - (cons2.FieldByName(QStringLiteral("Cobrado")).AsFloat()
-               + cons2.FieldByName(QStringLiteral("Notado")).AsFloat());
+        saldo = cons2.FieldByName(QStringLiteral("Total")).AsFloat() -
+                (cons2.FieldByName(QStringLiteral("Cobrado")).AsFloat() +
+                 cons2.FieldByName(QStringLiteral("Notado")).AsFloat());
     }
     cons2.Close();
     return saldo;
@@ -307,8 +304,7 @@ void ActualizacionesFacturacion::grabo_saldo_factura(int n, double saldo)
 }
 
 // Fills the client codes of the rows still at 0 (steps 2 and 3).
-void ActualizacionesFacturacion::codigos_de_clientes(const QString &select, const QString &tabla,
-                                                     const QString &clave)
+void ActualizacionesFacturacion::codigos_de_clientes(const QString &select, const QString &tabla, const QString &clave)
 {
     if (!existe_tabla(fact_, tabla) || !existe_columna(fact_, tabla, QStringLiteral("cod_cli")))
         return;
@@ -354,8 +350,8 @@ void ActualizacionesFacturacion::numero_credito_entero()
     if (!hayNumero && !hayAux)
         throw EOrvError(QStringLiteral("TR000051 no tiene la columna numero"));
 
-    const bool yaCopiado = hayNumero && hayAux && columna_entera(fact_, t, QStringLiteral("numero"))
-        && cuento(QStringLiteral("numero is null and numeroAux is not null")) > 0;
+    const bool yaCopiado = hayNumero && hayAux && columna_entera(fact_, t, QStringLiteral("numero")) &&
+                           cuento(QStringLiteral("numero is null and numeroAux is not null")) > 0;
     if (hayNumero && !yaCopiado) {
         if (!hayAux)
             ejecuto(cons, {QStringLiteral("alter table TR000051 add numeroAux integer")});
@@ -406,9 +402,10 @@ void ActualizacionesFacturacion::actualizacion_1()
             codigos << doy_codigo_cliente(nombre);
         for (qsizetype i = 0; i < nombres.size(); ++i) {
             // Rows that already carry a code keep it.
-            ejecuto(cons1, {QStringLiteral("update %1 set").arg(tabla), QStringLiteral("cod_cli = ") + num(codigos.at(i)),
-                            QStringLiteral("where cliente = ") + cons1.StrQuoted(nombres.at(i), true, false),
-                            QStringLiteral("and (cod_cli is null or cod_cli = 0)")});
+            ejecuto(cons1,
+                    {QStringLiteral("update %1 set").arg(tabla), QStringLiteral("cod_cli = ") + num(codigos.at(i)),
+                     QStringLiteral("where cliente = ") + cons1.StrQuoted(nombres.at(i), true, false),
+                     QStringLiteral("and (cod_cli is null or cod_cli = 0)")});
         }
     }
     if (!existe_tabla(fact_, QStringLiteral("TR600097"))) {
@@ -456,7 +453,8 @@ void ActualizacionesFacturacion::actualizacion_4()
         for (const char *t : {"TR000046", "TR000051"})
             agrego_columna(fact_, cons, QString::fromLatin1(t), QStringLiteral("anulado"));
         QList<int> numeros;
-        abro(cons, {QStringLiteral("select numero"), QStringLiteral("from TR000043"), QStringLiteral("order by numero")});
+        abro(cons,
+             {QStringLiteral("select numero"), QStringLiteral("from TR000043"), QStringLiteral("order by numero")});
         for (; !cons.Eof(); cons.Next())
             numeros << cons.FieldByName(QStringLiteral("numero")).AsInteger();
         cons.Close();
@@ -472,7 +470,8 @@ void ActualizacionesFacturacion::actualizacion_6()
 {
     const QString t = QStringLiteral("C0000016");
     const bool recien = agrego_columna(fact_, cons, t, QStringLiteral("IDBanco"));
-    if (cargo_datos(fact_, cons, t, QStringLiteral("IDBanco"), recien) && existe_columna(fact_, t, QStringLiteral("banco"))) {
+    if (cargo_datos(fact_, cons, t, QStringLiteral("IDBanco"), recien) &&
+        existe_columna(fact_, t, QStringLiteral("banco"))) {
         if (!bancosViejos)
             throw EOrvError(QStringLiteral("Falta la lista de bancos para actualizar los pagos"));
         for (const auto &[codigo, nombre] : bancosViejos()) {
@@ -490,8 +489,8 @@ void ActualizacionesFacturacion::actualizacion_7()
     agrego_columna(fact_, cons, t, QStringLiteral("serie"));
     if (cargo_datos(fact_, cons, t, QStringLiteral("TipoCFE"), recien)) {
         ejecuto(cons, {QStringLiteral("update TR000043 set"),
-                       QStringLiteral("TipoCFE = ") + cons.StrQuoted(QStringLiteral("F01")) + QStringLiteral(",serie=")
-                           + cons.StrQuoted(QStringLiteral("A")),
+                       QStringLiteral("TipoCFE = ") + cons.StrQuoted(QStringLiteral("F01")) +
+                           QStringLiteral(",serie=") + cons.StrQuoted(QStringLiteral("A")),
                        QStringLiteral("where 1=1")});
     }
     grabo_ult_act(7);
@@ -525,8 +524,8 @@ void ActualizacionesFacturacion::actualizacion_8()
         ejecuto(cons, {QStringLiteral("create unique index TR000051PX on TR000051 (codigo)")});
         if (cargo_datos(fact_, cons, c, QStringLiteral("TipoCFE"), recienTipo)) {
             ejecuto(cons, {QStringLiteral("update TR000051 set"),
-                           QStringLiteral("TipoCFE = ") + cons.StrQuoted(QStringLiteral("C01")) + QStringLiteral(",serie=")
-                               + cons.StrQuoted(QStringLiteral("A")),
+                           QStringLiteral("TipoCFE = ") + cons.StrQuoted(QStringLiteral("C01")) +
+                               QStringLiteral(",serie=") + cons.StrQuoted(QStringLiteral("A")),
                            QStringLiteral("where 1=1")});
         }
         numero_credito_entero();
@@ -612,7 +611,8 @@ void ActualizacionesFacturacion::actualizacion_16()
     const QString t = QStringLiteral("TR000052");
     if (cargo_datos(fact_, cons, t, QStringLiteral("facturaItem"),
                     agrego_columna(fact_, cons, t, QStringLiteral("facturaItem"))))
-        ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("facturaItem = 0"), QStringLiteral("where 1=1")});
+        ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("facturaItem = 0"),
+                       QStringLiteral("where 1=1")});
     if (cargo_datos(fact_, cons, t, QStringLiteral("ivaIndicador"),
                     agrego_columna(fact_, cons, t, QStringLiteral("ivaIndicador")))) {
         ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("ivaIndicador = ") + num(3),
@@ -622,7 +622,8 @@ void ActualizacionesFacturacion::actualizacion_16()
     }
     if (cargo_datos(fact_, cons, t, QStringLiteral("cantidad"),
                     agrego_columna(fact_, cons, t, QStringLiteral("cantidad"))))
-        ejecuto(cons, {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("cantidad = 1"), QStringLiteral("where 1=1")});
+        ejecuto(cons,
+                {QStringLiteral("UPDATE TR000052 SET"), QStringLiteral("cantidad = 1"), QStringLiteral("where 1=1")});
     grabo_ult_act(16);
 }
 
@@ -746,9 +747,10 @@ void ActualizacionesFacturacion::actualizacion_24()
             cons1.Close();
             Transaccion transaccion(fact_);
             for (const Linea &l : std::as_const(lineas)) {
-                ejecuto(cons2, {QStringLiteral("update TR000052 set"), QStringLiteral("importe = ") + importe_sql(l.importe),
-                                QStringLiteral("where numero = ") + num(nota), QStringLiteral("and item = ") + num(l.item),
-                                QStringLiteral("and factura = ") + num(l.factura)});
+                ejecuto(cons2,
+                        {QStringLiteral("update TR000052 set"), QStringLiteral("importe = ") + importe_sql(l.importe),
+                         QStringLiteral("where numero = ") + num(nota), QStringLiteral("and item = ") + num(l.item),
+                         QStringLiteral("and factura = ") + num(l.factura)});
             }
             transaccion.confirmo();
         }

@@ -15,8 +15,7 @@ enum class Forma { Ninguna, NadaQueHacer, Sentencia };
 // The statement that widens the column on the query's engine. A column
 // already as wide or wider is left alone: a narrower type would cut stored
 // names (later upgrade steps ask for 200 where 240 was set before).
-Forma sentencia(TImpQuery *q, const QString &tabla, const QString &columna, int largo, bool noNula,
-                QString &sql)
+Forma sentencia(TImpQuery *q, const QString &tabla, const QString &columna, int largo, bool noNula, QString &sql)
 {
     // SQLite cannot change a column's type and never enforces a varchar
     // length: the column already holds texts of any width.
@@ -61,8 +60,7 @@ Agrandado agrando_columna(const QString &tabla, const QString &columna, int larg
     return {};
 }
 
-QString agrando_columna_no_nula(const QString &tabla, const QString &columna, int largo,
-                                TImpQuery *q)
+QString agrando_columna_no_nula(const QString &tabla, const QString &columna, int largo, TImpQuery *q)
 {
     QString sql;
     if (sentencia(q, tabla, columna, largo, true, sql) != Forma::Sentencia)

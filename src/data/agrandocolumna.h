@@ -27,5 +27,4 @@ Agrandado agrando_columna(const QString &tabla, const QString &columna, int larg
 // SQL Server's form says so). Answers the engine's message when the
 // statement failed, for the caller to show in a plain box (OK button);
 // empty otherwise. Engines without a form run nothing.
-QString agrando_columna_no_nula(const QString &tabla, const QString &columna, int largo,
-                                TImpQuery *q);
+QString agrando_columna_no_nula(const QString &tabla, const QString &columna, int largo, TImpQuery *q);

@@ -61,10 +61,8 @@ void Campos::reinicio() const
     for (qsizetype i = 0; i < campos_.size(); ++i) {
         const Columna &c = *columnas_.at(i);
         const QVariant d = c.defecto;
-        std::visit(Visita{[](const QVariant &) {},
-                          [&](int *p) { *p = d.toInt(); },
-                          [&](bool *p) { *p = d.toInt() == 1; },
-                          [&](double *p) { *p = d.toDouble(); },
+        std::visit(Visita{[](const QVariant &) {}, [&](int *p) { *p = d.toInt(); },
+                          [&](bool *p) { *p = d.toInt() == 1; }, [&](double *p) { *p = d.toDouble(); },
                           [&](QString *p) { *p = d.toString(); },
                           [&](QDateTime *p) { *p = c.tipo == Tipo::FechaTexto ? sql::fecha_cero() : QDateTime(); }},
                    campos_[i].destino);
@@ -99,8 +97,8 @@ QStringList lineas_select(const Campos &c, const QStringList &resto)
     for (const Campo &campo : c.lista())
         columnas << campo.columna;
     return QStringList{QStringLiteral("select ") + columnas.join(QStringLiteral(", ")),
-                       QStringLiteral("from ") + c.tabla().nombre()}
-        + resto;
+                       QStringLiteral("from ") + c.tabla().nombre()} +
+           resto;
 }
 
 void leo_fila(const TImpQuery &q, const Campos &c)
@@ -108,10 +106,8 @@ void leo_fila(const TImpQuery &q, const Campos &c)
     for (qsizetype i = 0; i < c.lista().size(); ++i) {
         const Columna &col = c.columna(i);
         const TField f = q.FieldByName(c.lista().at(i).columna);
-        std::visit(Visita{[](const QVariant &) {},
-                          [&](int *p) { *p = f.AsInteger(); },
-                          [&](bool *p) { *p = f.AsInteger() == 1; },
-                          [&](double *p) { *p = f.AsFloat(); },
+        std::visit(Visita{[](const QVariant &) {}, [&](int *p) { *p = f.AsInteger(); },
+                          [&](bool *p) { *p = f.AsInteger() == 1; }, [&](double *p) { *p = f.AsFloat(); },
                           [&](QString *p) { *p = col.recortar ? f.AsString().trimmed() : f.AsString(); },
                           [&](QDateTime *p) {
                               *p = col.tipo == Tipo::FechaTexto ? texto_a_fecha(f.AsString()) : f.AsDateTime();

@@ -44,8 +44,8 @@ bool ejecuto(QSqlDatabase &db, const QString &sql, QString *error)
     if (q.exec(sql))
         return true;
     *error = q.lastError().text();
-    qCInfo(lcData).noquote() << "statement failed:" << q.lastError().driverText()
-                             << q.lastError().databaseText() << "SQL:" << sql;
+    qCInfo(lcData).noquote() << "statement failed:" << q.lastError().driverText() << q.lastError().databaseText()
+                             << "SQL:" << sql;
     return false;
 }
 
@@ -245,11 +245,13 @@ bool DBConn::tiene_tabla(const QString &tabla) const
 void DBConn::sigo_ddl(const QString &sentencia) const
 {
     static const QRegularExpression creoOBorro(
-        QStringLiteral("^\\s*(create|drop)\\s+table\\s+(?:if\\s+(?:not\\s+)?exists\\s+)?\"?([A-Za-z_][\\w$]*)\"?\\s*(?:\\(|$)"),
+        QStringLiteral(
+            "^\\s*(create|drop)\\s+table\\s+(?:if\\s+(?:not\\s+)?exists\\s+)?\"?([A-Za-z_][\\w$]*)\"?\\s*(?:\\(|$)"),
         QRegularExpression::CaseInsensitiveOption);
     // Indexes, and columns added or changed, leave the list as it was.
     static const QRegularExpression dejaLista(
-        QStringLiteral("^\\s*(?:create\\s+(?:unique\\s+)?index\\b|drop\\s+index\\b|alter\\s+table\\s+\\S+\\s+(?:add|alter)\\b)"),
+        QStringLiteral(
+            "^\\s*(?:create\\s+(?:unique\\s+)?index\\b|drop\\s+index\\b|alter\\s+table\\s+\\S+\\s+(?:add|alter)\\b)"),
         QRegularExpression::CaseInsensitiveOption);
     if (!tablas_)
         return;

@@ -103,7 +103,7 @@ public:
     QString Usuario;
     QString Password;
     QString Alias;
-    QString TipoMotor; // "ACCESS", "INTERBASE", ..., "SQLITE", "POSTGRESQL" or empty
+    QString TipoMotor;                // "ACCESS", "INTERBASE", ..., "SQLITE", "POSTGRESQL" or empty
     Motor motor = Motor::Desconocido; // TipoMotor, parsed once by Connect
     int version = 0;
     TDBAccess tipo = BDFireDac;
@@ -127,7 +127,7 @@ private:
     QString lastError_;
     QString archivoNoEncontrado_;
     int profundidad_ = 0;
-    bool condenada_ = false; // an inner level was left without confirming
+    bool condenada_ = false;                      // an inner level was left without confirming
     mutable std::optional<QSet<QString>> tablas_; // lower-cased; read on first use
     mutable int lecturasTablas_ = 0;
     mutable qint64 sentencias_ = 0;

@@ -11,9 +11,9 @@ struct NombreMotor {
     const char16_t *nombre;
 };
 constexpr NombreMotor kNombres[] = {
-    {Motor::Access, u"ACCESS"}, {Motor::Interbase, u"INTERBASE"}, {Motor::SqlServer, u"SQLSERVER"},
-    {Motor::Sybase, u"SYBASE"}, {Motor::MySql, u"MYSQL"},         {Motor::Oracle, u"ORACLE"},
-    {Motor::Dbf, u"DBF"},       {Motor::Paradox, u"PARADOX"},     {Motor::Defecto, u"DEFAULT"},
+    {Motor::Access, u"ACCESS"}, {Motor::Interbase, u"INTERBASE"},   {Motor::SqlServer, u"SQLSERVER"},
+    {Motor::Sybase, u"SYBASE"}, {Motor::MySql, u"MYSQL"},           {Motor::Oracle, u"ORACLE"},
+    {Motor::Dbf, u"DBF"},       {Motor::Paradox, u"PARADOX"},       {Motor::Defecto, u"DEFAULT"},
     {Motor::Sqlite, u"SQLITE"}, {Motor::Postgresql, u"POSTGRESQL"},
 };
 
@@ -186,16 +186,15 @@ bool clave_duplicada(Motor motor, const QSqlError &error)
     if (motor == Motor::Postgresql)
         return codigo == u"23505";
     if (motor == Motor::Sqlite) {
-        return codigo == u"2067" || codigo == u"1555"
-            || error.databaseText().contains(u"UNIQUE constraint failed");
+        return codigo == u"2067" || codigo == u"1555" || error.databaseText().contains(u"UNIQUE constraint failed");
     }
     // ODBC drivers give the SQLSTATE of an integrity violation (23000, or
     // 23505 for PostgreSQL's); the text tells a taken key from other checks.
     const QString texto = error.databaseText();
-    return codigo.contains(u"23505") || texto.contains(u"UNIQUE constraint failed")
-        || texto.contains(u"duplicate key", Qt::CaseInsensitive)
-        || (codigo.contains(u"23000")
-            && (texto.contains(u"unique", Qt::CaseInsensitive) || texto.contains(u"duplicate", Qt::CaseInsensitive)));
+    return codigo.contains(u"23505") || texto.contains(u"UNIQUE constraint failed") ||
+           texto.contains(u"duplicate key", Qt::CaseInsensitive) ||
+           (codigo.contains(u"23000") &&
+            (texto.contains(u"unique", Qt::CaseInsensitive) || texto.contains(u"duplicate", Qt::CaseInsensitive)));
 }
 
 bool sentencia_con_punto_de_salvado(Motor motor) { return motor == Motor::Postgresql; }
@@ -222,8 +221,8 @@ bool base_ocupada(Motor motor, const QSqlError &error)
         return (ok && ((n & 0xFF) == 5 || (n & 0xFF) == 6)) || error.databaseText().contains(u"database is locked");
     }
     // PostgreSQL's lock_not_available and deadlock_detected, also through ODBC.
-    return codigo.contains(u"55P03") || codigo.contains(u"40P01")
-        || error.databaseText().contains(u"database is locked");
+    return codigo.contains(u"55P03") || codigo.contains(u"40P01") ||
+           error.databaseText().contains(u"database is locked");
 }
 
 } // namespace dialecto

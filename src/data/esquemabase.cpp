@@ -38,10 +38,7 @@ QSqlField campo(DBConn *db, const QString &tabla, const QString &columna)
 
 } // namespace
 
-bool existe_tabla(DBConn *db, const QString &tabla)
-{
-    return db && db->tiene_tabla(tabla);
-}
+bool existe_tabla(DBConn *db, const QString &tabla) { return db && db->tiene_tabla(tabla); }
 
 QStringList columnas_tabla(DBConn *db, const QString &tabla)
 {
@@ -71,8 +68,8 @@ bool columna_entera(DBConn *db, const QString &tabla, const QString &columna)
     if (!f.isValid())
         return false;
     const int id = f.metaType().id();
-    return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Short
-        || id == QMetaType::UInt || id == QMetaType::ULongLong;
+    return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Short || id == QMetaType::UInt ||
+           id == QMetaType::ULongLong;
 }
 
 QSet<QString> indices_existentes(DBConn *db)

@@ -25,4 +25,3 @@ QSet<QString> indices_existentes(DBConn *db);
 // Whether existe_indice can read the engine's catalogue (SQLite and
 // PostgreSQL); elsewhere it always answers false.
 bool puede_leer_indices(const DBConn *db);
-

@@ -16,7 +16,8 @@ bool es_cabecera(const QString &linea) { return linea.trimmed().startsWith(u'[')
 bool es_seccion(const QString &linea, const QString &seccion)
 {
     const QString t = linea.trimmed();
-    return t.startsWith(u'[') && t.endsWith(u']') && t.mid(1, t.size() - 2).trimmed().compare(seccion, Qt::CaseInsensitive) == 0;
+    return t.startsWith(u'[') && t.endsWith(u']') &&
+           t.mid(1, t.size() - 2).trimmed().compare(seccion, Qt::CaseInsensitive) == 0;
 }
 
 // The lines of a section (header first); -1 when it is missing.

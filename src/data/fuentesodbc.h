@@ -10,8 +10,7 @@
 
 // Writes (or rewrites) the source's section with these keys; false when the
 // file cannot be written.
-bool registro_fuente_odbc(const QString &nombre, const QString &driver,
-                          const QList<QPair<QString, QString>> &claves);
+bool registro_fuente_odbc(const QString &nombre, const QString &driver, const QList<QPair<QString, QString>> &claves);
 
 // A source on the SQLite3 driver for a database file (the driver's name
 // tells the data layer the engine).

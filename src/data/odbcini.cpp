@@ -52,8 +52,7 @@ QHash<QString, FuenteOdbc> secciones_odbc(const QByteArray &contenido)
         const qsizetype igual = linea.indexOf(u'=');
         if (!actual || igual <= 0)
             continue;
-        actual->valores.insert(linea.left(igual).trimmed().toLower(),
-                               linea.mid(igual + 1).trimmed());
+        actual->valores.insert(linea.left(igual).trimmed().toLower(), linea.mid(igual + 1).trimmed());
     }
     return secciones;
 }
@@ -94,10 +93,9 @@ QString motor_de_driver(const QString &textoDriver)
 {
     // Tested in this order, each match overriding the earlier ones.
     static const std::pair<const char16_t *, const char *> kPistas[] = {
-        {u"ACCESS", "ACCESS"},   {u"INTERBASE", "INTERBASE"}, {u"ADAPTIVE", "SYBASE"},
-        {u"IB7", "INTERBASE"},   {u"SQL SERVER", "SQLSERVER"}, {u"ORACLE", "ORACLE"},
-        {u"MYSQL", "MYSQL"},     {u"DBASE", "DBF"},           {u"SQLITE", "SQLITE"},
-        {u"POSTGRES", "POSTGRESQL"},
+        {u"ACCESS", "ACCESS"},        {u"INTERBASE", "INTERBASE"}, {u"ADAPTIVE", "SYBASE"}, {u"IB7", "INTERBASE"},
+        {u"SQL SERVER", "SQLSERVER"}, {u"ORACLE", "ORACLE"},       {u"MYSQL", "MYSQL"},     {u"DBASE", "DBF"},
+        {u"SQLITE", "SQLITE"},        {u"POSTGRES", "POSTGRESQL"},
     };
     const QString d = textoDriver.toUpper();
     QString motor;

@@ -106,8 +106,8 @@ CerrojoPreparacion::CerrojoPreparacion(const ServidorPostgresql &s, const std::f
     q.prepare(QStringLiteral("select pg_try_advisory_lock(?)"));
     q.addBindValue(kCerrojoPreparacion);
     if (!q.exec() || !q.next())
-        throw EOrvError(QStringLiteral("No se pudo reservar el servidor para la preparación: ")
-                        + q.lastError().text().trimmed());
+        throw EOrvError(QStringLiteral("No se pudo reservar el servidor para la preparación: ") +
+                        q.lastError().text().trimmed());
     if (q.value(0).toBool())
         return;
     if (enEspera)
@@ -116,8 +116,8 @@ CerrojoPreparacion::CerrojoPreparacion(const ServidorPostgresql &s, const std::f
     q.prepare(QStringLiteral("select pg_advisory_lock(?)"));
     q.addBindValue(kCerrojoPreparacion);
     if (!q.exec())
-        throw EOrvError(QStringLiteral("No se pudo reservar el servidor para la preparación: ")
-                        + q.lastError().text().trimmed());
+        throw EOrvError(QStringLiteral("No se pudo reservar el servidor para la preparación: ") +
+                        q.lastError().text().trimmed());
 }
 
 CerrojoPreparacion::~CerrojoPreparacion() = default;

@@ -10,10 +10,10 @@
 #include <memory>
 
 struct ServidorPostgresql {
-    QString servidor;   // host name or address
+    QString servidor; // host name or address
     int puerto = 5432;
-    QString usuario;    // the role: it owns the databases, and every workstation connects as it
-    QString clave;      // empty: the server's own way (PGPASSWORD, ~/.pgpass, trust)
+    QString usuario; // the role: it owns the databases, and every workstation connects as it
+    QString clave;   // empty: the server's own way (PGPASSWORD, ~/.pgpass, trust)
 };
 
 // A database name the set-up accepts: lower-case letters, digits and "_",

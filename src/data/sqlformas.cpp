@@ -25,8 +25,8 @@ QString agrando_columna(Motor motor, const QString &tabla, const QString &column
     const QString tipo = QStringLiteral("varchar(%1)").arg(largo);
     switch (motor) {
     case Motor::SqlServer:
-        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3").arg(tabla, columna, tipo)
-            + (noNula ? QStringLiteral(" COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL") : QString());
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3").arg(tabla, columna, tipo) +
+               (noNula ? QStringLiteral(" COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL") : QString());
     case Motor::Access:
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3").arg(tabla, columna, tipo);
     case Motor::MySql:

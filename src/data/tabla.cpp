@@ -143,7 +143,8 @@ namespace {
 QString creo_indice(const Tabla &t, const Indice &i)
 {
     return QStringLiteral("create %1index %2 on %3 (%4)")
-        .arg(i.unico ? QStringLiteral("unique ") : QString(), i.nombre, t.nombre(), i.columnas.join(QStringLiteral(", ")));
+        .arg(i.unico ? QStringLiteral("unique ") : QString(), i.nombre, t.nombre(),
+             i.columnas.join(QStringLiteral(", ")));
 }
 
 } // namespace

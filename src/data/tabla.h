@@ -124,8 +124,8 @@ QString ddl_columna_nueva(const Tabla &t, const Columna &c, Motor motor);
 
 // What aseguro_tabla did.
 struct Creacion {
-    bool creada = false;     // the table was missing and was created whole
-    QStringList agregadas;   // declared columns added to an older table
+    bool creada = false;   // the table was missing and was created whole
+    QStringList agregadas; // declared columns added to an older table
     // The column is new: the table was created or the column added now
     // (rows that were there before need it filled).
     bool nueva(const QString &columna) const;

@@ -61,80 +61,80 @@ extern const Tabla TR000021;          // the old print layouts: fields
 extern const Tabla TR000017;          // the old print layouts: fixed text lines
 
 // ---- invoicing database
-extern const Tabla TR000043;          // invoices and electronic debit notes
-extern const Tabla TR000044;          // their lines
-extern const Tabla TR000045;          // current-account movements
-extern const Tabla TR000046;          // receipts
-extern const Tabla TR000047;          // receipt lines
-extern const Tabla TR000050;          // document counters and copies
-extern const Tabla TR000051;          // credit notes
-extern const Tabla TR000052;          // credit-note lines
-extern const Tabla TR000053;          // commission rate per company
-extern const Tabla TR000054;          // copy names
-extern const Tabla TR000055;          // paper debit notes
-extern const Tabla TR000056;          // paper debit-note lines
-extern const Tabla TR000062;          // billing concepts
-extern const Tabla TR000063;          // invoice-to-CRT links
-extern const Tabla TR000064;          // tax rates by validity
-extern const Tabla TR000065;          // addenda of invoices and credit notes
+extern const Tabla TR000043;            // invoices and electronic debit notes
+extern const Tabla TR000044;            // their lines
+extern const Tabla TR000045;            // current-account movements
+extern const Tabla TR000046;            // receipts
+extern const Tabla TR000047;            // receipt lines
+extern const Tabla TR000050;            // document counters and copies
+extern const Tabla TR000051;            // credit notes
+extern const Tabla TR000052;            // credit-note lines
+extern const Tabla TR000053;            // commission rate per company
+extern const Tabla TR000054;            // copy names
+extern const Tabla TR000055;            // paper debit notes
+extern const Tabla TR000056;            // paper debit-note lines
+extern const Tabla TR000062;            // billing concepts
+extern const Tabla TR000063;            // invoice-to-CRT links
+extern const Tabla TR000064;            // tax rates by validity
+extern const Tabla TR000065;            // addenda of invoices and credit notes
 extern const Tabla facturasReferencias; // CFE references of invoices and debit notes
-extern const Tabla TR600097;          // text definitions (invoice line templates)
-extern const Tabla C0000016;          // payment instruments of receipts
-extern const Tabla DUA00073;          // readjustable unit values
-extern const Tabla CONFIG_FACT;       // the invoicing settings row
-extern const Tabla config01;          // the schema version
-extern const Tabla D0000008;          // exchange rates per day
-extern const Tabla DGI00001;          // envelope numbers
-extern const Tabla DGI00002;          // register of electronic documents
-extern const Tabla DGI00006;          // created with the register, unused
-extern const Tabla DGI00007;          // QR texts of the CFEs in pieces
-extern const Tabla DGI00004;          // e-invoicing configuration row
-extern const Tabla DGI00005;          // CAE ranges
-extern const Tabla DGI00008;          // the stored default print template
-extern const Tabla DGI00009;          // CFE types
-extern const Tabla DGI00011;          // branches
-extern const Tabla DGI00012;          // billing indicators
-extern const Tabla DGI00013;          // VAT rates of the indicators by date
-extern const Tabla DGI00014;          // addenda rules
-extern const Tabla DGI00015;          // addenda rule texts in pieces
-extern const Tabla DGI00016;          // print templates per CFE type
-extern const Tabla DGI00017;          // their base64 text in rows of ten pieces
-extern const Tabla DGI00010;          // yearly minimum amounts of an e-ticket with receiver
-extern const Tabla REMIT001;          // delivery notes
-extern const Tabla REMIT002;          // their lines
-extern const Tabla REMIT003;          // their addenda
-extern const Tabla TABLESUPDATE;      // change stamps per table
-extern const Tabla IMPRECPL;          // the receipt report template in pieces
-extern const Tabla REPORT01;          // report templates kept in the database
-extern const Tabla REPORT02;          // their base64 text in pieces
-extern const Tabla ref_fact;          // the ERP's codes for the system's values
-extern const Tabla resg0001;          // withholding receipts
-extern const Tabla resg0002;          // their lines
-extern const Tabla resg0004;          // their addenda
-extern const Tabla confi_asientos;    // the accountant's accounts per document type, currency, client and VAT
-extern const Tabla expo_asientos;     // the accountant's codes for the system's values
-extern const Tabla C0000038;          // the CFE mail's body (another program fills it)
-extern const Tabla WS000001;          // the outside parties' addresses and credentials (another program fills it)
+extern const Tabla TR600097;            // text definitions (invoice line templates)
+extern const Tabla C0000016;            // payment instruments of receipts
+extern const Tabla DUA00073;            // readjustable unit values
+extern const Tabla CONFIG_FACT;         // the invoicing settings row
+extern const Tabla config01;            // the schema version
+extern const Tabla D0000008;            // exchange rates per day
+extern const Tabla DGI00001;            // envelope numbers
+extern const Tabla DGI00002;            // register of electronic documents
+extern const Tabla DGI00006;            // created with the register, unused
+extern const Tabla DGI00007;            // QR texts of the CFEs in pieces
+extern const Tabla DGI00004;            // e-invoicing configuration row
+extern const Tabla DGI00005;            // CAE ranges
+extern const Tabla DGI00008;            // the stored default print template
+extern const Tabla DGI00009;            // CFE types
+extern const Tabla DGI00011;            // branches
+extern const Tabla DGI00012;            // billing indicators
+extern const Tabla DGI00013;            // VAT rates of the indicators by date
+extern const Tabla DGI00014;            // addenda rules
+extern const Tabla DGI00015;            // addenda rule texts in pieces
+extern const Tabla DGI00016;            // print templates per CFE type
+extern const Tabla DGI00017;            // their base64 text in rows of ten pieces
+extern const Tabla DGI00010;            // yearly minimum amounts of an e-ticket with receiver
+extern const Tabla REMIT001;            // delivery notes
+extern const Tabla REMIT002;            // their lines
+extern const Tabla REMIT003;            // their addenda
+extern const Tabla TABLESUPDATE;        // change stamps per table
+extern const Tabla IMPRECPL;            // the receipt report template in pieces
+extern const Tabla REPORT01;            // report templates kept in the database
+extern const Tabla REPORT02;            // their base64 text in pieces
+extern const Tabla ref_fact;            // the ERP's codes for the system's values
+extern const Tabla resg0001;            // withholding receipts
+extern const Tabla resg0002;            // their lines
+extern const Tabla resg0004;            // their addenda
+extern const Tabla confi_asientos;      // the accountant's accounts per document type, currency, client and VAT
+extern const Tabla expo_asientos;       // the accountant's codes for the system's values
+extern const Tabla C0000038;            // the CFE mail's body (another program fills it)
+extern const Tabla WS000001;            // the outside parties' addresses and credentials (another program fills it)
 
 // ---- customs reference database
-extern const Tabla DUA00002;          // the authority's customs offices
-extern const Tabla DUA00003;          // transport modes
-extern const Tabla DUA00006;          // customs document types
-extern const Tabla DUA00007;          // countries
-extern const Tabla DUA00011;          // banks
-extern const Tabla DUA00016;          // package kinds
-extern const Tabla D0000010;          // currencies
-extern const Tabla D0000026;          // sale conditions
-extern const Tabla TR600099;          // operative places of each customs office
-extern const Tabla TR600112;          // personal document types per country
-extern const Tabla TR000049;          // payment methods (kinds of payment instrument)
-extern const Tabla IMPTE010;          // print-type rules of the MIC print
-extern const Tabla IMPTE007;          // edited print queries
-extern const Tabla impte008;          // fields of the printed forms
-extern const Tabla TR600022;          // data the printed fields can show
-extern const Tabla TR000060;          // the authority's country codes
-extern const Tabla TR000061;          // the authority's package codes
-extern const Tabla DGI00018;          // the tax authority's identity-document types
+extern const Tabla DUA00002; // the authority's customs offices
+extern const Tabla DUA00003; // transport modes
+extern const Tabla DUA00006; // customs document types
+extern const Tabla DUA00007; // countries
+extern const Tabla DUA00011; // banks
+extern const Tabla DUA00016; // package kinds
+extern const Tabla D0000010; // currencies
+extern const Tabla D0000026; // sale conditions
+extern const Tabla TR600099; // operative places of each customs office
+extern const Tabla TR600112; // personal document types per country
+extern const Tabla TR000049; // payment methods (kinds of payment instrument)
+extern const Tabla IMPTE010; // print-type rules of the MIC print
+extern const Tabla IMPTE007; // edited print queries
+extern const Tabla impte008; // fields of the printed forms
+extern const Tabla TR600022; // data the printed fields can show
+extern const Tabla TR000060; // the authority's country codes
+extern const Tabla TR000061; // the authority's package codes
+extern const Tabla DGI00018; // the tax authority's identity-document types
 
 } // namespace tablas
 

@@ -46,13 +46,12 @@ EDatabaseError error_de(const QSqlDatabase &base, Motor motor, const QSqlError &
     if (sondeo) {
         qCDebug(lcData).noquote() << "probe failed:" << e.databaseText() << "SQL:" << sql;
     } else {
-        qCInfo(lcData).noquote() << "SQL failed on" << base.connectionName() << ":" << e.driverText()
-                                 << "|" << e.databaseText() << "| code" << e.nativeErrorCode()
-                                 << "| SQL:" << sql;
+        qCInfo(lcData).noquote() << "SQL failed on" << base.connectionName() << ":" << e.driverText() << "|"
+                                 << e.databaseText() << "| code" << e.nativeErrorCode() << "| SQL:" << sql;
     }
     const auto clase = dialecto::clave_duplicada(motor, e) ? EDatabaseError::UniqueViolation
-                       : dialecto::base_ocupada(motor, e) ? EDatabaseError::Busy
-                                                          : EDatabaseError::Other;
+                       : dialecto::base_ocupada(motor, e)  ? EDatabaseError::Busy
+                                                           : EDatabaseError::Other;
     QString texto = e.databaseText().trimmed();
     if (texto.isEmpty())
         texto = e.driverText().trimmed();
@@ -92,10 +91,7 @@ bool ejecuto(const DBConn *db, QSqlDatabase &base, QSqlQuery &q, const QString &
 // Results are read forward, except where the engine would lose them when
 // another statement runs on the connection, which data objects do while
 // walking a result.
-void solo_avance(QSqlQuery &q, const DBConn *db)
-{
-    q.setForwardOnly(!dialecto::resultados_completos(db->motor));
-}
+void solo_avance(QSqlQuery &q, const DBConn *db) { q.setForwardOnly(!dialecto::resultados_completos(db->motor)); }
 
 // A case-insensitive position of a whole-word pattern; -1 when absent.
 qsizetype busco(const QString &texto, const QString &patron)
@@ -173,10 +169,7 @@ void TImpQuery::Next()
         d->eof = !d->query->next();
 }
 
-QString TImpQuery::FieldName(const QString &name) const
-{
-    return motor == Motor::Dbf ? name.left(10) : name;
-}
+QString TImpQuery::FieldName(const QString &name) const { return motor == Motor::Dbf ? name.left(10) : name; }
 
 namespace {
 int indice_campo(const QStringList &campos, const QString &nombre)
@@ -208,18 +201,15 @@ TField TImpQuery::FieldByName(const QString &fieldName) const
     }
     if (i < 0) {
         const QString nombre = FieldName(fieldName);
-        throw EDatabaseError(QStringLiteral("Campo '%1' no encontrado").arg(nombre),
-                             EDatabaseError::MissingField, sql_.join(kSaltoLinea));
+        throw EDatabaseError(QStringLiteral("Campo '%1' no encontrado").arg(nombre), EDatabaseError::MissingField,
+                             sql_.join(kSaltoLinea));
     }
     // Past the last row a field reads as NULL.
     const QVariant valor = d->query->isValid() ? d->query->value(i) : QVariant();
     return TField(d->campos.at(i), valor);
 }
 
-QStringList TImpQuery::GetFieldNames() const
-{
-    return d->query ? d->campos : QStringList();
-}
+QStringList TImpQuery::GetFieldNames() const { return d->query ? d->campos : QStringList(); }
 
 namespace {
 int cuento(DBConn *db, const QString &sql)
@@ -243,11 +233,12 @@ int TImpQuery::RecordCount()
     const qsizetype desde = cuerpo.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
     // The short form "select count(*) from ..." only counts right for a plain
     // select; grouped, distinct or combined ones are counted as a sub-query.
-    const bool simple = desde >= 0 && cuerpo.trimmed().startsWith(QStringLiteral("SELECT "), Qt::CaseInsensitive)
-        && busco(cuerpo, QStringLiteral("DISTINCT")) < 0 && busco(cuerpo, QStringLiteral("GROUP\\s+BY")) < 0
-        && busco(cuerpo, QStringLiteral("UNION")) < 0
-        && !cuerpo.left(desde).contains(QRegularExpression(QStringLiteral("\\(\\s*SELECT\\b"),
-                                                           QRegularExpression::CaseInsensitiveOption));
+    const bool simple = desde >= 0 && cuerpo.trimmed().startsWith(QStringLiteral("SELECT "), Qt::CaseInsensitive) &&
+                        busco(cuerpo, QStringLiteral("DISTINCT")) < 0 &&
+                        busco(cuerpo, QStringLiteral("GROUP\\s+BY")) < 0 &&
+                        busco(cuerpo, QStringLiteral("UNION")) < 0 &&
+                        !cuerpo.left(desde).contains(QRegularExpression(QStringLiteral("\\(\\s*SELECT\\b"),
+                                                                        QRegularExpression::CaseInsensitiveOption));
     const QString conteo = simple ? QStringLiteral("select count(*) ") + cuerpo.mid(desde)
                                   : QStringLiteral("select count(*) from (") + cuerpo + QStringLiteral(") as consulta");
     return cuento(Database, conteo);
@@ -255,14 +246,11 @@ int TImpQuery::RecordCount()
 
 int TImpQuery::RecordCountX()
 {
-    return cuento(Database, QStringLiteral("SELECT COUNT(*) FROM (") + sin_order_by(sql_.join(kSaltoLinea))
-                                + QStringLiteral(") AS CANTIDAD "));
+    return cuento(Database, QStringLiteral("SELECT COUNT(*) FROM (") + sin_order_by(sql_.join(kSaltoLinea)) +
+                                QStringLiteral(") AS CANTIDAD "));
 }
 
-void TImpQuery::ParamByName(const QString &param, const QString &value)
-{
-    params_ << param + u'=' + value;
-}
+void TImpQuery::ParamByName(const QString &param, const QString &value) { params_ << param + u'=' + value; }
 
 bool TImpQuery::tieneWhere(const QString &consulta)
 {
@@ -388,8 +376,8 @@ TImpQuery::Reserva TImpQuery::reservo_clave(const QString &tabla, const QString 
 void TImpQuery::reservas_agotadas(const QString &tabla)
 {
     throw EErrorSistema(QStringLiteral("ImpQuery"), kErrorReserva, nullptr,
-                        QStringLiteral("%1 claves ocupadas seguidas en %2: ").arg(kMaxReintentos).arg(tabla)
-                            + sql_.join(kSaltoLinea));
+                        QStringLiteral("%1 claves ocupadas seguidas en %2: ").arg(kMaxReintentos).arg(tabla) +
+                            sql_.join(kSaltoLinea));
 }
 
 int TImpQuery::ProximoCodigo(const QString &tabla, int valorID, const QString &nombreClave)
@@ -438,7 +426,8 @@ int TImpQuery::ProximoCodigoNombre(const QString &tabla, const QString &campo, i
     // Each pass reads the maximum anew.
     for (int pasada = 0; pasada < kMaxReintentos; ++pasada) {
         int maximo = 0;
-        const QString sqlMaximo = QStringLiteral("SELECT MAX(") + campo + QStringLiteral(") AS MaxCodigo From ") + tabla;
+        const QString sqlMaximo =
+            QStringLiteral("SELECT MAX(") + campo + QStringLiteral(") AS MaxCodigo From ") + tabla;
         try {
             Close();
             sql_ = QStringList{sqlMaximo};
@@ -488,8 +477,8 @@ bool TImpQuery::verificar_campo(const QString &campo, const QString &tabla, TFie
     }
 }
 
-bool TImpQuery::verificar_campo_existencia(const QString &campo, const QString &tabla, TFieldType tipoDato,
-                                           int largo, const QString &condicionWhere)
+bool TImpQuery::verificar_campo_existencia(const QString &campo, const QString &tabla, TFieldType tipoDato, int largo,
+                                           const QString &condicionWhere)
 {
     Close();
     sql_.clear();
@@ -504,8 +493,7 @@ bool TImpQuery::verificar_campo_existencia(const QString &campo, const QString &
     }
 }
 
-bool TImpQuery::set_value_for_all(const QString &campo, const QString &tabla, const QString &value,
-                                  TFieldType tipoDato)
+bool TImpQuery::set_value_for_all(const QString &campo, const QString &tabla, const QString &value, TFieldType tipoDato)
 {
     QString v;
     if (tipoDato == ftString)
@@ -567,8 +555,8 @@ bool TImpQuery::Datos_Vigentes(const QString &nombreTabla)
     QVariant valor;
     bool hayFila = false;
     if (!ejecuto_aparte(Database,
-                        QStringLiteral("select vigencia from TABLESUPDATE") + kSaltoLinea + QStringLiteral("where tabla=")
-                            + StrQuoted(tabla),
+                        QStringLiteral("select vigencia from TABLESUPDATE") + kSaltoLinea +
+                            QStringLiteral("where tabla=") + StrQuoted(tabla),
                         &valor, &hayFila)) {
         for (const QString &s : ddl(tablas::TABLESUPDATE, motor))
             ejecuto_aparte(Database, s);
@@ -592,6 +580,6 @@ void TImpQuery::Seteo_Vigencia(const QString &nombreTabla, const QString &vigenc
         return;
     const QString sello = vigencia.isEmpty() ? sello_ahora() : vigencia;
     ejecuto_aparte(Database, QStringLiteral("insert into TABLESUPDATE (tabla) values (") + StrQuoted(tabla) + u')');
-    ejecuto_aparte(Database, QStringLiteral("update TABLESUPDATE set vigencia=") + StrQuoted(sello) + kSaltoLinea
-                                 + QStringLiteral("where tabla=") + StrQuoted(tabla));
+    ejecuto_aparte(Database, QStringLiteral("update TABLESUPDATE set vigencia=") + StrQuoted(sello) + kSaltoLinea +
+                                 QStringLiteral("where tabla=") + StrQuoted(tabla));
 }

@@ -23,7 +23,8 @@ class EDatabaseError : public EOrvError {
 public:
     enum Kind { Other, UniqueViolation, MissingField, Busy };
     EDatabaseError(QString message, Kind kind = Other, QString sql = QString())
-        : EOrvError(std::move(message)), kind_(kind), sql_(std::move(sql)) {}
+        : EOrvError(std::move(message)), kind_(kind), sql_(std::move(sql))
+    {}
     Kind kind() const { return kind_; }
     bool isUniqueViolation() const { return kind_ == UniqueViolation; }
     // Another workstation held the database longer than the wait allows.
@@ -110,13 +111,11 @@ public:
     int ProximoCodigo(const QString &tabla, int valorID, const QString &nombreClave);
     int ProximoCodigoNombre(const QString &tabla, const QString &campo, int valorID);
 
-    bool verificar_campo(const QString &campo, const QString &tabla, TFieldType tipoDato,
-                         int largo, const QString &condicionWhere = QString());
-    bool verificar_campo_existencia(const QString &campo, const QString &tabla,
-                                    TFieldType tipoDato, int largo,
+    bool verificar_campo(const QString &campo, const QString &tabla, TFieldType tipoDato, int largo,
+                         const QString &condicionWhere = QString());
+    bool verificar_campo_existencia(const QString &campo, const QString &tabla, TFieldType tipoDato, int largo,
                                     const QString &condicionWhere = QString());
-    bool set_value_for_all(const QString &campo, const QString &tabla, const QString &value,
-                           TFieldType tipoDato);
+    bool set_value_for_all(const QString &campo, const QString &tabla, const QString &value, TFieldType tipoDato);
 
     bool Datos_Vigentes(const QString &tabla);
     void Seteo_Vigencia(const QString &tabla, const QString &vigencia);
@@ -126,9 +125,9 @@ public:
     static bool tieneWhere(const QString &consulta);
 
     DBConn *Database = nullptr;
-    QString TDriver; // engine kind's name copied from the connection
+    QString TDriver;                  // engine kind's name copied from the connection
     Motor motor = Motor::Desconocido; // the engine kind every literal is written for
-    int Tipo = 0;    // access layer copied from the connection
+    int Tipo = 0;                     // access layer copied from the connection
     bool log = false;
     bool VerMensajeError = false;
     QString LastUpdate;

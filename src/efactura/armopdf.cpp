@@ -33,8 +33,8 @@ void anoto(const FuentesPdf &f, const QString &linea)
 QImage imagen_qr(const EDocumento &doc, const FuentesPdf &f)
 {
     const QByteArray bytes = !doc.QR.isEmpty() ? QByteArray::fromBase64(doc.QR.toLatin1())
-                             : f.qr_guardado ? f.qr_guardado(doc.TipoCFE, doc.Serie, doc.Numero)
-                                             : QByteArray();
+                             : f.qr_guardado   ? f.qr_guardado(doc.TipoCFE, doc.Serie, doc.Numero)
+                                               : QByteArray();
     QImage img;
     if (!bytes.isEmpty() && !img.loadFromData(bytes))
         anoto(f, QStringLiteral("QR ilegible"));
@@ -68,7 +68,7 @@ bool EDocumento::armo_PDF(const QString &archivo, PdfEFact &pdf, bool separaRedo
     pdf.numero = Numero;
     if (proforma || Numero == 0)
         pdf.TipoDoc = fuentes.TextoProforma.trimmed().isEmpty() ? QStringLiteral("Borrador de ") + pdf.TipoDoc
-                                                                 : fuentes.TextoProforma;
+                                                                : fuentes.TextoProforma;
 
     // 7-9. The receiver.
     pdf.RutReceptor = Pais_Receptor == QLatin1String("UY") ? Nro_doc_Receptor_Uruguayo : Nro_doc_Receptor_Extranjero;

@@ -15,11 +15,11 @@ class TPlantillas;
 class Tipos_Doc_DGI;
 
 struct FuentesPdf {
-    Tipos_Doc_DGI *tipos = nullptr;     // printable type names, reference texts
-    TPlantillas *plantillas = nullptr;  // the template of each CFE type
-    QString TextoProforma;              // the configuration's title of a draft
+    Tipos_Doc_DGI *tipos = nullptr;    // printable type names, reference texts
+    TPlantillas *plantillas = nullptr; // the template of each CFE type
+    QString TextoProforma;             // the configuration's title of a draft
     bool Agregar_Fuentes = false;
-    bool vxml = false;                  // offer the destination dialog instead of writing
+    bool vxml = false; // offer the destination dialog instead of writing
     // The image bytes of a CFE's stored QR (type, series, number); empty when none.
     std::function<QByteArray(const QString &, const QString &, int)> qr_guardado;
     TLogFile *log = nullptr;

@@ -194,7 +194,10 @@ Dinero TCalculosDocumento::SubTotalGravadoIvaMinimo() { return r2(neto(fTasa_Iva
 Dinero TCalculosDocumento::SubTotalGravado() { return r2(SubTotalGravadoIvaBasico() + SubTotalGravadoIvaMinimo()); }
 Dinero TCalculosDocumento::SubTotalGravadoIvaBasicoDGI() { return GetMontoIndicadorNeto(3, fTasa_Iva_Basico); }
 Dinero TCalculosDocumento::SubTotalGravadoIvaMinimoDGI() { return GetMontoIndicadorNeto(2, fTasa_Iva_Minimo); }
-Dinero TCalculosDocumento::SubTotalGravadoDGI() { return r2(SubTotalGravadoIvaBasicoDGI() + SubTotalGravadoIvaMinimoDGI()); }
+Dinero TCalculosDocumento::SubTotalGravadoDGI()
+{
+    return r2(SubTotalGravadoIvaBasicoDGI() + SubTotalGravadoIvaMinimoDGI());
+}
 Dinero TCalculosDocumento::SubTotalNoFacturable() { return r2(GetMontoIndicador(6) - GetMontoIndicador(7)); }
 Dinero TCalculosDocumento::SubTotalNoFacturableDGI() { return r2(GetMontoNetoIndicador(6) - GetMontoNetoIndicador(7)); }
 
@@ -275,8 +278,8 @@ Dinero TCalculosDocumentoEnvioDGI::MntTotalImp()
 Dinero TCalculosDocumentoEnvioDGI::MntTotalSinRetImp()
 {
     Dinero s;
-    for (const Dinero &v : {MntExpoyAsim(), MntNoGrv(), MntImpuestoPerc(), MntNetoIVATasaBasica(),
-                            MntNetoIvaTasaMin(), MntNetoIVAOtra(), MntIVATasaBasica(), MntIVATasaMin()})
+    for (const Dinero &v : {MntExpoyAsim(), MntNoGrv(), MntImpuestoPerc(), MntNetoIVATasaBasica(), MntNetoIvaTasaMin(),
+                            MntNetoIVAOtra(), MntIVATasaBasica(), MntIVATasaMin()})
         s = r2(s + v);
     return r2(s - TotalRetenidoPercibido());
 }

@@ -71,7 +71,7 @@ public:
 
     // --- per indicator
     Dinero GetMontoIndicador(int i);
-    Dinero GetMontoNetoIndicador(int i);                  // M - D + R, as is
+    Dinero GetMontoNetoIndicador(int i);                     // M - D + R, as is
     Dinero GetMontoIndicadorNeto(int i, const Dinero &tasa); // r2 of the converted net
 
     // --- totals

@@ -69,7 +69,10 @@ QString valor_xml(const QString &texto, int largo)
 
 QString abro(const QString &NSL, const QString &nombre) { return QLatin1Char('<') + NSL + nombre + QLatin1Char('>'); }
 
-QString cierro(const QString &NSR, const QString &nombre) { return QLatin1String("</") + NSR + nombre + QLatin1Char('>'); }
+QString cierro(const QString &NSR, const QString &nombre)
+{
+    return QLatin1String("</") + NSR + nombre + QLatin1Char('>');
+}
 
 QString hoja(const QString &NSL, const QString &NSR, const QString &nombre, const QString &contenido)
 {

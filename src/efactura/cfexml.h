@@ -15,13 +15,16 @@ namespace cfe {
 // and the value never exceeds its length once parsed.
 QString valor_xml(const QString &texto, int largo = 0);
 
-QString abro(const QString &NSL, const QString &nombre);  // "<" NSL nombre ">"
+QString abro(const QString &NSL, const QString &nombre);   // "<" NSL nombre ">"
 QString cierro(const QString &NSR, const QString &nombre); // "</" NSR nombre ">"
 // A leaf element on one line; the content is written as given.
 QString hoja(const QString &NSL, const QString &NSR, const QString &nombre, const QString &contenido);
 
 // Lines of a fragment joined as the platform's string list does.
-inline QString junto_lineas(const QStringList &lineas) { return lineas.isEmpty() ? QString() : lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"); }
+inline QString junto_lineas(const QStringList &lineas)
+{
+    return lineas.isEmpty() ? QString() : lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
 
 // Every tab, carriage return and line feed removed.
 QString quito_saltos(const QString &texto);

@@ -13,10 +13,7 @@ bool es_eticket(const QString &tipo)
     return tipos.contains(tipo);
 }
 
-bool es_eremito(const QString &tipo)
-{
-    return tipo == QLatin1String("181") || tipo == QLatin1String("281");
-}
+bool es_eremito(const QString &tipo) { return tipo == QLatin1String("181") || tipo == QLatin1String("281"); }
 
 bool es_exportacion(const QString &tipo)
 {
@@ -55,17 +52,15 @@ QString letra_de_registro(const QString &tipo)
         return QLatin1String(Resguardo);
     if (remitos.contains(tipo))
         return QLatin1String(Remito);
-    if (tipo.startsWith(QLatin1Char('C')) || (tipo.size() == 3 && tipo.at(2) == QLatin1Char('2') && tipo.at(0).isDigit()))
+    if (tipo.startsWith(QLatin1Char('C')) ||
+        (tipo.size() == 3 && tipo.at(2) == QLatin1Char('2') && tipo.at(0).isDigit()))
         return QLatin1String(Credito);
     return QLatin1String(Factura);
 }
 
 namespace {
 // A one-character number: a digit gives its value, anything else 0.
-int digito(QChar c)
-{
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : 0;
-}
+int digito(QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : 0; }
 } // namespace
 
 bool ValidarRut(const QString &rut)

@@ -29,10 +29,10 @@ bool es_tipo_interno(const QString &tipo);
 // catalogue has letters of its own ("H" delivery note, "D" debit note) that
 // say what a type is, not which document table holds it.
 namespace letra_registro {
-inline constexpr char Factura[] = "F";  // invoices, and the debit notes the invoice object makes
-inline constexpr char Credito[] = "C";  // credit notes
+inline constexpr char Factura[] = "F";   // invoices, and the debit notes the invoice object makes
+inline constexpr char Credito[] = "C";   // credit notes
 inline constexpr char Resguardo[] = "G"; // withholding receipts
-inline constexpr char Remito[] = "M";   // delivery notes
+inline constexpr char Remito[] = "M";    // delivery notes
 } // namespace letra_registro
 // The letter of the document that sends a CFE type: "C" for credit notes
 // (x02, x12, x22 ... and C01), "G" for e-Resguardos (182, 282), "M" for

@@ -20,10 +20,7 @@ public:
         return items_.back().get();
     }
     // nullptr when the index is outside the collection.
-    T *get_item(int i) const
-    {
-        return i >= 0 && i < Count() ? items_[static_cast<size_t>(i)].get() : nullptr;
-    }
+    T *get_item(int i) const { return i >= 0 && i < Count() ? items_[static_cast<size_t>(i)].get() : nullptr; }
     // Replaces the items by copies of another collection's.
     void copio_items(const EColeccion &o)
     {

@@ -93,8 +93,8 @@ QString fecha_iso(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd
 // identity numbers are never cut: a shortened code would name something else.
 namespace largo {
 constexpr int RznSoc = 150, NomComercial = 30, EmiSucursal = 20, DomFiscal = 70, Ciudad = 30, Departamento = 30,
-              DocRecepExt = 20, Direccion = 70, PaisRecep = 30, InfoAdicional = 150, LugarDestEnt = 100,
-              CompraID = 50, NomItem = 80, DscItem = 1000, UniMed = 4, DocRecep = 12, Codigo = 0;
+              DocRecepExt = 20, Direccion = 70, PaisRecep = 30, InfoAdicional = 150, LugarDestEnt = 100, CompraID = 50,
+              NomItem = 80, DscItem = 1000, UniMed = 4, DocRecep = 12, Codigo = 0;
 } // namespace largo
 
 // The body, line by line (CR LF after each), with the document's prefixes;
@@ -381,8 +381,8 @@ QString EDocumento::Xml_ELineas() const
             if (!linea.DscItem.isEmpty())
                 c.texto("DscItem", linea.DscItem, largo::DscItem);
             c.hoja("Cantidad", formateo_cantidad(linea.cantidad));
-            const QString unidad = linea.unidad_de_medida.trimmed().isEmpty() ? QStringLiteral("N/A")
-                                                                               : linea.unidad_de_medida;
+            const QString unidad =
+                linea.unidad_de_medida.trimmed().isEmpty() ? QStringLiteral("N/A") : linea.unidad_de_medida;
             c.texto("UniMed", unidad, largo::UniMed);
             if (clase != Clase::Remito) {
                 c.hoja("PrecioUnitario", formateo_numero(6, linea.precio_unitario));
@@ -515,7 +515,8 @@ QString EDocumento::reviso_valores(const QString &tag) const
     if (!fecha_emision(fecha))
         return fuera(QStringLiteral("La fecha del documento"), fecha.toString(QStringLiteral("dd/MM/yyyy")));
     if (Forma_Pago == 2 && clase == Clase::Comun && !fecha_vencimiento(Fecha_Vencimiento))
-        return fuera(QStringLiteral("La fecha de vencimiento"), Fecha_Vencimiento.toString(QStringLiteral("dd/MM/yyyy")));
+        return fuera(QStringLiteral("La fecha de vencimiento"),
+                     Fecha_Vencimiento.toString(QStringLiteral("dd/MM/yyyy")));
     if (Indic_Montos_Brutos > 3 && montos)
         return fuera(QStringLiteral("El indicador de montos brutos"), QString::number(Indic_Montos_Brutos));
     if (!Clausula_Venta.isEmpty() && (clase == Clase::Exportacion || clase == Clase::RemitoExportacion) &&
@@ -536,8 +537,8 @@ QString EDocumento::reviso_valores(const QString &tag) const
         return error(QStringLiteral("La moneda %1 no es un código ISO 4217 que admita el CFE; corríjalo en el "
                                     "catálogo de monedas")
                          .arg(Tipo_moneda));
-    if (clase != Clase::Remito && Tipo_moneda != QLatin1String("UYU") &&
-        cfe::de_fijo4(Tipo_cambio).redondeado(3) > 0 && !tipo_cambio(cfe::de_fijo4(Tipo_cambio)))
+    if (clase != Clase::Remito && Tipo_moneda != QLatin1String("UYU") && cfe::de_fijo4(Tipo_cambio).redondeado(3) > 0 &&
+        !tipo_cambio(cfe::de_fijo4(Tipo_cambio)))
         return fuera(QStringLiteral("El tipo de cambio"), cfe::formateo_fijo4(3, Tipo_cambio));
 
     // Lines.
@@ -775,8 +776,7 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
             c.texto("DocRecepExt", Nro_doc_Receptor_Extranjero, largo::DocRecepExt);
         }
         // The e-Factura's receiver is fixed by the schema: a Uruguayan RUT.
-        if (tag == QLatin1String("eFact") &&
-            (Tipo_doc_Receptor != 2 || Pais_Receptor != QLatin1String("UY")))
+        if (tag == QLatin1String("eFact") && (Tipo_doc_Receptor != 2 || Pais_Receptor != QLatin1String("UY")))
             return error(QStringLiteral("El receptor de un e-Factura debe tener RUT uruguayo"));
         c.texto("RznSocRecep", Nombre_Receptor, largo::RznSoc);
         c.texto("DirRecep", Direccion_Receptor, largo::Direccion);
@@ -977,21 +977,41 @@ void EDocumento::inicializo()
     Indic_Montos_Brutos = 0;
     Forma_Pago = 0;
     Fecha_Vencimiento = QDate();
-    for (QString *s : {&Rut_Emisor, &Nombre_Emisor, &Nombre_Comercial_Emisor, &Giro_Emisor, &Telefono_emisor,
-                       &Email_Emisor, &Sucursal_Nombre, &Sucursal_Codigo, &Domicilio_Fiscal, &Ciudad, &Departamento,
-                       &TipoDocImp, &Pais_Receptor, &Nro_doc_Receptor_Uruguayo, &Nro_doc_Receptor_Extranjero,
-                       &Doc_Extranjero_Pdf, &Nombre_Receptor, &Direccion_Receptor, &Ciudad_Receptor,
-                       &Departamento_Receptor, &Nombre_Pais_Receptor, &cod_postal_receptor,
-                       &Info_adicional_receptor, &Lugar_destino_o_entrega, &Nro_Identificador_Compra,
-                       &Tipo_moneda, &ejecutivosDeCuenta, &ReferenciasStock})
+    for (QString *s : {&Rut_Emisor,
+                       &Nombre_Emisor,
+                       &Nombre_Comercial_Emisor,
+                       &Giro_Emisor,
+                       &Telefono_emisor,
+                       &Email_Emisor,
+                       &Sucursal_Nombre,
+                       &Sucursal_Codigo,
+                       &Domicilio_Fiscal,
+                       &Ciudad,
+                       &Departamento,
+                       &TipoDocImp,
+                       &Pais_Receptor,
+                       &Nro_doc_Receptor_Uruguayo,
+                       &Nro_doc_Receptor_Extranjero,
+                       &Doc_Extranjero_Pdf,
+                       &Nombre_Receptor,
+                       &Direccion_Receptor,
+                       &Ciudad_Receptor,
+                       &Departamento_Receptor,
+                       &Nombre_Pais_Receptor,
+                       &cod_postal_receptor,
+                       &Info_adicional_receptor,
+                       &Lugar_destino_o_entrega,
+                       &Nro_Identificador_Compra,
+                       &Tipo_moneda,
+                       &ejecutivosDeCuenta,
+                       &ReferenciasStock})
         s->clear();
     Tipo_doc_Receptor = 0;
     for (cfe::Fijo4 *f : {&Tipo_cambio, &Tipo_cambio_Fact, &Total_monto_no_gravado, &Total_monto_Iva_en_suspenso,
-                          &Total_monto_Iva_en_suspenso_Neto, &Total_monto_exportacion,
-                          &Total_monto_impuesto_percibido, &Total_monto_neto_iva_minimo,
-                          &Total_monto_neto_iva_basico, &Total_monto_neto_iva_otra_tasa, &Tasa_minima_iva,
-                          &Tasa_basica_iva, &Total_iva_tasa_minima, &Total_iva_tasa_basica, &Total_iva_otras_tasas,
-                          &Total_Monto_Total, &Total_Monto_Retenido_percibido})
+                          &Total_monto_Iva_en_suspenso_Neto, &Total_monto_exportacion, &Total_monto_impuesto_percibido,
+                          &Total_monto_neto_iva_minimo, &Total_monto_neto_iva_basico, &Total_monto_neto_iva_otra_tasa,
+                          &Tasa_minima_iva, &Tasa_basica_iva, &Total_iva_tasa_minima, &Total_iva_tasa_basica,
+                          &Total_iva_otras_tasas, &Total_Monto_Total, &Total_Monto_Retenido_percibido})
         *f = 0;
     Pagos_a_Cuenta = false;
     Indicador_cobranza_propia = false;

@@ -203,8 +203,8 @@ public:
     ::Adenda Adenda;
 
     // --- customs-agency print data (outside-provider delivery)
-    QString Proveedor, TipoOper, DUA, Folio, Carpeta, CarpetaCliente, Cif, VNA, TCambio, CifPesos, VNAPesos,
-        Transporte, Deposito, Bruto, Aduana, Recibos, anticipo, saldo, saldoPrevio, anticipoPrevio;
+    QString Proveedor, TipoOper, DUA, Folio, Carpeta, CarpetaCliente, Cif, VNA, TCambio, CifPesos, VNAPesos, Transporte,
+        Deposito, Bruto, Aduana, Recibos, anticipo, saldo, saldoPrevio, anticipoPrevio;
     Dinero tcDua;
     QString movimiento, permiso, codigoCliente, anp, ReferenciasStock;
     QString empresa;

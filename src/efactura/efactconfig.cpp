@@ -42,8 +42,8 @@ void efactConfig::creo_tablas()
     const Creacion fila = aseguro_tabla(q, tablas::DGI00004);
     if (fila.creada)
         inserto_fila_inicial();
-    for (const Tabla *t : {&tablas::DGI00005, &tablas::DGI00008, &tablas::DGI00011, &tablas::DGI00014,
-                           &tablas::DGI00015})
+    for (const Tabla *t :
+         {&tablas::DGI00005, &tablas::DGI00008, &tablas::DGI00011, &tablas::DGI00014, &tablas::DGI00015})
         aseguro_tabla(q, *t);
     // Rows there before these settings existed: CAE numbering, and the
     // authentication of the mail account.
@@ -122,8 +122,9 @@ void efactConfig::cargo()
 {
     inicializar();
     TImpQuery &q = *cons;
-    if (cargo_fila(q, {tablas::DGI00004, campos() << Campo("sizeCmBase", sizeCmBase)
-                                                  << Campo("sizeCmPixelBase", sizeCmPixelBase)},
+    if (cargo_fila(q,
+                   {tablas::DGI00004,
+                    campos() << Campo("sizeCmBase", sizeCmBase) << Campo("sizeCmPixelBase", sizeCmPixelBase)},
                    {})) {
         if (rut == QLatin1String("0"))
             rut.clear();
@@ -161,7 +162,8 @@ void efactConfig::inicializar_DGI00002()
         doy_entero(q, {QStringLiteral("select count(*) from DGI00002"), QStringLiteral("where numero > 0")});
     if (numerados > 0)
         throw EOrvError(
-            QStringLiteral("El registro de comprobantes electronicos tiene %1 numeros emitidos y no se vacia").arg(numerados));
+            QStringLiteral("El registro de comprobantes electronicos tiene %1 numeros emitidos y no se vacia")
+                .arg(numerados));
     ejecuto(q, {QStringLiteral("delete from DGI00002"), QStringLiteral("where 1=1")});
 }
 
@@ -177,8 +179,13 @@ struct Sucursal {
     Campos campos()
     {
         return {tablas::DGI00011,
-                {{"id", id}, {"nombre", nombre}, {"codcomercio", codcomercio}, {"codTerminal", codTerminal},
-                 {"codSucursal", codSucursal}, {"aliasDatos", aliasDatos}, {"aliasFact", aliasFact},
+                {{"id", id},
+                 {"nombre", nombre},
+                 {"codcomercio", codcomercio},
+                 {"codTerminal", codTerminal},
+                 {"codSucursal", codSucursal},
+                 {"aliasDatos", aliasDatos},
+                 {"aliasFact", aliasFact},
                  {"direccion", direccion}}};
     }
 };
@@ -248,8 +255,8 @@ void efactConfig::salvoTipoDoc()
 QString efactConfig::texto_Numero_Documento(const QString &tipoCFE, const QString &serie, const QString &Numero,
                                             bool preguntar) const
 {
-    const QString t = QStringLiteral("Emitido : ") + (tipos_ ? tipos_->doy_Nombre(tipoCFE) : QString()) + u' ' +
-                      serie + u' ' + Numero;
+    const QString t = QStringLiteral("Emitido : ") + (tipos_ ? tipos_->doy_Nombre(tipoCFE) : QString()) + u' ' + serie +
+                      u' ' + Numero;
     return preguntar ? t + QStringLiteral(". ¿Desea imprimir el documento?") : t;
 }
 

@@ -126,33 +126,33 @@ public:
     // The issuer.
     QString rut;
     QString nombre;
-    QString sucursal;          // branch code copied into each CFE
+    QString sucursal; // branch code copied into each CFE
     QString direccion;
     QString direccionSucursal; // of the branch chosen by seteo_sucursal_por_alias
     QString ciudad;
     QString Departamento;
     QString razonSocial;
     QString codigoPostal;
-    QString host;              // service base address (see above)
-    QString dirPdf;            // folder of CFE PDFs
-    QString dirRecibos;        // folder of receipt PDFs
-    QString dirRemitos;        // folder of delivery-note (181) PDFs
+    QString host;       // service base address (see above)
+    QString dirPdf;     // folder of CFE PDFs
+    QString dirRecibos; // folder of receipt PDFs
+    QString dirRemitos; // folder of delivery-note (181) PDFs
     bool Separa_redondeo = false;
     bool Siempre_envia_receptor = false;
     bool ajustarAdenda = false;
-    int Ambiente = 0;          // 0 no CFE is sent, 1 testing, 2 production
-    int GenerarEmail = 0;      // 0 none, 1 only non-electronic receivers, 2 all
-    int TipoDocEmail = 0;      // 0 none, 1 cash, 2 credit, 3 all documents
-    int Numeracion = 0;        // 0 by the program, 1 by CAE ranges, 2 by the provider's service
-    QString CodComercio;       // of the chosen branch
+    int Ambiente = 0;     // 0 no CFE is sent, 1 testing, 2 production
+    int GenerarEmail = 0; // 0 none, 1 only non-electronic receivers, 2 all
+    int TipoDocEmail = 0; // 0 none, 1 cash, 2 credit, 3 all documents
+    int Numeracion = 0;   // 0 by the program, 1 by CAE ranges, 2 by the provider's service
+    QString CodComercio;  // of the chosen branch
     QString CodTerminal;
     QString Sucursal_Nombre;
-    int ImpresionDescRec = 0;  // 0 discount sector, 1 totals, 2 lines
+    int ImpresionDescRec = 0; // 0 discount sector, 1 totals, 2 lines
     bool ignorarCeroEnImpresionCantidad = false;
     bool ignorarCeroEnImpresionLineas = false;
     bool agregarRetencionesPercepcionesEnLineas = false;
     bool declararRecibos = false;
-    int sucursalParaCae = 0;   // branch number of the CAE download
+    int sucursalParaCae = 0; // branch number of the CAE download
     bool imprimir_guion = false;
     bool Agregar_Fuentes = false;
     TCaes Caes;
@@ -160,9 +160,9 @@ public:
     int anchoRenglon = 0;
     double sizeCmBase = 0.0;
     double sizeCmPixelBase = 0.0;
-    TEmail Mail;               // the outgoing account; Silence lives in the setting "SilenceMail"
-    TEmailMessage Msg;         // the message of each mail
-    bool vxml = false;         // set by the settings screen only, never stored
+    TEmail Mail;       // the outgoing account; Silence lives in the setting "SilenceMail"
+    TEmailMessage Msg; // the message of each mail
+    bool vxml = false; // set by the settings screen only, never stored
     QString TextoProforma;
 
 private:

@@ -106,8 +106,8 @@ QString efactConfig::imprimir_PDF(bool vista_previa, const QString &TipoDoc, con
                                   const QString &Numero, const QString &impresora, int copias)
 {
     const QString &carpeta = TipoDoc == QLatin1String("181") ? dirRemitos : dirPdf;
-    const QString archivo = QDir(carpeta).filePath(TipoDoc + Serie + relleno(Numero.trimmed().toInt(), 10) +
-                                                    QStringLiteral(".pdf"));
+    const QString archivo =
+        QDir(carpeta).filePath(TipoDoc + Serie + relleno(Numero.trimmed().toInt(), 10) + QStringLiteral(".pdf"));
     if (!QFileInfo::exists(archivo))
         return QStringLiteral("No se encontro archivo ") + archivo;
     if (vista_previa) {
@@ -185,12 +185,14 @@ bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &a
             // Only the server's acceptance sends the mail.
             if (codigo == 250)
                 return true;
-            const QString error = codigo == 0
-                                      ? QStringLiteral("se corto la conexion con el servidor de correo")
-                                      : QStringLiteral("el servidor de correo rechazo el envio (%1 %2)").arg(codigo).arg(respuesta);
-            if (!avisos.pregunto(AvisosEnvio::Tipo::Confirmacion, QStringLiteral("Se genero el siguiente error:") + u'\n' +
-                                                                 comillas_sql(error, true, true) + u'\n' +
-                                                                 QStringLiteral("¿Quiere volver a intentar enviar?")))
+            const QString error =
+                codigo == 0
+                    ? QStringLiteral("se corto la conexion con el servidor de correo")
+                    : QStringLiteral("el servidor de correo rechazo el envio (%1 %2)").arg(codigo).arg(respuesta);
+            if (!avisos.pregunto(AvisosEnvio::Tipo::Confirmacion,
+                                 QStringLiteral("Se genero el siguiente error:") + u'\n' +
+                                     comillas_sql(error, true, true) + u'\n' +
+                                     QStringLiteral("¿Quiere volver a intentar enviar?")))
                 return false;
             continue;
         }
@@ -209,7 +211,8 @@ bool efactConfig::enviar_Recibo(const QString &numero, const QString &direccionm
     for (;;) {
         if (!direccionmail.contains(u'@')) {
             if (!silence)
-                avisos.error(QStringLiteral("No se pudo enviar Recibo ") + numero + QStringLiteral(" a destinatario de correo"));
+                avisos.error(QStringLiteral("No se pudo enviar Recibo ") + numero +
+                             QStringLiteral(" a destinatario de correo"));
             return false;
         }
         const QString pdf = ruta_pdf(QStringLiteral("R00"), QString(), n);

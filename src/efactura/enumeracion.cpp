@@ -219,8 +219,9 @@ bool ENumeracion::Numero_Doc_DGI(Numeracion_EDoc &Dat)
     Transaccion transaccion(q.Database);
 
     // A document in the register already keeps its number.
-    if (RegistroCFE r; cargo_registro(q, r, {QStringLiteral("where TipoDoc=") + q.StrQuoted(Dat.Tipo),
-                                             QStringLiteral("and CodigoDoc=") + num(Dat.Codigo)})) {
+    if (RegistroCFE r; cargo_registro(q, r,
+                                      {QStringLiteral("where TipoDoc=") + q.StrQuoted(Dat.Tipo),
+                                       QStringLiteral("and CodigoDoc=") + num(Dat.Codigo)})) {
         Dat.Serie = r.serie;
         Dat.TipoDoc = r.TipoCFE;
         Dat.NroDoc = r.numero;
@@ -272,7 +273,8 @@ bool ENumeracion::Renumero(const QString &TipoDoc, int cod, int numero)
 {
     TImpQuery &q = *cons;
     return intento(q, {QStringLiteral("update DGI00002 set"), QStringLiteral("numero=") + num(numero),
-                       QStringLiteral("where TipoDoc=") + q.StrQuoted(TipoDoc), QStringLiteral("and CodigoDoc=") + num(cod)});
+                       QStringLiteral("where TipoDoc=") + q.StrQuoted(TipoDoc),
+                       QStringLiteral("and CodigoDoc=") + num(cod)});
 }
 
 // ---------------------------------------------------------------- register lookups
@@ -289,7 +291,8 @@ RegistroCFE ENumeracion::doy_Datos_DGI_por_DocEx(int codigo, const QString &tipo
 {
     TImpQuery &q = *cons;
     RegistroCFE r;
-    cargo_registro(q, r, {QStringLiteral("where TipoDoc=") + q.StrQuoted(tipo), QStringLiteral("and CodigoDoc=") + num(codigo)});
+    cargo_registro(
+        q, r, {QStringLiteral("where TipoDoc=") + q.StrQuoted(tipo), QStringLiteral("and CodigoDoc=") + num(codigo)});
     return r;
 }
 

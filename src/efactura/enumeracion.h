@@ -65,24 +65,24 @@ struct Numeracion_EDoc {
     QString CaeId;     // with a brought number: its CAE code; out: the CAE code
     int CaeDesde = 0;  // first and last number of the CAE range
     int CaeHasta = 0;
-    QString venc;      // the range's last valid day, "yyyy-MM-dd"
-    int Codigo = 0;    // the document's key in its own table
-    QString Tipo;      // the document's kind letter (letra_registro)
-    QDate Fecha;       // the document's date; no date: today
+    QString venc;   // the range's last valid day, "yyyy-MM-dd"
+    int Codigo = 0; // the document's key in its own table
+    QString Tipo;   // the document's kind letter (letra_registro)
+    QDate Fecha;    // the document's date; no date: today
 };
 
 class ENumeracion {
 public:
     // One candidate range.
     struct TCae {
-        QString IdCae;      // the authority's CAE code
+        QString IdCae; // the authority's CAE code
         QString TipoCFE;
         int NroDesde = 0;
         int NroHasta = 0;
         QString FechaDesde; // "yyyyMMdd"
         QString FechaHasta; // "yyyyMMdd" (Doy_Cae_Por_Tipo_y_Numero: "yyyy-MM-dd")
         QString Serie;
-        int NroMayor = 0;   // highest number registered under IdCae, 0 when none
+        int NroMayor = 0; // highest number registered under IdCae, 0 when none
     };
     class TCaes : public EColeccion<TCae> {};
 

@@ -24,14 +24,12 @@ QStringList lineas_envio_cfe(const QString &caratula, const QStringList &cfes)
 {
     QStringList l;
     l << QStringLiteral("<?xml version = \"1.0\" encoding = \"utf-8\"?>");
-    l << QStringLiteral("<EnvioCFE xmlns=\"") + QString::fromLatin1(kNamespaceCFE) + QStringLiteral("\" version=\"1.0\">");
+    l << QStringLiteral("<EnvioCFE xmlns=\"") + QString::fromLatin1(kNamespaceCFE) +
+             QStringLiteral("\" version=\"1.0\">");
     l << caratula;
     l << cfes;
     l << QStringLiteral("</EnvioCFE>");
     return l;
 }
 
-QByteArray bytes_envio_cfe(const QStringList &lineas)
-{
-    return cfe::junto_lineas(lineas).toUtf8();
-}
+QByteArray bytes_envio_cfe(const QStringList &lineas) { return cfe::junto_lineas(lineas).toUtf8(); }

@@ -32,7 +32,7 @@ using sql::num;
 
 namespace {
 
-constexpr int kPieza = 200;    // characters of one QR piece
+constexpr int kPieza = 200;     // characters of one QR piece
 constexpr int kPiezasFila = 10; // pieces of one QR row (txt1 ... txt10)
 const QString kDebug = QStringLiteral("Debug");
 
@@ -42,10 +42,7 @@ const QString kRutDgiProduccion = QStringLiteral("214844360018");
 QString detalle_ws(const QString &causa) { return QStringLiteral("Error en el webservice. Detalle: ") + causa; }
 QString error_ws(const QString &causa) { return QStringLiteral("Error ws: ") + causa; }
 
-QString nombre_documento(const EDocumento &d)
-{
-    return d.TipoCFE + u' ' + d.Serie + u' ' + QString::number(d.Numero);
-}
+QString nombre_documento(const EDocumento &d) { return d.TipoCFE + u' ' + d.Serie + u' ' + QString::number(d.Numero); }
 
 // The form body of one line: split at its first "=", each side form-encoded.
 QByteArray cuerpo_formulario(const QByteArray &linea)
@@ -232,9 +229,9 @@ ESobre::Envio::Tipo ESobre::posto(QStringList &lista, bool abrirPdf, bool ajusta
     const QString base = Host.isEmpty() ? efact_direccion_base() : Host;
     posteo_formulario(http, base + QStringLiteral("/DGIX.exe/EDoc"), lista);
     if (http.httpRes != 200) {
-        avisos_.error(detalle_ws(http.httpRes == 0
-                                     ? QStringLiteral("no hubo respuesta del servicio (%1)").arg(http.ultimo_error())
-                                     : QStringLiteral("el servicio respondio con el estado HTTP %1").arg(http.httpRes)));
+        avisos_.error(detalle_ws(
+            http.httpRes == 0 ? QStringLiteral("no hubo respuesta del servicio (%1)").arg(http.ultimo_error())
+                              : QStringLiteral("el servicio respondio con el estado HTTP %1").arg(http.httpRes)));
         return Envio::Rechazado;
     }
     const QString respuesta = texto_respuesta(http.cuerpo(), http.tipo_contenido());
@@ -288,7 +285,7 @@ bool ESobre::respuesta(const QString &respuesta, bool abrirPdf, bool ajustarAden
         return false;
     }
     if (!r.conDocs) {
-        avisos_.error(error_ws(r.ErrorCode == 0 ? QStringLiteral("la respuesta no trae documentos (Docs)")
+        avisos_.error(error_ws(r.ErrorCode == 0           ? QStringLiteral("la respuesta no trae documentos (Docs)")
                                : r.ErrorMessage.isEmpty() ? QStringLiteral("codigo de error %1").arg(r.ErrorCode)
                                                           : r.ErrorMessage));
         return false;
@@ -324,9 +321,10 @@ bool ESobre::registro_respondidos(const RespuestaEDoc &r, bool abrirPdf, bool aj
         if (!respondidos.contains(&d))
             faltan << nombre_documento(d);
     if (!faltan.isEmpty())
-        avisos_.error(error_ws(QStringLiteral("la respuesta no nombra el documento %1").arg(faltan.join(QStringLiteral(", "))) +
-                               (nombrados.isEmpty() ? QString()
-                                                    : QStringLiteral(" (nombra %1)").arg(nombrados.join(QStringLiteral(", "))))));
+        avisos_.error(
+            error_ws(QStringLiteral("la respuesta no nombra el documento %1").arg(faltan.join(QStringLiteral(", "))) +
+                     (nombrados.isEmpty() ? QString()
+                                          : QStringLiteral(" (nombra %1)").arg(nombrados.join(QStringLiteral(", "))))));
     for (EDocumento &d : *this)
         if (respondidos.contains(&d))
             registro_documento(d, abrirPdf, ajustarAdenda);
@@ -362,10 +360,9 @@ void ESobre::registro_documento(EDocumento &d, bool abrirPdf, bool ajustarAdenda
             // A row claimed under the document's internal kind (before the
             // register kept the CFE type a document is posted as) is the
             // document's own: it takes the type the answer names.
-            const QStringList suyo{QStringLiteral("where TipoDoc=") + q.StrQuoted(letra),
-                                   QStringLiteral("and CodigoDoc=") + num(d.Codigo),
-                                   QStringLiteral("and serie=") + q.StrQuoted(d.Serie),
-                                   QStringLiteral("and numero=") + num(d.Numero)};
+            const QStringList suyo{
+                QStringLiteral("where TipoDoc=") + q.StrQuoted(letra), QStringLiteral("and CodigoDoc=") + num(d.Codigo),
+                QStringLiteral("and serie=") + q.StrQuoted(d.Serie), QStringLiteral("and numero=") + num(d.Numero)};
             hay = d.Codigo > 0 && cargo_registro(q, r, suyo);
             if (hay)
                 fila = suyo;

@@ -81,10 +81,10 @@ public:
     // ---- the billing documents' entry point
     struct Envio {
         enum class Tipo {
-            NoEnviado,   // the filling answered false, or the clerk stopped it (DEBUG)
-            ErrorCFE,    // the CFE writer refused the document (its "Error: " text is told)
-            Rechazado,   // posted, but no answer registered it (told why)
-            Registrado,  // answered and registered; PDF and mail as configured
+            NoEnviado,  // the filling answered false, or the clerk stopped it (DEBUG)
+            ErrorCFE,   // the CFE writer refused the document (its "Error: " text is told)
+            Rechazado,  // posted, but no answer registered it (told why)
+            Registrado, // answered and registered; PDF and mail as configured
         };
         static constexpr Tipo NoEnviado = Tipo::NoEnviado;
         static constexpr Tipo ErrorCFE = Tipo::ErrorCFE;
@@ -110,7 +110,7 @@ public:
                           bool recargoConfiguracion = true);
 
     // ---- the steps, for the few callers that drive them one by one
-    EDocumento *add();  // a new empty document with the envelope's catalogue
+    EDocumento *add(); // a new empty document with the envelope's catalogue
     void Clear();
 
     // Copies the configuration into the envelope and gives the Caratula

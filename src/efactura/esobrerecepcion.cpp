@@ -162,10 +162,10 @@ QStringList ESobre::caratula_ack(int numero)
         Doy_Id_Emisor();
     }
     const QString n = QString::number(id);
-    return {QStringLiteral("<Caratula>"),      hoja("RUCReceptor", Rut_Receptor),
-            hoja("RUCEmisor", Rut_Emisor),     hoja("IDRespuesta", n),
-            hoja("NomArch", NomArch, 40),      hoja("FecHRecibido", FechaRecibido),
-            hoja("IDEmisor", idReceptor),      hoja("IDReceptor", n)};
+    return {QStringLiteral("<Caratula>"),  hoja("RUCReceptor", Rut_Receptor),
+            hoja("RUCEmisor", Rut_Emisor), hoja("IDRespuesta", n),
+            hoja("NomArch", NomArch, 40),  hoja("FecHRecibido", FechaRecibido),
+            hoja("IDEmisor", idReceptor),  hoja("IDReceptor", n)};
 }
 
 QString ESobre::Xml_Caratula_ACK(int numero)
@@ -192,8 +192,9 @@ QString ESobre::Xml_Caratula_ACKCFE(int numero)
            << hoja("CantCFEAceptados", QString::number(cfeAceptados))
            << hoja("CantCFERechazados", QString::number(cfeRechazados))
            << hoja("CantCFCAceptados", QString::number(cfcAceptados))
-           << hoja("CantCFCObservados", QString::number(cfcObservados)) << hoja("CantOtrosRechazados", QStringLiteral("0"))
-           << hoja("Tmst", cfe::fecha_hora_xml(EDocumento::ahora())) << QStringLiteral("</Caratula>");
+           << hoja("CantCFCObservados", QString::number(cfcObservados))
+           << hoja("CantOtrosRechazados", QStringLiteral("0")) << hoja("Tmst", cfe::fecha_hora_xml(EDocumento::ahora()))
+           << QStringLiteral("</Caratula>");
     return lineas.join(QStringLiteral("\r\n"));
 }
 
@@ -248,12 +249,13 @@ QString ESobre::SendConsulta(const QString &tipo, const QString &serie, const QS
                                     codifico(tipo) + QStringLiteral("&Serie=") + codifico(serie) +
                                     QStringLiteral("&Nro=") + num(numero) + QStringLiteral("&Rut=") + codifico(rut));
     if (http.httpRes != 200)
-        throw EOrvError(QStringLiteral("No se pudo consultar el estado del CFE %1 %2 %3: %4")
-                            .arg(tipo, serie)
-                            .arg(numero)
-                            .arg(http.httpRes == 0 ? http.ultimo_error()
-                                                   : QStringLiteral("el servicio respondio con el estado HTTP %1")
-                                                         .arg(http.httpRes)));
+        throw EOrvError(
+            QStringLiteral("No se pudo consultar el estado del CFE %1 %2 %3: %4")
+                .arg(tipo, serie)
+                .arg(numero)
+                .arg(http.httpRes == 0
+                         ? http.ultimo_error()
+                         : QStringLiteral("el servicio respondio con el estado HTTP %1").arg(http.httpRes)));
     return leo_estado_consulta(cuerpo);
 }
 
@@ -268,10 +270,9 @@ void ESobre::Seteo_Estado(const QString &tipo, const QString &serie, const QStri
 QString ESobre::Estado_Documento(const QString &tipo, const QString &serie, int numero)
 {
     TImpQuery &q = *consEstados;
-    return sql::doy_texto(q, {QStringLiteral("select estado from DGI00002"),
-                              QStringLiteral("where TipoCFE=") + q.StrQuoted(tipo),
-                              QStringLiteral("and serie=") + q.StrQuoted(serie),
-                              QStringLiteral("and numero=") + num(numero)});
+    return sql::doy_texto(
+        q, {QStringLiteral("select estado from DGI00002"), QStringLiteral("where TipoCFE=") + q.StrQuoted(tipo),
+            QStringLiteral("and serie=") + q.StrQuoted(serie), QStringLiteral("and numero=") + num(numero)});
 }
 
 void ESobre::ConsultarEstados()
@@ -304,7 +305,10 @@ void ESobre::ConsultarEstados()
 
 bool ESobre::SendSobre(QStringList &lista) { return envio_a_red(QStringLiteral("/ws/DGI.exe/ESobre"), lista); }
 
-bool ESobre::SendFacturaAnulada(QStringList &lista) { return envio_a_red(QStringLiteral("/ws/DGI.exe/EDocAnu"), lista); }
+bool ESobre::SendFacturaAnulada(QStringList &lista)
+{
+    return envio_a_red(QStringLiteral("/ws/DGI.exe/EDocAnu"), lista);
+}
 
 bool ESobre::envio_a_red(const QString &ruta, QStringList &lista)
 {
@@ -313,10 +317,11 @@ bool ESobre::envio_a_red(const QString &ruta, QStringList &lista)
     const QString direccion = TServiciosWeb::base(TServiciosWeb::Dgi) + ruta;
     posteo_formulario(http, direccion, lista);
     if (http.httpRes != 200)
-        throw EOrvError(QStringLiteral("No se pudo enviar el sobre a %1: %2")
-                            .arg(direccion, http.httpRes == 0 ? http.ultimo_error()
-                                                              : QStringLiteral("el servicio respondio con el estado HTTP %1")
-                                                                    .arg(http.httpRes)));
+        throw EOrvError(
+            QStringLiteral("No se pudo enviar el sobre a %1: %2")
+                .arg(direccion, http.httpRes == 0
+                                    ? http.ultimo_error()
+                                    : QStringLiteral("el servicio respondio con el estado HTTP %1").arg(http.httpRes)));
     // Only what the answer names is registered, after it came.
     return proceso_respuesta(texto_respuesta(http.cuerpo(), http.tipo_contenido()), false, true);
 }

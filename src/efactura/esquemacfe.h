@@ -42,12 +42,12 @@ bool fecha_iso(const QString &s);
 bool clausula_venta(const QString &s);
 
 // Codes of the schema's lists.
-bool tipo_cfe(const QString &tipo);        // CFEType: 101 .. 282
-bool pais(const QString &codigo);          // CodPaisType
-bool moneda(const QString &codigo);        // TipMonType
-bool modalidad_venta(int v);               // ModVentaType
-bool via_transporte(int v);                // ViaTranspType
-bool tasa_iva(const Dinero &tasa);         // TasaIVAType: 10 or 22
+bool tipo_cfe(const QString &tipo); // CFEType: 101 .. 282
+bool pais(const QString &codigo);   // CodPaisType
+bool moneda(const QString &codigo); // TipMonType
+bool modalidad_venta(int v);        // ModVentaType
+bool via_transporte(int v);         // ViaTranspType
+bool tasa_iva(const Dinero &tasa);  // TasaIVAType: 10 or 22
 // The type codes a CFE body (eTck, eFact...) admits; false for an unknown body.
 bool tipo_de_cuerpo(const QString &cuerpo, const QString &tipo);
 // The most lines a CFE body holds: 700 for an e-Ticket, 200 for the rest.

@@ -6,7 +6,6 @@
 #include "data/sentencias.h"
 #include "data/tablas.h"
 
-
 using namespace sql;
 
 namespace {
@@ -65,15 +64,14 @@ QString fecha_lista(const QString &s)
 
 QStringList insert_indicador(const TImpQuery &q, const Semilla &s)
 {
-    return lineas_insert(q, {tablas::DGI00012, {Campo::fijo("codigo", s.codigo),
-                                                Campo::fijo("texto", QString::fromUtf8(s.texto)),
-                                                Campo::fijo("activo", s.activo)}});
+    return lineas_insert(q, {tablas::DGI00012,
+                             {Campo::fijo("codigo", s.codigo), Campo::fijo("texto", QString::fromUtf8(s.texto)),
+                              Campo::fijo("activo", s.activo)}});
 }
 
 } // namespace
 
-EIndicadores_facturacion::EIndicadores_facturacion(DBConn *db)
-    : cons(std::make_unique<TImpQuery>(db))
+EIndicadores_facturacion::EIndicadores_facturacion(DBConn *db) : cons(std::make_unique<TImpQuery>(db))
 {
     creo_tablas();
 }
@@ -88,9 +86,10 @@ void EIndicadores_facturacion::creo_tablas()
             ejecuto(q, insert_indicador(q, s));
     if (aseguro_tabla(q, tablas::DGI00013).creada)
         for (const Tasa &t : kTasas)
-            inserto_fila(q, {tablas::DGI00013, {Campo::fijo("codigo", t.codigo), Campo::fijo("orden", t.orden),
-                                                Campo::fijo("desde", t.desde), Campo::fijo("hasta", t.hasta),
-                                                Campo::fijo("tasa", t.tasa)}});
+            inserto_fila(q,
+                         {tablas::DGI00013,
+                          {Campo::fijo("codigo", t.codigo), Campo::fijo("orden", t.orden),
+                           Campo::fijo("desde", t.desde), Campo::fijo("hasta", t.hasta), Campo::fijo("tasa", t.tasa)}});
 
     for (const Semilla &s : kClases) {
         if (hay_fila(q, {QStringLiteral("SELECT codigo"), QStringLiteral("FROM DGI00012"),
@@ -153,7 +152,7 @@ orv::FilasLista EIndicadores_facturacion::cargo_lv()
                                  fecha_lista(q.FieldByName(QStringLiteral("hasta")).AsString()),
                                  QString::number(q.FieldByName(QStringLiteral("tasa")).AsFloat(), 'f', 2)},
                                 q.FieldByName(QStringLiteral("activo")).AsInteger() == 1 ? orv::Marca::Tildada
-                                                                                        : orv::Marca::SinTildar,
+                                                                                         : orv::Marca::SinTildar,
                                 cod};
     }
     q.Close();
@@ -179,7 +178,8 @@ double EIndicadores_facturacion::doy_tasa(int cod, const QDate &venc)
 QString EIndicadores_facturacion::doy_nombre(int cod)
 {
     TImpQuery &q = *cons;
-    const bool hay = abro(q, {QStringLiteral("SELECT texto FROM DGI00012"), QStringLiteral("WHERE codigo = ") + QString::number(cod)});
+    const bool hay = abro(
+        q, {QStringLiteral("SELECT texto FROM DGI00012"), QStringLiteral("WHERE codigo = ") + QString::number(cod)});
     if (hay)
         texto = q.FieldByName(QStringLiteral("texto")).AsString();
     q.Close();

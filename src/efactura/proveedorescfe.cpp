@@ -14,8 +14,8 @@ const QString kWsse =
     QStringLiteral("http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd");
 const QString kWsu =
     QStringLiteral("http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd");
-const QString kPasswordText = QStringLiteral(
-    "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-username-token-profile-1.0#PasswordText");
+const QString kPasswordText =
+    QStringLiteral("http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-username-token-profile-1.0#PasswordText");
 const QString kIdToken = QStringLiteral("IvmcyorgIizcg-QY274RU6TTT2I9IDZH505643383638717");
 
 // A request: the envelope declaring its prefixes, the header the caller
@@ -157,8 +157,8 @@ RespuestaProveedor leo_respuesta_ucfe(const soap::Respuesta &respuesta)
         r.error = QStringLiteral("la respuesta no trae el resultado (Resp)");
         return r;
     }
-    r.rechazo = rechazo(doy_texto_nodo(resp, QStringLiteral("CodRta")), doy_texto_nodo(resp, QStringLiteral("MensajeRta")),
-                        {"00"});
+    r.rechazo = rechazo(doy_texto_nodo(resp, QStringLiteral("CodRta")),
+                        doy_texto_nodo(resp, QStringLiteral("MensajeRta")), {"00"});
     r.Serie = doy_texto_nodo(resp, QStringLiteral("Serie"));
     r.Numero = doy_entero_nodo(resp, QStringLiteral("NumeroCfe"));
     r.Link = doy_texto_nodo(resp, QStringLiteral("DatosQr"));

@@ -49,16 +49,16 @@ RespuestaProveedor leo_respuesta_sicfe(const soap::Respuesta &respuesta);
 QString leo_respuesta_consulta_ucfe(const soap::Respuesta &respuesta);
 
 struct PedidoUcfe {
-    QString ns;          // the provider's web-service namespace
+    QString ns; // the provider's web-service namespace
     bool consulta = false;
-    QString adenda;      // the document's addenda (none in a query)
-    QString cfe;         // the CFE text (a query sends its own request)
+    QString adenda; // the document's addenda (none in a query)
+    QString cfe;    // the CFE text (a query sends its own request)
     QString codComercio;
     QString codTerminal;
     QString rutEmisor;
     QString tipoCfe;
-    int codigo = 0;      // the billing document's key: the request's Uuid
-    QDateTime momento;   // FechaReq, HoraReq and the token's creation
+    int codigo = 0;         // the billing document's key: the request's Uuid
+    QDateTime momento;      // FechaReq, HoraReq and the token's creation
     bool seguridad = false; // a WS-Security user-name token with usuario and clave
     QString usuario;
     QString clave;
@@ -69,12 +69,12 @@ QString pedido_ucfe(const PedidoUcfe &p);
 QString cfe_con_adenda_sicfe(const QString &cfe, const QString &adenda);
 
 struct PedidoSicfe {
-    QString ns;          // the SICFE service's namespace
+    QString ns; // the SICFE service's namespace
     QString usuario;
     QString clave;
-    QString tenant;      // the configured terminal code
-    QString cfe;         // cfe_con_adenda_sicfe
-    QString referencia;  // CFE type and the billing document's key
+    QString tenant;     // the configured terminal code
+    QString cfe;        // cfe_con_adenda_sicfe
+    QString referencia; // CFE type and the billing document's key
 };
 QString pedido_sicfe(const PedidoSicfe &p);
 

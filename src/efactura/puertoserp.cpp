@@ -37,8 +37,8 @@ QString sobre_sige(const QString &operacion, const std::function<void(QXmlStream
 // The endpoint: the address, or the port's address in the WSDL the address
 // names; an empty address is the service's own on the ERP's host. Raises
 // when a WSDL gives no address for the port.
-QString direccion(bool useWSDL, const QString &address, const QString &host, const QString &ruta,
-                  const char *servicio, const char *puerto)
+QString direccion(bool useWSDL, const QString &address, const QString &host, const QString &ruta, const char *servicio,
+                  const char *puerto)
 {
     const QString propia = QStringLiteral("http://") + host + QStringLiteral(":8080") + ruta;
     const QString dada = address.trimmed();

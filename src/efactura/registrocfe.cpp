@@ -6,9 +6,19 @@
 Campos RegistroCFE::campos()
 {
     return {tablas::DGI00002,
-            {{"TipoCFE", TipoCFE}, {"serie", serie}, {"numero", numero}, {"fecha", fecha}, {"estado", estado},
-             {"TipoDoc", TipoDoc}, {"CodigoDoc", CodigoDoc}, {"CodSeg", CodSeg}, {"Link", Link}, {"CaeId", CaeId},
-             {"CaeDesde", CaeDesde}, {"CaeHasta", CaeHasta}, {"CaeVenc", CaeVenc}}};
+            {{"TipoCFE", TipoCFE},
+             {"serie", serie},
+             {"numero", numero},
+             {"fecha", fecha},
+             {"estado", estado},
+             {"TipoDoc", TipoDoc},
+             {"CodigoDoc", CodigoDoc},
+             {"CodSeg", CodSeg},
+             {"Link", Link},
+             {"CaeId", CaeId},
+             {"CaeDesde", CaeDesde},
+             {"CaeHasta", CaeHasta},
+             {"CaeVenc", CaeVenc}}};
 }
 
 Campos RegistroCFE::campos_reclamo()

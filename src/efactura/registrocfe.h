@@ -14,7 +14,7 @@
 class TImpQuery;
 
 struct RegistroCFE {
-    QString TipoCFE;   // the type the CFE is posted as
+    QString TipoCFE; // the type the CFE is posted as
     QString serie;
     int numero = 0;
     QString fecha;     // the issue date, "yyyyMMdd"
@@ -23,10 +23,10 @@ struct RegistroCFE {
     int CodigoDoc = 0; // the document's key in its own table; 0 for none
     QString CodSeg;    // the security code
     QString Link;
-    QString CaeId;     // the CAE the number belongs to
+    QString CaeId; // the CAE the number belongs to
     int CaeDesde = 0;
     int CaeHasta = 0;
-    QString CaeVenc;   // the CAE's last valid day, "yyyy-MM-dd"
+    QString CaeVenc; // the CAE's last valid day, "yyyy-MM-dd"
 
     Campos campos();
     // The claim's share of the row: what the service answers (the issue

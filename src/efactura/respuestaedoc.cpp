@@ -21,7 +21,8 @@ QByteArray charset_de(const QString &contentType)
 // The encoding of the XML declaration at the start of the body; empty when none.
 QByteArray codificacion_declarada(const QByteArray &cuerpo)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
     const auto m = re.match(QString::fromLatin1(cuerpo.left(200)));
     return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
 }

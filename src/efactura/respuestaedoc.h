@@ -33,9 +33,9 @@ struct RespuestaEDoc {
     // Why the text is no answer (not XML, too large or deep, neither Docs
     // nor ErrorCode); empty when it is one.
     QString error;
-    bool conDocs = false;   // Docs was there (it may be empty)
+    bool conDocs = false; // Docs was there (it may be empty)
     QList<DocRespuesta> Docs;
-    int ErrorCode = 0;      // read only without Docs
+    int ErrorCode = 0; // read only without Docs
     QString ErrorMessage;
 
     bool es_respuesta() const { return error.isEmpty(); }

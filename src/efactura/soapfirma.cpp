@@ -79,8 +79,7 @@ const QList<InterfazSoap> &interfaces_soap()
 
 PuertoSoap::PuertoSoap(const InterfazSoap &interfaz, const QString &direccion)
     : interfaz_(interfaz), direccion_(direccion)
-{
-}
+{}
 
 QByteArray PuertoSoap::pedido(const QString &operacion, const QList<QPair<QString, QString>> &parametros) const
 {
@@ -124,8 +123,8 @@ QString PuertoSoap::llamo(const QString &operacion, const QList<QPair<QString, Q
     if (http.httpRes == 200 || (http.httpRes == 500 && !http.cuerpo().isEmpty()))
         return leo_respuesta_soap(http.cuerpo());
     if (http.httpRes == 0)
-        throw EOrvError(QStringLiteral("No hubo respuesta del servicio de firma en %1 (%2).")
-                            .arg(direccion_, http.ultimo_error()));
+        throw EOrvError(
+            QStringLiteral("No hubo respuesta del servicio de firma en %1 (%2).").arg(direccion_, http.ultimo_error()));
     throw EOrvError(QStringLiteral("El servicio de firma en %1 respondio con el estado HTTP %2.")
                         .arg(direccion_)
                         .arg(http.httpRes));
@@ -165,11 +164,10 @@ std::unique_ptr<IGetFirmaPortType> GetIGetFirmaPortType(bool UseWSDL, const QStr
 
 std::unique_ptr<FirmaPortType> GetFirmaPortType(bool UseWSDL, const QString &Addr)
 {
-    const QString destino =
-        endpoint(UseWSDL, Addr, QDir(doy_dir_temp()).filePath(QStringLiteral("temp/correo.xml")),
-                 TServiciosWeb::base(TServiciosWeb::FirmaCorreo) +
-                     QStringLiteral("/firmador/services/Firma.FirmaHttpSoap11Endpoint/"),
-                 "Firma", "FirmaHttpSoap11Endpoint");
+    const QString destino = endpoint(UseWSDL, Addr, QDir(doy_dir_temp()).filePath(QStringLiteral("temp/correo.xml")),
+                                     TServiciosWeb::base(TServiciosWeb::FirmaCorreo) +
+                                         QStringLiteral("/firmador/services/Firma.FirmaHttpSoap11Endpoint/"),
+                                     "Firma", "FirmaHttpSoap11Endpoint");
     if (destino.isEmpty())
         return nullptr;
     return std::make_unique<FirmaPortType>(interfaces_soap().at(1), destino);

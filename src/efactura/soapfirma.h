@@ -21,9 +21,9 @@
 // How the program calls one SOAP interface (the table every port reads).
 struct InterfazSoap {
     const char *nombre;
-    const char *espacio;   // the namespace of its operations
-    const char *accion;    // the SOAPAction; %operationName% is the operation
-    bool documento;        // document style (else RPC, SOAP encoding)
+    const char *espacio; // the namespace of its operations
+    const char *accion;  // the SOAPAction; %operationName% is the operation
+    bool documento;      // document style (else RPC, SOAP encoding)
 };
 // Both interfaces, IGetFirmaPortType first.
 const QList<InterfazSoap> &interfaces_soap();

@@ -13,10 +13,7 @@ namespace soap {
 
 namespace {
 
-bool cabe(char16_t c)
-{
-    return c >= 0x20 ? c != 0xFFFE && c != 0xFFFF : c == u'\t' || c == u'\n' || c == u'\r';
-}
+bool cabe(char16_t c) { return c >= 0x20 ? c != 0xFFFE && c != 0xFFFF : c == u'\t' || c == u'\n' || c == u'\r'; }
 
 // The local part of a name, whatever its prefix.
 bool se_llama(const QDomNode &n, const QString &nombre)

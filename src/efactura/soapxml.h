@@ -51,19 +51,19 @@ Respuesta leo_respuesta(const QString &texto);
 // One request: where it goes and how.
 struct Pedido {
     QString direccion;
-    QString accion;             // the SOAPAction value
+    QString accion;                  // the SOAPAction value
     bool accionEntreComillas = true; // as SOAP 1.1 writes it; false: bare
     QString tipoContenido = QStringLiteral("text/xml; charset=utf-8");
-    QString usuario;            // HTTP credentials when not empty
+    QString usuario; // HTTP credentials when not empty
     QString clave;
-    int espera = 60000;         // milliseconds for the whole request
+    int espera = 60000; // milliseconds for the whole request
 };
 
 // What came back.
 struct Llamada {
-    int estado = 0;       // HTTP status; 0 when nothing came back
-    QString texto;        // the answer's text, decoded by its declared charset
-    Respuesta respuesta;  // its reading
+    int estado = 0;      // HTTP status; 0 when nothing came back
+    QString texto;       // the answer's text, decoded by its declared charset
+    Respuesta respuesta; // its reading
     // Why there is no answer to read: nothing came back (time-out, no
     // connection), a Fault, an HTTP error status, no SOAP. Empty otherwise.
     QString motivo;

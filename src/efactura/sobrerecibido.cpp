@@ -246,9 +246,9 @@ bool totales_recibidos_coinciden(const EDocumento &d)
         return true;
     const Dinero partes = d.AMntNoGrv + cfe::de_fijo4(d.Total_monto_exportacion) +
                           cfe::de_fijo4(d.Total_monto_impuesto_percibido) +
-                          cfe::de_fijo4(d.Total_monto_Iva_en_suspenso) + d.AMntNetoIvaTasaMin + d.AMntNetoIVATasaBasica +
-                          cfe::de_fijo4(d.Total_monto_neto_iva_otra_tasa) + d.AMntIVATasaMin + d.AMntIVATasaBasica +
-                          cfe::de_fijo4(d.Total_iva_otras_tasas);
+                          cfe::de_fijo4(d.Total_monto_Iva_en_suspenso) + d.AMntNetoIvaTasaMin +
+                          d.AMntNetoIVATasaBasica + cfe::de_fijo4(d.Total_monto_neto_iva_otra_tasa) + d.AMntIVATasaMin +
+                          d.AMntIVATasaBasica + cfe::de_fijo4(d.Total_iva_otras_tasas);
     return partes == d.AMntTotal &&
            d.AMntPagar == d.AMntTotal + cfe::de_fijo4(d.Total_Monto_Retenido_percibido) + d.AMontoNF;
 }

@@ -73,8 +73,9 @@ void TAdendas::salvo(TImpQuery &cons)
         sql::inserto_fila(cons, a.campos());
         const QStringList piezas = sql::piezas(codifico_texto(a.texto), kLargoPieza);
         for (int j = 0; j < piezas.size(); ++j)
-            sql::inserto_fila(cons, {tablas::DGI00015, {Campo::fijo("codigoAdenda", i), Campo::fijo("orden", j),
-                                                        Campo::fijo("texto", piezas[j])}});
+            sql::inserto_fila(
+                cons, {tablas::DGI00015,
+                       {Campo::fijo("codigoAdenda", i), Campo::fijo("orden", j), Campo::fijo("texto", piezas[j])}});
     }
     transaccion.confirmo();
     for (int i = 0; i < Count(); ++i)

@@ -18,11 +18,11 @@ class TImpQuery;
 class Tipos_Doc_DGI;
 
 struct TAdenda {
-    int codigo = 0;   // position in the list when last saved; key of its text rows
-    QString tipo;     // CFE type code; blank: any type
-    int moneda = 0;   // currency code; 0: any
-    int pais = 0;     // receiver's country code; 0: any
-    int pago = 0;     // 1 cash, 2 credit; 0 or -1: any
+    int codigo = 0; // position in the list when last saved; key of its text rows
+    QString tipo;   // CFE type code; blank: any type
+    int moneda = 0; // currency code; 0: any
+    int pais = 0;   // receiver's country code; 0: any
+    int pago = 0;   // 1 cash, 2 credit; 0 or -1: any
     QStringList texto;
 
     // Its row of DGI00014.
@@ -31,7 +31,6 @@ struct TAdenda {
 
 class TAdendas : public EColeccion<TAdenda> {
 public:
-
     // Reloads the rules (the table's own order) and their texts.
     void cargo(TImpQuery &cons);
     // Rewrites both tables from the list (codes become 0, 1, ...) in one

@@ -10,7 +10,6 @@
 #include "efactura/tipos_doc_dgi.h"
 #include "common/error.h"
 
-
 QString TCae::error_rango() const
 {
     using esquema_cfe::kNumeroMaximo;
@@ -31,8 +30,14 @@ QString TCae::error_rango() const
 Campos TCae::campos()
 {
     return {tablas::DGI00005,
-            {{"id", id}, {"id_DGI", idDGI}, {"serie", serie}, {"nro_inicio", nroInicio}, {"nro_fin", nroFin},
-             {"tipo_documento", tipoDocumento}, {"desde", fechaInicio}, {"hasta", fechaVencimiento},
+            {{"id", id},
+             {"id_DGI", idDGI},
+             {"serie", serie},
+             {"nro_inicio", nroInicio},
+             {"nro_fin", nroFin},
+             {"tipo_documento", tipoDocumento},
+             {"desde", fechaInicio},
+             {"hasta", fechaVencimiento},
              {"activo", activo}}};
 }
 
@@ -41,8 +46,8 @@ void TCaes::cargo(TImpQuery &cons)
     Clear();
     rechazos.clear();
     for (sql::abro(cons, sql::lineas_select(TCae().campos(), {QStringLiteral("order by ") +
-                                                                  cons.FieldName(QStringLiteral("Tipo_documento")) +
-                                                                  QStringLiteral(",hasta")}));
+                                                              cons.FieldName(QStringLiteral("Tipo_documento")) +
+                                                              QStringLiteral(",hasta")}));
          !cons.Eof(); cons.Next()) {
         TCae c;
         sql::leo_fila(cons, c.campos());
@@ -124,9 +129,9 @@ void TCaes::agrego_tipos_de_documentos_DGI(const QString &tipoDocumento, TImpQue
         if (tipoDocumento != QLatin1String(f.codigo))
             continue;
         // The columns are named: the upgraded table has more than seven.
-        sql::intento(Cons, lineas_alta_tipo(Cons, tipoDocumento, QString::fromLatin1(f.nombre),
-                                            QString::fromLatin1(f.tag), QString::fromLatin1(f.tipoDoc), f.rut,
-                                            f.ambiente));
+        sql::intento(Cons,
+                     lineas_alta_tipo(Cons, tipoDocumento, QString::fromLatin1(f.nombre), QString::fromLatin1(f.tag),
+                                      QString::fromLatin1(f.tipoDoc), f.rut, f.ambiente));
         return;
     }
 }

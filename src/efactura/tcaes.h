@@ -17,15 +17,15 @@ class TImpQuery;
 class Tipos_Doc_DGI;
 
 struct TCae {
-    int id = 0;                // position in the list when last saved (0, 1, ...)
-    QString idDGI;             // the authority's CAE code
+    int id = 0;    // position in the list when last saved (0, 1, ...)
+    QString idDGI; // the authority's CAE code
     QString serie;
     int nroInicio = 0;
     int nroFin = 0;
-    QString tipoDocumento;     // CFE type code
-    QString fechaInicio;       // first valid day, "yyyyMMdd"
-    QString fechaVencimiento;  // last valid day, "yyyyMMdd"
-    int activo = 0;            // 1 when not yet expired when taken in (shown as the row's icon)
+    QString tipoDocumento;    // CFE type code
+    QString fechaInicio;      // first valid day, "yyyyMMdd"
+    QString fechaVencimiento; // last valid day, "yyyyMMdd"
+    int activo = 0;           // 1 when not yet expired when taken in (shown as the row's icon)
 
     // Empty when the CFE can carry the range: both numbers from 1 to
     // 9,999,999 (the schema's seven digits), the first not above the last;
@@ -38,7 +38,6 @@ struct TCae {
 
 class TCaes : public EColeccion<TCae> {
 public:
-
     // Reloads the list from DGI00005, by type and then last valid day. A
     // stored range the CFE cannot carry is left out, its reason kept in
     // rechazos.

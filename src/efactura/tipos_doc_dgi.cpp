@@ -72,16 +72,14 @@ QString lista_codigos(const TImpQuery &q, const QStringList &codigos)
 QStringList lineas_alta_tipo(const TImpQuery &q, const QString &codigo, const QString &nombre, const QString &tag,
                              const QString &tipoDoc, int rut, int ambiente)
 {
-    return lineas_insert(q, {tablas::DGI00009, {Campo::fijo("codigo", codigo), Campo::fijo("nombre", nombre),
-                                                Campo::fijo("nombreImpr", nombre), Campo::fijo("tag", tag),
-                                                Campo::fijo("tipoDoc", tipoDoc), Campo::fijo("rut", rut),
-                                                Campo::fijo("ambiente", ambiente)}});
+    return lineas_insert(q,
+                         {tablas::DGI00009,
+                          {Campo::fijo("codigo", codigo), Campo::fijo("nombre", nombre),
+                           Campo::fijo("nombreImpr", nombre), Campo::fijo("tag", tag), Campo::fijo("tipoDoc", tipoDoc),
+                           Campo::fijo("rut", rut), Campo::fijo("ambiente", ambiente)}});
 }
 
-Tipos_Doc_DGI::Tipos_Doc_DGI(DBConn *db) : cons(std::make_unique<TImpQuery>(db))
-{
-    inicializo_tabla();
-}
+Tipos_Doc_DGI::Tipos_Doc_DGI(DBConn *db) : cons(std::make_unique<TImpQuery>(db)) { inicializo_tabla(); }
 
 Tipos_Doc_DGI::~Tipos_Doc_DGI() = default;
 
@@ -102,7 +100,8 @@ void Tipos_Doc_DGI::inicializo_tabla()
         const struct {
             int valor;
             QStringList codigos;
-        } ruts[] = {{0, {"101", "102", "103", "R01"}}, {1, {"111", "112", "113", "182", "R11"}},
+        } ruts[] = {{0, {"101", "102", "103", "R01"}},
+                    {1, {"111", "112", "113", "182", "R11"}},
                     {9, {"F01", "C01", "D01", "R00"}}};
         for (const auto &r : ruts)
             ejecuto(q, {QStringLiteral("update DGI00009 set rut=") + QString::number(r.valor),
@@ -121,7 +120,8 @@ void Tipos_Doc_DGI::inicializo_tabla()
     // 4. NC: types a credit note may refer to.
     if (tabla.nueva(QStringLiteral("NC"))) {
         for (const char *c : {"101", "111", "103", "113", "F01", "121"})
-            ejecuto(q, {QStringLiteral("update DGI00009 set NC=1"), QStringLiteral("where codigo=") + q.StrQuoted(L(c))});
+            ejecuto(q,
+                    {QStringLiteral("update DGI00009 set NC=1"), QStringLiteral("where codigo=") + q.StrQuoted(L(c))});
     }
 
     // 5. The internal invoice and credit note, and the contingency names.
@@ -134,10 +134,12 @@ void Tipos_Doc_DGI::inicializo_tabla()
     if (!hayF01) {
         intento(q, insert_semilla(q, kSemillas[9]));  // F01
         intento(q, insert_semilla(q, kSemillas[10])); // C01
-        intento(q, {QStringLiteral("update DGI00009 set nombre=") + q.StrQuoted(QStringLiteral("E-Ticket Contingencia")),
-                    QStringLiteral("where codigo=") + q.StrQuoted(QStringLiteral("201"))});
-        intento(q, {QStringLiteral("update DGI00009 set nombre=") + q.StrQuoted(QStringLiteral("E-Factura Contingencia")),
-                    QStringLiteral("where codigo=") + q.StrQuoted(QStringLiteral("211"))});
+        intento(q,
+                {QStringLiteral("update DGI00009 set nombre=") + q.StrQuoted(QStringLiteral("E-Ticket Contingencia")),
+                 QStringLiteral("where codigo=") + q.StrQuoted(QStringLiteral("201"))});
+        intento(q,
+                {QStringLiteral("update DGI00009 set nombre=") + q.StrQuoted(QStringLiteral("E-Factura Contingencia")),
+                 QStringLiteral("where codigo=") + q.StrQuoted(QStringLiteral("211"))});
     }
 
     // 6. The receipt types and their flag.
@@ -156,17 +158,17 @@ void Tipos_Doc_DGI::inicializo_tabla()
             bool existe = false;
             sin_error([&] { existe = hay_fila(q, {QStringLiteral("select codigo from DGI00009"), donde}); });
             q.Close();
-            if (!existe &&
-                !intento(q, {QStringLiteral("insert into DGI00009 (codigo) values (") + q.StrQuoted(L(s.codigo)) + u')'}))
+            if (!existe && !intento(q, {QStringLiteral("insert into DGI00009 (codigo) values (") +
+                                        q.StrQuoted(L(s.codigo)) + u')'}))
                 continue;
-            intento(q, {QStringLiteral("update DGI00009 set"),
-                        QStringLiteral("nombre=") + q.StrQuoted(L(s.nombre)) + u',',
-                        QStringLiteral("nombreimpr=") + q.StrQuoted(L(s.nombre)) + u',',
-                        QStringLiteral("tag=") + q.StrQuoted(L(s.tag)) + u',',
-                        QStringLiteral("tipodoc=") + q.StrQuoted(L(s.tipoDoc)) + u',',
-                        QStringLiteral("rut=") + QString::number(s.rut) + u',',
-                        QStringLiteral("ambiente=") + QString::number(s.ambiente) + u',',
-                        QStringLiteral("nc=0,"), QStringLiteral("recibo=1"), donde});
+            intento(q,
+                    {QStringLiteral("update DGI00009 set"), QStringLiteral("nombre=") + q.StrQuoted(L(s.nombre)) + u',',
+                     QStringLiteral("nombreimpr=") + q.StrQuoted(L(s.nombre)) + u',',
+                     QStringLiteral("tag=") + q.StrQuoted(L(s.tag)) + u',',
+                     QStringLiteral("tipodoc=") + q.StrQuoted(L(s.tipoDoc)) + u',',
+                     QStringLiteral("rut=") + QString::number(s.rut) + u',',
+                     QStringLiteral("ambiente=") + QString::number(s.ambiente) + u',', QStringLiteral("nc=0,"),
+                     QStringLiteral("recibo=1"), donde});
         }
     }
 
@@ -240,13 +242,13 @@ void Tipos_Doc_DGI::agregarCFE(const QString &cfe)
         return s.left(tablas::DGI00009.columna(QLatin1String(columna))->largo);
     };
     try {
-        ejecuto(q, lineas_insert(q, {tablas::DGI00009,
-                                     {Campo::fijo("codigo", d->codigo), Campo::fijo("nombre", cabe("nombre", d->nombre)),
-                                      Campo::fijo("nombreImpr", cabe("nombreImpr", d->nomImp)),
-                                      Campo::fijo("tag", cabe("tag", d->tag)),
-                                      Campo::fijo("tipoDoc", cabe("tipoDoc", d->TipDoc)), Campo::fijo("rut", d->rut),
-                                      Campo::fijo("ambiente", d->ambiente), Campo::fijo("NC", d->nc),
-                                      Campo::fijo("recibo", d->recibo), Campo::fijo("email", d->email)}}));
+        ejecuto(q, lineas_insert(
+                       q, {tablas::DGI00009,
+                           {Campo::fijo("codigo", d->codigo), Campo::fijo("nombre", cabe("nombre", d->nombre)),
+                            Campo::fijo("nombreImpr", cabe("nombreImpr", d->nomImp)),
+                            Campo::fijo("tag", cabe("tag", d->tag)), Campo::fijo("tipoDoc", cabe("tipoDoc", d->TipDoc)),
+                            Campo::fijo("rut", d->rut), Campo::fijo("ambiente", d->ambiente), Campo::fijo("NC", d->nc),
+                            Campo::fijo("recibo", d->recibo), Campo::fijo("email", d->email)}}));
     } catch (const EDatabaseError &e) {
         // Another workstation stored the type in the meantime.
         if (!e.isUniqueViolation())
@@ -313,9 +315,9 @@ bool Tipos_Doc_DGI::perteneceAlTipoDeCfe(const QString &tipoDoc, const QString &
 QString Tipos_Doc_DGI::doy_por_defecto(const QString &tipo, int ambiente)
 {
     QString nombre;
-    if (abro(*cons, {QStringLiteral("select nombre from DGI00009"),
-                     QStringLiteral("where tipodoc=") + cons->StrQuoted(tipo),
-                     QStringLiteral("and ambiente=") + QString::number(ambiente)}))
+    if (abro(*cons,
+             {QStringLiteral("select nombre from DGI00009"), QStringLiteral("where tipodoc=") + cons->StrQuoted(tipo),
+              QStringLiteral("and ambiente=") + QString::number(ambiente)}))
         nombre = cons->FieldByName(QStringLiteral("nombre")).AsString();
     cons->Close();
     return nombre;
@@ -373,12 +375,12 @@ orv::ListaCombo Tipos_Doc_DGI::Cargo_combo_Documentos(const QString &tipo, int a
 {
     orv::ListaCombo l;
     l.seleccionUnica = true;
-    abro(*cons, {QStringLiteral("select nombre from DGI00009"),
-                 QStringLiteral("where tipoDoc=") + cons->StrQuoted(tipo),
-                 Rut ? QStringLiteral("and rut in (1,9)") : QStringLiteral("and rut in (0,9)"),
-                 ambiente == 2 ? QStringLiteral("and ambiente=1") : QStringLiteral("and ambiente=0"),
-                 // The same first type on every engine.
-                 QStringLiteral("order by codigo")});
+    abro(*cons,
+         {QStringLiteral("select nombre from DGI00009"), QStringLiteral("where tipoDoc=") + cons->StrQuoted(tipo),
+          Rut ? QStringLiteral("and rut in (1,9)") : QStringLiteral("and rut in (0,9)"),
+          ambiente == 2 ? QStringLiteral("and ambiente=1") : QStringLiteral("and ambiente=0"),
+          // The same first type on every engine.
+          QStringLiteral("order by codigo")});
     while (!cons->Eof()) {
         l.agrego(cons->FieldByName(QStringLiteral("nombre")).AsString());
         cons->Next();
@@ -431,9 +433,8 @@ orv::FilasLista Tipos_Doc_DGI::Cargo_listView(int amb, bool marcados)
         d.codigo = cons->FieldByName(QStringLiteral("codigo")).AsString();
         d.nombre = cons->FieldByName(QStringLiteral("nombre")).AsString();
         d.TipDoc = cons->FieldByName(QStringLiteral("tipoDoc")).AsString();
-        filas << orv::FilaLista{{d.codigo, d.nombre},
-                                marcados ? orv::Marca::Tildada : orv::Marca::SinTildar,
-                                QVariant::fromValue(d)};
+        filas << orv::FilaLista{
+            {d.codigo, d.nombre}, marcados ? orv::Marca::Tildada : orv::Marca::SinTildar, QVariant::fromValue(d)};
         cons->Next();
     }
     cons->Close();

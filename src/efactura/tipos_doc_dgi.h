@@ -71,7 +71,7 @@ public:
     bool existe(const QString &cfe);
 
     // Lookups by code; a code not in the table gives an empty text, 0 or false.
-    QString doy_tipo(const QString &TipoCFE);        // kind letter
+    QString doy_tipo(const QString &TipoCFE); // kind letter
     QString doy_Nombre(const QString &TipoCFE);
     QString doy_Nombre_Impr(const QString &TipoCFE);
     QString doy_Tag(const QString &TipoCFE);

@@ -28,15 +28,9 @@ QString &carpeta_fijada()
     return carpeta;
 }
 
-bool en_blanco(const QByteArray &b)
-{
-    return b.trimmed().isEmpty();
-}
+bool en_blanco(const QByteArray &b) { return b.trimmed().isEmpty(); }
 
-QByteArray con_crlf(const QByteArray &b)
-{
-    return b + "\r\n";
-}
+QByteArray con_crlf(const QByteArray &b) { return b + "\r\n"; }
 
 // txt01..txt10 of every row of an open query, joined in order.
 QByteArray junto_filas(TImpQuery &q)
@@ -44,7 +38,8 @@ QByteArray junto_filas(TImpQuery &q)
     QByteArray b64;
     while (!q.Eof()) {
         for (int i = 1; i <= kPorFila; ++i)
-            b64 += q.FieldByName(QStringLiteral("txt%1").arg(i, 2, 10, QLatin1Char('0'))).AsString().trimmed().toLatin1();
+            b64 +=
+                q.FieldByName(QStringLiteral("txt%1").arg(i, 2, 10, QLatin1Char('0'))).AsString().trimmed().toLatin1();
         q.Next();
     }
     return b64;
@@ -241,10 +236,11 @@ QString directorio_plantillas()
     if (valida(carpeta_fijada()))
         return carpeta_fijada();
     const QString programa = QCoreApplication::applicationDirPath();
-    for (const QString &d : {programa + QStringLiteral("/../share/orvelina/plantillas"), programa + QStringLiteral("/plantillas")})
+    for (const QString &d :
+         {programa + QStringLiteral("/../share/orvelina/plantillas"), programa + QStringLiteral("/plantillas")})
         if (valida(d))
             return QDir::cleanPath(d);
-    for (QDir d(programa); ; ) {
+    for (QDir d(programa);;) {
         if (valida(d.filePath(QStringLiteral("data/plantillas"))))
             return d.filePath(QStringLiteral("data/plantillas"));
         if (!d.cdUp())
@@ -253,10 +249,7 @@ QString directorio_plantillas()
     return QString();
 }
 
-void fijo_directorio_plantillas(const QString &carpeta)
-{
-    carpeta_fijada() = carpeta;
-}
+void fijo_directorio_plantillas(const QString &carpeta) { carpeta_fijada() = carpeta; }
 
 QByteArray plantilla_instalada(const QString &tipoCfe)
 {

@@ -47,10 +47,7 @@ struct BioLibre {
 };
 using Bio = std::unique_ptr<BIO, BioLibre>;
 
-Bio bio_de(const QByteArray &bytes)
-{
-    return Bio(BIO_new_mem_buf(bytes.constData(), int(bytes.size())));
-}
+Bio bio_de(const QByteArray &bytes) { return Bio(BIO_new_mem_buf(bytes.constData(), int(bytes.size()))); }
 
 QByteArray leo_archivo(const QString &archivo, bool *ok = nullptr)
 {
@@ -153,16 +150,26 @@ QDateTime fecha_de(const ASN1_TIME *t)
 QString nombre_atributo(int nid)
 {
     switch (nid) {
-    case NID_countryName: return QStringLiteral("C");
-    case NID_stateOrProvinceName: return QStringLiteral("ST");
-    case NID_localityName: return QStringLiteral("L");
-    case NID_organizationName: return QStringLiteral("O");
-    case NID_organizationalUnitName: return QStringLiteral("OU");
-    case NID_commonName: return QStringLiteral("CN");
-    case NID_serialNumber: return QStringLiteral("SN");
-    case NID_pkcs9_emailAddress: return QStringLiteral("E");
-    case NID_surname: return QStringLiteral("SURNAME");
-    case NID_givenName: return QStringLiteral("G");
+    case NID_countryName:
+        return QStringLiteral("C");
+    case NID_stateOrProvinceName:
+        return QStringLiteral("ST");
+    case NID_localityName:
+        return QStringLiteral("L");
+    case NID_organizationName:
+        return QStringLiteral("O");
+    case NID_organizationalUnitName:
+        return QStringLiteral("OU");
+    case NID_commonName:
+        return QStringLiteral("CN");
+    case NID_serialNumber:
+        return QStringLiteral("SN");
+    case NID_pkcs9_emailAddress:
+        return QStringLiteral("E");
+    case NID_surname:
+        return QStringLiteral("SURNAME");
+    case NID_givenName:
+        return QStringLiteral("G");
     default: {
         const char *sn = OBJ_nid2sn(nid);
         return sn ? QString::fromLatin1(sn) : QStringLiteral("OID");
@@ -259,14 +266,15 @@ QList<std::shared_ptr<Material>> almacen()
     QList<std::shared_ptr<Material>> lista;
     const QDir dir(TX509Certificate::carpeta_almacen());
     const QStringList archivos =
-        dir.entryList({QStringLiteral("*.p12"), QStringLiteral("*.pfx"), QStringLiteral("*.pem"), QStringLiteral("*.crt"),
-                       QStringLiteral("*.cer"), QStringLiteral("*.der")},
+        dir.entryList({QStringLiteral("*.p12"), QStringLiteral("*.pfx"), QStringLiteral("*.pem"),
+                       QStringLiteral("*.crt"), QStringLiteral("*.cer"), QStringLiteral("*.der")},
                       QDir::Files | QDir::Readable, QDir::Name);
     for (const QString &nombre : archivos) {
         const QByteArray bytes = leo_archivo(dir.filePath(nombre));
         const QString ext = QFileInfo(nombre).suffix().toLower();
-        std::shared_ptr<Material> m =
-            ext == QLatin1String("p12") || ext == QLatin1String("pfx") ? de_pkcs12(bytes, QString()) : de_archivo(bytes);
+        std::shared_ptr<Material> m = ext == QLatin1String("p12") || ext == QLatin1String("pfx")
+                                          ? de_pkcs12(bytes, QString())
+                                          : de_archivo(bytes);
         if (!m)
             continue;
         if (!m->clave) {

@@ -315,8 +315,8 @@ QString TX509Signer::Encrypt_Complemento(const QString &texto)
     if (!mngr || xmlSecCryptoAppDefaultKeysMngrInit(mngr.get()) < 0)
         throw EOrvError(QStringLiteral("No se pudo preparar el cifrado: ") + xmlseg::ultimo_error());
     xmlSecKeyPtr dgi = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte *>(pem.constData()),
-                                                    static_cast<xmlSecSize>(pem.size()), xmlSecKeyDataFormatCertPem, nullptr,
-                                                    nullptr, nullptr);
+                                                    static_cast<xmlSecSize>(pem.size()), xmlSecKeyDataFormatCertPem,
+                                                    nullptr, nullptr, nullptr);
     if (!dgi)
         throw EOrvError(QStringLiteral("El archivo ") + archivo + QStringLiteral(" no tiene un certificado valido."));
     if (xmlSecKeySetName(dgi, x(kClaveDgi)) < 0 || xmlSecCryptoAppDefaultKeysMngrAdoptKey(mngr.get(), dgi) < 0) {
@@ -330,7 +330,7 @@ QString TX509Signer::Encrypt_Complemento(const QString &texto)
         xmlSecTmplEncDataCreate(doc.get(), xmlSecTransformDes3CbcId, nullptr, xmlSecTypeEncElement, nullptr, nullptr);
     xmlNode *info = cifrado ? xmlSecTmplEncDataEnsureKeyInfo(cifrado, nullptr) : nullptr;
     xmlNode *clave = info ? xmlSecTmplKeyInfoAddEncryptedKey(info, xmlSecTransformRsaPkcs1Id, nullptr, nullptr,
-                                                              x("name:CERT_DGI_EFACTURA"))
+                                                             x("name:CERT_DGI_EFACTURA"))
                           : nullptr;
     xmlNode *infoClave = clave ? xmlSecTmplEncDataEnsureKeyInfo(clave, nullptr) : nullptr;
     if (!infoClave || !xmlSecTmplEncDataEnsureCipherValue(cifrado) || !xmlSecTmplEncDataEnsureCipherValue(clave) ||
@@ -346,7 +346,8 @@ QString TX509Signer::Encrypt_Complemento(const QString &texto)
     if (!ctx || !ctx->encKey || xmlSecEncCtxXmlEncrypt(ctx.get(), cifrado, datos) < 0) {
         if (!cifrado->parent)
             xmlFreeNode(cifrado);
-        throw EOrvError(QStringLiteral("Encrypted data saving failed. (%s)").replace(QLatin1String("%s"), xmlseg::ultimo_error()));
+        throw EOrvError(
+            QStringLiteral("Encrypted data saving failed. (%s)").replace(QLatin1String("%s"), xmlseg::ultimo_error()));
     }
     return final(xmlseg::plano(doc.get()), true);
 }

@@ -120,7 +120,7 @@ public:
     static QString md5(const QString &texto);     // hexadecimal MD5 of the ASCII bytes ("?" for others)
     static QString Sha1Body(QIODevice &stream);   // sha1ENC of the stream read as ANSI text
     static QString MemoryStreamToString(QIODevice *stream);
-    static QString Decode(const QString &texto);  // base64 to ANSI text
+    static QString Decode(const QString &texto); // base64 to ANSI text
     // Each character from U+00A1 to U+00FF, but the soft hyphen, as "&#n;".
     static QString EscXmlFirmaIso(const QString &texto);
 

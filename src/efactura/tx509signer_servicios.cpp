@@ -62,8 +62,8 @@ QString TX509Signer::create_ENV_DGI(const QString &payload, const QString &opera
     QString t = kInicioSobre + QStringLiteral("><SOAP-ENV:Body><") + operacion;
     if (!espacio.isEmpty())
         t += QStringLiteral(" xmlns=\"") + espacio + u'"';
-    t += QStringLiteral("><Datain><xmlData><![CDATA[") + datos + QStringLiteral("]]></xmlData></Datain></") + operacion +
-         QStringLiteral("></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+    t += QStringLiteral("><Datain><xmlData><![CDATA[") + datos + QStringLiteral("]]></xmlData></Datain></") +
+         operacion + QStringLiteral("></SOAP-ENV:Body></SOAP-ENV:Envelope>");
     return t;
 }
 

@@ -485,7 +485,7 @@ bool WS_Factura::envio_sistema_gestion(const QString &direccion)
     } catch (const std::exception &e) {
         // Whether the ERP took it is unknown: the clerk must check.
         errores << (QStringLiteral("No se Recibio OK del SIGE. Verifique si documento fue ingresado.") +
-                      QStringLiteral("\nDetalle: ") + exceptionText(e));
+                    QStringLiteral("\nDetalle: ") + exceptionText(e));
         return false;
     }
     if (estado != QLatin1String("N")) {

@@ -217,9 +217,9 @@ public:
     std::unique_ptr<WS_Fact> Fact; // the last parsed document
     SDTDocumentoWS doc;            // the last ERP request
     bool numera = false;
-    QString XmlResult;             // the signed CFE of the last UCFE query
-    bool Consultar = false;        // kind 4 runs the query instead of sending
-    int TiempoEspera = 60000;      // each request's time-out, milliseconds
+    QString XmlResult;        // the signed CFE of the last UCFE query
+    bool Consultar = false;   // kind 4 runs the query instead of sending
+    int TiempoEspera = 60000; // each request's time-out, milliseconds
 
 private:
     // Whether ref_fact has a row for the value; its translation in *ref.
@@ -238,8 +238,7 @@ private:
     bool envio_sicfe(QStringList &documento, const QString &direccion);
     // Posts a provider request; false when nothing came back (told in errores).
     // Otherwise the list holds the answer, copied for support as RES<n>.xml.
-    bool posteo(soap::Pedido http, const QString &pedido, const QString &n, QStringList &documento,
-                soap::Llamada &l);
+    bool posteo(soap::Pedido http, const QString &pedido, const QString &n, QStringList &documento, soap::Llamada &l);
     // Registers what the provider answered about the envelope's CFE; tells
     // why and registers nothing when it numbered nothing.
     bool registro_respuesta(Proveedor p, RespuestaProveedor r, const soap::Llamada &l);

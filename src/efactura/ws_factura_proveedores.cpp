@@ -167,11 +167,10 @@ QString WS_Factura::armo_cfe(Proveedor p)
         dr.valor = x.valor;
         dr.IndicadorFacturacion = x.IndicadorFacturacion;
     }
-    const QString tipoReferido = d.TipoCFE == QLatin1String("112") || d.TipoCFE == QLatin1String("113")
-                                     ? QStringLiteral("111")
-                                 : d.TipoCFE == QLatin1String("102") || d.TipoCFE == QLatin1String("103")
-                                     ? QStringLiteral("101")
-                                     : QString();
+    const QString tipoReferido =
+        d.TipoCFE == QLatin1String("112") || d.TipoCFE == QLatin1String("113")   ? QStringLiteral("111")
+        : d.TipoCFE == QLatin1String("102") || d.TipoCFE == QLatin1String("103") ? QStringLiteral("101")
+                                                                                 : QString();
     for (const WS_Aso_NC &a : f.Asos_NC) {
         Referencia &r = *d.Referencias.add();
         r.Serie = QStringLiteral("A");
@@ -251,7 +250,7 @@ bool WS_Factura::envio_sicfe(QStringList &documento, const QString &direccion)
     p.clave = proveedores::clave_sicfe();
     if (p.usuario.isEmpty()) {
         errores << (QStringLiteral("Falta el usuario del proveedor SICFE (ajuste %1/SICFE_USUARIO).")
-                          .arg(QLatin1String(proveedores::kSeccion)));
+                        .arg(QLatin1String(proveedores::kSeccion)));
         return false;
     }
     const QString cfe = armo_cfe(Proveedor::Sicfe);
@@ -303,7 +302,7 @@ bool WS_Factura::registro_respuesta(Proveedor p, RespuestaProveedor r, const soa
     const QString quien = QStringLiteral("El proveedor ") + nombre(p == Proveedor::Ucfe);
     if (!r.error.isEmpty()) {
         errores << (quien + QStringLiteral(" no numeró el documento: ") + r.error +
-                      QStringLiteral("\nDocumento Debe ser renviado manualmente"));
+                    QStringLiteral("\nDocumento Debe ser renviado manualmente"));
         return false;
     }
     // An answer that numbered nothing is kept for support beside the PDFs.
@@ -318,7 +317,7 @@ bool WS_Factura::registro_respuesta(Proveedor p, RespuestaProveedor r, const soa
         const QString por = !r.rechazo.isEmpty() ? QStringLiteral("lo rechazó (") + r.rechazo + u')'
                                                  : QStringLiteral("la respuesta no trae número de CFE");
         errores << (quien + QStringLiteral(" no numeró el documento: ") + por +
-                      QStringLiteral("\nDocumento Debe ser renviado manualmente"));
+                    QStringLiteral("\nDocumento Debe ser renviado manualmente"));
         return false;
     }
 

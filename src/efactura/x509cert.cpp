@@ -158,7 +158,8 @@ void agrego_signed_info(QDomDocument &doc, const QString &uri, const QString &di
     QDomElement ref = doc.createElement(QStringLiteral("Reference"));
     ref.setAttribute(QStringLiteral("URI"), uri);
     QDomElement transforms = doc.createElement(QStringLiteral("Transforms"));
-    transforms.appendChild(con_algoritmo(doc, QStringLiteral("Transform"), kDsig + QStringLiteral("enveloped-signature")));
+    transforms.appendChild(
+        con_algoritmo(doc, QStringLiteral("Transform"), kDsig + QStringLiteral("enveloped-signature")));
     ref.appendChild(transforms);
     ref.appendChild(con_algoritmo(doc, QStringLiteral("DigestMethod"), kDsig + QStringLiteral("sha1")));
     QDomElement valor = doc.createElement(QStringLiteral("DigestValue"));
@@ -229,7 +230,8 @@ QString TX509Signer::get_Issuer_Info_node() const
                        QStringLiteral("<X509IssuerSerial>"),
                        QStringLiteral("<X509IssuerName>") + limpio_acentos(Cert.Issuer().FullName) +
                            QStringLiteral("</X509IssuerName>"),
-                       QStringLiteral("<X509SerialNumber>") + Cert.SerialNumberDec() + QStringLiteral("</X509SerialNumber>"),
+                       QStringLiteral("<X509SerialNumber>") + Cert.SerialNumberDec() +
+                           QStringLiteral("</X509SerialNumber>"),
                        QStringLiteral("</X509IssuerSerial>"),
                        QStringLiteral("</X509Data>"),
                        QStringLiteral("</KeyInfo>")}

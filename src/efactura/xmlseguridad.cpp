@@ -152,7 +152,8 @@ xmlSecKeyPtr clave_de(const Firmante &f)
     }
     unsigned char *der = nullptr;
     const int largo = i2d_X509(f.cert, &der);
-    const int r = largo > 0 ? xmlSecOpenSSLAppKeyCertLoadMemory(clave.get(), der, static_cast<xmlSecSize>(largo), xmlSecKeyDataFormatDer)
+    const int r = largo > 0 ? xmlSecOpenSSLAppKeyCertLoadMemory(clave.get(), der, static_cast<xmlSecSize>(largo),
+                                                                xmlSecKeyDataFormatDer)
                             : -1;
     OPENSSL_free(der);
     if (r < 0)
@@ -185,8 +186,9 @@ Doc leo(const QByteArray &bytes, const char *codificacion)
     QString motivo;
     if (!d || !xmlDocGetRootElement(d.get())) {
         const xmlError *e = xmlCtxtGetLastError(ctxt);
-        motivo = e && e->message ? QStringLiteral("linea %1: %2").arg(e->line).arg(QString::fromUtf8(e->message).trimmed())
-                                 : QStringLiteral("no tiene elemento raiz");
+        motivo = e && e->message
+                     ? QStringLiteral("linea %1: %2").arg(e->line).arg(QString::fromUtf8(e->message).trimmed())
+                     : QStringLiteral("no tiene elemento raiz");
         d.reset();
     }
     xmlFreeParserCtxt(ctxt);
@@ -350,7 +352,8 @@ bool verifico(xmlDoc *doc, QString *motivo)
     // caller judges.
     ctx->keyInfoReadCtx.flags |= XMLSEC_KEYINFO_FLAGS_X509DATA_DONT_VERIFY_CERTS;
     ctx->keyInfoReadCtx.maxRetrievalMethodLevel = 0;
-    ctx->enabledReferenceUris = xmlSecTransformUriType(xmlSecTransformUriTypeEmpty | xmlSecTransformUriTypeSameDocument);
+    ctx->enabledReferenceUris =
+        xmlSecTransformUriType(xmlSecTransformUriTypeEmpty | xmlSecTransformUriTypeSameDocument);
     for (xmlSecTransformId t :
          {xmlSecTransformInclC14NId, xmlSecTransformInclC14NWithCommentsId, xmlSecTransformExclC14NId,
           xmlSecTransformExclC14NWithCommentsId, xmlSecTransformEnvelopedId, xmlSecTransformSha1Id,

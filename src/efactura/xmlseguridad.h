@@ -73,7 +73,7 @@ xmlNode *ultimo_hijo(xmlNode *padre, const char *nombre);
 struct Firmante {
     X509 *cert = nullptr;
     EVP_PKEY *clave = nullptr;
-    bool conCertificado = true; // X509Data/X509Certificate
+    bool conCertificado = true;  // X509Data/X509Certificate
     bool conEmisorSerie = false; // X509Data/X509IssuerSerial
 };
 

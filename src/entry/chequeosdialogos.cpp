@@ -53,7 +53,8 @@ std::optional<kit::Falla> chequeo_concepto(const QString &nombre, bool otroConEs
     return kit::Chequeos()
         .exijo([&] { return !nombre.trimmed().isEmpty(); }, QStringLiteral("concepto"),
                QStringLiteral("Debe indicar el nombre del concepto"))
-        .exijo([&] { return !otroConEseNombre; }, QStringLiteral("concepto"), QStringLiteral("El Nombre del gasto ya existe"))
+        .exijo([&] { return !otroConEseNombre; }, QStringLiteral("concepto"),
+               QStringLiteral("El Nombre del gasto ya existe"))
         .primera();
 }
 
@@ -62,7 +63,8 @@ std::optional<kit::Falla> chequeo_periodo(bool hayCliente, bool hayMoneda, const
     return kit::Chequeos()
         .exijo([&] { return hayCliente; }, QStringLiteral("cliente"), QStringLiteral("Debe seleccionar Cliente"))
         .exijo([&] { return hayMoneda; }, QStringLiteral("monedas"), QStringLiteral("Debe seleccionar Moneda"))
-        .exijo([&] { return desde.isValid(); }, QStringLiteral("desde"), QStringLiteral("La fecha inicial es incorrecta"))
+        .exijo([&] { return desde.isValid(); }, QStringLiteral("desde"),
+               QStringLiteral("La fecha inicial es incorrecta"))
         .exijo([&] { return hasta.isValid(); }, QStringLiteral("hasta"), QStringLiteral("La fecha final es incorrecta"))
         .exijo([&] { return desde <= hasta; }, QStringLiteral("desde"),
                QStringLiteral("La fecha desde no puede ser mayor que la fecha hasta."))

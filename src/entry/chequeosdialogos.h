@@ -25,12 +25,12 @@ struct ReglasConcepto {
 
 // What a line dialog (invoice line, receipt line) holds.
 struct EntradaLinea {
-    int concepto = 0;      // the chosen concept's code; 0 for none or the blank entry
+    int concepto = 0; // the chosen concept's code; 0 for none or the blank entry
     QString descripcion;
     QString importe;
     QString cantidad;
     QString unidad;
-    int indicador = 0;     // the chosen VAT indicator; 0 for none
+    int indicador = 0; // the chosen VAT indicator; 0 for none
 };
 
 // The invoice line dialog, in order: the concept and its text when

@@ -15,7 +15,8 @@ namespace {
 // Double clicks on a list's rows and on the blank below them.
 class DobleClic : public QObject {
 public:
-    DobleClic(QTreeWidget *lista, std::function<void()> doble) : QObject(lista), lista_(lista), doble_(std::move(doble)) {}
+    DobleClic(QTreeWidget *lista, std::function<void()> doble) : QObject(lista), lista_(lista), doble_(std::move(doble))
+    {}
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override

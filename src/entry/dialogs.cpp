@@ -22,10 +22,14 @@ DialogService *installed = nullptr;
 QString captionOf(MsgKind kind)
 {
     switch (kind) {
-    case MsgKind::Error: return QStringLiteral("Error");
-    case MsgKind::Warning: return QStringLiteral("Aviso");
-    case MsgKind::Information: return QStringLiteral("Información");
-    case MsgKind::Confirmation: return QStringLiteral("Confirmación");
+    case MsgKind::Error:
+        return QStringLiteral("Error");
+    case MsgKind::Warning:
+        return QStringLiteral("Aviso");
+    case MsgKind::Information:
+        return QStringLiteral("Información");
+    case MsgKind::Confirmation:
+        return QStringLiteral("Confirmación");
     }
     return QString();
 }

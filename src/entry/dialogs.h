@@ -39,21 +39,17 @@ public:
 
     // A standard message box. Returns true when OK was pressed; Escape or
     // closing the box counts as No.
-    virtual bool message(MsgKind kind, const QString &caption, const QString &text,
-                         MsgButtons buttons) = 0;
+    virtual bool message(MsgKind kind, const QString &caption, const QString &text, MsgButtons buttons) = 0;
 
     // The "Error de sistema" report window with its finished text.
     virtual void systemError(const QString &text) = 0;
 
     // A one-line prompt; nullopt when cancelled.
-    virtual std::optional<QString> prompt(const QString &caption, const QString &label,
-                                          const QString &value) = 0;
+    virtual std::optional<QString> prompt(const QString &caption, const QString &label, const QString &value) = 0;
 
     // File choosers; an empty text when cancelled.
-    virtual QString openFileName(const QString &caption, const QString &dir,
-                                 const QString &filter) = 0;
-    virtual QString saveFileName(const QString &caption, const QString &dir,
-                                 const QString &filter) = 0;
+    virtual QString openFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
+    virtual QString saveFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
     virtual QString directory(const QString &caption, const QString &dir) = 0;
 
     // A printer chooser: the chosen printer's name and copies; nullopt when
@@ -65,12 +61,11 @@ public:
         int copies = 1;
         QString file{};
     };
-    virtual std::optional<PrinterChoice> choosePrinter(const QString &caption, const QString &current,
-                                                       int copies, bool toPdf = false) = 0;
+    virtual std::optional<PrinterChoice> choosePrinter(const QString &caption, const QString &current, int copies,
+                                                       bool toPdf = false) = 0;
 
     // Picks one item of a list; -1 when cancelled.
-    virtual int chooseItem(const QString &caption, const QString &label,
-                           const QStringList &items, int current) = 0;
+    virtual int chooseItem(const QString &caption, const QString &label, const QStringList &items, int current) = 0;
 
     // A progress window for a long task, with a "Cancelar" button when the
     // task can stop part way. The base shows nothing and never cancels.

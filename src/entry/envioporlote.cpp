@@ -33,8 +33,7 @@ int EnvioPorLote::clave(const QString &letra, const QString &tipoCfe, int nro, c
     return 0;
 }
 
-QList<int> EnvioPorLote::claves(const QString &letra, const QString &tipoCfe, int nro,
-                                const QStringList &series) const
+QList<int> EnvioPorLote::claves(const QString &letra, const QString &tipoCfe, int nro, const QStringList &series) const
 {
     QList<int> res;
     for (const QString &s : series) {

@@ -24,9 +24,9 @@ class factura;
 // The shared documents a send works on; a kind whose object is missing is
 // never found.
 struct DocumentosEnvio {
-    factura *facturas = nullptr; // "F" invoices and "D" debit notes
-    credito *creditos = nullptr; // "C"
-    Remito *remitos = nullptr;   // "M"
+    factura *facturas = nullptr;   // "F" invoices and "D" debit notes
+    credito *creditos = nullptr;   // "C"
+    Remito *remitos = nullptr;     // "M"
     efactConfig *config = nullptr; // the CAE ranges and their series
     // "G" withholding receipts: the key of a type, number and series (0
     // none), the load by key and the send (true when registered).
@@ -64,8 +64,8 @@ public:
 
     struct Resultado {
         int enviados = 0;
-        QList<int> faltan;       // numbers without a document
-        QStringList rechazados;  // "serie numero" of documents that did not go
+        QList<int> faltan;      // numbers without a document
+        QStringList rechazados; // "serie numero" of documents that did not go
     };
     const Resultado &resultado() const { return res_; }
     // "Proceso finalizado", then the missing numbers and the documents that

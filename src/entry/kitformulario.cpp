@@ -111,9 +111,9 @@ public:
     void paint(QPainter *pintor, const QRect &rect, QIcon::Mode modo, QIcon::State estado) override
     {
         const QPixmap p = pixmap(rect.size(), modo, estado);
-        pintor->drawPixmap(QRect(rect.topLeft() + QPoint((rect.width() - p.width()) / 2, (rect.height() - p.height()) / 2),
-                                 p.size()),
-                           p);
+        pintor->drawPixmap(
+            QRect(rect.topLeft() + QPoint((rect.width() - p.width()) / 2, (rect.height() - p.height()) / 2), p.size()),
+            p);
     }
 
     QSize actualSize(const QSize &tamano, QIcon::Mode, QIcon::State estado) override
@@ -149,17 +149,11 @@ namespace {
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 }
 
-EditFecha::EditFecha(QWidget *padre) : QLineEdit(padre)
-{
-    setInputMask(QStringLiteral("99/99/9999;_"));
-}
+EditFecha::EditFecha(QWidget *padre) : QLineEdit(padre) { setInputMask(QStringLiteral("99/99/9999;_")); }
 
 QDate EditFecha::fecha() const { return QDate::fromString(text(), kFormatoFecha); }
 
-void EditFecha::setFecha(const QDate &fecha)
-{
-    setText(fecha.isValid() ? fecha.toString(kFormatoFecha) : QString());
-}
+void EditFecha::setFecha(const QDate &fecha) { setText(fecha.isValid() ? fecha.toString(kFormatoFecha) : QString()); }
 
 EditImporte::EditImporte(QWidget *padre, int decimales) : QLineEdit(padre), decimales_(decimales)
 {

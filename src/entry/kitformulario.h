@@ -47,7 +47,8 @@ namespace kit {
 void preparo(QWidget *form, const char *nombre, const QString &titulo);
 
 // A control of the form with its specified name.
-template <class W> W *control(QWidget *padre, const char *nombre)
+template <class W>
+W *control(QWidget *padre, const char *nombre)
 {
     auto *w = new W(padre);
     w->setObjectName(QString::fromLatin1(nombre));

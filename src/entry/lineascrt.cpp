@@ -37,8 +37,8 @@ DatosCrt datos_del_crt(const crt &c, const FuentesCrt &f)
 QList<item_factura> lineas_desde_crt(const QStringList &plantillas, const DatosCrt &d, double tasaBasica)
 {
     const std::pair<const char *, const QString *> campos[] = {
-        {"[mercaderia]", &d.mercaderia}, {"[embarque]", &d.embarque},     {"[factura]", &d.factura},
-        {"[destino]", &d.destino},       {"[numero]", &d.numero},         {"[remitente]", &d.remitente},
+        {"[mercaderia]", &d.mercaderia},     {"[embarque]", &d.embarque}, {"[factura]", &d.factura},
+        {"[destino]", &d.destino},           {"[numero]", &d.numero},     {"[remitente]", &d.remitente},
         {"[destinatario]", &d.destinatario}, {"[frontera]", &d.frontera}, {"[camion]", &d.camion},
     };
     QList<item_factura> lineas;
@@ -70,14 +70,12 @@ QList<item_factura> lineas_desde_crt(const QStringList &plantillas, const DatosC
 
 int pais_local(paises &p)
 {
-    QString nombre = leo_ini_registro(QStringLiteral("orvelin.ini"), QStringLiteral("CONFIGURACION"), QStringLiteral("PAIS"))
-                         .trimmed();
+    QString nombre =
+        leo_ini_registro(QStringLiteral("orvelin.ini"), QStringLiteral("CONFIGURACION"), QStringLiteral("PAIS"))
+            .trimmed();
     if (nombre.isEmpty())
         nombre = QStringLiteral("URUGUAY");
     return p.doy_codigo(nombre);
 }
 
-int cliente_del_crt(const crt &c, int paisLocal)
-{
-    return c.PaisDestino == paisLocal ? c.destinatario : c.remitente;
-}
+int cliente_del_crt(const crt &c, int paisLocal) { return c.PaisDestino == paisLocal ? c.destinatario : c.remitente; }

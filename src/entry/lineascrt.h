@@ -40,9 +40,9 @@ class paises;
 struct DatosCrt {
     int codigo = 0;
     QString numero, mercaderia, embarque, factura, destino, remitente, destinatario, frontera, camion;
-    Dinero flete;              // Monto_Flete
-    Dinero porcInternacional;  // percent
-    Dinero porcNacional;       // percent
+    Dinero flete;             // Monto_Flete
+    Dinero porcInternacional; // percent
+    Dinero porcNacional;      // percent
 };
 
 // Where the names come from.

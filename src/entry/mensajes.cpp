@@ -20,22 +20,19 @@ void mensaje_aviso(const QString &texto)
 
 void mensaje_informacion(const QString &texto)
 {
-    dialogs().message(MsgKind::Information, orv::captionOf(MsgKind::Information), texto,
-                      MsgButtons::Ok);
+    dialogs().message(MsgKind::Information, orv::captionOf(MsgKind::Information), texto, MsgButtons::Ok);
 }
 
 void informo(const QString &texto) { mensaje_informacion(texto); }
 
 bool confirmo_aviso(const QString &texto)
 {
-    return dialogs().message(MsgKind::Warning, orv::captionOf(MsgKind::Warning), texto,
-                             MsgButtons::OkNo);
+    return dialogs().message(MsgKind::Warning, orv::captionOf(MsgKind::Warning), texto, MsgButtons::OkNo);
 }
 
 bool confirmo(const QString &texto)
 {
-    return dialogs().message(MsgKind::Confirmation, orv::captionOf(MsgKind::Confirmation), texto,
-                             MsgButtons::OkNo);
+    return dialogs().message(MsgKind::Confirmation, orv::captionOf(MsgKind::Confirmation), texto, MsgButtons::OkNo);
 }
 
 bool confirmo_accion(const QString &accion)
@@ -43,8 +40,8 @@ bool confirmo_accion(const QString &accion)
     return confirmo_aviso(QStringLiteral("¿Confirma accion: ") + accion + QStringLiteral("?"));
 }
 
-void muestro_error_sistema(const QString &formulario, const QString &descripcion,
-                           const std::exception *e, const QString &otros_datos)
+void muestro_error_sistema(const QString &formulario, const QString &descripcion, const std::exception *e,
+                           const QString &otros_datos)
 {
     dialogs().systemError(texto_error_sistema(formulario, descripcion, e, otros_datos));
 }

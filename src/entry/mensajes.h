@@ -16,8 +16,8 @@ bool confirmo_aviso(const QString &texto);
 bool confirmo(const QString &texto);
 bool confirmo_accion(const QString &accion);
 
-void muestro_error_sistema(const QString &formulario, const QString &descripcion,
-                           const std::exception *e, const QString &otros_datos);
+void muestro_error_sistema(const QString &formulario, const QString &descripcion, const std::exception *e,
+                           const QString &otros_datos);
 // Shows the report of e in the system-error form.
 void muestro_error_sistema(const EErrorSistema &e);
 // Tells a failure: the system-error report when e carries one, else an error

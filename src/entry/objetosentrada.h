@@ -35,29 +35,29 @@ class numeros;
 class paises;
 
 struct ObjetosEntrada {
-    factura *facturas = nullptr;          // the shared invoice; the invoice form edits a copy
-    credito *creditos = nullptr;          // debit notes refer to credit notes; the credit-note form edits a copy
-    gastos *conceptos = nullptr;          // billing concepts
-    ::clientes *clientes = nullptr;         // clients (invoicing list, addenda, checks)
+    factura *facturas = nullptr;    // the shared invoice; the invoice form edits a copy
+    credito *creditos = nullptr;    // debit notes refer to credit notes; the credit-note form edits a copy
+    gastos *conceptos = nullptr;    // billing concepts
+    ::clientes *clientes = nullptr; // clients (invoicing list, addenda, checks)
     Tmonedas *monedas = nullptr;
-    empresa *empresas = nullptr;          // companies, and the one on whose behalf
-    condicion *condiciones = nullptr;     // sale conditions of export invoices
+    empresa *empresas = nullptr;      // companies, and the one on whose behalf
+    condicion *condiciones = nullptr; // sale conditions of export invoices
     ::paises *paises = nullptr;
-    Ciudades *ciudades = nullptr;         // a CRT's destination
-    ::aduanas *aduanas = nullptr;           // a CRT's border office
-    ::camiones *camiones = nullptr;         // a CRT's truck
-    crt *crts = nullptr;                  // the CRT being taken, and its invoiced flag
-    mic *manifiestos = nullptr;           // the MIC that carries a CRT
-    Reportes *reportes = nullptr;         // the CRTs not yet invoiced
-    ::numeros *numeros = nullptr;           // copies of the paper print
-    Tipos_Doc_DGI *tipos = nullptr;       // CFE types
+    Ciudades *ciudades = nullptr;                    // a CRT's destination
+    ::aduanas *aduanas = nullptr;                    // a CRT's border office
+    ::camiones *camiones = nullptr;                  // a CRT's truck
+    crt *crts = nullptr;                             // the CRT being taken, and its invoiced flag
+    mic *manifiestos = nullptr;                      // the MIC that carries a CRT
+    Reportes *reportes = nullptr;                    // the CRTs not yet invoiced
+    ::numeros *numeros = nullptr;                    // copies of the paper print
+    Tipos_Doc_DGI *tipos = nullptr;                  // CFE types
     EIndicadores_facturacion *indicadores = nullptr; // VAT indicators and rates
-    efactConfig *config = nullptr;        // e-invoicing configuration
-    Configuracion *configuracion = nullptr; // the invoicing settings row
-    QString dirTrabajo;                   // the paper prints' folder
-    ::recibo *recibos = nullptr;          // the shared receipt; the receipt form edits a copy
-    Pagos *pagos = nullptr;               // the receipt's payment instruments
-    forma_pago *formasPago = nullptr;     // the kinds of instrument
-    ::comision *comisiones = nullptr;     // commission rates per company
-    ::bancos *bancos = nullptr;           // the instruments' banks
+    efactConfig *config = nullptr;                   // e-invoicing configuration
+    Configuracion *configuracion = nullptr;          // the invoicing settings row
+    QString dirTrabajo;                              // the paper prints' folder
+    ::recibo *recibos = nullptr;                     // the shared receipt; the receipt form edits a copy
+    Pagos *pagos = nullptr;                          // the receipt's payment instruments
+    forma_pago *formasPago = nullptr;                // the kinds of instrument
+    ::comision *comisiones = nullptr;                // commission rates per company
+    ::bancos *bancos = nullptr;                      // the instruments' banks
 };

@@ -66,14 +66,14 @@ void TformOperador::cargo_form()
 
 void TformOperador::OKBtnClick()
 {
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([this] { return paises->currentIndex() >= 0; }, paises,
-                                      QStringLiteral("Debe seleccionar Pais"))
-                               .exijo([this] { return Roles->currentIndex() >= 0; }, Roles,
-                                      QStringLiteral("Debe seleccionar Rol"))
-                               .exijo([this] { return !idfiscal->text().isEmpty(); }, idfiscal,
-                                      QStringLiteral("Debe indicar Identificador Fiscal del Operador"))
-                               .primera()))
+    if (kit::rechazo(
+            this,
+            kit::Chequeos()
+                .exijo([this] { return paises->currentIndex() >= 0; }, paises, QStringLiteral("Debe seleccionar Pais"))
+                .exijo([this] { return Roles->currentIndex() >= 0; }, Roles, QStringLiteral("Debe seleccionar Rol"))
+                .exijo([this] { return !idfiscal->text().isEmpty(); }, idfiscal,
+                       QStringLiteral("Debe indicar Identificador Fiscal del Operador"))
+                .primera()))
         return;
     if (Op) {
         Op->Pais = paises_ ? paises_->doy_codigo(paises->currentText()) : 0;

@@ -24,15 +24,22 @@ namespace orv {
 
 static QWidget *parentWindow() { return QApplication::activeWindow(); }
 
-std::unique_ptr<QMessageBox> caja_mensaje(MsgKind kind, const QString &caption, const QString &text,
-                                          MsgButtons buttons)
+std::unique_ptr<QMessageBox> caja_mensaje(MsgKind kind, const QString &caption, const QString &text, MsgButtons buttons)
 {
     auto box = std::make_unique<QMessageBox>(parentWindow());
     switch (kind) {
-    case MsgKind::Error: box->setIcon(QMessageBox::Critical); break;
-    case MsgKind::Warning: box->setIcon(QMessageBox::Warning); break;
-    case MsgKind::Information: box->setIcon(QMessageBox::Information); break;
-    case MsgKind::Confirmation: box->setIcon(QMessageBox::Question); break;
+    case MsgKind::Error:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case MsgKind::Warning:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case MsgKind::Information:
+        box->setIcon(QMessageBox::Information);
+        break;
+    case MsgKind::Confirmation:
+        box->setIcon(QMessageBox::Question);
+        break;
     }
     box->setWindowTitle(caption);
     box->setText(text);
@@ -46,8 +53,7 @@ std::unique_ptr<QMessageBox> caja_mensaje(MsgKind kind, const QString &caption, 
     return box;
 }
 
-bool QtDialogService::message(MsgKind kind, const QString &caption, const QString &text,
-                              MsgButtons buttons)
+bool QtDialogService::message(MsgKind kind, const QString &caption, const QString &text, MsgButtons buttons)
 {
     sin_transaccion_abierta(caption + QStringLiteral(": ") + text);
     const auto box = caja_mensaje(kind, caption, text, buttons);
@@ -80,27 +86,23 @@ void QtDialogService::systemError(const QString &text)
     dlg->exec();
 }
 
-std::optional<QString> QtDialogService::prompt(const QString &caption, const QString &label,
-                                               const QString &value)
+std::optional<QString> QtDialogService::prompt(const QString &caption, const QString &label, const QString &value)
 {
     sin_transaccion_abierta(caption + QStringLiteral(": ") + label);
     bool ok = false;
-    QString text = QInputDialog::getText(parentWindow(), caption, label, QLineEdit::Normal,
-                                         value, &ok);
+    QString text = QInputDialog::getText(parentWindow(), caption, label, QLineEdit::Normal, value, &ok);
     if (!ok)
         return std::nullopt;
     return text;
 }
 
-QString QtDialogService::openFileName(const QString &caption, const QString &dir,
-                                      const QString &filter)
+QString QtDialogService::openFileName(const QString &caption, const QString &dir, const QString &filter)
 {
     sin_transaccion_abierta(caption);
     return QFileDialog::getOpenFileName(parentWindow(), caption, dir, filter);
 }
 
-QString QtDialogService::saveFileName(const QString &caption, const QString &dir,
-                                      const QString &filter)
+QString QtDialogService::saveFileName(const QString &caption, const QString &dir, const QString &filter)
 {
     sin_transaccion_abierta(caption);
     return QFileDialog::getSaveFileName(parentWindow(), caption, dir, filter);
@@ -149,14 +151,12 @@ QtDialogService::choosePrinter(const QString &caption, const QString &current, i
     return PrinterChoice{printers->currentText(), count->value(), QString()};
 }
 
-int QtDialogService::chooseItem(const QString &caption, const QString &label,
-                                const QStringList &items, int current)
+int QtDialogService::chooseItem(const QString &caption, const QString &label, const QStringList &items, int current)
 {
     sin_transaccion_abierta(caption + QStringLiteral(": ") + label);
     bool ok = false;
     QString item = QInputDialog::getItem(parentWindow(), caption, label, items,
-                                         qBound(0, current, qMax(0, int(items.size()) - 1)),
-                                         false, &ok);
+                                         qBound(0, current, qMax(0, int(items.size()) - 1)), false, &ok);
     if (!ok)
         return -1;
     return int(items.indexOf(item));

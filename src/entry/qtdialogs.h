@@ -21,20 +21,15 @@ std::unique_ptr<QDialog> ventana_error_sistema(const QString &text);
 // The real modal Qt dialogs.
 class QtDialogService : public DialogService {
 public:
-    bool message(MsgKind kind, const QString &caption, const QString &text,
-                 MsgButtons buttons) override;
+    bool message(MsgKind kind, const QString &caption, const QString &text, MsgButtons buttons) override;
     void systemError(const QString &text) override;
-    std::optional<QString> prompt(const QString &caption, const QString &label,
-                                  const QString &value) override;
-    QString openFileName(const QString &caption, const QString &dir,
-                         const QString &filter) override;
-    QString saveFileName(const QString &caption, const QString &dir,
-                         const QString &filter) override;
+    std::optional<QString> prompt(const QString &caption, const QString &label, const QString &value) override;
+    QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
     QString directory(const QString &caption, const QString &dir) override;
-    std::optional<PrinterChoice> choosePrinter(const QString &caption, const QString &current,
-                                               int copies, bool toPdf) override;
-    int chooseItem(const QString &caption, const QString &label, const QStringList &items,
-                   int current) override;
+    std::optional<PrinterChoice> choosePrinter(const QString &caption, const QString &current, int copies,
+                                               bool toPdf) override;
+    int chooseItem(const QString &caption, const QString &label, const QStringList &items, int current) override;
     std::unique_ptr<Progreso> progress(const QString &caption, const QString &label, bool cancellable) override;
     int exec(QDialog &form) override;
 };

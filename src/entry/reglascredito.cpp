@@ -109,7 +109,8 @@ std::optional<kit::Falla> chequeo_credito(const EntradaCredito &e, creditoFactur
                                           const std::function<Dinero(int codigo)> &saldoAbierto, empresa &emp)
 {
     kit::Chequeos k;
-    k.exijo([&] { return !e.cliente.isEmpty(); }, QStringLiteral("cmbcliente"), QStringLiteral("Debe seleccionar Cliente"))
+    k.exijo([&] { return !e.cliente.isEmpty(); }, QStringLiteral("cmbcliente"),
+            QStringLiteral("Debe seleccionar Cliente"))
         .exijo([&] { return e.fecha.isValid(); }, QStringLiteral("fecha"),
                QStringLiteral("Fecha de Nota de Credito incorrecta"))
         .exijo([&] { return e.hayMoneda; }, QStringLiteral("cmbmoneda"),
@@ -136,14 +137,10 @@ QList<QStringList> filas_lineas_credito(const credito &c, Tipos_Doc_DGI &tipos)
 {
     QList<QStringList> filas;
     for (const item_credito &l : c.items)
-        filas << QStringList{tipos.doy_Nombre(l.tipoCFE),
-                             QString::number(l.Numero),
-                             QString::number(l.facturaItem),
-                             l.descripcion,
-                             l.cantidad_de_linea().texto(2),
-                             l.TasaIVA > 0 ? dinero(l.TasaIVA).texto(2) : QString(),
-                             l.precio_de_linea().texto(2),
-                             dinero(l.importe).texto(2)};
+        filas << QStringList{tipos.doy_Nombre(l.tipoCFE),    QString::number(l.Numero),
+                             QString::number(l.facturaItem), l.descripcion,
+                             l.cantidad_de_linea().texto(2), l.TasaIVA > 0 ? dinero(l.TasaIVA).texto(2) : QString(),
+                             l.precio_de_linea().texto(2),   dinero(l.importe).texto(2)};
     return filas;
 }
 
@@ -206,8 +203,8 @@ QString chequeo_repetida(const credito &c, const EntradaLineaCredito &e, const i
     }
     if (!c.items.existe_facturaLinea(e.factura, e.tipoCFE, e.linea))
         return QString();
-    return QStringLiteral("Factura: ") + e.facturaTexto + (e.linea >= 0 ? QStringLiteral(" linea: ") + linea : QString()) +
-           QStringLiteral(" ya existe en lineas");
+    return QStringLiteral("Factura: ") + e.facturaTexto +
+           (e.linea >= 0 ? QStringLiteral(" linea: ") + linea : QString()) + QStringLiteral(" ya existe en lineas");
 }
 
 QString descripcion_descuento(const QString &numero, int linea)
@@ -236,8 +233,9 @@ QString alta_factura_items(factura &f, credito &c, EIndicadores_facturacion &ind
                    QStringLiteral(" de la factura ") + numero + QStringLiteral(" insuficiente.");
         const Dinero tasa = dinero(ind.doy_tasa(l.ivaIndicador, fecha));
         if (f.doy_saldoDeLinea(codigo, l.item, true) < con_iva(importe_de(l), tasa))
-            return QStringLiteral("Existe una afectacion hecha para la facutra ") + numero + QStringLiteral(" en la linea ") +
-                   QString::number(l.item) + QStringLiteral(". Agregar linea de forma manual.");
+            return QStringLiteral("Existe una afectacion hecha para la facutra ") + numero +
+                   QStringLiteral(" en la linea ") + QString::number(l.item) +
+                   QStringLiteral(". Agregar linea de forma manual.");
     }
     for (const item_factura &l : f) {
         if (l.importe <= 0)

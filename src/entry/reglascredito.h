@@ -29,13 +29,13 @@ class item_credito;
 // One invoice line the note credits.
 class creditoFacturaLinea {
 public:
-    int orden = 0;          // the invoice line's item
-    int concepto = 0;       // its billing concept
+    int orden = 0;    // the invoice line's item
+    int concepto = 0; // its billing concept
     QString conceptoDescripcion;
     int ivaIndicador = 0;
-    double ivaTasa = 0;     // percent
+    double ivaTasa = 0; // percent
     double cantidad = 0;
-    double importe = 0;     // without VAT
+    double importe = 0; // without VAT
     double saldo = 0;
 };
 
@@ -49,10 +49,10 @@ public:
 // One invoice the note credits, and what it takes from it.
 class creditoFactura {
 public:
-    int codigo = 0;         // the invoice's key
+    int codigo = 0; // the invoice's key
     int numero = 0;
     creditoFacturaLineas lineas;
-    Dinero afectado;        // with VAT
+    Dinero afectado; // with VAT
     Dinero saldo;
 
     // afectado := the lines' amounts with their VAT.
@@ -88,12 +88,12 @@ QStringList chequeo_saldos(creditoFacturas &cf, const std::function<Dinero(int c
 
 // What the credit-note form holds when OK is pressed.
 struct EntradaCredito {
-    QString cliente;            // the chosen client's name; empty when none
-    QDate fecha;                // invalid: the text is no date
+    QString cliente; // the chosen client's name; empty when none
+    QDate fecha;     // invalid: the text is no date
     bool hayMoneda = false;
-    QString total;              // the total field's text
-    QString tipoCFE;            // the chosen type's code
-    QString empresa;            // "Por cuenta y orden de:" as shown
+    QString total;   // the total field's text
+    QString tipoCFE; // the chosen type's code
+    QString empresa; // "Por cuenta y orden de:" as shown
 };
 
 // The checks of OK in their order; the first failure with its control. The
@@ -115,12 +115,12 @@ TotalesCredito totales_credito(const credito &c);
 // What the line dialog holds when OK is pressed.
 struct EntradaLineaCredito {
     QString serie;
-    QString tipoCFE;            // the chosen type's code; empty when none
-    int factura = 0;            // the chosen invoice's key; 0 when none
-    QString facturaTexto;       // the invoice entry as shown
+    QString tipoCFE;      // the chosen type's code; empty when none
+    int factura = 0;      // the chosen invoice's key; 0 when none
+    QString facturaTexto; // the invoice entry as shown
     bool todoElDocumento = false;
-    int linea = -1;             // the chosen invoice line's item; -1 when none
-    QString precio;             // unit price
+    int linea = -1; // the chosen invoice line's item; -1 when none
+    QString precio; // unit price
     QString importe;
     QString cantidad;
     int indicador = 0;
@@ -129,8 +129,8 @@ struct EntradaLineaCredito {
 
 // What a line may still take of its invoice line.
 struct SaldoLinea {
-    Dinero cantidad;            // the open quantity
-    Dinero conIva;              // the open amount with VAT
+    Dinero cantidad; // the open quantity
+    Dinero conIva;   // the open amount with VAT
 };
 
 // The line dialog's checks (series, type, invoice, then for one line the

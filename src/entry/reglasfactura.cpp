@@ -32,16 +32,19 @@ std::optional<kit::Falla> chequeo_factura(const EntradaFactura &e, factura &f, c
     };
     kit::Chequeos k;
     k.exijo([&] { return !e.cliente.isEmpty(); }, QStringLiteral("cliente"), QStringLiteral("Debe seleccionar Cliente"))
-        .exijo([&] { return e.fecha.isValid(); }, QStringLiteral("fecha"), QStringLiteral("Fecha de Factura incorrecta"))
+        .exijo([&] { return e.fecha.isValid(); }, QStringLiteral("fecha"),
+               QStringLiteral("Fecha de Factura incorrecta"))
         .exijo([&] { return !e.conVencimiento || e.vencimiento.isValid(); }, QStringLiteral("venc"),
                QStringLiteral("Vencimiento de Factura incorrecta"));
     if (e.exportacion)
-        k.exijo([&] { return e.hayCondicion; }, QStringLiteral("condicion"), QStringLiteral("Debe seleccionar Condicion de Venta"))
+        k.exijo([&] { return e.hayCondicion; }, QStringLiteral("condicion"),
+                QStringLiteral("Debe seleccionar Condicion de Venta"))
             .exijo([&] { return e.hayTransporte; }, QStringLiteral("transporte"),
                    QStringLiteral("Debe seleccionar Medio de Transporte"))
             .exijo([&] { return e.hayModalidad; }, QStringLiteral("modalidad"),
                    QStringLiteral("Debe seleccionar Modalidad de Pago"));
-    k.exijo([&] { return e.hayMoneda; }, QStringLiteral("monedas"), QStringLiteral("Debe seleccionar Moneda de Factura"))
+    k.exijo([&] { return e.hayMoneda; }, QStringLiteral("monedas"),
+            QStringLiteral("Debe seleccionar Moneda de Factura"))
         .exijo([&] { return f.doy_total_enMemoria().signo() > 0; }, QString(),
                QStringLiteral("Factura sin importes o total negativo. No se puede Facturar"))
         .exijo([&] { return e.fecha <= vencimiento_de(e); }, QString(),
@@ -69,7 +72,10 @@ QList<QStringList> filas_lineas(const factura &f, EIndicadores_facturacion &indi
         const double tasa = indicadores.doy_tasa(l.ivaIndicador, f.fecha.date());
         // A text of several lines (a goods description) on one row.
         QString texto = l.concepto;
-        texto.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ').replace(u'\r', u' ').replace(u'\t', u' ');
+        texto.replace(QLatin1String("\r\n"), QLatin1String(" "))
+            .replace(u'\n', u' ')
+            .replace(u'\r', u' ')
+            .replace(u'\t', u' ');
         QStringList fila{texto.trimmed()};
         fila << (l.Cantidad > 0 ? ancho_fijo(cantidad, 10, 2) : QString()) << (l.Cantidad > 0 ? l.Unidad : QString());
         fila << (tasa > 0 ? Dinero::de_double(tasa).texto(0) : QStringLiteral(" "));

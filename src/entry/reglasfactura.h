@@ -25,17 +25,17 @@ class factura;
 
 // What the invoice form holds when OK is pressed.
 struct EntradaFactura {
-    int codigoCliente = 0;      // the chosen client's code
-    QString cliente;            // its name as shown; empty when none is chosen
-    QDate fecha;                // invalid: the text is no date
+    int codigoCliente = 0;       // the chosen client's code
+    QString cliente;             // its name as shown; empty when none is chosen
+    QDate fecha;                 // invalid: the text is no date
     bool conVencimiento = false; // on credit: the due date is the form's
-    QDate vencimiento;          // invalid: the text is no date
-    QDate hoy;                  // the due date of a cash invoice
-    bool exportacion = false;   // the export data are shown (type 121)
+    QDate vencimiento;           // invalid: the text is no date
+    QDate hoy;                   // the due date of a cash invoice
+    bool exportacion = false;    // the export data are shown (type 121)
     bool hayCondicion = false, hayTransporte = false, hayModalidad = false;
     bool hayMoneda = false;
-    QString tipoCFE;            // the chosen type's code
-    QString empresa;            // "Por cuenta y orden de:" as shown
+    QString tipoCFE; // the chosen type's code
+    QString empresa; // "Por cuenta y orden de:" as shown
 };
 
 // The checks of OK in their order; the first failure with its control.

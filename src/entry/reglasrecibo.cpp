@@ -20,22 +20,28 @@ std::optional<kit::Falla> chequeo_recibo(const EntradaRecibo &e, recibo &r,
         c.exijo([&] { return !e.total.trimmed().isEmpty() && total && total->signo() > 0; }, QString(),
                 QStringLiteral("Recibo con total incorrecto"));
     c.exijo([&] { return e.fecha.isValid(); }, QStringLiteral("fecha"), QStringLiteral("Fecha de Recibo incorrecta"))
-        .exijo([&] { return numero.has_value(); }, QStringLiteral("numero"), QStringLiteral("Numero de Recibo incorrecto"));
+        .exijo([&] { return numero.has_value(); }, QStringLiteral("numero"),
+               QStringLiteral("Numero de Recibo incorrecto"));
     if (e.alta)
-        c.exijo([&] { return !r.existe(*numero); }, QStringLiteral("numero"), QStringLiteral("Numero de Recibo ya existe"))
+        c.exijo([&] { return !r.existe(*numero); }, QStringLiteral("numero"),
+                QStringLiteral("Numero de Recibo ya existe"))
             .exijo(
                 [&] {
                     return *numero <= r.doy_proximo_rec() ||
-                           pregunto(QStringLiteral("El numero de recibo no coincide con el proximo correlativo, continua?"));
+                           pregunto(
+                               QStringLiteral("El numero de recibo no coincide con el proximo correlativo, continua?"));
                 },
                 QStringLiteral("numero"), QString());
-    c.exijo([&] { return !(e.lineas > 0 && e.anulado); }, QString(), QStringLiteral("Si recibo anulado, no debe tener lineas."))
+    c.exijo([&] { return !(e.lineas > 0 && e.anulado); }, QString(),
+            QStringLiteral("Si recibo anulado, no debe tener lineas."))
         .exijo([&] { return e.lineas > 0 || e.anulado; }, QString(), QStringLiteral("Recibo sin Lineas"))
-        .exijo([&] { return e.hayMoneda; }, QStringLiteral("monedas"), QStringLiteral("Debe seleccionar Moneda de Factura"))
+        .exijo([&] { return e.hayMoneda; }, QStringLiteral("monedas"),
+               QStringLiteral("Debe seleccionar Moneda de Factura"))
         .exijo(
             [&] {
                 return e.total == e.pagos ||
-                       pregunto(QStringLiteral("No coincide el total del recibo con el total de pagos declarados, continua?"));
+                       pregunto(QStringLiteral(
+                           "No coincide el total del recibo con el total de pagos declarados, continua?"));
             },
             QString(), QString());
     return c.primera();
@@ -62,7 +68,8 @@ std::optional<kit::Falla> chequeo_pago(const EntradaPago &e)
         return ok && !t.trimmed().isEmpty();
     };
     return kit::Chequeos()
-        .exijo([&] { return e.hayDocumento; }, QStringLiteral("cmbDocumento"), QStringLiteral("Debe seleccionar un documento"))
+        .exijo([&] { return e.hayDocumento; }, QStringLiteral("cmbDocumento"),
+               QStringLiteral("Debe seleccionar un documento"))
         .exijo([&] { return numero(e.importe); }, QStringLiteral("edtImporte"), QStringLiteral("Error en el importe"))
         .exijo([&] { return !e.conCambio || numero(e.cambio); }, QStringLiteral("edtTipoCambio"),
                QStringLiteral("Error en el tipo de cambio"))
@@ -80,7 +87,8 @@ QList<QStringList> filas_lineas_recibo(const recibo &r)
     QList<QStringList> filas;
     for (const item_recibo &i : r.lineas)
         filas << QStringList{i.concepto, QString::number(i.Numero).rightJustified(8),
-                             ancho_fijo(Dinero::de_double(i.comision), 8, 2), ancho_fijo(Dinero::de_double(i.importe), 8, 2)};
+                             ancho_fijo(Dinero::de_double(i.comision), 8, 2),
+                             ancho_fijo(Dinero::de_double(i.importe), 8, 2)};
     return filas;
 }
 
@@ -91,12 +99,14 @@ QList<QStringList> filas_pagos(const Pagos &p, Tmonedas &monedas, int monedaReci
     for (const Pago &pago : p) {
         const Dinero convertido = Dinero::de_double(Pagos::Paso_a_moneda_recibo(pago, monedaRecibo));
         suma += convertido;
-        filas << QStringList{pago.documento, monedas.doy_signo_codigo(pago.moneda),
+        filas << QStringList{pago.documento,
+                             monedas.doy_signo_codigo(pago.moneda),
                              ancho_fijo(Dinero::de_double(pago.tipocambio), 7, kDecimalesCambio),
                              pago.vencimiento.isValid() && pago.vencimiento.date().year() > 1900
                                  ? pago.vencimiento.toString(QStringLiteral("dd/MM/yyyy"))
                                  : QStringLiteral("---"),
-                             ancho_fijo(Dinero::de_double(pago.importe), 10, 2), ancho_fijo(convertido, 10, 2)};
+                             ancho_fijo(Dinero::de_double(pago.importe), 10, 2),
+                             ancho_fijo(convertido, 10, 2)};
     }
     return filas;
 }

@@ -31,11 +31,11 @@ inline constexpr int kDecimalesCambio = 4;
 // What the receipt form holds when OK is pressed.
 struct EntradaRecibo {
     bool hayCliente = false;
-    QString total;      // the lines' total as shown
-    QString pagos;      // the payments' total as shown
-    QDate fecha;        // invalid: the text is no date
-    QString numero;     // as typed
-    bool alta = false;  // a new receipt
+    QString total;     // the lines' total as shown
+    QString pagos;     // the payments' total as shown
+    QDate fecha;       // invalid: the text is no date
+    QString numero;    // as typed
+    bool alta = false; // a new receipt
     bool anulado = false;
     int lineas = 0;
     bool hayMoneda = false;
@@ -61,7 +61,7 @@ struct EntradaPago {
     bool conCambio = false; // the rate field is shown
     QString cambio;
     bool conVencimiento = false;
-    QString vencimiento;    // "dd/MM/yyyy"
+    QString vencimiento; // "dd/MM/yyyy"
 };
 std::optional<kit::Falla> chequeo_pago(const EntradaPago &e);
 

@@ -9,11 +9,12 @@ std::optional<kit::Falla> chequeo_linea_resguardo(const EntradaLineaResguardo &e
     return kit::Chequeos()
         .exijo([&] { return tasa && *tasa > Dinero(0) && *tasa <= Dinero(100); }, QStringLiteral("tasa"),
                QStringLiteral("La tasa debe ser mayor que 0 y menor o igual que 100"))
-        .exijo([&] {
-            return !e.fechaFactura.isValid() || !e.numeroFactura.trimmed().isEmpty() ||
-                   !e.serieFactura.trimmed().isEmpty();
-        },
-               QStringLiteral("NumeroFact"), QStringLiteral("Falta numero y/o serie de la factura"))
+        .exijo(
+            [&] {
+                return !e.fechaFactura.isValid() || !e.numeroFactura.trimmed().isEmpty() ||
+                       !e.serieFactura.trimmed().isEmpty();
+            },
+            QStringLiteral("NumeroFact"), QStringLiteral("Falta numero y/o serie de la factura"))
         .exijo([&] { return !e.anulacion || entero_positivo(e.nroResguardo.trimmed()).has_value(); },
                QStringLiteral("NroResg"), QStringLiteral("Numero de Resguardo que anula/modifica es invalido"))
         .exijo([&] { return !e.anulacion || !e.serieResguardo.trimmed().isEmpty(); }, QStringLiteral("SerieResg"),

@@ -12,7 +12,7 @@
 
 // What the withholding line dialog holds.
 struct EntradaLineaResguardo {
-    QString codigo;       // as masked, "9999-999"
+    QString codigo; // as masked, "9999-999"
     QString imponible;
     QString tasa;
     bool anulacion = false;
@@ -20,7 +20,7 @@ struct EntradaLineaResguardo {
     QString nroResguardo;
     QString numeroFactura;
     QString serieFactura;
-    QDate fechaFactura;   // invalid: none typed
+    QDate fechaFactura; // invalid: none typed
 };
 
 // In order: a rate above 0 and at most 100; an invoice date only with an

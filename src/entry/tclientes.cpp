@@ -163,11 +163,12 @@ void Tclientes::okClick()
 {
     if (alta) {
         const QString n = nombre->text().trimmed().toUpper();
-        if (kit::rechazo(this, kit::Chequeos()
-                                   .exijo([&] { return !n.isEmpty(); }, nombre, QStringLiteral("Debe indicar el nombre"))
-                                   .exijo([&] { return cliente_.doy_codigo(n) == 0; }, nombre,
-                                          QStringLiteral("Ya existe un cliente con ese nombre"))
-                                   .primera()))
+        if (kit::rechazo(this,
+                         kit::Chequeos()
+                             .exijo([&] { return !n.isEmpty(); }, nombre, QStringLiteral("Debe indicar el nombre"))
+                             .exijo([&] { return cliente_.doy_codigo(n) == 0; }, nombre,
+                                    QStringLiteral("Ya existe un cliente con ese nombre"))
+                             .primera()))
             return;
         cliente_.Nombre = n;
         cliente_.Direccion = direccion->text().trimmed();

@@ -17,10 +17,7 @@ TDatoComboImp *TDatosComboImp::get_item(int i) { return i >= 0 && i < Count() ? 
 
 const TDatoComboImp *TDatosComboImp::get_item(int i) const { return i >= 0 && i < Count() ? &items_.at(i) : nullptr; }
 
-TComboBoxImp::TComboBoxImp(QWidget *parent) : QComboBox(parent)
-{
-    SetSmart(true);
-}
+TComboBoxImp::TComboBoxImp(QWidget *parent) : QComboBox(parent) { SetSmart(true); }
 
 void TComboBoxImp::agrego_visible(const QString &nombre, const QVariant &codigo)
 {

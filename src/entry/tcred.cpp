@@ -196,9 +196,9 @@ void Tcred::cargo_adenda_por_defecto()
 {
     const QStringList antes = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
     // Credit notes go on credit: payment key 2.
-    const QStringList lineasAdenda = adenda_por_defecto(*o_.clientes, *o_.config, *o_.configuracion,
-                                                        doy_objeto_combo(cmbcliente), doy_objeto_combo(cmbmoneda), 2,
-                                                        tipo_elegido(), antes);
+    const QStringList lineasAdenda =
+        adenda_por_defecto(*o_.clientes, *o_.config, *o_.configuracion, doy_objeto_combo(cmbcliente),
+                           doy_objeto_combo(cmbmoneda), 2, tipo_elegido(), antes);
     if (lineasAdenda != antes)
         adenda->setPlainText(lineasAdenda.join(u'\n'));
 }
@@ -236,8 +236,8 @@ void Tcred::FactPendientesClick()
     }
     Tlist_fact l(this);
     lleno_lista(l.lista, factura::filas_lista(o_.facturas->filas_facturas_con_saldo(doy_objeto_combo(cmbcliente),
-                                                                                doy_objeto_combo(cmbmoneda)),
-                                            true));
+                                                                                    doy_objeto_combo(cmbmoneda)),
+                                              true));
     if (l.lista->topLevelItemCount() == 0) {
         informo(QStringLiteral("No existen facturas pendientes para ese cliente"));
         return;
@@ -407,7 +407,8 @@ void Tcred::okClick()
     if (compartida_)
         compartida_->tomo_documento(n);
     tras_grabar(texto_grabado(DocumentoGrabado::NotaCredito, n.Serie, n.numero),
-                {{o_.config->Ambiente == 2 ? QStringLiteral("no se pudo mostrar su PDF") : QStringLiteral("no se pudo imprimir"),
+                {{o_.config->Ambiente == 2 ? QStringLiteral("no se pudo mostrar su PDF")
+                                           : QStringLiteral("no se pudo imprimir"),
                   [this] { despues_de_salvar(); }}});
     accept();
 }
@@ -437,7 +438,7 @@ void Tcred::imprimo_papel()
         mensaje_error(error);
         return;
     }
-    if (!imprimo_en_papel(copias_papel_credito(*o_.numeros), QDir(o_.dirTrabajo).filePath(QLatin1String(kImpresionCredito)),
-                          LeyendaVia::Nota))
+    if (!imprimo_en_papel(copias_papel_credito(*o_.numeros),
+                          QDir(o_.dirTrabajo).filePath(QLatin1String(kImpresionCredito)), LeyendaVia::Nota))
         mensaje_error(error);
 }

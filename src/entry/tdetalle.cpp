@@ -100,7 +100,8 @@ Tdetalle::Tdetalle(const ObjetosEntrada &objetos, creditoFacturas &afectadas, QW
     chkTodoEldocumento->setEnabled(false);
     GroupBox1->setEnabled(false);
     lleno_combo(cboSerie, o_.facturas->cargoCombo_series());
-    lleno_combo(cboTipoCFE, o_.tipos->Cargo_combo_porTipoDoc(QStringList{QStringLiteral("'F'"), QStringLiteral("'D'")}));
+    lleno_combo(cboTipoCFE,
+                o_.tipos->Cargo_combo_porTipoDoc(QStringList{QStringLiteral("'F'"), QStringLiteral("'D'")}));
     cboTipoCFE->setCurrentIndex(-1);
     lleno_combo(cboIva, o_.indicadores->cargo_combo(true, false));
     cboIva->setCurrentIndex(-1);
@@ -183,8 +184,9 @@ void Tdetalle::concChange()
     selecciono_objeto_combo(f.doy_ivaIndicadorPorLinea(codigo, linea), cboIva);
     lblSaldoLinea->setText(QStringLiteral("Saldo: ") + texto2(conIva));
     lblSaldoLinea->setVisible(true);
-    concepto->setText(QStringLiteral("DESCUENTO SOBRE FACTURA NRO. ") + QString::number(cboFacturas->currentText().toInt()) +
-                      QStringLiteral(" LINEA NRO. ") + QString::number(linea));
+    concepto->setText(QStringLiteral("DESCUENTO SOBRE FACTURA NRO. ") +
+                      QString::number(cboFacturas->currentText().toInt()) + QStringLiteral(" LINEA NRO. ") +
+                      QString::number(linea));
     txtCantidad->setText(texto2(cantidad));
     txtMonto->setText(texto2(cantidad.signo() > 0 ? sinIva / cantidad : sinIva));
     importe->setText(texto2(sinIva));

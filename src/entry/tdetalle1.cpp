@@ -82,7 +82,8 @@ EntradaLinea Tdetalle1::entrada() const
 
 void Tdetalle1::okClick()
 {
-    if (kit::rechazo(this, kit::Chequeos().legible(importe).legible(cantidad, QStringLiteral("Cantidad incorrecta")).primera()))
+    if (kit::rechazo(
+            this, kit::Chequeos().legible(importe).legible(cantidad, QStringLiteral("Cantidad incorrecta")).primera()))
         return;
     const EntradaLinea e = entrada();
     const ReglasConcepto reglas{configuracion_.concepto_obligatorio, configuracion_.concepto_valorNulo};

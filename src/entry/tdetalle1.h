@@ -20,10 +20,10 @@ class EditImporte;
 
 // What the dialog edits of a receipt line.
 struct LineaDetalle {
-    QString concepto;     // the printed text
+    QString concepto; // the printed text
     double importe = 0;
-    int codConcepto = 0;  // billing concept, 0 none
-    double cantidad = 0;  // 0: no quantity
+    int codConcepto = 0; // billing concept, 0 none
+    double cantidad = 0; // 0: no quantity
     QString unidad;
 };
 

@@ -99,8 +99,8 @@ Tfact::Tfact(const ObjetosEntrada &objetos, QWidget *parent)
     chkProforma = kit::control<QCheckBox>(this, "chkProforma");
     chkProforma->setText(QStringLiteral("Proforma"));
     lista = lista_de(this, "lista",
-                     {QStringLiteral("Concepto"), QStringLiteral("Cantidad"), QStringLiteral("Unid."), QStringLiteral("Iva"),
-                      QStringLiteral("Importe")});
+                     {QStringLiteral("Concepto"), QStringLiteral("Cantidad"), QStringLiteral("Unid."),
+                      QStringLiteral("Iva"), QStringLiteral("Importe")});
     lista->setColumnWidth(0, 440);
     ref = kit::control<QLineEdit>(this, "ref");
     ref->setMaxLength(50);
@@ -109,8 +109,9 @@ Tfact::Tfact(const ObjetosEntrada &objetos, QWidget *parent)
     cmbempresas = kit::control<QComboBox>(this, "cmbempresas");
     adenda = kit::control<QPlainTextEdit>(this, "adenda");
     adenda->setTabChangesFocus(true);
-    crts = lista_de(this, "crts", {QStringLiteral("Crt"), QStringLiteral("Remitente"), QStringLiteral("Destinatario"),
-                                   QStringLiteral("Empresa")});
+    crts = lista_de(this, "crts",
+                    {QStringLiteral("Crt"), QStringLiteral("Remitente"), QStringLiteral("Destinatario"),
+                     QStringLiteral("Empresa")});
     crts->setColumnHidden(3, true);
     SelCRT = kit::boton(this, "SelCRT", QStringLiteral("&Seleccionar CRT"));
     auto *grupoReferencias = kit::control<QGroupBox>(this, "panelReferencias");
@@ -125,10 +126,10 @@ Tfact::Tfact(const ObjetosEntrada &objetos, QWidget *parent)
                           QStringLiteral("8 - N/A"), QStringLiteral("9 - Otro")});
     transporte->setCurrentIndex(-1);
     modalidad = kit::control<QComboBox>(panelExport, "modalidad");
-    modalidad->addItems({QStringLiteral("01 - Régimen General"), QStringLiteral("02 - Consignación"),
-                         QStringLiteral("03 - Precio Revisable"), QStringLiteral("04 - Bienes propios a exclaves aduaneros"),
-                         QStringLiteral("90 - Régimen genera lexportación de servicios"),
-                         QStringLiteral("99 - Otras transacciones")});
+    modalidad->addItems(
+        {QStringLiteral("01 - Régimen General"), QStringLiteral("02 - Consignación"),
+         QStringLiteral("03 - Precio Revisable"), QStringLiteral("04 - Bienes propios a exclaves aduaneros"),
+         QStringLiteral("90 - Régimen genera lexportación de servicios"), QStringLiteral("99 - Otras transacciones")});
     modalidad->setCurrentIndex(-1);
     subtotal = importe_de(this, "subtotal");
     iva = importe_de(this, "iva");
@@ -152,9 +153,10 @@ Tfact::Tfact(const ObjetosEntrada &objetos, QWidget *parent)
         QAction *accion;
         const char *nombre;
         void (Tfact::*comando)();
-    } comandos[] = {{Agregar1, "Agregar1", &Tfact::Agregar1Click}, {Modificar1, "Modificar1", &Tfact::Modificar1Click},
-                    {Eliminar2, "Eliminar2", &Tfact::Eliminar2Click}, {Eliminar1, "Eliminar1", &Tfact::Eliminar1Click},
-                    {Agregar2, "Agregar2", &Tfact::Agregar2Click},   {Eliminar3, "Eliminar3", &Tfact::Eliminar3Click}};
+    } comandos[] = {
+        {Agregar1, "Agregar1", &Tfact::Agregar1Click},    {Modificar1, "Modificar1", &Tfact::Modificar1Click},
+        {Eliminar2, "Eliminar2", &Tfact::Eliminar2Click}, {Eliminar1, "Eliminar1", &Tfact::Eliminar1Click},
+        {Agregar2, "Agregar2", &Tfact::Agregar2Click},    {Eliminar3, "Eliminar3", &Tfact::Eliminar3Click}};
     for (const auto &c : comandos) {
         c.accion->setObjectName(QString::fromLatin1(c.nombre));
         connect(c.accion, &QAction::triggered, this, manejador([this, m = c.comando] { (this->*m)(); }));
@@ -489,8 +491,7 @@ void Tfact::SelCRTClick()
         return;
     }
     conoc.cargo(codigo);
-    const DatosCrt datos =
-        datos_del_crt(conoc, {o_.clientes, o_.ciudades, o_.aduanas, o_.camiones, o_.manifiestos});
+    const DatosCrt datos = datos_del_crt(conoc, {o_.clientes, o_.ciudades, o_.aduanas, o_.camiones, o_.manifiestos});
     const int empresaCrt = conoc.empresa;
     const int clienteCrt = cliente_del_crt(conoc, paisLocal);
     refresco_crts();
@@ -631,7 +632,7 @@ void Tfact::cargo_form()
 void Tfact::bloqueo_cfe()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{cliente, tipoCFE, formaPago, venc, fecha, monedas, compraID,
-                                                      chkProforma, cmbempresas, SelCRT, panelExport})
+                                                       chkProforma, cmbempresas, SelCRT, panelExport})
         w->setEnabled(false);
     MenuLineas->setEnabled(false);
     MenuConoc->setEnabled(false);
@@ -707,11 +708,12 @@ void Tfact::okClick()
         o_.crts->marco_facturado(codigo, false);
     soltados_.clear();
     const DocumentoGrabado clase = f.proforma && f.numero == 0 ? DocumentoGrabado::Proforma
-                                   : docCfeTipo == u"D"         ? DocumentoGrabado::NotaDebito
-                                                                : DocumentoGrabado::Factura;
+                                   : docCfeTipo == u"D"        ? DocumentoGrabado::NotaDebito
+                                                               : DocumentoGrabado::Factura;
     tras_grabar(texto_grabado(clase, clase == DocumentoGrabado::Proforma ? QString() : f.Serie,
                               clase == DocumentoGrabado::Proforma ? f.codigo : f.numero),
-                {{o_.config->Ambiente == 2 ? QStringLiteral("no se pudo mostrar su PDF") : QStringLiteral("no se pudo imprimir"),
+                {{o_.config->Ambiente == 2 ? QStringLiteral("no se pudo mostrar su PDF")
+                                           : QStringLiteral("no se pudo imprimir"),
                   [this] { despues_de_salvar(); }}});
     accept();
 }
@@ -723,8 +725,9 @@ void Tfact::despues_de_salvar()
     if (config.Ambiente == 2) {
         if (!confirmo(QStringLiteral("Desea visualizar la factura?")))
             return;
-        const QString archivo = f.proforma && f.numero == 0 ? QDir(config.dirPdf).filePath(QStringLiteral("PROFORMA.pdf"))
-                                                            : config.ruta_pdf(f.TipoCFE, f.Serie, f.numero);
+        const QString archivo = f.proforma && f.numero == 0
+                                    ? QDir(config.dirPdf).filePath(QStringLiteral("PROFORMA.pdf"))
+                                    : config.ruta_pdf(f.TipoCFE, f.Serie, f.numero);
         if (!QFile::exists(archivo)) {
             mensaje_error(QStringLiteral("No se encontro PDF ") + archivo);
             return;
@@ -741,7 +744,7 @@ void Tfact::imprimo_papel()
         mensaje_error(QStringLiteral("Error de Impresion: No se pudo abrir el archivo de impresion."));
         return;
     }
-    if (!imprimo_en_papel(copias_papel_factura(*o_.numeros), QDir(o_.dirTrabajo).filePath(QLatin1String(kImpresionFactura)),
-                          LeyendaVia::Factura))
+    if (!imprimo_en_papel(copias_papel_factura(*o_.numeros),
+                          QDir(o_.dirTrabajo).filePath(QLatin1String(kImpresionFactura)), LeyendaVia::Factura))
         mensaje_error(QStringLiteral("Error de Impresion: No se pudo abrir el archivo de impresion."));
 }

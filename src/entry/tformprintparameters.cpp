@@ -156,26 +156,16 @@ void TFormPrintParameters::BitBtn1Click()
     accept();
 }
 
-void TFormPrintParameters::previewClick()
-{
-    impresora->setEnabled(!preview->isChecked());
-}
+void TFormPrintParameters::previewClick() { impresora->setEnabled(!preview->isChecked()); }
 
-void TFormPrintParameters::impresionClick()
-{
-    grpimpresin->setEnabled(impresion->isChecked());
-}
+void TFormPrintParameters::impresionClick() { grpimpresin->setEnabled(impresion->isChecked()); }
 
-void TFormPrintParameters::exportacionClick()
-{
-    grpexport->setEnabled(exportacion->isChecked());
-}
+void TFormPrintParameters::exportacionClick() { grpexport->setEnabled(exportacion->isChecked()); }
 
 void TFormPrintParameters::SpeedButton1Click()
 {
-    const QString elegido = orv::dialogs().saveFileName(QStringLiteral("Guardar como"),
-                                                        QStringLiteral("Reporte.") + tipo_exportacion->currentText(),
-                                                        QString());
+    const QString elegido = orv::dialogs().saveFileName(
+        QStringLiteral("Guardar como"), QStringLiteral("Reporte.") + tipo_exportacion->currentText(), QString());
     if (!elegido.isEmpty())
         archivo->setText(elegido);
 }

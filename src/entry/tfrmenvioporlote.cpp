@@ -67,15 +67,14 @@ void TfrmEnvioPorLote::btnEnviarClick()
 {
     const std::optional<int> desde = entero_positivo(txtDesde->text());
     const std::optional<int> hasta = entero_positivo(txtHasta->text());
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([&] { return tipo->currentIndex() >= 0; }, tipo,
-                                      QStringLiteral("Debe seleccionar el Tipo de Documento"))
-                               .exijo([&] { return desde.has_value(); }, txtDesde,
-                                      QStringLiteral("Numero inicial incorrecto"))
-                               .exijo([&] { return hasta.has_value(); }, txtHasta,
-                                      QStringLiteral("Numero de final incorrecto"))
-                               .exijo([&] { return *hasta >= *desde; }, txtDesde, QStringLiteral("Rango incorrecto"))
-                               .primera()))
+    if (kit::rechazo(
+            this, kit::Chequeos()
+                      .exijo([&] { return tipo->currentIndex() >= 0; }, tipo,
+                             QStringLiteral("Debe seleccionar el Tipo de Documento"))
+                      .exijo([&] { return desde.has_value(); }, txtDesde, QStringLiteral("Numero inicial incorrecto"))
+                      .exijo([&] { return hasta.has_value(); }, txtHasta, QStringLiteral("Numero de final incorrecto"))
+                      .exijo([&] { return *hasta >= *desde; }, txtDesde, QStringLiteral("Rango incorrecto"))
+                      .primera()))
         return;
     const QString tipoCfe = tipos_.doy_Codigo(tipo->currentText());
     btnEnviar->setEnabled(false);

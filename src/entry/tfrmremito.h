@@ -56,8 +56,8 @@ public:
         Remito *remito = nullptr;       // the shared delivery note
         ::clientes *clientes = nullptr; // the clients, and the chosen one loaded
         Tipos_Doc_DGI *tipos = nullptr;
-        efactConfig *config = nullptr;  // the environment and the PDF folder
-        gastos *conceptos = nullptr;    // offered in the line dialog
+        efactConfig *config = nullptr; // the environment and the PDF folder
+        gastos *conceptos = nullptr;   // offered in the line dialog
     };
     // A new note in the form's own copy of the shared one.
     explicit TfrmRemito(const Objetos &o, QWidget *parent = nullptr);

@@ -39,7 +39,8 @@ namespace {
 QString fijo2(double v) { return QString::number(v, 'f', 2); }
 
 // A control that Tab passes over.
-template <class W> W *sin_tab(W *w)
+template <class W>
+W *sin_tab(W *w)
 {
     w->setFocusPolicy(Qt::ClickFocus);
     return w;
@@ -75,7 +76,8 @@ TfrmLineaResguardo::TfrmLineaResguardo(QWidget *parent) : QDialog(parent)
     txtDescripcion = kit::control<QLineEdit>(this, "txtDescripcion");
     txtDescripcion->setMaxLength(250);
     lblCargarDescripcion = kit::control<QLabel>(this, "lblCargarDescripcion");
-    lblCargarDescripcion->setText(QStringLiteral("<a href=\"#\" style=\"color: blue\">Cargar descripcion completa</a>"));
+    lblCargarDescripcion->setText(
+        QStringLiteral("<a href=\"#\" style=\"color: blue\">Cargar descripcion completa</a>"));
     lblCargarDescripcion->setCursor(Qt::PointingHandCursor);
     Aceptar = kit::boton(this, "Aceptar", QStringLiteral("&Aceptar"));
     Aceptar->setDefault(true);
@@ -216,8 +218,7 @@ void TfrmLineaResguardo::AceptarClick()
 
 // ---------------------------------------------------------------- TfrmResguardo
 
-TfrmResguardo::TfrmResguardo(const Objetos &o, QWidget *parent)
-    : QDialog(parent), o_(o), compartido_(o.resguardo)
+TfrmResguardo::TfrmResguardo(const Objetos &o, QWidget *parent) : QDialog(parent), o_(o), compartido_(o.resguardo)
 {
     if (compartido_) {
         copia_ = std::make_unique<Resguardo>(*compartido_);
@@ -384,16 +385,16 @@ void TfrmResguardo::refresco_lista()
 void TfrmResguardo::AceptarClick()
 {
     Resguardo &r = *o_.resguardo;
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([&] { return cmbCliente->currentIndex() >= 0; }, cmbCliente,
-                                      QStringLiteral("Debe seleccionar Cliente"))
-                               .exijo([&] { return mskFecha->fecha().isValid(); }, mskFecha,
-                                      QStringLiteral("Fecha Invalida"))
-                               .exijo([&] { return cmbMoneda->currentIndex() >= 0; }, cmbMoneda,
-                                      QStringLiteral("Debe seleccionar Moneda"))
-                               .exijo([&] { return !r.Lineas.vacia(); }, lista,
-                                      QStringLiteral("Debe tener al menos una linea el Resguardo"))
-                               .primera()))
+    if (kit::rechazo(this,
+                     kit::Chequeos()
+                         .exijo([&] { return cmbCliente->currentIndex() >= 0; }, cmbCliente,
+                                QStringLiteral("Debe seleccionar Cliente"))
+                         .exijo([&] { return mskFecha->fecha().isValid(); }, mskFecha, QStringLiteral("Fecha Invalida"))
+                         .exijo([&] { return cmbMoneda->currentIndex() >= 0; }, cmbMoneda,
+                                QStringLiteral("Debe seleccionar Moneda"))
+                         .exijo([&] { return !r.Lineas.vacia(); }, lista,
+                                QStringLiteral("Debe tener al menos una linea el Resguardo"))
+                         .primera()))
         return;
     o_.clientes->inicializo();
     o_.clientes->cargo_nombre_facturacion(cmbCliente->currentText());
@@ -433,8 +434,8 @@ void TfrmResguardo::AceptarClick()
                 {{QStringLiteral("no se pudo imprimir"), [&] {
                       if (!confirmo(QStringLiteral("Quiere imprimirla ahora?")))
                           return;
-                      const QString falla = r.imprimir_Resguardo(r.Codigo, o_.configuracion->numcopias(), false,
-                                                                 impresora_factura());
+                      const QString falla =
+                          r.imprimir_Resguardo(r.Codigo, o_.configuracion->numcopias(), false, impresora_factura());
                       if (!falla.isEmpty())
                           mensaje_error(falla);
                   }}});

@@ -72,10 +72,10 @@ class TfrmResguardo : public QDialog {
     Q_OBJECT
 public:
     struct Objetos {
-        Resguardo *resguardo = nullptr;     // the shared withholding receipt
-        ::clientes *clientes = nullptr;     // the clients, and the chosen one loaded
+        Resguardo *resguardo = nullptr; // the shared withholding receipt
+        ::clientes *clientes = nullptr; // the clients, and the chosen one loaded
         Tmonedas *monedas = nullptr;
-        efactConfig *config = nullptr;      // the environment and the addenda rules
+        efactConfig *config = nullptr;          // the environment and the addenda rules
         Configuracion *configuracion = nullptr; // the invoices' printer and copies
     };
     explicit TfrmResguardo(const Objetos &o, QWidget *parent = nullptr);

@@ -12,11 +12,12 @@ TFrmSelDestFr3::TFrmSelDestFr3(QWidget *parent) : QDialog(parent)
     kit::preparo(this, "FrmSelDestFr3", QStringLiteral("Seleccionar Destino del Documento"));
     setFont(kit::fuente(8));
     BtnDoc = boton("BtnDoc", QStringLiteral("Documento"), kit::icono("application-pdf", QStyle::SP_FileIcon), RepPdf);
-    BtnImp = boton("BtnImp", QStringLiteral("Imprimir"), kit::icono("document-print", QStyle::SP_ComputerIcon), RepPrint);
+    BtnImp =
+        boton("BtnImp", QStringLiteral("Imprimir"), kit::icono("document-print", QStyle::SP_ComputerIcon), RepPrint);
     BtnHtml = boton("BtnHtml", QStringLiteral("Html"), kit::icono("text-html", QStyle::SP_FileLinkIcon), RepHtml);
     BtnVxml = boton("BtnVxml", QStringLiteral("Vxml"), kit::icono("folder", QStyle::SP_DirIcon), RepVxml);
-    btnexcel = boton("btnexcel", QStringLiteral("Excel"), kit::icono("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView),
-                     RepExcel);
+    btnexcel = boton("btnexcel", QStringLiteral("Excel"),
+                     kit::icono("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView), RepExcel);
     // The buttons shown, left to right; the dialog keeps the size they need
     // (a fixed dialog border).
     auto *fila = new QHBoxLayout(this);
@@ -73,6 +74,8 @@ void TFrmSelDestFr3::instalo()
                 orv::dialogs().exec(dlg);
             return dlg.res;
         },
-        [](const QString &inicial) { return orv::dialogs().directory(QStringLiteral("Seleccione Directorio"), inicial); },
+        [](const QString &inicial) {
+            return orv::dialogs().directory(QStringLiteral("Seleccione Directorio"), inicial);
+        },
     });
 }

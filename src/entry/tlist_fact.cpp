@@ -15,8 +15,8 @@ Tlist_fact::Tlist_fact(QWidget *parent) : QDialog(parent)
     Label1 = kit::control<QLabel>(this, "Label1");
     Label1->setText(QStringLiteral("Facturas Adeudadas:"));
     lista = kit::control<QTreeWidget>(this, "lista");
-    lista->setHeaderLabels({QStringLiteral("Factura"), QStringLiteral("Tipo cfe"), QStringLiteral("Total"),
-                            QStringLiteral("Saldo")});
+    lista->setHeaderLabels(
+        {QStringLiteral("Factura"), QStringLiteral("Tipo cfe"), QStringLiteral("Total"), QStringLiteral("Saldo")});
     lista->setRootIsDecorated(false);
     lista->setSelectionBehavior(QAbstractItemView::SelectRows);
     lista->setEditTriggers(QAbstractItemView::NoEditTriggers);

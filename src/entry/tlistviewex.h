@@ -63,8 +63,8 @@ public:
 
     int LastSortIndex = -1; // column of the last sort; -1 none yet
     bool LastSortAsc = true;
-    int IndexUp = -1;       // image put on the sorted column's header, ascending
-    int IndexDown = -1;     // and descending; -1 no image
+    int IndexUp = -1;   // image put on the sorted column's header, ascending
+    int IndexDown = -1; // and descending; -1 no image
     QList<QIcon> SmallImages;
     // Replaces the sort when set.
     std::function<void(int columna)> OnColumnClick;

@@ -12,8 +12,7 @@ class AvisoTrasGrabar : public orv::DialogService {
 public:
     explicit AvisoTrasGrabar(const QString &prefijo)
         : base_(orv::dialogs()), anterior_(orv::setDialogs(this)), prefijo_(prefijo)
-    {
-    }
+    {}
     ~AvisoTrasGrabar() override { orv::setDialogs(anterior_); }
     AvisoTrasGrabar(const AvisoTrasGrabar &) = delete;
     AvisoTrasGrabar &operator=(const AvisoTrasGrabar &) = delete;
@@ -73,13 +72,30 @@ QString texto_grabado(DocumentoGrabado documento, const QString &serie, int nume
     bool femenino = true;
     QString nombre;
     switch (documento) {
-    case DocumentoGrabado::Factura: nombre = QStringLiteral("La factura"); break;
-    case DocumentoGrabado::Proforma: nombre = QStringLiteral("La proforma"); break;
-    case DocumentoGrabado::NotaDebito: nombre = QStringLiteral("La nota de debito"); break;
-    case DocumentoGrabado::NotaCredito: nombre = QStringLiteral("La nota de credito"); break;
-    case DocumentoGrabado::Recibo: nombre = QStringLiteral("El recibo"); femenino = false; break;
-    case DocumentoGrabado::Remito: nombre = QStringLiteral("El remito"); femenino = false; break;
-    case DocumentoGrabado::Resguardo: nombre = QStringLiteral("El resguardo"); femenino = false; break;
+    case DocumentoGrabado::Factura:
+        nombre = QStringLiteral("La factura");
+        break;
+    case DocumentoGrabado::Proforma:
+        nombre = QStringLiteral("La proforma");
+        break;
+    case DocumentoGrabado::NotaDebito:
+        nombre = QStringLiteral("La nota de debito");
+        break;
+    case DocumentoGrabado::NotaCredito:
+        nombre = QStringLiteral("La nota de credito");
+        break;
+    case DocumentoGrabado::Recibo:
+        nombre = QStringLiteral("El recibo");
+        femenino = false;
+        break;
+    case DocumentoGrabado::Remito:
+        nombre = QStringLiteral("El remito");
+        femenino = false;
+        break;
+    case DocumentoGrabado::Resguardo:
+        nombre = QStringLiteral("El resguardo");
+        femenino = false;
+        break;
     }
     const QString s = serie.trimmed();
     return nombre + (s.isEmpty() ? QString() : u' ' + s) + u' ' + QString::number(numero) +

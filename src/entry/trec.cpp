@@ -93,8 +93,9 @@ Trec::Trec(const ObjetosEntrada &objetos, QWidget *parent)
     anulado = kit::control<QCheckBox>(this, "anulado");
     anulado->setText(QStringLiteral("Anulado"));
     SpeedButton1 = kit::boton(this, "SpeedButton1", QStringLiteral("Facturas pendientes"));
-    lineas = lista_de(this, "lineas",
-                      {QStringLiteral("Concepto"), QStringLiteral("Factura"), QStringLiteral("Comision"), QStringLiteral("Importe")});
+    lineas = lista_de(
+        this, "lineas",
+        {QStringLiteral("Concepto"), QStringLiteral("Factura"), QStringLiteral("Comision"), QStringLiteral("Importe")});
     lineas->setColumnWidth(0, 300);
     pagos = lista_de(this, "pagos",
                      {QStringLiteral("Documento"), QStringLiteral("Moneda"), QStringLiteral("Tipo Cambio"),
@@ -460,21 +461,22 @@ void Trec::despues_de_salvar()
     QList<PasoTrasGrabar> pasos;
     if (r.tienePlantillaFR3())
         pasos << PasoTrasGrabar{QStringLiteral("no se pudo crear su PDF"), [&] {
-                     try {
-                         r.imprimir_pdf(config.dirRecibos, r.xml_recibo(), true, config.Agregar_Fuentes);
-                     } catch (const ESinPlantillaRecibo &e) {
-                         informo(e.message());
-                     }
-                 }};
+                                    try {
+                                        r.imprimir_pdf(config.dirRecibos, r.xml_recibo(), true, config.Agregar_Fuentes);
+                                    } catch (const ESinPlantillaRecibo &e) {
+                                        informo(e.message());
+                                    }
+                                }};
     if (o_.configuracion->EnvioRecibos)
-        pasos << PasoTrasGrabar{QStringLiteral("no se pudo enviar por correo"), [&] {
-                     clientes &c = *o_.clientes;
-                     c.inicializo();
-                     c.cargo_por_id(r.cliente, false);
-                     r.enviarPorMail(c.email, QStringLiteral("Recibo Nº ") + QString::number(r.numero),
-                                     QDir(config.dirRecibos)
-                                         .filePath(archivo_pdf_recibo(QString::number(r.numero)) + QStringLiteral(".pdf")));
-                 }};
+        pasos << PasoTrasGrabar{
+            QStringLiteral("no se pudo enviar por correo"), [&] {
+                clientes &c = *o_.clientes;
+                c.inicializo();
+                c.cargo_por_id(r.cliente, false);
+                r.enviarPorMail(c.email, QStringLiteral("Recibo Nº ") + QString::number(r.numero),
+                                QDir(config.dirRecibos)
+                                    .filePath(archivo_pdf_recibo(QString::number(r.numero)) + QStringLiteral(".pdf")));
+            }};
     tras_grabar(texto_grabado(DocumentoGrabado::Recibo, QString(), r.numero), pasos);
 }
 
@@ -556,8 +558,8 @@ void Tpago::cmbDocumentoChange()
     muestro(cmbBanco, c.banco);
     muestro(edtNumero, c.numero);
     muestro(mskVencimiento, c.vencimiento);
-    for (QWidget *w : {static_cast<QWidget *>(sucursal), static_cast<QWidget *>(librador),
-                       static_cast<QWidget *>(nro_cuenta)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(sucursal), static_cast<QWidget *>(librador), static_cast<QWidget *>(nro_cuenta)})
         muestro(w, c.cuenta);
 }
 
@@ -610,7 +612,8 @@ void Tpago::okClick()
     edtImporte->setText(ancho_fijo(importe, 15, 2).trimmed());
     if (p) {
         p->documento = cmbDocumento->currentText();
-        p->IDBanco = !cmbBanco->isHidden() && cmbBanco->currentIndex() >= 0 ? o_.bancos->doy_codigo(cmbBanco->currentText()) : 0;
+        p->IDBanco =
+            !cmbBanco->isHidden() && cmbBanco->currentIndex() >= 0 ? o_.bancos->doy_codigo(cmbBanco->currentText()) : 0;
         p->numero = !edtNumero->isHidden() ? edtNumero->text().trimmed() : QString();
         p->moneda = o_.monedas->doy_codigo(cmbMoneda->currentText());
         p->tipocambio = cambio.a_double();

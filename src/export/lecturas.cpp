@@ -15,7 +15,7 @@ std::optional<NumeroMostrado> leo_numero_mostrado(const QString &texto)
         ++i;
     QString entero;
     bool agrupado = false;
-    int grupo = 0;          // digits since the last separator
+    int grupo = 0; // digits since the last separator
     bool primerGrupo = true;
     for (; i < t.size(); ++i) {
         const QChar c = t[i];

@@ -18,7 +18,7 @@ struct NumeroMostrado {
     Dinero valor;
     int decimales = 0;
     bool agrupado = false;
-    int digitos = 0;  // significant digits (leading and trailing zeros left out)
+    int digitos = 0;                   // significant digits (leading and trailing zeros left out)
     bool ceros_a_la_izquierda = false; // "007": a whole part that starts with 0 and has more digits
 };
 

@@ -34,10 +34,7 @@ TCelda &nueva(TCeldas &celdas, int columna, int fila)
     return c;
 }
 
-bool mayor_que_entero(const std::optional<orv::NumeroMostrado> &n)
-{
-    return n && n->valor > Dinero(2147483647);
-}
+bool mayor_que_entero(const std::optional<orv::NumeroMostrado> &n) { return n && n->valor > Dinero(2147483647); }
 
 } // namespace
 

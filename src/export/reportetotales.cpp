@@ -73,8 +73,8 @@ ListasTotales listas_totales(const orv::Listado &lista, const QList<CampoTotales
         if (!c.listado)
             continue;
         listados << i;
-        l.impresion.agrego_columna(c.titulo, i < lista.columnas.size() ? lista.columnas[i].tipo : orv::TipoColumna::Texto,
-                                   c.alineacion);
+        l.impresion.agrego_columna(
+            c.titulo, i < lista.columnas.size() ? lista.columnas[i].tipo : orv::TipoColumna::Texto, c.alineacion);
         if (c.numerico && c.mostrarSuma)
             l.totales.agrego_fila({c.titulo, c.textoSuma});
         if (c.numerico && c.mostrarPromedio)

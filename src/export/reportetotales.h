@@ -23,11 +23,11 @@ struct CampoTotales {
     bool numerico = false;
     Dinero suma;
     Dinero promedio;
-    int cantidad = 0;   // the cells summed
-    QString textoSuma;  // "#,##0.00", zero as "-"
+    int cantidad = 0;  // the cells summed
+    QString textoSuma; // "#,##0.00", zero as "-"
     QString textoPromedio;
-    bool listado = true;       // printed in the report
-    bool mostrarSuma = false;  // numeric fields only
+    bool listado = true;      // printed in the report
+    bool mostrarSuma = false; // numeric fields only
     bool mostrarPromedio = false;
 };
 

@@ -140,7 +140,8 @@ QString TCeldas::muestro()
     // A new name each time: a workbook the clerk still has open is never
     // overwritten.
     const QDir carpeta(carpeta_planillas());
-    const QString base = QStringLiteral("planilla_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
+    const QString base =
+        QStringLiteral("planilla_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
     QString ruta;
     for (int n = 1;; ++n) {
         ruta = carpeta.filePath(base + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + QStringLiteral(".xlsx"));

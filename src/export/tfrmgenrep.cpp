@@ -46,8 +46,8 @@ TfrmGenRep::TfrmGenRep(const orv::Listado &lista, const QString &titulo, const Q
     negrita.setBold(true);
     pnlTitulo->setFont(negrita);
     pnlDetalle = panel(this, "pnlDetalle", subtitulo, 8);
-    LstCampos = lista_de(this, "LstCampos",
-                         {QStringLiteral("Campo"), QStringLiteral("Total"), QStringLiteral("Promedio")});
+    LstCampos =
+        lista_de(this, "LstCampos", {QStringLiteral("Campo"), QStringLiteral("Total"), QStringLiteral("Promedio")});
     LstCampos->header()->setSectionsClickable(false);
     LstCampos->setColumnWidth(0, 150);
     LstCampos->setColumnWidth(1, 100);

@@ -23,8 +23,8 @@ class QTreeWidget;
 class TfrmGenRep : public QDialog {
     Q_OBJECT
 public:
-    TfrmGenRep(const orv::Listado &lista, const QString &titulo, const QString &subtitulo,
-               const QStringList &numericas, QWidget *parent = nullptr);
+    TfrmGenRep(const orv::Listado &lista, const QString &titulo, const QString &subtitulo, const QStringList &numericas,
+               QWidget *parent = nullptr);
 
     // On the selected row; nothing without one.
     void ListarClick();

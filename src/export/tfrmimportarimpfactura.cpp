@@ -43,8 +43,8 @@ TfrmImportarImpFactura::TfrmImportarImpFactura(QWidget *parent) : QDialog(parent
 
 void TfrmImportarImpFactura::Button1Click()
 {
-    const QString elegido = orv::dialogs().openFileName(windowTitle(), carpeta,
-                                                        QStringLiteral("Impresiones (%1)").arg(filtro));
+    const QString elegido =
+        orv::dialogs().openFileName(windowTitle(), carpeta, QStringLiteral("Impresiones (%1)").arg(filtro));
     if (!elegido.isEmpty())
         edtarchivo->setText(QDir::toNativeSeparators(QDir(elegido).absolutePath()));
 }

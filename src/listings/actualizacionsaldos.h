@@ -28,8 +28,8 @@ public:
     explicit ActualizacionSaldos(TImpQuery &q) : q_(q) {}
 
     struct Resultado {
-        int clientes = 0;      // clients whose invoices were recomputed
-        int facturas = 0;      // balances written (those that changed)
+        int clientes = 0; // clients whose invoices were recomputed
+        int facturas = 0; // balances written (those that changed)
         bool cancelada = false;
     };
     // avance(hechos, total) after each step (and once with 0 before the

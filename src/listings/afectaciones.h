@@ -42,13 +42,13 @@ public:
     int codDocumento = 0; // the key: a receipt's number, a credit note's codigo
     int nroLinea = 0;     // item of the last line read for it
     QDate fecha;
-    QString tipo;         // "R" receipt, "C" credit note
-    QString serie;        // empty for receipts
-    int numero = 0;       // the document's number
-    int formaDePago = 0;  // not filled here
-    Dinero importe;       // its lines on the invoice (credit lines with their VAT), exact
-    QString cfe;          // CFE type of a credit note; empty for receipts
-    int anulado = 0;      // 1 annulled
+    QString tipo;        // "R" receipt, "C" credit note
+    QString serie;       // empty for receipts
+    int numero = 0;      // the document's number
+    int formaDePago = 0; // not filled here
+    Dinero importe;      // its lines on the invoice (credit lines with their VAT), exact
+    QString cfe;         // CFE type of a credit note; empty for receipts
+    int anulado = 0;     // 1 annulled
 
     bool estaAnulado() const { return anulado == 1; }
 };
@@ -77,15 +77,15 @@ public:
 class documentoFactura {
 public:
     QDate fecha;
-    QString tipo;         // "F"
+    QString tipo; // "F"
     QString serie;
-    int codigo = 0;       // key
+    int codigo = 0; // key
     int numero = 0;
-    int formaDePago = 0;  // not filled here
-    int cliente = 0;      // not filled here
-    Dinero importe;       // the invoice's total
-    QString cfe;          // CFE type
-    Dinero saldo;         // the stored balance
+    int formaDePago = 0; // not filled here
+    int cliente = 0;     // not filled here
+    Dinero importe;      // the invoice's total
+    QString cfe;         // CFE type
+    Dinero saldo;        // the stored balance
     int anulado = 0;
 
     bool estaAnulado() const { return anulado == 1; }

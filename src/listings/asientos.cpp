@@ -27,15 +27,23 @@ constexpr int kRut = 2; // the client master's local document type of a RUT
 Campos campos_cuenta(TCuenta &c)
 {
     return {tablas::confi_asientos,
-            {{"tipodoc", c.tipoDocumento}, {"moneda", c.moneda}, {"cuenta_doc", c.cuenta_doc},
-             {"cuenta_iva", c.cuenta_iva}, {"cuenta_moneda", c.cuenta_moneda}, {"coeficiente", c.coeficiente},
-             {"libro", c.libro}, {"codCliente", c.codCliente}, {"indicadorDeIva", c.indicadorIva}}};
+            {{"tipodoc", c.tipoDocumento},
+             {"moneda", c.moneda},
+             {"cuenta_doc", c.cuenta_doc},
+             {"cuenta_iva", c.cuenta_iva},
+             {"cuenta_moneda", c.cuenta_moneda},
+             {"coeficiente", c.coeficiente},
+             {"libro", c.libro},
+             {"codCliente", c.codCliente},
+             {"indicadorDeIva", c.indicadorIva}}};
 }
 
 Campos campos_referencia(TReferencia &r)
 {
     return {tablas::expo_asientos,
-            {{"tipo", r.tipo}, {"codigoInt", r.codigoInterno}, {"codigoExp", r.codigoExterno},
+            {{"tipo", r.tipo},
+             {"codigoInt", r.codigoInterno},
+             {"codigoExp", r.codigoExterno},
              {"descripcion", r.descripcion}}};
 }
 
@@ -44,10 +52,7 @@ Dinero leo(const TImpQuery &q, const char *columna)
     return Dinero::de_double(q.FieldByName(QString::fromLatin1(columna)).AsFloat());
 }
 
-int entero(const TImpQuery &q, const char *columna)
-{
-    return q.FieldByName(QString::fromLatin1(columna)).AsInteger();
-}
+int entero(const TImpQuery &q, const char *columna) { return q.FieldByName(QString::fromLatin1(columna)).AsInteger(); }
 
 // The lines of one VAT rate and indicator of one document.
 struct Grupo {
@@ -63,8 +68,7 @@ struct Grupo {
 
 // The groups of the documents the statement gives, one row per line, the
 // rows of a document together: within a document by rate, then indicator.
-QList<Grupo> grupos(TImpQuery &q, const QStringList &sentencia, const TasasIndicadores &tasas,
-                    bool cantidadPorImporte)
+QList<Grupo> grupos(TImpQuery &q, const QStringList &sentencia, const TasasIndicadores &tasas, bool cantidadPorImporte)
 {
     QList<Grupo> salida;
     std::map<std::pair<Dinero, int>, Grupo> documento;
@@ -163,10 +167,7 @@ QHash<int, QString> ruts(DBConn *transporte, const QList<Grupo> &g)
     return r;
 }
 
-QString alineado(const Dinero &valor, int decimales)
-{
-    return valor.texto(decimales).rightJustified(10, u' ');
-}
+QString alineado(const Dinero &valor, int decimales) { return valor.texto(decimales).rightJustified(10, u' '); }
 
 } // namespace
 
@@ -257,11 +258,11 @@ QStringList TAsientos::lineas(const TCuentas &cuentas) const
 
 QString TAsientos::generarTxt(const QString &carpeta, const TCuentas &cuentas, const QDateTime &momento) const
 {
-    const QString nombre = QStringLiteral("estudio_") + momento.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
-                           QStringLiteral(".txt");
+    const QString nombre =
+        QStringLiteral("estudio_") + momento.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".txt");
     if (carpeta.trimmed().isEmpty() || !QDir(carpeta).exists())
-        throw EOrvError(QStringLiteral("No se pudo guardar el archivo ") + nombre + QStringLiteral(": no existe la carpeta ") +
-                        QDir::toNativeSeparators(carpeta));
+        throw EOrvError(QStringLiteral("No se pudo guardar el archivo ") + nombre +
+                        QStringLiteral(": no existe la carpeta ") + QDir::toNativeSeparators(carpeta));
     const QString ruta = QDir(carpeta).filePath(nombre);
     const QByteArray bytes = orv::toAnsiLines(lineas(cuentas));
     QSaveFile f(ruta);

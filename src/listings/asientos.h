@@ -34,7 +34,7 @@ public:
     QString cuenta_moneda; // column Moneda
     int coeficiente = 0;   // factor of Total and Iva
     QString libro;
-    int codCliente = 0;    // 0: any client
+    int codCliente = 0; // 0: any client
     int indicadorIva = 0;
 };
 
@@ -82,12 +82,12 @@ public:
     QString fecha;         // "yyyyMMdd"
     int moneda = 0;
     int numeroDocumento = 0;
-    Dinero total;          // the lines' amounts plus their VAT
-    Dinero tipoDeCambio;   // the banknote buying rate of the date ("CompraB", else "Compra", else 0)
-    int indicadorIva = 0;  // translated through expo_asientos
+    Dinero total;         // the lines' amounts plus their VAT
+    Dinero tipoDeCambio;  // the banknote buying rate of the date ("CompraB", else "Compra", else 0)
+    int indicadorIva = 0; // translated through expo_asientos
     int codCliente = 0;
-    Dinero importe;        // the VAT
-    QString rut;           // the client's RUT when its document is one
+    Dinero importe; // the VAT
+    QString rut;    // the client's RUT when its document is one
 };
 
 class TAsientos : public EColeccion<TAsiento> {

@@ -56,8 +56,7 @@ QString subtitulo_busqueda(const QString &buscarPor, const QString &texto)
     return buscarPor + QStringLiteral(" contiene..  ") + texto;
 }
 
-std::optional<kit::Falla> chequeo_listado(const QDate &desde, const QDate &hasta, const QDate &saldoAl,
-                                          bool hayMoneda)
+std::optional<kit::Falla> chequeo_listado(const QDate &desde, const QDate &hasta, const QDate &saldoAl, bool hayMoneda)
 {
     return kit::Chequeos()
         .exijo([&] { return desde.isValid(); }, QStringLiteral("desde"), QStringLiteral("Fecha desde incorrecta"))
@@ -76,9 +75,9 @@ QList<orv::ColumnaListado> columnas_listado()
                                  {QStringLiteral("Cliente"), TipoColumna::Texto, Alineacion::Izquierda, 200},
                                  {QStringLiteral("Adenda"), TipoColumna::Texto, Alineacion::Izquierda, 150},
                                  {QStringLiteral("Conceptos"), TipoColumna::Texto, Alineacion::Izquierda, 100}};
-    const std::pair<const char *, int> importes[] = {{"No Gravado", 80},   {"Gravado", 80},  {"Total No Gravado", 100},
-                                                     {"Total IVA", 90},    {"Total", 90},    {"N. de Credito", 80},
-                                                     {"Recibos", 80},      {"Saldo", 80}};
+    const std::pair<const char *, int> importes[] = {{"No Gravado", 80}, {"Gravado", 80}, {"Total No Gravado", 100},
+                                                     {"Total IVA", 90},  {"Total", 90},   {"N. de Credito", 80},
+                                                     {"Recibos", 80},    {"Saldo", 80}};
     for (const auto &[titulo, ancho] : importes)
         c.append({QString::fromLatin1(titulo), TipoColumna::Importe, Alineacion::Derecha, ancho});
     return c;

@@ -51,8 +51,7 @@ QString subtitulo_busqueda(const QString &buscarPor, const QString &texto);
 // The checks in order: "Fecha desde incorrecta" (desde), "Fecha hasta
 // incorrecta" (hasta), "Fecha Saldo al incorrecta" (saldoal), "Debe
 // seleccionar la moneda" (moneda).
-std::optional<kit::Falla> chequeo_listado(const QDate &desde, const QDate &hasta, const QDate &saldoAl,
-                                          bool hayMoneda);
+std::optional<kit::Falla> chequeo_listado(const QDate &desde, const QDate &hasta, const QDate &saldoAl, bool hayMoneda);
 
 // Factura, Tipo, Fecha, Cliente, Adenda, Conceptos, No Gravado, Gravado,
 // Total No Gravado, Total IVA, Total, N. de Credito, Recibos, Saldo.

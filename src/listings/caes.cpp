@@ -45,8 +45,8 @@ QString url_caes(const QString &base, const QString &rut, int sucursal)
     QString b = base;
     while (b.endsWith(u'/'))
         b.chop(1);
-    return b + QStringLiteral("/dgiX.exe/cae?rut=") + QString::fromLatin1(QUrl::toPercentEncoding(rut.trimmed()))
-        + QStringLiteral("&sucursal=") + QString::number(sucursal);
+    return b + QStringLiteral("/dgiX.exe/cae?rut=") + QString::fromLatin1(QUrl::toPercentEncoding(rut.trimmed())) +
+           QStringLiteral("&sucursal=") + QString::number(sucursal);
 }
 
 std::optional<QList<TCae>> leo_caes_servicio(const QString &respuesta, const QString &hoy, bool soloVigentes,
@@ -154,6 +154,6 @@ std::optional<TCae> cae_manual(const QString &tipo, const QString &desde, const 
 
 bool cae_manual_se_borra(const QString &tipo)
 {
-    return tipo.startsWith(QLatin1String("F0")) || tipo.startsWith(QLatin1String("C0"))
-        || tipo.startsWith(QLatin1String("D0"));
+    return tipo.startsWith(QLatin1String("F0")) || tipo.startsWith(QLatin1String("C0")) ||
+           tipo.startsWith(QLatin1String("D0"));
 }

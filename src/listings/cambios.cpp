@@ -17,10 +17,7 @@ const QString kCompraB = QStringLiteral("CompraB");
 const QString kVentaB = QStringLiteral("VentaB");
 const QString kUR = QStringLiteral("UNIDAD REAJUSTABLE");
 
-QString fijo(double v, int decimales, int ancho)
-{
-    return QString::number(v, 'f', decimales).rightJustified(ancho);
-}
+QString fijo(double v, int decimales, int ancho) { return QString::number(v, 'f', decimales).rightJustified(ancho); }
 
 double redondeo4(double v) { return std::round(v * 10000.0) / 10000.0; }
 
@@ -110,8 +107,8 @@ void salvo_cambios(tipo_de_cambio &tc, const QDate &dia, const CambiosDia &d)
 {
     const QDateTime fecha = dia.startOfDay();
     Transaccion t(tc.cons.Database);
-    const QPair<QString, QString> dolares[] = {{kCompra, d.compra}, {kVenta, d.venta}, {kCompraB, d.compraB},
-                                               {kVentaB, d.ventaB}};
+    const QPair<QString, QString> dolares[] = {
+        {kCompra, d.compra}, {kVenta, d.venta}, {kCompraB, d.compraB}, {kVentaB, d.ventaB}};
     for (const auto &[clave, texto] : dolares) {
         const double v = valor_de(texto);
         if (v != 0)
@@ -161,22 +158,22 @@ std::optional<QString> aplico_respuesta(const QList<LineaCambio> &lineas, Cambio
             continue;
         const std::optional<double> v = leo_numero(l.valor);
         if (!v || *v <= 0)
-            return QStringLiteral("La respuesta del servicio de tipos de cambio es incorrecta: ") + l.nombre
-                + QStringLiteral(" \"") + l.valor + u'"';
+            return QStringLiteral("La respuesta del servicio de tipos de cambio es incorrecta: ") + l.nombre +
+                   QStringLiteral(" \"") + l.valor + u'"';
         *destino = l.valor;
         alguna = true;
     }
     if (!alguna)
-        return QStringLiteral("El servicio no devolvio tipos de cambio para el ")
-            + dia.toString(QStringLiteral("dd/MM/yyyy"));
+        return QStringLiteral("El servicio no devolvio tipos de cambio para el ") +
+               dia.toString(QStringLiteral("dd/MM/yyyy"));
     d = nuevo;
     return std::nullopt;
 }
 
 QString url_cambios(const QDate &dia)
 {
-    return TServiciosWeb::base(TServiciosWeb::WsData) + QStringLiteral("/ws/tipocamb.exe/gettc?Fecha=")
-        + dia.toString(QStringLiteral("yyyyMMdd"));
+    return TServiciosWeb::base(TServiciosWeb::WsData) + QStringLiteral("/ws/tipocamb.exe/gettc?Fecha=") +
+           dia.toString(QStringLiteral("yyyyMMdd"));
 }
 
 std::optional<QString> descargo_cambios(const QDate &dia, int tiempoMs, CambiosDia &d)

@@ -23,11 +23,11 @@ class tipo_de_cambio;
 
 // The screen's texts: each as shown or typed.
 struct CambiosDia {
-    QString compra;  // "Compra", dolarcompra
-    QString venta;   // "Venta", dolarventa
-    QString compraB; // "CompraB", compra_b
-    QString ventaB;  // "VentaB", venta_b
-    QString ur;      // the readjustable unit of the day's month
+    QString compra;                            // "Compra", dolarcompra
+    QString venta;                             // "Venta", dolarventa
+    QString compraB;                           // "CompraB", compra_b
+    QString ventaB;                            // "VentaB", venta_b
+    QString ur;                                // the readjustable unit of the day's month
     QList<QPair<QString, QString>> arbitrajes; // currency name, its arbitrage
     bool operator==(const CambiosDia &) const = default;
 };

@@ -33,7 +33,8 @@ QHash<int, QString> nombres_de_bancos(DBConn *db, const QSet<int> &codigos)
     for (abro(q, {QStringLiteral("select codigo, nombre from DUA00011"),
                   QStringLiteral("where codigo in (") + lista.join(u',') + u')'});
          !q.Eof(); q.Next())
-        r.insert(q.FieldByName(QStringLiteral("codigo")).AsInteger(), q.FieldByName(QStringLiteral("nombre")).AsString());
+        r.insert(q.FieldByName(QStringLiteral("codigo")).AsInteger(),
+                 q.FieldByName(QStringLiteral("nombre")).AsString());
     q.Close();
     return r;
 }
@@ -71,17 +72,19 @@ QList<QStringList> filas_totales(const ChequesDiferidos &c)
     QList<QStringList> filas{{QString(), QString(), QString(), QString(), QString(), QStringLiteral("TOTALES:"),
                               c.dolares.texto(2), c.pesos.texto(2), QString(), QString()}};
     for (const TotalOtraMoneda &o : c.otras)
-        filas << QStringList{QString(), QString(), QString(), QString(), QString(),
-                             QStringLiteral("TOTAL ") + o.letras + u':', QString(), QString(), QString(), o.total.texto(2)};
+        filas << QStringList{
+            QString(), QString(), QString(), QString(),       QString(), QStringLiteral("TOTAL ") + o.letras + u':',
+            QString(), QString(), QString(), o.total.texto(2)};
     return filas;
 }
 
 const QStringList &cabeceras()
 {
-    static const QStringList c{QStringLiteral("BANCO"),       QStringLiteral("N° CHEQUE"),   QStringLiteral("SUCURSAL"),
-                               QStringLiteral("LIBRADOR"),    QStringLiteral("N° CUENTA"),   QStringLiteral("VENCIMIENTO"),
-                               QStringLiteral("IMPORTE U$S"), QStringLiteral("IMPORTE $"),   QStringLiteral("RECIBO"),
-                               QStringLiteral("OTRA MONEDA")};
+    static const QStringList c{QStringLiteral("BANCO"),       QStringLiteral("N° CHEQUE"),
+                               QStringLiteral("SUCURSAL"),    QStringLiteral("LIBRADOR"),
+                               QStringLiteral("N° CUENTA"),   QStringLiteral("VENCIMIENTO"),
+                               QStringLiteral("IMPORTE U$S"), QStringLiteral("IMPORTE $"),
+                               QStringLiteral("RECIBO"),      QStringLiteral("OTRA MONEDA")};
     return c;
 }
 
@@ -89,8 +92,7 @@ const QStringList &cabeceras()
 
 ListadoCheques::ListadoCheques(DBConn *fact, DBConn *bancos, Tmonedas *monedas)
     : fact_(fact), bancos_(bancos), monedas_(monedas)
-{
-}
+{}
 
 ChequesDiferidos ListadoCheques::leo(const QDate &desde, const QDate &hasta)
 {
@@ -150,7 +152,8 @@ ChequesDiferidos ListadoCheques::leo(const QDate &desde, const QDate &hasta)
 
 QString titulo_cheques(const QString &desde, const QString &hasta)
 {
-    return QStringLiteral("CHEQUES DIFERIDOS CON FECHA DE VENCIMIENTO DESDE ") + desde + QStringLiteral(" HASTA ") + hasta;
+    return QStringLiteral("CHEQUES DIFERIDOS CON FECHA DE VENCIMIENTO DESDE ") + desde + QStringLiteral(" HASTA ") +
+           hasta;
 }
 
 QString importe_otra_moneda(const TotalOtraMoneda &moneda, const Dinero &importe)
@@ -216,9 +219,9 @@ void datos_reporte_cheques(TReporteFr3 &reporte, const ChequesDiferidos &c, cons
     cab->AddData(QStringLiteral("SUMAP"), c.pesos.texto(2));
     TReportDataSet *cheques = reporte.DataSets.AddReportDataSet(QStringLiteral("CHEQUES"));
     const QMap<int, TotalOtraMoneda> otras = por_moneda(c);
-    const QStringList campos{QStringLiteral("BANCO"),       QStringLiteral("NUMERO"), QStringLiteral("SUCURSAL"),
-                             QStringLiteral("LIBRADOR"),    QStringLiteral("CUENTA"), QStringLiteral("VENCIMIENTO"),
-                             QStringLiteral("DOLARES"),     QStringLiteral("PESOS"),  QStringLiteral("RECIBO"),
+    const QStringList campos{QStringLiteral("BANCO"),    QStringLiteral("NUMERO"), QStringLiteral("SUCURSAL"),
+                             QStringLiteral("LIBRADOR"), QStringLiteral("CUENTA"), QStringLiteral("VENCIMIENTO"),
+                             QStringLiteral("DOLARES"),  QStringLiteral("PESOS"),  QStringLiteral("RECIBO"),
                              QStringLiteral("OTRA")};
     for (const FilaCheque &f : c.filas) {
         cheques->AddRecord();

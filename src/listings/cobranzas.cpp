@@ -39,8 +39,8 @@ Cobranzas cobranzas_del_periodo(Reportes &reportes, Tmonedas &monedas, const QDa
     c.moneda = monedas.doy_codigo(nombreMoneda);
     c.filas = reportes.filas_cobranza_del_periodo(desde, hasta, c.moneda, c.total);
     c.textoTotal = importe_fijo(c.total);
-    c.titulo = QStringLiteral("Cobranza desde el ") + fecha_dma(desde) + QStringLiteral(" hasta el ") + fecha_dma(hasta)
-        + QStringLiteral(" en ") + nombreMoneda;
+    c.titulo = QStringLiteral("Cobranza desde el ") + fecha_dma(desde) + QStringLiteral(" hasta el ") +
+               fecha_dma(hasta) + QStringLiteral(" en ") + nombreMoneda;
     return c;
 }
 

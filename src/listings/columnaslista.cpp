@@ -34,7 +34,7 @@ void preparo_lista(TListViewEx *lista, const QList<orv::ColumnaListado> &columna
         if (c.ancho > 0)
             lista->setColumnWidth(i, c.ancho);
         lista->headerItem()->setTextAlignment(i, alineacion(c.alineacion));
-        lista->setDataType(i, c.tipo == orv::TipoColumna::Fecha ? ctDate
+        lista->setDataType(i, c.tipo == orv::TipoColumna::Fecha   ? ctDate
                               : c.tipo == orv::TipoColumna::Texto ? ctString
                                                                   : ctNumber);
     }

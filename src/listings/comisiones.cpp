@@ -19,10 +19,7 @@ Dinero leo(const TImpQuery &q, const char *columna)
     return Dinero::de_double(q.FieldByName(QString::fromLatin1(columna)).AsFloat());
 }
 
-int entero(const TImpQuery &q, const char *columna)
-{
-    return q.FieldByName(QString::fromLatin1(columna)).AsInteger();
-}
+int entero(const TImpQuery &q, const char *columna) { return q.FieldByName(QString::fromLatin1(columna)).AsInteger(); }
 
 // A receipt line that pays an invoice of the company and currency.
 struct Linea {
@@ -52,17 +49,13 @@ QString nombre(const QHash<int, ClienteListado> &clientes, int codigo, const QSt
     return c != clientes.cend() && !c->nombre.isEmpty() ? c->nombre : guardado;
 }
 
-QString fecha_entre_comillas(const QDate &d)
-{
-    return u'"' + fecha_dma(d) + u'"';
-}
+QString fecha_entre_comillas(const QDate &d) { return u'"' + fecha_dma(d) + u'"'; }
 
 } // namespace
 
 CalculoComisiones::CalculoComisiones(DBConn *fact, DBConn *clientesDb, bool porCantidad)
     : fact_(fact), clientes_(clientesDb), porCantidad_(porCantidad)
-{
-}
+{}
 
 Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, const QString &empresa, int moneda)
 {
@@ -98,8 +91,13 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
         const int clave = entero(q, "clave");
         switch (entero(q, "clase")) {
         case 0:
-            lineas << Linea{entero(q, "numero"), entero(q, "item"), clave, entero(q, "cliente"),
-                            q.FieldByName(QStringLiteral("fecha")).AsDate(), leo(q, "importe"), leo(q, "tasa"),
+            lineas << Linea{entero(q, "numero"),
+                            entero(q, "item"),
+                            clave,
+                            entero(q, "cliente"),
+                            q.FieldByName(QStringLiteral("fecha")).AsDate(),
+                            leo(q, "importe"),
+                            leo(q, "tasa"),
                             q.FieldByName(QStringLiteral("nombre")).AsString()};
             codigos << lineas.last().cliente;
             break;
@@ -110,7 +108,8 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
             break;
         }
         case 2:
-            pagos[clave] << Pago{entero(q, "numero"), q.FieldByName(QStringLiteral("fecha")).AsDate(), leo(q, "importe")};
+            pagos[clave] << Pago{entero(q, "numero"), q.FieldByName(QStringLiteral("fecha")).AsDate(),
+                                 leo(q, "importe")};
             break;
         case 3: {
             Factura &f = facturas[clave];
@@ -173,23 +172,30 @@ orv::Listado listado_comisiones(const Comisiones &c)
     l.agrego_columna(QStringLiteral("Porcentaje"), TipoColumna::Importe, Alineacion::Derecha, 80);
     l.agrego_columna(QStringLiteral("Valor"), TipoColumna::Importe, Alineacion::Derecha, 80);
     for (const FilaComision &f : c.filas)
-        l.agrego_fila({QString::number(f.recibo), fecha_dma(f.fecha), QString::number(f.factura), fecha_dma(f.fechaFactura),
-                       f.clienteRecibo, f.importe.texto(2), f.porcentaje.texto(2), f.valor.texto(2)});
+        l.agrego_fila({QString::number(f.recibo), fecha_dma(f.fecha), QString::number(f.factura),
+                       fecha_dma(f.fechaFactura), f.clienteRecibo, f.importe.texto(2), f.porcentaje.texto(2),
+                       f.valor.texto(2)});
     return l;
 }
 
 void celdas_comisiones(TCeldas &celdas, const Comisiones &c)
 {
-    const QStringList cabeceras{QStringLiteral("RECIBO"), QStringLiteral("FECHA"), QStringLiteral("FACTURA"),
-                                QStringLiteral("FECHA FACT."), QStringLiteral("CLIENTE"), QStringLiteral("IMPORTE S/IVA"),
+    const QStringList cabeceras{QStringLiteral("RECIBO"),     QStringLiteral("FECHA"),
+                                QStringLiteral("FACTURA"),    QStringLiteral("FECHA FACT."),
+                                QStringLiteral("CLIENTE"),    QStringLiteral("IMPORTE S/IVA"),
                                 QStringLiteral("PORCENTAJE"), QStringLiteral("VALOR")};
     for (int i = 0; i < cabeceras.size(); ++i)
         celdas.CeldaXColumnaFila(i, 0).Contenido = cabeceras[i];
     int fila = 1;
     for (const FilaComision &f : c.filas) {
-        const QStringList textos{QString::number(f.recibo), fecha_entre_comillas(f.fecha), QString::number(f.factura),
-                                 fecha_entre_comillas(f.fechaFactura), f.clienteFactura, texto_total_comisiones(f.importe),
-                                 texto_total_comisiones(f.porcentaje), texto_total_comisiones(f.valor)};
+        const QStringList textos{QString::number(f.recibo),
+                                 fecha_entre_comillas(f.fecha),
+                                 QString::number(f.factura),
+                                 fecha_entre_comillas(f.fechaFactura),
+                                 f.clienteFactura,
+                                 texto_total_comisiones(f.importe),
+                                 texto_total_comisiones(f.porcentaje),
+                                 texto_total_comisiones(f.valor)};
         for (int i = 0; i < textos.size(); ++i) {
             TCelda &celda = celdas.Add();
             celda.Columna = i;

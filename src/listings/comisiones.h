@@ -35,8 +35,8 @@ class TCeldas;
 
 struct FilaComision {
     int recibo = 0;
-    QDate fecha;            // the receipt's
-    int factura = 0;        // the invoice's number
+    QDate fecha;     // the receipt's
+    int factura = 0; // the invoice's number
     QDate fechaFactura;
     QString clienteRecibo;  // the receipt's client, as the list shows it
     QString clienteFactura; // the invoice's client, as the spreadsheet shows it

@@ -147,8 +147,8 @@ QString TDGIFacturas::nombre_archivo(int tipo)
     return tipo == 1 ? QStringLiteral("DGI.CSV") : QStringLiteral("DGI.txt");
 }
 
-QString TDGIFacturas::fila(const TDGIFactura &d, const TDGIFacturaItem *linea,
-                           const QList<const TDGICampo *> &columnas, const QString &separador) const
+QString TDGIFacturas::fila(const TDGIFactura &d, const TDGIFacturaItem *linea, const QList<const TDGICampo *> &columnas,
+                           const QString &separador) const
 {
     QStringList valores;
     for (const TDGICampo *c : columnas) {

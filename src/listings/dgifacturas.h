@@ -62,12 +62,12 @@ private:
 // One output column.
 class TDGICampo {
 public:
-    QString titulo;      // heading text
-    QString nombre;      // the column's key
-    int orden = 0;       // output position; 0: not written
-    int largo = 0;       // width in characters
+    QString titulo;       // heading text
+    QString nombre;       // the column's key
+    int orden = 0;        // output position; 0: not written
+    int largo = 0;        // width in characters
     bool detalle = false; // left out of the per-document listing
-    int alineado = 0;    // 1 right, -1 left, 0 centred
+    int alineado = 0;     // 1 right, -1 left, 0 centred
 
     // The value padded to the width by the column's alignment (centred:
     // blanks alternately before and after, the first before); a value as

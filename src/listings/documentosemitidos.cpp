@@ -74,14 +74,13 @@ Dinero *total_de(const emitidos::documento &d, TTotal &t)
 
 ListadoEmitidos::ListadoEmitidos(Reportes &reportes, Tipos_Doc_DGI &tipos, Tmonedas &monedas)
     : reportes_(reportes), tipos_(tipos), monedas_(monedas)
-{
-}
+{}
 
 void ListadoEmitidos::busco(emitidos::documentos &docs, const emitidos::Filtro &f)
 {
     docs.Clear();
-    reportes_.documentosEmitidos(docs, f.desde, f.hasta, f.cliente, f.moneda, f.tipo, f.anulados, f.facturas,
-                                 f.recibos, f.notas, f.resguardos);
+    reportes_.documentosEmitidos(docs, f.desde, f.hasta, f.cliente, f.moneda, f.tipo, f.anulados, f.facturas, f.recibos,
+                                 f.notas, f.resguardos);
 }
 
 QString ListadoEmitidos::nombre_tipo(const QString &tipo)

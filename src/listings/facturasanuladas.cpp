@@ -14,7 +14,8 @@ std::optional<kit::Falla> chequeo(const Pedido &p)
                QStringLiteral("La fecha desde no es correcta."))
         .exijo([&] { return fecha_tecleada(p.hasta).isValid(); }, QStringLiteral("hasta"),
                QStringLiteral("La fecha hasta no es correcta."))
-        .exijo([&] { return !p.moneda.isEmpty(); }, QStringLiteral("moneda"), QStringLiteral("Debe seleccionar la moneda "))
+        .exijo([&] { return !p.moneda.isEmpty(); }, QStringLiteral("moneda"),
+               QStringLiteral("Debe seleccionar la moneda "))
         .primera();
 }
 

@@ -29,7 +29,7 @@ QList<QStringList> Inconsistencias::textos() const
     const auto fijo = [](const Dinero &d) { return ancho_fijo(d, 10, 2); };
     QList<QStringList> filas;
     for (const FacturaInconsistente &f : facturas)
-        filas << QStringList{QString::number(f.numero), fijo(f.importe),       fijo(f.notas),
+        filas << QStringList{QString::number(f.numero), fijo(f.importe),        fijo(f.notas),
                              fijo(f.recibos),           fijo(f.saldoCalculado), fijo(f.saldoBase)};
     filas << QStringList{QStringLiteral("Totales"), QString(), fijo(notas), fijo(recibos), QString(), QString()};
     return filas;
@@ -37,9 +37,9 @@ QList<QStringList> Inconsistencias::textos() const
 
 Inconsistencias busco_inconsistencias(TImpQuery &q, int cliente, int moneda)
 {
-    QStringList s = saldos_en_bloque::partes(
-        q, {QStringLiteral("f.cod_cli=") + num(cliente), QStringLiteral("and f.moneda=") + num(moneda),
-            QStringLiteral("and f.numero<>0")});
+    QStringList s =
+        saldos_en_bloque::partes(q, {QStringLiteral("f.cod_cli=") + num(cliente),
+                                     QStringLiteral("and f.moneda=") + num(moneda), QStringLiteral("and f.numero<>0")});
     s << QStringLiteral("union all select %1, f.codigo, f.saldo, f.numero, "
                         "row_number() over (order by f.fecha, f.numero, f.codigo), 0 from TR000043 f "
                         "where f.codigo in (select codigo from facturas_del_saldo)")

@@ -20,9 +20,9 @@ class TImpQuery;
 struct FacturaInconsistente {
     int codigo = 0; // the invoice's key
     int numero = 0;
-    Dinero importe;   // its total
-    Dinero notas;     // what live credit notes took, with their VAT (less what paper debit notes charged again)
-    Dinero recibos;   // what live receipts paid
+    Dinero importe; // its total
+    Dinero notas;   // what live credit notes took, with their VAT (less what paper debit notes charged again)
+    Dinero recibos; // what live receipts paid
     Dinero saldoCalculado;
     Dinero saldoBase; // as stored
     bool difiere() const { return saldoCalculado != saldoBase; }

@@ -8,9 +8,10 @@
 
 QList<QStringList> filas_listado_clientes(TImpQuery &q, TTipo_doc_DGI &tipos, const QString &nombre)
 {
-    QStringList s{QStringLiteral("select c.nombre, c.direccion, c.tipoDocumento, c.tipodocumentoDGI, c.numeroDocumento"),
-                  QStringLiteral("from IClientes c, TR600001 r"), QStringLiteral("where c.codigo = r.codigo"),
-                  QStringLiteral("and r.facturacion = 1")};
+    QStringList s{
+        QStringLiteral("select c.nombre, c.direccion, c.tipoDocumento, c.tipodocumentoDGI, c.numeroDocumento"),
+        QStringLiteral("from IClientes c, TR600001 r"), QStringLiteral("where c.codigo = r.codigo"),
+        QStringLiteral("and r.facturacion = 1")};
     if (!nombre.trimmed().isEmpty())
         s << QStringLiteral("and c.nombre like ") + q.like_contiene(nombre.trimmed());
     s << QStringLiteral("order by c.nombre");

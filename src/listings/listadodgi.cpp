@@ -21,10 +21,7 @@ Dinero leo(const TImpQuery &q, const char *columna)
     return Dinero::de_double(q.FieldByName(QString::fromLatin1(columna)).AsFloat());
 }
 
-int entero(const TImpQuery &q, const char *columna)
-{
-    return q.FieldByName(QString::fromLatin1(columna)).AsInteger();
-}
+int entero(const TImpQuery &q, const char *columna) { return q.FieldByName(QString::fromLatin1(columna)).AsInteger(); }
 
 QString texto(const TImpQuery &q, const char *columna)
 {
@@ -79,9 +76,10 @@ QStringList periodo(const TImpQuery &q, const char *alias, const FiltroDGI &f)
 // Invoices and electronic debit notes with their lines, by date and key.
 QList<Documento> facturas(TImpQuery &q, const FiltroDGI &f, const TasasIndicadores &tasas, bool cantidadPorImporte)
 {
-    QStringList s{QStringLiteral("select f.codigo, f.numero, f.TipoCFE, f.fecha, f.cod_cli, f.total, f.moneda,"),
-                  QStringLiteral("l.item, l.cod_concepto, l.concepto, l.importe, l.cantidad, l.TasaIVA, l.ivaIndicador"),
-                  QStringLiteral("from TR000043 f left join TR000044 l on l.numero=f.codigo")};
+    QStringList s{
+        QStringLiteral("select f.codigo, f.numero, f.TipoCFE, f.fecha, f.cod_cli, f.total, f.moneda,"),
+        QStringLiteral("l.item, l.cod_concepto, l.concepto, l.importe, l.cantidad, l.TasaIVA, l.ivaIndicador"),
+        QStringLiteral("from TR000043 f left join TR000044 l on l.numero=f.codigo")};
     s << periodo(q, "f", f) << QStringLiteral("order by f.fecha, f.codigo, l.item");
     QList<Documento> docs;
     int actual = 0;
@@ -95,8 +93,13 @@ QList<Documento> facturas(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
             tomado = tipo == TDGIFactura::NotaDebito ? f.notasDebito : f.facturas;
             if (!tomado)
                 continue;
-            docs << Documento{tipo,        entero(q, "cod_cli"), texto(q, "numero"), q.FieldByName(QStringLiteral("fecha")).AsDate(),
-                              leo(q, "total"), entero(q, "moneda"), {}};
+            docs << Documento{tipo,
+                              entero(q, "cod_cli"),
+                              texto(q, "numero"),
+                              q.FieldByName(QStringLiteral("fecha")).AsDate(),
+                              leo(q, "total"),
+                              entero(q, "moneda"),
+                              {}};
         }
         if (!tomado || q.FieldByName(QStringLiteral("item")).IsNull())
             continue;
@@ -126,8 +129,13 @@ QList<Documento> creditos(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
         const int codigo = entero(q, "codigo");
         if (docs.isEmpty() || codigo != actual) {
             actual = codigo;
-            docs << Documento{TDGIFactura::NotaCredito, entero(q, "cod_cli"), texto(q, "numero"),
-                              q.FieldByName(QStringLiteral("fecha")).AsDate(), leo(q, "total"), entero(q, "moneda"), {}};
+            docs << Documento{TDGIFactura::NotaCredito,
+                              entero(q, "cod_cli"),
+                              texto(q, "numero"),
+                              q.FieldByName(QStringLiteral("fecha")).AsDate(),
+                              leo(q, "total"),
+                              entero(q, "moneda"),
+                              {}};
         }
         if (q.FieldByName(QStringLiteral("item")).IsNull())
             continue;
@@ -178,8 +186,8 @@ QString rut_listado(const QString &documento)
 void posiciones_listado_dgi(TDGICampos &campos)
 {
     const std::pair<const char *, int> posiciones[] = {
-        {"FECHA", 1},    {"CLIENTE", 2},  {"TIPODOCUMENTO", 3}, {"NRODOCUM", 4},     {"MONEDA", 5},
-        {"IMPORTE", 6},  {"CONCEPTO", 7}, {"IVA", 8},           {"DESCCONCEPTO", 9}, {"RUT", 0},
+        {"FECHA", 1},   {"CLIENTE", 2},  {"TIPODOCUMENTO", 3}, {"NRODOCUM", 4},     {"MONEDA", 5},
+        {"IMPORTE", 6}, {"CONCEPTO", 7}, {"IVA", 8},           {"DESCCONCEPTO", 9}, {"RUT", 0},
     };
     for (const auto &[nombre, orden] : posiciones)
         campos.seteo_orden(QString::fromLatin1(nombre), orden);

@@ -29,7 +29,10 @@ Dinero leo(const TImpQuery &q, const char *columna)
 
 int entero(const TImpQuery &q, const char *columna) { return q.FieldByName(QString::fromLatin1(columna)).AsInteger(); }
 
-QString texto(const TImpQuery &q, const char *columna) { return q.FieldByName(QString::fromLatin1(columna)).AsString(); }
+QString texto(const TImpQuery &q, const char *columna)
+{
+    return q.FieldByName(QString::fromLatin1(columna)).AsString();
+}
 
 // Where each kind's headers live: the table, its key column and its client
 // column.
@@ -54,7 +57,6 @@ Tablas tablas_de(QChar letra)
 }
 
 } // namespace operaciones_sql
-
 
 struct ListadoOperaciones::Documento {
     int clave = 0;
@@ -94,8 +96,9 @@ QStringList ListadoOperaciones::sentencia(const Pedido &p) const
     const QString docs = QStringLiteral("(select %1 from docs)").arg(clave);
 
     // The header part; its columns name the statement's.
-    QString cabecera = QStringLiteral("select 0 as clase, h.%1 as clave, h.numero, h.fecha, h.%2 as cliente, h.anulado, ")
-                           .arg(clave, QLatin1String(t.cliente));
+    QString cabecera =
+        QStringLiteral("select 0 as clase, h.%1 as clave, h.numero, h.fecha, h.%2 as cliente, h.anulado, ")
+            .arg(clave, QLatin1String(t.cliente));
     if (p.letra == u'F')
         cabecera += QStringLiteral("h.TipoCFE as cfe, h.referencia as ref1, h.referencia_2 as ref2, ");
     else if (p.letra == u'C')
@@ -107,12 +110,13 @@ QStringList ListadoOperaciones::sentencia(const Pedido &p) const
                     .arg(QLatin1String(t.cabecera), clave, docs);
 
     // The lines' part: amount, taxed, rate, indicator and what they refer to.
-    QString lineas = QStringLiteral("union all select 1, l.numero, 0, h.fecha, 0, 0, %1, %1, %1, 0, l.item, l.importe, ")
-                         .arg(vacio);
+    QString lineas =
+        QStringLiteral("union all select 1, l.numero, 0, h.fecha, 0, 0, %1, %1, %1, 0, l.item, l.importe, ").arg(vacio);
     switch (p.letra.unicode()) {
     case u'R':
-        lineas += QStringLiteral("0, 0, 0, coalesce(f.numero, 0) from TR000047 l join TR000046 h on h.numero = l.numero "
-                                 "left join TR000043 f on f.codigo = l.factura");
+        lineas +=
+            QStringLiteral("0, 0, 0, coalesce(f.numero, 0) from TR000047 l join TR000046 h on h.numero = l.numero "
+                           "left join TR000043 f on f.codigo = l.factura");
         break;
     case u'C':
         lineas += QStringLiteral("l.iva, l.TasaIVA, l.ivaIndicador, coalesce(f.numero, 0) from TR000052 l "

@@ -40,10 +40,10 @@ public:
     };
 
     struct Pedido {
-        QChar letra;         // 'F', 'R', 'C' or 'D'
-        QDate desde, hasta;  // whole days
+        QChar letra;        // 'F', 'R', 'C' or 'D'
+        QDate desde, hasta; // whole days
         int moneda = 0;
-        QString empresa;     // invoices issued on its behalf; blank: all
+        QString empresa;       // invoices issued on its behalf; blank: all
         bool anuladas = false; // invoices: annulled ones listed too
     };
 
@@ -82,6 +82,6 @@ private:
     QString nombre_tipo(const QString &tipo);
 
     Vinculos v_;
-    QHash<QString, double> tasas_;   // asked once per listing
+    QHash<QString, double> tasas_; // asked once per listing
     QHash<QString, QString> tipos_;
 };

@@ -85,8 +85,9 @@ QByteArray rtf_comisiones(const ReporteComisiones &rep)
                     true);
     for (const orv::FilaListado &f : rep.lista.filas)
         r += fila_tabla(f.textos, false);
-    r += fila_tabla({QString(), QString(), QString(), QString(), QString(), QString(), QStringLiteral("TOTAL: "), rep.total},
-                    false);
+    r += fila_tabla(
+        {QString(), QString(), QString(), QString(), QString(), QString(), QStringLiteral("TOTAL: "), rep.total},
+        false);
     r += "\\pard\\par\n}\n";
     return r;
 }

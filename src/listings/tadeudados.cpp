@@ -20,8 +20,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-Tadeudados::Tadeudados(DBConn *fact, Tmonedas &monedas, ::empresas &e, QWidget *parent)
-    : QDialog(parent), fact_(fact)
+Tadeudados::Tadeudados(DBConn *fact, Tmonedas &monedas, ::empresas &e, QWidget *parent) : QDialog(parent), fact_(fact)
 {
     kit::preparo(this, "adeudados", QStringLiteral("Facturas con Saldo"));
     cmbmoneda = kit::control<QComboBox>(this, "cmbmoneda");
@@ -85,17 +84,20 @@ void Tadeudados::BitBtn1Click(const QDate &hoy)
                                .primera()))
         return;
     // A masked date edit left blank still shows its separators.
-    const auto vacia = [](const kit::EditFecha *e) { return !e->text().contains(QRegularExpression(QStringLiteral("\\d"))); };
+    const auto vacia = [](const kit::EditFecha *e) {
+        return !e->text().contains(QRegularExpression(QStringLiteral("\\d")));
+    };
     const bool sinFechas = vacia(maskfi) && vacia(maskff);
     const QDate desde = maskfi->fecha(), hasta = maskff->fecha();
     if (!sinFechas &&
-        kit::rechazo(this, kit::Chequeos()
-                               .exijo([&] { return desde.isValid(); }, maskfi, QStringLiteral("La fecha desde es incorrecta"))
-                               .exijo([&] { return hasta.isValid(); }, maskff, QStringLiteral("La fecha hasta es incorrecta"))
-                               .exijo([&] { return desde <= hoy; }, maskfi, QStringLiteral("La fecha desde es posterior a hoy"))
-                               .exijo([&] { return desde <= hasta; }, maskfi,
-                                      QStringLiteral("La fecha desde es posterior a la fecha hasta"))
-                               .primera()))
+        kit::rechazo(
+            this, kit::Chequeos()
+                      .exijo([&] { return desde.isValid(); }, maskfi, QStringLiteral("La fecha desde es incorrecta"))
+                      .exijo([&] { return hasta.isValid(); }, maskff, QStringLiteral("La fecha hasta es incorrecta"))
+                      .exijo([&] { return desde <= hoy; }, maskfi, QStringLiteral("La fecha desde es posterior a hoy"))
+                      .exijo([&] { return desde <= hasta; }, maskfi,
+                             QStringLiteral("La fecha desde es posterior a la fecha hasta"))
+                      .primera()))
         return;
     const Adeudados a = facturas_adeudadas(fact_, doy_objeto_combo(cmbmoneda), sinFechas ? QDate() : desde,
                                            sinFechas ? QDate() : hasta, empresas->currentText().trimmed());

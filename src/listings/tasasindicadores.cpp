@@ -6,11 +6,12 @@
 
 TasasIndicadores::TasasIndicadores(TImpQuery &q)
 {
-    for (sql::abro(q, {QStringLiteral("select codigo, desde, hasta, tasa from DGI00013"), QStringLiteral("order by desde")});
+    for (sql::abro(
+             q, {QStringLiteral("select codigo, desde, hasta, tasa from DGI00013"), QStringLiteral("order by desde")});
          !q.Eof(); q.Next())
-        filas_[q.FieldByName(QStringLiteral("codigo")).AsInteger()]
-            << Fila{q.FieldByName(QStringLiteral("desde")).AsString(), q.FieldByName(QStringLiteral("hasta")).AsString(),
-                    Dinero::de_double(q.FieldByName(QStringLiteral("tasa")).AsFloat())};
+        filas_[q.FieldByName(QStringLiteral("codigo")).AsInteger()] << Fila{
+            q.FieldByName(QStringLiteral("desde")).AsString(), q.FieldByName(QStringLiteral("hasta")).AsString(),
+            Dinero::de_double(q.FieldByName(QStringLiteral("tasa")).AsFloat())};
     q.Close();
 }
 

@@ -172,6 +172,6 @@ void solo_lectura(Tfact &f, const factura &doc, const QString &nombreTipo)
         e->setReadOnly(true);
     f.adenda->setReadOnly(true);
     for (QWidget *w : std::initializer_list<QWidget *>{f.cliente, f.tipoCFE, f.formaPago, f.monedas, f.chkProforma,
-                                                      f.cmbempresas, f.condicion, f.transporte, f.modalidad})
+                                                       f.cmbempresas, f.condicion, f.transporte, f.modalidad})
         w->setEnabled(false);
 }

@@ -26,8 +26,7 @@ class EditFecha;
 class Tbuscar : public QDialog {
     Q_OBJECT
 public:
-    explicit Tbuscar(const ObjetosEntrada &objetos, QWidget *parent = nullptr,
-                     const QDate &hoy = QDate::currentDate());
+    explicit Tbuscar(const ObjetosEntrada &objetos, QWidget *parent = nullptr, const QDate &hoy = QDate::currentDate());
 
     // "Buscar".
     void BitBtn1Click();

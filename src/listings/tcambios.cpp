@@ -32,8 +32,7 @@ QLineEdit *edit_tasa(QWidget *padre, const char *nombre, int largo)
 
 } // namespace
 
-TCambios::TCambios(tipo_de_cambio &cambios, Tmonedas &monedas, QWidget *parent)
-    : QDialog(parent), cambios_(cambios)
+TCambios::TCambios(tipo_de_cambio &cambios, Tmonedas &monedas, QWidget *parent) : QDialog(parent), cambios_(cambios)
 {
     kit::preparo(this, "Cambios", QStringLiteral("Tipos de Cambio"));
     fecha = kit::control<kit::EditFecha>(this, "fecha");
@@ -290,8 +289,8 @@ std::optional<QString> TCambios::bajarTipoDeCambioAutomatico()
         aviso = exceptionText(e);
     }
     if (aviso)
-        aviso = QStringLiteral("Tipos de cambio del ") + definida_.toString(QStringLiteral("dd/MM/yyyy"))
-            + QStringLiteral(" no descargados: ") + *aviso;
+        aviso = QStringLiteral("Tipos de cambio del ") + definida_.toString(QStringLiteral("dd/MM/yyyy")) +
+                QStringLiteral(" no descargados: ") + *aviso;
     return aviso;
 }
 

@@ -94,16 +94,16 @@ int Tcomi::codigo_moneda() const { return monedas_.doy_codigo(moneda->currentTex
 void Tcomi::BitBtn1Click()
 {
     lista->clear();
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([&] { return fecha->fecha().isValid(); }, fecha,
-                                      QStringLiteral("La fecha inicial es incorrecta"))
-                               .exijo([&] { return fechafin->fecha().isValid(); }, fechafin,
-                                      QStringLiteral("La fecha final es incorrecta"))
-                               .exijo([&] { return empresa->currentIndex() >= 0; }, empresa,
-                                      QStringLiteral("Debe definir la empresa"))
-                               .exijo([&] { return moneda->currentIndex() >= 0; }, moneda,
-                                      QStringLiteral("Debe definir la moneda"))
-                               .primera()))
+    if (kit::rechazo(
+            this,
+            kit::Chequeos()
+                .exijo([&] { return fecha->fecha().isValid(); }, fecha,
+                       QStringLiteral("La fecha inicial es incorrecta"))
+                .exijo([&] { return fechafin->fecha().isValid(); }, fechafin,
+                       QStringLiteral("La fecha final es incorrecta"))
+                .exijo([&] { return empresa->currentIndex() >= 0; }, empresa, QStringLiteral("Debe definir la empresa"))
+                .exijo([&] { return moneda->currentIndex() >= 0; }, moneda, QStringLiteral("Debe definir la moneda"))
+                .primera()))
         return;
     const Comisiones c = calculo_.calculo(fecha->fecha(), fechafin->fecha(), empresa->currentText(), codigo_moneda());
     lleno_vista(lista, listado_comisiones(c));
@@ -113,16 +113,14 @@ void Tcomi::BitBtn1Click()
 
 QString Tcomi::BitBtn3Click()
 {
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([&] { return fecha->fecha().isValid(); }, fecha,
-                                      QStringLiteral("La fecha es incorrecta"))
-                               .exijo([&] { return fechafin->fecha().isValid(); }, fechafin,
-                                      QStringLiteral("La fecha es incorrecta"))
-                               .exijo([&] { return empresa->currentIndex() >= 0; }, empresa,
-                                      QStringLiteral("Debe definir la empresa"))
-                               .exijo([&] { return moneda->currentIndex() >= 0; }, moneda,
-                                      QStringLiteral("Debe definir la moneda"))
-                               .primera()))
+    if (kit::rechazo(
+            this,
+            kit::Chequeos()
+                .exijo([&] { return fecha->fecha().isValid(); }, fecha, QStringLiteral("La fecha es incorrecta"))
+                .exijo([&] { return fechafin->fecha().isValid(); }, fechafin, QStringLiteral("La fecha es incorrecta"))
+                .exijo([&] { return empresa->currentIndex() >= 0; }, empresa, QStringLiteral("Debe definir la empresa"))
+                .exijo([&] { return moneda->currentIndex() >= 0; }, moneda, QStringLiteral("Debe definir la moneda"))
+                .primera()))
         return QString();
     TCeldas celdas;
     celdas_comisiones(celdas,

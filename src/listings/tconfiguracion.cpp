@@ -90,11 +90,13 @@ Tconfiguracion::Tconfiguracion(const Objetos &o, QWidget *parent) : QDialog(pare
     cabezal = casilla(numeracion, "cabezal", QStringLiteral("Imprimir Cabezal de Lineas"));
     nombre_empresa = kit::control<QLineEdit>(numeracion, "nombre_empresa");
     concepto_oblig = casilla(numeracion, "concepto_oblig", QStringLiteral("Conceptos Obligatorios"));
-    chkConceptoValorNulo = casilla(numeracion, "chkConceptoValorNulo", QStringLiteral("Permitir conceptos con valor nulo"));
+    chkConceptoValorNulo =
+        casilla(numeracion, "chkConceptoValorNulo", QStringLiteral("Permitir conceptos con valor nulo"));
     caracteres_linea = numero(numeracion, "caracteres_linea");
-    chkAdendaPorDefecto =
-        casilla(numeracion, "chkAdendaPorDefecto", QStringLiteral("Cargar adenda por defecto de cliente y  de Efactura"));
-    chkCantidadPorImporte = casilla(numeracion, "chkCantidadPorImporte", QStringLiteral("Multiplicar cantidad por importe"));
+    chkAdendaPorDefecto = casilla(numeracion, "chkAdendaPorDefecto",
+                                  QStringLiteral("Cargar adenda por defecto de cliente y  de Efactura"));
+    chkCantidadPorImporte =
+        casilla(numeracion, "chkCantidadPorImporte", QStringLiteral("Multiplicar cantidad por importe"));
     chkNoImpCeroEnCantidades = casilla(numeracion, "chkNoImpCeroEnCantidades", QString());
     chkNoImpCeroEnCantidades->hide();
     chkNoImpCeroEnLineas = casilla(numeracion, "chkNoImpCeroEnLineas", QString());
@@ -103,7 +105,8 @@ Tconfiguracion::Tconfiguracion(const Objetos &o, QWidget *parent) : QDialog(pare
     comisiones->setTitle(QStringLiteral("Comisiones"));
     empresa = kit::control<QComboBox>(comisiones, "empresa");
     valor = numero(comisiones, "valor");
-    chkCuentayOrden = casilla(comisiones, "chkCuentayOrden", QStringLiteral("Empresa por defecto en \"Cuenta y Orden\""));
+    chkCuentayOrden =
+        casilla(comisiones, "chkCuentayOrden", QStringLiteral("Empresa por defecto en \"Cuenta y Orden\""));
     BitBtn1 = kit::boton(comisiones, "BitBtn1", QStringLiteral("Aplicar"));
     btnConfigEfact = kit::boton(numeracion, "btnConfigEfact", QStringLiteral("Config. eFact"));
     btnIndicadoresDeFacturacion = kit::boton(numeracion, "btnIndicadoresDeFacturacion", QStringLiteral("Indicadores"));
@@ -263,9 +266,9 @@ void Tconfiguracion::FormCreate()
         {"F", numfact, factura}, {"R", numrec, recibo}, {"C", numcred, credito}};
     for (const auto &[tipo, chk, edit] : kinds) {
         bool numera = true;
-        const int n = *tipo == 'F' ? o_.numeros.doy_nueva_factura(numera)
-                    : *tipo == 'R' ? o_.numeros.doy_nuevo_recibo(numera)
-                                   : o_.numeros.doy_nuevo_credito(numera);
+        const int n = *tipo == 'F'   ? o_.numeros.doy_nueva_factura(numera)
+                      : *tipo == 'R' ? o_.numeros.doy_nuevo_recibo(numera)
+                                     : o_.numeros.doy_nuevo_credito(numera);
         edit->setText(QString::number(n).rightJustified(8));
         chk->setChecked(numera);
         edit->setEnabled(!numera);
@@ -276,8 +279,8 @@ void Tconfiguracion::FormCreate()
     lleno_lista(vias, factura::filas_lista(o_.factura.filas_vias(copiasfact->value())));
     valor->clear();
     print_via->setChecked(o_.numeros.doy_print_vias());
-    tamano->setChecked(leo_ini_registro(kIni, QStringLiteral("FACTURA"), QStringLiteral("TAMANO")).trimmed()
-                       == QLatin1String("SI"));
+    tamano->setChecked(leo_ini_registro(kIni, QStringLiteral("FACTURA"), QStringLiteral("TAMANO")).trimmed() ==
+                       QLatin1String("SI"));
     cargo_enlaces(this, enlaces_);
 }
 
@@ -363,9 +366,10 @@ void Tconfiguracion::BitBtn2Click()
 void Tconfiguracion::btnProbarConexionClick()
 {
     const std::optional<int> puerto = leo_entero(txtPuerto->text());
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([&] { return puerto.has_value(); }, txtPuerto, QStringLiteral("Puerto incorrecto"))
-                               .primera()))
+    if (kit::rechazo(this,
+                     kit::Chequeos()
+                         .exijo([&] { return puerto.has_value(); }, txtPuerto, QStringLiteral("Puerto incorrecto"))
+                         .primera()))
         return;
     TEmail smtp;
     smtp.Host = txtHost->text();

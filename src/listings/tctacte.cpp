@@ -54,10 +54,7 @@ protected:
     }
 };
 
-void solo_lectura(QTreeWidget *lista)
-{
-    lista->viewport()->installEventFilter(new SinDobleClic(lista));
-}
+void solo_lectura(QTreeWidget *lista) { lista->viewport()->installEventFilter(new SinDobleClic(lista)); }
 
 // A menu and its commands off, keys included.
 void apago(QMenu *menu)
@@ -308,7 +305,7 @@ void Tctacte::BitBtn3Click()
     celda(0, 4, cliente->currentText()).TextoNegrita = true;
     celda(4, 4, monedas->currentText());
     const QStringList titulos{QStringLiteral("FECHA"), QStringLiteral("DOCUMENTO"), QStringLiteral("NUMERO"),
-                              QStringLiteral("DEBE"), QStringLiteral("HABER"), QStringLiteral("SALDO")};
+                              QStringLiteral("DEBE"),  QStringLiteral("HABER"),     QStringLiteral("SALDO")};
     for (int i = 0; i < titulos.size(); ++i) {
         TCelda &c = celda(i, 8, titulos.at(i));
         c.Color = clSilver;

@@ -68,8 +68,8 @@ Tfacturas::Tfacturas(ListadoOperaciones &listado, ::empresas &e, Tmonedas &m, QW
     lvfacturas = kit::control<TListViewEx>(this, "lvfacturas");
     lvfacturas->setHeaderLabels({QStringLiteral("Numero"), QStringLiteral("Tipo"), QStringLiteral("Fecha"),
                                  QStringLiteral("Cliente"), QStringLiteral("Nro. de documento"),
-                                 QStringLiteral("Referencia"), QStringLiteral("Referencia 2"), QStringLiteral("SubTotal"),
-                                 QStringLiteral("IVA"), QStringLiteral("Total")});
+                                 QStringLiteral("Referencia"), QStringLiteral("Referencia 2"),
+                                 QStringLiteral("SubTotal"), QStringLiteral("IVA"), QStringLiteral("Total")});
     lvfacturas->setRootIsDecorated(false);
     lvfacturas->setAllColumnsShowFocus(true);
     lvfacturas->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -146,9 +146,11 @@ Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paise
     dirPdf = edit(pEmpresa, "dirPdf");
     dirRecibos = edit(pEmpresa, "dirRecibos");
     dirRemitos = edit(pEmpresa, "dirRemitos");
-    impredesc = lista(pEmpresa, "impredesc",
-                      {QStringLiteral("En sector de Desc/Rec"), QStringLiteral("En Totales"), QStringLiteral("En las lineas")});
-    numeracion = lista(pEmpresa, "numeracion", {QStringLiteral("Por Sistema"), QStringLiteral("Por CAES"), QStringLiteral("Por WS")});
+    impredesc =
+        lista(pEmpresa, "impredesc",
+              {QStringLiteral("En sector de Desc/Rec"), QStringLiteral("En Totales"), QStringLiteral("En las lineas")});
+    numeracion = lista(pEmpresa, "numeracion",
+                       {QStringLiteral("Por Sistema"), QStringLiteral("Por CAES"), QStringLiteral("Por WS")});
     ambiente = lista(pEmpresa, "ambiente",
                      {QStringLiteral("Facturacion Normal"), QStringLiteral("E-Factura - Testing"),
                       QStringLiteral("E-Factura - Produccion")});
@@ -181,8 +183,9 @@ Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paise
     SpeedButton2 = kit::boton(pCae, "SpeedButton2", QStringLiteral("Actualizar Plantillas"));
     SpeedButton3 = kit::boton(pCae, "SpeedButton3", QStringLiteral("Carga manual"));
     lvCAE = vista(pCae, "lvCAE",
-                  {QStringLiteral("ID DGI"), QStringLiteral("Serie"), QStringLiteral("Nro. Inicio"), QStringLiteral("Nro. Fin"),
-                   QStringLiteral("Tipo Doc"), QStringLiteral("Fecha inicio"), QStringLiteral("Fecha venc.")});
+                  {QStringLiteral("ID DGI"), QStringLiteral("Serie"), QStringLiteral("Nro. Inicio"),
+                   QStringLiteral("Nro. Fin"), QStringLiteral("Tipo Doc"), QStringLiteral("Fecha inicio"),
+                   QStringLiteral("Fecha venc.")});
     QAction *eliminarCae = accion(lvCAE, "btnEliminarCae", QStringLiteral("Eliminar"));
     barra = kit::control<QProgressBar>(pCae, "barra");
     barra->hide(); // shown while downloaded templates are stored
@@ -208,7 +211,8 @@ Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paise
     QAction *agregar1 = accion(sucursales, "Agregar1", QStringLiteral("Agregar"));
     QAction *modificar1 = accion(sucursales, "Modificar1", QStringLiteral("Modificar"));
     QAction *eliminar1 = accion(sucursales, "Eliminar1", QStringLiteral("Eliminar"));
-    siempre_enviar_receptor = casilla(pSuc, "siempre_enviar_receptor", QStringLiteral("Siempre enviar Receptor del CFE"));
+    siempre_enviar_receptor =
+        casilla(pSuc, "siempre_enviar_receptor", QStringLiteral("Siempre enviar Receptor del CFE"));
     auto *cs = new QVBoxLayout(pSuc);
     cs->addWidget(sucursales, 1);
     cs->addWidget(siempre_enviar_receptor);
@@ -230,8 +234,8 @@ Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paise
     txtAnchoRenglon = edit(pImpresion, "txtAnchoRenglon");
     ignoracerocant = casilla(pImpresion, "ignoracerocant", QStringLiteral("Ignorar Ceros en Impresion de Cantidad"));
     ignoracerovalor = casilla(pImpresion, "ignoracerovalor", QStringLiteral("Ignorar Ceros en Impresion de Valor"));
-    agregaretencioneslinea = casilla(pImpresion, "agregaretencioneslinea",
-                                     QStringLiteral("Agregar Retenciones y Percepciones en lineas"));
+    agregaretencioneslinea =
+        casilla(pImpresion, "agregaretencioneslinea", QStringLiteral("Agregar Retenciones y Percepciones en lineas"));
     declararRecibos = casilla(pImpresion, "declararRecibos", QStringLiteral("Declarar Recibos ante DGI"));
     imprimir_guion = casilla(pImpresion, "imprimir_guion", QStringLiteral("Imprimir Guion en Lineas vacias"));
     AgregarFuentes = casilla(pImpresion, "AgregarFuentes", QStringLiteral("Agregar Fonts a PDF"));
@@ -249,9 +253,10 @@ Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paise
     ci->addWidget(documentosEmail, 1);
 
     // EMails
-    crearEmail = lista(pMails, "crearEmail",
-                       {QStringLiteral("No generar EMAIL"), QStringLiteral("Generar EMAIL solo para Receptores NO Electronicos"),
-                        QStringLiteral("Generar EMAIL para todos los Receptores")});
+    crearEmail =
+        lista(pMails, "crearEmail",
+              {QStringLiteral("No generar EMAIL"), QStringLiteral("Generar EMAIL solo para Receptores NO Electronicos"),
+               QStringLiteral("Generar EMAIL para todos los Receptores")});
     TipoDocEmail = lista(pMails, "TipoDocEmail",
                          {QStringLiteral("Ningun Documento"), QStringLiteral("Documentos Contado"),
                           QStringLiteral("Documentos Credito"), QStringLiteral("Todos los Documentos")});
@@ -392,8 +397,9 @@ void Tform_conf_eFact::cargo_form()
 void Tform_conf_eFact::refresco_adendas()
 {
     adendaActual_ = -1;
-    lleno_lista(listaAdendas, cfg_.Adendas.cargo_lv(tipos_, [this](int m) { return monedas_.doy_nombre(m); },
-                                                    [this](int p) { return paises_.doy_nombre(p); }));
+    lleno_lista(listaAdendas, cfg_.Adendas.cargo_lv(
+                                  tipos_, [this](int m) { return monedas_.doy_nombre(m); },
+                                  [this](int p) { return paises_.doy_nombre(p); }));
     const QSignalBlocker b(memAdenda);
     memAdenda->clear();
 }
@@ -401,16 +407,17 @@ void Tform_conf_eFact::refresco_adendas()
 void Tform_conf_eFact::btnOKClick()
 {
     auto lleno = [](const QLineEdit *e) { return [e] { return !e->text().isEmpty(); }; };
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo(lleno(txtNombre), txtNombre, QStringLiteral("Nombre empresa incorrecto"))
-                               .exijo(lleno(txtRazonSocial), txtRazonSocial, QStringLiteral("Razon social incorrecta"))
-                               .exijo(lleno(txtDireccion), txtDireccion, QStringLiteral("Direccion incorrecta"))
-                               .exijo(lleno(txtCiudad), txtCiudad, QStringLiteral("Ciudad incorrecta"))
-                               .exijo(lleno(departamento), departamento, QStringLiteral("Departamento incorrecto"))
-                               .exijo(lleno(txtSucursal), txtSucursal, QStringLiteral("Sucursal incorrecta"))
-                               .exijo(lleno(txtRut), txtRut, QStringLiteral("Rut incorrecto"))
-                               .exijo(lleno(txtCodigoPostal), txtCodigoPostal, QStringLiteral("Codigo postal incorrecto"))
-                               .primera()))
+    if (kit::rechazo(this,
+                     kit::Chequeos()
+                         .exijo(lleno(txtNombre), txtNombre, QStringLiteral("Nombre empresa incorrecto"))
+                         .exijo(lleno(txtRazonSocial), txtRazonSocial, QStringLiteral("Razon social incorrecta"))
+                         .exijo(lleno(txtDireccion), txtDireccion, QStringLiteral("Direccion incorrecta"))
+                         .exijo(lleno(txtCiudad), txtCiudad, QStringLiteral("Ciudad incorrecta"))
+                         .exijo(lleno(departamento), departamento, QStringLiteral("Departamento incorrecto"))
+                         .exijo(lleno(txtSucursal), txtSucursal, QStringLiteral("Sucursal incorrecta"))
+                         .exijo(lleno(txtRut), txtRut, QStringLiteral("Rut incorrecto"))
+                         .exijo(lleno(txtCodigoPostal), txtCodigoPostal, QStringLiteral("Codigo postal incorrecto"))
+                         .primera()))
         return;
     salvo_enlaces(this, enlaces_);
     cfg_.dirPdf = sin_barra(cfg_.dirPdf);
@@ -527,10 +534,9 @@ void Tform_conf_eFact::Agregar1Click()
     Tfrm_config_suc f(this);
     if (orv::dialogs().exec(f) != QDialog::Accepted)
         return;
-    new QTreeWidgetItem(sucursales,
-                        {QString::number(sucursales->topLevelItemCount() + 1), f.nombre->text(), f.codcomercio->text(),
-                         f.codterminal->text(), f.idsucursal->text(), f.alias_datos->text(), f.alias_fact->text(),
-                         f.direccion->text()});
+    new QTreeWidgetItem(sucursales, {QString::number(sucursales->topLevelItemCount() + 1), f.nombre->text(),
+                                     f.codcomercio->text(), f.codterminal->text(), f.idsucursal->text(),
+                                     f.alias_datos->text(), f.alias_fact->text(), f.direccion->text()});
 }
 
 void Tform_conf_eFact::Modificar1Click()
@@ -539,7 +545,8 @@ void Tform_conf_eFact::Modificar1Click()
     if (!item)
         return;
     Tfrm_config_suc f(this);
-    QLineEdit *edits[] = {f.nombre, f.codcomercio, f.codterminal, f.idsucursal, f.alias_datos, f.alias_fact, f.direccion};
+    QLineEdit *edits[] = {f.nombre,      f.codcomercio, f.codterminal, f.idsucursal,
+                          f.alias_datos, f.alias_fact,  f.direccion};
     for (int i = 0; i < 7; ++i)
         edits[i]->setText(item->text(i + 1));
     if (orv::dialogs().exec(f) != QDialog::Accepted)
@@ -664,8 +671,9 @@ TfrmConfigEfactCaesNumeracion::TfrmConfigEfactCaesNumeracion(efactConfig &cfg, Q
     SpeedButton1 = kit::boton(this, "SpeedButton1", QStringLiteral("Agregar"));
     SpeedButton2 = kit::boton(this, "SpeedButton2", QStringLiteral("Agregar desde XML"));
     lvCaes = vista(this, "lvCaes",
-                   {QStringLiteral("#"), QStringLiteral("Tipo Doc"), QStringLiteral("Nro. Inicio"), QStringLiteral("Nro. Fin"),
-                    QStringLiteral("Fecha inicio"), QStringLiteral("Fecha venc."), QStringLiteral("ID")});
+                   {QStringLiteral("#"), QStringLiteral("Tipo Doc"), QStringLiteral("Nro. Inicio"),
+                    QStringLiteral("Nro. Fin"), QStringLiteral("Fecha inicio"), QStringLiteral("Fecha venc."),
+                    QStringLiteral("ID")});
     QAction *eliminar = accion(lvCaes, "Eliminar1", QStringLiteral("Eliminar"));
     btnAceptar = kit::boton(this, "btnAceptar", QStringLiteral("&Aceptar"));
     btnCancelar = kit::boton(this, "btnCancelar", QStringLiteral("Cancelar"));

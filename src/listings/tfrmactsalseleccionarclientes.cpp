@@ -73,9 +73,12 @@ void TfrmActSalSeleccionarClientes::btnAceptarClick()
 {
     const QList<ClienteDeLaLista> l = lista();
     if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([&l] { return std::any_of(l.cbegin(), l.cend(),
-                                                                [](const ClienteDeLaLista &c) { return c.marcado; }); },
-                                      lvClientes, QStringLiteral("No hay ningun cliente seleccionado"))
+                               .exijo(
+                                   [&l] {
+                                       return std::any_of(l.cbegin(), l.cend(),
+                                                          [](const ClienteDeLaLista &c) { return c.marcado; });
+                                   },
+                                   lvClientes, QStringLiteral("No hay ningun cliente seleccionado"))
                                .primera()))
         return;
     accept();

@@ -139,11 +139,11 @@ QString TfrmAfectacionesDeFacturas::btnExcelClick()
     if (vacia())
         return QString();
     try {
-        return ExportoListaAPlanilla(listado_de_vista(lista),
-                                     {QStringLiteral("Cliente: ") + cliente->text(),
-                                      QStringLiteral("Modena: ") + moneda->text(),
-                                      QStringLiteral("Desde: ") + desde->text(), QStringLiteral("Hasta: ") + hasta->text()},
-                                     QStringLiteral("Afectaciones de facturas"));
+        return ExportoListaAPlanilla(
+            listado_de_vista(lista),
+            {QStringLiteral("Cliente: ") + cliente->text(), QStringLiteral("Modena: ") + moneda->text(),
+             QStringLiteral("Desde: ") + desde->text(), QStringLiteral("Hasta: ") + hasta->text()},
+            QStringLiteral("Afectaciones de facturas"));
     } catch (const std::exception &) {
         mensaje_error(QStringLiteral("Error inesperado."));
         return QString();

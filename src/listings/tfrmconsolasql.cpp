@@ -54,9 +54,9 @@ void TfrmConsolaSQL::btnEjecutarActualizacionClick()
         return;
     // The step must not record its number as the schema version.
     actualizaciones_.hayQueSetear = false;
-    if (paso >= 1 && paso <= kPasos
-        && !muestro_error_y_sigo(QStringLiteral("Error en la actualizacion: "),
-                                 [&] { actualizaciones_.actualizacion(paso); }))
+    if (paso >= 1 && paso <= kPasos && !muestro_error_y_sigo(QStringLiteral("Error en la actualizacion: "), [&] {
+            actualizaciones_.actualizacion(paso);
+        }))
         return;
     cboActualizaciones->setCurrentIndex(-1);
     mensaje_informacion(QStringLiteral("Proceso finalizado."));

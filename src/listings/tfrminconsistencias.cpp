@@ -32,8 +32,8 @@ TfrmInconsistencias::TfrmInconsistencias(::clientes &listaClientes, Tmonedas &mo
     SpeedButton1->setIcon(kit::icono("edit-find", QStyle::SP_FileDialogContentsView));
     SpeedButton1->setToolTip(QStringLiteral("Buscar"));
     lista = kit::control<TListViewEx>(this, "lista");
-    const QStringList columnas{QStringLiteral("Factura"),   QStringLiteral("Importe"),    QStringLiteral("Notas"),
-                               QStringLiteral("Recibos"),   QStringLiteral("Saldo Calc"), QStringLiteral("Saldo Base")};
+    const QStringList columnas{QStringLiteral("Factura"), QStringLiteral("Importe"),    QStringLiteral("Notas"),
+                               QStringLiteral("Recibos"), QStringLiteral("Saldo Calc"), QStringLiteral("Saldo Base")};
     lista->setHeaderLabels(columnas);
     lista->setRootIsDecorated(false);
     lista->setColumnSorted(false);

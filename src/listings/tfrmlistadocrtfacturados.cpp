@@ -81,8 +81,9 @@ QDate TfrmListadoCrtFacturados::limite(const QDate &fecha)
 void TfrmListadoCrtFacturados::BitBtn1Click()
 {
     const int codEmpresa = empresa->currentIndex() >= 0 ? doy_objeto_combo(empresa) : 0;
-    lleno_lista(lvCrts, factura::filas_lista(reportes_.filas_crts_facturados(
-                            codEmpresa, chkFacturados->isChecked(), limite(fchDesde->fecha()), limite(fchhasta->fecha()))));
+    lleno_lista(lvCrts,
+                factura::filas_lista(reportes_.filas_crts_facturados(
+                    codEmpresa, chkFacturados->isChecked(), limite(fchDesde->fecha()), limite(fchhasta->fecha()))));
 }
 
 void TfrmListadoCrtFacturados::btnPlanillaClick() { ExportoListaSimpleAPlanilla(listado_de_vista(lvCrts)); }

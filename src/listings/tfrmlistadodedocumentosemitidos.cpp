@@ -122,12 +122,10 @@ TfrmListadoDeDocumentosEmitidos::TfrmListadoDeDocumentosEmitidos(const ObjetosEn
     Ver1 = kit::control<QAction>(pop, "Ver1");
     Ver1->setText(QStringLiteral("Ver"));
     pop->addAction(Ver1);
-    listaTotales = lista_con_columnas(this, "listaTotales", ListadoEmitidos::columnas_totales(),
-                                      // Wide enough for the longest currency name.
-                                      {{170, izquierda, ctString},
-                                       {100, derecha, ctNumber},
-                                       {100, derecha, ctNumber},
-                                       {100, derecha, ctNumber}});
+    listaTotales = lista_con_columnas(
+        this, "listaTotales", ListadoEmitidos::columnas_totales(),
+        // Wide enough for the longest currency name.
+        {{170, izquierda, ctString}, {100, derecha, ctNumber}, {100, derecha, ctNumber}, {100, derecha, ctNumber}});
     listaTotales->setSelectionMode(QAbstractItemView::NoSelection);
     bar = kit::control<QProgressBar>(this, "bar");
     bar->setRange(0, 100);
@@ -271,9 +269,9 @@ QString TfrmListadoDeDocumentosEmitidos::btnExcelClick()
         mensaje_error(kVacia);
         return QString();
     }
-    const QStringList cabeceras{QStringLiteral("Cliente: ") + cbxCliente->currentText(),
-                                QStringLiteral("Modena: ") + cbxMoneda->currentText(),
-                                QStringLiteral("Desde: ") + txtDesde->text(), QStringLiteral("Hasta: ") + txtHasta->text()};
+    const QStringList cabeceras{
+        QStringLiteral("Cliente: ") + cbxCliente->currentText(), QStringLiteral("Modena: ") + cbxMoneda->currentText(),
+        QStringLiteral("Desde: ") + txtDesde->text(), QStringLiteral("Hasta: ") + txtHasta->text()};
     try {
         return ExportoListaAPlanilla(listado_con_totales(), cabeceras, kTitulo, -1);
     } catch (const std::exception &) {

@@ -83,11 +83,12 @@ void TfrmlistadoDGI::ListarClick()
     // The dates are read as typed, "dd/MM/yyyy", whatever the process's
     // date format.
     const QDate d = desde->fecha(), h = hasta->fecha();
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([&] { return d.isValid(); }, desde, QStringLiteral("Fecha inicial Invalida"))
-                               .exijo([&] { return h.isValid(); }, hasta, QStringLiteral("Fecha final Invalida"))
-                               .exijo([&] { return d <= h; }, desde, QStringLiteral("Fecha inicial mayor a fecha final"))
-                               .primera()))
+    if (kit::rechazo(this,
+                     kit::Chequeos()
+                         .exijo([&] { return d.isValid(); }, desde, QStringLiteral("Fecha inicial Invalida"))
+                         .exijo([&] { return h.isValid(); }, hasta, QStringLiteral("Fecha final Invalida"))
+                         .exijo([&] { return d <= h; }, desde, QStringLiteral("Fecha inicial mayor a fecha final"))
+                         .primera()))
         return;
     fdesde_ = d;
     fhasta_ = h;

@@ -21,8 +21,7 @@ const QString kClave = QStringLiteral("RUTA_EXPO");
 
 } // namespace
 
-TfrmListadoEstudio::TfrmListadoEstudio(const Objetos &o, QWidget *parent, const QDate &hoy)
-    : QDialog(parent), o_(o)
+TfrmListadoEstudio::TfrmListadoEstudio(const Objetos &o, QWidget *parent, const QDate &hoy) : QDialog(parent), o_(o)
 {
     kit::preparo(this, "frmListadoEstudio", QStringLiteral("Listado Estudio"));
     txtRuta = kit::control<QLineEdit>(this, "txtRuta");
@@ -51,12 +50,12 @@ TfrmListadoEstudio::TfrmListadoEstudio(const Objetos &o, QWidget *parent, const 
 void TfrmListadoEstudio::btnBuscarClick()
 {
     const QDate d = txtDesde->fecha(), h = txtHasta->fecha();
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([&] { return d.isValid(); }, txtDesde, QStringLiteral("Fecha desde incorrecta"))
-                               .exijo([&] { return h.isValid(); }, txtHasta, QStringLiteral("Fecha hasta incorrecta"))
-                               .exijo([&] { return d <= h; }, txtDesde,
-                                      QStringLiteral("Fecha desde mayor a la fecha hasta"))
-                               .primera()))
+    if (kit::rechazo(this,
+                     kit::Chequeos()
+                         .exijo([&] { return d.isValid(); }, txtDesde, QStringLiteral("Fecha desde incorrecta"))
+                         .exijo([&] { return h.isValid(); }, txtHasta, QStringLiteral("Fecha hasta incorrecta"))
+                         .exijo([&] { return d <= h; }, txtDesde, QStringLiteral("Fecha desde mayor a la fecha hasta"))
+                         .primera()))
         return;
     grabo_ini_registro(QString(), kSeccion, kClave, txtRuta->text());
     btnBuscar->setEnabled(false);

@@ -53,10 +53,14 @@ TfrmListarResguardos::TfrmListarResguardos(const TfrmResguardo::Objetos &o, QWid
         const char *titulo;
         int ancho;
         Qt::Alignment alineacion;
-    } columnas[] = {{"Fecha", 90, Qt::AlignLeft},           {"Numero", 100, Qt::AlignRight},
-                    {"Serie", 110, Qt::AlignHCenter},       {"Cliente", 200, Qt::AlignLeft},
-                    {"Moneda", 80, Qt::AlignHCenter},       {"Importe", 100, Qt::AlignRight},
-                    {"Importe a anular", 100, Qt::AlignRight}, {"Usuario", 180, Qt::AlignHCenter}};
+    } columnas[] = {{"Fecha", 90, Qt::AlignLeft},
+                    {"Numero", 100, Qt::AlignRight},
+                    {"Serie", 110, Qt::AlignHCenter},
+                    {"Cliente", 200, Qt::AlignLeft},
+                    {"Moneda", 80, Qt::AlignHCenter},
+                    {"Importe", 100, Qt::AlignRight},
+                    {"Importe a anular", 100, Qt::AlignRight},
+                    {"Usuario", 180, Qt::AlignHCenter}};
     QStringList titulos;
     for (const auto &c : columnas)
         titulos << QString::fromUtf8(c.titulo);
@@ -170,7 +174,8 @@ void TfrmListarResguardos::ConsultarClick()
 QStringList TfrmListarResguardos::lineas() const
 {
     const QString formato = QStringLiteral("dd/MM/yyyy");
-    return {QStringLiteral("Cliente: ") + cboClientes->currentText(), QStringLiteral("Moneda: ") + cboMonedas->currentText(),
+    return {QStringLiteral("Cliente: ") + cboClientes->currentText(),
+            QStringLiteral("Moneda: ") + cboMonedas->currentText(),
             QStringLiteral("Se muestran los resguardos Desde: ") + txtfDesde->date().toString(formato) +
                 QStringLiteral(" Hasta: ") + txtfHasta->date().toString(formato)};
 }

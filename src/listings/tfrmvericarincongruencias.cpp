@@ -21,8 +21,7 @@
 
 namespace {
 
-constexpr ClaseSinCliente kClases[] = {ClaseSinCliente::Facturas, ClaseSinCliente::Recibos,
-                                       ClaseSinCliente::Creditos};
+constexpr ClaseSinCliente kClases[] = {ClaseSinCliente::Facturas, ClaseSinCliente::Recibos, ClaseSinCliente::Creditos};
 
 // A page with a list under its caption.
 QWidget *pagina_con_listas(QWidget *padre, const char *nombre,
@@ -73,11 +72,11 @@ TfrmVericarIncongruencias::TfrmVericarIncongruencias(Incongruencias &datos, ::cl
     auto *lblCreditos = kit::control<QLabel>(PageControl1, "lblCreditosDistintos");
     lblCreditos->setText(QStringLiteral("Creditos con total distinto a suma de lineas"));
     lblCreditos->setBuddy(lvCreditosDistintos);
-    PageControl1->addTab(pagina_con_listas(PageControl1, "tsSaldos",
-                                           {{nullptr, lvSaldosDistintos},
-                                            {nullptr, lvSaldosNegativos},
-                                            {lblCreditos, lvCreditosDistintos}}),
-                         QStringLiteral("Saldos / Montos"));
+    PageControl1->addTab(
+        pagina_con_listas(
+            PageControl1, "tsSaldos",
+            {{nullptr, lvSaldosDistintos}, {nullptr, lvSaldosNegativos}, {lblCreditos, lvCreditosDistintos}}),
+        QStringLiteral("Saldos / Montos"));
 
     PopupMenu1 = menu_de(lvCliFacturas, "PopupMenu1");
     popCliFacturas = PopupMenu1->addAction(QStringLiteral("Asociar a otro cliente"));

@@ -32,8 +32,7 @@ class ProgresoSaldos : public orv::Progreso {
 public:
     ProgresoSaldos(QProgressBar *barra, std::unique_ptr<orv::Progreso> ventana, const bool &cancelado)
         : barra_(barra), ventana_(std::move(ventana)), cancelado_(cancelado)
-    {
-    }
+    {}
     bool avanzo(int hechos, int total) override
     {
         avanzo_progreso(hechos, total, barra_);
@@ -131,9 +130,10 @@ void Tlista_saldos::btnBuscarClick()
     lista->clear();
     total->clear();
     QDate fecha = fecha_rep->fecha();
-    if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([&fecha] { return fecha.isValid(); }, fecha_rep, QStringLiteral("Fecha incorrecta"))
-                               .primera()))
+    if (kit::rechazo(this,
+                     kit::Chequeos()
+                         .exijo([&fecha] { return fecha.isValid(); }, fecha_rep, QStringLiteral("Fecha incorrecta"))
+                         .primera()))
         return;
     if (fecha > QDate::currentDate()) {
         fecha = QDate::currentDate();
@@ -169,10 +169,9 @@ void Tlista_saldos::btnBuscarClick()
                                                     QStringLiteral("Calculando el saldo de cada cliente..."), true),
                             cancelado_);
     Dinero suma;
-    const std::optional<QList<factura::Fila>> filas =
-        reportes_.filas_saldo_cliente(fecha, doy_objeto_combo(cmbMoneda), clientesSaldoCero->isChecked(),
-                                      doy_objeto_combo(cmbClientes), suma,
-                                      [&progreso](int hechos, int total) { return progreso.avanzo(hechos, total); });
+    const std::optional<QList<factura::Fila>> filas = reportes_.filas_saldo_cliente(
+        fecha, doy_objeto_combo(cmbMoneda), clientesSaldoCero->isChecked(), doy_objeto_combo(cmbClientes), suma,
+        [&progreso](int hechos, int total) { return progreso.avanzo(hechos, total); });
     if (!filas)
         return;
     lleno_lista(lista, *filas);
@@ -195,6 +194,7 @@ void Tlista_saldos::btnVistaPreviaClick()
 {
     // The total goes to the report only: the list on screen stays as it is.
     orv::Listado l = listado_de_vista(lista);
-    l.agrego_fila({QString(), QString(), QString(), QString(), QString(), QStringLiteral("TOTAL:"), total->text()}, true);
+    l.agrego_fila({QString(), QString(), QString(), QString(), QString(), QStringLiteral("TOTAL:"), total->text()},
+                  true);
     GeneroReporteHTML(QStringLiteral("FACTURACION"), QString(), {l}, {kTablaCompleta}, {QString()}, true);
 }

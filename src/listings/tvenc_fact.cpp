@@ -71,8 +71,8 @@ void Tvenc_fact::BitBtn2Click()
     lista->clear();
     if (kit::rechazo(this, chequeo_fechas(desde, hasta)))
         return;
-    lleno_vista(lista, listado_vencimientos(facturas_por_vencer(fact_, desde->fecha(), hasta->fecha(),
-                                                                empresas->currentText())));
+    lleno_vista(lista, listado_vencimientos(
+                           facturas_por_vencer(fact_, desde->fecha(), hasta->fecha(), empresas->currentText())));
 }
 
 QString Tvenc_fact::BitBtn1Click()
@@ -92,7 +92,8 @@ int Tvenc_fact::ImprimirClick()
     const auto destino = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), 1, true);
     if (!destino)
         return 0;
-    const QList<FilaVencimiento> filas = facturas_por_vencer(fact_, desde->fecha(), hasta->fecha(), empresas->currentText());
+    const QList<FilaVencimiento> filas =
+        facturas_por_vencer(fact_, desde->fecha(), hasta->fecha(), empresas->currentText());
     if (filas.isEmpty())
         return 0;
     datos_reporte_vencimientos(impresion.reporte, filas, titulo());

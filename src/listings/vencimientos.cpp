@@ -53,8 +53,7 @@ Dinero importe(const TImpQuery &q, const char *columna)
 
 // ---------------------------------------------------------------- falling due
 
-QList<FilaVencimiento> facturas_por_vencer(DBConn *fact, const QDate &desde, const QDate &hasta,
-                                           const QString &empresa)
+QList<FilaVencimiento> facturas_por_vencer(DBConn *fact, const QDate &desde, const QDate &hasta, const QString &empresa)
 {
     TImpQuery q(fact);
     QStringList donde = deuda(q);
@@ -99,7 +98,8 @@ orv::Listado listado_vencimientos(const QList<FilaVencimiento> &filas)
     l.agrego_columna(QStringLiteral("Vencimiento"), TipoColumna::Fecha, Alineacion::Izquierda, 90);
     l.agrego_columna(QStringLiteral("Saldo"), TipoColumna::Importe, Alineacion::Derecha, 90);
     for (const FilaVencimiento &f : filas)
-        l.agrego_fila({QString::number(f.numero), f.cliente, f.total.texto(2), fecha_dma(f.vencimiento), f.saldo.texto(2)});
+        l.agrego_fila(
+            {QString::number(f.numero), f.cliente, f.total.texto(2), fecha_dma(f.vencimiento), f.saldo.texto(2)});
     return l;
 }
 

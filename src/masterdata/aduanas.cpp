@@ -39,16 +39,13 @@ bool aduanas::cargoPorNombre(const QString &codigoDna)
     return Cargo(codigo);
 }
 
-void aduanas::eliminar(int cod)
-{
-    ejecuto(consBD, {"delete from TR600118", "where codigo = " + QString::number(cod)});
-}
+void aduanas::eliminar(int cod) { ejecuto(consBD, {"delete from TR600118", "where codigo = " + QString::number(cod)}); }
 
 void aduanas::agrego_combo(orv::ListaCombo &lista, TImpQuery &q, const QString &tabla, int pais)
 {
-    lista.items += lista_combo(q, {"select Nombre from " + tabla, "where pais = " + QString::number(pais)},
-                               FormaCombo("Nombre"))
-                       .items;
+    lista.items +=
+        lista_combo(q, {"select Nombre from " + tabla, "where pais = " + QString::number(pais)}, FormaCombo("Nombre"))
+            .items;
 }
 
 // The combo is emptied first and left with no item selected.

@@ -36,8 +36,7 @@ orv::ListaCombo bancos::cargo_combo()
 
 orv::ListaCombo bancos::cargo_combo_2()
 {
-    return lista_combo(cons, {"select nombre2 from DUA00011", "order by nombre2"},
-                       FormaCombo("nombre2"));
+    return lista_combo(cons, {"select nombre2 from DUA00011", "order by nombre2"}, FormaCombo("nombre2"));
 }
 
 orv::ListaCombo bancos::cargo_combo_latu()

@@ -9,10 +9,7 @@
 using namespace patron;
 using namespace sql;
 
-bultos::Tdato &bultos::TDatos::add()
-{
-    return items_.emplace_back();
-}
+bultos::Tdato &bultos::TDatos::add() { return items_.emplace_back(); }
 
 Campos bultos::Tdato::campos()
 {
@@ -81,8 +78,8 @@ QString bultos::doy_codigo_ext(const QString &nombre)
 
 void bultos::grabo_cod_ext(const QString &cod, const QString &codExterno)
 {
-    ejecuto(cons, {"update DUA00016 set cod_externo=" + cons.StrQuoted(codExterno),
-                   " where codigo=" + cons.StrQuoted(cod)});
+    ejecuto(cons,
+            {"update DUA00016 set cod_externo=" + cons.StrQuoted(codExterno), " where codigo=" + cons.StrQuoted(cod)});
 }
 
 QString bultos::doy_nombre_ext(const QString &codExterno)

@@ -26,9 +26,19 @@ camiones::camiones(DBConn *db) : cons(db)
 Campos camiones::campos()
 {
     return {tablas::TR600005,
-            {{"codigo", codigo}, {"matricula", matricula}, {"propietario", propietario}, {"marca", marca},
-             {"modelo", modelo}, {"ano", ano}, {"chassis", chassis}, {"acoplado", acoplado}, {"chofer", chofer},
-             {"arrastre", arrastre}, {"cap_carga", cap_carga}, {"vol_carga", vol_carga}, {"nro_seguro", nroSeguro},
+            {{"codigo", codigo},
+             {"matricula", matricula},
+             {"propietario", propietario},
+             {"marca", marca},
+             {"modelo", modelo},
+             {"ano", ano},
+             {"chassis", chassis},
+             {"acoplado", acoplado},
+             {"chofer", chofer},
+             {"arrastre", arrastre},
+             {"cap_carga", cap_carga},
+             {"vol_carga", vol_carga},
+             {"nro_seguro", nroSeguro},
              {"vencimiento_seguro", vencimientoSeguro}}};
 }
 
@@ -55,10 +65,7 @@ bool camiones::tiene_propietario(const QString &texto)
     return hay_fila(cons, {"select * from TR600005 where propietario=" + cons.StrQuoted(texto)});
 }
 
-bool camiones::cargo(int cod)
-{
-    return cargo_fila(cons, campos(), {"where codigo=" + num(cod)});
-}
+bool camiones::cargo(int cod) { return cargo_fila(cons, campos(), {"where codigo=" + num(cod)}); }
 
 int camiones::doy_codigo(const QString &plate)
 {
@@ -73,7 +80,8 @@ bool camiones::matricula_existe(const QString &plate, int cod)
 
 orv::ListaCombo camiones::cargo_combo()
 {
-    return lista_combo(cons, {"select codigo, matricula from TR600005"}, FormaCombo("matricula").codigo("codigo").omitir_vacios());
+    return lista_combo(cons, {"select codigo, matricula from TR600005"},
+                       FormaCombo("matricula").codigo("codigo").omitir_vacios());
 }
 
 void camiones::salvo()
@@ -90,8 +98,8 @@ void camiones::bajo(const QString &plate)
 
 void camiones::setchofer_a_matricula(const QString &choferTexto, const QString &plate)
 {
-    ejecuto(cons, {"update TR600005 set chofer=" + cons.StrQuoted(choferTexto) + " where matricula=" +
-                   cons.StrQuoted(plate)});
+    ejecuto(cons, {"update TR600005 set chofer=" + cons.StrQuoted(choferTexto) +
+                   " where matricula=" + cons.StrQuoted(plate)});
 }
 
 void camiones::inicializo()
@@ -103,13 +111,9 @@ void camiones::inicializo()
 
 void camiones::listo_camiones(QStringList &, double &, const QString &, const QString &, const QString &,
                               const QString &)
-{
-}
+{}
 
-void camiones::eliminar(int cod)
-{
-    ejecuto(cons, {"delete from TR600005 where codigo=" + QString::number(cod)});
-}
+void camiones::eliminar(int cod) { ejecuto(cons, {"delete from TR600005 where codigo=" + QString::number(cod)}); }
 
 void camiones::elimino_chofer(int codChofer)
 {
@@ -124,18 +128,18 @@ void camiones::eliminar_propietario(int codPropietario)
 orv::FilasLista camiones::lista(const QStringList &sql, bool paraExportar)
 {
     return flota::lista(cons, sql, paraExportar, [&] {
-        QStringList sub{
-            propietarios_ ? propietarios_->doy_nombre(cons.FieldByName("propietario").AsInteger()) : QString(),
-            cons.FieldByName("marca").AsString(),
-            cons.FieldByName("modelo").AsString(),
-            QString::number(cons.FieldByName("ano").AsInteger()),
-            cons.FieldByName("chassis").AsString().trimmed(),
-            semis_ ? semis_->doy_matricula(cons.FieldByName("acoplado").AsInteger()) : QString(),
-            choferes_ ? choferes_->doy_nombre(cons.FieldByName("chofer").AsInteger()) : QString(),
-            float_a_texto(cons.FieldByName("arrastre").AsFloat()),
-            float_a_texto(cons.FieldByName("cap_carga").AsFloat()),
-            float_a_texto(cons.FieldByName("vol_carga").AsFloat()),
-            cons.FieldByName("nro_seguro").AsString()};
+        QStringList sub{propietarios_ ? propietarios_->doy_nombre(cons.FieldByName("propietario").AsInteger())
+                                      : QString(),
+                        cons.FieldByName("marca").AsString(),
+                        cons.FieldByName("modelo").AsString(),
+                        QString::number(cons.FieldByName("ano").AsInteger()),
+                        cons.FieldByName("chassis").AsString().trimmed(),
+                        semis_ ? semis_->doy_matricula(cons.FieldByName("acoplado").AsInteger()) : QString(),
+                        choferes_ ? choferes_->doy_nombre(cons.FieldByName("chofer").AsInteger()) : QString(),
+                        float_a_texto(cons.FieldByName("arrastre").AsFloat()),
+                        float_a_texto(cons.FieldByName("cap_carga").AsFloat()),
+                        float_a_texto(cons.FieldByName("vol_carga").AsFloat()),
+                        cons.FieldByName("nro_seguro").AsString()};
         if (!paraExportar) // the filtered list also shows the insurance expiry
             sub << QLocale().toString(texto_a_fecha_hora(cons.FieldByName("vencimiento_seguro").AsString()).date(),
                                       QLocale::ShortFormat);
@@ -143,10 +147,7 @@ orv::FilasLista camiones::lista(const QStringList &sql, bool paraExportar)
     });
 }
 
-orv::FilasLista camiones::listaParaExportar()
-{
-    return lista({"select * from TR600005", "order by matricula"}, true);
-}
+orv::FilasLista camiones::listaParaExportar() { return lista({"select * from TR600005", "order by matricula"}, true); }
 
 orv::FilasLista camiones::listaCamionesPorPropietario(const QString &nombrePropietario, const QString &plate)
 {

@@ -11,10 +11,7 @@
 using namespace patron;
 using namespace sql;
 
-chofer::chofer(DBConn *db) : cons(db)
-{
-    se_creo_tabla = aseguro_tabla(cons, tablas::TR600028).creada;
-}
+chofer::chofer(DBConn *db) : cons(db) { se_creo_tabla = aseguro_tabla(cons, tablas::TR600028).creada; }
 
 void chofer::vinculo(paises *p, Tipo_Doc_Personal *td)
 {
@@ -24,14 +21,17 @@ void chofer::vinculo(paises *p, Tipo_Doc_Personal *td)
 
 Campos chofer::campos()
 {
-    return {tablas::TR600028, {{"codigo", Codigo}, {"nombre", nombre}, {"direccion", direccion}, {"pais", pais},
-                               {"tipo_doc", tipo_doc}, {"nro_doc", nro_doc}, {"telefono1", telefono1}}};
+    return {tablas::TR600028,
+            {{"codigo", Codigo},
+             {"nombre", nombre},
+             {"direccion", direccion},
+             {"pais", pais},
+             {"tipo_doc", tipo_doc},
+             {"nro_doc", nro_doc},
+             {"telefono1", telefono1}}};
 }
 
-bool chofer::cargo(int codigo)
-{
-    return cargo_fila(cons, campos(), {"where codigo=" + num(codigo)});
-}
+bool chofer::cargo(int codigo) { return cargo_fila(cons, campos(), {"where codigo=" + num(codigo)}); }
 
 bool chofer::CargoPorNombre(const QString &nombreBuscado)
 {
@@ -61,10 +61,7 @@ orv::ListaCombo chofer::cargo_combo()
     return lista_combo(cons, {"select nombre from TR600028", "order by nombre"}, FormaCombo("nombre"));
 }
 
-void chofer::elimino(int codigo)
-{
-    ejecuto(cons, {"delete from TR600028", "where codigo=" + QString::number(codigo)});
-}
+void chofer::elimino(int codigo) { ejecuto(cons, {"delete from TR600028", "where codigo=" + QString::number(codigo)}); }
 
 void chofer::salvo()
 {
@@ -88,8 +85,8 @@ QStringList chofer::columnas_lista()
 
 orv::FilasLista chofer::listaParaExportar()
 {
-    return filas_lista(cons, {"select * from TR600028", "order by nombre"}, [this] { return columnas_lista(); },
-                       Marca::Tildada);
+    return filas_lista(
+        cons, {"select * from TR600028", "order by nombre"}, [this] { return columnas_lista(); }, Marca::Tildada);
 }
 
 orv::FilasLista chofer::listaPorNombreDocumento(const QString &fragNombre, const QString &fragDocumento)

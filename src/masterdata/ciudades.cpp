@@ -73,8 +73,9 @@ bool Ciudades::ciudad_existe(const QString &nombre, int pais, int codigo)
 
 double Ciudades::DoyDistanciaDosPuntos(int origen, int frontera, int destino)
 {
-    return doy_real(cons, {"select distancia from TR600113", "where origen = " + QString::number(origen),
-                           "and destino = " + QString::number(destino), "and frontera = " + QString::number(frontera)},
+    return doy_real(cons,
+                    {"select distancia from TR600113", "where origen = " + QString::number(origen),
+                     "and destino = " + QString::number(destino), "and frontera = " + QString::number(frontera)},
                     -1);
 }
 
@@ -83,6 +84,7 @@ void Ciudades::GuardoDistanciaDosPuntos(int origen, int frontera, int destino, d
     const QString O = num(origen), D = num(destino), F = num(frontera);
     ejecuto(cons, {"delete from TR600113", "where (destino = " + D, "and origen = " + O, "and frontera = " + F + ")",
                    " or ", "(destino = " + O, "and origen = " + D, "and frontera = " + F + ")"});
-    inserto_fila(cons, {tablas::TR600113, {Campo::fijo("origen", origen), Campo::fijo("destino", destino),
-                                           Campo::fijo("frontera", frontera), Campo::fijo("distancia", Distancia)}});
+    inserto_fila(cons, {tablas::TR600113,
+                        {Campo::fijo("origen", origen), Campo::fijo("destino", destino),
+                         Campo::fijo("frontera", frontera), Campo::fijo("distancia", Distancia)}});
 }

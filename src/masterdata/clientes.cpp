@@ -44,9 +44,9 @@ clientes::clientes(DBConn *db, DBConn *dbFact_) : TClienteFacturacion(db), consF
 
 QList<Campo> clientes::campos_flete()
 {
-    return {{"CIUNOM", ciudad},   {"telefono", telefono1}, {"telefono2", telefono2},
-            {"fax", fax},         {"contacto", contacto1}, {"contacto2", contacto2},
-            {"mail", email},      {"facturacion", facturacion}, {"despachante", Despachante}};
+    return {{"CIUNOM", ciudad}, {"telefono", telefono1},      {"telefono2", telefono2},
+            {"fax", fax},       {"contacto", contacto1},      {"contacto2", contacto2},
+            {"mail", email},    {"facturacion", facturacion}, {"despachante", Despachante}};
 }
 
 int clientes::tipo_dgi_de_local(int tipoDocumento)
@@ -79,8 +79,13 @@ void clientes::migro_clientes_flete()
         int tipo_doc = 0, pais = 0;
         Campos campos()
         {
-            return {tablas::TR600001, {{"codigo", codigo}, {"nombre", nombre}, {"domicilio", domicilio},
-                                       {"nro_doc", nro_doc}, {"tipo_doc", tipo_doc}, {"pais", pais}}};
+            return {tablas::TR600001,
+                    {{"codigo", codigo},
+                     {"nombre", nombre},
+                     {"domicilio", domicilio},
+                     {"nro_doc", nro_doc},
+                     {"tipo_doc", tipo_doc},
+                     {"pais", pais}}};
         }
     };
     // Read first: every save below replaces the text of the query objects.
@@ -181,10 +186,13 @@ bool clientes::salvo(bool conAdenda)
     TImpQuery &q = consFlete;
     // Updated in place: other software keeps columns of its own here.
     return sin_error([&] {
-        const Campos fila(tablas::TR600001, QList<Campo>{{"codigo", Codigo}, {"nombre", Nombre},
-                                                         {"domicilio", Direccion}, {"tipo_doc", TipoDocumento},
-                                                         {"nro_doc", NumeroDocumento}, {"pais", Pais}}
-                                                + campos_flete());
+        const Campos fila(tablas::TR600001, QList<Campo>{{"codigo", Codigo},
+                                                         {"nombre", Nombre},
+                                                         {"domicilio", Direccion},
+                                                         {"tipo_doc", TipoDocumento},
+                                                         {"nro_doc", NumeroDocumento},
+                                                         {"pais", Pais}} +
+                                                campos_flete());
         if (!hay_fila(q, {"select codigo from TR600001", "where codigo=" + num(Codigo)}))
             inserto_fila(q, {tablas::TR600001, {{"codigo", Codigo}}});
         actualizo_fila(q, fila);
@@ -243,7 +251,8 @@ orv::FilasLista clientes::cargo_lv_factura()
     for (abro(consFlete, {"select ic.codigo, ic.nombre", "from IClientes ic,TR600001 c", "where ic.codigo = c.codigo",
                           "and c.facturacion > 0", "order by ic.nombre"});
          !consFlete.Eof(); consFlete.Next())
-        filas << orv::FilaLista{{consFlete.FieldByName("nombre").AsString()}, orv::Marca::Ninguna,
+        filas << orv::FilaLista{{consFlete.FieldByName("nombre").AsString()},
+                                orv::Marca::Ninguna,
                                 consFlete.FieldByName("codigo").AsInteger()};
     consFlete.Close();
     return filas;

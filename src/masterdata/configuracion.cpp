@@ -22,19 +22,27 @@ Configuracion::Configuracion(DBConn *db) : cons(db)
 Campos Configuracion::campos()
 {
     return {tablas::CONFIG_FACT,
-            {{"empresa", nombre_empresa}, {"concepto_oblig", concepto_obligatorio},
-             {"concepto_valorNulo", concepto_valorNulo}, {"caractlinea", caractlinea},
-             {"adendaMultiplePorDefecto", AdendaMultiplePorDefecto}, {"EnvioRecibos", EnvioRecibos},
-             {"mail_host", EnvioMail_Host}, {"mail_port", EnvioMail_Port}, {"mail_usuario", EnvioMail_Username},
-             {"mail_password", EnvioMail_Password}, {"mail_remitente", EnvioMail_Remitente},
-             {"mail_nombre", EnvioMail_Nombre}, {"mail_validar", EnvioMail_valida_mail},
+            {{"empresa", nombre_empresa},
+             {"concepto_oblig", concepto_obligatorio},
+             {"concepto_valorNulo", concepto_valorNulo},
+             {"caractlinea", caractlinea},
+             {"adendaMultiplePorDefecto", AdendaMultiplePorDefecto},
+             {"EnvioRecibos", EnvioRecibos},
+             {"mail_host", EnvioMail_Host},
+             {"mail_port", EnvioMail_Port},
+             {"mail_usuario", EnvioMail_Username},
+             {"mail_password", EnvioMail_Password},
+             {"mail_remitente", EnvioMail_Remitente},
+             {"mail_nombre", EnvioMail_Nombre},
+             {"mail_validar", EnvioMail_valida_mail},
              {"mail_copia", EnvioMail_cco}}};
 }
 
 void Configuracion::creo_fila(const QString &empresa)
 {
-    inserto_fila(cons, {tablas::CONFIG_FACT, {Campo::fijo("empresa", empresa), Campo::fijo("concepto_oblig", 0),
-                                              Campo::fijo("caractlinea", 0)}});
+    inserto_fila(cons,
+                 {tablas::CONFIG_FACT,
+                  {Campo::fijo("empresa", empresa), Campo::fijo("concepto_oblig", 0), Campo::fijo("caractlinea", 0)}});
 }
 
 void Configuracion::cargo()

@@ -23,9 +23,16 @@ empresa::empresa(DBConn *db) : empresas(db, kCategoriaTransportista), cons2(db),
 Campos empresa::campos_transportista()
 {
     return {tablas::TR600010,
-            {{"codigo", codigo}, {"tipo_doc_rep", tipo_doc_rep}, {"nro_doc_rep", nro_doc_rep},
-             {"tipo_doc_ext", tipo_doc_ex}, {"nro_doc_ext", nro_doc_ex}, {"lugar", lugar}, {"oea", oea},
-             {"celular", celular}, {"nro_permiso", nroPermiso}, {"nro_seguro", nroSeguro},
+            {{"codigo", codigo},
+             {"tipo_doc_rep", tipo_doc_rep},
+             {"nro_doc_rep", nro_doc_rep},
+             {"tipo_doc_ext", tipo_doc_ex},
+             {"nro_doc_ext", nro_doc_ex},
+             {"lugar", lugar},
+             {"oea", oea},
+             {"celular", celular},
+             {"nro_permiso", nroPermiso},
+             {"nro_seguro", nroSeguro},
              {"vencimiento_seguro", vencimientoSeguro}}};
 }
 
@@ -49,9 +56,8 @@ bool empresa::cargo(int cod)
 
 bool empresa::cargo_por_NumDocumento(const QString &numDoc)
 {
-    const int cod = doy_entero(cons2, {"SELECT codigo", "FROM TR600010",
-                                       "WHERE nro_doc_ext = " + cons2.StrQuoted(numDoc.trimmed())},
-                               -1);
+    const int cod = doy_entero(
+        cons2, {"SELECT codigo", "FROM TR600010", "WHERE nro_doc_ext = " + cons2.StrQuoted(numDoc.trimmed())}, -1);
     return cod >= 0 && cargo(cod);
 }
 

@@ -29,9 +29,15 @@ Campos empresas::campos()
 // All but the three names, which a save writes in upper case.
 QList<Campo> empresas::campos_sin_nombres()
 {
-    return {{"codigo", codigo},   {"pais", pais},         {"telefono", telefono},
-            {"telefono1", telefono1}, {"fax", fax},       {"tipo_doc", tipo_doc},
-            {"tipodocumentoDGI", TipoDocumentoDGI}, {"nro_doc", nro_doc}, {"contacto", contacto},
+    return {{"codigo", codigo},
+            {"pais", pais},
+            {"telefono", telefono},
+            {"telefono1", telefono1},
+            {"fax", fax},
+            {"tipo_doc", tipo_doc},
+            {"tipodocumentoDGI", TipoDocumentoDGI},
+            {"nro_doc", nro_doc},
+            {"contacto", contacto},
             {"facturacion", mostrarEnFacturacion}};
 }
 
@@ -55,8 +61,7 @@ int empresas::salvo()
     if (conEmpresaFactura_)
         ejecuto(cons, {"update TR600110 set ", "empresa_factura=" + cons.StrQuoted(empresa_factura),
                        "where codigo=" + num(codigo)});
-    if (!hay_fila(cons, {"select * from TR600111", "where id_empresa=" + num(codigo),
-                         "and id_categoria=" + num(tipo)}))
+    if (!hay_fila(cons, {"select * from TR600111", "where id_empresa=" + num(codigo), "and id_categoria=" + num(tipo)}))
         inserto_fila(cons, {tablas::TR600111, {Campo::fijo("id_empresa", codigo), Campo::fijo("id_categoria", tipo)}});
     return codigo;
 }
@@ -84,9 +89,9 @@ QString empresas::doy_nombre(int cod)
 
 bool empresas::existe_nombre(const QString &nombreBuscado, int cod)
 {
-    return hay_fila(cons, {"select e.codigo from TR600110 e,TR600111 c where e.nombre=" + cons.StrQuoted(nombreBuscado),
-                           "and e.codigo<>" + num(cod), "and e.codigo=c.id_empresa",
-                           "and c.id_categoria=" + num(tipo)});
+    return hay_fila(cons,
+                    {"select e.codigo from TR600110 e,TR600111 c where e.nombre=" + cons.StrQuoted(nombreBuscado),
+                     "and e.codigo<>" + num(cod), "and e.codigo=c.id_empresa", "and c.id_categoria=" + num(tipo)});
 }
 
 orv::ListaCombo empresas::cargo_combo(int facturacion)
@@ -99,7 +104,4 @@ orv::ListaCombo empresas::cargo_combo(int facturacion)
     return lista_combo(cons, l, FormaCombo("nombre").codigo("codigo").omitir_vacios());
 }
 
-void empresas::eliminar(int cod)
-{
-    ejecuto(cons, {"delete from TR600110 where codigo=" + num(cod)});
-}
+void empresas::eliminar(int cod) { ejecuto(cons, {"delete from TR600110 where codigo=" + num(cod)}); }

@@ -49,9 +49,8 @@ bool errores_dna::muestro_error(const QString &codigo)
 {
     // A table without the flag hides nothing.
     int ocultar = 0;
-    const bool leido = sin_error([&] {
-        ocultar = doy_entero(cons, {"select ocultar from DUA00047 where codigo=" + cons.StrQuoted(codigo)});
-    });
+    const bool leido = sin_error(
+        [&] { ocultar = doy_entero(cons, {"select ocultar from DUA00047 where codigo=" + cons.StrQuoted(codigo)}); });
     if (!leido) {
         cons.Close();
         return true;
@@ -62,27 +61,22 @@ bool errores_dna::muestro_error(const QString &codigo)
 // True when the code is absent or its flag column is 1.
 bool errores_dna::marca_o_ausente(const QString &columna, const QString &codigo)
 {
-    return doy_entero(cons, {QStringLiteral("select %1 from DUA00047 where codigo=").arg(columna) +
-                             cons.StrQuoted(codigo)},
+    return doy_entero(cons,
+                      {QStringLiteral("select %1 from DUA00047 where codigo=").arg(columna) + cons.StrQuoted(codigo)},
                       1) == 1;
 }
 
-bool errores_dna::es_observacion(const QString &codigo)
-{
-    return marca_o_ausente("obs_desp", codigo);
-}
+bool errores_dna::es_observacion(const QString &codigo) { return marca_o_ausente("obs_desp", codigo); }
 
-bool errores_dna::es_urgente(const QString &codigo)
-{
-    return marca_o_ausente("urgente", codigo);
-}
+bool errores_dna::es_urgente(const QString &codigo) { return marca_o_ausente("urgente", codigo); }
 
 orv::FilasLista errores_dna::cargo_observaciones_despachantes()
 {
     orv::FilasLista filas;
     for (abro(cons1, {"select * from DUA00047 where obs_desp=1", "order by codigo"}); !cons1.Eof(); cons1.Next()) {
         const QString codigo = cons1.FieldByName("codigo").AsString();
-        filas << orv::FilaLista{{codigo, doy_nombre(codigo)}, orv::Marca::Ninguna,
+        filas << orv::FilaLista{{codigo, doy_nombre(codigo)},
+                                orv::Marca::Ninguna,
                                 QVariant::fromValue(colores_obs{codigo, QColor(Qt::white)})};
     }
     cons1.Close();
@@ -92,6 +86,7 @@ orv::FilasLista errores_dna::cargo_observaciones_despachantes()
 void errores_dna::alta_error(int codigo, const QString &nombre, const QString &tranca)
 {
     // A code already held stays as it was.
-    intento(cons, lineas_insert(cons, {tablas::DUA00047, {Campo::fijo("codigo", codigo), Campo::fijo("nombre", nombre),
-                                                          Campo::fijo("tranca", tranca)}}));
+    intento(cons, lineas_insert(cons, {tablas::DUA00047,
+                                       {Campo::fijo("codigo", codigo), Campo::fijo("nombre", nombre),
+                                        Campo::fijo("tranca", tranca)}}));
 }

@@ -23,9 +23,7 @@ orv::FilasLista lista(TImpQuery &q, const QStringList &sql, bool paraExportar,
 {
     return patron::filas_lista(
         q, sql,
-        [&]() -> std::optional<QStringList> {
-            return QStringList{q.FieldByName("matricula").AsString()} + subitems();
-        },
+        [&]() -> std::optional<QStringList> { return QStringList{q.FieldByName("matricula").AsString()} + subitems(); },
         paraExportar ? patron::Marca::Tildada : patron::Marca::SinTildar);
 }
 

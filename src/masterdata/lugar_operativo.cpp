@@ -11,8 +11,7 @@ lugar_operativo::lugar_operativo(DBConn *db) : cons(db) {}
 
 orv::ListaCombo lugar_operativo::cargo_combo(int aduana)
 {
-    return lista_combo(cons,
-                       {"select * from TR600099", "where aduana=" + QString::number(aduana), "order by nombre"},
+    return lista_combo(cons, {"select * from TR600099", "where aduana=" + QString::number(aduana), "order by nombre"},
                        FormaCombo("nombre"));
 }
 
@@ -38,6 +37,5 @@ int lugar_operativo::doy_tipo_impresion(int tipoDocumento, int tipoOperacion, in
     return doy_entero(cons, {"SELECT tipoImpresion", "FROM IMPTE010",
                              "WHERE tipoDocumento = " + QString::number(tipoDocumento),
                              "AND tipoOperacion = " + QString::number(tipoOperacion),
-                             "AND aduana = " + QString::number(aduana), "AND desde <= " + dia,
-                             "AND hasta >= " + dia});
+                             "AND aduana = " + QString::number(aduana), "AND desde <= " + dia, "AND hasta >= " + dia});
 }

@@ -79,8 +79,8 @@ void lugares::salvo_listview(const orv::FilasLista &filas)
         if (escritos.contains(nombre))
             continue;
         escritos.insert(nombre);
-        inserto_fila(cons, {tablas::DUA00132,
-                            {Campo::fijo("lugar", nombre), Campo::fijo("codigo", f.textos.value(1))}});
+        inserto_fila(cons,
+                     {tablas::DUA00132, {Campo::fijo("lugar", nombre), Campo::fijo("codigo", f.textos.value(1))}});
     }
     cons.Close();
     transaccion.confirmo();

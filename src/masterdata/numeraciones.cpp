@@ -148,8 +148,13 @@ Numeraciones::Numeraciones(DBConn *db) : cons(db)
 
 Campos Numeracion::campos(int &codigo)
 {
-    return {tablas::TR600018, {{"codigo", codigo}, {"pais", pais}, {"mic", mic}, {"crt", crt},
-                               {"formato_mic", formato_mic}, {"formato_crt", formato_crt}}};
+    return {tablas::TR600018,
+            {{"codigo", codigo},
+             {"pais", pais},
+             {"mic", mic},
+             {"crt", crt},
+             {"formato_mic", formato_mic},
+             {"formato_crt", formato_crt}}};
 }
 
 Numeracion &Numeraciones::add()

@@ -30,10 +30,7 @@ QString paises::doy_codigo_pais(int codigo)
     return doy_texto(cons, {"select codigo_pais from DUA00007 where codigo=" + QString::number(codigo)});
 }
 
-QString paises::doy_codigo_pais_DGI(int codigo)
-{
-    return doy_codigo_pais(codigo);
-}
+QString paises::doy_codigo_pais_DGI(int codigo) { return doy_codigo_pais(codigo); }
 
 QString paises::doy_nombre_latu(int codigoLatu)
 {
@@ -84,8 +81,7 @@ orv::ListaCombo paises::cargo_combo_latu()
 
 orv::ListaCombo paises::cargo_combo_tipo_1()
 {
-    return lista_combo(cons, {"select nombre from DUA00007 where tipo=1"},
-                       FormaCombo("nombre").en_mayusculas());
+    return lista_combo(cons, {"select nombre from DUA00007 where tipo=1"}, FormaCombo("nombre").en_mayusculas());
 }
 
 orv::ListaCombo paises::cargo_combo_region(int region)

@@ -20,8 +20,8 @@ orv::ListaCombo lista_combo(TImpQuery &q, const QStringList &lineas, const Forma
         if (forma.mayusculas)
             texto = texto.toUpper();
         if (!(forma.omitirVacios && texto.isEmpty())) // as agrego_item_combo
-            l.agrego(texto, forma.campoCodigo.isEmpty() ? QVariant()
-                                                        : QVariant(q.FieldByName(forma.campoCodigo).AsInteger()));
+            l.agrego(texto,
+                     forma.campoCodigo.isEmpty() ? QVariant() : QVariant(q.FieldByName(forma.campoCodigo).AsInteger()));
         q.Next();
     }
     q.Close();
@@ -79,10 +79,7 @@ bool empieza_con(const QString &valor, const QString &prefijo)
     return valor.startsWith(prefijo, Qt::CaseInsensitive);
 }
 
-bool contiene(const QString &valor, const QString &fragmento)
-{
-    return valor.contains(fragmento, Qt::CaseInsensitive);
-}
+bool contiene(const QString &valor, const QString &fragmento) { return valor.contains(fragmento, Qt::CaseInsensitive); }
 
 QString mayusculas_ascii(QString texto)
 {

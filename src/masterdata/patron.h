@@ -13,7 +13,6 @@
 #include <functional>
 #include <optional>
 
-
 namespace patron {
 
 // Combo boxes. Codes travel as the item's data under Qt::UserRole.
@@ -25,11 +24,31 @@ struct FormaCombo {
         campoCodigo = std::move(campo);
         return *this;
     }
-    FormaCombo &sin_limpiar() { limpiar = false; return *this; }
-    FormaCombo &item_vacio() { itemVacio = true; return *this; }
-    FormaCombo &omitir_vacios() { omitirVacios = true; return *this; }
-    FormaCombo &en_mayusculas() { mayusculas = true; return *this; }
-    FormaCombo &seleccion_unica() { seleccionUnica = true; return *this; }
+    FormaCombo &sin_limpiar()
+    {
+        limpiar = false;
+        return *this;
+    }
+    FormaCombo &item_vacio()
+    {
+        itemVacio = true;
+        return *this;
+    }
+    FormaCombo &omitir_vacios()
+    {
+        omitirVacios = true;
+        return *this;
+    }
+    FormaCombo &en_mayusculas()
+    {
+        mayusculas = true;
+        return *this;
+    }
+    FormaCombo &seleccion_unica()
+    {
+        seleccionUnica = true;
+        return *this;
+    }
 
     QString campoTexto;          // column shown
     QString campoCodigo;         // column carried as the item's code; empty = none

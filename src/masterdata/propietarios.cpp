@@ -11,10 +11,7 @@
 using namespace patron;
 using namespace sql;
 
-propietarios::propietarios(DBConn *db) : cons(db)
-{
-    se_creo_tabla = aseguro_tabla(cons, tablas::TR600006).creada;
-}
+propietarios::propietarios(DBConn *db) : cons(db) { se_creo_tabla = aseguro_tabla(cons, tablas::TR600006).creada; }
 
 void propietarios::vinculo(paises *p, Tipo_Doc_Personal *td)
 {
@@ -25,9 +22,19 @@ void propietarios::vinculo(paises *p, Tipo_Doc_Personal *td)
 Campos propietarios::campos()
 {
     return {tablas::TR600006,
-            {{"codigo", codigo}, {"nombre", nombre}, {"direccion", direccion}, {"pais", pais}, {"tipo_doc", tipo_doc},
-             {"nro_doc", nro_doc}, {"tipo_doc_rep", tipo_doc_rep}, {"nro_doc_rep", nro_doc_rep},
-             {"telefono1", telefono1}, {"telefono2", telefono2}, {"fax", fax}, {"rol", rol}, {"email", email},
+            {{"codigo", codigo},
+             {"nombre", nombre},
+             {"direccion", direccion},
+             {"pais", pais},
+             {"tipo_doc", tipo_doc},
+             {"nro_doc", nro_doc},
+             {"tipo_doc_rep", tipo_doc_rep},
+             {"nro_doc_rep", nro_doc_rep},
+             {"telefono1", telefono1},
+             {"telefono2", telefono2},
+             {"fax", fax},
+             {"rol", rol},
+             {"email", email},
              {"contacto", contacto}}};
 }
 
@@ -37,10 +44,7 @@ bool propietarios::cargo_propietario(const QString &n)
     return c != 0 && cargo(c);
 }
 
-bool propietarios::cargo(int cod)
-{
-    return cargo_fila(cons, campos(), {"where codigo=" + num(cod)});
-}
+bool propietarios::cargo(int cod) { return cargo_fila(cons, campos(), {"where codigo=" + num(cod)}); }
 
 orv::ListaCombo propietarios::cargo_combo()
 {
@@ -78,14 +82,11 @@ QString propietarios::doy_nombre(int cod)
 
 bool propietarios::existe_nombre(const QString &n, int cod)
 {
-    return hay_fila(cons, {"select codigo from TR600006 where nombre=" + cons.StrQuoted(n),
-                           "and codigo<>" + QString::number(cod)});
+    return hay_fila(
+        cons, {"select codigo from TR600006 where nombre=" + cons.StrQuoted(n), "and codigo<>" + QString::number(cod)});
 }
 
-void propietarios::eliminar(int cod)
-{
-    ejecuto(cons, {"delete from  TR600006 where codigo=" + QString::number(cod)});
-}
+void propietarios::eliminar(int cod) { ejecuto(cons, {"delete from  TR600006 where codigo=" + QString::number(cod)}); }
 
 orv::FilasLista propietarios::listaParaExportar()
 {

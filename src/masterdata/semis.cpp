@@ -15,17 +15,22 @@
 using namespace patron;
 using namespace sql;
 
-semis::semis(DBConn *db) : cons(db)
-{
-    se_creo_tabla = aseguro_tabla(cons, tablas::TR600011).creada;
-}
+semis::semis(DBConn *db) : cons(db) { se_creo_tabla = aseguro_tabla(cons, tablas::TR600011).creada; }
 
 Campos semis::campos()
 {
     return {tablas::TR600011,
-            {{"codigo", codigo}, {"matricula", matricula}, {"propietario", propietario}, {"marca", marca},
-             {"modelo", modelo}, {"ano", ano}, {"chassis", chassis}, {"tipo", tipo}, {"arrastre", arrastre},
-             {"cap_carga", cap_carga}, {"vol_carga", vol_carga}}};
+            {{"codigo", codigo},
+             {"matricula", matricula},
+             {"propietario", propietario},
+             {"marca", marca},
+             {"modelo", modelo},
+             {"ano", ano},
+             {"chassis", chassis},
+             {"tipo", tipo},
+             {"arrastre", arrastre},
+             {"cap_carga", cap_carga},
+             {"vol_carga", vol_carga}}};
 }
 
 void semis::vinculo(propietarios *p, tipo_transp *t)
@@ -70,10 +75,7 @@ bool de_matricula(QChar c)
 }
 } // namespace
 
-bool semis::verifica_matricula(const QString &texto)
-{
-    return std::all_of(texto.begin(), texto.end(), de_matricula);
-}
+bool semis::verifica_matricula(const QString &texto) { return std::all_of(texto.begin(), texto.end(), de_matricula); }
 
 QString semis::arreglo_matricula(const QString &texto)
 {
@@ -86,7 +88,8 @@ QString semis::arreglo_matricula(const QString &texto)
 
 orv::ListaCombo semis::cargo_combo()
 {
-    return lista_combo(cons, {"select codigo,matricula from TR600011"}, FormaCombo("matricula").codigo("codigo").omitir_vacios());
+    return lista_combo(cons, {"select codigo,matricula from TR600011"},
+                       FormaCombo("matricula").codigo("codigo").omitir_vacios());
 }
 
 void semis::salvo()
@@ -103,10 +106,7 @@ void semis::bajo(const QString &plate)
 
 void semis::inicializo() { campos().reinicio(); }
 
-void semis::eliminar(int cod)
-{
-    ejecuto(cons, {"delete from TR600011 where codigo=" + QString::number(cod)});
-}
+void semis::eliminar(int cod) { ejecuto(cons, {"delete from TR600011 where codigo=" + QString::number(cod)}); }
 
 void semis::eliminar_propietario(int codPropietario)
 {
@@ -119,10 +119,7 @@ bool semis::existe(int cod, const QString &plate)
                            "and matricula = " + cons.StrQuoted(plate)});
 }
 
-orv::FilasLista semis::listaParaExportar()
-{
-    return lista({"select * from TR600011", "order by matricula"}, true);
-}
+orv::FilasLista semis::listaParaExportar() { return lista({"select * from TR600011", "order by matricula"}, true); }
 
 orv::FilasLista semis::listaSemiPorPropietario(const QString &nombrePropietario, const QString &plate)
 {
@@ -132,15 +129,15 @@ orv::FilasLista semis::listaSemiPorPropietario(const QString &nombrePropietario,
 orv::FilasLista semis::lista(const QStringList &sql, bool paraExportar)
 {
     return flota::lista(cons, sql, paraExportar, [this] {
-        return QStringList{
-            propietarios_ ? propietarios_->doy_nombre(cons.FieldByName("propietario").AsInteger()) : QString(),
-            cons.FieldByName("marca").AsString(),
-            cons.FieldByName("modelo").AsString(),
-            QString::number(cons.FieldByName("ano").AsInteger()),
-            cons.FieldByName("chassis").AsString().trimmed(),
-            tipos_ ? tipos_->doy_nombre(cons.FieldByName("tipo").AsInteger()) : QString(),
-            float_a_texto(cons.FieldByName("arrastre").AsFloat()),
-            float_a_texto(cons.FieldByName("cap_carga").AsFloat()),
-            float_a_texto(cons.FieldByName("vol_carga").AsFloat())};
+        return QStringList{propietarios_ ? propietarios_->doy_nombre(cons.FieldByName("propietario").AsInteger())
+                                         : QString(),
+                           cons.FieldByName("marca").AsString(),
+                           cons.FieldByName("modelo").AsString(),
+                           QString::number(cons.FieldByName("ano").AsInteger()),
+                           cons.FieldByName("chassis").AsString().trimmed(),
+                           tipos_ ? tipos_->doy_nombre(cons.FieldByName("tipo").AsInteger()) : QString(),
+                           float_a_texto(cons.FieldByName("arrastre").AsFloat()),
+                           float_a_texto(cons.FieldByName("cap_carga").AsFloat()),
+                           float_a_texto(cons.FieldByName("vol_carga").AsFloat())};
     });
 }

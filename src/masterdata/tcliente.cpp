@@ -20,17 +20,21 @@ TCliente::TCliente(DBConn *db) : cons(db)
 Campos TCliente::campos()
 {
     return {tablas::iclientes,
-            {{"codigo", Codigo}, {"nombre", Nombre}, {"direccion", Direccion}, {"numerodocumento", NumeroDocumento},
-             {"tipodocumento", TipoDocumento}, {"tipodocumentoDGI", TipoDocumentoDGI}, {"inactivo", Inactivo},
-             {"numerodocumentoefact", NumeroDocumentoEFact}, {"pais", Pais}, {"telefono", NumeroTelefono}}};
+            {{"codigo", Codigo},
+             {"nombre", Nombre},
+             {"direccion", Direccion},
+             {"numerodocumento", NumeroDocumento},
+             {"tipodocumento", TipoDocumento},
+             {"tipodocumentoDGI", TipoDocumentoDGI},
+             {"inactivo", Inactivo},
+             {"numerodocumentoefact", NumeroDocumentoEFact},
+             {"pais", Pais},
+             {"telefono", NumeroTelefono}}};
 }
 
 void TCliente::inicializo() { campos().reinicio(); }
 
-bool TCliente::cargo(int codigo)
-{
-    return cargo_fila(cons, campos(), {"where codigo=" + num(codigo)});
-}
+bool TCliente::cargo(int codigo) { return cargo_fila(cons, campos(), {"where codigo=" + num(codigo)}); }
 
 bool TCliente::cargo(const QString &nombre) { return cargo(DoyCodigo(nombre)); }
 
@@ -99,10 +103,7 @@ QString TCliente::DoyNombrePorTipoYNroDoc(int tipoDocumento, const QString &nume
                             "and numerodocumento=" + cons.StrQuoted(numero), "and codigo<>" + num(Codigo)});
 }
 
-int TCliente::doy_proximo_codigo()
-{
-    return doy_entero(cons, {"select max(codigo) from iclientes"}) + 1;
-}
+int TCliente::doy_proximo_codigo() { return doy_entero(cons, {"select max(codigo) from iclientes"}) + 1; }
 
 bool TCliente::existe_nombre(const QString &nombre) { return existe_nombre(Codigo, nombre); }
 
@@ -114,9 +115,9 @@ bool TCliente::existe_nombre(int codigo, const QString &nombre)
 
 bool TCliente::existe_tipoNumeroDocumento(int codigo, int tipoDocumento, const QString &numero)
 {
-    return hay_fila(cons, {"select codigo from iclientes", "where numerodocumento=" + cons.StrQuoted(numero),
-                           "and tipodocumento=" + num(tipoDocumento), "and codigo<>" + num(codigo),
-                           "and inactivo = 0"});
+    return hay_fila(cons,
+                    {"select codigo from iclientes", "where numerodocumento=" + cons.StrQuoted(numero),
+                     "and tipodocumento=" + num(tipoDocumento), "and codigo<>" + num(codigo), "and inactivo = 0"});
 }
 
 orv::ListaCombo TCliente::cargo_combo(bool todos)
@@ -178,8 +179,9 @@ bool TCliente::bajo(int codigo)
 
 bool TCliente::bajo(const QString &nombre)
 {
-    return sin_error(
-        [&] { ejecuto(cons, {"update iclientes set inactivo = 1", "where nombre = " + cons.StrQuoted(nombre)}); });
+    return sin_error([&] {
+        ejecuto(cons, {"update iclientes set inactivo = 1", "where nombre = " + cons.StrQuoted(nombre)});
+    });
 }
 
 void TCliente::eliminar(int codigo) { ejecuto(cons, {"delete from iclientes where codigo = " + num(codigo)}); }

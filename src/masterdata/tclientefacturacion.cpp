@@ -17,7 +17,9 @@ TClienteFacturacion::TClienteFacturacion(DBConn *db) : TCliente(db), consFactura
 Campos TClienteFacturacion::campos_facturacion()
 {
     return {tablas::iclientes,
-            {{"codigo", Codigo}, {"diasCredito", diasCredito}, {"razonSocial", razonSocial},
+            {{"codigo", Codigo},
+             {"diasCredito", diasCredito},
+             {"razonSocial", razonSocial},
              {"tipoDocumentoPDF", TipoDocumentoPDF}}};
 }
 
@@ -46,10 +48,7 @@ bool TClienteFacturacion::cargo(int codigo, bool conAdenda)
     return true;
 }
 
-bool TClienteFacturacion::cargo(const QString &nombre, bool conAdenda)
-{
-    return cargo(DoyCodigo(nombre), conAdenda);
-}
+bool TClienteFacturacion::cargo(const QString &nombre, bool conAdenda) { return cargo(DoyCodigo(nombre), conAdenda); }
 
 bool TClienteFacturacion::cargo(int tipoDocumento, const QString &numero, bool conAdenda)
 {
@@ -85,9 +84,9 @@ void TClienteFacturacion::salvo_adenda()
 
 int TClienteFacturacion::DoyCodigoPorRazonSocial(const QString &razon, bool inactivos)
 {
-    return doy_entero(consFacturacion, {"select codigo", "from iclientes",
-                                        "where razonSocial=" + consFacturacion.StrQuoted(razon),
-                                        "and inactivo = " + num(inactivos ? 1 : 0)});
+    return doy_entero(consFacturacion,
+                      {"select codigo", "from iclientes", "where razonSocial=" + consFacturacion.StrQuoted(razon),
+                       "and inactivo = " + num(inactivos ? 1 : 0)});
 }
 
 int TClienteFacturacion::DoyDiasCreditoPorCodigo(int codigo)

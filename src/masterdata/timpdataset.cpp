@@ -57,10 +57,7 @@ orv::ListaCombo sin_cambios()
 }
 } // namespace
 
-QString TImpDataSet::CodigoField() const
-{
-    return fcodigoField.isEmpty() ? QStringLiteral("codigo") : fcodigoField;
-}
+QString TImpDataSet::CodigoField() const { return fcodigoField.isEmpty() ? QStringLiteral("codigo") : fcodigoField; }
 
 std::unique_ptr<TImpClientDataset> TImpDataSet::CreateDataSet(const QString &Tabla, TImpQuery *Cons,
                                                               const QString &orden, bool Cod, int largo,
@@ -275,8 +272,8 @@ int TImpDataSet::Doy_Valor_Int(const QString &Campo_busqueda, const QString &Cam
         [](const TField &f) { return f.AsInteger(); });
 }
 
-QString TImpDataSet::Doy_Valor_Str(const QString &Campo_busqueda, const QString &Campo_Resultante,
-                                   int Valor_Busqueda, TImpClientDataset &data)
+QString TImpDataSet::Doy_Valor_Str(const QString &Campo_busqueda, const QString &Campo_Resultante, int Valor_Busqueda,
+                                   TImpClientDataset &data)
 {
     return busco_valor<QString>(
         data, Campo_busqueda, Campo_Resultante, [&](const TField &f) { return f.AsInteger() == Valor_Busqueda; },

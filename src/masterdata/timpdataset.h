@@ -33,12 +33,12 @@ public:
     bool Cambio_Nombre_Campo(const QString &CampoAnterior, const QString &Campo_Actual, TImpClientDataset &data);
     int Doy_Valor_Int(const QString &Campo_busqueda, const QString &Campo_Resultante, int Valor_Busqueda,
                       TImpClientDataset &data);
-    int Doy_Valor_Int(const QString &Campo_busqueda, const QString &Campo_Resultante,
-                      const QString &Valor_Busqueda, TImpClientDataset &data);
+    int Doy_Valor_Int(const QString &Campo_busqueda, const QString &Campo_Resultante, const QString &Valor_Busqueda,
+                      TImpClientDataset &data);
     QString Doy_Valor_Str(const QString &Campo_busqueda, const QString &Campo_Resultante, int Valor_Busqueda,
                           TImpClientDataset &data);
-    QString Doy_Valor_Str(const QString &Campo_busqueda, const QString &Campo_Resultante,
-                          const QString &Valor_Busqueda, TImpClientDataset &data);
+    QString Doy_Valor_Str(const QString &Campo_busqueda, const QString &Campo_Resultante, const QString &Valor_Busqueda,
+                          TImpClientDataset &data);
 
 private:
     void copio_datos(TImpQuery &Cons, TImpClientDataset &data);

@@ -34,8 +34,8 @@ void tipo_de_cambio::vinculo(Tmonedas *monedas) { monedas_ = monedas; }
 
 bool tipo_de_cambio::leo_valor(const QDateTime &fecha, const QString &moneda, double &valor)
 {
-    const bool hay = abro(cons, {"select * from D0000008 where fecha=" + cons.fecha_sql(fecha),
-                                 " and moneda=" + cons.StrQuoted(moneda)});
+    const bool hay = abro(
+        cons, {"select * from D0000008 where fecha=" + cons.fecha_sql(fecha), " and moneda=" + cons.StrQuoted(moneda)});
     valor = hay ? cons.FieldByName("valor").AsFloat() : 0;
     cons.Close();
     return hay;
@@ -84,8 +84,8 @@ bool tipo_de_cambio::alta(const QDateTime &fecha, const QString &moneda, double 
     double anterior = 0;
     const QStringList donde{"where fecha=" + cons.fecha_sql(fecha), " and moneda=" + cons.StrQuoted(moneda)};
     if (!leo_valor(fecha, moneda, anterior))
-        inserto_fila(cons, {tablas::D0000008, {Campo::fijo("fecha", fecha), Campo::fijo("moneda", moneda),
-                                               Campo::fijo("valor", valor)}});
+        inserto_fila(cons, {tablas::D0000008,
+                            {Campo::fijo("fecha", fecha), Campo::fijo("moneda", moneda), Campo::fijo("valor", valor)}});
     else
         ejecuto(cons, lineas_update(cons, {tablas::D0000008, {Campo::fijo("valor", valor)}}, donde));
     return true;
@@ -133,15 +133,15 @@ bool tipo_de_cambio::alta_ur(const QDateTime &fecha, double valor)
     // A database without the table stores nothing, and says so by nothing.
     bool hay = false;
     const bool leido = sin_error([&] {
-        hay = hay_fila(cons, {"select * from DUA00073 where nombre=" + cons.StrQuoted(kUR),
-                              " and fecha=" + cons.StrQuoted(mes)});
+        hay = hay_fila(
+            cons, {"select * from DUA00073 where nombre=" + cons.StrQuoted(kUR), " and fecha=" + cons.StrQuoted(mes)});
     });
     cons.Close();
     if (!leido)
         return true;
     if (!hay)
-        inserto_fila(cons, {tablas::DUA00073, {Campo::fijo("nombre", kUR), Campo::fijo("fecha", mes),
-                                               Campo::fijo("valor", valor)}});
+        inserto_fila(cons, {tablas::DUA00073,
+                            {Campo::fijo("nombre", kUR), Campo::fijo("fecha", mes), Campo::fijo("valor", valor)}});
     else
         ejecuto(cons, lineas_update(cons, {tablas::DUA00073, {Campo::fijo("valor", valor)}},
                                     {"where fecha=" + cons.StrQuoted(mes), " and nombre=" + cons.StrQuoted(kUR)}));
@@ -155,9 +155,9 @@ void tipo_de_cambio::reporte(const QDateTime &fecha)
     pagina.SetVarVal(QStringLiteral("Fecha"), fecha.date().toString(QStringLiteral("dd/MM/yyyy")));
     abro(cons, {"select * from D0000008 where fecha=" + cons.fecha_sql(fecha), " order by moneda"});
     while (!cons.Eof()) {
-        pagina.SetVarVal(cons.FieldByName("moneda").AsString(),
-                         FormatFloat(QStringLiteral("#,##0.0000"), cons.FieldByName("valor").AsFloat())
-                             .rightJustified(15));
+        pagina.SetVarVal(
+            cons.FieldByName("moneda").AsString(),
+            FormatFloat(QStringLiteral("#,##0.0000"), cons.FieldByName("valor").AsFloat()).rightJustified(15));
         cons.Next();
     }
     cons.Close();

@@ -31,8 +31,7 @@ QString tipo_doc::doy_codigo_DGI(int codigo)
 
 orv::ListaCombo tipo_doc::cargo_combo()
 {
-    return lista_combo(cons, {"select nombre,codigo from DUA00006"},
-                       FormaCombo("nombre").codigo("codigo"));
+    return lista_combo(cons, {"select nombre,codigo from DUA00006"}, FormaCombo("nombre").codigo("codigo"));
 }
 
 orv::ListaCombo tipo_doc::cargo_combo_sin_interno()

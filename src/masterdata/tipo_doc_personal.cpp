@@ -18,10 +18,7 @@ Campos Tipo_Doc_Personal::campos()
 
 void Tipo_Doc_Personal::inicializo() { campos().reinicio(); }
 
-bool Tipo_Doc_Personal::Cargo(int codigo)
-{
-    return cargo_fila(cons, campos(), {"where codigo = " + num(codigo)});
-}
+bool Tipo_Doc_Personal::Cargo(int codigo) { return cargo_fila(cons, campos(), {"where codigo = " + num(codigo)}); }
 
 int Tipo_Doc_Personal::salvo()
 {

@@ -6,7 +6,6 @@
 #include "masterdata/patron.h"
 #include "masterdata/timpdataset.h"
 
-
 using namespace patron;
 using namespace sql;
 
@@ -18,14 +17,30 @@ struct Moneda {
 };
 // ISO 4217 numbers for most; the euro is 902 and the real 76 here.
 constexpr Moneda iniciales[] = {
-    {32, "PESOS ARGENTINOS", "ARS"},     {36, "DOLARES AUSTRALIANOS", "AUD"}, {76, "REAL BRASILERO", "BRL"},
-    {124, "DOLARES CANADIENSES", "CAD"}, {152, "PESO CHILENO", "CLP"},        {156, "YUANES RENMIBI", "CNY"},
-    {208, "CORONAS DANESAS", "DKK"},     {392, "YENS JAPONESES", "JPY"},      {484, "PESO MEXICANO", "MXN"},
-    {554, "DOLARES NEOZELANDES", "NZD"}, {578, "CORONAS NORUEGAS", "NOK"},    {600, "GUARANI", "PYG"},
-    {710, "RAND SUDAFRICANO", "ZAR"},    {752, "CORONAS SUECAS", "SEK"},      {756, "FRANCOS SUIZOS", "CHF"},
-    {826, "LIBRAS ESTERLINAS", "GBP"},   {840, "DOLARES AMERICANOS", "USD"},  {858, "PESO URUGUAYO", "UYU"},
-    {862, "BOLIVAR", "VES"},             {902, "EURO", "EUR"},                {170, "PESO COLOMBIANO", "COP"},
-    {604, "NUEVO SOL PERUANO", "PEN"},   {792, "LIRA TURCA", "TRY"},          {356, "RUPIA INDIA", "INR"},
+    {32, "PESOS ARGENTINOS", "ARS"},
+    {36, "DOLARES AUSTRALIANOS", "AUD"},
+    {76, "REAL BRASILERO", "BRL"},
+    {124, "DOLARES CANADIENSES", "CAD"},
+    {152, "PESO CHILENO", "CLP"},
+    {156, "YUANES RENMIBI", "CNY"},
+    {208, "CORONAS DANESAS", "DKK"},
+    {392, "YENS JAPONESES", "JPY"},
+    {484, "PESO MEXICANO", "MXN"},
+    {554, "DOLARES NEOZELANDES", "NZD"},
+    {578, "CORONAS NORUEGAS", "NOK"},
+    {600, "GUARANI", "PYG"},
+    {710, "RAND SUDAFRICANO", "ZAR"},
+    {752, "CORONAS SUECAS", "SEK"},
+    {756, "FRANCOS SUIZOS", "CHF"},
+    {826, "LIBRAS ESTERLINAS", "GBP"},
+    {840, "DOLARES AMERICANOS", "USD"},
+    {858, "PESO URUGUAYO", "UYU"},
+    {862, "BOLIVAR", "VES"},
+    {902, "EURO", "EUR"},
+    {170, "PESO COLOMBIANO", "COP"},
+    {604, "NUEVO SOL PERUANO", "PEN"},
+    {792, "LIRA TURCA", "TRY"},
+    {356, "RUPIA INDIA", "INR"},
     {643, "RUBLO RUSO", "RUB"},
 };
 constexpr int dolar = 840;
@@ -53,30 +68,18 @@ void Tmonedas::cargo_monedas_iniciales()
                        comillas_sql(m.dgi, true, true) + ")"});
 }
 
-int Tmonedas::doy_codigo(const QString &nombre)
-{
-    return ImpDataSet().doy_codigo(nombre, *Data);
-}
+int Tmonedas::doy_codigo(const QString &nombre) { return ImpDataSet().doy_codigo(nombre, *Data); }
 
-QString Tmonedas::doy_nombre(int codigo)
-{
-    return ImpDataSet().doy_nombre(codigo, *Data);
-}
+QString Tmonedas::doy_nombre(int codigo) { return ImpDataSet().doy_nombre(codigo, *Data); }
 
-bool Tmonedas::existe(int codigo)
-{
-    return ImpDataSet().Doy_Valor_Int("codigo", "codigo", codigo, *Data) > 0;
-}
+bool Tmonedas::existe(int codigo) { return ImpDataSet().Doy_Valor_Int("codigo", "codigo", codigo, *Data) > 0; }
 
 QString Tmonedas::doy_signo(const QString &nombre)
 {
     return ImpDataSet().Doy_Valor_Str("nombre", "signo", nombre, *Data);
 }
 
-QString Tmonedas::doy_signo_codigo(int cod)
-{
-    return ImpDataSet().Doy_Valor_Str("codigo", "signo", cod, *Data);
-}
+QString Tmonedas::doy_signo_codigo(int cod) { return ImpDataSet().Doy_Valor_Str("codigo", "signo", cod, *Data); }
 
 int Tmonedas::doy_codigo_signo(const QString &signo)
 {
@@ -98,20 +101,14 @@ int Tmonedas::doy_codigo_latu(const QString &nom)
     return ImpDataSet().Doy_Valor_Int("nombre", "cod_latu", nom, *Data);
 }
 
-int Tmonedas::doy_codigo_latu_por_cod(int cod)
-{
-    return ImpDataSet().Doy_Valor_Int("codigo", "cod_latu", cod, *Data);
-}
+int Tmonedas::doy_codigo_latu_por_cod(int cod) { return ImpDataSet().Doy_Valor_Int("codigo", "cod_latu", cod, *Data); }
 
 QString Tmonedas::doy_nombre_latu(int codigo)
 {
     return ImpDataSet().Doy_Valor_Str("cod_latu", "nombre", codigo, *Data);
 }
 
-QString Tmonedas::doy_codigo_dna(int codigo)
-{
-    return ImpDataSet().Doy_Valor_Str("codigo", "cod_dna", codigo, *Data);
-}
+QString Tmonedas::doy_codigo_dna(int codigo) { return ImpDataSet().Doy_Valor_Str("codigo", "cod_dna", codigo, *Data); }
 
 QString Tmonedas::doy_codigo_externo(int codigo)
 {
@@ -123,10 +120,7 @@ int Tmonedas::doy_codigo_por_externo(const QString &letras)
     return ImpDataSet().Doy_Valor_Int("CodExterno", "codigo", letras, *Data);
 }
 
-orv::ListaCombo Tmonedas::cargo_combo()
-{
-    return ImpDataSet().cargo_combo_nombre(*Data);
-}
+orv::ListaCombo Tmonedas::cargo_combo() { return ImpDataSet().cargo_combo_nombre(*Data); }
 
 // The currencies whose column passes the test, in the list's order; the
 // combo is emptied first and left with none selected.

@@ -17,10 +17,7 @@ namespace {
 const QString kTilde = QStringLiteral("~");
 const QString kTildeGuardada = QStringLiteral("#126;");
 
-QString a_aduana(QString linea)
-{
-    return linea.replace(kTilde, kTildeGuardada).replace(QLatin1Char(' '), kTilde);
-}
+QString a_aduana(QString linea) { return linea.replace(kTilde, kTildeGuardada).replace(QLatin1Char(' '), kTilde); }
 
 QString de_aduana(const QString &linea)
 {
@@ -34,21 +31,33 @@ QString de_aduana(const QString &linea)
 // template code are added by the caller.
 QList<::Campo> enlaces(Campo &c)
 {
-    return {{"TipoCampo", c.TipoCampo},     {"Nombre", c.Nombre},         {"CTop", c.CTop},
-            {"CLeft", c.CLeft},             {"Height", c.Height},         {"Width", c.Width},
-            {"FrameWidth", c.FrameWidth},   {"FrameColor", c.FrameColor}, {"Diagonal", c.Diagonal},
-            {"FontCharset", c.FontCharset}, {"FontColor", c.FontColor},   {"FontHeight", c.FontHeight},
-            {"FontName", c.FontName},       {"Shape", c.Shape},           {"FontStyle", c.FontStyle},
-            {"ParentFont", c.ParentFont},   {"HAlign", c.HAlign},         {"DataField", c.DataField},
-            {"DataSetName", c.DataSetName}, {"DataSet", c.DataSet}};
+    return {{"TipoCampo", c.TipoCampo},
+            {"Nombre", c.Nombre},
+            {"CTop", c.CTop},
+            {"CLeft", c.CLeft},
+            {"Height", c.Height},
+            {"Width", c.Width},
+            {"FrameWidth", c.FrameWidth},
+            {"FrameColor", c.FrameColor},
+            {"Diagonal", c.Diagonal},
+            {"FontCharset", c.FontCharset},
+            {"FontColor", c.FontColor},
+            {"FontHeight", c.FontHeight},
+            {"FontName", c.FontName},
+            {"Shape", c.Shape},
+            {"FontStyle", c.FontStyle},
+            {"ParentFont", c.ParentFont},
+            {"HAlign", c.HAlign},
+            {"DataField", c.DataField},
+            {"DataSetName", c.DataSetName},
+            {"DataSet", c.DataSet}};
 }
 
 } // namespace
 
 CamposPlantilla::CamposPlantilla(DBConn *db, DBConn *dbTerr)
     : consDNA(db), consDNA2(db), consTerr(dbTerr), consTerr2(dbTerr)
-{
-}
+{}
 
 Campo *CamposPlantilla::add()
 {
@@ -56,8 +65,7 @@ Campo *CamposPlantilla::add()
     return items_.back().get();
 }
 
-bool CamposPlantilla::cargo(TImpQuery &objetos, TImpQuery &lineas, int codigo, bool aduana, bool tamanos,
-                            bool imagenes)
+bool CamposPlantilla::cargo(TImpQuery &objetos, TImpQuery &lineas, int codigo, bool aduana, bool tamanos, bool imagenes)
 {
     inicializo();
     int orden = 0;
@@ -101,10 +109,7 @@ void CamposPlantilla::CargoPorIDPlantilla(int codigo)
         cargo(consDNA, consDNA2, codigo, true, false, false);
 }
 
-void CamposPlantilla::CargoPorIDPlantillaDNA(int codigo)
-{
-    cargo(consDNA, consDNA2, codigo, true, true, false);
-}
+void CamposPlantilla::CargoPorIDPlantillaDNA(int codigo) { cargo(consDNA, consDNA2, codigo, true, true, false); }
 
 void CamposPlantilla::Modifico_Valor(const QString &nom, const QString &val)
 {
@@ -163,14 +168,8 @@ void CamposPlantilla::guardo(TImpQuery &q, int codigo, bool aduana)
     t.confirmo();
 }
 
-void CamposPlantilla::salvo(int codigo)
-{
-    guardo(consTerr, codigo, false);
-}
+void CamposPlantilla::salvo(int codigo) { guardo(consTerr, codigo, false); }
 
-void CamposPlantilla::salvoDNA(int codigo)
-{
-    guardo(consDNA, codigo, true);
-}
+void CamposPlantilla::salvoDNA(int codigo) { guardo(consDNA, codigo, true); }
 
 } // namespace te_impresion

@@ -115,8 +115,7 @@ QString formato_fecha(const QString &patron, const QDateTime &fecha)
             continue;
         }
         const int k = (c == QLatin1Char('y') || c == QLatin1Char('m') || c == QLatin1Char('d') ||
-                       c == QLatin1Char('h') || c == QLatin1Char('n') || c == QLatin1Char('s') ||
-                       c == QLatin1Char('z'))
+                       c == QLatin1Char('h') || c == QLatin1Char('n') || c == QLatin1Char('s') || c == QLatin1Char('z'))
                           ? corre(c)
                           : 0;
         auto dos = [](int v, int ancho) { return QString::number(v).rightJustified(ancho, QLatin1Char('0')); };
@@ -156,8 +155,8 @@ QString formato_fecha(const QString &patron, const QDateTime &fecha)
 
 std::optional<QDateTime> leo_fecha(const QString &texto)
 {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^\s*(\d{1,2})/(\d{1,2})/(\d{2,4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{2,4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
     const auto m = re.match(texto);
     if (!m.hasMatch())
         return std::nullopt;

@@ -111,10 +111,7 @@ const TClientDataSet *Fr3Motor::tabla(const QString &nombre) const
     return r;
 }
 
-void Fr3Motor::habilito(const TClientDataSet *tabla)
-{
-    tablas_.push_back(tabla);
-}
+void Fr3Motor::habilito(const TClientDataSet *tabla) { tablas_.push_back(tabla); }
 
 // The state of one report page of the template while it is laid out.
 class Preparacion {
@@ -131,11 +128,20 @@ public:
             if (!b.visible)
                 continue;
             switch (b.tipo) {
-            case TipoBanda::Titulo: titulo_ = titulo_ ? titulo_ : &b; break;
-            case TipoBanda::EncabezadoPagina: encPagina_ = encPagina_ ? encPagina_ : &b; break;
-            case TipoBanda::PiePagina: piePagina_ = piePagina_ ? piePagina_ : &b; break;
-            case TipoBanda::Resumen: resumen_ = resumen_ ? resumen_ : &b; break;
-            default: break;
+            case TipoBanda::Titulo:
+                titulo_ = titulo_ ? titulo_ : &b;
+                break;
+            case TipoBanda::EncabezadoPagina:
+                encPagina_ = encPagina_ ? encPagina_ : &b;
+                break;
+            case TipoBanda::PiePagina:
+                piePagina_ = piePagina_ ? piePagina_ : &b;
+                break;
+            case TipoBanda::Resumen:
+                resumen_ = resumen_ ? resumen_ : &b;
+                break;
+            default:
+                break;
             }
         }
     }
@@ -301,15 +307,15 @@ private:
     void texto(Elemento &e)
     {
         const Objeto &o = e.obj;
-        const QString t = o.dataField.isEmpty() ? (o.expresiones ? expando(o.texto) : o.texto)
-                                                : valor(o.dataSet, o.dataField);
+        const QString t =
+            o.dataField.isEmpty() ? (o.expresiones ? expando(o.texto) : o.texto) : valor(o.dataSet, o.dataField);
         const QFontMetricsF fm(o.fuente);
         e.altoLinea = fm.height() + o.interlineado;
         // A little slack so that a line measured here never spills on a
         // device whose glyph advances round differently.
         const double ancho = o.rect.width() - 2 * o.gapX - 1;
-        const QString clave = o.fuente.key() + u'\x1f' + QString::number(ancho, 'g', 17) + u'\x1f' +
-                              QChar(o.ajuste ? u'1' : u'0') + t;
+        const QString clave =
+            o.fuente.key() + u'\x1f' + QString::number(ancho, 'g', 17) + u'\x1f' + QChar(o.ajuste ? u'1' : u'0') + t;
         auto it = envueltos_.constFind(clave);
         if (it == envueltos_.cend())
             it = envueltos_.insert(clave, envuelvo(t, o.fuente, ancho, o.ajuste));
@@ -346,8 +352,8 @@ private:
     QString expando(const QString &texto) const
     {
         static const QRegularExpression corchetes(QStringLiteral("\\[([^\\[\\]]*)\\]"));
-        static const QRegularExpression campo(
-            QStringLiteral("^\\s*<?\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\.\\s*(?:\"([^\"]*)\"|([A-Za-z_][A-Za-z0-9_]*))\\s*>?\\s*$"));
+        static const QRegularExpression campo(QStringLiteral(
+            "^\\s*<?\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\.\\s*(?:\"([^\"]*)\"|([A-Za-z_][A-Za-z0-9_]*))\\s*>?\\s*$"));
         QString r;
         qsizetype desde = 0;
         auto it = corchetes.globalMatch(texto);

@@ -62,9 +62,12 @@ QColor color(const QString &t, const QColor &def)
         return QColor(); // clNone, clDefault
     if (v < 0 || (v & 0xFF000000)) {
         switch (v & 0xFF) {
-        case 5: return Qt::white;                 // clWindow
-        case 15: return QColor(0xF0, 0xF0, 0xF0); // clBtnFace
-        default: return Qt::black;
+        case 5:
+            return Qt::white; // clWindow
+        case 15:
+            return QColor(0xF0, 0xF0, 0xF0); // clBtnFace
+        default:
+            return Qt::black;
         }
     }
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
@@ -217,9 +220,12 @@ bool tipo_banda(QStringView n, TipoBanda &t)
         const char *nombre;
         TipoBanda tipo;
     } bandas[] = {
-        {"TfrxReportTitle", TipoBanda::Titulo},   {"TfrxPageHeader", TipoBanda::EncabezadoPagina},
-        {"TfrxHeader", TipoBanda::Encabezado},    {"TfrxMasterData", TipoBanda::Datos},
-        {"TfrxFooter", TipoBanda::Pie},           {"TfrxPageFooter", TipoBanda::PiePagina},
+        {"TfrxReportTitle", TipoBanda::Titulo},
+        {"TfrxPageHeader", TipoBanda::EncabezadoPagina},
+        {"TfrxHeader", TipoBanda::Encabezado},
+        {"TfrxMasterData", TipoBanda::Datos},
+        {"TfrxFooter", TipoBanda::Pie},
+        {"TfrxPageFooter", TipoBanda::PiePagina},
         {"TfrxReportSummary", TipoBanda::Resumen},
     };
     for (const auto &b : bandas)
@@ -391,12 +397,11 @@ void Fr3Plantilla::leo(const QByteArray &contenido)
             pagina->nombre = a.texto("Name");
             if (int(paginas.size()) > kMaxPaginasPlantilla)
                 throw EOrvError(QStringLiteral("Plantilla invalida: mas de %1 paginas").arg(kMaxPaginasPlantilla));
-            pagina->papelMm = QSizeF(a.numero("PaperWidth", 210, 1, kMaxPapelMm),
-                                     a.numero("PaperHeight", 297, 1, kMaxPapelMm));
-            pagina->margenesMm = QMarginsF(a.numero("LeftMargin", 10, 0, kMaxPapelMm),
-                                           a.numero("TopMargin", 10, 0, kMaxPapelMm),
-                                           a.numero("RightMargin", 10, 0, kMaxPapelMm),
-                                           a.numero("BottomMargin", 10, 0, kMaxPapelMm));
+            pagina->papelMm =
+                QSizeF(a.numero("PaperWidth", 210, 1, kMaxPapelMm), a.numero("PaperHeight", 297, 1, kMaxPapelMm));
+            pagina->margenesMm =
+                QMarginsF(a.numero("LeftMargin", 10, 0, kMaxPapelMm), a.numero("TopMargin", 10, 0, kMaxPapelMm),
+                          a.numero("RightMargin", 10, 0, kMaxPapelMm), a.numero("BottomMargin", 10, 0, kMaxPapelMm));
             pagina->apaisada = a.texto("Orientation") == QLatin1String("poLandscape");
             if (pagina->apaisada && pagina->papelMm.width() < pagina->papelMm.height())
                 pagina->papelMm.transpose();
@@ -406,8 +411,9 @@ void Fr3Plantilla::leo(const QByteArray &contenido)
         TipoBanda tipo;
         if (pagina && profundidad == profPagina + 1 && tipo_banda(nombre, tipo)) {
             if (int(pagina->bandas.size()) >= kMaxBandasPagina)
-                throw EOrvError(
-                    QStringLiteral("Plantilla invalida: mas de %1 bandas en la pagina %2").arg(kMaxBandasPagina).arg(pagina->nombre));
+                throw EOrvError(QStringLiteral("Plantilla invalida: mas de %1 bandas en la pagina %2")
+                                    .arg(kMaxBandasPagina)
+                                    .arg(pagina->nombre));
             pagina->bandas.emplace_back();
             banda = &pagina->bandas.back();
             profBanda = profundidad;
@@ -428,8 +434,9 @@ void Fr3Plantilla::leo(const QByteArray &contenido)
         }
         if (banda && profundidad == profBanda + 1) {
             if (int(banda->objetos.size()) >= kMaxObjetosBanda)
-                throw EOrvError(
-                    QStringLiteral("Plantilla invalida: mas de %1 objetos en la banda %2").arg(kMaxObjetosBanda).arg(banda->nombre));
+                throw EOrvError(QStringLiteral("Plantilla invalida: mas de %1 objetos en la banda %2")
+                                    .arg(kMaxObjetosBanda)
+                                    .arg(banda->nombre));
             if (nombre == QLatin1String("TfrxMemoView"))
                 banda->objetos.push_back(leo_texto(a));
             else if (nombre == QLatin1String("TfrxLineView"))

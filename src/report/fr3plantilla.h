@@ -27,14 +27,14 @@ constexpr double kPxPorMm = 96.0 / 25.4;
 // What a template may ask for. Templates come from a download: one beyond
 // these bounds is refused with a message instead of being laid out without
 // end or converted past what a number holds.
-constexpr int kMaxPaginasPlantilla = 20;  // report pages
-constexpr int kMaxBandasPagina = 200;     // bands of one report page
-constexpr int kMaxObjetosBanda = 2000;    // objects of one band
-constexpr int kMaxFilasBanda = 1000;      // RowCount of a band without data set
-constexpr double kMaxMedida = 100000;     // a position or size, pixels (about 26 m)
-constexpr double kMaxPapelMm = 5000;      // a paper side or margin
-constexpr double kMaxAltoFuente = 1000;   // a font height, pixels
-constexpr double kMaxTrazo = 1000;        // a frame width, gaps and line spacing, pixels
+constexpr int kMaxPaginasPlantilla = 20; // report pages
+constexpr int kMaxBandasPagina = 200;    // bands of one report page
+constexpr int kMaxObjetosBanda = 2000;   // objects of one band
+constexpr int kMaxFilasBanda = 1000;     // RowCount of a band without data set
+constexpr double kMaxMedida = 100000;    // a position or size, pixels (about 26 m)
+constexpr double kMaxPapelMm = 5000;     // a paper side or margin
+constexpr double kMaxAltoFuente = 1000;  // a font height, pixels
+constexpr double kMaxTrazo = 1000;       // a frame width, gaps and line spacing, pixels
 
 enum class TipoObjeto { Texto, Linea, Forma, Imagen };
 enum class Estirado { No, Actual, Maximo };
@@ -99,9 +99,9 @@ struct Banda {
     bool visible = true;
     bool enPrimeraPagina = true;
     bool enUltimaPagina = true;
-    bool alFinal = false;      // summary at the bottom of the last page
-    bool reimprimir = false;   // header repeated on each new page
-    bool nuevaPagina = false;  // start on a new page
+    bool alFinal = false;     // summary at the bottom of the last page
+    bool reimprimir = false;  // header repeated on each new page
+    bool nuevaPagina = false; // start on a new page
     std::vector<Objeto> objetos;
 };
 

@@ -105,13 +105,17 @@ void pinto_forma(QPainter &p, const Elemento &e)
     p.setBrush(o.fondo.isValid() ? QBrush(o.fondo) : QBrush(Qt::NoBrush));
     const QRectF r = e.rect;
     switch (o.forma) {
-    case FormaGeom::Rectangulo: p.drawRect(r); break;
+    case FormaGeom::Rectangulo:
+        p.drawRect(r);
+        break;
     case FormaGeom::RectanguloRedondo: {
         const double radio = o.curva > 0 ? o.curva * 2 : std::min(r.width(), r.height()) / 4;
         p.drawRoundedRect(r, radio, radio);
         break;
     }
-    case FormaGeom::Elipse: p.drawEllipse(r); break;
+    case FormaGeom::Elipse:
+        p.drawEllipse(r);
+        break;
     case FormaGeom::Triangulo:
         p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
         break;
@@ -119,8 +123,12 @@ void pinto_forma(QPainter &p, const Elemento &e)
         p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
                                  QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())}));
         break;
-    case FormaGeom::Diagonal1: p.drawLine(r.bottomLeft(), r.topRight()); break;
-    case FormaGeom::Diagonal2: p.drawLine(r.topLeft(), r.bottomRight()); break;
+    case FormaGeom::Diagonal1:
+        p.drawLine(r.bottomLeft(), r.topRight());
+        break;
+    case FormaGeom::Diagonal2:
+        p.drawLine(r.topLeft(), r.bottomRight());
+        break;
     }
     p.setBrush(Qt::NoBrush);
 }
@@ -134,12 +142,16 @@ void pinto_pagina(QPainter &p, const PaginaPreparada &pagina, int numero, int to
         p.drawImage(hoja, pagina.fondo);
     for (const Elemento &e : pagina.elementos) {
         switch (e.obj.tipo) {
-        case TipoObjeto::Texto: pinto_texto(p, e, hoja, numero, total); break;
+        case TipoObjeto::Texto:
+            pinto_texto(p, e, hoja, numero, total);
+            break;
         case TipoObjeto::Linea:
             p.setPen(pluma(e.obj.marco));
             p.drawLine(e.rect.topLeft(), QPointF(e.rect.left() + e.rect.width(), e.rect.top() + e.rect.height()));
             break;
-        case TipoObjeto::Forma: pinto_forma(p, e); break;
+        case TipoObjeto::Forma:
+            pinto_forma(p, e);
+            break;
         case TipoObjeto::Imagen:
             if (e.obj.fondo.isValid())
                 p.fillRect(e.rect, e.obj.fondo);
@@ -222,21 +234,15 @@ bool imprimo_en(const Fr3Preparado &rep, QString &impresora, int copias, const Q
 
 namespace {
 
-QString css_color(const QColor &c)
-{
-    return c.name(QColor::HexRgb);
-}
+QString css_color(const QColor &c) { return c.name(QColor::HexRgb); }
 
-QString css_px(double v)
-{
-    return QString::number(v, 'f', 2) + QStringLiteral("px");
-}
+QString css_px(double v) { return QString::number(v, 'f', 2) + QStringLiteral("px"); }
 
 QString css_marco(const Marco &m)
 {
     if (!m.lados)
         return QString();
-    const QString estilo = m.estilo == Qt::DashLine ? QStringLiteral("dashed")
+    const QString estilo = m.estilo == Qt::DashLine  ? QStringLiteral("dashed")
                            : m.estilo == Qt::DotLine ? QStringLiteral("dotted")
                                                      : QStringLiteral("solid");
     const QString borde = css_px(m.ancho) + QLatin1Char(' ') + estilo + QLatin1Char(' ') + css_color(m.color);
@@ -313,7 +319,12 @@ void html_elemento(QString &h, const Elemento &e, int numero, int total)
         const double x2 = r.left() + r.width(), y2 = r.top() + r.height();
         h += QStringLiteral("<svg style=\"position:absolute;left:0;top:0;overflow:visible\" width=\"1\" height=\"1\">"
                             "<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\"/></svg>")
-                 .arg(r.left()).arg(r.top()).arg(x2).arg(y2).arg(css_color(o.marco.color)).arg(o.marco.ancho);
+                 .arg(r.left())
+                 .arg(r.top())
+                 .arg(x2)
+                 .arg(y2)
+                 .arg(css_color(o.marco.color))
+                 .arg(o.marco.ancho);
         break;
     }
     case TipoObjeto::Forma: {
@@ -354,7 +365,8 @@ void html_elemento(QString &h, const Elemento &e, int numero, int total)
 
 QByteArray exporto_html(const Fr3Preparado &rep, const QString &titulo)
 {
-    QString h = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + titulo.toHtmlEscaped() +
+    QString h = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") +
+                titulo.toHtmlEscaped() +
                 QStringLiteral("</title>\n<style>body{background:#808080;margin:0;padding:8px 0}"
                                ".pagina{position:relative;background:#fff;margin:0 auto 8px auto;overflow:hidden}"
                                "</style></head><body>\n");

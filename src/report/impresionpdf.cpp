@@ -49,10 +49,7 @@ QStringList colas_de_lpstat(const QByteArray &salida)
 
 ListaImpresoras setListaImpresoras(ListaImpresoras lista) { return std::exchange(lista_instalada(), std::move(lista)); }
 
-QStringList impresoras_del_sistema()
-{
-    return lista_instalada() ? lista_instalada()() : colas_de_cups();
-}
+QStringList impresoras_del_sistema() { return lista_instalada() ? lista_instalada()() : colas_de_cups(); }
 
 EligeImpresora setEligeImpresora(EligeImpresora elige) { return std::exchange(eleccion_instalada(), std::move(elige)); }
 

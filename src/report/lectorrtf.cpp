@@ -25,10 +25,9 @@ constexpr int kAnsi = 1252;
 // The code page of a font's charset; 0 for "the document's".
 int pagina_de_charset(int charset)
 {
-    static const QHash<int, int> paginas{{0, 1252},   {2, 1252},   {77, 10000}, {128, 932}, {129, 949},
-                                         {134, 936},  {136, 950},  {161, 1253}, {162, 1254}, {163, 1258},
-                                         {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},
-                                         {238, 1250}, {255, 437}};
+    static const QHash<int, int> paginas{{0, 1252},   {2, 1252},   {77, 10000}, {128, 932},  {129, 949},  {134, 936},
+                                         {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
+                                         {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}, {255, 437}};
     return paginas.value(charset, 0);
 }
 
@@ -36,7 +35,7 @@ QString decodifico(const QByteArray &bytes, int pagina)
 {
     if (pagina == kAnsi || pagina <= 0)
         return orv::fromAnsi(bytes);
-    static QHash<int, QByteArray> nombres{{932, "Shift_JIS"}, {936, "GBK"}, {949, "windows-949"}, {950, "Big5"},
+    static QHash<int, QByteArray> nombres{{932, "Shift_JIS"},   {936, "GBK"},    {949, "windows-949"}, {950, "Big5"},
                                           {10000, "macintosh"}, {437, "IBM437"}, {850, "IBM850"}};
     const QByteArray nombre = nombres.value(pagina, "windows-" + QByteArray::number(pagina));
     QStringDecoder d(nombre.constData());
@@ -237,13 +236,14 @@ private:
     static bool es_destino_sin_texto(const QByteArray &n)
     {
         static const QSet<QByteArray> destinos{
-            "colortbl",  "stylesheet", "info",     "pict",      "object",   "objdata",    "header",
-            "headerl",   "headerr",    "headerf",  "footer",    "footerl",  "footerr",    "footerf",
-            "footnote",  "fldinst",    "listtable", "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl",
-            "filetbl",   "themedata",  "colorschememapping", "latentstyles", "datastore", "pgdsctbl",
-            "nonshppict", "shp",       "pn",       "template",  "docvar",   "userprops",  "private",
-            "xe",        "tc",         "txe",      "rxe",       "annotation", "atnid",    "atnauthor",
-            "bkmkstart", "bkmkend",    "generator", "result",   "mmathPr"};
+            "colortbl",     "stylesheet", "info",       "pict",       "object",    "objdata",
+            "header",       "headerl",    "headerr",    "headerf",    "footer",    "footerl",
+            "footerr",      "footerf",    "footnote",   "fldinst",    "listtable", "listoverridetable",
+            "revtbl",       "rsidtbl",    "xmlnstbl",   "filetbl",    "themedata", "colorschememapping",
+            "latentstyles", "datastore",  "pgdsctbl",   "nonshppict", "shp",       "pn",
+            "template",     "docvar",     "userprops",  "private",    "xe",        "tc",
+            "txe",          "rxe",        "annotation", "atnid",      "atnauthor", "bkmkstart",
+            "bkmkend",      "generator",  "result",     "mmathPr"};
         return destinos.contains(n);
     }
 
@@ -298,9 +298,10 @@ private:
             (n == "li" ? e_.izquierda : n == "ri" ? e_.derecha : e_.primera) = puntos;
         } else if (n == "ql" || n == "qc" || n == "qr" || n == "qj") {
             vuelco();
-            e_.alineacion = n == "qc" ? Qt::AlignHCenter : n == "qr" ? Qt::AlignRight
-                                                         : n == "qj" ? Qt::AlignJustify
-                                                                     : Qt::AlignLeft;
+            e_.alineacion = n == "qc"   ? Qt::AlignHCenter
+                            : n == "qr" ? Qt::AlignRight
+                            : n == "qj" ? Qt::AlignJustify
+                                        : Qt::AlignLeft;
         } else if (n == "plain") {
             vuelco();
             e_.plain();
@@ -334,9 +335,9 @@ private:
     static char16_t caracter_especial(const QByteArray &n)
     {
         static const QHash<QByteArray, char16_t> especiales{
-            {"emdash", 0x2014},  {"endash", 0x2013},    {"lquote", 0x2018},  {"rquote", 0x2019},
+            {"emdash", 0x2014},    {"endash", 0x2013},    {"lquote", 0x2018}, {"rquote", 0x2019},
             {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"bullet", 0x2022}, {"emspace", 0x2003},
-            {"enspace", 0x2002}, {"qmspace", 0x2005},   {"zwj", 0x200D},     {"zwnj", 0x200C}};
+            {"enspace", 0x2002},   {"qmspace", 0x2005},   {"zwj", 0x200D},    {"zwnj", 0x200C}};
         return especiales.value(n, 0);
     }
 

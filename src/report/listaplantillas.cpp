@@ -19,8 +19,8 @@ QString texto_hijo(const QDomElement &e, const char *nombre)
 
 QString archivo_lista_plantillas()
 {
-    const QString carpeta = leo_ini_registro(QStringLiteral("VexmundalPrint.ini"), QStringLiteral("TEMPLATES"),
-                                             QStringLiteral("FOLDER"));
+    const QString carpeta =
+        leo_ini_registro(QStringLiteral("VexmundalPrint.ini"), QStringLiteral("TEMPLATES"), QStringLiteral("FOLDER"));
     const QString stem = doy_nombre_exe().section(QLatin1Char('.'), 0, 0);
     return QDir(carpeta).filePath(stem + QStringLiteral(".VPTemplates.xml"));
 }

@@ -33,7 +33,6 @@ QString atributo(const QString &nombre, const QString &valor);
 
 // The file's bytes: the PARAMETERS tag holds the attribute pieces and ends
 // with `cierre` (" >" or ">").
-QByteArray archivo(const QString &atributos, const QString &cierre, const QString &plantilla,
-                   const QList<Dato> &datos);
+QByteArray archivo(const QString &atributos, const QString &cierre, const QString &plantilla, const QList<Dato> &datos);
 
 } // namespace orv::vxml

@@ -58,10 +58,7 @@ QString PdfEFact::tasa(double t)
     return (str_fijo(t, 5, entera ? 0 : 2) + QStringLiteral(" %")).trimmed();
 }
 
-QString PdfEFact::cambio(double tc)
-{
-    return tc <= 0 ? QStringLiteral("--") : str_fijo(tc, 6, 3).trimmed();
-}
+QString PdfEFact::cambio(double tc) { return tc <= 0 ? QStringLiteral("--") : str_fijo(tc, 6, 3).trimmed(); }
 
 QString PdfEFact::forma_de_pago()
 {
@@ -108,7 +105,8 @@ void PdfEFact::armo_cabezal(double redondeo)
     texto("TIPODOC", TipoDoc);
     texto("TIPODOCCODIGO", TipoDocCodigo);
     texto("SERIE", Serie);
-    texto("NUMERO", QString::number(numero).rightJustified(8, QLatin1Char(' ')).replace(QLatin1Char(' '), QLatin1Char('0')));
+    texto("NUMERO",
+          QString::number(numero).rightJustified(8, QLatin1Char(' ')).replace(QLatin1Char(' '), QLatin1Char('0')));
     texto("TIPODOCRECEPTOR", TipoDocReceptor);
     texto("RUTRECEPTOR", RutReceptor);
     texto("DIRRECEPTOR", DirRecptor);
@@ -254,10 +252,12 @@ void PdfEFact::armo_lineas()
         texto("UNIDAD", l.Unidad);
         texto("UNITARIO", l.Cantidad > 0 ? str_fijo(l.Unitario, 15, 2) : QString());
         texto("UNITARIOCONIVA", l.Cantidad > 0 ? str_fijo(l.Unitario_con_iva, 15, 2) : QString());
-        texto("LDESCUENTO", l.ValorDescuento > 0 ? QLatin1Char('-') + str_fijo(l.ValorDescuento, 15, 2).trimmed() : QString());
+        texto("LDESCUENTO",
+              l.ValorDescuento > 0 ? QLatin1Char('-') + str_fijo(l.ValorDescuento, 15, 2).trimmed() : QString());
         texto("LDESCUENTO1", str_fijo(l.ValorDescuento, 15, 2));
-        texto("LDESCUENTOPORCENTAJE",
-              l.PorcentajeDescuento > 0 ? numero_general(l.PorcentajeDescuento).trimmed() + QLatin1Char('%') : QString());
+        texto("LDESCUENTOPORCENTAJE", l.PorcentajeDescuento > 0
+                                          ? numero_general(l.PorcentajeDescuento).trimmed() + QLatin1Char('%')
+                                          : QString());
         texto("CODIGOPRODUCTO", l.Codigo_Producto);
         texto("IDRESERVA", QString::number(l.IdReserva));
         texto("NRORESERVA", l.NroReeserva);

@@ -18,20 +18,11 @@ using orv::rep::str_fijo;
 
 namespace {
 
-QString F(double v, int ancho, int decimales)
-{
-    return str_fijo(v, ancho, decimales);
-}
+QString F(double v, int ancho, int decimales) { return str_fijo(v, ancho, decimales); }
 
-QString Ft(double v, int ancho, int decimales)
-{
-    return str_fijo(v, ancho, decimales).trimmed();
-}
+QString Ft(double v, int ancho, int decimales) { return str_fijo(v, ancho, decimales).trimmed(); }
 
-QString I(qint64 n, int ancho)
-{
-    return QString::number(n).rightJustified(ancho, QLatin1Char(' '));
-}
+QString I(qint64 n, int ancho) { return QString::number(n).rightJustified(ancho, QLatin1Char(' ')); }
 
 struct Columna {
     const char *nombre;
@@ -195,10 +186,20 @@ TXMLGenDataPacket PdfEFact::lineas_a()
         W = std::max(W, int(l.Linea.size()));
     TXMLGenDataPacket p;
     const std::pair<const char *, int> columnas[] = {
-        {"LINEA", W},          {"TOTAL_LINEA", 200},  {"TOTAL_SIN_IVA", 200},       {"IVA", 200},
-        {"INDFACT", 20},       {"CANTIDAD", 20},      {"CANTIDADDOS", 20},          {"CANTIDADCERO", 20},
-        {"UNIDAD", 20},        {"UNITARIO", 20},      {"LDESCUENTO", 20},           {"LDESCUENTO1", 20},
-        {"LDESCUENTOPORCENTAJE", 20}, {"CODIGOPRODUCTO", 50},
+        {"LINEA", W},
+        {"TOTAL_LINEA", 200},
+        {"TOTAL_SIN_IVA", 200},
+        {"IVA", 200},
+        {"INDFACT", 20},
+        {"CANTIDAD", 20},
+        {"CANTIDADDOS", 20},
+        {"CANTIDADCERO", 20},
+        {"UNIDAD", 20},
+        {"UNITARIO", 20},
+        {"LDESCUENTO", 20},
+        {"LDESCUENTO1", 20},
+        {"LDESCUENTOPORCENTAJE", 20},
+        {"CODIGOPRODUCTO", 50},
     };
     for (const auto &[nombre, ancho] : columnas)
         p.AddAtribute(QLatin1String(nombre), attstring, ancho);
@@ -212,15 +213,15 @@ TXMLGenDataPacket PdfEFact::lineas_a()
             iva.chop(3);
         // The packet writer escapes the quotes; escaping them here as well
         // showed a literal "&quot;" on the PDF.
-        p.AddData({l.Linea, sinValor ? QString() : Ft(l.Valor, 15, 2), sinValor ? QString() : Ft(l.ValorSinIva, 15, 2),
-                   iva, I(l.IndFact, 2), sinCantidad ? QString() : Ft(l.Cantidad, 15, 3),
-                   sinCantidad ? QString() : Ft(l.Cantidad, 15, 2), sinCantidad ? QString() : Ft(l.Cantidad, 15, 0),
-                   l.Unidad, l.Cantidad > 0 ? Ft(l.Unitario, 15, 2) : QString(),
-                   l.ValorDescuento > 0 ? QLatin1Char('-') + Ft(l.ValorDescuento, 15, 2) : QString(),
-                   F(l.ValorDescuento, 15, 2),
-                   l.PorcentajeDescuento > 0 ? numero_general(l.PorcentajeDescuento).trimmed() + QLatin1Char('%')
-                                             : QString(),
-                   l.Codigo_Producto});
+        p.AddData(
+            {l.Linea, sinValor ? QString() : Ft(l.Valor, 15, 2), sinValor ? QString() : Ft(l.ValorSinIva, 15, 2), iva,
+             I(l.IndFact, 2), sinCantidad ? QString() : Ft(l.Cantidad, 15, 3),
+             sinCantidad ? QString() : Ft(l.Cantidad, 15, 2), sinCantidad ? QString() : Ft(l.Cantidad, 15, 0), l.Unidad,
+             l.Cantidad > 0 ? Ft(l.Unitario, 15, 2) : QString(),
+             l.ValorDescuento > 0 ? QLatin1Char('-') + Ft(l.ValorDescuento, 15, 2) : QString(),
+             F(l.ValorDescuento, 15, 2),
+             l.PorcentajeDescuento > 0 ? numero_general(l.PorcentajeDescuento).trimmed() + QLatin1Char('%') : QString(),
+             l.Codigo_Producto});
     }
     if (agregarRetencionesPercepcionesEnLineas && Retenciones_Percepciones.Count() > 0) {
         p.AddData(fila_blanca(p, QStringLiteral("A DESCONTAR: ")));
@@ -289,9 +290,8 @@ void PdfEFact::armo_pdfA(const QString &destino)
             job.datafiles.addDataStream(N, datos);
             anoto(QStringLiteral("Creo ") + N + QStringLiteral(" - Stream"));
         } else {
-            const QString path =
-                p.write_xml(QLatin1String(paquetes[i].first) + Serie + QString::number(numero) + QStringLiteral(".xml"),
-                            QString());
+            const QString path = p.write_xml(
+                QLatin1String(paquetes[i].first) + Serie + QString::number(numero) + QStringLiteral(".xml"), QString());
             temporales << path;
             job.datafiles.addDataFile(N, path);
             anoto(QStringLiteral("Creo ") + N + QStringLiteral(" - File ") + path);

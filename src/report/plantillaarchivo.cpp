@@ -97,10 +97,7 @@ bool verdadero(const QString &v)
 }
 
 // Hexadecimal picture data in pieces of 200.
-QStringList piezas_imagen(const QString &v)
-{
-    return separo_lineas(v, 200);
-}
+QStringList piezas_imagen(const QString &v) { return separo_lineas(v, 200); }
 
 using Asigno = std::function<void(const QString &)>;
 
@@ -167,10 +164,7 @@ QString atributo(const QString &nombre, const QString &valor)
     return QLatin1Char(' ') + nombre + QStringLiteral("=\"") + escapo_atributo_xml(valor) + QLatin1Char('"');
 }
 
-QString numero_texto(double v)
-{
-    return orv::rep::numero_general(v);
-}
+QString numero_texto(double v) { return orv::rep::numero_general(v); }
 
 // A field reference kept as "[SET. FIELD ]" in the report platform's own
 // form, "[SET."FIELD"]"; the rest of the text as it is.
@@ -210,12 +204,13 @@ QStringList PlantillaImpresion::lineas_archivo() const
 {
     QStringList l;
     l << QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>")
-      << QStringLiteral("<TfrxReport Version=\"4.3\" DotMatrixReport=\"False\" IniFile=\"\\Software\\Fast Reports\" "
-                        "PreviewOptions.Buttons=\"4095\" PreviewOptions.Zoom=\"1\" PrintOptions.Printer=\"Default\" "
-                        "PrintOptions.PrintOnSheet=\"0\" ReportOptions.CreateDate=\"40631.421830625\" "
-                        "ReportOptions.Description.Text=\"\" ReportOptions.LastChange=\"40631.7298933912\" "
-                        "ScriptLanguage=\"PascalScript\" ScriptText.Text=\"begin&#13;&#10;&#13;&#10;end.\" "
-                        "PropData=\"044C656674025403546F7002080844617461736574730100095661726961626C65730100055374796C650100\">")
+      << QStringLiteral(
+             "<TfrxReport Version=\"4.3\" DotMatrixReport=\"False\" IniFile=\"\\Software\\Fast Reports\" "
+             "PreviewOptions.Buttons=\"4095\" PreviewOptions.Zoom=\"1\" PrintOptions.Printer=\"Default\" "
+             "PrintOptions.PrintOnSheet=\"0\" ReportOptions.CreateDate=\"40631.421830625\" "
+             "ReportOptions.Description.Text=\"\" ReportOptions.LastChange=\"40631.7298933912\" "
+             "ScriptLanguage=\"PascalScript\" ScriptText.Text=\"begin&#13;&#10;&#13;&#10;end.\" "
+             "PropData=\"044C656674025403546F7002080844617461736574730100095661726961626C65730100055374796C650100\">")
       << QStringLiteral("  <TfrxDataPage Name=\"Data\" Height=\"1000\" Left=\"0\" Top=\"0\" Width=\"1000\"/>")
       << QStringLiteral("  <TfrxReportPage") + atributo(QStringLiteral("Name"), QStringLiteral("Page1")) +
              atributo(QStringLiteral("PaperWidth"), numero_texto(Ancho)) +
@@ -233,7 +228,8 @@ QStringList PlantillaImpresion::lineas_archivo() const
     for (int i = 0; i < Campos.Count(); ++i) {
         const Campo &c = *Campos.get_item(i);
         const bool oculto = SoloDatos && c.DataField.trimmed().isEmpty();
-        QString a = atributo(QStringLiteral("Name"), c.Nombre) + atributo(QStringLiteral("Left"), numero_texto(c.CLeft)) +
+        QString a = atributo(QStringLiteral("Name"), c.Nombre) +
+                    atributo(QStringLiteral("Left"), numero_texto(c.CLeft)) +
                     atributo(QStringLiteral("Top"), numero_texto(c.CTop)) +
                     atributo(QStringLiteral("Width"), numero_texto(c.Width)) +
                     atributo(QStringLiteral("Height"), numero_texto(c.Height));
@@ -270,7 +266,8 @@ QStringList PlantillaImpresion::lineas_archivo() const
             if (c.FontSize > 0)
                 a += atributo(QStringLiteral("Font.Size"), QString::number(c.FontSize));
             siHay("HAlign", c.HAlign);
-            a += atributo(QStringLiteral("ParentFont"), c.ParentFont ? QStringLiteral("True") : QStringLiteral("False"));
+            a +=
+                atributo(QStringLiteral("ParentFont"), c.ParentFont ? QStringLiteral("True") : QStringLiteral("False"));
             siHay("DataSetName", c.DataSetName);
             siHay("DataField", c.DataField);
             siHay("DataSet", c.DataSet);

@@ -7,7 +7,6 @@
 #include "data/transaccion.h"
 #include "masterdata/patron.h"
 
-
 using namespace sql;
 
 namespace te_impresion {
@@ -18,24 +17,42 @@ namespace {
 Campos pagina(PlantillaImpresion &p)
 {
     return {tablas::IMPTE001,
-            {{"codigo", p.Codigo}, {"Nombre", p.Nombre}, {"Ancho", p.Ancho}, {"Alto", p.Alto},
-             {"TamanoPapel", p.TamanoPapel}, {"MargenIZQ", p.MargenIZQ}, {"MargenDER", p.MargenDER},
-             {"MargenARR", p.MargenARR}, {"MargenABA", p.MargenABA}, {"AnchoColumnas", p.AnchoColumnas},
-             {"TextoColumnas", p.TextoColumnas}, {"GuiasH", p.GuiasH}, {"GuiasV", p.GuiasV}}};
+            {{"codigo", p.Codigo},
+             {"Nombre", p.Nombre},
+             {"Ancho", p.Ancho},
+             {"Alto", p.Alto},
+             {"TamanoPapel", p.TamanoPapel},
+             {"MargenIZQ", p.MargenIZQ},
+             {"MargenDER", p.MargenDER},
+             {"MargenARR", p.MargenARR},
+             {"MargenABA", p.MargenABA},
+             {"AnchoColumnas", p.AnchoColumnas},
+             {"TextoColumnas", p.TextoColumnas},
+             {"GuiasH", p.GuiasH},
+             {"GuiasV", p.GuiasV}}};
 }
 
 QString pais_lista(int pais)
 {
     switch (pais) {
-    case 32: return QStringLiteral("ARGENTINA");
-    case 68: return QStringLiteral("BOLIVIA");
-    case 76: return QStringLiteral("BRASIL");
-    case 152: return QStringLiteral("CHILE");
-    case 218: return QStringLiteral("ECUADOR");
-    case 600: return QStringLiteral("PARAGUAY");
-    case 858: return QStringLiteral("URUGUAY");
-    case 0: return QStringLiteral("PAIS 0");
-    default: return QString::number(pais);
+    case 32:
+        return QStringLiteral("ARGENTINA");
+    case 68:
+        return QStringLiteral("BOLIVIA");
+    case 76:
+        return QStringLiteral("BRASIL");
+    case 152:
+        return QStringLiteral("CHILE");
+    case 218:
+        return QStringLiteral("ECUADOR");
+    case 600:
+        return QStringLiteral("PARAGUAY");
+    case 858:
+        return QStringLiteral("URUGUAY");
+    case 0:
+        return QStringLiteral("PAIS 0");
+    default:
+        return QString::number(pais);
     }
 }
 
@@ -79,11 +96,15 @@ void PlantillaImpresion::inicializo()
 QString PlantillaImpresion::Doy_desc_tipo_Doc(int TipoDoc)
 {
     switch (TipoDoc) {
-    case 1: return QStringLiteral("MIC");
-    case 2: return QStringLiteral("CRT");
+    case 1:
+        return QStringLiteral("MIC");
+    case 2:
+        return QStringLiteral("CRT");
     case 3:
-    case 4: return QStringLiteral("MICCRT");
-    default: return QString();
+    case 4:
+        return QStringLiteral("MICCRT");
+    default:
+        return QString();
     }
 }
 
@@ -168,10 +189,10 @@ void PlantillaImpresion::guardo(TImpQuery &q, bool aduana)
         else
             ejecuto(q, {"delete from IMPTE006", "where pais = " + num(Pais), "and empresa = " + num(Empresa),
                         "and tipo = " + q.StrQuoted(Tipo)});
-        inserto_fila(q, ::Campos(tablas::IMPTE006, {::Campo::fijo("CodigoPlantilla", Codigo),
-                                                     ::Campo::fijo("Empresa", Empresa), ::Campo::fijo("Pais", Pais),
-                                                     ::Campo::fijo("tipo", Tipo),
-                                                     ::Campo::fijo("solodatos", SoloDatos ? 1 : 0)}));
+        inserto_fila(
+            q, ::Campos(tablas::IMPTE006, {::Campo::fijo("CodigoPlantilla", Codigo), ::Campo::fijo("Empresa", Empresa),
+                                           ::Campo::fijo("Pais", Pais), ::Campo::fijo("tipo", Tipo),
+                                           ::Campo::fijo("solodatos", SoloDatos ? 1 : 0)}));
         if (aduana)
             Campos.salvoDNA(Codigo);
         else
@@ -184,15 +205,9 @@ void PlantillaImpresion::guardo(TImpQuery &q, bool aduana)
     }
 }
 
-void PlantillaImpresion::Salvo()
-{
-    guardo(consTerr, false);
-}
+void PlantillaImpresion::Salvo() { guardo(consTerr, false); }
 
-void PlantillaImpresion::SalvoDNA()
-{
-    guardo(consDNA, true);
-}
+void PlantillaImpresion::SalvoDNA() { guardo(consDNA, true); }
 
 void PlantillaImpresion::guardo_imagen(TImpQuery &q, int idPla, const QStringList &img)
 {
@@ -215,15 +230,12 @@ void PlantillaImpresion::CargoImagenDNA(int IDImg)
                   "Linea");
 }
 
-void PlantillaImpresion::salvoImagen(int idPla, const QStringList &newImg)
-{
-    guardo_imagen(consTerr, idPla, newImg);
-}
+void PlantillaImpresion::salvoImagen(int idPla, const QStringList &newImg) { guardo_imagen(consTerr, idPla, newImg); }
 
 orv::ListaCombo PlantillaImpresion::cargo_combo()
 {
     return patron::lista_combo(consDNA, {"select nombre from IMPTE001", "order by codigo"},
-                        patron::FormaCombo("nombre"));
+                               patron::FormaCombo("nombre"));
 }
 
 orv::ListaCombo PlantillaImpresion::cargo_comboXPaisEmpresa(int Cpais, int CEmpresa, const QString &Tipo)
@@ -240,22 +252,23 @@ orv::ListaCombo PlantillaImpresion::cargo_comboXPaisEmpresa(int Cpais, int CEmpr
 
 int PlantillaImpresion::doy_codigo(const QString &nombre)
 {
-    return doy_entero(consDNA, {"select codigo from IMPTE001 where nombre=" + consDNA.StrQuoted(nombre.trimmed().toUpper())});
+    return doy_entero(consDNA,
+                      {"select codigo from IMPTE001 where nombre=" + consDNA.StrQuoted(nombre.trimmed().toUpper())});
 }
 
 int PlantillaImpresion::doy_codigo(int Cempresa, int CPais, int CTipo)
 {
-    return doy_entero(consTerr, {"select CodigoPlantilla", "from IMPTE006", "where empresa = " + num(Cempresa),
-                                 "and Pais = " + num(CPais),
-                                 "and tipo = " + consTerr.StrQuoted(Doy_desc_tipo_Doc(CTipo)),
-                                 "order by codigoPlantilla desc"});
+    return doy_entero(consTerr,
+                      {"select CodigoPlantilla", "from IMPTE006", "where empresa = " + num(Cempresa),
+                       "and Pais = " + num(CPais), "and tipo = " + consTerr.StrQuoted(Doy_desc_tipo_Doc(CTipo)),
+                       "order by codigoPlantilla desc"});
 }
 
 int PlantillaImpresion::doyCantidadDePlantillas(int CTipo, int CPais, int CEmpresa)
 {
-    return doy_entero(consTerr, {"select COUNT(CodigoPlantilla)", "from IMPTE006", "where empresa = " + num(CEmpresa),
-                                 "and Pais = " + num(CPais),
-                                 "and tipo = " + consTerr.StrQuoted(Doy_desc_tipo_Doc(CTipo))});
+    return doy_entero(consTerr,
+                      {"select COUNT(CodigoPlantilla)", "from IMPTE006", "where empresa = " + num(CEmpresa),
+                       "and Pais = " + num(CPais), "and tipo = " + consTerr.StrQuoted(Doy_desc_tipo_Doc(CTipo))});
 }
 
 QStringList PlantillaImpresion::obtenerListaDePlantillas(const QString &tipoDoc)
@@ -273,13 +286,13 @@ QStringList PlantillaImpresion::obtenerCamposDisponiblesDNA(int tipoDoc)
 orv::FilasLista PlantillaImpresion::CargoLV()
 {
     return patron::filas_lista(consTerr,
-                        {"select e.nombre, p.pais, p.tipo", "from TR600110 e, IMPTE006 p", "where e.codigo = p.empresa",
-                         "order by e.nombre, p.pais, p.tipo"},
-                        [this]() -> std::optional<QStringList> {
-                            return QStringList{consTerr.FieldByName("nombre").AsString(),
-                                               pais_lista(consTerr.FieldByName("pais").AsInteger()),
-                                               consTerr.FieldByName("tipo").AsString()};
-                        });
+                               {"select e.nombre, p.pais, p.tipo", "from TR600110 e, IMPTE006 p",
+                                "where e.codigo = p.empresa", "order by e.nombre, p.pais, p.tipo"},
+                               [this]() -> std::optional<QStringList> {
+                                   return QStringList{consTerr.FieldByName("nombre").AsString(),
+                                                      pais_lista(consTerr.FieldByName("pais").AsInteger()),
+                                                      consTerr.FieldByName("tipo").AsString()};
+                               });
 }
 
 void PlantillaImpresion::EliminoPlantilla(int auxcod)
@@ -289,7 +302,8 @@ void PlantillaImpresion::EliminoPlantilla(int auxcod)
     ejecuto(consTerr, {"delete from IMPTE001", "where codigo = " + num(auxcod)});
     // The objects go with their text lines and pictures.
     for (const char *tabla : {"IMPTE002", "IMPTE003", "IMPTE009", "IMPTE010"})
-        ejecuto(consTerr, {QStringLiteral("delete from %1").arg(QLatin1String(tabla)), "where idplantilla = " + num(auxcod)});
+        ejecuto(consTerr,
+                {QStringLiteral("delete from %1").arg(QLatin1String(tabla)), "where idplantilla = " + num(auxcod)});
     t.confirmo();
 }
 

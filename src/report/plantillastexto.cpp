@@ -15,10 +15,7 @@
 
 namespace {
 
-QStringList lineas_plantilla(const QByteArray &plantilla)
-{
-    return lineas_de_texto(orv::fromAnsi(plantilla));
-}
+QStringList lineas_plantilla(const QByteArray &plantilla) { return lineas_de_texto(orv::fromAnsi(plantilla)); }
 
 // The value in `ancho` characters: blanks in front (right), behind (left)
 // or on both sides starting in front (centre), then cut to the width.
@@ -27,8 +24,12 @@ QString ajusto(QString valor, int ancho, TAlignment alineacion)
     bool delante = true;
     while (valor.size() < ancho) {
         switch (alineacion) {
-        case taRightJustify: valor.prepend(QLatin1Char(' ')); break;
-        case taLeftJustify: valor.append(QLatin1Char(' ')); break;
+        case taRightJustify:
+            valor.prepend(QLatin1Char(' '));
+            break;
+        case taLeftJustify:
+            valor.append(QLatin1Char(' '));
+            break;
         case taCenter:
             if (delante)
                 valor.prepend(QLatin1Char(' '));
@@ -42,15 +43,9 @@ QString ajusto(QString valor, int ancho, TAlignment alineacion)
 }
 
 // "SET.FIELD" parts of a Filter ("MASTER.FIELD=DETAIL.FIELD").
-QString conjunto_de(const QString &lado)
-{
-    return lado.section(QLatin1Char('.'), 0, 0);
-}
+QString conjunto_de(const QString &lado) { return lado.section(QLatin1Char('.'), 0, 0); }
 
-QString campo_de(const QString &lado)
-{
-    return lado.section(QLatin1Char('.'), 1);
-}
+QString campo_de(const QString &lado) { return lado.section(QLatin1Char('.'), 1); }
 
 } // namespace
 

@@ -90,8 +90,7 @@ TValor_campo *TValores_campo::add()
 struct TCampo::Armado {
     Armado(QStringList &lineas, TImpQuery &c, TImpQuery &m, TImpQuery &d, bool cortadas, bool sinSaltos)
         : l(lineas), cons(c), consMic(m), consDNA(d), ancho(cortadas), crlf(sinSaltos)
-    {
-    }
+    {}
 
     QStringList &l;
     TImpQuery &cons;
@@ -100,7 +99,7 @@ struct TCampo::Armado {
     bool ancho; // lines cut at 240 characters
     bool crlf;  // CR LF become blanks while cutting
     std::function<QString(const QString &)> renglon;
-    std::function<QString(const QString &)> renglonCorto; // none: not converted
+    std::function<QString(const QString &)> renglonCorto;  // none: not converted
     std::function<QString(const TValor_campo &)> flotante; // none: not converted
     QString T;
 
@@ -426,29 +425,27 @@ void TArmado_campos::guardo(int empresa, int pais, int tipo, const QString *nroc
             TValor_campo v = *c->valores.get_item(j);
             QString nro = nrocampo ? *nrocampo : c->nro_campo;
             int baja = v.baja_linea ? 1 : 0;
-            inserto_fila(cons, ::Campos(tablas::TR600017, enlaces(nro, baja, v) +
-                                                               QList<::Campo>{::Campo::fijo("empresa", empresa),
-                                                                              ::Campo::fijo("pais", pais),
-                                                                              ::Campo::fijo("tipo", tipo),
-                                                                              ::Campo::fijo("orden", j),
-                                                                              ::Campo::fijo("comentario", QString())}));
+            inserto_fila(cons,
+                         ::Campos(tablas::TR600017,
+                                  enlaces(nro, baja, v) +
+                                      QList<::Campo>{::Campo::fijo("empresa", empresa), ::Campo::fijo("pais", pais),
+                                                     ::Campo::fijo("tipo", tipo), ::Campo::fijo("orden", j),
+                                                     ::Campo::fijo("comentario", QString())}));
         }
     }
     // An empty configuration is kept as one placeholder row, so that it is
     // found instead of the fallbacks.
-    if (!hay_fila(cons, QStringList{"select * from TR600017"} + donde + (nrocampo ? QStringList{delCampo} : QStringList())))
+    if (!hay_fila(cons,
+                  QStringList{"select * from TR600017"} + donde + (nrocampo ? QStringList{delCampo} : QStringList())))
         ejecuto(cons, {"insert into TR600017(empresa,pais,tipo,nro_campo,orden,campo,baja_linea, valor)",
                        "values(" + num(empresa), ", " + num(pais), ", " + num(tipo),
                        ", " + cons.StrQuoted(nrocampo ? *nrocampo : QStringLiteral("0")), ", 0",
-                       ", " + cons.StrQuoted(QStringLiteral("VALOR FIJO")), ", 0", ", " + cons.StrQuoted(QStringLiteral("  ")),
-                       ")"});
+                       ", " + cons.StrQuoted(QStringLiteral("VALOR FIJO")), ", 0",
+                       ", " + cons.StrQuoted(QStringLiteral("  ")), ")"});
     t.confirmo();
 }
 
-void TArmado_campos::salvo(int empresa, int pais, int tipo)
-{
-    guardo(empresa, pais, tipo, nullptr);
-}
+void TArmado_campos::salvo(int empresa, int pais, int tipo) { guardo(empresa, pais, tipo, nullptr); }
 
 void TArmado_campos::SalvoXEmpDocPais(int empresa, int pais, int tipo, const QString &nrocampo)
 {
@@ -470,15 +467,16 @@ void TArmado_campos::cambio_separador_de_miles(int empresa, int pais, int tipo, 
 orv::ListaCombo TArmado_campos::cargo_campos(int cod_emp, int cod_pais, int tipo)
 {
     return patron::lista_combo(cons,
-                        {"select distinct(nro_campo) from TR600017", "where tipo=" + num(tipo),
-                         "and empresa=" + num(cod_emp), "and pais=" + num(cod_pais), "order by nro_campo"},
-                        patron::FormaCombo("nro_campo"));
+                               {"select distinct(nro_campo) from TR600017", "where tipo=" + num(tipo),
+                                "and empresa=" + num(cod_emp), "and pais=" + num(cod_pais), "order by nro_campo"},
+                               patron::FormaCombo("nro_campo"));
 }
 
 QString TArmado_campos::doy_nombre_campo_por_codigo_campo(int tipo_doc, const QString &nro_campo)
 {
-    return doy_texto(consDNA1, {"select nombre_campo from impte008", "where codigo_campo=" + consDNA1.StrQuoted(nro_campo),
-                                "and documento=" + num(tipo_doc)});
+    return doy_texto(consDNA1,
+                     {"select nombre_campo from impte008", "where codigo_campo=" + consDNA1.StrQuoted(nro_campo),
+                      "and documento=" + num(tipo_doc)});
 }
 
 void TArmado_campos::cargoDatosRestantesDelCampo(int tipo_doc, const QString &nro_campo, TCampo &c)
@@ -493,13 +491,14 @@ void TArmado_campos::cargoDatosRestantesDelCampo(int tipo_doc, const QString &nr
 
 orv::FilasLista TArmado_campos::cargo_lv_descripcion_datos(int tipodoc)
 {
-    return patron::filas_lista(consDNA1,
-                        {"select codigo, descripcion", "from TR600022", "where tipo = " + num(tipodoc), "order by descripcion"},
-                        QStringList{"codigo", "descripcion"});
+    return patron::filas_lista(
+        consDNA1,
+        {"select codigo, descripcion", "from TR600022", "where tipo = " + num(tipodoc), "order by descripcion"},
+        QStringList{"codigo", "descripcion"});
 }
 
 void TArmado_campos::CargoReferencias(const QString &NomCampo, const QString &nro_campo, int tipodoc, QString &tabla,
-                                     QString &campo, QString &base, QString &tipof, QString &formato, QString &valor)
+                                      QString &campo, QString &base, QString &tipof, QString &formato, QString &valor)
 {
     const QString nombre = "where campo=" + consDNA.StrQuoted(NomCampo);
     const QStringList intentos[] = {

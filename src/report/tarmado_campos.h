@@ -34,9 +34,9 @@ struct TValor_campo {
     QString tabla_referencia;
     QString campo_referencia;
     QString base_referencia; // "DNA" or "MIC": where a coded value is looked up
-    bool baja_linea = false;  // a line ends after this value
-    QString tipo_formato;     // conversion kind
-    QString formato;          // its argument
+    bool baja_linea = false; // a line ends after this value
+    QString tipo_formato;    // conversion kind
+    QString formato;         // its argument
 };
 
 class TValores_campo {
@@ -70,8 +70,8 @@ public:
     void armo_contenidoCampo38(QStringList &l, TImpQuery &cons, TImpQuery &consMic, TImpQuery &consDNA,
                                const Mic_CRT &crt);
     // The field's lines, every value starting from the given text.
-    void armo_contenidoSinUsarConsImpr(const QString &valorCampoBD, QStringList &l, TImpQuery &cons,
-                                       TImpQuery &consMic, TImpQuery &consDNA);
+    void armo_contenidoSinUsarConsImpr(const QString &valorCampoBD, QStringList &l, TImpQuery &cons, TImpQuery &consMic,
+                                       TImpQuery &consDNA);
 
     // The column Campo of the row of Tabla with that code; empty when the
     // table or column is not one of the database's, or there is no row.

@@ -93,7 +93,8 @@ void TClientDataSet::LoadFromStream(const QByteArray &paquete)
                                           : padre == QLatin1String("s:ElementType");
             if (!enDefinicion)
                 error = QStringLiteral("el campo %1 esta fuera de %2")
-                            .arg(nombre, campoPaquete ? QStringLiteral("METADATA/FIELDS") : QStringLiteral("s:ElementType"));
+                            .arg(nombre,
+                                 campoPaquete ? QStringLiteral("METADATA/FIELDS") : QStringLiteral("s:ElementType"));
             else if (!filas_.empty())
                 error = QStringLiteral("el campo %1 sigue a las filas").arg(nombre);
             else if (nombre.isEmpty())
@@ -108,7 +109,8 @@ void TClientDataSet::LoadFromStream(const QByteArray &paquete)
                 campos_ << nombre;
             }
         } else if (elemento == QLatin1String("ROW") || elemento == QLatin1String("z:row")) {
-            const QString datos = elemento == QLatin1String("ROW") ? QStringLiteral("ROWDATA") : QStringLiteral("rs:data");
+            const QString datos =
+                elemento == QLatin1String("ROW") ? QStringLiteral("ROWDATA") : QStringLiteral("rs:data");
             if (padre != datos) {
                 error = QStringLiteral("una fila esta fuera de %1").arg(datos);
                 continue;
@@ -152,12 +154,9 @@ QString TClientDataSet::Value(int record, int field) const
     if (record < 0 || record >= int(filas_.size()) || field < 0 || field >= campos_.size())
         return QString();
     const Fila &fila = filas_[size_t(record)];
-    const auto it = std::lower_bound(fila.begin(), fila.end(), field,
-                                     [](const auto &valor, int f) { return valor.first < f; });
+    const auto it =
+        std::lower_bound(fila.begin(), fila.end(), field, [](const auto &valor, int f) { return valor.first < f; });
     return it != fila.end() && it->first == field ? it->second : QString();
 }
 
-QString TClientDataSet::Value(int record, const QString &field) const
-{
-    return Value(record, FieldIndex(field));
-}
+QString TClientDataSet::Value(int record, const QString &field) const { return Value(record, FieldIndex(field)); }

@@ -7,7 +7,6 @@
 #include "data/transaccion.h"
 #include "masterdata/configuracion.h"
 
-
 using namespace sql;
 
 namespace {
@@ -63,10 +62,7 @@ Tdato *Tdatos::ultimo(QString Tdato::*nombre, const QString &campo) const
     return r;
 }
 
-Tdato *Tdatos::get_campo(const QString &campo) const
-{
-    return ultimo(&Tdato::nombre, campo);
-}
+Tdato *Tdatos::get_campo(const QString &campo) const { return ultimo(&Tdato::nombre, campo); }
 
 Tdato *Tdatos::get_campo_por_NombrePlantilla(const QString &campo) const
 {
@@ -110,8 +106,8 @@ void Tdatos::escribo_campo(int cod, int tipoDoc, int ordenDoc, const QString &ca
 {
     const QStringList p = piezas_de(texto);
     for (int j = 0; j < p.size(); ++j)
-        ejecuto(cons, {"insert into TR600023 (codigo,tipo,orden,campo,texto,orden_texto) values (",
-                       num(cod) + ",", num(tipoDoc) + ",", num(ordenDoc) + ",", cons.StrQuoted(campo) + ",",
+        ejecuto(cons, {"insert into TR600023 (codigo,tipo,orden,campo,texto,orden_texto) values (", num(cod) + ",",
+                       num(tipoDoc) + ",", num(ordenDoc) + ",", cons.StrQuoted(campo) + ",",
                        cons.StrQuoted(p.at(j)) + ",", num(j) + ")"});
 }
 

@@ -207,7 +207,7 @@ QString archivo_pagina_factura()
     const QString segundo =
         leo_ini_registro(QLatin1String(kIni), QLatin1String(kSeccion), QStringLiteral("TAMANO")).trimmed();
     return segundo.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0 ? busco_archivo_ini(QLatin1String(kIni))
-                                                                            : QString();
+                                                                          : QString();
 }
 
 void seteo_pagina_factura(Trep_factura &rep, const QString &archivoIni)
@@ -226,7 +226,9 @@ QString leyenda_via(LeyendaVia forma, int k, const QString &desc)
     switch (forma) {
     case LeyendaVia::Factura: {
         const int espacios =
-            leo_ini_registro(QLatin1String(kIni), QLatin1String(kSeccion), QStringLiteral("ESPACIOSVIA")).trimmed().toInt();
+            leo_ini_registro(QLatin1String(kIni), QLatin1String(kSeccion), QStringLiteral("ESPACIOSVIA"))
+                .trimmed()
+                .toInt();
         blancos = espacios > 0 ? QString(std::min(espacios, 200) + 1, u' ') + u' ' : QString(32, u' ');
         break;
     }

@@ -14,20 +14,11 @@ using namespace orv::rep;
 
 namespace {
 
-bool mismo(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool mismo(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-EOrvError fuera_de_rango(int indice)
-{
-    return EOrvError(QStringLiteral("List index out of bounds (%1)").arg(indice));
-}
+EOrvError fuera_de_rango(int indice) { return EOrvError(QStringLiteral("List index out of bounds (%1)").arg(indice)); }
 
-QString programa()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
+QString programa() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
 } // namespace
 
@@ -108,10 +99,7 @@ TReportDataSetsField *TReportDataSet::campo_para_dato(const QString &fieldName)
     return nullptr;
 }
 
-void TReportDataSet::AddRecord()
-{
-    Records.push_back(std::make_unique<TReportRecord>());
-}
+void TReportDataSet::AddRecord() { Records.push_back(std::make_unique<TReportRecord>()); }
 
 TReportRecord *TReportDataSet::registro_existente(int recordNum)
 {
@@ -183,15 +171,17 @@ QString TReportDataSet::convierto(TReportDataSetsField &campo, const QString &va
     case ftDateTime:
     case ftTimeStamp: {
         QString texto = valor;
-        if (campo.FieldType != ftTimeStamp && campo.FormatIN.compare(QLatin1String("YYYYMMDD"), Qt::CaseInsensitive) == 0)
+        if (campo.FieldType != ftTimeStamp &&
+            campo.FormatIN.compare(QLatin1String("YYYYMMDD"), Qt::CaseInsensitive) == 0)
             texto = texto.mid(6, 2) + QLatin1Char('/') + texto.mid(4, 2) + QLatin1Char('/') + texto.left(4);
         if (campo.Format.isEmpty())
-            campo.Format = campo.FieldType == ftTimeStamp ? QStringLiteral("dd/MM/yyyy hh:nn:ss")
-                                                          : QStringLiteral("dd/MM/yyyy");
+            campo.Format =
+                campo.FieldType == ftTimeStamp ? QStringLiteral("dd/MM/yyyy hh:nn:ss") : QStringLiteral("dd/MM/yyyy");
         const auto fecha = leo_fecha(texto);
         return fecha ? formato_fecha(campo.Format, *fecha) : valor;
     }
-    default: return valor;
+    default:
+        return valor;
     }
 }
 

@@ -63,18 +63,15 @@ private:
 class TReportRecord {
 public:
     TReportDataSetsData Data;
-    TReportDataSetsDatum *addData(const QString &field, const QString &value)
-    {
-        return Data.addData(field, value);
-    }
+    TReportDataSetsDatum *addData(const QString &field, const QString &value) { return Data.addData(field, value); }
     QString GetValue(const QString &field) const { return Data.Get_Data(field); }
 };
 
 class TReportDataSet {
 public:
     std::vector<std::unique_ptr<TReportDataSetsField>> Fields;
-    QByteArray Data;             // the datapacket last built
-    QString FFileName;           // rowset file last written for a print job
+    QByteArray Data;   // the datapacket last built
+    QString FFileName; // rowset file last written for a print job
     QStringList Html;
     QStringList HtmlOriginal;
     TClientDataSet ClientDataSet;

@@ -21,10 +21,7 @@
 
 namespace {
 
-QString programa()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
+QString programa() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
 bool termina_en_separador(const QString &dir)
 {
@@ -55,10 +52,7 @@ void TReporteFr3::ClearDataSets()
     DataSets.Clear();
 }
 
-void TReporteFr3::Inicializar_DataSets()
-{
-    ClearDataSets();
-}
+void TReporteFr3::Inicializar_DataSets() { ClearDataSets(); }
 
 void TReporteFr3::Inicializar()
 {
@@ -140,10 +134,7 @@ void TReporteFr3::setDestinationDirectory(const QString &dir)
         FDestinationDirectory += QLatin1Char('/');
 }
 
-void TReporteFr3::AddReport()
-{
-    BuildReport();
-}
+void TReporteFr3::AddReport() { BuildReport(); }
 
 void TReporteFr3::BuildReport()
 {
@@ -201,7 +192,9 @@ QString TReporteFr3::Execute(bool open)
         OpenResult = open;
         escrito = SaveAsPdf();
         break;
-    case RepPrint: Print(); break;
+    case RepPrint:
+        Print();
+        break;
     case RepVxml: {
         const QString inicial = leo_ini_registro(QString(), QStringLiteral("VXML"), QStringLiteral("DIRECTORY"));
         const QString dir = preguntas().carpeta ? preguntas().carpeta(inicial) : QString();
@@ -223,7 +216,8 @@ QString TReporteFr3::Execute(bool open)
         fReportFileName = FDestinationDirectory + fReportFileName + QStringLiteral(".html");
         escrito = SaveAsHtml();
         break;
-    case RepNone: break;
+    case RepNone:
+        break;
     }
     return escrito;
 }
@@ -270,15 +264,9 @@ void TReporteFr3::SaveAsPdfStream(QByteArray &stream)
     orv::fr3::exporto_pdf(preparado_, &buf, fReportName);
 }
 
-void TReporteFr3::Print()
-{
-    orv::fr3::imprimo_en(preparado_, FPrinter, fcopies, fReportName);
-}
+void TReporteFr3::Print() { orv::fr3::imprimo_en(preparado_, FPrinter, fcopies, fReportName); }
 
-void TReporteFr3::PrintList(QStringList &list) const
-{
-    list = impresoras_del_sistema();
-}
+void TReporteFr3::PrintList(QStringList &list) const { list = impresoras_del_sistema(); }
 
 QString TReporteFr3::SaveAsVXml(const QString &stem)
 {
@@ -324,20 +312,14 @@ QString TReporteFr3::SaveAsHtml()
     return path;
 }
 
-QString TReporteFr3::SaveAsXls()
-{
-    return QString();
-}
+QString TReporteFr3::SaveAsXls() { return QString(); }
 
 QString TReporteFr3::SaveAsDoc(const QString &stem) const
 {
     return stem.isEmpty() ? QString() : FDestinationDirectory + stem + QStringLiteral(".docx");
 }
 
-void TReporteFr3::LoadQRStream(const QByteArray &stream)
-{
-    QR.loadFromData(stream);
-}
+void TReporteFr3::LoadQRStream(const QByteArray &stream) { QR.loadFromData(stream); }
 
 bool TReporteFr3::HasHtmlFiles() const
 {

@@ -27,10 +27,7 @@ namespace {
 const QString kProgramaImpresion = QStringLiteral("VexmundalPrint");
 constexpr int kEsperaSegundos = 60;
 
-QString si_no(bool v)
-{
-    return v ? QStringLiteral("SI") : QStringLiteral("NO");
-}
+QString si_no(bool v) { return v ? QStringLiteral("SI") : QStringLiteral("NO"); }
 
 // The path with its extension (after the last "." of the file name)
 // replaced by `extension`; appended when it has none.
@@ -46,7 +43,8 @@ QString archivo_nuevo(const QString &carpeta, const QString &prefijo, const QStr
 {
     QString path;
     do {
-        path = QDir(carpeta).filePath(prefijo + numero_general(QRandomGenerator::global()->generateDouble()) + extension);
+        path =
+            QDir(carpeta).filePath(prefijo + numero_general(QRandomGenerator::global()->generateDouble()) + extension);
     } while (QFileInfo::exists(path));
     return path;
 }
@@ -92,16 +90,10 @@ void exporto_pdf_a(const orv::fr3::Fr3Preparado &rep, const QString &destino, co
     orv::fr3::exporto_pdf(rep, &f, titulo);
 }
 
-bool es_pdf(const QString &path)
-{
-    return path.toUpper().endsWith(QLatin1String(".PDF"));
-}
+bool es_pdf(const QString &path) { return path.toUpper().endsWith(QLatin1String(".PDF")); }
 
 // Whole centimetres upwards: a roll cut short loses its last line.
-double redondeo_arriba(double cm)
-{
-    return std::ceil(cm - 1e-9);
-}
+double redondeo_arriba(double cm) { return std::ceil(cm - 1e-9); }
 
 } // namespace
 
@@ -161,10 +153,7 @@ QByteArray TVexmundalPrintXML::texto(bool paraImprimir) const
     return orv::vxml::archivo(a, QStringLiteral(" >"), template_, datos);
 }
 
-void TVexmundalPrintXML::generoVXMLStream(QByteArray &Ms) const
-{
-    Ms = texto(false);
-}
+void TVexmundalPrintXML::generoVXMLStream(QByteArray &Ms) const { Ms = texto(false); }
 
 QString TVexmundalPrintXML::escribo(bool paraImprimir)
 {
@@ -280,7 +269,8 @@ void TVexmundalPrintXML::pdfVXML(const QString &filename, int functionality, con
     for (QDomElement t = plantillas.firstChildElement(); !t.isNull(); t = t.nextSiblingElement()) {
         QStringList usados;
         for (const QDomElement &d : datos_de(t)) {
-            TDataFile *df = datafiles.addDataFile(d.attribute(QStringLiteral("name")), d.attribute(QStringLiteral("file")));
+            TDataFile *df =
+                datafiles.addDataFile(d.attribute(QStringLiteral("name")), d.attribute(QStringLiteral("file")));
             df->ClientDataSet.LoadFromFile(df->pathtofile);
             motor.habilito(&df->ClientDataSet);
             usados << df->pathtofile;

@@ -53,10 +53,7 @@ void TXMLGenDataPacket::AddAtribute(const QString &name, TAttributeTypes attType
     Attributes.push_back({name, attType, attLen});
 }
 
-void TXMLGenDataPacket::AddData(const QStringList &valores)
-{
-    Data.push_back(valores);
-}
+void TXMLGenDataPacket::AddData(const QStringList &valores) { Data.push_back(valores); }
 
 QString TXMLGenDataPacket::write_Stream(QByteArray &stream, const QString &name)
 {
@@ -65,17 +62,22 @@ QString TXMLGenDataPacket::write_Stream(QByteArray &stream, const QString &name)
     // The packet is ANSI; the declaration says so, so that any XML reader
     // (not only the one that assumes it) reads accented texts right.
     l << QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>")
-      << QStringLiteral("<DATAPACKET Version=\"2.0\">") << QStringLiteral("<METADATA>")
-      << QStringLiteral("<FIELDS>");
+      << QStringLiteral("<DATAPACKET Version=\"2.0\">") << QStringLiteral("<METADATA>") << QStringLiteral("<FIELDS>");
     for (const TAttribute &a : Attributes) {
         const QString n = QStringLiteral("<FIELD attrname=\"") + a.attname + QLatin1Char('"');
         switch (a.atttype) {
-        case attint: l << n + QStringLiteral(" fieldtype=\"int\"/>"); break;
-        case attfloat: l << n + QStringLiteral(" fieldtype=\"float\"/>"); break;
+        case attint:
+            l << n + QStringLiteral(" fieldtype=\"int\"/>");
+            break;
+        case attfloat:
+            l << n + QStringLiteral(" fieldtype=\"float\"/>");
+            break;
         case attstring:
             l << n + QStringLiteral(" fieldtype=\"string\" WIDTH=\"%1\"/>").arg(a.attlenght);
             break;
-        case attGraphic: l << n + QStringLiteral(" fieldtype=\"bin.hex\" SUBTYPE=\"Graphics\"/>"); break;
+        case attGraphic:
+            l << n + QStringLiteral(" fieldtype=\"bin.hex\" SUBTYPE=\"Graphics\"/>");
+            break;
         }
     }
     l << QStringLiteral("</FIELDS>") << QStringLiteral("</METADATA>") << QStringLiteral("<ROWDATA>");
@@ -92,8 +94,8 @@ QString TXMLGenDataPacket::write_xml(const QString &filename, const QString &fol
     QStringList l;
     l << QStringLiteral("<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'")
       << QStringLiteral("  xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'")
-      << QStringLiteral("  xmlns:rs='urn:schemas-microsoft-com:rowset'")
-      << QStringLiteral("  xmlns:z='#RowsetSchema'>") << QStringLiteral("<s:Schema id='RowsetSchema'>")
+      << QStringLiteral("  xmlns:rs='urn:schemas-microsoft-com:rowset'") << QStringLiteral("  xmlns:z='#RowsetSchema'>")
+      << QStringLiteral("<s:Schema id='RowsetSchema'>")
       << QStringLiteral("  <s:ElementType name='row' content='eltOnly' rs:updatable='true'>") << QString();
     int numero = 0;
     for (const TAttribute &a : Attributes) {
@@ -103,13 +105,16 @@ QString TXMLGenDataPacket::write_xml(const QString &filename, const QString &fol
         l << QStringLiteral("    <s:AttributeType name=%1 rs:number='%2' rs:basecolumn=%1>").arg(q).arg(++numero);
         switch (a.atttype) {
         case attint:
-            l << QStringLiteral("    <s:datatype dt:type='int'    dt:maxLength='4' rs:precision='10' rs:fixedlength='true'/>");
+            l << QStringLiteral(
+                "    <s:datatype dt:type='int'    dt:maxLength='4' rs:precision='10' rs:fixedlength='true'/>");
             break;
         case attfloat:
-            l << QStringLiteral("    <s:datatype dt:type='float'  dt:maxLength='8' rs:precision='10' rs:fixedlength='true'/>");
+            l << QStringLiteral(
+                "    <s:datatype dt:type='float'  dt:maxLength='8' rs:precision='10' rs:fixedlength='true'/>");
             break;
         case attstring:
-            l << QStringLiteral("    <s:datatype dt:type='string' dt:maxLength='%1' rs:fixedlength='true'/>").arg(a.attlenght);
+            l << QStringLiteral("    <s:datatype dt:type='string' dt:maxLength='%1' rs:fixedlength='true'/>")
+                     .arg(a.attlenght);
             break;
         case attGraphic:
             l << QStringLiteral("    <s:datatype dt:type='bin.hex' SUBTYPE='Graphics' rs:fixedlength='false'/>");
@@ -131,8 +136,7 @@ QString TXMLGenDataPacket::write_xml(const QString &filename, const QString &fol
         QRandomGenerator azar(quint32(QTime::currentTime().msecsSinceStartOfDay()));
         path = QDir::toNativeSeparators(QDir::tempPath()) + QDir::separator() + filename +
                orv::rep::numero_general(azar.generateDouble()) +
-               QTime::currentTime().toString(QStringLiteral("hhsszzz")) +
-               QStringLiteral(".vxml");
+               QTime::currentTime().toString(QStringLiteral("hhsszzz")) + QStringLiteral(".vxml");
     }
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -7,7 +7,8 @@
 #include <vector>
 
 // get_item answers none outside the items.
-template <class T> class coleccion {
+template <class T>
+class coleccion {
 public:
     T *add()
     {
@@ -19,7 +20,8 @@ public:
     void inicializar() { items_.clear(); }
     void elimino(int i) { items_.erase(items_.begin() + i); }
     // Reorders the items; those the comparison finds equal keep their order.
-    template <class Menor> void ordeno(Menor menor)
+    template <class Menor>
+    void ordeno(Menor menor)
     {
         std::stable_sort(items_.begin(), items_.end(), [&](const auto &a, const auto &b) { return menor(*a, *b); });
     }

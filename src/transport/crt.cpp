@@ -9,7 +9,6 @@
 #include "data/transaccion.h"
 #include "masterdata/patron.h"
 
-
 using namespace patron;
 using namespace sql;
 
@@ -190,9 +189,9 @@ void crt::cargo_descripcion_linea(crt_lin &lin)
 
 bool crt::cargo_crt(const QString &numCrt, int emp)
 {
-    const int cod = doy_entero(cons, {"select codigo", "from TR600004", "where Numero=" + cons.StrQuoted(numCrt),
-                                      "and empresa=" + num(emp)},
-                               -1);
+    const int cod = doy_entero(
+        cons, {"select codigo", "from TR600004", "where Numero=" + cons.StrQuoted(numCrt), "and empresa=" + num(emp)},
+        -1);
     return cod != -1 && cargo(cod);
 }
 
@@ -227,8 +226,7 @@ void crt::salvo_lineas()
         ++posicion;
         // The first entry, folded; folding may lengthen it ("&" becomes an
         // entity), so the cut comes after it as well to fit the column.
-        const QString corta =
-            limpio_acentos(l.LineasDescripcion.value(0).left(kLargoDescripcion), kLargoDescripcion);
+        const QString corta = limpio_acentos(l.LineasDescripcion.value(0).left(kLargoDescripcion), kLargoDescripcion);
         ejecuto_o(cons, lineas_insert(cons, {tablas::TR600003, {{"numero", Codigo}, {"linea", l.linea}}}),
                   "No se pudo guardar la linea nro " + num(posicion));
         ejecuto_o(cons,
@@ -307,22 +305,22 @@ int crt::doy_imagen(int codigo)
 
 QString crt::descripcion_de_la_linea(int cod_crt, int linea)
 {
-    return doy_texto(cons, {"select descripcion from TR600003", "where numero=" + num(cod_crt),
-                            "and linea=" + num(linea)});
+    return doy_texto(cons,
+                     {"select descripcion from TR600003", "where numero=" + num(cod_crt), "and linea=" + num(linea)});
 }
 
 bool crt::existe(const QString &numero, int cod_empresa, int id)
 {
-    return hay_fila(cons, {"select * from TR600004 where empresa=" + num(cod_empresa)
-                               + " and numero=" + cons.StrQuoted(numero),
-                           "and codigo<>" + num(id)});
+    return hay_fila(
+        cons, {"select * from TR600004 where empresa=" + num(cod_empresa) + " and numero=" + cons.StrQuoted(numero),
+               "and codigo<>" + num(id)});
 }
 
 bool crt::existe_dna(const QString &numero, int cod_empresa, int dna, int id)
 {
-    return hay_fila(cons, {"select * from TR600004 where empresa=" + num(cod_empresa)
-                               + " and numero=" + cons.StrQuoted(numero),
-                           "and codigo<>" + num(id), "and numero_dna=" + num(dna)});
+    return hay_fila(
+        cons, {"select * from TR600004 where empresa=" + num(cod_empresa) + " and numero=" + cons.StrQuoted(numero),
+               "and codigo<>" + num(id), "and numero_dna=" + num(dna)});
 }
 
 QString crt::descripcion_larga(TImpQuery &q, int cod_crt, int linea)
@@ -365,10 +363,10 @@ orv::ListaCombo crt::cargo_combo(int emp)
 orv::ListaCombo crt::cargo_crts_con_saldo(int cod_empresa)
 {
     return patron::lista_combo(cons1,
-                        {"select c.codigo,c.numero", "from TR600004 c, TR600003 l", "where c.codigo = l.numero",
-                         "and c.empresa=" + num(cod_empresa), "and l.saldo = 1", "group by c.codigo,c.numero",
-                         "ORDER BY c.numero"},
-                        FormaCombo("numero").codigo("codigo").omitir_vacios());
+                               {"select c.codigo,c.numero", "from TR600004 c, TR600003 l", "where c.codigo = l.numero",
+                                "and c.empresa=" + num(cod_empresa), "and l.saldo = 1", "group by c.codigo,c.numero",
+                                "ORDER BY c.numero"},
+                               FormaCombo("numero").codigo("codigo").omitir_vacios());
 }
 
 bool crt::marco_facturado(int cod_crt, bool factura)
@@ -379,7 +377,7 @@ bool crt::marco_facturado(int cod_crt, bool factura)
     }
     // Only a CRT nobody has taken: the engine decides between two
     // workstations, the one whose statement changes no row lost it.
-    ejecuto(cons, {"update TR600004 set facturado=1 where codigo=" + num(cod_crt),
-                   "and (facturado=0 or facturado is NULL)"});
+    ejecuto(cons,
+            {"update TR600004 set facturado=1 where codigo=" + num(cod_crt), "and (facturado=0 or facturado is NULL)"});
     return cons.RowsAffected() != 0; // -1: the engine cannot tell
 }

@@ -17,8 +17,14 @@ const struct {
 Campos imagen_lin_crt::campos()
 {
     return {tablas::TR600126,
-            {{"linea", linea}, {"orden", orden}, {"imagen", imagen}, {"secuencial", secuencial}, {"estado", estado},
-             {"operacion", operacion}, {"codcrt", crt}, {"numerado", numerado}}};
+            {{"linea", linea},
+             {"orden", orden},
+             {"imagen", imagen},
+             {"secuencial", secuencial},
+             {"estado", estado},
+             {"operacion", operacion},
+             {"codcrt", crt},
+             {"numerado", numerado}}};
 }
 
 Campos crt_lin::campos(int &numero)
@@ -28,9 +34,11 @@ Campos crt_lin::campos(int &numero)
 
 QList<Campo> crt_lin::campos_fila(int &numero)
 {
-    return {{"numero", numero}, {"linea", linea},       {"tipobulto", tipobulto}, {"moneda", moneda},
-            {"valor", valor},   {"bultos", bultos},     {"pesobruto", pesobruto}, {"volumen", volumen},
-            {"pesoneto", pesoneto}, {"valorDeclarado", valorDeclarado}};
+    return {{"numero", numero},       {"linea", linea},
+            {"tipobulto", tipobulto}, {"moneda", moneda},
+            {"valor", valor},         {"bultos", bultos},
+            {"pesobruto", pesobruto}, {"volumen", volumen},
+            {"pesoneto", pesoneto},   {"valorDeclarado", valorDeclarado}};
 }
 
 imagen_lin_crt *imagenes_lin_crt::nueva_alta(int num)

@@ -8,7 +8,6 @@
 #include "masterdata/patron.h"
 #include "transport/id_en_lista.h"
 
-
 using namespace patron;
 using namespace sql;
 
@@ -27,16 +26,19 @@ void crt::seteo_imagen(int cod, int img)
 
 int crt::doy_imagen_por_secuencial(int codCRT, int secuencial)
 {
-    return doy_entero(cons, {"select imagen from TR600126", "where codcrt = " + num(codCRT),
-                             "and secuencial = " + num(secuencial)});
+    return doy_entero(
+        cons, {"select imagen from TR600126", "where codcrt = " + num(codCRT), "and secuencial = " + num(secuencial)});
 }
 
 void crt::cambio_estado_img(int codCrt, int nroImagen, int nroCambioEstado, int numerado, int secuencial,
                             const QString &oper)
 {
-    QStringList l{"UPDATE TR600126 SET", "estado = " + num(nroCambioEstado) + ",",
-                  "operacion = " + cons.StrQuoted(oper) + ",", "numerado = " + num(numerado),
-                  "WHERE codcrt = " + num(codCrt), "AND imagen = " + num(nroImagen)};
+    QStringList l{"UPDATE TR600126 SET",
+                  "estado = " + num(nroCambioEstado) + ",",
+                  "operacion = " + cons.StrQuoted(oper) + ",",
+                  "numerado = " + num(numerado),
+                  "WHERE codcrt = " + num(codCrt),
+                  "AND imagen = " + num(nroImagen)};
     if (secuencial > 0)
         l << "AND secuencial = " + num(secuencial);
     ejecuto(cons, l);
@@ -91,19 +93,17 @@ void crt::cambio_moneda_linea(int cod_crt, int linea, int cod_moneda)
 
 void crt::marco_con_saldo()
 {
-    ejecuto(cons, {"update TR600004 set saldo=1 where numero=" + cons.StrQuoted(Numero) + " and empresa=" + num(empresa)});
+    ejecuto(cons,
+            {"update TR600004 set saldo=1 where numero=" + cons.StrQuoted(Numero) + " and empresa=" + num(empresa)});
 }
 
 void crt::marco_como_saldado(const QString &numero, int cod_empresa)
 {
-    ejecuto(cons, {"update TR600004 set saldo=0 where numero=" + cons.StrQuoted(numero)
-                   + " and empresa=" + num(cod_empresa)});
+    ejecuto(cons, {"update TR600004 set saldo=0 where numero=" + cons.StrQuoted(numero) +
+                   " and empresa=" + num(cod_empresa)});
 }
 
-void crt::saldar(int codigo)
-{
-    ejecuto(cons, {"update TR600003 set saldo=0 where numero=" + num(codigo)});
-}
+void crt::saldar(int codigo) { ejecuto(cons, {"update TR600003 set saldo=0 where numero=" + num(codigo)}); }
 
 bool crt::tiene_saldo(int cod_crt)
 {
@@ -125,8 +125,8 @@ void cantidades_linea(TImpQuery &q, int codigo, int linea, Cantidades &enLinea, 
         c.bultos = q.FieldByName("bultos").AsFloat();
         c.pesobruto = q.FieldByName("pesobruto").AsFloat();
     };
-    if (abro(q, {"select valor,bultos,pesobruto from TR600003", "where numero=" + num(codigo),
-                 "and linea=" + num(linea)}))
+    if (abro(q,
+             {"select valor,bultos,pesobruto from TR600003", "where numero=" + num(codigo), "and linea=" + num(linea)}))
         leo(enLinea);
     if (abro(q, {"select sum(valor) as valor,sum(bultos) as bultos,sum(pesobruto) as pesobruto from TR600009",
                  "where cod_crt=" + num(codigo), "and linea=" + num(linea)}))
@@ -258,7 +258,8 @@ orv::FilasLista crt::cargo_lista_por_empresa(const QString &numero, int cod_empr
         l << "and c.numero like " + cons.like_contiene(numero);
     if (con_saldo)
         l << "and l.saldo = 1";
-    l << "group by c.codigo,c.numero,c.remitente,c.destinatario" << "order by c.codigo desc";
+    l << "group by c.codigo,c.numero,c.remitente,c.destinatario"
+      << "order by c.codigo desc";
     abro(cons, l);
     for (int n = 0; !cons.Eof() && (total == 0 || n < total); ++n, cons.Next()) {
         id_en_lista id;
@@ -266,8 +267,7 @@ orv::FilasLista crt::cargo_lista_por_empresa(const QString &numero, int cod_empr
         id.cod_remitente = static_cast<quint32>(cons.FieldByName("remitente").AsInteger());
         id.cod_destinatario = static_cast<quint32>(cons.FieldByName("destinatario").AsInteger());
         const QString nombreRem = clientes_ ? clientes_->doy_nombre(static_cast<int>(id.cod_remitente)) : QString();
-        const QString nombreDest =
-            clientes_ ? clientes_->doy_nombre(static_cast<int>(id.cod_destinatario)) : QString();
+        const QString nombreDest = clientes_ ? clientes_->doy_nombre(static_cast<int>(id.cod_destinatario)) : QString();
         filas << orv::FilaLista{{cons.FieldByName("numero").AsString(), nombreRem, nombreDest},
                                 orv::Marca::Ninguna,
                                 QVariant::fromValue(id)};

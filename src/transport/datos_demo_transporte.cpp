@@ -72,31 +72,82 @@ const char *const kEmpresas[] = {"TRANSPORTES DEMO ORIENTAL S.A.", "CARGAS DEMO 
 const QList<Crt> &crts_demo()
 {
     static const QList<Crt> crts{
-        {"TRANSPORTES DEMO ORIENTAL S.A.", "UY0001001", "FRIGORIFICO DEMO TACUAREMBO S.A.",
-         "DISTRIBUIDORA DEMO PAMPA S.R.L.", "URUGUAY", "ARGENTINA", "BUENOS AIRES", "TACUAREMBO", 1850, "E-A 10452",
-         "UY0005001", "STP1234", "FRAY BENTOS",
+        {"TRANSPORTES DEMO ORIENTAL S.A.",
+         "UY0001001",
+         "FRIGORIFICO DEMO TACUAREMBO S.A.",
+         "DISTRIBUIDORA DEMO PAMPA S.R.L.",
+         "URUGUAY",
+         "ARGENTINA",
+         "BUENOS AIRES",
+         "TACUAREMBO",
+         1850,
+         "E-A 10452",
+         "UY0005001",
+         "STP1234",
+         "FRAY BENTOS",
          {{"CJ", 1200, 24600, 24000, 98000,
            "CARNE BOVINA CONGELADA, CORTES SIN HUESO\r\nEN CAJAS DE CARTON DE 20 KG\r\n"
            "Temperatura de transporte: -18 C\tLote 2291"},
           {"CJ", 150, 3100, 3000, 8600, "MENUDENCIAS BOVINAS CONGELADAS"}}},
         // A second shipment of the same shipper and consignee: one invoice
         // covers both.
-        {"TRANSPORTES DEMO ORIENTAL S.A.", "UY0001002", "FRIGORIFICO DEMO TACUAREMBO S.A.",
-         "DISTRIBUIDORA DEMO PAMPA S.R.L.", "URUGUAY", "ARGENTINA", "BUENOS AIRES", "TACUAREMBO", 1600, "E-A 10467",
-         "UY0005003", "STP1234", "FRAY BENTOS",
+        {"TRANSPORTES DEMO ORIENTAL S.A.",
+         "UY0001002",
+         "FRIGORIFICO DEMO TACUAREMBO S.A.",
+         "DISTRIBUIDORA DEMO PAMPA S.R.L.",
+         "URUGUAY",
+         "ARGENTINA",
+         "BUENOS AIRES",
+         "TACUAREMBO",
+         1600,
+         "E-A 10467",
+         "UY0005003",
+         "STP1234",
+         "FRAY BENTOS",
          {{"CJ", 1000, 21000, 20500, 81000, "CARNE OVINA CONGELADA\r\nEN CAJAS DE CARTON DE 25 KG"}}},
-        {"TRANSPORTES DEMO ORIENTAL S.A.", "AR0002001", "DISTRIBUIDORA DEMO PAMPA S.R.L.",
-         "LANERA DEMO DEL ESTE S.A.", "ARGENTINA", "URUGUAY", "MONTEVIDEO", "BUENOS AIRES", 1200, "0003-00012345",
-         "UY0005002", "STP1234", "FRAY BENTOS",
+        {"TRANSPORTES DEMO ORIENTAL S.A.",
+         "AR0002001",
+         "DISTRIBUIDORA DEMO PAMPA S.R.L.",
+         "LANERA DEMO DEL ESTE S.A.",
+         "ARGENTINA",
+         "URUGUAY",
+         "MONTEVIDEO",
+         "BUENOS AIRES",
+         1200,
+         "0003-00012345",
+         "UY0005002",
+         "STP1234",
+         "FRAY BENTOS",
          {{"BU", 40, 18000, 17800, 32000, "PRODUCTOS QUIMICOS PARA LA INDUSTRIA TEXTIL\r\nBIDONES SELLADOS"}}},
-        {"CARGAS DEMO DEL PLATA LTDA.", "BR0003001", "COMERCIAL DEMO GAUCHA LTDA.",
-         "FRIGORIFICO DEMO TACUAREMBO S.A.", "BRASIL", "URUGUAY", "TACUAREMBO", "PORTO ALEGRE", 950, "NF 004512",
-         "UY0006001", "SBC4321", "RIVERA",
+        {"CARGAS DEMO DEL PLATA LTDA.",
+         "BR0003001",
+         "COMERCIAL DEMO GAUCHA LTDA.",
+         "FRIGORIFICO DEMO TACUAREMBO S.A.",
+         "BRASIL",
+         "URUGUAY",
+         "TACUAREMBO",
+         "PORTO ALEGRE",
+         950,
+         "NF 004512",
+         "UY0006001",
+         "SBC4321",
+         "RIVERA",
          {{"PL", 22, 15400, 15000, 41000, "MAQUINARIA PARA FAENA\r\nREPUESTOS Y CUCHILLAS"},
           {"CJ", 60, 900, 850, 5200, "ELEMENTOS DE PROTECCION PERSONAL"},
           {"RL", 12, 2400, 2350, 3900, "FILM PLASTICO PARA ENVASADO"}}},
-        {"CARGAS DEMO DEL PLATA LTDA.", "UY0004001", "LANERA DEMO DEL ESTE S.A.", "COMERCIAL DEMO GAUCHA LTDA.",
-         "URUGUAY", "BRASIL", "PORTO ALEGRE", "MONTEVIDEO", 1400, "E-A 20771", "UY0006002", "SBC4321", "RIVERA",
+        {"CARGAS DEMO DEL PLATA LTDA.",
+         "UY0004001",
+         "LANERA DEMO DEL ESTE S.A.",
+         "COMERCIAL DEMO GAUCHA LTDA.",
+         "URUGUAY",
+         "BRASIL",
+         "PORTO ALEGRE",
+         "MONTEVIDEO",
+         1400,
+         "E-A 20771",
+         "UY0006002",
+         "SBC4321",
+         "RIVERA",
          {{"FA", 90, 21000, 20500, 76000, "LANA PEINADA (TOPS) DE OVINO MERINO\r\nFARDOS PRENSADOS"}}},
     };
     return crts;
@@ -123,17 +174,16 @@ void paises_y_aduanas(DBConn *aduana, Codigos &c)
 {
     paises p(aduana);
     for (const Pais &pais : kPaises) {
-        c.paises[pais.nombre] = busco_o_agrego(p.cons, "DUA00007", "nombre=" + p.cons.StrQuoted(pais.nombre),
-                                               "nombre, codigo_pais",
-                                               p.cons.StrQuoted(pais.nombre) + ", " + p.cons.StrQuoted(pais.iso));
+        c.paises[pais.nombre] =
+            busco_o_agrego(p.cons, "DUA00007", "nombre=" + p.cons.StrQuoted(pais.nombre), "nombre, codigo_pais",
+                           p.cons.StrQuoted(pais.nombre) + ", " + p.cons.StrQuoted(pais.iso));
     }
     aduanas a(aduana, aduana);
     const int uruguay = c.paises["URUGUAY"];
     for (const auto &[nombre, dna] : {std::pair{"FRAY BENTOS", "055"}, std::pair{"RIVERA", "110"}}) {
-        c.aduanas[nombre] = busco_o_agrego(a.cons, "DUA00002",
-                                           "Nombre=" + a.cons.StrQuoted(nombre) + " and pais=" + num(uruguay),
-                                           "Codigo_DNA, pais, Nombre",
-                                           a.cons.StrQuoted(dna) + ", " + num(uruguay) + ", " + a.cons.StrQuoted(nombre));
+        c.aduanas[nombre] = busco_o_agrego(
+            a.cons, "DUA00002", "Nombre=" + a.cons.StrQuoted(nombre) + " and pais=" + num(uruguay),
+            "Codigo_DNA, pais, Nombre", a.cons.StrQuoted(dna) + ", " + num(uruguay) + ", " + a.cons.StrQuoted(nombre));
     }
 }
 

@@ -7,7 +7,6 @@
 #include "data/tablas.h"
 #include "masterdata/patron.h"
 
-
 using namespace patron;
 using namespace sql;
 
@@ -22,7 +21,8 @@ QString te_traduccion::doy_codigo_interno(const QString &n)
 
 void te_traduccion::alta(const QString &nombre, const QString &cod)
 {
-    const bool existe = hay_fila(cons, {"select * from " + tabla_, " where " + columna_ + "=" + cons.StrQuoted(nombre)});
+    const bool existe =
+        hay_fila(cons, {"select * from " + tabla_, " where " + columna_ + "=" + cons.StrQuoted(nombre)});
     if (!existe)
         ejecuto(cons, {"insert into " + tabla_ + " (" + columna_ + ",codigo) values(" + cons.StrQuoted(nombre) + "," +
                        cons.StrQuoted(cod) + ")"});
@@ -57,8 +57,8 @@ bool remolques::semi(const QString &mat) { return letra_tipo(mat, "S") == u"S"; 
 // them (datos_remolque_ampliados).
 Campos remolques::campos()
 {
-    QList<Campo> c{{"matricula", matricula}, {"marca", marca}, {"codigo", codigo}, {"tipo", tipo},
-                   {"propietario", propietario}};
+    QList<Campo> c{
+        {"matricula", matricula}, {"marca", marca}, {"codigo", codigo}, {"tipo", tipo}, {"propietario", propietario}};
     if (datos_remolque_ampliados)
         c << Campo("capcarga", capcarga) << Campo("volcarga", volcarga) << Campo("bse", bse) << Campo("mtop", mtop);
     return {tablas::TR000011, c};

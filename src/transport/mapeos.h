@@ -23,7 +23,8 @@ public:
 
 protected:
     te_traduccion(DBConn *db, const char *tabla, const char *columna, const char *sinFila)
-        : cons(db), tabla_(tabla), columna_(columna), sinFila_(sinFila) {}
+        : cons(db), tabla_(tabla), columna_(columna), sinFila_(sinFila)
+    {}
 
 private:
     QString tabla_, columna_, sinFila_;

@@ -18,10 +18,7 @@ QStringList mics_del_crt(const QString &select, int id_crt)
 }
 } // namespace
 
-mic::mic(DBConn *db) : cons(db), cons_envio(db), cons_err(db), OEA(db), cons_cant_(db)
-{
-    verifico_tablas();
-}
+mic::mic(DBConn *db) : cons(db), cons_envio(db), cons_err(db), OEA(db), cons_cant_(db) { verifico_tablas(); }
 
 void mic::vinculo(const Vinculos &v)
 {

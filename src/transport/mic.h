@@ -246,4 +246,3 @@ private:
     Vinculos v_;
     TImpQuery cons_cant_; // the CRT count, while a list reads its rows on cons
 };
-

@@ -63,8 +63,8 @@ int mic::doy_codigo_por_nro_dna(const QString &nro)
 
 int mic::doy_codigo_por_nro_dna_empresa(const QString &nro, int emp)
 {
-    return doy_entero(cons, {"select codigo from TR600007", "where numero_dna=" + cons.StrQuoted(nro),
-                             "and empresa=" + num(emp)});
+    return doy_entero(
+        cons, {"select codigo from TR600007", "where numero_dna=" + cons.StrQuoted(nro), "and empresa=" + num(emp)});
 }
 
 int mic::doy_codigo_por_numero(const QString &mic_original, int emp)
@@ -93,9 +93,15 @@ QString mic::doy_numero_dna_por_numMic(const QString &numMic)
     return doy_texto(cons, {"SELECT numero_dna", "FROM TR600007", "WHERE numero = " + cons.StrQuoted(numMic)});
 }
 
-int mic::doy_empresa(int codigo) { return doy_entero(cons, {"select empresa from TR600007 where codigo=" + num(codigo)}); }
+int mic::doy_empresa(int codigo)
+{
+    return doy_entero(cons, {"select empresa from TR600007 where codigo=" + num(codigo)});
+}
 
-bool mic::tiene_errores(int codigo) { return hay_fila(cons, {"select * from TR600012", "where codigo=" + num(codigo)}); }
+bool mic::tiene_errores(int codigo)
+{
+    return hay_fila(cons, {"select * from TR600012", "where codigo=" + num(codigo)});
+}
 
 bool mic::micTieneCrt(int codMic)
 {
@@ -130,10 +136,10 @@ QString mic::doy_mic_por_crt_afectado(int cod_crt)
 
 QString mic::Doy_lista_crt_por_codigo(int CodMic, QChar separador)
 {
-    return lista_delimitada(cons_envio,
-                            {"select c.numero", "from TR600004 c, TR600008 a",
-                             "where a.cod_crt = c.codigo and a.codigo=" + num(CodMic)},
-                            separador);
+    return lista_delimitada(
+        cons_envio,
+        {"select c.numero", "from TR600004 c, TR600008 a", "where a.cod_crt = c.codigo and a.codigo=" + num(CodMic)},
+        separador);
 }
 
 QString mic::Doy_lista_Mercaderias_por_codigo(int CodMic, QChar separador)
@@ -286,8 +292,8 @@ bool mic::cargo(int cod)
 
 bool mic::cargo_por_numero_y_empresa(const QString &nro, int emp)
 {
-    const int cod = doy_entero(cons, {"select codigo from TR600007", "where numero=" + cons.StrQuoted(nro),
-                                      "and empresa=" + num(emp)});
+    const int cod = doy_entero(
+        cons, {"select codigo from TR600007", "where numero=" + cons.StrQuoted(nro), "and empresa=" + num(emp)});
     return cod != 0 && cargo(cod);
 }
 
@@ -360,9 +366,9 @@ void mic::eliminar(int codigo)
 void mic::salvo_error(int cod, int error, const QString &tp, const QString &texto)
 {
     const int maximo = doy_entero(cons_err, {"select max(orden) from TR600012", "where codigo=" + num(cod)});
-    ejecuto(cons_err, {"insert into TR600012 (codigo,orden,error,tipo,texto) values (" + num(cod) + "," +
-                       num(maximo + 1) + "," + num(error) + "," + cons_err.StrQuoted(tp) + "," +
-                       cons_err.StrQuoted(texto) + ")"});
+    ejecuto(cons_err,
+            {"insert into TR600012 (codigo,orden,error,tipo,texto) values (" + num(cod) + "," + num(maximo + 1) + "," +
+             num(error) + "," + cons_err.StrQuoted(tp) + "," + cons_err.StrQuoted(texto) + ")"});
 }
 
 bool mic::borro_errores(int codigo)
@@ -434,10 +440,7 @@ void mic::eliminar_semi(int cod_semi)
     ejecuto(cons, {"update TR600007", "set semi=0", "where semi=" + num(cod_semi)});
 }
 
-void mic::elimino_chofer(int cod)
-{
-    ejecuto(cons, {"update TR600007", "set chofer=0", "where chofer=" + num(cod)});
-}
+void mic::elimino_chofer(int cod) { ejecuto(cons, {"update TR600007", "set chofer=0", "where chofer=" + num(cod)}); }
 
 void mic::reasigno_ciudad(int ciudad_origen, int ciudad_dest)
 {

@@ -5,17 +5,22 @@
 #include "data/tablas.h"
 #include "masterdata/patron.h"
 
-
 using namespace patron;
 using namespace sql;
 
 Campos mic_crt_imagen::campos()
 {
-    return {tablas::TR600128, {{"mic", mic}, {"crt", crt}, {"orden", orden}, {"imagen", imagen},
-                               {"secuencial", secuencial}, {"operacion", operacion}}};
+    return {tablas::TR600128,
+            {{"mic", mic},
+             {"crt", crt},
+             {"orden", orden},
+             {"imagen", imagen},
+             {"secuencial", secuencial},
+             {"operacion", operacion}}};
 }
 
-template <class Pred> mic_crt_imagen *mic_crt_imagenes::primero(Pred p) const
+template <class Pred>
+mic_crt_imagen *mic_crt_imagenes::primero(Pred p) const
 {
     for (const auto &it : items_)
         if (p(*it))
@@ -41,9 +46,8 @@ mic_crt_imagen *mic_crt_imagenes::get_imagen(int imagen) const
 
 mic_crt_imagen *mic_crt_imagenes::get_imagen_por_datos(int imagen, int sec, const QString &oper) const
 {
-    return primero([&](const mic_crt_imagen &i) {
-        return i.imagen == imagen && i.secuencial == sec && i.operacion == oper;
-    });
+    return primero(
+        [&](const mic_crt_imagen &i) { return i.imagen == imagen && i.secuencial == sec && i.operacion == oper; });
 }
 
 mic_crt_imagen *mic_crt_imagenes::get_imagen_por_secuencial(int sec) const
@@ -51,10 +55,7 @@ mic_crt_imagen *mic_crt_imagenes::get_imagen_por_secuencial(int sec) const
     return primero([&](const mic_crt_imagen &i) { return i.secuencial == sec; });
 }
 
-mic_crt_imagen *mic_crt_imagenes::get_imagen_ultima() const
-{
-    return items_.empty() ? nullptr : items_.back().get();
-}
+mic_crt_imagen *mic_crt_imagenes::get_imagen_ultima() const { return items_.empty() ? nullptr : items_.back().get(); }
 
 mic_crt_imagen *mic_crt_imagenes::get_imagen_ultima_baja() const
 {
@@ -75,8 +76,8 @@ int mic_crt_imagenes::get_numero_ultimaSegunSecuencial() const
 
 bool mic_crt_imagenes::cargo(int mic, int crt, TImpQuery &cons)
 {
-    for (abro(cons, lineas_select(mic_crt_imagen().campos(), {"WHERE mic = " + num(mic), "AND crt = " + num(crt),
-                                                              "ORDER BY orden"}));
+    for (abro(cons, lineas_select(mic_crt_imagen().campos(),
+                                  {"WHERE mic = " + num(mic), "AND crt = " + num(crt), "ORDER BY orden"}));
          !cons.Eof(); cons.Next())
         leo_fila(cons, add()->campos());
     cons.Close();
@@ -100,8 +101,7 @@ orv::FilasLista mic_crt_imagenes::cargo_lv() const
 {
     orv::FilasLista filas;
     for (const auto &it : items_)
-        filas << orv::FilaLista{{QString(), num(it->imagen), num(it->secuencial), it->operacion},
-                                orv::Marca::Ninguna,
-                                QVariant()};
+        filas << orv::FilaLista{
+            {QString(), num(it->imagen), num(it->secuencial), it->operacion}, orv::Marca::Ninguna, QVariant()};
     return filas;
 }

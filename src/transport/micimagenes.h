@@ -47,5 +47,6 @@ public:
     orv::FilasLista cargo_lv() const;
 
 private:
-    template <class Pred> mic_crt_imagen *primero(Pred p) const;
+    template <class Pred>
+    mic_crt_imagen *primero(Pred p) const;
 };

@@ -19,7 +19,6 @@
 #include "transport/mic.h"
 #include "transport/micws.h"
 
-
 using orv::FilaLista;
 using orv::FilasLista;
 using orv::Marca;
@@ -44,8 +43,8 @@ QString texto_tipo_error(const QString &tipo)
 {
     static const struct {
         const char *tipo, *texto;
-    } textos[] = {{"M", "Manifiesto"}, {"C", "Conocimiento"}, {"L", "Linea"}, {"S", "Pais de Paso"},
-                  {"I", "Imagen de CRT"}};
+    } textos[] = {
+        {"M", "Manifiesto"}, {"C", "Conocimiento"}, {"L", "Linea"}, {"S", "Pais de Paso"}, {"I", "Imagen de CRT"}};
     for (const auto &t : textos)
         if (tipo == QLatin1String(t.tipo))
             return t.texto;
@@ -67,8 +66,8 @@ FilaLista fila(const QString &titulo, const QStringList &subitems, Marca marca =
 }
 } // namespace
 
-FilasLista mic::cargo_lista_leer(const QString &nro, int emp, int est, int tipo_carga, int fecha,
-                                 const QString &dna, int matricula, bool, int)
+FilasLista mic::cargo_lista_leer(const QString &nro, int emp, int est, int tipo_carga, int fecha, const QString &dna,
+                                 int matricula, bool, int)
 {
     static const int dias[] = {30, 90, 180, 365};
     const QString limite = fecha >= 0 && fecha < 4 ? dias_atras(dias[fecha]) : QStringLiteral("19000109");
@@ -110,9 +109,9 @@ FilasLista mic::cargo_lista_leer(const QString &nro, int emp, int est, int tipo_
 FilasLista mic::cargo_lista_pendientes_de_envio(int emp, bool todos)
 {
     FilasLista filas;
-    preparo(cons_envio, {"select m.codigo,m.numero,c.matricula,m.numero_dna,m.tipo_reg from ",
-                         "TR600007 m, TR600005 c ", "where m.empresa=" + num(emp), "and c.codigo=m.camion",
-                         "and m.modificado=1", "order by m.numero"});
+    preparo(cons_envio,
+            {"select m.codigo,m.numero,c.matricula,m.numero_dna,m.tipo_reg from ", "TR600007 m, TR600005 c ",
+             "where m.empresa=" + num(emp), "and c.codigo=m.camion", "and m.modificado=1", "order by m.numero"});
     for (cons_envio.Open(); !cons_envio.Eof(); cons_envio.Next()) {
         const int codigo = cons_envio.FieldByName("codigo").AsInteger();
         cargo(codigo);

@@ -18,8 +18,13 @@ QList<Campo> Mic_CRT::campos()
 
 QList<Campo> Mic_linea::campos()
 {
-    return {{"linea", linea},     {"valor", valor}, {"bultos", bultos}, {"pesobruto", pesobruto},
-            {"monto_flete", monto_flete}, {"monto_seguro", monto_seguro}, {"numerado", numerado}};
+    return {{"linea", linea},
+            {"valor", valor},
+            {"bultos", bultos},
+            {"pesobruto", pesobruto},
+            {"monto_flete", monto_flete},
+            {"monto_seguro", monto_seguro},
+            {"numerado", numerado}};
 }
 
 QList<Campo> aso_linea_conten::campos()
@@ -42,8 +47,8 @@ QList<Campo> pais_paso::campos()
 
 QList<Campo> Contenedor::campos()
 {
-    QList<Campo> c{{"numero", numero}, {"calificador", calificador}, {"tamano", tamano},
-                   {"operacion", operacion}, {"peso", Peso_Bruto},  {"lleno", lleno}};
+    QList<Campo> c{{"numero", numero},       {"calificador", calificador}, {"tamano", tamano},
+                   {"operacion", operacion}, {"peso", Peso_Bruto},         {"lleno", lleno}};
     static const char *const kPrecintos[9] = {"precinto1", "precinto2", "precinto3", "precinto4", "precinto5",
                                               "precinto6", "precinto7", "precinto8", "precinto9"};
     for (int p = 0; p < 9; ++p)
@@ -123,7 +128,8 @@ void Mic_CRTS::salvo(int codigo, TImpQuery &cons)
     for (int i = 0; i < count(); ++i) {
         Mic_CRT &c = *items_[i];
         const QString operacion = operacion_a_grabar(c.operacion, c.operacion_dna);
-        inserto_fila(cons, {tablas::TR600008, clave("codigo", codigo, i) + c.campos() << Campo::fijo("operacion", operacion)});
+        inserto_fila(
+            cons, {tablas::TR600008, clave("codigo", codigo, i) + c.campos() << Campo::fijo("operacion", operacion)});
     }
     for (const auto &c : items_) {
         c->lineas.salvo(codigo, c->cod_crt, cons, crt_);
@@ -195,9 +201,10 @@ void Mic_lineas::salvo(int codigo, int cod_crt, TImpQuery &cons, crt *crts)
     for (int i = 0; i < count(); ++i) {
         Mic_linea &l = *items_[i];
         const QString operacion = operacion_a_grabar(l.operacion, l.operacion_dna);
-        inserto_fila(cons, {tablas::TR600009, clave("codigo", codigo, i) + l.campos()
-                                                  << Campo::fijo("cod_crt", cod_crt) << Campo::fijo("operacion", operacion)
-                                                  << Campo("tipobulto", l.tipoBulto)});
+        inserto_fila(cons,
+                     {tablas::TR600009, clave("codigo", codigo, i) + l.campos()
+                                            << Campo::fijo("cod_crt", cod_crt) << Campo::fijo("operacion", operacion)
+                                            << Campo("tipobulto", l.tipoBulto)});
         if (crts)
             crts->actualizo_saldo_de_la_linea(cod_crt, l.linea);
     }
@@ -224,10 +231,10 @@ void Mic_lineas::Salvo_Aso_Contenedores(int codigoID, int conoc, TImpQuery &cons
 {
     for (const auto &l : items_) {
         for (int k = 0; k < l->Asoc_Cont.count(); ++k)
-            inserto_fila(cons, {tablas::TR600019, QList<Campo>{Campo::fijo("codigo", codigoID),
-                                                               Campo::fijo("conocimiento", conoc),
-                                                               Campo::fijo("linea", l->linea)}
-                                                      + l->Asoc_Cont.get_item(k)->campos()});
+            inserto_fila(cons, {tablas::TR600019,
+                                QList<Campo>{Campo::fijo("codigo", codigoID), Campo::fijo("conocimiento", conoc),
+                                             Campo::fijo("linea", l->linea)} +
+                                    l->Asoc_Cont.get_item(k)->campos()});
     }
 }
 

@@ -35,9 +35,8 @@ std::optional<QString> fecha_oficializacion(const QString &respuesta)
     const QString fecha = respuesta.trimmed();
     if (fecha.isEmpty())
         return QString();
-    const bool digitos = fecha.size() == 8 && std::all_of(fecha.cbegin(), fecha.cend(), [](QChar c) {
-                             return c >= u'0' && c <= u'9';
-                         });
+    const bool digitos =
+        fecha.size() == 8 && std::all_of(fecha.cbegin(), fecha.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!digitos || !QDate::fromString(fecha, QStringLiteral("yyyyMMdd")).isValid())
         return std::nullopt;
     return fecha;
@@ -65,10 +64,10 @@ void mic::seteo_oficializacion(const QString &numeroDna, const QString &stamp)
 
 mic::LastreAnterior mic::Lastre_Anterior_Sin_Oficializar()
 {
-    if (!abro(cons, {"select numero,numero_dna from TR600007", "where codigo<>" + num(codigoID),
-                     "and camion=" + num(camion), "and numerado=1", "and lastre=1",
-                     "and oficializacion=" + cons.StrQuoted(QString()),
-                     "and fecha_cruce>=" + cons.StrQuoted(kPrimerLastreControlado), "order by fecha_cruce desc"})) {
+    if (!abro(cons,
+              {"select numero,numero_dna from TR600007", "where codigo<>" + num(codigoID), "and camion=" + num(camion),
+               "and numerado=1", "and lastre=1", "and oficializacion=" + cons.StrQuoted(QString()),
+               "and fecha_cruce>=" + cons.StrQuoted(kPrimerLastreControlado), "order by fecha_cruce desc"})) {
         cons.Close();
         return {};
     }
@@ -85,7 +84,7 @@ mic::LastreAnterior mic::Lastre_Anterior_Sin_Oficializar()
     // nothing about the MIC.
     if (cliente.httpRes != 200)
         return {anterior, noConsultada + (cliente.ultimo_error().isEmpty() ? "Error " + num(cliente.httpRes)
-                                                                            : cliente.ultimo_error())};
+                                                                           : cliente.ultimo_error())};
     if (!fecha)
         return {anterior, noConsultada + "el servicio no respondio una fecha"};
     if (!fecha->isEmpty()) {

@@ -38,8 +38,8 @@ void TOperadoresEconomicosAutorizados::Salvo(int Cod)
 {
     Elimino(Cod);
     for (int i = 0; i < count(); ++i)
-        inserto_fila(cons, {tablas::DUA00207, QList<Campo>{Campo::fijo("cod", Cod), Campo::fijo("orden", i)}
-                                                  + get_item(i)->campos()});
+        inserto_fila(cons, {tablas::DUA00207,
+                            QList<Campo>{Campo::fijo("cod", Cod), Campo::fijo("orden", i)} + get_item(i)->campos()});
     Modificado = false;
 }
 
@@ -63,16 +63,19 @@ QString TOperadoresEconomicosAutorizados::Xml() const
     QStringList l{"<OperadoresAutorizados>"};
     for (const auto &o : items_) {
         const QString pais = paises_ ? paises_->doy_codigo_pais(o->Pais) : QString();
-        l << "<OperadorAutorizado>" << "<OperadorPais>" + pais.toHtmlEscaped() + "</OperadorPais>"
+        l << "<OperadorAutorizado>"
+          << "<OperadorPais>" + pais.toHtmlEscaped() + "</OperadorPais>"
           << "<OperadorEmpresa>" + o->IdFiscal.toHtmlEscaped() + "</OperadorEmpresa>"
-          << "<OperadorRol>" + o->Rol.toHtmlEscaped() + "</OperadorRol>" << "</OperadorAutorizado>";
+          << "<OperadorRol>" + o->Rol.toHtmlEscaped() + "</OperadorRol>"
+          << "</OperadorAutorizado>";
     }
     l << "</OperadoresAutorizados>";
     return l.join("\r\n") + "\r\n";
 }
 
-orv::FilasLista TOperadoresEconomicosAutorizados::filas(
-    obj_Operador_Economico_Autorizado::TOperadorEconomicoAutorizado *roles, paises *listaPaises) const
+orv::FilasLista
+TOperadoresEconomicosAutorizados::filas(obj_Operador_Economico_Autorizado::TOperadorEconomicoAutorizado *roles,
+                                        paises *listaPaises) const
 {
     orv::FilasLista r;
     for (const auto &o : items_)

@@ -62,7 +62,8 @@ TEST_P(ComandoClienteTest, TheChosenClientsBillingDataAreSaved)
     p.ejecuto_comando(QStringLiteral("Modificar4"));
     EXPECT_EQ(dialogos.forms, (QStringList{"modi_cli", "clientes"}));
     EXPECT_EQ(dialogos.allTexts(), QStringList{QStringLiteral("Debe seleccionar el nombre")});
-    EXPECT_EQ(scalar(db(), QStringLiteral("select diasCredito from iclientes where nombre = '%1'").arg(nombre)).toInt(), 60);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select diasCredito from iclientes where nombre = '%1'").arg(nombre)).toInt(),
+              60);
 }
 
 TEST_P(ComandoClienteTest, AClientThatCannotBeLoadedIsTold)

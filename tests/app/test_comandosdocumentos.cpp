@@ -111,7 +111,8 @@ protected:
     void elijo(const QString &tipo, int numero, const QString &serie = QString())
     {
         dialogos.answerForm<Tsel_doc>([=, this](Tsel_doc &d) {
-            picker = {d.windowTitle(), d.texto->text(), d.tipo->isEnabled() ? QStringLiteral("activo") : QStringLiteral("fijo")};
+            picker = {d.windowTitle(), d.texto->text(),
+                      d.tipo->isEnabled() ? QStringLiteral("activo") : QStringLiteral("fijo")};
             ofrecidos = items(d.tipo);
             series = items(d.serie);
             if (!series.isEmpty() && !fotoPicker) {
@@ -240,8 +241,13 @@ TEST_P(ComandosDocumentosTest, ModifyAndDuplicateOpenTheInvoiceFormOnTheFoundInv
     } visto{};
     const auto miro_factura = [&] {
         dialogos.answerForm<Tfact>([&](Tfact &f) {
-            visto = {f.alta, f.modifico, f.fecha->isEnabled(), f.documento().codigo, f.documento().numero,
-                     f.documento().fecha.date(), f.documento().vencimiento.date()};
+            visto = {f.alta,
+                     f.modifico,
+                     f.fecha->isEnabled(),
+                     f.documento().codigo,
+                     f.documento().numero,
+                     f.documento().fecha.date(),
+                     f.documento().vencimiento.date()};
             f.cancelar->click();
         });
     };
@@ -386,9 +392,11 @@ TEST_P(ComandosDocumentosTest, SendAgainFindsTheDocumentInTheChosenSeries)
                               "'20991231', 1)"));
     exec(db(), QStringLiteral("update REMIT001 set serie = 'B', nro = 7 where codigo = %1").arg(remito));
     exec(db(), QStringLiteral("update DGI00002 set serie = 'B', numero = 7, CaeId = '90000001811' "
-                              "where TipoDoc = 'M' and CodigoDoc = %1").arg(remito));
+                              "where TipoDoc = 'M' and CodigoDoc = %1")
+                   .arg(remito));
     og->configEFact->cargo();
-    const QString tipoRemito = og->tiposDocDgi->doy_Nombre(scalar(db(), QStringLiteral("select TipoCFE from REMIT001")).toString());
+    const QString tipoRemito =
+        og->tiposDocDgi->doy_Nombre(scalar(db(), QStringLiteral("select TipoCFE from REMIT001")).toString());
     ambiente(1);
     ws->clearRequests();
     dialogos.clear();
@@ -434,7 +442,6 @@ TEST_P(ComandosDocumentosTest, AReceiptIsDeletedByItsNumberAndItsPdfMailed)
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Information), QStringList{QStringLiteral("Se ha eliminado con exito")});
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000046")), 0);
 }
-
 
 TEST_P(ComandosDocumentosTest, WithholdingReceiptsFromTheMainWindow)
 {
@@ -487,8 +494,10 @@ TEST_P(ComandosDocumentosTest, WithholdingReceiptsFromTheMainWindow)
         elijo(QStringLiteral("E-Resguardo"), nro);
         comando(nombre)->trigger();
         EXPECT_EQ(picker.value(0), QStringLiteral("Marcar como"));
-        EXPECT_EQ(dialogos.texts(orv::MsgKind::Information), QStringList{QStringLiteral("Proceso terminado correctamente")});
-        EXPECT_EQ(scalar(db(), QStringLiteral("select rechazado from resg0001 where codigo = %1").arg(k)).toInt(), valor);
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Information),
+                  QStringList{QStringLiteral("Proceso terminado correctamente")});
+        EXPECT_EQ(scalar(db(), QStringLiteral("select rechazado from resg0001 where codigo = %1").arg(k)).toInt(),
+                  valor);
     }
 
     // Its addenda edited.

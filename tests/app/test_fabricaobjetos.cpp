@@ -83,16 +83,32 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
     auto og = creo();
     const QStringList despues = tablas();
     EXPECT_GT(despues.size(), antes.size());
-    for (void *objeto : std::initializer_list<void *>{
-             og->condiciones, og->empresas, og->clientes1, og->clientes2, og->monedas, og->tiposDoc, og->paises1,
-             og->paises2, og->tiposTransp, og->configuracionMic, og->aduanasDna, og->erroresDna, og->bultosDna,
-             og->bancosDna, og->tiposDocPersonal, og->ciudades, og->lugaresMic, og->lugaresOperativos,
-             og->camionesMic, og->semisMic, og->choferes, og->propietariosMic, og->tipoCambio1, og->tipoCambio2,
-             og->tiposDocDgi, og->configEFact, og->configuracion, og->consAduana, og->consMic, og->crts,
-             og->manifiestos, og->tePaises, og->teBultos, og->remolquesMic, og->representantes, og->rolesOea,
-             og->datosImpresion, og->plantillaImpresion, og->armadoCampos, og->sobre, og->facturas, og->cuentaCte,
-             og->estadoCuenta, og->creditos, og->numeros, og->reportes, og->recibos, og->pagos, og->formasPago,
-             og->comisiones, og->remitos, og->tiposDocIdentidad})
+    for (void *objeto : std::initializer_list<void *>{og->condiciones,      og->empresas,
+                                                      og->clientes1,        og->clientes2,
+                                                      og->monedas,          og->tiposDoc,
+                                                      og->paises1,          og->paises2,
+                                                      og->tiposTransp,      og->configuracionMic,
+                                                      og->aduanasDna,       og->erroresDna,
+                                                      og->bultosDna,        og->bancosDna,
+                                                      og->tiposDocPersonal, og->ciudades,
+                                                      og->lugaresMic,       og->lugaresOperativos,
+                                                      og->camionesMic,      og->semisMic,
+                                                      og->choferes,         og->propietariosMic,
+                                                      og->tipoCambio1,      og->tipoCambio2,
+                                                      og->tiposDocDgi,      og->configEFact,
+                                                      og->configuracion,    og->consAduana,
+                                                      og->consMic,          og->crts,
+                                                      og->manifiestos,      og->tePaises,
+                                                      og->teBultos,         og->remolquesMic,
+                                                      og->representantes,   og->rolesOea,
+                                                      og->datosImpresion,   og->plantillaImpresion,
+                                                      og->armadoCampos,     og->sobre,
+                                                      og->facturas,         og->cuentaCte,
+                                                      og->estadoCuenta,     og->creditos,
+                                                      og->numeros,          og->reportes,
+                                                      og->recibos,          og->pagos,
+                                                      og->formasPago,       og->comisiones,
+                                                      og->remitos,          og->tiposDocIdentidad})
         EXPECT_NE(objeto, nullptr);
     // The invoice posts through the shared envelope and writes the shared
     // current account.
@@ -112,7 +128,8 @@ TEST_P(FabricaTest, NewDatabasesGetTheirTablesOnceAndTheObjectsAreSeparate)
     // envelope's templates.
     EXPECT_EQ(og->configEFact->plantillas, &og->sobre->plantillas());
     for (const char *t : {".dgi00001", ".dgi00002", ".dgi00006", ".dgi00007"})
-        EXPECT_EQ(despues.filter(QRegularExpression(QRegularExpression::escape(QLatin1String(t)) + u'$')).size(), 1) << t;
+        EXPECT_EQ(despues.filter(QRegularExpression(QRegularExpression::escape(QLatin1String(t)) + u'$')).size(), 1)
+            << t;
     EXPECT_NE(og->clientes1, og->clientes2);
     EXPECT_NE(og->configuracion, og->configuracionMic);
 
@@ -143,7 +160,8 @@ TEST_P(FabricaTest, AMicsCustomsNumberAndIssueDateReachItsPrintedFields)
     m.numero_dna = QStringLiteral("24UY001");
     m.fecha_manif = QStringLiteral("20240315");
     m.modifico_datos_impresion();
-    EXPECT_EQ(filas_sql(mic, QStringLiteral("select texto from TR600023 order by tipo")), (QStringList{"viejo", "viejo"}));
+    EXPECT_EQ(filas_sql(mic, QStringLiteral("select texto from TR600023 order by tipo")),
+              (QStringList{"viejo", "viejo"}));
     og->configuracion->tiene_impresion = true; // the settings print them
     m.modifico_datos_impresion();
     EXPECT_EQ(filas_sql(mic, QStringLiteral("select campo, texto from TR600023 order by tipo")),
@@ -161,10 +179,12 @@ TEST_P(FabricaTest, SampleDataLoadsOnceThroughTheObjects)
         antes << scalar(mic, "select count(*) from " + t).toInt();
     cargo_datos_demo(*og);
     for (qsizetype i = 0; i < cuentas.size(); ++i)
-        EXPECT_EQ(scalar(mic, "select count(*) from " + cuentas.at(i)).toInt(), antes.at(i)) << cuentas.at(i).toStdString();
+        EXPECT_EQ(scalar(mic, "select count(*) from " + cuentas.at(i)).toInt(), antes.at(i))
+            << cuentas.at(i).toStdString();
     const QString nombres = QStringLiteral("'%1','%2','%3'").arg(kClientesDemo[0], kClientesDemo[1], kClientesDemo[2]);
     EXPECT_EQ(scalar(mic, "select count(*) from iclientes where nombre in (" + nombres + ")").toInt(), 3);
-    EXPECT_EQ(scalar(mic, "select count(*) from TR600110 where nombre in ('" + kEmpresaDemo + "','" + kTransportistaDemo + "')")
+    EXPECT_EQ(scalar(mic, "select count(*) from TR600110 where nombre in ('" + kEmpresaDemo + "','" +
+                              kTransportistaDemo + "')")
                   .toInt(),
               2);
     EXPECT_EQ(antes.at(2), numeros_crt_demo().size()); // CRTs to invoice
@@ -192,7 +212,8 @@ TEST_P(FabricaTest, SampleDataLoadsOnceThroughTheObjects)
         if (d.Tipo_doc_Receptor != 2)
             continue;
         ++conRut;
-        EXPECT_TRUE(ValidarRut(d.Nro_doc_Receptor_Uruguayo)) << nombre << " " << d.Nro_doc_Receptor_Uruguayo.toStdString();
+        EXPECT_TRUE(ValidarRut(d.Nro_doc_Receptor_Uruguayo))
+            << nombre << " " << d.Nro_doc_Receptor_Uruguayo.toStdString();
     }
     EXPECT_EQ(conRut, 3); // ACME and the two Uruguayan parties of the CRTs
     ASSERT_TRUE(og->empresas->cargo(og->empresas->doy_codigo(kEmpresaDemo)));

@@ -125,7 +125,8 @@ protected:
     // A stored receipt of the first sample client.
     void recibo_guardado(int numero)
     {
-        exec(db(), QStringLiteral("insert into TR000046 (numero, fecha, anulado, cod_cli, moneda) values (%1, '%2', 0, %3, 858)")
+        exec(db(), QStringLiteral(
+                       "insert into TR000046 (numero, fecha, anulado, cod_cli, moneda) values (%1, '%2', 0, %3, 858)")
                        .arg(numero)
                        .arg(QDate::currentDate().toString(Qt::ISODate))
                        .arg(og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]))));
@@ -226,7 +227,8 @@ TEST_P(ImpresionFacturasTest, AnExportedInvoiceIsMailedFromTheExportFolderAndPri
 {
     // No export folder: nothing is asked.
     comando("Exportar1");
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Directorio de Exportación no definido")});
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("Directorio de Exportación no definido")});
     EXPECT_TRUE(dialogos.forms.isEmpty());
 
     carpeta_exportacion();
@@ -243,7 +245,8 @@ TEST_P(ImpresionFacturasTest, AnExportedInvoiceIsMailedFromTheExportFolderAndPri
     // The mail program got the export folder's copy, which is still there.
     ASSERT_EQ(correo.launches, 1);
     EXPECT_EQ(correo.program, "xdg-email");
-    EXPECT_TRUE(correo.args.contains(QStringLiteral("Factura para imprimir %1").arg(nro))) << correo.args.join(' ').toStdString();
+    EXPECT_TRUE(correo.args.contains(QStringLiteral("Factura para imprimir %1").arg(nro)))
+        << correo.args.join(' ').toStdString();
     EXPECT_TRUE(correo.args.contains(exportado)) << correo.args.join(' ').toStdString();
 
     // The import picker: OK without a file is refused; then the file is
@@ -474,7 +477,8 @@ TEST_P(ImpresionFacturasTest, AReceiptPrintsThroughItsTemplateOrOnItsForm)
     const QStringList paginas = paginas_pdf(papel);
     ASSERT_EQ(paginas.size(), 2);
     for (const QString &p : paginas) {
-        EXPECT_TRUE(p.contains(QStringLiteral("Recibimos de: ") + QString::fromLatin1(kClientesDemo[0]))) << p.toStdString();
+        EXPECT_TRUE(p.contains(QStringLiteral("Recibimos de: ") + QString::fromLatin1(kClientesDemo[0])))
+            << p.toStdString();
         EXPECT_FALSE(p.contains(QStringLiteral("Via ")));
     }
 }
@@ -499,7 +503,8 @@ TEST_P(ImpresionFacturasTest, ReceiptsAndCreditNotesAreExportedByKeyAndPrintedBy
     recibo_guardado(32);
 
     LaunchRecorder correo;
-    marco_todas(QStringLiteral("Seleccione Notas de Credito a Exportar"), 2, QStringLiteral("frmExportFactLista_notas"));
+    marco_todas(QStringLiteral("Seleccione Notas de Credito a Exportar"), 2,
+                QStringLiteral("frmExportFactLista_notas"));
     comando("ExportarImpresionLista3");
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
     const struct {

@@ -193,7 +193,8 @@ TEST_P(NuevaFacturaTest, NewInvoiceFromTwoCrtsIsSavedPostedOnceRegisteredAndPrin
 
     // Saved: header, lines, CRT links, current account, the CRTs flagged.
     const int codigo = scalar(db(), QStringLiteral("select codigo from TR000043")).toInt();
-    EXPECT_EQ(filas(QStringLiteral("select TipoCFE, numero, serie, cliente, moneda, referencia, empresa, total from TR000043")),
+    EXPECT_EQ(filas(QStringLiteral(
+                  "select TipoCFE, numero, serie, cliente, moneda, referencia, empresa, total from TR000043")),
               QStringList{"F01|1|A|" + kFrigorifico + "|840|UY0001001|" + kOriental + "|3647.3"});
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000044 where numero = %1").arg(codigo)), 9);
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000063 where factura = %1").arg(codigo)), 2);
@@ -208,7 +209,8 @@ TEST_P(NuevaFacturaTest, NewInvoiceFromTwoCrtsIsSavedPostedOnceRegisteredAndPrin
     ASSERT_EQ(envio.documents.size(), 1);
     EXPECT_EQ(envio.documents.first().tipo, QStringLiteral("111"));
     EXPECT_EQ(envio.documents.first().numero, 1);
-    EXPECT_TRUE(envio.envelope.contains(QStringLiteral("<MntPagar>3647.30</MntPagar>"))) << envio.envelope.toStdString();
+    EXPECT_TRUE(envio.envelope.contains(QStringLiteral("<MntPagar>3647.30</MntPagar>")))
+        << envio.envelope.toStdString();
     EXPECT_EQ(filas(QStringLiteral("select TipoCFE, serie, numero, TipoDoc, CodigoDoc, CodSeg from DGI00002")),
               QStringList{QStringLiteral("111|A|1|F|%1|%2")
                               .arg(codigo)
@@ -219,7 +221,8 @@ TEST_P(NuevaFacturaTest, NewInvoiceFromTwoCrtsIsSavedPostedOnceRegisteredAndPrin
     const QStringList paginas = paginas_pdf(papel);
     ASSERT_EQ(paginas.size(), 2) << cuadros();
     EXPECT_TRUE(paginas.first().contains(kFrigorifico)) << paginas.first().toStdString();
-    EXPECT_TRUE(paginas.first().contains(QStringLiteral("3,647.30")) || paginas.first().contains(QStringLiteral("3647.30")))
+    EXPECT_TRUE(paginas.first().contains(QStringLiteral("3,647.30")) ||
+                paginas.first().contains(QStringLiteral("3647.30")))
         << paginas.first().toStdString();
 }
 
@@ -418,7 +421,8 @@ TEST(PrimerUso, TheSampleAgencysFoldersExistItsCrtsPartiesAreItsClientsAndItsRan
         QSet<QString> posteados;
         for (const char *letra : {"F", "C", "D", "H", "G"})
             for (const bool rut : {true, false})
-                for (const QString &nombre : og.tiposDocDgi->Cargo_combo_Documentos(QString::fromLatin1(letra), 0, rut).textos())
+                for (const QString &nombre :
+                     og.tiposDocDgi->Cargo_combo_Documentos(QString::fromLatin1(letra), 0, rut).textos())
                     posteados << tipo_cfe_posteado(og.tiposDocDgi->doy_Codigo(nombre), rut);
         posteados << QStringLiteral("182"); // the withholding receipts
         EXPECT_TRUE(posteados.contains(QStringLiteral("111")));

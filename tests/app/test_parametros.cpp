@@ -20,7 +20,7 @@ TEST(Parametros, CommandLineGivesTheAliasesAndTheTableSwitch)
     } casos[] = {
         {{}, "MIC", "", false},
         {{"/alias=obj", "/ALIAS_FACT=fac"}, "OBJ", "FAC", false},
-        {{"/ALIAS"}, "", "", false},                       // no "=": an empty alias
+        {{"/ALIAS"}, "", "", false},                         // no "=": an empty alias
         {{"/alias = uno ", "/Alias=dos"}, "DOS", "", false}, // fields trimmed, the later one wins
         {{"/TABLAS=no importa"}, "MIC", "", true},
         {{"/ALIAS=A", "", "/ALIAS_FACT=B", "/TABLAS"}, "A", "", false}, // up to the first empty one
@@ -45,7 +45,10 @@ TEST(Parametros, ProgramOptionsAreReadAndTheRestGoesToTheStartUp)
         {{}, LineaComandos::Arranco, false, {}},
         {{"--demo", "/ALIAS=X", "", "libre"}, LineaComandos::Arranco, true, {"/ALIAS=X", "", "libre"}},
         // The toolkit's options, with their values, are the toolkit's.
-        {{"-platform", "offscreen", "/TABLAS", "--style=fusion", "-reverse"}, LineaComandos::Arranco, false, {"/TABLAS"}},
+        {{"-platform", "offscreen", "/TABLAS", "--style=fusion", "-reverse"},
+         LineaComandos::Arranco,
+         false,
+         {"/TABLAS"}},
         {{"/ALIAS=X", "--help", "--bogus"}, LineaComandos::Ayuda, false, {"/ALIAS=X"}},
         {{"-v"}, LineaComandos::Version, false, {}},
         {{"--demo", "-demo"}, LineaComandos::Error, true, {}},
@@ -84,9 +87,9 @@ TEST(Parametros, ServerSetUpOptions)
     EXPECT_EQ(o.baseFacturacion, QString());
     EXPECT_FALSE(o.datosEjemplo);
 
-    const OpcionesServidor todas = leo_opciones_servidor(
-        {"--servidor", "10.0.0.5", "--puerto=5433", "--usuario=ofi", "--clave=a=b", "--base=transporte",
-         "--base-aduana", "aduana", "--base-facturacion=fact_2024", "--datos-ejemplo"});
+    const OpcionesServidor todas = leo_opciones_servidor({"--servidor", "10.0.0.5", "--puerto=5433", "--usuario=ofi",
+                                                          "--clave=a=b", "--base=transporte", "--base-aduana", "aduana",
+                                                          "--base-facturacion=fact_2024", "--datos-ejemplo"});
     EXPECT_EQ(todas.error, QString());
     EXPECT_EQ(todas.servidor.servidor, QStringLiteral("10.0.0.5"));
     EXPECT_EQ(todas.servidor.puerto, 5433);

@@ -38,7 +38,8 @@ void vuelco(const QMenu *m, const QString &ruta, QStringList &lineas)
             lineas << ruta + QStringLiteral("/-");
             continue;
         }
-        QString l = ruta + u'/' + a->text() + QStringLiteral(" [") + (a->menu() ? a->menu()->objectName() : a->objectName()) + u']';
+        QString l = ruta + u'/' + a->text() + QStringLiteral(" [") +
+                    (a->menu() ? a->menu()->objectName() : a->objectName()) + u']';
         if (!a->isVisible())
             l += QStringLiteral(" hidden");
         if (!a->shortcut().isEmpty())
@@ -186,15 +187,15 @@ TEST(Principal, ToolBarButtonsRunTheirMenuCommands)
     QStringList botones;
     for (QAction *a : p.ToolBar1->actions())
         botones << a->objectName() + u'=' + (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(botones, QStringList({"ToolButton1=Nueva Factura", "ToolButton2=Nuevo Recibo",
-                                    "ToolButton4=Nueva Nota de Credito", "ToolButton3=Cuenta Corriente",
-                                    "ToolButton6=-", "ToolButton5=Cobranzas", "ToolButton7=-",
-                                    "ToolButton8=Detalle Facturas"}));
+    EXPECT_EQ(botones,
+              QStringList({"ToolButton1=Nueva Factura", "ToolButton2=Nuevo Recibo", "ToolButton4=Nueva Nota de Credito",
+                           "ToolButton3=Cuenta Corriente", "ToolButton6=-", "ToolButton5=Cobranzas", "ToolButton7=-",
+                           "ToolButton8=Detalle Facturas"}));
     // A tool button follows the command it runs.
     const struct {
         const char *boton;
         const char *comando;
-    } enlaces[] = {{"ToolButton1", "DesdeCRT1"}, {"ToolButton2", "Nuevo1"}, {"ToolButton4", "Nueva1"},
+    } enlaces[] = {{"ToolButton1", "DesdeCRT1"},   {"ToolButton2", "Nuevo1"},       {"ToolButton4", "Nueva1"},
                    {"ToolButton3", "ToolButton3"}, {"ToolButton5", "Cobranzadia1"}, {"ToolButton8", "Facturas2"}};
     for (const auto &e : enlaces) {
         TPrincipal w;
@@ -220,7 +221,8 @@ TEST(Principal, ToolBarShowsEachCommandAsItIs)
     // Icons of their own: none missing, no two alike, no floppy disk.
     const QImage disquete = p.style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(32).toImage();
     QList<QImage> vistas;
-    for (const char *nombre : {"ToolButton1", "ToolButton2", "ToolButton4", "ToolButton3", "ToolButton5", "ToolButton8"}) {
+    for (const char *nombre :
+         {"ToolButton1", "ToolButton2", "ToolButton4", "ToolButton3", "ToolButton5", "ToolButton8"}) {
         SCOPED_TRACE(nombre);
         const QIcon icono = p.accion(nombre)->icon();
         const QImage normal = icono.pixmap(32, QIcon::Normal).toImage();

@@ -39,7 +39,8 @@ protected:
             return;
         QDir(tempDir()).mkpath(QStringLiteral("trabajo"));
         QDir(tempDir()).mkpath(QStringLiteral("home/run"));
-        QFile::setPermissions(home() + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(home() + QStringLiteral("/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     // A site as another program leaves it: transport and customs databases
@@ -229,7 +230,8 @@ TEST_P(ProgramaTest, CustomsReferenceFallsBackToTheFileOfTheWorkingFolder)
     const QString archivo = trabajo() + QStringLiteral("/dna.sqlite");
     const Salida sin = corro({}, {{QStringLiteral("ODBCINI"), ini}});
     EXPECT_EQ(sin.codigo, 1);
-    EXPECT_TRUE(sin.errores.contains(QStringLiteral("Error: No se pudo conectar a base de datos de Aduana | No se encuentra ") + archivo))
+    EXPECT_TRUE(sin.errores.contains(
+        QStringLiteral("Error: No se pudo conectar a base de datos de Aduana | No se encuentra ") + archivo))
         << sin.errores.toStdString();
 
     // The customs file, as another program leaves it.
@@ -271,7 +273,8 @@ TEST_P(ProgramaTest, TablasRunsTheMakersScriptAndReportsFailingLines)
 
     const Salida s = corro({QStringLiteral("/TABLAS")});
     ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
-    EXPECT_TRUE(s.errores.contains(QStringLiteral("Informacion: La aplicacion se cerrara."))) << s.errores.toStdString();
+    EXPECT_TRUE(s.errores.contains(QStringLiteral("Informacion: La aplicacion se cerrara.")))
+        << s.errores.toStdString();
     EXPECT_EQ(servidor.last().target, QByteArray("/update/orvelina/tablasMICIB.txt"));
     for (const Tabla *t : tablas_del_script())
         EXPECT_TRUE(existe_tabla(mic, t->nombre())) << t->nombre().toStdString();
@@ -307,7 +310,8 @@ TEST_P(ProgramaTest, SampleEnvironmentLeavesTheUsersDataSourcesSettingsAndDataba
     const QString ajustes = home() + QStringLiteral("/.config/Vexmundal/registro.ini");
     {
         VariableEntorno archivo("ORV_REGISTRY_FILE", ajustes.toLocal8Bit());
-        TempRegistry::set(QStringLiteral("Software\\Vexmundal\\orvelina"), QStringLiteral("DBD"), QStringLiteral("FDC"));
+        TempRegistry::set(QStringLiteral("Software\\Vexmundal\\orvelina"), QStringLiteral("DBD"),
+                          QStringLiteral("FDC"));
         TempRegistry::set(QStringLiteral("Software\\Vexmundal\\orvelina\\CFG\\EFACTURA"), QStringLiteral("URLWS"),
                           QStringLiteral("https://efactura.ejemplo.com.uy"));
     }
@@ -350,7 +354,8 @@ TEST_P(ProgramaTest, SampleEnvironmentLeavesTheUsersDataSourcesSettingsAndDataba
     EXPECT_EQ(scalar(demo.get(), "select empresa from CONFIG_FACT").toString(), QStringLiteral("ORVELINA SA"));
     EXPECT_GT(scalar(abro("dna.sqlite").get(), "select count(*) from DUA00007").toInt(), 0);
     const QString propio = QString::fromUtf8(contenido(carpeta + QStringLiteral("/odbc.ini")));
-    EXPECT_TRUE(propio.contains(QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=") + carpeta + QStringLiteral("/mic.sqlite")));
+    EXPECT_TRUE(
+        propio.contains(QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=") + carpeta + QStringLiteral("/mic.sqlite")));
     EXPECT_TRUE(QFile::exists(carpeta + QStringLiteral("/registro.ini")));
     for (const char *muestra : {"lineas.txt", "factura.rtf"})
         EXPECT_EQ(contenido(carpeta + u'/' + QLatin1String(muestra)),
@@ -374,15 +379,16 @@ TEST_P(ProgramaTest, RunCommandStartsOnTheDataSourceNamedByAlias)
     DBConn *oficina = sitio(QStringLiteral("OFICINA"));
     ASSERT_NE(oficina, nullptr);
     const QString run = qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/scripts/run");
-    const Salida s = corro({run, QStringLiteral("/ALIAS=OFICINA")}, {{QStringLiteral("ORV_PROGRAMA"), QStringLiteral(ORV_BINARIO)}},
-                           QStringLiteral("bash"));
+    const Salida s = corro({run, QStringLiteral("/ALIAS=OFICINA")},
+                           {{QStringLiteral("ORV_PROGRAMA"), QStringLiteral(ORV_BINARIO)}}, QStringLiteral("bash"));
     ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
     EXPECT_EQ(s.errores + s.salida, QString());
     EXPECT_EQ(version(oficina), kUltimaActualizacion);
     EXPECT_EQ(scalar(oficina, "select count(*) from iclientes").toInt(), 0); // no samples
     EXPECT_FALSE(QDir(home() + QStringLiteral("/.local/share/orvelina/demo")).exists());
     // Without /ALIAS it is the sample environment.
-    const Salida demo = corro({run}, {{QStringLiteral("ORV_PROGRAMA"), QStringLiteral(ORV_BINARIO)}}, QStringLiteral("bash"));
+    const Salida demo =
+        corro({run}, {{QStringLiteral("ORV_PROGRAMA"), QStringLiteral(ORV_BINARIO)}}, QStringLiteral("bash"));
     ASSERT_EQ(demo.codigo, 0) << demo.errores.toStdString();
     EXPECT_TRUE(QFile::exists(home() + QStringLiteral("/.local/share/orvelina/demo/mic.sqlite")));
 }

@@ -20,7 +20,8 @@ TEST_P(ReportesSitioTest, AWithholdingReceiptAnnulledByAnotherIsListedAnnulled)
                                   "values (%1, '182', 'A', %1, 1, 858, '%2', 10)")
                        .arg(nro)
                        .arg(dia));
-    exec(db(), QStringLiteral("insert into resg0002 (codigo, orden, NroResguardo, serie, importe) values (8, 0, 7, 'A', 0)"));
+    exec(db(),
+         QStringLiteral("insert into resg0002 (codigo, orden, NroResguardo, serie, importe) values (8, 0, 7, 'A', 0)"));
     emitidos::documentos docs;
     og->reportes->documentosEmitidos(docs, hoy, hoy, 0, 0, QString(), false, false, false, false, true);
     QStringList t;

@@ -75,7 +75,10 @@ QList<Salida> a_la_vez(const QList<Orden> &ordenes)
 
 Salida corro(const Orden &o) { return a_la_vez({o}).first(); }
 
-QString script(const char *nombre) { return qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/scripts/") + QLatin1String(nombre); }
+QString script(const char *nombre)
+{
+    return qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/scripts/") + QLatin1String(nombre);
+}
 
 // The odbc.ini entries the set-up printed for each workstation.
 QString entradas(const QString &salida)
@@ -127,8 +130,8 @@ protected:
     Orden en_puesto(const QString &home, const QString &programa, const QStringList &argumentos)
     {
         Orden o{programa, argumentos};
-        for (const char *v : {"ODBCINI", "ODBCSYSINI", "ORV_REGISTRY_FILE", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                              "QT_LOGGING_RULES"})
+        for (const char *v :
+             {"ODBCINI", "ODBCSYSINI", "ORV_REGISTRY_FILE", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "QT_LOGGING_RULES"})
             o.entorno.remove(QLatin1String(v));
         o.entorno.insert(QStringLiteral("HOME"), home);
         o.entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime(home));
@@ -152,8 +155,9 @@ protected:
             EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
             ini.write((QStringLiteral("[EFACTURA]\nURLWS=") + ws.baseUrl() + u'\n').toUtf8());
             ini.close();
-            ordenes << en_puesto(homes[i], QStringLiteral(ORV_PUESTO),
-                                 {QStringLiteral("facturas"), QString::number(n), QStringLiteral("PUESTO%1").arg(i + 1)});
+            ordenes << en_puesto(
+                homes[i], QStringLiteral(ORV_PUESTO),
+                {QStringLiteral("facturas"), QString::number(n), QStringLiteral("PUESTO%1").arg(i + 1)});
         }
         const QList<Salida> salidas = a_la_vez(ordenes);
         // No box but the numbers told.
@@ -177,12 +181,13 @@ protected:
 // the test environment, the PDF folder, and a CAE range of e-Facturas from 1.
 QStringList configuracion_efactura(const QString &carpetaPdf)
 {
-    return {QStringLiteral("update DGI00004 set rut = '211111110007', nombre = 'Orvelina Transportes', "
-                           "direccion = 'Rambla 25 de Agosto 123', ciudad = 'Montevideo', departamento = 'Montevideo', "
-                           "sucursal = '1', ambiente = 1, gen_email = 0, dirPdf = '%1' where 1=1")
-                .arg(carpetaPdf),
-            QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, hasta, "
-                           "activo) values (1, '90111', 'A', 1, 1000, '111', '20000101', '20991231', 1)")};
+    return {
+        QStringLiteral("update DGI00004 set rut = '211111110007', nombre = 'Orvelina Transportes', "
+                       "direccion = 'Rambla 25 de Agosto 123', ciudad = 'Montevideo', departamento = 'Montevideo', "
+                       "sucursal = '1', ambiente = 1, gen_email = 0, dirPdf = '%1' where 1=1")
+            .arg(carpetaPdf),
+        QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, hasta, "
+                       "activo) values (1, '90111', 'A', 1, 1000, '111', '20000101', '20991231', 1)")};
 }
 
 // What workstations that saved and sent e-Facturas at once left: every key
@@ -206,9 +211,16 @@ void compruebo_facturas(const QList<QStringList> &impresas, int cuantas,
         // The line "PUESTOn-i" is of 100 + i pesos with 22 % VAT: in cents.
         const QString centavos = QString::number((100 + f[4].section(u'-', -1).toInt()) * 122);
         const QString codSeg = FakeEfactService::securityCode(QStringLiteral("111"), f[2], f[3].toInt());
-        esperadas << QStringList{f[1], f[2], f[3], f[4], centavos, centavos, centavos, codSeg,
-                                 QStringLiteral("https://www.efactura.dgi.gub.uy/consultaQR/cfe?211111110007,111,")
-                                     + f[2] + u',' + f[3] + u',' + codSeg}
+        esperadas << QStringList{f[1],
+                                 f[2],
+                                 f[3],
+                                 f[4],
+                                 centavos,
+                                 centavos,
+                                 centavos,
+                                 codSeg,
+                                 QStringLiteral("https://www.efactura.dgi.gub.uy/consultaQR/cfe?211111110007,111,") +
+                                     f[2] + u',' + f[3] + u',' + codSeg}
                          .join(u'|');
     }
     EXPECT_EQ(esperadas.size(), cuantas);
@@ -223,24 +235,26 @@ void compruebo_facturas(const QList<QStringList> &impresas, int cuantas,
     const auto centavos = [](const char *columna) {
         return QStringLiteral("cast(round(%1 * 100) as integer)").arg(QLatin1String(columna));
     };
-    QStringList guardadas = filas(
-        QStringLiteral("select f.codigo || '|' || f.serie || '|' || f.numero || '|' || l.concepto || '|' || %1 || '|' || "
-                       "%2 || '|' || %3 || '|' || r.CodSeg || '|' || r.Link "
-                       "from TR000043 f join TR000044 l on l.numero = f.codigo "
-                       "join TR000045 m on m.tipo = 'F' and m.documento = f.codigo and m.numero = f.numero "
-                       "and m.cod_cli = f.cod_cli "
-                       "join DGI00002 r on r.TipoDoc = 'F' and r.CodigoDoc = f.codigo and r.TipoCFE = '111' "
-                       "and r.serie = f.serie and r.numero = f.numero and r.CaeId = '90240001110' "
-                       "where f.TipoCFE = '111'")
-            .arg(centavos("f.total"), centavos("f.saldo"), centavos("m.importe")));
+    QStringList guardadas =
+        filas(QStringLiteral(
+                  "select f.codigo || '|' || f.serie || '|' || f.numero || '|' || l.concepto || '|' || %1 || '|' || "
+                  "%2 || '|' || %3 || '|' || r.CodSeg || '|' || r.Link "
+                  "from TR000043 f join TR000044 l on l.numero = f.codigo "
+                  "join TR000045 m on m.tipo = 'F' and m.documento = f.codigo and m.numero = f.numero "
+                  "and m.cod_cli = f.cod_cli "
+                  "join DGI00002 r on r.TipoDoc = 'F' and r.CodigoDoc = f.codigo and r.TipoCFE = '111' "
+                  "and r.serie = f.serie and r.numero = f.numero and r.CaeId = '90240001110' "
+                  "where f.TipoCFE = '111'")
+                  .arg(centavos("f.total"), centavos("f.saldo"), centavos("m.importe")));
     guardadas.sort();
     esperadas.sort();
     EXPECT_EQ(guardadas, esperadas);
     const QString n = QString::number(cuantas);
-    EXPECT_EQ(filas(QStringLiteral("select (select count(*) from TR000043) || '|' || (select count(*) from TR000044) || "
-                                   "'|' || (select count(*) from TR000045) || '|' || (select count(distinct numero) "
-                                   "from DGI00007 where tipoDoc = '111')")),
-              QStringList{QStringList({n, n, n, n}).join(u'|')});
+    EXPECT_EQ(
+        filas(QStringLiteral("select (select count(*) from TR000043) || '|' || (select count(*) from TR000044) || "
+                             "'|' || (select count(*) from TR000045) || '|' || (select count(distinct numero) "
+                             "from DGI00007 where tipoDoc = '111')")),
+        QStringList{QStringList({n, n, n, n}).join(u'|')});
 
     // One post per invoice, carrying its own line.
     const QList<FakeEfactService::Request> envios = ws.requests(FakeEfactService::Route::EDoc);
@@ -250,8 +264,8 @@ void compruebo_facturas(const QList<QStringList> &impresas, int cuantas,
         ASSERT_EQ(r.documents.size(), 1) << r.envelope.toStdString();
         const FakeEfactService::EnvelopeDoc &d = r.documents.first();
         EXPECT_EQ(d.tipo, QStringLiteral("111"));
-        EXPECT_TRUE(r.envelope.contains(QStringLiteral("<NomItem>") + conceptos.value(d.numero, QStringLiteral("?"))
-                                        + QStringLiteral("</NomItem>")))
+        EXPECT_TRUE(r.envelope.contains(QStringLiteral("<NomItem>") + conceptos.value(d.numero, QStringLiteral("?")) +
+                                        QStringLiteral("</NomItem>")))
             << d.numero << " " << r.envelope.toStdString();
         enviadas.insert(d.numero);
     }
@@ -267,9 +281,9 @@ protected:
         if (HasFatalFailure())
             return;
         // The server runs as its own user, who must reach its folder.
-        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                               | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                                               | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                               QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                               QFileDevice::ExeOther);
         const Salida s = corro({QStringLiteral("bash"), {script("pg-test-server"), QStringLiteral("start"), pg()}});
         if (s.codigo != 0) {
             if (qEnvironmentVariable("ORV_TEST_REQUIRE_PG") == u"1")
@@ -296,11 +310,12 @@ protected:
     // "a|b" lines.
     Salida sql(const QString &base, const QString &sentencia)
     {
-        const Salida s = corro({QStringLiteral("psql"),
-                                {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-At"),
-                                 QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
-                                 QStringLiteral("127.0.0.1"), QStringLiteral("-p"), puerto_, QStringLiteral("-U"),
-                                 QStringLiteral("postgres"), QStringLiteral("-d"), base, QStringLiteral("-c"), sentencia}});
+        const Salida s =
+            corro({QStringLiteral("psql"),
+                   {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-At"), QStringLiteral("-v"),
+                    QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
+                    QStringLiteral("-p"), puerto_, QStringLiteral("-U"), QStringLiteral("postgres"),
+                    QStringLiteral("-d"), base, QStringLiteral("-c"), sentencia}});
         EXPECT_EQ(s.codigo, 0) << sentencia.toStdString() << ": " << s.errores.toStdString();
         return s;
     }
@@ -312,8 +327,13 @@ protected:
     // Schema and rows of a database (of only these tables when given).
     QString volcado(const QString &base, const QStringList &tablas = {})
     {
-        QStringList args{QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), puerto_,
-                         QStringLiteral("-U"), QStringLiteral("postgres"), base};
+        QStringList args{QStringLiteral("-h"),
+                         QStringLiteral("127.0.0.1"),
+                         QStringLiteral("-p"),
+                         puerto_,
+                         QStringLiteral("-U"),
+                         QStringLiteral("postgres"),
+                         base};
         for (const QString &t : tablas)
             args << QStringLiteral("-t") << QStringLiteral("public.") + t;
         const Salida s = corro({QStringLiteral("pg_dump"), args});
@@ -346,8 +366,8 @@ protected:
         Orden o{QStringLiteral("bash"),
                 QStringList{script("setup-server"), QStringLiteral("--servidor=127.0.0.1"),
                             QStringLiteral("--puerto=") + puerto_, QStringLiteral("--usuario=") + kRol,
-                            QStringLiteral("--clave=") + kClave}
-                    + mas};
+                            QStringLiteral("--clave=") + kClave} +
+                    mas};
         o.entorno.insert(QStringLiteral("ORV_PROGRAMA"), QStringLiteral(ORV_BINARIO));
         o.entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime(dir_.path()));
         return o;
@@ -377,14 +397,16 @@ TEST_F(ServidorTest, SetUpTwiceThenThreeWorkstationsReachTheirMainWindow)
         << primera.salida.toStdString();
     EXPECT_TRUE(primera.salida.contains(
         QStringLiteral("Base orvelina_aduana (referencia aduanera; origen de datos dna): creada ahora")));
-    EXPECT_EQ(filas(QStringLiteral("postgres"), QStringLiteral("select datname || ':' || pg_get_userbyid(datdba) from "
-                                                              "pg_database where datname like 'orvelina%' order by 1")),
-              QStringList({"orvelina:orvelina", "orvelina_aduana:orvelina"}));
-    EXPECT_EQ(filas(QStringLiteral("orvelina"), QStringLiteral("select ult_act_fact from config01")), QStringList{"28"});
+    EXPECT_EQ(
+        filas(QStringLiteral("postgres"), QStringLiteral("select datname || ':' || pg_get_userbyid(datdba) from "
+                                                         "pg_database where datname like 'orvelina%' order by 1")),
+        QStringList({"orvelina:orvelina", "orvelina_aduana:orvelina"}));
+    EXPECT_EQ(filas(QStringLiteral("orvelina"), QStringLiteral("select ult_act_fact from config01")),
+              QStringList{"28"});
     const QString odbcIni = entradas(primera.salida);
-    ASSERT_TRUE(odbcIni.contains(QStringLiteral("[MIC]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=")
-                                 + puerto_ + QStringLiteral("\nDatabase=orvelina\nUsername=orvelina\nPassword=")
-                                 + kClave))
+    ASSERT_TRUE(odbcIni.contains(QStringLiteral("[MIC]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=") +
+                                 puerto_ + QStringLiteral("\nDatabase=orvelina\nUsername=orvelina\nPassword=") +
+                                 kClave))
         << primera.salida.toStdString();
     ASSERT_TRUE(odbcIni.contains(QStringLiteral("[dna]\n")));
     EXPECT_EQ(arranque(primera.salida), QStringList{"/ALIAS=MIC"});
@@ -464,7 +486,8 @@ TEST_F(ServidorTest, ASecondSetUpWaitsForTheOneRunning)
         EXPECT_EQ(s.errores, QString());
         salidas += s.salida;
     }
-    EXPECT_EQ(salidas.count(QStringLiteral("Base otra (transporte y facturación; origen de datos MIC): creada ahora")), 1)
+    EXPECT_EQ(salidas.count(QStringLiteral("Base otra (transporte y facturación; origen de datos MIC): creada ahora")),
+              1)
         << salidas.toStdString();
     EXPECT_EQ(salidas.count(QStringLiteral("ya estaba; no le faltaba ninguna tabla")), 2) << salidas.toStdString();
     EXPECT_EQ(errores_desde(registrado), QStringList());
@@ -500,9 +523,10 @@ TEST_F(ServidorTest, TwoWorkstationsClaimKeysCfeNumbersAndCrtsApart)
     EXPECT_EQ(impresos.size(), 80);
     EXPECT_EQ(codigos.size(), 80) << "a key was given to two clients";
     impresos.sort();
-    QStringList guardados = filas(QStringLiteral("orvelina"),
-                                  QStringLiteral("select i.codigo || '|' || i.nombre from iclientes i join tr600001 f on "
-                                                 "f.codigo = i.codigo and f.nombre = i.nombre where i.nombre like 'PUESTO%'"));
+    QStringList guardados =
+        filas(QStringLiteral("orvelina"),
+              QStringLiteral("select i.codigo || '|' || i.nombre from iclientes i join tr600001 f on "
+                             "f.codigo = i.codigo and f.nombre = i.nombre where i.nombre like 'PUESTO%'"));
     guardados.sort();
     EXPECT_EQ(guardados, impresos);
 
@@ -523,12 +547,14 @@ TEST_F(ServidorTest, TwoWorkstationsClaimKeysCfeNumbersAndCrtsApart)
     EXPECT_EQ(numerados.size(), 60);
     EXPECT_EQ(claves.size(), 60) << "a key was given to two documents";
     EXPECT_EQ(numeros.size(), 60) << "a CFE number was given to two documents";
-    EXPECT_EQ(filas(QStringLiteral("orvelina"), QStringLiteral("select min(numero) || '-' || max(numero) from DGI00002")),
-              QStringList{"1-60"});
+    EXPECT_EQ(
+        filas(QStringLiteral("orvelina"), QStringLiteral("select min(numero) || '-' || max(numero) from DGI00002")),
+        QStringList{"1-60"});
     numerados.sort();
-    QStringList registro = filas(QStringLiteral("orvelina"),
-                                 QStringLiteral("select r.CodigoDoc || '|' || r.serie || '|' || r.numero from DGI00002 r "
-                                                "join TR000043 f on f.codigo = r.CodigoDoc where r.TipoCFE = '111'"));
+    QStringList registro =
+        filas(QStringLiteral("orvelina"),
+              QStringLiteral("select r.CodigoDoc || '|' || r.serie || '|' || r.numero from DGI00002 r "
+                             "join TR000043 f on f.codigo = r.CodigoDoc where r.TipoCFE = '111'"));
     registro.sort();
     EXPECT_EQ(registro, numerados);
 
@@ -560,8 +586,9 @@ TEST_F(ServidorTest, TwoWorkstationsSaveAndSendInvoicesAtOnce)
     ws.setCaeData(QStringLiteral("90240001110"), 1, 1000, QStringLiteral("2099-12-31"));
 
     const QList<QStringList> impresas = facturan_a_la_vez(puestos(instalacion.salida, 2), kFacturas, ws);
-    compruebo_facturas(impresas, 2 * kFacturas, [&](const QString &s) { return filas(QStringLiteral("orvelina"), s); },
-                       ws, carpetaPdf);
+    compruebo_facturas(
+        impresas, 2 * kFacturas, [&](const QString &s) { return filas(QStringLiteral("orvelina"), s); }, ws,
+        carpetaPdf);
 }
 
 TEST_F(ServidorTest, SetUpLeavesTablesOfAnOlderReleaseToTheProgramsStart)
@@ -598,15 +625,18 @@ TEST_F(ServidorTest, SetUpLeavesTablesOfAnOlderReleaseToTheProgramsStart)
     EXPECT_TRUE(s.salida.contains(QStringLiteral("Datos de ejemplo: no se cargan")));
     // Only what was missing was added: every table that was there is as it was.
     EXPECT_TRUE(volcado(QStringLiteral("orvelina"), existentes) == antes) << "the set-up changed an existing table";
-    EXPECT_TRUE(filas(QStringLiteral("orvelina"), QStringLiteral("select count(*) from pg_tables where tablename = 'tr600004'"))
-                == QStringList{"1"});
+    EXPECT_TRUE(filas(QStringLiteral("orvelina"),
+                      QStringLiteral("select count(*) from pg_tables where tablename = 'tr600004'")) ==
+                QStringList{"1"});
 
     // The program's start brings it up to date; a set-up after it finds a
     // current database and finishes it.
     const QString home = puesto(QStringLiteral("puesto"), entradas(s.salida));
-    const Salida arranque1 = corro(en_puesto(home, QStringLiteral("bash"), QStringList{script("run")} + arranque(s.salida)));
+    const Salida arranque1 =
+        corro(en_puesto(home, QStringLiteral("bash"), QStringList{script("run")} + arranque(s.salida)));
     ASSERT_EQ(arranque1.codigo, 0) << arranque1.errores.toStdString();
-    EXPECT_EQ(filas(QStringLiteral("orvelina"), QStringLiteral("select ult_act_fact from config01")), QStringList{"28"});
+    EXPECT_EQ(filas(QStringLiteral("orvelina"), QStringLiteral("select ult_act_fact from config01")),
+              QStringList{"28"});
     const Salida despues = preparo();
     ASSERT_EQ(despues.codigo, 0) << despues.errores.toStdString();
     EXPECT_FALSE(despues.salida.contains(QStringLiteral("versión anterior"))) << despues.salida.toStdString();
@@ -616,21 +646,26 @@ TEST_F(ServidorTest, SeparateInvoicingDatabaseAndARoleWithoutRightsToCreate)
 {
     const Salida s = preparo({QStringLiteral("--base-facturacion=orvelina_fact")});
     ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
-    EXPECT_TRUE(s.salida.contains(QStringLiteral("Base orvelina_fact (facturación; origen de datos FACT): creada ahora")));
+    EXPECT_TRUE(
+        s.salida.contains(QStringLiteral("Base orvelina_fact (facturación; origen de datos FACT): creada ahora")));
     EXPECT_EQ(arranque(s.salida), QStringList({"/ALIAS=MIC", "/ALIAS_FACT=FACT"}));
     // The invoicing tables are in their own database.
-    EXPECT_EQ(filas(QStringLiteral("orvelina_fact"), QStringLiteral("select ult_act_fact from config01")), QStringList{"28"});
-    EXPECT_EQ(filas(QStringLiteral("orvelina"), QStringLiteral("select count(*) from pg_tables where tablename = 'config01'")),
+    EXPECT_EQ(filas(QStringLiteral("orvelina_fact"), QStringLiteral("select ult_act_fact from config01")),
+              QStringList{"28"});
+    EXPECT_EQ(filas(QStringLiteral("orvelina"),
+                    QStringLiteral("select count(*) from pg_tables where tablename = 'config01'")),
               QStringList{"0"});
     const QString home = puesto(QStringLiteral("puesto"), entradas(s.salida));
-    const Salida arrancado = corro(en_puesto(home, QStringLiteral("bash"), QStringList{script("run")} + arranque(s.salida)));
+    const Salida arrancado =
+        corro(en_puesto(home, QStringLiteral("bash"), QStringList{script("run")} + arranque(s.salida)));
     EXPECT_EQ(arrancado.codigo, 0) << arrancado.errores.toStdString();
 
     // A role that may not create databases is told how to get them.
     ASSERT_EQ(sql(QStringLiteral("postgres"), QStringLiteral("alter role %1 nocreatedb").arg(kRol)).codigo, 0);
     const Salida sinDerecho = preparo({QStringLiteral("--base-aduana=otra_aduana")});
     EXPECT_EQ(sinDerecho.codigo, 1);
-    EXPECT_TRUE(sinDerecho.errores.contains(QStringLiteral("No se pudo crear la base de datos otra_aduana en el servidor")))
+    EXPECT_TRUE(
+        sinDerecho.errores.contains(QStringLiteral("No se pudo crear la base de datos otra_aduana en el servidor")))
         << sinDerecho.errores.toStdString();
     EXPECT_TRUE(sinDerecho.errores.contains(QStringLiteral("«createdb -O orvelina otra_aduana»")));
 }
@@ -672,7 +707,8 @@ TEST_F(PuestosTest, TwoWorkstationsSaveAndSendInvoicesAtOnceOnOneSqliteFile)
     ASSERT_TRUE(ws.isListening());
     ws.setCaeData(QStringLiteral("90240001110"), 1, 1000, QStringLiteral("2099-12-31"));
 
-    const QStringList homes{puesto(QStringLiteral("puesto1"), entradasDemo), puesto(QStringLiteral("puesto2"), entradasDemo)};
+    const QStringList homes{puesto(QStringLiteral("puesto1"), entradasDemo),
+                            puesto(QStringLiteral("puesto2"), entradasDemo)};
     const QList<QStringList> impresas = facturan_a_la_vez(homes, kFacturas, ws);
     compruebo_facturas(impresas, 2 * kFacturas, filas, ws, carpetaPdf);
     QSqlDatabase::removeDatabase(conexion);

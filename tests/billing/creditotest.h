@@ -22,7 +22,10 @@ protected:
     // A line crediting one line of an invoice (or the whole with item < 0),
     // taxed at 22 %.
     item_credito *linea_nota(int factura, int item, double importe, double cantidad = 1);
-    QString saldo(int factura) { return filas(QStringLiteral("select saldo from TR000043 where codigo = %1").arg(factura)).value(0); }
+    QString saldo(int factura)
+    {
+        return filas(QStringLiteral("select saldo from TR000043 where codigo = %1").arg(factura)).value(0);
+    }
 
     std::unique_ptr<feCuentaCorriente> estado;
     std::unique_ptr<credito> n;

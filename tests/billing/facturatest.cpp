@@ -30,11 +30,11 @@ const char *const kCae = "90240001110";
 void pais_facturatest(DBConn *dna, int codigo, const char *nombre, const char *iso)
 {
     TImpQuery q(dna);
-    sql::inserto_fila(q, {tablas::DUA00007,
-                          {Campo::fijo("codigo", codigo), Campo::fijo("nombre", QString::fromLatin1(nombre)),
-                           Campo::fijo("region", 0), Campo::fijo("tipo", 0), Campo::fijo("codigo_latu", 0),
-                           Campo::fijo("prefijo", QString::fromLatin1(iso)),
-                           Campo::fijo("codigo_pais", QString::fromLatin1(iso))}});
+    sql::inserto_fila(
+        q, {tablas::DUA00007,
+            {Campo::fijo("codigo", codigo), Campo::fijo("nombre", QString::fromLatin1(nombre)),
+             Campo::fijo("region", 0), Campo::fijo("tipo", 0), Campo::fijo("codigo_latu", 0),
+             Campo::fijo("prefijo", QString::fromLatin1(iso)), Campo::fijo("codigo_pais", QString::fromLatin1(iso))}});
 }
 
 int cliente(clientes &c, const char *nombre, int tipoDoc, const char *documento, int pais_facturatest)

@@ -52,10 +52,11 @@ TEST_P(CreditoDocTest, NoteOnTwoInvoicesIsNumberedPostedOnceAndStoresTheirBalanc
 
     EXPECT_EQ(filas("select numero, TipoCFE, serie, cod_cli, cliente, moneda, total, anulado from TR000051"),
               QStringList{"1|112|A|" + QString::number(clienteRut) + "|IMPORTADORA DEL ESTE SRL|858|1830|0"});
-    EXPECT_EQ(filas("select numero, item, factura, facturaItem, cantidad, precioUnitario, importe, TasaIVA, iva, "
-                    "ivaIndicador from TR000052 order by item"),
-              (QStringList{clave + "|0|" + fa + "|1|2|200|400|22|1|3", clave + "|1|" + fa + "|2|0.56|180.18018|100|22|1|3",
-                           clave + "|2|" + fb + "|1|1|1000|1000|22|1|3"}));
+    EXPECT_EQ(
+        filas("select numero, item, factura, facturaItem, cantidad, precioUnitario, importe, TasaIVA, iva, "
+              "ivaIndicador from TR000052 order by item"),
+        (QStringList{clave + "|0|" + fa + "|1|2|200|400|22|1|3", clave + "|1|" + fa + "|2|0.56|180.18018|100|22|1|3",
+                     clave + "|2|" + fb + "|1|1|1000|1000|22|1|3"}));
     EXPECT_EQ(filas("select tipo, codigo, orden, texto from TR000065 where tipo = 'C'"),
               QStringList{"C|" + clave + "|0|Bonificacion acordada."});
     // No movement of the current account.
@@ -147,8 +148,8 @@ TEST_P(CreditoDocTest, AnnullingEditingOrDeletingTheNoteGivesTheBalancesBack)
     // The deleted note left nothing but its number, still taken.
     EXPECT_EQ(cuenta("select count(*) from TR000051 where anulado = 0"), 1);
     EXPECT_EQ(filas("select numero, CodigoDoc from DGI00002 where TipoCFE = '112' order by numero"),
-              (QStringList{"1|" + filas("select codigo from TR000051 where numero = 1").value(0), "2|" +
-                           filas("select codigo from TR000051 where numero = 2").value(0), "3|0"}));
+              (QStringList{"1|" + filas("select codigo from TR000051 where numero = 1").value(0),
+                           "2|" + filas("select codigo from TR000051 where numero = 2").value(0), "3|0"}));
 }
 
 TEST_P(CreditoDocTest, EditingTheNoteRebalancesTheInvoiceItNoLongerNames)
@@ -310,7 +311,7 @@ TEST_P(CreditoDocTest, AddendaSurvivesALoadAndSaveUnchanged)
 TEST_P(CreditoDocTest, TotalsOfTheLinesInMemory)
 {
     nueva_nota(QStringLiteral("112"), clienteRut);
-    linea_nota(0, -1, 100);            // basic
+    linea_nota(0, -1, 100); // basic
     linea_nota(0, -1, 33.335)->ivaIndicador = 2;
     item_credito *exenta = linea_nota(0, -1, 50);
     exenta->iva = false;
@@ -346,8 +347,11 @@ TEST_P(CreditoDocTest, WhatIsLeftForPaperDebitNotesAndTheClientRepair)
     ASSERT_EQ(lista.size(), 1);
     EXPECT_EQ(lista.at(0).textos, (QStringList{"1", "--", "         122.00", "          89.80"}));
     // Untaxed, the line takes its amount only: 102 - 10.
-    EXPECT_EQ(n->cargo_lista_Creditos({{{"1", "linea", "10.00", ""}, orv::Marca::Ninguna, {}}}, kFecha, 8, 858, clienteRut).value(0).textos.value(3),
-              QStringLiteral("          92.00"));
+    EXPECT_EQ(
+        n->cargo_lista_Creditos({{{"1", "linea", "10.00", ""}, orv::Marca::Ninguna, {}}}, kFecha, 8, 858, clienteRut)
+            .value(0)
+            .textos.value(3),
+        QStringLiteral("          92.00"));
     EXPECT_TRUE(n->cargo_lista_Creditos(lineas, kFecha, 8, 840, clienteRut).isEmpty());
 
     // Notes stored under a name without a client code are moved to one.

@@ -18,7 +18,7 @@ TEST(TipoCredito, KindBecomesTheTypeOfItsReceiverAndNamesWhatItCredits)
         bool rut;
         const char *cfe, *acreditado;
     } casos[] = {
-        {"C01", true, "112", "111"}, {"C01", false, "102", "101"}, {"C02", true, "142", "141"},
+        {"C01", true, "112", "111"},  {"C01", false, "102", "101"}, {"C02", true, "142", "141"},
         {"C02", false, "132", "131"}, {"112", false, "112", "111"}, {"122", true, "122", ""},
     };
     for (const auto &c : casos) {
@@ -134,10 +134,11 @@ TEST_P(CreditoCfeTest, SendingWithNumberingThatFailsSendsNothing)
     EXPECT_EQ(envio, ESobre::Envio::NoEnviado);
     EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
     // Why, for the form to tell after the claim has rolled back: no box here.
-    EXPECT_EQ(envio.informes,
-              (QStringList{"No se encontro CAE valido para tipo de Documento: 122. Verifique vencimiento y ultimo numero "
-                           "emitido.",
-                           "No se pudo Numerar Documento para DGI"}));
+    EXPECT_EQ(
+        envio.informes,
+        (QStringList{"No se encontro CAE valido para tipo de Documento: 122. Verifique vencimiento y ultimo numero "
+                     "emitido.",
+                     "No se pudo Numerar Documento para DGI"}));
     EXPECT_EQ(n->ultimoEnvio.informes, envio.informes);
     EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
 }
@@ -153,17 +154,19 @@ TEST_P(CreditoCfeTest, AnInternalKindIsRegisteredUnderTheTypeItIsPostedAs)
         ASSERT_TRUE(n->salvo()) << cuadros();
         ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
         EXPECT_EQ(ws->last(FakeEfactService::Route::EDoc).documents.first().tipo, QLatin1String(tipo));
-        EXPECT_EQ(filas(QStringLiteral("select TipoCFE, numero, TipoDoc, CodSeg from DGI00002 where CodigoDoc = %1 "
-                                       "and TipoDoc = 'C'")
-                            .arg(n->codigo)),
-                  QStringList{QStringLiteral("%1|%2|C|%3")
-                                  .arg(QLatin1String(tipo))
-                                  .arg(n->numero)
-                                  .arg(FakeEfactService::securityCode(QLatin1String(tipo), QStringLiteral("A"), n->numero))})
+        EXPECT_EQ(
+            filas(QStringLiteral("select TipoCFE, numero, TipoDoc, CodSeg from DGI00002 where CodigoDoc = %1 "
+                                 "and TipoDoc = 'C'")
+                      .arg(n->codigo)),
+            QStringList{QStringLiteral("%1|%2|C|%3")
+                            .arg(QLatin1String(tipo))
+                            .arg(n->numero)
+                            .arg(FakeEfactService::securityCode(QLatin1String(tipo), QStringLiteral("A"), n->numero))})
             << cuadros();
         // The note keeps its kind.
-        EXPECT_EQ(scalar(db(), QStringLiteral("select TipoCFE from TR000051 where codigo = %1").arg(n->codigo)).toString(),
-                  QStringLiteral("C01"));
+        EXPECT_EQ(
+            scalar(db(), QStringLiteral("select TipoCFE from TR000051 where codigo = %1").arg(n->codigo)).toString(),
+            QStringLiteral("C01"));
     }
 }
 

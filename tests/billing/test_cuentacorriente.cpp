@@ -14,7 +14,6 @@
 #include "data/tablas.h"
 #include "efactura/tipos_doc_dgi.h"
 
-
 namespace {
 
 constexpr int kCliente = 7;
@@ -29,9 +28,9 @@ protected:
         formato = FormatSettings().ShortDateFormat;
         FormatSettings().ShortDateFormat = QStringLiteral("dd/MM/yyyy");
         TImpQuery q(db());
-        for (const Tabla *t : {&tablas::TR000043, &tablas::TR000044, &tablas::TR000046, &tablas::TR000047,
-                               &tablas::TR000051, &tablas::TR000052, &tablas::TR000055, &tablas::TR000056,
-                               &tablas::TR000063, &tablas::TR000065})
+        for (const Tabla *t :
+             {&tablas::TR000043, &tablas::TR000044, &tablas::TR000046, &tablas::TR000047, &tablas::TR000051,
+              &tablas::TR000052, &tablas::TR000055, &tablas::TR000056, &tablas::TR000063, &tablas::TR000065})
             sql::aseguro_tabla(q, *t);
         f = std::make_unique<::factura>(db());
         tipos = std::make_unique<Tipos_Doc_DGI>(db());
@@ -57,17 +56,18 @@ protected:
     };
     void alta_factura(const Factura &x)
     {
-        exec(db(), QStringLiteral("insert into TR000043 (codigo, numero, fecha, total, saldo, formapago, TipoCFE, serie, "
-                                  "anulado, cod_cli, moneda) values (%1, %2, '%3', %4, %4, %5, '%6', 'A', %7, %8, %9)")
-                       .arg(x.codigo)
-                       .arg(x.numero)
-                       .arg(QLatin1String(x.fecha))
-                       .arg(x.total)
-                       .arg(x.formapago)
-                       .arg(QLatin1String(x.tipo))
-                       .arg(x.anulado)
-                       .arg(x.cliente)
-                       .arg(x.moneda));
+        exec(db(),
+             QStringLiteral("insert into TR000043 (codigo, numero, fecha, total, saldo, formapago, TipoCFE, serie, "
+                            "anulado, cod_cli, moneda) values (%1, %2, '%3', %4, %4, %5, '%6', 'A', %7, %8, %9)")
+                 .arg(x.codigo)
+                 .arg(x.numero)
+                 .arg(QLatin1String(x.fecha))
+                 .arg(x.total)
+                 .arg(x.formapago)
+                 .arg(QLatin1String(x.tipo))
+                 .arg(x.anulado)
+                 .arg(x.cliente)
+                 .arg(x.moneda));
     }
     // A receipt; each pair is (invoice key, amount), invoice 0 on account.
     void recibo(int numero, const char *fecha, QList<QPair<int, double>> items, int anulado = 0)
@@ -104,13 +104,14 @@ protected:
                            .arg(importe));
             total += importe * 1.22;
         }
-        exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, moneda, total, "
-                                  "anulado) values (%1, %1, '112', 'A', '%2', %3, 858, %4, %5)")
-                       .arg(codigo)
-                       .arg(QLatin1String(fecha))
-                       .arg(kCliente)
-                       .arg(total)
-                       .arg(anulado));
+        exec(db(),
+             QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, moneda, total, "
+                            "anulado) values (%1, %1, '112', 'A', '%2', %3, 858, %4, %5)")
+                 .arg(codigo)
+                 .arg(QLatin1String(fecha))
+                 .arg(kCliente)
+                 .arg(total)
+                 .arg(anulado));
     }
 
     QStringList estado(const QString &desde, const QString &hasta, bool anuladas)
@@ -140,35 +141,33 @@ TEST_P(EstadoCuentaTest, OpeningRunningAndFinalBalanceCountOnlyTheDebtsOfTheAcco
 {
     // April, before the period: 1000 owed, 400 paid, 122 credited.
     alta_factura({1, 1, "2024-04-10", 1000});
-    alta_factura({2, 2, "2024-04-15", 500, 1, "111", 1});     // annulled
-    alta_factura({3, 0, "2024-04-20", 300});                  // proforma
-    alta_factura({4, 4, "2024-04-22", 200, 0});               // cash
+    alta_factura({2, 2, "2024-04-15", 500, 1, "111", 1});                  // annulled
+    alta_factura({3, 0, "2024-04-20", 300});                               // proforma
+    alta_factura({4, 4, "2024-04-22", 200, 0});                            // cash
     alta_factura({20, 20, "2024-04-23", 900, 1, "111", 0, kCliente, 840}); // dollars
-    alta_factura({21, 21, "2024-04-23", 900, 1, "111", 0, 99}); // another client
+    alta_factura({21, 21, "2024-04-23", 900, 1, "111", 0, 99});            // another client
     recibo(1, "2024-04-25", {{1, 400}});
-    recibo(2, "2024-04-26", {{4, 200}});                 // settles the cash invoice
+    recibo(2, "2024-04-26", {{4, 200}}); // settles the cash invoice
     nota(1, "2024-04-28", {{1, 100}});
     // May, the period.
     alta_factura({5, 5, "2024-05-02", 2000});
-    recibo(3, "2024-05-02", {{0, 300}});                 // on account
-    alta_factura({6, 6, "2024-05-03", 700, 1, "111", 1});     // annulled
+    recibo(3, "2024-05-02", {{0, 300}});                  // on account
+    alta_factura({6, 6, "2024-05-03", 700, 1, "111", 1}); // annulled
     nota(2, "2024-05-03", {{5, 200}});
-    alta_factura({7, 7, "2024-05-04", 100, 0});               // cash
-    nota(3, "2024-05-04", {{7, 100}});                   // only on the cash invoice
-    recibo(5, "2024-05-04", {{5, 50}}, 1);               // annulled
-    alta_factura({8, 8, "2024-05-04", 30, 1, "182"});         // withholding receipt
-    alta_factura({9, 0, "2024-05-04", 30});                   // proforma
-    recibo(4, "2024-05-05", {{5, 400}, {7, 100}});       // partly on the cash invoice
-    nota(4, "2024-05-05", {{5, 100}, {7, 50}});          // partly on the cash invoice
+    alta_factura({7, 7, "2024-05-04", 100, 0});       // cash
+    nota(3, "2024-05-04", {{7, 100}});                // only on the cash invoice
+    recibo(5, "2024-05-04", {{5, 50}}, 1);            // annulled
+    alta_factura({8, 8, "2024-05-04", 30, 1, "182"}); // withholding receipt
+    alta_factura({9, 0, "2024-05-04", 30});           // proforma
+    recibo(4, "2024-05-05", {{5, 400}, {7, 100}});    // partly on the cash invoice
+    nota(4, "2024-05-05", {{5, 100}, {7, 50}});       // partly on the cash invoice
     // June.
     alta_factura({10, 10, "2024-06-01", 100});
 
     const QStringList mayo{
-        "02/05/2024|E-Factura|5|2000.00|-|2478.00",       // 478 from April
-        "02/05/2024|RECIBO|3|-|300.00|2178.00",
-        "03/05/2024|NC de e-Factura|2|-|244.00|1934.00",
-        "05/05/2024|RECIBO|4|-|400.00|1534.00",
-        "05/05/2024|NC de e-Factura|4|-|122.00|1412.00",
+        "02/05/2024|E-Factura|5|2000.00|-|2478.00", // 478 from April
+        "02/05/2024|RECIBO|3|-|300.00|2178.00",     "03/05/2024|NC de e-Factura|2|-|244.00|1934.00",
+        "05/05/2024|RECIBO|4|-|400.00|1534.00",     "05/05/2024|NC de e-Factura|4|-|122.00|1412.00",
     };
     const struct {
         const char *caso, *desde, *hasta;
@@ -177,15 +176,35 @@ TEST_P(EstadoCuentaTest, OpeningRunningAndFinalBalanceCountOnlyTheDebtsOfTheAcco
         QStringList filas;
     } casos[] = {
         {"May", "01/05/24", "31/05/24", false, "478.00", "1412.00", mayo},
-        {"May with the annulled ones", "01/05/2024", "31/05/2024", true, "478.00", "1412.00",
+        {"May with the annulled ones",
+         "01/05/2024",
+         "31/05/2024",
+         true,
+         "478.00",
+         "1412.00",
          {mayo.at(0), mayo.at(1), "03/05/2024|E-Factura. Doc ANULADO|6|0.00|-|2178.00", mayo.at(2),
           "04/05/2024|RECIBO. Doc ANULADO|5|-|0.00|1934.00", mayo.at(3), mayo.at(4)}},
-        {"up to April, no first day", "", "30/04/24", false, "0.00", "478.00",
+        {"up to April, no first day",
+         "",
+         "30/04/24",
+         false,
+         "0.00",
+         "478.00",
          {"10/04/2024|E-Factura|1|1000.00|-|1000.00", "25/04/2024|RECIBO|1|-|400.00|600.00",
           "28/04/2024|NC de e-Factura|1|-|122.00|478.00"}},
-        {"from June on, no last day", "01/06/2024", "", false, "1412.00", "1512.00",
+        {"from June on, no last day",
+         "01/06/2024",
+         "",
+         false,
+         "1412.00",
+         "1512.00",
          {"01/06/2024|E-Factura|10|100.00|-|1512.00"}},
-        {"July, nothing in it", "01/07/2024", "31/07/2024", false, "1512.00", "1512.00",
+        {"July, nothing in it",
+         "01/07/2024",
+         "31/07/2024",
+         false,
+         "1512.00",
+         "1512.00",
          {"--|--|--|--|--|        1512.00"}},
     };
     for (const auto &c : casos) {

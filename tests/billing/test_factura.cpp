@@ -34,7 +34,10 @@ protected:
     }
 
     QStringList filas(const QString &sql) { return EfactDbTest::filas(sql); }
-    int facturado(int crt) { return cuenta(QStringLiteral("select facturado from TR600004 where codigo = %1").arg(crt)); }
+    int facturado(int crt)
+    {
+        return cuenta(QStringLiteral("select facturado from TR600004 where codigo = %1").arg(crt));
+    }
 };
 ORV_DB_TEST_SUITE(FacturaDocTest);
 
@@ -157,9 +160,9 @@ TEST_P(FacturaDocTest, TheNumberIsClaimedAfterEveryOtherRowIsWritten)
     factura_de_crts();
     QStringList alReclamar;
     numeracion->alReclamar = [&](int) {
-        alReclamar = filas("select count(*) from TR000044") + filas("select count(*) from TR000063")
-            + filas("select count(*) from TR000065") + filas("select tipo, importe from TR000045")
-            + filas("select numero, total, saldo from TR000043");
+        alReclamar = filas("select count(*) from TR000044") + filas("select count(*) from TR000063") +
+                     filas("select count(*) from TR000065") + filas("select tipo, importe from TR000045") +
+                     filas("select numero, total, saldo from TR000043");
     };
     ASSERT_TRUE(f->salvo()) << cuadros();
     numeracion->alReclamar = nullptr;
@@ -251,7 +254,8 @@ TEST_P(FacturaDocTest, DeleteTakesEverythingOrRefuses)
     ASSERT_TRUE(f->salvo()) << cuadros();
     const int numerada = f->codigo;
     const QStringList antes = todo();
-    EXPECT_EQ(f->eliminar(numerada), QStringLiteral(" La factura 111 A 1 es un CFE numerado: no se elimina, se anula.\n\r"));
+    EXPECT_EQ(f->eliminar(numerada),
+              QStringLiteral(" La factura 111 A 1 es un CFE numerado: no se elimina, se anula.\n\r"));
     EXPECT_EQ(todo(), antes);
 
     // So is one a receipt or a credit note affects, naming them.
@@ -259,9 +263,11 @@ TEST_P(FacturaDocTest, DeleteTakesEverythingOrRefuses)
     f->proforma = true;
     linea(QStringLiteral("Flete"), 10);
     ASSERT_TRUE(f->salvo()) << cuadros();
-    exec(db(), QStringLiteral("insert into TR000047 (numero, item, factura, importe) values (7, 1, %1, 5)").arg(f->codigo));
+    exec(db(),
+         QStringLiteral("insert into TR000047 (numero, item, factura, importe) values (7, 1, %1, 5)").arg(f->codigo));
     exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, anulado) values (4, 12, 0)"));
-    exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, importe) values (4, 0, %1, 1)").arg(f->codigo));
+    exec(db(),
+         QStringLiteral("insert into TR000052 (numero, item, factura, importe) values (4, 0, %1, 1)").arg(f->codigo));
     EXPECT_EQ(f->eliminar(f->codigo),
               QStringLiteral(" El recibo 7 afecta la factura.\n\r La Nota de Credito 12 afecta la factura.\n\r"));
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000043 where codigo = %1").arg(f->codigo)), 1);

@@ -55,21 +55,27 @@ protected:
                        .arg(importe));
     }
     // A credit note (key and number) of one line on an invoice line.
-    void nota_directa(int codigo, int factura, int item, double importe, double cantidad, double tasa = 22, int anulado = 0)
+    void nota_directa(int codigo, int factura, int item, double importe, double cantidad, double tasa = 22,
+                      int anulado = 0)
     {
-        exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, fecha, anulado) values (%1, %1, '2024-05-10', %2)")
-                       .arg(codigo)
-                       .arg(anulado));
-        exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, facturaItem, importe, cantidad, TasaIVA) "
-                                  "values (%1, 1, %2, %3, %4, %5, %6)")
-                       .arg(codigo)
-                       .arg(factura)
-                       .arg(item)
-                       .arg(importe)
-                       .arg(cantidad)
-                       .arg(tasa));
+        exec(db(),
+             QStringLiteral("insert into TR000051 (codigo, numero, fecha, anulado) values (%1, %1, '2024-05-10', %2)")
+                 .arg(codigo)
+                 .arg(anulado));
+        exec(db(),
+             QStringLiteral("insert into TR000052 (numero, item, factura, facturaItem, importe, cantidad, TasaIVA) "
+                            "values (%1, 1, %2, %3, %4, %5, %6)")
+                 .arg(codigo)
+                 .arg(factura)
+                 .arg(item)
+                 .arg(importe)
+                 .arg(cantidad)
+                 .arg(tasa));
     }
-    int facturado(int crt) { return cuenta(QStringLiteral("select facturado from TR600004 where codigo = %1").arg(crt)); }
+    int facturado(int crt)
+    {
+        return cuenta(QStringLiteral("select facturado from TR600004 where codigo = %1").arg(crt));
+    }
 };
 ORV_DB_TEST_SUITE(AnulacionTest);
 
@@ -230,8 +236,7 @@ TEST_P(AnulacionTest, WhatIsLeftOfALine)
     } casos[] = {{true, true, "244.00"}, {true, false, "200.00"}, {false, true, "122.00"}, {false, false, "100.00"}};
     for (const auto &c : casos) {
         configuracion->cantidadPorImporte = c.porCantidad;
-        EXPECT_EQ(f->doy_saldoDeLinea(k, 1, c.conIva).texto(2), QLatin1String(c.saldo))
-            << c.porCantidad << c.conIva;
+        EXPECT_EQ(f->doy_saldoDeLinea(k, 1, c.conIva).texto(2), QLatin1String(c.saldo)) << c.porCantidad << c.conIva;
     }
     EXPECT_EQ(f->doySaldoCantidadDeLinea(k, 1).texto(2), QStringLiteral("2.00"));
 

@@ -98,8 +98,9 @@ TEST_P(FacturaCfeTest, DebitNoteAgainstAnInvoiceCarriesItsReference)
     f->agregarReferencia(1, QStringLiteral("111"), QStringLiteral("A"));
     ASSERT_TRUE(f->salvo()) << cuadros();
     EXPECT_EQ(f->numero, 1);
-    EXPECT_EQ(filas(QStringLiteral("select factura, orden, esRefGlobal, cfeTipo, cfeSerie, cfeNro from facturasReferencias")),
-              QStringList{QString::number(f->codigo) + QStringLiteral("|0|0|111|A|1")});
+    EXPECT_EQ(
+        filas(QStringLiteral("select factura, orden, esRefGlobal, cfeTipo, cfeSerie, cfeNro from facturasReferencias")),
+        QStringList{QString::number(f->codigo) + QStringLiteral("|0|0|111|A|1")});
     ASSERT_EQ(ws->count(Route::EDoc), 2);
     const QString sobreXml = enviado();
     EXPECT_TRUE(sobreXml.contains(QStringLiteral("<TipoCFE>113</TipoCFE>"))) << sobreXml.toStdString();
@@ -131,7 +132,8 @@ TEST_P(FacturaCfeTest, StoredTotalIsTheAmountToPayTheCfeCarriesAtTheRatesOfItsDa
     EXPECT_TRUE(sobreXml.contains(QStringLiteral("<MntTotal>1586.67</MntTotal>"))) << sobreXml.toStdString();
     EXPECT_TRUE(sobreXml.contains(QStringLiteral("<MntPagar>1656.67</MntPagar>"))) << sobreXml.toStdString();
     EXPECT_DOUBLE_EQ(f->total, 1656.67);
-    EXPECT_EQ(filas(QStringLiteral("select total, saldo from TR000043")), QStringList{QStringLiteral("1656.67|1656.67")});
+    EXPECT_EQ(filas(QStringLiteral("select total, saldo from TR000043")),
+              QStringList{QStringLiteral("1656.67|1656.67")});
     EXPECT_EQ(filas(QStringLiteral("select importe from TR000045")), QStringList{QStringLiteral("1656.67")});
 }
 

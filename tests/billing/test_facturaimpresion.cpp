@@ -122,7 +122,9 @@ TEST_P(ImpresionTest, TwoCopiesWithTheirCaptionsOntoAPdf)
             const QStringList vias = lineas.filter(QStringLiteral("Via "));
             ASSERT_EQ(vias.size(), 1);
             EXPECT_EQ(vias.first().trimmed(),
-                      QStringLiteral("Via %1 - %2").arg(k).arg(k == 1 ? QStringLiteral("ORIGINAL CLIENTE") : QStringLiteral("COPIA")));
+                      QStringLiteral("Via %1 - %2")
+                          .arg(k)
+                          .arg(k == 1 ? QStringLiteral("ORIGINAL CLIENTE") : QStringLiteral("COPIA")));
             // The values under their headings: each amount ends where its
             // column's heading ends.
             const QString cabezal = lineas.filter(QStringLiteral("Gravado")).value(0);

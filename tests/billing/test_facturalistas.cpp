@@ -10,7 +10,6 @@
 #include "billing/reportes.h"
 #include "efactura/tipos_doc_dgi.h"
 
-
 namespace {
 
 // The rows as "texts | #key type".
@@ -90,9 +89,9 @@ TEST_P(ListasTest, UnnumberedAndAnnulledInvoices)
     ASSERT_EQ(f->anular(x), QString());
     exec(db(), QStringLiteral("update TR000043 set total = 1234567.5 where codigo = %1").arg(x));
     EXPECT_EQ(tabla(f->filas_no_numeradas(0, 0)),
-              (QStringList{"02/05/2024|0|IMPORTADORA DEL ESTE SRL|" + nombre("111") + "|12.20|" + k(p1) + " #" + k(p1) +
-                               " 111",
-                           "02/05/2024|0|MARÍA JOSÉ NÚÑEZ|" + nombre("101") + "|24.40|" + k(p2) + " #" + k(p2) + " 101"}));
+              (QStringList{
+                  "02/05/2024|0|IMPORTADORA DEL ESTE SRL|" + nombre("111") + "|12.20|" + k(p1) + " #" + k(p1) + " 111",
+                  "02/05/2024|0|MARÍA JOSÉ NÚÑEZ|" + nombre("101") + "|24.40|" + k(p2) + " #" + k(p2) + " 101"}));
     EXPECT_EQ(tabla(f->filas_no_numeradas(clienteCedula, 0)).size(), 1);
     EXPECT_EQ(tabla(f->filas_facturas_anuladas(858, kFecha, kFecha)),
               QStringList{"1|02/05/2024|IMPORTADORA DEL ESTE SRL|1,234,567.50 #" + k(x)});
@@ -114,8 +113,8 @@ TEST_P(ListasTest, DebtorsAreCountedOncePerClientCode)
 
     Dinero dolares, pesos;
     EXPECT_EQ(tabla(f->filas_clientes_con_saldo(dolares, pesos)),
-              QStringList{QStringLiteral("IMPORTADORA DEL ESTE SRL|212222220003|") + m15("12.20") + u'|' + m15("183.00") +
-                          " #" + k(clienteRut)});
+              QStringList{QStringLiteral("IMPORTADORA DEL ESTE SRL|212222220003|") + m15("12.20") + u'|' +
+                          m15("183.00") + " #" + k(clienteRut)});
     EXPECT_EQ(dolares.texto(2), QStringLiteral("12.20"));
     EXPECT_EQ(pesos.texto(2), QStringLiteral("183.00"));
 }
@@ -124,7 +123,8 @@ TEST_P(ListasTest, NamesWithoutAClientCodeAreFoundByKey)
 {
     const int conCodigo = guardo("111", clienteRut, 100);
     const int sinCodigo = guardo("101", clienteCedula, 100); // number 1 too, of another type
-    exec(db(), QStringLiteral("update TR000043 set cod_cli = 0, cliente = 'VIEJO SA ' where codigo = %1").arg(sinCodigo));
+    exec(db(),
+         QStringLiteral("update TR000043 set cod_cli = 0, cliente = 'VIEJO SA ' where codigo = %1").arg(sinCodigo));
     EXPECT_EQ(tabla(f->filas_sin_cod_cli()), QStringList{"VIEJO SA  #0"});
     // The stored name as the list shows it; the new one trimmed.
     f->set_nomCodCliente(QStringLiteral("VIEJO SA "), QStringLiteral(" NUEVO SA "), clienteCedula);
@@ -150,16 +150,17 @@ TEST_P(ListasTest, SearchesByReferenceAndByLineLoadEachInvoiceFound)
     const int b = f->codigo;
 
     EXPECT_EQ(tabla(f->filas_por_ref(QStringLiteral("UY123"), QString(), 0, QDate(), QDate())),
-              (QStringList{"05/05/2024|1|MARÍA JOSÉ NÚÑEZ|OTRA - X-UY123-B|" + m15("5.00") + u'|' + m15("10.00") + u'|' +
-                               m15("17.20") + " #" + k(b) + " 101",
-                           "02/05/2024|1|IMPORTADORA DEL ESTE SRL|UY123 - |" + m15("0.00") + u'|' + m15("100.00") + u'|' +
-                               m15("122.00") + " #" + k(a) + " 111"}));
+              (QStringList{"05/05/2024|1|MARÍA JOSÉ NÚÑEZ|OTRA - X-UY123-B|" + m15("5.00") + u'|' + m15("10.00") +
+                               u'|' + m15("17.20") + " #" + k(b) + " 101",
+                           "02/05/2024|1|IMPORTADORA DEL ESTE SRL|UY123 - |" + m15("0.00") + u'|' + m15("100.00") +
+                               u'|' + m15("122.00") + " #" + k(a) + " 111"}));
     // The object keeps the last invoice found.
     EXPECT_EQ(f->codigo, a);
     EXPECT_EQ(tabla(f->filas_por_ref(QStringLiteral("UY123"), QString(), clienteRut, QDate(), QDate())).size(), 1);
-    EXPECT_EQ(tabla(f->filas_por_ref(QStringLiteral("UY123"), QString(), 0, kFecha.addDays(3), kFecha.addDays(3))).size(),
-              1);
-    EXPECT_TRUE(f->filas_por_ref(QStringLiteral("UY123"), QStringLiteral("OTRA EMPRESA"), 0, QDate(), QDate()).isEmpty());
+    EXPECT_EQ(
+        tabla(f->filas_por_ref(QStringLiteral("UY123"), QString(), 0, kFecha.addDays(3), kFecha.addDays(3))).size(), 1);
+    EXPECT_TRUE(
+        f->filas_por_ref(QStringLiteral("UY123"), QStringLiteral("OTRA EMPRESA"), 0, QDate(), QDate()).isEmpty());
     EXPECT_EQ(tabla(f->filas_por_lin(QStringLiteral("Flete"), QString(), 0, QDate(), QDate())),
               QStringList{"02/05/2024|1|IMPORTADORA DEL ESTE SRL|UY123 - |" + m15("0.00") + u'|' + m15("100.00") +
                           "|122.00 #" + k(a) + " 111"});
@@ -257,8 +258,7 @@ TEST_P(ListasTest, PendingCrtsOfACompanyWithAndWithoutAParty)
 
     Reportes::Pendientes p = r.crts_pendientes(1, 0);
     EXPECT_EQ(p.crts, (QStringList{"UY123", "UY200"}));
-    EXPECT_EQ(p.partes,
-              (QStringList{QString(), "IMPORTADORA DEL ESTE SRL", "MARÍA JOSÉ NÚÑEZ", "JOÃO DA SILVA"}));
+    EXPECT_EQ(p.partes, (QStringList{QString(), "IMPORTADORA DEL ESTE SRL", "MARÍA JOSÉ NÚÑEZ", "JOÃO DA SILVA"}));
     p = r.crts_pendientes(1, clientePasaporte);
     EXPECT_EQ(p.crts, QStringList{"UY200"});
     EXPECT_EQ(p.partes, (QStringList{QString(), "JOÃO DA SILVA"}));

@@ -94,7 +94,8 @@ TEST_P(GastosTest, AConceptAnInvoiceLineUsesIsNotDeleted)
 {
     const int usado = nuevo("FLETE", true, 3);
     const int libre = nuevo("SEGURO", false, 1);
-    exec(db(), QStringLiteral("insert into TR000044 (numero, item, cod_concepto, concepto) values (1, 1, %1, 'x')").arg(usado));
+    exec(db(), QStringLiteral("insert into TR000044 (numero, item, cod_concepto, concepto) values (1, 1, %1, 'x')")
+                   .arg(usado));
     EXPECT_FALSE(g->bajo_concepto(usado));
     EXPECT_TRUE(g->bajo_concepto(libre));
     EXPECT_EQ(filas_sql(db(), "select codigo from TR000062"), QStringList{"1"});

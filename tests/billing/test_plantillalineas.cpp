@@ -28,8 +28,14 @@ TEST(PlantillaLineas, ReaderGivesStorableLinesFromAnyBytes)
     } casos[] = {
         {"CR LF, an empty line kept, no line after the last break", "uno\r\n\r\ndos\r\n", {"uno", "", "dos"}},
         {"LF and CR alone", "uno\ndos\rtres", {"uno", "dos", "tres"}},
-        {"ANSI", "Mercader\xed" "a [mercaderia]", {QStringLiteral("Mercadería [mercaderia]")}},
-        {"UTF-8 with its signature", "\xef\xbb\xbfMercader\xc3\xad" "a", {QStringLiteral("Mercadería")}},
+        {"ANSI",
+         "Mercader\xed"
+         "a [mercaderia]",
+         {QStringLiteral("Mercadería [mercaderia]")}},
+        {"UTF-8 with its signature",
+         "\xef\xbb\xbfMercader\xc3\xad"
+         "a",
+         {QStringLiteral("Mercadería")}},
         {"control characters dropped, the tab kept", QByteArray("a\0b\x01\tc", 6), {"ab\tc"}},
         {"past the Basic Multilingual Plane dropped", "Flete \xf0\x9f\x9a\x9a", {"Flete "}},
         {"cut to the stored width", larga.toLatin1(), {larga.left(kLargoPlantillaLinea)}},
@@ -133,13 +139,11 @@ TEST_P(PlantillaLineasTest, RateOfATaxAtADate)
     } casos[] = {
         // Of the rows still valid, the one whose validity ends first: it
         // ends that very day.
-        {"IVA", QDate(2024, 5, 2), 0, 21},
-        {"IVA", QDate(2024, 5, 3), 0, 23},
-        {"IVA", QDate(2025, 1, 1), 0, 22},   // none: the basic indicator's
+        {"IVA", QDate(2024, 5, 2), 0, 21},    {"IVA", QDate(2024, 5, 3), 0, 23},
+        {"IVA", QDate(2025, 1, 1), 0, 22},    // none: the basic indicator's
         {"IVAMIN", QDate(2024, 5, 2), 0, 10}, // none: the minimum indicator's
-        {"IVAMIN", QDate(2024, 4, 1), 0, 9},
-        {"OTRO", QDate(2024, 5, 2), 0, 0},
-        {"IVA", QDate(2024, 5, 2), 2, 10},    // an indicator leaves the table aside
+        {"IVAMIN", QDate(2024, 4, 1), 0, 9},  {"OTRO", QDate(2024, 5, 2), 0, 0},
+        {"IVA", QDate(2024, 5, 2), 2, 10}, // an indicator leaves the table aside
     };
     for (const auto &c : casos)
         EXPECT_DOUBLE_EQ(f->doy_valor_impuesto(QLatin1String(c.impuesto), c.fecha, c.indicador), c.tasa)
@@ -150,9 +154,9 @@ TEST_P(PlantillaLineasTest, VatAndTotalsOfTheLinesInMemory)
 {
     EXPECT_EQ(f->iva().texto(2), QStringLiteral("0.00"));
     linea(100.05, 3, 22);
-    linea(50, 2, 0);            // no stored rate: its indicator's
-    linea(10, 0, 0);            // no rate, no indicator: the basic rate
-    linea(30, 1, 0, false);     // exempt
+    linea(50, 2, 0);        // no stored rate: its indicator's
+    linea(10, 0, 0);        // no rate, no indicator: the basic rate
+    linea(30, 1, 0, false); // exempt
     // 22 % of 110.05 and 10 % of 50, each to the cent.
     EXPECT_EQ(f->iva().texto(2), QStringLiteral("29.21"));
     EXPECT_EQ(f->subtotal().texto(2), QStringLiteral("190.05"));

@@ -56,8 +56,9 @@ TEST_P(ReciboDocTest, PaysTwoInvoicesAndTheAccountAndGivesTheBalancesBackWhenCha
               (QStringList{"1|1|CANCELACION DE FACTURA Nro: " + QString::number(na) + "|" + fa + "|500|2.5",
                            "1|2|CANCELACION DE FACTURA Nro: " + QString::number(nb) + "|" + fb + "|1000|2.5",
                            "1|3|A CUENTA|0|300|0"}));
-    EXPECT_EQ(filas("select recibo, documento, IDBanco, numero, moneda, importe, tipocambio from C0000016 order by codigo"),
-              (QStringList{"1|CHEQUE DIFERIDO|1|A-123|858|1000|0", "1|EFECTIVO|0||858|800|0"}));
+    EXPECT_EQ(
+        filas("select recibo, documento, IDBanco, numero, moneda, importe, tipocambio from C0000016 order by codigo"),
+        (QStringList{"1|CHEQUE DIFERIDO|1|A-123|858|1000|0", "1|EFECTIVO|0||858|800|0"}));
     EXPECT_EQ(saldo(a), QStringLiteral("720"));
     EXPECT_EQ(saldo(b), QStringLiteral("1440"));
     EXPECT_EQ(r->facturas, (QStringList{fa, fb, "0"}));
@@ -96,7 +97,8 @@ TEST_P(ReciboDocTest, PaysTwoInvoicesAndTheAccountAndGivesTheBalancesBackWhenCha
 
     // Deleted without loading it first: its stored items say which
     // invoices get their balance back.
-    exec(db(), "insert into TR000045 (codigo, cod_cli, tipo, moneda, numero, importe) values (90, 1, 'R', 858, 1, 800)");
+    exec(db(),
+         "insert into TR000045 (codigo, cod_cli, tipo, moneda, numero, importe) values (90, 1, 'R', 858, 1, 800)");
     r->inicializo();
     EXPECT_TRUE(r->eliminar(1));
     EXPECT_EQ(saldo(a), QStringLiteral("1220"));
@@ -238,7 +240,8 @@ TEST_P(ReciboDocTest, ListsOfPaymentsOnAccountAndOfReceiptsWithoutAClientCode)
 
     const orv::FilasLista lista = r->cargo_lista_a_cuenta();
     ASSERT_EQ(lista.size(), 1);
-    EXPECT_EQ(lista.at(0).textos, (QStringList{"1", "02/05/2024", "IMPORTADORA DEL ESTE SRL", "$", "250.50", "ANTICIPO"}));
+    EXPECT_EQ(lista.at(0).textos,
+              (QStringList{"1", "02/05/2024", "IMPORTADORA DEL ESTE SRL", "$", "250.50", "ANTICIPO"}));
 
     exec(db(), "update TR000046 set cod_cli = 0, cliente = 'VIEJO' where numero = 1");
     EXPECT_EQ(orv::titulos(r->cargo_lv_recibos_sinCliente()), QStringList{"VIEJO"});
@@ -315,8 +318,12 @@ TEST(Pagos, AmountInTheReceiptsCurrency)
         int monedaRecibo;
         double esperado;
     } casos[] = {
-        {840, 100, 40, 858, 4000}, {858, 4000, 40, 840, 100}, {840, 100, 0, 858, 100},
-        {858, 4000, 0, 840, 4000}, {858, 4000, -1, 840, 4000}, {840, 100, 40, 840, 100},
+        {840, 100, 40, 858, 4000},
+        {858, 4000, 40, 840, 100},
+        {840, 100, 0, 858, 100},
+        {858, 4000, 0, 840, 4000},
+        {858, 4000, -1, 840, 4000},
+        {840, 100, 40, 840, 100},
         {858, 1000, 3, 840, 333.3333333333333},
     };
     for (const auto &c : casos) {

@@ -91,7 +91,8 @@ TEST_P(ReciboConcurrenteTest, EachNumberGoesWholeToOneWorkstationAndTheOtherIsTo
     const QStringList nombres{"PUESTO A", "PUESTO B"};
     QList<QList<QPair<QString, QString>>> puestos;
     for (const QString &puesto : nombres)
-        puestos.append({{"ORV_RECIBO_ALIAS", "TESTDB"}, {"ORV_RECIBO_PUESTO", puesto},
+        puestos.append({{"ORV_RECIBO_ALIAS", "TESTDB"},
+                        {"ORV_RECIBO_PUESTO", puesto},
                         {"ORV_RECIBOS", QString::number(kRecibos)}});
     const QList<SalidaPuesto> salidas = corro_puestos("ReciboConcurrente.Puesto", odbcIniPath(), tempDir(), puestos);
     QMap<int, QString> tomados;

@@ -191,10 +191,11 @@ TEST_P(ReciboSalidaTest, PdfFromTheShippedTemplateShowsClientAmountsAndInstrumen
     const QStringList paginas = paginas_pdf(pdf);
     ASSERT_EQ(paginas.size(), 1);
     const QString texto = paginas.first();
-    for (const char *esperado : {"RECIBO", "RUT: 211111110007", "Número: 1", "Fecha: 05 de marzo de 2024",
-                                 "Recibimos de: NUNEZ & HIJOS URUGUAY", "la suma de PESO URUGUAYO OCHOCIENTOS CON 0/100", "$ 800.00",
-                                 "500.00", "CHEQUE DIFERIDO", "BANCO ÑANDÚ & CIA", "<SUR>", "N<1>&2", "05/04/2024", "U$S",
-                                 "40.0000", "12.50", "EFECTIVO", "300.00", "Página 1 de 1"})
+    for (const char *esperado :
+         {"RECIBO", "RUT: 211111110007", "Número: 1", "Fecha: 05 de marzo de 2024",
+          "Recibimos de: NUNEZ & HIJOS URUGUAY", "la suma de PESO URUGUAYO OCHOCIENTOS CON 0/100", "$ 800.00", "500.00",
+          "CHEQUE DIFERIDO", "BANCO ÑANDÚ & CIA", "<SUR>", "N<1>&2", "05/04/2024", "U$S", "40.0000", "12.50",
+          "EFECTIVO", "300.00", "Página 1 de 1"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 
     // No folder, no template: raised for the form to tell, nothing written.
@@ -243,7 +244,8 @@ TEST_P(ReciboSalidaTest, MailCarriesItsSubjectAndThePdf)
         EXPECT_EQ(m.from, "cobros@orvelina.com.uy");
         EXPECT_EQ(m.recipients, (QList<QByteArray>{"pagos@cliente.com.uy", "archivo@orvelina.com.uy"}));
         const PartMime cabeza = parte_mime(m.data);
-        EXPECT_EQ(cabeza.headers.value("subject"), "=?UTF-8?B?" + QStringLiteral("Recibo Nº 1").toUtf8().toBase64() + "?=");
+        EXPECT_EQ(cabeza.headers.value("subject"),
+                  "=?UTF-8?B?" + QStringLiteral("Recibo Nº 1").toUtf8().toBase64() + "?=");
         const QList<PartMime> partes = partes_mime(m.data);
         ASSERT_EQ(partes.size(), 2);
         EXPECT_TRUE(partes[0].headers.value("content-type").startsWith("text/plain"));

@@ -92,8 +92,9 @@ protected:
     QString valido()
     {
         if (qEnvironmentVariableIsEmpty("ORV_DGI_XSD"))
-            qputenv("ORV_DGI_XSD", (qEnvironmentVariable("ORV_SOURCE_DIR") +
-                                    QStringLiteral("/tests/efactura/data/dgi-xsd")).toLocal8Bit());
+            qputenv("ORV_DGI_XSD",
+                    (qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/tests/efactura/data/dgi-xsd"))
+                        .toLocal8Bit());
         static const QRegularExpression adenda(QStringLiteral("<Adenda>.*?</Adenda>"));
         return muestras::valido_esquema(QString::fromUtf8(ws->last(Route::EDoc).envelopeBytes).remove(adenda).toUtf8());
     }
@@ -125,7 +126,8 @@ ORV_DB_TEST_SUITE(RemitoTest);
 
 TEST_P(RemitoTest, SavedNumberedAndSentAsAValidERemitoThatGoesOutAgainAsItWasIssued)
 {
-    for (const auto &[traslado, tipoCfe] : {std::pair{int(Remito::TrasladoInterno), 2}, std::pair{int(Remito::Venta), 1}}) {
+    for (const auto &[traslado, tipoCfe] :
+         {std::pair{int(Remito::TrasladoInterno), 2}, std::pair{int(Remito::Venta), 1}}) {
         SCOPED_TRACE(traslado);
         ws->clearRequests();
         dialogos->clear();
@@ -140,7 +142,8 @@ TEST_P(RemitoTest, SavedNumberedAndSentAsAValidERemitoThatGoesOutAgainAsItWasIss
         EXPECT_EQ(filas(QStringLiteral("select nro, serie, TipoCFE, fecha, cliente, idcompra, tipoTraslado from "
                                        "REMIT001 where codigo = %1")
                             .arg(codigo)),
-                  QStringList{QStringLiteral("%1|A|181|20240502|%2|OC-2024-77|%3").arg(numero).arg(clienteRut).arg(traslado)});
+                  QStringList{
+                      QStringLiteral("%1|A|181|20240502|%2|OC-2024-77|%3").arg(numero).arg(clienteRut).arg(traslado)});
         EXPECT_EQ(filas(QStringLiteral("select orden, detalle, cantidad, unidad from REMIT002 where codigo = %1 "
                                        "order by orden")
                             .arg(codigo)),
@@ -172,9 +175,9 @@ TEST_P(RemitoTest, SavedNumberedAndSentAsAValidERemitoThatGoesOutAgainAsItWasIss
         ASSERT_EQ(docs.size(), 1);
         EXPECT_EQ(docs.at(0).numero, numero);
         EXPECT_TRUE(enviado().contains(QStringLiteral("<TipoTraslado>%1</TipoTraslado>").arg(tipoCfe)));
-        EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002 where TipoDoc = 'M' and CodigoDoc = %1")
-                             .arg(codigo)),
-                  1);
+        EXPECT_EQ(
+            cuenta(QStringLiteral("select count(*) from DGI00002 where TipoDoc = 'M' and CodigoDoc = %1").arg(codigo)),
+            1);
     }
     // Two notes, two keys and two numbers.
     EXPECT_EQ(cuenta(QStringLiteral("select count(distinct codigo) from REMIT001")), 2);
@@ -207,9 +210,10 @@ TEST_P(RemitoTest, AnInternalKindIsRegisteredAsTheERemitoItIsPostedAs)
         EXPECT_EQ(filas(QStringLiteral("select TipoCFE, numero, CodSeg from DGI00002 where TipoDoc = 'M' and "
                                        "CodigoDoc = %1")
                             .arg(r->codigo)),
-                  QStringList{QStringLiteral("181|%1|%2")
-                                  .arg(r->numero)
-                                  .arg(FakeEfactService::securityCode(QStringLiteral("181"), QStringLiteral("A"), r->numero))})
+                  QStringList{
+                      QStringLiteral("181|%1|%2")
+                          .arg(r->numero)
+                          .arg(FakeEfactService::securityCode(QStringLiteral("181"), QStringLiteral("A"), r->numero))})
             << cuadros();
         // The note keeps its kind.
         EXPECT_EQ(filas(QStringLiteral("select TipoCFE from REMIT001 where codigo = %1").arg(r->codigo)),
@@ -267,8 +271,8 @@ TEST_P(RemitoTest, AddendaAreCutAtBlanksIntoPiecesOfTwoHundred)
     nuevo(clienteRut);
     r->adenda = QStringList{texto};
     ASSERT_TRUE(r->salvo()) << cuadros();
-    const QStringList piezas = filas(QStringLiteral("select texto from REMIT003 where codigo = %1 order by orden")
-                                         .arg(r->codigo));
+    const QStringList piezas =
+        filas(QStringLiteral("select texto from REMIT003 where codigo = %1 order by orden").arg(r->codigo));
     ASSERT_EQ(piezas.size(), 3);
     for (const QString &p : piezas) {
         EXPECT_LE(p.size(), 200);
@@ -407,7 +411,8 @@ TEST_P(RemitoTest, TheFormTellsAMissingCaeRangeAfterTheRollbackWithTheDatabaseUn
         EXPECT_FALSE(db()->inTransaction());
         QElapsedTimer reloj;
         reloj.start();
-        const int clave = scalar(otra.get(), QStringLiteral("select coalesce(max(codigo), 0) + 1 from REMIT001")).toInt();
+        const int clave =
+            scalar(otra.get(), QStringLiteral("select coalesce(max(codigo), 0) + 1 from REMIT001")).toInt();
         TImpQuery q(otra.get());
         const bool escrita = sin_error([&] {
             sql::ejecuto(q, {QStringLiteral("insert into REMIT001 (codigo) values (%1)").arg(clave)});
@@ -463,8 +468,9 @@ TEST_P(RemitoTest, TheFormSavesAndSendsTheNoteWithItsTransferKindAndPurchaseId)
         f.adenda->setPlainText(QStringLiteral("Entregar en deposito 3"));
         // Without lines it stays open, nothing saved.
         acepto();
-        EXPECT_EQ(fallas, (QStringList{"Debe seleccionar Cliente", "Fecha de Remito incorrecta",
-                                       "Debe seleccionar Tipo de Traslado", "El Remito debe tener al menos una linea"}));
+        EXPECT_EQ(fallas,
+                  (QStringList{"Debe seleccionar Cliente", "Fecha de Remito incorrecta",
+                               "Debe seleccionar Tipo de Traslado", "El Remito debe tener al menos una linea"}));
         EXPECT_EQ(f.result(), 0);
         EXPECT_EQ(cuenta(QStringLiteral("select count(*) from REMIT001")), traslado == 1 ? 0 : 1);
 
@@ -481,11 +487,13 @@ TEST_P(RemitoTest, TheFormSavesAndSendsTheNoteWithItsTransferKindAndPurchaseId)
         EXPECT_EQ(f.result(), QDialog::Accepted) << cuadros();
         EXPECT_EQ(r->numero, anterior + 1);
         anterior = r->numero;
-        EXPECT_EQ(filas(QStringLiteral("select nro, TipoCFE, cliente, idcompra, tipoTraslado, fecha from REMIT001 "
-                                       "where codigo = %1")
-                            .arg(r->codigo)),
-                  QStringList{QStringLiteral("%1|H01|%2|OC-%3|%3|20240502").arg(r->numero).arg(clienteRut).arg(traslado)});
-        EXPECT_TRUE(dialogos->texts(orv::MsgKind::Confirmation).contains(QStringLiteral("Desea visualizar el Remito?")));
+        EXPECT_EQ(
+            filas(QStringLiteral("select nro, TipoCFE, cliente, idcompra, tipoTraslado, fecha from REMIT001 "
+                                 "where codigo = %1")
+                      .arg(r->codigo)),
+            QStringList{QStringLiteral("%1|H01|%2|OC-%3|%3|20240502").arg(r->numero).arg(clienteRut).arg(traslado)});
+        EXPECT_TRUE(
+            dialogos->texts(orv::MsgKind::Confirmation).contains(QStringLiteral("Desea visualizar el Remito?")));
         if (envia) {
             ASSERT_EQ(ws->count(Route::EDoc), 1);
             EXPECT_TRUE(enviado().contains(QStringLiteral("<TipoCFE>181</TipoCFE>")));
@@ -578,7 +586,8 @@ TEST_P(RemitoTest, BatchSendingFindsEverySeriesAndNamesOnlyTheGap)
     dialogos->clear();
     f.tipo->setCurrentIndex(-1);
     f.btnEnviar->click();
-    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error), QStringList{QStringLiteral("Debe seleccionar el Tipo de Documento")});
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("Debe seleccionar el Tipo de Documento")});
 }
 
 } // namespace

@@ -15,7 +15,6 @@
 #include "data/transaccion.h"
 #include "efactura/tipos_doc_dgi.h"
 
-
 namespace {
 
 QString m15(const char *importe) { return QString::fromLatin1(importe).rightJustified(15); }
@@ -114,8 +113,12 @@ protected:
         exec(db(), QStringLiteral("insert into resg0001 (codigo, TipoCFE, Serie, Nro, cliente, moneda, fecha, total) "
                                   "values (31, '182', 'A', 7, %1, 858, '20240503', 45.5)")
                        .arg(clienteRut));
-        exec(db(), QStringLiteral("update TR600004 set facturado = 1, fechaemision = '20240501' where codigo = %1").arg(crt1));
-        exec(db(), QStringLiteral("update TR600004 set facturado = 0, fechaemision = '20240510' where codigo = %1").arg(crt2));
+        exec(
+            db(),
+            QStringLiteral("update TR600004 set facturado = 1, fechaemision = '20240501' where codigo = %1").arg(crt1));
+        exec(
+            db(),
+            QStringLiteral("update TR600004 set facturado = 0, fechaemision = '20240510' where codigo = %1").arg(crt2));
         dialogos->clear();
     }
 
@@ -151,21 +154,22 @@ TEST_P(ReportesTest, IssuedDocumentsOfEveryTableInOneUnion)
     const QString cr = k(clienteRut), cc = k(clienteCedula);
     // Latest first, then by type (receipts' empty type first) and number
     // descending; the withholding receipt's text date read as a date.
-    EXPECT_EQ(leo(true, true, true, true),
-              (QStringList{"04/05/2024|2|2|R00|R|858|200.00|1|" + cr, "04/05/2024|1|1|R00|R|858|600.00|0|" + cr,
-                           "03/05/2024|" + k(b) + "|2|111|F|858|2440.00|0|" + cr,
-                           "03/05/2024|" + k(nota) + "|1|112|C|858|122.00|0|" + cr,
-                           "03/05/2024|31|7|182|G|858|45.50|0|" + cr, "02/05/2024|" + k(c) + "|1|101|F|858|610.00|0|" + cc,
-                           "02/05/2024|" + k(x) + "|3|111|F|858|122.00|1|" + cr,
-                           "02/05/2024|" + k(a) + "|1|111|F|858|1220.00|0|" + cr,
-                           "02/05/2024|" + k(p) + "|0|111|F|858|366.00|0|" + cr}))
+    EXPECT_EQ(
+        leo(true, true, true, true),
+        (QStringList{"04/05/2024|2|2|R00|R|858|200.00|1|" + cr, "04/05/2024|1|1|R00|R|858|600.00|0|" + cr,
+                     "03/05/2024|" + k(b) + "|2|111|F|858|2440.00|0|" + cr,
+                     "03/05/2024|" + k(nota) + "|1|112|C|858|122.00|0|" + cr, "03/05/2024|31|7|182|G|858|45.50|0|" + cr,
+                     "02/05/2024|" + k(c) + "|1|101|F|858|610.00|0|" + cc,
+                     "02/05/2024|" + k(x) + "|3|111|F|858|122.00|1|" + cr,
+                     "02/05/2024|" + k(a) + "|1|111|F|858|1220.00|0|" + cr,
+                     "02/05/2024|" + k(p) + "|0|111|F|858|366.00|0|" + cr}))
         << engine().toStdString();
     // Only credit notes of a type; only receipts; the withholding receipt
     // annulled by another.
     EXPECT_EQ(leo(false, false, true, false, QStringLiteral("112")).size(), 1);
     EXPECT_TRUE(leo(false, false, true, false, QStringLiteral("102")).isEmpty());
-    EXPECT_EQ(leo(false, true, false, false), (QStringList{"04/05/2024|2|2|R00|R|858|200.00|1|" + cr,
-                                                           "04/05/2024|1|1|R00|R|858|600.00|0|" + cr}));
+    EXPECT_EQ(leo(false, true, false, false),
+              (QStringList{"04/05/2024|2|2|R00|R|858|200.00|1|" + cr, "04/05/2024|1|1|R00|R|858|600.00|0|" + cr}));
     resguardoAnulado = 7;
     EXPECT_EQ(leo(false, false, false, true), QStringList{"03/05/2024|31|7|182|G|858|45.50|1|" + cr});
     EXPECT_TRUE(leo(false, false, false, false).isEmpty());
@@ -214,7 +218,8 @@ TEST_P(ReportesTest, IssuedDocumentsFilteredWithTheirTotals)
     // Two currencies listed: no totals.
     guardo("111", clientePasaporte, 10, kFecha, 1);
     exec(db(), QStringLiteral("update TR000043 set moneda = 840 where cod_cli = %1").arg(clientePasaporte));
-    EXPECT_EQ(rep->filas_documentos_emitidos(mayo1, mayo31, 0, 0, QString(), false, true, false, false, false, t).size(), 5);
+    EXPECT_EQ(
+        rep->filas_documentos_emitidos(mayo1, mayo31, 0, 0, QString(), false, true, false, false, false, t).size(), 5);
     EXPECT_EQ(t.tf.texto(2), QStringLiteral("0.00"));
 }
 
@@ -258,9 +263,12 @@ TEST_P(ReportesTest, InvoicesWithTheirBalanceAtADate)
     // At the end of the month: the annulled receipt and the proforma count
     // nothing; the credit note with its VAT.
     EXPECT_EQ(tabla(rep->filas_facturas_emitidas(mayo1, mayo31, mayo31, 0, 858, false)),
-              (QStringList{fila("1", t111, "02/05/2024", cli, {"0.00", "1000.00", "1000.00", "220.00", "1220.00", "0.00", "500.00", "720.00"}, a),
-                           fila("1", t101, "02/05/2024", ced, {"0.00", "500.00", "500.00", "110.00", "610.00", "0.00", "0.00", "610.00"}, c),
-                           fila("2", t111, "03/05/2024", cli, {"0.00", "2000.00", "2000.00", "440.00", "2440.00", "122.00", "0.00", "2318.00"}, b),
+              (QStringList{fila("1", t111, "02/05/2024", cli,
+                                {"0.00", "1000.00", "1000.00", "220.00", "1220.00", "0.00", "500.00", "720.00"}, a),
+                           fila("1", t101, "02/05/2024", ced,
+                                {"0.00", "500.00", "500.00", "110.00", "610.00", "0.00", "0.00", "610.00"}, c),
+                           fila("2", t111, "03/05/2024", cli,
+                                {"0.00", "2000.00", "2000.00", "440.00", "2440.00", "122.00", "0.00", "2318.00"}, b),
                            raya,
                            "TOTAL|----|----|----|----|----|" + m15("0.00") + u'|' + m15("3500.00") + u'|' +
                                m15("3500.00") + u'|' + m15("770.00") + u'|' + m15("4270.00") + u'|' + m15("122.00") +
@@ -444,7 +452,8 @@ TEST_P(ReportesTest, AClientsAccountByDateAndByInvoice)
     const QStringList porFecha = tabla(rep->filas_cta_cte_por_fecha(mayo1, mayo31, clienteRut, 858, true));
     ASSERT_FALSE(porFecha.isEmpty()) << engine().toStdString();
     EXPECT_EQ(tabla(rep->filas_cta_cte_por_fecha(kFecha.addDays(1), mayo31, clienteRut, 858, false)).value(0),
-              "03/05/2024|FACTURA|         2|" + m15("2440.00") + u'|' + m15("0.00") + u'|' + m15("3660.00") + " #" + k(b))
+              "03/05/2024|FACTURA|         2|" + m15("2440.00") + u'|' + m15("0.00") + u'|' + m15("3660.00") + " #" +
+                  k(b))
         << porFecha.join(u'\n').toStdString();
 
     // Invoice by invoice, with what was paid, credited and paid on account.
@@ -456,8 +465,9 @@ TEST_P(ReportesTest, AClientsAccountByDateAndByInvoice)
                            "04/05/2024|RECIBO|         1||100.00|" + m15("2938.00") + " #1"}))
         << engine().toStdString();
     // From the 3rd: invoice A owed 1220 the day before.
-    EXPECT_EQ(rep->filas_cta_cte_por_factura(kFecha.addDays(1), mayo31, clienteRut, 858, false).value(0).textos.value(5),
-              m15("3660.00"));
+    EXPECT_EQ(
+        rep->filas_cta_cte_por_factura(kFecha.addDays(1), mayo31, clienteRut, 858, false).value(0).textos.value(5),
+        m15("3660.00"));
 }
 
 } // namespace

@@ -31,8 +31,8 @@ TEST(LineaResguardo, OnlyAnIntegerNumberAndAOneLetterSeriesNameTheInvoice)
         const char *numero, *serie;
         bool nombra;
     } casos[] = {
-        {"15", "A", true},  {"15", "a", true},  {"15", "_", true},  {"15", "[", true}, {"15", "AB", false},
-        {"", "A", false},   {"15", "", false},  {"1X", "A", false}, {"15", "`", false}, {"15", "1", false},
+        {"15", "A", true}, {"15", "a", true}, {"15", "_", true},  {"15", "[", true},  {"15", "AB", false},
+        {"", "A", false},  {"15", "", false}, {"1X", "A", false}, {"15", "`", false}, {"15", "1", false},
     };
     const LineaResguardo l;
     for (const auto &c : casos)
@@ -124,9 +124,9 @@ TEST_P(ResguardoTest, NumberedByTheProgramSavedWholeAndPostedAs182)
     EXPECT_EQ(envio.documents.first().serie, QStringLiteral("A"));
     EXPECT_EQ(envio.documents.first().numero, 1);
     const QString yy = QDate::currentDate().toString(QStringLiteral("yy"));
-    EXPECT_TRUE(envio.envelope.contains(QStringLiteral("90") + yy + QStringLiteral("0001820"))) << envio.envelope.toStdString();
-    EXPECT_EQ(filas("select TipoDoc, CodigoDoc, TipoCFE, serie, numero from DGI00002"),
-              QStringList{"G|1|182|A|1"});
+    EXPECT_TRUE(envio.envelope.contains(QStringLiteral("90") + yy + QStringLiteral("0001820")))
+        << envio.envelope.toStdString();
+    EXPECT_EQ(filas("select TipoDoc, CodigoDoc, TipoCFE, serie, numero from DGI00002"), QStringList{"G|1|182|A|1"});
     EXPECT_TRUE(g.emitido.startsWith(QStringLiteral("Emitido : "))) << g.emitido.toStdString();
     EXPECT_TRUE(dialogos->messages.isEmpty()) << cuadros();
 
@@ -198,7 +198,8 @@ TEST_P(ResguardoTest, ReferencesRetentionsAndTheReceiverOfTheCfe)
     ASSERT_TRUE(r->cargo_EDocumento(d)) << cuadros();
     EXPECT_EQ(d.TipoCFE, QStringLiteral("182"));
     EXPECT_EQ(d.Numero, 5);
-    EXPECT_EQ(d.Cae_Id, QStringLiteral("90") + QDate::currentDate().toString(QStringLiteral("yy")) + QStringLiteral("0001820"));
+    EXPECT_EQ(d.Cae_Id,
+              QStringLiteral("90") + QDate::currentDate().toString(QStringLiteral("yy")) + QStringLiteral("0001820"));
     EXPECT_EQ(d.CaeNroDesde, 1);
     EXPECT_EQ(d.CaeNroHasta, 100000);
     EXPECT_EQ(d.Tipo_doc_Receptor, 2);
@@ -294,7 +295,8 @@ TEST_P(ResguardoTest, ProviderXml)
     EXPECT_TRUE(x.contains(QStringLiteral("<Tasa>          12.00</Tasa>")));
     EXPECT_TRUE(x.contains(QStringLiteral("<Imponible>        1000.00</Imponible>")));
     EXPECT_TRUE(x.contains(QStringLiteral("<Concepto>2183-001</Concepto>")));
-    EXPECT_TRUE(x.contains(QStringLiteral("<Fecha>") + kFecha.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("</Fecha>")));
+    EXPECT_TRUE(x.contains(QStringLiteral("<Fecha>") + kFecha.toString(QStringLiteral("yyyyMMdd")) +
+                           QStringLiteral("</Fecha>")));
     const QString adenda = x.filter(QStringLiteral("<Adenda>")).value(0);
     EXPECT_FALSE(adenda.contains(u'&' + QStringLiteral(" ")));
     EXPECT_FALSE(adenda.contains(QStringLiteral("Ñ")));
@@ -311,15 +313,18 @@ TEST_P(ResguardoTest, OlderTablesAreCompleted)
                "tasa float, importe double precision)");
     exec(db(), "insert into resg0001 (codigo, TipoCFE, Serie, Nro, cliente, moneda, fecha) "
                "values (4, 'R01', 'A', 3, 1, 858, '20240105')");
-    exec(db(), "insert into resg0002 (codigo, orden, CodDGI, imponible, tasa, importe) values (4, 0, '2183-001', 100, 12, 12)");
-    exec(db(), "insert into resg0002 (codigo, orden, CodDGI, imponible, tasa, importe) values (4, 1, '2183-001', 50, 12, 6)");
+    exec(
+        db(),
+        "insert into resg0002 (codigo, orden, CodDGI, imponible, tasa, importe) values (4, 0, '2183-001', 100, 12, 12)");
+    exec(db(),
+         "insert into resg0002 (codigo, orden, CodDGI, imponible, tasa, importe) values (4, 1, '2183-001', 50, 12, 6)");
     r = std::make_unique<Resguardo>(db());
     EXPECT_EQ(filas("select codigo, total, rechazado from resg0001"), QStringList{"4|18|0"});
-    EXPECT_EQ(filas("select orden, indfact, descripcion from resg0002 order by orden"), (QStringList{"0|~|~", "1|~|~"}));
+    EXPECT_EQ(filas("select orden, indfact, descripcion from resg0002 order by orden"),
+              (QStringList{"0|~|~", "1|~|~"}));
     ASSERT_TRUE(r->cargo(4));
     EXPECT_EQ(r->Lineas.Count(), 2);
 }
-
 
 // ---------------------------------------------------------------- the entry forms
 
@@ -378,8 +383,9 @@ TEST_P(ResguardoFormTest, TheLineDialogWritesNothingUntilEveryCheckPasses)
     dialogos->confirmAnswers.enqueue(false);
     d.Aceptar->click();
     ASSERT_EQ(dialogos->texts(orv::MsgKind::Warning).size(), 1);
-    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Warning).at(0).startsWith(
-        QStringLiteral("El numero de factura debe ser numerico y la serie debe ser valida")));
+    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Warning)
+                    .at(0)
+                    .startsWith(QStringLiteral("El numero de factura debe ser numerico y la serie debe ser valida")));
     EXPECT_EQ(d.result(), 0);
     EXPECT_EQ(l->imponible, 200);
     dialogos->confirmAnswers.enqueue(true);
@@ -403,8 +409,8 @@ TEST_P(ResguardoFormTest, TheFormChecksSavesAndShowsASavedReceiptReadOnly)
     r->inicializo();
     TfrmResguardo f(objetos_form());
     miro(&f, QStringLiteral("frmResguardo"));
-    EXPECT_EQ(cabeceras(f.lista), (QStringList{"Codigo Retencion", "Tipo", "Serie", "Numero", "Imponible", "Tasa",
-                                               "Importe Retenido"}));
+    EXPECT_EQ(cabeceras(f.lista),
+              (QStringList{"Codigo Retencion", "Tipo", "Serie", "Numero", "Imponible", "Tasa", "Importe Retenido"}));
     // Cancel in the dialog opened by "Agregar" leaves no line.
     f.Agregar->trigger();
     EXPECT_EQ(r->Lineas.Count(), 0);
@@ -451,7 +457,8 @@ TEST_P(ResguardoFormTest, TheFormChecksSavesAndShowsASavedReceiptReadOnly)
     dialogos->clear();
     dialogos->confirmAnswers.enqueue(false);
     f.btnAceptar->click();
-    EXPECT_EQ(dialogos->texts(orv::MsgKind::Confirmation), QStringList{QStringLiteral("Confirma Emision de Resguardo?")});
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Confirmation),
+              QStringList{QStringLiteral("Confirma Emision de Resguardo?")});
     EXPECT_EQ(f.result(), 0);
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from resg0001")), 0);
     dialogos->clear();
@@ -478,7 +485,6 @@ TEST_P(ResguardoFormTest, TheFormChecksSavesAndShowsASavedReceiptReadOnly)
     EXPECT_EQ(g.total->text(), QStringLiteral("50.00"));
 }
 
-
 // The sending tells nothing itself: the form shows what it has to say as
 // soon as the CFE has left, before the number is told, as the clerk always
 // read them.
@@ -502,7 +508,8 @@ TEST_P(ResguardoFormTest, AFailedSendingIsToldByTheFormBeforeTheNumber)
     EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
     QStringList orden;
     for (const ShownMessage &m : dialogos->messages)
-        if (m.text.startsWith(QStringLiteral("Emitido : ")) || m.text.startsWith(QStringLiteral("Error en el webservice")))
+        if (m.text.startsWith(QStringLiteral("Emitido : ")) ||
+            m.text.startsWith(QStringLiteral("Error en el webservice")))
             orden << m.text.left(10);
     EXPECT_EQ(orden, (QStringList{QStringLiteral("Error en e"), QStringLiteral("Emitido : ")})) << cuadros();
     EXPECT_FALSE(r->alEnviar);

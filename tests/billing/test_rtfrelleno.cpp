@@ -135,8 +135,8 @@ TEST(RellenoRtf, RowPlaceholdersWalkTheRows)
          "100.00   SEGURO  5.00     \n        "},
         {"a taxed-only column skips the exempt line without moving", false,
          "[importe_g][importe_g][importe_e][importe_e]", "100.00                5.00                  "},
-        {"RESET-LINEAS shows the lines again", true,
-         "[linea ]\n[importe]\n[RESET-LINEAS][linea ]\n", "FLETE   \n100.00   \n              FLETE   \n"},
+        {"RESET-LINEAS shows the lines again", true, "[linea ]\n[importe]\n[RESET-LINEAS][linea ]\n",
+         "FLETE   \n100.00   \n              FLETE   \n"},
     };
     for (const auto &c : casos) {
         ValoresRtf v;

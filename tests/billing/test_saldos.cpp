@@ -11,7 +11,6 @@
 #include "data/tablas.h"
 #include "data/timpquery.h"
 
-
 namespace {
 
 class SaldosTest : public DbTest {
@@ -90,8 +89,17 @@ TEST_P(SaldosTest, BalanceIsTotalLessLiveReceiptsLessLiveCreditNotesWithTheirVat
         const char *saldo;
     } casos[] = {
         {"nothing applied", [](SaldosTest &, int) {}, "100.00"},
-        {"two receipts", [](SaldosTest &t, int f) { t.recibo(f * 10, f, 30); t.recibo(f * 10 + 1, f, 20); }, "50.00"},
-        {"an annulled receipt", [](SaldosTest &t, int f) { t.recibo(f * 10, f, 30, 1); t.recibo(f * 10 + 1, f, 20); },
+        {"two receipts",
+         [](SaldosTest &t, int f) {
+             t.recibo(f * 10, f, 30);
+             t.recibo(f * 10 + 1, f, 20);
+         },
+         "50.00"},
+        {"an annulled receipt",
+         [](SaldosTest &t, int f) {
+             t.recibo(f * 10, f, 30, 1);
+             t.recibo(f * 10 + 1, f, 20);
+         },
          "80.00"},
         {"a receipt whose flag was never set", [](SaldosTest &t, int f) { t.recibo(f * 10, f, 30, -1); }, "70.00"},
         {"a credit note with its VAT", [](SaldosTest &t, int f) { t.nota(f * 10, f, 10, 22); }, "87.80"},
@@ -106,15 +114,35 @@ TEST_P(SaldosTest, BalanceIsTotalLessLiveReceiptsLessLiveCreditNotesWithTheirVat
         // 33.335 with 10 % is 36.6685; the balance is kept to the cent.
         {"cents, ties to even", [](SaldosTest &t, int f) { t.nota(f * 10, f, 33.335, 10); }, "63.33"},
         {"a debit note charging the credit note again, at its rate",
-         [](SaldosTest &t, int f) { t.nota(f * 10, f, 10, 22); t.debito(f * 10 + 5, f * 10, 10, 1); }, "100.00"},
+         [](SaldosTest &t, int f) {
+             t.nota(f * 10, f, 10, 22);
+             t.debito(f * 10 + 5, f * 10, 10, 1);
+         },
+         "100.00"},
         {"an untaxed debit line",
-         [](SaldosTest &t, int f) { t.nota(f * 10, f, 10, 22); t.debito(f * 10 + 5, f * 10, 5, 0); }, "92.80"},
+         [](SaldosTest &t, int f) {
+             t.nota(f * 10, f, 10, 22);
+             t.debito(f * 10 + 5, f * 10, 5, 0);
+         },
+         "92.80"},
         {"an annulled debit note",
-         [](SaldosTest &t, int f) { t.nota(f * 10, f, 10, 22); t.debito(f * 10 + 5, f * 10, 10, 1, 1); }, "87.80"},
+         [](SaldosTest &t, int f) {
+             t.nota(f * 10, f, 10, 22);
+             t.debito(f * 10 + 5, f * 10, 10, 1, 1);
+         },
+         "87.80"},
         {"a debit note gives back at most what its credit note took",
-         [](SaldosTest &t, int f) { t.nota(f * 10, f, 10, 22); t.debito(f * 10 + 5, f * 10, 50, 1); }, "100.00"},
+         [](SaldosTest &t, int f) {
+             t.nota(f * 10, f, 10, 22);
+             t.debito(f * 10 + 5, f * 10, 50, 1);
+         },
+         "100.00"},
         {"a debit note of another credit note",
-         [](SaldosTest &t, int f) { t.nota(f * 10, f, 10, 22); t.debito(f * 10 + 5, 9999, 10, 1); }, "87.80"},
+         [](SaldosTest &t, int f) {
+             t.nota(f * 10, f, 10, 22);
+             t.debito(f * 10 + 5, 9999, 10, 1);
+         },
+         "87.80"},
     };
     int codigo = 0;
     for (const auto &c : casos) {
@@ -170,8 +198,10 @@ TEST_P(SaldosTest, ManyInvoicesAtOnceGiveEachItsOwnBalance)
     recibo(13, 6, 40);
     nota(20, 2, 10, 22);
     // a second line of the same note on invoice 3, at another rate
-    exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, importe, TasaIVA) values (20, 1, 3, 33.335, 10)"));
-    exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, importe, TasaIVA) values (20, 2, 3, 1, 0)"));
+    exec(db(), QStringLiteral(
+                   "insert into TR000052 (numero, item, factura, importe, TasaIVA) values (20, 1, 3, 33.335, 10)"));
+    exec(db(),
+         QStringLiteral("insert into TR000052 (numero, item, factura, importe, TasaIVA) values (20, 2, 3, 1, 0)"));
     nota(21, 4, 5, 22, 1);
     nota(22, 5, 8, 22, 0, "2024-07-01");
     debito(30, 20, 4, 1);

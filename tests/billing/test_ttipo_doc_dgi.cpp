@@ -21,9 +21,9 @@ TEST_P(TipoDocDgiTest, AnEmptyDatabaseGetsTheSevenTypesOfferedByName)
     QComboBox combo;
     combo.addItem(QStringLiteral("viejo"));
     lleno_combo(&combo, t.cargo_combo());
-    EXPECT_EQ(items(&combo, true), (QStringList{"CEDULA DE IDENTIDAD|3", "DNI - DOC NAC IDENTIDAD|6", "NIE|1",
-                                                "NIFE - NUMERO DE IDENTIFICACION FISCAL|7", "OTROS|4", "PASAPORTE|5",
-                                                "R.U.T.|2"}));
+    EXPECT_EQ(items(&combo, true),
+              (QStringList{"CEDULA DE IDENTIDAD|3", "DNI - DOC NAC IDENTIDAD|6", "NIE|1",
+                           "NIFE - NUMERO DE IDENTIFICACION FISCAL|7", "OTROS|4", "PASAPORTE|5", "R.U.T.|2"}));
     EXPECT_EQ(t.doy_codigo(QStringLiteral("PASAPORTE")), 5);
     EXPECT_EQ(t.doy_codigo(QStringLiteral("pasaporte")), 0); // exact comparison
     EXPECT_EQ(t.doy_codigo(QStringLiteral("NINGUNO")), 0);

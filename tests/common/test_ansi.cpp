@@ -13,7 +13,10 @@ TEST(Ansi, RoundTripsTheWholePage)
 
 TEST(Ansi, KnownCharacters)
 {
-    struct Case { QByteArray bytes; QString text; } cases[] = {
+    struct Case {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
         {"\xe1\xe9\xed\xf3\xfa\xf1\xd1", QStringLiteral("áéíóúñÑ")},
         {"\x80", QStringLiteral("€")},
         {"\x93x\x94", QStringLiteral("“x”")},
@@ -30,6 +33,7 @@ TEST(Ansi, KnownCharacters)
 TEST(Ansi, LinesEndInCrLf)
 {
     EXPECT_EQ(orv::toAnsiLines({QStringLiteral("peña"), QString(), QStringLiteral("€")}),
-              QByteArray("pe\xf1" "a\r\n\r\n\x80\r\n"));
+              QByteArray("pe\xf1"
+                         "a\r\n\r\n\x80\r\n"));
     EXPECT_EQ(orv::toAnsiLines({}), QByteArray());
 }

@@ -32,8 +32,7 @@ TEST(Archivos, Folders)
         VariableEntorno v("TEMP", QByteArray());
         EXPECT_FALSE(doy_dir_temp().isEmpty());
     }
-    EXPECT_EQ(carpeta_debug(),
-              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/dgi");
+    EXPECT_EQ(carpeta_debug(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/dgi");
 
     QTemporaryDir dir;
     QFile(dir.filePath("DNA.MDB")).open(QIODevice::WriteOnly);
@@ -70,7 +69,8 @@ TEST(Archivos, StreamsHoldAnsiLines)
     QBuffer b;
     b.open(QIODevice::ReadWrite);
     texto_a_stream(QStringLiteral("peña\nx\r\ny\n"), &b);
-    EXPECT_EQ(b.data(), QByteArray("pe\xf1" "a\r\nx\r\ny\r\n"));
+    EXPECT_EQ(b.data(), QByteArray("pe\xf1"
+                                   "a\r\nx\r\ny\r\n"));
     EXPECT_EQ(stream_a_texto(&b), QStringLiteral("peña\r\nx\r\ny\r\n"));
     EXPECT_EQ(stream_a_texto(nullptr), "");
     EXPECT_EQ(lineas_de_texto(QStringLiteral("a\rb\r\n\nc")), QStringList({"a", "b", "", "c"}));

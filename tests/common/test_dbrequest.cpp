@@ -17,7 +17,7 @@ TEST(ServiciosWeb, AddressesComeFromTheSettings)
     struct Case {
         QString address, expected;
     };
-    auto check = [](const Case (&cases)[6]) {
+    auto check = [](const Case(&cases)[6]) {
         for (const Case &c : cases)
             EXPECT_EQ(c.address, c.expected);
     };
@@ -25,8 +25,10 @@ TEST(ServiciosWeb, AddressesComeFromTheSettings)
         {TServiciosWeb::tablas(QStringLiteral("tablasMICSql.txt")), def + "/update/orvelina/tablasMICSql.txt"},
         {TServiciosWeb::wsdata(), def + "/ws/wsdata.exe"},
         {TServiciosWeb::versiones(QStringLiteral("1.2.3.4")), def + "/versiones/facturacionOrvelina/1.2.3.4/"},
-        {TServiciosWeb::html(QStringLiteral("orvelina"), QStringLiteral("cambios.html")), def + "/html/orvelina/cambios.html"},
-        {TServiciosWeb::fechaofi(QStringLiteral("24001IT000123A")), def + "/ws/ofimic.exe/fechaofi?NroDna=24001IT000123A"},
+        {TServiciosWeb::html(QStringLiteral("orvelina"), QStringLiteral("cambios.html")),
+         def + "/html/orvelina/cambios.html"},
+        {TServiciosWeb::fechaofi(QStringLiteral("24001IT000123A")),
+         def + "/ws/ofimic.exe/fechaofi?NroDna=24001IT000123A"},
         {TServiciosWeb::ofimic_in(), def + "/ws/ofimic.exe/in"},
     });
 
@@ -34,12 +36,16 @@ TEST(ServiciosWeb, AddressesComeFromTheSettings)
     TempRegistry::set(TServiciosWeb::clave(), QStringLiteral("host"), QStringLiteral("web.agencia.uy"));
     TempRegistry::set(TServiciosWeb::clave(), QStringLiteral("OFIMIC"), QStringLiteral("http://127.0.0.1:8081/"));
     check({
-        {TServiciosWeb::tablas(QStringLiteral("tablasMICIB.txt")), "http://web.agencia.uy/update/orvelina/tablasMICIB.txt"},
+        {TServiciosWeb::tablas(QStringLiteral("tablasMICIB.txt")),
+         "http://web.agencia.uy/update/orvelina/tablasMICIB.txt"},
         {TServiciosWeb::wsdata(), "http://web.agencia.uy/ws/wsdata.exe"},
-        {TServiciosWeb::versiones(QStringLiteral("1.0.0.0")), "http://web.agencia.uy/versiones/facturacionOrvelina/1.0.0.0/"},
-        {TServiciosWeb::html(QStringLiteral("orvelina"), QStringLiteral("a b.html")), "http://web.agencia.uy/html/orvelina/a%20b.html"},
+        {TServiciosWeb::versiones(QStringLiteral("1.0.0.0")),
+         "http://web.agencia.uy/versiones/facturacionOrvelina/1.0.0.0/"},
+        {TServiciosWeb::html(QStringLiteral("orvelina"), QStringLiteral("a b.html")),
+         "http://web.agencia.uy/html/orvelina/a%20b.html"},
         // The customs number cannot add parameters.
-        {TServiciosWeb::fechaofi(QStringLiteral("1&x=2")), "http://127.0.0.1:8081/ws/ofimic.exe/fechaofi?NroDna=1%26x%3D2"},
+        {TServiciosWeb::fechaofi(QStringLiteral("1&x=2")),
+         "http://127.0.0.1:8081/ws/ofimic.exe/fechaofi?NroDna=1%26x%3D2"},
         {TServiciosWeb::ofimic_in(), "http://127.0.0.1:8081/ws/ofimic.exe/in"},
     });
 }
@@ -54,8 +60,7 @@ TEST(DBRequest, RequestDocument)
     struct Case {
         TDBAction action;
         const char *name;
-    } cases[] = {{TDBAction::DbConnect, "CONNECT"}, {TDBAction::DbActive, "ACTIVE"},
-                 {TDBAction::DbExecSql, "EXECSQL"}};
+    } cases[] = {{TDBAction::DbConnect, "CONNECT"}, {TDBAction::DbActive, "ACTIVE"}, {TDBAction::DbExecSql, "EXECSQL"}};
     QBuffer ms;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,10 +68,10 @@ TEST(DBRequest, RequestDocument)
         EXPECT_EQ(ms.pos(), 0);
         const QByteArray doc = ms.readAll();
         EXPECT_EQ(doc, QByteArray("<xml>\r\n<Alias>FACT</Alias>\r\n<Username>sysdba</Username>\r\n"
-                                  "<Password>a&lt;b&amp;&quot;c&quot;</Password>\r\n<Action>")
-                           + c.name
-                           + "</Action>\r\n<Query>select%20%2A%20from%20tabla%20where%20precio%3E%26%23036%3B1"
-                             "%0D%0Aand%20nombre%3D%27%26%23209%3Band%26%23250%3B%27</Query>\r\n</xml>\r\n");
+                                  "<Password>a&lt;b&amp;&quot;c&quot;</Password>\r\n<Action>") +
+                           c.name +
+                           "</Action>\r\n<Query>select%20%2A%20from%20tabla%20where%20precio%3E%26%23036%3B1"
+                           "%0D%0Aand%20nombre%3D%27%26%23209%3Band%26%23250%3B%27</Query>\r\n</xml>\r\n");
     }
 }
 
@@ -82,7 +87,8 @@ TEST(DBRequest, ExecutePostsToTheServiceAndReadsTheAnswers)
         "<Field><FieldName>raro</FieldName><FieldType>ftBlob</FieldType><FieldSize>0</FieldSize></Field>"
         "</Fields><Data>"
         "<Row><V><FieldName>codigo</FieldName><FieldValue>7</FieldValue></V>"
-        "<V><FieldName>NOMBRE</FieldName><FieldValue>Pe\xf1" "arol</FieldValue></V>"
+        "<V><FieldName>NOMBRE</FieldName><FieldValue>Pe\xf1"
+        "arol</FieldValue></V>"
         "<V><FieldName>importe</FieldName><FieldValue>1234.5</FieldValue></V>"
         "<V><FieldName>fecha</FieldName><FieldValue>20240305120000</FieldValue></V></Row>"
         "<Row><V><FieldName>codigo</FieldName><FieldValue>8</FieldValue></V></Row>"

@@ -77,17 +77,16 @@ TEST_F(EmailTest, SendsOverEverySecurityChoice)
         bool encrypted;
         QByteArray mechanism;
     } cases[] = {
-        {0, Mode::Plain, 0, false, ""},           // Sin Seguridad, no login
-        {0, Mode::Plain, 1, false, "PLAIN"},      // User and Password
-        {4, Mode::StartTls, 1, true, "PLAIN"},    // TLS 1: STARTTLS
-        {5, Mode::StartTls, 2, true, "LOGIN"},    // TLS 1.1 with SASL LOGIN
-        {6, Mode::StartTls, 1, true, "PLAIN"},    // TLS 1.2: certificate checked too
-        {1, Mode::Implicit, 1, true, "PLAIN"},    // SSL 2: TLS from the first byte
-        {3, Mode::Implicit, 2, true, "LOGIN"},    // SSL 3
+        {0, Mode::Plain, 0, false, ""},        // Sin Seguridad, no login
+        {0, Mode::Plain, 1, false, "PLAIN"},   // User and Password
+        {4, Mode::StartTls, 1, true, "PLAIN"}, // TLS 1: STARTTLS
+        {5, Mode::StartTls, 2, true, "LOGIN"}, // TLS 1.1 with SASL LOGIN
+        {6, Mode::StartTls, 1, true, "PLAIN"}, // TLS 1.2: certificate checked too
+        {1, Mode::Implicit, 1, true, "PLAIN"}, // SSL 2: TLS from the first byte
+        {3, Mode::Implicit, 2, true, "LOGIN"}, // SSL 3
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "Seguridad " << c.seguridad << " Autenticacion "
-                                        << c.autenticacion);
+        SCOPED_TRACE(testing::Message() << "Seguridad " << c.seguridad << " Autenticacion " << c.autenticacion);
         LoopbackSmtp server(c.mode);
         if (c.autenticacion)
             server.requireLogin("facturas@agencia.uy", "cl@ve");
@@ -107,8 +106,8 @@ TEST_F(EmailTest, SendsOverEverySecurityChoice)
         EXPECT_EQ(got.encrypted, c.encrypted);
         EXPECT_EQ(got.mechanism, c.mechanism);
         EXPECT_EQ(got.from, "facturas@agencia.uy");
-        EXPECT_EQ(got.recipients, (QList<QByteArray>{"cliente@example.com", "copia@example.com",
-                                                     "oculta@example.com"}));
+        EXPECT_EQ(got.recipients,
+                  (QList<QByteArray>{"cliente@example.com", "copia@example.com", "oculta@example.com"}));
         if (c.mode == Mode::StartTls) {
             const auto cmds = server.commands();
             const auto mailFrom = std::find_if(cmds.begin(), cmds.end(), [](const QByteArray &l) {
@@ -127,10 +126,8 @@ TEST_F(EmailTest, SendsOverEverySecurityChoice)
         const QList<PartMime> ps = partes_mime(got.data);
         ASSERT_EQ(ps.size(), 2);
         EXPECT_TRUE(ps[0].headers.value("content-type").startsWith("text/plain"));
-        EXPECT_EQ(QString::fromUtf8(ps[0].body),
-                  QStringLiteral("Adjuntamos su comprobante.\r\nAtención: ñandú"));
-        EXPECT_EQ(ps[1].headers.value("content-disposition"),
-                  "attachment; filename=\"CFE 101-A 123.pdf\"");
+        EXPECT_EQ(QString::fromUtf8(ps[0].body), QStringLiteral("Adjuntamos su comprobante.\r\nAtención: ñandú"));
+        EXPECT_EQ(ps[1].headers.value("content-disposition"), "attachment; filename=\"CFE 101-A 123.pdf\"");
         EXPECT_EQ(ps[1].body, contenido);
     }
 }

@@ -26,12 +26,9 @@ TEST_F(Fechas, YyyymmddTexts)
         const char *texto;
         QDate fecha;
     } casos[] = {
-        {"20240305", QDate(2024, 3, 5)},
-        {"20240229", QDate(2024, 2, 29)},
-        {"20230229", QDate()},
-        {"20241301", QDate()},
-        {"2024035a", QDate()},
-        {"", QDate()},
+        {"20240305", QDate(2024, 3, 5)}, {"20240229", QDate(2024, 2, 29)},
+        {"20230229", QDate()},           {"20241301", QDate()},
+        {"2024035a", QDate()},           {"", QDate()},
         {"00000000", QDate()},
     };
     for (const auto &c : casos) {
@@ -115,10 +112,8 @@ TEST_F(Fechas, EnglishMonthsAndMonthArithmetic)
         int n;
         QDate fecha, ultimo;
     } ultimos[] = {
-        {1, QDate(2024, 3, 15), QDate(2024, 2, 29)},
-        {0, QDate(2023, 12, 10), QDate(2023, 12, 31)},
-        {12, QDate(2024, 1, 31), QDate(2023, 1, 31)},
-        {2, QDate(2024, 1, 5), QDate(2023, 11, 30)},
+        {1, QDate(2024, 3, 15), QDate(2024, 2, 29)},  {0, QDate(2023, 12, 10), QDate(2023, 12, 31)},
+        {12, QDate(2024, 1, 31), QDate(2023, 1, 31)}, {2, QDate(2024, 1, 5), QDate(2023, 11, 30)},
         {-1, QDate(2023, 12, 5), QDate(2024, 1, 31)},
     };
     for (const auto &u : ultimos)

@@ -46,8 +46,8 @@ TEST_F(HttpsClientTest, EachEditionSendsItsOwnHeaders)
         QByteArray soapAction, connection, contentType, destino, citado;
     } cases[] = {
         // The first edition sends its extra lines as they stand.
-        {Edicion::HttpsClient, "\"urn:Invoke\"", "Keep-Alive", "text/xml;charset=ISO-8859-1",
-         "http://servidor:8080/ws", "\"a:b\""},
+        {Edicion::HttpsClient, "\"urn:Invoke\"", "Keep-Alive", "text/xml;charset=ISO-8859-1", "http://servidor:8080/ws",
+         "\"a:b\""},
         // The X edition splits each line at its first colon outside quotes:
         // an address keeps its "http:" and port.
         {Edicion::HttpsClientX, "urn:Invoke", "", "", "http://servidor:8080/ws", "a:b"},
@@ -57,8 +57,7 @@ TEST_F(HttpsClientTest, EachEditionSendsItsOwnHeaders)
         auto pag = client(c.edicion);
         pag->SoapAction = QStringLiteral("urn:Invoke");
         pag->Authorization = QStringLiteral("Bearer t0k3n");
-        pag->Headers << QStringLiteral("X-Destino: http://servidor:8080/ws")
-                     << QStringLiteral("X-Citado: \"a:b\"");
+        pag->Headers << QStringLiteral("X-Destino: http://servidor:8080/ws") << QStringLiteral("X-Citado: \"a:b\"");
         pag->Post(server.url(QStringLiteral("/ws")), QStringLiteral("<a/>"));
         ASSERT_EQ(pag->httpRes, 200);
         const Request r = server.last();
@@ -106,14 +105,15 @@ TEST_F(HttpsClientTest, RoundTripsOfEveryRequestKind)
              },
              "POST", binario},
             {"Post lines",
-             [&] { return pag->Post(server.url(), QStringList{QStringLiteral("uno"), QStringLiteral("ñandú")}); },
-             "POST", "uno\r\n\xf1" "and\xfa\r\n"},
-            {"Post text", [&] { return pag->Post(server.url(), QStringLiteral("año")); }, "POST",
-             "a\xf1o" + salto},
-            {"Put text", [&] { return pag->Put(server.url(), QStringLiteral("x")); }, "PUT",
-             "x" + salto},
-            {"Put lines", [&] { return pag->Put(server.url(), QStringList{QStringLiteral("l")}); },
-             "PUT", "l\r\n"},
+             [&] {
+                 return pag->Post(server.url(), QStringList{QStringLiteral("uno"), QStringLiteral("ñandú")});
+             },
+             "POST",
+             "uno\r\n\xf1"
+             "and\xfa\r\n"},
+            {"Post text", [&] { return pag->Post(server.url(), QStringLiteral("año")); }, "POST", "a\xf1o" + salto},
+            {"Put text", [&] { return pag->Put(server.url(), QStringLiteral("x")); }, "PUT", "x" + salto},
+            {"Put lines", [&] { return pag->Put(server.url(), QStringList{QStringLiteral("l")}); }, "PUT", "l\r\n"},
         };
         for (const Case &c : cases) {
             SCOPED_TRACE(c.what);
@@ -178,9 +178,7 @@ TEST_F(HttpsClientTest, EveryRequestHasItsOwnStatus)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(nombre(c.edicion)) + (c.get ? " Get" : " Post"));
         auto pag = client(c.edicion);
-        auto call = [&](const QString &url) {
-            return c.get ? pag->Get(url) : pag->Post(url, QStringLiteral("x"));
-        };
+        auto call = [&](const QString &url) { return c.get ? pag->Get(url) : pag->Post(url, QStringLiteral("x")); };
         EXPECT_EQ(call(server.url(QStringLiteral("/falla"))), QStringLiteral("fallo interno"));
         EXPECT_EQ(pag->httpRes, 500);
         EXPECT_EQ(call(server.url(QStringLiteral("/bien"))), QStringLiteral("bien"));
@@ -290,8 +288,7 @@ TEST_F(HttpsClientTest, CookiesAndCredentials)
         pag->Get(server.url(QStringLiteral("/login")));
         pag->Post(server.url(QStringLiteral("/datos")), QStringLiteral("x"));
         EXPECT_EQ(server.last().header("Cookie"), c.cookie);
-        EXPECT_EQ(server.last().header("Authorization"),
-                  "Basic " + QByteArray("usuario:clave").toBase64());
+        EXPECT_EQ(server.last().header("Authorization"), "Basic " + QByteArray("usuario:clave").toBase64());
     }
     // A new client starts without cookies.
     auto nuevo = client(Edicion::HttpsClient);

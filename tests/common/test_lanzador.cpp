@@ -18,8 +18,10 @@ TEST(EjecutoYEspero, TrueOnlyForAProgramThatEndsWithCodeZeroInTime)
         {"exit code 3", QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")}, false},
         {"missing program", QStringLiteral("/no/existe/programa"), {}, false},
         // The working folder is the given one.
-        {"working folder", QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("test \"$PWD\" = \"$1\""),
-                                                  QStringLiteral("sh"), dir.path()}, true},
+        {"working folder",
+         QStringLiteral("sh"),
+         {QStringLiteral("-c"), QStringLiteral("test \"$PWD\" = \"$1\""), QStringLiteral("sh"), dir.path()},
+         true},
     };
     for (const auto &c : casos)
         EXPECT_EQ(orv::ejecuto_y_espero(c.programa, c.argumentos, 10, dir.path()), c.esperado) << c.caso;

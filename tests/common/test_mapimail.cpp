@@ -42,10 +42,9 @@ TEST(MAPIMail, HandsTheMessageToXdgEmail)
     EXPECT_TRUE(m.Send());
     EXPECT_EQ(m.LastError, 0u);
     EXPECT_EQ(rec.program, QStringLiteral("xdg-email"));
-    EXPECT_EQ(rec.args, (QStringList{"--utf8", "--cc", "dos@example.com", "--bcc", "tres@example.com",
-                                     "--subject", "Factura para imprimir 123", "--body",
-                                     QStringLiteral("Línea 1\nLínea 2"), "--attach", adjunto,
-                                     "uno@example.com", "ccuatro@example.com"}));
+    EXPECT_EQ(rec.args, (QStringList{"--utf8", "--cc", "dos@example.com", "--bcc", "tres@example.com", "--subject",
+                                     "Factura para imprimir 123", "--body", QStringLiteral("Línea 1\nLínea 2"),
+                                     "--attach", adjunto, "uno@example.com", "ccuatro@example.com"}));
 }
 
 TEST(MAPIMail, FailuresComeBackAsResultCodes)

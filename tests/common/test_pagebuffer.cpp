@@ -22,13 +22,14 @@ TEST(PageBuffer, FillsPlaceholders)
         QString valNull;
         QString expected;
     } cases[] = {
-        {"any case, value trimmed", {"Fecha: <#fecha>."}, {{"Fecha", "  05/03/2024 "}}, "",
-         "Fecha: 05/03/2024.\n"},
+        {"any case, value trimmed", {"Fecha: <#fecha>."}, {{"Fecha", "  05/03/2024 "}}, "", "Fecha: 05/03/2024.\n"},
         {"empty value with ValNull", {"<#EURO>|<#euro>"}, {{"EURO", ""}}, "-", "-|-\n"},
         {"empty value without ValNull", {"[<#EURO>]"}, {{"EURO", ""}}, "", "[]\n"},
-        {"placeholder without variable stays", {"<#Compra> <#Venta>"}, {{"Compra", "41.5"}}, "",
-         "41.5 <#Venta>\n"},
-        {"values are HTML-escaped", {"<td><#Nombre></td>"}, {{"Nombre", "A&B <S.A.> \"x\""}}, "",
+        {"placeholder without variable stays", {"<#Compra> <#Venta>"}, {{"Compra", "41.5"}}, "", "41.5 <#Venta>\n"},
+        {"values are HTML-escaped",
+         {"<td><#Nombre></td>"},
+         {{"Nombre", "A&B <S.A.> \"x\""}},
+         "",
          "<td>A&amp;B &lt;S.A.&gt; &quot;x&quot;</td>\n"},
         {"a later value replaces the earlier one", {"<#a>"}, {{"a", "1"}, {"A", "2"}}, "", "2\n"},
         {"several lines", {"uno", "<#x>", ""}, {{"x", "dos"}}, "", "uno\ndos\n\n"},

@@ -21,8 +21,7 @@ QString valor(const QString &clave, const QString &nombre, bool *existe = nullpt
 
 QByteArray utf16(const QString &texto)
 {
-    return QByteArray("\xFF\xFE")
-        + QByteArray(reinterpret_cast<const char *>(texto.utf16()), texto.size() * 2);
+    return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(texto.utf16()), texto.size() * 2);
 }
 
 // Sections of an odbc.ini as unixODBC reads it (names lower-cased, values as
@@ -57,8 +56,7 @@ TEST_F(Settings, KeyPathsOfTheFamilies)
     EXPECT_EQ(clave_cfg("Debug"), "Software\\Vexmundal\\ORVELINA\\CFG\\Debug");
     EXPECT_EQ(clave_ini("orvelin.ini", "FACTURA"), "Software\\Vexmundal\\orvelin\\Ini\\FACTURA");
     EXPECT_EQ(clave_ini("/x/ADUANA.INI", "CONFIG"), "Software\\Vexmundal\\ADUANA\\Ini\\CONFIG");
-    EXPECT_EQ(clave_ini("C:\\x\\VexmundalPrint.ini", "SCHEMA"),
-              "Software\\Vexmundal\\VexmundalPrint\\Ini\\SCHEMA");
+    EXPECT_EQ(clave_ini("C:\\x\\VexmundalPrint.ini", "SCHEMA"), "Software\\Vexmundal\\VexmundalPrint\\Ini\\SCHEMA");
     EXPECT_EQ(clave_ini(QString(), "VXML"), "Software\\Vexmundal\\orvelina\\Ini\\VXML");
     EXPECT_EQ(clave_proxy(), "Software\\Vexmundal\\Proxy");
 }
@@ -105,15 +103,13 @@ TEST_F(Settings, PerProgramValuesRoundTrip)
 TEST_F(Settings, MakerFlags)
 {
     struct Caso {
-        const char *debug;      // nullptr: value missing
+        const char *debug; // nullptr: value missing
         const char *usestream;
         bool leoDebug;
         bool leoUsestream;
     } casos[] = {
-        {"1", "1", true, true},
-        {"0", "0", false, false},
-        {"2", "2", false, false},
-        {"SI", "SI", false, true}, // unreadable USESTREAM counts as on
+        {"1", "1", true, true},          {"0", "0", false, false},
+        {"2", "2", false, false},        {"SI", "SI", false, true}, // unreadable USESTREAM counts as on
         {nullptr, nullptr, false, true},
     };
     for (const auto &c : casos) {
@@ -220,14 +216,19 @@ TEST_F(Settings, IniScanner)
         {"= inside quotes", "[A]\n\"K=1\"=v\n", "A", "K=1", "\"=v", "\"=v"},
         {"bar ends the key", "[A]\nK|x=v\n", "A", "K", "x=v", "x=v"},
         {"CR-only lines", "[A]\rK=v\r", "A", "K", "v", "v"},
-        {"ANSI file", "[A]\nK=Pe\xf1" "a\n", "A", "K", "Peña", "Peña"},
-        {"UTF-8 signature", "\xEF\xBB\xBF[A]\nK=Pe\xc3\xb1" "a\n", "A", "K", "Peña", "Peña"},
+        {"ANSI file",
+         "[A]\nK=Pe\xf1"
+         "a\n",
+         "A", "K", "Peña", "Peña"},
+        {"UTF-8 signature",
+         "\xEF\xBB\xBF[A]\nK=Pe\xc3\xb1"
+         "a\n",
+         "A", "K", "Peña", "Peña"},
         {"UTF-16 signature", utf16("[A]\nK=Pe\u00f1a\n"), "A", "K", "Peña", "Peña"},
     };
     for (const auto &c : casos) {
         escribo(trabajo() + "/prueba.ini", c.contenido);
-        EXPECT_EQ(leo_archivo_ini("prueba.ini", c.seccion, c.clave), QString::fromUtf8(c.registro))
-            << c.nombre;
+        EXPECT_EQ(leo_archivo_ini("prueba.ini", c.seccion, c.clave), QString::fromUtf8(c.registro)) << c.nombre;
         EXPECT_EQ(leo_ini("prueba.ini", c.seccion, c.clave), QString::fromUtf8(c.ini)) << c.nombre;
     }
 }
@@ -270,8 +271,7 @@ TEST_F(Settings, VersionIsRecorded)
     EXPECT_TRUE(registro_version());
     const QString nombre = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     EXPECT_EQ(valor(clave_vexmundal() + "\\" + nombre, "Version"), "1.0.0.0");
-    EXPECT_EQ(valor(clave_vexmundal() + "\\" + nombre, "Path"),
-              QCoreApplication::applicationFilePath());
+    EXPECT_EQ(valor(clave_vexmundal() + "\\" + nombre, "Path"), QCoreApplication::applicationFilePath());
     QCoreApplication::setApplicationVersion(QString());
     EXPECT_EQ(doy_version(4), "");
     QCoreApplication::setApplicationVersion(vieja);

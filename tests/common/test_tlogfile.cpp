@@ -39,7 +39,8 @@ TEST(TLogFile, WritesOnlyWhileActiveWithAFile)
     log.Log("c");
     EXPECT_EQ(contenido(path), "c\n");
     log.Log("peña");
-    EXPECT_EQ(contenido(path), "c\npe\xf1" "a\n"); // ANSI
+    EXPECT_EQ(contenido(path), "c\npe\xf1"
+                               "a\n"); // ANSI
 }
 
 TEST(TLogFile, KeepsLinesUntilTheFolderExists)

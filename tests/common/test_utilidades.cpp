@@ -19,8 +19,7 @@ TEST(Utilidades, Replacement)
         {"", "a", "b", rfReplaceAll, ""},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(reemplazo_texto(c.texto, c.buscado, c.reemplazo, c.flags), c.resultado)
-            << c.texto.toStdString();
+        EXPECT_EQ(reemplazo_texto(c.texto, c.buscado, c.reemplazo, c.flags), c.resultado) << c.texto.toStdString();
 }
 
 TEST(Utilidades, EscapingAndFolding)
@@ -65,20 +64,14 @@ TEST(Utilidades, Fields)
         bool recortar;
         QString campo;
     } casos[] = {
-        {"a b|c", 2, u' ', false, "b"},
-        {"a b|c", 3, u' ', false, "c"},
-        {"\"x y\" z", 1, u' ', false, "x y"},
-        {"a;\"b;c\";d", 2, u';', false, "b;c"},
-        {"a,b", 3, u',', false, ""},
-        {"", 1, u',', false, ""},
-        {"a, b ,c", 2, u',', false, " b "},
-        {"a, b ,c", 2, u',', true, "b"},
-        {"a,,c", 2, u',', false, ""},
-        {"a,", 2, u',', false, ""},
+        {"a b|c", 2, u' ', false, "b"},       {"a b|c", 3, u' ', false, "c"},
+        {"\"x y\" z", 1, u' ', false, "x y"}, {"a;\"b;c\";d", 2, u';', false, "b;c"},
+        {"a,b", 3, u',', false, ""},          {"", 1, u',', false, ""},
+        {"a, b ,c", 2, u',', false, " b "},   {"a, b ,c", 2, u',', true, "b"},
+        {"a,,c", 2, u',', false, ""},         {"a,", 2, u',', false, ""},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(doy_token(c.texto, c.n, c.separador, c.recortar), c.campo)
-            << c.texto.toStdString() << " #" << c.n;
+        EXPECT_EQ(doy_token(c.texto, c.n, c.separador, c.recortar), c.campo) << c.texto.toStdString() << " #" << c.n;
     EXPECT_EQ(espacios_simples(QStringLiteral("  a   b  c ")), "a b c");
     EXPECT_EQ(quito_blancos_dobles(QStringLiteral("a     b ")), "a b ");
 }

@@ -19,9 +19,9 @@ TEST(XmlNodes, ChildrenByLocalNameLastMatchWins)
                                     "<Grupo><a>1</a></Grupo><Vacio/>"
                                     "<ESTADO> BE </ESTADO><otro>x</otro></r>");
     EXPECT_EQ(doy_nodo(r, "estado").toElement().text(), " BE ");
-    EXPECT_EQ(doy_texto_nodo(r, "Estado"), "BE");      // no exact name: the last match
-    EXPECT_EQ(doy_texto_nodo(r, "ns:Estado"), "AE");   // the exact name first
-    EXPECT_EQ(doy_texto_nodo(r, "Grupo"), "");         // holds elements, no text
+    EXPECT_EQ(doy_texto_nodo(r, "Estado"), "BE");    // no exact name: the last match
+    EXPECT_EQ(doy_texto_nodo(r, "ns:Estado"), "AE"); // the exact name first
+    EXPECT_EQ(doy_texto_nodo(r, "Grupo"), "");       // holds elements, no text
     EXPECT_EQ(doy_texto_nodo(r, "Vacio"), "");
     EXPECT_EQ(doy_texto_nodo(r, "Falta"), "");
     EXPECT_TRUE(doy_nodo(r, "Falta").isNull());
@@ -45,7 +45,7 @@ TEST(XmlNodes, NumbersAndDates)
     struct Entero {
         const char *nombre;
         int valor;
-    } enteros[] = {{"Numero", 12}, {"Neg", -7}, {"Vacio", 0}, {"Falta", 0},
+    } enteros[] = {{"Numero", 12},  {"Neg", -7},           {"Vacio", 0},  {"Falta", 0},
                    {"Monto", 1234}, {"Mucho", 2147483647}, {"numero", 12}};
     for (const auto &e : enteros)
         EXPECT_EQ(doy_entero_nodo(r, e.nombre), e.valor) << e.nombre;

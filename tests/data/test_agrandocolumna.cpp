@@ -18,8 +18,8 @@ protected:
     bool cabenDoscientos()
     {
         TImpQuery q(db());
-        q.SQL() << QStringLiteral("insert into t (id, cliente) values (1, '") + QString(200, u'x')
-                + QStringLiteral("')");
+        q.SQL() << QStringLiteral("insert into t (id, cliente) values (1, '") + QString(200, u'x') +
+                       QStringLiteral("')");
         try {
             q.ExecSQL();
         } catch (const EDatabaseError &) {

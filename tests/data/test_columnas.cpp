@@ -31,12 +31,8 @@ TEST_P(ColumnasTest, VerificarCampoAddsOnlyNewColumns)
         bool agrega;
     } casos[] = {
         {"nombre", ftString, false}, // there already
-        {"NOMBRE", ftString, false},
-        {"apellido", ftString, true},
-        {"cantidad", ftInteger, true},
-        {"importe", ftFloat, true},
-        {"vence", ftDateTime, true},
-        {"activo", ftBoolean, false}, // no type for it
+        {"NOMBRE", ftString, false}, {"apellido", ftString, true}, {"cantidad", ftInteger, true},
+        {"importe", ftFloat, true},  {"vence", ftDateTime, true},  {"activo", ftBoolean, false}, // no type for it
         {"nota", ftMemo, false},
     };
     for (const Caso &c : casos) {
@@ -46,7 +42,8 @@ TEST_P(ColumnasTest, VerificarCampoAddsOnlyNewColumns)
         EXPECT_EQ(tieneColumna(campo), c.agrega || campo.toLower() == u"nombre") << c.campo;
     }
     // The new columns take values of their type.
-    exec(db(), QStringLiteral("update t set apellido = 'x', cantidad = 3, importe = 2.5, vence = '2024-03-05' where id = 1"));
+    exec(db(),
+         QStringLiteral("update t set apellido = 'x', cantidad = 3, importe = 2.5, vence = '2024-03-05' where id = 1"));
     EXPECT_DOUBLE_EQ(scalar(db(), QStringLiteral("select importe from t where id = 1")).toDouble(), 2.5);
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from t")).toInt(), 2);
 }

@@ -71,7 +71,7 @@ TEST_F(DeteccionTest, EngineKindFromTheDriversNameAndDescription)
         {"Microsoft dBase Driver (*.dbf)", "DBF"},
         {"SQLite3", "SQLITE"},
         {"PostgreSQL Unicode", "POSTGRESQL"},
-        {"FB", "INTERBASE"},  // only its description tells
+        {"FB", "INTERBASE"}, // only its description tells
         {"Neutral", ""},
         {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "SQLITE"},
         {"/opt/mysql/oracle/libgeneric.so", ""}, // folders say nothing
@@ -82,7 +82,9 @@ TEST_F(DeteccionTest, EngineKindFromTheDriversNameAndDescription)
                                       "[Neutral]\nDescription=Generic ODBC driver\n"));
     QString ini = QStringLiteral("; data sources of one user\n");
     for (int i = 0; i < int(std::size(casos)); ++i)
-        ini += QStringLiteral("[DSN%1]\nDriver = %2\nDescription = MYSQL ORACLE\n\n").arg(i).arg(QLatin1String(casos[i].driver));
+        ini += QStringLiteral("[DSN%1]\nDriver = %2\nDescription = MYSQL ORACLE\n\n")
+                   .arg(i)
+                   .arg(QLatin1String(casos[i].driver));
     escribo(usuario(), ini);
     for (int i = 0; i < int(std::size(casos)); ++i)
         EXPECT_EQ(motor_de_dsn(QStringLiteral("dsn%1").arg(i)), QLatin1String(casos[i].motor)) << casos[i].driver;
@@ -100,7 +102,8 @@ TEST_F(DeteccionTest, UserFileComesBeforeTheSystemFile)
 
 TEST_F(DeteccionTest, LayersThatOpenNothingGiveFalse)
 {
-    escribo(usuario(), QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=%1\n").arg(dir_.filePath(QStringLiteral("mic.db"))));
+    escribo(usuario(),
+            QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=%1\n").arg(dir_.filePath(QStringLiteral("mic.db"))));
     struct Caso {
         TDBAccess tipo;
         const char *motor;
@@ -161,7 +164,8 @@ TEST_F(DeteccionTest, ASqliteDataSourceWhoseFileIsMissingIsRefused)
 
 TEST_F(DeteccionTest, SqliteFilesAreOpenedForSharing)
 {
-    escribo(usuario(), QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=%1\n").arg(dir_.filePath(QStringLiteral("mic.db"))));
+    escribo(usuario(),
+            QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=%1\n").arg(dir_.filePath(QStringLiteral("mic.db"))));
     ASSERT_TRUE(creo_base_sqlite(dir_.filePath(QStringLiteral("mic.db"))));
     DBConn conn;
     TDBParameters p;
@@ -235,8 +239,9 @@ TEST_P(OdbcTest, UnknownDriverGoesThroughOdbc)
     ASSERT_FALSE(biblioteca.isEmpty()) << "the SQLite ODBC driver (scripts/setup) is missing";
     const QString alias = tempDir() + QStringLiteral("/libgenericodbc.so");
     ASSERT_TRUE(QFile::link(biblioteca, alias));
-    addDataSource(QStringLiteral("GENERICO"), {{QStringLiteral("Driver"), alias},
-                                               {QStringLiteral("Database"), tempDir() + QStringLiteral("/generico.db")}});
+    addDataSource(
+        QStringLiteral("GENERICO"),
+        {{QStringLiteral("Driver"), alias}, {QStringLiteral("Database"), tempDir() + QStringLiteral("/generico.db")}});
     auto c = openSecond(QStringLiteral("GENERICO"));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->TipoMotor, QString());

@@ -33,8 +33,8 @@ TEST_P(ConsultaTest, ReadsRowsForwardWithFieldsFoundInAnyCase)
     EXPECT_EQ(q.GetFieldNames().size(), 3);
     QStringList leidos;
     for (; !q.Eof(); q.Next())
-        leidos << q.FieldByName(QStringLiteral("ID")).AsString() + q.FieldByName(QStringLiteral("nOmBrE")).AsString()
-                      + q.FieldByName(QStringLiteral("grupo")).AsString();
+        leidos << q.FieldByName(QStringLiteral("ID")).AsString() + q.FieldByName(QStringLiteral("nOmBrE")).AsString() +
+                      q.FieldByName(QStringLiteral("grupo")).AsString();
     EXPECT_EQ(leidos, QStringList({"1xa", "2xa", "3yb", "4x", "5zb"}));
     EXPECT_TRUE(q.hasField(QStringLiteral("GRUPO")));
     EXPECT_FALSE(q.hasField(QStringLiteral("falta")));
@@ -169,7 +169,8 @@ TEST_P(ConsultaTest, TableListIsKeptAndFollowsWhatTheProgramChanges)
         exec(db(), QStringLiteral("create table deshecha (id integer)"));
         EXPECT_TRUE(existe_tabla(db(), QStringLiteral("deshecha")));
     } // not confirmed: rolled back
-    EXPECT_EQ(existe_tabla(db(), QStringLiteral("deshecha")), db()->GetTableNames().contains(QStringLiteral("deshecha")));
+    EXPECT_EQ(existe_tabla(db(), QStringLiteral("deshecha")),
+              db()->GetTableNames().contains(QStringLiteral("deshecha")));
     // A table another connection made is seen: a name not in the kept list
     // makes the list be read again.
     std::unique_ptr<DBConn> otra = openSecond();

@@ -21,8 +21,9 @@ TEST(EsquemaFacturacion, ScriptIsTheScriptTablesThenTheVersionRecord)
             esperado << ddl(*t, motor);
         const QStringList script = script_tablas_facturacion(motor);
         EXPECT_EQ(script.mid(0, esperado.size()), esperado);
-        EXPECT_EQ(script.mid(esperado.size()),
-                  QStringList{"insert into config01 (ult_act_fact) select 28 where not exists (select * from config01)"});
+        EXPECT_EQ(
+            script.mid(esperado.size()),
+            QStringList{"insert into config01 (ult_act_fact) select 28 where not exists (select * from config01)"});
     }
     EXPECT_EQ(tablas_del_script().last(), &tablas::config01);
 }
@@ -44,7 +45,8 @@ TEST(EsquemaFacturacion, WideningStatementPerEngine)
         {"SQLITE", false, ""},
     };
     for (const Caso &c : casos) {
-        EXPECT_EQ(dialecto::agrando_columna(motor_de_nombre(QString::fromLatin1(c.motor)), "T", "c", 240, c.noNula), QLatin1String(c.sql))
+        EXPECT_EQ(dialecto::agrando_columna(motor_de_nombre(QString::fromLatin1(c.motor)), "T", "c", 240, c.noNula),
+                  QLatin1String(c.sql))
             << c.motor << " " << c.noNula;
     }
 }

@@ -90,12 +90,9 @@ TEST(Literales, ContainsPatternsEscapeWildcardsOnEveryEngineKind)
         Motor motor;
         const char *patron;
     } casos[] = {
-        {Motor::Sqlite, "'%a!%b!_c\\d!!e[f%' escape '!'"},
-        {Motor::Postgresql, "'%a!%b!_c\\d!!e[f%' escape '!'"},
-        {Motor::Oracle, "'%a!%b!_c\\d!!e[f%' escape '!'"},
-        {Motor::MySql, "'%a!%b!_c\\\\d!!e[f%' escape '!'"},
-        {Motor::SqlServer, "'%a!%b!_c\\d!!e![f%' escape '!'"},
-        {Motor::Access, "'%a[%]b[_]c\\d!e[[]f%'"},
+        {Motor::Sqlite, "'%a!%b!_c\\d!!e[f%' escape '!'"},     {Motor::Postgresql, "'%a!%b!_c\\d!!e[f%' escape '!'"},
+        {Motor::Oracle, "'%a!%b!_c\\d!!e[f%' escape '!'"},     {Motor::MySql, "'%a!%b!_c\\\\d!!e[f%' escape '!'"},
+        {Motor::SqlServer, "'%a!%b!_c\\d!!e![f%' escape '!'"}, {Motor::Access, "'%a[%]b[_]c\\d!e[[]f%'"},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(nombre_de_motor(k.motor).toStdString());
@@ -164,8 +161,8 @@ TEST(Literales, TieneWhereTestsOnlyUpdatesStartingTheText)
         {"update t set a = 1", false},
         {"update t set a = 1\r\nwhere 1=1", true},
         {"update t set a = 1 where\r\nid = 1", false}, // WHERE needs its blank
-        {" update t set a = 1", true},                  // not tested
-        {"update\r\nt set a = 1", true},                // not tested
+        {" update t set a = 1", true},                 // not tested
+        {"update\r\nt set a = 1", true},               // not tested
         {"delete from t", true},
     };
     for (const Caso &c : casos)

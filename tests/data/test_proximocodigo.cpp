@@ -134,8 +134,9 @@ TEST_P(ProximoCodigoTest, RetriesAreBounded)
         otra->EndTransaction();
     };
     ScriptedDialogs dialogs;
-    EXPECT_TRUE(informe([&] { return q.ProximoCodigo(QStringLiteral("cli"), 0, QStringLiteral("codigo")); })
-                    .contains(QStringLiteral("claves ocupadas seguidas en cli")));
+    EXPECT_TRUE(informe([&] {
+                    return q.ProximoCodigo(QStringLiteral("cli"), 0, QStringLiteral("codigo"));
+                }).contains(QStringLiteral("claves ocupadas seguidas en cli")));
     EXPECT_TRUE(dialogs.systemErrors.isEmpty());
     EXPECT_EQ(filas(), 1001);
 }
@@ -164,11 +165,12 @@ TEST_P(ProximoCodigoTest, FailedMaxGivesZeroAndReportsOnlyWhenAsked)
     TImpQuery q(db());
     EXPECT_EQ(q.ProximoCodigo(QStringLiteral("no_existe"), 0, QStringLiteral("codigo")), 0);
     q.VerMensajeError = true;
-    EXPECT_TRUE(informe([&] { return q.ProximoCodigo(QStringLiteral("no_existe"), 0, QStringLiteral("codigo")); })
-                    .contains(QStringLiteral("Error al obtener el MAX")));
-    EXPECT_TRUE(
-        informe([&] { return q.ProximoCodigoNombre(QStringLiteral("no_existe"), QStringLiteral("codigo"), 0); })
-            .contains(QStringLiteral("Formulario: ImpQuery")));
+    EXPECT_TRUE(informe([&] {
+                    return q.ProximoCodigo(QStringLiteral("no_existe"), 0, QStringLiteral("codigo"));
+                }).contains(QStringLiteral("Error al obtener el MAX")));
+    EXPECT_TRUE(informe([&] {
+                    return q.ProximoCodigoNombre(QStringLiteral("no_existe"), QStringLiteral("codigo"), 0);
+                }).contains(QStringLiteral("Formulario: ImpQuery")));
     EXPECT_TRUE(dialogs.systemErrors.isEmpty());
 }
 

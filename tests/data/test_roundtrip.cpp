@@ -13,9 +13,9 @@ TEST_P(RoundTripTest, LiteralsComeBackUnchanged)
     TImpQuery q(db());
     const QString texto = QStringLiteral("O'Brien \\ 北 ñ");
     const QDateTime momento(QDate(2024, 3, 5), QTime(14, 30, 15));
-    q.SQL() << QStringLiteral("insert into t (id, nombre, importe, fecha, momento) values (1, ")
-                   + q.StrQuoted(texto) + u',' + q.FloatToStr(-2.5) + u',' + q.fecha_sql(QDate(2024, 3, 5)) + u','
-                   + q.fecha_sql(momento) + u')';
+    q.SQL() << QStringLiteral("insert into t (id, nombre, importe, fecha, momento) values (1, ") + q.StrQuoted(texto) +
+                   u',' + q.FloatToStr(-2.5) + u',' + q.fecha_sql(QDate(2024, 3, 5)) + u',' + q.fecha_sql(momento) +
+                   u')';
     q.ExecSQL();
     EXPECT_EQ(q.RowsAffected(), 1);
 

@@ -20,5 +20,8 @@ TEST(SqlFormas, FirstRowInEachEnginesForm)
         {"", "select TOP 1 mic|from TR600128"},
     };
     for (const auto &k : casos)
-        EXPECT_EQ(dialecto::primera_fila(motor_de_nombre(QString::fromLatin1(k.motor)), "mic", {"from TR600128"}).join('|'), k.texto) << k.motor;
+        EXPECT_EQ(
+            dialecto::primera_fila(motor_de_nombre(QString::fromLatin1(k.motor)), "mic", {"from TR600128"}).join('|'),
+            k.texto)
+            << k.motor;
 }

@@ -92,9 +92,9 @@ struct Valores {
                 c << Campo(nombre, reales.emplace_back(-1234.5 - n));
                 break;
             case Tipo::Texto:
-                c << Campo(nombre, textos.emplace_back(QStringLiteral("O'ñ%1abcdefghijklmnopqrstuvwxyz").arg(n)
-                                                           .repeated(20)
-                                                           .left(col.largo)));
+                c << Campo(nombre,
+                           textos.emplace_back(
+                               QStringLiteral("O'ñ%1abcdefghijklmnopqrstuvwxyz").arg(n).repeated(20).left(col.largo)));
                 break;
             case Tipo::FechaTexto:
             case Tipo::Fecha:
@@ -215,13 +215,16 @@ TEST_P(TablasTest, ALoadReadsTheBoundColumnsAndASaveWritesThemByTheKey)
     double arrastre = 2.5;
     QDateTime vence = QDate(2025, 1, 31).startOfDay();
     const auto campos = [&] {
-        return Campos(tablas::TR600005, {{"codigo", codigo}, {"matricula", matricula}, {"chassis", chassis},
-                                         {"arrastre", arrastre}, {"vencimiento_seguro", vence},
+        return Campos(tablas::TR600005, {{"codigo", codigo},
+                                         {"matricula", matricula},
+                                         {"chassis", chassis},
+                                         {"arrastre", arrastre},
+                                         {"vencimiento_seguro", vence},
                                          Campo::fijo("ano", 2020)});
     };
     EXPECT_EQ(lineas_update(q, campos()),
-              QStringList({"update TR600005 set", "matricula=' ABC123 ',", "chassis='  CH-1  ',",
-                           "arrastre=2.500000,", "vencimiento_seguro='20250131',", "ano=2020", "where codigo=5"}));
+              QStringList({"update TR600005 set", "matricula=' ABC123 ',", "chassis='  CH-1  ',", "arrastre=2.500000,",
+                           "vencimiento_seguro='20250131',", "ano=2020", "where codigo=5"}));
     EXPECT_EQ(lineas_select(campos(), {"where codigo=5"}),
               QStringList({"select codigo, matricula, chassis, arrastre, vencimiento_seguro, ano", "from TR600005",
                            "where codigo=5"}));

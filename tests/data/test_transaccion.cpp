@@ -164,8 +164,15 @@ TEST_P(TransaccionTest, ADialogInsideATransactionFailsTheTest)
     QDialog form;
     form.setObjectName(QStringLiteral("FrmPrueba"));
     const std::vector<std::pair<const char *, std::function<void()>>> dialogos = {
-        {"message", [&] { d.message(orv::MsgKind::Error, QStringLiteral("Error"), QStringLiteral("falla"), orv::MsgButtons::Ok); }},
-        {"question", [&] { d.message(orv::MsgKind::Confirmation, QStringLiteral("Confirmación"), QStringLiteral("¿Sigo?"), orv::MsgButtons::OkNo); }},
+        {"message",
+         [&] {
+             d.message(orv::MsgKind::Error, QStringLiteral("Error"), QStringLiteral("falla"), orv::MsgButtons::Ok);
+         }},
+        {"question",
+         [&] {
+             d.message(orv::MsgKind::Confirmation, QStringLiteral("Confirmación"), QStringLiteral("¿Sigo?"),
+                       orv::MsgButtons::OkNo);
+         }},
         {"system error", [&] { d.systemError(QStringLiteral("falla")); }},
         {"prompt", [&] { d.prompt(QStringLiteral("Dato"), QStringLiteral("Numero"), QString()); }},
         {"open file", [&] { d.openFileName(QStringLiteral("Abrir"), QString(), QString()); }},
@@ -194,10 +201,11 @@ TEST_P(TransaccionTest, TheProgramLogsADialogInsideATransactionAndStillShowsIt)
 {
     static QStringList avisos;
     avisos.clear();
-    const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &ctx, const QString &msg) {
-        if (QLatin1String(ctx.category) == QLatin1String("orv.dialogs"))
-            avisos << msg;
-    });
+    const QtMessageHandler anterior =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &ctx, const QString &msg) {
+            if (QLatin1String(ctx.category) == QLatin1String("orv.dialogs"))
+                avisos << msg;
+        });
     bool mostrada = false;
     QTimer cierro;
     QObject::connect(&cierro, &QTimer::timeout, [&] {
@@ -210,7 +218,8 @@ TEST_P(TransaccionTest, TheProgramLogsADialogInsideATransactionAndStillShowsIt)
     orv::QtDialogService qt;
     {
         Transaccion t(db());
-        qt.message(orv::MsgKind::Information, QStringLiteral("Información"), QStringLiteral("Dentro"), orv::MsgButtons::Ok);
+        qt.message(orv::MsgKind::Information, QStringLiteral("Información"), QStringLiteral("Dentro"),
+                   orv::MsgButtons::Ok);
     }
     qt.message(orv::MsgKind::Information, QStringLiteral("Información"), QStringLiteral("Fuera"), orv::MsgButtons::Ok);
     cierro.stop();

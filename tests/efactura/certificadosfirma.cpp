@@ -73,15 +73,16 @@ Certificado hago(const QString &carpeta, const QString &nombre, const QString &s
                              QStringLiteral("-out"), c.clave}) &&
            openssl(trabajo, {QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-key"), c.clave,
                              QStringLiteral("-subj"), sujeto, QStringLiteral("-out"), csr}) &&
-           openssl(trabajo, {QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-config"),
-                             QStringLiteral("ca.cnf"), QStringLiteral("-selfsign"), QStringLiteral("-preserveDN"),
-                             QStringLiteral("-keyfile"), c.clave, QStringLiteral("-in"), csr, QStringLiteral("-out"),
-                             c.pem, QStringLiteral("-notext"), QStringLiteral("-startdate"), fecha_certificadosfirma(desde),
-                             QStringLiteral("-enddate"), fecha_certificadosfirma(hasta)}) &&
+           openssl(trabajo,
+                   {QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-config"), QStringLiteral("ca.cnf"),
+                    QStringLiteral("-selfsign"), QStringLiteral("-preserveDN"), QStringLiteral("-keyfile"), c.clave,
+                    QStringLiteral("-in"), csr, QStringLiteral("-out"), c.pem, QStringLiteral("-notext"),
+                    QStringLiteral("-startdate"), fecha_certificadosfirma(desde), QStringLiteral("-enddate"),
+                    fecha_certificadosfirma(hasta)}) &&
            openssl(trabajo, {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), c.pem,
-                             QStringLiteral("-inkey"), c.clave, QStringLiteral("-name"), QStringLiteral("Orvelina firma"),
-                             QStringLiteral("-passout"), QStringLiteral("pass:") + QLatin1String(kClaveP12),
-                             QStringLiteral("-out"), c.p12});
+                             QStringLiteral("-inkey"), c.clave, QStringLiteral("-name"),
+                             QStringLiteral("Orvelina firma"), QStringLiteral("-passout"),
+                             QStringLiteral("pass:") + QLatin1String(kClaveP12), QStringLiteral("-out"), c.p12});
     return c;
 }
 
@@ -97,18 +98,18 @@ const Certificado &empresa()
 
 const Certificado &dgi()
 {
-    static const Certificado c = hago(carpeta_proceso().path(), QStringLiteral("dgi"),
-                                      QStringLiteral("/C=UY/O=DGI/CN=CERT_DGI_EFACTURA"), QStringLiteral("2A"), -3600,
-                                      2 * 86400, 2048);
+    static const Certificado c =
+        hago(carpeta_proceso().path(), QStringLiteral("dgi"), QStringLiteral("/C=UY/O=DGI/CN=CERT_DGI_EFACTURA"),
+             QStringLiteral("2A"), -3600, 2 * 86400, 2048);
     return c;
 }
 
 const Certificado &proveedor()
 {
-    static const Certificado c =
-        hago(carpeta_proceso().path(), QStringLiteral("proveedor"),
-             QStringLiteral("/C=UY/O=Proveedor SRL/serialNumber=RUC%1/CN=Proveedor SRL").arg(QLatin1String(kRutProveedor)),
-             QStringLiteral("0A"), -3600, 2 * 86400);
+    static const Certificado c = hago(
+        carpeta_proceso().path(), QStringLiteral("proveedor"),
+        QStringLiteral("/C=UY/O=Proveedor SRL/serialNumber=RUC%1/CN=Proveedor SRL").arg(QLatin1String(kRutProveedor)),
+        QStringLiteral("0A"), -3600, 2 * 86400);
     return c;
 }
 

@@ -125,10 +125,7 @@ DescuentoRecargo *global(EDocumento &d, const char *movimiento, int tipo, const 
     return g;
 }
 
-QDateTime momento()
-{
-    return QDateTime(QDate(2024, 5, 2), QTime(10, 30, 0), Qt::OffsetFromUTC, -3 * 3600);
-}
+QDateTime momento() { return QDateTime(QDate(2024, 5, 2), QTime(10, 30, 0), Qt::OffsetFromUTC, -3 * 3600); }
 
 void fijo_entorno(double montoMinimo)
 {
@@ -394,8 +391,8 @@ QString valido_esquema(const QByteArray &xml, const QString &esquema)
     f.close();
     QProcess p;
     p.setWorkingDirectory(carpeta);
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
-                                        QStringLiteral("--schema"), esquema, archivo});
+    p.start(QStringLiteral("xmllint"),
+            {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"), esquema, archivo});
     if (!p.waitForFinished(60000))
         return QStringLiteral("xmllint did not run: ") + p.errorString();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)

@@ -29,8 +29,8 @@ public:
     // DescConcepto, TextoConcepto, Cantidad, Importe, Imponible, TasaIva,
     // Rubro, IndFact, and Redondeo "S" when set.
     static QString linea(int numero, const QString &concepto, const QString &desc, const QString &texto,
-                         const QString &cantidad, const QString &importe, const QString &imponible,
-                         const QString &tasa, const QString &rubro, int indFact, bool redondeo = false);
+                         const QString &cantidad, const QString &importe, const QString &imponible, const QString &tasa,
+                         const QString &rubro, int indFact, bool redondeo = false);
 
 private:
     QList<QPair<QString, QString>> campos_;

@@ -71,7 +71,8 @@ Numeracion_EDoc EnvioTest::guardo(int codigo)
     if (!numeracion->Numero_Doc_DGI(n))
         throw EOrvError(QStringLiteral("No se Pudo Numerar Factura"));
     TImpQuery q(db());
-    sql::ejecuto(q, {QStringLiteral("insert into DOCUMENTOS (codigo, numero) values (%1, %2)").arg(codigo).arg(n.NroDoc)});
+    sql::ejecuto(q,
+                 {QStringLiteral("insert into DOCUMENTOS (codigo, numero) values (%1, %2)").arg(codigo).arg(n.NroDoc)});
     t.confirmo();
     return n;
 }

@@ -147,7 +147,8 @@ TEST(CfePartes, AddendaCleanedForXmlKeptForPrint)
     EXPECT_EQ(a.get_Text(false), QStringLiteral("Atención:  señor Núñez & <cía>\r  Pago en   cuenta\r\nBROU  "));
     a.add_adenda(QStringLiteral("única"));
     ASSERT_EQ(a.Count(), 1);
-    EXPECT_EQ(a.xml(QStringLiteral("p:"), QStringLiteral("p:")), QStringLiteral("<p:Adenda><p:Texto>unica</p:Texto></p:Adenda>"));
+    EXPECT_EQ(a.xml(QStringLiteral("p:"), QStringLiteral("p:")),
+              QStringLiteral("<p:Adenda><p:Texto>unica</p:Texto></p:Adenda>"));
 }
 
 TEST(CfeXml, ValuesAreCutThenEscapedOnce)
@@ -161,7 +162,7 @@ TEST(CfeXml, ValuesAreCutThenEscapedOnce)
         {"<x> 'y' \"z\"", 0, "&lt;x&gt; &apos;y&apos; \"z\""},
         {"&amp;", 0, "&amp;amp;"}, // already an entity: still escaped once, as data
         {"abc&def", 4, "abc&amp;"},
-        {"ab &", 3, "ab"},  // cut, then trimmed
+        {"ab &", 3, "ab"}, // cut, then trimmed
         {"  x\ty\r\nz\x01\x02  ", 0, "xyz"},
         {"12345", 3, "123"},
     };

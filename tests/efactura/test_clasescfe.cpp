@@ -12,23 +12,37 @@ TEST(ClasesCfe, KindsOfEveryTypeCode)
         bool eticket, eremito, exportacion, interno;
     };
     const Caso casos[] = {
-        {"101", true, false, false, false},  {"102", true, false, false, false},
-        {"103", true, false, false, false},  {"131", true, false, false, false},
-        {"132", true, false, false, false},  {"133", true, false, false, false},
-        {"111", false, false, false, false}, {"112", false, false, false, false},
-        {"141", false, false, false, false}, {"182", false, false, false, false},
-        {"181", false, true, false, false},  {"281", false, true, false, false},
-        {"121", false, false, true, false},  {"122", false, false, true, false},
-        {"123", false, false, true, false},  {"221", false, false, true, false},
+        {"101", true, false, false, false},
+        {"102", true, false, false, false},
+        {"103", true, false, false, false},
+        {"131", true, false, false, false},
+        {"132", true, false, false, false},
+        {"133", true, false, false, false},
+        {"111", false, false, false, false},
+        {"112", false, false, false, false},
+        {"141", false, false, false, false},
+        {"182", false, false, false, false},
+        {"181", false, true, false, false},
+        {"281", false, true, false, false},
+        {"121", false, false, true, false},
+        {"122", false, false, true, false},
+        {"123", false, false, true, false},
+        {"221", false, false, true, false},
         // Contingency types other than 221 and 281 fall in no kind.
-        {"201", false, false, false, false}, {"211", false, false, false, false},
-        {"222", false, false, false, false}, {"223", false, false, false, false},
-        {"231", false, false, false, false}, {"233", false, false, false, false},
-        {"F01", false, false, false, true},  {"C01", false, false, false, true},
-        {"D01", false, false, false, true},  {"H01", false, false, false, false},
+        {"201", false, false, false, false},
+        {"211", false, false, false, false},
+        {"222", false, false, false, false},
+        {"223", false, false, false, false},
+        {"231", false, false, false, false},
+        {"233", false, false, false, false},
+        {"F01", false, false, false, true},
+        {"C01", false, false, false, true},
+        {"D01", false, false, false, true},
+        {"H01", false, false, false, false},
         {"F02", false, false, false, false},
         // Exact text: no trimming, no leading zeros dropped.
-        {" 101", false, false, false, false}, {"0101", false, false, false, false},
+        {" 101", false, false, false, false},
+        {"0101", false, false, false, false},
         {"", false, false, false, false},
     };
     for (const Caso &c : casos) {
@@ -46,11 +60,21 @@ TEST(ClasesCfe, InternalKindsArePostedAsTheTypeOfTheirReceiver)
         const char *tipo;
         const char *conRut, *sinRut;
     } casos[] = {
-        {"F01", "111", "101"}, {"F02", "141", "131"}, {"D01", "113", "103"}, {"C01", "112", "102"},
-        {"C02", "142", "132"}, {"H01", "181", "181"},
+        {"F01", "111", "101"},
+        {"F02", "141", "131"},
+        {"D01", "113", "103"},
+        {"C01", "112", "102"},
+        {"C02", "142", "132"},
+        {"H01", "181", "181"},
         // CFE types, and kinds the catalogue does not hold, as they are.
-        {"111", "111", "111"}, {"101", "101", "101"}, {"121", "121", "121"}, {"181", "181", "181"},
-        {"D02", "D02", "D02"}, {"R00", "R00", "R00"}, {"f01", "f01", "f01"}, {"", "", ""},
+        {"111", "111", "111"},
+        {"101", "101", "101"},
+        {"121", "121", "121"},
+        {"181", "181", "181"},
+        {"D02", "D02", "D02"},
+        {"R00", "R00", "R00"},
+        {"f01", "f01", "f01"},
+        {"", "", ""},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tipo);
@@ -67,24 +91,27 @@ TEST(ClasesCfe, RutCheckTable)
         bool valido;
     };
     const Caso casos[] = {
-        {"211111110007", true},        // weighted sum 48, remainder 4, d = 7
-        {"211111110008", false},       // wrong check digit
-        {"211111110107", false},       // digit 10 is not 0
-        {"211111111007", false},       // digit 9 is not 0
-        {"221111110007", false},       // starts with 22
-        {"001111110007", false},       // starts with 00
-        {"21111111000", false},        // one character short
+        {"211111110007", true},  // weighted sum 48, remainder 4, d = 7
+        {"211111110008", false}, // wrong check digit
+        {"211111110107", false}, // digit 10 is not 0
+        {"211111111007", false}, // digit 9 is not 0
+        {"221111110007", false}, // starts with 22
+        {"001111110007", false}, // starts with 00
+        {"21111111000", false},  // one character short
         {"", false},
-        {"210000000007", false},       // six zeros in characters 3 to 8
-        {"010000000000", false},       // six zeros, even with a fitting digit
-        {"211111110007XYZ", true},     // characters past the 12th are not read
-        {"214844360018", true},        // the authority's own RUT
-        {"219999830019", true},        // the testing RUT
-        {"21A111110007", false},       // a letter counts as 0: sum changes
+        {"210000000007", false},   // six zeros in characters 3 to 8
+        {"010000000000", false},   // six zeros, even with a fitting digit
+        {"211111110007XYZ", true}, // characters past the 12th are not read
+        {"214844360018", true},    // the authority's own RUT
+        {"219999830019", true},    // the testing RUT
+        {"21A111110007", false},   // a letter counts as 0: sum changes
         // Weighted sum 12: remainder 1 gives d = 10, no digit fits.
-        {"012000010000", false}, {"012000010001", false}, {"012000010009", false},
+        {"012000010000", false},
+        {"012000010001", false},
+        {"012000010009", false},
         // Weighted sum 22: remainder 0 gives d = 11 -> 0.
-        {"012000030000", true},  {"012000030001", false},
+        {"012000030000", true},
+        {"012000030001", false},
         // A letter as check digit counts as 0.
         {"01200003000X", true},
     };
@@ -101,11 +128,8 @@ TEST(ClasesCfe, IdentityCardCheckDigitTable)
         int digito;
     };
     const Caso casos[] = {
-        {"1234567", 2},
-        {"765432", 3},     // read as 0765432
-        {"0765432", 3},
-        {"0", 0},
-        {"41234567", 2},   // only the seven digits from the millions down count
+        {"1234567", 2}, {"765432", 3},                  // read as 0765432
+        {"0765432", 3}, {"0", 0},      {"41234567", 2}, // only the seven digits from the millions down count
         {"3456789", 4},
     };
     for (const Caso &c : casos) {
@@ -133,7 +157,11 @@ TEST(ClasesCfe, IdentityCardValidationTable)
         {"7654323", true},
         {"7654320", false},
         // No number in it: invalid rather than an error.
-        {"", false}, {"2", false}, {"-", false}, {"1.234.567-X", false}, {"ABC.DEF-2", false},
+        {"", false},
+        {"2", false},
+        {"-", false},
+        {"1.234.567-X", false},
+        {"ABC.DEF-2", false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.cedula);

@@ -99,8 +99,9 @@ TEST_P(EDocumentoTest, GoldenDocumentsOfEveryType)
         // The addenda that the service takes after the CFE: the authority's
         // CFE_Adenda form holds the same pair.
         if (cfe.size() > solo_cfe(cfe).size()) {
-            const QByteArray conAdenda = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<CFE_Adenda xmlns=\"http://cfe.dgi.gub.uy\">" +
-                                         cfe.toUtf8() + "</CFE_Adenda>\n";
+            const QByteArray conAdenda =
+                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<CFE_Adenda xmlns=\"http://cfe.dgi.gub.uy\">" +
+                cfe.toUtf8() + "</CFE_Adenda>\n";
             EXPECT_EQ(muestras::valido_esquema(conAdenda, QStringLiteral("CFEEmpresas.xsd")), QString());
         }
     }
@@ -222,7 +223,8 @@ TEST_P(EDocumentoTest, IdentityCardsGoAsDigits)
         auto d = doc(QStringLiteral("102"));
         d->Nro_doc_Receptor_Uruguayo = QString::fromLatin1(c.entrada);
         const QString cfe = escribo(*d);
-        EXPECT_TRUE(cfe.contains(QStringLiteral("<DocRecep>%1</DocRecep>").arg(QLatin1String(c.salida)))) << cfe.toStdString();
+        EXPECT_TRUE(cfe.contains(QStringLiteral("<DocRecep>%1</DocRecep>").arg(QLatin1String(c.salida))))
+            << cfe.toStdString();
         EXPECT_EQ(d->Nro_doc_Receptor_Uruguayo, QLatin1String(c.salida));
     }
 }
@@ -270,7 +272,8 @@ TEST_P(EDocumentoTest, UnnumberedAndProviderForms)
     d->NS = QStringLiteral("nsAd");
     cfe = d->Xml_EFactura(nullptr, false, true, false);
     EXPECT_EQ(d->Numero, 0);
-    EXPECT_TRUE(cfe.startsWith(QStringLiteral("<nsAd:CFE version=\"1.0\" xmlns:nsAd=\"http://cfe.dgi.gub.uy\"><nsAd:eFact>")));
+    EXPECT_TRUE(
+        cfe.startsWith(QStringLiteral("<nsAd:CFE version=\"1.0\" xmlns:nsAd=\"http://cfe.dgi.gub.uy\"><nsAd:eFact>")));
     EXPECT_TRUE(cfe.contains(QStringLiteral("<nsAd:Serie></nsAd:Serie><nsAd:Nro></nsAd:Nro>")));
     EXPECT_TRUE(cfe.contains(QStringLiteral("<nsAd:CAEData><nsAd:CAE_ID></nsAd:CAE_ID><nsAd:DNro></nsAd:DNro>"
                                             "<nsAd:HNro></nsAd:HNro><nsAd:FecVenc></nsAd:FecVenc></nsAd:CAEData>")));
@@ -279,9 +282,9 @@ TEST_P(EDocumentoTest, UnnumberedAndProviderForms)
 
     d = doc(QStringLiteral("111"));
     cfe = d->Xml_EFactura(nullptr, true, false, false);
-    EXPECT_TRUE(cfe.startsWith(QStringLiteral(
-        "<CFE xmlns=\"http://cfe.dgi.gub.uy\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" version=\"1.0\"><eFact>")));
+    EXPECT_TRUE(cfe.startsWith(
+        QStringLiteral("<CFE xmlns=\"http://cfe.dgi.gub.uy\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" version=\"1.0\"><eFact>")));
     EXPECT_EQ(d->Numero, 0);
 }
 
@@ -289,7 +292,9 @@ TEST_P(EDocumentoTest, SignerSignsAndEncryptsTheComplement)
 {
     FirmadorCFE firmador;
     firmador.SignXmlEFact = [](const QString &cfe) { return QStringLiteral("[firmado]") + cfe; };
-    firmador.Encrypt_Complemento = [](const QString &) { return QStringLiteral("<Compl_Fiscal>cifrado</Compl_Fiscal>"); };
+    firmador.Encrypt_Complemento = [](const QString &) {
+        return QStringLiteral("<Compl_Fiscal>cifrado</Compl_Fiscal>");
+    };
     auto d = doc(QStringLiteral("141"));
     d->Complemento_Fiscal.Enc = true;
     const QString cfe = d->Xml_EFactura(&firmador, false, false, true);
@@ -304,7 +309,8 @@ TEST_P(EDocumentoTest, TimeStampsCarryTheirTrueOffset)
     EXPECT_TRUE(cfe.contains(QStringLiteral("<TmstFirma>2024-05-02T10:30:00-03:00</TmstFirma>")));
     // The clock's own zone is kept, whatever it is: UTC is "Z" and only UTC.
     EDocumento::set_reloj([] { return QDateTime(QDate(2024, 5, 2), QTime(13, 30, 0), Qt::UTC); });
-    EXPECT_TRUE(escribo(*doc(QStringLiteral("111"))).contains(QStringLiteral("<TmstFirma>2024-05-02T13:30:00Z</TmstFirma>")));
+    EXPECT_TRUE(
+        escribo(*doc(QStringLiteral("111"))).contains(QStringLiteral("<TmstFirma>2024-05-02T13:30:00Z</TmstFirma>")));
     const QByteArray sobre = muestras::envelope({});
     EXPECT_TRUE(sobre.contains("<Fecha>2024-05-02T10:30:00-03:00</Fecha>"));
 }
@@ -369,10 +375,10 @@ TEST_P(EDocumentoTest, NumbersAndLineDiscounts)
     l2->cantidad = 1;
     l2->Monto_Item = Dinero::de_texto("1234.5");
     const QString cfe = escribo(*d);
-    for (const char *parte : {"<TpoCambio>38.457</TpoCambio>", "<PrecioUnitario>12.500000</PrecioUnitario>",
-                              "<Cantidad>1.000</Cantidad>", "<DescuentoMonto>10.00</DescuentoMonto>",
-                              "<MontoItem>100.00</MontoItem>", "<MontoItem>1234.50</MontoItem>",
-                              "<MntNoGrv>1234.50</MntNoGrv>", "<MntNetoIVATasaBasica>100.00</MntNetoIVATasaBasica>"})
+    for (const char *parte :
+         {"<TpoCambio>38.457</TpoCambio>", "<PrecioUnitario>12.500000</PrecioUnitario>", "<Cantidad>1.000</Cantidad>",
+          "<DescuentoMonto>10.00</DescuentoMonto>", "<MontoItem>100.00</MontoItem>", "<MontoItem>1234.50</MontoItem>",
+          "<MntNoGrv>1234.50</MntNoGrv>", "<MntNetoIVATasaBasica>100.00</MntNetoIVATasaBasica>"})
         EXPECT_TRUE(cfe.contains(QLatin1String(parte))) << parte;
     EXPECT_EQ(l->Monto_Item, 100);
 }
@@ -425,7 +431,6 @@ TEST_P(EDocumentoTest, ReferencesForPrinting)
     r->Numero = 15;
     EXPECT_EQ(refs.Doy_Texto_impresion(*tipos), QStringLiteral("Ajuste de precio - E-Ticket A 15"));
 }
-
 
 TEST_P(EDocumentoTest, TheSchemaCatchesWhatTheWriterAvoids)
 {
@@ -558,28 +563,75 @@ TEST_P(EDocumentoTest, WrittenQuantityTimesPriceIsTheAmount)
         std::vector<const char *> partes;
     };
     const Caso casos[] = {
-        {"nota de credito con el importe cambiado: 1 x 1480 por 1000", "112", "1", "1480", "1000", "0", "N/A",
+        {"nota de credito con el importe cambiado: 1 x 1480 por 1000",
+         "112",
+         "1",
+         "1480",
+         "1000",
+         "0",
+         "N/A",
          {"<Cantidad>1.000</Cantidad><UniMed>N/A</UniMed><PrecioUnitario>1000.000000</PrecioUnitario>"
           "<MontoItem>1000.00</MontoItem>"}},
-        {"cantidad de 4 decimales: el precio sale de la cantidad escrita", "111", "12.3456", "1500.50",
-         "18524.5728", "0", "KG",
+        {"cantidad de 4 decimales: el precio sale de la cantidad escrita",
+         "111",
+         "12.3456",
+         "1500.50",
+         "18524.5728",
+         "0",
+         "KG",
          {"<Cantidad>12.346</Cantidad><UniMed>KG</UniMed><PrecioUnitario>1500.451158</PrecioUnitario>"
           "<MontoItem>18524.57</MontoItem>"}},
-        {"70.000 kg por 1000: ningun precio de 6 decimales da el importe", "111", "70000", "0", "1000", "0", "KG",
+        {"70.000 kg por 1000: ningun precio de 6 decimales da el importe",
+         "111",
+         "70000",
+         "0",
+         "1000",
+         "0",
+         "KG",
          {"<NomItem>Flete</NomItem><DscItem>Cantidad: 70000 KG - CRT UY123</DscItem><Cantidad>1.000</Cantidad>"
           "<UniMed>N/A</UniMed><PrecioUnitario>1000.000000</PrecioUnitario><MontoItem>1000.00</MontoItem>"}},
-        {"17.000 kg: 17000 x 0.058824 da 1000.008", "121", "17000", "0.0588235", "1000", "0", "KG",
+        {"17.000 kg: 17000 x 0.058824 da 1000.008",
+         "121",
+         "17000",
+         "0.0588235",
+         "1000",
+         "0",
+         "KG",
          {"<DscItem>Cantidad: 17000 KG - CRT UY123</DscItem><Cantidad>1.000</Cantidad>"}},
-        {"el precio del empleado se queda cuando da el importe", "111", "3", "33.333333", "100", "0", "UN",
+        {"el precio del empleado se queda cuando da el importe",
+         "111",
+         "3",
+         "33.333333",
+         "100",
+         "0",
+         "UN",
          {"<Cantidad>3.000</Cantidad><UniMed>UN</UniMed><PrecioUnitario>33.333333</PrecioUnitario>"
           "<MontoItem>100.00</MontoItem>"}},
-        {"con descuento: cantidad por precio menos el descuento", "111", "2", "55", "110", "10", "UN",
+        {"con descuento: cantidad por precio menos el descuento",
+         "111",
+         "2",
+         "55",
+         "110",
+         "10",
+         "UN",
          {"<Cantidad>2.000</Cantidad><UniMed>UN</UniMed><PrecioUnitario>55.000000</PrecioUnitario>"
           "<DescuentoMonto>10.00</DescuentoMonto><MontoItem>100.00</MontoItem>"}},
-        {"cantidad que no llega a 3 decimales", "111", "0.0004", "2500000", "1000", "0", "M3",
+        {"cantidad que no llega a 3 decimales",
+         "111",
+         "0.0004",
+         "2500000",
+         "1000",
+         "0",
+         "M3",
          {"<DscItem>Cantidad: 0.0004 M3 - CRT UY123</DscItem><Cantidad>1.000</Cantidad><UniMed>N/A</UniMed>"
           "<PrecioUnitario>1000.000000</PrecioUnitario>"}},
-        {"devolucion de 70.000 kg: la cantidad lleva el signo", "111", "-70000", "0", "-1000", "0", "KG",
+        {"devolucion de 70.000 kg: la cantidad lleva el signo",
+         "111",
+         "-70000",
+         "0",
+         "-1000",
+         "0",
+         "KG",
          {"<Cantidad>-1.000</Cantidad><UniMed>N/A</UniMed><PrecioUnitario>1000.000000</PrecioUnitario>"
           "<MontoItem>-1000.00</MontoItem>"}},
     };
@@ -628,7 +680,12 @@ TEST_P(EDocumentoTest, ValuesTheSchemaCannotCarryAreRefused)
     };
     const QString largo36(36, QLatin1Char('X'));
     const Caso casos[] = {
-        {"111", [](EDocumento &d) { d.CaeNroHasta = 9999999; d.Numero = 9999999; }, nullptr},
+        {"111",
+         [](EDocumento &d) {
+             d.CaeNroHasta = 9999999;
+             d.Numero = 9999999;
+         },
+         nullptr},
         {"111", [](EDocumento &d) { d.CaeNroHasta = 10000000; },
          "Error: El rango del CAE (1 a 10000000) no cabe en el CFE: sus números van de 1 a 9999999"},
         {"181", [](EDocumento &d) { d.CaeNroDesde = 0; },
@@ -684,8 +741,10 @@ TEST_P(EDocumentoTest, ValuesTheSchemaCannotCarryAreRefused)
          "Error: El país del receptor (XX) no es un código que admita el CFE; corríjalo en el catálogo de países"},
         {"111", [](EDocumento &d) { d.cod_postal_receptor = QStringLiteral("01310-100"); },
          "Error: El código postal del receptor (01310100) tiene más de 5 cifras"},
-        {"121", [](EDocumento &d) { d.Via_Transp = 4; }, "Error: La vía de transporte (4) no cabe en el formato del CFE"},
-        {"121", [](EDocumento &d) { d.ModVenta = 5; }, "Error: La modalidad de venta (5) no cabe en el formato del CFE"},
+        {"121", [](EDocumento &d) { d.Via_Transp = 4; },
+         "Error: La vía de transporte (4) no cabe en el formato del CFE"},
+        {"121", [](EDocumento &d) { d.ModVenta = 5; },
+         "Error: La modalidad de venta (5) no cabe en el formato del CFE"},
         {"131", [](EDocumento &d) { d.Complemento_Fiscal.get_item(0)->DocMdte = QString(21, QLatin1Char('1')); },
          "Error: El documento del mandante (111111111111111111111) no cabe en el formato del CFE"},
         {"111", [](EDocumento &d) { d.Tasa_basica_iva = cfe::a_fijo4(Dinero(23)); },
@@ -736,8 +795,10 @@ TEST_P(EDocumentoTest, MissingRequiredDataIsAnError)
         const char *error;
     };
     const Caso casos[] = {
-        {"111", [](EDocumento &d) { d.Forma_Pago = 0; }, "Error: Falta la forma de pago del documento (contado o crédito)"},
-        {"121", [](EDocumento &d) { d.Forma_Pago = 3; }, "Error: Falta la forma de pago del documento (contado o crédito)"},
+        {"111", [](EDocumento &d) { d.Forma_Pago = 0; },
+         "Error: Falta la forma de pago del documento (contado o crédito)"},
+        {"121", [](EDocumento &d) { d.Forma_Pago = 3; },
+         "Error: Falta la forma de pago del documento (contado o crédito)"},
         {"181", [](EDocumento &d) { d.Tipo_Traslado = 0; }, "Error: Falta el tipo de traslado del e-Remito"},
         {"121", [](EDocumento &d) { d.Clausula_Venta.clear(); },
          "Error: Falta la cláusula de venta (Incoterm) de la exportación"},
@@ -853,7 +914,8 @@ TEST(EDocumentoSinBase, CompanyWrapperMailDataAndClearing)
     d.Tipo_doc_Receptor = 2;
     d.Forma_Pago = 2;
     d.DireccionMail = QStringLiteral("a@b.uy");
-    EXPECT_EQ(d.Xml_EFactura_Empresas(QStringLiteral("<CFE/>")), QStringLiteral("<CFE_Adenda>\r\n<CFE/>\r\n</CFE_Adenda>\r\n"));
+    EXPECT_EQ(d.Xml_EFactura_Empresas(QStringLiteral("<CFE/>")),
+              QStringLiteral("<CFE_Adenda>\r\n<CFE/>\r\n</CFE_Adenda>\r\n"));
     d.Adenda.add()->Texto = QStringLiteral(" uno ");
     d.Adenda.add()->Texto = QStringLiteral("dos & tres ");
     EXPECT_EQ(d.Xml_EFactura_Empresas(QStringLiteral("<CFE/>")),
@@ -874,7 +936,7 @@ TEST(EDocumentoSinBase, CompanyWrapperMailDataAndClearing)
     EXPECT_TRUE(d.TipoCFE.isEmpty() && d.Rut_Emisor.isEmpty() && d.Tipo_moneda.isEmpty());
     EXPECT_EQ(d.Numero, 0);
     EXPECT_EQ(d.Tasa_basica_iva, 0);
-    EXPECT_EQ(d.Adenda.Count(), 2);         // the collections other than the lines stay
+    EXPECT_EQ(d.Adenda.Count(), 2);                     // the collections other than the lines stay
     EXPECT_EQ(d.Cae_Id, QStringLiteral("90240001110")); // and so do the CAE data
 
     EXPECT_TRUE(EDocumento::lleva_complemento(QStringLiteral("141")));

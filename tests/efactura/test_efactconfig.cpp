@@ -17,11 +17,13 @@ using Route = FakeEfactService::Route;
 
 // The columns of DGI00004 a fresh database leaves empty.
 const char *const kColumnasVacias[] = {
-    "nombre", "razon_social", "direccion", "ciudad", "departamento", "sucursal", "cp", "dirPdf", "tiempo", "separa",
-    "ambiente", "gen_email", "TipoDocEmail", "imprdescrec", "envia_recep", "ajustar_adenda", "dirrec", "anchoRenglon",
-    "dirrem", "igncerocant", "ignceroval", "agregaretlista", "sucursalParaCae", "declararRecibos", "imprimeguion",
-    "nombreemail", "hostemail", "puerto", "cuentamail", "usermail", "passmail", "cc", "bcc", "seguridadmail",
-    "usoseguridadmail", "addfonts", "textoproforma"};
+    "nombre",       "razon_social", "direccion",   "ciudad",         "departamento",     "sucursal",
+    "cp",           "dirPdf",       "tiempo",      "separa",         "ambiente",         "gen_email",
+    "TipoDocEmail", "imprdescrec",  "envia_recep", "ajustar_adenda", "dirrec",           "anchoRenglon",
+    "dirrem",       "igncerocant",  "ignceroval",  "agregaretlista", "sucursalParaCae",  "declararRecibos",
+    "imprimeguion", "nombreemail",  "hostemail",   "puerto",         "cuentamail",       "usermail",
+    "passmail",     "cc",           "bcc",         "seguridadmail",  "usoseguridadmail", "addfonts",
+    "textoproforma"};
 
 void agrego_sucursal(orv::FilasLista &lv, const QStringList &textos)
 {
@@ -89,7 +91,7 @@ TEST_P(EfactConfigTest, RowMissingLateColumnsIsUpgraded)
         EXPECT_EQ(cfg.rut, "211111110007");
         EXPECT_EQ(cfg.Numeracion, 0);
         EXPECT_EQ(cfg.Ambiente, 2);
-        EXPECT_FALSE(cfg.Separa_redondeo); // a flag holding 2 is not set
+        EXPECT_FALSE(cfg.Separa_redondeo);  // a flag holding 2 is not set
         EXPECT_EQ(cfg.host, ws->baseUrl()); // the stored address never wins
         EXPECT_EQ(cfg.Adendas.Count(), 1);
     }
@@ -311,7 +313,7 @@ TEST_P(EfactConfigTest, CaeRangesTheCfeCannotCarryAreRefused)
     ASSERT_EQ(otra.Caes.Count(), 1);
     EXPECT_EQ(otra.Caes.get_item(0)->idDGI, "900");
     EXPECT_EQ(otra.Caes.rechazos, QStringList{"El rango del CAE 902 (1 a 10000000) no se puede usar: los números de "
-                                               "un CFE van de 1 a 9999999"});
+                                              "un CFE van de 1 a 9999999"});
 }
 
 TEST_P(EfactConfigTest, RowThatCannotBeWrittenIsAnError)
@@ -411,14 +413,15 @@ TEST_P(EfactConfigTest, AddendaRulesRoundTrip)
     EXPECT_EQ(otra.Adendas.get_item(3)->texto, QStringList{"solo"});
     EXPECT_EQ(otra.Adendas.get_item(3)->codigo, 3);
 
-    const orv::FilasLista lv = otra.Adendas.cargo_lv(tipos, [](int m) { return QStringLiteral("Moneda %1").arg(m); },
-                                                     [](int p) { return QStringLiteral("Pais %1").arg(p); });
+    const orv::FilasLista lv = otra.Adendas.cargo_lv(
+        tipos, [](int m) { return QStringLiteral("Moneda %1").arg(m); },
+        [](int p) { return QStringLiteral("Pais %1").arg(p); });
     ASSERT_EQ(lv.size(), 4);
     QStringList filasLv;
     for (const orv::FilaLista &f : lv)
         filasLv << f.textos.join(u'|');
-    EXPECT_EQ(filasLv, (QStringList{"E-Factura|---|---|---", "---|Moneda 2|---|---", "E-Ticket|Moneda 1|Pais 858|Contado",
-                                    "E-Resguardo|---|---|Credito"}));
+    EXPECT_EQ(filasLv, (QStringList{"E-Factura|---|---|---", "---|Moneda 2|---|---",
+                                    "E-Ticket|Moneda 1|Pais 858|Contado", "E-Resguardo|---|---|Credito"}));
     EXPECT_EQ(lv[3].dato.toInt(), 3);
 }
 
@@ -476,7 +479,8 @@ TEST_P(EfactConfigTest, TellsTheIssuedDocument)
     efactConfig cfg(db(), &tipos);
     // The texts only: the configuration shows nothing.
     ScriptedDialogs dlg;
-    EXPECT_EQ(cfg.texto_Numero_Documento("111", "A", "57", true), "Emitido : E-Factura A 57. ¿Desea imprimir el documento?");
+    EXPECT_EQ(cfg.texto_Numero_Documento("111", "A", "57", true),
+              "Emitido : E-Factura A 57. ¿Desea imprimir el documento?");
     EXPECT_EQ(cfg.texto_Numero_Documento("101", "B", "3"), "Emitido : E-Ticket B 3");
     EXPECT_EQ(cfg.texto_Numero_Documento("182", "A", 12), "Emitido : E-Resguardo A 12");
     EXPECT_TRUE(dlg.messages.isEmpty());
@@ -504,13 +508,13 @@ TEST_P(EfactConfigTest, AddendaChoiceTable)
         const char *texto;
     };
     const Regla reglas[] = {
-        {"111", 0, 0, 0, "tipo 111"},       // 5*1*1*1 = 5
-        {"", 2, 0, 0, "moneda 2"},          // 1*4*1*1 = 4
+        {"111", 0, 0, 0, "tipo 111"},        // 5*1*1*1 = 5
+        {"", 2, 0, 0, "moneda 2"},           // 1*4*1*1 = 4
         {"111", 1, 0, 0, "111 en moneda 1"}, // 5*4*1*1 = 20 for currency 1, 0 otherwise
         {" ", 0, 858, 2, "Uruguay credito"}, // blank type is any: 1*1*3*2 = 6
-        {"101", 0, 0, -1, "e-ticket"},      // 5*1*1*1 = 5
-        {"101", 0, 0, 0, "e-ticket bis"},   // the same score, later: never wins
-        {"112", 3, 0, 1, "nc contado"},     // 5*4*1*2 = 40
+        {"101", 0, 0, -1, "e-ticket"},       // 5*1*1*1 = 5
+        {"101", 0, 0, 0, "e-ticket bis"},    // the same score, later: never wins
+        {"112", 3, 0, 1, "nc contado"},      // 5*4*1*2 = 40
     };
     for (const Regla &r : reglas) {
         TAdenda *a = guardada.Adendas.add();
@@ -530,14 +534,12 @@ TEST_P(EfactConfigTest, AddendaChoiceTable)
         const char *gana; // nullptr: no rule fits
     };
     const Caso casos[] = {
-        {"111", 2, 0, 1, "tipo 111"},        // 5 beats 4
-        {"111", 1, 0, 1, "111 en moneda 1"}, // 20
-        {"113", 2, 0, 1, "moneda 2"},
-        {"113", 2, 858, 2, "Uruguay credito"}, // 6 beats 4
-        {"101", 5, 0, 1, "e-ticket"},        // tie with the later rule
-        {"112", 3, 0, 1, "nc contado"},
-        {"112", 3, 0, 2, nullptr},           // payment 2 against the rule's 1: nothing fits
-        {"999", 9, 1, 1, nullptr},           // nothing fits
+        {"111", 2, 0, 1, "tipo 111"},                                               // 5 beats 4
+        {"111", 1, 0, 1, "111 en moneda 1"},                                        // 20
+        {"113", 2, 0, 1, "moneda 2"},        {"113", 2, 858, 2, "Uruguay credito"}, // 6 beats 4
+        {"101", 5, 0, 1, "e-ticket"},                                               // tie with the later rule
+        {"112", 3, 0, 1, "nc contado"},      {"112", 3, 0, 2, nullptr}, // payment 2 against the rule's 1: nothing fits
+        {"999", 9, 1, 1, nullptr},                                      // nothing fits
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.tipo);

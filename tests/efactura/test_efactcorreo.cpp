@@ -114,7 +114,13 @@ TEST_P(CorreoTest, SettingsAndReceiverDecideTheMail)
     };
     int correos = 0;
     for (const auto &c : casos) {
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4 %5").arg(c.generar).arg(c.tipoDoc).arg(c.receptor).arg(c.pago).arg(c.direccion).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(c.generar)
+                         .arg(c.tipoDoc)
+                         .arg(c.receptor)
+                         .arg(c.pago)
+                         .arg(c.direccion)
+                         .toStdString());
         config->GenerarEmail = c.generar;
         config->TipoDocEmail = c.tipoDoc;
         datos.Tipo_doc_Receptor = c.receptor;

@@ -124,8 +124,8 @@ TEST_P(NumeracionTest, ChoosesTheRangeAndItsNextFreeNumber)
          [](NumeracionTest &t) { t.rango("90111", "A", 1, 100, "111", kManana, kEnUnAno); }, "", 0},
         {"an inactive range is never used",
          [](NumeracionTest &t) { t.rango("90111", "A", 1, 100, "111", kHaceUnAno, kEnUnAno, 0); }, "", 0},
-        {"a range of another type is never used", [](NumeracionTest &t) { t.rango("90101", "A", 1, 100, "101"); },
-         "", 0},
+        {"a range of another type is never used", [](NumeracionTest &t) { t.rango("90101", "A", 1, 100, "101"); }, "",
+         0},
         {"every number of the range taken",
          [](NumeracionTest &t) {
              t.rango("90111", "A", 1, 2);
@@ -219,8 +219,9 @@ TEST_P(NumeracionTest, BroughtNumberIsRegisteredOnceAndRefusedWhenTaken)
     n.CaeHasta = 100000;
     n.venc = "2024-12-31";
     ASSERT_TRUE(numeracion->Numero_Doc_DGI(n));
-    EXPECT_EQ(filas("select TipoCFE, serie, numero, CaeId, CaeHasta, CaeVenc, TipoDoc, CodigoDoc, estado from DGI00002"),
-              QStringList{"F01|A|17|90240F010|100000|2024-12-31|F|8|IN"});
+    EXPECT_EQ(
+        filas("select TipoCFE, serie, numero, CaeId, CaeHasta, CaeVenc, TipoDoc, CodigoDoc, estado from DGI00002"),
+        QStringList{"F01|A|17|90240F010|100000|2024-12-31|F|8|IN"});
 
     Numeracion_EDoc otro = n;
     otro.Codigo = 9;

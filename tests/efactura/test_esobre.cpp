@@ -188,9 +188,9 @@ TEST_P(SobreTest, FailedAnswersRegisterNothingAndASecondSendingRegistersOnce)
         dialogos->clear();
         EXPECT_EQ(envio(guardo(codigo)), ESobre::Envio::Registrado) << dialogos->allTexts().join(" | ").toStdString();
         EXPECT_EQ(fila_registro(n.NroDoc), QStringLiteral("IN|%1|%2|%3")
-                                                .arg(FakeEfactService::securityCode("111", "A", n.NroDoc))
-                                                .arg(codigo)
-                                                .arg(QLatin1String(kCae)));
+                                               .arg(FakeEfactService::securityCode("111", "A", n.NroDoc))
+                                               .arg(codigo)
+                                               .arg(QLatin1String(kCae)));
         EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002 where CodigoDoc = %1").arg(codigo)), 1);
         EXPECT_TRUE(QFileInfo::exists(pdf(n.NroDoc)));
         EXPECT_EQ(smtp->mails().size(), correos + 1);
@@ -274,8 +274,8 @@ TEST_P(SobreTest, CoverNamesTheReceiverByEnvironmentAndNumbersEveryEnvelope)
         int ambiente;
         bool prueba;
         const char *rut;
-    } casos[] = {{0, false, "219999830019"}, {1, false, "219999830019"}, {2, false, "214844360018"},
-                 {2, true, "219999830019"}};
+    } casos[] = {
+        {0, false, "219999830019"}, {1, false, "219999830019"}, {2, false, "214844360018"}, {2, true, "219999830019"}};
     int anterior = 0;
     for (const auto &c : casos) {
         config->Ambiente = c.ambiente;
@@ -363,8 +363,7 @@ TEST_P(SobreTest, AnswerFillsTheDocumentsItNamesAndTheRegisterKeepsItsState)
     EDocumento *segundo = documento("A", 57);
     const QString link(250, u'L');
     EXPECT_FALSE(sobre->proceso_respuesta(respuesta("A", 57, link, ""), false, false));
-    EXPECT_EQ(sobre->errores(),
-              QStringList{"Error ws: la respuesta no nombra el documento 111  0 (nombra 111 A 57)"});
+    EXPECT_EQ(sobre->errores(), QStringList{"Error ws: la respuesta no nombra el documento 111  0 (nombra 111 A 57)"});
     EXPECT_EQ(primero->CodSeg, "");
     EXPECT_EQ(segundo->CodSeg, "XyZ123");
     EXPECT_EQ(segundo->Link, link);
@@ -397,8 +396,7 @@ TEST_P(SobreTest, AnswerFillsTheDocumentsItNamesAndTheRegisterKeepsItsState)
     documento("C", 2);
     dialogos->clear();
     EXPECT_FALSE(sobre->proceso_respuesta(respuesta("C", 1, "x", ""), false, false));
-    EXPECT_EQ(sobre->errores(),
-              QStringList{"Error ws: la respuesta no nombra el documento 111 C 2 (nombra 111 C 1)"});
+    EXPECT_EQ(sobre->errores(), QStringList{"Error ws: la respuesta no nombra el documento 111 C 2 (nombra 111 C 1)"});
     EXPECT_EQ(filas("select numero from DGI00002 where serie = 'C'"), QStringList{"1"});
 }
 
@@ -429,9 +427,9 @@ ORV_DB_TEST_SUITE(SobreTest);
 // The answer reader on its own: what is an answer and what is not.
 TEST(RespuestaEDoc, ReadsDocumentsErrorsAndRefusesWhatIsNoAnswer)
 {
-    const RespuestaEDoc docs = leo_respuesta_edoc(
-        "<x:Resp xmlns:x=\"urn:x\"><Docs><a><x:numerodoc> 12 </x:numerodoc><SerieDoc>A</SerieDoc>"
-        "<TIPODOC>111</TIPODOC><CaeID></CaeID><CaeDesde>5</CaeDesde></a><b/></Docs></x:Resp>");
+    const RespuestaEDoc docs =
+        leo_respuesta_edoc("<x:Resp xmlns:x=\"urn:x\"><Docs><a><x:numerodoc> 12 </x:numerodoc><SerieDoc>A</SerieDoc>"
+                           "<TIPODOC>111</TIPODOC><CaeID></CaeID><CaeDesde>5</CaeDesde></a><b/></Docs></x:Resp>");
     ASSERT_TRUE(docs.es_respuesta());
     ASSERT_EQ(docs.Docs.size(), 2);
     EXPECT_EQ(docs.Docs[0].NumeroDoc, 12);

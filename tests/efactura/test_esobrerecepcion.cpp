@@ -111,8 +111,8 @@ TEST_P(RecepcionTest, EnvelopesAreJudgedWithTheirReasons)
         QString receptor;
         int cantidad;
         QString raiz;
-        QString sobre;      // EstadoSobre ErrorSobre
-        QStringList docs;   // EstadoDoc ErrorDoc of each document
+        QString sobre;    // EstadoSobre ErrorSobre
+        QStringList docs; // EstadoDoc ErrorDoc of each document
     } casos[] = {
         {"valido", {a, b}, nosotros, 2, {}, "AS ", {"AE ", "AE "}},
         {"receptor ajeno", {a, b}, QStringLiteral("219999830019"), 2, {}, "BS S02", {}},
@@ -246,8 +246,8 @@ TEST_P(RecepcionTest, RejectedEnvelopeAcknowledgementCarriesItsReason)
 
 TEST_P(RecepcionTest, StateQueryWritesEachAnsweredStateIntoTheRegister)
 {
-    for (const char *fila : {"'111', 'A', 57, 'IN'", "'111', 'A', 58, 'IN'", "'111', 'A', 59, 'AE'",
-                             "'101', 'B', 60, 'IN'"})
+    for (const char *fila :
+         {"'111', 'A', 57, 'IN'", "'111', 'A', 58, 'IN'", "'111', 'A', 59, 'AE'", "'101', 'B', 60, 'IN'"})
         exec(db(), QStringLiteral("insert into DGI00002 (TipoCFE, serie, numero, estado) values (%1)").arg(fila));
     ws->setDefaultCfeState(QStringLiteral("IN"));
     ws->setCfeState(QStringLiteral("111"), QStringLiteral("A"), 57, QStringLiteral("AE"));
@@ -283,7 +283,8 @@ TEST_P(RecepcionTest, StateQueryWritesEachAnsweredStateIntoTheRegister)
     sobre->TimerEstados->start();
     QTRY_VERIFY_WITH_TIMEOUT(!avisos.isEmpty(), 5000);
     EXPECT_EQ(avisos.size(), 1);
-    EXPECT_TRUE(avisos.first().startsWith(QLatin1String("No se pudo consultar el estado de los CFE: "))) << avisos.first().toStdString();
+    EXPECT_TRUE(avisos.first().startsWith(QLatin1String("No se pudo consultar el estado de los CFE: ")))
+        << avisos.first().toStdString();
     EXPECT_GT(avisos.first().size(), QStringLiteral("No se pudo consultar el estado de los CFE: ").size());
     EXPECT_TRUE(dialogos.messages.isEmpty());
     EXPECT_FALSE(sobre->TimerEstados->isActive());

@@ -51,12 +51,12 @@ Respuesta_fakeefactservice pidoCrudo(quint16 port, const QByteArray &raw)
 }
 
 Respuesta_fakeefactservice pido(quint16 port, const QByteArray &method, const QByteArray &target,
-               const QByteArray &body = QByteArray())
+                                const QByteArray &body = QByteArray())
 {
     QByteArray req = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     if (method == "POST")
-        req += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-               QByteArray::number(body.size()) + "\r\n";
+        req += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + QByteArray::number(body.size()) +
+               "\r\n";
     return pidoCrudo(port, req + "\r\n" + body);
 }
 
@@ -131,7 +131,8 @@ TEST(FakeEfactService, AnswersTheEnvelopePostDocumentByDocument)
 
     // Naming another document, an error code, an envelope that is no base64.
     ws.setFailure(Route::EDoc, Failure::OtherDocument);
-    const QDomElement otro = raiz(pido(ws.port(), "POST", "/ws/DGIX.exe/EDoc", formaSobre(sobre({{"111", "A", 57}}))).body);
+    const QDomElement otro =
+        raiz(pido(ws.port(), "POST", "/ws/DGIX.exe/EDoc", formaSobre(sobre({{"111", "A", 57}}))).body);
     EXPECT_EQ(otro.firstChildElement("Docs").firstChildElement().firstChildElement("NumeroDoc").text(), "1057");
     ws.setFailure(Route::EDoc, Failure::ErrorCode);
     ws.setErrorAnswer(7, "RUT no habilitado");
@@ -168,14 +169,13 @@ TEST(FakeEfactService, AnswersEveryQueryInItsFormat)
     EXPECT_EQ(r.body, "12345.67");
     EXPECT_EQ(ws.last(Route::MinimumAmount).param("fecha"), "20240502");
 
-    QDomElement tipo = raiz(pido(ws.port(), "GET", "/ws/wstipodocsefact.exe?tipodoc=121").body)
-                           .firstChildElement("TipoDoc");
+    QDomElement tipo =
+        raiz(pido(ws.port(), "GET", "/ws/wstipodocsefact.exe?tipodoc=121").body).firstChildElement("TipoDoc");
     EXPECT_EQ(tipo.firstChildElement("Codigo").text(), "121");
     EXPECT_EQ(tipo.firstChildElement("Tag").text(), "eFact_Exp");
     EXPECT_EQ(tipo.firstChildElement("Ambiente").text(), "1");
-    EXPECT_TRUE(raiz(pido(ws.port(), "GET", "/ws/wstipodocsefact.exe?tipodoc=999").body)
-                    .firstChildElement("TipoDoc")
-                    .isNull());
+    EXPECT_TRUE(
+        raiz(pido(ws.port(), "GET", "/ws/wstipodocsefact.exe?tipodoc=999").body).firstChildElement("TipoDoc").isNull());
 
     QDomElement estado = raiz(pido(ws.port(), "GET", "/ws/dgiX.exe/econs?Tipo=111&Serie=A&Nro=57&Rut=2111").body);
     EXPECT_EQ(estado.firstChildElement("Ackconsultaestadocfe").firstChildElement("EstadoCFE").text(), "BE");
@@ -184,7 +184,8 @@ TEST(FakeEfactService, AnswersEveryQueryInItsFormat)
 
     QDomElement pl = raiz(pido(ws.port(), "GET", "/ws/plantilla.exe?rut=2111").body).firstChildElement();
     EXPECT_EQ(pl.firstChildElement("TipoCFE").text(), "000");
-    EXPECT_EQ(QByteArray::fromBase64(pl.firstChildElement("FR3").text().toLatin1()), QByteArray("plantilla\x01\x02", 11));
+    EXPECT_EQ(QByteArray::fromBase64(pl.firstChildElement("FR3").text().toLatin1()),
+              QByteArray("plantilla\x01\x02", 11));
     EXPECT_EQ(QByteArray::fromBase64(pido(ws.port(), "GET", "/ws/recibo.exe?rut=2111").body), "recibo-fr3");
 
     r = pido(ws.port(), "GET", "/ws/otra.exe");
@@ -204,9 +205,8 @@ TEST(FakeEfactService, FailsAsToldPerRoute)
         bool xmlValido;
     };
     const Caso casos[] = {
-        {Failure::Http500, 500, false},   {Failure::Http404, 404, false},
-        {Failure::MalformedXml, 200, false}, {Failure::NotXml, 200, false},
-        {Failure::EmptyBody, 200, false},  {Failure::ErrorCode, 200, true},
+        {Failure::Http500, 500, false}, {Failure::Http404, 404, false},   {Failure::MalformedXml, 200, false},
+        {Failure::NotXml, 200, false},  {Failure::EmptyBody, 200, false}, {Failure::ErrorCode, 200, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(int(c.fallo));
@@ -232,7 +232,10 @@ TEST(FakeEfactService, FailsAsToldPerRoute)
     ws.clearFailures();
     ws.setCannedReply(Route::CfeType, 200, "<a><TipoDoc><Codigo>777</Codigo></TipoDoc></a>");
     EXPECT_EQ(raiz(pido(ws.port(), "GET", "/ws/wstipodocsefact.exe?tipodoc=1").body)
-                  .firstChildElement("TipoDoc").firstChildElement("Codigo").text(), "777");
+                  .firstChildElement("TipoDoc")
+                  .firstChildElement("Codigo")
+                  .text(),
+              "777");
 }
 
 TEST(FakeEfactService, ReadsBodiesSentInChunksOrAfterContinue)
@@ -240,9 +243,9 @@ TEST(FakeEfactService, ReadsBodiesSentInChunksOrAfterContinue)
     FakeEfactService ws;
     const QByteArray body = formaSobre(sobre({{"181", "B", 3}}));
     const QByteArray head = "POST /ws/DGIX.exe/EDoc HTTP/1.1\r\nHost: x\r\n";
-    Respuesta_fakeefactservice r = pidoCrudo(ws.port(), head + "Transfer-Encoding: chunked\r\n\r\n" +
-                                           QByteArray::number(body.size() - 10, 16) + "\r\n" + body.left(body.size() - 10) +
-                                           "\r\na\r\n" + body.right(10) + "\r\n0\r\n\r\n");
+    Respuesta_fakeefactservice r =
+        pidoCrudo(ws.port(), head + "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(body.size() - 10, 16) +
+                                 "\r\n" + body.left(body.size() - 10) + "\r\na\r\n" + body.right(10) + "\r\n0\r\n\r\n");
     EXPECT_EQ(r.status, 200);
     auto rec = ws.last(Route::EDoc);
     ASSERT_EQ(rec.documents.size(), 1);
@@ -270,7 +273,8 @@ TEST(FakeEfactService, ServesTheProgramsHttpClient)
     for (int i = 1; i <= 250; ++i)
         docs.append({"111", "A", i});
     QString xml = sobre(docs);
-    xml.insert(xml.indexOf("</EnvioCFE>"), QString(400000, u' ')); // a large body, which libcurl may send after an interim answer
+    xml.insert(xml.indexOf("</EnvioCFE>"),
+               QString(400000, u' ')); // a large body, which libcurl may send after an interim answer
     THttpsClient http;
     http.ContentType = QStringLiteral("application/x-www-form-urlencoded");
     const QString respuesta = http.Post(ws.baseUrl() + "/DGIX.exe/EDoc", QString::fromLatin1(formaSobre(xml)));

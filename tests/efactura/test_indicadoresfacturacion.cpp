@@ -3,7 +3,6 @@
 
 #include "efactura/indicadoresfacturacion.h"
 
-
 namespace {
 class IndicadoresTest : public DbTest {};
 } // namespace
@@ -40,7 +39,12 @@ TEST_P(IndicadoresTest, RatesByDate)
         int cod;
         QDate fecha;
         double tasa;
-    } antes[] = {{3, {}, 22}, {2, {}, 10}, {1, {}, 0}, {4, {}, 0}, {3, QDate(2050, 1, 2), 0}, {2, QDate(2050, 1, 2), 0},
+    } antes[] = {{3, {}, 22},
+                 {2, {}, 10},
+                 {1, {}, 0},
+                 {4, {}, 0},
+                 {3, QDate(2050, 1, 2), 0},
+                 {2, QDate(2050, 1, 2), 0},
                  {3, QDate(2050, 1, 1), 22}};
     for (const auto &c : antes)
         EXPECT_DOUBLE_EQ(ind.doy_tasa(c.cod, c.fecha), c.tasa) << c.cod;

@@ -15,7 +15,6 @@
 #include "efactura/enumeracion.h"
 #include "efactura/esobre.h"
 
-
 namespace {
 
 constexpr int kReclamos = 500;

@@ -124,8 +124,9 @@ SDTDocumentoWS documento_lleno()
 
 // The CFE a provider request carries (the golden requests do not depend on
 // the CFE writer), with a "]]>" that its CDATA section must not end at.
-const QString kCfe = QStringLiteral("<CFE version=\"1.0\" xmlns=\"http://cfe.dgi.gub.uy\"><eFact><Nota x=\"]]>\">a ]]&gt; b"
-                                    "</Nota></eFact></CFE>");
+const QString kCfe =
+    QStringLiteral("<CFE version=\"1.0\" xmlns=\"http://cfe.dgi.gub.uy\"><eFact><Nota x=\"]]>\">a ]]&gt; b"
+                   "</Nota></eFact></CFE>");
 
 PedidoUcfe pedido_ucfe_muestra()
 {
@@ -246,13 +247,15 @@ TEST(PedidosErp, AnswersRead)
         int Doccabid;
     };
     const Caso casos[] = {
-        {"taken", sobre("<xRecibirDocumento.ExecuteResponse xmlns=\"SIGE\"><Error>N</Error><Errordsc/>"
-                        "<Doccabid>981</Doccabid></xRecibirDocumento.ExecuteResponse>"),
+        {"taken",
+         sobre("<xRecibirDocumento.ExecuteResponse xmlns=\"SIGE\"><Error>N</Error><Errordsc/>"
+               "<Doccabid>981</Doccabid></xRecibirDocumento.ExecuteResponse>"),
          "", "N", "", 981},
         {"refused", sobre("<r><Error>S</Error><Errordsc>Cliente &lt;77&gt; inexistente</Errordsc></r>"), "", "S",
          "Cliente <77> inexistente", 0},
-        {"fault", sobre("<SOAP-ENV:Fault><faultcode>Server</faultcode><faultstring>Base caida</faultstring>"
-                        "</SOAP-ENV:Fault>"),
+        {"fault",
+         sobre("<SOAP-ENV:Fault><faultcode>Server</faultcode><faultstring>Base caida</faultstring>"
+               "</SOAP-ENV:Fault>"),
          "el servicio respondio con una falla: Base caida", "", "", 0},
         {"no status", sobre("<r><Errordsc>x</Errordsc></r>"), "la respuesta no trae el estado (Error)", "", "", 0},
         {"no body", "<Envelope/>", "la respuesta no es un sobre SOAP (no tiene Body)", "", "", 0},
@@ -333,7 +336,8 @@ TEST(PedidosProveedores, SicfeRequestWithItsWrappedCfe)
     EXPECT_EQ(envuelto.documentElement().namespaceURI(), QLatin1String(kNamespaceCFE));
     EXPECT_EQ(textos(envuelto, "Adenda"), QStringList{kHostil + "\n"});
     EXPECT_EQ(textos(envuelto, "Nota"), QStringList{"a ]]> b"});
-    EXPECT_EQ(envuelto.documentElement().firstChildElement().firstChildElement().firstChildElement().attribute("x"), "]]>");
+    EXPECT_EQ(envuelto.documentElement().firstChildElement().firstChildElement().firstChildElement().attribute("x"),
+              "]]>");
 }
 
 // ---------------------------------------------------------------- provider answers
@@ -346,11 +350,11 @@ TEST(RespuestasProveedores, UcfeAnswers)
                               "</InvokeResult></InvokeResponse></s:Body></s:Envelope>")
             .arg(resp);
     };
-    const QString numerada = sobre(
-        "<a:Resp><a:CodRta>00</a:CodRta><a:Serie>A</a:Serie><a:NumeroCfe>57</a:NumeroCfe>"
-        "<a:DatosQr>https://qr?x&amp;y</a:DatosQr><a:ImagenQr>iVBOR</a:ImagenQr><a:IdCae>90240001110</a:IdCae>"
-        "<a:CaeNroDesde>1</a:CaeNroDesde><a:CaeNroHasta>1000</a:CaeNroHasta>"
-        "<a:VencimientoCae>20261231</a:VencimientoCae><a:CodigoSeguridad>Ab12Cd</a:CodigoSeguridad></a:Resp>");
+    const QString numerada =
+        sobre("<a:Resp><a:CodRta>00</a:CodRta><a:Serie>A</a:Serie><a:NumeroCfe>57</a:NumeroCfe>"
+              "<a:DatosQr>https://qr?x&amp;y</a:DatosQr><a:ImagenQr>iVBOR</a:ImagenQr><a:IdCae>90240001110</a:IdCae>"
+              "<a:CaeNroDesde>1</a:CaeNroDesde><a:CaeNroHasta>1000</a:CaeNroHasta>"
+              "<a:VencimientoCae>20261231</a:VencimientoCae><a:CodigoSeguridad>Ab12Cd</a:CodigoSeguridad></a:Resp>");
     RespuestaProveedor r = leo_respuesta_ucfe(numerada);
     EXPECT_TRUE(r.numerada()) << r.error.toStdString() << r.rechazo.toStdString();
     EXPECT_EQ(r.Serie, "A");
@@ -373,15 +377,18 @@ TEST(RespuestasProveedores, UcfeAnswers)
         {"refused", sobre("<a:Resp><a:CodRta>01</a:CodRta><a:MensajeRta>Firma invalida</a:MensajeRta></a:Resp>"), "",
          "01: Firma invalida", "", false},
         {"no number", sobre("<a:Resp><a:Serie>A</a:Serie></a:Resp>"), "", "", "", false},
-        {"expiry with hyphens", sobre("<a:Resp><a:NumeroCfe>5</a:NumeroCfe><a:VencimientoCae>2026-12-31"
-                                      "</a:VencimientoCae></a:Resp>"),
+        {"expiry with hyphens",
+         sobre("<a:Resp><a:NumeroCfe>5</a:NumeroCfe><a:VencimientoCae>2026-12-31"
+               "</a:VencimientoCae></a:Resp>"),
          "", "", "2026-12-31", true},
-        {"expiry no date", sobre("<a:Resp><a:NumeroCfe>5</a:NumeroCfe><a:VencimientoCae>31/12</a:VencimientoCae>"
-                                 "</a:Resp>"),
+        {"expiry no date",
+         sobre("<a:Resp><a:NumeroCfe>5</a:NumeroCfe><a:VencimientoCae>31/12</a:VencimientoCae>"
+               "</a:Resp>"),
          "", "", "", true},
         {"no Resp", sobre("<a:Otra/>"), "la respuesta no trae el resultado (Resp)", "", "", false},
-        {"fault", "<s:Envelope xmlns:s=\"x\"><s:Body><s:Fault><faultstring>Terminal no habilitada</faultstring>"
-                  "</s:Fault></s:Body></s:Envelope>",
+        {"fault",
+         "<s:Envelope xmlns:s=\"x\"><s:Body><s:Fault><faultstring>Terminal no habilitada</faultstring>"
+         "</s:Fault></s:Body></s:Envelope>",
          "el servicio respondio con una falla: Terminal no habilitada", "", "", false},
         {"html", "<html><body>502 Bad Gateway</body></html>", "la respuesta no es un sobre SOAP (no tiene Body)", "",
          "", false},

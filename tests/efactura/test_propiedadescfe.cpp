@@ -167,8 +167,8 @@ void compruebo_montos(const QString &cfe, bool brutos, const std::string &quien)
             const Dinero diferencia = item.cantidad * item.precio - item.descuento + item.recargo - item.monto;
             EXPECT_LT(diferencia.abs(), medioCentesimo)
                 << "line " << n << ": " << item.cantidad.texto(3).toStdString() << " x "
-                << item.precio.texto(6).toStdString() << " - " << item.descuento.texto(2).toStdString() << " != "
-                << item.monto.texto(2).toStdString();
+                << item.precio.texto(6).toStdString() << " - " << item.descuento.texto(2).toStdString()
+                << " != " << item.monto.texto(2).toStdString();
         }
         porIndicador[item.indicador] += item.monto;
         EXPECT_GE(item.precio, 0);
@@ -253,7 +253,11 @@ public:
             escala *= 10;
         return Dinero::de_fijo(std::uniform_int_distribution<qint64>(0, maximo * escala)(gen_), d);
     }
-    template <typename T, size_t N> T uno(const T (&v)[N]) { return v[size_t(entre(0, int(N) - 1))]; }
+    template <typename T, size_t N>
+    T uno(const T (&v)[N])
+    {
+        return v[size_t(entre(0, int(N) - 1))];
+    }
 
 private:
     std::mt19937 gen_;
@@ -307,11 +311,11 @@ void cantidad_precio_e_importe(Azar &a, ELinea &l)
     }
 }
 
-std::unique_ptr<EDocumento> documento_propiedadescfe(const QString &tipo, Tipos_Doc_DGI *tipos, Azar &a, int n, bool &brutos,
-                                      bool &rangoFuera)
+std::unique_ptr<EDocumento> documento_propiedadescfe(const QString &tipo, Tipos_Doc_DGI *tipos, Azar &a, int n,
+                                                     bool &brutos, bool &rangoFuera)
 {
-    const bool exportacion = tipo == QLatin1String("121") || tipo == QLatin1String("122") ||
-                             tipo == QLatin1String("123");
+    const bool exportacion =
+        tipo == QLatin1String("121") || tipo == QLatin1String("122") || tipo == QLatin1String("123");
     auto doc = muestras::documento(exportacion ? QStringLiteral("121") : tipo, tipos);
     EDocumento &d = *doc;
     if (exportacion)
@@ -407,9 +411,9 @@ std::unique_ptr<EDocumento> documento_propiedadescfe(const QString &tipo, Tipos_
                 break;
             const int ind = con[size_t(a.entre(0, int(con.size()) - 1))];
             const bool descuento = a.prob(60);
-            DescuentoRecargo *g = muestras::global(d, descuento ? "D" : "R", a.prob(50) ? 2 : 1, 0, ind,
-                                                   descuento ? QStringLiteral("Bonificación")
-                                                             : QStringLiteral("Recargo por demora"));
+            DescuentoRecargo *g =
+                muestras::global(d, descuento ? "D" : "R", a.prob(50) ? 2 : 1, 0, ind,
+                                 descuento ? QStringLiteral("Bonificación") : QStringLiteral("Recargo por demora"));
             const Dinero base = porIndicador[g->IndicadorFacturacion];
             // A discount never takes more than a fifth of what it applies to.
             g->valor = g->tipo == 2 ? a.decimal(20, 3) : (base * a.decimal(20, 0) / 100).redondeado(2);
@@ -442,7 +446,8 @@ protected:
                                  "('122','NC E-Factura Exportacion','NC E-Factura Exportacion','eFact_Exp','C',0,1)",
                                  "('123','ND E-Factura Exportacion','ND E-Factura Exportacion','eFact_Exp','D',0,1)"}) {
             TImpQuery q(&db);
-            q.SQL() << QStringLiteral("insert into DGI00009 (codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente) values ") +
+            q.SQL() << QStringLiteral(
+                           "insert into DGI00009 (codigo,nombre,nombreImpr,tag,tipoDoc,rut,ambiente) values ") +
                            QLatin1String(fila);
             ASSERT_EQ(q.ExecSQL(), QString());
         }
@@ -491,8 +496,8 @@ TEST_P(PropiedadesCfe, RandomDocumentsValidateAndAddUp)
         const QString cfe = d->Xml_EFactura(nullptr, false, false, false);
         const std::string quien = tipo.toStdString() + " #" + std::to_string(n);
         if (rangoFuera) {
-            EXPECT_TRUE(cfe.startsWith(QStringLiteral("Error: El rango del CAE ("))) << quien << ": "
-                                                                                       << cfe.toStdString();
+            EXPECT_TRUE(cfe.startsWith(QStringLiteral("Error: El rango del CAE (")))
+                << quien << ": " << cfe.toStdString();
             continue;
         }
         ASSERT_FALSE(cfe.startsWith(QLatin1Char('E'))) << quien << ": " << cfe.toStdString();

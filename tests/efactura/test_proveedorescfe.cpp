@@ -67,9 +67,9 @@ protected:
     {
         QStringList texto = d.texto();
         respuesta = texto;
-        const bool r = ws->Envio_Factura(c == Clase::Ucfe ? WS_Factura::Ucfe : WS_Factura::Sicfe, texto,
-                                         QStringLiteral("usuario-ucfe"), QStringLiteral("Pw&Ucfe"), p.url(), QString(),
-                                         seguro);
+        const bool r =
+            ws->Envio_Factura(c == Clase::Ucfe ? WS_Factura::Ucfe : WS_Factura::Sicfe, texto,
+                              QStringLiteral("usuario-ucfe"), QStringLiteral("Pw&Ucfe"), p.url(), QString(), seguro);
         respuesta = texto;
         return r;
     }
@@ -151,7 +151,8 @@ TEST_P(ProveedoresCfeTest, EveryWayAProviderCanFailRegistersNothingAndTellsWhy)
          "El proveedor UCFE no numeró el documento: la respuesta no trae número de CFE", true},
         {"UCFE not SOAP", Clase::Ucfe, Falla_proveedorescfe::NoSoap,
          "El proveedor UCFE no numeró el documento: la respuesta no es un sobre SOAP (no tiene Body)", false},
-        {"UCFE time-out", Clase::Ucfe, Falla_proveedorescfe::Demora, "Servidor en : %1 no responde: no hubo respuesta", false},
+        {"UCFE time-out", Clase::Ucfe, Falla_proveedorescfe::Demora, "Servidor en : %1 no responde: no hubo respuesta",
+         false},
         {"SICFE fault", Clase::Sicfe, Falla_proveedorescfe::Falla,
          "El proveedor SICFE no numeró el documento: el servicio respondio con una falla: Error interno del proveedor",
          false},
@@ -159,7 +160,8 @@ TEST_P(ProveedoresCfeTest, EveryWayAProviderCanFailRegistersNothingAndTellsWhy)
          "El proveedor SICFE no numeró el documento: lo rechazó (45: Tenant inexistente)", true},
         {"SICFE without number", Clase::Sicfe, Falla_proveedorescfe::SinNumero,
          "El proveedor SICFE no numeró el documento: la respuesta no trae número de CFE", true},
-        {"SICFE time-out", Clase::Sicfe, Falla_proveedorescfe::Demora, "Servidor en : %1 no responde: no hubo respuesta", false},
+        {"SICFE time-out", Clase::Sicfe, Falla_proveedorescfe::Demora,
+         "Servidor en : %1 no responde: no hubo respuesta", false},
     };
     const QString err = carpetaPdf + QStringLiteral("/31.err");
     for (const Caso &c : casos) {
@@ -221,7 +223,7 @@ TEST_P(ProveedoresCfeTest, WriterRefusalsSendNothingAndTheQueryKeepsTheSignedCfe
     FakeProveedor ucfe(Clase::Ucfe);
     EXPECT_FALSE(entrego(Clase::Ucfe, ucfe, false, DocumentoWs().con("TipoDocImp", "R")));
     EXPECT_EQ(ws->errores, QStringList{"Error: No se encontro tag de documento en base de datos.\n"
-                                                "Documento Debe ser renviado manualmente"});
+                                       "Documento Debe ser renviado manualmente"});
     EXPECT_TRUE(ucfe.pedidos().isEmpty());
     // SICFE takes it as an invoice.
     FakeProveedor sicfe(Clase::Sicfe);

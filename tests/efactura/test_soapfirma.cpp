@@ -54,7 +54,8 @@ protected:
             return a;
         });
         TempRegistry::set(TServiciosWeb::clave(), QStringLiteral("FIRMA"), servidor.url(QStringLiteral("/maker")));
-        TempRegistry::set(TServiciosWeb::clave(), QStringLiteral("FIRMACORREO"), servidor.url(QStringLiteral("/correo")));
+        TempRegistry::set(TServiciosWeb::clave(), QStringLiteral("FIRMACORREO"),
+                          servidor.url(QStringLiteral("/correo")));
     }
 
     TempRegistry registro;
@@ -67,7 +68,8 @@ protected:
 
 TEST_F(ServicioFirma, MakersServiceIsCalledInRpcStyle)
 {
-    const QString firmado = firmador.Firmador_extermo(1, QString(), QStringLiteral("<CFE>\r\n<Nro>1 & 2</Nro>\r\n</CFE>"));
+    const QString firmado =
+        firmador.Firmador_extermo(1, QString(), QStringLiteral("<CFE>\r\n<Nro>1 & 2</Nro>\r\n</CFE>"));
     EXPECT_EQ(firmado, "<CFE>firmado</CFE>");
     const LoopbackHttp::Request r = servidor.last();
     EXPECT_EQ(r.target, "/maker/ws2/firmador.exe/soap/IGetFirmaPortType");
@@ -118,8 +120,8 @@ TEST_F(ServicioFirma, FaultsAndFailuresReachTheCaller)
     cuerpo = "no";
     EXPECT_THROW(firmador.Firmador_extermo(2, QString(), QStringLiteral("x")), EOrvError);
     estado = 200;
-    EXPECT_THROW(firmador.Firmador_extermo(
-                     1, QStringLiteral("http://127.0.0.1:%1/").arg(LoopbackServer::closedPort()), QStringLiteral("x")),
+    EXPECT_THROW(firmador.Firmador_extermo(1, QStringLiteral("http://127.0.0.1:%1/").arg(LoopbackServer::closedPort()),
+                                           QStringLiteral("x")),
                  EOrvError);
 
     // What no SOAP answer is.
@@ -181,8 +183,9 @@ TEST(SobresSoap, HandWrittenEnvelopes)
     EXPECT_EQ(d.elementsByTagName(QStringLiteral("xmlData")).item(0).toElement().text(), payload);
 
     const QString zezi = TX509Signer::create_ENV_ZEZI(QStringLiteral("hola"));
-    EXPECT_TRUE(zezi.contains(QLatin1String("<NS1:Add xmlns:NS1=\"urn:WSZeziIntf-IWSZezi\"><Data xsi:type=\"xsd:string\">"
-                                            "hola</Data></NS1:Add>")));
+    EXPECT_TRUE(
+        zezi.contains(QLatin1String("<NS1:Add xmlns:NS1=\"urn:WSZeziIntf-IWSZezi\"><Data xsi:type=\"xsd:string\">"
+                                    "hola</Data></NS1:Add>")));
     ASSERT_TRUE(d.setContent(zezi));
     // Escaping is the caller's task.
     EXPECT_FALSE(d.setContent(TX509Signer::create_ENV_ZEZI(QStringLiteral("1 < 2"))));

@@ -3,7 +3,6 @@
 
 #include "efactura/tipos_doc_dgi.h"
 
-
 namespace {
 
 using Route = FakeEfactService::Route;
@@ -153,9 +152,9 @@ TEST_P(TiposDocDgiTest, CombosAndListViews)
     }
 
     EXPECT_EQ(t.Cargo_combo_porTipoDoc(QStringList{"'F'", "'D'"}).textos(),
-              (QStringList{"E-Factura", "E-Factura Venta por Cuenta Ajena", "E-Ticket", "E-Ticket Venta por Cuenta Ajena",
-                           "Factura", "Factura Venta por Cuenta Ajena", "ND de e-Factura", "ND de e-Ticket",
-                           "Nota de Debito"}));
+              (QStringList{"E-Factura", "E-Factura Venta por Cuenta Ajena", "E-Ticket",
+                           "E-Ticket Venta por Cuenta Ajena", "Factura", "Factura Venta por Cuenta Ajena",
+                           "ND de e-Factura", "ND de e-Ticket", "Nota de Debito"}));
     EXPECT_FALSE(t.Cargo_combo_porTipoDoc(QStringList{}).seleccionUnica);
     EXPECT_EQ(t.Cargo_combo_porTipoDoc(QStringList{}).items.size(), 21);
     EXPECT_EQ(t.Cargo_combo_porTipoDoc(QStringLiteral("G")).textos(), QStringList{"E-Resguardo"});
@@ -224,8 +223,8 @@ TEST_P(TiposDocDgiTest, MissingTypesAreFetchedFromTheService)
         const char *codigo;
         Failure fallo;
     } fallos[] = {
-        {"201", Failure::Http404},    {"211", Failure::NotXml},    {"122", Failure::MalformedXml},
-        {"123", Failure::ErrorCode},  {"221", Failure::Http500},   {"999", Failure::None}, // unknown to the service
+        {"201", Failure::Http404},   {"211", Failure::NotXml},  {"122", Failure::MalformedXml},
+        {"123", Failure::ErrorCode}, {"221", Failure::Http500}, {"999", Failure::None}, // unknown to the service
     };
     for (const auto &f : fallos) {
         SCOPED_TRACE(f.codigo);

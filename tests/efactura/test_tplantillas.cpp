@@ -3,7 +3,6 @@
 #include "efactura/tplantillas.h"
 #include "testdb.h"
 
-
 namespace {
 
 class TPlantillasTest : public DbTest {
@@ -11,10 +10,7 @@ protected:
     QVariant valor(const QString &sql) { return scalar(db(), sql); }
 };
 
-QByteArray texto_tplantillas(char c, int n)
-{
-    return QByteArray(n, c);
-}
+QByteArray texto_tplantillas(char c, int n) { return QByteArray(n, c); }
 
 } // namespace
 
@@ -54,7 +50,7 @@ TEST_P(TPlantillasTest, ChoiceByTypeWithDefaultAndShippedFallback)
     const struct {
         const char *tipo;
         const char *titulo;
-    } familias[] = {{"101", "e-Ticket"}, {"111", "e-Factura"}, {"121", "e-Factura de Exportaci"},
+    } familias[] = {{"101", "e-Ticket"}, {"111", "e-Factura"},   {"121", "e-Factura de Exportaci"},
                     {"181", "e-Remito"}, {"182", "e-Resguardo"}, {"000", "e-Factura"}};
     for (const auto &f : familias) {
         TPlantilla *t = p.get_por_TipoDoc(QLatin1String(f.tipo));
@@ -91,9 +87,11 @@ TEST_P(TPlantillasTest, ImportReplacesTheStoreAndBadXmlChangesNothing)
     EXPECT_EQ(p.Count(), 1);
     // XML that is no set of templates: none, the service's error answer, a
     // child without its type, a text that is not base64.
-    for (const char *otra : {"<Plantillas/>", "<Respuesta><ErrorCode>1</ErrorCode><ErrorMessage>x</ErrorMessage></Respuesta>",
-                             "<Plantillas><P><FR3>QUJD</FR3></P></Plantillas>",
-                             "<Plantillas><P><TipoCFE>111</TipoCFE><FR3>QUJD</FR3></P><P><TipoCFE>101</TipoCFE><FR3>#!</FR3></P></Plantillas>"}) {
+    for (
+        const char *otra :
+        {"<Plantillas/>", "<Respuesta><ErrorCode>1</ErrorCode><ErrorMessage>x</ErrorMessage></Respuesta>",
+         "<Plantillas><P><FR3>QUJD</FR3></P></Plantillas>",
+         "<Plantillas><P><TipoCFE>111</TipoCFE><FR3>QUJD</FR3></P><P><TipoCFE>101</TipoCFE><FR3>#!</FR3></P></Plantillas>"}) {
         EXPECT_FALSE(salvo_plantilla(p, QLatin1String(otra), nullptr)) << otra;
         EXPECT_EQ(p.Count(), 1);
         EXPECT_EQ(p.get_item(0)->TipoDoc, QStringLiteral("999"));

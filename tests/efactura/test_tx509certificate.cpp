@@ -64,15 +64,16 @@ TEST(Certificado, PkcsTwelveLoadsAndDescribesTheCertificate)
     EXPECT_EQ(c.SerialNumberDec(), "256");
     // Self-signed: the issuer is the subject, most specific part first.
     EXPECT_EQ(c.Issuer().FullName, "Orvelina Transportes SA");
-    EXPECT_EQ(c.Issuer().UniqueID,
-              QStringLiteral("CN=Orvelina Transportes SA,SN=RUC%1,O=Orvelina Transportes,C=UY").arg(firmas::kRutEmpresa));
+    EXPECT_EQ(
+        c.Issuer().UniqueID,
+        QStringLiteral("CN=Orvelina Transportes SA,SN=RUC%1,O=Orvelina Transportes,C=UY").arg(firmas::kRutEmpresa));
     EXPECT_EQ(c.ValidFrom().timeSpec(), Qt::UTC);
     EXPECT_LT(c.ValidFrom(), QDateTime::currentDateTimeUtc());
     EXPECT_GT(c.ValidTo(), QDateTime::currentDateTimeUtc().addDays(1));
 
     // The DER bytes in base64, as openssl writes them.
-    const QString der = salida_openssl({QStringLiteral("x509"), QStringLiteral("-in"), e.pem, QStringLiteral("-outform"),
-                                        QStringLiteral("PEM")});
+    const QString der = salida_openssl(
+        {QStringLiteral("x509"), QStringLiteral("-in"), e.pem, QStringLiteral("-outform"), QStringLiteral("PEM")});
     QString base64 = der;
     base64.remove(QStringLiteral("-----BEGIN CERTIFICATE-----")).remove(QStringLiteral("-----END CERTIFICATE-----"));
     base64.remove(u'\n');
@@ -138,9 +139,9 @@ protected:
     void hago(const char *archivo, const QString &cn, const QString &rut, qint64 desde, qint64 hasta,
               bool conClave = true)
     {
-        const firmas::Certificado c =
-            firmas::hago(dir.path(), QLatin1String(archivo),
-                         QStringLiteral("/C=UY/serialNumber=RUC%1/CN=%2").arg(rut, cn), QStringLiteral("01"), desde, hasta);
+        const firmas::Certificado c = firmas::hago(dir.path(), QLatin1String(archivo),
+                                                   QStringLiteral("/C=UY/serialNumber=RUC%1/CN=%2").arg(rut, cn),
+                                                   QStringLiteral("01"), desde, hasta);
         ASSERT_TRUE(c.ok);
         if (!conClave)
             QFile::remove(c.clave);
@@ -169,8 +170,9 @@ TEST_F(Almacen, SearchesByCommonNameAndRutSkipExpiredCertificates)
 
     // A subject without "RUC" has no RUT, and the search still reads the
     // twelve characters three after "/SN=".
-    ASSERT_TRUE(firmas::hago(dir.path(), QStringLiteral("e_sin_ruc"), QStringLiteral("/C=UY/serialNumber=DNI219999830019/CN=Otra"),
-                             QStringLiteral("02"), -dia, dia)
+    ASSERT_TRUE(firmas::hago(dir.path(), QStringLiteral("e_sin_ruc"),
+                             QStringLiteral("/C=UY/serialNumber=DNI219999830019/CN=Otra"), QStringLiteral("02"), -dia,
+                             dia)
                     .ok);
     ASSERT_TRUE(c.LoadByRUT(QStringLiteral("219999830019")));
     EXPECT_EQ(c.Subject().CommonName, "Otra");
@@ -195,7 +197,8 @@ TEST_F(Almacen, ComboListsCertificatesValidNowInUtc)
     EXPECT_EQ(todos.textos(), (QStringList{"Agencia", "Empieza luego", "Sin clave", "Termina luego"}));
     EXPECT_EQ(TX509Certificate::cargo_combo_certificados(true, false).textos(),
               (QStringList{"Agencia", "Sin clave", "Termina luego"}));
-    EXPECT_EQ(TX509Certificate::cargo_combo_certificados(true, true).textos(), (QStringList{"Agencia", "Termina luego"}));
+    EXPECT_EQ(TX509Certificate::cargo_combo_certificados(true, true).textos(),
+              (QStringList{"Agencia", "Termina luego"}));
 }
 
 } // namespace

@@ -137,7 +137,9 @@ TEST_F(Firmador, DocumentSignatureKeepsItsBase64InLinesOf64)
 
 TEST_F(Firmador, StreamVariantSavesNothingWhenTheSignatureFails)
 {
-    QByteArray dae = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<DAE><Nombre>\xd1" "and\xfa" "</Nombre></DAE>";
+    QByteArray dae = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<DAE><Nombre>\xd1"
+                     "and\xfa"
+                     "</Nombre></DAE>";
     QBuffer buffer(&dae);
     const QString firmado = firmador.SignXml(buffer);
     EXPECT_TRUE(firmado.startsWith(QStringLiteral("<DAE><Nombre>Ñandú</Nombre><Signature"))) << firmado.toStdString();
@@ -165,10 +167,12 @@ TEST_F(Firmador, SoapMessageCarriesItsTokenAndASignatureOverTheBody)
     QDomDocument d;
     QString error;
     ASSERT_TRUE(d.setContent(firmado, true, &error)) << error.toStdString() << firmado.toStdString();
-    const QString wsse = QStringLiteral("http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd");
+    const QString wsse =
+        QStringLiteral("http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd");
     const QDomElement token = d.elementsByTagNameNS(wsse, QStringLiteral("BinarySecurityToken")).item(0).toElement();
     EXPECT_EQ(token.text(), cert.GetEncodeCert());
-    EXPECT_EQ(d.elementsByTagNameNS(wsse, QStringLiteral("Reference")).item(0).toElement().attribute("URI"), "#X509Token");
+    EXPECT_EQ(d.elementsByTagNameNS(wsse, QStringLiteral("Reference")).item(0).toElement().attribute("URI"),
+              "#X509Token");
     const firmas::Salida s = firmas::xmlsec1({QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
                                               firmas::empresa().pem, QStringLiteral("--id-attr:Id"),
                                               QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/:Body")},

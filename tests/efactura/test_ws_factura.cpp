@@ -195,7 +195,8 @@ TEST_P(WsFacturaTest, TheErpTakesTheDocumentAsItsOwnType)
     EXPECT_EQ(doc.DocLineas.item(1)->DocLinImpuestos.largo(), 0);
     QStringList detalle;
     for (int i = 0; i < doc.DocLinDet.largo(); ++i)
-        detalle << QStringLiteral("%1,%2").arg(doc.DocLinDet.item(i)->DocPrdLin).arg(doc.DocLinDet.item(i)->DocPrdLinLin);
+        detalle
+            << QStringLiteral("%1,%2").arg(doc.DocLinDet.item(i)->DocPrdLin).arg(doc.DocLinDet.item(i)->DocPrdLinLin);
     EXPECT_EQ(detalle, (QStringList{"1,1", "1,2", "2,1"}));
     ASSERT_EQ(doc.DocImpuesto.largo(), 1);
     EXPECT_EQ(doc.DocImpuesto.item(0)->DocImpMnt, Dinero(440));
@@ -212,7 +213,8 @@ TEST_P(WsFacturaTest, TheErpTakesTheDocumentAsItsOwnType)
     EXPECT_EQ(doc.DocCabFchVal, QDate(2024, 5, 2));
 
     // The next document is filled from nothing of this one.
-    ASSERT_TRUE(entrego(WS_Factura::SistemaGestion, DocumentoWs().con("Plazo", "31").con("TDocCliente", "9"), erp.url()));
+    ASSERT_TRUE(
+        entrego(WS_Factura::SistemaGestion, DocumentoWs().con("Plazo", "31").con("TDocCliente", "9"), erp.url()));
     EXPECT_EQ(ws->doc.DocAsociaciones.largo(), 0);
     EXPECT_EQ(ws->doc.DocAdenda->Duaid, "");
     EXPECT_EQ(ws->doc.CndId, "2");
@@ -258,14 +260,18 @@ TEST_P(WsFacturaTest, EveryWayTheErpCanFailIsToldAndAnswersFalse)
     };
     const Caso casos[] = {
         {"refused", Falla_ws_factura::CodigoError, "Ws Documento Error: Cliente 77 <sin cuenta> en SIGE"},
-        {"fault", Falla_ws_factura::Falla, "No se Recibio OK del SIGE. Verifique si documento fue ingresado.\nDetalle: el "
-                                "servicio respondio con una falla: Error interno del proveedor"},
-        {"no status", Falla_ws_factura::SinNumero, "No se Recibio OK del SIGE. Verifique si documento fue ingresado.\nDetalle: "
-                                        "la respuesta no trae el estado (Error)"},
-        {"not SOAP", Falla_ws_factura::NoSoap, "No se Recibio OK del SIGE. Verifique si documento fue ingresado.\nDetalle: la "
-                                    "respuesta no es un sobre SOAP (no tiene Body)"},
-        {"time-out", Falla_ws_factura::Demora, "No se Recibio OK del SIGE. Verifique si documento fue ingresado.\nDetalle: no "
-                                    "hubo respuesta"},
+        {"fault", Falla_ws_factura::Falla,
+         "No se Recibio OK del SIGE. Verifique si documento fue ingresado.\nDetalle: el "
+         "servicio respondio con una falla: Error interno del proveedor"},
+        {"no status", Falla_ws_factura::SinNumero,
+         "No se Recibio OK del SIGE. Verifique si documento fue ingresado.\nDetalle: "
+         "la respuesta no trae el estado (Error)"},
+        {"not SOAP", Falla_ws_factura::NoSoap,
+         "No se Recibio OK del SIGE. Verifique si documento fue ingresado.\nDetalle: la "
+         "respuesta no es un sobre SOAP (no tiene Body)"},
+        {"time-out", Falla_ws_factura::Demora,
+         "No se Recibio OK del SIGE. Verifique si documento fue ingresado.\nDetalle: no "
+         "hubo respuesta"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -274,8 +280,7 @@ TEST_P(WsFacturaTest, EveryWayTheErpCanFailIsToldAndAnswersFalse)
         dialogos->clear();
         EXPECT_FALSE(entrego(WS_Factura::SistemaGestion, DocumentoWs(), erp.url()));
         ASSERT_EQ(ws->errores.size(), 1) << ws->errores.join(" | ").toStdString();
-        EXPECT_TRUE(ws->errores.first().startsWith(QLatin1String(c.mensaje)))
-            << ws->errores.join(" | ").toStdString();
+        EXPECT_TRUE(ws->errores.first().startsWith(QLatin1String(c.mensaje))) << ws->errores.join(" | ").toStdString();
         EXPECT_EQ(erp.pedidos().size(), 1);
         EXPECT_TRUE(dialogos->messages.isEmpty()); // the caller shows them
     }
@@ -283,10 +288,10 @@ TEST_P(WsFacturaTest, EveryWayTheErpCanFailIsToldAndAnswersFalse)
     // A priced line without rubro stops the delivery before any request.
     FakeProveedor erp(FakeProveedor::Clase::Erp);
     dialogos->clear();
-    EXPECT_FALSE(entrego(WS_Factura::SistemaGestion,
-                         DocumentoWs().lineas({DocumentoWs::linea(1, "12", "Flete", "Flete", "1", "2590", "2590", "0",
-                                                                  "", 1)}),
-                         erp.url()));
+    EXPECT_FALSE(
+        entrego(WS_Factura::SistemaGestion,
+                DocumentoWs().lineas({DocumentoWs::linea(1, "12", "Flete", "Flete", "1", "2590", "2590", "0", "", 1)}),
+                erp.url()));
     EXPECT_EQ(ws->errores, QStringList{"Error: Flete no tiene rubro definido"});
     EXPECT_TRUE(erp.pedidos().isEmpty());
 
@@ -307,8 +312,8 @@ TEST_P(WsFacturaTest, CancellationAtTheErp)
 {
     FakeProveedor erp(FakeProveedor::Clase::Erp);
     const QStringList texto = DocumentoWs().texto();
-    EXPECT_TRUE(ws->Envio_Baja_Factura(WS_Factura::SistemaGestion, texto, QStringLiteral("sige"), QStringLiteral("clave"),
-                                       erp.url(), QString()));
+    EXPECT_TRUE(ws->Envio_Baja_Factura(WS_Factura::SistemaGestion, texto, QStringLiteral("sige"),
+                                       QStringLiteral("clave"), erp.url(), QString()));
     EXPECT_EQ(ws->informes, QStringList{"Ws Anulacion de Documento Exitoso"});
     const LoopbackHttp::Request p = erp.ultimo();
     EXPECT_EQ(p.header("SOAPAction"), "\"SIGEaction/AXANUDOC.Execute\"");
@@ -320,8 +325,7 @@ TEST_P(WsFacturaTest, CancellationAtTheErp)
     erp.falla(Falla_ws_factura::CodigoError);
     dialogos->clear();
     EXPECT_FALSE(ws->Envio_Baja_Factura(WS_Factura::SistemaGestion, texto, QString(), QString(), erp.url(), QString()));
-    EXPECT_EQ(ws->errores,
-              QStringList{"Ws Anulacion de Documento con error: Cliente 77 <sin cuenta> en SIGE"});
+    EXPECT_EQ(ws->errores, QStringList{"Ws Anulacion de Documento con error: Cliente 77 <sin cuenta> en SIGE"});
     erp.falla(Falla_ws_factura::Falla);
     EXPECT_THROW(ws->Envio_Baja_Factura(WS_Factura::SistemaGestion, texto, QString(), QString(), erp.url(), QString()),
                  EOrvError);
@@ -342,7 +346,9 @@ TEST_P(WsFacturaTest, TheLocalFileKindAndTheSapBridge)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Factura>\r\n"));
-    EXPECT_TRUE(bytes.contains("Compa\xF1\xED" "a \xD1" "and\xFA")); // in the ANSI code page
+    EXPECT_TRUE(bytes.contains("Compa\xF1\xED"
+                               "a \xD1"
+                               "and\xFA")); // in the ANSI code page
     EXPECT_EQ(bytes.count("\r\n"), d.texto().size());
     EXPECT_EQ(ws->Numero_Doc(), 1234);
     EXPECT_EQ(ws->Serie_Doc(), "A");

@@ -82,13 +82,13 @@ TEST(TextosFirma, OwnSerialisationOfNodes)
               "<Raiz xmlns=\"urn:r\" A=\"1\" b=\"2\"><Hijo xmlns:z=\"urn:z\" c=\"x&quot;y\">a&b\nc</Hijo>"
               "<Vacio></Vacio><Texto></Texto><Padre><Nieto>1</Nieto></Padre></Raiz>");
     // Without namespaces the root keeps its own; other elements lose theirs.
-    EXPECT_EQ(escribo_nodo(raiz, true),
-              "<Raiz xmlns=\"urn:r\" A=\"1\" b=\"2\"><Hijo c=\"x&quot;y\">a&b\nc</Hijo>"
-              "<Vacio></Vacio><Texto></Texto><Padre><Nieto>1</Nieto></Padre></Raiz>");
+    EXPECT_EQ(escribo_nodo(raiz, true), "<Raiz xmlns=\"urn:r\" A=\"1\" b=\"2\"><Hijo c=\"x&quot;y\">a&b\nc</Hijo>"
+                                        "<Vacio></Vacio><Texto></Texto><Padre><Nieto>1</Nieto></Padre></Raiz>");
     EXPECT_EQ(escribo_nodo_compacto(raiz, false),
               "<Raiz xmlns=\"urn:r\" A=\"1\" b=\"2\"><Hijo xmlns:z=\"urn:z\" c=\"x&quot;y\">a&b\nc</Hijo>"
               "<Vacio/><Texto/><Padre><Nieto>1</Nieto></Padre></Raiz>");
-    EXPECT_EQ(escribo_nodo_compacto(doc_de(QStringLiteral("<Solo a=\"1\"/>")).documentElement(), false), "<Solo a=\"1\">");
+    EXPECT_EQ(escribo_nodo_compacto(doc_de(QStringLiteral("<Solo a=\"1\"/>")).documentElement(), false),
+              "<Solo a=\"1\">");
 
     TX509Signer firmador;
     EXPECT_EQ(firmador.HashNode(raiz), TX509Signer::sha1ENC(escribo_nodo_compacto(raiz, false)));
@@ -101,15 +101,16 @@ TEST(TextosFirma, HandBuiltSignedInfoDigestsTheEscapedRoot)
     const QString digest =
         TX509Signer::sha1ENC(escapo_xml_comillas(QStringLiteral("<Envio xmlns=\"urn:e\"><Dato>1 < 2</Dato></Envio>")));
     const QString texto = firmador.AddSignedInfo(d, QStringLiteral("#Envio"));
-    EXPECT_EQ(texto, QStringLiteral(
-                         "<Envio xmlns=\"urn:e\"><Dato>1 < 2</Dato><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"
-                         "<SignedInfo><CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\">"
-                         "</CanonicalizationMethod><SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\">"
-                         "</SignatureMethod><Reference URI=\"#Envio\"><Transforms><Transform Algorithm=\"http://www.w3.org/"
-                         "2000/09/xmldsig#enveloped-signature\"></Transform></Transforms><DigestMethod Algorithm=\"http://"
-                         "www.w3.org/2000/09/xmldsig#sha1\"></DigestMethod><DigestValue>%1</DigestValue></Reference>"
-                         "</SignedInfo></Signature></Envio>")
-                         .arg(digest));
+    EXPECT_EQ(texto,
+              QStringLiteral(
+                  "<Envio xmlns=\"urn:e\"><Dato>1 < 2</Dato><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"
+                  "<SignedInfo><CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\">"
+                  "</CanonicalizationMethod><SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\">"
+                  "</SignatureMethod><Reference URI=\"#Envio\"><Transforms><Transform Algorithm=\"http://www.w3.org/"
+                  "2000/09/xmldsig#enveloped-signature\"></Transform></Transforms><DigestMethod Algorithm=\"http://"
+                  "www.w3.org/2000/09/xmldsig#sha1\"></DigestMethod><DigestValue>%1</DigestValue></Reference>"
+                  "</SignedInfo></Signature></Envio>")
+                  .arg(digest));
 
     QDomDocument dae = doc_de(QStringLiteral("<DAE><A>1</A></DAE>"));
     const QString digestDae = TX509Signer::sha1ENC(dae.toString(-1).trimmed());

@@ -22,8 +22,20 @@ TEST(ChequeosDialogos, AnInvoiceLineFailsAtItsFirstWrongField)
         bool cantidad, iva;
         const char *control, *mensaje;
     } casos[] = {
-        {"no concept, required", {0, "FLETE", "10", "", "", 3}, obligatorio, false, true, "conceptos", "Debe Seleccionar Concepto"},
-        {"blank text, required", {1, "  ", "10", "", "", 3}, obligatorio, false, true, "concepto", "El concepto es obligatorio"},
+        {"no concept, required",
+         {0, "FLETE", "10", "", "", 3},
+         obligatorio,
+         false,
+         true,
+         "conceptos",
+         "Debe Seleccionar Concepto"},
+        {"blank text, required",
+         {1, "  ", "10", "", "", 3},
+         obligatorio,
+         false,
+         true,
+         "concepto",
+         "El concepto es obligatorio"},
         {"no concept, not required", {0, "", "10", "", "", 3}, libre, false, true, "-", "-"},
         {"negative amount", {0, "X", "-1", "", "", 3}, ceroValido, false, true, "importe", "Importe incorrecto"},
         {"zero amount", {0, "X", "0", "", "", 3}, libre, false, true, "importe", "Importe incorrecto"},
@@ -52,8 +64,10 @@ TEST(ChequeosDialogos, ConceptPeriodWithholdingAndDocument)
         std::optional<kit::Falla> f;
         const char *control, *mensaje;
     } casos[] = {
-        {"concept: blank name", chequeo_concepto(QStringLiteral("   "), false), "concepto", "Debe indicar el nombre del concepto"},
-        {"concept: name taken", chequeo_concepto(QStringLiteral("FLETE"), true), "concepto", "El Nombre del gasto ya existe"},
+        {"concept: blank name", chequeo_concepto(QStringLiteral("   "), false), "concepto",
+         "Debe indicar el nombre del concepto"},
+        {"concept: name taken", chequeo_concepto(QStringLiteral("FLETE"), true), "concepto",
+         "El Nombre del gasto ya existe"},
         {"concept: fine", chequeo_concepto(QStringLiteral("FLETE"), false), "-", "-"},
         {"period: no client", chequeo_periodo(false, true, marzo, abril), "cliente", "Debe seleccionar Cliente"},
         {"period: no currency", chequeo_periodo(true, false, marzo, abril), "monedas", "Debe seleccionar Moneda"},

@@ -94,7 +94,11 @@ protected:
                  .arg(n.total)
                  .arg(n.empresa + u'|' + n.adenda.join(u'|'));
         for (const item_credito &l : n.items)
-            r << QStringLiteral("linea credito %1 %2 %3 %4").arg(l.descripcion).arg(l.importe).arg(l.CodFact).arg(l.facturaItem);
+            r << QStringLiteral("linea credito %1 %2 %3 %4")
+                     .arg(l.descripcion)
+                     .arg(l.importe)
+                     .arg(l.CodFact)
+                     .arg(l.facturaItem);
 
         const recibo &re = *og->recibos;
         r << QStringLiteral("recibo %1 %2 %3 %4 %5 %6")
@@ -133,7 +137,11 @@ protected:
                  .arg(rg.Total)
                  .arg(rg.NomUsrFact + u'|' + rg.Adenda.join(u'|'));
         for (const LineaResguardo &l : rg.Lineas)
-            r << QStringLiteral("linea resguardo %1 %2 %3 %4").arg(l.codigo).arg(l.imponible).arg(l.tasa).arg(l.importe);
+            r << QStringLiteral("linea resguardo %1 %2 %3 %4")
+                     .arg(l.codigo)
+                     .arg(l.imponible)
+                     .arg(l.tasa)
+                     .arg(l.importe);
 
         const gastos &g = *og->conceptos;
         r << QStringLiteral("concepto %1 %2 %3 %4").arg(g.codigo).arg(g.nombre).arg(g.liq_iva).arg(g.ivaIndicador);
@@ -251,8 +259,7 @@ TEST_P(CopiaFormulariosTest, CancellingOrClosingAnEntryFormLeavesTheSharedObject
         bool cierro = false;     // the window's close instead of Cancel
     };
     const QList<Caso> casos{
-        {"new invoice from a CRT",
-         [&] { og->facturas->inicializar(); },
+        {"new invoice from a CRT", [&] { og->facturas->inicializar(); },
          [&] {
              auto fa = std::make_unique<Tfact>(objetos_entrada(*og));
              fa->alta = true;
@@ -264,8 +271,7 @@ TEST_P(CopiaFormulariosTest, CancellingOrClosingAnEntryFormLeavesTheSharedObject
              escribo_factura(*fa, true);
              return fa;
          }},
-        {"new debit note, closed",
-         [&] { og->facturas->inicializar(); },
+        {"new debit note, closed", [&] { og->facturas->inicializar(); },
          [&] {
              auto fa = std::make_unique<Tfact>(objetos_entrada(*og));
              fa->alta = true;
@@ -278,8 +284,7 @@ TEST_P(CopiaFormulariosTest, CancellingOrClosingAnEntryFormLeavesTheSharedObject
              return fa;
          },
          false, true},
-        {"saved proforma changed",
-         [&] { ASSERT_TRUE(og->facturas->cargo1(proforma)); },
+        {"saved proforma changed", [&] { ASSERT_TRUE(og->facturas->cargo1(proforma)); },
          [&] {
              auto fa = std::make_unique<Tfact>(objetos_entrada(*og));
              fa->alta = false;
@@ -293,8 +298,7 @@ TEST_P(CopiaFormulariosTest, CancellingOrClosingAnEntryFormLeavesTheSharedObject
              escribo_factura(*fa, false);
              return fa;
          }},
-        {"new credit note",
-         [&] { og->creditos->inicializo(); },
+        {"new credit note", [&] { og->creditos->inicializo(); },
          [&] {
              auto c = std::make_unique<Tcred>(objetos_entrada(*og));
              c->show();
@@ -379,8 +383,7 @@ TEST_P(CopiaFormulariosTest, CancellingOrClosingAnEntryFormLeavesTheSharedObject
              EXPECT_EQ(rm->lista->topLevelItemCount(), 1) << cuadros();
              return rm;
          }},
-        {"new withholding receipt",
-         [&] { og->resguardos->inicializo(); },
+        {"new withholding receipt", [&] { og->resguardos->inicializo(); },
          [&] {
              auto rg = std::make_unique<TfrmResguardo>(TfrmResguardo::Objetos{
                  og->resguardos, og->clientes1, og->monedas, og->configEFact, og->configuracion});
@@ -551,7 +554,8 @@ TEST_P(CopiaFormulariosTest, AFailedSaveLeavesTheSharedDocumentAndTheNextSaveHan
         const QStringList antes = foto(false);
         d->setResult(-1);
         c.ok(*d)->click();
-        EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).join(u'|').contains(QStringLiteral("disco lleno"))) << cuadros();
+        EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).join(u'|').contains(QStringLiteral("disco lleno")))
+            << cuadros();
         EXPECT_EQ(d->result(), -1) << "the form stays open";
         EXPECT_EQ(foto(false), antes);
         EXPECT_EQ(scalar(db(), filas).toInt(), guardados);

@@ -48,7 +48,8 @@ TEST_P(DialogosTest, InvoiceLineOffersTheConceptsWritesTheLineAndChecksInOrder)
 {
     TfrmFacturaLinea d(*og->conceptos, *og->indicadores, *og->configuracion);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Factura linea"));
-    EXPECT_EQ(orden_tab(&d), (QStringList{"conceptos", "concepto", "importe", "cantidad", "unidad", "cboIva", "ok", "cancelar"}));
+    EXPECT_EQ(orden_tab(&d),
+              (QStringList{"conceptos", "concepto", "importe", "cantidad", "unidad", "cboIva", "ok", "cancelar"}));
     // Concepts by name with the blank entry; the indicators with their codes.
     EXPECT_EQ(items(d.conceptos, true), (QStringList{" |0", "FLETE INTERNACIONAL|1", "SEGURO DE CARGA|2"}));
     EXPECT_EQ(items(d.cboIva, true).mid(0, 3),
@@ -140,8 +141,8 @@ TEST_P(DialogosTest, WithholdingLineWorksOutTheAmountAndAsksForTheAnnulledNumber
     EXPECT_TRUE(d.panelAnula->isHidden());
     d.Anulacion->setChecked(true);
     EXPECT_FALSE(d.panelAnula->isHidden());
-    EXPECT_EQ(acepto(d, d.Aceptar),
-              std::make_pair(QStringLiteral("Numero de Resguardo que anula/modifica es invalido"), QStringLiteral("NroResguardo")));
+    EXPECT_EQ(acepto(d, d.Aceptar), std::make_pair(QStringLiteral("Numero de Resguardo que anula/modifica es invalido"),
+                                                   QStringLiteral("NroResguardo")));
     d.NroResguardo->setText(QStringLiteral("15"));
     miro(&d, QStringLiteral("DetalleResguardo"));
     EXPECT_EQ(acepto(d, d.Aceptar).first, QString());
@@ -186,7 +187,8 @@ TEST_P(DialogosTest, ConceptIsSavedUnderANameNoOtherConceptBears)
     EXPECT_EQ(acepto(nuevo, nuevo.ok),
               std::make_pair(QStringLiteral("Debe indicar el nombre del concepto"), QStringLiteral("concepto")));
     nuevo.concepto->setText(QStringLiteral(" SEGURO DE CARGA "));
-    EXPECT_EQ(acepto(nuevo, nuevo.ok), std::make_pair(QStringLiteral("El Nombre del gasto ya existe"), QStringLiteral("concepto")));
+    EXPECT_EQ(acepto(nuevo, nuevo.ok),
+              std::make_pair(QStringLiteral("El Nombre del gasto ya existe"), QStringLiteral("concepto")));
     EXPECT_EQ(nuevo.concepto->text(), QStringLiteral("SEGURO DE CARGA"));
     nuevo.concepto->setText(QStringLiteral("DESPACHO"));
     nuevo.iva->setChecked(true);
@@ -203,10 +205,12 @@ TEST_P(DialogosTest, ConceptIsSavedUnderANameNoOtherConceptBears)
     EXPECT_EQ(cambio.concepto->text(), QStringLiteral("DESPACHO"));
     EXPECT_TRUE(cambio.iva->isChecked());
     cambio.concepto->setText(QStringLiteral("FLETE INTERNACIONAL"));
-    EXPECT_EQ(acepto(cambio, cambio.ok), std::make_pair(QStringLiteral("El Nombre del gasto ya existe"), QStringLiteral("concepto")));
+    EXPECT_EQ(acepto(cambio, cambio.ok),
+              std::make_pair(QStringLiteral("El Nombre del gasto ya existe"), QStringLiteral("concepto")));
     cambio.concepto->setText(QStringLiteral("DESPACHO ADUANERO"));
     EXPECT_EQ(acepto(cambio, cambio.ok).first, QString());
-    EXPECT_EQ(scalar(db(), "select nombre from TR000062 where codigo = 3").toString(), QStringLiteral("DESPACHO ADUANERO"));
+    EXPECT_EQ(scalar(db(), "select nombre from TR000062 where codigo = 3").toString(),
+              QStringLiteral("DESPACHO ADUANERO"));
 }
 
 TEST_P(DialogosTest, PeriodPromptProposesTheLastThirtyDaysAndChecksItsChoice)
@@ -233,8 +237,8 @@ TEST_P(DialogosTest, PeriodPromptProposesTheLastThirtyDaysAndChecksItsChoice)
     d.hasta->setText(QStringLiteral("31/02/2024"));
     EXPECT_EQ(acepto(d, d.ok), std::make_pair(QStringLiteral("La fecha final es incorrecta"), QStringLiteral("hasta")));
     d.hasta->setText(QStringLiteral("28/02/2024"));
-    EXPECT_EQ(acepto(d, d.ok),
-              std::make_pair(QStringLiteral("La fecha desde no puede ser mayor que la fecha hasta."), QStringLiteral("desde")));
+    EXPECT_EQ(acepto(d, d.ok), std::make_pair(QStringLiteral("La fecha desde no puede ser mayor que la fecha hasta."),
+                                              QStringLiteral("desde")));
     d.hasta->setText(QStringLiteral("31/03/2024"));
     EXPECT_EQ(acepto(d, d.ok).first, QString());
     EXPECT_EQ(d.fdesde, QDate(2024, 3, 1));

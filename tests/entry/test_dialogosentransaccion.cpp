@@ -19,7 +19,11 @@ class DialogosEnTransaccionTest : public DbTest {};
 // The warnings the dialogs category logs while the object lives.
 class Avisos {
 public:
-    Avisos() { anterior_ = qInstallMessageHandler(&Avisos::guardo); textos().clear(); }
+    Avisos()
+    {
+        anterior_ = qInstallMessageHandler(&Avisos::guardo);
+        textos().clear();
+    }
     ~Avisos() { qInstallMessageHandler(anterior_); }
     static QStringList &textos()
     {

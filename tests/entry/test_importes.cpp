@@ -108,7 +108,8 @@ TEST_P(ImportesTest, EveryAmountFieldRefusesWhatItCannotReadWithItsMessage)
     for (const auto &c : casos) {
         for (const QString &malo : c.malos) {
             const std::unique_ptr<QDialog> d = c.abro();
-            SCOPED_TRACE((d->objectName() + u'.' + QLatin1String(c.campo) + QStringLiteral(" <- ") + malo).toStdString());
+            SCOPED_TRACE(
+                (d->objectName() + u'.' + QLatin1String(c.campo) + QStringLiteral(" <- ") + malo).toStdString());
             auto *campo = d->findChild<QLineEdit *>(QLatin1String(c.campo));
             auto *ok = d->findChild<QPushButton *>(QLatin1String(c.ok));
             ASSERT_TRUE(campo && ok);

@@ -28,9 +28,9 @@ TEST(KitFormulario, DateEditTakesDigitsOverItsMask)
     } casos[] = {
         {"31122024", QDate(2024, 12, 31)},
         {"01/02/2025", QDate(2025, 2, 1)},
-        {"3112", QDate()},      // incomplete
-        {"31022024", QDate()},  // no such day
-        {"ab12", QDate()},      // letters are not taken
+        {"3112", QDate()},     // incomplete
+        {"31022024", QDate()}, // no such day
+        {"ab12", QDate()},     // letters are not taken
         {"", QDate()},
     };
     for (const auto &c : casos) {
@@ -60,7 +60,7 @@ TEST(KitFormulario, AmountEditKeepsWhatIsTypedAndTellsWhetherItReadsAsAnAmount)
         {"1234.567", 2, "1234.567", false}, // more decimals than the field has
         {"-0.5", 2, "-0.5", true},
         {"12.", 2, "12", true},
-        {"1,5", 2, "1,5", false},           // only a point separates decimals
+        {"1,5", 2, "1,5", false}, // only a point separates decimals
         {"12a3", 2, "12a3", false},
         {"abc", 2, "abc", false},
         {"-", 2, "", false},
@@ -153,10 +153,10 @@ TEST(KitFormulario, AFailedCheckShowsItsMessageAndBringsItsControlForward)
     EXPECT_FALSE(kit::rechazo(&f, std::nullopt));
     EXPECT_TRUE(dialogos.messages.isEmpty());
 
-    EXPECT_TRUE(kit::rechazo(&f, kit::Chequeos()
-                                     .exijo([&f] { return f.fecha->fecha().isValid(); }, f.fecha,
-                                            QStringLiteral("Fecha Invalida"))
-                                     .primera()));
+    EXPECT_TRUE(kit::rechazo(
+        &f, kit::Chequeos()
+                .exijo([&f] { return f.fecha->fecha().isValid(); }, f.fecha, QStringLiteral("Fecha Invalida"))
+                .primera()));
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"Fecha Invalida"});
     EXPECT_EQ(f.pestanas->currentIndex(), 1);
     EXPECT_EQ(f.focusWidget(), f.fecha);
@@ -193,8 +193,8 @@ TEST(KitFormulario, RowsAndButtons)
 
 TEST(KitFormulario, IconsHaveAGreyDisabledState)
 {
-    for (const auto &[nombre, reserva] : {std::pair{"document-new", QStyle::SP_FileIcon},
-                                          std::pair{"no-such-icon-anywhere", QStyle::SP_DirIcon}}) {
+    for (const auto &[nombre, reserva] :
+         {std::pair{"document-new", QStyle::SP_FileIcon}, std::pair{"no-such-icon-anywhere", QStyle::SP_DirIcon}}) {
         SCOPED_TRACE(nombre);
         const QIcon i = kit::icono(nombre, reserva);
         const QImage normal = i.pixmap(32, QIcon::Normal).toImage();

@@ -94,7 +94,8 @@ TEST_P(LineasCrtTest, ASampleCrtGivesItsPartiesCityBorderAndTruck)
     const int codigo = c.doy_codigo(QStringLiteral("UY0001001"), 0);
     ASSERT_GT(codigo, 0);
     ASSERT_TRUE(c.cargo(codigo));
-    const DatosCrt d = datos_del_crt(c, {og->clientes1, og->ciudades, og->aduanasDna, og->camionesMic, og->manifiestos});
+    const DatosCrt d =
+        datos_del_crt(c, {og->clientes1, og->ciudades, og->aduanasDna, og->camionesMic, og->manifiestos});
     EXPECT_EQ(d.codigo, codigo);
     EXPECT_EQ(d.numero, QStringLiteral("UY0001001"));
     EXPECT_EQ(d.remitente, QStringLiteral("FRIGORIFICO DEMO TACUAREMBO S.A."));

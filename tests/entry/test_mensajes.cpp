@@ -71,9 +71,8 @@ TEST(Mensajes, SystemErrorReportLines)
     EOrvError e(QStringLiteral("tabla inexistente"));
     muestro_error_sistema("te_mic", "Error al comprobar si existe tabla MIC", &e, "select 1");
     ASSERT_EQ(d.systemErrors.size(), 2);
-    EXPECT_EQ(d.systemErrors[0],
-              QStringLiteral("Formulario: ImpQuery\nDescripción: Falta el where en la consulta\n"
-                             "\nOtros Datos: UPDATE T SET a=1"));
+    EXPECT_EQ(d.systemErrors[0], QStringLiteral("Formulario: ImpQuery\nDescripción: Falta el where en la consulta\n"
+                                                "\nOtros Datos: UPDATE T SET a=1"));
     EXPECT_EQ(d.systemErrors[1].split('\n').size(), 5);
     EXPECT_TRUE(d.systemErrors[1].contains("\nError: tabla inexistente\n"));
 }
@@ -93,8 +92,8 @@ TEST(Mensajes, TheRealBoxesSpeakSpanish)
     EXPECT_EQ(confirmacion->escapeButton(), confirmacion->button(QMessageBox::No));
     EXPECT_EQ(confirmacion->windowTitle(), QStringLiteral("Confirmación"));
 
-    const auto error = orv::caja_mensaje(MsgKind::Error, orv::captionOf(MsgKind::Error), QStringLiteral("x"),
-                                         MsgButtons::Ok);
+    const auto error =
+        orv::caja_mensaje(MsgKind::Error, orv::captionOf(MsgKind::Error), QStringLiteral("x"), MsgButtons::Ok);
     ASSERT_EQ(error->buttons().size(), 1);
     EXPECT_EQ(error->buttons()[0]->text().remove(u'&'), QStringLiteral("Aceptar"));
     EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text().remove(u'&'),
@@ -104,8 +103,9 @@ TEST(Mensajes, TheRealBoxesSpeakSpanish)
 
 TEST(Mensajes, TheSystemErrorReportWindow)
 {
-    const QString texto = texto_error_sistema(QStringLiteral("ImpQuery"), QStringLiteral("Falta el where en la consulta"),
-                                              nullptr, QStringLiteral("update TR000043 set saldo=0"));
+    const QString texto =
+        texto_error_sistema(QStringLiteral("ImpQuery"), QStringLiteral("Falta el where en la consulta"), nullptr,
+                            QStringLiteral("update TR000043 set saldo=0"));
     const auto ventana = orv::ventana_error_sistema(texto);
     EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Error de sistema"));
     EXPECT_EQ(controles(ventana.get()), (QStringList{"Memo", "Panel"}));
@@ -181,10 +181,12 @@ TEST(ErrorSistema, CarriesTheReportForWhoeverShowsItAndTheCausesOwnText)
     const EErrorSistema e(QStringLiteral("te_mic"), QStringLiteral("Error al comprobar si existe tabla MIC"), &causa,
                           QStringLiteral("select 1"));
     EXPECT_EQ(e.message(), QStringLiteral("tabla rota"));
-    EXPECT_EQ(e.informe(), texto_error_sistema(QStringLiteral("te_mic"), QStringLiteral("Error al comprobar si existe tabla MIC"),
-                                               &causa, QStringLiteral("select 1")));
+    EXPECT_EQ(e.informe(),
+              texto_error_sistema(QStringLiteral("te_mic"), QStringLiteral("Error al comprobar si existe tabla MIC"),
+                                  &causa, QStringLiteral("select 1")));
     // Without a cause the description is its text.
-    EXPECT_EQ(EErrorSistema(QStringLiteral("f"), QStringLiteral("d"), nullptr, QStringLiteral("o")).message(), QStringLiteral("d"));
+    EXPECT_EQ(EErrorSistema(QStringLiteral("f"), QStringLiteral("d"), nullptr, QStringLiteral("o")).message(),
+              QStringLiteral("d"));
     EXPECT_TRUE(d.systemErrors.isEmpty());
     muestro_error_sistema(e);
     EXPECT_EQ(d.systemErrors, QStringList{e.informe()});

@@ -102,7 +102,8 @@ TEST_P(Oea, TheOperatorDialogChecksEachFieldInTurn)
 {
     TformOperador d(paises_.get(), roles_.get());
     EXPECT_EQ(d.windowTitle(), "Operador Economico Autorizado");
-    EXPECT_EQ(controles(&d), (QStringList{"paises", "Roles", "idfiscal", "OKBtn", "CancelBtn", "Label1", "Label2", "Label3"}));
+    EXPECT_EQ(controles(&d),
+              (QStringList{"paises", "Roles", "idfiscal", "OKBtn", "CancelBtn", "Label1", "Label2", "Label3"}));
     EXPECT_EQ(orden_tab(&d), (QStringList{"paises", "Roles", "idfiscal", "OKBtn", "CancelBtn"}));
     EXPECT_EQ(d.idfiscal->maxLength(), 50);
     // Roles sorted by name, each with its code.
@@ -220,7 +221,8 @@ TEST_P(Oea, TheListWindowAddsChangesAndRemovesOperators)
 TEST_P(Oea, TheCollectionIsEditedInItsListWindow)
 {
     operador(858, "UY-1", "IMP");
-    dialogos.answerForm<TformOEA>([](TformOEA &f) { EXPECT_EQ(filas(f.Lista), QStringList{"IMPORTADOR|URUGUAY|UY-1"}); });
+    dialogos.answerForm<TformOEA>(
+        [](TformOEA &f) { EXPECT_EQ(filas(f.Lista), QStringList{"IMPORTADOR|URUGUAY|UY-1"}); });
     edito_operadores(*ops_);
     EXPECT_EQ(dialogos.forms, QStringList{"formOEA"});
 }

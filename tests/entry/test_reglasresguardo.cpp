@@ -29,7 +29,8 @@ TEST(ReglasResguardo, TheChecksOfTheLineInTheirOrder)
         {"tasa 0", "0", false, "", "", "", "", false, "tasa", "La tasa debe ser mayor que 0 y menor o igual que 100"},
         {"tasa 100.01", "100.01", false, "", "", "", "", false, "tasa",
          "La tasa debe ser mayor que 0 y menor o igual que 100"},
-        {"tasa vacia", "", false, "", "", "", "", false, "tasa", "La tasa debe ser mayor que 0 y menor o igual que 100"},
+        {"tasa vacia", "", false, "", "", "", "", false, "tasa",
+         "La tasa debe ser mayor que 0 y menor o igual que 100"},
         {"solo fecha", "5", false, "", "", "", "", true, "NumeroFact", "Falta numero y/o serie de la factura"},
         {"fecha y serie", "5", false, "", "", "", "B", true, "", ""},
         {"anula sin numero", "5", true, "A", "", "", "", false, "NroResg",
@@ -65,7 +66,8 @@ TEST(ReglasResguardo, DescriptionsOfTheLine)
     e.numeroFactura = QStringLiteral("1520");
     e.serieFactura = QStringLiteral("A");
     e.fechaFactura = QDate(2024, 5, 2);
-    EXPECT_EQ(descripcion_completa(e), QStringLiteral("1234-567 Tasa 5 % Imponible 1000 Factura 1520 Serie A Fecha 02/05/2024"));
+    EXPECT_EQ(descripcion_completa(e),
+              QStringLiteral("1234-567 Tasa 5 % Imponible 1000 Factura 1520 Serie A Fecha 02/05/2024"));
     e.numeroFactura.clear();
     EXPECT_EQ(descripcion_completa(e), QStringLiteral("1234-567 Tasa 5 % Imponible 1000"));
     // An incomplete code is left out.

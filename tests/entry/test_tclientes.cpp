@@ -91,8 +91,8 @@ TEST_P(ClientesFormTest, BillingDataShownAndSaved)
     Tclientes f(*cli, *tipos);
     f.alta = false;
     f.CargoForm();
-    EXPECT_EQ(orden_tab(&f), (QStringList{"direccion", "tipo_doc_dgi", "txtDiasCredito", "memoAdenda",
-                                          "facturacion", "txtMail", "ok", "BitBtn2"}));
+    EXPECT_EQ(orden_tab(&f), (QStringList{"direccion", "tipo_doc_dgi", "txtDiasCredito", "memoAdenda", "facturacion",
+                                          "txtMail", "ok", "BitBtn2"}));
     EXPECT_EQ(f.nombre->text(), QStringLiteral("IMPORTADORA DEL ESTE SRL"));
     EXPECT_FALSE(f.nombre->isEnabled());
     EXPECT_TRUE(f.direccion->isReadOnly());
@@ -130,8 +130,9 @@ TEST_P(ClientesFormTest, ATypeNotListedShowsNoneAndSavesZero)
     EXPECT_EQ(f.tipo_doc_dgi->currentIndex(), -1);
     f.ok->click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
-    EXPECT_EQ(scalar(db(), QStringLiteral("select tipodocumentoDGI from iclientes where codigo = %1").arg(codigo)).toInt(),
-              0);
+    EXPECT_EQ(
+        scalar(db(), QStringLiteral("select tipodocumentoDGI from iclientes where codigo = %1").arg(codigo)).toInt(),
+        0);
 }
 
 TEST_P(ClientesFormTest, ASaveThatFailsIsShownAndTheDialogStaysOpen)

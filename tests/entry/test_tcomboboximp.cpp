@@ -42,10 +42,8 @@ TEST_F(ComboImpTest, TypingFiltersTheListAndCompletesTheOnlyOneLeft)
         int codigo;
         const char *texto, *seleccion;
     } casos[] = {
-        {"me", {"ACME", "Acme Sur"}, -1, "me", ""},
-        {"bet", {"Beta"}, 3, "Beta", "a"},
-        {"sur", {"Acme Sur"}, 2, "Acme Sur", ""},
-        {"x", {}, -1, "x", ""},
+        {"me", {"ACME", "Acme Sur"}, -1, "me", ""},     {"bet", {"Beta"}, 3, "Beta", "a"},
+        {"sur", {"Acme Sur"}, 2, "Acme Sur", ""},       {"x", {}, -1, "x", ""},
         {"", {"ACME", "Acme Sur", "Beta"}, -1, "", ""},
     };
     for (const auto &k : casos) {

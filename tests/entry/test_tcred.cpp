@@ -179,12 +179,14 @@ protected:
     }
 
     // Clicks OK; the error shown (empty when none) and the control focused.
-    template <class F> std::pair<QString, QString> acepto(F &f)
+    template <class F>
+    std::pair<QString, QString> acepto(F &f)
     {
         dialogos.clear();
         f.setResult(-1);
         f.ok->click();
-        return {dialogos.texts(orv::MsgKind::Error).join(u'|'), f.focusWidget() ? f.focusWidget()->objectName() : QString()};
+        return {dialogos.texts(orv::MsgKind::Error).join(u'|'),
+                f.focusWidget() ? f.focusWidget()->objectName() : QString()};
     }
 
     const QString kCliente = QStringLiteral("ACME URUGUAY SA");
@@ -279,7 +281,8 @@ TEST_P(CredTest, ALineOfAnInvoiceCreditedAndTheNoteSaved)
     // Saved, numbered, not sent (environment 0); the print not wanted.
     EXPECT_EQ(acepto(*c).first, QString());
     EXPECT_EQ(c->result(), QDialog::Accepted);
-    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Confirmation).contains(QStringLiteral("Desea imprimir la nota de credito?")))
+    EXPECT_TRUE(
+        dialogos.texts(orv::MsgKind::Confirmation).contains(QStringLiteral("Desea imprimir la nota de credito?")))
         << cuadros();
     // The number the save gave it is told by the form, before the print.
     const QStringList vistos = dialogos.allTexts();
@@ -314,10 +317,11 @@ TEST_P(CredTest, OkChecksInTheirOrderAndTheOpenBalance)
     EXPECT_EQ(acepto(*c), std::make_pair(QStringLiteral("Debe seleccionar Cliente"), QStringLiteral("cmbcliente")));
     elijo(c->cmbcliente, kCliente);
     c->fecha->setText(QStringLiteral("31/02/2024"));
-    EXPECT_EQ(acepto(*c), std::make_pair(QStringLiteral("Fecha de Nota de Credito incorrecta"), QStringLiteral("fecha")));
-    c->fecha->setFecha(QDate::currentDate());
     EXPECT_EQ(acepto(*c),
-              std::make_pair(QStringLiteral("Debe seleccionar Moneda de Nota de Credito"), QStringLiteral("cmbmoneda")));
+              std::make_pair(QStringLiteral("Fecha de Nota de Credito incorrecta"), QStringLiteral("fecha")));
+    c->fecha->setFecha(QDate::currentDate());
+    EXPECT_EQ(acepto(*c), std::make_pair(QStringLiteral("Debe seleccionar Moneda de Nota de Credito"),
+                                         QStringLiteral("cmbmoneda")));
     elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
     EXPECT_EQ(acepto(*c).first, QStringLiteral("Nota de Credito sin importes."));
 
@@ -484,7 +488,8 @@ TEST_P(CredTest, OnlyNotesOnBehalfOfAThirdPartyCheckTheCompany)
             << tipo;
     }
     e.total = QStringLiteral("0.00");
-    EXPECT_EQ(chequeo_credito(e, ninguna, saldo, *og->empresas)->mensaje, QStringLiteral("Nota de Credito sin importes."));
+    EXPECT_EQ(chequeo_credito(e, ninguna, saldo, *og->empresas)->mensaje,
+              QStringLiteral("Nota de Credito sin importes."));
 }
 
 } // namespace

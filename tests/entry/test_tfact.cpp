@@ -98,7 +98,8 @@ protected:
         dialogos.clear();
         f.setResult(-1);
         f.ok->click();
-        return {dialogos.texts(orv::MsgKind::Error).join(u'|'), f.focusWidget() ? f.focusWidget()->objectName() : QString()};
+        return {dialogos.texts(orv::MsgKind::Error).join(u'|'),
+                f.focusWidget() ? f.focusWidget()->objectName() : QString()};
     }
 
     int cliente_nuevo(const QString &nombre, int pais, const QString &ciudad, int tipoDgi)
@@ -124,9 +125,9 @@ TEST_P(FactTest, CrtsBecomeLinesFilledFromTheCrtAndItsMicAndTheClientComesFromTh
     auto f = nueva();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Factura"));
     EXPECT_EQ(orden_tab(f.get()),
-              (QStringList{"cliente", "dir", "tipoCFE", "formaPago", "venc", "fecha", "monedas", "compraID", "chkProforma",
-                           "lista", "ref", "ref2", "cmbempresas", "adenda", "crts", "SelCRT", "subtotal", "iva", "total",
-                           "ok", "cancelar"}));
+              (QStringList{"cliente",  "dir",         "tipoCFE",  "formaPago", "venc",  "fecha",       "monedas",
+                           "compraID", "chkProforma", "lista",    "ref",       "ref2",  "cmbempresas", "adenda",
+                           "crts",     "SelCRT",      "subtotal", "iva",       "total", "ok",          "cancelar"}));
     EXPECT_EQ(cabeceras(f->lista), (QStringList{"Concepto", "Cantidad", "Unid.", "Iva", "Importe"}));
     EXPECT_EQ(f->formaPago->currentText(), QStringLiteral("CREDITO"));
     EXPECT_TRUE(f->panelReferencias->isHidden());
@@ -142,7 +143,8 @@ TEST_P(FactTest, CrtsBecomeLinesFilledFromTheCrtAndItsMicAndTheClientComesFromTh
     EXPECT_EQ(f->tipoCFE->currentText(), QStringLiteral("Factura"));
     EXPECT_EQ(f->cmbempresas->currentText(), kOriental);
     EXPECT_EQ(f->ref->text(), QStringLiteral("UY0001001"));
-    EXPECT_EQ(::filas(f->crts), QStringList{"UY0001001|" + kFrigorifico + "|DISTRIBUIDORA DEMO PAMPA S.R.L.|" + kOriental});
+    EXPECT_EQ(::filas(f->crts),
+              QStringList{"UY0001001|" + kFrigorifico + "|DISTRIBUIDORA DEMO PAMPA S.R.L.|" + kOriental});
     EXPECT_FALSE(f->tipoCFE->isEnabled()); // lines now
     const QStringList esperadas{
         "Flete internacional CRT UY0001001 de " + kFrigorifico + " a DISTRIBUIDORA DEMO PAMPA S.R.L.||| |   1480.00",
@@ -306,7 +308,8 @@ TEST_P(FactTest, ManualLinesAreCutAtTheLineWidthAndOnlyTheFirstCarriesTheAmount)
     og->configuracion->caractlinea = 20;
     auto f = nueva();
     linea(*f, QStringLiteral("TRASLADO DE CONTENEDOR VACIO AL PUERTO"), QStringLiteral("250"));
-    EXPECT_EQ(::filas(f->lista), (QStringList{"TRASLADO DE|||22|    250.00", "CONTENEDOR VACIO AL||| |", "PUERTO||| |"}));
+    EXPECT_EQ(::filas(f->lista),
+              (QStringList{"TRASLADO DE|||22|    250.00", "CONTENEDOR VACIO AL||| |", "PUERTO||| |"}));
     const item_factura *segunda = f->documento().get_item(1);
     EXPECT_EQ(segunda->importe, 0);
     EXPECT_EQ(segunda->ivaIndicador, 0);
@@ -379,8 +382,8 @@ TEST_P(FactTest, AWithholdingTypeTakesItsLinesFromTheRetentionDialogAndShowsNoVa
 TEST_P(FactTest, OkChecksInOrderShowingTheFirstFailureAndFocusingItsControl)
 {
     const int sinPais = cliente_nuevo(QStringLiteral("SIN PAIS SA"), 0, QStringLiteral("SALTO"), 4);
-    const int sinCiudad = cliente_nuevo(QStringLiteral("SIN CIUDAD SA"), og->paises1->doy_codigo(QStringLiteral("URUGUAY")),
-                                        QStringLiteral(" "), 4);
+    const int sinCiudad = cliente_nuevo(QStringLiteral("SIN CIUDAD SA"),
+                                        og->paises1->doy_codigo(QStringLiteral("URUGUAY")), QStringLiteral(" "), 4);
     const int sinTipo = cliente_nuevo(QStringLiteral("SIN TIPO SA"), og->paises1->doy_codigo(QStringLiteral("URUGUAY")),
                                       QStringLiteral("SALTO"), 0);
     ASSERT_TRUE(sinPais > 0 && sinCiudad > 0 && sinTipo > 0);
@@ -392,10 +395,12 @@ TEST_P(FactTest, OkChecksInOrderShowingTheFirstFailureAndFocusingItsControl)
         const char *error, *foco;
     } casos[] = {
         {"no client", [](Tfact &) {}, "Debe seleccionar Cliente", "cliente"},
-        {"bad date", [](Tfact &f) { f.fecha->setText(QStringLiteral("31/02/2024")); }, "Fecha de Factura incorrecta", "fecha"},
+        {"bad date", [](Tfact &f) { f.fecha->setText(QStringLiteral("31/02/2024")); }, "Fecha de Factura incorrecta",
+         "fecha"},
         {"bad due date", [](Tfact &f) { f.venc->setText(QStringLiteral("00/00/0000")); },
          "Vencimiento de Factura incorrecta", "venc"},
-        {"no currency", [](Tfact &f) { f.monedas->setCurrentIndex(-1); }, "Debe seleccionar Moneda de Factura", "monedas"},
+        {"no currency", [](Tfact &f) { f.monedas->setCurrentIndex(-1); }, "Debe seleccionar Moneda de Factura",
+         "monedas"},
         {"no lines",
          [](Tfact &f) {
              f.documento().bajo_items();
@@ -521,7 +526,8 @@ TEST_P(FactTest, SavedInvoiceKeepsWhatTheFormHeldAndReopensWithItsOwnAddendaOnly
     EXPECT_EQ(acepto(*f).first, QString());
     EXPECT_EQ(f->result(), QDialog::Accepted);
     // Numbered under the type it would be posted as, not sent (environment 0).
-    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Information).contains(QStringLiteral("Emitido : Factura A 1"))) << cuadros();
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Information).contains(QStringLiteral("Emitido : Factura A 1")))
+        << cuadros();
     EXPECT_TRUE(dialogos.texts(orv::MsgKind::Confirmation).contains(QStringLiteral("Desea imprimir la factura?")));
     const int codigo = og->facturas->codigo;
     EXPECT_EQ(filas(QStringLiteral("select TipoCFE, numero, serie, cliente, moneda, CompraID, referencia_2, formapago "
@@ -557,7 +563,7 @@ TEST_P(FactTest, SavedInvoiceKeepsWhatTheFormHeldAndReopensWithItsOwnAddendaOnly
     EXPECT_FALSE(cambio.aviso->isHidden());
     EXPECT_TRUE(cambio.aviso->text().startsWith(QStringLiteral("Documento registrado como CFE")));
     for (QWidget *w : std::initializer_list<QWidget *>{cambio.cliente, cambio.tipoCFE, cambio.fecha, cambio.monedas,
-                                                      cambio.formaPago, cambio.compraID, cambio.SelCRT})
+                                                       cambio.formaPago, cambio.compraID, cambio.SelCRT})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(cambio.adenda->isEnabled());
     EXPECT_TRUE(cambio.ref->isEnabled());
@@ -566,7 +572,8 @@ TEST_P(FactTest, SavedInvoiceKeepsWhatTheFormHeldAndReopensWithItsOwnAddendaOnly
     EXPECT_EQ(acepto(cambio).first, QString());
     EXPECT_EQ(filas(QStringLiteral("select texto from TR000065 where codigo = %1 order by orden").arg(codigo)),
               (QStringList{"ENTREGAR EN DEPOSITO", "ORDEN 55", "CONTACTO: SR. GOMEZ"}));
-    EXPECT_EQ(filas(QStringLiteral("select numero, TipoCFE, total from TR000043")), QStringList{QStringLiteral("1|F01|122")});
+    EXPECT_EQ(filas(QStringLiteral("select numero, TipoCFE, total from TR000043")),
+              QStringList{QStringLiteral("1|F01|122")});
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002")), 1);
 }
 
@@ -586,7 +593,8 @@ TEST_P(FactTest, ASendingThatFailsIsToldByTheFormAfterTheNumber)
     EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
     QStringList orden;
     for (const ShownMessage &m : dialogos.messages)
-        if (m.text.startsWith(QStringLiteral("Emitido : ")) || m.text.startsWith(QStringLiteral("Error en el webservice")))
+        if (m.text.startsWith(QStringLiteral("Emitido : ")) ||
+            m.text.startsWith(QStringLiteral("Error en el webservice")))
             orden << m.text.left(10);
     EXPECT_EQ(orden, (QStringList{QStringLiteral("Emitido : "), QStringLiteral("Error en e")})) << cuadros();
     EXPECT_EQ(filas(QStringLiteral("select estado, CodSeg from DGI00002")), QStringList{QStringLiteral("IN|~")});
@@ -604,7 +612,8 @@ TEST_P(FactTest, AnInvoiceThatCannotBeNumberedIsToldAfterTheRollbackAndTheFormSt
     // inside a transaction.
     EXPECT_EQ(acepto(*f).first, QStringLiteral("No se Pudo Numerar Factura"));
     EXPECT_NE(f->result(), QDialog::Accepted);
-    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Information).join(u' ').contains(QStringLiteral("No se encontro CAE valido")))
+    EXPECT_TRUE(
+        dialogos.texts(orv::MsgKind::Information).join(u' ').contains(QStringLiteral("No se encontro CAE valido")))
         << cuadros();
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000043")), 0);
     EXPECT_EQ(f->lista->topLevelItemCount(), 1);
@@ -623,7 +632,8 @@ TEST_P(FactTest, ACrtRemovedFromASavedInvoiceStaysItsOwnUntilSavedWithoutIt)
     ASSERT_GT(codigo, 0);
     EXPECT_EQ(filas(QStringLiteral("select numero from TR000043")), QStringList{"0"});
     // The form tells what the save answered.
-    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Information).contains(QStringLiteral("Emitido : PROFORMA  %1").arg(codigo)))
+    EXPECT_TRUE(
+        dialogos.texts(orv::MsgKind::Information).contains(QStringLiteral("Emitido : PROFORMA  %1").arg(codigo)))
         << cuadros();
 
     // Opened to change it, one CRT removed, then cancelled: link and flag
@@ -692,12 +702,14 @@ TEST_P(FactTest, DebitNoteNeedsADocumentItRefersTo)
         d->Agregar2->trigger();
     };
     refiero("7");
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("No se encontro el documento ingresado")});
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("No se encontro el documento ingresado")});
     refiero("1");
     EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
     EXPECT_EQ(::filas(d->lvDocumentosAfectados), QStringList{"Factura|1"});
     EXPECT_EQ(acepto(*d).first, QString());
-    EXPECT_EQ(filas(QStringLiteral("select cfeTipo, cfeNro, cfeSerie from facturasReferencias")), QStringList{"F01|1|A"});
+    EXPECT_EQ(filas(QStringLiteral("select cfeTipo, cfeNro, cfeSerie from facturasReferencias")),
+              QStringList{"F01|1|A"});
     EXPECT_EQ(filas(QStringLiteral("select TipoCFE, numero from DGI00002 order by CodigoDoc")),
               (QStringList{"111|1", "113|1"}));
 }

@@ -23,10 +23,7 @@
 
 namespace {
 
-QStringList archivos(const QString &carpeta)
-{
-    return QDir(carpeta).entryList(QDir::Files, QDir::Name);
-}
+QStringList archivos(const QString &carpeta) { return QDir(carpeta).entryList(QDir::Files, QDir::Name); }
 
 // The print program's template list of this program, in a folder of its own.
 class ListaPlantillas {
@@ -36,7 +33,9 @@ public:
         TempRegistry::set(clave_ini(QStringLiteral("VexmundalPrint.ini"), QStringLiteral("TEMPLATES")),
                           QStringLiteral("FOLDER"), dir_.path());
         if (conArchivo)
-            QFile::copy(qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/tests/report/data/plantillas.VPTemplates.xml"), archivo_lista_plantillas());
+            QFile::copy(qEnvironmentVariable("ORV_SOURCE_DIR") +
+                            QStringLiteral("/tests/report/data/plantillas.VPTemplates.xml"),
+                        archivo_lista_plantillas());
     }
 
 private:
@@ -66,14 +65,15 @@ TEST(TFormPrintParameters, ControlsAndTemplatesOfTheJobType)
 {
     ScriptedDialogs dialogos;
     ListaPlantillas lista;
-    const ListaImpresoras sistema =
-        setListaImpresoras([] { return QStringList{QStringLiteral("Oficina"), QStringLiteral("Deposito")}; });
+    const ListaImpresoras sistema = setListaImpresoras([] {
+        return QStringList{QStringLiteral("Oficina"), QStringLiteral("Deposito")};
+    });
     TFormPrintParameters f;
     f.cargo_form(QStringLiteral("Efact"));
     setListaImpresoras(sistema);
-    EXPECT_EQ(orden_tab(&f), (QStringList{"cboplantilla", "impresion", "impresora", "cant_copias", "preview",
-                                          "exportacion", "tipo_exportacion", "archivo", "SpeedButton1", "BitBtn1",
-                                          "BitBtn2"}));
+    EXPECT_EQ(orden_tab(&f),
+              (QStringList{"cboplantilla", "impresion", "impresora", "cant_copias", "preview", "exportacion",
+                           "tipo_exportacion", "archivo", "SpeedButton1", "BitBtn1", "BitBtn2"}));
     // Of TYPE exactly "Efact", in list order; an entry without a report file
     // offers nothing.
     EXPECT_EQ(items(f.cboplantilla), (QStringList{"Factura electrónica", "Ticket"}));
@@ -129,9 +129,8 @@ TEST(TFormPrintParameters, TheClerksChoicesBecomeTheJob)
     } casos[] = {
         {"as offered: the default printer", [](TFormPrintParameters &) {}, "/plantillas/efactura.fr3",
          "/plantillas/fondo.png", "0", "", 1},
-        {"second template, trimmed, no background",
-         [](TFormPrintParameters &f) { f.cboplantilla->setCurrentIndex(1); }, "/plantillas/ticket.fr3", "", "0", "",
-         1},
+        {"second template, trimmed, no background", [](TFormPrintParameters &f) { f.cboplantilla->setCurrentIndex(1); },
+         "/plantillas/ticket.fr3", "", "0", "", 1},
         {"a named printer and three copies",
          [](TFormPrintParameters &f) {
              f.impresora->addItem(QStringLiteral("Oficina & \"Central\""));

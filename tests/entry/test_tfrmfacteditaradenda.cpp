@@ -19,7 +19,8 @@ TEST_P(EditarAdendaTest, ShowsTheDocumentAndConfirmsBeforeClosing)
 {
     Tipos_Doc_DGI tipos(db());
     TfrmFactEditarAdenda f(tipos);
-    f.cargo_form(QStringLiteral("111"), 1234, {QStringLiteral("Pagar en dolares"), QString(), QStringLiteral("Gracias")});
+    f.cargo_form(QStringLiteral("111"), 1234,
+                 {QStringLiteral("Pagar en dolares"), QString(), QStringLiteral("Gracias")});
     miro(&f, QStringLiteral("frmFactEditarAdenda"));
     EXPECT_EQ(f.lblDoc->text(), QStringLiteral("E-Factura 1234"));
     EXPECT_EQ(f.lineas(), (QStringList{"Pagar en dolares", "", "Gracias"}));

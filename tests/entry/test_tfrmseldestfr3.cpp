@@ -145,8 +145,9 @@ TEST(TFrmSelDestFr3, ThePrintDialogChoosesThePrinterOfAReport)
 {
     const PreguntasReporte previas = TReporteFr3::setPreguntas({});
     const EligeImpresora elige = setEligeImpresora({});
-    const ListaImpresoras lista =
-        setListaImpresoras([] { return QStringList{QStringLiteral("Oficina"), QStringLiteral("Deposito")}; });
+    const ListaImpresoras lista = setListaImpresoras([] {
+        return QStringList{QStringLiteral("Oficina"), QStringLiteral("Deposito")};
+    });
     instalo_preguntas_reporte();
     {
         ScriptedDialogs dialogos;

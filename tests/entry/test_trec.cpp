@@ -107,7 +107,8 @@ protected:
         dialogos.clear();
         f.setResult(-1);
         ok->click();
-        return {dialogos.texts(orv::MsgKind::Error).join(u'|'), f.focusWidget() ? f.focusWidget()->objectName() : QString()};
+        return {dialogos.texts(orv::MsgKind::Error).join(u'|'),
+                f.focusWidget() ? f.focusWidget()->objectName() : QString()};
     }
 
     // A payment entered through the dialog.
@@ -193,8 +194,8 @@ TEST_P(RecTest, NewReceiptFromTheMainWindowIsSavedMadeIntoAPdfAndMailed)
         EXPECT_EQ(orden_tab(&r), (QStringList{"cliente", "fecha", "numero", "monedas", "anulado", "SpeedButton1",
                                               "lineas", "pagos", "total", "edtPagos", "ok", "cancelar"}));
         EXPECT_EQ(cabeceras(r.lineas), (QStringList{"Concepto", "Factura", "Comision", "Importe"}));
-        EXPECT_EQ(cabeceras(r.pagos), (QStringList{"Documento", "Moneda", "Tipo Cambio", "Vencimiento", "Importe",
-                                                   "Importe Convertido"}));
+        EXPECT_EQ(cabeceras(r.pagos),
+                  (QStringList{"Documento", "Moneda", "Tipo Cambio", "Vencimiento", "Importe", "Importe Convertido"}));
         r.numero->setEnabled(numeroLibre);
         numero = r.numero->text();
         EXPECT_EQ(r.fecha->fecha(), QDate::currentDate());
@@ -325,7 +326,8 @@ TEST_P(RecTest, OkChecksInOrderAsksTwiceAndTakesAnAnnulledReceiptWithoutLines)
     EXPECT_EQ(acepto(*r, r->ok).first, QStringLiteral("Debe seleccionar Moneda de Factura"));
     EXPECT_TRUE(dialogos.texts(orv::MsgKind::Confirmation).isEmpty());
     r->numero->setText(QStringLiteral("51"));
-    EXPECT_EQ(acepto(*r, r->ok), std::pair(QStringLiteral("Debe seleccionar Moneda de Factura"), QStringLiteral("monedas")));
+    EXPECT_EQ(acepto(*r, r->ok),
+              std::pair(QStringLiteral("Debe seleccionar Moneda de Factura"), QStringLiteral("monedas")));
     elijo(r->monedas, pesos);
     // Annulled, no lines, total 0: saved.
     EXPECT_EQ(acepto(*r, r->ok).first, QString());
@@ -376,9 +378,11 @@ TEST_P(RecTest, AReceiptWhosePdfCannotBeMadeIsToldAsSavedButAndTheFormCloses)
     pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("1220"));
     acepto(*r, r->ok);
     EXPECT_EQ(r->result(), QDialog::Accepted);
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
-              (QStringList{"El recibo " + n + " fue grabado, pero no se pudo crear su PDF: Directorio de Recibos Invalido",
-                           "El recibo " + n + " fue grabado, pero no se pudo enviar por correo: No se encontro el PDF del recibo"}));
+    EXPECT_EQ(
+        dialogos.texts(orv::MsgKind::Error),
+        (QStringList{"El recibo " + n + " fue grabado, pero no se pudo crear su PDF: Directorio de Recibos Invalido",
+                     "El recibo " + n +
+                         " fue grabado, pero no se pudo enviar por correo: No se encontro el PDF del recibo"}));
     EXPECT_EQ(filas(QStringLiteral("select numero, total from TR000046")), QStringList{n + "|1220"});
     EXPECT_EQ(saldo(a), QStringLiteral("0"));
 }
@@ -539,7 +543,8 @@ TEST_P(RecTest, PaymentDialogShowsTheInstrumentsFieldsAndKeepsTheRateWithFourDec
 
     // Without a document nothing is taken.
     Tpago vacio(objetos_entrada(*og));
-    EXPECT_EQ(acepto(vacio, vacio.ok), std::pair(QStringLiteral("Debe seleccionar un documento"), QStringLiteral("cmbDocumento")));
+    EXPECT_EQ(acepto(vacio, vacio.ok),
+              std::pair(QStringLiteral("Debe seleccionar un documento"), QStringLiteral("cmbDocumento")));
 
     // In the receipt's list, converted at the rate kept; a cheque of the day
     // has no due date.
@@ -617,7 +622,8 @@ TEST_P(RecTest, ClientChangeDropsLinesAndPaymentsAndALineAboveTheBalanceIsRefuse
 
     // The pending list, as the dialog shows it.
     Tlist_fact d;
-    lleno_lista(d.lista, factura::filas_lista(og->reportes->filas_facturas_con_saldo(og->clientes1->doy_codigo(kAcme), 858)));
+    lleno_lista(d.lista,
+                factura::filas_lista(og->reportes->filas_facturas_con_saldo(og->clientes1->doy_codigo(kAcme), 858)));
     d.pongo_casillas();
     EXPECT_EQ(d.lista->topLevelItemCount(), 1);
     miro(&d, QStringLiteral("list_fact"));
@@ -657,8 +663,10 @@ TEST_P(RecTest, ReceiptChecksAsATable)
     };
     const Caso casos[] = {
         {"valid", [](EntradaRecibo &) {}, true, nullptr, "", nullptr},
-        {"no client", [](EntradaRecibo &e) { e.hayCliente = false; }, true, "cliente", "Debe seleccionar Cliente", nullptr},
-        {"total 0", [](EntradaRecibo &e) { e.total = QStringLiteral("0.00"); }, true, "", "Recibo con total incorrecto", nullptr},
+        {"no client", [](EntradaRecibo &e) { e.hayCliente = false; }, true, "cliente", "Debe seleccionar Cliente",
+         nullptr},
+        {"total 0", [](EntradaRecibo &e) { e.total = QStringLiteral("0.00"); }, true, "", "Recibo con total incorrecto",
+         nullptr},
         {"total 0 annulled, no lines",
          [](EntradaRecibo &e) {
              e.total = e.pagos = QStringLiteral("0.00");
@@ -667,21 +675,30 @@ TEST_P(RecTest, ReceiptChecksAsATable)
          },
          true, nullptr, "", nullptr},
         {"no date", [](EntradaRecibo &e) { e.fecha = QDate(); }, true, "fecha", "Fecha de Recibo incorrecta", nullptr},
-        {"number 0", [](EntradaRecibo &e) { e.numero = QStringLiteral("0"); }, true, "numero", "Numero de Recibo incorrecto", nullptr},
-        {"taken", [](EntradaRecibo &e) { e.numero = QStringLiteral("7"); }, true, "numero", "Numero de Recibo ya existe", nullptr},
-        {"taken, shown again", [](EntradaRecibo &e) { e.numero = QStringLiteral("7"); e.alta = false; }, true, nullptr, "", nullptr},
+        {"number 0", [](EntradaRecibo &e) { e.numero = QStringLiteral("0"); }, true, "numero",
+         "Numero de Recibo incorrecto", nullptr},
+        {"taken", [](EntradaRecibo &e) { e.numero = QStringLiteral("7"); }, true, "numero",
+         "Numero de Recibo ya existe", nullptr},
+        {"taken, shown again",
+         [](EntradaRecibo &e) {
+             e.numero = QStringLiteral("7");
+             e.alta = false;
+         },
+         true, nullptr, "", nullptr},
         {"two above, yes", [](EntradaRecibo &e) { e.numero = QStringLiteral("10"); }, true, nullptr, "",
          "El numero de recibo no coincide con el proximo correlativo, continua?"},
         {"two above, no", [](EntradaRecibo &e) { e.numero = QStringLiteral("10"); }, false, "numero", "",
          "El numero de recibo no coincide con el proximo correlativo, continua?"},
         {"below, free", [](EntradaRecibo &e) { e.numero = QStringLiteral("3"); }, false, nullptr, "", nullptr},
-        {"annulled with lines", [](EntradaRecibo &e) { e.anulado = true; }, true, "", "Si recibo anulado, no debe tener lineas.", nullptr},
+        {"annulled with lines", [](EntradaRecibo &e) { e.anulado = true; }, true, "",
+         "Si recibo anulado, no debe tener lineas.", nullptr},
         {"no lines", [](EntradaRecibo &e) { e.lineas = 0; }, true, "", "Recibo sin Lineas", nullptr},
-        {"no currency", [](EntradaRecibo &e) { e.hayMoneda = false; }, true, "monedas", "Debe seleccionar Moneda de Factura", nullptr},
+        {"no currency", [](EntradaRecibo &e) { e.hayMoneda = false; }, true, "monedas",
+         "Debe seleccionar Moneda de Factura", nullptr},
         {"payments differ, no", [](EntradaRecibo &e) { e.pagos = QStringLiteral("          99.99"); }, false, "", "",
          "No coincide el total del recibo con el total de pagos declarados, continua?"},
-        {"payments differ, yes", [](EntradaRecibo &e) { e.pagos = QStringLiteral("          99.99"); }, true, nullptr, "",
-         "No coincide el total del recibo con el total de pagos declarados, continua?"},
+        {"payments differ, yes", [](EntradaRecibo &e) { e.pagos = QStringLiteral("          99.99"); }, true, nullptr,
+         "", "No coincide el total del recibo con el total de pagos declarados, continua?"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -32,7 +32,7 @@ QByteArray corro_python(const QString &guion, const QString &ruta)
     // Debian's interpreter, which has the python3-openpyxl package; another
     // one earlier on the path may not.
     const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                  : QStringLiteral("python3");
+                                                                                 : QStringLiteral("python3");
     QProcess p;
     p.start(python, {qEnvironmentVariable("ORV_TEST_DATA") + u'/' + guion, ruta});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {

@@ -82,8 +82,8 @@ TEST_F(FormReporteTest, FormularioDeTotales)
     EXPECT_EQ(f.windowTitle(), "Reporte");
     EXPECT_EQ(f.pnlTitulo->text(), "Operaciones & <cía>");
     EXPECT_EQ(cabeceras(f.LstCampos), (QStringList{"Campo", "Total", "Promedio"}));
-    EXPECT_EQ(filas(f.LstCampos), (QStringList{"Fecha|-|-", "Cliente|-|-", "Importe|1,225.00|408.33",
-                                               "Código|-|-", "Cantidad|-996.50|-332.17"}));
+    EXPECT_EQ(filas(f.LstCampos), (QStringList{"Fecha|-|-", "Cliente|-|-", "Importe|1,225.00|408.33", "Código|-|-",
+                                               "Cantidad|-996.50|-332.17"}));
     EXPECT_EQ(orden_tab(&f), (QStringList{"LstCampos", "chkNumReg", "btnOK", "btnCancel"}));
     miro(&f, "frmGenRep");
 

@@ -56,8 +56,8 @@ class PlanillaTest : public SalidaTest {};
 // asked to open.
 TEST_F(PlanillaTest, ListaConTituloYCabeceras)
 {
-    const QString ruta = ExportoListaAPlanilla(listado_de_prueba(), {"Cliente: todos", "Moneda: U$S"},
-                                               "Deudores & <cía>");
+    const QString ruta =
+        ExportoListaAPlanilla(listado_de_prueba(), {"Cliente: todos", "Moneda: U$S"}, "Deudores & <cía>");
     EXPECT_EQ(QFileInfo(ruta).absolutePath(), QDir(casa.path()).filePath("Documents"));
     EXPECT_TRUE(ruta.endsWith(".xlsx"));
     ASSERT_EQ(abiertos.size(), 1);
@@ -166,7 +166,9 @@ TEST_F(PlanillaTest, CeldasConFormato)
     TCelda &arriba = pongo(2, 1, "solo arriba");
     arriba.BordeArriba = true;
     arriba.BordeColor = 0x0000FF; // red, as the platform writes it
-    pongo(2, 2, "sí\tcon\x01" "control");
+    pongo(2, 2,
+          "sí\tcon\x01"
+          "control");
     // Two cells at one place: the first is the one found, the last written wins.
     celdas.Add().Contenido = "primera";
     celdas.Add().Contenido = "segunda";

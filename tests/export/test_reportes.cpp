@@ -52,12 +52,12 @@ protected:
 // the values taken for markup, the charset declared.
 TEST_F(ReporteTest, TablasConSusValoresIntactos)
 {
-    const QString ruta = GeneroReporteHTML(
-        "Deudores & <cía>", "Cliente: \"A\" & 'B' </STRONG>",
-        {listado_de_prueba(), orv::Listado{}, resumen({{"A & B", "1,234.50"}, {"<i>x</i>", "-20.00"}}),
-         resumen({{"Ñandú", "3", "1.50"}})},
-        {kTablaCompleta, kTablaCompleta, kTablaDosColumnas, kTablaTresColumnas},
-        {"Detalle <1>", "Vacía", "TOTALES & más", "PROMEDIOS"}, true);
+    const QString ruta =
+        GeneroReporteHTML("Deudores & <cía>", "Cliente: \"A\" & 'B' </STRONG>",
+                          {listado_de_prueba(), orv::Listado{},
+                           resumen({{"A & B", "1,234.50"}, {"<i>x</i>", "-20.00"}}), resumen({{"Ñandú", "3", "1.50"}})},
+                          {kTablaCompleta, kTablaCompleta, kTablaDosColumnas, kTablaTresColumnas},
+                          {"Detalle <1>", "Vacía", "TOTALES & más", "PROMEDIOS"}, true);
     EXPECT_TRUE(QFileInfo(ruta).fileName().startsWith("GES"));
     EXPECT_TRUE(ruta.endsWith(".HTML"));
     EXPECT_EQ(QFileInfo(ruta).absolutePath(), QDir(temp.path()).absolutePath());
@@ -143,7 +143,7 @@ TEST(Totales, TextoDeUnTotal)
     const struct {
         const char *importe;
         const char *texto;
-    } casos[] = {{"1234567.891", "1,234,567.89"}, {"-1234.5", "-1,234.50"}, {"0", "-"},     {"-0.004", "-"},
+    } casos[] = {{"1234567.891", "1,234,567.89"}, {"-1234.5", "-1,234.50"}, {"0", "-"},       {"-0.004", "-"},
                  {"999.995", "1,000.00"},         {"0.5", "0.50"},          {"123", "123.00"}};
     for (const auto &c : casos)
         EXPECT_EQ(texto_total(Dinero::de_texto(c.importe)).toStdString(), c.texto) << c.importe;
@@ -166,7 +166,12 @@ TEST(Totales, SumasYPromedios)
     const Caso casos[] = {
         {"ejemplo", {"10.50", "20", "30.25"}, {}, "60.75", "20.25", 3},
         {"separadores y negativos", {"1,234.50", "-20.00", "-1,000"}, {}, "214.50", "71.50", 3},
-        {"total y blancos fuera", {"10", "", "  ", "20", "30"}, {false, false, false, false, true}, "30.00", "15.00", 2},
+        {"total y blancos fuera",
+         {"10", "", "  ", "20", "30"},
+         {false, false, false, false, true},
+         "30.00",
+         "15.00",
+         2},
         {"una palabra", {"10", "diez"}, {}, "-", "-", 0},
         {"sin filas", {}, {}, "-", "-", 0},
         {"solo el total", {"100"}, {true}, "-", "-", 0},

@@ -46,10 +46,7 @@ qint64 milisegundos(const orv::fuzz::Arnes &a, const QByteArray &datos, int *res
     return mejor;
 }
 
-QDir carpeta_corpus()
-{
-    return QDir(qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/fuzz/corpus"));
-}
+QDir carpeta_corpus() { return QDir(qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/fuzz/corpus")); }
 
 class Corpus : public ::testing::TestWithParam<orv::fuzz::Arnes> {};
 
@@ -71,7 +68,9 @@ TEST_P(Corpus, EveryInputIsReadWithoutHarmWithinTheFuzzersBudget)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arneses, Corpus, ::testing::ValuesIn(orv::fuzz::arneses()),
-                         [](const ::testing::TestParamInfo<orv::fuzz::Arnes> &i) { return std::string(i.param.nombre); });
+                         [](const ::testing::TestParamInfo<orv::fuzz::Arnes> &i) {
+                             return std::string(i.param.nombre);
+                         });
 
 TEST(Arneses, EachHasItsCorpusAndEachCorpusItsHarness)
 {

@@ -37,8 +37,8 @@ constexpr qint64 kPlazoMs = 100;
 QByteArray profundo(const char *raiz)
 {
     const QByteArray r(raiz);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + r + '>' + QByteArray("<a>").repeated(kNiveles)
-           + QByteArray("</a>").repeated(kNiveles) + "</" + r + '>';
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + r + '>' + QByteArray("<a>").repeated(kNiveles) +
+           QByteArray("</a>").repeated(kNiveles) + "</" + r + '>';
 }
 
 QString texto(const QByteArray &b) { return QString::fromUtf8(b); }
@@ -73,9 +73,13 @@ const std::vector<Lector> &lectores()
         {"plantilla", "TfrxReport", tal_cual,
          [](const QByteArray &b) { return lanza([&] { orv::fr3::Fr3Plantilla().cargo(b); }); }},
         {"archivo_impresion", "TfrxReport", tal_cual,
-         [](const QByteArray &b) { return !te_impresion::PlantillaImpresion(nullptr, nullptr).CargoDesdeArchivo(QString(), b); }},
+         [](const QByteArray &b) {
+             return !te_impresion::PlantillaImpresion(nullptr, nullptr).CargoDesdeArchivo(QString(), b);
+         }},
         {"trabajo_impresion", "parametros", tal_cual,
-         [](const QByteArray &b) { return lanza([&] { TVexmundalPrintXML().pdfEFact(QString(), &b, QString(), false); }); }},
+         [](const QByteArray &b) {
+             return lanza([&] { TVexmundalPrintXML().pdfEFact(QString(), &b, QString(), false); });
+         }},
         {"lista_plantillas", "VPTemplates", tal_cual,
          [](const QByteArray &b) { return plantillas_de_lista(b, QStringLiteral("Efact")).isEmpty(); }},
         {"respuesta_edoc", "Respuesta", tal_cual,
@@ -84,9 +88,11 @@ const std::vector<Lector> &lectores()
          [](const QByteArray &b) { return lanza([&] { TDBRequest::leo_resultado(texto(b)); }); }},
         {"tipo_cfe", "xml", tal_cual,
          [](const QByteArray &b) { return !Tipos_Doc_DGI::leo_respuesta(QStringLiteral("111"), texto(b)); }},
-        {"plantillas_servicio", "xml", tal_cual, [](const QByteArray &b) { return !leo_plantillas_servicio(texto(b)); }},
+        {"plantillas_servicio", "xml", tal_cual,
+         [](const QByteArray &b) { return !leo_plantillas_servicio(texto(b)); }},
         {"oficializacion", "xml", tal_cual, [](const QByteArray &b) { return !fecha_oficializacion(texto(b)); }},
-        {"estado_cfe", "Envelope", tal_cual, [](const QByteArray &b) { return leo_estado_consulta(texto(b)).isEmpty(); }},
+        {"estado_cfe", "Envelope", tal_cual,
+         [](const QByteArray &b) { return leo_estado_consulta(texto(b)).isEmpty(); }},
         {"respuesta_erp", "Envelope", tal_cual,
          [](const QByteArray &b) { return !leo_respuesta_erp(texto(b)).error.isEmpty(); }},
         {"respuesta_ucfe", "Envelope", tal_cual,
@@ -137,7 +143,8 @@ TEST_P(Profundo, IsRefusedAtOnceByTheReaderAndItsHarness)
     const QByteArray entrada = l.entrada(documento);
     int resultado = -1;
     EXPECT_LE(milisegundos([&] {
-                  resultado = a->entrada(reinterpret_cast<const uint8_t *>(entrada.constData()), size_t(entrada.size()));
+                  resultado =
+                      a->entrada(reinterpret_cast<const uint8_t *>(entrada.constData()), size_t(entrada.size()));
               }),
               kPlazoMs);
     EXPECT_EQ(resultado, 0);

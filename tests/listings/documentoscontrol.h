@@ -47,72 +47,78 @@ protected:
     void factura(int codigo, int numero, int cliente, int moneda, const char *total, const char *saldo, int anulado = 0,
                  const char *fecha = "2024-05-02", const QString &nombre = QString())
     {
-        exec(db(), QStringLiteral("insert into TR000043 (codigo, numero, TipoCFE, serie, fecha, cliente, cod_cli, moneda, "
-                                  "total, saldo, anulado, formapago) values (%1, %2, '111', 'A', '%3', '%4', %5, %6, %7, "
-                                  "%8, %9, 1)")
-                       .arg(codigo)
-                       .arg(numero)
-                       .arg(QLatin1String(fecha), nombre.isEmpty() ? QStringLiteral("CLIENTE %1").arg(cliente) : nombre)
-                       .arg(cliente)
-                       .arg(moneda)
-                       .arg(QLatin1String(total), QLatin1String(saldo))
-                       .arg(anulado));
+        exec(db(),
+             QStringLiteral("insert into TR000043 (codigo, numero, TipoCFE, serie, fecha, cliente, cod_cli, moneda, "
+                            "total, saldo, anulado, formapago) values (%1, %2, '111', 'A', '%3', '%4', %5, %6, %7, "
+                            "%8, %9, 1)")
+                 .arg(codigo)
+                 .arg(numero)
+                 .arg(QLatin1String(fecha), nombre.isEmpty() ? QStringLiteral("CLIENTE %1").arg(cliente) : nombre)
+                 .arg(cliente)
+                 .arg(moneda)
+                 .arg(QLatin1String(total), QLatin1String(saldo))
+                 .arg(anulado));
     }
 
     void recibo(int numero, int cliente, int moneda, const char *total, std::initializer_list<Aplicado> items,
                 int anulado = 0, const QString &nombre = QString())
     {
-        exec(db(), QStringLiteral("insert into TR000046 (numero, fecha, cod_cli, cliente, moneda, total, anulado) values "
-                                  "(%1, '2024-05-10', %2, '%3', %4, %5, %6)")
-                       .arg(numero)
-                       .arg(cliente)
-                       .arg(nombre.isEmpty() ? QStringLiteral("CLIENTE %1").arg(cliente) : nombre)
-                       .arg(moneda)
-                       .arg(QLatin1String(total))
-                       .arg(anulado));
+        exec(db(),
+             QStringLiteral("insert into TR000046 (numero, fecha, cod_cli, cliente, moneda, total, anulado) values "
+                            "(%1, '2024-05-10', %2, '%3', %4, %5, %6)")
+                 .arg(numero)
+                 .arg(cliente)
+                 .arg(nombre.isEmpty() ? QStringLiteral("CLIENTE %1").arg(cliente) : nombre)
+                 .arg(moneda)
+                 .arg(QLatin1String(total))
+                 .arg(anulado));
         int item = 0;
         for (const Aplicado &a : items)
-            exec(db(), QStringLiteral("insert into TR000047 (numero, item, concepto, factura, importe, comision) values "
-                                      "(%1, %2, 'PAGO', %3, %4, 0)")
-                           .arg(numero)
-                           .arg(++item)
-                           .arg(a.factura)
-                           .arg(QLatin1String(a.importe)));
+            exec(db(),
+                 QStringLiteral("insert into TR000047 (numero, item, concepto, factura, importe, comision) values "
+                                "(%1, %2, 'PAGO', %3, %4, 0)")
+                     .arg(numero)
+                     .arg(++item)
+                     .arg(a.factura)
+                     .arg(QLatin1String(a.importe)));
     }
 
-    void credito(int codigo, int numero, int cliente, int moneda, const char *total, std::initializer_list<Aplicado> lineas,
-                 int anulado = 0, const QString &nombre = QString())
+    void credito(int codigo, int numero, int cliente, int moneda, const char *total,
+                 std::initializer_list<Aplicado> lineas, int anulado = 0, const QString &nombre = QString())
     {
-        exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, moneda, "
-                                  "total, anulado) values (%1, %2, '112', 'A', '2024-05-12', %3, '%4', %5, %6, %7)")
-                       .arg(codigo)
-                       .arg(numero)
-                       .arg(cliente)
-                       .arg(nombre.isEmpty() ? QStringLiteral("CLIENTE %1").arg(cliente) : nombre)
-                       .arg(moneda)
-                       .arg(QLatin1String(total))
-                       .arg(anulado));
+        exec(db(),
+             QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, moneda, "
+                            "total, anulado) values (%1, %2, '112', 'A', '2024-05-12', %3, '%4', %5, %6, %7)")
+                 .arg(codigo)
+                 .arg(numero)
+                 .arg(cliente)
+                 .arg(nombre.isEmpty() ? QStringLiteral("CLIENTE %1").arg(cliente) : nombre)
+                 .arg(moneda)
+                 .arg(QLatin1String(total))
+                 .arg(anulado));
         int item = 0;
         for (const Aplicado &l : lineas)
-            exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, descripcion, iva, importe, TasaIVA) "
-                                      "values (%1, %2, %3, 'BONIFICACION', %4, %5, %6)")
-                           .arg(codigo)
-                           .arg(++item)
-                           .arg(l.factura)
-                           .arg(QLatin1String(l.tasa) == QLatin1String("0") ? 0 : 1)
-                           .arg(QLatin1String(l.importe), QLatin1String(l.tasa)));
+            exec(db(),
+                 QStringLiteral("insert into TR000052 (numero, item, factura, descripcion, iva, importe, TasaIVA) "
+                                "values (%1, %2, %3, 'BONIFICACION', %4, %5, %6)")
+                     .arg(codigo)
+                     .arg(++item)
+                     .arg(l.factura)
+                     .arg(QLatin1String(l.tasa) == QLatin1String("0") ? 0 : 1)
+                     .arg(QLatin1String(l.importe), QLatin1String(l.tasa)));
     }
 
     // A current-account movement; an empty name is stored as none.
     void movimiento(int codigo, const char *tipo, int documento, int numero, int cliente, const QString &nombre)
     {
-        exec(db(), QStringLiteral("insert into TR000045 (codigo, cod_cli, cliente, tipo, moneda, numero, importe, fecha, "
-                                  "documento) values (%1, %2, %3, '%4', 858, %5, 100, '2024-05-02', %6)")
-                       .arg(codigo)
-                       .arg(cliente)
-                       .arg(nombre.isEmpty() ? QStringLiteral("null") : u'\'' + nombre + u'\'', QLatin1String(tipo))
-                       .arg(numero)
-                       .arg(documento > 0 ? QString::number(documento) : QStringLiteral("null")));
+        exec(db(),
+             QStringLiteral("insert into TR000045 (codigo, cod_cli, cliente, tipo, moneda, numero, importe, fecha, "
+                            "documento) values (%1, %2, %3, '%4', 858, %5, 100, '2024-05-02', %6)")
+                 .arg(codigo)
+                 .arg(cliente)
+                 .arg(nombre.isEmpty() ? QStringLiteral("null") : u'\'' + nombre + u'\'', QLatin1String(tipo))
+                 .arg(numero)
+                 .arg(documento > 0 ? QString::number(documento) : QStringLiteral("null")));
     }
 
     // Each stored balance, "key|balance" by key, to the cent.

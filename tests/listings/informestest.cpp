@@ -47,14 +47,16 @@ void InformesTest::factura(const Factura &f)
     }
     const double total = f.total > 0 ? f.total : subtotal * 1.22;
     const QString nombre = og->clientes1->doy_nombre(f.cliente);
-    inserto_fila(q, {tablas::TR000043,
-                     {Campo::fijo("codigo", f.codigo), Campo::fijo("numero", f.numero),
-                      Campo::fijo("TipoCFE", QStringLiteral("111")), Campo::fijo("serie", QStringLiteral("A")),
-                      Campo::fijo("empresa", f.empresa), Campo::fijo("fecha", f.fecha.startOfDay()),
-                      Campo::fijo("cliente", nombre), Campo::fijo("cod_cli", f.cliente), Campo::fijo("moneda", f.moneda),
-                      Campo::fijo("total", total), Campo::fijo("saldo", f.saldo < 0 ? total : f.saldo),
-                      Campo::fijo("anulado", f.anulado), Campo::fijo("formapago", 1),
-                      Campo::fijo("vencimiento", (f.vencimiento.isValid() ? f.vencimiento : f.fecha.addDays(30)).startOfDay())}});
+    inserto_fila(
+        q,
+        {tablas::TR000043,
+         {Campo::fijo("codigo", f.codigo), Campo::fijo("numero", f.numero),
+          Campo::fijo("TipoCFE", QStringLiteral("111")), Campo::fijo("serie", QStringLiteral("A")),
+          Campo::fijo("empresa", f.empresa), Campo::fijo("fecha", f.fecha.startOfDay()), Campo::fijo("cliente", nombre),
+          Campo::fijo("cod_cli", f.cliente), Campo::fijo("moneda", f.moneda), Campo::fijo("total", total),
+          Campo::fijo("saldo", f.saldo < 0 ? total : f.saldo), Campo::fijo("anulado", f.anulado),
+          Campo::fijo("formapago", 1),
+          Campo::fijo("vencimiento", (f.vencimiento.isValid() ? f.vencimiento : f.fecha.addDays(30)).startOfDay())}});
 }
 
 void InformesTest::factura(int codigo, int numero, int cli, const QDate &fecha, const QList<LineaFactura> &lineas,
@@ -85,22 +87,22 @@ void InformesTest::recibo(int numero, const QDate &fecha, int cli, const QList<I
                           Campo::fijo("comision", i.comision)}});
     }
     inserto_fila(q, {tablas::TR000046,
-                     {Campo::fijo("numero", numero), Campo::fijo("fecha", fecha.startOfDay()), Campo::fijo("cod_cli", cli),
-                      Campo::fijo("cliente", og->clientes1->doy_nombre(cli)), Campo::fijo("moneda", 858),
-                      Campo::fijo("total", total), Campo::fijo("anulado", anulado)}});
+                     {Campo::fijo("numero", numero), Campo::fijo("fecha", fecha.startOfDay()),
+                      Campo::fijo("cod_cli", cli), Campo::fijo("cliente", og->clientes1->doy_nombre(cli)),
+                      Campo::fijo("moneda", 858), Campo::fijo("total", total), Campo::fijo("anulado", anulado)}});
 }
 
 void InformesTest::cheque(const Cheque &c)
 {
     TImpQuery q(og->fact);
-    inserto_fila(q, {tablas::C0000016,
-                     {Campo::fijo("codigo", proximoCheque++), Campo::fijo("recibo", c.recibo),
-                      Campo::fijo("documento", c.documento), Campo::fijo("IDBanco", c.banco),
-                      Campo::fijo("banco", c.nombreBanco), Campo::fijo("numero", c.numero),
-                      Campo::fijo("moneda", c.moneda), Campo::fijo("vencimiento", c.vencimiento.startOfDay()),
-                      Campo::fijo("importe", c.importe), Campo::fijo("tipocambio", 0.0),
-                      Campo::fijo("sucursal", c.sucursal), Campo::fijo("librador", c.librador),
-                      Campo::fijo("nro_cuenta", c.cuenta)}});
+    inserto_fila(
+        q, {tablas::C0000016,
+            {Campo::fijo("codigo", proximoCheque++), Campo::fijo("recibo", c.recibo),
+             Campo::fijo("documento", c.documento), Campo::fijo("IDBanco", c.banco),
+             Campo::fijo("banco", c.nombreBanco), Campo::fijo("numero", c.numero), Campo::fijo("moneda", c.moneda),
+             Campo::fijo("vencimiento", c.vencimiento.startOfDay()), Campo::fijo("importe", c.importe),
+             Campo::fijo("tipocambio", 0.0), Campo::fijo("sucursal", c.sucursal), Campo::fijo("librador", c.librador),
+             Campo::fijo("nro_cuenta", c.cuenta)}});
 }
 
 QJsonObject celdas_xlsx(const QString &ruta)
@@ -120,12 +122,13 @@ QString texto_pdf(const QString &ruta) { return paginas_pdf(ruta).join(u'\n'); }
 QString rtf_a_pdf(const QString &rtf, const QString &carpeta)
 {
     QProcess p;
-    p.start(QStringLiteral("soffice"),
-            {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(carpeta + QStringLiteral("/perfil")).toString(),
-             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
-             carpeta, rtf});
+    p.start(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=") +
+                                            QUrl::fromLocalFile(carpeta + QStringLiteral("/perfil")).toString(),
+                                        QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                        QStringLiteral("pdf"), QStringLiteral("--outdir"), carpeta, rtf});
     if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << "soffice could not convert " << rtf.toStdString() << ": " << p.readAllStandardError().toStdString();
+        ADD_FAILURE() << "soffice could not convert " << rtf.toStdString() << ": "
+                      << p.readAllStandardError().toStdString();
         return QString();
     }
     const QString pdf = QDir(carpeta).filePath(QFileInfo(rtf).completeBaseName() + QStringLiteral(".pdf"));

@@ -46,10 +46,7 @@ QString Salidas::reporte() const
     return r.isEmpty() ? ultimo(QStringLiteral(".htm")) : r;
 }
 
-QJsonObject celdas_planilla(const QString &ruta)
-{
-    return salidas_listados::celdas_primera_hoja(ruta);
-}
+QJsonObject celdas_planilla(const QString &ruta) { return salidas_listados::celdas_primera_hoja(ruta); }
 
 QStringList fila_planilla(const QJsonObject &celdas, int fila, int columnas)
 {

@@ -24,11 +24,11 @@ inline QByteArray corro_lector(const char *guion, const QString &ruta)
     // Debian's interpreter, which has openpyxl; another one earlier on the
     // path may not.
     const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                  : QStringLiteral("python3");
+                                                                                 : QStringLiteral("python3");
     QProcess p;
-    p.start(python, {qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/tests/export/data/") +
-                         QLatin1String(guion),
-                     ruta});
+    p.start(
+        python,
+        {qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/tests/export/data/") + QLatin1String(guion), ruta});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         ADD_FAILURE() << guion << " failed on " << ruta.toStdString() << ": " << p.readAllStandardError().toStdString();
         return QByteArray();

@@ -40,10 +40,12 @@ protected:
                 items << QStringLiteral("(%1, 1, %2, 40)").arg(c).arg(2 * c - 1);
             }
             exec(db(), QStringLiteral("insert into TR000043 (codigo, numero, fecha, cod_cli, moneda, total, saldo, "
-                                      "anulado, formapago) values ") + facturas.join(u','));
+                                      "anulado, formapago) values ") +
+                           facturas.join(u','));
             exec(db(), QStringLiteral("insert into TR000046 (numero, fecha, cod_cli, moneda, total, anulado) values ") +
                            recibos.join(u','));
-            exec(db(), QStringLiteral("insert into TR000047 (numero, item, factura, importe) values ") + items.join(u','));
+            exec(db(),
+                 QStringLiteral("insert into TR000047 (numero, item, factura, importe) values ") + items.join(u','));
         }
     }
 
@@ -64,7 +66,7 @@ protected:
     {
         Estado e;
         for (const QString &f : filas_sql(db(), QStringLiteral("select cod_cli, saldo, total from TR000043 "
-                                                                "where total=100 order by cod_cli"))) {
+                                                               "where total=100 order by cod_cli"))) {
             const QStringList p = f.split(u'|');
             const Dinero saldo = Dinero::de_texto(p[1]);
             if (saldo == Dinero(60)) {
@@ -76,7 +78,8 @@ protected:
                 ++e.otros;
             }
         }
-        EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from TR000043 where total=50 and saldo<>50")).toInt(), 0);
+        EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from TR000043 where total=50 and saldo<>50")).toInt(),
+                  0);
         return e;
     }
 };
@@ -154,10 +157,10 @@ TEST_P(ActualizacionSaldosTest, StoresWhatThePerClientUpdateStores)
         exec(db(), QStringLiteral("delete from TR000043"));
         factura(1, 101, 5, kPesos, "500", "7");
         factura(2, 102, 5, kPesos, "1000", "1000");
-        factura(3, 103, 5, kPesos, "300", "300", 1);        // annulled, paid before
-        factura(4, 0, 5, kPesos, "999", "999");             // proforma: owes nothing
+        factura(3, 103, 5, kPesos, "300", "300", 1); // annulled, paid before
+        factura(4, 0, 5, kPesos, "999", "999");      // proforma: owes nothing
         factura(5, 105, 6, kDolares, "80", "-3");
-        factura(6, 106, 7, kPesos, "10", "10");             // not ticked
+        factura(6, 106, 7, kPesos, "10", "10"); // not ticked
         exec(db(), QStringLiteral("update TR000043 set saldo=null where codigo=2"));
     };
     recibo(1, 5, kPesos, "700", {{1, "500"}, {3, "200"}, {5, "8"}});
@@ -262,8 +265,8 @@ TEST_P(ActualizacionSaldosListadosTest, EveryTickedClientsBalancesComeBack)
     EXPECT_EQ(filas_sql(db(), sql), guardados);
     QStringList saldos;
     for (const int c : {f1, f2, f3, fp, fx, fd, fq})
-        saldos << Dinero::de_double(scalar(db(), QStringLiteral("select saldo from TR000043 where codigo=%1").arg(c))
-                                        .toDouble())
+        saldos << Dinero::de_double(
+                      scalar(db(), QStringLiteral("select saldo from TR000043 where codigo=%1").arg(c)).toDouble())
                       .texto(2);
     EXPECT_EQ(saldos, (QStringList{"598.00", "549.00", "244.00", "0.00", "122.00", "61.00", "366.00"}));
 }

@@ -46,7 +46,7 @@ TEST(AfectacionesOrden, ByDateKindDescendingSeriesAndNumber)
         int numero;
     };
     afectaciones::feDocumentosAfectados docs;
-    const Doc entrada[] = {{3, "C", "A", 7}, {2, "r", "", 9}, {2, "C", "B", 1}, {2, "R", "", 4},
+    const Doc entrada[] = {{3, "C", "A", 7}, {2, "r", "", 9},  {2, "C", "B", 1}, {2, "R", "", 4},
                            {2, "C", "A", 5}, {1, "C", "A", 2}, {2, "C", "A", 3}};
     for (int i = 0; i < int(std::size(entrada)); ++i) {
         afectaciones::feDocumento *d = docs.agregar_documento(QString::fromLatin1(entrada[i].tipo), i);
@@ -83,8 +83,8 @@ public:
         if (IsSkipped() || HasFatalFailure())
             return;
         TImpQuery q(db());
-        for (const Tabla *t : {&tablas::TR000043, &tablas::TR000046, &tablas::TR000047, &tablas::TR000051,
-                               &tablas::TR000052})
+        for (const Tabla *t :
+             {&tablas::TR000043, &tablas::TR000046, &tablas::TR000047, &tablas::TR000051, &tablas::TR000052})
             sql::aseguro_tabla(q, *t);
     }
 
@@ -164,7 +164,8 @@ TEST_P(AfectacionesListaTest, EachInvoiceWithItsAffectingDocumentsAndTheBalanceA
         bool soloConSaldo = false;
     };
     const Caso casos[] = {
-        {"nothing affects it", [](AfectacionesListaTest &t) { t.factura(1, 5, "2024-05-02", 100, 100); },
+        {"nothing affects it",
+         [](AfectacionesListaTest &t) { t.factura(1, 5, "2024-05-02", 100, 100); },
          {"02/05/2024|FACTURA|5|100.00|-|100.00"}},
         {"two items of one receipt are one entry",
          [](AfectacionesListaTest &t) {
@@ -225,7 +226,9 @@ TEST_P(AfectacionesListaTest, EachInvoiceWithItsAffectingDocumentsAndTheBalanceA
              t.factura(1, 5, "2024-05-02", 100, 0.99);
              t.factura(2, 6, "2024-05-03", 100, 1);
          },
-         {"03/05/2024|FACTURA|6|100.00|-|100.00"}, false, true},
+         {"03/05/2024|FACTURA|6|100.00|-|100.00"},
+         false,
+         true},
         {"by date and number; other clients, currencies, proformas and days left out",
          [](AfectacionesListaTest &t) {
              t.factura(1, 9, "2024-05-31", 10, 10);
@@ -293,7 +296,8 @@ protected:
 
     int numero(const char *tabla, int codigo)
     {
-        return scalar(db(), QStringLiteral("select numero from %1 where codigo = %2").arg(QLatin1String(tabla)).arg(codigo))
+        return scalar(db(),
+                      QStringLiteral("select numero from %1 where codigo = %2").arg(QLatin1String(tabla)).arg(codigo))
             .toInt();
     }
 
@@ -360,12 +364,14 @@ TEST_P(AfectacionesPantallaTest, TheCommandShowsTheClientsInvoicesWithWhatAffect
     // Annulled documents asked for; only invoices with a balance.
     dialogos.clear();
     pido_noviembre(true);
-    dialogos.answerForm<TfrmAfectacionesDeFacturas>([&](TfrmAfectacionesDeFacturas &f) { mostradas = ::filas(f.lista); });
+    dialogos.answerForm<TfrmAfectacionesDeFacturas>(
+        [&](TfrmAfectacionesDeFacturas &f) { mostradas = ::filas(f.lista); });
     comando->trigger();
     EXPECT_EQ(mostradas, esperadas(true));
     dialogos.clear();
     pido_noviembre(false, true);
-    dialogos.answerForm<TfrmAfectacionesDeFacturas>([&](TfrmAfectacionesDeFacturas &f) { mostradas = ::filas(f.lista); });
+    dialogos.answerForm<TfrmAfectacionesDeFacturas>(
+        [&](TfrmAfectacionesDeFacturas &f) { mostradas = ::filas(f.lista); });
     comando->trigger();
     EXPECT_EQ(mostradas, esperadas(false));
 
@@ -466,16 +472,16 @@ TEST_P(AfectacionesPantallaTest, TheOutputsCarryTheListsFigures)
     const QJsonArray tablas = html.value("tablas").toArray();
     ASSERT_EQ(tablas.size(), 1);
     EXPECT_EQ(filas_tabla(tablas[0]), (QStringList{"Se muestran movimientos desde: 01/11/2026 hasta: 30/11/2026",
-                                                  "Fecha|Documento|Numero|Debe|Haber|Saldo"} +
-                                      filas));
+                                                   "Fecha|Documento|Numero|Debe|Haber|Saldo"} +
+                                       filas));
 
     const QString planilla = f.btnExcelClick();
     ASSERT_FALSE(planilla.isEmpty()) << cuadros();
     const QStringList celdas = celdas_xlsx(planilla);
     ASSERT_EQ(celdas.size(), 6 + filas.size()) << celdas.join(u'\n').toStdString();
-    EXPECT_EQ(celdas.mid(0, 6), (QStringList{"Afectaciones de facturas", "Cliente: ACME & <SA>", "Modena: PESOS",
-                                             "Desde: 01/11/2026", "Hasta: 30/11/2026",
-                                             "Fecha|Documento|Numero|Debe|Haber|Saldo"}));
+    EXPECT_EQ(celdas.mid(0, 6),
+              (QStringList{"Afectaciones de facturas", "Cliente: ACME & <SA>", "Modena: PESOS", "Desde: 01/11/2026",
+                           "Hasta: 30/11/2026", "Fecha|Documento|Numero|Debe|Haber|Saldo"}));
     EXPECT_EQ(celdas.mid(6), filas);
     EXPECT_EQ(salidas.abiertos.size(), 2);
 }

@@ -128,13 +128,12 @@ TEST_P(BuscarFacturasTest, RowsByReferencesAndByLinesWithTheirFilters)
     b->ref->setText(QStringLiteral("UY-100"));
     b->BitBtn1->click();
     // Newest first; the annulled invoice with the same reference is not found.
-    const QStringList porReferencias{
-        "04/11/2026|" + nro(f3) + "|JUAN PEREZ| - UY-100 retorno|" + m15("0.00") + u'|' + m15("200.00") + u'|' +
-            m15("244.00"),
-        "03/11/2026|" + nro(f2) + "|ACME URUGUAY SA|CRT UY-100B - |" + m15("0.00") + u'|' + m15("500.00") + u'|' +
-            m15("610.00"),
-        "02/11/2026|" + nro(f1) + "|ACME URUGUAY SA|CRT UY-100 - MIC 5|" + m15("0.00") + u'|' + m15("1000.00") + u'|' +
-            m15("1220.00")};
+    const QStringList porReferencias{"04/11/2026|" + nro(f3) + "|JUAN PEREZ| - UY-100 retorno|" + m15("0.00") + u'|' +
+                                         m15("200.00") + u'|' + m15("244.00"),
+                                     "03/11/2026|" + nro(f2) + "|ACME URUGUAY SA|CRT UY-100B - |" + m15("0.00") + u'|' +
+                                         m15("500.00") + u'|' + m15("610.00"),
+                                     "02/11/2026|" + nro(f1) + "|ACME URUGUAY SA|CRT UY-100 - MIC 5|" + m15("0.00") +
+                                         u'|' + m15("1000.00") + u'|' + m15("1220.00")};
     EXPECT_EQ(::filas(b->lista), porReferencias) << cuadros();
     miro(b.get(), QStringLiteral("buscar"));
     // The shared invoice keeps the last one listed.
@@ -201,15 +200,15 @@ TEST_P(BuscarFacturasTest, VerShowsTheInvoiceReadOnlyAndWritesNothing)
                               "pais varchar(50))"));
     exec(db(), QStringLiteral("insert into TR000001 (nombre, domicilio, ciunom, pais, facturacion, despac) values "
                               "('VIEJO TRANSPORTES SA', 'RONDEAU 1', 'MONTEVIDEO', 'URUGUAY', '1', '0')"));
-    exec(db(), QStringLiteral("update TR000043 set cod_cli = 0, cliente = 'VIEJO TRANSPORTES SA' where codigo = %1")
-                   .arg(f2));
+    exec(db(),
+         QStringLiteral("update TR000043 set cod_cli = 0, cliente = 'VIEJO TRANSPORTES SA' where codigo = %1").arg(f2));
     const auto estado = [this] {
         return filas(QStringLiteral("select codigo, numero, saldo, anulado, cod_cli, cliente, referencia "
-                                    "from TR000043 order by codigo"))
-            + filas(QStringLiteral("select count(*) from iclientes"))
-            + filas(QStringLiteral("select count(*) from TR600001"))
-            + filas(QStringLiteral("select codigo, facturado from TR600004 order by codigo"))
-            + filas(QStringLiteral("select numero, item, importe from TR000044 order by numero, item"));
+                                    "from TR000043 order by codigo")) +
+               filas(QStringLiteral("select count(*) from iclientes")) +
+               filas(QStringLiteral("select count(*) from TR600001")) +
+               filas(QStringLiteral("select codigo, facturado from TR600004 order by codigo")) +
+               filas(QStringLiteral("select numero, item, importe from TR000044 order by numero, item"));
     };
     const QStringList antes = estado();
 
@@ -298,11 +297,11 @@ TEST_P(BuscarFacturasTest, TheReportAndTheSpreadsheetCarryTheListedFigures)
                   (QStringList{"", "Fecha|Factura|Cliente|Referencias|No Gravado|Gravado|Total",
                                "03/11/2026|" + nro(f2) + "|ACME URUGUAY SA|CRT UY-100B -|0.00|500.00|610.00",
                                "02/11/2026|" + nro(f1) + "|ACME URUGUAY SA|CRT UY-100 - MIC 5|0.00|1000.00|1220.00"}));
-        EXPECT_EQ(salidas_cobranzas::filas_xlsx(b.BitBtn3Click()),
-                  (QStringList{"Fecha|Factura|Cliente|Referencias|No Gravado|Gravado|Total",
-                               "2026-11-03|" + nro(f2) + ".00|ACME URUGUAY SA|CRT UY-100B -|0.00|500.00|610.00",
-                               "2026-11-02|" + nro(f1) +
-                                   ".00|ACME URUGUAY SA|CRT UY-100 - MIC 5|0.00|1000.00|1220.00"}));
+        EXPECT_EQ(
+            salidas_cobranzas::filas_xlsx(b.BitBtn3Click()),
+            (QStringList{"Fecha|Factura|Cliente|Referencias|No Gravado|Gravado|Total",
+                         "2026-11-03|" + nro(f2) + ".00|ACME URUGUAY SA|CRT UY-100B -|0.00|500.00|610.00",
+                         "2026-11-02|" + nro(f1) + ".00|ACME URUGUAY SA|CRT UY-100 - MIC 5|0.00|1000.00|1220.00"}));
     });
     QAction *a = principal->accion(QStringLiteral("ConsultarReferencia1"));
     ASSERT_TRUE(a && a->isEnabled());

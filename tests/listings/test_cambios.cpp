@@ -30,14 +30,14 @@ const QDate kDia(2024, 5, 2);
 // One line of the service's answer, in its fixed columns.
 QByteArray linea(const char *nombre, const char *valor)
 {
-    return "20240502  " + QByteArray(nombre).leftJustified(21, ' ') + QByteArray(valor).rightJustified(13, ' ')
-        + "\r\n";
+    return "20240502  " + QByteArray(nombre).leftJustified(21, ' ') + QByteArray(valor).rightJustified(13, ' ') +
+           "\r\n";
 }
 
 QByteArray respuesta_buena()
 {
-    return linea("Compra", "39.1250") + linea("Venta", "40.3750") + linea("CompraB", "38.9") + linea("VentaB", "41.1")
-        + linea("UNIDAD REAJUSTABLE", "1650.25") + linea("REAL BRASILERO", "5.1023") + linea("NINGUNA MONEDA", "3.5");
+    return linea("Compra", "39.1250") + linea("Venta", "40.3750") + linea("CompraB", "38.9") + linea("VentaB", "41.1") +
+           linea("UNIDAD REAJUSTABLE", "1650.25") + linea("REAL BRASILERO", "5.1023") + linea("NINGUNA MONEDA", "3.5");
 }
 
 CambiosDia dia_valido()
@@ -55,8 +55,8 @@ CambiosDia dia_valido()
 
 TEST(RespuestaCambios, ReadsNameAndValueFromTheirColumns)
 {
-    const QList<LineaCambio> l =
-        leo_respuesta_cambios(QString::fromLatin1(linea("Compra", "39.1250") + "corta\n\n" + linea("REAL BRASILERO", "5.1")));
+    const QList<LineaCambio> l = leo_respuesta_cambios(
+        QString::fromLatin1(linea("Compra", "39.1250") + "corta\n\n" + linea("REAL BRASILERO", "5.1")));
     EXPECT_EQ(l, (QList<LineaCambio>{{QStringLiteral("Compra"), QStringLiteral("39.1250")},
                                      {QStringLiteral("REAL BRASILERO"), QStringLiteral("5.1")}}));
 }
@@ -72,15 +72,19 @@ TEST(RespuestaCambios, AnAnswerWithoutRatesOrWithAGarbledRateChangesNothing)
         {"empty", "", "El servicio no devolvio tipos de cambio para el 02/05/2024"},
         {"unknown names only", linea("NINGUNA MONEDA", "1.5"), "El servicio no devolvio"},
         {"html page", "<html><body>Not found</body></html>\n", "El servicio no devolvio"},
-        {"cut after the name", linea("Compra", "39.1") + "20240502  Venta       ", "La respuesta del servicio de tipos de cambio es incorrecta: Venta"},
-        {"value not a number", linea("Compra", "39,1x"), "La respuesta del servicio de tipos de cambio es incorrecta: Compra"},
-        {"value 0", linea("REAL BRASILERO", "0"), "La respuesta del servicio de tipos de cambio es incorrecta: REAL BRASILERO"},
+        {"cut after the name", linea("Compra", "39.1") + "20240502  Venta       ",
+         "La respuesta del servicio de tipos de cambio es incorrecta: Venta"},
+        {"value not a number", linea("Compra", "39,1x"),
+         "La respuesta del servicio de tipos de cambio es incorrecta: Compra"},
+        {"value 0", linea("REAL BRASILERO", "0"),
+         "La respuesta del servicio de tipos de cambio es incorrecta: REAL BRASILERO"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         CambiosDia d = dia_valido();
         const CambiosDia antes = d;
-        const std::optional<QString> error = aplico_respuesta(leo_respuesta_cambios(QString::fromLatin1(c.cuerpo)), d, kDia);
+        const std::optional<QString> error =
+            aplico_respuesta(leo_respuesta_cambios(QString::fromLatin1(c.cuerpo)), d, kDia);
         ASSERT_TRUE(error.has_value());
         EXPECT_TRUE(error->startsWith(QLatin1String(c.mensaje))) << error->toStdString();
         EXPECT_EQ(d, antes);
@@ -92,8 +96,8 @@ TEST(RespuestaCambios, FillsEachKnownNameAndTheLastRowOfACurrency)
     CambiosDia d;
     d.arbitrajes = {{QStringLiteral("REAL BRASILERO"), QString()}, {QStringLiteral("REAL BRASILERO"), QString()}};
     // "Compra" without "Venta": only the buying rate.
-    ASSERT_FALSE(aplico_respuesta(leo_respuesta_cambios(QString::fromLatin1(linea("Compra", "39.1") + linea("REAL BRASILERO", "5.2")
-                                                                            + linea("compra", "1"))),
+    ASSERT_FALSE(aplico_respuesta(leo_respuesta_cambios(QString::fromLatin1(
+                                      linea("Compra", "39.1") + linea("REAL BRASILERO", "5.2") + linea("compra", "1"))),
                                   d, kDia));
     EXPECT_EQ(d.compra, QStringLiteral("39.1"));
     EXPECT_EQ(d.venta, QString());
@@ -112,14 +116,28 @@ TEST(ChequeoCambios, RefusesInOrderBeforeAnythingIsStored)
     const QString sinFalla;
     const Caso casos[] = {
         {"valid", [](CambiosDia &) {}, sinFalla, sinFalla},
-        {"buying 0", [](CambiosDia &d) { d.compra = QStringLiteral("0"); }, "dolarcompra", "Dolar Comprador FDO BCU Incorrecto"},
-        {"buying text", [](CambiosDia &d) { d.compra = QStringLiteral("40,5"); }, "dolarcompra", "Dolar Comprador FDO BCU Incorrecto"},
-        {"selling negative", [](CambiosDia &d) { d.venta = QStringLiteral("-1"); }, "dolarventa", "Dolar Vendedor FDO BCU Incorrecto"},
-        {"selling below buying", [](CambiosDia &d) { d.compra = QStringLiteral("40.5"); d.venta = QStringLiteral("40.1"); },
+        {"buying 0", [](CambiosDia &d) { d.compra = QStringLiteral("0"); }, "dolarcompra",
+         "Dolar Comprador FDO BCU Incorrecto"},
+        {"buying text", [](CambiosDia &d) { d.compra = QStringLiteral("40,5"); }, "dolarcompra",
+         "Dolar Comprador FDO BCU Incorrecto"},
+        {"selling negative", [](CambiosDia &d) { d.venta = QStringLiteral("-1"); }, "dolarventa",
+         "Dolar Vendedor FDO BCU Incorrecto"},
+        {"selling below buying",
+         [](CambiosDia &d) {
+             d.compra = QStringLiteral("40.5");
+             d.venta = QStringLiteral("40.1");
+         },
          "dolarventa", "Dolar Vendedor FDO BCU mayor a Comprador FDO BCU "},
-        {"selling empty", [](CambiosDia &d) { d.compra = QStringLiteral("40.5"); d.venta.clear(); }, sinFalla, sinFalla},
-        {"banknote buying negative", [](CambiosDia &d) { d.compraB = QStringLiteral("-39"); }, "compra_b", "Dolar Comprador BILLETE Incorrecto"},
-        {"banknote selling text", [](CambiosDia &d) { d.ventaB = QStringLiteral("abc"); }, "venta_b", "Dolar Vendedor BILLETE Incorrecto"},
+        {"selling empty",
+         [](CambiosDia &d) {
+             d.compra = QStringLiteral("40.5");
+             d.venta.clear();
+         },
+         sinFalla, sinFalla},
+        {"banknote buying negative", [](CambiosDia &d) { d.compraB = QStringLiteral("-39"); }, "compra_b",
+         "Dolar Comprador BILLETE Incorrecto"},
+        {"banknote selling text", [](CambiosDia &d) { d.ventaB = QStringLiteral("abc"); }, "venta_b",
+         "Dolar Vendedor BILLETE Incorrecto"},
         {"arbitrage 0", [](CambiosDia &d) { d.arbitrajes[1].second = QStringLiteral("0"); }, "arbitrajes",
          "Arbitraje de REAL BRASILERO incorrecto", 1},
         {"no unit", [](CambiosDia &d) { d.ur = QStringLiteral("0.000000"); }, "ur", "Unidad Reajustable incorrecta"},
@@ -167,8 +185,8 @@ protected:
         sql::abro(q, {QStringLiteral("select moneda, valor from D0000008 where fecha=") + q.fecha_sql(dia),
                       QStringLiteral("order by moneda")});
         for (; !q.Eof(); q.Next())
-            g << q.FieldByName(QStringLiteral("moneda")).AsString() + u'='
-                    + QString::number(q.FieldByName(QStringLiteral("valor")).AsFloat());
+            g << q.FieldByName(QStringLiteral("moneda")).AsString() + u'=' +
+                     QString::number(q.FieldByName(QStringLiteral("valor")).AsFloat());
         g.sort();
         return g;
     }
@@ -238,7 +256,8 @@ TEST_P(CambiosTest, TheScreenDefinesADayAndAcceptsOnlyWhatPassesEveryCheck)
     f.arbitrajes->item(fila, 1)->setText(QStringLiteral("-2"));
     dialogos.clear();
     f.boton->click();
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Arbitraje de REAL BRASILERO incorrecto")});
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("Arbitraje de REAL BRASILERO incorrecto")});
     EXPECT_EQ(f.arbitrajes->currentRow(), fila);
     EXPECT_TRUE(guardados(kDia).isEmpty());
     miro(&f, QStringLiteral("Cambios_editando"));
@@ -278,10 +297,12 @@ TEST_P(CambiosTest, TheDownloadFillsTheControlsAndAcceptStoresThem)
     EXPECT_EQ(f.dolarventa->text(), QStringLiteral("40.3750"));
     EXPECT_EQ(f.compra_b->text(), QStringLiteral("38.9"));
     EXPECT_EQ(f.ur->text(), QStringLiteral("1650.25"));
-    EXPECT_EQ(f.arbitrajes->item(f.indice_de_arbitraje(QStringLiteral("REAL BRASILERO")), 1)->text(), QStringLiteral("5.1023"));
+    EXPECT_EQ(f.arbitrajes->item(f.indice_de_arbitraje(QStringLiteral("REAL BRASILERO")), 1)->text(),
+              QStringLiteral("5.1023"));
     EXPECT_TRUE(guardados(kDia).isEmpty()); // downloading stores nothing
     f.boton->click();
-    EXPECT_EQ(guardados(kDia), (QStringList{"Compra=39.125", "CompraB=38.9", "REAL BRASILERO=5.1023", "Venta=40.375", "VentaB=41.1"}));
+    EXPECT_EQ(guardados(kDia),
+              (QStringList{"Compra=39.125", "CompraB=38.9", "REAL BRASILERO=5.1023", "Venta=40.375", "VentaB=41.1"}));
 }
 
 TEST_P(CambiosTest, AFailedDownloadShowsItsMessageFillsAndStoresNothing)
@@ -294,9 +315,15 @@ TEST_P(CambiosTest, AFailedDownloadShowsItsMessageFillsAndStoresNothing)
     const Caso casos[] = {
         {"empty", {200, QByteArray(), {}}, "El servicio no devolvio tipos de cambio para el "},
         {"short", {200, "20240502  Com", {}}, "El servicio no devolvio tipos de cambio para el "},
-        {"cut value", {200, linea("Compra", "39.1").left(36), {}}, "La respuesta del servicio de tipos de cambio es incorrecta: Compra"},
-        {"garbled", {200, linea("Compra", "3#9.1") + linea("Venta", "40"), {}}, "La respuesta del servicio de tipos de cambio es incorrecta: Compra"},
-        {"HTTP 500", {500, respuesta_buena(), {}}, "No se pudieron descargar los tipos de cambio: el servicio respondio 500"},
+        {"cut value",
+         {200, linea("Compra", "39.1").left(36), {}},
+         "La respuesta del servicio de tipos de cambio es incorrecta: Compra"},
+        {"garbled",
+         {200, linea("Compra", "3#9.1") + linea("Venta", "40"), {}},
+         "La respuesta del servicio de tipos de cambio es incorrecta: Compra"},
+        {"HTTP 500",
+         {500, respuesta_buena(), {}},
+         "No se pudieron descargar los tipos de cambio: el servicio respondio 500"},
         // Last: the server is still asleep on it when the next request comes.
         {"slow", {200, respuesta_buena(), {}, 3000}, "No se pudieron descargar los tipos de cambio: "},
     };
@@ -339,8 +366,8 @@ TEST_P(CambiosTest, TheAutomaticRunStoresTodaysRatesWithoutShowingAnything)
     EXPECT_FALSE(aviso.has_value()) << aviso.value_or(QString()).toStdString();
     EXPECT_TRUE(dialogos.allTexts().isEmpty());
     const QDateTime hoy = QDate::currentDate().startOfDay();
-    EXPECT_EQ(servicio.last().target,
-              QByteArray("/ws/tipocamb.exe/gettc?Fecha=") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLatin1());
+    EXPECT_EQ(servicio.last().target, QByteArray("/ws/tipocamb.exe/gettc?Fecha=") +
+                                          QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLatin1());
     EXPECT_DOUBLE_EQ(tc().valor_real(hoy, QStringLiteral("Compra")), 39.125);
     EXPECT_DOUBLE_EQ(tc().valor_real(hoy, QStringLiteral("VentaB")), 41.1);
     EXPECT_DOUBLE_EQ(tc().doy_valor_ur(hoy, false), 1650.25);

@@ -134,11 +134,12 @@ TEST_P(ChequesDiferidosTest, TheSpreadsheetAndThePrintCarryTheListsTotals)
     dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdf});
     EXPECT_EQ(f->ImprimirClick(), 1);
     const QString texto = sin_espacios_de_mas(texto_pdf(pdf));
-    for (const char *linea : {"CHEQUES DIFERIDOS CON FECHA DE VENCIMIENTO DESDE 01/06/2024 HASTA 30/06/2024",
-                              "BANCO NRO CHEQUE SUCURSAL LIBRADOR NRO CUENTA VENCIMIENTO IMPORTE U$S IMPORTE $ RECIBO OTRA MONEDA",
-                              "BANCO ITAU B-200 CENTRO ACME URUGUAY SA 00123 01/06/2024 0.00 20000.00 10",
-                              "BANCO SANTANDER C-300 CENTRO ACME URUGUAY SA 00123 30/06/2024 0.00 0.00 10 EUR 250.25",
-                              "TOTALES 1500.50 21000.10", "TOTAL EUR 250.25"})
+    for (const char *linea :
+         {"CHEQUES DIFERIDOS CON FECHA DE VENCIMIENTO DESDE 01/06/2024 HASTA 30/06/2024",
+          "BANCO NRO CHEQUE SUCURSAL LIBRADOR NRO CUENTA VENCIMIENTO IMPORTE U$S IMPORTE $ RECIBO OTRA MONEDA",
+          "BANCO ITAU B-200 CENTRO ACME URUGUAY SA 00123 01/06/2024 0.00 20000.00 10",
+          "BANCO SANTANDER C-300 CENTRO ACME URUGUAY SA 00123 30/06/2024 0.00 0.00 10 EUR 250.25",
+          "TOTALES 1500.50 21000.10", "TOTAL EUR 250.25"})
         EXPECT_TRUE(texto.contains(QLatin1String(linea))) << linea << "\n" << texto.toStdString();
 }
 

@@ -194,8 +194,8 @@ TEST_P(CobranzaTest, TheCommandChecksThePeriodThenShowsTheCollectionsAndTheirOut
     dialogos.answerForm<Tcobranza>([&](Tcobranza &f) {
         miro(&f, QStringLiteral("cobranza"));
         vistas = QStringList{f.windowTitle(), f.edttotal->text(), QString::number(f.moneda),
-                             f.fechad.toString(Qt::ISODate), f.fechah.toString(Qt::ISODate)}
-            + cabeceras(f.lvcobranza) + ::filas(f.lvcobranza);
+                             f.fechad.toString(Qt::ISODate), f.fechah.toString(Qt::ISODate)} +
+                 cabeceras(f.lvcobranza) + ::filas(f.lvcobranza);
         html = f.BitBtn1Click();
         planilla = f.BitBtn2Click();
     });
@@ -208,8 +208,8 @@ TEST_P(CobranzaTest, TheCommandChecksThePeriodThenShowsTheCollectionsAndTheirOut
     EXPECT_TRUE(ofrecidas.contains(pesos) && ofrecidas.contains(dolares)) << ofrecidas.join(u',').toStdString();
     EXPECT_EQ(vistas, QStringList({"Cobranza desde el 01/11/2026 hasta el 30/11/2026 en " + pesos, m15("600.00"),
                                    QString::number(kPesos), "2026-11-01", "2026-11-30", "Fecha", "Recibo", "Cliente",
-                                   "Concepto", "Importe", "Total"})
-                          + filas_pesos());
+                                   "Concepto", "Importe", "Total"}) +
+                          filas_pesos());
 
     // The same figures in the report and in the spreadsheet, the total in
     // the row after the list.
@@ -217,16 +217,17 @@ TEST_P(CobranzaTest, TheCommandChecksThePeriodThenShowsTheCollectionsAndTheirOut
     EXPECT_EQ(h.fuertes, (QStringList{"Cobranzas", ""}));
     ASSERT_EQ(h.tablas.size(), 1);
     // An empty section title, the headers, the rows.
-    EXPECT_EQ(h.tablas.at(0), QStringList({"", "Fecha|Recibo|Cliente|Concepto|Importe|Total"}) + [&] {
-        QStringList t;
-        for (const QString &f : filas_pesos()) {
-            QStringList celdas = f.split(u'|');
-            for (QString &c : celdas)
-                c = c.trimmed();
-            t << celdas.join(u'|');
-        }
-        return t;
-    }());
+    EXPECT_EQ(
+        h.tablas.at(0), QStringList({"", "Fecha|Recibo|Cliente|Concepto|Importe|Total"}) + [&] {
+            QStringList t;
+            for (const QString &f : filas_pesos()) {
+                QStringList celdas = f.split(u'|');
+                for (QString &c : celdas)
+                    c = c.trimmed();
+                t << celdas.join(u'|');
+            }
+            return t;
+        }());
     EXPECT_EQ(salidas_cobranzas::filas_xlsx(planilla),
               (QStringList{"Fecha|Recibo|Cliente|Concepto|Importe|Total",
                            "2026-11-10|" + QString::number(r1) + ".00|ACME URUGUAY SA|||600.00",

@@ -37,9 +37,7 @@ TEST_P(ComandosAjustesTest, SettingsCommandsOpenTheirScreens)
     });
     dialogos.answerForm<Tform_conf_eFact>([](Tform_conf_eFact &e) { e.btnCancel->click(); });
     dialogos.answerForm<TfrmIndicadoresFacturacion>([](TfrmIndicadoresFacturacion &i) { i.btnCancelar->click(); });
-    dialogos.answerForm<TfrmConsolaSQL>([&consolas](TfrmConsolaSQL &f) {
-        consolas = f.cboActualizaciones->count();
-    });
+    dialogos.answerForm<TfrmConsolaSQL>([&consolas](TfrmConsolaSQL &f) { consolas = f.cboActualizaciones->count(); });
     EXPECT_TRUE(p.accion(QStringLiteral("iposdeCambio1"))->isEnabled());
     EXPECT_TRUE(p.accion(QStringLiteral("Configuracion1"))->isEnabled());
     for (const char *c : {"iposdeCambio1", "Configuracion1", "consolaSQL1"}) // the console's item is hidden

@@ -13,8 +13,8 @@ TEST(ComandosControl, TheirItemsAreEnabled)
 {
     ScriptedDialogs dialogos;
     TPrincipal p;
-    for (const char *nombre : {"ActualizarSaldos1", "Inconsistencias1", "Crtsnofacturados1", "Clientes2", "Listado2",
-                               "Acercade1"}) {
+    for (const char *nombre :
+         {"ActualizarSaldos1", "Inconsistencias1", "Crtsnofacturados1", "Clientes2", "Listado2", "Acercade1"}) {
         ASSERT_NE(p.accion(QLatin1String(nombre)), nullptr) << nombre;
         EXPECT_TRUE(p.accion(QLatin1String(nombre))->isEnabled()) << nombre;
     }

@@ -29,9 +29,15 @@ QStringList filas_de(const Comisiones &c)
 {
     QStringList r;
     for (const FilaComision &f : c.filas)
-        r << QStringList{QString::number(f.recibo), f.fecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(f.factura),
-                         f.fechaFactura.toString(QStringLiteral("dd/MM/yyyy")), f.clienteRecibo, f.clienteFactura,
-                         f.importe.texto(2), f.porcentaje.texto(2), f.valor.texto(2)}
+        r << QStringList{QString::number(f.recibo),
+                         f.fecha.toString(QStringLiteral("dd/MM/yyyy")),
+                         QString::number(f.factura),
+                         f.fechaFactura.toString(QStringLiteral("dd/MM/yyyy")),
+                         f.clienteRecibo,
+                         f.clienteFactura,
+                         f.importe.texto(2),
+                         f.porcentaje.texto(2),
+                         f.valor.texto(2)}
                  .join(u'|');
     return r;
 }
@@ -68,7 +74,8 @@ protected:
 
     Comisiones calculo(const QDate &desde = mayo(1), const QDate &hasta = mayo(31), bool porCantidad = false)
     {
-        return CalculoComisiones(og->fact, og->clientes1->cons.Database, porCantidad).calculo(desde, hasta, kEmpresa, 858);
+        return CalculoComisiones(og->fact, og->clientes1->cons.Database, porCantidad)
+            .calculo(desde, hasta, kEmpresa, 858);
     }
 
     int acme = 0, perez = 0;
@@ -106,10 +113,12 @@ TEST_P(ComisionesTest, AnAnnulledReceiptEarnsNothingAndPaysNothing)
     const Caso casos[] = {
         // Had receipt 9 counted, it would have earned 50 x 5 % and left 10 of
         // receipt 10 to earn on, and nothing to receipt 11.
-        {"live", 0,
+        {"live",
+         0,
          {"9|02/05/2024|1|01/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|50.00|5.00|2.50",
           "10|03/05/2024|1|01/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|50.00|5.00|2.50"}},
-        {"annulled", 1,
+        {"annulled",
+         1,
          {"10|03/05/2024|1|01/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|60.00|5.00|3.00",
           "11|06/05/2024|1|01/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|40.00|5.00|2.00"}},
     };
@@ -157,8 +166,11 @@ TEST_P(ComisionesTest, TheScreenChecksInOrderAndListsWithItsTotal)
     };
     const Caso casos[] = {
         {[&] { f.fecha->setText(QStringLiteral("31/02/2024")); }, "La fecha inicial es incorrecta", f.fecha},
-        {[&] { f.fecha->setText(QStringLiteral("01/05/2024")); f.fechafin->clear(); }, "La fecha final es incorrecta",
-         f.fechafin},
+        {[&] {
+             f.fecha->setText(QStringLiteral("01/05/2024"));
+             f.fechafin->clear();
+         },
+         "La fecha final es incorrecta", f.fechafin},
         {[&] { f.fechafin->setText(QStringLiteral("31/05/2024")); }, "Debe definir la empresa", f.empresa},
         {[&] { f.empresa->setCurrentText(kEmpresa); }, "Debe definir la moneda", f.moneda},
     };
@@ -177,8 +189,8 @@ TEST_P(ComisionesTest, TheScreenChecksInOrderAndListsWithItsTotal)
     EXPECT_EQ(cabeceras(f.lista), (QStringList{"Recibo", "Fecha", "Factura", "Fecha Fact.", "Cliente", "Importe S/IVA",
                                                "Porcentaje", "Valor"}));
     EXPECT_EQ(::filas(f.lista), (QStringList{"10|03/05/2024|1|01/05/2024|ACME URUGUAY SA|60.00|5.00|3.00",
-                                           "11|06/05/2024|1|01/05/2024|ACME URUGUAY SA|40.00|5.00|2.00",
-                                           "14|04/05/2024|2|02/05/2024|JUAN PEREZ|100.00|2.50|2.50"}));
+                                             "11|06/05/2024|1|01/05/2024|ACME URUGUAY SA|40.00|5.00|2.00",
+                                             "14|04/05/2024|2|02/05/2024|JUAN PEREZ|100.00|2.50|2.50"}));
     EXPECT_EQ(f.total->text(), QStringLiteral("      7.50"));
     EXPECT_TRUE(f.rep->isEnabled());
     miro(&f, QStringLiteral("comi"));

@@ -22,7 +22,10 @@
 
 namespace {
 
-QString respuesta_caes(const QString &cuerpo) { return QStringLiteral("<CAEResp><Caes>") + cuerpo + QStringLiteral("</Caes></CAEResp>"); }
+QString respuesta_caes(const QString &cuerpo)
+{
+    return QStringLiteral("<CAEResp><Caes>") + cuerpo + QStringLiteral("</Caes></CAEResp>");
+}
 
 QString rango(const char *id, const char *tipo, const char *hasta)
 {
@@ -35,21 +38,22 @@ TEST(Caes, TheServiceListIsTakenOnlyWhenComplete)
 {
     QString error;
     const QString hoy = QStringLiteral("20240601");
-    const auto todos = leo_caes_servicio(respuesta_caes(rango("9001", "111", "20240601") + rango("9002", "101", "20240531")),
-                                         hoy, false, &error);
+    const auto todos = leo_caes_servicio(
+        respuesta_caes(rango("9001", "111", "20240601") + rango("9002", "101", "20240531")), hoy, false, &error);
     ASSERT_TRUE(todos.has_value());
     ASSERT_EQ(todos->size(), 2);
     EXPECT_EQ(todos->at(0).idDGI, QStringLiteral("9001"));
     EXPECT_EQ(todos->at(0).nroFin, 500);
     EXPECT_EQ(todos->at(0).activo, 1); // expiring today: still valid
     EXPECT_EQ(todos->at(1).activo, 0);
-    const auto vigentes = leo_caes_servicio(respuesta_caes(rango("9001", "111", "20240601") + rango("9002", "101", "20240531")),
-                                            hoy, true, &error);
+    const auto vigentes = leo_caes_servicio(
+        respuesta_caes(rango("9001", "111", "20240601") + rango("9002", "101", "20240531")), hoy, true, &error);
     ASSERT_TRUE(vigentes.has_value());
     EXPECT_EQ(vigentes->size(), 1);
     EXPECT_EQ(leo_caes_servicio(respuesta_caes(QString()), hoy, true, &error)->size(), 0);
 
-    for (const char *malo : {"", "   ", "Internal Server Error", "<CAEResp><Otro/></CAEResp>", "<CAEResp><Caes><CAE>"}) {
+    for (const char *malo :
+         {"", "   ", "Internal Server Error", "<CAEResp><Otro/></CAEResp>", "<CAEResp><Caes><CAE>"}) {
         SCOPED_TRACE(malo);
         error.clear();
         EXPECT_FALSE(leo_caes_servicio(QLatin1String(malo), hoy, false, &error).has_value());
@@ -74,8 +78,9 @@ TEST(Caes, TheAuthorityFileAndTheRangesTypedByHand)
     const struct {
         const char *xml;
         const char *mensaje;
-    } malos[] = {{"no es xml", "No se puede cargar el XML"},
-                 {"<ACKCAE><X><DA><NA>1</NA></DA></X></ACKCAE>", "No se encontro nodo con los datos del CAE en el XML"}};
+    } malos[] = {
+        {"no es xml", "No se puede cargar el XML"},
+        {"<ACKCAE><X><DA><NA>1</NA></DA></X></ACKCAE>", "No se encontro nodo con los datos del CAE en el XML"}};
     for (const auto &m : malos) {
         try {
             leo_archivo_cae(m.xml);
@@ -94,16 +99,21 @@ TEST(Caes, TheAuthorityFileAndTheRangesTypedByHand)
     EXPECT_EQ(f01->fechaVencimiento, QStringLiteral("20401231"));
     EXPECT_EQ(f01->serie, QStringLiteral("A"));
     EXPECT_EQ(cae_manual(QStringLiteral("D01"), QStringLiteral("1"), QStringLiteral("9"), QStringLiteral("x"),
-                         QStringLiteral("20240601"), &falla)->idDGI,
+                         QStringLiteral("20240601"), &falla)
+                  ->idDGI,
               QStringLiteral("90420240601"));
     EXPECT_EQ(cae_manual(QStringLiteral("111"), QStringLiteral("1"), QStringLiteral("9"), QStringLiteral("777"),
-                         QStringLiteral("20240601"), &falla)->idDGI,
+                         QStringLiteral("20240601"), &falla)
+                  ->idDGI,
               QStringLiteral("777"));
-    EXPECT_FALSE(cae_manual(QStringLiteral("F01"), QStringLiteral("0"), QStringLiteral("9"), QStringLiteral("x"), QString(), &falla));
+    EXPECT_FALSE(cae_manual(QStringLiteral("F01"), QStringLiteral("0"), QStringLiteral("9"), QStringLiteral("x"),
+                            QString(), &falla));
     EXPECT_FALSE(falla.has_value());
-    EXPECT_FALSE(cae_manual(QStringLiteral("F01"), QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("x"), QString(), &falla));
+    EXPECT_FALSE(cae_manual(QStringLiteral("F01"), QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("x"),
+                            QString(), &falla));
     EXPECT_EQ(falla, (kit::Falla{QStringLiteral("edtDesde"), QStringLiteral("Numeracion desde incorrecta")}));
-    EXPECT_FALSE(cae_manual(QStringLiteral("F01"), QStringLiteral("1"), QStringLiteral("9"), QStringLiteral(" "), QString(), &falla));
+    EXPECT_FALSE(cae_manual(QStringLiteral("F01"), QStringLiteral("1"), QStringLiteral("9"), QStringLiteral(" "),
+                            QString(), &falla));
     EXPECT_EQ(falla, (kit::Falla{QStringLiteral("edtIdDgi"), QStringLiteral("Id del Cae en DGI Invalido")}));
     EXPECT_TRUE(cae_manual_se_borra(QStringLiteral("F01")));
     EXPECT_FALSE(cae_manual_se_borra(QStringLiteral("101")));
@@ -118,12 +128,13 @@ TEST(Caes, ARangeTheCfeCannotCarryIsRefusedWhereverItComesFrom)
     const QString grande = QStringLiteral("<CAE><Id>9003</Id><Serie>A</Serie><NroInicial>1</NroInicial>"
                                           "<NroFinal>10000000</NroFinal><TipoDoc>111</TipoDoc><FDesde>20240101</FDesde>"
                                           "<FHasta>20250101</FHasta></CAE>");
-    EXPECT_FALSE(leo_caes_servicio(respuesta_caes(rango("9001", "111", "20250101") + grande), QStringLiteral("20240601"),
-                                   false, &error)
+    EXPECT_FALSE(leo_caes_servicio(respuesta_caes(rango("9001", "111", "20250101") + grande),
+                                   QStringLiteral("20240601"), false, &error)
                      .has_value());
     EXPECT_TRUE(error.contains(QStringLiteral("10000000"))) << error.toStdString();
     const QString nueve = QString(grande).replace(QStringLiteral("10000000"), QStringLiteral("9999999"));
-    EXPECT_EQ(leo_caes_servicio(respuesta_caes(nueve), QStringLiteral("20240601"), false, &error)->at(0).nroFin, 9999999);
+    EXPECT_EQ(leo_caes_servicio(respuesta_caes(nueve), QStringLiteral("20240601"), false, &error)->at(0).nroFin,
+              9999999);
 
     try {
         leo_archivo_cae("<ACKCAE><DA><NA>90240012345</NA><Serie>B</Serie><TCFE>111</TCFE><DNro>1</DNro>"
@@ -162,7 +173,10 @@ protected:
         f->TiempoEspera = 3000;
         return f;
     }
-    QStringList rangos() { return filas(QStringLiteral("select id_DGI, tipo_documento, nro_inicio, nro_fin from DGI00005 order by id")); }
+    QStringList rangos()
+    {
+        return filas(QStringLiteral("select id_DGI, tipo_documento, nro_inicio, nro_fin from DGI00005 order by id"));
+    }
 };
 ORV_DB_TEST_SUITE(ConfEfactTest);
 
@@ -224,10 +238,14 @@ TEST_P(ConfEfactTest, IssuerChecksInOrderAndFoldersLoseOneBackslash)
     const struct {
         QLineEdit *edit;
         const char *mensaje;
-    } orden[] = {{f->txtNombre, "Nombre empresa incorrecto"}, {f->txtRazonSocial, "Razon social incorrecta"},
-                 {f->txtDireccion, "Direccion incorrecta"},     {f->txtCiudad, "Ciudad incorrecta"},
-                 {f->departamento, "Departamento incorrecto"}, {f->txtSucursal, "Sucursal incorrecta"},
-                 {f->txtRut, "Rut incorrecto"},                 {f->txtCodigoPostal, "Codigo postal incorrecto"}};
+    } orden[] = {{f->txtNombre, "Nombre empresa incorrecto"},
+                 {f->txtRazonSocial, "Razon social incorrecta"},
+                 {f->txtDireccion, "Direccion incorrecta"},
+                 {f->txtCiudad, "Ciudad incorrecta"},
+                 {f->departamento, "Departamento incorrecto"},
+                 {f->txtSucursal, "Sucursal incorrecta"},
+                 {f->txtRut, "Rut incorrecto"},
+                 {f->txtCodigoPostal, "Codigo postal incorrecto"}};
     for (const auto &o : orden)
         o.edit->clear();
     for (const auto &o : orden) {
@@ -264,7 +282,8 @@ TEST_P(ConfEfactTest, AFailedCaeDownloadFollowedByAcceptKeepsEveryStoredRange)
         f->SpeedButton1->click();
         const QStringList errores = dialogos.texts(orv::MsgKind::Error);
         ASSERT_EQ(errores.size(), 1);
-        EXPECT_TRUE(errores.at(0).startsWith(QLatin1String("No se pudieron descargar los CAE: "))) << errores.at(0).toStdString();
+        EXPECT_TRUE(errores.at(0).startsWith(QLatin1String("No se pudieron descargar los CAE: ")))
+            << errores.at(0).toStdString();
         EXPECT_EQ(f->lvCAE->topLevelItemCount(), antes.size());
         f->btnOK->click();
         EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
@@ -273,8 +292,10 @@ TEST_P(ConfEfactTest, AFailedCaeDownloadFollowedByAcceptKeepsEveryStoredRange)
     // A good answer replaces them.
     ws->clearFailures();
     const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-    ws->setCaeRanges({{QStringLiteral("90240099"), QStringLiteral("B"), 1, 5000, QStringLiteral("111"), QStringLiteral("20240101"), hoy},
-                      {QStringLiteral("90240098"), QStringLiteral("A"), 1, 10, QStringLiteral("101"), QStringLiteral("20200101"), QStringLiteral("20200102")}});
+    ws->setCaeRanges({{QStringLiteral("90240099"), QStringLiteral("B"), 1, 5000, QStringLiteral("111"),
+                       QStringLiteral("20240101"), hoy},
+                      {QStringLiteral("90240098"), QStringLiteral("A"), 1, 10, QStringLiteral("101"),
+                       QStringLiteral("20200101"), QStringLiteral("20200102")}});
     auto f = pantalla();
     f->txtRut->setText(QStringLiteral("219999830019"));
     f->edtSucursalParaCae->setText(QStringLiteral("2"));
@@ -295,7 +316,8 @@ TEST_P(ConfEfactTest, DownloadedTemplatesAreStoredOnlyFromACompleteAnswer)
     auto plantillas = [this] { return filas(QStringLiteral("select tipodoc from DGI00016 order by id")); };
     auto texto = [this](const char *tipo) { return *og->configEFact->plantillas->get_plantilla(QLatin1String(tipo)); };
 
-    ws->setTemplates({{QStringLiteral("111"), QByteArray("<Report factura/>")}, {QStringLiteral("000"), QByteArray("<Report/>")}});
+    ws->setTemplates(
+        {{QStringLiteral("111"), QByteArray("<Report factura/>")}, {QStringLiteral("000"), QByteArray("<Report/>")}});
     {
         auto f = pantalla();
         f->txtRut->setText(QStringLiteral("219999830019"));
@@ -323,7 +345,8 @@ TEST_P(ConfEfactTest, DownloadedTemplatesAreStoredOnlyFromACompleteAnswer)
         {"cut", F::MalformedXml, {}, "No se pudieron descargar las plantillas: la respuesta del servicio no es"},
         {"not XML", F::NotXml, {}, "No se pudieron descargar las plantillas: la respuesta del servicio no es"},
         {"error answer", F::ErrorCode, {}, "No se pudieron descargar las plantillas: la respuesta del servicio no es"},
-        {"no template", F::None, "<Plantillas/>", "No se pudieron descargar las plantillas: la respuesta del servicio no es"},
+        {"no template", F::None, "<Plantillas/>",
+         "No se pudieron descargar las plantillas: la respuesta del servicio no es"},
         {"garbled base64", F::None, "<Plantillas><P><TipoCFE>111</TipoCFE><FR3>no es base64!</FR3></P></Plantillas>",
          "No se pudieron descargar las plantillas: la respuesta del servicio no es"},
         {"without its type", F::None, "<Plantillas><P><FR3>PFJlcG9ydC8+</FR3></P></Plantillas>",
@@ -369,8 +392,9 @@ TEST_P(ConfEfactTest, RangesTypedByHandAndRemovalsAreAsked)
     });
     f->SpeedButton3->click();
     EXPECT_EQ(f->lvCAE->topLevelItemCount(), antes + 1);
-    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).contains(QStringLiteral("No se puede borrar este tipo de documento"))
-                || dialogos.texts(orv::MsgKind::Error).isEmpty());
+    EXPECT_TRUE(
+        dialogos.texts(orv::MsgKind::Error).contains(QStringLiteral("No se puede borrar este tipo de documento")) ||
+        dialogos.texts(orv::MsgKind::Error).isEmpty());
     const QString id = QStringLiteral("901") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     EXPECT_EQ(f->lvCAE->topLevelItem(antes)->text(0), id);
 
@@ -422,7 +446,8 @@ TEST_P(ConfEfactTest, AddendaRulesAndBranches)
     ASSERT_EQ(og->configEFact->Adendas.Count(), reglas + 1);
     EXPECT_EQ(og->configEFact->Adendas.get_item(reglas)->texto, QStringList{QStringLiteral("Pagar a 30 dias")});
     EXPECT_EQ(og->configEFact->Adendas.get_item(reglas)->pago, 2);
-    EXPECT_TRUE(filas(QStringLiteral("select nombre, codsucursal, aliasdatos from DGI00011")).contains(QStringLiteral("CENTRAL|3|MIC")));
+    EXPECT_TRUE(filas(QStringLiteral("select nombre, codsucursal, aliasdatos from DGI00011"))
+                    .contains(QStringLiteral("CENTRAL|3|MIC")));
 
     // Typing with no rule chosen is refused.
     auto otra = pantalla();
@@ -449,7 +474,8 @@ TEST_P(ConfEfactTest, MailServerTestAndTestMail)
     ASSERT_TRUE(f->enviarprueba->isEnabled());
     f->cc->clear();
     f->enviarprueba->click();
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Debe indicar el mail destino de la prueba")});
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("Debe indicar el mail destino de la prueba")});
     f->cc->setText(QStringLiteral("prueba@ejemplo.uy"));
     dialogos.clear();
     f->enviarprueba->click();

@@ -63,8 +63,8 @@ class ConfiguracionTest : public SitioDemoTest {
 protected:
     Tconfiguracion::Objetos objetos()
     {
-        return {*og->numeros, *og->facturas, *og->configuracion, *og->comisiones, *og->empresas, *og->recibos,
-                *og->configEFact};
+        return {*og->numeros,  *og->facturas, *og->configuracion, *og->comisiones,
+                *og->empresas, *og->recibos,  *og->configEFact};
     }
     // The counters as "kind:proposes:next:copies".
     QStringList contadores()
@@ -72,12 +72,12 @@ protected:
         QStringList l;
         for (const char *t : {"F", "R", "C"}) {
             bool numera = false;
-            const int n = *t == 'F' ? og->numeros->doy_nueva_factura(numera)
-                        : *t == 'R' ? og->numeros->doy_nuevo_recibo(numera)
-                                    : og->numeros->doy_nuevo_credito(numera);
-            const int c = *t == 'F' ? og->numeros->copias_factura()
-                        : *t == 'R' ? og->numeros->copias_recibo()
-                                    : og->numeros->copias_credito();
+            const int n = *t == 'F'   ? og->numeros->doy_nueva_factura(numera)
+                          : *t == 'R' ? og->numeros->doy_nuevo_recibo(numera)
+                                      : og->numeros->doy_nuevo_credito(numera);
+            const int c = *t == 'F'   ? og->numeros->copias_factura()
+                          : *t == 'R' ? og->numeros->copias_recibo()
+                                      : og->numeros->copias_credito();
             l << QStringLiteral("%1:%2:%3:%4").arg(QLatin1String(t)).arg(int(numera)).arg(n).arg(c);
         }
         return l;
@@ -142,10 +142,10 @@ TEST_P(ConfiguracionTest, AWrongNumberKeepsTheScreenOpenAndStoresNothing)
 {
     const QStringList antes = contadores();
     const QString empresaAntes = og->configuracion->nombre_empresa;
-    for (const auto &[r, c, mensaje] : {std::tuple{"0", "3", "Numero de recibo incorrecto"},
-                                        std::tuple{"-2", "3", "Numero de recibo incorrecto"},
-                                        std::tuple{"4b", "3", "Numero de recibo incorrecto"},
-                                        std::tuple{"4", "tres", "Numero de Notas de Credito incorrecto"}}) {
+    for (const auto &[r, c, mensaje] :
+         {std::tuple{"0", "3", "Numero de recibo incorrecto"}, std::tuple{"-2", "3", "Numero de recibo incorrecto"},
+          std::tuple{"4b", "3", "Numero de recibo incorrecto"},
+          std::tuple{"4", "tres", "Numero de Notas de Credito incorrecto"}}) {
         SCOPED_TRACE(mensaje);
         dialogos.clear();
         Tconfiguracion f(objetos());

@@ -73,7 +73,8 @@ protected:
 
     QString numero(const char *tabla, int codigo)
     {
-        return scalar(db(), QStringLiteral("select numero from %1 where codigo = %2").arg(QLatin1String(tabla)).arg(codigo))
+        return scalar(db(),
+                      QStringLiteral("select numero from %1 where codigo = %2").arg(QLatin1String(tabla)).arg(codigo))
             .toString();
     }
     QString tipo(const char *codigo) { return og->tiposDocDgi->doy_Nombre(QLatin1String(codigo)); }
@@ -179,10 +180,8 @@ TEST_P(CtacteTest, StatementRowsAndBalancesByTheOneBalanceRule)
     ASSERT_FALSE(fac.isEmpty());
     const QString r1s = QString::number(r1), r2s = QString::number(r2);
     const QStringList pesos{
-        "02/11/2026|" + fac + "|" + nf1 + "|1220.00|-|1220.00",
-        "07/11/2026|" + deb + "|" + nfd + "|61.00|-|1281.00",
-        "08/11/2026|" + nc + "|" + nn1 + "|-|122.00|1159.00",
-        "09/11/2026|" + fac + "|" + nfq + "|366.00|-|1525.00",
+        "02/11/2026|" + fac + "|" + nf1 + "|1220.00|-|1220.00", "07/11/2026|" + deb + "|" + nfd + "|61.00|-|1281.00",
+        "08/11/2026|" + nc + "|" + nn1 + "|-|122.00|1159.00",   "09/11/2026|" + fac + "|" + nfq + "|366.00|-|1525.00",
         "10/11/2026|RECIBO|" + r1s + "|-|600.00|925.00",
     };
     const struct {
@@ -193,14 +192,30 @@ TEST_P(CtacteTest, StatementRowsAndBalancesByTheOneBalanceRule)
         QStringList filas;
     } casos[] = {
         {"November in pesos", kPesos, kDia(1), kDia(30), false, pesos},
-        {"with the annulled ones", kPesos, kDia(1), kDia(30), true,
+        {"with the annulled ones",
+         kPesos,
+         kDia(1),
+         kDia(30),
+         true,
          {pesos.at(0), "06/11/2026|" + fac + ". Doc ANULADO|" + nfx + "|0.00|-|1220.00", pesos.at(1), pesos.at(2),
           pesos.at(3), pesos.at(4), "10/11/2026|RECIBO. Doc ANULADO|" + r2s + "|-|0.00|925.00"}},
-        {"from the 8th: what came before is the opening balance", kPesos, kDia(8), kDia(30), false,
+        {"from the 8th: what came before is the opening balance",
+         kPesos,
+         kDia(8),
+         kDia(30),
+         false,
          {"08/11/2026|" + nc + "|" + nn1 + "|-|122.00|1159.00", pesos.at(3), pesos.at(4)}},
-        {"dollars", kDolares, kDia(1), kDia(30), false,
+        {"dollars",
+         kDolares,
+         kDia(1),
+         kDia(30),
+         false,
          {"03/11/2026|" + fac + "|" + nf2 + "|610.00|-|610.00", "08/11/2026|" + nc + "|" + nn2 + "|-|61.00|549.00"}},
-        {"December: nothing in it", kPesos, QDate(2026, 12, 1), QDate(2026, 12, 31), false,
+        {"December: nothing in it",
+         kPesos,
+         QDate(2026, 12, 1),
+         QDate(2026, 12, 31),
+         false,
          {"--|--|--|--|--|         925.00"}},
     };
     auto f = pantalla();
@@ -334,9 +349,17 @@ TEST_P(CtacteTest, DetailsOpenEachDocumentReadOnlyInItsForm)
         int lineas = 0, pagos = 0;
     } visto;
     dialogos.answerForm<Tfact>([&](Tfact &d) {
-        visto = {d.objectName(), d.alta, d.ok->isVisibleTo(&d), d.ok->isEnabled(), d.MenuLineas->isEnabled(),
-                 d.crts->isEnabled(), QString::number(og->facturas->numero), d.total->text().trimmed(),
-                 d.cliente->currentText(), d.lista->topLevelItemCount(), 0};
+        visto = {d.objectName(),
+                 d.alta,
+                 d.ok->isVisibleTo(&d),
+                 d.ok->isEnabled(),
+                 d.MenuLineas->isEnabled(),
+                 d.crts->isEnabled(),
+                 QString::number(og->facturas->numero),
+                 d.total->text().trimmed(),
+                 d.cliente->currentText(),
+                 d.lista->topLevelItemCount(),
+                 0};
         miro(&d, QStringLiteral("ctacte_factura"));
     });
     f->lista->setCurrentItem(fila_de(*f, tipo("111"), nf1));
@@ -359,9 +382,17 @@ TEST_P(CtacteTest, DetailsOpenEachDocumentReadOnlyInItsForm)
         for (const QMenu *m : {d.PopupMenu1, d.PopupMenu2})
             for (const QAction *a : m->actions())
                 comandos = comandos || a->isEnabled();
-        visto = {d.objectName(), d.alta, d.ok->isVisibleTo(&d), d.ok->isEnabled(), comandos,
-                 d.SpeedButton1->isEnabled(), d.numero->text(), d.total->text().trimmed(), d.cliente->currentText(),
-                 d.lineas->topLevelItemCount(), d.pagos->topLevelItemCount()};
+        visto = {d.objectName(),
+                 d.alta,
+                 d.ok->isVisibleTo(&d),
+                 d.ok->isEnabled(),
+                 comandos,
+                 d.SpeedButton1->isEnabled(),
+                 d.numero->text(),
+                 d.total->text().trimmed(),
+                 d.cliente->currentText(),
+                 d.lineas->topLevelItemCount(),
+                 d.pagos->topLevelItemCount()};
         miro(&d, QStringLiteral("ctacte_recibo"));
         // Double clicks on a line or a payment open nothing to change them.
         d.show();
@@ -369,8 +400,8 @@ TEST_P(CtacteTest, DetailsOpenEachDocumentReadOnlyInItsForm)
         for (QTreeWidget *l : {d.lineas, d.pagos}) {
             l->setCurrentItem(l->topLevelItem(0));
             const QPointF p = l->visualItemRect(l->topLevelItem(0)).center();
-            for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                                         QEvent::MouseButtonRelease}) {
+            for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                         QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
                 QMouseEvent e(t, p, l->viewport()->mapToGlobal(p), Qt::LeftButton,
                               t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(l->viewport(), &e);
@@ -394,9 +425,17 @@ TEST_P(CtacteTest, DetailsOpenEachDocumentReadOnlyInItsForm)
     // The credit note, whose key is the receipt's number: opened as a note.
     dialogos.forms.clear();
     dialogos.answerForm<Tcred>([&](Tcred &d) {
-        visto = {d.objectName(), d.alta, d.ok->isVisibleTo(&d), d.ok->isEnabled(), d.PopupMenu1->isEnabled(),
-                 d.adenda->isEnabled(), QString::number(og->creditos->numero), d.total->text().trimmed(),
-                 d.cmbcliente->currentText(), d.lineas->topLevelItemCount(), 0};
+        visto = {d.objectName(),
+                 d.alta,
+                 d.ok->isVisibleTo(&d),
+                 d.ok->isEnabled(),
+                 d.PopupMenu1->isEnabled(),
+                 d.adenda->isEnabled(),
+                 QString::number(og->creditos->numero),
+                 d.total->text().trimmed(),
+                 d.cmbcliente->currentText(),
+                 d.lineas->topLevelItemCount(),
+                 0};
         miro(&d, QStringLiteral("ctacte_credito"));
     });
     f->lista->clearSelection();
@@ -453,7 +492,8 @@ TEST_P(CtacteTest, OwnSheetLayoutLeavesTheDateFormatAlone)
     EXPECT_TRUE(titulo.value("negrita").toBool());
     EXPECT_EQ(titulo.value("tamano").toDouble(), 14);
     EXPECT_EQ(fila_planilla(celdas, 3, 6), (QStringList{"Desde:", "2026-11-01", "", "", "Hasta:", "2026-11-30"}));
-    EXPECT_EQ(fila_planilla(celdas, 5, 5), (QStringList{f->cliente->currentText(), "", "", "", f->monedas->currentText()}));
+    EXPECT_EQ(fila_planilla(celdas, 5, 5),
+              (QStringList{f->cliente->currentText(), "", "", "", f->monedas->currentText()}));
     EXPECT_TRUE(celdas.value("A5").toObject().value("negrita").toBool());
     EXPECT_EQ(fila_planilla(celdas, 9, 6), (QStringList{"FECHA", "DOCUMENTO", "NUMERO", "DEBE", "HABER", "SALDO"}));
     EXPECT_EQ(celdas.value("D9").toObject().value("fondo").toString(), QStringLiteral("C0C0C0"));

@@ -97,9 +97,9 @@ TEST(DocumentosEmitidosReglas, TotalsGoUnderACopyOfTheList)
     QStringList filas;
     for (const orv::FilaListado &f : l.filas)
         filas << f.textos.join(u'|') + (f.total ? QStringLiteral(" T") : QString());
-    EXPECT_EQ(filas, (QStringList{"02/11/2026|1|E-Factura|$|ACME|1220.00", "",
-                                  "||Moneda|Facturas|Recibos|Notas de Credito T",
-                                  "||PESO URUGUAYO|1220.000|0.000|0.000 T"}));
+    EXPECT_EQ(filas,
+              (QStringList{"02/11/2026|1|E-Factura|$|ACME|1220.00", "", "||Moneda|Facturas|Recibos|Notas de Credito T",
+                           "||PESO URUGUAYO|1220.000|0.000|0.000 T"}));
     EXPECT_EQ(docs.filas.size(), antes.filas.size());
     EXPECT_EQ(con_totales(l, orv::Listado{}).filas.size(), 6); // each call adds to its own copy only
 }
@@ -149,12 +149,16 @@ protected:
         QStringList t;
         for (int numero = 12; numero >= 5; --numero)
             t << "12/11/2026|" + n(numero) + "|E-Factura|$|" + b() + "|12.20 F";
-        t << "10/11/2026|" + n(r2) + "|Recibo|$|" + a() + "|200.00 R" << "10/11/2026|" + n(r1) + "|Recibo|$|" + a() + "|600.00 R"
-          << "09/11/2026|4|E-Factura|$|" + a() + "|366.00 F" << "08/11/2026|2|NC de e-Factura|U$S|" + a() + "|61.00 C"
-          << "08/11/2026|1|NC de e-Factura|$|" + a() + "|122.00 C" << "07/11/2026|1|ND de e-Factura|$|" + a() + "|61.00 D"
+        t << "10/11/2026|" + n(r2) + "|Recibo|$|" + a() + "|200.00 R"
+          << "10/11/2026|" + n(r1) + "|Recibo|$|" + a() + "|600.00 R"
+          << "09/11/2026|4|E-Factura|$|" + a() + "|366.00 F"
+          << "08/11/2026|2|NC de e-Factura|U$S|" + a() + "|61.00 C"
+          << "08/11/2026|1|NC de e-Factura|$|" + a() + "|122.00 C"
+          << "07/11/2026|1|ND de e-Factura|$|" + a() + "|61.00 D"
           << "06/11/2026|3|E-Factura|$|" + a() + "|122.00 F"
           << "05/11/2026|" + n(fp) + "|PROFORMA - E-Factura|$|" + a() + "|366.00 F"
-          << "04/11/2026|1|E-Ticket|$|" + b() + "|244.00 F" << "03/11/2026|2|E-Factura|U$S|" + a() + "|610.00 F"
+          << "04/11/2026|1|E-Ticket|$|" + b() + "|244.00 F"
+          << "03/11/2026|2|E-Factura|U$S|" + a() + "|610.00 F"
           << "02/11/2026|1|E-Factura|$|" + a() + "|1220.00 F";
         return t;
     }
@@ -212,10 +216,14 @@ TEST_P(DocumentosEmitidosTest, RowsAndTotalsForEachChoice)
     const QList<Caso> casos{
         {"every kind with the annulled ones", [](emitidos::Filtro &f) { f.anulados = true; }, todos, totales},
         {"without the annulled ones: the same totals", [](emitidos::Filtro &) {}, sin({fx, r2}), totales},
-        {"client B", [this](emitidos::Filtro &f) { f.cliente = clienteB; },
-         con([this](const QString &f) { return f.contains(b()); }), {pesos + "|341.600|0.000|0.000"}},
-        {"dollars", [](emitidos::Filtro &f) { f.moneda = kDolares; },
-         con([](const QString &f) { return f.contains(QLatin1String("U$S")); }), {dolares + "|610.000|0.000|61.000"}},
+        {"client B",
+         [this](emitidos::Filtro &f) { f.cliente = clienteB; },
+         con([this](const QString &f) { return f.contains(b()); }),
+         {pesos + "|341.600|0.000|0.000"}},
+        {"dollars",
+         [](emitidos::Filtro &f) { f.moneda = kDolares; },
+         con([](const QString &f) { return f.contains(QLatin1String("U$S")); }),
+         {dolares + "|610.000|0.000|61.000"}},
         {"credit notes of e-invoices by type",
          [](emitidos::Filtro &f) { f.tipo = QStringLiteral("112"); },
          con([](const QString &f) { return f.endsWith(QLatin1String(" C")); }),
@@ -225,15 +233,20 @@ TEST_P(DocumentosEmitidosTest, RowsAndTotalsForEachChoice)
              f.tipo = QStringLiteral("R00");
              f.anulados = true;
          },
-         con([](const QString &f) { return f.endsWith(QLatin1String(" R")); }), {pesos + "|0.000|600.000|0.000"}},
+         con([](const QString &f) { return f.endsWith(QLatin1String(" R")); }),
+         {pesos + "|0.000|600.000|0.000"}},
         {"invoices only: the debit note and the proforma with them",
          [](emitidos::Filtro &f) { f.recibos = f.notas = false; },
-         con([&](const QString &f) { return (f.endsWith(QLatin1String(" F")) || f.endsWith(QLatin1String(" D"))) && f != fx; }),
+         con([&](const QString &f) {
+             return (f.endsWith(QLatin1String(" F")) || f.endsWith(QLatin1String(" D"))) && f != fx;
+         }),
          {pesos + "|1988.600|0.000|0.000", dolares + "|610.000|0.000|0.000"}},
         {"withholding receipts alone: listed, in no column",
          [](emitidos::Filtro &f) { f.facturas = f.recibos = f.notas = false, f.resguardos = true; },
-         {"11/11/2026|7|E-Resguardo|$|" + a() + "|45.50 G"}, {pesos + "|0.000|0.000|0.000"}},
-        {"one day", [](emitidos::Filtro &f) { f.desde = f.hasta = kDia(8); },
+         {"11/11/2026|7|E-Resguardo|$|" + a() + "|45.50 G"},
+         {pesos + "|0.000|0.000|0.000"}},
+        {"one day",
+         [](emitidos::Filtro &f) { f.desde = f.hasta = kDia(8); },
          con([](const QString &f) { return f.startsWith(QLatin1String("08/11/2026")); }),
          {dolares + "|0.000|0.000|61.000", pesos + "|0.000|0.000|122.000"}},
     };
@@ -246,9 +259,8 @@ TEST_P(DocumentosEmitidosTest, RowsAndTotalsForEachChoice)
         l.busco(docs, f);
         TTotales t;
         QStringList pasos;
-        const QList<emitidos::Fila> filas = l.filas(docs, f, t, [&](int hechos, int total) {
-            pasos << QStringLiteral("%1/%2").arg(hechos).arg(total);
-        });
+        const QList<emitidos::Fila> filas = l.filas(
+            docs, f, t, [&](int hechos, int total) { pasos << QStringLiteral("%1/%2").arg(hechos).arg(total); });
         EXPECT_EQ(tabla(filas), c.filas) << engine().toStdString();
         EXPECT_EQ(tabla(l.filas_totales(t)), c.totales);
         // The progress moves once for each document of the query, listed or not.
@@ -286,7 +298,8 @@ TEST_P(DocumentosEmitidosTest, ScreenChecksInOrderAndListsWhatPasses)
         int filas;
     };
     const Caso casos[] = {
-        {"no kind checked: nothing asked", false, "  /  /    ", "  /  /    ", "Debe checkear alguna opcion", "cbxCliente", 0},
+        {"no kind checked: nothing asked", false, "  /  /    ", "  /  /    ", "Debe checkear alguna opcion",
+         "cbxCliente", 0},
         {"Desde no date", true, "31/02/2026", "20/11/2026", "La fecha inicial es incorrecta", "txtDesde", 0},
         {"Hasta no date", true, "01/11/2026", "  /11/2026", "La fecha final es incorrecta", "txtHasta", 0},
         {"Hasta a day before Desde", true, "08/11/2026", "07/11/2026",
@@ -379,7 +392,8 @@ TEST_P(DocumentosEmitidosTest, OutputsHoldTheShownFiguresAndLeaveTheListAsItWas)
 
     // The same rows with the blank, heading and totals rows under them.
     QStringList esperadas{ListadoEmitidos::columnas().join(u'|')};
-    esperadas << mostradas << "|||||" << "||Moneda|Facturas|Recibos|Notas de Credito"
+    esperadas << mostradas << "|||||"
+              << "||Moneda|Facturas|Recibos|Notas de Credito"
               << "||PESO URUGUAYO|1988.600|600.000|122.000";
     for (const QString &ruta : {html1, html2}) {
         SCOPED_TRACE(ruta.toStdString());
@@ -521,9 +535,8 @@ TEST_P(DocumentosEmitidosTest, MainWindowCommandsOpenTheScreens)
     p.setObjetos(og.get());
     int monedas = -1;
     QString desde;
-    dialogos.answerForm<TfrmListadoDeDocumentosEmitidos>([](TfrmListadoDeDocumentosEmitidos &f) {
-        EXPECT_GT(f.cbxCliente->count(), 1);
-    });
+    dialogos.answerForm<TfrmListadoDeDocumentosEmitidos>(
+        [](TfrmListadoDeDocumentosEmitidos &f) { EXPECT_GT(f.cbxCliente->count(), 1); });
     dialogos.answerForm<TfrmFacturasAnuladas>([&](TfrmFacturasAnuladas &f) {
         monedas = f.moneda->count();
         desde = f.desde->text();

@@ -15,13 +15,16 @@ TEST_P(DocumentosListadosFixturaTest, TheDocumentsAreStoredWithTheirBalances)
     ASSERT_FALSE(HasFatalFailure());
     const auto fila = [this](int codigo) {
         const QStringList f = filas_sql(db(), QStringLiteral("select moneda, anulado, saldo, total from TR000043 "
-                                                              "where codigo = %1")
-                                                   .arg(codigo));
+                                                             "where codigo = %1")
+                                                  .arg(codigo));
         return f.value(0);
     };
     const QList<std::pair<int, const char *>> casos{
-        {f1, "858|0|598|1220"}, {f2, "840|0|549|610"}, {fd, "858|0|61|61"},
-        {fq, "858|0|366|366"},   {extra.value(0), "858|0|12.2|12.2"},
+        {f1, "858|0|598|1220"},
+        {f2, "840|0|549|610"},
+        {fd, "858|0|61|61"},
+        {fq, "858|0|366|366"},
+        {extra.value(0), "858|0|12.2|12.2"},
     };
     for (const auto &[codigo, esperado] : casos)
         EXPECT_EQ(fila(codigo), QLatin1String(esperado)) << codigo;

@@ -30,9 +30,9 @@ protected:
         factura(1, 31, acme, kPesos, "100", "100", 0, "2024-05-02", QString::fromLatin1(kClientesDemo[0]));
         factura(2, 32, perez, kPesos, "300", "300", 0, "2024-05-03", QString::fromLatin1(kClientesDemo[1]));
         factura(3, 33, acme, kDolares, "200", "200", 0, "2024-05-04", QString::fromLatin1(kClientesDemo[0]));
-        factura(4, 34, acme, kPesos, "50", "50", 1, "2024-05-04");    // annulled
-        factura(5, 0, acme, kPesos, "70", "70", 0, "2024-05-04");     // proforma
-        factura(6, 30, acme, kPesos, "90", "90", 0, "2024-04-20");    // before the period
+        factura(4, 34, acme, kPesos, "50", "50", 1, "2024-05-04"); // annulled
+        factura(5, 0, acme, kPesos, "70", "70", 0, "2024-05-04");  // proforma
+        factura(6, 30, acme, kPesos, "90", "90", 0, "2024-04-20"); // before the period
         recibo(8, acme, kPesos, "40", {{1, "40"}});
     }
 
@@ -59,8 +59,8 @@ TEST_P(ExportFactListaTest, FiltersChecksAndTicks)
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Seleccione Facturas a Exportar"));
     EXPECT_EQ(f.desde->text(), QStringLiteral("28/04/2024"));
     EXPECT_EQ(f.hasta->text(), QStringLiteral("05/05/2024"));
-    EXPECT_EQ(orden_tab(&f), (QStringList{"cliente", "monedas", "desde", "hasta", "BitBtn1", "Lista", "chkTodas", "ok",
-                                          "cancelar"}));
+    EXPECT_EQ(orden_tab(&f),
+              (QStringList{"cliente", "monedas", "desde", "hasta", "BitBtn1", "Lista", "chkTodas", "ok", "cancelar"}));
 
     // No client, no currency: every live, numbered invoice of the period.
     f.BitBtn1->click();

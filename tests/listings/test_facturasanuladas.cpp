@@ -26,11 +26,14 @@ TEST(FacturasAnuladasReglas, ChecksInTheirOrder)
     };
     const QString moneda = QStringLiteral("PESO URUGUAYO");
     const Caso casos[] = {
-        {"nothing right: Desde first", {"  /  /    ", "xx", ""},
+        {"nothing right: Desde first",
+         {"  /  /    ", "xx", ""},
          kit::Falla{QStringLiteral("desde"), QStringLiteral("La fecha desde no es correcta.")}},
-        {"Hasta no date", {"01/11/2026", "31/11/2026", moneda},
+        {"Hasta no date",
+         {"01/11/2026", "31/11/2026", moneda},
          kit::Falla{QStringLiteral("hasta"), QStringLiteral("La fecha hasta no es correcta.")}},
-        {"no currency", {"01/11/2026", "30/11/2026", ""},
+        {"no currency",
+         {"01/11/2026", "30/11/2026", ""},
          kit::Falla{QStringLiteral("moneda"), QStringLiteral("Debe seleccionar la moneda ")}},
         {"Hasta before Desde is not checked", {"30/11/2026", "01/11/2026", moneda}, std::nullopt},
     };
@@ -100,7 +103,8 @@ TEST_P(FacturasAnuladasTest, ListsTheAnnulledInvoicesOfTheCurrencyAndPeriod)
     ASSERT_FALSE(HasFatalFailure());
     TfrmFacturasAnuladas f(*og->facturas, *og->monedas);
     f.CargoForm(kDia(30));
-    const QString fx = QStringLiteral("3|06/11/2026|") + og->clientes1->doy_nombre(clienteA) + QStringLiteral("|122.00");
+    const QString fx =
+        QStringLiteral("3|06/11/2026|") + og->clientes1->doy_nombre(clienteA) + QStringLiteral("|122.00");
     struct Caso {
         const char *nombre;
         const char *desde, *hasta;
@@ -181,7 +185,8 @@ TEST_P(FacturasAnuladasTest, ReportOfTheListAsShown)
     const QString vacio = f.SpeedButton1Click();
     EXPECT_FALSE(vacio.isEmpty());
     r = salidas_listados::lee_html(vacio);
-    EXPECT_EQ(r.fuertes.value(1), QStringLiteral("Facturas anuladas desde 01/11/2026 hasta 30/11/2026 monteda ") + dolares);
+    EXPECT_EQ(r.fuertes.value(1),
+              QStringLiteral("Facturas anuladas desde 01/11/2026 hasta 30/11/2026 monteda ") + dolares);
     EXPECT_TRUE(r.tablas.isEmpty());
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
 }

@@ -27,14 +27,14 @@ protected:
     {
         factura(1, 101, 5, kPesos, "500", "0");
         factura(2, 102, 5, kPesos, "1000", "878");
-        factura(3, 103, 5, kPesos, "300", "300");           // 200 were paid: 100 owed
-        factura(4, 104, 5, kPesos, "250", "250", 1);        // annulled, listed
-        factura(5, 0, 5, kPesos, "999", "0");               // proforma
+        factura(3, 103, 5, kPesos, "300", "300");                  // 200 were paid: 100 owed
+        factura(4, 104, 5, kPesos, "250", "250", 1);               // annulled, listed
+        factura(5, 0, 5, kPesos, "999", "0");                      // proforma
         factura(6, 105, 5, kPesos, "400", "290", 0, "2024-04-30"); // earlier: first
-        factura(7, 106, 6, kPesos, "700", "1");             // another client
-        factura(8, 107, 5, kDolares, "80", "3");            // another currency
+        factura(7, 106, 6, kPesos, "700", "1");                    // another client
+        factura(8, 107, 5, kDolares, "80", "3");                   // another currency
         recibo(1, 5, kPesos, "700", {{1, "500"}, {3, "200"}});
-        recibo(2, 5, kPesos, "50", {{2, "50"}}, 1);         // annulled
+        recibo(2, 5, kPesos, "50", {{2, "50"}}, 1); // annulled
         credito(1, 11, 5, kPesos, "122", {{2, "100", "22"}});
         credito(2, 12, 5, kPesos, "61", {{2, "50", "22"}}, 1); // annulled
         credito(3, 13, 5, kPesos, "110", {{6, "100", "10"}});

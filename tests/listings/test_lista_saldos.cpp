@@ -91,8 +91,8 @@ TEST_P(ListaSaldosTest, OpensDatedTodayAndChecksTheDateThenTheCurrency)
 {
     auto f = pantalla();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Listado de Saldos"));
-    EXPECT_EQ(orden_tab(f.get()), (QStringList{"cmbMoneda", "cmbClientes", "fecha_rep", "clientesSaldoCero", "btnBuscar",
-                                               "lista", "btnExcel", "Button1"}));
+    EXPECT_EQ(orden_tab(f.get()), (QStringList{"cmbMoneda", "cmbClientes", "fecha_rep", "clientesSaldoCero",
+                                               "btnBuscar", "lista", "btnExcel", "Button1"}));
     EXPECT_EQ(f->fecha_rep->fecha(), QDate::currentDate());
     EXPECT_EQ(f->cmbMoneda->count(), 2);
     EXPECT_EQ(f->cmbMoneda->currentIndex(), -1);
@@ -152,14 +152,29 @@ TEST_P(ListaSaldosTest, BalancesOfEveryClientOrOneAtADate)
         QStringList filas;
         const char *total;
     } casos[] = {
-        {"pesos at the end of November", kPesos, kDia(30), 0, false,
-         {fila(clienteA, "3|1|1|" + m15("925.00")), fila(clienteB, "8|0|0|" + m15("97.60"))}, "1022.60"},
+        {"pesos at the end of November",
+         kPesos,
+         kDia(30),
+         0,
+         false,
+         {fila(clienteA, "3|1|1|" + m15("925.00")), fila(clienteB, "8|0|0|" + m15("97.60"))},
+         "1022.60"},
         {"dollars", kDolares, kDia(30), 0, false, {fila(clienteA, "1|1|0|" + m15("549.00"))}, "549.00"},
         {"one client", kPesos, kDia(30), 2, false, {fila(clienteB, "8|0|0|" + m15("97.60"))}, "97.60"},
-        {"at the 5th: B owes nothing yet", kPesos, kDia(5), 0, false, {fila(clienteA, "1|0|0|" + m15("1220.00"))},
+        {"at the 5th: B owes nothing yet",
+         kPesos,
+         kDia(5),
+         0,
+         false,
+         {fila(clienteA, "1|0|0|" + m15("1220.00"))},
          "1220.00"},
-        {"at the 5th with those without balance", kPesos, kDia(5), 0, true,
-         {fila(clienteA, "1|0|0|" + m15("1220.00")), fila(clienteB, "0|0|0|" + m15("0.00"))}, "1220.00"},
+        {"at the 5th with those without balance",
+         kPesos,
+         kDia(5),
+         0,
+         true,
+         {fila(clienteA, "1|0|0|" + m15("1220.00")), fila(clienteB, "0|0|0|" + m15("0.00"))},
+         "1220.00"},
     };
     auto f = pantalla();
     for (const auto &c : casos) {
@@ -230,10 +245,11 @@ protected:
         Transaccion t(db());
         for (int i = 1; i <= 5000; ++i) {
             const int codigo = 20000 + i;
-            sql::ejecuto(q, {QStringLiteral("insert into iclientes (codigo, nombre, direccion, telefono, inactivo) values "
-                                            "(%1, 'CLIENTE %2', 'CALLE %2', '', 0)")
-                                 .arg(codigo)
-                                 .arg(i, 5, 10, QLatin1Char('0'))});
+            sql::ejecuto(q,
+                         {QStringLiteral("insert into iclientes (codigo, nombre, direccion, telefono, inactivo) values "
+                                         "(%1, 'CLIENTE %2', 'CALLE %2', '', 0)")
+                              .arg(codigo)
+                              .arg(i, 5, 10, QLatin1Char('0'))});
             sql::ejecuto(q, {QStringLiteral("insert into TR000043 (codigo, numero, TipoCFE, serie, fecha, cod_cli, "
                                             "moneda, total, saldo, anulado, formapago) values (%1, %2, '111', 'B', %3, "
                                             "%1, 858, 100, 100, 0, 1)")

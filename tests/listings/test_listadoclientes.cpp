@@ -37,11 +37,12 @@ TEST_P(ListadoClientesTest, ClientsWhoseNameContainsTheText)
             n << f.value(0);
         return n;
     };
-    EXPECT_EQ(nombres(QString()), (QStringList{"ACME URUGUAY SA", "COMERCIAL DEMO GAUCHA LTDA.",
-                                               "DISTRIBUIDORA DEMO PAMPA S.R.L.", "FRIGORIFICO DEMO TACUAREMBO S.A.",
-                                               "JUAN PEREZ", "LANERA DEMO DEL ESTE S.A."}));
+    EXPECT_EQ(nombres(QString()),
+              (QStringList{"ACME URUGUAY SA", "COMERCIAL DEMO GAUCHA LTDA.", "DISTRIBUIDORA DEMO PAMPA S.R.L.",
+                           "FRIGORIFICO DEMO TACUAREMBO S.A.", "JUAN PEREZ", "LANERA DEMO DEL ESTE S.A."}));
     // Two letters anywhere in the name; a wildcard typed is a character.
-    EXPECT_EQ(nombres(QStringLiteral("ER")), (QStringList{"COMERCIAL DEMO GAUCHA LTDA.", "JUAN PEREZ", "LANERA DEMO DEL ESTE S.A."}));
+    EXPECT_EQ(nombres(QStringLiteral("ER")),
+              (QStringList{"COMERCIAL DEMO GAUCHA LTDA.", "JUAN PEREZ", "LANERA DEMO DEL ESTE S.A."}));
     EXPECT_EQ(nombres(QStringLiteral("  PEREZ ")), QStringList{"JUAN PEREZ"});
     EXPECT_TRUE(nombres(QStringLiteral("A%")).isEmpty());
     EXPECT_TRUE(nombres(QStringLiteral("O'BRIEN")).isEmpty());

@@ -30,7 +30,10 @@ QByteArray leo(const QString &ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("cannot read " + ruta.toUtf8());
 }
 
-QByteArray esperado(const char *nombre) { return leo(qEnvironmentVariable("ORV_TEST_DATA") + u'/' + QLatin1String(nombre)); }
+QByteArray esperado(const char *nombre)
+{
+    return leo(qEnvironmentVariable("ORV_TEST_DATA") + u'/' + QLatin1String(nombre));
+}
 
 // When ORV_REGENERAR is set the expected file is written from what came out
 // (to review it by hand before it is committed).
@@ -53,7 +56,7 @@ TEST(ListadoDgiCampos, ValuesArePaddedByAlignmentAndNeverCut)
         int alineado, largo;
         const char *valor, *texto;
     } casos[] = {
-        {0, 8, "UYU", "   UYU  "},   // centred: the odd blank goes before
+        {0, 8, "UYU", "   UYU  "}, // centred: the odd blank goes before
         {0, 10, "05/11/2026", "05/11/2026"},
         {0, 4, "AB", " AB "},
         {1, 6, "12.5", "  12.5"},
@@ -114,7 +117,8 @@ TEST(ListadoDgiCampos, RowsByDateAndKindWithTheConceptOfTheLargestLine)
     documento(l, TDGIFactura::NotaDebito, QDate(2026, 11, 3), "7", "61");
     documento(l, TDGIFactura::NotaCredito, QDate(2026, 11, 3), "5", "122");
     TDGIFactura *f = documento(l, TDGIFactura::Factura, QDate(2026, 11, 3), "9", "244");
-    for (const auto &[concepto, importe, texto] : {std::tuple{4, "100", "Flete"}, {7, "144", "Seguro"}, {8, "144", "Otro"}}) {
+    for (const auto &[concepto, importe, texto] :
+         {std::tuple{4, "100", "Flete"}, {7, "144", "Seguro"}, {8, "144", "Otro"}}) {
         TDGIFacturaItem *i = f->items.add();
         i->concepto = concepto;
         i->importe = Dinero::de_texto(importe);
@@ -130,10 +134,12 @@ TEST(ListadoDgiCampos, RowsByDateAndKindWithTheConceptOfTheLargestLine)
     const QStringList csv = l.lineas(1, false);
     ASSERT_EQ(csv.size(), 5);
     EXPECT_EQ(csv.at(0), QStringLiteral("   FECHA  ;") + QString(27, u' ') + QStringLiteral("CLIENTE") +
-                             QString(26, u' ') + QStringLiteral("; TIPO DOCUMENTO ; NRO DOCUM; MONEDA ;    IMPORTE    ;"
-                                                                " CONCEPTO ;      IVA      ;        DESC. CONCEPTO        "));
-    EXPECT_TRUE(csv.at(1).startsWith(QStringLiteral("03/11/2026;ACME") + QString(56, u' ') +
-                                     QStringLiteral(";     FACTURA    ;         9;   UYU  ;         244.00;         7;")))
+                             QString(26, u' ') +
+                             QStringLiteral("; TIPO DOCUMENTO ; NRO DOCUM; MONEDA ;    IMPORTE    ;"
+                                            " CONCEPTO ;      IVA      ;        DESC. CONCEPTO        "));
+    EXPECT_TRUE(
+        csv.at(1).startsWith(QStringLiteral("03/11/2026;ACME") + QString(56, u' ') +
+                             QStringLiteral(";     FACTURA    ;         9;   UYU  ;         244.00;         7;")))
         << csv.at(1).toStdString();
     EXPECT_TRUE(csv.at(2).contains(QStringLiteral("NOTA CREDITO"))) << csv.at(2).toStdString();
     EXPECT_TRUE(csv.at(3).contains(QStringLiteral("NOTA DEBITO"))) << csv.at(3).toStdString();
@@ -165,7 +171,10 @@ TEST(ListadoDgiCampos, TheFileGoesToTheTemporaryFolderInLatin1AndIsOpened)
     EXPECT_EQ(ruta, QDir(temporal.path()).filePath(QStringLiteral("DGI.txt")));
     EXPECT_EQ(abiertos, QList<QUrl>{QUrl::fromLocalFile(ruta)});
     const QByteArray bytes = leo(ruta);
-    EXPECT_TRUE(bytes.contains("PE\xD1" "AROL \xD1" "and\xFA ?")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("PE\xD1"
+                               "AROL \xD1"
+                               "and\xFA ?"))
+        << bytes.toStdString();
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_EQ(bytes.count("\r\n"), 2);
     EXPECT_EQ(l.listado(1, false), QDir(temporal.path()).filePath(QStringLiteral("DGI.CSV")));
@@ -220,8 +229,14 @@ protected:
         return r;
     }
 
-    QString numero(int codigo) { return scalar(db(), QStringLiteral("select numero from TR000043 where codigo = %1").arg(codigo)).toString(); }
-    QString numero_nota(int codigo) { return scalar(db(), QStringLiteral("select numero from TR000051 where codigo = %1").arg(codigo)).toString(); }
+    QString numero(int codigo)
+    {
+        return scalar(db(), QStringLiteral("select numero from TR000043 where codigo = %1").arg(codigo)).toString();
+    }
+    QString numero_nota(int codigo)
+    {
+        return scalar(db(), QStringLiteral("select numero from TR000051 where codigo = %1").arg(codigo)).toString();
+    }
 };
 ORV_DB_TEST_SUITE(ListadoDgiTest);
 
@@ -257,12 +272,9 @@ TEST_P(ListadoDgiTest, FirstKeysAreListedProformasAndAnnulledDocumentsAreNot)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_LE(f1, 10);
     const QStringList filas = resumen(noviembre());
-    QStringList esperadas{numero(f1) + "|FACTURA|1220.00|220.00",
-                          numero(f2) + "|FACTURA|610.00|110.00",
-                          numero(f3) + "|FACTURA|244.00|44.00",
-                          numero(fd) + "|NOTA DEBITO|61.00|11.00",
-                          numero_nota(n1) + "|NOTA CREDITO|122.00|22.00",
-                          numero_nota(n2) + "|NOTA CREDITO|61.00|11.00",
+    QStringList esperadas{numero(f1) + "|FACTURA|1220.00|220.00", numero(f2) + "|FACTURA|610.00|110.00",
+                          numero(f3) + "|FACTURA|244.00|44.00", numero(fd) + "|NOTA DEBITO|61.00|11.00",
+                          numero_nota(n1) + "|NOTA CREDITO|122.00|22.00", numero_nota(n2) + "|NOTA CREDITO|61.00|11.00",
                           // 3 at a unit price of 300: 900 + 22 % VAT, as stored.
                           numero(fq) + "|FACTURA|1098.00|198.00"};
     for (int e : extra)
@@ -403,8 +415,7 @@ TEST_P(ListadoDgiFormTest, ScreenStartsOnThePreviousMonthAndChecksThePeriod)
         f.hasta->setText(QLatin1String(c.hasta));
         f.btnListar->click();
         EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QLatin1String(c.mensaje)});
-        EXPECT_EQ(f.focusWidget() ? f.focusWidget()->objectName() : QString(),
-                  QLatin1String(c.foco));
+        EXPECT_EQ(f.focusWidget() ? f.focusWidget()->objectName() : QString(), QLatin1String(c.foco));
         EXPECT_EQ(f.result(), 0);
     }
     dialogos.clear();

@@ -87,7 +87,8 @@ TEST_P(ListadoEstudioTablasTest, TheClientsOwnAccountWinsOverTheGeneralOne)
 TEST_P(ListadoEstudioTablasTest, EntriesAreWrittenInTheirColumnsAndUnmappedOnesAsZeros)
 {
     TCuentas cuentas(db());
-    exec(db(), QStringLiteral("insert into confi_asientos values ('112', 840, '1.1.02', '2.1.01', 'USD', -1, 'NOTAS', 0, 22)"));
+    exec(db(), QStringLiteral(
+                   "insert into confi_asientos values ('112', 840, '1.1.02', '2.1.01', 'USD', -1, 'NOTAS', 0, 22)"));
     cuentas.cargo();
     TAsientos a;
     TAsiento *e = a.add();
@@ -109,9 +110,10 @@ TEST_P(ListadoEstudioTablasTest, EntriesAreWrittenInTheirColumnsAndUnmappedOnesA
     EXPECT_EQ(ruta, QDir(carpeta.path()).filePath(QStringLiteral("estudio_20261201_170507.txt")));
     // A dollar credit note with coeficiente -1 is written negative; the day
     // of the 5th is "05".
-    EXPECT_EQ(leo(ruta), QByteArray("Dia,Debe,Haber,Concepto,Moneda,Total,CodigoIva,Iva,Cotizacion,Libro,Rut\r\n"
-                                    "05,1.1.02,2.1.01,   42,USD,    -61.00,22,    -11.00,  39.12500,NOTAS,214567890018\r\n"
-                                    "30,0,0,0,0,0,0,0,0,0,0\r\n"));
+    EXPECT_EQ(leo(ruta),
+              QByteArray("Dia,Debe,Haber,Concepto,Moneda,Total,CodigoIva,Iva,Cotizacion,Libro,Rut\r\n"
+                         "05,1.1.02,2.1.01,   42,USD,    -61.00,22,    -11.00,  39.12500,NOTAS,214567890018\r\n"
+                         "30,0,0,0,0,0,0,0,0,0,0\r\n"));
     // An empty period: the header alone.
     TAsientos vacio;
     const QString otro = vacio.generarTxt(carpeta.path(), cuentas, QDateTime(QDate(2026, 12, 1), QTime(17, 5, 8)));
@@ -146,13 +148,14 @@ protected:
     {
         const auto fila = [this](const char *tipo, int moneda, const char *doc, int coeficiente, const char *libro,
                                  int cliente) {
-            exec(db(), QStringLiteral("insert into confi_asientos values ('%1', %2, '%3', '2.1.01', '%4', %5, '%6', %7, 22)")
-                           .arg(QLatin1String(tipo))
-                           .arg(moneda)
-                           .arg(QLatin1String(doc), moneda == kPesos ? QStringLiteral("UYU") : QStringLiteral("USD"))
-                           .arg(coeficiente)
-                           .arg(QLatin1String(libro))
-                           .arg(cliente));
+            exec(db(),
+                 QStringLiteral("insert into confi_asientos values ('%1', %2, '%3', '2.1.01', '%4', %5, '%6', %7, 22)")
+                     .arg(QLatin1String(tipo))
+                     .arg(moneda)
+                     .arg(QLatin1String(doc), moneda == kPesos ? QStringLiteral("UYU") : QStringLiteral("USD"))
+                     .arg(coeficiente)
+                     .arg(QLatin1String(libro))
+                     .arg(cliente));
         };
         fila("111", kPesos, "1.1.01", 1, "VENTAS", 0);
         fila("111", kDolares, "1.1.02", 1, "VENTAS", 0);
@@ -175,7 +178,10 @@ protected:
         return asientos_;
     }
 
-    QString numero(int codigo) { return scalar(db(), QStringLiteral("select numero from TR000043 where codigo = %1").arg(codigo)).toString(); }
+    QString numero(int codigo)
+    {
+        return scalar(db(), QStringLiteral("select numero from TR000043 where codigo = %1").arg(codigo)).toString();
+    }
 
     TAsientos asientos_;
 };
@@ -186,8 +192,9 @@ TEST_P(ListadoEstudioTest, TheSharedDocumentsGiveTheExpectedFile)
     ASSERT_FALSE(HasFatalFailure());
     mapeo();
     QTemporaryDir carpeta;
-    const QString ruta = asientos(kDia(1), kDia(30)).generarTxt(carpeta.path() + u'/', *og->cuentasAsientos,
-                                                                 QDateTime(QDate(2026, 12, 1), QTime(9, 5, 7)));
+    const QString ruta =
+        asientos(kDia(1), kDia(30))
+            .generarTxt(carpeta.path() + u'/', *og->cuentasAsientos, QDateTime(QDate(2026, 12, 1), QTime(9, 5, 7)));
     EXPECT_EQ(ruta, QDir(carpeta.path()).filePath(QStringLiteral("estudio_20261201_090507.txt")));
     const QByteArray real = leo(ruta);
     if (qEnvironmentVariableIsSet("ORV_REGENERAR")) {
@@ -209,8 +216,9 @@ TEST_P(ListadoEstudioTest, EveryListedInvoiceAddsUpToItsStoredTotal)
     // Neither the proforma nor the annulled invoice; the invoice of three at
     // a unit price of 300 is 900 + VAT, as stored.
     QMap<QString, Dinero> guardados;
-    for (const QString &f : filas_sql(db(), QStringLiteral("select TipoCFE, numero, total from TR000043 where numero <> 0 "
-                                                          "and anulado = 0")))
+    for (const QString &f :
+         filas_sql(db(), QStringLiteral("select TipoCFE, numero, total from TR000043 where numero <> 0 "
+                                        "and anulado = 0")))
         guardados[f.section(u'|', 0, 0) + u' ' + f.section(u'|', 1, 1)] = Dinero::de_texto(f.section(u'|', 2, 2));
     for (const QString &f : filas_sql(db(), QStringLiteral("select TipoCFE, numero, total from TR000051")))
         guardados[f.section(u'|', 0, 0) + u' ' + f.section(u'|', 1, 1)] = Dinero::de_texto(f.section(u'|', 2, 2));
@@ -308,8 +316,7 @@ TEST_P(ListadoEstudioTest, ScreenChecksThePeriodWritesTheFileAndOffersTheFolder)
         f.txtHasta->setText(QLatin1String(c.hasta));
         f.btnBuscar->click();
         EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QLatin1String(c.mensaje)});
-        EXPECT_EQ(f.focusWidget() ? f.focusWidget()->objectName() : QString(),
-                  QLatin1String(c.foco));
+        EXPECT_EQ(f.focusWidget() ? f.focusWidget()->objectName() : QString(), QLatin1String(c.foco));
     }
     EXPECT_TRUE(QDir(carpeta.path()).entryList(QDir::Files).isEmpty());
 
@@ -343,7 +350,9 @@ TEST_P(ListadoEstudioTest, ScreenChecksThePeriodWritesTheFileAndOffersTheFolder)
     f.txtRuta->setText(otra.filePath(QStringLiteral("no_existe")));
     f.btnBuscar->click();
     ASSERT_EQ(dialogos.texts(orv::MsgKind::Error).size(), 1);
-    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).first().startsWith(QStringLiteral("No se pudo guardar el archivo estudio_")))
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error)
+                    .first()
+                    .startsWith(QStringLiteral("No se pudo guardar el archivo estudio_")))
         << cuadros();
     EXPECT_TRUE(dialogos.texts(orv::MsgKind::Confirmation).isEmpty());
     EXPECT_TRUE(f.btnBuscar->isEnabled());

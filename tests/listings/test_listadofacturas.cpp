@@ -68,8 +68,8 @@ protected:
     QStringList filas_a() const
     {
         const auto fila = [&](int k, const char *t, int dia, const QStringList &importes) {
-            QStringList f{nro(k), tipo(t), kDia(dia).toString("dd/MM/yyyy"), "ACME URUGUAY SA", QString(),
-                          "Flete internacional"};
+            QStringList f{
+                nro(k), tipo(t), kDia(dia).toString("dd/MM/yyyy"), "ACME URUGUAY SA", QString(), "Flete internacional"};
             for (const QString &i : importes)
                 f << m15(i.toLatin1().constData());
             return f.join(u'|');
@@ -79,9 +79,9 @@ protected:
                 fila(fq, "111", 9, {"0.00", "300.00", "300.00", "66.00", "366.00", "0.00", "0.00", "366.00"}),
                 QStringList(14, "----").join(u'|'),
                 "TOTAL|----|----|----|----|----|" + QStringList{m15("0.00"), m15("1350.00"), m15("1350.00"),
-                                                                  m15("297.00"), m15("1647.00"), m15("122.00"),
-                                                                  m15("500.00"), m15("1025.00")}
-                                                          .join(u'|')};
+                                                                m15("297.00"), m15("1647.00"), m15("122.00"),
+                                                                m15("500.00"), m15("1025.00")}
+                                                        .join(u'|')};
     }
 
     QString pesos;
@@ -213,11 +213,11 @@ TEST_P(ListadoFacturasTest, OutputsWithTheChosenColumnsAndTheSizeWarning)
         // No choice made: every column.
         const QStringList planilla = salidas_cobranzas::filas_xlsx(l.genero_listado(false));
         ASSERT_EQ(planilla.size(), 12);
-        EXPECT_EQ(planilla.mid(0, 7), (QStringList{"ORVELINA SA Listado de Facturas", "",
-                                                   "CLIENTE: ACME URUGUAY SA", "MONEDA: " + pesos,
-                                                   "DESDE EL : 01/11/2026  HASTA EL : 30/11/2026", "",
-                                                   "Factura|Tipo|Fecha|Cliente|Adenda|Conceptos|No Gravado|Gravado|"
-                                                   "Total No Gravado|Total IVA|Total|N. de Credito|Recibos|Saldo"}));
+        EXPECT_EQ(planilla.mid(0, 7),
+                  (QStringList{"ORVELINA SA Listado de Facturas", "", "CLIENTE: ACME URUGUAY SA", "MONEDA: " + pesos,
+                               "DESDE EL : 01/11/2026  HASTA EL : 30/11/2026", "",
+                               "Factura|Tipo|Fecha|Cliente|Adenda|Conceptos|No Gravado|Gravado|"
+                               "Total No Gravado|Total IVA|Total|N. de Credito|Recibos|Saldo"}));
         EXPECT_EQ(planilla.at(7), nro(f1) + ".00|" + tipo("111") +
                                       "|2026-11-02|ACME URUGUAY SA||Flete internacional|0.00|1000.00|1000.00|220.00|"
                                       "1220.00|122.00|500.00|598.00");

@@ -52,7 +52,7 @@ protected:
         resguardo(1, 1, acme, kPesos, kHoy.addDays(-2), "240", {{"2183-001", 0}, {"1146-002", 0}});
         resguardo(2, 2, perez, kPesos, kHoy.addDays(-1), "120", {{"2183-001", 1}});
         resguardo(3, 3, acme, kDolares, kHoy, "120", {{"2183-001", 0}});
-        resguardo(4, 4, acme, kPesos, kHoy, "0", {});                      // no lines: never listed
+        resguardo(4, 4, acme, kPesos, kHoy, "0", {});                               // no lines: never listed
         resguardo(5, 5, acme, kPesos, kHoy.addDays(-40), "120", {{"2183-001", 0}}); // before the period
     }
 
@@ -73,10 +73,11 @@ TEST_P(ListarResguardosTest, TheReceiptsOfThePeriodClientAndCurrency)
     EXPECT_EQ(f.txtfDesde->date(), kHoy.addDays(-30));
     EXPECT_EQ(f.cboClientes->currentIndex(), -1);
     EXPECT_EQ(f.cboMonedas->currentIndex(), -1);
-    EXPECT_EQ(cabeceras(f.lista), (QStringList{"Fecha", "Numero", "Serie", "Cliente", "Moneda", "Importe",
-                                               "Importe a anular", "Usuario"}));
+    EXPECT_EQ(cabeceras(f.lista),
+              (QStringList{"Fecha", "Numero", "Serie", "Cliente", "Moneda", "Importe", "Importe a anular", "Usuario"}));
     f.btnBuscar->click();
-    const QString acmeNombre = QString::fromLatin1(kClientesDemo[0]), perezNombre = QString::fromLatin1(kClientesDemo[1]);
+    const QString acmeNombre = QString::fromLatin1(kClientesDemo[0]),
+                  perezNombre = QString::fromLatin1(kClientesDemo[1]);
     const QString uyu = og->monedas->doy_codigo_dgi(kPesos), usd = og->monedas->doy_codigo_dgi(kDolares);
     EXPECT_EQ(::filas(f.lista), (QStringList{"18/05/2024|1|A|" + acmeNombre + "|" + uyu + "|240.00||ANA",
                                              "19/05/2024|2|A|" + perezNombre + "|" + uyu + "|120.00|120.00|ANA",
@@ -105,9 +106,8 @@ TEST_P(ListarResguardosTest, OutputsWithTheirHeadingLinesOrTheEmptyListMessage)
     // Nothing listed yet: both outputs refuse.
     f.btnVistaPrevia->click();
     f.btnExcel->click();
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
-              (QStringList{"No hay items en la lista para generar el archivo",
-                           "No hay items en la lista para generar el archivo"}));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), (QStringList{"No hay items en la lista para generar el archivo",
+                                                                "No hay items en la lista para generar el archivo"}));
     EXPECT_TRUE(abiertos.isEmpty());
 
     dialogos.clear();
@@ -120,9 +120,8 @@ TEST_P(ListarResguardosTest, OutputsWithTheirHeadingLinesOrTheEmptyListMessage)
     // No client chosen: the line ends after its label.
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Cliente: \\s*</STRONG>"))));
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Moneda: \\s*</STRONG>"))));
-    for (const char *t : {"Listado Resguardos",
-                          "Se muestran los resguardos Desde: 20/04/2024 Hasta: 20/05/2024", "Importe a anular",
-                          "240.00"})
+    for (const char *t : {"Listado Resguardos", "Se muestran los resguardos Desde: 20/04/2024 Hasta: 20/05/2024",
+                          "Importe a anular", "240.00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
     f.btnExcel->click();
     ASSERT_EQ(abiertos.size(), 2);

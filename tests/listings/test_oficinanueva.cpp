@@ -99,8 +99,9 @@ protected:
             ASSERT_FALSE(t.FormCreate({QStringLiteral("/ALIAS=TESTDB")}).has_value()) << cuadros();
             crear_objetos_de_la_primera_activacion(*t.objetos());
         }
-        exec(dna, QStringLiteral("insert into DUA00007 (codigo, nombre, region, tipo, codigo_latu, prefijo, codigo_pais) "
-                                 "values (1, 'URUGUAY', 0, 0, 0, 'UY', 'UY')"));
+        exec(dna,
+             QStringLiteral("insert into DUA00007 (codigo, nombre, region, tipo, codigo_latu, prefijo, codigo_pais) "
+                            "values (1, 'URUGUAY', 0, 0, 0, 'UY', 'UY')"));
         exec(db(), QStringLiteral("insert into TR600001 (codigo, nombre, domicilio, CIUNOM, nro_doc, tipo_doc, pais) "
                                   "values (1, '%1', 'RUTA 8 KM 30', 'PANDO', '%2', 2, 1)")
                        .arg(kCliente, kRutCliente));
@@ -126,7 +127,10 @@ TEST_P(OficinaNuevaTest, FromAnEmptyDatabaseToItsFirstInvoice)
         return;
     // Empty, as the README finds it.
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from DGI00005")).toInt(), 0);
-    EXPECT_EQ(scalar(extraDb(QStringLiteral("dna")), QStringLiteral("select count(*) from D0000010 where mone_fact = 1")).toInt(), 0);
+    EXPECT_EQ(
+        scalar(extraDb(QStringLiteral("dna")), QStringLiteral("select count(*) from D0000010 where mone_fact = 1"))
+            .toInt(),
+        0);
 
     // 1. The currencies of the invoices, flagged by the statement the
     // README gives.
@@ -138,7 +142,8 @@ TEST_P(OficinaNuevaTest, FromAnEmptyDatabaseToItsFirstInvoice)
     exec(extraDb(QStringLiteral("dna")), monedas.captured(1));
 
     // 2. The e-invoicing service address, in the settings file.
-    grabo_registro(QStringLiteral("Software\\Vexmundal\\orvelina\\CFG\\EFACTURA"), QStringLiteral("URLWS"), ws.baseUrl());
+    grabo_registro(QStringLiteral("Software\\Vexmundal\\orvelina\\CFG\\EFACTURA"), QStringLiteral("URLWS"),
+                   ws.baseUrl());
 
     // The workstation starts; today's rates cannot be downloaded.
     Tt t;
@@ -196,8 +201,9 @@ TEST_P(OficinaNuevaTest, FromAnEmptyDatabaseToItsFirstInvoice)
                                            "frmIndicadoresFacturacion"}));
     EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
     EXPECT_FALSE(indicadores.isEmpty());
-    EXPECT_EQ(filas_sql(db(), QStringLiteral("select id_DGI, tipo_documento, serie, nro_inicio, nro_fin from DGI00005")),
-              QStringList{kCae + QStringLiteral("|111|A|101|200")});
+    EXPECT_EQ(
+        filas_sql(db(), QStringLiteral("select id_DGI, tipo_documento, serie, nro_inicio, nro_fin from DGI00005")),
+        QStringList{kCae + QStringLiteral("|111|A|101|200")});
 
     // 6. Today's rates, typed.
     dialogos.clear();
@@ -259,9 +265,11 @@ TEST_P(OficinaNuevaTest, FromAnEmptyDatabaseToItsFirstInvoice)
     EXPECT_EQ(envio.documents.first().numero, 101);
     EXPECT_TRUE(envio.envelope.contains(kRutCliente)) << envio.envelope.toStdString();
     EXPECT_TRUE(envio.envelope.contains(kCae)) << envio.envelope.toStdString();
-    EXPECT_EQ(filas_sql(db(), QStringLiteral("select TipoCFE, serie, numero, CaeId, CaeDesde, CaeHasta, CodSeg from DGI00002")),
-              QStringList{QStringLiteral("111|A|101|%1|101|200|%2")
-                              .arg(kCae, FakeEfactService::securityCode(QStringLiteral("111"), QStringLiteral("A"), 101))});
+    EXPECT_EQ(
+        filas_sql(db(),
+                  QStringLiteral("select TipoCFE, serie, numero, CaeId, CaeDesde, CaeHasta, CodSeg from DGI00002")),
+        QStringList{QStringLiteral("111|A|101|%1|101|200|%2")
+                        .arg(kCae, FakeEfactService::securityCode(QStringLiteral("111"), QStringLiteral("A"), 101))});
 }
 
 } // namespace

@@ -59,7 +59,8 @@ protected:
 
     int numero(const char *tabla, int codigo)
     {
-        return scalar(db(), QStringLiteral("select numero from %1 where codigo = %2").arg(QLatin1String(tabla)).arg(codigo))
+        return scalar(db(),
+                      QStringLiteral("select numero from %1 where codigo = %2").arg(QLatin1String(tabla)).arg(codigo))
             .toInt();
     }
     QString rut(int cliente) { return og->clientes1->DoyNumeroDocumentoPorCodigo(cliente, tdRut); }
@@ -116,9 +117,9 @@ TEST_P(OperacionesListadoTest, RowsAndSumsOfEachKind)
     for (const int e : std::as_const(extras))
         facturas << factura(e, "111", 12, clienteB, "10.00|2.20|12.20");
     QStringList conAnuladas = facturas;
-    conAnuladas.insert(2, QStringLiteral("%1|%2|06/11/2026|ANULADA||||100.00|22.00|122.00")
-                              .arg(numero("TR000043", fx))
-                              .arg(tipo("111")));
+    conAnuladas.insert(
+        2,
+        QStringLiteral("%1|%2|06/11/2026|ANULADA||||100.00|22.00|122.00").arg(numero("TR000043", fx)).arg(tipo("111")));
 
     struct Caso {
         const char *nombre;
@@ -133,11 +134,15 @@ TEST_P(OperacionesListadoTest, RowsAndSumsOfEachKind)
          conAnuladas, "1630.00|358.60|1988.60"},
         {"invoices of one company", pedido(u'F', kDia(1), kDia(30), kPesos, kEmpresaDemo), facturas,
          "1630.00|358.60|1988.60"},
-        {"invoices of a company that has none", pedido(u'F', kDia(1), kDia(30), kPesos, QStringLiteral("OTRA SA")), {},
+        {"invoices of a company that has none",
+         pedido(u'F', kDia(1), kDia(30), kPesos, QStringLiteral("OTRA SA")),
+         {},
          "0.00|0.00|0.00"},
         {"one day", pedido(u'F', kDia(9), kDia(9), kPesos), {facturas.at(3)}, "300.00|66.00|366.00"},
-        {"invoices in dollars", pedido(u'F', kDia(1), kDia(30), kDolares),
-         {factura(f2, "111", 3, clienteA, "500.00|110.00|610.00")}, "500.00|110.00|610.00"},
+        {"invoices in dollars",
+         pedido(u'F', kDia(1), kDia(30), kDolares),
+         {factura(f2, "111", 3, clienteA, "500.00|110.00|610.00")},
+         "500.00|110.00|610.00"},
         {"receipts: the invoices they pay, no subtotal or VAT; annulled ones left out",
          pedido(u'R', kDia(1), kDia(30), kPesos),
          {QStringLiteral("%1||10/11/2026|%2|%3|%4-0||||600.00").arg(r1).arg(a, rut(clienteA), f1n)},
@@ -192,9 +197,9 @@ TEST_P(OperacionesPantallaTest, TheSearchChecksItsCriteriaInOrder)
     ListadoOperaciones l = listado();
     Tfacturas f(l, *og->empresas, *og->monedas);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Operaciones"));
-    EXPECT_EQ(orden_tab(&f), (QStringList{"cmboperacion", "cmbmoneda", "mskdesde", "mskhasta", "FactAnuladas",
-                                          "BitBtn1", "lvfacturas", "edtsub", "edtiva", "edttot", "btnReporte",
-                                          "btnPlanilla"}));
+    EXPECT_EQ(orden_tab(&f),
+              (QStringList{"cmboperacion", "cmbmoneda", "mskdesde", "mskhasta", "FactAnuladas", "BitBtn1", "lvfacturas",
+                           "edtsub", "edtiva", "edttot", "btnReporte", "btnPlanilla"}));
     EXPECT_EQ(f.mskdesde->fecha(), QDate::currentDate());
     EXPECT_EQ(f.mskhasta->fecha(), QDate::currentDate());
     EXPECT_EQ(f.cmbmoneda->currentIndex(), -1);
@@ -210,7 +215,11 @@ TEST_P(OperacionesPantallaTest, TheSearchChecksItsCriteriaInOrder)
     };
     const Caso casos[] = {
         {"no operation", [](Tfacturas &) {}, "Debe seleccionar la operacion", "cmboperacion"},
-        {"from is no date", [](Tfacturas &t) { t.cmboperacion->setCurrentIndex(0); t.mskdesde->setText("31/02/2026"); },
+        {"from is no date",
+         [](Tfacturas &t) {
+             t.cmboperacion->setCurrentIndex(0);
+             t.mskdesde->setText("31/02/2026");
+         },
          "Fecha desde incorrecta", "mskdesde"},
         {"to is no date",
          [this](Tfacturas &t) {
@@ -325,9 +334,8 @@ TEST_P(OperacionesPantallaTest, TheTotalsReportGetsTheListedDocumentsOnly)
     QList<CampoTotales> conSumas = campos;
     for (const int c : {Tfacturas::cSubTotal, Tfacturas::cIva, Tfacturas::cTotal})
         conSumas[c].mostrarSuma = true;
-    const QJsonObject html =
-        leo_html(escribo_reporte_totales(QStringLiteral("Listado de Operaciones"), f.DetallesBusqueda, reporte, conSumas,
-                                         false, false));
+    const QJsonObject html = leo_html(escribo_reporte_totales(QStringLiteral("Listado de Operaciones"),
+                                                              f.DetallesBusqueda, reporte, conSumas, false, false));
     const QJsonArray tablas = html.value("tablas").toArray();
     ASSERT_EQ(tablas.size(), 2);
     EXPECT_EQ(filas_tabla(tablas[1]), (QStringList{"TOTALES", "SubTotal|1,630.00", "IVA|358.60", "Total|1,988.60"}));

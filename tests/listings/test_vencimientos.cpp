@@ -119,9 +119,12 @@ TEST_P(VencimientosListadosTest, InvoicesWithABalanceStoredOrAtADate)
     EXPECT_TRUE(dialogos.messages.isEmpty()) << cuadros();
     const auto fila = [this](int codigo, const char *debe, const char *haber, const char *saldo) {
         og->facturas->cargo1(codigo);
-        return QStringList{QString::number(og->facturas->numero), og->facturas->fecha.date().toString(QStringLiteral("dd/MM/yyyy")),
-                           og->clientes1->doy_nombre(og->facturas->cliente), QString::fromLatin1(debe).rightJustified(15),
-                           QString::fromLatin1(haber).rightJustified(15), QString::fromLatin1(saldo).rightJustified(15)}
+        return QStringList{QString::number(og->facturas->numero),
+                           og->facturas->fecha.date().toString(QStringLiteral("dd/MM/yyyy")),
+                           og->clientes1->doy_nombre(og->facturas->cliente),
+                           QString::fromLatin1(debe).rightJustified(15),
+                           QString::fromLatin1(haber).rightJustified(15),
+                           QString::fromLatin1(saldo).rightJustified(15)}
             .join(u'|');
     };
     // The stored balances: f1 paid 500 and credited 122.
@@ -132,8 +135,12 @@ TEST_P(VencimientosListadosTest, InvoicesWithABalanceStoredOrAtADate)
     std::sort(esperadas.begin(), esperadas.end(), [](const QString &a, const QString &b) {
         return a.section(u'|', 0, 0).toInt() < b.section(u'|', 0, 0).toInt();
     });
-    esperadas << QStringList{QString(), QString(), QStringLiteral("TOTALES"), QStringLiteral("1744.60").rightJustified(15),
-                             QStringLiteral("622.00").rightJustified(15), QStringLiteral("1122.60").rightJustified(15)}
+    esperadas << QStringList{QString(),
+                             QString(),
+                             QStringLiteral("TOTALES"),
+                             QStringLiteral("1744.60").rightJustified(15),
+                             QStringLiteral("622.00").rightJustified(15),
+                             QStringLiteral("1122.60").rightJustified(15)}
                      .join(u'|');
     EXPECT_EQ(::filas(f.lista), esperadas);
     EXPECT_TRUE(f.print->isEnabled());
@@ -176,8 +183,8 @@ TEST_P(VencimientosListadosTest, DebtorsOweTheirCreditInvoicesBalances)
     TfrmDeudores f(*og->facturas);
     f.cargo_form();
     EXPECT_EQ(::filas(f.lista), (QStringList{
-                                    "ACME URUGUAY SA|211111110015|" + QStringLiteral("549.00").rightJustified(15) + u'|' +
-                                        QStringLiteral("1025.00").rightJustified(15),
+                                    "ACME URUGUAY SA|211111110015|" + QStringLiteral("549.00").rightJustified(15) +
+                                        u'|' + QStringLiteral("1025.00").rightJustified(15),
                                     "JUAN PEREZ|12345672|" + QStringLiteral("0.00").rightJustified(15) + u'|' +
                                         QStringLiteral("97.60").rightJustified(15),
                                 }));
@@ -229,11 +236,10 @@ TEST_P(VencimientosTest, ACentIsADebtAndTheLastDayCountsWhole)
         QDate vencimiento;
         bool listada;
     } casos[] = {
-        {201, 100.005, QDate(2024, 6, 10), false}, // half a cent rounds to none
-        {202, 100.01, QDate(2024, 6, 10), true},
-        {203, 150, QDate(2024, 6, 30), true},      // due on the last day
-        {204, 150, QDate(2024, 7, 1), false},      // the day after
-        {205, 150, QDate(2024, 6, 1), true},       // the first day
+        {201, 100.005, QDate(2024, 6, 10), false},                                       // half a cent rounds to none
+        {202, 100.01, QDate(2024, 6, 10), true},   {203, 150, QDate(2024, 6, 30), true}, // due on the last day
+        {204, 150, QDate(2024, 7, 1), false},                                            // the day after
+        {205, 150, QDate(2024, 6, 1), true},                                             // the first day
     };
     for (const Caso &k : casos) {
         f.codigo = k.codigo;
@@ -251,7 +257,8 @@ TEST_P(VencimientosTest, ACentIsADebtAndTheLastDayCountsWhole)
     EXPECT_EQ(facturas_por_vencer(og->fact, QDate(2024, 6, 1), QDate(2024, 6, 30), QString()).at(0).saldo.texto(2),
               QStringLiteral("0.01"));
     // The company filter compares the stored text.
-    EXPECT_TRUE(facturas_por_vencer(og->fact, QDate(2024, 6, 1), QDate(2024, 6, 30), QStringLiteral("ORVELINA SA")).isEmpty());
+    EXPECT_TRUE(
+        facturas_por_vencer(og->fact, QDate(2024, 6, 1), QDate(2024, 6, 30), QStringLiteral("ORVELINA SA")).isEmpty());
 }
 
 TEST_P(VencimientosTest, AStoredBalanceOfOneIsNotListed)
@@ -299,7 +306,8 @@ TEST_P(VencimientosTest, TheBalanceScreenChecksInOrder)
         f.maskff->setText(QLatin1String(c.hasta));
         dialogos.clear();
         f.BitBtn1Click(hoy);
-        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), c.mensaje ? QStringList{QLatin1String(c.mensaje)} : QStringList())
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+                  c.mensaje ? QStringList{QLatin1String(c.mensaje)} : QStringList())
             << c.desde << " " << c.hasta;
         if (c.foco) {
             EXPECT_EQ(f.focusWidget() ? f.focusWidget()->objectName() : QString(), QLatin1String(c.foco));

@@ -4,11 +4,7 @@
 #include "data/tablas.h"
 #include "data/timpquery.h"
 
-
-QStringList filas(DBConn *db, const QString &select)
-{
-    return filas_sql(db, select);
-}
+QStringList filas(DBConn *db, const QString &select) { return filas_sql(db, select); }
 
 QStringList esquema(DBConn *db)
 {
@@ -26,10 +22,11 @@ QStringList esquema(DBConn *db)
 
 bool indice_unico(DBConn *db, const QString &indice)
 {
-    const QString sql = db->TipoMotor == u"SQLITE"
-                            ? QStringLiteral("select sql from sqlite_master where type = 'index' and lower(name) = '%1'")
-                            : QStringLiteral("select indexdef from pg_indexes where schemaname = current_schema() "
-                                             "and indexname = '%1'");
+    const QString sql =
+        db->TipoMotor == u"SQLITE"
+            ? QStringLiteral("select sql from sqlite_master where type = 'index' and lower(name) = '%1'")
+            : QStringLiteral("select indexdef from pg_indexes where schemaname = current_schema() "
+                             "and indexname = '%1'");
     const QStringList r = filas(db, sql.arg(indice.toLower()));
     return !r.isEmpty() && r.first().contains(QLatin1String("unique index"), Qt::CaseInsensitive);
 }
@@ -58,7 +55,7 @@ QStringList items_lista(const orv::FilasLista &lista)
 {
     QStringList r;
     for (const orv::FilaLista &f : lista) {
-        const QString prefijo = f.marca == orv::Marca::Ninguna  ? QString()
+        const QString prefijo = f.marca == orv::Marca::Ninguna   ? QString()
                                 : f.marca == orv::Marca::Tildada ? QStringLiteral("[x] ")
                                                                  : QStringLiteral("[ ] ");
         r << prefijo + f.textos.join(u'|');

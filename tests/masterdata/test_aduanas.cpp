@@ -16,8 +16,9 @@ protected:
             return;
         // the authority's offices A (5) and B (6) of country 1, Z (7) of country 2
         for (const char *fila : {"5, '101', 1, 'A'", "6, '102', 1, 'B'", "7, '201', 2, 'Z'"})
-            ejecuto_sql(aduana(), QStringLiteral("insert into DUA00002 (codigo, Codigo_DNA, pais, Nombre) values (%1)")
-                                      .arg(fila));
+            ejecuto_sql(
+                aduana(),
+                QStringLiteral("insert into DUA00002 (codigo, Codigo_DNA, pais, Nombre) values (%1)").arg(fila));
     }
     int propia(aduanas &a, const QString &nombre, int pais = 1, const QString &dna = "900")
     {

@@ -2,7 +2,6 @@
 // Every catalogue through the same steps, on SQLite and PostgreSQL.
 #include "arnes.h"
 
-
 namespace {
 
 const QStringList fixture{"BETA", "ALFA", "GAMMA"};

@@ -17,8 +17,8 @@ protected:
             return;
         for (const char *fila : {"'BLK', 'E1', 'GRANEL SOLIDO'", "'DBK', 'E2', 'GRANEL SECO'",
                                  "'LBK', 'E3', 'GRANEL LIQUIDO'", "'CAJ', 'E4', 'CAJA'", "'CAJ', 'E5', 'CAJON'"})
-            ejecuto_sql(aduana(), QStringLiteral("insert into DUA00016 (codigo, Cod_Externo, nombre) values (%1)")
-                                      .arg(fila));
+            ejecuto_sql(aduana(),
+                        QStringLiteral("insert into DUA00016 (codigo, Cod_Externo, nombre) values (%1)").arg(fila));
     }
 };
 
@@ -100,7 +100,7 @@ TEST_P(Lugares, CompletesTheTypedStart)
     const struct {
         const char *tecleado, *hallado; // nullptr: no completion
     } casos[] = {
-        {"MON", "MONTEVIDEO"}, {"mon", "MONTEVIDEO"}, {"MONTEVIDEO", "MONTEVIDEO"}, {"XYZ", nullptr},
+        {"MON", "MONTEVIDEO"}, {"mon", "MONTEVIDEO"}, {"MONTEVIDEO", "MONTEVIDEO"},   {"XYZ", nullptr},
         {"%", nullptr},        {"_", nullptr},        {"PASO_", "PASO_DE LOS TOROS"}, {"", nullptr},
     };
     for (const auto &c : casos) {
@@ -129,8 +129,7 @@ TEST_P(Lugares, SavingTheListReplacesTheTable)
     for (const auto &[n, c] : {std::pair{"B", "2"}, {"A", "1"}, {"B", "3"}})
         lista << orv::FilaLista{{n, c}, orv::Marca::Ninguna, {}};
     l.salvo_listview(lista);
-    EXPECT_EQ(filas(transporte(), "select lugar, codigo from DUA00132 order by lugar"),
-              (QStringList{"A|1", "B|2"}));
+    EXPECT_EQ(filas(transporte(), "select lugar, codigo from DUA00132 order by lugar"), (QStringList{"A|1", "B|2"}));
     EXPECT_EQ(items_lista(l.cargo_listview()), (QStringList{"A|1", "B|2"}));
 }
 

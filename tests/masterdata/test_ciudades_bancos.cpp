@@ -52,7 +52,8 @@ TEST_P(CiudadesBancos, CitiesPerCountry)
 TEST_P(CiudadesBancos, Banks)
 {
     bancos b(aduana());
-    for (const char *fila : {"205, 'CITIBANK', 'CITI', 10, 0", "1, 'BROU', 'REPUBLICA', 11, 1", "999, 'OTROS', 'OTROS', 0, 0"})
+    for (const char *fila :
+         {"205, 'CITIBANK', 'CITI', 10, 0", "1, 'BROU', 'REPUBLICA', 11, 1", "999, 'OTROS', 'OTROS', 0, 0"})
         ejecuto_sql(aduana(), QStringLiteral("insert into DUA00011 values (%1)").arg(fila));
     EXPECT_EQ(b.doy_nombre(0), QString());
     EXPECT_EQ(b.doy_nombre(205), "CITIBANK");

@@ -39,7 +39,7 @@ protected:
 TEST_P(ClientesTest, SaveAndLoadEveryDocumentTypeWithItsTaxAuthorityType)
 {
     struct Caso {
-        int tipo;       // local type
+        int tipo;        // local type
         int dgiGuardado; // stored tax-authority type
         int dgiCargado;  // after loading
     } casos[] = {{1, 0, 3}, {2, 0, 2}, {3, 0, 5}, {7, 0, 0}, {1, 4, 4}, {7, 6, 6}};
@@ -141,7 +141,8 @@ TEST_P(ClientesTest, RutAndIdentityCardChecks)
     struct Caso {
         int tipo, dgi;
         bool ruc, cedula;
-    } casos[] = {{2, 0, true, false}, {1, 0, false, true}, {2, 3, false, true}, {1, 2, true, false}, {3, 0, false, false}};
+    } casos[] = {
+        {2, 0, true, false}, {1, 0, false, true}, {2, 3, false, true}, {1, 2, true, false}, {3, 0, false, false}};
     for (const Caso &caso : casos) {
         c.TipoDocumento = caso.tipo;
         c.TipoDocumentoDGI = caso.dgi;
@@ -370,8 +371,8 @@ TEST_P(ClientesTest, MasterListsByCountryDocumentAndBusinessName)
               QStringList{"123=" + QString::number(codigos["Beta"])});
     QStringList todos = items_combo(c.cargo_comboNumerosDeDocumento(true));
     todos.sort();
-    EXPECT_EQ(todos, (QStringList{"123=" + QString::number(codigos["Beta"]),
-                                  "456=" + QString::number(codigos["Gamma"])}));
+    EXPECT_EQ(todos,
+              (QStringList{"123=" + QString::number(codigos["Beta"]), "456=" + QString::number(codigos["Gamma"])}));
 
     const auto leyendas = [](const orv::FilasLista &filas) {
         QStringList r;

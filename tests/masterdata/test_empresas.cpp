@@ -188,8 +188,8 @@ TEST_P(EmpresasTest, NumberingPerCountry)
     // A number typed by hand moves the sequence past it when it formats back.
     EXPECT_TRUE(d.seteo_ultimoNew("CRT", "CRT" + anio + "00050", 76, 0));
     EXPECT_EQ(d.numero_documento("CRT", 76, numero), "CRT" + anio + "00051");
-    EXPECT_FALSE(d.seteo_ultimoNew("CRT", "CRT" + QString("%1").arg((anio.toInt() + 1) % 100, 2, 10, QChar('0')) + "00060",
-                                   76, 0));
+    EXPECT_FALSE(d.seteo_ultimoNew(
+        "CRT", "CRT" + QString("%1").arg((anio.toInt() + 1) % 100, 2, 10, QChar('0')) + "00060", 76, 0));
     EXPECT_TRUE(d.seteo_ultimoNew("CRT", "XYZ" + anio + "00070", 76, 0));
     ASSERT_TRUE(d.cargo(cod));
     EXPECT_EQ(d.numero_documento("CRT", 76, numero), "CRT" + anio + "00051");

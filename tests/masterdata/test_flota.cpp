@@ -47,8 +47,8 @@ TEST_P(Flota, DriverLookupByNameTrimsAndUpperCasesOnlyAToZ)
     chofer_nuevo(c, "Abd");
     const int nino = chofer_nuevo(c, "NIñO");
     EXPECT_EQ(c.doy_codigo(" abc "), abc);
-    EXPECT_EQ(c.doy_codigo("abd"), 0);       // stored as Abd: only upper-case names are found
-    EXPECT_EQ(c.doy_codigo("niño"), nino);   // ñ stays as typed
+    EXPECT_EQ(c.doy_codigo("abd"), 0);     // stored as Abd: only upper-case names are found
+    EXPECT_EQ(c.doy_codigo("niño"), nino); // ñ stays as typed
     EXPECT_EQ(c.doy_codigo("NIÑO"), 0);
 }
 
@@ -168,9 +168,8 @@ TEST_P(Flota, SemiTrailerPlates)
         bool valida;
         const char *arreglada;
     } placas[] = {
-        {"ABC123", true, "ABC123"},  {"abc123", false, "ABC123"}, {"ABC 123", false, "ABC123"},
-        {"", true, ""},              {" abc 123 ", false, "ABC123"}, {"xyz-12", false, "XYZ12"},
-        {"ÑANDÚ1", false, "AND1"},
+        {"ABC123", true, "ABC123"},     {"abc123", false, "ABC123"}, {"ABC 123", false, "ABC123"}, {"", true, ""},
+        {" abc 123 ", false, "ABC123"}, {"xyz-12", false, "XYZ12"},  {"ÑANDÚ1", false, "AND1"},
     };
     for (const auto &p : placas) {
         SCOPED_TRACE(p.texto);

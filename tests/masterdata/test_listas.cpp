@@ -16,13 +16,20 @@ TEST(TiposDeclarados, DeclarationsAsFieldTypes)
         TFieldType tipo;
         int largoEsperado;
     } casos[] = {
-        {"integer", 0, ftInteger, 0},          {"INT", 0, ftInteger, 0},
-        {"smallint", 0, ftInteger, 0},         {"bigint", 0, ftLargeint, 0},
-        {"INT8", 0, ftLargeint, 0},            {"varchar(240)", 0, ftString, 240},
-        {"character varying", 30, ftString, 30}, {"char(3)", 0, ftUnknown, 3},
-        {"character", 3, ftUnknown, 3},        {"text", 0, ftMemo, 0},
-        {"DOUBLE PRECISION", 0, ftFloat, 0},   {"numeric(10,2)", 0, ftFloat, 10},
-        {"date", 0, ftDateTime, 0},            {"blob", 0, ftUnknown, 0},
+        {"integer", 0, ftInteger, 0},
+        {"INT", 0, ftInteger, 0},
+        {"smallint", 0, ftInteger, 0},
+        {"bigint", 0, ftLargeint, 0},
+        {"INT8", 0, ftLargeint, 0},
+        {"varchar(240)", 0, ftString, 240},
+        {"character varying", 30, ftString, 30},
+        {"char(3)", 0, ftUnknown, 3},
+        {"character", 3, ftUnknown, 3},
+        {"text", 0, ftMemo, 0},
+        {"DOUBLE PRECISION", 0, ftFloat, 0},
+        {"numeric(10,2)", 0, ftFloat, 10},
+        {"date", 0, ftDateTime, 0},
+        {"blob", 0, ftUnknown, 0},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.declaracion);

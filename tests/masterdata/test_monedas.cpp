@@ -4,7 +4,6 @@
 
 #include "masterdata/tmonedas.h"
 
-
 namespace {
 
 class Monedas : public DbTest {};

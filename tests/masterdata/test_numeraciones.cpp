@@ -42,11 +42,11 @@ TEST(Mascaras, ReadTheNumberOfATypedDocumentNumber)
     } casos[] = {
         {"CRT@YY@00000", "CRT2400042", 0, 42}, // the date comes first: its width is skipped
         {"UY@000000", "UY000125", 0, 125},
-        {"A@00000@YY", "A0004224", 0, 42},      // the number comes first: the date's width is cut off
-        {"CRT@YY@00000", "crt2400042", 0, 0},   // the prefix must match exactly
+        {"A@00000@YY", "A0004224", 0, 42},    // the number comes first: the date's width is cut off
+        {"CRT@YY@00000", "crt2400042", 0, 0}, // the prefix must match exactly
         {"CRT@YY@00000", "MIC2400042", 0, 0},
-        {"UY@000000", "UY000125", 200, 0},      // below the minimum
-        {"UY@000000", "UY12X4", 0, 12},         // digits up to the first other character
+        {"UY@000000", "UY000125", 200, 0}, // below the minimum
+        {"UY@000000", "UY12X4", 0, 12},    // digits up to the first other character
         {"UY@000000", "UYABC", 0, 0},
     };
     for (const Caso &c : casos)

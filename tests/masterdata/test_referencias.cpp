@@ -42,8 +42,10 @@ TEST_P(Referencias, CountryLookups)
 TEST_P(Referencias, CountryCombosAndCompletion)
 {
     paises p(aduana());
-    ejecuto_sql(aduana(), "insert into DUA00007 (codigo, nombre, region, tipo, codigo_latu) values (858, 'Uruguay', 1, 1, 10)");
-    ejecuto_sql(aduana(), "insert into DUA00007 (codigo, nombre, region, tipo, codigo_latu) values (32, 'ARGENTINA', 2, 2, 0)");
+    ejecuto_sql(aduana(),
+                "insert into DUA00007 (codigo, nombre, region, tipo, codigo_latu) values (858, 'Uruguay', 1, 1, 10)");
+    ejecuto_sql(aduana(),
+                "insert into DUA00007 (codigo, nombre, region, tipo, codigo_latu) values (32, 'ARGENTINA', 2, 2, 0)");
     const orv::ListaCombo todos = p.cargo_combo();
     EXPECT_EQ(items_combo(todos), (QStringList{"ARGENTINA=32", "Uruguay=858"}));
     EXPECT_FALSE(todos.limpiar); // added after what the combo has

@@ -65,8 +65,12 @@ TEST_P(TipoDeCambioTest, InvertedCurrenciesAndPesoValues)
     struct Caso {
         const char *moneda;
         double pesos;
-    } casos[] = {{"PESO URUGUAYO", 1},         {"DOLARES AMERICANOS", 40},  {"EURO", 40 / 0.92},
-                 {"LIBRAS ESTERLINAS", 40 / 0.8}, {"PESOS ARGENTINOS", 40.0 / 900}, {"REALES", 0}};
+    } casos[] = {{"PESO URUGUAYO", 1},
+                 {"DOLARES AMERICANOS", 40},
+                 {"EURO", 40 / 0.92},
+                 {"LIBRAS ESTERLINAS", 40 / 0.8},
+                 {"PESOS ARGENTINOS", 40.0 / 900},
+                 {"REALES", 0}};
     for (const Caso &c : casos)
         EXPECT_NEAR(tc.doy_valor_Cotizacion(dia, c.moneda), c.pesos, 1e-9) << c.moneda;
     // The arbitrage example: 40 / 0.92 = 43.48.

@@ -8,7 +8,8 @@
 
 namespace {
 
-[[maybe_unused]] const QString kQr = QStringLiteral("https://www.efactura.dgi.gub.uy/consultaQR/cfe?211234560019,111,A,123,73200.00,31/01/2024,Ab12Cd");
+[[maybe_unused]] const QString kQr =
+    QStringLiteral("https://www.efactura.dgi.gub.uy/consultaQR/cfe?211234560019,111,A,123,73200.00,31/01/2024,Ab12Cd");
 
 inline QByteArray plantilla(const char *familia)
 {

@@ -24,10 +24,7 @@ inline QString carpeta_fuentes()
     return env.isEmpty() ? QStringLiteral(ORV_REPORT_FUENTES) : env;
 }
 
-inline QString dato(const QString &nombre)
-{
-    return carpeta_datos() + QLatin1Char('/') + nombre;
-}
+inline QString dato(const QString &nombre) { return carpeta_datos() + QLatin1Char('/') + nombre; }
 
 inline QByteArray leo_archivo(const QString &path)
 {

@@ -36,10 +36,7 @@ void preparo_fr3(TReporteFr3 &r, int n)
     r.AddReport();
 }
 
-int veces(const QString &texto, const QString &que)
-{
-    return int(texto.count(que));
-}
+int veces(const QString &texto, const QString &que) { return int(texto.count(que)); }
 
 } // namespace
 
@@ -170,7 +167,8 @@ QString banda_fija(int filas, const QString &extra = QString(), const QString &m
 
 TEST(Fr3Plantilla, TemplatesPastTheirBoundsAreRefusedWithAMessage)
 {
-    const QString memo = QStringLiteral("<TfrxMasterData Name=\"B\" Height=\"20\"><TfrxMemoView Name=\"M\" %1/></TfrxMasterData>");
+    const QString memo =
+        QStringLiteral("<TfrxMasterData Name=\"B\" Height=\"20\"><TfrxMemoView Name=\"M\" %1/></TfrxMasterData>");
     const struct {
         const char *nombre;
         QByteArray plantilla;
@@ -190,10 +188,12 @@ TEST(Fr3Plantilla, TemplatesPastTheirBoundsAreRefusedWithAMessage)
          "Plantilla invalida: mas de 200 bandas en la pagina Page1"},
         {"too many objects",
          plantilla_fr3({}, "<TfrxMasterData Name=\"B\" Height=\"20\">" +
-                           QStringLiteral("<TfrxMemoView Name=\"M\"/>").repeated(2001) + "</TfrxMasterData>"),
+                               QStringLiteral("<TfrxMemoView Name=\"M\"/>").repeated(2001) + "</TfrxMasterData>"),
          "Plantilla invalida: mas de 2000 objetos en la banda B"},
         {"too many pages",
-         (QStringLiteral("<TfrxReport>") + QStringLiteral("<TfrxReportPage/>").repeated(21) + QStringLiteral("</TfrxReport>")).toUtf8(),
+         (QStringLiteral("<TfrxReport>") + QStringLiteral("<TfrxReportPage/>").repeated(21) +
+          QStringLiteral("</TfrxReport>"))
+             .toUtf8(),
          "Plantilla invalida: mas de 20 paginas"},
     };
     for (const auto &c : casos) {

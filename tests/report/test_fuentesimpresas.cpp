@@ -15,11 +15,16 @@ TEST(FuentesImpresas, EachNamedFontPrintsWithItsMetricEquivalent)
         bool fija;
         const char *familia;
     } casos[] = {
-        {"Courier New", false, "Liberation Mono"},  {"courier", false, "Liberation Mono"},
-        {"Courier New", true, "Liberation Mono"},   {"Arial", false, "Liberation Sans"},
-        {"Helvetica", false, "Liberation Sans"},    {"Times New Roman", false, "Liberation Serif"},
-        {" Times ", false, "Liberation Serif"},     {"Consolas", true, "Liberation Mono"},
-        {"", true, "Liberation Mono"},              {"Liberation Mono", true, "Liberation Mono"},
+        {"Courier New", false, "Liberation Mono"},
+        {"courier", false, "Liberation Mono"},
+        {"Courier New", true, "Liberation Mono"},
+        {"Arial", false, "Liberation Sans"},
+        {"Helvetica", false, "Liberation Sans"},
+        {"Times New Roman", false, "Liberation Serif"},
+        {" Times ", false, "Liberation Serif"},
+        {"Consolas", true, "Liberation Mono"},
+        {"", true, "Liberation Mono"},
+        {"Liberation Mono", true, "Liberation Mono"},
         {"Garamond", false, "Liberation Serif"},
     };
     for (const auto &c : casos) {

@@ -41,20 +41,21 @@ TEST(PdfEFact, HeaderSetHasEveryFieldInOrderAndForm)
     r.Valor = 0.4;
     QTemporaryDir dir;
     armo(c, dir);
-    const QStringList campos = QStringLiteral(
-        "TIPODOC TIPODOCCODIGO SERIE NUMERO TIPODOCRECEPTOR RUTRECEPTOR DIRRECEPTOR CLIENTE CIUDADCLIENTE "
-        "REFERENCIA PROVEEDOR TIPOOPER DUA TCDUA FOLIO CARPETA CARPETACLIENTE TRANSPORTE DEPOSITO BRUTO ADUANA "
-        "RUTEMISOR INFOADICIONALRECEPTOR FORMAPAGO VENCIMIENTO MONEDA PAIS MONEDATEXTO TIPOCAMBIO TIPOCAMBIOFACT "
-        "FECHA TOTAL TOTALSINRET TOTALPAG TOTALBOLETA TOTALEX TOTALGR TOTALGRBAS TOTALGRMIN TOTALNF TOTALEXENTO "
-        "TOTALIVASUSPENSO TOTALIVASUSPENSONETO TOTALEXPO TOTALIVA TOTALIVAMIN TOTALIVABAS TASAIVA TASAIVAMIN "
-        "SUBTOTAL IVA REDONDEO CODSEG CAEID CAEDESDE CAEHASTA CAEVENC ADENDA RANGOCAE TDESCREC1 TDESCREC2 "
-        "TDESCREC3 DDESCREC1 DDESCREC2 DDESCREC3 MDESCREC1 MDESCREC2 MDESCREC3 IDESCREC1 IDESCREC2 IDESCREC3 "
-        "VDESCREC1 VDESCREC2 VDESCREC3 REFERENCIANCND CODCLI DIRSUCURSAL CIF VNA TCAMBIO CIFPESOS VNAPESOS "
-        "RECIBOS ANTICIPO SALDO SALDOPREVIO ANTICIPOPREVIO DESCUENTOS RECARGOS DESCUENTOSIMP RECARGOSIMP "
-        "IDDOCUMENTO MOVIMIENTO PERMISO CODIGOCLIENTE EMPRESA ANP EJECUTIVOSDECUENTA PAGOSACUENTA TOTALRETENIDO "
-        "CLIENTESUCURSAL CLIENTEEXT DESTINATARIOEXT OBSERVACIONES PESONETO PESOBRUTO BULTOS SUBTOTALNETO "
-        "TOTALGRBASBRUTO TOTALGRMINBRUTO LUGARDEENTREGA COMPRAID REFERENCIAS_STOCK NUMERO_GUIA NOMBREEMISOR")
-                                  .split(QLatin1Char(' '));
+    const QStringList campos =
+        QStringLiteral(
+            "TIPODOC TIPODOCCODIGO SERIE NUMERO TIPODOCRECEPTOR RUTRECEPTOR DIRRECEPTOR CLIENTE CIUDADCLIENTE "
+            "REFERENCIA PROVEEDOR TIPOOPER DUA TCDUA FOLIO CARPETA CARPETACLIENTE TRANSPORTE DEPOSITO BRUTO ADUANA "
+            "RUTEMISOR INFOADICIONALRECEPTOR FORMAPAGO VENCIMIENTO MONEDA PAIS MONEDATEXTO TIPOCAMBIO TIPOCAMBIOFACT "
+            "FECHA TOTAL TOTALSINRET TOTALPAG TOTALBOLETA TOTALEX TOTALGR TOTALGRBAS TOTALGRMIN TOTALNF TOTALEXENTO "
+            "TOTALIVASUSPENSO TOTALIVASUSPENSONETO TOTALEXPO TOTALIVA TOTALIVAMIN TOTALIVABAS TASAIVA TASAIVAMIN "
+            "SUBTOTAL IVA REDONDEO CODSEG CAEID CAEDESDE CAEHASTA CAEVENC ADENDA RANGOCAE TDESCREC1 TDESCREC2 "
+            "TDESCREC3 DDESCREC1 DDESCREC2 DDESCREC3 MDESCREC1 MDESCREC2 MDESCREC3 IDESCREC1 IDESCREC2 IDESCREC3 "
+            "VDESCREC1 VDESCREC2 VDESCREC3 REFERENCIANCND CODCLI DIRSUCURSAL CIF VNA TCAMBIO CIFPESOS VNAPESOS "
+            "RECIBOS ANTICIPO SALDO SALDOPREVIO ANTICIPOPREVIO DESCUENTOS RECARGOS DESCUENTOSIMP RECARGOSIMP "
+            "IDDOCUMENTO MOVIMIENTO PERMISO CODIGOCLIENTE EMPRESA ANP EJECUTIVOSDECUENTA PAGOSACUENTA TOTALRETENIDO "
+            "CLIENTESUCURSAL CLIENTEEXT DESTINATARIOEXT OBSERVACIONES PESONETO PESOBRUTO BULTOS SUBTOTALNETO "
+            "TOTALGRBASBRUTO TOTALGRMINBRUTO LUGARDEENTREGA COMPRAID REFERENCIAS_STOCK NUMERO_GUIA NOMBREEMISOR")
+            .split(QLatin1Char(' '));
     ASSERT_EQ(campos.size(), 115);
     EXPECT_EQ(tabla(c, "XMLCABEZAL").FieldNames(), campos);
     ASSERT_EQ(tabla(c, "XMLCABEZAL").RecordCount(), 1);
@@ -66,13 +67,26 @@ TEST(PdfEFact, HeaderSetHasEveryFieldInOrderAndForm)
     const struct {
         const char *campo, *esperado;
     } casos[] = {
-        {"NUMERO", "00000123"},       {"TCDUA", ""},           {"TIPOCAMBIO", "39.123"},
-        {"TIPOCAMBIOFACT", "--"},     {"FORMAPAGO", "CREDITO"}, {"VENCIMIENTO", "29/02/2024"},
-        {"MONEDATEXTO", "Dólar Estadounidense"}, {"TASAIVA", "22 %"}, {"TASAIVAMIN", "10.50 %"},
-        {"TOTAL", "73,200.00"},       {"TOTALEX", "0.00"},     {"TOTALNF", "9.60"},
-        {"REDONDEO", "0.40"},         {"CAEDESDE", "1"},       {"CAEHASTA", "5000"},
-        {"CAEVENC", "31/12/2025"},    {"RANGOCAE", "1 al 5000"}, {"IDESCREC1", "0"},
-        {"PAGOSACUENTA", ""},         {"CLIENTEEXT", "Transportes del Sur S.A.\r\nRambla 123\r\n"},
+        {"NUMERO", "00000123"},
+        {"TCDUA", ""},
+        {"TIPOCAMBIO", "39.123"},
+        {"TIPOCAMBIOFACT", "--"},
+        {"FORMAPAGO", "CREDITO"},
+        {"VENCIMIENTO", "29/02/2024"},
+        {"MONEDATEXTO", "Dólar Estadounidense"},
+        {"TASAIVA", "22 %"},
+        {"TASAIVAMIN", "10.50 %"},
+        {"TOTAL", "73,200.00"},
+        {"TOTALEX", "0.00"},
+        {"TOTALNF", "9.60"},
+        {"REDONDEO", "0.40"},
+        {"CAEDESDE", "1"},
+        {"CAEHASTA", "5000"},
+        {"CAEVENC", "31/12/2025"},
+        {"RANGOCAE", "1 al 5000"},
+        {"IDESCREC1", "0"},
+        {"PAGOSACUENTA", ""},
+        {"CLIENTEEXT", "Transportes del Sur S.A.\r\nRambla 123\r\n"},
     };
     for (const auto &cs : casos)
         EXPECT_EQ(valor(c, "XMLCABEZAL", 0, cs.campo), QString::fromUtf8(cs.esperado)) << cs.campo;
@@ -88,7 +102,8 @@ TEST(PdfEFact, PaymentFormAndCurrencyWords)
         double tcDua;
         const char *numeroTexto, *tcDuaTexto;
     } casos[] = {
-        {1, QDateTime(QDate(2024, 3, 1), QTime()), "UYU", "CONTADO", "", "Peso Uruguayo", 7, 38.5, "00000007", "38.500"},
+        {1, QDateTime(QDate(2024, 3, 1), QTime()), "UYU", "CONTADO", "", "Peso Uruguayo", 7, 38.5, "00000007",
+         "38.500"},
         {2, QDateTime(), "EUR", "CREDITO", "31/01/2024", "", 123456789, 0, "123456789", ""},
         {3, QDateTime(), "USD", "DEBITO", "", "Dólar Estadounidense", 0, 0, "00000000", ""},
         {0, QDateTime(), "", "", "", "", 1, 0, "00000001", ""},
@@ -220,8 +235,9 @@ TEST(PdfEFact, ReservationsAndPayments)
     EXPECT_EQ(pg.Value(1, QStringLiteral("IMPORTEPAGO")), QStringLiteral("1500"));
     EXPECT_EQ(pg.Value(0, QStringLiteral("PAGO")),
               QString(80, QLatin1Char('g')) + QStringLiteral("    7      ") + QStringLiteral("        1234.50"));
-    EXPECT_EQ(pg.Value(1, QStringLiteral("PAGO")),
-              QStringLiteral("Efectivo").leftJustified(80) + QStringLiteral("   12      ") + QStringLiteral("        1500.00"));
+    EXPECT_EQ(pg.Value(1, QStringLiteral("PAGO")), QStringLiteral("Efectivo").leftJustified(80) +
+                                                       QStringLiteral("   12      ") +
+                                                       QStringLiteral("        1500.00"));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(pg.Value(2, i), QString());
 
@@ -268,7 +284,8 @@ TEST(PdfEFact, SixtyLinesMakeSeveralPagesWithHeaderEveryPageAndTotalsOnTheLast)
     EXPECT_TRUE(paginas.last().contains(QStringLiteral("31/12/2025")));
 
     // The last page as an image, and the QR on it read back.
-    const QString png = dir.path() + QStringLiteral("/pagina") + QString::number(paginas.size()) + QStringLiteral(".png");
+    const QString png =
+        dir.path() + QStringLiteral("/pagina") + QString::number(paginas.size()) + QStringLiteral(".png");
     const QString leido = qr_de_pagina(pdf, int(paginas.size()), dir.path());
     const QImage imagen(png);
     ASSERT_FALSE(imagen.isNull());
@@ -319,7 +336,8 @@ TEST(PdfEFact, EveryShippedTemplateRendersItsFamily)
         EXPECT_TRUE(primera.contains(QStringLiteral("RUT EMISOR: 211234560019")));
         EXPECT_TRUE(paginas[0].contains(QStringLiteral("Por cuenta y orden de: CARGAS DEL PLATA LTDA.")));
         // Arial prints as the family of its widths, never the machine's pick.
-        const QString fuentes = QString::fromUtf8(ejecuto(QStringLiteral("pdffonts"), {dir.path() + QStringLiteral("/A0000123.pdf")}));
+        const QString fuentes =
+            QString::fromUtf8(ejecuto(QStringLiteral("pdffonts"), {dir.path() + QStringLiteral("/A0000123.pdf")}));
         EXPECT_TRUE(fuentes.contains(QStringLiteral("LiberationSans"))) << fuentes.toStdString();
         EXPECT_FALSE(fuentes.contains(QStringLiteral("Nimbus"))) << fuentes.toStdString();
         EXPECT_FALSE(fuentes.contains(QStringLiteral("Noto"))) << fuentes.toStdString();

@@ -221,9 +221,9 @@ TEST(PdfEFactA, PaymentPacketEndsWithABlankRow)
     p.Importe = 1234.5;
     const TClientDataSet t = leo_pdfefacta(c.pagos_a());
     EXPECT_EQ(t.FieldNames(), (QStringList{"CODIGOPAGO", "PAGO", "GLOSAPAGO", "IMPORTEPAGO"}));
-    EXPECT_EQ(columna(t, "PAGO"),
-              (QStringList{QString(80, QLatin1Char('g')) + QStringLiteral("    7      ") + QStringLiteral("        1234.50"),
-                           " "}));
+    EXPECT_EQ(columna(t, "PAGO"), (QStringList{QString(80, QLatin1Char('g')) + QStringLiteral("    7      ") +
+                                                   QStringLiteral("        1234.50"),
+                                               " "}));
     EXPECT_EQ(columna(t, "CODIGOPAGO"), (QStringList{"  7", " "}));
     EXPECT_EQ(columna(t, "IMPORTEPAGO"), (QStringList{"        1234.50", " "}));
 }
@@ -265,15 +265,33 @@ TEST(PdfEFactA, RendersThroughTheJobInBothModesAndLeavesNoTemporaryFile)
         QStringList pasos;
         for (const QString &l : log.lineas())
             pasos << l.left(l.indexOf(temp.path()) < 0 ? l.size() : l.indexOf(temp.path()));
-        const QStringList enArchivos{"Creo XMLCABEZAL - File ", "Creo XMLLINEAS - File ", "Creo XMLPAGOS - File ",
-                                     "Creo FINAL - File ", "Load xml from file ", "Xml Active OK",
-                                     "Encontro XMLCABEZAL", "File ", "Encontro XMLLINEAS", "File ",
-                                     "Encontro XMLPAGOS", "File ", "Cargo PLantilla desde Stream",
+        const QStringList enArchivos{"Creo XMLCABEZAL - File ",
+                                     "Creo XMLLINEAS - File ",
+                                     "Creo XMLPAGOS - File ",
+                                     "Creo FINAL - File ",
+                                     "Load xml from file ",
+                                     "Xml Active OK",
+                                     "Encontro XMLCABEZAL",
+                                     "File ",
+                                     "Encontro XMLLINEAS",
+                                     "File ",
+                                     "Encontro XMLPAGOS",
+                                     "File ",
+                                     "Cargo PLantilla desde Stream",
                                      "PrintSystem.pdfEFact - File "};
-        const QStringList enStreams{"Creo XMLCABEZAL - Stream", "Creo XMLLINEAS - Stream", "Creo XMLPAGOS - Stream",
-                                    "Creo FINAL - Stream", "Load xml from Stream", "Xml Active OK",
-                                    "Encontro XMLCABEZAL", "Stream 1", "Encontro XMLLINEAS", "Stream 5",
-                                    "Encontro XMLPAGOS", "Stream 1", "Cargo PLantilla desde Stream",
+        const QStringList enStreams{"Creo XMLCABEZAL - Stream",
+                                    "Creo XMLLINEAS - Stream",
+                                    "Creo XMLPAGOS - Stream",
+                                    "Creo FINAL - Stream",
+                                    "Load xml from Stream",
+                                    "Xml Active OK",
+                                    "Encontro XMLCABEZAL",
+                                    "Stream 1",
+                                    "Encontro XMLLINEAS",
+                                    "Stream 5",
+                                    "Encontro XMLPAGOS",
+                                    "Stream 1",
+                                    "Cargo PLantilla desde Stream",
                                     "PrintSystem.pdfEFact - Stream"};
         EXPECT_EQ(pasos, enMemoria ? enStreams : enArchivos);
     }

@@ -179,7 +179,8 @@ TEST_P(PlantillasTest, ATemplateIsSavedAndLoadedWithItsObjectsFieldsPicturesAndT
     lleno_plantillaimpresion(n);
     n.Salvo();
     EXPECT_NE(n.Codigo, p.Codigo);
-    EXPECT_EQ(filas_sql(db(), QStringLiteral("select CodigoPlantilla from IMPTE006")), QStringList{QString::number(n.Codigo)});
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select CodigoPlantilla from IMPTE006")),
+              QStringList{QString::number(n.Codigo)});
     EXPECT_FALSE(q.CargoPorCodigo(p.Codigo)); // without its assignment
 }
 
@@ -299,8 +300,8 @@ TEST_P(PlantillasTest, ListsCombosAndDeletions)
         p.Tipo = QLatin1String(tipo);
         p.Salvo();
     }
-    EXPECT_EQ(textos(p.CargoLV()), (QStringList{"TRANSPORTES SUR|PAIS 0|MIC", "TRANSPORTES SUR|ARGENTINA|CRT",
-                                          "TRANSPORTES SUR|999|CRT"}));
+    EXPECT_EQ(textos(p.CargoLV()),
+              (QStringList{"TRANSPORTES SUR|PAIS 0|MIC", "TRANSPORTES SUR|ARGENTINA|CRT", "TRANSPORTES SUR|999|CRT"}));
 
     p.Codigo = 0;
     p.SalvoDNA();
@@ -314,11 +315,11 @@ TEST_P(PlantillasTest, ListsCombosAndDeletions)
     p.EliminoPlantilla(32, 7, QStringLiteral("CRT"));
     for (const char *t : {"IMPTE001", "IMPTE002", "IMPTE003", "IMPTE009", "IMPTE010", "IMPTE006"})
         EXPECT_EQ(filas_sql(db(), QStringLiteral("select count(*) from %1 where %2 = %3")
-                                  .arg(QLatin1String(t))
-                                  .arg(QLatin1String(QByteArray(t) == "IMPTE001"   ? "codigo"
-                                                     : QByteArray(t) == "IMPTE006" ? "CodigoPlantilla"
-                                                                                   : "IDPlantilla"))
-                                  .arg(cod)),
+                                      .arg(QLatin1String(t))
+                                      .arg(QLatin1String(QByteArray(t) == "IMPTE001"   ? "codigo"
+                                                         : QByteArray(t) == "IMPTE006" ? "CodigoPlantilla"
+                                                                                       : "IDPlantilla"))
+                                      .arg(cod)),
                   QStringList{"0"})
             << t;
     p.EliminoTodasLasPlantillas(999, 7, 2);
@@ -370,7 +371,8 @@ TEST_P(PlantillasTest, AReportFileExportedAndImportedGivesTheSameTemplate)
     p.SalvoEnArchivo(fr3);
     EXPECT_TRUE(ejecuto(QStringLiteral("xmllint"), {QStringLiteral("--noout"), fr3}).isEmpty());
     const QString texto = QString::fromUtf8(leo_archivo(fr3));
-    EXPECT_TRUE(texto.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TfrxReport Version=\"4.3\"")));
+    EXPECT_TRUE(
+        texto.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TfrxReport Version=\"4.3\"")));
     EXPECT_FALSE(texto.contains(QLatin1String("TfrxMasterData")));
 
     PlantillaImpresion q(dna(), db());
@@ -406,20 +408,20 @@ TEST_P(PlantillasTest, ExportFormsOfFieldReferencesAndDataOnlyTemplates)
     p.SalvoEnArchivo(QString(), &b);
     const QStringList lineas = QString::fromUtf8(b).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lineas.size(), 12); // the last line ends too
-    EXPECT_TRUE(lineas[4].contains(QLatin1String(
-        "Text=\"Total: [XMLCabezalCRT.&quot;CAMPO12-0&quot;] USD&#13;&#10;\"/>")))
+    EXPECT_TRUE(
+        lineas[4].contains(QLatin1String("Text=\"Total: [XMLCabezalCRT.&quot;CAMPO12-0&quot;] USD&#13;&#10;\"/>")))
         << lineas[4].toStdString();
     EXPECT_TRUE(lineas[5].endsWith(QLatin1String(" Diagonal=\"True\" Visible=\"False\"/>"))) << lineas[5].toStdString();
     EXPECT_TRUE(lineas[6].contains(QLatin1String(" Shape=\"skRoundRectangle\" Visible=\"False\"/>")));
     EXPECT_FALSE(lineas[7].contains(QLatin1String("Visible")));
-    EXPECT_TRUE(lineas[8].contains(QLatin1String(" Font.Size=\"12\" ParentFont=\"False\" Visible=\"False\" Text=\"\"/>")))
+    EXPECT_TRUE(
+        lineas[8].contains(QLatin1String(" Font.Size=\"12\" ParentFont=\"False\" Visible=\"False\" Text=\"\"/>")))
         << lineas[8].toStdString();
     EXPECT_EQ(lineas[9], QStringLiteral("  </TfrxReportPage>"));
 
     // Read back, the reference is in the report platform's own form.
     ASSERT_TRUE(p.CargoDesdeArchivo(QString(), b));
-    EXPECT_EQ(p.Campos.get_item(0)->Texto,
-              QStringList{"Total: [XMLCabezalCRT.\"CAMPO12-0\"] USD\r\n"});
+    EXPECT_EQ(p.Campos.get_item(0)->Texto, QStringList{"Total: [XMLCabezalCRT.\"CAMPO12-0\"] USD\r\n"});
 }
 
 TEST_P(PlantillasTest, AReportFileThatDoesNotParseChangesNothing)
@@ -427,8 +429,8 @@ TEST_P(PlantillasTest, AReportFileThatDoesNotParseChangesNothing)
     PlantillaImpresion p(dna(), db());
     lleno_plantillaimpresion(p);
     const QStringList antes = como_texto(p);
-    for (const char *texto : {"<TfrxReport><TfrxReportPage PaperWidth=\"1\">", "no es xml",
-                              "<TfrxReport><TfrxDataPage/></TfrxReport>"}) {
+    for (const char *texto :
+         {"<TfrxReport><TfrxReportPage PaperWidth=\"1\">", "no es xml", "<TfrxReport><TfrxDataPage/></TfrxReport>"}) {
         dialogos.clear();
         EXPECT_FALSE(p.CargoDesdeArchivo(QString(), QByteArray(texto))) << texto;
         EXPECT_TRUE(dialogos.messages.isEmpty());
@@ -465,8 +467,9 @@ TEST_P(PlantillasTest, OldLayoutsBecomeStoredTemplates)
 
     PlantillaImpresion p(dna(), db());
     p.ImportoViejas();
-    EXPECT_EQ(filas_sql(db(), QStringLiteral("select Nombre, Ancho, TamanoPapel, MargenABA from IMPTE001 order by codigo")),
-              (QStringList{"NORTE-MICCRT-0|100|9|0", "SUR-CRT-32|210|9|8"}));
+    EXPECT_EQ(
+        filas_sql(db(), QStringLiteral("select Nombre, Ancho, TamanoPapel, MargenABA from IMPTE001 order by codigo")),
+        (QStringList{"NORTE-MICCRT-0|100|9|0", "SUR-CRT-32|210|9|8"}));
     EXPECT_EQ(filas_sql(db(), QStringLiteral("select Empresa, Pais, tipo from IMPTE006 order by CodigoPlantilla")),
               (QStringList{"0|0|MICCRT", "7|32|CRT"}));
     const int sur = scalar(db(), QStringLiteral("select codigo from IMPTE001 where Nombre = 'SUR-CRT-32'")).toInt();
@@ -484,7 +487,8 @@ TEST_P(PlantillasTest, OldLayoutsBecomeStoredTemplates)
                                    "MemoPie|Pie|XMLCabezalCRT|[XMLCabezalCRT. Pie ]",
                                    "Memo5||XMLCabezalCRT|Fijo cero/Fijo uno"}));
     const Campo m = *p.Campos.get_item(0);
-    const int norte = scalar(db(), QStringLiteral("select codigo from IMPTE001 where Nombre = 'NORTE-MICCRT-0'")).toInt();
+    const int norte =
+        scalar(db(), QStringLiteral("select codigo from IMPTE001 where Nombre = 'NORTE-MICCRT-0'")).toInt();
     ASSERT_TRUE(p.CargoPorCodigo(norte));
     ASSERT_EQ(p.Campos.Count(), 1);
     EXPECT_EQ(p.Campos.get_item(0)->Texto, QStringList{"[XMLMicCrt. CAMPO12-0 ]"});

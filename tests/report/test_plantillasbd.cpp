@@ -15,7 +15,10 @@ namespace {
 
 class AlmacenTest : public DbTest {
 protected:
-    QStringList piezas() { return filas_sql(db(), QStringLiteral("select cod, orden, texto from REPORT02 order by cod, orden")); }
+    QStringList piezas()
+    {
+        return filas_sql(db(), QStringLiteral("select cod, orden, texto from REPORT02 order by cod, orden"));
+    }
     ScriptedDialogs dialogos;
 };
 
@@ -45,7 +48,8 @@ TEST_P(AlmacenTest, TemplatesAreStoredInPiecesOf200AndReadBack)
 {
     TReporteFr3 r(db());
     for (const auto &[largo, esperado] : {std::pair{450, QStringList{"1|200", "1|200", "1|50"}},
-                                          {200, QStringList{"1|200"}}, {0, QStringList{"1|0"}}}) {
+                                          {200, QStringList{"1|200"}},
+                                          {0, QStringList{"1|0"}}}) {
         r.SaveTemplateText(1, QString(largo, QLatin1Char('Q')));
         QStringList largos;
         for (const QString &f : piezas())

@@ -51,8 +51,9 @@ TEST(PlantillasTexto, PlaceholdersAreFilledAtTheirWidthAndAlignment)
         {"] before [ and a lone [", "] [nombre    ] [", "] Ana Maria    ["},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(lleno_plantillastexto(QLatin1String(c.plantilla), {QStringLiteral("Ana Maria"), QStringLiteral("Luis")}),
-                  QString::fromUtf8(c.esperado) + QStringLiteral("\r\n"))
+        EXPECT_EQ(
+            lleno_plantillastexto(QLatin1String(c.plantilla), {QStringLiteral("Ana Maria"), QStringLiteral("Luis")}),
+            QString::fromUtf8(c.esperado) + QStringLiteral("\r\n"))
             << c.caso;
 }
 
@@ -77,7 +78,8 @@ TEST(PlantillasTexto, SaveDocWritesTheFilledTextBesideTheOthers)
 {
     QTemporaryDir dir;
     TReporteFr3 r;
-    preparo_plantillastexto(r, QStringLiteral("Cliente: [nombre    ]\r\nSaldo: [ saldo]"), {QStringLiteral("Señora Núñez")});
+    preparo_plantillastexto(r, QStringLiteral("Cliente: [nombre    ]\r\nSaldo: [ saldo]"),
+                            {QStringLiteral("Señora Núñez")});
     r.setDestinationDirectory(dir.path());
     const QString path = r.SaveDoc(QStringLiteral("estado"));
     EXPECT_EQ(path, dir.path() + QStringLiteral("/estado.TXT"));

@@ -32,19 +32,20 @@ protected:
                     &tablas::TR600013});
         creo(dna(), {&tablas::DUA00002, &tablas::DUA00007, &tablas::D0000010, &tablas::TR600099, &tablas::TR600017,
                      &tablas::impte008, &tablas::TR600022});
-        for (const char *s : {"insert into TR600004 (codigo, numero, origen_mercaderia, fechaemision, aduana_destino, "
-                              "flete_externo, facturado, PaisOrigen) values (501, 'UY.123.45', 76, '20240315', -1, "
-                              "1234.5, 1, 2)",
-                              "insert into TR600003 (numero, linea, descripcion, tipobulto, bultos) values "
-                              "(501, 1, 'CAJAS DE VINO', 'CJ', 10)",
-                              "insert into TR600003 (numero, linea, descripcion, tipobulto, bultos) values "
-                              "(501, 2, 'BOTELLAS', 'BT', 2.5)",
-                              "insert into TR600127 values (501, 1, 0, 'VINO&amp13;&amp10;TIN')",
-                              "insert into TR600127 values (501, 1, 1, 'TO&AMP9;DE MESA')",
-                              "insert into TR600118 (codigo, codigo_dna, pais, nombre) values (-1, 'X17', 858, "
-                              "'DEPOSITO PROPIO')",
-                              "insert into TR600013 values (9, 0, 'PR-1')", "insert into TR600013 values (9, 1, 'PR 2')",
-                              "insert into TR600013 values (8, 0, 'OTRO')"})
+        for (const char *s :
+             {"insert into TR600004 (codigo, numero, origen_mercaderia, fechaemision, aduana_destino, "
+              "flete_externo, facturado, PaisOrigen) values (501, 'UY.123.45', 76, '20240315', -1, "
+              "1234.5, 1, 2)",
+              "insert into TR600003 (numero, linea, descripcion, tipobulto, bultos) values "
+              "(501, 1, 'CAJAS DE VINO', 'CJ', 10)",
+              "insert into TR600003 (numero, linea, descripcion, tipobulto, bultos) values "
+              "(501, 2, 'BOTELLAS', 'BT', 2.5)",
+              "insert into TR600127 values (501, 1, 0, 'VINO&amp13;&amp10;TIN')",
+              "insert into TR600127 values (501, 1, 1, 'TO&AMP9;DE MESA')",
+              "insert into TR600118 (codigo, codigo_dna, pais, nombre) values (-1, 'X17', 858, "
+              "'DEPOSITO PROPIO')",
+              "insert into TR600013 values (9, 0, 'PR-1')", "insert into TR600013 values (9, 1, 'PR 2')",
+              "insert into TR600013 values (8, 0, 'OTRO')"})
             exec(db(), QLatin1String(s));
         for (const char *s : {"insert into DUA00007 (codigo, nombre) values (76, 'BRASIL')",
                               "insert into DUA00002 (codigo, Codigo_DNA, pais, Nombre) values (55, '055', 858, "
@@ -217,12 +218,13 @@ TEST_P(ArmadoTest, TheConfigurationFallsBackFromTheCompanyAndCountryToTheDefault
     exec(dna(), QStringLiteral("insert into TR600017 (empresa, pais, tipo, nro_campo, orden, campo, baja_linea, valor) "
                                "values (0, 0, 3, '12', 0, 'DEFECTO', 0, '')"));
     auto fila = [&](int empresa, int pais, int tipo, const char *campo) {
-        exec(db(), QStringLiteral("insert into TR600017 (empresa, pais, tipo, nro_campo, orden, campo, baja_linea, valor) "
-                                  "values (%1, %2, %3, '12', 0, '%4', 1, 'x')")
-                       .arg(empresa)
-                       .arg(pais)
-                       .arg(tipo)
-                       .arg(QLatin1String(campo)));
+        exec(db(),
+             QStringLiteral("insert into TR600017 (empresa, pais, tipo, nro_campo, orden, campo, baja_linea, valor) "
+                            "values (%1, %2, %3, '12', 0, '%4', 1, 'x')")
+                 .arg(empresa)
+                 .arg(pais)
+                 .arg(tipo)
+                 .arg(QLatin1String(campo)));
     };
     TArmado_campos a(db(), dna());
     auto carga = [&](int tipo, int empresa, int pais) {
@@ -260,9 +262,8 @@ TEST_P(ArmadoTest, SavingReplacesTheStoredConfigurationInOneGo)
     const QString consulta = QStringLiteral(
         "select nro_campo, orden, campo, baja_linea, valor, comentario, tabla_referencia, campo_referencia, "
         "base_referencia, tipo_formato, formato from TR600017 where empresa=7 and tipo=1 order by nro_campo, orden");
-    EXPECT_EQ(filas_sql(db(), consulta),
-              (QStringList{"12|0|FLETE|1|O'Neill||D0000010|moneda|DNA|FLOAT|#,##0.00", "12|1|NO_EXISTE|0|dos||||||",
-                           "38|0|CANT_BULTO|0|||||||"}));
+    EXPECT_EQ(filas_sql(db(), consulta), (QStringList{"12|0|FLETE|1|O'Neill||D0000010|moneda|DNA|FLOAT|#,##0.00",
+                                                      "12|1|NO_EXISTE|0|dos||||||", "38|0|CANT_BULTO|0|||||||"}));
     TArmado_campos b(db(), dna());
     b.cargo(1, 7, 32, false);
     ASSERT_EQ(b.Count(), 2);
@@ -279,7 +280,8 @@ TEST_P(ArmadoTest, SavingReplacesTheStoredConfigurationInOneGo)
     TArmado_campos uno(db(), dna());
     *uno.get_campo(QStringLiteral("X"))->valores.add() = valor("TIPO_BULTO_DESC");
     uno.SalvoXEmpDocPais(7, 32, 1, QStringLiteral("38"));
-    EXPECT_EQ(filas_sql(db(), QStringLiteral("select nro_campo, campo from TR600017 where empresa=7 order by nro_campo, orden")),
+    EXPECT_EQ(filas_sql(db(), QStringLiteral(
+                                  "select nro_campo, campo from TR600017 where empresa=7 order by nro_campo, orden")),
               (QStringList{"12|FLETE", "12|NO_EXISTE", "38|TIPO_BULTO_DESC"}));
 
     // An empty configuration is kept as a placeholder, found instead of the
@@ -319,7 +321,8 @@ TEST_P(ArmadoTest, DefaultsNamesAndReferenceSettingsOfTheCustomsDatabase)
     EXPECT_EQ(a.get_nombre_campo(QStringLiteral("Mercaderias")), a.get_item(1));
     EXPECT_EQ(a.get_nombre_campo(QStringLiteral("Otro"))->nombre_campo, QStringLiteral("Otro"));
 
-    EXPECT_EQ(textos(a.cargo_lv_descripcion_datos(1)), (QStringList{"FECHA|Fecha de emision", "NUMERO|Numero del MIC"}));
+    EXPECT_EQ(textos(a.cargo_lv_descripcion_datos(1)),
+              (QStringList{"FECHA|Fecha de emision", "NUMERO|Numero del MIC"}));
 
     QString tabla, campo, base, tipof, formato, fijo;
     a.CargoReferencias(QStringLiteral("PAIS"), QStringLiteral("9"), 1, tabla, campo, base, tipof, formato, fijo);

@@ -27,10 +27,10 @@ protected:
     QStringList guardado(int codigo, int tipo, int orden = 0)
     {
         return filas_bd(QStringLiteral("select campo, orden_texto, texto from TR600023 where codigo=%1 and tipo=%2 "
-                                    "and orden=%3 order by campo, orden_texto")
-                         .arg(codigo)
-                         .arg(tipo)
-                         .arg(orden));
+                                       "and orden=%3 order by campo, orden_texto")
+                            .arg(codigo)
+                            .arg(tipo)
+                            .arg(orden));
     }
 
     void guardo(Tdatos &d, int tipo, int codigo, int orden, const QList<QPair<QString, QStringList>> &campos)
@@ -59,9 +59,9 @@ TEST_P(TdatosTest, FieldTextsAt240And241CharactersRoundTripThroughAnyNumberOfCyc
             {"CAMPO3-0", {QStringLiteral("a b\tc"), QString(), QStringLiteral("fin ")}},
             {"CAMPO4-0", {}}});
     const QStringList primero = guardado(10, 2);
-    EXPECT_EQ(primero, (QStringList{"CAMPO1-0|0|" + l232 + "#13;#10;", "CAMPO2-0|0|" + l232 + "y#13;#10",
-                                    "CAMPO2-0|1|;", "CAMPO3-0|0|a#32;b#09;c#13;#10;#13;#10;fin#32;#13;#10;",
-                                    "CAMPO4-0|0|"}));
+    EXPECT_EQ(primero,
+              (QStringList{"CAMPO1-0|0|" + l232 + "#13;#10;", "CAMPO2-0|0|" + l232 + "y#13;#10", "CAMPO2-0|1|;",
+                           "CAMPO3-0|0|a#32;b#09;c#13;#10;#13;#10;fin#32;#13;#10;", "CAMPO4-0|0|"}));
     for (int ciclo = 0; ciclo < 3; ++ciclo) {
         Tdatos otra(db(), dna());
         otra.cargo(2, 10, 0);
@@ -161,7 +161,8 @@ TEST_P(TdatosTest, TheBuiltInPrintQueriesRunOnTheTransportDatabase)
     EXPECT_TRUE(mic.startsWith(QLatin1String("SELECT M.NUMERO AS NUMERO, EMP.NOMBRE AS PORT_NOMBRE")));
     EXPECT_EQ(mic.count(QLatin1String("\r\n")), 19);
     EXPECT_EQ(Tdatos::doy_consulta_por_defecto(2).count(QLatin1String("\r\n")), 36);
-    EXPECT_TRUE(Tdatos::doy_consulta_por_defecto(2).contains(QLatin1String("C.FACTURA AS FACT_COM,'U$S' AS FLETE_MONEDA_SIGNO")));
+    EXPECT_TRUE(Tdatos::doy_consulta_por_defecto(2).contains(
+        QLatin1String("C.FACTURA AS FACT_COM,'U$S' AS FLETE_MONEDA_SIGNO")));
     EXPECT_EQ(Tdatos::doy_consulta_por_defecto(4), Tdatos::doy_consulta_por_defecto(3));
     EXPECT_TRUE(Tdatos::doy_consulta_por_defecto(3).contains(QLatin1String("AND O.OPERACION <> 'B' AND M.EMPRESA")));
     EXPECT_EQ(Tdatos::doy_consulta_por_defecto(5), QString());

@@ -81,13 +81,14 @@ TEST_F(TrepFacturaTest, CopyCaptions)
         const char *espacios;
         int blancos;
     } casos[] = {
-        {LeyendaVia::Factura, "3", 5},  {LeyendaVia::Factura, "0", 32},          {LeyendaVia::Factura, "tres", 32},
-        {LeyendaVia::Factura, "", 32},  {LeyendaVia::FacturaImportada, "3", 32}, {LeyendaVia::Nota, "3", 38},
+        {LeyendaVia::Factura, "3", 5}, {LeyendaVia::Factura, "0", 32},          {LeyendaVia::Factura, "tres", 32},
+        {LeyendaVia::Factura, "", 32}, {LeyendaVia::FacturaImportada, "3", 32}, {LeyendaVia::Nota, "3", 38},
     };
     for (const auto &c : casos) {
         grabo_ini_registro(QStringLiteral("orvelin.ini"), QStringLiteral("FACTURA"), QStringLiteral("ESPACIOSVIA"),
                            QLatin1String(c.espacios));
-        EXPECT_EQ(leyenda_via(c.forma, 2, QStringLiteral("COPIA")), QString(c.blancos, u' ') + QStringLiteral("Via 2 - COPIA"))
+        EXPECT_EQ(leyenda_via(c.forma, 2, QStringLiteral("COPIA")),
+                  QString(c.blancos, u' ') + QStringLiteral("Via 2 - COPIA"))
             << int(c.forma) << c.espacios;
     }
 }
@@ -112,7 +113,8 @@ TEST_F(TrepFacturaTest, TheWorkingFoldersFileFirst)
 TEST_F(TrepFacturaTest, PageSizeAndMarginsInMillimetres)
 {
     const QString ini = trabajo() + QStringLiteral("/orvelin.ini");
-    escribo(ini, "[FACTURA]\r\nTAMANO=SI\r\nANCHO=210\r\nALTO=140\r\nMIZQUIERDO=15\r\nMSUPERIOR=12.5\r\nmderecho=5\r\n");
+    escribo(ini,
+            "[FACTURA]\r\nTAMANO=SI\r\nANCHO=210\r\nALTO=140\r\nMIZQUIERDO=15\r\nMSUPERIOR=12.5\r\nmderecho=5\r\n");
     EXPECT_EQ(archivo_pagina_factura(), ini);
     Trep_factura rep;
     seteo_pagina_factura(rep, ini);
@@ -183,7 +185,8 @@ TEST_F(TrepFacturaTest, TheReceiptFormPrintsOnLetterWithTheCopiesAsked)
         const QString pdf = trabajo() + QStringLiteral("/recibo%1%2.pdf").arg(c.copias).arg(c.legible);
         {
             DestinoPdf destino(pdf);
-            const QString archivo = trabajo() + (c.legible ? QStringLiteral("/recibido.rtf") : QStringLiteral("/falta.rtf"));
+            const QString archivo =
+                trabajo() + (c.legible ? QStringLiteral("/recibido.rtf") : QStringLiteral("/falta.rtf"));
             EXPECT_EQ(imprimo_una_vez(rep, archivo, QStringLiteral("Impresion de Recibo Orvelina"), c.copias, destino),
                       c.legible);
         }
@@ -193,7 +196,8 @@ TEST_F(TrepFacturaTest, TheReceiptFormPrintsOnLetterWithTheCopiesAsked)
         ASSERT_EQ(paginas.size(), c.paginas);
         for (const QString &p : paginas)
             EXPECT_EQ(p.trimmed(), QStringLiteral("Recibimos de ACME"));
-        EXPECT_TRUE(QString::fromUtf8(ejecuto(QStringLiteral("pdfinfo"), {pdf})).contains(QStringLiteral("612 x 792 pts")));
+        EXPECT_TRUE(
+            QString::fromUtf8(ejecuto(QStringLiteral("pdfinfo"), {pdf})).contains(QStringLiteral("612 x 792 pts")));
     }
 }
 

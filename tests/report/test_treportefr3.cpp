@@ -244,12 +244,13 @@ TEST(TReporteFr3, PrintJobFilesForThePrintProgram)
     EXPECT_EQ(r.TemplateFile(), d + QStringLiteral("trabajo.fr3"));
     EXPECT_EQ(leo_archivo(r.TemplateFile()), leo_archivo(dato(QStringLiteral("prueba.fr3"))));
     const QByteArray esperado = orv::toAnsi(
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<PARAMETERS copies=\"0\">\r\n\t<TEMPLATES>\r\n"
-                       "\t\t<TEMPLATE file=\"%1trabajo.fr3\">\r\n"
-                       "\t\t        <DATA name=\"CAB\" file=\"%1CAB.xml\" />\r\n"
-                       "\t\t        <DATA name=\"DATOS\" file=\"%1DATOS.xml\" />\r\n"
-                       "\t\t        <DATA name=\"VACIO\" file=\"\" />\r\n"
-                       "\t\t</TEMPLATE>\r\n\t</TEMPLATES>\r\n</PARAMETERS>\r\n")
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<PARAMETERS copies=\"0\">\r\n\t<TEMPLATES>\r\n"
+            "\t\t<TEMPLATE file=\"%1trabajo.fr3\">\r\n"
+            "\t\t        <DATA name=\"CAB\" file=\"%1CAB.xml\" />\r\n"
+            "\t\t        <DATA name=\"DATOS\" file=\"%1DATOS.xml\" />\r\n"
+            "\t\t        <DATA name=\"VACIO\" file=\"\" />\r\n"
+            "\t\t</TEMPLATE>\r\n\t</TEMPLATES>\r\n</PARAMETERS>\r\n")
             .arg(d));
     EXPECT_EQ(leo_archivo(vxml), esperado);
     EXPECT_TRUE(leo_archivo(d + QStringLiteral("DATOS.xml")).contains("LINEA=\"única\""));

@@ -33,10 +33,7 @@ void lleno_tvexmundalprintxml(TVexmundalPrintXML &job)
     job.datafiles.addDataFile(QStringLiteral("DATOS€"), QStringLiteral("/tmp/l'una.xml"));
 }
 
-QStringList archivos(const QString &carpeta)
-{
-    return QDir(carpeta).entryList(QDir::Files, QDir::Name);
-}
+QStringList archivos(const QString &carpeta) { return QDir(carpeta).entryList(QDir::Files, QDir::Name); }
 
 } // namespace
 
@@ -154,33 +151,28 @@ TEST(TVexmundalPrintXML, TheClerksChoicesBecomeTheJob)
          "/plantillas/fondo.png", "0", "antes.pdf", 1},
         {"no template chosen: the job keeps its own", con([](ParametrosTrabajo &p) { p.plantilla.reset(); }),
          "/propia.fr3", "", "0", "antes.pdf", 1},
-        {"a named printer and three copies",
-         con([](ParametrosTrabajo &p) {
+        {"a named printer and three copies", con([](ParametrosTrabajo &p) {
              p.impresora = QStringLiteral("Oficina & \"Central\"");
              p.copias = 3;
          }),
          "/plantillas/efactura.fr3", "/plantillas/fondo.png", "Oficina & \"Central\"", "antes.pdf", 3},
-        {"preview wins over the printer",
-         con([](ParametrosTrabajo &p) {
+        {"preview wins over the printer", con([](ParametrosTrabajo &p) {
              p.impresora = QStringLiteral("Oficina");
              p.preview = true;
          }),
          "/plantillas/efactura.fr3", "/plantillas/fondo.png", "-2", "antes.pdf", 1},
-        {"no print: one copy, no printer",
-         con([](ParametrosTrabajo &p) {
+        {"no print: one copy, no printer", con([](ParametrosTrabajo &p) {
              p.copias = 5;
              p.impresion = false;
          }),
          "/plantillas/efactura.fr3", "/plantillas/fondo.png", "", "antes.pdf", 1},
-        {"export: the type becomes the extension",
-         con([](ParametrosTrabajo &p) {
+        {"export: the type becomes the extension", con([](ParametrosTrabajo &p) {
              p.exportacion = true;
              p.tipoExportacion = QStringLiteral("XLS");
              p.archivo = QStringLiteral("/tmp/listado.pdf");
          }),
          "/plantillas/efactura.fr3", "/plantillas/fondo.png", "0", "/tmp/listado.XLS", 1},
-        {"export without a type: no file",
-         con([](ParametrosTrabajo &p) {
+        {"export without a type: no file", con([](ParametrosTrabajo &p) {
              p.exportacion = true;
              p.archivo = QStringLiteral("/tmp/listado.pdf");
          }),
@@ -248,7 +240,8 @@ QString trabajo_prueba(const QString &dir, bool borrar)
     job.deleteafterprint = borrar;
     job.tempdir = dir;
     job.datafiles.addDataFile(QStringLiteral("CAB"), cab.write_xml(QStringLiteral("CAB.xml"), dir + QLatin1Char('/')));
-    job.datafiles.addDataFile(QStringLiteral("DATOS"), lineas.write_xml(QStringLiteral("DATOS.xml"), dir + QLatin1Char('/')));
+    job.datafiles.addDataFile(QStringLiteral("DATOS"),
+                              lineas.write_xml(QStringLiteral("DATOS.xml"), dir + QLatin1Char('/')));
     return job.generoVXML(QStringLiteral("Efact"), false, false);
 }
 
@@ -314,7 +307,9 @@ TEST(TVexmundalPrintXML, APrintedCfeJobRemovesOnlyItsOwnDataFiles)
     const QByteArray plantilla = leo_archivo(dato(QStringLiteral("rollo.fr3")));
     job.EPlantilla = &plantilla;
     const QByteArray parametros = "<PARAMETERS deleteafterprint=\"SI\"><TEMPLATES><TEMPLATE file=\"\">"
-                                  "<DATA name=\"XMLLINEAS\" file=\"" + ajeno.toUtf8() + "\"/>"
+                                  "<DATA name=\"XMLLINEAS\" file=\"" +
+                                  ajeno.toUtf8() +
+                                  "\"/>"
                                   "</TEMPLATE></TEMPLATES></PARAMETERS>";
     job.pdfEFact(QString(), &parametros, QString(), false);
     EXPECT_FALSE(QFileInfo::exists(propio));

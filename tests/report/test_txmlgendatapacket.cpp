@@ -123,20 +123,22 @@ TEST(TClientDataSet, PacketsAreCheckedFieldByField)
         const char *error;
     } malos[] = {
         {"a row before its field", "<R><ROW/><FIELD attrname=\"A\"/></R>", "una fila esta fuera de ROWDATA"},
-        {"a field outside its definition", "<R><FIELD attrname=\"A\"/></R>", "el campo A esta fuera de METADATA/FIELDS"},
+        {"a field outside its definition", "<R><FIELD attrname=\"A\"/></R>",
+         "el campo A esta fuera de METADATA/FIELDS"},
         {"a second definition after the rows",
          campos + "</FIELDS></METADATA><ROWDATA><ROW A=\"1\"/></ROWDATA>"
                   "<METADATA><FIELDS><FIELD attrname=\"B\"/></FIELDS></METADATA></DATAPACKET>",
          "el campo B sigue a las filas"},
         {"a field without name", campos + "<FIELD fieldtype=\"int\"/></FIELDS></METADATA></DATAPACKET>",
          "un campo no tiene nombre"},
-        {"a field twice", campos + "<FIELD attrname=\"A\"/></FIELDS></METADATA></DATAPACKET>", "el campo A esta repetido"},
+        {"a field twice", campos + "<FIELD attrname=\"A\"/></FIELDS></METADATA></DATAPACKET>",
+         "el campo A esta repetido"},
         {"a row outside ROWDATA", campos + "</FIELDS></METADATA><ROW A=\"1\"/></DATAPACKET>",
          "una fila esta fuera de ROWDATA"},
         {"a rowset field after the rows",
          rowset + "<s:Schema><s:ElementType><s:AttributeType name=\"A\"/></s:ElementType></s:Schema><rs:data>"
-         "<z:row A=\"1\"/></rs:data><s:Schema><s:ElementType><s:AttributeType name=\"B\"/></s:ElementType>"
-         "</s:Schema></xml>",
+                  "<z:row A=\"1\"/></rs:data><s:Schema><s:ElementType><s:AttributeType name=\"B\"/></s:ElementType>"
+                  "</s:Schema></xml>",
          "el campo B sigue a las filas"},
         {"a rowset row outside rs:data", rowset + "<z:row A=\"1\"/></xml>", "una fila esta fuera de rs:data"},
     };

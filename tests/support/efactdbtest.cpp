@@ -28,7 +28,4 @@ void EfactDbTest::TearDown()
     DbTest::TearDown();
 }
 
-QStringList EfactDbTest::filas(const QString &sql)
-{
-    return filas_sql(db(), sql, QStringLiteral("~"));
-}
+QStringList EfactDbTest::filas(const QString &sql) { return filas_sql(db(), sql, QStringLiteral("~")); }

@@ -30,10 +30,14 @@ QString element(const QString &name, const QString &value)
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -43,8 +47,8 @@ QByteArray reasonPhrase(int status)
 QByteArray qrPng(const QString &texto)
 {
     const QByteArray datos = texto.toUtf8();
-    QRcode *codigo = QRcode_encodeData(int(datos.size()), reinterpret_cast<const unsigned char *>(datos.constData()),
-                                       0, QR_ECLEVEL_M);
+    QRcode *codigo = QRcode_encodeData(int(datos.size()), reinterpret_cast<const unsigned char *>(datos.constData()), 0,
+                                       QR_ECLEVEL_M);
     if (!codigo)
         return QByteArray();
     const int margen = 4, escala = 4, lado = (codigo->width + 2 * margen) * escala;
@@ -200,9 +204,9 @@ QByteArray FakeEfactService::qrImage(const QString &texto) { return qrPng(texto)
 
 QString FakeEfactService::securityCode(const QString &tipo, const QString &serie, int numero)
 {
-    const QByteArray h = QCryptographicHash::hash(Impl::stateKey(tipo, serie, numero).toUtf8(),
-                                                  QCryptographicHash::Sha1)
-                             .toBase64(QByteArray::Base64UrlEncoding);
+    const QByteArray h =
+        QCryptographicHash::hash(Impl::stateKey(tipo, serie, numero).toUtf8(), QCryptographicHash::Sha1)
+            .toBase64(QByteArray::Base64UrlEncoding);
     QString code;
     for (char c : h)
         if (QChar::fromLatin1(c).isLetterOrNumber() && code.size() < 6)
@@ -232,8 +236,7 @@ FakeEfactService::FakeEfactService() : d(std::make_unique<Impl>())
             impl->server = new QTcpServer(impl->worker);
             if (impl->server->listen(QHostAddress::LocalHost, 0))
                 impl->port = impl->server->serverPort();
-            QObject::connect(impl->server, &QTcpServer::newConnection, impl->worker,
-                             [impl] { impl->onConnection(); });
+            QObject::connect(impl->server, &QTcpServer::newConnection, impl->worker, [impl] { impl->onConnection(); });
         },
         Qt::BlockingQueuedConnection);
 }
@@ -422,8 +425,7 @@ QByteArray FakeEfactService::Impl::builtAnswer(const Request &req, QByteArray &c
                    element(QStringLiteral("Serie"), c.serie) +
                    element(QStringLiteral("NroInicial"), QString::number(c.nroInicial)) +
                    element(QStringLiteral("NroFinal"), QString::number(c.nroFinal)) +
-                   element(QStringLiteral("TipoDoc"), c.tipoDoc) +
-                   element(QStringLiteral("FDesde"), c.fDesde) +
+                   element(QStringLiteral("TipoDoc"), c.tipoDoc) + element(QStringLiteral("FDesde"), c.fDesde) +
                    element(QStringLiteral("FHasta"), c.fHasta) + QStringLiteral("</CAE>");
         return (xml + QStringLiteral("</Caes></CAEResp>")).toUtf8();
     }
@@ -436,8 +438,7 @@ QByteArray FakeEfactService::Impl::builtAnswer(const Request &req, QByteArray &c
         if (it != tipos.constEnd()) {
             const CfeType &t = *it;
             xml += QStringLiteral("<TipoDoc>") + element(QStringLiteral("Codigo"), t.codigo) +
-                   element(QStringLiteral("Nombre"), t.nombre) +
-                   element(QStringLiteral("NombreImpr"), t.nombreImpr) +
+                   element(QStringLiteral("Nombre"), t.nombre) + element(QStringLiteral("NombreImpr"), t.nombreImpr) +
                    element(QStringLiteral("Tag"), t.tag) + element(QStringLiteral("TipoDoc"), t.tipoDoc) +
                    element(QStringLiteral("Recibo"), QString::number(t.recibo)) +
                    element(QStringLiteral("NC"), QString::number(t.nc)) +
@@ -522,14 +523,12 @@ void FakeEfactService::Impl::handle(QTcpSocket *s, Request req)
         return;
     }
     QByteArray contentType = "text/xml; charset=utf-8";
-    const QByteArray body = req.route == Route::EDoc
-                                ? edocAnswer(req, failure == Failure::OtherDocument)
-                                : builtAnswer(req, contentType);
+    const QByteArray body =
+        req.route == Route::EDoc ? edocAnswer(req, failure == Failure::OtherDocument) : builtAnswer(req, contentType);
     reply(s, 200, body, contentType);
 }
 
-void FakeEfactService::Impl::reply(QTcpSocket *s, int status, const QByteArray &body,
-                                   const QByteArray &contentType)
+void FakeEfactService::Impl::reply(QTcpSocket *s, int status, const QByteArray &body, const QByteArray &contentType)
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     out += "Content-Type: " + contentType + "\r\n";
@@ -571,8 +570,7 @@ void FakeEfactService::setTimeoutHold(int ms)
     d->timeoutHold = ms;
 }
 
-void FakeEfactService::setCannedReply(Route route, int status, const QByteArray &body,
-                                      const QByteArray &contentType)
+void FakeEfactService::setCannedReply(Route route, int status, const QByteArray &body, const QByteArray &contentType)
 {
     QMutexLocker lock(&d->mutex);
     d->canned[route] = Impl::Canned{status, body, contentType};
@@ -614,8 +612,7 @@ void FakeEfactService::setDefaultCfeState(const QString &state)
     d->defaultState = state;
 }
 
-void FakeEfactService::setCfeState(const QString &tipo, const QString &serie, int numero,
-                                   const QString &state)
+void FakeEfactService::setCfeState(const QString &tipo, const QString &serie, int numero, const QString &state)
 {
     QMutexLocker lock(&d->mutex);
     d->states[Impl::stateKey(tipo, serie, numero)] = state;

@@ -82,16 +82,16 @@ public:
     };
 
     struct Request {
-        QByteArray method;  // "GET", "POST"
-        QByteArray target;  // path and query as sent
-        QString path;       // decoded path
+        QByteArray method; // "GET", "POST"
+        QByteArray target; // path and query as sent
+        QString path;      // decoded path
         QUrlQuery query;
         Route route = Route::Unknown;
         QList<QPair<QByteArray, QByteArray>> headers;
-        QByteArray body;    // as sent (form-encoded for EDoc)
+        QByteArray body; // as sent (form-encoded for EDoc)
 
-        QString param(const QString &key) const;          // query value, key without regard to case
-        QByteArray header(const QByteArray &name) const;  // first header of that name, any case
+        QString param(const QString &key) const;         // query value, key without regard to case
+        QByteArray header(const QByteArray &name) const; // first header of that name, any case
 
         // EDoc only: the form value decoded back into base64 text, its bytes
         // decoded, the envelope read one byte per character, and its CFEs.
@@ -102,16 +102,16 @@ public:
         QList<EnvelopeDoc> documents;
     };
 
-    FakeEfactService();  // listening when constructed
+    FakeEfactService(); // listening when constructed
     ~FakeEfactService();
     FakeEfactService(const FakeEfactService &) = delete;
     FakeEfactService &operator=(const FakeEfactService &) = delete;
 
     bool isListening() const;
     quint16 port() const;
-    QString host() const;     // "127.0.0.1:<port>", for "http://" + host
-    QString hostUrl() const;  // "http://127.0.0.1:<port>"
-    QString baseUrl() const;  // hostUrl() + "/ws", the configuration's base address
+    QString host() const;    // "127.0.0.1:<port>", for "http://" + host
+    QString hostUrl() const; // "http://127.0.0.1:<port>"
+    QString baseUrl() const; // hostUrl() + "/ws", the configuration's base address
 
     // Behaviour.
     void setFailure(Route route, Failure failure);
@@ -139,7 +139,7 @@ public:
     QList<Request> requests() const;
     QList<Request> requests(Route route) const;
     int count(Route route) const;
-    Request last(Route route) const;  // a default Request when none
+    Request last(Route route) const; // a default Request when none
     void clearRequests();
 
     static Route routeOf(const QString &path);

@@ -35,11 +35,9 @@ QString hoja(const QString &nombre, const QString &valor)
 } // namespace
 
 FakeProveedor::FakeProveedor(Clase clase)
-    : clase_(clase),
-      http_(std::make_unique<LoopbackHttp>(LoopbackServer::Tls::None,
-                                           [this](const LoopbackHttp::Request &p) { return respondo(p); }))
-{
-}
+    : clase_(clase), http_(std::make_unique<LoopbackHttp>(
+                         LoopbackServer::Tls::None, [this](const LoopbackHttp::Request &p) { return respondo(p); }))
+{}
 
 FakeProveedor::~FakeProveedor() { http_.reset(); }
 
@@ -48,7 +46,10 @@ QString FakeProveedor::link(int numero)
     return QStringLiteral("https://www.efactura.dgi.gub.uy/consultaQR/cfe?211111110007,111,A,%1").arg(numero);
 }
 
-QString FakeProveedor::codigo_seguridad(int numero) { return QStringLiteral("Pr%1xq").arg(numero, 2, 10, QLatin1Char('0')); }
+QString FakeProveedor::codigo_seguridad(int numero)
+{
+    return QStringLiteral("Pr%1xq").arg(numero, 2, 10, QLatin1Char('0'));
+}
 
 LoopbackHttp::Response FakeProveedor::respondo(const LoopbackHttp::Request &pedido)
 {
@@ -78,8 +79,8 @@ LoopbackHttp::Response FakeProveedor::respondo(const LoopbackHttp::Request &pedi
 
     switch (clase_) {
     case Clase::Erp: {
-        const QString op = busco(raiz, QStringLiteral("Body")).firstChildElement().localName() +
-                           QStringLiteral("Response");
+        const QString op =
+            busco(raiz, QStringLiteral("Body")).firstChildElement().localName() + QStringLiteral("Response");
         QString datos;
         if (f == Falla::CodigoError)
             datos = hoja(QStringLiteral("Error"), QStringLiteral("S")) +
@@ -101,7 +102,8 @@ LoopbackHttp::Response FakeProveedor::respondo(const LoopbackHttp::Request &pedi
             resp = hoja(QStringLiteral("a:CodRta"), QStringLiteral("05")) +
                    hoja(QStringLiteral("a:MensajeRta"), QStringLiteral("CFE rechazado: RUT receptor invalido"));
         } else {
-            resp = hoja(QStringLiteral("a:CodRta"), QStringLiteral("00")) + hoja(QStringLiteral("a:Serie"), QStringLiteral("A"));
+            resp = hoja(QStringLiteral("a:CodRta"), QStringLiteral("00")) +
+                   hoja(QStringLiteral("a:Serie"), QStringLiteral("A"));
             if (numero > 0)
                 resp += hoja(QStringLiteral("a:NumeroCfe"), QString::number(numero)) +
                         hoja(QStringLiteral("a:DatosQr"), link(numero)) + hoja(QStringLiteral("a:ImagenQr"), qr) +
@@ -123,9 +125,11 @@ LoopbackHttp::Response FakeProveedor::respondo(const LoopbackHttp::Request &pedi
                   hoja(QStringLiteral("Descripcion"), QStringLiteral("Tenant inexistente"));
         else if (numero > 0)
             res = hoja(QStringLiteral("Codigo"), QStringLiteral("0")) + QStringLiteral("<IdCFE>") +
-                  hoja(QStringLiteral("Serie"), QStringLiteral("A")) + hoja(QStringLiteral("Numero"), QString::number(numero)) +
-                  QStringLiteral("</IdCFE><datosCAE>") + hoja(QStringLiteral("nauto"), QLatin1String(kCae)) +
-                  hoja(QStringLiteral("dnro"), QStringLiteral("1")) + hoja(QStringLiteral("hnro"), QStringLiteral("5000")) +
+                  hoja(QStringLiteral("Serie"), QStringLiteral("A")) +
+                  hoja(QStringLiteral("Numero"), QString::number(numero)) + QStringLiteral("</IdCFE><datosCAE>") +
+                  hoja(QStringLiteral("nauto"), QLatin1String(kCae)) +
+                  hoja(QStringLiteral("dnro"), QStringLiteral("1")) +
+                  hoja(QStringLiteral("hnro"), QStringLiteral("5000")) +
                   hoja(QStringLiteral("fvto"), QStringLiteral("2026-12-31")) + QStringLiteral("</datosCAE>") +
                   hoja(QStringLiteral("LinkQR"), link(numero)) + hoja(QStringLiteral("ImagenQr"), qr) +
                   hoja(QStringLiteral("hash"), codigo_seguridad(numero) + QStringLiteral("restodelhash"));

@@ -76,8 +76,8 @@ QStringList orden_tab(QWidget *form)
 {
     QStringList r;
     for (QWidget *w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
-        if (w->objectName().isEmpty() || es_del_toolkit(w) || !w->isEnabled() || !w->isVisibleTo(form)
-            || !(w->focusPolicy() & Qt::TabFocus) || r.contains(w->objectName()))
+        if (w->objectName().isEmpty() || es_del_toolkit(w) || !w->isEnabled() || !w->isVisibleTo(form) ||
+            !(w->focusPolicy() & Qt::TabFocus) || r.contains(w->objectName()))
             continue;
         r << w->objectName();
     }
@@ -134,7 +134,8 @@ void miro(QWidget *form, const QString &nombre)
     guardo_png(form, nombre);
     form->show();
     const QStringList cortados = textos_cortados(form);
-    EXPECT_TRUE(cortados.isEmpty()) << nombre.toStdString() << ": " << cortados.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(cortados.isEmpty()) << nombre.toStdString() << ": "
+                                    << cortados.join(QStringLiteral(", ")).toStdString();
     if (!visible)
         form->hide();
 }

@@ -14,9 +14,9 @@ QByteArray ejecuto(const QString &programa, const QStringList &argumentos)
 
 QStringList paginas_pdf(const QString &pdf)
 {
-    QStringList p = QString::fromUtf8(ejecuto(QStringLiteral("pdftotext"),
-                                              {QStringLiteral("-layout"), pdf, QStringLiteral("-")}))
-                        .split(QLatin1Char('\f'));
+    QStringList p =
+        QString::fromUtf8(ejecuto(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}))
+            .split(QLatin1Char('\f'));
     if (!p.isEmpty() && p.last().trimmed().isEmpty())
         p.removeLast();
     return p;
@@ -26,9 +26,9 @@ QString qr_de_pagina(const QString &pdf, int pagina, const QString &carpeta)
 {
     const QString n = QString::number(pagina);
     const QString base = carpeta + QStringLiteral("/pagina") + n;
-    ejecuto(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
-                                          QStringLiteral("-f"), n, QStringLiteral("-l"), n,
-                                          QStringLiteral("-singlefile"), pdf, base});
+    ejecuto(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), QStringLiteral("-f"), n,
+             QStringLiteral("-l"), n, QStringLiteral("-singlefile"), pdf, base});
     return QString::fromUtf8(ejecuto(QStringLiteral("zbarimg"),
                                      {QStringLiteral("--raw"), QStringLiteral("-q"), base + QStringLiteral(".png")}))
         .trimmed();

@@ -62,10 +62,14 @@ namespace {
 const char *reason(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 } // namespace
@@ -104,9 +108,8 @@ void LoopbackHttp::serve(QSslSocket *socket)
             const Response resp = h ? h(r) : Response{};
             if (resp.silent)
                 continue;
-            QByteArray out = "HTTP/1.1 " + QByteArray::number(resp.status) + ' '
-                + reason(resp.status) + "\r\nContent-Length: " + QByteArray::number(resp.body.size())
-                + "\r\n";
+            QByteArray out = "HTTP/1.1 " + QByteArray::number(resp.status) + ' ' + reason(resp.status) +
+                             "\r\nContent-Length: " + QByteArray::number(resp.body.size()) + "\r\n";
             for (const auto &hdr : resp.headers)
                 out += hdr.first + ": " + hdr.second + "\r\n";
             out += "\r\n" + resp.body;

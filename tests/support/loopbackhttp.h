@@ -29,8 +29,8 @@ public:
         int status = 200;
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
-        int delayMs = 0;       // wait before answering
-        bool silent = false;   // never answer
+        int delayMs = 0;     // wait before answering
+        bool silent = false; // never answer
     };
     using Handler = std::function<Response(const Request &)>;
 

@@ -13,8 +13,7 @@ struct LoopbackSmtp::Session {
     Mail mail;
 };
 
-LoopbackSmtp::LoopbackSmtp(Mode mode)
-    : LoopbackServer(mode == Mode::Implicit ? Tls::Implicit : Tls::None), mode_(mode)
+LoopbackSmtp::LoopbackSmtp(Mode mode) : LoopbackServer(mode == Mode::Implicit ? Tls::Implicit : Tls::None), mode_(mode)
 {
     start();
 }

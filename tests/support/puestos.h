@@ -22,8 +22,8 @@
 #include <QString>
 
 struct SalidaPuesto {
-    int codigo = -1;  // exit code; -1 when it did not start or finish in time
-    QString salida;   // standard output and error, merged
+    int codigo = -1; // exit code; -1 when it did not start or finish in time
+    QString salida;  // standard output and error, merged
     bool paso() const { return codigo == 0 && salida.contains(QStringLiteral("[  PASSED  ] 1 test")); }
 };
 

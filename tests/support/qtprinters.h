@@ -7,10 +7,7 @@
 #include <QStringList>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 inline void PrintTo(const QStringList &l, std::ostream *os)
 {
@@ -23,7 +20,4 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
 #include "common/dinero.h"
 
 // An exact value as its decimal text ("22.055"), or "n/d" when it has none.
-inline void PrintTo(const Dinero &d, std::ostream *os)
-{
-    *os << d.texto_exacto().toStdString();
-}
+inline void PrintTo(const Dinero &d, std::ostream *os) { *os << d.texto_exacto().toStdString(); }

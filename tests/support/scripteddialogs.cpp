@@ -44,8 +44,7 @@ void ScriptedDialogs::clear()
     progressSteps.clear();
 }
 
-bool ScriptedDialogs::message(orv::MsgKind kind, const QString &caption, const QString &text,
-                              orv::MsgButtons buttons)
+bool ScriptedDialogs::message(orv::MsgKind kind, const QString &caption, const QString &text, orv::MsgButtons buttons)
 {
     exijo_sin_transaccion(caption + QStringLiteral(": ") + text);
     messages.append({kind, caption, text, buttons});
@@ -60,8 +59,7 @@ void ScriptedDialogs::systemError(const QString &text)
     systemErrors << text;
 }
 
-std::optional<QString> ScriptedDialogs::prompt(const QString &, const QString &label,
-                                               const QString &)
+std::optional<QString> ScriptedDialogs::prompt(const QString &, const QString &label, const QString &)
 {
     exijo_sin_transaccion(label);
     prompts << label;
@@ -89,8 +87,8 @@ QString ScriptedDialogs::directory(const QString &caption, const QString &)
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-std::optional<orv::DialogService::PrinterChoice>
-ScriptedDialogs::choosePrinter(const QString &caption, const QString &, int copies, bool)
+std::optional<orv::DialogService::PrinterChoice> ScriptedDialogs::choosePrinter(const QString &caption, const QString &,
+                                                                                int copies, bool)
 {
     exijo_sin_transaccion(caption);
     copiesOffered << copies;

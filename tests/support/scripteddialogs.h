@@ -27,13 +27,13 @@ public:
     QList<ShownMessage> messages;
     QStringList systemErrors;
     QStringList prompts;
-    QStringList fileFilters;            // the filter each open chooser offered
-    QList<int> copiesOffered;           // the copies each printer chooser proposed
+    QStringList fileFilters;  // the filter each open chooser offered
+    QList<int> copiesOffered; // the copies each printer chooser proposed
 
-    QQueue<bool> confirmAnswers;        // answers for OK/No boxes; empty: defaultConfirm
-    bool defaultConfirm = false;        // like pressing Escape
+    QQueue<bool> confirmAnswers; // answers for OK/No boxes; empty: defaultConfirm
+    bool defaultConfirm = false; // like pressing Escape
     QQueue<std::optional<QString>> promptAnswers;
-    QQueue<QString> fileAnswers;        // open, save and directory choosers
+    QQueue<QString> fileAnswers; // open, save and directory choosers
     QQueue<std::optional<PrinterChoice>> printerAnswers;
     QQueue<int> itemAnswers;
 
@@ -44,7 +44,8 @@ public:
     QStringList forms;
     QQueue<std::function<void(QDialog &)>> formAnswers;
     // An answer for the next form, which must be an F.
-    template <class F> void answerForm(std::function<void(F &)> answer)
+    template <class F>
+    void answerForm(std::function<void(F &)> answer)
     {
         formAnswers.enqueue([answer](QDialog &d) {
             auto *form = dynamic_cast<F *>(&d);
@@ -65,20 +66,15 @@ public:
     QStringList allTexts() const;
     void clear();
 
-    bool message(orv::MsgKind kind, const QString &caption, const QString &text,
-                 orv::MsgButtons buttons) override;
+    bool message(orv::MsgKind kind, const QString &caption, const QString &text, orv::MsgButtons buttons) override;
     void systemError(const QString &text) override;
-    std::optional<QString> prompt(const QString &caption, const QString &label,
-                                  const QString &value) override;
-    QString openFileName(const QString &caption, const QString &dir,
-                         const QString &filter) override;
-    QString saveFileName(const QString &caption, const QString &dir,
-                         const QString &filter) override;
+    std::optional<QString> prompt(const QString &caption, const QString &label, const QString &value) override;
+    QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
     QString directory(const QString &caption, const QString &dir) override;
-    std::optional<PrinterChoice> choosePrinter(const QString &caption, const QString &current,
-                                               int copies, bool toPdf) override;
-    int chooseItem(const QString &caption, const QString &label, const QStringList &items,
-                   int current) override;
+    std::optional<PrinterChoice> choosePrinter(const QString &caption, const QString &current, int copies,
+                                               bool toPdf) override;
+    int chooseItem(const QString &caption, const QString &label, const QStringList &items, int current) override;
     std::unique_ptr<orv::Progreso> progress(const QString &caption, const QString &label, bool cancellable) override;
     int exec(QDialog &form) override;
 

@@ -65,7 +65,8 @@ protected:
         og->facturas->salvo_definicion_lineas_facturacion();
         trabajo = tempDir() + QStringLiteral("/trabajo");
         QDir().mkpath(trabajo);
-        ASSERT_TRUE(QFile::copy(datos + QLatin1String(kPlantillaFactura), trabajo + u'/' + QLatin1String(kPlantillaFactura)));
+        ASSERT_TRUE(
+            QFile::copy(datos + QLatin1String(kPlantillaFactura), trabajo + u'/' + QLatin1String(kPlantillaFactura)));
         dir_trabajo = trabajo;
         carpetaPdf = tempDir() + QStringLiteral("/pdf");
         QDir().mkpath(carpetaPdf);

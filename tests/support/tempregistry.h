@@ -28,6 +28,5 @@ public:
 
 private:
     QTemporaryDir dir_;
-    VariableEntorno archivo_{"ORV_REGISTRY_FILE",
-                             dir_.filePath(QStringLiteral("registro.ini")).toLocal8Bit()};
+    VariableEntorno archivo_{"ORV_REGISTRY_FILE", dir_.filePath(QStringLiteral("registro.ini")).toLocal8Bit()};
 };

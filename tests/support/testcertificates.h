@@ -9,9 +9,9 @@
 
 namespace testcerts {
 
-QString caFile();     // the authority's certificate (PEM), for clients to trust
-QString certFile();   // the server certificate, signed by the authority
-QString keyFile();    // its private key
+QString caFile();   // the authority's certificate (PEM), for clients to trust
+QString certFile(); // the server certificate, signed by the authority
+QString keyFile();  // its private key
 
 // A server-side TLS configuration with that certificate and key.
 QSslConfiguration serverConfiguration();

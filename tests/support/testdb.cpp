@@ -156,8 +156,8 @@ void DbTest::newDatabase(const QString &alias)
         const QString archivo = dir_.filePath(alias.toLower() + QStringLiteral(".db"));
         if (!creo_base_sqlite(archivo))
             ADD_FAILURE() << "cannot create " << archivo.toStdString();
-        addDataSource(alias, {{QStringLiteral("Driver"), QStringLiteral("SQLite3")},
-                              {QStringLiteral("Database"), archivo}});
+        addDataSource(alias,
+                      {{QStringLiteral("Driver"), QStringLiteral("SQLite3")}, {QStringLiteral("Database"), archivo}});
         return;
     }
     const QString schema = QStringLiteral("orvt_%1_%2_%3")

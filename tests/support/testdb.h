@@ -60,8 +60,7 @@ private:
 // as `nulo`.
 QStringList filas_sql(DBConn *c, const QString &select, const QString &nulo = QString());
 
-#define ORV_DB_TEST_SUITE(Suite)                                                                    \
-    INSTANTIATE_TEST_SUITE_P(Db, Suite, ::testing::Values("SQLITE", "POSTGRESQL"),                  \
-                             [](const ::testing::TestParamInfo<const char *> &info) {               \
-                                 return std::string(info.param);                                    \
-                             })
+#define ORV_DB_TEST_SUITE(Suite)                                                                                       \
+    INSTANTIATE_TEST_SUITE_P(                                                                                          \
+        Db, Suite, ::testing::Values("SQLITE", "POSTGRESQL"),                                                          \
+        [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); })

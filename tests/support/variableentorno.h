@@ -11,8 +11,7 @@
 class VariableEntorno {
 public:
     VariableEntorno(const char *nombre, const QByteArray &valor)
-        : nombre_(nombre),
-          previo_(qEnvironmentVariableIsSet(nombre) ? std::optional(qgetenv(nombre)) : std::nullopt)
+        : nombre_(nombre), previo_(qEnvironmentVariableIsSet(nombre) ? std::optional(qgetenv(nombre)) : std::nullopt)
     {
         if (valor.isNull())
             qunsetenv(nombre);

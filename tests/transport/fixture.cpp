@@ -15,10 +15,7 @@ void TransporteTest::SetUp()
     mic tablas(transporte()); // the MIC tables, as a first start leaves them
 }
 
-QStringList TransporteTest::filas(DBConn *c, const QString &select)
-{
-    return filas_sql(c, select);
-}
+QStringList TransporteTest::filas(DBConn *c, const QString &select) { return filas_sql(c, select); }
 
 QStringList TransporteTest::columnas(DBConn *c, const QString &tabla)
 {

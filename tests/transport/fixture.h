@@ -28,5 +28,3 @@ protected:
     int nuevo_crt(crt &c, const QString &numero, int empresa, int remitente = 0, int destinatario = 0,
                   const QStringList &descripciones = {"MERCADERIA"});
 };
-
-

@@ -119,29 +119,54 @@ QStringList contenido(const mic &m)
 {
     const auto n = [](auto v) { return QString::number(v); };
     QStringList r;
-    r << QStringList{n(m.codigoID), m.numero, n(m.empresa), m.numero_dna, n(m.tipo), n(m.tipo_transp), n(m.estado),
-                     m.deposito, m.fecha_manif, fecha(m.fecha_cruce), fecha(m.fecha_llegada), fecha(m.fecha_emision),
-                     n(m.dias), m.tipo_reg, m.Observaciones, n(m.camion), n(m.semi)}
+    r << QStringList{n(m.codigoID),
+                     m.numero,
+                     n(m.empresa),
+                     m.numero_dna,
+                     n(m.tipo),
+                     n(m.tipo_transp),
+                     n(m.estado),
+                     m.deposito,
+                     m.fecha_manif,
+                     fecha(m.fecha_cruce),
+                     fecha(m.fecha_llegada),
+                     fecha(m.fecha_emision),
+                     n(m.dias),
+                     m.tipo_reg,
+                     m.Observaciones,
+                     n(m.camion),
+                     n(m.semi)}
              .join('|');
-    r << QStringList{n(m.ciudad_partida), n(m.ciudad_destino), n(m.ciudad_salida), n(m.ciudad_entrada),
-                     n(m.aduana_ingreso), n(m.aduana_partida), n(m.aduana_entrada), n(m.aduana_destino),
-                     n(m.lugar_op_entrada), n(m.lugar_op_destino), n(m.transito), n(m.modificado), n(m.pais_origen),
-                     n(m.pais_destino), n(m.chofer), n(m.segundoChofer), n(m.cantidadPasajeros), n(m.mic_aut),
-                     n(m.lastre_aut)}
+    r << QStringList{n(m.ciudad_partida),    n(m.ciudad_destino),   n(m.ciudad_salida),  n(m.ciudad_entrada),
+                     n(m.aduana_ingreso),    n(m.aduana_partida),   n(m.aduana_entrada), n(m.aduana_destino),
+                     n(m.lugar_op_entrada),  n(m.lugar_op_destino), n(m.transito),       n(m.modificado),
+                     n(m.pais_origen),       n(m.pais_destino),     n(m.chofer),         n(m.segundoChofer),
+                     n(m.cantidadPasajeros), n(m.mic_aut),          n(m.lastre_aut)}
              .join('|');
-    r << QStringList{m.ruta1, m.ruta2, m.ruta3, m.celular, n(m.numerado), n(m.tipo_doc_pre), n(m.tipo_transp_doc_pre),
-                     n(m.tipo_mic_doc_pre), m.nro_mic_doc_pre, m.depo_mic_doc_pre, fecha(m.fecha_mic_doc_pre),
-                     m.gex_doc_pre, m.FechaOficializacion, n(m.OficializaWeb)}
+    r << QStringList{m.ruta1,
+                     m.ruta2,
+                     m.ruta3,
+                     m.celular,
+                     n(m.numerado),
+                     n(m.tipo_doc_pre),
+                     n(m.tipo_transp_doc_pre),
+                     n(m.tipo_mic_doc_pre),
+                     m.nro_mic_doc_pre,
+                     m.depo_mic_doc_pre,
+                     fecha(m.fecha_mic_doc_pre),
+                     m.gex_doc_pre,
+                     m.FechaOficializacion,
+                     n(m.OficializaWeb)}
              .join('|');
     for (int i = 0; i < m.crts.count(); ++i) {
         const Mic_CRT &c = *m.crts.get_item(i);
-        r << "crt " + QStringList{n(c.cod_crt), c.numero_crt, c.operacion, n(c.numero_dna), n(c.imagen), n(c.sec_imagen),
-                                  n(c.imagen_num), n(c.sec_imagen_num)}
+        r << "crt " + QStringList{n(c.cod_crt), c.numero_crt,    c.operacion,     n(c.numero_dna),
+                                  n(c.imagen),  n(c.sec_imagen), n(c.imagen_num), n(c.sec_imagen_num)}
                           .join('|');
         for (int j = 0; j < c.lineas.count(); ++j) {
             const Mic_linea &l = *c.lineas.get_item(j);
-            r << "  linea " + QStringList{n(l.linea), n(l.bultos), n(l.pesobruto), n(l.valor), n(l.monto_flete),
-                                          n(l.monto_seguro), l.tipoBulto, n(l.numerado), l.operacion}
+            r << "  linea " + QStringList{n(l.linea),        n(l.bultos), n(l.pesobruto), n(l.valor), n(l.monto_flete),
+                                          n(l.monto_seguro), l.tipoBulto, n(l.numerado),  l.operacion}
                                   .join('|');
             for (int k = 0; k < l.Asoc_Cont.count(); ++k) {
                 const aso_linea_conten &a = *l.Asoc_Cont.get_item(k);
@@ -164,9 +189,9 @@ QStringList contenido(const mic &m)
         r << "precinto " + m.Precintos.get_item(i)->precinto;
     for (int i = 0; i < m.Paises_Paso.count(); ++i) {
         const pais_paso &p = *m.Paises_Paso.get_item(i);
-        r << "paso " + QStringList{n(p.pais), n(p.ciudad_entrada), n(p.aduana_entrada), n(p.lugar_entrada),
-                                   n(p.ciudad_salida), n(p.aduana_salida), n(p.lugar_salida), p.operacion,
-                                   n(p.numerado)}
+        r << "paso " + QStringList{n(p.pais),          n(p.ciudad_entrada), n(p.aduana_entrada),
+                                   n(p.lugar_entrada), n(p.ciudad_salida),  n(p.aduana_salida),
+                                   n(p.lugar_salida),  p.operacion,         n(p.numerado)}
                            .join('|');
     }
     for (int i = 0; i < m.OEA.count(); ++i) {

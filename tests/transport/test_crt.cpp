@@ -9,7 +9,6 @@
 #include "transport/crt.h"
 #include "transport/id_en_lista.h"
 
-
 namespace {
 
 using Crt = TransporteTest;
@@ -138,9 +137,9 @@ TEST_P(Crt, LongDescriptionsAreStoredIn250CharacterPieces)
     crt c(transporte());
     const QString texto = QString(250, 'a') + QString(250, 'b') + QString(100, 'c');
     const int cod = nuevo_crt(c, "P1", 1, 0, 0, {texto, "uno\tdos &amp9; tres"});
-    EXPECT_EQ(filas(QStringLiteral("select orden, texto from TR600127 where cod_crt=%1 and linea=1 order by orden")
-                        .arg(cod)),
-              (QStringList{"0|" + QString(250, 'a'), "1|" + QString(250, 'b'), "2|" + QString(100, 'c')}));
+    EXPECT_EQ(
+        filas(QStringLiteral("select orden, texto from TR600127 where cod_crt=%1 and linea=1 order by orden").arg(cod)),
+        (QStringList{"0|" + QString(250, 'a'), "1|" + QString(250, 'b'), "2|" + QString(100, 'c')}));
     EXPECT_EQ(filas(QStringLiteral("select texto from TR600127 where cod_crt=%1 and linea=2").arg(cod)),
               QStringList{"uno&amp9;dos &amp9; tres"});
     // Typed as text, the escape comes back as a TAB.
@@ -157,7 +156,7 @@ TEST_P(Crt, PiecesJoinInOrderWithTheEscapesRestoredInAnyCase)
     exec(transporte(), "insert into TR600004 (codigo, numero, empresa) values (5, 'X', 1)");
     struct Caso {
         int linea;
-        const char *corta; // the line's short description
+        const char *corta;  // the line's short description
         QStringList piezas; // by orden, inserted last first
         QStringList lineas;
         QString descripcion;
@@ -431,7 +430,7 @@ TEST_P(Crt, ListsCarryTheirRowRecords)
     orv::FilasLista lista = c.cargo_lista_por_empresa("L-", 1, 0, false);
     ASSERT_EQ(lista.size(), 2);
     EXPECT_EQ(orv::titulos(lista), (QStringList{"L-2", "L-1"})); // newest first
-    EXPECT_EQ(lista[1].textos.size(), 3); // number, sender and addressee
+    EXPECT_EQ(lista[1].textos.size(), 3);                        // number, sender and addressee
     const auto id = lista[1].dato.value<id_en_lista>();
     EXPECT_EQ(id.codigo, static_cast<quint32>(a));
     EXPECT_EQ(id.cod_remitente, 10u);
@@ -473,8 +472,8 @@ TEST_P(Crt, TheNumberSearchTakesWildcardsAndBackslashesAsTyped)
         const char *tecleado;
         QStringList crts;
     } casos[] = {
-        {"\\", {"UY\\12"}}, {"%", {"UY%12"}}, {"_", {"UY_12"}},
-        {"!", {"UY!12"}},    {"Y!", {"UY!12"}}, {"12", {"UY12", "UY!12", "UYA12", "UY_12", "UY%12", "UY\\12"}},
+        {"\\", {"UY\\12"}}, {"%", {"UY%12"}},  {"_", {"UY_12"}},
+        {"!", {"UY!12"}},   {"Y!", {"UY!12"}}, {"12", {"UY12", "UY!12", "UYA12", "UY_12", "UY%12", "UY\\12"}},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.tecleado);

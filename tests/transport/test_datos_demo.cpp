@@ -86,8 +86,8 @@ TEST_P(DatosDemo, ANewUserCanInvoiceASampleCrtAtOnce)
 TEST_P(DatosDemo, RunningTwiceAddsNothing)
 {
     datos_demo_transporte(db(), aduana());
-    const QStringList tablas{"TR600004", "TR600003", "TR600127", "TR600007", "TR600008", "TR600009",
-                             "TR600110", "iclientes", "TR600005", "TR600098"};
+    const QStringList tablas{"TR600004", "TR600003", "TR600127",  "TR600007", "TR600008",
+                             "TR600009", "TR600110", "iclientes", "TR600005", "TR600098"};
     QList<int> antes;
     for (const QString &t : tablas)
         antes << cuantos(t);

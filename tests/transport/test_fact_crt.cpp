@@ -8,7 +8,6 @@
 #include "transport/crt.h"
 #include "transport/fact_crt.h"
 
-
 namespace {
 
 class FactCrt : public TransporteTest {
@@ -24,10 +23,7 @@ protected:
     DBConn *facturacion() { return extraDb("FACT"); }
     QStringList enlaces() { return filas(facturacion(), "select factura, cod_crt from TR000063 order by factura"); }
     int flag(int cod) { return entero(QStringLiteral("select facturado from TR600004 where codigo=%1").arg(cod)); }
-    QStringList combo(crt &c, int empresa)
-    {
-        return c.cargo_combo_facturar(empresa, 0).textos();
-    }
+    QStringList combo(crt &c, int empresa) { return c.cargo_combo_facturar(empresa, 0).textos(); }
     static QList<int> codigos(const fact_crt &f)
     {
         QList<int> r;

@@ -7,7 +7,6 @@
 #include "data/tablas.h"
 #include "transport/mapeos.h"
 
-
 namespace {
 
 class Mapeos : public TransporteTest {

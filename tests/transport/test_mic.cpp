@@ -136,10 +136,8 @@ TEST_P(MicCrt, EdgeCasesOfTheLookups)
         int frontera, camion;
     } casos[] = {
         {"carried by no MIC", [](MicCrt &) {}, 0, 0},
-        {"entry office 0: the departure office",
-         [](MicCrt &t) { t.nuevo_mic(3, 0, 7, 4, "", {1}); }, 7, 4},
-        {"entry office NULL: the departure office",
-         [](MicCrt &t) { t.nuevo_mic(3, -1, 7, 4, "", {1}); }, 7, 4},
+        {"entry office 0: the departure office", [](MicCrt &t) { t.nuevo_mic(3, 0, 7, 4, "", {1}); }, 7, 4},
+        {"entry office NULL: the departure office", [](MicCrt &t) { t.nuevo_mic(3, -1, 7, 4, "", {1}); }, 7, 4},
         {"both offices 0 on the winner, an older MIC has one",
          [](MicCrt &t) {
              t.nuevo_mic(3, 9, 0, 4, "", {1});
@@ -147,8 +145,16 @@ TEST_P(MicCrt, EdgeCasesOfTheLookups)
          },
          0, 5},
         {"truck NULL", [](MicCrt &t) { t.nuevo_mic(3, 2, 0, -1, "", {1}); }, 2, 0},
-        {"the CRT twice on one MIC", [](MicCrt &t) { t.nuevo_mic(3, 2, 0, 6, "", {1, 1}); }, 2, 6},
-        {"other CRTs only", [](MicCrt &t) { t.nuevo_mic(3, 2, 0, 6, "", {11, 21}); }, 0, 0},
+        {"the CRT twice on one MIC",
+         [](MicCrt &t) {
+             t.nuevo_mic(3, 2, 0, 6, "", {1, 1});
+         },
+         2, 6},
+        {"other CRTs only",
+         [](MicCrt &t) {
+             t.nuevo_mic(3, 2, 0, 6, "", {11, 21});
+         },
+         0, 0},
     };
     mic m(transporte());
     for (const Caso &k : casos) {

@@ -183,9 +183,9 @@ TEST_P(MicDatos, LookupsByNumberCustomsNumberAndCrt)
                     " order by codigo"),
               (QStringList{QString("%1|9|3").arg(codigo), QString("%1|9|3").arg(otro)}));
     m_->seteo_imagen_numerada(codigo, crt1_, 8, 2);
-    EXPECT_EQ(filas("select codigo, imagen_num from TR600008 where cod_crt=" + QString::number(crt1_) +
-                    " order by codigo"),
-              (QStringList{QString("%1|8").arg(codigo), QString("%1|201").arg(otro)}));
+    EXPECT_EQ(
+        filas("select codigo, imagen_num from TR600008 where cod_crt=" + QString::number(crt1_) + " order by codigo"),
+        (QStringList{QString("%1|8").arg(codigo), QString("%1|201").arg(otro)}));
 }
 
 TEST_P(MicDatos, LoadingForPrintingLeavesOutRemovedCrts)
@@ -246,7 +246,9 @@ TEST_P(MicArranque, FirstStartIsSilentAndAddsTheColumnsTheHeaderIsSavedWith)
 
 TEST_P(MicArranque, APartTableMissingNextToTheHeaderIsCreated)
 {
-    { mic m(db()); }
+    {
+        mic m(db());
+    }
     exec(db(), "drop table TR600016");
     mic m(db());
     EXPECT_EQ(scalar(db(), "select count(*) from TR600016").toInt(), 0);
@@ -262,7 +264,8 @@ TEST_P(MicArranque, AHeaderThatExistsButCannotBeReadRaisesItsReportAndStopsTheSt
     } catch (const EErrorSistema &e) {
         EXPECT_TRUE(e.informe().startsWith("Formulario: te_mic\nDescripción: Error al comprobar si existe tabla MIC\n"))
             << e.informe().toStdString();
-        EXPECT_TRUE(e.informe().endsWith("Otros Datos: select codigo from TR600007\r\nwhere codigo=0")) << e.informe().toStdString();
+        EXPECT_TRUE(e.informe().endsWith("Otros Datos: select codigo from TR600007\r\nwhere codigo=0"))
+            << e.informe().toStdString();
         EXPECT_FALSE(e.message().isEmpty());
     }
     // Shown by the program, not by the MIC.

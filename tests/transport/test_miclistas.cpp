@@ -128,8 +128,8 @@ TEST_P(MicListas, PendingMicsAreDescribedByTheirRegistration)
     nuevo("M-1", 0, QDate::currentDate(), true, "B");
     nuevo("M-2", 0, QDate::currentDate(), true, ""); // its new CRT is what is pending
     const orv::FilasLista lista = m_->cargo_lista_pendientes_de_envio(1, true);
-    EXPECT_EQ(textos(lista), (QStringList{"M-1|ABC1234|DNA-M-1|Baja de Manifiesto",
-                                          "M-2|ABC1234|DNA-M-2|Modificacion de Crts"}));
+    EXPECT_EQ(textos(lista),
+              (QStringList{"M-1|ABC1234|DNA-M-1|Baja de Manifiesto", "M-2|ABC1234|DNA-M-2|Modificacion de Crts"}));
     EXPECT_EQ(lista[0].marca, orv::Marca::Tildada);
     EXPECT_EQ(m_->cargo_lista_pendientes_de_envio(1, false)[0].marca, orv::Marca::SinTildar);
 }
@@ -182,8 +182,12 @@ TEST_P(MicListas, PrintedNumberAndDateOnlyForPrintTypeOne)
     lugar_operativo lugares(transporte());
     QStringList impreso;
     v_.lugares = &lugares;
-    v_.numDNA_enImpresion = [&](int cod, int tipo, const QString &t) { impreso << QString("dna %1 %2 %3").arg(cod).arg(tipo).arg(t); };
-    v_.fecEmision_enImpresion = [&](int cod, int tipo, const QString &t) { impreso << QString("fecha %1 %2 %3").arg(cod).arg(tipo).arg(t); };
+    v_.numDNA_enImpresion = [&](int cod, int tipo, const QString &t) {
+        impreso << QString("dna %1 %2 %3").arg(cod).arg(tipo).arg(t);
+    };
+    v_.fecEmision_enImpresion = [&](int cod, int tipo, const QString &t) {
+        impreso << QString("fecha %1 %2 %3").arg(cod).arg(tipo).arg(t);
+    };
     m_->vinculo(v_);
     m_->inicializo();
     m_->codigoID = 4;

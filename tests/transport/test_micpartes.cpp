@@ -52,8 +52,8 @@ TEST(MicPartes, ACrtAddedTwiceIsOneItemAndNewOnesArePending)
     EXPECT_EQ(crts.get_item(1), nullptr);
     crt_con(crts, 8, 3, "B-2");
     crt_con(crts, 9, 3, "b-2");
-    EXPECT_EQ(crts.get_numero_dna(3)->cod_crt, 9);      // the last one
-    EXPECT_EQ(crts.get_numero_crt("B-2")->cod_crt, 8);  // exact case
+    EXPECT_EQ(crts.get_numero_dna(3)->cod_crt, 9);     // the last one
+    EXPECT_EQ(crts.get_numero_crt("B-2")->cod_crt, 8); // exact case
     EXPECT_EQ(crts.get_cod_crt(99), nullptr);
 }
 
@@ -82,8 +82,8 @@ TEST(MicPartes, DescriptionOfPendingCrtChanges)
 {
     const struct {
         const char *nombre;
-        QStringList crts;   // operacion of each CRT
-        QString linea;      // operacion of a line of the first CRT
+        QStringList crts; // operacion of each CRT
+        QString linea;    // operacion of a line of the first CRT
         QString esperado;
     } casos[] = {
         {"nothing pending", {"", ""}, "", "Modificacion de "},

@@ -44,7 +44,11 @@ protected:
                                .arg(codigo)
                                .arg(numero, dna, cruce));
     }
-    QString sello(int codigo) { return scalar(transporte(), QString("select oficializacion from TR600007 where codigo=%1").arg(codigo)).toString(); }
+    QString sello(int codigo)
+    {
+        return scalar(transporte(), QString("select oficializacion from TR600007 where codigo=%1").arg(codigo))
+            .toString();
+    }
 
     TempRegistry registro_;
     std::unique_ptr<LoopbackHttp> servidor_;
@@ -64,7 +68,8 @@ TEST_P(MicWs, OfficializationDateOfTheEarlierBallastMic)
     } casos[] = {
         {"a date", 200, "20240105\r\n", "20240105120000", ""},
         {"no date yet", 200, "", "", sinOficializar},
-        {"the service fails", 500, "Internal error", "", "No se pudo consultar la oficializacion del Mic Lastre L-1: Error 500"},
+        {"the service fails", 500, "Internal error", "",
+         "No se pudo consultar la oficializacion del Mic Lastre L-1: Error 500"},
         {"an error page with status 200", 200, "<html><body>Error interno</body></html>", "",
          "No se pudo consultar la oficializacion del Mic Lastre L-1: el servicio no respondio una fecha"},
         {"no day of the calendar", 200, "20241340", "",
@@ -118,7 +123,8 @@ TEST_P(MicWs, AServiceThatCannotBeReachedIsNotTakenForAMissingDate)
     m_->camion = 5;
     const mic::LastreAnterior lastre = m_->Lastre_Anterior_Sin_Oficializar();
     EXPECT_EQ(lastre.numero, "L-1");
-    EXPECT_TRUE(lastre.error.startsWith("No se pudo consultar la oficializacion del Mic Lastre L-1: ")) << lastre.error.toStdString();
+    EXPECT_TRUE(lastre.error.startsWith("No se pudo consultar la oficializacion del Mic Lastre L-1: "))
+        << lastre.error.toStdString();
     EXPECT_TRUE(dialogos.messages.isEmpty());
     EXPECT_EQ(sello(1), "");
 }
