@@ -253,8 +253,10 @@ void factura::armo_pdf_proforma(const QString &carpeta, EDocumento &Edoc, bool a
     // The PDF prints the totals of the CFE: counted here, with no call to
     // the service (a draft needs no receiver threshold).
     Edoc.calculo_totales_iva();
-    if (!Edoc.armo_PDF(archivo, *v_.sobre->Pdf, false, -1, false, v_.sobre->fuentes_pdf()))
-        throw EOrvError(QStringLiteral("Error al intentar crear pdf"));
+    if (!Edoc.armo_PDF(archivo, *v_.sobre->Pdf, false, -1, false, v_.sobre->fuentes_pdf())) {
+        const QString &porque = v_.sobre->Pdf->error; // a file there that could not be replaced
+        throw EOrvError((porque.isEmpty() ? QString() : porque + u'\n') + QStringLiteral("Error al intentar crear pdf"));
+    }
     if (abrir)
         abro_archivo(archivo);
 }

@@ -60,7 +60,10 @@ bool Resguardo::cargo_EDocumento(EDocumento &d, QStringList *avisos)
     // 1-2. The receiver must be complete.
     cli.inicializo();
     cli.cargo_por_id(Cliente, false);
-    if (!cli.validar_datos_dgi())
+    if (!cli.validar_datos_dgi([avisos](const QString &falta) {
+            if (avisos)
+                *avisos << falta;
+        }))
         return false;
     d.Siempre_Envia_Receptor = config.Siempre_envia_receptor;
     d.DireccionMail = cli.mailFact();

@@ -535,3 +535,18 @@ TEST_P(ResguardoFormTest, TheAddendaRuleOfTheClientAndCurrencyReplacesTheMemo)
 }
 
 } // namespace
+
+TEST_P(ResguardoTest, AReceiverWithoutAnAddressIsToldInTheSendingsResultAndNothingIsPosted)
+{
+    ASSERT_TRUE(clientes->cargo_por_id(clienteRut, false));
+    clientes->Direccion.clear();
+    ASSERT_TRUE(clientes->salvo(false));
+    nuevo();
+    linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    dialogos->clear();
+    ASSERT_TRUE(r->salvo(true)) << cuadros();
+    EXPECT_TRUE(r->ultimoEnvio.informes.join(u'|').contains(QStringLiteral("Debe indicar Direccion del Receptor")))
+        << r->ultimoEnvio.informes.join(u'|').toStdString();
+    EXPECT_TRUE(dialogos->messages.isEmpty()) << cuadros();
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+}
