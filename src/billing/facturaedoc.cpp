@@ -255,7 +255,8 @@ void factura::armo_pdf_proforma(const QString &carpeta, EDocumento &Edoc, bool a
     Edoc.calculo_totales_iva();
     if (!Edoc.armo_PDF(archivo, *v_.sobre->Pdf, false, -1, false, v_.sobre->fuentes_pdf())) {
         const QString &porque = v_.sobre->Pdf->error; // a file there that could not be replaced
-        throw EOrvError((porque.isEmpty() ? QString() : porque + u'\n') + QStringLiteral("Error al intentar crear pdf"));
+        throw EOrvError((porque.isEmpty() ? QString() : porque + u'\n') +
+                        QStringLiteral("Error al intentar crear pdf"));
     }
     if (abrir)
         abro_archivo(archivo);

@@ -25,7 +25,7 @@ struct AvisosEnvio {
 
     void error(const QString &texto) { errores << texto; }
     // Without a pregunta the answer is no, and the texts stay gathered.
-    bool pregunto(Tipo tipo, const QString &texto)
+    bool consulta(Tipo tipo, const QString &texto)
     {
         if (!pregunta)
             return false;

@@ -189,7 +189,7 @@ bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &a
                 codigo == 0
                     ? QStringLiteral("se corto la conexion con el servidor de correo")
                     : QStringLiteral("el servidor de correo rechazo el envio (%1 %2)").arg(codigo).arg(respuesta);
-            if (!avisos.pregunto(AvisosEnvio::Tipo::Confirmacion,
+            if (!avisos.consulta(AvisosEnvio::Tipo::Confirmacion,
                                  QStringLiteral("Se genero el siguiente error:") + u'\n' +
                                      comillas_sql(error, true, true) + u'\n' +
                                      QStringLiteral("¿Quiere volver a intentar enviar?")))
@@ -197,7 +197,7 @@ bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &a
             continue;
         }
         ++fallidas;
-        if (Mail.Silence ? fallidas >= 3 : !avisos.pregunto(AvisosEnvio::Tipo::Informacion, kSinConexion))
+        if (Mail.Silence ? fallidas >= 3 : !avisos.consulta(AvisosEnvio::Tipo::Informacion, kSinConexion))
             return false;
     }
 }
@@ -235,7 +235,7 @@ bool efactConfig::enviar_Recibo(const QString &numero, const QString &direccionm
             return false;
         }
         ++fallidas;
-        if (silence ? fallidas >= 3 : !avisos.pregunto(AvisosEnvio::Tipo::Informacion, kSinConexion))
+        if (silence ? fallidas >= 3 : !avisos.consulta(AvisosEnvio::Tipo::Informacion, kSinConexion))
             return false;
     }
 }

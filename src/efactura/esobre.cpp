@@ -220,7 +220,7 @@ ESobre::Envio::Tipo ESobre::posto(QStringList &lista, bool abrirPdf, bool ajusta
         // answer is always taken in.
         QDir().mkpath(carpeta.path());
         SalvarUTF(lista, carpeta.filePath(QStringLiteral("fact.xml")));
-        if (!avisos_.pregunto(AvisosEnvio::Tipo::Aviso,
+        if (!avisos_.consulta(AvisosEnvio::Tipo::Aviso,
                               QStringLiteral("El archivo fact.xml fue generado. Continua con el envio?")))
             return Envio::NoEnviado;
     }

@@ -29,8 +29,8 @@ struct RegistroCFE {
     QString CaeVenc; // the CAE's last valid day, "yyyy-MM-dd"
 
     Campos campos();
-    // The claim's share of the row: what the service answers (the issue
-    // date, the security code and the link) stays empty until it comes.
+    // The claim's share of the row: what the service answers (the date of
+    // the CFE, the security code and the link) stays empty until it comes.
     Campos campos_reclamo();
 };
 

@@ -194,7 +194,7 @@ void TVexmundalPrintXML::aplico(const ParametrosTrabajo &p)
     }
 }
 
-bool TVexmundalPrintXML::pregunto(const QString &stype)
+bool TVexmundalPrintXML::ajustes_del_empleado(const QString &stype)
 {
     const std::optional<ParametrosTrabajo> p =
         pregunta_instalada() ? pregunta_instalada()(stype) : std::optional<ParametrosTrabajo>();
@@ -214,14 +214,14 @@ void TVexmundalPrintXML::elimino_archivos(const QStringList &paths)
 QString TVexmundalPrintXML::generoVXML(const QString &stype, bool ShowCustomizationForm, bool Esperar)
 {
     Q_UNUSED(Esperar);
-    if (ShowCustomizationForm && !pregunto(stype))
+    if (ShowCustomizationForm && !ajustes_del_empleado(stype))
         return QString();
     return escribo(false);
 }
 
 bool TVexmundalPrintXML::print(const QString &stype, bool ShowCustomizationForm, bool Esperar)
 {
-    if (ShowCustomizationForm && !pregunto(stype))
+    if (ShowCustomizationForm && !ajustes_del_empleado(stype))
         return false;
     const QStringList argumentos{QStringLiteral("/IMPRIMIRPARAMETROS"), escribo(true)};
     if (Esperar)

@@ -140,7 +140,7 @@ public:
 private:
     QByteArray texto(bool paraImprimir) const;
     QString escribo(bool paraImprimir);
-    bool pregunto(const QString &stype);
+    bool ajustes_del_empleado(const QString &stype);
     void log(const QString &linea) const;
     void elimino_archivos(const QStringList &paths);
 };

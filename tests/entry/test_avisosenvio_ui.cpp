@@ -50,7 +50,7 @@ TEST(AvisosEnvioUi, TheTextsGatheredComeFirstThenTheQuestionInItsKindOfBox)
         avisos.pregunta = pregunta_al_empleado();
         avisos.error(QStringLiteral("primero"));
         avisos.error(QStringLiteral("segundo"));
-        EXPECT_EQ(avisos.pregunto(c.tipo, QStringLiteral("¿Sigo?")), c.respuesta);
+        EXPECT_EQ(avisos.consulta(c.tipo, QStringLiteral("¿Sigo?")), c.respuesta);
         EXPECT_TRUE(avisos.errores.isEmpty()); // shown, not told twice
         ASSERT_EQ(dialogos.messages.size(), 3);
         EXPECT_EQ(dialogos.messages[0].text, QStringLiteral("primero"));
@@ -65,7 +65,7 @@ TEST(AvisosEnvioUi, TheTextsGatheredComeFirstThenTheQuestionInItsKindOfBox)
     ScriptedDialogs dialogos;
     AvisosEnvio sinPregunta;
     sinPregunta.error(QStringLiteral("guardado"));
-    EXPECT_FALSE(sinPregunta.pregunto(AvisosEnvio::Tipo::Aviso, QStringLiteral("¿Sigo?")));
+    EXPECT_FALSE(sinPregunta.consulta(AvisosEnvio::Tipo::Aviso, QStringLiteral("¿Sigo?")));
     EXPECT_EQ(sinPregunta.errores, QStringList{QStringLiteral("guardado")});
     EXPECT_TRUE(dialogos.messages.isEmpty());
 }
