@@ -67,8 +67,10 @@ void avanzo_progreso(int hechos, int total, QProgressBar *barra)
         posicion = barra->maximum();
     else if (total > 0)
         posicion = int(double(hechos) / double(total) * 100.0);
-    // A nudge forces the bar to redraw even when the value is unchanged.
-    barra->setValue(posicion + 1);
+    // A pass over thousands of rows calls this for each one: the bar is
+    // repainted only when it moves, at most once per percent.
+    if (barra->value() == posicion)
+        return;
     barra->setValue(posicion);
     barra->repaint();
 }

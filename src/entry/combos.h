@@ -30,5 +30,6 @@ void selecciono_objeto_combo(int codigo, QComboBox *combo);
 int indice_combo_codigo(const QComboBox *combo, int codigo);
 
 // Sets the bar to hechos/total in percent (its maximum once hechos passes
-// total; 0 when both are 0) and repaints it at once. Nothing without a bar.
+// total; 0 when both are 0) and, when that moved it, repaints it at once.
+// Nothing without a bar.
 void avanzo_progreso(int hechos, int total, QProgressBar *barra);

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Rows into widgets: codes, check boxes and data kept, the selection rules of
 // a combo, and completion.
+#include "entry/combos.h"
 #include "entry/relleno.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -74,6 +77,35 @@ TEST(Relleno, ACompletionSelectsThePartNotTyped)
     completo_edicion(&edit, QStringLiteral("Montevideo"));
     EXPECT_EQ(edit.text(), QStringLiteral("Montevideo"));
     EXPECT_EQ(edit.selectedText(), QStringLiteral("tevideo"));
+}
+
+} // namespace
+
+namespace {
+
+class Pinturas : public QObject {
+public:
+    int cuantas = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++cuantas;
+        return false;
+    }
+};
+
+TEST(Relleno, AProgressBarOverThousandsOfRowsIsRepaintedOnlyWhenItMoves)
+{
+    QProgressBar barra;
+    barra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&barra));
+    Pinturas pinturas;
+    barra.installEventFilter(&pinturas);
+    for (int i = 1; i <= 20000; ++i)
+        avanzo_progreso(i, 20000, &barra);
+    EXPECT_EQ(barra.value(), 100);
+    EXPECT_GE(pinturas.cuantas, 50);
+    EXPECT_LE(pinturas.cuantas, 2 * 101); // each move may paint twice; never once per row
 }
 
 } // namespace
