@@ -182,8 +182,8 @@ const Tabla config01{"config01", Base::Facturacion, Origen::Script, {entero("ult
 const Tabla facturasReferencias{"facturasReferencias",
                                 Base::Facturacion,
                                 Origen::Objeto,
-                                {entero("factura"), entero("orden"), entero("esRefGlobal"), texto("cfeTipo", 3),
-                                 texto("cfeSerie", 2), entero("cfeNro"), texto("cfeFecha", 8),
+                                {entero("factura"), entero("orden"), entero("esRefGlobal"), recortado("cfeTipo", 3),
+                                 recortado("cfeSerie", 2), entero("cfeNro"), texto("cfeFecha", 8),
                                  texto("refGloRazon", 250)},
                                 {clave("facturasReferenciasPX", "factura, orden")}};
 
