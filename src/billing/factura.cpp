@@ -32,6 +32,32 @@ struct SinNumero {};
 
 Dinero dinero(double x) { return Dinero::de_double(x); }
 
+// One piece of a document's addenda (TR000065): kind, document key, place, text.
+struct PiezaAdenda {
+    QString tipo;
+    int codigo = 0;
+    int orden = 0;
+    QString texto;
+
+    Campos campos()
+    {
+        return {tablas::TR000065, {{"tipo", tipo}, {"codigo", codigo}, {"orden", orden}, {"texto", texto}}};
+    }
+};
+
+// One CFE reference of an invoice (facturasReferencias), in its place.
+Campos campos_referencia_cfe(int &factura, int &orden, Referencia &r)
+{
+    return {tablas::facturasReferencias,
+            {{"factura", factura},
+             {"orden", orden},
+             {"esRefGlobal", r.Ref_Global},
+             {"cfeTipo", r.TipoDoc},
+             {"cfeSerie", r.Serie},
+             {"cfeNro", r.Numero},
+             {"refGloRazon", r.texto}}};
+}
+
 } // namespace
 
 Campos item_factura::campos(int &factura)
@@ -293,9 +319,10 @@ void factura::cargo_varias(const QStringList &donde, const std::function<void()>
     int ninguna = 0;
     abro(lineas, lineas_select(item_factura().campos(ninguna),
                                {QStringLiteral("where numero in ") + cuales, QStringLiteral("order by numero, item")}));
-    abro(adendas,
-         {QStringLiteral("select codigo, texto from TR000065"), QStringLiteral("where tipo=") + cons.StrQuoted(kLetra),
-          QStringLiteral("and codigo in ") + cuales, QStringLiteral("order by codigo, orden")});
+    PiezaAdenda pieza;
+    abro(adendas, lineas_select(pieza.campos(),
+                                {QStringLiteral("where tipo=") + cons.StrQuoted(kLetra),
+                                 QStringLiteral("and codigo in ") + cuales, QStringLiteral("order by codigo, orden")}));
     TImpQuery cabezas(cons.Database);
     for (abro(cabezas, lineas_select(campos(nomCliente),
                                      {QStringLiteral("where codigo in ") + cuales, QStringLiteral("order by codigo")}));
@@ -311,8 +338,10 @@ void factura::cargo_varias(const QStringList &donde, const std::function<void()>
             if (l.TasaIVA == 0 && l.ivaIndicador != 1 && v_.indicadores)
                 l.TasaIVA = v_.indicadores->doy_tasa(l.ivaIndicador, fecha.date());
         for (; !adendas.Eof() && adendas.FieldByName(QStringLiteral("codigo")).AsInteger() <= codigo; adendas.Next())
-            if (adendas.FieldByName(QStringLiteral("codigo")).AsInteger() == codigo)
-                adenda << adendas.FieldByName(QStringLiteral("texto")).AsString();
+            if (adendas.FieldByName(QStringLiteral("codigo")).AsInteger() == codigo) {
+                leo_fila(adendas, pieza.campos());
+                adenda << pieza.texto;
+            }
         cada();
     }
     cabezas.Close();
@@ -323,26 +352,26 @@ void factura::cargo_varias(const QStringList &donde, const std::function<void()>
 void factura::cargo_adenda(const QString &tipo, int cod, QStringList &lista)
 {
     lista.clear();
-    for (abro(cons, {QStringLiteral("select texto from TR000065"), QStringLiteral("where tipo=") + cons.StrQuoted(tipo),
-                     QStringLiteral("and codigo=") + num(cod), QStringLiteral("order by orden")});
-         !cons.Eof(); cons.Next())
-        lista << cons.FieldByName(QStringLiteral("texto")).AsString();
+    PiezaAdenda pieza;
+    for (abro(cons, lineas_select(pieza.campos(),
+                                  {QStringLiteral("where tipo=") + cons.StrQuoted(tipo),
+                                   QStringLiteral("and codigo=") + num(cod), QStringLiteral("order by orden")}));
+         !cons.Eof(); cons.Next()) {
+        leo_fila(cons, pieza.campos());
+        lista << pieza.texto;
+    }
     cons.Close();
 }
 
 void factura::cargo_referencias(int cod)
 {
     referencias.Clear();
-    for (abro(cons, {QStringLiteral("select * from facturasReferencias"), QStringLiteral("where factura=") + num(cod),
-                     QStringLiteral("order by orden")});
-         !cons.Eof(); cons.Next()) {
-        Referencia *r = referencias.add();
-        r->Ref_Global = cons.FieldByName(QStringLiteral("esRefGlobal")).AsInteger() == 1;
-        r->TipoDoc = cons.FieldByName(QStringLiteral("cfeTipo")).AsString().trimmed();
-        r->Serie = cons.FieldByName(QStringLiteral("cfeSerie")).AsString().trimmed();
-        r->Numero = cons.FieldByName(QStringLiteral("cfeNro")).AsInteger();
-        r->texto = cons.FieldByName(QStringLiteral("refGloRazon")).AsString();
-    }
+    int factura = 0, orden = 0;
+    Referencia leida;
+    for (abro(cons, lineas_select(campos_referencia_cfe(factura, orden, leida),
+                                  {QStringLiteral("where factura=") + num(cod), QStringLiteral("order by orden")}));
+         !cons.Eof(); cons.Next())
+        leo_fila(cons, campos_referencia_cfe(factura, orden, *referencias.add()));
     cons.Close();
 }
 
@@ -488,10 +517,10 @@ void factura::salvo_adenda(const QString &tipoDoc, int cod, const QStringList &a
     Transaccion t(cons.Database);
     ejecuto(cons, {QStringLiteral("delete from TR000065"), QStringLiteral("where tipo=") + cons.StrQuoted(tipoDoc),
                    QStringLiteral("and codigo=") + num(cod)});
-    for (int i = 0; i < piezas.size(); ++i)
-        inserto_fila(cons, {tablas::TR000065,
-                            {Campo::fijo("tipo", tipoDoc), Campo::fijo("codigo", cod), Campo::fijo("orden", i),
-                             Campo::fijo("texto", piezas.at(i))}});
+    for (int i = 0; i < piezas.size(); ++i) {
+        PiezaAdenda pieza{tipoDoc, cod, i, piezas.at(i)};
+        inserto_fila(cons, pieza.campos());
+    }
     t.confirmo();
 }
 
@@ -499,13 +528,11 @@ void factura::salvo_referencias(int cod)
 {
     Transaccion t(cons.Database);
     elimino_referencias(cod);
-    int i = 0;
-    for (const Referencia &r : referencias)
-        inserto_fila(cons, {tablas::facturasReferencias,
-                            {Campo::fijo("factura", cod), Campo::fijo("orden", i++),
-                             Campo::fijo("esRefGlobal", r.Ref_Global ? 1 : 0), Campo::fijo("cfeTipo", r.TipoDoc),
-                             Campo::fijo("cfeSerie", r.Serie), Campo::fijo("cfeNro", r.Numero),
-                             Campo::fijo("refGloRazon", r.texto)}});
+    int factura = cod, orden = 0;
+    for (Referencia r : referencias) {
+        inserto_fila(cons, campos_referencia_cfe(factura, orden, r));
+        ++orden;
+    }
     t.confirmo();
 }
 

@@ -28,6 +28,12 @@ struct SinNumero {};
 
 const QString kSinNumero = QStringLiteral("No se numerar Remito");
 
+// One piece of a note's addenda, in its place.
+Campos adenda_remito(int &codigo, int &orden, QString &texto)
+{
+    return {tablas::REMIT003, {{"codigo", codigo}, {"orden", orden}, {"texto", texto}}};
+}
+
 } // namespace
 
 Campos Linea_Remito::campos(int &codigo, int &orden)
@@ -148,7 +154,7 @@ void Remito::salvo_en_base()
     ejecuto(cons, {QStringLiteral("delete from REMIT003"), QStringLiteral("where codigo=") + num(codigo)});
     orden = 0;
     for (QString pieza : piezas_adenda(adenda)) {
-        inserto_fila(cons, {tablas::REMIT003, {{"codigo", codigo}, {"orden", orden}, {"texto", pieza}}});
+        inserto_fila(cons, adenda_remito(codigo, orden, pieza));
         ++orden;
     }
 }
@@ -166,10 +172,13 @@ bool Remito::cargo(int cod)
                                   {QStringLiteral("where codigo=") + num(codigo), QStringLiteral("order by orden")}));
          !cons.Eof(); cons.Next())
         leo_fila(cons, items.add()->campos(c, orden));
-    for (abro(cons, {QStringLiteral("select texto from REMIT003"), QStringLiteral("where codigo=") + num(codigo),
-                     QStringLiteral("order by orden")});
-         !cons.Eof(); cons.Next())
-        adenda << cons.FieldByName(QStringLiteral("texto")).AsString();
+    QString pieza;
+    for (abro(cons, lineas_select(adenda_remito(c, orden, pieza),
+                                  {QStringLiteral("where codigo=") + num(codigo), QStringLiteral("order by orden")}));
+         !cons.Eof(); cons.Next()) {
+        leo_fila(cons, adenda_remito(c, orden, pieza));
+        adenda << pieza;
+    }
     cons.Close();
     return true;
 }

@@ -33,6 +33,12 @@ struct SinNumero {};
 
 Dinero dinero(double x) { return Dinero::de_double(x); }
 
+// One piece of a receipt's addenda, in its place.
+Campos adenda_resguardo(int &codigo, int &orden, QString &texto)
+{
+    return {tablas::resg0004, {{"codigo", codigo}, {"orden", orden}, {"texto", texto}}};
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- lines
@@ -161,11 +167,15 @@ bool Resguardo::cargo(int codigo)
     inicializo();
     if (!cargo_fila(Cons, campos(), {QStringLiteral("where codigo=") + num(codigo)}))
         return false;
-    for (abro(Cons, {QStringLiteral("select texto from resg0004"), QStringLiteral("where codigo=") + num(codigo),
-                     QStringLiteral("order by orden")});
-         !Cons.Eof(); Cons.Next())
-        Adenda << Cons.FieldByName(QStringLiteral("texto")).AsString();
-    int orden = 0;
+    int leido = 0, orden = 0;
+    QString pieza;
+    for (abro(Cons, lineas_select(adenda_resguardo(leido, orden, pieza),
+                                  {QStringLiteral("where codigo=") + num(codigo), QStringLiteral("order by orden")}));
+         !Cons.Eof(); Cons.Next()) {
+        leo_fila(Cons, adenda_resguardo(leido, orden, pieza));
+        Adenda << pieza;
+    }
+    orden = 0;
     for (abro(Cons, lineas_select(LineaResguardo().campos(Codigo, orden),
                                   {QStringLiteral("where codigo=") + num(codigo), QStringLiteral("order by orden")}));
          !Cons.Eof(); Cons.Next())
@@ -263,10 +273,10 @@ void Resguardo::salvo_adenda(int codigo)
 {
     Transaccion t(Cons.Database);
     ejecuto(Cons, {QStringLiteral("delete from resg0004"), QStringLiteral("where codigo=") + num(codigo)});
-    for (int i = 0; i < Adenda.size(); ++i)
-        inserto_fila(Cons, {tablas::resg0004,
-                            {Campo::fijo("codigo", codigo), Campo::fijo("orden", i),
-                             Campo::fijo("texto", Adenda.at(i).left(kLargoAdenda))}});
+    for (int orden = 0; orden < Adenda.size(); ++orden) {
+        QString pieza = Adenda.at(orden).left(kLargoAdenda);
+        inserto_fila(Cons, adenda_resguardo(codigo, orden, pieza));
+    }
     t.confirmo();
 }
 

@@ -182,8 +182,8 @@ const Tabla config01{"config01", Base::Facturacion, Origen::Script, {entero("ult
 const Tabla facturasReferencias{"facturasReferencias",
                                 Base::Facturacion,
                                 Origen::Objeto,
-                                {entero("factura"), entero("orden"), entero("esRefGlobal"), texto("cfeTipo", 3),
-                                 texto("cfeSerie", 2), entero("cfeNro"), texto("cfeFecha", 8),
+                                {entero("factura"), entero("orden"), entero("esRefGlobal"), recortado("cfeTipo", 3),
+                                 recortado("cfeSerie", 2), entero("cfeNro"), texto("cfeFecha", 8),
                                  texto("refGloRazon", 250)},
                                 {clave("facturasReferenciasPX", "factura, orden")}};
 
@@ -425,11 +425,11 @@ const Tabla expo_asientos{
 const Tabla C0000038{"C0000038", Base::Facturacion, Origen::OtroPrograma, {entero("orden"), texto("texto", 200)}};
 
 // The outside parties' addresses and credentials, one row per party.
-const Tabla WS000001{
-    "WS000001",
-    Base::Facturacion,
-    Origen::OtroPrograma,
-    {entero("id"), texto("usuario", 100), texto("pass", 100), texto("direccion", 250), texto("seguridad", 50)}};
+const Tabla WS000001{"WS000001",
+                     Base::Facturacion,
+                     Origen::OtroPrograma,
+                     {entero("id"), recortado("usuario", 100), recortado("pass", 100), recortado("direccion", 250),
+                      recortado("seguridad", 50)}};
 
 } // namespace tablas
 

@@ -226,22 +226,21 @@ orv::FilasLista efactConfig::cargo_sucursales()
 void efactConfig::seteo_sucursal_por_alias(const QString &AliasDatos, const QString &AliasFact, int IdSuc)
 {
     TImpQuery &q = *cons;
-    QStringList lineas{QStringLiteral("select * from DGI00011")};
+    QStringList donde;
     if (IdSuc > 0)
-        lineas << QStringLiteral("where id=") + QString::number(IdSuc);
+        donde << QStringLiteral("where id=") + QString::number(IdSuc);
     else
-        lineas << QStringLiteral("where aliasdatos=") + q.StrQuoted(AliasDatos.toUpper())
-               << QStringLiteral("and aliasfact=") + q.StrQuoted(AliasFact.toUpper());
-    if (!abro(q, lineas) && !abro(q, {QStringLiteral("select * from DGI00011"), QStringLiteral("order by id")})) {
-        q.Close();
+        donde << QStringLiteral("where aliasdatos=") + q.StrQuoted(AliasDatos.toUpper())
+              << QStringLiteral("and aliasfact=") + q.StrQuoted(AliasFact.toUpper());
+    // None chosen: the first branch.
+    Sucursal s;
+    if (!cargo_fila(q, s.campos(), donde) && !cargo_fila(q, s.campos(), {QStringLiteral("order by id")}))
         return;
-    }
-    sucursal = QString::number(q.FieldByName(QStringLiteral("codsucursal")).AsInteger());
-    CodTerminal = q.FieldByName(QStringLiteral("codTerminal")).AsString();
-    Sucursal_Nombre = q.FieldByName(QStringLiteral("nombre")).AsString();
-    direccionSucursal = q.FieldByName(QStringLiteral("direccion")).AsString();
-    CodComercio = q.FieldByName(QStringLiteral("codcomercio")).AsString();
-    q.Close();
+    sucursal = QString::number(s.codSucursal);
+    CodTerminal = s.codTerminal;
+    Sucursal_Nombre = s.nombre;
+    direccionSucursal = s.direccion;
+    CodComercio = s.codcomercio;
 }
 
 void efactConfig::salvoTipoDoc()

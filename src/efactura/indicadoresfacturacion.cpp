@@ -177,12 +177,8 @@ double EIndicadores_facturacion::doy_tasa(int cod, const QDate &venc)
 
 QString EIndicadores_facturacion::doy_nombre(int cod)
 {
-    TImpQuery &q = *cons;
-    const bool hay = abro(
-        q, {QStringLiteral("SELECT texto FROM DGI00012"), QStringLiteral("WHERE codigo = ") + QString::number(cod)});
-    if (hay)
-        texto = q.FieldByName(QStringLiteral("texto")).AsString();
-    q.Close();
+    const bool hay = cargo_fila(*cons, {tablas::DGI00012, {{"texto", texto}}},
+                                {QStringLiteral("WHERE codigo = ") + QString::number(cod)});
     return hay ? QString::number(cod) + QStringLiteral(": ") + texto : QString();
 }
 

@@ -6,6 +6,7 @@
 #include "common/fechas.h"
 #include "common/httpsclient.h"
 #include "common/xmlnodes.h"
+#include "data/campos.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/timpquery.h"
@@ -274,12 +275,11 @@ WS_Factura::Credenciales WS_Factura::credenciales(int id)
     TImpQuery &q = *cons;
     Credenciales c;
     if (sql::abro(q, {QStringLiteral("select * from WS000001"), QStringLiteral("where id=") + num(id)})) {
-        c.usuario = q.FieldByName(QStringLiteral("usuario")).AsString().trimmed();
-        c.pass = q.FieldByName(QStringLiteral("pass")).AsString().trimmed();
-        c.direccion = q.FieldByName(QStringLiteral("direccion")).AsString().trimmed();
+        QList<Campo> campos{{"usuario", c.usuario}, {"pass", c.pass}, {"direccion", c.direccion}};
         // Older tables have no security column.
         if (q.hasField(QStringLiteral("seguridad")))
-            c.seguridad = q.FieldByName(QStringLiteral("seguridad")).AsString().trimmed();
+            campos << Campo("seguridad", c.seguridad);
+        sql::leo_fila(q, {tablas::WS000001, campos});
     }
     q.Close();
     return c;

@@ -161,18 +161,20 @@ bool clientes::cargo_por_ruc(const QString &rut, bool conAdenda)
 void clientes::cargo_viejo(const QString &nombre, paises &pais)
 {
     inicializo();
-    if (!abro(consFlete, {"select * from TR000001", "where nombre=" + consFlete.StrQuoted(nombre)})) {
-        consFlete.Close();
+    // The old table keeps the billing kind and the agent mark as text.
+    QString nombrePais, facturacionTexto, despachanteTexto;
+    const Campos viejo{tablas::TR000001,
+                       {{"pais", nombrePais},
+                        {"ciunom", ciudad},
+                        {"fax", fax},
+                        {"contacto", contacto1},
+                        {"mail", email},
+                        {"facturacion", facturacionTexto},
+                        {"despac", despachanteTexto}}};
+    if (!cargo_fila(consFlete, viejo, {"where nombre=" + consFlete.StrQuoted(nombre)}))
         return;
-    }
-    const QString nombrePais = consFlete.FieldByName("pais").AsString();
-    ciudad = consFlete.FieldByName("ciunom").AsString();
-    fax = consFlete.FieldByName("fax").AsString();
-    contacto1 = consFlete.FieldByName("contacto").AsString();
-    email = consFlete.FieldByName("mail").AsString();
-    facturacion = consFlete.FieldByName("facturacion").AsInteger();
-    Despachante = consFlete.FieldByName("despac").AsInteger();
-    consFlete.Close();
+    facturacion = TField(QString(), facturacionTexto).AsInteger();
+    Despachante = TField(QString(), despachanteTexto).AsInteger();
     Nombre = nombre;
     Pais = pais.doy_codigo(nombrePais);
     telefono2.clear();

@@ -32,6 +32,14 @@ Campos pagina(PlantillaImpresion &p)
              {"GuiasV", p.GuiasV}}};
 }
 
+// A template's assignment to a company, country and document type.
+Campos asignacion(int &codigo, int &empresa, int &pais, QString &tipo, bool &soloDatos)
+{
+    return {
+        tablas::IMPTE006,
+        {{"CodigoPlantilla", codigo}, {"Empresa", empresa}, {"Pais", pais}, {"tipo", tipo}, {"solodatos", soloDatos}}};
+}
+
 QString pais_lista(int pais)
 {
     switch (pais) {
@@ -110,14 +118,12 @@ QString PlantillaImpresion::Doy_desc_tipo_Doc(int TipoDoc)
 
 bool PlantillaImpresion::CargoPorCodigo(int cod)
 {
-    if (!abro(consTerr, {"select empresa, pais, tipo from IMPTE006", "where codigoplantilla = " + num(cod)})) {
-        consTerr.Close();
+    int codigo = 0, empresa = 0, pais = 0;
+    QString tipo;
+    bool soloDatos = false;
+    if (!cargo_fila(consTerr, asignacion(codigo, empresa, pais, tipo, soloDatos),
+                    {"where codigoplantilla = " + num(cod)}))
         return false;
-    }
-    const int empresa = consTerr.FieldByName("empresa").AsInteger();
-    const int pais = consTerr.FieldByName("pais").AsInteger();
-    const QString tipo = consTerr.FieldByName("tipo").AsString();
-    consTerr.Close();
     if (!cargo_fila(consTerr, pagina(*this), {"where codigo = " + num(cod)}))
         return false;
     Codigo = cod;
@@ -144,17 +150,14 @@ bool PlantillaImpresion::CargoPorCodigoDNA(int cod, bool cargarCampos)
 bool PlantillaImpresion::Cargo_X_Pais_Empresa(int CPais, int CEmpresa, int CTipo)
 {
     const QString tipo = consTerr.StrQuoted(Doy_desc_tipo_Doc(CTipo));
-    int codigo = 0;
+    int codigo = 0, empresa = 0, paisLeido = 0;
+    QString tipoLeido;
     bool soloDatos = false;
     bool encontrado = false;
     for (const int pais : {CPais, 0}) {
-        if (abro(consTerr, {"select CodigoPlantilla, solodatos", "from IMPTE006", "where empresa = " + num(CEmpresa),
-                            "and Pais = " + num(pais), "and tipo = " + tipo, "order by codigoPlantilla desc"})) {
-            codigo = consTerr.FieldByName("CodigoPlantilla").AsInteger();
-            soloDatos = consTerr.FieldByName("solodatos").AsInteger() == 1;
-            encontrado = true;
-        }
-        consTerr.Close();
+        encontrado = cargo_fila(consTerr, asignacion(codigo, empresa, paisLeido, tipoLeido, soloDatos),
+                                {"where empresa = " + num(CEmpresa), "and Pais = " + num(pais), "and tipo = " + tipo,
+                                 "order by codigoPlantilla desc"});
         if (encontrado)
             break;
     }
@@ -189,10 +192,7 @@ void PlantillaImpresion::guardo(TImpQuery &q, bool aduana)
         else
             ejecuto(q, {"delete from IMPTE006", "where pais = " + num(Pais), "and empresa = " + num(Empresa),
                         "and tipo = " + q.StrQuoted(Tipo)});
-        inserto_fila(
-            q, ::Campos(tablas::IMPTE006, {::Campo::fijo("CodigoPlantilla", Codigo), ::Campo::fijo("Empresa", Empresa),
-                                           ::Campo::fijo("Pais", Pais), ::Campo::fijo("tipo", Tipo),
-                                           ::Campo::fijo("solodatos", SoloDatos ? 1 : 0)}));
+        inserto_fila(q, asignacion(Codigo, Empresa, Pais, Tipo, SoloDatos));
         if (aduana)
             Campos.salvoDNA(Codigo);
         else

@@ -4,6 +4,7 @@
 // text in pieces of 200 characters, numbered from 1.
 #include "report/treportefr3.h"
 
+#include "data/campos.h"
 #include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -18,6 +19,12 @@ using namespace sql;
 namespace {
 
 constexpr int kLargoPieza = 200;
+
+// One piece of a template's text.
+Campos pieza_plantilla(int &cod, int &orden, QString &texto)
+{
+    return {tablas::REPORT02, {{"cod", cod}, {"orden", orden}, {"texto", texto}}};
+}
 
 } // namespace
 
@@ -47,12 +54,11 @@ int TReporteFr3::TemplateCode(const QString &name)
     if (!Cons)
         return -1;
     int cod = 0;
-    if (abro(*Cons, {"select cod,extension from REPORT01", "where nombre=" + Cons->StrQuoted(name)})) {
-        cod = Cons->FieldByName(QStringLiteral("cod")).AsInteger();
-        if (cod > 0)
-            FExtension = Cons->FieldByName(QStringLiteral("extension")).AsString();
-    }
-    Cons->Close();
+    QString extension;
+    if (cargo_fila(*Cons, {tablas::REPORT01, {{"cod", cod}, {"extension", extension}}},
+                   {"where nombre=" + Cons->StrQuoted(name)}) &&
+        cod > 0)
+        FExtension = extension;
     return cod;
 }
 
@@ -63,9 +69,11 @@ void TReporteFr3::SaveTemplateText(int cod, const QString &texto)
     QStringList p = piezas(texto, kLargoPieza);
     if (p.isEmpty())
         p << QString();
-    for (int i = 0; i < p.size(); ++i)
-        ejecuto(*Cons, {"insert into REPORT02 (cod,orden,texto) values (" + num(cod) + "," + num(i + 1) + "," +
-                        Cons->StrQuoted(p.at(i)) + ")"});
+    for (int i = 0; i < p.size(); ++i) {
+        int orden = i + 1;
+        QString pieza = p.at(i);
+        inserto_fila(*Cons, pieza_plantilla(cod, orden, pieza));
+    }
     t.confirmo();
 }
 
@@ -85,9 +93,13 @@ void TReporteFr3::LoadTemplate(const QString &name)
 {
     const int cod = TemplateCode(name);
     QString texto;
-    if (abro(*Cons, {"select texto from REPORT02", "where cod=" + num(cod), "order by orden"}))
-        for (; !Cons->Eof(); Cons->Next())
-            texto += Cons->FieldByName(QStringLiteral("texto")).AsString();
+    int leido = 0, orden = 0;
+    QString pieza;
+    for (abro(*Cons, lineas_select(pieza_plantilla(leido, orden, pieza), {"where cod=" + num(cod), "order by orden"}));
+         !Cons->Eof(); Cons->Next()) {
+        leo_fila(*Cons, pieza_plantilla(leido, orden, pieza));
+        texto += pieza;
+    }
     Cons->Close();
     MsTemplate = QByteArray::fromBase64(texto.toLatin1());
 }

@@ -481,12 +481,9 @@ QString TArmado_campos::doy_nombre_campo_por_codigo_campo(int tipo_doc, const QS
 
 void TArmado_campos::cargoDatosRestantesDelCampo(int tipo_doc, const QString &nro_campo, TCampo &c)
 {
-    if (abro(consDNA1, {"select nombre_campo, tieneVariasLineas from impte008",
-                        "where codigo_campo=" + consDNA1.StrQuoted(nro_campo), "and documento=" + num(tipo_doc)})) {
-        c.nombre_campo = consDNA1.FieldByName(QStringLiteral("nombre_campo")).AsString();
-        c.tieneVariasLineas = consDNA1.FieldByName(QStringLiteral("tieneVariasLineas")).AsInteger() == 1;
-    }
-    consDNA1.Close();
+    cargo_fila(consDNA1,
+               {tablas::impte008, {{"nombre_campo", c.nombre_campo}, {"tieneVariasLineas", c.tieneVariasLineas}}},
+               {"where codigo_campo=" + consDNA1.StrQuoted(nro_campo), "and documento=" + num(tipo_doc)});
 }
 
 orv::FilasLista TArmado_campos::cargo_lv_descripcion_datos(int tipodoc)
@@ -509,18 +506,15 @@ void TArmado_campos::CargoReferencias(const QString &NomCampo, const QString &nr
     for (const QStringList &donde : intentos) {
         if (!(tabla.isEmpty() && campo.isEmpty() && base.isEmpty() && tipof.isEmpty() && formato.isEmpty()))
             break;
-        if (abro(consDNA, QStringList{"select tabla_referencia, campo_referencia, base_referencia, tipo_formato, "
-                                      "formato, valor",
-                                      "from TR600017"} +
-                              donde)) {
-            tabla = consDNA.FieldByName(QStringLiteral("tabla_referencia")).AsString();
-            campo = consDNA.FieldByName(QStringLiteral("campo_referencia")).AsString();
-            base = consDNA.FieldByName(QStringLiteral("base_referencia")).AsString();
-            tipof = consDNA.FieldByName(QStringLiteral("tipo_formato")).AsString();
-            formato = consDNA.FieldByName(QStringLiteral("formato")).AsString();
-            valor = consDNA.FieldByName(QStringLiteral("valor")).AsString();
-        }
-        consDNA.Close();
+        cargo_fila(consDNA,
+                   {tablas::TR600017,
+                    {{"tabla_referencia", tabla},
+                     {"campo_referencia", campo},
+                     {"base_referencia", base},
+                     {"tipo_formato", tipof},
+                     {"formato", formato},
+                     {"valor", valor}}},
+                   donde);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "report/tdatos.h"
 
 #include "common/utilidades.h"
+#include "data/campos.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/transaccion.h"
@@ -33,6 +34,24 @@ QStringList piezas_de(const QString &texto)
     const QStringList p = piezas(codifico_saltos(QStringLiteral("OUT"), texto), kLargoPieza);
     return p.isEmpty() ? QStringList{QString()} : p;
 }
+
+// One stored piece of a document's field text.
+struct PiezaDato {
+    int codigo = 0, tipo = 0, orden = 0;
+    QString campo, texto;
+    int orden_texto = 0;
+
+    Campos campos()
+    {
+        return {tablas::TR600023,
+                {{"codigo", codigo},
+                 {"tipo", tipo},
+                 {"orden", orden},
+                 {"campo", campo},
+                 {"texto", texto},
+                 {"orden_texto", orden_texto}}};
+    }
+};
 
 } // namespace
 
@@ -91,10 +110,13 @@ void Tdatos::cargo(int tipoID, int codigoID, int ordenID)
     codigo = codigoID;
     orden = ordenID;
     // The pieces are joined before decoding: a code may be cut between two.
-    if (abro(cons, {"select * from TR600023", "where tipo=" + num(tipoID), "and codigo=" + num(codigoID),
-                    "and orden=" + num(ordenID), "order by campo,orden_texto"}))
-        for (; !cons.Eof(); cons.Next())
-            add_campo(cons.FieldByName("campo").AsString())->datos1 += cons.FieldByName("texto").AsString();
+    PiezaDato pieza;
+    for (abro(cons, lineas_select(pieza.campos(), {"where tipo=" + num(tipoID), "and codigo=" + num(codigoID),
+                                                   "and orden=" + num(ordenID), "order by campo,orden_texto"}));
+         !cons.Eof(); cons.Next()) {
+        leo_fila(cons, pieza.campos());
+        add_campo(pieza.campo)->datos1 += pieza.texto;
+    }
     cons.Close();
     for (const auto &d : items_) {
         d->datos1 = codifico_saltos(QStringLiteral("IN"), d->datos1);
@@ -105,10 +127,10 @@ void Tdatos::cargo(int tipoID, int codigoID, int ordenID)
 void Tdatos::escribo_campo(int cod, int tipoDoc, int ordenDoc, const QString &campo, const QString &texto)
 {
     const QStringList p = piezas_de(texto);
-    for (int j = 0; j < p.size(); ++j)
-        ejecuto(cons, {"insert into TR600023 (codigo,tipo,orden,campo,texto,orden_texto) values (", num(cod) + ",",
-                       num(tipoDoc) + ",", num(ordenDoc) + ",", cons.StrQuoted(campo) + ",",
-                       cons.StrQuoted(p.at(j)) + ",", num(j) + ")"});
+    for (int j = 0; j < p.size(); ++j) {
+        PiezaDato pieza{cod, tipoDoc, ordenDoc, campo, p.at(j), j};
+        inserto_fila(cons, pieza.campos());
+    }
 }
 
 void Tdatos::salvo()

@@ -19,14 +19,24 @@ constexpr int kLargoPieza = 250;
 // The short description of a goods line.
 constexpr int kLargoDescripcion = 240;
 
+// One piece of a line's long description, in its place.
+Campos pieza_descripcion(int &cod_crt, int &linea, int &orden, QString &texto)
+{
+    return {tablas::TR600127, {{"cod_crt", cod_crt}, {"linea", linea}, {"orden", orden}, {"texto", texto}}};
+}
+
 // The stored pieces of a line's long description, in order, as stored.
 QStringList piezas_descripcion(TImpQuery &q, int cod_crt, int linea)
 {
-    abro(q, {"select texto from TR600127", "where cod_crt = " + num(cod_crt), "and linea = " + num(linea),
-             "order by orden"});
+    int c = 0, l = 0, orden = 0;
+    QString pieza;
+    abro(q, lineas_select(pieza_descripcion(c, l, orden, pieza),
+                          {"where cod_crt = " + num(cod_crt), "and linea = " + num(linea), "order by orden"}));
     QStringList piezas;
-    for (; !q.Eof(); q.Next())
-        piezas << q.FieldByName("texto").AsString();
+    for (; !q.Eof(); q.Next()) {
+        leo_fila(q, pieza_descripcion(c, l, orden, pieza));
+        piezas << pieza;
+    }
     q.Close();
     return piezas;
 }
@@ -255,11 +265,10 @@ void crt::salvo_descripcion_linea(const crt_lin &lin)
     ejecuto_o(cons, {"delete from TR600127", "where cod_crt = " + c + " and linea = " + n},
               "No se pudo borrar la descripcion de la mercaderia");
     const QStringList texto = piezas(crt_lin::escapo_caracteres(recorto(lin.descripcion())), kLargoPieza);
+    int linea = lin.linea;
     for (int orden = 0; orden < texto.size(); ++orden) {
-        ejecuto_o(cons,
-                  lineas_insert(cons, {tablas::TR600127,
-                                       {Campo::fijo("cod_crt", Codigo), Campo::fijo("linea", lin.linea),
-                                        Campo::fijo("orden", orden), Campo::fijo("texto", texto[orden])}}),
+        QString pieza = texto[orden];
+        ejecuto_o(cons, lineas_insert(cons, pieza_descripcion(Codigo, linea, orden, pieza)),
                   "No se pudo guardar la posicion " + num(orden + 1) + " de la descripcion de la mercaderia");
     }
 }

@@ -215,12 +215,15 @@ TEST_P(FacturaDocTest, LoadGivesBackReferencesRatesAndAddendaWrappedLineByLine)
     EXPECT_EQ(piezas.at(3), QString());
     EXPECT_EQ(piezas.at(4), corta);
 
+    // A series kept padded by another program is read without its blanks.
+    exec(db(), QStringLiteral("update facturasReferencias set cfeSerie = 'A ' where cfeNro = 8"));
     ASSERT_TRUE(f->cargo1(k));
     EXPECT_EQ(f->adenda, piezas);
     ASSERT_EQ(f->referencias.Count(), 2);
     EXPECT_EQ(f->referencias.get_item(0)->Numero, 7);
     EXPECT_EQ(f->referencias.get_item(1)->Numero, 8);
     EXPECT_EQ(f->referencias.get_item(1)->TipoDoc, QStringLiteral("111"));
+    EXPECT_EQ(f->referencias.get_item(1)->Serie, QStringLiteral("A"));
     // A line stored without its rate takes its indicator's of the date.
     EXPECT_DOUBLE_EQ(f->get_item(1)->TasaIVA, 10.0);
     EXPECT_TRUE(f->esNotaDeDebito(f->TipoCFE));
