@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "billing/credito.h"
+#include "billing/tablasdocumentos.h"
 
 #include "billing/cfecomun.h"
 #include "billing/cuenta_cte.h"
@@ -298,7 +299,7 @@ void credito::paso(const char *nombre)
 void credito::salvo_en_base(bool nuevo, bool numerara)
 {
     if (codigo == 0)
-        codigo = proximo_codigo(cons, QStringLiteral("TR000051"));
+        codigo = proximo_codigo(cons, tablasdoc::notas_credito());
     // An existing note that cannot be numbered is saved without a number.
     // Why no range numbered it is told once the transaction has ended.
     bool numerado = false;
@@ -322,7 +323,8 @@ void credito::salvo_en_base(bool nuevo, bool numerara)
             facturas << f;
 
     actualizo_fila(cons, campos());
-    ejecuto(cons, {QStringLiteral("delete from TR000052"), QStringLiteral("where numero=") + num(codigo)});
+    ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::lineas_nota_credito(),
+                   QStringLiteral("where numero=") + num(codigo)});
     int i = 0;
     for (item_credito &l : items) {
         l.item = i++;
@@ -342,8 +344,8 @@ void credito::salvo_en_base(bool nuevo, bool numerara)
 QList<int> credito::facturas_guardadas(int cod)
 {
     QList<int> f;
-    for (abro(cons, {QStringLiteral("select factura from TR000052"), QStringLiteral("where numero=") + num(cod),
-                     QStringLiteral("order by item")});
+    for (abro(cons, {QStringLiteral("select factura from ") + tablasdoc::lineas_nota_credito(),
+                     QStringLiteral("where numero=") + num(cod), QStringLiteral("order by item")});
          !cons.Eof(); cons.Next())
         f << cons.FieldByName(QStringLiteral("factura")).AsInteger();
     cons.Close();
@@ -368,8 +370,8 @@ bool credito::numero_dgi(int cod, const QString &tipo, int &nro, QString &tipoOu
 
 void credito::salvo_numeracion(int cod, int nro, const QString &serie, const QString &tipo)
 {
-    ejecuto(cons, {QStringLiteral("update TR000051 set"), QStringLiteral("numero = ") + num(nro),
-                   QStringLiteral(",TipoCFE = ") + cons.StrQuoted(tipo),
+    ejecuto(cons, {QStringLiteral("update ") + tablasdoc::notas_credito() + QStringLiteral(" set"),
+                   QStringLiteral("numero = ") + num(nro), QStringLiteral(",TipoCFE = ") + cons.StrQuoted(tipo),
                    QStringLiteral(",serie = ") + cons.StrQuoted(serie), QStringLiteral("where codigo=") + num(cod)});
 }
 
@@ -400,7 +402,8 @@ bool credito::numerar(int &nro)
 
 QString credito::eliminar(int cod)
 {
-    if (!abro(cons, {QStringLiteral("select numero from TR000051"), QStringLiteral("where codigo=") + num(cod)})) {
+    if (!abro(cons, {QStringLiteral("select numero from ") + tablasdoc::notas_credito(),
+                     QStringLiteral("where codigo=") + num(cod)})) {
         cons.Close();
         return QString();
     }
@@ -410,8 +413,8 @@ QString credito::eliminar(int cod)
     // Paper debit notes name the note by its number.
     QString afectan;
     if (nro > 0) {
-        for (abro(cons, {QStringLiteral("select numero from TR000056"), QStringLiteral("where credito=") + num(nro),
-                         QStringLiteral("order by numero, item")});
+        for (abro(cons, {QStringLiteral("select numero from ") + tablasdoc::lineas_nota_debito(),
+                         QStringLiteral("where credito=") + num(nro), QStringLiteral("order by numero, item")});
              !cons.Eof(); cons.Next())
             afectan += QStringLiteral(" La nota de Debito nro: ") +
                        cons.FieldByName(QStringLiteral("numero")).AsString() +
@@ -425,14 +428,17 @@ QString credito::eliminar(int cod)
     for (const int f : facturas_guardadas(cod))
         if (!facturas.contains(f))
             facturas << f;
-    const bool numeroCompartido = nro > 0 && hay_fila(cons, {QStringLiteral("select codigo from TR000051"),
-                                                             QStringLiteral("where numero=") + num(nro),
-                                                             QStringLiteral("and codigo<>") + num(cod)});
+    const bool numeroCompartido =
+        nro > 0 &&
+        hay_fila(cons, {QStringLiteral("select codigo from ") + tablasdoc::notas_credito(),
+                        QStringLiteral("where numero=") + num(nro), QStringLiteral("and codigo<>") + num(cod)});
     Transaccion t(cons.Database);
-    ejecuto(cons, {QStringLiteral("delete from TR000051"), QStringLiteral("where codigo=") + num(cod)});
-    ejecuto(cons, {QStringLiteral("delete from TR000052"), QStringLiteral("where numero=") + num(cod)});
-    ejecuto(cons, {QStringLiteral("delete from TR000065"), QStringLiteral("where tipo=") + cons.StrQuoted(kLetra),
-                   QStringLiteral("and codigo=") + num(cod)});
+    ejecuto(cons,
+            {QStringLiteral("delete from ") + tablasdoc::notas_credito(), QStringLiteral("where codigo=") + num(cod)});
+    ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::lineas_nota_credito(),
+                   QStringLiteral("where numero=") + num(cod)});
+    ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::adendas(),
+                   QStringLiteral("where tipo=") + cons.StrQuoted(kLetra), QStringLiteral("and codigo=") + num(cod)});
     // The CFE number stays taken; the register row no longer names the key,
     // which the next note may take again.
     ejecuto(cons,
@@ -452,7 +458,8 @@ QString credito::eliminar(int cod)
 
 bool credito::existe(int num, const QString &tipo, int mon, int cli)
 {
-    QStringList s{QStringLiteral("select codigo from TR000051"), QStringLiteral("where numero = ") + sql::num(num)};
+    QStringList s{QStringLiteral("select codigo from ") + tablasdoc::notas_credito(),
+                  QStringLiteral("where numero = ") + sql::num(num)};
     if (!tipo.isEmpty())
         s << QStringLiteral("and TipoCFE=") + cons.StrQuoted(tipo);
     if (cli > 0)
@@ -464,21 +471,22 @@ bool credito::existe(int num, const QString &tipo, int mon, int cli)
 
 bool credito::estaAnulada(int num)
 {
-    return doy_entero(cons, {QStringLiteral("select anulado from TR000051"),
+    return doy_entero(cons, {QStringLiteral("select anulado from ") + tablasdoc::notas_credito(),
                              QStringLiteral("where numero=") + sql::num(num), QStringLiteral("order by codigo")}) == 1;
 }
 
 int credito::doy_Codigo(const QString &tipo, int num, const QString &serie)
 {
-    return doy_entero(cons,
-                      {QStringLiteral("select codigo from TR000051"), QStringLiteral("where numero=") + sql::num(num),
-                       QStringLiteral("and TipoCFE=") + cons.StrQuoted(tipo),
-                       QStringLiteral("and Serie=") + cons.StrQuoted(serie)});
+    return doy_entero(cons, {QStringLiteral("select codigo from ") + tablasdoc::notas_credito(),
+                             QStringLiteral("where numero=") + sql::num(num),
+                             QStringLiteral("and TipoCFE=") + cons.StrQuoted(tipo),
+                             QStringLiteral("and Serie=") + cons.StrQuoted(serie)});
 }
 
 void credito::set_nomCodCliente(const QString &nombreViejo, int codigo, const QString &nombreNuevo)
 {
-    QStringList s{QStringLiteral("UPDATE TR000051 SET"), QStringLiteral("cod_cli = ") + num(codigo)};
+    QStringList s{QStringLiteral("UPDATE ") + tablasdoc::notas_credito() + QStringLiteral(" SET"),
+                  QStringLiteral("cod_cli = ") + num(codigo)};
     if (!nombreNuevo.isEmpty())
         s << QStringLiteral(", cliente = ") + cons.StrQuoted(nombreNuevo);
     s << QStringLiteral("WHERE cliente = ") + cons.StrQuoted(nombreViejo);
@@ -494,7 +502,9 @@ Dinero credito::doy_valor_factura(int codFact, const QDate &fecha)
 
 Dinero credito::doy_monto_acreditado_de_factura(int codFact, int linea, bool conIva)
 {
-    QStringList s{QStringLiteral("select i.importe, i.TasaIVA"), QStringLiteral("from TR000052 i, TR000051 c"),
+    QStringList s{QStringLiteral("select i.importe, i.TasaIVA"),
+                  QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" i, ") +
+                      tablasdoc::notas_credito() + QStringLiteral(" c"),
                   QStringLiteral("where c.codigo=i.numero"), QStringLiteral("and i.factura=") + num(codFact)};
     if (linea >= 0)
         s << QStringLiteral("and i.facturaItem=") + num(linea);
@@ -510,7 +520,9 @@ Dinero credito::doy_monto_acreditado_de_factura(int codFact, int linea, bool con
 Dinero credito::doyCantidadAfectadaPorFacturaLinea(int codFact, int linea)
 {
     Dinero suma;
-    for (abro(cons, {QStringLiteral("select i.cantidad"), QStringLiteral("from TR000052 i, TR000051 c"),
+    for (abro(cons, {QStringLiteral("select i.cantidad"),
+                     QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" i, ") +
+                         tablasdoc::notas_credito() + QStringLiteral(" c"),
                      QStringLiteral("where c.codigo=i.numero"), QStringLiteral("and i.factura=") + num(codFact),
                      QStringLiteral("and i.facturaItem=") + num(linea), viva(QStringLiteral("c"))});
          !cons.Eof(); cons.Next())
@@ -522,7 +534,9 @@ Dinero credito::doyCantidadAfectadaPorFacturaLinea(int codFact, int linea)
 QString credito::doy_creditos_factura(int codFact)
 {
     QStringList n;
-    for (abro(cons, {QStringLiteral("select c.numero"), QStringLiteral("from TR000052 i, TR000051 c"),
+    for (abro(cons, {QStringLiteral("select c.numero"),
+                     QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" i, ") +
+                         tablasdoc::notas_credito() + QStringLiteral(" c"),
                      QStringLiteral("where c.codigo=i.numero"), QStringLiteral("and i.factura=") + num(codFact),
                      viva(QStringLiteral("c")), QStringLiteral("order by c.numero, i.item")});
          !cons.Eof(); cons.Next())
@@ -534,7 +548,7 @@ QString credito::doy_creditos_factura(int codFact)
 QStringList credito::doy_creditos_factura_comoLista(int codFact)
 {
     QStringList n;
-    for (abro(cons, {QStringLiteral("SELECT numero"), QStringLiteral("FROM TR000052"),
+    for (abro(cons, {QStringLiteral("SELECT numero"), QStringLiteral("FROM ") + tablasdoc::lineas_nota_credito(),
                      QStringLiteral("WHERE factura = ") + num(codFact), QStringLiteral("ORDER BY numero")});
          !cons.Eof(); cons.Next())
         n << cons.FieldByName(QStringLiteral("numero")).AsString();
@@ -546,12 +560,12 @@ QStringList credito::doy_creditos_factura_comoLista(int codFact)
 
 Dinero credito::calculo_saldo(int num, int debito)
 {
-    const Dinero total = dinero(doy_real(
-        cons, {QStringLiteral("select total from TR000051"), QStringLiteral("where numero=") + sql::num(num)}));
-    const Dinero debitado =
-        dinero(doy_real(cons, {QStringLiteral("select sum(importe)"), QStringLiteral("from TR000056"),
-                               QStringLiteral("where credito = ") + sql::num(num),
-                               QStringLiteral("and numero <> ") + sql::num(debito)}));
+    const Dinero total = dinero(doy_real(cons, {QStringLiteral("select total from ") + tablasdoc::notas_credito(),
+                                                QStringLiteral("where numero=") + sql::num(num)}));
+    const Dinero debitado = dinero(doy_real(cons, {QStringLiteral("select sum(importe)"),
+                                                   QStringLiteral("from ") + tablasdoc::lineas_nota_debito(),
+                                                   QStringLiteral("where credito = ") + sql::num(num),
+                                                   QStringLiteral("and numero <> ") + sql::num(debito)}));
     return (total - debitado).redondeado(2);
 }
 
@@ -564,7 +578,7 @@ orv::FilasLista credito::cargo_lista_Creditos(const orv::FilasLista &lineas, con
         Dinero total;
     };
     QList<Nota> notas;
-    for (abro(cons, {QStringLiteral("select numero, total from TR000051 c"),
+    for (abro(cons, {QStringLiteral("select numero, total from ") + tablasdoc::notas_credito() + QStringLiteral(" c"),
                      QStringLiteral("where c.cod_cli=") + num(cliente), viva(QStringLiteral("c")),
                      QStringLiteral("and c.moneda=") + num(moneda)});
          !cons.Eof(); cons.Next())
@@ -596,17 +610,18 @@ orv::FilasLista credito::cargo_lista_Creditos(const orv::FilasLista &lineas, con
 
 orv::FilasLista credito::cargo_lv_creditos_sinCliente()
 {
-    return patron::filas_lista(cons,
-                               {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM TR000051"),
-                                QStringLiteral("WHERE cod_cli IS NULL OR cod_cli <= 0"),
-                                QStringLiteral("ORDER BY cliente")},
-                               QStringList{QStringLiteral("cliente")});
+    return patron::filas_lista(
+        cons,
+        {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM ") + tablasdoc::notas_credito(),
+         QStringLiteral("WHERE cod_cli IS NULL OR cod_cli <= 0"), QStringLiteral("ORDER BY cliente")},
+        QStringList{QStringLiteral("cliente")});
 }
 
 orv::FilasLista credito::cargo_lv_no_numeradas(int cliente, int moneda)
 {
-    QStringList s{QStringLiteral("SELECT *"), QStringLiteral("FROM TR000051 c"), QStringLiteral("WHERE c.numero = 0"),
-                  viva(QStringLiteral("c"))};
+    QStringList s{QStringLiteral("SELECT *"),
+                  QStringLiteral("FROM ") + tablasdoc::notas_credito() + QStringLiteral(" c"),
+                  QStringLiteral("WHERE c.numero = 0"), viva(QStringLiteral("c"))};
     if (cliente > 0)
         s << QStringLiteral("AND c.cod_cli = ") + num(cliente);
     if (moneda > 0)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "billing/cuenta_cte.h"
+#include "billing/tablasdocumentos.h"
 
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -30,27 +31,30 @@ void cuenta_cte::salvo()
     // The key is claimed by its reserving insert, never by a bare MAX + 1:
     // two workstations posting at once get a row each.
     if (codigo == 0)
-        codigo = proximo_codigo(cons, QStringLiteral("TR000045"));
+        codigo = proximo_codigo(cons, tablasdoc::movimientos());
     actualizo_fila(cons, campos());
 }
 
-int cuenta_cte::doy_correlativo() { return doy_entero(cons, {QStringLiteral("select max(codigo) from TR000045")}) + 1; }
+int cuenta_cte::doy_correlativo()
+{
+    return doy_entero(cons, {QStringLiteral("select max(codigo) from ") + tablasdoc::movimientos()}) + 1;
+}
 
 int cuenta_cte::doy_codigo(const QString &tip, int num)
 {
-    return doy_entero(cons, {QStringLiteral("select codigo from TR000045"),
+    return doy_entero(cons, {QStringLiteral("select codigo from ") + tablasdoc::movimientos(),
                              QStringLiteral("where tipo=") + cons.StrQuoted(tip),
                              QStringLiteral("and numero=") + sql::num(num)});
 }
 
 int cuenta_cte::doy_codigo_de_documento(const QString &tip, int documento, int num)
 {
-    const int propio = doy_entero(cons, {QStringLiteral("select codigo from TR000045"),
+    const int propio = doy_entero(cons, {QStringLiteral("select codigo from ") + tablasdoc::movimientos(),
                                          QStringLiteral("where tipo=") + cons.StrQuoted(tip),
                                          QStringLiteral("and documento=") + sql::num(documento)});
     if (propio != 0 || num <= 0)
         return propio;
-    return doy_entero(cons, {QStringLiteral("select codigo from TR000045"),
+    return doy_entero(cons, {QStringLiteral("select codigo from ") + tablasdoc::movimientos(),
                              QStringLiteral("where tipo=") + cons.StrQuoted(tip),
                              QStringLiteral("and numero=") + sql::num(num), QStringLiteral("and documento is null")});
 }
@@ -70,17 +74,19 @@ void cuenta_cte::salvo_documento(const QString &tip, int doc, int num, int cli, 
 
 void cuenta_cte::elimino_de_documento(const QString &tip, int documento, int num)
 {
-    ejecuto(cons, {QStringLiteral("delete from TR000045"), QStringLiteral("where tipo=") + cons.StrQuoted(tip),
+    ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::movimientos(),
+                   QStringLiteral("where tipo=") + cons.StrQuoted(tip),
                    QStringLiteral("and documento=") + sql::num(documento)});
     if (num > 0)
-        ejecuto(cons, {QStringLiteral("delete from TR000045"), QStringLiteral("where tipo=") + cons.StrQuoted(tip),
+        ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::movimientos(),
+                       QStringLiteral("where tipo=") + cons.StrQuoted(tip),
                        QStringLiteral("and numero=") + sql::num(num), QStringLiteral("and documento is null")});
 }
 
 orv::FilasLista cuenta_cte::cargoLV_docSinCliente()
 {
     orv::FilasLista filas;
-    for (abro(cons, {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM TR000045"),
+    for (abro(cons, {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM ") + tablasdoc::movimientos(),
                      QStringLiteral("WHERE cod_cli = 0"), QStringLiteral("ORDER BY cliente")});
          !cons.Eof(); cons.Next())
         filas << orv::FilaLista{{cons.FieldByName(QStringLiteral("cliente")).AsString()}, orv::Marca::Ninguna, {}};

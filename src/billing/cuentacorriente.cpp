@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "billing/cuentacorriente.h"
+#include "billing/tablasdocumentos.h"
 
 #include "billing/factura.h"
 #include "billing/saldos.h"
@@ -148,11 +149,11 @@ feCuentaCorriente::feCuentaCorriente(DBConn *db) : cons(db) {}
 std::vector<documento> feCuentaCorriente::leo(const QString &tabla, const Filtro &f)
 {
     std::vector<documento> docs;
-    if (tabla == QLatin1String("TR000043"))
+    if (tabla == tablasdoc::facturas())
         docs = leo_facturas(f);
-    else if (tabla == QLatin1String("TR000046"))
+    else if (tabla == tablasdoc::recibos())
         docs = leo_recibos(f);
-    else if (tabla == QLatin1String("TR000051"))
+    else if (tabla == tablasdoc::notas_credito())
         docs = leo_creditos(f);
     else
         throw EOrvError(QStringLiteral("La tabla %1 no tiene documentos de cuenta corriente").arg(tabla));
@@ -167,7 +168,7 @@ std::vector<documento> feCuentaCorriente::leo_facturas(const Filtro &f)
 {
     std::vector<documento> docs;
     QStringList s{QStringLiteral("select f.codigo, f.fecha, f.serie, f.numero, f.total, f.anulado, f.TipoCFE"),
-                  QStringLiteral("from TR000043 f")};
+                  QStringLiteral("from ") + tablasdoc::facturas() + QStringLiteral(" f")};
     s << f.donde(cons, QStringLiteral("f")) << QStringLiteral("and f.formapago = 1")
       << QStringLiteral("and f.numero <> 0")
       << QStringLiteral("and (f.TipoCFE is null or f.TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")) + u')'
@@ -183,8 +184,11 @@ std::vector<documento> feCuentaCorriente::leo_recibos(const Filtro &f)
     // What each receipt applies to invoices that are no debt of the account.
     QHash<int, Dinero> fuera;
     QStringList s{QStringLiteral("select i.numero, i.importe, f.formapago, f.numero as nrofactura, f.TipoCFE"),
-                  QStringLiteral("from TR000047 i, TR000043 f"), QStringLiteral("where f.codigo = i.factura"),
-                  QStringLiteral("and i.numero in (select r.numero from TR000046 r")};
+                  QStringLiteral("from ") + tablasdoc::lineas_recibo() + QStringLiteral(" i, ") +
+                      tablasdoc::facturas() + QStringLiteral(" f"),
+                  QStringLiteral("where f.codigo = i.factura"),
+                  QStringLiteral("and i.numero in (select r.numero from ") + tablasdoc::recibos() +
+                      QStringLiteral(" r")};
     s << f.donde(cons, QStringLiteral("r")) << QStringLiteral(")");
     for (abro(cons, s); !cons.Eof(); cons.Next())
         if (!es_deuda(cons.FieldByName(QStringLiteral("formapago")).AsInteger(),
@@ -194,7 +198,8 @@ std::vector<documento> feCuentaCorriente::leo_recibos(const Filtro &f)
     cons.Close();
 
     std::vector<documento> docs;
-    s = QStringList{QStringLiteral("select r.numero, r.fecha, r.total, r.anulado"), QStringLiteral("from TR000046 r")};
+    s = QStringList{QStringLiteral("select r.numero, r.fecha, r.total, r.anulado"),
+                    QStringLiteral("from ") + tablasdoc::recibos() + QStringLiteral(" r")};
     s << f.donde(cons, QStringLiteral("r")) << QStringLiteral("order by r.fecha, r.numero");
     for (abro(cons, s); !cons.Eof(); cons.Next()) {
         documento d;
@@ -227,8 +232,10 @@ std::vector<documento> feCuentaCorriente::leo_creditos(const Filtro &f)
     QHash<int, Lineas> lineas;
     QStringList s{QStringLiteral("select l.numero, l.importe, l.TasaIVA, f.codigo as factura, f.formapago, "
                                  "f.numero as nrofactura, f.TipoCFE"),
-                  QStringLiteral("from TR000052 l left join TR000043 f on f.codigo = l.factura"),
-                  QStringLiteral("where l.numero in (select c.codigo from TR000051 c")};
+                  QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" l left join ") +
+                      tablasdoc::facturas() + QStringLiteral(" f on f.codigo = l.factura"),
+                  QStringLiteral("where l.numero in (select c.codigo from ") + tablasdoc::notas_credito() +
+                      QStringLiteral(" c")};
     s << f.donde(cons, QStringLiteral("c")) << QStringLiteral(")");
     for (abro(cons, s); !cons.Eof(); cons.Next()) {
         Lineas &l = lineas[cons.FieldByName(QStringLiteral("numero")).AsInteger()];
@@ -246,7 +253,7 @@ std::vector<documento> feCuentaCorriente::leo_creditos(const Filtro &f)
 
     std::vector<documento> docs;
     s = QStringList{QStringLiteral("select c.codigo, c.fecha, c.serie, c.numero, c.total, c.anulado, c.TipoCFE"),
-                    QStringLiteral("from TR000051 c")};
+                    QStringLiteral("from ") + tablasdoc::notas_credito() + QStringLiteral(" c")};
     s << f.donde(cons, QStringLiteral("c")) << QStringLiteral("order by c.fecha, c.numero");
     for (abro(cons, s); !cons.Eof(); cons.Next()) {
         documento d = leo_documento(cons, "C");
@@ -276,9 +283,9 @@ Dinero feCuentaCorriente::doy_suma_anterior(const QString &tabla, int codCli, in
 
 void feCuentaCorriente::calculo_saldo_inicial(int codCli, int codMon, const QDate &fecha)
 {
-    saldoInicial += doy_suma_anterior(QStringLiteral("TR000043"), codCli, codMon, fecha) -
-                    doy_suma_anterior(QStringLiteral("TR000046"), codCli, codMon, fecha) -
-                    doy_suma_anterior(QStringLiteral("TR000051"), codCli, codMon, fecha);
+    saldoInicial += doy_suma_anterior(tablasdoc::facturas(), codCli, codMon, fecha) -
+                    doy_suma_anterior(tablasdoc::recibos(), codCli, codMon, fecha) -
+                    doy_suma_anterior(tablasdoc::notas_credito(), codCli, codMon, fecha);
 }
 
 void feCuentaCorriente::cargo(const QString &desde, const QString &hasta, int codCli, int codMon, bool anuladas)
@@ -296,8 +303,8 @@ void feCuentaCorriente::cargo(const QDate &desde, const QDate &hasta, int codCli
     f.anuladas = anuladas;
     if (f.desde.isValid())
         calculo_saldo_inicial(codCli, codMon, f.desde);
-    for (const char *tabla : {"TR000043", "TR000046", "TR000051"})
-        for (const documento &d : leo(QLatin1String(tabla), f))
+    for (const QString &tabla : {tablasdoc::facturas(), tablasdoc::recibos(), tablasdoc::notas_credito()})
+        for (const documento &d : leo(tabla, f))
             *add() = d;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "billing/debito.h"
+#include "billing/tablasdocumentos.h"
 
 #include "billing/cuenta_cte.h"
 #include "billing/cuentacorriente.h"
@@ -69,8 +70,8 @@ void debito::alta_item(int item, int credito, bool iva, double importe, const QS
 
 bool debito::existe(int num)
 {
-    return hay_fila(cons,
-                    {QStringLiteral("select numero from TR000055"), QStringLiteral("where numero=") + sql::num(num)});
+    return hay_fila(cons, {QStringLiteral("select numero from ") + tablasdoc::notas_debito(),
+                           QStringLiteral("where numero=") + sql::num(num)});
 }
 
 bool debito::cargo(int num)
@@ -88,7 +89,7 @@ bool debito::cargo(int num)
 
 bool debito::estaAnulada(int num)
 {
-    return doy_entero(cons, {QStringLiteral("SELECT anulado"), QStringLiteral("FROM TR000055"),
+    return doy_entero(cons, {QStringLiteral("SELECT anulado"), QStringLiteral("FROM ") + tablasdoc::notas_debito(),
                              QStringLiteral("WHERE numero = ") + sql::num(num)}) == 1;
 }
 
@@ -103,7 +104,8 @@ void debito::salvo()
 bool debito::inserto_cabecera(int num)
 {
     try {
-        ejecuto(cons, {QStringLiteral("insert into TR000055 (numero) values (") + sql::num(num) + u')'});
+        ejecuto(cons, {QStringLiteral("insert into ") + tablasdoc::notas_debito() +
+                       QStringLiteral(" (numero) values (") + sql::num(num) + u')'});
         return true;
     } catch (const EDatabaseError &e) {
         if (e.isUniqueViolation())
@@ -134,7 +136,8 @@ void debito::salvo_en_base(int numeroPedido)
     QList<int> facturas = facturas_de_creditos(numero);
 
     actualizo_fila(cons, campos());
-    ejecuto(cons, {QStringLiteral("delete from TR000056"), QStringLiteral("where numero=") + sql::num(numero)});
+    ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::lineas_nota_debito(),
+                   QStringLiteral("where numero=") + sql::num(numero)});
     for (item_debito &l : items)
         inserto_fila(cons, l.campos(numero));
     salvo_movimiento();
@@ -158,8 +161,10 @@ bool debito::eliminar(int num)
 {
     Transaccion t(cons.Database);
     const QList<int> facturas = facturas_de_creditos(num);
-    ejecuto(cons, {QStringLiteral("delete from TR000055"), QStringLiteral("where numero=") + sql::num(num)});
-    ejecuto(cons, {QStringLiteral("delete from TR000056"), QStringLiteral("where numero=") + sql::num(num)});
+    ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::notas_debito(),
+                   QStringLiteral("where numero=") + sql::num(num)});
+    ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::lineas_nota_debito(),
+                   QStringLiteral("where numero=") + sql::num(num)});
     if (!v_.cuenta)
         throw EOrvError(QStringLiteral("Falta la cuenta corriente"));
     v_.cuenta->elimino_de_documento(kTipo, num, num);
@@ -171,10 +176,12 @@ bool debito::eliminar(int num)
 QList<int> debito::facturas_de_creditos(int num)
 {
     QList<int> f;
-    for (abro(cons,
-              {QStringLiteral("select distinct l.factura"), QStringLiteral("from TR000056 d, TR000051 c, TR000052 l"),
-               QStringLiteral("where d.numero=") + sql::num(num), QStringLiteral("and c.numero=d.credito"),
-               QStringLiteral("and l.numero=c.codigo"), QStringLiteral("order by l.factura")});
+    for (abro(cons, {QStringLiteral("select distinct l.factura"),
+                     QStringLiteral("from ") + tablasdoc::lineas_nota_debito() + QStringLiteral(" d, ") +
+                         tablasdoc::notas_credito() + QStringLiteral(" c, ") + tablasdoc::lineas_nota_credito() +
+                         QStringLiteral(" l"),
+                     QStringLiteral("where d.numero=") + sql::num(num), QStringLiteral("and c.numero=d.credito"),
+                     QStringLiteral("and l.numero=c.codigo"), QStringLiteral("order by l.factura")});
          !cons.Eof(); cons.Next())
         f << cons.FieldByName(QStringLiteral("factura")).AsInteger();
     cons.Close();

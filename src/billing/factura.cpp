@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "billing/factura.h"
+#include "billing/tablasdocumentos.h"
 
 #include "billing/cfecomun.h"
 #include "billing/cuenta_cte.h"
@@ -313,7 +314,8 @@ bool factura::cargo1(int cod)
 
 void factura::cargo_varias(const QStringList &donde, const std::function<void()> &cada)
 {
-    const QString cuales = QStringLiteral("(select f.codigo from TR000043 f where ") + donde.join(u' ') + u')';
+    const QString cuales = QStringLiteral("(select f.codigo from ") + tablasdoc::facturas() +
+                           QStringLiteral(" f where ") + donde.join(u' ') + u')';
     // The lines and addenda are walked beside the headers, all by key.
     TImpQuery lineas(cons.Database), adendas(cons.Database);
     int ninguna = 0;
@@ -439,10 +441,11 @@ void factura::paso(const char *nombre)
 void factura::salvo_en_base(bool numerara)
 {
     if (codigo == 0)
-        codigo = proximo_codigo(cons, QStringLiteral("TR000043"));
+        codigo = proximo_codigo(cons, tablasdoc::facturas());
     actualizo_fila(cons, campos(nombre_cliente));
 
-    ejecuto(cons, {QStringLiteral("delete from TR000044"), QStringLiteral("where numero=") + num(codigo)});
+    ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::lineas_factura(),
+                   QStringLiteral("where numero=") + num(codigo)});
     int i = 0;
     for (item_factura &l : *this) {
         l.item = ++i;
@@ -458,8 +461,9 @@ void factura::salvo_en_base(bool numerara)
     salvo_movimiento();
     paso("movimiento");
     saldo = (numerara ? saldo_de_factura_a_numerar(cons, codigo) : saldo_de_factura(cons, codigo)).a_double();
-    ejecuto(cons, {QStringLiteral("update TR000043 set saldo=") + cons.FloatToStr(saldo),
-                   QStringLiteral("where codigo=") + num(codigo)});
+    ejecuto(cons,
+            {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set saldo=") + cons.FloatToStr(saldo),
+             QStringLiteral("where codigo=") + num(codigo)});
     paso("saldo");
     // The number is claimed last: its register row holds the lock that
     // another workstation claiming the same number waits on, so only the
@@ -468,11 +472,11 @@ void factura::salvo_en_base(bool numerara)
         return;
     if (!numero_dgi())
         throw SinNumero();
-    ejecuto(cons, {QStringLiteral("update TR000043 set numero=") + num(numero) + QStringLiteral(", serie=") +
-                       cons.StrQuoted(Serie),
+    ejecuto(cons, {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set numero=") + num(numero) +
+                       QStringLiteral(", serie=") + cons.StrQuoted(Serie),
                    QStringLiteral("where codigo=") + num(codigo)});
     ejecuto(cons,
-            {QStringLiteral("update TR000045 set numero=") + num(numero),
+            {QStringLiteral("update ") + tablasdoc::movimientos() + QStringLiteral(" set numero=") + num(numero),
              QStringLiteral("where tipo=") + cons.StrQuoted(kLetra), QStringLiteral("and documento=") + num(codigo)});
 }
 
@@ -515,8 +519,8 @@ void factura::salvo_adenda(const QString &tipoDoc, int cod, const QStringList &a
         piezas << (p.isEmpty() ? QStringList{QString()} : p);
     }
     Transaccion t(cons.Database);
-    ejecuto(cons, {QStringLiteral("delete from TR000065"), QStringLiteral("where tipo=") + cons.StrQuoted(tipoDoc),
-                   QStringLiteral("and codigo=") + num(cod)});
+    ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::adendas(),
+                   QStringLiteral("where tipo=") + cons.StrQuoted(tipoDoc), QStringLiteral("and codigo=") + num(cod)});
     for (int i = 0; i < piezas.size(); ++i) {
         PiezaAdenda pieza{tipoDoc, cod, i, piezas.at(i)};
         inserto_fila(cons, pieza.campos());
@@ -546,17 +550,19 @@ void factura::elimino_referencias(int cod)
 QString factura::documentos_que_afectan(int cod, bool soloVigentes, const QString &fin)
 {
     QString afectan;
-    QStringList recibos{QStringLiteral("select i.numero from TR000047 i, TR000046 r"),
+    QStringList recibos{QStringLiteral("select i.numero from ") + tablasdoc::lineas_recibo() + QStringLiteral(" i, ") +
+                            tablasdoc::recibos() + QStringLiteral(" r"),
                         QStringLiteral("where i.factura=") + num(cod), QStringLiteral("and r.numero=i.numero")};
-    QStringList notas{QStringLiteral("select c.numero from TR000052 l, TR000051 c"),
+    QStringList notas{QStringLiteral("select c.numero from ") + tablasdoc::lineas_nota_credito() +
+                          QStringLiteral(" l, ") + tablasdoc::notas_credito() + QStringLiteral(" c"),
                       QStringLiteral("where l.factura=") + num(cod), QStringLiteral("and c.codigo=l.numero")};
     if (soloVigentes) {
         recibos << QStringLiteral("and (r.anulado is null or r.anulado<>1)");
         notas << QStringLiteral("and (c.anulado is null or c.anulado<>1)");
     } else {
         // Items of a receipt whose header is gone still name the invoice.
-        recibos =
-            QStringList{QStringLiteral("select numero from TR000047"), QStringLiteral("where factura=") + num(cod)};
+        recibos = QStringList{QStringLiteral("select numero from ") + tablasdoc::lineas_recibo(),
+                              QStringLiteral("where factura=") + num(cod)};
     }
     for (abro(cons, recibos); !cons.Eof(); cons.Next())
         afectan += QStringLiteral(" El recibo ") + cons.FieldByName(QStringLiteral("numero")).AsString() +
@@ -572,7 +578,8 @@ QString factura::documentos_que_afectan(int cod, bool soloVigentes, const QStrin
 QList<int> factura::crts_vinculados(int cod)
 {
     QList<int> vinculados;
-    for (abro(cons, {QStringLiteral("select cod_crt from TR000063"), QStringLiteral("where factura=") + num(cod)});
+    for (abro(cons, {QStringLiteral("select cod_crt from ") + tablasdoc::crts_factura(),
+                     QStringLiteral("where factura=") + num(cod)});
          !cons.Eof(); cons.Next())
         vinculados << cons.FieldByName(QStringLiteral("cod_crt")).AsInteger();
     cons.Close();
@@ -587,7 +594,8 @@ void factura::devuelvo_crts(const QList<int> &vinculados)
     if (!v_.crt)
         return;
     for (const int cod : vinculados)
-        if (!hay_fila(cons, {QStringLiteral("select l.factura from TR000063 l, TR000043 f"),
+        if (!hay_fila(cons, {QStringLiteral("select l.factura from ") + tablasdoc::crts_factura() +
+                                 QStringLiteral(" l, ") + tablasdoc::facturas() + QStringLiteral(" f"),
                              QStringLiteral("where l.cod_crt=") + num(cod), QStringLiteral("and f.codigo=l.factura"),
                              QStringLiteral("and (f.anulado is null or f.anulado<>1)")}))
             v_.crt->marco_facturado(cod, false);
@@ -615,12 +623,15 @@ QString factura::eliminar(int num)
     const QList<int> vinculados = crts_vinculados(num);
     {
         Transaccion t(cons.Database);
-        for (const QStringList &s : QList<QStringList>{
-                 {QStringLiteral("delete from TR000043"), QStringLiteral("where codigo=") + sql::num(num)},
-                 {QStringLiteral("delete from TR000044"), QStringLiteral("where numero=") + sql::num(num)},
-                 {QStringLiteral("delete from TR000065"), QStringLiteral("where tipo=") + cons.StrQuoted(kLetra),
-                  QStringLiteral("and codigo=") + sql::num(num)},
-                 {QStringLiteral("delete from TR000063"), QStringLiteral("where factura=") + sql::num(num)}})
+        for (const QStringList &s : QList<QStringList>{{QStringLiteral("delete from ") + tablasdoc::facturas(),
+                                                        QStringLiteral("where codigo=") + sql::num(num)},
+                                                       {QStringLiteral("delete from ") + tablasdoc::lineas_factura(),
+                                                        QStringLiteral("where numero=") + sql::num(num)},
+                                                       {QStringLiteral("delete from ") + tablasdoc::adendas(),
+                                                        QStringLiteral("where tipo=") + cons.StrQuoted(kLetra),
+                                                        QStringLiteral("and codigo=") + sql::num(num)},
+                                                       {QStringLiteral("delete from ") + tablasdoc::crts_factura(),
+                                                        QStringLiteral("where factura=") + sql::num(num)}})
             ejecuto(cons, s);
         elimino_referencias(num);
         if (v_.cuenta)
@@ -645,46 +656,50 @@ double factura::SaldoRapido(int Codigo)
 
 void factura::seteo_saldo(int cod, double saldo)
 {
-    intento(cons, {QStringLiteral("update TR000043"), QStringLiteral("set saldo=") + cons.FloatToStr(saldo),
-                   QStringLiteral("where codigo=") + num(cod)});
+    intento(cons, {QStringLiteral("update ") + tablasdoc::facturas(),
+                   QStringLiteral("set saldo=") + cons.FloatToStr(saldo), QStringLiteral("where codigo=") + num(cod)});
 }
 
 void factura::actualizar_saldo(int num, double newSaldo)
 {
-    ejecuto(cons,
-            {QStringLiteral("UPDATE TR000043 SET"), QStringLiteral("saldo = ") + Dinero::de_double(newSaldo).texto(2),
-             QStringLiteral("WHERE codigo = ") + sql::num(num)});
+    ejecuto(cons, {QStringLiteral("UPDATE ") + tablasdoc::facturas() + QStringLiteral(" SET"),
+                   QStringLiteral("saldo = ") + Dinero::de_double(newSaldo).texto(2),
+                   QStringLiteral("WHERE codigo = ") + sql::num(num)});
 }
 
 // ---------------------------------------------------------------- look-ups
 
 int factura::doy_Numero(int cod)
 {
-    return doy_entero(cons,
-                      {QStringLiteral("select numero from TR000043"), QStringLiteral("where codigo=") + num(cod)});
+    return doy_entero(cons, {QStringLiteral("select numero from ") + tablasdoc::facturas(),
+                             QStringLiteral("where codigo=") + num(cod)});
 }
 
 QString factura::doy_serie(int cod)
 {
-    return doy_texto(cons, {QStringLiteral("select serie from TR000043"), QStringLiteral("where codigo=") + num(cod)})
+    return doy_texto(cons, {QStringLiteral("select serie from ") + tablasdoc::facturas(),
+                            QStringLiteral("where codigo=") + num(cod)})
         .trimmed();
 }
 
 QString factura::doy_tipoCFE(int cod)
 {
-    return doy_texto(cons, {QStringLiteral("select TipoCFE from TR000043"), QStringLiteral("where codigo=") + num(cod)})
+    return doy_texto(cons, {QStringLiteral("select TipoCFE from ") + tablasdoc::facturas(),
+                            QStringLiteral("where codigo=") + num(cod)})
         .trimmed();
 }
 
 double factura::doy_total(int cod)
 {
-    return doy_real(cons, {QStringLiteral("select total from TR000043"), QStringLiteral("where codigo=") + num(cod)});
+    return doy_real(cons, {QStringLiteral("select total from ") + tablasdoc::facturas(),
+                           QStringLiteral("where codigo=") + num(cod)});
 }
 
 QDateTime factura::doy_fecha(int codigo)
 {
     QDateTime f;
-    if (abro(cons, {QStringLiteral("select fecha from TR000043"), QStringLiteral("where codigo=") + num(codigo)}))
+    if (abro(cons, {QStringLiteral("select fecha from ") + tablasdoc::facturas(),
+                    QStringLiteral("where codigo=") + num(codigo)}))
         f = cons.FieldByName(QStringLiteral("fecha")).AsDateTime();
     cons.Close();
     return f;
@@ -695,7 +710,7 @@ void factura::datos_CFE(int cod, QString &tipoCFE, QString &Serie, int &Numero)
     tipoCFE.clear();
     Serie.clear();
     Numero = 0;
-    if (abro(cons, {QStringLiteral("select numero, TipoCFE, serie from TR000043"),
+    if (abro(cons, {QStringLiteral("select numero, TipoCFE, serie from ") + tablasdoc::facturas(),
                     QStringLiteral("where codigo=") + num(cod)})) {
         Numero = cons.FieldByName(QStringLiteral("numero")).AsInteger();
         tipoCFE = cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed();
@@ -706,15 +721,16 @@ void factura::datos_CFE(int cod, QString &tipoCFE, QString &Serie, int &Numero)
 
 int factura::doy_Codigo(const QString &TipoCFE, int NroFact, const QString &Serie)
 {
-    return doy_entero(cons,
-                      {QStringLiteral("select codigo from TR000043"), QStringLiteral("where numero=") + num(NroFact),
-                       QStringLiteral("and TipoCFE=") + cons.StrQuoted(TipoCFE),
-                       QStringLiteral("and serie=") + cons.StrQuoted(Serie.isEmpty() ? QStringLiteral("A") : Serie)});
+    return doy_entero(
+        cons, {QStringLiteral("select codigo from ") + tablasdoc::facturas(),
+               QStringLiteral("where numero=") + num(NroFact), QStringLiteral("and TipoCFE=") + cons.StrQuoted(TipoCFE),
+               QStringLiteral("and serie=") + cons.StrQuoted(Serie.isEmpty() ? QStringLiteral("A") : Serie)});
 }
 
 bool factura::existe(int num, const QString &TipoCFE, int cli, int mon, int fp)
 {
-    QStringList s{QStringLiteral("select codigo from TR000043"), QStringLiteral("where numero=") + sql::num(num),
+    QStringList s{QStringLiteral("select codigo from ") + tablasdoc::facturas(),
+                  QStringLiteral("where numero=") + sql::num(num),
                   QStringLiteral("and TipoCFE=") + cons.StrQuoted(TipoCFE)};
     if (cli > 0)
         s << QStringLiteral("and cod_cli=") + sql::num(cli);
@@ -727,7 +743,7 @@ bool factura::existe(int num, const QString &TipoCFE, int cli, int mon, int fp)
 
 bool factura::estaAnulada(int num)
 {
-    return doy_entero(cons, {QStringLiteral("select anulado from TR000043"),
+    return doy_entero(cons, {QStringLiteral("select anulado from ") + tablasdoc::facturas(),
                              QStringLiteral("where numero=") + sql::num(num)}) == 1;
 }
 

@@ -4,6 +4,7 @@
 // the balance questions of the listings and entry forms, all on the one
 // balance rule (billing/saldos.h).
 #include "billing/factura.h"
+#include "billing/tablasdocumentos.h"
 
 #include "billing/cfecomun.h"
 #include "billing/credito.h"
@@ -43,8 +44,8 @@ QString factura::anular(int codigo)
     const QList<int> vinculados = crts_vinculados(codigo);
     {
         Transaccion t(cons.Database);
-        ejecuto(cons,
-                {QStringLiteral("update TR000043 set anulado = 1"), QStringLiteral("where codigo= ") + num(codigo)});
+        ejecuto(cons, {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set anulado = 1"),
+                       QStringLiteral("where codigo= ") + num(codigo)});
         if (!v_.cuenta)
             throw EOrvError(QStringLiteral("Falta la cuenta corriente"));
         v_.cuenta->elimino_de_documento(kLetra, codigo, nro);
@@ -58,8 +59,8 @@ QString factura::anular(int codigo)
 
 bool factura::eliminar_proforma(int num)
 {
-    if (!hay_fila(cons, {QStringLiteral("select codigo from TR000043"), QStringLiteral("where codigo=") + sql::num(num),
-                         QStringLiteral("and numero=0")}))
+    if (!hay_fila(cons, {QStringLiteral("select codigo from ") + tablasdoc::facturas(),
+                         QStringLiteral("where codigo=") + sql::num(num), QStringLiteral("and numero=0")}))
         return false;
     return eliminar(num).isEmpty();
 }
@@ -99,12 +100,13 @@ bool factura::numerar(int &resNro)
         numero = n.NroDoc;
         proforma = false;
         ejecuto(cons,
-                {QStringLiteral("update TR000043 set"), QStringLiteral("numero = ") + num(numero),
-                 QStringLiteral(",TipoCFE = ") + cons.StrQuoted(TipoCFE),
+                {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set"),
+                 QStringLiteral("numero = ") + num(numero), QStringLiteral(",TipoCFE = ") + cons.StrQuoted(TipoCFE),
                  QStringLiteral(",serie = ") + cons.StrQuoted(Serie), QStringLiteral("where codigo=") + num(codigo)});
         salvo_movimiento();
         saldo = saldo_de_factura(cons, codigo).a_double();
-        ejecuto(cons, {QStringLiteral("update TR000043 set saldo=") + cons.FloatToStr(saldo),
+        ejecuto(cons, {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set saldo=") +
+                           cons.FloatToStr(saldo),
                        QStringLiteral("where codigo=") + num(codigo)});
         t.confirmo();
     } catch (const SinNumeroPosterior &) {
@@ -123,7 +125,7 @@ bool factura::numerar(int &resNro)
 int factura::proximo_numero(bool tiene_rut, int ambiente, QString &tipoCFE)
 {
     tipoCFE = ambiente == 0 ? QStringLiteral("XXX") : tiene_rut ? QStringLiteral("111") : QStringLiteral("101");
-    return doy_entero(cons, {QStringLiteral("SELECT max(numero)"), QStringLiteral("FROM TR000043"),
+    return doy_entero(cons, {QStringLiteral("SELECT max(numero)"), QStringLiteral("FROM ") + tablasdoc::facturas(),
                              QStringLiteral("WHERE TipoCFE = ") + cons.StrQuoted(tipoCFE)}) +
            1;
 }
@@ -152,7 +154,8 @@ Dinero factura::calculo_saldo(int Codigo, const QString &tipo, int numtipo)
 Dinero factura::calculo_saldo_hasta(const QDate &f, int num)
 {
     const double cobrado = doy_real(
-        cons, {QStringLiteral("select sum(i.importe) from TR000047 i, TR000046 r"),
+        cons, {QStringLiteral("select sum(i.importe) from ") + tablasdoc::lineas_recibo() + QStringLiteral(" i, ") +
+                   tablasdoc::recibos() + QStringLiteral(" r"),
                QStringLiteral("where i.factura=") + sql::num(codigo), QStringLiteral("and r.numero=i.numero"),
                QStringLiteral("and (r.anulado is null or r.anulado<>1)"),
                QStringLiteral("and r.fecha<=") + cons.fecha_sql(f), QStringLiteral("and r.numero<") + sql::num(num)});
@@ -168,23 +171,25 @@ void factura::actualizar_saldos(int codCli, bool solo_conSaldo)
 
 Dinero factura::doy_saldo(int cod)
 {
-    return dinero(
-        doy_real(cons, {QStringLiteral("select saldo from TR000043"), QStringLiteral("where codigo=") + num(cod)}));
+    return dinero(doy_real(cons, {QStringLiteral("select saldo from ") + tablasdoc::facturas(),
+                                  QStringLiteral("where codigo=") + num(cod)}));
 }
 
 Dinero factura::doy_saldoTotal_de_cliente(int cli, int mon)
 {
-    return dinero(
-        doy_real(cons, {QStringLiteral("select sum(saldo) from TR000043"), QStringLiteral("where cod_cli=") + num(cli),
-                        QStringLiteral("and moneda=") + num(mon), QStringLiteral("and saldo>0"),
-                        QStringLiteral("and numero>0"), QStringLiteral("and (anulado is null or anulado<>1)")}));
+    return dinero(doy_real(cons, {QStringLiteral("select sum(saldo) from ") + tablasdoc::facturas(),
+                                  QStringLiteral("where cod_cli=") + num(cli), QStringLiteral("and moneda=") + num(mon),
+                                  QStringLiteral("and saldo>0"), QStringLiteral("and numero>0"),
+                                  QStringLiteral("and (anulado is null or anulado<>1)")}));
 }
 
 Dinero factura::doy_saldoDeLinea(int cod, int lin, bool conIva)
 {
     if (!abro(cons, {QStringLiteral("SELECT l.TasaIVA, l.ivaIndicador, l.cantidad, l.importe, f.fecha"),
-                     QStringLiteral("FROM TR000044 l, TR000043 f"), QStringLiteral("WHERE l.numero = ") + num(cod),
-                     QStringLiteral("AND l.item = ") + num(lin), QStringLiteral("AND f.codigo = l.numero")})) {
+                     QStringLiteral("FROM ") + tablasdoc::lineas_factura() + QStringLiteral(" l, ") +
+                         tablasdoc::facturas() + QStringLiteral(" f"),
+                     QStringLiteral("WHERE l.numero = ") + num(cod), QStringLiteral("AND l.item = ") + num(lin),
+                     QStringLiteral("AND f.codigo = l.numero")})) {
         cons.Close();
         return Dinero();
     }
@@ -208,7 +213,7 @@ Dinero factura::doy_saldoDeLinea(int cod, int lin, bool conIva)
 
 Dinero factura::doySaldoCantidadDeLinea(int cod, int lin)
 {
-    if (!abro(cons, {QStringLiteral("SELECT cantidad"), QStringLiteral("FROM TR000044"),
+    if (!abro(cons, {QStringLiteral("SELECT cantidad"), QStringLiteral("FROM ") + tablasdoc::lineas_factura(),
                      QStringLiteral("WHERE numero = ") + num(cod), QStringLiteral("AND item = ") + num(lin)})) {
         cons.Close();
         return Dinero();

@@ -2,6 +2,7 @@
 // The invoice as an electronic document: its CFE filled from the document,
 // posted through the envelope, or laid out as the proforma's PDF.
 #include "billing/factura.h"
+#include "billing/tablasdocumentos.h"
 
 #include "billing/cfecomun.h"
 #include "common/archivos.h"
@@ -135,10 +136,10 @@ bool factura::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
                     return;
                 numero = n.NroDoc;
                 Serie = n.Serie;
-                sql::ejecuto(cons,
-                             {QStringLiteral("update TR000043 set"), QStringLiteral("numero=") + num(numero) + u',',
-                              QStringLiteral("serie=") + cons.StrQuoted(Serie),
-                              QStringLiteral("where codigo=") + num(codigo)});
+                sql::ejecuto(cons, {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set"),
+                                    QStringLiteral("numero=") + num(numero) + u',',
+                                    QStringLiteral("serie=") + cons.StrQuoted(Serie),
+                                    QStringLiteral("where codigo=") + num(codigo)});
             },
             avisos ? *avisos : descartados))
         return false;

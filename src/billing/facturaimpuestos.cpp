@@ -4,6 +4,7 @@
 // the VAT of the lines for the paper print, per-line look-ups of a saved
 // invoice).
 #include "billing/factura.h"
+#include "billing/tablasdocumentos.h"
 
 #include "billing/plantillalineas.h"
 #include "common/archivos.h"
@@ -107,8 +108,8 @@ Dinero factura::iva()
 Dinero factura::doy_iva_fact(int cod, const QDate &)
 {
     QMap<QString, Dinero> porTasa;
-    for (abro(cons,
-              {QStringLiteral("select importe, TasaIVA from TR000044"), QStringLiteral("where numero=") + num(cod)});
+    for (abro(cons, {QStringLiteral("select importe, TasaIVA from ") + tablasdoc::lineas_factura(),
+                     QStringLiteral("where numero=") + num(cod)});
          !cons.Eof(); cons.Next())
         porTasa[dinero(cons.FieldByName(QStringLiteral("TasaIVA")).AsFloat()).texto_exacto()] +=
             dinero(cons.FieldByName(QStringLiteral("importe")).AsFloat());
@@ -118,20 +119,25 @@ Dinero factura::doy_iva_fact(int cod, const QDate &)
 
 int factura::doy_ivaIndicadorPorLinea(int cod, int lin)
 {
-    return doy_entero(cons, {QStringLiteral("SELECT lf.ivaIndicador"), QStringLiteral("FROM TR000043 f,TR000044 lf"),
+    return doy_entero(cons, {QStringLiteral("SELECT lf.ivaIndicador"),
+                             QStringLiteral("FROM ") + tablasdoc::facturas() + QStringLiteral(" f,") +
+                                 tablasdoc::lineas_factura() + QStringLiteral(" lf"),
                              QStringLiteral("WHERE f.codigo = lf.numero"), QStringLiteral("AND f.codigo = ") + num(cod),
                              QStringLiteral("AND lf.item = ") + num(lin)});
 }
 
 double factura::doy_ivaTasaPorLinea(int cod, int lin)
 {
-    return doy_real(cons, {QStringLiteral("SELECT lf.TasaIVA"), QStringLiteral("FROM TR000043 f,TR000044 lf"),
+    return doy_real(cons, {QStringLiteral("SELECT lf.TasaIVA"),
+                           QStringLiteral("FROM ") + tablasdoc::facturas() + QStringLiteral(" f,") +
+                               tablasdoc::lineas_factura() + QStringLiteral(" lf"),
                            QStringLiteral("WHERE f.codigo = lf.numero"), QStringLiteral("AND f.codigo = ") + num(cod),
                            QStringLiteral("AND lf.item = ") + num(lin)});
 }
 
 int factura::doy_conceptoPorLinea(int cod, int lin)
 {
-    return doy_entero(cons, {QStringLiteral("SELECT cod_concepto"), QStringLiteral("FROM TR000044"),
-                             QStringLiteral("WHERE numero = ") + num(cod), QStringLiteral("AND item = ") + num(lin)});
+    return doy_entero(cons,
+                      {QStringLiteral("SELECT cod_concepto"), QStringLiteral("FROM ") + tablasdoc::lineas_factura(),
+                       QStringLiteral("WHERE numero = ") + num(cod), QStringLiteral("AND item = ") + num(lin)});
 }

@@ -3,6 +3,7 @@
 // one row per invoice (or series, company, line, CRT), each row carrying
 // the invoice it stands for.
 #include "billing/factura.h"
+#include "billing/tablasdocumentos.h"
 
 #include "common/numeros.h"
 #include "data/campos.h"
@@ -63,8 +64,9 @@ orv::FilasLista factura::filas_lista(const QList<Fila> &filas, bool casillas)
 
 QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_moneda)
 {
-    QStringList s{QStringLiteral("SELECT codigo,numero,TipoCFE,serie,total,saldo"), QStringLiteral("FROM TR000043"),
-                  QStringLiteral("WHERE saldo > 0"), QStringLiteral("AND numero > 0")};
+    QStringList s{QStringLiteral("SELECT codigo,numero,TipoCFE,serie,total,saldo"),
+                  QStringLiteral("FROM ") + tablasdoc::facturas(), QStringLiteral("WHERE saldo > 0"),
+                  QStringLiteral("AND numero > 0")};
     cliente_y_moneda(s, cod_cliente, cod_moneda);
     s << QLatin1String(kVivas) << QStringLiteral("ORDER BY numero, codigo");
     QList<Fila> filas;
@@ -85,7 +87,7 @@ QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_
 QList<factura::Fila> factura::filas_impagas(int auxCli, int auxMon, const QString &auxCfe, const QString &auxSerie)
 {
     QStringList s{QStringLiteral("SELECT codigo,numero"),
-                  QStringLiteral("FROM TR000043"),
+                  QStringLiteral("FROM ") + tablasdoc::facturas(),
                   QStringLiteral("WHERE saldo > 0"),
                   QStringLiteral("AND numero > 0"),
                   QStringLiteral("AND TipoCFE = ") + cons.StrQuoted(auxCfe),
@@ -113,7 +115,8 @@ orv::ListaCombo factura::cargoCombo_impagas(int auxCli, int auxMon, const QStrin
 QList<factura::Fila> factura::filas_no_numeradas(int cli, int mon)
 {
     QStringList s{QStringLiteral("SELECT codigo, numero, fecha, cod_cli, TipoCFE, total"),
-                  QStringLiteral("FROM TR000043"), QStringLiteral("WHERE numero = 0"), QLatin1String(kVivas)};
+                  QStringLiteral("FROM ") + tablasdoc::facturas(), QStringLiteral("WHERE numero = 0"),
+                  QLatin1String(kVivas)};
     cliente_y_moneda(s, cli, mon);
     s << QStringLiteral("order by fecha, numero, codigo");
     QList<Fila> filas;
@@ -142,8 +145,8 @@ QList<factura::Fila> factura::filas_facturas_anuladas(int moneda, const QDate &f
 {
     QList<Fila> filas;
     for (abro(cons, {QStringLiteral("Select CF.codigo, CF.Numero, CF.Fecha, CF.Cliente, CF.Total"),
-                     QStringLiteral("From TR000043 CF"), QStringLiteral("Where CF.Anulado=1"),
-                     QStringLiteral("And CF.moneda=") + num(moneda),
+                     QStringLiteral("From ") + tablasdoc::facturas() + QStringLiteral(" CF"),
+                     QStringLiteral("Where CF.Anulado=1"), QStringLiteral("And CF.moneda=") + num(moneda),
                      QStringLiteral("And CF.Fecha>=") + cons.fecha_sql(fdesde),
                      QStringLiteral("And CF.Fecha<") + cons.fecha_sql(fhasta.addDays(1)),
                      QStringLiteral("Order By CF.Fecha, CF.Numero")});
@@ -171,7 +174,7 @@ QList<factura::Fila> factura::filas_clientes_con_saldo(Dinero &ValorSaldoDolares
     };
     QMap<int, Deuda> deudas;
     for (abro(cons,
-              {QStringLiteral("Select cod_cli, moneda, saldo"), QStringLiteral("from TR000043"),
+              {QStringLiteral("Select cod_cli, moneda, saldo"), QStringLiteral("from ") + tablasdoc::facturas(),
                QStringLiteral("where saldo > 0"), QStringLiteral("AND numero > 0"), QLatin1String(kVivas),
                QStringLiteral("AND formapago = 1"),
                QStringLiteral("AND (TipoCFE is null or TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")) + u')',
@@ -222,8 +225,9 @@ QList<factura::Fila> factura::filas_clientes_con_saldo(Dinero &ValorSaldoDolares
 QList<factura::Fila> factura::filas_sin_cod_cli()
 {
     QList<Fila> filas;
-    for (abro(cons, {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM TR000043"),
-                     QStringLiteral("WHERE codigo NOT IN (SELECT codigo FROM TR000043 WHERE cod_cli > 0)"),
+    for (abro(cons, {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM ") + tablasdoc::facturas(),
+                     QStringLiteral("WHERE codigo NOT IN (SELECT codigo FROM ") + tablasdoc::facturas() +
+                         QStringLiteral(" WHERE cod_cli > 0)"),
                      QStringLiteral("ORDER BY cliente")});
          !cons.Eof(); cons.Next())
         filas << Fila{{cons.FieldByName(QStringLiteral("cliente")).AsString()}, {}};
@@ -233,7 +237,8 @@ QList<factura::Fila> factura::filas_sin_cod_cli()
 
 void factura::set_nomCodCliente(const QString &nomViejo, const QString &nomNuevo, int codCli)
 {
-    ejecuto(cons, {QStringLiteral("UPDATE TR000043 SET"), QStringLiteral("cod_cli = ") + num(codCli) + u',',
+    ejecuto(cons, {QStringLiteral("UPDATE ") + tablasdoc::facturas() + QStringLiteral(" SET"),
+                   QStringLiteral("cod_cli = ") + num(codCli) + u',',
                    QStringLiteral("cliente = ") + cons.StrQuoted(nomNuevo.trimmed()),
                    QStringLiteral("WHERE cliente = ") + cons.StrQuoted(nomViejo)});
 }
@@ -285,13 +290,14 @@ QList<factura::Fila> busco(factura &f, Busqueda como, const QString &refer, cons
         donde << QStringLiteral("and ( f.referencia like ") + like + QStringLiteral(" or f.referencia_2 like ") + like +
                      u')';
     else
-        donde << QStringLiteral("and f.codigo in ( select distinct(l.numero) from TR000044 l") +
-                     QStringLiteral(" where l.concepto like ") + like + u')';
+        donde << QStringLiteral("and f.codigo in ( select distinct(l.numero) from ") + tablasdoc::lineas_factura() +
+                     QStringLiteral(" l") + QStringLiteral(" where l.concepto like ") + like + u')';
     if (!empresa.isEmpty())
         donde << QStringLiteral("and f.empresa = ") + q.StrQuoted(empresa);
     QList<int> claves;
-    for (abro(q, QStringList{QStringLiteral(" select f.codigo from TR000043 f where")} + donde +
-                     QStringList{QStringLiteral(" order by f.fecha desc, f.numero, f.codigo")});
+    for (abro(q, QStringList{QStringLiteral(" select f.codigo from ") + tablasdoc::facturas() +
+                             QStringLiteral(" f where")} +
+                     donde + QStringList{QStringLiteral(" order by f.fecha desc, f.numero, f.codigo")});
          !q.Eof(); q.Next())
         claves << q.FieldByName(QStringLiteral("codigo")).AsInteger();
     q.Close();
@@ -354,7 +360,7 @@ QList<factura::Fila> factura::filas_por_lin(const QString &refer, const QString 
 orv::ListaCombo factura::cargoCombo_series()
 {
     orv::ListaCombo series;
-    for (abro(cons, {QStringLiteral("SELECT DISTINCT serie"), QStringLiteral("FROM TR000043"),
+    for (abro(cons, {QStringLiteral("SELECT DISTINCT serie"), QStringLiteral("FROM ") + tablasdoc::facturas(),
                      QStringLiteral("ORDER BY serie desc")});
          !cons.Eof(); cons.Next())
         series.agrego(cons.FieldByName(QStringLiteral("serie")).AsString());
@@ -366,7 +372,8 @@ orv::ListaCombo factura::cargo_combo_empresas()
 {
     orv::ListaCombo empresas;
     empresas.seleccionUnica = true;
-    for (abro(cons, {QStringLiteral(" select distinct empresa from TR000043"), QStringLiteral("order by empresa")});
+    for (abro(cons, {QStringLiteral(" select distinct empresa from ") + tablasdoc::facturas(),
+                     QStringLiteral("order by empresa")});
          !cons.Eof(); cons.Next())
         empresas.agrego(cons.FieldByName(QStringLiteral("empresa")).AsString());
     cons.Close();
@@ -377,8 +384,9 @@ orv::ListaCombo factura::cargo_cmb_conceptosfact(int cf)
 {
     orv::ListaCombo l;
     l.seleccionUnica = true;
-    for (abro(cons, {QStringLiteral("select cod_concepto, concepto, item"), QStringLiteral("from TR000044"),
-                     QStringLiteral("where numero = ") + num(cf), QStringLiteral("order by item")});
+    for (abro(cons, {QStringLiteral("select cod_concepto, concepto, item"),
+                     QStringLiteral("from ") + tablasdoc::lineas_factura(), QStringLiteral("where numero = ") + num(cf),
+                     QStringLiteral("order by item")});
          !cons.Eof(); cons.Next()) {
         const int item = cons.FieldByName(QStringLiteral("item")).AsInteger();
         l.agrego(QString::number(item) + QStringLiteral(" - ") +

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "billing/gastos.h"
+#include "billing/tablasdocumentos.h"
 
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -83,7 +84,8 @@ void gastos::salvo()
 
 bool gastos::bajo_concepto(int cod)
 {
-    if (hay_fila(cons, {QStringLiteral("Select * from  TR000044 where cod_concepto=") + num(cod)}))
+    if (hay_fila(cons, {QStringLiteral("Select * from  ") + tablasdoc::lineas_factura() +
+                        QStringLiteral(" where cod_concepto=") + num(cod)}))
         return false;
     ejecuto(cons, {QStringLiteral("delete from  TR000062 where codigo=") + num(cod)});
     return true;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "billing/recibo.h"
+#include "billing/tablasdocumentos.h"
 
 #include "billing/cuentacorriente.h"
 #include "billing/factura.h"
@@ -149,15 +150,20 @@ bool recibo::cargo(int n)
 
 bool recibo::existe(int n)
 {
-    return hay_fila(cons, {QStringLiteral("select numero from TR000046 where numero=") + num(n)});
+    return hay_fila(cons, {QStringLiteral("select numero from ") + tablasdoc::recibos() +
+                           QStringLiteral(" where numero=") + num(n)});
 }
 
 bool recibo::estaAnulado(int n)
 {
-    return doy_entero(cons, {QStringLiteral("select anulado from TR000046 where numero=") + num(n)}) == 1;
+    return doy_entero(cons, {QStringLiteral("select anulado from ") + tablasdoc::recibos() +
+                             QStringLiteral(" where numero=") + num(n)}) == 1;
 }
 
-int recibo::doy_proximo_rec() { return doy_entero(cons, {QStringLiteral("select max(numero) from TR000046")}) + 1; }
+int recibo::doy_proximo_rec()
+{
+    return doy_entero(cons, {QStringLiteral("select max(numero) from ") + tablasdoc::recibos()}) + 1;
+}
 
 int recibo::proximo_libre()
 {
@@ -182,8 +188,8 @@ void recibo::paso(const char *nombre)
 QList<int> recibo::facturas_guardadas(int n)
 {
     QList<int> f;
-    for (abro(cons, {QStringLiteral("select factura from TR000047"), QStringLiteral("where numero=") + num(n),
-                     QStringLiteral("order by item")});
+    for (abro(cons, {QStringLiteral("select factura from ") + tablasdoc::lineas_recibo(),
+                     QStringLiteral("where numero=") + num(n), QStringLiteral("order by item")});
          !cons.Eof(); cons.Next())
         f << cons.FieldByName(QStringLiteral("factura")).AsInteger();
     cons.Close();
@@ -193,7 +199,8 @@ QList<int> recibo::facturas_guardadas(int n)
 bool recibo::reclamo_numero()
 {
     try {
-        ejecuto(cons, {QStringLiteral("insert into TR000046 (numero) values (") + num(numero) + u')'});
+        ejecuto(cons, {QStringLiteral("insert into ") + tablasdoc::recibos() + QStringLiteral(" (numero) values (") +
+                       num(numero) + u')'});
         return true;
     } catch (const EDatabaseError &e) {
         if (e.isUniqueViolation())
@@ -229,7 +236,8 @@ recibo::Grabacion recibo::salvo()
                 tocadas << f;
 
         actualizo_fila(cons, campos());
-        ejecuto(cons, {QStringLiteral("delete from TR000047 where numero=") + num(numero)});
+        ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::lineas_recibo() + QStringLiteral(" where numero=") +
+                       num(numero)});
         int i = 0;
         for (item_recibo &l : lineas) {
             l.item = ++i;
@@ -271,10 +279,11 @@ bool recibo::eliminar(int n)
         if (!tocadas.contains(f))
             tocadas << f;
     Transaccion t(cons.Database);
-    ejecuto(cons, {QStringLiteral("delete from TR000046 where numero=") + num(n)});
-    ejecuto(cons, {QStringLiteral("delete from TR000047 where numero=") + num(n)});
-    ejecuto(cons, {QStringLiteral("delete from TR000045 where tipo=") + cons.StrQuoted(QStringLiteral("R")) +
-                   QStringLiteral(" and numero=") + num(n)});
+    ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::recibos() + QStringLiteral(" where numero=") + num(n)});
+    ejecuto(cons,
+            {QStringLiteral("delete from ") + tablasdoc::lineas_recibo() + QStringLiteral(" where numero=") + num(n)});
+    ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::movimientos() + QStringLiteral(" where tipo=") +
+                   cons.StrQuoted(QStringLiteral("R")) + QStringLiteral(" and numero=") + num(n)});
     ejecuto(cons, {QStringLiteral("delete from C0000016 where recibo=") + num(n)});
     if (!v_.cuenta)
         throw EOrvError(QStringLiteral("Falta la cuenta corriente"));
@@ -303,7 +312,7 @@ QString recibo::doy_recibos_factura(int codFact)
 QStringList recibo::doy_recibos_factura_comoLista(int codFact)
 {
     QStringList n;
-    for (abro(cons, {QStringLiteral("SELECT numero"), QStringLiteral("FROM TR000047"),
+    for (abro(cons, {QStringLiteral("SELECT numero"), QStringLiteral("FROM ") + tablasdoc::lineas_recibo(),
                      QStringLiteral("WHERE factura = ") + num(codFact), QStringLiteral("ORDER BY numero, item")});
          !cons.Eof(); cons.Next())
         n << cons.FieldByName(QStringLiteral("numero")).AsString();
@@ -325,7 +334,8 @@ QList<QStringList> recibo::filas_lista_a_cuenta()
     QList<Linea> lineas;
     for (abro(cons,
               {QStringLiteral("Select r.numero, r.fecha, r.cod_cli, r.moneda, i.importe, i.concepto"),
-               QStringLiteral("from TR000046 r, TR000047 i"),
+               QStringLiteral("from ") + tablasdoc::recibos() + QStringLiteral(" r, ") + tablasdoc::lineas_recibo() +
+                   QStringLiteral(" i"),
                QStringLiteral("Where (i.factura=0 or i.factura is null)"), QStringLiteral("And i.numero=r.numero"),
                vivo(QStringLiteral("r")), QStringLiteral("order by r.numero, i.item")});
          !cons.Eof(); cons.Next())
@@ -375,15 +385,18 @@ orv::FilasLista recibo::cargo_lista_a_cuenta()
 orv::FilasLista recibo::cargo_lv_recibos_sinCliente()
 {
     return patron::filas_lista(cons,
-                               {QStringLiteral("SELECT DISTINCT cliente"), QStringLiteral("FROM TR000046"),
-                                QStringLiteral("WHERE numero NOT IN (SELECT numero FROM TR000046 WHERE cod_cli > 0)"),
+                               {QStringLiteral("SELECT DISTINCT cliente"),
+                                QStringLiteral("FROM ") + tablasdoc::recibos(),
+                                QStringLiteral("WHERE numero NOT IN (SELECT numero FROM ") + tablasdoc::recibos() +
+                                    QStringLiteral(" WHERE cod_cli > 0)"),
                                 QStringLiteral("ORDER BY cliente")},
                                QStringList{QStringLiteral("cliente")});
 }
 
 void recibo::set_codCli_porNombre(const QString &nombreViejo, const QString &nombreNuevo, int codigo)
 {
-    QStringList s{QStringLiteral("UPDATE TR000046 SET"), QStringLiteral("cod_cli = ") + num(codigo)};
+    QStringList s{QStringLiteral("UPDATE ") + tablasdoc::recibos() + QStringLiteral(" SET"),
+                  QStringLiteral("cod_cli = ") + num(codigo)};
     if (!nombreNuevo.trimmed().isEmpty())
         s << QStringLiteral(", cliente = ") + cons.StrQuoted(nombreNuevo.trimmed());
     s << QStringLiteral("WHERE cliente = ") + cons.StrQuoted(nombreViejo.trimmed());

@@ -2,6 +2,7 @@
 // A client's account read from its current-account movements (TR000045),
 // by date or invoice by invoice.
 #include "billing/reportes.h"
+#include "billing/tablasdocumentos.h"
 
 #include "billing/saldos.h"
 #include "data/sentencias.h"
@@ -38,13 +39,16 @@ bool movimiento_anulado(TImpQuery &q, const Movimiento &m, int cliente)
 {
     QStringList s;
     if (m.tipo == QLatin1String("F") || m.tipo == QLatin1String("C")) {
-        s << QStringLiteral("select anulado from %1").arg(m.tipo == QLatin1String("F") ? "TR000043" : "TR000051");
+        s << QStringLiteral("select anulado from %1")
+                 .arg(m.tipo == QLatin1String("F") ? tablasdoc::facturas() : tablasdoc::notas_credito());
         s << (m.documento > 0 ? QStringLiteral("where codigo=") + num(m.documento)
                               : QStringLiteral("where numero=%1 and cod_cli=%2").arg(m.numero).arg(cliente));
     } else if (m.tipo == QLatin1String("R")) {
-        s << QStringLiteral("select anulado from TR000046 where numero=") + num(m.numero);
+        s << QStringLiteral("select anulado from ") + tablasdoc::recibos() + QStringLiteral(" where numero=") +
+                 num(m.numero);
     } else {
-        s << QStringLiteral("select anulado from TR000055 where numero=%1 and cliente=%2").arg(m.numero).arg(cliente);
+        s << QStringLiteral("select anulado from ") + tablasdoc::notas_debito() +
+                 QStringLiteral(" where numero=%1 and cliente=%2").arg(m.numero).arg(cliente);
     }
     return doy_entero(q, s) == 1;
 }
@@ -60,10 +64,11 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_fecha(const QDate &desde, cons
                                                         bool verAnulados)
 {
     QList<Movimiento> movimientos;
-    for (abro(cons_fact, {QStringLiteral("select tipo, numero, documento, fecha, importe from TR000045"),
-                          QStringLiteral("where cod_cli=") + num(cliente), QStringLiteral("and moneda=") + num(moneda),
-                          QStringLiteral("and fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
-                          QStringLiteral("order by fecha, codigo")});
+    for (abro(cons_fact,
+              {QStringLiteral("select tipo, numero, documento, fecha, importe from ") + tablasdoc::movimientos(),
+               QStringLiteral("where cod_cli=") + num(cliente), QStringLiteral("and moneda=") + num(moneda),
+               QStringLiteral("and fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
+               QStringLiteral("order by fecha, codigo")});
          !cons_fact.Eof(); cons_fact.Next())
         movimientos << Movimiento{cons_fact.FieldByName(QStringLiteral("tipo")).AsString().trimmed().toUpper(),
                                   cons_fact.FieldByName(QStringLiteral("numero")).AsInteger(),
@@ -102,7 +107,8 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, co
     QList<Factura> facturas;
     for (abro(cons_fact,
               {QStringLiteral("select f.codigo, f.numero, f.fecha, f.total, f.anulado"),
-               QStringLiteral("from TR000045 m, TR000043 f"),
+               QStringLiteral("from ") + tablasdoc::movimientos() + QStringLiteral(" m, ") + tablasdoc::facturas() +
+                   QStringLiteral(" f"),
                QStringLiteral("where m.tipo=") + cons_fact.StrQuoted(QStringLiteral("F")),
                QStringLiteral("and f.codigo=m.documento"), QStringLiteral("and f.numero<>0"),
                QStringLiteral("and m.cod_cli=") + num(cliente), QStringLiteral("and m.moneda=") + num(moneda),
@@ -163,17 +169,20 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, co
             saldo += f.total;
         fila(f.fecha, nombre_movimiento(QStringLiteral("F"), f.anulada), f.numero, cero_si_anulado(f.total, f.anulada),
              QString(), f.codigo);
-        creditos({QStringLiteral("select r.numero, r.fecha, r.anulado, i.importe from TR000047 i, TR000046 r"),
+        creditos({QStringLiteral("select r.numero, r.fecha, r.anulado, i.importe from ") + tablasdoc::lineas_recibo() +
+                      QStringLiteral(" i, ") + tablasdoc::recibos() + QStringLiteral(" r"),
                   QStringLiteral("where i.factura=") + num(f.codigo), QStringLiteral("and r.numero=i.numero"),
                   QStringLiteral("and r.fecha<") + finSql, QStringLiteral("order by r.fecha, r.numero, i.item")},
                  QStringLiteral("R"), false);
-        creditos(
-            {QStringLiteral("select c.numero, c.fecha, c.anulado, l.importe, l.TasaIVA from TR000052 l, TR000051 c"),
-             QStringLiteral("where l.factura=") + num(f.codigo), QStringLiteral("and c.codigo=l.numero"),
-             QStringLiteral("and c.fecha<") + finSql, QStringLiteral("order by c.fecha, c.numero, l.item")},
-            QStringLiteral("C"), true);
+        creditos({QStringLiteral("select c.numero, c.fecha, c.anulado, l.importe, l.TasaIVA from ") +
+                      tablasdoc::lineas_nota_credito() + QStringLiteral(" l, ") + tablasdoc::notas_credito() +
+                      QStringLiteral(" c"),
+                  QStringLiteral("where l.factura=") + num(f.codigo), QStringLiteral("and c.codigo=l.numero"),
+                  QStringLiteral("and c.fecha<") + finSql, QStringLiteral("order by c.fecha, c.numero, l.item")},
+                 QStringLiteral("C"), true);
     }
-    creditos({QStringLiteral("select r.numero, r.fecha, r.anulado, i.importe from TR000047 i, TR000046 r"),
+    creditos({QStringLiteral("select r.numero, r.fecha, r.anulado, i.importe from ") + tablasdoc::lineas_recibo() +
+                  QStringLiteral(" i, ") + tablasdoc::recibos() + QStringLiteral(" r"),
               QStringLiteral("where (i.factura=0 or i.factura is null)"), QStringLiteral("and r.numero=i.numero"),
               QStringLiteral("and r.cod_cli=") + num(cliente), QStringLiteral("and r.moneda=") + num(moneda),
               QStringLiteral("and r.fecha>=") + cons_fact1.fecha_sql(desde), QStringLiteral("and r.fecha<") + finSql,

@@ -2,6 +2,7 @@
 // The issued documents of a period, from the four document tables in one
 // UNION, and the lists of documents to export.
 #include "billing/reportes.h"
+#include "billing/tablasdocumentos.h"
 
 #include "data/sentencias.h"
 #include "efactura/tipos_doc_dgi.h"
@@ -59,19 +60,19 @@ QStringList sql_emitidos(TImpQuery &q, const QDate &des, const QDate &has, const
     const QString campos = QStringLiteral("select codigo, fecha, numero, moneda, TipoCFE, cod_cli, total, anulado");
     const QString periodo = QStringLiteral("where fecha >= ") + d, fin = QStringLiteral("and fecha < ") + h;
     if (u.facturas) {
-        QStringList l{campos, QStringLiteral("from TR000043"), periodo, fin};
+        QStringList l{campos, QStringLiteral("from ") + tablasdoc::facturas(), periodo, fin};
         filtros(l, QStringLiteral("cod_cli"), true, u.filtrado);
         parte(l);
     }
     if (u.recibos) {
         QStringList l{QStringLiteral("select numero as codigo, fecha, numero, moneda, ") + q.StrQuoted(QString()) +
                           QStringLiteral(" as TipoCFE, cod_cli, total, anulado"),
-                      QStringLiteral("from TR000046"), periodo, fin};
+                      QStringLiteral("from ") + tablasdoc::recibos(), periodo, fin};
         filtros(l, QStringLiteral("cod_cli"), true, false);
         parte(l);
     }
     if (u.creditos) {
-        QStringList l{campos, QStringLiteral("from TR000051"), periodo, fin};
+        QStringList l{campos, QStringLiteral("from ") + tablasdoc::notas_credito(), periodo, fin};
         filtros(l, QStringLiteral("cod_cli"), true, true);
         parte(l);
     }
@@ -211,13 +212,13 @@ QList<Reportes::Fila> Reportes::filas_a_exportar(Exportables que, const QDate &d
                                                  int moneda)
 {
     const Memo memo(*this);
-    const char *tabla = que == Exportables::Facturas  ? "TR000043"
-                        : que == Exportables::Recibos ? "TR000046"
-                                                      : "TR000051";
+    const QString &tabla = que == Exportables::Facturas  ? tablasdoc::facturas()
+                           : que == Exportables::Recibos ? tablasdoc::recibos()
+                                                         : tablasdoc::notas_credito();
     const char *clave = que == Exportables::Recibos ? "numero" : "codigo";
     QStringList s{
         QStringLiteral("select f.%1 as clave, f.numero, f.cod_cli, f.cliente, f.moneda, f.total, f.fecha from %2 f")
-            .arg(QLatin1String(clave), QLatin1String(tabla)),
+            .arg(QLatin1String(clave), tabla),
         QStringLiteral("where f.fecha>=") + cons_fact.fecha_sql(desde),
         QStringLiteral("and f.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
         QStringLiteral("and (f.anulado is null or f.anulado<>1)")};

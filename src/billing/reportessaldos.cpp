@@ -2,6 +2,7 @@
 // What invoices and clients owe, and what was collected: every balance by
 // the one rule of billing/saldos.h.
 #include "billing/reportes.h"
+#include "billing/tablasdocumentos.h"
 
 #include "billing/saldos.h"
 #include "data/sentencias.h"
@@ -44,7 +45,7 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
 {
     const Memo memo(*this);
     QStringList s{QStringLiteral("select codigo"),
-                  QStringLiteral("from TR000043"),
+                  QStringLiteral("from ") + tablasdoc::facturas(),
                   QStringLiteral("where (anulado is null or anulado <> 1)"),
                   QStringLiteral("and numero <> 0"),
                   QStringLiteral("and fecha >= ") + cons_fact.fecha_sql(desde),
@@ -155,7 +156,8 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
     const QString raya(24, u'-');
     for (abro(cons_fact, {QStringLiteral("select r.numero, r.fecha, r.cod_cli, r.cliente, r.total, i.numero as linea, "
                                          "i.concepto, i.importe"),
-                          QStringLiteral("from TR000046 r left join TR000047 i on i.numero = r.numero"),
+                          QStringLiteral("from ") + tablasdoc::recibos() + QStringLiteral(" r left join ") +
+                              tablasdoc::lineas_recibo() + QStringLiteral(" i on i.numero = r.numero"),
                           QStringLiteral("where r.fecha>=") + cons_fact.fecha_sql(desde),
                           QStringLiteral("and r.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
                           QStringLiteral("and r.moneda=") + num(moneda),
@@ -239,17 +241,22 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
          QStringLiteral("and f.numero<>0 and f.formapago=1 and (f.TipoCFE is null or f.TipoCFE<>'182')"),
          QStringLiteral("and f.cod_cli in ") + deudores},
         hasta,
-        {QStringLiteral("deudores as (select distinct cod_cli from TR000043 where ") + conDeuda.join(u' ') + u')'});
+        {QStringLiteral("deudores as (select distinct cod_cli from ") + tablasdoc::facturas() +
+         QStringLiteral(" where ") + conDeuda.join(u' ') + u')'});
     s2 << QStringLiteral("union all select 14, cod_cli, 0, 0, 0, 0 from deudores")
-       << QStringLiteral("union all select 10, r.cod_cli, r.total, 0, 0, 0 from TR000046 r where r.fecha<") + hastaSql +
-              del.arg(QStringLiteral("r"))
-       << QStringLiteral("union all select 11, n.cod_cli, n.total, 0, 0, 0 from TR000051 n where n.fecha<") + hastaSql +
-              del.arg(QStringLiteral("n"))
-       << QStringLiteral("union all select 12, r.cod_cli, i.importe, 0, 0, 0 from TR000047 i join TR000046 r "
-                         "on r.numero=i.numero where (i.factura=0 or i.factura is null) and r.fecha<=") +
+       << QStringLiteral("union all select 10, r.cod_cli, r.total, 0, 0, 0 from ") + tablasdoc::recibos() +
+              QStringLiteral(" r where r.fecha<") + hastaSql + del.arg(QStringLiteral("r"))
+       << QStringLiteral("union all select 11, n.cod_cli, n.total, 0, 0, 0 from ") + tablasdoc::notas_credito() +
+              QStringLiteral(" n where n.fecha<") + hastaSql + del.arg(QStringLiteral("n"))
+       << QStringLiteral("union all select 12, r.cod_cli, i.importe, 0, 0, 0 from ") + tablasdoc::lineas_recibo() +
+              QStringLiteral(" i join ") + tablasdoc::recibos() +
+              QStringLiteral(" r "
+                             "on r.numero=i.numero where (i.factura=0 or i.factura is null) and r.fecha<=") +
               fechaSaldo + del.arg(QStringLiteral("r"))
-       << QStringLiteral("union all select 13, n.cod_cli, l.importe, 0, 0, l.TasaIVA from TR000052 l join TR000051 n "
-                         "on n.codigo=l.numero where (l.factura=0 or l.factura is null) and n.fecha<=") +
+       << QStringLiteral("union all select 13, n.cod_cli, l.importe, 0, 0, l.TasaIVA from ") +
+              tablasdoc::lineas_nota_credito() + QStringLiteral(" l join ") + tablasdoc::notas_credito() +
+              QStringLiteral(" n "
+                             "on n.codigo=l.numero where (l.factura=0 or l.factura is null) and n.fecha<=") +
               fechaSaldo + del.arg(QStringLiteral("n"));
     struct Cuenta {
         int facturas = 0, recibos = 0, notas = 0;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "billing/saldos.h"
+#include "billing/tablasdocumentos.h"
 
 #include "data/sentencias.h"
 #include "data/timpquery.h"
@@ -41,7 +42,9 @@ struct NotaContada {
 
 Dinero cobrado(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera)
 {
-    QStringList s{QStringLiteral("select i.importe"), QStringLiteral("from TR000047 i, TR000046 r"),
+    QStringList s{QStringLiteral("select i.importe"),
+                  QStringLiteral("from ") + tablasdoc::lineas_recibo() + QStringLiteral(" i, ") + tablasdoc::recibos() +
+                      QStringLiteral(" r"),
                   QStringLiteral("where i.factura=") + num(codigo), QStringLiteral("and i.numero=r.numero"), vivo("r")};
     if (hasta.isValid())
         s << QStringLiteral("and r.fecha<=") + q.fecha_sql(hasta);
@@ -57,8 +60,9 @@ Dinero cobrado(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fue
 QMap<int, NotaContada> acreditado(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera)
 {
     QStringList s{QStringLiteral("select l.importe, l.TasaIVA, c.numero"),
-                  QStringLiteral("from TR000052 l, TR000051 c"), QStringLiteral("where l.factura=") + num(codigo),
-                  QStringLiteral("and c.codigo=l.numero"), vivo("c")};
+                  QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" l, ") +
+                      tablasdoc::notas_credito() + QStringLiteral(" c"),
+                  QStringLiteral("where l.factura=") + num(codigo), QStringLiteral("and c.codigo=l.numero"), vivo("c")};
     if (hasta.isValid())
         s << QStringLiteral("and c.fecha<=") + q.fecha_sql(hasta);
     if (fuera.tipo == u'C')
@@ -82,7 +86,9 @@ QMap<int, NotaContada> acreditado(TImpQuery &q, int codigo, const QDate &hasta, 
 // the note took from the invoice.
 Dinero vuelve_por_debitos(TImpQuery &q, int numeroNota, const NotaContada &n, const QDate &hasta)
 {
-    QStringList s{QStringLiteral("select d.importe, d.iva"), QStringLiteral("from TR000056 d, TR000055 h"),
+    QStringList s{QStringLiteral("select d.importe, d.iva"),
+                  QStringLiteral("from ") + tablasdoc::lineas_nota_debito() + QStringLiteral(" d, ") +
+                      tablasdoc::notas_debito() + QStringLiteral(" h"),
                   QStringLiteral("where d.credito=") + num(numeroNota), QStringLiteral("and h.numero=d.numero"),
                   vivo("h")};
     if (hasta.isValid())
@@ -98,8 +104,8 @@ Dinero vuelve_por_debitos(TImpQuery &q, int numeroNota, const NotaContada &n, co
 
 Dinero saldo(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera, bool aNumerar = false)
 {
-    if (!abro(q,
-              {QStringLiteral("select total, numero from TR000043"), QStringLiteral("where codigo=") + num(codigo)})) {
+    if (!abro(q, {QStringLiteral("select total, numero from ") + tablasdoc::facturas(),
+                  QStringLiteral("where codigo=") + num(codigo)})) {
         q.Close();
         return Dinero();
     }
@@ -142,7 +148,9 @@ Dinero a_cuenta_de_cliente(TImpQuery &q, int cliente, int moneda, const QDate &h
     const QStringList fecha =
         hasta.isValid() ? QStringList{QStringLiteral("and r.fecha<=") + q.fecha_sql(hasta)} : QStringList();
     Dinero suma;
-    for (abro(q, QStringList{QStringLiteral("select i.importe"), QStringLiteral("from TR000047 i, TR000046 r"),
+    for (abro(q, QStringList{QStringLiteral("select i.importe"),
+                             QStringLiteral("from ") + tablasdoc::lineas_recibo() + QStringLiteral(" i, ") +
+                                 tablasdoc::recibos() + QStringLiteral(" r"),
                              QStringLiteral("where i.numero=r.numero"),
                              QStringLiteral("and (i.factura=0 or i.factura is null)"),
                              QStringLiteral("and r.cod_cli=") + num(cliente),
@@ -152,7 +160,9 @@ Dinero a_cuenta_de_cliente(TImpQuery &q, int cliente, int moneda, const QDate &h
         suma += leo(q, "importe");
     q.Close();
     for (abro(q, QStringList{QStringLiteral("select l.importe, l.TasaIVA"),
-                             QStringLiteral("from TR000052 l, TR000051 r"), QStringLiteral("where r.codigo=l.numero"),
+                             QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" l, ") +
+                                 tablasdoc::notas_credito() + QStringLiteral(" r"),
+                             QStringLiteral("where r.codigo=l.numero"),
                              QStringLiteral("and (l.factura=0 or l.factura is null)"),
                              QStringLiteral("and r.cod_cli=") + num(cliente),
                              QStringLiteral("and r.moneda=") + num(moneda), vivo("r")}
@@ -167,7 +177,7 @@ void recalculo_saldos_de_cliente(TImpQuery &q, int cliente, const QStringList &f
                                  const std::function<void(int codigo, const Dinero &saldo)> &guardo)
 {
     QList<int> codigos;
-    for (abro(q, QStringList{QStringLiteral("SELECT codigo"), QStringLiteral("FROM TR000043"),
+    for (abro(q, QStringList{QStringLiteral("SELECT codigo"), QStringLiteral("FROM ") + tablasdoc::facturas(),
                              QStringLiteral("WHERE cod_cli = ") + num(cliente)}
                      << filtro << QStringLiteral("ORDER BY numero, codigo"));
          !q.Eof(); q.Next())
@@ -193,24 +203,31 @@ QStringList partes(const TImpQuery &q, const QStringList &donde, const QDate &ha
     // The invoices are named once: the engine picks them once for every
     // part that asks.
     const QString facturas = QStringLiteral("(select codigo from facturas_del_saldo)");
-    const QString notas =
-        QStringLiteral("(select c.numero from TR000052 l join TR000051 c on c.codigo=l.numero where l.factura in ") +
-        facturas + u' ' + vivo("c") + hastaDe("c") + u')';
+    const QString notas = QStringLiteral("(select c.numero from ") + tablasdoc::lineas_nota_credito() +
+                          QStringLiteral(" l join ") + tablasdoc::notas_credito() +
+                          QStringLiteral(" c on c.codigo=l.numero where l.factura in ") + facturas + u' ' + vivo("c") +
+                          hastaDe("c") + u')';
     return {QStringLiteral("with ") +
                 (otras.isEmpty() ? QString() : otras.join(QStringLiteral(", ")) + QStringLiteral(", ")) +
-                QStringLiteral(
-                    "facturas_del_saldo as (select f.codigo, f.total, f.numero, f.cod_cli from TR000043 f where ") +
-                donde.join(u' ') + u')',
+                QStringLiteral("facturas_del_saldo as (select f.codigo, f.total, f.numero, f.cod_cli from ") +
+                tablasdoc::facturas() + QStringLiteral(" f where ") + donde.join(u' ') + u')',
             QStringLiteral("select 0 as clase, codigo as clave, total as importe, numero as nota, cod_cli as item, "
                            "0 as tasa from facturas_del_saldo"),
-            QStringLiteral("union all select 1, i.factura, i.importe, 0, 0, 0 from TR000047 i join TR000046 r "
-                           "on r.numero=i.numero where i.factura in ") +
+            QStringLiteral("union all select 1, i.factura, i.importe, 0, 0, 0 from ") + tablasdoc::lineas_recibo() +
+                QStringLiteral(" i join ") + tablasdoc::recibos() +
+                QStringLiteral(" r "
+                               "on r.numero=i.numero where i.factura in ") +
                 facturas + u' ' + vivo("r") + hastaDe("r"),
-            QStringLiteral("union all select 2, l.factura, l.importe, c.numero, l.item, l.TasaIVA from TR000052 l "
-                           "join TR000051 c on c.codigo=l.numero where l.factura in ") +
-                facturas + u' ' + vivo("c") + hastaDe("c"),
-            QStringLiteral("union all select 3, 0, d.importe, d.credito, d.iva, 0 from TR000056 d join TR000055 h "
-                           "on h.numero=d.numero where d.credito in ") +
+            QStringLiteral("union all select 2, l.factura, l.importe, c.numero, l.item, l.TasaIVA from ") +
+                tablasdoc::lineas_nota_credito() +
+                QStringLiteral(" l "
+                               "join ") +
+                tablasdoc::notas_credito() + QStringLiteral(" c on c.codigo=l.numero where l.factura in ") + facturas +
+                u' ' + vivo("c") + hastaDe("c"),
+            QStringLiteral("union all select 3, 0, d.importe, d.credito, d.iva, 0 from ") +
+                tablasdoc::lineas_nota_debito() + QStringLiteral(" d join ") + tablasdoc::notas_debito() +
+                QStringLiteral(" h "
+                               "on h.numero=d.numero where d.credito in ") +
                 notas + u' ' + vivo("h") + hastaDe("h")};
 }
 

@@ -2,6 +2,7 @@
 #include "listings/actualizacionsaldos.h"
 
 #include "billing/saldos.h"
+#include "billing/tablasdocumentos.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "data/transaccion.h"
@@ -69,8 +70,9 @@ int ActualizacionSaldos::actualizo_clientes(const QList<int> &clientes, bool tod
         donde << QStringLiteral("and (f.anulado is null or f.anulado<>1)");
     QStringList s = saldos_en_bloque::partes(q_, donde);
     s << QStringLiteral("union all select %1, f.codigo, f.saldo, case when f.saldo is null then 1 else 0 end, 0, 0 "
-                        "from TR000043 f where f.codigo in (select codigo from facturas_del_saldo)")
-             .arg(kGuardado);
+                        "from ")
+                 .arg(kGuardado) +
+             tablasdoc::facturas() + QStringLiteral(" f where f.codigo in (select codigo from facturas_del_saldo)");
     saldos_en_bloque::Calculo calculo;
     QHash<int, Guardado> guardados;
     for (sql::abro(q_, s); !q_.Eof(); q_.Next()) {
@@ -86,7 +88,8 @@ int ActualizacionSaldos::actualizo_clientes(const QList<int> &clientes, bool tod
         const Guardado g = guardados.value(f.codigo);
         if (!g.nulo && g.saldo == f.saldo)
             continue;
-        sql::ejecuto(q_, {QStringLiteral("UPDATE TR000043 SET"), QStringLiteral("saldo = ") + f.saldo.texto(2),
+        sql::ejecuto(q_, {QStringLiteral("UPDATE ") + tablasdoc::facturas() + QStringLiteral(" SET"),
+                          QStringLiteral("saldo = ") + f.saldo.texto(2),
                           QStringLiteral("WHERE codigo = ") + num(f.codigo)});
         ++escritas;
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/afectaciones.h"
+#include "billing/tablasdocumentos.h"
 
 #include "data/sentencias.h"
 
@@ -132,21 +133,22 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
     // The invoices, then each receipt item and credit-note line on them, in
     // one statement; the parts share their columns.
     const QStringList s{
-        QStringLiteral("with afectadas as (select f.codigo, f.anulado from TR000043 f where ") + donde.join(u' ') +
-            u')',
+        QStringLiteral("with afectadas as (select f.codigo, f.anulado from ") + tablasdoc::facturas() +
+            QStringLiteral(" f where ") + donde.join(u' ') + u')',
         QStringLiteral("select 0 as clase, f.codigo as factura, f.codigo as clave, f.numero, f.fecha, f.serie, "
                        "f.TipoCFE as cfe, f.anulado, f.total as importe, f.saldo, 0 as item, 0 as tasa"),
-        QStringLiteral("from TR000043 f join afectadas a on a.codigo = f.codigo"),
+        QStringLiteral("from ") + tablasdoc::facturas() + QStringLiteral(" f join afectadas a on a.codigo = f.codigo"),
         QStringLiteral("union all select 1, i.factura, r.numero, r.numero, r.fecha, %1, %1, r.anulado, i.importe, 0, "
                        "i.item, 0")
             .arg(vacio),
-        QStringLiteral(
-            "from TR000047 i join TR000046 r on r.numero = i.numero join afectadas a on a.codigo = i.factura"),
+        QStringLiteral("from ") + tablasdoc::lineas_recibo() + QStringLiteral(" i join ") + tablasdoc::recibos() +
+            QStringLiteral(" r on r.numero = i.numero join afectadas a on a.codigo = i.factura"),
         QStringLiteral("where ") + vivo("r"),
         QStringLiteral("union all select 2, l.factura, c.codigo, c.numero, c.fecha, c.serie, c.TipoCFE, c.anulado, "
                        "l.importe, 0, l.item, l.TasaIVA"),
-        QStringLiteral(
-            "from TR000052 l join TR000051 c on c.codigo = l.numero join afectadas a on a.codigo = l.factura"),
+        QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" l join ") +
+            tablasdoc::notas_credito() +
+            QStringLiteral(" c on c.codigo = l.numero join afectadas a on a.codigo = l.factura"),
         QStringLiteral("where ") + vivo("c"),
         QStringLiteral("order by clase, fecha, numero, clave, item")};
 

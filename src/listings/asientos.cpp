@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/asientos.h"
+#include "billing/tablasdocumentos.h"
 
 #include "common/ansi.h"
 #include "common/error.h"
@@ -280,10 +281,14 @@ void cargo_asientos(TAsientos &asientos, DBConn *fact, DBConn *transporte, const
     const TasasIndicadores tasas(q);
     QStringList f{QStringLiteral("select f.codigo, f.TipoCFE, f.numero, f.cod_cli, f.moneda, f.fecha,"),
                   QStringLiteral("l.TasaIVA, l.ivaIndicador, l.importe, l.cantidad"),
-                  QStringLiteral("from TR000043 f, TR000044 l"), QStringLiteral("where f.codigo=l.numero")};
+                  QStringLiteral("from ") + tablasdoc::facturas() + QStringLiteral(" f, ") +
+                      tablasdoc::lineas_factura() + QStringLiteral(" l"),
+                  QStringLiteral("where f.codigo=l.numero")};
     f << periodo(q, "f", desde, hasta) << QStringLiteral("order by f.fecha, f.numero, f.codigo");
     QStringList n{QStringLiteral("select n.codigo, n.TipoCFE, n.numero, n.cod_cli, n.moneda, n.fecha,"),
-                  QStringLiteral("l.TasaIVA, l.ivaIndicador, l.importe"), QStringLiteral("from TR000051 n, TR000052 l"),
+                  QStringLiteral("l.TasaIVA, l.ivaIndicador, l.importe"),
+                  QStringLiteral("from ") + tablasdoc::notas_credito() + QStringLiteral(" n, ") +
+                      tablasdoc::lineas_nota_credito() + QStringLiteral(" l"),
                   QStringLiteral("where n.codigo=l.numero")};
     n << periodo(q, "n", desde, hasta) << QStringLiteral("order by n.fecha, n.numero, n.codigo");
     // Invoice lines may be unit prices; credit-note lines are amounts.

@@ -2,6 +2,7 @@
 #include "listings/comisiones.h"
 
 #include "billing/reportes.h"
+#include "billing/tablasdocumentos.h"
 #include "data/sentencias.h"
 #include "export/tceldas.h"
 #include "listings/clienteslistado.h"
@@ -67,7 +68,9 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
         QStringLiteral("with lineas as (select r.numero as recibo, r.fecha as fecha, r.cod_cli as cod_cli, "
                        "r.cliente as cliente, i.item as item, i.importe as importe, i.comision as comision, "
                        "i.factura as factura"),
-        QStringLiteral("from TR000047 i join TR000046 r on r.numero=i.numero join TR000043 f on f.codigo=i.factura"),
+        QStringLiteral("from ") + tablasdoc::lineas_recibo() + QStringLiteral(" i join ") + tablasdoc::recibos() +
+            QStringLiteral(" r on r.numero=i.numero join ") + tablasdoc::facturas() +
+            QStringLiteral(" f on f.codigo=i.factura"),
         QStringLiteral("where r.fecha>=") + q.fecha_sql(desde) + QStringLiteral(" and r.fecha<") +
             q.fecha_sql(hasta.addDays(1)) + QStringLiteral(" and ") + vivo,
         QStringLiteral("and i.factura>0 and f.moneda=") + num(moneda),
@@ -75,13 +78,20 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
             QStringLiteral(" or f.empresa='' or f.empresa is null))"),
         QStringLiteral("select 0 as clase, factura as clave, recibo as numero, item, cod_cli as cliente, fecha, "
                        "importe, comision as tasa, cliente as nombre from lineas"),
-        QStringLiteral("union all select 1, l.numero, 0, l.item, 0, null, l.importe, l.cantidad, '' from TR000044 l "
-                       "where l.numero in (select factura from lineas)"),
-        QStringLiteral("union all select 2, i.factura, r.numero, i.item, 0, r.fecha, i.importe, 0, '' from TR000047 i "
-                       "join TR000046 r on r.numero=i.numero where i.factura in (select factura from lineas) and ") +
-            vivo,
-        QStringLiteral("union all select 3, f.codigo, f.numero, 0, f.cod_cli, f.fecha, 0, 0, f.cliente from TR000043 f "
-                       "where f.codigo in (select factura from lineas)"),
+        QStringLiteral("union all select 1, l.numero, 0, l.item, 0, null, l.importe, l.cantidad, '' from ") +
+            tablasdoc::lineas_factura() +
+            QStringLiteral(" l "
+                           "where l.numero in (select factura from lineas)"),
+        QStringLiteral("union all select 2, i.factura, r.numero, i.item, 0, r.fecha, i.importe, 0, '' from ") +
+            tablasdoc::lineas_recibo() +
+            QStringLiteral(" i "
+                           "join ") +
+            tablasdoc::recibos() +
+            QStringLiteral(" r on r.numero=i.numero where i.factura in (select factura from lineas) and ") + vivo,
+        QStringLiteral("union all select 3, f.codigo, f.numero, 0, f.cod_cli, f.fecha, 0, 0, f.cliente from ") +
+            tablasdoc::facturas() +
+            QStringLiteral(" f "
+                           "where f.codigo in (select factura from lineas)"),
         QStringLiteral("order by 1, 3, 4")};
     QList<Linea> lineas;
     QHash<int, QList<Pago>> pagos;

@@ -2,6 +2,7 @@
 #include "listings/incongruencias.h"
 
 #include "billing/saldos.h"
+#include "billing/tablasdocumentos.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "data/transaccion.h"
@@ -16,17 +17,17 @@ using sql::num;
 
 namespace {
 
-const char *tabla(ClaseSinCliente c)
+const QString &tabla(ClaseSinCliente c)
 {
     switch (c) {
     case ClaseSinCliente::Recibos:
-        return "TR000046";
+        return tablasdoc::recibos();
     case ClaseSinCliente::Creditos:
-        return "TR000051";
+        return tablasdoc::notas_credito();
     case ClaseSinCliente::Facturas:
         break;
     }
-    return "TR000043";
+    return tablasdoc::facturas();
 }
 
 // The kind of a document's current-account movement.
@@ -72,8 +73,8 @@ Dinero dinero(const TImpQuery &q, const char *columna)
 QStringList Incongruencias::nombres_sin_codigo(ClaseSinCliente clase)
 {
     QStringList nombres;
-    for (abro(q_, {QStringLiteral("select distinct cliente from ") + QLatin1String(tabla(clase)),
-                   QStringLiteral("where ") + kSinCodigo});
+    for (abro(q_,
+              {QStringLiteral("select distinct cliente from ") + tabla(clase), QStringLiteral("where ") + kSinCodigo});
          !q_.Eof(); q_.Next())
         nombres << q_.FieldByName(QStringLiteral("cliente")).AsString();
     q_.Close();
@@ -82,7 +83,7 @@ QStringList Incongruencias::nombres_sin_codigo(ClaseSinCliente clase)
 
 int Incongruencias::asocio(ClaseSinCliente clase, const QString &nombreViejo, int codigo, const QString &nombreNuevo)
 {
-    const QString t = QLatin1String(tabla(clase));
+    const QString t = tabla(clase);
     const QString donde = con_nombre(q_, nombreViejo) + QStringLiteral(" and ") + kSinCodigo;
     const QString asigno = QStringLiteral("set cod_cli=") + num(codigo) + QStringLiteral(", cliente=") +
                            q_.StrQuoted(nombreNuevo.trimmed());
@@ -91,14 +92,15 @@ int Incongruencias::asocio(ClaseSinCliente clase, const QString &nombreViejo, in
     QString movimientos = QStringLiteral("where tipo=") + q_.StrQuoted(tipo_movimiento(clase)) +
                           QStringLiteral(" and ") + kSinCodigo + QStringLiteral(" and (") + donde;
     if (clase == ClaseSinCliente::Facturas)
-        movimientos += QStringLiteral(" or documento in (select codigo from TR000043 where ") + donde + u')';
+        movimientos += QStringLiteral(" or documento in (select codigo from ") + tablasdoc::facturas() +
+                       QStringLiteral(" where ") + donde + u')';
     movimientos += u')';
     const auto paso = [this](const char *nombre) {
         if (alAsociar)
             alAsociar(nombre);
     };
     Transaccion t_(q_.Database);
-    ejecuto(q_, {QStringLiteral("update TR000045"), asigno, movimientos});
+    ejecuto(q_, {QStringLiteral("update ") + tablasdoc::movimientos(), asigno, movimientos});
     paso("movimientos");
     ejecuto(q_, {QStringLiteral("update ") + t, asigno, QStringLiteral("where ") + donde});
     const int movidos = q_.RowsAffected();
@@ -111,9 +113,10 @@ Incongruencias::Saldos Incongruencias::clientes_con_saldos()
 {
     constexpr int kGuardado = 10;
     QStringList s = saldos_en_bloque::partes(q_, {QStringLiteral("f.codigo<>0 and f.numero<>0")});
-    s << QStringLiteral("union all select %1, f.codigo, f.saldo, 0, 0, 0 from TR000043 f "
-                        "where f.codigo in (select codigo from facturas_del_saldo)")
-             .arg(kGuardado);
+    s << QStringLiteral("union all select %1, f.codigo, f.saldo, 0, 0, 0 from ").arg(kGuardado) +
+             tablasdoc::facturas() +
+             QStringLiteral(" f "
+                            "where f.codigo in (select codigo from facturas_del_saldo)");
     saldos_en_bloque::Calculo calculo;
     QHash<int, Dinero> guardados;
     for (abro(q_, s); !q_.Eof(); q_.Next()) {
@@ -135,7 +138,7 @@ Incongruencias::Saldos Incongruencias::clientes_con_saldos()
         QStringList n;
         if (facturas.isEmpty())
             return n;
-        for (abro(q_, {QStringLiteral("select distinct cliente from TR000043"),
+        for (abro(q_, {QStringLiteral("select distinct cliente from ") + tablasdoc::facturas(),
                        QStringLiteral("where codigo in (") + facturas.join(u',') + u')'});
              !q_.Eof(); q_.Next())
             n << q_.FieldByName(QStringLiteral("cliente")).AsString();
@@ -154,7 +157,8 @@ QList<Incongruencias::CreditoDistinto> Incongruencias::creditos_con_total_distin
     };
     QMap<int, Nota> notas;
     for (abro(q_, {QStringLiteral("select c.codigo, c.numero, c.total, l.importe, l.TasaIVA"),
-                   QStringLiteral("from TR000051 c left join TR000052 l on l.numero=c.codigo"),
+                   QStringLiteral("from ") + tablasdoc::notas_credito() + QStringLiteral(" c left join ") +
+                       tablasdoc::lineas_nota_credito() + QStringLiteral(" l on l.numero=c.codigo"),
                    QStringLiteral("where c.codigo<>0 and (c.anulado is null or c.anulado<>1)")});
          !q_.Eof(); q_.Next()) {
         Nota &n = notas[q_.FieldByName(QStringLiteral("codigo")).AsInteger()];

@@ -2,6 +2,7 @@
 #include "listings/inconsistencias.h"
 
 #include "billing/saldos.h"
+#include "billing/tablasdocumentos.h"
 #include "data/sentencias.h"
 #include "entry/controles.h"
 
@@ -41,9 +42,11 @@ Inconsistencias busco_inconsistencias(TImpQuery &q, int cliente, int moneda)
         saldos_en_bloque::partes(q, {QStringLiteral("f.cod_cli=") + num(cliente),
                                      QStringLiteral("and f.moneda=") + num(moneda), QStringLiteral("and f.numero<>0")});
     s << QStringLiteral("union all select %1, f.codigo, f.saldo, f.numero, "
-                        "row_number() over (order by f.fecha, f.numero, f.codigo), 0 from TR000043 f "
-                        "where f.codigo in (select codigo from facturas_del_saldo)")
-             .arg(kGuardado);
+                        "row_number() over (order by f.fecha, f.numero, f.codigo), 0 from ")
+                 .arg(kGuardado) +
+             tablasdoc::facturas() +
+             QStringLiteral(" f "
+                            "where f.codigo in (select codigo from facturas_del_saldo)");
     saldos_en_bloque::Calculo calculo;
     QHash<int, Guardado> guardados;
     for (sql::abro(q, s); !q.Eof(); q.Next()) {

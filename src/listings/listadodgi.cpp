@@ -2,6 +2,7 @@
 #include "listings/listadodgi.h"
 
 #include "billing/factura.h"
+#include "billing/tablasdocumentos.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "listings/dgifacturas.h"
@@ -79,7 +80,8 @@ QList<Documento> facturas(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
     QStringList s{
         QStringLiteral("select f.codigo, f.numero, f.TipoCFE, f.fecha, f.cod_cli, f.total, f.moneda,"),
         QStringLiteral("l.item, l.cod_concepto, l.concepto, l.importe, l.cantidad, l.TasaIVA, l.ivaIndicador"),
-        QStringLiteral("from TR000043 f left join TR000044 l on l.numero=f.codigo")};
+        QStringLiteral("from ") + tablasdoc::facturas() + QStringLiteral(" f left join ") +
+            tablasdoc::lineas_factura() + QStringLiteral(" l on l.numero=f.codigo")};
     s << periodo(q, "f", f) << QStringLiteral("order by f.fecha, f.codigo, l.item");
     QList<Documento> docs;
     int actual = 0;
@@ -121,7 +123,8 @@ QList<Documento> creditos(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
 {
     QStringList s{QStringLiteral("select n.codigo, n.numero, n.fecha, n.cod_cli, n.total, n.moneda,"),
                   QStringLiteral("l.item, l.cod_concepto, l.descripcion, l.importe, l.TasaIVA, l.ivaIndicador"),
-                  QStringLiteral("from TR000051 n left join TR000052 l on l.numero=n.codigo")};
+                  QStringLiteral("from ") + tablasdoc::notas_credito() + QStringLiteral(" n left join ") +
+                      tablasdoc::lineas_nota_credito() + QStringLiteral(" l on l.numero=n.codigo")};
     s << periodo(q, "n", f) << QStringLiteral("order by n.fecha, n.codigo, l.item");
     QList<Documento> docs;
     int actual = 0;

@@ -3,6 +3,7 @@
 
 #include "billing/factura.h"
 #include "billing/reportes.h"
+#include "billing/tablasdocumentos.h"
 #include "common/error.h"
 #include "data/sentencias.h"
 #include "efactura/indicadoresfacturacion.h"
@@ -37,7 +38,7 @@ QString texto(const TImpQuery &q, const char *columna)
 // Where each kind's headers live: the table, its key column and its client
 // column.
 struct Tablas {
-    const char *cabecera;
+    QString cabecera;
     const char *clave;
     const char *cliente;
 };
@@ -46,13 +47,13 @@ Tablas tablas_de(QChar letra)
 {
     switch (letra.unicode()) {
     case u'R':
-        return {"TR000046", "numero", "cod_cli"};
+        return {tablasdoc::recibos(), "numero", "cod_cli"};
     case u'C':
-        return {"TR000051", "codigo", "cod_cli"};
+        return {tablasdoc::notas_credito(), "codigo", "cod_cli"};
     case u'D':
-        return {"TR000055", "numero", "cliente"};
+        return {tablasdoc::notas_debito(), "numero", "cliente"};
     default:
-        return {"TR000043", "codigo", "cod_cli"};
+        return {tablasdoc::facturas(), "codigo", "cod_cli"};
     }
 }
 
@@ -107,33 +108,41 @@ QStringList ListadoOperaciones::sentencia(const Pedido &p) const
         cabecera += QStringLiteral("%1 as cfe, %1 as ref1, %1 as ref2, ").arg(vacio);
     cabecera += QStringLiteral("h.total, 0 as item, 0 as importe, 0 as gravada, 0 as tasa, 0 as indicador, 0 as otro "
                                "from %1 h where h.%2 in %3")
-                    .arg(QLatin1String(t.cabecera), clave, docs);
+                    .arg(t.cabecera, clave, docs);
 
     // The lines' part: amount, taxed, rate, indicator and what they refer to.
     QString lineas =
         QStringLiteral("union all select 1, l.numero, 0, h.fecha, 0, 0, %1, %1, %1, 0, l.item, l.importe, ").arg(vacio);
     switch (p.letra.unicode()) {
     case u'R':
-        lineas +=
-            QStringLiteral("0, 0, 0, coalesce(f.numero, 0) from TR000047 l join TR000046 h on h.numero = l.numero "
-                           "left join TR000043 f on f.codigo = l.factura");
+        lineas += QStringLiteral("0, 0, 0, coalesce(f.numero, 0) from ") + tablasdoc::lineas_recibo() +
+                  QStringLiteral(" l join ") + tablasdoc::recibos() +
+                  QStringLiteral(" h on h.numero = l.numero "
+                                 "left join ") +
+                  tablasdoc::facturas() + QStringLiteral(" f on f.codigo = l.factura");
         break;
     case u'C':
-        lineas += QStringLiteral("l.iva, l.TasaIVA, l.ivaIndicador, coalesce(f.numero, 0) from TR000052 l "
-                                 "join TR000051 h on h.codigo = l.numero left join TR000043 f on f.codigo = l.factura");
+        lineas += QStringLiteral("l.iva, l.TasaIVA, l.ivaIndicador, coalesce(f.numero, 0) from ") +
+                  tablasdoc::lineas_nota_credito() +
+                  QStringLiteral(" l "
+                                 "join ") +
+                  tablasdoc::notas_credito() + QStringLiteral(" h on h.codigo = l.numero left join ") +
+                  tablasdoc::facturas() + QStringLiteral(" f on f.codigo = l.factura");
         break;
     case u'D':
-        lineas += QStringLiteral("l.iva, 0, 0, l.credito from TR000056 l join TR000055 h on h.numero = l.numero");
+        lineas += QStringLiteral("l.iva, 0, 0, l.credito from ") + tablasdoc::lineas_nota_debito() +
+                  QStringLiteral(" l join ") + tablasdoc::notas_debito() + QStringLiteral(" h on h.numero = l.numero");
         break;
     default:
-        lineas += QStringLiteral("l.iva, l.TasaIVA, l.ivaIndicador, 0 from TR000044 l "
-                                 "join TR000043 h on h.codigo = l.numero");
+        lineas += QStringLiteral("l.iva, l.TasaIVA, l.ivaIndicador, 0 from ") + tablasdoc::lineas_factura() +
+                  QStringLiteral(" l "
+                                 "join ") +
+                  tablasdoc::facturas() + QStringLiteral(" h on h.codigo = l.numero");
         break;
     }
     lineas += QStringLiteral(" where l.numero in ") + docs;
 
-    return {QStringLiteral("with docs as (select %1 from %2 where ").arg(clave, QLatin1String(t.cabecera)) +
-                donde.join(u' ') + u')',
+    return {QStringLiteral("with docs as (select %1 from %2 where ").arg(clave, t.cabecera) + donde.join(u' ') + u')',
             cabecera, lineas, QStringLiteral("order by clase, fecha, numero, clave, item")};
 }
 

@@ -3,6 +3,7 @@
 
 #include "billing/reportes.h"
 #include "billing/saldos.h"
+#include "billing/tablasdocumentos.h"
 #include "common/numeros.h"
 #include "data/sentencias.h"
 #include "export/tceldas.h"
@@ -62,9 +63,10 @@ QList<FilaVencimiento> facturas_por_vencer(DBConn *fact, const QDate &desde, con
     de_empresa(donde, q, empresa);
     const QHash<int, Dinero> aDeber = saldos(q, donde, QDate());
     QList<FilaVencimiento> filas;
-    for (abro(q, QStringList{QStringLiteral("select f.codigo, f.numero, f.cliente, f.total, f.vencimiento"),
-                             QStringLiteral("from TR000043 f"), QStringLiteral("where ") + donde.join(u' '),
-                             QStringLiteral("order by f.numero, f.codigo")});
+    for (abro(q,
+              QStringList{QStringLiteral("select f.codigo, f.numero, f.cliente, f.total, f.vencimiento"),
+                          QStringLiteral("from ") + tablasdoc::facturas() + QStringLiteral(" f"),
+                          QStringLiteral("where ") + donde.join(u' '), QStringLiteral("order by f.numero, f.codigo")});
          !q.Eof(); q.Next()) {
         FilaVencimiento f;
         f.codigo = q.FieldByName(QStringLiteral("codigo")).AsInteger();
@@ -157,9 +159,10 @@ Adeudados facturas_adeudadas(DBConn *fact, int moneda, const QDate &desde, const
     de_empresa(donde, q, empresa);
     const QHash<int, Dinero> aFecha = conFechas ? saldos(q, donde, hasta) : QHash<int, Dinero>();
     Adeudados a;
-    for (abro(q, QStringList{QStringLiteral("select f.codigo, f.numero, f.fecha, f.cliente, f.total, f.saldo"),
-                             QStringLiteral("from TR000043 f"), QStringLiteral("where ") + donde.join(u' '),
-                             QStringLiteral("order by f.numero, f.codigo")});
+    for (abro(q,
+              QStringList{QStringLiteral("select f.codigo, f.numero, f.fecha, f.cliente, f.total, f.saldo"),
+                          QStringLiteral("from ") + tablasdoc::facturas() + QStringLiteral(" f"),
+                          QStringLiteral("where ") + donde.join(u' '), QStringLiteral("order by f.numero, f.codigo")});
          !q.Eof(); q.Next()) {
         FilaAdeudada f;
         f.codigo = q.FieldByName(QStringLiteral("codigo")).AsInteger();

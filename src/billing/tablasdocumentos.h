@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The document tables as the statements of billing and the listings name
+// them: each name is the one of its declaration (data/tablas.h), so a table
+// is spelled once. Functions rather than constants: a constant copied from
+// another unit's declaration at start-up could be read before it is built.
+#pragma once
+
+#include "data/tablas.h"
+
+#include <QString>
+
+namespace tablasdoc {
+
+inline const QString &facturas() { return tablas::TR000043.nombre(); }
+inline const QString &lineas_factura() { return tablas::TR000044.nombre(); }
+inline const QString &movimientos() { return tablas::TR000045.nombre(); }
+inline const QString &recibos() { return tablas::TR000046.nombre(); }
+inline const QString &lineas_recibo() { return tablas::TR000047.nombre(); }
+inline const QString &notas_credito() { return tablas::TR000051.nombre(); }
+inline const QString &lineas_nota_credito() { return tablas::TR000052.nombre(); }
+inline const QString &notas_debito() { return tablas::TR000055.nombre(); }
+inline const QString &lineas_nota_debito() { return tablas::TR000056.nombre(); }
+inline const QString &crts_factura() { return tablas::TR000063.nombre(); }
+inline const QString &adendas() { return tablas::TR000065.nombre(); }
+
+} // namespace tablasdoc
