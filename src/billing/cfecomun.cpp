@@ -92,7 +92,7 @@ bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, c
 }
 
 bool numeracion_del_envio(ENumeracion &numeracion, DBConn *db, Numeracion_EDoc &n, bool numerar,
-                          const std::function<void()> &guardo, QStringList &avisos)
+                          const std::function<void()> &guardo, QStringList *avisos)
 {
     QString serieReg, tipoReg;
     int numeroReg = 0;
@@ -114,9 +114,11 @@ bool numeracion_del_envio(ENumeracion &numeracion, DBConn *db, Numeracion_EDoc &
         if (numerado)
             return true;
     }
+    if (!avisos)
+        return false;
     if (!sinCae.isEmpty())
-        avisos << sinCae;
-    avisos << QStringLiteral("No se pudo Numerar Documento para DGI");
+        *avisos << sinCae;
+    *avisos << QStringLiteral("No se pudo Numerar Documento para DGI");
     return false;
 }
 

@@ -62,10 +62,10 @@ bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, c
 // takes them from the register (claimed now when it has none) and guardo
 // stores a new number with the document, in one transaction; any other
 // goes with none. False when the numbering failed, with what the clerk is to
-// be told appended to avisos: why no CAE range numbered it (when that was
-// the reason), then "No se pudo Numerar Documento para DGI".
+// be told appended to avisos when given: why no CAE range numbered it (when
+// that was the reason), then "No se pudo Numerar Documento para DGI".
 bool numeracion_del_envio(ENumeracion &numeracion, DBConn *db, Numeracion_EDoc &n, bool numerar,
-                          const std::function<void()> &guardo, QStringList &avisos);
+                          const std::function<void()> &guardo, QStringList *avisos);
 
 // The register data into the CFE: key, letter, CAE, number and series.
 void lleno_numeracion(EDocumento &d, const Numeracion_EDoc &n);

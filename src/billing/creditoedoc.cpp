@@ -49,7 +49,6 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     n.TipoDoc = tipoCfe;
     n.TipoRango = TipoCFE;
     n.Fecha = fecha.date();
-    QStringList descartados;
     if (!numeracion_del_envio(
             *v_.numeracion, cons.Database, n, numerar,
             [&] {
@@ -60,7 +59,7 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
                 salvo_numeracion(codigo, numero, Serie, TipoCFE);
                 d.Referencia = QString::number(numero);
             },
-            avisos ? *avisos : descartados))
+            avisos))
         return false;
 
     // 6.

@@ -128,7 +128,6 @@ bool factura::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
 
     // 5. A document in the register goes out with its registered number and
     // CAE; one without a number gets it only when asked, stored with it.
-    QStringList descartados;
     if (!numeracion_del_envio(
             *v_.numeracion, cons.Database, n, numerar,
             [&] {
@@ -141,7 +140,7 @@ bool factura::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
                                     QStringLiteral("serie=") + cons.StrQuoted(Serie),
                                     QStringLiteral("where codigo=") + num(codigo)});
             },
-            avisos ? *avisos : descartados))
+            avisos))
         return false;
 
     // 6.

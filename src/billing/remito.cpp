@@ -214,7 +214,6 @@ bool Remito::cargo_EDocumento(EDocumento &d, QStringList *avisos)
     n.TipoDoc = kTipoCfe;
     n.TipoRango = TipoCFE;
     n.Fecha = fecha.date();
-    QStringList descartados;
     if (!numeracion_del_envio(
             *v_.numeracion, cons.Database, n, true,
             [&] {
@@ -226,7 +225,7 @@ bool Remito::cargo_EDocumento(EDocumento &d, QStringList *avisos)
                                QStringLiteral("serie=") + cons.StrQuoted(Serie),
                                QStringLiteral("where codigo=") + num(codigo)});
             },
-            avisos ? *avisos : descartados))
+            avisos))
         return false;
 
     // 4. Header: no currency, no payment form.

@@ -84,7 +84,6 @@ bool Resguardo::cargo_EDocumento(EDocumento &d, QStringList *avisos)
         cae_propio(n);
         n.NroDoc = Nro;
     }
-    QStringList descartados;
     if (!numeracion_del_envio(
             *v_.numeracion, Cons.Database, n, true,
             [&] {
@@ -96,7 +95,7 @@ bool Resguardo::cargo_EDocumento(EDocumento &d, QStringList *avisos)
                 guardo_numeracion();
                 d.Referencia = QString::number(Nro);
             },
-            avisos ? *avisos : descartados))
+            avisos))
         return false;
 
     // 4. Header.

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "common/archivos.h"
-#include "entry/combos.h"
 #include "common/error.h"
 #include "common/lanzador.h"
 #include "variableentorno.h"
 
 #include <QBuffer>
-#include <QComboBox>
 #include <QDir>
-#include <QProgressBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -74,36 +71,4 @@ TEST(Archivos, StreamsHoldAnsiLines)
     EXPECT_EQ(stream_a_texto(&b), QStringLiteral("peña\r\nx\r\ny\r\n"));
     EXPECT_EQ(stream_a_texto(nullptr), "");
     EXPECT_EQ(lineas_de_texto(QStringLiteral("a\rb\r\n\nc")), QStringList({"a", "b", "", "c"}));
-}
-
-TEST(Combos, ItemsCarryTheirCodes)
-{
-    QComboBox c;
-    agrego_item_combo(&c, "12 - Montevideo", 12);
-    agrego_item_combo(&c, "", 5);
-    agrego_item_combo(&c, "3-Salto", 3);
-    agrego_item_combo(&c, "Rivera", 7);
-    ASSERT_EQ(c.count(), 3);
-    c.setCurrentIndex(-1);
-    EXPECT_EQ(doy_objeto_combo(&c), 0);
-    selecciono_objeto_combo(3, &c);
-    EXPECT_EQ(doy_objeto_combo(&c), 3);
-    selecciono_objeto_combo(99, &c);
-    EXPECT_EQ(c.currentIndex(), 1); // unchanged
-    selecciono_texto_combo("RIVERA", &c);
-    EXPECT_EQ(doy_objeto_combo(&c), 7);
-    selecciono_texto_combo("Paysandu", &c);
-    EXPECT_EQ(c.currentIndex(), -1);
-    EXPECT_EQ(indice_combo_codigo(&c, 12), 0);
-    EXPECT_EQ(indice_combo_codigo(&c, 3), 1);
-    EXPECT_EQ(indice_combo_codigo(&c, 7), -1);
-
-    QProgressBar barra;
-    avanzo_progreso(1, 4, &barra);
-    EXPECT_EQ(barra.value(), 25);
-    avanzo_progreso(5, 4, &barra);
-    EXPECT_EQ(barra.value(), barra.maximum());
-    avanzo_progreso(0, 0, &barra);
-    EXPECT_EQ(barra.value(), 0);
-    avanzo_progreso(1, 3, nullptr);
 }

@@ -109,3 +109,35 @@ TEST(Relleno, AProgressBarOverThousandsOfRowsIsRepaintedOnlyWhenItMoves)
 }
 
 } // namespace
+
+TEST(Combos, ItemsCarryTheirCodes)
+{
+    QComboBox c;
+    agrego_item_combo(&c, "12 - Montevideo", 12);
+    agrego_item_combo(&c, "", 5);
+    agrego_item_combo(&c, "3-Salto", 3);
+    agrego_item_combo(&c, "Rivera", 7);
+    ASSERT_EQ(c.count(), 3);
+    c.setCurrentIndex(-1);
+    EXPECT_EQ(doy_objeto_combo(&c), 0);
+    selecciono_objeto_combo(3, &c);
+    EXPECT_EQ(doy_objeto_combo(&c), 3);
+    selecciono_objeto_combo(99, &c);
+    EXPECT_EQ(c.currentIndex(), 1); // unchanged
+    selecciono_texto_combo("RIVERA", &c);
+    EXPECT_EQ(doy_objeto_combo(&c), 7);
+    selecciono_texto_combo("Paysandu", &c);
+    EXPECT_EQ(c.currentIndex(), -1);
+    EXPECT_EQ(indice_combo_codigo(&c, 12), 0);
+    EXPECT_EQ(indice_combo_codigo(&c, 3), 1);
+    EXPECT_EQ(indice_combo_codigo(&c, 7), -1);
+
+    QProgressBar barra;
+    avanzo_progreso(1, 4, &barra);
+    EXPECT_EQ(barra.value(), 25);
+    avanzo_progreso(5, 4, &barra);
+    EXPECT_EQ(barra.value(), barra.maximum());
+    avanzo_progreso(0, 0, &barra);
+    EXPECT_EQ(barra.value(), 0);
+    avanzo_progreso(1, 3, nullptr);
+}

@@ -1,0 +1,36 @@
+# SPDX-License-Identifier: LicenseRef-Orvelina
+# The source checks' one reader: every line of the sources of some folders
+# that, with its comment and what quitar matches taken out, matches one of the
+# patterns, as "<folder>/<file>:<line>: <text>".
+#
+#     orv_lineas_fuente(fallas RAIZ ${RAIZ} CAPAS billing listings
+#                       PATRONES "TR000043" QUITAR "tablas::[A-Za-z0-9_]+" SALVO ${RAIZ}/billing/x.h)
+function(orv_lineas_fuente salida)
+  cmake_parse_arguments(A "" "RAIZ;QUITAR" "CAPAS;PATRONES;SALVO" ${ARGN})
+  set(fallas "")
+  foreach(capa IN LISTS A_CAPAS)
+    file(GLOB fuentes ${A_RAIZ}/${capa}/*.h ${A_RAIZ}/${capa}/*.cpp)
+    if(A_SALVO)
+      list(REMOVE_ITEM fuentes ${A_SALVO})
+    endif()
+    foreach(f IN LISTS fuentes)
+      file(STRINGS ${f} lineas)
+      set(n 0)
+      foreach(l IN LISTS lineas)
+        math(EXPR n "${n}+1")
+        string(REGEX REPLACE "//.*$" "" codigo "${l}")
+        if(A_QUITAR)
+          string(REGEX REPLACE "${A_QUITAR}" "" codigo "${codigo}")
+        endif()
+        foreach(p IN LISTS A_PATRONES)
+          if(codigo MATCHES "${p}")
+            file(RELATIVE_PATH r ${A_RAIZ} ${f})
+            string(APPEND fallas "${r}:${n}: ${l}\n")
+            break()
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(${salida} "${fallas}" PARENT_SCOPE)
+endfunction()
