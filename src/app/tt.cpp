@@ -168,6 +168,9 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros)
         return fallas.isEmpty() ? 0 : 1;
     }
 
+    // The checks and upgrades below ask for the columns of every declared
+    // table: each connection's columns are read once, in one statement.
+    const ColumnasRetenidas columnas{mic_.get(), aduana_.get(), fact_.get()};
     // Nothing is created or upgraded on a site that another program has not
     // made whole.
     for (const auto &[conn, base, fuente] :

@@ -184,6 +184,7 @@ bool DBConn::existe_archivo(const QString &archivo)
 void DBConn::DeConnect()
 {
     tablas_.reset();
+    columnas_.reset();
     if (connectionName_.isEmpty())
         return;
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
@@ -242,8 +243,88 @@ bool DBConn::tiene_tabla(const QString &tabla) const
     return tablas_->contains(nombre);
 }
 
+std::optional<QStringList> DBConn::columnas_retenidas(const QString &tabla) const
+{
+    if (retencion_ == 0 || !IsConnected())
+        return std::nullopt;
+    if (!columnas_) {
+        QString sql;
+        switch (motor) {
+        case Motor::Postgresql:
+            // The tables of the schema in use, as the table list reads them.
+            sql = QStringLiteral("select lower(c.relname), lower(a.attname) from pg_catalog.pg_class c "
+                                 "join pg_catalog.pg_attribute a on a.attrelid = c.oid "
+                                 "where c.relnamespace = (select n.oid from pg_catalog.pg_namespace n "
+                                 "where n.nspname = current_schema()) "
+                                 "and c.relkind in ('r', 'p', 'v', 'm', 'f') and a.attnum > 0 and not a.attisdropped "
+                                 "order by c.relname, a.attnum");
+            break;
+        case Motor::Sqlite:
+            sql = QStringLiteral("select lower(m.name), lower(p.name) from sqlite_master m "
+                                 "join pragma_table_info(m.name) p "
+                                 "where m.type in ('table', 'view') order by m.name, p.cid");
+            break;
+        default:
+            return std::nullopt;
+        }
+        ++lecturasCatalogo_;
+        QSqlQuery q(QSqlDatabase::database(connectionName_, false));
+        q.setForwardOnly(true);
+        if (!q.exec(sql)) {
+            qCDebug(lcData).noquote() << "column catalogue not read:" << q.lastError().text();
+            return std::nullopt;
+        }
+        // Lower-cased by the engine; a table's columns come together.
+        QHash<QString, QStringList> leidas;
+        QString tablaLeida;
+        QStringList *deLaTabla = nullptr;
+        while (q.next()) {
+            if (QString t = q.value(0).toString(); !deLaTabla || t != tablaLeida) {
+                tablaLeida = std::move(t);
+                deLaTabla = &leidas[tablaLeida];
+            }
+            *deLaTabla << q.value(1).toString();
+        }
+        columnas_ = std::move(leidas);
+    }
+    const auto i = columnas_->constFind(tabla.toLower());
+    if (i == columnas_->cend())
+        return std::nullopt;
+    return *i;
+}
+
+ColumnasRetenidas::ColumnasRetenidas(std::initializer_list<const DBConn *> conexiones)
+{
+    for (const DBConn *c : conexiones)
+        if (c && !conexiones_.contains(c)) {
+            ++c->retencion_;
+            conexiones_ << c;
+        }
+}
+
+ColumnasRetenidas::~ColumnasRetenidas()
+{
+    for (const DBConn *c : std::as_const(conexiones_))
+        if (--c->retencion_ == 0)
+            c->columnas_.reset();
+}
+
 void DBConn::sigo_ddl(const QString &sentencia) const
 {
+    // The kept columns: a table made, changed or dropped is read again by
+    // itself; indexes leave the columns as they were.
+    static const QRegularExpression deTabla(
+        QStringLiteral("^\\s*(?:create|drop|alter)\\s+table\\s+(?:if\\s+(?:not\\s+)?exists\\s+)?\"?([A-Za-z_][\\w$]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression deIndice(
+        QStringLiteral("^\\s*(?:create\\s+(?:unique\\s+)?index\\b|drop\\s+index\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (columnas_) {
+        if (const auto m = deTabla.match(sentencia); m.hasMatch())
+            columnas_->remove(m.captured(1).toLower());
+        else if (!deIndice.match(sentencia).hasMatch())
+            columnas_.reset();
+    }
     static const QRegularExpression creoOBorro(
         QStringLiteral(
             "^\\s*(create|drop)\\s+table\\s+(?:if\\s+(?:not\\s+)?exists\\s+)?\"?([A-Za-z_][\\w$]*)\"?\\s*(?:\\(|$)"),
@@ -298,6 +379,7 @@ bool DBConn::EndTransaction()
         qCWarning(lcData).noquote() << "commit failed:" << db.lastError().text();
         db.rollback();
         tablas_.reset();
+        columnas_.reset();
     }
     profundidad_ = 0;
     condenada_ = false;
@@ -314,6 +396,7 @@ bool DBConn::RollbackTransaction()
     condenada_ = false;
     orv::cierro_transaccion_en_proceso();
     tablas_.reset();
+    columnas_.reset();
     if (!db.rollback()) {
         qCWarning(lcData).noquote() << "rollback failed:" << db.lastError().text();
         return false;

@@ -12,10 +12,12 @@
 
 #include "data/dialecto.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <optional>
 
 // The access layer a connection was asked to use.
@@ -77,6 +79,20 @@ public:
     void sigo_ddl(const QString &sentencia) const;
     // How many times the table list was read from the engine.
     int lecturas_de_tablas() const { return lecturasTablas_; }
+
+    // While a ColumnasRetenidas holds the connection (the start-up checks
+    // every declared table's columns), the columns of all its tables are
+    // read in one catalogue statement and kept; a table the program creates,
+    // alters or drops is left out of the kept read until it is read again.
+    // The lower-cased column names of a table in their order; nullopt when
+    // nothing is held, the engine's catalogue cannot be read in one
+    // statement, or the kept read does not hold the table (the caller then
+    // asks the engine for that table alone).
+    std::optional<QStringList> columnas_retenidas(const QString &tabla) const;
+    // How many catalogue statements read tables' columns or indexes: the
+    // kept read counts once, each question asked table by table once.
+    int lecturas_de_catalogo() const { return lecturasCatalogo_; }
+    void cuento_lectura_de_catalogo() const { ++lecturasCatalogo_; }
     // How many statements the query objects ran on this connection.
     qint64 sentencias() const { return sentencias_; }
     void cuento_sentencia() const { ++sentencias_; }
@@ -130,7 +146,25 @@ private:
     bool condenada_ = false;                      // an inner level was left without confirming
     mutable std::optional<QSet<QString>> tablas_; // lower-cased; read on first use
     mutable int lecturasTablas_ = 0;
+    friend class ColumnasRetenidas;
+    mutable int retencion_ = 0;                                   // ColumnasRetenidas holding this connection
+    mutable std::optional<QHash<QString, QStringList>> columnas_; // lower-cased table -> its columns
+    mutable int lecturasCatalogo_ = 0;
     mutable qint64 sentencias_ = 0;
+};
+
+// Keeps the columns of the given connections' tables from one catalogue
+// read each while it lives (see DBConn::columnas_retenidas); the kept reads
+// go with the last holder.
+class ColumnasRetenidas {
+public:
+    explicit ColumnasRetenidas(std::initializer_list<const DBConn *> conexiones);
+    ~ColumnasRetenidas();
+    ColumnasRetenidas(const ColumnasRetenidas &) = delete;
+    ColumnasRetenidas &operator=(const ColumnasRetenidas &) = delete;
+
+private:
+    QList<const DBConn *> conexiones_;
 };
 
 // True while any connection of the process has a transaction open. Network

@@ -23,6 +23,7 @@ QSqlRecord registro(DBConn *db, const QString &tabla)
     QSqlDatabase base = base_de(db);
     if (!base.isOpen())
         return QSqlRecord();
+    db->cuento_lectura_de_catalogo();
     return base.record(dialecto::nombre_en_catalogo(db->motor, tabla));
 }
 
@@ -42,6 +43,9 @@ bool existe_tabla(DBConn *db, const QString &tabla) { return db && db->tiene_tab
 
 QStringList columnas_tabla(DBConn *db, const QString &tabla)
 {
+    if (db)
+        if (auto retenidas = db->columnas_retenidas(tabla))
+            return *std::move(retenidas);
     const QSqlRecord r = registro(db, tabla);
     QStringList nombres;
     for (int i = 0; i < r.count(); ++i)
@@ -51,7 +55,17 @@ QStringList columnas_tabla(DBConn *db, const QString &tabla)
 
 bool existe_columna(DBConn *db, const QString &tabla, const QString &columna)
 {
-    return columnas_tabla(db, tabla).contains(columna.toLower());
+    const QString nombre = columna.toLower();
+    // A column missing from the kept columns is looked for again: another
+    // workstation may have added it since they were read.
+    if (db)
+        if (const auto retenidas = db->columnas_retenidas(tabla); retenidas && retenidas->contains(nombre))
+            return true;
+    const QSqlRecord r = registro(db, tabla);
+    for (int i = 0; i < r.count(); ++i)
+        if (r.fieldName(i).toLower() == nombre)
+            return true;
+    return false;
 }
 
 int largo_columna(DBConn *db, const QString &tabla, const QString &columna)
@@ -89,6 +103,7 @@ QSet<QString> indices_existentes(DBConn *db)
     default:
         return nombres;
     }
+    db->cuento_lectura_de_catalogo();
     while (q.next())
         nombres.insert(q.value(0).toString().toLower());
     return nombres;
@@ -116,5 +131,6 @@ bool existe_indice(DBConn *db, const QString &indice)
         return false;
     }
     q.addBindValue(indice.toLower());
+    db->cuento_lectura_de_catalogo();
     return q.exec() && q.next();
 }

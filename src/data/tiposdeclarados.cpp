@@ -48,6 +48,35 @@ QHash<QString, TipoDeclarado> tipos_declarados(DBConn *db, const QString &tabla)
             for (; !q.Eof(); q.Next())
                 r.insert(q.FieldByName("name").AsString().toUpper(),
                          tipo_de_declaracion(q.FieldByName("type").AsString()));
+        } else if (db->motor == Motor::Postgresql) {
+            // What the information schema's view of columns answers, read
+            // from the catalogue it is made of: the view takes several times
+            // as long, and data objects ask at start-up.
+            sql::abro(
+                q, {"select a.attname as column_name,",
+                    "case when t.typelem <> 0 and t.typlen = -1 then 'ARRAY'",
+                    "when t.typtype = 'd' then case when bt.typelem <> 0 and bt.typlen = -1 then 'ARRAY'",
+                    "when nbt.nspname = 'pg_catalog' then pg_catalog.format_type(t.typbasetype, null)",
+                    "else 'USER-DEFINED' end",
+                    "when nt.nspname = 'pg_catalog' then pg_catalog.format_type(a.atttypid, null)",
+                    "else 'USER-DEFINED' end as data_type,",
+                    "information_schema._pg_char_max_length(information_schema._pg_truetypid(a.*, t.*),",
+                    "information_schema._pg_truetypmod(a.*, t.*)) as character_maximum_length",
+                    "from pg_catalog.pg_attribute a",
+                    "join pg_catalog.pg_class c on c.oid = a.attrelid",
+                    "join pg_catalog.pg_namespace nc on nc.oid = c.relnamespace",
+                    "join pg_catalog.pg_type t on t.oid = a.atttypid",
+                    "join pg_catalog.pg_namespace nt on nt.oid = t.typnamespace",
+                    "left join (pg_catalog.pg_type bt join pg_catalog.pg_namespace nbt on nbt.oid = bt.typnamespace)",
+                    "on t.typtype = 'd' and t.typbasetype = bt.oid",
+                    "where nc.nspname = current_schema() and upper(c.relname) = " + q.StrQuoted(tabla.toUpper()),
+                    "and c.relkind in ('r', 'v', 'f', 'p') and a.attnum > 0 and not a.attisdropped",
+                    "and (pg_catalog.pg_has_role(c.relowner, 'USAGE')",
+                    "or pg_catalog.has_column_privilege(c.oid, a.attnum, 'SELECT, INSERT, UPDATE, REFERENCES'))"});
+            for (; !q.Eof(); q.Next())
+                r.insert(q.FieldByName("column_name").AsString().toUpper(),
+                         tipo_de_declaracion(q.FieldByName("data_type").AsString(),
+                                             q.FieldByName("character_maximum_length").AsInteger()));
         } else {
             QStringList lineas{"select column_name, data_type, character_maximum_length",
                                "from information_schema.columns",

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Columns added on first use and the whole-table update.
+#include "data/tiposdeclarados.h"
 #include "data/timpquery.h"
 #include "testdb.h"
 
@@ -68,6 +69,31 @@ TEST_P(ColumnasTest, SetValueForAll)
     EXPECT_FALSE(q.set_value_for_all(QStringLiteral("id"), QStringLiteral("t"), QStringLiteral("1"), ftBoolean));
     EXPECT_FALSE(q.set_value_for_all(QStringLiteral("id"), QStringLiteral("t"), QString(), ftInteger));
     EXPECT_FALSE(q.set_value_for_all(QStringLiteral("falta"), QStringLiteral("t"), QStringLiteral("1"), ftInteger));
+}
+
+// The declared types a cached list takes its column types from: every kind
+// of column the declared tables use, by upper-cased name, with the length of
+// text columns; a table name in another case finds the same table, a
+// missing table none.
+TEST_P(ColumnasTest, DeclaredTypesOfATableComeWithTheirLengths)
+{
+    exec(db(), QStringLiteral("create table tipos (entero integer, largo bigint, texto varchar(35), fijo char(3), "
+                              "real_ double precision, fecha date, memo text)"));
+    const QHash<QString, TipoDeclarado> tipos = tipos_declarados(db(), QStringLiteral("Tipos"));
+    const struct {
+        const char *columna;
+        TFieldType tipo;
+        int largo;
+    } casos[] = {{"ENTERO", ftInteger, 0}, {"LARGO", ftLargeint, 0}, {"TEXTO", ftString, 35}, {"FIJO", ftUnknown, 3},
+                 {"REAL_", ftFloat, 0},    {"FECHA", ftDateTime, 0}, {"MEMO", ftMemo, 0}};
+    EXPECT_EQ(tipos.size(), std::size(casos));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.columna);
+        ASSERT_TRUE(tipos.contains(QLatin1String(c.columna)));
+        EXPECT_EQ(tipos.value(QLatin1String(c.columna)).tipo, c.tipo);
+        EXPECT_EQ(tipos.value(QLatin1String(c.columna)).largo, c.largo);
+    }
+    EXPECT_TRUE(tipos_declarados(db(), QStringLiteral("ninguna")).isEmpty());
 }
 
 ORV_DB_TEST_SUITE(ColumnasTest);

@@ -205,6 +205,47 @@ TEST_P(TablasTest, EnsuringTablesReadsTheTableListOnceAndLearnsOfAnotherWorkstat
     EXPECT_EQ(db()->lecturas_de_tablas(), lecturas + 1);
 }
 
+// While the start-up holds the columns, checking every declared table of an
+// up-to-date database reads the column catalogue once; what the program
+// changes and what another workstation adds are still seen, and once the
+// hold ends the catalogue is asked again.
+TEST_P(TablasTest, HeldColumnsAreReadOnceAndStillSeeChangesOfTheProgramAndOfOthers)
+{
+    TImpQuery q(db());
+    for (const Tabla *t : tablas_de(Base::Transporte))
+        aseguro_tabla(q, *t);
+    const auto asegura_todas = [&] {
+        for (const Tabla *t : tablas_de(Base::Transporte))
+            EXPECT_TRUE(aseguro_tabla(q, *t).agregadas.isEmpty()) << t->nombre().toStdString();
+    };
+    int lecturas = db()->lecturas_de_catalogo();
+    asegura_todas();
+    const int porTabla = db()->lecturas_de_catalogo() - lecturas;
+    EXPECT_GE(porTabla, tablas_de(Base::Transporte).size());
+    {
+        const ColumnasRetenidas retenidas{db()};
+        lecturas = db()->lecturas_de_catalogo();
+        asegura_todas();
+        EXPECT_EQ(db()->lecturas_de_catalogo() - lecturas, 1);
+
+        // The program's own change: the altered table is read by itself.
+        exec(db(), QStringLiteral("alter table TR600028 add extra integer"));
+        EXPECT_TRUE(existe_columna(db(), QStringLiteral("TR600028"), QStringLiteral("EXTRA")));
+        EXPECT_TRUE(columnas_tabla(db(), QStringLiteral("tr600028")).contains(QStringLiteral("extra")));
+        // Another workstation's new column is looked for when missing.
+        std::unique_ptr<DBConn> otra = openSecond();
+        ASSERT_TRUE(otra);
+        exec(otra.get(), QStringLiteral("alter table TR600005 add ajena integer"));
+        EXPECT_TRUE(existe_columna(db(), QStringLiteral("TR600005"), QStringLiteral("ajena")));
+        EXPECT_FALSE(existe_columna(db(), QStringLiteral("TR600005"), QStringLiteral("ninguna")));
+        EXPECT_TRUE(columnas_tabla(db(), QStringLiteral("TR999999")).isEmpty());
+        EXPECT_EQ(columnas_tabla(db(), QStringLiteral("TR600028")).first(), QStringLiteral("codigo"));
+    }
+    lecturas = db()->lecturas_de_catalogo();
+    EXPECT_TRUE(columnas_tabla(db(), QStringLiteral("TR600005")).contains(QStringLiteral("ajena")));
+    EXPECT_EQ(db()->lecturas_de_catalogo() - lecturas, 1);
+}
+
 TEST_P(TablasTest, ALoadReadsTheBoundColumnsAndASaveWritesThemByTheKey)
 {
     TImpQuery q(db());
