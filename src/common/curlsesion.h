@@ -18,7 +18,8 @@ public:
     TCurlSesion(const TCurlSesion &) = delete;
     TCurlSesion &operator=(const TCurlSesion &) = delete;
 
-    CURL *handle() const { return curl_; }
+    // Made at the first use (libcurl is loaded then).
+    CURL *handle();
 
     // Clears the options of the previous transfer; cookies and open
     // connections stay with the session.
@@ -40,6 +41,9 @@ public:
     static QString ca_por_defecto();
 
 private:
+    void preparo();
+
+    bool preparada_ = false;
     CURL *curl_ = nullptr;
     // The cookies, kept apart from the handle: see reinicio().
     CURLSH *galletas_ = nullptr;

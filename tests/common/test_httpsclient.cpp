@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "common/httpsclient.h"
 
+#include "common/email.h"
 #include "common/settings.h"
 #include "loopbackhttp.h"
 #include "tempregistry.h"
@@ -9,7 +10,9 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <link.h>
 
 using Edicion = THttpsClient::Edicion;
 using Request = LoopbackHttp::Request;
@@ -294,4 +297,40 @@ TEST_F(HttpsClientTest, CookiesAndCredentials)
     auto nuevo = client(Edicion::HttpsClient);
     nuevo->Get(server.url(QStringLiteral("/datos")));
     EXPECT_FALSE(server.last().hasHeader("Cookie"));
+}
+
+namespace {
+
+bool libcurl_cargada()
+{
+    bool hay = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *dato) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "libcurl"))
+                *static_cast<bool *>(dato) = true;
+            return 0;
+        },
+        &hay);
+    return hay;
+}
+
+} // namespace
+
+// The network objects live for the whole process (the settings row holds the
+// mail account): making them loads no network library, the first transfer
+// does. Run in a process of its own, which nothing else has loaded it into.
+TEST(HttpsClientCarga, LibcurlIsLoadedAtTheFirstTransferNotWithTheObjects)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            THttpsClient http;
+            TEmail mail;
+            const bool antes = libcurl_cargada();
+            http.ConnectTimeout = 2000;
+            http.Timeout = 3000;
+            http.Get(QStringLiteral("http://127.0.0.1:1/"));
+            std::exit(!antes && libcurl_cargada() && http.httpRes != 200 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
