@@ -259,12 +259,10 @@ std::optional<QStringList> DBConn::columnas_retenidas(const QString &tabla) cons
                                  "and c.relkind in ('r', 'p', 'v', 'm', 'f') and a.attnum > 0 and not a.attisdropped "
                                  "order by c.relname, a.attnum");
             break;
-        case Motor::Sqlite:
-            sql = QStringLiteral("select lower(m.name), lower(p.name) from sqlite_master m "
-                                 "join pragma_table_info(m.name) p "
-                                 "where m.type in ('table', 'view') order by m.name, p.cid");
-            break;
         default:
+            // SQLite reads its catalogue in-process: a table's columns cost
+            // no round trip, and reading them all takes longer than asking
+            // for the tables the program checks.
             return std::nullopt;
         }
         ++lecturasCatalogo_;

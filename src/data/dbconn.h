@@ -82,12 +82,13 @@ public:
 
     // While a ColumnasRetenidas holds the connection (the start-up checks
     // every declared table's columns), the columns of all its tables are
-    // read in one catalogue statement and kept; a table the program creates,
-    // alters or drops is left out of the kept read until it is read again.
+    // read in one catalogue statement and kept, on a database server, where
+    // each statement is a round trip; a table the program creates, alters
+    // or drops is left out of the kept read until it is read again.
     // The lower-cased column names of a table in their order; nullopt when
-    // nothing is held, the engine's catalogue cannot be read in one
-    // statement, or the kept read does not hold the table (the caller then
-    // asks the engine for that table alone).
+    // nothing is held, the engine is not a server whose catalogue is read in
+    // one statement (SQLite), or the kept read does not hold the table (the
+    // caller then asks the engine for that table alone).
     std::optional<QStringList> columnas_retenidas(const QString &tabla) const;
     // How many catalogue statements read tables' columns or indexes: the
     // kept read counts once, each question asked table by table once.
