@@ -13,10 +13,7 @@
 #include "common/error.h"
 #include "entry/mensajes.h"
 #include "common/presentacion.h"
-#include "entry/oeaform.h"
-#include "entry/oeaoperador.h"
 #include "entry/preguntasreporte.h"
-#include "entry/tformprintparameters.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -81,16 +78,11 @@ int programa(int argc, char **argv, const char *version)
     ObjetosGlobales &og = *t.objetos();
     principal.setObjetos(&og);
     principal.setSplash(inicio);
-    // The print-parameter form (never shown: a print job makes its own),
-    // then the spreadsheet-output chooser once its subsystem exists, then the
-    // operator forms.
-    std::unique_ptr<TFormPrintParameters> formPrintParameters;
-    std::unique_ptr<TformOEA> formOEA;
-    std::unique_ptr<TformOperador> formOperador;
+    // The print-parameter, spreadsheet-output and operator forms are made
+    // where they are shown (a print job makes its own print-parameter form):
+    // none is needed before the main window, and an instance made here would
+    // never be shown.
     try {
-        formPrintParameters = std::make_unique<TFormPrintParameters>();
-        formOEA = std::make_unique<TformOEA>(og.paises1, og.rolesOea);
-        formOperador = std::make_unique<TformOperador>(og.paises1, og.rolesOea);
         if (linea.demo) {
             cargo_datos_demo(og);
             preparo_efactura_demo(og, linea.servicioEfactura);

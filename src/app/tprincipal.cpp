@@ -331,7 +331,11 @@ void TPrincipal::FormActivate()
         setWindowTitle(windowTitle() + QStringLiteral(" - ") + og_->configuracion->nombre_empresa);
     fijo_separadores_principal();
     if (og_ && og_->fact) {
-        crear_objetos_de_la_primera_activacion(*og_);
+        {
+            // The objects made now check their tables' columns.
+            const ColumnasRetenidas columnas{og_->fact, og_->mic};
+            crear_objetos_de_la_primera_activacion(*og_);
+        }
         if (og_->tipoCambio1 &&
             !og_->tipoCambio1->esta_valor(QDate::currentDate().startOfDay(), QStringLiteral("Compra")))
             ejecuto_comando(QStringLiteral("bajarTipoDeCambioAutomatico"));
