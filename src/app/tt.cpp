@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QThread>
+#include <thread>
 #include <tuple>
 
 // Off below warnings unless QT_LOGGING_RULES asks ("orv.app.info=true"): a
@@ -117,14 +119,21 @@ Tt::~Tt()
         ObjetosGlobales::instalo(nullptr);
 }
 
-bool Tt::conecto(std::unique_ptr<DBConn> &conn, const QString &nombre)
+namespace {
+
+// A new connection opened with those parameters; false when it could not be.
+bool abro(std::unique_ptr<DBConn> &conn, TDBParameters &parametros, const QString &nombre)
 {
     conn = std::make_unique<DBConn>();
-    if (conn->Connect(DBParameters, nombre))
+    if (conn->Connect(parametros, nombre))
         return true;
-    qCInfo(lcApp).noquote() << "connection" << nombre << "to" << DBParameters.Alias << "failed:" << conn->lastError();
+    qCInfo(lcApp).noquote() << "connection" << nombre << "to" << parametros.Alias << "failed:" << conn->lastError();
     return false;
 }
+
+} // namespace
+
+bool Tt::conecto(std::unique_ptr<DBConn> &conn, const QString &nombre) { return abro(conn, DBParameters, nombre); }
 
 std::optional<int> Tt::FormCreate(const QStringList &parametros)
 {
@@ -134,15 +143,43 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros)
     // An unknown layer leaves the record's, which is ADO by then.
     const TDBAccess capa = capa_de_dbd(doy_tipo_bd()).value_or(BDAdo);
 
+    // The three connections are opened at once (on a server each one waits
+    // for its own connection, authentication and settings); their failures
+    // are told in the order they always were, and the customs reference
+    // file is tried only after its data source failed.
     parametros_conexion(p.alias, capa);
-    if (!conecto(mic_, QStringLiteral("__mic_fact"))) {
-        mensaje_error(mensaje_conexion(QStringLiteral("No se pudo conectar a base de datos en Objetos"), *mic_));
-        return 1;
+    const TDBParameters paraMic = DBParameters;
+    parametros_conexion(QStringLiteral("dna"), BDAdo);
+    const TDBParameters paraAduana = DBParameters;
+    parametros_conexion(aliasFact, capa);
+    const TDBParameters paraFact = DBParameters;
+    bool aduanaAbierta = false;
+    bool factAbierta = false;
+    {
+        QThread *principal = QThread::currentThread();
+        const auto abro_aparte = [principal](std::unique_ptr<DBConn> &conn, TDBParameters parametros,
+                                             const QString &nombre, bool &abierta) {
+            return std::thread([&conn, parametros, nombre, principal, &abierta]() mutable {
+                abierta = abro(conn, parametros, nombre);
+                conn->paso_a_hilo(principal);
+            });
+        };
+        std::thread aduana = abro_aparte(aduana_, paraAduana, QStringLiteral("__aduana_brindoza"), aduanaAbierta);
+        std::thread fact = abro_aparte(fact_, paraFact, QStringLiteral("_FACT"), factAbierta);
+        TDBParameters parametros = paraMic;
+        const bool micAbierta = abro(mic_, parametros, QStringLiteral("__mic_fact"));
+        aduana.join();
+        fact.join();
+        if (!micAbierta) {
+            DBParameters = paraMic;
+            mensaje_error(mensaje_conexion(QStringLiteral("No se pudo conectar a base de datos en Objetos"), *mic_));
+            return 1;
+        }
     }
 
-    parametros_conexion(QStringLiteral("dna"), BDAdo);
+    DBParameters = paraAduana;
     QString fuenteAduana = QStringLiteral("del origen de datos «dna»");
-    if (!conecto(aduana_, QStringLiteral("__aduana_brindoza"))) {
+    if (!aduanaAbierta) {
         DBParameters.Path = archivo_aduana();
         if (!conecto(aduana_, QStringLiteral("__aduana_brindoza"))) {
             mensaje_error(QStringLiteral("No se pudo conectar a base de datos de Aduana\nNo se encuentra ") +
@@ -155,7 +192,7 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros)
     }
 
     parametros_conexion(aliasFact, capa);
-    if (!conecto(fact_, QStringLiteral("_FACT"))) {
+    if (!factAbierta) {
         mensaje_error(mensaje_conexion(QStringLiteral("No se pudo conectar a base de datos de Facturacion"), *fact_));
         return 1;
     }

@@ -167,6 +167,14 @@ bool DBConn::Connect(TDBParameters &parameters, const QString &dbName)
     return ok;
 }
 
+void DBConn::paso_a_hilo(QThread *hilo)
+{
+    if (connectionName_.isEmpty())
+        return;
+    if (QSqlDriver *driver = QSqlDatabase::database(connectionName_, false).driver())
+        driver->moveToThread(hilo);
+}
+
 bool DBConn::IsConnected() const
 {
     return !connectionName_.isEmpty() && QSqlDatabase::database(connectionName_, false).isOpen();

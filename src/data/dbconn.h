@@ -47,6 +47,8 @@ extern TDBParameters DBParameters;
 // Set by the main window's first activation; read by the trailers object.
 extern bool datos_remolque_ampliados;
 
+class QThread;
+
 class DBConn {
 public:
     DBConn();
@@ -59,6 +61,10 @@ public:
 
     bool IsConnected() const;
     void DeConnect();
+    // Hands the connection to another thread, called on the thread that
+    // opened it: the start-up opens its connections at once on worker
+    // threads and uses them on the main one.
+    void paso_a_hilo(QThread *hilo);
     // The engine's table list, asked anew on every call.
     QStringList GetTableNames() const;
     // Whether the connection holds that table (case-insensitive). The list
