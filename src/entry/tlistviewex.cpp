@@ -174,3 +174,52 @@ void TListViewEx::ordeno_por_columna(int columna)
     QApplication::restoreOverrideCursor();
     viewport()->update();
 }
+
+FilaVista::FilaVista(QStringList textos, int tipo) : QTreeWidgetItem(tipo), textos_(std::move(textos)) {}
+
+QVariant FilaVista::data(int columna, int rol) const
+{
+    switch (rol) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return columna >= 0 && columna < textos_.size() ? QVariant(textos_.at(columna)) : QVariant();
+    case Qt::TextAlignmentRole: {
+        const QVariant propia = QTreeWidgetItem::data(columna, rol);
+        if (propia.isValid() || !treeWidget())
+            return propia;
+        return treeWidget()->headerItem()->data(columna, rol);
+    }
+    case Qt::BackgroundRole: {
+        const QVariant propio = QTreeWidgetItem::data(columna, rol);
+        if (propio.isValid() || fondo_.style() == Qt::NoBrush || columna < 0 ||
+            (treeWidget() && columna >= treeWidget()->columnCount()))
+            return propio;
+        return fondo_;
+    }
+    default:
+        return QTreeWidgetItem::data(columna, rol);
+    }
+}
+
+void FilaVista::setData(int columna, int rol, const QVariant &valor)
+{
+    if (rol != Qt::DisplayRole && rol != Qt::EditRole) {
+        QTreeWidgetItem::setData(columna, rol, valor);
+        return;
+    }
+    if (columna < 0)
+        return;
+    const QString texto = valor.toString();
+    if (columna < textos_.size() && textos_.at(columna) == texto)
+        return;
+    while (textos_.size() <= columna)
+        textos_ << QString();
+    textos_[columna] = texto;
+    emitDataChanged();
+}
+
+void FilaVista::setFondo(const QBrush &fondo)
+{
+    fondo_ = fondo;
+    emitDataChanged();
+}

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The sortable list view: each column type's order both ways (a table of
 // cases), the click state from column to column, the handler and view style
-// that keep it from sorting, and rows that move whole.
+// that keep it from sorting, and rows that move whole; the light rows of
+// long lists answer as plain rows do.
 #include "qtprinters.h"
 
 #include "common/tformatsettings.h"
@@ -198,6 +199,71 @@ TEST_F(ListaTest, RowsMoveWholeAndTheCurrentRowStaysAtItsPosition)
     EXPECT_EQ(lista.topLevelItem(0)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(lista.selectedItems().size(), 1);
     EXPECT_EQ(lista.currentIndex().row(), 0);
+}
+
+// A light row shows, aligns, paints, changes and sorts as a plain row with
+// the same texts, alignments and backgrounds set cell by cell.
+TEST_F(ListaTest, LightRowsAnswerAsPlainRows)
+{
+    lista.setColumnCount(3);
+    lista.headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    lista.headerItem()->setTextAlignment(2, Qt::AlignHCenter | Qt::AlignVCenter);
+    lista.setDataType(1, ctNumber);
+    lista.setColumnSorted(true);
+    const QBrush gris(Qt::lightGray), rojo(Qt::red);
+    QList<QTreeWidgetItem *> filas{new FilaVista({"b", "1,200.00", "$"}), new FilaVista({"a", "950.00"}),
+                                   new FilaVista({"c", "10.00", "U$S"})};
+    static_cast<FilaVista *>(filas[1])->setFondo(gris);
+    filas[2]->setBackground(2, rojo);
+    filas[2]->setTextAlignment(0, Qt::AlignRight);
+    filas[0]->setData(0, Qt::UserRole, 7);
+    EXPECT_EQ(filas[0]->text(1), QStringLiteral("1,200.00")); // outside a list too
+    lista.addTopLevelItems(filas);
+
+    struct Celda {
+        int fila, columna;
+        QString texto;
+        int alineacion;
+        Qt::BrushStyle fondo;
+    };
+    const auto miro = [&](const QList<Celda> &celdas) {
+        for (const Celda &c : celdas) {
+            SCOPED_TRACE(c.texto.toStdString());
+            const QModelIndex i = lista.model()->index(c.fila, c.columna);
+            EXPECT_EQ(lista.topLevelItem(c.fila)->text(c.columna), c.texto);
+            EXPECT_EQ(i.data(Qt::DisplayRole).toString(), c.texto);
+            EXPECT_EQ(lista.topLevelItem(c.fila)->textAlignment(c.columna), c.alineacion);
+            EXPECT_EQ(i.data(Qt::BackgroundRole).value<QBrush>().style(), c.fondo);
+        }
+    };
+    const int izq = 0, der = Qt::AlignRight | Qt::AlignVCenter, centro = Qt::AlignHCenter | Qt::AlignVCenter;
+    miro({{0, 0, "b", izq, Qt::NoBrush},
+          {0, 1, "1,200.00", der, Qt::NoBrush},
+          {0, 2, "$", centro, Qt::NoBrush},
+          {1, 0, "a", izq, Qt::SolidPattern},
+          {1, 1, "950.00", der, Qt::SolidPattern},
+          {1, 2, "", centro, Qt::SolidPattern}, // a row shorter than the list
+          {2, 0, "c", int(Qt::AlignRight), Qt::NoBrush},
+          {2, 2, "U$S", centro, Qt::SolidPattern}});
+    EXPECT_EQ(filas[2]->background(2).color(), QColor(Qt::red));
+    EXPECT_FALSE(filas[1]->data(3, Qt::BackgroundRole).isValid()); // no column, no cell
+
+    // A text set later is shown at once; setting the same one tells nobody.
+    int avisos = 0;
+    QObject::connect(&lista, &QTreeWidget::itemChanged, [&] { ++avisos; });
+    filas[1]->setText(2, QStringLiteral("$"));
+    filas[1]->setText(2, QStringLiteral("$"));
+    filas[0]->setData(1, Qt::EditRole, QStringLiteral("2,000.00"));
+    EXPECT_EQ(avisos, 2);
+    EXPECT_EQ(lista.model()->index(1, 2).data().toString(), QStringLiteral("$"));
+
+    // Sorted by the numbers, each row moves whole.
+    pulso(lista, 1);
+    EXPECT_EQ(columna(lista, 1), (QStringList{"10.00", "950.00", "2,000.00"}));
+    miro({{0, 0, "c", int(Qt::AlignRight), Qt::NoBrush},
+          {1, 2, "$", centro, Qt::SolidPattern},
+          {2, 0, "b", izq, Qt::NoBrush}});
+    EXPECT_EQ(lista.topLevelItem(2)->data(0, Qt::UserRole).toInt(), 7);
 }
 
 } // namespace
