@@ -254,8 +254,7 @@ void TfrmListadoDeDocumentosEmitidos::cargo_lista_documentos()
     bar->setValue(0);
     lstDocumentos->clear();
     listaTotales->clear();
-    QList<emitidos::Fila> filas =
-        listado_.filas(docs, filtro(), totales, [this](int hechos, int total) { avanzo_progreso(hechos, total, bar); });
+    QList<emitidos::Fila> filas = listado_.filas(docs, filtro(), totales, AvanceDeBarra(bar));
     const qsizetype cuantas = filas.size();
     // Annulled rows in a grey of the system's palette, so that they stand
     // apart whatever the desktop's colours.
