@@ -218,6 +218,8 @@ void FilaVista::setData(int columna, int rol, const QVariant &valor)
     emitDataChanged();
 }
 
+QTreeWidgetItem *FilaVista::clone() const { return new FilaVista(*this); }
+
 void FilaVista::setFondo(const QBrush &fondo)
 {
     fondo_ = fondo;

@@ -100,6 +100,9 @@ public:
 
     QVariant data(int columna, int rol) const override;
     void setData(int columna, int rol, const QVariant &valor) override;
+    // A copy with the same texts, background and other roles (the rows of
+    // a report list have no children).
+    QTreeWidgetItem *clone() const override;
 
     // The background of every cell that has none of its own.
     void setFondo(const QBrush &fondo);

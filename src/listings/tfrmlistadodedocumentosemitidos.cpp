@@ -107,6 +107,7 @@ public:
         }
         return FilaVista::data(columna, rol);
     }
+    QTreeWidgetItem *clone() const override { return new FilaDocumento(*this); }
 
 private:
     TDatos datos_;

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -264,6 +265,14 @@ TEST_F(ListaTest, LightRowsAnswerAsPlainRows)
           {1, 2, "$", centro, Qt::SolidPattern},
           {2, 0, "b", izq, Qt::NoBrush}});
     EXPECT_EQ(lista.topLevelItem(2)->data(0, Qt::UserRole).toInt(), 7);
+
+    // A copy keeps the texts, the background and the data.
+    const std::unique_ptr<QTreeWidgetItem> copia(lista.topLevelItem(1)->clone());
+    EXPECT_EQ(copia->text(0), QStringLiteral("a"));
+    EXPECT_EQ(copia->text(2), QStringLiteral("$"));
+    EXPECT_EQ(copia->background(1).color(), QColor(Qt::lightGray));
+    const std::unique_ptr<QTreeWidgetItem> otra(lista.topLevelItem(2)->clone());
+    EXPECT_EQ(otra->data(0, Qt::UserRole).toInt(), 7);
 }
 
 } // namespace
