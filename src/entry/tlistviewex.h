@@ -25,7 +25,9 @@
 //   no date sorts before every date.
 // The sort is the selection sort of the lists the program replaces: among
 // equal keys the last one met is taken, so equal rows do not keep their
-// order.
+// order. The rows end where that sort leaves them, found in n log n steps
+// (each text read once) rather than by its n² scans, so that a list of tens
+// of thousands of rows sorts in a fraction of a second.
 #pragma once
 
 #include <QBrush>

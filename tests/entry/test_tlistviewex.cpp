@@ -5,13 +5,18 @@
 // long lists answer as plain rows do.
 #include "qtprinters.h"
 
+#include "common/dinero.h"
+#include "common/fechas.h"
 #include "common/tformatsettings.h"
 #include "entry/tlistviewex.h"
 
 #include <QHeaderView>
 #include <QPixmap>
+#include <QRandomGenerator>
 #include <QTest>
+#include <climits>
 #include <gtest/gtest.h>
+#include <optional>
 #include <memory>
 
 namespace {
@@ -103,6 +108,89 @@ TEST_F(ListaTest, EqualKeysTakeTheLastOneMet)
     lleno(lista, {"b", "a", "a", "c"});
     pulso(lista, 0);
     EXPECT_EQ(columna(lista, 1), (QStringList{"2", "1", "0", "3"}));
+}
+
+// The selection sort the list's order is defined by, written out: from each
+// position, the scan takes a row that comes strictly before the one it holds
+// or is equal to it, and the row it ends on swaps with the one there.
+QStringList por_seleccion(QStringList t, TColumnType tipo, bool asc)
+{
+    const auto numero = [](const QString &x) {
+        bool ok = false;
+        const Dinero d = Dinero::de_texto(QString(x).remove(u','), &ok);
+        return ok ? std::optional<Dinero>(d) : std::nullopt;
+    };
+    const auto antes = [&](const QString &a, const QString &b) {
+        if (tipo == ctNumber) {
+            const auto x = numero(a), y = numero(b);
+            if (x.has_value() != y.has_value())
+                return asc ? !x.has_value() : !y.has_value();
+            if (x)
+                return asc ? *x < *y : *x > *y;
+        } else if (tipo == ctDate) {
+            const QDate x = fecha_de_texto(a), y = fecha_de_texto(b);
+            const qint64 dx = x.isValid() ? x.toJulianDay() : LLONG_MIN, dy = y.isValid() ? y.toJulianDay() : LLONG_MIN;
+            return asc ? dx < dy : dx > dy;
+        }
+        return asc ? a.compare(b) < 0 : a.compare(b) > 0;
+    };
+    const auto igual = [&](const QString &a, const QString &b) {
+        return tipo == ctNumber ? QString(a).remove(u',') == QString(b).remove(u',') : a == b;
+    };
+    QStringList posiciones;
+    for (int i = 0; i < t.size(); ++i)
+        posiciones << QString::number(i);
+    for (int i = 0; i < t.size(); ++i) {
+        int j = i;
+        for (int q = i; q < t.size(); ++q)
+            if (antes(t.at(q), t.at(j)) || igual(t.at(q), t.at(j)))
+                j = q;
+        t.swapItemsAt(i, j);
+        posiciones.swapItemsAt(i, j);
+    }
+    return posiciones;
+}
+
+// Long lists of repeated keys, texts that are no number or no date, numbers
+// written in several ways and texts that differ only in commas: every click
+// leaves the rows where the selection sort leaves them, in both directions
+// and from the order the previous click left.
+TEST_F(ListaTest, LongListsEndWhereTheSelectionSortLeavesThem)
+{
+    const struct {
+        TColumnType tipo;
+        QStringList textos;
+    } casos[] = {
+        {ctString, {"b", "B", "a", "Ñandú", "", "a ", "b"}},
+        {ctNumber,
+         {"1,200.00", "1200.00", "1200", "1200.0", "", "n/d", "-3.5", "-3.50", "0", "0.00", "950", "10,000"}},
+        // "a,b" and "ab" are equal, yet "a,c" comes between them.
+        {ctNumber, {"12", "1,2", "a,b", "ab", "a,c", "", "b", "3"}},
+        {ctDate, {"05/03/2024", "20/01/2024", "", "31/02/2024", "x", "01/01/2025", "5/3/2024", "05/03/2024"}},
+    };
+    QRandomGenerator azar(20240502);
+    lista.setColumnSorted(true);
+    for (const auto &c : casos) {
+        lista.setDataType(0, c.tipo);
+        for (int vuelta = 0; vuelta < 40; ++vuelta) {
+            QStringList textos;
+            const int n = int(azar.bounded(60));
+            for (int i = 0; i < n; ++i)
+                textos << c.textos.at(int(azar.bounded(c.textos.size())));
+            SCOPED_TRACE(textos.join(u'|').toStdString());
+            lleno(lista, textos);
+            lista.LastSortIndex = -1;
+            for (const bool asc : {true, false, true}) {
+                const QStringList antes = columna(lista, 0), posiciones = columna(lista, 1);
+                QStringList esperadas;
+                for (const QString &p : por_seleccion(antes, c.tipo, asc))
+                    esperadas << posiciones.at(p.toInt());
+                lista.columna_pulsada(0);
+                ASSERT_EQ(lista.LastSortAsc, asc);
+                ASSERT_EQ(columna(lista, 1), esperadas);
+            }
+        }
+    }
 }
 
 TEST_F(ListaTest, ClicksToggleOnOneColumnAndStartAscendingOnAnother)
