@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTreeWidget>
 
 void lleno_combo(QComboBox *combo, const orv::ListaCombo &items)
@@ -51,4 +52,28 @@ void completo_edicion(QLineEdit *edit, const std::optional<QString> &hallado)
     const int n = int(edit->text().size());
     edit->setText(*hallado);
     edit->setSelection(n, int(hallado->size()) - n);
+}
+
+AvanceDeBarra::AvanceDeBarra(QProgressBar *barra, std::chrono::milliseconds intervalo)
+    : barra_(barra), intervaloMs_(intervalo.count())
+{
+}
+
+void AvanceDeBarra::operator()(int hechos, int total)
+{
+    if (!barra_)
+        return;
+    int posicion = 0;
+    if (total < hechos)
+        posicion = barra_->maximum();
+    else if (total > 0)
+        posicion = int(double(hechos) / double(total) * 100.0);
+    if (barra_->value() == posicion)
+        return;
+    const bool fin = hechos >= total;
+    if (!fin && reloj_.isValid() && reloj_.elapsed() < intervaloMs_)
+        return;
+    barra_->setValue(posicion);
+    barra_->repaint();
+    reloj_.start();
 }

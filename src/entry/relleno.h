@@ -8,10 +8,13 @@
 
 #include "common/filas.h"
 
+#include <QElapsedTimer>
+#include <chrono>
 #include <optional>
 
 class QComboBox;
 class QLineEdit;
+class QProgressBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -31,3 +34,22 @@ void lleno_lista(QTreeWidget *lista, const orv::FilasLista &filas);
 // Puts the completion of what was typed in the box, the completed part
 // selected so that typing goes on over it; nothing without one.
 void completo_edicion(QLineEdit *edit, const std::optional<QString> &hallado);
+
+// The progress bar of a long pass on the UI thread, given as the pass's
+// avance(hechos, total): the bar moves to the percent done and is repainted
+// when at least `intervalo` has passed since it last moved, and when the
+// pass ends (at 100). A pass over tens of thousands of rows spends its time
+// on the rows instead of on a hundred paints of the bar, and the clerk still
+// sees it move several times a second.
+//
+//     listado.filas(docs, f, totales, AvanceDeBarra(bar));
+class AvanceDeBarra {
+public:
+    explicit AvanceDeBarra(QProgressBar *barra, std::chrono::milliseconds intervalo = std::chrono::milliseconds(50));
+    void operator()(int hechos, int total);
+
+private:
+    QProgressBar *barra_;
+    qint64 intervaloMs_;
+    QElapsedTimer reloj_; // since the bar last moved; invalid before
+};

@@ -5,8 +5,15 @@
 #include "common/fechas.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
+#include <algorithm>
+#include <climits>
+#include <numeric>
 #include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -128,6 +135,98 @@ int TListViewEx::extremo(const QStringList &textos, int desde, TColumnType tipo,
     return candidato;
 }
 
+namespace {
+
+// The order the selection sort of extremo() leaves, found without its n²
+// scans. The scan from a position takes a row when it comes strictly before
+// the one held or is equal to it (igual), so it ends on the last row of the
+// rest whose key is the extreme one and that is equal to the first row met
+// with that key. Each row gets the rank of its key and the class of rows
+// equal to it; a set ordered by (rank, position) gives the extreme key and
+// its first row, one ordered by (class, position) the last row equal to
+// that one. Empty when equal rows could hold different keys (texts that are
+// no number and differ only in their commas): extremo() then decides.
+std::optional<std::vector<int>> orden_por_claves(const QStringList &textos, TColumnType tipo, bool ascendente)
+{
+    const int n = int(textos.size());
+    // The keys, read once per row.
+    std::vector<std::optional<Dinero>> numeros;
+    std::vector<qint64> dias;
+    if (tipo == ctNumber) {
+        numeros.reserve(size_t(n));
+        for (const QString &t : textos)
+            numeros.push_back(numero(t));
+    } else if (tipo == ctDate) {
+        dias.reserve(size_t(n));
+        for (const QString &t : textos)
+            dias.push_back(dia(t));
+    }
+    // a before b, ascending, as antes() says.
+    const auto menor = [&](int a, int b) {
+        if (tipo == ctNumber) {
+            const std::optional<Dinero> &x = numeros[size_t(a)], &y = numeros[size_t(b)];
+            if (x.has_value() != y.has_value())
+                return !x.has_value();
+            if (x)
+                return *x < *y;
+        } else if (tipo == ctDate) {
+            return dias[size_t(a)] < dias[size_t(b)];
+        }
+        return textos.at(a).compare(textos.at(b)) < 0;
+    };
+    std::vector<int> filas(static_cast<size_t>(n));
+    std::iota(filas.begin(), filas.end(), 0);
+    std::stable_sort(filas.begin(), filas.end(), menor);
+    std::vector<int> rango(static_cast<size_t>(n));
+    for (int k = 0, r = 0; k < n; ++k) {
+        if (k > 0 && menor(filas[size_t(k - 1)], filas[size_t(k)]))
+            ++r;
+        rango[size_t(filas[size_t(k)])] = ascendente ? r : -r;
+    }
+    // The classes of equal rows (igual()), each of one rank only.
+    std::vector<int> clase(static_cast<size_t>(n));
+    QHash<QString, int> clases;
+    std::vector<int> rangoDeClase;
+    for (int f = 0; f < n; ++f) {
+        const QString igualable = tipo == ctNumber ? QString(textos.at(f)).remove(u',') : textos.at(f);
+        auto it = clases.constFind(igualable);
+        if (it == clases.cend()) {
+            it = clases.insert(igualable, int(rangoDeClase.size()));
+            rangoDeClase.push_back(rango[size_t(f)]);
+        } else if (rangoDeClase[size_t(*it)] != rango[size_t(f)]) {
+            return std::nullopt;
+        }
+        clase[size_t(f)] = *it;
+    }
+
+    std::vector<int> enPosicion(static_cast<size_t>(n)); // the row at each position
+    std::iota(enPosicion.begin(), enPosicion.end(), 0);
+    std::set<std::pair<int, int>> porRango, porClase; // (rank or class, position)
+    for (int f = 0; f < n; ++f) {
+        porRango.emplace(rango[size_t(f)], f);
+        porClase.emplace(clase[size_t(f)], f);
+    }
+    for (int i = 0; i < n; ++i) {
+        const int primera = porRango.begin()->second;
+        const int c = clase[size_t(enPosicion[size_t(primera)])];
+        const int j = std::prev(porClase.upper_bound({c, INT_MAX}))->second;
+        // The row at j comes to i, the one at i goes to j.
+        const int elegida = enPosicion[size_t(j)], desplazada = enPosicion[size_t(i)];
+        porRango.erase({rango[size_t(elegida)], j});
+        porClase.erase({c, j});
+        if (j != i) {
+            porRango.erase({rango[size_t(desplazada)], i});
+            porRango.emplace(rango[size_t(desplazada)], j);
+            porClase.erase({clase[size_t(desplazada)], i});
+            porClase.emplace(clase[size_t(desplazada)], j);
+        }
+        std::swap(enPosicion[size_t(i)], enPosicion[size_t(j)]);
+    }
+    return enPosicion;
+}
+
+} // namespace
+
 void TListViewEx::ordeno_por_columna(int columna)
 {
     if (viewStyle_ != vsReport || columna < 0 || columna >= columnCount())
@@ -139,38 +238,98 @@ void TListViewEx::ordeno_por_columna(int columna)
     LastSortIndex = columna;
     pongo_imagen_cabecera(columna, LastSortAsc ? IndexUp : IndexDown);
 
-    // The selection sort runs on the texts; the rows then move once, whole.
+    // The order of the selection sort, found on the texts; the rows then
+    // move once, whole.
     const int n = topLevelItemCount();
     QStringList textos;
-    QList<int> orden;
-    for (int i = 0; i < n; ++i) {
+    textos.reserve(n);
+    for (int i = 0; i < n; ++i)
         textos << topLevelItem(i)->text(columna);
-        orden << i;
-    }
     const TColumnType tipo = DataType(columna);
-    for (int i = 0; i < n; ++i) {
-        const int j = extremo(textos, i, tipo, LastSortAsc);
-        textos.swapItemsAt(i, j);
-        orden.swapItemsAt(i, j);
+    std::vector<int> orden;
+    if (std::optional<std::vector<int>> rapido = orden_por_claves(textos, tipo, LastSortAsc)) {
+        orden = std::move(*rapido);
+    } else {
+        orden.resize(size_t(n));
+        std::iota(orden.begin(), orden.end(), 0);
+        for (int i = 0; i < n; ++i) {
+            const int j = extremo(textos, i, tipo, LastSortAsc);
+            textos.swapItemsAt(i, j);
+            std::swap(orden[size_t(i)], orden[size_t(j)]);
+        }
     }
 
     setUpdatesEnabled(false);
     const int actual = currentItem() ? indexOfTopLevelItem(currentItem()) : -1;
-    QList<QTreeWidgetItem *> filas;
     QList<bool> elegidas;
-    for (int i = 0; i < n; ++i) {
-        filas << topLevelItem(i);
+    elegidas.reserve(n);
+    for (int i = 0; i < n; ++i)
         elegidas << topLevelItem(i)->isSelected();
-    }
-    for (int i = n - 1; i >= 0; --i)
-        takeTopLevelItem(i);
+    const QList<QTreeWidgetItem *> filas = invisibleRootItem()->takeChildren();
+    QList<QTreeWidgetItem *> ordenadas;
+    ordenadas.reserve(n);
     for (int i = 0; i < n; ++i)
-        addTopLevelItem(filas.at(orden.at(i)));
+        ordenadas << filas.at(orden[size_t(i)]);
+    addTopLevelItems(ordenadas);
+    // The rows come back unselected; only the selected ones are told (each
+    // call looks its row up in the list).
     for (int i = 0; i < n; ++i)
-        filas.at(i)->setSelected(elegidas.at(i));
+        if (elegidas.at(i))
+            filas.at(i)->setSelected(true);
     if (actual >= 0)
         selectionModel()->setCurrentIndex(indexFromItem(topLevelItem(actual)), QItemSelectionModel::NoUpdate);
     setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
     viewport()->update();
+}
+
+FilaVista::FilaVista(QStringList textos, int tipo) : QTreeWidgetItem(tipo), textos_(std::move(textos)) {}
+
+QVariant FilaVista::data(int columna, int rol) const
+{
+    switch (rol) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return columna >= 0 && columna < textos_.size() ? QVariant(textos_.at(columna)) : QVariant();
+    case Qt::TextAlignmentRole: {
+        const QVariant propia = QTreeWidgetItem::data(columna, rol);
+        if (propia.isValid() || !treeWidget())
+            return propia;
+        return treeWidget()->headerItem()->data(columna, rol);
+    }
+    case Qt::BackgroundRole: {
+        const QVariant propio = QTreeWidgetItem::data(columna, rol);
+        if (propio.isValid() || fondo_.style() == Qt::NoBrush || columna < 0 ||
+            (treeWidget() && columna >= treeWidget()->columnCount()))
+            return propio;
+        return fondo_;
+    }
+    default:
+        return QTreeWidgetItem::data(columna, rol);
+    }
+}
+
+void FilaVista::setData(int columna, int rol, const QVariant &valor)
+{
+    if (rol != Qt::DisplayRole && rol != Qt::EditRole) {
+        QTreeWidgetItem::setData(columna, rol, valor);
+        return;
+    }
+    if (columna < 0)
+        return;
+    const QString texto = valor.toString();
+    if (columna < textos_.size() && textos_.at(columna) == texto)
+        return;
+    while (textos_.size() <= columna)
+        textos_ << QString();
+    textos_[columna] = texto;
+    emitDataChanged();
+}
+
+QTreeWidgetItem *FilaVista::clone() const { return new FilaVista(*this); }
+
+void FilaVista::setFondo(const QBrush &fondo)
+{
+    fondo_ = fondo;
+    emitDataChanged();
 }

@@ -25,9 +25,12 @@
 //   no date sorts before every date.
 // The sort is the selection sort of the lists the program replaces: among
 // equal keys the last one met is taken, so equal rows do not keep their
-// order.
+// order. The rows end where that sort leaves them, found in n log n steps
+// (each text read once) rather than by its n² scans, so that a list of tens
+// of thousands of rows sorts in a fraction of a second.
 #pragma once
 
+#include <QBrush>
 #include <QIcon>
 #include <QList>
 #include <QTreeWidget>
@@ -78,4 +81,35 @@ private:
     QList<TColumnType> tipos_;
     bool columnSorted_ = false;
     TViewStyle viewStyle_ = vsReport;
+};
+
+// A row of a long report list, lighter than a plain QTreeWidgetItem: it
+// keeps its texts in one list of its own, and each cell without an
+// alignment of its own is aligned as its column's header; a row background,
+// when given, paints every cell without one of its own. A list of tens of
+// thousands of rows holds one QString per cell and nothing more.
+//
+//     QList<QTreeWidgetItem *> filas;
+//     for (...)
+//         filas << new FilaVista(std::move(textos));
+//     lista->addTopLevelItems(filas); // one insertion for all of them
+//
+// Texts set later (setText, setData with Qt::DisplayRole or Qt::EditRole)
+// change that list; every other role is kept as QTreeWidgetItem keeps it.
+class FilaVista : public QTreeWidgetItem {
+public:
+    explicit FilaVista(QStringList textos, int tipo = UserType);
+
+    QVariant data(int columna, int rol) const override;
+    void setData(int columna, int rol, const QVariant &valor) override;
+    // A copy with the same texts, background and other roles (the rows of
+    // a report list have no children).
+    QTreeWidgetItem *clone() const override;
+
+    // The background of every cell that has none of its own.
+    void setFondo(const QBrush &fondo);
+
+private:
+    QStringList textos_;
+    QBrush fondo_;
 };

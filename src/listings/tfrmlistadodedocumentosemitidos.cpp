@@ -90,6 +90,29 @@ QCheckBox *casilla(QWidget *padre, const char *nombre, const QString &texto, boo
     return c;
 }
 
+// A listed document: its texts, aligned as the column headers, and the
+// document it stands for under Qt::UserRole of its first column, made when
+// asked for rather than kept in every row.
+class FilaDocumento : public FilaVista {
+public:
+    explicit FilaDocumento(emitidos::Fila &&fila) : FilaVista(std::move(fila.textos)), datos_(std::move(fila.datos)) {}
+
+    const TDatos &datos() const { return datos_; }
+
+    QVariant data(int columna, int rol) const override
+    {
+        if (columna == 0 && rol == Qt::UserRole) {
+            const QVariant propio = FilaVista::data(columna, rol);
+            return propio.isValid() ? propio : QVariant::fromValue(datos_);
+        }
+        return FilaVista::data(columna, rol);
+    }
+    QTreeWidgetItem *clone() const override { return new FilaDocumento(*this); }
+
+private:
+    TDatos datos_;
+};
+
 } // namespace
 
 TfrmListadoDeDocumentosEmitidos::TfrmListadoDeDocumentosEmitidos(const ObjetosEntrada &objetos, QWidget *parent)
@@ -232,23 +255,26 @@ void TfrmListadoDeDocumentosEmitidos::cargo_lista_documentos()
     bar->setValue(0);
     lstDocumentos->clear();
     listaTotales->clear();
-    const QList<emitidos::Fila> filas =
-        listado_.filas(docs, filtro(), totales, [this](int hechos, int total) { avanzo_progreso(hechos, total, bar); });
-    lstDocumentos->setUpdatesEnabled(false);
+    QList<emitidos::Fila> filas = listado_.filas(docs, filtro(), totales, AvanceDeBarra(bar));
+    const qsizetype cuantas = filas.size();
     // Annulled rows in a grey of the system's palette, so that they stand
     // apart whatever the desktop's colours.
     const QBrush anulado = palette().brush(QPalette::Midlight);
-    for (const emitidos::Fila &f : filas) {
-        QTreeWidgetItem *item = agrego_fila(lstDocumentos, f.textos);
-        item->setData(0, Qt::UserRole, QVariant::fromValue(f.datos));
-        if (f.datos.anulado)
-            for (int i = 0; i < lstDocumentos->columnCount(); ++i)
-                item->setBackground(i, anulado);
+    QList<QTreeWidgetItem *> items;
+    items.reserve(cuantas);
+    for (emitidos::Fila &f : filas) {
+        auto *item = new FilaDocumento(std::move(f));
+        if (item->datos().anulado)
+            item->setFondo(anulado);
+        items << item;
     }
+    filas = {};
+    lstDocumentos->setUpdatesEnabled(false);
+    lstDocumentos->addTopLevelItems(items);
     lstDocumentos->setUpdatesEnabled(true);
     bar->setValue(0);
     cargo_lista_totales();
-    setWindowTitle(QStringLiteral("Documentos Emitidos (") + QString::number(filas.size()) + u')');
+    setWindowTitle(QStringLiteral("Documentos Emitidos (") + QString::number(cuantas) + u')');
 }
 
 void TfrmListadoDeDocumentosEmitidos::cargo_lista_totales()

@@ -108,6 +108,50 @@ TEST(Relleno, AProgressBarOverThousandsOfRowsIsRepaintedOnlyWhenItMoves)
     EXPECT_LE(pinturas.cuantas, 2 * 101); // each move may paint twice; never once per row
 }
 
+// A pass's bar moves to the percent done when enough time has passed since
+// it last moved, and always to 100 at the end: with no interval it follows
+// every percent; with one longer than the pass it moves at the first percent
+// and at the end only.
+TEST(Relleno, APassesBarMovesAtMostOncePerIntervalAndAlwaysAtTheEnd)
+{
+    const struct {
+        const char *nombre;
+        int intervaloMs;
+        int total;
+        int minimo, maximo; // paints
+        QList<int> valores;  // the bar's value after each move
+    } casos[] = {
+        {"no interval: every percent", 0, 20000, 100, 2 * 101, {}},
+        {"an hour: the first percent and the end", 3600 * 1000, 20000, 2, 4, {1, 100}},
+        {"fewer rows than percents", 3600 * 1000, 3, 2, 4, {33, 100}},
+        {"one row", 3600 * 1000, 1, 1, 2, {100}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QProgressBar barra;
+        barra.setValue(0); // as a screen leaves it before its pass
+        barra.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&barra));
+        Pinturas pinturas;
+        barra.installEventFilter(&pinturas);
+        QList<int> valores;
+        QObject::connect(&barra, &QProgressBar::valueChanged, [&](int v) { valores << v; });
+        AvanceDeBarra avance(&barra, std::chrono::milliseconds(c.intervaloMs));
+        for (int i = 1; i <= c.total; ++i)
+            avance(i, c.total);
+        EXPECT_EQ(barra.value(), 100);
+        EXPECT_GE(pinturas.cuantas, c.minimo);
+        EXPECT_LE(pinturas.cuantas, c.maximo);
+        if (!c.valores.isEmpty()) {
+            EXPECT_EQ(valores, c.valores);
+        } else {
+            EXPECT_EQ(valores.size(), 100);
+        }
+    }
+    // No bar, nothing to move.
+    AvanceDeBarra(nullptr)(1, 2);
+}
+
 } // namespace
 
 TEST(Combos, ItemsCarryTheirCodes)

@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The sortable list view: each column type's order both ways (a table of
 // cases), the click state from column to column, the handler and view style
-// that keep it from sorting, and rows that move whole.
+// that keep it from sorting, and rows that move whole; the light rows of
+// long lists answer as plain rows do.
 #include "qtprinters.h"
 
+#include "common/dinero.h"
+#include "common/fechas.h"
 #include "common/tformatsettings.h"
 #include "entry/tlistviewex.h"
 
 #include <QHeaderView>
 #include <QPixmap>
+#include <QRandomGenerator>
 #include <QTest>
+#include <climits>
 #include <gtest/gtest.h>
+#include <optional>
+#include <memory>
 
 namespace {
 
@@ -101,6 +108,89 @@ TEST_F(ListaTest, EqualKeysTakeTheLastOneMet)
     lleno(lista, {"b", "a", "a", "c"});
     pulso(lista, 0);
     EXPECT_EQ(columna(lista, 1), (QStringList{"2", "1", "0", "3"}));
+}
+
+// The selection sort the list's order is defined by, written out: from each
+// position, the scan takes a row that comes strictly before the one it holds
+// or is equal to it, and the row it ends on swaps with the one there.
+QStringList por_seleccion(QStringList t, TColumnType tipo, bool asc)
+{
+    const auto numero = [](const QString &x) {
+        bool ok = false;
+        const Dinero d = Dinero::de_texto(QString(x).remove(u','), &ok);
+        return ok ? std::optional<Dinero>(d) : std::nullopt;
+    };
+    const auto antes = [&](const QString &a, const QString &b) {
+        if (tipo == ctNumber) {
+            const auto x = numero(a), y = numero(b);
+            if (x.has_value() != y.has_value())
+                return asc ? !x.has_value() : !y.has_value();
+            if (x)
+                return asc ? *x < *y : *x > *y;
+        } else if (tipo == ctDate) {
+            const QDate x = fecha_de_texto(a), y = fecha_de_texto(b);
+            const qint64 dx = x.isValid() ? x.toJulianDay() : LLONG_MIN, dy = y.isValid() ? y.toJulianDay() : LLONG_MIN;
+            return asc ? dx < dy : dx > dy;
+        }
+        return asc ? a.compare(b) < 0 : a.compare(b) > 0;
+    };
+    const auto igual = [&](const QString &a, const QString &b) {
+        return tipo == ctNumber ? QString(a).remove(u',') == QString(b).remove(u',') : a == b;
+    };
+    QStringList posiciones;
+    for (int i = 0; i < t.size(); ++i)
+        posiciones << QString::number(i);
+    for (int i = 0; i < t.size(); ++i) {
+        int j = i;
+        for (int q = i; q < t.size(); ++q)
+            if (antes(t.at(q), t.at(j)) || igual(t.at(q), t.at(j)))
+                j = q;
+        t.swapItemsAt(i, j);
+        posiciones.swapItemsAt(i, j);
+    }
+    return posiciones;
+}
+
+// Long lists of repeated keys, texts that are no number or no date, numbers
+// written in several ways and texts that differ only in commas: every click
+// leaves the rows where the selection sort leaves them, in both directions
+// and from the order the previous click left.
+TEST_F(ListaTest, LongListsEndWhereTheSelectionSortLeavesThem)
+{
+    const struct {
+        TColumnType tipo;
+        QStringList textos;
+    } casos[] = {
+        {ctString, {"b", "B", "a", "Ñandú", "", "a ", "b"}},
+        {ctNumber,
+         {"1,200.00", "1200.00", "1200", "1200.0", "", "n/d", "-3.5", "-3.50", "0", "0.00", "950", "10,000"}},
+        // "a,b" and "ab" are equal, yet "a,c" comes between them.
+        {ctNumber, {"12", "1,2", "a,b", "ab", "a,c", "", "b", "3"}},
+        {ctDate, {"05/03/2024", "20/01/2024", "", "31/02/2024", "x", "01/01/2025", "5/3/2024", "05/03/2024"}},
+    };
+    QRandomGenerator azar(20240502);
+    lista.setColumnSorted(true);
+    for (const auto &c : casos) {
+        lista.setDataType(0, c.tipo);
+        for (int vuelta = 0; vuelta < 40; ++vuelta) {
+            QStringList textos;
+            const int n = int(azar.bounded(60));
+            for (int i = 0; i < n; ++i)
+                textos << c.textos.at(int(azar.bounded(c.textos.size())));
+            SCOPED_TRACE(textos.join(u'|').toStdString());
+            lleno(lista, textos);
+            lista.LastSortIndex = -1;
+            for (const bool asc : {true, false, true}) {
+                const QStringList antes = columna(lista, 0), posiciones = columna(lista, 1);
+                QStringList esperadas;
+                for (const QString &p : por_seleccion(antes, c.tipo, asc))
+                    esperadas << posiciones.at(p.toInt());
+                lista.columna_pulsada(0);
+                ASSERT_EQ(lista.LastSortAsc, asc);
+                ASSERT_EQ(columna(lista, 1), esperadas);
+            }
+        }
+    }
 }
 
 TEST_F(ListaTest, ClicksToggleOnOneColumnAndStartAscendingOnAnother)
@@ -198,6 +288,79 @@ TEST_F(ListaTest, RowsMoveWholeAndTheCurrentRowStaysAtItsPosition)
     EXPECT_EQ(lista.topLevelItem(0)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(lista.selectedItems().size(), 1);
     EXPECT_EQ(lista.currentIndex().row(), 0);
+}
+
+// A light row shows, aligns, paints, changes and sorts as a plain row with
+// the same texts, alignments and backgrounds set cell by cell.
+TEST_F(ListaTest, LightRowsAnswerAsPlainRows)
+{
+    lista.setColumnCount(3);
+    lista.headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    lista.headerItem()->setTextAlignment(2, Qt::AlignHCenter | Qt::AlignVCenter);
+    lista.setDataType(1, ctNumber);
+    lista.setColumnSorted(true);
+    const QBrush gris(Qt::lightGray), rojo(Qt::red);
+    QList<QTreeWidgetItem *> filas{new FilaVista({"b", "1,200.00", "$"}), new FilaVista({"a", "950.00"}),
+                                   new FilaVista({"c", "10.00", "U$S"})};
+    static_cast<FilaVista *>(filas[1])->setFondo(gris);
+    filas[2]->setBackground(2, rojo);
+    filas[2]->setTextAlignment(0, Qt::AlignRight);
+    filas[0]->setData(0, Qt::UserRole, 7);
+    EXPECT_EQ(filas[0]->text(1), QStringLiteral("1,200.00")); // outside a list too
+    lista.addTopLevelItems(filas);
+
+    struct Celda {
+        int fila, columna;
+        QString texto;
+        int alineacion;
+        Qt::BrushStyle fondo;
+    };
+    const auto miro = [&](const QList<Celda> &celdas) {
+        for (const Celda &c : celdas) {
+            SCOPED_TRACE(c.texto.toStdString());
+            const QModelIndex i = lista.model()->index(c.fila, c.columna);
+            EXPECT_EQ(lista.topLevelItem(c.fila)->text(c.columna), c.texto);
+            EXPECT_EQ(i.data(Qt::DisplayRole).toString(), c.texto);
+            EXPECT_EQ(lista.topLevelItem(c.fila)->textAlignment(c.columna), c.alineacion);
+            EXPECT_EQ(i.data(Qt::BackgroundRole).value<QBrush>().style(), c.fondo);
+        }
+    };
+    const int izq = 0, der = Qt::AlignRight | Qt::AlignVCenter, centro = Qt::AlignHCenter | Qt::AlignVCenter;
+    miro({{0, 0, "b", izq, Qt::NoBrush},
+          {0, 1, "1,200.00", der, Qt::NoBrush},
+          {0, 2, "$", centro, Qt::NoBrush},
+          {1, 0, "a", izq, Qt::SolidPattern},
+          {1, 1, "950.00", der, Qt::SolidPattern},
+          {1, 2, "", centro, Qt::SolidPattern}, // a row shorter than the list
+          {2, 0, "c", int(Qt::AlignRight), Qt::NoBrush},
+          {2, 2, "U$S", centro, Qt::SolidPattern}});
+    EXPECT_EQ(filas[2]->background(2).color(), QColor(Qt::red));
+    EXPECT_FALSE(filas[1]->data(3, Qt::BackgroundRole).isValid()); // no column, no cell
+
+    // A text set later is shown at once; setting the same one tells nobody.
+    int avisos = 0;
+    QObject::connect(&lista, &QTreeWidget::itemChanged, [&] { ++avisos; });
+    filas[1]->setText(2, QStringLiteral("$"));
+    filas[1]->setText(2, QStringLiteral("$"));
+    filas[0]->setData(1, Qt::EditRole, QStringLiteral("2,000.00"));
+    EXPECT_EQ(avisos, 2);
+    EXPECT_EQ(lista.model()->index(1, 2).data().toString(), QStringLiteral("$"));
+
+    // Sorted by the numbers, each row moves whole.
+    pulso(lista, 1);
+    EXPECT_EQ(columna(lista, 1), (QStringList{"10.00", "950.00", "2,000.00"}));
+    miro({{0, 0, "c", int(Qt::AlignRight), Qt::NoBrush},
+          {1, 2, "$", centro, Qt::SolidPattern},
+          {2, 0, "b", izq, Qt::NoBrush}});
+    EXPECT_EQ(lista.topLevelItem(2)->data(0, Qt::UserRole).toInt(), 7);
+
+    // A copy keeps the texts, the background and the data.
+    const std::unique_ptr<QTreeWidgetItem> copia(lista.topLevelItem(1)->clone());
+    EXPECT_EQ(copia->text(0), QStringLiteral("a"));
+    EXPECT_EQ(copia->text(2), QStringLiteral("$"));
+    EXPECT_EQ(copia->background(1).color(), QColor(Qt::lightGray));
+    const std::unique_ptr<QTreeWidgetItem> otra(lista.topLevelItem(2)->clone());
+    EXPECT_EQ(otra->data(0, Qt::UserRole).toInt(), 7);
 }
 
 } // namespace
