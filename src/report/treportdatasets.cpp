@@ -26,11 +26,18 @@ QString programa() { return QFileInfo(QCoreApplication::applicationFilePath()).c
 
 int TReportDataSetsData::find(const QString &field) const
 {
-    int r = -1;
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (mismo(items_[i].Field, field))
-            r = int(i);
-    return r;
+    // Names are unique (addData adds one only when it is absent) and mostly
+    // read in the order they were added: the search starts at the last one
+    // found, so that reading a whole record is not quadratic.
+    const size_t n = items_.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = (ultimo_ + k) % n;
+        if (mismo(items_[i].Field, field)) {
+            ultimo_ = i;
+            return int(i);
+        }
+    }
+    return -1;
 }
 
 TReportDataSetsDatum *TReportDataSetsData::addData(const QString &field, const QString &value)

@@ -56,8 +56,9 @@ public:
     const std::vector<TReportDataSetsDatum> &items() const { return items_; }
 
 private:
-    int find(const QString &field) const; // last match; -1 when absent
+    int find(const QString &field) const; // -1 when absent
     std::vector<TReportDataSetsDatum> items_;
+    mutable size_t ultimo_ = 0; // where the last search found its name
 };
 
 class TReportRecord {
