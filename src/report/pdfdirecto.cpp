@@ -356,40 +356,78 @@ struct ImagenPdf {
     int ancho = 0, alto = 0;
 };
 
+// Black and white only (a QR code): one bit a pixel, rows padded to a
+// byte; empty when the picture has other colours.
+QByteArray dos_tonos(const QImage &img)
+{
+    const int ancho = img.width(), alto = img.height(), porFila = (ancho + 7) / 8;
+    QByteArray r(qsizetype(porFila) * alto, '\0');
+    const QImage::Format formato = img.format();
+    const bool rgb = formato == QImage::Format_RGB32 || formato == QImage::Format_ARGB32 ||
+                     formato == QImage::Format_ARGB32_Premultiplied;
+    const bool indexada =
+        formato == QImage::Format_Indexed8 || formato == QImage::Format_Mono || formato == QImage::Format_MonoLSB;
+    // An indexed picture: the tone of each entry of its colour table (0
+    // black, 1 white, -1 another colour).
+    std::vector<int> tonos;
+    if (indexada)
+        for (const QRgb c : img.colorTable())
+            tonos.push_back(c == 0xffffffffu ? 1 : c == 0xff000000u ? 0 : -1);
+    const QImage gris = rgb || indexada ? QImage() : img.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < alto; ++y) {
+        uchar *destino = reinterpret_cast<uchar *>(r.data()) + qsizetype(y) * porFila;
+        if (indexada) {
+            const uchar *fila = img.constScanLine(y);
+            for (int x = 0; x < ancho; ++x) {
+                const int i = formato == QImage::Format_Indexed8 ? fila[x]
+                              : formato == QImage::Format_Mono   ? (fila[x / 8] >> (7 - x % 8)) & 1
+                                                                 : (fila[x / 8] >> (x % 8)) & 1;
+                const int tono = size_t(i) < tonos.size() ? tonos[size_t(i)] : -1;
+                if (tono < 0)
+                    return QByteArray();
+                if (tono)
+                    destino[x / 8] |= uchar(0x80 >> (x % 8));
+            }
+        } else if (rgb) {
+            const QRgb *fila = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+            for (int x = 0; x < ancho; ++x) {
+                if (fila[x] == 0xffffffffu)
+                    destino[x / 8] |= uchar(0x80 >> (x % 8));
+                else if (fila[x] != 0xff000000u)
+                    return QByteArray();
+            }
+        } else {
+            const uchar *fila = gris.constScanLine(y);
+            for (int x = 0; x < ancho; ++x) {
+                if (fila[x] == 255)
+                    destino[x / 8] |= uchar(0x80 >> (x % 8));
+                else if (fila[x] != 0)
+                    return QByteArray();
+            }
+        }
+    }
+    return r;
+}
+
 ImagenPdf preparo_imagen(const QImage &origen)
 {
     ImagenPdf r;
     r.ancho = origen.width();
     r.alto = origen.height();
     QByteArray crudo, alfa;
-    const bool gris = !origen.hasAlphaChannel() && origen.allGray();
     int bits = 8;
-    if (gris) {
+    if (!origen.hasAlphaChannel() || origen.format() == QImage::Format_ARGB32 ||
+        origen.format() == QImage::Format_ARGB32_Premultiplied) {
+        crudo = dos_tonos(origen);
+        bits = crudo.isEmpty() ? 8 : 1;
+    }
+    const bool gris = bits == 1 || (!origen.hasAlphaChannel() && origen.allGray());
+    if (bits == 1) {
+        // crudo holds the bits already
+    } else if (gris) {
         const QImage g = origen.convertToFormat(QImage::Format_Grayscale8);
-        const int ancho = g.width(), alto = g.height();
-        bool dosTonos = true;
-        for (int y = 0; y < alto && dosTonos; ++y) {
-            const uchar *fila = g.constScanLine(y);
-            for (int x = 0; x < ancho && dosTonos; ++x)
-                dosTonos = fila[x] == 0 || fila[x] == 255;
-        }
-        if (dosTonos) {
-            // Black and white only (a QR code): one bit a pixel, rows padded
-            // to a byte.
-            bits = 1;
-            const int porFila = (ancho + 7) / 8;
-            crudo.resize(qsizetype(porFila) * alto, '\0');
-            for (int y = 0; y < alto; ++y) {
-                const uchar *fila = g.constScanLine(y);
-                uchar *destino = reinterpret_cast<uchar *>(crudo.data()) + qsizetype(y) * porFila;
-                for (int x = 0; x < ancho; ++x)
-                    if (fila[x])
-                        destino[x / 8] |= uchar(0x80 >> (x % 8));
-            }
-        } else {
-            for (int y = 0; y < g.height(); ++y)
-                crudo.append(reinterpret_cast<const char *>(g.constScanLine(y)), g.width());
-        }
+        for (int y = 0; y < g.height(); ++y)
+            crudo.append(reinterpret_cast<const char *>(g.constScanLine(y)), g.width());
     } else {
         const QImage c = origen.convertToFormat(QImage::Format_RGB888);
         for (int y = 0; y < c.height(); ++y)

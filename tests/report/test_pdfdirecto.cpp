@@ -73,7 +73,8 @@ TEST(PdfDirecto, FamiliesTextsShapesAndQrAreWrittenAndReadBack)
 {
     Elemento qr;
     qr.obj.tipo = TipoObjeto::Imagen;
-    qr.obj.imagen = imagen_qr(kQr);
+    // As the service's PNG loads: a colour table of black and white.
+    qr.obj.imagen = imagen_qr(kQr).convertToFormat(QImage::Format_Indexed8);
     qr.rect = QRectF(40, 600, 150, 150);
     Elemento caja;
     caja.obj.tipo = TipoObjeto::Forma;
