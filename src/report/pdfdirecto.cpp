@@ -154,12 +154,13 @@ QByteArray nombre_postscript(const QByteArray &name)
 // One font embedded: its subset program and the PDF texts that name it,
 // made once per font file.
 struct FuentePdf {
-    QByteArray nombre;           // the BaseFont, with its subset tag
-    QByteArray programa;         // the FontFile2 stream, compressed
-    qsizetype largo = 0;         // its length uncompressed (Length1)
-    QByteArray anchos;           // the Widths array of codes 32 to 255
-    QByteArray descriptor;       // the FontDescriptor's entries but its FontFile2
-    std::array<bool, 256> hay{}; // the code's character is in the font
+    QByteArray nombre;                // the BaseFont, with its subset tag
+    QByteArray programa;              // the FontFile2 stream, compressed
+    qsizetype largo = 0;              // its length uncompressed (Length1)
+    QByteArray anchos;                // the Widths array of codes 32 to 255
+    QByteArray descriptor;            // the FontDescriptor's entries but its FontFile2
+    std::array<bool, 256> hay{};      // the code's character is in the font
+    std::array<double, 256> avance{}; // the code's advance, in ems
 };
 
 // The subset of the Windows-1252 characters of a TrueType font; null when
@@ -289,6 +290,7 @@ std::shared_ptr<const FuentePdf> preparo_fuente(const QRawFont &raw)
     const auto milesimas = [unidades](double v) { return v * 1000.0 / unidades; };
     f->anchos = "[";
     for (int b = 32; b < 256; ++b) {
+        f->avance[size_t(b)] = double(avance(int(glifo[b]))) / unidades;
         pongo(f->anchos, milesimas(avance(int(glifo[b]))));
     }
     f->anchos += "]";
@@ -474,6 +476,9 @@ private:
     int fuente(const std::shared_ptr<const FuentePdf> &f);
 
     QString titulo_;
+    QFont ultimaFuente_; // the font of the last text and its embedded font
+    std::shared_ptr<const FuentePdf> ultimaPdf_;
+    bool hayUltima_ = false;
     std::vector<std::shared_ptr<const FuentePdf>> fuentes_;
     std::vector<QImage> imagenes_;
 };
@@ -583,16 +588,33 @@ bool Escritor::texto(const Elemento &e, const QRectF &hoja, int numero, int tota
     if (o.fondo.isValid())
         relleno(c, e.rect, o.fondo);
     if (!e.lineas.isEmpty()) {
-        const std::vector<LineaDibujada> lineas = lineas_dibujadas(e, hoja, numero, total);
+        if (o.fuente.underline() || o.fuente.strikeOut() || o.fuente.overline())
+            return false;
+        if (!hayUltima_ || !(o.fuente == ultimaFuente_)) {
+            ultimaFuente_ = o.fuente;
+            ultimaPdf_ = fuente_de(o.fuente);
+            hayUltima_ = true;
+        }
+        const std::shared_ptr<const FuentePdf> f = ultimaPdf_;
+        if (!f)
+            return false;
+        const double tam = o.fuente.pixelSize() > 0 ? o.fuente.pixelSize() : o.fuente.pointSizeF() * 96.0 / 72.0;
+        if (tam <= 0)
+            return false;
+        // The width of a line from the font's own advances, as the painter
+        // measures it unhinted and without kerning.
+        const auto ancho = [&f, &o, tam](const QString &t) {
+            double a = 0;
+            for (const QChar ch : t) {
+                const int b = byte_1252(ch.unicode());
+                if (b < 0 || !f->hay[size_t(b)])
+                    return QFontMetricsF(o.fuente).horizontalAdvance(t);
+                a += f->avance[size_t(b)];
+            }
+            return a * tam;
+        };
+        const std::vector<LineaDibujada> lineas = lineas_dibujadas(e, hoja, numero, total, ancho);
         if (!lineas.empty()) {
-            if (o.fuente.underline() || o.fuente.strikeOut() || o.fuente.overline())
-                return false;
-            const std::shared_ptr<const FuentePdf> f = fuente_de(o.fuente);
-            if (!f)
-                return false;
-            const double tam = o.fuente.pixelSize() > 0 ? o.fuente.pixelSize() : o.fuente.pointSizeF() * 96.0 / 72.0;
-            if (tam <= 0)
-                return false;
             const QRectF clip = e.rect.adjusted(-1, -1, 1, 1);
             c += "q ";
             pongo(c, clip.left());
@@ -893,7 +915,8 @@ QRectF lugar_imagen(const Elemento &e)
     return QRectF(pos, tam);
 }
 
-std::vector<LineaDibujada> lineas_dibujadas(const Elemento &e, const QRectF &hoja, int numero, int total)
+std::vector<LineaDibujada> lineas_dibujadas(const Elemento &e, const QRectF &hoja, int numero, int total,
+                                            const std::function<double(const QString &)> &anchoDe)
 {
     std::vector<LineaDibujada> r;
     const Objeto &o = e.obj;
@@ -912,7 +935,7 @@ std::vector<LineaDibujada> lineas_dibujadas(const Elemento &e, const QRectF &hoj
         }
         LineaDibujada d;
         d.texto = resuelvo_variables(l, numero, total);
-        const double ancho = fm.horizontalAdvance(d.texto);
+        const double ancho = anchoDe ? anchoDe(d.texto) : fm.horizontalAdvance(d.texto);
         d.x = e.rect.left() + o.gapX;
         if (o.horizontal & Qt::AlignRight)
             d.x = e.rect.right() - o.gapX - ancho;

@@ -19,6 +19,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 class QIODevice;
 
 namespace orv::fr3 {
@@ -30,13 +33,15 @@ bool escribo_pdf(const Fr3Preparado &rep, QIODevice *destino, const QString &tit
 
 // The text lines of a text object as they are drawn: each visible line with
 // its page variables filled in, where its left end goes and its baseline, in
-// pixels. Lines off the sheet are not given.
+// pixels. Lines off the sheet are not given. A line's width is the font
+// metrics' unless anchoDe gives it.
 struct LineaDibujada {
     QString texto;
     double x = 0;
     double base = 0;
 };
-std::vector<LineaDibujada> lineas_dibujadas(const Elemento &e, const QRectF &hoja, int numero, int total);
+std::vector<LineaDibujada> lineas_dibujadas(const Elemento &e, const QRectF &hoja, int numero, int total,
+                                            const std::function<double(const QString &)> &anchoDe = {});
 
 // Where a picture object's image goes.
 QRectF lugar_imagen(const Elemento &e);

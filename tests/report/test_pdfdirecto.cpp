@@ -9,8 +9,11 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace orv::fr3;
 
@@ -122,6 +125,63 @@ TEST(PdfDirecto, FamiliesTextsShapesAndQrAreWrittenAndReadBack)
     }
     nombres.sort();
     EXPECT_EQ(nombres, QStringList({"LiberationMono", "LiberationSans", "LiberationSans-Bold", "LiberationSerif"}));
+}
+
+// A text aligned right or centred ends where the painter's would: the
+// widths the writer gives each character are the font's own, as the
+// painter measures them (unhinted, without kerning).
+TEST(PdfDirecto, AlignedTextsEndWhereThePainterMeasuresThem)
+{
+    struct Caso {
+        const char *familia;
+        bool negrita;
+        Qt::Alignment alineacion;
+    };
+    const Caso casos[] = {{"Arial", false, Qt::AlignRight},
+                          {"Arial", true, Qt::AlignHCenter},
+                          {"Courier New", false, Qt::AlignRight},
+                          {"Times New Roman", true, Qt::AlignRight}};
+    const QString t = QStringLiteral("Total a pagar: 1,331.63 (ñandú)");
+    std::vector<Elemento> elementos;
+    for (size_t i = 0; i < std::size(casos); ++i)
+        elementos.push_back(texto(t, casos[i].familia, QRectF(100, 100 + 40 * double(i), 500, 20), casos[i].negrita,
+                                  casos[i].alineacion));
+    QByteArray pdf;
+    QBuffer buf(&pdf);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(escribo_pdf(documento(elementos), &buf, QString()));
+    QTemporaryDir dir;
+    const QString ruta = escribo(dir, QStringLiteral("alineado.pdf"), pdf);
+    // Each line's words as pdftotext boxes them, in points.
+    const QString cajas = QString::fromUtf8(ejecuto(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), ruta, dir.filePath(QStringLiteral("cajas.html"))}));
+    QFile html(dir.filePath(QStringLiteral("cajas.html")));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString todo = QString::fromUtf8(html.readAll());
+    static const QRegularExpression palabra(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">"));
+    std::map<int, std::pair<double, double>> lineas; // by top: left of the first word, right of the last
+    for (auto m = palabra.globalMatch(todo); m.hasNext();) {
+        const auto p = m.next();
+        const int y = qRound(p.captured(2).toDouble() / 10);
+        auto [it, nueva] = lineas.try_emplace(y, p.captured(1).toDouble(), p.captured(3).toDouble());
+        if (!nueva)
+            it->second.second = p.captured(3).toDouble();
+    }
+    ASSERT_EQ(lineas.size(), std::size(casos)) << todo.toStdString();
+    size_t i = 0;
+    for (const auto &[y, extremos] : lineas) {
+        const Elemento &e = elementos[i++];
+        SCOPED_TRACE(e.obj.fuente.family().toStdString());
+        const double ancho = QFontMetricsF(e.obj.fuente).horizontalAdvance(t);
+        const double izquierda = e.obj.horizontal & Qt::AlignRight ? e.rect.right() - e.obj.gapX - ancho
+                                                                   : e.rect.left() + (e.rect.width() - ancho) / 2;
+        // Pixels at 96 dpi to points; pdftotext boxes a word by its
+        // characters' advances. The painter rounds each advance to 1/64 of
+        // a pixel: a few hundredths of a point over a line.
+        EXPECT_NEAR(extremos.first, izquierda * 0.75, 0.25);
+        EXPECT_NEAR(extremos.second, (izquierda + ancho) * 0.75, 0.25);
+    }
 }
 
 // A font's subset is made once: the next document embeds the same program,
