@@ -50,29 +50,25 @@ bool opaco(const QColor &c) { return !c.isValid() || c.alpha() == 255; }
 
 // ---------------------------------------------------------------- characters
 
-// Windows-1252: the byte of a character, or -1 when it has none.
+// Windows-1252 from 0x80 to 0x9F (the rest of 0x20 to 0xFF is Latin-1);
+// 0 where the page has no character.
+const char16_t kAltos1252[32] = {0x20ac, 0,      0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
+                                 0x2039, 0x0152, 0,      0x017d, 0,      0,      0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
+                                 0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0,      0x017e, 0x0178};
+
+// The byte of a character, or -1 when the page has none.
 int byte_1252(char16_t u)
 {
     if ((u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u <= 0xff))
         return u;
-    static const char16_t altos[32] = {0x20ac, 0,      0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021,
-                                       0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017d, 0,
-                                       0,      0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
-                                       0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0,      0x017e, 0x0178};
     for (int i = 0; i < 32; ++i)
-        if (altos[i] && altos[i] == u)
+        if (kAltos1252[i] && kAltos1252[i] == u)
             return 0x80 + i;
     return -1;
 }
 
-char16_t caracter_1252(int b)
-{
-    static const char16_t altos[32] = {0x20ac, 0,      0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021,
-                                       0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017d, 0,
-                                       0,      0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
-                                       0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0,      0x017e, 0x0178};
-    return b >= 0x80 && b < 0xa0 ? altos[b - 0x80] : char16_t(b);
-}
+// The character of a byte from 0x20; 0 when the page has none.
+char16_t caracter_1252(int b) { return b >= 0x80 && b < 0xa0 ? kAltos1252[b - 0x80] : char16_t(b); }
 
 // ---------------------------------------------------------------- TrueType
 
