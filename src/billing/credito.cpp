@@ -300,18 +300,6 @@ void credito::salvo_en_base(bool nuevo, bool numerara)
 {
     if (codigo == 0)
         codigo = proximo_codigo(cons, tablasdoc::notas_credito());
-    // An existing note that cannot be numbered is saved without a number.
-    // Why no range numbered it is told once the transaction has ended.
-    bool numerado = false;
-    if (numerara) {
-        try {
-            numerado = reclamo_numero(v_.numeracion, kLetra, codigo, tipo_cfe(), fecha.date(), Serie, numero, TipoCFE);
-        } catch (const ESinCae &e) {
-            sinCae_ = e.message();
-        }
-    }
-    if (numerara && !numerado && nuevo)
-        throw SinNumero();
     // The invoices the note named before this save get their balance back
     // when a line on them goes.
     QList<int> facturas;
@@ -334,6 +322,24 @@ void credito::salvo_en_base(bool nuevo, bool numerara)
     paso("lineas");
     fact().salvo_adenda(kLetra, codigo, adenda);
     paso("adenda");
+    // The number is claimed once the note's own rows are written: its
+    // register row holds the lock that another workstation claiming the same
+    // number waits on. The invoices' balances follow, as they count each note
+    // by its number. An existing note that cannot be numbered is saved
+    // without a number; why no range numbered it is told once the
+    // transaction has ended.
+    if (numerara) {
+        bool numerado = false;
+        try {
+            numerado = reclamo_numero(v_.numeracion, kLetra, codigo, tipo_cfe(), fecha.date(), Serie, numero, TipoCFE);
+        } catch (const ESinCae &e) {
+            sinCae_ = e.message();
+        }
+        if (!numerado && nuevo)
+            throw SinNumero();
+        if (numerado)
+            salvo_numeracion(codigo, numero, Serie, TipoCFE);
+    }
     if (!v_.cuenta)
         throw EOrvError(QStringLiteral("Falta la cuenta corriente"));
     for (const int f : std::as_const(facturas))

@@ -116,11 +116,19 @@ bool Remito::salvo()
         salvo_en_transaccion(cons.Database, codigo, [&] {
             if (codigo == 0)
                 codigo = proximo_codigo(cons, QStringLiteral("REMIT001"));
-            // Filed under the type it is posted as ("H01" as 181).
-            if (numerara && !reclamo_numero(v_.numeracion, kLetra, codigo, tipo_cfe_posteado(TipoCFE, false),
-                                            fecha.date(), Serie, numero, TipoCFE))
-                throw SinNumero();
             salvo_en_base();
+            // The number is claimed last: its register row holds the lock
+            // that another workstation claiming the same number waits on, so
+            // only the number written into the header follows it. Filed
+            // under the type it is posted as ("H01" as 181).
+            if (!numerara)
+                return;
+            if (!reclamo_numero(v_.numeracion, kLetra, codigo, tipo_cfe_posteado(TipoCFE, false), fecha.date(), Serie,
+                                numero, TipoCFE))
+                throw SinNumero();
+            ejecuto(cons, {QStringLiteral("update REMIT001 set nro=") + num(numero) + QStringLiteral(", serie=") +
+                               cons.StrQuoted(Serie),
+                           QStringLiteral("where codigo=") + num(codigo)});
         });
     } catch (const SinNumero &) {
         deshago();

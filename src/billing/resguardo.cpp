@@ -211,10 +211,19 @@ Resguardo::Grabacion Resguardo::salvo(bool numerar)
         salvo_en_transaccion(Cons.Database, Codigo, [&] {
             if (Codigo == 0)
                 Codigo = proximo_codigo(Cons, QStringLiteral("resg0001"));
-            if (numerara && (modo == 0 || modo == 1) && !numero_en_la_transaccion(modo))
-                throw SinNumero();
-            paso("numero");
             salvo_en_base();
+            // The number is claimed last: its register row holds the lock
+            // that another workstation claiming the same number waits on, so
+            // only the number written into the header follows it.
+            if (numerara && (modo == 0 || modo == 1)) {
+                if (!numero_en_la_transaccion(modo))
+                    throw SinNumero();
+                ejecuto(Cons,
+                        {QStringLiteral("update resg0001 set TipoCFE=") + Cons.StrQuoted(TipoCFE) +
+                             QStringLiteral(", Serie=") + Cons.StrQuoted(Serie) + QStringLiteral(", Nro=") + num(Nro),
+                         QStringLiteral("where codigo=") + num(Codigo)});
+            }
+            paso("numero");
         });
     } catch (const SinNumero &) {
         deshago();

@@ -28,32 +28,30 @@ const QHash<char16_t, char> &reverseHigh()
 
 QString fromAnsi(const QByteArray &bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b <= 0x9F)
-            out.append(QChar(kHigh[b - 0x80]));
-        else
-            out.append(QChar(char16_t(b)));
+    // Written in place: a report's data packets pass through here whole.
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        d[i] = b >= 0x80 && b <= 0x9F ? kHigh[b - 0x80] : char16_t(b);
     }
     return out;
 }
 
 QByteArray toAnsi(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *d = out.data();
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
     const auto &high = reverseHigh();
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(char(u));
-        } else if (auto it = high.constFind(u); it != high.constEnd()) {
-            out.append(it.value());
-        } else {
-            out.append('?');
-        }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = s[i];
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+            d[i] = char(u);
+        else if (auto it = high.constFind(u); it != high.constEnd())
+            d[i] = it.value();
+        else
+            d[i] = '?';
     }
     return out;
 }

@@ -202,7 +202,8 @@ const Tabla DGI00001{"DGI00001",
                      {clave("DGI00001PX", "codigo")}};
 
 // The register of electronic documents: the insert under DGI00002PX is the
-// claim of a CFE number.
+// claim of a CFE number; the last number taken from a CAE range is read
+// through DGI00002X03 at every claim.
 const Tabla DGI00002{"DGI00002",
                      Base::Facturacion,
                      Origen::Objeto,
@@ -211,7 +212,7 @@ const Tabla DGI00002{"DGI00002",
                       texto("CodSeg", 10), texto("Link", 200), texto("CaeId", 50), entero("CaeDesde"),
                       entero("CaeHasta"), texto("caeVenc", 10)},
                      {indice("DGI00002X01", "codigo, orden"), unico("DGI00002PX", "TipoCFE, serie, numero"),
-                      indice("DGI00002X02", "TipoDoc, CodigoDoc")}};
+                      indice("DGI00002X02", "TipoDoc, CodigoDoc"), indice("DGI00002X03", "CaeId, numero")}};
 
 // The e-invoicing configuration row. numera and autenticacion start at 1
 // where their column is added to rows already there.

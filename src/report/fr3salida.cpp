@@ -3,6 +3,7 @@
 
 #include "common/error.h"
 #include "report/impresionpdf.h"
+#include "report/pdfdirecto.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -25,22 +26,6 @@ QPen pluma(const Marco &m)
     p.setWidthF(m.ancho);
     p.setStyle(m.estilo);
     return p;
-}
-
-// Where a picture goes inside its object.
-QRectF lugar_imagen(const Elemento &e)
-{
-    const QSizeF natural = e.obj.imagen.size();
-    QSizeF tam = natural;
-    if (e.obj.estirarImagen) {
-        tam = e.rect.size();
-        if (e.obj.mantenerAspecto)
-            tam = natural.scaled(e.rect.size(), Qt::KeepAspectRatio);
-    }
-    QPointF pos = e.rect.topLeft();
-    if (e.obj.centrar || (e.obj.estirarImagen && e.obj.mantenerAspecto))
-        pos += QPointF((e.rect.width() - tam.width()) / 2, (e.rect.height() - tam.height()) / 2);
-    return QRectF(pos, tam);
 }
 
 void pinto_marco(QPainter &p, const Elemento &e)
@@ -70,29 +55,8 @@ void pinto_texto(QPainter &p, const Elemento &e, const QRectF &hoja, int numero,
         p.setClipRect(e.rect.adjusted(-1, -1, 1, 1));
         p.setFont(o.fuente);
         p.setPen(o.colorFuente);
-        const QFontMetricsF fm(o.fuente);
-        double y = e.rect.top() + e.yTexto;
-        // A text stretched past the paper: the lines off the sheet are not
-        // drawn (thousands of them would only cost time).
-        const double arriba = std::max(e.rect.top(), hoja.top()) - 1;
-        const double abajo = std::min(e.rect.bottom(), hoja.bottom()) + 1;
-        for (const QString &l : e.lineas) {
-            if (y > abajo)
-                break;
-            if (y + e.altoLinea < arriba) {
-                y += e.altoLinea;
-                continue;
-            }
-            const QString t = resuelvo_variables(l, numero, total);
-            const double ancho = fm.horizontalAdvance(t);
-            double x = e.rect.left() + o.gapX;
-            if (o.horizontal & Qt::AlignRight)
-                x = e.rect.right() - o.gapX - ancho;
-            else if (o.horizontal & Qt::AlignHCenter)
-                x = e.rect.left() + (e.rect.width() - ancho) / 2;
-            p.drawText(QPointF(x, y + fm.ascent()), t);
-            y += e.altoLinea;
-        }
+        for (const LineaDibujada &l : lineas_dibujadas(e, hoja, numero, total))
+            p.drawText(QPointF(l.x, l.base), l.texto);
         p.restore();
     }
     pinto_marco(p, e);
@@ -194,6 +158,8 @@ void pinto_todo(const Fr3Preparado &rep, Dispositivo &d, QPainter &painter)
 
 void exporto_pdf(const Fr3Preparado &rep, QIODevice *destino, const QString &titulo)
 {
+    if (escribo_pdf(rep, destino, titulo))
+        return;
     QPdfWriter pdf(destino);
     pdf.setTitle(titulo);
     pdf.setCreator(QStringLiteral("Orvelina"));

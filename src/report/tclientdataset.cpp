@@ -16,23 +16,26 @@ namespace {
 // packet keeps them, so they are written as character references first.
 QString protejo_saltos(const QString &xml)
 {
+    // Copied a stretch at a time, and not at all when nothing is replaced.
     QString r;
-    r.reserve(xml.size());
+    qsizetype desde = 0;
     bool enTag = false;
     QChar comilla;
-    for (QChar c : xml) {
+    for (qsizetype i = 0; i < xml.size(); ++i) {
+        const QChar c = xml[i];
         if (!comilla.isNull()) {
-            if (c == comilla)
+            const char *ref = c == QLatin1Char('\r')   ? "&#13;"
+                              : c == QLatin1Char('\n') ? "&#10;"
+                              : c == QLatin1Char('\t') ? "&#9;"
+                                                       : nullptr;
+            if (c == comilla) {
                 comilla = QChar();
-            else if (c == QLatin1Char('\r')) {
-                r += QStringLiteral("&#13;");
-                continue;
-            } else if (c == QLatin1Char('\n')) {
-                r += QStringLiteral("&#10;");
-                continue;
-            } else if (c == QLatin1Char('\t')) {
-                r += QStringLiteral("&#9;");
-                continue;
+            } else if (ref) {
+                if (r.isEmpty())
+                    r.reserve(xml.size() + 64);
+                r += QStringView(xml).mid(desde, i - desde);
+                r += QLatin1String(ref);
+                desde = i + 1;
             }
         } else if (enTag) {
             if (c == QLatin1Char('"') || c == QLatin1Char('\''))
@@ -42,8 +45,10 @@ QString protejo_saltos(const QString &xml)
         } else if (c == QLatin1Char('<')) {
             enTag = true;
         }
-        r += c;
     }
+    if (desde == 0)
+        return xml;
+    r += QStringView(xml).mid(desde);
     return r;
 }
 

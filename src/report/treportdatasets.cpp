@@ -26,11 +26,19 @@ QString programa() { return QFileInfo(QCoreApplication::applicationFilePath()).c
 
 int TReportDataSetsData::find(const QString &field) const
 {
-    int r = -1;
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (mismo(items_[i].Field, field))
-            r = int(i);
-    return r;
+    // Names are unique (addData adds one only when it is absent) and mostly
+    // read in the order they were added: the one after the last found is
+    // tried first, then the table of names.
+    for (const size_t i : {ultimo_, ultimo_ + 1}) {
+        if (i < items_.size() && mismo(items_[i].Field, field)) {
+            ultimo_ = i;
+            return int(i);
+        }
+    }
+    const int i = indice_.value(field.toCaseFolded(), -1);
+    if (i >= 0)
+        ultimo_ = size_t(i);
+    return i;
 }
 
 TReportDataSetsDatum *TReportDataSetsData::addData(const QString &field, const QString &value)
@@ -39,6 +47,8 @@ TReportDataSetsDatum *TReportDataSetsData::addData(const QString &field, const Q
     if (i < 0) {
         items_.push_back({field, QString(), QString()});
         i = int(items_.size()) - 1;
+        indice_.insert(field.toCaseFolded(), i);
+        ultimo_ = size_t(i);
     }
     items_[size_t(i)].ValueStr = value;
     return &items_[size_t(i)];
@@ -73,13 +83,27 @@ TReportDataSetsField *TReportDataSet::nuevo_campo(const QString &fieldName)
     return Fields.back().get();
 }
 
+std::pair<int, int> TReportDataSet::posiciones(const QString &fieldName) const
+{
+    if (Fields.size() < indexados_) {
+        porNombre_.clear();
+        indexados_ = 0;
+    }
+    for (; indexados_ < Fields.size(); ++indexados_) {
+        const int i = int(indexados_);
+        const QString clave = Fields[indexados_]->Field.toCaseFolded();
+        if (const auto it = porNombre_.find(clave); it != porNombre_.end())
+            it->second = i;
+        else
+            porNombre_.insert(clave, {i, i});
+    }
+    return porNombre_.value(fieldName.toCaseFolded(), {-1, -1});
+}
+
 TReportDataSetsField *TReportDataSet::Get_Field(const QString &fieldName) const
 {
-    TReportDataSetsField *r = nullptr;
-    for (const auto &f : Fields)
-        if (mismo(f->Field, fieldName))
-            r = f.get();
-    return r;
+    const int i = posiciones(fieldName).second;
+    return i < 0 ? nullptr : Fields[size_t(i)].get();
 }
 
 TReportDataSetsField *TReportDataSet::AddField(const QString &fieldName)
@@ -93,10 +117,8 @@ TReportDataSetsField *TReportDataSet::AddField(const QString &fieldName)
 
 TReportDataSetsField *TReportDataSet::campo_para_dato(const QString &fieldName)
 {
-    for (const auto &f : Fields)
-        if (mismo(f->Field, fieldName))
-            return f.get();
-    return nullptr;
+    const int i = posiciones(fieldName).first;
+    return i < 0 ? nullptr : Fields[size_t(i)].get();
 }
 
 void TReportDataSet::AddRecord() { Records.push_back(std::make_unique<TReportRecord>()); }
@@ -230,6 +252,8 @@ void TReportDataSet::FillHtml(const QString &value, const QString &field)
 void TReportDataSet::AddDataFromListView(const QAbstractItemModel *vista)
 {
     Fields.clear();
+    porNombre_.clear();
+    indexados_ = 0;
     QStringList nombres;
     for (int c = 0; c < vista->columnCount(); ++c) {
         nombres << limpio_nombre_campo(vista->headerData(c, Qt::Horizontal).toString());

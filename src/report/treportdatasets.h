@@ -8,6 +8,7 @@
 #include "report/tclientdataset.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -56,8 +57,10 @@ public:
     const std::vector<TReportDataSetsDatum> &items() const { return items_; }
 
 private:
-    int find(const QString &field) const; // last match; -1 when absent
+    int find(const QString &field) const; // -1 when absent
     std::vector<TReportDataSetsDatum> items_;
+    mutable size_t ultimo_ = 0;  // where the last search found its name
+    QHash<QString, int> indice_; // the position of each name, case folded
 };
 
 class TReportRecord {
@@ -113,8 +116,16 @@ public:
 private:
     TReportDataSetsField *nuevo_campo(const QString &fieldName);
     TReportDataSetsField *campo_para_dato(const QString &fieldName); // first match
+    // The first and the last field of that name (without regard to case);
+    // -1 when there is none.
+    std::pair<int, int> posiciones(const QString &fieldName) const;
     TReportRecord *registro_existente(int recordNum);
     QString convierto(TReportDataSetsField &campo, const QString &valor) const;
+
+    // The fields by name (case folded), for the first indexados_ of Fields:
+    // a report sets hundreds of fields by name, one at a time.
+    mutable QHash<QString, std::pair<int, int>> porNombre_;
+    mutable size_t indexados_ = 0;
 
     QString FHtmlFile;
     QString fHtmlTag;

@@ -113,6 +113,26 @@ TEST_P(CreditoDocTest, NoteOnTwoInvoicesIsNumberedPostedOnceAndStoresTheirBalanc
     EXPECT_FALSE(n->cargo(k + 100));
 }
 
+// The claim's register row holds the lock other workstations wait on until
+// the commit: the note's header, lines and addenda are written before it.
+TEST_P(CreditoDocTest, TheNumberIsClaimedAfterTheNotesOwnRowsAreWritten)
+{
+    nota_sobre_dos_facturas();
+    QStringList alReclamar;
+    numeracion->alReclamar = [&](int) {
+        alReclamar = filas("select numero, total from TR000051") + filas("select count(*) from TR000052") +
+                     filas("select count(*) from TR000065 where tipo = 'C'");
+    };
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    numeracion->alReclamar = nullptr;
+    EXPECT_EQ(alReclamar, (QStringList{"0|1830", "3", "1"}));
+    // The number reaches the header, and the balances count the note, in
+    // the same save.
+    EXPECT_EQ(filas("select numero, TipoCFE, serie from TR000051"), QStringList{"1|112|A"});
+    EXPECT_EQ(saldo(a), QStringLiteral("1220"));
+    EXPECT_EQ(saldo(b), QStringLiteral("1220"));
+}
+
 TEST_P(CreditoDocTest, AnnullingEditingOrDeletingTheNoteGivesTheBalancesBack)
 {
     const struct {

@@ -184,6 +184,27 @@ TEST_P(RemitoTest, SavedNumberedAndSentAsAValidERemitoThatGoesOutAgainAsItWasIss
     EXPECT_EQ(cuenta(QStringLiteral("select count(distinct nro) from REMIT001")), 2);
 }
 
+// The claim's register row holds the lock other workstations wait on until
+// the commit: the note's lines and addenda are written before it.
+TEST_P(RemitoTest, TheNumberIsClaimedAfterEveryOtherRowIsWritten)
+{
+    nuevo(clienteRut);
+    r->adenda = QStringList{QStringLiteral("Entregar en deposito 3")};
+    QStringList alReclamar;
+    numeracion->alReclamar = [&](int) {
+        alReclamar = filas(QStringLiteral("select nro, cliente from REMIT001")) +
+                     filas(QStringLiteral("select count(*) from REMIT002")) +
+                     filas(QStringLiteral("select count(*) from REMIT003"));
+    };
+    ASSERT_TRUE(r->salvo()) << cuadros();
+    numeracion->alReclamar = nullptr;
+    EXPECT_EQ(alReclamar, (QStringList{QStringLiteral("0|%1").arg(clienteRut), "2", "1"}));
+    // The number reaches the header in the same save.
+    EXPECT_EQ(filas(QStringLiteral("select nro, serie from REMIT001")),
+              QStringList{QStringLiteral("%1|A").arg(r->numero)});
+    EXPECT_GT(r->numero, 0);
+}
+
 TEST_P(RemitoTest, AnInternalKindIsRegisteredAsTheERemitoItIsPostedAs)
 {
     // Numbered from the e-Remito's range, then (with none left for 181) from

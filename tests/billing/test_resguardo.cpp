@@ -144,6 +144,36 @@ TEST_P(ResguardoTest, NumberedByTheProgramSavedWholeAndPostedAs182)
     EXPECT_EQ(r->Nro, 2);
 }
 
+// The claim's register row holds the lock other workstations wait on until
+// the commit: the receipt's lines and addenda are written before it, by the
+// program's own numbering and by a CAE range alike.
+TEST_P(ResguardoTest, TheNumberIsClaimedAfterEveryOtherRowIsWritten)
+{
+    exec(db(), "insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, hasta, activo) "
+               "values (91, '90240001820', 'B', 1, 100000, '182', '20240101', '20991231', 1)");
+    for (const int numera : {0, 1}) {
+        SCOPED_TRACE(numera);
+        exec(db(), QStringLiteral("update DGI00004 set numera = %1 where 1=1").arg(numera));
+        config->cargo();
+        nuevo();
+        linea(QStringLiteral("2183-001"), 1000, 12, 120);
+        r->Adenda = {QStringLiteral("Retenido sobre factura A 15")};
+        QStringList alReclamar;
+        numeracion->alReclamar = [&](int) {
+            alReclamar = filas(QStringLiteral("select Nro, total from resg0001 where codigo = %1").arg(r->Codigo)) +
+                         filas(QStringLiteral("select count(*) from resg0002 where codigo = %1").arg(r->Codigo)) +
+                         filas(QStringLiteral("select count(*) from resg0004 where codigo = %1").arg(r->Codigo));
+        };
+        ASSERT_TRUE(r->salvo(true)) << cuadros();
+        numeracion->alReclamar = nullptr;
+        EXPECT_EQ(alReclamar, (QStringList{"0|120", "1", "1"}));
+        ASSERT_GT(r->Nro, 0);
+        // The number reaches the header in the same save.
+        EXPECT_EQ(filas(QStringLiteral("select TipoCFE, Serie, Nro from resg0001 where codigo = %1").arg(r->Codigo)),
+                  QStringList{r->TipoCFE + u'|' + r->Serie + u'|' + QString::number(r->Nro)});
+    }
+}
+
 TEST_P(ResguardoTest, WithoutANumberNothingIsSaved)
 {
     // By CAE ranges, with no range of type 182.

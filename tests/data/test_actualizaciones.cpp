@@ -113,6 +113,22 @@ TEST_P(ActualizacionesTest, NewDatabaseGetsTheShippedTablesAndTheLastVersionThen
     EXPECT_EQ(foto(), antes);
 }
 
+// A register of electronic documents made before the claim of a number read
+// the last one of its CAE range through an index gets that index at start.
+TEST_P(ActualizacionesTest, RegisterWithoutTheCaeRangeIndexGetsItAtStart)
+{
+    actualizador()->actualizo_esquema();
+    TImpQuery q(fact);
+    sql::aseguro_tabla(q, tablas::DGI00002);
+    ASSERT_TRUE(existe_indice(fact, QStringLiteral("DGI00002X03")));
+    exec(fact, QStringLiteral("drop index DGI00002X03"));
+    ASSERT_FALSE(existe_indice(fact, QStringLiteral("DGI00002X03")));
+    auto a = actualizador();
+    a->actualizo_esquema();
+    EXPECT_FALSE(a->baseNueva());
+    EXPECT_TRUE(existe_indice(fact, QStringLiteral("DGI00002X03")));
+}
+
 TEST_P(ActualizacionesTest, EveryOlderVersionReachesTheLastWithItsDataConverted)
 {
     for (int desde : {0, 1, 3, 7, 8, 19, 23, 27}) {

@@ -51,6 +51,7 @@ create table DGI00002 (codigo integer, orden integer, TipoCFE varchar(5), serie 
 create index DGI00002X01 on DGI00002 (codigo, orden)
 create unique index DGI00002PX on DGI00002 (TipoCFE, serie, numero)
 create index DGI00002X02 on DGI00002 (TipoDoc, CodigoDoc)
+create index DGI00002X03 on DGI00002 (CaeId, numero)
 create table DGI00006 (tipoDoc varchar(3), numero integer, serie varchar(3), tipo varchar(3), codigo integer)
 create unique index DGI00006PX on DGI00006 (tipoDoc, numero, serie)
 create table DGI00007 (tipoDoc varchar(3), numero integer, serie varchar(3), orden integer, txt1 varchar(200), txt2 varchar(200), txt3 varchar(200), txt4 varchar(200), txt5 varchar(200), txt6 varchar(200), txt7 varchar(200), txt8 varchar(200), txt9 varchar(200), txt10 varchar(200))
