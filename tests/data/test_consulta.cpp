@@ -207,6 +207,30 @@ TEST_P(ConsultaTest, FieldPositionsAreResolvedPerStatement)
     EXPECT_THROW(q.FieldByName(QStringLiteral("ID")), EDatabaseError);
 }
 
+// A name written once in the code and read from one statement after
+// another (a loop's literal) finds its own column in each; the same name
+// built at run time, in another case, finds the same column.
+TEST_P(ConsultaTest, OneLiteralNameReadsItsColumnInEveryStatement)
+{
+    const auto nombre = [](const TImpQuery &q) { return q.FieldByName(QStringLiteral("nombre")).AsString(); };
+    const struct {
+        const char *sql;
+        const char *esperado;
+    } casos[] = {{"select id, nombre from c where id = 3", "y"},
+                 {"select grupo, id, nombre from c where id = 5", "z"},
+                 {"select grupo as nombre, id from c where id = 1", "a"}};
+    TImpQuery q(db());
+    for (const auto &caso : casos) {
+        q.SQL().clear();
+        q.SQL() << QString::fromLatin1(caso.sql);
+        q.Open();
+        EXPECT_EQ(nombre(q), QLatin1String(caso.esperado)) << caso.sql;
+        EXPECT_EQ(nombre(q), QLatin1String(caso.esperado)) << caso.sql;
+        EXPECT_EQ(q.FieldByName(QString::fromLatin1("NOMBRE")).AsString(), QLatin1String(caso.esperado)) << caso.sql;
+        q.Close();
+    }
+}
+
 TEST_P(ConsultaTest, ChangeStampsOnlyWhenSwitchedOn)
 {
     TImpQuery lector(db());
