@@ -232,6 +232,12 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         conDeuda << QStringLiteral("and cod_cli = ") + num(codigoCliente);
     // (named once: the engine reads it once for every part that asks)
     const QString deudores = QStringLiteral("(select cod_cli from deudores)");
+    // Over every client the invoices are read in the table's order: most
+    // rows count, and reading them through the client index costs a page
+    // per row once the table outgrows the engine's cache.
+    const auto cliente = [&](const QString &columna) {
+        return codigoCliente == 0 ? dialecto::sin_indice(cons_fact1.motor, columna) : columna;
+    };
     const QString hastaSql = cons_fact1.fecha_sql(hasta.addDays(1));
     const QString fechaSaldo = cons_fact1.fecha_sql(hasta);
     const QString del = QStringLiteral(" and %1.moneda=") + m +
@@ -241,10 +247,11 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         {QStringLiteral("f.moneda=") + m, QStringLiteral("and f.fecha<") + hastaSql,
          QStringLiteral("and (f.anulado is null or f.anulado<>1)"),
          QStringLiteral("and f.numero<>0 and f.formapago=1 and (f.TipoCFE is null or f.TipoCFE<>'182')"),
-         QStringLiteral("and f.cod_cli in ") + deudores},
+         QStringLiteral("and ") + cliente(QStringLiteral("f.cod_cli")) + QStringLiteral(" in ") + deudores},
         hasta,
-        {QStringLiteral("deudores as (select distinct cod_cli from ") + tablasdoc::facturas() +
-         QStringLiteral(" where ") + conDeuda.join(u' ') + u')'});
+        {QStringLiteral("deudores as (select distinct ") + cliente(QStringLiteral("cod_cli")) +
+         QStringLiteral(" as cod_cli from ") + tablasdoc::facturas() + QStringLiteral(" where ") + conDeuda.join(u' ') +
+         u')'});
     s2 << QStringLiteral("union all select 14, cod_cli, 0, 0, 0, 0 from deudores")
        << QStringLiteral("union all select 10, r.cod_cli, r.total, 0, 0, 0 from ") + tablasdoc::recibos() +
               QStringLiteral(" r where r.fecha<") + hastaSql + del.arg(QStringLiteral("r"))

@@ -2,6 +2,7 @@
 // Reading through the query object: rows, fields, counts, textual
 // parameters, transactions, change stamps and the SQL log.
 #include "data/esquemabase.h"
+#include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "data/transaccion.h"
 #include "testdb.h"
@@ -229,6 +230,27 @@ TEST_P(ConsultaTest, OneLiteralNameReadsItsColumnInEveryStatement)
         EXPECT_EQ(q.FieldByName(QString::fromLatin1("NOMBRE")).AsString(), QLatin1String(caso.esperado)) << caso.sql;
         q.Close();
     }
+}
+
+// A column read without its index picks, groups and names the same rows as
+// the column itself, on every engine.
+TEST_P(ConsultaTest, AColumnReadWithoutItsIndexKeepsTheRows)
+{
+    exec(db(), QStringLiteral("create index cgrupo on c (grupo)"));
+    const QString grupo = dialecto::sin_indice(db()->motor, QStringLiteral("grupo"));
+    TImpQuery q(db());
+    QStringList leidos;
+    for (sql::abro(q, {QStringLiteral("select distinct ") + grupo + QStringLiteral(" as grupo from c"),
+                       QStringLiteral("where grupo is not null order by grupo")});
+         !q.Eof(); q.Next())
+        leidos << q.FieldByName(QStringLiteral("grupo")).AsString();
+    EXPECT_EQ(leidos, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    leidos.clear();
+    for (sql::abro(q,
+                   {QStringLiteral("select id from c where ") + grupo + QStringLiteral(" in ('b', 'c') order by id")});
+         !q.Eof(); q.Next())
+        leidos << q.FieldByName(QStringLiteral("id")).AsString();
+    EXPECT_EQ(leidos, (QStringList{QStringLiteral("3"), QStringLiteral("5")}));
 }
 
 TEST_P(ConsultaTest, ChangeStampsOnlyWhenSwitchedOn)
