@@ -325,17 +325,25 @@ void factura::cargo_varias(const QStringList &donde, const std::function<void()>
     abro(adendas, lineas_select(pieza.campos(),
                                 {QStringLiteral("where tipo=") + cons.StrQuoted(kLetra),
                                  QStringLiteral("and codigo in ") + cuales, QStringLiteral("order by codigo, orden")}));
+    // Each row is read into fields bound once for the whole pass: the
+    // header's are this invoice's own, a line's go through one bound item.
+    const Campos cabeza = campos(nomCliente);
+    item_factura leida;
+    int deLinea = 0;
+    const Campos linea = leida.campos(deLinea);
     TImpQuery cabezas(cons.Database);
-    for (abro(cabezas, lineas_select(campos(nomCliente),
-                                     {QStringLiteral("where codigo in ") + cuales, QStringLiteral("order by codigo")}));
+    for (abro(cabezas,
+              lineas_select(cabeza, {QStringLiteral("where codigo in ") + cuales, QStringLiteral("order by codigo")}));
          !cabezas.Eof(); cabezas.Next()) {
         inicializar();
         adenda.clear();
-        leo_fila(cabezas, campos(nomCliente));
+        leo_fila(cabezas, cabeza);
         proforma = numero == 0;
         for (; !lineas.Eof() && lineas.FieldByName(QStringLiteral("numero")).AsInteger() <= codigo; lineas.Next())
-            if (lineas.FieldByName(QStringLiteral("numero")).AsInteger() == codigo)
-                leo_fila(lineas, add()->campos(codigo));
+            if (lineas.FieldByName(QStringLiteral("numero")).AsInteger() == codigo) {
+                leo_fila(lineas, linea);
+                *add() = leida;
+            }
         for (item_factura &l : *this)
             if (l.TasaIVA == 0 && l.ivaIndicador != 1 && v_.indicadores)
                 l.TasaIVA = v_.indicadores->doy_tasa(l.ivaIndicador, fecha.date());

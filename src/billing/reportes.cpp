@@ -26,6 +26,16 @@ QString fecha_dma(const QDate &fecha)
     return QString(texto, 10);
 }
 
+const QString &FechaDma::de(const TField &campo)
+{
+    if (!leida_ || campo.Value != valor_) {
+        texto_ = fecha_dma(campo.AsDate());
+        valor_ = campo.Value;
+        leida_ = true;
+    }
+    return texto_;
+}
+
 TRepCliente *TRepClientes::get_CodCli(int codigo) const
 {
     TRepCliente *hallado = nullptr;

@@ -255,3 +255,15 @@ private:
 QString importe_fijo(const Dinero &importe);
 // A date as "dd/MM/yyyy" (what QDate::toString gives with that format).
 QString fecha_dma(const QDate &fecha);
+
+// A date column's fecha_dma text, kept for the last value read: a listing's
+// rows come by date, and most repeat the date of the row before.
+class FechaDma {
+public:
+    const QString &de(const TField &campo);
+
+private:
+    QVariant valor_;
+    QString texto_;
+    bool leida_ = false;
+};

@@ -92,6 +92,26 @@ QStringList sql_emitidos(TImpQuery &q, const QDate &des, const QDate &has, const
     return s;
 }
 
+// What busco gives for each CFE type, asked once per type: a listing holds a
+// handful of types, found by a linear search cheaper than hashing the type
+// on every row. The reference lasts until the next type is added.
+template <typename Valor>
+class PorTipo {
+public:
+    template <typename Busco>
+    const Valor &de(const QString &tipo, Busco busco)
+    {
+        for (const auto &par : std::as_const(pares_))
+            if (par.first == tipo)
+                return par.second;
+        pares_.append({tipo, busco()});
+        return pares_.constLast().second;
+    }
+
+private:
+    QList<std::pair<QString, Valor>> pares_;
+};
+
 // The rows of the UNION; the annulment of withholding receipts asked of
 // their own object once the query is closed.
 QList<emitidos::documento> leo_emitidos(TImpQuery &q, const QStringList &sql,
@@ -99,6 +119,7 @@ QList<emitidos::documento> leo_emitidos(TImpQuery &q, const QStringList &sql,
                                         Tipos_Doc_DGI *tipos)
 {
     QList<emitidos::documento> docs;
+    FechaDma fecha;
     for (abro(q, sql); !q.Eof(); q.Next()) {
         emitidos::documento d;
         d.moneda = q.FieldByName(QStringLiteral("moneda")).AsInteger();
@@ -110,20 +131,16 @@ QList<emitidos::documento> leo_emitidos(TImpQuery &q, const QStringList &sql,
         d.anulado = q.FieldByName(QStringLiteral("anulado")).AsInteger() == 1;
         d.total = Dinero::de_double(q.FieldByName(QStringLiteral("total")).AsFloat());
         d.codCliente = q.FieldByName(QStringLiteral("cod_cli")).AsInteger();
-        d.fecha = fecha_dma(q.FieldByName(QStringLiteral("fecha")).AsDate());
-        docs << d;
+        d.fecha = fecha.de(q.FieldByName(QStringLiteral("fecha")));
+        docs << std::move(d);
     }
     q.Close();
-    QHash<QString, QString> letras; // by type, looked up once
+    PorTipo<QString> letras;
     for (emitidos::documento &d : docs) {
         if (d.tipo == QLatin1String("182") && resguardoAnulado)
             d.anulado = resguardoAnulado(d.numero, QStringLiteral("A"));
-        if (!tipos)
-            continue;
-        auto letra = letras.constFind(d.tipo);
-        if (letra == letras.constEnd())
-            letra = letras.insert(d.tipo, tipos->doy_tipo(d.tipo));
-        d.tipoLetra = *letra;
+        if (tipos)
+            d.tipoLetra = letras.de(d.tipo, [&] { return tipos->doy_tipo(d.tipo); });
     }
     return docs;
 }
@@ -172,12 +189,13 @@ QList<Reportes::Fila> Reportes::filas_documentos_emitidos(const QDate &des, cons
     u.veoAnu = veoAnu;
     QSet<int> monedas;
     const QString anulado = QStringLiteral(" (ANULADO)");
+    PorTipo<QString> mayusculas; // the type names upper-cased
     for (const emitidos::documento &d : leo_emitidos(
              cons_fact, sql_emitidos(cons_fact, des, has, u, QStringLiteral("order by d.fecha desc, d.numero")),
              v_.resguardoAnulado, v_.tipos)) {
         if (d.anulado && !veoAnu)
             continue;
-        const QString nombre = nombre_tipo(d.tipo).toUpper();
+        const QString nombre = mayusculas.de(d.tipo, [&] { return nombre_tipo(d.tipo).toUpper(); });
         QString numero = QString::number(d.numero), clase;
         if (d.tipo == QLatin1String("R00")) {
             clase = QStringLiteral("RECIBO");
@@ -198,7 +216,7 @@ QList<Reportes::Fila> Reportes::filas_documentos_emitidos(const QDate &des, cons
         Fila f{{d.fecha, numero, clase, signo_moneda(d.moneda), nombre_cliente(d.codCliente), d.total.texto(2)}, {}};
         f.id.codigo = d.codigo.toUInt();
         f.id.tipoCfe = d.tipo;
-        filas << f;
+        filas << std::move(f);
         monedas << d.moneda;
     }
     if (monedas.size() > 1)

@@ -25,15 +25,7 @@ QString deuda(const TImpQuery &q)
         .arg(q.StrQuoted(QStringLiteral("182")));
 }
 
-Dinero leo(const TImpQuery &q, const char *columna)
-{
-    return Dinero::de_double(q.FieldByName(QString::fromLatin1(columna)).AsFloat());
-}
-
-QString fecha_ddmmyyyy(const TImpQuery &q, const char *columna)
-{
-    return fecha_dma(q.FieldByName(QString::fromLatin1(columna)).AsDate());
-}
+Dinero leo(const TImpQuery &q, const QString &columna) { return Dinero::de_double(q.FieldByName(columna).AsFloat()); }
 
 } // namespace
 
@@ -74,8 +66,17 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
         calculo.tomo(saldos_en_bloque::leo_fila(cons_fact1));
     cons_fact1.Close();
     QHash<int, std::pair<Dinero, Dinero>> deudas; // paid, balance
-    for (const saldos_en_bloque::Factura &b : calculo.facturas())
+    const Dinero minimo = Dinero::de_texto("0.5");
+    QStringList conSaldo;
+    for (const saldos_en_bloque::Factura &b : calculo.facturas()) {
         deudas.insert(b.codigo, {b.cobrado, b.saldo});
+        if (b.saldo > minimo)
+            conSaldo << num(b.codigo);
+    }
+    // Only the invoices that owe are loaded: most of a period's are paid.
+    if (con_saldo)
+        donde << QStringLiteral("and f.codigo in (") +
+                     (conSaldo.isEmpty() ? QStringLiteral("null") : conSaldo.join(u',')) + u')';
 
     // Every invoice loaded at once through the shared invoice; the rows come
     // out in the order of the keys' statement.
@@ -86,7 +87,7 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
         const auto deuda = deudas.value(f.codigo);
         const Dinero pagado = deuda.first;
         const Dinero saldo = deuda.second;
-        if (con_saldo && saldo <= Dinero::de_texto("0.5"))
+        if (con_saldo && saldo <= minimo)
             return;
         // exempt, taxed, subtotal, VAT, total, credited, paid, balance
         const QList<Dinero> importes{f.subtotalex(), f.subtotalgr(),         f.subtotal(), f.iva(),
@@ -153,6 +154,7 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
     int anterior = 0;
     bool primero = true;
     Fila cabeza;
+    FechaDma fecha;
     const QString raya(24, u'-');
     for (abro(cons_fact, {QStringLiteral("select r.numero, r.fecha, r.cod_cli, r.cliente, r.total, i.numero as linea, "
                                          "i.concepto, i.importe"),
@@ -170,13 +172,13 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
                 filas << Fila{{raya}, {}};
             primero = false;
             anterior = numero;
-            const Dinero importe = leo(cons_fact, "total");
+            const Dinero importe = leo(cons_fact, QStringLiteral("total"));
             total += importe;
             QString nombre = nombre_cliente(cons_fact.FieldByName(QStringLiteral("cod_cli")).AsInteger());
             if (nombre.isEmpty())
                 nombre = cons_fact.FieldByName(QStringLiteral("cliente")).AsString();
-            cabeza = Fila{{fecha_ddmmyyyy(cons_fact, "fecha"), QString::number(numero), nombre, QString(), QString(),
-                           importe_fijo(importe)},
+            cabeza = Fila{{fecha.de(cons_fact.FieldByName(QStringLiteral("fecha"))), QString::number(numero), nombre,
+                           QString(), QString(), importe_fijo(importe)},
                           {}};
             cabeza.id.codigo = quint32(numero);
             filas << cabeza;
@@ -184,7 +186,7 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
         if (!cons_fact.FieldByName(QStringLiteral("linea")).IsNull())
             filas << Fila{{QString(), QString(), QString(),
                            cons_fact.FieldByName(QStringLiteral("concepto")).AsString(),
-                           importe_fijo(leo(cons_fact, "importe")), QString()},
+                           importe_fijo(leo(cons_fact, QStringLiteral("importe"))), QString()},
                           cabeza.id};
     }
     cons_fact.Close();
@@ -230,6 +232,12 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         conDeuda << QStringLiteral("and cod_cli = ") + num(codigoCliente);
     // (named once: the engine reads it once for every part that asks)
     const QString deudores = QStringLiteral("(select cod_cli from deudores)");
+    // Over every client the invoices are read in the table's order: most
+    // rows count, and reading them through the client index costs a page
+    // per row once the table outgrows the engine's cache.
+    const auto cliente = [&](const QString &columna) {
+        return codigoCliente == 0 ? dialecto::sin_indice(cons_fact1.motor, columna) : columna;
+    };
     const QString hastaSql = cons_fact1.fecha_sql(hasta.addDays(1));
     const QString fechaSaldo = cons_fact1.fecha_sql(hasta);
     const QString del = QStringLiteral(" and %1.moneda=") + m +
@@ -239,10 +247,11 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         {QStringLiteral("f.moneda=") + m, QStringLiteral("and f.fecha<") + hastaSql,
          QStringLiteral("and (f.anulado is null or f.anulado<>1)"),
          QStringLiteral("and f.numero<>0 and f.formapago=1 and (f.TipoCFE is null or f.TipoCFE<>'182')"),
-         QStringLiteral("and f.cod_cli in ") + deudores},
+         QStringLiteral("and ") + cliente(QStringLiteral("f.cod_cli")) + QStringLiteral(" in ") + deudores},
         hasta,
-        {QStringLiteral("deudores as (select distinct cod_cli from ") + tablasdoc::facturas() +
-         QStringLiteral(" where ") + conDeuda.join(u' ') + u')'});
+        {QStringLiteral("deudores as (select distinct ") + cliente(QStringLiteral("cod_cli")) +
+         QStringLiteral(" as cod_cli from ") + tablasdoc::facturas() + QStringLiteral(" where ") + conDeuda.join(u' ') +
+         u')'});
     s2 << QStringLiteral("union all select 14, cod_cli, 0, 0, 0, 0 from deudores")
        << QStringLiteral("union all select 10, r.cod_cli, r.total, 0, 0, 0 from ") + tablasdoc::recibos() +
               QStringLiteral(" r where r.fecha<") + hastaSql + del.arg(QStringLiteral("r"))

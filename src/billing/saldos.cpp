@@ -238,9 +238,9 @@ Fila leo_fila(const TImpQuery &q)
     f.clave = q.FieldByName(QStringLiteral("clave")).AsInteger();
     f.nota = q.FieldByName(QStringLiteral("nota")).AsInteger();
     f.item = q.FieldByName(QStringLiteral("item")).AsInteger();
-    f.importe = ::leo(q, "importe");
+    f.importe = Dinero::de_double(q.FieldByName(QStringLiteral("importe")).AsFloat());
     if (f.clase == 2 || f.clase >= 10)
-        f.tasa = ::leo(q, "tasa");
+        f.tasa = Dinero::de_double(q.FieldByName(QStringLiteral("tasa")).AsFloat());
     return f;
 }
 

@@ -159,6 +159,8 @@ QString contiene(Motor motor, const QString &s)
     return texto(motor, u'%' + patron + u'%') + QStringLiteral(" escape '!'");
 }
 
+QString sin_indice(Motor motor, const QString &columna) { return motor == Motor::Sqlite ? u'+' + columna : columna; }
+
 QString fecha_de_yyyymmdd(Motor motor, const QString &c)
 {
     switch (motor) {

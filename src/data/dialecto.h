@@ -67,6 +67,14 @@ QString tipo_fecha_hora(Motor motor);
 // on SQLite a text that reads as none).
 QString fecha_de_yyyymmdd(Motor motor, const QString &columna);
 
+// The column as an operand that the engine reads from each row rather than
+// through an index on it: a filter that keeps most rows of a large table
+// then reads the table in its order, where SQLite would fetch every row
+// through the index in the index's order (a page read per row once the
+// table outgrows its cache). SQLite's unary plus; the column itself on the
+// other engines, whose planners weigh that on their own.
+QString sin_indice(Motor motor, const QString &columna);
+
 // Whether an error of this engine says a unique key was taken.
 bool clave_duplicada(Motor motor, const QSqlError &error);
 

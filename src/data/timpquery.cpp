@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +24,14 @@ struct TImpQuery::Impl {
     // statement (the names come spelled as the caller wrote them; the search
     // that resolves them ignores case).
     QHash<QString, int> posiciones;
+    // Names written as literals keep their text at one address for the
+    // whole run: those are found by that address before any hashing.
+    struct Literal {
+        const QChar *texto;
+        qsizetype largo;
+        int posicion;
+    };
+    QVarLengthArray<Literal, 16> literales;
     bool eof = true;
     int sondeos = 0; // probes whose failure is expected log quietly
 };
@@ -129,6 +138,7 @@ void TImpQuery::setActive(bool active)
         d->query.reset();
         d->campos.clear();
         d->posiciones.clear();
+        d->literales.clear();
         d->eof = true;
         return;
     }
@@ -145,6 +155,7 @@ void TImpQuery::setActive(bool active)
     d->query.reset();
     d->campos.clear();
     d->posiciones.clear();
+    d->literales.clear();
     d->eof = true;
     QSqlDatabase base = base_de(Database);
     auto q = std::make_unique<QSqlQuery>(base);
@@ -190,13 +201,25 @@ TField TImpQuery::FieldByName(const QString &fieldName) const
 {
     int i = -1;
     if (d->query) {
-        const auto ya = d->posiciones.constFind(fieldName);
-        if (ya != d->posiciones.constEnd()) {
-            i = *ya;
-        } else {
-            i = indice_campo(d->campos, FieldName(fieldName));
-            if (i >= 0)
-                d->posiciones.insert(fieldName, i);
+        // A literal's text is never freed nor changed (no data pointer).
+        const bool literal = !fieldName.data_ptr().isMutable();
+        if (literal)
+            for (const Impl::Literal &l : std::as_const(d->literales))
+                if (l.texto == fieldName.constData() && l.largo == fieldName.size()) {
+                    i = l.posicion;
+                    break;
+                }
+        if (i < 0) {
+            const auto ya = d->posiciones.constFind(fieldName);
+            if (ya != d->posiciones.constEnd()) {
+                i = *ya;
+            } else {
+                i = indice_campo(d->campos, FieldName(fieldName));
+                if (i >= 0)
+                    d->posiciones.insert(fieldName, i);
+            }
+            if (i >= 0 && literal)
+                d->literales.append({fieldName.constData(), fieldName.size(), i});
         }
     }
     if (i < 0) {

@@ -2,6 +2,7 @@
 // Reading through the query object: rows, fields, counts, textual
 // parameters, transactions, change stamps and the SQL log.
 #include "data/esquemabase.h"
+#include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "data/transaccion.h"
 #include "testdb.h"
@@ -205,6 +206,51 @@ TEST_P(ConsultaTest, FieldPositionsAreResolvedPerStatement)
     q.Open();
     EXPECT_EQ(q.FieldByName(QStringLiteral("nombre")).AsString(), QStringLiteral("a"));
     EXPECT_THROW(q.FieldByName(QStringLiteral("ID")), EDatabaseError);
+}
+
+// A name written once in the code and read from one statement after
+// another (a loop's literal) finds its own column in each; the same name
+// built at run time, in another case, finds the same column.
+TEST_P(ConsultaTest, OneLiteralNameReadsItsColumnInEveryStatement)
+{
+    const auto nombre = [](const TImpQuery &q) { return q.FieldByName(QStringLiteral("nombre")).AsString(); };
+    const struct {
+        const char *sql;
+        const char *esperado;
+    } casos[] = {{"select id, nombre from c where id = 3", "y"},
+                 {"select grupo, id, nombre from c where id = 5", "z"},
+                 {"select grupo as nombre, id from c where id = 1", "a"}};
+    TImpQuery q(db());
+    for (const auto &caso : casos) {
+        q.SQL().clear();
+        q.SQL() << QString::fromLatin1(caso.sql);
+        q.Open();
+        EXPECT_EQ(nombre(q), QLatin1String(caso.esperado)) << caso.sql;
+        EXPECT_EQ(nombre(q), QLatin1String(caso.esperado)) << caso.sql;
+        EXPECT_EQ(q.FieldByName(QString::fromLatin1("NOMBRE")).AsString(), QLatin1String(caso.esperado)) << caso.sql;
+        q.Close();
+    }
+}
+
+// A column read without its index picks, groups and names the same rows as
+// the column itself, on every engine.
+TEST_P(ConsultaTest, AColumnReadWithoutItsIndexKeepsTheRows)
+{
+    exec(db(), QStringLiteral("create index cgrupo on c (grupo)"));
+    const QString grupo = dialecto::sin_indice(db()->motor, QStringLiteral("grupo"));
+    TImpQuery q(db());
+    QStringList leidos;
+    for (sql::abro(q, {QStringLiteral("select distinct ") + grupo + QStringLiteral(" as grupo from c"),
+                       QStringLiteral("where grupo is not null order by grupo")});
+         !q.Eof(); q.Next())
+        leidos << q.FieldByName(QStringLiteral("grupo")).AsString();
+    EXPECT_EQ(leidos, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    leidos.clear();
+    for (sql::abro(q,
+                   {QStringLiteral("select id from c where ") + grupo + QStringLiteral(" in ('b', 'c') order by id")});
+         !q.Eof(); q.Next())
+        leidos << q.FieldByName(QStringLiteral("id")).AsString();
+    EXPECT_EQ(leidos, (QStringList{QStringLiteral("3"), QStringLiteral("5")}));
 }
 
 TEST_P(ConsultaTest, ChangeStampsOnlyWhenSwitchedOn)
