@@ -86,6 +86,8 @@ function(orv_library folder)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  # A folder's modulo/ holds a module loaded at run time, built apart.
+  list(FILTER srcs EXCLUDE REGEX "/modulo/")
   add_library(orv_${folder} STATIC ${srcs})
   target_include_directories(orv_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(orv_${folder} PUBLIC ${A_PUBLIC} PRIVATE ${A_PRIVATE})

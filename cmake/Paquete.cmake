@@ -22,7 +22,8 @@ install(FILES ${ORV_MANUAL} DESTINATION share/man/man1)
 
 # The package: the library packages come from the program's own links
 # (dpkg-shlibdeps); the list below is what it loads or runs without linking
-# it: the SQL drivers and the ODBC drivers its data sources name (SQLite3,
+# it: the libraries it loads at their first use (libcurl, libqrencode,
+# libxlsxwriter), the SQL drivers and the ODBC drivers its data sources name (SQLite3,
 # PostgreSQL Unicode), the print command "lp", the toolkit's Spanish texts,
 # the icon theme (SVG icons), and the fonts
 # the printed documents name (Arial, Courier New and Times New Roman map to
@@ -42,7 +43,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libqt6sql6-sqlite, libqt6sql6-psql, libqt6sql6-odbc, unixodbc, odbcinst, libsqliteodbc, odbc-postgresql, \
-cups-client, qt6-translations-l10n, breeze-icon-theme, libqt6svg6, \
+cups-client, qt6-translations-l10n, breeze-icon-theme, libqt6svg6, libcurl4, libqrencode4, libxlsxwriter4, \
 fonts-liberation2 | fonts-liberation, fonts-dejavu-core")
 include(CPack)
 

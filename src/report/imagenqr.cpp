@@ -1,12 +1,40 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/imagenqr.h"
 
+#include <dlfcn.h>
 #include <qrencode.h>
+
+namespace {
+
+// libqrencode, loaded the first time a code is drawn (a printed CFE), not
+// mapped at every start of the program. Without it no text can be encoded.
+struct Qrencode {
+    decltype(&QRcode_encodeString8bit) codifico = nullptr;
+    decltype(&QRcode_free) libero = nullptr;
+};
+
+const Qrencode &qrencode()
+{
+    static const Qrencode f = [] {
+        Qrencode r;
+        if (void *b = dlopen("libqrencode.so.4", RTLD_NOW | RTLD_LOCAL)) {
+            r.codifico = reinterpret_cast<decltype(r.codifico)>(dlsym(b, "QRcode_encodeString8bit"));
+            r.libero = reinterpret_cast<decltype(r.libero)>(dlsym(b, "QRcode_free"));
+        }
+        return r.codifico && r.libero ? r : Qrencode{};
+    }();
+    return f;
+}
+
+} // namespace
 
 QImage imagen_qr(const QString &texto, int modulo)
 {
+    const Qrencode &lib = qrencode();
+    if (!lib.codifico)
+        return QImage();
     const QByteArray utf8 = texto.toUtf8();
-    QRcode *qr = QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M);
+    QRcode *qr = lib.codifico(utf8.constData(), 0, QR_ECLEVEL_M);
     if (!qr)
         return QImage();
     const int margen = 4;
@@ -19,6 +47,6 @@ QImage imagen_qr(const QString &texto, int modulo)
                 for (int dy = 0; dy < modulo; ++dy)
                     for (int dx = 0; dx < modulo; ++dx)
                         img.setPixel((x + margen) * modulo + dx, (y + margen) * modulo + dy, qRgb(0, 0, 0));
-    QRcode_free(qr);
+    lib.libero(qr);
     return img;
 }

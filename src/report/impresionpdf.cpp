@@ -4,11 +4,39 @@
 #include "common/error.h"
 #include "common/lanzador.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QPdfDocument>
 #include <QProcess>
+#include <dlfcn.h>
 
 namespace {
+
+// The pages of a PDF file, -1 when it cannot be read, from the reader module
+// (report/modulo/lectorpdf.cpp), loaded the first time a file is checked:
+// next to the installed program first, then in the build folder. Without
+// the module no file can be read.
+using PaginasPdf = int (*)(const char16_t *, qsizetype);
+
+PaginasPdf lector_pdf()
+{
+    static const PaginasPdf f = []() -> PaginasPdf {
+        const QString programa = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+        for (const QString &carpeta : {programa + QStringLiteral("/../lib/orvelina"), QStringLiteral(ORV_MODULOS)}) {
+            const QByteArray ruta = QFile::encodeName(carpeta + QStringLiteral("/liborvelina_pdf.so"));
+            if (void *modulo = dlopen(ruta.constData(), RTLD_NOW | RTLD_LOCAL))
+                if (void *paginas = dlsym(modulo, "orv_paginas_pdf"))
+                    return reinterpret_cast<PaginasPdf>(paginas);
+        }
+        return nullptr;
+    }();
+    return f;
+}
+
+int paginas_pdf(const QString &archivo)
+{
+    const PaginasPdf paginas = lector_pdf();
+    return paginas ? paginas(reinterpret_cast<const char16_t *>(archivo.utf16()), archivo.size()) : -1;
+}
 
 ListaImpresoras &lista_instalada()
 {
@@ -72,10 +100,8 @@ void envio_a_cups(const QString &archivo, const QString &impresora, int copias)
 bool imprimo_pdf(const QString &archivo, const QString &impresora, int copias)
 {
     // A file that is no readable PDF is said, never printed as garbage.
-    QPdfDocument pdf;
-    if (pdf.load(archivo) != QPdfDocument::Error::None || pdf.pageCount() < 1)
+    if (paginas_pdf(archivo) < 1)
         throw EOrvError(QStringLiteral("No se pudo leer el PDF para imprimirlo: ") + archivo);
-    pdf.close();
 
     QString cola = impresora;
     int n = copias > 0 ? copias : 1;
