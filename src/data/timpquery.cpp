@@ -14,6 +14,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+#include <dlfcn.h>
 
 struct TImpQuery::Impl {
     std::unique_ptr<QSqlQuery> query;
@@ -111,6 +113,57 @@ qsizetype busco(const QString &texto, const QString &patron)
     return m.hasMatch() ? m.capturedStart() : -1;
 }
 
+// PostgreSQL's client library, as the toolkit's driver loaded it (the
+// reference taken here keeps it loaded); none when the driver has not
+// loaded it.
+struct Libpq {
+    int (*nfields)(const void *) = nullptr;
+    const char *(*fname)(const void *, int) = nullptr;
+};
+
+const Libpq *libpq()
+{
+    static const Libpq f = [] {
+        Libpq r;
+        if (void *b = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD)) {
+            r.nfields = reinterpret_cast<decltype(r.nfields)>(dlsym(b, "PQnfields"));
+            r.fname = reinterpret_cast<decltype(r.fname)>(dlsym(b, "PQfname"));
+        }
+        return r.nfields && r.fname ? r : Libpq{};
+    }();
+    return f.nfields ? &f : nullptr;
+}
+
+// The names of a result's columns. On PostgreSQL the toolkit's record of a
+// result asks the server for the table name of every column from a table it
+// has not met on that connection (one round trip per table); the names alone
+// are read from the result itself, through the client library the driver
+// uses (it talks UTF-8 to the server). Any other engine or driver answers
+// through its record.
+QStringList nombres_de_columnas(const QSqlQuery &q, Motor motor)
+{
+    if (motor == Motor::Postgresql && q.isActive() && q.isSelect())
+        if (const Libpq *pq = libpq()) {
+            const QVariant h = q.result()->handle();
+            // The driver hands out its PGresult (struct pg_result).
+            if (h.isValid() && (qstrcmp(h.typeName(), "pg_result*") == 0 || qstrcmp(h.typeName(), "PGresult*") == 0))
+                if (const void *res = *static_cast<const void *const *>(h.constData())) {
+                    QStringList nombres;
+                    const int n = pq->nfields(res);
+                    nombres.reserve(n);
+                    for (int i = 0; i < n; ++i)
+                        nombres << QString::fromUtf8(pq->fname(res, i));
+                    return nombres;
+                }
+        }
+    const QSqlRecord columnas = q.record();
+    QStringList nombres;
+    nombres.reserve(columnas.count());
+    for (int i = 0; i < columnas.count(); ++i)
+        nombres << columnas.fieldName(i);
+    return nombres;
+}
+
 QString sin_order_by(const QString &texto)
 {
     const qsizetype orden = busco(texto, QStringLiteral("ORDER\\s+BY"));
@@ -163,9 +216,7 @@ void TImpQuery::setActive(bool active)
     const QString texto = sql_.join(kSaltoLinea);
     if (!ejecuto(Database, base, *q, texto))
         throw error_de(base, motor, q->lastError(), texto, d->sondeos > 0);
-    const QSqlRecord columnas = q->record();
-    for (int i = 0; i < columnas.count(); ++i)
-        d->campos << columnas.fieldName(i);
+    d->campos = nombres_de_columnas(*q, motor);
     d->eof = !(q->isSelect() && q->next());
     d->query = std::move(q);
 }

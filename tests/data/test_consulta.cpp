@@ -56,6 +56,30 @@ TEST_P(ConsultaTest, ReadsRowsForwardWithFieldsFoundInAnyCase)
     EXPECT_EQ(q.FieldByName(QStringLiteral("id")).AsInteger(), 0);
 }
 
+// The column names come as the statement gives them (case and accents
+// included), and reading them costs no statement of its own: on
+// PostgreSQL, a connection that meets a table for the first time sends the
+// server nothing after the select (the server's own view of the session
+// shows the select as its last statement).
+TEST_P(ConsultaTest, ColumnNamesAreReadWithoutAStatementOfTheirOwn)
+{
+    auto otra = openSecond();
+    ASSERT_TRUE(otra);
+    const bool servidor = engine() == u"POSTGRESQL";
+    const QString pid = servidor ? scalar(otra.get(), QStringLiteral("select pg_backend_pid()")).toString() : QString();
+    const QString select = QStringLiteral("select id, nombre as \"Nombre\", grupo as \"Año\", 1 as uno from c order by id");
+    TImpQuery q(otra.get());
+    q.SQL() << select;
+    q.Open();
+    EXPECT_EQ(q.GetFieldNames(), QStringList({"id", "Nombre", "Año", "uno"}));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("año")).AsString(), QStringLiteral("a"));
+    if (servidor) {
+        EXPECT_EQ(
+            scalar(db(), QStringLiteral("select query from pg_stat_activity where pid = ") + pid).toString().toStdString(),
+            select.toStdString());
+    }
+}
+
 TEST_P(ConsultaTest, OtherStatementsWhileReadingKeepTheRows)
 {
     // Data objects look things up and write on the same connection while
