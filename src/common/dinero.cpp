@@ -330,15 +330,51 @@ Dinero Dinero::abs() const { return Dinero(mpq_class(::abs(v_))); }
 
 Dinero Dinero::operator-() const { return Dinero(mpq_class(-v_)); }
 
+namespace {
+
+// a + signo * b in machine integers when both fractions fit a word and so
+// does the sum in lowest terms (what mpq_add gives); false, a untouched,
+// otherwise.
+bool sumo_corto(mpq_ptr a, mpq_srcptr b, int signo)
+{
+    if (!mpz_fits_slong_p(mpq_numref(a)) || !mpz_fits_slong_p(mpq_denref(a)) || !mpz_fits_slong_p(mpq_numref(b)) ||
+        !mpz_fits_slong_p(mpq_denref(b)))
+        return false;
+    const long an = mpz_get_si(mpq_numref(a)), ad = mpz_get_si(mpq_denref(a));
+    const long bn = mpz_get_si(mpq_numref(b)), bd = mpz_get_si(mpq_denref(b));
+    const long g = std::gcd(ad, bd);
+    // Over the least common denominator: each product is below 2^126.
+    const __int128 num = __int128(an) * (bd / g) + signo * (__int128(bn) * (ad / g));
+    const __int128 den = __int128(ad / g) * bd;
+    unsigned __int128 x = num < 0 ? 0 - static_cast<unsigned __int128>(num) : static_cast<unsigned __int128>(num);
+    unsigned __int128 y = static_cast<unsigned __int128>(den);
+    while (y != 0) {
+        const unsigned __int128 r = x % y;
+        x = y;
+        y = r;
+    }
+    const __int128 comun = x == 0 ? 1 : static_cast<__int128>(x);
+    const __int128 n = num / comun, d = den / comun;
+    constexpr __int128 kMax = std::numeric_limits<long>::max();
+    if (n > kMax || n < -kMax || d > kMax)
+        return false;
+    mpq_set_si(a, static_cast<long>(n), static_cast<unsigned long>(d));
+    return true;
+}
+
+} // namespace
+
 Dinero &Dinero::operator+=(const Dinero &o)
 {
-    v_ += o.v_;
+    if (!sumo_corto(v_.get_mpq_t(), o.v_.get_mpq_t(), 1))
+        v_ += o.v_;
     return *this;
 }
 
 Dinero &Dinero::operator-=(const Dinero &o)
 {
-    v_ -= o.v_;
+    if (!sumo_corto(v_.get_mpq_t(), o.v_.get_mpq_t(), -1))
+        v_ -= o.v_;
     return *this;
 }
 

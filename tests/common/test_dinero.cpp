@@ -207,6 +207,50 @@ TEST(Dinero, RoundingAgreesWithExactArithmeticAcrossMachineLimits)
         }
 }
 
+// Sums and differences of fractions small and near the machine limits are
+// the exact results in lowest terms, as GMP works them out here.
+TEST(Dinero, SumsAndDifferencesExactAcrossMachineLimits)
+{
+    const long maximo = std::numeric_limits<long>::max();
+    const std::vector<long> numeradores{0, 1, 3, 7, 12345, 999999, maximo, maximo - 1, 1L << 62, 1000000000000000000L};
+    const std::vector<long> denominadores{1, 2, 3, 10, 100, 10000, 7919, 1L << 62, maximo, 1000000000000000000L};
+    struct Valor {
+        Dinero dinero;
+        mpq_class exacto;
+    };
+    std::vector<Valor> valores;
+    for (const long n : numeradores)
+        for (const long signo : {1L, -1L})
+            for (const long d : denominadores) {
+                mpq_class q(mpz_class(signo * n), mpz_class(d));
+                q.canonicalize();
+                valores.push_back({Dinero(static_cast<long long>(signo * n)) / Dinero(static_cast<long long>(d)), q});
+            }
+    const auto como_dinero = [](const mpq_class &q) {
+        return Dinero::de_texto(QLatin1String(q.get_num().get_str().c_str())) /
+               Dinero::de_texto(QLatin1String(q.get_den().get_str().c_str()));
+    };
+    for (const Valor &a : valores)
+        for (const Valor &b : valores) {
+            SCOPED_TRACE(a.exacto.get_str() + " y " + b.exacto.get_str());
+            Dinero suma = a.dinero, resta = a.dinero;
+            suma += b.dinero;
+            resta -= b.dinero;
+            const Dinero esperadaSuma = como_dinero(a.exacto + b.exacto),
+                         esperadaResta = como_dinero(a.exacto - b.exacto);
+            ASSERT_EQ(suma, esperadaSuma);
+            ASSERT_EQ(suma.texto_exacto(), esperadaSuma.texto_exacto()); // in lowest terms
+            ASSERT_EQ(resta, esperadaResta);
+            ASSERT_EQ(resta.texto_exacto(), esperadaResta.texto_exacto());
+        }
+    Dinero x = Dinero::de_texto("0.1");
+    x += x; // a value added to itself
+    EXPECT_EQ(x, Dinero::de_texto("0.2"));
+    x -= x;
+    EXPECT_TRUE(x.es_cero());
+    EXPECT_EQ(x.texto_exacto(), QStringLiteral("0"));
+}
+
 TEST(Dinero, FixedPointCountsAndExactText)
 {
     EXPECT_EQ(Dinero::de_fijo(384567, 4), d("38.4567"));
