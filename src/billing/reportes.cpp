@@ -9,10 +9,36 @@
 #include "masterdata/tmonedas.h"
 
 #include <algorithm>
+#include <charconv>
 
 using namespace sql;
 
-QString importe_fijo(const Dinero &importe) { return importe.texto(2).rightJustified(15); }
+QString importe_fijo(const Dinero &importe)
+{
+    // Amounts of fewer than fifteen digits of cents are written straight
+    // into the padded text, with what texto(2) writes (the same rounding,
+    // "-" only for a negative count of cents, a digit before the point).
+    constexpr qint64 kLimite = 1'000'000'000'000'000LL;
+    const qint64 centavos = importe.a_fijo(2);
+    if (centavos <= -kLimite || centavos >= kLimite)
+        return importe.texto(2).rightJustified(15);
+    char digitos[24];
+    const auto fin = std::to_chars(digitos, digitos + sizeof digitos, centavos < 0 ? -centavos : centavos).ptr;
+    const qsizetype n = fin - digitos, ceros = qMax<qsizetype>(3 - n, 0);
+    const qsizetype largo = (centavos < 0 ? 1 : 0) + n + ceros + 1;
+    char texto[32];
+    qsizetype i = 0;
+    for (; i < 15 - largo; ++i)
+        texto[i] = ' ';
+    if (centavos < 0)
+        texto[i++] = '-';
+    for (qsizetype k = 0; k < ceros + n; ++k) {
+        if (k == ceros + n - 2)
+            texto[i++] = '.';
+        texto[i++] = k < ceros ? '0' : digitos[k - ceros];
+    }
+    return QString::fromLatin1(texto, i);
+}
 
 QString fecha_dma(const QDate &fecha)
 {

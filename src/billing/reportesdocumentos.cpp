@@ -120,18 +120,25 @@ QList<emitidos::documento> leo_emitidos(TImpQuery &q, const QStringList &sql,
 {
     QList<emitidos::documento> docs;
     FechaDma fecha;
-    for (abro(q, sql); !q.Eof(); q.Next()) {
+    abro(q, sql);
+    // The columns found once; each row read by position.
+    const int moneda = q.FieldIndex(QStringLiteral("moneda")), codigo = q.FieldIndex(QStringLiteral("codigo")),
+              tipo = q.FieldIndex(QStringLiteral("TipoCFE")), numero = q.FieldIndex(QStringLiteral("numero")),
+              anulado = q.FieldIndex(QStringLiteral("anulado")), total = q.FieldIndex(QStringLiteral("total")),
+              cliente = q.FieldIndex(QStringLiteral("cod_cli")), dia = q.FieldIndex(QStringLiteral("fecha"));
+    const QString recibo = QStringLiteral("R00");
+    for (; !q.Eof(); q.Next()) {
         emitidos::documento d;
-        d.moneda = q.FieldByName(QStringLiteral("moneda")).AsInteger();
-        d.codigo = q.FieldByName(QStringLiteral("codigo")).AsString();
-        d.tipo = q.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed();
+        d.moneda = q.Field(moneda).AsInteger();
+        d.codigo = q.Field(codigo).AsString();
+        d.tipo = q.Field(tipo).AsString().trimmed();
         if (d.tipo.isEmpty())
-            d.tipo = QStringLiteral("R00");
-        d.numero = q.FieldByName(QStringLiteral("numero")).AsInteger();
-        d.anulado = q.FieldByName(QStringLiteral("anulado")).AsInteger() == 1;
-        d.total = Dinero::de_double(q.FieldByName(QStringLiteral("total")).AsFloat());
-        d.codCliente = q.FieldByName(QStringLiteral("cod_cli")).AsInteger();
-        d.fecha = fecha.de(q.FieldByName(QStringLiteral("fecha")));
+            d.tipo = recibo;
+        d.numero = q.Field(numero).AsInteger();
+        d.anulado = q.Field(anulado).AsInteger() == 1;
+        d.total = Dinero::de_double(q.Field(total).AsFloat());
+        d.codCliente = q.Field(cliente).AsInteger();
+        d.fecha = fecha.de(q.Field(dia));
         docs << std::move(d);
     }
     q.Close();

@@ -25,8 +25,6 @@ QString deuda(const TImpQuery &q)
         .arg(q.StrQuoted(QStringLiteral("182")));
 }
 
-Dinero leo(const TImpQuery &q, const QString &columna) { return Dinero::de_double(q.FieldByName(columna).AsFloat()); }
-
 } // namespace
 
 // ---------------------------------------------------------------- invoices of a period
@@ -61,9 +59,9 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
         donde << QStringLiteral("and f.cod_cli = ") + num(cod_cli);
     donde << QStringLiteral("and f.moneda = ") + num(moneda);
     saldos_en_bloque::Calculo calculo;
-    for (abro(cons_fact1, saldos_en_bloque::partes(cons_fact1, donde, fecha_saldo)); !cons_fact1.Eof();
-         cons_fact1.Next())
-        calculo.tomo(saldos_en_bloque::leo_fila(cons_fact1));
+    abro(cons_fact1, saldos_en_bloque::partes(cons_fact1, donde, fecha_saldo));
+    for (const saldos_en_bloque::Columnas columnas(cons_fact1); !cons_fact1.Eof(); cons_fact1.Next())
+        calculo.tomo(saldos_en_bloque::leo_fila(cons_fact1, columnas));
     cons_fact1.Close();
     QHash<int, std::pair<Dinero, Dinero>> deudas; // paid, balance
     const Dinero minimo = Dinero::de_texto("0.5");
@@ -156,37 +154,46 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
     Fila cabeza;
     FechaDma fecha;
     const QString raya(24, u'-');
-    for (abro(cons_fact, {QStringLiteral("select r.numero, r.fecha, r.cod_cli, r.cliente, r.total, i.numero as linea, "
-                                         "i.concepto, i.importe"),
-                          QStringLiteral("from ") + tablasdoc::recibos() + QStringLiteral(" r left join ") +
-                              tablasdoc::lineas_recibo() + QStringLiteral(" i on i.numero = r.numero"),
-                          QStringLiteral("where r.fecha>=") + cons_fact.fecha_sql(desde),
-                          QStringLiteral("and r.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
-                          QStringLiteral("and r.moneda=") + num(moneda),
-                          QStringLiteral("and (r.anulado is null or r.anulado <> 1)"),
-                          QStringLiteral("order by r.numero, i.item")});
-         !cons_fact.Eof(); cons_fact.Next()) {
-        const int numero = cons_fact.FieldByName(QStringLiteral("numero")).AsInteger();
+    abro(cons_fact, {QStringLiteral("select r.numero, r.fecha, r.cod_cli, r.cliente, r.total, i.numero as linea, "
+                                    "i.concepto, i.importe"),
+                     QStringLiteral("from ") + tablasdoc::recibos() + QStringLiteral(" r left join ") +
+                         tablasdoc::lineas_recibo() + QStringLiteral(" i on i.numero = r.numero"),
+                     QStringLiteral("where r.fecha>=") + cons_fact.fecha_sql(desde),
+                     QStringLiteral("and r.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
+                     QStringLiteral("and r.moneda=") + num(moneda),
+                     QStringLiteral("and (r.anulado is null or r.anulado <> 1)"),
+                     QStringLiteral("order by r.numero, i.item")});
+    // The columns found once; each row read by position.
+    const int cNumero = cons_fact.FieldIndex(QStringLiteral("numero")),
+              cFecha = cons_fact.FieldIndex(QStringLiteral("fecha")),
+              cCliente = cons_fact.FieldIndex(QStringLiteral("cod_cli")),
+              cNombre = cons_fact.FieldIndex(QStringLiteral("cliente")),
+              cTotal = cons_fact.FieldIndex(QStringLiteral("total")),
+              cLinea = cons_fact.FieldIndex(QStringLiteral("linea")),
+              cConcepto = cons_fact.FieldIndex(QStringLiteral("concepto")),
+              cImporte = cons_fact.FieldIndex(QStringLiteral("importe"));
+    const auto importe_de = [&](int columna) { return Dinero::de_double(cons_fact.Field(columna).AsFloat()); };
+    for (; !cons_fact.Eof(); cons_fact.Next()) {
+        const int numero = cons_fact.Field(cNumero).AsInteger();
         if (primero || numero != anterior) {
             if (!primero)
                 filas << Fila{{raya}, {}};
             primero = false;
             anterior = numero;
-            const Dinero importe = leo(cons_fact, QStringLiteral("total"));
+            const Dinero importe = importe_de(cTotal);
             total += importe;
-            QString nombre = nombre_cliente(cons_fact.FieldByName(QStringLiteral("cod_cli")).AsInteger());
+            QString nombre = nombre_cliente(cons_fact.Field(cCliente).AsInteger());
             if (nombre.isEmpty())
-                nombre = cons_fact.FieldByName(QStringLiteral("cliente")).AsString();
-            cabeza = Fila{{fecha.de(cons_fact.FieldByName(QStringLiteral("fecha"))), QString::number(numero), nombre,
-                           QString(), QString(), importe_fijo(importe)},
+                nombre = cons_fact.Field(cNombre).AsString();
+            cabeza = Fila{{fecha.de(cons_fact.Field(cFecha)), QString::number(numero), nombre, QString(), QString(),
+                           importe_fijo(importe)},
                           {}};
             cabeza.id.codigo = quint32(numero);
             filas << cabeza;
         }
-        if (!cons_fact.FieldByName(QStringLiteral("linea")).IsNull())
-            filas << Fila{{QString(), QString(), QString(),
-                           cons_fact.FieldByName(QStringLiteral("concepto")).AsString(),
-                           importe_fijo(leo(cons_fact, QStringLiteral("importe"))), QString()},
+        if (!cons_fact.Field(cLinea).IsNull())
+            filas << Fila{{QString(), QString(), QString(), cons_fact.Field(cConcepto).AsString(),
+                           importe_fijo(importe_de(cImporte)), QString()},
                           cabeza.id};
     }
     cons_fact.Close();
@@ -273,8 +280,9 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
     };
     QMap<int, Cuenta> cuentas; // the clients with a debt, by code
     saldos_en_bloque::Calculo calculo;
-    for (abro(cons_fact1, s2); !cons_fact1.Eof(); cons_fact1.Next()) {
-        const saldos_en_bloque::Fila f = saldos_en_bloque::leo_fila(cons_fact1);
+    abro(cons_fact1, s2);
+    for (const saldos_en_bloque::Columnas columnas(cons_fact1); !cons_fact1.Eof(); cons_fact1.Next()) {
+        const saldos_en_bloque::Fila f = saldos_en_bloque::leo_fila(cons_fact1, columnas);
         switch (f.clase) {
         case 10:
             ++cuentas[f.clave].recibos;

@@ -231,16 +231,24 @@ QStringList partes(const TImpQuery &q, const QStringList &donde, const QDate &ha
                 notas + u' ' + vivo("h") + hastaDe("h")};
 }
 
-Fila leo_fila(const TImpQuery &q)
+Columnas::Columnas(const TImpQuery &q)
+    : clase(q.FieldIndex(QStringLiteral("clase"))), clave(q.FieldIndex(QStringLiteral("clave"))),
+      importe(q.FieldIndex(QStringLiteral("importe"))), nota(q.FieldIndex(QStringLiteral("nota"))),
+      item(q.FieldIndex(QStringLiteral("item"))), tasa(q.FieldIndex(QStringLiteral("tasa")))
+{}
+
+Fila leo_fila(const TImpQuery &q) { return leo_fila(q, Columnas(q)); }
+
+Fila leo_fila(const TImpQuery &q, const Columnas &c)
 {
     Fila f;
-    f.clase = q.FieldByName(QStringLiteral("clase")).AsInteger();
-    f.clave = q.FieldByName(QStringLiteral("clave")).AsInteger();
-    f.nota = q.FieldByName(QStringLiteral("nota")).AsInteger();
-    f.item = q.FieldByName(QStringLiteral("item")).AsInteger();
-    f.importe = Dinero::de_double(q.FieldByName(QStringLiteral("importe")).AsFloat());
+    f.clase = q.Field(c.clase).AsInteger();
+    f.clave = q.Field(c.clave).AsInteger();
+    f.nota = q.Field(c.nota).AsInteger();
+    f.item = q.Field(c.item).AsInteger();
+    f.importe = Dinero::de_double(q.Field(c.importe).AsFloat());
     if (f.clase == 2 || f.clase >= 10)
-        f.tasa = Dinero::de_double(q.FieldByName(QStringLiteral("tasa")).AsFloat());
+        f.tasa = Dinero::de_double(q.Field(c.tasa).AsFloat());
     return f;
 }
 
@@ -281,6 +289,7 @@ void Calculo::tomo(const Fila &f)
 QList<Factura> Calculo::facturas() const
 {
     QList<Factura> lista;
+    lista.reserve(facturas_.size());
     for (auto d = facturas_.cbegin(); d != facturas_.cend(); ++d) {
         if (!d->conFactura)
             continue;
@@ -299,7 +308,7 @@ QList<Factura> Calculo::facturas() const
             }
             f.saldo = s.redondeado(2);
         }
-        lista << f;
+        lista << std::move(f);
     }
     return lista;
 }

@@ -80,8 +80,14 @@ struct Fila {
     int clase = 0, clave = 0, nota = 0, item = 0;
     Dinero importe, tasa;
 };
+// The statement's columns in a query opened on it, found once.
+struct Columnas {
+    explicit Columnas(const TImpQuery &q);
+    int clase, clave, importe, nota, item, tasa;
+};
 // Reads the current row of a query opened on the statement.
 Fila leo_fila(const TImpQuery &q);
+Fila leo_fila(const TImpQuery &q, const Columnas &c);
 
 struct Factura {
     int codigo = 0;

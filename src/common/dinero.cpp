@@ -124,7 +124,8 @@ Dinero Dinero::de_double(double x)
             // Reduced here, in machine integers: already in lowest terms.
             qint64 num = static_cast<qint64>(c), den = 10000;
             const qint64 g = std::gcd(num, den);
-            return Dinero(mpq_class(mpz_class(static_cast<long>(num / g)), mpz_class(static_cast<long>(den / g))));
+            mpq_set_si(d.v_.get_mpq_t(), static_cast<long>(num / g), static_cast<unsigned long>(den / g));
+            return d;
         }
     }
     char buf[64];
@@ -162,9 +163,59 @@ Dinero Dinero::de_texto(QStringView texto, bool *ok)
 
 Dinero Dinero::de_fijo(qint64 valor, int decimales)
 {
+    if (decimales >= 0 && decimales <= 18 && valor != std::numeric_limits<qint64>::min()) {
+        // Reduced in machine integers: no GMP division.
+        qint64 den = 1;
+        for (int i = 0; i < decimales; ++i)
+            den *= 10;
+        const qint64 g = std::gcd(valor, den);
+        Dinero d;
+        mpq_set_si(d.v_.get_mpq_t(), static_cast<long>(valor / g), static_cast<unsigned long>(den / g));
+        return d;
+    }
     mpq_class q(mpz_class(static_cast<long>(valor)), potencia10(decimales));
     q.canonicalize();
     return Dinero(std::move(q));
+}
+
+bool Dinero::escalado_corto(int decimales, qint64 &res) const
+{
+    // Amounts have a numerator and denominator of a machine word and a few
+    // decimals: the same rounding in 128-bit integers, without GMP.
+    if (decimales > 18 || !mpz_fits_slong_p(v_.get_num_mpz_t()) || !mpz_fits_slong_p(v_.get_den_mpz_t()))
+        return false;
+    static constexpr qint64 kPotencias[] = {1LL,
+                                            10LL,
+                                            100LL,
+                                            1000LL,
+                                            10000LL,
+                                            100000LL,
+                                            1000000LL,
+                                            10000000LL,
+                                            100000000LL,
+                                            1000000000LL,
+                                            10000000000LL,
+                                            100000000000LL,
+                                            1000000000000LL,
+                                            10000000000000LL,
+                                            100000000000000LL,
+                                            1000000000000000LL,
+                                            10000000000000000LL,
+                                            100000000000000000LL,
+                                            1000000000000000000LL};
+    const __int128 den = mpz_get_si(v_.get_den_mpz_t()); // positive
+    const __int128 n = __int128(mpz_get_si(v_.get_num_mpz_t())) * kPotencias[decimales];
+    __int128 q = n / den, r = n % den;
+    if (r < 0) { // floor, as mpz_fdiv_qr
+        --q;
+        r += den;
+    }
+    if (2 * r > den || (2 * r == den && (q & 1)))
+        ++q;
+    if (q > std::numeric_limits<qint64>::max() || q < std::numeric_limits<qint64>::min())
+        return false;
+    res = qint64(q);
+    return true;
 }
 
 mpz_class Dinero::escalado(int decimales) const
@@ -188,6 +239,8 @@ Dinero Dinero::redondeado(int decimales) const
     const mpz_class &p = potencia10(decimales);
     if (mpz_divisible_p(p.get_mpz_t(), v_.get_den_mpz_t()))
         return *this; // it has no more decimals than asked
+    if (qint64 corto = 0; escalado_corto(decimales, corto))
+        return de_fijo(corto, decimales);
     mpq_class q(escalado(decimales), p);
     q.canonicalize();
     return Dinero(std::move(q));
@@ -195,37 +248,48 @@ Dinero Dinero::redondeado(int decimales) const
 
 QString Dinero::texto(int decimales) const
 {
-    mpz_class q = escalado(decimales);
-    const bool negativo = sgn(q) < 0;
-    if (negativo)
-        q = -q;
     QVarLengthArray<char, 48> digitos;
-    if (q.fits_slong_p()) {
-        char buf[24];
-        const auto r = std::to_chars(buf, buf + sizeof buf, q.get_si());
+    bool negativo = false;
+    qint64 corto = 0;
+    char buf[24];
+    if (escalado_corto(decimales, corto)) {
+        negativo = corto < 0;
+        const auto r = std::to_chars(buf, buf + sizeof buf, negativo ? 0 - quint64(corto) : quint64(corto));
         digitos.append(buf, r.ptr - buf);
     } else {
-        digitos.resize(qsizetype(mpz_sizeinbase(q.get_mpz_t(), 10)) + 2);
-        mpz_get_str(digitos.data(), 10, q.get_mpz_t());
-        digitos.resize(qsizetype(std::strlen(digitos.constData())));
+        mpz_class q = escalado(decimales);
+        negativo = sgn(q) < 0;
+        if (negativo)
+            q = -q;
+        if (q.fits_slong_p()) {
+            const auto r = std::to_chars(buf, buf + sizeof buf, q.get_si());
+            digitos.append(buf, r.ptr - buf);
+        } else {
+            digitos.resize(qsizetype(mpz_sizeinbase(q.get_mpz_t(), 10)) + 2);
+            mpz_get_str(digitos.data(), 10, q.get_mpz_t());
+            digitos.resize(qsizetype(std::strlen(digitos.constData())));
+        }
     }
-    // At least one digit before the point.
+    // At least one digit before the point; written as Latin-1 first and
+    // turned into a QString once.
     const qsizetype ceros = qMax<qsizetype>(decimales + 1 - digitos.size(), 0);
     const qsizetype total = digitos.size() + ceros;
-    QString res;
-    res.reserve(total + 2);
+    QVarLengthArray<char, 64> texto;
+    texto.reserve(total + 2);
     if (negativo)
-        res += QLatin1Char('-');
+        texto.append('-');
     for (qsizetype i = 0; i < total; ++i) {
         if (i == total - decimales)
-            res += QLatin1Char('.');
-        res += QLatin1Char(i < ceros ? '0' : digitos[i - ceros]);
+            texto.append('.');
+        texto.append(i < ceros ? '0' : digitos[i - ceros]);
     }
-    return res;
+    return QString::fromLatin1(texto.constData(), texto.size());
 }
 
 qint64 Dinero::a_fijo(int decimales) const
 {
+    if (qint64 corto = 0; escalado_corto(decimales, corto))
+        return corto;
     const mpz_class q = escalado(decimales);
     if (q.fits_slong_p())
         return q.get_si();
@@ -266,15 +330,51 @@ Dinero Dinero::abs() const { return Dinero(mpq_class(::abs(v_))); }
 
 Dinero Dinero::operator-() const { return Dinero(mpq_class(-v_)); }
 
+namespace {
+
+// a + signo * b in machine integers when both fractions fit a word and so
+// does the sum in lowest terms (what mpq_add gives); false, a untouched,
+// otherwise.
+bool sumo_corto(mpq_ptr a, mpq_srcptr b, int signo)
+{
+    if (!mpz_fits_slong_p(mpq_numref(a)) || !mpz_fits_slong_p(mpq_denref(a)) || !mpz_fits_slong_p(mpq_numref(b)) ||
+        !mpz_fits_slong_p(mpq_denref(b)))
+        return false;
+    const long an = mpz_get_si(mpq_numref(a)), ad = mpz_get_si(mpq_denref(a));
+    const long bn = mpz_get_si(mpq_numref(b)), bd = mpz_get_si(mpq_denref(b));
+    const long g = std::gcd(ad, bd);
+    // Over the least common denominator: each product is below 2^126.
+    const __int128 num = __int128(an) * (bd / g) + signo * (__int128(bn) * (ad / g));
+    const __int128 den = __int128(ad / g) * bd;
+    unsigned __int128 x = num < 0 ? 0 - static_cast<unsigned __int128>(num) : static_cast<unsigned __int128>(num);
+    unsigned __int128 y = static_cast<unsigned __int128>(den);
+    while (y != 0) {
+        const unsigned __int128 r = x % y;
+        x = y;
+        y = r;
+    }
+    const __int128 comun = x == 0 ? 1 : static_cast<__int128>(x);
+    const __int128 n = num / comun, d = den / comun;
+    constexpr __int128 kMax = std::numeric_limits<long>::max();
+    if (n > kMax || n < -kMax || d > kMax)
+        return false;
+    mpq_set_si(a, static_cast<long>(n), static_cast<unsigned long>(d));
+    return true;
+}
+
+} // namespace
+
 Dinero &Dinero::operator+=(const Dinero &o)
 {
-    v_ += o.v_;
+    if (!sumo_corto(v_.get_mpq_t(), o.v_.get_mpq_t(), 1))
+        v_ += o.v_;
     return *this;
 }
 
 Dinero &Dinero::operator-=(const Dinero &o)
 {
-    v_ -= o.v_;
+    if (!sumo_corto(v_.get_mpq_t(), o.v_.get_mpq_t(), -1))
+        v_ -= o.v_;
     return *this;
 }
 

@@ -82,6 +82,9 @@ private:
     explicit Dinero(mpq_class v) : v_(std::move(v)) {}
     // The value rounded to n decimals, as a whole number of 10^-n.
     mpz_class escalado(int decimales) const;
+    // The same in a machine integer, when the value and n are small enough
+    // to compute it without GMP (false, and res untouched, otherwise).
+    bool escalado_corto(int decimales, qint64 &res) const;
 
     mpq_class v_;
 };

@@ -248,7 +248,7 @@ bool TImpQuery::hasField(const QString &fieldName) const
     return d->query && indice_campo(d->campos, FieldName(fieldName)) >= 0;
 }
 
-TField TImpQuery::FieldByName(const QString &fieldName) const
+int TImpQuery::FieldIndex(const QString &fieldName) const
 {
     int i = -1;
     if (d->query) {
@@ -278,10 +278,19 @@ TField TImpQuery::FieldByName(const QString &fieldName) const
         throw EDatabaseError(QStringLiteral("Campo '%1' no encontrado").arg(nombre), EDatabaseError::MissingField,
                              sql_.join(kSaltoLinea));
     }
-    // Past the last row a field reads as NULL.
-    const QVariant valor = d->query->isValid() ? d->query->value(i) : QVariant();
-    return TField(d->campos.at(i), valor);
+    return i;
 }
+
+TField TImpQuery::Field(int posicion) const
+{
+    if (!d->query || posicion < 0 || posicion >= d->campos.size())
+        throw EDatabaseError(QStringLiteral("Campo %1 no encontrado").arg(posicion), EDatabaseError::MissingField,
+                             sql_.join(kSaltoLinea));
+    // Past the last row a field reads as NULL.
+    return TField(d->campos.at(posicion), d->query->isValid() ? d->query->value(posicion) : QVariant());
+}
+
+TField TImpQuery::FieldByName(const QString &fieldName) const { return Field(FieldIndex(fieldName)); }
 
 QStringList TImpQuery::GetFieldNames() const { return d->query ? d->campos : QStringList(); }
 

@@ -78,6 +78,11 @@ public:
     bool Eof() const;
     void Next();
     TField FieldByName(const QString &fieldName) const; // raises on an unknown name
+    // The same in two steps, for a reader of many rows: the column's position
+    // in the open result, found once (raises on an unknown name), and the
+    // current row's field at a position (raises past the last column).
+    int FieldIndex(const QString &fieldName) const;
+    TField Field(int posicion) const;
     bool hasField(const QString &fieldName) const;
     QString FieldName(const QString &name) const;
     QStringList GetFieldNames() const;

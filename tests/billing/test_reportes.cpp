@@ -15,6 +15,8 @@
 #include "data/transaccion.h"
 #include "efactura/tipos_doc_dgi.h"
 
+#include <vector>
+
 namespace {
 
 QString m15(const char *importe) { return QString::fromLatin1(importe).rightJustified(15); }
@@ -27,6 +29,36 @@ QStringList tabla(const QList<Reportes::Fila> &filas)
         t << f.textos.join(u'|') + QStringLiteral(" #") + QString::number(f.id.codigo);
     return t;
 }
+
+} // namespace
+
+// An amount column is the amount's text to the cent, right-aligned in
+// fifteen places, for every amount: small and large, negative, halves of a
+// cent either way, and past what fifteen places hold.
+TEST(ReportesImporte, FifteenPlacesRightAlignedToTheCent)
+{
+    std::vector<Dinero> importes;
+    for (int c = -30000; c <= 30000; c += 7)
+        for (const int milesimos : {0, 4, 5, 6})
+            importes.push_back(Dinero::de_fijo(qint64(c) * 10 + (c < 0 ? -milesimos : milesimos), 3));
+    for (qint64 p = 1; p < 400'000'000'000'000'000LL; p = p * 10 + 9)
+        for (const qint64 v : {p, -p, p + 5, -(p + 5)})
+            importes.push_back(Dinero::de_fijo(v, 3));
+    importes.push_back(Dinero(1) / 3);
+    importes.push_back(Dinero(-2) / 3);
+    importes.push_back(Dinero::de_texto("-0.004"));
+    importes.push_back(Dinero::de_texto("-0.005"));
+    importes.push_back(Dinero::de_texto("-0.015"));
+    importes.push_back(Dinero::de_texto("9999999999999.995"));
+    importes.push_back(Dinero::de_texto("-9999999999999.995"));
+    importes.push_back(Dinero::de_texto("123456789012345678901234.5"));
+    for (const Dinero &d : importes)
+        ASSERT_EQ(importe_fijo(d), d.texto(2).rightJustified(15)) << d.texto_exacto().toStdString();
+    EXPECT_EQ(importe_fijo(Dinero::de_texto("1234.565")), QStringLiteral("        1234.56"));
+    EXPECT_EQ(importe_fijo(Dinero::de_texto("-0.07")), QStringLiteral("          -0.07"));
+}
+
+namespace {
 
 class ReportesTest : public ReciboTest {
 protected:

@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -148,6 +150,105 @@ TEST(Dinero, TypedText)
     const Dinero largo = d("123456789012345678901234567890.123456789");
     EXPECT_EQ(largo.texto(9), QStringLiteral("123456789012345678901234567890.123456789"));
     EXPECT_EQ((largo - largo.redondeado(0)).texto(9), QStringLiteral("0.123456789"));
+}
+
+// Rounding and writing, for every fraction of a grid that crosses the range
+// machine integers hold (small amounts, values near 2^63, denominators past
+// it, many decimals), agree with the exact half-even rounding worked out
+// here in GMP.
+TEST(Dinero, RoundingAgreesWithExactArithmeticAcrossMachineLimits)
+{
+    const auto exacto = [](const mpz_class &a, const mpz_class &b, int n) {
+        mpz_class p;
+        mpz_ui_pow_ui(p.get_mpz_t(), 10, unsigned(n));
+        mpz_class q = a * p, r;
+        mpz_fdiv_qr(q.get_mpz_t(), r.get_mpz_t(), q.get_mpz_t(), b.get_mpz_t());
+        const int c = cmp(2 * r, b);
+        if (c > 0 || (c == 0 && mpz_odd_p(q.get_mpz_t())))
+            ++q;
+        std::string t = mpz_class(abs(q)).get_str();
+        if (int(t.size()) <= n)
+            t.insert(0, std::string(size_t(n + 1) - t.size(), '0'));
+        if (n > 0)
+            t.insert(t.size() - size_t(n), ".");
+        return std::pair<std::string, mpz_class>((sgn(q) < 0 ? "-" : "") + t, q);
+    };
+    const qint64 maximo = std::numeric_limits<qint64>::max();
+    std::vector<qint64> numeradores{maximo, maximo - 1, maximo / 10, maximo / 10 + 1, 922337203685477580LL,
+                                    999999999999999999LL, 1000000000000000000LL, 4611686018427387904LL};
+    for (qint64 a = 0; a <= 1200; ++a)
+        numeradores.push_back(a);
+    for (qint64 a = 1; a < 1000000000000000000LL; a = a * 7 + 3)
+        numeradores.push_back(a);
+    const std::vector<qint64> denominadores{1, 2, 3, 4, 7, 8, 16, 25, 40, 100, 125, 1000, 10000, 99991,
+                                            1000000000000000000LL, maximo, maximo - 2};
+    for (const qint64 b : denominadores)
+        for (const qint64 a0 : numeradores)
+            for (const qint64 a : {a0, -a0})
+                for (const int n : {0, 1, 2, 3, 4, 6, 9, 17, 18, 19, 25}) {
+                    const bool chico = a0 <= 1200 && b <= 10000;
+                    if (chico ? n == 9 || n == 17 || n == 25 : n != 2 && n != 4 && n < 17)
+                        continue; // the large ones at the decimals amounts take and past 10^18
+                    const Dinero v = Dinero(static_cast<long long>(a)) / Dinero(static_cast<long long>(b));
+                    const auto [texto, fijo] = exacto(mpz_class(static_cast<long>(a)), mpz_class(static_cast<long>(b)), n);
+                    SCOPED_TRACE(testing::Message() << a << '/' << b << " a " << n);
+                    ASSERT_EQ(v.texto(n).toStdString(), texto);
+                    ASSERT_EQ(v.redondeado(n), d(texto.c_str()));
+                    if (fijo.fits_slong_p()) {
+                        ASSERT_EQ(v.a_fijo(n), fijo.get_si());
+                    }
+                }
+    for (int n = 0; n <= 18; ++n)
+        for (const qint64 c : {qint64(0), qint64(1), qint64(-7), qint64(123456789), maximo, -maximo}) {
+            SCOPED_TRACE(testing::Message() << c << " a " << n);
+            ASSERT_EQ(Dinero::de_fijo(c, n).a_fijo(n), c);
+            ASSERT_EQ(Dinero::de_fijo(c, n), Dinero(static_cast<long long>(c)) / Dinero::de_texto(
+                                                   QLatin1String(("1" + std::string(size_t(n), '0')).c_str())));
+        }
+}
+
+// Sums and differences of fractions small and near the machine limits are
+// the exact results in lowest terms, as GMP works them out here.
+TEST(Dinero, SumsAndDifferencesExactAcrossMachineLimits)
+{
+    const long maximo = std::numeric_limits<long>::max();
+    const std::vector<long> numeradores{0, 1, 3, 7, 12345, 999999, maximo, maximo - 1, 1L << 62, 1000000000000000000L};
+    const std::vector<long> denominadores{1, 2, 3, 10, 100, 10000, 7919, 1L << 62, maximo, 1000000000000000000L};
+    struct Valor {
+        Dinero dinero;
+        mpq_class exacto;
+    };
+    std::vector<Valor> valores;
+    for (const long n : numeradores)
+        for (const long signo : {1L, -1L})
+            for (const long d : denominadores) {
+                mpq_class q(mpz_class(signo * n), mpz_class(d));
+                q.canonicalize();
+                valores.push_back({Dinero(static_cast<long long>(signo * n)) / Dinero(static_cast<long long>(d)), q});
+            }
+    const auto como_dinero = [](const mpq_class &q) {
+        return Dinero::de_texto(QLatin1String(q.get_num().get_str().c_str())) /
+               Dinero::de_texto(QLatin1String(q.get_den().get_str().c_str()));
+    };
+    for (const Valor &a : valores)
+        for (const Valor &b : valores) {
+            SCOPED_TRACE(a.exacto.get_str() + " y " + b.exacto.get_str());
+            Dinero suma = a.dinero, resta = a.dinero;
+            suma += b.dinero;
+            resta -= b.dinero;
+            const Dinero esperadaSuma = como_dinero(a.exacto + b.exacto),
+                         esperadaResta = como_dinero(a.exacto - b.exacto);
+            ASSERT_EQ(suma, esperadaSuma);
+            ASSERT_EQ(suma.texto_exacto(), esperadaSuma.texto_exacto()); // in lowest terms
+            ASSERT_EQ(resta, esperadaResta);
+            ASSERT_EQ(resta.texto_exacto(), esperadaResta.texto_exacto());
+        }
+    Dinero x = Dinero::de_texto("0.1");
+    x += x; // a value added to itself
+    EXPECT_EQ(x, Dinero::de_texto("0.2"));
+    x -= x;
+    EXPECT_TRUE(x.es_cero());
+    EXPECT_EQ(x.texto_exacto(), QStringLiteral("0"));
 }
 
 TEST(Dinero, FixedPointCountsAndExactText)

@@ -80,6 +80,43 @@ TEST_P(ConsultaTest, ColumnNamesAreReadWithoutAStatementOfTheirOwn)
     }
 }
 
+// A column found once by name, then read by position on every row, reads
+// what FieldByName reads, NULL past the last row; an unknown name or a
+// position past the columns raise.
+TEST_P(ConsultaTest, ColumnsFoundOnceReadByPosition)
+{
+    TImpQuery q(db());
+    q.SQL() << QStringLiteral("select id, nombre AS Nombre, grupo from c order by id");
+    q.Open();
+    const int grupo = q.FieldIndex(QStringLiteral("GRUPO")), nombre = q.FieldIndex(QStringLiteral("nombre"));
+    EXPECT_EQ(grupo, 2);
+    EXPECT_EQ(nombre, 1);
+    QStringList leidos;
+    for (; !q.Eof(); q.Next()) {
+        EXPECT_EQ(q.Field(grupo).AsString(), q.FieldByName(QStringLiteral("grupo")).AsString());
+        EXPECT_EQ(q.Field(grupo).IsNull(), q.FieldByName(QStringLiteral("grupo")).IsNull());
+        leidos << q.Field(0).AsString() + q.Field(nombre).AsString() + q.Field(grupo).AsString();
+    }
+    EXPECT_EQ(leidos, QStringList({"1xa", "2xa", "3yb", "4x", "5zb"}));
+    EXPECT_TRUE(q.Field(0).IsNull()); // past the last row
+    for (const int fuera : {-1, 3}) {
+        try {
+            q.Field(fuera);
+            ADD_FAILURE() << "no error for position " << fuera;
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.kind(), EDatabaseError::MissingField);
+        }
+    }
+    try {
+        q.FieldIndex(QStringLiteral("falta"));
+        ADD_FAILURE() << "no error for a missing field";
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.kind(), EDatabaseError::MissingField);
+    }
+    q.Close();
+    EXPECT_THROW(q.Field(0), EDatabaseError);
+}
+
 TEST_P(ConsultaTest, OtherStatementsWhileReadingKeepTheRows)
 {
     // Data objects look things up and write on the same connection while
