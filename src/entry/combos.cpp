@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/combos.h"
+#include "entry/relleno.h"
 
 #include <QComboBox>
 #include <QProgressBar>
@@ -60,17 +61,7 @@ int indice_combo_codigo(const QComboBox *combo, int codigo)
 
 void avanzo_progreso(int hechos, int total, QProgressBar *barra)
 {
-    if (!barra)
-        return;
-    int posicion = 0;
-    if (total < hechos)
-        posicion = barra->maximum();
-    else if (total > 0)
-        posicion = int(double(hechos) / double(total) * 100.0);
     // A pass over thousands of rows calls this for each one: the bar is
     // repainted only when it moves, at most once per percent.
-    if (barra->value() == posicion)
-        return;
-    barra->setValue(posicion);
-    barra->repaint();
+    AvanceDeBarra(barra, std::chrono::milliseconds(0))(hechos, total);
 }
