@@ -5,9 +5,10 @@
 // program that mostly never posts or mails in a session. The functions the
 // network classes call are defined here, each forwarding to the library's
 // own; without the library every call fails as a failed initialisation does.
+#include "common/bibliotecas.h"
+
 #include <curl/curl.h>
 #include <cstdarg>
-#include <dlfcn.h>
 
 namespace curl_al_usar {
 
@@ -36,9 +37,9 @@ struct Funciones {
 };
 
 template <typename F>
-void busco(void *biblioteca, F &funcion, const char *nombre, bool &todas)
+void busco(F &funcion, const char *nombre, bool &todas)
 {
-    funcion = reinterpret_cast<F>(dlsym(biblioteca, nombre));
+    funcion = funcion_de_biblioteca<F>("libcurl.so.4", nombre);
     todas = todas && funcion;
 }
 
@@ -46,30 +47,27 @@ const Funciones &curl()
 {
     static const Funciones f = [] {
         Funciones r;
-        void *b = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!b)
-            return r;
         bool todas = true;
-        busco(b, r.global_init, "curl_global_init", todas);
-        busco(b, r.easy_init, "curl_easy_init", todas);
-        busco(b, r.easy_setopt, "curl_easy_setopt", todas);
-        busco(b, r.easy_perform, "curl_easy_perform", todas);
-        busco(b, r.easy_cleanup, "curl_easy_cleanup", todas);
-        busco(b, r.easy_reset, "curl_easy_reset", todas);
-        busco(b, r.easy_getinfo, "curl_easy_getinfo", todas);
-        busco(b, r.easy_strerror, "curl_easy_strerror", todas);
-        busco(b, r.share_init, "curl_share_init", todas);
-        busco(b, r.share_setopt, "curl_share_setopt", todas);
-        busco(b, r.share_cleanup, "curl_share_cleanup", todas);
-        busco(b, r.slist_append, "curl_slist_append", todas);
-        busco(b, r.slist_free_all, "curl_slist_free_all", todas);
-        busco(b, r.mime_init, "curl_mime_init", todas);
-        busco(b, r.mime_free, "curl_mime_free", todas);
-        busco(b, r.mime_addpart, "curl_mime_addpart", todas);
-        busco(b, r.mime_name, "curl_mime_name", todas);
-        busco(b, r.mime_filename, "curl_mime_filename", todas);
-        busco(b, r.mime_type, "curl_mime_type", todas);
-        busco(b, r.mime_data, "curl_mime_data", todas);
+        busco(r.global_init, "curl_global_init", todas);
+        busco(r.easy_init, "curl_easy_init", todas);
+        busco(r.easy_setopt, "curl_easy_setopt", todas);
+        busco(r.easy_perform, "curl_easy_perform", todas);
+        busco(r.easy_cleanup, "curl_easy_cleanup", todas);
+        busco(r.easy_reset, "curl_easy_reset", todas);
+        busco(r.easy_getinfo, "curl_easy_getinfo", todas);
+        busco(r.easy_strerror, "curl_easy_strerror", todas);
+        busco(r.share_init, "curl_share_init", todas);
+        busco(r.share_setopt, "curl_share_setopt", todas);
+        busco(r.share_cleanup, "curl_share_cleanup", todas);
+        busco(r.slist_append, "curl_slist_append", todas);
+        busco(r.slist_free_all, "curl_slist_free_all", todas);
+        busco(r.mime_init, "curl_mime_init", todas);
+        busco(r.mime_free, "curl_mime_free", todas);
+        busco(r.mime_addpart, "curl_mime_addpart", todas);
+        busco(r.mime_name, "curl_mime_name", todas);
+        busco(r.mime_filename, "curl_mime_filename", todas);
+        busco(r.mime_type, "curl_mime_type", todas);
+        busco(r.mime_data, "curl_mime_data", todas);
         if (!todas)
             return Funciones{};
         r.cargada = true;

@@ -6,29 +6,20 @@
 // (tceldas.cpp) are defined here, each forwarding to the library's own;
 // without the library no workbook is made, as when the file cannot be
 // created.
-#include <dlfcn.h>
+#include "common/bibliotecas.h"
+
 #include <xlsxwriter.h>
-
-namespace {
-
-void *simbolo(const char *nombre)
-{
-    static void *const biblioteca = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
-    return biblioteca ? dlsym(biblioteca, nombre) : nullptr;
-}
-
-} // namespace
 
 // Each function looks its target up once; `sin` is the answer without the
 // library (only workbook_new is reached then: everything else works on what
 // it made).
-#define ORV_REENVIO(tipo, nombre, parametros, argumentos, sin)                                                       \
-    tipo nombre parametros                                                                                           \
-    {                                                                                                                \
-        static const auto f = reinterpret_cast<decltype(&nombre)>(simbolo(#nombre));                                 \
-        if (!f)                                                                                                      \
-            return sin;                                                                                              \
-        return f argumentos;                                                                                         \
+#define ORV_REENVIO(tipo, nombre, parametros, argumentos, sin)                                                         \
+    tipo nombre parametros                                                                                             \
+    {                                                                                                                  \
+        static const auto f = funcion_de_biblioteca<decltype(&nombre)>("libxlsxwriter.so.4", #nombre);                 \
+        if (!f)                                                                                                        \
+            return sin;                                                                                                \
+        return f argumentos;                                                                                           \
     }
 
 extern "C" {
@@ -61,8 +52,8 @@ ORV_REENVIO(lxw_error, worksheet_set_column,
 ORV_REENVIO(lxw_error, worksheet_set_row, (lxw_worksheet * worksheet, lxw_row_t row, double height, lxw_format *format),
             (worksheet, row, height, format), LXW_ERROR_CREATING_XLSX_FILE)
 ORV_REENVIO(lxw_error, worksheet_write_blank,
-            (lxw_worksheet * worksheet, lxw_row_t row, lxw_col_t col, lxw_format *format), (worksheet, row, col, format),
-            LXW_ERROR_CREATING_XLSX_FILE)
+            (lxw_worksheet * worksheet, lxw_row_t row, lxw_col_t col, lxw_format *format),
+            (worksheet, row, col, format), LXW_ERROR_CREATING_XLSX_FILE)
 ORV_REENVIO(lxw_error, worksheet_write_datetime,
             (lxw_worksheet * worksheet, lxw_row_t row, lxw_col_t col, lxw_datetime *datetime, lxw_format *format),
             (worksheet, row, col, datetime, format), LXW_ERROR_CREATING_XLSX_FILE)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/imagenqr.h"
 
-#include <dlfcn.h>
+#include "common/bibliotecas.h"
+
 #include <qrencode.h>
 
 namespace {
@@ -17,10 +18,8 @@ const Qrencode &qrencode()
 {
     static const Qrencode f = [] {
         Qrencode r;
-        if (void *b = dlopen("libqrencode.so.4", RTLD_NOW | RTLD_LOCAL)) {
-            r.codifico = reinterpret_cast<decltype(r.codifico)>(dlsym(b, "QRcode_encodeString8bit"));
-            r.libero = reinterpret_cast<decltype(r.libero)>(dlsym(b, "QRcode_free"));
-        }
+        r.codifico = funcion_de_biblioteca<decltype(r.codifico)>("libqrencode.so.4", "QRcode_encodeString8bit");
+        r.libero = funcion_de_biblioteca<decltype(r.libero)>("libqrencode.so.4", "QRcode_free");
         return r.codifico && r.libero ? r : Qrencode{};
     }();
     return f;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/impresionpdf.h"
 
+#include "common/bibliotecas.h"
 #include "common/error.h"
 #include "common/lanzador.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <dlfcn.h>
 
 namespace {
 
@@ -23,9 +23,8 @@ PaginasPdf lector_pdf()
         const QString programa = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
         for (const QString &carpeta : {programa + QStringLiteral("/../lib/orvelina"), QStringLiteral(ORV_MODULOS)}) {
             const QByteArray ruta = QFile::encodeName(carpeta + QStringLiteral("/liborvelina_pdf.so"));
-            if (void *modulo = dlopen(ruta.constData(), RTLD_NOW | RTLD_LOCAL))
-                if (void *paginas = dlsym(modulo, "orv_paginas_pdf"))
-                    return reinterpret_cast<PaginasPdf>(paginas);
+            if (const auto paginas = funcion_de_biblioteca<PaginasPdf>(ruta.constData(), "orv_paginas_pdf"))
+                return paginas;
         }
         return nullptr;
     }();
