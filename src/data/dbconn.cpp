@@ -5,6 +5,7 @@
 #include "common/transaccionesabiertas.h"
 #include "data/datalog.h"
 #include "data/odbcini.h"
+#include "data/timpquery.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -64,6 +65,28 @@ bool abro_sqlite(QSqlDatabase &db, const QString &archivo, QString *error)
 } // namespace
 
 bool hay_transaccion_abierta() { return orv::transacciones_abiertas_en_proceso() > 0; }
+
+void DBConn::tomo_flujo(const void *lector) const
+{
+    flujo_ = lector;
+    flujoCortado_ = false;
+}
+
+void DBConn::suelto_flujo(const void *lector) const
+{
+    if (flujo_ != lector)
+        return;
+    flujo_ = nullptr;
+    flujoCortado_ = false;
+}
+
+void DBConn::exijo_sin_flujo() const
+{
+    if (flujo_)
+        throw EDatabaseError(QStringLiteral("La conexión %1 está leyendo un resultado: ninguna otra sentencia puede "
+                                            "correr en ella hasta que termine")
+                                 .arg(Alias));
+}
 
 DBConn::DBConn() = default;
 
@@ -191,6 +214,8 @@ bool DBConn::existe_archivo(const QString &archivo)
 
 void DBConn::DeConnect()
 {
+    if (flujo_)
+        flujoCortado_ = true;
     tablas_.reset();
     columnas_.reset();
     if (connectionName_.isEmpty())
@@ -209,6 +234,7 @@ QStringList DBConn::GetTableNames() const
 {
     if (!IsConnected())
         return {};
+    exijo_sin_flujo();
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     if (motor == Motor::Postgresql) {
         // Only the tables of the schema in use, not every schema's; from the
@@ -273,6 +299,7 @@ std::optional<QStringList> DBConn::columnas_retenidas(const QString &tabla) cons
             // for the tables the program checks.
             return std::nullopt;
         }
+        exijo_sin_flujo();
         ++lecturasCatalogo_;
         QSqlQuery q(QSqlDatabase::database(connectionName_, false));
         q.setForwardOnly(true);
@@ -357,6 +384,7 @@ bool DBConn::BeginTransaction()
 {
     if (!IsConnected() || profundidad_ > 0)
         return false;
+    exijo_sin_flujo();
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     bool ok = false;
     QString error;
@@ -379,6 +407,7 @@ bool DBConn::EndTransaction()
 {
     if (profundidad_ == 0)
         return false;
+    exijo_sin_flujo();
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     const bool ok = db.commit();
     if (!ok) {
@@ -398,6 +427,9 @@ bool DBConn::RollbackTransaction()
     if (profundidad_ == 0)
         return false;
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    // A rollback cannot refuse: a stream it ends raises at its next row.
+    if (flujo_)
+        flujoCortado_ = true;
     profundidad_ = 0;
     condenada_ = false;
     orv::cierro_transaccion_en_proceso();

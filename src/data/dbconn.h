@@ -104,6 +104,19 @@ public:
     qint64 sentencias() const { return sentencias_; }
     void cuento_sentencia() const { ++sentencias_; }
 
+    // A result read in a stream (TImpQuery::Lectura::EnFlujo) holds the
+    // connection until its walk ends: the engine may drop the rest of its
+    // rows when another statement runs there (PostgreSQL does). While it is
+    // held, every statement of the program on this connection raises
+    // EDatabaseError before it runs (exijo_sin_flujo), and one that cannot
+    // raise (a rollback) cuts the stream, whose walk then raises at its next
+    // row instead of ending early.
+    void tomo_flujo(const void *lector) const;
+    void suelto_flujo(const void *lector) const;
+    void exijo_sin_flujo() const;
+    // Whether the stream of that reader was cut by another statement.
+    bool flujo_cortado(const void *lector) const { return lector == flujo_ && flujoCortado_; }
+
     // The plain transaction verbs: false when refused or, for Begin, when a
     // transaction is open already. Code opens transactions through the guard
     // (data/transaccion.h), which nests.
@@ -158,6 +171,8 @@ private:
     mutable std::optional<QHash<QString, QStringList>> columnas_; // lower-cased table -> its columns
     mutable int lecturasCatalogo_ = 0;
     mutable qint64 sentencias_ = 0;
+    mutable const void *flujo_ = nullptr; // the reader that holds the connection
+    mutable bool flujoCortado_ = false;
 };
 
 // Keeps the columns of the given connections' tables from one catalogue

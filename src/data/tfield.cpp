@@ -19,6 +19,15 @@ qint64 TField::AsLargeInt() const
 {
     if (Value.isNull())
         return 0;
+    // The engines' own integer types, without a general conversion.
+    switch (Value.typeId()) {
+    case QMetaType::Int:
+        return qvariant_cast<int>(Value);
+    case QMetaType::LongLong:
+        return qvariant_cast<qlonglong>(Value);
+    default:
+        break;
+    }
     bool ok = false;
     const qint64 n = Value.toLongLong(&ok);
     if (ok)
@@ -95,6 +104,29 @@ QDate TField::AsDate() const
         return Value.toDate();
     default:
         break;
+    }
+    // A plain ISO date, the usual case, read digit by digit: what the ISO
+    // parser gives for it, in a fraction of its time.
+    if (Value.typeId() == QMetaType::QString) {
+        const QString &t = *static_cast<const QString *>(Value.constData());
+        if (t.size() == 10 && t.at(4) == u'-' && t.at(7) == u'-') {
+            const auto cifras = [&](int desde, int cuantas) {
+                int n = 0;
+                for (int i = desde; i < desde + cuantas; ++i) {
+                    const char16_t c = t.at(i).unicode();
+                    if (c < u'0' || c > u'9')
+                        return -1;
+                    n = n * 10 + (c - u'0');
+                }
+                return n;
+            };
+            const int a = cifras(0, 4), m = cifras(5, 2), d = cifras(8, 2);
+            if (a > 0 && m > 0 && d > 0) {
+                const QDate f(a, m, d);
+                if (f.isValid())
+                    return f;
+            }
+        }
     }
     // A plain ISO date, or one followed by its time: the first ten characters.
     const QString s = Value.toString().trimmed();

@@ -15,10 +15,41 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <charconv>
+#include <cmath>
 #include <dlfcn.h>
+#include <utility>
+
+namespace {
+
+// The cells of a PostgreSQL result read straight from the client library's
+// result, for the column types whose value the toolkit's driver builds from
+// the text alone (integers, double precision, dates, texts): the driver
+// decodes every cell through its type tables and a general date parser,
+// which costs several times the read itself. NULL cells and every other
+// type, and any result the driver does not hand out, are read through the
+// driver as before.
+class CeldasPg {
+public:
+    // After the query moved to a row (or to none).
+    void sigo(const QSqlQuery &q);
+    void olvido() { *this = CeldasPg(); }
+    // The cell's value as the driver gives it into v; false: ask the driver.
+    bool valor(int columna, QVariant &v) const;
+
+private:
+    const struct Libpq *pq_ = nullptr;
+    const void *resultado_ = nullptr; // the PGresult holding the current row
+    int fila_ = 0;
+    bool enFlujo_ = false;                // one result per row
+    QVarLengthArray<unsigned, 16> tipos_; // each column's type, read once
+};
+
+} // namespace
 
 struct TImpQuery::Impl {
     std::unique_ptr<QSqlQuery> query;
+    CeldasPg pg; // PostgreSQL results only
     // The result's column names, read once per statement: every field read
     // looks its column up here instead of building the row's record anew.
     QStringList campos;
@@ -36,6 +67,27 @@ struct TImpQuery::Impl {
     QVarLengthArray<Literal, 16> literales;
     bool eof = true;
     int sondeos = 0; // probes whose failure is expected log quietly
+    // The connection a streamed result holds until its walk ends.
+    const DBConn *flujo = nullptr;
+
+    ~Impl() { suelto_flujo(); }
+    void suelto_flujo()
+    {
+        if (flujo)
+            flujo->suelto_flujo(this);
+        flujo = nullptr;
+    }
+    // Forgets the open result, if any.
+    void cierro()
+    {
+        suelto_flujo();
+        query.reset();
+        pg.olvido();
+        campos.clear();
+        posiciones.clear();
+        literales.clear();
+        eof = true;
+    }
 };
 
 namespace {
@@ -80,12 +132,15 @@ bool es_ddl(const QString &texto)
 
 // A savepoint per statement where the engine dooms a transaction on one
 // failed statement, so that a taken key or a probe can fail inside a
-// transaction as it does on the other engines.
-bool ejecuto(const DBConn *db, QSqlDatabase &base, QSqlQuery &q, const QString &texto)
+// transaction as it does on the other engines. Not around a result read in
+// a stream: releasing the savepoint would be a statement run while its rows
+// are still coming (and such a read is never a probe).
+bool ejecuto(const DBConn *db, QSqlDatabase &base, QSqlQuery &q, const QString &texto, bool enFlujo = false)
 {
     qCDebug(lcSql).noquote() << texto;
+    db->exijo_sin_flujo();
     db->cuento_sentencia();
-    const bool punto = db->inTransaction() && dialecto::sentencia_con_punto_de_salvado(db->motor);
+    const bool punto = !enFlujo && db->inTransaction() && dialecto::sentencia_con_punto_de_salvado(db->motor);
     if (punto)
         QSqlQuery(base).exec(QStringLiteral("SAVEPOINT orv_sentencia"));
     const bool ok = q.exec(texto);
@@ -119,6 +174,11 @@ qsizetype busco(const QString &texto, const QString &patron)
 struct Libpq {
     int (*nfields)(const void *) = nullptr;
     const char *(*fname)(const void *, int) = nullptr;
+    int (*ntuples)(const void *) = nullptr;
+    unsigned (*ftype)(const void *, int) = nullptr;
+    int (*getisnull)(const void *, int, int) = nullptr;
+    char *(*getvalue)(const void *, int, int) = nullptr;
+    int (*getlength)(const void *, int, int) = nullptr;
 };
 
 const Libpq *libpq()
@@ -128,10 +188,114 @@ const Libpq *libpq()
         if (void *b = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD)) {
             r.nfields = reinterpret_cast<decltype(r.nfields)>(dlsym(b, "PQnfields"));
             r.fname = reinterpret_cast<decltype(r.fname)>(dlsym(b, "PQfname"));
+            r.ntuples = reinterpret_cast<decltype(r.ntuples)>(dlsym(b, "PQntuples"));
+            r.ftype = reinterpret_cast<decltype(r.ftype)>(dlsym(b, "PQftype"));
+            r.getisnull = reinterpret_cast<decltype(r.getisnull)>(dlsym(b, "PQgetisnull"));
+            r.getvalue = reinterpret_cast<decltype(r.getvalue)>(dlsym(b, "PQgetvalue"));
+            r.getlength = reinterpret_cast<decltype(r.getlength)>(dlsym(b, "PQgetlength"));
         }
-        return r.nfields && r.fname ? r : Libpq{};
+        return r.nfields && r.fname && r.ntuples && r.ftype && r.getisnull && r.getvalue && r.getlength ? r : Libpq{};
     }();
     return f.nfields ? &f : nullptr;
+}
+
+// The driver's result (a PGresult) behind a query; none when it hands out
+// something else.
+const void *resultado_pg(const QSqlQuery &q)
+{
+    const QVariant h = q.result()->handle();
+    if (h.isValid() && (qstrcmp(h.typeName(), "pg_result*") == 0 || qstrcmp(h.typeName(), "PGresult*") == 0))
+        return *static_cast<const void *const *>(h.constData());
+    return nullptr;
+}
+
+// PostgreSQL's type numbers of the columns read here.
+enum : unsigned { kInt2 = 21, kInt4 = 23, kText = 25, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082 };
+
+void CeldasPg::sigo(const QSqlQuery &q)
+{
+    const Libpq *pq = pq_ = libpq();
+    if (!pq || !q.isValid()) {
+        resultado_ = nullptr;
+        return;
+    }
+    // A forward-only result comes one row per result (single-row mode); a
+    // whole one is one result, at the query's row.
+    enFlujo_ = q.isForwardOnly();
+    if (enFlujo_ || !resultado_)
+        resultado_ = resultado_pg(q);
+    fila_ = enFlujo_ ? 0 : q.at();
+    if (resultado_ && tipos_.isEmpty()) {
+        const int n = pq->nfields(resultado_);
+        for (int i = 0; i < n; ++i)
+            tipos_.append(pq->ftype(resultado_, i));
+    }
+    if (resultado_ && (fila_ < 0 || fila_ >= pq->ntuples(resultado_)))
+        resultado_ = nullptr;
+}
+
+bool CeldasPg::valor(int columna, QVariant &v) const
+{
+    if (!resultado_ || columna >= tipos_.size())
+        return false;
+    const Libpq &pq = *pq_;
+    if (pq.getisnull(resultado_, fila_, columna))
+        return false;
+    const char *texto = pq.getvalue(resultado_, fila_, columna);
+    const int largo = pq.getlength(resultado_, fila_, columna);
+    const char *fin = texto + largo;
+    switch (tipos_[columna]) {
+    case kInt2:
+    case kInt4: {
+        int n = 0;
+        const auto [p, e] = std::from_chars(texto, fin, n);
+        if (e == std::errc() && p == fin) {
+            v = QVariant(n);
+            return true;
+        }
+        break;
+    }
+    case kFloat8: {
+        double x = 0;
+        const auto [p, e] = std::from_chars(texto, fin, x);
+        if (e == std::errc() && p == fin && std::isfinite(x)) {
+            v = QVariant(x);
+            return true;
+        }
+        break;
+    }
+    case kDate: {
+        // "yyyy-MM-dd", the server's ISO form; any other is the driver's.
+        const auto cifras = [&](int desde, int cuantas) {
+            int n = 0;
+            for (int i = desde; i < desde + cuantas; ++i) {
+                if (texto[i] < '0' || texto[i] > '9')
+                    return -1;
+                n = n * 10 + (texto[i] - '0');
+            }
+            return n;
+        };
+        if (largo == 10 && texto[4] == '-' && texto[7] == '-') {
+            const int a = cifras(0, 4), m = cifras(5, 2), d = cifras(8, 2);
+            if (a > 0 && m > 0 && d > 0) {
+                const QDate f(a, m, d);
+                if (f.isValid()) {
+                    v = QVariant(f);
+                    return true;
+                }
+            }
+        }
+        break;
+    }
+    case kText:
+    case kBpchar:
+    case kVarchar:
+        v = QVariant(QString::fromUtf8(texto, largo));
+        return true;
+    default:
+        break;
+    }
+    return false;
 }
 
 // The names of a result's columns. On PostgreSQL the toolkit's record of a
@@ -144,17 +308,15 @@ QStringList nombres_de_columnas(const QSqlQuery &q, Motor motor)
 {
     if (motor == Motor::Postgresql && q.isActive() && q.isSelect())
         if (const Libpq *pq = libpq()) {
-            const QVariant h = q.result()->handle();
             // The driver hands out its PGresult (struct pg_result).
-            if (h.isValid() && (qstrcmp(h.typeName(), "pg_result*") == 0 || qstrcmp(h.typeName(), "PGresult*") == 0))
-                if (const void *res = *static_cast<const void *const *>(h.constData())) {
-                    QStringList nombres;
-                    const int n = pq->nfields(res);
-                    nombres.reserve(n);
-                    for (int i = 0; i < n; ++i)
-                        nombres << QString::fromUtf8(pq->fname(res, i));
-                    return nombres;
-                }
+            if (const void *res = resultado_pg(q)) {
+                QStringList nombres;
+                const int n = pq->nfields(res);
+                nombres.reserve(n);
+                for (int i = 0; i < n; ++i)
+                    nombres << QString::fromUtf8(pq->fname(res, i));
+                return nombres;
+            }
         }
     const QSqlRecord columnas = q.record();
     QStringList nombres;
@@ -188,13 +350,10 @@ void TImpQuery::setActive(bool active)
 {
     if (!active) {
         params_.clear();
-        d->query.reset();
-        d->campos.clear();
-        d->posiciones.clear();
-        d->literales.clear();
-        d->eof = true;
+        d->cierro();
         return;
     }
+    const bool enFlujo = std::exchange(lectura_, Lectura::Completa) == Lectura::EnFlujo;
     // Textual parameters: ":name" takes the value, whatever its case.
     for (const QString &p : std::as_const(params_)) {
         const qsizetype igual = p.indexOf(u'=');
@@ -205,20 +364,48 @@ void TImpQuery::setActive(bool active)
         for (QString &linea : sql_)
             linea.replace(nombre, valor, Qt::CaseInsensitive);
     }
-    d->query.reset();
-    d->campos.clear();
-    d->posiciones.clear();
-    d->literales.clear();
-    d->eof = true;
+    d->cierro();
     QSqlDatabase base = base_de(Database);
     auto q = std::make_unique<QSqlQuery>(base);
-    solo_avance(*q, Database);
+    if (enFlujo)
+        q->setForwardOnly(true);
+    else
+        solo_avance(*q, Database);
     const QString texto = sql_.join(kSaltoLinea);
-    if (!ejecuto(Database, base, *q, texto))
+    if (!ejecuto(Database, base, *q, texto, enFlujo))
         throw error_de(base, motor, q->lastError(), texto, d->sondeos > 0);
     d->campos = nombres_de_columnas(*q, motor);
-    d->eof = !(q->isSelect() && q->next());
     d->query = std::move(q);
+    if (enFlujo && d->query->isSelect()) {
+        Database->tomo_flujo(d.get());
+        d->flujo = Database;
+    }
+    d->eof = true;
+    if (d->query->isSelect())
+        avanzo();
+}
+
+void TImpQuery::avanzo()
+{
+    d->eof = !d->query->next();
+    if (motor == Motor::Postgresql)
+        d->pg.sigo(*d->query);
+    const bool cortado = d->flujo && d->flujo->flujo_cortado(d.get());
+    if (!d->eof && !cortado)
+        return;
+    // A stream read to its end frees its connection. A result whose rows
+    // stopped coming on an error (a value the engine could not compute on
+    // its way, a stream the engine dropped) must not read as a shorter one.
+    d->suelto_flujo();
+    d->eof = true;
+    const QSqlError e = d->query->lastError();
+    if (!cortado && !e.isValid())
+        return;
+    const QString texto = sql_.join(kSaltoLinea);
+    if (!cortado)
+        throw error_de(base_de(Database), motor, e, texto, d->sondeos > 0);
+    throw EDatabaseError(QStringLiteral("La lectura del resultado se interrumpió antes de su última fila"),
+                         EDatabaseError::Other, texto);
 }
 
 bool TImpQuery::Active() const { return d->query && d->query->isActive(); }
@@ -228,7 +415,7 @@ bool TImpQuery::Eof() const { return d->eof; }
 void TImpQuery::Next()
 {
     if (d->query && !d->eof)
-        d->eof = !d->query->next();
+        avanzo();
 }
 
 QString TImpQuery::FieldName(const QString &name) const { return motor == Motor::Dbf ? name.left(10) : name; }
@@ -287,7 +474,10 @@ TField TImpQuery::Field(int posicion) const
         throw EDatabaseError(QStringLiteral("Campo %1 no encontrado").arg(posicion), EDatabaseError::MissingField,
                              sql_.join(kSaltoLinea));
     // Past the last row a field reads as NULL.
-    return TField(d->campos.at(posicion), d->query->isValid() ? d->query->value(posicion) : QVariant());
+    TField campo(d->campos.at(posicion), QVariant());
+    if (d->query->isValid() && !d->pg.valor(posicion, campo.Value))
+        campo.Value = d->query->value(posicion);
+    return campo;
 }
 
 TField TImpQuery::FieldByName(const QString &fieldName) const { return Field(FieldIndex(fieldName)); }
@@ -343,10 +533,7 @@ bool TImpQuery::tieneWhere(const QString &consulta)
 
 QString TImpQuery::ExecSQL()
 {
-    d->query.reset();
-    d->campos.clear();
-    d->posiciones.clear();
-    d->eof = true;
+    d->cierro();
     rowsAffected_ = -1;
     const QString texto = sql_.join(kSaltoLinea);
     if (!tieneWhere(texto)) {

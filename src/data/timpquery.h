@@ -75,6 +75,20 @@ public:
     void Close() { setActive(false); }
     void Disconnect() { Close(); }
 
+    // How the rows of the next Open reach the program (after it, Completa
+    // again). Completa: where the engine loses a streamed result as soon as
+    // another statement runs on the connection (PostgreSQL), the whole result
+    // is fetched at once, so that its walk may run other statements.
+    // EnFlujo: the rows come as the walk asks for them, without holding the
+    // whole result; for a walk that runs nothing else on its connection until
+    // its last row is read or the query is closed. Meanwhile any other
+    // statement on that connection raises EDatabaseError before it runs (see
+    // DBConn::tomo_flujo), and a stream the engine ended early (an error, a
+    // rollback) raises at the row where it ended instead of reading as the
+    // end of the result.
+    enum class Lectura { Completa, EnFlujo };
+    void setLectura(Lectura lectura) { lectura_ = lectura; }
+
     bool Eof() const;
     void Next();
     TField FieldByName(const QString &fieldName) const; // raises on an unknown name
@@ -141,6 +155,8 @@ public:
     std::function<void()> alReservar;
 
 private:
+    // Moves to the next row of the open result (see Lectura for a stream).
+    void avanzo();
     enum class Reserva { Hecha, Ocupada };
     // Inserts the bare row of a key; a failure other than a taken key raises
     // (EErrorSistema, or the database error itself inside a transaction).
@@ -155,6 +171,7 @@ private:
     [[maybe_unused]] bool uniDirectional_; // every result is read forward only
     bool validarUpdate_ = false;
     int rowsAffected_ = -1;
+    Lectura lectura_ = Lectura::Completa;
 };
 
 // The second literal quoter: drops backquotes and single quotes, optionally
