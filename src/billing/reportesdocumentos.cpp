@@ -8,6 +8,7 @@
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/tmonedas.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 using namespace sql;
@@ -120,6 +121,11 @@ QList<emitidos::documento> leo_emitidos(TImpQuery &q, const QStringList &sql,
 {
     QList<emitidos::documento> docs;
     FechaDma fecha;
+    // Nothing else runs on the connection until the last row: the rows come
+    // in a stream.
+    q.setLectura(TImpQuery::Lectura::EnFlujo);
+    // A walk left by an error frees the connection as well.
+    const auto cierro = qScopeGuard([&q] { q.Close(); });
     abro(q, sql);
     // The columns found once; each row read by position.
     const int moneda = q.FieldIndex(QStringLiteral("moneda")), codigo = q.FieldIndex(QStringLiteral("codigo")),

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QScopeGuard>
 #include <QSet>
 
 using namespace sql;
@@ -154,6 +155,18 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
     Fila cabeza;
     FechaDma fecha;
     const QString raya(24, u'-');
+    // The rows come in a stream, so nothing else runs on the connection
+    // until the last one: the clients' names are looked up afterwards (each
+    // receipt's row, its client's code and the name the receipt keeps).
+    struct SinNombre {
+        qsizetype fila;
+        int cliente;
+        QString guardado;
+    };
+    QList<SinNombre> sinNombre;
+    cons_fact.setLectura(TImpQuery::Lectura::EnFlujo);
+    // A walk left by an error frees the connection as well.
+    const auto cierro = qScopeGuard([this] { cons_fact.Close(); });
     abro(cons_fact, {QStringLiteral("select r.numero, r.fecha, r.cod_cli, r.cliente, r.total, i.numero as linea, "
                                     "i.concepto, i.importe"),
                      QStringLiteral("from ") + tablasdoc::recibos() + QStringLiteral(" r left join ") +
@@ -182,10 +195,9 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
             anterior = numero;
             const Dinero importe = importe_de(cTotal);
             total += importe;
-            QString nombre = nombre_cliente(cons_fact.Field(cCliente).AsInteger());
-            if (nombre.isEmpty())
-                nombre = cons_fact.Field(cNombre).AsString();
-            cabeza = Fila{{fecha.de(cons_fact.Field(cFecha)), QString::number(numero), nombre, QString(), QString(),
+            sinNombre << SinNombre{filas.size(), cons_fact.Field(cCliente).AsInteger(),
+                                   cons_fact.Field(cNombre).AsString()};
+            cabeza = Fila{{fecha.de(cons_fact.Field(cFecha)), QString::number(numero), QString(), QString(), QString(),
                            importe_fijo(importe)},
                           {}};
             cabeza.id.codigo = quint32(numero);
@@ -197,6 +209,10 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
                           cabeza.id};
     }
     cons_fact.Close();
+    for (const SinNombre &n : std::as_const(sinNombre)) {
+        const QString nombre = nombre_cliente(n.cliente);
+        filas[n.fila].textos[2] = nombre.isEmpty() ? n.guardado : nombre;
+    }
     if (!primero)
         filas << Fila{{raya}, {}};
     return filas;
