@@ -534,6 +534,7 @@ bool TImpQuery::tieneWhere(const QString &consulta)
 QString TImpQuery::ExecSQL()
 {
     d->cierro();
+    lectura_ = Lectura::Completa;
     rowsAffected_ = -1;
     const QString texto = sql_.join(kSaltoLinea);
     if (!tieneWhere(texto)) {

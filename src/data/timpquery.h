@@ -75,8 +75,8 @@ public:
     void Close() { setActive(false); }
     void Disconnect() { Close(); }
 
-    // How the rows of the next Open reach the program (after it, Completa
-    // again). Completa: where the engine loses a streamed result as soon as
+    // How the rows of the next Open reach the program (after it, or after
+    // any other statement of this query, Completa again). Completa: where the engine loses a streamed result as soon as
     // another statement runs on the connection (PostgreSQL), the whole result
     // is fetched at once, so that its walk may run other statements.
     // EnFlujo: the rows come as the walk asks for them, without holding the
