@@ -745,13 +745,14 @@ int mido(ObjetosGlobales &og, int veces)
             QTextStream(stderr) << "el listado " << l.nombre << " no dio filas: no mide nada" << Qt::endl;
             return 1;
         }
-        for (const QString &dif : {l.comparo(programa, filas), diferencia(l.claves(programa), claves, l.ordenado)})
+        const QList<Clave> deLasFilas = l.claves(programa); // the rows that stand for a document or client
+        for (const QString &dif : {l.comparo(programa, filas), diferencia(deLasFilas, claves, l.ordenado)})
             if (!dif.isEmpty()) {
                 QTextStream(stderr) << "el listado " << l.nombre << " no da las filas de su SQL: " << dif << Qt::endl;
                 return 1;
             }
         salida << l.nombre << ' ' << QString::number(ms, 'f', 1) << ' ' << QString::number(msBase, 'f', 1) << ' '
-               << programa.filas.size() << ' ' << veces << ' ' << QString::number(msClaves, 'f', 1) << Qt::endl;
+               << deLasFilas.size() << ' ' << veces << ' ' << QString::number(msClaves, 'f', 1) << Qt::endl;
     }
     return 0;
 }
