@@ -20,8 +20,9 @@ add_custom_command(OUTPUT ${ORV_MANUAL}
 add_custom_target(manual ALL DEPENDS ${ORV_MANUAL})
 install(FILES ${ORV_MANUAL} DESTINATION share/man/man1)
 
-# The package: the library packages come from the program's own links
-# (dpkg-shlibdeps); the list below is what it loads or runs without linking
+# The package: the library packages come from the links of the program and
+# of its modules (dpkg-shlibdeps; the signing module brings xmlsec1, libxml2
+# and OpenSSL); the list below is what it loads or runs without linking
 # it: the libraries it loads at their first use (libcurl, libqrencode,
 # libxlsxwriter), the SQL drivers and the ODBC drivers its data sources name (SQLite3,
 # PostgreSQL Unicode), the print command "lp", the toolkit's Spanish texts,
