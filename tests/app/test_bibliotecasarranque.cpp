@@ -8,7 +8,7 @@
 // code, writes a spreadsheet or handles a certificate or a signed document
 // are loaded at that first use (report/impresionpdf.cpp, report/imagenqr.cpp,
 // common/curlalusar.cpp, export/xlsxwriteralusar.cpp,
-// efactura/modulofirma.h): the program does not map them, nor what they
+// efactura/modulofirma.h, the printer list of entry/qtdialogs.cpp): the program does not map them, nor what they
 // need, at every start. The dynamic loader lists what the program needs at
 // start without running it.
 TEST(BibliotecasArranque, TheProgramStartsWithoutTheLibrariesOfPrintingPostingAndSpreadsheets)
@@ -24,7 +24,7 @@ TEST(BibliotecasArranque, TheProgramStartsWithoutTheLibrariesOfPrintingPostingAn
     ASSERT_TRUE(lista.contains(QStringLiteral("libQt6Widgets"))) << lista.toStdString();
     for (const char *biblioteca : {"libQt6Pdf", "libQt6Network", "libgssapi_krb5", "libqrencode", "libxlsxwriter",
                                    "libminizip", "libcurl", "liborvelina_firma", "libxmlsec1", "libxml2", "libxslt",
-                                   "libcrypto"}) {
+                                   "libcrypto", "libQt6PrintSupport"}) {
         SCOPED_TRACE(biblioteca);
         EXPECT_FALSE(lista.contains(QString::fromLatin1(biblioteca))) << lista.toStdString();
     }
