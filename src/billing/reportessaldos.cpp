@@ -34,20 +34,6 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
                                                         bool con_saldo)
 {
     const Memo memo(*this);
-    QStringList s{QStringLiteral("select codigo"),
-                  QStringLiteral("from ") + tablasdoc::facturas(),
-                  QStringLiteral("where (anulado is null or anulado <> 1)"),
-                  QStringLiteral("and numero <> 0"),
-                  QStringLiteral("and fecha >= ") + cons_fact.fecha_sql(desde),
-                  QStringLiteral("and fecha < ") + cons_fact.fecha_sql(hasta.addDays(1))};
-    if (cod_cli > 0)
-        s << QStringLiteral("and cod_cli = ") + num(cod_cli);
-    s << QStringLiteral("and moneda = ") + num(moneda) << QStringLiteral("order by fecha, numero, codigo");
-    QList<int> claves;
-    for (abro(cons_fact, s); !cons_fact.Eof(); cons_fact.Next())
-        claves << cons_fact.FieldByName(QStringLiteral("codigo")).AsInteger();
-    cons_fact.Close();
-
     QList<Fila> filas;
     if (!v_.factura)
         return filas;
@@ -66,51 +52,53 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
     QHash<int, std::pair<Dinero, Dinero>> deudas; // paid, balance
     const Dinero minimo = Dinero::de_texto("0.5");
     QStringList conSaldo;
+    QList<int> clientes;
     for (const saldos_en_bloque::Factura &b : calculo.facturas()) {
+        if (con_saldo && b.saldo <= minimo)
+            continue;
         deudas.insert(b.codigo, {b.cobrado, b.saldo});
-        if (b.saldo > minimo)
-            conSaldo << num(b.codigo);
+        conSaldo << num(b.codigo);
+        clientes << b.cliente;
     }
-    // Only the invoices that owe are loaded: most of a period's are paid.
+    // Only the invoices that owe are loaded (most of a period's are paid):
+    // they are among those the conditions picked, named by their keys.
     if (con_saldo)
-        donde << QStringLiteral("and f.codigo in (") +
-                     (conSaldo.isEmpty() ? QStringLiteral("null") : conSaldo.join(u',')) + u')';
+        donde = QStringList{QStringLiteral("f.codigo in (") +
+                            (conSaldo.isEmpty() ? QStringLiteral("null") : conSaldo.join(u',')) + u')'};
+    conozco_clientes(clientes);
 
-    // Every invoice loaded at once through the shared invoice; the rows come
-    // out in the order of the keys' statement.
+    // Every invoice loaded at once through the shared invoice, in the
+    // listing's order.
     factura &f = *v_.factura;
-    QHash<int, std::pair<Fila, QList<Dinero>>> hechas;
-    f.cargo_varias(donde, [&] {
-        const Dinero total = Dinero::de_double(f.total);
+    QList<Dinero> sumas(8);
+    f.cargo_para_listado(donde, QStringLiteral("fecha, numero, codigo"), [&] {
         const auto deuda = deudas.value(f.codigo);
-        const Dinero pagado = deuda.first;
-        const Dinero saldo = deuda.second;
+        const Dinero &pagado = deuda.first;
+        const Dinero &saldo = deuda.second;
         if (con_saldo && saldo <= minimo)
             return;
+        const Dinero total = Dinero::de_double(f.total);
         // exempt, taxed, subtotal, VAT, total, credited, paid, balance
-        const QList<Dinero> importes{f.subtotalex(), f.subtotalgr(),         f.subtotal(), f.iva(),
-                                     total,          total - pagado - saldo, pagado,       saldo};
+        Dinero exento, gravado;
+        for (const item_factura &l : std::as_const(f))
+            (l.iva ? gravado : exento) += Dinero::de_double(l.importe);
+        const Dinero importes[]{exento, gravado, exento + gravado, f.iva(), total, total - pagado - saldo,
+                                pagado, saldo};
         QString cliente = nombre_cliente(f.cliente);
         if (cliente.isEmpty())
             cliente = f.nomCliente;
         Fila fila{{QString::number(f.numero), nombre_tipo(f.TipoCFE), fecha_dma(f.fecha.date()), cliente,
                    f.adenda.join(u' '), f.doy_texto_conceptos()},
                   {}};
-        for (const Dinero &importe : importes)
-            fila.textos << importe_fijo(importe);
+        fila.textos.reserve(14);
+        for (qsizetype i = 0; i < sumas.size(); ++i) {
+            fila.textos << importe_fijo(importes[i]);
+            sumas[i] += importes[i];
+        }
         fila.id.codigo = quint32(f.codigo);
         fila.id.tipoCfe = f.TipoCFE;
-        hechas.insert(f.codigo, {fila, importes});
+        filas << fila;
     });
-    QList<Dinero> sumas(8);
-    for (const int k : std::as_const(claves)) {
-        const auto hecha = hechas.constFind(k);
-        if (hecha == hechas.constEnd())
-            continue;
-        filas << hecha->first;
-        for (qsizetype i = 0; i < sumas.size(); ++i)
-            sumas[i] += hecha->second.at(i);
-    }
     const QString raya = QStringLiteral("----");
     filas << Fila{QList<QString>(15, raya), {}};
     Fila totales{{QStringLiteral("TOTAL"), raya, raya, raya, raya, raya}, {}};

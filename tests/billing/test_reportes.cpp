@@ -318,6 +318,57 @@ TEST_P(ReportesTest, InvoicesWithTheirBalanceAtADate)
     EXPECT_EQ(rep->filas_facturas_emitidas(mayo1, mayo31, mayo31, clienteRut, 858, true).size(), 4);
 }
 
+// The invoices of a period come by date, number and key whatever order
+// their keys were given in; each with its lines' texts in their order, its
+// addenda, and the master's name of its client (the name stored on the
+// invoice when the master lacks the code).
+TEST_P(ReportesTest, InvoicesOfAPeriodComeByDateWithTheirLinesAddendaAndClient)
+{
+    empresa_principal();
+    const QDate junio(2024, 6, 1);
+    const auto guardada = [&](const QDate &fecha, int cliente, const QStringList &adenda) {
+        nueva(QStringLiteral("111"), cliente);
+        f->fecha = fecha.startOfDay();
+        linea(QStringLiteral("Flete"), 100);
+        item_factura *exenta = linea(QStringLiteral("Seguro"), 10);
+        exenta->iva = false;
+        exenta->ivaIndicador = 1;
+        exenta->TasaIVA = 0;
+        f->adenda = adenda;
+        EXPECT_TRUE(f->salvo()) << cuadros();
+        return f->codigo;
+    };
+    const int tarde = guardada(junio.addDays(19), clienteRut, {QStringLiteral("Pago a 30 dias")});
+    const int temprana = guardada(junio.addDays(9), clienteCedula, {});
+    const int huerfana = guardada(junio.addDays(9), clienteRut, {QStringLiteral("Uno"), QStringLiteral("Dos")});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_LT(tarde, temprana);
+    exec(db(), QStringLiteral("update TR000043 set cod_cli = 999999, cliente = 'GUARDADO SA' where codigo = %1")
+                   .arg(huerfana));
+    const QString t111 = tipo("111");
+    const QStringList importes{m15("10.00"), m15("100.00"), m15("110.00"), m15("22.00"), m15("132.00"),
+                               m15("0.00"),  m15("0.00"),   m15("132.00")};
+    const auto fila = [&](const char *numero, const QDate &fecha, const QString &cliente, const QString &adenda) {
+        return QStringList{QString::fromLatin1(numero), t111, fecha.toString(QStringLiteral("dd/MM/yyyy")),
+                           cliente, adenda, QStringLiteral("Flete, Seguro")} +
+               importes;
+    };
+    for (const bool conSaldo : {false, true}) {
+        const QList<Reportes::Fila> filas =
+            rep->filas_facturas_emitidas(junio, junio.addDays(29), junio.addDays(29), 0, 858, conSaldo);
+        ASSERT_EQ(filas.size(), 5) << conSaldo;
+        EXPECT_EQ(filas.at(0).textos, fila("2", junio.addDays(9), clientes->doy_nombre(clienteCedula), {}));
+        EXPECT_EQ(filas.at(0).id.codigo, quint32(temprana));
+        EXPECT_EQ(filas.at(1).textos, fila("3", junio.addDays(9), QStringLiteral("GUARDADO SA"),
+                                           QStringLiteral("Uno Dos")));
+        EXPECT_EQ(filas.at(2).id.codigo, quint32(tarde));
+        EXPECT_EQ(filas.at(2).textos, fila("1", junio.addDays(19), clientes->doy_nombre(clienteRut),
+                                           QStringLiteral("Pago a 30 dias")));
+        EXPECT_EQ(filas.at(4).textos.mid(6).first(), m15("30.00"));
+        EXPECT_EQ(filas.at(4).textos.last(), m15("396.00"));
+    }
+}
+
 TEST_P(ReportesTest, InvoicesAReceiptMayPay)
 {
     documentos();
