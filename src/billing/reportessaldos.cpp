@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 
 using namespace sql;
 
@@ -53,13 +54,13 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
     const Dinero minimo = Dinero::de_texto("0.5");
     QStringList conSaldo;
     QList<int> clientes;
-    for (const saldos_en_bloque::Factura &b : calculo.facturas()) {
+    calculo.recorro([&](const saldos_en_bloque::Factura &b) {
         if (con_saldo && b.saldo <= minimo)
-            continue;
+            return;
         deudas.insert(b.codigo, {b.cobrado, b.saldo});
         conSaldo << num(b.codigo);
         clientes << b.cliente;
-    }
+    });
     // Only the invoices that owe are loaded (most of a period's are paid):
     // they are among those the conditions picked, named by their keys.
     if (con_saldo)
@@ -203,15 +204,30 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
     if (codigoCliente != 0)
         s << QStringLiteral("where c.codigo = ") + num(codigoCliente);
     s << QStringLiteral("GROUP BY c.codigo, c.nombre, c.direccion, c.telefono") << QStringLiteral("order by c.nombre");
-    for (abro(cons_mic, s); !cons_mic.Eof(); cons_mic.Next()) {
-        TRepCliente *c = clientes.add();
-        c->codigo = cons_mic.FieldByName(QStringLiteral("codigo")).AsInteger();
-        c->nombre = cons_mic.FieldByName(QStringLiteral("nombre")).AsString();
-        c->direccion = cons_mic.FieldByName(QStringLiteral("direccion")).AsString();
-        c->telefono = cons_mic.FieldByName(QStringLiteral("telefono")).AsString();
-    }
+    // Read, then put in order by name (as TRepClientes::ordenar) before they
+    // become items: an item carries amounts that are dear to move.
+    struct Leido {
+        int codigo;
+        QString nombre, direccion, telefono;
+    };
+    QList<Leido> leidos;
+    abro(cons_mic, s);
+    for (const int cCodigo = cons_mic.FieldIndex(QStringLiteral("codigo")),
+                   cNombre = cons_mic.FieldIndex(QStringLiteral("nombre")),
+                   cDireccion = cons_mic.FieldIndex(QStringLiteral("direccion")),
+                   cTelefono = cons_mic.FieldIndex(QStringLiteral("telefono"));
+         !cons_mic.Eof(); cons_mic.Next())
+        leidos << Leido{cons_mic.Field(cCodigo).AsInteger(), cons_mic.Field(cNombre).AsString(),
+                        cons_mic.Field(cDireccion).AsString(), cons_mic.Field(cTelefono).AsString()};
     cons_mic.Close();
-    clientes.ordenar();
+    std::stable_sort(leidos.begin(), leidos.end(), [](const Leido &a, const Leido &b) { return a.nombre < b.nombre; });
+    for (Leido &l : leidos) {
+        TRepCliente *c = clientes.add();
+        c->codigo = l.codigo;
+        c->nombre = std::move(l.nombre);
+        c->direccion = std::move(l.direccion);
+        c->telefono = std::move(l.telefono);
+    }
 
     // Everything the balances need, in one statement: the clients with a
     // debt in the currency (clase 14), their invoices up to the date with
@@ -270,36 +286,41 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
     saldos_en_bloque::Calculo calculo;
     abro(cons_fact1, s2);
     for (const saldos_en_bloque::Columnas columnas(cons_fact1); !cons_fact1.Eof(); cons_fact1.Next()) {
-        const saldos_en_bloque::Fila f = saldos_en_bloque::leo_fila(cons_fact1, columnas);
-        switch (f.clase) {
+        const int clase = cons_fact1.Field(columnas.clase).AsInteger();
+        if (clase < 10) {
+            calculo.tomo(saldos_en_bloque::leo_fila(cons_fact1, columnas));
+            continue;
+        }
+        // A client's own row: only what its kind adds is read.
+        Cuenta &c = cuentas[cons_fact1.Field(columnas.clave).AsInteger()];
+        const auto importe = [&] { return Dinero::de_double(cons_fact1.Field(columnas.importe).AsFloat()); };
+        switch (clase) {
         case 10:
-            ++cuentas[f.clave].recibos;
-            cuentas[f.clave].montoRecibos += f.importe;
+            ++c.recibos;
+            c.montoRecibos += importe();
             break;
         case 11:
-            ++cuentas[f.clave].notas;
-            cuentas[f.clave].montoNotas += f.importe;
+            ++c.notas;
+            c.montoNotas += importe();
             break;
         case 12:
-            cuentas[f.clave].aCuenta += f.importe;
+            c.aCuenta += importe();
             break;
         case 13:
-            cuentas[f.clave].aCuenta += f.importe * (Dinero(100) + f.tasa) / 100;
-            break;
-        case 14:
-            cuentas[f.clave];
+            c.aCuenta +=
+                importe() * (Dinero(100) + Dinero::de_double(cons_fact1.Field(columnas.tasa).AsFloat())) / 100;
             break;
         default:
-            calculo.tomo(f);
+            break;
         }
     }
     cons_fact1.Close();
-    for (const saldos_en_bloque::Factura &f : calculo.facturas()) {
+    calculo.recorro([&](const saldos_en_bloque::Factura &f) {
         Cuenta &c = cuentas[f.cliente];
         ++c.facturas;
         c.montoFacturas += f.total;
         c.saldos += f.saldo;
-    }
+    });
 
     // The clients by code, found at once for each debtor (the last of a
     // code, as get_CodCli finds it).

@@ -452,6 +452,40 @@ TEST_P(ReportesTest, ClientBalancesByTheOneRule)
     EXPECT_TRUE(dialogos->progressCaptions.isEmpty());
 }
 
+// The clients come by name in plain character order (capitals first),
+// whatever order the engine's collation gives them in; the kept clients too.
+TEST_P(ReportesTest, ClientBalancesComeByNameInPlainCharacterOrder)
+{
+    TImpQuery q(db());
+    const QStringList nombres{QStringLiteral("beta"), QStringLiteral("Alfa"), QStringLiteral("ZETA"),
+                              QStringLiteral("alfa")};
+    for (int i = 0; i < nombres.size(); ++i) {
+        const int codigo = 20001 + i;
+        sql::ejecuto(q, {QStringLiteral("insert into iclientes (codigo, nombre, direccion, telefono) values (%1, %2, "
+                                        "'', '')")
+                             .arg(codigo)
+                             .arg(q.StrQuoted(nombres.at(i)))});
+        sql::ejecuto(q, {QStringLiteral("insert into TR000043 (codigo, numero, TipoCFE, serie, fecha, cod_cli, moneda, "
+                                        "total, saldo, anulado, formapago) values (%1, %1, '111', 'A', %2, %1, 858, "
+                                        "100, 100, 0, 1)")
+                             .arg(codigo)
+                             .arg(q.fecha_sql(kFecha))});
+    }
+    Dinero total;
+    const auto filas = rep->filas_saldo_cliente(mayo31, 858, false, 0, total);
+    ASSERT_TRUE(filas.has_value());
+    QStringList listados;
+    for (const Reportes::Fila &f : *filas)
+        listados << f.textos.value(0) + u' ' + f.textos.value(6).trimmed();
+    EXPECT_EQ(listados, (QStringList{"Alfa 100.00", "ZETA 100.00", "alfa 100.00", "beta 100.00"}));
+    QStringList guardados;
+    for (const TRepCliente &c : rep->clientes)
+        if (nombres.contains(c.nombre))
+            guardados << c.nombre;
+    EXPECT_EQ(guardados, (QStringList{"Alfa", "ZETA", "alfa", "beta"}));
+    EXPECT_EQ(total.texto(2), QStringLiteral("400.00"));
+}
+
 TEST_P(ReportesTest, TheBalancePassOverThousandsOfClientsShowsItsProgressAndCanBeCancelled)
 {
     constexpr int kClientes = 5000;
