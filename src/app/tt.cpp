@@ -144,9 +144,10 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros)
     const TDBAccess capa = capa_de_dbd(doy_tipo_bd()).value_or(BDAdo);
 
     // The three connections are opened at once (on a server each one waits
-    // for its own connection, authentication and settings); their failures
-    // are told in the order they always were, and the customs reference
-    // file is tried only after its data source failed.
+    // for its own connection, authentication and settings), and each reads
+    // its catalogue for the checks below as soon as it is open; their
+    // failures are told in the order they always were, and the customs
+    // reference file is tried only after its data source failed.
     parametros_conexion(p.alias, capa);
     const TDBParameters paraMic = DBParameters;
     parametros_conexion(QStringLiteral("dna"), BDAdo);
@@ -161,6 +162,8 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros)
                                              const QString &nombre, bool &abierta) {
             return std::thread([&conn, parametros, nombre, principal, &abierta]() mutable {
                 abierta = abro(conn, parametros, nombre);
+                if (abierta)
+                    conn->adelanto_catalogo();
                 conn->paso_a_hilo(principal);
             });
         };
@@ -168,6 +171,8 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros)
         std::thread fact = abro_aparte(fact_, paraFact, QStringLiteral("_FACT"), factAbierta);
         TDBParameters parametros = paraMic;
         const bool micAbierta = abro(mic_, parametros, QStringLiteral("__mic_fact"));
+        if (micAbierta)
+            mic_->adelanto_catalogo();
         aduana.join();
         fact.join();
         if (!micAbierta) {
@@ -206,7 +211,8 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros)
     }
 
     // The checks and upgrades below ask for the columns of every declared
-    // table: each connection's columns are read once, in one statement.
+    // table: each connection's columns are read once, in one statement
+    // (the one read as it opened).
     const ColumnasRetenidas columnas{mic_.get(), aduana_.get(), fact_.get()};
     // Nothing is created or upgraded on a site that another program has not
     // made whole.
