@@ -6,7 +6,7 @@
 #include "data/esquemabase.h"
 #include "data/esquemafacturacion.h"
 #include "data/tablas.h"
-#include "data/tablas.h"
+#include "data/timpquery.h"
 #include "loopbackhttp.h"
 #include "tempregistry.h"
 #include "testdb.h"
@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -144,6 +145,37 @@ TEST_P(ProgramaTest, FreshDatabasesStartAtTheLastVersionAndASecondStartChangesNo
     ASSERT_EQ(segunda.codigo, 0) << segunda.errores.toStdString();
     EXPECT_EQ(esquema(mic) + esquema(dna), antes);
     EXPECT_EQ(scalar(mic, "select count(*) from config01").toInt(), 1);
+}
+
+// A start of an up-to-date site with a client and the day's rate asks
+// nothing twice: the document types and the client master are each read
+// once, whichever objects need them.
+TEST_P(ProgramaTest, AStartAsksEachThingOnce)
+{
+    DBConn *mic = sitio();
+    ASSERT_NE(mic, nullptr);
+    ASSERT_EQ(corro({}).codigo, 0);
+    exec(mic, QStringLiteral("insert into iclientes (codigo, nombre) values (1, 'UNO')"));
+    TImpQuery q(mic);
+    exec(mic, QStringLiteral("insert into D0000008 (fecha, moneda, valor) values (%1, 'Compra', 40)")
+                  .arg(q.fecha_sql(QDate::currentDate().startOfDay())));
+    const Salida s = corro({}, {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("orv.data.sql.debug=true")},
+                                {QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("<<%{message}>>")}});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    static const QRegularExpression sentencia(QStringLiteral("<<(.*?)>>"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    QStringList vistas;
+    QStringList repetidas;
+    for (auto i = sentencia.globalMatch(s.errores); i.hasNext();) {
+        const QString texto = i.next().captured(1).simplified();
+        if (vistas.contains(texto) && !repetidas.contains(texto))
+            repetidas << texto;
+        vistas << texto;
+    }
+    EXPECT_GT(vistas.size(), 10);
+    EXPECT_EQ(repetidas, QStringList());
+    for (const char *leida : {"from DGI00009", "from iclientes"})
+        EXPECT_EQ(vistas.filter(QLatin1String(leida), Qt::CaseInsensitive).size(), 1) << leida;
 }
 
 TEST_P(ProgramaTest, OlderDatabasesReachTheLastVersion)
