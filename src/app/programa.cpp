@@ -64,6 +64,9 @@ int programa(int argc, char **argv, const char *version)
     }
     leo_usuario_aduana();
 
+    // The connections are opened while the splash and the main window are
+    // made.
+    AperturaConexiones apertura(linea.parametros);
     auto *inicio = new Tinicio;
     inicio->show();
     inicio->repaint();
@@ -71,7 +74,7 @@ int programa(int argc, char **argv, const char *version)
 
     TPrincipal principal;
     Tt t;
-    if (const auto fin = t.FormCreate(linea.parametros)) {
+    if (const auto fin = t.FormCreate(linea.parametros, &apertura)) {
         delete inicio;
         return *fin;
     }

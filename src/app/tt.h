@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <thread>
 
 class ActualizacionesFacturacion;
 class ObjetosGlobales;
@@ -45,6 +46,30 @@ std::optional<TDBAccess> capa_de_dbd(const QString &dbd);
 // The name of the maker's table script for an invoicing engine.
 QString script_de_tablas(Motor motor);
 
+// The three connections of a start opened at once, each on a thread of its
+// own that also reads the connection's catalogue for the start-up checks
+// (on a server each one waits for its own connection, authentication,
+// settings and catalogue). Made before the splash and the main window, the
+// connections are opened while those are built; FormCreate takes them.
+class AperturaConexiones {
+public:
+    explicit AperturaConexiones(const QStringList &parametros);
+    ~AperturaConexiones(); // waits for the threads
+    AperturaConexiones(const AperturaConexiones &) = delete;
+    AperturaConexiones &operator=(const AperturaConexiones &) = delete;
+
+    // Waits until the three are open or failed.
+    void espero();
+
+    const QStringList parametros;
+    TDBParameters paraMic, paraAduana, paraFact;
+    std::unique_ptr<DBConn> mic, aduana, fact;
+    bool micAbierta = false, aduanaAbierta = false, factAbierta = false;
+
+private:
+    std::thread hiloMic_, hiloAduana_, hiloFact_;
+};
+
 class Tt {
 public:
     Tt();
@@ -54,7 +79,9 @@ public:
 
     // The start-up sequence. nullopt when the program goes on to its message
     // loop; otherwise the exit code it must end with (its message shown).
-    std::optional<int> FormCreate(const QStringList &parametros);
+    // The connections come from apertura when it was made for the same
+    // parameters, and are opened here otherwise.
+    std::optional<int> FormCreate(const QStringList &parametros, AperturaConexiones *apertura = nullptr);
 
     // Downloads the maker's table script and runs it on the invoicing
     // connection. Returns the failing lines (or the failed download); empty
