@@ -74,6 +74,7 @@ int programa(int argc, char **argv, const char *version)
 
     TPrincipal principal;
     Tt t;
+    t.conservo_columnas = true;
     if (const auto fin = t.FormCreate(linea.parametros, &apertura)) {
         delete inicio;
         return *fin;
@@ -97,6 +98,9 @@ int programa(int argc, char **argv, const char *version)
         return 1;
     }
 
+    // The first activation's objects check their columns from the start-up's
+    // catalogue read; it is let go once they are made.
+    QObject::connect(&principal, &TPrincipal::activado, &principal, [&t] { t.suelto_columnas(); });
     const bool salir = qEnvironmentVariable("ORV_EXIT_AFTER_START") == u"1";
     if (salir) {
         QObject::connect(&principal, &TPrincipal::activado, &app, &QCoreApplication::quit, Qt::QueuedConnection);

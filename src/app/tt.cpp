@@ -239,7 +239,16 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros, AperturaConexio
     // The checks and upgrades below ask for the columns of every declared
     // table: each connection's columns are read once, in one statement
     // (the one read as it opened).
-    const ColumnasRetenidas columnas{mic_.get(), aduana_.get(), fact_.get()};
+    columnasArranque_.emplace(std::initializer_list<const DBConn *>{mic_.get(), aduana_.get(), fact_.get()});
+    // (let go at the end unless kept for the main window's first activation)
+    struct Suelto {
+        Tt &tt;
+        ~Suelto()
+        {
+            if (!tt.conservo_columnas)
+                tt.suelto_columnas();
+        }
+    } suelto{*this};
     // Nothing is created or upgraded on a site that another program has not
     // made whole.
     for (const auto &[conn, base, fuente] :

@@ -88,6 +88,12 @@ public:
     // when everything ran.
     QStringList crear_tablas_de_facturacion();
 
+    // Keeps the start-up's catalogue read past FormCreate, for the objects
+    // of the main window's first activation, until suelto_columnas (see
+    // ColumnasRetenidas).
+    bool conservo_columnas = false;
+    void suelto_columnas() { columnasArranque_.reset(); }
+
     DBConn *mic() const { return mic_.get(); }
     DBConn *fact() const { return fact_.get(); }
     DBConn *aduana() const { return aduana_.get(); }
@@ -103,4 +109,6 @@ private:
     std::unique_ptr<DBConn> fact_;
     std::unique_ptr<ActualizacionesFacturacion> actualizaciones_;
     std::unique_ptr<ObjetosGlobales> objetos_;
+    // After the connections: let go before they close.
+    std::optional<ColumnasRetenidas> columnasArranque_;
 };

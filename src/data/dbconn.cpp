@@ -271,6 +271,7 @@ bool DBConn::leo_catalogo(bool conTablas) const
     ++lecturasCatalogo_;
     if (conTablas)
         ++lecturasTablas_;
+    qCDebug(lcData).noquote() << "catalogue read from" << connectionName_;
     QSqlQuery q(QSqlDatabase::database(connectionName_, false));
     q.setForwardOnly(true);
     if (!q.exec(sql)) {

@@ -159,15 +159,22 @@ TEST_P(ProgramaTest, AStartAsksEachThingOnce)
     TImpQuery q(mic);
     exec(mic, QStringLiteral("insert into D0000008 (fecha, moneda, valor) values (%1, 'Compra', 40)")
                   .arg(q.fecha_sql(QDate::currentDate().startOfDay())));
-    const Salida s = corro({}, {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("orv.data.sql.debug=true")},
-                                {QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("<<%{message}>>")}});
+    const Salida s =
+        corro({}, {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("orv.data.debug=true;orv.data.sql.debug=true")},
+                   {QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("<<%{category}|%{message}>>")}});
     ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
-    static const QRegularExpression sentencia(QStringLiteral("<<(.*?)>>"),
-                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression mensaje(QStringLiteral("<<([^|]*)\\|(.*?)>>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
     QStringList vistas;
     QStringList repetidas;
-    for (auto i = sentencia.globalMatch(s.errores); i.hasNext();) {
-        const QString texto = i.next().captured(1).simplified();
+    QStringList catalogo;
+    for (auto i = mensaje.globalMatch(s.errores); i.hasNext();) {
+        const auto m = i.next();
+        const QString texto = m.captured(2).simplified();
+        if (m.captured(1) != u"orv.data.sql") {
+            catalogo << texto;
+            continue;
+        }
         if (vistas.contains(texto) && !repetidas.contains(texto))
             repetidas << texto;
         vistas << texto;
@@ -176,6 +183,14 @@ TEST_P(ProgramaTest, AStartAsksEachThingOnce)
     EXPECT_EQ(repetidas, QStringList());
     for (const char *leida : {"from DGI00009", "from iclientes"})
         EXPECT_EQ(vistas.filter(QLatin1String(leida), Qt::CaseInsensitive).size(), 1) << leida;
+    // A server's catalogue, table list included, is read once per
+    // connection, the main window's first activation included; SQLite reads
+    // its columns in-process, and its table list once per connection.
+    const bool servidor = mic->motor == Motor::Postgresql;
+    EXPECT_EQ(catalogo.filter(QStringLiteral("catalogue read")).size(), servidor ? 3 : 0)
+        << catalogo.join(u'\n').toStdString();
+    EXPECT_EQ(catalogo.filter(QStringLiteral("table list read")).size(), servidor ? 0 : 3)
+        << catalogo.join(u'\n').toStdString();
 }
 
 TEST_P(ProgramaTest, OlderDatabasesReachTheLastVersion)
