@@ -156,6 +156,7 @@ AperturaConexiones::AperturaConexiones(const QStringList &parametros_) : paramet
     paraMic = parametros_de(p.alias, capa);
     paraAduana = parametros_de(QStringLiteral("dna"), BDAdo);
     paraFact = parametros_de(aliasFact, capa);
+    DBConn::preparo_aperturas_simultaneas();
     QThread *principal = QThread::currentThread();
     const auto abro_aparte = [principal](std::unique_ptr<DBConn> &conn, TDBParameters parametros, const QString &nombre,
                                          bool &abierta) {

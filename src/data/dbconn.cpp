@@ -74,6 +74,8 @@ DBConn::~DBConn()
         QSqlDatabase::removeDatabase(connectionName_);
 }
 
+void DBConn::preparo_aperturas_simultaneas() { QSqlDatabase::drivers(); }
+
 bool DBConn::Connect(TDBParameters &parameters, const QString &dbName)
 {
     DeConnect();

@@ -67,6 +67,10 @@ public:
 
     // Opens the connection; false when it could not be opened. Never raises.
     bool Connect(TDBParameters &parameters, const QString &dbName = QString());
+    // To be called on one thread before several threads open connections at
+    // once: the database layer sets up its process-wide tables (drivers,
+    // plugin index) on first use.
+    static void preparo_aperturas_simultaneas();
 
     bool IsConnected() const;
     void DeConnect();
