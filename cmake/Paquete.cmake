@@ -20,10 +20,11 @@ add_custom_command(OUTPUT ${ORV_MANUAL}
 add_custom_target(manual ALL DEPENDS ${ORV_MANUAL})
 install(FILES ${ORV_MANUAL} DESTINATION share/man/man1)
 
-# The package: the library packages come from the program's own links
-# (dpkg-shlibdeps); the list below is what it loads or runs without linking
+# The package: the library packages come from the links of the program and
+# of its modules (dpkg-shlibdeps; the signing module brings xmlsec1, libxml2
+# and OpenSSL); the list below is what it loads or runs without linking
 # it: the libraries it loads at their first use (libcurl, libqrencode,
-# libxlsxwriter), the SQL drivers and the ODBC drivers its data sources name (SQLite3,
+# libxlsxwriter, Qt's print support), the SQL drivers and the ODBC drivers its data sources name (SQLite3,
 # PostgreSQL Unicode), the print command "lp", the toolkit's Spanish texts,
 # the icon theme (SVG icons), and the fonts
 # the printed documents name (Arial, Courier New and Times New Roman map to
@@ -43,7 +44,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libqt6sql6-sqlite, libqt6sql6-psql, libqt6sql6-odbc, unixodbc, odbcinst, libsqliteodbc, odbc-postgresql, \
-cups-client, qt6-translations-l10n, breeze-icon-theme, libqt6svg6, libcurl4, libqrencode4, libxlsxwriter4, \
+cups-client, qt6-translations-l10n, breeze-icon-theme, libqt6svg6, libcurl4, libqrencode4, libxlsxwriter4, libqt6printsupport6, \
 fonts-liberation2 | fonts-liberation, fonts-dejavu-core")
 include(CPack)
 

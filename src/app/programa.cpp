@@ -64,6 +64,9 @@ int programa(int argc, char **argv, const char *version)
     }
     leo_usuario_aduana();
 
+    // The connections are opened while the splash and the main window are
+    // made.
+    AperturaConexiones apertura(linea.parametros);
     auto *inicio = new Tinicio;
     inicio->show();
     inicio->repaint();
@@ -71,7 +74,8 @@ int programa(int argc, char **argv, const char *version)
 
     TPrincipal principal;
     Tt t;
-    if (const auto fin = t.FormCreate(linea.parametros)) {
+    t.conservo_columnas = true;
+    if (const auto fin = t.FormCreate(linea.parametros, &apertura)) {
         delete inicio;
         return *fin;
     }
@@ -94,6 +98,9 @@ int programa(int argc, char **argv, const char *version)
         return 1;
     }
 
+    // The first activation's objects check their columns from the start-up's
+    // catalogue read; it is let go once they are made.
+    QObject::connect(&principal, &TPrincipal::activado, &principal, [&t] { t.suelto_columnas(); });
     const bool salir = qEnvironmentVariable("ORV_EXIT_AFTER_START") == u"1";
     if (salir) {
         QObject::connect(&principal, &TPrincipal::activado, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -73,6 +73,18 @@ void parametros_conexion(const QString &alias, TDBAccess tipo)
     DBParameters.Path.clear();
 }
 
+// The record parametros_conexion leaves, without touching the global one.
+TDBParameters parametros_de(const QString &alias, TDBAccess tipo)
+{
+    TDBParameters p = DBParameters;
+    p.Alias = alias;
+    p.Username = kUsuario;
+    p.Password = kPassword;
+    p.Tipo = tipo;
+    p.Path.clear();
+    return p;
+}
+
 } // namespace
 
 QString archivo_aduana() { return QDir::current().filePath(kArchivoAduana); }
@@ -135,7 +147,41 @@ bool abro(std::unique_ptr<DBConn> &conn, TDBParameters &parametros, const QStrin
 
 bool Tt::conecto(std::unique_ptr<DBConn> &conn, const QString &nombre) { return abro(conn, DBParameters, nombre); }
 
-std::optional<int> Tt::FormCreate(const QStringList &parametros)
+AperturaConexiones::AperturaConexiones(const QStringList &parametros_) : parametros(parametros_)
+{
+    const ParametrosInicio p = leo_parametros(parametros);
+    const QString aliasFact = p.aliasFact.isEmpty() ? p.alias : p.aliasFact;
+    // An unknown layer leaves the record's, which is ADO by then.
+    const TDBAccess capa = capa_de_dbd(doy_tipo_bd()).value_or(BDAdo);
+    paraMic = parametros_de(p.alias, capa);
+    paraAduana = parametros_de(QStringLiteral("dna"), BDAdo);
+    paraFact = parametros_de(aliasFact, capa);
+    DBConn::preparo_aperturas_simultaneas();
+    QThread *principal = QThread::currentThread();
+    const auto abro_aparte = [principal](std::unique_ptr<DBConn> &conn, TDBParameters parametros, const QString &nombre,
+                                         bool &abierta) {
+        return std::thread([&conn, parametros, nombre, principal, &abierta]() mutable {
+            abierta = abro(conn, parametros, nombre);
+            if (abierta)
+                conn->adelanto_catalogo();
+            conn->paso_a_hilo(principal);
+        });
+    };
+    hiloMic_ = abro_aparte(mic, paraMic, QStringLiteral("__mic_fact"), micAbierta);
+    hiloAduana_ = abro_aparte(aduana, paraAduana, QStringLiteral("__aduana_brindoza"), aduanaAbierta);
+    hiloFact_ = abro_aparte(fact, paraFact, QStringLiteral("_FACT"), factAbierta);
+}
+
+AperturaConexiones::~AperturaConexiones() { espero(); }
+
+void AperturaConexiones::espero()
+{
+    for (std::thread *hilo : {&hiloMic_, &hiloAduana_, &hiloFact_})
+        if (hilo->joinable())
+            hilo->join();
+}
+
+std::optional<int> Tt::FormCreate(const QStringList &parametros, AperturaConexiones *apertura)
 {
     datos_remolque_ampliados = false;
     const ParametrosInicio p = leo_parametros(parametros);
@@ -143,38 +189,24 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros)
     // An unknown layer leaves the record's, which is ADO by then.
     const TDBAccess capa = capa_de_dbd(doy_tipo_bd()).value_or(BDAdo);
 
-    // The three connections are opened at once (on a server each one waits
-    // for its own connection, authentication and settings); their failures
-    // are told in the order they always were, and the customs reference
-    // file is tried only after its data source failed.
-    parametros_conexion(p.alias, capa);
-    const TDBParameters paraMic = DBParameters;
-    parametros_conexion(QStringLiteral("dna"), BDAdo);
-    const TDBParameters paraAduana = DBParameters;
-    parametros_conexion(aliasFact, capa);
-    const TDBParameters paraFact = DBParameters;
-    bool aduanaAbierta = false;
-    bool factAbierta = false;
-    {
-        QThread *principal = QThread::currentThread();
-        const auto abro_aparte = [principal](std::unique_ptr<DBConn> &conn, TDBParameters parametros,
-                                             const QString &nombre, bool &abierta) {
-            return std::thread([&conn, parametros, nombre, principal, &abierta]() mutable {
-                abierta = abro(conn, parametros, nombre);
-                conn->paso_a_hilo(principal);
-            });
-        };
-        std::thread aduana = abro_aparte(aduana_, paraAduana, QStringLiteral("__aduana_brindoza"), aduanaAbierta);
-        std::thread fact = abro_aparte(fact_, paraFact, QStringLiteral("_FACT"), factAbierta);
-        TDBParameters parametros = paraMic;
-        const bool micAbierta = abro(mic_, parametros, QStringLiteral("__mic_fact"));
-        aduana.join();
-        fact.join();
-        if (!micAbierta) {
-            DBParameters = paraMic;
-            mensaje_error(mensaje_conexion(QStringLiteral("No se pudo conectar a base de datos en Objetos"), *mic_));
-            return 1;
-        }
+    // The connections, opened at once (see AperturaConexiones); their
+    // failures are told in the order they always were, and the customs
+    // reference file is tried only after its data source failed.
+    std::optional<AperturaConexiones> propia;
+    if (!apertura || apertura->parametros != parametros)
+        apertura = &propia.emplace(parametros);
+    apertura->espero();
+    mic_ = std::move(apertura->mic);
+    aduana_ = std::move(apertura->aduana);
+    fact_ = std::move(apertura->fact);
+    const TDBParameters paraMic = apertura->paraMic;
+    const TDBParameters paraAduana = apertura->paraAduana;
+    const bool aduanaAbierta = apertura->aduanaAbierta;
+    const bool factAbierta = apertura->factAbierta;
+    if (!apertura->micAbierta) {
+        DBParameters = paraMic;
+        mensaje_error(mensaje_conexion(QStringLiteral("No se pudo conectar a base de datos en Objetos"), *mic_));
+        return 1;
     }
 
     DBParameters = paraAduana;
@@ -206,8 +238,18 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros)
     }
 
     // The checks and upgrades below ask for the columns of every declared
-    // table: each connection's columns are read once, in one statement.
-    const ColumnasRetenidas columnas{mic_.get(), aduana_.get(), fact_.get()};
+    // table: each connection's columns are read once, in one statement
+    // (the one read as it opened).
+    columnasArranque_.emplace(std::initializer_list<const DBConn *>{mic_.get(), aduana_.get(), fact_.get()});
+    // (let go at the end unless kept for the main window's first activation)
+    struct Suelto {
+        Tt &tt;
+        ~Suelto()
+        {
+            if (!tt.conservo_columnas)
+                tt.suelto_columnas();
+        }
+    } suelto{*this};
     // Nothing is created or upgraded on a site that another program has not
     // made whole.
     for (const auto &[conn, base, fuente] :

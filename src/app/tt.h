@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <thread>
 
 class ActualizacionesFacturacion;
 class ObjetosGlobales;
@@ -45,6 +46,30 @@ std::optional<TDBAccess> capa_de_dbd(const QString &dbd);
 // The name of the maker's table script for an invoicing engine.
 QString script_de_tablas(Motor motor);
 
+// The three connections of a start opened at once, each on a thread of its
+// own that also reads the connection's catalogue for the start-up checks
+// (on a server each one waits for its own connection, authentication,
+// settings and catalogue). Made before the splash and the main window, the
+// connections are opened while those are built; FormCreate takes them.
+class AperturaConexiones {
+public:
+    explicit AperturaConexiones(const QStringList &parametros);
+    ~AperturaConexiones(); // waits for the threads
+    AperturaConexiones(const AperturaConexiones &) = delete;
+    AperturaConexiones &operator=(const AperturaConexiones &) = delete;
+
+    // Waits until the three are open or failed.
+    void espero();
+
+    const QStringList parametros;
+    TDBParameters paraMic, paraAduana, paraFact;
+    std::unique_ptr<DBConn> mic, aduana, fact;
+    bool micAbierta = false, aduanaAbierta = false, factAbierta = false;
+
+private:
+    std::thread hiloMic_, hiloAduana_, hiloFact_;
+};
+
 class Tt {
 public:
     Tt();
@@ -54,12 +79,20 @@ public:
 
     // The start-up sequence. nullopt when the program goes on to its message
     // loop; otherwise the exit code it must end with (its message shown).
-    std::optional<int> FormCreate(const QStringList &parametros);
+    // The connections come from apertura when it was made for the same
+    // parameters, and are opened here otherwise.
+    std::optional<int> FormCreate(const QStringList &parametros, AperturaConexiones *apertura = nullptr);
 
     // Downloads the maker's table script and runs it on the invoicing
     // connection. Returns the failing lines (or the failed download); empty
     // when everything ran.
     QStringList crear_tablas_de_facturacion();
+
+    // Keeps the start-up's catalogue read past FormCreate, for the objects
+    // of the main window's first activation, until suelto_columnas (see
+    // ColumnasRetenidas).
+    bool conservo_columnas = false;
+    void suelto_columnas() { columnasArranque_.reset(); }
 
     DBConn *mic() const { return mic_.get(); }
     DBConn *fact() const { return fact_.get(); }
@@ -76,4 +109,6 @@ private:
     std::unique_ptr<DBConn> fact_;
     std::unique_ptr<ActualizacionesFacturacion> actualizaciones_;
     std::unique_ptr<ObjetosGlobales> objetos_;
+    // After the connections: let go before they close.
+    std::optional<ColumnasRetenidas> columnasArranque_;
 };

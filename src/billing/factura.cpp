@@ -19,6 +19,7 @@
 #include "masterdata/tmonedas.h"
 #include "transport/crt.h"
 
+#include <QHash>
 #include <QSet>
 
 using namespace sql;
@@ -357,6 +358,78 @@ void factura::cargo_varias(const QStringList &donde, const std::function<void()>
     cabezas.Close();
     lineas.Close();
     adendas.Close();
+}
+
+namespace {
+
+// Of a binding, the fields of those columns only, in the binding's order.
+Campos solo(const Campos &c, std::initializer_list<const char *> columnas)
+{
+    QList<Campo> quedan;
+    for (const Campo &campo : c.lista())
+        for (const char *columna : columnas)
+            if (campo.columna.compare(QLatin1String(columna), Qt::CaseInsensitive) == 0) {
+                quedan << campo;
+                break;
+            }
+    return Campos(c.tabla(), quedan);
+}
+
+} // namespace
+
+void factura::cargo_para_listado(const QStringList &donde, const QString &orden, const std::function<void()> &cada)
+{
+    const QString cuales = QStringLiteral("(select f.codigo from ") + tablasdoc::facturas() +
+                           QStringLiteral(" f where ") + donde.join(u' ') + u')';
+    // The lines and addenda first, by invoice; then the headers in the
+    // listing's order.
+    QHash<int, QList<item_factura>> lineas;
+    {
+        item_factura leida;
+        int deLinea = 0;
+        const Campos linea = solo(leida.campos(deLinea), {"numero", "item", "concepto", "cantidad", "iva", "importe",
+                                                          "TasaIVA", "ivaIndicador"});
+        TImpQuery q(cons.Database);
+        abro(q, lineas_select(linea, {QStringLiteral("where numero in ") + cuales,
+                                      QStringLiteral("order by numero, item")}));
+        for (const QList<int> en = posiciones(q, linea); !q.Eof(); q.Next()) {
+            leo_fila(q, linea, en);
+            lineas[deLinea] << leida;
+        }
+        q.Close();
+    }
+    QHash<int, QStringList> adendas;
+    {
+        PiezaAdenda pieza;
+        const Campos campos = pieza.campos();
+        TImpQuery q(cons.Database);
+        abro(q, lineas_select(campos, {QStringLiteral("where tipo=") + q.StrQuoted(kLetra),
+                                       QStringLiteral("and codigo in ") + cuales,
+                                       QStringLiteral("order by codigo, orden")}));
+        for (const QList<int> en = posiciones(q, campos); !q.Eof(); q.Next()) {
+            leo_fila(q, campos, en);
+            adendas[pieza.codigo] << pieza.texto;
+        }
+        q.Close();
+    }
+    const Campos cabeza = solo(campos(nomCliente), {"codigo", "numero", "TipoCFE", "serie", "fecha", "cliente",
+                                                    "cod_cli", "moneda", "total", "saldo", "anulado", "formapago"});
+    TImpQuery cabezas(cons.Database);
+    abro(cabezas,
+         lineas_select(cabeza, {QStringLiteral("where codigo in ") + cuales, QStringLiteral("order by ") + orden}));
+    for (const QList<int> en = posiciones(cabezas, cabeza); !cabezas.Eof(); cabezas.Next()) {
+        inicializar();
+        leo_fila(cabezas, cabeza, en);
+        proforma = numero == 0;
+        for (const item_factura &l : lineas.value(codigo))
+            *add() = l;
+        for (item_factura &l : *this)
+            if (l.TasaIVA == 0 && l.ivaIndicador != 1 && v_.indicadores)
+                l.TasaIVA = v_.indicadores->doy_tasa(l.ivaIndicador, fecha.date());
+        adenda = adendas.value(codigo);
+        cada();
+    }
+    cabezas.Close();
 }
 
 void factura::cargo_adenda(const QString &tipo, int cod, QStringList &lista)

@@ -171,6 +171,14 @@ public:
     // this object holds it: three statements in all (headers, lines,
     // addenda), whatever the number of invoices.
     void cargo_varias(const QStringList &donde, const std::function<void()> &cada);
+    // The same for a listing of invoices, in the order of orden (the terms
+    // of an "order by" over the header's columns), with only what such a listing reads:
+    // of the header its key, number, CFE kind, series, date, client (code
+    // and stored name), currency, total, balance, annulled flag and payment
+    // kind; of the lines their position, text, quantity, taxed flag,
+    // amount, rate and indicator; the addenda. The rest is as inicializar
+    // leaves it.
+    void cargo_para_listado(const QStringList &donde, const QString &orden, const std::function<void()> &cada);
     // What a save did: grabado, or not, with what the clerk is to be told
     // once nothing is open, in this order: sinCae (information: why no CAE
     // range numbered it, when that was the reason), informacion (a new

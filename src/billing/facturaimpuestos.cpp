@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <cmath>
 
 using namespace sql;
 
@@ -92,7 +95,14 @@ double factura::doy_valor_impuesto(const QString &impuesto, const QDate &f, int 
 
 Dinero factura::iva()
 {
-    QMap<QString, Dinero> porTasa;
+    // The amounts by rate. Two rates are the same when their doubles are
+    // (every other double is another exact value); a rate that is no number
+    // counts as 0, as dinero reads it.
+    struct PorTasa {
+        double tasa;
+        Dinero monto;
+    };
+    QVarLengthArray<PorTasa, 4> porTasa;
     for (const item_factura &l : *this) {
         if (!l.iva)
             continue;
@@ -100,9 +110,18 @@ Dinero factura::iva()
         if (tasa == 0)
             tasa = l.ivaIndicador >= 2 ? doy_valor_impuesto(QString(), fecha.date(), l.ivaIndicador)
                                        : doy_valor_impuesto(QStringLiteral("IVA"), fecha.date(), 0);
-        porTasa[dinero(tasa).texto_exacto()] += dinero(l.importe);
+        if (!std::isfinite(tasa))
+            tasa = 0;
+        auto p = std::find_if(porTasa.begin(), porTasa.end(), [&](const PorTasa &t) { return t.tasa == tasa; });
+        if (p == porTasa.end())
+            p = porTasa.insert(porTasa.end(), PorTasa{tasa, Dinero()});
+        p->monto += dinero(l.importe);
     }
-    return iva_por_tasa(porTasa);
+    // Each rate's VAT to the cent.
+    Dinero s;
+    for (const PorTasa &t : porTasa)
+        s += (t.monto * dinero(t.tasa) / 100).redondeado(2);
+    return s;
 }
 
 Dinero factura::doy_iva_fact(int cod, const QDate &)

@@ -9,6 +9,7 @@
 #include "masterdata/tmonedas.h"
 
 #include <algorithm>
+#include <QSet>
 #include <charconv>
 
 using namespace sql;
@@ -106,6 +107,36 @@ QString recuerdo(QHash<Clave, QString> *memo, const Clave &clave, Busco busco)
 }
 
 } // namespace
+
+void Reportes::conozco_clientes(const QList<int> &codigos) const
+{
+    if (!v_.clientes || !memo_ || memo_->todosLosClientes)
+        return;
+    QSet<int> faltan;
+    for (const int c : codigos)
+        if (!memo_->clientes.contains(c))
+            faltan.insert(c);
+    if (faltan.isEmpty())
+        return;
+    QStringList lista;
+    lista.reserve(faltan.size());
+    for (const int c : std::as_const(faltan))
+        lista << num(c);
+    // The first row of each code, as the one-by-one look-up reads it; a
+    // code with no row has no name.
+    TImpQuery q(cons_mic.Database);
+    abro(q, {QStringLiteral("select codigo, nombre from iclientes"),
+             QStringLiteral("where codigo in (") + lista.join(u',') + u')'});
+    for (const int cCodigo = q.FieldIndex(QStringLiteral("codigo")), cNombre = q.FieldIndex(QStringLiteral("nombre"));
+         !q.Eof(); q.Next()) {
+        const int c = q.Field(cCodigo).AsInteger();
+        if (faltan.remove(c))
+            memo_->clientes.insert(c, q.Field(cNombre).AsString());
+    }
+    q.Close();
+    for (const int c : std::as_const(faltan))
+        memo_->clientes.insert(c, QString());
+}
 
 QString Reportes::nombre_cliente(int codigo) const
 {

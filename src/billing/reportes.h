@@ -225,6 +225,9 @@ private:
     // again from it.
     struct Memo;
     QString nombre_cliente(int codigo) const;
+    // While a listing's memo lives: the names of those clients read in one
+    // statement, for nombre_cliente to answer from.
+    void conozco_clientes(const QList<int> &codigos) const;
     QString nombre_tipo(const QString &tipo) const;
     QString signo_moneda(int moneda) const;
 

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QScopeGuard>
 #include <QSet>
+#include <algorithm>
 
 using namespace sql;
 
@@ -35,20 +36,6 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
                                                         bool con_saldo)
 {
     const Memo memo(*this);
-    QStringList s{QStringLiteral("select codigo"),
-                  QStringLiteral("from ") + tablasdoc::facturas(),
-                  QStringLiteral("where (anulado is null or anulado <> 1)"),
-                  QStringLiteral("and numero <> 0"),
-                  QStringLiteral("and fecha >= ") + cons_fact.fecha_sql(desde),
-                  QStringLiteral("and fecha < ") + cons_fact.fecha_sql(hasta.addDays(1))};
-    if (cod_cli > 0)
-        s << QStringLiteral("and cod_cli = ") + num(cod_cli);
-    s << QStringLiteral("and moneda = ") + num(moneda) << QStringLiteral("order by fecha, numero, codigo");
-    QList<int> claves;
-    for (abro(cons_fact, s); !cons_fact.Eof(); cons_fact.Next())
-        claves << cons_fact.FieldByName(QStringLiteral("codigo")).AsInteger();
-    cons_fact.Close();
-
     QList<Fila> filas;
     if (!v_.factura)
         return filas;
@@ -67,51 +54,53 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
     QHash<int, std::pair<Dinero, Dinero>> deudas; // paid, balance
     const Dinero minimo = Dinero::de_texto("0.5");
     QStringList conSaldo;
-    for (const saldos_en_bloque::Factura &b : calculo.facturas()) {
+    QList<int> clientes;
+    calculo.recorro([&](const saldos_en_bloque::Factura &b) {
+        if (con_saldo && b.saldo <= minimo)
+            return;
         deudas.insert(b.codigo, {b.cobrado, b.saldo});
-        if (b.saldo > minimo)
-            conSaldo << num(b.codigo);
-    }
-    // Only the invoices that owe are loaded: most of a period's are paid.
+        conSaldo << num(b.codigo);
+        clientes << b.cliente;
+    });
+    // Only the invoices that owe are loaded (most of a period's are paid):
+    // they are among those the conditions picked, named by their keys.
     if (con_saldo)
-        donde << QStringLiteral("and f.codigo in (") +
-                     (conSaldo.isEmpty() ? QStringLiteral("null") : conSaldo.join(u',')) + u')';
+        donde = QStringList{QStringLiteral("f.codigo in (") +
+                            (conSaldo.isEmpty() ? QStringLiteral("null") : conSaldo.join(u',')) + u')'};
+    conozco_clientes(clientes);
 
-    // Every invoice loaded at once through the shared invoice; the rows come
-    // out in the order of the keys' statement.
+    // Every invoice loaded at once through the shared invoice, in the
+    // listing's order.
     factura &f = *v_.factura;
-    QHash<int, std::pair<Fila, QList<Dinero>>> hechas;
-    f.cargo_varias(donde, [&] {
-        const Dinero total = Dinero::de_double(f.total);
+    QList<Dinero> sumas(8);
+    f.cargo_para_listado(donde, QStringLiteral("fecha, numero, codigo"), [&] {
         const auto deuda = deudas.value(f.codigo);
-        const Dinero pagado = deuda.first;
-        const Dinero saldo = deuda.second;
+        const Dinero &pagado = deuda.first;
+        const Dinero &saldo = deuda.second;
         if (con_saldo && saldo <= minimo)
             return;
+        const Dinero total = Dinero::de_double(f.total);
         // exempt, taxed, subtotal, VAT, total, credited, paid, balance
-        const QList<Dinero> importes{f.subtotalex(), f.subtotalgr(),         f.subtotal(), f.iva(),
-                                     total,          total - pagado - saldo, pagado,       saldo};
+        Dinero exento, gravado;
+        for (const item_factura &l : std::as_const(f))
+            (l.iva ? gravado : exento) += Dinero::de_double(l.importe);
+        const Dinero importes[]{exento, gravado, exento + gravado, f.iva(), total, total - pagado - saldo,
+                                pagado, saldo};
         QString cliente = nombre_cliente(f.cliente);
         if (cliente.isEmpty())
             cliente = f.nomCliente;
         Fila fila{{QString::number(f.numero), nombre_tipo(f.TipoCFE), fecha_dma(f.fecha.date()), cliente,
                    f.adenda.join(u' '), f.doy_texto_conceptos()},
                   {}};
-        for (const Dinero &importe : importes)
-            fila.textos << importe_fijo(importe);
+        fila.textos.reserve(14);
+        for (qsizetype i = 0; i < sumas.size(); ++i) {
+            fila.textos << importe_fijo(importes[i]);
+            sumas[i] += importes[i];
+        }
         fila.id.codigo = quint32(f.codigo);
         fila.id.tipoCfe = f.TipoCFE;
-        hechas.insert(f.codigo, {fila, importes});
+        filas << fila;
     });
-    QList<Dinero> sumas(8);
-    for (const int k : std::as_const(claves)) {
-        const auto hecha = hechas.constFind(k);
-        if (hecha == hechas.constEnd())
-            continue;
-        filas << hecha->first;
-        for (qsizetype i = 0; i < sumas.size(); ++i)
-            sumas[i] += hecha->second.at(i);
-    }
     const QString raya = QStringLiteral("----");
     filas << Fila{QList<QString>(15, raya), {}};
     Fila totales{{QStringLiteral("TOTAL"), raya, raya, raya, raya, raya}, {}};
@@ -231,15 +220,30 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
     if (codigoCliente != 0)
         s << QStringLiteral("where c.codigo = ") + num(codigoCliente);
     s << QStringLiteral("GROUP BY c.codigo, c.nombre, c.direccion, c.telefono") << QStringLiteral("order by c.nombre");
-    for (abro(cons_mic, s); !cons_mic.Eof(); cons_mic.Next()) {
-        TRepCliente *c = clientes.add();
-        c->codigo = cons_mic.FieldByName(QStringLiteral("codigo")).AsInteger();
-        c->nombre = cons_mic.FieldByName(QStringLiteral("nombre")).AsString();
-        c->direccion = cons_mic.FieldByName(QStringLiteral("direccion")).AsString();
-        c->telefono = cons_mic.FieldByName(QStringLiteral("telefono")).AsString();
-    }
+    // Read, then put in order by name (as TRepClientes::ordenar) before they
+    // become items: an item carries amounts that are dear to move.
+    struct Leido {
+        int codigo;
+        QString nombre, direccion, telefono;
+    };
+    QList<Leido> leidos;
+    abro(cons_mic, s);
+    for (const int cCodigo = cons_mic.FieldIndex(QStringLiteral("codigo")),
+                   cNombre = cons_mic.FieldIndex(QStringLiteral("nombre")),
+                   cDireccion = cons_mic.FieldIndex(QStringLiteral("direccion")),
+                   cTelefono = cons_mic.FieldIndex(QStringLiteral("telefono"));
+         !cons_mic.Eof(); cons_mic.Next())
+        leidos << Leido{cons_mic.Field(cCodigo).AsInteger(), cons_mic.Field(cNombre).AsString(),
+                        cons_mic.Field(cDireccion).AsString(), cons_mic.Field(cTelefono).AsString()};
     cons_mic.Close();
-    clientes.ordenar();
+    std::stable_sort(leidos.begin(), leidos.end(), [](const Leido &a, const Leido &b) { return a.nombre < b.nombre; });
+    for (Leido &l : leidos) {
+        TRepCliente *c = clientes.add();
+        c->codigo = l.codigo;
+        c->nombre = std::move(l.nombre);
+        c->direccion = std::move(l.direccion);
+        c->telefono = std::move(l.telefono);
+    }
 
     // Everything the balances need, in one statement: the clients with a
     // debt in the currency (clase 14), their invoices up to the date with
@@ -298,36 +302,41 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
     saldos_en_bloque::Calculo calculo;
     abro(cons_fact1, s2);
     for (const saldos_en_bloque::Columnas columnas(cons_fact1); !cons_fact1.Eof(); cons_fact1.Next()) {
-        const saldos_en_bloque::Fila f = saldos_en_bloque::leo_fila(cons_fact1, columnas);
-        switch (f.clase) {
+        const int clase = cons_fact1.Field(columnas.clase).AsInteger();
+        if (clase < 10) {
+            calculo.tomo(saldos_en_bloque::leo_fila(cons_fact1, columnas));
+            continue;
+        }
+        // A client's own row: only what its kind adds is read.
+        Cuenta &c = cuentas[cons_fact1.Field(columnas.clave).AsInteger()];
+        const auto importe = [&] { return Dinero::de_double(cons_fact1.Field(columnas.importe).AsFloat()); };
+        switch (clase) {
         case 10:
-            ++cuentas[f.clave].recibos;
-            cuentas[f.clave].montoRecibos += f.importe;
+            ++c.recibos;
+            c.montoRecibos += importe();
             break;
         case 11:
-            ++cuentas[f.clave].notas;
-            cuentas[f.clave].montoNotas += f.importe;
+            ++c.notas;
+            c.montoNotas += importe();
             break;
         case 12:
-            cuentas[f.clave].aCuenta += f.importe;
+            c.aCuenta += importe();
             break;
         case 13:
-            cuentas[f.clave].aCuenta += f.importe * (Dinero(100) + f.tasa) / 100;
-            break;
-        case 14:
-            cuentas[f.clave];
+            c.aCuenta +=
+                importe() * (Dinero(100) + Dinero::de_double(cons_fact1.Field(columnas.tasa).AsFloat())) / 100;
             break;
         default:
-            calculo.tomo(f);
+            break;
         }
     }
     cons_fact1.Close();
-    for (const saldos_en_bloque::Factura &f : calculo.facturas()) {
+    calculo.recorro([&](const saldos_en_bloque::Factura &f) {
         Cuenta &c = cuentas[f.cliente];
         ++c.facturas;
         c.montoFacturas += f.total;
         c.saldos += f.saldo;
-    }
+    });
 
     // The clients by code, found at once for each debtor (the last of a
     // code, as get_CodCli finds it).

@@ -290,15 +290,23 @@ QList<Factura> Calculo::facturas() const
 {
     QList<Factura> lista;
     lista.reserve(facturas_.size());
+    recorro([&](const Factura &f) { lista << f; });
+    return lista;
+}
+
+void Calculo::recorro(const std::function<void(const Factura &)> &cada) const
+{
+    Factura f; // one for every invoice: its amounts keep their room
     for (auto d = facturas_.cbegin(); d != facturas_.cend(); ++d) {
         if (!d->conFactura)
             continue;
-        Factura f;
         f.codigo = d.key();
         f.cliente = d->cliente;
         f.total = d->total;
         f.cobrado = d->cobrado;
-        if (!d->proforma) {
+        if (d->proforma) {
+            f.saldo = Dinero();
+        } else {
             Dinero s = d->total - d->cobrado;
             for (auto n = d->notas.cbegin(); n != d->notas.cend(); ++n) {
                 Dinero vuelve;
@@ -308,9 +316,8 @@ QList<Factura> Calculo::facturas() const
             }
             f.saldo = s.redondeado(2);
         }
-        lista << std::move(f);
+        cada(f);
     }
-    return lista;
 }
 
 } // namespace saldos_en_bloque

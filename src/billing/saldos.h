@@ -103,6 +103,9 @@ class Calculo {
 public:
     void tomo(const Fila &f);
     QList<Factura> facturas() const;
+    // The same invoices handed one by one, in the same order, without the
+    // list (the one handed is valid only during the call).
+    void recorro(const std::function<void(const Factura &)> &cada) const;
 
 private:
     struct Nota {

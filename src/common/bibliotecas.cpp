@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "common/bibliotecas.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
 #include <dlfcn.h>
 
 void *funcion_de_biblioteca(const char *archivo, const char *nombre)
@@ -8,4 +11,15 @@ void *funcion_de_biblioteca(const char *archivo, const char *nombre)
     // dlopen hands back the handle of a library already loaded.
     void *biblioteca = dlopen(archivo, RTLD_NOW | RTLD_LOCAL);
     return biblioteca ? dlsym(biblioteca, nombre) : nullptr;
+}
+
+void *funcion_de_modulo(const char *archivo, const char *nombre)
+{
+    const QString programa = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    for (const QString &carpeta : {programa + QStringLiteral("/../lib/orvelina"), QStringLiteral(ORV_MODULOS)}) {
+        const QByteArray ruta = QFile::encodeName(carpeta + u'/' + QString::fromUtf8(archivo));
+        if (void *f = funcion_de_biblioteca(ruta.constData(), nombre))
+            return f;
+    }
+    return nullptr;
 }

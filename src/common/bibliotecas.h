@@ -16,3 +16,15 @@ F funcion_de_biblioteca(const char *archivo, const char *nombre)
 {
     return reinterpret_cast<F>(funcion_de_biblioteca(archivo, nombre));
 }
+
+// The function `nombre` of one of the program's own modules (`archivo`, a
+// file name such as "liborvelina_pdf.so"), looked for next to the installed
+// program (lib/orvelina) first, then in the build folder; null when neither
+// has it.
+void *funcion_de_modulo(const char *archivo, const char *nombre);
+
+template <typename F>
+F funcion_de_modulo(const char *archivo, const char *nombre)
+{
+    return reinterpret_cast<F>(funcion_de_modulo(archivo, nombre));
+}

@@ -101,19 +101,43 @@ QStringList lineas_select(const Campos &c, const QStringList &resto)
            resto;
 }
 
+namespace {
+
+// One field's value from its column, as the column keeps it.
+void leo_campo(const TField &f, const Columna &col, const Campo &campo)
+{
+    std::visit(Visita{[](const QVariant &) {}, [&](int *p) { *p = f.AsInteger(); },
+                      [&](bool *p) { *p = f.AsInteger() == 1; }, [&](double *p) { *p = f.AsFloat(); },
+                      [&](QString *p) { *p = col.recortar ? f.AsString().trimmed() : f.AsString(); },
+                      [&](QDateTime *p) {
+                          *p = col.tipo == Tipo::FechaTexto ? texto_a_fecha(f.AsString()) : f.AsDateTime();
+                      }},
+               campo.destino);
+}
+
+} // namespace
+
 void leo_fila(const TImpQuery &q, const Campos &c)
 {
-    for (qsizetype i = 0; i < c.lista().size(); ++i) {
-        const Columna &col = c.columna(i);
-        const TField f = q.FieldByName(c.lista().at(i).columna);
-        std::visit(Visita{[](const QVariant &) {}, [&](int *p) { *p = f.AsInteger(); },
-                          [&](bool *p) { *p = f.AsInteger() == 1; }, [&](double *p) { *p = f.AsFloat(); },
-                          [&](QString *p) { *p = col.recortar ? f.AsString().trimmed() : f.AsString(); },
-                          [&](QDateTime *p) {
-                              *p = col.tipo == Tipo::FechaTexto ? texto_a_fecha(f.AsString()) : f.AsDateTime();
-                          }},
-                   c.lista().at(i).destino);
-    }
+    for (qsizetype i = 0; i < c.lista().size(); ++i)
+        leo_campo(q.FieldByName(c.lista().at(i).columna), c.columna(i), c.lista().at(i));
+}
+
+QList<int> posiciones(const TImpQuery &q, const Campos &c)
+{
+    QList<int> p;
+    p.reserve(c.lista().size());
+    for (const Campo &campo : c.lista())
+        p << q.FieldIndex(campo.columna);
+    return p;
+}
+
+void leo_fila(const TImpQuery &q, const Campos &c, const QList<int> &posiciones)
+{
+    if (posiciones.size() != c.lista().size())
+        throw EOrvError(QStringLiteral("Las posiciones no son las de las columnas de %1").arg(c.tabla().nombre()));
+    for (qsizetype i = 0; i < c.lista().size(); ++i)
+        leo_campo(q.Field(posiciones.at(i)), c.columna(i), c.lista().at(i));
 }
 
 bool cargo_fila(TImpQuery &q, const Campos &c, const QStringList &resto)

@@ -78,6 +78,13 @@ namespace sql {
 QStringList lineas_select(const Campos &c, const QStringList &resto = {});
 // The bound columns of the query's current row into the fields.
 void leo_fila(const TImpQuery &q, const Campos &c);
+// For a pass over many rows: the bound columns' positions in the query's
+// open result, found once (raises on a column the result lacks), and the
+// current row read at those positions, as leo_fila reads it by name. A
+// binding of the same columns in the same order (another row's) reads at
+// the same positions.
+QList<int> posiciones(const TImpQuery &q, const Campos &c);
+void leo_fila(const TImpQuery &q, const Campos &c, const QList<int> &posiciones);
 // The first row the select finds, into the fields; false (fields untouched)
 // when none. The query is closed again.
 bool cargo_fila(TImpQuery &q, const Campos &c, const QStringList &resto);

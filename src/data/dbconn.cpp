@@ -97,6 +97,8 @@ DBConn::~DBConn()
         QSqlDatabase::removeDatabase(connectionName_);
 }
 
+void DBConn::preparo_aperturas_simultaneas() { QSqlDatabase::drivers(); }
+
 bool DBConn::Connect(TDBParameters &parameters, const QString &dbName)
 {
     DeConnect();
@@ -218,6 +220,7 @@ void DBConn::DeConnect()
         flujoCortado_ = true;
     tablas_.reset();
     columnas_.reset();
+    indices_.reset();
     if (connectionName_.isEmpty())
         return;
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
@@ -277,53 +280,108 @@ bool DBConn::tiene_tabla(const QString &tabla) const
     return tablas_->contains(nombre);
 }
 
+bool DBConn::leo_catalogo(bool conTablas) const
+{
+    if (motor != Motor::Postgresql || !IsConnected())
+        return false;
+    // Every relation of the schema in use (as the table list reads it) with
+    // its columns in order; an index, and a table without columns, comes as
+    // one row with no column.
+    static const QString sql =
+        QStringLiteral("select c.relkind, c.relname, a.attname, a.atttypid, a.atttypmod, "
+                       "pg_catalog.pg_has_role(c.relowner, 'USAGE') from pg_catalog.pg_class c "
+                       "left join pg_catalog.pg_attribute a on a.attrelid = c.oid and a.attnum > 0 "
+                       "and not a.attisdropped and c.relkind not in ('i', 'I') "
+                       "where c.relnamespace = (select n.oid from pg_catalog.pg_namespace n "
+                       "where n.nspname = current_schema()) "
+                       "and c.relkind in ('r', 'p', 'v', 'm', 'f', 'i', 'I') "
+                       "order by c.relname, a.attnum");
+    exijo_sin_flujo();
+    ++lecturasCatalogo_;
+    if (conTablas)
+        ++lecturasTablas_;
+    qCDebug(lcData).noquote() << "catalogue read from" << connectionName_;
+    QSqlQuery q(QSqlDatabase::database(connectionName_, false));
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) {
+        qCDebug(lcData).noquote() << "column catalogue not read:" << q.lastError().text();
+        return false;
+    }
+    QHash<QString, ColumnasDeTabla> leidas;
+    QSet<QString> indices;
+    QSet<QString> tablas;
+    QString relacion;
+    QString tablaLeida;
+    ColumnasDeTabla *deLaTabla = nullptr;
+    bool primera = true;
+    while (q.next()) {
+        const QString tipo = q.value(0).toString();
+        // A relation's rows come together.
+        if (QString r = q.value(1).toString(); primera || r != relacion) {
+            primera = false;
+            relacion = std::move(r);
+            tablaLeida = relacion.toLower();
+            deLaTabla = nullptr;
+            if (tipo == u"i" || tipo == u"I")
+                indices.insert(tablaLeida);
+            else if (tipo == u"r" || tipo == u"p")
+                tablas.insert(tablaLeida);
+        }
+        if (q.isNull(2))
+            continue;
+        if (!deLaTabla) {
+            deLaTabla = &leidas[tablaLeida];
+            deLaTabla->propia = q.value(5).toBool();
+        }
+        deLaTabla->columnas.append({q.value(2).toString(), q.value(3).toUInt(), q.value(4).toInt()});
+    }
+    columnas_ = std::move(leidas);
+    indices_ = std::move(indices);
+    if (conTablas)
+        tablas_ = std::move(tablas);
+    return true;
+}
+
+void DBConn::adelanto_catalogo() const { leo_catalogo(true); }
+
+std::optional<QList<ColumnaDeclarada>> DBConn::declaradas_retenidas(const QString &tabla) const
+{
+    if (retencion_ == 0 || !IsConnected())
+        return std::nullopt;
+    // SQLite reads its catalogue in-process: a table's columns cost no round
+    // trip, and reading them all takes longer than asking for the tables the
+    // program checks.
+    if (!columnas_ && !leo_catalogo(false))
+        return std::nullopt;
+    const auto i = columnas_->constFind(tabla.toLower());
+    if (i == columnas_->cend() || !i->propia)
+        return std::nullopt;
+    return i->columnas;
+}
+
 std::optional<QStringList> DBConn::columnas_retenidas(const QString &tabla) const
 {
     if (retencion_ == 0 || !IsConnected())
         return std::nullopt;
-    if (!columnas_) {
-        QString sql;
-        switch (motor) {
-        case Motor::Postgresql:
-            // The tables of the schema in use, as the table list reads them.
-            sql = QStringLiteral("select lower(c.relname), lower(a.attname) from pg_catalog.pg_class c "
-                                 "join pg_catalog.pg_attribute a on a.attrelid = c.oid "
-                                 "where c.relnamespace = (select n.oid from pg_catalog.pg_namespace n "
-                                 "where n.nspname = current_schema()) "
-                                 "and c.relkind in ('r', 'p', 'v', 'm', 'f') and a.attnum > 0 and not a.attisdropped "
-                                 "order by c.relname, a.attnum");
-            break;
-        default:
-            // SQLite reads its catalogue in-process: a table's columns cost
-            // no round trip, and reading them all takes longer than asking
-            // for the tables the program checks.
-            return std::nullopt;
-        }
-        exijo_sin_flujo();
-        ++lecturasCatalogo_;
-        QSqlQuery q(QSqlDatabase::database(connectionName_, false));
-        q.setForwardOnly(true);
-        if (!q.exec(sql)) {
-            qCDebug(lcData).noquote() << "column catalogue not read:" << q.lastError().text();
-            return std::nullopt;
-        }
-        // Lower-cased by the engine; a table's columns come together.
-        QHash<QString, QStringList> leidas;
-        QString tablaLeida;
-        QStringList *deLaTabla = nullptr;
-        while (q.next()) {
-            if (QString t = q.value(0).toString(); !deLaTabla || t != tablaLeida) {
-                tablaLeida = std::move(t);
-                deLaTabla = &leidas[tablaLeida];
-            }
-            *deLaTabla << q.value(1).toString();
-        }
-        columnas_ = std::move(leidas);
-    }
+    if (!columnas_ && !leo_catalogo(false))
+        return std::nullopt;
     const auto i = columnas_->constFind(tabla.toLower());
     if (i == columnas_->cend())
         return std::nullopt;
-    return *i;
+    QStringList nombres;
+    nombres.reserve(i->columnas.size());
+    for (const ColumnaDeclarada &c : i->columnas)
+        nombres << c.nombre.toLower();
+    return nombres;
+}
+
+std::optional<QSet<QString>> DBConn::indices_retenidos() const
+{
+    if (retencion_ == 0 || !IsConnected())
+        return std::nullopt;
+    if (!indices_ && !leo_catalogo(false))
+        return std::nullopt;
+    return indices_;
 }
 
 ColumnasRetenidas::ColumnasRetenidas(std::initializer_list<const DBConn *> conexiones)
@@ -338,8 +396,10 @@ ColumnasRetenidas::ColumnasRetenidas(std::initializer_list<const DBConn *> conex
 ColumnasRetenidas::~ColumnasRetenidas()
 {
     for (const DBConn *c : std::as_const(conexiones_))
-        if (--c->retencion_ == 0)
+        if (--c->retencion_ == 0) {
             c->columnas_.reset();
+            c->indices_.reset();
+        }
 }
 
 void DBConn::sigo_ddl(const QString &sentencia) const
@@ -357,6 +417,27 @@ void DBConn::sigo_ddl(const QString &sentencia) const
             columnas_->remove(m.captured(1).toLower());
         else if (!deIndice.match(sentencia).hasMatch())
             columnas_.reset();
+    }
+    // The kept indexes: an index made or dropped by name is noted; a table
+    // made keeps them (an index it makes is looked for when missing); any
+    // other change may drop indexes, so they are read again.
+    static const QRegularExpression indiceNombrado(
+        QStringLiteral("^\\s*(create\\s+(?:unique\\s+)?index|drop\\s+index)\\s+(?:if\\s+(?:not\\s+)?exists\\s+)?"
+                       "\"?([A-Za-z_][\\w$]*)\"?(?:\\s|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression creoTabla(QStringLiteral("^\\s*create\\s+table\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (indices_) {
+        // ("create index on ..." names none)
+        if (const auto m = indiceNombrado.match(sentencia);
+            m.hasMatch() && m.captured(2).compare(QLatin1String("on"), Qt::CaseInsensitive) != 0) {
+            if (m.captured(1).startsWith(QLatin1String("create"), Qt::CaseInsensitive))
+                indices_->insert(m.captured(2).toLower());
+            else
+                indices_->remove(m.captured(2).toLower());
+        } else if (!creoTabla.match(sentencia).hasMatch()) {
+            indices_.reset();
+        }
     }
     static const QRegularExpression creoOBorro(
         QStringLiteral(
@@ -415,6 +496,7 @@ bool DBConn::EndTransaction()
         db.rollback();
         tablas_.reset();
         columnas_.reset();
+        indices_.reset();
     }
     profundidad_ = 0;
     condenada_ = false;
@@ -435,6 +517,7 @@ bool DBConn::RollbackTransaction()
     orv::cierro_transaccion_en_proceso();
     tablas_.reset();
     columnas_.reset();
+    indices_.reset();
     if (!db.rollback()) {
         qCWarning(lcData).noquote() << "rollback failed:" << db.lastError().text();
         return false;

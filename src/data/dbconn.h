@@ -49,6 +49,15 @@ extern bool datos_remolque_ampliados;
 
 class QThread;
 
+// A column as the catalogue of a database server declares it: its name as
+// stored, the engine's number of its type and the type's modifier (the
+// declared length plus 4 for character types; -1 when none).
+struct ColumnaDeclarada {
+    QString nombre;
+    quint32 tipo = 0;
+    int modificador = -1;
+};
+
 class DBConn {
 public:
     DBConn();
@@ -58,6 +67,10 @@ public:
 
     // Opens the connection; false when it could not be opened. Never raises.
     bool Connect(TDBParameters &parameters, const QString &dbName = QString());
+    // To be called on one thread before several threads open connections at
+    // once: the database layer sets up its process-wide tables (drivers,
+    // plugin index) on first use.
+    static void preparo_aperturas_simultaneas();
 
     bool IsConnected() const;
     void DeConnect();
@@ -96,6 +109,19 @@ public:
     // one statement (SQLite), or the kept read does not hold the table (the
     // caller then asks the engine for that table alone).
     std::optional<QStringList> columnas_retenidas(const QString &tabla) const;
+    // The same table's columns with their declared types, from the same kept
+    // read; nullopt also for a table of another owner (what its user may see
+    // is the engine's to say).
+    std::optional<QList<ColumnaDeclarada>> declaradas_retenidas(const QString &tabla) const;
+    // The lower-cased index names of the schema from the same kept read
+    // (nullopt as for the columns): an index not in it is asked for again.
+    std::optional<QSet<QString>> indices_retenidos() const;
+    // Reads the table list, the columns and the indexes now, in that one
+    // catalogue statement, for the ColumnasRetenidas that holds the
+    // connection next: the start-up calls it on the thread that opened the
+    // connection, so that its three connections read their catalogues at
+    // once. Nothing on SQLite, which reads its catalogue in-process.
+    void adelanto_catalogo() const;
     // How many catalogue statements read tables' columns or indexes: the
     // kept read counts once, each question asked table by table once.
     int lecturas_de_catalogo() const { return lecturasCatalogo_; }
@@ -167,8 +193,16 @@ private:
     mutable std::optional<QSet<QString>> tablas_; // lower-cased; read on first use
     mutable int lecturasTablas_ = 0;
     friend class ColumnasRetenidas;
-    mutable int retencion_ = 0;                                   // ColumnasRetenidas holding this connection
-    mutable std::optional<QHash<QString, QStringList>> columnas_; // lower-cased table -> its columns
+    mutable int retencion_ = 0; // ColumnasRetenidas holding this connection
+    struct ColumnasDeTabla {
+        QList<ColumnaDeclarada> columnas;
+        bool propia = true; // of the connection's user (or a role it belongs to)
+    };
+    mutable std::optional<QHash<QString, ColumnasDeTabla>> columnas_; // lower-cased table -> its columns
+    mutable std::optional<QSet<QString>> indices_;                    // lower-cased, read with the columns
+    // Reads the columns and indexes (and, with conTablas, the table list);
+    // false when the catalogue could not be read.
+    bool leo_catalogo(bool conTablas) const;
     mutable int lecturasCatalogo_ = 0;
     mutable qint64 sentencias_ = 0;
     mutable const void *flujo_ = nullptr; // the reader that holds the connection

@@ -68,8 +68,48 @@ bool existe_columna(DBConn *db, const QString &tabla, const QString &columna)
     return false;
 }
 
+namespace {
+
+// The column's type from the kept catalogue read; nullopt when no read is
+// kept or it does not hold the column.
+std::optional<ColumnaDeclarada> declarada(DBConn *db, const QString &tabla, const QString &columna)
+{
+    if (!db)
+        return std::nullopt;
+    const auto columnas = db->declaradas_retenidas(tabla);
+    if (!columnas)
+        return std::nullopt;
+    for (const ColumnaDeclarada &c : *columnas)
+        if (c.nombre.compare(columna, Qt::CaseInsensitive) == 0)
+            return c;
+    return std::nullopt;
+}
+
+// PostgreSQL's character types, read by the driver as text with the
+// modifier less 4 as their length.
+constexpr quint32 kTiposDeTexto[] = {25, 1042, 1043};
+// Its integer types.
+constexpr quint32 kTiposEnteros[] = {20, 21, 23};
+// Its other types read as neither: truth values, bytes, real numbers, dates
+// and times.
+constexpr quint32 kOtrosTipos[] = {16, 17, 700, 701, 1082, 1083, 1114, 1184, 1700};
+
+template <size_t N>
+bool es_de(const ColumnaDeclarada &c, const quint32 (&tipos)[N])
+{
+    return std::find(std::begin(tipos), std::end(tipos), c.tipo) != std::end(tipos);
+}
+
+} // namespace
+
 int largo_columna(DBConn *db, const QString &tabla, const QString &columna)
 {
+    if (const auto c = declarada(db, tabla, columna)) {
+        if (es_de(*c, kTiposDeTexto))
+            return c->modificador > 4 ? c->modificador - 4 : -1;
+        if (es_de(*c, kTiposEnteros) || es_de(*c, kOtrosTipos))
+            return -1;
+    }
     const QSqlField f = campo(db, tabla, columna);
     if (!f.isValid() || f.metaType().id() != QMetaType::QString)
         return -1;
@@ -78,6 +118,12 @@ int largo_columna(DBConn *db, const QString &tabla, const QString &columna)
 
 bool columna_entera(DBConn *db, const QString &tabla, const QString &columna)
 {
+    if (const auto c = declarada(db, tabla, columna)) {
+        if (es_de(*c, kTiposEnteros))
+            return true;
+        if (es_de(*c, kTiposDeTexto) || es_de(*c, kOtrosTipos))
+            return false;
+    }
     const QSqlField f = campo(db, tabla, columna);
     if (!f.isValid())
         return false;
@@ -92,6 +138,8 @@ QSet<QString> indices_existentes(DBConn *db)
     QSqlDatabase base = base_de(db);
     if (!base.isOpen())
         return nombres;
+    if (auto retenidos = db->indices_retenidos())
+        return *std::move(retenidos);
     QSqlQuery q(base);
     switch (db->motor) {
     case Motor::Postgresql:
@@ -119,6 +167,10 @@ bool existe_indice(DBConn *db, const QString &indice)
     QSqlDatabase base = base_de(db);
     if (!base.isOpen())
         return false;
+    // One missing from the kept indexes is looked for again: another
+    // workstation may have made it since they were read.
+    if (const auto retenidos = db->indices_retenidos(); retenidos && retenidos->contains(indice.toLower()))
+        return true;
     QSqlQuery q(base);
     switch (db->motor) {
     case Motor::Postgresql:

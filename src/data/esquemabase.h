@@ -2,7 +2,7 @@
 // What a database already holds (tables, columns, indexes), read from the
 // engine's catalogue instead of a probe that fails. Names are matched without regard to case, as the engines fold
 // unquoted names. While a ColumnasRetenidas holds the connection, columns
-// come from its one kept catalogue read (data/dbconn.h).
+// and indexes come from its one kept catalogue read (data/dbconn.h).
 #pragma once
 
 #include <QSet>

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 TipoDeclarado tipo_de_declaracion(const QString &declaracion, int largo)
 {
     const QString t = declaracion.trimmed().toUpper();
@@ -38,8 +40,69 @@ TipoDeclarado tipo_de_declaracion(const QString &declaracion, int largo)
     return {ftUnknown, largo};
 }
 
+namespace {
+
+// What the information schema names a PostgreSQL built-in type, and the
+// character length it gives from the column's modifier; nullopt for any
+// other type (a domain, an array, an extension's), which the catalogue
+// statement below answers.
+std::optional<TipoDeclarado> tipo_de_catalogo(quint32 tipo, int modificador)
+{
+    struct Conocido {
+        quint32 tipo;
+        const char *nombre;
+        int restoLargo; // subtracted from the modifier for the length; -1: no length
+    };
+    static constexpr Conocido conocidos[] = {
+        {16, "boolean", -1},
+        {17, "bytea", -1},
+        {20, "bigint", -1},
+        {21, "smallint", -1},
+        {23, "integer", -1},
+        {25, "text", -1},
+        {700, "real", -1},
+        {701, "double precision", -1},
+        {1042, "character", 4},
+        {1043, "character varying", 4},
+        {1082, "date", -1},
+        {1083, "time without time zone", -1},
+        {1114, "timestamp without time zone", -1},
+        {1184, "timestamp with time zone", -1},
+        {1560, "bit", 0},
+        {1562, "bit varying", 0},
+        {1700, "numeric", -1},
+    };
+    for (const Conocido &c : conocidos)
+        if (c.tipo == tipo)
+            return tipo_de_declaracion(QLatin1String(c.nombre),
+                                       c.restoLargo < 0 || modificador == -1 ? 0 : modificador - c.restoLargo);
+    return std::nullopt;
+}
+
+// The kept catalogue read's answer, when it holds the table and knows every
+// type of it.
+std::optional<QHash<QString, TipoDeclarado>> tipos_retenidos(DBConn *db, const QString &tabla)
+{
+    const auto columnas = db->declaradas_retenidas(tabla);
+    if (!columnas)
+        return std::nullopt;
+    QHash<QString, TipoDeclarado> r;
+    for (const ColumnaDeclarada &c : *columnas) {
+        const auto tipo = tipo_de_catalogo(c.tipo, c.modificador);
+        if (!tipo)
+            return std::nullopt;
+        r.insert(c.nombre.toUpper(), *tipo);
+    }
+    return r;
+}
+
+} // namespace
+
 QHash<QString, TipoDeclarado> tipos_declarados(DBConn *db, const QString &tabla)
 {
+    if (db && db->motor == Motor::Postgresql)
+        if (auto retenidos = tipos_retenidos(db, tabla))
+            return *std::move(retenidos);
     QHash<QString, TipoDeclarado> r;
     TImpQuery q(db);
     const bool leido = sin_error([&] {

@@ -4,7 +4,7 @@
 #include "common/error.h"
 #include "common/xmlnodes.h"
 #include "efactura/edocumento.h"
-#include "efactura/xmlseguridad.h"
+#include "efactura/modulofirma.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -186,26 +186,18 @@ QDomDocument leo_dom(const QByteArray &bytes)
 SobreRecibido leo_sobre_recibido(const QString &texto)
 {
     SobreRecibido s;
-    const xmlseg::Doc doc = xmlseg::leo(texto.toUtf8(), "UTF-8");
-    xmlNode *raiz = xmlDocGetRootElement(doc.get());
-    s.raizEsperada = xmlseg::nombre(raiz).toUpper() == QLatin1String("ENVIOCFE_ENTREEMPRESAS");
-    for (xmlNode *c = xmlseg::primer_hijo(raiz); c; c = xmlseg::siguiente(c)) {
-        const QString nombre = xmlseg::nombre(c);
-        if (nombre == QLatin1String("Caratula") && !s.conCaratula) {
-            const QDomElement caratula = leo_dom(xmlseg::documento_de(c)).documentElement();
-            s.conCaratula = true;
-            s.RUCEmisor = doy_texto_nodo(caratula, QStringLiteral("RUCEmisor"));
-            s.RutReceptor = doy_texto_nodo(caratula, QStringLiteral("RutReceptor"));
-            s.Idemisor = doy_texto_nodo(caratula, QStringLiteral("Idemisor"));
-            s.Fecha = doy_texto_nodo(caratula, QStringLiteral("Fecha"));
-            s.CantCFE = doy_entero_nodo(caratula, QStringLiteral("CantCFE"));
-        } else if (nombre == QLatin1String("CFE")) {
-            s.cfes << xmlseg::documento_de(c);
-        } else if (nombre == QLatin1String("CFE_Adenda")) {
-            if (xmlNode *cfe = xmlseg::primer_hijo(c))
-                s.cfes << xmlseg::documento_de(cfe);
-        }
+    const firma::Sobre sobre = firma::modulo().leo_sobre(texto.toUtf8());
+    s.raizEsperada = sobre.raizEsperada;
+    if (sobre.conCaratula) {
+        const QDomElement caratula = leo_dom(sobre.caratula).documentElement();
+        s.conCaratula = true;
+        s.RUCEmisor = doy_texto_nodo(caratula, QStringLiteral("RUCEmisor"));
+        s.RutReceptor = doy_texto_nodo(caratula, QStringLiteral("RutReceptor"));
+        s.Idemisor = doy_texto_nodo(caratula, QStringLiteral("Idemisor"));
+        s.Fecha = doy_texto_nodo(caratula, QStringLiteral("Fecha"));
+        s.CantCFE = doy_entero_nodo(caratula, QStringLiteral("CantCFE"));
     }
+    s.cfes = sobre.cfes;
     return s;
 }
 
@@ -231,8 +223,7 @@ bool leo_cfe_recibido(const QByteArray &cfe, const QString &rutSobre, EDocumento
 bool firma_cfe_valida(const QByteArray &cfe, QString *motivo)
 {
     try {
-        const xmlseg::Doc doc = xmlseg::leo(cfe);
-        return xmlseg::verifico(doc.get(), motivo);
+        return firma::modulo().verifico(cfe, motivo);
     } catch (const EOrvError &e) {
         if (motivo)
             *motivo = e.message();

@@ -12,6 +12,8 @@
 #include "efactura/servicioefactura.h"
 
 #include <QDomDocument>
+#include <QMutex>
+#include <QSet>
 
 using namespace sql;
 
@@ -67,6 +69,20 @@ QString lista_codigos(const TImpQuery &q, const QStringList &codigos)
     return out.join(u',');
 }
 
+// The connections, by their names of their own in the process, whose table
+// an object made ready: every envelope makes its own object on the
+// connection, and finds the table as the first one left it.
+QSet<QString> &conexiones_listas()
+{
+    static QSet<QString> listas;
+    return listas;
+}
+QMutex &mutex_listas()
+{
+    static QMutex m;
+    return m;
+}
+
 } // namespace
 
 QStringList lineas_alta_tipo(const TImpQuery &q, const QString &codigo, const QString &nombre, const QString &tag,
@@ -79,7 +95,22 @@ QStringList lineas_alta_tipo(const TImpQuery &q, const QString &codigo, const QS
                            Campo::fijo("rut", rut), Campo::fijo("ambiente", ambiente)}});
 }
 
-Tipos_Doc_DGI::Tipos_Doc_DGI(DBConn *db) : cons(std::make_unique<TImpQuery>(db)) { inicializo_tabla(); }
+Tipos_Doc_DGI::Tipos_Doc_DGI(DBConn *db) : cons(std::make_unique<TImpQuery>(db))
+{
+    const QString conexion = db ? db->connectionName() : QString();
+    {
+        const QMutexLocker bloqueo(&mutex_listas());
+        // Made ready on this connection, and not dropped by the program since.
+        if (!conexion.isEmpty() && conexiones_listas().contains(conexion) &&
+            db->conoce_tabla(tablas::DGI00009.nombre()))
+            return;
+    }
+    inicializo_tabla();
+    if (!conexion.isEmpty()) {
+        const QMutexLocker bloqueo(&mutex_listas());
+        conexiones_listas().insert(conexion);
+    }
+}
 
 Tipos_Doc_DGI::~Tipos_Doc_DGI() = default;
 
@@ -124,13 +155,26 @@ void Tipos_Doc_DGI::inicializo_tabla()
                     {QStringLiteral("update DGI00009 set NC=1"), QStringLiteral("where codigo=") + q.StrQuoted(L(c))});
     }
 
-    // 5. The internal invoice and credit note, and the contingency names.
+    // What steps 5 and 6 look for, in one read: the internal invoice's row,
+    // and the receipt flag of the first internal receipt's row.
     bool hayF01 = false;
+    bool recibosListos = false;
     sin_error([&] {
-        hayF01 = hay_fila(q, {QStringLiteral("select * from DGI00009"),
-                              QStringLiteral("where codigo=") + q.StrQuoted(QStringLiteral("F01"))});
+        abro(q, {QStringLiteral("select codigo, recibo from DGI00009"),
+                 QStringLiteral("where codigo in (") + lista_codigos(q, {"F01", "R00"}) + u')'});
+        bool hayR00 = false;
+        for (; !q.Eof(); q.Next()) {
+            if (q.FieldByName("codigo").AsString() == u"F01") {
+                hayF01 = true;
+            } else if (!hayR00) {
+                hayR00 = true;
+                recibosListos = q.FieldByName("recibo").AsInteger() == 1;
+            }
+        }
     });
     q.Close();
+
+    // 5. The internal invoice and credit note, and the contingency names.
     if (!hayF01) {
         intento(q, insert_semilla(q, kSemillas[9]));  // F01
         intento(q, insert_semilla(q, kSemillas[10])); // C01
@@ -143,12 +187,6 @@ void Tipos_Doc_DGI::inicializo_tabla()
     }
 
     // 6. The receipt types and their flag.
-    bool recibosListos = false;
-    sin_error([&] {
-        recibosListos = doy_entero(q, {QStringLiteral("select recibo from DGI00009"),
-                                       QStringLiteral("where codigo=") + q.StrQuoted(QStringLiteral("R00"))}) == 1;
-    });
-    q.Close();
     if (!recibosListos) {
         for (const Semilla &s : kRecibos) {
             const QString donde = QStringLiteral("where codigo=") + q.StrQuoted(L(s.codigo));

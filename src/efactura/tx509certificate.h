@@ -25,9 +25,6 @@
 #include <QString>
 #include <memory>
 
-typedef struct x509_st X509;
-typedef struct evp_pkey_st EVP_PKEY;
-
 // The description of a certificate's subject or issuer.
 class TCertData {
 public:
@@ -102,11 +99,11 @@ public:
     const QString &SerialNumberDec() const { return FSerialNumberDec; }
     const QString &Rut() const { return FRut; }
 
-    // The loaded certificate and its private key (null when none); owned by
-    // the certificate and by whoever shares them.
-    X509 *cert() const;
-    EVP_PKEY *clave() const;
-    bool cargado() const { return cert() != nullptr; }
+    // The loaded certificate and its private key as the signing module holds
+    // them (modulofirma.h; null when none); owned by the certificate and by
+    // whoever shares them.
+    const void *material() const;
+    bool cargado() const { return material() != nullptr; }
     // Shares another certificate's certificate and key (not a copy).
     void comparto(const TX509Certificate &otro);
 

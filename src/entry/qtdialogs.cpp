@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/qtdialogs.h"
 
+#include "common/bibliotecas.h"
 #include "entry/kitformulario.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPlainTextEdit>
-#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QSpinBox>
@@ -23,6 +23,18 @@
 namespace orv {
 
 static QWidget *parentWindow() { return QApplication::activeWindow(); }
+
+// The printers the system offers, as Qt's print support lists them
+// (QPrinterInfo::availablePrinterNames). The library is loaded the first
+// time a printer is chosen, not mapped and bound at every start; without
+// it the list is empty.
+static QStringList impresoras_del_sistema()
+{
+    using Nombres = QStringList (*)();
+    static const auto nombres = funcion_de_biblioteca<Nombres>("libQt6PrintSupport.so.6",
+                                                               "_ZN12QPrinterInfo21availablePrinterNamesEv");
+    return nombres ? nombres() : QStringList();
+}
 
 std::unique_ptr<QMessageBox> caja_mensaje(MsgKind kind, const QString &caption, const QString &text, MsgButtons buttons)
 {
@@ -124,7 +136,7 @@ QtDialogService::choosePrinter(const QString &caption, const QString &current, i
     dlg.setWindowTitle(caption);
     auto *form = new QFormLayout(&dlg);
     auto *printers = new QComboBox(&dlg);
-    printers->addItems(QPrinterInfo::availablePrinterNames());
+    printers->addItems(impresoras_del_sistema());
     if (toPdf)
         printers->addItem(archivoPdf);
     if (!current.isEmpty())

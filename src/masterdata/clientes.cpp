@@ -2,6 +2,7 @@
 #include "masterdata/clientes.h"
 
 #include "data/campos.h"
+#include "data/dbconn.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "masterdata/paises.h"
@@ -10,6 +11,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMutex>
+#include <QSet>
 #include <vector>
 
 using namespace patron;
@@ -33,6 +36,22 @@ public:
     CursorEspera(const CursorEspera &) = delete;
     CursorEspera &operator=(const CursorEspera &) = delete;
 };
+
+// The connections, by their names of their own in the process, whose client
+// master was checked: the freight clients are copied into an empty master
+// once, when the shared objects are made, and the two clients objects are
+// made one after the other.
+QSet<QString> &maestros_revisados()
+{
+    static QSet<QString> conexiones;
+    return conexiones;
+}
+QMutex &mutex_maestros()
+{
+    static QMutex m;
+    return m;
+}
+
 } // namespace
 
 clientes::clientes(DBConn *db, DBConn *dbFact_) : TClienteFacturacion(db), consFlete(db), cons1(db), dbFact(dbFact_)
@@ -70,6 +89,21 @@ void clientes::deduzco_tipo_dgi()
 }
 
 void clientes::migro_clientes_flete()
+{
+    const QString conexion = consFlete.Database ? consFlete.Database->connectionName() : QString();
+    if (!conexion.isEmpty()) {
+        const QMutexLocker bloqueo(&mutex_maestros());
+        if (maestros_revisados().contains(conexion))
+            return;
+    }
+    copio_clientes_flete();
+    if (!conexion.isEmpty()) {
+        const QMutexLocker bloqueo(&mutex_maestros());
+        maestros_revisados().insert(conexion);
+    }
+}
+
+void clientes::copio_clientes_flete()
 {
     if (doy_proximo_codigo() != 1)
         return;

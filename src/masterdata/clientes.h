@@ -94,6 +94,9 @@ private:
     // country are written there too on a save).
     QList<Campo> campos_flete();
     void deduzco_tipo_dgi();
+    // Copies the freight clients into an empty master, checked once per
+    // connection.
     void migro_clientes_flete();
+    void copio_clientes_flete();
     void leo_flete();
 };

@@ -12,22 +12,13 @@
 namespace {
 
 // The pages of a PDF file, -1 when it cannot be read, from the reader module
-// (report/modulo/lectorpdf.cpp), loaded the first time a file is checked:
-// next to the installed program first, then in the build folder. Without
-// the module no file can be read.
+// (report/modulo/lectorpdf.cpp), loaded the first time a file is checked.
+// Without the module no file can be read.
 using PaginasPdf = int (*)(const char16_t *, qsizetype);
 
 PaginasPdf lector_pdf()
 {
-    static const PaginasPdf f = []() -> PaginasPdf {
-        const QString programa = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-        for (const QString &carpeta : {programa + QStringLiteral("/../lib/orvelina"), QStringLiteral(ORV_MODULOS)}) {
-            const QByteArray ruta = QFile::encodeName(carpeta + QStringLiteral("/liborvelina_pdf.so"));
-            if (const auto paginas = funcion_de_biblioteca<PaginasPdf>(ruta.constData(), "orv_paginas_pdf"))
-                return paginas;
-        }
-        return nullptr;
-    }();
+    static const auto f = funcion_de_modulo<PaginasPdf>("liborvelina_pdf.so", "orv_paginas_pdf");
     return f;
 }
 

@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 
 // The libraries used only when the clerk prints, posts, mails, draws a QR
-// code or writes a spreadsheet are loaded at that first use
-// (report/impresionpdf.cpp, report/imagenqr.cpp, common/curlalusar.cpp,
-// export/xlsxwriteralusar.cpp): the program does not map them, nor what they
+// code, writes a spreadsheet or handles a certificate or a signed document
+// are loaded at that first use (report/impresionpdf.cpp, report/imagenqr.cpp,
+// common/curlalusar.cpp, export/xlsxwriteralusar.cpp,
+// efactura/modulofirma.h, the printer list of entry/qtdialogs.cpp): the program does not map them, nor what they
 // need, at every start. The dynamic loader lists what the program needs at
 // start without running it.
 TEST(BibliotecasArranque, TheProgramStartsWithoutTheLibrariesOfPrintingPostingAndSpreadsheets)
@@ -22,7 +23,8 @@ TEST(BibliotecasArranque, TheProgramStartsWithoutTheLibrariesOfPrintingPostingAn
     // The list is the loader's: the program's toolkit is in it.
     ASSERT_TRUE(lista.contains(QStringLiteral("libQt6Widgets"))) << lista.toStdString();
     for (const char *biblioteca : {"libQt6Pdf", "libQt6Network", "libgssapi_krb5", "libqrencode", "libxlsxwriter",
-                                   "libminizip", "libcurl"}) {
+                                   "libminizip", "libcurl", "liborvelina_firma", "libxmlsec1", "libxml2", "libxslt",
+                                   "libcrypto", "libQt6PrintSupport"}) {
         SCOPED_TRACE(biblioteca);
         EXPECT_FALSE(lista.contains(QString::fromLatin1(biblioteca))) << lista.toStdString();
     }

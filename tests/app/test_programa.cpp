@@ -6,7 +6,7 @@
 #include "data/esquemabase.h"
 #include "data/esquemafacturacion.h"
 #include "data/tablas.h"
-#include "data/tablas.h"
+#include "data/timpquery.h"
 #include "loopbackhttp.h"
 #include "tempregistry.h"
 #include "testdb.h"
@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -144,6 +145,52 @@ TEST_P(ProgramaTest, FreshDatabasesStartAtTheLastVersionAndASecondStartChangesNo
     ASSERT_EQ(segunda.codigo, 0) << segunda.errores.toStdString();
     EXPECT_EQ(esquema(mic) + esquema(dna), antes);
     EXPECT_EQ(scalar(mic, "select count(*) from config01").toInt(), 1);
+}
+
+// A start of an up-to-date site with a client and the day's rate asks
+// nothing twice: the document types and the client master are each read
+// once, whichever objects need them.
+TEST_P(ProgramaTest, AStartAsksEachThingOnce)
+{
+    DBConn *mic = sitio();
+    ASSERT_NE(mic, nullptr);
+    ASSERT_EQ(corro({}).codigo, 0);
+    exec(mic, QStringLiteral("insert into iclientes (codigo, nombre) values (1, 'UNO')"));
+    TImpQuery q(mic);
+    exec(mic, QStringLiteral("insert into D0000008 (fecha, moneda, valor) values (%1, 'Compra', 40)")
+                  .arg(q.fecha_sql(QDate::currentDate().startOfDay())));
+    const Salida s =
+        corro({}, {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("orv.data.debug=true;orv.data.sql.debug=true")},
+                   {QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("<<%{category}|%{message}>>")}});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    static const QRegularExpression mensaje(QStringLiteral("<<([^|]*)\\|(.*?)>>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    QStringList vistas;
+    QStringList repetidas;
+    QStringList catalogo;
+    for (auto i = mensaje.globalMatch(s.errores); i.hasNext();) {
+        const auto m = i.next();
+        const QString texto = m.captured(2).simplified();
+        if (m.captured(1) != u"orv.data.sql") {
+            catalogo << texto;
+            continue;
+        }
+        if (vistas.contains(texto) && !repetidas.contains(texto))
+            repetidas << texto;
+        vistas << texto;
+    }
+    EXPECT_GT(vistas.size(), 10);
+    EXPECT_EQ(repetidas, QStringList());
+    for (const char *leida : {"from DGI00009", "from iclientes"})
+        EXPECT_EQ(vistas.filter(QLatin1String(leida), Qt::CaseInsensitive).size(), 1) << leida;
+    // A server's catalogue, table list included, is read once per
+    // connection, the main window's first activation included; SQLite reads
+    // its columns in-process, and its table list once per connection.
+    const bool servidor = mic->motor == Motor::Postgresql;
+    EXPECT_EQ(catalogo.filter(QStringLiteral("catalogue read")).size(), servidor ? 3 : 0)
+        << catalogo.join(u'\n').toStdString();
+    EXPECT_EQ(catalogo.filter(QStringLiteral("table list read")).size(), servidor ? 0 : 3)
+        << catalogo.join(u'\n').toStdString();
 }
 
 TEST_P(ProgramaTest, OlderDatabasesReachTheLastVersion)

@@ -177,4 +177,28 @@ TEST_P(PlantillaLineasTest, VatAndTotalsOfTheLinesInMemory)
     EXPECT_EQ(f->doy_texto_conceptos(), QStringLiteral("Flete, Seguro, , "));
 }
 
+// The VAT of the lines is each rate's sum to the cent: lines of one rate are
+// added before rounding, lines of two rates are rounded apart, and two rates
+// whose doubles differ are two rates however close.
+TEST_P(PlantillaLineasTest, VatIsRoundedOncePerRate)
+{
+    const struct {
+        const char *caso;
+        QList<std::pair<double, double>> lineas; // amount, rate
+        const char *iva;
+    } casos[] = {
+        {"una tasa", {{0.02, 22}, {0.02, 22}}, "0.01"},           // 0.0088
+        {"dos tasas", {{0.02, 22}, {0.02, 10}}, "0.00"},          // 0.0044 and 0.002
+        {"tasas vecinas", {{0.02, 22}, {0.02, 21.999999999999996}}, "0.00"},
+        {"sin tasa ni indicador", {{0.02, 0}, {0.02, 22}}, "0.01"}, // the basic rate, 22
+        {"negativas", {{-0.03, 22}, {0.01, 22}, {-0.03, 10}}, "0.00"}, // -0.0044 and -0.003
+    };
+    for (const auto &c : casos) {
+        f->Clear();
+        for (const auto &[importe, tasa] : c.lineas)
+            linea(importe, tasa == 0 ? 0 : 3, tasa);
+        EXPECT_EQ(f->iva().texto(2), QLatin1String(c.iva)) << c.caso;
+    }
+}
+
 } // namespace

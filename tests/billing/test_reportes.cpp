@@ -318,6 +318,57 @@ TEST_P(ReportesTest, InvoicesWithTheirBalanceAtADate)
     EXPECT_EQ(rep->filas_facturas_emitidas(mayo1, mayo31, mayo31, clienteRut, 858, true).size(), 4);
 }
 
+// The invoices of a period come by date, number and key whatever order
+// their keys were given in; each with its lines' texts in their order, its
+// addenda, and the master's name of its client (the name stored on the
+// invoice when the master lacks the code).
+TEST_P(ReportesTest, InvoicesOfAPeriodComeByDateWithTheirLinesAddendaAndClient)
+{
+    empresa_principal();
+    const QDate junio(2024, 6, 1);
+    const auto guardada = [&](const QDate &fecha, int cliente, const QStringList &adenda) {
+        nueva(QStringLiteral("111"), cliente);
+        f->fecha = fecha.startOfDay();
+        linea(QStringLiteral("Flete"), 100);
+        item_factura *exenta = linea(QStringLiteral("Seguro"), 10);
+        exenta->iva = false;
+        exenta->ivaIndicador = 1;
+        exenta->TasaIVA = 0;
+        f->adenda = adenda;
+        EXPECT_TRUE(f->salvo()) << cuadros();
+        return f->codigo;
+    };
+    const int tarde = guardada(junio.addDays(19), clienteRut, {QStringLiteral("Pago a 30 dias")});
+    const int temprana = guardada(junio.addDays(9), clienteCedula, {});
+    const int huerfana = guardada(junio.addDays(9), clienteRut, {QStringLiteral("Uno"), QStringLiteral("Dos")});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_LT(tarde, temprana);
+    exec(db(), QStringLiteral("update TR000043 set cod_cli = 999999, cliente = 'GUARDADO SA' where codigo = %1")
+                   .arg(huerfana));
+    const QString t111 = tipo("111");
+    const QStringList importes{m15("10.00"), m15("100.00"), m15("110.00"), m15("22.00"), m15("132.00"),
+                               m15("0.00"),  m15("0.00"),   m15("132.00")};
+    const auto fila = [&](const char *numero, const QDate &fecha, const QString &cliente, const QString &adenda) {
+        return QStringList{QString::fromLatin1(numero), t111, fecha.toString(QStringLiteral("dd/MM/yyyy")),
+                           cliente, adenda, QStringLiteral("Flete, Seguro")} +
+               importes;
+    };
+    for (const bool conSaldo : {false, true}) {
+        const QList<Reportes::Fila> filas =
+            rep->filas_facturas_emitidas(junio, junio.addDays(29), junio.addDays(29), 0, 858, conSaldo);
+        ASSERT_EQ(filas.size(), 5) << conSaldo;
+        EXPECT_EQ(filas.at(0).textos, fila("2", junio.addDays(9), clientes->doy_nombre(clienteCedula), {}));
+        EXPECT_EQ(filas.at(0).id.codigo, quint32(temprana));
+        EXPECT_EQ(filas.at(1).textos, fila("3", junio.addDays(9), QStringLiteral("GUARDADO SA"),
+                                           QStringLiteral("Uno Dos")));
+        EXPECT_EQ(filas.at(2).id.codigo, quint32(tarde));
+        EXPECT_EQ(filas.at(2).textos, fila("1", junio.addDays(19), clientes->doy_nombre(clienteRut),
+                                           QStringLiteral("Pago a 30 dias")));
+        EXPECT_EQ(filas.at(4).textos.mid(6).first(), m15("30.00"));
+        EXPECT_EQ(filas.at(4).textos.last(), m15("396.00"));
+    }
+}
+
 TEST_P(ReportesTest, InvoicesAReceiptMayPay)
 {
     documentos();
@@ -399,6 +450,40 @@ TEST_P(ReportesTest, ClientBalancesByTheOneRule)
     EXPECT_GT(avisos, 0);
     EXPECT_EQ(total.texto(2), QStringLiteral("0.99"));
     EXPECT_TRUE(dialogos->progressCaptions.isEmpty());
+}
+
+// The clients come by name in plain character order (capitals first),
+// whatever order the engine's collation gives them in; the kept clients too.
+TEST_P(ReportesTest, ClientBalancesComeByNameInPlainCharacterOrder)
+{
+    TImpQuery q(db());
+    const QStringList nombres{QStringLiteral("beta"), QStringLiteral("Alfa"), QStringLiteral("ZETA"),
+                              QStringLiteral("alfa")};
+    for (int i = 0; i < nombres.size(); ++i) {
+        const int codigo = 20001 + i;
+        sql::ejecuto(q, {QStringLiteral("insert into iclientes (codigo, nombre, direccion, telefono) values (%1, %2, "
+                                        "'', '')")
+                             .arg(codigo)
+                             .arg(q.StrQuoted(nombres.at(i)))});
+        sql::ejecuto(q, {QStringLiteral("insert into TR000043 (codigo, numero, TipoCFE, serie, fecha, cod_cli, moneda, "
+                                        "total, saldo, anulado, formapago) values (%1, %1, '111', 'A', %2, %1, 858, "
+                                        "100, 100, 0, 1)")
+                             .arg(codigo)
+                             .arg(q.fecha_sql(kFecha))});
+    }
+    Dinero total;
+    const auto filas = rep->filas_saldo_cliente(mayo31, 858, false, 0, total);
+    ASSERT_TRUE(filas.has_value());
+    QStringList listados;
+    for (const Reportes::Fila &f : *filas)
+        listados << f.textos.value(0) + u' ' + f.textos.value(6).trimmed();
+    EXPECT_EQ(listados, (QStringList{"Alfa 100.00", "ZETA 100.00", "alfa 100.00", "beta 100.00"}));
+    QStringList guardados;
+    for (const TRepCliente &c : rep->clientes)
+        if (nombres.contains(c.nombre))
+            guardados << c.nombre;
+    EXPECT_EQ(guardados, (QStringList{"Alfa", "ZETA", "alfa", "beta"}));
+    EXPECT_EQ(total.texto(2), QStringLiteral("400.00"));
 }
 
 TEST_P(ReportesTest, TheBalancePassOverThousandsOfClientsShowsItsProgressAndCanBeCancelled)

@@ -20,3 +20,11 @@ TEST(Bibliotecas, FoundWhenThereNullWhenTheLibraryOrTheFunctionIsMissing)
                           Caso{"/no/existe/liborvelina_pdf.so", "orv_paginas_pdf"}})
         EXPECT_EQ(funcion_de_biblioteca(c.archivo, c.nombre), nullptr) << c.archivo << ' ' << c.nombre;
 }
+
+// The program's own modules: a module or a function that is not there gives
+// null (the caller then says so), never a crash.
+TEST(Bibliotecas, AMissingModuleOrFunctionOfAModuleIsNull)
+{
+    EXPECT_EQ(funcion_de_modulo("liborvelina_no_existe.so", "orv_paginas_pdf"), nullptr);
+    EXPECT_EQ(funcion_de_modulo("liborvelina_pdf.so", "no_existe_orvelina"), nullptr);
+}

@@ -291,6 +291,72 @@ TEST_P(TablasTest, ALoadReadsTheBoundColumnsAndASaveWritesThemByTheKey)
     EXPECT_THROW(lineas_update(q, Campos(tablas::TR000063, {{"factura", codigo}})), EOrvError);
 }
 
+// A pass over many rows finds the bound columns' positions once and reads
+// each row at them exactly as a read by name: trimmed texts, NULLs as 0,
+// false, empty text and the zero date, whatever the order of the result's
+// columns.
+TEST_P(TablasTest, ARowReadAtItsColumnsPositionsIsReadAsByName)
+{
+    TImpQuery q(db());
+    aseguro_tabla(q, tablas::TR600005);
+    exec(db(), "insert into TR600005 (codigo, matricula, chassis, arrastre, vencimiento_seguro, ano, propietario) "
+               "values (1, ' ABC123 ', '  CH-1  ', 2.5, '20250131', 1, 7)");
+    exec(db(), "insert into TR600005 (codigo) values (2)");
+    struct Leidos {
+        int codigo = -1, propietario = -1;
+        QString matricula = QStringLiteral("x"), chassis = QStringLiteral("x");
+        double arrastre = -1;
+        bool ano = true;
+        QDateTime vence = QDate(1999, 1, 1).startOfDay();
+        Campos campos()
+        {
+            return Campos(tablas::TR600005, {{"codigo", codigo},
+                                             {"matricula", matricula},
+                                             {"chassis", chassis},
+                                             {"arrastre", arrastre},
+                                             {"vencimiento_seguro", vence},
+                                             {"ano", ano},
+                                             {"propietario", propietario}});
+        }
+        QString texto() const
+        {
+            return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                .arg(codigo)
+                .arg(matricula, chassis)
+                .arg(arrastre)
+                .arg(vence.toString(Qt::ISODate))
+                .arg(ano)
+                .arg(propietario);
+        }
+    };
+    abro(q, {"select marca, propietario, ano, vencimiento_seguro, arrastre, chassis, matricula, codigo",
+             "from TR600005 order by codigo"});
+    Leidos leido;
+    const QList<int> en = posiciones(q, leido.campos());
+    QStringList porNombre, porPosicion;
+    for (; !q.Eof(); q.Next()) {
+        Leidos a, b;
+        leo_fila(q, a.campos());
+        leo_fila(q, b.campos(), en);
+        porNombre << a.texto();
+        porPosicion << b.texto();
+    }
+    q.Close();
+    EXPECT_EQ(porPosicion, porNombre);
+    EXPECT_EQ(porPosicion, (QStringList{"1| ABC123 |CH-1|2.5|" + QDate(2025, 1, 31).startOfDay().toString(Qt::ISODate) +
+                                            "|1|7",
+                                        "2|||0|" + fecha_cero().toString(Qt::ISODate) + "|0|0"}));
+
+    // A column the result lacks fails when the positions are found; positions
+    // of another binding are refused.
+    abro(q, {"select codigo, matricula from TR600005"});
+    EXPECT_THROW(posiciones(q, leido.campos()), EDatabaseError);
+    const QList<int> dos = posiciones(q, Campos(tablas::TR600005, {{"codigo", leido.codigo}, {"matricula", leido.matricula}}));
+    EXPECT_EQ(dos, (QList<int>{0, 1}));
+    EXPECT_THROW(leo_fila(q, leido.campos(), dos), EOrvError);
+    q.Close();
+}
+
 TEST_P(TablasTest, AnotherProgramsTablesAreCreatedOnceAndTheirKeysAreUnique)
 {
     // There already: left alone.

@@ -7,7 +7,12 @@
 #include "formularios.h"
 #include "scripteddialogs.h"
 
+#include "common/bibliotecas.h"
+
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QPrinterInfo>
+#include <QTimer>
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QApplication>
@@ -172,6 +177,30 @@ TEST(Mensajes, TheRealProgressWindowMovesAndIsCancelledByItsButton)
     // Without a button it never stops.
     const std::unique_ptr<orv::Progreso> q = servicio.progress(QStringLiteral("x"), QStringLiteral("y"), false);
     EXPECT_TRUE(q->avanzo(4, 4));
+}
+
+// The printer chooser offers the system's printers as Qt's print support
+// lists them, loaded when the chooser opens, and the PDF file last; a
+// cancelled choice is no choice.
+TEST(Mensajes, TheRealPrinterChooserOffersTheSystemsPrintersAndThePdfFile)
+{
+    // The very function of the print support library, found by its name.
+    EXPECT_EQ(funcion_de_biblioteca("libQt6PrintSupport.so.6", "_ZN12QPrinterInfo21availablePrinterNamesEv"),
+              reinterpret_cast<void *>(&QPrinterInfo::availablePrinterNames));
+
+    orv::QtDialogService servicio;
+    QStringList ofrecidas;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialogo = QApplication::activeModalWidget();
+        ASSERT_NE(dialogo, nullptr);
+        const auto *lista = dialogo->findChild<QComboBox *>();
+        ASSERT_NE(lista, nullptr);
+        for (int i = 0; i < lista->count(); ++i)
+            ofrecidas << lista->itemText(i);
+        static_cast<QDialog *>(dialogo)->reject();
+    });
+    EXPECT_FALSE(servicio.choosePrinter(QStringLiteral("Imprimir"), QString(), 1, true).has_value());
+    EXPECT_EQ(ofrecidas, QPrinterInfo::availablePrinterNames() << QStringLiteral("Archivo PDF..."));
 }
 
 TEST(ErrorSistema, CarriesTheReportForWhoeverShowsItAndTheCausesOwnText)

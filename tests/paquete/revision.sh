@@ -10,7 +10,7 @@ fallas=0
 
 depende="libqt6sql6-sqlite, libqt6sql6-psql, libqt6sql6-odbc, unixodbc, odbcinst, libsqliteodbc, odbc-postgresql, \
 cups-client, qt6-translations-l10n, fonts-liberation2 | fonts-liberation, fonts-dejavu-core, libc6 (>= 2.34), \
-libcurl4, libqrencode4, libxlsxwriter4"
+libcurl4, libqrencode4, libxlsxwriter4, libqt6printsupport6, libxmlsec1-openssl (>= 1.2.35), libxml2 (>= 2.9.14)"
 
 # armo NAME DEPENDS [FILE-TO-LEAVE-OUT] [EXTRA-FILE] -> the package's path
 armo() {
@@ -21,7 +21,8 @@ armo() {
   local f
   for f in usr/bin/orvelina usr/share/applications/orvelina.desktop usr/share/icons/hicolor/scalable/apps/orvelina.svg \
            usr/share/man/man1/orvelina.1.gz usr/share/orvelina/lineas.txt usr/share/orvelina/factura.rtf \
-           usr/share/orvelina/recibo.rtf usr/lib/orvelina/liborvelina_pdf.so ${4:-}; do
+           usr/share/orvelina/recibo.rtf usr/lib/orvelina/liborvelina_pdf.so usr/lib/orvelina/liborvelina_firma.so \
+           ${4:-}; do
     mkdir -p "$d/$(dirname "$f")"
     echo x >"$d/$f"
   done
@@ -58,7 +59,10 @@ caso sin_fuentes refused "Liberation" "${depende/fonts-liberation2 | fonts-liber
 caso sin_odbc refused "odbc-postgresql" "${depende/odbc-postgresql, /}"
 caso sin_curl refused "libcurl4" "${depende/libcurl4, /}"
 caso sin_planillas refused "libxlsxwriter4" "${depende/, libxlsxwriter4/}"
+caso sin_impresoras refused "libqt6printsupport6" "${depende/, libqt6printsupport6/}"
 caso sin_lector_pdf refused "liborvelina_pdf.so" "$depende" usr/lib/orvelina/liborvelina_pdf.so
+caso sin_modulo_firma refused "liborvelina_firma.so" "$depende" usr/lib/orvelina/liborvelina_firma.so
+caso sin_xmlsec refused "libxmlsec1-openssl" "${depende/, libxmlsec1-openssl (>= 1.2.35)/}"
 caso sin_escritorio refused "orvelina.desktop" "$depende" usr/share/applications/orvelina.desktop
 caso sin_plantilla refused "efactura.fr3" "$depende" usr/share/orvelina/plantillas/efactura.fr3
 caso sin_programa refused "/usr/bin/orvelina" "$depende" usr/bin/orvelina

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The XML security of the e-invoicing side, on libxml2 and xmlsec1 with
 // OpenSSL: documents read and written, enveloped XML-DSig signatures made
-// and checked, XML Encryption. Only the signer and the receiver side
-// include it; everything else speaks in texts.
+// and checked, XML Encryption. Only the signing module includes it; the
+// program speaks to it in texts (efactura/modulofirma.h).
 #pragma once
 
 #include <QByteArray>

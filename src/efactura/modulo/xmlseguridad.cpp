@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
-#include "efactura/xmlseguridad.h"
+#include "efactura/modulo/xmlseguridad.h"
 
 #include "common/error.h"
 

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The catalogue read kept while a ColumnasRetenidas holds a connection: it
+// answers columns, their types and lengths and the indexes as the engine
+// does table by table, without a statement of its own per question, and it
+// follows what the program and other workstations change.
+#include "data/dbconn.h"
+#include "data/esquemabase.h"
+#include "data/sentencias.h"
+#include "data/tablas.h"
+#include "data/timpquery.h"
+#include "data/tiposdeclarados.h"
+#include "testdb.h"
+
+using namespace sql;
+
+namespace {
+
+class CatalogoRetenidoTest : public DbTest {
+protected:
+    // Every answer about a table's columns, as one text per column.
+    QStringList respuestas(const QString &tabla)
+    {
+        QStringList r;
+        const QHash<QString, TipoDeclarado> tipos = tipos_declarados(db(), tabla);
+        for (const QString &c : columnas_tabla(db(), tabla)) {
+            const TipoDeclarado t = tipos.value(c.toUpper(), {ftUnknown, -99});
+            r << QStringLiteral("%1.%2 largo=%3 entera=%4 existe=%5 tipo=%6/%7")
+                     .arg(tabla, c)
+                     .arg(largo_columna(db(), tabla, c))
+                     .arg(columna_entera(db(), tabla, c))
+                     .arg(existe_columna(db(), tabla, c.toUpper()))
+                     .arg(int(t.tipo))
+                     .arg(t.largo);
+        }
+        r << QStringLiteral("%1: %2 tipos").arg(tabla).arg(tipos.size());
+        return r;
+    }
+};
+
+// The kept read gives every declared table (and, on a server, columns of
+// domain and array types, which it leaves to the engine) the answers the
+// engine gives table by table, and on a server it asks nothing more.
+TEST_P(CatalogoRetenidoTest, HeldAnswersAreTheEnginesForEveryColumnTypeAndLength)
+{
+    TImpQuery q(db());
+    QStringList nombres;
+    for (Base b : {Base::Transporte, Base::Facturacion, Base::Aduana})
+        for (const Tabla *t : tablas_de(b)) {
+            aseguro_tabla(q, *t);
+            nombres << t->nombre();
+        }
+    exec(db(), QStringLiteral("create table varios (fijo char(5), uno char(1), memo text, libre varchar, "
+                              "corto smallint, largo bigint, importe numeric(12, 2), real_ real, "
+                              "momento timestamp, dia date, si boolean)"));
+    nombres << QStringLiteral("varios");
+    if (db()->motor == Motor::Postgresql) {
+        exec(db(), QStringLiteral("create domain codigo_pais as varchar(3)"));
+        exec(db(), QStringLiteral("create table ajenos (pais codigo_pais, etiquetas varchar(8)[], bits bit(4), "
+                                  "nombre varchar(20))"));
+        nombres << QStringLiteral("ajenos");
+    }
+    QStringList sinRetener;
+    for (const QString &t : std::as_const(nombres))
+        sinRetener << respuestas(t);
+
+    const ColumnasRetenidas retenidas{db()};
+    const int lecturas = db()->lecturas_de_catalogo();
+    const qint64 sentencias = db()->sentencias();
+    QStringList retenidos;
+    for (const QString &t : std::as_const(nombres)) {
+        // The table's name as a caller may spell it.
+        QStringList r = respuestas(t.toUpper());
+        for (QString &linea : r)
+            linea.replace(0, t.size(), t);
+        retenidos << r;
+    }
+    EXPECT_EQ(retenidos, sinRetener);
+    if (db()->motor == Motor::Postgresql) {
+        // The types of the table with a domain and an array column are the
+        // only ones asked for by a statement.
+        EXPECT_GE(db()->lecturas_de_catalogo() - lecturas, 1);
+        EXPECT_EQ(db()->sentencias() - sentencias, 1);
+    }
+}
+
+// Indexes held: the program's own made and dropped ones are followed,
+// another workstation's new one is looked for when missing, and a change of
+// a table makes the list be read again.
+TEST_P(CatalogoRetenidoTest, HeldIndexesFollowTheProgramAndOtherWorkstations)
+{
+    TImpQuery q(db());
+    aseguro_tabla(q, tablas::TR000046);
+    exec(db(), QStringLiteral("create index TR000046A on TR000046 (numero)"));
+    const ColumnasRetenidas retenidas{db()};
+    int lecturas = db()->lecturas_de_catalogo();
+    EXPECT_TRUE(indices_existentes(db()).contains(QStringLiteral("tr000046a")));
+    EXPECT_TRUE(existe_indice(db(), QStringLiteral("TR000046A")));
+    const int porRead = db()->motor == Motor::Postgresql ? 1 : 2;
+    EXPECT_EQ(db()->lecturas_de_catalogo() - lecturas, porRead);
+
+    exec(db(), QStringLiteral("create unique index TR000046B on TR000046 (numero)"));
+    exec(db(), QStringLiteral("drop index TR000046A"));
+    std::unique_ptr<DBConn> otra = openSecond();
+    ASSERT_TRUE(otra);
+    exec(otra.get(), QStringLiteral("create index TR000046C on TR000046 (numero)"));
+    const struct {
+        const char *indice;
+        bool existe;
+    } casos[] = {{"TR000046A", false}, {"tr000046b", true}, {"TR000046C", true}, {"TR000046D", false}};
+    for (const auto &c : casos)
+        EXPECT_EQ(existe_indice(db(), QLatin1String(c.indice)), c.existe) << c.indice;
+    const QSet<QString> hay = indices_existentes(db());
+    EXPECT_TRUE(hay.contains(QStringLiteral("tr000046b")));
+    EXPECT_FALSE(hay.contains(QStringLiteral("tr000046a")));
+
+    // Another workstation drops an index; the program's change of a table
+    // reads the list again, so the dropped one is no longer answered.
+    exec(otra.get(), QStringLiteral("drop index TR000046B"));
+    exec(db(), QStringLiteral("alter table TR000046 add otra integer"));
+    EXPECT_FALSE(existe_indice(db(), QStringLiteral("TR000046B")));
+    EXPECT_FALSE(indices_existentes(db()).contains(QStringLiteral("tr000046b")));
+}
+
+// Read as the connection opens: the table list and the first holder's
+// columns and indexes come from that one read (nothing on SQLite, which
+// answers in-process); the read is not kept past its holder.
+TEST_P(CatalogoRetenidoTest, ACatalogueReadAheadServesTheTableListAndTheNextHolder)
+{
+    TImpQuery q(db());
+    aseguro_tabla(q, tablas::TR000046);
+    aseguro_indice(q, tablas::TR000046, QStringLiteral("TR000046PX"));
+    std::unique_ptr<DBConn> otra = openSecond();
+    ASSERT_TRUE(otra);
+    const bool servidor = otra->motor == Motor::Postgresql;
+    otra->adelanto_catalogo();
+    EXPECT_EQ(otra->lecturas_de_catalogo(), servidor ? 1 : 0);
+    EXPECT_EQ(otra->lecturas_de_tablas(), servidor ? 1 : 0);
+    EXPECT_TRUE(existe_tabla(otra.get(), QStringLiteral("tr000046")));
+    EXPECT_FALSE(existe_tabla(otra.get(), QStringLiteral("TR999999")));
+    EXPECT_EQ(otra->lecturas_de_tablas(), 2); // the missing one is asked again
+    {
+        const ColumnasRetenidas retenidas{otra.get()};
+        const int lecturas = otra->lecturas_de_catalogo();
+        EXPECT_TRUE(existe_columna(otra.get(), QStringLiteral("TR000046"), QStringLiteral("numero")));
+        EXPECT_TRUE(existe_indice(otra.get(), QStringLiteral("TR000046PX")));
+        if (servidor) {
+            EXPECT_EQ(otra->lecturas_de_catalogo(), lecturas);
+        }
+    }
+    exec(db(), QStringLiteral("alter table TR000046 add nueva integer"));
+    const ColumnasRetenidas retenidas{otra.get()};
+    EXPECT_TRUE(columnas_tabla(otra.get(), QStringLiteral("TR000046")).contains(QStringLiteral("nueva")));
+}
+
+ORV_DB_TEST_SUITE(CatalogoRetenidoTest);
+
+} // namespace
