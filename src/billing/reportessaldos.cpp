@@ -300,6 +300,10 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
     };
     QMap<int, Cuenta> cuentas; // the clients with a debt, by code
     saldos_en_bloque::Calculo calculo;
+    // Its rows are many (every invoice of the debtors) and the walk runs no
+    // other statement: they are read as they come.
+    cons_fact1.setLectura(TImpQuery::Lectura::EnFlujo);
+    const auto cierro = qScopeGuard([this] { cons_fact1.Close(); });
     abro(cons_fact1, s2);
     for (const saldos_en_bloque::Columnas columnas(cons_fact1); !cons_fact1.Eof(); cons_fact1.Next()) {
         const int clase = cons_fact1.Field(columnas.clase).AsInteger();
