@@ -146,10 +146,12 @@ QString Reportes::nombre_cliente(int codigo) const
         // The names as the one-by-one look-up reads them: the first row of
         // each code.
         TImpQuery q(cons_mic.Database);
-        for (abro(q, {QStringLiteral("select codigo, nombre from iclientes")}); !q.Eof(); q.Next()) {
-            const int c = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+        abro(q, {QStringLiteral("select codigo, nombre from iclientes")});
+        for (const int cCodigo = q.FieldIndex(QStringLiteral("codigo")), cNombre = q.FieldIndex(QStringLiteral("nombre"));
+             !q.Eof(); q.Next()) {
+            const int c = q.Field(cCodigo).AsInteger();
             if (!memo_->clientes.contains(c))
-                memo_->clientes.insert(c, q.FieldByName(QStringLiteral("nombre")).AsString());
+                memo_->clientes.insert(c, q.Field(cNombre).AsString());
         }
         q.Close();
         memo_->todosLosClientes = true;
