@@ -147,7 +147,8 @@ QString Reportes::nombre_cliente(int codigo) const
         // each code.
         TImpQuery q(cons_mic.Database);
         abro(q, {QStringLiteral("select codigo, nombre from iclientes")});
-        for (const int cCodigo = q.FieldIndex(QStringLiteral("codigo")), cNombre = q.FieldIndex(QStringLiteral("nombre"));
+        for (const int cCodigo = q.FieldIndex(QStringLiteral("codigo")),
+                       cNombre = q.FieldIndex(QStringLiteral("nombre"));
              !q.Eof(); q.Next()) {
             const int c = q.Field(cCodigo).AsInteger();
             if (!memo_->clientes.contains(c))

@@ -156,15 +156,15 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
     cons_fact.setLectura(TImpQuery::Lectura::EnFlujo);
     // A walk left by an error frees the connection as well.
     const auto cierro = qScopeGuard([this] { cons_fact.Close(); });
-    abro(cons_fact, {QStringLiteral("select r.numero, r.fecha, r.cod_cli, r.cliente, r.total, i.numero as linea, "
-                                    "i.concepto, i.importe"),
-                     QStringLiteral("from ") + tablasdoc::recibos() + QStringLiteral(" r left join ") +
-                         tablasdoc::lineas_recibo() + QStringLiteral(" i on i.numero = r.numero"),
-                     QStringLiteral("where r.fecha>=") + cons_fact.fecha_sql(desde),
-                     QStringLiteral("and r.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
-                     QStringLiteral("and r.moneda=") + num(moneda),
-                     QStringLiteral("and (r.anulado is null or r.anulado <> 1)"),
-                     QStringLiteral("order by r.numero, i.item")});
+    abro(cons_fact,
+         {QStringLiteral("select r.numero, r.fecha, r.cod_cli, r.cliente, r.total, i.numero as linea, "
+                         "i.concepto, i.importe"),
+          QStringLiteral("from ") + tablasdoc::recibos() + QStringLiteral(" r left join ") +
+              tablasdoc::lineas_recibo() + QStringLiteral(" i on i.numero = r.numero"),
+          QStringLiteral("where r.fecha>=") + cons_fact.fecha_sql(desde),
+          QStringLiteral("and r.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
+          QStringLiteral("and r.moneda=") + num(moneda), QStringLiteral("and (r.anulado is null or r.anulado <> 1)"),
+          QStringLiteral("order by r.numero, i.item")});
     // The columns found once; each row read by position.
     const int cNumero = cons_fact.FieldIndex(QStringLiteral("numero")),
               cFecha = cons_fact.FieldIndex(QStringLiteral("fecha")),
@@ -327,8 +327,7 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
             c.aCuenta += importe();
             break;
         case 13:
-            c.aCuenta +=
-                importe() * (Dinero(100) + Dinero::de_double(cons_fact1.Field(columnas.tasa).AsFloat())) / 100;
+            c.aCuenta += importe() * (Dinero(100) + Dinero::de_double(cons_fact1.Field(columnas.tasa).AsFloat())) / 100;
             break;
         default:
             break;

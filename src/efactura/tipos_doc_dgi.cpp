@@ -4,6 +4,7 @@
 #include "common/httpsclient.h"
 #include "common/xmlnodes.h"
 #include "data/campos.h"
+#include "data/conexionesrevisadas.h"
 #include "data/dbconn.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -12,8 +13,6 @@
 #include "efactura/servicioefactura.h"
 
 #include <QDomDocument>
-#include <QMutex>
-#include <QSet>
 
 using namespace sql;
 
@@ -72,15 +71,10 @@ QString lista_codigos(const TImpQuery &q, const QStringList &codigos)
 // The connections, by their names of their own in the process, whose table
 // an object made ready: every envelope makes its own object on the
 // connection, and finds the table as the first one left it.
-QSet<QString> &conexiones_listas()
+ConexionesRevisadas &conexiones_listas()
 {
-    static QSet<QString> listas;
+    static ConexionesRevisadas listas;
     return listas;
-}
-QMutex &mutex_listas()
-{
-    static QMutex m;
-    return m;
 }
 
 } // namespace
@@ -98,18 +92,12 @@ QStringList lineas_alta_tipo(const TImpQuery &q, const QString &codigo, const QS
 Tipos_Doc_DGI::Tipos_Doc_DGI(DBConn *db) : cons(std::make_unique<TImpQuery>(db))
 {
     const QString conexion = db ? db->connectionName() : QString();
-    {
-        const QMutexLocker bloqueo(&mutex_listas());
-        // Made ready on this connection, and not dropped by the program since.
-        if (!conexion.isEmpty() && conexiones_listas().contains(conexion) &&
-            db->conoce_tabla(tablas::DGI00009.nombre()))
-            return;
-    }
+    // Made ready on this connection, and not dropped by the program since.
+    if (!conexion.isEmpty() && conexiones_listas().contiene(conexion) && db->conoce_tabla(tablas::DGI00009.nombre()))
+        return;
     inicializo_tabla();
-    if (!conexion.isEmpty()) {
-        const QMutexLocker bloqueo(&mutex_listas());
-        conexiones_listas().insert(conexion);
-    }
+    if (!conexion.isEmpty())
+        conexiones_listas().anoto(conexion);
 }
 
 Tipos_Doc_DGI::~Tipos_Doc_DGI() = default;

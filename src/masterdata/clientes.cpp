@@ -2,6 +2,7 @@
 #include "masterdata/clientes.h"
 
 #include "data/campos.h"
+#include "data/conexionesrevisadas.h"
 #include "data/dbconn.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -11,8 +12,6 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QMutex>
-#include <QSet>
 #include <vector>
 
 using namespace patron;
@@ -41,15 +40,10 @@ public:
 // master was checked: the freight clients are copied into an empty master
 // once, when the shared objects are made, and the two clients objects are
 // made one after the other.
-QSet<QString> &maestros_revisados()
+ConexionesRevisadas &maestros_revisados()
 {
-    static QSet<QString> conexiones;
+    static ConexionesRevisadas conexiones;
     return conexiones;
-}
-QMutex &mutex_maestros()
-{
-    static QMutex m;
-    return m;
 }
 
 } // namespace
@@ -91,16 +85,11 @@ void clientes::deduzco_tipo_dgi()
 void clientes::migro_clientes_flete()
 {
     const QString conexion = consFlete.Database ? consFlete.Database->connectionName() : QString();
-    if (!conexion.isEmpty()) {
-        const QMutexLocker bloqueo(&mutex_maestros());
-        if (maestros_revisados().contains(conexion))
-            return;
-    }
+    if (!conexion.isEmpty() && maestros_revisados().contiene(conexion))
+        return;
     copio_clientes_flete();
-    if (!conexion.isEmpty()) {
-        const QMutexLocker bloqueo(&mutex_maestros());
-        maestros_revisados().insert(conexion);
-    }
+    if (!conexion.isEmpty())
+        maestros_revisados().anoto(conexion);
 }
 
 void clientes::copio_clientes_flete()
