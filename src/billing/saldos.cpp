@@ -2,6 +2,8 @@
 #include "billing/saldos.h"
 #include "billing/tablasdocumentos.h"
 
+#include "data/dbconn.h"
+#include "data/dialecto.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "data/transaccion.h"
@@ -200,8 +202,8 @@ QStringList partes(const TImpQuery &q, const QStringList &donde, const QDate &ha
         return hasta.isValid() ? QStringLiteral(" and %1.fecha<=").arg(QLatin1String(alias)) + q.fecha_sql(hasta)
                                : QString();
     };
-    // The invoices are named once: the engine picks them once for every
-    // part that asks.
+    // The invoices are named once for every part that asks (where the
+    // engine plans better with them in line, it is told so).
     const QString facturas = QStringLiteral("(select codigo from facturas_del_saldo)");
     const QString notas = QStringLiteral("(select c.numero from ") + tablasdoc::lineas_nota_credito() +
                           QStringLiteral(" l join ") + tablasdoc::notas_credito() +
@@ -209,8 +211,10 @@ QStringList partes(const TImpQuery &q, const QStringList &donde, const QDate &ha
                           hastaDe("c") + u')';
     return {QStringLiteral("with ") +
                 (otras.isEmpty() ? QString() : otras.join(QStringLiteral(", ")) + QStringLiteral(", ")) +
-                QStringLiteral("facturas_del_saldo as (select f.codigo, f.total, f.numero, f.cod_cli from ") +
-                tablasdoc::facturas() + QStringLiteral(" f where ") + donde.join(u' ') + u')',
+                QStringLiteral("facturas_del_saldo ") +
+                dialecto::cte_en_linea(q.motor, q.Database ? q.Database->version_servidor() : 0) +
+                QStringLiteral(" (select f.codigo, f.total, f.numero, f.cod_cli from ") + tablasdoc::facturas() +
+                QStringLiteral(" f where ") + donde.join(u' ') + u')',
             QStringLiteral("select 0 as clase, codigo as clave, total as importe, numero as nota, cod_cli as item, "
                            "0 as tasa from facturas_del_saldo"),
             QStringLiteral("union all select 1, i.factura, i.importe, 0, 0, 0 from ") + tablasdoc::lineas_recibo() +

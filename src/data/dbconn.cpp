@@ -214,8 +214,21 @@ bool DBConn::existe_archivo(const QString &archivo)
     return false;
 }
 
+int DBConn::version_servidor() const
+{
+    if (motor != Motor::Postgresql || !IsConnected())
+        return 0;
+    if (versionServidor_ < 0) {
+        exijo_sin_flujo();
+        QSqlQuery q(QSqlDatabase::database(connectionName_, false));
+        versionServidor_ = q.exec(QStringLiteral("show server_version_num")) && q.next() ? q.value(0).toInt() : 0;
+    }
+    return versionServidor_;
+}
+
 void DBConn::DeConnect()
 {
+    versionServidor_ = -1;
     if (flujo_)
         flujoCortado_ = true;
     tablas_.reset();

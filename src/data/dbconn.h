@@ -125,6 +125,10 @@ public:
     // How many catalogue statements read tables' columns or indexes: the
     // kept read counts once, each question asked table by table once.
     int lecturas_de_catalogo() const { return lecturasCatalogo_; }
+    // The server's version number (150004 for 15.4), asked once per
+    // connection; 0 for the engines that are not a server of their own or
+    // when the server does not say.
+    int version_servidor() const;
     void cuento_lectura_de_catalogo() const { ++lecturasCatalogo_; }
     // How many statements the query objects ran on this connection.
     qint64 sentencias() const { return sentencias_; }
@@ -204,6 +208,7 @@ private:
     // false when the catalogue could not be read.
     bool leo_catalogo(bool conTablas) const;
     mutable int lecturasCatalogo_ = 0;
+    mutable int versionServidor_ = -1;
     mutable qint64 sentencias_ = 0;
     mutable const void *flujo_ = nullptr; // the reader that holds the connection
     mutable bool flujoCortado_ = false;

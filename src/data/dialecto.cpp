@@ -161,6 +161,12 @@ QString contiene(Motor motor, const QString &s)
 
 QString sin_indice(Motor motor, const QString &columna) { return motor == Motor::Sqlite ? u'+' + columna : columna; }
 
+QString cte_en_linea(Motor motor, int versionServidor)
+{
+    return motor == Motor::Postgresql && versionServidor >= 120000 ? QStringLiteral("as not materialized")
+                                                                   : QStringLiteral("as");
+}
+
 QString fecha_de_yyyymmdd(Motor motor, const QString &c)
 {
     switch (motor) {

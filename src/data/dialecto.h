@@ -74,6 +74,13 @@ QString fecha_de_yyyymmdd(Motor motor, const QString &columna);
 // table outgrows its cache). SQLite's unary plus; the column itself on the
 // other engines, whose planners weigh that on their own.
 QString sin_indice(Motor motor, const QString &columna);
+// How a common table expression is introduced ("NAME <this> (select ...)")
+// when the statement names it in several places: PostgreSQL from version 12
+// on computes such an expression once, blind to how many rows it gives, and
+// then plans every join against it as if it were a handful; written in line
+// there, each place is planned on the table's own statistics. The server's
+// version as PQserverVersion gives it (0 when unknown).
+QString cte_en_linea(Motor motor, int versionServidor);
 
 // Whether an error of this engine says a unique key was taken.
 bool clave_duplicada(Motor motor, const QSqlError &error);

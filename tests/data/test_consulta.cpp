@@ -67,16 +67,18 @@ TEST_P(ConsultaTest, ColumnNamesAreReadWithoutAStatementOfTheirOwn)
     ASSERT_TRUE(otra);
     const bool servidor = engine() == u"POSTGRESQL";
     const QString pid = servidor ? scalar(otra.get(), QStringLiteral("select pg_backend_pid()")).toString() : QString();
-    const QString select = QStringLiteral("select id, nombre as \"Nombre\", grupo as \"Año\", 1 as uno from c order by id");
+    const QString select =
+        QStringLiteral("select id, nombre as \"Nombre\", grupo as \"Año\", 1 as uno from c order by id");
     TImpQuery q(otra.get());
     q.SQL() << select;
     q.Open();
     EXPECT_EQ(q.GetFieldNames(), QStringList({"id", "Nombre", "Año", "uno"}));
     EXPECT_EQ(q.FieldByName(QStringLiteral("año")).AsString(), QStringLiteral("a"));
     if (servidor) {
-        EXPECT_EQ(
-            scalar(db(), QStringLiteral("select query from pg_stat_activity where pid = ") + pid).toString().toStdString(),
-            select.toStdString());
+        EXPECT_EQ(scalar(db(), QStringLiteral("select query from pg_stat_activity where pid = ") + pid)
+                      .toString()
+                      .toStdString(),
+                  select.toStdString());
     }
 }
 
@@ -312,6 +314,43 @@ TEST_P(ConsultaTest, AColumnReadWithoutItsIndexKeepsTheRows)
          !q.Eof(); q.Next())
         leidos << q.FieldByName(QStringLiteral("id")).AsString();
     EXPECT_EQ(leidos, (QStringList{QStringLiteral("3"), QStringLiteral("5")}));
+}
+
+// An expression named in several places of a statement and written in
+// line where the server plans better so gives the same rows; only a
+// PostgreSQL server from version 12 on is told so (older ones do not know
+// the words).
+TEST_P(ConsultaTest, AnExpressionWrittenInLineKeepsTheRows)
+{
+    const int version = db()->version_servidor();
+    if (db()->motor == Motor::Postgresql)
+        EXPECT_GE(version, 120000);
+    else
+        EXPECT_EQ(version, 0);
+    EXPECT_EQ(db()->version_servidor(), version); // asked once, kept
+    const struct {
+        Motor motor;
+        int version;
+        const char *esperado;
+    } casos[] = {{Motor::Postgresql, 150004, "as not materialized"},
+                 {Motor::Postgresql, 120000, "as not materialized"},
+                 {Motor::Postgresql, 110022, "as"},
+                 {Motor::Postgresql, 0, "as"},
+                 {Motor::Sqlite, 0, "as"},
+                 {Motor::SqlServer, 150004, "as"}};
+    for (const auto &caso : casos)
+        EXPECT_EQ(dialecto::cte_en_linea(caso.motor, caso.version), QLatin1String(caso.esperado)) << caso.version;
+
+    TImpQuery q(db());
+    QStringList leidos;
+    for (sql::abro(q, {QStringLiteral("with g ") + dialecto::cte_en_linea(db()->motor, version) +
+                           QStringLiteral(" (select id, grupo from c where grupo is not null)"),
+                       QStringLiteral("select id from g where grupo = 'a' union all select id from c where id in "
+                                      "(select id from g where grupo = 'b') order by id")});
+         !q.Eof(); q.Next())
+        leidos << q.FieldByName(QStringLiteral("id")).AsString();
+    EXPECT_EQ(leidos,
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5")}));
 }
 
 TEST_P(ConsultaTest, ChangeStampsOnlyWhenSwitchedOn)
