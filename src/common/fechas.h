@@ -33,6 +33,27 @@ QDateTime texto_a_fecha_hora(const QString &texto);
 // it is no date or not after 30/12/1899. No side effect.
 QString formateo_yyyymmdd(const QString &texto, const QString &formato);
 
+// The date of exactly "yyyy-MM-dd" (ten characters, digits where digits
+// go), as the ISO parser reads it; null otherwise. Read digit by digit, for
+// the readers of stored dates, which meet it on every row.
+template <typename Ch>
+QDate fecha_iso(const Ch *texto, qsizetype largo)
+{
+    if (largo != 10 || texto[4] != Ch('-') || texto[7] != Ch('-'))
+        return QDate();
+    const auto cifras = [texto](int desde, int cuantas) {
+        int n = 0;
+        for (int i = desde; i < desde + cuantas; ++i) {
+            if (texto[i] < Ch('0') || texto[i] > Ch('9'))
+                return -1;
+            n = n * 10 + int(texto[i] - Ch('0'));
+        }
+        return n;
+    };
+    const int a = cifras(0, 4), m = cifras(5, 2), d = cifras(8, 2);
+    return a > 0 && m > 0 && d > 0 ? QDate(a, m, d) : QDate();
+}
+
 // "yyyy-MM-dd" as "dd/MM/yyyy", without any check.
 QString fecha_iso_a_texto(const QString &texto);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "data/timpquery.h"
 
+#include "common/fechas.h"
+
 #include <cmath>
 
 QString TField::AsString() const
@@ -109,24 +111,8 @@ QDate TField::AsDate() const
     // parser gives for it, in a fraction of its time.
     if (Value.typeId() == QMetaType::QString) {
         const QString &t = *static_cast<const QString *>(Value.constData());
-        if (t.size() == 10 && t.at(4) == u'-' && t.at(7) == u'-') {
-            const auto cifras = [&](int desde, int cuantas) {
-                int n = 0;
-                for (int i = desde; i < desde + cuantas; ++i) {
-                    const char16_t c = t.at(i).unicode();
-                    if (c < u'0' || c > u'9')
-                        return -1;
-                    n = n * 10 + (c - u'0');
-                }
-                return n;
-            };
-            const int a = cifras(0, 4), m = cifras(5, 2), d = cifras(8, 2);
-            if (a > 0 && m > 0 && d > 0) {
-                const QDate f(a, m, d);
-                if (f.isValid())
-                    return f;
-            }
-        }
+        if (const QDate f = fecha_iso(t.utf16(), t.size()); f.isValid())
+            return f;
     }
     // A plain ISO date, or one followed by its time: the first ten characters.
     const QString s = Value.toString().trimmed();

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "data/timpquery.h"
 
+#include "common/bibliotecas.h"
 #include "common/errorsistema.h"
+#include "common/fechas.h"
 #include "data/datalog.h"
 #include "data/dbconn.h"
 #include "data/dialecto.h"
@@ -17,7 +19,6 @@
 #include <QSqlResult>
 #include <charconv>
 #include <cmath>
-#include <dlfcn.h>
 #include <utility>
 
 namespace {
@@ -57,14 +58,6 @@ struct TImpQuery::Impl {
     // statement (the names come spelled as the caller wrote them; the search
     // that resolves them ignores case).
     QHash<QString, int> posiciones;
-    // Names written as literals keep their text at one address for the
-    // whole run: those are found by that address before any hashing.
-    struct Literal {
-        const QChar *texto;
-        qsizetype largo;
-        int posicion;
-    };
-    QVarLengthArray<Literal, 16> literales;
     bool eof = true;
     int sondeos = 0; // probes whose failure is expected log quietly
     // The connection a streamed result holds until its walk ends.
@@ -85,7 +78,6 @@ struct TImpQuery::Impl {
         pg.olvido();
         campos.clear();
         posiciones.clear();
-        literales.clear();
         eof = true;
     }
 };
@@ -168,9 +160,8 @@ qsizetype busco(const QString &texto, const QString &patron)
     return m.hasMatch() ? m.capturedStart() : -1;
 }
 
-// PostgreSQL's client library, as the toolkit's driver loaded it (the
-// reference taken here keeps it loaded); none when the driver has not
-// loaded it.
+// PostgreSQL's client library, the one the toolkit's driver loaded; none
+// when a function is missing.
 struct Libpq {
     int (*nfields)(const void *) = nullptr;
     const char *(*fname)(const void *, int) = nullptr;
@@ -185,15 +176,17 @@ const Libpq *libpq()
 {
     static const Libpq f = [] {
         Libpq r;
-        if (void *b = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD)) {
-            r.nfields = reinterpret_cast<decltype(r.nfields)>(dlsym(b, "PQnfields"));
-            r.fname = reinterpret_cast<decltype(r.fname)>(dlsym(b, "PQfname"));
-            r.ntuples = reinterpret_cast<decltype(r.ntuples)>(dlsym(b, "PQntuples"));
-            r.ftype = reinterpret_cast<decltype(r.ftype)>(dlsym(b, "PQftype"));
-            r.getisnull = reinterpret_cast<decltype(r.getisnull)>(dlsym(b, "PQgetisnull"));
-            r.getvalue = reinterpret_cast<decltype(r.getvalue)>(dlsym(b, "PQgetvalue"));
-            r.getlength = reinterpret_cast<decltype(r.getlength)>(dlsym(b, "PQgetlength"));
-        }
+        // Already loaded by the driver when a result is read here.
+        const auto f = [](auto &destino, const char *nombre) {
+            destino = funcion_de_biblioteca<std::remove_reference_t<decltype(destino)>>("libpq.so.5", nombre);
+        };
+        f(r.nfields, "PQnfields");
+        f(r.fname, "PQfname");
+        f(r.ntuples, "PQntuples");
+        f(r.ftype, "PQftype");
+        f(r.getisnull, "PQgetisnull");
+        f(r.getvalue, "PQgetvalue");
+        f(r.getlength, "PQgetlength");
         return r.nfields && r.fname && r.ntuples && r.ftype && r.getisnull && r.getvalue && r.getlength ? r : Libpq{};
     }();
     return f.nfields ? &f : nullptr;
@@ -264,29 +257,13 @@ bool CeldasPg::valor(int columna, QVariant &v) const
         }
         break;
     }
-    case kDate: {
+    case kDate:
         // "yyyy-MM-dd", the server's ISO form; any other is the driver's.
-        const auto cifras = [&](int desde, int cuantas) {
-            int n = 0;
-            for (int i = desde; i < desde + cuantas; ++i) {
-                if (texto[i] < '0' || texto[i] > '9')
-                    return -1;
-                n = n * 10 + (texto[i] - '0');
-            }
-            return n;
-        };
-        if (largo == 10 && texto[4] == '-' && texto[7] == '-') {
-            const int a = cifras(0, 4), m = cifras(5, 2), d = cifras(8, 2);
-            if (a > 0 && m > 0 && d > 0) {
-                const QDate f(a, m, d);
-                if (f.isValid()) {
-                    v = QVariant(f);
-                    return true;
-                }
-            }
+        if (const QDate f = fecha_iso(texto, largo); f.isValid()) {
+            v = QVariant(f);
+            return true;
         }
         break;
-    }
     case kText:
     case kBpchar:
     case kVarchar:
@@ -439,25 +416,13 @@ int TImpQuery::FieldIndex(const QString &fieldName) const
 {
     int i = -1;
     if (d->query) {
-        // A literal's text is never freed nor changed (no data pointer).
-        const bool literal = !fieldName.data_ptr().isMutable();
-        if (literal)
-            for (const Impl::Literal &l : std::as_const(d->literales))
-                if (l.texto == fieldName.constData() && l.largo == fieldName.size()) {
-                    i = l.posicion;
-                    break;
-                }
-        if (i < 0) {
-            const auto ya = d->posiciones.constFind(fieldName);
-            if (ya != d->posiciones.constEnd()) {
-                i = *ya;
-            } else {
-                i = indice_campo(d->campos, FieldName(fieldName));
-                if (i >= 0)
-                    d->posiciones.insert(fieldName, i);
-            }
-            if (i >= 0 && literal)
-                d->literales.append({fieldName.constData(), fieldName.size(), i});
+        const auto ya = d->posiciones.constFind(fieldName);
+        if (ya != d->posiciones.constEnd()) {
+            i = *ya;
+        } else {
+            i = indice_campo(d->campos, FieldName(fieldName));
+            if (i >= 0)
+                d->posiciones.insert(fieldName, i);
         }
     }
     if (i < 0) {
