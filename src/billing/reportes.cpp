@@ -2,6 +2,7 @@
 #include "billing/reportes.h"
 
 #include "common/fechas.h"
+#include "data/dialecto.h"
 #include "data/sentencias.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/clientes.h"
@@ -116,7 +117,8 @@ void Reportes::conozco_clientes(const QList<int> &codigos) const
     for (const int c : codigos)
         if (!memo_->clientes.contains(c))
             faltan.insert(c);
-    if (faltan.isEmpty())
+    // A list longer than the engine takes is left to the look-ups.
+    if (faltan.isEmpty() || !dialecto::cabe_en_lista(cons_mic.motor, faltan.size()))
         return;
     QStringList lista;
     lista.reserve(faltan.size());

@@ -5,6 +5,7 @@
 #include "billing/tablasdocumentos.h"
 
 #include "billing/saldos.h"
+#include "data/dialecto.h"
 #include "data/sentencias.h"
 #include "masterdata/clientes.h"
 
@@ -63,8 +64,10 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
         clientes << b.cliente;
     });
     // Only the invoices that owe are loaded (most of a period's are paid):
-    // they are among those the conditions picked, named by their keys.
-    if (con_saldo)
+    // they are among those the conditions picked, named by their keys while
+    // the engine takes a list that long (else the period is loaded and the
+    // paid ones are left out as they come).
+    if (con_saldo && dialecto::cabe_en_lista(cons_fact1.motor, conSaldo.size()))
         donde = QStringList{QStringLiteral("f.codigo in (") +
                             (conSaldo.isEmpty() ? QStringLiteral("null") : conSaldo.join(u',')) + u')'};
     conozco_clientes(clientes);
@@ -81,11 +84,8 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
             return;
         const Dinero total = Dinero::de_double(f.total);
         // exempt, taxed, subtotal, VAT, total, credited, paid, balance
-        Dinero exento, gravado;
-        for (const item_factura &l : std::as_const(f))
-            (l.iva ? gravado : exento) += Dinero::de_double(l.importe);
-        const Dinero importes[]{exento, gravado, exento + gravado, f.iva(), total, total - pagado - saldo,
-                                pagado, saldo};
+        const Dinero importes[]{f.subtotalex(), f.subtotalgr(),         f.subtotal(), f.iva(),
+                                total,          total - pagado - saldo, pagado,       saldo};
         QString cliente = nombre_cliente(f.cliente);
         if (cliente.isEmpty())
             cliente = f.nomCliente;

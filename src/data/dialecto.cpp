@@ -161,6 +161,20 @@ QString contiene(Motor motor, const QString &s)
 
 QString sin_indice(Motor motor, const QString &columna) { return motor == Motor::Sqlite ? u'+' + columna : columna; }
 
+bool cabe_en_lista(Motor motor, qsizetype n)
+{
+    switch (motor) {
+    case Motor::Oracle:
+        return n <= 1000;
+    case Motor::Interbase:
+        return n <= 1500;
+    case Motor::Access:
+        return n <= 5000;
+    default:
+        return true;
+    }
+}
+
 QString cte_en_linea(Motor motor, int versionServidor)
 {
     return motor == Motor::Postgresql && versionServidor >= 120000 ? QStringLiteral("as not materialized")

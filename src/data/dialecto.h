@@ -81,6 +81,11 @@ QString sin_indice(Motor motor, const QString &columna);
 // there, each place is planned on the table's own statistics. The server's
 // version as PQserverVersion gives it (0 when unknown).
 QString cte_en_linea(Motor motor, int versionServidor);
+// Whether "x in (v1, ..., vN)" with n values is taken by the engine: Oracle
+// takes at most 1,000, InterBase/Firebird 1,500, and Access a statement of
+// at most 64K characters (room for about 5,000 keys); the others have no
+// limit a listing reaches.
+bool cabe_en_lista(Motor motor, qsizetype n);
 
 // Whether an error of this engine says a unique key was taken.
 bool clave_duplicada(Motor motor, const QSqlError &error);

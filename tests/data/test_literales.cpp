@@ -84,6 +84,22 @@ TEST(Literales, MysqlKeepsABackslashInsideTheLiteral)
     EXPECT_EQ(q.StrQuoted(QStringLiteral("a\\'")), QStringLiteral("'a\\\\'''"));
 }
 
+// A list of keys is written into a statement only as long as the engine
+// takes it; at the edge and one past it.
+TEST(Literales, KeyListsStayWithinWhatTheEngineTakes)
+{
+    const struct {
+        Motor motor;
+        qsizetype cabe;
+    } casos[] = {{Motor::Oracle, 1000}, {Motor::Interbase, 1500}, {Motor::Access, 5000}};
+    for (const auto &caso : casos) {
+        EXPECT_TRUE(dialecto::cabe_en_lista(caso.motor, caso.cabe)) << int(caso.motor);
+        EXPECT_FALSE(dialecto::cabe_en_lista(caso.motor, caso.cabe + 1)) << int(caso.motor);
+    }
+    for (const Motor sinLimite : {Motor::Sqlite, Motor::Postgresql, Motor::SqlServer, Motor::MySql})
+        EXPECT_TRUE(dialecto::cabe_en_lista(sinLimite, 100000)) << int(sinLimite);
+}
+
 TEST(Literales, ContainsPatternsEscapeWildcardsOnEveryEngineKind)
 {
     const struct {
