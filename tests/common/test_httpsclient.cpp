@@ -3,6 +3,7 @@
 
 #include "common/email.h"
 #include "common/settings.h"
+#include "bibliotecascargadas.h"
 #include "loopbackhttp.h"
 #include "tempregistry.h"
 #include "testcertificates.h"
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <link.h>
 
 using Edicion = THttpsClient::Edicion;
 using Request = LoopbackHttp::Request;
@@ -299,23 +299,6 @@ TEST_F(HttpsClientTest, CookiesAndCredentials)
     EXPECT_FALSE(server.last().hasHeader("Cookie"));
 }
 
-namespace {
-
-bool libcurl_cargada()
-{
-    bool hay = false;
-    dl_iterate_phdr(
-        [](dl_phdr_info *info, size_t, void *dato) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "libcurl"))
-                *static_cast<bool *>(dato) = true;
-            return 0;
-        },
-        &hay);
-    return hay;
-}
-
-} // namespace
-
 // The network objects live for the whole process (the settings row holds the
 // mail account): making them loads no network library, the first transfer
 // does. Run in a process of its own, which nothing else has loaded it into.
@@ -326,11 +309,11 @@ TEST(HttpsClientCarga, LibcurlIsLoadedAtTheFirstTransferNotWithTheObjects)
         {
             THttpsClient http;
             TEmail mail;
-            const bool antes = libcurl_cargada();
+            const bool antes = biblioteca_cargada("libcurl");
             http.ConnectTimeout = 2000;
             http.Timeout = 3000;
             http.Get(QStringLiteral("http://127.0.0.1:1/"));
-            std::exit(!antes && libcurl_cargada() && http.httpRes != 200 ? 0 : 1);
+            std::exit(!antes && biblioteca_cargada("libcurl") && http.httpRes != 200 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }

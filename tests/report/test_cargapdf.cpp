@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
+#include "bibliotecascargadas.h"
 #include "impresorasprueba.h"
 #include "report/impresionpdf.h"
 
@@ -9,28 +10,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-#include <cstring>
 #include <gtest/gtest.h>
-#include <link.h>
 
 namespace {
-
-bool biblioteca_cargada(const char *nombre)
-{
-    struct Busqueda {
-        const char *nombre;
-        bool hay;
-    } b{nombre, false};
-    dl_iterate_phdr(
-        [](dl_phdr_info *info, size_t, void *dato) {
-            auto *b = static_cast<Busqueda *>(dato);
-            if (info->dlpi_name && std::strstr(info->dlpi_name, b->nombre))
-                b->hay = true;
-            return 0;
-        },
-        &b);
-    return b.hay;
-}
 
 // Prints a PDF made here on a known printer after offering a file that is
 // no PDF; true when the reader was not loaded before the first check, is
