@@ -259,14 +259,19 @@ firma::Datos describo(const void *material)
     d.emisor = nombre_de(X509_get_issuer_name(m->cert));
     d.alias = m->alias;
     d.serie = octetos_serie(m->cert);
-    unsigned char *der = nullptr;
-    const int largo = i2d_X509(m->cert, &der);
-    if (largo > 0)
-        d.der = QByteArray(reinterpret_cast<const char *>(der), largo);
-    OPENSSL_free(der);
+    d.der = der_de(m->cert);
     d.conClave = m->clave != nullptr;
     d.claveValida = clave_valida(*m);
     return d;
+}
+
+QByteArray der_de(X509 *cert)
+{
+    unsigned char *der = nullptr;
+    const int largo = i2d_X509(cert, &der);
+    QByteArray b = largo > 0 ? QByteArray(reinterpret_cast<const char *>(der), largo) : QByteArray();
+    OPENSSL_free(der);
+    return b;
 }
 
 QByteArray pkcs7(const void *material)

@@ -29,5 +29,7 @@ void agrego_clave(void *material, const QByteArray &pem);
 void libero(void *material);
 firma::Datos describo(const void *material);
 QByteArray pkcs7(const void *material);
+// The certificate in DER; empty when it cannot be written.
+QByteArray der_de(X509 *cert);
 
 } // namespace certificados

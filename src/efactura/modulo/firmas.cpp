@@ -137,15 +137,6 @@ xmlNode *hijo_soap(xmlNode *padre, const char *nombre)
     return nullptr;
 }
 
-QByteArray der_de(X509 *cert)
-{
-    unsigned char *der = nullptr;
-    const int largo = i2d_X509(cert, &der);
-    QByteArray b = largo > 0 ? QByteArray(reinterpret_cast<const char *>(der), largo) : QByteArray();
-    OPENSSL_free(der);
-    return b;
-}
-
 QByteArray firmo_soap(const QByteArray &xml, const firma::Firmante &ff)
 {
     const xmlseg::Firmante f = firmante(ff);
@@ -169,7 +160,7 @@ QByteArray firmo_soap(const QByteArray &xml, const firma::Firmante &ff)
         wsu = xmlNewNs(sobre, x(kWsu), x("wsu"));
     xmlSetNs(seguridad, wsse);
     xmlSetNsProp(seguridad, cuerpo->ns, x("mustUnderstand"), x("1"));
-    const QByteArray certificado = der_de(f.cert).toBase64();
+    const QByteArray certificado = certificados::der_de(f.cert).toBase64();
     xmlNode *token = xmlNewChild(seguridad, wsse, x("BinarySecurityToken"), x(certificado.constData()));
     xmlNewProp(token, x("EncodingType"), x(kBase64Binary));
     xmlNewProp(token, x("ValueType"), x(kX509v3));
