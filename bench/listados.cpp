@@ -19,7 +19,10 @@
 // as the program holds them from start-up, and leave paper debit notes and
 // annulled withholding receipts out (the generated databases have none; a
 // database with them would show in the comparison).
-// Each side runs up to VECES times while the runs stay under five seconds.
+// The program and its baseline run in turns, up to VECES turns while the
+// runs stay under ten seconds, which of them goes first alternating, so that
+// both see the same load of the machine; the key statement up to VECES times
+// while under five seconds.
 // Prints per listing
 //     NAME MEDIAN_MS BASELINE_MS ROWS RUNS KEYS_BASELINE_MS
 //   listados_bench VECES
@@ -134,19 +137,44 @@ double mediana(QList<double> t)
     return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
 }
 
+// The milliseconds corro takes once.
+double una_vez(const std::function<void()> &corro)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    corro();
+    return reloj.nsecsElapsed() / 1e6;
+}
+
 // Runs corro up to veces times while under five seconds in all; the median.
 double tiempo(int veces, const std::function<void()> &corro)
 {
     QList<double> tiempos;
     QElapsedTimer total;
     total.start();
-    while (tiempos.size() < veces && (tiempos.isEmpty() || total.elapsed() < 5000)) {
-        QElapsedTimer reloj;
-        reloj.start();
-        corro();
-        tiempos << reloj.nsecsElapsed() / 1e6;
-    }
+    while (tiempos.size() < veces && (tiempos.isEmpty() || total.elapsed() < 5000))
+        tiempos << una_vez(corro);
     return mediana(tiempos);
+}
+
+// Runs a and b in turns, one of each per turn (which goes first
+// alternates), up to veces turns while under ten seconds in all, so that
+// both see the same load of the machine; the median of each side.
+std::pair<double, double> tiempos_en_pares(int veces, const std::function<void()> &a, const std::function<void()> &b)
+{
+    QList<double> deA, deB;
+    QElapsedTimer total;
+    total.start();
+    while (deA.size() < veces && (deA.isEmpty() || total.elapsed() < 10000)) {
+        if (deA.size() % 2 == 0) {
+            deA << una_vez(a);
+            deB << una_vez(b);
+        } else {
+            deB << una_vez(b);
+            deA << una_vez(a);
+        }
+    }
+    return {mediana(deA), mediana(deB)};
 }
 
 // The first difference between both sides' keys and amounts; empty when none.
@@ -731,12 +759,11 @@ int mido(ObjetosGlobales &og, int veces)
     QTextStream salida(stdout);
     for (const Listado &l : listados(r, q, signos_de_monedas(og.aduana))) {
         Resultado programa;
-        const double ms = tiempo(veces, [&] { programa = l.programa(); });
         bool bien = true;
         QList<Valores> filas;
-        const double msBase = tiempo(veces, [&] {
-            bien = bien && corro_sql(base, l.nombre, l.sql, [&](QSqlQuery &s) { leo_valores(s, filas); });
-        });
+        const auto [ms, msBase] = tiempos_en_pares(
+            veces, [&] { programa = l.programa(); },
+            [&] { bien = bien && corro_sql(base, l.nombre, l.sql, [&](QSqlQuery &s) { leo_valores(s, filas); }); });
         QList<Clave> claves;
         const double msClaves = tiempo(veces, [&] {
             bien = bien && corro_sql(base, l.nombre, l.sqlClaves, [&](QSqlQuery &s) { claves = l.leoClaves(s); });

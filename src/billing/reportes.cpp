@@ -2,7 +2,6 @@
 #include "billing/reportes.h"
 
 #include "common/fechas.h"
-#include "data/dialecto.h"
 #include "data/sentencias.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/clientes.h"
@@ -109,6 +108,30 @@ QString recuerdo(QHash<Clave, QString> *memo, const Clave &clave, Busco busco)
 
 } // namespace
 
+namespace {
+
+// Past this many clients a listing reads every client's name at once: one
+// statement over the whole master costs less than that many look-ups.
+constexpr int kBusquedasSueltas = 16;
+
+} // namespace
+
+void Reportes::leo_todos_los_clientes() const
+{
+    // The names as the one-by-one look-up reads them: the first row of each
+    // code.
+    TImpQuery q(cons_mic.Database);
+    abro(q, {QStringLiteral("select codigo, nombre from iclientes")});
+    for (const int cCodigo = q.FieldIndex(QStringLiteral("codigo")), cNombre = q.FieldIndex(QStringLiteral("nombre"));
+         !q.Eof(); q.Next()) {
+        const int c = q.Field(cCodigo).AsInteger();
+        if (!memo_->clientes.contains(c))
+            memo_->clientes.insert(c, q.Field(cNombre).AsString());
+    }
+    q.Close();
+    memo_->todosLosClientes = true;
+}
+
 void Reportes::conozco_clientes(const QList<int> &codigos) const
 {
     if (!v_.clientes || !memo_ || memo_->todosLosClientes)
@@ -117,9 +140,12 @@ void Reportes::conozco_clientes(const QList<int> &codigos) const
     for (const int c : codigos)
         if (!memo_->clientes.contains(c))
             faltan.insert(c);
-    // A list longer than the engine takes is left to the look-ups.
-    if (faltan.isEmpty() || !dialecto::cabe_en_lista(cons_mic.motor, faltan.size()))
+    if (faltan.isEmpty())
         return;
+    if (faltan.size() > kBusquedasSueltas) {
+        leo_todos_los_clientes();
+        return;
+    }
     QStringList lista;
     lista.reserve(faltan.size());
     for (const int c : std::as_const(faltan))
@@ -144,21 +170,9 @@ QString Reportes::nombre_cliente(int codigo) const
 {
     if (!v_.clientes)
         return QString();
-    if (memo_ && !memo_->todosLosClientes && !memo_->clientes.contains(codigo) && ++memo_->clientesPedidos > 16) {
-        // The names as the one-by-one look-up reads them: the first row of
-        // each code.
-        TImpQuery q(cons_mic.Database);
-        abro(q, {QStringLiteral("select codigo, nombre from iclientes")});
-        for (const int cCodigo = q.FieldIndex(QStringLiteral("codigo")),
-                       cNombre = q.FieldIndex(QStringLiteral("nombre"));
-             !q.Eof(); q.Next()) {
-            const int c = q.Field(cCodigo).AsInteger();
-            if (!memo_->clientes.contains(c))
-                memo_->clientes.insert(c, q.Field(cNombre).AsString());
-        }
-        q.Close();
-        memo_->todosLosClientes = true;
-    }
+    if (memo_ && !memo_->todosLosClientes && !memo_->clientes.contains(codigo) &&
+        ++memo_->clientesPedidos > kBusquedasSueltas)
+        leo_todos_los_clientes();
     if (memo_ && memo_->todosLosClientes)
         return memo_->clientes.value(codigo);
     return recuerdo(memo_ ? &memo_->clientes : nullptr, codigo, [&] { return v_.clientes->doy_nombre(codigo); });

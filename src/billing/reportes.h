@@ -226,8 +226,10 @@ private:
     struct Memo;
     QString nombre_cliente(int codigo) const;
     // While a listing's memo lives: the names of those clients read in one
-    // statement, for nombre_cliente to answer from.
+    // statement, for nombre_cliente to answer from (every client's, when
+    // they are many).
     void conozco_clientes(const QList<int> &codigos) const;
+    void leo_todos_los_clientes() const;
     QString nombre_tipo(const QString &tipo) const;
     QString signo_moneda(int moneda) const;
 

@@ -203,9 +203,16 @@ QList<Reportes::Fila> Reportes::filas_documentos_emitidos(const QDate &des, cons
     QSet<int> monedas;
     const QString anulado = QStringLiteral(" (ANULADO)");
     PorTipo<QString> mayusculas; // the type names upper-cased
-    for (const emitidos::documento &d : leo_emitidos(
-             cons_fact, sql_emitidos(cons_fact, des, has, u, QStringLiteral("order by d.fecha desc, d.numero")),
-             v_.resguardoAnulado, v_.tipos)) {
+    const QList<emitidos::documento> docs =
+        leo_emitidos(cons_fact, sql_emitidos(cons_fact, des, has, u, QStringLiteral("order by d.fecha desc, d.numero")),
+                     v_.resguardoAnulado, v_.tipos);
+    // The clients' names in one statement, not one look-up each.
+    QList<int> clientes;
+    clientes.reserve(docs.size());
+    for (const emitidos::documento &d : docs)
+        clientes << d.codCliente;
+    conozco_clientes(clientes);
+    for (const emitidos::documento &d : docs) {
         if (d.anulado && !veoAnu)
             continue;
         const QString nombre = mayusculas.de(d.tipo, [&] { return nombre_tipo(d.tipo).toUpper(); });

@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
+#include <tuple>
 
 using namespace sql;
 
@@ -198,6 +199,11 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
                           cabeza.id};
     }
     cons_fact.Close();
+    QList<int> clientes;
+    clientes.reserve(sinNombre.size());
+    for (const SinNombre &n : std::as_const(sinNombre))
+        clientes << n.cliente;
+    conozco_clientes(clientes);
     for (const SinNombre &n : std::as_const(sinNombre)) {
         const QString nombre = nombre_cliente(n.cliente);
         filas[n.fila].textos[2] = nombre.isEmpty() ? n.guardado : nombre;
@@ -219,12 +225,15 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
                   QStringLiteral("FROM IClientes c")};
     if (codigoCliente != 0)
         s << QStringLiteral("where c.codigo = ") + num(codigoCliente);
-    s << QStringLiteral("GROUP BY c.codigo, c.nombre, c.direccion, c.telefono") << QStringLiteral("order by c.nombre");
-    // Read, then put in order by name (as TRepClientes::ordenar) before they
-    // become items: an item carries amounts that are dear to move.
+    // Read as they are stored, then put in order by name (as
+    // TRepClientes::ordenar) before they become items: an item carries
+    // amounts that are dear to move. A row repeated whole counts once; equal
+    // names go by code. (Grouping and sorting in the statement cost the
+    // server more than the whole read.)
     struct Leido {
         int codigo;
         QString nombre, direccion, telefono;
+        auto clave() const { return std::tie(nombre, codigo, direccion, telefono); }
     };
     QList<Leido> leidos;
     abro(cons_mic, s);
@@ -236,7 +245,10 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         leidos << Leido{cons_mic.Field(cCodigo).AsInteger(), cons_mic.Field(cNombre).AsString(),
                         cons_mic.Field(cDireccion).AsString(), cons_mic.Field(cTelefono).AsString()};
     cons_mic.Close();
-    std::stable_sort(leidos.begin(), leidos.end(), [](const Leido &a, const Leido &b) { return a.nombre < b.nombre; });
+    std::sort(leidos.begin(), leidos.end(), [](const Leido &a, const Leido &b) { return a.clave() < b.clave(); });
+    leidos.erase(std::unique(leidos.begin(), leidos.end(),
+                             [](const Leido &a, const Leido &b) { return a.clave() == b.clave(); }),
+                 leidos.end());
     for (Leido &l : leidos) {
         TRepCliente *c = clientes.add();
         c->codigo = l.codigo;

@@ -346,11 +346,12 @@ TEST_P(ReportesTest, InvoicesOfAPeriodComeByDateWithTheirLinesAddendaAndClient)
     exec(db(), QStringLiteral("update TR000043 set cod_cli = 999999, cliente = 'GUARDADO SA' where codigo = %1")
                    .arg(huerfana));
     const QString t111 = tipo("111");
-    const QStringList importes{m15("10.00"), m15("100.00"), m15("110.00"), m15("22.00"), m15("132.00"),
-                               m15("0.00"),  m15("0.00"),   m15("132.00")};
+    const QStringList importes{m15("10.00"),  m15("100.00"), m15("110.00"), m15("22.00"),
+                               m15("132.00"), m15("0.00"),   m15("0.00"),   m15("132.00")};
     const auto fila = [&](const char *numero, const QDate &fecha, const QString &cliente, const QString &adenda) {
-        return QStringList{QString::fromLatin1(numero), t111, fecha.toString(QStringLiteral("dd/MM/yyyy")),
-                           cliente, adenda, QStringLiteral("Flete, Seguro")} +
+        return QStringList{
+                   QString::fromLatin1(numero),    t111, fecha.toString(QStringLiteral("dd/MM/yyyy")), cliente, adenda,
+                   QStringLiteral("Flete, Seguro")} +
                importes;
     };
     for (const bool conSaldo : {false, true}) {
@@ -359,11 +360,11 @@ TEST_P(ReportesTest, InvoicesOfAPeriodComeByDateWithTheirLinesAddendaAndClient)
         ASSERT_EQ(filas.size(), 5) << conSaldo;
         EXPECT_EQ(filas.at(0).textos, fila("2", junio.addDays(9), clientes->doy_nombre(clienteCedula), {}));
         EXPECT_EQ(filas.at(0).id.codigo, quint32(temprana));
-        EXPECT_EQ(filas.at(1).textos, fila("3", junio.addDays(9), QStringLiteral("GUARDADO SA"),
-                                           QStringLiteral("Uno Dos")));
+        EXPECT_EQ(filas.at(1).textos,
+                  fila("3", junio.addDays(9), QStringLiteral("GUARDADO SA"), QStringLiteral("Uno Dos")));
         EXPECT_EQ(filas.at(2).id.codigo, quint32(tarde));
-        EXPECT_EQ(filas.at(2).textos, fila("1", junio.addDays(19), clientes->doy_nombre(clienteRut),
-                                           QStringLiteral("Pago a 30 dias")));
+        EXPECT_EQ(filas.at(2).textos,
+                  fila("1", junio.addDays(19), clientes->doy_nombre(clienteRut), QStringLiteral("Pago a 30 dias")));
         EXPECT_EQ(filas.at(4).textos.mid(6).first(), m15("30.00"));
         EXPECT_EQ(filas.at(4).textos.last(), m15("396.00"));
     }
@@ -453,14 +454,16 @@ TEST_P(ReportesTest, ClientBalancesByTheOneRule)
 }
 
 // The clients come by name in plain character order (capitals first),
-// whatever order the engine's collation gives them in; the kept clients too.
+// whatever order the engine's collation gives them in, equal names by code;
+// the kept clients too.
 TEST_P(ReportesTest, ClientBalancesComeByNameInPlainCharacterOrder)
 {
     TImpQuery q(db());
     const QStringList nombres{QStringLiteral("beta"), QStringLiteral("Alfa"), QStringLiteral("ZETA"),
-                              QStringLiteral("alfa")};
+                              QStringLiteral("alfa"), QStringLiteral("beta")};
+    const QList<int> codigos{20001, 20002, 20003, 20004, 20000};
     for (int i = 0; i < nombres.size(); ++i) {
-        const int codigo = 20001 + i;
+        const int codigo = codigos.at(i);
         sql::ejecuto(q, {QStringLiteral("insert into iclientes (codigo, nombre, direccion, telefono) values (%1, %2, "
                                         "'', '')")
                              .arg(codigo)
@@ -476,14 +479,15 @@ TEST_P(ReportesTest, ClientBalancesComeByNameInPlainCharacterOrder)
     ASSERT_TRUE(filas.has_value());
     QStringList listados;
     for (const Reportes::Fila &f : *filas)
-        listados << f.textos.value(0) + u' ' + f.textos.value(6).trimmed();
-    EXPECT_EQ(listados, (QStringList{"Alfa 100.00", "ZETA 100.00", "alfa 100.00", "beta 100.00"}));
+        listados << f.textos.value(0) + u' ' + QString::number(f.id.codigo) + u' ' + f.textos.value(6).trimmed();
+    EXPECT_EQ(listados, (QStringList{"Alfa 20002 100.00", "ZETA 20003 100.00", "alfa 20004 100.00", "beta 20000 100.00",
+                                     "beta 20001 100.00"}));
     QStringList guardados;
     for (const TRepCliente &c : rep->clientes)
         if (nombres.contains(c.nombre))
-            guardados << c.nombre;
-    EXPECT_EQ(guardados, (QStringList{"Alfa", "ZETA", "alfa", "beta"}));
-    EXPECT_EQ(total.texto(2), QStringLiteral("400.00"));
+            guardados << c.nombre + u' ' + QString::number(c.codigo);
+    EXPECT_EQ(guardados, (QStringList{"Alfa 20002", "ZETA 20003", "alfa 20004", "beta 20000", "beta 20001"}));
+    EXPECT_EQ(total.texto(2), QStringLiteral("500.00"));
 }
 
 TEST_P(ReportesTest, TheBalancePassOverThousandsOfClientsShowsItsProgressAndCanBeCancelled)
