@@ -313,58 +313,14 @@ bool factura::cargo1(int cod)
     return true;
 }
 
-void factura::cargo_varias(const QStringList &donde, const std::function<void()> &cada)
-{
-    const QString cuales = QStringLiteral("(select f.codigo from ") + tablasdoc::facturas() +
-                           QStringLiteral(" f where ") + donde.join(u' ') + u')';
-    // The lines and addenda are walked beside the headers, all by key.
-    TImpQuery lineas(cons.Database), adendas(cons.Database);
-    int ninguna = 0;
-    abro(lineas, lineas_select(item_factura().campos(ninguna),
-                               {QStringLiteral("where numero in ") + cuales, QStringLiteral("order by numero, item")}));
-    PiezaAdenda pieza;
-    abro(adendas, lineas_select(pieza.campos(),
-                                {QStringLiteral("where tipo=") + cons.StrQuoted(kLetra),
-                                 QStringLiteral("and codigo in ") + cuales, QStringLiteral("order by codigo, orden")}));
-    // Each row is read into fields bound once for the whole pass: the
-    // header's are this invoice's own, a line's go through one bound item.
-    const Campos cabeza = campos(nomCliente);
-    item_factura leida;
-    int deLinea = 0;
-    const Campos linea = leida.campos(deLinea);
-    TImpQuery cabezas(cons.Database);
-    for (abro(cabezas,
-              lineas_select(cabeza, {QStringLiteral("where codigo in ") + cuales, QStringLiteral("order by codigo")}));
-         !cabezas.Eof(); cabezas.Next()) {
-        inicializar();
-        adenda.clear();
-        leo_fila(cabezas, cabeza);
-        proforma = numero == 0;
-        for (; !lineas.Eof() && lineas.FieldByName(QStringLiteral("numero")).AsInteger() <= codigo; lineas.Next())
-            if (lineas.FieldByName(QStringLiteral("numero")).AsInteger() == codigo) {
-                leo_fila(lineas, linea);
-                *add() = leida;
-            }
-        for (item_factura &l : *this)
-            if (l.TasaIVA == 0 && l.ivaIndicador != 1 && v_.indicadores)
-                l.TasaIVA = v_.indicadores->doy_tasa(l.ivaIndicador, fecha.date());
-        for (; !adendas.Eof() && adendas.FieldByName(QStringLiteral("codigo")).AsInteger() <= codigo; adendas.Next())
-            if (adendas.FieldByName(QStringLiteral("codigo")).AsInteger() == codigo) {
-                leo_fila(adendas, pieza.campos());
-                adenda << pieza.texto;
-            }
-        cada();
-    }
-    cabezas.Close();
-    lineas.Close();
-    adendas.Close();
-}
-
 namespace {
 
-// Of a binding, the fields of those columns only, in the binding's order.
-Campos solo(const Campos &c, std::initializer_list<const char *> columnas)
+// Of a binding, the fields of those columns only, in the binding's order;
+// every field when no column is named.
+Campos solo(const Campos &c, const QList<const char *> &columnas)
 {
+    if (columnas.isEmpty())
+        return c;
     QList<Campo> quedan;
     for (const Campo &campo : c.lista())
         for (const char *columna : columnas)
@@ -375,26 +331,42 @@ Campos solo(const Campos &c, std::initializer_list<const char *> columnas)
     return Campos(c.tabla(), quedan);
 }
 
+// What a listing of invoices reads of a header and of a line.
+const QList<const char *> kCabezaListado{"codigo", "numero",  "TipoCFE", "serie",   "fecha",   "cliente",
+                                         "cod_cli", "moneda", "total",   "saldo",   "anulado", "formapago"};
+const QList<const char *> kLineaListado{"numero",  "item", "concepto", "cantidad",
+                                        "iva",     "importe", "TasaIVA", "ivaIndicador"};
+
 } // namespace
 
+void factura::cargo_varias(const QStringList &donde, const std::function<void()> &cada)
+{
+    cargo_columnas(donde, QStringLiteral("codigo"), {}, {}, cada);
+}
+
 void factura::cargo_para_listado(const QStringList &donde, const QString &orden, const std::function<void()> &cada)
+{
+    cargo_columnas(donde, orden, kCabezaListado, kLineaListado, cada);
+}
+
+void factura::cargo_columnas(const QStringList &donde, const QString &orden, const QList<const char *> &deCabeza,
+                             const QList<const char *> &deLinea, const std::function<void()> &cada)
 {
     const QString cuales = QStringLiteral("(select f.codigo from ") + tablasdoc::facturas() +
                            QStringLiteral(" f where ") + donde.join(u' ') + u')';
     // The lines and addenda first, by invoice; then the headers in the
-    // listing's order.
+    // order asked.
     QHash<int, QList<item_factura>> lineas;
     {
         item_factura leida;
-        int deLinea = 0;
-        const Campos linea = solo(leida.campos(deLinea), {"numero", "item", "concepto", "cantidad", "iva", "importe",
-                                                          "TasaIVA", "ivaIndicador"});
+        int deFactura = 0;
+        const Campos linea = solo(leida.campos(deFactura), deLinea);
         TImpQuery q(cons.Database);
         abro(q, lineas_select(linea, {QStringLiteral("where numero in ") + cuales,
                                       QStringLiteral("order by numero, item")}));
         for (const QList<int> en = posiciones(q, linea); !q.Eof(); q.Next()) {
             leo_fila(q, linea, en);
-            lineas[deLinea] << leida;
+            lineas[deFactura] << leida;
         }
         q.Close();
     }
@@ -412,8 +384,7 @@ void factura::cargo_para_listado(const QStringList &donde, const QString &orden,
         }
         q.Close();
     }
-    const Campos cabeza = solo(campos(nomCliente), {"codigo", "numero", "TipoCFE", "serie", "fecha", "cliente",
-                                                    "cod_cli", "moneda", "total", "saldo", "anulado", "formapago"});
+    const Campos cabeza = solo(campos(nomCliente), deCabeza);
     TImpQuery cabezas(cons.Database);
     abro(cabezas,
          lineas_select(cabeza, {QStringLiteral("where codigo in ") + cuales, QStringLiteral("order by ") + orden}));
@@ -423,6 +394,7 @@ void factura::cargo_para_listado(const QStringList &donde, const QString &orden,
         proforma = numero == 0;
         for (const item_factura &l : lineas.value(codigo))
             *add() = l;
+        // A taxed line stored without its rate takes its indicator's.
         for (item_factura &l : *this)
             if (l.TasaIVA == 0 && l.ivaIndicador != 1 && v_.indicadores)
                 l.TasaIVA = v_.indicadores->doy_tasa(l.ivaIndicador, fecha.date());

@@ -450,6 +450,11 @@ public:
 
 private:
     Campos campos(QString &nombre);
+    // cargo_varias and cargo_para_listado: the invoices the conditions pick
+    // in the order of orden, reading of the header and of the lines the
+    // columns named (every column with none), and the addenda.
+    void cargo_columnas(const QStringList &donde, const QString &orden, const QList<const char *> &deCabeza,
+                        const QList<const char *> &deLinea, const std::function<void()> &cada);
     // The rates of the billing indicators at the document's date.
     Dinero tasa_indicador(int indicador);
     // The lines and rates of the CFE, as the document's type writes them.
