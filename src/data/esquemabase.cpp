@@ -2,6 +2,7 @@
 #include "data/esquemabase.h"
 
 #include "data/dbconn.h"
+#include "data/tipospg.h"
 
 #include <QSqlDatabase>
 #include <QSqlField>
@@ -85,19 +86,12 @@ std::optional<ColumnaDeclarada> declarada(DBConn *db, const QString &tabla, cons
     return std::nullopt;
 }
 
-// PostgreSQL's character types, read by the driver as text with the
-// modifier less 4 as their length.
-constexpr quint32 kTiposDeTexto[] = {25, 1042, 1043};
-// Its integer types.
-constexpr quint32 kTiposEnteros[] = {20, 21, 23};
-// Its other types read as neither: truth values, bytes, real numbers, dates
-// and times.
-constexpr quint32 kOtrosTipos[] = {16, 17, 700, 701, 1082, 1083, 1114, 1184, 1700};
-
-template <size_t N>
-bool es_de(const ColumnaDeclarada &c, const quint32 (&tipos)[N])
+// How the driver reads the column's PostgreSQL type, when the type is a
+// built-in one.
+tipospg::Lectura lectura_de_tipo(const ColumnaDeclarada &c)
 {
-    return std::find(std::begin(tipos), std::end(tipos), c.tipo) != std::end(tipos);
+    const tipospg::Tipo *t = tipospg::tipo(c.tipo);
+    return t ? t->lectura : tipospg::Lectura::DelDriver;
 }
 
 } // namespace
@@ -105,9 +99,10 @@ bool es_de(const ColumnaDeclarada &c, const quint32 (&tipos)[N])
 int largo_columna(DBConn *db, const QString &tabla, const QString &columna)
 {
     if (const auto c = declarada(db, tabla, columna)) {
-        if (es_de(*c, kTiposDeTexto))
+        const tipospg::Lectura l = lectura_de_tipo(*c);
+        if (l == tipospg::Lectura::Texto)
             return c->modificador > 4 ? c->modificador - 4 : -1;
-        if (es_de(*c, kTiposEnteros) || es_de(*c, kOtrosTipos))
+        if (l != tipospg::Lectura::DelDriver)
             return -1;
     }
     const QSqlField f = campo(db, tabla, columna);
@@ -119,10 +114,9 @@ int largo_columna(DBConn *db, const QString &tabla, const QString &columna)
 bool columna_entera(DBConn *db, const QString &tabla, const QString &columna)
 {
     if (const auto c = declarada(db, tabla, columna)) {
-        if (es_de(*c, kTiposEnteros))
-            return true;
-        if (es_de(*c, kTiposDeTexto) || es_de(*c, kOtrosTipos))
-            return false;
+        const tipospg::Lectura l = lectura_de_tipo(*c);
+        if (l != tipospg::Lectura::DelDriver)
+            return l == tipospg::Lectura::Entero;
     }
     const QSqlField f = campo(db, tabla, columna);
     if (!f.isValid())

@@ -8,6 +8,7 @@
 #include "data/dbconn.h"
 #include "data/dialecto.h"
 #include "data/tablas.h"
+#include "data/tipospg.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -202,9 +203,6 @@ const void *resultado_pg(const QSqlQuery &q)
     return nullptr;
 }
 
-// PostgreSQL's type numbers of the columns read here.
-enum : unsigned { kInt2 = 21, kInt4 = 23, kText = 25, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082 };
-
 void CeldasPg::sigo(const QSqlQuery &q)
 {
     const Libpq *pq = pq_ = libpq();
@@ -238,8 +236,8 @@ bool CeldasPg::valor(int columna, QVariant &v) const
     const int largo = pq.getlength(resultado_, fila_, columna);
     const char *fin = texto + largo;
     switch (tipos_[columna]) {
-    case kInt2:
-    case kInt4: {
+    case tipospg::kInt2:
+    case tipospg::kInt4: {
         int n = 0;
         const auto [p, e] = std::from_chars(texto, fin, n);
         if (e == std::errc() && p == fin) {
@@ -248,7 +246,7 @@ bool CeldasPg::valor(int columna, QVariant &v) const
         }
         break;
     }
-    case kFloat8: {
+    case tipospg::kFloat8: {
         double x = 0;
         const auto [p, e] = std::from_chars(texto, fin, x);
         if (e == std::errc() && p == fin && std::isfinite(x)) {
@@ -257,16 +255,16 @@ bool CeldasPg::valor(int columna, QVariant &v) const
         }
         break;
     }
-    case kDate:
+    case tipospg::kDate:
         // "yyyy-MM-dd", the server's ISO form; any other is the driver's.
         if (const QDate f = fecha_iso(texto, largo); f.isValid()) {
             v = QVariant(f);
             return true;
         }
         break;
-    case kText:
-    case kBpchar:
-    case kVarchar:
+    case tipospg::kText:
+    case tipospg::kBpchar:
+    case tipospg::kVarchar:
         v = QVariant(QString::fromUtf8(texto, largo));
         return true;
     default:

@@ -3,6 +3,7 @@
 
 #include "data/dbconn.h"
 #include "data/sentencias.h"
+#include "data/tipospg.h"
 
 #include <QRegularExpression>
 
@@ -48,34 +49,9 @@ namespace {
 // statement below answers.
 std::optional<TipoDeclarado> tipo_de_catalogo(quint32 tipo, int modificador)
 {
-    struct Conocido {
-        quint32 tipo;
-        const char *nombre;
-        int restoLargo; // subtracted from the modifier for the length; -1: no length
-    };
-    static constexpr Conocido conocidos[] = {
-        {16, "boolean", -1},
-        {17, "bytea", -1},
-        {20, "bigint", -1},
-        {21, "smallint", -1},
-        {23, "integer", -1},
-        {25, "text", -1},
-        {700, "real", -1},
-        {701, "double precision", -1},
-        {1042, "character", 4},
-        {1043, "character varying", 4},
-        {1082, "date", -1},
-        {1083, "time without time zone", -1},
-        {1114, "timestamp without time zone", -1},
-        {1184, "timestamp with time zone", -1},
-        {1560, "bit", 0},
-        {1562, "bit varying", 0},
-        {1700, "numeric", -1},
-    };
-    for (const Conocido &c : conocidos)
-        if (c.tipo == tipo)
-            return tipo_de_declaracion(QLatin1String(c.nombre),
-                                       c.restoLargo < 0 || modificador == -1 ? 0 : modificador - c.restoLargo);
+    if (const tipospg::Tipo *t = tipospg::tipo(tipo))
+        return tipo_de_declaracion(QLatin1String(t->nombre),
+                                   t->restoLargo < 0 || modificador == -1 ? 0 : modificador - t->restoLargo);
     return std::nullopt;
 }
 
