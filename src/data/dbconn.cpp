@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <cctype>
 
 // Failed statements and probes are logged below warnings, so the terminal
 // stays quiet unless QT_LOGGING_RULES asks ("orv.data.info=true" for failed
@@ -417,59 +418,67 @@ ColumnasRetenidas::~ColumnasRetenidas()
 
 void DBConn::sigo_ddl(const QString &sentencia) const
 {
+    // "create|drop|alter [unique] table|index [if [not] exists] name ...",
+    // and, looked at from after "table", whether an alter adds or changes a
+    // column ("<table> add|alter").
+    static const QRegularExpression forma(
+        QStringLiteral("^\\s*(?<verbo>create|drop|alter)\\s+(?<unico>unique\\s+)?(?<objeto>table|index)\\b"
+                       "(?=(?<columna>\\s+\\S+\\s+(?:add|alter)\\b)?)"
+                       "(?:\\s+(?:if\\s+(?:not\\s+)?exists\\s+)?\"?(?<nombre>[A-Za-z_][\\w$]*)\"?(?<resto>.*))?"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = forma.match(sentencia);
+    const auto es = [&m](const char16_t *grupo, QLatin1String palabra) {
+        return m.capturedView(grupo).compare(palabra, Qt::CaseInsensitive) == 0;
+    };
+    const bool creo = es(u"verbo", QLatin1String("create"));
+    const bool borro = es(u"verbo", QLatin1String("drop"));
+    const bool unico = m.capturedLength(u"unico") > 0;
+    const bool tabla = es(u"objeto", QLatin1String("table")) && !unico;
+    // "create [unique] index" or "drop index"
+    const bool indice = es(u"objeto", QLatin1String("index")) && (creo || (borro && !unico));
+    const QString nombre = m.captured(u"nombre").toLower();
+    const QStringView resto = m.capturedView(u"resto");
+    const auto blanco = [](QChar c) { return c.unicode() < 128 && std::isspace(c.unicode()); };
+    const QStringView tras = [&] {
+        qsizetype i = 0;
+        while (i < resto.size() && blanco(resto.at(i)))
+            ++i;
+        return resto.mid(i);
+    }();
+
     // The kept columns: a table made, changed or dropped is read again by
     // itself; indexes leave the columns as they were.
-    static const QRegularExpression deTabla(
-        QStringLiteral("^\\s*(?:create|drop|alter)\\s+table\\s+(?:if\\s+(?:not\\s+)?exists\\s+)?\"?([A-Za-z_][\\w$]*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression deIndice(
-        QStringLiteral("^\\s*(?:create\\s+(?:unique\\s+)?index\\b|drop\\s+index\\b)"),
-        QRegularExpression::CaseInsensitiveOption);
     if (columnas_) {
-        if (const auto m = deTabla.match(sentencia); m.hasMatch())
-            columnas_->remove(m.captured(1).toLower());
-        else if (!deIndice.match(sentencia).hasMatch())
+        if (tabla && !nombre.isEmpty())
+            columnas_->remove(nombre);
+        else if (!indice)
             columnas_.reset();
     }
-    // The kept indexes: an index made or dropped by name is noted; a table
-    // made keeps them (an index it makes is looked for when missing); any
-    // other change may drop indexes, so they are read again.
-    static const QRegularExpression indiceNombrado(
-        QStringLiteral("^\\s*(create\\s+(?:unique\\s+)?index|drop\\s+index)\\s+(?:if\\s+(?:not\\s+)?exists\\s+)?"
-                       "\"?([A-Za-z_][\\w$]*)\"?(?:\\s|$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression creoTabla(QStringLiteral("^\\s*create\\s+table\\b"),
-                                              QRegularExpression::CaseInsensitiveOption);
+    // The kept indexes: an index made or dropped by name is noted ("create
+    // index on ..." names none); a table made keeps them (an index it makes
+    // is looked for when missing); any other change may drop indexes, so
+    // they are read again.
     if (indices_) {
-        // ("create index on ..." names none)
-        if (const auto m = indiceNombrado.match(sentencia);
-            m.hasMatch() && m.captured(2).compare(QLatin1String("on"), Qt::CaseInsensitive) != 0) {
-            if (m.captured(1).startsWith(QLatin1String("create"), Qt::CaseInsensitive))
-                indices_->insert(m.captured(2).toLower());
+        if (indice && !nombre.isEmpty() && nombre != QLatin1String("on") &&
+            (resto.isEmpty() || blanco(resto.front()))) {
+            if (creo)
+                indices_->insert(nombre);
             else
-                indices_->remove(m.captured(2).toLower());
-        } else if (!creoTabla.match(sentencia).hasMatch()) {
+                indices_->remove(nombre);
+        } else if (!(tabla && creo)) {
             indices_.reset();
         }
     }
-    static const QRegularExpression creoOBorro(
-        QStringLiteral(
-            "^\\s*(create|drop)\\s+table\\s+(?:if\\s+(?:not\\s+)?exists\\s+)?\"?([A-Za-z_][\\w$]*)\"?\\s*(?:\\(|$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    // Indexes, and columns added or changed, leave the list as it was.
-    static const QRegularExpression dejaLista(
-        QStringLiteral(
-            "^\\s*(?:create\\s+(?:unique\\s+)?index\\b|drop\\s+index\\b|alter\\s+table\\s+\\S+\\s+(?:add|alter)\\b)"),
-        QRegularExpression::CaseInsensitiveOption);
+    // The table list: a plain create or drop of a table is noted; indexes,
+    // and columns added or changed, leave the list as it was.
     if (!tablas_)
         return;
-    if (const auto m = creoOBorro.match(sentencia); m.hasMatch()) {
-        const QString nombre = m.captured(2).toLower();
-        if (m.captured(1).compare(QLatin1String("create"), Qt::CaseInsensitive) == 0)
+    if (tabla && (creo || borro) && !nombre.isEmpty() && (tras.isEmpty() || tras.front() == u'(')) {
+        if (creo)
             tablas_->insert(nombre);
         else
             tablas_->remove(nombre);
-    } else if (!dejaLista.match(sentencia).hasMatch()) {
+    } else if (!indice && !(tabla && es(u"verbo", QLatin1String("alter")) && m.capturedLength(u"columna") > 0)) {
         tablas_.reset();
     }
 }

@@ -11,6 +11,8 @@
 #include "data/tiposdeclarados.h"
 #include "testdb.h"
 
+#include <tuple>
+
 using namespace sql;
 
 namespace {
@@ -150,6 +152,77 @@ TEST_P(CatalogoRetenidoTest, ACatalogueReadAheadServesTheTableListAndTheNextHold
     exec(db(), QStringLiteral("alter table TR000046 add nueva integer"));
     const ColumnasRetenidas retenidas{otra.get()};
     EXPECT_TRUE(columnas_tabla(otra.get(), QStringLiteral("TR000046")).contains(QStringLiteral("nueva")));
+}
+
+// What a statement the program ran does to what the connection keeps of
+// the catalogue: the table list, and on a server the held indexes and
+// columns. Each is noted (a name added or taken out), left as it was, or
+// read again from the engine. The statements are handed over as if run;
+// the engine holds table tprueba with its index iprueba.
+TEST_P(CatalogoRetenidoTest, EachKindOfStatementNotesKeepsOrRereadsWhatTheConnectionKeeps)
+{
+    exec(db(), QStringLiteral("create table tprueba (a integer)"));
+    exec(db(), QStringLiteral("create index iprueba on tprueba (a)"));
+    enum Efecto { Anota, Quita, Igual, Relee };
+    const struct {
+        const char *sentencia;
+        Efecto tablas, indices, columnas;
+    } casos[] = {
+        {"create table tnueva (a integer)", Anota, Igual, Igual},
+        {"  CREATE TABLE IF NOT EXISTS \"tnueva\"(a integer)", Anota, Igual, Igual},
+        {"create table tnueva as select 1 as a", Relee, Igual, Igual},
+        {"drop table tprueba", Quita, Relee, Quita},
+        {"drop table if exists tprueba", Quita, Relee, Quita},
+        {"drop table tprueba cascade", Relee, Relee, Quita},
+        {"alter table tprueba add b integer", Igual, Relee, Quita},
+        {"ALTER TABLE tprueba ALTER COLUMN a TYPE bigint", Igual, Relee, Quita},
+        {"alter table tprueba rename to totra", Relee, Relee, Quita},
+        {"create index inueva on tprueba (a)", Igual, Anota, Igual},
+        {"create unique index if not exists inueva on tprueba (a)", Igual, Anota, Igual},
+        {"create index on tprueba (a)", Igual, Relee, Igual},
+        {"drop index iprueba", Igual, Quita, Igual},
+        {"alter index iprueba rename to iotra", Relee, Relee, Relee},
+        {"create view vprueba as select 1 as a", Relee, Relee, Relee},
+    };
+    const bool servidor = db()->motor == Motor::Postgresql;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.sentencia);
+        const QString sentencia = QLatin1String(c.sentencia);
+        db()->olvido_tablas();
+        ASSERT_TRUE(db()->conoce_tabla(QStringLiteral("tprueba")));
+        const int tablas = db()->lecturas_de_tablas();
+        const ColumnasRetenidas retenidas{db()};
+        if (servidor) {
+            ASSERT_TRUE(db()->indices_retenidos());
+            ASSERT_TRUE(db()->columnas_retenidas(QStringLiteral("tprueba")));
+        }
+        const int catalogo = db()->lecturas_de_catalogo();
+
+        db()->sigo_ddl(sentencia);
+        // (nueva, prueba, read again) as each effect leaves them
+        const auto visto = [](Efecto e) -> std::tuple<bool, bool, bool> {
+            switch (e) {
+            case Anota: return {true, true, false};
+            case Quita: return {false, false, false};
+            case Igual: return {false, true, false};
+            case Relee: return {false, true, true};
+            }
+            return {};
+        };
+        const bool tnueva = db()->conoce_tabla(QStringLiteral("tnueva"));
+        const bool tprueba = db()->conoce_tabla(QStringLiteral("tprueba"));
+        EXPECT_EQ(std::make_tuple(tnueva, tprueba, db()->lecturas_de_tablas() > tablas), visto(c.tablas));
+        if (!servidor)
+            continue;
+        const bool columnas = db()->columnas_retenidas(QStringLiteral("tprueba")).has_value();
+        const bool columnasLeidas = db()->lecturas_de_catalogo() > catalogo;
+        EXPECT_EQ(std::make_tuple(columnas, columnasLeidas),
+                  std::make_tuple(std::get<1>(visto(c.columnas)), std::get<2>(visto(c.columnas))));
+        const QSet<QString> indices = db()->indices_retenidos().value_or(QSet<QString>());
+        const bool inueva = indices.contains(QStringLiteral("inueva"));
+        const bool iprueba = indices.contains(QStringLiteral("iprueba"));
+        EXPECT_EQ(std::make_tuple(inueva, iprueba, db()->lecturas_de_catalogo() > catalogo), visto(c.indices));
+    }
 }
 
 ORV_DB_TEST_SUITE(CatalogoRetenidoTest);
