@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "data/dbconn.h"
 
+#include "common/bibliotecas.h"
 #include "common/error.h"
 #include "common/transaccionesabiertas.h"
 #include "data/datalog.h"
@@ -220,9 +221,22 @@ int DBConn::version_servidor() const
     if (motor != Motor::Postgresql || !IsConnected())
         return 0;
     if (versionServidor_ < 0) {
-        exijo_sin_flujo();
-        QSqlQuery q(QSqlDatabase::database(connectionName_, false));
-        versionServidor_ = q.exec(QStringLiteral("show server_version_num")) && q.next() ? q.value(0).toInt() : 0;
+        const QSqlDatabase base = QSqlDatabase::database(connectionName_, false);
+        // The PostgreSQL driver's connection is libpq's, which learnt the
+        // number when it connected; through ODBC the server is asked.
+        const QVariant h = base.driver() ? base.driver()->handle() : QVariant();
+        if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)) {
+            using Version = int (*)(const void *);
+            static const Version delCliente = funcion_de_biblioteca<Version>("libpq.so.5", "PQserverVersion");
+            const void *conexion = *static_cast<const void *const *>(h.constData());
+            if (delCliente && conexion)
+                versionServidor_ = delCliente(conexion);
+        }
+        if (versionServidor_ <= 0) {
+            exijo_sin_flujo();
+            QSqlQuery q(base);
+            versionServidor_ = q.exec(QStringLiteral("show server_version_num")) && q.next() ? q.value(0).toInt() : 0;
+        }
     }
     return versionServidor_;
 }

@@ -141,6 +141,22 @@ TEST_P(LecturaEnFlujoTest, AnotherStatementDuringTheWalkRaisesAndRunsNothing)
     }
 }
 
+// The server's version needs no statement on a connection of the
+// PostgreSQL driver: asked first while a stream is walked it answers what
+// the server says, and the walk goes on (0 on SQLite, which has no server).
+TEST_P(LecturaEnFlujoTest, TheServersVersionIsKnownWithoutAStatement)
+{
+    TImpQuery q(db());
+    abro_en_flujo(q);
+    q.Next();
+    const int version = db()->version_servidor();
+    EXPECT_EQ(resto(q), del_uno_al(kFilas).mid(1));
+    if (db()->motor == Motor::Postgresql)
+        EXPECT_EQ(version, scalar(db(), QStringLiteral("show server_version_num")).toInt());
+    else
+        EXPECT_EQ(version, 0);
+}
+
 // A rollback cannot be refused: the stream it ends raises at its next row.
 TEST_P(LecturaEnFlujoTest, AStreamEndedByARollbackRaisesInsteadOfEndingShort)
 {
