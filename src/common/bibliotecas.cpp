@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QtGlobal>
 #include <dlfcn.h>
 
 void *funcion_de_biblioteca(const char *archivo, const char *nombre)
@@ -11,6 +12,24 @@ void *funcion_de_biblioteca(const char *archivo, const char *nombre)
     // dlopen hands back the handle of a library already loaded.
     void *biblioteca = dlopen(archivo, RTLD_NOW | RTLD_LOCAL);
     return biblioteca ? dlsym(biblioteca, nombre) : nullptr;
+}
+
+void *FuncionesDeBiblioteca::busco(const char *nombre) const
+{
+    std::call_once(buscadas_, [this] {
+        std::vector<void *> halladas;
+        for (const char *n : nombres_) {
+            void *f = funcion_de_biblioteca(archivo_, n);
+            if (!f)
+                return;
+            halladas.push_back(f);
+        }
+        funciones_ = std::move(halladas);
+    });
+    for (std::size_t i = 0; i < funciones_.size(); ++i)
+        if (qstrcmp(nombres_[i], nombre) == 0)
+            return funciones_[i];
+    return nullptr;
 }
 
 void *funcion_de_modulo(const char *archivo, const char *nombre)

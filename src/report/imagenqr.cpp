@@ -9,19 +9,9 @@ namespace {
 
 // libqrencode, loaded the first time a code is drawn (a printed CFE), not
 // mapped at every start of the program. Without it no text can be encoded.
-struct Qrencode {
-    decltype(&QRcode_encodeString8bit) codifico = nullptr;
-    decltype(&QRcode_free) libero = nullptr;
-};
-
-const Qrencode &qrencode()
+const FuncionesDeBiblioteca &qrencode()
 {
-    static const Qrencode f = [] {
-        Qrencode r;
-        r.codifico = funcion_de_biblioteca<decltype(r.codifico)>("libqrencode.so.4", "QRcode_encodeString8bit");
-        r.libero = funcion_de_biblioteca<decltype(r.libero)>("libqrencode.so.4", "QRcode_free");
-        return r.codifico && r.libero ? r : Qrencode{};
-    }();
+    static const FuncionesDeBiblioteca f("libqrencode.so.4", {"QRcode_encodeString8bit", "QRcode_free"});
     return f;
 }
 
@@ -29,11 +19,13 @@ const Qrencode &qrencode()
 
 QImage imagen_qr(const QString &texto, int modulo)
 {
-    const Qrencode &lib = qrencode();
-    if (!lib.codifico)
+    static const auto codifico =
+        qrencode().funcion<decltype(&QRcode_encodeString8bit)>("QRcode_encodeString8bit");
+    static const auto libero = qrencode().funcion<decltype(&QRcode_free)>("QRcode_free");
+    if (!codifico)
         return QImage();
     const QByteArray utf8 = texto.toUtf8();
-    QRcode *qr = lib.codifico(utf8.constData(), 0, QR_ECLEVEL_M);
+    QRcode *qr = codifico(utf8.constData(), 0, QR_ECLEVEL_M);
     if (!qr)
         return QImage();
     const int margen = 4;
@@ -46,6 +38,6 @@ QImage imagen_qr(const QString &texto, int modulo)
                 for (int dy = 0; dy < modulo; ++dy)
                     for (int dx = 0; dx < modulo; ++dx)
                         img.setPixel((x + margen) * modulo + dx, (y + margen) * modulo + dy, qRgb(0, 0, 0));
-    lib.libero(qr);
+    libero(qr);
     return img;
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "common/bibliotecas.h"
+#include "bibliotecascargadas.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 // A function of a library that is there is found and callable; a missing
 // library or a missing function gives null, never a crash.
@@ -27,4 +29,37 @@ TEST(Bibliotecas, AMissingModuleOrFunctionOfAModuleIsNull)
 {
     EXPECT_EQ(funcion_de_modulo("liborvelina_no_existe.so", "orv_paginas_pdf"), nullptr);
     EXPECT_EQ(funcion_de_modulo("liborvelina_pdf.so", "no_existe_orvelina"), nullptr);
+}
+
+// The functions a module forwards to are looked up together, at the first
+// one asked for (the library is not loaded before): each of them when all
+// are there, none when the library or any one of them is missing (a
+// library too old to have one is as good as none).
+TEST(Bibliotecas, TheFunctionsOfALibraryAreFoundTogetherOrNotAtAll)
+{
+    using Largo = size_t (*)(const char *);
+    const FuncionesDeBiblioteca xlsx("libxlsxwriter.so.4", {"workbook_new", "workbook_close"});
+    ASSERT_FALSE(biblioteca_cargada("libxlsxwriter"));
+    EXPECT_NE(xlsx.funcion<void (*)()>("workbook_close"), nullptr);
+    EXPECT_TRUE(biblioteca_cargada("libxlsxwriter"));
+
+    const struct {
+        const char *archivo;
+        const char *otra;
+        bool hallada;
+    } casos[] = {
+        {"libc.so.6", "strnlen", true},
+        {"libc.so.6", "no_existe_orvelina", false},
+        {"libno-existe-orvelina.so.9", "strnlen", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.archivo) + ' ' + c.otra);
+        const FuncionesDeBiblioteca b(c.archivo, {"strlen", c.otra});
+        const Largo largo = b.funcion<Largo>("strlen");
+        EXPECT_EQ(largo != nullptr, c.hallada);
+        if (largo) {
+            EXPECT_EQ(largo("orvelina"), 8u);
+        }
+        EXPECT_EQ(b.funcion<Largo>("strcmp"), nullptr); // not one of those named
+    }
 }
