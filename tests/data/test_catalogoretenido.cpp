@@ -207,6 +207,14 @@ TEST_P(CatalogoRetenidoTest, AReadAheadAnswersAsTheEngineTableByTable)
         retenidas_ << respuestas(t, otra.get());
     EXPECT_EQ(retenidas_, delMotor);
     EXPECT_EQ(indices_existentes(otra.get()), indicesDelMotor);
+
+    // What the program makes or changes on the connection is seen at once.
+    TImpQuery propia(otra.get());
+    ejecuto(propia, {QStringLiteral("alter table MixtA add cuatro integer")});
+    ejecuto(propia, {QStringLiteral("create table MixtB (cinco integer)")});
+    EXPECT_EQ(columnas_tabla(otra.get(), QStringLiteral("MIXTA")), (QStringList{"uno", "dos", "tres", "cuatro"}));
+    EXPECT_EQ(columnas_tabla(otra.get(), QStringLiteral("mixtb")), QStringList{QStringLiteral("cinco")});
+    EXPECT_TRUE(otra->conoce_tabla(QStringLiteral("MIXTB")));
 }
 
 // The table list read ahead is the engine's, system tables included.
