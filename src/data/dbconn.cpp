@@ -308,9 +308,58 @@ bool DBConn::tiene_tabla(const QString &tabla) const
     return tablas_->contains(nombre);
 }
 
+bool DBConn::leo_catalogo_sqlite() const
+{
+    // What the driver's table list (tables of the main and temporary
+    // schemas) and record (the columns of a table or view) give, for every
+    // relation of the file: a fresh connection has no temporary tables.
+    // A view the engine cannot expand fails the whole statement, and then
+    // nothing is kept.
+    static const QString sql = QStringLiteral("select m.type, m.name, p.name from sqlite_master m "
+                                              "left join pragma_table_info(m.name) p on m.type <> 'index' "
+                                              "where m.type in ('table', 'view', 'index') order by m.name, p.cid");
+    exijo_sin_flujo();
+    ++lecturasCatalogo_;
+    ++lecturasTablas_;
+    qCDebug(lcData).noquote() << "catalogue read from" << connectionName_;
+    QSqlQuery q(QSqlDatabase::database(connectionName_, false));
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) {
+        qCDebug(lcData).noquote() << "column catalogue not read:" << q.lastError().text();
+        return false;
+    }
+    QHash<QString, ColumnasDeTabla> leidas;
+    QSet<QString> indices;
+    QSet<QString> tablas;
+    while (q.next()) {
+        const QString tipo = q.value(0).toString();
+        QString relacion = q.value(1).toString().toLower();
+        if (tipo == u"index") {
+            indices.insert(std::move(relacion));
+            continue;
+        }
+        if (tipo == u"table")
+            tablas.insert(relacion);
+        if (!q.isNull(2))
+            leidas[relacion].columnas.append({q.value(2).toString(), 0, -1});
+    }
+    columnas_ = std::move(leidas);
+    indices_ = std::move(indices);
+    tablas_ = std::move(tablas);
+    return true;
+}
+
 bool DBConn::leo_catalogo(bool conTablas) const
 {
-    if (motor != Motor::Postgresql || !IsConnected())
+    if (!IsConnected())
+        return false;
+    // SQLite answers a table's columns in-process, without a round trip:
+    // reading them all costs about what the start-up's questions cost, so
+    // they are read together only ahead, on the thread that opened the
+    // connection.
+    if (motor == Motor::Sqlite && conTablas)
+        return leo_catalogo_sqlite();
+    if (motor != Motor::Postgresql)
         return false;
     // Every relation of the schema in use (as the table list reads it) with
     // its columns in order; an index, and a table without columns, comes as
@@ -374,11 +423,10 @@ void DBConn::adelanto_catalogo() const { leo_catalogo(true); }
 
 std::optional<QList<ColumnaDeclarada>> DBConn::declaradas_retenidas(const QString &tabla) const
 {
-    if (retencion_ == 0 || !IsConnected())
+    // The types are the server catalogue's numbers; SQLite's kept read
+    // holds the names alone.
+    if (retencion_ == 0 || motor != Motor::Postgresql || !IsConnected())
         return std::nullopt;
-    // SQLite reads its catalogue in-process: a table's columns cost no round
-    // trip, and reading them all takes longer than asking for the tables the
-    // program checks.
     if (!columnas_ && !leo_catalogo(false))
         return std::nullopt;
     const auto i = columnas_->constFind(tabla.toLower());

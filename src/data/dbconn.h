@@ -101,17 +101,18 @@ public:
 
     // While a ColumnasRetenidas holds the connection (the start-up checks
     // every declared table's columns), the columns of all its tables are
-    // read in one catalogue statement and kept, on a database server, where
-    // each statement is a round trip; a table the program creates, alters
+    // read in one catalogue statement and kept: on a database server, where
+    // each statement is a round trip, when first asked; on SQLite only when
+    // read ahead (adelanto_catalogo). A table the program creates, alters
     // or drops is left out of the kept read until it is read again.
     // The lower-cased column names of a table in their order; nullopt when
-    // nothing is held, the engine is not a server whose catalogue is read in
-    // one statement (SQLite), or the kept read does not hold the table (the
+    // nothing is held or kept, or the kept read does not hold the table (the
     // caller then asks the engine for that table alone).
     std::optional<QStringList> columnas_retenidas(const QString &tabla) const;
     // The same table's columns with their declared types, from the same kept
-    // read; nullopt also for a table of another owner (what its user may see
-    // is the engine's to say).
+    // read on a server; nullopt also on SQLite (its read keeps no types) and
+    // for a table of another owner (what its user may see is the engine's to
+    // say).
     std::optional<QList<ColumnaDeclarada>> declaradas_retenidas(const QString &tabla) const;
     // The lower-cased index names of the schema from the same kept read
     // (nullopt as for the columns): an index not in it is asked for again.
@@ -120,7 +121,7 @@ public:
     // catalogue statement, for the ColumnasRetenidas that holds the
     // connection next: the start-up calls it on the thread that opened the
     // connection, so that its three connections read their catalogues at
-    // once. Nothing on SQLite, which reads its catalogue in-process.
+    // once and off the thread that builds the windows.
     void adelanto_catalogo() const;
     // How many catalogue statements read tables' columns or indexes: the
     // kept read counts once, each question asked table by table once.
@@ -207,6 +208,7 @@ private:
     // Reads the columns and indexes (and, with conTablas, the table list);
     // false when the catalogue could not be read.
     bool leo_catalogo(bool conTablas) const;
+    bool leo_catalogo_sqlite() const;
     mutable int lecturasCatalogo_ = 0;
     mutable int versionServidor_ = -1;
     mutable qint64 sentencias_ = 0;

@@ -6,6 +6,8 @@
 #include "data/sentencias.h"
 #include "data/tablas.h"
 
+#include <QSet>
+
 using namespace sql;
 
 namespace {
@@ -91,13 +93,19 @@ void EIndicadores_facturacion::creo_tablas()
                           {Campo::fijo("codigo", t.codigo), Campo::fijo("orden", t.orden),
                            Campo::fijo("desde", t.desde), Campo::fijo("hasta", t.hasta), Campo::fijo("tasa", t.tasa)}});
 
-    for (const Semilla &s : kClases) {
-        if (hay_fila(q, {QStringLiteral("SELECT codigo"), QStringLiteral("FROM DGI00012"),
-                         QStringLiteral("where codigo = ") + QString::number(s.codigo)}))
-            continue;
-        // another workstation may have added it meanwhile
-        intento(q, insert_indicador(q, s));
-    }
+    // The classes there are, in one statement (it runs at every start).
+    QStringList codigos;
+    for (const Semilla &s : kClases)
+        codigos << num(s.codigo);
+    QSet<int> hay;
+    for (abro(q, {QStringLiteral("SELECT codigo"), QStringLiteral("FROM DGI00012"),
+                  QStringLiteral("where codigo in (") + codigos.join(QStringLiteral(", ")) + u')'});
+         !q.Eof(); q.Next())
+        hay.insert(q.FieldByName(QStringLiteral("codigo")).AsInteger());
+    q.Close();
+    for (const Semilla &s : kClases)
+        if (!hay.contains(s.codigo))
+            intento(q, insert_indicador(q, s)); // another workstation may have added it meanwhile
     q.Close();
 }
 

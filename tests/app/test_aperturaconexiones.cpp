@@ -59,9 +59,10 @@ TEST_P(AperturaConexionesTest, TheStartTakesTheConnectionsOpenedForItsParameters
         const DBConn *mic = apertura.mic.get();
         const DBConn *aduana = apertura.aduana.get();
         const DBConn *fact = apertura.fact.get();
-        // On a server, each one read its table list as it opened.
-        if (mic->motor == Motor::Postgresql) {
-            EXPECT_EQ(mic->lecturas_de_tablas(), 1);
+        // Each one read its table list and columns as it opened.
+        for (const DBConn *c : {mic, aduana, fact}) {
+            EXPECT_EQ(c->lecturas_de_tablas(), 1);
+            EXPECT_EQ(c->lecturas_de_catalogo(), 1);
         }
         Tt t;
         ASSERT_FALSE(t.FormCreate(parametros, &apertura).has_value()) << dialogos.allTexts().join(u'|').toStdString();
@@ -71,10 +72,8 @@ TEST_P(AperturaConexionesTest, TheStartTakesTheConnectionsOpenedForItsParameters
         EXPECT_TRUE(t.mic()->IsConnected() && t.aduana()->IsConnected() && t.fact()->IsConnected());
         // Whatever the checks and objects asked for, the table list was not
         // read again.
-        if (mic->motor == Motor::Postgresql) {
-            EXPECT_EQ(t.mic()->lecturas_de_tablas(), 1);
-            EXPECT_EQ(t.fact()->lecturas_de_tablas(), 1);
-        }
+        EXPECT_EQ(t.mic()->lecturas_de_tablas(), 1);
+        EXPECT_EQ(t.fact()->lecturas_de_tablas(), 1);
     }
     {
         // Opened for another transport database: left alone.

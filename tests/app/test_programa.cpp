@@ -183,14 +183,10 @@ TEST_P(ProgramaTest, AStartAsksEachThingOnce)
     EXPECT_EQ(repetidas, QStringList());
     for (const char *leida : {"from DGI00009", "from iclientes"})
         EXPECT_EQ(vistas.filter(QLatin1String(leida), Qt::CaseInsensitive).size(), 1) << leida;
-    // A server's catalogue, table list included, is read once per
-    // connection, the main window's first activation included; SQLite reads
-    // its columns in-process, and its table list once per connection.
-    const bool servidor = mic->motor == Motor::Postgresql;
-    EXPECT_EQ(catalogo.filter(QStringLiteral("catalogue read")).size(), servidor ? 3 : 0)
-        << catalogo.join(u'\n').toStdString();
-    EXPECT_EQ(catalogo.filter(QStringLiteral("table list read")).size(), servidor ? 0 : 3)
-        << catalogo.join(u'\n').toStdString();
+    // The catalogue, table list included, is read once per connection on
+    // both engines, the main window's first activation included.
+    EXPECT_EQ(catalogo.filter(QStringLiteral("catalogue read")).size(), 3) << catalogo.join(u'\n').toStdString();
+    EXPECT_EQ(catalogo.filter(QStringLiteral("table list read")).size(), 0) << catalogo.join(u'\n').toStdString();
 }
 
 TEST_P(ProgramaTest, OlderDatabasesReachTheLastVersion)

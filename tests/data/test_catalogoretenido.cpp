@@ -20,22 +20,34 @@ namespace {
 class CatalogoRetenidoTest : public DbTest {
 protected:
     // Every answer about a table's columns, as one text per column.
-    QStringList respuestas(const QString &tabla)
+    QStringList respuestas(const QString &tabla, DBConn *conn = nullptr)
     {
+        if (!conn)
+            conn = db();
         QStringList r;
-        const QHash<QString, TipoDeclarado> tipos = tipos_declarados(db(), tabla);
-        for (const QString &c : columnas_tabla(db(), tabla)) {
+        const QHash<QString, TipoDeclarado> tipos = tipos_declarados(conn, tabla);
+        for (const QString &c : columnas_tabla(conn, tabla)) {
             const TipoDeclarado t = tipos.value(c.toUpper(), {ftUnknown, -99});
             r << QStringLiteral("%1.%2 largo=%3 entera=%4 existe=%5 tipo=%6/%7")
                      .arg(tabla, c)
-                     .arg(largo_columna(db(), tabla, c))
-                     .arg(columna_entera(db(), tabla, c))
-                     .arg(existe_columna(db(), tabla, c.toUpper()))
+                     .arg(largo_columna(conn, tabla, c))
+                     .arg(columna_entera(conn, tabla, c))
+                     .arg(existe_columna(conn, tabla, c.toUpper()))
                      .arg(int(t.tipo))
                      .arg(t.largo);
         }
         r << QStringLiteral("%1: %2 tipos").arg(tabla).arg(tipos.size());
         return r;
+    }
+
+    // The engine's own table list, lower-cased and sorted.
+    static QStringList tablas_del_motor(const DBConn *conn)
+    {
+        QStringList nombres;
+        for (const QString &t : conn->GetTableNames())
+            nombres << t.toLower();
+        nombres.sort();
+        return nombres;
     }
 };
 
@@ -124,8 +136,8 @@ TEST_P(CatalogoRetenidoTest, HeldIndexesFollowTheProgramAndOtherWorkstations)
 }
 
 // Read as the connection opens: the table list and the first holder's
-// columns and indexes come from that one read (nothing on SQLite, which
-// answers in-process); the read is not kept past its holder.
+// columns and indexes come from that one read, on both engines; the read is
+// not kept past its holder.
 TEST_P(CatalogoRetenidoTest, ACatalogueReadAheadServesTheTableListAndTheNextHolder)
 {
     TImpQuery q(db());
@@ -133,10 +145,9 @@ TEST_P(CatalogoRetenidoTest, ACatalogueReadAheadServesTheTableListAndTheNextHold
     aseguro_indice(q, tablas::TR000046, QStringLiteral("TR000046PX"));
     std::unique_ptr<DBConn> otra = openSecond();
     ASSERT_TRUE(otra);
-    const bool servidor = otra->motor == Motor::Postgresql;
     otra->adelanto_catalogo();
-    EXPECT_EQ(otra->lecturas_de_catalogo(), servidor ? 1 : 0);
-    EXPECT_EQ(otra->lecturas_de_tablas(), servidor ? 1 : 0);
+    EXPECT_EQ(otra->lecturas_de_catalogo(), 1);
+    EXPECT_EQ(otra->lecturas_de_tablas(), 1);
     EXPECT_TRUE(existe_tabla(otra.get(), QStringLiteral("tr000046")));
     EXPECT_FALSE(existe_tabla(otra.get(), QStringLiteral("TR999999")));
     EXPECT_EQ(otra->lecturas_de_tablas(), 2); // the missing one is asked again
@@ -145,9 +156,7 @@ TEST_P(CatalogoRetenidoTest, ACatalogueReadAheadServesTheTableListAndTheNextHold
         const int lecturas = otra->lecturas_de_catalogo();
         EXPECT_TRUE(existe_columna(otra.get(), QStringLiteral("TR000046"), QStringLiteral("numero")));
         EXPECT_TRUE(existe_indice(otra.get(), QStringLiteral("TR000046PX")));
-        if (servidor) {
-            EXPECT_EQ(otra->lecturas_de_catalogo(), lecturas);
-        }
+        EXPECT_EQ(otra->lecturas_de_catalogo(), lecturas);
     }
     exec(db(), QStringLiteral("alter table TR000046 add nueva integer"));
     const ColumnasRetenidas retenidas{otra.get()};
@@ -223,6 +232,82 @@ TEST_P(CatalogoRetenidoTest, EachKindOfStatementNotesKeepsOrRereadsWhatTheConnec
         const bool iprueba = indices.contains(QStringLiteral("iprueba"));
         EXPECT_EQ(std::make_tuple(inueva, iprueba, db()->lecturas_de_catalogo() > catalogo), visto(c.indices));
     }
+}
+
+// The read ahead answers every question of the start-up as the engine does
+// table by table: the table list, each declared table's and a view's
+// columns in order (names spelt in any case), their types and lengths, and
+// the indexes; a table missing from it is asked for.
+TEST_P(CatalogoRetenidoTest, AReadAheadAnswersAsTheEngineTableByTable)
+{
+    TImpQuery q(db());
+    QStringList nombres;
+    for (Base b : {Base::Transporte, Base::Facturacion, Base::Aduana})
+        for (const Tabla *t : tablas_de(b)) {
+            aseguro_tabla(q, *t);
+            nombres << t->nombre();
+        }
+    exec(db(), QStringLiteral("create table MixtA (Uno integer, DOS varchar(7), tres numeric(12, 2))"));
+    exec(db(), QStringLiteral("create view vista_mixta as select tres, Uno from MixtA"));
+    exec(db(), QStringLiteral("create unique index MixtA_Dos on MixtA (DOS)"));
+    nombres << QStringLiteral("MIXTA") << QStringLiteral("Vista_Mixta") << QStringLiteral("ninguna");
+    QStringList delMotor;
+    for (const QString &t : std::as_const(nombres))
+        delMotor << respuestas(t);
+    const QSet<QString> indicesDelMotor = indices_existentes(db());
+    ASSERT_TRUE(indicesDelMotor.contains(QStringLiteral("mixta_dos")));
+
+    std::unique_ptr<DBConn> otra = openSecond();
+    ASSERT_TRUE(otra);
+    otra->adelanto_catalogo();
+    const int lecturas = otra->lecturas_de_catalogo();
+    const int lecturasTablas = otra->lecturas_de_tablas();
+    const ColumnasRetenidas retenidas{otra.get()};
+    for (const QString &t : std::as_const(nombres))
+        EXPECT_EQ(otra->tiene_tabla(t), !t.startsWith(u"ninguna") && !t.startsWith(u"Vista")) << t.toStdString();
+    EXPECT_EQ(otra->lecturas_de_tablas(), lecturasTablas + 2); // the view and the missing table
+    const auto tabla = otra->columnas_retenidas(QStringLiteral("mixta"));
+    const auto vista = otra->columnas_retenidas(QStringLiteral("VISTA_MIXTA"));
+    const auto indices = otra->indices_retenidos();
+    ASSERT_TRUE(tabla && vista && indices);
+    EXPECT_EQ(*tabla, (QStringList{"uno", "dos", "tres"}));
+    EXPECT_EQ(*vista, (QStringList{"tres", "uno"}));
+    EXPECT_EQ(*indices, indicesDelMotor);
+    EXPECT_EQ(otra->lecturas_de_catalogo(), lecturas);
+
+    QStringList retenidas_;
+    for (const QString &t : std::as_const(nombres))
+        retenidas_ << respuestas(t, otra.get());
+    EXPECT_EQ(retenidas_, delMotor);
+    EXPECT_EQ(indices_existentes(otra.get()), indicesDelMotor);
+
+    // What the program makes or changes on the connection is seen at once.
+    TImpQuery propia(otra.get());
+    ejecuto(propia, {QStringLiteral("alter table MixtA add cuatro integer")});
+    ejecuto(propia, {QStringLiteral("create table MixtB (cinco integer)")});
+    EXPECT_EQ(columnas_tabla(otra.get(), QStringLiteral("MIXTA")), (QStringList{"uno", "dos", "tres", "cuatro"}));
+    EXPECT_EQ(columnas_tabla(otra.get(), QStringLiteral("mixtb")), QStringList{QStringLiteral("cinco")});
+    EXPECT_TRUE(otra->conoce_tabla(QStringLiteral("MIXTB")));
+}
+
+// The table list read ahead is the engine's, system tables included.
+TEST_P(CatalogoRetenidoTest, AReadAheadKeepsTheEnginesTableList)
+{
+    // (SQLite keeps the counter of such a key in a table of its own)
+    exec(db(), db()->motor == Motor::Sqlite
+                   ? QStringLiteral("create table con_serie (id integer primary key autoincrement, x integer)")
+                   : QStringLiteral("create table con_serie (id serial primary key, x integer)"));
+    exec(db(), QStringLiteral("insert into con_serie (x) values (1)"));
+    exec(db(), QStringLiteral("create view sin_tabla as select x from con_serie"));
+    std::unique_ptr<DBConn> otra = openSecond();
+    ASSERT_TRUE(otra);
+    otra->adelanto_catalogo();
+    const QStringList motor = tablas_del_motor(otra.get());
+    ASSERT_TRUE(motor.contains(QStringLiteral("con_serie")));
+    for (const QString &t : motor)
+        EXPECT_TRUE(otra->conoce_tabla(t)) << t.toStdString();
+    EXPECT_FALSE(otra->conoce_tabla(QStringLiteral("sin_tabla")));
+    EXPECT_EQ(otra->lecturas_de_tablas(), 1);
 }
 
 ORV_DB_TEST_SUITE(CatalogoRetenidoTest);

@@ -23,12 +23,19 @@ TEST_P(IndicadoresTest, FreshDatabaseIsSeeded)
     EXPECT_FALSE(combo.items[8].codigo.isValid());
     EXPECT_EQ(ind.cargo_combo(true, false).items.size(), 16);
 
-    // A second construction changes nothing; a missing class is added again.
-    exec(db(), QStringLiteral("delete from DGI00012 where codigo = 15"));
+    // A second construction changes nothing; the missing classes are added
+    // again as they were.
+    const QString clases = QStringLiteral("select codigo || ':' || texto || ':' || activo from DGI00012 "
+                                          "where codigo in (15, 16)");
+    const QString comoEran = scalar(db(), clases + QStringLiteral(" and codigo = 16")).toString();
+    exec(db(), QStringLiteral("delete from DGI00012 where codigo in (15, 16)"));
     exec(db(), QStringLiteral("update DGI00012 set activo = 0 where codigo = 13"));
     EIndicadores_facturacion otra(db());
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from DGI00012")).toInt(), 16);
     EXPECT_EQ(scalar(db(), QStringLiteral("select activo from DGI00012 where codigo = 13")).toInt(), 0);
+    EXPECT_EQ(scalar(db(), clases + QStringLiteral(" and codigo = 16")).toString(), comoEran);
+    EXPECT_EQ(scalar(db(), clases + QStringLiteral(" and codigo = 15")).toString(),
+              QStringLiteral("15:CONTRIBUYENTE IMEBA:1"));
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from DGI00013")).toInt(), 3);
 }
 
