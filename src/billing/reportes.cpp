@@ -14,15 +14,16 @@
 
 using namespace sql;
 
-QString importe_fijo(const Dinero &importe)
+namespace {
+
+// The padded text of a count of cents: what texto(2) writes (a digit before
+// the point, "-" only for a negative count), right-justified to 15; empty
+// when the count has fifteen digits or more.
+QString centavos_fijos(qint64 centavos)
 {
-    // Amounts of fewer than fifteen digits of cents are written straight
-    // into the padded text, with what texto(2) writes (the same rounding,
-    // "-" only for a negative count of cents, a digit before the point).
     constexpr qint64 kLimite = 1'000'000'000'000'000LL;
-    const qint64 centavos = importe.a_fijo(2);
     if (centavos <= -kLimite || centavos >= kLimite)
-        return importe.texto(2).rightJustified(15);
+        return QString();
     char digitos[24];
     const auto fin = std::to_chars(digitos, digitos + sizeof digitos, centavos < 0 ? -centavos : centavos).ptr;
     const qsizetype n = fin - digitos, ceros = qMax<qsizetype>(3 - n, 0);
@@ -39,6 +40,22 @@ QString importe_fijo(const Dinero &importe)
         texto[i++] = k < ceros ? '0' : digitos[k - ceros];
     }
     return QString::fromLatin1(texto, i);
+}
+
+} // namespace
+
+QString importe_fijo(const Dinero &importe)
+{
+    // Amounts of fewer than fifteen digits of cents are written straight
+    // into the padded text.
+    QString texto = centavos_fijos(importe.a_fijo(2));
+    return texto.isEmpty() ? importe.texto(2).rightJustified(15) : texto;
+}
+
+QString importe_fijo(const SumaDinero &importe)
+{
+    QString texto = centavos_fijos(importe.a_fijo(2));
+    return texto.isEmpty() ? importe.valor().texto(2).rightJustified(15) : texto;
 }
 
 QString fecha_dma(const QDate &fecha)

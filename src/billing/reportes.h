@@ -258,6 +258,7 @@ private:
 
 // An amount in fixed form: two decimals, right-aligned in 15 characters.
 QString importe_fijo(const Dinero &importe);
+QString importe_fijo(const SumaDinero &importe);
 // A date as "dd/MM/yyyy" (what QDate::toString gives with that format).
 QString fecha_dma(const QDate &fecha);
 
