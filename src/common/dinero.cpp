@@ -516,6 +516,28 @@ qint64 SumaDinero::a_fijo(int decimales) const
     return valor().a_fijo(decimales);
 }
 
+QString SumaDinero::texto(int decimales) const
+{
+    if (resto_ || decimales < 0 || decimales > 4)
+        return valor().texto(decimales);
+    // What Dinero::texto writes: a digit before the point, "-" only when
+    // the count written is not zero.
+    const qint64 n = a_fijo(decimales);
+    char digitos[24];
+    const auto fin = std::to_chars(digitos, digitos + sizeof digitos, n < 0 ? 0 - quint64(n) : quint64(n)).ptr;
+    const qsizetype largo = fin - digitos, ceros = qMax<qsizetype>(decimales + 1 - largo, 0);
+    char texto[32];
+    qsizetype i = 0;
+    if (n < 0)
+        texto[i++] = '-';
+    for (qsizetype k = 0; k < ceros + largo; ++k) {
+        if (k == ceros + largo - decimales)
+            texto[i++] = '.';
+        texto[i++] = k < ceros ? '0' : digitos[k - ceros];
+    }
+    return QString::fromLatin1(texto, i);
+}
+
 Dinero SumaDinero::valor() const
 {
     Dinero d;

@@ -110,6 +110,8 @@ public:
     // As valor().redondeado(decimales) and valor().a_fijo(decimales).
     SumaDinero redondeado(int decimales) const;
     qint64 a_fijo(int decimales) const;
+    // As valor().texto(decimales).
+    QString texto(int decimales) const;
     Dinero valor() const;
     // Puts the value in d, in the room d already holds.
     void en(Dinero &d) const;

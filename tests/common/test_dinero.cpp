@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -353,6 +354,7 @@ TEST(SumaDinero, AgreesWithDineroAddedTermByTerm)
             SCOPED_TRACE(n);
             EXPECT_EQ(suma.redondeado(n).valor(), esperado.redondeado(n));
             EXPECT_EQ(suma.a_fijo(n), esperado.a_fijo(n));
+            EXPECT_EQ(suma.texto(n), esperado.texto(n));
         }
     }
     // Rounding halves of the last kept digit, either sign, to the even one.
@@ -362,5 +364,14 @@ TEST(SumaDinero, AgreesWithDineroAddedTermByTerm)
         s.suma(x);
         EXPECT_EQ(s.a_fijo(2), centavos) << x;
         EXPECT_EQ(s.redondeado(2).valor(), Dinero::de_fijo(centavos, 2)) << x;
+        EXPECT_EQ(s.texto(2), Dinero::de_double(x).texto(2)) << x;
+    }
+    // The texts of small counts: a digit before the point, no "-" for zero.
+    for (const auto &[x, decimales, texto] : std::vector<std::tuple<double, int, const char *>>{
+             {0.0, 2, "0.00"}, {-0.004, 2, "0.00"}, {-0.006, 2, "-0.01"}, {0.05, 1, "0.0"}, {0.15, 1, "0.2"},
+             {-7.0, 0, "-7"}, {0.0001, 4, "0.0001"}, {-123456.7891, 3, "-123456.789"}, {12.5, 0, "12"}}) {
+        SumaDinero s;
+        s.suma(x);
+        EXPECT_EQ(s.texto(decimales), QLatin1String(texto)) << x << ' ' << decimales;
     }
 }
