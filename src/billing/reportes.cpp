@@ -70,13 +70,48 @@ QString fecha_dma(const QDate &fecha)
     return QString(texto, 10);
 }
 
+namespace {
+
+// The same stored date: texts (SQLite) and dates (PostgreSQL) compared as
+// such, without the general comparison of two variants.
+bool misma_fecha(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+        return a == b;
+    switch (a.typeId()) {
+    case QMetaType::QString:
+        return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+    case QMetaType::QDate:
+        return *static_cast<const QDate *>(a.constData()) == *static_cast<const QDate *>(b.constData());
+    default:
+        return a == b;
+    }
+}
+
+} // namespace
+
 const QString &FechaDma::de(const TField &campo)
 {
-    if (!leida_ || campo.Value != valor_) {
+    if (leida_ && misma_fecha(campo.Value, valor_))
+        return texto_;
+    const QVariant &v = campo.Value;
+    if (!v.isNull() && v.typeId() == QMetaType::QString) {
+        const QString &t = *static_cast<const QString *>(v.constData());
+        auto i = deTextos_.constFind(t);
+        if (i == deTextos_.cend())
+            i = deTextos_.insert(t, fecha_dma(campo.AsDate()));
+        texto_ = *i;
+    } else if (!v.isNull() && v.typeId() == QMetaType::QDate) {
+        const QDate f = *static_cast<const QDate *>(v.constData());
+        auto i = deDias_.constFind(f.toJulianDay());
+        if (i == deDias_.cend())
+            i = deDias_.insert(f.toJulianDay(), fecha_dma(f));
+        texto_ = *i;
+    } else {
         texto_ = fecha_dma(campo.AsDate());
-        valor_ = campo.Value;
-        leida_ = true;
     }
+    valor_ = v;
+    leida_ = true;
     return texto_;
 }
 
