@@ -28,18 +28,20 @@ QString centavos_fijos(qint64 centavos)
     const auto fin = std::to_chars(digitos, digitos + sizeof digitos, centavos < 0 ? -centavos : centavos).ptr;
     const qsizetype n = fin - digitos, ceros = qMax<qsizetype>(3 - n, 0);
     const qsizetype largo = (centavos < 0 ? 1 : 0) + n + ceros + 1;
-    char texto[32];
-    qsizetype i = 0;
-    for (; i < 15 - largo; ++i)
-        texto[i] = ' ';
+    // Written straight into the text's own characters.
+    const qsizetype blancos = qMax<qsizetype>(15 - largo, 0);
+    QString texto(blancos + largo, Qt::Uninitialized);
+    char16_t *p = reinterpret_cast<char16_t *>(texto.data());
+    for (qsizetype i = 0; i < blancos; ++i)
+        *p++ = u' ';
     if (centavos < 0)
-        texto[i++] = '-';
+        *p++ = u'-';
     for (qsizetype k = 0; k < ceros + n; ++k) {
         if (k == ceros + n - 2)
-            texto[i++] = '.';
-        texto[i++] = k < ceros ? '0' : digitos[k - ceros];
+            *p++ = u'.';
+        *p++ = char16_t(k < ceros ? '0' : digitos[k - ceros]);
     }
-    return QString::fromLatin1(texto, i);
+    return texto;
 }
 
 } // namespace

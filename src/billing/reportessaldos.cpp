@@ -144,7 +144,8 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
     bool primero = true;
     Fila cabeza;
     FechaDma fecha;
-    const QString raya(24, u'-');
+    // (one separator row, shared by every receipt)
+    const Fila raya{{QString(24, u'-')}, {}};
     // The rows come in a stream, so nothing else runs on the connection
     // until the last one: the clients' names are looked up afterwards (each
     // receipt's row, its client's code and the name the receipt keeps).
@@ -181,7 +182,7 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
         const int numero = cons_fact.Field(cNumero).AsInteger();
         if (primero || numero != anterior) {
             if (!primero)
-                filas << Fila{{raya}, {}};
+                filas << raya;
             primero = false;
             anterior = numero;
             const SumaDinero importe = importe_de(cTotal);
@@ -211,7 +212,7 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
         filas[n.fila].textos[2] = nombre.isEmpty() ? n.guardado : nombre;
     }
     if (!primero)
-        filas << Fila{{raya}, {}};
+        filas << raya;
     return filas;
 }
 
