@@ -14,7 +14,6 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
-#include <tuple>
 
 using namespace sql;
 
@@ -236,7 +235,18 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
     struct Leido {
         int codigo;
         QString nombre, direccion, telefono;
-        auto clave() const { return std::tie(nombre, codigo, direccion, telefono); }
+        // Name, code, address, phone, each text in plain character order
+        // (one comparison of each, where a tuple's < makes two).
+        int compara(const Leido &o) const
+        {
+            if (const int c = QString::compare(nombre, o.nombre))
+                return c;
+            if (codigo != o.codigo)
+                return codigo < o.codigo ? -1 : 1;
+            if (const int c = QString::compare(direccion, o.direccion))
+                return c;
+            return QString::compare(telefono, o.telefono);
+        }
     };
     QList<Leido> leidos;
     abro(cons_mic, s);
@@ -248,9 +258,9 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         leidos << Leido{cons_mic.Field(cCodigo).AsInteger(), cons_mic.Field(cNombre).AsString(),
                         cons_mic.Field(cDireccion).AsString(), cons_mic.Field(cTelefono).AsString()};
     cons_mic.Close();
-    std::sort(leidos.begin(), leidos.end(), [](const Leido &a, const Leido &b) { return a.clave() < b.clave(); });
+    std::sort(leidos.begin(), leidos.end(), [](const Leido &a, const Leido &b) { return a.compara(b) < 0; });
     leidos.erase(std::unique(leidos.begin(), leidos.end(),
-                             [](const Leido &a, const Leido &b) { return a.clave() == b.clave(); }),
+                             [](const Leido &a, const Leido &b) { return a.compara(b) == 0; }),
                  leidos.end());
     for (Leido &l : leidos) {
         TRepCliente *c = clientes.add();
