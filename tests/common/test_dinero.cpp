@@ -311,6 +311,7 @@ TEST(SumaDinero, AgreesWithDineroAddedTermByTerm)
         {"tenths and cents", {{0.1}, {0.2}, {0.3}, {-0.05}, {1234.5678}}},
         {"ties to even", {{0.125}, {0.01}, {-2.5}}},
         {"off the grid", {{0.123456}, {2.5}, {1e-9}}},
+        {"times 10^4 just short of the count", {{0.57}, {0.0029}, {-0.0058}}},
         {"too large for the count", {{1e9}, {0.01}, {123456789012.25}}},
         {"not finite reads as zero", {{nan}, {inf}, {-inf}, {1.5}}},
         {"Dinero terms", {{0, "0.0001"}, {0, "1/3"}, {0, "-7.35"}, {0, "1e20"}}},
