@@ -14,31 +14,50 @@
 
 using namespace sql;
 
-QString importe_fijo(const Dinero &importe)
+namespace {
+
+// The padded text of a count of cents: what texto(2) writes (a digit before
+// the point, "-" only for a negative count), right-justified to 15; empty
+// when the count has fifteen digits or more.
+QString centavos_fijos(qint64 centavos)
 {
-    // Amounts of fewer than fifteen digits of cents are written straight
-    // into the padded text, with what texto(2) writes (the same rounding,
-    // "-" only for a negative count of cents, a digit before the point).
     constexpr qint64 kLimite = 1'000'000'000'000'000LL;
-    const qint64 centavos = importe.a_fijo(2);
     if (centavos <= -kLimite || centavos >= kLimite)
-        return importe.texto(2).rightJustified(15);
+        return QString();
     char digitos[24];
     const auto fin = std::to_chars(digitos, digitos + sizeof digitos, centavos < 0 ? -centavos : centavos).ptr;
     const qsizetype n = fin - digitos, ceros = qMax<qsizetype>(3 - n, 0);
     const qsizetype largo = (centavos < 0 ? 1 : 0) + n + ceros + 1;
-    char texto[32];
-    qsizetype i = 0;
-    for (; i < 15 - largo; ++i)
-        texto[i] = ' ';
+    // Written straight into the text's own characters.
+    const qsizetype blancos = qMax<qsizetype>(15 - largo, 0);
+    QString texto(blancos + largo, Qt::Uninitialized);
+    char16_t *p = reinterpret_cast<char16_t *>(texto.data());
+    for (qsizetype i = 0; i < blancos; ++i)
+        *p++ = u' ';
     if (centavos < 0)
-        texto[i++] = '-';
+        *p++ = u'-';
     for (qsizetype k = 0; k < ceros + n; ++k) {
         if (k == ceros + n - 2)
-            texto[i++] = '.';
-        texto[i++] = k < ceros ? '0' : digitos[k - ceros];
+            *p++ = u'.';
+        *p++ = char16_t(k < ceros ? '0' : digitos[k - ceros]);
     }
-    return QString::fromLatin1(texto, i);
+    return texto;
+}
+
+} // namespace
+
+QString importe_fijo(const Dinero &importe)
+{
+    // Amounts of fewer than fifteen digits of cents are written straight
+    // into the padded text.
+    QString texto = centavos_fijos(importe.a_fijo(2));
+    return texto.isEmpty() ? importe.texto(2).rightJustified(15) : texto;
+}
+
+QString importe_fijo(const SumaDinero &importe)
+{
+    QString texto = centavos_fijos(importe.a_fijo(2));
+    return texto.isEmpty() ? importe.valor().texto(2).rightJustified(15) : texto;
 }
 
 QString fecha_dma(const QDate &fecha)
@@ -53,13 +72,48 @@ QString fecha_dma(const QDate &fecha)
     return QString(texto, 10);
 }
 
+namespace {
+
+// The same stored date: texts (SQLite) and dates (PostgreSQL) compared as
+// such, without the general comparison of two variants.
+bool misma_fecha(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+        return a == b;
+    switch (a.typeId()) {
+    case QMetaType::QString:
+        return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+    case QMetaType::QDate:
+        return *static_cast<const QDate *>(a.constData()) == *static_cast<const QDate *>(b.constData());
+    default:
+        return a == b;
+    }
+}
+
+} // namespace
+
 const QString &FechaDma::de(const TField &campo)
 {
-    if (!leida_ || campo.Value != valor_) {
+    if (leida_ && misma_fecha(campo.Value, valor_))
+        return texto_;
+    const QVariant &v = campo.Value;
+    if (!v.isNull() && v.typeId() == QMetaType::QString) {
+        const QString &t = *static_cast<const QString *>(v.constData());
+        auto i = deTextos_.constFind(t);
+        if (i == deTextos_.cend())
+            i = deTextos_.insert(t, fecha_dma(campo.AsDate()));
+        texto_ = *i;
+    } else if (!v.isNull() && v.typeId() == QMetaType::QDate) {
+        const QDate f = *static_cast<const QDate *>(v.constData());
+        auto i = deDias_.constFind(f.toJulianDay());
+        if (i == deDias_.cend())
+            i = deDias_.insert(f.toJulianDay(), fecha_dma(f));
+        texto_ = *i;
+    } else {
         texto_ = fecha_dma(campo.AsDate());
-        valor_ = campo.Value;
-        leida_ = true;
     }
+    valor_ = v;
+    leida_ = true;
     return texto_;
 }
 

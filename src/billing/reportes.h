@@ -258,11 +258,13 @@ private:
 
 // An amount in fixed form: two decimals, right-aligned in 15 characters.
 QString importe_fijo(const Dinero &importe);
+QString importe_fijo(const SumaDinero &importe);
 // A date as "dd/MM/yyyy" (what QDate::toString gives with that format).
 QString fecha_dma(const QDate &fecha);
 
-// A date column's fecha_dma text, kept for the last value read: a listing's
-// rows come by date, and most repeat the date of the row before.
+// A date column's fecha_dma text, kept for the last value read (a listing's
+// rows mostly repeat the date of the row before) and for every date met as
+// text or as a date (rows in another order still repeat a few hundred days).
 class FechaDma {
 public:
     const QString &de(const TField &campo);
@@ -271,4 +273,6 @@ private:
     QVariant valor_;
     QString texto_;
     bool leida_ = false;
+    QHash<QString, QString> deTextos_; // by the stored text
+    QHash<qint64, QString> deDias_;    // by the date's Julian day
 };

@@ -113,13 +113,21 @@ private:
     QList<std::pair<QString, Valor>> pares_;
 };
 
+// One row of the UNION, its total kept as a sum (cheap to add and write).
+struct Emitido {
+    QString codigo, fecha, tipo, tipoLetra;
+    int numero = 0, codCliente = 0, moneda = 0;
+    bool anulado = false;
+    SumaDinero total;
+};
+
 // The rows of the UNION; the annulment of withholding receipts asked of
 // their own object once the query is closed.
-QList<emitidos::documento> leo_emitidos(TImpQuery &q, const QStringList &sql,
+QList<Emitido> leo_emitidos(TImpQuery &q, const QStringList &sql,
                                         const std::function<bool(int, const QString &)> &resguardoAnulado,
                                         Tipos_Doc_DGI *tipos)
 {
-    QList<emitidos::documento> docs;
+    QList<Emitido> docs;
     FechaDma fecha;
     // Nothing else runs on the connection until the last row: the rows come
     // in a stream.
@@ -134,7 +142,7 @@ QList<emitidos::documento> leo_emitidos(TImpQuery &q, const QStringList &sql,
               cliente = q.FieldIndex(QStringLiteral("cod_cli")), dia = q.FieldIndex(QStringLiteral("fecha"));
     const QString recibo = QStringLiteral("R00");
     for (; !q.Eof(); q.Next()) {
-        emitidos::documento d;
+        Emitido d;
         d.moneda = q.Field(moneda).AsInteger();
         d.codigo = q.Field(codigo).AsString();
         d.tipo = q.Field(tipo).AsString().trimmed();
@@ -142,14 +150,14 @@ QList<emitidos::documento> leo_emitidos(TImpQuery &q, const QStringList &sql,
             d.tipo = recibo;
         d.numero = q.Field(numero).AsInteger();
         d.anulado = q.Field(anulado).AsInteger() == 1;
-        d.total = Dinero::de_double(q.Field(total).AsFloat());
+        d.total.suma(q.Field(total).AsFloat());
         d.codCliente = q.Field(cliente).AsInteger();
         d.fecha = fecha.de(q.Field(dia));
         docs << std::move(d);
     }
     q.Close();
     PorTipo<QString> letras;
-    for (emitidos::documento &d : docs) {
+    for (Emitido &d : docs) {
         if (d.tipo == QLatin1String("182") && resguardoAnulado)
             d.anulado = resguardoAnulado(d.numero, QStringLiteral("A"));
         if (tipos)
@@ -169,11 +177,21 @@ void Reportes::documentosEmitidos(emitidos::documentos &docs, const QDate &des, 
     const Union u(veoF, veoR, veoC, verResguardos, cfe);
     if (u.vacia())
         return;
-    for (const emitidos::documento &d : leo_emitidos(
+    for (const Emitido &e : leo_emitidos(
              cons_fact,
              sql_emitidos(cons_fact, des, has, u, QStringLiteral("order by d.fecha desc, d.tipoCFE, d.numero desc")),
-             v_.resguardoAnulado, v_.tipos))
-        *docs.Add() = d;
+             v_.resguardoAnulado, v_.tipos)) {
+        emitidos::documento &d = *docs.Add();
+        d.codigo = e.codigo;
+        d.fecha = e.fecha;
+        d.numero = e.numero;
+        d.codCliente = e.codCliente;
+        d.tipo = e.tipo;
+        d.tipoLetra = e.tipoLetra;
+        d.moneda = e.moneda;
+        e.total.en(d.total);
+        d.anulado = e.anulado;
+    }
 }
 
 QHash<int, QString> Reportes::nombres_de_clientes(const QList<int> &codigos)
@@ -203,33 +221,35 @@ QList<Reportes::Fila> Reportes::filas_documentos_emitidos(const QDate &des, cons
     QSet<int> monedas;
     const QString anulado = QStringLiteral(" (ANULADO)");
     PorTipo<QString> mayusculas; // the type names upper-cased
-    const QList<emitidos::documento> docs =
+    const QList<Emitido> docs =
         leo_emitidos(cons_fact, sql_emitidos(cons_fact, des, has, u, QStringLiteral("order by d.fecha desc, d.numero")),
                      v_.resguardoAnulado, v_.tipos);
     // The clients' names in one statement, not one look-up each.
     QList<int> clientes;
     clientes.reserve(docs.size());
-    for (const emitidos::documento &d : docs)
+    for (const Emitido &d : docs)
         clientes << d.codCliente;
     conozco_clientes(clientes);
-    for (const emitidos::documento &d : docs) {
+    // (each total added as a sum, and written once at the end)
+    SumaDinero tf, tfa, tr, tra, tc, tca;
+    for (const Emitido &d : docs) {
         if (d.anulado && !veoAnu)
             continue;
         const QString nombre = mayusculas.de(d.tipo, [&] { return nombre_tipo(d.tipo).toUpper(); });
         QString numero = QString::number(d.numero), clase;
         if (d.tipo == QLatin1String("R00")) {
             clase = QStringLiteral("RECIBO");
-            (d.anulado ? t.tra : t.tr) += d.total;
+            (d.anulado ? tra : tr) += d.total;
         } else if (d.tipoLetra == QLatin1String("C")) {
             clase = nombre;
-            (d.anulado ? t.tca : t.tc) += d.total;
+            (d.anulado ? tca : tc) += d.total;
         } else if (d.numero == 0) {
             clase = QStringLiteral("PROFORMA - ") + nombre;
             numero = d.codigo;
         } else {
             clase = nombre;
             if (d.tipoLetra != QLatin1String("G"))
-                (d.anulado ? t.tfa : t.tf) += d.total;
+                (d.anulado ? tfa : tf) += d.total;
         }
         if (d.anulado)
             clase += anulado;
@@ -239,8 +259,14 @@ QList<Reportes::Fila> Reportes::filas_documentos_emitidos(const QDate &des, cons
         filas << std::move(f);
         monedas << d.moneda;
     }
-    if (monedas.size() > 1)
-        t = TotalesEmitidos();
+    if (monedas.size() <= 1) {
+        tf.en(t.tf);
+        tfa.en(t.tfa);
+        tr.en(t.tr);
+        tra.en(t.tra);
+        tc.en(t.tc);
+        tca.en(t.tca);
+    }
     return filas;
 }
 

@@ -14,7 +14,6 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
-#include <tuple>
 
 using namespace sql;
 
@@ -144,7 +143,8 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
     bool primero = true;
     Fila cabeza;
     FechaDma fecha;
-    const QString raya(24, u'-');
+    // (one separator row, shared by every receipt)
+    const Fila raya{{QString(24, u'-')}, {}};
     // The rows come in a stream, so nothing else runs on the connection
     // until the last one: the clients' names are looked up afterwards (each
     // receipt's row, its client's code and the name the receipt keeps).
@@ -175,16 +175,17 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
               cLinea = cons_fact.FieldIndex(QStringLiteral("linea")),
               cConcepto = cons_fact.FieldIndex(QStringLiteral("concepto")),
               cImporte = cons_fact.FieldIndex(QStringLiteral("importe"));
-    const auto importe_de = [&](int columna) { return Dinero::de_double(cons_fact.Field(columna).AsFloat()); };
+    const auto importe_de = [&](int columna) { return SumaDinero().suma(cons_fact.Field(columna).AsFloat()); };
+    SumaDinero suma;
     for (; !cons_fact.Eof(); cons_fact.Next()) {
         const int numero = cons_fact.Field(cNumero).AsInteger();
         if (primero || numero != anterior) {
             if (!primero)
-                filas << Fila{{raya}, {}};
+                filas << raya;
             primero = false;
             anterior = numero;
-            const Dinero importe = importe_de(cTotal);
-            total += importe;
+            const SumaDinero importe = importe_de(cTotal);
+            suma += importe;
             sinNombre << SinNombre{filas.size(), cons_fact.Field(cCliente).AsInteger(),
                                    cons_fact.Field(cNombre).AsString()};
             cabeza = Fila{{fecha.de(cons_fact.Field(cFecha)), QString::number(numero), QString(), QString(), QString(),
@@ -199,6 +200,7 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
                           cabeza.id};
     }
     cons_fact.Close();
+    suma.en(total);
     QList<int> clientes;
     clientes.reserve(sinNombre.size());
     for (const SinNombre &n : std::as_const(sinNombre))
@@ -209,7 +211,7 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
         filas[n.fila].textos[2] = nombre.isEmpty() ? n.guardado : nombre;
     }
     if (!primero)
-        filas << Fila{{raya}, {}};
+        filas << raya;
     return filas;
 }
 
@@ -233,7 +235,18 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
     struct Leido {
         int codigo;
         QString nombre, direccion, telefono;
-        auto clave() const { return std::tie(nombre, codigo, direccion, telefono); }
+        // Name, code, address, phone, each text in plain character order
+        // (one comparison of each, where a tuple's < makes two).
+        int compara(const Leido &o) const
+        {
+            if (const int c = QString::compare(nombre, o.nombre))
+                return c;
+            if (codigo != o.codigo)
+                return codigo < o.codigo ? -1 : 1;
+            if (const int c = QString::compare(direccion, o.direccion))
+                return c;
+            return QString::compare(telefono, o.telefono);
+        }
     };
     QList<Leido> leidos;
     abro(cons_mic, s);
@@ -245,9 +258,9 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         leidos << Leido{cons_mic.Field(cCodigo).AsInteger(), cons_mic.Field(cNombre).AsString(),
                         cons_mic.Field(cDireccion).AsString(), cons_mic.Field(cTelefono).AsString()};
     cons_mic.Close();
-    std::sort(leidos.begin(), leidos.end(), [](const Leido &a, const Leido &b) { return a.clave() < b.clave(); });
+    std::sort(leidos.begin(), leidos.end(), [](const Leido &a, const Leido &b) { return a.compara(b) < 0; });
     leidos.erase(std::unique(leidos.begin(), leidos.end(),
-                             [](const Leido &a, const Leido &b) { return a.clave() == b.clave(); }),
+                             [](const Leido &a, const Leido &b) { return a.compara(b) == 0; }),
                  leidos.end());
     for (Leido &l : leidos) {
         TRepCliente *c = clientes.add();
@@ -308,9 +321,9 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
               fechaSaldo + del.arg(QStringLiteral("n"));
     struct Cuenta {
         int facturas = 0, recibos = 0, notas = 0;
-        Dinero montoFacturas, montoRecibos, montoNotas, saldos, aCuenta;
+        SumaDinero montoFacturas, montoRecibos, montoNotas, saldos, aCuenta;
     };
-    QMap<int, Cuenta> cuentas; // the clients with a debt, by code
+    QHash<int, Cuenta> cuentas; // the clients with a debt, by code
     saldos_en_bloque::Calculo calculo;
     // Its rows are many (every invoice of the debtors) and the walk runs no
     // other statement: they are read as they come.
@@ -320,33 +333,34 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
     for (const saldos_en_bloque::Columnas columnas(cons_fact1); !cons_fact1.Eof(); cons_fact1.Next()) {
         const int clase = cons_fact1.Field(columnas.clase).AsInteger();
         if (clase < 10) {
-            calculo.tomo(saldos_en_bloque::leo_fila(cons_fact1, columnas));
+            calculo.tomo(cons_fact1, columnas);
             continue;
         }
         // A client's own row: only what its kind adds is read.
         Cuenta &c = cuentas[cons_fact1.Field(columnas.clave).AsInteger()];
-        const auto importe = [&] { return Dinero::de_double(cons_fact1.Field(columnas.importe).AsFloat()); };
+        const auto importe = [&] { return cons_fact1.Field(columnas.importe).AsFloat(); };
         switch (clase) {
         case 10:
             ++c.recibos;
-            c.montoRecibos += importe();
+            c.montoRecibos.suma(importe());
             break;
         case 11:
             ++c.notas;
-            c.montoNotas += importe();
+            c.montoNotas.suma(importe());
             break;
         case 12:
-            c.aCuenta += importe();
+            c.aCuenta.suma(importe());
             break;
         case 13:
-            c.aCuenta += importe() * (Dinero(100) + Dinero::de_double(cons_fact1.Field(columnas.tasa).AsFloat())) / 100;
+            c.aCuenta += Dinero::de_double(importe()) *
+                         (Dinero(100) + Dinero::de_double(cons_fact1.Field(columnas.tasa).AsFloat())) / 100;
             break;
         default:
             break;
         }
     }
     cons_fact1.Close();
-    calculo.recorro([&](const saldos_en_bloque::Factura &f) {
+    calculo.recorro([&](const saldos_en_bloque::FacturaSumada &f) {
         Cuenta &c = cuentas[f.cliente];
         ++c.facturas;
         c.montoFacturas += f.total;
@@ -364,12 +378,14 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
     for (auto c = cuentas.cbegin(); c != cuentas.cend(); ++c, ++i) {
         if (TRepCliente *r = porCodigo.value(c.key())) {
             r->totalFacturas = c->facturas;
-            r->TotalMontoFacturas = c->montoFacturas;
+            r->TotalMontoFacturas = c->montoFacturas.valor();
             r->TotalRecibos = c->recibos;
-            r->TotalMontoRecibos = c->montoRecibos;
+            r->TotalMontoRecibos = c->montoRecibos.valor();
             r->TotalNotas = c->notas;
-            r->TotalMontoNotas = c->montoNotas;
-            r->Saldo = c->saldos - c->aCuenta;
+            r->TotalMontoNotas = c->montoNotas.valor();
+            SumaDinero saldo = c->saldos;
+            saldo -= c->aCuenta;
+            saldo.en(r->Saldo);
             hechos << c.key();
         }
         if (avance && !avance(int(i + 1), int(cuentas.size()))) {

@@ -10,6 +10,8 @@
 
 #include <QMap>
 
+#include <algorithm>
+
 using sql::abro;
 using sql::num;
 
@@ -256,34 +258,73 @@ Fila leo_fila(const TImpQuery &q, const Columnas &c)
     return f;
 }
 
+Calculo::Datos &Calculo::datos(int codigo)
+{
+    const auto p = posiciones_.constFind(codigo);
+    if (p != posiciones_.cend())
+        return facturas_[size_t(*p)];
+    posiciones_.insert(codigo, qsizetype(facturas_.size()));
+    Datos &d = facturas_.emplace_back();
+    d.codigo = codigo;
+    return d;
+}
+
+void Calculo::acredito(int codigo, int nota, int item, const Dinero &importe, const Dinero &tasa)
+{
+    // The rate of the note's first line on the invoice is the one its debit
+    // lines charge again with.
+    Nota &n = datos(codigo).notas[nota];
+    n.acreditado += importe * (Dinero(100) + tasa) / 100;
+    if (!n.conTasa || item < n.item) {
+        n.tasa = tasa;
+        n.item = item;
+        n.conTasa = true;
+    }
+}
+
 void Calculo::tomo(const Fila &f)
 {
     switch (f.clase) {
     case 0: {
-        Datos &d = facturas_[f.clave];
+        Datos &d = datos(f.clave);
         d.conFactura = true;
-        d.total = f.importe;
+        d.total = SumaDinero(f.importe);
         d.proforma = f.nota == 0;
         d.cliente = f.item;
         break;
     }
     case 1:
-        facturas_[f.clave].cobrado += f.importe;
+        datos(f.clave).cobrado += f.importe;
         break;
-    case 2: {
-        // The rate of the note's first line on the invoice is the one its
-        // debit lines charge again with.
-        Nota &n = facturas_[f.clave].notas[f.nota];
-        n.acreditado += f.importe * (Dinero(100) + f.tasa) / 100;
-        if (!n.conTasa || f.item < n.item) {
-            n.tasa = f.tasa;
-            n.item = f.item;
-            n.conTasa = true;
-        }
+    case 2:
+        acredito(f.clave, f.nota, f.item, f.importe, f.tasa);
         break;
-    }
     case 3:
         debitos_[f.nota] << std::pair<Dinero, bool>(f.importe, f.item == 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void Calculo::tomo(const TImpQuery &q, const Columnas &c)
+{
+    const int clase = q.Field(c.clase).AsInteger();
+    switch (clase) {
+    case 0: {
+        Datos &d = datos(q.Field(c.clave).AsInteger());
+        d.conFactura = true;
+        d.total = SumaDinero().suma(q.Field(c.importe).AsFloat());
+        d.proforma = q.Field(c.nota).AsInteger() == 0;
+        d.cliente = q.Field(c.item).AsInteger();
+        break;
+    }
+    case 1:
+        datos(q.Field(c.clave).AsInteger()).cobrado.suma(q.Field(c.importe).AsFloat());
+        break;
+    case 2:
+    case 3:
+        tomo(leo_fila(q, c));
         break;
     default:
         break;
@@ -293,7 +334,7 @@ void Calculo::tomo(const Fila &f)
 QList<Factura> Calculo::facturas() const
 {
     QList<Factura> lista;
-    lista.reserve(facturas_.size());
+    lista.reserve(qsizetype(facturas_.size()));
     recorro([&](const Factura &f) { lista << f; });
     return lista;
 }
@@ -301,24 +342,46 @@ QList<Factura> Calculo::facturas() const
 void Calculo::recorro(const std::function<void(const Factura &)> &cada) const
 {
     Factura f; // one for every invoice: its amounts keep their room
-    for (auto d = facturas_.cbegin(); d != facturas_.cend(); ++d) {
-        if (!d->conFactura)
-            continue;
-        f.codigo = d.key();
+    recorro([&](const FacturaSumada &s) {
+        f.codigo = s.codigo;
+        f.cliente = s.cliente;
+        s.total.en(f.total);
+        s.cobrado.en(f.cobrado);
+        s.saldo.en(f.saldo);
+        cada(f);
+    });
+}
+
+void Calculo::recorro(const std::function<void(const FacturaSumada &)> &cada) const
+{
+    // By key: the rows come in the engine's order.
+    std::vector<std::pair<int, const Datos *>> orden;
+    orden.reserve(facturas_.size());
+    for (const Datos &d : facturas_)
+        if (d.conFactura)
+            orden.emplace_back(d.codigo, &d);
+    std::sort(orden.begin(), orden.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    FacturaSumada f;
+    for (const auto &[codigo, d] : orden) {
+        f.codigo = codigo;
         f.cliente = d->cliente;
         f.total = d->total;
         f.cobrado = d->cobrado;
         if (d->proforma) {
-            f.saldo = Dinero();
+            f.saldo = SumaDinero();
+        } else if (d->notas.isEmpty()) {
+            f.saldo = d->total;
+            f.saldo -= d->cobrado;
+            f.saldo = f.saldo.redondeado(2);
         } else {
-            Dinero s = d->total - d->cobrado;
+            Dinero s = d->total.valor() - d->cobrado.valor();
             for (auto n = d->notas.cbegin(); n != d->notas.cend(); ++n) {
                 Dinero vuelve;
                 for (const auto &[importe, gravada] : debitos_.value(n.key()))
                     vuelve += gravada ? importe * (Dinero(100) + n->tasa) / 100 : importe;
                 s -= n->acreditado - (vuelve < n->acreditado ? vuelve : n->acreditado);
             }
-            f.saldo = s.redondeado(2);
+            f.saldo = SumaDinero(s.redondeado(2));
         }
         cada(f);
     }

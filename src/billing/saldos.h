@@ -25,6 +25,7 @@
 #include <QMap>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class TImpQuery;
 
@@ -97,15 +98,27 @@ struct Factura {
     Dinero saldo;   // by the rule, to the cent; 0 for a proforma
 };
 
+// The same invoice with its amounts as sums, for a caller that adds them up
+// by the thousand (cheaper to add than Dinero, the same values).
+struct FacturaSumada {
+    int codigo = 0;
+    int cliente = 0;
+    SumaDinero total, cobrado, saldo;
+};
+
 // Takes the rows of the invoices' parts (clase below 10) and gives the
-// invoices with their balances.
+// invoices with their balances, by key.
 class Calculo {
 public:
     void tomo(const Fila &f);
+    // The same for the current row of a query opened on the statement, its
+    // cells read straight into the sums (only those its kind needs).
+    void tomo(const TImpQuery &q, const Columnas &c);
     QList<Factura> facturas() const;
     // The same invoices handed one by one, in the same order, without the
     // list (the one handed is valid only during the call).
     void recorro(const std::function<void(const Factura &)> &cada) const;
+    void recorro(const std::function<void(const FacturaSumada &)> &cada) const;
 
 private:
     struct Nota {
@@ -114,12 +127,17 @@ private:
         bool conTasa = false;
     };
     struct Datos {
+        int codigo = 0;
         bool conFactura = false, proforma = false;
         int cliente = 0;
-        Dinero total, cobrado;
+        SumaDinero total, cobrado;
         QMap<int, Nota> notas;
     };
-    QMap<int, Datos> facturas_;
+    Datos &datos(int codigo);
+    void acredito(int codigo, int nota, int item, const Dinero &importe, const Dinero &tasa);
+
+    std::vector<Datos> facturas_;       // as they came
+    QHash<int, qsizetype> posiciones_; // in facturas_, by key
     QHash<int, QList<std::pair<Dinero, bool>>> debitos_; // by credit note number: amount, taxed
 };
 

@@ -391,3 +391,169 @@ Dinero &Dinero::operator/=(const Dinero &o)
     v_ /= o.v_;
     return *this;
 }
+
+// ---------------------------------------------------------------- SumaDinero
+
+namespace {
+
+// n / p rounded to a whole number, ties to even (p > 0).
+qint64 divido_al_par(qint64 n, qint64 p)
+{
+    qint64 q = n / p, r = n % p;
+    if (r < 0) { // floor
+        --q;
+        r += p;
+    }
+    if (2 * r > p || (2 * r == p && (q & 1)))
+        ++q;
+    return q;
+}
+
+// 10^n for 0 <= n <= 4.
+qint64 diez_a(int n)
+{
+    qint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+} // namespace
+
+void SumaDinero::agrego(qint64 n)
+{
+    qint64 suma = 0;
+    if (__builtin_add_overflow(diezmilesimos_, n, &suma)) {
+        // What the count held goes to the rest, and it starts again.
+        al_resto(Dinero::de_fijo(diezmilesimos_, 4));
+        suma = n;
+    }
+    diezmilesimos_ = suma;
+}
+
+SumaDinero &SumaDinero::suma(double x)
+{
+    // The same test as Dinero::de_double's: such a double is read as
+    // exactly c / 10^4.
+    if (std::isfinite(x) && std::fabs(x) < 1e9) {
+        const double c = std::nearbyint(x * 10000.0);
+        if (c / 10000.0 == x) {
+            agrego(static_cast<qint64>(c));
+            return *this;
+        }
+    }
+    al_resto(Dinero::de_double(x));
+    return *this;
+}
+
+SumaDinero &SumaDinero::operator+=(const Dinero &d)
+{
+    // A whole number of ten-thousandths goes to the count.
+    mpz_srcptr num = mpq_numref(d.v_.get_mpq_t()), den = mpq_denref(d.v_.get_mpq_t());
+    if (mpz_fits_slong_p(num) && mpz_fits_slong_p(den)) {
+        const long de = mpz_get_si(den);
+        qint64 n = 0;
+        if (10000 % de == 0 && !__builtin_mul_overflow(mpz_get_si(num), 10000 / de, &n)) {
+            agrego(n);
+            return *this;
+        }
+    }
+    al_resto(d);
+    return *this;
+}
+
+void SumaDinero::al_resto(const Dinero &d)
+{
+    if (resto_)
+        *resto_ += d;
+    else
+        resto_ = d;
+}
+
+SumaDinero &SumaDinero::operator+=(const SumaDinero &o)
+{
+    agrego(o.diezmilesimos_);
+    if (o.resto_)
+        al_resto(*o.resto_);
+    return *this;
+}
+
+SumaDinero &SumaDinero::operator-=(const SumaDinero &o)
+{
+    if (o.diezmilesimos_ == std::numeric_limits<qint64>::min())
+        al_resto(-Dinero::de_fijo(o.diezmilesimos_, 4));
+    else
+        agrego(-o.diezmilesimos_);
+    if (o.resto_)
+        al_resto(-*o.resto_);
+    return *this;
+}
+
+SumaDinero SumaDinero::redondeado(int decimales) const
+{
+    SumaDinero r;
+    if (resto_) {
+        r += valor().redondeado(decimales);
+    } else if (decimales >= 4) {
+        r.diezmilesimos_ = diezmilesimos_;
+    } else {
+        const qint64 p = diez_a(4 - decimales);
+        qint64 n = 0;
+        if (__builtin_mul_overflow(divido_al_par(diezmilesimos_, p), p, &n))
+            r += valor().redondeado(decimales);
+        else
+            r.diezmilesimos_ = n;
+    }
+    return r;
+}
+
+qint64 SumaDinero::a_fijo(int decimales) const
+{
+    if (!resto_) {
+        if (decimales <= 4 && decimales >= 0)
+            return divido_al_par(diezmilesimos_, diez_a(4 - decimales));
+    }
+    return valor().a_fijo(decimales);
+}
+
+QString SumaDinero::texto(int decimales) const
+{
+    if (resto_ || decimales < 0 || decimales > 4)
+        return valor().texto(decimales);
+    // What Dinero::texto writes: a digit before the point, "-" only when
+    // the count written is not zero.
+    const qint64 n = a_fijo(decimales);
+    char digitos[24];
+    const auto fin = std::to_chars(digitos, digitos + sizeof digitos, n < 0 ? 0 - quint64(n) : quint64(n)).ptr;
+    const qsizetype largo = fin - digitos, ceros = qMax<qsizetype>(decimales + 1 - largo, 0);
+    char texto[32];
+    qsizetype i = 0;
+    if (n < 0)
+        texto[i++] = '-';
+    for (qsizetype k = 0; k < ceros + largo; ++k) {
+        if (k == ceros + largo - decimales)
+            texto[i++] = '.';
+        texto[i++] = k < ceros ? '0' : digitos[k - ceros];
+    }
+    return QString::fromLatin1(texto, i);
+}
+
+Dinero SumaDinero::valor() const
+{
+    Dinero d;
+    en(d);
+    return d;
+}
+
+void SumaDinero::en(Dinero &d) const
+{
+    if (diezmilesimos_ == std::numeric_limits<qint64>::min()) {
+        d = Dinero::de_fijo(diezmilesimos_, 4);
+    } else {
+        // Reduced in machine integers, as de_fijo does.
+        const qint64 g = std::gcd(diezmilesimos_, qint64(10000));
+        mpq_set_si(d.v_.get_mpq_t(), static_cast<long>(diezmilesimos_ / g), static_cast<unsigned long>(10000 / g));
+    }
+    if (resto_)
+        d += *resto_;
+}

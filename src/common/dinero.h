@@ -24,6 +24,7 @@
 #include <QtGlobal>
 #include <compare>
 #include <gmpxx.h>
+#include <optional>
 
 class Dinero {
 public:
@@ -79,6 +80,7 @@ public:
     }
 
 private:
+    friend class SumaDinero;
     explicit Dinero(mpq_class v) : v_(std::move(v)) {}
     // The value rounded to n decimals, as a whole number of 10^-n.
     mpz_class escalado(int decimales) const;
@@ -87,4 +89,38 @@ private:
     bool escalado_corto(int decimales, qint64 &res) const;
 
     mpq_class v_;
+};
+
+// An exact sum of many amounts, for a listing that adds thousands of them:
+// kept as a count of ten-thousandths in a machine integer while every term
+// is a whole number of them (as the amounts read from the database are),
+// and in a Dinero for the rest. Its value is always exactly the Dinero sum
+// of its terms, and redondeado and a_fijo round it as Dinero does.
+class SumaDinero {
+public:
+    SumaDinero() = default;
+    explicit SumaDinero(const Dinero &d) { *this += d; }
+
+    // Adds Dinero::de_double(x).
+    SumaDinero &suma(double x);
+    SumaDinero &operator+=(const Dinero &d);
+    SumaDinero &operator+=(const SumaDinero &o);
+    SumaDinero &operator-=(const SumaDinero &o);
+
+    // As valor().redondeado(decimales) and valor().a_fijo(decimales).
+    SumaDinero redondeado(int decimales) const;
+    qint64 a_fijo(int decimales) const;
+    // As valor().texto(decimales).
+    QString texto(int decimales) const;
+    Dinero valor() const;
+    // Puts the value in d, in the room d already holds.
+    void en(Dinero &d) const;
+
+private:
+    // Adds n ten-thousandths, in the count while it does not overflow.
+    void agrego(qint64 n);
+    void al_resto(const Dinero &d);
+
+    qint64 diezmilesimos_ = 0;
+    std::optional<Dinero> resto_; // the terms that are no count of ten-thousandths
 };

@@ -33,8 +33,9 @@ QStringList tabla(const QList<Reportes::Fila> &filas)
 } // namespace
 
 // An amount column is the amount's text to the cent, right-aligned in
-// fifteen places, for every amount: small and large, negative, halves of a
-// cent either way, and past what fifteen places hold.
+// fifteen places, for every amount, given as Dinero or as a sum: small and
+// large, negative, halves of a cent either way, and past what fifteen places
+// hold.
 TEST(ReportesImporte, FifteenPlacesRightAlignedToTheCent)
 {
     std::vector<Dinero> importes;
@@ -52,10 +53,37 @@ TEST(ReportesImporte, FifteenPlacesRightAlignedToTheCent)
     importes.push_back(Dinero::de_texto("9999999999999.995"));
     importes.push_back(Dinero::de_texto("-9999999999999.995"));
     importes.push_back(Dinero::de_texto("123456789012345678901234.5"));
-    for (const Dinero &d : importes)
+    for (const Dinero &d : importes) {
         ASSERT_EQ(importe_fijo(d), d.texto(2).rightJustified(15)) << d.texto_exacto().toStdString();
+        ASSERT_EQ(importe_fijo(SumaDinero(d)), d.texto(2).rightJustified(15)) << d.texto_exacto().toStdString();
+    }
     EXPECT_EQ(importe_fijo(Dinero::de_texto("1234.565")), QStringLiteral("        1234.56"));
     EXPECT_EQ(importe_fijo(Dinero::de_texto("-0.07")), QStringLiteral("          -0.07"));
+}
+
+// A date column read row after row: each row's own date, whether the
+// engine gives it as text, as a date or with a time, when it repeats the
+// row before and when it changes back, and nothing for no date.
+TEST(ReportesFecha, EachRowShowsItsOwnDate)
+{
+    const std::vector<std::pair<QVariant, const char *>> filas{
+        {QStringLiteral("2024-05-02"), "02/05/2024"},
+        {QStringLiteral("2024-05-02"), "02/05/2024"},
+        {QStringLiteral("2024-05-03"), "03/05/2024"},
+        {QDate(2024, 5, 3), "03/05/2024"},
+        {QDate(2024, 12, 31), "31/12/2024"},
+        {QDateTime(QDate(2024, 12, 31), QTime(10, 0)), "31/12/2024"},
+        {QStringLiteral("2024-05-02"), "02/05/2024"},
+        {QVariant(), ""},
+        {QStringLiteral("2024-05-02"), "02/05/2024"},
+        {QString(), ""},
+        {QDate(2025, 1, 1), "01/01/2025"},
+        {QDate(2025, 1, 1), "01/01/2025"},
+        {QDate(), ""},
+    };
+    FechaDma fecha;
+    for (const auto &[valor, texto] : filas)
+        EXPECT_EQ(fecha.de(TField(QStringLiteral("fecha"), valor)), QLatin1String(texto)) << valor.toString().toStdString();
 }
 
 namespace {

@@ -185,13 +185,16 @@ TEST_P(SaldosTest, OneReceiptOrCreditNoteLeftOut)
 }
 
 // The balances of a whole set of invoices read in one statement agree with
-// each invoice's own, to the cent, with and without a date: receipts, credit
-// notes crediting two invoices, debit notes charging them again, annulled
-// documents, a proforma.
+// each invoice's own, to the cent, with and without a date: receipts (one of
+// more decimals than a count of ten-thousandths holds), credit notes
+// crediting two invoices, debit notes charging them again, annulled
+// documents, a proforma. The invoices come by key whatever order they were
+// stored in, read either way: row by row, or straight into the sums.
 TEST_P(SaldosTest, ManyInvoicesAtOnceGiveEachItsOwnBalance)
 {
-    for (int f = 1; f <= 6; ++f)
+    for (const int f : {4, 1, 6, 2, 5, 3})
         factura(f, f == 6 ? 0 : f, 100 + f);
+    recibo(14, 4, 0.123456);
     recibo(10, 1, 30);
     recibo(11, 1, 20, 1);
     recibo(12, 2, 12.5, -1, "2024-06-01");
@@ -207,20 +210,39 @@ TEST_P(SaldosTest, ManyInvoicesAtOnceGiveEachItsOwnBalance)
     debito(30, 20, 4, 1);
     debito(31, 20, 50, 0, 0, "2024-06-10");
     debito(32, 22, 3, 1, 1);
-    for (const QDate &hasta : {QDate(), QDate(2024, 5, 15), QDate(2024, 6, 5), QDate(2024, 6, 30)}) {
-        TImpQuery q(db());
-        saldos_en_bloque::Calculo calculo;
-        for (sql::abro(q, saldos_en_bloque::partes(q, {QStringLiteral("f.codigo > 0")}, hasta)); !q.Eof(); q.Next())
-            calculo.tomo(saldos_en_bloque::leo_fila(q));
-        q.Close();
-        const QList<saldos_en_bloque::Factura> facturas = calculo.facturas();
-        ASSERT_EQ(facturas.size(), 6);
-        for (const saldos_en_bloque::Factura &f : facturas) {
-            EXPECT_EQ(f.saldo.texto(2), saldo(f.codigo, hasta)) << f.codigo << ' ' << hasta.toString().toStdString();
-            EXPECT_EQ(f.cobrado.texto_exacto(), cobrado_a_factura(q, f.codigo, hasta).texto_exacto()) << f.codigo;
-            EXPECT_EQ(f.total.texto(2), QString::number(100 + f.codigo) + QStringLiteral(".00"));
+    for (const QDate &hasta : {QDate(), QDate(2024, 5, 15), QDate(2024, 6, 5), QDate(2024, 6, 30)})
+        for (const bool enSumas : {false, true}) {
+            SCOPED_TRACE(testing::Message() << hasta.toString().toStdString() << (enSumas ? " in sums" : " by rows"));
+            TImpQuery q(db());
+            saldos_en_bloque::Calculo calculo;
+            sql::abro(q, saldos_en_bloque::partes(q, {QStringLiteral("f.codigo > 0")}, hasta));
+            for (const saldos_en_bloque::Columnas columnas(q); !q.Eof(); q.Next())
+                if (enSumas)
+                    calculo.tomo(q, columnas);
+                else
+                    calculo.tomo(saldos_en_bloque::leo_fila(q));
+            q.Close();
+            const QList<saldos_en_bloque::Factura> facturas = calculo.facturas();
+            ASSERT_EQ(facturas.size(), 6);
+            QList<saldos_en_bloque::FacturaSumada> sumadas;
+            calculo.recorro([&](const saldos_en_bloque::FacturaSumada &f) { sumadas << f; });
+            ASSERT_EQ(sumadas.size(), 6);
+            for (qsizetype i = 0; i < facturas.size(); ++i) {
+                const saldos_en_bloque::Factura &f = facturas[i];
+                SCOPED_TRACE(f.codigo);
+                EXPECT_EQ(f.codigo, i + 1);
+                EXPECT_EQ(f.saldo.texto(2), saldo(f.codigo, hasta));
+                EXPECT_EQ(f.saldo, f.saldo.redondeado(2));
+                EXPECT_EQ(f.cobrado.texto_exacto(), cobrado_a_factura(q, f.codigo, hasta).texto_exacto());
+                EXPECT_EQ(f.total.texto(2), QString::number(100 + f.codigo) + QStringLiteral(".00"));
+                const saldos_en_bloque::FacturaSumada &s = sumadas[i];
+                EXPECT_EQ(s.codigo, f.codigo);
+                EXPECT_EQ(s.cliente, f.cliente);
+                EXPECT_EQ(s.total.valor(), f.total);
+                EXPECT_EQ(s.cobrado.valor(), f.cobrado);
+                EXPECT_EQ(s.saldo.valor(), f.saldo);
+            }
         }
-    }
 }
 
 TEST_P(SaldosTest, MovementsAreKeyedByTheirDocument)

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -286,4 +287,92 @@ TEST(Dinero, ArithmeticAndOrder)
         s += d("0.1");
     EXPECT_EQ(s, Dinero(1000));
     EXPECT_THROW(d("1") / Dinero(0), EOrvError);
+}
+
+// A sum kept as a count of ten-thousandths has exactly the value of the same
+// terms added as Dinero: terms on and off that grid, doubles the fast path
+// refuses (too large, not finite), a count that overflows the machine word,
+// and differences; rounding and fixed counts as Dinero gives them.
+TEST(SumaDinero, AgreesWithDineroAddedTermByTerm)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const qint64 casiMaximo = std::numeric_limits<qint64>::max() - 3;
+    struct Termino {
+        double x = 0;
+        const char *dinero = nullptr; // a Dinero term instead (text, or "1/3")
+        qint64 fijo = 0;              // or, when not 0, this count of 10^-4
+        bool resta = false;           // subtracted, as a sum of its own
+    };
+    struct Caso {
+        const char *caso;
+        std::vector<Termino> terminos;
+    };
+    const std::vector<Caso> casos{
+        {"tenths and cents", {{0.1}, {0.2}, {0.3}, {-0.05}, {1234.5678}}},
+        {"ties to even", {{0.125}, {0.01}, {-2.5}}},
+        {"off the grid", {{0.123456}, {2.5}, {1e-9}}},
+        {"times 10^4 just short of the count", {{0.57}, {0.0029}, {-0.0058}}},
+        {"too large for the count", {{1e9}, {0.01}, {123456789012.25}}},
+        {"not finite reads as zero", {{nan}, {inf}, {-inf}, {1.5}}},
+        {"Dinero terms", {{0, "0.0001"}, {0, "1/3"}, {0, "-7.35"}, {0, "1e20"}}},
+        {"count overflows", {{0, nullptr, casiMaximo}, {0, nullptr, 10}, {0.0007}}},
+        {"count overflows downwards", {{0, nullptr, -casiMaximo}, {0, nullptr, -casiMaximo}, {-0.5}}},
+        {"differences", {{100.0}, {30.0, nullptr, 0, true}, {0, "1/3", 0, true}, {12.345, nullptr, 0, true}}},
+        {"difference of the smallest count",
+         {{1.0}, {0, nullptr, std::numeric_limits<qint64>::min(), true}, {0.25, nullptr, 0, true}}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        SumaDinero suma;
+        Dinero esperado;
+        for (const Termino &t : c.terminos) {
+            Dinero valor;
+            SumaDinero termino;
+            if (t.fijo != 0) {
+                valor = Dinero::de_fijo(t.fijo, 4);
+                termino += valor;
+            } else if (t.dinero) {
+                valor = qstrcmp(t.dinero, "1/3") == 0 ? Dinero(1) / 3 : d(t.dinero);
+                termino += valor;
+            } else {
+                valor = Dinero::de_double(t.x);
+                termino.suma(t.x);
+            }
+            ASSERT_EQ(termino.valor(), valor);
+            if (t.resta) {
+                suma -= termino;
+                esperado -= valor;
+            } else {
+                suma += termino;
+                esperado += valor;
+            }
+        }
+        EXPECT_EQ(suma.valor().texto_exacto(), esperado.texto_exacto());
+        Dinero ocupado = Dinero(1) / 7; // en() writes over what it held
+        suma.en(ocupado);
+        EXPECT_EQ(ocupado, esperado);
+        for (int n = 0; n <= 6; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(suma.redondeado(n).valor(), esperado.redondeado(n));
+            EXPECT_EQ(suma.a_fijo(n), esperado.a_fijo(n));
+            EXPECT_EQ(suma.texto(n), esperado.texto(n));
+        }
+    }
+    // Rounding halves of the last kept digit, either sign, to the even one.
+    for (const auto &[x, centavos] : std::vector<std::pair<double, qint64>>{
+             {0.125, 12}, {0.135, 14}, {-0.125, -12}, {-0.135, -14}, {0.005, 0}, {-0.015, -2}, {22.055, 2206}}) {
+        SumaDinero s;
+        s.suma(x);
+        EXPECT_EQ(s.a_fijo(2), centavos) << x;
+        EXPECT_EQ(s.redondeado(2).valor(), Dinero::de_fijo(centavos, 2)) << x;
+        EXPECT_EQ(s.texto(2), Dinero::de_double(x).texto(2)) << x;
+    }
+    // The texts of small counts: a digit before the point, no "-" for zero.
+    for (const auto &[x, decimales, texto] : std::vector<std::tuple<double, int, const char *>>{
+             {0.0, 2, "0.00"}, {-0.004, 2, "0.00"}, {-0.006, 2, "-0.01"}, {0.05, 1, "0.0"}, {0.15, 1, "0.2"},
+             {-7.0, 0, "-7"}, {0.0001, 4, "0.0001"}, {-123456.7891, 3, "-123456.789"}, {12.5, 0, "12"}}) {
+        SumaDinero s;
+        s.suma(x);
+        EXPECT_EQ(s.texto(decimales), QLatin1String(texto)) << x << ' ' << decimales;
+    }
 }
