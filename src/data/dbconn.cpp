@@ -308,6 +308,20 @@ bool DBConn::tiene_tabla(const QString &tabla) const
     return tablas_->contains(nombre);
 }
 
+bool DBConn::ejecuto_catalogo(QSqlQuery &q, const QString &sql, bool conTablas) const
+{
+    exijo_sin_flujo();
+    ++lecturasCatalogo_;
+    if (conTablas)
+        ++lecturasTablas_;
+    qCDebug(lcData).noquote() << "catalogue read from" << connectionName_;
+    q.setForwardOnly(true);
+    if (q.exec(sql))
+        return true;
+    qCDebug(lcData).noquote() << "column catalogue not read:" << q.lastError().text();
+    return false;
+}
+
 bool DBConn::leo_catalogo_sqlite() const
 {
     // What the driver's table list (tables of the main and temporary
@@ -318,16 +332,9 @@ bool DBConn::leo_catalogo_sqlite() const
     static const QString sql = QStringLiteral("select m.type, m.name, p.name from sqlite_master m "
                                               "left join pragma_table_info(m.name) p on m.type <> 'index' "
                                               "where m.type in ('table', 'view', 'index') order by m.name, p.cid");
-    exijo_sin_flujo();
-    ++lecturasCatalogo_;
-    ++lecturasTablas_;
-    qCDebug(lcData).noquote() << "catalogue read from" << connectionName_;
     QSqlQuery q(QSqlDatabase::database(connectionName_, false));
-    q.setForwardOnly(true);
-    if (!q.exec(sql)) {
-        qCDebug(lcData).noquote() << "column catalogue not read:" << q.lastError().text();
+    if (!ejecuto_catalogo(q, sql, true))
         return false;
-    }
     QHash<QString, ColumnasDeTabla> leidas;
     QSet<QString> indices;
     QSet<QString> tablas;
@@ -373,17 +380,9 @@ bool DBConn::leo_catalogo(bool conTablas) const
                        "where n.nspname = current_schema()) "
                        "and c.relkind in ('r', 'p', 'v', 'm', 'f', 'i', 'I') "
                        "order by c.relname, a.attnum");
-    exijo_sin_flujo();
-    ++lecturasCatalogo_;
-    if (conTablas)
-        ++lecturasTablas_;
-    qCDebug(lcData).noquote() << "catalogue read from" << connectionName_;
     QSqlQuery q(QSqlDatabase::database(connectionName_, false));
-    q.setForwardOnly(true);
-    if (!q.exec(sql)) {
-        qCDebug(lcData).noquote() << "column catalogue not read:" << q.lastError().text();
+    if (!ejecuto_catalogo(q, sql, conTablas))
         return false;
-    }
     QHash<QString, ColumnasDeTabla> leidas;
     QSet<QString> indices;
     QSet<QString> tablas;

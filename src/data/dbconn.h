@@ -47,6 +47,7 @@ extern TDBParameters DBParameters;
 // Set by the main window's first activation; read by the trailers object.
 extern bool datos_remolque_ampliados;
 
+class QSqlQuery;
 class QThread;
 
 // A column as the catalogue of a database server declares it: its name as
@@ -209,6 +210,10 @@ private:
     // false when the catalogue could not be read.
     bool leo_catalogo(bool conTablas) const;
     bool leo_catalogo_sqlite() const;
+    // Runs a catalogue statement, counted as a catalogue read (and a table
+    // list read with conTablas); false, with the engine's word in the log,
+    // when it fails.
+    bool ejecuto_catalogo(QSqlQuery &q, const QString &sql, bool conTablas) const;
     mutable int lecturasCatalogo_ = 0;
     mutable int versionServidor_ = -1;
     mutable qint64 sentencias_ = 0;

@@ -40,6 +40,18 @@ protected:
         return r;
     }
 
+    // Makes every declared table of the three databases; their names.
+    static QStringList hago_tablas_declaradas(TImpQuery &q)
+    {
+        QStringList nombres;
+        for (Base b : {Base::Transporte, Base::Facturacion, Base::Aduana})
+            for (const Tabla *t : tablas_de(b)) {
+                aseguro_tabla(q, *t);
+                nombres << t->nombre();
+            }
+        return nombres;
+    }
+
     // The engine's own table list, lower-cased and sorted.
     static QStringList tablas_del_motor(const DBConn *conn)
     {
@@ -57,12 +69,7 @@ protected:
 TEST_P(CatalogoRetenidoTest, HeldAnswersAreTheEnginesForEveryColumnTypeAndLength)
 {
     TImpQuery q(db());
-    QStringList nombres;
-    for (Base b : {Base::Transporte, Base::Facturacion, Base::Aduana})
-        for (const Tabla *t : tablas_de(b)) {
-            aseguro_tabla(q, *t);
-            nombres << t->nombre();
-        }
+    QStringList nombres = hago_tablas_declaradas(q);
     exec(db(), QStringLiteral("create table varios (fijo char(5), uno char(1), memo text, libre varchar, "
                               "corto smallint, largo bigint, importe numeric(12, 2), real_ real, "
                               "momento timestamp, dia date, si boolean)"));
@@ -241,12 +248,7 @@ TEST_P(CatalogoRetenidoTest, EachKindOfStatementNotesKeepsOrRereadsWhatTheConnec
 TEST_P(CatalogoRetenidoTest, AReadAheadAnswersAsTheEngineTableByTable)
 {
     TImpQuery q(db());
-    QStringList nombres;
-    for (Base b : {Base::Transporte, Base::Facturacion, Base::Aduana})
-        for (const Tabla *t : tablas_de(b)) {
-            aseguro_tabla(q, *t);
-            nombres << t->nombre();
-        }
+    QStringList nombres = hago_tablas_declaradas(q);
     exec(db(), QStringLiteral("create table MixtA (Uno integer, DOS varchar(7), tres numeric(12, 2))"));
     exec(db(), QStringLiteral("create view vista_mixta as select tres, Uno from MixtA"));
     exec(db(), QStringLiteral("create unique index MixtA_Dos on MixtA (DOS)"));
