@@ -52,3 +52,16 @@ inline Corrida corro_en(const QString &h, const QString &programa, const QString
     c.errores = QString::fromUtf8(p.readAllStandardError());
     return c;
 }
+
+// Makes the program's sample environment (ORVELINA --demo) in the home
+// origen; the folder of its data sources, or an empty text when the program
+// failed (its run in c).
+inline QString entorno_demo(const QString &origen, const QString &orvelina, Corrida &c)
+{
+    QDir().mkpath(origen);
+    c = corro_en(origen, orvelina, {QStringLiteral("--demo")},
+                 {{QStringLiteral("ORV_EXIT_AFTER_START"), QStringLiteral("1")}});
+    if (!c.termino || c.codigo != 0)
+        return QString();
+    return origen + QStringLiteral("/.local/share/orvelina/demo");
+}

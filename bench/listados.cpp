@@ -876,12 +876,10 @@ int autocontrol(const QString &orvelina, const QString &generador)
     if (!dir.isValid())
         return falla(QStringLiteral("no hay carpeta temporal"));
     const QString origen = dir.filePath(QStringLiteral("origen"));
-    QDir().mkpath(origen);
-    Corrida c = corro_en(origen, orvelina, {QStringLiteral("--demo")},
-                         {{QStringLiteral("ORV_EXIT_AFTER_START"), QStringLiteral("1")}});
-    if (!c.termino || c.codigo != 0)
+    Corrida c;
+    const QString demo = entorno_demo(origen, orvelina, c);
+    if (demo.isEmpty())
         return falla(QStringLiteral("no se hizo el entorno de ejemplo"), c);
-    const QString demo = origen + QStringLiteral("/.local/share/orvelina/demo");
     c = corro_en(origen, generador, {QStringLiteral("datos"), QStringLiteral("1000"), QStringLiteral("20240502")},
                  {{QStringLiteral("ODBCINI"), demo + QStringLiteral("/odbc.ini")}});
     if (!c.termino || c.codigo != 0)

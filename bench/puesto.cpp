@@ -227,12 +227,10 @@ int autocontrol(const QString &orvelina, const QString &generador)
     malo.setFailure(FakeEfactService::Route::EDoc, FakeEfactService::Failure::Http500);
 
     const QString origen = dir.filePath(QStringLiteral("origen"));
-    QDir().mkpath(origen);
-    Corrida c = corro_en(origen, orvelina, {QStringLiteral("--demo")},
-                         {{QStringLiteral("ORV_EXIT_AFTER_START"), QStringLiteral("1")}});
-    if (!c.termino || c.codigo != 0)
+    Corrida c;
+    const QString demo = entorno_demo(origen, orvelina, c);
+    if (demo.isEmpty())
         return falla(QStringLiteral("no se hizo el entorno de ejemplo"), c);
-    const QString demo = origen + QStringLiteral("/.local/share/orvelina/demo");
     const QString pdf = dir.filePath(QStringLiteral("pdf"));
     QDir().mkpath(pdf);
     c = corro_en(origen, generador, {QStringLiteral("configuro"), pdf},
