@@ -113,19 +113,16 @@ private:
     QList<std::pair<QString, Valor>> pares_;
 };
 
-// One row of the UNION, its total kept as a sum (cheap to add and write).
-struct Emitido {
-    QString codigo, fecha, tipo, tipoLetra;
-    int numero = 0, codCliente = 0, moneda = 0;
-    bool anulado = false;
-    SumaDinero total;
+// One row of the UNION, its total kept as a sum (cheap to add and write)
+// until it is handed over as a document.
+struct Emitido : emitidos::documento {
+    SumaDinero suma;
 };
 
 // The rows of the UNION; the annulment of withholding receipts asked of
 // their own object once the query is closed.
 QList<Emitido> leo_emitidos(TImpQuery &q, const QStringList &sql,
-                                        const std::function<bool(int, const QString &)> &resguardoAnulado,
-                                        Tipos_Doc_DGI *tipos)
+                            const std::function<bool(int, const QString &)> &resguardoAnulado, Tipos_Doc_DGI *tipos)
 {
     QList<Emitido> docs;
     FechaDma fecha;
@@ -150,7 +147,7 @@ QList<Emitido> leo_emitidos(TImpQuery &q, const QStringList &sql,
             d.tipo = recibo;
         d.numero = q.Field(numero).AsInteger();
         d.anulado = q.Field(anulado).AsInteger() == 1;
-        d.total.suma(q.Field(total).AsFloat());
+        d.suma.suma(q.Field(total).AsFloat());
         d.codCliente = q.Field(cliente).AsInteger();
         d.fecha = fecha.de(q.Field(dia));
         docs << std::move(d);
@@ -182,15 +179,8 @@ void Reportes::documentosEmitidos(emitidos::documentos &docs, const QDate &des, 
              sql_emitidos(cons_fact, des, has, u, QStringLiteral("order by d.fecha desc, d.tipoCFE, d.numero desc")),
              v_.resguardoAnulado, v_.tipos)) {
         emitidos::documento &d = *docs.Add();
-        d.codigo = e.codigo;
-        d.fecha = e.fecha;
-        d.numero = e.numero;
-        d.codCliente = e.codCliente;
-        d.tipo = e.tipo;
-        d.tipoLetra = e.tipoLetra;
-        d.moneda = e.moneda;
-        e.total.en(d.total);
-        d.anulado = e.anulado;
+        d = e;
+        e.suma.en(d.total);
     }
 }
 
@@ -239,21 +229,21 @@ QList<Reportes::Fila> Reportes::filas_documentos_emitidos(const QDate &des, cons
         QString numero = QString::number(d.numero), clase;
         if (d.tipo == QLatin1String("R00")) {
             clase = QStringLiteral("RECIBO");
-            (d.anulado ? tra : tr) += d.total;
+            (d.anulado ? tra : tr) += d.suma;
         } else if (d.tipoLetra == QLatin1String("C")) {
             clase = nombre;
-            (d.anulado ? tca : tc) += d.total;
+            (d.anulado ? tca : tc) += d.suma;
         } else if (d.numero == 0) {
             clase = QStringLiteral("PROFORMA - ") + nombre;
             numero = d.codigo;
         } else {
             clase = nombre;
             if (d.tipoLetra != QLatin1String("G"))
-                (d.anulado ? tfa : tf) += d.total;
+                (d.anulado ? tfa : tf) += d.suma;
         }
         if (d.anulado)
             clase += anulado;
-        Fila f{{d.fecha, numero, clase, signo_moneda(d.moneda), nombre_cliente(d.codCliente), d.total.texto(2)}, {}};
+        Fila f{{d.fecha, numero, clase, signo_moneda(d.moneda), nombre_cliente(d.codCliente), d.suma.texto(2)}, {}};
         f.id.codigo = d.codigo.toUInt();
         f.id.tipoCfe = d.tipo;
         filas << std::move(f);

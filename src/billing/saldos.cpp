@@ -269,36 +269,36 @@ Calculo::Datos &Calculo::datos(int codigo)
     return d;
 }
 
-void Calculo::acredito(int codigo, int nota, int item, const Dinero &importe, const Dinero &tasa)
+void Calculo::anoto_factura(int codigo, SumaDinero total, int numero, int cliente)
 {
-    // The rate of the note's first line on the invoice is the one its debit
-    // lines charge again with.
-    Nota &n = datos(codigo).notas[nota];
-    n.acreditado += importe * (Dinero(100) + tasa) / 100;
-    if (!n.conTasa || item < n.item) {
-        n.tasa = tasa;
-        n.item = item;
-        n.conTasa = true;
-    }
+    Datos &d = datos(codigo);
+    d.conFactura = true;
+    d.total = std::move(total);
+    d.proforma = numero == 0;
+    d.cliente = cliente;
 }
 
 void Calculo::tomo(const Fila &f)
 {
     switch (f.clase) {
-    case 0: {
-        Datos &d = datos(f.clave);
-        d.conFactura = true;
-        d.total = SumaDinero(f.importe);
-        d.proforma = f.nota == 0;
-        d.cliente = f.item;
+    case 0:
+        anoto_factura(f.clave, SumaDinero(f.importe), f.nota, f.item);
         break;
-    }
     case 1:
         datos(f.clave).cobrado += f.importe;
         break;
-    case 2:
-        acredito(f.clave, f.nota, f.item, f.importe, f.tasa);
+    case 2: {
+        // The rate of the note's first line on the invoice is the one its
+        // debit lines charge again with.
+        Nota &n = datos(f.clave).notas[f.nota];
+        n.acreditado += f.importe * (Dinero(100) + f.tasa) / 100;
+        if (!n.conTasa || f.item < n.item) {
+            n.tasa = f.tasa;
+            n.item = f.item;
+            n.conTasa = true;
+        }
         break;
+    }
     case 3:
         debitos_[f.nota] << std::pair<Dinero, bool>(f.importe, f.item == 1);
         break;
@@ -311,14 +311,10 @@ void Calculo::tomo(const TImpQuery &q, const Columnas &c)
 {
     const int clase = q.Field(c.clase).AsInteger();
     switch (clase) {
-    case 0: {
-        Datos &d = datos(q.Field(c.clave).AsInteger());
-        d.conFactura = true;
-        d.total = SumaDinero().suma(q.Field(c.importe).AsFloat());
-        d.proforma = q.Field(c.nota).AsInteger() == 0;
-        d.cliente = q.Field(c.item).AsInteger();
+    case 0:
+        anoto_factura(q.Field(c.clave).AsInteger(), SumaDinero().suma(q.Field(c.importe).AsFloat()),
+                      q.Field(c.nota).AsInteger(), q.Field(c.item).AsInteger());
         break;
-    }
     case 1:
         datos(q.Field(c.clave).AsInteger()).cobrado.suma(q.Field(c.importe).AsFloat());
         break;

@@ -134,10 +134,12 @@ private:
         QMap<int, Nota> notas;
     };
     Datos &datos(int codigo);
-    void acredito(int codigo, int nota, int item, const Dinero &importe, const Dinero &tasa);
+    // The invoice's own row: its total, its number (0 for a proforma) and
+    // its client.
+    void anoto_factura(int codigo, SumaDinero total, int numero, int cliente);
 
-    std::vector<Datos> facturas_;       // as they came
-    QHash<int, qsizetype> posiciones_; // in facturas_, by key
+    std::vector<Datos> facturas_;                        // as they came
+    QHash<int, qsizetype> posiciones_;                   // in facturas_, by key
     QHash<int, QList<std::pair<Dinero, bool>>> debitos_; // by credit note number: amount, taxed
 };
 

@@ -20,6 +20,63 @@ namespace {
 constexpr int kMaxExponente = 400;
 
 // 10^n, kept once per thread (a deque never moves what it holds).
+// n / d rounded to a whole number, half-way cases to the even neighbour
+// (d > 0); for machine integers of any width.
+template <typename T>
+T divido_al_par(T n, T d)
+{
+    T q = n / d, r = n % d;
+    if (r < 0) { // floor, as mpz_fdiv_qr
+        --q;
+        r += d;
+    }
+    if (2 * r > d || (2 * r == d && (q & 1)))
+        ++q;
+    return q;
+}
+
+// Amounts come with a few decimals: when some c / 10^4 is read back as x,
+// it is x's shortest text, without writing it (below 10^9 two such values
+// are further apart than two neighbouring doubles, so only one can be read
+// back as x, and the shortest text, having no more digits, is that one).
+// True, with c, when x is such a count of ten-thousandths.
+bool en_diezmilesimos(double x, qint64 &c)
+{
+    if (!std::isfinite(x) || std::fabs(x) >= 1e9)
+        return false;
+    const double n = std::nearbyint(x * 10000.0);
+    if (n / 10000.0 != x)
+        return false;
+    c = static_cast<qint64>(n);
+    return true;
+}
+
+// Sets v to n / 10^4, reduced in machine integers (n above the smallest
+// qint64).
+void pongo_diezmilesimos(mpq_class &v, qint64 n)
+{
+    const qint64 g = std::gcd(n, qint64(10000));
+    mpq_set_si(v.get_mpq_t(), static_cast<long>(n / g), static_cast<unsigned long>(10000 / g));
+}
+
+// The text of a count of 10^-decimales whose magnitude's digits are given:
+// at least one digit before the point, "-" when negativo.
+QString texto_de_digitos(bool negativo, const char *digitos, qsizetype largo, int decimales)
+{
+    const qsizetype ceros = qMax<qsizetype>(decimales + 1 - largo, 0);
+    const qsizetype total = largo + ceros;
+    QVarLengthArray<char, 64> texto;
+    texto.reserve(total + 2);
+    if (negativo)
+        texto.append('-');
+    for (qsizetype i = 0; i < total; ++i) {
+        if (i == total - decimales)
+            texto.append('.');
+        texto.append(i < ceros ? '0' : digitos[i - ceros]);
+    }
+    return QString::fromLatin1(texto.constData(), texto.size());
+}
+
 const mpz_class &potencia10(int n)
 {
     thread_local std::deque<mpz_class> tabla;
@@ -113,20 +170,9 @@ Dinero Dinero::de_double(double x)
     Dinero d;
     if (!std::isfinite(x))
         return d;
-    // Amounts come with a few decimals: when some c / 10^4 is read back as
-    // x, it is x's shortest text, without writing it (below 10^9 two such
-    // values are further apart than two neighbouring doubles, so only one
-    // can be read back as x, and the shortest text, having no more digits,
-    // is that one).
-    if (std::fabs(x) < 1e9) {
-        const double c = std::nearbyint(x * 10000.0);
-        if (c / 10000.0 == x) {
-            // Reduced here, in machine integers: already in lowest terms.
-            qint64 num = static_cast<qint64>(c), den = 10000;
-            const qint64 g = std::gcd(num, den);
-            mpq_set_si(d.v_.get_mpq_t(), static_cast<long>(num / g), static_cast<unsigned long>(den / g));
-            return d;
-        }
+    if (qint64 c = 0; en_diezmilesimos(x, c)) {
+        pongo_diezmilesimos(d.v_, c);
+        return d;
     }
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, x);
@@ -204,14 +250,7 @@ bool Dinero::escalado_corto(int decimales, qint64 &res) const
                                             100000000000000000LL,
                                             1000000000000000000LL};
     const __int128 den = mpz_get_si(v_.get_den_mpz_t()); // positive
-    const __int128 n = __int128(mpz_get_si(v_.get_num_mpz_t())) * kPotencias[decimales];
-    __int128 q = n / den, r = n % den;
-    if (r < 0) { // floor, as mpz_fdiv_qr
-        --q;
-        r += den;
-    }
-    if (2 * r > den || (2 * r == den && (q & 1)))
-        ++q;
+    const __int128 q = divido_al_par(__int128(mpz_get_si(v_.get_num_mpz_t())) * kPotencias[decimales], den);
     if (q > std::numeric_limits<qint64>::max() || q < std::numeric_limits<qint64>::min())
         return false;
     res = qint64(q);
@@ -270,20 +309,7 @@ QString Dinero::texto(int decimales) const
             digitos.resize(qsizetype(std::strlen(digitos.constData())));
         }
     }
-    // At least one digit before the point; written as Latin-1 first and
-    // turned into a QString once.
-    const qsizetype ceros = qMax<qsizetype>(decimales + 1 - digitos.size(), 0);
-    const qsizetype total = digitos.size() + ceros;
-    QVarLengthArray<char, 64> texto;
-    texto.reserve(total + 2);
-    if (negativo)
-        texto.append('-');
-    for (qsizetype i = 0; i < total; ++i) {
-        if (i == total - decimales)
-            texto.append('.');
-        texto.append(i < ceros ? '0' : digitos[i - ceros]);
-    }
-    return QString::fromLatin1(texto.constData(), texto.size());
+    return texto_de_digitos(negativo, digitos.constData(), digitos.size(), decimales);
 }
 
 qint64 Dinero::a_fijo(int decimales) const
@@ -396,19 +422,6 @@ Dinero &Dinero::operator/=(const Dinero &o)
 
 namespace {
 
-// n / p rounded to a whole number, ties to even (p > 0).
-qint64 divido_al_par(qint64 n, qint64 p)
-{
-    qint64 q = n / p, r = n % p;
-    if (r < 0) { // floor
-        --q;
-        r += p;
-    }
-    if (2 * r > p || (2 * r == p && (q & 1)))
-        ++q;
-    return q;
-}
-
 // 10^n for 0 <= n <= 4.
 qint64 diez_a(int n)
 {
@@ -433,16 +446,11 @@ void SumaDinero::agrego(qint64 n)
 
 SumaDinero &SumaDinero::suma(double x)
 {
-    // The same test as Dinero::de_double's: such a double is read as
-    // exactly c / 10^4.
-    if (std::isfinite(x) && std::fabs(x) < 1e9) {
-        const double c = std::nearbyint(x * 10000.0);
-        if (c / 10000.0 == x) {
-            agrego(static_cast<qint64>(c));
-            return *this;
-        }
-    }
-    al_resto(Dinero::de_double(x));
+    // Such a double is read by Dinero::de_double as exactly c / 10^4.
+    if (qint64 c = 0; en_diezmilesimos(x, c))
+        agrego(c);
+    else
+        al_resto(Dinero::de_double(x));
     return *this;
 }
 
@@ -525,17 +533,7 @@ QString SumaDinero::texto(int decimales) const
     const qint64 n = a_fijo(decimales);
     char digitos[24];
     const auto fin = std::to_chars(digitos, digitos + sizeof digitos, n < 0 ? 0 - quint64(n) : quint64(n)).ptr;
-    const qsizetype largo = fin - digitos, ceros = qMax<qsizetype>(decimales + 1 - largo, 0);
-    char texto[32];
-    qsizetype i = 0;
-    if (n < 0)
-        texto[i++] = '-';
-    for (qsizetype k = 0; k < ceros + largo; ++k) {
-        if (k == ceros + largo - decimales)
-            texto[i++] = '.';
-        texto[i++] = k < ceros ? '0' : digitos[k - ceros];
-    }
-    return QString::fromLatin1(texto, i);
+    return texto_de_digitos(n < 0, digitos, fin - digitos, decimales);
 }
 
 Dinero SumaDinero::valor() const
@@ -550,9 +548,7 @@ void SumaDinero::en(Dinero &d) const
     if (diezmilesimos_ == std::numeric_limits<qint64>::min()) {
         d = Dinero::de_fijo(diezmilesimos_, 4);
     } else {
-        // Reduced in machine integers, as de_fijo does.
-        const qint64 g = std::gcd(diezmilesimos_, qint64(10000));
-        mpq_set_si(d.v_.get_mpq_t(), static_cast<long>(diezmilesimos_ / g), static_cast<unsigned long>(10000 / g));
+        pongo_diezmilesimos(d.v_, diezmilesimos_);
     }
     if (resto_)
         d += *resto_;

@@ -68,6 +68,14 @@ bool abro_sqlite(QSqlDatabase &db, const QString &archivo, QString *error)
 
 bool hay_transaccion_abierta() { return orv::transacciones_abiertas_en_proceso() > 0; }
 
+const void *puntero_de_manejador(const QVariant &manejador, const char *tipo, const char *otroNombre)
+{
+    if (!manejador.isValid() || (qstrcmp(manejador.typeName(), tipo) != 0 &&
+                                 qstrcmp(manejador.typeName(), otroNombre) != 0))
+        return nullptr;
+    return *static_cast<const void *const *>(manejador.constData());
+}
+
 void DBConn::tomo_flujo(const void *lector) const
 {
     flujo_ = lector;
@@ -224,12 +232,11 @@ int DBConn::version_servidor() const
         const QSqlDatabase base = QSqlDatabase::database(connectionName_, false);
         // The PostgreSQL driver's connection is libpq's, which learnt the
         // number when it connected; through ODBC the server is asked.
-        const QVariant h = base.driver() ? base.driver()->handle() : QVariant();
-        if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)) {
+        if (const void *conexion = puntero_de_manejador(base.driver() ? base.driver()->handle() : QVariant(),
+                                                        "PGconn*", "pg_conn*")) {
             using Version = int (*)(const void *);
             static const Version delCliente = funcion_de_biblioteca<Version>("libpq.so.5", "PQserverVersion");
-            const void *conexion = *static_cast<const void *const *>(h.constData());
-            if (delCliente && conexion)
+            if (delCliente)
                 versionServidor_ = delCliente(conexion);
         }
         if (versionServidor_ <= 0) {

@@ -240,6 +240,11 @@ private:
 // a transaction holds rows locked.
 bool hay_transaccion_abierta();
 
+// What a driver's handle points to (its connection or result), when the
+// handle's type is either of the two names its library spells it with
+// ("PGconn*" and "pg_conn*" for libpq's connection); null otherwise.
+const void *puntero_de_manejador(const QVariant &manejador, const char *tipo, const char *otroNombre);
+
 // The engine kind behind an ODBC data source, read from the data-source
 // registry (unixODBC's odbc.ini files). Empty when unknown.
 QString motor_de_dsn(const QString &alias);

@@ -197,10 +197,7 @@ const Libpq *libpq()
 // something else.
 const void *resultado_pg(const QSqlQuery &q)
 {
-    const QVariant h = q.result()->handle();
-    if (h.isValid() && (qstrcmp(h.typeName(), "pg_result*") == 0 || qstrcmp(h.typeName(), "PGresult*") == 0))
-        return *static_cast<const void *const *>(h.constData());
-    return nullptr;
+    return puntero_de_manejador(q.result()->handle(), "PGresult*", "pg_result*");
 }
 
 void CeldasPg::sigo(const QSqlQuery &q)
