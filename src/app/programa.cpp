@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "app/programa.h"
 
+#include "app/configuracionfuentes.h"
 #include "app/datosdemo.h"
 #include "app/dialogosstderr.h"
 #include "app/entornodemo.h"
@@ -67,6 +68,9 @@ int programa(int argc, char **argv, const char *version)
     // The connections are opened while the splash and the main window are
     // made.
     AperturaConexiones apertura(linea.parametros);
+    // Before the first font is looked up (the splash's), while the
+    // connections open.
+    cargo_configuracion_fuentes();
     auto *inicio = new Tinicio;
     inicio->show();
     inicio->repaint();

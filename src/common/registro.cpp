@@ -91,6 +91,22 @@ struct TRegistro::Impl {
             return QString();
         return busco_nombre(valores(*s, grupo), name);
     }
+
+    // A value written as it already stands leaves the file untouched: the
+    // settings object would write the whole file again, under its lock.
+    void escribo(const QString &name, const QVariant &value)
+    {
+        if (grupo.isEmpty())
+            return;
+        const QString v = valor(name);
+        const QString clave = grupo + u'/' + (v.isEmpty() ? name : v);
+        if (!v.isEmpty()) {
+            const QVariant guardado = s->value(clave);
+            if (guardado.typeId() == QMetaType::QString && guardado.toString() == value.toString())
+                return;
+        }
+        s->setValue(clave, value);
+    }
 };
 
 TRegistro::TRegistro() : d(std::make_unique<Impl>()) {}
@@ -152,21 +168,9 @@ int TRegistro::ReadInteger(const QString &name, bool *ok) const
     return leido ? n : 0;
 }
 
-void TRegistro::WriteString(const QString &name, const QString &value)
-{
-    if (d->grupo.isEmpty())
-        return;
-    const QString v = d->valor(name);
-    d->s->setValue(d->grupo + u'/' + (v.isEmpty() ? name : v), value);
-}
+void TRegistro::WriteString(const QString &name, const QString &value) { d->escribo(name, value); }
 
-void TRegistro::WriteInteger(const QString &name, int value)
-{
-    if (d->grupo.isEmpty())
-        return;
-    const QString v = d->valor(name);
-    d->s->setValue(d->grupo + u'/' + (v.isEmpty() ? name : v), value);
-}
+void TRegistro::WriteInteger(const QString &name, int value) { d->escribo(name, value); }
 
 bool TRegistro::DeleteValue(const QString &name)
 {

@@ -2,7 +2,9 @@
 #include "common/registro.h"
 #include "tempregistry.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 TEST(Registro, KeysAndValuesIgnoreCase)
@@ -72,4 +74,44 @@ TEST(Registro, ValuesReadAsTheirTypesAndSurviveANewStore)
     EXPECT_TRUE(r.DeleteValue(QStringLiteral("PALABRA")));
     EXPECT_FALSE(r.ValueExists(QStringLiteral("Palabra")));
     EXPECT_FALSE(r.DeleteValue(QStringLiteral("Palabra")));
+}
+
+// Every start writes the program's path and version again; values written as
+// they stand leave the file as it was (no new file under the store's lock),
+// and a changed one is still written.
+TEST(Registro, UnchangedValuesLeaveTheFileUntouched)
+{
+    TempRegistry tmp;
+    const auto escribo = [](const QString &texto, int numero) {
+        TRegistro r;
+        ASSERT_TRUE(r.OpenKey(QStringLiteral("Software\\Vexmundal\\orvelina"), true));
+        r.WriteString(QStringLiteral("Path"), texto);
+        r.WriteInteger(QStringLiteral("PORT"), numero);
+        r.CloseKey();
+    };
+    escribo(QStringLiteral("/usr/bin/orvelina"), 8080);
+    const QDateTime antes(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    const auto fecha = [] { return QFileInfo(TRegistro::FileName()).fileTime(QFileDevice::FileModificationTime); };
+    const auto envejezco = [&] {
+        QFile f(TRegistro::FileName());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(antes, QFileDevice::FileModificationTime));
+    };
+    envejezco();
+    escribo(QStringLiteral("/usr/bin/orvelina"), 8080);
+    EXPECT_EQ(fecha(), antes);
+
+    struct Caso {
+        QString texto;
+        int numero;
+    };
+    for (const Caso &c : {Caso{QStringLiteral("/opt/orvelina"), 8080}, Caso{QStringLiteral("/opt/orvelina"), 0}}) {
+        envejezco();
+        escribo(c.texto, c.numero);
+        EXPECT_NE(fecha(), antes) << c.texto.toStdString() << ' ' << c.numero;
+        TRegistro r;
+        ASSERT_TRUE(r.OpenKey(QStringLiteral("software\\vexmundal\\orvelina"), false));
+        EXPECT_EQ(r.ReadString(QStringLiteral("path")), c.texto);
+        EXPECT_EQ(r.ReadInteger(QStringLiteral("port")), c.numero);
+    }
 }
