@@ -145,17 +145,18 @@ QList<Reportes::Fila> Reportes::filas_cobranza_del_periodo(const QDate &desde, c
     FechaDma fecha;
     // (one separator row, shared by every receipt)
     const Fila raya{{QString(24, u'-')}, {}};
-    // The rows come in a stream, so nothing else runs on the connection
-    // until the last one: the clients' names are looked up afterwards (each
-    // receipt's row, its client's code and the name the receipt keeps).
+    // The rows are read whole, not as they come: they only come once the
+    // engine has sorted them all, and a stream would copy the result's
+    // description into every row. The clients' names are looked up
+    // afterwards, all together (each receipt's row, its client's code and
+    // the name the receipt keeps).
     struct SinNombre {
         qsizetype fila;
         int cliente;
         QString guardado;
     };
     QList<SinNombre> sinNombre;
-    cons_fact.setLectura(TImpQuery::Lectura::EnFlujo);
-    // A walk left by an error frees the connection as well.
+    // A walk left by an error frees the query as well.
     const auto cierro = qScopeGuard([this] { cons_fact.Close(); });
     abro(cons_fact,
          {QStringLiteral("select r.numero, r.fecha, r.cod_cli, r.cliente, r.total, i.numero as linea, "
