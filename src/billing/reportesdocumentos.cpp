@@ -119,6 +119,15 @@ struct Emitido : emitidos::documento {
     SumaDinero suma;
 };
 
+} // namespace
+
+// Nothing of a row points into the row itself (texts, numbers and GMP
+// values hold their own storage), so a list that grows moves its rows as
+// bytes instead of one by one (a GMP value moved is one made anew).
+Q_DECLARE_TYPEINFO(Emitido, Q_RELOCATABLE_TYPE);
+
+namespace {
+
 // The rows of the UNION; the annulment of withholding receipts asked of
 // their own object once the query is closed.
 QList<Emitido> leo_emitidos(TImpQuery &q, const QStringList &sql,
@@ -139,7 +148,7 @@ QList<Emitido> leo_emitidos(TImpQuery &q, const QStringList &sql,
               cliente = q.FieldIndex(QStringLiteral("cod_cli")), dia = q.FieldIndex(QStringLiteral("fecha"));
     const QString recibo = QStringLiteral("R00");
     for (; !q.Eof(); q.Next()) {
-        Emitido d;
+        Emitido &d = docs.emplaceBack();
         d.moneda = q.Field(moneda).AsInteger();
         d.codigo = q.Field(codigo).AsString();
         d.tipo = q.Field(tipo).AsString().trimmed();
@@ -150,7 +159,6 @@ QList<Emitido> leo_emitidos(TImpQuery &q, const QStringList &sql,
         d.suma.suma(q.Field(total).AsFloat());
         d.codCliente = q.Field(cliente).AsInteger();
         d.fecha = fecha.de(q.Field(dia));
-        docs << std::move(d);
     }
     q.Close();
     PorTipo<QString> letras;
@@ -214,6 +222,7 @@ QList<Reportes::Fila> Reportes::filas_documentos_emitidos(const QDate &des, cons
     const QList<Emitido> docs =
         leo_emitidos(cons_fact, sql_emitidos(cons_fact, des, has, u, QStringLiteral("order by d.fecha desc, d.numero")),
                      v_.resguardoAnulado, v_.tipos);
+    filas.reserve(docs.size());
     // The clients' names in one statement, not one look-up each.
     QList<int> clientes;
     clientes.reserve(docs.size());

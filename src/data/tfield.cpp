@@ -9,12 +9,20 @@ QString TField::AsString() const
 {
     if (Value.isNull())
         return QString();
-    if (Value.typeId() == QMetaType::QDateTime) {
+    switch (Value.typeId()) {
+    case QMetaType::QDateTime: {
         const QDateTime f = Value.toDateTime();
         return f.time() == QTime(0, 0) ? f.date().toString(Qt::ISODate)
                                        : f.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
-    return Value.toString();
+    // The engines' own integer types, without a general conversion.
+    case QMetaType::Int:
+        return QString::number(qvariant_cast<int>(Value));
+    case QMetaType::LongLong:
+        return QString::number(qvariant_cast<qlonglong>(Value));
+    default:
+        return Value.toString();
+    }
 }
 
 qint64 TField::AsLargeInt() const
