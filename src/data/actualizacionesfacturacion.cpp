@@ -45,7 +45,8 @@ ActualizacionesFacturacion::ActualizacionesFacturacion(DBConn *fact, DBConn *mic
 
 void ActualizacionesFacturacion::actualizo_esquema()
 {
-    baseNueva_ = version_facturacion(fact_) < 0;
+    // The version itself is read below, once, where it is upgraded.
+    baseNueva_ = facturacion_sin_tablas(fact_);
     if (baseNueva_) {
         creo_tablas_faltantes();
         // The script's last line: the version record at the last step.

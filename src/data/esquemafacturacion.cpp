@@ -18,10 +18,15 @@ QStringList script_tablas_facturacion(Motor motor)
     return script;
 }
 
+bool facturacion_sin_tablas(DBConn *db)
+{
+    return !existe_tabla(db, QStringLiteral("config01")) && !existe_tabla(db, QStringLiteral("TR000043"));
+}
+
 int version_facturacion(DBConn *db)
 {
     if (!existe_tabla(db, QStringLiteral("config01")))
-        return existe_tabla(db, QStringLiteral("TR000043")) ? 0 : -1;
+        return facturacion_sin_tablas(db) ? -1 : 0;
     if (!existe_columna(db, QStringLiteral("config01"), QStringLiteral("ult_act_fact")))
         return 0;
     TImpQuery q(db);

@@ -29,6 +29,10 @@ QStringList script_tablas_facturacion(Motor motor);
 // missing).
 int version_facturacion(DBConn *db);
 
+// Whether the database has none of the invoicing tables yet (the version
+// would be -1), told from its table list alone, without reading the record.
+bool facturacion_sin_tablas(DBConn *db);
+
 // Runs a table-creation script, one statement per line, each on its own; a
 // failing line does not stop the rest. Empty lines are skipped, and so are
 // the tables and indexes the database already has. Returns the failing
