@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The process's font configuration, made before the first font is looked
-// up (before the application object exists).
+// up (the splash's).
 #pragma once
 
 struct _FcConfig;
