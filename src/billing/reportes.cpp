@@ -44,21 +44,20 @@ QString centavos_fijos(qint64 centavos)
     return texto;
 }
 
-} // namespace
-
-QString importe_fijo(const Dinero &importe)
+// Amounts of fewer than fifteen digits of cents are written straight into
+// the padded text; longer ones as texto(2) writes them.
+template <typename Importe>
+QString fijo(const Importe &importe)
 {
-    // Amounts of fewer than fifteen digits of cents are written straight
-    // into the padded text.
     QString texto = centavos_fijos(importe.a_fijo(2));
     return texto.isEmpty() ? importe.texto(2).rightJustified(15) : texto;
 }
 
-QString importe_fijo(const SumaDinero &importe)
-{
-    QString texto = centavos_fijos(importe.a_fijo(2));
-    return texto.isEmpty() ? importe.valor().texto(2).rightJustified(15) : texto;
-}
+} // namespace
+
+QString importe_fijo(const Dinero &importe) { return fijo(importe); }
+
+QString importe_fijo(const SumaDinero &importe) { return fijo(importe); }
 
 QString fecha_dma(const QDate &fecha)
 {

@@ -19,7 +19,6 @@ namespace {
 // "1e999999999" must not make a number of a billion digits.
 constexpr int kMaxExponente = 400;
 
-// 10^n, kept once per thread (a deque never moves what it holds).
 // n / d rounded to a whole number, half-way cases to the even neighbour
 // (d > 0); for machine integers of any width.
 template <typename T>
@@ -77,6 +76,7 @@ QString texto_de_digitos(bool negativo, const char *digitos, qsizetype largo, in
     return QString::fromLatin1(texto.constData(), texto.size());
 }
 
+// 10^n, kept once per thread (a deque never moves what it holds).
 const mpz_class &potencia10(int n)
 {
     thread_local std::deque<mpz_class> tabla;

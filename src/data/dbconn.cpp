@@ -315,18 +315,27 @@ bool DBConn::tiene_tabla(const QString &tabla) const
     return tablas_->contains(nombre);
 }
 
-bool DBConn::ejecuto_catalogo(QSqlQuery &q, const QString &sql, bool conTablas) const
+std::optional<QSqlQuery> DBConn::ejecuto_catalogo(const QString &sql, bool conTablas) const
 {
     exijo_sin_flujo();
     ++lecturasCatalogo_;
     if (conTablas)
         ++lecturasTablas_;
     qCDebug(lcData).noquote() << "catalogue read from" << connectionName_;
+    QSqlQuery q(QSqlDatabase::database(connectionName_, false));
     q.setForwardOnly(true);
     if (q.exec(sql))
-        return true;
+        return q;
     qCDebug(lcData).noquote() << "column catalogue not read:" << q.lastError().text();
-    return false;
+    return std::nullopt;
+}
+
+void DBConn::guardo_catalogo(Catalogo &&leido, bool conTablas) const
+{
+    columnas_ = std::move(leido.columnas);
+    indices_ = std::move(leido.indices);
+    if (conTablas)
+        tablas_ = std::move(leido.tablas);
 }
 
 bool DBConn::leo_catalogo_sqlite() const
@@ -339,27 +348,23 @@ bool DBConn::leo_catalogo_sqlite() const
     static const QString sql = QStringLiteral("select m.type, m.name, p.name from sqlite_master m "
                                               "left join pragma_table_info(m.name) p on m.type <> 'index' "
                                               "where m.type in ('table', 'view', 'index') order by m.name, p.cid");
-    QSqlQuery q(QSqlDatabase::database(connectionName_, false));
-    if (!ejecuto_catalogo(q, sql, true))
+    std::optional<QSqlQuery> q = ejecuto_catalogo(sql, true);
+    if (!q)
         return false;
-    QHash<QString, ColumnasDeTabla> leidas;
-    QSet<QString> indices;
-    QSet<QString> tablas;
-    while (q.next()) {
-        const QString tipo = q.value(0).toString();
-        QString relacion = q.value(1).toString().toLower();
+    Catalogo leido;
+    while (q->next()) {
+        const QString tipo = q->value(0).toString();
+        QString relacion = q->value(1).toString().toLower();
         if (tipo == u"index") {
-            indices.insert(std::move(relacion));
+            leido.indices.insert(std::move(relacion));
             continue;
         }
         if (tipo == u"table")
-            tablas.insert(relacion);
-        if (!q.isNull(2))
-            leidas[relacion].columnas.append({q.value(2).toString(), 0, -1});
+            leido.tablas.insert(relacion);
+        if (!q->isNull(2))
+            leido.columnas[relacion].columnas.append({q->value(2).toString(), 0, -1});
     }
-    columnas_ = std::move(leidas);
-    indices_ = std::move(indices);
-    tablas_ = std::move(tablas);
+    guardo_catalogo(std::move(leido), true);
     return true;
 }
 
@@ -387,41 +392,36 @@ bool DBConn::leo_catalogo(bool conTablas) const
                        "where n.nspname = current_schema()) "
                        "and c.relkind in ('r', 'p', 'v', 'm', 'f', 'i', 'I') "
                        "order by c.relname, a.attnum");
-    QSqlQuery q(QSqlDatabase::database(connectionName_, false));
-    if (!ejecuto_catalogo(q, sql, conTablas))
+    std::optional<QSqlQuery> q = ejecuto_catalogo(sql, conTablas);
+    if (!q)
         return false;
-    QHash<QString, ColumnasDeTabla> leidas;
-    QSet<QString> indices;
-    QSet<QString> tablas;
+    Catalogo leido;
     QString relacion;
     QString tablaLeida;
     ColumnasDeTabla *deLaTabla = nullptr;
     bool primera = true;
-    while (q.next()) {
-        const QString tipo = q.value(0).toString();
+    while (q->next()) {
+        const QString tipo = q->value(0).toString();
         // A relation's rows come together.
-        if (QString r = q.value(1).toString(); primera || r != relacion) {
+        if (QString r = q->value(1).toString(); primera || r != relacion) {
             primera = false;
             relacion = std::move(r);
             tablaLeida = relacion.toLower();
             deLaTabla = nullptr;
             if (tipo == u"i" || tipo == u"I")
-                indices.insert(tablaLeida);
+                leido.indices.insert(tablaLeida);
             else if (tipo == u"r" || tipo == u"p")
-                tablas.insert(tablaLeida);
+                leido.tablas.insert(tablaLeida);
         }
-        if (q.isNull(2))
+        if (q->isNull(2))
             continue;
         if (!deLaTabla) {
-            deLaTabla = &leidas[tablaLeida];
-            deLaTabla->propia = q.value(5).toBool();
+            deLaTabla = &leido.columnas[tablaLeida];
+            deLaTabla->propia = q->value(5).toBool();
         }
-        deLaTabla->columnas.append({q.value(2).toString(), q.value(3).toUInt(), q.value(4).toInt()});
+        deLaTabla->columnas.append({q->value(2).toString(), q->value(3).toUInt(), q->value(4).toInt()});
     }
-    columnas_ = std::move(leidas);
-    indices_ = std::move(indices);
-    if (conTablas)
-        tablas_ = std::move(tablas);
+    guardo_catalogo(std::move(leido), conTablas);
     return true;
 }
 

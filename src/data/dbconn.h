@@ -211,9 +211,16 @@ private:
     bool leo_catalogo(bool conTablas) const;
     bool leo_catalogo_sqlite() const;
     // Runs a catalogue statement, counted as a catalogue read (and a table
-    // list read with conTablas); false, with the engine's word in the log,
+    // list read with conTablas); nullopt, with the engine's word in the log,
     // when it fails.
-    bool ejecuto_catalogo(QSqlQuery &q, const QString &sql, bool conTablas) const;
+    std::optional<QSqlQuery> ejecuto_catalogo(const QString &sql, bool conTablas) const;
+    // What one catalogue statement gives, kept in place of what was kept
+    // (the table list only with conTablas).
+    struct Catalogo {
+        QHash<QString, ColumnasDeTabla> columnas;
+        QSet<QString> indices, tablas;
+    };
+    void guardo_catalogo(Catalogo &&leido, bool conTablas) const;
     mutable int lecturasCatalogo_ = 0;
     mutable int versionServidor_ = -1;
     mutable qint64 sentencias_ = 0;

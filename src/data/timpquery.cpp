@@ -175,11 +175,14 @@ struct Libpq {
 
 const Libpq *libpq()
 {
+    // Already loaded by the driver when a result is read here; every
+    // function or none.
+    static const FuncionesDeBiblioteca pq("libpq.so.5", {"PQnfields", "PQfname", "PQntuples", "PQftype",
+                                                         "PQgetisnull", "PQgetvalue", "PQgetlength"});
     static const Libpq f = [] {
         Libpq r;
-        // Already loaded by the driver when a result is read here.
         const auto f = [](auto &destino, const char *nombre) {
-            destino = funcion_de_biblioteca<std::remove_reference_t<decltype(destino)>>("libpq.so.5", nombre);
+            destino = pq.funcion<std::remove_reference_t<decltype(destino)>>(nombre);
         };
         f(r.nfields, "PQnfields");
         f(r.fname, "PQfname");
@@ -188,7 +191,7 @@ const Libpq *libpq()
         f(r.getisnull, "PQgetisnull");
         f(r.getvalue, "PQgetvalue");
         f(r.getlength, "PQgetlength");
-        return r.nfields && r.fname && r.ntuples && r.ftype && r.getisnull && r.getvalue && r.getlength ? r : Libpq{};
+        return r;
     }();
     return f.nfields ? &f : nullptr;
 }
