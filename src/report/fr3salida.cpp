@@ -187,9 +187,8 @@ bool imprimo_en(const Fr3Preparado &rep, QString &impresora, int copias, const Q
     }
     if (!impresoras_del_sistema().contains(nombre))
         throw EOrvError(QStringLiteral("La impresora %1 no esta disponible").arg(nombre));
-    // lp reads the file after this returns: it stays in the temporary folder.
+    // The spooler keeps its own copy: the file goes when this returns.
     QTemporaryFile archivo(QDir::temp().filePath(QStringLiteral("orvelina-impresion-XXXXXX.pdf")));
-    archivo.setAutoRemove(false);
     if (!archivo.open())
         throw EOrvError(QStringLiteral("No se pudo imprimir en la impresora %1").arg(nombre));
     exporto_pdf(rep, &archivo, documento);

@@ -26,7 +26,8 @@ void exporto_pdf(const Fr3Preparado &rep, QIODevice *destino, const QString &tit
 // written as a PDF in the temporary folder and handed to lp
 // (report/impresionpdf.h); with no name the clerk chooses printer and copies
 // (elijo_impresora), and `impresora` gets the chosen name. False when the
-// clerk cancelled. Raises EOrvError when the printer is not available.
+// clerk cancelled. Raises EOrvError when the printer is not available or lp
+// did not take the job.
 bool imprimo_en(const Fr3Preparado &rep, QString &impresora, int copias, const QString &documento);
 
 // The pages as one HTML document, each page centred, pictures inline.

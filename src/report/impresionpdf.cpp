@@ -11,6 +11,10 @@
 
 namespace {
 
+// lp only hands the file to the spooler; a spooler that does not answer in
+// this time is not going to.
+constexpr int kEsperaLp = 30;
+
 // The pages of a PDF file, -1 when it cannot be read, from the reader module
 // (report/modulo/lectorpdf.cpp), loaded the first time a file is checked.
 // Without the module no file can be read.
@@ -82,9 +86,9 @@ void envio_a_cups(const QString &archivo, const QString &impresora, int copias)
 {
     const QStringList argumentos{QStringLiteral("-d"), impresora, QStringLiteral("-n"),
                                  QString::number(copias > 0 ? copias : 1), QFileInfo(archivo).absoluteFilePath()};
-    if (!orv::lanzo_programa(QStringLiteral("lp"), argumentos))
+    if (!orv::ejecuto_y_espero(QStringLiteral("lp"), argumentos, kEsperaLp))
         throw EOrvError(QStringLiteral("No se pudo enviar el PDF a la impresora ") + impresora +
-                        QStringLiteral(": no se pudo iniciar el programa de impresion lp"));
+                        QStringLiteral(": el programa de impresion lp no lo acepto"));
 }
 
 bool imprimo_pdf(const QString &archivo, const QString &impresora, int copias)

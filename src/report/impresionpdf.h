@@ -31,11 +31,13 @@ std::optional<EleccionImpresora> elijo_impresora(const QString &actual, int copi
 // given or one it does not know, the clerk chooses the printer and the
 // copies (cancelled: nothing printed, false). copias 0 prints one.
 // Raises EOrvError when the file is no PDF that can be read, or when lp
-// could not be started.
+// did not take it.
 bool imprimo_pdf(const QString &archivo, const QString &impresora, int copias);
 
-// Hands the PDF to CUPS on exactly that queue; raises EOrvError when lp
-// could not be started.
+// Hands the PDF to CUPS on exactly that queue and waits for lp, which ends
+// once the spooler has its own copy: the file may go as soon as this
+// returns. Raises EOrvError when lp could not be started, failed (an
+// unknown or stopped queue, no spooler) or did not end in time.
 void envio_a_cups(const QString &archivo, const QString &impresora, int copias);
 
 // The printers of the system (CUPS queue names). Tests install their own

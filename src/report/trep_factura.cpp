@@ -145,10 +145,9 @@ void DestinoImpresora::imprimo_job(const Trep_factura &rep, int copias)
 {
     if (!impresoras_del_sistema().contains(impresora_))
         throw EOrvError(QStringLiteral("La impresora %1 no esta disponible").arg(impresora_));
-    // The job is the copy as a PDF handed to CUPS; lp reads the file after
-    // this returns, so it stays in the temporary folder.
+    // The job is the copy as a PDF handed to CUPS; the spooler keeps its own
+    // copy, so the file goes when this returns.
     QTemporaryFile archivo(QDir::temp().filePath(QStringLiteral("orvelina-impresion-XXXXXX.pdf")));
-    archivo.setAutoRemove(false);
     if (!archivo.open())
         throw EOrvError(QStringLiteral("No se pudo imprimir en la impresora %1").arg(impresora_));
     const QString path = archivo.fileName();

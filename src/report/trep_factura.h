@@ -76,7 +76,7 @@ public:
 
 // A printer of the system (a CUPS queue): each copy one print job, its
 // pages written as a PDF and handed to lp (report/impresionpdf.h). Raises
-// EOrvError when the system has no such printer.
+// EOrvError when the system has no such printer or lp did not take the job.
 class DestinoImpresora : public DestinoPapel {
 public:
     explicit DestinoImpresora(QString impresora) : impresora_(std::move(impresora)) {}

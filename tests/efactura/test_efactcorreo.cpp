@@ -61,6 +61,10 @@ protected:
             lanzados << programa + u' ' + argumentos.join(u' ');
             return true;
         });
+        ejecutor = orv::setEjecutor([this](const QString &programa, const QStringList &argumentos, int, const QString &) {
+            lanzados << programa + u' ' + argumentos.join(u' ');
+            return lpAcepta;
+        });
         abridor = orv::setAbridor([this](const QUrl &url) {
             abiertos << url.toLocalFile();
             return true;
@@ -77,6 +81,7 @@ protected:
     void TearDown() override
     {
         orv::setLanzador(lanzador);
+        orv::setEjecutor(ejecutor);
         orv::setAbridor(abridor);
         setListaImpresoras(impresoras);
         setEligeImpresora(elige);
@@ -86,7 +91,9 @@ protected:
     TDatos_para_Mail datos;
     QStringList lanzados;
     QStringList abiertos;
+    bool lpAcepta = true;
     orv::Lanzador lanzador;
+    orv::Ejecutor ejecutor;
     orv::Abridor abridor;
     ListaImpresoras impresoras;
     EligeImpresora elige;
@@ -259,6 +266,13 @@ TEST_P(CorreoTest, PrintGoesToCupsAndPreviewToTheViewer)
     dialogos->printerAnswers.enqueue(std::nullopt); // cancelled
     config->imprimir_PDF(false, "111", "A", "7", "", 1);
     EXPECT_EQ(lanzados, QStringList{"lp -d Deposito -n 3 " + archivo});
+
+    // A job lp does not take is told to the caller; the stored PDF stays.
+    lpAcepta = false;
+    EXPECT_EQ(config->imprimir_PDF(false, "111", "A", "7", "Oficina", 1),
+              "No se pudo enviar el PDF a la impresora Oficina: el programa de impresion lp no lo acepto");
+    EXPECT_TRUE(QFileInfo::exists(archivo));
+    lpAcepta = true;
 
     config->imprimir_PDF(true, "111", "A", "00007", "", 1);
     EXPECT_EQ(abiertos, QStringList{archivo});

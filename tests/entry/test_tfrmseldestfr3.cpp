@@ -151,7 +151,7 @@ TEST(TFrmSelDestFr3, ThePrintDialogChoosesThePrinterOfAReport)
     instalo_preguntas_reporte();
     {
         ScriptedDialogs dialogos;
-        LaunchRecorder lp;
+        EjecucionRecorder lp;
         QTemporaryDir dir;
         TReporteFr3 r;
         preparo_reporte(r, dir.path());
@@ -163,7 +163,7 @@ TEST(TFrmSelDestFr3, ThePrintDialogChoosesThePrinterOfAReport)
         EXPECT_EQ(lp.program, QStringLiteral("lp"));
         ASSERT_EQ(lp.args.size(), 5);
         EXPECT_EQ(lp.args.mid(0, 4), (QStringList{"-d", "Deposito", "-n", "2"}));
-        QFile::remove(lp.args.last());
+        EXPECT_FALSE(QFile::exists(lp.args.last())); // the spooler has its copy
         EXPECT_EQ(r.PrinterName(), QStringLiteral("Deposito"));
     }
     setListaImpresoras(lista);

@@ -146,6 +146,8 @@ TEST_P(TipoDeCambioTest, ReportFillsThePageTemplate)
     QFile pagina(abierta.toLocalFile());
     ASSERT_TRUE(pagina.open(QIODevice::ReadOnly));
     const QString texto = QString::fromLatin1(pagina.readAll());
+    pagina.remove();
+    QFile::remove(abierta.toLocalFile().chopped(5)); // the name's empty reservation
     EXPECT_TRUE(texto.contains("<p>05/03/2024</p>")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("C=41,234.5000")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("E=0.9200")) << texto.toStdString();

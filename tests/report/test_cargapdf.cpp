@@ -45,7 +45,7 @@ bool cargo_al_imprimir()
     return !antes && biblioteca_cargada("libQt6Pdf") &&
            error == QStringLiteral("No se pudo leer el PDF para imprimirlo: ") + basura && impresa &&
            impresoras.orden() == QStringList{"-d", "Oficina", "-n", "2"} &&
-           impresoras.archivo() == QFileInfo(pdf).absoluteFilePath();
+           impresoras.archivo() == QFileInfo(pdf).absoluteFilePath() && QFileInfo::exists(pdf);
 }
 
 } // namespace

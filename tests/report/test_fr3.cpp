@@ -138,8 +138,7 @@ TEST(TReporteFr3, SameReportAsHtmlAndOnAPrinter)
     EXPECT_EQ(impresoras.lp.program, QStringLiteral("lp"));
     EXPECT_EQ(impresoras.orden(), (QStringList{"-d", "Deposito", "-n", "2"}));
     EXPECT_TRUE(impresoras.preguntas.isEmpty());
-    const QStringList paginas = paginas_pdf(impresoras.archivo());
-    QFile::remove(impresoras.archivo());
+    const QStringList paginas = paginas_pdf(impresoras.impreso());
     ASSERT_EQ(paginas.size(), 6);
     EXPECT_TRUE(paginas[5].contains(QStringLiteral("RESUMEN 99.50")));
 }

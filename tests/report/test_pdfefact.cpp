@@ -303,8 +303,7 @@ TEST(PdfEFact, SixtyLinesMakeSeveralPagesWithHeaderEveryPageAndTotalsOnTheLast)
     r.setCopies(0);
     r.Print();
     EXPECT_EQ(impresoras.orden(), (QStringList{"-d", "Oficina", "-n", "1"}));
-    const QStringList impresas = paginas_pdf(impresoras.archivo());
-    QFile::remove(impresoras.archivo());
+    const QStringList impresas = paginas_pdf(impresoras.impreso());
     ASSERT_EQ(impresas.size(), paginas.size());
     EXPECT_TRUE(impresas.last().contains(QStringLiteral("Total a pagar")));
 }

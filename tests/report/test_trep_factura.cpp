@@ -2,11 +2,13 @@
 // The invoice report form: its memo font, the copy captions, the page of
 // "orvelin.ini" found where the settings say, and a print file longer than
 // a page; the receipt report form's Letter page, font and single print of
-// several copies.
+// several copies, on a file or through the spooler.
 #include "herramientas.h"
+#include "impresorasprueba.h"
 #include "tempregistry.h"
 #include "variableentorno.h"
 
+#include "common/error.h"
 #include "common/settings.h"
 #include "report/trep_factura.h"
 
@@ -199,6 +201,30 @@ TEST_F(TrepFacturaTest, TheReceiptFormPrintsOnLetterWithTheCopiesAsked)
         EXPECT_TRUE(
             QString::fromUtf8(ejecuto(QStringLiteral("pdfinfo"), {pdf})).contains(QStringLiteral("612 x 792 pts")));
     }
+}
+
+// On a printer the copies go as one job through lp, which takes the file
+// before it ends: nothing stays in the temporary folder, and a job lp does
+// not take is said.
+TEST_F(TrepFacturaTest, APrintedReceiptIsOneSpooledJobAndLeavesNoFile)
+{
+    escribo(trabajo() + QStringLiteral("/recibido.rtf"), "{\\rtf1 Recibimos de ACME}");
+    const QString archivo = trabajo() + QStringLiteral("/recibido.rtf");
+    ImpresorasDePrueba impresoras;
+    Trep_recibo rep;
+    DestinoImpresora destino(QStringLiteral("Deposito"));
+    ASSERT_TRUE(imprimo_una_vez(rep, archivo, QStringLiteral("Impresion de Recibo Orvelina"), 2, destino));
+    EXPECT_EQ(impresoras.lp.program, QStringLiteral("lp"));
+    EXPECT_EQ(impresoras.orden(), (QStringList{"-d", "Deposito", "-n", "2"}));
+    EXPECT_FALSE(QFileInfo::exists(impresoras.archivo()));
+    const QStringList paginas = paginas_pdf(impresoras.impreso());
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(paginas.at(0).trimmed(), QStringLiteral("Recibimos de ACME"));
+
+    impresoras.lpAcepta = false;
+    EXPECT_THROW(imprimo_una_vez(rep, archivo, QStringLiteral("Impresion de Recibo Orvelina"), 1, destino), EOrvError);
+    EXPECT_EQ(impresoras.lp.runs, 2);
+    EXPECT_FALSE(QFileInfo::exists(impresoras.archivo()));
 }
 
 } // namespace

@@ -265,7 +265,7 @@ TEST(TReporteFr3, PrintAsksForAPrinterOrUsesTheNamedOne)
     ImpresorasDePrueba impresoras;
     r.Print(); // cancelled: nothing happens
     EXPECT_EQ(impresoras.preguntas, QStringList{" x1"});
-    EXPECT_EQ(impresoras.lp.launches, 0);
+    EXPECT_EQ(impresoras.lp.runs, 0);
     EXPECT_EQ(r.PrinterName(), QString());
 
     // The chosen printer and copies; the printer stays the report's.
@@ -273,8 +273,9 @@ TEST(TReporteFr3, PrintAsksForAPrinterOrUsesTheNamedOne)
     r.Print();
     EXPECT_EQ(r.PrinterName(), QStringLiteral("Deposito"));
     EXPECT_EQ(impresoras.orden(), (QStringList{"-d", "Deposito", "-n", "3"}));
-    EXPECT_TRUE(leo_archivo(impresoras.archivo()).startsWith("%PDF"));
-    QFile::remove(impresoras.archivo());
+    EXPECT_TRUE(leo_archivo(impresoras.impreso()).startsWith("%PDF"));
+    EXPECT_GE(impresoras.lp.seconds, 1);
+    EXPECT_FALSE(QFileInfo::exists(impresoras.archivo())); // the spooler has its copy
 
     r.setPrinterName(QStringLiteral("No-Existe-Esta-Impresora"));
     r.setCopies(0);
@@ -284,15 +285,23 @@ TEST(TReporteFr3, PrintAsksForAPrinterOrUsesTheNamedOne)
     } catch (const EOrvError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("La impresora No-Existe-Esta-Impresora no esta disponible"));
     }
-    EXPECT_EQ(impresoras.lp.launches, 1);
+    EXPECT_EQ(impresoras.lp.runs, 1);
     QStringList lista;
     r.PrintList(lista);
     EXPECT_EQ(lista, (QStringList{"Oficina", "Deposito"}));
 
-    // lp that cannot be started is said.
-    LaunchRecorder sinLp(false);
+    // lp that does not take the job is said, and leaves no file behind.
+    impresoras.lpAcepta = false;
     r.setPrinterName(QStringLiteral("Oficina"));
-    EXPECT_THROW(r.Print(), EOrvError);
+    try {
+        r.Print();
+        ADD_FAILURE() << "no error";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("No se pudo enviar el PDF a la impresora Oficina: el programa de impresion lp no lo acepto"));
+    }
+    EXPECT_EQ(impresoras.lp.runs, 2);
+    EXPECT_FALSE(QFileInfo::exists(impresoras.archivo()));
 }
 
 TEST(TReporteFr3, DebugFlagOffersThePrintJobWhichGoesToTheChosenFolder)
