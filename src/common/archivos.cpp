@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -34,6 +35,39 @@ QString carpeta_debug()
         return configurada;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/dgi");
 }
+
+namespace {
+
+// Empty when the file was written and took its name; else the reason.
+QString grabo(const QString &path, const QByteArray &contenido)
+{
+    QSaveFile f(path);
+    // A folder where no new file may be made, with a file that may be
+    // written, is written in place as before.
+    f.setDirectWriteFallback(true);
+    if (!f.open(QIODevice::WriteOnly))
+        return f.errorString();
+    // A file that may not grow any further (a full disk, a size limit)
+    // takes part of it without an error: that is a failure too.
+    if (f.write(contenido) != contenido.size()) {
+        const QString razon =
+            f.error() == QFileDevice::NoError ? QStringLiteral("no se pudo grabar todo su contenido") : f.errorString();
+        f.cancelWriting();
+        return razon;
+    }
+    return f.commit() ? QString() : f.errorString();
+}
+
+} // namespace
+
+void grabo_archivo(const QString &path, const QByteArray &contenido, const QString &mensaje)
+{
+    const QString razon = grabo(path, contenido);
+    if (!razon.isNull())
+        throw EOrvError(mensaje.arg(path, razon));
+}
+
+bool archivo_grabado(const QString &path, const QByteArray &contenido) { return grabo(path, contenido).isNull(); }
 
 QString archivo_en_carpeta(const QString &carpeta, const QString &nombre)
 {

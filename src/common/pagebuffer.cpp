@@ -2,6 +2,7 @@
 #include "common/pagebuffer.h"
 
 #include "common/ansi.h"
+#include "common/archivos.h"
 #include "common/error.h"
 #include "common/httpsclient.h"
 #include "common/lanzador.h"
@@ -26,8 +27,7 @@ QString decodifico(const QByteArray &bytes)
 
 void grabo(const QString &archivo, const QString &texto)
 {
-    QFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(orv::toAnsi(texto)) < 0)
+    if (!archivo_grabado(archivo, orv::toAnsi(texto)))
         throw EOrvError(QStringLiteral("No se pudo grabar el archivo ") + archivo);
 }
 

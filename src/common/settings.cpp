@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -284,9 +283,5 @@ void creo_dsn_dna()
                     true);
     escribo_seccion(lineas, QStringLiteral("ODBC Data Sources"), {{QStringLiteral("DNA"), driver}}, false);
 
-    QSaveFile out(archivo);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    out.write((lineas.join(u'\n') + u'\n').toUtf8());
-    out.commit();
+    archivo_grabado(archivo, (lineas.join(u'\n') + u'\n').toUtf8());
 }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "data/fuentesodbc.h"
 
+#include "common/archivos.h"
 #include "common/settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -91,11 +91,7 @@ bool registro_fuente_odbc(const QString &nombre, const QString &driver, const QL
     }
 
     QDir().mkpath(QFileInfo(archivo).absolutePath());
-    QSaveFile out(archivo);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    out.write((lineas.join(u'\n') + u'\n').toUtf8());
-    return out.commit();
+    return archivo_grabado(archivo, (lineas.join(u'\n') + u'\n').toUtf8());
 }
 
 bool registro_fuente_sqlite(const QString &nombre, const QString &archivo)

@@ -262,11 +262,7 @@ void ESobre::posteo_formulario(THttpsClient &http, const QString &direccion, QSt
 
 bool ESobre::SalvarUTF(const QStringList &lista, const QString &archivo)
 {
-    QFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + bytes_envio_cfe(lista);
-    return f.write(bytes) == bytes.size();
+    return archivo_grabado(archivo, QByteArray("\xEF\xBB\xBF") + bytes_envio_cfe(lista));
 }
 
 // ---------------------------------------------------------------- the answer

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "efactura/tx509certificate.h"
 
+#include "common/archivos.h"
 #include "common/error.h"
 #include "common/registro.h"
 #include "common/utilidades.h"
@@ -230,9 +231,7 @@ bool TX509Certificate::SaveToFile(const QString &Filename) const
     const QByteArray bytes = firma::modulo().pkcs7(material_->material);
     if (bytes.isEmpty())
         return false;
-    QFile f(Filename);
-    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-    return f.flush() && ok;
+    return archivo_grabado(Filename, bytes);
 }
 
 bool TX509Certificate::HasPrivateKey() const { return material_ && material_->datos.conClave; }

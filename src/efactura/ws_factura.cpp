@@ -2,6 +2,7 @@
 #include "efactura/ws_factura.h"
 
 #include "common/ansi.h"
+#include "common/archivos.h"
 #include "common/error.h"
 #include "common/fechas.h"
 #include "common/httpsclient.h"
@@ -16,7 +17,6 @@
 #include "efactura/puertoserp.h"
 
 #include <QDir>
-#include <QFile>
 
 using sql::num;
 
@@ -518,13 +518,11 @@ bool WS_Factura::baja_sistema_gestion(const QString &usuario, const QString &cla
 bool WS_Factura::envio_archivo(const QStringList &documento)
 {
     const QString archivo = QDir(proveedores::carpeta_archivo()).filePath(QStringLiteral("VizeVeded.xml"));
-    QFile f(archivo);
     QByteArray bytes;
     for (const QString &linea : documento)
         bytes += orv::toAnsi(linea) + "\r\n";
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw EOrvError(QStringLiteral("No se pudo escribir el archivo ") + archivo + QStringLiteral(": ") +
-                        f.errorString());
+    // The program that takes the file up never sees half of it.
+    grabo_archivo(archivo, bytes, QStringLiteral("No se pudo escribir el archivo %1: %2"));
     return true;
 }
 

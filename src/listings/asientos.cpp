@@ -3,6 +3,7 @@
 #include "billing/tablasdocumentos.h"
 
 #include "common/ansi.h"
+#include "common/archivos.h"
 #include "common/error.h"
 #include "data/campos.h"
 #include "data/sentencias.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <map>
@@ -266,10 +266,7 @@ QString TAsientos::generarTxt(const QString &carpeta, const TCuentas &cuentas, c
                         QStringLiteral(": no existe la carpeta ") + QDir::toNativeSeparators(carpeta));
     const QString ruta = QDir(carpeta).filePath(nombre);
     const QByteArray bytes = orv::toAnsiLines(lineas(cuentas));
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EOrvError(QStringLiteral("No se pudo guardar el archivo ") + QDir::toNativeSeparators(ruta) +
-                        QStringLiteral(": ") + f.errorString());
+    grabo_archivo(ruta, bytes, QStringLiteral("No se pudo guardar el archivo %1: %2"));
     return ruta;
 }
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/dgifacturas.h"
 
+#include "common/archivos.h"
 #include "common/error.h"
 #include "common/lanzador.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -214,10 +214,7 @@ QString TDGIFacturas::listado(int tipo, bool detalle, const QString &carpeta)
     QByteArray bytes;
     for (const QString &l : lineas(tipo, detalle))
         bytes += l.toLatin1() + "\r\n";
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EOrvError(QStringLiteral("No se pudo grabar el archivo ") + QDir::toNativeSeparators(ruta) +
-                        QStringLiteral(": ") + f.errorString());
+    grabo_archivo(ruta, bytes, QStringLiteral("No se pudo grabar el archivo %1: %2"));
     orv::abro_url(QUrl::fromLocalFile(ruta));
     return ruta;
 }

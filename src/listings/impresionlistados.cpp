@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/impresionlistados.h"
 
+#include "common/archivos.h"
 #include "common/error.h"
 #include "efactura/tplantillas.h"
 
@@ -36,10 +37,7 @@ void ImpresionListado::imprimo(const orv::DialogService::PrinterChoice &destino)
     if (!destino.file.isEmpty()) {
         QByteArray pdf;
         reporte.SaveAsPdfStream(pdf);
-        QFile f(destino.file);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(pdf) != pdf.size() || !f.flush())
-            throw EOrvError(QStringLiteral("No se pudo grabar el PDF ") + destino.file + QStringLiteral(": ") +
-                            f.errorString());
+        grabo_archivo(destino.file, pdf, QStringLiteral("No se pudo grabar el PDF %1: %2"));
         return;
     }
     // An unknown printer raises "La impresora ... no esta disponible".

@@ -3,6 +3,7 @@
 // page and its direct objects, field by field.
 #include "report/plantillaimpresion.h"
 
+#include "common/archivos.h"
 #include "common/error.h"
 #include "common/utilidades.h"
 #include "common/xmlnodes.h"
@@ -286,9 +287,7 @@ void PlantillaImpresion::SalvoEnArchivo(const QString &archivo, QByteArray *Stre
 {
     const QByteArray bytes = orv::rep::texto_de_lineas(lineas_archivo()).toUtf8();
     if (!archivo.isEmpty()) {
-        QFile f(archivo);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            throw EOrvError(QStringLiteral("No se pudo escribir el archivo %1: %2").arg(archivo, f.errorString()));
+        grabo_archivo(archivo, bytes, QStringLiteral("No se pudo escribir el archivo %1: %2"));
     } else if (Stream) {
         *Stream = bytes;
     }

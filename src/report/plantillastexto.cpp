@@ -114,10 +114,7 @@ QString TReporteFr3::SaveDoc(const QString &stem)
     ParseTags();
     FillTags();
     const QString path = FDestinationDirectory + stem + QLatin1Char('.') + FExtension;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, f.errorString()));
-    f.write(MsResult);
+    grabo_archivo(path, MsResult);
     return path;
 }
 

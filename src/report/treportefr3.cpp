@@ -85,13 +85,7 @@ void TReporteFr3::setTemplateFile(const QString &path)
         MsTemplate = f.readAll();
 }
 
-void TReporteFr3::SaveTemplate(const QString &fileName) const
-{
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(fileName, f.errorString()));
-    f.write(MsTemplate);
-}
+void TReporteFr3::SaveTemplate(const QString &fileName) const { grabo_archivo(fileName, MsTemplate); }
 
 void TReporteFr3::setReportName(const QString &name)
 {
@@ -246,11 +240,9 @@ QString TReporteFr3::SaveAsPdf()
     // A file that cannot be replaced is not reported as written: the caller
     // would otherwise mail or show the old PDF.
     borro_existente(path);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, f.errorString()));
-    orv::fr3::exporto_pdf(preparado_, &f, fReportName);
-    f.close();
+    QByteArray pdf;
+    SaveAsPdfStream(pdf);
+    grabo_archivo(path, pdf);
     if (OpenResult)
         abro_archivo(path);
     return path;
@@ -282,11 +274,9 @@ QString TReporteFr3::SaveAsVXml(const QString &stem)
         datos.append({d->DataSetName, d->FFileName});
     }
     const QString path = FDestinationDirectory + stem + QStringLiteral(".vxml");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, f.errorString()));
-    f.write(orv::vxml::archivo(orv::vxml::atributo(QStringLiteral("copies"), QStringLiteral("0")), QStringLiteral(">"),
-                               fTemplateFile, datos));
+    grabo_archivo(path,
+                  orv::vxml::archivo(orv::vxml::atributo(QStringLiteral("copies"), QStringLiteral("0")),
+                                     QStringLiteral(">"), fTemplateFile, datos));
     return path;
 }
 
@@ -296,17 +286,15 @@ QString TReporteFr3::SaveAsHtml()
     if (path.isEmpty())
         return QString();
     borro_existente(path);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, f.errorString()));
+    QByteArray html;
     if (HasHtmlFiles()) {
         QStringList lineas;
         BuildHtml(lineas);
-        f.write(orv::toAnsi(orv::rep::texto_de_lineas(lineas)));
+        html = orv::toAnsi(orv::rep::texto_de_lineas(lineas));
     } else {
-        f.write(orv::fr3::exporto_html(preparado_, fReportName));
+        html = orv::fr3::exporto_html(preparado_, fReportName);
     }
-    f.close();
+    grabo_archivo(path, html);
     if (OpenResult)
         abro_archivo(path);
     return path;

@@ -84,10 +84,11 @@ PreguntaTrabajo &pregunta_instalada()
 
 void exporto_pdf_a(const orv::fr3::Fr3Preparado &rep, const QString &destino, const QString &titulo)
 {
-    QFile f(destino);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(destino, f.errorString()));
-    orv::fr3::exporto_pdf(rep, &f, titulo);
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    orv::fr3::exporto_pdf(rep, &buffer, titulo);
+    grabo_archivo(destino, pdf);
 }
 
 bool es_pdf(const QString &path) { return path.toUpper().endsWith(QLatin1String(".PDF")); }
@@ -159,10 +160,7 @@ QString TVexmundalPrintXML::escribo(bool paraImprimir)
 {
     const QString carpeta = tempdir.isEmpty() || paraImprimir ? doy_dir_temp() : tempdir;
     const QString path = archivo_nuevo(carpeta, QStringLiteral("printparameters"), QStringLiteral(".vxml"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, f.errorString()));
-    f.write(texto(paraImprimir));
+    grabo_archivo(path, texto(paraImprimir));
     return path;
 }
 

@@ -2,11 +2,11 @@
 #include "report/txmlgendatapacket.h"
 
 #include "common/ansi.h"
+#include "common/archivos.h"
 #include "common/error.h"
 #include "report/formatos.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTime>
 
@@ -138,11 +138,6 @@ QString TXMLGenDataPacket::write_xml(const QString &filename, const QString &fol
                orv::rep::numero_general(azar.generateDouble()) +
                QTime::currentTime().toString(QStringLiteral("hhsszzz")) + QStringLiteral(".vxml");
     }
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EOrvError(QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, f.errorString()));
-    f.write("\xEF\xBB\xBF");
-    f.write((l.join(QLatin1String(kCrLf)) + QLatin1String(kCrLf)).toUtf8());
-    f.close();
+    grabo_archivo(path, "\xEF\xBB\xBF" + (l.join(QLatin1String(kCrLf)) + QLatin1String(kCrLf)).toUtf8());
     return path;
 }

@@ -6,9 +6,12 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 TEST(Archivos, Folders)
 {
@@ -71,4 +74,61 @@ TEST(Archivos, StreamsHoldAnsiLines)
     EXPECT_EQ(stream_a_texto(&b), QStringLiteral("peña\r\nx\r\ny\r\n"));
     EXPECT_EQ(stream_a_texto(nullptr), "");
     EXPECT_EQ(lineas_de_texto(QStringLiteral("a\rb\r\n\nc")), QStringList({"a", "b", "", "c"}));
+}
+
+namespace {
+
+QByteArray contenido(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no se lee)");
+}
+
+// In a process whose files may not grow past 4 KiB (a full disk, as far as
+// the writer can tell): a larger content fails, and the file it was to
+// replace keeps what it had.
+bool lleno_deja_el_anterior(const QString &path)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limite{4096, 4096};
+    if (setrlimit(RLIMIT_FSIZE, &limite) != 0)
+        return false;
+    QString error;
+    try {
+        grabo_archivo(path, QByteArray(64 * 1024, 'x'));
+    } catch (const EOrvError &e) {
+        error = e.message();
+    }
+    return error.startsWith(QStringLiteral("No se pudo crear el archivo ") + path + QStringLiteral(": ")) &&
+           contenido(path) == "anterior" && !archivo_grabado(path, QByteArray(64 * 1024, 'y')) &&
+           contenido(path) == "anterior" && QDir(QFileInfo(path).path()).entryList(QDir::Files).size() == 1;
+}
+
+} // namespace
+
+TEST(Archivos, AFileIsWrittenWholeOrLeftAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("factura.pdf"));
+    grabo_archivo(path, "anterior");
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    const QFileDevice::Permissions permisos = QFile::permissions(path);
+    grabo_archivo(path, "nuevo");
+    EXPECT_EQ(contenido(path), "nuevo");
+    EXPECT_EQ(QFile::permissions(path), permisos);
+    EXPECT_TRUE(archivo_grabado(path, "anterior"));
+
+    const QString sinCarpeta = dir.filePath(QStringLiteral("no/existe.pdf"));
+    EXPECT_FALSE(archivo_grabado(sinCarpeta, "x"));
+    try {
+        grabo_archivo(sinCarpeta, "x", QStringLiteral("No se pudo grabar el PDF %1: %2"));
+        ADD_FAILURE() << "no error";
+    } catch (const EOrvError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("No se pudo grabar el PDF ") + sinCarpeta + ": "))
+            << e.message().toStdString();
+    }
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(lleno_deja_el_anterior(path) ? 0 : 1), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(contenido(path), "anterior");
 }
