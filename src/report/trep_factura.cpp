@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/trep_factura.h"
 
+#include "common/archivos.h"
 #include "common/error.h"
 #include "common/settings.h"
 #include "report/fuentesimpresas.h"
@@ -8,6 +9,7 @@
 #include "report/lectorrtf.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -152,22 +154,27 @@ void DestinoImpresora::imprimo_job(const Trep_factura &rep, int copias)
         throw EOrvError(QStringLiteral("No se pudo imprimir en la impresora %1").arg(impresora_));
     const QString path = archivo.fileName();
     archivo.close();
-    {
-        DestinoPdf pdf(path);
-        pdf.imprimo(rep);
-    }
+    DestinoPdf pdf(path);
+    pdf.imprimo(rep);
+    pdf.termino();
     envio_a_cups(path, impresora_, copias);
 }
 
-DestinoPdf::DestinoPdf(const QString &archivo) : pdf_(std::make_unique<QPdfWriter>(archivo))
+DestinoPdf::DestinoPdf(const QString &archivo) : archivo_(archivo), buffer_(std::make_unique<QBuffer>(&bytes_))
 {
+    buffer_->open(QIODevice::WriteOnly);
+    pdf_ = std::make_unique<QPdfWriter>(buffer_.get());
     pdf_->setCreator(QStringLiteral("Orvelina"));
     // The resolution a high-resolution printer gets, so a print and its PDF
     // lay the text out alike.
     pdf_->setResolution(1200);
 }
 
-DestinoPdf::~DestinoPdf() { cierro(); }
+DestinoPdf::~DestinoPdf()
+{
+    if (painter_)
+        painter_->end();
+}
 
 void DestinoPdf::imprimo(const Trep_factura &rep)
 {
@@ -187,12 +194,17 @@ void DestinoPdf::imprimo(const Trep_factura &rep)
     rep.pinto(*pdf_, *painter_);
 }
 
-void DestinoPdf::cierro()
+void DestinoPdf::termino()
 {
+    if (!pdf_)
+        return;
+    const bool paginas = painter_ != nullptr;
     if (painter_)
         painter_->end();
     painter_.reset();
     pdf_.reset();
+    if (paginas)
+        grabo_archivo(archivo_, bytes_, QStringLiteral("No se pudo grabar el PDF de la impresion %1: %2"));
 }
 
 // ---------------------------------------------------------------- page and copies
@@ -258,6 +270,7 @@ bool imprimo_copias_papel(Trep_factura &rep, const CopiasPapel &copias, const QS
         rep.titulo = titulo;
         destino.imprimo(rep);
     }
+    destino.termino();
     return true;
 }
 
@@ -269,5 +282,6 @@ bool imprimo_una_vez(Trep_factura &rep, const QString &archivo, const QString &t
     rep.titulo = titulo;
     if (copias > 0)
         destino.imprimo_juntas(rep, copias);
+    destino.termino();
     return true;
 }

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+class QBuffer;
 class QPagedPaintDevice;
 class QPainter;
 class QPdfWriter;
@@ -72,6 +73,9 @@ public:
     // Prints the report that many times as one print; by default each copy
     // as imprimo does.
     virtual void imprimo_juntas(const Trep_factura &rep, int copias);
+    // Every copy is in: what the destination still holds goes out. Raises
+    // EOrvError when that fails.
+    virtual void termino() {}
 };
 
 // A printer of the system (a CUPS queue): each copy one print job, its
@@ -89,16 +93,21 @@ private:
     QString impresora_;
 };
 
-// One PDF file holding every copy, each from a new page.
+// One PDF file holding every copy, each from a new page. The pages are
+// made in memory and the file written whole when the print ends
+// (termino); a print that did not end leaves no file, nor one without
+// pages. Raises EOrvError when the file cannot be written.
 class DestinoPdf : public DestinoPapel {
 public:
     explicit DestinoPdf(const QString &archivo);
     ~DestinoPdf() override;
     void imprimo(const Trep_factura &rep) override;
-    // Ends the file (also done when the destination goes).
-    void cierro();
+    void termino() override;
 
 private:
+    QString archivo_;
+    QByteArray bytes_;
+    std::unique_ptr<QBuffer> buffer_;
     std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<QPainter> painter_;
 };

@@ -161,8 +161,7 @@ TEST_P(ImpresionTest, NoCopiesOrNoPrintFilePrintNothing)
     rtf.write("{\\rtf1 hola}");
     rtf.close();
     EXPECT_TRUE(imprimo_copias_papel(rep, ninguna, rtf.fileName(), LeyendaVia::Factura, QString(), destino));
-    destino.cierro();
-    EXPECT_TRUE(paginas_pdf(pdf).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
 } // namespace

@@ -203,6 +203,53 @@ TEST_F(TrepFacturaTest, TheReceiptFormPrintsOnLetterWithTheCopiesAsked)
     }
 }
 
+// A print to a file writes it whole when the print ends: until then, and
+// for a print that did not end (a copy whose print file went missing), the
+// file that had the name stays as it was.
+TEST_F(TrepFacturaTest, APdfPrintIsWrittenWholeWhenItEnds)
+{
+    escribo(trabajo() + QStringLiteral("/uno.rtf"), "{\\rtf1 Copia}");
+    const QString pdf = trabajo() + QStringLiteral("/copias.pdf");
+    escribo(pdf, "anterior");
+    int pedidas = 0;
+    CopiasPapel dos{2, [] { return false; }, [](int) { return QString(); }};
+    {
+        Trep_factura rep;
+        DestinoPdf destino(pdf);
+        // The print file goes after the first copy.
+        struct Quito : DestinoPapel {
+            DestinoPapel &d;
+            QString rtf;
+            int &n;
+            Quito(DestinoPapel &d, QString rtf, int &n) : d(d), rtf(std::move(rtf)), n(n) {}
+            void imprimo(const Trep_factura &r) override
+            {
+                d.imprimo(r);
+                ++n;
+                QFile::remove(rtf);
+            }
+            void termino() override { d.termino(); }
+        } quito(destino, trabajo() + QStringLiteral("/uno.rtf"), pedidas);
+        EXPECT_FALSE(imprimo_copias_papel(rep, dos, trabajo() + QStringLiteral("/uno.rtf"), LeyendaVia::Factura,
+                                          QStringLiteral("Impresion"), quito));
+    }
+    EXPECT_EQ(pedidas, 1);
+    QFile viejo(pdf);
+    ASSERT_TRUE(viejo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(viejo.readAll(), "anterior");
+    viejo.close();
+
+    escribo(trabajo() + QStringLiteral("/uno.rtf"), "{\\rtf1 Copia}");
+    Trep_factura rep;
+    DestinoPdf destino(pdf);
+    ASSERT_TRUE(imprimo_copias_papel(rep, dos, trabajo() + QStringLiteral("/uno.rtf"), LeyendaVia::Factura,
+                                     QStringLiteral("Impresion"), destino));
+    const QStringList paginas = paginas_pdf(pdf);
+    ASSERT_EQ(paginas.size(), 2);
+    for (const QString &p : paginas)
+        EXPECT_EQ(p.trimmed(), QStringLiteral("Copia"));
+}
+
 // On a printer the copies go as one job through lp, which takes the file
 // before it ends: nothing stays in the temporary folder, and a job lp does
 // not take is said.
