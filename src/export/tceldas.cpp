@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QMap>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <xlsxwriter.h>
 
@@ -152,7 +153,12 @@ QString TCeldas::muestro()
             throw EOrvError(QStringLiteral("No se pudo grabar la planilla ") + ruta + QStringLiteral(": ") +
                             reserva.errorString());
     }
-    escribo_xlsx(ruta);
+    try {
+        escribo_xlsx(ruta);
+    } catch (...) {
+        QFile::remove(ruta); // the empty reservation
+        throw;
+    }
     if (!orv::abro_url(QUrl::fromLocalFile(ruta)))
         throw EOrvError(QStringLiteral("No se pudo abrir la planilla ") + ruta);
     return ruta;
@@ -268,9 +274,10 @@ Valor valor_de(const TCelda &c)
 
 class Libro {
 public:
-    explicit Libro(const QString &ruta) : ruta_(ruta)
+    // The workbook is made in `archivo`; messages name `ruta`, where it goes.
+    Libro(const QString &archivo, const QString &ruta) : ruta_(ruta)
     {
-        libro_ = workbook_new(QFile::encodeName(ruta).constData());
+        libro_ = workbook_new(QFile::encodeName(archivo).constData());
         if (!libro_)
             throw EOrvError(QStringLiteral("No se pudo grabar la planilla ") + ruta);
     }
@@ -374,7 +381,14 @@ private:
 
 void TCeldas::escribo_xlsx(const QString &ruta) const
 {
-    Libro libro(ruta);
+    // Made in a folder of its own, then written whole over the name: a
+    // workbook that fails half-way leaves the file that had it as it was.
+    const QString noSeGraba = QStringLiteral("No se pudo grabar la planilla %1: %2");
+    QTemporaryDir trabajo;
+    if (!trabajo.isValid())
+        throw EOrvError(noSeGraba.arg(ruta, trabajo.errorString()));
+    const QString hecho = trabajo.filePath(QStringLiteral("planilla.xlsx"));
+    Libro libro(hecho, ruta);
     libro.hoja(0);
     // The last width or height given to a column or row is the one it keeps.
     QMap<QPair<int, int>, double> anchos, altos;
@@ -418,4 +432,8 @@ void TCeldas::escribo_xlsx(const QString &ruta) const
     for (auto it = altos.cbegin(); it != altos.cend(); ++it)
         worksheet_set_row(libro.hoja(it.key().first), lxw_row_t(it.key().second), it.value(), nullptr);
     libro.cierro();
+    QFile f(hecho);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EOrvError(noSeGraba.arg(ruta, f.errorString()));
+    grabo_archivo(ruta, f.readAll(), noSeGraba);
 }

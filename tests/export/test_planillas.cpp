@@ -277,6 +277,24 @@ TEST_F(PlanillaTest, FallasYNombresNuevos)
     // An empty set still makes a workbook.
     TCeldas vacia;
     EXPECT_EQ(leo_xlsx(vacia.GuardoPlanillaEnCarpeta(casa.path(), "vacia")).size(), 1);
+
+    // A workbook that fails half-way (a cell beyond the last column) leaves
+    // the file of that name as it was, and shows nothing new.
+    const QString ruta = celdas.GuardoPlanillaEnCarpeta(casa.path(), "vacia");
+    QFile antes(ruta);
+    ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
+    const QByteArray contenido = antes.readAll();
+    antes.close();
+    TCeldas mala;
+    mala.CeldaXColumnaFila(0, 0).Contenido = "y";
+    mala.CeldaXColumnaFila(20000, 0).Contenido = "z";
+    EXPECT_THROW(mala.GuardoPlanillaEnCarpeta(casa.path(), "vacia"), EOrvError);
+    ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(antes.readAll(), contenido);
+    abre = true;
+    const qsizetype planillas = QDir(carpeta_planillas()).entryList(QDir::Files).size();
+    EXPECT_THROW(mala.MuestroPlanilla(), EOrvError);
+    EXPECT_EQ(QDir(carpeta_planillas()).entryList(QDir::Files).size(), planillas);
 }
 
 } // namespace
