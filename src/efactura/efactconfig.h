@@ -34,6 +34,12 @@ class Tipos_Doc_DGI;
 class TPlantillas;
 struct TDatos_para_Mail;
 
+// The file name of a CFE's PDF: type, series, number in ten digits, ".pdf"
+// (111A0000001234.pdf). Type and series come from answers and from what the
+// clerk typed: a character other than a letter or digit becomes "_", so the
+// name never leaves its folder.
+QString nombre_pdf_cfe(const QString &tipo, const QString &serie, int numero);
+
 class efactConfig {
 public:
     // With a connection: creates and upgrades the tables. tipos is the

@@ -89,6 +89,15 @@ const QString kSinPdf = QStringLiteral("No se encontro archivo pdf");
 
 } // namespace
 
+QString nombre_pdf_cfe(const QString &tipo, const QString &serie, int numero)
+{
+    QString nombre = tipo + serie;
+    for (QChar &c : nombre)
+        if (!c.isLetterOrNumber())
+            c = u'_';
+    return nombre + relleno(numero, 10) + QStringLiteral(".pdf");
+}
+
 QString efactConfig::ruta_pdf(const QString &TipoCFE, const QString &Serie, int Numero) const
 {
     if (TipoCFE == QLatin1String("R00"))
@@ -99,15 +108,14 @@ QString efactConfig::ruta_pdf(const QString &TipoCFE, const QString &Serie, int 
     else if (tipo == QLatin1String("R11"))
         tipo = QStringLiteral("111");
     const QString &carpeta = tipo == QLatin1String("181") ? dirRemitos : dirPdf;
-    return QDir(carpeta).filePath(tipo + Serie + relleno(Numero, 10) + QStringLiteral(".pdf"));
+    return QDir(carpeta).filePath(nombre_pdf_cfe(tipo, Serie, Numero));
 }
 
 QString efactConfig::imprimir_PDF(bool vista_previa, const QString &TipoDoc, const QString &Serie,
                                   const QString &Numero, const QString &impresora, int copias)
 {
     const QString &carpeta = TipoDoc == QLatin1String("181") ? dirRemitos : dirPdf;
-    const QString archivo =
-        QDir(carpeta).filePath(TipoDoc + Serie + relleno(Numero.trimmed().toInt(), 10) + QStringLiteral(".pdf"));
+    const QString archivo = QDir(carpeta).filePath(nombre_pdf_cfe(TipoDoc, Serie, Numero.trimmed().toInt()));
     if (!QFileInfo::exists(archivo))
         return QStringLiteral("No se encontro archivo ") + archivo;
     if (vista_previa) {

@@ -105,7 +105,7 @@ EDocumento *ESobre::Buscar_Documento(const QString &tipo, const QString &serie, 
 
 QString ESobre::Nombre_Pdf(const EDocumento &d)
 {
-    return d.TipoCFE + d.Serie + QStringLiteral("%1").arg(d.Numero, 10, 10, QLatin1Char('0')) + QStringLiteral(".pdf");
+    return nombre_pdf_cfe(d.TipoCFE, d.Serie, d.Numero);
 }
 
 FuentesPdf ESobre::fuentes_pdf()

@@ -148,7 +148,7 @@ public:
     // number equal or 0 (the last such; one with number 0 takes the answer's
     // number and series). Null when none.
     EDocumento *Buscar_Documento(const QString &tipo, const QString &serie, int numero);
-    // Type, series, number in ten digits, ".pdf" (111A0000001234.pdf).
+    // The document's PDF file name (nombre_pdf_cfe, efactconfig.h).
     static QString Nombre_Pdf(const EDocumento &documento);
 
     // ---- the receiver side and the state follow-up (esobrerecepcion.cpp)

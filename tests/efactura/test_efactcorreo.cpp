@@ -221,6 +221,12 @@ TEST_P(CorreoTest, PdfFoldersAndNamesByType)
     EXPECT_EQ(config->ruta_pdf("R01", "A", 12), "/cfe/101A0000000012.pdf");
     EXPECT_EQ(config->ruta_pdf("R00", "A", 12), "/recibos/Recibo00000012.pdf");
     EXPECT_EQ(config->ruta_pdf("181", "A", 12), "/remitos/181A0000000012.pdf");
+    // A series from an answer or typed by the clerk never takes the name out
+    // of its folder.
+    EXPECT_EQ(config->ruta_pdf("111", "/../../x", 3), "/cfe/111_______x0000000003.pdf");
+    EXPECT_EQ(config->ruta_pdf("181", "Ñ.", 3), "/remitos/181Ñ_0000000003.pdf");
+    EXPECT_EQ(config->imprimir_PDF(true, "../111", "A", "5", QString(), 1),
+              "No se encontro archivo /cfe/___111A0000000005.pdf");
 }
 
 TEST_P(CorreoTest, ReceiptMailAndItsFailures)
