@@ -7,6 +7,7 @@
 #include "common/settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
@@ -38,20 +39,40 @@ QString carpeta_debug()
 
 namespace {
 
-// Empty when the file was written and took its name; else the reason.
+// The reason when not all of the content went into the file: a file that
+// may not grow any further (a full disk, a size limit) takes part of it
+// without an error, and that is a failure too. Null when all of it did.
+QString incompleto(QFileDevice &f, const QByteArray &contenido)
+{
+    if (f.write(contenido) == contenido.size() && f.flush())
+        return QString();
+    return f.error() == QFileDevice::NoError ? QStringLiteral("no se pudo grabar todo su contenido") : f.errorString();
+}
+
+// Null when the file was written whole; else the reason, and the file that
+// had the name (if any) is as it was.
 QString grabo(const QString &path, const QByteArray &contenido)
 {
+    // A name no file has yet has nothing to keep: the file is made there and
+    // removed again when not all of it was written.
+    if (QFile nuevo(path); nuevo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        QString razon = incompleto(nuevo, contenido);
+        nuevo.close();
+        if (razon.isNull() && nuevo.error() != QFileDevice::NoError)
+            razon = nuevo.errorString();
+        if (!razon.isNull())
+            nuevo.remove();
+        return razon;
+    }
+    // A file that is there is replaced in one step by a new one made beside
+    // it once all of it is on disk.
     QSaveFile f(path);
     // A folder where no new file may be made, with a file that may be
     // written, is written in place as before.
     f.setDirectWriteFallback(true);
     if (!f.open(QIODevice::WriteOnly))
         return f.errorString();
-    // A file that may not grow any further (a full disk, a size limit)
-    // takes part of it without an error: that is a failure too.
-    if (f.write(contenido) != contenido.size()) {
-        const QString razon =
-            f.error() == QFileDevice::NoError ? QStringLiteral("no se pudo grabar todo su contenido") : f.errorString();
+    if (const QString razon = incompleto(f, contenido); !razon.isNull()) {
         f.cancelWriting();
         return razon;
     }

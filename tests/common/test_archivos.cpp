@@ -85,8 +85,8 @@ QByteArray contenido(const QString &path)
 }
 
 // In a process whose files may not grow past 4 KiB (a full disk, as far as
-// the writer can tell): a larger content fails, and the file it was to
-// replace keeps what it had.
+// the writer can tell): a larger content fails, the file it was to replace
+// keeps what it had, and a new name gets no file at all.
 bool lleno_deja_el_anterior(const QString &path)
 {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -99,9 +99,11 @@ bool lleno_deja_el_anterior(const QString &path)
     } catch (const EOrvError &e) {
         error = e.message();
     }
+    const QString nuevo = QFileInfo(path).path() + QStringLiteral("/nuevo.pdf");
     return error.startsWith(QStringLiteral("No se pudo crear el archivo ") + path + QStringLiteral(": ")) &&
            contenido(path) == "anterior" && !archivo_grabado(path, QByteArray(64 * 1024, 'y')) &&
-           contenido(path) == "anterior" && QDir(QFileInfo(path).path()).entryList(QDir::Files).size() == 1;
+           contenido(path) == "anterior" && !archivo_grabado(nuevo, QByteArray(64 * 1024, 'z')) &&
+           QDir(QFileInfo(path).path()).entryList(QDir::Files) == QStringList{QFileInfo(path).fileName()};
 }
 
 } // namespace
