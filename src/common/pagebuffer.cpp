@@ -27,8 +27,7 @@ QString decodifico(const QByteArray &bytes)
 
 void grabo(const QString &archivo, const QString &texto)
 {
-    if (!archivo_grabado(archivo, orv::toAnsi(texto)))
-        throw EOrvError(QStringLiteral("No se pudo grabar el archivo ") + archivo);
+    grabo_archivo(archivo, orv::toAnsi(texto), QStringLiteral("No se pudo grabar el archivo %1: %2"));
 }
 
 } // namespace

@@ -173,6 +173,15 @@ void exporto_pdf(const Fr3Preparado &rep, QIODevice *destino, const QString &tit
     painter.end();
 }
 
+QByteArray pdf_en_memoria(const Fr3Preparado &rep, const QString &titulo)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    exporto_pdf(rep, &buffer, titulo);
+    return pdf;
+}
+
 bool imprimo_en(const Fr3Preparado &rep, QString &impresora, int copias, const QString &documento)
 {
     QString nombre = impresora;

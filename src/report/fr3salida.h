@@ -21,6 +21,8 @@ void pinto_pagina(QPainter &p, const PaginaPreparada &pagina, int numero, int to
 // The pages as a PDF into the device (a file or a buffer). Raises EOrvError
 // when the device cannot be written.
 void exporto_pdf(const Fr3Preparado &rep, QIODevice *destino, const QString &titulo);
+// The same PDF in memory.
+QByteArray pdf_en_memoria(const Fr3Preparado &rep, const QString &titulo);
 
 // The pages on the named printer with that many copies (0 counts as 1),
 // written as a PDF in the temporary folder and handed to lp

@@ -13,7 +13,6 @@
 #include "report/impresionpdf.h"
 #include "report/parametrosvxml.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -248,13 +247,7 @@ QString TReporteFr3::SaveAsPdf()
     return path;
 }
 
-void TReporteFr3::SaveAsPdfStream(QByteArray &stream)
-{
-    stream.clear();
-    QBuffer buf(&stream);
-    buf.open(QIODevice::WriteOnly);
-    orv::fr3::exporto_pdf(preparado_, &buf, fReportName);
-}
+void TReporteFr3::SaveAsPdfStream(QByteArray &stream) { stream = orv::fr3::pdf_en_memoria(preparado_, fReportName); }
 
 void TReporteFr3::Print() { orv::fr3::imprimo_en(preparado_, FPrinter, fcopies, fReportName); }
 

@@ -11,7 +11,6 @@
 #include "report/fr3salida.h"
 #include "report/parametrosvxml.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -80,15 +79,6 @@ PreguntaTrabajo &pregunta_instalada()
 {
     static PreguntaTrabajo f;
     return f;
-}
-
-void exporto_pdf_a(const orv::fr3::Fr3Preparado &rep, const QString &destino, const QString &titulo)
-{
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    orv::fr3::exporto_pdf(rep, &buffer, titulo);
-    grabo_archivo(destino, pdf);
 }
 
 bool es_pdf(const QString &path) { return path.toUpper().endsWith(QLatin1String(".PDF")); }
@@ -289,7 +279,8 @@ void TVexmundalPrintXML::pdfVXML(const QString &filename, int functionality, con
             QString impresora;
             orv::fr3::imprimo_en(preparado, impresora, 1, QFileInfo(filename).completeBaseName());
         } else if (es_pdf(ArchivoDestino)) {
-            exporto_pdf_a(preparado, ArchivoDestino, QFileInfo(ArchivoDestino).completeBaseName());
+            grabo_archivo(ArchivoDestino,
+                          orv::fr3::pdf_en_memoria(preparado, QFileInfo(ArchivoDestino).completeBaseName()));
         }
         if (borrar)
             elimino_archivos(usados);
@@ -376,12 +367,9 @@ void TVexmundalPrintXML::pdfEFact(const QString &filename, const QByteArray *Fil
         motor.preparo(reporte, preparado);
         const QString titulo = QFileInfo(ArchivoDestino).completeBaseName();
         if (!ArchivoDestino.isEmpty() && es_pdf(ArchivoDestino)) {
-            exporto_pdf_a(preparado, ArchivoDestino, titulo);
+            grabo_archivo(ArchivoDestino, orv::fr3::pdf_en_memoria(preparado, titulo));
         } else if (ArchivoDestino.isEmpty() && PDFStream) {
-            PDFStream->clear();
-            QBuffer b(PDFStream);
-            b.open(QIODevice::WriteOnly);
-            orv::fr3::exporto_pdf(preparado, &b, titulo);
+            *PDFStream = orv::fr3::pdf_en_memoria(preparado, titulo);
         }
         if (imprimirDoc) {
             QString impresora;

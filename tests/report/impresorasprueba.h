@@ -5,7 +5,7 @@
 // function back when it goes.
 #pragma once
 
-#include "common/lanzador.h"
+#include "lanzamientos.h"
 #include "report/impresionpdf.h"
 
 #include <QFile>
@@ -21,20 +21,14 @@ public:
             preguntas << QStringLiteral("%1 x%2").arg(actual).arg(copias);
             return respuestas.isEmpty() ? std::nullopt : respuestas.dequeue();
         });
-        ejecutor_ = orv::setEjecutor([this](const QString &p, const QStringList &a, int s, const QString &) {
-            lp.program = p;
-            lp.args = a;
-            lp.seconds = s;
-            ++lp.runs;
+        lp.alEjecutar = [this](const QStringList &a) {
             copia_ = a.isEmpty() ? QString() : spool_.filePath(QString::number(lp.runs) + QStringLiteral(".pdf"));
             if (!copia_.isEmpty())
                 QFile::copy(a.last(), copia_);
-            return lpAcepta;
-        });
+        };
     }
     ~ImpresorasDePrueba()
     {
-        orv::setEjecutor(ejecutor_);
         setListaImpresoras(lista_);
         setEligeImpresora(elige_);
     }
@@ -47,20 +41,13 @@ public:
     QString archivo() const { return lp.args.isEmpty() ? QString() : lp.args.last(); }
     QString impreso() const { return copia_; }
 
-    struct {
-        QString program;
-        QStringList args;
-        int seconds = 0;
-        int runs = 0;
-    } lp;
-    bool lpAcepta = true; // false: lp fails (an unknown queue, no spooler)
+    EjecucionRecorder lp; // lp.result false: lp fails (an unknown queue, no spooler)
     QQueue<std::optional<EleccionImpresora>> respuestas; // empty: cancelled
     QStringList preguntas;                               // "<offered printer> x<copies>" each time asked
 
 private:
     ListaImpresoras lista_;
     EligeImpresora elige_;
-    orv::Ejecutor ejecutor_;
     QTemporaryDir spool_;
     QString copia_;
 };

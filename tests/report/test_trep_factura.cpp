@@ -268,7 +268,7 @@ TEST_F(TrepFacturaTest, APrintedReceiptIsOneSpooledJobAndLeavesNoFile)
     ASSERT_EQ(paginas.size(), 1);
     EXPECT_EQ(paginas.at(0).trimmed(), QStringLiteral("Recibimos de ACME"));
 
-    impresoras.lpAcepta = false;
+    impresoras.lp.result = false;
     EXPECT_THROW(imprimo_una_vez(rep, archivo, QStringLiteral("Impresion de Recibo Orvelina"), 1, destino), EOrvError);
     EXPECT_EQ(impresoras.lp.runs, 2);
     EXPECT_FALSE(QFileInfo::exists(impresoras.archivo()));

@@ -291,7 +291,7 @@ TEST(TReporteFr3, PrintAsksForAPrinterOrUsesTheNamedOne)
     EXPECT_EQ(lista, (QStringList{"Oficina", "Deposito"}));
 
     // lp that does not take the job is said, and leaves no file behind.
-    impresoras.lpAcepta = false;
+    impresoras.lp.result = false;
     r.setPrinterName(QStringLiteral("Oficina"));
     try {
         r.Print();

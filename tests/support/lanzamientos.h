@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class LaunchRecorder {
 public:
@@ -34,15 +35,17 @@ private:
 
 class EjecucionRecorder {
 public:
-    explicit EjecucionRecorder(bool result = true)
+    explicit EjecucionRecorder(bool result = true) : result(result)
     {
-        previous_ = orv::setEjecutor([this, result](const QString &p, const QStringList &a, int s, const QString &c) {
+        previous_ = orv::setEjecutor([this](const QString &p, const QStringList &a, int s, const QString &c) {
             program = p;
             args = a;
             seconds = s;
             folder = c;
             ++runs;
-            return result;
+            if (alEjecutar)
+                alEjecutar(a);
+            return this->result;
         });
     }
     ~EjecucionRecorder() { orv::setEjecutor(previous_); }
@@ -54,6 +57,8 @@ public:
     int seconds = 0;
     QString folder;
     int runs = 0;
+    bool result;                                          // what each run answers
+    std::function<void(const QStringList &)> alEjecutar; // called with each run's arguments
 
 private:
     orv::Ejecutor previous_;
