@@ -128,6 +128,10 @@ public:
 
     void vinculo(const Vinculos &v) { v_ = v; }
     const Vinculos &vinculos() const { return v_; }
+    // Clears the invoiced flag of each CRT no invoice that is not annulled
+    // still links (the CRTs live in the transport database: called after
+    // the invoicing transaction).
+    void devuelvo_crts(const QList<int> &vinculados);
 
     // ---- memory
     // Clears the document for a new one; TipoCFE, Serie, the client's names,
@@ -480,9 +484,6 @@ private:
     QList<int> crts_vinculados(int cod);
     // The credit notes' object; raises when it is not linked.
     ::credito &acreditadas();
-    // Clears the invoiced flag of each CRT no invoice that is not annulled
-    // still links.
-    void devuelvo_crts(const QList<int> &vinculados);
     EDocumento &documento_nuevo();
 
     Vinculos v_;

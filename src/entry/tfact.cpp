@@ -703,9 +703,10 @@ void Tfact::okClick()
         return;
     if (compartida_)
         compartida_->tomo_documento(f);
-    // The CRTs the clerk removed from the saved invoice are free now.
-    for (const int codigo : std::as_const(soltados_))
-        o_.crts->marco_facturado(codigo, false);
+    // The CRTs the clerk removed from the saved invoice are free now,
+    // unless another invoice still bills them (a duplicate keeps the links
+    // of the invoice it was made from).
+    f.devuelvo_crts(soltados_);
     soltados_.clear();
     const DocumentoGrabado clase = f.proforma && f.numero == 0 ? DocumentoGrabado::Proforma
                                    : docCfeTipo == u"D"        ? DocumentoGrabado::NotaDebito

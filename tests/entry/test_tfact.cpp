@@ -665,6 +665,46 @@ TEST_P(FactTest, ACrtRemovedFromASavedInvoiceStaysItsOwnUntilSavedWithoutIt)
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000063 where factura = %1").arg(codigo)), 1);
 }
 
+TEST_P(FactTest, ACrtRemovedFromOneInvoiceStaysBilledWhileAnotherStillLinksIt)
+{
+    // A saved invoice with two CRTs and a duplicate of it, which keeps its
+    // links: both bill the two CRTs.
+    auto f = nueva();
+    tomo(*f, kOriental, QStringLiteral("UY0001001"));
+    tomo(*f, kOriental, QStringLiteral("UY0001002"));
+    elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
+    f->chkProforma->setChecked(true);
+    ASSERT_EQ(acepto(*f).first, QString());
+    const int original = og->facturas->codigo;
+    og->facturas->cargo1(original);
+    og->facturas->codigo = 0;
+    og->facturas->numero = 0;
+    auto d = std::make_unique<Tfact>(objetos_entrada(*og));
+    d->alta = true;
+    d->cargo_form();
+    d->chkProforma->setChecked(true);
+    ASSERT_EQ(acepto(*d).first, QString());
+    const int copia = og->facturas->codigo;
+    ASSERT_NE(copia, original);
+
+    // One CRT taken off each in turn: it is pending only once no invoice
+    // links it.
+    const auto quito_primero = [&](int codigo) {
+        og->facturas->cargo1(codigo);
+        auto m = std::make_unique<Tfact>(objetos_entrada(*og));
+        m->modifico = true;
+        m->cargo_form();
+        m->crts->setCurrentItem(m->crts->topLevelItem(0));
+        m->Eliminar1->trigger();
+        EXPECT_EQ(acepto(*m).first, QString());
+    };
+    quito_primero(copia);
+    EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 1);
+    quito_primero(original);
+    EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 0);
+    EXPECT_EQ(facturado(QStringLiteral("UY0001002")), 1);
+}
+
 TEST_P(FactTest, DebitNoteNeedsADocumentItRefersTo)
 {
     // An invoice to refer to.
