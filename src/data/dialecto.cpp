@@ -113,6 +113,17 @@ QString booleano(Motor motor, bool valor)
 QString texto(Motor motor, const QString &s)
 {
     QString t = (motor == Motor::Access && s.isEmpty()) ? QStringLiteral(" ") : s;
+    // Half of a two-unit character (a text cut to a width through an emoji)
+    // has no encoding: the SQLite driver drops it together with the unit
+    // after it, which may be the quote that ends the literal, and PostgreSQL
+    // stores a "?". It is written as the replacement character instead.
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            t[i] = QChar::ReplacementCharacter;
+    }
     t.replace(u'\'', QStringLiteral("''"));
     // MySQL reads a backslash as an escape, which would let a text end the literal.
     if (motor == Motor::MySql)

@@ -36,4 +36,32 @@ TEST_P(RoundTripTest, LiteralsComeBackUnchanged)
     EXPECT_TRUE(q.Eof());
 }
 
+TEST_P(RoundTripTest, AHalfCharacterNeitherBreaksTheStatementNorTakesTheQuote)
+{
+    // A text cut to a width can end in half of a two-unit character (an
+    // emoji cut at 200 units, say); written before a quote of its own text
+    // or of the literal's end, the statement must still run, and the rest
+    // of the text come back whole.
+    exec(db(), QStringLiteral("create table t (id integer, nombre varchar(60))"));
+    const QString emoji = QStringLiteral("\U0001F69A");
+    const QChar alto = emoji.at(0), bajo = emoji.at(1);
+    const struct {
+        QString escrito, leido;
+    } casos[] = {
+        {QStringLiteral("camion ") + alto, QStringLiteral("camion \uFFFD")},
+        {QStringLiteral("O") + alto + QStringLiteral("'Brien"), QStringLiteral("O\uFFFD'Brien")},
+        {bajo + QStringLiteral("x'"), QStringLiteral("\uFFFDx'")},
+        {emoji + QStringLiteral("'"), emoji + QStringLiteral("'")},
+    };
+    int id = 0;
+    for (const auto &c : casos) {
+        TImpQuery q(db());
+        q.SQL() << QStringLiteral("insert into t (id, nombre) values (") + QString::number(++id) + u',' +
+                       q.StrQuoted(c.escrito) + u')';
+        EXPECT_NO_THROW(q.ExecSQL()) << id;
+        EXPECT_EQ(scalar(db(), QStringLiteral("select nombre from t where id = %1").arg(id)).toString(), c.leido)
+            << id;
+    }
+}
+
 ORV_DB_TEST_SUITE(RoundTripTest);
