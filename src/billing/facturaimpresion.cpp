@@ -60,7 +60,7 @@ ValoresRtf factura::valores_impresion()
     for (const auto &i : importes) {
         const QString nombre = QLatin1String(i.nombre);
         v.fijo(nombre, importe_rtf(i.importe));
-        const QString letras = nombreMoneda + u' ' + importe_en_letras(i.importe.a_double());
+        const QString letras = nombreMoneda + u' ' + importe_en_letras(i.importe.redondeado(2).a_double());
         for (const char *palabra : {"$letras(", "U$Sletras("})
             v.en_partes(QLatin1String(palabra) + nombre + u')', letras);
     }

@@ -71,6 +71,28 @@ TEST_P(ImpresionTest, TheTemplateIsFilledAsTheExpectedFile)
     EXPECT_FALSE(f->doy_iva_linea(1));
 }
 
+TEST_P(ImpresionTest, TheAmountInWordsIsTheAmountPrintedBesideIt)
+{
+    // An exempt line of more than two decimals: the figures and the words
+    // of each total are the same rounded amount.
+    nueva(QStringLiteral("111"), clienteCedula);
+    item_factura *l = f->add();
+    l->concepto = QStringLiteral("Gastos");
+    l->importe = 10.125;
+    l->ivaIndicador = 1;
+    const QString cifra = f->subtotal().texto(2);
+    const QString centavos = QString::number(cifra.mid(cifra.indexOf(u'.') + 1).toInt());
+    QDir().mkpath(carpeta());
+    QFile plantilla_letras(carpeta() + QStringLiteral("/factura.rtf"));
+    ASSERT_TRUE(plantilla_letras.open(QIODevice::WriteOnly));
+    plantilla_letras.write("{\\rtf1 [subtotal  ] [$letras(subtotal)                                     ]}");
+    plantilla_letras.close();
+    ASSERT_TRUE(f->imprime_fact(carpeta()));
+    const QString impreso = QString::fromLatin1(leo_facturaimpresion(carpeta() + QStringLiteral("/facturado.rtf")));
+    EXPECT_TRUE(impreso.contains(cifra)) << impreso.toStdString();
+    EXPECT_TRUE(impreso.contains(QStringLiteral("con %1/100").arg(centavos))) << impreso.toStdString();
+}
+
 TEST_P(ImpresionTest, AMissingTemplateLeavesAnEmptyPrintFile)
 {
     factura_impresa();
