@@ -110,7 +110,9 @@ Tclientes::Tclientes(::clientes &cliente, TTipo_doc_DGI &tipos, QWidget *parent)
     facturacion = kit::control<QCheckBox>(this, "facturacion");
     facturacion->setText(QStringLiteral("Facturacion"));
     txtMail = kit::control<QLineEdit>(this, "txtMail");
-    txtMail->setMaxLength(250);
+    // The freight table's column holds 200 characters: a longer address
+    // could not be saved there.
+    txtMail->setMaxLength(200);
     ok = kit::boton(this, "ok", QStringLiteral("Aceptar"));
     ok->setDefault(true);
     BitBtn2 = kit::boton(this, "BitBtn2", QStringLiteral("Cancelar"));

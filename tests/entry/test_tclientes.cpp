@@ -121,6 +121,21 @@ TEST_P(ClientesFormTest, BillingDataShownAndSaved)
     EXPECT_EQ(otro.Direccion, QStringLiteral("AV. ITALIA 4455 ESQUINA COMERCIO, MONTEVIDEO"));
 }
 
+TEST_P(ClientesFormTest, TheMailTakesNoMoreThanItsColumnHolds)
+{
+    // The freight table keeps 200 characters of e-mail: a longer address
+    // typed into the box could never be saved on an engine that checks it.
+    cargo(codigo);
+    Tclientes f(*cli, *tipos);
+    f.CargoForm();
+    f.txtMail->clear();
+    QTest::keyClicks(f.txtMail, QString(250, u'a'));
+    f.ok->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted) << dialogos.allTexts().join(u'|').toStdString();
+    EXPECT_EQ(scalar(db(), QStringLiteral("select mail from TR600001 where codigo = %1").arg(codigo)).toString(),
+              QString(200, u'a'));
+}
+
 TEST_P(ClientesFormTest, ATypeNotListedShowsNoneAndSavesZero)
 {
     exec(db(), QStringLiteral("update iclientes set tipodocumentoDGI = 9 where codigo = %1").arg(codigo));
