@@ -6,6 +6,7 @@
 #include "data/dbconn.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
+#include "data/transaccion.h"
 #include "masterdata/paises.h"
 #include "masterdata/patron.h"
 
@@ -206,21 +207,27 @@ void clientes::cargo_viejo(const QString &nombre, paises &pais)
 
 bool clientes::salvo(bool conAdenda)
 {
-    if (!TClienteFacturacion::salvo(conAdenda))
-        return false;
     TImpQuery &q = consFlete;
-    // Updated in place: other software keeps columns of its own here.
+    // Master, billing data, adenda and freight row are one save: a freight
+    // row that cannot be written leaves the client as it was (a new one
+    // would otherwise keep its name taken without being offered for
+    // billing), and a new client gives its code back.
     return sin_error([&] {
-        const Campos fila(tablas::TR600001, QList<Campo>{{"codigo", Codigo},
-                                                         {"nombre", Nombre},
-                                                         {"domicilio", Direccion},
-                                                         {"tipo_doc", TipoDocumento},
-                                                         {"nro_doc", NumeroDocumento},
-                                                         {"pais", Pais}} +
-                                                campos_flete());
-        if (!hay_fila(q, {"select codigo from TR600001", "where codigo=" + num(Codigo)}))
-            inserto_fila(q, {tablas::TR600001, {{"codigo", Codigo}}});
-        actualizo_fila(q, fila);
+        salvo_en_transaccion(q.Database, Codigo, [&] {
+            if (!TClienteFacturacion::salvo(conAdenda))
+                throw EOrvError(QStringLiteral("No se pudo guardar el cliente"));
+            // Updated in place: other software keeps columns of its own here.
+            const Campos fila(tablas::TR600001, QList<Campo>{{"codigo", Codigo},
+                                                             {"nombre", Nombre},
+                                                             {"domicilio", Direccion},
+                                                             {"tipo_doc", TipoDocumento},
+                                                             {"nro_doc", NumeroDocumento},
+                                                             {"pais", Pais}} +
+                                                    campos_flete());
+            if (!hay_fila(q, {"select codigo from TR600001", "where codigo=" + num(Codigo)}))
+                inserto_fila(q, {tablas::TR600001, {{"codigo", Codigo}}});
+            actualizo_fila(q, fila);
+        });
     });
 }
 

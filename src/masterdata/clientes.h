@@ -42,7 +42,8 @@ public:
 
     // Master, billing and adenda, then the freight row, updated in place
     // (inserted when the client has none), so that its other columns keep
-    // their values.
+    // their values; all in one transaction: false leaves the stored client
+    // as it was, and a new one without its code.
     bool salvo(bool conAdenda);
 
     QString doy_nombre(int codigo) { return DoyNombrePorCodigo(codigo); }

@@ -242,6 +242,47 @@ TEST_P(ClientesTest, SavingKeepsTheFreightRowsOtherColumns)
     EXPECT_EQ(scalar(db(), "select count(*) from TR600001").toInt(), 1);
 }
 
+// The freight row is written last; when it cannot be (an e-mail wider than
+// its column: PostgreSQL refuses it), nothing of the save stays. A new
+// client left in the master would keep its name taken while never being
+// offered for billing.
+TEST_P(ClientesTest, ASaveWhoseFreightRowFailsLeavesTheClientAsItWas)
+{
+    // The freight table with its mail column held to its width on every
+    // engine (SQLite does not enforce a declared width by itself).
+    exec(db(), "create table TR600001 (codigo integer, nombre varchar(240), domicilio varchar(240), pais integer, "
+               "tipo_doc integer, nro_doc varchar(30), CIUNOM varchar(100), telefono varchar(100), "
+               "telefono2 varchar(100), fax varchar(100), contacto varchar(100), contacto2 varchar(100), "
+               "mail varchar(200) check (length(mail) <= 200), despachante integer, facturacion integer)");
+    const QString ancho(201, u'a');
+    clientes c(db(), db());
+    auto cuenta = [&](const QString &tabla) { return scalar(db(), "select count(*) from " + tabla).toInt(); };
+
+    lleno(c, "NUEVO", 2, 0);
+    c.setAdenda("PRIMERA LINEA");
+    c.email = ancho;
+    EXPECT_FALSE(c.salvo(true));
+    EXPECT_EQ(c.Codigo, 0);
+    EXPECT_EQ(cuenta("iclientes"), 0);
+    EXPECT_EQ(cuenta("iclientesAdendas"), 0);
+    EXPECT_EQ(cuenta("TR600001"), 0);
+    // Mended, the same client saves under the first code.
+    c.email = "ana@example.com";
+    ASSERT_TRUE(c.salvo(true));
+    EXPECT_EQ(c.Codigo, 1);
+
+    // A stored client keeps what it had.
+    c.Direccion = "OTRA DIRECCION";
+    c.diasCredito = 90;
+    c.setAdenda("OTRA ADENDA");
+    c.email = ancho;
+    EXPECT_FALSE(c.salvo(true));
+    EXPECT_EQ(scalar(db(), "select direccion from iclientes where codigo=1").toString(), "Rambla 25 de Agosto 1");
+    EXPECT_EQ(scalar(db(), "select diasCredito from iclientes where codigo=1").toInt(), 45);
+    EXPECT_EQ(scalar(db(), "select texto from iclientesAdendas where codigo=1").toString(), "PRIMERA LINEA");
+    EXPECT_EQ(scalar(db(), "select mail from TR600001 where codigo=1").toString(), "ana@example.com");
+}
+
 TEST_P(ClientesTest, FreightClientsFillAnEmptyMaster)
 {
     // The freight table of an older installation, with clients 4, 9 and one
