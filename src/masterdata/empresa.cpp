@@ -88,8 +88,16 @@ bool empresa::es_cuentaYOrden_por_default(int cod)
 
 void empresa::seteo_default_cuentaYOrden(int cod)
 {
+    // The flag lives in the carrier row, which a company filed by the
+    // companion program may lack: it gets a bare one, as a save would give
+    // it. Clearing the old default and setting the new one are one change,
+    // so the office is never left without the default it had.
+    Transaccion transaccion(cons2.Database);
+    if (!hay_fila(cons2, {"select codigo from TR600010", "where codigo = " + num(cod)}))
+        inserto_fila(cons2, {tablas::TR600010, {Campo::fijo("codigo", cod)}});
     ejecuto(cons2, {"update TR600010 set cuentayOrden = 0", "where 1=1"});
     ejecuto(cons2, {"update TR600010 set cuentayOrden = 1", "where codigo = " + num(cod)});
+    transaccion.confirmo();
 }
 
 Numeracion *empresa::numeracion_o_general(int pais)

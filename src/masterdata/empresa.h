@@ -27,8 +27,8 @@ public:
     // The default account-and-order company; 0 when none.
     int doy_empresa_por_default();
     bool es_cuentaYOrden_por_default(int codigo);
-    // Makes that company the only default; a company without carrier data
-    // cannot become it.
+    // Makes that company the only default, in one transaction; a company
+    // without carrier data gets a bare carrier row to hold the flag.
     void seteo_default_cuentaYOrden(int codigo);
 
     // Numbering. The stored sequence value is the number of the next

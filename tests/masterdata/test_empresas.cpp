@@ -142,6 +142,33 @@ TEST_P(EmpresasTest, CarrierDataRoundTripKeepsTheDefaultFlag)
     EXPECT_FALSE(e.es_cuentaYOrden_por_default(99));
 }
 
+// The companion program files companies without carrier data. Made the
+// default, such a company becomes it; the default before it is not lost on
+// the way, and never two at once.
+TEST_P(EmpresasTest, ACompanyWithoutCarrierDataBecomesTheDefault)
+{
+    empresa e(db());
+    const int tres = alta(e, "TRES");
+    e.seteo_default_cuentaYOrden(tres);
+    exec(db(), "insert into TR600110 (codigo, nombre, facturacion) values (40, 'SIN DATOS', 1)");
+    exec(db(), "insert into TR600111 values (40, 3)");
+
+    e.seteo_default_cuentaYOrden(40);
+    EXPECT_EQ(e.doy_empresa_por_default(), 40);
+    EXPECT_TRUE(e.es_cuentaYOrden_por_default(40));
+    EXPECT_FALSE(e.es_cuentaYOrden_por_default(tres));
+    EXPECT_EQ(scalar(db(), "select count(*) from TR600010 where cuentaYOrden = 1").toInt(), 1);
+    // Its carrier data load empty.
+    ASSERT_TRUE(e.cargo(40));
+    EXPECT_EQ(e.nro_doc_rep, "");
+    EXPECT_FALSE(e.oea);
+
+    // Back to the first: the row made for it stays, without the flag.
+    e.seteo_default_cuentaYOrden(tres);
+    EXPECT_EQ(e.doy_empresa_por_default(), tres);
+    EXPECT_FALSE(e.es_cuentaYOrden_por_default(40));
+}
+
 TEST_P(EmpresasTest, NumberingPerCountry)
 {
     const QString anio = QDate::currentDate().toString("yy");
