@@ -98,10 +98,12 @@ QList<ENumeracion::TCae> ENumeracion::leo_caes(const QStringList &donde)
     return leidos;
 }
 
-int ENumeracion::UltimoNumeroCae(const QString &IdCae)
+int ENumeracion::UltimoNumeroCae(const TCae &cae)
 {
     return sql::doy_entero(*ConsNumeros, {QStringLiteral("select max(numero) from DGI00002"),
-                                          QStringLiteral("where caeid=") + ConsNumeros->StrQuoted(IdCae)});
+                                          QStringLiteral("where caeid=") + ConsNumeros->StrQuoted(cae.IdCae),
+                                          QStringLiteral("and numero>=") + num(cae.NroDesde),
+                                          QStringLiteral("and numero<=") + num(cae.NroHasta)});
 }
 
 ENumeracion::TCae *ENumeracion::Doy_Cae(const QString &TipoCFE, const QDate &fecha)
@@ -115,7 +117,7 @@ ENumeracion::TCae *ENumeracion::Doy_Cae(const QString &TipoCFE, const QDate &fec
                                    QStringLiteral("and desde<=") + dia, QStringLiteral("and hasta>=") + dia,
                                    QStringLiteral("and activo=1"), QStringLiteral("order by serie,nro_inicio")});
     for (TCae &c : leidos) {
-        c.NroMayor = UltimoNumeroCae(c.IdCae);
+        c.NroMayor = UltimoNumeroCae(c);
         if (c.NroMayor < c.NroHasta)
             *Caes.add() = c;
     }

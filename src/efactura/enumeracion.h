@@ -82,7 +82,7 @@ public:
         QString FechaDesde; // "yyyyMMdd"
         QString FechaHasta; // "yyyyMMdd" (Doy_Cae_Por_Tipo_y_Numero: "yyyy-MM-dd")
         QString Serie;
-        int NroMayor = 0; // highest number registered under IdCae, 0 when none
+        int NroMayor = 0; // highest number of the range registered under IdCae, 0 when none
     };
     class TCaes : public EColeccion<TCae> {};
 
@@ -142,7 +142,10 @@ public:
     std::function<void(int numero)> alReclamar;
 
 private:
-    int UltimoNumeroCae(const QString &IdCae);
+    // The highest number registered under the range's CAE within the range;
+    // 0 when none. Another range may carry the same CAE code (ranges typed by
+    // hand on one day): its numbers say nothing of this one.
+    int UltimoNumeroCae(const TCae &cae);
     // The number claimed for the document, or 0 when every number left in
     // the range is taken.
     int TomarNumero(const TCae &cae, const Numeracion_EDoc &Dat);

@@ -118,6 +118,21 @@ TEST_P(NumeracionTest, ChoosesTheRangeAndItsNextFreeNumber)
              t.registrado("A", 1, "OTRO");
          },
          "A", 2},
+        {"a range under the CAE code of an exhausted one starts at its own first number",
+         [](NumeracionTest &t) {
+             t.rango("90120240501", "A", 1, 2);
+             t.rango("90120240501", "A", 501, 600);
+             t.registrado("A", 1, "90120240501");
+             t.registrado("A", 2, "90120240501");
+         },
+         "A", 501},
+        {"numbers of a later range under the same CAE code leave an earlier one unused",
+         [](NumeracionTest &t) {
+             t.rango("90120240501", "A", 1, 100);
+             t.rango("90120240501", "A", 501, 600);
+             t.registrado("A", 501, "90120240501");
+         },
+         "A", 1},
         {"an expired range is never used",
          [](NumeracionTest &t) { t.rango("90111", "A", 1, 100, "111", kHaceUnAno, kAyer); }, "", 0},
         {"a range not yet valid is never used",
