@@ -128,10 +128,12 @@ public:
     // Kind 1: the maker's signing service; 2: the second signing service;
     // 3: a form post of the text (ANSI, URL-encoded, base64) to the address;
     // any other: nothing sent, the text without its CRs. An empty address
-    // takes the service's own.
+    // takes the service's own. What the service answers is the result; no
+    // answer, an HTTP error or a fault raises EOrvError, and so does an
+    // empty answer to the form post.
     QString Firmador_extermo(int tipo, const QString &direccion, const QString &texto);
-    // Kind 3 uploads the stream as a file ("File" when unnamed); other
-    // kinds give the empty text.
+    // Kind 3 uploads the stream as a file ("File" when unnamed) and raises
+    // as above; other kinds give the empty text.
     QString Firmador_extermo(int tipo, const QString &direccion, QIODevice &stream, const QString &archivo);
     // The SOAP envelope of the tax authority's services: the payload in a
     // CDATA section of Datain/xmlData under the operation element.

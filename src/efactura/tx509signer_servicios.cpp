@@ -4,6 +4,7 @@
 #include "efactura/tx509signer.h"
 
 #include "common/ansi.h"
+#include "common/error.h"
 #include "common/httpsclient.h"
 #include "data/transaccion.h"
 #include "efactura/soapfirma.h"
@@ -15,6 +16,22 @@ namespace {
 const QString kInicioSobre = QStringLiteral(
     "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
     "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"");
+
+// The body of the service's answer: the signed text. An error page, an
+// empty answer or none at all is no signed document and raises.
+QString firmado(const THttpsClient &http, const QString &direccion, const QString &cuerpo)
+{
+    if (http.httpRes == 0)
+        throw EOrvError(
+            QStringLiteral("No hubo respuesta del servicio de firma en %1 (%2).").arg(direccion, http.ultimo_error()));
+    if (http.httpRes != 200)
+        throw EOrvError(QStringLiteral("El servicio de firma en %1 respondio con el estado HTTP %2.")
+                            .arg(direccion)
+                            .arg(http.httpRes));
+    if (cuerpo.trimmed().isEmpty())
+        throw EOrvError(QStringLiteral("El servicio de firma en %1 no devolvio el documento firmado.").arg(direccion));
+    return cuerpo;
+}
 
 } // namespace
 
@@ -37,7 +54,7 @@ QString TX509Signer::Firmador_extermo(int tipo, const QString &direccion, const 
         exijo_sin_transaccion(QStringLiteral("El envio al servicio de firma"));
         const QByteArray linea = QUrl::toPercentEncoding(QString::fromLatin1(orv::toAnsi(enviado))).toBase64();
         THttpsClient http;
-        return http.Post(direccion, QStringList{QString::fromLatin1(linea)});
+        return firmado(http, direccion, http.Post(direccion, QStringList{QString::fromLatin1(linea)}));
     }
     default:
         return provisional;
@@ -50,7 +67,8 @@ QString TX509Signer::Firmador_extermo(int tipo, const QString &direccion, QIODev
         return QString();
     exijo_sin_transaccion(QStringLiteral("El envio al servicio de firma"));
     THttpsClient http;
-    return http.PostFile(direccion, stream, archivo.isEmpty() ? QStringLiteral("File") : archivo);
+    return firmado(http, direccion,
+                   http.PostFile(direccion, stream, archivo.isEmpty() ? QStringLiteral("File") : archivo));
 }
 
 QString TX509Signer::create_ENV_DGI(const QString &payload, const QString &operacion, const QString &espacio)

@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QDomDocument>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +46,11 @@ protected:
             LoopbackHttp::Response a;
             if (r.target.endsWith("/wsdl")) {
                 a.body = wsdl;
+                return a;
+            }
+            if (r.target.endsWith("/crudo")) {
+                a.status = estado;
+                a.body = cuerpo;
                 return a;
             }
             a.status = estado;
@@ -149,6 +155,50 @@ TEST_F(ServicioFirma, FormPostAndUploadAndTheKindThatSendsNothing)
     firmador.Firmador_extermo(3, servidor.url(QStringLiteral("/subo")), stream, QString());
     EXPECT_TRUE(servidor.last().body.contains("name=\"userfile\"; filename=\"File\""));
     EXPECT_EQ(firmador.Firmador_extermo(1, servidor.url(), stream, QStringLiteral("x")), "");
+}
+
+// What the form post and the upload bring back is the signed text only when
+// the service answered 200 with something: an error page or nothing at all
+// must not pass for a signed document.
+TEST_F(ServicioFirma, AFailedFormPostOrUploadGivesNoSignedText)
+{
+    using Llamada = std::function<QString(const QString &)>;
+    const Llamada posteo = [this](const QString &direccion) {
+        return firmador.Firmador_extermo(3, direccion, QStringLiteral("<a/>"));
+    };
+    const Llamada subo = [this](const QString &direccion) {
+        QByteArray archivo = "contenido";
+        QBuffer stream(&archivo);
+        stream.open(QIODevice::ReadOnly);
+        return firmador.Firmador_extermo(3, direccion, stream, QStringLiteral("x.xml"));
+    };
+    const QString cerrado = QStringLiteral("http://127.0.0.1:%1/").arg(LoopbackServer::closedPort());
+    struct Caso {
+        const char *nombre;
+        int estado;
+        QByteArray cuerpo;
+        QString direccion; // empty: the loopback server
+        QString mensaje;   // the start of the error
+    };
+    const Caso casos[] = {
+        {"an HTTP error", 500, "<html>Error interno</html>", QString(), "El servicio de firma en "},
+        {"an empty answer", 200, "", QString(), "El servicio de firma en "},
+        {"no answer", 200, "", cerrado, "No hubo respuesta del servicio de firma en "},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        estado = c.estado;
+        cuerpo = c.cuerpo;
+        const QString direccion = c.direccion.isEmpty() ? servidor.url(QStringLiteral("/crudo")) : c.direccion;
+        for (const Llamada &llamada : {posteo, subo}) {
+            try {
+                const QString firmado = llamada(direccion);
+                ADD_FAILURE() << "taken as signed: " << firmado.toStdString();
+            } catch (const EOrvError &e) {
+                EXPECT_TRUE(e.message().startsWith(c.mensaje)) << e.message().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ServicioFirma, WsdlGivesThePortsAddress)
