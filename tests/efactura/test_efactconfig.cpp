@@ -425,6 +425,25 @@ TEST_P(EfactConfigTest, AddendaRulesRoundTrip)
     EXPECT_EQ(lv[3].dato.toInt(), 3);
 }
 
+// A character outside the basic plane (two UTF-16 units) where the stored
+// text is cut into pieces of 200 stays whole in one piece.
+TEST_P(EfactConfigTest, AddendaKeepACharacterOfTwoUnitsAtAPieceBoundary)
+{
+    Tipos_Doc_DGI tipos(db());
+    efactConfig cfg(db(), &tipos);
+    const QString cara = QString::fromUcs4(U"\U0001F600");
+    const QStringList texto{QString(199, u'x') + cara + QStringLiteral("fin"), cara + QString(198, u'y') + cara};
+    cfg.Adendas.add()->texto = texto;
+    cfg.salvo();
+    for (const QString &pieza : filas("select texto from DGI00015 order by orden"))
+        EXPECT_LE(pieza.size(), 200);
+
+    efactConfig otra(db(), &tipos);
+    otra.cargo();
+    ASSERT_EQ(otra.Adendas.Count(), 1);
+    EXPECT_EQ(otra.Adendas.get_item(0)->texto, texto);
+}
+
 TEST_P(EfactConfigTest, BranchesSavedLoadedAndChosen)
 {
     Tipos_Doc_DGI tipos(db());
