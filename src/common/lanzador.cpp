@@ -31,6 +31,31 @@ bool lanzo_programa(const QString &programa, const QStringList &argumentos)
     return QProcess::startDetached(programa, argumentos);
 }
 
+bool entrego_a_programa(const QString &programa, const QStringList &argumentos, int segundos)
+{
+    if (lanzador())
+        return lanzador()(programa, argumentos);
+    auto *p = new QProcess;
+    // Nothing is read from the helper or the program it starts: a pipe that
+    // nobody reads any more would stop a program left running.
+    p->setStandardInputFile(QProcess::nullDevice());
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    p->start(programa, argumentos);
+    if (!p->waitForStarted()) {
+        delete p;
+        return false;
+    }
+    if (p->waitForFinished(segundos * 1000) || p->state() == QProcess::NotRunning) {
+        const bool entregado = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+        delete p;
+        return entregado;
+    }
+    // Deleting the object would stop the process: it goes once that ends.
+    QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    return true;
+}
+
 bool abro_url(const QUrl &direccion)
 {
     if (abridor())

@@ -25,6 +25,12 @@ using Ejecutor =
     std::function<bool(const QString &programa, const QStringList &argumentos, int segundos, const QString &carpeta)>;
 
 bool lanzo_programa(const QString &programa, const QStringList &argumentos);
+// Starts a helper that hands something over to another program and waits at
+// most `segundos` for it: one that ended by then tells by its exit code
+// whether it handed over; one still running has started the other program
+// in the foreground and is left running. Goes through the Lanzador when one
+// is installed.
+bool entrego_a_programa(const QString &programa, const QStringList &argumentos, int segundos);
 bool abro_url(const QUrl &direccion);
 bool ejecuto_y_espero(const QString &programa, const QStringList &argumentos, int segundos,
                       const QString &carpeta = QString());

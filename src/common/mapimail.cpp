@@ -46,7 +46,9 @@ bool TMAPIMail::Send()
             return false;
         }
     }
-    LastError = orv::lanzo_programa(QStringLiteral("xdg-email"), argumentos()) ? 0 : kSinPrograma;
+    // xdg-email ends at once when the desktop has no mail program or refuses
+    // the message; it keeps running while a mail program it started is open.
+    LastError = orv::entrego_a_programa(QStringLiteral("xdg-email"), argumentos(), 3) ? 0 : kSinPrograma;
     return LastError == 0;
 }
 

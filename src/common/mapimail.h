@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Hands a message to the user's mail program (xdg-email): subject, body,
 // recipients and attached files; the user completes and sends it in the
-// program's compose window. xdg-email does not wait for the user, so the
-// attached files must stay where they are after Send returns.
+// program's compose window. Send does not wait for the user, so the
+// attached files must stay where they are after it returns.
 #pragma once
 
 #include <QObject>
@@ -30,8 +30,9 @@ public:
 
     static QString MAPIErrorDescription(quint32 codigo);
 
-    // Result codes used here: 1 the mail program could not be started,
-    // 11 an attachment is missing.
+    // Result codes used here: 1 no mail program took the message (xdg-email
+    // could not be started or ended with an error), 11 an attachment is
+    // missing.
     static constexpr quint32 kSinPrograma = 1;
     static constexpr quint32 kFaltaAdjunto = 11;
 };

@@ -11,6 +11,7 @@
 #include "variableentorno.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -45,6 +46,44 @@ TEST(MAPIMail, HandsTheMessageToXdgEmail)
     EXPECT_EQ(rec.args, (QStringList{"--utf8", "--cc", "dos@example.com", "--bcc", "tres@example.com", "--subject",
                                      "Factura para imprimir 123", "--body", QStringLiteral("Línea 1\nLínea 2"),
                                      "--attach", adjunto, "uno@example.com", "ccuatro@example.com"}));
+}
+
+// xdg-email ends at once, with an error, when the desktop has no mail program
+// or refuses the message: nothing was handed over, and the caller must know
+// (the export opens its folder instead). One still running after a moment
+// has started the mail program, which keeps it waiting until it closes.
+TEST(MAPIMail, AnXdgEmailThatEndsWithAnErrorHandsNothingOver)
+{
+    QTemporaryDir dir;
+    const QString adjunto = archivo(dir, QStringLiteral("Fact123.fex"));
+    const QString programa = dir.filePath(QStringLiteral("xdg-email"));
+    VariableEntorno path("PATH", QFile::encodeName(dir.path()) + ':' + qgetenv("PATH"));
+    struct Case {
+        const char *what;
+        const char *script;
+        quint32 error;
+    } cases[] = {
+        {"no mail program on the desktop", "exit 3", TMAPIMail::kSinPrograma},
+        {"the desktop refused the address", "exit 4", TMAPIMail::kSinPrograma},
+        {"handed over and ended", "exit 0", 0},
+        {"the mail program it started is still open", "exec sleep 5", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile f(programa);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("#!/bin/sh\n") + c.script + '\n');
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        TMAPIMail m;
+        m.Subject = QStringLiteral("Factura para imprimir 123");
+        m.Attachments << adjunto;
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_EQ(m.Send(), c.error == 0);
+        EXPECT_EQ(m.LastError, c.error);
+        EXPECT_LT(reloj.elapsed(), 4500); // never waits for the mail program itself
+    }
 }
 
 TEST(MAPIMail, FailuresComeBackAsResultCodes)
