@@ -202,6 +202,27 @@ QString archivo_odbc_usuario()
     return ini.isEmpty() ? QDir::homePath() + QStringLiteral("/.odbc.ini") : ini;
 }
 
+bool leo_lineas_odbc(const QString &archivo, QStringList &lineas)
+{
+    lineas.clear();
+    QFile f(archivo);
+    if (!f.exists())
+        return true;
+    // Read as UTF-8, a path or description in another encoding would come
+    // back as replacement characters and break that data source.
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    lineas = QString::fromLatin1(f.readAll()).split(u'\n');
+    return true;
+}
+
+bool grabo_lineas_odbc(const QString &archivo, const QStringList &lineas)
+{
+    return archivo_grabado(archivo, (lineas.join(u'\n') + u'\n').toLatin1());
+}
+
+QString texto_odbc(const QString &texto) { return QString::fromLatin1(texto.toUtf8()); }
+
 namespace {
 
 bool es_cabecera(const QString &linea) { return linea.trimmed().startsWith(u'['); }
@@ -261,8 +282,8 @@ void creo_dsn_dna()
 {
     const QString archivo = archivo_odbc_usuario();
     QStringList lineas;
-    if (QFile f(archivo); f.open(QIODevice::ReadOnly | QIODevice::Text))
-        lineas = QString::fromUtf8(f.readAll()).split(u'\n');
+    if (!leo_lineas_odbc(archivo, lineas))
+        return;
     while (!lineas.isEmpty() && lineas.last().isEmpty())
         lineas.removeLast();
 
@@ -275,7 +296,7 @@ void creo_dsn_dna()
     const QString driver = QStringLiteral("Microsoft Access Driver (*.mdb)");
     escribo_seccion(lineas, QStringLiteral("DNA"),
                     {{QStringLiteral("Driver"), driver},
-                     {QStringLiteral("DBQ"), QFileInfo(mdb).absoluteFilePath()},
+                     {QStringLiteral("DBQ"), texto_odbc(QFileInfo(mdb).absoluteFilePath())},
                      {QStringLiteral("DriverId"), QStringLiteral("25")},
                      {QStringLiteral("FIL"), QStringLiteral("MS Access;")},
                      {QStringLiteral("SafeTransactions"), QStringLiteral("0")},
@@ -283,5 +304,5 @@ void creo_dsn_dna()
                     true);
     escribo_seccion(lineas, QStringLiteral("ODBC Data Sources"), {{QStringLiteral("DNA"), driver}}, false);
 
-    archivo_grabado(archivo, (lineas.join(u'\n') + u'\n').toUtf8());
+    grabo_lineas_odbc(archivo, lineas);
 }

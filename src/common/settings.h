@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The executable's stem ("orvelina"): the application name when set, else
 // the executable's file name without extension.
@@ -91,3 +92,10 @@ bool leo_proxy(TProxyConfig &proxy);
 void creo_dsn_dna();
 // The user's odbc.ini that creo_dsn_dna writes.
 QString archivo_odbc_usuario();
+// An odbc.ini's lines as they stand, whatever encoding other programs wrote
+// them in (each byte one character), and back: lines that are not touched
+// go back byte for byte. A text of ours goes among them through texto_odbc
+// (its UTF-8 bytes). False when the file is there but cannot be read.
+bool leo_lineas_odbc(const QString &archivo, QStringList &lineas);
+bool grabo_lineas_odbc(const QString &archivo, const QStringList &lineas);
+QString texto_odbc(const QString &texto);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "data/fuentesodbc.h"
 
-#include "common/archivos.h"
 #include "common/settings.h"
 
 #include <QDir>
@@ -44,8 +43,8 @@ bool registro_fuente_odbc(const QString &nombre, const QString &driver, const QL
 {
     const QString archivo = archivo_odbc_usuario();
     QStringList lineas;
-    if (QFile f(archivo); f.open(QIODevice::ReadOnly | QIODevice::Text))
-        lineas = QString::fromUtf8(f.readAll()).split(u'\n');
+    if (!leo_lineas_odbc(archivo, lineas))
+        return false; // written without them, the other sources would be lost
     while (!lineas.isEmpty() && lineas.last().trimmed().isEmpty())
         lineas.removeLast();
 
@@ -54,6 +53,8 @@ bool registro_fuente_odbc(const QString &nombre, const QString &driver, const QL
     for (const auto &[clave, valor] : claves)
         seccion << clave + u'=' + valor;
     seccion << QString();
+    for (QString &l : seccion)
+        l = texto_odbc(l);
     const qsizetype inicio = busco_seccion(lineas, nombre);
     if (inicio >= 0) {
         const qsizetype fin = fin_seccion(lineas, inicio);
@@ -79,7 +80,7 @@ bool registro_fuente_odbc(const QString &nombre, const QString &driver, const QL
     for (qsizetype i = cab + 1; i < fin && !hecho; ++i) {
         const qsizetype igual = lineas.at(i).indexOf(u'=');
         if (igual > 0 && lineas.at(i).left(igual).trimmed().compare(nombre, Qt::CaseInsensitive) == 0) {
-            lineas[i] = nombre + u'=' + driver;
+            lineas[i] = texto_odbc(nombre + u'=' + driver);
             hecho = true;
         }
     }
@@ -87,11 +88,11 @@ bool registro_fuente_odbc(const QString &nombre, const QString &driver, const QL
         qsizetype donde = fin;
         while (donde > cab + 1 && lineas.at(donde - 1).trimmed().isEmpty())
             --donde;
-        lineas.insert(donde, nombre + u'=' + driver);
+        lineas.insert(donde, texto_odbc(nombre + u'=' + driver));
     }
 
     QDir().mkpath(QFileInfo(archivo).absolutePath());
-    return archivo_grabado(archivo, (lineas.join(u'\n') + u'\n').toUtf8());
+    return grabo_lineas_odbc(archivo, lineas);
 }
 
 bool registro_fuente_sqlite(const QString &nombre, const QString &archivo)

@@ -299,6 +299,20 @@ TEST_F(Settings, DnaDataSourceIsWrittenToTheUsersOdbcIni)
     EXPECT_EQ(dna["otra"], "se queda");
 }
 
+// Another source's path or description in another encoding than ours goes
+// back byte for byte: read as UTF-8 it would come back broken.
+TEST_F(Settings, DnaDataSourceKeepsTheOtherSourcesByteForByte)
+{
+    const QByteArray mic = "[MIC]\nDriver=SQLite3\nDescription=Facturaci\xF3n\nDatabase=/datos/jos\xE9/mic.sqlite\n";
+    escribo(odbcIni(), mic);
+    creo_dsn_dna();
+    QFile f(odbcIni());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray escrito = f.readAll();
+    EXPECT_TRUE(escrito.startsWith(mic + "\n[DNA]\n")) << escrito.toStdString();
+    EXPECT_EQ(leo_odbc(odbcIni())["dna"]["dbq"], trabajo() + "/dna.mdb");
+}
+
 TEST_F(Settings, DnaDataSourceOnAFreshOdbcIni)
 {
     escribo(trabajo() + "/DNA.MDB", "");
