@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "data/sentencias.h"
 
+#include <algorithm>
+
 namespace sql {
 
 namespace {
@@ -114,8 +116,15 @@ QDateTime texto_a_fecha(const QString &texto)
 QStringList piezas(const QString &texto, int largo)
 {
     QStringList r;
-    for (qsizetype desde = 0; desde < texto.size(); desde += largo)
-        r << texto.mid(desde, largo);
+    for (qsizetype desde = 0; desde < texto.size();) {
+        qsizetype n = std::min<qsizetype>(largo, texto.size() - desde);
+        // A character of two units is never split: half of it is no text
+        // and could not be stored.
+        if (n > 1 && desde + n < texto.size() && texto.at(desde + n - 1).isHighSurrogate())
+            --n;
+        r << texto.mid(desde, n);
+        desde += n;
+    }
     return r;
 }
 

@@ -63,7 +63,8 @@ QString fecha_a_texto(const QDateTime &f);
 QDateTime texto_a_fecha(const QString &texto);
 
 // A long text cut into pieces of at most largo characters, in order, as the
-// tables that keep one text in numbered rows store it; empty gives none.
+// tables that keep one text in numbered rows store it; empty gives none. A
+// character of two UTF-16 units stays whole: its piece is one shorter.
 QStringList piezas(const QString &texto, int largo);
 
 } // namespace sql

@@ -9,27 +9,10 @@
 #include "efactura/tipos_doc_dgi.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 
 namespace {
 
 constexpr int kLargoPieza = 200;
-
-// The text in pieces of at most kLargoPieza characters, in order. A
-// character of two UTF-16 units (outside the basic plane) is never split
-// between two pieces: half of it could not be stored as text.
-QStringList piezas_enteras(const QString &texto)
-{
-    QStringList r;
-    for (qsizetype desde = 0; desde < texto.size();) {
-        qsizetype largo = std::min<qsizetype>(kLargoPieza, texto.size() - desde);
-        if (desde + largo < texto.size() && texto.at(desde + largo - 1).isHighSurrogate() && largo > 1)
-            --largo;
-        r << texto.mid(desde, largo);
-        desde += largo;
-    }
-    return r;
-}
 
 } // namespace
 
@@ -88,7 +71,7 @@ void TAdendas::salvo(TImpQuery &cons)
         TAdenda a = *get_item(i);
         a.codigo = i;
         sql::inserto_fila(cons, a.campos());
-        const QStringList piezas = piezas_enteras(codifico_texto(a.texto));
+        const QStringList piezas = sql::piezas(codifico_texto(a.texto), kLargoPieza);
         for (int j = 0; j < piezas.size(); ++j)
             sql::inserto_fila(
                 cons, {tablas::DGI00015,

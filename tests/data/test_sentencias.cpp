@@ -81,6 +81,10 @@ TEST(Sentencias, DatesKeptAsTextAndLongTextsInPieces)
     EXPECT_EQ(piezas(QStringLiteral("abcdefg"), 3), QStringList({"abc", "def", "g"}));
     EXPECT_EQ(piezas(QStringLiteral("abcdef"), 3), QStringList({"abc", "def"}));
     EXPECT_TRUE(piezas(QString(), 3).isEmpty());
+    // A character of two units (a lorry emoji) at a cut stays whole.
+    const QString e = QStringLiteral("\U0001F69A");
+    EXPECT_EQ(piezas(QStringLiteral("ab") + e + QStringLiteral("cd"), 3), QStringList({"ab", e + u'c', "d"}));
+    EXPECT_EQ(piezas(e + e, 1), QStringList({e.left(1), e.mid(1), e.left(1), e.mid(1)}));
 }
 
 } // namespace
