@@ -146,6 +146,9 @@ public:
     // The number a new receipt may take: the next of the counter "R" or
     // after the highest stored, whichever is higher.
     int proximo_libre();
+    // The number of the stored receipt this one is (loaded by cargo or just
+    // saved); 0 for a new one.
+    int guardado() const { return cargado_; }
 
     // ---- what receipts applied to an invoice
     // By live receipts (dated up to fecha when it is valid).

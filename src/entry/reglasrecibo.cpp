@@ -135,7 +135,7 @@ bool linea_cabe_en_saldo(recibo &r, factura &f, int indice)
     const item_recibo *i = r.get_item(indice);
     if (!i || i->CodFact == 0)
         return true;
-    if (Dinero::de_double(f.SaldoRapido(i->CodFact)) >= Dinero::de_double(i->importe))
+    if (f.calculo_saldo(i->CodFact, QStringLiteral("R"), r.guardado()) >= Dinero::de_double(i->importe))
         return true;
     r.lineas.Delete(indice);
     return false;

@@ -82,6 +82,7 @@ QList<QStringList> filas_pagos(const Pagos &p, Tmonedas &monedas, int monedaReci
 QList<int> agrego_facturas(recibo &r, factura &f, comision &c, const QList<int> &claves, int moneda);
 
 // After a line's amount was changed: whether it stays. A line of an
-// invoice whose quick balance is below the amount is removed; a line on
-// account has no invoice to compare with and stays.
+// invoice whose balance is below the amount is removed; a line on account
+// has no invoice to compare with and stays. A stored receipt being changed
+// is left out of that balance: what it paid is counted there already.
 bool linea_cabe_en_saldo(recibo &r, factura &f, int indice);

@@ -629,6 +629,45 @@ TEST_P(RecTest, ClientChangeDropsLinesAndPaymentsAndALineAboveTheBalanceIsRefuse
     miro(&d, QStringLiteral("list_fact"));
 }
 
+// A saved receipt opened to be changed counts in its invoices' balances
+// already: its line may take what the invoice owes without it, and no more.
+TEST_P(RecTest, ALineOfASavedReceiptMayTakeWhatTheInvoiceOwesWithoutIt)
+{
+    const int a = factura_de(kAcme, 1000); // 1220
+    recibo &g = *og->recibos;
+    g.inicializo();
+    og->pagos->inicializar();
+    g.numero = g.proximo_libre();
+    g.cliente = og->clientes1->doy_codigo(kAcme);
+    g.moneda = 858;
+    ASSERT_EQ(agrego_facturas(g, *og->facturas, *og->comisiones, {a}, 858), QList<int>{a});
+    g.get_item(0)->importe = 1000;
+    ASSERT_TRUE(g.salvo()) << cuadros();
+    ASSERT_EQ(saldo(a), QStringLiteral("220"));
+    const int numero = g.numero;
+
+    // Opened as Recibos > Modificar opens it.
+    ASSERT_TRUE(og->recibos->cargo(numero));
+    og->pagos->cargo_pagos(numero);
+    Trec r(objetos_entrada(*og));
+    r.alta = false;
+    r.cargo_form();
+    for (const char *importe : {"1000", "1100", "1220"}) {
+        SCOPED_TRACE(importe);
+        dialogos.clear();
+        cambio_importe(r, 0, QLatin1String(importe));
+        EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+        ASSERT_EQ(::filas(r.lineas).size(), 1);
+        EXPECT_EQ(::filas(r.lineas).first().section(u'|', 3).trimmed(), QLatin1String(importe) + ".00");
+    }
+    dialogos.clear();
+    cambio_importe(r, 0, QStringLiteral("1220.01"));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"Importe mayor al saldo de la factura."});
+    EXPECT_TRUE(::filas(r.lineas).isEmpty());
+    // Nothing saved meanwhile.
+    EXPECT_EQ(saldo(a), QStringLiteral("220"));
+}
+
 } // namespace
 
 namespace {
