@@ -371,13 +371,9 @@ void Tcred::okClick()
     e.total = total->text();
     e.tipoCFE = tipo_elegido();
     e.empresa = cmbempresas->currentText();
-    // The open balance of an invoice now: its total less what saved
-    // receipts and credit notes took.
-    const QDate hoy = QDate::currentDate();
-    const auto saldo = [&](int codigo) {
-        return Dinero::de_double(o_.facturas->doy_total(codigo)) -
-               Dinero::de_double(o_.recibos->doy_valor_factura(codigo, hoy)) - n.doy_valor_factura(codigo, hoy);
-    };
+    // The open balance of an invoice: its balance by the one rule, every
+    // live receipt and credit note counted whatever its date.
+    const auto saldo = [&](int codigo) { return o_.facturas->calculo_saldo(codigo, QString(), 0); };
     if (kit::rechazo(this, chequeo_credito(e, afectadas_, saldo, *o_.empresas)))
         return;
 

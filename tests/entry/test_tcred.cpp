@@ -7,6 +7,8 @@
 
 #include "billing/credito.h"
 #include "billing/factura.h"
+#include "billing/pagos.h"
+#include "billing/recibo.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/reglascredito.h"
 #include "entry/tcred.h"
@@ -347,6 +349,44 @@ TEST_P(CredTest, OkChecksInTheirOrderAndTheOpenBalance)
               QStringList{"Esta seguro que desea eliminar la linea seleccionada?"});
     EXPECT_EQ(c->afectadas().Count(), 0);
     EXPECT_EQ(c->documento().items.Count(), 0);
+}
+
+// The open balance the note is checked against is the invoice's balance by
+// the one rule: a receipt dated after today has paid it too.
+TEST_P(CredTest, TheOpenBalanceCountsEveryLiveReceiptWhateverItsDate)
+{
+    const int a = factura_guardada({{100, 1}}); // 122
+    recibo &r = *og->recibos;
+    for (const int anulado : {0, 1}) {
+        r.inicializo();
+        og->pagos->inicializar();
+        r.numero = r.proximo_libre();
+        r.cliente = cliente;
+        r.moneda = 858;
+        r.fecha = QDate::currentDate().addDays(5).startOfDay();
+        r.anulado = anulado;
+        item_recibo *i = r.add();
+        i->CodFact = a;
+        i->importe = 100;
+        ASSERT_TRUE(r.salvo()) << cuadros();
+    }
+    ASSERT_EQ(filas(QStringLiteral("select saldo from TR000043 where codigo = %1").arg(a)), QStringList{"22"});
+
+    auto c = nueva();
+    elijo(c->cmbcliente, kCliente);
+    c->fecha->setFecha(QDate::currentDate());
+    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    item_credito *l = c->documento().add();
+    l->CodFact = a;
+    l->Numero = 1;
+    l->facturaItem = 1;
+    l->TasaIVA = 22;
+    l->importe = 20;
+    registro_afectacion(c->afectadas(), *l);
+    c->refresco_lineas_credito();
+    EXPECT_EQ(acepto(*c).first, QStringLiteral("Facturas con errores:\n\nFactura: 1 saldo insuficiente.\n"
+                                               "Saldo: 22.00. Afectado: 24.40\n"));
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000051")), 0);
 }
 
 TEST_P(CredTest, WholeInvoicesFromThePendingList)
