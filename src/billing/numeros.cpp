@@ -62,7 +62,10 @@ void numeros::marco_numeracion(const QString &tipo, bool numera, int numero, int
 int numeros::copias(const QString &tipo)
 {
     int n = 2;
-    if (abro(cons, {QStringLiteral("select * from TR000050 where tipo=") + cons.StrQuoted(tipo)}))
+    // The first receipt makes the row with its number only: copies never set
+    // keep the default.
+    if (abro(cons, {QStringLiteral("select copias from TR000050 where tipo=") + cons.StrQuoted(tipo)}) &&
+        !cons.FieldByName(QStringLiteral("copias")).IsNull())
         n = cons.FieldByName(QStringLiteral("copias")).AsInteger();
     cons.Close();
     return n;

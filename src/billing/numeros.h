@@ -8,7 +8,8 @@
 // invoicing connection.
 //
 // Until a kind has its row the readers give the defaults: next number 1
-// with proposing on, two copies, no copy names.
+// with proposing on, two copies, no copy names; a row whose copies were
+// never set (the one the first receipt makes) keeps two copies.
 #pragma once
 
 #include "data/timpquery.h"

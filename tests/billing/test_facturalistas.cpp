@@ -210,6 +210,8 @@ TEST_P(ListasTest, CountersNeverGoBackAndCopyNames)
     EXPECT_FALSE(n.doy_print_vias());
     n.salvo(QStringLiteral("R"), 1);
     EXPECT_EQ(filas(QStringLiteral("select tipo, numera, numero from TR000050")), QStringList{"R|1|2"});
+    // The row the first receipt made sets no copies: still the default.
+    EXPECT_EQ(n.copias_recibo(), 2);
     n.salvo(QStringLiteral("R"), 57);
     EXPECT_EQ(n.doy_nuevo_recibo(numera), 58);
     n.salvo(QStringLiteral("R"), 10); // an older number used again: the counter stays
