@@ -67,10 +67,13 @@ std::optional<kit::Falla> chequeo_pago(const EntradaPago &e)
         Dinero::de_texto(t.trimmed(), &ok);
         return ok && !t.trimmed().isEmpty();
     };
+    // An instrument pays something: a cheque of nothing, or of less than
+    // nothing, is no payment.
+    const auto positivo = [&](const QString &t) { return numero(t) && Dinero::de_texto(t.trimmed()).signo() > 0; };
     return kit::Chequeos()
         .exijo([&] { return e.hayDocumento; }, QStringLiteral("cmbDocumento"),
                QStringLiteral("Debe seleccionar un documento"))
-        .exijo([&] { return numero(e.importe); }, QStringLiteral("edtImporte"), QStringLiteral("Error en el importe"))
+        .exijo([&] { return positivo(e.importe); }, QStringLiteral("edtImporte"), QStringLiteral("Error en el importe"))
         .exijo([&] { return !e.conCambio || numero(e.cambio); }, QStringLiteral("edtTipoCambio"),
                QStringLiteral("Error en el tipo de cambio"))
         .exijo(

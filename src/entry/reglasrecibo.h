@@ -63,6 +63,8 @@ struct EntradaPago {
     bool conVencimiento = false;
     QString vencimiento; // "dd/MM/yyyy"
 };
+// The dialog's checks in order: an instrument chosen, an amount above 0, a
+// readable rate and due date where shown.
 std::optional<kit::Falla> chequeo_pago(const EntradaPago &e);
 
 // The rows of the line list: "Concepto", "Factura" (Str(Numero:8)),

@@ -515,6 +515,9 @@ TEST_P(RecTest, PaymentDialogShowsTheInstrumentsFieldsAndKeepsTheRateWithFourDec
         const char *importe, *cambio, *vencimiento, *mensaje, *control;
     } chequeos[] = {
         {"1.2.3", "39.875", "10/06/2024", "Error en el importe", "edtImporte"},
+        // An instrument pays something: neither nothing nor less than nothing.
+        {"0", "39.875", "10/06/2024", "Error en el importe", "edtImporte"},
+        {"-100", "39.875", "10/06/2024", "Error en el importe", "edtImporte"},
         {"100", "x", "10/06/2024", "Error en el tipo de cambio", "edtTipoCambio"},
         {"100", "39.875", "31/06/2024", "fecha de Vencimiento Invalida", "mskVencimiento"},
     };
