@@ -86,15 +86,19 @@ QMap<int, NotaContada> acreditado(TImpQuery &q, int codigo, const QDate &hasta, 
     return notas;
 }
 
-// What live debit notes charge again of one credited note, capped at what
-// the note took from the invoice.
-Dinero vuelve_por_debitos(TImpQuery &q, int numeroNota, const NotaContada &n, const QDate &hasta)
+// What live debit notes of the invoice's client charge again of one
+// credited note, capped at what the note took from the invoice. A debit line
+// names the note by its number alone, which notes of other types (other
+// clients' among them) share.
+Dinero vuelve_por_debitos(TImpQuery &q, int numeroNota, const NotaContada &n, const QDate &hasta, int cliente)
 {
     QStringList s{QStringLiteral("select d.importe, d.iva"),
                   QStringLiteral("from ") + tablasdoc::lineas_nota_debito() + QStringLiteral(" d, ") +
                       tablasdoc::notas_debito() + QStringLiteral(" h"),
                   QStringLiteral("where d.credito=") + num(numeroNota), QStringLiteral("and h.numero=d.numero"),
                   vivo("h")};
+    if (cliente > 0)
+        s << QStringLiteral("and h.cliente=") + num(cliente);
     if (hasta.isValid())
         s << QStringLiteral("and h.fecha<=") + q.fecha_sql(hasta);
     Dinero vuelve;
@@ -108,13 +112,14 @@ Dinero vuelve_por_debitos(TImpQuery &q, int numeroNota, const NotaContada &n, co
 
 Dinero saldo(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera, bool aNumerar = false)
 {
-    if (!abro(q, {QStringLiteral("select total, numero from ") + tablasdoc::facturas(),
+    if (!abro(q, {QStringLiteral("select total, numero, cod_cli from ") + tablasdoc::facturas(),
                   QStringLiteral("where codigo=") + num(codigo)})) {
         q.Close();
         return Dinero();
     }
     const Dinero total = leo(q, "total");
     const bool proforma = !aNumerar && q.FieldByName(QStringLiteral("numero")).AsInteger() == 0;
+    const int cliente = q.FieldByName(QStringLiteral("cod_cli")).AsInteger();
     q.Close();
     if (proforma)
         return Dinero();
@@ -122,7 +127,7 @@ Dinero saldo(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera
     Dinero s = total - cobrado(q, codigo, hasta, fuera);
     const QMap<int, NotaContada> notas = acreditado(q, codigo, hasta, fuera);
     for (auto n = notas.cbegin(); n != notas.cend(); ++n)
-        s -= n->acreditado - vuelve_por_debitos(q, n.key(), *n, hasta);
+        s -= n->acreditado - vuelve_por_debitos(q, n.key(), *n, hasta, cliente);
     return s.redondeado(2);
 }
 
@@ -230,7 +235,7 @@ QStringList partes(const TImpQuery &q, const QStringList &donde, const QDate &ha
                                "join ") +
                 tablasdoc::notas_credito() + QStringLiteral(" c on c.codigo=l.numero where l.factura in ") + facturas +
                 u' ' + vivo("c") + hastaDe("c"),
-            QStringLiteral("union all select 3, 0, d.importe, d.credito, d.iva, 0 from ") +
+            QStringLiteral("union all select 3, h.cliente, d.importe, d.credito, d.iva, 0 from ") +
                 tablasdoc::lineas_nota_debito() + QStringLiteral(" d join ") + tablasdoc::notas_debito() +
                 QStringLiteral(" h "
                                "on h.numero=d.numero where d.credito in ") +
@@ -300,7 +305,7 @@ void Calculo::tomo(const Fila &f)
         break;
     }
     case 3:
-        debitos_[f.nota] << std::pair<Dinero, bool>(f.importe, f.item == 1);
+        debitos_[f.nota] << Debito{f.clave, f.importe, f.item == 1};
         break;
     default:
         break;
@@ -373,8 +378,9 @@ void Calculo::recorro(const std::function<void(const FacturaSumada &)> &cada) co
             Dinero s = d->total.valor() - d->cobrado.valor();
             for (auto n = d->notas.cbegin(); n != d->notas.cend(); ++n) {
                 Dinero vuelve;
-                for (const auto &[importe, gravada] : debitos_.value(n.key()))
-                    vuelve += gravada ? importe * (Dinero(100) + n->tasa) / 100 : importe;
+                for (const Debito &x : debitos_.value(n.key()))
+                    if (d->cliente <= 0 || x.cliente == d->cliente)
+                        vuelve += x.gravada ? x.importe * (Dinero(100) + n->tasa) / 100 : x.importe;
                 s -= n->acreditado - (vuelve < n->acreditado ? vuelve : n->acreditado);
             }
             f.saldo = SumaDinero(s.redondeado(2));

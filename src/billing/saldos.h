@@ -10,7 +10,9 @@
 // note by its number, and what they charge (with VAT at the rate of the
 // note's first line on the invoice when the debit line is taxed) comes back
 // onto the invoice that note credited, never more than the note took from
-// it. Annulled debit notes never count.
+// it. Notes of different types share numbers, so only debit notes of the
+// invoice's own client count (any client's for an invoice stored without
+// one). Annulled debit notes never count.
 //
 // Receipt items (TR000047) find their receipt (TR000046) by its number,
 // credit-note lines (TR000052) their note (TR000051) by its key, debit-note
@@ -65,8 +67,9 @@ void recalculo_saldos_de_cliente(TImpQuery &q, int cliente, const QStringList &f
 // invoices of TR000043 (alias f) that the conditions pick (the lines of a
 // where, each column named "f.column"), with the receipt items, credit-note
 // lines and debit-note lines their balances need. The statement's parts
-// give six columns, "clase, clave, importe, nota, item, tasa"; a listing may
-// add parts of its own with a clase of 10 or more, which it reads itself.
+// give six columns, "clase, clave, importe, nota, item, tasa" (a debit line's
+// clave is its note's client); a listing may add parts of its own with a
+// clase of 10 or more, which it reads itself.
 namespace saldos_en_bloque {
 
 // The statement for those invoices: its WITH line (the invoices, named
@@ -140,7 +143,12 @@ private:
 
     std::vector<Datos> facturas_;                        // as they came
     QHash<int, qsizetype> posiciones_;                   // in facturas_, by key
-    QHash<int, QList<std::pair<Dinero, bool>>> debitos_; // by credit note number: amount, taxed
+    struct Debito {
+        int cliente = 0; // of the debit note
+        Dinero importe;
+        bool gravada = false;
+    };
+    QHash<int, QList<Debito>> debitos_; // by credit note number
 };
 
 } // namespace saldos_en_bloque

@@ -8,6 +8,8 @@
 
 #include "billing/debito.h"
 #include "billing/numeros.h"
+#include "billing/saldos.h"
+#include "data/sentencias.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,6 +141,44 @@ TEST_P(DebitoTest, NewNotesTakeTheInvoiceCounterWriteTheirMovementAndGiveTheInvo
     EXPECT_EQ(filas("select numero from TR000055 order by numero"), (QStringList{"1", "2"}));
     // The credit note it names cannot go.
     EXPECT_FALSE(n->eliminar(n->codigo).isEmpty());
+}
+
+// Credit notes of different types share numbers (each type numbers from 1):
+// a paper debit note names the credit note of its own client, and gives
+// back only onto that client's invoice.
+TEST_P(DebitoTest, ADebitNoteChargesAgainOnlyItsClientsCreditNoteOfThatNumber)
+{
+    const int nota = credito_guardado(); // 112 nro 1 of the RUT client, on A
+    const int a = factura;
+    nueva(QStringLiteral("101"), clienteCedula);
+    linea(QStringLiteral("Flete"), 1000);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int b = f->codigo;
+    nueva_nota(QStringLiteral("102"), clienteCedula);
+    linea_nota(b, 1, 100);
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    ASSERT_EQ(n->numero, nota);
+    ASSERT_EQ(saldo(a), QStringLiteral("1098"));
+    ASSERT_EQ(saldo(b), QStringLiteral("1098"));
+
+    nuevo_debito(61);
+    d->alta_item(1, nota, true, 50, QStringLiteral("Debito de bonificacion"));
+    d->salvo();
+    // Stored, by one invoice's rule, and by the rule over many invoices.
+    EXPECT_EQ(saldo(a), QStringLiteral("1159"));
+    EXPECT_EQ(saldo(b), QStringLiteral("1098"));
+    TImpQuery q(db());
+    EXPECT_EQ(saldo_de_factura(q, a).texto(2), QStringLiteral("1159.00"));
+    EXPECT_EQ(saldo_de_factura(q, b).texto(2), QStringLiteral("1098.00"));
+    saldos_en_bloque::Calculo calculo;
+    sql::abro(q, saldos_en_bloque::partes(q, {QStringLiteral("f.codigo in (%1, %2)").arg(a).arg(b)}));
+    for (; !q.Eof(); q.Next())
+        calculo.tomo(saldos_en_bloque::leo_fila(q));
+    q.Close();
+    QStringList bloque;
+    for (const saldos_en_bloque::Factura &x : calculo.facturas())
+        bloque << QString::number(x.codigo) + u'|' + x.saldo.texto(2);
+    EXPECT_EQ(bloque, (QStringList{QString::number(a) + "|1159.00", QString::number(b) + "|1098.00"}));
 }
 
 TEST_P(DebitoTest, ASaveThatFailsLeavesNothing)
