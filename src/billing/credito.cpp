@@ -408,20 +408,26 @@ bool credito::numerar(int &nro)
 
 QString credito::eliminar(int cod)
 {
-    if (!abro(cons, {QStringLiteral("select numero from ") + tablasdoc::notas_credito(),
+    if (!abro(cons, {QStringLiteral("select numero, cod_cli from ") + tablasdoc::notas_credito(),
                      QStringLiteral("where codigo=") + num(cod)})) {
         cons.Close();
         return QString();
     }
     const int nro = cons.FieldByName(QStringLiteral("numero")).AsInteger();
+    const int cli = cons.FieldByName(QStringLiteral("cod_cli")).AsInteger();
     cons.Close();
 
-    // Paper debit notes name the note by its number.
+    // Paper debit notes name the note by its number, which notes of other
+    // types share: one known to be of another client names another note.
     QString afectan;
     if (nro > 0) {
-        for (abro(cons, {QStringLiteral("select numero from ") + tablasdoc::lineas_nota_debito(),
-                         QStringLiteral("where credito=") + num(nro), QStringLiteral("order by numero, item")});
-             !cons.Eof(); cons.Next())
+        QStringList s{QStringLiteral("select d.numero from ") + tablasdoc::lineas_nota_debito() + QStringLiteral(" d"),
+                      QStringLiteral("where d.credito=") + num(nro)};
+        if (cli > 0)
+            s << QStringLiteral("and not exists (select h.numero from ") + tablasdoc::notas_debito() +
+                     QStringLiteral(" h where h.numero=d.numero and h.cliente>0 and h.cliente<>") + num(cli) + u')';
+        s << QStringLiteral("order by d.numero, d.item");
+        for (abro(cons, s); !cons.Eof(); cons.Next())
             afectan += QStringLiteral(" La nota de Debito nro: ") +
                        cons.FieldByName(QStringLiteral("numero")).AsString() +
                        QStringLiteral(" afecta la Nota de Credito.\n\r");

@@ -254,6 +254,14 @@ TEST_P(CreditoDocTest, DeleteTakesOnlyThatNoteAndIsRefusedWhileADebitNoteNamesIt
     EXPECT_EQ(n->eliminar(primera), QStringLiteral(" La nota de Debito nro: 7 afecta la Nota de Credito.\n\r"));
     EXPECT_EQ(todo(), antes);
 
+    // A debit note of one client names that client's note 1 only.
+    exec(db(), "delete from TR000056");
+    exec(db(), QStringLiteral("insert into TR000055 (numero, cliente) values (8, %1)").arg(clienteCedula));
+    exec(db(), "insert into TR000056 (numero, item, credito, descripcion, iva, importe) values (8, 1, 1, 'x', 0, 10)");
+    EXPECT_EQ(n->eliminar(segunda), QStringLiteral(" La nota de Debito nro: 8 afecta la Nota de Credito.\n\r"));
+    EXPECT_EQ(n->eliminar(primera), QString());
+    exec(db(), "delete from TR000055");
+
     exec(db(), "delete from TR000056");
     EXPECT_EQ(n->eliminar(primera), QString());
     EXPECT_EQ(filas("select codigo from TR000051"), QStringList{QString::number(segunda)});
