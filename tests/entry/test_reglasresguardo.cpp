@@ -52,6 +52,17 @@ TEST(ReglasResguardo, TheChecksOfTheLineInTheirOrder)
         const std::optional<kit::Falla> f = chequeo_linea_resguardo(e);
         EXPECT_EQ(f.value_or(kit::Falla{}), (kit::Falla{QLatin1String(c.control), QLatin1String(c.mensaje)}));
     }
+    // The base may be 0, never below it.
+    for (const char *base : {"0", "-0.01", "-100"}) {
+        SCOPED_TRACE(base);
+        EntradaLineaResguardo e = linea("5");
+        e.imponible = QLatin1String(base);
+        const bool negativa = QLatin1String(base).startsWith(u'-');
+        const kit::Falla esperada =
+            negativa ? kit::Falla{QStringLiteral("imponible"), QStringLiteral("El imponible no puede ser negativo")}
+                     : kit::Falla{};
+        EXPECT_EQ(chequeo_linea_resguardo(e).value_or(kit::Falla{}), esperada);
+    }
 }
 
 TEST(ReglasResguardo, DescriptionsOfTheLine)
