@@ -122,11 +122,16 @@ QString PuertoSoap::llamo(const QString &operacion, const QList<QPair<QString, Q
     // A fault comes with status 500: its text says more than the status.
     if (http.httpRes == 200 || (http.httpRes == 500 && !http.cuerpo().isEmpty()))
         return leo_respuesta_soap(http.cuerpo());
+    fallo_servicio_firma(http, direccion_);
+}
+
+void fallo_servicio_firma(const THttpsClient &http, const QString &direccion)
+{
     if (http.httpRes == 0)
         throw EOrvError(
-            QStringLiteral("No hubo respuesta del servicio de firma en %1 (%2).").arg(direccion_, http.ultimo_error()));
+            QStringLiteral("No hubo respuesta del servicio de firma en %1 (%2).").arg(direccion, http.ultimo_error()));
     throw EOrvError(QStringLiteral("El servicio de firma en %1 respondio con el estado HTTP %2.")
-                        .arg(direccion_)
+                        .arg(direccion)
                         .arg(http.httpRes));
 }
 

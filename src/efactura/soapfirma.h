@@ -18,6 +18,8 @@
 #include <QString>
 #include <memory>
 
+class THttpsClient;
+
 // How the program calls one SOAP interface (the table every port reads).
 struct InterfazSoap {
     const char *nombre;
@@ -73,6 +75,9 @@ std::unique_ptr<FirmaPortType> GetFirmaPortType(bool UseWSDL = false, const QStr
 // element. Raises EOrvError with the fault's text for a SOAP fault, and for
 // anything that is no SOAP answer.
 QString leo_respuesta_soap(const QByteArray &cuerpo);
+// Raises the error of a signing-service answer that is no success: none at
+// all (the client's own error) or the HTTP status it came with.
+[[noreturn]] void fallo_servicio_firma(const THttpsClient &http, const QString &direccion);
 // The address of a port of a service in a WSDL; empty when there is none.
 QString direccion_en_wsdl(const QByteArray &wsdl, const QString &servicio, const QString &puerto);
 // A WSDL read from a file or an HTTP(S) address; empty when it cannot be had.

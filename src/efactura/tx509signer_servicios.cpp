@@ -21,13 +21,8 @@ const QString kInicioSobre = QStringLiteral(
 // empty answer or none at all is no signed document and raises.
 QString firmado(const THttpsClient &http, const QString &direccion, const QString &cuerpo)
 {
-    if (http.httpRes == 0)
-        throw EOrvError(
-            QStringLiteral("No hubo respuesta del servicio de firma en %1 (%2).").arg(direccion, http.ultimo_error()));
     if (http.httpRes != 200)
-        throw EOrvError(QStringLiteral("El servicio de firma en %1 respondio con el estado HTTP %2.")
-                            .arg(direccion)
-                            .arg(http.httpRes));
+        fallo_servicio_firma(http, direccion);
     if (cuerpo.trimmed().isEmpty())
         throw EOrvError(QStringLiteral("El servicio de firma en %1 no devolvio el documento firmado.").arg(direccion));
     return cuerpo;
