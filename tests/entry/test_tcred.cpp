@@ -165,6 +165,20 @@ protected:
         return std::make_unique<Tcred>(objetos_entrada(*og));
     }
 
+    // A line on the first line of an invoice at 22 %, put in by hand past
+    // the line dialog's checks, as the form then shows it.
+    static void linea_a_mano(Tcred &c, int factura, double importe)
+    {
+        item_credito *l = c.documento().add();
+        l->CodFact = factura;
+        l->Numero = 1;
+        l->facturaItem = 1;
+        l->TasaIVA = 22;
+        l->importe = importe;
+        registro_afectacion(c.afectadas(), *l);
+        c.refresco_lineas_credito();
+    }
+
     static void elijo(QComboBox *c, const QString &texto)
     {
         c->setCurrentIndex(c->findText(texto));
@@ -329,14 +343,7 @@ TEST_P(CredTest, OkChecksInTheirOrderAndTheOpenBalance)
 
     // A line the dialog would refuse, put in by hand: the invoice's open
     // balance refuses the note.
-    item_credito *l = c->documento().add();
-    l->CodFact = og->facturas->codigo;
-    l->Numero = 1;
-    l->facturaItem = 1;
-    l->TasaIVA = 22;
-    l->importe = 101;
-    registro_afectacion(c->afectadas(), *l);
-    c->refresco_lineas_credito();
+    linea_a_mano(*c, og->facturas->codigo, 101);
     EXPECT_EQ(acepto(*c).first, QStringLiteral("Facturas con errores:\n\nFactura: 1 saldo insuficiente.\n"
                                                "Saldo: 122.00. Afectado: 123.22\n"));
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000051")), 0);
@@ -376,14 +383,7 @@ TEST_P(CredTest, TheOpenBalanceCountsEveryLiveReceiptWhateverItsDate)
     elijo(c->cmbcliente, kCliente);
     c->fecha->setFecha(QDate::currentDate());
     elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
-    item_credito *l = c->documento().add();
-    l->CodFact = a;
-    l->Numero = 1;
-    l->facturaItem = 1;
-    l->TasaIVA = 22;
-    l->importe = 20;
-    registro_afectacion(c->afectadas(), *l);
-    c->refresco_lineas_credito();
+    linea_a_mano(*c, a, 20);
     EXPECT_EQ(acepto(*c).first, QStringLiteral("Facturas con errores:\n\nFactura: 1 saldo insuficiente.\n"
                                                "Saldo: 22.00. Afectado: 24.40\n"));
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000051")), 0);

@@ -51,6 +51,23 @@ protected:
         return f;
     }
 
+    // The saved invoice opened to be changed, as the modify command opens
+    // it.
+    std::unique_ptr<Tfact> abierta(int codigo)
+    {
+        og->facturas->cargo1(codigo);
+        auto m = std::make_unique<Tfact>(objetos_entrada(*og));
+        m->modifico = true;
+        m->cargo_form();
+        return m;
+    }
+    // Its first CRT taken off through the CRT list's menu.
+    static void quito_primer_crt(Tfact &m)
+    {
+        m.crts->setCurrentItem(m.crts->topLevelItem(0));
+        m.Eliminar1->trigger();
+    }
+
     // A choice of the clerk: the item shown, then its change handler.
     static void elijo(QComboBox *c, const QString &texto)
     {
@@ -170,8 +187,7 @@ TEST_P(FactTest, CrtsBecomeLinesFilledFromTheCrtAndItsMicAndTheClientComesFromTh
 
     // A manual line stays when a CRT goes; that CRT's lines go with it.
     linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
-    f->crts->setCurrentItem(f->crts->topLevelItem(0));
-    f->Eliminar1->trigger();
+    quito_primer_crt(*f);
     EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 0);
     EXPECT_EQ(facturado(QStringLiteral("UY0001002")), 1);
     EXPECT_EQ(f->documento().Count(), 5);
@@ -638,17 +654,9 @@ TEST_P(FactTest, ACrtRemovedFromASavedInvoiceStaysItsOwnUntilSavedWithoutIt)
 
     // Opened to change it, one CRT removed, then cancelled: link and flag
     // stay together.
-    const auto abro = [&] {
-        og->facturas->cargo1(codigo);
-        auto m = std::make_unique<Tfact>(objetos_entrada(*og));
-        m->modifico = true;
-        m->cargo_form();
-        return m;
-    };
-    auto m = abro();
+    auto m = abierta(codigo);
     EXPECT_TRUE(m->SelCRT->isEnabled());
-    m->crts->setCurrentItem(m->crts->topLevelItem(0));
-    m->Eliminar1->trigger();
+    quito_primer_crt(*m);
     EXPECT_EQ(m->crts->topLevelItemCount(), 1);
     EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 1);
     m->cancelar->click();
@@ -656,9 +664,8 @@ TEST_P(FactTest, ACrtRemovedFromASavedInvoiceStaysItsOwnUntilSavedWithoutIt)
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000063 where factura = %1").arg(codigo)), 2);
 
     // Saved without it: the CRT is pending again.
-    m = abro();
-    m->crts->setCurrentItem(m->crts->topLevelItem(0));
-    m->Eliminar1->trigger();
+    m = abierta(codigo);
+    quito_primer_crt(*m);
     EXPECT_EQ(acepto(*m).first, QString());
     EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 0);
     EXPECT_EQ(facturado(QStringLiteral("UY0001002")), 1);
@@ -690,12 +697,8 @@ TEST_P(FactTest, ACrtRemovedFromOneInvoiceStaysBilledWhileAnotherStillLinksIt)
     // One CRT taken off each in turn: it is pending only once no invoice
     // links it.
     const auto quito_primero = [&](int codigo) {
-        og->facturas->cargo1(codigo);
-        auto m = std::make_unique<Tfact>(objetos_entrada(*og));
-        m->modifico = true;
-        m->cargo_form();
-        m->crts->setCurrentItem(m->crts->topLevelItem(0));
-        m->Eliminar1->trigger();
+        auto m = abierta(codigo);
+        quito_primer_crt(*m);
         EXPECT_EQ(acepto(*m).first, QString());
     };
     quito_primero(copia);
