@@ -230,6 +230,21 @@ bool clave_duplicada(Motor motor, const QSqlError &error)
             (texto.contains(u"unique", Qt::CaseInsensitive) || texto.contains(u"duplicate", Qt::CaseInsensitive)));
 }
 
+QString clave_libre(Motor motor, const QString &tabla, const QString &campo, int codigo)
+{
+    if (motor != Motor::Postgresql)
+        return {};
+    // The lock's first half names the table and column (FNV-1a of their
+    // folded names; two names that share it only make a claimer pass over a
+    // key it could have had), the second the key.
+    quint32 h = 2166136261u;
+    for (const char c : (tabla + u'.' + campo).toLower().toUtf8()) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return QStringLiteral("pg_try_advisory_xact_lock(%1, %2)").arg(static_cast<qint32>(h)).arg(codigo);
+}
+
 bool sentencia_con_punto_de_salvado(Motor motor) { return motor == Motor::Postgresql; }
 
 bool resultados_completos(Motor motor) { return motor == Motor::Postgresql; }

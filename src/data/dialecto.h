@@ -90,6 +90,15 @@ bool cabe_en_lista(Motor motor, qsizetype n);
 // Whether an error of this engine says a unique key was taken.
 bool clave_duplicada(Motor motor, const QSqlError &error);
 
+// A key's row inserted by a transaction that has not ended makes every
+// other insert of that key wait for that end, so workstations that all try
+// the next free key of a table would save one after another. On PostgreSQL
+// the claim of a key first takes a transaction-long advisory lock on it, and
+// the condition below (true when it got the lock) keeps the insert from
+// running when another transaction holds that lock: the claimer passes on
+// to the next key instead of waiting. Empty on the other engines.
+QString clave_libre(Motor motor, const QString &tabla, const QString &campo, int codigo);
+
 // PostgreSQL dooms a whole transaction on one failed statement, where the
 // other engines undo only that statement: there each statement inside a
 // transaction runs under a savepoint.

@@ -581,9 +581,13 @@ const int kMaxReintentos = 1000;
 
 const QString kErrorReserva = QStringLiteral("Error al reservar un código nuevo");
 
-// The bare row that reserves a key.
-QStringList sql_reserva(const QString &tabla, const QString &campo, int codigo)
+// The bare row that reserves a key; with a condition (see
+// dialecto::clave_libre), inserted only when it holds.
+QStringList sql_reserva(const QString &tabla, const QString &campo, int codigo, const QString &condicion = {})
 {
+    if (!condicion.isEmpty())
+        return {QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + campo + u')',
+                QStringLiteral("SELECT ") + QString::number(codigo) + QStringLiteral(" WHERE ") + condicion};
     return {QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + campo + QStringLiteral(") Values ("),
             QString::number(codigo) + u')'};
 }
@@ -592,10 +596,11 @@ QStringList sql_reserva(const QString &tabla, const QString &campo, int codigo)
 
 TImpQuery::Reserva TImpQuery::reservo_clave(const QString &tabla, const QString &campo, int codigo)
 {
-    sql_ = sql_reserva(tabla, campo, codigo);
+    sql_ = sql_reserva(tabla, campo, codigo, dialecto::clave_libre(motor, tabla, campo, codigo));
     try {
         ExecSQL();
-        return Reserva::Hecha;
+        // No row: another transaction is claiming that key right now.
+        return RowsAffected() == 0 ? Reserva::EnCurso : Reserva::Hecha;
     } catch (const EDatabaseError &e) {
         if (e.isUniqueViolation())
             return Reserva::Ocupada;
@@ -658,6 +663,7 @@ int TImpQuery::ProximoCodigoNombre(const QString &tabla, const QString &campo, i
     if (valorID != 0)
         return ProximoCodigo(tabla, valorID, campo);
     // Each pass reads the maximum anew.
+    int candidato = 0;
     for (int pasada = 0; pasada < kMaxReintentos; ++pasada) {
         int maximo = 0;
         const QString sqlMaximo =
@@ -671,8 +677,13 @@ int TImpQuery::ProximoCodigoNombre(const QString &tabla, const QString &campo, i
         } catch (const std::exception &e) {
             throw EErrorSistema(QStringLiteral("ImpQuery"), kErrorReserva, &e, sqlMaximo);
         }
-        if (reservo_clave(tabla, campo, maximo + 1) == Reserva::Hecha)
-            return maximo + 1;
+        // A key another transaction is claiming is not in the maximum yet.
+        candidato = std::max(maximo + 1, candidato + 1);
+        const Reserva r = reservo_clave(tabla, campo, candidato);
+        if (r == Reserva::Hecha)
+            return candidato;
+        if (r == Reserva::Ocupada)
+            candidato = 0;
     }
     reservas_agotadas(tabla);
 }

@@ -157,7 +157,9 @@ public:
 private:
     // Moves to the next row of the open result (see Lectura for a stream).
     void avanzo();
-    enum class Reserva { Hecha, Ocupada };
+    // Ocupada: the key's row is there; EnCurso: another transaction is
+    // claiming it (engines where a claim need not wait for that one's end).
+    enum class Reserva { Hecha, Ocupada, EnCurso };
     // Inserts the bare row of a key; a failure other than a taken key raises
     // (EErrorSistema, or the database error itself inside a transaction).
     Reserva reservo_clave(const QString &tabla, const QString &campo, int codigo);

@@ -85,6 +85,38 @@ TEST_P(ProximoCodigoTest, TakenKeyInsideATransaction)
     EXPECT_EQ(scalar(otra.get(), QStringLiteral("select count(*) from cli")).toInt(), 9);
 }
 
+TEST_P(ProximoCodigoTest, AKeyAnotherTransactionIsClaimingIsPassedOverWithoutWaiting)
+{
+    // Two workstations saving at once: the first has claimed the next key
+    // and not ended its save. The second takes the key after it at once, on
+    // both routines, instead of waiting for the first save to end (here it
+    // would wait for ever: one thread plays both); the first keeps its key.
+    if (engine() != u"POSTGRESQL")
+        GTEST_SKIP() << "only PostgreSQL lets a second connection write during a transaction";
+    inserto(db(), 1, 7);
+    auto otra = openSecond();
+    ASSERT_TRUE(otra);
+    exec(otra.get(), QStringLiteral("set lock_timeout = '2s'"));
+    const std::function<int(TImpQuery &)> rutinas[] = {
+        [](TImpQuery &q) { return q.ProximoCodigo(QStringLiteral("cli"), 0, QStringLiteral("codigo")); },
+        [](TImpQuery &q) { return q.ProximoCodigoNombre(QStringLiteral("cli"), QStringLiteral("codigo"), 0); },
+    };
+    int esperada = 8;
+    for (const auto &rutina : rutinas) {
+        ASSERT_TRUE(db()->BeginTransaction());
+        TImpQuery primera(db());
+        EXPECT_EQ(primera.ProximoCodigo(QStringLiteral("cli"), 0, QStringLiteral("codigo")), esperada);
+        ScriptedDialogs dialogs;
+        TImpQuery segunda(otra.get());
+        EXPECT_EQ(rutina(segunda), esperada + 1);
+        EXPECT_TRUE(dialogs.systemErrors.isEmpty());
+        ASSERT_TRUE(db()->EndTransaction());
+        esperada += 2;
+    }
+    EXPECT_EQ(filas(), 11);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select max(codigo) from cli")).toInt(), 11);
+}
+
 TEST_P(ProximoCodigoTest, ProximoCodigoNombreReadsTheMaximumEachPass)
 {
     inserto(db(), 1, 3);
@@ -114,7 +146,7 @@ TEST_P(ProximoCodigoTest, OtherErrorEndsTheSearchWithAReport)
     log_sql().clear();
     const QString texto = informe([&] { return q.ProximoCodigo(QStringLiteral("obl"), 0, QStringLiteral("codigo")); });
     EXPECT_TRUE(texto.contains(QStringLiteral("Formulario: ImpQuery")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("INSERT INTO obl (codigo) Values (")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("INSERT INTO obl (codigo)")));
     EXPECT_TRUE(dialogs.systemErrors.isEmpty());
     // One attempt only (each logged statement takes two lines).
     EXPECT_EQ(log_sql().size(), 2);
