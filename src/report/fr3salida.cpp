@@ -200,8 +200,15 @@ bool imprimo_en(const Fr3Preparado &rep, QString &impresora, int copias, const Q
     QTemporaryFile archivo(QDir::temp().filePath(QStringLiteral("orvelina-impresion-XXXXXX.pdf")));
     if (!archivo.open())
         throw EOrvError(QStringLiteral("No se pudo imprimir en la impresora %1").arg(nombre));
-    exporto_pdf(rep, &archivo, documento);
+    // A file the disk did not take whole (a full temporary folder) is never
+    // handed to the spooler: lp would take the cut file and print nothing.
+    const QByteArray pdf = pdf_en_memoria(rep, documento);
+    const bool entero = archivo.write(pdf) == pdf.size() && archivo.flush();
+    const QString error = archivo.errorString();
     archivo.close();
+    if (!entero)
+        throw EOrvError(
+            QStringLiteral("No se pudo grabar el PDF de la impresion %1: %2").arg(archivo.fileName(), error));
     envio_a_cups(archivo.fileName(), nombre, copias);
     return true;
 }

@@ -12,7 +12,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -302,6 +304,39 @@ TEST(TReporteFr3, PrintAsksForAPrinterOrUsesTheNamedOne)
     }
     EXPECT_EQ(impresoras.lp.runs, 2);
     EXPECT_FALSE(QFileInfo::exists(impresoras.archivo()));
+}
+
+namespace {
+
+// In a process whose files may not grow past 1 KiB (a full temporary folder,
+// as far as the print can tell): the print is refused with the reason and lp
+// is never given the cut file.
+bool lleno_no_se_imprime(TReporteFr3 &r)
+{
+    ImpresorasDePrueba impresoras;
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limite{1024, 1024};
+    if (setrlimit(RLIMIT_FSIZE, &limite) != 0)
+        return false;
+    QString error;
+    try {
+        r.Print();
+    } catch (const EOrvError &e) {
+        error = e.message();
+    }
+    return error.startsWith(QStringLiteral("No se pudo grabar el PDF de la impresion ")) && impresoras.lp.runs == 0;
+}
+
+} // namespace
+
+TEST(TReporteFr3, APrintTheDiskCannotHoldWholeIsNotSpooled)
+{
+    QTemporaryDir dir;
+    TReporteFr3 r;
+    preparo_treportefr3(r, dir.path());
+    r.setPrinterName(QStringLiteral("Oficina"));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(lleno_no_se_imprime(r) ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST(TReporteFr3, DebugFlagOffersThePrintJobWhichGoesToTheChosenFolder)
