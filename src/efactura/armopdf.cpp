@@ -285,7 +285,9 @@ bool EDocumento::armo_PDF(const QString &archivo, PdfEFact &pdf, bool separaRedo
         if (modoDescRec == 2) {
             PdfLineaEFact &p = pdf.Lineas.add();
             p.Linea = dr.Glosa;
-            p.Valor = d(dr.TipoDescRec == QLatin1String("D") ? -dr.imponible : dr.imponible);
+            // The amount the totals took, as the CFE writes it; the base of a
+            // percentage (its imponible) is not what it takes off or adds.
+            p.Valor = d(dr.TipoDescRec == QLatin1String("D") ? -dr.montoValor : dr.montoValor);
             p.Cantidad = 1;
             p.IndFact = dr.IndicadorFacturacion;
             p.CuentaBultos = false;

@@ -104,6 +104,30 @@ TEST_P(ArmoPdfTest, PrintedDiscountLinesCountNoPackages)
     EXPECT_EQ(pdf().MDESCREC1, 100.0);
 }
 
+// A percentage discount or surcharge printed as a line shows the amount it
+// takes off or adds, the amount the CFE writes, not the base it applies to:
+// the printed lines add up to the document's net amounts.
+TEST_P(ArmoPdfTest, APrintedPercentageDiscountLineShowsItsAmount)
+{
+    muestras::global(*documento, "D", 2, 10, 3, "Descuento 10%");
+    ASSERT_TRUE(armo(2));
+    ASSERT_EQ(pdf().Lineas.Count(), 3);
+    EXPECT_EQ(pdf().Lineas.get_item(2).Linea, "Descuento 10%");
+    EXPECT_EQ(pdf().Lineas.get_item(2).Valor, -200.0);
+    EXPECT_EQ(pdf().TOTALGRBAS, 1800.0);
+    double lineas = 0;
+    for (const PdfLineaEFact &l : pdf().Lineas)
+        lineas += l.Valor;
+    EXPECT_EQ(lineas, pdf().TOTALGRBAS + pdf().TOTALEXENTO);
+
+    documento->DescuentosRecargos.Clear();
+    muestras::global(*documento, "R", 2, 5, 3, "Recargo 5%");
+    ASSERT_TRUE(armo(2));
+    ASSERT_EQ(pdf().Lineas.Count(), 3);
+    EXPECT_EQ(pdf().Lineas.get_item(2).Valor, 100.0);
+    EXPECT_EQ(pdf().TOTALGRBAS, 2100.0);
+}
+
 TEST_P(ArmoPdfTest, TitlesReceiverWordingAndSplitLines)
 {
     // A draft of an unnumbered document, with and without the configured title.
