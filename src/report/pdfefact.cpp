@@ -234,6 +234,10 @@ void PdfEFact::armo_lineas()
     d->AddField(QStringLiteral("LINEA"))->FielSize = largo;
     cantidades(d);
     for (const PdfLineaEFact &l : Lineas) {
+        // A rounding printed apart shows as REDONDEO (and off TOTALNF) only,
+        // as in the print job: listed here too, it would be shown twice.
+        if (Separa_redondeo && l.Redondeo)
+            continue;
         d->AddRecord();
         auto texto = [d](const char *campo, const QString &valor) { d->AddData(QLatin1String(campo), valor); };
         const bool sinValor = l.Valor == 0 && ignorarCeroEnImpresionLineas;

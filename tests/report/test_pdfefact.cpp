@@ -191,6 +191,37 @@ TEST(PdfEFact, LineSetFieldsAndForms)
             << cs.registro << " " << cs.campo;
 }
 
+// With the rounding printed apart it is no line: the lines, the rounding and
+// the non-billable total then add up, each amount shown once.
+TEST(PdfEFact, ARoundingPrintedApartIsNotListedAmongTheLines)
+{
+    for (const bool aparte : {true, false}) {
+        SCOPED_TRACE(aparte);
+        PdfEFact c;
+        lleno(c, 0);
+        c.Separa_redondeo = aparte;
+        c.TOTALNF = 100.4;
+        PdfLineaEFact &gasto = c.Lineas.add();
+        gasto.Linea = QStringLiteral("Gastos de despacho");
+        gasto.Valor = 100;
+        gasto.Cantidad = 1;
+        PdfLineaEFact &r = c.Lineas.add();
+        r.Linea = QStringLiteral("REDONDEO");
+        r.Redondeo = true;
+        r.Valor = 0.4;
+        r.Cantidad = 1;
+        QTemporaryDir dir;
+        armo(c, dir);
+        const int lineas = aparte ? 1 : 2;
+        ASSERT_EQ(tabla(c, "XMLLINEAS").RecordCount(), lineas);
+        EXPECT_EQ(valor(c, "XMLLINEAS", lineas - 1, "LINEA"), aparte ? "Gastos de despacho" : "REDONDEO");
+        EXPECT_EQ(valor(c, "XMLCABEZAL", 0, "REDONDEO"), aparte ? "0.40" : "0.00");
+        EXPECT_EQ(valor(c, "XMLCABEZAL", 0, "TOTALNF"), aparte ? "100.00" : "100.40");
+        // Only the goods count packages when the rounding is apart.
+        EXPECT_EQ(valor(c, "XMLRESERVAS", 1, "CANTIDADCERO"), aparte ? "1" : "2");
+    }
+}
+
 TEST(PdfEFact, ReservationsAndPayments)
 {
     PdfEFact c;
