@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/dgifacturas.h"
 
+#include "common/ansi.h"
 #include "common/archivos.h"
 #include "common/error.h"
 #include "common/lanzador.h"
@@ -211,9 +212,9 @@ QStringList TDGIFacturas::lineas(int tipo, bool detalle)
 QString TDGIFacturas::listado(int tipo, bool detalle, const QString &carpeta)
 {
     const QString ruta = QDir(carpeta.isEmpty() ? QDir::tempPath() : carpeta).filePath(nombre_archivo(tipo));
-    QByteArray bytes;
-    for (const QString &l : lineas(tipo, detalle))
-        bytes += l.toLatin1() + "\r\n";
+    // In the ANSI code page, as every text file the program writes: Latin-1
+    // would turn a name's typographic apostrophe or dash into "?".
+    const QByteArray bytes = orv::toAnsiLines(lineas(tipo, detalle));
     grabo_archivo(ruta, bytes, QStringLiteral("No se pudo grabar el archivo %1: %2"));
     orv::abro_url(QUrl::fromLocalFile(ruta));
     return ruta;

@@ -2,7 +2,8 @@
 // The tax authority's listing: the invoices, debit notes and credit notes of
 // a period, one padded row per document (or per document line), written as
 // "DGI.txt" (columns joined by " - ") or "DGI.CSV" (joined by ";") in
-// Latin-1 with CR LF line ends, in the temporary folder, and opened.
+// the ANSI code page (Windows-1252) with CR LF line ends, in the temporary
+// folder, and opened.
 //
 // One object lives for the process (the start-up factory makes it); each
 // run empties its documents and fills them again (listadodgi.h), and its
@@ -141,11 +142,11 @@ public:
     // per line with detalle). tipo 0: " - " between columns, 1: ";".
     QStringList lineas(int tipo, bool detalle);
 
-    // Writes the lines in Latin-1 with CR LF line ends as "DGI.txt" (tipo 0)
-    // or "DGI.CSV" (tipo 1) in the folder (the temporary folder when none
-    // is given), replacing an earlier file, and opens it with the desktop's
-    // program. The file's path. A file that cannot be written raises
-    // EOrvError and nothing is opened.
+    // Writes the lines in the ANSI code page with CR LF line ends as
+    // "DGI.txt" (tipo 0) or "DGI.CSV" (tipo 1) in the folder (the temporary
+    // folder when none is given), replacing an earlier file, and opens it
+    // with the desktop's program. The file's path. A file that cannot be
+    // written raises EOrvError and nothing is opened.
     QString listado(int tipo, bool detalle, const QString &carpeta = QString());
 
     // The file name of a kind: "DGI.txt" or "DGI.CSV".

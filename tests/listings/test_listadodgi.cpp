@@ -155,7 +155,7 @@ TEST(ListadoDgiCampos, RowsByDateAndKindWithTheConceptOfTheLargestLine)
     EXPECT_TRUE(detalle.at(3).contains(QStringLiteral(" -          8 - "))) << detalle.at(3).toStdString();
 }
 
-TEST(ListadoDgiCampos, TheFileGoesToTheTemporaryFolderInLatin1AndIsOpened)
+TEST(ListadoDgiCampos, TheFileGoesToTheTemporaryFolderInTheAnsiCodePageAndIsOpened)
 {
     QTemporaryDir temporal;
     VariableEntorno tmp("TMPDIR", temporal.path().toLocal8Bit());
@@ -188,6 +188,27 @@ TEST(ListadoDgiCampos, TheFileGoesToTheTemporaryFolderInLatin1AndIsOpened)
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("No se pudo grabar el archivo "))) << e.what();
     }
     EXPECT_TRUE(abiertos.isEmpty());
+    orv::setAbridor(antes);
+}
+
+// The file is in the ANSI code page: a name's typographic apostrophe, the
+// euro sign or a dash pasted from a mail keep their Windows-1252 bytes; only
+// what that page lacks becomes "?".
+TEST(ListadoDgiCampos, CharactersOfTheAnsiCodePageBeyondLatin1AreKept)
+{
+    QTemporaryDir temporal;
+    const orv::Abridor antes = orv::setAbridor([](const QUrl &) { return true; });
+    TDGIFacturas l;
+    posiciones_listado_dgi(l.Campos);
+    documento(l, TDGIFactura::Factura, QDate(2026, 11, 3), "9", "244",
+              QStringLiteral("D\u2019ALESSANDRO \u2013 \u20ACURO \u0152 \u2603"));
+    for (const int tipo : {0, 1}) {
+        const QByteArray bytes = leo(l.listado(tipo, false, temporal.path()));
+        EXPECT_TRUE(bytes.contains("D\x92"
+                                   "ALESSANDRO \x96 \x80"
+                                   "URO \x8C ?"))
+            << tipo << " " << bytes.toStdString();
+    }
     orv::setAbridor(antes);
 }
 
