@@ -5,6 +5,7 @@
 
 #include "common/error.h"
 #include "common/settings.h"
+#include "common/tformatsettings.h"
 #include "export/planillalistado.h"
 #include "export/tceldas.h"
 
@@ -133,6 +134,20 @@ TEST_F(PlanillaTest, ListaSimple)
                           {"C6", "n", 1225, "#,##0.00"},
                       });
     EXPECT_FALSE(celdas.value("B2").toObject().value("negrita").toBool());
+}
+
+// The lists show their dates day first whatever the desktop's order, so on
+// a desktop whose dates go month first the 5th of November is still that
+// day (not the 11th of May), and the 31st of December still a date.
+TEST_F(PlanillaTest, LasFechasDeLaListaVanDiaPrimeroEnCualquierEscritorio)
+{
+    const TFormatSettings antes = FormatSettings();
+    FormatSettings().ShortDateFormat = QStringLiteral("M/d/yy");
+    const QJsonObject simple = celdas_de(leo_xlsx(ExportoListaSimpleAPlanilla(listado_de_prueba())));
+    compruebo(simple, {{"A2", "d", "2024-11-05", "dd/mm/yyyy"}, {"A3", "d", "2023-12-31", "dd/mm/yyyy"}});
+    const QJsonObject titulada = celdas_de(leo_xlsx(ExportoListaAPlanilla(listado_de_prueba(), {}, "Titulo")));
+    compruebo(titulada, {{"A5", "d", "2024-11-05", "dd/mm/yyyy"}, {"A6", "d", "2023-12-31", "dd/mm/yyyy"}});
+    FormatSettings() = antes;
 }
 
 // Cells placed one by one: formulas through the formula call, texts kept as
