@@ -100,6 +100,18 @@ TEST_F(ListaTest, EachColumnTypeSortsBothWays)
     }
 }
 
+// The lists show their dates day first; on a desktop whose dates go month
+// first they still sort by the day shown.
+TEST_F(ListaTest, DatesShownDayFirstSortByThatDayOnAMonthFirstDesktop)
+{
+    FormatSettings().ShortDateFormat = QStringLiteral("M/d/yy");
+    lista.setColumnSorted(true);
+    lleno(lista, {"25/11/2026", "02/11/2026", "15/03/2026"});
+    lista.setDataType(0, ctDate);
+    pulso(lista, 0);
+    EXPECT_EQ(columna(lista, 0), (QStringList{"15/03/2026", "02/11/2026", "25/11/2026"}));
+}
+
 TEST_F(ListaTest, EqualKeysTakeTheLastOneMet)
 {
     // Selection sort: the first pass picks the last "a" (row 2), and the
