@@ -39,8 +39,12 @@ std::optional<double> leo_numero(const QString &texto)
     const QString t = texto.trimmed();
     if (t.isEmpty())
         return std::nullopt;
+    // The decimal point only: the C locale would otherwise skip a comma as
+    // a thousands separator, so a rate typed "39,875" would read 39875.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool bien = false;
-    const double v = QLocale::c().toDouble(t, &bien);
+    const double v = c.toDouble(t, &bien);
     if (!bien || !std::isfinite(v))
         return std::nullopt;
     return v;

@@ -120,6 +120,16 @@ TEST(ChequeoCambios, RefusesInOrderBeforeAnythingIsStored)
          "Dolar Comprador FDO BCU Incorrecto"},
         {"buying text", [](CambiosDia &d) { d.compra = QStringLiteral("40,5"); }, "dolarcompra",
          "Dolar Comprador FDO BCU Incorrecto"},
+        // A comma is no decimal point here, nor a thousands separator that
+        // is skipped: "39,875" would be a rate of 39875.
+        {"buying with a comma and three decimals", [](CambiosDia &d) { d.compra = QStringLiteral("39,875"); },
+         "dolarcompra", "Dolar Comprador FDO BCU Incorrecto"},
+        {"selling with a thousands separator", [](CambiosDia &d) { d.venta = QStringLiteral("1,040.125"); },
+         "dolarventa", "Dolar Vendedor FDO BCU Incorrecto"},
+        {"arbitrage with a comma", [](CambiosDia &d) { d.arbitrajes[1].second = QStringLiteral("5,250"); },
+         "arbitrajes", "Arbitraje de REAL BRASILERO incorrecto", 1},
+        {"unit with a thousands separator", [](CambiosDia &d) { d.ur = QStringLiteral("1,650.500000"); }, "ur",
+         "Unidad Reajustable incorrecta"},
         {"selling negative", [](CambiosDia &d) { d.venta = QStringLiteral("-1"); }, "dolarventa",
          "Dolar Vendedor FDO BCU Incorrecto"},
         {"selling below buying",

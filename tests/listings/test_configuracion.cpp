@@ -57,6 +57,7 @@ TEST(ConfiguracionGeneral, NumbersAreWholeAndAtLeastOneCheckedInOrder)
     EXPECT_EQ(leo_comision(QString()), 0.0);
     EXPECT_EQ(leo_comision(QStringLiteral(" 2.5")), 2.5);
     EXPECT_EQ(leo_comision(QStringLiteral("2,5")), std::nullopt);
+    EXPECT_EQ(leo_comision(QStringLiteral("1,250")), std::nullopt);
 }
 
 class ConfiguracionTest : public SitioDemoTest {
