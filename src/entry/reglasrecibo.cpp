@@ -74,7 +74,10 @@ std::optional<kit::Falla> chequeo_pago(const EntradaPago &e)
         .exijo([&] { return e.hayDocumento; }, QStringLiteral("cmbDocumento"),
                QStringLiteral("Debe seleccionar un documento"))
         .exijo([&] { return positivo(e.importe); }, QStringLiteral("edtImporte"), QStringLiteral("Error en el importe"))
-        .exijo([&] { return !e.conCambio || numero(e.cambio); }, QStringLiteral("edtTipoCambio"),
+        // The rate is asked for because the instrument is in another
+        // currency: at a rate of nothing its amount would count as if it
+        // were in the receipt's currency.
+        .exijo([&] { return !e.conCambio || positivo(e.cambio); }, QStringLiteral("edtTipoCambio"),
                QStringLiteral("Error en el tipo de cambio"))
         .exijo(
             [&] {

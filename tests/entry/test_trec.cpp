@@ -519,6 +519,10 @@ TEST_P(RecTest, PaymentDialogShowsTheInstrumentsFieldsAndKeepsTheRateWithFourDec
         {"0", "39.875", "10/06/2024", "Error en el importe", "edtImporte"},
         {"-100", "39.875", "10/06/2024", "Error en el importe", "edtImporte"},
         {"100", "x", "10/06/2024", "Error en el tipo de cambio", "edtTipoCambio"},
+        // A payment in another currency at a rate of nothing would count its
+        // amount as if it were in the receipt's currency.
+        {"100", "0.0000", "10/06/2024", "Error en el tipo de cambio", "edtTipoCambio"},
+        {"100", "-39.875", "10/06/2024", "Error en el tipo de cambio", "edtTipoCambio"},
         {"100", "39.875", "31/06/2024", "fecha de Vencimiento Invalida", "mskVencimiento"},
     };
     for (const auto &c : chequeos) {
