@@ -138,6 +138,23 @@ TEST_P(DialogosTest, WithholdingLineWorksOutTheAmountAndAsksForTheAnnulledNumber
     d.tasa->setText(QStringLiteral("7"));
     d.MntSujetoaRet->setText(QStringLiteral("1500"));
     EXPECT_EQ(d.ValRetPerc->text(), QStringLiteral("         105.00"));
+    // A negative rate or base withholds a negative amount, which no
+    // e-Resguardo carries: the invoice would be numbered and never go out.
+    const struct {
+        const char *tasa, *base, *mensaje, *control;
+    } negativos[] = {
+        {"-7", "1500", "La tasa no puede ser negativa", "tasa"},
+        {"7", "-1500", "El imponible no puede ser negativo", "MntSujetoaRet"},
+        {"-7", "-1500", "La tasa no puede ser negativa", "tasa"},
+    };
+    for (const auto &c : negativos) {
+        d.tasa->setText(QString::fromLatin1(c.tasa));
+        d.MntSujetoaRet->setText(QString::fromLatin1(c.base));
+        EXPECT_EQ(acepto(d, d.Aceptar), std::pair(QString::fromLatin1(c.mensaje), QString::fromLatin1(c.control)))
+            << c.tasa << " " << c.base;
+    }
+    d.tasa->setText(QStringLiteral("7"));
+    d.MntSujetoaRet->setText(QStringLiteral("1500"));
     EXPECT_TRUE(d.panelAnula->isHidden());
     d.Anulacion->setChecked(true);
     EXPECT_FALSE(d.panelAnula->isHidden());
