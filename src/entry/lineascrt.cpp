@@ -2,6 +2,7 @@
 #include "entry/lineascrt.h"
 
 #include "common/settings.h"
+#include "efactura/clasescfe.h"
 #include "masterdata/aduanas.h"
 #include "masterdata/camiones.h"
 #include "masterdata/ciudades.h"
@@ -34,8 +35,10 @@ DatosCrt datos_del_crt(const crt &c, const FuentesCrt &f)
     return d;
 }
 
-QList<item_factura> lineas_desde_crt(const QStringList &plantillas, const DatosCrt &d, double tasaBasica)
+QList<item_factura> lineas_desde_crt(const QStringList &plantillas, const DatosCrt &d, double tasaBasica,
+                                     const QString &tipoCfe)
 {
+    const bool exportacion = es_exportacion(tipoCfe);
     const std::pair<const char *, const QString *> campos[] = {
         {"[mercaderia]", &d.mercaderia},     {"[embarque]", &d.embarque}, {"[factura]", &d.factura},
         {"[destino]", &d.destino},           {"[numero]", &d.numero},     {"[remitente]", &d.remitente},
@@ -60,6 +63,13 @@ QList<item_factura> lineas_desde_crt(const QStringList &plantillas, const DatosC
             l.ivaIndicador = 3;
             l.TasaIVA = tasaBasica;
             texto.remove(QStringLiteral("[$flete_nac]"));
+        }
+        // An export CFE takes a line with an amount only as an export: a
+        // share exempt or taxed here would have it refused once numbered.
+        if (exportacion && l.ivaIndicador != 0) {
+            l.iva = false;
+            l.ivaIndicador = 10;
+            l.TasaIVA = 0;
         }
         l.concepto = texto;
         l.crt = d.codigo;

@@ -4,7 +4,7 @@
 // CRT's data and with its freight shares, and the client a CRT presets.
 //
 //     const DatosCrt d = datos_del_crt(crt, fuentes);   // after crt.cargo(codigo)
-//     for (item_factura &l : lineas_desde_crt(plantillas, d, tasaBasica))
+//     for (item_factura &l : lineas_desde_crt(plantillas, d, tasaBasica, tipoCfe))
 //         *f.add() = l;
 //
 // Placeholders, each replaced in every occurrence and in this order, exactly
@@ -17,8 +17,10 @@
 // freight, exempt (indicator 1), and its "[$flete_int]" goes; one holding
 // "$flete_nac" the national share, taxed at the basic rate (indicator 3),
 // and its "[$flete_nac]" goes; with both, the national share is kept. Any
-// other template is a text line with amount 0. Text stays as typed in any
-// script: nothing passes through a single-byte code page.
+// other template is a text line with amount 0. On an export invoice (CFE
+// 121), whose lines the tax authority takes only as exports, both shares go
+// as "exportación y asimiladas" (indicator 10), without VAT. Text stays as
+// typed in any script: nothing passes through a single-byte code page.
 #pragma once
 
 #include "billing/factura.h"
@@ -59,8 +61,9 @@ DatosCrt datos_del_crt(const crt &c, const FuentesCrt &f);
 
 // One line per template, in order, each carrying the CRT's code.
 // tasaBasica is the basic VAT rate in percent, which a national freight
-// line keeps.
-QList<item_factura> lineas_desde_crt(const QStringList &plantillas, const DatosCrt &d, double tasaBasica);
+// line keeps; tipoCfe is the CFE type of the invoice the lines go into.
+QList<item_factura> lineas_desde_crt(const QStringList &plantillas, const DatosCrt &d, double tasaBasica,
+                                     const QString &tipoCfe);
 
 // The home country: the country named by [CONFIGURACION] PAIS of
 // "orvelin.ini", "URUGUAY" when that is empty; its code (0 when unknown).

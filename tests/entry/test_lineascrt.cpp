@@ -59,7 +59,7 @@ TEST(LineasCrt, EachPlaceholderAndTheFreightShares)
     QStringList plantillas;
     for (const auto &c : casos)
         plantillas << QString::fromUtf8(c.plantilla);
-    const QList<item_factura> lineas = lineas_desde_crt(plantillas, ejemplo(), 22);
+    const QList<item_factura> lineas = lineas_desde_crt(plantillas, ejemplo(), 22, QStringLiteral("111"));
     ASSERT_EQ(lineas.size(), plantillas.size());
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         const auto &c = casos[i];
@@ -81,8 +81,38 @@ TEST(LineasCrt, SharesAreExactOnTheFreight)
     DatosCrt d = ejemplo();
     d.flete = Dinero::de_texto("1850.10");
     d.porcInternacional = Dinero::de_texto("33.33");
-    const QList<item_factura> l = lineas_desde_crt({QStringLiteral("[$flete_int]")}, d, 22);
+    const QList<item_factura> l = lineas_desde_crt({QStringLiteral("[$flete_int]")}, d, 22, QStringLiteral("111"));
     EXPECT_EQ(Dinero::de_double(l.first().importe), Dinero::de_texto("616.63833"));
+}
+
+// The tax authority takes a line of an export invoice only as an export (or
+// a free or non-billable one): both shares go as exports, without VAT, on
+// that type alone, and a text line stays a text line.
+TEST(LineasCrt, OnAnExportInvoiceBothSharesAreExports)
+{
+    const QStringList plantillas{QStringLiteral("Internacional[$flete_int]"), QStringLiteral("Nacional[$flete_nac]"),
+                                 QStringLiteral("CRT [numero]")};
+    const struct {
+        const char *tipo;
+        int internacional, nacional;
+        bool ivaNacional;
+    } casos[] = {{"121", 10, 10, false}, {"101", 1, 3, true}, {"111", 1, 3, true},
+                 {"131", 1, 3, true},    {"F01", 1, 3, true}, {"", 1, 3, true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tipo);
+        const QList<item_factura> l = lineas_desde_crt(plantillas, ejemplo(), 22, QString::fromLatin1(c.tipo));
+        ASSERT_EQ(l.size(), 3);
+        EXPECT_EQ(l.at(0).ivaIndicador, c.internacional);
+        EXPECT_FALSE(l.at(0).iva);
+        EXPECT_EQ(l.at(0).TasaIVA, 0);
+        EXPECT_EQ(l.at(1).ivaIndicador, c.nacional);
+        EXPECT_EQ(l.at(1).iva, c.ivaNacional);
+        EXPECT_EQ(l.at(1).TasaIVA, c.ivaNacional ? 22 : 0);
+        EXPECT_EQ(Dinero::de_double(l.at(0).importe), Dinero(600));
+        EXPECT_EQ(Dinero::de_double(l.at(1).importe), Dinero(400));
+        EXPECT_EQ(l.at(2).ivaIndicador, 0);
+        EXPECT_EQ(l.at(2).importe, 0);
+    }
 }
 
 class LineasCrtTest : public SitioDemoTest {};

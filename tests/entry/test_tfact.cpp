@@ -521,6 +521,50 @@ TEST_P(FactTest, ExportAndThirdPartyDocumentsCheckTheirOwnFieldsInProduction)
     }
 }
 
+// An export invoice made from a CRT goes out: its freight lines are exports,
+// the only lines with an amount that CFE takes, and not lines that would
+// have it refused once numbered.
+TEST_P(FactTest, AnExportInvoiceFromACrtIsPostedWithItsFreightAsExports)
+{
+    ambiente(2);
+    og->tiposDocDgi->agregarCFE(QStringLiteral("121"));
+    efactConfig &config = *og->configEFact;
+    TCae rango;
+    rango.idDGI = QStringLiteral("90000001210");
+    rango.serie = QStringLiteral("A");
+    rango.nroInicio = 1;
+    rango.nroFin = 99999;
+    rango.tipoDocumento = QStringLiteral("121");
+    rango.fechaInicio = QStringLiteral("20000101");
+    rango.fechaVencimiento = QStringLiteral("20991231");
+    rango.activo = 1;
+    ASSERT_EQ(config.Caes.agrego(rango), QString());
+    config.salvo();
+    config.cargo();
+
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("DISTRIBUIDORA DEMO PAMPA S.R.L."));
+    elijo(f->tipoCFE, og->tiposDocDgi->doy_Nombre(QStringLiteral("121")));
+    elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
+    f->condicion->setCurrentIndex(0);
+    f->transporte->setCurrentIndex(2);
+    f->modalidad->setCurrentIndex(0);
+    tomo(*f, kOriental, QStringLiteral("UY0001001"));
+    ASSERT_EQ(f->documento().Count(), 4);
+    EXPECT_EQ(f->iva->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f->total->text(), QStringLiteral("1850.00"));
+    EXPECT_EQ(acepto(*f).first, QString()) << cuadros();
+
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+    const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
+    EXPECT_EQ(sobre.count(QStringLiteral("<IndFact>10</IndFact>")), 2) << sobre.toStdString();
+    EXPECT_TRUE(sobre.contains(QStringLiteral("<MntExpoyAsim>1850.00</MntExpoyAsim>"))) << sobre.toStdString();
+    EXPECT_TRUE(sobre.contains(QStringLiteral("<MntPagar>1850.00</MntPagar>"))) << sobre.toStdString();
+    EXPECT_EQ(filas(QStringLiteral("select TipoCFE, numero, total from TR000043")),
+              QStringList{QStringLiteral("121|1|1850")});
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002 where TipoCFE = '121' and CodSeg <> ''")), 1);
+}
+
 TEST_P(FactTest, SavedInvoiceKeepsWhatTheFormHeldAndReopensWithItsOwnAddendaOnly)
 {
     // The client's own addenda are what a new invoice proposes.
