@@ -2,6 +2,7 @@
 #include "entry/lineascrt.h"
 
 #include "common/settings.h"
+#include "common/utilidades.h"
 #include "efactura/clasescfe.h"
 #include "masterdata/aduanas.h"
 #include "masterdata/camiones.h"
@@ -10,6 +11,12 @@
 #include "masterdata/paises.h"
 #include "transport/crt.h"
 #include "transport/mic.h"
+
+namespace {
+
+constexpr int kLargoConcepto = 240; // TR000044.concepto
+
+} // namespace
 
 DatosCrt datos_del_crt(const crt &c, const FuentesCrt &f)
 {
@@ -71,9 +78,24 @@ QList<item_factura> lineas_desde_crt(const QStringList &plantillas, const DatosC
             l.ivaIndicador = 10;
             l.TasaIVA = 0;
         }
-        l.concepto = texto;
         l.crt = d.codigo;
+        if (texto.size() <= kLargoConcepto) {
+            l.concepto = texto;
+            lineas << l;
+            continue;
+        }
+        // A text longer than a line holds (a long goods description) goes on
+        // in text lines of the same CRT, as a typed line does: a line's text
+        // is stored in a column of that width.
+        const QStringList piezas = separo_por_circunflejo(texto, kLargoConcepto);
+        l.concepto = piezas.value(0);
         lineas << l;
+        for (qsizetype i = 1; i < piezas.size(); ++i) {
+            item_factura resto;
+            resto.concepto = piezas.at(i);
+            resto.crt = d.codigo;
+            lineas << resto;
+        }
     }
     return lineas;
 }

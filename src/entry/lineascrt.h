@@ -59,7 +59,9 @@ struct FuentesCrt {
 // The data of the CRT loaded in c.
 DatosCrt datos_del_crt(const crt &c, const FuentesCrt &f);
 
-// One line per template, in order, each carrying the CRT's code.
+// One line per template, in order, each carrying the CRT's code; a filled
+// text longer than a stored line holds (240) goes on in text lines of the
+// same CRT.
 // tasaBasica is the basic VAT rate in percent, which a national freight
 // line keeps; tipoCfe is the CFE type of the invoice the lines go into.
 QList<item_factura> lineas_desde_crt(const QStringList &plantillas, const DatosCrt &d, double tasaBasica,

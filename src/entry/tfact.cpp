@@ -503,8 +503,8 @@ void Tfact::SelCRTClick()
             clienteChange();
     }
     f.cargo_definicion_lineas_facturacion();
-    for (const item_factura &l : lineas_desde_crt(f.definicion_lineas_facturacion, datos, o_.indicadores->doy_tasa(3),
-                                                       tipo_elegido()))
+    for (const item_factura &l :
+         lineas_desde_crt(f.definicion_lineas_facturacion, datos, o_.indicadores->doy_tasa(3), tipo_elegido()))
         *f.add() = l;
     if (ref->text().isEmpty())
         ref->setText(datos.numero);

@@ -115,6 +115,34 @@ TEST(LineasCrt, OnAnExportInvoiceBothSharesAreExports)
     }
 }
 
+TEST(LineasCrt, ALongGoodsDescriptionGoesOnAsManyLinesAsItNeeds)
+{
+    // A CRT's goods description runs to several hundred characters; an
+    // invoice line's text is stored in a column of 240, which PostgreSQL
+    // enforces: the whole invoice could not be saved.
+    DatosCrt d = ejemplo();
+    QStringList palabras;
+    for (int i = 0; i < 90; ++i)
+        palabras << QStringLiteral("CAJAS%1").arg(i);
+    d.mercaderia = palabras.join(u' ');
+    const QList<item_factura> l = lineas_desde_crt(
+        {QStringLiteral("[mercaderia][$flete_int]"), QStringLiteral("CRT [numero]")}, d, 22, QStringLiteral("111"));
+    ASSERT_GE(l.size(), 4);
+    QStringList texto;
+    for (qsizetype i = 0; i + 1 < l.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(l.at(i).concepto.size(), 240);
+        EXPECT_EQ(l.at(i).crt, 7);
+        // The freight share stays once, on the line that starts the text.
+        EXPECT_EQ(l.at(i).importe, i == 0 ? 600 : 0);
+        EXPECT_EQ(l.at(i).ivaIndicador, i == 0 ? 1 : 0);
+        texto << l.at(i).concepto;
+    }
+    EXPECT_EQ(texto.join(u' '), d.mercaderia);
+    EXPECT_EQ(l.last().concepto, QStringLiteral("CRT UY0001001"));
+    EXPECT_EQ(l.last().crt, 7);
+}
+
 class LineasCrtTest : public SitioDemoTest {};
 ORV_DB_TEST_SUITE(LineasCrtTest);
 
