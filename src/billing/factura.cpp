@@ -235,11 +235,17 @@ void factura::eliminarReferencia(int i) { referencias.Delete(i); }
 
 // ---------------------------------------------------------------- totals in memory
 
+Dinero factura::importe_de_linea(const item_factura &l) const
+{
+    const bool porCantidad = v_.configuracion && v_.configuracion->cantidadPorImporte;
+    return porCantidad && l.Cantidad > 0 ? dinero(l.importe) * dinero(l.Cantidad) : dinero(l.importe);
+}
+
 Dinero factura::subtotal() const
 {
     Dinero s;
     for (const item_factura &l : *this)
-        s += dinero(l.importe);
+        s += importe_de_linea(l);
     return s;
 }
 
@@ -248,7 +254,7 @@ Dinero factura::subtotalex() const
     Dinero s;
     for (const item_factura &l : *this)
         if (!l.iva)
-            s += dinero(l.importe);
+            s += importe_de_linea(l);
     return s;
 }
 
@@ -256,13 +262,10 @@ Dinero factura::subtotalgr() const { return subtotal() - subtotalex(); }
 
 Dinero factura::doy_subtotal_enMemoria(int ivaInd) const
 {
-    const bool porCantidad = v_.configuracion && v_.configuracion->cantidadPorImporte;
     Dinero s;
-    for (const item_factura &l : *this) {
-        if (ivaInd != 0 && l.ivaIndicador != ivaInd)
-            continue;
-        s += porCantidad && l.Cantidad > 0 ? dinero(l.importe) * dinero(l.Cantidad) : dinero(l.importe);
-    }
+    for (const item_factura &l : *this)
+        if (ivaInd == 0 || l.ivaIndicador == ivaInd)
+            s += importe_de_linea(l);
     return s;
 }
 

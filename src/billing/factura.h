@@ -151,11 +151,13 @@ public:
     bool existenReferencias() const { return !referencias.vacia(); }
 
     // ---- totals of the lines in memory (the entry form, while typing)
+    // A line's amount: its quantity times its amount where amounts are unit
+    // prices (no quantity counting 1), else its amount.
+    Dinero importe_de_linea(const item_factura &l) const;
     Dinero subtotal() const;   // every line's amount
     Dinero subtotalex() const; // of the untaxed lines
     Dinero subtotalgr() const; // of the taxed lines
-    // The amounts of the lines of one indicator (every line with 0), times
-    // the quantity when amounts are unit prices (no quantity counting 1).
+    // The amounts of the lines of one indicator (every line with 0).
     Dinero doy_subtotal_enMemoria(int ivaInd) const;
     // The VAT of one indicator, or with 0 of the minimum and basic rates, at
     // the indicators' rates of the document's date, each to the cent.
@@ -407,9 +409,9 @@ public:
     // first; none (or 0): "IVA" the basic and "IVAMIN" the minimum
     // indicator's rate at the date, any other tax 0.
     double doy_valor_impuesto(const QString &impuesto, const QDate &fecha, int indIva);
-    // The VAT of the taxed lines in memory, each at its own rate (its stored
-    // rate, else its indicator's, else the basic rate at the document's
-    // date), to the cent per rate.
+    // The VAT of the taxed lines' amounts in memory, each at its own rate
+    // (its stored rate, else its indicator's, else the basic rate at the
+    // document's date), to the cent per rate.
     Dinero iva();
     // The VAT of a saved document from its stored lines and rates.
     Dinero doy_iva_fact(int cod, const QDate &fecha);

@@ -13,7 +13,7 @@ QString factura::doy_concepto_linea(int i) const { return i >= 0 && i < Count() 
 
 Dinero factura::doy_importe_linea(int i) const
 {
-    return i >= 0 && i < Count() ? Dinero::de_double(get_item(i)->importe) : Dinero();
+    return i >= 0 && i < Count() ? importe_de_linea(*get_item(i)) : Dinero();
 }
 
 bool factura::doy_iva_linea(int i) const { return i >= 0 && i < Count() && get_item(i)->iva; }

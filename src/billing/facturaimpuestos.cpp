@@ -115,7 +115,7 @@ Dinero factura::iva()
         auto p = std::find_if(porTasa.begin(), porTasa.end(), [&](const PorTasa &t) { return t.tasa == tasa; });
         if (p == porTasa.end())
             p = porTasa.insert(porTasa.end(), PorTasa{tasa, Dinero()});
-        p->monto += dinero(l.importe);
+        p->monto += importe_de_linea(l);
     }
     // Each rate's VAT to the cent.
     Dinero s;

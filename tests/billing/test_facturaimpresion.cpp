@@ -93,6 +93,41 @@ TEST_P(ImpresionTest, TheAmountInWordsIsTheAmountPrintedBesideIt)
     EXPECT_TRUE(impreso.contains(QStringLiteral("con %1/100").arg(centavos))) << impreso.toStdString();
 }
 
+// Where line amounts are unit prices, each line's amount is its quantity
+// times its price (as the form and the CFE have it), so the printed lines,
+// subtotals and VAT add up to the total the invoice stored; with the setting
+// off, amounts are taken as they are.
+TEST_P(ImpresionTest, SubtotalsAndVatAddUpToTheTotalWhereAmountsAreUnitPrices)
+{
+    const struct {
+        bool porCantidad;
+        const char *linea, *subtotal, *exento, *gravado, *iva, *total;
+    } casos[] = {
+        {true, "300.00", "400.00", "100.00", "300.00", "66.00", "466.00"},
+        {false, "100.00", "150.00", "50.00", "100.00", "22.00", "172.00"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.porCantidad);
+        configuracion->cantidadPorImporte = c.porCantidad;
+        nueva(QStringLiteral("111"), clienteCedula);
+        item_factura *gravada = linea(QStringLiteral("Flete"), 100);
+        gravada->Cantidad = 3;
+        item_factura *exenta = f->add();
+        exenta->concepto = QStringLiteral("Gastos");
+        exenta->importe = 50;
+        exenta->Cantidad = 2;
+        exenta->ivaIndicador = 1;
+        f->total = f->doy_total_enMemoria().a_double();
+        EXPECT_EQ(f->doy_importe_linea(0).texto(2), QLatin1String(c.linea));
+        EXPECT_EQ(f->subtotal().texto(2), QLatin1String(c.subtotal));
+        EXPECT_EQ(f->subtotalex().texto(2), QLatin1String(c.exento));
+        EXPECT_EQ(f->subtotalgr().texto(2), QLatin1String(c.gravado));
+        EXPECT_EQ(f->iva().texto(2), QLatin1String(c.iva));
+        EXPECT_EQ((f->subtotal() + f->iva()).texto(2), QLatin1String(c.total));
+        EXPECT_EQ(Dinero::de_double(f->total).texto(2), QLatin1String(c.total));
+    }
+}
+
 TEST_P(ImpresionTest, AMissingTemplateLeavesAnEmptyPrintFile)
 {
     factura_impresa();
