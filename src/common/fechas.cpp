@@ -49,6 +49,12 @@ void mes_atras(int n, int &anio, int &mes)
 
 } // namespace
 
+QDate fecha_mostrada(const QString &texto)
+{
+    const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("d/M/yyyy"));
+    return d.isValid() ? d : fecha_de_texto(texto);
+}
+
 QDate fecha_de_texto(const QString &texto)
 {
     const TFormatSettings &f = FormatSettings();

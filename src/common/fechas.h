@@ -14,6 +14,11 @@
 // today); null when it is not a date. Never raises.
 QDate fecha_de_texto(const QString &texto);
 
+// The date of a text as the lists show dates, day first ("dd/MM/yyyy")
+// whatever the desktop's date order; other forms as fecha_de_texto reads
+// them.
+QDate fecha_mostrada(const QString &texto);
+
 // A date in the process-wide short date format.
 QString fecha_a_texto(const QDate &fecha);
 

@@ -28,14 +28,10 @@ std::optional<Dinero> numero(const QString &texto)
     return ok ? std::optional<Dinero>(d) : std::nullopt;
 }
 
-// A text that is no date counts as the earliest of all. The lists show
-// their dates day first ("dd/MM/yyyy") whatever the desktop's date order,
-// so such a text is read day first; other forms in the desktop's order.
+// A text that is no date counts as the earliest of all.
 qint64 dia(const QString &texto)
 {
-    QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("d/M/yyyy"));
-    if (!d.isValid())
-        d = fecha_de_texto(texto);
+    const QDate d = fecha_mostrada(texto);
     return d.isValid() ? d.toJulianDay() : std::numeric_limits<qint64>::min();
 }
 

@@ -216,15 +216,6 @@ QString formato_de(const orv::NumeroMostrado &n)
 // Dates a spreadsheet can hold (its day count starts in 1900).
 bool fecha_escribible(const QDate &d) { return d.isValid() && d.year() >= 1900 && d.year() <= 9999; }
 
-// The date of a cell's text. The lists show their dates day first
-// ("dd/MM/yyyy") whatever the desktop's date order, so such a text is read
-// day first; other forms of date in the desktop's order.
-QDate fecha_mostrada(const QString &t)
-{
-    const QDate d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
-    return d.isValid() ? d : fecha_de_texto(t);
-}
-
 Valor valor_de(const TCelda &c)
 {
     Valor v;
