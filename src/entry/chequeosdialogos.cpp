@@ -79,6 +79,22 @@ std::optional<kit::Falla> chequeo_resguardo(bool anulacion, const QString &numer
         .primera();
 }
 
+bool no_negativo(const QString &tecleado)
+{
+    const std::optional<Dinero> v = importe_tecleado(tecleado);
+    return !v || v->signo() >= 0;
+}
+
+std::optional<kit::Falla> chequeo_signos_retencion(const QString &tasa, const QString &base)
+{
+    return kit::Chequeos()
+        .exijo([&] { return no_negativo(tasa); }, QStringLiteral("tasa"),
+               QStringLiteral("La tasa no puede ser negativa"))
+        .exijo([&] { return no_negativo(base); }, QStringLiteral("MntSujetoaRet"),
+               QStringLiteral("El imponible no puede ser negativo"))
+        .primera();
+}
+
 QString valor_retenido(const QString &tasa, const QString &base)
 {
     const std::optional<Dinero> t = importe_tecleado(tasa), b = importe_tecleado(base);

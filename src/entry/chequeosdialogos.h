@@ -46,6 +46,13 @@ std::optional<kit::Falla> chequeo_periodo(bool hayCliente, bool hayMoneda, const
 
 // The withholding line: with "Anulacion" the annulled receipt's number.
 std::optional<kit::Falla> chequeo_resguardo(bool anulacion, const QString &numero);
+// Whether a typed amount is not below 0; a text that is no amount passes
+// (the check of its form tells it).
+bool no_negativo(const QString &tecleado);
+// The withholding line's typed rate and base, neither below 0: a negative
+// one withholds a negative amount, which no e-Resguardo carries, so the
+// document would be numbered and never go out.
+std::optional<kit::Falla> chequeo_signos_retencion(const QString &tasa, const QString &base);
 // The withheld amount of a rate and a base, as the dialog shows it: two
 // decimals right-aligned in 15 characters; blank when either is no number.
 QString valor_retenido(const QString &tasa, const QString &base);

@@ -11,12 +11,8 @@ std::optional<kit::Falla> chequeo_linea_resguardo(const EntradaLineaResguardo &e
                QStringLiteral("La tasa debe ser mayor que 0 y menor o igual que 100"))
         // A negative base withholds a negative amount, which no e-Resguardo
         // carries: the receipt would be numbered and then never go out.
-        .exijo(
-            [&] {
-                const std::optional<Dinero> base = importe_tecleado(e.imponible);
-                return !base || *base >= Dinero(0);
-            },
-            QStringLiteral("imponible"), QStringLiteral("El imponible no puede ser negativo"))
+        .exijo([&] { return no_negativo(e.imponible); }, QStringLiteral("imponible"),
+               QStringLiteral("El imponible no puede ser negativo"))
         .exijo(
             [&] {
                 return !e.fechaFactura.isValid() || !e.numeroFactura.trimmed().isEmpty() ||

@@ -71,20 +71,9 @@ void TDetalleResguardo::AnulacionClick() { panelAnula->setVisible(Anulacion->isC
 
 void TDetalleResguardo::AceptarClick()
 {
-    // A negative rate or base withholds a negative amount, which no
-    // e-Resguardo carries: the invoice would be numbered and never go out.
-    const auto no_negativo = [](const kit::EditImporte *e) {
-        const std::optional<Dinero> v = importe_tecleado(e->importe());
-        return !v || v->signo() >= 0;
-    };
-    if (kit::rechazo(
-            this, kit::Chequeos()
-                      .legible(tasa)
-                      .legible(MntSujetoaRet)
-                      .exijo([&] { return no_negativo(tasa); }, tasa, QStringLiteral("La tasa no puede ser negativa"))
-                      .exijo([&] { return no_negativo(MntSujetoaRet); }, MntSujetoaRet,
-                             QStringLiteral("El imponible no puede ser negativo"))
-                      .primera()))
+    if (kit::rechazo(this, kit::Chequeos().legible(tasa).legible(MntSujetoaRet).primera()))
+        return;
+    if (kit::rechazo(this, chequeo_signos_retencion(tasa->importe(), MntSujetoaRet->importe())))
         return;
     if (kit::rechazo(this, chequeo_resguardo(Anulacion->isChecked(), NroResguardo->text())))
         return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/fr3salida.h"
 
+#include "common/archivos.h"
 #include "common/error.h"
 #include "report/impresionpdf.h"
 #include "report/pdfdirecto.h"
@@ -202,13 +203,9 @@ bool imprimo_en(const Fr3Preparado &rep, QString &impresora, int copias, const Q
         throw EOrvError(QStringLiteral("No se pudo imprimir en la impresora %1").arg(nombre));
     // A file the disk did not take whole (a full temporary folder) is never
     // handed to the spooler: lp would take the cut file and print nothing.
-    const QByteArray pdf = pdf_en_memoria(rep, documento);
-    const bool entero = archivo.write(pdf) == pdf.size() && archivo.flush();
-    const QString error = archivo.errorString();
     archivo.close();
-    if (!entero)
-        throw EOrvError(
-            QStringLiteral("No se pudo grabar el PDF de la impresion %1: %2").arg(archivo.fileName(), error));
+    grabo_archivo(archivo.fileName(), pdf_en_memoria(rep, documento),
+                  QStringLiteral("No se pudo grabar el PDF de la impresion %1: %2"));
     envio_a_cups(archivo.fileName(), nombre, copias);
     return true;
 }
