@@ -234,15 +234,20 @@ QString clave_libre(Motor motor, const QString &tabla, const QString &campo, int
 {
     if (motor != Motor::Postgresql)
         return {};
-    // The lock's first half names the table and column (FNV-1a of their
-    // folded names; two names that share it only make a claimer pass over a
-    // key it could have had), the second the key.
+    // The lock's first half names the table, as the insert finds it on the
+    // search path (its object number: a table of the same name in another
+    // schema of the database is another table), and the column (FNV-1a of
+    // its folded name); two tables that share it only make a claimer pass
+    // over a key it could have had. The second half is the key.
     quint32 h = 2166136261u;
-    for (const char c : (tabla + u'.' + campo).toLower().toUtf8()) {
+    for (const char c : campo.toLower().toUtf8()) {
         h ^= static_cast<unsigned char>(c);
         h *= 16777619u;
     }
-    return QStringLiteral("pg_try_advisory_xact_lock(%1, %2)").arg(static_cast<qint32>(h)).arg(codigo);
+    return QStringLiteral("pg_try_advisory_xact_lock(%1::regclass::oid::int4 # %2, %3)")
+        .arg(texto(motor, tabla))
+        .arg(static_cast<qint32>(h))
+        .arg(codigo);
 }
 
 bool sentencia_con_punto_de_salvado(Motor motor) { return motor == Motor::Postgresql; }

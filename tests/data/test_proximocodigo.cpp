@@ -117,6 +117,25 @@ TEST_P(ProximoCodigoTest, AKeyAnotherTransactionIsClaimingIsPassedOverWithoutWai
     EXPECT_EQ(scalar(db(), QStringLiteral("select max(codigo) from cli")).toInt(), 11);
 }
 
+TEST_P(ProximoCodigoTest, ATableOfTheSameNameInAnotherSchemaDoesNotHoldItsKeys)
+{
+    // Two databases of one server that live as schemas of one database (two
+    // offices on one server): a save in one does not make the other pass
+    // over a key.
+    if (engine() != u"POSTGRESQL")
+        GTEST_SKIP() << "schemas are PostgreSQL's";
+    DBConn *otra = extraDb(QStringLiteral("OTRA"));
+    exec(otra, QStringLiteral("create table cli (codigo integer not null primary key, nombre varchar(20))"));
+    ASSERT_TRUE(db()->BeginTransaction());
+    TImpQuery primera(db());
+    EXPECT_EQ(primera.ProximoCodigo(QStringLiteral("cli"), 0, QStringLiteral("codigo")), 1);
+    TImpQuery segunda(otra);
+    EXPECT_EQ(segunda.ProximoCodigo(QStringLiteral("cli"), 0, QStringLiteral("codigo")), 1);
+    EXPECT_EQ(segunda.ProximoCodigoNombre(QStringLiteral("cli"), QStringLiteral("codigo"), 0), 2);
+    ASSERT_TRUE(db()->EndTransaction());
+    EXPECT_EQ(filas(), 1);
+}
+
 TEST_P(ProximoCodigoTest, ProximoCodigoNombreReadsTheMaximumEachPass)
 {
     inserto(db(), 1, 3);
