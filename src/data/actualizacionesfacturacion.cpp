@@ -81,6 +81,17 @@ void ActualizacionesFacturacion::actualizo_esquema()
         for (const auto &[tabla, indice] : indices)
             if (!hay.contains(QString::fromLatin1(indice).toLower()))
                 sql::aseguro_indice(cons, *tabla, QLatin1String(indice));
+        // The unique indexes numbers and keys are claimed under. A table an
+        // older release made without them let two workstations take one
+        // receipt or debit-note number, or one key of a movement, cheque or
+        // concept, and each save then rewrote the other's rows. Where stored
+        // rows already break one it cannot be made: that is logged, and the
+        // table is used as before.
+        for (const Tabla *t : tablas_del_script())
+            for (const Indice &i : t->indices())
+                if (i.unico && !hay.contains(i.nombre.toLower()) && !sql::aseguro_indice(cons, *t, i.nombre))
+                    qCWarning(lcData).noquote() << "unique index" << i.nombre << "of" << t->nombre()
+                                                << "could not be made: stored rows repeat its key";
     }
     completo_transporte();
 }

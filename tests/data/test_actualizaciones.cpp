@@ -129,6 +129,59 @@ TEST_P(ActualizacionesTest, RegisterWithoutTheCaeRangeIndexGetsItAtStart)
     EXPECT_TRUE(existe_indice(fact, QStringLiteral("DGI00002X03")));
 }
 
+// Tables an older release made without the unique index their numbers and
+// keys are claimed under get it at start: a key another workstation inserts
+// between the highest-key read and the claim is taken, not shared.
+TEST_P(ActualizacionesTest, OlderTablesGetTheUniqueIndexesNumbersAreClaimedUnder)
+{
+    creo_base_vieja(db(), mic, kUltimaActualizacion);
+    actualizador()->actualizo_esquema();
+    auto otra = openSecond();
+    ASSERT_TRUE(otra);
+    const struct {
+        const char *tabla, *clave;
+    } claves[] = {{"TR000045", "codigo"},
+                  {"TR000046", "numero"},
+                  {"TR000055", "numero"},
+                  {"TR000062", "codigo"},
+                  {"C0000016", "codigo"}};
+    for (const auto &c : claves) {
+        SCOPED_TRACE(c.tabla);
+        const QString tabla = QLatin1String(c.tabla), clave = QLatin1String(c.clave);
+        const int maximo = scalar(db(), QStringLiteral("select max(%1) from %2").arg(clave, tabla)).toInt();
+        TImpQuery q(db());
+        q.alReservar = [&] {
+            exec(otra.get(), QStringLiteral("insert into %1 (%2) values (%3)").arg(tabla, clave).arg(maximo + 1));
+        };
+        EXPECT_EQ(q.ProximoCodigo(tabla, 0, clave), maximo + 2);
+        EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from %1 where %2 = %3").arg(tabla, clave).arg(maximo + 1))
+                      .toInt(),
+                  1);
+    }
+    // One movement per document.
+    exec(db(), "insert into TR000045 (codigo, tipo, documento) values (100, 'F', 7)");
+    TImpQuery q(otra.get());
+    q.SQL() << QStringLiteral("insert into TR000045 (codigo, tipo, documento) values (101, 'F', 7)");
+    try {
+        q.ExecSQL();
+        ADD_FAILURE() << "a second movement of one document was stored";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.isUniqueViolation()) << e.what();
+    }
+}
+
+// Rows that already repeat a key keep their table as it was, and the start
+// goes on.
+TEST_P(ActualizacionesTest, AKeyStoredRowsRepeatLeavesOnlyThatIndexOut)
+{
+    creo_base_vieja(db(), mic, kUltimaActualizacion);
+    exec(db(), "insert into TR000062 (codigo, nombre) values (2, 'SEGURO BIS')");
+    EXPECT_NO_THROW(actualizador()->actualizo_esquema());
+    EXPECT_FALSE(existe_indice(db(), "TR000062PX"));
+    EXPECT_TRUE(existe_indice(db(), "TR000055PX"));
+    EXPECT_EQ(scalar(db(), "select count(*) from TR000062 where codigo = 2").toInt(), 2);
+}
+
 TEST_P(ActualizacionesTest, EveryOlderVersionReachesTheLastWithItsDataConverted)
 {
     for (int desde : {0, 1, 3, 7, 8, 19, 23, 27}) {
