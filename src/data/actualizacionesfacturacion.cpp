@@ -37,6 +37,28 @@ void creo_tabla(TImpQuery &q, const Tabla &t)
         ejecuto(q, {s});
 }
 
+// A declared unique index made when missing, and made unique when an older
+// release made it plain under its name: dropped and made again in one
+// transaction, so that when stored rows repeat its key the rollback brings
+// the plain one back. False when it is not unique now.
+bool aseguro_indice_unico(TImpQuery &q, const Tabla &t, const QString &indice)
+{
+    DBConn *db = q.Database;
+    if (!puede_leer_indices(db) || !existe_indice(db, indice))
+        return sql::aseguro_indice(q, t, indice);
+    if (indice_es_unico(db, indice))
+        return true;
+    try {
+        Transaccion transaccion(db);
+        ejecuto(q, {QStringLiteral("drop index ") + indice});
+        ejecuto(q, {ddl_indice(t, indice)});
+        transaccion.confirmo();
+    } catch (const EDatabaseError &) {
+        return indice_es_unico(db, indice); // another workstation may have made it
+    }
+    return true;
+}
+
 } // namespace
 
 ActualizacionesFacturacion::ActualizacionesFacturacion(DBConn *fact, DBConn *mic, DBConn *aduana)
@@ -393,6 +415,16 @@ void ActualizacionesFacturacion::completo_transporte()
         ejecuto(cons_mic, {QStringLiteral("update TR600010 set cuentaYOrden = 0 "), QStringLiteral("where 1=1")});
     if (agrego_columna(mic_, cons_mic, QStringLiteral("TR600110"), QStringLiteral("facturacion")))
         ejecuto(cons_mic, {QStringLiteral("update TR600110 set facturacion=1"), QStringLiteral(" where 1=1")});
+    // Older releases made the key index of drivers and cities plain: two
+    // workstations adding one at the same moment got one code, and each save
+    // then wrote over the other's row. Where stored rows repeat a code the
+    // index stays as it was (logged).
+    const std::pair<const Tabla *, const char *> claves[] = {{&tablas::TR600028, "TR600028PX"},
+                                                             {&tablas::TR600098, "TR600098PX"}};
+    for (const auto &[tabla, indice] : claves)
+        if (existe_tabla(mic_, tabla->nombre()) && !aseguro_indice_unico(cons_mic, *tabla, QLatin1String(indice)))
+            qCWarning(lcData).noquote() << "unique index" << indice << "of" << tabla->nombre()
+                                        << "could not be made: stored rows repeat its key";
 }
 
 // ------------------------------------------------------------------ steps

@@ -179,3 +179,26 @@ bool existe_indice(DBConn *db, const QString &indice)
     db->cuento_lectura_de_catalogo();
     return q.exec() && q.next();
 }
+
+bool indice_es_unico(DBConn *db, const QString &indice)
+{
+    QSqlDatabase base = base_de(db);
+    if (!base.isOpen())
+        return false;
+    QSqlQuery q(base);
+    switch (db->motor) {
+    case Motor::Postgresql:
+        q.prepare(
+            QStringLiteral("select indexdef from pg_indexes where schemaname = current_schema() and indexname = ?"));
+        break;
+    case Motor::Sqlite:
+        q.prepare(QStringLiteral("select sql from sqlite_master where type = 'index' and lower(name) = ?"));
+        break;
+    default:
+        return false;
+    }
+    q.addBindValue(indice.toLower());
+    db->cuento_lectura_de_catalogo();
+    return q.exec() && q.next() &&
+           q.value(0).toString().simplified().startsWith(QLatin1String("create unique index"), Qt::CaseInsensitive);
+}

@@ -23,6 +23,9 @@ bool existe_indice(DBConn *db, const QString &indice);
 // Every index name of the connection's schema, lower-cased, in one
 // catalogue query; empty where the catalogue cannot be read.
 QSet<QString> indices_existentes(DBConn *db);
+// The index is there and unique, as the engine's catalogue says (false
+// where it cannot be read).
+bool indice_es_unico(DBConn *db, const QString &indice);
 // Whether existe_indice can read the engine's catalogue (SQLite and
 // PostgreSQL); elsewhere it always answers false.
 bool puede_leer_indices(const DBConn *db);

@@ -170,6 +170,37 @@ TEST_P(ActualizacionesTest, OlderTablesGetTheUniqueIndexesNumbersAreClaimedUnder
     }
 }
 
+// Drivers and cities as older releases made them, with a plain key index:
+// at start the index becomes unique, so a code another workstation takes
+// between the highest-code read and the claim is not given again; where
+// stored rows repeat a code the plain index stays and the start goes on.
+TEST_P(ActualizacionesTest, PlainKeyIndexesOfDriversAndCitiesBecomeUnique)
+{
+    creo_base_vieja(db(), mic, kUltimaActualizacion);
+    exec(mic, "create table TR600028 (codigo integer, nombre varchar(240), direccion varchar(240), telefono1 "
+              "varchar(100), nro_doc varchar(15), pais integer, tipo_doc integer)");
+    exec(mic, "create index TR600028PX on TR600028 (codigo)");
+    exec(mic, "create index TR600028X01 on TR600028 (nombre)");
+    exec(mic, "insert into TR600028 (codigo, nombre) values (1, 'PEREZ')");
+    exec(mic, "insert into TR600028 (codigo, nombre) values (2, 'GOMEZ')");
+    exec(mic, "create table TR600098 (codigo integer, pais integer, codigo_iso varchar(6), nombre varchar(50))");
+    exec(mic, "create index TR600098PX on TR600098 (codigo)");
+    exec(mic, "insert into TR600098 (codigo, nombre) values (4, 'RIVERA')");
+    exec(mic, "insert into TR600098 (codigo, nombre) values (4, 'ARTIGAS')"); // a repeated code
+    actualizador()->actualizo_esquema();
+    EXPECT_TRUE(indice_es_unico(mic, "TR600028PX"));
+    EXPECT_FALSE(indice_es_unico(mic, "TR600098PX"));
+    EXPECT_TRUE(existe_indice(mic, "TR600098PX"));
+    EXPECT_EQ(scalar(mic, "select count(*) from TR600098").toInt(), 2);
+
+    auto otra = openSecond(QStringLiteral("MICVIEJA"));
+    ASSERT_TRUE(otra);
+    TImpQuery q(mic);
+    q.alReservar = [&] { exec(otra.get(), "insert into TR600028 (codigo, nombre) values (3, 'DIAZ')"); };
+    EXPECT_EQ(q.ProximoCodigo(QStringLiteral("TR600028"), 0, QStringLiteral("codigo")), 4);
+    EXPECT_EQ(scalar(mic, "select count(*) from TR600028 where codigo = 3").toInt(), 1);
+}
+
 // Rows that already repeat a key keep their table as it was, and the start
 // goes on.
 TEST_P(ActualizacionesTest, AKeyStoredRowsRepeatLeavesOnlyThatIndexOut)
