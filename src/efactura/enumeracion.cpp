@@ -255,7 +255,15 @@ bool ENumeracion::Numero_Doc_DGI(Numeracion_EDoc &Dat)
         // A site outside production may keep ranges of the internal kind.
         if (!cae && !Dat.TipoRango.isEmpty() && Dat.TipoRango != Dat.TipoDoc)
             cae = Doy_Cae(Dat.TipoRango, Dat.Fecha);
-        const int n = cae ? TomarNumero(*cae, Dat) : 0;
+        // Another workstation may take the last numbers of a range between
+        // the choice and the claim: the next range that had numbers left
+        // gives the number then.
+        int n = 0;
+        for (int i = 0; cae; cae = Caes.get_item(++i)) {
+            n = TomarNumero(*cae, Dat);
+            if (n != 0)
+                break;
+        }
         if (n == 0) {
             transaccion.confirmo(); // nothing written: the caller decides what rolls back
             throw ESinCae(sin_cae(Dat.TipoDoc));

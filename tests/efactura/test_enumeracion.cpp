@@ -304,6 +304,27 @@ TEST_P(NumeracionTest, OnlyATakenNumberMovesToTheNext)
     EXPECT_EQ(cuenta("select count(*) from DGI00002"), 0);
 }
 
+// Another workstation takes the last free number of the chosen range between
+// the choice and the claim: the number comes from the next range that had
+// numbers left, instead of the save being told there is no valid CAE.
+TEST_P(NumeracionTest, ARangeUsedUpDuringTheClaimGivesWayToTheNext)
+{
+    rango("90111", "A", 1, 100);
+    rango("90222", "B", 1, 50);
+    registrado("A", 99, "90111");
+    numeracion->alReclamar = [&](int numero) {
+        if (numero == 100)
+            registrado("A", 100, "90111");
+    };
+    Numeracion_EDoc n = pedido(1);
+    ASSERT_NO_THROW(EXPECT_TRUE(numeracion->Numero_Doc_DGI(n)));
+    EXPECT_EQ(n.Serie, "B");
+    EXPECT_EQ(n.NroDoc, 1);
+    EXPECT_EQ(n.CaeId, "90222");
+    EXPECT_EQ(n.CaeHasta, 50);
+    EXPECT_EQ(filas("select serie, numero, CodigoDoc from DGI00002 where CodigoDoc = 1"), QStringList{"B|1|1"});
+}
+
 // Without the register's unique index two workstations could take one
 // number: it is made when it can be, and numbering is refused when not.
 TEST_P(NumeracionTest, RefusesToNumberWithoutTheRegistersUniqueIndex)
