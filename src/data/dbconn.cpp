@@ -334,6 +334,7 @@ void DBConn::guardo_catalogo(Catalogo &&leido, bool conTablas) const
 {
     columnas_ = std::move(leido.columnas);
     indices_ = std::move(leido.indices);
+    unicos_ = std::move(leido.unicos);
     if (conTablas)
         tablas_ = std::move(leido.tablas);
 }
@@ -345,7 +346,8 @@ bool DBConn::leo_catalogo_sqlite() const
     // relation of the file: a fresh connection has no temporary tables.
     // A view the engine cannot expand fails the whole statement, and then
     // nothing is kept.
-    static const QString sql = QStringLiteral("select m.type, m.name, p.name from sqlite_master m "
+    static const QString sql = QStringLiteral("select m.type, m.name, p.name, "
+                                              "m.type = 'index' and m.sql like 'create unique %' from sqlite_master m "
                                               "left join pragma_table_info(m.name) p on m.type <> 'index' "
                                               "where m.type in ('table', 'view', 'index') order by m.name, p.cid");
     std::optional<QSqlQuery> q = ejecuto_catalogo(sql, true);
@@ -356,6 +358,8 @@ bool DBConn::leo_catalogo_sqlite() const
         const QString tipo = q->value(0).toString();
         QString relacion = q->value(1).toString().toLower();
         if (tipo == u"index") {
+            if (q->value(3).toBool())
+                leido.unicos.insert(relacion);
             leido.indices.insert(std::move(relacion));
             continue;
         }
@@ -385,7 +389,9 @@ bool DBConn::leo_catalogo(bool conTablas) const
     // one row with no column.
     static const QString sql =
         QStringLiteral("select c.relkind, c.relname, a.attname, a.atttypid, a.atttypmod, "
-                       "pg_catalog.pg_has_role(c.relowner, 'USAGE') from pg_catalog.pg_class c "
+                       "pg_catalog.pg_has_role(c.relowner, 'USAGE'), "
+                       "(select x.indisunique from pg_catalog.pg_index x where x.indexrelid = c.oid) "
+                       "from pg_catalog.pg_class c "
                        "left join pg_catalog.pg_attribute a on a.attrelid = c.oid and a.attnum > 0 "
                        "and not a.attisdropped and c.relkind not in ('i', 'I') "
                        "where c.relnamespace = (select n.oid from pg_catalog.pg_namespace n "
@@ -408,8 +414,11 @@ bool DBConn::leo_catalogo(bool conTablas) const
             relacion = std::move(r);
             tablaLeida = relacion.toLower();
             deLaTabla = nullptr;
-            if (tipo == u"i" || tipo == u"I")
+            if (tipo == u"i" || tipo == u"I") {
                 leido.indices.insert(tablaLeida);
+                if (q->value(6).toBool())
+                    leido.unicos.insert(tablaLeida);
+            }
             else if (tipo == u"r" || tipo == u"p")
                 leido.tablas.insert(tablaLeida);
         }
@@ -464,6 +473,13 @@ std::optional<QSet<QString>> DBConn::indices_retenidos() const
     if (!indices_ && !leo_catalogo(false))
         return std::nullopt;
     return indices_;
+}
+
+std::optional<QSet<QString>> DBConn::unicos_retenidos() const
+{
+    if (!indices_retenidos())
+        return std::nullopt;
+    return unicos_;
 }
 
 ColumnasRetenidas::ColumnasRetenidas(std::initializer_list<const DBConn *> conexiones)

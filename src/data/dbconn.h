@@ -118,6 +118,8 @@ public:
     // The lower-cased index names of the schema from the same kept read
     // (nullopt as for the columns): an index not in it is asked for again.
     std::optional<QSet<QString>> indices_retenidos() const;
+    // Those of them that are unique, from the same kept read.
+    std::optional<QSet<QString>> unicos_retenidos() const;
     // Reads the table list, the columns and the indexes now, in that one
     // catalogue statement, for the ColumnasRetenidas that holds the
     // connection next: the start-up calls it on the thread that opened the
@@ -206,6 +208,7 @@ private:
     };
     mutable std::optional<QHash<QString, ColumnasDeTabla>> columnas_; // lower-cased table -> its columns
     mutable std::optional<QSet<QString>> indices_;                    // lower-cased, read with the columns
+    mutable QSet<QString> unicos_;                                    // those of indices_ that are unique
     // Reads the columns and indexes (and, with conTablas, the table list);
     // false when the catalogue could not be read.
     bool leo_catalogo(bool conTablas) const;
@@ -218,7 +221,7 @@ private:
     // (the table list only with conTablas).
     struct Catalogo {
         QHash<QString, ColumnasDeTabla> columnas;
-        QSet<QString> indices, tablas;
+        QSet<QString> indices, unicos, tablas;
     };
     void guardo_catalogo(Catalogo &&leido, bool conTablas) const;
     mutable int lecturasCatalogo_ = 0;

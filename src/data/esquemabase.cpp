@@ -185,6 +185,10 @@ bool indice_es_unico(DBConn *db, const QString &indice)
     QSqlDatabase base = base_de(db);
     if (!base.isOpen())
         return false;
+    // The kept read says it for an index it holds; one it does not hold
+    // (made since) is asked for.
+    if (const auto retenidos = db->indices_retenidos(); retenidos && retenidos->contains(indice.toLower()))
+        return db->unicos_retenidos()->contains(indice.toLower());
     QSqlQuery q(base);
     switch (db->motor) {
     case Motor::Postgresql:

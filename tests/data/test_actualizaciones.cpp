@@ -192,6 +192,17 @@ TEST_P(ActualizacionesTest, PlainKeyIndexesOfDriversAndCitiesBecomeUnique)
     EXPECT_FALSE(indice_es_unico(mic, "TR600098PX"));
     EXPECT_TRUE(existe_indice(mic, "TR600098PX"));
     EXPECT_EQ(scalar(mic, "select count(*) from TR600098").toInt(), 2);
+    // Later starts find it in the catalogue read kept as they open, without
+    // a question of their own.
+    {
+        ColumnasRetenidas retenidas{mic};
+        mic->adelanto_catalogo();
+        const int lecturas = mic->lecturas_de_catalogo();
+        EXPECT_TRUE(indice_es_unico(mic, "TR600028PX"));
+        EXPECT_FALSE(indice_es_unico(mic, "TR600098PX"));
+        EXPECT_FALSE(indice_es_unico(mic, "TR600028X01"));
+        EXPECT_EQ(mic->lecturas_de_catalogo(), lecturas);
+    }
 
     auto otra = openSecond(QStringLiteral("MICVIEJA"));
     ASSERT_TRUE(otra);
