@@ -2,6 +2,7 @@
 #include "listings/caes.h"
 
 #include "common/error.h"
+#include "common/xmlnodes.h"
 #include "listings/configuraciongeneral.h"
 
 #include <QDate>
@@ -60,7 +61,7 @@ std::optional<QList<TCae>> leo_caes_servicio(const QString &respuesta, const QSt
     if (respuesta.trimmed().isEmpty())
         return falla(QStringLiteral("El servicio no devolvio los CAE"));
     QDomDocument doc;
-    if (!doc.setContent(respuesta))
+    if (!leo_documento_xml(respuesta, doc))
         return falla(QStringLiteral("La respuesta del servicio de CAE no es XML"));
     const QDomElement caes = doc.documentElement().firstChildElement(QStringLiteral("Caes"));
     if (caes.isNull())
@@ -91,7 +92,7 @@ std::optional<QList<TCae>> leo_caes_servicio(const QString &respuesta, const QSt
 TCae leo_archivo_cae(const QByteArray &archivo)
 {
     QDomDocument doc;
-    if (!doc.setContent(archivo))
+    if (!leo_documento_xml(archivo, doc))
         throw EOrvError(QStringLiteral("No se puede cargar el XML"));
     const QDomElement da = busco_sin_prefijo(doc.documentElement(), QStringLiteral("DA"), true);
     if (da.isNull())

@@ -16,6 +16,7 @@
 #include "efactura/sobrerecibido.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "efactura/tplantillas.h"
+#include "listings/caes.h"
 #include "report/fr3plantilla.h"
 #include "report/plantillaimpresion.h"
 #include "report/tclientdataset.h"
@@ -107,6 +108,12 @@ const std::vector<Lector> &lectores()
          [](const QByteArray &b) {
              return direccion_en_wsdl(b, QStringLiteral("Firma"), QStringLiteral("FirmaHttpSoap11Endpoint")).isEmpty();
          }},
+        {"respuesta_caes", "xml", tal_cual,
+         [](const QByteArray &b) {
+             QString error;
+             return !leo_caes_servicio(texto(b), QStringLiteral("20240601"), false, &error);
+         }},
+        {"archivo_cae", "ACKCAE", tal_cual, [](const QByteArray &b) { return lanza([&] { leo_archivo_cae(b); }); }},
         // The receipt template arrives as base64 text.
         {"plantilla_recibo", "TfrxReport", [](const QByteArray &b) { return b.toBase64(); },
          [](const QByteArray &b) { return plantilla_recibo_valida(QString::fromLatin1(b.toBase64())).isEmpty(); }},
