@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <utility>
 
 // The certificate and its private key as the signing module holds them, and
 // what it says of them; shared by the objects that use them.
@@ -161,8 +162,15 @@ bool TX509Certificate::tomo(std::shared_ptr<Material> m)
 {
     if (!m)
         return false;
-    material_ = std::move(m);
-    cargo_datos();
+    // A certificate that cannot be described (a serial number too long to
+    // write in decimal) leaves the one held, and its description, as they were.
+    std::shared_ptr<Material> antes = std::exchange(material_, std::move(m));
+    try {
+        cargo_datos();
+    } catch (...) {
+        material_ = std::move(antes);
+        throw;
+    }
     return true;
 }
 
@@ -279,15 +287,18 @@ void TX509Certificate::cargo_datos()
     if (!material_)
         return;
     const firma::Datos &d = material_->datos;
+    // What may raise comes first, before any of the description changes.
+    const QString serie = bytes_a_hexa(d.serie).remove(u' ');
+    const QString serieDecimal = serie_a_decimal(serie);
     FValidFrom = d.desde;
     FValidTo = d.hasta;
 
     FSubjectData = TCertData();
     describo(d.sujeto, FSubjectData);
     FSubjectData.FullName = d.alias;
-    FSerialNumber = bytes_a_hexa(d.serie).remove(u' ');
+    FSerialNumber = serie;
     FSubjectData.SerialNumber = FSerialNumber;
-    FSerialNumberDec = serie_a_decimal(FSerialNumber);
+    FSerialNumberDec = serieDecimal;
 
     const QString sujeto = texto_sujeto();
     const qsizetype ruc = sujeto.indexOf(QLatin1String("/SN=RUC"));

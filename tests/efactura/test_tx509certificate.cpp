@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +128,35 @@ TEST(Certificado, PemFilesBase64AndTheCertificateFile)
     EXPECT_EQ(leido.GetEncodeCert(), c.GetEncodeCert());
     EXPECT_FALSE(c.SaveToFile(dir.filePath(QStringLiteral("no/existe/empresa.p7b"))));
     EXPECT_FALSE(TX509Certificate().SaveToFile(dir.filePath(QStringLiteral("vacio.p7b"))));
+}
+
+TEST(Certificado, OneWhoseSerialCannotBeWrittenInDecimalLeavesTheHeldOneAsItWas)
+{
+    const firmas::Certificado &p = firmas::proveedor();
+    ASSERT_TRUE(p.ok);
+    // 223 bits: openssl writes and reads it, the decimal form stops at 191.
+    QTemporaryDir dir;
+    const firmas::Certificado largo =
+        firmas::hago(dir.path(), QStringLiteral("largo"), QStringLiteral("/C=UY/CN=Serie larga"),
+                     QStringLiteral("7FAABBCCDDEEFF00112233445566778899AABBCCDDEEFF0011223344"), -60, 3600);
+    ASSERT_TRUE(largo.ok);
+    TX509Certificate otro;
+    ASSERT_THROW(otro.LoadFromFile(largo.pem), EOrvError);
+    EXPECT_FALSE(otro.cargado());
+    EXPECT_TRUE(otro.SerialNumber().isEmpty());
+
+    TX509Certificate c;
+    ASSERT_TRUE(c.LoadFromFile(p.pem));
+    const QString antes = c.GetEncodeCert();
+    for (const auto &carga : std::initializer_list<std::function<bool()>>{
+             [&] { return c.LoadFromFile(largo.pem); }, [&] { return c.LoadFromPem(largo.pem, largo.clave); }}) {
+        EXPECT_THROW(carga(), EOrvError);
+        EXPECT_EQ(c.GetEncodeCert(), antes);
+        EXPECT_FALSE(c.HasPrivateKey());
+        EXPECT_EQ(c.Rut(), firmas::kRutProveedor);
+        EXPECT_EQ(c.SerialNumber(), "0A");
+        EXPECT_EQ(c.SerialNumberDec(), "10");
+    }
 }
 
 // A store of its own, with certificates made for each case.
