@@ -63,6 +63,7 @@ const std::vector<Arnes> &arneses()
         {"respuesta_cambios", respuesta_cambios},
         {"respuesta_caes", respuesta_caes},
         {"archivo_cae", archivo_cae},
+        {"certificado", certificado},
     };
     return todos;
 }

@@ -58,5 +58,6 @@ int plantilla_recibo(const uint8_t *datos, size_t largo);    // the receipt temp
 int respuesta_cambios(const uint8_t *datos, size_t largo);   // the maker's exchange-rate service answers
 int respuesta_caes(const uint8_t *datos, size_t largo);      // the e-invoicing service's CAE lists
 int archivo_cae(const uint8_t *datos, size_t largo);         // the tax authority's CAE authorisation files
+int certificado(const uint8_t *datos, size_t largo);         // certificates of the store and of signatures
 
 } // namespace orv::fuzz
