@@ -53,7 +53,8 @@ int respuesta_datos(const uint8_t *d, size_t n)
 
 int tipo_cfe(const uint8_t *d, size_t n)
 {
-    const auto tipo = Tipos_Doc_DGI::leo_respuesta(QStringLiteral("111"), como_respuesta(d, n));
+    // Decoded as the refresh decodes the answer's body.
+    const auto tipo = Tipos_Doc_DGI::leo_respuesta(QStringLiteral("111"), texto_respuesta(como_bytes(d, n), QString()));
     return tipo && tipo->nombre.isEmpty() ? 1 : 0;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "efactura/respuestaedoc.h"
 
+#include "common/ansi.h"
 #include "common/xmlnodes.h"
 
 #include <QDomDocument>
@@ -34,7 +35,14 @@ QString texto_respuesta(const QByteArray &cuerpo, const QString &contentType)
     QByteArray nombre = charset_de(contentType);
     if (nombre.isEmpty())
         nombre = codificacion_declarada(cuerpo);
-    QStringDecoder decodificador(nombre.isEmpty() ? "UTF-8" : nombre.constData());
+    if (nombre.isEmpty()) {
+        // Nothing declared: UTF-8 when the bytes are UTF-8, else the ANSI
+        // code page every other answer is read in.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString texto = utf8.decode(cuerpo);
+        return utf8.hasError() ? orv::fromAnsi(cuerpo) : texto;
+    }
+    QStringDecoder decodificador(nombre.constData());
     if (!decodificador.isValid())
         decodificador = QStringDecoder(QStringDecoder::Utf8);
     return decodificador.decode(cuerpo);

@@ -43,7 +43,8 @@ struct RespuestaEDoc {
 
 // The body's text, decoded by the charset the HTTP answer declares
 // (contentType, e.g. "text/xml; charset=utf-8"), else by the XML
-// declaration's encoding, else as UTF-8. An unknown charset reads as UTF-8.
+// declaration's encoding, else as UTF-8 when the bytes are UTF-8 and in the
+// ANSI code page when they are not. An unknown charset reads as UTF-8.
 QString texto_respuesta(const QByteArray &cuerpo, const QString &contentType);
 
 // Reads an answer text.

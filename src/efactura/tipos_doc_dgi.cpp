@@ -10,6 +10,7 @@
 #include "data/tablas.h"
 #include "data/timpquery.h"
 #include "data/transaccion.h"
+#include "efactura/respuestaedoc.h"
 #include "efactura/servicioefactura.h"
 
 #include <QDomDocument>
@@ -218,11 +219,12 @@ std::optional<dataTipoDoc> Tipos_Doc_DGI::consulto_servicio(const QString &cfe)
 {
     exijo_sin_transaccion(QStringLiteral("La consulta del tipo de comprobante"));
     THttpsClient http;
-    const QString cuerpo =
-        http.Get(efact_direccion_servidor() + QStringLiteral("/ws/wstipodocsefact.exe?tipodoc=") + cfe);
+    http.Get(efact_direccion_servidor() + QStringLiteral("/ws/wstipodocsefact.exe?tipodoc=") + cfe);
     if (http.httpRes < 200 || http.httpRes >= 300)
         return std::nullopt;
-    return leo_respuesta(cfe, cuerpo);
+    // In the encoding the answer declares: a UTF-8 answer read in the ANSI
+    // code page would store "Crédito" as "CrÃ©dito".
+    return leo_respuesta(cfe, texto_respuesta(http.cuerpo(), http.tipo_contenido()));
 }
 
 std::optional<dataTipoDoc> Tipos_Doc_DGI::leo_respuesta(const QString &cfe, const QString &cuerpo)

@@ -276,4 +276,36 @@ TEST_P(TiposDocDgiTest, TextsLongerThanTheirColumnsAreCutNotLost)
     EXPECT_EQ(ws->count(Route::CfeType), preguntas);
 }
 
+TEST_P(TiposDocDgiTest, AnAccentedNameIsStoredAsTheServiceWroteIt)
+{
+    Tipos_Doc_DGI t(db());
+    const QString nombre = QStringLiteral("Nota de Crédito de e-Factura");
+    const auto respuesta = [&](const char *codigo) {
+        return QStringLiteral("<R><TipoDoc><Codigo>%1</Codigo><Nombre>%2</Nombre><NombreImpr>%2</NombreImpr>"
+                              "<Tag>eFact</Tag><TipoDoc>C</TipoDoc></TipoDoc></R>")
+            .arg(QLatin1String(codigo), nombre);
+    };
+    const struct {
+        const char *codigo;
+        QByteArray cuerpo;
+        QByteArray tipo;
+    } casos[] = {
+        // UTF-8, as the Content-Type says.
+        {"122", respuesta("122").toUtf8(), "text/xml; charset=utf-8"},
+        // Latin-1, as the XML declaration says.
+        {"123", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + respuesta("123").toLatin1(), "text/xml"},
+        // Nothing declared: UTF-8 bytes, then bytes of the ANSI code page.
+        {"222", respuesta("222").toUtf8(), "text/xml"},
+        {"223", respuesta("223").toLatin1(), "text/xml"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        ws->setCannedReply(Route::CfeType, 200, c.cuerpo, c.tipo);
+        t.agregarCFE(QLatin1String(c.codigo));
+        EXPECT_EQ(filas(QStringLiteral("select nombre,nombreImpr from DGI00009 where codigo='%1'")
+                            .arg(QLatin1String(c.codigo))),
+                  QStringList{nombre + u'|' + nombre});
+    }
+}
+
 ORV_DB_TEST_SUITE(TiposDocDgiTest);
