@@ -113,6 +113,15 @@ bool TReporteFr3::DownloadTemplate(const QString &name)
     if (pag.httpRes != 200 || !cuerpo)
         return false;
     const QByteArray plantilla = cuerpo->readAll();
+    // Only a template is taken: a page the host answers with 200 (an error
+    // page, an empty body) would otherwise stay as this report's template,
+    // in the store or in the working folder, and never be asked for again.
+    try {
+        orv::fr3::Fr3Plantilla leida;
+        leida.cargo(plantilla);
+    } catch (const EOrvError &) {
+        return false;
+    }
     if (Cons)
         guardo_descarga(name, plantilla);
     else

@@ -119,4 +119,47 @@ TEST_P(AlmacenTest, AMissingTemplateIsDownloadedIntoTheStoreOnce)
     EXPECT_EQ(filas_sql(db(), QStringLiteral("select nombre, extension from REPORT01")), QStringList{"recibo|FR3"});
 }
 
+TEST_P(AlmacenTest, AnAnswerThatIsNoTemplateIsNeitherStoredNorKept)
+{
+    TempRegistry registro;
+    const QByteArray plantilla = leo_archivo(dato(QStringLiteral("prueba.fr3")));
+    QByteArray cuerpo;
+    int pedidos = 0;
+    LoopbackHttp servidor(LoopbackHttp::Tls::None, [&](const LoopbackHttp::Request &) {
+        ++pedidos;
+        LoopbackHttp::Response r;
+        r.body = cuerpo;
+        return r;
+    });
+    TempRegistry::set(TServiciosWeb::clave(), QStringLiteral("HOST"),
+                      QStringLiteral("127.0.0.1:%1").arg(servidor.port()));
+    QTemporaryDir carpeta;
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(carpeta.path()));
+    for (const QByteArray &malo : {QByteArray("<html><body>Pagina no encontrada</body></html>"), QByteArray()}) {
+        SCOPED_TRACE(malo.toStdString());
+        cuerpo = malo;
+        TReporteFr3 r(db());
+        r.setReportName(QStringLiteral("recibo"));
+        EXPECT_TRUE(r.MsTemplate.isEmpty());
+        EXPECT_TRUE(filas_sql(db(), QStringLiteral("select nombre from REPORT01")).isEmpty());
+        // Without a database, no file is left in the working folder.
+        TReporteFr3 local;
+        local.setReportName(QStringLiteral("recibo"));
+        EXPECT_TRUE(local.MsTemplate.isEmpty());
+        EXPECT_FALSE(QFile::exists(carpeta.filePath(QStringLiteral("recibo.fr3"))));
+    }
+    // Asked again, a template is taken.
+    cuerpo = plantilla;
+    TReporteFr3 r(db());
+    r.setReportName(QStringLiteral("recibo"));
+    EXPECT_EQ(r.MsTemplate, plantilla);
+    TReporteFr3 local;
+    local.setReportName(QStringLiteral("recibo"));
+    EXPECT_EQ(local.MsTemplate, plantilla);
+    EXPECT_EQ(leo_archivo(carpeta.filePath(QStringLiteral("recibo.fr3"))), plantilla);
+    EXPECT_EQ(pedidos, 6);
+    QDir::setCurrent(antes);
+}
+
 ORV_DB_TEST_SUITE(AlmacenTest);
