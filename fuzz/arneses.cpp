@@ -50,6 +50,7 @@ const std::vector<Arnes> &arneses()
         {"ini", ini},
         {"odbc_ini", odbc_ini},
         {"lineas_factura", lineas_factura},
+        {"entrada_escritorio", entrada_escritorio},
         {"plantilla_rtf", plantilla_rtf},
         {"rtf", rtf},
         {"respuesta_erp", respuesta_erp},

@@ -45,6 +45,7 @@ int pagina(const uint8_t *datos, size_t largo);              // HTML page templa
 int ini(const uint8_t *datos, size_t largo);                 // the program's INI files
 int odbc_ini(const uint8_t *datos, size_t largo);            // odbc.ini and odbcinst.ini
 int lineas_factura(const uint8_t *datos, size_t largo);      // "lineas.txt", the invoice line templates
+int entrada_escritorio(const uint8_t *datos, size_t largo);  // desktop entries of the mail programs
 int plantilla_rtf(const uint8_t *datos, size_t largo);       // RTF templates of the paper prints, filled
 int rtf(const uint8_t *datos, size_t largo);                 // RTF print files read and laid out
 int respuesta_erp(const uint8_t *datos, size_t largo);       // the ERP's intake and cancellation answers

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Harnesses of the files an installation supplies: the program's INI files,
-// unixODBC's odbc.ini and odbcinst.ini, and the invoice line templates a
-// site starts with.
+// unixODBC's odbc.ini and odbcinst.ini, the invoice line templates a
+// site starts with, and the desktop entries the mail programs are found by.
 #include "arneses.h"
 #include "bytes.h"
 
 #include "billing/plantillalineas.h"
+#include "common/mailclient.h"
 #include "common/settings.h"
 #include "data/odbcini.h"
 
@@ -50,6 +51,19 @@ int lineas_factura(const uint8_t *d, size_t n)
             if (c.unicode() < 0x20 && c != u'\t')
                 return 1;
     }
+    return 0;
+}
+
+int entrada_escritorio(const uint8_t *d, size_t n)
+{
+    const QHash<QString, QString> claves = claves_entrada_escritorio(como_bytes(d, n));
+    const QString direccion = QStringLiteral("mailto:juan%40ejemplo.com.uy?subject=Factura%201");
+    // The program is started with what the Exec line gives: a word, never
+    // an empty one, and the address only where a field code asks for it.
+    const QString exec = claves.value(QStringLiteral("Exec"));
+    for (const QString &a : argumentos_exec(exec, direccion))
+        if (a.isEmpty() && !exec.contains(u'"'))
+            return 1;
     return 0;
 }
 

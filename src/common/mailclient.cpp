@@ -29,15 +29,21 @@ QStringList carpetas_aplicaciones()
     return carpetas;
 }
 
-// The keys of the [Desktop Entry] group (localised keys left out).
 QHash<QString, QString> leo_entrada(const QString &archivo)
 {
-    QHash<QString, QString> claves;
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return claves;
+        return {};
+    return claves_entrada_escritorio(f.readAll());
+}
+
+} // namespace
+
+QHash<QString, QString> claves_entrada_escritorio(const QByteArray &contenido)
+{
+    QHash<QString, QString> claves;
     bool enGrupo = false;
-    for (const QByteArray &cruda : f.readAll().split('\n')) {
+    for (const QByteArray &cruda : contenido.split('\n')) {
         const QString linea = QString::fromUtf8(cruda).trimmed();
         if (linea.startsWith(u'[')) {
             enGrupo = linea == QLatin1String("[Desktop Entry]");
@@ -53,8 +59,6 @@ QHash<QString, QString> leo_entrada(const QString &archivo)
     return claves;
 }
 
-// The Exec line split into program and arguments, with the address in place
-// of %u / %U and the other field codes dropped.
 QStringList argumentos_exec(const QString &exec, const QString &direccion)
 {
     QStringList partes;
@@ -103,8 +107,6 @@ QStringList argumentos_exec(const QString &exec, const QString &direccion)
     }
     return args;
 }
-
-} // namespace
 
 void TMailClient::TAttachments::AddAttachment(const QString &FileName, const QString &DisplayName)
 {

@@ -9,6 +9,7 @@
 
 #include "common/filas.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -87,3 +88,10 @@ public:
 private:
     QList<Programa> programas_;
 };
+
+// The keys of a desktop entry's [Desktop Entry] group, the first of each
+// name (localised keys left out).
+QHash<QString, QString> claves_entrada_escritorio(const QByteArray &contenido);
+// A desktop entry's Exec line split into program and arguments, with the
+// address in place of %u / %U and the other field codes dropped.
+QStringList argumentos_exec(const QString &exec, const QString &direccion);
