@@ -235,6 +235,8 @@ void factura::eliminarReferencia(int i) { referencias.Delete(i); }
 
 // ---------------------------------------------------------------- totals in memory
 
+bool item_factura::gravada() const { return iva || ivaIndicador == 2 || ivaIndicador == 3; }
+
 Dinero factura::importe_de_linea(const item_factura &l) const
 {
     const bool porCantidad = v_.configuracion && v_.configuracion->cantidadPorImporte;
@@ -253,7 +255,7 @@ Dinero factura::subtotalex() const
 {
     Dinero s;
     for (const item_factura &l : *this)
-        if (!l.iva)
+        if (!l.gravada())
             s += importe_de_linea(l);
     return s;
 }

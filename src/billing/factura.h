@@ -87,6 +87,10 @@ public:
 
     // Its row of the document of that key.
     Campos campos(int &factura);
+    // Whether the line carries VAT: flagged taxed, or of the basic or the
+    // minimum rate's indicator. The line dialog flags only the basic rate,
+    // and the CFE taxes both by the indicator.
+    bool gravada() const;
 };
 
 // The kinds numbered by the program itself outside production: "F01",

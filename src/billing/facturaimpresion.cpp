@@ -16,7 +16,7 @@ Dinero factura::doy_importe_linea(int i) const
     return i >= 0 && i < Count() ? importe_de_linea(*get_item(i)) : Dinero();
 }
 
-bool factura::doy_iva_linea(int i) const { return i >= 0 && i < Count() && get_item(i)->iva; }
+bool factura::doy_iva_linea(int i) const { return i >= 0 && i < Count() && get_item(i)->gravada(); }
 
 ValoresRtf factura::valores_impresion()
 {

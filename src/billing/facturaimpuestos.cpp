@@ -104,7 +104,7 @@ Dinero factura::iva()
     };
     QVarLengthArray<PorTasa, 4> porTasa;
     for (const item_factura &l : *this) {
-        if (!l.iva)
+        if (!l.gravada())
             continue;
         double tasa = l.TasaIVA;
         if (tasa == 0)

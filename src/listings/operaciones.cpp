@@ -305,8 +305,16 @@ ListadoOperaciones::Resultado ListadoOperaciones::listo_operacion(const Pedido &
         const auto it = posicion.constFind(clave);
         if (it == posicion.constEnd())
             continue;
-        docs[*it].lineas << Documento::Linea{leo("importe"), leo("tasa"), entero("gravada") == 1, entero("indicador"),
-                                             entero("otro")};
+        Documento::Linea l{leo("importe"), leo("tasa"), entero("gravada") == 1, entero("indicador"), entero("otro")};
+        // An invoice line is taxed as the invoice takes it: a minimum-rate
+        // line too.
+        if (p.letra == u'F') {
+            item_factura i;
+            i.iva = l.gravada;
+            i.ivaIndicador = l.indicador;
+            l.gravada = i.gravada();
+        }
+        docs[*it].lineas << l;
     }
     cons.Close();
     completo_clientes(docs);

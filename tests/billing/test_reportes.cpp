@@ -398,6 +398,40 @@ TEST_P(ReportesTest, InvoicesOfAPeriodComeByDateWithTheirLinesAddendaAndClient)
     }
 }
 
+// A line at the minimum rate, as the line dialog makes it (its taxed flag
+// is only for the basic rate), carries VAT on the CFE: the issued-documents
+// list and the paper print take it as taxed, with its VAT, so that exempt,
+// taxed and VAT add up to the total the invoice stored.
+TEST_P(ReportesTest, AMinimumRateLineIsTaxedOnTheListAndThePrint)
+{
+    empresa_principal();
+    nueva(QStringLiteral("111"), clienteRut);
+    linea(QStringLiteral("Flete"), 1000);
+    item_factura *exenta = linea(QStringLiteral("Gastos"), 150);
+    exenta->iva = false;
+    exenta->ivaIndicador = 1;
+    exenta->TasaIVA = 0;
+    item_factura *minima = linea(QStringLiteral("Seguro"), 200);
+    minima->iva = false;
+    minima->ivaIndicador = 2;
+    minima->TasaIVA = 10;
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_DOUBLE_EQ(f->total, 1590.0);
+
+    const QList<Reportes::Fila> filas = rep->filas_facturas_emitidas(kFecha, kFecha, kFecha, clienteRut, 858, false);
+    ASSERT_EQ(filas.size(), 3);
+    EXPECT_EQ(filas.at(0).textos.mid(6), (QStringList{m15("150.00"), m15("1200.00"), m15("1350.00"), m15("240.00"),
+                                                      m15("1590.00"), m15("0.00"), m15("0.00"), m15("1590.00")}));
+
+    ASSERT_TRUE(f->cargo1(f->codigo));
+    EXPECT_EQ(f->subtotalex().texto(2), QStringLiteral("150.00"));
+    EXPECT_EQ(f->subtotalgr().texto(2), QStringLiteral("1200.00"));
+    EXPECT_EQ(f->iva().texto(2), QStringLiteral("240.00"));
+    EXPECT_EQ((f->subtotal() + f->iva()).texto(2), QStringLiteral("1590.00"));
+    EXPECT_TRUE(f->doy_iva_linea(2));
+    EXPECT_FALSE(f->doy_iva_linea(1));
+}
+
 TEST_P(ReportesTest, InvoicesAReceiptMayPay)
 {
     documentos();

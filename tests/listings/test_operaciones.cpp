@@ -175,6 +175,58 @@ TEST_P(OperacionesListadoTest, RowsAndSumsOfEachKind)
     }
 }
 
+// An invoice's row shows what its CFE added: its subtotal and VAT add up to
+// the total it stored.
+TEST_P(OperacionesListadoTest, AnInvoiceShowsTheAmountsItAdded)
+{
+    struct Linea {
+        double importe, cantidad;
+        bool iva;
+        int indicador;
+        double tasa;
+    };
+    const struct {
+        const char *nombre;
+        QList<Linea> lineas;
+        const char *importes; // subtotal, VAT, total
+    } casos[] = {
+        {"a line at the minimum rate, as the line dialog makes it",
+         {{1000, 0, true, 3, 22}, {200, 0, false, 2, 10}},
+         "1200.00|240.00|1440.00"},
+    };
+    ListadoOperaciones l = listado();
+    int dia = 20;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ::factura &f = *og->facturas;
+        f.inicializar();
+        f.TipoCFE = QStringLiteral("111");
+        f.cliente = clienteA;
+        f.nombre_cliente = og->clientes1->doy_nombre(clienteA);
+        f.moneda = kPesos;
+        f.fecha = kDia(dia).startOfDay();
+        f.vencimiento = f.fecha.addDays(30);
+        f.formaPago = 1;
+        f.empresa = kEmpresaDemo;
+        for (const Linea &x : c.lineas) {
+            item_factura *i = f.add();
+            i->concepto = QStringLiteral("Flete");
+            i->importe = x.importe;
+            i->Cantidad = x.cantidad;
+            i->iva = x.iva;
+            i->ivaIndicador = x.indicador;
+            i->TasaIVA = x.tasa;
+        }
+        ASSERT_TRUE(f.salvo()) << cuadros();
+        const ListadoOperaciones::Resultado r = l.listo_operacion(pedido(u'F', kDia(dia), kDia(dia), kPesos));
+        ASSERT_EQ(r.filas.size(), 1);
+        EXPECT_EQ(sin_blancos(r.filas.at(0).textos.mid(7)).join(u'|'), QLatin1String(c.importes));
+        EXPECT_EQ(QStringList({r.subtotal.texto(2), r.iva.texto(2), r.total.texto(2)}).join(u'|'),
+                  QLatin1String(c.importes));
+        ++dia;
+    }
+}
+
 // ---------------------------------------------------------------- the screen
 
 class OperacionesPantallaTest : public OperacionesTest {
