@@ -106,8 +106,8 @@ QStringList ListadoOperaciones::sentencia(const Pedido &p) const
         cabecera += QStringLiteral("h.TipoCFE as cfe, %1 as ref1, %1 as ref2, ").arg(vacio);
     else
         cabecera += QStringLiteral("%1 as cfe, %1 as ref1, %1 as ref2, ").arg(vacio);
-    cabecera += QStringLiteral("h.total, 0 as item, 0 as importe, 0 as gravada, 0 as tasa, 0 as indicador, 0 as otro "
-                               "from %1 h where h.%2 in %3")
+    cabecera += QStringLiteral("h.total, 0 as item, 0 as importe, 0 as gravada, 0 as tasa, 0 as indicador, 0 as otro, "
+                               "0 as cantidad from %1 h where h.%2 in %3")
                     .arg(t.cabecera, clave, docs);
 
     // The lines' part: amount, taxed, rate, indicator and what they refer to.
@@ -115,14 +115,14 @@ QStringList ListadoOperaciones::sentencia(const Pedido &p) const
         QStringLiteral("union all select 1, l.numero, 0, h.fecha, 0, 0, %1, %1, %1, 0, l.item, l.importe, ").arg(vacio);
     switch (p.letra.unicode()) {
     case u'R':
-        lineas += QStringLiteral("0, 0, 0, coalesce(f.numero, 0) from ") + tablasdoc::lineas_recibo() +
+        lineas += QStringLiteral("0, 0, 0, coalesce(f.numero, 0), 0 from ") + tablasdoc::lineas_recibo() +
                   QStringLiteral(" l join ") + tablasdoc::recibos() +
                   QStringLiteral(" h on h.numero = l.numero "
                                  "left join ") +
                   tablasdoc::facturas() + QStringLiteral(" f on f.codigo = l.factura");
         break;
     case u'C':
-        lineas += QStringLiteral("l.iva, l.TasaIVA, l.ivaIndicador, coalesce(f.numero, 0) from ") +
+        lineas += QStringLiteral("l.iva, l.TasaIVA, l.ivaIndicador, coalesce(f.numero, 0), 0 from ") +
                   tablasdoc::lineas_nota_credito() +
                   QStringLiteral(" l "
                                  "join ") +
@@ -130,11 +130,12 @@ QStringList ListadoOperaciones::sentencia(const Pedido &p) const
                   tablasdoc::facturas() + QStringLiteral(" f on f.codigo = l.factura");
         break;
     case u'D':
-        lineas += QStringLiteral("l.iva, 0, 0, l.credito from ") + tablasdoc::lineas_nota_debito() +
+        lineas += QStringLiteral("l.iva, 0, 0, l.credito, 0 from ") + tablasdoc::lineas_nota_debito() +
                   QStringLiteral(" l join ") + tablasdoc::notas_debito() + QStringLiteral(" h on h.numero = l.numero");
         break;
     default:
-        lineas += QStringLiteral("l.iva, l.TasaIVA, l.ivaIndicador, 0 from ") + tablasdoc::lineas_factura() +
+        lineas += QStringLiteral("l.iva, l.TasaIVA, l.ivaIndicador, 0, l.cantidad from ") +
+                  tablasdoc::lineas_factura() +
                   QStringLiteral(" l "
                                  "join ") +
                   tablasdoc::facturas() + QStringLiteral(" h on h.codigo = l.numero");
@@ -306,13 +307,18 @@ ListadoOperaciones::Resultado ListadoOperaciones::listo_operacion(const Pedido &
         if (it == posicion.constEnd())
             continue;
         Documento::Linea l{leo("importe"), leo("tasa"), entero("gravada") == 1, entero("indicador"), entero("otro")};
-        // An invoice line is taxed as the invoice takes it: a minimum-rate
-        // line too.
+        // An invoice line is taxed, and amounts to, what the invoice takes
+        // of it: a minimum-rate line is taxed too, and where amounts are
+        // unit prices the line is its quantity times its price.
         if (p.letra == u'F') {
             item_factura i;
+            i.importe = cons.FieldByName(QStringLiteral("importe")).AsFloat();
+            i.Cantidad = cons.FieldByName(QStringLiteral("cantidad")).AsFloat();
             i.iva = l.gravada;
             i.ivaIndicador = l.indicador;
             l.gravada = i.gravada();
+            if (v_.factura)
+                l.importe = v_.factura->importe_de_linea(i);
         }
         docs[*it].lineas << l;
     }

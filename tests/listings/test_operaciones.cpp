@@ -187,17 +187,22 @@ TEST_P(OperacionesListadoTest, AnInvoiceShowsTheAmountsItAdded)
     };
     const struct {
         const char *nombre;
+        bool porCantidad; // amounts are unit prices
         QList<Linea> lineas;
         const char *importes; // subtotal, VAT, total
     } casos[] = {
         {"a line at the minimum rate, as the line dialog makes it",
+         false,
          {{1000, 0, true, 3, 22}, {200, 0, false, 2, 10}},
          "1200.00|240.00|1440.00"},
+        {"amounts that are unit prices", true, {{100, 3, true, 3, 22}, {50, 2, false, 1, 0}}, "400.00|66.00|466.00"},
+        {"amounts as they are", false, {{100, 3, true, 3, 22}, {50, 2, false, 1, 0}}, "150.00|22.00|172.00"},
     };
     ListadoOperaciones l = listado();
     int dia = 20;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
+        og->configuracion->cantidadPorImporte = c.porCantidad;
         ::factura &f = *og->facturas;
         f.inicializar();
         f.TipoCFE = QStringLiteral("111");
