@@ -240,7 +240,9 @@ bool item_factura::gravada() const { return iva || ivaIndicador == 2 || ivaIndic
 Dinero factura::importe_de_linea(const item_factura &l) const
 {
     const bool porCantidad = v_.configuracion && v_.configuracion->cantidadPorImporte;
-    return porCantidad && l.Cantidad > 0 ? dinero(l.importe) * dinero(l.Cantidad) : dinero(l.importe);
+    const Dinero importe = porCantidad && l.Cantidad > 0 ? dinero(l.importe) * dinero(l.Cantidad) : dinero(l.importe);
+    // As the CFE adds it: to 4 decimals, then to the cent.
+    return importe.redondeado(4).redondeado(2);
 }
 
 Dinero factura::subtotal() const

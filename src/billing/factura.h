@@ -156,7 +156,9 @@ public:
 
     // ---- totals of the lines in memory (the entry form, while typing)
     // A line's amount: its quantity times its amount where amounts are unit
-    // prices (no quantity counting 1), else its amount.
+    // prices (no quantity counting 1), else its amount; rounded as the CFE
+    // adds it (to 4 decimals, then to the cent), so that what the form, the
+    // print and the lists add is what the CFE and the stored total added.
     Dinero importe_de_linea(const item_factura &l) const;
     Dinero subtotal() const;   // every line's amount
     Dinero subtotalex() const; // of the untaxed lines

@@ -104,7 +104,9 @@ QList<Grupo> grupos(TImpQuery &q, const QStringList &sentencia, const TasasIndic
             g.indicador = indicador;
             g.tasa = tasa;
         }
-        g.suma += importe;
+        // Each line as its document's CFE adds it: to 4 decimals, then to
+        // the cent, so that the entries add up to the stored total.
+        g.suma += importe.redondeado(4).redondeado(2);
     }
     q.Close();
     cierro();

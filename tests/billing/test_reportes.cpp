@@ -432,6 +432,36 @@ TEST_P(ReportesTest, AMinimumRateLineIsTaxedOnTheListAndThePrint)
     EXPECT_FALSE(f->doy_iva_linea(1));
 }
 
+// A line whose amount runs past the cent (a unit price of three decimals
+// times its quantity) enters the CFE at the cent: the entry form's totals,
+// the paper print and the issued-documents list take it at that amount, so
+// what they show adds up to the total the invoice stored. Two lines of
+// 3 x 3.335 = 10.005 are 10.00 each, 20.00 and 4.40 of VAT: 24.40, not
+// 20.01 beside a total of 24.40.
+TEST_P(ReportesTest, ALineAmountPastTheCentIsTakenAtTheCentItAdded)
+{
+    empresa_principal();
+    configuracion->cantidadPorImporte = true;
+    nueva(QStringLiteral("111"), clienteRut);
+    for (int i = 0; i < 2; ++i) {
+        item_factura *l = linea(QStringLiteral("Flete"), 3.335);
+        l->Cantidad = 3;
+    }
+    EXPECT_EQ(f->doy_subtotal_enMemoria(0).texto_exacto(), QStringLiteral("20"));
+    EXPECT_EQ(f->doy_total_enMemoria().texto_exacto(), QStringLiteral("24.4"));
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_DOUBLE_EQ(f->total, 24.40);
+
+    const QList<Reportes::Fila> filas = rep->filas_facturas_emitidas(kFecha, kFecha, kFecha, clienteRut, 858, false);
+    ASSERT_EQ(filas.size(), 3);
+    EXPECT_EQ(filas.at(0).textos.mid(6, 5),
+              (QStringList{m15("0.00"), m15("20.00"), m15("20.00"), m15("4.40"), m15("24.40")}));
+
+    ASSERT_TRUE(f->cargo1(f->codigo));
+    EXPECT_EQ(f->doy_importe_linea(0).texto_exacto(), QStringLiteral("10"));
+    EXPECT_EQ((f->subtotal() + f->iva()).texto_exacto(), QStringLiteral("24.4"));
+}
+
 TEST_P(ReportesTest, InvoicesAReceiptMayPay)
 {
     documentos();

@@ -230,6 +230,37 @@ TEST_P(ListadoEstudioTest, EveryListedInvoiceAddsUpToItsStoredTotal)
     EXPECT_FALSE(porDocumento.contains(QStringLiteral("111 ") + numero(fx)));
 }
 
+// Two lines of 3 x 3.335 = 10.005 each enter the invoice's CFE at 10.00:
+// the entry is 20.00 + 4.40 = 24.40, the total stored, not 20.01 + 4.40.
+TEST_P(ListadoEstudioTest, ALineAmountPastTheCentEntersAtTheCentItAdded)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    factura &fa = *og->facturas;
+    fa.inicializar();
+    fa.TipoCFE = QStringLiteral("111");
+    fa.cliente = clienteA;
+    fa.nombre_cliente = og->clientes1->doy_nombre(clienteA);
+    fa.moneda = kPesos;
+    fa.fecha = kDia(21).startOfDay();
+    fa.formaPago = 1;
+    fa.empresa = kEmpresaDemo;
+    for (int i = 0; i < 2; ++i) {
+        item_factura *l = fa.add();
+        l->concepto = QStringLiteral("Linea");
+        l->importe = 3.335;
+        l->Cantidad = 3;
+        l->ivaIndicador = 3;
+        l->iva = true;
+        l->TasaIVA = 22;
+    }
+    ASSERT_TRUE(fa.salvo()) << cuadros();
+    EXPECT_DOUBLE_EQ(fa.total, 24.40);
+    const TAsientos &a = asientos(kDia(21), kDia(21));
+    ASSERT_EQ(a.Count(), 1);
+    EXPECT_EQ(a.get_item(0)->importe.texto(2), QStringLiteral("4.40"));
+    EXPECT_EQ(a.get_item(0)->total.texto(2), QStringLiteral("24.40"));
+}
+
 TEST_P(ListadoEstudioTest, OneEntryPerRateAndCreditNotesByTheirDate)
 {
     ASSERT_FALSE(HasFatalFailure());
