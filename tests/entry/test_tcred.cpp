@@ -326,6 +326,26 @@ TEST_P(CredTest, ALineOfAnInvoiceCreditedAndTheNoteSaved)
     EXPECT_EQ(muestra.lineas->topLevelItemCount(), 1);
 }
 
+// A note credits invoices of its own currency: once it has a line its
+// currency stays, so a peso invoice is never credited by a note in dollars
+// (whose amounts its balance would take as pesos). Without lines it may
+// change again; a saved note shown never changes it.
+TEST_P(CredTest, TheCurrencyStaysWhileTheNoteHasLines)
+{
+    const int codigo = factura_guardada({{100, 1}});
+    auto c = nueva();
+    elijo(c->cmbcliente, kCliente);
+    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    EXPECT_TRUE(c->cmbmoneda->isEnabled());
+    linea_a_mano(*c, codigo, 10);
+    EXPECT_FALSE(c->cmbmoneda->isEnabled());
+    dialogos.confirmAnswers << true;
+    c->lineas->setCurrentItem(c->lineas->topLevelItem(0));
+    c->Eliminar1->trigger();
+    EXPECT_EQ(c->lineas->topLevelItemCount(), 0);
+    EXPECT_TRUE(c->cmbmoneda->isEnabled());
+}
+
 TEST_P(CredTest, OkChecksInTheirOrderAndTheOpenBalance)
 {
     factura_guardada({{100, 1}});
