@@ -9,6 +9,8 @@
 #include "entry/reglasfactura.h"
 #include "masterdata/empresa.h"
 
+#include <QMap>
+
 namespace {
 
 Dinero dinero(double x) { return Dinero::de_double(x); }
@@ -146,12 +148,24 @@ QList<QStringList> filas_lineas_credito(const credito &c, Tipos_Doc_DGI &tipos)
 
 TotalesCredito totales_credito(const credito &c)
 {
+    // As the note's CFE adds them: each line's amount to the cent, and each
+    // rate's VAT on its lines' sum, to the cent. The total the form shows is
+    // the one the note stores, and it is the CFE's: 100.25 at 22 % is
+    // 100.25 + 22.06 = 122.31, where adding the exact VAT gave 122.30.
     TotalesCredito t;
+    QMap<QString, std::pair<Dinero, Dinero>> porTasa; // the rate's text: the rate, its lines' sum
     for (const item_credito &l : c.items) {
-        t.subtotal += dinero(l.importe);
-        if (l.TasaIVA > 0)
-            t.iva += dinero(l.importe) * dinero(l.TasaIVA) / 100;
+        const Dinero importe = dinero(l.importe).redondeado(4).redondeado(2);
+        t.subtotal += importe;
+        if (l.TasaIVA > 0) {
+            const Dinero tasa = dinero(l.TasaIVA);
+            auto &suma = porTasa[tasa.texto_exacto()];
+            suma.first = tasa;
+            suma.second += importe;
+        }
     }
+    for (const auto &[tasa, suma] : std::as_const(porTasa))
+        t.iva += (suma * tasa / 100).redondeado(2);
     t.total = t.subtotal + t.iva;
     return t;
 }

@@ -14,6 +14,7 @@
 #include "entry/tcred.h"
 #include "entry/tdetalle.h"
 #include "entry/tlist_fact.h"
+#include "listings/incongruencias.h"
 #include "masterdata/clientes.h"
 #include "masterdata/empresa.h"
 
@@ -344,6 +345,33 @@ TEST_P(CredTest, TheCurrencyStaysWhileTheNoteHasLines)
     c->Eliminar1->trigger();
     EXPECT_EQ(c->lineas->topLevelItemCount(), 0);
     EXPECT_TRUE(c->cmbmoneda->isEnabled());
+}
+
+// The note's totals are those its CFE adds, each rate's VAT to the cent:
+// 100.25 at 22 % shows and stores 100.25 + 22.06 = 122.31 (the exact VAT,
+// 22.055, added before rounding gave 122.30 beside a VAT of 22.06).
+TEST_P(CredTest, TheTotalIsTheSubtotalAndTheVatShown)
+{
+    const int codigo = factura_guardada({{200, 1}});
+    auto c = nueva();
+    elijo(c->cmbcliente, kCliente);
+    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    linea_a_mano(*c, codigo, 100.25);
+    EXPECT_EQ(c->subtotal->text().trimmed(), QStringLiteral("100.25"));
+    EXPECT_EQ(c->iva->text().trimmed(), QStringLiteral("22.06"));
+    EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("122.31"));
+    linea_a_mano(*c, codigo, 0.25);
+    EXPECT_EQ(c->iva->text().trimmed(), QStringLiteral("22.11"));
+    EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("122.61"));
+    const TotalesCredito t = totales_credito(c->documento());
+    EXPECT_EQ(t.total, t.subtotal + t.iva);
+    EXPECT_EQ(t.total.texto_exacto(), QStringLiteral("122.61"));
+
+    // Stored so, the note is not one whose total differs from its lines.
+    EXPECT_EQ(acepto(*c).first, QString());
+    EXPECT_EQ(filas(QStringLiteral("select total from TR000051")), QStringList{"122.61"});
+    TImpQuery q(db());
+    EXPECT_TRUE(Incongruencias(q).creditos_con_total_distinto().isEmpty());
 }
 
 TEST_P(CredTest, OkChecksInTheirOrderAndTheOpenBalance)
