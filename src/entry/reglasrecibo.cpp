@@ -103,7 +103,9 @@ QList<QStringList> filas_pagos(const Pagos &p, Tmonedas &monedas, int monedaReci
     suma = Dinero();
     QList<QStringList> filas;
     for (const Pago &pago : p) {
-        const Dinero convertido = Dinero::de_double(Pagos::Paso_a_moneda_recibo(pago, monedaRecibo));
+        // Each converted amount is added as the row shows it, to the cent:
+        // the total is the sum of the rows.
+        const Dinero convertido = Dinero::de_double(Pagos::Paso_a_moneda_recibo(pago, monedaRecibo)).redondeado(2);
         suma += convertido;
         filas << QStringList{pago.documento,
                              monedas.doy_signo_codigo(pago.moneda),

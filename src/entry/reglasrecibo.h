@@ -74,7 +74,7 @@ QList<QStringList> filas_lineas_recibo(const recibo &r);
 // The rows of the payment list: instrument, currency sign, rate
 // (kDecimalesCambio decimals in 7), due date ("dd/MM/yyyy", "---" when
 // none), amount and amount in the receipt's currency (Str(x:10:2)); suma
-// := the converted amounts added.
+// := the converted amounts added as shown, each to the cent.
 QList<QStringList> filas_pagos(const Pagos &p, Tmonedas &monedas, int monedaRecibo, Dinero &suma);
 
 // Adds a line paying the balance of each invoice (by key, in order) that

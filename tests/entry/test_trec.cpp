@@ -565,6 +565,18 @@ TEST_P(RecTest, PaymentDialogShowsTheInstrumentsFieldsAndKeepsTheRateWithFourDec
     EXPECT_EQ(::filas(r->pagos).at(1), "CHEQUE DIA|" + sp + "| 0.0000|---|     12.50|     12.50");
     EXPECT_EQ(r->edtPagos->text().trimmed(), QStringLiteral("4000.00"));
     Q_UNUSED(s)
+
+    // Two cheques of 1000.25 dollars at 39.9 are 39909.975 pesos each,
+    // shown as 39909.98: the total is the two rows, 79819.96, not the
+    // exact sum's 79819.95.
+    auto dos = nuevo();
+    elijo(dos->monedas, pesos);
+    for (int i = 0; i < 2; ++i)
+        pago(*dos, QStringLiteral("RESGUARDO"), QStringLiteral("1000.25"), dolares, QStringLiteral("39.9"));
+    ASSERT_EQ(::filas(dos->pagos).size(), 2) << cuadros();
+    for (const QString &fila : ::filas(dos->pagos))
+        EXPECT_EQ(fila.section(u'|', 5).trimmed(), QStringLiteral("39909.98"));
+    EXPECT_EQ(dos->edtPagos->text().trimmed(), QStringLiteral("79819.96"));
 }
 
 TEST_P(RecTest, ClientChangeDropsLinesAndPaymentsAndALineAboveTheBalanceIsRefused)
