@@ -142,15 +142,28 @@ void efactConfig::cargo()
 
 void efactConfig::salvo()
 {
+    salvo_en_base();
+    tras_salvar();
+}
+
+void efactConfig::salvo_en_base()
+{
     TImpQuery &q = *cons;
+    Transaccion transaccion(q.Database);
     if (!hay_fila(q, {QStringLiteral("SELECT *"), QStringLiteral("FROM DGI00004")}))
         inserto_fila_inicial();
     // A row that could not be written is an error for the caller to show,
     // never a silent "saved".
     ejecuto(q, lineas_update(q, {tablas::DGI00004, campos()}, {QStringLiteral("where 1=1")}));
-    grabo_reg_bool(kSilenceMail, Mail.Silence);
-    Caes.salvo(q, tipos_);
+    Caes.salvo(q, nullptr);
     Adendas.salvo(q);
+    transaccion.confirmo();
+}
+
+void efactConfig::tras_salvar()
+{
+    grabo_reg_bool(kSilenceMail, Mail.Silence);
+    salvoTipoDoc();
 }
 
 void efactConfig::inicializar_DGI00002()

@@ -8,6 +8,7 @@
 #include "common/httpsclient.h"
 #include "entry/kitformulario.h"
 #include "entry/mensajes.h"
+#include "data/timpquery.h"
 #include "data/transaccion.h"
 #include "efactura/efactconfig.h"
 #include "efactura/tipos_doc_dgi.h"
@@ -424,11 +425,18 @@ void Tform_conf_eFact::btnOKClick()
     cfg_.dirRecibos = sin_barra(cfg_.dirRecibos.trimmed());
     cfg_.dirRemitos = sin_barra(cfg_.dirRemitos);
     // A store that fails is told and the screen stays, never closed as saved.
+    // The row, ranges, rules, branches and mail marks are one change: a part
+    // that cannot be stored leaves every one of them as it was. The CFE types
+    // are asked of the service after the commit.
     const bool guardado = muestro_error_y_sigo(QStringLiteral("No se pudo guardar la configuracion: "), [&] {
-        cfg_.salvo();
-        cfg_.salvo_sucursales(filas_de(sucursales));
-        tipos_.Salvo_listView_Email(marcas_de(documentosEmail));
-        cfg_.salvoTipoDoc();
+        {
+            Transaccion transaccion(cfg_.consulta().Database);
+            cfg_.salvo_en_base();
+            cfg_.salvo_sucursales(filas_de(sucursales));
+            tipos_.Salvo_listView_Email(marcas_de(documentosEmail));
+            transaccion.confirmo();
+        }
+        cfg_.tras_salvar();
     });
     if (guardado)
         accept();

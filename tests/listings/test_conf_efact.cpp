@@ -457,6 +457,61 @@ TEST_P(ConfEfactTest, AddendaRulesAndBranches)
     EXPECT_TRUE(otra->memAdenda->toPlainText().isEmpty());
 }
 
+// The row, the ranges, the rules, the branches and the mail marks are one
+// change: a branch that cannot be stored (a name the engine refuses) leaves
+// every other setting as it was, the clerk is told, and Cancel shows what is
+// stored.
+TEST_P(ConfEfactTest, ABranchThatCannotBeStoredLeavesEverySettingAsItWas)
+{
+    const QString nombre = og->configEFact->nombre;
+    auto reglas = [this] { return filas(QStringLiteral("select codigo, tipo, pago from DGI00014 order by codigo")); };
+    auto sucursales = [this] { return filas(QStringLiteral("select id, nombre from DGI00011 order by id")); };
+    auto marcas = [this] { return filas(QStringLiteral("select codigo, email from DGI00009 order by codigo")); };
+    const QStringList antes[] = {rangos(), reglas(), sucursales(), marcas()};
+    ASSERT_FALSE(antes[0].isEmpty());
+    // Two branches of one name, refused by a unique key on every engine as
+    // PostgreSQL refuses a name longer than its column.
+    exec(db(), QStringLiteral("create unique index T_DGI00011 on DGI00011 (nombre)"));
+
+    auto f = pantalla();
+    f->txtNombre->setText(QStringLiteral("OTRA EMPRESA"));
+    f->lvCAE->setCurrentItem(f->lvCAE->topLevelItem(0));
+    dialogos.confirmAnswers.enqueue(true);
+    f->btnEliminarCaeClick();
+    dialogos.answerForm<Tfrm_adendaTipoPais>([](Tfrm_adendaTipoPais &d) {
+        d.cboTipoDoc->setCurrentIndex(0);
+        d.pago->setCurrentIndex(2);
+        d.btnAceptar->click();
+    });
+    f->Agregar2Click();
+    QTreeWidgetItem *marca = f->documentosEmail->topLevelItem(0);
+    ASSERT_NE(marca, nullptr);
+    marca->setCheckState(0, marca->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    for (int i = 0; i < 2; ++i) {
+        dialogos.answerForm<Tfrm_config_suc>([](Tfrm_config_suc &d) {
+            d.nombre->setText(QStringLiteral("CENTRAL"));
+            d.idsucursal->setText(QStringLiteral("3"));
+            d.btnAceptar->click();
+        });
+        f->Agregar1Click();
+    }
+    dialogos.clear();
+    f->btnOK->click();
+    EXPECT_NE(f->result(), QDialog::Accepted);
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.at(0).startsWith(QLatin1String("No se pudo guardar la configuracion: ")));
+    EXPECT_FALSE(og->fact->inTransaction());
+
+    EXPECT_EQ(scalar(og->fact, QStringLiteral("select nombre from DGI00004")).toString(), nombre);
+    const QStringList despues[] = {rangos(), reglas(), sucursales(), marcas()};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(despues[i], antes[i]) << i;
+    f->reject();
+    EXPECT_EQ(og->configEFact->nombre, nombre);
+    EXPECT_EQ(og->configEFact->Caes.Count(), antes[0].size());
+}
+
 TEST_P(ConfEfactTest, MailServerTestAndTestMail)
 {
     if (engine() != u"SQLITE")
