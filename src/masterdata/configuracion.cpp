@@ -61,9 +61,11 @@ bool Configuracion::salvo()
 {
     if (!hay_fila(cons, {"select * from CONFIG_FACT"}))
         creo_fila(nombre_empresa);
-    // Reported to the caller: a row that could not be written is not saved.
+    // Reported to the caller: a row that could not be written is not saved,
+    // and neither are this workstation's printing flags that go with it.
     const bool escrito = sin_error([this] { ejecuto(cons, lineas_update(cons, campos(), {"where 1=1"})); });
-    salvo_regWindows();
+    if (escrito)
+        salvo_regWindows();
     return escrito;
 }
 

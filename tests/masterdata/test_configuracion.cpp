@@ -95,8 +95,16 @@ TEST_P(ConfiguracionTest, AFailedSaveIsReported)
     Configuracion c(db());
     exec(db(), "alter table CONFIG_FACT drop column mail_copia");
     c.nombre_empresa = "X";
+    // The printing flags of this workstation are part of what is not saved:
+    // amounts would otherwise be read as unit prices from now on.
+    TempRegistry::set(clave_programa(), "cantidadPorImporte", 0);
+    c.cantidadPorImporte = true;
+    c.NoImprimirCeroEnLineas = true;
     EXPECT_FALSE(c.salvo());
     EXPECT_EQ(scalar(db(), "select empresa from CONFIG_FACT").toString(), "");
+    c.cargo_regWindows();
+    EXPECT_FALSE(c.cantidadPorImporte);
+    EXPECT_FALSE(c.NoImprimirCeroEnLineas);
     // Loading needs every column it reads.
     EXPECT_THROW(c.cargo(), std::exception);
 }
