@@ -486,8 +486,11 @@ Tpago::Tpago(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), 
 {
     kit::preparo(this, "pago", QStringLiteral("Forma de Pago"));
     cmbDocumento = kit::control<QComboBox>(this, "cmbDocumento");
+    // Each box takes what its column of the instruments' table holds: a
+    // longer text would have the whole receipt refused where the engine
+    // checks the width.
     edtNumero = kit::control<QLineEdit>(this, "edtNumero");
-    edtNumero->setMaxLength(50);
+    edtNumero->setMaxLength(30);
     cmbBanco = kit::control<QComboBox>(this, "cmbBanco");
     mskVencimiento = kit::control<kit::EditFecha>(this, "mskVencimiento");
     edtImporte = kit::control<QLineEdit>(this, "edtImporte");
@@ -495,9 +498,9 @@ Tpago::Tpago(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), 
     cmbMoneda = kit::control<QComboBox>(this, "cmbMoneda");
     edtTipoCambio = kit::control<QLineEdit>(this, "edtTipoCambio");
     edtTipoCambio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    sucursal = edit_mayusculas(this, "sucursal", 100);
+    sucursal = edit_mayusculas(this, "sucursal", 50);
     librador = edit_mayusculas(this, "librador", 100);
-    nro_cuenta = edit_mayusculas(this, "nro_cuenta", 100);
+    nro_cuenta = edit_mayusculas(this, "nro_cuenta", 50);
     ok = kit::boton(this, "ok", QStringLiteral("Aceptar"));
     cancelar = kit::boton(this, "cancelar", QStringLiteral("Cancelar"));
     ok->setDefault(true);

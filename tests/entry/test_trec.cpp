@@ -474,6 +474,34 @@ TEST_P(RecTest, EveryCommandOfTheListsIsReachableByMouseAndKeyboard)
     miro(r.get(), QStringLiteral("rec_teclas"));
 }
 
+// A deferred cheque typed to the length each box takes is stored with the
+// receipt: the boxes take no more than the instruments' columns hold (30
+// characters of number, 50 of branch and of account), which an engine that
+// checks them would otherwise refuse, and the receipt with them.
+TEST_P(RecTest, ACheckTypedToTheFullBoxesIsStored)
+{
+    Pago p;
+    Tpago t(objetos_entrada(*og));
+    t.monedaRecibo = pesos;
+    t.p = &p;
+    elijo(t.cmbDocumento, QStringLiteral("CHEQUE DIFERIDO"));
+    elijo(t.cmbMoneda, pesos);
+    t.cmbBanco->setCurrentIndex(t.cmbBanco->findText(QStringLiteral("BANCO ITAU")));
+    t.edtImporte->setText(QStringLiteral("100"));
+    t.mskVencimiento->setText(QStringLiteral("10/06/2024"));
+    for (QLineEdit *e : {t.edtNumero, t.sucursal, t.librador, t.nro_cuenta})
+        QTest::keyClicks(e, QString(120, u'A'));
+    ASSERT_EQ(acepto(t, t.ok).first, QString());
+
+    Pagos &pagos = *og->pagos;
+    pagos.inicializar();
+    *pagos.add() = p;
+    pagos.salvo(77);
+    EXPECT_EQ(filas(QStringLiteral("select length(numero) as n, length(sucursal) as s, length(librador) as l, "
+                                   "length(nro_cuenta) as c from C0000016 where recibo = 77")),
+              QStringList{QStringLiteral("30|50|100|50")});
+}
+
 TEST_P(RecTest, PaymentDialogShowsTheInstrumentsFieldsAndKeepsTheRateWithFourDecimals)
 {
     Pago p;
