@@ -142,7 +142,7 @@ Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paise
     txtCiudad = edit(pEmpresa, "txtCiudad");
     departamento = edit(pEmpresa, "departamento");
     txtRut = edit(pEmpresa, "txtRut", 12);
-    txtSucursal = edit(pEmpresa, "txtSucursal");
+    txtSucursal = edit(pEmpresa, "txtSucursal", 20); // as long as its column
     txtCodigoPostal = edit(pEmpresa, "txtCodigoPostal", 50);
     dirPdf = edit(pEmpresa, "dirPdf");
     dirRecibos = edit(pEmpresa, "dirRecibos");
@@ -799,14 +799,22 @@ Tfrm_adendaTipoPais::Tfrm_adendaTipoPais(Tipos_Doc_DGI &tipos, paises &paises, T
 Tfrm_config_suc::Tfrm_config_suc(QWidget *parent) : QDialog(parent)
 {
     kit::preparo(this, "frm_config_suc", QStringLiteral("Configuracion de Sucursal"));
-    auto edit = [this](const char *n) { return kit::control<QLineEdit>(this, n); };
-    nombre = edit("nombre");
-    codcomercio = edit("codcomercio");
-    codterminal = edit("codterminal");
+    // Each box takes what its column of the branch table holds: a longer
+    // text would have the whole settings refused where the engine checks
+    // the width.
+    auto edit = [this](const char *n, int largo = 0) {
+        auto *e = kit::control<QLineEdit>(this, n);
+        if (largo > 0)
+            e->setMaxLength(largo);
+        return e;
+    };
+    nombre = edit("nombre", 50);
+    codcomercio = edit("codcomercio", 20);
+    codterminal = edit("codterminal", 20);
     idsucursal = edit("idsucursal");
-    alias_datos = edit("alias_datos");
-    alias_fact = edit("alias_fact");
-    direccion = edit("direccion");
+    alias_datos = edit("alias_datos", 20);
+    alias_fact = edit("alias_fact", 20);
+    direccion = edit("direccion", 100);
     for (QLineEdit *e : {alias_datos, alias_fact})
         connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
             if (t != t.toUpper())

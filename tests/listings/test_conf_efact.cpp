@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -510,6 +511,30 @@ TEST_P(ConfEfactTest, ABranchThatCannotBeStoredLeavesEverySettingAsItWas)
     f->reject();
     EXPECT_EQ(og->configEFact->nombre, nombre);
     EXPECT_EQ(og->configEFact->Caes.Count(), antes[0].size());
+}
+
+// The issuer's branch code and a branch typed to the full boxes are stored:
+// no box takes more than its column holds, which an engine that checks the
+// width would refuse, and every setting with it.
+TEST_P(ConfEfactTest, ABranchTypedToTheFullBoxesIsStored)
+{
+    auto f = pantalla();
+    f->txtSucursal->clear();
+    QTest::keyClicks(f->txtSucursal, QString(120, u'1'));
+    dialogos.answerForm<Tfrm_config_suc>([](Tfrm_config_suc &d) {
+        for (QLineEdit *e : {d.nombre, d.codcomercio, d.codterminal, d.alias_datos, d.alias_fact, d.direccion})
+            QTest::keyClicks(e, QString(120, u'A'));
+        d.idsucursal->setText(QStringLiteral("3"));
+        d.btnAceptar->click();
+    });
+    f->Agregar1Click();
+    f->btnOK->click();
+    EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select length(sucursal) as s from DGI00004")), QStringList{QStringLiteral("20")});
+    EXPECT_EQ(filas(QStringLiteral("select length(nombre) as n, length(codcomercio) as c, length(codTerminal) as t, "
+                                   "length(aliasDatos) as d, length(aliasFact) as f, length(direccion) as r "
+                                   "from DGI00011 where codSucursal = 3")),
+              QStringList{QStringLiteral("50|20|20|20|20|100")});
 }
 
 TEST_P(ConfEfactTest, MailServerTestAndTestMail)
