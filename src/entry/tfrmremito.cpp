@@ -45,7 +45,9 @@ TfrmItemRemito::TfrmItemRemito(gastos *conceptosObj, QWidget *parent) : QDialog(
 {
     kit::preparo(this, "frmItemRemito", QStringLiteral("Item del Remito"));
     conceptos = kit::control<QComboBox>(this, "conceptos");
-    concepto = edit_mayusculas(this, "concepto");
+    // As long as the line's column: a longer text would have the whole note
+    // refused where the engine checks the width.
+    concepto = edit_mayusculas(this, "concepto", 200);
     cantidad = new kit::EditImporte(this, 3);
     cantidad->setObjectName(QStringLiteral("cantidad"));
     unidad = kit::control<QLineEdit>(this, "unidad");

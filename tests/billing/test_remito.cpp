@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
+#include <QTest>
 
 namespace {
 
@@ -397,6 +398,25 @@ TEST_P(RemitoTest, TheLineDialogChecksQuantityAndUnitAndCancelAddsNothing)
     f.Eliminar1->trigger();
     EXPECT_EQ(f.lista->topLevelItemCount(), 0);
     EXPECT_EQ(r->items.Count(), 0);
+}
+
+// A line typed to the full description box is stored with the note: the
+// box takes no more than the line's column holds (200 characters), which an
+// engine that checks the width would otherwise refuse, and the note with it.
+TEST_P(RemitoTest, ALineTypedToTheFullBoxIsStored)
+{
+    nuevo(clienteRut);
+    TfrmItemRemito d(nullptr);
+    d.item = r->items.add();
+    QTest::keyClicks(d.concepto, QString(250, u'A'));
+    d.cantidad->setText(QStringLiteral("1"));
+    d.unidad->setText(QStringLiteral("UN"));
+    d.Aceptar->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << cuadros();
+    ASSERT_TRUE(r->salvo()) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select length(detalle) as largo from REMIT002 where codigo = %1 and orden = 2")
+                        .arg(r->codigo)),
+              QStringList{QStringLiteral("200")});
 }
 
 // The form tells why a note could not be numbered once its save has rolled
