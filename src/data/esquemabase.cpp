@@ -8,6 +8,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 namespace {
 
@@ -155,6 +156,34 @@ bool puede_leer_indices(const DBConn *db)
     return db && (db->motor == Motor::Postgresql || db->motor == Motor::Sqlite);
 }
 
+namespace {
+
+// What the engine's catalogue says of an index now (it is there, and
+// whether it is unique), asked for it alone; nullopt when it is not there or
+// the catalogue cannot be read.
+std::optional<bool> indice_en_catalogo(DBConn *db, QSqlDatabase &base, const QString &indice)
+{
+    QSqlQuery q(base);
+    switch (db->motor) {
+    case Motor::Postgresql:
+        q.prepare(
+            QStringLiteral("select indexdef from pg_indexes where schemaname = current_schema() and indexname = ?"));
+        break;
+    case Motor::Sqlite:
+        q.prepare(QStringLiteral("select sql from sqlite_master where type = 'index' and lower(name) = ?"));
+        break;
+    default:
+        return std::nullopt;
+    }
+    q.addBindValue(indice.toLower());
+    db->cuento_lectura_de_catalogo();
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return q.value(0).toString().simplified().startsWith(QLatin1String("create unique index"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 bool existe_indice(DBConn *db, const QString &indice)
 {
     QSqlDatabase base = base_de(db);
@@ -164,20 +193,7 @@ bool existe_indice(DBConn *db, const QString &indice)
     // workstation may have made it since they were read.
     if (const auto retenidos = db->indices_retenidos(); retenidos && retenidos->contains(indice.toLower()))
         return true;
-    QSqlQuery q(base);
-    switch (db->motor) {
-    case Motor::Postgresql:
-        q.prepare(QStringLiteral("select 1 from pg_indexes where schemaname = current_schema() and indexname = ?"));
-        break;
-    case Motor::Sqlite:
-        q.prepare(QStringLiteral("select 1 from sqlite_master where type = 'index' and lower(name) = ?"));
-        break;
-    default:
-        return false;
-    }
-    q.addBindValue(indice.toLower());
-    db->cuento_lectura_de_catalogo();
-    return q.exec() && q.next();
+    return indice_en_catalogo(db, base, indice).has_value();
 }
 
 bool indice_es_unico(DBConn *db, const QString &indice)
@@ -189,20 +205,5 @@ bool indice_es_unico(DBConn *db, const QString &indice)
     // (made since) is asked for.
     if (const auto retenidos = db->indices_retenidos(); retenidos && retenidos->contains(indice.toLower()))
         return db->unicos_retenidos()->contains(indice.toLower());
-    QSqlQuery q(base);
-    switch (db->motor) {
-    case Motor::Postgresql:
-        q.prepare(
-            QStringLiteral("select indexdef from pg_indexes where schemaname = current_schema() and indexname = ?"));
-        break;
-    case Motor::Sqlite:
-        q.prepare(QStringLiteral("select sql from sqlite_master where type = 'index' and lower(name) = ?"));
-        break;
-    default:
-        return false;
-    }
-    q.addBindValue(indice.toLower());
-    db->cuento_lectura_de_catalogo();
-    return q.exec() && q.next() &&
-           q.value(0).toString().simplified().startsWith(QLatin1String("create unique index"), Qt::CaseInsensitive);
+    return indice_en_catalogo(db, base, indice).value_or(false);
 }

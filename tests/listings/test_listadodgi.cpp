@@ -369,15 +369,7 @@ TEST_P(ListadoDgiTest, OnlyWithVatLooksAtEveryLine)
     };
     QStringList esperadas;
     for (const auto &c : casos) {
-        factura &fa = *og->facturas;
-        fa.inicializar();
-        fa.TipoCFE = QStringLiteral("111");
-        fa.cliente = clienteA;
-        fa.nombre_cliente = og->clientes1->doy_nombre(clienteA);
-        fa.moneda = kPesos;
-        fa.fecha = kDia(20).startOfDay();
-        fa.formaPago = 1;
-        fa.empresa = kEmpresaDemo;
+        factura &fa = nueva_factura("111", clienteA, kPesos, kDia(20));
         for (const auto &[indicador, tasa, importe] : c.lineas) {
             item_factura *l = fa.add();
             l->concepto = QString::fromLatin1(c.nombre);

@@ -235,15 +235,7 @@ TEST_P(ListadoEstudioTest, EveryListedInvoiceAddsUpToItsStoredTotal)
 TEST_P(ListadoEstudioTest, ALineAmountPastTheCentEntersAtTheCentItAdded)
 {
     ASSERT_FALSE(HasFatalFailure());
-    factura &fa = *og->facturas;
-    fa.inicializar();
-    fa.TipoCFE = QStringLiteral("111");
-    fa.cliente = clienteA;
-    fa.nombre_cliente = og->clientes1->doy_nombre(clienteA);
-    fa.moneda = kPesos;
-    fa.fecha = kDia(21).startOfDay();
-    fa.formaPago = 1;
-    fa.empresa = kEmpresaDemo;
+    factura &fa = nueva_factura("111", clienteA, kPesos, kDia(21));
     for (int i = 0; i < 2; ++i) {
         item_factura *l = fa.add();
         l->concepto = QStringLiteral("Linea");
@@ -265,15 +257,7 @@ TEST_P(ListadoEstudioTest, OneEntryPerRateAndCreditNotesByTheirDate)
 {
     ASSERT_FALSE(HasFatalFailure());
     // An invoice of the 20th with a line at 22 % and an exempt one.
-    factura &fa = *og->facturas;
-    fa.inicializar();
-    fa.TipoCFE = QStringLiteral("111");
-    fa.cliente = clienteA;
-    fa.nombre_cliente = og->clientes1->doy_nombre(clienteA);
-    fa.moneda = kPesos;
-    fa.fecha = kDia(20).startOfDay();
-    fa.formaPago = 1;
-    fa.empresa = kEmpresaDemo;
+    factura &fa = nueva_factura("111", clienteA, kPesos, kDia(20));
     for (const auto &[indicador, tasa, importe] : {std::tuple{3, 22.0, 100.0}, std::tuple{1, 0.0, 40.0}}) {
         item_factura *l = fa.add();
         l->concepto = QStringLiteral("Linea");

@@ -95,19 +95,35 @@ TEST_P(AlmacenTest, TemplatesAreStoredInPiecesOf200AndReadBack)
     EXPECT_TRUE(dialogos.texts(orv::MsgKind::Confirmation).isEmpty());
 }
 
+namespace {
+
+// The maker's template host on loopback, named by the settings (kept in a
+// TempRegistry the test holds): it answers `cuerpo` and counts the requests.
+struct HostPlantillas {
+    QByteArray cuerpo;
+    int pedidos = 0;
+    LoopbackHttp servidor{LoopbackHttp::Tls::None, [this](const LoopbackHttp::Request &) {
+                              ++pedidos;
+                              LoopbackHttp::Response r;
+                              r.body = cuerpo;
+                              return r;
+                          }};
+    HostPlantillas()
+    {
+        TempRegistry::set(TServiciosWeb::clave(), QStringLiteral("HOST"),
+                          QStringLiteral("127.0.0.1:%1").arg(servidor.port()));
+    }
+};
+
+} // namespace
+
 TEST_P(AlmacenTest, AMissingTemplateIsDownloadedIntoTheStoreOnce)
 {
     TempRegistry registro;
     const QByteArray plantilla = leo_archivo(dato(QStringLiteral("prueba.fr3")));
-    int pedidos = 0;
-    LoopbackHttp servidor(LoopbackHttp::Tls::None, [&](const LoopbackHttp::Request &) {
-        ++pedidos;
-        LoopbackHttp::Response r;
-        r.body = plantilla;
-        return r;
-    });
-    TempRegistry::set(TServiciosWeb::clave(), QStringLiteral("HOST"),
-                      QStringLiteral("127.0.0.1:%1").arg(servidor.port()));
+    HostPlantillas host;
+    host.cuerpo = plantilla;
+    const int &pedidos = host.pedidos;
     TReporteFr3 r(db());
     r.setReportName(QStringLiteral("recibo"));
     EXPECT_EQ(pedidos, 1);
@@ -123,16 +139,9 @@ TEST_P(AlmacenTest, AnAnswerThatIsNoTemplateIsNeitherStoredNorKept)
 {
     TempRegistry registro;
     const QByteArray plantilla = leo_archivo(dato(QStringLiteral("prueba.fr3")));
-    QByteArray cuerpo;
-    int pedidos = 0;
-    LoopbackHttp servidor(LoopbackHttp::Tls::None, [&](const LoopbackHttp::Request &) {
-        ++pedidos;
-        LoopbackHttp::Response r;
-        r.body = cuerpo;
-        return r;
-    });
-    TempRegistry::set(TServiciosWeb::clave(), QStringLiteral("HOST"),
-                      QStringLiteral("127.0.0.1:%1").arg(servidor.port()));
+    HostPlantillas host;
+    QByteArray &cuerpo = host.cuerpo;
+    const int &pedidos = host.pedidos;
     QTemporaryDir carpeta;
     const QString antes = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(carpeta.path()));

@@ -77,10 +77,9 @@ protected:
         dialogos.clear();
     }
 
-    // A saved invoice of one line at the basic rate (amount, or unit price
-    // times quantity when a quantity is given); its key.
-    int factura_de(const char *tipo, int cliente, int moneda, const QDate &dia, double importe, int formaPago = 1,
-                   bool proforma = false, double cantidad = 0)
+    // A new invoice of the sample company, in memory and without lines,
+    // due 30 days after its date.
+    factura &nueva_factura(const char *tipo, int cliente, int moneda, const QDate &dia, int formaPago = 1)
     {
         factura &f = *og->facturas;
         f.inicializar();
@@ -92,6 +91,15 @@ protected:
         f.vencimiento = f.fecha.addDays(30);
         f.formaPago = formaPago;
         f.empresa = kEmpresaDemo;
+        return f;
+    }
+
+    // A saved invoice of one line at the basic rate (amount, or unit price
+    // times quantity when a quantity is given); its key.
+    int factura_de(const char *tipo, int cliente, int moneda, const QDate &dia, double importe, int formaPago = 1,
+                   bool proforma = false, double cantidad = 0)
+    {
+        factura &f = nueva_factura(tipo, cliente, moneda, dia, formaPago);
         f.proforma = proforma;
         item_factura *l = f.add();
         l->concepto = QStringLiteral("Flete internacional");
