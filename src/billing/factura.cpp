@@ -14,6 +14,7 @@
 #include "efactura/efactconfig.h"
 #include "efactura/enumeracion.h"
 #include "efactura/indicadoresfacturacion.h"
+#include "efactura/numeroscfe.h"
 #include "masterdata/configuracion.h"
 #include "masterdata/tipo_de_cambio.h"
 #include "masterdata/tmonedas.h"
@@ -240,9 +241,8 @@ bool item_factura::gravada() const { return iva || ivaIndicador == 2 || ivaIndic
 Dinero factura::importe_de_linea(const item_factura &l) const
 {
     const bool porCantidad = v_.configuracion && v_.configuracion->cantidadPorImporte;
-    const Dinero importe = porCantidad && l.Cantidad > 0 ? dinero(l.importe) * dinero(l.Cantidad) : dinero(l.importe);
-    // As the CFE adds it: to 4 decimals, then to the cent.
-    return importe.redondeado(4).redondeado(2);
+    return cfe::monto_linea(porCantidad && l.Cantidad > 0 ? dinero(l.importe) * dinero(l.Cantidad)
+                                                         : dinero(l.importe));
 }
 
 Dinero factura::subtotal() const

@@ -12,11 +12,11 @@
 #include "data/tablas.h"
 #include "data/transaccion.h"
 #include "efactura/indicadoresfacturacion.h"
+#include "efactura/numeroscfe.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -95,14 +95,8 @@ double factura::doy_valor_impuesto(const QString &impuesto, const QDate &f, int 
 
 Dinero factura::iva()
 {
-    // The amounts by rate. Two rates are the same when their doubles are
-    // (every other double is another exact value); a rate that is no number
-    // counts as 0, as dinero reads it.
-    struct PorTasa {
-        double tasa;
-        Dinero monto;
-    };
-    QVarLengthArray<PorTasa, 4> porTasa;
+    // A rate that is no number counts as 0, as dinero reads it.
+    cfe::IvaPorTasa porTasa;
     for (const item_factura &l : *this) {
         if (!l.gravada())
             continue;
@@ -112,16 +106,9 @@ Dinero factura::iva()
                                        : doy_valor_impuesto(QStringLiteral("IVA"), fecha.date(), 0);
         if (!std::isfinite(tasa))
             tasa = 0;
-        auto p = std::find_if(porTasa.begin(), porTasa.end(), [&](const PorTasa &t) { return t.tasa == tasa; });
-        if (p == porTasa.end())
-            p = porTasa.insert(porTasa.end(), PorTasa{tasa, Dinero()});
-        p->monto += importe_de_linea(l);
+        porTasa.agrego(tasa, importe_de_linea(l));
     }
-    // Each rate's VAT to the cent.
-    Dinero s;
-    for (const PorTasa &t : porTasa)
-        s += (t.monto * dinero(t.tasa) / 100).redondeado(2);
-    return s;
+    return porTasa.total();
 }
 
 Dinero factura::doy_iva_fact(int cod, const QDate &)

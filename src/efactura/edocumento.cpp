@@ -310,7 +310,7 @@ void EDocumento::calculo_totales_iva()
         normalizo_linea(linea);
         // The line enters the totals at 4 decimals and is added at 2; it
         // keeps the amount added, which is the amount the CFE writes.
-        linea.Monto_Item = r2(r4(linea.Monto_Item));
+        linea.Monto_Item = cfe::monto_linea(linea.Monto_Item);
         if (conMontos)
             fijo_cantidad_y_precio(linea, descuento_escrito(clase, linea));
         for (TCalculosDocumento *c : calculadoras)

@@ -7,13 +7,42 @@
 #include "common/dinero.h"
 
 #include <QString>
+#include <QVarLengthArray>
 #include <QtGlobal>
+
+#include <algorithm>
+#include <utility>
 
 namespace cfe {
 
 // Money at every addition of the totals, and line amounts as they enter them.
 inline Dinero r2(const Dinero &x) { return x.redondeado(2); }
 inline Dinero r4(const Dinero &x) { return x.redondeado(4); }
+// A line's amount as the CFE takes it: to 4 decimals, then to the cent.
+inline Dinero monto_linea(const Dinero &x) { return r2(r4(x)); }
+
+// The VAT of line amounts by rate, as the CFE totals it: each rate's amounts
+// added, then its VAT to the cent. Two rates are one when their doubles are.
+class IvaPorTasa {
+public:
+    void agrego(double tasa, const Dinero &monto)
+    {
+        auto p = std::find_if(tasas_.begin(), tasas_.end(), [&](const auto &t) { return t.first == tasa; });
+        if (p == tasas_.end())
+            p = tasas_.insert(tasas_.end(), {tasa, Dinero()});
+        p->second += monto;
+    }
+    Dinero total() const
+    {
+        Dinero s;
+        for (const auto &[tasa, monto] : tasas_)
+            s += r2(monto * Dinero::de_double(tasa) / 100);
+        return s;
+    }
+
+private:
+    QVarLengthArray<std::pair<double, Dinero>, 4> tasas_;
+};
 
 // x with exactly n decimals, "." as separator, no grouping, no blanks.
 inline QString formateo_numero(int n, const Dinero &x) { return x.texto(n); }

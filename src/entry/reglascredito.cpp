@@ -4,12 +4,11 @@
 #include "billing/credito.h"
 #include "billing/factura.h"
 #include "efactura/indicadoresfacturacion.h"
+#include "efactura/numeroscfe.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/chequeosdialogos.h"
 #include "entry/reglasfactura.h"
 #include "masterdata/empresa.h"
-
-#include <QMap>
 
 namespace {
 
@@ -153,19 +152,14 @@ TotalesCredito totales_credito(const credito &c)
     // the one the note stores, and it is the CFE's: 100.25 at 22 % is
     // 100.25 + 22.06 = 122.31, where adding the exact VAT gave 122.30.
     TotalesCredito t;
-    QMap<QString, std::pair<Dinero, Dinero>> porTasa; // the rate's text: the rate, its lines' sum
+    cfe::IvaPorTasa iva;
     for (const item_credito &l : c.items) {
-        const Dinero importe = dinero(l.importe).redondeado(4).redondeado(2);
+        const Dinero importe = cfe::monto_linea(dinero(l.importe));
         t.subtotal += importe;
-        if (l.TasaIVA > 0) {
-            const Dinero tasa = dinero(l.TasaIVA);
-            auto &suma = porTasa[tasa.texto_exacto()];
-            suma.first = tasa;
-            suma.second += importe;
-        }
+        if (l.TasaIVA > 0)
+            iva.agrego(l.TasaIVA, importe);
     }
-    for (const auto &[tasa, suma] : std::as_const(porTasa))
-        t.iva += (suma * tasa / 100).redondeado(2);
+    t.iva = iva.total();
     t.total = t.subtotal + t.iva;
     return t;
 }

@@ -9,6 +9,7 @@
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/timpquery.h"
+#include "efactura/numeroscfe.h"
 #include "listings/tasasindicadores.h"
 
 #include <QDir>
@@ -104,9 +105,9 @@ QList<Grupo> grupos(TImpQuery &q, const QStringList &sentencia, const TasasIndic
             g.indicador = indicador;
             g.tasa = tasa;
         }
-        // Each line as its document's CFE adds it: to 4 decimals, then to
-        // the cent, so that the entries add up to the stored total.
-        g.suma += importe.redondeado(4).redondeado(2);
+        // Each line as its document's CFE adds it, so that the entries add
+        // up to the stored total.
+        g.suma += cfe::monto_linea(importe);
     }
     q.Close();
     cierro();
