@@ -14,7 +14,8 @@
 //   generador_datos configuro CARPETA_PDF
 //       the e-invoicing settings of the agency (test environment, PDFs in
 //       that folder) and one CAE range per type from 1 to 9,999,999 (the
-//       most a CFE's number holds: a wider range the CFE writer refuses).
+//       most a CFE's number holds: a wider range the CFE writer refuses),
+//       and the day's exchange rates.
 #include "data/campos.h"
 #include "data/dbconn.h"
 #include "data/sentencias.h"
@@ -340,6 +341,16 @@ int configuro(DBConn &db, const QString &carpetaPdf)
                     num(++id) + u',' + q.StrQuoted(QStringLiteral("9024000") + QLatin1String(tipo) + u'0') +
                     QStringLiteral(", 'A', 1, 9999999, ") + q.StrQuoted(QLatin1String(tipo)) +
                     QStringLiteral(", '20000101', '20991231', 1)")});
+    // The day's rates, as every start of an office's day but its first finds
+    // them: a start without them asks the rate service for them first.
+    const QDateTime hoy = QDate::currentDate().startOfDay();
+    ejecuto(q, {QStringLiteral("delete from D0000008 where fecha = ") + q.fecha_sql(hoy)});
+    {
+        Lote cambios(q, tablas::D0000008);
+        for (const auto &[moneda, valor] : {std::pair{"Compra", 39.5}, std::pair{"Venta", 40.1}})
+            cambios.fila({Campo::fijo("fecha", hoy), Campo::fijo("moneda", QLatin1String(moneda)),
+                          Campo::fijo("valor", valor)});
+    }
     t.confirmo();
     return 0;
 }
