@@ -134,8 +134,9 @@ struct feCuentaCorriente::Filtro {
                       QStringLiteral("and %1.moneda = %2").arg(a).arg(moneda)};
         if (desde.isValid())
             s << QStringLiteral("and %1.fecha >= ").arg(a) + q.fecha_sql(desde);
+        // The last day whole: a date stored with its time is still of it.
         if (hasta.isValid())
-            s << QStringLiteral("and %1.fecha <= ").arg(a) + q.fecha_sql(hasta);
+            s << QStringLiteral("and %1.fecha < ").arg(a) + q.fecha_sql(hasta.addDays(1));
         if (antesDe.isValid())
             s << QStringLiteral("and %1.fecha < ").arg(a) + q.fecha_sql(antesDe);
         if (!anuladas)

@@ -292,7 +292,6 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         return codigoCliente == 0 ? dialecto::sin_indice(cons_fact1.motor, columna) : columna;
     };
     const QString hastaSql = cons_fact1.fecha_sql(hasta.addDays(1));
-    const QString fechaSaldo = cons_fact1.fecha_sql(hasta);
     const QString del = QStringLiteral(" and %1.moneda=") + m +
                         QStringLiteral(" and (%1.anulado is null or %1.anulado<>1) and %1.cod_cli in ") + deudores;
     QStringList s2 = saldos_en_bloque::partes(
@@ -313,13 +312,13 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
        << QStringLiteral("union all select 12, r.cod_cli, i.importe, 0, 0, 0 from ") + tablasdoc::lineas_recibo() +
               QStringLiteral(" i join ") + tablasdoc::recibos() +
               QStringLiteral(" r "
-                             "on r.numero=i.numero where (i.factura=0 or i.factura is null) and r.fecha<=") +
-              fechaSaldo + del.arg(QStringLiteral("r"))
+                             "on r.numero=i.numero where (i.factura=0 or i.factura is null) and r.fecha<") +
+              hastaSql + del.arg(QStringLiteral("r"))
        << QStringLiteral("union all select 13, n.cod_cli, l.importe, 0, 0, l.TasaIVA from ") +
               tablasdoc::lineas_nota_credito() + QStringLiteral(" l join ") + tablasdoc::notas_credito() +
               QStringLiteral(" n "
-                             "on n.codigo=l.numero where (l.factura=0 or l.factura is null) and n.fecha<=") +
-              fechaSaldo + del.arg(QStringLiteral("n"));
+                             "on n.codigo=l.numero where (l.factura=0 or l.factura is null) and n.fecha<") +
+              hastaSql + del.arg(QStringLiteral("n"));
     struct Cuenta {
         int facturas = 0, recibos = 0, notas = 0;
         SumaDinero montoFacturas, montoRecibos, montoNotas, saldos, aCuenta;

@@ -51,7 +51,7 @@ Dinero cobrado(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fue
                       QStringLiteral(" r"),
                   QStringLiteral("where i.factura=") + num(codigo), QStringLiteral("and i.numero=r.numero"), vivo("r")};
     if (hasta.isValid())
-        s << QStringLiteral("and r.fecha<=") + q.fecha_sql(hasta);
+        s << QStringLiteral("and r.fecha<") + q.fecha_sql(hasta.addDays(1));
     if (fuera.tipo == u'R')
         s << QStringLiteral("and r.numero<>") + num(fuera.documento);
     Dinero suma;
@@ -68,7 +68,7 @@ QMap<int, NotaContada> acreditado(TImpQuery &q, int codigo, const QDate &hasta, 
                       tablasdoc::notas_credito() + QStringLiteral(" c"),
                   QStringLiteral("where l.factura=") + num(codigo), QStringLiteral("and c.codigo=l.numero"), vivo("c")};
     if (hasta.isValid())
-        s << QStringLiteral("and c.fecha<=") + q.fecha_sql(hasta);
+        s << QStringLiteral("and c.fecha<") + q.fecha_sql(hasta.addDays(1));
     if (fuera.tipo == u'C')
         s << QStringLiteral("and c.codigo<>") + num(fuera.documento);
     s << QStringLiteral("order by c.numero, l.item");
@@ -100,7 +100,7 @@ Dinero vuelve_por_debitos(TImpQuery &q, int numeroNota, const NotaContada &n, co
     if (cliente > 0)
         s << QStringLiteral("and h.cliente=") + num(cliente);
     if (hasta.isValid())
-        s << QStringLiteral("and h.fecha<=") + q.fecha_sql(hasta);
+        s << QStringLiteral("and h.fecha<") + q.fecha_sql(hasta.addDays(1));
     Dinero vuelve;
     for (abro(q, s); !q.Eof(); q.Next()) {
         const bool gravada = q.FieldByName(QStringLiteral("iva")).AsInteger() == 1;
@@ -155,7 +155,7 @@ Dinero acreditado_a_factura(TImpQuery &q, int codigo, const QDate &hasta)
 Dinero a_cuenta_de_cliente(TImpQuery &q, int cliente, int moneda, const QDate &hasta)
 {
     const QStringList fecha =
-        hasta.isValid() ? QStringList{QStringLiteral("and r.fecha<=") + q.fecha_sql(hasta)} : QStringList();
+        hasta.isValid() ? QStringList{QStringLiteral("and r.fecha<") + q.fecha_sql(hasta.addDays(1))} : QStringList();
     Dinero suma;
     for (abro(q, QStringList{QStringLiteral("select i.importe"),
                              QStringLiteral("from ") + tablasdoc::lineas_recibo() + QStringLiteral(" i, ") +
@@ -206,8 +206,9 @@ namespace saldos_en_bloque {
 QStringList partes(const TImpQuery &q, const QStringList &donde, const QDate &hasta, const QStringList &otras)
 {
     const auto hastaDe = [&](const char *alias) {
-        return hasta.isValid() ? QStringLiteral(" and %1.fecha<=").arg(QLatin1String(alias)) + q.fecha_sql(hasta)
-                               : QString();
+        return hasta.isValid()
+                   ? QStringLiteral(" and %1.fecha<").arg(QLatin1String(alias)) + q.fecha_sql(hasta.addDays(1))
+                   : QString();
     };
     // The invoices are named once for every part that asks (where the
     // engine plans better with them in line, it is told so).

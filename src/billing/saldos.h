@@ -33,7 +33,8 @@ class TImpQuery;
 
 // The balance of the invoice with that key, to the cent (ties to even);
 // with a date, only receipts, credit notes and debit notes dated up to it
-// count. 0 when there is no such invoice. Database errors raise.
+// count (that whole day, whatever time a date was stored with). 0 when
+// there is no such invoice. Database errors raise.
 Dinero saldo_de_factura(TImpQuery &q, int codigo, const QDate &hasta = QDate());
 
 // The same balance leaving one document out, as when that document is being

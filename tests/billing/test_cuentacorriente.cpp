@@ -9,6 +9,7 @@
 
 #include "billing/cuentacorriente.h"
 #include "billing/factura.h"
+#include "billing/saldos.h"
 #include "common/tformatsettings.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -252,6 +253,27 @@ TEST_P(EstadoCuentaTest, OneDateOrdersInvoicesAndReceiptsThenDebitThenCreditNote
     }
     // An invoice and a receipt of one date never trade places.
     EXPECT_EQ(orden, (QStringList{"RA7", "FA3", "RA1", "FA1", "Fb2", "DA2", "CA9"}));
+}
+
+TEST_P(EstadoCuentaTest, TheLastDayCountsWholeWhenDatesAreStoredWithATime)
+{
+    // Rows an older release wrote with the time of day (PostgreSQL keeps the
+    // day alone).
+    alta_factura({1, 1, "2024-05-31 09:15:00", 1000});
+    recibo(1, "2024-05-31 16:30:00", {{1, 400}});
+    nota(1, "2024-05-31 17:00:00", {{1, 100}});
+
+    EXPECT_EQ(estado(QStringLiteral("01/05/2024"), QStringLiteral("31/05/2024"), false),
+              (QStringList{"31/05/2024|E-Factura|1|1000.00|-|1000.00", "31/05/2024|RECIBO|1|-|400.00|600.00",
+                           "31/05/2024|NC de e-Factura|1|-|122.00|478.00"}));
+    EXPECT_EQ(cc->saldoFinal.texto(2), QStringLiteral("478.00"));
+    estado(QStringLiteral("01/06/2024"), QStringLiteral("30/06/2024"), false);
+    EXPECT_EQ(cc->saldoInicial.texto(2), QStringLiteral("478.00"));
+
+    // The invoice's balance at a date: the day before, then that day.
+    TImpQuery q(db());
+    EXPECT_EQ(saldo_de_factura(q, 1, QDate(2024, 5, 30)).texto(2), QStringLiteral("1000.00"));
+    EXPECT_EQ(saldo_de_factura(q, 1, QDate(2024, 5, 31)).texto(2), QStringLiteral("478.00"));
 }
 
 TEST_P(EstadoCuentaTest, ClientBalancesComeFromTheBalanceRuleWhateverWasStored)

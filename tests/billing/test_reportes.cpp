@@ -545,6 +545,23 @@ TEST_P(ReportesTest, ClientBalancesByTheOneRule)
     EXPECT_TRUE(dialogos->progressCaptions.isEmpty());
 }
 
+TEST_P(ReportesTest, ClientBalancesAtADateCountThatDaysDocumentsStoredWithATime)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    // Receipt 1 (500 of A, 100 on account) and the credit note on B as an
+    // older release stored them, on the last day with the time of day
+    // (PostgreSQL keeps the day alone).
+    exec(db(), "update TR000046 set fecha = '2024-05-31 16:30:00' where numero = 1");
+    exec(db(), QStringLiteral("update TR000051 set fecha = '2024-05-31 17:00:00' where codigo = %1").arg(nota));
+    Dinero total;
+    const auto filas = rep->filas_saldo_cliente(mayo31, 858, false, 0, total);
+    ASSERT_TRUE(filas.has_value());
+    EXPECT_EQ(tabla(*filas), QStringList{QStringLiteral("IMPORTADORA DEL ESTE SRL|Av. Italia 4455||2|1|1|") +
+                                         m15("2938.00") + " #" + k(clienteRut)});
+    EXPECT_EQ(total.texto(2), QStringLiteral("2938.00"));
+}
+
 // The clients come by name in plain character order (capitals first),
 // whatever order the engine's collation gives them in, equal names by code;
 // the kept clients too.

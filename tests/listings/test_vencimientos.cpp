@@ -261,6 +261,29 @@ TEST_P(VencimientosTest, ACentIsADebtAndTheLastDayCountsWhole)
         facturas_por_vencer(og->fact, QDate(2024, 6, 1), QDate(2024, 6, 30), QStringLiteral("ORVELINA SA")).isEmpty());
 }
 
+TEST_P(VencimientosTest, TheBalanceAtTheLastDayCountsItsReceiptsStoredWithATime)
+{
+    const int acme = cliente("ACME URUGUAY SA");
+    Factura f;
+    f.cliente = acme;
+    f.fecha = QDate(2024, 5, 10);
+    f.lineas = {{1000}};
+    f.total = 1000;
+    for (const int codigo : {401, 402}) {
+        f.codigo = codigo;
+        f.numero = codigo;
+        factura(f);
+    }
+    // 401 paid in full on the last day, as an older release stored the
+    // receipt: with the time of day (PostgreSQL keeps the day alone).
+    recibo(401, QDate(2024, 5, 31), acme, {{401, 1000}});
+    exec(og->fact, "update TR000046 set fecha = '2024-05-31 16:30:00' where numero = 401");
+    const Adeudados a = facturas_adeudadas(og->fact, 858, QDate(2024, 5, 1), QDate(2024, 5, 31), QString());
+    ASSERT_EQ(a.filas.size(), 1);
+    EXPECT_EQ(a.filas[0].codigo, 402);
+    EXPECT_EQ(a.saldo.texto(2), QStringLiteral("1000.00"));
+}
+
 TEST_P(VencimientosTest, AStoredBalanceOfOneIsNotListed)
 {
     const int acme = cliente("ACME URUGUAY SA");
