@@ -2,6 +2,7 @@
 #include "listings/chequesdiferidos.h"
 
 #include "billing/reportes.h"
+#include "billing/tablasdocumentos.h"
 #include "data/sentencias.h"
 #include "export/tceldas.h"
 #include "masterdata/tmonedas.h"
@@ -100,13 +101,17 @@ ChequesDiferidos ListadoCheques::leo(const QDate &desde, const QDate &hasta)
     TImpQuery q(fact_);
     QList<int> bancos; // each row's bank code, when it has no stored name
     QSet<int> codigos;
-    for (abro(q, {QStringLiteral("select banco, IDBanco, numero, sucursal, librador, nro_cuenta, vencimiento, moneda, "
-                                 "importe, recibo"),
-                  QStringLiteral("from C0000016"),
-                  QStringLiteral("where vencimiento>=") + q.fecha_sql(desde) + QStringLiteral(" and vencimiento<") +
+    // A cheque of an annulled receipt is no longer held: the receipt that
+    // took it counts for nothing.
+    for (abro(q, {QStringLiteral("select c.banco, c.IDBanco, c.numero, c.sucursal, c.librador, c.nro_cuenta, "
+                                 "c.vencimiento, c.moneda, c.importe, c.recibo"),
+                  QStringLiteral("from C0000016 c left join ") + tablasdoc::recibos() +
+                      QStringLiteral(" r on r.numero=c.recibo"),
+                  QStringLiteral("where c.vencimiento>=") + q.fecha_sql(desde) + QStringLiteral(" and c.vencimiento<") +
                       q.fecha_sql(hasta.addDays(1)),
-                  QStringLiteral("and documento=") + q.StrQuoted(QStringLiteral("CHEQUE DIFERIDO")),
-                  QStringLiteral("order by vencimiento, codigo")});
+                  QStringLiteral("and c.documento=") + q.StrQuoted(QStringLiteral("CHEQUE DIFERIDO")),
+                  QStringLiteral("and (r.anulado is null or r.anulado<>1)"),
+                  QStringLiteral("order by c.vencimiento, c.codigo")});
          !q.Eof(); q.Next()) {
         FilaCheque f;
         f.banco = texto_de(q, "banco");

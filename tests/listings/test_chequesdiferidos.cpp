@@ -103,6 +103,30 @@ TEST_P(ChequesDiferidosTest, EachCurrencyHasItsOwnTotalOnTheList)
     EXPECT_EQ(leo(junio(2), junio(9)).filas.size(), 0);
 }
 
+TEST_P(ChequesDiferidosTest, AChequeOfAnAnnulledReceiptIsNotListed)
+{
+    // Receipt 11 annulled, 12 live, each with a deferred cheque in pesos.
+    const int acme = cliente("ACME URUGUAY SA");
+    recibo(11, junio(1), acme, {{0, 300}}, 1);
+    recibo(12, junio(1), acme, {{0, 400}});
+    Cheque c;
+    c.numero = QStringLiteral("F-600");
+    c.vencimiento = junio(20);
+    c.importe = 300;
+    c.recibo = 11;
+    cheque(c);
+    c.numero = QStringLiteral("G-700");
+    c.importe = 400;
+    c.recibo = 12;
+    cheque(c);
+    const ChequesDiferidos l = leo();
+    QStringList numeros;
+    for (const FilaCheque &f : l.filas)
+        numeros << f.numero;
+    EXPECT_EQ(numeros, (QStringList{"B-200", "A-100", "D-400", "G-700", "C-300"}));
+    EXPECT_EQ(l.pesos.texto(2), QStringLiteral("21400.10"));
+}
+
 TEST_P(ChequesDiferidosTest, TheSpreadsheetAndThePrintCarryTheListsTotals)
 {
     auto f = pantalla();
