@@ -5,6 +5,7 @@
 #include "billing/tablasdocumentos.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
+#include "efactura/numeroscfe.h"
 #include "listings/dgifacturas.h"
 #include "listings/tasasindicadores.h"
 
@@ -110,6 +111,9 @@ QList<Documento> facturas(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
         const Dinero cantidad = leo(q, "cantidad");
         if (cantidadPorImporte && cantidad.signo() > 0)
             l.importe *= cantidad;
+        // The line as its document's CFE adds it: the VAT of the listing is
+        // the CFE's, and the lines add up to the stored total.
+        l.importe = cfe::monto_linea(l.importe);
         l.tasa = tasas.tasa_de_linea(l.tasa, entero(q, "ivaIndicador"), d.fecha);
         d.lineas << l;
     }
@@ -143,7 +147,8 @@ QList<Documento> creditos(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
         if (q.FieldByName(QStringLiteral("item")).IsNull())
             continue;
         Documento &d = docs.last();
-        Linea l{entero(q, "cod_concepto"), texto(q, "descripcion"), leo(q, "importe"), leo(q, "TasaIVA")};
+        Linea l{entero(q, "cod_concepto"), texto(q, "descripcion"), cfe::monto_linea(leo(q, "importe")),
+                leo(q, "TasaIVA")};
         l.tasa = tasas.tasa_de_linea(l.tasa, entero(q, "ivaIndicador"), d.fecha);
         d.lineas << l;
     }

@@ -392,6 +392,33 @@ TEST_P(ListadoDgiTest, OnlyWithVatLooksAtEveryLine)
     EXPECT_EQ(resumen(f).last(), esperadas.last() + QStringLiteral("|FACTURA|110.00|10.00"));
 }
 
+// Ten lines of 3 x 3.335 = 10.005 each enter the invoice's CFE at 10.00:
+// 100.00 taxed, 22.00 of VAT and 122.00 stored, not 22.01 of VAT on 100.05.
+TEST_P(ListadoDgiTest, ALineAmountPastTheCentIsListedAtTheCentItAdded)
+{
+    documentos_por_cantidad();
+    ASSERT_FALSE(HasFatalFailure());
+    factura &fa = nueva_factura("111", clienteA, kPesos, kDia(21));
+    for (int i = 0; i < 10; ++i) {
+        item_factura *l = fa.add();
+        l->concepto = QStringLiteral("Linea");
+        l->importe = 3.335;
+        l->Cantidad = 3;
+        l->ivaIndicador = 3;
+        l->iva = true;
+        l->TasaIVA = 22;
+    }
+    ASSERT_TRUE(fa.salvo()) << cuadros();
+    EXPECT_DOUBLE_EQ(fa.total, 122);
+    FiltroDGI f;
+    f.desde = f.hasta = kDia(21);
+    f.notasCredito = false;
+    EXPECT_EQ(resumen(f), QStringList{QString::number(fa.numero) + QStringLiteral("|FACTURA|122.00|22.00")});
+    const TDGIFacturaItem &l = *og->listadoDgi->get_item(0)->items.get_item(0);
+    EXPECT_EQ(l.importe.texto(2), QStringLiteral("12.20"));
+    EXPECT_EQ(l.iva.texto(2), QStringLiteral("2.20"));
+}
+
 // ---------------------------------------------------------------- the screen and the command
 
 class ListadoDgiFormTest : public DocumentosListadosTest {};
