@@ -629,8 +629,11 @@ QList<Listado> listados(Reportes &r, TImpQuery &q, const QHash<int, QString> &si
                            "coalesce(sf.n, 0) as facturas, coalesce(nn.n, 0) as notas, coalesce(nr.n, 0) as recibos, "
                            "coalesce(sf.saldo, 0) * 10000000 - coalesce(ac.x, 0) as saldo from iclientes c "
                            "join (select distinct %1 as cod_cli from TR000043 f where f.moneda = %2 and f.saldo > 0.1 "
-                           "and %3 and %4) d on d.cod_cli = c.codigo ")
-                .arg(dialecto::sin_indice(motor, QStringLiteral("f.cod_cli")), pesos, vivo("f"), deuda) +
+                           "and %3 and %4 union select r.cod_cli from TR000046 r where r.moneda = %2 and r.fecha >= %5 "
+                           "and %6 union select n.cod_cli from TR000051 n where n.moneda = %2 and n.fecha >= %5 "
+                           "and %7) d on d.cod_cli = c.codigo ")
+                .arg(dialecto::sin_indice(motor, QStringLiteral("f.cod_cli")), pesos, vivo("f"), deuda, h1, vivo("r"),
+                     vivo("n")) +
             QStringLiteral("left join (select s.cod_cli, count(*) as n, %1 as saldo from (select f.cod_cli, %2 as s9 "
                            "from TR000043 f left join %3 p on p.factura = f.codigo left join %4 a on a.factura = "
                            "f.codigo where f.moneda = %5 and f.fecha < %6 and %7 and %8) s group by s.cod_cli) sf "

@@ -183,7 +183,8 @@ public:
     // credit-sale invoices (neither proformas nor withholding receipts) less
     // what live receipts and credit notes applied to its account without
     // naming an invoice. Clients are those with an invoice in the currency
-    // whose stored balance is above 0.10 (any, with saldoCero); listed when
+    // whose stored balance is above 0.10, or with a receipt or credit note
+    // in it after the date (any, with saldoCero); listed when
     // they owe 1 or more (all, with saldoCero), by name: name, address,
     // telephone, number of invoices, of credit notes, of receipts, balance in
     // fixed form. clientes holds each client's figures. total := the sum of

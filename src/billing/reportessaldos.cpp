@@ -292,6 +292,20 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         return codigoCliente == 0 ? dialecto::sin_indice(cons_fact1.motor, columna) : columna;
     };
     const QString hastaSql = cons_fact1.fecha_sql(hasta.addDays(1));
+    QString deudores_sql = QStringLiteral("select distinct ") + cliente(QStringLiteral("cod_cli")) +
+                           QStringLiteral(" as cod_cli from ") + tablasdoc::facturas() + QStringLiteral(" where ") +
+                           conDeuda.join(u' ');
+    // The stored balances are today's: a client who owed at the date and
+    // has paid since, or been credited, owes nothing today. Those who have
+    // a live receipt or credit note after the date are asked as well.
+    if (!saldoCero)
+        for (const QString &tabla : {tablasdoc::recibos(), tablasdoc::notas_credito()}) {
+            deudores_sql += QStringLiteral(" union select d.cod_cli from ") + tabla +
+                            QStringLiteral(" d where d.moneda=") + m + QStringLiteral(" and d.fecha>=") + hastaSql +
+                            QStringLiteral(" and (d.anulado is null or d.anulado<>1)");
+            if (codigoCliente != 0)
+                deudores_sql += QStringLiteral(" and d.cod_cli = ") + num(codigoCliente);
+        }
     const QString del = QStringLiteral(" and %1.moneda=") + m +
                         QStringLiteral(" and (%1.anulado is null or %1.anulado<>1) and %1.cod_cli in ") + deudores;
     QStringList s2 = saldos_en_bloque::partes(
@@ -300,10 +314,7 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
          QStringLiteral("and (f.anulado is null or f.anulado<>1)"),
          QStringLiteral("and f.numero<>0 and f.formapago=1 and (f.TipoCFE is null or f.TipoCFE<>'182')"),
          QStringLiteral("and ") + cliente(QStringLiteral("f.cod_cli")) + QStringLiteral(" in ") + deudores},
-        hasta,
-        {QStringLiteral("deudores as (select distinct ") + cliente(QStringLiteral("cod_cli")) +
-         QStringLiteral(" as cod_cli from ") + tablasdoc::facturas() + QStringLiteral(" where ") + conDeuda.join(u' ') +
-         u')'});
+        hasta, {QStringLiteral("deudores as (") + deudores_sql + u')'});
     s2 << QStringLiteral("union all select 14, cod_cli, 0, 0, 0, 0 from deudores")
        << QStringLiteral("union all select 10, r.cod_cli, r.total, 0, 0, 0 from ") + tablasdoc::recibos() +
               QStringLiteral(" r where r.fecha<") + hastaSql + del.arg(QStringLiteral("r"))

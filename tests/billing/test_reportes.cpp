@@ -562,6 +562,35 @@ TEST_P(ReportesTest, ClientBalancesAtADateCountThatDaysDocumentsStoredWithATime)
     EXPECT_EQ(total.texto(2), QStringLiteral("2938.00"));
 }
 
+TEST_P(ReportesTest, ClientBalancesAtAPastDateCountWhatWasPaidSinceAsOwed)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    // June: the RUT client pays both invoices, and their stored balances
+    // become 0.
+    nuevo_recibo(3, clienteRut);
+    r->fecha = QDate(2024, 6, 10).startOfDay();
+    item(a, 720);
+    item(b, 2318);
+    ASSERT_TRUE(r->salvo()) << cuadros();
+    ASSERT_EQ(filas_sql(db(), QStringLiteral("select saldo from TR000043 where codigo in (%1, %2)").arg(a).arg(b)),
+              (QStringList{"0", "0"}));
+    const QString fila = QStringLiteral("IMPORTADORA DEL ESTE SRL|Av. Italia 4455||2|1|1|");
+    Dinero total;
+    // At the end of May it still owed them.
+    auto filas = rep->filas_saldo_cliente(mayo31, 858, false, 0, total);
+    ASSERT_TRUE(filas.has_value());
+    EXPECT_EQ(tabla(*filas), QStringList{fila + m15("2938.00") + " #" + k(clienteRut)});
+    EXPECT_EQ(total.texto(2), QStringLiteral("2938.00"));
+    filas = rep->filas_saldo_cliente(mayo31, 858, false, clienteRut, total);
+    ASSERT_TRUE(filas.has_value());
+    EXPECT_EQ(filas->size(), 1);
+    // At the end of June it owes nothing.
+    filas = rep->filas_saldo_cliente(QDate(2024, 6, 30), 858, false, 0, total);
+    ASSERT_TRUE(filas.has_value());
+    EXPECT_TRUE(filas->isEmpty()) << tabla(*filas).join(u'\n').toStdString();
+}
+
 // The clients come by name in plain character order (capitals first),
 // whatever order the engine's collation gives them in, equal names by code;
 // the kept clients too.
