@@ -457,7 +457,7 @@ QString credito::eliminar(int cod)
             {QStringLiteral("update DGI00002 set CodigoDoc=0"),
              QStringLiteral("where TipoDoc=") + cons.StrQuoted(kLetra), QStringLiteral("and CodigoDoc=") + num(cod)});
     if (v_.movimientos)
-        v_.movimientos->elimino_de_documento(kLetra, cod, numeroCompartido ? 0 : nro);
+        v_.movimientos->elimino_de_documento(kLetra, cod, numeroCompartido ? 0 : nro, cli);
     if (!v_.cuenta)
         throw EOrvError(QStringLiteral("Falta la cuenta corriente"));
     for (const int f : std::as_const(facturas))

@@ -47,21 +47,31 @@ int cuenta_cte::doy_codigo(const QString &tip, int num)
                              QStringLiteral("and numero=") + sql::num(num)});
 }
 
-int cuenta_cte::doy_codigo_de_documento(const QString &tip, int documento, int num)
+QStringList cuenta_cte::sin_clave(const QString &tip, int num, int cli)
+{
+    QStringList s{QStringLiteral("where tipo=") + cons.StrQuoted(tip), QStringLiteral("and numero=") + sql::num(num),
+                  QStringLiteral("and documento is null")};
+    // Documents of other types and series share the number; a row known to
+    // be another client's is another document's.
+    if (cli > 0)
+        s << QStringLiteral("and (cod_cli is null or cod_cli=0 or cod_cli=") + sql::num(cli) + u')';
+    return s;
+}
+
+int cuenta_cte::doy_codigo_de_documento(const QString &tip, int documento, int num, int cli)
 {
     const int propio = doy_entero(cons, {QStringLiteral("select codigo from ") + tablasdoc::movimientos(),
                                          QStringLiteral("where tipo=") + cons.StrQuoted(tip),
                                          QStringLiteral("and documento=") + sql::num(documento)});
     if (propio != 0 || num <= 0)
         return propio;
-    return doy_entero(cons, {QStringLiteral("select codigo from ") + tablasdoc::movimientos(),
-                             QStringLiteral("where tipo=") + cons.StrQuoted(tip),
-                             QStringLiteral("and numero=") + sql::num(num), QStringLiteral("and documento is null")});
+    return doy_entero(cons, QStringList{QStringLiteral("select codigo from ") + tablasdoc::movimientos()}
+                                << sin_clave(tip, num, cli) << QStringLiteral("order by codigo"));
 }
 
 void cuenta_cte::salvo_documento(const QString &tip, int doc, int num, int cli, const QDateTime &f, int mon, double imp)
 {
-    codigo = doy_codigo_de_documento(tip, doc, num);
+    codigo = doy_codigo_de_documento(tip, doc, num, cli);
     documento = doc;
     cliente = cli;
     numero = num;
@@ -72,15 +82,14 @@ void cuenta_cte::salvo_documento(const QString &tip, int doc, int num, int cli, 
     salvo();
 }
 
-void cuenta_cte::elimino_de_documento(const QString &tip, int documento, int num)
+void cuenta_cte::elimino_de_documento(const QString &tip, int documento, int num, int cli)
 {
     ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::movimientos(),
                    QStringLiteral("where tipo=") + cons.StrQuoted(tip),
                    QStringLiteral("and documento=") + sql::num(documento)});
     if (num > 0)
-        ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::movimientos(),
-                       QStringLiteral("where tipo=") + cons.StrQuoted(tip),
-                       QStringLiteral("and numero=") + sql::num(num), QStringLiteral("and documento is null")});
+        ejecuto(cons,
+                QStringList{QStringLiteral("delete from ") + tablasdoc::movimientos()} << sin_clave(tip, num, cli));
 }
 
 orv::FilasLista cuenta_cte::cargoLV_docSinCliente()

@@ -8,7 +8,8 @@
 // A movement belongs to its document by the document's key (documento), so
 // invoices of different CFE types or series that share a number keep a row
 // each. Rows written before the key was kept carry none; doy_codigo_de_documento
-// finds such a row by kind and number and the next save gives it its key.
+// finds such a row by kind and number, never one of another client, and the
+// next save gives it its key.
 //
 // Statements run on the invoicing connection and join a transaction open
 // there (the document's save).
@@ -20,6 +21,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class DBConn;
 
@@ -37,14 +39,16 @@ public:
     // The key of the first row of that kind and number; 0 when none.
     int doy_codigo(const QString &tip, int num);
     // The key of the document's row: by its key, else a row of that kind and
-    // number written without one; 0 when none.
-    int doy_codigo_de_documento(const QString &tip, int documento, int num);
+    // number written without one and not known to be another client's than
+    // cli (any client when cli is 0); 0 when none.
+    int doy_codigo_de_documento(const QString &tip, int documento, int num, int cli);
     // Writes the document's row (its own key kept when it has one): kind,
     // key, number, client, date, currency and amount.
     void salvo_documento(const QString &tip, int doc, int num, int cli, const QDateTime &f, int mon, double imp);
-    // Deletes the document's row (and a row of that kind and number written
-    // without a key, when num is above 0).
-    void elimino_de_documento(const QString &tip, int documento, int num);
+    // Deletes the document's row (and, when num is above 0, a row of that
+    // kind and number written without a key that is not known to be another
+    // client's than cli).
+    void elimino_de_documento(const QString &tip, int documento, int num, int cli);
     // The client names of the rows without a client code, once each, by name.
     orv::FilasLista cargoLV_docSinCliente();
 
@@ -61,4 +65,7 @@ public:
 
 private:
     Campos campos();
+    // The conditions of the rows of that kind and number written without a
+    // key that may be the document's of client cli.
+    QStringList sin_clave(const QString &tip, int num, int cli);
 };

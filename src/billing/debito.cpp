@@ -167,7 +167,7 @@ bool debito::eliminar(int num)
                    QStringLiteral("where numero=") + sql::num(num)});
     if (!v_.cuenta)
         throw EOrvError(QStringLiteral("Falta la cuenta corriente"));
-    v_.cuenta->elimino_de_documento(kTipo, num, num);
+    v_.cuenta->elimino_de_documento(kTipo, num, num, 0);
     actualizo_saldos(facturas);
     t.confirmo();
     return true;

@@ -551,7 +551,7 @@ void factura::salvo_movimiento()
         throw EOrvError(QStringLiteral("Falta la cuenta corriente"));
     cuenta_cte &c = *v_.cuenta;
     if (anulada != 0 || proforma) {
-        c.elimino_de_documento(kLetra, codigo, numero);
+        c.elimino_de_documento(kLetra, codigo, numero, cliente);
         return;
     }
     c.salvo_documento(kLetra, codigo, numero, cliente, fecha, moneda, total);
@@ -695,7 +695,7 @@ QString factura::eliminar(int num)
             ejecuto(cons, s);
         elimino_referencias(num);
         if (v_.cuenta)
-            v_.cuenta->elimino_de_documento(kLetra, num, nro);
+            v_.cuenta->elimino_de_documento(kLetra, num, nro, 0);
         t.confirmo();
     }
     devuelvo_crts(vinculados);

@@ -41,6 +41,8 @@ QString factura::anular(int codigo)
         return afectan + QStringLiteral("Anule esos documentos antes de anular la factura.");
 
     const int nro = doy_Numero(codigo);
+    const int cli = doy_entero(cons, {QStringLiteral("select cod_cli from ") + tablasdoc::facturas(),
+                                      QStringLiteral("where codigo=") + num(codigo)});
     const QList<int> vinculados = crts_vinculados(codigo);
     {
         Transaccion t(cons.Database);
@@ -48,7 +50,7 @@ QString factura::anular(int codigo)
                        QStringLiteral("where codigo= ") + num(codigo)});
         if (!v_.cuenta)
             throw EOrvError(QStringLiteral("Falta la cuenta corriente"));
-        v_.cuenta->elimino_de_documento(kLetra, codigo, nro);
+        v_.cuenta->elimino_de_documento(kLetra, codigo, nro, cli);
         t.confirmo();
     }
     if (this->codigo == codigo)

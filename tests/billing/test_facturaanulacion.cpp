@@ -13,6 +13,7 @@
 #include "entry/tlistviewex.h"
 
 #include <QPushButton>
+#include <tuple>
 #include "masterdata/configuracion.h"
 #include "transport/crt.h"
 
@@ -117,6 +118,38 @@ TEST_P(AnulacionTest, AnInvoiceWithoutDocumentsIsAnnulledAndACrtOfALiveInvoiceSt
     EXPECT_EQ(filas(QStringLiteral("select codigo, anulado from TR000043 order by codigo")),
               (QStringList{QString::number(primera) + "|1", QString::number(f->codigo) + "|0"}));
     EXPECT_EQ(filas(QStringLiteral("select documento from TR000045")), QStringList{QString::number(f->codigo)});
+}
+
+// Movements an older release wrote carry no key and are found by kind and
+// number, which an e-Ticket and an e-Factura share: a row of another client
+// is another invoice's, and neither a save nor an annulment takes it.
+TEST_P(AnulacionTest, AnOlderMovementOfAnotherClientsInvoiceOfTheSameNumberIsLeftAlone)
+{
+    const int k = guardada(); // e-Factura 1 of the RUT client
+    const QString rut = QString::number(clienteRut), cedula = QString::number(clienteCedula);
+    // As the older release left them: the other client's e-Ticket 1 first.
+    const auto sin_claves = [&] {
+        exec(db(), QStringLiteral("delete from TR000045"));
+        for (const auto &[codigo, cliente, importe] :
+             {std::tuple{1, clienteCedula, 244}, std::tuple{2, clienteRut, 1830}})
+            exec(db(), QStringLiteral("insert into TR000045 (codigo, cod_cli, tipo, moneda, numero, importe) "
+                                      "values (%1, %2, 'F', 858, 1, %3)")
+                           .arg(codigo)
+                           .arg(cliente)
+                           .arg(importe));
+    };
+    const QString ticket = "1|" + cedula + "|1|244|~";
+    const QString movimientos = QStringLiteral("select codigo, cod_cli, numero, importe, documento from TR000045 "
+                                               "order by codigo");
+
+    sin_claves();
+    ASSERT_TRUE(f->cargo(k));
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_EQ(filas(movimientos), (QStringList{ticket, "2|" + rut + "|1|1830|" + QString::number(k)}));
+
+    sin_claves();
+    EXPECT_EQ(f->anular(k), QString());
+    EXPECT_EQ(filas(movimientos), QStringList{ticket});
 }
 
 TEST_P(AnulacionTest, AProformaNumberedLaterIsClaimedPostedOnceAndGetsItsMovement)

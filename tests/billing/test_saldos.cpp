@@ -249,7 +249,7 @@ TEST_P(SaldosTest, MovementsAreKeyedByTheirDocument)
 {
     cuenta_cte c(db());
     auto mueve = [&](int documento, int numero, int cliente, double importe) {
-        c.codigo = c.doy_codigo_de_documento(QStringLiteral("F"), documento, numero);
+        c.codigo = c.doy_codigo_de_documento(QStringLiteral("F"), documento, numero, cliente);
         c.documento = documento;
         c.numero = numero;
         c.cliente = cliente;
@@ -260,7 +260,7 @@ TEST_P(SaldosTest, MovementsAreKeyedByTheirDocument)
         c.salvo();
         return c.codigo;
     };
-    EXPECT_EQ(c.doy_codigo_de_documento(QStringLiteral("F"), 1, 5), 0);
+    EXPECT_EQ(c.doy_codigo_de_documento(QStringLiteral("F"), 1, 5, 7), 0);
     // Two invoices of different types with the same number: a row each.
     EXPECT_EQ(mueve(1, 5, 7, 100), 1);
     EXPECT_EQ(mueve(2, 5, 7, 200), 2);
@@ -278,7 +278,7 @@ TEST_P(SaldosTest, MovementsAreKeyedByTheirDocument)
     EXPECT_EQ(mueve(3, 40, 7, 10), 9);
     EXPECT_EQ(filas_sql(db(), "select documento from TR000045 where codigo = 9"), QStringList{"3"});
 
-    c.elimino_de_documento(QStringLiteral("F"), 2, 5);
+    c.elimino_de_documento(QStringLiteral("F"), 2, 5, 7);
     EXPECT_EQ(filas_sql(db(), "select codigo from TR000045 order by codigo"), (QStringList{"1", "9"}));
 
     exec(db(), "insert into TR000045 (codigo, cod_cli, cliente, tipo, numero) values (20, 0, 'OTRO', 'R', 1)");
