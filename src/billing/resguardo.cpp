@@ -73,9 +73,11 @@ Campos LineaResguardo::campos(int &codigo_, int &orden)
 
 Dinero LineasResguardo::total() const
 {
+    // A line that annuls another receipt gives back what that one withheld:
+    // it subtracts, as the CFE's total withheld counts it.
     Dinero t;
     for (const LineaResguardo &l : *this)
-        t += dinero(l.importe);
+        t += l.indFact == kIndicadorAnulacion ? -dinero(l.importe) : dinero(l.importe);
     return t;
 }
 
@@ -86,11 +88,13 @@ Resguardo::Resguardo(DBConn *db) : Cons(db), cons1(db)
     aseguro_tabla(Cons, tablas::resg0002);
     aseguro_tabla(Cons, tablas::resg0004);
     const Creacion cabecera = aseguro_tabla(Cons, tablas::resg0001);
-    // Receipts stored before the header kept its total: the sum of their
-    // lines.
+    // Receipts stored before the header kept its total: what their lines
+    // withheld, those that annul another receipt subtracted.
     if (cabecera.agregada(QStringLiteral("total")))
-        ejecuto(Cons, {QStringLiteral("update resg0001 set total = coalesce((select sum(l.importe) from resg0002 l "
-                                      "where l.codigo = resg0001.codigo), 0)"),
+        ejecuto(Cons, {QStringLiteral("update resg0001 set total = coalesce((select sum(case when l.indfact = %1 then "
+                                      "-l.importe else l.importe end) from resg0002 l where l.codigo = "
+                                      "resg0001.codigo), 0)")
+                           .arg(kIndicadorAnulacion),
                        QStringLiteral("where 1=1")});
     if (cabecera.agregada(QStringLiteral("rechazado")))
         ejecuto(Cons, {QStringLiteral("update resg0001 set rechazado = 0"), QStringLiteral("where 1=1")});

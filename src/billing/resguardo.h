@@ -59,6 +59,8 @@ class tipo_doc;
 // The type a receipt numbered by the program keeps; it is posted as 182.
 inline constexpr char kTipoResguardoPropio[] = "R01";
 inline constexpr char kTipoResguardo[] = "182";
+// The billing indicator of a line that annuls an earlier receipt.
+inline constexpr int kIndicadorAnulacion = 9;
 
 class LineaResguardo {
 public:
@@ -84,7 +86,8 @@ public:
 
 class LineasResguardo : public EColeccion<LineaResguardo> {
 public:
-    // The sum of the amounts withheld.
+    // What the receipt withholds: the amounts of its lines, those that annul
+    // another receipt subtracted (the CFE's total withheld).
     Dinero total() const;
 };
 

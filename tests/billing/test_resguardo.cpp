@@ -204,6 +204,25 @@ TEST_P(ResguardoTest, WithoutANumberNothingIsSaved)
     EXPECT_EQ(todo(), antes2);
 }
 
+// A line that annuls an earlier receipt gives back what that one withheld:
+// the receipt's stored total is what its CFE says it withheld.
+TEST_P(ResguardoTest, ALineThatAnnulsAnotherReceiptSubtractsFromTheTotalAsInTheCfe)
+{
+    nuevo();
+    linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    LineaResguardo *anula = linea(QStringLiteral("2183-001"), 500, 10, 50);
+    anula->indFact = kIndicadorAnulacion;
+    anula->NroResguardo = 7;
+    anula->SerieResguardo = QStringLiteral("A");
+    r->Total = r->Lineas.total().a_double();
+    ASSERT_TRUE(r->salvo(true)) << cuadros();
+
+    EXPECT_EQ(filas("select total from resg0001"), QStringList{"70"});
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+    const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
+    EXPECT_TRUE(sobre.contains(QStringLiteral("<MntTotRetenido>70.00</MntTotRetenido>"))) << sobre.toStdString();
+}
+
 TEST_P(ResguardoTest, ReferencesRetentionsAndTheReceiverOfTheCfe)
 {
     nuevo();
