@@ -4,6 +4,7 @@
 #include "billing/reportes.h"
 #include "billing/tablasdocumentos.h"
 
+#include "billing/resguardo.h"
 #include "data/sentencias.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/tmonedas.h"
@@ -79,14 +80,21 @@ QStringList sql_emitidos(TImpQuery &q, const QDate &des, const QDate &has, const
     }
     if (u.resguardos) {
         const QString yyyymmdd = QStringLiteral("yyyyMMdd");
+        // A receipt numbered by the program keeps its own type, which the
+        // catalogue files as a receipt; it goes out as the e-Resguardo.
+        const QString tipo =
+            QStringLiteral("case when r.TipoCFE = %1 then %2 else r.TipoCFE end")
+                .arg(q.StrQuoted(QLatin1String(kTipoResguardoPropio)), q.StrQuoted(QLatin1String(kTipoResguardo)));
         QStringList l{QStringLiteral("select r.codigo, ") +
                           dialecto::fecha_de_yyyymmdd(q.motor, QStringLiteral("r.fecha")) +
-                          QStringLiteral(" as fecha, r.nro as numero, r.moneda, r.TipoCFE, r.cliente as cod_cli, "
-                                         "r.total, 0 as anulado"),
+                          QStringLiteral(" as fecha, r.nro as numero, r.moneda, ") + tipo +
+                          QStringLiteral(" as TipoCFE, r.cliente as cod_cli, r.total, 0 as anulado"),
                       QStringLiteral("from resg0001 r"),
                       QStringLiteral("where r.fecha >= ") + q.StrQuoted(des.toString(yyyymmdd)),
                       QStringLiteral("and r.fecha <= ") + q.StrQuoted(has.toString(yyyymmdd))};
-        filtros(l, QStringLiteral("r.cliente"), false, u.filtrado);
+        filtros(l, QStringLiteral("r.cliente"), false, false);
+        if (u.filtrado && !u.cfe.isEmpty())
+            l << QStringLiteral("and ") + tipo + QStringLiteral(" = ") + q.StrQuoted(u.cfe);
         parte(l);
     }
     s << QStringLiteral(") d") << orden;

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <tuple>
 
 namespace {
 
@@ -268,6 +269,54 @@ TEST_P(DocumentosEmitidosTest, RowsAndTotalsForEachChoice)
         if (!pasos.isEmpty()) {
             EXPECT_EQ(pasos.last(), QStringLiteral("%1/%1").arg(docs.Count()));
         }
+    }
+}
+
+// A withholding receipt numbered by the program keeps the type R01 (a type
+// of receipt in the catalogue) and goes out as the e-Resguardo 182: it is
+// listed with the withholding receipts, adds to no total, and one annulled
+// by a later receipt shows as annulled.
+TEST_P(DocumentosEmitidosTest, AWithholdingReceiptNumberedByTheProgramIsListedAsTheOneItGoesOutAs)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    for (const auto &[codigo, nro, dia, total] :
+         {std::tuple{901, 3, "20261111", "45.5"}, std::tuple{902, 4, "20261112", "-45.5"}})
+        exec(db(), QStringLiteral("insert into resg0001 (codigo, TipoCFE, Serie, Nro, cliente, moneda, fecha, total) "
+                                  "values (%1, 'R01', 'A', %2, %3, 858, '%4', %5)")
+                       .arg(codigo)
+                       .arg(nro)
+                       .arg(clienteA)
+                       .arg(QLatin1String(dia), QLatin1String(total)));
+    exec(db(), "insert into resg0002 (codigo, orden, CodDGI, importe, indfact, NroResguardo, serie) "
+               "values (902, 0, '2183-001', 45.5, 9, 3, 'A')");
+    const QString pesos = QStringLiteral("PESO URUGUAYO"), dolares = QStringLiteral("DOLARES AMERICANOS");
+    const QString anula = "12/11/2026|4|E-Resguardo|$|" + a() + "|-45.50 G";
+    ListadoEmitidos l(*og->reportes, *og->tiposDocDgi, *og->monedas);
+    struct Caso {
+        const char *nombre;
+        bool todo;
+        QStringList filas, totales;
+    };
+    const QList<Caso> casos{
+        {"withholding receipts alone", false, {anula}, {pesos + "|0.000|0.000|0.000"}},
+        {"with every other kind", true, {}, {pesos + "|1988.600|600.000|122.000", dolares + "|610.000|0.000|61.000"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        emitidos::Filtro f = noviembre();
+        f.resguardos = true;
+        if (!c.todo)
+            f.facturas = f.recibos = f.notas = false;
+        emitidos::documentos docs;
+        l.busco(docs, f);
+        TTotales t;
+        const QStringList filas = tabla(l.filas(docs, f, t, {}));
+        if (c.todo)
+            EXPECT_TRUE(filas.contains(anula)) << filas.join(u'\n').toStdString();
+        else
+            EXPECT_EQ(filas, c.filas);
+        EXPECT_EQ(filas.filter(QStringLiteral("|3|")), QStringList()) << filas.join(u'\n').toStdString();
+        EXPECT_EQ(tabla(l.filas_totales(t)), c.totales);
     }
 }
 
