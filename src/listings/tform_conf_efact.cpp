@@ -136,17 +136,20 @@ Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paise
             e->setMaxLength(largo);
         return e;
     };
-    txtNombre = edit(pEmpresa, "txtNombre");
-    txtRazonSocial = edit(pEmpresa, "txtRazonSocial");
-    txtDireccion = edit(pEmpresa, "txtDireccion");
-    txtCiudad = edit(pEmpresa, "txtCiudad");
-    departamento = edit(pEmpresa, "departamento");
+    // Every text box takes no more than its column of the issuer's row
+    // holds: a longer text would have the whole settings refused where the
+    // engine checks the width, and stored longer than declared where not.
+    txtNombre = edit(pEmpresa, "txtNombre", 200);
+    txtRazonSocial = edit(pEmpresa, "txtRazonSocial", 200);
+    txtDireccion = edit(pEmpresa, "txtDireccion", 200);
+    txtCiudad = edit(pEmpresa, "txtCiudad", 200);
+    departamento = edit(pEmpresa, "departamento", 200);
     txtRut = edit(pEmpresa, "txtRut", 12);
-    txtSucursal = edit(pEmpresa, "txtSucursal", 20); // as long as its column
+    txtSucursal = edit(pEmpresa, "txtSucursal", 20);
     txtCodigoPostal = edit(pEmpresa, "txtCodigoPostal", 50);
-    dirPdf = edit(pEmpresa, "dirPdf");
-    dirRecibos = edit(pEmpresa, "dirRecibos");
-    dirRemitos = edit(pEmpresa, "dirRemitos");
+    dirPdf = edit(pEmpresa, "dirPdf", 200);
+    dirRecibos = edit(pEmpresa, "dirRecibos", 200);
+    dirRemitos = edit(pEmpresa, "dirRemitos", 200);
     impredesc =
         lista(pEmpresa, "impredesc",
               {QStringLiteral("En sector de Desc/Rec"), QStringLiteral("En Totales"), QStringLiteral("En las lineas")});
@@ -241,7 +244,7 @@ Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paise
     imprimir_guion = casilla(pImpresion, "imprimir_guion", QStringLiteral("Imprimir Guion en Lineas vacias"));
     AgregarFuentes = casilla(pImpresion, "AgregarFuentes", QStringLiteral("Agregar Fonts a PDF"));
     vxml = casilla(pImpresion, "vxml", QStringLiteral("Permitir Generar VXML"));
-    textoproforma = edit(pImpresion, "textoproforma");
+    textoproforma = edit(pImpresion, "textoproforma", 100);
     documentosEmail = vista(pImpresion, "documentosEmail", {QStringLiteral("Documentos a Enviar por Email")});
     auto *fi = kit::filas();
     kit::fila(fi, "Label16", QStringLiteral("Ancho renglon"), txtAnchoRenglon);
@@ -261,15 +264,15 @@ Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paise
     TipoDocEmail = lista(pMails, "TipoDocEmail",
                          {QStringLiteral("Ningun Documento"), QStringLiteral("Documentos Contado"),
                           QStringLiteral("Documentos Credito"), QStringLiteral("Todos los Documentos")});
-    nombreMail = edit(pMails, "nombreMail");
-    host = edit(pMails, "host");
+    nombreMail = edit(pMails, "nombreMail", 200);
+    host = edit(pMails, "host", 200);
     puerto = edit(pMails, "puerto");
-    cuentaMail = edit(pMails, "cuentaMail");
-    user = edit(pMails, "user");
-    pass = edit(pMails, "pass");
+    cuentaMail = edit(pMails, "cuentaMail", 200);
+    user = edit(pMails, "user", 200);
+    pass = edit(pMails, "pass", 200);
     pass->setEchoMode(QLineEdit::Password);
-    cc = edit(pMails, "cc");
-    bcc = edit(pMails, "bcc");
+    cc = edit(pMails, "cc", 200);
+    bcc = edit(pMails, "bcc", 200);
     seguridad = kit::control<QComboBox>(pMails, "seguridad");
     lleno_combo(seguridad, TEmail::SecurityOptions());
     Autenticacion = kit::control<QComboBox>(pMails, "Autenticacion");
@@ -676,6 +679,7 @@ TfrmConfigEfactCaesNumeracion::TfrmConfigEfactCaesNumeracion(efactConfig &cfg, Q
     edtDesde = kit::control<QLineEdit>(this, "edtDesde");
     edtHasta = kit::control<QLineEdit>(this, "edtHasta");
     edtIdDgi = kit::control<QLineEdit>(this, "edtIdDgi");
+    edtIdDgi->setMaxLength(50); // as long as the range's column
     SpeedButton1 = kit::boton(this, "SpeedButton1", QStringLiteral("Agregar"));
     SpeedButton2 = kit::boton(this, "SpeedButton2", QStringLiteral("Agregar desde XML"));
     lvCaes = vista(this, "lvCaes",

@@ -537,6 +537,57 @@ TEST_P(ConfEfactTest, ABranchTypedToTheFullBoxesIsStored)
               QStringList{QStringLiteral("50|20|20|20|20|100")});
 }
 
+// The issuer's data, folders, proforma text, mail account and a range's
+// code typed to the full boxes are stored: each box takes what its column
+// holds, so no engine refuses the settings and none keeps more than declared.
+TEST_P(ConfEfactTest, TheIssuerMailAndARangeTypedToTheFullBoxesAreStored)
+{
+    auto f = pantalla();
+    dialogos.answerForm<TfrmConfigEfactCaesNumeracion>([](TfrmConfigEfactCaesNumeracion &d) {
+        d.cboTipoDoc->setCurrentText(QStringLiteral("E99"));
+        d.edtDesde->setText(QStringLiteral("1"));
+        d.edtHasta->setText(QStringLiteral("99"));
+        QTest::keyClicks(d.edtIdDgi, QString(80, u'9'));
+        d.SpeedButton1->click();
+        d.btnAceptar->click();
+    });
+    f->SpeedButton3->click();
+    const struct {
+        QLineEdit *edit;
+        const char *columna;
+        int largo;
+    } casos[] = {{f->txtNombre, "nombre", 200},
+                 {f->txtRazonSocial, "razon_social", 200},
+                 {f->txtDireccion, "direccion", 200},
+                 {f->txtCiudad, "ciudad", 200},
+                 {f->departamento, "departamento", 200},
+                 {f->txtCodigoPostal, "cp", 50},
+                 {f->dirPdf, "dirPdf", 200},
+                 {f->dirRecibos, "dirrec", 200},
+                 {f->dirRemitos, "dirrem", 200},
+                 {f->textoproforma, "textoproforma", 100},
+                 {f->nombreMail, "nombreemail", 200},
+                 {f->host, "hostemail", 200},
+                 {f->cuentaMail, "cuentamail", 200},
+                 {f->user, "usermail", 200},
+                 {f->pass, "passmail", 200},
+                 {f->cc, "cc", 200},
+                 {f->bcc, "bcc", 200}};
+    for (const auto &c : casos) {
+        c.edit->clear();
+        QTest::keyClicks(c.edit, QString(250, u'A'));
+    }
+    f->btnOK->click();
+    EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    for (const auto &c : casos)
+        EXPECT_EQ(
+            scalar(og->fact, QStringLiteral("select length(%1) from DGI00004").arg(QLatin1String(c.columna))).toInt(),
+            c.largo)
+            << c.columna;
+    EXPECT_EQ(filas(QStringLiteral("select length(id_DGI) from DGI00005 where tipo_documento = 'E99'")),
+              QStringList{QStringLiteral("50")});
+}
+
 TEST_P(ConfEfactTest, MailServerTestAndTestMail)
 {
     if (engine() != u"SQLITE")
