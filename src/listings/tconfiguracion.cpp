@@ -42,6 +42,11 @@
 namespace {
 
 const QString kIni = QStringLiteral("orvelin.ini");
+// What the columns hold: the settings row's texts, a copy name, a line of
+// the invoice line templates.
+constexpr int kLargoTextoConfiguracion = 200;
+constexpr int kLargoDescripcionVia = 100;
+constexpr int kLargoLineaFactura = 240;
 
 QCheckBox *casilla(QWidget *padre, const char *nombre, const QString &texto)
 {
@@ -61,6 +66,16 @@ QLineEdit *numero(QWidget *padre, const char *nombre)
 {
     auto *e = kit::control<QLineEdit>(padre, nombre);
     e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+// A text of the settings row: the row's text columns hold 200 characters,
+// and a longer text would have the whole settings refused where the engine
+// checks the width.
+QLineEdit *texto(QWidget *padre, const char *nombre)
+{
+    auto *e = kit::control<QLineEdit>(padre, nombre);
+    e->setMaxLength(kLargoTextoConfiguracion);
     return e;
 }
 
@@ -88,7 +103,7 @@ Tconfiguracion::Tconfiguracion(const Objetos &o, QWidget *parent) : QDialog(pare
     print_via = casilla(numeracion, "print_via", QStringLiteral("Imprimir Vias"));
     tamano = casilla(numeracion, "tamano", QStringLiteral("Configura Hoja de Impresion"));
     cabezal = casilla(numeracion, "cabezal", QStringLiteral("Imprimir Cabezal de Lineas"));
-    nombre_empresa = kit::control<QLineEdit>(numeracion, "nombre_empresa");
+    nombre_empresa = texto(numeracion, "nombre_empresa");
     concepto_oblig = casilla(numeracion, "concepto_oblig", QStringLiteral("Conceptos Obligatorios"));
     chkConceptoValorNulo =
         casilla(numeracion, "chkConceptoValorNulo", QStringLiteral("Permitir conceptos con valor nulo"));
@@ -183,14 +198,14 @@ Tconfiguracion::Tconfiguracion(const Objetos &o, QWidget *parent) : QDialog(pare
 
     // E-Mail.
     chkEnvioRecibos = casilla(paginaMail, "chkEnvioRecibos", QStringLiteral("Enviar recibos automaticamente"));
-    txtHost = kit::control<QLineEdit>(paginaMail, "txtHost");
+    txtHost = texto(paginaMail, "txtHost");
     txtPuerto = numero(paginaMail, "txtPuerto");
-    txtUsuario = kit::control<QLineEdit>(paginaMail, "txtUsuario");
-    txtContrasena = kit::control<QLineEdit>(paginaMail, "txtContrasena");
+    txtUsuario = texto(paginaMail, "txtUsuario");
+    txtContrasena = texto(paginaMail, "txtContrasena");
     txtContrasena->setEchoMode(QLineEdit::Password);
-    txtRemitente = kit::control<QLineEdit>(paginaMail, "txtRemitente");
-    txtNombre = kit::control<QLineEdit>(paginaMail, "txtNombre");
-    txtCCO = kit::control<QLineEdit>(paginaMail, "txtCCO");
+    txtRemitente = texto(paginaMail, "txtRemitente");
+    txtNombre = texto(paginaMail, "txtNombre");
+    txtCCO = texto(paginaMail, "txtCCO");
     chkValidarEmail = casilla(paginaMail, "chkValidarEmail", QStringLiteral("Validar E-Mail"));
     btnProbarConexion = kit::boton(paginaMail, "btnProbarConexion", QStringLiteral("Probar conexion"));
     auto *filasMail = kit::filas();
@@ -336,6 +351,11 @@ void Tconfiguracion::via(QTreeWidget *lista, int fila)
         QStringLiteral("Texto de Via"), QStringLiteral("Desc. Via ") + numeroVia, item ? item->text(1) : QString());
     if (!texto)
         return;
+    if (texto->size() > kLargoDescripcionVia) {
+        mensaje_error(
+            QStringLiteral("La descripcion de la via no puede tener mas de %1 caracteres").arg(kLargoDescripcionVia));
+        return;
+    }
     if (item) {
         item->setText(1, *texto);
         return;
@@ -357,8 +377,14 @@ void Tconfiguracion::Eliminar1Click() { delete vias->currentItem(); }
 
 void Tconfiguracion::BitBtn2Click()
 {
+    const QStringList definidas = lineas->toPlainText().split(u'\n');
+    for (qsizetype i = 0; i < definidas.size(); ++i)
+        if (definidas.at(i).size() > kLargoLineaFactura) {
+            mensaje_error(QStringLiteral("La linea %1 tiene mas de %2 caracteres").arg(i + 1).arg(kLargoLineaFactura));
+            return;
+        }
     muestro_error_y_sigo(QStringLiteral("No se pudieron guardar las lineas de factura: "), [&] {
-        o_.factura.definicion_lineas_facturacion = lineas->toPlainText().split(u'\n');
+        o_.factura.definicion_lineas_facturacion = definidas;
         o_.factura.salvo_definicion_lineas_facturacion();
     });
 }

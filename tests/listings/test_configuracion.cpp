@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -241,6 +242,68 @@ TEST_P(ConfiguracionTest, CommissionCopyNamesAndLineTemplates)
     f.done(QDialog::Rejected);
     Tconfiguracion otra(objetos());
     EXPECT_EQ(::filas(otra.vias), (QStringList{"1|V1", "5|V5", "6|ARCHIVO"}));
+}
+
+// Texts typed or pasted to the full are stored: the company and mail boxes
+// take what the settings row's columns hold, and a copy name or a line
+// template longer than its column is refused with a message before anything
+// is written, instead of the engine refusing the whole settings.
+TEST_P(ConfiguracionTest, TextsTypedToTheFullAreStoredOrRefusedBeforeTheSave)
+{
+    {
+        Tconfiguracion f(objetos());
+        const struct {
+            QLineEdit *edit;
+            const char *columna;
+        } casos[] = {{f.nombre_empresa, "empresa"},
+                     {f.txtHost, "mail_host"},
+                     {f.txtUsuario, "mail_usuario"},
+                     {f.txtContrasena, "mail_password"},
+                     {f.txtRemitente, "mail_remitente"},
+                     {f.txtNombre, "mail_nombre"},
+                     {f.txtCCO, "mail_copia"}};
+        for (const auto &c : casos) {
+            c.edit->clear();
+            QTest::keyClicks(c.edit, QString(250, u'A'));
+        }
+        f.vias->clear();
+        new QTreeWidgetItem(f.vias, {QStringLiteral("1"), QStringLiteral("ORIGINAL")});
+        f.vias->setCurrentItem(f.vias->topLevelItem(0));
+        dialogos.promptAnswers.enqueue(QString(101, u'V'));
+        f.Agregar1Click();
+        dialogos.promptAnswers.enqueue(QString(101, u'V'));
+        f.Modificar1Click();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+                  QStringList(2, QStringLiteral("La descripcion de la via no puede tener mas de 100 caracteres")));
+        EXPECT_EQ(::filas(f.vias), QStringList{QStringLiteral("1|ORIGINAL")});
+        dialogos.promptAnswers.enqueue(QString(100, u'V'));
+        f.Agregar1Click();
+
+        const QStringList antes = og->facturas->definicion_lineas_facturacion;
+        dialogos.clear();
+        f.lineas->setPlainText(QStringLiteral("SEGURO\n") + QString(241, u'L'));
+        f.BitBtn2->click();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+                  QStringList{QStringLiteral("La linea 2 tiene mas de 240 caracteres")});
+        og->facturas->cargo_definicion_lineas_facturacion();
+        EXPECT_EQ(og->facturas->definicion_lineas_facturacion, antes);
+        dialogos.clear();
+        f.lineas->setPlainText(QStringLiteral("SEGURO\n") + QString(240, u'L'));
+        f.BitBtn2->click();
+        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+
+        f.done(QDialog::Rejected);
+        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+        for (const auto &c : casos)
+            EXPECT_EQ(scalar(db(), QStringLiteral("select length(%1) from CONFIG_FACT").arg(QLatin1String(c.columna)))
+                          .toInt(),
+                      200)
+                << c.columna;
+    }
+    EXPECT_EQ(filas(QStringLiteral("select via, length(descripcion) as l from TR000054 order by via")),
+              (QStringList{"1|8", "2|100"}));
+    og->facturas->cargo_definicion_lineas_facturacion();
+    EXPECT_EQ(og->facturas->definicion_lineas_facturacion, (QStringList{"SEGURO", QString(240, u'L')}));
 }
 
 TEST_P(ConfiguracionTest, TheMailServerTest)
