@@ -98,8 +98,10 @@ Tclientes::Tclientes(::clientes &cliente, TTipo_doc_DGI &tipos, QWidget *parent)
     nombre->setMaxLength(200);
     nombre->setEnabled(false);
     direccion = kit::control<QLineEdit>(this, "direccion");
-    // Shown whole and never written back (see the header).
+    // Shown whole and never written back (see the header). A new client's
+    // address is typed here, and its two columns hold 240 characters.
     direccion->setReadOnly(true);
+    direccion->setMaxLength(240);
     tipo_doc_dgi = kit::control<QComboBox>(this, "tipo_doc_dgi");
     txtDiasCredito = kit::control<QLineEdit>(this, "txtDiasCredito");
     txtDiasCredito->setMaxLength(30);

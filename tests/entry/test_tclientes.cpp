@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -134,6 +135,37 @@ TEST_P(ClientesFormTest, TheMailTakesNoMoreThanItsColumnHolds)
     EXPECT_EQ(f.result(), QDialog::Accepted) << dialogos.allTexts().join(u'|').toStdString();
     EXPECT_EQ(scalar(db(), QStringLiteral("select mail from TR600001 where codigo = %1").arg(codigo)).toString(),
               QString(200, u'a'));
+}
+
+// A new client typed to the full boxes is stored: the name, the address
+// and the e-mail boxes take what their columns hold, so no engine refuses
+// the client and none keeps more than declared.
+TEST_P(ClientesFormTest, ANewClientTypedToTheFullBoxesIsStored)
+{
+    cli->inicializo();
+    Tclientes f(*cli, *tipos);
+    f.alta = true;
+    f.CargoForm();
+    for (QLineEdit *e : {f.nombre, f.direccion, f.txtMail})
+        QTest::keyClicks(e, QString(300, u'B'));
+    f.ok->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted) << dialogos.allTexts().join(u'|').toStdString();
+    ASSERT_GT(cli->Codigo, 0);
+    const struct {
+        const char *tabla, *columna;
+        int largo;
+    } casos[] = {{"iclientes", "nombre", 200},
+                 {"iclientes", "direccion", 240},
+                 {"TR600001", "nombre", 200},
+                 {"TR600001", "domicilio", 240},
+                 {"TR600001", "mail", 200}};
+    for (const auto &c : casos)
+        EXPECT_EQ(scalar(db(), QStringLiteral("select length(%1) from %2 where codigo = %3")
+                                   .arg(QLatin1String(c.columna), QLatin1String(c.tabla))
+                                   .arg(cli->Codigo))
+                      .toInt(),
+                  c.largo)
+            << c.tabla << "." << c.columna;
 }
 
 TEST_P(ClientesFormTest, ATypeNotListedShowsNoneAndSavesZero)
