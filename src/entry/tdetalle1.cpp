@@ -20,7 +20,7 @@ Tdetalle1::Tdetalle1(gastos &g, const Configuracion &configuracion, QWidget *par
 {
     kit::preparo(this, "detalle1", QStringLiteral("Detalle"));
     conceptos = kit::control<QComboBox>(this, "conceptos");
-    concepto = edit_mayusculas(this, "concepto");
+    concepto = edit_mayusculas(this, "concepto", 240); // as long as the receipt line's column
     importe = kit::control<kit::EditImporte>(this, "importe");
     cantidad = kit::control<kit::EditImporte>(this, "cantidad");
     unidad = edit_mayusculas(this, "unidad", 4);

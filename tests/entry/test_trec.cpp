@@ -502,6 +502,31 @@ TEST_P(RecTest, ACheckTypedToTheFullBoxesIsStored)
               QStringList{QStringLiteral("30|50|100|50")});
 }
 
+// A line's description typed to the full box is stored with the receipt:
+// the box takes what the line's column holds (240 characters), which an
+// engine that checks it would otherwise refuse, and the receipt with it.
+TEST_P(RecTest, ALineTypedToTheFullBoxIsStored)
+{
+    factura_de(kAcme, 1000); // 1220
+    auto r = nuevo();
+    elijo(r->cliente, kAcme);
+    elijo(r->monedas, pesos);
+    pendientes(*r);
+    ASSERT_EQ(::filas(r->lineas).size(), 1);
+    r->lineas->setCurrentItem(r->lineas->topLevelItem(0));
+    dialogos.answerForm<Tdetalle1>([](Tdetalle1 &d) {
+        d.concepto->clear();
+        QTest::keyClicks(d.concepto, QString(300, u'C'));
+        d.ok->click();
+    });
+    r->Modificar1->trigger();
+    pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("1220"));
+    r->numero->setText(QString::number(og->recibos->doy_proximo_rec()));
+    EXPECT_EQ(acepto(*r, r->ok).first, QString());
+    EXPECT_EQ(r->result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select length(concepto) from TR000047")), QStringList{QStringLiteral("240")});
+}
+
 TEST_P(RecTest, PaymentDialogShowsTheInstrumentsFieldsAndKeepsTheRateWithFourDecimals)
 {
     Pago p;
