@@ -10,6 +10,8 @@
 #include "masterdata/configuracion.h"
 #include "masterdata/empresa.h"
 
+#include <algorithm>
+
 void chequeos_por_cuenta_ajena(kit::Chequeos &k, const QString &nombreEmpresa, empresa &emp)
 {
     // The checks run later, in primera(): they keep their own copy of the name.
@@ -99,7 +101,10 @@ TotalesFactura totales_factura(factura &f, const QString &tipoCFE)
 
 void agrego_linea_manual(factura &f, const EntradaLinea &e, int caractlinea, double tasaIndicador)
 {
-    QStringList piezas = separo_por_circunflejo(e.descripcion, caractlinea > 0 ? caractlinea : 200);
+    // A width over what a line's column holds would make lines no engine
+    // that checks the width stores.
+    const int ancho = caractlinea > 0 ? std::min(caractlinea, kLargoConceptoLinea) : 200;
+    QStringList piezas = separo_por_circunflejo(e.descripcion, ancho);
     if (piezas.isEmpty())
         piezas << QString();
     item_factura *l = f.add();

@@ -65,9 +65,13 @@ struct TotalesFactura {
 };
 TotalesFactura totales_factura(factura &f, const QString &tipoCFE);
 
+// What the text column of an invoice line holds.
+inline constexpr int kLargoConceptoLinea = 240;
+
 // A manual line: its text cut at blanks into pieces of the line width
-// (caractlinea, 200 when not above 0); the first piece carries the concept,
-// amount, quantity, unit and VAT, each further one is a text line.
+// (caractlinea, 200 when not above 0, never over kLargoConceptoLinea); the
+// first piece carries the concept, amount, quantity, unit and VAT, each
+// further one is a text line.
 void agrego_linea_manual(factura &f, const EntradaLinea &e, int caractlinea, double tasaIndicador);
 
 // The addenda the form proposes for a client, currency, payment (1 cash,

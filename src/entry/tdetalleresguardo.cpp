@@ -16,7 +16,7 @@
 TDetalleResguardo::TDetalleResguardo(QWidget *parent) : QDialog(parent)
 {
     kit::preparo(this, "DetalleResguardo", QStringLiteral("Linea de Resguardo"));
-    concepto = edit_mayusculas(this, "concepto");
+    concepto = edit_mayusculas(this, "concepto", 240); // as long as the invoice line's column
     CodRet = edit_mayusculas(this, "CodRet", 8);
     tasa = kit::control<kit::EditImporte>(this, "tasa");
     MntSujetoaRet = kit::control<kit::EditImporte>(this, "MntSujetoaRet");

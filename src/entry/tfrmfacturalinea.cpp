@@ -7,6 +7,7 @@
 #include "entry/kitformulario.h"
 #include "efactura/indicadoresfacturacion.h"
 #include "entry/controles.h"
+#include "entry/reglasfactura.h"
 #include "entry/relleno.h"
 #include "masterdata/configuracion.h"
 #include "entry/relleno.h"
@@ -72,6 +73,9 @@ void TfrmFacturaLinea::cargo_form()
 {
     if (!Item)
         return;
+    // A changed line keeps its text in one line, whose column holds 240
+    // characters; a new one is broken into as many lines as it needs.
+    concepto->setMaxLength(kLargoConceptoLinea);
     selecciono_objeto_combo(Item->cod_concepto, conceptos);
     concepto->setText(Item->concepto);
     importe->setImporte(Dinero::de_double(Item->importe).texto(2));

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -345,6 +346,47 @@ TEST_P(FactTest, ManualLinesAreCutAtTheLineWidthAndOnlyTheFirstCarriesTheAmount)
     f->lista->setCurrentItem(f->lista->topLevelItem(2));
     f->Eliminar2->trigger();
     EXPECT_EQ(f->lista->topLevelItemCount(), 2);
+}
+
+// Lines typed to the full are stored with the invoice: a new line is broken
+// into lines no longer than a line's column holds (240 characters) even
+// when the line width is set wider, and a changed line's box takes no more,
+// so no engine refuses the invoice and none keeps more than declared. The
+// withholding line's box takes as much.
+TEST_P(FactTest, LinesTypedToTheFullAreStoredWithinTheirColumn)
+{
+    og->configuracion->caractlinea = 300;
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*f, QStringList(60, QStringLiteral("PALABRAXX")).join(u' '), QStringLiteral("100"));
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("50"));
+    f->lista->setCurrentItem(f->lista->topLevelItem(f->lista->topLevelItemCount() - 1));
+    dialogos.answerForm<TfrmFacturaLinea>([](TfrmFacturaLinea &d) {
+        d.concepto->clear();
+        QTest::keyClicks(d.concepto, QString(300, u'M'));
+        d.ok->click();
+    });
+    f->Modificar1->trigger();
+    EXPECT_EQ(acepto(*f).first, QString());
+    EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select length(concepto) from TR000044 where numero = %1 order by item")
+                        .arg(og->facturas->codigo)),
+              (QStringList{"239", "239", "119", "240"}));
+
+    auto g = nueva();
+    g->tipoCFE->addItem(QStringLiteral("E-Resguardo"));
+    g->tipoCFE->setCurrentIndex(g->tipoCFE->count() - 1);
+    dialogos.answerForm<TDetalleResguardo>([](TDetalleResguardo &d) {
+        QTest::keyClicks(d.concepto, QString(300, u'R'));
+        d.CodRet->setText(QStringLiteral("2183114"));
+        d.tasa->setText(QStringLiteral("7"));
+        d.MntSujetoaRet->setText(QStringLiteral("1500"));
+        d.Aceptar->click();
+    });
+    g->Agregar1Click();
+    ASSERT_EQ(g->documento().Count(), 1);
+    EXPECT_EQ(g->documento().get_item(0)->concepto, QString(240, u'R'));
 }
 
 TEST_P(FactTest, AWithholdingTypeTakesItsLinesFromTheRetentionDialogAndShowsNoVat)
