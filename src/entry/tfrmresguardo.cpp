@@ -66,12 +66,16 @@ TfrmLineaResguardo::TfrmLineaResguardo(QWidget *parent) : QDialog(parent)
     Anulacion->setText(QStringLiteral("Anulacion"));
     PanelNroResg = kit::control<QGroupBox>(this, "PanelNroResg");
     PanelNroResg->setTitle(QStringLiteral("Resguardo a Anular"));
-    SerieResg = edit_mayusculas(PanelNroResg, "SerieResg");
+    // The series and the invoice's number take what the line's columns hold
+    // (3 and 250 characters): a longer text would have the whole receipt
+    // refused where the engine checks the width.
+    SerieResg = edit_mayusculas(PanelNroResg, "SerieResg", 3);
     NroResg = kit::control<QLineEdit>(PanelNroResg, "NroResg");
     GroupFactura = kit::control<QGroupBox>(this, "GroupFactura");
     GroupFactura->setTitle(QStringLiteral("Factura"));
     NumeroFact = kit::control<QLineEdit>(GroupFactura, "NumeroFact");
-    SerieFact = edit_mayusculas(GroupFactura, "SerieFact");
+    NumeroFact->setMaxLength(250);
+    SerieFact = edit_mayusculas(GroupFactura, "SerieFact", 3);
     txtFacFec = kit::control<kit::EditFecha>(GroupFactura, "txtFacFec");
     txtDescripcion = kit::control<QLineEdit>(this, "txtDescripcion");
     txtDescripcion->setMaxLength(250);

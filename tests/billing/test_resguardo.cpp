@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -449,6 +450,31 @@ TEST_P(ResguardoFormTest, TheLineDialogWritesNothingUntilEveryCheckPasses)
     EXPECT_EQ(l->NroResguardo, 12);
     EXPECT_EQ(l->SerieResguardo, QStringLiteral("A"));
     EXPECT_EQ(l->FacturaSerie, QStringLiteral("AB"));
+}
+
+// A line typed to the full boxes is stored with its receipt: the series,
+// the invoice's number and the description take what the line's columns
+// hold, so no engine refuses the receipt and none keeps more than declared.
+TEST_P(ResguardoFormTest, ALineTypedToTheFullBoxesIsStored)
+{
+    nuevo();
+    LineaResguardo *l = linea(QStringLiteral("1111-111"), 200, 10, 20);
+    TfrmLineaResguardo d;
+    d.linea = l;
+    d.cargo_form();
+    d.Anulacion->setChecked(true);
+    d.NroResg->setText(QStringLiteral("12"));
+    d.txtDescripcion->clear();
+    for (QLineEdit *e : {d.SerieResg, d.SerieFact, d.NumeroFact, d.txtDescripcion})
+        QTest::keyClicks(e, QString(300, u'A'));
+    dialogos->confirmAnswers.enqueue(true);
+    d.Aceptar->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << cuadros();
+    ASSERT_TRUE(r->salvo(true)) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select length(serie) as s, length(FacturaSerie) as fs, length(FacturaNro) as fn, "
+                                   "length(descripcion) as d from resg0002 where codigo = %1")
+                        .arg(r->Codigo)),
+              QStringList{QStringLiteral("3|3|250|250")});
 }
 
 TEST_P(ResguardoFormTest, TheFormChecksSavesAndShowsASavedReceiptReadOnly)
