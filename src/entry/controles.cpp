@@ -47,7 +47,10 @@ QLineEdit *edit_mayusculas(QWidget *padre, const char *nombre, int largo)
     auto *e = kit::control<QLineEdit>(padre, nombre);
     if (largo > 0)
         e->setMaxLength(largo);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &texto) {
+    // The text as it stands now: the box may have changed what was typed
+    // (a pasted line break) before this runs.
+    QObject::connect(e, &QLineEdit::textEdited, e, [e] {
+        const QString texto = e->text();
         const QString arriba = texto.toUpper();
         if (arriba == texto)
             return;

@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 #include <QStyleOption>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace kit {
 
@@ -147,6 +148,35 @@ QIcon icono(const char *nombre, QStyle::StandardPixmap reserva)
 
 namespace {
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+}
+
+QString en_una_linea(const QString &texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto.at(i).unicode();
+        if (c == u'\r' && i + 1 < texto.size() && texto.at(i + 1) == u'\n')
+            continue; // the LF that follows makes the one blank
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            r += u' ';
+        else if (c >= 0x20 && c != 0x7f)
+            r += QChar(c);
+    }
+    return r;
+}
+
+void una_sola_linea(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] {
+        const QString texto = edit->text();
+        const QString linea = en_una_linea(texto);
+        if (linea == texto)
+            return;
+        const qsizetype cursor = edit->cursorPosition() - (texto.size() - linea.size());
+        edit->setText(linea);
+        edit->setCursorPosition(int(std::clamp<qsizetype>(cursor, 0, linea.size())));
+    });
 }
 
 EditFecha::EditFecha(QWidget *padre) : QLineEdit(padre) { setInputMask(QStringLiteral("99/99/9999;_")); }

@@ -33,6 +33,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <type_traits>
 
 class QDate;
 class QFormLayout;
@@ -46,12 +47,24 @@ namespace kit {
 // The form's name (its objectName) and caption.
 void preparo(QWidget *form, const char *nombre, const QString &titulo);
 
+// A text as one line: a line break (CR LF, LF or CR) or a tab becomes a
+// blank, and any other control character is dropped.
+QString en_una_linea(const QString &texto);
+
+// What the clerk types or pastes into a single-line box stays one line (see
+// en_una_linea): a description copied from a mail keeps no line break that
+// would glue its words in the CFE or split a row of a listing file, and no
+// control character that makes the CFE no XML at all.
+void una_sola_linea(QLineEdit *edit);
+
 // A control of the form with its specified name.
 template <class W>
 W *control(QWidget *padre, const char *nombre)
 {
     auto *w = new W(padre);
     w->setObjectName(QString::fromLatin1(nombre));
+    if constexpr (std::is_base_of_v<QLineEdit, W>)
+        una_sola_linea(w);
     return w;
 }
 

@@ -820,7 +820,8 @@ Tfrm_config_suc::Tfrm_config_suc(QWidget *parent) : QDialog(parent)
     alias_fact = edit("alias_fact", 20);
     direccion = edit("direccion", 100);
     for (QLineEdit *e : {alias_datos, alias_fact})
-        connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
+        connect(e, &QLineEdit::textEdited, e, [e] {
+            const QString t = e->text();
             if (t != t.toUpper())
                 e->setText(t.toUpper());
         });

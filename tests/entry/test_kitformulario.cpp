@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The form kit: masked edits, ordered checks and what a failed check does
 // to the form.
+#include "entry/controles.h"
 #include "entry/kitformulario.h"
 #include "formularios.h"
 #include "scripteddialogs.h"
 
 #include <QDate>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -87,6 +91,39 @@ TEST(KitFormulario, AmountEditKeepsWhatIsTypedAndTellsWhetherItReadsAsAnAmount)
     e.setImporte(QStringLiteral(" 99.90 "));
     EXPECT_EQ(e.importe(), QStringLiteral("99.90"));
     EXPECT_TRUE(e.alignment() & Qt::AlignRight);
+}
+
+// What is pasted into a single-line box stays one line: a line break or a
+// tab becomes a blank and any other control character is dropped, in a box
+// of the kit and in an upper-case one alike; text without them is left as
+// pasted.
+TEST(KitFormulario, APastedTextStaysOneLine)
+{
+    const struct {
+        const char *pegado, *queda, *mayusculas;
+    } casos[] = {
+        {"Traslado de\ncontenedor", "Traslado de contenedor", "TRASLADO DE CONTENEDOR"},
+        {"Traslado de\r\ncontenedor\r\n", "Traslado de contenedor ", "TRASLADO DE CONTENEDOR "},
+        {"uno\rdos\ttres", "uno dos tres", "UNO DOS TRES"},
+        {"Ca\x01mi\x0bon\x7f", "Camion", "CAMION"},
+        {"Año: 2024 – Nº 5", "Año: 2024 – Nº 5", "AÑO: 2024 – Nº 5"},
+    };
+    QWidget padre;
+    QLineEdit *caja = kit::control<QLineEdit>(&padre, "caja");
+    QLineEdit *arriba = edit_mayusculas(&padre, "arriba", 0);
+    for (const auto &c : casos) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
+        for (QLineEdit *e : {caja, arriba}) {
+            e->clear();
+            e->paste();
+        }
+        EXPECT_EQ(caja->text(), QString::fromUtf8(c.queda)) << c.pegado;
+        EXPECT_EQ(arriba->text(), QString::fromUtf8(c.mayusculas)) << c.pegado;
+        EXPECT_EQ(caja->cursorPosition(), caja->text().size()) << c.pegado;
+    }
+    // Set by the program, a text is shown as it is stored.
+    caja->setText(QStringLiteral("a\nb"));
+    EXPECT_EQ(caja->text(), QStringLiteral("a\nb"));
 }
 
 TEST(KitFormulario, ChecksRunInOrderAndStopAtTheFirstFailure)

@@ -20,7 +20,9 @@
 #include "transport/crt.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -387,6 +389,29 @@ TEST_P(FactTest, LinesTypedToTheFullAreStoredWithinTheirColumn)
     g->Agregar1Click();
     ASSERT_EQ(g->documento().Count(), 1);
     EXPECT_EQ(g->documento().get_item(0)->concepto, QString(240, u'R'));
+}
+
+// A description pasted from a mail keeps no line break: the invoice stores
+// one line of text, as the CFE and the listing files take it, with a blank
+// where the break was.
+TEST_P(FactTest, APastedDescriptionIsStoredAsOneLine)
+{
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    f->lista->setCurrentItem(f->lista->topLevelItem(0));
+    dialogos.answerForm<TfrmFacturaLinea>([](TfrmFacturaLinea &d) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("Traslado de\r\ncontenedor\tvacio"));
+        d.concepto->selectAll();
+        d.concepto->paste();
+        d.ok->click();
+    });
+    f->Modificar1->trigger();
+    EXPECT_EQ(acepto(*f).first, QString());
+    EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select concepto from TR000044 where numero = %1").arg(og->facturas->codigo)),
+              QStringList{QStringLiteral("TRASLADO DE CONTENEDOR VACIO")});
 }
 
 TEST_P(FactTest, AWithholdingTypeTakesItsLinesFromTheRetentionDialogAndShowsNoVat)
