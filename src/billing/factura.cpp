@@ -33,6 +33,37 @@ const QString kLetra = QLatin1String(letra_registro::Factura);
 // The claim of a number failed: the save rolls back and the clerk is told.
 struct SinNumero {};
 
+// The stored invoice is no longer the one the form read: the save rolls back
+// and the clerk is told why.
+struct CambiadaEnOtroPuesto {
+    QString porque;
+};
+
+// Another workstation may have deleted, numbered or annulled the invoice
+// since the form read it. Writing the form's copy over it would bring a
+// deleted proforma back in part (its lines, CRT links, a number for an
+// invoice without a header), or undo the number or the annulment. The row is
+// locked first, so that it stays as read until this save ends.
+void sigue_como_se_leyo(TImpQuery &q, int codigo, int numero, int anulada)
+{
+    ejecuto(q, {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set numero=numero"),
+                QStringLiteral("where codigo=") + num(codigo)});
+    if (!abro(q, {QStringLiteral("select numero, anulado from ") + tablasdoc::facturas(),
+                  QStringLiteral("where codigo=") + num(codigo)})) {
+        q.Close();
+        throw CambiadaEnOtroPuesto{QStringLiteral("La factura fue eliminada desde otro puesto y no se guardó.")};
+    }
+    const int guardado = q.FieldByName(QStringLiteral("numero")).AsInteger();
+    const bool anulado = q.FieldByName(QStringLiteral("anulado")).AsInteger() == 1;
+    q.Close();
+    if (anulado && anulada != 1)
+        throw CambiadaEnOtroPuesto{
+            QStringLiteral("La factura fue anulada desde otro puesto y estos cambios no se guardaron.")};
+    if (guardado != numero)
+        throw CambiadaEnOtroPuesto{QStringLiteral("La factura fue numerada desde otro puesto y estos cambios no se "
+                                                  "guardaron. Ábrala de nuevo para cambiarla.")};
+}
+
 Dinero dinero(double x) { return Dinero::de_double(x); }
 
 // One piece of a document's addenda (TR000065): kind, document key, place, text.
@@ -464,6 +495,9 @@ factura::Grabacion factura::salvo()
     } catch (const SinNumero &) {
         deshago();
         return {false, QString(), QStringLiteral("No se Pudo Numerar Factura"), QString()};
+    } catch (const CambiadaEnOtroPuesto &e) {
+        deshago();
+        return {false, QString(), e.porque, QString()};
     } catch (const ESinCae &e) {
         deshago();
         return {false, e.message(), QStringLiteral("No se Pudo Numerar Factura"), QString()};
@@ -502,6 +536,8 @@ void factura::salvo_en_base(bool numerara)
 {
     if (codigo == 0)
         codigo = proximo_codigo(cons, tablasdoc::facturas());
+    else
+        sigue_como_se_leyo(cons, codigo, numero, anulada);
     actualizo_fila(cons, campos(nombre_cliente));
 
     ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::lineas_factura(),

@@ -196,8 +196,10 @@ public:
     // range numbered it, when that was the reason), informacion (a new
     // proforma: "Emitido : PROFORMA <series> <key>"), error (an error box:
     // no exchange rate for a CFE in a foreign currency, "No se Pudo Numerar
-    // Factura"; saved, "El documento se guardo, pero no se pudo crear su
-    // PDF: ..." for a proforma whose PDF failed). Any may be empty.
+    // Factura", a saved invoice another workstation deleted, numbered or
+    // annulled since it was read; saved, "El documento se guardo, pero no se
+    // pudo crear su PDF: ..." for a proforma whose PDF failed). Any may be
+    // empty.
     struct Grabacion {
         bool grabado = true;
         QString sinCae;

@@ -276,6 +276,90 @@ TEST_P(FacturaDocTest, DeleteTakesEverythingOrRefuses)
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000043 where codigo = %1").arg(f->codigo)), 1);
 }
 
+// A clerk's form holds its own copy of the invoice. When another workstation
+// deletes, numbers or annuls the invoice meanwhile, saving that copy would
+// bring a deleted proforma back in part (lines, CRT links, even a CFE number
+// for an invoice with no header), or undo the number or the annulment. The
+// save is refused and the stored invoice stays as the other left it.
+TEST_P(FacturaDocTest, ACopyOpenedBeforeAnotherWorkstationChangedTheInvoiceIsNotSavedOverIt)
+{
+    // The other workstation: its own connection, and what a delete or an
+    // annulment works with on it.
+    std::unique_ptr<DBConn> segunda = openSecond();
+    cuenta_cte cuentaOtra(segunda.get());
+    ::crt crtOtro(segunda.get());
+    factura otra(segunda.get());
+    factura::Vinculos v = f->vinculos();
+    v.cuenta = &cuentaOtra;
+    v.crt = &crtOtro;
+    otra.vinculo(v);
+
+    enum class Otro { Elimina, Numera, Anula };
+    const struct {
+        const char *nombre;
+        bool proforma;       // what the invoice was when the clerk opened it
+        Otro otro;           // what the other workstation did then
+        bool comoFactura;    // the clerk saves it as an invoice (unticks proforma)
+        const char *mensaje; // what the clerk is told
+    } casos[] = {
+        {"eliminada, guardada como proforma", true, Otro::Elimina, false,
+         "La factura fue eliminada desde otro puesto y no se guardó."},
+        {"eliminada, guardada como factura", true, Otro::Elimina, true,
+         "La factura fue eliminada desde otro puesto y no se guardó."},
+        {"numerada, guardada como proforma", true, Otro::Numera, false,
+         "La factura fue numerada desde otro puesto y estos cambios no se guardaron. Ábrala de nuevo para "
+         "cambiarla."},
+        {"anulada", false, Otro::Anula, false,
+         "La factura fue anulada desde otro puesto y estos cambios no se guardaron."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        exec(db(), QStringLiteral("update TR600004 set facturado = 0 where 1=1"));
+        nueva(QStringLiteral("111"), clienteRut);
+        ASSERT_TRUE(f->crts.tomo_crt(*crts, crt1));
+        linea(QStringLiteral("Flete internacional CRT UY123"), 1000, crt1);
+        f->proforma = c.proforma;
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        const int k = f->codigo;
+
+        // The clerk opens it.
+        ASSERT_TRUE(f->cargo1(k));
+        factura copia(*f);
+
+        // Another workstation changes it.
+        switch (c.otro) {
+        case Otro::Elimina:
+            ASSERT_TRUE(otra.eliminar_proforma(k));
+            break;
+        case Otro::Numera: {
+            factura numera(*f);
+            numera.proforma = false;
+            ASSERT_TRUE(numera.salvo()) << cuadros();
+            ASSERT_GT(numera.numero, 0);
+            break;
+        }
+        case Otro::Anula:
+            ASSERT_EQ(otra.anular(k), QString());
+            break;
+        }
+        const QStringList antes = todo();
+        const int envios = ws->count(Route::EDoc);
+
+        // The clerk saves the copy.
+        copia.adenda << QStringLiteral("Cambiada por el primer puesto.");
+        copia.get_item(0)->importe = 1200;
+        copia.proforma = c.proforma && !c.comoFactura;
+        dialogos->clear();
+        const factura::Grabacion g = copia.salvo();
+        EXPECT_FALSE(g.grabado);
+        EXPECT_EQ(g.error, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(todo(), antes);
+        EXPECT_EQ(ws->count(Route::EDoc), envios);
+        EXPECT_EQ(copia.codigo, k);
+        EXPECT_EQ(copia.numero, c.proforma ? 0 : f->numero);
+    }
+}
+
 TEST_P(FacturaDocTest, ProformaHasNoNumberNoMovementAndIsNumberedBySavingItAgain)
 {
     nueva(QStringLiteral("111"), clienteRut);
