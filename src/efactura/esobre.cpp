@@ -321,10 +321,23 @@ bool ESobre::registro_respondidos(const RespuestaEDoc &r, bool abrirPdf, bool aj
             error_ws(QStringLiteral("la respuesta no nombra el documento %1").arg(faltan.join(QStringLiteral(", "))) +
                      (nombrados.isEmpty() ? QString()
                                           : QStringLiteral(" (nombra %1)").arg(nombrados.join(QStringLiteral(", "))))));
-    for (EDocumento &d : *this)
-        if (respondidos.contains(&d))
+    // The documents are saved and numbered before they are posted. An answer
+    // the register cannot take is told as such, and the document stays
+    // without it (no PDF, no mail), to be sent again.
+    bool registrados = faltan.isEmpty();
+    for (EDocumento &d : *this) {
+        if (!respondidos.contains(&d))
+            continue;
+        try {
             registro_documento(d, abrirPdf, ajustarAdenda);
-    return faltan.isEmpty();
+        } catch (const std::exception &e) {
+            registrados = false;
+            avisos_.error(QStringLiteral("El servicio recibió el CFE %1, pero su respuesta no se pudo registrar: %2\n"
+                                         "El documento quedó guardado. Envíelo de nuevo para registrar la respuesta.")
+                              .arg(nombre_documento(d), exceptionText(e)));
+        }
+    }
+    return registrados;
 }
 
 // ---------------------------------------------------------------- the register

@@ -20,7 +20,8 @@
 // answer; every other outcome is told ("Error en el webservice. Detalle: "
 // for the transport, "Error ws: " for what the service says) and leaves the
 // document as it was: registered with its claimed number and state "IN",
-// without security code, PDF or mail, so that sending it again works. For
+// without security code, PDF or mail, so that sending it again works. So
+// does an answer whose register row cannot be written (told too). For
 // each document the answer names, the register row (DGI00002) gets the
 // security code, link and CAE data, the QR image goes into the QR store
 // (DGI00007), the PDF is written from the template of its CFE type into the

@@ -198,6 +198,50 @@ TEST_P(FacturaCfeTest, ADocumentNumberedEarlierIsSentWithItsRegisteredNumber)
     EXPECT_EQ(ws->last(Route::EDoc).documents.first().numero, 2);
 }
 
+// The invoice is saved and numbered before it is posted. When the service's
+// answer cannot be written into the register, the clerk learns that the
+// invoice is saved and its answer is not; sending it again records the
+// answer under the same number.
+TEST_P(FacturaCfeTest, AnAnswerTheRegisterCannotTakeLeavesTheInvoiceSavedToBeSentAgain)
+{
+    // The QR store, written with the register row, is out of reach.
+    exec(db(), QStringLiteral("alter table DGI00007 rename to DGI00007_aparte"));
+    nueva(QStringLiteral("111"), clienteRut);
+    linea(QStringLiteral("Flete"), 1000);
+    factura::Grabacion g;
+    ASSERT_NO_THROW(g = f->salvo());
+    EXPECT_TRUE(g.grabado);
+    EXPECT_EQ(g.error, QString());
+    EXPECT_EQ(g.informacion, QStringLiteral("Emitido : E-Factura A 1"));
+    EXPECT_EQ(f->ultimoEnvio, ESobre::Envio::Rechazado);
+    ASSERT_EQ(f->ultimoEnvio.errores.size(), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
+    const QString aviso = f->ultimoEnvio.errores.first();
+    EXPECT_TRUE(aviso.startsWith(
+        QStringLiteral("El servicio recibió el CFE 111 A 1, pero su respuesta no se pudo registrar: ")))
+        << aviso.toStdString();
+    EXPECT_TRUE(
+        aviso.endsWith(QStringLiteral("\nEl documento quedó guardado. Envíelo de nuevo para registrar la respuesta.")))
+        << aviso.toStdString();
+    // Saved and numbered; its register row waits for the answer, and no PDF
+    // or mail went out.
+    EXPECT_EQ(filas(QStringLiteral("select numero, serie from TR000043")), QStringList{QStringLiteral("1|A")});
+    EXPECT_EQ(filas(QStringLiteral("select numero, estado from DGI00002")), QStringList{QStringLiteral("1|IN")});
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002 where CodSeg is not null and CodSeg <> ''")), 0);
+    EXPECT_TRUE(QDir(carpetaPdf).entryList(QDir::Files).isEmpty());
+
+    // Sent again once the register can take it: the same number, answered.
+    exec(db(), QStringLiteral("alter table DGI00007_aparte rename to DGI00007"));
+    ws->clearRequests();
+    ASSERT_EQ(f->Envio_Dgi(true), ESobre::Envio::Registrado) << f->ultimoEnvio.errores.join(u'|').toStdString();
+    ASSERT_EQ(ws->count(Route::EDoc), 1);
+    EXPECT_EQ(ws->last(Route::EDoc).documents.first().numero, 1);
+    EXPECT_EQ(f->numero, 1);
+    EXPECT_EQ(filas(QStringLiteral("select numero, CodSeg from DGI00002")),
+              QStringList{QStringLiteral("1|") +
+                          FakeEfactService::securityCode(QStringLiteral("111"), QStringLiteral("A"), 1)});
+    EXPECT_EQ(QDir(carpetaPdf).entryList(QDir::Files), QStringList{QStringLiteral("111A0000000001.pdf")});
+}
+
 TEST_P(FacturaCfeTest, ProformaPdfIsAlwaysNamedProformaAndAMissingFolderIsTold)
 {
     nueva(QStringLiteral("F01"), clienteCedula);
