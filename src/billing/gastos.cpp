@@ -2,6 +2,7 @@
 #include "billing/gastos.h"
 #include "billing/tablasdocumentos.h"
 
+#include "common/error.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/transaccion.h"
@@ -79,6 +80,11 @@ void gastos::salvo()
         if (codigo == 0)
             codigo = proximo_codigo(cons, QStringLiteral("TR000062"));
         actualizo_fila(cons, campos());
+        // A concept another workstation deleted while this one was being
+        // changed has no row left to change: saying it was saved would be
+        // false.
+        if (cons.RowsAffected() == 0)
+            throw EOrvError(QStringLiteral("El concepto fue eliminado desde otro puesto y no se guardó."));
     });
 }
 

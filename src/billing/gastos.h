@@ -54,7 +54,8 @@ public:
 
     // Stores the concept in one transaction; a new one (codigo 0) takes its
     // key first. Database errors raise, with nothing stored and the key as
-    // it was.
+    // it was; so does a concept deleted meanwhile (EOrvError, told in
+    // Spanish).
     void salvo();
     // Deletes the concept unless an invoice line uses it: false, deleting
     // nothing, when one does.

@@ -5,6 +5,7 @@
 #include "testdb.h"
 
 #include "billing/gastos.h"
+#include "common/error.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 
@@ -99,6 +100,30 @@ TEST_P(GastosTest, AConceptAnInvoiceLineUsesIsNotDeleted)
     EXPECT_FALSE(g->bajo_concepto(usado));
     EXPECT_TRUE(g->bajo_concepto(libre));
     EXPECT_EQ(filas_sql(db(), "select codigo from TR000062"), QStringList{"1"});
+}
+
+// A clerk changes a concept while another workstation deletes it: the save
+// has nothing to change, and says so instead of closing as if it had saved.
+TEST_P(GastosTest, AConceptDeletedFromAnotherWorkstationIsNotReportedAsSaved)
+{
+    const int codigo = nuevo("FLETE", true, 3);
+    std::unique_ptr<DBConn> segunda = openSecond();
+    gastos otro(segunda.get());
+    ASSERT_TRUE(otro.bajo_concepto(codigo));
+
+    g->nombre = QStringLiteral("FLETE INTERNACIONAL");
+    try {
+        g->salvo();
+        ADD_FAILURE() << "saved";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("El concepto fue eliminado desde otro puesto y no se guardó."));
+    }
+    EXPECT_EQ(g->codigo, codigo);
+    EXPECT_EQ(scalar(db(), "select count(*) from TR000062").toInt(), 0);
+
+    // A new one is saved as ever.
+    EXPECT_GT(nuevo("SEGURO", false, 1), 0);
+    EXPECT_EQ(scalar(db(), "select count(*) from TR000062").toInt(), 1);
 }
 
 } // namespace
