@@ -677,7 +677,9 @@ QList<Listado> listados(Reportes &r, TImpQuery &q, const QHash<int, QString> &si
                 return diferencia(p, b, false);
             },
             QStringLiteral(
-                "with cl as (select distinct f.cod_cli from TR000043 f where f.moneda = %1 and f.saldo > 0.1 and %2 and %3), "
+                "with cl as (select distinct f.cod_cli from TR000043 f where f.moneda = %1 and f.saldo > 0.1 and %2 and %3 "
+                "union select r.cod_cli from TR000046 r where r.moneda = %1 and r.fecha >= %4 and %5 "
+                "union select n.cod_cli from TR000051 n where n.moneda = %1 and n.fecha >= %4 and %7), "
                 "p as (select i.factura, sum(i.importe) as x from TR000047 i join TR000046 r on r.numero = i.numero "
                 "where %5 and r.fecha <= %6 group by i.factura), "
                 "a as (select l.factura, sum(l.importe * (100 + l.TasaIVA) / 100) as x from TR000052 l join TR000051 n "
