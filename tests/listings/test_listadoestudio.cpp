@@ -236,15 +236,7 @@ TEST_P(ListadoEstudioTest, ALineAmountPastTheCentEntersAtTheCentItAdded)
 {
     ASSERT_FALSE(HasFatalFailure());
     factura &fa = nueva_factura("111", clienteA, kPesos, kDia(21));
-    for (int i = 0; i < 2; ++i) {
-        item_factura *l = fa.add();
-        l->concepto = QStringLiteral("Linea");
-        l->importe = 3.335;
-        l->Cantidad = 3;
-        l->ivaIndicador = 3;
-        l->iva = true;
-        l->TasaIVA = 22;
-    }
+    lineas_pasado_el_centavo(fa, 2);
     ASSERT_TRUE(fa.salvo()) << cuadros();
     EXPECT_DOUBLE_EQ(fa.total, 24.40);
     const TAsientos &a = asientos(kDia(21), kDia(21));

@@ -94,6 +94,21 @@ protected:
         return f;
     }
 
+    // Lines of 3 x 3.335 at the basic rate, where amounts are unit prices:
+    // each line's 10.005 enters the invoice's CFE at 10.00.
+    static void lineas_pasado_el_centavo(factura &f, int cuantas)
+    {
+        for (int i = 0; i < cuantas; ++i) {
+            item_factura *l = f.add();
+            l->concepto = QStringLiteral("Linea");
+            l->importe = 3.335;
+            l->Cantidad = 3;
+            l->ivaIndicador = 3;
+            l->iva = true;
+            l->TasaIVA = 22;
+        }
+    }
+
     // A saved invoice of one line at the basic rate (amount, or unit price
     // times quantity when a quantity is given); its key.
     int factura_de(const char *tipo, int cliente, int moneda, const QDate &dia, double importe, int formaPago = 1,
