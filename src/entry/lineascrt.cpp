@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/lineascrt.h"
 
+#include "entry/reglasfactura.h"
+
 #include "common/settings.h"
 #include "common/utilidades.h"
 #include "efactura/clasescfe.h"
@@ -11,12 +13,6 @@
 #include "masterdata/paises.h"
 #include "transport/crt.h"
 #include "transport/mic.h"
-
-namespace {
-
-constexpr int kLargoConcepto = 240; // TR000044.concepto
-
-} // namespace
 
 DatosCrt datos_del_crt(const crt &c, const FuentesCrt &f)
 {
@@ -79,7 +75,7 @@ QList<item_factura> lineas_desde_crt(const QStringList &plantillas, const DatosC
             l.TasaIVA = 0;
         }
         l.crt = d.codigo;
-        if (texto.size() <= kLargoConcepto) {
+        if (texto.size() <= kLargoConceptoLinea) {
             l.concepto = texto;
             lineas << l;
             continue;
@@ -87,7 +83,7 @@ QList<item_factura> lineas_desde_crt(const QStringList &plantillas, const DatosC
         // A text longer than a line holds (a long goods description) goes on
         // in text lines of the same CRT, as a typed line does: a line's text
         // is stored in a column of that width.
-        const QStringList piezas = separo_por_circunflejo(texto, kLargoConcepto);
+        const QStringList piezas = separo_por_circunflejo(texto, kLargoConceptoLinea);
         l.concepto = piezas.value(0);
         lineas << l;
         for (qsizetype i = 1; i < piezas.size(); ++i) {

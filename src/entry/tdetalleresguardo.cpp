@@ -4,6 +4,7 @@
 #include "entry/kitformulario.h"
 #include "entry/chequeosdialogos.h"
 #include "entry/controles.h"
+#include "entry/reglasfactura.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -16,7 +17,7 @@
 TDetalleResguardo::TDetalleResguardo(QWidget *parent) : QDialog(parent)
 {
     kit::preparo(this, "DetalleResguardo", QStringLiteral("Linea de Resguardo"));
-    concepto = edit_mayusculas(this, "concepto", 240); // as long as the invoice line's column
+    concepto = edit_mayusculas(this, "concepto", kLargoConceptoLinea);
     CodRet = edit_mayusculas(this, "CodRet", 8);
     tasa = kit::control<kit::EditImporte>(this, "tasa");
     MntSujetoaRet = kit::control<kit::EditImporte>(this, "MntSujetoaRet");

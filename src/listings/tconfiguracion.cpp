@@ -12,6 +12,7 @@
 #include "common/error.h"
 #include "entry/kitformulario.h"
 #include "entry/mensajes.h"
+#include "entry/reglasfactura.h"
 #include "common/settings.h"
 #include "data/transaccion.h"
 #include "efactura/efactconfig.h"
@@ -42,11 +43,9 @@
 namespace {
 
 const QString kIni = QStringLiteral("orvelin.ini");
-// What the columns hold: the settings row's texts, a copy name, a line of
-// the invoice line templates.
+// What the columns hold: the settings row's texts, a copy name.
 constexpr int kLargoTextoConfiguracion = 200;
 constexpr int kLargoDescripcionVia = 100;
-constexpr int kLargoLineaFactura = 240;
 
 QCheckBox *casilla(QWidget *padre, const char *nombre, const QString &texto)
 {
@@ -379,8 +378,8 @@ void Tconfiguracion::BitBtn2Click()
 {
     const QStringList definidas = lineas->toPlainText().split(u'\n');
     for (qsizetype i = 0; i < definidas.size(); ++i)
-        if (definidas.at(i).size() > kLargoLineaFactura) {
-            mensaje_error(QStringLiteral("La linea %1 tiene mas de %2 caracteres").arg(i + 1).arg(kLargoLineaFactura));
+        if (definidas.at(i).size() > kLargoConceptoLinea) {
+            mensaje_error(QStringLiteral("La linea %1 tiene mas de %2 caracteres").arg(i + 1).arg(kLargoConceptoLinea));
             return;
         }
     muestro_error_y_sigo(QStringLiteral("No se pudieron guardar las lineas de factura: "), [&] {
