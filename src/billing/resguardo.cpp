@@ -211,6 +211,12 @@ Resguardo::Grabacion Resguardo::salvo(bool numerar)
         Serie.clear();
     }
     const bool numerara = numerar && Nro == 0;
+    // A CFE in a foreign currency leaves with the rate of its day: without
+    // one it could never leave, and its number would be lost.
+    if (const QString sinCotizacion = sin_cotizacion(numerara); !sinCotizacion.isEmpty()) {
+        deshago();
+        return {false, {sinCotizacion}, {}, {}};
+    }
     try {
         salvo_en_transaccion(Cons.Database, Codigo, [&] {
             if (Codigo == 0)

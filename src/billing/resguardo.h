@@ -254,6 +254,13 @@ private:
     // The e-Resguardo's register data of a receipt numbered by the program.
     void cae_propio(Numeracion_EDoc &n) const;
     Configuracion &configuracion() const;
+    // The rate its CFE carries: the banknote buying rate of the receipt's
+    // day (the fund's buying rate when the day has none), 0 when neither is
+    // stored.
+    double cambio_del_cfe();
+    // Why a CFE in a foreign currency could not leave: the day has no rate.
+    // Empty when it can (pesos, or a rate stored), or when no CFE is written.
+    QString sin_cotizacion(bool numerara);
 
     Vinculos v_;
 };

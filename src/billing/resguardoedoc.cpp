@@ -120,7 +120,7 @@ bool Resguardo::cargo_EDocumento(EDocumento &d, QStringList *avisos)
     // 6.
     d.Tasa_minima_iva = Dinero(10).a_fijo(4);
     d.Tasa_basica_iva = Dinero(22).a_fijo(4);
-    d.Tipo_cambio = cfe::a_fijo4(v_.cambio->doy_valor(Fecha, QStringLiteral("CompraB")));
+    d.Tipo_cambio = cfe::a_fijo4(cambio_del_cfe());
 
     // 7. Lines, each with its retention.
     int i = 0;
@@ -173,6 +173,26 @@ bool Resguardo::cargo_EDocumento(EDocumento &d, QStringList *avisos)
     return true;
 }
 
+double Resguardo::cambio_del_cfe()
+{
+    return v_.cambio ? v_.cambio->doy_valor(Fecha.date().startOfDay(), QStringLiteral("CompraB")) : 0;
+}
+
+QString Resguardo::sin_cotizacion(bool numerara)
+{
+    const bool escribeCfe = numerara && v_.config && v_.config->Ambiente > 0 && (WsDef.id == 0 || WsDef.modo == 0);
+    if (!escribeCfe || !v_.monedas)
+        return QString();
+    const QString iso = v_.monedas->doy_codigo_dgi(Moneda);
+    if (iso.isEmpty() || iso == QLatin1String("UYU"))
+        return QString();
+    // As the CFE writer reads it: to three decimals.
+    if (cfe::de_fijo4(cfe::a_fijo4(cambio_del_cfe())).redondeado(3) > 0)
+        return QString();
+    return QStringLiteral("No se ingreso tipo de Cambio del dia ") +
+           Fecha.date().toString(QStringLiteral("dd/MM/yyyy")) + u'.';
+}
+
 ESobre::Envio Resguardo::Envio_Dgi()
 {
     if (!v_.sobre)
@@ -212,8 +232,7 @@ QStringList Resguardo::xml_proveedor()
                   hoja("Fecha", Fecha.toString(QStringLiteral("yyyyMMdd"))),
                   hoja("Moneda", QString::number(Moneda)),
                   hoja("MonedaDGI", v_.monedas->doy_codigo_dgi(Moneda)),
-                  hoja("TipoCambio", QStringLiteral("%1").arg(
-                                         dinero(v_.cambio->doy_valor(Fecha, QStringLiteral("CompraB"))).texto(5), 15)),
+                  hoja("TipoCambio", QStringLiteral("%1").arg(dinero(cambio_del_cfe()).texto(5), 15)),
                   hoja("Total", monto15(dinero(Total))),
                   hoja("RutEmisor", limpio(ajustes.ruc())),
                   hoja("NombreEmisor", limpio(ajustes.nombre_empresa)),

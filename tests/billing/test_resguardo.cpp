@@ -205,6 +205,35 @@ TEST_P(ResguardoTest, WithoutANumberNothingIsSaved)
     EXPECT_EQ(todo(), antes2);
 }
 
+// A receipt in dollars goes out with the rate of its day: without one, its
+// CFE could never leave, so it is neither numbered nor saved.
+TEST_P(ResguardoTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
+{
+    const QStringList antes = todo();
+    nuevo();
+    r->Moneda = 840;
+    r->Fecha = kFecha.addDays(1).startOfDay();
+    linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    dialogos->clear();
+    const Resguardo::Grabacion g = r->salvo(true);
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.avisos, QStringList{QStringLiteral("No se ingreso tipo de Cambio del dia 03/05/2024.")});
+    EXPECT_EQ(r->Codigo, 0);
+    EXPECT_EQ(r->Nro, 0);
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
+
+    // With the rate of its day it is numbered and its CFE carries the rate.
+    r->Fecha = kFecha.startOfDay();
+    ASSERT_TRUE(r->salvo(true)) << cuadros();
+    EXPECT_EQ(r->Nro, 1);
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+    const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
+    EXPECT_TRUE(sobre.contains(QStringLiteral("<TpoMoneda>USD</TpoMoneda><TpoCambio>40.500</TpoCambio>")))
+        << sobre.toStdString();
+}
+
 // A line that annuls an earlier receipt gives back what that one withheld:
 // the receipt's stored total is what its CFE says it withheld.
 TEST_P(ResguardoTest, ALineThatAnnulsAnotherReceiptSubtractsFromTheTotalAsInTheCfe)
