@@ -4,6 +4,7 @@
 #include "billing/reportes.h"
 #include "billing/tablasdocumentos.h"
 #include "data/sentencias.h"
+#include "efactura/numeroscfe.h"
 #include "export/tceldas.h"
 #include "listings/clienteslistado.h"
 
@@ -114,7 +115,10 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
         case 1: {
             const Dinero cantidad = leo(q, "tasa");
             const Dinero importe = leo(q, "importe");
-            facturas[clave].subtotal += porCantidad_ && cantidad > Dinero() ? importe * cantidad : importe;
+            // Each line as the invoice adds it into its subtotal: to 4
+            // decimals, then to the cent.
+            facturas[clave].subtotal +=
+                cfe::monto_linea(porCantidad_ && cantidad > Dinero() ? importe * cantidad : importe);
             break;
         }
         case 2:

@@ -7,7 +7,8 @@
 // without VAT:
 //
 //     subtotal  the invoice's lines (times their quantity when amounts are
-//               unit prices);
+//               unit prices), each as the invoice adds it: to 4 decimals,
+//               then to the cent;
 //     pagado    what the lines of live receipts paid on the invoice before
 //               this one: receipts dated up to this receipt's date and
 //               numbered below it;

@@ -151,6 +151,18 @@ TEST_P(ComisionesTest, UnitPriceLinesCapWithTheirQuantity)
     }
 }
 
+TEST_P(ComisionesTest, TheSubtotalIsTheInvoicesAsItsLinesEnterIt)
+{
+    // Two lines of 3 x 3.335: each 10.005 enters the invoice at 10.00, so
+    // its subtotal is 20.00 (total 24.40), not the 20.01 of the bare
+    // products. A receipt of the whole total earns on the 20.00.
+    factura(107, 7, acme, mayo(10), {{3.335, 3}, {3.335, 3}}, kEmpresa);
+    recibo(41, mayo(11), acme, {{107, 24.40, 10}});
+    const Comisiones c = calculo(mayo(11), mayo(11), true);
+    EXPECT_EQ(filas_de(c),
+              QStringList{"41|11/05/2024|7|10/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|20.00|10.00|2.00"});
+}
+
 TEST_P(ComisionesTest, TheScreenChecksInOrderAndListsWithItsTotal)
 {
     Tcomi f(*og->empresas, *og->monedas, CalculoComisiones(og->fact, og->clientes1->cons.Database, false));
