@@ -144,9 +144,13 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
     Comisiones c;
     for (const Linea &l : std::as_const(lineas)) {
         const Factura f = facturas.value(l.factura);
+        // Paid before this line: by receipts dated before this one, or on its
+        // day and numbered below it. A receipt dated back under a higher
+        // number than one already entered is still paid first, so no two
+        // receipts earn on the same part of the subtotal.
         Dinero pagado;
         for (const Pago &p : pagos.value(l.factura))
-            if (p.fecha <= l.fecha && p.recibo < l.recibo)
+            if (p.fecha < l.fecha || (p.fecha == l.fecha && p.recibo < l.recibo))
                 pagado += p.importe;
         Dinero importe = l.importe;
         if (pagado + importe > f.subtotal)

@@ -10,8 +10,9 @@
 //               unit prices), each as the invoice adds it: to 4 decimals,
 //               then to the cent;
 //     pagado    what the lines of live receipts paid on the invoice before
-//               this one: receipts dated up to this receipt's date and
-//               numbered below it;
+//               this one: receipts dated before this receipt's date, or on
+//               that day and numbered below it (a receipt dated back under
+//               a higher number still paid first);
 //     importe   the line's amount, cut to subtotal - pagado; a line left
 //               with nothing earns nothing (no row);
 //     valor     importe x rate / 100.

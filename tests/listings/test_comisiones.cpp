@@ -159,8 +159,28 @@ TEST_P(ComisionesTest, TheSubtotalIsTheInvoicesAsItsLinesEnterIt)
     factura(107, 7, acme, mayo(10), {{3.335, 3}, {3.335, 3}}, kEmpresa);
     recibo(41, mayo(11), acme, {{107, 24.40, 10}});
     const Comisiones c = calculo(mayo(11), mayo(11), true);
-    EXPECT_EQ(filas_de(c),
-              QStringList{"41|11/05/2024|7|10/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|20.00|10.00|2.00"});
+    EXPECT_EQ(filas_de(c), QStringList{"41|11/05/2024|7|10/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|20.00|10.00|2.00"});
+}
+
+TEST_P(ComisionesTest, AReceiptDatedBeforeALowerNumberedOneCountsAsPaidBeforeIt)
+{
+    // Subtotal 100 (total 122) paid in two halves: receipt 43 was typed
+    // first and dated 12 May, receipt 44 was typed later and dated back to
+    // 10 May. What was paid earlier is what was dated earlier (on one day,
+    // what was numbered lower): 44 earns on 61 and 43 on the 39 left. The
+    // two never earn on more than the subtotal.
+    factura(108, 8, acme, mayo(9), {{100}}, kEmpresa);
+    recibo(43, mayo(12), acme, {{108, 61, 10}});
+    recibo(44, mayo(10), acme, {{108, 61, 10}});
+    const Comisiones c = calculo(mayo(10), mayo(12));
+    EXPECT_EQ(filas_de(c), (QStringList{
+                               "43|12/05/2024|8|09/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|39.00|10.00|3.90",
+                               "44|10/05/2024|8|09/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|61.00|10.00|6.10",
+                           }));
+    EXPECT_EQ(c.total.texto(2), QStringLiteral("10.00"));
+    // A period holding only the later one still counts the one dated before.
+    EXPECT_EQ(filas_de(calculo(mayo(12), mayo(12))),
+              QStringList{"43|12/05/2024|8|09/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|39.00|10.00|3.90"});
 }
 
 TEST_P(ComisionesTest, TheScreenChecksInOrderAndListsWithItsTotal)
