@@ -509,6 +509,12 @@ factura::Grabacion factura::salvo()
     // Committed: now the clerk is told, and the CFE leaves.
     const bool numerado = numerara && numero > 0;
     Grabacion g;
+    try {
+        marco_crts();
+    } catch (const std::exception &e) {
+        g.error = QStringLiteral("La factura se guardo, pero sus CRT no se pudieron marcar como facturados: ") +
+                  exceptionText(e);
+    }
     if (nuevo && proforma)
         g.informacion = QStringLiteral("Emitido : PROFORMA ") + Serie + u' ' + QString::number(codigo);
     else if (numerado && v_.config)
@@ -695,6 +701,18 @@ void factura::devuelvo_crts(const QList<int> &vinculados)
                              QStringLiteral("where l.cod_crt=") + num(cod), QStringLiteral("and f.codigo=l.factura"),
                              QStringLiteral("and (f.anulado is null or f.anulado<>1)")}))
             v_.crt->marco_facturado(cod, false);
+}
+
+void factura::marco_crts()
+{
+    // The chooser flags what it takes, but a duplicate keeps the links of
+    // the invoice it was made from, and when that one was annulled their
+    // CRTs were given back: the pending list would offer them again while
+    // this invoice bills them. A CRT already flagged stays as it is.
+    if (!v_.crt || anulada != 0)
+        return;
+    for (int i = 0; i < crts.count(); ++i)
+        v_.crt->marco_facturado(crts.getitem(i)->crt, true);
 }
 
 QString factura::eliminar(int num)

@@ -136,6 +136,10 @@ public:
     // still links (the CRTs live in the transport database: called after
     // the invoicing transaction).
     void devuelvo_crts(const QList<int> &vinculados);
+    // Flags as invoiced every CRT the invoice in memory links, unless it is
+    // annulled (the CRTs live in the transport database: called after the
+    // invoicing transaction, by salvo).
+    void marco_crts();
 
     // ---- memory
     // Clears the document for a new one; TipoCFE, Serie, the client's names,

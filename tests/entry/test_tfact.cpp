@@ -7,6 +7,7 @@
 #include "sitiodemo.h"
 
 #include "billing/factura.h"
+#include "billing/reportes.h"
 #include "entry/tdetalleresguardo.h"
 #include "entry/tfact.h"
 #include "entry/tfrmfacturalinea.h"
@@ -817,6 +818,34 @@ TEST_P(FactTest, ACrtRemovedFromOneInvoiceStaysBilledWhileAnotherStillLinksIt)
     quito_primero(original);
     EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 0);
     EXPECT_EQ(facturado(QStringLiteral("UY0001002")), 1);
+}
+
+TEST_P(FactTest, ADuplicateOfAnAnnulledInvoiceBillsItsCrtsAgain)
+{
+    // An invoice of one CRT, annulled: the CRT is pending again.
+    auto f = nueva();
+    tomo(*f, kOriental, QStringLiteral("UY0001001"));
+    elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
+    ASSERT_EQ(acepto(*f).first, QString());
+    const int original = og->facturas->codigo;
+    ASSERT_EQ(og->facturas->anular(original), QString());
+    ASSERT_EQ(facturado(QStringLiteral("UY0001001")), 0);
+
+    // Duplicated to issue it again, as the duplicate command opens it: the
+    // copy keeps the link, so the CRT is billed and no longer pending.
+    og->facturas->cargo1(original);
+    og->facturas->codigo = 0;
+    og->facturas->numero = 0;
+    auto d = std::make_unique<Tfact>(objetos_entrada(*og));
+    d->alta = true;
+    d->cargo_form();
+    ASSERT_EQ(acepto(*d).first, QString()) << cuadros();
+    const int copia = og->facturas->codigo;
+    ASSERT_NE(copia, original);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000063 where factura = %1").arg(copia)), 1);
+    EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 1);
+    const int empresa = og->empresas->doy_codigo(kOriental);
+    EXPECT_FALSE(og->reportes->crts_pendientes(empresa, 0).crts.contains(QStringLiteral("UY0001001")));
 }
 
 TEST_P(FactTest, DebitNoteNeedsADocumentItRefersTo)
