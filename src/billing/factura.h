@@ -342,7 +342,8 @@ public:
     // The references of the invoice in memory: type name, number.
     QList<Fila> cargoLvReferencias();
     // The CRTs linked to the invoice in memory: number, sender, consignee,
-    // company.
+    // company; one row per link, in their order (a CRT no longer stored
+    // gives a row of empty texts).
     QList<Fila> filas_crts();
 
     // The copy names of the settings screen (numeros, TR000054): caption the

@@ -419,8 +419,10 @@ QList<factura::Fila> factura::filas_crts()
     crt &c = *v_.crt;
     for (int i = 0; i < crts.count(); ++i) {
         const int cod = crts.getitem(i)->crt;
-        if (!c.cargo(cod))
-            continue;
+        // One row per link, even for a CRT the transport program has
+        // deleted since (its texts empty): the form finds a row's link by
+        // its position, and a missing row would make it remove another.
+        c.cargo(cod);
         Fila f{{c.Numero, v_.clientes ? v_.clientes->doy_nombre(c.remitente) : QString(),
                 v_.clientes ? v_.clientes->doy_nombre(c.destinatario) : QString(),
                 v_.empresa ? v_.empresa->doy_nombre(c.empresa) : QString()},

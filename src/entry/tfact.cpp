@@ -472,10 +472,16 @@ void Tfact::SelCRTClick()
         elijo_cliente();
         c.clientesChange();
     }
-    if (crts->topLevelItemCount() > 0) {
-        c.empresa->setCurrentIndex(c.empresa->findText(crts->topLevelItem(0)->text(3), Qt::MatchExactly));
+    // The company of the first CRT still stored (a deleted one shows no
+    // company).
+    for (int i = 0; i < crts->topLevelItemCount(); ++i) {
+        const QString empresaCrt = crts->topLevelItem(i)->text(3);
+        if (empresaCrt.isEmpty())
+            continue;
+        c.empresa->setCurrentIndex(c.empresa->findText(empresaCrt, Qt::MatchExactly));
         c.empresa->setEnabled(false);
         c.empresaChange();
+        break;
     }
     if (orv::dialogs().exec(c) != QDialog::Accepted)
         return;

@@ -848,6 +848,37 @@ TEST_P(FactTest, ADuplicateOfAnAnnulledInvoiceBillsItsCrtsAgain)
     EXPECT_FALSE(og->reportes->crts_pendientes(empresa, 0).crts.contains(QStringLiteral("UY0001001")));
 }
 
+TEST_P(FactTest, TheCrtRemovedIsTheOneChosenEvenWhenAnotherLinkedCrtIsNoLongerStored)
+{
+    auto f = nueva();
+    tomo(*f, kOriental, QStringLiteral("UY0001001"));
+    tomo(*f, kOriental, QStringLiteral("UY0001002"));
+    elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
+    f->chkProforma->setChecked(true);
+    ASSERT_EQ(acepto(*f).first, QString());
+    const int codigo = og->facturas->codigo;
+    const int segundo = og->crts->doy_codigo(QStringLiteral("UY0001002"), og->empresas->doy_codigo(kOriental));
+    ASSERT_GT(segundo, 0);
+    // The transport program deletes the first CRT meanwhile.
+    exec(db(), QStringLiteral("delete from TR600004 where numero = 'UY0001001'"));
+
+    // The clerk takes the second one off the proforma.
+    auto m = abierta(codigo);
+    QTreeWidgetItem *fila = nullptr;
+    for (int i = 0; i < m->crts->topLevelItemCount(); ++i)
+        if (m->crts->topLevelItem(i)->text(0) == QStringLiteral("UY0001002"))
+            fila = m->crts->topLevelItem(i);
+    ASSERT_NE(fila, nullptr);
+    m->crts->setCurrentItem(fila);
+    m->Eliminar1->trigger();
+    EXPECT_EQ(acepto(*m).first, QString());
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000063 where factura = %1 and cod_crt = %2")
+                         .arg(codigo)
+                         .arg(segundo)),
+              0);
+    EXPECT_EQ(facturado(QStringLiteral("UY0001002")), 0);
+}
+
 TEST_P(FactTest, DebitNoteNeedsADocumentItRefersTo)
 {
     // An invoice to refer to.
