@@ -179,12 +179,19 @@ bool EDocumento::lleva_complemento(const QString &TipoDoc)
     return tipos.contains(TipoDoc);
 }
 
-QString normalizo_cedula(const QString &texto)
+QString sin_separadores(const QString &texto)
 {
     QString s = texto;
-    s.remove(QLatin1Char('.'));
-    s.remove(QLatin1Char('-'));
-    s = s.trimmed();
+    for (QChar separador : {u'.', u'/', u'-', u' '})
+        s.remove(separador);
+    return s.trimmed();
+}
+
+QString normalizo_cedula(const QString &texto)
+{
+    // The separators ValidarCedula skips: "1 234 567/2" passes the check, so
+    // its check digit must reach the CFE too.
+    const QString s = sin_separadores(texto);
     qsizetype fin = 0;
     while (fin < s.size() && s.at(fin).isDigit() && s.at(fin).unicode() < 128)
         ++fin;

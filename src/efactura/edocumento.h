@@ -232,6 +232,11 @@ private:
     QString reviso_valores(const QString &tag) const;
 };
 
-// An identity-card number without "." and "-", read as a whole number and
-// written back without leading zeros (a non-digit ends the number).
+// An identity-card number without the separators its check skips (".",
+// "/", "-" and blanks), read as a whole number and written back without
+// leading zeros (any other non-digit ends the number).
 QString normalizo_cedula(const QString &texto);
+
+// An identity number without the separators people write it with (".",
+// "/", "-" and blanks).
+QString sin_separadores(const QString &texto);

@@ -218,7 +218,13 @@ TEST_P(EDocumentoTest, IdentityCardsGoAsDigits)
 {
     struct {
         const char *entrada, *salida;
-    } casos[] = {{"1.234.567-2", "12345672"}, {"0.123.456-7", "1234567"}, {"12345672", "12345672"}};
+    } casos[] = {{"1.234.567-2", "12345672"},
+                 {"0.123.456-7", "1234567"},
+                 {"12345672", "12345672"},
+                 // Written with the other separators the check accepts.
+                 {"1 234 567/2", "12345672"},
+                 {"1.234.567 2", "12345672"},
+                 {"1234567/2", "12345672"}};
     for (const auto &c : casos) {
         auto d = doc(QStringLiteral("102"));
         d->Nro_doc_Receptor_Uruguayo = QString::fromLatin1(c.entrada);
