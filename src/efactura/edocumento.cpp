@@ -684,6 +684,10 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
         return QStringLiteral("Error: No se pudo obtener Monto minimo en pesos");
     if (TipoCFE == QLatin1String("C01"))
         TipoCFE = Tipo_doc_Receptor == 2 ? QStringLiteral("112") : QStringLiteral("102");
+    // A RUT is often kept as it is printed ("21.100342.001-7"): its twelve
+    // digits are checked and written, not the points and dashes between them.
+    if (Tipo_doc_Receptor == 2)
+        Nro_doc_Receptor_Uruguayo = sin_separadores(Nro_doc_Receptor_Uruguayo);
     if (Tipo_doc_Receptor == 2 && !ValidarRut(Nro_doc_Receptor_Uruguayo))
         return QStringLiteral("Error: Rut del destinatario Invalido");
     if (Tipo_doc_Receptor == 3)

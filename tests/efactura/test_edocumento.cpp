@@ -235,6 +235,22 @@ TEST_P(EDocumentoTest, IdentityCardsGoAsDigits)
     }
 }
 
+TEST_P(EDocumentoTest, RutsGoAsTheirTwelveDigits)
+{
+    // 212222220003 as people write it: checked and written as its digits.
+    for (const char *escrito : {"212222220003", "21.222222.000-3", "21-222222-000-3", "21 222222 000 3"}) {
+        SCOPED_TRACE(escrito);
+        auto d = doc(QStringLiteral("111"));
+        d->Nro_doc_Receptor_Uruguayo = QString::fromLatin1(escrito);
+        const QString cfe = escribo(*d);
+        EXPECT_TRUE(cfe.contains(QStringLiteral("<DocRecep>212222220003</DocRecep>"))) << cfe.toStdString();
+    }
+    // The check digit is still checked.
+    auto d = doc(QStringLiteral("111"));
+    d->Nro_doc_Receptor_Uruguayo = QStringLiteral("21.222222.000-4");
+    EXPECT_EQ(escribo(*d), QStringLiteral("Error: Rut del destinatario Invalido"));
+}
+
 TEST_P(EDocumentoTest, WhatEachKindLeavesOut)
 {
     const QString remito = escribo(*doc(QStringLiteral("181")));
