@@ -2,6 +2,7 @@
 #include "entry/relleno.h"
 #include "entry/tcred.h"
 
+#include "billing/cfecomun.h"
 #include "billing/credito.h"
 #include "billing/factura.h"
 #include "billing/numeros.h"
@@ -179,7 +180,7 @@ void Tcred::cmbclienteChange()
         // A type chosen before stays chosen when the new client may take it.
         const QString anterior = tipoCFE->currentText();
         lleno_combo(tipoCFE, o_.tipos->Cargo_combo_Documentos(QStringLiteral("C"), o_.config->Ambiente,
-                                                              c.TipoDocumento == tdRut));
+                                                              tipo_doc_receptor(c) == 2));
         if (const int i = tipoCFE->findText(anterior, Qt::MatchExactly); !anterior.isEmpty() && i >= 0)
             tipoCFE->setCurrentIndex(i);
         dir->setText(c.Direccion);

@@ -2,6 +2,7 @@
 #include "entry/relleno.h"
 #include "entry/tfact.h"
 
+#include "billing/cfecomun.h"
 #include "billing/credito.h"
 #include "billing/factura.h"
 #include "billing/numeros.h"
@@ -321,7 +322,9 @@ void Tfact::clienteChange()
     c.inicializo();
     if (!c.cargo_por_id(doy_objeto_combo(cliente), true))
         return;
-    lleno_combo(tipoCFE, o_.tipos->Cargo_combo_Documentos(docCfeTipo, o_.config->Ambiente, c.TipoDocumento == tdRut));
+    // The family of the receiver the CFE will name (its document for the tax
+    // authority), so the type chosen here is the type posted.
+    lleno_combo(tipoCFE, o_.tipos->Cargo_combo_Documentos(docCfeTipo, o_.config->Ambiente, tipo_doc_receptor(c) == 2));
     tipoCFE->setCurrentIndex(tipoCFE->count() > 0 ? 0 : -1);
     panelExport->setVisible(tipo_elegido() == kExportacion);
     dir->setText(c.Direccion);

@@ -226,6 +226,34 @@ TEST_P(CredTest, TheTypeChosenStaysWhenTheClientIsChosenAgain)
     EXPECT_EQ(c->tipoCFE->currentText(), elegido);
 }
 
+TEST_P(CredTest, InProductionTheTypesOfferedAreThoseOfTheReceiverTheCfeNames)
+{
+    // The client's document for the tax authority, not the transport
+    // master's type, is what the note's CFE names.
+    og->configEFact->Ambiente = 2;
+    const struct {
+        int local, dgi;
+        const char *ofrecido, *nunca;
+    } casos[] = {
+        {9, 2, "NC de e-Factura", "NC de e-Ticket"},
+        {tdRut, 3, "NC de e-Ticket", "NC de e-Factura"},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.ofrecido);
+        clientes &cli = *og->clientes1;
+        cli.inicializo();
+        ASSERT_TRUE(cli.cargo_por_id(cliente, false));
+        cli.TipoDocumento = caso.local;
+        cli.TipoDocumentoDGI = caso.dgi;
+        ASSERT_TRUE(cli.salvo(false));
+        auto c = nueva();
+        elijo(c->cmbcliente, kCliente);
+        EXPECT_TRUE(items(c->tipoCFE).contains(QLatin1String(caso.ofrecido)))
+            << items(c->tipoCFE).join(u',').toStdString();
+        EXPECT_FALSE(items(c->tipoCFE).contains(QLatin1String(caso.nunca)));
+    }
+}
+
 TEST_P(CredTest, ALineOfAnInvoiceCreditedAndTheNoteSaved)
 {
     const int codigo = factura_guardada({{100, 2}, {0, 0}, {50, 1}});

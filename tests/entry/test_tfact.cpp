@@ -463,6 +463,37 @@ TEST_P(FactTest, AWithholdingTypeTakesItsLinesFromTheRetentionDialogAndShowsNoVa
     EXPECT_EQ(l->TasaIVA, 0);
 }
 
+TEST_P(FactTest, InProductionTheTypesOfferedAreThoseOfTheReceiverTheCfeNames)
+{
+    // The client's document for the tax authority decides whom the CFE
+    // names, so it decides between e-Factura and e-Ticket, whatever the
+    // transport master's own document type says.
+    og->configEFact->Ambiente = 2;
+    const int uruguay = og->paises1->doy_codigo(QStringLiteral("URUGUAY"));
+    const struct {
+        const char *nombre;
+        int local, dgi;
+        const char *ofrecido, *nunca;
+    } casos[] = {
+        {"CON RUT PARA DGI SA", 9, 2, "E-Factura", "E-Ticket"},
+        {"CON CEDULA PARA DGI SA", tdRut, 3, "E-Ticket", "E-Factura"},
+        {"CON RUT EN AMBOS SA", tdRut, 2, "E-Factura", "E-Ticket"},
+    };
+    for (const auto &c : casos) {
+        cliente_nuevo(QLatin1String(c.nombre), uruguay, QStringLiteral("SALTO"), c.dgi);
+        og->clientes1->TipoDocumento = c.local;
+        ASSERT_TRUE(og->clientes1->salvo(false));
+    }
+    auto f = nueva();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        elijo(f->cliente, QLatin1String(c.nombre));
+        EXPECT_TRUE(items(f->tipoCFE).contains(QLatin1String(c.ofrecido)))
+            << items(f->tipoCFE).join(u',').toStdString();
+        EXPECT_FALSE(items(f->tipoCFE).contains(QLatin1String(c.nunca)));
+    }
+}
+
 TEST_P(FactTest, OkChecksInOrderShowingTheFirstFailureAndFocusingItsControl)
 {
     const int sinPais = cliente_nuevo(QStringLiteral("SIN PAIS SA"), 0, QStringLiteral("SALTO"), 4);
