@@ -2,6 +2,7 @@
 #include "billing/cfecomun.h"
 
 #include "common/error.h"
+#include "data/timpquery.h"
 #include "data/transaccion.h"
 #include "efactura/clasescfe.h"
 #include "efactura/edocumento.h"
@@ -10,6 +11,14 @@
 #include "masterdata/clientes.h"
 #include "masterdata/empresa.h"
 #include "masterdata/paises.h"
+
+QString condicion_serie(const TImpQuery &q, const QString &serie)
+{
+    const QString s = QStringLiteral("serie=") + q.StrQuoted(serie);
+    if (serie != u"A")
+        return QStringLiteral("and ") + s;
+    return QStringLiteral("and (") + s + QStringLiteral(" or serie is null or serie=") + q.StrQuoted(QString()) + u')';
+}
 
 int tipo_doc_receptor(const clientes &c)
 {

@@ -11,6 +11,7 @@
 
 class DBConn;
 class EDocumento;
+class TImpQuery;
 class ENumeracion;
 struct Numeracion_EDoc;
 class clientes;
@@ -26,6 +27,10 @@ int tipo_doc_receptor(const clientes &c);
 // (tipo_cfe_posteado); the client is loaded only for an internal kind, and
 // left loaded. Raises without the clients object.
 QString tipo_cfe_para(const QString &tipo, clientes *c, int cliente);
+
+// The line of a where that keeps documents of that series, those stored
+// without one counting as series "A" (as their references name them).
+QString condicion_serie(const TImpQuery &q, const QString &serie);
 
 // Name, RUT, address, city and department of the issuer.
 void lleno_emisor(EDocumento &d, const efactConfig &config);

@@ -468,7 +468,7 @@ QString credito::eliminar(int cod)
 
 // ---------------------------------------------------------------- look-ups
 
-bool credito::existe(int num, const QString &tipo, int mon, int cli)
+bool credito::existe(int num, const QString &tipo, int mon, int cli, const QString &serie)
 {
     QStringList s{QStringLiteral("select codigo from ") + tablasdoc::notas_credito(),
                   QStringLiteral("where numero = ") + sql::num(num)};
@@ -478,6 +478,8 @@ bool credito::existe(int num, const QString &tipo, int mon, int cli)
         s << QStringLiteral("and cod_cli=") + sql::num(cli);
     if (mon > 0)
         s << QStringLiteral("and moneda=") + sql::num(mon);
+    if (!serie.isEmpty())
+        s << condicion_serie(cons, serie);
     return hay_fila(cons, s);
 }
 

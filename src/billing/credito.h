@@ -212,9 +212,9 @@ public:
     bool cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos = nullptr);
 
     // ---- look-ups of saved notes
-    // A note of that number (and of that kind, client and currency when
-    // given).
-    bool existe(int num, const QString &tipo, int mon, int cli);
+    // A note of that number (and of that kind, client, currency and series
+    // when given; a note stored without a series is of series "A").
+    bool existe(int num, const QString &tipo, int mon, int cli, const QString &serie = QString());
     bool estaAnulada(int num);
     int doy_Codigo(const QString &tipo, int num, const QString &serie);
     void set_nomCodCliente(const QString &nombreViejo, int codigo, const QString &nombreNuevo);

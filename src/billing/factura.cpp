@@ -841,7 +841,7 @@ int factura::doy_Codigo(const QString &TipoCFE, int NroFact, const QString &Seri
                QStringLiteral("and serie=") + cons.StrQuoted(Serie.isEmpty() ? QStringLiteral("A") : Serie)});
 }
 
-bool factura::existe(int num, const QString &TipoCFE, int cli, int mon, int fp)
+bool factura::existe(int num, const QString &TipoCFE, int cli, int mon, int fp, const QString &serie)
 {
     QStringList s{QStringLiteral("select codigo from ") + tablasdoc::facturas(),
                   QStringLiteral("where numero=") + sql::num(num),
@@ -852,6 +852,8 @@ bool factura::existe(int num, const QString &TipoCFE, int cli, int mon, int fp)
         s << QStringLiteral("and moneda=") + sql::num(mon);
     if (fp >= 0)
         s << QStringLiteral("and formapago=") + sql::num(fp);
+    if (!serie.isEmpty())
+        s << condicion_serie(cons, serie);
     return hay_fila(cons, s);
 }
 

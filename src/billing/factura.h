@@ -381,8 +381,9 @@ public:
     // The key of the document of that number, kind and series (none: "A").
     int doy_Codigo(const QString &TipoCFE, int NroFact, const QString &Serie);
     // A document of that number and kind, and of that client (cli > 0),
-    // currency (mon > 0) and payment form (fp >= 0).
-    bool existe(int num, const QString &TipoCFE, int cli, int mon, int fp);
+    // currency (mon > 0), payment form (fp >= 0) and series (when given; a
+    // document stored without one is of series "A").
+    bool existe(int num, const QString &TipoCFE, int cli, int mon, int fp, const QString &serie = QString());
     // The document of that CFE number is annulled.
     bool estaAnulada(int num);
     static bool esNotaDeDebito(const QString &tipo);

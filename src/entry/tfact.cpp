@@ -9,6 +9,7 @@
 #include "common/archivos.h"
 #include "entry/combos.h"
 #include "entry/dialogs.h"
+#include "entry/envioporlote.h"
 #include "entry/kitformulario.h"
 #include "entry/mensajes.h"
 #include "efactura/efactconfig.h"
@@ -562,19 +563,23 @@ void Tfact::Agregar2Click()
     Tsel_doc d(*o_.tipos, this);
     d.setWindowTitle(QString());
     d.Cargo_Form(QStringList{QStringLiteral("'F'"), QStringLiteral("'C'")});
+    // Numbers repeat across the CAE ranges' series: the reference names the
+    // series of the document it refers to, which must exist in it.
+    d.Cargo_Series(series_cae(o_.config));
     if (orv::dialogs().exec(d) != QDialog::Accepted)
         return;
     const int numero = d.numero_elegido();
     const QString tipo = o_.tipos->doy_Codigo(d.tipo->currentText());
+    const QString serie = d.serie_elegida();
     const int cli = doy_objeto_combo(cliente), mon = doy_objeto_combo(monedas);
     const bool existe = o_.tipos->perteneceAlTipoDeCfe(QStringLiteral("F"), tipo)
-                            ? o_.facturas->existe(numero, tipo, cli, mon, formaPago->currentIndex())
-                            : o_.creditos->existe(numero, tipo, mon, cli);
+                            ? o_.facturas->existe(numero, tipo, cli, mon, formaPago->currentIndex(), serie)
+                            : o_.creditos->existe(numero, tipo, mon, cli, serie);
     if (!existe) {
         mensaje_error(QStringLiteral("No se encontro el documento ingresado"));
         return;
     }
-    o_.facturas->agregarReferencia(numero, tipo, QStringLiteral("A"));
+    o_.facturas->agregarReferencia(numero, tipo, serie);
     refresco_referencias();
 }
 

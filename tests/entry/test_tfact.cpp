@@ -959,4 +959,49 @@ TEST_P(FactTest, DebitNoteNeedsADocumentItRefersTo)
               (QStringList{"111|1", "113|1"}));
 }
 
+// Invoice numbers repeat across the series of the CAE ranges: a debit
+// note refers to its document in the series the clerk picks, and only when
+// the document exists there (it referred to series "A" whatever the series,
+// so a note on B 1 named A 1 in its CFE).
+TEST_P(FactTest, ADebitNoteRefersToItsDocumentInItsSeries)
+{
+    {
+        auto f = nueva();
+        elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+        linea(*f, QStringLiteral("FLETE"), QStringLiteral("100"));
+        ASSERT_EQ(acepto(*f).first, QString());
+    }
+    exec(db(), QStringLiteral("update TR000043 set serie = 'B' where numero = 1"));
+    og->configEFact->Caes.add()->serie = QStringLiteral("B");
+    auto d = nueva(true);
+    elijo(d->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(d->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*d, QStringLiteral("INTERESES"), QStringLiteral("10"));
+    const auto refiero = [&](const char *serie) {
+        dialogos.clear();
+        dialogos.answerForm<Tsel_doc>([serie](Tsel_doc &s) {
+            s.tipo->setCurrentIndex(s.tipo->findText(QStringLiteral("Factura")));
+            EXPECT_EQ(items(s.serie), (QStringList{"A", "B"}));
+            s.serie->setCurrentIndex(s.serie->findText(QString::fromLatin1(serie)));
+            s.numero->setText(QStringLiteral("1"));
+            s.Aceptar->click();
+        });
+        d->Agregar2->trigger();
+    };
+    refiero("A");
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("No se encontro el documento ingresado")});
+    refiero("B");
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+    // A document stored without a series is of series "A".
+    exec(db(), QStringLiteral("update TR000043 set serie = '' where numero = 1"));
+    refiero("A");
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+    og->configEFact->Caes.Delete(og->configEFact->Caes.Count() - 1);
+    EXPECT_EQ(acepto(*d).first, QString());
+    EXPECT_EQ(filas(QStringLiteral("select cfeTipo, cfeNro, cfeSerie from facturasReferencias")),
+              QStringList{"F01|1|B"});
+}
+
 } // namespace
