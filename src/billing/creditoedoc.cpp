@@ -37,7 +37,8 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     cli.inicializo();
     cli.cargo_por_id(cliente, false);
     d.DireccionMail = cli.mailFact();
-    const QString tipoCfe = tipo_cfe_posteado(TipoCFE, tipo_doc_receptor(cli) == 2);
+    const bool conRut = tipo_doc_receptor(cli) == 2;
+    const QString tipoCfe = tipo_cfe_posteado(TipoCFE, conRut);
     d.TipoCFE = tipoCfe;
     d.Referencia = QString::number(numero);
 
@@ -95,15 +96,21 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     }
     if (v_.empresa)
         agrego_complemento(d, tipoCfe, empresa, *v_.empresa, *v_.paises, config.rut);
-    // Each line names the invoice it credits, with that invoice's series.
+    // Each line names the invoice it credits, with that invoice's series. A
+    // credited debit note is named as the debit note it went out as: the
+    // type the note's own type credits is the invoices', and its number
+    // there is another document.
     const QString acreditado = tipo_acreditado(tipoCfe);
     for (const item_credito &l : items) {
         QString tipoFact = l.tipoCFE, serieFact = l.serie;
         int numeroFact = l.Numero;
-        if (l.CodFact > 0 && (numeroFact == 0 || serieFact.isEmpty()) && v_.factura)
+        if (l.CodFact > 0 && (numeroFact == 0 || serieFact.isEmpty() || tipoFact.isEmpty()) && v_.factura)
             v_.factura->datos_CFE(l.CodFact, tipoFact, serieFact, numeroFact);
         Referencia *r = d.Referencias.add();
-        r->TipoDoc = acreditado.isEmpty() ? tipoFact : acreditado;
+        if (factura::esNotaDeDebito(tipoFact))
+            r->TipoDoc = tipo_cfe_posteado(tipoFact, conRut);
+        else
+            r->TipoDoc = acreditado.isEmpty() ? tipoFact : acreditado;
         r->Serie = serieFact.isEmpty() ? QStringLiteral("A") : serieFact;
         r->Numero = numeroFact;
     }

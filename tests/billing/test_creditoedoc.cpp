@@ -125,6 +125,38 @@ TEST_P(CreditoCfeTest, LinesReferencesOfOtherSeriesAndTheRateOfTheDay)
     EXPECT_EQ(conCambio.Tipo_cambio, cfe::a_fijo4(40.5));
 }
 
+// A note crediting an electronic debit note refers to it as the debit note
+// it went out as. The type the note's own type credits is the invoices',
+// whose number n is another document: "112" named e-Factura n for e-Nota
+// de Debito n.
+TEST_P(CreditoCfeTest, ACreditedDebitNoteIsReferredToAsTheDebitNote)
+{
+    const struct {
+        const char *debito;
+        int cliente;
+        const char *nota, *referencia;
+    } casos[] = {
+        {"113", clienteRut, "C01", "113"},
+        {"D01", clienteRut, "112", "113"},
+        {"D01", clienteCedula, "C01", "103"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.debito);
+        nueva(QLatin1String(c.debito), c.cliente);
+        linea(QStringLiteral("Intereses"), 100);
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        const int debito = f->codigo, numero = f->numero;
+        nueva_nota(QLatin1String(c.nota), c.cliente);
+        linea_nota(debito, 1, 10);
+        EDocumento d;
+        ASSERT_TRUE(n->cargo_EDocumento(d, false)) << cuadros();
+        ASSERT_EQ(d.Referencias.Count(), 1);
+        EXPECT_EQ(d.Referencias.get_item(0)->TipoDoc, QLatin1String(c.referencia));
+        EXPECT_EQ(d.Referencias.get_item(0)->Numero, numero);
+        EXPECT_EQ(d.Referencias.get_item(0)->Serie, QStringLiteral("A"));
+    }
+}
+
 TEST_P(CreditoCfeTest, SendingWithNumberingThatFailsSendsNothing)
 {
     const int a = factura_guardada({1000});
