@@ -78,9 +78,11 @@ bool items_credito::esta_repetidaFactura(int codFact, int linea) const
 
 bool items_credito::existe_facturaLinea(int codFact, const QString &tipoCfe, int linea) const
 {
+    // Every line is looked at: a note may credit several lines of one
+    // invoice, and the one asked about need not be the first.
     for (const item_credito &l : *this)
-        if (l.CodFact == codFact && l.tipoCFE == tipoCfe)
-            return linea < 0 || l.facturaItem == linea;
+        if (l.CodFact == codFact && l.tipoCFE == tipoCfe && (linea < 0 || l.facturaItem == linea))
+            return true;
     return false;
 }
 

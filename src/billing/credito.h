@@ -93,8 +93,8 @@ class items_credito : public EColeccion<item_credito> {
 public:
     // At least two lines credit that invoice (and, with linea >= 0, that line).
     bool esta_repetidaFactura(int codFact, int linea) const;
-    // The first line on that invoice of that type decides: true when linea
-    // is negative or it credits that line.
+    // A line on that invoice of that type (crediting that invoice line when
+    // linea >= 0).
     bool existe_facturaLinea(int codFact, const QString &tipoCfe, int linea) const;
 };
 

@@ -105,9 +105,10 @@ TEST_P(CreditoDocTest, NoteOnTwoInvoicesIsNumberedPostedOnceAndStoresTheirBalanc
     EXPECT_EQ(n->get_item(2)->tipoCFE, QStringLiteral("111"));
     EXPECT_EQ(n->doy_facturas_del_credito(), QStringLiteral("1-1-2"));
     EXPECT_EQ(n->adenda, QStringList{"Bonificacion acordada."});
-    // The first line on the invoice decides.
+    // Any line on the invoice line counts, not only the first on the invoice.
     EXPECT_TRUE(n->items.existe_facturaLinea(a, QStringLiteral("111"), 1));
-    EXPECT_FALSE(n->items.existe_facturaLinea(a, QStringLiteral("111"), 2));
+    EXPECT_TRUE(n->items.existe_facturaLinea(a, QStringLiteral("111"), 2));
+    EXPECT_FALSE(n->items.existe_facturaLinea(a, QStringLiteral("111"), 3));
     EXPECT_TRUE(n->items.existe_facturaLinea(a, QStringLiteral("111"), -1));
     EXPECT_FALSE(n->items.existe_facturaLinea(a, QStringLiteral("112"), -1));
     EXPECT_FALSE(n->cargo(k + 100));

@@ -583,6 +583,34 @@ TEST_P(CredTest, ChangingALineIntoAnotherLinesInvoiceLineIsRefused)
     EXPECT_EQ(c->afectadas().Count(), 0);
 }
 
+// An invoice line is credited by one line of the note, whatever line of
+// that invoice the note took first: after lines 2 and 1, line 1 again is
+// refused (only the note's first line on the invoice was compared, and each
+// line may take the whole of what saved notes left, so line 1 was credited
+// twice).
+TEST_P(CredTest, AnInvoiceLineIsTakenOnceWhateverTheOrderOfTheLines)
+{
+    factura_guardada({{100, 1}, {50, 1}});
+    auto c = nueva();
+    elijo(c->cmbcliente, kCliente);
+    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    const auto agrego = [&](int linea) {
+        QString error;
+        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+            elijo_factura(d);
+            d.chkTodoEldocumento->click();
+            elijo(d.conc, d.conc->itemText(d.conc->findData(linea)));
+            error = acepto(d).first;
+        });
+        c->Agregar1->trigger();
+        return error;
+    };
+    EXPECT_EQ(agrego(2), QString());
+    EXPECT_EQ(agrego(1), QString());
+    EXPECT_EQ(agrego(1), QStringLiteral("Factura: 00000001 linea: 1 ya existe en lineas"));
+    EXPECT_EQ(c->lineas->topLevelItemCount(), 2);
+}
+
 TEST_P(CredTest, OnlyNotesOnBehalfOfAThirdPartyCheckTheCompany)
 {
     creditoFacturas ninguna;
