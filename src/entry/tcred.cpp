@@ -217,11 +217,13 @@ void Tcred::refresco_lineas_credito()
             item->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
     }
     lineas->setUpdatesEnabled(true);
-    // The lines credit invoices of the note's currency (the invoices
-    // offered are of it): while there are any, the currency stays. A saved
-    // note shown keeps it fixed.
-    if (alta)
+    // The lines credit invoices of the note's client and currency (the
+    // invoices offered are theirs): while there are any, both stay. A saved
+    // note shown keeps them fixed.
+    if (alta) {
         cmbmoneda->setEnabled(c.items.vacia());
+        cmbcliente->setEnabled(c.items.vacia());
+    }
     const TotalesCredito t = totales_credito(c);
     subtotal->setText(ancho_fijo(t.subtotal, 15, 2));
     iva->setText(ancho_fijo(t.iva, 15, 2));

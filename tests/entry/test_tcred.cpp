@@ -375,6 +375,26 @@ TEST_P(CredTest, TheCurrencyStaysWhileTheNoteHasLines)
     EXPECT_TRUE(c->cmbmoneda->isEnabled());
 }
 
+// A note credits invoices of its own client: once it has a line its client
+// stays, so the note is never saved for one client while its lines credit
+// another client's invoices (taking that client's balance down, and showing
+// the credit on the wrong account). Without lines it may change again.
+TEST_P(CredTest, TheClientStaysWhileTheNoteHasLines)
+{
+    const int codigo = factura_guardada({{100, 1}});
+    auto c = nueva();
+    elijo(c->cmbcliente, kCliente);
+    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    EXPECT_TRUE(c->cmbcliente->isEnabled());
+    linea_a_mano(*c, codigo, 10);
+    EXPECT_FALSE(c->cmbcliente->isEnabled());
+    dialogos.confirmAnswers << true;
+    c->lineas->setCurrentItem(c->lineas->topLevelItem(0));
+    c->Eliminar1->trigger();
+    EXPECT_EQ(c->lineas->topLevelItemCount(), 0);
+    EXPECT_TRUE(c->cmbcliente->isEnabled());
+}
+
 // The note's totals are those its CFE adds, each rate's VAT to the cent:
 // 100.25 at 22 % shows and stores 100.25 + 22.06 = 122.31 (the exact VAT,
 // 22.055, added before rounding gave 122.30 beside a VAT of 22.06).
