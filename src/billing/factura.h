@@ -430,6 +430,10 @@ public:
     // The VAT of a saved document from its stored lines and rates.
     Dinero doy_iva_fact(int cod, const QDate &fecha);
     int doy_ivaIndicadorPorLinea(int cod, int lin);
+    // The VAT rate a saved line was invoiced at: its stored rate, or, stored
+    // without one, its indicator's at the invoice's date (as the load
+    // takes it). What credits the line takes its VAT at; 0 when there is
+    // no such line.
     double doy_ivaTasaPorLinea(int cod, int lin);
     int doy_conceptoPorLinea(int cod, int lin);
 

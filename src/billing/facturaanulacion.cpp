@@ -187,7 +187,7 @@ Dinero factura::doy_saldoTotal_de_cliente(int cli, int mon)
 
 Dinero factura::doy_saldoDeLinea(int cod, int lin, bool conIva)
 {
-    if (!abro(cons, {QStringLiteral("SELECT l.TasaIVA, l.ivaIndicador, l.cantidad, l.importe, f.fecha"),
+    if (!abro(cons, {QStringLiteral("SELECT l.cantidad, l.importe"),
                      QStringLiteral("FROM ") + tablasdoc::lineas_factura() + QStringLiteral(" l, ") +
                          tablasdoc::facturas() + QStringLiteral(" f"),
                      QStringLiteral("WHERE l.numero = ") + num(cod), QStringLiteral("AND l.item = ") + num(lin),
@@ -197,16 +197,11 @@ Dinero factura::doy_saldoDeLinea(int cod, int lin, bool conIva)
     }
     const Dinero cantidad = dinero(cons.FieldByName(QStringLiteral("cantidad")).AsFloat());
     Dinero base = dinero(cons.FieldByName(QStringLiteral("importe")).AsFloat());
-    Dinero tasa = dinero(cons.FieldByName(QStringLiteral("TasaIVA")).AsFloat());
-    const int indicador = cons.FieldByName(QStringLiteral("ivaIndicador")).AsInteger();
-    const QDate fechaFactura = cons.FieldByName(QStringLiteral("fecha")).AsDateTime().date();
     cons.Close();
     if (v_.configuracion && v_.configuracion->cantidadPorImporte && cantidad > Dinero())
         base *= cantidad;
-    // A line stored without its rate takes its indicator's at the invoice's
-    // date, as the load does.
-    if (tasa.es_cero() && indicador != 1 && v_.indicadores)
-        tasa = dinero(v_.indicadores->doy_tasa(indicador, fechaFactura));
+    // The rate the line was invoiced at, as its credits take it.
+    const Dinero tasa = dinero(doy_ivaTasaPorLinea(cod, lin));
     Dinero resto = (tasa + 100) / 100 * base - acreditadas().doy_monto_acreditado_de_factura(cod, lin, true);
     if (!conIva)
         resto = resto * 100 / (tasa + 100);

@@ -134,11 +134,21 @@ int factura::doy_ivaIndicadorPorLinea(int cod, int lin)
 
 double factura::doy_ivaTasaPorLinea(int cod, int lin)
 {
-    return doy_real(cons, {QStringLiteral("SELECT lf.TasaIVA"),
-                           QStringLiteral("FROM ") + tablasdoc::facturas() + QStringLiteral(" f,") +
-                               tablasdoc::lineas_factura() + QStringLiteral(" lf"),
-                           QStringLiteral("WHERE f.codigo = lf.numero"), QStringLiteral("AND f.codigo = ") + num(cod),
-                           QStringLiteral("AND lf.item = ") + num(lin)});
+    if (!abro(cons, {QStringLiteral("SELECT lf.TasaIVA, lf.ivaIndicador, f.fecha"),
+                     QStringLiteral("FROM ") + tablasdoc::facturas() + QStringLiteral(" f,") +
+                         tablasdoc::lineas_factura() + QStringLiteral(" lf"),
+                     QStringLiteral("WHERE f.codigo = lf.numero"), QStringLiteral("AND f.codigo = ") + num(cod),
+                     QStringLiteral("AND lf.item = ") + num(lin)})) {
+        cons.Close();
+        return 0;
+    }
+    const double tasa = cons.FieldByName(QStringLiteral("TasaIVA")).AsFloat();
+    const int indicador = cons.FieldByName(QStringLiteral("ivaIndicador")).AsInteger();
+    const QDate fecha = cons.FieldByName(QStringLiteral("fecha")).AsDateTime().date();
+    cons.Close();
+    if (Dinero::de_double(tasa).es_cero() && indicador != 1 && v_.indicadores)
+        return v_.indicadores->doy_tasa(indicador, fecha);
+    return tasa;
 }
 
 int factura::doy_conceptoPorLinea(int cod, int lin)

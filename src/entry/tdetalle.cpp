@@ -237,11 +237,13 @@ void Tdetalle::okClick()
     e.indicador = cboIva->currentIndex() >= 0 ? doy_objeto_combo(cboIva) : 0;
     e.descripcion = concepto->text();
     factura &f = *o_.facturas;
-    const double tasa = o_.indicadores->doy_tasa(e.indicador);
-    // What is left of the chosen line; nothing to compare for the whole
-    // invoice.
+    // A credit takes back the VAT the line was invoiced at, whatever the
+    // indicator's rate is today. What is left of the chosen line; nothing
+    // to compare for the whole invoice.
+    double tasa = o_.indicadores->doy_tasa(e.indicador);
     SaldoLinea saldo;
     if (!e.todoElDocumento && e.factura > 0 && e.linea >= 0) {
+        tasa = f.doy_ivaTasaPorLinea(e.factura, e.linea);
         saldo.cantidad = f.doySaldoCantidadDeLinea(e.factura, e.linea);
         saldo.conIva = f.doy_saldoDeLinea(e.factura, e.linea, true);
     }

@@ -395,6 +395,38 @@ TEST_P(CredTest, TheClientStaysWhileTheNoteHasLines)
     EXPECT_TRUE(c->cmbcliente->isEnabled());
 }
 
+// A line credits the VAT its invoice line was charged at. Here the basic
+// rate has a later row (20 % from tomorrow): the invoice line, at 22 %, is
+// credited 100 + 22, which clears its balance; at the later rate the note
+// took 120 and left 2 owing on a line credited whole.
+TEST_P(CredTest, ALineIsCreditedAtTheRateItWasInvoicedAt)
+{
+    const int codigo = factura_guardada({{100, 1}});
+    const QDate hoy = QDate::currentDate();
+    exec(db(), QStringLiteral("update DGI00013 set hasta = '%1' where codigo = 3").arg(hoy.toString("yyyyMMdd")));
+    exec(db(), QStringLiteral("insert into DGI00013 (codigo, orden, desde, hasta, tasa) "
+                              "values (3, 1, '%1', '20991231', 20)")
+                   .arg(hoy.addDays(1).toString("yyyyMMdd")));
+    auto c = nueva();
+    elijo(c->cmbcliente, kCliente);
+    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        elijo_factura(d);
+        d.chkTodoEldocumento->click();
+        elijo(d.conc, d.conc->itemText(d.conc->findData(1)));
+        EXPECT_EQ(d.lblSaldoLinea->text(), QStringLiteral("Saldo: 122.00"));
+        EXPECT_EQ(d.importe->text(), QStringLiteral("100.00"));
+        d.ok->click();
+    });
+    c->Agregar1->trigger();
+    EXPECT_EQ(::filas(c->lineas), QStringList{"Factura|1|1|DESCUENTO SOBRE FACTURA NRO. 1 LINEA NRO. 1|1.00|22.00|"
+                                              "100.00|100.00"});
+    EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("122.00"));
+    EXPECT_EQ(acepto(*c).first, QString());
+    EXPECT_EQ(filas(QStringLiteral("select TasaIVA from TR000052")), QStringList{"22"});
+    EXPECT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("0.00"));
+}
+
 // The note's totals are those its CFE adds, each rate's VAT to the cent:
 // 100.25 at 22 % shows and stores 100.25 + 22.06 = 122.31 (the exact VAT,
 // 22.055, added before rounding gave 122.30 beside a VAT of 22.06).
