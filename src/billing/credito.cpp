@@ -18,6 +18,8 @@
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/clientes.h"
 #include "masterdata/patron.h"
+#include "masterdata/tipo_de_cambio.h"
+#include "masterdata/tmonedas.h"
 
 using namespace sql;
 
@@ -262,6 +264,8 @@ credito::Grabacion credito::salvo()
     sinCae_.clear();
     const bool nuevo = codigo == 0;
     const bool numerara = numero == 0 && anulado == 0;
+    if (const QString sinCotizacion = sin_cotizacion(numerara); !sinCotizacion.isEmpty())
+        return Grabacion{false, {sinCotizacion}};
     const int numeroAntes = numero;
     const QString serieAntes = Serie;
     try {
@@ -290,6 +294,19 @@ credito::Grabacion credito::salvo()
             Envio_Dgi(true);
     }
     return g;
+}
+
+QString credito::sin_cotizacion(bool numerara) const
+{
+    if (!numerara || !v_.config || v_.config->Ambiente <= 0 || !v_.monedas || !v_.cambio)
+        return QString();
+    const QString iso = v_.monedas->doy_codigo_dgi(moneda);
+    if (iso.isEmpty() || iso == QLatin1String("UYU"))
+        return QString();
+    if (v_.cambio->doy_valor_Cotizacion(fecha.date().startOfDay(), v_.monedas->doy_nombre(moneda)) > 0)
+        return QString();
+    return QStringLiteral("No se ingreso tipo de Cambio del dia ") + fecha.toString(QStringLiteral("dd/MM/yyyy")) +
+           u'.';
 }
 
 void credito::paso(const char *nombre)

@@ -180,6 +180,10 @@ public:
     // the save numbered is posted. Database errors raise, with nothing
     // saved.
     Grabacion salvo();
+    // Why the note cannot go out as a CFE: a foreign currency without the
+    // rate of the note's day, which the CFE must carry. Asked before the save,
+    // so that such a note is neither stored nor numbered; empty when it can.
+    QString sin_cotizacion(bool numerara) const;
     // Numbers a saved note without a number, stores it and posts the CFE
     // when e-invoicing is on; false (nothing written) when it had one or
     // none could be had; no CAE range with a number raises ESinCae once the

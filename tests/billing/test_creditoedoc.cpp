@@ -157,6 +157,39 @@ TEST_P(CreditoCfeTest, ACreditedDebitNoteIsReferredToAsTheDebitNote)
     }
 }
 
+// A note in dollars dated on a day without a rate cannot go out: nothing is
+// stored or numbered, and the clerk is told, as for an invoice. Saved with
+// the rate of its day, it goes out carrying that rate.
+TEST_P(CreditoCfeTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
+{
+    const int a = factura_guardada({1000});
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    linea_nota(a, 1, 100);
+    n->moneda = 840;
+    n->fecha = kFecha.addDays(3).startOfDay();
+    const int notas = cuenta("select count(*) from TR000051");
+    const int claims = cuenta("select count(*) from DGI00002");
+    dialogos->clear();
+    const credito::Grabacion g = n->salvo();
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.avisos, QStringList{QStringLiteral("No se ingreso tipo de Cambio del dia ") +
+                                    kFecha.addDays(3).toString(QStringLiteral("dd/MM/yyyy")) + u'.'});
+    EXPECT_EQ(n->codigo, 0);
+    EXPECT_EQ(n->numero, 0);
+    EXPECT_EQ(cuenta("select count(*) from TR000051"), notas);
+    EXPECT_EQ(cuenta("select count(*) from DGI00002"), claims);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
+
+    n->fecha = kFecha.startOfDay();
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    EXPECT_EQ(n->numero, 1);
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+    const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
+    EXPECT_TRUE(sobre.contains(QStringLiteral("<TpoMoneda>USD</TpoMoneda><TpoCambio>40.500</TpoCambio>")))
+        << sobre.toStdString();
+}
+
 TEST_P(CreditoCfeTest, SendingWithNumberingThatFailsSendsNothing)
 {
     const int a = factura_guardada({1000});
