@@ -11,6 +11,8 @@
 #include "masterdata/clientes.h"
 #include "masterdata/empresa.h"
 #include "masterdata/paises.h"
+#include "masterdata/tipo_de_cambio.h"
+#include "masterdata/tmonedas.h"
 
 QString condicion_serie(const TImpQuery &q, const QString &serie)
 {
@@ -141,4 +143,15 @@ void lleno_numeracion(EDocumento &d, const Numeracion_EDoc &n)
     d.CaeFechaVenc = n.venc;
     d.Numero = n.NroDoc;
     d.Serie = n.Serie;
+}
+
+QString sin_cotizacion_del_dia(Tmonedas &monedas, tipo_de_cambio &cambio, int moneda, const QDateTime &fecha)
+{
+    const QString iso = monedas.doy_codigo_dgi(moneda);
+    if (iso.isEmpty() || iso == QLatin1String("UYU"))
+        return QString();
+    if (cambio.doy_valor_Cotizacion(fecha.date().startOfDay(), monedas.doy_nombre(moneda)) > 0)
+        return QString();
+    return QStringLiteral("No se ingreso tipo de Cambio del dia ") + fecha.toString(QStringLiteral("dd/MM/yyyy")) +
+           u'.';
 }

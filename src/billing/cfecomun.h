@@ -18,6 +18,9 @@ class clientes;
 class efactConfig;
 class empresa;
 class paises;
+class Tmonedas;
+class tipo_de_cambio;
+class QDateTime;
 
 // The receiver's document type for the tax authority: the client's own when
 // set, else the one its local type stands for (RUT 2, identity card 3,
@@ -31,6 +34,11 @@ QString tipo_cfe_para(const QString &tipo, clientes *c, int cliente);
 // The line of a where that keeps documents of that series, those stored
 // without one counting as series "A" (as their references name them).
 QString condicion_serie(const TImpQuery &q, const QString &serie);
+
+// Why a document in that currency dated fecha cannot go out as a CFE: a
+// foreign currency without the rate of its day, which the CFE must carry.
+// Empty when it can (pesos, a currency without a DGI code, a rate stored).
+QString sin_cotizacion_del_dia(Tmonedas &monedas, tipo_de_cambio &cambio, int moneda, const QDateTime &fecha);
 
 // Name, RUT, address, city and department of the issuer.
 void lleno_emisor(EDocumento &d, const efactConfig &config);

@@ -18,8 +18,6 @@
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/clientes.h"
 #include "masterdata/patron.h"
-#include "masterdata/tipo_de_cambio.h"
-#include "masterdata/tmonedas.h"
 
 using namespace sql;
 
@@ -300,13 +298,7 @@ QString credito::sin_cotizacion(bool numerara) const
 {
     if (!numerara || !v_.config || v_.config->Ambiente <= 0 || !v_.monedas || !v_.cambio)
         return QString();
-    const QString iso = v_.monedas->doy_codigo_dgi(moneda);
-    if (iso.isEmpty() || iso == QLatin1String("UYU"))
-        return QString();
-    if (v_.cambio->doy_valor_Cotizacion(fecha.date().startOfDay(), v_.monedas->doy_nombre(moneda)) > 0)
-        return QString();
-    return QStringLiteral("No se ingreso tipo de Cambio del dia ") + fecha.toString(QStringLiteral("dd/MM/yyyy")) +
-           u'.';
+    return sin_cotizacion_del_dia(*v_.monedas, *v_.cambio, moneda, fecha);
 }
 
 void credito::paso(const char *nombre)

@@ -604,13 +604,7 @@ QString factura::sin_cotizacion(bool numerara)
     const bool escribeCfe = (proforma && numero == 0) || (numerara && v_.config && v_.config->Ambiente > 0);
     if (!escribeCfe || !v_.monedas || !v_.cambio)
         return QString();
-    const QString iso = v_.monedas->doy_codigo_dgi(moneda);
-    if (iso.isEmpty() || iso == QLatin1String("UYU"))
-        return QString();
-    if (v_.cambio->doy_valor_Cotizacion(fecha.date().startOfDay(), v_.monedas->doy_nombre(moneda)) > 0)
-        return QString();
-    return QStringLiteral("No se ingreso tipo de Cambio del dia ") + fecha.toString(QStringLiteral("dd/MM/yyyy")) +
-           u'.';
+    return sin_cotizacion_del_dia(*v_.monedas, *v_.cambio, moneda, fecha);
 }
 
 void factura::salvo_adenda(const QString &tipoDoc, int cod, const QStringList &ad)

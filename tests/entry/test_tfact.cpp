@@ -55,6 +55,19 @@ protected:
         return f;
     }
 
+    // A proforma in dollars with the CRTs UY0001001 and UY0001002, saved;
+    // its key is og->facturas->codigo (0 when the save failed).
+    std::unique_ptr<Tfact> proforma_con_dos_crts()
+    {
+        auto f = nueva();
+        tomo(*f, kOriental, QStringLiteral("UY0001001"));
+        tomo(*f, kOriental, QStringLiteral("UY0001002"));
+        elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
+        f->chkProforma->setChecked(true);
+        EXPECT_EQ(acepto(*f).first, QString());
+        return f;
+    }
+
     // The saved invoice opened to be changed, as the modify command opens
     // it.
     std::unique_ptr<Tfact> abierta(int codigo)
@@ -781,12 +794,7 @@ TEST_P(FactTest, AnInvoiceThatCannotBeNumberedIsToldAfterTheRollbackAndTheFormSt
 TEST_P(FactTest, ACrtRemovedFromASavedInvoiceStaysItsOwnUntilSavedWithoutIt)
 {
     // A proforma with two CRTs, saved.
-    auto f = nueva();
-    tomo(*f, kOriental, QStringLiteral("UY0001001"));
-    tomo(*f, kOriental, QStringLiteral("UY0001002"));
-    elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
-    f->chkProforma->setChecked(true);
-    EXPECT_EQ(acepto(*f).first, QString());
+    auto f = proforma_con_dos_crts();
     const int codigo = og->facturas->codigo;
     ASSERT_GT(codigo, 0);
     EXPECT_EQ(filas(QStringLiteral("select numero from TR000043")), QStringList{"0"});
@@ -819,13 +827,9 @@ TEST_P(FactTest, ACrtRemovedFromOneInvoiceStaysBilledWhileAnotherStillLinksIt)
 {
     // A saved invoice with two CRTs and a duplicate of it, which keeps its
     // links: both bill the two CRTs.
-    auto f = nueva();
-    tomo(*f, kOriental, QStringLiteral("UY0001001"));
-    tomo(*f, kOriental, QStringLiteral("UY0001002"));
-    elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
-    f->chkProforma->setChecked(true);
-    ASSERT_EQ(acepto(*f).first, QString());
+    auto f = proforma_con_dos_crts();
     const int original = og->facturas->codigo;
+    ASSERT_GT(original, 0);
     og->facturas->cargo1(original);
     og->facturas->codigo = 0;
     og->facturas->numero = 0;
@@ -881,13 +885,9 @@ TEST_P(FactTest, ADuplicateOfAnAnnulledInvoiceBillsItsCrtsAgain)
 
 TEST_P(FactTest, TheCrtRemovedIsTheOneChosenEvenWhenAnotherLinkedCrtIsNoLongerStored)
 {
-    auto f = nueva();
-    tomo(*f, kOriental, QStringLiteral("UY0001001"));
-    tomo(*f, kOriental, QStringLiteral("UY0001002"));
-    elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
-    f->chkProforma->setChecked(true);
-    ASSERT_EQ(acepto(*f).first, QString());
+    auto f = proforma_con_dos_crts();
     const int codigo = og->facturas->codigo;
+    ASSERT_GT(codigo, 0);
     const int segundo = og->crts->doy_codigo(QStringLiteral("UY0001002"), og->empresas->doy_codigo(kOriental));
     ASSERT_GT(segundo, 0);
     // The transport program deletes the first CRT meanwhile.
