@@ -145,13 +145,19 @@ void lleno_numeracion(EDocumento &d, const Numeracion_EDoc &n)
     d.Serie = n.Serie;
 }
 
-QString sin_cotizacion_del_dia(Tmonedas &monedas, tipo_de_cambio &cambio, int moneda, const QDateTime &fecha)
+QString sin_cotizacion_del_dia(Tmonedas &monedas, int moneda, const QDateTime &fecha,
+                               const std::function<double()> &cambio)
 {
     const QString iso = monedas.doy_codigo_dgi(moneda);
-    if (iso.isEmpty() || iso == QLatin1String("UYU"))
-        return QString();
-    if (cambio.doy_valor_Cotizacion(fecha.date().startOfDay(), monedas.doy_nombre(moneda)) > 0)
+    if (iso.isEmpty() || iso == QLatin1String("UYU") || cambio() > 0)
         return QString();
     return QStringLiteral("No se ingreso tipo de Cambio del dia ") + fecha.toString(QStringLiteral("dd/MM/yyyy")) +
            u'.';
+}
+
+QString sin_cotizacion_del_dia(Tmonedas &monedas, tipo_de_cambio &cambio, int moneda, const QDateTime &fecha)
+{
+    return sin_cotizacion_del_dia(monedas, moneda, fecha, [&] {
+        return cambio.doy_valor_Cotizacion(fecha.date().startOfDay(), monedas.doy_nombre(moneda));
+    });
 }

@@ -183,14 +183,10 @@ QString Resguardo::sin_cotizacion(bool numerara)
     const bool escribeCfe = numerara && v_.config && v_.config->Ambiente > 0 && (WsDef.id == 0 || WsDef.modo == 0);
     if (!escribeCfe || !v_.monedas)
         return QString();
-    const QString iso = v_.monedas->doy_codigo_dgi(Moneda);
-    if (iso.isEmpty() || iso == QLatin1String("UYU"))
-        return QString();
-    // As the CFE writer reads it: to three decimals.
-    if (cfe::de_fijo4(cfe::a_fijo4(cambio_del_cfe())).redondeado(3) > 0)
-        return QString();
-    return QStringLiteral("No se ingreso tipo de Cambio del dia ") +
-           Fecha.date().toString(QStringLiteral("dd/MM/yyyy")) + u'.';
+    // As the CFE writer reads the rate: to three decimals.
+    return sin_cotizacion_del_dia(*v_.monedas, Moneda, Fecha, [this] {
+        return cfe::de_fijo4(cfe::a_fijo4(cambio_del_cfe())).redondeado(3).a_double();
+    });
 }
 
 ESobre::Envio Resguardo::Envio_Dgi()

@@ -355,44 +355,30 @@ TEST_P(CredTest, ALineOfAnInvoiceCreditedAndTheNoteSaved)
     EXPECT_EQ(muestra.lineas->topLevelItemCount(), 1);
 }
 
-// A note credits invoices of its own currency: once it has a line its
-// currency stays, so a peso invoice is never credited by a note in dollars
-// (whose amounts its balance would take as pesos). Without lines it may
-// change again; a saved note shown never changes it.
-TEST_P(CredTest, TheCurrencyStaysWhileTheNoteHasLines)
+// A note credits invoices of its own client and currency: once it has a
+// line both stay, so a peso invoice is never credited by a note in dollars
+// (whose amounts its balance would take as pesos), and a note is never saved
+// for one client while its lines credit another client's invoices (taking
+// that client's balance down, and showing the credit on the wrong account).
+// Without lines they may change again; a saved note shown never changes them.
+TEST_P(CredTest, TheClientAndCurrencyStayWhileTheNoteHasLines)
 {
     const int codigo = factura_guardada({{100, 1}});
     auto c = nueva();
     elijo(c->cmbcliente, kCliente);
     elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
-    EXPECT_TRUE(c->cmbmoneda->isEnabled());
+    const QList<QComboBox *> fijos{c->cmbcliente, c->cmbmoneda};
+    for (QComboBox *fijo : fijos)
+        EXPECT_TRUE(fijo->isEnabled()) << fijo->objectName().toStdString();
     linea_a_mano(*c, codigo, 10);
-    EXPECT_FALSE(c->cmbmoneda->isEnabled());
+    for (QComboBox *fijo : fijos)
+        EXPECT_FALSE(fijo->isEnabled()) << fijo->objectName().toStdString();
     dialogos.confirmAnswers << true;
     c->lineas->setCurrentItem(c->lineas->topLevelItem(0));
     c->Eliminar1->trigger();
     EXPECT_EQ(c->lineas->topLevelItemCount(), 0);
-    EXPECT_TRUE(c->cmbmoneda->isEnabled());
-}
-
-// A note credits invoices of its own client: once it has a line its client
-// stays, so the note is never saved for one client while its lines credit
-// another client's invoices (taking that client's balance down, and showing
-// the credit on the wrong account). Without lines it may change again.
-TEST_P(CredTest, TheClientStaysWhileTheNoteHasLines)
-{
-    const int codigo = factura_guardada({{100, 1}});
-    auto c = nueva();
-    elijo(c->cmbcliente, kCliente);
-    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
-    EXPECT_TRUE(c->cmbcliente->isEnabled());
-    linea_a_mano(*c, codigo, 10);
-    EXPECT_FALSE(c->cmbcliente->isEnabled());
-    dialogos.confirmAnswers << true;
-    c->lineas->setCurrentItem(c->lineas->topLevelItem(0));
-    c->Eliminar1->trigger();
-    EXPECT_EQ(c->lineas->topLevelItemCount(), 0);
-    EXPECT_TRUE(c->cmbcliente->isEnabled());
+    for (QComboBox *fijo : fijos)
+        EXPECT_TRUE(fijo->isEnabled()) << fijo->objectName().toStdString();
 }
 
 // A line credits the VAT its invoice line was charged at. Here the basic

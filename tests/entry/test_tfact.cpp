@@ -866,7 +866,7 @@ TEST_P(FactTest, ADuplicateOfAnAnnulledInvoiceBillsItsCrtsAgain)
     ASSERT_EQ(og->facturas->anular(original), QString());
     ASSERT_EQ(facturado(QStringLiteral("UY0001001")), 0);
 
-    // Duplicated to issue it again, as the duplicate command opens it: the
+    // Duplicated to bill it again, as the duplicate command opens it: the
     // copy keeps the link, so the CRT is billed and no longer pending.
     og->facturas->cargo1(original);
     og->facturas->codigo = 0;
