@@ -55,6 +55,36 @@ protected:
         return f;
     }
 
+    // A peso invoice of ACME URUGUAY SA, saved: number 1, for a debit note
+    // to refer to.
+    void factura_a_referir()
+    {
+        auto f = nueva();
+        elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+        linea(*f, QStringLiteral("FLETE"), QStringLiteral("100"));
+        EXPECT_EQ(acepto(*f).first, QString());
+    }
+
+    // The debit note refers to invoice numero (of that series when given)
+    // through the document picker; the series the picker offered.
+    QStringList refiero(Tfact &d, const QString &numero, const QString &serie = QString())
+    {
+        QStringList series;
+        dialogos.clear();
+        dialogos.answerForm<Tsel_doc>([&](Tsel_doc &s) {
+            EXPECT_TRUE(s.windowTitle().isEmpty());
+            series = items(s.serie);
+            s.tipo->setCurrentIndex(s.tipo->findText(QStringLiteral("Factura")));
+            if (!serie.isEmpty())
+                s.serie->setCurrentIndex(s.serie->findText(serie));
+            s.numero->setText(numero);
+            s.Aceptar->click();
+        });
+        d.Agregar2->trigger();
+        return series;
+    }
+
     // A proforma in dollars with the CRTs UY0001001 and UY0001002, saved;
     // its key is og->facturas->codigo (0 when the save failed).
     std::unique_ptr<Tfact> proforma_con_dos_crts()
@@ -912,14 +942,7 @@ TEST_P(FactTest, TheCrtRemovedIsTheOneChosenEvenWhenAnotherLinkedCrtIsNoLongerSt
 
 TEST_P(FactTest, DebitNoteNeedsADocumentItRefersTo)
 {
-    // An invoice to refer to.
-    {
-        auto f = nueva();
-        elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
-        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
-        linea(*f, QStringLiteral("FLETE"), QStringLiteral("100"));
-        ASSERT_EQ(acepto(*f).first, QString());
-    }
+    factura_a_referir();
     auto d = nueva(true);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Nueva nota de debito"));
     EXPECT_FALSE(d->panelReferencias->isHidden());
@@ -936,20 +959,10 @@ TEST_P(FactTest, DebitNoteNeedsADocumentItRefersTo)
     linea(*d, QStringLiteral("INTERESES"), QStringLiteral("10"));
     EXPECT_EQ(acepto(*d).first, QStringLiteral("Debe existir al menos un documento afectado"));
 
-    const auto refiero = [&](const char *numero) {
-        dialogos.clear();
-        dialogos.answerForm<Tsel_doc>([numero](Tsel_doc &s) {
-            EXPECT_TRUE(s.windowTitle().isEmpty());
-            s.tipo->setCurrentIndex(s.tipo->findText(QStringLiteral("Factura")));
-            s.numero->setText(QString::fromLatin1(numero));
-            s.Aceptar->click();
-        });
-        d->Agregar2->trigger();
-    };
-    refiero("7");
+    refiero(*d, QStringLiteral("7"));
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
               QStringList{QStringLiteral("No se encontro el documento ingresado")});
-    refiero("1");
+    refiero(*d, QStringLiteral("1"));
     EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
     EXPECT_EQ(::filas(d->lvDocumentosAfectados), QStringList{"Factura|1"});
     EXPECT_EQ(acepto(*d).first, QString());
@@ -965,38 +978,21 @@ TEST_P(FactTest, DebitNoteNeedsADocumentItRefersTo)
 // so a note on B 1 named A 1 in its CFE).
 TEST_P(FactTest, ADebitNoteRefersToItsDocumentInItsSeries)
 {
-    {
-        auto f = nueva();
-        elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
-        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
-        linea(*f, QStringLiteral("FLETE"), QStringLiteral("100"));
-        ASSERT_EQ(acepto(*f).first, QString());
-    }
+    factura_a_referir();
     exec(db(), QStringLiteral("update TR000043 set serie = 'B' where numero = 1"));
     og->configEFact->Caes.add()->serie = QStringLiteral("B");
     auto d = nueva(true);
     elijo(d->cliente, QStringLiteral("ACME URUGUAY SA"));
     elijo(d->monedas, QStringLiteral("PESO URUGUAYO"));
     linea(*d, QStringLiteral("INTERESES"), QStringLiteral("10"));
-    const auto refiero = [&](const char *serie) {
-        dialogos.clear();
-        dialogos.answerForm<Tsel_doc>([serie](Tsel_doc &s) {
-            s.tipo->setCurrentIndex(s.tipo->findText(QStringLiteral("Factura")));
-            EXPECT_EQ(items(s.serie), (QStringList{"A", "B"}));
-            s.serie->setCurrentIndex(s.serie->findText(QString::fromLatin1(serie)));
-            s.numero->setText(QStringLiteral("1"));
-            s.Aceptar->click();
-        });
-        d->Agregar2->trigger();
-    };
-    refiero("A");
+    EXPECT_EQ(refiero(*d, QStringLiteral("1"), QStringLiteral("A")), (QStringList{"A", "B"}));
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
               QStringList{QStringLiteral("No se encontro el documento ingresado")});
-    refiero("B");
+    refiero(*d, QStringLiteral("1"), QStringLiteral("B"));
     EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
     // A document stored without a series is of series "A".
     exec(db(), QStringLiteral("update TR000043 set serie = '' where numero = 1"));
-    refiero("A");
+    refiero(*d, QStringLiteral("1"), QStringLiteral("A"));
     EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
     og->configEFact->Caes.Delete(og->configEFact->Caes.Count() - 1);
     EXPECT_EQ(acepto(*d).first, QString());
