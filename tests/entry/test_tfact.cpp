@@ -55,6 +55,19 @@ protected:
         return f;
     }
 
+    // The form on a duplicate of a saved invoice, as the duplicate command
+    // opens it: its lines and links, no key, no number.
+    std::unique_ptr<Tfact> duplicado(int codigo)
+    {
+        og->facturas->cargo1(codigo);
+        og->facturas->codigo = 0;
+        og->facturas->numero = 0;
+        auto d = std::make_unique<Tfact>(objetos_entrada(*og));
+        d->alta = true;
+        d->cargo_form();
+        return d;
+    }
+
     // A peso invoice of ACME URUGUAY SA, saved: number 1, for a debit note
     // to refer to.
     void factura_a_referir()
@@ -860,12 +873,7 @@ TEST_P(FactTest, ACrtRemovedFromOneInvoiceStaysBilledWhileAnotherStillLinksIt)
     auto f = proforma_con_dos_crts();
     const int original = og->facturas->codigo;
     ASSERT_GT(original, 0);
-    og->facturas->cargo1(original);
-    og->facturas->codigo = 0;
-    og->facturas->numero = 0;
-    auto d = std::make_unique<Tfact>(objetos_entrada(*og));
-    d->alta = true;
-    d->cargo_form();
+    auto d = duplicado(original);
     d->chkProforma->setChecked(true);
     ASSERT_EQ(acepto(*d).first, QString());
     const int copia = og->facturas->codigo;
@@ -898,12 +906,7 @@ TEST_P(FactTest, ADuplicateOfAnAnnulledInvoiceBillsItsCrtsAgain)
 
     // Duplicated to bill it again, as the duplicate command opens it: the
     // copy keeps the link, so the CRT is billed and no longer pending.
-    og->facturas->cargo1(original);
-    og->facturas->codigo = 0;
-    og->facturas->numero = 0;
-    auto d = std::make_unique<Tfact>(objetos_entrada(*og));
-    d->alta = true;
-    d->cargo_form();
+    auto d = duplicado(original);
     ASSERT_EQ(acepto(*d).first, QString()) << cuadros();
     const int copia = og->facturas->codigo;
     ASSERT_NE(copia, original);
