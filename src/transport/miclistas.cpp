@@ -265,7 +265,9 @@ FilasLista mic::cargo_lv_mercaderias_por_camion(int emp, int cam, int sem, int t
     QStringList sql{"SELECT m.codigo,m.numero, m.numero_dna, m.tipo, m.empresa, m.camion, m.semi, mc.orden, "
                     "mc.cod_crt, mcl.linea",
                     "FROM TR600007 m,TR600008 mc,TR600009 mcl", "WHERE m.codigo = mc.codigo",
-                    "AND mc.codigo = mcl.codigo", "AND mc.orden = mcl.orden"};
+                    // A goods line belongs to the CRT of its own code: its
+                    // order counts the lines of that CRT, not the MIC's CRTs.
+                    "AND mc.codigo = mcl.codigo", "AND mc.cod_crt = mcl.cod_crt"};
     if (emp > 0)
         sql << "AND m.empresa = " + num(emp);
     if (tip >= 0)

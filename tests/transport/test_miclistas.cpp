@@ -8,6 +8,7 @@
 #include "masterdata/empresas.h"
 #include "masterdata/errores_dna.h"
 #include "masterdata/lugar_operativo.h"
+#include "transport/crt.h"
 #include "transport/id_en_lista.h"
 #include "transport/mic.h"
 
@@ -174,6 +175,33 @@ TEST_P(MicListas, NumberedMicsAndCustomsNumbersOfACompany)
     EXPECT_FALSE(recientes.textos().contains("DNA-M-2"));
     EXPECT_EQ(todos, (QStringList{"DNA-M-1", "DNA-M-2", "DNA-M-3"}));
     EXPECT_TRUE(m_->cargo_dnas_de_empresa(2, true).items.isEmpty());
+}
+
+TEST_P(MicListas, TheGoodsOfATruckPairEachLineWithItsOwnCrt)
+{
+    // Two CRTs on one MIC: the first carries two lines, the second one.
+    crt c(transporte());
+    const int vino = nuevo_crt(c, "CRT-VINO", 1, 0, 0, {"VINO", "QUESO"});
+    const int lana = nuevo_crt(c, "CRT-LANA", 1, 0, 0, {"LANA"});
+    v_.crt = &c;
+    m_->vinculo(v_);
+    m_->inicializo();
+    m_->numero = "M-9";
+    m_->numero_dna = "DNA-M-9";
+    m_->empresa = 1;
+    m_->camion = flota_->codigo;
+    for (const auto &[codigo, lineas] : {std::pair{vino, QList<int>{1, 2}}, std::pair{lana, QList<int>{1}}}) {
+        Mic_CRT *mc = m_->crts.agrego_crt(codigo);
+        for (int linea : lineas)
+            mc->lineas.agrego_linea(linea)->bultos = 1;
+    }
+    m_->salvo();
+
+    QStringList pares;
+    for (const orv::FilaLista &f : m_->cargo_lv_mercaderias_por_camion(1, flota_->codigo, 0, -1))
+        pares << f.textos.value(6) + " " + f.textos.value(8);
+    pares.sort();
+    EXPECT_EQ(pares, (QStringList{"CRT-LANA LANA", "CRT-VINO QUESO", "CRT-VINO VINO"}));
 }
 
 TEST_P(MicListas, PrintedNumberAndDateOnlyForPrintTypeOne)
