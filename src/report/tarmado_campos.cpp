@@ -215,9 +215,12 @@ void TCampo::armo_contenidoCampo38(QStringList &l, TImpQuery &cons, TImpQuery &c
                                    const Mic_CRT &crt)
 {
     Armado a(l, cons, consMic, consDNA, true, false);
+    // The lines are those of this CRT on the MIC: their texts are this CRT's,
+    // whichever row the print query stands on (the MIC's own query names no
+    // CRT at all).
+    const int codigoCrt = crt.cod_crt;
     for (int g = 0; g < crt.lineas.count(); ++g) {
         const Mic_linea &linea = *crt.lineas.get_item(g);
-        const int codigoCrt = cons.FieldByName(QStringLiteral("codigoC")).AsInteger();
         a.renglon = [&](const QString &) { return Doy_Renglones_CRT(consMic, num(linea.linea), codigoCrt); };
         a.renglonCorto = [&](const QString &) { return Doy_Renglones_CRTSHORT(consMic, num(linea.linea), codigoCrt); };
         for (int i = 0; i < valores.Count(); ++i) {

@@ -211,6 +211,33 @@ TEST_P(ArmadoTest, TheGoodsBoxTakesEveryGoodsLineOfTheCrt)
     EXPECT_EQ(TCampo::Doy_Origen_CRT(m, 502), 0);
 }
 
+TEST_P(ArmadoTest, TheGoodsBoxDescribesTheLinesOfItsOwnCrt)
+{
+    // Another CRT on the same MIC, whose lines have the same numbers.
+    exec(db(), "insert into TR600004 (codigo, numero) values (502, 'UY.999.01')");
+    exec(db(), "insert into TR600003 (numero, linea, descripcion) values (502, 1, 'LANA SUCIA')");
+    exec(db(), "insert into TR600003 (numero, linea, descripcion) values (502, 2, 'CUEROS')");
+    TCampo c;
+    *c.valores.add() = valor("X", "RENGCRTSHORT");
+    Mic_CRT crt;
+    crt.cod_crt = 501;
+    for (int linea : {1, 2})
+        crt.lineas.add()->linea = linea;
+    TImpQuery m(db());
+    TImpQuery d(dna());
+    // The print query may stand on another CRT's row, or be the MIC's own,
+    // which names no CRT.
+    for (const char *consulta : {"select codigo as CODIGOC from TR600004 where codigo = 502",
+                                 "select numero as NUMERO from TR600004 where codigo = 502"}) {
+        SCOPED_TRACE(consulta);
+        TImpQuery impr(db());
+        sql::abro(impr, {QLatin1String(consulta)});
+        QStringList l;
+        c.armo_contenidoCampo38(l, impr, m, d, crt);
+        EXPECT_EQ(l, (QStringList{"CAJAS DE VINO ", "BOTELLAS "}));
+    }
+}
+
 TEST_P(ArmadoTest, TheConfigurationFallsBackFromTheCompanyAndCountryToTheDefaults)
 {
     exec(dna(), QStringLiteral("insert into impte008 values ('12', 3, 'Remitente', 1)"));
