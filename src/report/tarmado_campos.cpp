@@ -119,6 +119,8 @@ struct TCampo::Armado {
             const qsizetype blanco = cabeza.lastIndexOf(QLatin1Char(' '));
             if (blanco >= 0)
                 cabeza.truncate(blanco + 1);
+            else if (cabeza.back().isHighSurrogate())
+                cabeza.chop(1); // a character of two units goes whole to the next line
             emito(cabeza);
             T.remove(0, cabeza.size());
         }

@@ -182,6 +182,19 @@ TEST_P(ArmadoTest, LinesBreakAfterValuesAtTheWidthAndPerRow)
     EXPECT_EQ(l, (QStringList{QString(240, 'x'), QString(60, 'x') + u' '}));
 }
 
+TEST_P(ArmadoTest, ACharacterOfTwoUnitsIsNotCutAtTheWidth)
+{
+    TCampo dado;
+    *dado.valores.add() = valor("X");
+    TImpQuery impr(db());
+    TImpQuery m(db());
+    TImpQuery d(dna());
+    const QString dosUnidades = QString::fromUtf8("\xF0\x9F\x93\xA6"); // a package, outside the BMP
+    QStringList l;
+    dado.armo_contenidoSinUsarConsImpr(QString(239, u'x') + dosUnidades + QStringLiteral("yy"), l, impr, m, d);
+    EXPECT_EQ(l, (QStringList{QString(239, u'x'), dosUnidades + QStringLiteral("yy ")}));
+}
+
 TEST_P(ArmadoTest, TheGoodsBoxTakesEveryGoodsLineOfTheCrt)
 {
     TArmado_campos a(db(), dna());
