@@ -5,6 +5,7 @@
 #include "data/dbconn.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
+#include "data/transaccion.h"
 #include "masterdata/patron.h"
 
 using namespace patron;
@@ -71,6 +72,9 @@ bool remolques::cargo_remolque(const QString &mat)
 
 void remolques::salvo()
 {
+    // The plate's row and its data are one save: a refused update must not
+    // leave a bare plate, which would read as a semi-trailer of nobody.
+    Transaccion transaccion(cons.Database);
     const bool existe = abro_matricula(matricula);
     cons.Close();
     if (!existe)
@@ -80,6 +84,7 @@ void remolques::salvo()
     if (marca.isEmpty())
         marca = " ";
     actualizo_fila(cons, campos());
+    transaccion.confirmo();
 }
 
 orv::ListaCombo remolques::cargo_combo()

@@ -92,6 +92,24 @@ TEST_P(Mapeos, LoadDataOnlyWhileTheExtendedFlagIsSet)
     EXPECT_TRUE(lista.isEmpty());
 }
 
+TEST_P(Mapeos, ATrailerWhoseDataCannotBeStoredLeavesNoBarePlate)
+{
+    remolques r(transporte());
+    r.matricula = "C 456";
+    r.tipo = "A";
+    r.propietario = QString(150, u'P'); // more than the owner's column holds
+    bool grabado = true;
+    try {
+        r.salvo();
+    } catch (const std::exception &) {
+        grabado = false;
+    }
+    // An engine that holds the whole owner stores the trailer; one that
+    // refuses it stores nothing, not a plate without kind or owner.
+    EXPECT_EQ(filas("select matricula, tipo, propietario from TR000011"),
+              grabado ? QStringList{"C 456|A|" + r.propietario} : QStringList());
+}
+
 ORV_DB_TEST_SUITE(Mapeos);
 
 } // namespace
