@@ -10,6 +10,9 @@
 #include "data/tablas.h"
 #include "data/transaccion.h"
 
+#include <algorithm>
+#include <iterator>
+
 using sql::abro;
 using sql::ejecuto;
 using sql::num;
@@ -176,7 +179,25 @@ void ActualizacionesFacturacion::actualizacion(int n)
     // uninitialised temporary as the index (a false report under
     // -fsanitize=undefined).
     const Paso paso = pasos[n - 1];
+    // A step that changes the invoicing database alone is done whole or not
+    // at all, with its version record. Stopped half way (a statement
+    // refused, the program closed during a long step) it would leave a
+    // column partly filled, and the next start, finding it filled, would
+    // take the step for finished. The steps that also write the transport
+    // database run as they are, their fills resuming by themselves: where
+    // both databases are one SQLite file, a transaction held by the
+    // invoicing connection would lock the transport connection out.
+    Transaccion transaccion(escribe_transporte(n) ? nullptr : fact_);
     (this->*paso)();
+    transaccion.confirmo();
+}
+
+bool ActualizacionesFacturacion::escribe_transporte(int n)
+{
+    // Transport columns (1, 23, 27, 28) and clients added to the client
+    // master (2, 3, 17).
+    static constexpr int pasos[] = {1, 2, 3, 17, 23, 27, 28};
+    return std::find(std::begin(pasos), std::end(pasos), n) != std::end(pasos);
 }
 
 QStringList ActualizacionesFacturacion::creo_tablas_faltantes()

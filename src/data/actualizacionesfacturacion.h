@@ -13,6 +13,9 @@
 // - Data go only into a column the step has just added, or one that holds
 //   nothing yet while the step is pending; a step run again never overwrites
 //   converted rows.
+// - A step that changes the invoicing database alone runs in one
+//   transaction with its version record, so that one stopped half way
+//   leaves no partly filled column behind.
 // - Clients found only in the old client table are added to the client
 //   master (where the invoices' client codes point), once per name.
 // - The balance step works before invoices have their codigo column: the
@@ -130,6 +133,8 @@ public:
     bool hayQueSetear = true;
 
 private:
+    // The step writes the transport database too.
+    static bool escribe_transporte(int n);
     bool agrego_columna(DBConn *db, TImpQuery &q, const QString &tabla, const QString &columna);
     bool cargo_datos(DBConn *db, TImpQuery &q, const QString &tabla, const QString &columna, bool recien);
     void ensancho(DBConn *db, TImpQuery &q, const QString &tabla, const QString &columna, int largo);

@@ -336,6 +336,56 @@ TEST_P(ActualizacionesTest, FailedStepIsNotRecordedAndRunsAgainAtTheNextStart)
     EXPECT_EQ(columna(db(), "select saldo from TR000043 order by numero"), QStringList({"1098", "500", "200"}));
 }
 
+// A step stopped half way through filling a column (a statement refused,
+// the program closed during a long step) leaves nothing of itself behind:
+// the next start does the whole step, instead of taking the partly filled
+// column for a finished one.
+TEST_P(ActualizacionesTest, AStepStoppedHalfWayIsDoneWholeAtTheNextStart)
+{
+    const struct {
+        int desde;
+        const char *tabla;
+        const char *cuando; // the rows whose update fails
+        const char *select;
+        QStringList esperado;
+    } casos[] = {
+        // the balance of the third invoice, after the first two were stored
+        {3,
+         "TR000043",
+         "new.numero = 3",
+         "select saldo from TR000043 order by numero",
+         {QString::number(kSaldoFactura1), QString::number(kSaldoFactura2), QString::number(kSaldoFactura3)}},
+        // the indicator of the concepts without VAT, after those with VAT
+        {14, "TR000062", "new.LIQ_IVA = 0", "select ivaIndicador from TR000062 order by codigo", {"3", "1"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tabla);
+        otras_bases(QString::number(c.desde));
+        creo_base_vieja(fact, mic, c.desde);
+        const QString tabla = QString::fromLatin1(c.tabla);
+        // A trigger refuses the update of those rows.
+        if (engine() == u"POSTGRESQL") {
+            exec(fact, "create function falla_paso() returns trigger as $$ begin raise exception 'falla'; end $$ "
+                       "language plpgsql");
+            exec(fact, QStringLiteral("create trigger falla_paso before update on %1 for each row when (%2) "
+                                      "execute function falla_paso()")
+                           .arg(tabla, QLatin1String(c.cuando)));
+        } else {
+            exec(fact, QStringLiteral("create trigger falla_paso before update on %1 when %2 "
+                                      "begin select raise(abort, 'falla'); end")
+                           .arg(tabla, QLatin1String(c.cuando)));
+        }
+        EXPECT_THROW(actualizador()->actualizo_esquema(), EDatabaseError);
+        EXPECT_EQ(version(), c.desde);
+
+        exec(fact, engine() == u"POSTGRESQL" ? QStringLiteral("drop trigger falla_paso on ") + tabla
+                                             : QStringLiteral("drop trigger falla_paso"));
+        actualizador()->actualizo_esquema();
+        EXPECT_EQ(version(), kUltimaActualizacion);
+        EXPECT_EQ(columna(fact, QLatin1String(c.select)), c.esperado);
+    }
+}
+
 TEST_P(ActualizacionesTest, InterruptedCreditNoteNumberConversionResumes)
 {
     creo_base_vieja(db(), mic, 7);
