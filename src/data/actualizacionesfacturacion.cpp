@@ -79,12 +79,7 @@ void ActualizacionesFacturacion::actualizo_esquema()
         ult_act = kUltimaActualizacion;
     } else {
         ult_act = leo_ult_act();
-        for (int n = 1; n <= kUltimaActualizacion; ++n) {
-            if (ult_act == n - 1) {
-                qCInfo(lcData) << "schema upgrade step" << n;
-                actualizacion(n);
-            }
-        }
+        corro_pasos_pendientes();
         creo_tablas_faltantes();
         // Columns declared after the last step (a shipped table keeps growing
         // without a step of its own).
@@ -121,6 +116,34 @@ void ActualizacionesFacturacion::actualizo_esquema()
     completo_transporte();
 }
 
+void ActualizacionesFacturacion::corro_pasos_pendientes()
+{
+    for (int n = 1; n <= kUltimaActualizacion; ++n) {
+        if (ult_act != n - 1)
+            continue;
+        // Another workstation starting at the same time may have done the
+        // step since the version was read here. Done again, it would write
+        // the version back and divide some credit-note lines by their VAT a
+        // second time. The version is read anew first; for a step of the
+        // invoicing database alone, with the version row locked in the
+        // step's transaction, so that the same step under way elsewhere is
+        // waited for.
+        const bool soloFacturacion = !escribe_transporte(n);
+        Transaccion transaccion(soloFacturacion ? fact_ : nullptr);
+        if (soloFacturacion)
+            ejecuto(cons,
+                    {QStringLiteral("update config01 set ult_act_fact=ult_act_fact"), QStringLiteral("where 1=1")});
+        const int guardada = sql::doy_entero(cons, {QStringLiteral("select max(ult_act_fact) from config01")});
+        if (guardada >= n) {
+            ult_act = guardada;
+        } else {
+            qCInfo(lcData) << "schema upgrade step" << n;
+            actualizacion(n);
+        }
+        transaccion.confirmo();
+    }
+}
+
 int ActualizacionesFacturacion::leo_ult_act()
 {
     if (!existe_tabla(fact_, QStringLiteral("config01"))) {
@@ -150,7 +173,10 @@ void ActualizacionesFacturacion::grabo_ult_act(int n)
 {
     if (!hayQueSetear)
         return;
-    ejecuto(cons, {QStringLiteral("update config01 set ult_act_fact=") + num(n), QStringLiteral("where 1=1")});
+    // Never back: a step done late here must not undo the version another
+    // workstation stored meanwhile.
+    ejecuto(cons, {QStringLiteral("update config01 set ult_act_fact=") + num(n),
+                   QStringLiteral("where ult_act_fact is null or ult_act_fact < ") + num(n)});
     ult_act = n;
 }
 

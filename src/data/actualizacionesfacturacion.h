@@ -72,6 +72,9 @@ public:
     bool baseNueva() const { return baseNueva_; }
 
     int leo_ult_act();
+    // Start-up: every step after ult_act in order, each but those another
+    // workstation stored meanwhile.
+    void corro_pasos_pendientes();
     void grabo_ult_act(int n);
 
     // Step n (1 to kUltimaActualizacion); raises on any other number.

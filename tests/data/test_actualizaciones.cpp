@@ -386,6 +386,31 @@ TEST_P(ActualizacionesTest, AStepStoppedHalfWayIsDoneWholeAtTheNextStart)
     }
 }
 
+// Two workstations starting on an old database at the same moment: the one
+// that read the version before the other upgraded does not do the steps
+// again (a credit note whose lines still come within 1 of its total after
+// their VAT was taken off would lose it a second time).
+TEST_P(ActualizacionesTest, StepsAnotherWorkstationDidMeanwhileAreNotDoneAgain)
+{
+    creo_base_vieja(fact, mic, 23);
+    // A small note whose line includes VAT: 4.88 at 22% is 4.00 net.
+    exec(fact, "insert into TR000051 (numero, codigo, cliente, cod_cli, total, anulado, TipoCFE, serie) "
+               "values (9, 9, 'ACME SA', 1, 4.88, 0, 'C01', 'A')");
+    exec(fact, "insert into TR000052 (numero, item, factura, descripcion, iva, importe, TasaIVA, facturaItem, "
+               "ivaIndicador, cantidad) values (9, 1, 1, 'DESCUENTO', 1, 4.88, 22, 0, 3, 1)");
+
+    auto tarde = actualizador();
+    tarde->ult_act = tarde->leo_ult_act(); // read before the other one upgraded
+    ASSERT_EQ(tarde->ult_act, 23);
+    actualizador()->actualizo_esquema();
+    ASSERT_EQ(version(), kUltimaActualizacion);
+
+    tarde->corro_pasos_pendientes();
+    EXPECT_EQ(tarde->ult_act, kUltimaActualizacion);
+    EXPECT_EQ(version(), kUltimaActualizacion);
+    EXPECT_EQ(columna(fact, "select importe from TR000052 where numero = 9"), QStringList({"4"}));
+}
+
 TEST_P(ActualizacionesTest, InterruptedCreditNoteNumberConversionResumes)
 {
     creo_base_vieja(db(), mic, 7);
