@@ -152,20 +152,18 @@ int ActualizacionesFacturacion::leo_ult_act()
         return 0;
     }
     abro(cons, {QStringLiteral("select * from config01")});
-    if (!cons.hasField(QStringLiteral("ult_act_fact"))) {
-        cons.Close();
+    const bool conColumna = cons.hasField(QStringLiteral("ult_act_fact"));
+    const bool sinFila = cons.Eof();
+    const int version = conColumna && !sinFila ? cons.FieldByName(QStringLiteral("ult_act_fact")).AsInteger() : 0;
+    cons.Close();
+    if (!conColumna) {
         ejecuto(cons, {QStringLiteral("alter table config01 add ult_act_fact integer")});
         ejecuto(cons, {QStringLiteral("update config01 set ult_act_fact=0"), QStringLiteral("where 1=1")});
-        return 0;
     }
-    if (cons.Eof()) {
-        // Without its row the version could never be stored.
-        cons.Close();
+    // Without its row the version could never be stored, and every start
+    // would do every step again.
+    if (sinFila)
         ejecuto(cons, {QStringLiteral("insert into config01 (ult_act_fact) values (0)")});
-        return 0;
-    }
-    const int version = cons.FieldByName(QStringLiteral("ult_act_fact")).AsInteger();
-    cons.Close();
     return version;
 }
 

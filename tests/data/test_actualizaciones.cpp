@@ -298,6 +298,14 @@ TEST_P(ActualizacionesTest, VersionRecordMissingOrEmptyReadsAsZeroAndIsStored)
     auto b = actualizador();
     EXPECT_EQ(b->leo_ult_act(), 0);
     EXPECT_EQ(scalar(db(), "select count(*) from config01").toInt(), 1);
+
+    // A config01 without the version's column, and without a row either.
+    otras_bases(QStringLiteral("SinColumna"));
+    creo_base_vieja(fact, mic, 0, false);
+    exec(fact, "create table config01 (otra integer)");
+    actualizador()->actualizo_esquema();
+    EXPECT_EQ(version(), kUltimaActualizacion);
+    EXPECT_EQ(scalar(fact, "select count(*) from config01").toInt(), 1);
 }
 
 TEST_P(ActualizacionesTest, ConsoleReRunOfEarlyStepsChangesNothing)
