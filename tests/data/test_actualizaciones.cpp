@@ -419,6 +419,21 @@ TEST_P(ActualizacionesTest, StepsAnotherWorkstationDidMeanwhileAreNotDoneAgain)
     EXPECT_EQ(columna(fact, "select importe from TR000052 where numero = 9"), QStringList({"4"}));
 }
 
+// Where the transport and invoicing tables are one database (the usual
+// site), the steps that write both run through its two connections without
+// one locking the other out.
+TEST_P(ActualizacionesTest, OneDatabaseForTransportAndInvoicingIsUpgradedThroughItsTwoConnections)
+{
+    auto transporte = openSecond();
+    mic = transporte.get();
+    creo_base_vieja(fact, mic, 0);
+    actualizador()->actualizo_esquema();
+    EXPECT_EQ(version(), kUltimaActualizacion);
+    EXPECT_EQ(altas, 1);
+    EXPECT_EQ(columna(fact, "select cod_cli from TR000043 order by numero"),
+              QStringList({"1", QString::number(kCodigoGamma), "2"}));
+}
+
 TEST_P(ActualizacionesTest, InterruptedCreditNoteNumberConversionResumes)
 {
     creo_base_vieja(db(), mic, 7);
