@@ -53,7 +53,7 @@ struct Sobre {
 struct Modulo {
     // ---- certificates: a material the module owns, null when the bytes hold none
     // Any certificate file (PEM, DER, PKCS #7, PKCS #12 without password);
-    // a private key in the same PEM file comes with it.
+    // a private key in the same PEM file comes with it when it is the certificate's.
     void *(*de_archivo)(const QByteArray &bytes);
     void *(*de_pkcs12)(const QByteArray &bytes, const QString &pass);
     // A PEM certificate and its PEM key; null unless the key is the certificate's.

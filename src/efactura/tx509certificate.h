@@ -52,7 +52,8 @@ public:
     static QString carpeta_almacen();
 
     // A certificate file in any of its forms (PEM, DER, PKCS #7, PKCS #12
-    // without password); a private key in the same PEM file comes with it.
+    // without password); a private key in the same PEM file comes with it
+    // when it is the certificate's.
     bool LoadFromFile(const QString &Filename);
     // A PKCS #12 file and its password; false for a missing file or a wrong
     // password.

@@ -14,6 +14,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +111,45 @@ TEST_F(Firmador, TimeStampOnlyForACfeThatHasNone)
     // A signed document comes back as it came, declaration and breaks too.
     const QString yaFirmado = QStringLiteral("<?xml version=\"1.0\"?>\n<CFE>\n  <eFact/>\n<Signature/></CFE>");
     EXPECT_EQ(firmador.SignXmlEFact(yaFirmado), yaFirmado);
+}
+
+TEST_F(Firmador, OnlyTheCertificatesOwnKeyInItsFileSigns)
+{
+    // A certificate file that also holds a private key: the agency's
+    // renewed certificate beside the old key, or its own key.
+    const firmas::Certificado &e = firmas::empresa();
+    const firmas::Certificado &p = firmas::proveedor();
+    ASSERT_TRUE(e.ok && p.ok);
+    const auto leo = [](const QString &archivo) {
+        QFile f(archivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QTemporaryDir dir;
+    const QString cfe = firmas::cfe_golden(QStringLiteral("111"));
+    const struct {
+        const char *nombre;
+        QString clave;
+        bool firma;
+    } casos[] = {{"otra clave", p.clave, false}, {"su clave", e.clave, true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString archivo = dir.filePath(QLatin1String(c.nombre) + QStringLiteral(".pem"));
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(leo(e.pem) + leo(c.clave));
+        f.close();
+        TX509Certificate certificado;
+        ASSERT_TRUE(certificado.LoadFromFile(archivo));
+        EXPECT_EQ(certificado.HasPrivateKey(), c.firma);
+        TX509Signer otro;
+        otro.AssignX509Certificate(certificado, true, false);
+        if (c.firma)
+            EXPECT_EQ(firmas::verifico(otro.SignXmlEFact(cfe).toUtf8(), e), "");
+        else
+            // Signed with a key that is not the certificate's, no one could
+            // check the CFE: nothing is signed.
+            EXPECT_THROW(otro.SignXmlEFact(cfe), EOrvError);
+    }
 }
 
 TEST_F(Firmador, DocumentSignatureKeepsItsBase64InLinesOf64)

@@ -201,8 +201,17 @@ void *de_archivo(const QByteArray &bytes)
 {
     {
         Bio b = bio_de(bytes);
-        if (X509 *cert = PEM_read_bio_X509(b.get(), nullptr, nullptr, nullptr))
-            return new Material(cert, clave_pem(bytes, QString()));
+        if (X509 *cert = PEM_read_bio_X509(b.get(), nullptr, nullptr, nullptr)) {
+            // A key in the same file comes with it only when it is the
+            // certificate's own: a signature made with another would not
+            // check against the certificate it carries.
+            auto m = std::make_unique<Material>(cert, clave_pem(bytes, QString()));
+            if (m->clave && !clave_valida(*m)) {
+                EVP_PKEY_free(m->clave);
+                m->clave = nullptr;
+            }
+            return m.release();
+        }
     }
     {
         Bio b = bio_de(bytes);
