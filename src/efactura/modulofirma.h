@@ -70,8 +70,9 @@ struct Modulo {
     // The libraries started, once for the process.
     void (*inicio)();
     // An enveloped signature over the whole document, a Signature under the
-    // root removed first when quitoAnterior; canonical form C14N 1.0.
-    QByteArray (*firmo_documento)(const QByteArray &xml, const Firmante &f, bool quitoAnterior);
+    // root removed first when quitoAnterior; canonical form C14N 1.0. With
+    // unaLinea the tabs and line breaks of its texts go before it is signed.
+    QByteArray (*firmo_documento)(const QByteArray &xml, const Firmante &f, bool quitoAnterior, bool unaLinea);
     // The same in the document's encoding (codificacion overrides a missing
     // declaration), written plainly.
     QByteArray (*firmo_plano)(const QByteArray &xml, const char *codificacion, const Firmante &f);
@@ -79,7 +80,8 @@ struct Modulo {
     bool (*firmado)(const QByteArray &xml);
     // A CFE, envelope or acknowledgement: each CFE of an envelope signed as
     // a document of its own, anything else as a whole; a CFE without
-    // TmstFirma gets the time `ahora` gives when it is stamped. Written plainly.
+    // TmstFirma gets the time `ahora` gives when it is stamped. The tabs and
+    // line breaks of its texts go before it is signed. Written plainly.
     QByteArray (*firmo_efactura)(const QByteArray &xml, QByteArray (*ahora)(), const Firmante &f);
     // A SOAP 1.1 envelope with its WS-Security header; C14N 1.1 with comments.
     QByteArray (*firmo_soap)(const QByteArray &xml, const Firmante &f);

@@ -82,7 +82,7 @@ QString TX509Signer::SignXml(const QString &xml)
 {
     const firma::Modulo &m = firma::modulo();
     return final(m.firmo_documento(utf8(quito_declaracion_xml(xml)),
-                                   firmante(claveFirma_, conCertificado_, conEmisorSerie_, asignado_), true),
+                                   firmante(claveFirma_, conCertificado_, conEmisorSerie_, asignado_), true, false),
                  false);
 }
 
@@ -129,7 +129,7 @@ QString TX509Signer::SignXmlDGI(const QString &xml)
 {
     const firma::Modulo &m = firma::modulo();
     return final(m.firmo_documento(utf8(cfe::quito_saltos(quito_declaracion_xml(xml))),
-                                   firmante(claveFirma_, conCertificado_, conEmisorSerie_, asignado_), false),
+                                   firmante(claveFirma_, conCertificado_, conEmisorSerie_, asignado_), false, true),
                  true);
 }
 

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -173,6 +174,37 @@ TEST_F(Firmador, DocumentSignatureKeepsItsBase64InLinesOf64)
     EXPECT_FALSE(dgi.contains(u'\n'));
     EXPECT_TRUE(dgi.startsWith(QLatin1String("<DAE><Cabezal>x</Cabezal><Signature")));
     EXPECT_EQ(firmas::verifico(dgi.toUtf8(), firmas::empresa()), "");
+}
+
+TEST_F(Firmador, TheOneLineFormsReturnWhatTheySigned)
+{
+    // A line break or a tab written as a character reference: the one-line
+    // forms return the text without it, so it is not signed either.
+    const struct {
+        const char *nombre;
+        std::function<QString(const QString &)> firmo;
+        QString documento;
+        QString queda;
+    } casos[] = {
+        {"acuse", [&](const QString &t) { return firmador.SignXmlEFact(t); },
+         QStringLiteral("<ACKSobre xmlns=\"http://cfe.dgi.gub.uy\" version=\"1.0\"><Caratula><NomArch>sobre&#10;77"
+                        "&#9;.xml</NomArch></Caratula><Detalle><Estado>AS</Estado></Detalle></ACKSobre>"),
+         QStringLiteral("<NomArch>sobre77.xml</NomArch>")},
+        {"CFE", [&](const QString &t) { return firmador.SignXmlEFact(t); },
+         firmas::cfe_golden(QStringLiteral("111"))
+             .replace(QLatin1String("<RUCEmisor>"), QLatin1String("<RUCEmisor>&#x0A;")),
+         QStringLiteral("<RUCEmisor>211111110007</RUCEmisor>")},
+        {"DGI", [&](const QString &t) { return firmador.SignXmlDGI(t); },
+         QStringLiteral("<DAE><Cabezal>linea 1&#10;linea 2&#13;&#10;</Cabezal></DAE>"),
+         QStringLiteral("<Cabezal>linea 1linea 2</Cabezal>")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString firmado = c.firmo(c.documento);
+        EXPECT_FALSE(firmado.contains(u'\n') || firmado.contains(u'\t') || firmado.contains(u'\r'));
+        EXPECT_TRUE(firmado.contains(c.queda)) << firmado.left(400).toStdString();
+        EXPECT_EQ(firmas::verifico(firmado.toUtf8(), firmas::empresa()), "");
+    }
 }
 
 TEST_F(Firmador, StreamVariantSavesNothingWhenTheSignatureFails)

@@ -65,6 +65,25 @@ void sello_tmst(xmlNode *raiz, QByteArray (*ahora)())
         xmlAddChild(tipo, tmst);
 }
 
+// The one-line forms return their texts without tabs and line breaks; those
+// written as character references (which survive the removal from the text
+// the caller does) go here, before signing, so that what is signed is what
+// is returned.
+void quito_saltos_textos(xmlNode *n)
+{
+    for (xmlNode *c = n ? n->children : nullptr; c; c = c->next) {
+        if (c->type == XML_ELEMENT_NODE) {
+            quito_saltos_textos(c);
+        } else if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content) {
+            QByteArray t(reinterpret_cast<const char *>(c->content));
+            const qsizetype antes = t.size();
+            t.replace('\t', QByteArray()).replace('\n', QByteArray()).replace('\r', QByteArray());
+            if (t.size() != antes)
+                xmlNodeSetContentLen(c, x(t.constData()), int(t.size()));
+        }
+    }
+}
+
 // An element signed as a document of its own, put back where it was.
 void firmo_aparte(xmlNode *elemento, QByteArray (*ahora)(), const xmlseg::Firmante &f)
 {
@@ -81,10 +100,12 @@ void firmo_aparte(xmlNode *elemento, QByteArray (*ahora)(), const xmlseg::Firman
     xmlFreeNode(elemento);
 }
 
-QByteArray firmo_documento(const QByteArray &xml, const firma::Firmante &f, bool quitoAnterior)
+QByteArray firmo_documento(const QByteArray &xml, const firma::Firmante &f, bool quitoAnterior, bool unaLinea)
 {
     Doc doc = xmlseg::leo(xml);
     xmlNode *raiz = xmlDocGetRootElement(doc.get());
+    if (unaLinea)
+        quito_saltos_textos(raiz);
     if (xmlNode *anterior = quitoAnterior ? firma_de(raiz) : nullptr) {
         xmlUnlinkNode(anterior);
         xmlFreeNode(anterior);
@@ -115,6 +136,7 @@ QByteArray firmo_efactura(const QByteArray &xml, QByteArray (*ahora)(), const fi
     Doc doc = xmlseg::leo(xml);
     xmlNode *raiz = xmlDocGetRootElement(doc.get());
     const xmlseg::Firmante f = firmante(ff);
+    quito_saltos_textos(raiz);
     QList<xmlNode *> cfes;
     for (xmlNode *c = xmlseg::primer_hijo(raiz); c; c = xmlseg::siguiente(c))
         if (xmlseg::nombre(c) == QLatin1String("CFE"))
