@@ -157,9 +157,10 @@ public:
     // folder in NomArch). EstadoSobre "AS", or "BS" with ErrorSobre: "S01"
     // when it is no envelope between companies, "S02" when its receiver is
     // not Rut_Receptor (when set), "S05" when it holds another number of
-    // CFEs than its cover announces (the later reason wins). When accepted,
-    // each CFE is appended to the envelope and judged. Raises EOrvError when
-    // the text is no XML.
+    // CFEs than its cover announces (the later reason wins). The envelope
+    // then holds this envelope's cover (empty without one) and, when
+    // accepted, each of its CFEs, judged; nothing it held before. Raises
+    // EOrvError when the text is no XML.
     void Cargar_Sobre(const QString &texto, const QString &archivo);
     // Appends one CFE (a document of its own) and judges it: EstadoDoc "AE";
     // else ErrorDoc E04 (its signature does not verify), E02 (the envelope

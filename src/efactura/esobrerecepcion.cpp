@@ -59,13 +59,16 @@ void ESobre::Cargar_Sobre(const QString &texto, const QString &archivo)
     const SobreRecibido s = leo_sobre_recibido(texto);
     EstadoSobre = QStringLiteral("AS");
     ErrorSobre.clear();
-    if (s.conCaratula) {
-        Rut_Emisor = s.RUCEmisor;
-        Rut_Receptor_Sobre = s.RutReceptor;
-        idReceptor = s.Idemisor;
-        FechaRecibido = s.Fecha;
-        CantCfeReportados = s.CantCFE;
-    }
+    // The envelope is judged, and answered, for what it holds alone: the
+    // documents the envelope held before (the last CFE sent, another
+    // envelope received) and their cover are not this one's, and a missing
+    // cover has nothing to stand in for it.
+    Clear();
+    Rut_Emisor = s.RUCEmisor;
+    Rut_Receptor_Sobre = s.RutReceptor;
+    idReceptor = s.Idemisor;
+    FechaRecibido = s.Fecha;
+    CantCfeReportados = s.CantCFE;
     if (!s.raizEsperada) {
         EstadoSobre = QStringLiteral("BS");
         ErrorSobre = QStringLiteral("S01");

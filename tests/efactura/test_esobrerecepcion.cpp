@@ -226,6 +226,46 @@ TEST_P(RecepcionTest, AcknowledgementsValidateAgainstTheAuthoritysSchemas)
     EXPECT_TRUE(sobre->Respuesta_CFES(firmador).contains(QLatin1String("<Motivo>E27</Motivo><Glosa/>")));
 }
 
+TEST_P(RecepcionTest, EachEnvelopeIsJudgedAndAnsweredForItsOwnCfesAlone)
+{
+    const QString a = firmado(QStringLiteral("111"));
+    const QString b = firmado(QStringLiteral("101"));
+    const QString nosotros = QLatin1String(kNosotros);
+    const auto detalles = [&] { return sobre->Respuesta_CFES(firmador).count(QLatin1String("<ACKCFE_Det>")); };
+    // The envelope the program sends with last held one of our own CFEs.
+    EDocumento &propio = *sobre->add();
+    propio.TipoCFE = QStringLiteral("101");
+    propio.Serie = QStringLiteral("A");
+    propio.Numero = 99;
+
+    const struct {
+        const char *nombre;
+        QString texto;
+        QString sobre;    // EstadoSobre ErrorSobre
+        QStringList docs; // EstadoDoc ErrorDoc of each document
+    } casos[] = {
+        {"primer sobre", sobre_entre_empresas({a, b}, nosotros, 2), "AS ", {"AE ", "AE "}},
+        // Not a repetition of the envelope before: a CFE of its own.
+        {"segundo sobre", sobre_entre_empresas({a}, nosotros, 1), "AS ", {"AE "}},
+        {"rechazado", sobre_entre_empresas({b}, nosotros, 2), "BS S05", {}},
+        // Without a cover nothing of the previous envelope's stands in for it.
+        {"sin caratula",
+         QStringLiteral("<EnvioCFE_entreEmpresas xmlns=\"http://cfe.dgi.gub.uy\" version=\"1.0\">") + a + b +
+             QStringLiteral("</EnvioCFE_entreEmpresas>"),
+         "BS S05",
+         {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sobre->Cargar_Sobre(c.texto, QStringLiteral("sobre.xml"));
+        EXPECT_EQ(sobre->EstadoSobre + u' ' + sobre->ErrorSobre, c.sobre);
+        EXPECT_EQ(estados(), c.docs);
+        EXPECT_EQ(detalles(), c.docs.size());
+    }
+    EXPECT_EQ(sobre->Rut_Emisor, "");
+    EXPECT_EQ(sobre->CantCfeReportados, 0);
+}
+
 TEST_P(RecepcionTest, RejectedEnvelopeAcknowledgementCarriesItsReason)
 {
     sobre->Cargar_Sobre(sobre_entre_empresas({firmado(QStringLiteral("111"))}, QLatin1String(kNosotros), 2),
