@@ -119,9 +119,12 @@ QString PuertoSoap::llamo(const QString &operacion, const QList<QPair<QString, Q
     http.SoapAction = QString::fromLatin1(interfaz_.accion).replace(QLatin1String("%operationName%"), operacion);
     http.Timeout = TiempoEspera;
     http.Post(direccion_, buffer);
-    // A fault comes with status 500: its text says more than the status.
-    if (http.httpRes == 200 || (http.httpRes == 500 && !http.cuerpo().isEmpty()))
+    if (http.httpRes == 200)
         return leo_respuesta_soap(http.cuerpo());
+    // A fault comes with status 500: its text says more than the status.
+    // Whatever else an error status brings is no answer.
+    if (http.httpRes == 500 && !http.cuerpo().isEmpty())
+        leo_respuesta_soap(http.cuerpo());
     fallo_servicio_firma(http, direccion_);
 }
 

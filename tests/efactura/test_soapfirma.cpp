@@ -125,6 +125,12 @@ TEST_F(ServicioFirma, FaultsAndFailuresReachTheCaller)
     estado = 404;
     cuerpo = "no";
     EXPECT_THROW(firmador.Firmador_extermo(2, QString(), QStringLiteral("x")), EOrvError);
+    // An error status whose body reads as an answer is still no signed text.
+    for (const int e : {500, 503}) {
+        estado = e;
+        cuerpo = respuesta("firmarArchivo", "<CFE>sin firmar</CFE>");
+        EXPECT_THROW(firmador.Firmador_extermo(1, QString(), QStringLiteral("x")), EOrvError) << e;
+    }
     estado = 200;
     EXPECT_THROW(firmador.Firmador_extermo(1, QStringLiteral("http://127.0.0.1:%1/").arg(LoopbackServer::closedPort()),
                                            QStringLiteral("x")),
