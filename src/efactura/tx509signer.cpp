@@ -68,9 +68,29 @@ FirmadorCFE TX509Signer::firmador_cfe()
 
 namespace {
 
+// What a certificate outside its validity signs, the tax authority
+// refuses: nothing is signed with it.
+void exijo_vigente(const TX509Certificate &cert)
+{
+    const QDateTime ahora = QDateTime::currentDateTimeUtc();
+    const QString nombre = cert.Subject().CommonName;
+    const auto fecha = [](const QDateTime &d) { return d.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")); };
+    if (!cert.ValidFrom().isValid() || !cert.ValidTo().isValid())
+        throw EOrvError(
+            QStringLiteral("El certificado de firma \"%1\" no tiene fechas de validez legibles.").arg(nombre));
+    if (cert.ValidTo() < ahora)
+        throw EOrvError(
+            QStringLiteral("El certificado de firma \"%1\" vencio el %2.").arg(nombre, fecha(cert.ValidTo())));
+    if (cert.ValidFrom() > ahora)
+        throw EOrvError(QStringLiteral("El certificado de firma \"%1\" rige recien desde el %2.")
+                            .arg(nombre, fecha(cert.ValidFrom())));
+}
+
 // Without a certificate the module raises, after reading the document.
 firma::Firmante firmante(const TX509Certificate &cert, bool conCertificado, bool conEmisorSerie, bool asignado)
 {
+    if (asignado && cert.cargado())
+        exijo_vigente(cert);
     return firma::Firmante{asignado ? cert.material() : nullptr, conCertificado, conEmisorSerie};
 }
 

@@ -153,6 +153,54 @@ TEST_F(Firmador, OnlyTheCertificatesOwnKeyInItsFileSigns)
     }
 }
 
+TEST_F(Firmador, ACertificateOutsideItsValiditySignsNothing)
+{
+    // The tax authority refuses what such a certificate signs, after the
+    // CFE took its number: it is told before anything is signed.
+    constexpr qint64 dia = 86400;
+    QTemporaryDir dir;
+    const QString cfe = firmas::cfe_golden(QStringLiteral("111"));
+    const struct {
+        const char *nombre;
+        qint64 desde, hasta;
+        const char *motivo; // empty: it signs
+    } casos[] = {
+        {"vencido", -3 * dia, -dia, "vencio el"},
+        {"aun no vigente", dia, 3 * dia, "rige recien desde el"},
+        {"vigente", -dia, dia, ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const firmas::Certificado hecho = firmas::hago(dir.path(), QString::fromLatin1(c.nombre).replace(u' ', u'_'),
+                                                       QStringLiteral("/C=UY/serialNumber=RUC211111110007/CN=Agencia"),
+                                                       QStringLiteral("03"), c.desde, c.hasta);
+        ASSERT_TRUE(hecho.ok);
+        TX509Certificate certificado;
+        ASSERT_TRUE(certificado.LoadFromPem(hecho.pem, hecho.clave));
+        TX509Signer otro;
+        otro.AssignX509Certificate(certificado, true, false);
+        if (*c.motivo == 0) {
+            EXPECT_EQ(firmas::verifico(otro.SignXmlEFact(cfe).toUtf8(), hecho), "");
+            continue;
+        }
+        const std::function<QString()> llamadas[] = {
+            [&] { return otro.SignXmlEFact(cfe); },
+            [&] { return otro.SignXmlDGI(QStringLiteral("<DAE/>")); },
+            [&] { return otro.SignXml(QStringLiteral("<DAE/>")); },
+            [&] { return otro.SignSoap(TX509Signer::create_ENV_DGI(QStringLiteral("x"), QStringLiteral("Op"), {})); },
+        };
+        for (const auto &firma : llamadas) {
+            try {
+                firma();
+                ADD_FAILURE() << "firmo";
+            } catch (const EOrvError &e) {
+                EXPECT_TRUE(e.message().contains(QLatin1String(c.motivo))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QLatin1String("Agencia"))) << e.message().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(Firmador, DocumentSignatureKeepsItsBase64InLinesOf64)
 {
     const QString doc = QStringLiteral("<DAE><Cabezal>Ñandú &amp; Cía</Cabezal><signature>vieja</signature></DAE>");
