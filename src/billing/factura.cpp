@@ -11,6 +11,7 @@
 #include "data/tablas.h"
 #include "data/transaccion.h"
 #include "efactura/clasescfe.h"
+#include "efactura/edocumento.h"
 #include "efactura/efactconfig.h"
 #include "efactura/enumeracion.h"
 #include "efactura/indicadoresfacturacion.h"
@@ -476,6 +477,8 @@ factura::Grabacion factura::salvo()
     const bool numerara = !proforma && numero == 0;
     if (const QString sinCotizacion = sin_cotizacion(numerara); !sinCotizacion.isEmpty())
         return {false, QString(), sinCotizacion, QString()};
+    if (const QString rechazo = indicador_no_admitido(numerara); !rechazo.isEmpty())
+        return {false, QString(), rechazo, QString()};
 
     // What a failed save must give back (the key goes back by itself).
     const int numeroAntes = numero;
@@ -605,6 +608,18 @@ QString factura::sin_cotizacion(bool numerara)
     if (!escribeCfe || !v_.monedas || !v_.cambio)
         return QString();
     return sin_cotizacion_del_dia(*v_.monedas, *v_.cambio, moneda, fecha);
+}
+
+QString factura::indicador_no_admitido(bool numerara)
+{
+    // Told before the number is taken: the CFE writer would refuse the
+    // document once numbered, and the clerk could only annul it.
+    if (!numerara || !v_.config || v_.config->Ambiente <= 0 || !v_.clientes)
+        return QString();
+    EDocumento d;
+    d.TipoCFE = tipo_cfe();
+    lleno_lineas(d, d.TipoCFE);
+    return d.reviso_indicadores();
 }
 
 void factura::salvo_adenda(const QString &tipoDoc, int cod, const QStringList &ad)

@@ -199,7 +199,8 @@ public:
     // once nothing is open, in this order: sinCae (information: why no CAE
     // range numbered it, when that was the reason), informacion (a new
     // proforma: "Emitido : PROFORMA <series> <key>"), error (an error box:
-    // no exchange rate for a CFE in a foreign currency, "No se Pudo Numerar
+    // no exchange rate for a CFE in a foreign currency, a line whose billing
+    // indicator the CFE type does not take, "No se Pudo Numerar
     // Factura", a saved invoice another workstation deleted, numbered or
     // annulled since it was read; saved, "El documento se guardo, pero no se
     // pudo crear su PDF: ..." for a proforma whose PDF failed). Any may be
@@ -256,7 +257,8 @@ public:
     // written and its balance stored, in one transaction; after the commit
     // it is posted when e-invoicing is on. resNro := the number. False, with
     // nothing written, when it has a number already or none could be had; a
-    // foreign-currency one without the day's rate raises EOrvError with
+    // foreign-currency one without the day's rate, or one with a line whose
+    // billing indicator its CFE type does not take, raises EOrvError with
     // that text;
     // no CAE range with a number raises ESinCae once the claim has rolled
     // back (the form tells it).
@@ -490,6 +492,10 @@ private:
     // of the day: the text telling there is none ("No se ingreso tipo de
     // Cambio del dia dd/MM/yyyy."); empty when it is there or not needed.
     QString sin_cotizacion(bool numerara);
+    // A document whose CFE this save numbers and writes cannot carry a line
+    // whose billing indicator its CFE type does not take (a taxed line on an
+    // export invoice): the text telling which line; empty when none.
+    QString indicador_no_admitido(bool numerara);
     void salvo_en_base(bool numerara);
     void paso(const char *nombre);
     // Claims the document's number inside the open transaction; false when

@@ -80,6 +80,8 @@ bool factura::numerar(int &resNro)
     proforma = true;
     if (!sinCotizacion.isEmpty())
         throw EOrvError(sinCotizacion);
+    if (const QString rechazo = indicador_no_admitido(true); !rechazo.isEmpty())
+        throw EOrvError(rechazo);
     const QString tipoAntes = TipoCFE, serieAntes = Serie;
     const double saldoAntes = saldo;
     const auto deshago = [&] {

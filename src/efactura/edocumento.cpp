@@ -412,6 +412,19 @@ QString error(const QString &texto) { return QStringLiteral("Error: ") + texto; 
 
 QString linea_n(int n) { return QStringLiteral("La línea %1").arg(n); }
 
+// Why the type cannot carry the line n with its billing indicator: none where
+// the type asks for one, or one the type does not take. Empty when it can.
+QString indicador_rechazado(Clase clase, const ELinea &linea, int n)
+{
+    const int ind = linea.Indicador_de_facturacion;
+    if (ind == 0 && con_montos(clase))
+        return linea_n(n) + QStringLiteral(" no tiene indicador de facturación");
+    if (!indicador_admitido(clase, ind))
+        return linea_n(n) +
+               QStringLiteral(" tiene el indicador de facturación %1, que este tipo de CFE no admite").arg(ind);
+    return QString();
+}
+
 // A total the schema wants at zero or above, named for the clerk.
 QString negativo(const char *total, const Dinero &valor)
 {
@@ -420,6 +433,16 @@ QString negativo(const char *total, const Dinero &valor)
 }
 
 } // namespace
+
+QString EDocumento::reviso_indicadores() const
+{
+    const Clase clase = clase_de(TipoCFE);
+    int n = 0;
+    for (const ELinea &linea : Lineas)
+        if (const QString rechazo = indicador_rechazado(clase, linea, ++n); !rechazo.isEmpty())
+            return rechazo;
+    return QString();
+}
 
 // The first element the schema requires that this document cannot give, or
 // a line it cannot carry; empty when there is none. Runs after the feed.
@@ -454,13 +477,8 @@ QString EDocumento::reviso_esquema() const
     bool alguna = false;
     for (const ELinea &linea : Lineas) {
         ++n;
-        const int ind = linea.Indicador_de_facturacion;
-        if (ind == 0 && con_montos(clase))
-            return error(linea_n(n) + QStringLiteral(" no tiene indicador de facturación"));
-        if (!indicador_admitido(clase, ind))
-            return error(linea_n(n) + QStringLiteral(" tiene el indicador de facturación %1, que este tipo de CFE "
-                                                     "no admite")
-                                          .arg(ind));
+        if (const QString rechazo = indicador_rechazado(clase, linea, n); !rechazo.isEmpty())
+            return error(rechazo);
         for (const RetencPercep &r : linea.Retenciones_Percepciones) {
             if (!retenciones)
                 return error(QStringLiteral("Este tipo de CFE no lleva retenciones ni percepciones"));

@@ -106,6 +106,12 @@ public:
     // cent; where none can, quantity 1 at that amount, the measured quantity
     // in the description (edocumento.cpp, fijo_cantidad_y_precio).
     void calculo_totales_iva();
+    // The first line whose billing indicator this type of CFE does not take
+    // (or that has none where the type asks for one), told as the writer
+    // refuses it without its "Error: " ("La línea 2 tiene el indicador de
+    // facturación 3, que este tipo de CFE no admite"); empty when every
+    // line's is taken. A document checks it before taking its number.
+    QString reviso_indicadores() const;
     bool hayQueEnviarReceptor(const Dinero &Monto_Minimo_pesos);
     static bool lleva_complemento(const QString &TipoDoc);
 

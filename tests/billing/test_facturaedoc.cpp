@@ -8,9 +8,11 @@
 #include "facturatest.h"
 #include "qtprinters.h"
 
+#include "common/error.h"
 #include "efactura/edocumento.h"
 #include "efactura/esobre.h"
 #include "efactura/numeroscfe.h"
+#include "efactura/tipos_doc_dgi.h"
 #include "masterdata/empresa.h"
 
 #include <QFile>
@@ -166,6 +168,68 @@ TEST_P(FacturaCfeTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
     f->fecha = kFecha.addDays(1).startOfDay();
     linea(QStringLiteral("Flete"), 10);
     EXPECT_TRUE(f->salvo()) << cuadros();
+}
+
+// A line an export CFE cannot carry (one typed by hand taxed at the basic
+// rate) is told before the invoice takes a number, whether saved or numbered
+// later, and nothing is saved: numbered, the CFE writer would refuse it and
+// the clerk could only annul it. As an export it goes out.
+TEST_P(FacturaCfeTest, AnExportInvoiceWithALineItsCfeDoesNotTakeIsToldBeforeItIsNumbered)
+{
+    exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, "
+                              "hasta, activo) values (90, '90240001210', 'A', 1, 100000, '121', '20240101', "
+                              "'20991231', 1)"));
+    config->cargo();
+    sobre->tipos().agregarCFE(QStringLiteral("121"));
+    const auto exportacion = [&](bool proforma) {
+        nueva(QStringLiteral("121"), clientePasaporte);
+        f->moneda = 840;
+        f->ClausulaVenta = QStringLiteral("FOB");
+        f->Via_Transp = 1;
+        f->proforma = proforma;
+        item_factura *flete = linea(QStringLiteral("Flete internacional"), 1000);
+        flete->iva = false;
+        flete->ivaIndicador = 10;
+        flete->TasaIVA = 0;
+        linea(QStringLiteral("Gastos de despacho"), 100);
+    };
+    const QString rechazo =
+        QStringLiteral("La línea 2 tiene el indicador de facturación 3, que este tipo de CFE no admite");
+
+    exportacion(false);
+    const QStringList antes = todo();
+    const factura::Grabacion g = f->salvo();
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.error, rechazo);
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(f->codigo, 0);
+    EXPECT_EQ(f->numero, 0);
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+
+    // A proforma is no CFE yet; it is told when it is to be numbered.
+    exportacion(true);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const QStringList conProforma = todo();
+    int nro = 0;
+    try {
+        f->numerar(nro);
+        ADD_FAILURE() << "numbered with a line its CFE does not take";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), rechazo);
+    }
+    EXPECT_EQ(todo(), conProforma);
+    EXPECT_EQ(f->numero, 0);
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+
+    // As an export the line goes out, and the invoice with it.
+    exportacion(false);
+    f->get_item(1)->iva = false;
+    f->get_item(1)->ivaIndicador = 10;
+    f->get_item(1)->TasaIVA = 0;
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_EQ(f->numero, 1);
+    ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
+    EXPECT_EQ(enviado().count(QStringLiteral("<IndFact>10</IndFact>")), 2) << enviado().toStdString();
 }
 
 TEST_P(FacturaCfeTest, ADocumentNumberedEarlierIsSentWithItsRegisteredNumber)
