@@ -174,7 +174,9 @@ bool EDocumento::armo_PDF(const QString &archivo, PdfEFact &pdf, bool separaRedo
     pdf.qr = imagen_qr(*this, fuentes);
     pdf.RutEmisor = Rut_Emisor;
     pdf.NombreEmisor = Nombre_Emisor;
-    pdf.TC = d(cfe::de_fijo4(Tipo_cambio));
+    // The rate as the CFE carries it: three decimals, half-way cases to the
+    // even neighbour (the print would round them up).
+    pdf.TC = d(cfe::de_fijo4(Tipo_cambio).redondeado(3));
     pdf.tcFact = tcDua > 0 ? d(tcDua) : d(cfe::de_fijo4(Tipo_cambio_Fact));
     pdf.Lugar_destino_o_entrega = Lugar_destino_o_entrega;
 

@@ -7,6 +7,7 @@
 #include "herramientas.h"
 
 #include "efactura/armopdf.h"
+#include "efactura/numeroscfe.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "report/pdfefact.h"
 
@@ -227,6 +228,31 @@ TEST_P(ArmoPdfTest, QrImageBytesGoToThePictureUntouched)
     sobre->GuardarQR("111", "A", QString::fromLatin1(bytes.toBase64()), 1);
     ASSERT_TRUE(armo());
     EXPECT_EQ(pdf().ReporteFr3Efact.QR.size(), QSize(33, 33));
+}
+
+// The printed exchange rate is the one the CFE carries, to three decimals
+// with half-way cases to the even neighbour, not rounded up by the print.
+TEST_P(ArmoPdfTest, ThePrintedExchangeRateIsTheOneTheCfeCarries)
+{
+    const struct {
+        double cambio;
+        const char *cfe;
+        double impreso;
+    } casos[] = {
+        {41.0005, "41.000", 41.0},
+        {41.0015, "41.002", 41.002},
+        {38.4567, "38.457", 38.457},
+        {40.5, "40.500", 40.5},
+    };
+    documento->Tipo_moneda = QStringLiteral("USD");
+    for (const auto &c : casos) {
+        documento->Tipo_cambio = cfe::a_fijo4(c.cambio);
+        ASSERT_TRUE(armo()) << c.cfe;
+        const QString cfe = documento->Xml_EFactura(nullptr, false, false, false);
+        EXPECT_TRUE(cfe.contains(QStringLiteral("<TpoCambio>") + QLatin1String(c.cfe) + QStringLiteral("</TpoCambio>")))
+            << cfe.toStdString();
+        EXPECT_EQ(pdf().TC, c.impreso) << c.cfe;
+    }
 }
 
 TEST_P(ArmoPdfTest, WithoutTemplateNothingIsWritten)
