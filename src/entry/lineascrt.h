@@ -62,8 +62,9 @@ DatosCrt datos_del_crt(const crt &c, const FuentesCrt &f);
 // One line per template, in order, each carrying the CRT's code; a filled
 // text longer than a stored line holds (240) goes on in text lines of the
 // same CRT.
-// tasaBasica is the basic VAT rate in percent, which a national freight
-// line keeps; tipoCfe is the CFE type of the invoice the lines go into.
+// tasaBasica is the basic VAT rate in percent at the invoice's date (the
+// one its CFE carries), which a national freight line keeps; tipoCfe is the
+// CFE type of the invoice the lines go into.
 QList<item_factura> lineas_desde_crt(const QStringList &plantillas, const DatosCrt &d, double tasaBasica,
                                      const QString &tipoCfe);
 

@@ -371,6 +371,11 @@ void Tfact::recalculo_importes()
 
 void Tfact::refresco_lineas()
 {
+    // The rates shown and counted are those of the invoice's date, whose
+    // rates its CFE carries: the document takes the date of its box, as OK
+    // will give it.
+    if (factura &f = *o_.facturas; fecha->fecha().isValid() && f.fecha.date() != fecha->fecha())
+        f.fecha = fecha->fecha().startOfDay();
     lista->setUpdatesEnabled(false);
     lista->clear();
     for (const QStringList &fila : filas_lineas(*o_.facturas, *o_.indicadores, o_.configuracion->cantidadPorImporte)) {
@@ -402,7 +407,7 @@ void Tfact::Agregar1Click()
         if (orv::dialogs().exec(d) != QDialog::Accepted)
             return;
         const EntradaLinea e = d.entrada();
-        agrego_linea_manual(f, e, o_.configuracion->caractlinea, o_.indicadores->doy_tasa(e.indicador));
+        agrego_linea_manual(f, e, o_.configuracion->caractlinea, o_.indicadores->doy_tasa(e.indicador, fecha->fecha()));
     }
     refresco_lineas();
 }
@@ -430,6 +435,7 @@ void Tfact::Modificar1Click()
     } else {
         TfrmFacturaLinea d(*o_.conceptos, *o_.indicadores, *o_.configuracion, this);
         d.Item = l;
+        d.fecha = fecha->fecha();
         d.cant_oblig = tipo_elegido() == kExportacion;
         d.cargo_form();
         d.setWindowTitle(QStringLiteral("Modificar linea"));
@@ -513,8 +519,9 @@ void Tfact::SelCRTClick()
             clienteChange();
     }
     f.cargo_definicion_lineas_facturacion();
-    for (const item_factura &l :
-         lineas_desde_crt(f.definicion_lineas_facturacion, datos, o_.indicadores->doy_tasa(3), tipo_elegido()))
+    // A line keeps the rate of the invoice's date, the one its CFE carries.
+    for (const item_factura &l : lineas_desde_crt(f.definicion_lineas_facturacion, datos,
+                                                  o_.indicadores->doy_tasa(3, fecha->fecha()), tipo_elegido()))
         *f.add() = l;
     if (ref->text().isEmpty())
         ref->setText(datos.numero);

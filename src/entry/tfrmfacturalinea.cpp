@@ -112,7 +112,7 @@ void TfrmFacturaLinea::okClick()
         Item->Cantidad = importe_tecleado(e.cantidad).value_or(Dinero()).a_double();
         Item->Unidad = e.unidad;
         Item->ivaIndicador = e.indicador;
-        Item->TasaIVA = indicadores_.doy_tasa(e.indicador);
+        Item->TasaIVA = indicadores_.doy_tasa(e.indicador, fecha);
         Item->iva = e.indicador == 3;
     }
     accept();

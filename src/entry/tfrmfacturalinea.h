@@ -7,6 +7,7 @@
 
 #include "entry/chequeosdialogos.h"
 
+#include <QDate>
 #include <QDialog>
 
 class Configuracion;
@@ -36,6 +37,7 @@ public:
 
     item_factura *Item = nullptr; // the line being changed; none for a new one
     bool cant_oblig = false;      // quantity and unit required
+    QDate fecha;                  // the invoice's: the changed line takes its indicator's rate of that day
 
     QComboBox *conceptos;
     QLineEdit *concepto;

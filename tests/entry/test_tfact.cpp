@@ -407,6 +407,37 @@ TEST_P(FactTest, ManualLinesAreCutAtTheLineWidthAndOnlyTheFirstCarriesTheAmount)
     EXPECT_EQ(f->lista->topLevelItemCount(), 2);
 }
 
+// Every line is stored at the VAT rate of the invoice's date, the one its
+// CFE carries, which the paper print and a credit note of the line take from
+// it. Here the basic rate has a later row (20 % from tomorrow): the national
+// freight share of a CRT, a typed line and a changed one are stored at 22 %.
+TEST_P(FactTest, LinesAreStoredAtTheRateOfTheInvoicesDate)
+{
+    const QDate hoy = QDate::currentDate();
+    exec(db(), QStringLiteral("update DGI00013 set hasta = '%1' where codigo = 3").arg(hoy.toString("yyyyMMdd")));
+    exec(db(), QStringLiteral("insert into DGI00013 (codigo, orden, desde, hasta, tasa) "
+                              "values (3, 1, '%1', '20991231', 20)")
+                   .arg(hoy.addDays(1).toString("yyyyMMdd")));
+    auto f = nueva();
+    tomo(*f, kOriental, QStringLiteral("UY0001001"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    linea(*f, QStringLiteral("ESTADIA"), QStringLiteral("50"));
+    f->lista->setCurrentItem(f->lista->topLevelItem(f->lista->topLevelItemCount() - 1));
+    dialogos.answerForm<TfrmFacturaLinea>([](TfrmFacturaLinea &d) {
+        d.importe->setText(QStringLiteral("60"));
+        d.ok->click();
+    });
+    f->Modificar1->trigger();
+    EXPECT_EQ(f->iva->text(), QStringLiteral("116.60"));
+    EXPECT_EQ(acepto(*f).first, QString());
+    EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select concepto, TasaIVA from TR000044 where numero = %1 and ivaIndicador = 3 "
+                                   "order by item")
+                        .arg(og->facturas->codigo)),
+              (QStringList{"Flete nacional hasta BUENOS AIRES|22", "DESPACHO|22", "ESTADIA|22"}));
+}
+
 // Lines typed to the full are stored with the invoice: a new line is broken
 // into lines no longer than a line's column holds (240 characters) even
 // when the line width is set wider, and a changed line's box takes no more,
