@@ -53,7 +53,9 @@ QString nombre_factura(const documentoFactura &f)
 
 QString nombre_documento(const documento &d)
 {
-    QString n = d.tipo == QLatin1String("R") ? QStringLiteral("RECIBO") : QStringLiteral("CREDITO");
+    QString n = d.tipo == QLatin1String("R")   ? QStringLiteral("RECIBO")
+                : d.tipo == QLatin1String("D") ? QStringLiteral("DEBITO")
+                                               : QStringLiteral("CREDITO");
     if (d.estaAnulado())
         n += QStringLiteral(". Doc ANULADO");
     return n;
@@ -130,28 +132,54 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
         return QStringLiteral("(a.anulado = 1 or %1.anulado is null or %1.anulado <> 1)").arg(QLatin1String(alias));
     };
     const QString vacio = cons.StrQuoted(QString());
-    // The invoices, then each receipt item and credit-note line on them, in
-    // one statement; the parts share their columns.
+    // The paper debit notes that charge a credit note of the invoice again
+    // (by the note's number) bring back what the invoice's balance takes
+    // back by the one rule (billing/saldos.h): those of the invoice's client,
+    // what a taxed line charges with the VAT of the note's first line on the
+    // invoice, never more than the live note took from the invoice.
+    const QString deCliente = codCli > 0 ? QStringLiteral(" and h.cliente = ") + num(codCli) : QString();
+    // The invoices, then each receipt item, credit-note line and debit-note
+    // line on them, in one statement; the parts share their columns.
     const QStringList s{
         QStringLiteral("with afectadas as (select f.codigo, f.anulado from ") + tablasdoc::facturas() +
             QStringLiteral(" f where ") + donde.join(u' ') + u')',
         QStringLiteral("select 0 as clase, f.codigo as factura, f.codigo as clave, f.numero, f.fecha, f.serie, "
-                       "f.TipoCFE as cfe, f.anulado, f.total as importe, f.saldo, 0 as item, 0 as tasa"),
+                       "f.TipoCFE as cfe, f.anulado, f.total as importe, f.saldo, 0 as item, 0 as tasa, "
+                       "0 as credito"),
         QStringLiteral("from ") + tablasdoc::facturas() + QStringLiteral(" f join afectadas a on a.codigo = f.codigo"),
         QStringLiteral("union all select 1, i.factura, r.numero, r.numero, r.fecha, %1, %1, r.anulado, i.importe, 0, "
-                       "i.item, 0")
+                       "i.item, 0, 0")
             .arg(vacio),
         QStringLiteral("from ") + tablasdoc::lineas_recibo() + QStringLiteral(" i join ") + tablasdoc::recibos() +
             QStringLiteral(" r on r.numero = i.numero join afectadas a on a.codigo = i.factura"),
         QStringLiteral("where ") + vivo("r"),
         QStringLiteral("union all select 2, l.factura, c.codigo, c.numero, c.fecha, c.serie, c.TipoCFE, c.anulado, "
-                       "l.importe, 0, l.item, l.TasaIVA"),
+                       "l.importe, 0, l.item, l.TasaIVA, 0"),
         QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" l join ") +
             tablasdoc::notas_credito() +
             QStringLiteral(" c on c.codigo = l.numero join afectadas a on a.codigo = l.factura"),
         QStringLiteral("where ") + vivo("c"),
+        QStringLiteral("union all select 3, a.factura, h.numero, h.numero, h.fecha, %1, %1, h.anulado, d.importe, 0, "
+                       "d.item, d.iva, d.credito")
+            .arg(vacio),
+        QStringLiteral("from ") + tablasdoc::lineas_nota_debito() + QStringLiteral(" d join ") +
+            tablasdoc::notas_debito() + QStringLiteral(" h on h.numero = d.numero"),
+        QStringLiteral("join (select distinct l.factura, c.numero, a.anulado from ") +
+            tablasdoc::lineas_nota_credito() + QStringLiteral(" l join ") + tablasdoc::notas_credito() +
+            QStringLiteral(" c on c.codigo = l.numero join afectadas a on a.codigo = l.factura"),
+        QStringLiteral("where c.anulado is null or c.anulado <> 1) a on a.numero = d.credito"),
+        QStringLiteral("where ") + vivo("h") + deCliente,
         QStringLiteral("order by clase, fecha, numero, clave, item")};
 
+    // A live credit note on an invoice, by its number (what debit lines
+    // name): what it took with VAT, the rate of its first line, and what
+    // debit lines have charged again so far.
+    struct Nota {
+        Dinero acreditado, tasa, cargado;
+        int item = 0;
+        bool conTasa = false;
+    };
+    QHash<int, QHash<int, Nota>> notas; // by invoice key, then note number
     QHash<int, fedocumentoFactura *> porCodigo;
     QList<fedocumentoFactura *> nuevas;
     for (abro(cons, s); !cons.Eof(); cons.Next()) {
@@ -174,7 +202,7 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
         fedocumentoFactura *f = porCodigo.value(entero(cons, "factura"));
         if (!f)
             continue;
-        const QString tipo = clase == 1 ? QStringLiteral("R") : QStringLiteral("C");
+        const QString tipo = clase == 1 ? QStringLiteral("R") : clase == 2 ? QStringLiteral("C") : QStringLiteral("D");
         feDocumento *d = f->afectaciones.agregar_documento(tipo, entero(cons, "clave"));
         d->nroLinea = entero(cons, "item");
         d->fecha = cons.FieldByName(QStringLiteral("fecha")).AsDate();
@@ -184,8 +212,27 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
         d->anulado = entero(cons, "anulado");
         Dinero importe = leo(cons, "importe");
         const Dinero tasa = leo(cons, "tasa");
-        if (clase == 2 && tasa > Dinero())
+        if (clase == 2 && !d->estaAnulado()) {
+            Nota &n = notas[f->codigo][d->numero];
+            n.acreditado += importe * (Dinero(100) + tasa) / 100;
+            if (!n.conTasa || d->nroLinea < n.item) {
+                n.tasa = tasa;
+                n.item = d->nroLinea;
+                n.conTasa = true;
+            }
+        }
+        if (clase == 3) {
+            // What this line brings back within what the note took.
+            Nota &n = notas[f->codigo][entero(cons, "credito")];
+            const bool gravada = entero(cons, "tasa") == 1;
+            const auto tope = [&n] { return n.cargado < n.acreditado ? n.cargado : n.acreditado; };
+            const Dinero antes = tope();
+            if (!d->estaAnulado())
+                n.cargado += gravada ? importe * (Dinero(100) + n.tasa) / 100 : importe;
+            importe = tope() - antes;
+        } else if (clase == 2 && tasa > Dinero()) {
             importe = importe * (tasa + 100) / 100;
+        }
         d->importe += importe;
     }
     cons.Close();
@@ -207,11 +254,13 @@ QList<FilaAfectacion> feListaDeFacturas::filas_porFecha() const
                                  guion, saldo.texto(2)},
                                 {f.codigo, f.tipo}};
         for (const feDocumento &d : f.afectaciones) {
-            // The balance goes down by the amount as shown.
-            const Dinero credito = d.estaAnulado() ? Dinero() : d.importe.redondeado(2);
-            saldo -= credito;
-            filas << FilaAfectacion{{d.fecha.toString(dia), nombre_documento(d), QString::number(d.numero), guion,
-                                     credito.texto(2), saldo.texto(2)},
+            // The balance moves by the amount as shown: down by a receipt or
+            // a credit note, up by a debit note.
+            const Dinero monto = d.estaAnulado() ? Dinero() : d.importe.redondeado(2);
+            const bool debito = d.tipo == QLatin1String("D");
+            saldo += debito ? monto : -monto;
+            filas << FilaAfectacion{{d.fecha.toString(dia), nombre_documento(d), QString::number(d.numero),
+                                     debito ? monto.texto(2) : guion, debito ? guion : monto.texto(2), saldo.texto(2)},
                                     {d.codDocumento, d.tipo}};
         }
     }

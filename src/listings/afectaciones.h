@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Invoice affectations: for one client, one currency and one period, every
 // invoice with the receipts and credit notes that affect it (receipt items
-// that pay it, credit-note lines, with their VAT, that credit it), and the
+// that pay it, credit-note lines, with their VAT, that credit it), the paper
+// debit notes that charge one of those credit notes again (what they bring
+// back onto the invoice by the one balance rule, billing/saldos.h), and the
 // invoice's balance after each of them.
 //
 //     og.listaDeFacturas->inicializar();
@@ -11,7 +13,7 @@
 // One statement reads the invoices and every line that affects them. A
 // receipt is known by its number and a credit note by its key: the two
 // numberings overlap, so an affecting document is the pair kind and key.
-// A live invoice lists only live receipts and credit notes; an annulled one
+// A live invoice lists only live receipts and notes; an annulled one
 // (listed with `anuladas`) lists them all, annulled ones included, each
 // counting 0. Proformas owe nothing and are not listed.
 //
@@ -35,14 +37,15 @@ class QTreeWidgetItem;
 
 namespace afectaciones {
 
-// One affecting document: a receipt ("R", key its number) or a credit note
-// ("C", key its codigo), with what its lines took from one invoice.
+// One affecting document: a receipt ("R", key its number), a credit note
+// ("C", key its codigo) or a paper debit note ("D", key its number), with
+// what its lines took from one invoice or brought back onto it.
 class documento {
 public:
     int codDocumento = 0; // the key: a receipt's number, a credit note's codigo
     int nroLinea = 0;     // item of the last line read for it
     QDate fecha;
-    QString tipo;        // "R" receipt, "C" credit note
+    QString tipo;        // "R" receipt, "C" credit note, "D" paper debit note
     QString serie;       // empty for receipts
     int numero = 0;      // the document's number
     int formaDePago = 0; // not filled here
@@ -133,9 +136,10 @@ public:
 
     // The list: each invoice ("FACTURA", its total as debit and as balance)
     // followed by its affecting documents ("RECIBO", "CREDITO", the amount
-    // as credit, the balance less it). Annulled documents get ". Doc
-    // ANULADO" after their name and count 0. Amounts "0.00"; the balance
-    // goes down by the amount shown.
+    // as credit, the balance less it; "DEBITO", the amount as debit, the
+    // balance plus it). Annulled documents get ". Doc ANULADO" after their
+    // name and count 0. Amounts "0.00"; the balance moves by the amount
+    // shown.
     QList<FilaAfectacion> filas_porFecha() const;
     // Empties the list and fills it with those rows, each carrying its
     // Tregistro (read it back with registro_de).

@@ -8,6 +8,7 @@
 #include "salidas_afectaciones.h"
 
 #include "app/tprincipal.h"
+#include "billing/saldos.h"
 #include "entry/combos.h"
 #include "entry/tcred.h"
 #include "entry/tfact.h"
@@ -83,8 +84,8 @@ public:
         if (IsSkipped() || HasFatalFailure())
             return;
         TImpQuery q(db());
-        for (const Tabla *t :
-             {&tablas::TR000043, &tablas::TR000046, &tablas::TR000047, &tablas::TR000051, &tablas::TR000052})
+        for (const Tabla *t : {&tablas::TR000043, &tablas::TR000046, &tablas::TR000047, &tablas::TR000051,
+                               &tablas::TR000052, &tablas::TR000055, &tablas::TR000056})
             sql::aseguro_tabla(q, *t);
     }
 
@@ -139,6 +140,24 @@ public:
                            .arg(factura)
                            .arg(importe)
                            .arg(tasa));
+    }
+
+    // A paper debit note of one line charging the credit note of that number
+    // again; iva 1 taxed.
+    void debito(int numero, const char *fecha, int credito, double importe, int iva, int anulado = 0, int cliente = 1)
+    {
+        exec(db(), QStringLiteral("insert into TR000055 (numero, fecha, cliente, moneda, anulado) values "
+                                  "(%1, '%2', %3, 858, %4)")
+                       .arg(numero)
+                       .arg(QLatin1String(fecha))
+                       .arg(cliente)
+                       .arg(anulado));
+        exec(db(), QStringLiteral("insert into TR000056 (numero, item, credito, iva, importe) values "
+                                  "(%1, 1, %2, %3, %4)")
+                       .arg(numero)
+                       .arg(credito)
+                       .arg(iva)
+                       .arg(importe));
     }
 
     QStringList filas(bool anuladas = false, bool soloConSaldo = false)
@@ -248,14 +267,67 @@ TEST_P(AfectacionesListaTest, EachInvoiceWithItsAffectingDocumentsAndTheBalanceA
              t.nota(9, 3, "2024-05-04", {{1, 33.335}}, 10);
          },
          {"02/05/2024|FACTURA|5|100.00|-|100.00", "04/05/2024|CREDITO|3|-|36.67|63.33"}},
+        {"a paper debit note charging a credit note again brings it back, taxed at the note's first line's rate",
+         [](AfectacionesListaTest &t) {
+             t.factura(1, 5, "2024-05-02", 1220, 1220);
+             t.nota(9, 3, "2024-05-04", {{1, 100}, {1, 50}}, 22);
+             t.debito(70, "2024-05-06", 3, 100, 1);
+         },
+         {"02/05/2024|FACTURA|5|1220.00|-|1220.00", "04/05/2024|CREDITO|3|-|183.00|1037.00",
+          "06/05/2024|DEBITO|70|122.00|-|1159.00"}},
+        {"debit notes bring back no more than the note took; annulled ones and other clients' not at all",
+         [](AfectacionesListaTest &t) {
+             t.factura(1, 5, "2024-05-02", 500, 500);
+             t.nota(9, 3, "2024-05-04", {{1, 100}}, 22);
+             t.debito(70, "2024-05-05", 3, 50, 0);
+             t.debito(71, "2024-05-06", 3, 100, 1);
+             t.debito(72, "2024-05-06", 3, 10, 0, 1);
+             t.debito(73, "2024-05-06", 3, 10, 0, 0, 2);
+             t.debito(74, "2024-05-06", 4, 10, 0);
+         },
+         {"02/05/2024|FACTURA|5|500.00|-|500.00", "04/05/2024|CREDITO|3|-|122.00|378.00",
+          "05/05/2024|DEBITO|70|50.00|-|428.00", "06/05/2024|DEBITO|71|72.00|-|500.00"}},
+        {"a debit note of an annulled credit note brings nothing back",
+         [](AfectacionesListaTest &t) {
+             t.factura(1, 5, "2024-05-02", 500, 500);
+             t.nota(9, 3, "2024-05-04", {{1, 100}}, 22, 1);
+             t.debito(70, "2024-05-05", 3, 50, 0);
+         },
+         {"02/05/2024|FACTURA|5|500.00|-|500.00"}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        for (const char *t : {"TR000043", "TR000046", "TR000047", "TR000051", "TR000052"})
+        for (const char *t : {"TR000043", "TR000046", "TR000047", "TR000051", "TR000052", "TR000055", "TR000056"})
             exec(db(), QStringLiteral("delete from %1").arg(QLatin1String(t)));
         c.documentos(*this);
         EXPECT_EQ(filas(c.anuladas, c.soloConSaldo), c.filas);
     }
+}
+
+// Whatever affects them, each invoice's last balance is its balance by the
+// one rule: here a credit note on two invoices, charged again by debit
+// notes beyond what it took from one of them.
+TEST_P(AfectacionesListaTest, TheBalanceAfterTheLastDocumentIsTheInvoicesBalance)
+{
+    factura(1, 5, "2024-05-02", 1000, 0);
+    factura(2, 6, "2024-05-03", 800, 0);
+    nota(9, 3, "2024-05-04", {{1, 100}, {2, 300}}, 22);
+    recibo(40, "2024-05-05", {{1, 200}, {2, 100}});
+    debito(70, "2024-05-06", 3, 150, 1);
+    debito(71, "2024-05-07", 3, 20, 0);
+    feListaDeFacturas lista(db());
+    lista.cargo(QDate(2024, 5, 1), QDate(2024, 5, 31), 1, 858, false, false);
+    QMap<int, QString> ultimo;
+    int factura = 0;
+    for (const afectaciones::FilaAfectacion &f : lista.filas_porFecha()) {
+        if (f.registro.tipo == QLatin1String("F"))
+            factura = f.registro.codigo;
+        ultimo[factura] = f.textos.last();
+    }
+    TImpQuery q(db());
+    EXPECT_EQ(ultimo.value(1), saldo_de_factura(q, 1).texto(2));
+    EXPECT_EQ(ultimo.value(2), saldo_de_factura(q, 2).texto(2));
+    EXPECT_EQ(ultimo, (QMap<int, QString>{{1, "800.00"}, {2, "537.00"}}));
 }
 
 TEST_P(AfectacionesListaTest, EachRowCarriesItsDocumentsKindAndKey)
