@@ -143,6 +143,24 @@ void CamposPlantilla::setFontSizeXPlantillaYNombre(int idPlan, const QString &no
                       "where idPlantilla = " + num(idPlan) + " and nombre = " + consDNA.StrQuoted(nom)});
 }
 
+QString CamposPlantilla::sin_lugar(bool aduana) const
+{
+    const int fuente = tablas::IMPTE002.columna(QStringLiteral("FontName"))->largo;
+    const int texto = tablas::IMPTE003.columna(QStringLiteral("Texto"))->largo;
+    for (const auto &c : items_) {
+        if (c->FontName.size() > fuente)
+            return QStringLiteral("El nombre de la fuente del objeto %1 (%2) tiene más de %3 caracteres.")
+                .arg(c->Nombre, c->FontName)
+                .arg(fuente);
+        for (const QString &l : c->Texto)
+            if ((aduana ? a_aduana(l) : l).size() > texto)
+                return QStringLiteral("El texto del objeto %1 tiene una línea de más de %2 caracteres.")
+                    .arg(c->Nombre)
+                    .arg(texto);
+    }
+    return QString();
+}
+
 void CamposPlantilla::guardo(TImpQuery &q, int codigo, bool aduana)
 {
     // Every statement of the save is one transaction: a failure leaves the

@@ -73,6 +73,11 @@ public:
     int getFontSizeXPlantillaYNombre(int idPlan, const QString &nom);
     void setFontSizeXPlantillaYNombre(int idPlan, const QString &nom, int fontSizeNew);
 
+    // Why the objects cannot be stored in one database (the customs one when
+    // aduana): an object whose font name or a memo line of which is longer
+    // than its column holds (IMPTE002.FontName, IMPTE003.Texto), named for
+    // the clerk; empty when they can.
+    QString sin_lugar(bool aduana) const;
     // Replaces the stored objects of template codigo in one database: the
     // transport database with pictures, the customs one without.
     void salvo(int codigo);

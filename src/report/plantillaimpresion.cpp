@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/plantillaimpresion.h"
 
+#include "common/error.h"
 #include "data/campos.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -175,6 +176,11 @@ bool PlantillaImpresion::Cargo_X_Pais_Empresa(int CPais, int CEmpresa, int CTipo
 
 void PlantillaImpresion::guardo(TImpQuery &q, bool aduana)
 {
+    // Told before anything is written, in the same words on every engine
+    // (one that checks widths would refuse in its own, one that does not
+    // would keep more than declared).
+    if (const QString sinLugar = Campos.sin_lugar(aduana); !sinLugar.isEmpty())
+        throw EOrvError(QStringLiteral("La plantilla no se guardó. ") + sinLugar);
     const int antes = Codigo;
     try {
         Transaccion t(q.Database);

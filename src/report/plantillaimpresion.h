@@ -44,7 +44,9 @@ public:
     bool Cargo_X_Pais_Empresa(int CPais, int CEmpresa, int CTipo);
 
     // Stores the template in the transport database (a new code when it has
-    // none), in one transaction; raises, leaving what was stored, on failure.
+    // none), in one transaction; raises, leaving what was stored, on failure
+    // (an object's font name or memo line longer than its column holds is
+    // told before anything is written, CamposPlantilla::sin_lugar).
     void Salvo();
     // The same in the customs reference database.
     void SalvoDNA();

@@ -446,6 +446,53 @@ TEST_P(PlantillasTest, AReportFileThatDoesNotParseChangesNothing)
     EXPECT_THROW(p.CargoDesdeArchivo(QStringLiteral("/no/existe.fr3")), EOrvError);
 }
 
+// A report file may bring an object whose font name or memo text is longer
+// than its column holds (20 and 250): the save says so, naming the object,
+// before anything is written, on every engine; a template within them is
+// stored.
+TEST_P(PlantillasTest, AnImportedTemplateLongerThanItsColumnsIsToldBeforeItIsSaved)
+{
+    const struct {
+        const char *caso;
+        QString fuente, texto, mensaje;
+    } casos[] = {
+        {"font name", QStringLiteral("DejaVu Sans Condensed Bold"), QStringLiteral("Origen"),
+         QStringLiteral("La plantilla no se guardó. El nombre de la fuente del objeto Memo1 (DejaVu Sans Condensed "
+                        "Bold) tiene más de 20 caracteres.")},
+        {"memo text", QStringLiteral("Arial"), QString(251, u'x'),
+         QStringLiteral("La plantilla no se guardó. El texto del objeto Memo1 tiene una línea de más de 250 "
+                        "caracteres.")},
+        {"within its columns", QString(20, u'F'), QString(250, u'x'), QString()},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        PlantillaImpresion p(dna(), db());
+        lleno_plantillaimpresion(p);
+        const QByteArray fr3 = QStringLiteral("<TfrxReport><TfrxReportPage PaperWidth=\"210\"><TfrxMemoView "
+                                              "Name=\"Memo1\" Font.Name=\"%1\" Text=\"%2\"/></TfrxReportPage>"
+                                              "</TfrxReport>")
+                                   .arg(c.fuente, c.texto)
+                                   .toUtf8();
+        ASSERT_TRUE(p.CargoDesdeArchivo(QString(), fr3));
+        const QStringList antes = filas_sql(db(), QStringLiteral("select codigo, nombre from IMPTE001"));
+        if (c.mensaje.isEmpty()) {
+            p.Salvo();
+            EXPECT_EQ(
+                filas_sql(db(), QStringLiteral("select FontName from IMPTE002 where IDPlantilla = %1").arg(p.Codigo)),
+                QStringList{c.fuente});
+            continue;
+        }
+        try {
+            p.Salvo();
+            ADD_FAILURE() << "saved";
+        } catch (const EOrvError &e) {
+            EXPECT_EQ(e.message(), c.mensaje);
+        }
+        EXPECT_EQ(p.Codigo, 0);
+        EXPECT_EQ(filas_sql(db(), QStringLiteral("select codigo, nombre from IMPTE001")), antes);
+    }
+}
+
 TEST_P(PlantillasTest, OldLayoutsBecomeStoredTemplates)
 {
     TImpQuery q(db());
