@@ -37,6 +37,36 @@ Dinero dinero(const TImpQuery &q, const char *columna)
 // A note that is not annulled (a flag never set counts as not annulled).
 QString viva(const QString &alias) { return QStringLiteral("and (%1.anulado is null or %1.anulado <> 1)").arg(alias); }
 
+// Refuses the save when the note credits more of an invoice than it owes
+// without this note (by the form's rule: it may pass by less than one
+// unit), or credits an annulled one: the form checked the balance it read,
+// and another workstation may have paid, credited or annulled the invoice
+// since. The invoices are locked already.
+void exijo_saldos(TImpQuery &q, const credito &n)
+{
+    QMap<int, Dinero> acredita;
+    if (n.anulado != 1)
+        for (const item_credito &l : n.items)
+            if (l.CodFact != 0)
+                acredita[l.CodFact] += dinero(l.importe) * (Dinero(100) + dinero(l.TasaIVA)) / 100;
+    const QList<FacturaExcedida> excedidas =
+        facturas_excedidas(q, u'C', n.codigo, acredita,
+                           [](const Dinero &saldo, const Dinero &afectado) { return saldo - afectado > Dinero(-1); });
+    if (excedidas.isEmpty())
+        return;
+    QStringList m{QStringLiteral("Facturas con errores:"), QString()};
+    for (const FacturaExcedida &e : excedidas) {
+        if (e.anulada)
+            m << QStringLiteral("Factura: ") + QString::number(e.numero) + QStringLiteral(" anulada.");
+        else
+            m << QStringLiteral("Factura: ") + QString::number(e.numero) + QStringLiteral(" saldo insuficiente.")
+              << QStringLiteral("Saldo: ") + e.saldo.texto(2) + QStringLiteral(". Afectado: ") + e.toma.texto(2);
+        m << QString();
+    }
+    m << QStringLiteral("La nota de credito no se guardó.");
+    throw ESaldoInsuficiente(m.join(u'\n'));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- lines
@@ -320,6 +350,8 @@ void credito::salvo_en_base(bool nuevo, bool numerara)
     for (const int f : facturas_guardadas(codigo))
         if (!facturas.contains(f))
             facturas << f;
+    bloqueo_facturas(cons, facturas);
+    exijo_saldos(cons, *this);
 
     actualizo_fila(cons, campos());
     ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::lineas_nota_credito(),

@@ -18,6 +18,11 @@
 // every invoice the note names now or named before this save, by the one
 // balance rule (an annulled note credits nothing, so annulling it gives the
 // balances back). A new note that cannot be numbered is not saved at all.
+// Before the note's rows are written the invoices are locked and read
+// again: a note that credits more of an invoice than it owes without this note (by
+// one unit or more), or credits an annulled one (another workstation paid,
+// credited or annulled it after the form checked), is refused whole with
+// ESaldoInsuficiente.
 // After the commit the CFE is posted when e-invoicing is on, and the save's
 // result holds the number for the form to tell. A credit note writes no current-account movement: the
 // statement reads the notes themselves.
@@ -178,7 +183,7 @@ public:
     };
     // Saves the note whole (see above). Once committed the CFE of a note
     // the save numbered is posted. Database errors raise, with nothing
-    // saved.
+    // saved; so does ESaldoInsuficiente.
     Grabacion salvo();
     // Why the note cannot go out as a CFE: a foreign currency without the
     // rate of the note's day, which the CFE must carry. Asked before the save,

@@ -19,6 +19,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 using namespace sql;
 
 namespace {
@@ -28,6 +30,33 @@ struct NumeroTomado {};
 
 // A receipt that is not annulled (a flag never set counts as not annulled).
 QString vivo(const QString &alias) { return QStringLiteral("and (%1.anulado is null or %1.anulado<>1)").arg(alias); }
+
+// Refuses the save when the receipt pays more of an invoice than it owes
+// without this receipt, or pays an annulled one: the form checked the
+// balance it read, and another workstation may have paid, credited or
+// annulled the invoice since. The invoices are locked already.
+void exijo_saldos(TImpQuery &q, const recibo &r)
+{
+    QMap<int, Dinero> paga;
+    if (r.anulado != 1)
+        for (const item_recibo &l : r.lineas)
+            if (l.CodFact != 0)
+                paga[l.CodFact] += Dinero::de_double(l.importe);
+    const QList<FacturaExcedida> excedidas = facturas_excedidas(
+        q, u'R', r.numero, paga, [](const Dinero &saldo, const Dinero &importe) { return saldo >= importe; });
+    if (excedidas.isEmpty())
+        return;
+    QStringList m;
+    if (std::any_of(excedidas.cbegin(), excedidas.cend(), [](const FacturaExcedida &e) { return !e.anulada; }))
+        m << QStringLiteral("Importe mayor al saldo de la factura.");
+    for (const FacturaExcedida &e : excedidas)
+        m << (e.anulada ? QStringLiteral("La factura %1 fue anulada.").arg(e.numero)
+                        : QStringLiteral("Factura: %1. Saldo: %2. Importe: %3.")
+                              .arg(e.numero)
+                              .arg(e.saldo.texto(2), e.toma.texto(2)));
+    m << QStringLiteral("El recibo no se guardó.");
+    throw ESaldoInsuficiente(m.join(u'\n'));
+}
 
 } // namespace
 
@@ -234,6 +263,8 @@ recibo::Grabacion recibo::salvo()
         for (const int f : facturas_guardadas(numero))
             if (!tocadas.contains(f))
                 tocadas << f;
+        bloqueo_facturas(cons, tocadas);
+        exijo_saldos(cons, *this);
 
         actualizo_fila(cons, campos());
         ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::lineas_recibo() + QStringLiteral(" where numero=") +

@@ -23,6 +23,10 @@
 // modify). Then the header, the items, the instruments, the stored balance
 // of every invoice the receipt pays now or paid before this save (the one
 // balance rule), and for a new receipt the counter "R" (never moved back).
+// Right after the number's claim the invoices are locked and read again: a
+// receipt that pays more of an invoice than it owes without this receipt,
+// or pays an annulled one (another workstation paid, credited or annulled
+// it after the form checked), is refused whole with ESaldoInsuficiente.
 // eliminar removes the receipt whole in one transaction and gives its
 // invoices their balances back, whether or not it was loaded first.
 //
@@ -133,7 +137,7 @@ public:
         explicit operator bool() const { return grabado; }
     };
     // Saves the receipt in memory under its number (see above). Database
-    // errors raise, with nothing saved.
+    // errors raise, with nothing saved; so does ESaldoInsuficiente.
     Grabacion salvo();
     // Deletes the receipt of that number with its items, instruments and
     // current-account row in one transaction, and gives the invoices of its

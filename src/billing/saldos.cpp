@@ -13,6 +13,7 @@
 #include <algorithm>
 
 using sql::abro;
+using sql::ejecuto;
 using sql::num;
 
 namespace {
@@ -197,6 +198,48 @@ void recalculo_saldos_de_cliente(TImpQuery &q, int cliente, const QStringList &f
         if (c != 0) // a row stored before keys existed names no invoice
             guardo(c, saldo_de_factura(q, c));
     t.confirmo();
+}
+
+// ---------------------------------------------------------------- a document that takes from invoices
+
+void bloqueo_facturas(TImpQuery &q, QList<int> codigos)
+{
+    std::sort(codigos.begin(), codigos.end());
+    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+    // An update that changes nothing locks the row on every engine (SQLite
+    // holds the whole database from the transaction's start).
+    for (const int c : std::as_const(codigos))
+        if (c != 0)
+            ejecuto(q, {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set numero=numero"),
+                        QStringLiteral("where codigo=") + num(c)});
+}
+
+QList<FacturaExcedida> facturas_excedidas(TImpQuery &q, QChar tipo, int documento, const QMap<int, Dinero> &toma,
+                                          const std::function<bool(const Dinero &saldo, const Dinero &toma)> &cabe)
+{
+    QList<FacturaExcedida> excedidas;
+    for (auto t = toma.cbegin(); t != toma.cend(); ++t) {
+        if (t.key() == 0)
+            continue;
+        FacturaExcedida e;
+        e.codigo = t.key();
+        e.toma = *t;
+        if (abro(q, {QStringLiteral("select numero, anulado from ") + tablasdoc::facturas(),
+                     QStringLiteral("where codigo=") + num(e.codigo)})) {
+            e.numero = q.FieldByName(QStringLiteral("numero")).AsInteger();
+            e.anulada = q.FieldByName(QStringLiteral("anulado")).AsInteger() == 1;
+        }
+        q.Close();
+        e.saldo = saldo_de_factura_sin(q, e.codigo, tipo, documento);
+        if (!e.anulada && cabe(e.saldo, e.toma))
+            continue;
+        // What the invoice owes now, the document counted as stored: a save
+        // that leaves no less owed takes nothing new.
+        if (e.saldo - e.toma >= saldo_de_factura(q, e.codigo))
+            continue;
+        excedidas << e;
+    }
+    return excedidas;
 }
 
 // ---------------------------------------------------------------- many invoices at once

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "common/dinero.h"
+#include "common/error.h"
 
 #include <QDate>
 #include <QHash>
@@ -62,6 +63,44 @@ Dinero a_cuenta_de_cliente(TImpQuery &q, int cliente, int moneda, const QDate &h
 // transaction on the query's connection; a row without a key is passed over.
 void recalculo_saldos_de_cliente(TImpQuery &q, int cliente, const QStringList &filtro,
                                  const std::function<void(int codigo, const Dinero &saldo)> &guardo);
+
+// ---- a document that takes from invoices, checked inside its save
+// A clerk's form checks what a receipt or a credit note takes against the
+// balance it read; another workstation may pay, credit or annul the invoice
+// before the save. The save therefore locks the invoices it changes and
+// reads their balances again in its own transaction.
+
+// A save refused because a document takes more of an invoice than it owes,
+// or takes from an annulled invoice; raised inside the save's transaction,
+// which rolls back whole. The message says which invoices.
+class ESaldoInsuficiente : public EOrvError {
+public:
+    using EOrvError::EOrvError;
+};
+
+// Locks the rows of those invoices (key 0 passed over) until the
+// transaction ends: another save of a document on them waits here, and
+// their balances stay as read until this one ends. In key order, so that
+// two saves locking the same invoices never each wait for the other.
+void bloqueo_facturas(TImpQuery &q, QList<int> codigos);
+
+// An invoice a document may not take that much of.
+struct FacturaExcedida {
+    int codigo = 0;
+    int numero = 0;
+    bool anulada = false;
+    Dinero saldo; // what it owes without the document
+    Dinero toma;  // what the document takes of it
+};
+
+// Of the invoices a document being saved takes from (toma: the amount by
+// invoice key), those it may not take that much of: an annulled one, or one
+// whose balance without the document (tipo and documento as in
+// saldo_de_factura_sin) and what it takes do not pass cabe. A document that
+// takes no more of an invoice than it took as stored (it is only saved
+// again) leaves it as it stands and passes. Call it with the invoices locked.
+QList<FacturaExcedida> facturas_excedidas(TImpQuery &q, QChar tipo, int documento, const QMap<int, Dinero> &toma,
+                                          const std::function<bool(const Dinero &saldo, const Dinero &toma)> &cabe);
 
 // ---- many invoices at once
 // The same rule for a whole set of invoices, read in one statement: the

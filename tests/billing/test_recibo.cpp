@@ -4,12 +4,15 @@
 // instruments, numbered by the counter and stores the invoices' balances by
 // the one balance rule; modifying it or deleting it (loaded or not) gives
 // them back; a new receipt under a taken number changes nothing; a failed
-// save leaves nothing; the amounts applied to an invoice, the lists, the
-// instruments, the payment methods and the commission rates.
+// save leaves nothing; a receipt or credit note that no longer fits its
+// invoice's balance when saved is refused whole; the amounts applied to an
+// invoice, the lists, the instruments, the payment methods and the
+// commission rates.
 #include "recibotest.h"
 
 #include "billing/comision.h"
 #include "billing/forma_pago.h"
+#include "billing/saldos.h"
 #include "common/error.h"
 
 #include "entry/relleno.h"
@@ -173,6 +176,100 @@ TEST_P(ReciboDocTest, AFailedSaveLeavesEveryRowAndTheCounterAsTheyWere)
     r->lineas.Delete(0);
     pagos->Delete(0);
     falla_en_cada_paso();
+}
+
+// The forms check what a receipt pays or a note credits against the
+// balance they read. Another workstation may pay, credit or annul the
+// invoice before the clerk presses OK: the save reads the balance again, and
+// a document that now takes more than the invoice owes, or takes from an
+// annulled invoice, is refused whole with the reason. One that takes what
+// is left is saved.
+TEST_P(ReciboDocTest, ADocumentThatNoLongerFitsTheInvoicesBalanceWhenSavedIsRefusedWhole)
+{
+    enum class Otro { Cobra, Acredita, Anula };
+    const struct {
+        const char *nombre;
+        bool nota;           // the clerk's document is a credit note (else a receipt)
+        Otro otro;           // what another workstation did after the form's check
+        const char *mensaje; // what the clerk is told; %1 the invoice's number
+        double cabe;         // a net amount that still fits (0: none)
+        const char *saldo;   // the balance stored after it
+    } casos[] = {
+        {"recibo, otro cobro", false, Otro::Cobra,
+         "Importe mayor al saldo de la factura.\nFactura: %1. Saldo: 1020.00. Importe: 1220.00.\n"
+         "El recibo no se guardó.",
+         1020, "0"},
+        {"recibo, otra nota", false, Otro::Acredita,
+         "Importe mayor al saldo de la factura.\nFactura: %1. Saldo: 1098.00. Importe: 1220.00.\n"
+         "El recibo no se guardó.",
+         1098, "0"},
+        {"recibo, factura anulada", false, Otro::Anula, "La factura %1 fue anulada.\nEl recibo no se guardó.", 0,
+         nullptr},
+        {"nota, otro cobro", true, Otro::Cobra,
+         "Facturas con errores:\n\nFactura: %1 saldo insuficiente.\nSaldo: 1020.00. Afectado: 1220.00\n\n"
+         "La nota de credito no se guardó.",
+         500, "410"},
+        {"nota, otra nota", true, Otro::Acredita,
+         "Facturas con errores:\n\nFactura: %1 saldo insuficiente.\nSaldo: 1098.00. Afectado: 1220.00\n\n"
+         "La nota de credito no se guardó.",
+         500, "488"},
+        {"nota, factura anulada", true, Otro::Anula,
+         "Facturas con errores:\n\nFactura: %1 anulada.\n\nLa nota de credito no se guardó.", 0, nullptr},
+    };
+    int proximo = 1;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        a = factura_guardada({1000});
+        // The clerk's form reads the balance and offers all of it.
+        ASSERT_EQ(f->calculo_saldo(a, QString(), 0), Dinero(1220));
+
+        switch (c.otro) {
+        case Otro::Cobra:
+            nuevo_recibo(proximo++, clienteRut);
+            item(a, 200);
+            ASSERT_TRUE(r->salvo()) << cuadros();
+            break;
+        case Otro::Acredita:
+            nueva_nota(QStringLiteral("112"), clienteRut);
+            linea_nota(a, -1, 100);
+            ASSERT_TRUE(n->salvo()) << cuadros();
+            break;
+        case Otro::Anula:
+            ASSERT_EQ(f->anular(a), QString());
+            break;
+        }
+        ws->clearRequests();
+        dialogos->clear();
+
+        // The clerk's document, as entered against the balance read.
+        const auto guarda = [&](double neto) {
+            if (c.nota) {
+                nueva_nota(QStringLiteral("112"), clienteRut);
+                linea_nota(a, -1, neto);
+                return bool(n->salvo());
+            }
+            nuevo_recibo(proximo, clienteRut);
+            item(a, neto);
+            return bool(r->salvo());
+        };
+        const QStringList antes = todo();
+        try {
+            guarda(c.nota ? 1000 : 1220);
+            ADD_FAILURE() << "saved";
+        } catch (const ESaldoInsuficiente &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensaje).arg(f->doy_Numero(a)));
+        }
+        EXPECT_EQ(todo(), antes);
+        EXPECT_TRUE(ws->requests().isEmpty());
+        EXPECT_EQ(c.nota ? n->codigo : r->guardado(), 0);
+
+        if (c.cabe > 0) {
+            ASSERT_TRUE(guarda(c.cabe)) << cuadros();
+            EXPECT_EQ(saldo(a), QString::fromLatin1(c.saldo));
+            if (!c.nota)
+                ++proximo;
+        }
+    }
 }
 
 TEST_P(ReciboDocTest, TheCounterNeverGoesBack)

@@ -2,21 +2,30 @@
 // Two processes save new receipts under the same numbers at the same time,
 // as two workstations whose clerks were offered the same number do: each
 // number goes to exactly one of them, whole; the other is told and none of
-// its rows stays; nothing is lost.
+// its rows stays; nothing is lost. A document saved on an invoice while
+// another workstation's receipt on it is still being saved waits for that
+// receipt and counts it.
 #include "efactdbtest.h"
 #include "puestos.h"
+#include "recibotest.h"
 #include "scripteddialogs.h"
 
 #include "billing/cuentacorriente.h"
+#include "billing/factura.h"
 #include "billing/numeros.h"
 #include "billing/pagos.h"
 #include "billing/recibo.h"
+#include "billing/saldos.h"
 #include "data/dbconn.h"
 #include "data/tablas.h"
 #include "data/timpquery.h"
 
 #include <QMap>
 #include <QTextStream>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -131,3 +140,103 @@ TEST_P(ReciboConcurrenteTest, EachNumberGoesWholeToOneWorkstationAndTheOtherIsTo
 }
 
 ORV_DB_TEST_SUITE(ReciboConcurrenteTest);
+
+// Another workstation's receipt pays the whole of an invoice: its save has
+// locked the invoice and written everything, and holds its transaction open
+// a moment before committing. The clerk saves a document on the same
+// invoice, entered against the balance the form read before: the save waits
+// for the other one, then counts its payment and is refused. The invoice
+// owes nothing, never less.
+class PagoSimultaneoTest : public ReciboTest {};
+
+TEST_P(PagoSimultaneoTest, ADocumentSavedWhileAnotherReceiptPaysTheInvoiceWaitsForItAndIsRefused)
+{
+    const struct {
+        const char *nombre;
+        bool nota;
+        const char *mensaje;
+    } casos[] = {
+        {"recibo", false,
+         "Importe mayor al saldo de la factura.\nFactura: %1. Saldo: 0.00. Importe: 1220.00.\nEl recibo no se guardó."},
+        {"nota de credito", true,
+         "Facturas con errores:\n\nFactura: %1 saldo insuficiente.\nSaldo: 0.00. Afectado: 1220.00\n\n"
+         "La nota de credito no se guardó."},
+    };
+    int numeroOtro = 100;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int a = factura_guardada({1000});
+        ASSERT_EQ(f->calculo_saldo(a, QString(), 0), Dinero(1220));
+
+        // The other workstation, on its own connection and thread.
+        std::promise<void> abierto;
+        std::atomic<bool> avisado{false};
+        const auto aviso = [&] {
+            if (!avisado.exchange(true))
+                abierto.set_value();
+        };
+        std::thread puesto([&, numero = numeroOtro++] {
+            std::unique_ptr<DBConn> conexion = openSecond();
+            if (!conexion) {
+                aviso();
+                return;
+            }
+            factura facturas(conexion.get());
+            feCuentaCorriente cuenta(conexion.get());
+            cuenta.vinculo(&facturas, nullptr);
+            Pagos pagos(conexion.get());
+            numeros contadores(conexion.get());
+            recibo otro(conexion.get());
+            recibo::Vinculos v;
+            v.cuenta = &cuenta;
+            v.pagos = &pagos;
+            v.numeros = &contadores;
+            otro.vinculo(v);
+            otro.numero = numero;
+            otro.cliente = clienteRut;
+            otro.moneda = 858;
+            otro.fecha = kFecha.startOfDay();
+            item_recibo *i = otro.add();
+            i->CodFact = a;
+            i->importe = 1220;
+            i->concepto = QStringLiteral("OTRO PUESTO");
+            otro.alSalvar = [&](const char *paso) {
+                if (qstrcmp(paso, "saldos") == 0) {
+                    aviso();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                }
+            };
+            try {
+                EXPECT_TRUE(otro.salvo());
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "the other workstation's receipt: " << e.what();
+            }
+            aviso();
+        });
+        EXPECT_EQ(abierto.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+
+        try {
+            if (c.nota) {
+                nueva_nota(QStringLiteral("112"), clienteRut);
+                linea_nota(a, -1, 1000);
+                n->salvo();
+            } else {
+                nuevo_recibo(1, clienteRut);
+                item(a, 1220);
+                r->salvo();
+            }
+            ADD_FAILURE() << "saved";
+        } catch (const ESaldoInsuficiente &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensaje).arg(f->doy_Numero(a)));
+        }
+        puesto.join();
+
+        EXPECT_EQ(saldo(a), QStringLiteral("0"));
+        EXPECT_EQ(filas(QStringLiteral("select i.numero, i.importe from TR000047 i where i.factura = %1").arg(a)),
+                  QStringList{QString::number(numeroOtro - 1) + QStringLiteral("|1220")});
+        EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000052 where factura = %1").arg(a)), 0);
+        EXPECT_TRUE(ws->requests().isEmpty());
+    }
+}
+
+ORV_DB_TEST_SUITE(PagoSimultaneoTest);

@@ -7,7 +7,8 @@
 // and an annulled receipt without lines; the payment dialog's fields, its
 // checks and the exchange rate kept with four decimals; a client change
 // drops the former client's lines and payments; a line above the invoice's
-// balance is refused; the commission dialog.
+// balance is refused, also when another workstation's payment put it there
+// after the line was checked; the commission dialog.
 #include "herramientas.h"
 #include "loopbacksmtp.h"
 #include "sitiodemo.h"
@@ -743,6 +744,42 @@ TEST_P(RecTest, ALineOfASavedReceiptMayTakeWhatTheInvoiceOwesWithoutIt)
 } // namespace
 
 namespace {
+
+// The form checked the line against the balance it read; another
+// workstation pays part of the invoice before OK. The save counts that
+// payment and refuses the receipt: the clerk is told why once the save has
+// ended, the form stays open with the receipt as entered, and nothing of it
+// is stored.
+TEST_P(RecTest, AReceiptThatAnotherWorkstationsPaymentLeftAboveTheBalanceIsNotSaved)
+{
+    const int a = factura_de(kAcme, 1000); // 1220
+    auto r = nuevo();
+    elijo(r->cliente, kAcme);
+    elijo(r->monedas, pesos);
+    pendientes(*r);
+    pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("1220"));
+    const int numero = og->recibos->doy_proximo_rec();
+    r->numero->setText(QString::number(numero));
+
+    // The other workstation's receipt of 200 on the invoice.
+    exec(db(), QStringLiteral("insert into TR000046 (numero, fecha, cod_cli, moneda, total, anulado) "
+                              "values (%1, '%2', %3, 858, 200, 0)")
+                   .arg(numero + 1)
+                   .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))
+                   .arg(og->clientes1->doy_codigo(kAcme)));
+    exec(db(), QStringLiteral("insert into TR000047 (numero, item, concepto, factura, importe, comision) "
+                              "values (%1, 1, 'OTRO PUESTO', %2, 200, 0)")
+                   .arg(numero + 1)
+                   .arg(a));
+
+    EXPECT_EQ(acepto(*r, r->ok).first, QStringLiteral("Importe mayor al saldo de la factura.\nFactura: %1. Saldo: "
+                                                      "1020.00. Importe: 1220.00.\nEl recibo no se guardó.")
+                                           .arg(og->facturas->doy_Numero(a)));
+    EXPECT_NE(r->result(), QDialog::Accepted);
+    EXPECT_EQ(::filas(r->lineas).size(), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000046 where numero = %1").arg(numero)), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from C0000016")), 0);
+}
 
 TEST_P(RecTest, ReceiptChecksAsATable)
 {
