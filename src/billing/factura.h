@@ -245,8 +245,10 @@ public:
     // movement removed in one transaction; then its CRTs are given back to
     // the pending list, each unless an invoice that is not annulled still
     // links it. Refused while receipts or credit notes that are not annulled
-    // apply to it: the text names them and asks to annul them first, and
-    // nothing changes. Empty when it was annulled. No CFE is written.
+    // apply to it (asked with the invoice locked, so that one another
+    // workstation is saving meanwhile counts): the text names them and asks
+    // to annul them first, and nothing changes. Empty when it was annulled.
+    // No CFE is written.
     QString anular(int codigo);
     // Deletes the proforma of that key whole (as eliminar), its CRTs given
     // back; true when it was deleted. A numbered or missing invoice is not

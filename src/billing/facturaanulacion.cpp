@@ -36,16 +36,21 @@ Dinero dinero(double x) { return Dinero::de_double(x); }
 
 QString factura::anular(int codigo)
 {
-    const QString afectan = documentos_que_afectan(codigo, true, QStringLiteral("\n"));
-    if (!afectan.isEmpty())
-        return afectan + QStringLiteral("Anule esos documentos antes de anular la factura.");
-
     const int nro = doy_Numero(codigo);
     const int cli = doy_entero(cons, {QStringLiteral("select cod_cli from ") + tablasdoc::facturas(),
                                       QStringLiteral("where codigo=") + num(codigo)});
     const QList<int> vinculados = crts_vinculados(codigo);
     {
         Transaccion t(cons.Database);
+        // Asked with the invoice locked: a receipt or credit note another
+        // workstation is saving on it meanwhile is seen here once saved, or
+        // waits for the annulment and then finds the invoice annulled.
+        bloqueo_facturas(cons, {codigo});
+        const QString afectan = documentos_que_afectan(codigo, true, QStringLiteral("\n"));
+        if (!afectan.isEmpty()) {
+            t.confirmo(); // only the lock was taken
+            return afectan + QStringLiteral("Anule esos documentos antes de anular la factura.");
+        }
         ejecuto(cons, {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set anulado = 1"),
                        QStringLiteral("where codigo= ") + num(codigo)});
         if (!v_.cuenta)

@@ -2,9 +2,9 @@
 // Two processes save new receipts under the same numbers at the same time,
 // as two workstations whose clerks were offered the same number do: each
 // number goes to exactly one of them, whole; the other is told and none of
-// its rows stays; nothing is lost. A document saved on an invoice while
-// another workstation's receipt on it is still being saved waits for that
-// receipt and counts it.
+// its rows stays; nothing is lost. A document saved on an invoice, or its
+// annulment, while another workstation's receipt on it is still being saved
+// waits for that receipt and counts it.
 #include "efactdbtest.h"
 #include "puestos.h"
 #include "recibotest.h"
@@ -144,23 +144,27 @@ ORV_DB_TEST_SUITE(ReciboConcurrenteTest);
 // Another workstation's receipt pays the whole of an invoice: its save has
 // locked the invoice and written everything, and holds its transaction open
 // a moment before committing. The clerk saves a document on the same
-// invoice, entered against the balance the form read before: the save waits
-// for the other one, then counts its payment and is refused. The invoice
-// owes nothing, never less.
+// invoice, entered against the balance the form read before, or annuls the
+// invoice: the clerk's save waits for the other one, then counts its
+// payment and is refused. The invoice owes nothing, never less, and is not
+// annulled under a live receipt.
 class PagoSimultaneoTest : public ReciboTest {};
 
 TEST_P(PagoSimultaneoTest, ADocumentSavedWhileAnotherReceiptPaysTheInvoiceWaitsForItAndIsRefused)
 {
+    enum class Hace { Recibo, Nota, Anula };
     const struct {
         const char *nombre;
-        bool nota;
-        const char *mensaje;
+        Hace hace;           // what the clerk does
+        const char *mensaje; // %1: the invoice's number (the other receipt's for an annulment)
     } casos[] = {
-        {"recibo", false,
+        {"recibo", Hace::Recibo,
          "Importe mayor al saldo de la factura.\nFactura: %1. Saldo: 0.00. Importe: 1220.00.\nEl recibo no se guardó."},
-        {"nota de credito", true,
+        {"nota de credito", Hace::Nota,
          "Facturas con errores:\n\nFactura: %1 saldo insuficiente.\nSaldo: 0.00. Afectado: 1220.00\n\n"
          "La nota de credito no se guardó."},
+        {"anulacion", Hace::Anula,
+         " El recibo %1 afecta la factura.\nAnule esos documentos antes de anular la factura."},
     };
     int numeroOtro = 100;
     for (const auto &c : casos) {
@@ -215,23 +219,33 @@ TEST_P(PagoSimultaneoTest, ADocumentSavedWhileAnotherReceiptPaysTheInvoiceWaitsF
         });
         EXPECT_EQ(abierto.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
 
+        QString dicho;
         try {
-            if (c.nota) {
-                nueva_nota(QStringLiteral("112"), clienteRut);
-                linea_nota(a, -1, 1000);
-                n->salvo();
-            } else {
+            switch (c.hace) {
+            case Hace::Recibo:
                 nuevo_recibo(1, clienteRut);
                 item(a, 1220);
                 r->salvo();
+                dicho = QStringLiteral("saved");
+                break;
+            case Hace::Nota:
+                nueva_nota(QStringLiteral("112"), clienteRut);
+                linea_nota(a, -1, 1000);
+                n->salvo();
+                dicho = QStringLiteral("saved");
+                break;
+            case Hace::Anula:
+                dicho = f->anular(a);
+                break;
             }
-            ADD_FAILURE() << "saved";
         } catch (const ESaldoInsuficiente &e) {
-            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensaje).arg(f->doy_Numero(a)));
+            dicho = e.message();
         }
         puesto.join();
+        EXPECT_EQ(dicho, QString::fromUtf8(c.mensaje).arg(c.hace == Hace::Anula ? numeroOtro - 1 : f->doy_Numero(a)));
 
         EXPECT_EQ(saldo(a), QStringLiteral("0"));
+        EXPECT_EQ(filas(QStringLiteral("select anulado from TR000043 where codigo = %1").arg(a)), QStringList{"0"});
         EXPECT_EQ(filas(QStringLiteral("select i.numero, i.importe from TR000047 i where i.factura = %1").arg(a)),
                   QStringList{QString::number(numeroOtro - 1) + QStringLiteral("|1220")});
         EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000052 where factura = %1").arg(a)), 0);
