@@ -446,7 +446,7 @@ bool Tconfiguracion::FormClose()
             filasVias << factura::Fila{{vias->topLevelItem(i)->text(0), vias->topLevelItem(i)->text(1)}, {}};
         o_.factura.salvo_lista_vias(filasVias);
         salvo_enlaces(this, enlaces_);
-        if (!c.salvo())
+        if (!c.salvo_fila())
             throw EOrvError(QStringLiteral("la fila de configuracion de facturacion no se pudo escribir"));
         o_.numeros.marco_numeracion(QStringLiteral("R"), numrec->isChecked(), *leo_entero(recibo->text()),
                                     copiasrec->value());
@@ -460,6 +460,7 @@ bool Tconfiguracion::FormClose()
         (void)sin_error([&] { c.cargo(); });
         return false;
     }
+    c.salvo_regWindows();
     grabo_ini_registro(kIni, QStringLiteral("FACTURA"), QStringLiteral("TAMANO"),
                        tamano->isChecked() ? QStringLiteral("SI") : QStringLiteral("NO"));
     return true;

@@ -57,13 +57,18 @@ void Configuracion::cargo()
     cargo_regWindows();
 }
 
-bool Configuracion::salvo()
+bool Configuracion::salvo_fila()
 {
     if (!hay_fila(cons, {"select * from CONFIG_FACT"}))
         creo_fila(nombre_empresa);
+    return sin_error([this] { ejecuto(cons, lineas_update(cons, campos(), {"where 1=1"})); });
+}
+
+bool Configuracion::salvo()
+{
     // Reported to the caller: a row that could not be written is not saved,
     // and neither are this workstation's printing flags that go with it.
-    const bool escrito = sin_error([this] { ejecuto(cons, lineas_update(cons, campos(), {"where 1=1"})); });
+    const bool escrito = salvo_fila();
     if (escrito)
         salvo_regWindows();
     return escrito;

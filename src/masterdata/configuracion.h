@@ -19,9 +19,13 @@ public:
     // Loads the row (creating it, named "-", when the table is empty), then
     // the user's flags. Raises when a column is missing.
     void cargo();
-    // Writes the row (inserting it when the table is empty) and the user's
-    // flags. False when the row could not be written (a database without the
-    // mail columns, for one); the flags are written all the same.
+    // Writes the row (inserting it when the table is empty). False when the
+    // row could not be written (a database without the mail columns, for
+    // one).
+    bool salvo_fila();
+    // salvo_fila, then, when the row was written, the user's flags. A save
+    // inside a larger transaction calls salvo_fila and writes the flags once
+    // it has committed: the registry takes no part in the rollback.
     bool salvo();
     void cargo_regWindows();
     void salvo_regWindows();

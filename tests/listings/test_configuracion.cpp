@@ -167,6 +167,38 @@ TEST_P(ConfiguracionTest, AWrongNumberKeepsTheScreenOpenAndStoresNothing)
     }
 }
 
+// The printing flags are this workstation's, kept in its registry, which
+// takes no part in the settings' transaction: when a later statement of the
+// save is refused, the clerk is told nothing was saved, and the flags are
+// those of before too.
+TEST_P(ConfiguracionTest, ASaveRefusedHalfWayLeavesThePrintingFlagsAsTheyWere)
+{
+    const bool antes = leo_reg_bool(QStringLiteral("cantidadPorImporte"));
+    ASSERT_EQ(og->configuracion->cantidadPorImporte, antes);
+    // The receipts' counter, written after the settings row, is refused.
+    if (engine() == u"POSTGRESQL") {
+        exec(db(), "create function falla_contador() returns trigger as $$ begin raise exception 'falla'; end $$ "
+                   "language plpgsql");
+        exec(db(), "create trigger falla_contador before update on TR000050 for each row when (new.tipo = 'R') "
+                   "execute function falla_contador()");
+    } else {
+        exec(db(), "create trigger falla_contador before update on TR000050 when new.tipo = 'R' "
+                   "begin select raise(abort, 'falla'); end");
+    }
+    {
+        Tconfiguracion f(objetos());
+        auto *marca = f.findChild<QCheckBox *>(QStringLiteral("chkCantidadPorImporte"));
+        ASSERT_NE(marca, nullptr);
+        marca->setChecked(!antes);
+        f.done(QDialog::Rejected);
+        const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+        ASSERT_EQ(errores.size(), 1) << cuadros();
+        EXPECT_TRUE(errores.at(0).startsWith(QLatin1String("No se pudo guardar la configuracion: ")));
+    }
+    EXPECT_EQ(leo_reg_bool(QStringLiteral("cantidadPorImporte")), antes);
+    EXPECT_EQ(og->configuracion->cantidadPorImporte, antes);
+}
+
 TEST_P(ConfiguracionTest, ClosingStoresCountersCopiesAndABlankCompanyAsADash)
 {
     Tconfiguracion f(objetos());
