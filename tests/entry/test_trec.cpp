@@ -93,6 +93,17 @@ protected:
         return r;
     }
 
+    // A new receipt of ACME in pesos, ACME's invoices pending payment as its
+    // lines.
+    std::unique_ptr<Trec> de_acme_con_pendientes()
+    {
+        auto r = nuevo();
+        elijo(r->cliente, kAcme);
+        elijo(r->monedas, pesos);
+        pendientes(*r);
+        return r;
+    }
+
     // A choice of the clerk: the item shown, then its change handler.
     static void elijo(QComboBox *c, const QString &texto)
     {
@@ -338,10 +349,7 @@ TEST_P(RecTest, OkChecksInOrderAsksTwiceAndTakesAnAnnulledReceiptWithoutLines)
 
     // Lines on an annulled receipt; totals that differ from the payments.
     const int a = factura_de(kAcme, 1000);
-    r = nuevo();
-    elijo(r->cliente, kAcme);
-    elijo(r->monedas, pesos);
-    pendientes(*r);
+    r = de_acme_con_pendientes();
     cambio_importe(*r, 0, QStringLiteral("1000"));
     pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("999.99"));
     r->numero->setText(QStringLiteral("52"));
@@ -509,10 +517,7 @@ TEST_P(RecTest, ACheckTypedToTheFullBoxesIsStored)
 TEST_P(RecTest, ALineTypedToTheFullBoxIsStored)
 {
     factura_de(kAcme, 1000); // 1220
-    auto r = nuevo();
-    elijo(r->cliente, kAcme);
-    elijo(r->monedas, pesos);
-    pendientes(*r);
+    auto r = de_acme_con_pendientes();
     ASSERT_EQ(::filas(r->lineas).size(), 1);
     r->lineas->setCurrentItem(r->lineas->topLevelItem(0));
     dialogos.answerForm<Tdetalle1>([](Tdetalle1 &d) {
@@ -636,10 +641,7 @@ TEST_P(RecTest, PaymentDialogShowsTheInstrumentsFieldsAndKeepsTheRateWithFourDec
 TEST_P(RecTest, ClientChangeDropsLinesAndPaymentsAndALineAboveTheBalanceIsRefused)
 {
     const int a = factura_de(kAcme, 1000); // 1220
-    auto r = nuevo();
-    elijo(r->cliente, kAcme);
-    elijo(r->monedas, pesos);
-    pendientes(*r);
+    auto r = de_acme_con_pendientes();
     pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("1220"));
     ASSERT_EQ(::filas(r->lineas).size(), 1);
     // Asked again: the invoice is paid by the receipt already.
@@ -753,10 +755,7 @@ namespace {
 TEST_P(RecTest, AReceiptThatAnotherWorkstationsPaymentLeftAboveTheBalanceIsNotSaved)
 {
     const int a = factura_de(kAcme, 1000); // 1220
-    auto r = nuevo();
-    elijo(r->cliente, kAcme);
-    elijo(r->monedas, pesos);
-    pendientes(*r);
+    auto r = de_acme_con_pendientes();
     pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("1220"));
     const int numero = og->recibos->doy_proximo_rec();
     r->numero->setText(QString::number(numero));
