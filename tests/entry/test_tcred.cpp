@@ -388,11 +388,7 @@ TEST_P(CredTest, TheClientAndCurrencyStayWhileTheNoteHasLines)
 TEST_P(CredTest, ALineIsCreditedAtTheRateItWasInvoicedAt)
 {
     const int codigo = factura_guardada({{100, 1}});
-    const QDate hoy = QDate::currentDate();
-    exec(db(), QStringLiteral("update DGI00013 set hasta = '%1' where codigo = 3").arg(hoy.toString("yyyyMMdd")));
-    exec(db(), QStringLiteral("insert into DGI00013 (codigo, orden, desde, hasta, tasa) "
-                              "values (3, 1, '%1', '20991231', 20)")
-                   .arg(hoy.addDays(1).toString("yyyyMMdd")));
+    tasa_basica_desde_manana(20);
     auto c = nueva();
     elijo(c->cmbcliente, kCliente);
     elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));

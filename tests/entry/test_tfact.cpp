@@ -413,11 +413,7 @@ TEST_P(FactTest, ManualLinesAreCutAtTheLineWidthAndOnlyTheFirstCarriesTheAmount)
 // freight share of a CRT, a typed line and a changed one are stored at 22 %.
 TEST_P(FactTest, LinesAreStoredAtTheRateOfTheInvoicesDate)
 {
-    const QDate hoy = QDate::currentDate();
-    exec(db(), QStringLiteral("update DGI00013 set hasta = '%1' where codigo = 3").arg(hoy.toString("yyyyMMdd")));
-    exec(db(), QStringLiteral("insert into DGI00013 (codigo, orden, desde, hasta, tasa) "
-                              "values (3, 1, '%1', '20991231', 20)")
-                   .arg(hoy.addDays(1).toString("yyyyMMdd")));
+    tasa_basica_desde_manana(20);
     auto f = nueva();
     tomo(*f, kOriental, QStringLiteral("UY0001001"));
     elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));

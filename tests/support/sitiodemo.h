@@ -28,6 +28,7 @@
 #include "masterdata/clientes.h"
 #include "masterdata/configuracion.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -92,6 +93,20 @@ protected:
         og->configEFact->Ambiente = a;
         og->configEFact->salvo();
         og->configEFact->cargo();
+    }
+
+    // The basic VAT rate (indicator 3) changes to tasa from tomorrow: today's
+    // rate, the one of a document dated today, is no longer the table's
+    // latest.
+    void tasa_basica_desde_manana(int tasa)
+    {
+        const QDate hoy = QDate::currentDate();
+        exec(db(), QStringLiteral("update DGI00013 set hasta = '%1' where codigo = 3")
+                       .arg(hoy.toString(QStringLiteral("yyyyMMdd"))));
+        exec(db(), QStringLiteral("insert into DGI00013 (codigo, orden, desde, hasta, tasa) "
+                                  "values (3, 1, '%1', '20991231', %2)")
+                       .arg(hoy.addDays(1).toString(QStringLiteral("yyyyMMdd")))
+                       .arg(tasa));
     }
 
     // The text of every box shown, for failure messages.
