@@ -39,11 +39,6 @@ struct Excluido {
 // A credit note counted in the balance, by its number (what debit lines
 // name): what it took from the invoice with VAT, and the rate of its first
 // line on the invoice.
-struct NotaContada {
-    Dinero acreditado;
-    Dinero tasa;
-    bool conTasa = false;
-};
 
 Dinero cobrado(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera)
 {
@@ -62,9 +57,9 @@ Dinero cobrado(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fue
     return suma;
 }
 
-QMap<int, NotaContada> acreditado(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera)
+QMap<int, NotaAcreditada> acreditado(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera)
 {
-    QStringList s{QStringLiteral("select l.importe, l.TasaIVA, c.numero"),
+    QStringList s{QStringLiteral("select l.importe, l.TasaIVA, l.item, c.numero"),
                   QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" l, ") +
                       tablasdoc::notas_credito() + QStringLiteral(" c"),
                   QStringLiteral("where l.factura=") + num(codigo), QStringLiteral("and c.codigo=l.numero"), vivo("c")};
@@ -73,16 +68,10 @@ QMap<int, NotaContada> acreditado(TImpQuery &q, int codigo, const QDate &hasta, 
     if (fuera.tipo == u'C')
         s << QStringLiteral("and c.codigo<>") + num(fuera.documento);
     s << QStringLiteral("order by c.numero, l.item");
-    QMap<int, NotaContada> notas;
-    for (abro(q, s); !q.Eof(); q.Next()) {
-        const Dinero tasa = leo(q, "TasaIVA");
-        NotaContada &n = notas[q.FieldByName(QStringLiteral("numero")).AsInteger()];
-        n.acreditado += leo(q, "importe") * (Dinero(100) + tasa) / 100;
-        if (!n.conTasa) {
-            n.tasa = tasa;
-            n.conTasa = true;
-        }
-    }
+    QMap<int, NotaAcreditada> notas;
+    for (abro(q, s); !q.Eof(); q.Next())
+        notas[q.FieldByName(QStringLiteral("numero")).AsInteger()].tomo_linea(
+            leo(q, "importe"), leo(q, "TasaIVA"), q.FieldByName(QStringLiteral("item")).AsInteger());
     q.Close();
     return notas;
 }
@@ -91,7 +80,7 @@ QMap<int, NotaContada> acreditado(TImpQuery &q, int codigo, const QDate &hasta, 
 // credited note, capped at what the note took from the invoice. A debit line
 // names the note by its number alone, which notes of other types (other
 // clients' among them) share.
-Dinero vuelve_por_debitos(TImpQuery &q, int numeroNota, const NotaContada &n, const QDate &hasta, int cliente)
+Dinero vuelve_por_debitos(TImpQuery &q, int numeroNota, const NotaAcreditada &n, const QDate &hasta, int cliente)
 {
     QStringList s{QStringLiteral("select d.importe, d.iva"),
                   QStringLiteral("from ") + tablasdoc::lineas_nota_debito() + QStringLiteral(" d, ") +
@@ -103,10 +92,8 @@ Dinero vuelve_por_debitos(TImpQuery &q, int numeroNota, const NotaContada &n, co
     if (hasta.isValid())
         s << QStringLiteral("and h.fecha<") + q.fecha_sql(hasta.addDays(1));
     Dinero vuelve;
-    for (abro(q, s); !q.Eof(); q.Next()) {
-        const bool gravada = q.FieldByName(QStringLiteral("iva")).AsInteger() == 1;
-        vuelve += gravada ? leo(q, "importe") * (Dinero(100) + n.tasa) / 100 : leo(q, "importe");
-    }
+    for (abro(q, s); !q.Eof(); q.Next())
+        vuelve += n.cargo_debito(leo(q, "importe"), q.FieldByName(QStringLiteral("iva")).AsInteger() == 1);
     q.Close();
     return vuelve < n.acreditado ? vuelve : n.acreditado;
 }
@@ -126,7 +113,7 @@ Dinero saldo(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera
         return Dinero();
 
     Dinero s = total - cobrado(q, codigo, hasta, fuera);
-    const QMap<int, NotaContada> notas = acreditado(q, codigo, hasta, fuera);
+    const QMap<int, NotaAcreditada> notas = acreditado(q, codigo, hasta, fuera);
     for (auto n = notas.cbegin(); n != notas.cend(); ++n)
         s -= n->acreditado - vuelve_por_debitos(q, n.key(), *n, hasta, cliente);
     return s.redondeado(2);
@@ -148,7 +135,7 @@ Dinero cobrado_a_factura(TImpQuery &q, int codigo, const QDate &hasta) { return 
 Dinero acreditado_a_factura(TImpQuery &q, int codigo, const QDate &hasta)
 {
     Dinero suma;
-    for (const NotaContada &n : acreditado(q, codigo, hasta, {}))
+    for (const NotaAcreditada &n : acreditado(q, codigo, hasta, {}))
         suma += n.acreditado;
     return suma;
 }
@@ -336,18 +323,11 @@ void Calculo::tomo(const Fila &f)
     case 1:
         datos(f.clave).cobrado += f.importe;
         break;
-    case 2: {
+    case 2:
         // The rate of the note's first line on the invoice is the one its
         // debit lines charge again with.
-        Nota &n = datos(f.clave).notas[f.nota];
-        n.acreditado += f.importe * (Dinero(100) + f.tasa) / 100;
-        if (!n.conTasa || f.item < n.item) {
-            n.tasa = f.tasa;
-            n.item = f.item;
-            n.conTasa = true;
-        }
+        datos(f.clave).notas[f.nota].tomo_linea(f.importe, f.tasa, f.item);
         break;
-    }
     case 3:
         debitos_[f.nota] << Debito{f.clave, f.importe, f.item == 1};
         break;
@@ -424,7 +404,7 @@ void Calculo::recorro(const std::function<void(const FacturaSumada &)> &cada) co
                 Dinero vuelve;
                 for (const Debito &x : debitos_.value(n.key()))
                     if (d->cliente <= 0 || x.cliente == d->cliente)
-                        vuelve += x.gravada ? x.importe * (Dinero(100) + n->tasa) / 100 : x.importe;
+                        vuelve += n->cargo_debito(x.importe, x.gravada);
                 s -= n->acreditado - (vuelve < n->acreditado ? vuelve : n->acreditado);
             }
             f.saldo = SumaDinero(s.redondeado(2));

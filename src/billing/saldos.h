@@ -52,6 +52,31 @@ Dinero saldo_de_factura_a_numerar(TImpQuery &q, int codigo);
 Dinero cobrado_a_factura(TImpQuery &q, int codigo, const QDate &hasta = QDate());
 Dinero acreditado_a_factura(TImpQuery &q, int codigo, const QDate &hasta = QDate());
 
+// A live credit note as an invoice's balance counts it: what its lines
+// took of the invoice with their VAT, and the rate of its first line there,
+// the one the paper debit lines naming the note charge again with.
+struct NotaAcreditada {
+    Dinero acreditado, tasa;
+    int item = 0;
+    bool conTasa = false;
+    // One of its lines on the invoice.
+    void tomo_linea(const Dinero &importe, const Dinero &tasaLinea, int itemLinea)
+    {
+        acreditado += importe * (Dinero(100) + tasaLinea) / 100;
+        if (!conTasa || itemLinea < item) {
+            tasa = tasaLinea;
+            item = itemLinea;
+            conTasa = true;
+        }
+    }
+    // What a debit line naming the note charges again, before the balance
+    // caps the sum at what the note took.
+    Dinero cargo_debito(const Dinero &importe, bool gravada) const
+    {
+        return gravada ? importe * (Dinero(100) + tasa) / 100 : importe;
+    }
+};
+
 // What the client's live receipts and credit notes of the currency (dated up
 // to hasta when given) applied to its account without naming an invoice:
 // receipt items on account, and credit-note lines of no invoice with their
@@ -164,11 +189,7 @@ public:
     void recorro(const std::function<void(const FacturaSumada &)> &cada) const;
 
 private:
-    struct Nota {
-        Dinero acreditado, tasa;
-        int item = 0;
-        bool conTasa = false;
-    };
+    using Nota = NotaAcreditada;
     struct Datos {
         int codigo = 0;
         bool conFactura = false, proforma = false;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/afectaciones.h"
+#include "billing/saldos.h"
 #include "billing/tablasdocumentos.h"
 
 #include "data/sentencias.h"
@@ -174,10 +175,8 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
     // A live credit note on an invoice, by its number (what debit lines
     // name): what it took with VAT, the rate of its first line, and what
     // debit lines have charged again so far.
-    struct Nota {
-        Dinero acreditado, tasa, cargado;
-        int item = 0;
-        bool conTasa = false;
+    struct Nota : NotaAcreditada {
+        Dinero cargado;
     };
     QHash<int, QHash<int, Nota>> notas; // by invoice key, then note number
     QHash<int, fedocumentoFactura *> porCodigo;
@@ -213,13 +212,7 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
         Dinero importe = leo(cons, "importe");
         const Dinero tasa = leo(cons, "tasa");
         if (clase == 2 && !d->estaAnulado()) {
-            Nota &n = notas[f->codigo][d->numero];
-            n.acreditado += importe * (Dinero(100) + tasa) / 100;
-            if (!n.conTasa || d->nroLinea < n.item) {
-                n.tasa = tasa;
-                n.item = d->nroLinea;
-                n.conTasa = true;
-            }
+            notas[f->codigo][d->numero].tomo_linea(importe, tasa, d->nroLinea);
         }
         if (clase == 3) {
             // What this line brings back within what the note took.
@@ -228,7 +221,7 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
             const auto tope = [&n] { return n.cargado < n.acreditado ? n.cargado : n.acreditado; };
             const Dinero antes = tope();
             if (!d->estaAnulado())
-                n.cargado += gravada ? importe * (Dinero(100) + n.tasa) / 100 : importe;
+                n.cargado += n.cargo_debito(importe, gravada);
             importe = tope() - antes;
         } else if (clase == 2 && tasa > Dinero()) {
             importe = importe * (tasa + 100) / 100;
