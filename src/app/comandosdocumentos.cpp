@@ -867,13 +867,17 @@ void exporto_lista(TPrincipal &p, int tipo)
     const Exportacion k = exportacion(Exportable(tipo));
     TMAPIMail mail;
     QString ultimo;
+    // A document left out of the message is told: the office that prints
+    // the message would otherwise never know it is missing.
+    QStringList faltan;
     for (const TfrmExportFactLista::Elegido &e : form.elegidos()) {
-        ultimo = e.numero;
         // Each row carries its document's key (a receipt's number): the
         // number shown is no invoice's or note's key.
         const int numero = e.id.codigo > 0 ? k.preparo(og, int(e.id.codigo)) : 0;
-        if (numero == 0)
+        if (numero == 0) {
+            faltan << e.numero;
             continue;
+        }
         QString exportado;
         switch (exporto_archivo(k, numero, carpeta, exportado)) {
         case Exportado::NoSeElimina:
@@ -881,12 +885,21 @@ void exporto_lista(TPrincipal &p, int tipo)
             return;
         case Exportado::Hecho:
             mail.Attachments << exportado;
+            ultimo = e.numero;
             break;
         case Exportado::NoSeRenombra:
         case Exportado::NoSeCopia:
+            faltan << e.numero;
             break;
         }
     }
+    const QString noExportados = QStringLiteral("Documentos no exportados: ") + faltan.join(QStringLiteral(", "));
+    if (mail.Attachments.isEmpty()) {
+        mensaje_error(QStringLiteral("No se pudo exportar ningun documento y no se envio el correo.\n") + noExportados);
+        return;
+    }
+    if (!faltan.isEmpty())
+        mensaje_error(noExportados);
     mail.Subject = k.asunto + ultimo;
     envio_exportacion(mail, carpeta);
 }

@@ -314,6 +314,44 @@ TEST_P(ImpresionFacturasTest, TheTickedInvoicesOfAListGoInOneMessage)
         << correo.args.join(' ').toStdString();
 }
 
+// A ticked document whose print file could not be made is named to the
+// clerk; with none made, no empty message goes to the mail program.
+TEST_P(ImpresionFacturasTest, AListExportTellsTheDocumentsItCouldNotExport)
+{
+    carpeta_exportacion();
+    recibo_guardado(31);
+    recibo_guardado(32);
+    LaunchRecorder correo;
+
+    // No receipt template in the working folder: neither can be written.
+    marco_todas(QStringLiteral("Seleccione Recibos a Exportar"), 2, QStringLiteral("frmExportFactLista_recibos"));
+    comando("ExportarImpresionLista2");
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("No se pudo exportar ningun documento y no se envio el correo.\n"
+                                         "Documentos no exportados: 31, 32")});
+    EXPECT_EQ(correo.launches, 0) << correo.args.join(' ').toStdString();
+
+    // With the template, a receipt deleted from another workstation after
+    // it was listed: the other one goes, and the clerk is told.
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/data/recibo.rtf"),
+                            QDir(trabajo).filePath(QStringLiteral("recibo.rtf"))));
+    dialogos.clear();
+    dialogos.answerForm<TfrmExportFactLista>([&](TfrmExportFactLista &f) {
+        f.BitBtn1->click();
+        f.chkTodas->click();
+        exec(db(), QStringLiteral("delete from TR000046 where numero = 32"));
+        f.ok->click();
+    });
+    comando("ExportarImpresionLista2");
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Documentos no exportados: 32")});
+    ASSERT_EQ(correo.launches, 1);
+    EXPECT_TRUE(correo.args.contains(QDir(exportacion).filePath(QStringLiteral("Rec31.rex"))))
+        << correo.args.join(' ').toStdString();
+    EXPECT_FALSE(correo.args.join(' ').contains(QStringLiteral("Rec32.rex"))) << correo.args.join(' ').toStdString();
+    // The subject names a receipt the message carries.
+    EXPECT_TRUE(correo.args.contains(QStringLiteral("Recibo para imprimir 31"))) << correo.args.join(' ').toStdString();
+}
+
 // Credit and debit notes print like invoices: the note's print text, each
 // copy with its caption line; a credit note of a CFE type prints its stored
 // PDF in production, a debit note never.
