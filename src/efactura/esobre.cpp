@@ -219,9 +219,14 @@ ESobre::Envio::Tipo ESobre::posto(QStringList &lista, bool abrirPdf, bool ajusta
         // The clerk decides before anything is posted: once posted, the
         // answer is always taken in.
         QDir().mkpath(carpeta.path());
-        SalvarUTF(lista, carpeta.filePath(QStringLiteral("fact.xml")));
-        if (!avisos_.consulta(AvisosEnvio::Tipo::Aviso,
-                              QStringLiteral("El archivo fact.xml fue generado. Continua con el envio?")))
+        // A copy the folder did not take is said as such: support would
+        // otherwise look for a file that is not there.
+        const QString pregunta =
+            SalvarUTF(lista, carpeta.filePath(QStringLiteral("fact.xml")))
+                ? QStringLiteral("El archivo fact.xml fue generado. Continua con el envio?")
+                : QStringLiteral("No se pudo generar el archivo fact.xml en %1. Continua con el envio?")
+                      .arg(carpeta.path());
+        if (!avisos_.consulta(AvisosEnvio::Tipo::Aviso, pregunta))
             return Envio::NoEnviado;
     }
 

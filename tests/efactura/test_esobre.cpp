@@ -225,9 +225,14 @@ TEST_P(SobreTest, DebugAsksBeforeThePostAndItsCopiesNeverStopTheRegister)
     ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
     archivo.close();
     grabo_cfg("Debug", "Carpeta", tempDir() + "/un_archivo/dgi");
+    dialogos->clear();
     dialogos->confirmAnswers.enqueue(true);
     EXPECT_EQ(envio(guardo(2)), ESobre::Envio::Registrado);
     EXPECT_FALSE(fila_registro(2).contains("~"));
+    // The question does not claim a copy that was never written.
+    EXPECT_EQ(dialogos->texts(orv::MsgKind::Warning),
+              QStringList{"No se pudo generar el archivo fact.xml en " + tempDir() +
+                          "/un_archivo/dgi. Continua con el envio?"});
 }
 
 // The texts gathered before a question reach the clerk before it: a PDF that
