@@ -74,6 +74,10 @@ std::optional<kit::Falla> chequeo_pago(const EntradaPago &e)
         .exijo([&] { return e.hayDocumento; }, QStringLiteral("cmbDocumento"),
                QStringLiteral("Debe seleccionar un documento"))
         .exijo([&] { return positivo(e.importe); }, QStringLiteral("edtImporte"), QStringLiteral("Error en el importe"))
+        // An amount of no currency would be stored as currency 0 and counted
+        // one to one in the receipt's, whatever was received; the dialog
+        // opens without one while the receipt has none chosen.
+        .exijo([&] { return e.hayMoneda; }, QStringLiteral("cmbMoneda"), QStringLiteral("Debe seleccionar la moneda"))
         // The rate is asked for because the instrument is in another
         // currency: at a rate of nothing its amount would count as if it
         // were in the receipt's currency.

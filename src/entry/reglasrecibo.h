@@ -58,13 +58,14 @@ CamposPago campos_de_pago(const QString &documento);
 struct EntradaPago {
     bool hayDocumento = false;
     QString importe;
+    bool hayMoneda = false;
     bool conCambio = false; // the rate field is shown
     QString cambio;
     bool conVencimiento = false;
     QString vencimiento; // "dd/MM/yyyy"
 };
 // The dialog's checks in order: an instrument chosen, an amount above 0, a
-// readable rate and due date where shown.
+// currency chosen, a readable rate and due date where shown.
 std::optional<kit::Falla> chequeo_pago(const EntradaPago &e);
 
 // The rows of the line list: "Concepto", "Factura" (Str(Numero:8)),

@@ -600,6 +600,7 @@ void Tpago::okClick()
     EntradaPago e;
     e.hayDocumento = cmbDocumento->currentIndex() >= 0;
     e.importe = edtImporte->text();
+    e.hayMoneda = cmbMoneda->currentIndex() >= 0;
     e.conCambio = !edtTipoCambio->isHidden();
     e.cambio = edtTipoCambio->text();
     e.conVencimiento = !mskVencimiento->isHidden();

@@ -611,6 +611,19 @@ TEST_P(RecTest, PaymentDialogShowsTheInstrumentsFieldsAndKeepsTheRateWithFourDec
     Tpago vacio(objetos_entrada(*og));
     EXPECT_EQ(acepto(vacio, vacio.ok),
               std::pair(QStringLiteral("Debe seleccionar un documento"), QStringLiteral("cmbDocumento")));
+    // Nor without a currency, as when the receipt's own is not chosen yet:
+    // an amount of no currency would be stored as currency 0 and counted
+    // as if it were in the receipt's.
+    Tpago sinMoneda(objetos_entrada(*og));
+    elijo(sinMoneda.cmbDocumento, QStringLiteral("CHEQUE DIFERIDO"));
+    sinMoneda.edtImporte->setText(QStringLiteral("100"));
+    sinMoneda.mskVencimiento->setText(QStringLiteral("10/06/2024"));
+    Pago sinTomar;
+    sinMoneda.p = &sinTomar;
+    EXPECT_EQ(acepto(sinMoneda, sinMoneda.ok),
+              std::pair(QStringLiteral("Debe seleccionar la moneda"), QStringLiteral("cmbMoneda")));
+    EXPECT_NE(sinMoneda.result(), QDialog::Accepted);
+    EXPECT_EQ(sinTomar.importe, 0);
 
     // In the receipt's list, converted at the rate kept; a cheque of the day
     // has no due date.
