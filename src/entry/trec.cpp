@@ -659,10 +659,11 @@ void Tdef_com::showEvent(QShowEvent *e)
 void Tdef_com::BitBtn1Click()
 {
     bool ok = false;
-    Dinero::de_texto(valor->text().trimmed(), &ok);
+    const Dinero v = Dinero::de_texto(valor->text().trimmed(), &ok);
+    // A percentage of what the line collects, as the company's own rate.
     if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([&] { return ok && !valor->text().trimmed().isEmpty(); }, valor,
-                                      QStringLiteral("Valor incorrecto"))
+                               .exijo([&] { return ok && !valor->text().trimmed().isEmpty() && v >= 0 && v <= 100; },
+                                      valor, QStringLiteral("Valor incorrecto"))
                                .primera()))
         return;
     accept();

@@ -38,5 +38,11 @@ std::optional<double> leo_comision(const QString &texto)
 {
     if (texto.trimmed().isEmpty())
         return 0.0;
-    return leo_numero(texto);
+    // A percentage of what each receipt line collects: below nothing it
+    // would take from the commissions, above the whole it would pay more
+    // than was collected.
+    const std::optional<double> v = leo_numero(texto);
+    if (!v || *v < 0 || *v > 100)
+        return std::nullopt;
+    return v;
 }

@@ -20,5 +20,5 @@ std::optional<kit::Falla> chequeo_numeros(const QString &factura, const QString 
 int proxima_via(const QStringList &numeros);
 
 // A commission rate typed in "valor": empty is 0; nullopt when it is not a
-// number.
+// number or not a percentage from 0 to 100.
 std::optional<double> leo_comision(const QString &texto);

@@ -100,7 +100,9 @@ TEST_P(ImportesTest, EveryAmountFieldRefusesWhatItCannotReadWithItsMessage)
         {"MntSujetoaRet", retencion, "Aceptar", "Importe incorrecto", {"abc", "1000,50", "10.001"}},
         {"edtImporte", pago, "ok", "Error en el importe", {"abc", "1,5", "1.2.3"}},
         {"edtTipoCambio", pago, "ok", "Error en el tipo de cambio", {"abc", "39,5"}},
-        {"valor", comision, "BitBtn1", "Valor incorrecto", {"abc", "1,5"}},
+        // A commission is a percentage of what the line collects: neither
+        // below nothing nor above the whole of it.
+        {"valor", comision, "BitBtn1", "Valor incorrecto", {"abc", "1,5", "-1.5", "100.01"}},
         {"imponible", lineaDeResguardo, "Aceptar", "Importe incorrecto", {"abc", "1000,50", "10.001"}},
         {"tasa", lineaDeResguardo, "Aceptar", "La tasa debe ser mayor que 0 y menor o igual que 100", {"abc", "2,5"}},
         {"cantidad", itemRemito, "Aceptar", "Cantidad incorrecta", {"abc", "2,5", "1.2345"}},
