@@ -95,6 +95,11 @@ QString fecha_hora_xml(const QDateTime &momento)
 {
     QDateTime m = momento;
     m.setTime(QTime(m.time().hour(), m.time().minute(), m.time().second()));
+    // A local time is written by Qt without its zone, which the tax
+    // authority would read as Montevideo's whatever the desktop's zone: it
+    // goes out as the same moment at its fixed offset.
+    if (m.timeSpec() == Qt::LocalTime || m.timeSpec() == Qt::TimeZone)
+        m = m.toOffsetFromUtc(m.offsetFromUtc());
     return m.toString(Qt::ISODate);
 }
 } // namespace cfe

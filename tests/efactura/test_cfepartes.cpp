@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "efactura/cfepartes.h"
 #include "efactura/cfexml.h"
+#include "efactura/edocumento.h"
 #include "efactura/firmadorcfe.h"
 #include "qtprinters.h"
+#include "zonahoraria.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -173,4 +177,32 @@ TEST(CfeXml, ValuesAreCutThenEscapedOnce)
     EXPECT_EQ(cfe::valor_xml(QStringLiteral("a") + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("b") + emoji),
               QStringLiteral("ab") + emoji);
     EXPECT_EQ(cfe::valor_xml(QStringLiteral("ab") + emoji, 3), QStringLiteral("ab"));
+}
+
+// The clock of a workstation reads its own local time: the stamp says which
+// moment that is, so a signature taken on a desktop in another zone (or on
+// UTC) is not read by the tax authority as Montevideo's time.
+TEST(CfeXml, ALocalTimeStampCarriesTheWorkstationsOffset)
+{
+    struct {
+        const char *zona;
+        const char *sello;
+    } casos[] = {
+        {"America/Montevideo", "2024-05-02T10:30:00-03:00"},
+        {"Europe/Madrid", "2024-05-02T10:30:00+02:00"},
+        {"America/Santiago", "2024-05-02T10:30:00-04:00"},
+        {"UTC", "2024-05-02T10:30:00Z"},
+    };
+    for (const auto &c : casos) {
+        const ZonaHoraria zona(c.zona);
+        EXPECT_EQ(cfe::fecha_hora_xml(QDateTime(QDate(2024, 5, 2), QTime(10, 30, 0, 450))), QLatin1String(c.sello))
+            << c.zona;
+    }
+    // The program's own clock, the one every CFE, envelope and signature is
+    // stamped with.
+    const ZonaHoraria zona("America/Montevideo");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d-03:00$"))
+                    .match(cfe::fecha_hora_xml(EDocumento::ahora()))
+                    .hasMatch())
+        << qPrintable(cfe::fecha_hora_xml(EDocumento::ahora()));
 }
