@@ -35,7 +35,14 @@ QString con_separadores(const QDateTime &f, QString patron)
     return u'\'' + texto + u'\'';
 }
 
-bool tiene_hora(const QDateTime &f) { return f.time() != QTime(0, 0); }
+// A day's first moment is the day alone. Where the workstation's clock skips
+// that midnight (a zone whose daylight saving starts at 00:00, as Chile's),
+// the day starts at 01:00, and written with that hour it would no longer
+// compare as the day other workstations store.
+bool tiene_hora(const QDateTime &f) { return f.time() != QTime(0, 0) && f != f.date().startOfDay(); }
+
+// The moment to write: a day alone as its midnight outside any zone.
+QDateTime a_escribir(const QDateTime &f) { return tiene_hora(f) ? f : QDateTime(f.date(), QTime(0, 0), Qt::UTC); }
 
 } // namespace
 
@@ -65,8 +72,9 @@ SeparadoresFecha separadores_locales() { return separadores_de(QLocale::system()
 
 namespace dialecto {
 
-QString fecha(Motor motor, const QDateTime &f)
+QString fecha(Motor motor, const QDateTime &momento)
 {
+    const QDateTime f = a_escribir(momento);
     switch (motor) {
     case Motor::Sqlite:
     case Motor::Postgresql:

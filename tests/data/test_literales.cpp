@@ -3,6 +3,8 @@
 // query object; no database is needed for these.
 #include "data/dialecto.h"
 #include "data/timpquery.h"
+#include "qtprinters.h"
+#include "zonahoraria.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -63,6 +65,32 @@ TEST(Literales, EveryEngineKind)
         EXPECT_EQ(q.DoubleDef(), QString::fromLatin1(m.doble));
         EXPECT_EQ(q.StrQuoted(QString()), QString::fromLatin1(m.vacio));
         EXPECT_EQ(q.StrQuoted(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
+    }
+}
+
+// A day is written as that day on a workstation whose clock skips its
+// midnight (Chile's daylight saving starts at 00:00: 8 September 2024 begins
+// at 01:00), as on any other: the day's first moment is the day alone.
+TEST(Literales, ADayIsTheSameDayWhereItsMidnightIsSkipped)
+{
+    const QDate dia(2024, 9, 8);
+    for (const Literales &m : kMotores) {
+        if (!*m.medianoche)
+            continue; // an engine kind without a date form
+        SCOPED_TRACE(m.motor);
+        TImpQuery q(nullptr);
+        q.motor = motor_de_nombre(QString::fromLatin1(m.motor));
+        QString enMontevideo;
+        {
+            const ZonaHoraria zona("America/Montevideo");
+            enMontevideo = q.fecha_sql(dia);
+        }
+        const ZonaHoraria zona("America/Santiago");
+        ASSERT_EQ(dia.startOfDay().time(), QTime(1, 0)); // what the clock gives
+        EXPECT_EQ(q.fecha_sql(dia), enMontevideo);
+        EXPECT_EQ(q.fecha_sql(dia.startOfDay()), enMontevideo);
+        // A time of day is still written with it.
+        EXPECT_NE(q.fecha_sql(QDateTime(dia, QTime(14, 30))), enMontevideo);
     }
 }
 

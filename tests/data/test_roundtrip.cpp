@@ -3,6 +3,7 @@
 // every engine.
 #include "data/timpquery.h"
 #include "testdb.h"
+#include "zonahoraria.h"
 
 class RoundTripTest : public DbTest {};
 
@@ -65,3 +66,34 @@ TEST_P(RoundTripTest, AHalfCharacterNeitherBreaksTheStatementNorTakesTheQuote)
 }
 
 ORV_DB_TEST_SUITE(RoundTripTest);
+
+// Rows one workstation dated, read by a workstation whose clock skips that
+// day's midnight (Chile's, 8 September 2024): a period ending the day before
+// leaves the day out, and the day is found by its date.
+TEST_P(RoundTripTest, ADayStoredInMontevideoIsTheSameDayWhereItsMidnightIsSkipped)
+{
+    exec(db(), QStringLiteral("create table t (id integer, fecha date)"));
+    {
+        const ZonaHoraria zona("America/Montevideo");
+        TImpQuery q(db());
+        for (const auto &[id, dia] : {std::pair{1, QDate(2024, 9, 7)}, std::pair{2, QDate(2024, 9, 8)}}) {
+            q.SQL().clear();
+            q.SQL() << QStringLiteral("insert into t (id, fecha) values (%1, ").arg(id) + q.fecha_sql(dia) + u')';
+            q.ExecSQL();
+        }
+    }
+    const ZonaHoraria zona("America/Santiago");
+    const QDate dia(2024, 9, 8);
+    const auto ids = [&](const QString &donde) {
+        TImpQuery q(db());
+        q.SQL() << QStringLiteral("select id from t where ") + donde + QStringLiteral(" order by id");
+        QStringList r;
+        for (q.Open(); !q.Eof(); q.Next())
+            r << q.FieldByName(QStringLiteral("id")).AsString();
+        return r.join(u',');
+    };
+    TImpQuery q(db());
+    EXPECT_EQ(ids(QStringLiteral("fecha < ") + q.fecha_sql(dia)), QStringLiteral("1"));
+    EXPECT_EQ(ids(QStringLiteral("fecha = ") + q.fecha_sql(dia)), QStringLiteral("2"));
+    EXPECT_EQ(ids(QStringLiteral("fecha >= ") + q.fecha_sql(dia.startOfDay())), QStringLiteral("2"));
+}
