@@ -477,7 +477,7 @@ factura::Grabacion factura::salvo()
     const bool numerara = !proforma && numero == 0;
     if (const QString sinCotizacion = sin_cotizacion(numerara); !sinCotizacion.isEmpty())
         return {false, QString(), sinCotizacion, QString()};
-    if (const QString rechazo = indicador_no_admitido(numerara); !rechazo.isEmpty())
+    if (const QString rechazo = no_admitido_en_el_cfe(numerara); !rechazo.isEmpty())
         return {false, QString(), rechazo, QString()};
 
     // What a failed save must give back (the key goes back by itself).
@@ -610,7 +610,7 @@ QString factura::sin_cotizacion(bool numerara)
     return sin_cotizacion_del_dia(*v_.monedas, *v_.cambio, moneda, fecha);
 }
 
-QString factura::indicador_no_admitido(bool numerara)
+QString factura::no_admitido_en_el_cfe(bool numerara)
 {
     // Told before the number is taken: the CFE writer would refuse the
     // document once numbered, and the clerk could only annul it.
@@ -618,6 +618,13 @@ QString factura::indicador_no_admitido(bool numerara)
         return QString();
     EDocumento d;
     d.TipoCFE = tipo_cfe();
+    // The dates as the CFE will carry them (cargo_EDocumento; a withholding
+    // receipt's type carries no due date whatever its payment).
+    d.fecha = fecha.date();
+    d.Forma_Pago = formaPago + 1;
+    d.Fecha_Vencimiento = vencimiento.date();
+    if (const QString f = d.reviso_fechas(); !f.isEmpty())
+        return f;
     lleno_lineas(d, d.TipoCFE);
     return d.reviso_indicadores();
 }

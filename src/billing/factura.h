@@ -496,8 +496,9 @@ private:
     QString sin_cotizacion(bool numerara);
     // A document whose CFE this save numbers and writes cannot carry a line
     // whose billing indicator its CFE type does not take (a taxed line on an
-    // export invoice): the text telling which line; empty when none.
-    QString indicador_no_admitido(bool numerara);
+    // export invoice), nor a date the CFE's dates do not reach (a due date
+    // typed 2052): the text telling which; empty when none.
+    QString no_admitido_en_el_cfe(bool numerara);
     void salvo_en_base(bool numerara);
     void paso(const char *nombre);
     // Claims the document's number inside the open transaction; false when

@@ -85,7 +85,7 @@ bool factura::numerar(int &resNro)
     proforma = true;
     if (!sinCotizacion.isEmpty())
         throw EOrvError(sinCotizacion);
-    if (const QString rechazo = indicador_no_admitido(true); !rechazo.isEmpty())
+    if (const QString rechazo = no_admitido_en_el_cfe(true); !rechazo.isEmpty())
         throw EOrvError(rechazo);
     const QString tipoAntes = TipoCFE, serieAntes = Serie;
     const double saldoAntes = saldo;

@@ -444,6 +444,20 @@ QString EDocumento::reviso_indicadores() const
     return QString();
 }
 
+QString EDocumento::reviso_fechas() const
+{
+    using namespace esquema_cfe;
+    const auto fuera = [](const QString &que, const QDate &d) {
+        return QStringLiteral("%1 (%2) no cabe en el formato del CFE")
+            .arg(que, d.toString(QStringLiteral("dd/MM/yyyy")));
+    };
+    if (!fecha_emision(fecha))
+        return fuera(QStringLiteral("La fecha del documento"), fecha);
+    if (Forma_Pago == 2 && clase_de(TipoCFE) == Clase::Comun && !fecha_vencimiento(Fecha_Vencimiento))
+        return fuera(QStringLiteral("La fecha de vencimiento"), Fecha_Vencimiento);
+    return QString();
+}
+
 // The first element the schema requires that this document cannot give, or
 // a line it cannot carry; empty when there is none. Runs after the feed.
 QString EDocumento::reviso_esquema() const
@@ -537,11 +551,8 @@ QString EDocumento::reviso_valores(const QString &tag) const
                          .arg(kNumeroMaximo));
     if (Numero > 0 && !serie(Serie.trimmed()))
         return fuera(QStringLiteral("La serie del documento"), Serie);
-    if (!fecha_emision(fecha))
-        return fuera(QStringLiteral("La fecha del documento"), fecha.toString(QStringLiteral("dd/MM/yyyy")));
-    if (Forma_Pago == 2 && clase == Clase::Comun && !fecha_vencimiento(Fecha_Vencimiento))
-        return fuera(QStringLiteral("La fecha de vencimiento"),
-                     Fecha_Vencimiento.toString(QStringLiteral("dd/MM/yyyy")));
+    if (const QString f = reviso_fechas(); !f.isEmpty())
+        return error(f);
     if (Indic_Montos_Brutos > 3 && montos)
         return fuera(QStringLiteral("El indicador de montos brutos"), QString::number(Indic_Montos_Brutos));
     if (!Clausula_Venta.isEmpty() && (clase == Clase::Exportacion || clase == Clase::RemitoExportacion) &&

@@ -112,6 +112,11 @@ public:
     // facturación 3, que este tipo de CFE no admite"); empty when every
     // line's is taken. A document checks it before taking its number.
     QString reviso_indicadores() const;
+    // The issuing date, or the due date the CFE carries, that the CFE's
+    // dates cannot take (they end with 2050), told as the writer refuses it
+    // without its "Error: "; empty when both are taken. A document checks it
+    // before taking its number.
+    QString reviso_fechas() const;
     bool hayQueEnviarReceptor(const Dinero &Monto_Minimo_pesos);
     static bool lleva_complemento(const QString &TipoDoc);
 

@@ -232,6 +232,56 @@ TEST_P(FacturaCfeTest, AnExportInvoiceWithALineItsCfeDoesNotTakeIsToldBeforeItIs
     EXPECT_EQ(enviado().count(QStringLiteral("<IndFact>10</IndFact>")), 2) << enviado().toStdString();
 }
 
+// A due date the CFE cannot carry (a year typed 2052 for 2025; the CFE's
+// dates end with 2050) is told before the invoice takes a number, saved or
+// numbered later from a proforma: numbered, the CFE writer would refuse it,
+// the due date is locked and the clerk could only annul it.
+TEST_P(FacturaCfeTest, ADueDateTheCfeCannotCarryIsToldBeforeTheInvoiceIsNumbered)
+{
+    const QString rechazo = QStringLiteral("La fecha de vencimiento (15/06/2052) no cabe en el formato del CFE");
+    const auto a_credito = [&](bool proforma) {
+        nueva(QStringLiteral("111"), clienteRut);
+        f->vencimiento = QDate(2052, 6, 15).startOfDay();
+        f->proforma = proforma;
+        linea(QStringLiteral("Flete"), 1000);
+    };
+
+    a_credito(false);
+    const QStringList antes = todo();
+    const factura::Grabacion g = f->salvo();
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.error, rechazo);
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(f->codigo, 0);
+    EXPECT_EQ(f->numero, 0);
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+
+    a_credito(true);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const QStringList conProforma = todo();
+    int nro = 0;
+    try {
+        f->numerar(nro);
+        ADD_FAILURE() << "numbered with a due date its CFE does not take";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), rechazo);
+    }
+    EXPECT_EQ(todo(), conProforma);
+    EXPECT_EQ(f->numero, 0);
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+
+    // The last day the CFE takes goes out; a cash invoice carries no due date.
+    a_credito(false);
+    f->vencimiento = QDate(2050, 12, 31).startOfDay();
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
+    EXPECT_TRUE(enviado().contains(QStringLiteral("<FchVenc>2050-12-31</FchVenc>"))) << enviado().toStdString();
+    a_credito(false);
+    f->formaPago = 0;
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_EQ(ws->count(Route::EDoc), 2) << f->ultimoEnvio.errores.join(u'|').toStdString();
+}
+
 TEST_P(FacturaCfeTest, ADocumentNumberedEarlierIsSentWithItsRegisteredNumber)
 {
     // Numbered without e-invoicing, sent later.
