@@ -45,6 +45,21 @@ QString centrado(const QString &valor, int largo)
     return QString(antes, u' ') + valor + QString(faltan - antes, u' ');
 }
 
+// A value on one line: an invoice line made from a CRT carries the goods'
+// description with its line breaks, which would split a row of the file in
+// two. Each line break (CR LF counts as one) and each other control
+// character becomes a blank.
+QString en_una_linea(const QString &valor)
+{
+    QString r = valor;
+    r.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar &c : r)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+            c.category() == QChar::Separator_Paragraph)
+            c = u' ';
+    return r;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- columns
@@ -175,7 +190,7 @@ QString TDGIFacturas::fila(const TDGIFactura &d, const TDGIFacturaItem *linea, c
             v = QString::number(linea ? linea->concepto : d.concepto_mayor_valor());
         else if (n == u"DESCCONCEPTO")
             v = (linea ? linea->DescConcepto : d.Desc_concepto_mayor_valor()).trimmed();
-        valores << c->texto_del_campo(v);
+        valores << c->texto_del_campo(en_una_linea(v));
     }
     return valores.join(separador);
 }

@@ -155,6 +155,93 @@ TEST(ListadoDgiCampos, RowsByDateAndKindWithTheConceptOfTheLargestLine)
     EXPECT_TRUE(detalle.at(3).contains(QStringLiteral(" -          8 - "))) << detalle.at(3).toStdString();
 }
 
+// The fields of one CSV row as a spreadsheet reads them: ";" between fields,
+// a field in double quotes may hold ";" and doubled quotes.
+QStringList campos_csv(const QString &fila)
+{
+    QStringList campos{QString()};
+    bool entreComillas = false;
+    for (qsizetype i = 0; i < fila.size(); ++i) {
+        const QChar c = fila.at(i);
+        if (entreComillas) {
+            if (c == u'"' && i + 1 < fila.size() && fila.at(i + 1) == u'"')
+                campos.last() += fila.at(++i);
+            else if (c == u'"')
+                entreComillas = false;
+            else
+                campos.last() += c;
+        } else if (c == u'"' && campos.last().isEmpty()) {
+            entreComillas = true;
+        } else if (c == u';') {
+            campos << QString();
+        } else {
+            campos.last() += c;
+        }
+    }
+    return campos;
+}
+
+// An invoice line made from a CRT carries the goods' description with its
+// line breaks: every document stays one row of its file, and in the CSV
+// each value stays in its own column.
+TEST(ListadoDgiCampos, EachDocumentIsOneRowWithItsValuesInTheirColumns)
+{
+    QTemporaryDir temporal;
+    const orv::Abridor antes = orv::setAbridor([](const QUrl &) { return true; });
+    const struct {
+        const char *cliente, *descripcion;
+        const char *clienteLeido, *descripcionLeida;
+    } casos[] = {
+        {"ACME", "FLETE CARNE BOVINA\r\nEN CAJAS\r\n", "ACME", "FLETE CARNE BOVINA EN CAJAS"},
+        {"ACME", "FLETE\nMONTEVIDEO\rSAN PABLO", "ACME", "FLETE MONTEVIDEO SAN PABLO"},
+        {"ACME", "FLETE\tSEGURO\x0B", "ACME", "FLETE SEGURO"},
+    };
+    for (const auto &c : casos) {
+        TDGIFacturas l;
+        posiciones_listado_dgi(l.Campos);
+        TDGIFactura *f =
+            documento(l, TDGIFactura::Factura, QDate(2026, 11, 3), "9", "244", QString::fromUtf8(c.cliente));
+        TDGIFacturaItem *i = f->items.add();
+        i->concepto = 4;
+        i->importe = Dinero::de_texto("244");
+        i->iva = Dinero::de_texto("44");
+        i->DescConcepto = QString::fromUtf8(c.descripcion);
+        documento(l, TDGIFactura::Factura, QDate(2026, 11, 4), "10", "122");
+        for (const bool detalle : {false, true})
+            for (const int tipo : {0, 1}) {
+                const QString donde = QStringLiteral("%1 tipo %2 detalle %3").arg(c.descripcion).arg(tipo).arg(detalle);
+                const QByteArray bytes = leo(l.listado(tipo, detalle, temporal.path()));
+                // The heading and one row per document (the second has no
+                // line, so with detail it gives no row).
+                const int filas = detalle ? 2 : 3;
+                EXPECT_EQ(bytes.count("\r\n"), filas) << donde.toStdString() << "\n" << bytes.toStdString();
+                EXPECT_EQ(bytes.count('\n'), filas) << donde.toStdString();
+                EXPECT_EQ(bytes.count('\r'), filas) << donde.toStdString();
+                const QStringList lineas = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+                const QString fila = lineas.value(1);
+                if (tipo == 0) {
+                    EXPECT_TRUE(fila.contains(QLatin1String(c.descripcionLeida))) << donde.toStdString();
+                    continue;
+                }
+                const QStringList campos = campos_csv(fila);
+                ASSERT_EQ(campos.size(), 9) << donde.toStdString() << "\n" << fila.toStdString();
+                EXPECT_EQ(campos.at(0), QStringLiteral("03/11/2026"));
+                EXPECT_EQ(campos.at(1).trimmed(), QLatin1String(c.clienteLeido)) << donde.toStdString();
+                EXPECT_EQ(campos.at(5).trimmed(), QStringLiteral("244.00"));
+                EXPECT_EQ(campos.at(6).trimmed(), QStringLiteral("4"));
+                EXPECT_EQ(campos.at(8).trimmed(), QLatin1String(c.descripcionLeida)) << donde.toStdString();
+                // The other rows are written as before.
+                EXPECT_EQ(campos_csv(lineas.value(0)).size(), 9);
+                if (!detalle) {
+                    EXPECT_TRUE(
+                        lineas.value(2).startsWith(QStringLiteral("04/11/2026;ACME") + QString(56, u' ') + u';'))
+                        << lineas.value(2).toStdString();
+                }
+            }
+    }
+    orv::setAbridor(antes);
+}
+
 TEST(ListadoDgiCampos, TheFileGoesToTheTemporaryFolderInTheAnsiCodePageAndIsOpened)
 {
     QTemporaryDir temporal;
