@@ -45,6 +45,13 @@ QString escapo_xml_paquete(const QString &texto)
     r.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
     r.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
     r.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    // A text stored before the boxes dropped pasted control characters may
+    // still hold one; a single one would make the whole packet unreadable.
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        const char16_t c = r.at(i).unicode();
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            r[i] = u' ';
+    }
     return r;
 }
 

@@ -38,5 +38,7 @@ public:
     QString write_xml(const QString &filename, const QString &folder);
 };
 
-// The value escaping of both writers: & " ' < > as entities, nothing else.
+// The value escaping of both writers: & " ' < > as entities; a control
+// character that XML cannot carry (any below a blank but TAB, LF and CR)
+// as a blank, so that the packet can be read.
 QString escapo_xml_paquete(const QString &texto);

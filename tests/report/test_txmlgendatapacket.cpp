@@ -113,6 +113,43 @@ TEST(TClientDataSet, ReadsBackExactlyWhatWasWritten)
     EXPECT_FALSE(t.Active());
 }
 
+// A text stored before the boxes dropped pasted control characters (a
+// vertical tab from a word processor, a form feed) cannot be carried by XML:
+// it is written as a blank, and both files of the packet still read back,
+// line breaks and tabs as they were.
+TEST(TClientDataSet, AControlCharacterXmlCannotHoldIsWrittenAsABlank)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *nombre;
+        QString valor, leido;
+    } casos[] = {
+        {"tabulador vertical", QStringLiteral("ACME\x0BSUCURSAL"), QStringLiteral("ACME SUCURSAL")},
+        {"salto de pagina", QStringLiteral("linea\x0C"), QStringLiteral("linea ")},
+        {"nulo y escape", QStringLiteral("a") + QChar(0) + u'b' + QChar(0x1B) + u'c', QStringLiteral("a b c")},
+        {"saltos y tabuladores", QStringLiteral("l 1\r\nl 2\tfin"), QStringLiteral("l 1\r\nl 2\tfin")},
+    };
+    for (const auto &c : casos) {
+        TXMLGenDataPacket p = paquete_txmlgendatapacket(QStringLiteral("TEXTO"));
+        p.AddData({QStringLiteral("2"), QString(), c.valor, QString()});
+        QByteArray s;
+        p.write_Stream(s, QString());
+        const QString rowset = p.write_xml(QStringLiteral("x.xml"), dir.path() + QLatin1Char('/'));
+        for (const QByteArray &paquete : {s, leo_txmlgendatapacket(rowset)}) {
+            TClientDataSet t;
+            try {
+                t.LoadFromStream(paquete);
+            } catch (const EOrvError &e) {
+                ADD_FAILURE() << c.nombre << ": " << e.what();
+                continue;
+            }
+            ASSERT_EQ(t.RecordCount(), 2) << c.nombre;
+            EXPECT_EQ(t.Value(1, QStringLiteral("TEXTO")), c.leido) << c.nombre;
+            EXPECT_EQ(t.Value(0, QStringLiteral("TEXTO")), kTexto) << c.nombre;
+        }
+    }
+}
+
 TEST(TClientDataSet, PacketsAreCheckedFieldByField)
 {
     const QByteArray campos = "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\"/>";
