@@ -219,6 +219,29 @@ TEST_P(ReciboSalidaTest, PdfFromTheShippedTemplateShowsClientAmountsAndInstrumen
     EXPECT_TRUE(dialogos->allTexts().isEmpty());
 }
 
+// A client or bank name stored before the boxes dropped pasted control
+// characters (a vertical tab from a word processor) still gives the
+// receipt's data text, and its PDF, with a blank in its place.
+TEST_P(ReciboSalidaTest, ANameHoldingAControlCharacterStillGivesThePdf)
+{
+    recibo_guardado();
+    clientes->inicializo();
+    ASSERT_TRUE(clientes->cargo_por_id(cliente, false));
+    clientes->Nombre = QStringLiteral("NÚÑEZ\x0BHIJOS\x0C");
+    ASSERT_TRUE(clientes->salvo(false)) << cuadros();
+    const QString xml = r->xml_recibo();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<ClienteNombre>NUNEZ HIJOS </ClienteNombre>"))) << xml.toStdString();
+    QString pdf;
+    try {
+        pdf = r->imprimir_pdf(carpeta, xml, false, true);
+    } catch (const EOrvError &e) {
+        FAIL() << e.what();
+    }
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << cuadros();
+    EXPECT_TRUE(paginas_pdf(pdf).value(0).contains(QStringLiteral("Recibimos de: NUNEZ HIJOS")))
+        << paginas_pdf(pdf).value(0).toStdString();
+}
+
 TEST_P(ReciboSalidaTest, MailCarriesItsSubjectAndThePdf)
 {
     recibo_guardado();
