@@ -60,6 +60,17 @@ QString en_una_linea(const QString &valor)
     return r;
 }
 
+// A value of the CSV file as a spreadsheet reads it: one that holds the
+// separator or a double quote goes between double quotes, its own doubled.
+QString campo_csv(const QString &valor)
+{
+    if (!valor.contains(u';') && !valor.contains(u'"'))
+        return valor;
+    QString r = valor;
+    r.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + r + u'"';
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- columns
@@ -190,7 +201,8 @@ QString TDGIFacturas::fila(const TDGIFactura &d, const TDGIFacturaItem *linea, c
             v = QString::number(linea ? linea->concepto : d.concepto_mayor_valor());
         else if (n == u"DESCCONCEPTO")
             v = (linea ? linea->DescConcepto : d.Desc_concepto_mayor_valor()).trimmed();
-        valores << c->texto_del_campo(en_una_linea(v));
+        const QString texto = c->texto_del_campo(en_una_linea(v));
+        valores << (separador == QLatin1String(";") ? campo_csv(texto) : texto);
     }
     return valores.join(separador);
 }

@@ -139,7 +139,9 @@ public:
     void ordenar();
 
     // The lines of the file: the heading, then a row per document (a row
-    // per line with detalle). tipo 0: " - " between columns, 1: ";".
+    // per line with detalle). tipo 0: " - " between columns, 1: ";", where
+    // a value holding ";" or a double quote goes between double quotes.
+    // Line breaks and other control characters in a value become blanks.
     QStringList lineas(int tipo, bool detalle);
 
     // Writes the lines in the ANSI code page with CR LF line ends as

@@ -182,8 +182,9 @@ QStringList campos_csv(const QString &fila)
 }
 
 // An invoice line made from a CRT carries the goods' description with its
-// line breaks: every document stays one row of its file, and in the CSV
-// each value stays in its own column.
+// line breaks, and clients and typed descriptions may hold ";" or quotes:
+// every document stays one row of its file, and in the CSV each value stays
+// in its own column.
 TEST(ListadoDgiCampos, EachDocumentIsOneRowWithItsValuesInTheirColumns)
 {
     QTemporaryDir temporal;
@@ -195,6 +196,8 @@ TEST(ListadoDgiCampos, EachDocumentIsOneRowWithItsValuesInTheirColumns)
         {"ACME", "FLETE CARNE BOVINA\r\nEN CAJAS\r\n", "ACME", "FLETE CARNE BOVINA EN CAJAS"},
         {"ACME", "FLETE\nMONTEVIDEO\rSAN PABLO", "ACME", "FLETE MONTEVIDEO SAN PABLO"},
         {"ACME", "FLETE\tSEGURO\x0B", "ACME", "FLETE SEGURO"},
+        {"PEREZ; GARCIA Y CIA", "FLETE; SEGURO", "PEREZ; GARCIA Y CIA", "FLETE; SEGURO"},
+        {"\"LA ESTRELLA SA", "FLETE \"PUERTA A PUERTA\"", "\"LA ESTRELLA SA", "FLETE \"PUERTA A PUERTA\""},
     };
     for (const auto &c : casos) {
         TDGIFacturas l;
