@@ -44,6 +44,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QUrl>
 #include <functional>
@@ -751,10 +752,14 @@ enum class Exportado { Hecho, NoSeElimina, NoSeRenombra, NoSeCopia };
 // Renames the kind's print file in dir_trabajo to its export name for that
 // number, copies it into the export folder (replacing) and deletes the
 // local one. The export folder's copy is what the mail program gets: it
-// reads its attachments after the hand-over, so that copy stays.
-Exportado exporto_archivo(const Exportacion &k, int numero, const QString &carpeta, QString &exportado)
+// reads its attachments after the hand-over, so that copy stays. vez is
+// how many documents of one list export have had that number so far:
+// numbers repeat across CFE types (e-Ticket 15 and e-Factura 15), and the
+// second of them goes as "Fact15_2.fex" instead of over the first.
+Exportado exporto_archivo(const Exportacion &k, int numero, const QString &carpeta, QString &exportado, int vez = 1)
 {
-    const QString nombre = k.prefijo + QString::number(numero) + k.extension;
+    const QString nombre =
+        k.prefijo + QString::number(numero) + (vez > 1 ? QStringLiteral("_%1").arg(vez) : QString()) + k.extension;
     const QString local = QDir(dir_trabajo).filePath(nombre);
     if (QFile::exists(local) && !QFile::remove(local))
         return Exportado::NoSeElimina;
@@ -870,6 +875,7 @@ void exporto_lista(TPrincipal &p, int tipo)
     // A document left out of the message is told: the office that prints
     // the message would otherwise never know it is missing.
     QStringList faltan;
+    QHash<int, int> veces; // documents exported so far under each number
     for (const TfrmExportFactLista::Elegido &e : form.elegidos()) {
         // Each row carries its document's key (a receipt's number): the
         // number shown is no invoice's or note's key.
@@ -879,7 +885,7 @@ void exporto_lista(TPrincipal &p, int tipo)
             continue;
         }
         QString exportado;
-        switch (exporto_archivo(k, numero, carpeta, exportado)) {
+        switch (exporto_archivo(k, numero, carpeta, exportado, ++veces[numero])) {
         case Exportado::NoSeElimina:
             mensaje_error(k.noSeElimina);
             return;

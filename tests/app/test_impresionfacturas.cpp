@@ -352,6 +352,35 @@ TEST_P(ImpresionFacturasTest, AListExportTellsTheDocumentsItCouldNotExport)
     EXPECT_TRUE(correo.args.contains(QStringLiteral("Recibo para imprimir 31"))) << correo.args.join(' ').toStdString();
 }
 
+// Numbers repeat across CFE types: an e-Ticket and an e-Factura may both be
+// number 15. Each ticked invoice keeps its own file in the export folder and
+// its own attachment; the second goes under its number followed by "_2".
+TEST_P(ImpresionFacturasTest, TwoInvoicesOfOneNumberInAListKeepTheirOwnFiles)
+{
+    carpeta_exportacion();
+    const int nro = factura_guardada(QStringLiteral("FLETE DEL TICKET"));
+    const int ticket = og->facturas->codigo;
+    factura_guardada(QStringLiteral("FLETE DE LA FACTURA"));
+    const int efactura = og->facturas->codigo;
+    exec(db(), QStringLiteral("update TR000043 set TipoCFE = '101' where codigo = %1").arg(ticket));
+    exec(db(),
+         QStringLiteral("update TR000043 set TipoCFE = '111', numero = %1 where codigo = %2").arg(nro).arg(efactura));
+    marco_todas(QStringLiteral("Seleccione Facturas a Exportar"), 2, QStringLiteral("frmExportFactLista"));
+    LaunchRecorder correo;
+    comando("ExportarImpresionLista1");
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    QStringList contenidos;
+    for (const QString &nombre : {QStringLiteral("Fact%1.fex").arg(nro), QStringLiteral("Fact%1_2.fex").arg(nro)}) {
+        QFile f(QDir(exportacion).filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        contenidos << QString::fromLatin1(f.readAll());
+        EXPECT_EQ(correo.args.count(f.fileName()), 1) << correo.args.join(' ').toStdString();
+    }
+    for (const char *flete : {"FLETE DEL TICKET", "FLETE DE LA FACTURA"})
+        EXPECT_EQ(contenidos.filter(QLatin1String(flete)).size(), 1) << flete;
+    EXPECT_EQ(QDir(exportacion).entryList(QDir::Files).size(), 2);
+}
+
 // Credit and debit notes print like invoices: the note's print text, each
 // copy with its caption line; a credit note of a CFE type prints its stored
 // PDF in production, a debit note never.
