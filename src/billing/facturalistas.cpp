@@ -285,13 +285,12 @@ QList<factura::Fila> busco(factura &f, Busqueda como, const QString &refer, cons
         donde << QStringLiteral("and f.fecha >= ") + q.fecha_sql(des);
     if (has.isValid())
         donde << QStringLiteral("and f.fecha < ") + q.fecha_sql(has.addDays(1));
-    const QString like = q.like_contiene(refer);
     if (como == Busqueda::Referencia)
-        donde << QStringLiteral("and ( f.referencia like ") + like + QStringLiteral(" or f.referencia_2 like ") + like +
-                     u')';
+        donde << QStringLiteral("and ( ") + q.contiene(QStringLiteral("f.referencia"), refer) + QStringLiteral(" or ") +
+                     q.contiene(QStringLiteral("f.referencia_2"), refer) + u')';
     else
         donde << QStringLiteral("and f.codigo in ( select distinct(l.numero) from ") + tablasdoc::lineas_factura() +
-                     QStringLiteral(" l") + QStringLiteral(" where l.concepto like ") + like + u')';
+                     QStringLiteral(" l where ") + q.contiene(QStringLiteral("l.concepto"), refer) + u')';
     if (!empresa.isEmpty())
         donde << QStringLiteral("and f.empresa = ") + q.StrQuoted(empresa);
     QList<int> claves;

@@ -178,6 +178,12 @@ QString contiene(Motor motor, const QString &s)
     return texto(motor, u'%' + patron + u'%') + QStringLiteral(" escape '!'");
 }
 
+QString contiene_en(Motor motor, const QString &columna, const QString &s)
+{
+    return columna + (motor == Motor::Postgresql ? QStringLiteral(" ilike ") : QStringLiteral(" like ")) +
+           contiene(motor, s);
+}
+
 QString sin_indice(Motor motor, const QString &columna) { return motor == Motor::Sqlite ? u'+' + columna : columna; }
 
 bool cabe_en_lista(Motor motor, qsizetype n)

@@ -117,6 +117,11 @@ QString nombre_en_catalogo(Motor motor, const QString &nombre);
 // clause where the engine has one: a typed '%' or '_' is an ordinary
 // character, and so is a backslash (PostgreSQL's default LIKE escape).
 QString contiene(Motor motor, const QString &s);
+// The condition that the column's text contains s, whatever the case of its
+// letters, as a clerk's search means it: LIKE ignores case on SQLite (for the
+// letters a to z) and under the usual collations of Access, SQL Server and
+// MySQL, while PostgreSQL's LIKE does not and takes ILIKE for that.
+QString contiene_en(Motor motor, const QString &columna, const QString &s);
 // Whether an error of this engine says another connection held a lock longer
 // than this one waits (SQLite's busy time-out, a lock or deadlock refused by
 // PostgreSQL).

@@ -530,6 +530,11 @@ QString TImpQuery::StrQuoted(const QString &s, bool, bool) const { return dialec
 
 QString TImpQuery::like_contiene(const QString &s) const { return dialecto::contiene(motor, s); }
 
+QString TImpQuery::contiene(const QString &columna, const QString &s) const
+{
+    return dialecto::contiene_en(motor, columna, s);
+}
+
 QString TImpQuery::FloatToStr(double valor) const
 {
     if (valor == 0.0)

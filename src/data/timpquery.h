@@ -116,6 +116,9 @@ public:
     QString StrQuoted(const QString &s, bool replaceQuote = true, bool btrim = true) const;
     // What follows "like" to find the texts that contain s (dialecto::contiene).
     QString like_contiene(const QString &s) const;
+    // The condition that the column contains s, case ignored on every
+    // engine (dialecto::contiene_en).
+    QString contiene(const QString &columna, const QString &s) const;
     QString FloatToStr(double valor) const;
     QString fecha_sql(const QDateTime &f) const;
     QString fecha_sql(const QDate &f) const { return fecha_sql(f.startOfDay()); }

@@ -13,7 +13,7 @@ QList<QStringList> filas_listado_clientes(TImpQuery &q, TTipo_doc_DGI &tipos, co
         QStringLiteral("from IClientes c, TR600001 r"), QStringLiteral("where c.codigo = r.codigo"),
         QStringLiteral("and r.facturacion = 1")};
     if (!nombre.trimmed().isEmpty())
-        s << QStringLiteral("and c.nombre like ") + q.like_contiene(nombre.trimmed());
+        s << QStringLiteral("and ") + q.contiene(QStringLiteral("c.nombre"), nombre.trimmed());
     s << QStringLiteral("order by c.nombre");
     QList<QStringList> filas;
     for (sql::abro(q, s); !q.Eof(); q.Next()) {

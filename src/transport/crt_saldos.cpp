@@ -255,7 +255,7 @@ orv::FilasLista crt::cargo_lista_por_empresa(const QString &numero, int cod_empr
     if (cod_empresa > 0)
         l << "and c.empresa=" + num(cod_empresa);
     if (!numero.isEmpty())
-        l << "and c.numero like " + cons.like_contiene(numero);
+        l << "and " + cons.contiene("c.numero", numero);
     if (con_saldo)
         l << "and l.saldo = 1";
     l << "group by c.codigo,c.numero,c.remitente,c.destinatario"

@@ -77,9 +77,9 @@ FilasLista mic::cargo_lista_leer(const QString &nro, int emp, int est, int tipo_
     if (est != 6)
         sql << "and estado=" + num(est);
     if (!dna.isEmpty())
-        sql << "and numero_dna like " + cons.like_contiene(dna);
+        sql << "and " + cons.contiene("numero_dna", dna);
     if (!nro.isEmpty())
-        sql << "and numero like " + cons.like_contiene(nro);
+        sql << "and " + cons.contiene("numero", nro);
     if (matricula > 0)
         sql << "and camion=" + num(matricula);
     if (emp > 0)
@@ -197,7 +197,7 @@ FilasLista mic::cargo_mics_listado_completo(int emp, int est, const QString &des
     if (emp > 0)
         sql << "and empresa=" + num(emp);
     if (!nro.isEmpty())
-        sql << "and numero like " + cons.like_contiene(nro);
+        sql << "and " + cons.contiene("numero", nro);
     auto entero = [this](const char *c) { return cons.FieldByName(c).AsInteger(); };
     auto pais = [&](const char *c) { return v_.paises ? v_.paises->doy_nombre(entero(c)) : QString(); };
     auto ciudad = [&](const char *c) { return v_.ciudades ? v_.ciudades->Doy_nombre(entero(c)) : QString(); };

@@ -168,6 +168,34 @@ TEST_P(ListasTest, SearchesByReferenceAndByLineLoadEachInvoiceFound)
     EXPECT_TRUE(f->filas_por_lin(QStringLiteral("F%e"), QString(), 0, QDate(), QDate()).isEmpty());
 }
 
+// The clerk types a reference or a line's text in whatever case: the
+// invoice is found on every engine.
+TEST_P(ListasTest, SearchesFindTheTextTypedInAnotherCase)
+{
+    nueva(QStringLiteral("111"), clienteRut);
+    f->referencia = QStringLiteral("Orden Acme 77");
+    f->referencia_2 = QStringLiteral("Embarque Sur");
+    linea(QStringLiteral("Flete internacional"), 100);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int a = f->codigo;
+    const struct {
+        const char *texto;
+        bool porLinea;
+    } casos[] = {{"ACME", false},
+                 {"orden acme", false},
+                 {"embarque SUR", false},
+                 {"FLETE", true},
+                 {"flete INTERNACIONAL", true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromUtf8(c.texto);
+        const QList<factura::Fila> filas = c.porLinea ? f->filas_por_lin(texto, QString(), 0, QDate(), QDate())
+                                                      : f->filas_por_ref(texto, QString(), 0, QDate(), QDate());
+        ASSERT_EQ(filas.size(), 1);
+        EXPECT_EQ(filas.at(0).id.codigo, quint32(a));
+    }
+}
+
 TEST_P(ListasTest, CombosOfSeriesCompaniesAndLines)
 {
     const int a = guardo("111", clienteRut, 100);

@@ -48,6 +48,18 @@ TEST_P(ListadoClientesTest, ClientsWhoseNameContainsTheText)
     EXPECT_TRUE(nombres(QStringLiteral("O'BRIEN")).isEmpty());
 }
 
+// The name is found whatever the case typed, on every engine.
+TEST_P(ListadoClientesTest, TheNameIsFoundInAnyCase)
+{
+    TImpQuery q(og->mic);
+    for (const char *texto : {"acme uruguay", "Perez", "juan PEREZ"}) {
+        SCOPED_TRACE(texto);
+        const auto filas = filas_listado_clientes(q, *og->tiposDocIdentidad, QString::fromLatin1(texto));
+        ASSERT_EQ(filas.size(), 1);
+        EXPECT_TRUE(filas.at(0).value(0).contains(QString::fromLatin1(texto).toUpper()));
+    }
+}
+
 // An identity card (local type 1) is a "CEDULA DE IDENTIDAD" for the tax
 // authority, not the authority's type 1 ("NIE"); a type set for the
 // authority is the one named.

@@ -481,6 +481,18 @@ TEST_P(Crt, TheNumberSearchTakesWildcardsAndBackslashesAsTyped)
     }
 }
 
+// A number typed in lower case finds it on every engine.
+TEST_P(Crt, TheNumberSearchIgnoresCase)
+{
+    crt c(transporte());
+    nuevo_crt(c, "UYab12", 1);
+    nuevo_crt(c, "AR34", 1);
+    for (const char *tecleado : {"uyab", "UYAB12", "yAb1"}) {
+        SCOPED_TRACE(tecleado);
+        EXPECT_EQ(orv::titulos(c.cargo_lista_por_empresa(tecleado, 1, 0, false)), QStringList{"UYab12"});
+    }
+}
+
 ORV_DB_TEST_SUITE(Crt);
 
 } // namespace

@@ -124,6 +124,23 @@ TEST_P(MicListas, NumberSearchesTakeWildcardsAndBackslashesAsTyped)
     }
 }
 
+// A MIC's number or customs number typed in another case finds it, on
+// every engine and in both browsers.
+TEST_P(MicListas, NumberSearchesIgnoreCase)
+{
+    const QDate hoy = QDate::currentDate();
+    nuevo("Uy-m1", 2, hoy, true);
+    nuevo("AR-9", 2, hoy, true);
+    for (const char *tecleado : {"uy-M", "UY-M1"}) {
+        SCOPED_TRACE(tecleado);
+        EXPECT_EQ(orv::titulos(m_->cargo_lista_leer(tecleado, 1, 6, 0, 0, "", 0, false, 0)), QStringList{"Uy-m1"});
+        EXPECT_EQ(orv::titulos(m_->cargo_lista_leer("", 1, 6, 0, 0, QStringLiteral("dna-") + tecleado, 0, false, 0)),
+                  QStringList{"Uy-m1"});
+        EXPECT_EQ(orv::titulos(m_->cargo_mics_listado_completo(1, 6, "19000101", "29991231", tecleado)),
+                  QStringList{"Uy-m1"});
+    }
+}
+
 TEST_P(MicListas, PendingMicsAreDescribedByTheirRegistration)
 {
     nuevo("M-1", 0, QDate::currentDate(), true, "B");
