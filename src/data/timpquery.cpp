@@ -528,8 +528,6 @@ QString TImpQuery::ExecSQL()
 
 QString TImpQuery::StrQuoted(const QString &s, bool, bool) const { return dialecto::texto(motor, s); }
 
-QString TImpQuery::like_contiene(const QString &s) const { return dialecto::contiene(motor, s); }
-
 QString TImpQuery::contiene(const QString &columna, const QString &s) const
 {
     return dialecto::contiene_en(motor, columna, s);

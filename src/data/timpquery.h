@@ -114,8 +114,6 @@ public:
     int RowsAffected() const { return rowsAffected_; }
 
     QString StrQuoted(const QString &s, bool replaceQuote = true, bool btrim = true) const;
-    // What follows "like" to find the texts that contain s (dialecto::contiene).
-    QString like_contiene(const QString &s) const;
     // The condition that the column contains s, case ignored on every
     // engine (dialecto::contiene_en).
     QString contiene(const QString &columna, const QString &s) const;

@@ -140,10 +140,8 @@ TEST(Literales, ContainsPatternsEscapeWildcardsOnEveryEngineKind)
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(nombre_de_motor(k.motor).toStdString());
-        TImpQuery q(nullptr);
-        q.motor = k.motor;
-        EXPECT_EQ(q.like_contiene(QStringLiteral("a%b_c\\d!e[f")), QString::fromLatin1(k.patron));
-        EXPECT_TRUE(q.like_contiene(QStringLiteral("O'Brien")).startsWith(QStringLiteral("'%O''Brien%'")));
+        EXPECT_EQ(dialecto::contiene(k.motor, QStringLiteral("a%b_c\\d!e[f")), QString::fromLatin1(k.patron));
+        EXPECT_TRUE(dialecto::contiene(k.motor, QStringLiteral("O'Brien")).startsWith(QStringLiteral("'%O''Brien%'")));
     }
 }
 
