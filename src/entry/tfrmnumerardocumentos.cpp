@@ -138,7 +138,11 @@ void TfrmNumerarDocumentos::btnNumerarClick()
     if (lista->topLevelItemCount() == 0)
         return;
     btnNumerar->setEnabled(false);
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+    cerrado_ = false;
+    // Between rows the form answers the clerk; once it is closed (Escape,
+    // "Cancelar", the window's button) the rows left keep their documents
+    // unnumbered.
+    for (int i = 0; i < lista->topLevelItemCount() && !cerrado_; ++i) {
         QTreeWidgetItem *fila = lista->topLevelItem(i);
         if (fila->checkState(cFecha) != Qt::Checked)
             continue;
@@ -154,4 +158,10 @@ void TfrmNumerarDocumentos::btnNumerarClick()
         repaint();
     }
     btnNumerar->setEnabled(true);
+}
+
+void TfrmNumerarDocumentos::done(int resultado)
+{
+    cerrado_ = true;
+    QDialog::done(resultado);
 }

@@ -32,6 +32,7 @@ public:
     void cargo_form(bool facturas);
     void btnBuscarClick();
     void btnNumerarClick();
+    void done(int resultado) override;
 
     bool verFacturas = true;
 
@@ -47,4 +48,6 @@ private:
     int numero_fila(QTreeWidgetItem *fila);
 
     Objetos o_;
+    // The form was closed while it numbered: no further row is numbered.
+    bool cerrado_ = false;
 };

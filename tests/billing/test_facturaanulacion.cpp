@@ -363,4 +363,35 @@ TEST_P(AnulacionTest, TheNumberingFormNumbersTheCheckedProformasAndMarksEachRow)
               (QStringList{QStringLiteral("%1|1").arg(claves.at(0)), QStringLiteral("%1|0").arg(claves.at(2))}));
 }
 
+TEST_P(AnulacionTest, TheNumberingFormClosedPartWayNumbersNoMoreRows)
+{
+    QList<int> claves;
+    for (int i = 0; i < 3; ++i) {
+        nueva(QStringLiteral("111"), clienteRut);
+        f->proforma = true;
+        linea(QStringLiteral("Flete"), 100 + i);
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        claves << f->codigo;
+    }
+    dialogos->clear();
+    TfrmNumerarDocumentos form({f.get(), n.get(), clientes.get(), monedas.get()});
+    form.cargo_form(true);
+    form.show();
+    form.btnBuscar->click();
+    ASSERT_EQ(form.lista->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        form.lista->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    // The clerk closes the form (Escape, "Cancelar" or the window's button)
+    // once the first proforma is numbered: the other two stay proformas.
+    QMetaObject::invokeMethod(
+        &form, [&form] { form.reject(); }, Qt::QueuedConnection);
+    form.btnNumerar->click();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(filas(QStringLiteral("select codigo, numero from TR000043 order by codigo")),
+              (QStringList{QStringLiteral("%1|1").arg(claves.at(0)), QStringLiteral("%1|0").arg(claves.at(1)),
+                           QStringLiteral("%1|0").arg(claves.at(2))}));
+    EXPECT_EQ(ws->count(Route::EDoc), 1);
+    EXPECT_EQ(form.lista->topLevelItem(1)->checkState(0), Qt::Checked);
+}
+
 } // namespace
