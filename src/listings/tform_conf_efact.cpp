@@ -22,7 +22,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -505,12 +504,15 @@ void Tform_conf_eFact::SpeedButton2Click()
     if (!cfg_.plantillas)
         return;
     bool leidas = true;
-    // The bar shows while the templates read are being stored.
+    // The bar shows while the templates read are being stored. It is
+    // repainted, but nothing the clerk does is handled meanwhile: the
+    // templates are written inside one transaction, which a close of the
+    // screen (it reloads the configuration, templates included) or another
+    // command must not reach half way.
     const auto avance = [this](int porciento) {
         barra->show();
         barra->setValue(porciento);
         barra->repaint();
-        QCoreApplication::processEvents();
     };
     muestro_error_y_sigo(QStringLiteral("No se pudieron guardar las plantillas: "),
                          [&] { leidas = salvo_plantilla(*cfg_.plantillas, respuesta, avance); });

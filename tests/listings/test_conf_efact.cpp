@@ -6,6 +6,7 @@
 #include "loopbacksmtp.h"
 #include "sitiodemo.h"
 
+#include "common/transaccionesabiertas.h"
 #include "efactura/efactconfig.h"
 #include "listings/caes.h"
 #include "efactura/tplantillas.h"
@@ -373,6 +374,35 @@ TEST_P(ConfEfactTest, DownloadedTemplatesAreStoredOnlyFromACompleteAnswer)
         EXPECT_EQ(plantillas(), (QStringList{"111", "000"}));
         EXPECT_EQ(texto("111"), QByteArray("<Report factura/>\r\n\r\n"));
     }
+}
+
+TEST_P(ConfEfactTest, TheScreenClosedWhileTemplatesAreStoredWaitsForTheWholeSet)
+{
+    // Large enough to take several rows each, so the bar moves while they
+    // are written.
+    const QByteArray grande = "<Report>" + QByteArray(9000, 'x') + "</Report>";
+    ws->setTemplates({{QStringLiteral("111"), grande}, {QStringLiteral("101"), grande}});
+    auto f = pantalla();
+    f->show();
+    f->txtRut->setText(QStringLiteral("219999830019"));
+    // The clerk closes the screen (Escape, "Cancelar" or the window's
+    // button) while the templates are being written.
+    int abiertasAlCerrar = -1;
+    QMetaObject::invokeMethod(
+        f.get(),
+        [&] {
+            abiertasAlCerrar = orv::transacciones_abiertas_en_proceso();
+            f->reject();
+        },
+        Qt::QueuedConnection);
+    dialogos.clear();
+    f->SpeedButton2->click();
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(abiertasAlCerrar, 0);
+    EXPECT_EQ(filas(QStringLiteral("select tipodoc from DGI00016 order by id")), (QStringList{"111", "101"}));
+    og->configEFact->plantillas->cargo();
+    EXPECT_TRUE(og->configEFact->plantillas->get_plantilla(QStringLiteral("101"))->startsWith(grande));
 }
 
 TEST_P(ConfEfactTest, RangesTypedByHandAndRemovalsAreAsked)
