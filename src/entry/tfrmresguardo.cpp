@@ -438,8 +438,13 @@ void TfrmResguardo::AceptarClick()
                 {{QStringLiteral("no se pudo imprimir"), [&] {
                       if (!confirmo(QStringLiteral("Quiere imprimirla ahora?")))
                           return;
+                      // A printer chooser cancelled prints nothing (the print
+                      // would ask again for a printer with no name).
+                      const QString impresora = impresora_factura();
+                      if (impresora.isEmpty())
+                          return;
                       const QString falla =
-                          r.imprimir_Resguardo(r.Codigo, o_.configuracion->numcopias(), false, impresora_factura());
+                          r.imprimir_Resguardo(r.Codigo, o_.configuracion->numcopias(), false, impresora);
                       if (!falla.isEmpty())
                           mensaje_error(falla);
                   }}});

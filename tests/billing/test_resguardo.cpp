@@ -9,10 +9,14 @@
 
 #include "billing/resguardo.h"
 #include "entry/kitformulario.h"
+#include "entry/preguntasreporte.h"
 #include "entry/tfrmresguardo.h"
 #include "efactura/edocumento.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/tipo_doc.h"
+#include "report/impresionpdf.h"
+#include "report/treportefr3.h"
+#include "report/tvexmundalprintxml.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,6 +26,7 @@
 #include <QTest>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace {
@@ -617,6 +622,44 @@ TEST_P(ResguardoFormTest, AFailedSendingIsToldByTheFormBeforeTheNumber)
             orden << m.text.left(10);
     EXPECT_EQ(orden, (QStringList{QStringLiteral("Error en e"), QStringLiteral("Emitido : ")})) << cuadros();
     EXPECT_FALSE(r->alEnviar);
+}
+
+// "Quiere imprimirla ahora?" answered OK, then the printer chooser
+// cancelled: the receipt is saved and nothing prints, without another
+// chooser or an error about the print coming up.
+TEST_P(ResguardoFormTest, APrintCancelledInThePrinterChooserPrintsNothing)
+{
+    // The print's own questions as the program installs them: a print
+    // without a printer asks for one through the dialogs.
+    const PreguntasReporte preguntas = TReporteFr3::setPreguntas({});
+    const EligeImpresora elige = setEligeImpresora({});
+    const PreguntaTrabajo trabajo = TVexmundalPrintXML::setPregunta({});
+    instalo_preguntas_reporte();
+    const auto restauro = qScopeGuard([&] {
+        TReporteFr3::setPreguntas(preguntas);
+        setEligeImpresora(elige);
+        TVexmundalPrintXML::setPregunta(trabajo);
+    });
+    monedas->setFacturacion(858);
+    r->inicializo();
+    TfrmResguardo f(objetos_form());
+    f.cmbCliente->setCurrentIndex(f.cmbCliente->findData(clienteRut));
+    f.mskFecha->setFecha(kFecha);
+    f.cmbMoneda->setCurrentIndex(f.cmbMoneda->findData(858));
+    respondo_linea(QStringLiteral("1234-567"), QStringLiteral("1000"), QStringLiteral("5"));
+    f.Agregar->trigger();
+    dialogos->clear();
+    dialogos->confirmAnswers.enqueue(true);
+    dialogos->confirmAnswers.enqueue(true);
+    dialogos->printerAnswers.enqueue(std::nullopt);
+    f.btnAceptar->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(
+        dialogos->texts(orv::MsgKind::Confirmation),
+        (QStringList{QStringLiteral("Confirma Emision de Resguardo?"), QStringLiteral("Quiere imprimirla ahora?")}));
+    EXPECT_EQ(dialogos->copiesOffered.size(), 1) << cuadros();
+    EXPECT_TRUE(dialogos->texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from resg0001")), 1);
 }
 
 TEST_P(ResguardoFormTest, TheAddendaRuleOfTheClientAndCurrencyReplacesTheMemo)
