@@ -44,6 +44,23 @@ protected:
         EXPECT_TRUE(f->salvo()) << cuadros();
         return f->codigo;
     }
+    // Three e-Factura proformas of one line each (100, 101, 102): their keys,
+    // fewer when one was not saved.
+    QList<int> tres_proformas()
+    {
+        QList<int> claves;
+        for (int i = 0; i < 3; ++i) {
+            nueva(QStringLiteral("111"), clienteRut);
+            f->proforma = true;
+            linea(QStringLiteral("Flete"), 100 + i);
+            if (!f->salvo()) {
+                ADD_FAILURE() << cuadros();
+                break;
+            }
+            claves << f->codigo;
+        }
+        return claves;
+    }
     void recibo(int numero, int factura, double importe, const char *fecha = "2024-05-10", int anulado = 0)
     {
         exec(db(), QStringLiteral("insert into TR000046 (numero, fecha, anulado) values (%1, '%2', %3)")
@@ -299,14 +316,8 @@ TEST_P(AnulacionTest, NextNumberByTheHighestStored)
 
 TEST_P(AnulacionTest, TheNumberingFormNumbersTheCheckedProformasAndMarksEachRow)
 {
-    QList<int> claves;
-    for (int i = 0; i < 3; ++i) {
-        nueva(QStringLiteral("111"), clienteRut);
-        f->proforma = true;
-        linea(QStringLiteral("Flete"), 100 + i);
-        ASSERT_TRUE(f->salvo()) << cuadros();
-        claves << f->codigo;
-    }
+    const QList<int> claves = tres_proformas();
+    ASSERT_EQ(claves.size(), 3);
     dialogos->clear();
     TfrmNumerarDocumentos form({f.get(), n.get(), clientes.get(), monedas.get()});
     form.cargo_form(false);
@@ -365,14 +376,8 @@ TEST_P(AnulacionTest, TheNumberingFormNumbersTheCheckedProformasAndMarksEachRow)
 
 TEST_P(AnulacionTest, TheNumberingFormClosedPartWayNumbersNoMoreRows)
 {
-    QList<int> claves;
-    for (int i = 0; i < 3; ++i) {
-        nueva(QStringLiteral("111"), clienteRut);
-        f->proforma = true;
-        linea(QStringLiteral("Flete"), 100 + i);
-        ASSERT_TRUE(f->salvo()) << cuadros();
-        claves << f->codigo;
-    }
+    const QList<int> claves = tres_proformas();
+    ASSERT_EQ(claves.size(), 3);
     dialogos->clear();
     TfrmNumerarDocumentos form({f.get(), n.get(), clientes.get(), monedas.get()});
     form.cargo_form(true);

@@ -16,6 +16,7 @@
 #include "masterdata/empresa.h"
 
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -31,6 +32,37 @@ TEST(TipoCfe, KindsTheProgramNumbersItself)
 class FacturaCfeTest : public FacturaTest {
 protected:
     QString enviado() { return ws->last(Route::EDoc).envelope; }
+
+    // An invoice that prepara(proforma) makes is refused with that text
+    // before it takes a number, whether saved numbered or numbered later
+    // from a proforma: nothing is stored and nothing is sent. The proforma
+    // itself is saved.
+    void rechazada_antes_del_numero(const std::function<void(bool proforma)> &prepara, const QString &rechazo)
+    {
+        prepara(false);
+        const QStringList antes = todo();
+        const factura::Grabacion g = f->salvo();
+        EXPECT_FALSE(g.grabado);
+        EXPECT_EQ(g.error, rechazo);
+        EXPECT_EQ(todo(), antes);
+        EXPECT_EQ(f->codigo, 0);
+        EXPECT_EQ(f->numero, 0);
+        EXPECT_EQ(ws->count(Route::EDoc), 0);
+
+        prepara(true);
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        const QStringList conProforma = todo();
+        int nro = 0;
+        try {
+            f->numerar(nro);
+            ADD_FAILURE() << "numbered with what its CFE does not take";
+        } catch (const EOrvError &e) {
+            EXPECT_EQ(e.message(), rechazo);
+        }
+        EXPECT_EQ(todo(), conProforma);
+        EXPECT_EQ(f->numero, 0);
+        EXPECT_EQ(ws->count(Route::EDoc), 0);
+    }
 };
 ORV_DB_TEST_SUITE(FacturaCfeTest);
 
@@ -193,33 +225,9 @@ TEST_P(FacturaCfeTest, AnExportInvoiceWithALineItsCfeDoesNotTakeIsToldBeforeItIs
         flete->TasaIVA = 0;
         linea(QStringLiteral("Gastos de despacho"), 100);
     };
-    const QString rechazo =
-        QStringLiteral("La línea 2 tiene el indicador de facturación 3, que este tipo de CFE no admite");
-
-    exportacion(false);
-    const QStringList antes = todo();
-    const factura::Grabacion g = f->salvo();
-    EXPECT_FALSE(g.grabado);
-    EXPECT_EQ(g.error, rechazo);
-    EXPECT_EQ(todo(), antes);
-    EXPECT_EQ(f->codigo, 0);
-    EXPECT_EQ(f->numero, 0);
-    EXPECT_EQ(ws->count(Route::EDoc), 0);
-
     // A proforma is no CFE yet; it is told when it is to be numbered.
-    exportacion(true);
-    ASSERT_TRUE(f->salvo()) << cuadros();
-    const QStringList conProforma = todo();
-    int nro = 0;
-    try {
-        f->numerar(nro);
-        ADD_FAILURE() << "numbered with a line its CFE does not take";
-    } catch (const EOrvError &e) {
-        EXPECT_EQ(e.message(), rechazo);
-    }
-    EXPECT_EQ(todo(), conProforma);
-    EXPECT_EQ(f->numero, 0);
-    EXPECT_EQ(ws->count(Route::EDoc), 0);
+    rechazada_antes_del_numero(
+        exportacion, QStringLiteral("La línea 2 tiene el indicador de facturación 3, que este tipo de CFE no admite"));
 
     // As an export the line goes out, and the invoice with it.
     exportacion(false);
@@ -238,37 +246,14 @@ TEST_P(FacturaCfeTest, AnExportInvoiceWithALineItsCfeDoesNotTakeIsToldBeforeItIs
 // the due date is locked and the clerk could only annul it.
 TEST_P(FacturaCfeTest, ADueDateTheCfeCannotCarryIsToldBeforeTheInvoiceIsNumbered)
 {
-    const QString rechazo = QStringLiteral("La fecha de vencimiento (15/06/2052) no cabe en el formato del CFE");
     const auto a_credito = [&](bool proforma) {
         nueva(QStringLiteral("111"), clienteRut);
         f->vencimiento = QDate(2052, 6, 15).startOfDay();
         f->proforma = proforma;
         linea(QStringLiteral("Flete"), 1000);
     };
-
-    a_credito(false);
-    const QStringList antes = todo();
-    const factura::Grabacion g = f->salvo();
-    EXPECT_FALSE(g.grabado);
-    EXPECT_EQ(g.error, rechazo);
-    EXPECT_EQ(todo(), antes);
-    EXPECT_EQ(f->codigo, 0);
-    EXPECT_EQ(f->numero, 0);
-    EXPECT_EQ(ws->count(Route::EDoc), 0);
-
-    a_credito(true);
-    ASSERT_TRUE(f->salvo()) << cuadros();
-    const QStringList conProforma = todo();
-    int nro = 0;
-    try {
-        f->numerar(nro);
-        ADD_FAILURE() << "numbered with a due date its CFE does not take";
-    } catch (const EOrvError &e) {
-        EXPECT_EQ(e.message(), rechazo);
-    }
-    EXPECT_EQ(todo(), conProforma);
-    EXPECT_EQ(f->numero, 0);
-    EXPECT_EQ(ws->count(Route::EDoc), 0);
+    rechazada_antes_del_numero(a_credito,
+                               QStringLiteral("La fecha de vencimiento (15/06/2052) no cabe en el formato del CFE"));
 
     // The last day the CFE takes goes out; a cash invoice carries no due date.
     a_credito(false);

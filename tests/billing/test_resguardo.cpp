@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTreeWidget>
+#include <memory>
 
 namespace {
 
@@ -428,6 +429,21 @@ protected:
             d.Aceptar->click();
         });
     }
+    // A new receipt's form for the RUT client in pesos, dated kFecha, with
+    // one line (1000 at 5 %); the dialogs' record cleared.
+    std::unique_ptr<TfrmResguardo> con_una_linea()
+    {
+        monedas->setFacturacion(858);
+        r->inicializo();
+        auto f = std::make_unique<TfrmResguardo>(objetos_form());
+        f->cmbCliente->setCurrentIndex(f->cmbCliente->findData(clienteRut));
+        f->mskFecha->setFecha(kFecha);
+        f->cmbMoneda->setCurrentIndex(f->cmbMoneda->findData(858));
+        respondo_linea(QStringLiteral("1234-567"), QStringLiteral("1000"), QStringLiteral("5"));
+        f->Agregar->trigger();
+        dialogos->clear();
+        return f;
+    }
 };
 ORV_DB_TEST_SUITE(ResguardoFormTest);
 
@@ -601,15 +617,8 @@ TEST_P(ResguardoFormTest, AFailedSendingIsToldByTheFormBeforeTheNumber)
 {
     ambiente(1);
     ws->setFailure(FakeEfactService::Route::EDoc, FakeEfactService::Failure::Http500);
-    monedas->setFacturacion(858);
-    r->inicializo();
-    TfrmResguardo f(objetos_form());
-    f.cmbCliente->setCurrentIndex(f.cmbCliente->findData(clienteRut));
-    f.mskFecha->setFecha(kFecha);
-    f.cmbMoneda->setCurrentIndex(f.cmbMoneda->findData(858));
-    respondo_linea(QStringLiteral("1234-567"), QStringLiteral("1000"), QStringLiteral("5"));
-    f.Agregar->trigger();
-    dialogos->clear();
+    const std::unique_ptr<TfrmResguardo> form = con_una_linea();
+    TfrmResguardo &f = *form;
     dialogos->confirmAnswers.enqueue(true);
     dialogos->confirmAnswers.enqueue(false);
     f.btnAceptar->click();
@@ -640,15 +649,8 @@ TEST_P(ResguardoFormTest, APrintCancelledInThePrinterChooserPrintsNothing)
         setEligeImpresora(elige);
         TVexmundalPrintXML::setPregunta(trabajo);
     });
-    monedas->setFacturacion(858);
-    r->inicializo();
-    TfrmResguardo f(objetos_form());
-    f.cmbCliente->setCurrentIndex(f.cmbCliente->findData(clienteRut));
-    f.mskFecha->setFecha(kFecha);
-    f.cmbMoneda->setCurrentIndex(f.cmbMoneda->findData(858));
-    respondo_linea(QStringLiteral("1234-567"), QStringLiteral("1000"), QStringLiteral("5"));
-    f.Agregar->trigger();
-    dialogos->clear();
+    const std::unique_ptr<TfrmResguardo> form = con_una_linea();
+    TfrmResguardo &f = *form;
     dialogos->confirmAnswers.enqueue(true);
     dialogos->confirmAnswers.enqueue(true);
     dialogos->printerAnswers.enqueue(std::nullopt);
