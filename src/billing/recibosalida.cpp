@@ -22,18 +22,13 @@
 
 namespace {
 
-// One element on its line: "<Nombre>value</Nombre>". A control character
-// that XML cannot carry (a name stored before the boxes dropped pasted ones)
-// goes as a blank: one would leave the whole text unreadable, and the
-// receipt without its PDF.
+// One element on its line: "<Nombre>value</Nombre>" (its texts come
+// escaped, line breaks removed). A control character XML cannot carry goes
+// as a blank: one would leave the receipt without its PDF.
 QString elemento(const char *nombre, const QString &valor)
 {
     const QString n = QLatin1String(nombre);
-    QString v = valor;
-    for (qsizetype i = 0; i < v.size(); ++i)
-        if (v.at(i).unicode() < 0x20 && v.at(i) != u'\t')
-            v[i] = u' ';
-    return u'<' + n + u'>' + v + QStringLiteral("</") + n + u'>';
+    return u'<' + n + u'>' + blanqueo_controles_xml(valor) + QStringLiteral("</") + n + u'>';
 }
 
 // A due date as the data text writes it: empty when there is none (a date

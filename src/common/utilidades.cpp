@@ -130,6 +130,15 @@ QString escapo_xml(const QString &texto, int maximo)
     return recorto(corto_sin_partir_entidad(s, maximo));
 }
 
+QString blanqueo_controles_xml(const QString &texto)
+{
+    QString r = texto;
+    for (QChar &c : r)
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            c = u' ';
+    return r;
+}
+
 QString escapo_atributo_xml(const QString &texto)
 {
     QString r;

@@ -4,6 +4,7 @@
 #include "common/ansi.h"
 #include "common/archivos.h"
 #include "common/error.h"
+#include "common/utilidades.h"
 #include "report/formatos.h"
 
 #include <QDir>
@@ -45,14 +46,7 @@ QString escapo_xml_paquete(const QString &texto)
     r.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
     r.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
     r.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    // A text stored before the boxes dropped pasted control characters may
-    // still hold one; a single one would make the whole packet unreadable.
-    for (qsizetype i = 0; i < r.size(); ++i) {
-        const char16_t c = r.at(i).unicode();
-        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
-            r[i] = u' ';
-    }
-    return r;
+    return blanqueo_controles_xml(r);
 }
 
 void TXMLGenDataPacket::AddAtribute(const QString &name, TAttributeTypes attType, int attLen)
