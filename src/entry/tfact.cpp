@@ -613,7 +613,15 @@ void Tfact::cargo_form()
     cliente->setEnabled(false);
     clienteChange();
     panelExport->setVisible(f.TipoCFE == kExportacion);
-    tipoCFE->setCurrentIndex(tipoCFE->findText(o_.tipos->doy_Nombre(f.TipoCFE), Qt::MatchExactly));
+    const QString nombreTipo = o_.tipos->doy_Nombre(f.TipoCFE);
+    tipoCFE->setCurrentIndex(tipoCFE->findText(nombreTipo, Qt::MatchExactly));
+    // The types offered follow the client as it is now (its document for
+    // the tax authority may have been corrected since): a stored document
+    // keeps the type it was saved as, which OK would otherwise store empty.
+    if (tipoCFE->currentIndex() < 0 && f.codigo > 0 && !nombreTipo.isEmpty()) {
+        tipoCFE->addItem(nombreTipo);
+        tipoCFE->setCurrentIndex(tipoCFE->count() - 1);
+    }
     monedas->setCurrentIndex(monedas->findText(o_.monedas->doy_nombre(f.moneda), Qt::MatchExactly));
     monedas->setEnabled(f.numero == 0);
     fecha->setFecha(f.fecha.date());

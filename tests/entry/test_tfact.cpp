@@ -893,6 +893,43 @@ TEST_P(FactTest, ACrtRemovedFromASavedInvoiceStaysItsOwnUntilSavedWithoutIt)
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000063 where factura = %1").arg(codigo)), 1);
 }
 
+// The types the form offers follow the client as it is now; a saved
+// document keeps the type it was saved as. ACME's document for the tax
+// authority corrected from RUT to an identity card after its e-Factura: the
+// form offers it e-Tickets only.
+TEST_P(FactTest, ADocumentOpenedToChangeKeepsItsTypeWhenItsClientIsNoLongerOfferedIt)
+{
+    ambiente(2);
+    for (const bool proforma : {false, true}) {
+        SCOPED_TRACE(proforma ? "proforma" : "numbered");
+        clientes &c = *og->clientes1;
+        ASSERT_TRUE(c.cargo_nombre(QStringLiteral("ACME URUGUAY SA"), true));
+        c.TipoDocumentoDGI = 2;
+        ASSERT_TRUE(c.salvo(true));
+        auto f = nueva();
+        elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+        ASSERT_EQ(f->tipoCFE->currentText(), QStringLiteral("E-Factura"));
+        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+        linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+        f->chkProforma->setChecked(proforma);
+        ASSERT_EQ(acepto(*f).first, QString());
+        const int codigo = og->facturas->codigo;
+        ASSERT_GT(codigo, 0);
+
+        ASSERT_TRUE(c.cargo_nombre(QStringLiteral("ACME URUGUAY SA"), true));
+        c.TipoDocumentoDGI = 3;
+        ASSERT_TRUE(c.salvo(true));
+        auto m = abierta(codigo);
+        EXPECT_EQ(m->tipoCFE->currentText(), QStringLiteral("E-Factura"));
+        m->adenda->setPlainText(QStringLiteral("ORDEN 55"));
+        EXPECT_EQ(acepto(*m).first, QString());
+        EXPECT_EQ(filas(QStringLiteral("select TipoCFE, texto from TR000043, TR000065 "
+                                       "where TR000043.codigo = %1 and TR000065.codigo = TR000043.codigo")
+                            .arg(codigo)),
+                  QStringList{QStringLiteral("111|ORDEN 55")});
+    }
+}
+
 TEST_P(FactTest, ACrtRemovedFromOneInvoiceStaysBilledWhileAnotherStillLinksIt)
 {
     // A saved invoice with two CRTs and a duplicate of it, which keeps its
