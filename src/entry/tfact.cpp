@@ -708,7 +708,11 @@ void Tfact::okClick()
     f.TipoCFE = e.tipoCFE;
     f.empresa = cmbempresas->currentText();
     f.fecha = e.fecha.startOfDay();
-    f.vencimiento = vencimiento_de(e).startOfDay();
+    // A numbered document's due date is locked: a cash one, whose due date
+    // the form does not show, would otherwise fall due on the day it was
+    // last opened.
+    if (!registrado_)
+        f.vencimiento = vencimiento_de(e).startOfDay();
     f.cliente = e.codigoCliente;
     f.nombre_cliente = e.cliente;
     f.anulada = 0;

@@ -930,6 +930,35 @@ TEST_P(FactTest, ADocumentOpenedToChangeKeepsItsTypeWhenItsClientIsNoLongerOffer
     }
 }
 
+// A cash invoice falls due on the day it is saved. Opened on a later day
+// to change its addenda, it keeps that due date: the form locks it with the
+// rest of what the CFE carries, and the due-date listings read it.
+TEST_P(FactTest, ANumberedCashInvoiceOpenedToChangeKeepsItsDueDate)
+{
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    f->formaPago->setCurrentIndex(0);
+    emit f->formaPago->activated(0);
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    ASSERT_EQ(acepto(*f).first, QString());
+    const int codigo = og->facturas->codigo;
+    // Saved a week ago, on its own day.
+    const QDate dia = QDate::currentDate().addDays(-7);
+    exec(db(), QStringLiteral("update TR000043 set fecha = %1, vencimiento = %1 where codigo = %2")
+                   .arg(og->facturas->cons.fecha_sql(dia))
+                   .arg(codigo));
+
+    auto m = abierta(codigo);
+    EXPECT_TRUE(m->PANEL_VENC->isHidden());
+    m->adenda->setPlainText(QStringLiteral("ORDEN 55"));
+    EXPECT_EQ(acepto(*m).first, QString());
+    ASSERT_TRUE(og->facturas->cargo1(codigo));
+    EXPECT_EQ(og->facturas->vencimiento.date(), dia);
+    EXPECT_EQ(og->facturas->fecha.date(), dia);
+    EXPECT_EQ(og->facturas->adenda, QStringList{QStringLiteral("ORDEN 55")});
+}
+
 TEST_P(FactTest, ACrtRemovedFromOneInvoiceStaysBilledWhileAnotherStillLinksIt)
 {
     // A saved invoice with two CRTs and a duplicate of it, which keeps its
