@@ -4,6 +4,7 @@
 #include "billing/cfecomun.h"
 #include "common/error.h"
 #include "common/numeros.h"
+#include "common/utilidades.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/transaccion.h"
@@ -290,10 +291,15 @@ void Resguardo::salvo_en_base()
 
 void Resguardo::salvo_adenda(int codigo)
 {
+    // A line longer than a row holds goes over several rows, broken between
+    // words: cut to the column, its tail was lost while the CFE carried it.
+    QStringList piezas;
+    for (const QString &linea : std::as_const(Adenda))
+        piezas << (linea.size() > kLargoAdenda ? separo_por_circunflejo(linea, kLargoAdenda) : QStringList{linea});
     Transaccion t(Cons.Database);
     ejecuto(Cons, {QStringLiteral("delete from resg0004"), QStringLiteral("where codigo=") + num(codigo)});
-    for (int orden = 0; orden < Adenda.size(); ++orden) {
-        QString pieza = Adenda.at(orden).left(kLargoAdenda);
+    for (int orden = 0; orden < piezas.size(); ++orden) {
+        QString pieza = piezas.at(orden);
         inserto_fila(Cons, adenda_resguardo(codigo, orden, pieza));
     }
     t.confirmo();

@@ -160,7 +160,8 @@ public:
     // Saves the receipt whole (see above), numbering and sending it when
     // numerar. Database errors raise.
     Grabacion salvo(bool numerar);
-    // Rewrites the addenda of that key, each line cut to 200 characters.
+    // Rewrites the addenda of that key, one row per line; a line longer than
+    // 200 characters over several rows, broken between words.
     void salvo_adenda(int codigo);
     bool setRechazado(int codigo, bool rechazado);
     bool cambiarCliente(int viejo, int nuevo);

@@ -121,7 +121,7 @@ TEST_P(ResguardoTest, NumberedByTheProgramSavedWholeAndPostedAs182)
               QStringList{"1|R01|A|1|" + cli + "|858|" + kFecha.toString(QStringLiteral("yyyyMMdd")) + "|150|0"});
     EXPECT_EQ(filas("select orden, CodDGI, imponible, importe, indfact from resg0002 order by orden"),
               (QStringList{"0|2183-001|1000|120|0", "1||0|30|0"}));
-    EXPECT_EQ(filas("select orden, length(texto) from resg0004 order by orden"), (QStringList{"0|27", "1|200"}));
+    EXPECT_EQ(filas("select orden, length(texto) from resg0004 order by orden"), (QStringList{"0|27", "1|200", "2|1"}));
 
     // Posted as the e-Resguardo with the program's own CAE data.
     ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
@@ -141,7 +141,7 @@ TEST_P(ResguardoTest, NumberedByTheProgramSavedWholeAndPostedAs182)
     ASSERT_TRUE(r->cargo(1));
     EXPECT_EQ(r->Lineas.Count(), 2);
     EXPECT_EQ(r->Lineas.get_item(0)->codigo, QStringLiteral("2183-001"));
-    EXPECT_EQ(r->Adenda.size(), 2);
+    EXPECT_EQ(r->Adenda.size(), 3);
     EXPECT_EQ(r->Total, 150);
     EXPECT_FALSE(r->cargo(99));
     nuevo();
@@ -149,6 +149,42 @@ TEST_P(ResguardoTest, NumberedByTheProgramSavedWholeAndPostedAs182)
     ASSERT_TRUE(r->salvo(true));
     EXPECT_EQ(r->Codigo, 2);
     EXPECT_EQ(r->Nro, 2);
+}
+
+// An addenda line longer than what a row holds, typed when the receipt is
+// issued or when its addenda are changed afterwards, is stored over as many
+// rows as it takes, broken between words: none of its text is lost.
+TEST_P(ResguardoTest, AnAddendaLineLongerThanItsColumnIsStoredWholeOverSeveralRows)
+{
+    nuevo();
+    linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    QStringList palabras;
+    for (int i = 1; i <= 70; ++i)
+        palabras << QStringLiteral("retencion%1").arg(i);
+    const QString larga = palabras.join(u' ');
+    ASSERT_GT(larga.size(), 600);
+    const QStringList casos[] = {
+        {larga},
+        {QStringLiteral("Retenido sobre factura A 15"), larga, QStringLiteral("  Orden   55")},
+    };
+    for (const QStringList &adenda : casos) {
+        SCOPED_TRACE(adenda.size());
+        r->Adenda = adenda;
+        if (r->Codigo == 0)
+            ASSERT_TRUE(r->salvo(true)) << cuadros();
+        else
+            r->salvo_adenda(r->Codigo);
+        const int codigo = r->Codigo;
+        EXPECT_LE(cuenta(QStringLiteral("select max(length(texto)) from resg0004 where codigo = %1").arg(codigo)), 200);
+        ASSERT_TRUE(r->cargo(codigo));
+        // The short lines as typed, the long one in its pieces.
+        const qsizetype piezas = r->Adenda.size() - (adenda.size() - 1);
+        EXPECT_GE(piezas, 4);
+        const int antes = static_cast<int>(adenda.indexOf(larga));
+        EXPECT_EQ(r->Adenda.mid(0, antes), adenda.mid(0, antes));
+        EXPECT_EQ(r->Adenda.mid(antes, piezas).join(u' '), larga);
+        EXPECT_EQ(r->Adenda.mid(antes + piezas), adenda.mid(antes + 1));
+    }
 }
 
 // The claim's register row holds the lock other workstations wait on until
