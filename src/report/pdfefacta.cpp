@@ -49,6 +49,17 @@ QStringList fila_blanca(const TXMLGenDataPacket &p, const QString &primera)
     return fila;
 }
 
+// The series as part of a packet's file name: only its letters and digits,
+// so that a series with a "/" or ".." (as a provider may answer it) neither
+// puts the packet in another folder nor names a folder that is not there.
+QString serie_para_archivo(QString serie)
+{
+    for (QChar &c : serie)
+        if (!c.isLetterOrNumber())
+            c = u'_';
+    return serie;
+}
+
 } // namespace
 
 TXMLGenDataPacket PdfEFact::cabezal_a(double R)
@@ -290,8 +301,9 @@ void PdfEFact::armo_pdfA(const QString &destino)
             job.datafiles.addDataStream(N, datos);
             anoto(QStringLiteral("Creo ") + N + QStringLiteral(" - Stream"));
         } else {
-            const QString path = p.write_xml(
-                QLatin1String(paquetes[i].first) + Serie + QString::number(numero) + QStringLiteral(".xml"), QString());
+            const QString path = p.write_xml(QLatin1String(paquetes[i].first) + serie_para_archivo(Serie) +
+                                                 QString::number(numero) + QStringLiteral(".xml"),
+                                             QString());
             temporales << path;
             job.datafiles.addDataFile(N, path);
             anoto(QStringLiteral("Creo ") + N + QStringLiteral(" - File ") + path);

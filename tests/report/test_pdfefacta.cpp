@@ -297,6 +297,46 @@ TEST(PdfEFactA, RendersThroughTheJobInBothModesAndLeavesNoTemporaryFile)
     }
 }
 
+TEST(PdfEFactA, ASeriesThatIsNoFileNameKeepsThePacketsInTheTemporaryFolder)
+{
+    // The series comes from the range or from a provider's answer. With a
+    // "/" it named a folder that is not there and the PDF failed; with ".."
+    // and the folders it passes through, the packets went beside the
+    // temporary folder.
+    for (const char *serie : {"A/B", "/../../fuera/"}) {
+        SCOPED_TRACE(serie);
+        TempRegistry registro;
+        TempRegistry::set(clave_vexmundal(), QStringLiteral("USESTREAM"), 0);
+        QTemporaryDir base;
+        const QDir raiz(base.path());
+        for (const char *carpeta : {"tmp/Cabezal", "tmp/Lineas", "tmp/Pagos", "fuera"})
+            ASSERT_TRUE(raiz.mkpath(QLatin1String(carpeta)));
+        const QString temp = raiz.filePath(QStringLiteral("tmp"));
+        VariableEntorno temporal("TEMP", temp.toLocal8Bit());
+        VariableEntorno tmpdir("TMPDIR", temp.toLocal8Bit());
+        TLogFile log;
+        log.setFileName(raiz.filePath(QStringLiteral("log.txt")));
+        log.setActivo(true);
+        PdfEFact c;
+        rollo(c);
+        c.Serie = QLatin1String(serie);
+        c.log = &log;
+        const QString pdf = raiz.filePath(QStringLiteral("salida.pdf"));
+        EXPECT_NO_THROW(c.armo_pdfA(pdf));
+        EXPECT_TRUE(paginas_pdf(pdf).join(QLatin1Char('\f')).contains(QLatin1String("e-Factura"))) << pdf.toStdString();
+        int paquetes = 0;
+        for (const QString &l : log.lineas()) {
+            if (!l.startsWith(QLatin1String("Creo XML")))
+                continue;
+            ++paquetes;
+            const QString escrito = QDir::cleanPath(l.section(QStringLiteral(" - File "), 1));
+            EXPECT_EQ(QFileInfo(escrito).absolutePath(), temp) << l.toStdString();
+        }
+        EXPECT_EQ(paquetes, 3);
+        EXPECT_TRUE(QDir(raiz.filePath(QStringLiteral("fuera"))).isEmpty());
+    }
+}
+
 TEST(PdfEFactA, PageHeightAndDestinations)
 {
     QTemporaryDir dir;
