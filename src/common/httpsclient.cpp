@@ -9,10 +9,28 @@
 
 namespace {
 
+// An answer is held whole in memory, and none the program reads comes near
+// this size (every XML reader refuses more than 32 MB). A server that keeps
+// sending, broken or not the one asked (the services go over plain HTTP),
+// would otherwise fill the memory until the program died in the middle of
+// the transfer; past this size the transfer stops and fails instead.
+constexpr qsizetype kMaxCuerpo = 64 * 1024 * 1024;
+
+struct Recepcion {
+    QByteArray *cuerpo = nullptr;
+    bool excedida = false;
+};
+
 size_t recibo(char *datos, size_t tam, size_t n, void *destino)
 {
-    static_cast<QByteArray *>(destino)->append(datos, qsizetype(tam * n));
-    return tam * n;
+    auto *r = static_cast<Recepcion *>(destino);
+    const size_t largo = tam * n;
+    if (largo > size_t(kMaxCuerpo - r->cuerpo->size())) {
+        r->excedida = true;
+        return 0; // libcurl ends the transfer with a write error
+    }
+    r->cuerpo->append(datos, qsizetype(largo));
+    return largo;
 }
 
 QByteArray todo(QIODevice &stream)
@@ -94,8 +112,9 @@ QString THttpsClient::ejecuto(const Pedido &pedido)
 
     curl_easy_setopt(c, CURLOPT_URL, pedido.url.toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    Recepcion recepcion{&cuerpo_};
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recibo);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &cuerpo_);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &recepcion);
     sesion_->aplico_tls(CaFile);
     sesion_->aplico_tiempos(ConnectTimeout, Timeout);
     if (edicion_ == Edicion::HttpsClient)
@@ -193,10 +212,17 @@ QString THttpsClient::ejecuto(const Pedido &pedido)
         char *tipo = nullptr;
         if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &tipo) == CURLE_OK && tipo)
             tipoContenido_ = QString::fromLatin1(tipo);
+    } else if (recepcion.excedida) {
+        error_ = QStringLiteral("La respuesta de %1 supera los %2 MB que se aceptan")
+                     .arg(pedido.url)
+                     .arg(kMaxCuerpo / (1024 * 1024));
+        cuerpo_.clear();
+        httpRes = 0;
     } else {
         error_ = sesion_->error();
         httpRes = 0;
     }
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(c, CURLOPT_MIMEPOST, nullptr);
     curl_mime_free(mime);

@@ -210,6 +210,33 @@ TEST_F(HttpsClientTest, ASilentServerTimesOut)
     EXPECT_EQ(server.requests().size(), 1);
 }
 
+TEST_F(HttpsClientTest, AnAnswerPastItsLimitFailsInsteadOfFillingTheMemory)
+{
+    // 64 MB is taken whole; one byte more stops the transfer, which fails
+    // with its reason and keeps nothing of the body.
+    const qsizetype limite = 64 * 1024 * 1024;
+    for (const qsizetype largo : {limite, limite + 1}) {
+        SCOPED_TRACE(largo);
+        LoopbackHttp server(LoopbackServer::Tls::None, [largo](const Request &) {
+            return Response{200, QByteArray(largo, 'x'), {}, 0, false};
+        });
+        auto pag = client(Edicion::HttpsClientX);
+        pag->Timeout = 30000;
+        const qsizetype recibido = pag->Get(server.url()).size();
+        if (largo == limite) {
+            EXPECT_EQ(recibido, largo);
+            EXPECT_EQ(pag->httpRes, 200);
+            EXPECT_TRUE(pag->ultimo_error().isEmpty()) << pag->ultimo_error().toStdString();
+        } else {
+            EXPECT_EQ(recibido, 0);
+            EXPECT_EQ(pag->httpRes, 0);
+            EXPECT_TRUE(pag->cuerpo().isEmpty());
+            EXPECT_TRUE(pag->ultimo_error().contains(QLatin1String("supera los 64 MB")))
+                << pag->ultimo_error().toStdString();
+        }
+    }
+}
+
 TEST_F(HttpsClientTest, ServerCertificatesAreVerified)
 {
     LoopbackHttp server(LoopbackServer::Tls::Implicit, [](const Request &) {
