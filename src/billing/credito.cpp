@@ -12,6 +12,7 @@
 #include "data/tablas.h"
 #include "data/transaccion.h"
 #include "efactura/clasescfe.h"
+#include "efactura/edocumento.h"
 #include "efactura/efactconfig.h"
 #include "efactura/enumeracion.h"
 #include "efactura/indicadoresfacturacion.h"
@@ -294,6 +295,9 @@ credito::Grabacion credito::salvo()
     const bool numerara = numero == 0 && anulado == 0;
     if (const QString sinCotizacion = sin_cotizacion(numerara); !sinCotizacion.isEmpty())
         return Grabacion{false, {sinCotizacion}};
+    if (numerara)
+        if (const QString demas = lineas_de_mas(); !demas.isEmpty())
+            return Grabacion{false, {demas}};
     const int numeroAntes = numero;
     const QString serieAntes = Serie;
     try {
@@ -329,6 +333,13 @@ QString credito::sin_cotizacion(bool numerara) const
     if (!numerara || !v_.config || v_.config->Ambiente <= 0 || !v_.monedas || !v_.cambio)
         return QString();
     return sin_cotizacion_del_dia(*v_.monedas, *v_.cambio, moneda, fecha);
+}
+
+QString credito::lineas_de_mas()
+{
+    if (!v_.config || v_.config->Ambiente <= 0 || !v_.clientes)
+        return QString();
+    return EDocumento::reviso_cantidad_lineas(tipo_cfe(), items.Count());
 }
 
 void credito::paso(const char *nombre)
@@ -426,6 +437,10 @@ void credito::salvo_numeracion(int cod, int nro, const QString &serie, const QSt
 
 bool credito::numerar(int &nro)
 {
+    if (numero > 0)
+        return false;
+    if (const QString demas = lineas_de_mas(); !demas.isEmpty())
+        throw EOrvError(demas);
     const int numeroAntes = numero;
     const QString tipoAntes = TipoCFE, serieAntes = Serie;
     try {

@@ -189,6 +189,10 @@ public:
     // rate of the note's day, which the CFE must carry. Asked before the save,
     // so that such a note is neither stored nor numbered; empty when it can.
     QString sin_cotizacion(bool numerara) const;
+    // More lines than the note's CFE holds, told before the note takes its
+    // number (saved or numbered later): numbered, the CFE writer would
+    // refuse it. Empty when they fit or no CFE is written.
+    QString lineas_de_mas();
     // Numbers a saved note without a number, stores it and posts the CFE
     // when e-invoicing is on; false (nothing written) when it had one or
     // none could be had; no CAE range with a number raises ESinCae once the

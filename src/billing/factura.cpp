@@ -626,6 +626,8 @@ QString factura::no_admitido_en_el_cfe(bool numerara)
     if (const QString f = d.reviso_fechas(); !f.isEmpty())
         return f;
     lleno_lineas(d, d.TipoCFE);
+    if (const QString demas = EDocumento::reviso_cantidad_lineas(d.TipoCFE, d.Lineas.Count()); !demas.isEmpty())
+        return demas;
     return d.reviso_indicadores();
 }
 

@@ -106,6 +106,11 @@ bool Remito::salvo()
         throw ERemitoNoGrabado(QStringLiteral("El Remito debe tener al menos una linea"));
     const bool nuevo = codigo == 0;
     const bool numerara = numero == 0;
+    // Numbered, a CFE its writer refuses could only be annulled.
+    if (numerara && v_.config && v_.config->Ambiente > 0)
+        if (const QString demas = EDocumento::reviso_cantidad_lineas(tipo_cfe_posteado(TipoCFE, false), items.Count());
+            !demas.isEmpty())
+            throw ERemitoNoGrabado(demas);
     const int numeroAntes = numero;
     const QString serieAntes = Serie;
     const auto deshago = [&] {

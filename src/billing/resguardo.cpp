@@ -218,6 +218,10 @@ Resguardo::Grabacion Resguardo::salvo(bool numerar)
         deshago();
         return {false, {sinCotizacion}, {}, {}};
     }
+    if (const QString demas = lineas_de_mas(numerara); !demas.isEmpty()) {
+        deshago();
+        return {false, {demas}, {}, {}};
+    }
     try {
         salvo_en_transaccion(Cons.Database, Codigo, [&] {
             if (Codigo == 0)

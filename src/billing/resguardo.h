@@ -259,9 +259,15 @@ private:
     // day (the fund's buying rate when the day has none), 0 when neither is
     // stored.
     double cambio_del_cfe();
+    // Whether a save that numbers writes the CFE itself (not a provider).
+    bool escribe_cfe(bool numerara) const;
     // Why a CFE in a foreign currency could not leave: the day has no rate.
     // Empty when it can (pesos, or a rate stored), or when no CFE is written.
     QString sin_cotizacion(bool numerara);
+    // More lines than its CFE holds (a month's payments of a large client
+    // get there), told before the number is taken; empty when they fit, or
+    // when no CFE is written.
+    QString lineas_de_mas(bool numerara);
 
     Vinculos v_;
 };

@@ -178,15 +178,24 @@ double Resguardo::cambio_del_cfe()
     return v_.cambio ? v_.cambio->doy_valor(Fecha.date().startOfDay(), QStringLiteral("CompraB")) : 0;
 }
 
+bool Resguardo::escribe_cfe(bool numerara) const
+{
+    return numerara && v_.config && v_.config->Ambiente > 0 && (WsDef.id == 0 || WsDef.modo == 0);
+}
+
 QString Resguardo::sin_cotizacion(bool numerara)
 {
-    const bool escribeCfe = numerara && v_.config && v_.config->Ambiente > 0 && (WsDef.id == 0 || WsDef.modo == 0);
-    if (!escribeCfe || !v_.monedas)
+    if (!escribe_cfe(numerara) || !v_.monedas)
         return QString();
     // As the CFE writer reads the rate: to three decimals.
     return sin_cotizacion_del_dia(*v_.monedas, Moneda, Fecha, [this] {
         return cfe::de_fijo4(cfe::a_fijo4(cambio_del_cfe())).redondeado(3).a_double();
     });
+}
+
+QString Resguardo::lineas_de_mas(bool numerara)
+{
+    return escribe_cfe(numerara) ? EDocumento::reviso_cantidad_lineas(TipoCFE, Lineas.Count()) : QString();
 }
 
 ESobre::Envio Resguardo::Envio_Dgi()

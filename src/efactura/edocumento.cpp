@@ -458,6 +458,14 @@ QString EDocumento::reviso_fechas() const
     return QString();
 }
 
+QString EDocumento::reviso_cantidad_lineas(const QString &tipo, int lineas)
+{
+    const int maximo = esquema_cfe::lineas_maximas_del_tipo(tipo);
+    if (lineas <= maximo)
+        return QString();
+    return QStringLiteral("El documento tiene %1 líneas; este tipo de CFE admite hasta %2").arg(lineas).arg(maximo);
+}
+
 // The first element the schema requires that this document cannot give, or
 // a line it cannot carry; empty when there is none. Runs after the feed.
 QString EDocumento::reviso_esquema() const
@@ -578,10 +586,8 @@ QString EDocumento::reviso_valores(const QString &tag) const
         return fuera(QStringLiteral("El tipo de cambio"), cfe::formateo_fijo4(3, Tipo_cambio));
 
     // Lines.
-    if (Lineas.Count() > lineas_maximas(tag))
-        return error(QStringLiteral("El documento tiene %1 líneas; este tipo de CFE admite hasta %2")
-                         .arg(Lineas.Count())
-                         .arg(lineas_maximas(tag)));
+    if (const QString demas = reviso_cantidad_lineas(TipoCFE, Lineas.Count()); !demas.isEmpty())
+        return error(demas);
     const bool conPrecio = clase != Clase::Remito && clase != Clase::Resguardo;
     int n = 0;
     for (const ELinea &linea : Lineas) {

@@ -117,6 +117,12 @@ public:
     // without its "Error: "; empty when both are taken. A document checks it
     // before taking its number.
     QString reviso_fechas() const;
+    // More lines than a CFE of that type holds (700 on an e-Ticket and its
+    // notes, 200 on the rest), told as the writer refuses them without its
+    // "Error: "; empty when they fit. A document checks it before taking its
+    // number: an invoice of many CRTs, or a withholding receipt of a month's
+    // payments, gets there.
+    static QString reviso_cantidad_lineas(const QString &tipo, int lineas);
     bool hayQueEnviarReceptor(const Dinero &Monto_Minimo_pesos);
     static bool lleva_complemento(const QString &TipoDoc);
 

@@ -166,4 +166,10 @@ bool tipo_de_cuerpo(const QString &cuerpo, const QString &tipo)
 
 int lineas_maximas(const QString &cuerpo) { return cuerpo == QLatin1String("eTck") ? 700 : 200; }
 
+int lineas_maximas_del_tipo(const QString &tipo)
+{
+    const QString eTicket = QStringLiteral("eTck");
+    return lineas_maximas(tipo_de_cuerpo(eTicket, tipo) ? eTicket : QString());
+}
+
 } // namespace esquema_cfe

@@ -52,5 +52,7 @@ bool tasa_iva(const Dinero &tasa);  // TasaIVAType: 10 or 22
 bool tipo_de_cuerpo(const QString &cuerpo, const QString &tipo);
 // The most lines a CFE body holds: 700 for an e-Ticket, 200 for the rest.
 int lineas_maximas(const QString &cuerpo);
+// The same by the CFE type ("101" is an e-Ticket, "111" an e-Factura).
+int lineas_maximas_del_tipo(const QString &tipo);
 
 } // namespace esquema_cfe

@@ -5,6 +5,7 @@
 #include "creditotest.h"
 #include "qtprinters.h"
 
+#include "common/error.h"
 #include "efactura/clasescfe.h"
 #include "efactura/edocumento.h"
 #include "efactura/numeroscfe.h"
@@ -188,6 +189,59 @@ TEST_P(CreditoCfeTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
     const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
     EXPECT_TRUE(sobre.contains(QStringLiteral("<TpoMoneda>USD</TpoMoneda><TpoCambio>40.500</TpoCambio>")))
         << sobre.toStdString();
+}
+
+// A note of more lines than its CFE holds (200 on an e-Factura's note) is
+// told before it takes a number, saved or numbered later: numbered, the CFE
+// writer would refuse it and the clerk could only annul it.
+TEST_P(CreditoCfeTest, MoreLinesThanTheCfeHoldsAreToldBeforeTheNoteIsNumbered)
+{
+    const int a = factura_guardada({1000});
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    for (int i = 0; i < 201; ++i)
+        linea_nota(a, 1, 1);
+    const QString demas = QStringLiteral("El documento tiene 201 líneas; este tipo de CFE admite hasta 200");
+    const QStringList antes = todo();
+    const credito::Grabacion g = n->salvo();
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.avisos, QStringList{demas});
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(n->codigo, 0);
+    EXPECT_EQ(n->numero, 0);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+
+    // A note stored without a number (no range had one when it was saved).
+    exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, moneda, "
+                              "total, anulado) values (40, 0, '112', '', '2024-05-02', %1, 'IMPORTADORA', 858, 245.22, "
+                              "0)")
+                   .arg(clienteRut));
+    for (int i = 0; i < 201; ++i)
+        exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, descripcion, iva, importe, TasaIVA, "
+                                  "ivaIndicador, facturaItem, cantidad, precioUnitario) values "
+                                  "(40, %1, %2, 'Bonificacion', 1, 1, 22, 3, 1, 1, 1)")
+                       .arg(i)
+                       .arg(a));
+    ASSERT_TRUE(n->cargo(40));
+    const QStringList guardada = todo();
+    int nro = 0;
+    try {
+        n->numerar(nro);
+        ADD_FAILURE() << "numbered with more lines than its CFE holds";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), demas);
+    }
+    EXPECT_EQ(todo(), guardada);
+    EXPECT_EQ(n->numero, 0);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+
+    // Two hundred go out.
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    for (int i = 0; i < 200; ++i)
+        linea_nota(a, 1, 1);
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << n->ultimoEnvio.errores.join(u'|').toStdString();
+    EXPECT_TRUE(
+        ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("<CantLinDet>200</CantLinDet>")));
 }
 
 TEST_P(CreditoCfeTest, SendingWithNumberingThatFailsSendsNothing)

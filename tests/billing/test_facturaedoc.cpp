@@ -267,6 +267,35 @@ TEST_P(FacturaCfeTest, ADueDateTheCfeCannotCarryIsToldBeforeTheInvoiceIsNumbered
     EXPECT_EQ(ws->count(Route::EDoc), 2) << f->ultimoEnvio.errores.join(u'|').toStdString();
 }
 
+// An invoice of more lines than its CFE holds (200 on an e-Factura; an
+// invoice of many CRTs gets there) is told before it takes a number, saved
+// or numbered later from a proforma: numbered, the CFE writer would refuse
+// it and the clerk could only annul it. An e-Ticket holds 700.
+TEST_P(FacturaCfeTest, MoreLinesThanTheCfeHoldsAreToldBeforeTheInvoiceIsNumbered)
+{
+    const auto con_lineas = [&](const char *tipo, int cliente, int n, bool proforma) {
+        nueva(QLatin1String(tipo), cliente);
+        f->proforma = proforma;
+        for (int i = 1; i <= n; ++i)
+            linea(QStringLiteral("Flete %1").arg(i), 10);
+    };
+    rechazada_antes_del_numero([&](bool proforma) { con_lineas("111", clienteRut, 201, proforma); },
+                               QStringLiteral("El documento tiene 201 líneas; este tipo de CFE admite hasta 200"));
+
+    const struct {
+        const char *tipo;
+        int cliente, lineas;
+    } caben[] = {{"111", clienteRut, 200}, {"101", clienteCedula, 201}};
+    for (const auto &c : caben) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + std::to_string(c.lineas));
+        ws->clearRequests();
+        con_lineas(c.tipo, c.cliente, c.lineas, false);
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
+        EXPECT_TRUE(enviado().contains(QStringLiteral("<CantLinDet>%1</CantLinDet>").arg(c.lineas)));
+    }
+}
+
 TEST_P(FacturaCfeTest, ADocumentNumberedEarlierIsSentWithItsRegisteredNumber)
 {
     // Numbered without e-invoicing, sent later.

@@ -329,6 +329,12 @@ TEST_P(RemitoTest, ARefusedNoteLeavesNothingBehind)
     EXPECT_EQ(rechazo(), std::pair(QStringLiteral("No se encontro CAE valido para tipo de Documento: 281. Verifique "
                                                   "vencimiento y ultimo numero emitido."),
                                    QStringLiteral("No se numerar Remito")));
+    // More lines than an e-Remito holds: numbered, its CFE would be refused.
+    nuevo(clienteRut);
+    for (int i = 3; i <= 201; ++i)
+        linea(QStringLiteral("BULTO %1").arg(i), 1, QStringLiteral("UN"));
+    EXPECT_EQ(rechazo(),
+              std::pair(QString(), QStringLiteral("El documento tiene 201 líneas; este tipo de CFE admite hasta 200")));
     EXPECT_TRUE(dialogos->messages.isEmpty());
     EXPECT_EQ(r->codigo, 0);
     EXPECT_EQ(r->numero, 0);

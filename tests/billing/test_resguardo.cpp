@@ -276,6 +276,32 @@ TEST_P(ResguardoTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
         << sobre.toStdString();
 }
 
+// A receipt of more lines than an e-Resguardo holds (a month's payments of a
+// large client) is told before it takes a number: numbered, its CFE would be
+// refused and the clerk could only annul it. Two hundred go out.
+TEST_P(ResguardoTest, MoreLinesThanTheCfeHoldsAreToldBeforeTheReceiptIsNumbered)
+{
+    const QStringList antes = todo();
+    nuevo();
+    for (int i = 0; i < 201; ++i)
+        linea(QStringLiteral("2183-001"), 100, 12, 12);
+    const Resguardo::Grabacion g = r->salvo(true);
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.avisos,
+              QStringList{QStringLiteral("El documento tiene 201 líneas; este tipo de CFE admite hasta 200")});
+    EXPECT_EQ(r->Codigo, 0);
+    EXPECT_EQ(r->Nro, 0);
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+
+    r->Lineas.Delete(0);
+    ASSERT_TRUE(r->salvo(true)) << cuadros();
+    EXPECT_EQ(r->Nro, 1);
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+    EXPECT_TRUE(
+        ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("<CantLinDet>200</CantLinDet>")));
+}
+
 // A line that annuls an earlier receipt gives back what that one withheld:
 // the receipt's stored total is what its CFE says it withheld.
 TEST_P(ResguardoTest, ALineThatAnnulsAnotherReceiptSubtractsFromTheTotalAsInTheCfe)
