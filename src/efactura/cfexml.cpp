@@ -67,6 +67,21 @@ QString valor_xml(const QString &texto, int largo)
     return algo_que_escapar(v) ? escapo_xml(v, 0) : v;
 }
 
+std::pair<QString, QString> parto_texto_xml(const QString &texto, int largo)
+{
+    const QString v = solo_caracteres_xml(texto).trimmed();
+    if (largo <= 0 || v.size() <= largo)
+        return {v, QString()};
+    // A blank right after the head still cuts between words.
+    qsizetype corte = v.lastIndexOf(u' ', largo);
+    if (corte <= 0) {
+        corte = largo;
+        if (v.at(corte - 1).isHighSurrogate())
+            --corte;
+    }
+    return {v.left(corte).trimmed(), v.mid(corte).trimmed()};
+}
+
 QString abro(const QString &NSL, const QString &nombre) { return QLatin1Char('<') + NSL + nombre + QLatin1Char('>'); }
 
 QString cierro(const QString &NSR, const QString &nombre)

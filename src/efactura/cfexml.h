@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace cfe {
 
 // A text value for element content: characters XML cannot carry (controls,
@@ -14,6 +16,12 @@ namespace cfe {
 // ("&", "<", ">", "'"). The cut comes first, so an entity is never split
 // and the value never exceeds its length once parsed.
 QString valor_xml(const QString &texto, int largo = 0);
+
+// A text split where its element can hold no more: the head that fits
+// `largo` characters, cut between words when a blank falls within them, and
+// what the element cannot take (empty when the whole text fits); both
+// unescaped, as valor_xml takes them, without the blanks at the cut.
+std::pair<QString, QString> parto_texto_xml(const QString &texto, int largo);
 
 QString abro(const QString &NSL, const QString &nombre);   // "<" NSL nombre ">"
 QString cierro(const QString &NSR, const QString &nombre); // "</" NSR nombre ">"

@@ -384,9 +384,16 @@ QString EDocumento::Xml_ELineas() const
             }
             if (linea.Indicador_de_facturacion > 0 && clase != Clase::RemitoExportacion)
                 c.entero("IndFact", linea.Indicador_de_facturacion);
-            c.texto("NomItem", linea.nombre_del_producto, largo::NomItem);
-            if (!linea.DscItem.isEmpty())
-                c.texto("DscItem", linea.DscItem, largo::DscItem);
+            // A line's text may run past what the name holds (a line made
+            // from a CRT holds 240): the rest goes on at the head of the
+            // description, so the CFE carries the whole line.
+            const auto [nombre, resto] = cfe::parto_texto_xml(linea.nombre_del_producto, largo::NomItem);
+            c.texto("NomItem", nombre, largo::NomItem);
+            QString descripcion = linea.DscItem;
+            if (!resto.isEmpty())
+                descripcion = linea.DscItem.trimmed().isEmpty() ? resto : resto + QStringLiteral(" - ") + linea.DscItem;
+            if (!descripcion.isEmpty())
+                c.texto("DscItem", descripcion, largo::DscItem);
             c.hoja("Cantidad", formateo_cantidad(linea.cantidad));
             const QString unidad =
                 linea.unidad_de_medida.trimmed().isEmpty() ? QStringLiteral("N/A") : linea.unidad_de_medida;

@@ -379,6 +379,50 @@ TEST_P(EDocumentoTest, TextsSurviveWriteAndParse)
     EXPECT_EQ(muestras::valido_esquema(sobre), QString());
 }
 
+// An item's name holds 80 characters; an invoice line made from a CRT holds
+// up to 240. What the name cannot take goes on at the head of the item's
+// description (1000), cut between words where it can, so the CFE carries
+// the whole line; a name that fits is written as before.
+TEST_P(EDocumentoTest, AnItemNameLongerThanTheCfeTakesGoesOnInItsDescription)
+{
+    const QString flete =
+        QStringLiteral("FLETE INTERNACIONAL MONTEVIDEO - SAO PAULO SEGUN CRT UY123456 Y MIC UY987654, "
+                       "MERCADERIA: 20 PALLETS DE REPUESTOS");
+    const QString pegado = QString(90, QLatin1Char('X'));
+    const struct {
+        const char *tipo;
+        QString nombre, descripcion;
+        QString nomItem, dscItem; // dscItem empty: no element
+    } casos[] = {
+        {"111", flete, QString(), flete.left(77), flete.mid(78)},
+        {"111", flete, QStringLiteral("Montevideo - San Pablo"), flete.left(77),
+         flete.mid(78) + QStringLiteral(" - Montevideo - San Pablo")},
+        {"181", flete, QString(), flete.left(77), flete.mid(78)},
+        {"111", pegado, QString(), pegado.left(80), pegado.mid(80)},
+        {"111", flete.left(80), QString(), flete.left(80), QString()},
+        {"101", QStringLiteral("Flete & seguro ") + QString(70, QLatin1Char('y')), QString(),
+         QStringLiteral("Flete & seguro"), QString(70, QLatin1Char('y'))},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.nombre.toStdString());
+        auto d = doc(QLatin1String(c.tipo));
+        ELinea *l = d->Lineas.get_item(d->Lineas.Count() - 1);
+        l->nombre_del_producto = c.nombre;
+        l->DscItem = c.descripcion;
+        const QString cfe = escribo(*d);
+        ASSERT_FALSE(cfe.startsWith(QLatin1Char('E'))) << cfe.toStdString();
+        const QByteArray sobre = muestras::envelope({solo_cfe(cfe)});
+        EXPECT_EQ(muestras::valido_esquema(sobre), QString());
+        const QDomDocument dom = parseo(sobre);
+        const QDomElement item = dom.elementsByTagName(QStringLiteral("Item")).item(d->Lineas.Count() - 1).toElement();
+        EXPECT_EQ(item.firstChildElement(QStringLiteral("NomItem")).text(), c.nomItem);
+        EXPECT_EQ(item.firstChildElement(QStringLiteral("DscItem")).text(), c.dscItem);
+        EXPECT_EQ(item.firstChildElement(QStringLiteral("DscItem")).isNull(), c.dscItem.isEmpty());
+        // The line itself, which the PDF prints, keeps what the clerk typed.
+        EXPECT_EQ(l->nombre_del_producto, c.nombre);
+    }
+}
+
 TEST_P(EDocumentoTest, NumbersAndLineDiscounts)
 {
     auto d = doc(QStringLiteral("103"));
