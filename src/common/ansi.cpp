@@ -2,6 +2,7 @@
 #include "common/ansi.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace orv {
 
@@ -52,6 +53,31 @@ QByteArray toAnsi(const QString &text)
             d[i] = it.value();
         else
             d[i] = '?';
+    }
+    return out;
+}
+
+QString referencesBeyondAnsi(const QString &text)
+{
+    const auto &high = reverseHigh();
+    const auto fuera = [&high](char16_t u) { return !(u < 0x80 || (u >= 0xA0 && u <= 0xFF)) && !high.contains(u); };
+    const auto *s = reinterpret_cast<const char16_t *>(text.constData());
+    // Most texts fit whole and go back untouched.
+    if (std::none_of(s, s + text.size(), fuera))
+        return text;
+    const auto referencia = [](char32_t codigo) { return QStringLiteral("&#%1;").arg(quint32(codigo)); };
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = s[i];
+        if (!fuera(u) || QChar::isLowSurrogate(u))
+            out += QChar(u);
+        else if (!QChar::isHighSurrogate(u))
+            out += referencia(u);
+        else if (i + 1 < text.size() && QChar::isLowSurrogate(s[i + 1]))
+            out += referencia(QChar::surrogateToUcs4(u, s[++i]));
+        else
+            out += QChar(u);
     }
     return out;
 }

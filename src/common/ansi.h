@@ -15,6 +15,12 @@ QString fromAnsi(const QByteArray &bytes);
 // Characters that Windows-1252 cannot hold become '?', as the platform does.
 QByteArray toAnsi(const QString &text);
 
+// For XML and HTML written in this code page: every character Windows-1252
+// cannot hold becomes its numeric character reference ("&#321;"), so that a
+// reader gets it back instead of the '?' of toAnsi. Half of a character of
+// two units has no number of its own and is left for toAnsi.
+QString referencesBeyondAnsi(const QString &text);
+
 // The lines, each followed by CR LF, in ANSI: how the program saves and sends
 // a list of text lines.
 QByteArray toAnsiLines(const QStringList &lines);

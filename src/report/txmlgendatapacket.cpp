@@ -46,7 +46,9 @@ QString escapo_xml_paquete(const QString &texto)
     r.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
     r.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
     r.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    return blanqueo_controles_xml(r);
+    // The stream is ANSI: a name with letters the code page lacks would
+    // otherwise print with "?" in their place.
+    return orv::referencesBeyondAnsi(blanqueo_controles_xml(r));
 }
 
 void TXMLGenDataPacket::AddAtribute(const QString &name, TAttributeTypes attType, int attLen)

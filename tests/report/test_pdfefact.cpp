@@ -373,3 +373,38 @@ TEST(PdfEFact, EveryShippedTemplateRendersItsFamily)
         EXPECT_FALSE(fuentes.contains(QStringLiteral("Noto"))) << fuentes.toStdString();
     }
 }
+
+// Receivers and goods come with letters the ANSI code page lacks (a Polish
+// or Vietnamese name, a Turkish city, an arrow or a ligature pasted from a
+// PDF, a truck pasted from a chat): the printed CFE carries them as the CFE
+// does, not as "?".
+TEST(PdfEFact, TextBeyondTheAnsiCodePageIsPrintedAsTyped)
+{
+    const struct {
+        const char *nombre;
+        QString cliente, linea;
+        bool enLetra; // the printed fonts hold every letter: pdftotext reads it back
+    } casos[] = {
+        {"polaco y vietnamita", QStringLiteral("Łódź Spedycja Sp. z o.o."), QStringLiteral("Nguyễn Văn Thành"), true},
+        {"turco y rumano", QStringLiteral("İstanbul Lojistik Ağ"), QStringLiteral("Flete Constanța → Iași"), true},
+        {"ligadura y signo menos", QStringLiteral("Eﬁciencia Cargo"), QStringLiteral("Ajuste −15 %"), false},
+        {"fuera del plano basico", QStringLiteral("Fletes \U0001F69A Rápidos"), QStringLiteral("Carga 𝟓 pallets"),
+         false},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        PdfEFact c;
+        lleno(c, 1);
+        c.CLIENTE = caso.cliente;
+        c.Lineas.get_item(0).Linea = caso.linea;
+        QTemporaryDir dir;
+        const QString texto = paginas_pdf(armo(c, dir)).join(QLatin1Char('\f'));
+        EXPECT_EQ(valor(c, "XMLCABEZAL", 0, "CLIENTE"), caso.cliente);
+        EXPECT_EQ(valor(c, "XMLLINEAS", 0, "LINEA"), caso.linea);
+        EXPECT_FALSE(texto.contains(u'?')) << texto.toStdString();
+        if (caso.enLetra) {
+            EXPECT_TRUE(texto.contains(caso.cliente)) << texto.toStdString();
+            EXPECT_TRUE(texto.contains(caso.linea)) << texto.toStdString();
+        }
+    }
+}

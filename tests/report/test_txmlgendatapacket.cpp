@@ -150,6 +150,45 @@ TEST(TClientDataSet, AControlCharacterXmlCannotHoldIsWrittenAsABlank)
     }
 }
 
+// The packet is ANSI, but a name may hold letters the code page lacks, or a
+// character of two units: both files of the packet give them back as
+// written. Half of such a character alone cannot be written and reads as
+// "?", leaving the packet readable.
+TEST(TClientDataSet, TextTheAnsiCodePageCannotHoldReadsBackAsWritten)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *nombre;
+        QString valor, leido;
+    } casos[] = {
+        {"letras de otras lenguas", QStringLiteral("Łódź Nguyễn İstanbul Ağ"),
+         QStringLiteral("Łódź Nguyễn İstanbul Ağ")},
+        {"signos y ligaduras", QStringLiteral("→ − ﬁ ✓ & <"), QStringLiteral("→ − ﬁ ✓ & <")},
+        {"acento separado", QStringLiteral("Jose\u0301"), QStringLiteral("Jose\u0301")},
+        {"fuera del plano basico", QStringLiteral("\U0001F69A carga"), QStringLiteral("\U0001F69A carga")},
+        {"la pagina de codigos", QStringLiteral("€ “D’Alessandro” ñ"), QStringLiteral("€ “D’Alessandro” ñ")},
+        {"media unidad", QStringLiteral("corte ") + QChar(0xD83D), QStringLiteral("corte ?")},
+    };
+    for (const auto &c : casos) {
+        TXMLGenDataPacket p = paquete_txmlgendatapacket(QStringLiteral("TEXTO"));
+        p.AddData({QStringLiteral("2"), QString(), c.valor, QString()});
+        QByteArray s;
+        p.write_Stream(s, QString());
+        const QString rowset = p.write_xml(QStringLiteral("x.xml"), dir.path() + QLatin1Char('/'));
+        for (const QByteArray &paquete : {s, leo_txmlgendatapacket(rowset)}) {
+            TClientDataSet t;
+            try {
+                t.LoadFromStream(paquete);
+            } catch (const EOrvError &e) {
+                ADD_FAILURE() << c.nombre << ": " << e.what();
+                continue;
+            }
+            ASSERT_EQ(t.RecordCount(), 2) << c.nombre;
+            EXPECT_EQ(t.Value(1, QStringLiteral("TEXTO")), c.leido) << c.nombre;
+        }
+    }
+}
+
 TEST(TClientDataSet, PacketsAreCheckedFieldByField)
 {
     const QByteArray campos = "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\"/>";
