@@ -225,6 +225,16 @@ TEST_F(Settings, IniScanner)
          "a\n",
          "A", "K", "Peña", "Peña"},
         {"UTF-16 signature", utf16("[A]\nK=Pe\u00f1a\n"), "A", "K", "Peña", "Peña"},
+        // An editor on this desktop saves UTF-8 without a signature; a file
+        // that is not UTF-8 as a whole is ANSI.
+        {"UTF-8 without signature",
+         "[CONTADOR]\nRUTA_EXPO=/home/contadur\xc3\xad"
+         "a/Exportaci\xc3\xb3n \xe2\x82\xac\n",
+         "CONTADOR", "RUTA_EXPO", "/home/contaduría/Exportación €", "/home/contaduría/Exportación €"},
+        {"ANSI that starts like UTF-8",
+         "[A]\nK=\xc3\x91"
+         "and\xfa\n",
+         "A", "K", "Ã‘andú", "Ã‘andú"},
     };
     for (const auto &c : casos) {
         escribo(trabajo() + "/prueba.ini", c.contenido);
