@@ -2,6 +2,7 @@
 #include "billing/cfecomun.h"
 
 #include "common/error.h"
+#include "data/sentencias.h"
 #include "data/timpquery.h"
 #include "data/transaccion.h"
 #include "efactura/clasescfe.h"
@@ -100,6 +101,19 @@ bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, c
     serie = n.Serie;
     numero = n.NroDoc;
     return true;
+}
+
+bool sigue_sin_numero(TImpQuery &q, const QString &tabla, int codigo)
+{
+    // An update that changes nothing locks the row on every engine.
+    sql::ejecuto(q, {QStringLiteral("update ") + tabla + QStringLiteral(" set numero=numero"),
+                     QStringLiteral("where codigo=") + sql::num(codigo)});
+    const bool hay = sql::abro(q, {QStringLiteral("select numero, anulado from ") + tabla,
+                                   QStringLiteral("where codigo=") + sql::num(codigo)});
+    const bool sinNumero = hay && q.FieldByName(QStringLiteral("numero")).AsInteger() <= 0 &&
+                           q.FieldByName(QStringLiteral("anulado")).AsInteger() != 1;
+    q.Close();
+    return sinNumero;
 }
 
 bool numeracion_del_envio(ENumeracion &numeracion, DBConn *db, Numeracion_EDoc &n, bool numerar,

@@ -76,6 +76,13 @@ bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, c
 bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, const QString &tipo, const QDate &fecha,
                     QString &serie, int &numero, const QString &tipoRango = QString());
 
+// Whether the saved document of that table and key, numbered later (a
+// proforma, a credit note without its number), is still there, unnumbered
+// and not annulled. Its row is locked first, until the caller's transaction
+// ends: another workstation numbering it at the same moment is waited for,
+// and then seen.
+bool sigue_sin_numero(TImpQuery &q, const QString &tabla, int codigo);
+
 // The CFE data of a document about to be sent (n holds its letter, key,
 // type and date): a document in the register, or one asked to be numbered,
 // takes them from the register (claimed now when it has none) and guardo

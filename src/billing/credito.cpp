@@ -445,8 +445,12 @@ bool credito::numerar(int &nro)
     const QString tipoAntes = TipoCFE, serieAntes = Serie;
     try {
         Transaccion t(cons.Database);
+        // As stored, its row locked first: a note another workstation has
+        // numbered, deleted or annulled since it was loaded here, or is
+        // numbering now, is not numbered a second time.
         QString tipo, serie;
-        if (!numero_dgi(codigo, TipoCFE, nro, tipo, serie))
+        if (!sigue_sin_numero(cons, tablasdoc::notas_credito(), codigo) ||
+            !numero_dgi(codigo, TipoCFE, nro, tipo, serie))
             return false;
         salvo_numeracion(codigo, nro, serie, tipo);
         t.confirmo();

@@ -98,6 +98,12 @@ bool factura::numerar(int &resNro)
     };
     try {
         Transaccion t(cons.Database);
+        // The proforma as stored, its row locked first: another workstation
+        // may have numbered, deleted or annulled it since it was loaded here,
+        // or be numbering it now (this waits for it). Such a proforma is not
+        // numbered a second time.
+        if (!sigue_sin_numero(cons, tablasdoc::facturas(), codigo))
+            throw SinNumeroPosterior();
         // The type registered may differ from the one asked for; an internal
         // kind stays the document's kind (the register holds the CFE type).
         Numeracion_EDoc n;

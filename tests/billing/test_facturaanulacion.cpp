@@ -8,11 +8,18 @@
 #include "qtprinters.h"
 
 #include "billing/saldos.h"
+#include "data/dbconn.h"
+#include "data/sentencias.h"
 #include "data/timpquery.h"
+#include "data/transaccion.h"
 #include "entry/tfrmnumerardocumentos.h"
 #include "entry/tlistviewex.h"
 
 #include <QPushButton>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
 #include <tuple>
 #include "masterdata/configuracion.h"
 #include "transport/crt.h"
@@ -397,6 +404,137 @@ TEST_P(AnulacionTest, TheNumberingFormClosedPartWayNumbersNoMoreRows)
                            QStringLiteral("%1|0").arg(claves.at(2))}));
     EXPECT_EQ(ws->count(Route::EDoc), 1);
     EXPECT_EQ(form.lista->topLevelItem(1)->checkState(0), Qt::Checked);
+}
+
+// Another workstation numbers, deletes or annuls the document after this one
+// loaded it, or numbers it at the same moment (its transaction still open
+// when this one starts). Numbering it here then claims no number, changes
+// no row and posts nothing: the document keeps the one number the other
+// workstation gave it, and a deleted or annulled one gets none.
+TEST_P(AnulacionTest, ADocumentAnotherWorkstationNumberedOrRemovedMeanwhileIsNotNumberedAgain)
+{
+    enum class Hace { Numera, NumeraALaVez, Elimina, Anula };
+    const struct {
+        const char *nombre;
+        bool nota; // a credit note without its number, else a proforma
+        Hace hace;
+    } casos[] = {
+        {"proforma numerada", false, Hace::Numera},   {"proforma numerada a la vez", false, Hace::NumeraALaVez},
+        {"proforma eliminada", false, Hace::Elimina}, {"proforma anulada", false, Hace::Anula},
+        {"nota numerada", true, Hace::Numera},        {"nota numerada a la vez", true, Hace::NumeraALaVez},
+        {"nota eliminada", true, Hace::Elimina},      {"nota anulada", true, Hace::Anula},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString tabla = c.nota ? QStringLiteral("TR000051") : QStringLiteral("TR000043");
+        const QString letra = c.nota ? QStringLiteral("C") : QStringLiteral("F");
+        const QString tipo = c.nota ? QStringLiteral("112") : QStringLiteral("111");
+        int k = 0;
+        if (c.nota) {
+            // A saved note whose number did not stick: unnumbered, unregistered.
+            const int a = factura_guardada({1000});
+            nueva_nota(tipo, clienteRut);
+            linea_nota(a, -1, 100);
+            ASSERT_TRUE(n->salvo()) << cuadros();
+            k = n->codigo;
+            exec(db(), QStringLiteral("update TR000051 set numero = 0 where codigo = %1").arg(k));
+            exec(db(), QStringLiteral("delete from DGI00002 where TipoDoc = 'C' and CodigoDoc = %1").arg(k));
+            n->inicializo();
+            ASSERT_TRUE(n->cargo(k));
+        } else {
+            nueva(tipo, clienteRut);
+            f->proforma = true;
+            linea(QStringLiteral("Flete"), 100);
+            ASSERT_TRUE(f->salvo()) << cuadros();
+            k = f->codigo;
+            ASSERT_TRUE(f->cargo1(k));
+        }
+        ws->clearRequests();
+        dialogos->clear();
+        const int suNumero = 900 + k; // the number the other workstation claims
+
+        // What the other workstation does, on its own connection: its claim
+        // is the register row and the number in the document's row.
+        const auto otro = [&](DBConn *conexion, const std::function<void()> &abierta) {
+            TImpQuery q(conexion);
+            Transaccion t(conexion);
+            const QString donde = QStringLiteral(" where codigo = %1").arg(k);
+            switch (c.hace) {
+            case Hace::Numera:
+            case Hace::NumeraALaVez:
+                sql::ejecuto(q, {QStringLiteral("update ") + tabla + QStringLiteral(" set numero = numero") + donde});
+                sql::ejecuto(q, {QStringLiteral("insert into DGI00002 (TipoCFE, serie, numero, estado, TipoDoc, "
+                                                "CodigoDoc) values ('%1', 'A', %2, 'IN', '%3', %4)")
+                                     .arg(tipo)
+                                     .arg(suNumero)
+                                     .arg(letra)
+                                     .arg(k)});
+                sql::ejecuto(q, {QStringLiteral("update ") + tabla +
+                                 QStringLiteral(" set numero = %1, serie = 'A'").arg(suNumero) + donde});
+                break;
+            case Hace::Elimina:
+                sql::ejecuto(q, {QStringLiteral("delete from ") + tabla + donde});
+                break;
+            case Hace::Anula:
+                sql::ejecuto(q, {QStringLiteral("update ") + tabla + QStringLiteral(" set anulado = 1") + donde});
+                break;
+            }
+            if (abierta)
+                abierta();
+            t.confirmo();
+        };
+
+        std::thread puesto;
+        std::promise<void> abierto;
+        if (c.hace == Hace::NumeraALaVez) {
+            // Its transaction stays open a moment after its claim.
+            puesto = std::thread([&] {
+                std::unique_ptr<DBConn> conexion = openSecond();
+                if (!conexion) {
+                    abierto.set_value();
+                    return;
+                }
+                try {
+                    otro(conexion.get(), [&] {
+                        abierto.set_value();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                    });
+                } catch (const std::exception &e) {
+                    ADD_FAILURE() << "the other workstation: " << e.what();
+                }
+            });
+            ASSERT_EQ(abierto.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        } else {
+            otro(db(), {});
+        }
+        const QStringList antes = c.hace == Hace::NumeraALaVez ? QStringList() : todo();
+
+        int nro = 0;
+        bool numerado = true;
+        try {
+            numerado = c.nota ? n->numerar(nro) : f->numerar(nro);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+        }
+        if (puesto.joinable())
+            puesto.join();
+        EXPECT_FALSE(numerado);
+        EXPECT_EQ(c.nota ? n->numero : f->numero, 0);
+        EXPECT_EQ(ws->count(Route::EDoc), 0);
+        EXPECT_FALSE(db()->inTransaction());
+        const bool numeradaAlla = c.hace == Hace::Numera || c.hace == Hace::NumeraALaVez;
+        EXPECT_EQ(filas(QStringLiteral("select numero from DGI00002 where TipoDoc = '%1' and CodigoDoc = %2")
+                            .arg(letra)
+                            .arg(k)),
+                  numeradaAlla ? QStringList{QString::number(suNumero)} : QStringList());
+        const QStringList fila = filas(QStringLiteral("select numero from %1 where codigo = %2").arg(tabla).arg(k));
+        EXPECT_EQ(fila, c.hace == Hace::Elimina ? QStringList()
+                        : numeradaAlla          ? QStringList{QString::number(suNumero)}
+                                                : QStringList{"0"});
+        if (!antes.isEmpty()) {
+            EXPECT_EQ(todo(), antes);
+        }
+    }
 }
 
 } // namespace
