@@ -166,6 +166,12 @@ void PlantillaImpresion::ImportoViejas()
             if (c->Texto.isEmpty())
                 c->Texto << QLatin1Char('[') + S + QStringLiteral(". ") + c->DataField + QStringLiteral(" ]");
         }
+        // A layout imported before (by an earlier run, or by one that stopped
+        // at a later layout) replaces its own template: a new one would leave
+        // the old one stored beside it, assigned to nothing.
+        Codigo = doy_entero(q, {"select p.codigo from IMPTE001 p, IMPTE006 e", "where p.codigo = e.codigoplantilla",
+                                "and e.empresa = " + num(Empresa), "and e.pais = " + num(Pais),
+                                "and e.tipo = " + q.StrQuoted(Tipo), "and p.nombre = " + q.StrQuoted(Nombre)});
         Salvo();
     }
 }

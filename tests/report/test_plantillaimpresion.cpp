@@ -545,10 +545,53 @@ TEST_P(PlantillasTest, OldLayoutsBecomeStoredTemplates)
     EXPECT_EQ(m.HAlign, QStringLiteral("haBlock"));
     EXPECT_EQ(m.FontHeight, -11);
 
-    // Twice: every layout again under new codes, assigned to the copy.
+    // Twice: each layout replaces its own template, under its own code.
+    const QString guardadas = QStringLiteral("select codigo, Nombre from IMPTE001 order by codigo");
+    const QStringList antes = filas_sql(db(), guardadas);
     p.ImportoViejas();
-    EXPECT_EQ(filas_sql(db(), QStringLiteral("select count(*) from IMPTE001")), QStringList{"4"});
+    EXPECT_EQ(filas_sql(db(), guardadas), antes);
     EXPECT_EQ(filas_sql(db(), QStringLiteral("select count(*) from IMPTE006")), QStringList{"2"});
+}
+
+// The import stops at a layout whose template cannot be stored (a font
+// name longer than its column holds); the layouts before it stay imported.
+// Once the layout is put right, importing again stores the rest and leaves
+// one template per layout; a third run changes nothing.
+TEST_P(PlantillasTest, AnOldLayoutsImportStoppedPartWayIsCompletedByTheNextWithoutCopies)
+{
+    TImpQuery q(db());
+    for (const Tabla *t : {&tablas::TR000024, &tablas::TR000021, &tablas::TR000017})
+        sql::aseguro_tabla(q, *t);
+    exec(db(), QStringLiteral("insert into TR000024 values ('NORTE', 0, 'MIC', 100, 100, 0, 0, 0, 0)"));
+    exec(db(), QStringLiteral("insert into TR000024 values ('SUR', 32, 'CRT', 210, 297, 10, 5, 7, 8)"));
+    exec(db(), QStringLiteral("insert into TR000021 values ('NORTE', 0, 'MIC', 1, '1', 0, 0, 5, 5, 'Arial')"));
+    exec(db(), QStringLiteral("insert into TR000021 values ('NORTE', 0, 'MIC', 2, '2', 0, 9, 5, 5, 'Arial')"));
+    exec(db(), QStringLiteral("insert into TR000021 values ('SUR', 32, 'CRT', 1, '1', 0, 0, 5, 5, "
+                              "'Courier New Baltic Condensed')"));
+    const QString plantillas = QStringLiteral("select Nombre from IMPTE001 order by Nombre");
+
+    PlantillaImpresion p(dna(), db());
+    EXPECT_THROW(p.ImportoViejas(), EOrvError);
+    EXPECT_EQ(filas_sql(db(), plantillas), QStringList{"NORTE-MIC-0"});
+
+    exec(db(), QStringLiteral("update TR000021 set fuente = 'Courier New' where empresa = 'SUR'"));
+    const QString todo = QStringLiteral(
+        "select p.codigo, p.Nombre, e.empresa, e.pais, e.tipo, (select count(*) from IMPTE002 c where c.IDPlantilla = "
+        "p.codigo), (select count(*) from IMPTE003 t where t.IDPlantilla = p.codigo) from IMPTE001 p left join "
+        "IMPTE006 e on e.codigoplantilla = p.codigo order by p.Nombre");
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const QStringList antes = filas_sql(db(), todo);
+        p.ImportoViejas();
+        const QStringList despues = filas_sql(db(), todo);
+        ASSERT_EQ(despues.size(), 2);
+        EXPECT_EQ(despues.at(0), antes.at(0));
+        EXPECT_TRUE(despues.at(0).endsWith(QLatin1String("|NORTE-MIC-0|0|0|MIC|2|2"))) << despues.at(0).toStdString();
+        EXPECT_TRUE(despues.at(1).endsWith(QLatin1String("|SUR-CRT-32|0|32|CRT|1|1"))) << despues.at(1).toStdString();
+        if (vez == 2) {
+            EXPECT_EQ(despues, antes);
+        }
+    }
 }
 
 ORV_DB_TEST_SUITE(PlantillasTest);
