@@ -147,7 +147,10 @@ QHash<QString, Asigno> mapa_objeto(Campo &c)
         {"DataSetName", [&c](const QString &v) { c.DataSetName = v; }},
         {"DataSet", [&c](const QString &v) { c.DataSet = v; }},
         {"Picture.PropData", [&c](const QString &v) { c.Img = piezas_imagen(v); }},
-        {"Text", [&c](const QString &v) { c.Texto << v; }},
+        // The export ends every line of a memo with CR LF, the last one too;
+        // that last ending closes the text and is no empty line of its own.
+        // Kept, every export and import would add one more to the memo.
+        {"Text", [&c](const QString &v) { c.Texto << (v.endsWith(QLatin1String("\r\n")) ? v.chopped(2) : v); }},
     };
 }
 

@@ -385,7 +385,7 @@ TEST_P(PlantillasTest, AReportFileExportedAndImportedGivesTheSameTemplate)
     // The memo's lines come back as one text; the rest field by field.
     QStringList esperado = como_texto(p, false);
     esperado[0] = QStringLiteral("otro") + esperado[0].mid(esperado[0].indexOf(u'|'));
-    esperado[6] = QStringLiteral("Hola  mundo ~ 100%\r\nO'Brien & Cía\r\n");
+    esperado[6] = QStringLiteral("Hola  mundo ~ 100%\r\nO'Brien & Cía");
     EXPECT_EQ(como_texto(q, false), esperado);
 
     // The same through a stream.
@@ -421,7 +421,35 @@ TEST_P(PlantillasTest, ExportFormsOfFieldReferencesAndDataOnlyTemplates)
 
     // Read back, the reference is in the report platform's own form.
     ASSERT_TRUE(p.CargoDesdeArchivo(QString(), b));
-    EXPECT_EQ(p.Campos.get_item(0)->Texto, QStringList{"Total: [XMLCabezalCRT.\"CAMPO12-0\"] USD\r\n"});
+    EXPECT_EQ(p.Campos.get_item(0)->Texto, QStringList{"Total: [XMLCabezalCRT.\"CAMPO12-0\"] USD"});
+}
+
+// A template exported, imported and exported again gives the same file, and
+// imported again the same template: going through a report file once more
+// (to edit it in the report designer, say) adds nothing to its memos.
+TEST_P(PlantillasTest, ATemplateThroughAReportFileTwiceIsTheSameAsOnce)
+{
+    PlantillaImpresion p(dna(), db());
+    lleno_plantillaimpresion(p);
+    Campo *total = p.Campos.add();
+    total->TipoCampo = QStringLiteral("TfrxMemoView");
+    total->Nombre = QStringLiteral("Total");
+    total->Texto =
+        QStringList{QStringLiteral("Total: [XMLCabezalCRT. CAMPO12-0 ] USD"), QString(), QStringLiteral("Fin")};
+    QByteArray primero;
+    p.SalvoEnArchivo(QString(), &primero);
+
+    PlantillaImpresion q(dna(), db());
+    ASSERT_TRUE(q.CargoDesdeArchivo(QString(), primero));
+    EXPECT_EQ(q.Campos.get_item(0)->Texto, QStringList{"Hola  mundo ~ 100%\r\nO'Brien & Cía"});
+    EXPECT_EQ(q.Campos.get_item(4)->Texto, QStringList{"Total: [XMLCabezalCRT.\"CAMPO12-0\"] USD\r\n\r\nFin"});
+    QByteArray segundo;
+    q.SalvoEnArchivo(QString(), &segundo);
+    EXPECT_EQ(QString::fromUtf8(segundo), QString::fromUtf8(primero));
+
+    PlantillaImpresion r(dna(), db());
+    ASSERT_TRUE(r.CargoDesdeArchivo(QString(), segundo));
+    EXPECT_EQ(como_texto(r, false), como_texto(q, false));
 }
 
 TEST_P(PlantillasTest, AReportFileThatDoesNotParseChangesNothing)
