@@ -4,6 +4,7 @@
 #include "billing/credito.h"
 #include "billing/factura.h"
 #include "billing/remito.h"
+#include "common/error.h"
 #include "efactura/efactconfig.h"
 #include "entry/avisosenvio_ui.h"
 
@@ -87,10 +88,20 @@ int EnvioPorLote::envio(const QString &letra, const QString &tipoCfe, int nro)
     if (cods.isEmpty())
         res_.faltan << nro;
     for (int cod : cods) {
-        if (envio_clave(letra, cod))
+        // A document whose send raises is one more that did not go, told
+        // with why: the batch goes on with the next, and its report still
+        // names every document left unsent.
+        QString porque;
+        bool enviado = false;
+        try {
+            enviado = envio_clave(letra, cod);
+        } catch (const std::exception &e) {
+            porque = QStringLiteral(": ") + exceptionText(e);
+        }
+        if (enviado)
             ++res_.enviados;
         else
-            res_.rechazados << QString::number(nro) + QStringLiteral(" (clave ") + QString::number(cod) + u')';
+            res_.rechazados << QString::number(nro) + QStringLiteral(" (clave ") + QString::number(cod) + u')' + porque;
     }
     return static_cast<int>(cods.size());
 }

@@ -59,7 +59,8 @@ public:
 
     // Sends every document of that type and number (in every series); a
     // number without a document is noted as missing, a document that did
-    // not go as refused. The number of documents found.
+    // not go as refused (one whose send raised with why; it raises no
+    // further). The number of documents found.
     int envio(const QString &letra, const QString &tipoCfe, int nro);
 
     struct Resultado {
