@@ -128,9 +128,11 @@ struct feCuentaCorriente::Filtro {
     QDate antesDe;      // strictly before; null: open
     bool anuladas = false;
 
-    QStringList donde(const TImpQuery &q, const QString &a) const
+    // cli: the column that holds the client's code (a paper debit note
+    // calls it "cliente").
+    QStringList donde(const TImpQuery &q, const QString &a, const QString &cli = QStringLiteral("cod_cli")) const
     {
-        QStringList s{QStringLiteral("where %1.cod_cli = %2").arg(a).arg(cliente),
+        QStringList s{QStringLiteral("where %1.%2 = %3").arg(a, cli).arg(cliente),
                       QStringLiteral("and %1.moneda = %2").arg(a).arg(moneda)};
         if (desde.isValid())
             s << QStringLiteral("and %1.fecha >= ").arg(a) + q.fecha_sql(desde);
@@ -156,6 +158,8 @@ std::vector<documento> feCuentaCorriente::leo(const QString &tabla, const Filtro
         docs = leo_recibos(f);
     else if (tabla == tablasdoc::notas_credito())
         docs = leo_creditos(f);
+    else if (tabla == tablasdoc::notas_debito())
+        docs = leo_debitos(f);
     else
         throw EOrvError(QStringLiteral("La tabla %1 no tiene documentos de cuenta corriente").arg(tabla));
     // Each document counts what the list shows of it, to the cent: the
@@ -270,6 +274,30 @@ std::vector<documento> feCuentaCorriente::leo_creditos(const Filtro &f)
     return docs;
 }
 
+std::vector<documento> feCuentaCorriente::leo_debitos(const Filtro &f)
+{
+    // A paper debit note charges the client again what earlier credit notes
+    // took: a debit of its total, as its current-account movement and the
+    // invoices' balances count it.
+    std::vector<documento> docs;
+    QStringList s{QStringLiteral("select d.numero, d.fecha, d.total, d.anulado"),
+                  QStringLiteral("from ") + tablasdoc::notas_debito() + QStringLiteral(" d")};
+    s << f.donde(cons, QStringLiteral("d"), QStringLiteral("cliente")) << QStringLiteral("order by d.fecha, d.numero");
+    for (abro(cons, s); !cons.Eof(); cons.Next()) {
+        documento d;
+        d.numero = cons.FieldByName(QStringLiteral("numero")).AsInteger();
+        d.codigo = d.numero;
+        d.fecha = cons.FieldByName(QStringLiteral("fecha")).AsDate();
+        d.tipo = QStringLiteral("D");
+        d.serie = QStringLiteral("A");
+        d.importe = dinero(cons, QStringLiteral("total"));
+        d.anulado = cons.FieldByName(QStringLiteral("anulado")).AsInteger();
+        docs.push_back(d);
+    }
+    cons.Close();
+    return docs;
+}
+
 Dinero feCuentaCorriente::doy_suma_anterior(const QString &tabla, int codCli, int codMon, const QDate &fecha)
 {
     Filtro f;
@@ -284,7 +312,8 @@ Dinero feCuentaCorriente::doy_suma_anterior(const QString &tabla, int codCli, in
 
 void feCuentaCorriente::calculo_saldo_inicial(int codCli, int codMon, const QDate &fecha)
 {
-    saldoInicial += doy_suma_anterior(tablasdoc::facturas(), codCli, codMon, fecha) -
+    saldoInicial += doy_suma_anterior(tablasdoc::facturas(), codCli, codMon, fecha) +
+                    doy_suma_anterior(tablasdoc::notas_debito(), codCli, codMon, fecha) -
                     doy_suma_anterior(tablasdoc::recibos(), codCli, codMon, fecha) -
                     doy_suma_anterior(tablasdoc::notas_credito(), codCli, codMon, fecha);
 }
@@ -304,7 +333,8 @@ void feCuentaCorriente::cargo(const QDate &desde, const QDate &hasta, int codCli
     f.anuladas = anuladas;
     if (f.desde.isValid())
         calculo_saldo_inicial(codCli, codMon, f.desde);
-    for (const QString &tabla : {tablasdoc::facturas(), tablasdoc::recibos(), tablasdoc::notas_credito()})
+    for (const QString &tabla :
+         {tablasdoc::facturas(), tablasdoc::recibos(), tablasdoc::notas_credito(), tablasdoc::notas_debito()})
         for (const documento &d : leo(tabla, f))
             *add() = d;
 }

@@ -2,8 +2,9 @@
 // A client's statement of one currency and one period, and the upkeep of
 // the stored balance of invoices.
 //
-// The statement reads the documents themselves: credit-sale invoices are
-// debits ("Debe"), receipts and credit notes credits ("Haber"). As the
+// The statement reads the documents themselves: credit-sale invoices and
+// paper debit notes are debits ("Debe"), receipts and credit notes credits
+// ("Haber"). As the
 // statement screen runs it:
 //
 //     feCuentaCorriente &cc = ...;                 // one for the process
@@ -17,6 +18,9 @@
 // inside it alike:
 // - an invoice is a debt when it was sold on credit (formapago 1) and is
 //   neither a proforma (number 0) nor a withholding receipt (type 182);
+// - a paper debit note is a debt of its total (as its movement, TR000045
+//   kind "D", holds it), as the invoices' balances count what it charges
+//   again;
 // - a receipt or credit note counts for what it applies to such debts or to
 //   the account (a receipt item on account, a note line naming no invoice);
 //   what it applies to a cash invoice, a proforma or a withholding receipt
@@ -141,7 +145,7 @@ public:
     void actualizarSaldoFacturas_cliente(int codCli, bool todas);
 
     // The amount the documents of one table ("TR000043", "TR000046",
-    // "TR000051") that are not annulled count before that date.
+    // "TR000051", "TR000055") that are not annulled count before that date.
     Dinero doy_suma_anterior(const QString &tabla, int codCli, int codMon, const QDate &fecha);
     void calculo_saldo_inicial(int codCli, int codMon, const QDate &fecha);
 
@@ -153,6 +157,7 @@ private:
     std::vector<estado_cuenta::documento> leo_facturas(const Filtro &f);
     std::vector<estado_cuenta::documento> leo_recibos(const Filtro &f);
     std::vector<estado_cuenta::documento> leo_creditos(const Filtro &f);
+    std::vector<estado_cuenta::documento> leo_debitos(const Filtro &f);
     QString nombre(const estado_cuenta::documento &d);
 
     factura *factura_ = nullptr;

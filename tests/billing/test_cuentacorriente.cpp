@@ -114,6 +114,33 @@ protected:
                  .arg(total)
                  .arg(anulado));
     }
+    // A paper debit note of one taxed line charging the credit note of that
+    // number again.
+    struct Debito {
+        int numero;
+        const char *fecha;
+        int credito;
+        double importe; // the line, before its 22 % VAT
+        int anulado = 0;
+        int cliente = kCliente;
+        int moneda = 858;
+    };
+    void debito(const Debito &x)
+    {
+        exec(db(), QStringLiteral("insert into TR000056 (numero, item, credito, descripcion, iva, importe) values "
+                                  "(%1, 1, %2, 'Debito', 1, %3)")
+                       .arg(x.numero)
+                       .arg(x.credito)
+                       .arg(x.importe));
+        exec(db(), QStringLiteral("insert into TR000055 (numero, fecha, cliente, moneda, total, anulado) values "
+                                  "(%1, '%2', %3, %4, %5, %6)")
+                       .arg(x.numero)
+                       .arg(QLatin1String(x.fecha))
+                       .arg(x.cliente)
+                       .arg(x.moneda)
+                       .arg(x.importe * 1.22)
+                       .arg(x.anulado));
+    }
 
     QStringList estado(const QString &desde, const QString &hasta, bool anuladas)
     {
@@ -226,6 +253,56 @@ TEST_P(EstadoCuentaTest, OpeningRunningAndFinalBalanceCountOnlyTheDebtsOfTheAcco
     EXPECT_EQ(cc->get_documento(4)->tipo, QStringLiteral("C"));
     EXPECT_EQ(cc->doy_cantidad_documentos(QStringLiteral("R")), 2);
     EXPECT_EQ(cc->get_documento(5), nullptr);
+}
+
+// A paper debit note charges again what a credit note took: the invoice's
+// balance counts it, so the statement does, before and inside the period,
+// and ends where the invoice's balance stands.
+TEST_P(EstadoCuentaTest, APaperDebitNoteIsADebitAsTheInvoicesBalanceCountsIt)
+{
+    alta_factura({1, 1, "2024-04-10", 1000});
+    nota(1, "2024-04-20", {{1, 100}});
+    debito({1, "2024-04-25", 1, 50});
+    debito({2, "2024-05-03", 1, 20});
+    debito({3, "2024-05-04", 1, 10, 1});                // annulled
+    debito({4, "2024-05-04", 1, 10, 0, 99});            // another client's
+    debito({5, "2024-05-04", 2, 10, 0, kCliente, 840}); // in dollars, of a dollar note
+    recibo(1, "2024-05-05", {{1, 500}});
+
+    const QString mayo0 = "03/05/2024|DEBITO|2|24.40|-|963.40", mayo1 = "05/05/2024|RECIBO|1|-|500.00|463.40";
+    const struct {
+        const char *caso, *desde, *hasta;
+        bool anuladas;
+        const char *inicial, *final;
+        QStringList filas;
+    } casos[] = {
+        {"April",
+         "",
+         "30/04/2024",
+         false,
+         "0.00",
+         "939.00",
+         {"10/04/2024|E-Factura|1|1000.00|-|1000.00", "20/04/2024|NC de e-Factura|1|-|122.00|878.00",
+          "25/04/2024|DEBITO|1|61.00|-|939.00"}},
+        {"May", "01/05/2024", "31/05/2024", false, "939.00", "463.40", {mayo0, mayo1}},
+        {"May with the annulled ones",
+         "01/05/2024",
+         "31/05/2024",
+         true,
+         "939.00",
+         "463.40",
+         {mayo0, "04/05/2024|DEBITO. Doc ANULADO|3|0.00|-|963.40", mayo1}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(estado(QLatin1String(c.desde), QLatin1String(c.hasta), c.anuladas), c.filas);
+        EXPECT_EQ(cc->saldoInicial.texto(2), QLatin1String(c.inicial));
+        EXPECT_EQ(cc->saldoFinal.texto(2), QLatin1String(c.final));
+    }
+    // Where the invoice's own balance stands, at the end of April and now.
+    TImpQuery q(db());
+    EXPECT_EQ(saldo_de_factura(q, 1, QDate(2024, 4, 30)).texto(2), QStringLiteral("939.00"));
+    EXPECT_EQ(saldo_de_factura(q, 1).texto(2), QStringLiteral("463.40"));
 }
 
 TEST_P(EstadoCuentaTest, OneDateOrdersInvoicesAndReceiptsThenDebitThenCreditNotes)
