@@ -76,11 +76,11 @@ QMap<int, NotaAcreditada> acreditado(TImpQuery &q, int codigo, const QDate &hast
     return notas;
 }
 
-// What live debit notes of the invoice's client charge again of one
-// credited note, capped at what the note took from the invoice. A debit line
-// names the note by its number alone, which notes of other types (other
-// clients' among them) share.
-Dinero vuelve_por_debitos(TImpQuery &q, int numeroNota, const NotaAcreditada &n, const QDate &hasta, int cliente)
+// The debit lines of live debit notes of the invoice's client (any
+// client's for an invoice stored without one) naming a credit note by that
+// number. A debit line names the note by its number alone, which notes of
+// other types (other clients' among them) share.
+QList<LineaDebito> lineas_debito(TImpQuery &q, int numeroNota, const QDate &hasta, int cliente)
 {
     QStringList s{QStringLiteral("select d.importe, d.iva"),
                   QStringLiteral("from ") + tablasdoc::lineas_nota_debito() + QStringLiteral(" d, ") +
@@ -91,11 +91,22 @@ Dinero vuelve_por_debitos(TImpQuery &q, int numeroNota, const NotaAcreditada &n,
         s << QStringLiteral("and h.cliente=") + num(cliente);
     if (hasta.isValid())
         s << QStringLiteral("and h.fecha<") + q.fecha_sql(hasta.addDays(1));
-    Dinero vuelve;
+    QList<LineaDebito> lineas;
     for (abro(q, s); !q.Eof(); q.Next())
-        vuelve += n.cargo_debito(leo(q, "importe"), q.FieldByName(QStringLiteral("iva")).AsInteger() == 1);
+        lineas << LineaDebito{leo(q, "importe"), q.FieldByName(QStringLiteral("iva")).AsInteger() == 1};
     q.Close();
-    return vuelve < n.acreditado ? vuelve : n.acreditado;
+    return lineas;
+}
+
+// What those debit notes bring back onto the invoice of one credited note:
+// its share of what they charge among the client's invoices the notes of
+// that number credited.
+Dinero vuelve_por_debitos(TImpQuery &q, int codigo, int numeroNota, const QDate &hasta, int cliente)
+{
+    const QList<LineaDebito> lineas = lineas_debito(q, numeroNota, hasta, cliente);
+    if (lineas.isEmpty())
+        return Dinero();
+    return reparto_debito(grupo_de_nota(q, numeroNota, cliente, hasta), lineas).value(codigo);
 }
 
 Dinero saldo(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera, bool aNumerar = false)
@@ -115,7 +126,7 @@ Dinero saldo(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera
     Dinero s = total - cobrado(q, codigo, hasta, fuera);
     const QMap<int, NotaAcreditada> notas = acreditado(q, codigo, hasta, fuera);
     for (auto n = notas.cbegin(); n != notas.cend(); ++n)
-        s -= n->acreditado - vuelve_por_debitos(q, n.key(), *n, hasta, cliente);
+        s -= n->acreditado - vuelve_por_debitos(q, codigo, n.key(), hasta, cliente);
     return s.redondeado(2);
 }
 
@@ -138,6 +149,59 @@ Dinero acreditado_a_factura(TImpQuery &q, int codigo, const QDate &hasta)
     for (const NotaAcreditada &n : acreditado(q, codigo, hasta, {}))
         suma += n.acreditado;
     return suma;
+}
+
+QHash<int, Dinero> reparto_debito(const QMap<int, NotaAcreditada> &grupo, const QList<LineaDebito> &lineas)
+{
+    // The invoice of the notes' first line first; one line number on two
+    // invoices (notes of one number) by invoice key.
+    std::vector<std::pair<int, const NotaAcreditada *>> orden;
+    for (auto g = grupo.cbegin(); g != grupo.cend(); ++g)
+        orden.emplace_back(g.key(), &g.value());
+    std::stable_sort(orden.begin(), orden.end(),
+                     [](const auto &a, const auto &b) { return a.second->item < b.second->item; });
+    QHash<int, Dinero> vuelve;
+    Dinero dado;
+    bool primera = true;
+    for (const auto &[factura, n] : orden) {
+        // What the lines charge at this invoice's rate, less what earlier
+        // invoices took back already.
+        Dinero cargo;
+        for (const LineaDebito &l : lineas)
+            cargo += n->cargo_debito(l.importe, l.gravada);
+        Dinero v = cargo - dado;
+        if (v > n->acreditado)
+            v = n->acreditado;
+        if (!primera && v < Dinero())
+            v = Dinero();
+        vuelve.insert(factura, v);
+        dado += v;
+        primera = false;
+    }
+    return vuelve;
+}
+
+QMap<int, NotaAcreditada> grupo_de_nota(TImpQuery &q, int numeroNota, int cliente, const QDate &hasta)
+{
+    QStringList s{QStringLiteral("select l.factura, l.importe, l.TasaIVA, l.item"),
+                  QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" l, ") +
+                      tablasdoc::notas_credito() + QStringLiteral(" c, ") + tablasdoc::facturas() +
+                      QStringLiteral(" f"),
+                  QStringLiteral("where c.numero=") + num(numeroNota),
+                  QStringLiteral("and c.codigo=l.numero"),
+                  QStringLiteral("and l.factura<>0"),
+                  QStringLiteral("and f.codigo=l.factura"),
+                  vivo("c"),
+                  cliente > 0 ? QStringLiteral("and f.cod_cli=") + num(cliente)
+                              : QStringLiteral("and (f.cod_cli is null or f.cod_cli<=0)")};
+    if (hasta.isValid())
+        s << QStringLiteral("and c.fecha<") + q.fecha_sql(hasta.addDays(1));
+    QMap<int, NotaAcreditada> grupo;
+    for (abro(q, s); !q.Eof(); q.Next())
+        grupo[q.FieldByName(QStringLiteral("factura")).AsInteger()].tomo_linea(
+            leo(q, "importe"), leo(q, "TasaIVA"), q.FieldByName(QStringLiteral("item")).AsInteger());
+    q.Close();
+    return grupo;
 }
 
 Dinero a_cuenta_de_cliente(TImpQuery &q, int cliente, int moneda, const QDate &hasta)
@@ -247,6 +311,14 @@ QStringList partes(const TImpQuery &q, const QStringList &donde, const QDate &ha
                           QStringLiteral(" l join ") + tablasdoc::notas_credito() +
                           QStringLiteral(" c on c.codigo=l.numero where l.factura in ") + facturas + u' ' + vivo("c") +
                           hastaDe("c") + u')';
+    // The lines on invoices of live credit notes a live debit note names
+    // (debit notes are few; the invoices are those of any client).
+    const QString lineasDebitadas =
+        tablasdoc::lineas_nota_credito() + QStringLiteral(" l join ") + tablasdoc::notas_credito() +
+        QStringLiteral(" c on c.codigo=l.numero where l.factura<>0 and c.numero in (select d.credito from ") +
+        tablasdoc::lineas_nota_debito() + QStringLiteral(" d join ") + tablasdoc::notas_debito() +
+        QStringLiteral(" h on h.numero=d.numero where ") + vivo("h").mid(4) + hastaDe("h") + QStringLiteral(") ") +
+        vivo("c") + hastaDe("c");
     return {QStringLiteral("with ") +
                 (otras.isEmpty() ? QString() : otras.join(QStringLiteral(", ")) + QStringLiteral(", ")) +
                 QStringLiteral("facturas_del_saldo ") +
@@ -270,7 +342,13 @@ QStringList partes(const TImpQuery &q, const QStringList &donde, const QDate &ha
                 tablasdoc::lineas_nota_debito() + QStringLiteral(" d join ") + tablasdoc::notas_debito() +
                 QStringLiteral(" h "
                                "on h.numero=d.numero where d.credito in ") +
-                notas + u' ' + vivo("h") + hastaDe("h")};
+                notas + u' ' + vivo("h") + hastaDe("h"),
+            // A note that credited several invoices gives back once what its
+            // debit lines charge: every invoice it credited, with its client.
+            QStringLiteral("union all select 4, l.factura, l.importe, c.numero, l.item, l.TasaIVA from ") +
+                lineasDebitadas,
+            QStringLiteral("union all select 5, f.codigo, 0, 0, f.cod_cli, 0 from ") + tablasdoc::facturas() +
+                QStringLiteral(" f where f.codigo in (select l.factura from ") + lineasDebitadas + u')'};
 }
 
 Columnas::Columnas(const TImpQuery &q)
@@ -289,7 +367,7 @@ Fila leo_fila(const TImpQuery &q, const Columnas &c)
     f.nota = q.Field(c.nota).AsInteger();
     f.item = q.Field(c.item).AsInteger();
     f.importe = Dinero::de_double(q.Field(c.importe).AsFloat());
-    if (f.clase == 2 || f.clase >= 10)
+    if (f.clase == 2 || f.clase == 4 || f.clase >= 10)
         f.tasa = Dinero::de_double(q.Field(c.tasa).AsFloat());
     return f;
 }
@@ -331,6 +409,12 @@ void Calculo::tomo(const Fila &f)
     case 3:
         debitos_[f.nota] << Debito{f.clave, f.importe, f.item == 1};
         break;
+    case 4:
+        grupos_[f.nota][f.clave].tomo_linea(f.importe, f.tasa, f.item);
+        break;
+    case 5:
+        clientesGrupo_.insert(f.clave, f.item);
+        break;
     default:
         break;
     }
@@ -349,6 +433,8 @@ void Calculo::tomo(const TImpQuery &q, const Columnas &c)
         break;
     case 2:
     case 3:
+    case 4:
+    case 5:
         tomo(leo_fila(q, c));
         break;
     default:
@@ -400,17 +486,36 @@ void Calculo::recorro(const std::function<void(const FacturaSumada &)> &cada) co
             f.saldo = f.saldo.redondeado(2);
         } else {
             Dinero s = d->total.valor() - d->cobrado.valor();
-            for (auto n = d->notas.cbegin(); n != d->notas.cend(); ++n) {
-                Dinero vuelve;
-                for (const Debito &x : debitos_.value(n.key()))
-                    if (d->cliente <= 0 || x.cliente == d->cliente)
-                        vuelve += n->cargo_debito(x.importe, x.gravada);
-                s -= n->acreditado - (vuelve < n->acreditado ? vuelve : n->acreditado);
-            }
+            for (auto n = d->notas.cbegin(); n != d->notas.cend(); ++n)
+                s -= n->acreditado - vuelve(*d, n.key());
             f.saldo = SumaDinero(s.redondeado(2));
         }
         cada(f);
     }
+}
+
+Dinero Calculo::vuelve(const Datos &d, int numeroNota) const
+{
+    // The debit lines of the invoice's client (any client's for an invoice
+    // stored without one), shared among that client's invoices the note
+    // number credited.
+    const auto debitos = debitos_.constFind(numeroNota);
+    if (debitos == debitos_.cend())
+        return Dinero();
+    QList<LineaDebito> lineas;
+    for (const Debito &x : *debitos)
+        if (d.cliente <= 0 || x.cliente == d.cliente)
+            lineas << LineaDebito{x.importe, x.gravada};
+    if (lineas.isEmpty())
+        return Dinero();
+    QMap<int, Nota> grupo;
+    const QMap<int, Nota> todas = grupos_.value(numeroNota);
+    for (auto g = todas.cbegin(); g != todas.cend(); ++g) {
+        const int cliente = clientesGrupo_.value(g.key());
+        if (d.cliente > 0 ? cliente == d.cliente : cliente <= 0)
+            grupo.insert(g.key(), *g);
+    }
+    return reparto_debito(grupo, lineas).value(d.codigo);
 }
 
 } // namespace saldos_en_bloque

@@ -10,9 +10,13 @@
 // note by its number, and what they charge (with VAT at the rate of the
 // note's first line on the invoice when the debit line is taxed) comes back
 // onto the invoice that note credited, never more than the note took from
-// it. Notes of different types share numbers, so only debit notes of the
+// it. A note that credited several invoices of the client gives what its
+// debit lines charge back once: onto its invoices in the order of its lines
+// (the invoice of its first line first), each up to what it took from it.
+// Notes of different types share numbers, so only debit notes of the
 // invoice's own client count (any client's for an invoice stored without
-// one). Annulled debit notes never count.
+// one), and the invoices sharing a note's number are that client's.
+// Annulled debit notes never count.
 //
 // Receipt items (TR000047) find their receipt (TR000046) by its number,
 // credit-note lines (TR000052) their note (TR000051) by its key, debit-note
@@ -77,6 +81,25 @@ struct NotaAcreditada {
     }
 };
 
+// One line of a paper debit note: what it charges again before VAT, and
+// whether it is taxed.
+struct LineaDebito {
+    Dinero importe;
+    bool gravada = false;
+};
+
+// What debit lines naming one credit-note number bring back onto each
+// invoice (by key) the live notes of that number credited, given what they
+// took of each (grupo): in the order of the notes' first line on each
+// invoice, each invoice up to what was taken from it, never more in all
+// than the lines charge.
+QHash<int, Dinero> reparto_debito(const QMap<int, NotaAcreditada> &grupo, const QList<LineaDebito> &lineas);
+
+// The invoices of that client (none: those stored without one) that the
+// live credit notes of that number credited (dated up to hasta when given),
+// with what the notes took of each.
+QMap<int, NotaAcreditada> grupo_de_nota(TImpQuery &q, int numeroNota, int cliente, const QDate &hasta = QDate());
+
 // What the client's live receipts and credit notes of the currency (dated up
 // to hasta when given) applied to its account without naming an invoice:
 // receipt items on account, and credit-note lines of no invoice with their
@@ -131,10 +154,11 @@ QList<FacturaExcedida> facturas_excedidas(TImpQuery &q, QChar tipo, int document
 // The same rule for a whole set of invoices, read in one statement: the
 // invoices of TR000043 (alias f) that the conditions pick (the lines of a
 // where, each column named "f.column"), with the receipt items, credit-note
-// lines and debit-note lines their balances need. The statement's parts
-// give six columns, "clase, clave, importe, nota, item, tasa" (a debit line's
-// clave is its note's client); a listing may add parts of its own with a
-// clase of 10 or more, which it reads itself.
+// lines and debit-note lines their balances need, and every line of a
+// credit note a live debit note names with its invoice's client. The
+// statement's parts give six columns, "clase, clave, importe, nota, item,
+// tasa" (a debit line's clave is its note's client); a listing may add parts
+// of its own with a clase of 10 or more, which it reads itself.
 namespace saldos_en_bloque {
 
 // The statement for those invoices: its WITH line (the invoices, named
@@ -210,6 +234,13 @@ private:
         bool gravada = false;
     };
     QHash<int, QList<Debito>> debitos_; // by credit note number
+    // Every invoice a debited note number credited (in the set or not):
+    // what the live notes of the number took of each, and its client.
+    QHash<int, QMap<int, Nota>> grupos_; // by credit note number, then invoice key
+    QHash<int, int> clientesGrupo_;      // by invoice key
+    // What the debit lines naming that note number bring back onto the
+    // invoice.
+    Dinero vuelve(const Datos &d, int numeroNota) const;
 };
 
 } // namespace saldos_en_bloque

@@ -172,13 +172,16 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
         QStringLiteral("where ") + vivo("h") + deCliente,
         QStringLiteral("order by clase, fecha, numero, clave, item")};
 
-    // A live credit note on an invoice, by its number (what debit lines
-    // name): what it took with VAT, the rate of its first line, and what
-    // debit lines have charged again so far.
-    struct Nota : NotaAcreditada {
-        Dinero cargado;
+    // The debit lines as they came, each with its invoice, its entry and
+    // the credit-note number it names: what each brings back is known once
+    // the statement is read.
+    struct LineaDeDebito {
+        int factura = 0;
+        feDocumento *debito = nullptr;
+        int credito = 0;
+        LineaDebito linea;
     };
-    QHash<int, QHash<int, Nota>> notas; // by invoice key, then note number
+    QList<LineaDeDebito> debitos;
     QHash<int, fedocumentoFactura *> porCodigo;
     QList<fedocumentoFactura *> nuevas;
     for (abro(cons, s); !cons.Eof(); cons.Next()) {
@@ -211,24 +214,32 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
         d->anulado = entero(cons, "anulado");
         Dinero importe = leo(cons, "importe");
         const Dinero tasa = leo(cons, "tasa");
-        if (clase == 2 && !d->estaAnulado()) {
-            notas[f->codigo][d->numero].tomo_linea(importe, tasa, d->nroLinea);
-        }
         if (clase == 3) {
-            // What this line brings back within what the note took.
-            Nota &n = notas[f->codigo][entero(cons, "credito")];
-            const bool gravada = entero(cons, "tasa") == 1;
-            const auto tope = [&n] { return n.cargado < n.acreditado ? n.cargado : n.acreditado; };
-            const Dinero antes = tope();
+            // An annulled one brings nothing back.
             if (!d->estaAnulado())
-                n.cargado += n.cargo_debito(importe, gravada);
-            importe = tope() - antes;
-        } else if (clase == 2 && tasa > Dinero()) {
-            importe = importe * (tasa + 100) / 100;
+                debitos << LineaDeDebito{f->codigo, d, entero(cons, "credito"), {importe, entero(cons, "tasa") == 1}};
+            continue;
         }
+        if (clase == 2 && tasa > Dinero())
+            importe = importe * (tasa + 100) / 100;
         d->importe += importe;
     }
     cons.Close();
+    // What each debit line brings back onto its invoice: the growth of the
+    // invoice's share of what the lines of its note number charge so far,
+    // among the client's invoices that number credited.
+    QHash<std::pair<int, int>, QMap<int, NotaAcreditada>> grupos; // by note number and client
+    QHash<std::pair<int, int>, QList<LineaDebito>> hastaAhora;    // by invoice and note number
+    for (const LineaDeDebito &l : std::as_const(debitos)) {
+        const std::pair<int, int> nota{l.credito, codCli};
+        if (!grupos.contains(nota))
+            grupos.insert(nota, grupo_de_nota(cons, l.credito, codCli));
+        const QMap<int, NotaAcreditada> &grupo = grupos[nota];
+        QList<LineaDebito> &lineas = hastaAhora[{l.factura, l.credito}];
+        const Dinero antes = lineas.isEmpty() ? Dinero() : reparto_debito(grupo, lineas).value(l.factura);
+        lineas << l.linea;
+        l.debito->importe += reparto_debito(grupo, lineas).value(l.factura) - antes;
+    }
     for (fedocumentoFactura *f : std::as_const(nuevas))
         f->afectaciones.ordenar();
 }

@@ -181,6 +181,67 @@ TEST_P(DebitoTest, ADebitNoteChargesAgainOnlyItsClientsCreditNoteOfThatNumber)
     EXPECT_EQ(bloque, (QStringList{QString::number(a) + "|1159.00", QString::number(b) + "|1098.00"}));
 }
 
+// A credit note on two invoices charged again by one debit note: the client
+// is charged once what the debit note charges, onto the invoice of the
+// note's first line first, each invoice up to what the note took from it;
+// the stored balance, the rule for one invoice and the rule for many agree.
+TEST_P(DebitoTest, ADebitNoteOnANoteOfTwoInvoicesIsChargedOnce)
+{
+    const int a = factura_guardada({1000});
+    const int b = factura_guardada({1000});
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    linea_nota(a, 1, 100); // 122 with VAT
+    linea_nota(b, 1, 100);
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    const int nota = n->numero;
+    ASSERT_EQ(saldo(a), QStringLiteral("1098"));
+    ASSERT_EQ(saldo(b), QStringLiteral("1098"));
+
+    TImpQuery q(db());
+    const auto ambos = [&] {
+        saldos_en_bloque::Calculo calculo;
+        sql::abro(q, saldos_en_bloque::partes(q, {QStringLiteral("f.codigo in (%1, %2)").arg(a).arg(b)}));
+        for (; !q.Eof(); q.Next())
+            calculo.tomo(saldos_en_bloque::leo_fila(q));
+        q.Close();
+        QStringList r;
+        for (const saldos_en_bloque::Factura &x : calculo.facturas())
+            r << x.saldo.texto(2);
+        // One invoice alone through the rule for many (the other outside
+        // the set).
+        saldos_en_bloque::Calculo solo;
+        sql::abro(q, saldos_en_bloque::partes(q, {QStringLiteral("f.codigo = %1").arg(b)}));
+        for (; !q.Eof(); q.Next())
+            solo.tomo(saldos_en_bloque::leo_fila(q));
+        q.Close();
+        r << solo.facturas().value(0).saldo.texto(2);
+        return r;
+    };
+    const struct {
+        const char *caso;
+        double neto;         // what the debit line charges before VAT
+        const char *aa, *bb; // the balances of both invoices after it
+    } casos[] = {
+        {"less than the note took from the first invoice", 50, "1159", "1098"},
+        {"all the note took from the first, part of the second", 150, "1220", "1159"},
+        {"more than the note took: no more than it took", 250, "1220", "1220"},
+    };
+    int numero = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        nuevo_debito(c.neto * 1.22);
+        d->numero = numero;
+        d->alta_item(1, nota, true, c.neto, QStringLiteral("Debito de bonificacion"));
+        d->salvo();
+        numero = d->numero;
+        EXPECT_EQ(saldo(a), QLatin1String(c.aa));
+        EXPECT_EQ(saldo(b), QLatin1String(c.bb));
+        EXPECT_EQ(saldo_de_factura(q, a).texto(2), QString(c.aa) + ".00");
+        EXPECT_EQ(saldo_de_factura(q, b).texto(2), QString(c.bb) + ".00");
+        EXPECT_EQ(ambos(), (QStringList{QString(c.aa) + ".00", QString(c.bb) + ".00", QString(c.bb) + ".00"}));
+    }
+}
+
 TEST_P(DebitoTest, ASaveThatFailsLeavesNothing)
 {
     const int nota = credito_guardado();

@@ -306,7 +306,9 @@ TEST_P(AfectacionesListaTest, EachInvoiceWithItsAffectingDocumentsAndTheBalanceA
 
 // Whatever affects them, each invoice's last balance is its balance by the
 // one rule: here a credit note on two invoices, charged again by debit
-// notes beyond what it took from one of them.
+// notes beyond what it took from one of them. What they charge (183 + 20)
+// comes back once: 122 onto the invoice of the note's first line, the other
+// 81 onto the second.
 TEST_P(AfectacionesListaTest, TheBalanceAfterTheLastDocumentIsTheInvoicesBalance)
 {
     factura(1, 5, "2024-05-02", 1000, 0);
@@ -327,7 +329,7 @@ TEST_P(AfectacionesListaTest, TheBalanceAfterTheLastDocumentIsTheInvoicesBalance
     TImpQuery q(db());
     EXPECT_EQ(ultimo.value(1), saldo_de_factura(q, 1).texto(2));
     EXPECT_EQ(ultimo.value(2), saldo_de_factura(q, 2).texto(2));
-    EXPECT_EQ(ultimo, (QMap<int, QString>{{1, "800.00"}, {2, "537.00"}}));
+    EXPECT_EQ(ultimo, (QMap<int, QString>{{1, "800.00"}, {2, "415.00"}}));
 }
 
 TEST_P(AfectacionesListaTest, EachRowCarriesItsDocumentsKindAndKey)
