@@ -46,6 +46,21 @@ documento leo_documento(const TImpQuery &q, const char *tipo)
     return d;
 }
 
+// A receipt's or a paper debit note's row (numero, fecha, total, anulado):
+// numbered in series "A" only, its number is its key.
+documento leo_documento_numerado(const TImpQuery &q, const char *tipo)
+{
+    documento d;
+    d.numero = q.FieldByName(QStringLiteral("numero")).AsInteger();
+    d.codigo = d.numero;
+    d.fecha = q.FieldByName(QStringLiteral("fecha")).AsDate();
+    d.tipo = QLatin1String(tipo);
+    d.serie = QStringLiteral("A");
+    d.importe = dinero(q, QStringLiteral("total"));
+    d.anulado = q.FieldByName(QStringLiteral("anulado")).AsInteger();
+    return d;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the collection
@@ -207,14 +222,7 @@ std::vector<documento> feCuentaCorriente::leo_recibos(const Filtro &f)
                     QStringLiteral("from ") + tablasdoc::recibos() + QStringLiteral(" r")};
     s << f.donde(cons, QStringLiteral("r")) << QStringLiteral("order by r.fecha, r.numero");
     for (abro(cons, s); !cons.Eof(); cons.Next()) {
-        documento d;
-        d.numero = cons.FieldByName(QStringLiteral("numero")).AsInteger();
-        d.codigo = d.numero;
-        d.fecha = cons.FieldByName(QStringLiteral("fecha")).AsDate();
-        d.tipo = QStringLiteral("R");
-        d.serie = QStringLiteral("A");
-        d.importe = dinero(cons, QStringLiteral("total"));
-        d.anulado = cons.FieldByName(QStringLiteral("anulado")).AsInteger();
+        documento d = leo_documento_numerado(cons, "R");
         if (fuera.contains(d.numero)) {
             d.importe -= fuera.value(d.numero);
             if (d.importe.es_cero())
@@ -283,17 +291,8 @@ std::vector<documento> feCuentaCorriente::leo_debitos(const Filtro &f)
     QStringList s{QStringLiteral("select d.numero, d.fecha, d.total, d.anulado"),
                   QStringLiteral("from ") + tablasdoc::notas_debito() + QStringLiteral(" d")};
     s << f.donde(cons, QStringLiteral("d"), QStringLiteral("cliente")) << QStringLiteral("order by d.fecha, d.numero");
-    for (abro(cons, s); !cons.Eof(); cons.Next()) {
-        documento d;
-        d.numero = cons.FieldByName(QStringLiteral("numero")).AsInteger();
-        d.codigo = d.numero;
-        d.fecha = cons.FieldByName(QStringLiteral("fecha")).AsDate();
-        d.tipo = QStringLiteral("D");
-        d.serie = QStringLiteral("A");
-        d.importe = dinero(cons, QStringLiteral("total"));
-        d.anulado = cons.FieldByName(QStringLiteral("anulado")).AsInteger();
-        docs.push_back(d);
-    }
+    for (abro(cons, s); !cons.Eof(); cons.Next())
+        docs.push_back(leo_documento_numerado(cons, "D"));
     cons.Close();
     return docs;
 }

@@ -31,6 +31,30 @@ TXMLGenDataPacket paquete_txmlgendatapacket(const QString &tercera)
     return p;
 }
 
+// A packet whose second row's TEXTO is `valor`: both of its files, the
+// stream and the rowset written to `dir`, read back `leido` there and the
+// first row as it was written.
+void compruebo_releido(const QTemporaryDir &dir, const char *nombre, const QString &valor, const QString &leido)
+{
+    TXMLGenDataPacket p = paquete_txmlgendatapacket(QStringLiteral("TEXTO"));
+    p.AddData({QStringLiteral("2"), QString(), valor, QString()});
+    QByteArray s;
+    p.write_Stream(s, QString());
+    const QString rowset = p.write_xml(QStringLiteral("x.xml"), dir.path() + QLatin1Char('/'));
+    for (const QByteArray &paquete : {s, leo_txmlgendatapacket(rowset)}) {
+        TClientDataSet t;
+        try {
+            t.LoadFromStream(paquete);
+        } catch (const EOrvError &e) {
+            ADD_FAILURE() << nombre << ": " << e.what();
+            continue;
+        }
+        ASSERT_EQ(t.RecordCount(), 2) << nombre;
+        EXPECT_EQ(t.Value(1, QStringLiteral("TEXTO")), leido) << nombre;
+        EXPECT_EQ(t.Value(0, QStringLiteral("TEXTO")), kTexto) << nombre;
+    }
+}
+
 } // namespace
 
 TEST(TXMLGenDataPacket, PacketMatchesGoldenFileByteForByte)
@@ -129,25 +153,8 @@ TEST(TClientDataSet, AControlCharacterXmlCannotHoldIsWrittenAsABlank)
         {"nulo y escape", QStringLiteral("a") + QChar(0) + u'b' + QChar(0x1B) + u'c', QStringLiteral("a b c")},
         {"saltos y tabuladores", QStringLiteral("l 1\r\nl 2\tfin"), QStringLiteral("l 1\r\nl 2\tfin")},
     };
-    for (const auto &c : casos) {
-        TXMLGenDataPacket p = paquete_txmlgendatapacket(QStringLiteral("TEXTO"));
-        p.AddData({QStringLiteral("2"), QString(), c.valor, QString()});
-        QByteArray s;
-        p.write_Stream(s, QString());
-        const QString rowset = p.write_xml(QStringLiteral("x.xml"), dir.path() + QLatin1Char('/'));
-        for (const QByteArray &paquete : {s, leo_txmlgendatapacket(rowset)}) {
-            TClientDataSet t;
-            try {
-                t.LoadFromStream(paquete);
-            } catch (const EOrvError &e) {
-                ADD_FAILURE() << c.nombre << ": " << e.what();
-                continue;
-            }
-            ASSERT_EQ(t.RecordCount(), 2) << c.nombre;
-            EXPECT_EQ(t.Value(1, QStringLiteral("TEXTO")), c.leido) << c.nombre;
-            EXPECT_EQ(t.Value(0, QStringLiteral("TEXTO")), kTexto) << c.nombre;
-        }
-    }
+    for (const auto &c : casos)
+        compruebo_releido(dir, c.nombre, c.valor, c.leido);
 }
 
 // The packet is ANSI, but a name may hold letters the code page lacks, or a
@@ -169,24 +176,8 @@ TEST(TClientDataSet, TextTheAnsiCodePageCannotHoldReadsBackAsWritten)
         {"la pagina de codigos", QStringLiteral("€ “D’Alessandro” ñ"), QStringLiteral("€ “D’Alessandro” ñ")},
         {"media unidad", QStringLiteral("corte ") + QChar(0xD83D), QStringLiteral("corte ?")},
     };
-    for (const auto &c : casos) {
-        TXMLGenDataPacket p = paquete_txmlgendatapacket(QStringLiteral("TEXTO"));
-        p.AddData({QStringLiteral("2"), QString(), c.valor, QString()});
-        QByteArray s;
-        p.write_Stream(s, QString());
-        const QString rowset = p.write_xml(QStringLiteral("x.xml"), dir.path() + QLatin1Char('/'));
-        for (const QByteArray &paquete : {s, leo_txmlgendatapacket(rowset)}) {
-            TClientDataSet t;
-            try {
-                t.LoadFromStream(paquete);
-            } catch (const EOrvError &e) {
-                ADD_FAILURE() << c.nombre << ": " << e.what();
-                continue;
-            }
-            ASSERT_EQ(t.RecordCount(), 2) << c.nombre;
-            EXPECT_EQ(t.Value(1, QStringLiteral("TEXTO")), c.leido) << c.nombre;
-        }
-    }
+    for (const auto &c : casos)
+        compruebo_releido(dir, c.nombre, c.valor, c.leido);
 }
 
 TEST(TClientDataSet, PacketsAreCheckedFieldByField)
