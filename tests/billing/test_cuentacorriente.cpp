@@ -142,6 +142,21 @@ protected:
                        .arg(x.anulado));
     }
 
+    // A period's statement: its rows, and the balances it opens and ends with.
+    struct Periodo {
+        const char *caso, *desde, *hasta;
+        bool anuladas;
+        const char *inicial, *final;
+        QStringList filas;
+    };
+    void compruebo(const Periodo &c)
+    {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(estado(QLatin1String(c.desde), QLatin1String(c.hasta), c.anuladas), c.filas);
+        EXPECT_EQ(cc->saldoInicial.texto(2), QLatin1String(c.inicial));
+        EXPECT_EQ(cc->saldoFinal.texto(2), QLatin1String(c.final));
+    }
+
     QStringList estado(const QString &desde, const QString &hasta, bool anuladas)
     {
         cc->inicializar();
@@ -197,12 +212,7 @@ TEST_P(EstadoCuentaTest, OpeningRunningAndFinalBalanceCountOnlyTheDebtsOfTheAcco
         "02/05/2024|RECIBO|3|-|300.00|2178.00",     "03/05/2024|NC de e-Factura|2|-|244.00|1934.00",
         "05/05/2024|RECIBO|4|-|400.00|1534.00",     "05/05/2024|NC de e-Factura|4|-|122.00|1412.00",
     };
-    const struct {
-        const char *caso, *desde, *hasta;
-        bool anuladas;
-        const char *inicial, *final;
-        QStringList filas;
-    } casos[] = {
+    const Periodo casos[] = {
         {"May", "01/05/24", "31/05/24", false, "478.00", "1412.00", mayo},
         {"May with the annulled ones",
          "01/05/2024",
@@ -235,13 +245,8 @@ TEST_P(EstadoCuentaTest, OpeningRunningAndFinalBalanceCountOnlyTheDebtsOfTheAcco
          "1512.00",
          {"--|--|--|--|--|        1512.00"}},
     };
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.caso);
-        const QStringList filas = estado(QLatin1String(c.desde), QLatin1String(c.hasta), c.anuladas);
-        EXPECT_EQ(cc->saldoInicial.texto(2), QLatin1String(c.inicial));
-        EXPECT_EQ(cc->saldoFinal.texto(2), QLatin1String(c.final));
-        EXPECT_EQ(filas, c.filas);
-    }
+    for (const Periodo &c : casos)
+        compruebo(c);
 
     // The list rows and the documents share one order; a receipt is opened
     // by its number, with series "A".
@@ -270,12 +275,7 @@ TEST_P(EstadoCuentaTest, APaperDebitNoteIsADebitAsTheInvoicesBalanceCountsIt)
     recibo(1, "2024-05-05", {{1, 500}});
 
     const QString mayo0 = "03/05/2024|DEBITO|2|24.40|-|963.40", mayo1 = "05/05/2024|RECIBO|1|-|500.00|463.40";
-    const struct {
-        const char *caso, *desde, *hasta;
-        bool anuladas;
-        const char *inicial, *final;
-        QStringList filas;
-    } casos[] = {
+    const Periodo casos[] = {
         {"April",
          "",
          "30/04/2024",
@@ -293,12 +293,8 @@ TEST_P(EstadoCuentaTest, APaperDebitNoteIsADebitAsTheInvoicesBalanceCountsIt)
          "463.40",
          {mayo0, "04/05/2024|DEBITO. Doc ANULADO|3|0.00|-|963.40", mayo1}},
     };
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.caso);
-        EXPECT_EQ(estado(QLatin1String(c.desde), QLatin1String(c.hasta), c.anuladas), c.filas);
-        EXPECT_EQ(cc->saldoInicial.texto(2), QLatin1String(c.inicial));
-        EXPECT_EQ(cc->saldoFinal.texto(2), QLatin1String(c.final));
-    }
+    for (const Periodo &c : casos)
+        compruebo(c);
     // Where the invoice's own balance stands, at the end of April and now.
     TImpQuery q(db());
     EXPECT_EQ(saldo_de_factura(q, 1, QDate(2024, 4, 30)).texto(2), QStringLiteral("939.00"));
