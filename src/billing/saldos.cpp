@@ -57,6 +57,18 @@ Dinero cobrado(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fue
     return suma;
 }
 
+// The credit-note lines `s` reads (importe, TasaIVA, item), each taken into
+// the entry of its `clave` column.
+QMap<int, NotaAcreditada> lineas_de_notas(TImpQuery &q, const QStringList &s, const QString &clave)
+{
+    QMap<int, NotaAcreditada> notas;
+    for (abro(q, s); !q.Eof(); q.Next())
+        notas[q.FieldByName(clave).AsInteger()].tomo_linea(leo(q, "importe"), leo(q, "TasaIVA"),
+                                                           q.FieldByName(QStringLiteral("item")).AsInteger());
+    q.Close();
+    return notas;
+}
+
 QMap<int, NotaAcreditada> acreditado(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera)
 {
     QStringList s{QStringLiteral("select l.importe, l.TasaIVA, l.item, c.numero"),
@@ -68,12 +80,7 @@ QMap<int, NotaAcreditada> acreditado(TImpQuery &q, int codigo, const QDate &hast
     if (fuera.tipo == u'C')
         s << QStringLiteral("and c.codigo<>") + num(fuera.documento);
     s << QStringLiteral("order by c.numero, l.item");
-    QMap<int, NotaAcreditada> notas;
-    for (abro(q, s); !q.Eof(); q.Next())
-        notas[q.FieldByName(QStringLiteral("numero")).AsInteger()].tomo_linea(
-            leo(q, "importe"), leo(q, "TasaIVA"), q.FieldByName(QStringLiteral("item")).AsInteger());
-    q.Close();
-    return notas;
+    return lineas_de_notas(q, s, QStringLiteral("numero"));
 }
 
 // The debit lines of live debit notes of the invoice's client (any
@@ -196,12 +203,7 @@ QMap<int, NotaAcreditada> grupo_de_nota(TImpQuery &q, int numeroNota, int client
                               : QStringLiteral("and (f.cod_cli is null or f.cod_cli<=0)")};
     if (hasta.isValid())
         s << QStringLiteral("and c.fecha<") + q.fecha_sql(hasta.addDays(1));
-    QMap<int, NotaAcreditada> grupo;
-    for (abro(q, s); !q.Eof(); q.Next())
-        grupo[q.FieldByName(QStringLiteral("factura")).AsInteger()].tomo_linea(
-            leo(q, "importe"), leo(q, "TasaIVA"), q.FieldByName(QStringLiteral("item")).AsInteger());
-    q.Close();
-    return grupo;
+    return lineas_de_notas(q, s, QStringLiteral("factura"));
 }
 
 Dinero a_cuenta_de_cliente(TImpQuery &q, int cliente, int moneda, const QDate &hasta)
