@@ -9,6 +9,7 @@
 #include <optional>
 
 // "La fecha desde es incorrecta" on desde, then mensajeHasta on hasta (their
-// print says only "La fecha es incorrecta").
+// print says only "La fecha es incorrecta"), then a period that ends before
+// it starts, on desde.
 std::optional<kit::Falla> chequeo_fechas(const kit::EditFecha *desde, const kit::EditFecha *hasta,
                                          const QString &mensajeHasta = QStringLiteral("La fecha hasta es incorrecta"));

@@ -21,6 +21,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// A period that ends before it starts would show a total of 0.00, as if
+// nothing had earned a commission.
+const QString kPeriodoAlReves = QStringLiteral("La fecha inicial no puede ser mayor que la fecha final");
+
+} // namespace
+
 Tcomi::Tcomi(::empresas &empresas, Tmonedas &monedas, CalculoComisiones calculo, QWidget *parent)
     : QDialog(parent), monedas_(monedas), calculo_(calculo)
 {
@@ -101,6 +109,7 @@ void Tcomi::BitBtn1Click()
                        QStringLiteral("La fecha inicial es incorrecta"))
                 .exijo([&] { return fechafin->fecha().isValid(); }, fechafin,
                        QStringLiteral("La fecha final es incorrecta"))
+                .exijo([&] { return fecha->fecha() <= fechafin->fecha(); }, fecha, kPeriodoAlReves)
                 .exijo([&] { return empresa->currentIndex() >= 0; }, empresa, QStringLiteral("Debe definir la empresa"))
                 .exijo([&] { return moneda->currentIndex() >= 0; }, moneda, QStringLiteral("Debe definir la moneda"))
                 .primera()))
@@ -118,6 +127,7 @@ QString Tcomi::BitBtn3Click()
             kit::Chequeos()
                 .exijo([&] { return fecha->fecha().isValid(); }, fecha, QStringLiteral("La fecha es incorrecta"))
                 .exijo([&] { return fechafin->fecha().isValid(); }, fechafin, QStringLiteral("La fecha es incorrecta"))
+                .exijo([&] { return fecha->fecha() <= fechafin->fecha(); }, fecha, kPeriodoAlReves)
                 .exijo([&] { return empresa->currentIndex() >= 0; }, empresa, QStringLiteral("Debe definir la empresa"))
                 .exijo([&] { return moneda->currentIndex() >= 0; }, moneda, QStringLiteral("Debe definir la moneda"))
                 .primera()))

@@ -208,6 +208,10 @@ TEST_P(ChequesDiferidosTest, TheScreenChecksItsDatesAndClosesOnEnter)
         {"01/06/2024", "", false, "La fecha hasta es incorrecta", "hasta"},
         {"", "30/06/2024", true, "La fecha desde es incorrecta", "desde"},
         {"01/06/2024", "31/06/2024", true, "La fecha es incorrecta", "hasta"},
+        // A period that ends before it starts would list nothing and print
+        // nothing, as if no cheque fell due.
+        {"30/06/2024", "01/06/2024", false, "La fecha desde no puede ser mayor que la fecha hasta.", "desde"},
+        {"30/06/2024", "01/06/2024", true, "La fecha desde no puede ser mayor que la fecha hasta.", "desde"},
     };
     for (const Caso &c : casos) {
         f->desde->setText(QLatin1String(c.desde));

@@ -203,6 +203,10 @@ TEST_P(ComisionesTest, TheScreenChecksInOrderAndListsWithItsTotal)
              f.fechafin->clear();
          },
          "La fecha final es incorrecta", f.fechafin},
+        // A period that ends before it starts would show a total of 0.00,
+        // as if nothing had earned a commission.
+        {[&] { f.fechafin->setText(QStringLiteral("30/04/2024")); },
+         "La fecha inicial no puede ser mayor que la fecha final", f.fecha},
         {[&] { f.fechafin->setText(QStringLiteral("31/05/2024")); }, "Debe definir la empresa", f.empresa},
         {[&] { f.empresa->setCurrentText(kEmpresa); }, "Debe definir la moneda", f.moneda},
     };
@@ -252,6 +256,11 @@ TEST_P(ComisionesTest, TheSpreadsheetComputesAgainWithTheInvoicesClient)
     f.fechafin->clear();
     EXPECT_TRUE(f.BitBtn3Click().isEmpty());
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"La fecha es incorrecta"});
+    f.fechafin->setText(QStringLiteral("30/04/2024"));
+    dialogos.clear();
+    EXPECT_TRUE(f.BitBtn3Click().isEmpty());
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{"La fecha inicial no puede ser mayor que la fecha final"});
     f.fechafin->setText(QStringLiteral("31/05/2024"));
     dialogos.clear();
     EXPECT_TRUE(f.BitBtn3Click().isEmpty());

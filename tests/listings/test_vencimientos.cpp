@@ -371,6 +371,7 @@ TEST_P(VencimientosTest, TheDueDateScreenChecksItsDates)
         {"01/06/2024", "", 1, "La fecha hasta es incorrecta", "hasta"},
         {"01/06/2024", "", 2, "La fecha es incorrecta", "hasta"},
         {"", "", 2, "La fecha desde es incorrecta", "desde"},
+        {"30/06/2024", "01/06/2024", 0, "La fecha desde no puede ser mayor que la fecha hasta.", "desde"},
     };
     for (const Caso &c : casos) {
         f.desde->setText(QLatin1String(c.desde));
