@@ -117,6 +117,11 @@ void Tcomi::BitBtn1Click()
     const Comisiones c = calculo_.calculo(fecha->fecha(), fechafin->fecha(), empresa->currentText(), codigo_moneda());
     lleno_vista(lista, listado_comisiones(c));
     total->setText(texto_total_comisiones(c.total));
+    // The report heads the list with what it was computed for, whatever
+    // the filters hold by then.
+    calculado_.desde = fecha->fecha();
+    calculado_.empresa = empresa->currentText();
+    calculado_.moneda = moneda->currentText();
     rep->setEnabled(lista->topLevelItemCount() > 0);
 }
 
@@ -142,10 +147,7 @@ QString Tcomi::repClick()
 {
     if (lista->topLevelItemCount() == 0)
         return QString();
-    ReporteComisiones r;
-    r.desde = fecha->fecha();
-    r.empresa = empresa->currentText();
-    r.moneda = moneda->currentText();
+    ReporteComisiones r = calculado_;
     r.lista = listado_de_vista(lista);
     r.total = total->text();
     return abro_reporte_comisiones(r);

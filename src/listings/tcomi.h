@@ -8,6 +8,7 @@
 #pragma once
 
 #include "listings/comisiones.h"
+#include "listings/reportecomisiones.h"
 
 #include <QDialog>
 
@@ -34,7 +35,8 @@ public:
     // "&Mostrar": the checks, then the commissions computed again into a
     // spreadsheet; the path of the workbook (empty when refused).
     QString BitBtn3Click();
-    // "&Hacer Reporte": the report of the list on screen; its path.
+    // "&Hacer Reporte": the report of the list on screen, headed by the
+    // period, company and currency it was computed for; its path.
     QString repClick();
 
     kit::EditFecha *fecha;
@@ -56,4 +58,6 @@ private:
 
     Tmonedas &monedas_;
     CalculoComisiones calculo_;
+    // The first day, company and currency of the list on screen.
+    ReporteComisiones calculado_;
 };

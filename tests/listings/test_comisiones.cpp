@@ -323,6 +323,30 @@ TEST_P(ComisionesTest, TheReportOpensInWriterWithItsTableAndTotal)
     EXPECT_THROW(f.repClick(), EOrvError);
 }
 
+TEST_P(ComisionesTest, TheReportIsHeadedByThePeriodCompanyAndCurrencyItWasCalculatedFor)
+{
+    Tcomi f(*og->empresas, *og->monedas, CalculoComisiones(og->fact, og->clientes1->cons.Database, false));
+    f.FormActivate(mayo(31));
+    f.fecha->setText(QStringLiteral("01/05/2024"));
+    f.empresa->setCurrentText(kEmpresa);
+    f.moneda->setCurrentText(og->monedas->doy_nombre(858));
+    f.BitBtn1Click();
+    ASSERT_TRUE(f.rep->isEnabled());
+    // The clerk changes the filters for the next calculation, then asks for
+    // the report of the list still on screen.
+    f.fecha->setText(QStringLiteral("01/01/2023"));
+    f.empresa->setCurrentIndex(-1);
+    f.moneda->setCurrentText(og->monedas->doy_nombre(840));
+    QFile archivo(f.repClick());
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QByteArray rtf = archivo.readAll();
+    EXPECT_TRUE(rtf.contains("Desde:01/05/2024\\par")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\b " + kEmpresa.toLatin1() + "\\b0\\par")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\n" + og->monedas->doy_nombre(858).toLatin1() + "\\par")) << rtf.constData();
+    EXPECT_FALSE(rtf.contains("01/01/2023"));
+    EXPECT_FALSE(rtf.contains(og->monedas->doy_nombre(840).toLatin1()));
+}
+
 class ComisionesListadosTest : public DocumentosListadosTest {
 protected:
     void SetUp() override
