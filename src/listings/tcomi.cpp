@@ -101,7 +101,11 @@ int Tcomi::codigo_moneda() const { return monedas_.doy_codigo(moneda->currentTex
 
 void Tcomi::BitBtn1Click()
 {
+    // The total and the report belong to the list: a refused or failed
+    // calculation leaves none of them.
     lista->clear();
+    total->clear();
+    rep->setEnabled(false);
     if (kit::rechazo(
             this,
             kit::Chequeos()

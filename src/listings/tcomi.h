@@ -30,7 +30,8 @@ public:
     // Each time the screen comes up: no first day, today as the last, no
     // company or currency chosen, the list and the total empty, no report.
     void FormActivate(const QDate &hoy = QDate::currentDate());
-    // "Calcular": the list emptied, the checks, the rows and the total.
+    // "Calcular": the list, its total and its report emptied, the checks,
+    // the rows and the total.
     void BitBtn1Click();
     // "&Mostrar": the checks, then the commissions computed again into a
     // spreadsheet; the path of the workbook (empty when refused).

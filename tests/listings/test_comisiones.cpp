@@ -231,6 +231,15 @@ TEST_P(ComisionesTest, TheScreenChecksInOrderAndListsWithItsTotal)
     EXPECT_TRUE(f.rep->isEnabled());
     miro(&f, QStringLiteral("comi"));
 
+    // A refused calculation empties the list: neither the former total nor
+    // its report stays beside it.
+    f.empresa->setCurrentIndex(-1);
+    f.BitBtn1->click();
+    EXPECT_EQ(f.lista->topLevelItemCount(), 0);
+    EXPECT_TRUE(f.total->text().isEmpty()) << f.total->text().toStdString();
+    EXPECT_FALSE(f.rep->isEnabled());
+    f.empresa->setCurrentText(kEmpresa);
+
     // Nothing found: the total 0.00 in 10, no report.
     f.fecha->setText(QStringLiteral("01/01/2023"));
     f.fechafin->setText(QStringLiteral("31/01/2023"));
