@@ -9,6 +9,7 @@
 #include "data/tablas.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -119,22 +120,45 @@ QJsonObject celdas_xlsx(const QString &ruta)
 
 QString texto_pdf(const QString &ruta) { return paginas_pdf(ruta).join(u'\n'); }
 
-QString rtf_a_pdf(const QString &rtf, const QString &carpeta)
+namespace {
+
+// The rich-text document converted by Writer into carpeta with that filter;
+// the new file's path, empty when the conversion failed.
+QString convierto_rtf(const QString &rtf, const QString &carpeta, const QString &filtro, const QString &extension)
 {
     QProcess p;
     p.start(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=") +
                                             QUrl::fromLocalFile(carpeta + QStringLiteral("/perfil")).toString(),
-                                        QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                                        QStringLiteral("pdf"), QStringLiteral("--outdir"), carpeta, rtf});
+                                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), filtro,
+                                        QStringLiteral("--outdir"), carpeta, rtf});
     if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         ADD_FAILURE() << "soffice could not convert " << rtf.toStdString() << ": "
                       << p.readAllStandardError().toStdString();
         return QString();
     }
-    const QString pdf = QDir(carpeta).filePath(QFileInfo(rtf).completeBaseName() + QStringLiteral(".pdf"));
-    if (!QFileInfo::exists(pdf))
-        ADD_FAILURE() << "soffice wrote no PDF: " << p.readAllStandardOutput().toStdString();
-    return pdf;
+    const QString salida = QDir(carpeta).filePath(QFileInfo(rtf).completeBaseName() + u'.' + extension);
+    if (!QFileInfo::exists(salida))
+        ADD_FAILURE() << "soffice wrote no " << extension.toStdString() << ": "
+                      << p.readAllStandardOutput().toStdString();
+    return salida;
+}
+
+} // namespace
+
+QString rtf_a_pdf(const QString &rtf, const QString &carpeta)
+{
+    return convierto_rtf(rtf, carpeta, QStringLiteral("pdf"), QStringLiteral("pdf"));
+}
+
+QString rtf_a_texto(const QString &rtf, const QString &carpeta)
+{
+    QFile archivo(convierto_rtf(rtf, carpeta, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt")));
+    if (!archivo.open(QIODevice::ReadOnly))
+        return QString();
+    QString texto = QString::fromUtf8(archivo.readAll());
+    if (texto.startsWith(QChar(0xFEFF)))
+        texto.remove(0, 1);
+    return texto;
 }
 
 QString sin_espacios_de_mas(const QString &texto)

@@ -88,6 +88,10 @@ QString texto_pdf(const QString &ruta);
 // the conversion failed.
 QString rtf_a_pdf(const QString &rtf, const QString &carpeta);
 
+// The same document's text as Writer reads it (UTF-8 plain text, a
+// paragraph or table cell a line); empty when the conversion failed.
+QString rtf_a_texto(const QString &rtf, const QString &carpeta);
+
 // A text's words apart by single blanks, so that columns laid out by a PDF
 // compare as a line.
 QString sin_espacios_de_mas(const QString &texto);

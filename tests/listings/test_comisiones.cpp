@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -401,6 +402,32 @@ TEST(ReporteComisiones, MarkupAndAccentsAreWrittenAsRichTextEscapes)
     EXPECT_EQ(rtf.count("\\clcbpat2"), 8);
     for (const char c : rtf)
         EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+}
+
+TEST(ReporteComisiones, WriterReadsNamesWithMarkupAccentsAndWideCharactersAsTyped)
+{
+    // Braces and backslashes that would be markup, a control word spelt in
+    // a name, accents, a character past 0x7FFF (a negative escape) and one
+    // past 0xFFFF (two escapes).
+    const QString empresa = QStringLiteral("PEÑA {SUR} \\ SA");
+    const QString cliente = QString::fromUtf8("JOSÉ \\par ÑANDÚ \xef\xbc\xa1\xf0\x9f\x9a\x9a {1}");
+    ReporteComisiones r;
+    r.desde = QDate(2024, 5, 1);
+    r.empresa = empresa;
+    r.moneda = QStringLiteral("PESO URUGUAYO");
+    r.lista = listado_comisiones({});
+    r.lista.agrego_fila({"1", "01/05/2024", "2", "01/05/2024", cliente, "1.00", "5.00", "0.05"});
+    r.total = QStringLiteral("      0.05");
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("comisiones.rtf"));
+    QFile archivo(ruta);
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.write(rtf_comisiones(r));
+    archivo.close();
+    const QStringList lineas = rtf_a_texto(ruta, carpeta.path()).split(u'\n');
+    EXPECT_TRUE(lineas.contains(empresa)) << lineas.join(u'|').toStdString();
+    EXPECT_TRUE(lineas.contains(cliente)) << lineas.join(u'|').toStdString();
+    EXPECT_TRUE(lineas.contains(QStringLiteral("TOTAL: "))) << lineas.join(u'|').toStdString();
 }
 
 } // namespace
