@@ -154,7 +154,9 @@ void empresa::seteo_ultimo(const QString &tipo, int pais, int numero)
         n->crt = numero + 1;
     else if (tipo == u"MIC")
         n->mic = numero + 1;
-    Numeraciones.salvo(id);
+    else
+        return;
+    Numeraciones.salvo_secuencia(id, *n, tipo.toLower());
 }
 
 bool empresa::seteo_ultimoNew(const QString &tipo, const QString &numArmado, int pais, int numero)
@@ -174,6 +176,6 @@ bool empresa::seteo_ultimoNew(const QString &tipo, const QString &numArmado, int
     // Only an accepted number touches the sequence, and the number after it
     // is the next one.
     *valor = leido + 1;
-    Numeraciones.salvo(id);
+    Numeraciones.salvo_secuencia(id, *n, tipo.toLower());
     return true;
 }

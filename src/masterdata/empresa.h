@@ -38,7 +38,8 @@ public:
     QString numero_documento(const QString &tipo, int pais, int &numero);
     // The same with the row of exactly that country (empty and 0 without one).
     QString doyNumeroFormateadoPorEmpresaPais(const QString &tipo, int pais, int &numero);
-    // numero was used: stores numero + 1 and saves the numbering.
+    // numero was used: stores numero + 1 as that sequence's next number,
+    // and only that (see Numeraciones::salvo_secuencia).
     void seteo_ultimo(const QString &tipo, int pais, int numero);
     // A number typed by hand: when its number (not below numero) formats back
     // to exactly the typed text, the next one is stored and saved; false when

@@ -182,6 +182,19 @@ void Numeraciones::salvo(int codigo)
     transaccion.confirmo();
 }
 
+void Numeraciones::salvo_secuencia(int codigo, const Numeracion &n, const QString &columna)
+{
+    const int valor = columna.compare(u"crt", Qt::CaseInsensitive) == 0 ? n.crt : n.mic;
+    Transaccion transaccion(cons.Database);
+    ejecuto(cons, {"update TR600018 set " + columna + "=" + num(valor), "where codigo=" + num(codigo),
+                   "and pais=" + num(n.pais)});
+    if (cons.RowsAffected() == 0) {
+        Numeracion fila = n;
+        inserto_fila(cons, fila.campos(codigo));
+    }
+    transaccion.confirmo();
+}
+
 Numeracion *Numeraciones::doy_numeracion_para_pais(int pais)
 {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it)

@@ -230,6 +230,72 @@ TEST_P(EmpresasTest, NumberingPerCountry)
     EXPECT_EQ(d.numero_documento("CRT", 76, numero), "SOLO");
 }
 
+// Each workstation holds the numbering as it loaded it. Using a number
+// moves only that sequence: the sequences another workstation advanced in
+// the meantime are not put back to what this one loaded, which would hand
+// out their numbers again.
+TEST_P(EmpresasTest, UsingANumberKeepsTheSequencesAnotherWorkstationAdvanced)
+{
+    empresa e(db());
+    const int cod = alta(e, "DOS PUESTOS");
+    ASSERT_TRUE(e.cargo(cod));
+    for (const int pais : {0, 76}) {
+        Numeracion &n = e.Numeraciones.add();
+        n.pais = pais;
+        n.crt = pais + 10;
+        n.mic = pais + 20;
+        n.formato_crt = "C@0000";
+        n.formato_mic = "M@0000";
+    }
+    e.salvo();
+
+    empresa uno(db()), otro(db());
+    ASSERT_TRUE(uno.cargo(cod));
+    ASSERT_TRUE(otro.cargo(cod));
+    // Each step uses a number on one workstation; the next numbers are then
+    // read as a third workstation loads them.
+    struct Paso {
+        empresa *puesto;
+        const char *tipo;
+        int pais;
+        const char *tecleado; // a number typed by hand; null: the number offered
+        int usado;
+        int crt0, mic0, crt76, mic76;
+    } pasos[] = {
+        {&uno, "MIC", 0, nullptr, 20, 10, 21, 86, 96},  {&otro, "CRT", 0, nullptr, 10, 11, 21, 86, 96},
+        {&uno, "MIC", 76, "M0096", 0, 11, 21, 86, 97},  {&otro, "CRT", 76, "C0086", 0, 11, 21, 87, 97},
+        {&uno, "CRT", 32, nullptr, 11, 12, 21, 87, 97}, // a country without a row of its own
+    };
+    for (const Paso &p : pasos) {
+        if (p.tecleado)
+            ASSERT_TRUE(p.puesto->seteo_ultimoNew(p.tipo, p.tecleado, p.pais, p.usado));
+        else
+            p.puesto->seteo_ultimo(p.tipo, p.pais, p.usado);
+        empresa leida(db());
+        ASSERT_TRUE(leida.cargo(cod));
+        int crt0 = 0, mic0 = 0, crt76 = 0, mic76 = 0;
+        leida.numero_documento("CRT", 0, crt0);
+        leida.numero_documento("MIC", 0, mic0);
+        leida.numero_documento("CRT", 76, crt76);
+        leida.numero_documento("MIC", 76, mic76);
+        EXPECT_EQ(QList<int>({crt0, mic0, crt76, mic76}), QList<int>({p.crt0, p.mic0, p.crt76, p.mic76}))
+            << p.tipo << " " << p.pais << " " << p.usado;
+    }
+    EXPECT_EQ(scalar(db(), QString("select count(*) from TR600018 where codigo=%1").arg(cod)).toInt(), 2);
+
+    // A country row this workstation added but never stored is stored whole.
+    Numeracion &argentina = uno.Numeraciones.add();
+    argentina.pais = 32;
+    argentina.formato_crt = "AR@000";
+    uno.seteo_ultimo("CRT", 32, 4);
+    empresa leida(db());
+    ASSERT_TRUE(leida.cargo(cod));
+    int numero = 0;
+    EXPECT_EQ(leida.numero_documento("CRT", 32, numero), "AR005");
+    EXPECT_EQ(leida.numero_documento("CRT", 0, numero), "C0012");
+    EXPECT_EQ(scalar(db(), QString("select count(*) from TR600018 where codigo=%1").arg(cod)).toInt(), 3);
+}
+
 TEST_P(EmpresasTest, LaterRowOfTheSameCountryWins)
 {
     empresa e(db());
