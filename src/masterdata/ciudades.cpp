@@ -4,6 +4,7 @@
 #include "data/campos.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
+#include "data/transaccion.h"
 #include "masterdata/patron.h"
 
 using namespace patron;
@@ -81,10 +82,13 @@ double Ciudades::DoyDistanciaDosPuntos(int origen, int frontera, int destino)
 
 void Ciudades::GuardoDistanciaDosPuntos(int origen, int frontera, int destino, double Distancia)
 {
+    // The route's old distance goes only when the new one is stored.
     const QString O = num(origen), D = num(destino), F = num(frontera);
+    Transaccion transaccion(cons.Database);
     ejecuto(cons, {"delete from TR600113", "where (destino = " + D, "and origen = " + O, "and frontera = " + F + ")",
                    " or ", "(destino = " + O, "and origen = " + D, "and frontera = " + F + ")"});
     inserto_fila(cons, {tablas::TR600113,
                         {Campo::fijo("origen", origen), Campo::fijo("destino", destino),
                          Campo::fijo("frontera", frontera), Campo::fijo("distancia", Distancia)}});
+    transaccion.confirmo();
 }

@@ -26,7 +26,8 @@ public:
     bool ciudad_existe(const QString &nombre, int pais, int codigo);
     // The distance stored in that direction; -1 when none.
     double DoyDistanciaDosPuntos(int origen, int frontera, int destino);
-    // Replaces the distance of both directions by this one.
+    // Replaces the distance of both directions by this one, in one
+    // transaction.
     void GuardoDistanciaDosPuntos(int origen, int frontera, int destino, double Distancia);
 
     int id() const { return Codigo; }

@@ -22,6 +22,25 @@ TEST_P(CiudadesBancos, DistancesAreFoundInTheDirectionStored)
     EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(2, 4, 1), -1);
 }
 
+// Storing a distance replaces the one of the route in one step: when the
+// new row is refused, the distance stored before is still there.
+TEST_P(CiudadesBancos, ARefusedDistanceKeepsTheOneStoredBefore)
+{
+    // A table kept by other software, with a column of its own that a row
+    // of this system cannot fill.
+    ejecuto_sql(transporte(), "create table TR600113 (destino integer, origen integer, frontera integer, "
+                              "distancia double precision, ruta varchar(10) not null)");
+    ejecuto_sql(transporte(), "insert into TR600113 values (2, 1, 3, 120, 'R5')");
+    Ciudades c(transporte());
+    const struct {
+        int origen, frontera, destino;
+    } guardadas[] = {{1, 3, 2}, {2, 3, 1}}; // the route stored, and the way back
+    for (const auto &g : guardadas) {
+        EXPECT_THROW(c.GuardoDistanciaDosPuntos(g.origen, g.frontera, g.destino, 130), EDatabaseError);
+        EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(1, 3, 2), 120) << g.origen << " " << g.destino;
+    }
+}
+
 TEST_P(CiudadesBancos, CitiesPerCountry)
 {
     Ciudades c(transporte());
