@@ -10,8 +10,12 @@ QStringList filtro(TImpQuery &q, const QString &tabla, propietarios *duenos, con
                    const QString &plate)
 {
     QStringList sql{"select * from " + tabla, "where 1 = 1"};
-    if (!nombrePropietario.isEmpty())
-        sql << "and propietario =" + QString::number(duenos ? duenos->doy_codigo(nombrePropietario) : 0);
+    if (!nombrePropietario.isEmpty()) {
+        // Owner 0 is a vehicle without owner: a name no owner has matches
+        // no vehicle at all.
+        const int codigo = duenos ? duenos->doy_codigo(nombrePropietario) : 0;
+        sql << (codigo != 0 ? "and propietario =" + QString::number(codigo) : QStringLiteral("and 1 = 0"));
+    }
     if (!plate.isEmpty())
         sql << "and matricula=" + q.StrQuoted(plate);
     sql << "order by matricula";

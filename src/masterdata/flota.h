@@ -15,8 +15,8 @@ class propietarios;
 namespace flota {
 
 // "select * from T", "where 1 = 1", the owner (by the code its name has;
-// 0, which no vehicle has, when the name is unknown) and plate conditions
-// when given, "order by matricula".
+// a name no owner has matches nothing) and plate conditions when given,
+// "order by matricula".
 QStringList filtro(TImpQuery &q, const QString &tabla, propietarios *duenos, const QString &nombrePropietario,
                    const QString &plate);
 // One row per vehicle: the plate, then the row's sub-items; a list view

@@ -284,6 +284,43 @@ TEST_P(Flota, SemiTrailerListsNameOwnerAndType)
     EXPECT_EQ(filas(transporte(), "select propietario from TR600011"), QStringList{"0"});
 }
 
+// A vehicle without an owner holds owner 0: a name that no owner has lists
+// nothing, not the vehicles that have no owner.
+TEST_P(Flota, VehiclesWithoutOwnerAreNotListedUnderAnUnknownOwner)
+{
+    propietarios p(transporte());
+    camiones c(transporte());
+    semis s(transporte());
+    c.vinculo(&p, nullptr, nullptr);
+    s.vinculo(&p, nullptr);
+    const int dueno = propietario_nuevo(p, "DUEÑO");
+    for (const auto &[placa, propietario] : {std::pair{"CON1", dueno}, std::pair{"SIN1", 0}}) {
+        c.inicializo();
+        c.matricula = placa;
+        c.propietario = propietario;
+        c.salvo();
+        s.inicializo();
+        s.matricula = placa;
+        s.propietario = propietario;
+        s.salvo();
+    }
+    auto placas = [](const orv::FilasLista &lista) {
+        QStringList r;
+        for (const orv::FilaLista &f : lista)
+            r << f.textos.value(0);
+        return r;
+    };
+    const struct {
+        const char *dueno;
+        QStringList placas;
+    } filtros[] = {{"DUEÑO", {"CON1"}}, {"NADIE", {}}, {"", {"CON1", "SIN1"}}};
+    for (const auto &f : filtros) {
+        SCOPED_TRACE(f.dueno);
+        EXPECT_EQ(placas(c.listaCamionesPorPropietario(QString::fromUtf8(f.dueno), QString())), f.placas);
+        EXPECT_EQ(placas(s.listaSemiPorPropietario(QString::fromUtf8(f.dueno), QString())), f.placas);
+    }
+}
+
 ORV_DB_TEST_SUITE(Flota);
 
 } // namespace
