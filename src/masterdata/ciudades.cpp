@@ -74,10 +74,16 @@ bool Ciudades::ciudad_existe(const QString &nombre, int pais, int codigo)
 
 double Ciudades::DoyDistanciaDosPuntos(int origen, int frontera, int destino)
 {
-    return doy_real(cons,
-                    {"select distancia from TR600113", "where origen = " + QString::number(origen),
-                     "and destino = " + QString::number(destino), "and frontera = " + QString::number(frontera)},
-                    -1);
+    auto una = [&](int desde, int hasta) {
+        return doy_real(cons,
+                        {"select distancia from TR600113", "where origen = " + QString::number(desde),
+                         "and destino = " + QString::number(hasta), "and frontera = " + QString::number(frontera)},
+                        -1);
+    };
+    // A route keeps one distance, stored whichever way it was entered (a
+    // save replaces both ways): the way asked comes first, then the other.
+    const double ida = una(origen, destino);
+    return ida != -1 ? ida : una(destino, origen);
 }
 
 void Ciudades::GuardoDistanciaDosPuntos(int origen, int frontera, int destino, double Distancia)

@@ -24,7 +24,8 @@ public:
     orv::ListaCombo CargoCombo(int CodPais);
     // Another city of the country has that name.
     bool ciudad_existe(const QString &nombre, int pais, int codigo);
-    // The distance stored in that direction; -1 when none.
+    // The distance of the route: the one stored in that direction, else the
+    // one stored the other way; -1 when none.
     double DoyDistanciaDosPuntos(int origen, int frontera, int destino);
     // Replaces the distance of both directions by this one, in one
     // transaction.

@@ -10,16 +10,30 @@ namespace {
 
 class CiudadesBancos : public BasesTest {};
 
-TEST_P(CiudadesBancos, DistancesAreFoundInTheDirectionStored)
+// A route keeps one distance whichever way it was stored: storing the way
+// back replaces it, and it is found both ways.
+TEST_P(CiudadesBancos, ARouteKeepsOneDistanceFoundBothWays)
 {
     Ciudades c(transporte());
-    c.GuardoDistanciaDosPuntos(1, 3, 2, 120);
-    EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(1, 3, 2), 120);
-    EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(2, 3, 1), -1);
-    c.GuardoDistanciaDosPuntos(2, 3, 1, 130.5);
+    const struct {
+        int origen, frontera, destino;
+        double distancia;
+    } guardadas[] = {{1, 3, 2, 120}, {2, 3, 1, 130.5}};
+    for (const auto &g : guardadas) {
+        c.GuardoDistanciaDosPuntos(g.origen, g.frontera, g.destino, g.distancia);
+        SCOPED_TRACE(g.distancia);
+        EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(1, 3, 2), g.distancia);
+        EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(2, 3, 1), g.distancia);
+        // Through another crossing, or between other places, there is none.
+        EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(2, 4, 1), -1);
+        EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(1, 3, 5), -1);
+    }
+    EXPECT_EQ(filas(transporte(), "select origen, destino from TR600113"), QStringList{"2|1"});
+    // Where each way has a row of its own (kept by other software), each
+    // way finds its own.
+    ejecuto_sql(transporte(), "insert into TR600113 (origen, destino, frontera, distancia) values (1, 2, 3, 125)");
+    EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(1, 3, 2), 125);
     EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(2, 3, 1), 130.5);
-    EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(1, 3, 2), -1);
-    EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(2, 4, 1), -1);
 }
 
 // Storing a distance replaces the one of the route in one step: when the
