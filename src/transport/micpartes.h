@@ -151,6 +151,8 @@ public:
     // The CRT of the query's current TR600008 row, added or updated.
     Mic_CRT *agrego_fila(const TImpQuery &cons);
     bool cargo_por_crt(int mic, int c, TImpQuery &cons);
+    // Rewrites the MIC's CRTs with their lines and image references; a CRT
+    // row keeps the columns only the companion program fills.
     void salvo(int codigo, TImpQuery &cons);
     void seteo_operacion(int mic, int crt, const QString &oper, TImpQuery &cons);
     // The CRT lines (CRT key, line) a stored MIC carries, read before its

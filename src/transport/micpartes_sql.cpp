@@ -6,6 +6,8 @@
 #include "transport/crt.h"
 #include "transport/micpartes.h"
 
+#include <QHash>
+
 using namespace sql;
 
 // ---- bindings --------------------------------------------------------------------
@@ -68,6 +70,27 @@ QString operacion_a_grabar(const QString &operacion, const QString &operacion_dn
 {
     return operacion_dna != u"X" ? operacion_dna : operacion;
 }
+
+// Columns of a MIC's CRT row that only the companion program fills.
+const char *const kColumnasAjenas[] = {"despachante", "linea", "valor", "pesobruto"};
+
+// What those columns hold in each CRT row of the MIC, by CRT, so that the
+// rows written again keep it; a NULL is left unwritten.
+QHash<int, QList<Campo>> columnas_ajenas(int mic, TImpQuery &cons)
+{
+    QHash<int, QList<Campo>> r;
+    preparo(cons,
+            {"select cod_crt, despachante, linea, valor, pesobruto", "from TR600008", "where codigo=" + num(mic)});
+    for (cons.Open(); !cons.Eof(); cons.Next()) {
+        QList<Campo> campos;
+        for (const char *columna : kColumnasAjenas)
+            if (const TField f = cons.FieldByName(columna); !f.IsNull())
+                campos << Campo::fijo(columna, f.Value);
+        r.insert(cons.FieldByName("cod_crt").AsInteger(), campos);
+    }
+    cons.Close();
+    return r;
+}
 } // namespace
 
 // ---- CRTs -----------------------------------------------------------------------
@@ -113,6 +136,7 @@ void Mic_CRTS::salvo(int codigo, TImpQuery &cons)
     // The lines the MIC carried get back what it took; the lines written
     // below take theirs off again.
     const QList<QPair<int, int>> llevadas = lineas_llevadas(codigo, cons);
+    const QHash<int, QList<Campo>> ajenas = columnas_ajenas(codigo, cons);
     for (const char *tabla : {"TR600008", "TR600009", "TR600019"})
         ejecuto(cons, {"delete", QString("from ") + tabla, "where codigo=" + mic});
     devuelvo_saldos(llevadas);
@@ -128,8 +152,9 @@ void Mic_CRTS::salvo(int codigo, TImpQuery &cons)
     for (int i = 0; i < count(); ++i) {
         Mic_CRT &c = *items_[i];
         const QString operacion = operacion_a_grabar(c.operacion, c.operacion_dna);
-        inserto_fila(
-            cons, {tablas::TR600008, clave("codigo", codigo, i) + c.campos() << Campo::fijo("operacion", operacion)});
+        QList<Campo> fila = clave("codigo", codigo, i) + c.campos();
+        fila << Campo::fijo("operacion", operacion) << ajenas.value(c.cod_crt);
+        inserto_fila(cons, {tablas::TR600008, fila});
     }
     for (const auto &c : items_) {
         c->lineas.salvo(codigo, c->cod_crt, cons, crt_);

@@ -140,6 +140,26 @@ TEST_P(MicDatos, ResavingAMicWithoutACrtGivesBackOnlyWhatNoOtherMicCarries)
                                      QString("%1|1|0").arg(crt2_), QString("%1|2|1").arg(crt2_)}));
 }
 
+// The CRT rows of a MIC carry columns that only the companion program
+// fills (broker, line, value, weight): saving the MIC again keeps them, and
+// a CRT the MIC takes anew starts without them.
+TEST_P(MicDatos, ResavingAMicKeepsWhatTheCompanionProgramKeepsInItsCrtRows)
+{
+    const int codigo = mic_guardado();
+    exec(transporte(), QString("update TR600008 set despachante=7, linea=2, valor=10.5, pesobruto=3.25 "
+                               "where codigo=%1 and cod_crt=%2")
+                           .arg(codigo)
+                           .arg(crt1_));
+    const int crt3 = nuevo_crt(*crts_, "UY.003.2024", 3);
+    auto otro = nuevo_mic();
+    ASSERT_TRUE(otro->cargo(codigo));
+    otro->crts.agrego_crt(crt3);
+    ASSERT_TRUE(otro->salvo());
+    EXPECT_EQ(filas("select cod_crt, despachante, linea, valor, pesobruto from TR600008 order by orden"),
+              (QStringList{QString("%1|7|2|10.5|3.25").arg(crt1_), QString("%1||||").arg(crt2_),
+                           QString("%1||||").arg(crt3)}));
+}
+
 TEST_P(MicDatos, DroppingACrtDropsItsImageReferencesOnlyAndABallastMicIsFlagged)
 {
     const int codigo = mic_guardado();
