@@ -275,9 +275,13 @@ void crt::salvo_descripcion_linea(const crt_lin &lin)
 
 void crt::elimino(int codigo)
 {
+    // Its long descriptions and image references go too: the next CRT
+    // takes the key again and would find them as its own.
     Transaccion transaccion(cons.Database);
     ejecuto(cons, {"delete from TR600004 where codigo=" + num(codigo)});
     ejecuto(cons, {"delete from TR600003 where numero=" + num(codigo)});
+    ejecuto(cons, {"delete from TR600127 where cod_crt=" + num(codigo)});
+    ejecuto(cons, {"delete from TR600126 where codcrt=" + num(codigo)});
     transaccion.confirmo();
 }
 

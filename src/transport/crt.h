@@ -40,6 +40,8 @@ public:
     // "Ocurrieron errores al intentar guardar el crt. Error: " + the cause,
     // once the stored CRT is back as it was.
     void salvo();
+    // Header, lines, long descriptions and image references, in one
+    // transaction.
     void elimino(int codigo);
 
     // The code of the CRT number within the company (any company when 0).

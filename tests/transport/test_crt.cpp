@@ -421,6 +421,35 @@ TEST_P(Crt, ImagesOtherThanTheCurrentOneAreDropped)
               QStringList{"7|0|A"});
 }
 
+// Nothing of a deleted CRT stays behind: the next CRT, which takes its key
+// again, starts without its long descriptions and image references.
+TEST_P(Crt, ADeletedCrtLeavesNothingForTheNextOneWithItsKey)
+{
+    crt c(transporte());
+    c.Numero = "BORRADO";
+    for (int linea : {1, 2}) {
+        crt_lin *l = c.add();
+        l->linea = linea;
+        l->setDescripcion(descripcion_larga());
+        l->imagenes.AgregoImagen(40 + linea);
+    }
+    ASSERT_NO_THROW(c.salvo());
+    const int cod = c.Codigo;
+    c.elimino(cod);
+    for (const char *sql :
+         {"select count(*) from TR600004 where codigo=%1", "select count(*) from TR600003 where numero=%1",
+          "select count(*) from TR600127 where cod_crt=%1", "select count(*) from TR600126 where codcrt=%1"})
+        EXPECT_EQ(entero(QString(sql).arg(cod)), 0) << sql;
+
+    crt nuevo(transporte());
+    nuevo.Numero = "NUEVO";
+    nuevo.add()->linea = 1;
+    ASSERT_NO_THROW(nuevo.salvo());
+    ASSERT_EQ(nuevo.Codigo, cod);
+    EXPECT_EQ(nuevo.doy_imagen_por_secuencial(cod, 1), 0);
+    EXPECT_EQ(nuevo.DoyDescLarga(cod, 2), QString());
+}
+
 TEST_P(Crt, ListsCarryTheirRowRecords)
 {
     crt c(transporte());
