@@ -168,6 +168,11 @@ void recibo::enviarPorMail(const QString &destino, const QString &asunto, const 
         throw EOrvError(QStringLiteral("No se encontro el PDF del recibo"));
     if (c.EnvioMail_Host.trimmed().isEmpty())
         throw EOrvError(QStringLiteral("Faltan los datos de configuracion de mail"));
+    // The client's field may hold several addresses, as for its CFEs; so
+    // may the copy of every receipt.
+    const QStringList para = lista_direcciones(destino);
+    if (para.isEmpty())
+        throw EOrvError(QStringLiteral("Direccion de correo de Cliente no definida"));
     exijo_sin_transaccion(QStringLiteral("El envio del correo"));
 
     TEmail smtp;
@@ -188,9 +193,10 @@ void recibo::enviarPorMail(const QString &destino, const QString &asunto, const 
 
     TEmailMessage m;
     m.Date = QDateTime::currentDateTime();
-    m.Recipients.Add(destino.trimmed(), destino.trimmed());
-    if (!c.EnvioMail_cco.trimmed().isEmpty())
-        m.BCC.Add(c.EnvioMail_cco.trimmed(), c.EnvioMail_cco.trimmed());
+    for (const QString &d : para)
+        m.Recipients.Add(d, d);
+    for (const QString &d : lista_direcciones(c.EnvioMail_cco))
+        m.BCC.Add(d, d);
     m.From.Name = c.EnvioMail_Nombre;
     m.From.Address = c.EnvioMail_Username;
     m.Subject = asunto.trimmed().isEmpty() ? QStringLiteral("Recibo electronico") : asunto;

@@ -217,3 +217,25 @@ bool TEmailMessage::componer(QByteArray &salida, QString &error) const
     salida = m;
     return true;
 }
+
+QStringList lista_direcciones(const QString &texto)
+{
+    QStringList r;
+    QString actual;
+    bool comillas = false;
+    auto cierro = [&] {
+        if (!actual.trimmed().isEmpty())
+            r << actual.trimmed();
+        actual.clear();
+    };
+    for (const QChar c : texto) {
+        if (c == u'"')
+            comillas = !comillas;
+        else if (!comillas && (c == u';' || c.unicode() <= ' '))
+            cierro();
+        else
+            actual += c;
+    }
+    cierro();
+    return r;
+}

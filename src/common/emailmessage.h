@@ -71,3 +71,8 @@ public:
     // attachment cannot be read.
     bool componer(QByteArray &salida, QString &error) const;
 };
+
+// The addresses of one field as it is typed (a client's address): ";" and
+// blanks separate them, double quotes group; each trimmed, empty ones
+// dropped.
+QStringList lista_direcciones(const QString &texto);

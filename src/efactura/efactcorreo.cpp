@@ -21,30 +21,6 @@ namespace {
 
 QString relleno(int numero, int digitos) { return QStringLiteral("%1").arg(numero, digitos, 10, QLatin1Char('0')); }
 
-// A delimited list as the run-time library reads one: ";" and blanks
-// separate entries, double quotes group; entries trimmed, empty ones dropped.
-QStringList lista_delimitada(const QString &texto)
-{
-    QStringList r;
-    QString actual;
-    bool comillas = false;
-    auto cierro = [&] {
-        if (!actual.trimmed().isEmpty())
-            r << actual.trimmed();
-        actual.clear();
-    };
-    for (const QChar c : texto) {
-        if (c == u'"')
-            comillas = !comillas;
-        else if (!comillas && (c == u';' || c.unicode() <= ' '))
-            cierro();
-        else
-            actual += c;
-    }
-    cierro();
-    return r;
-}
-
 // The entries of a ";"-separated text up to the first empty one, trimmed.
 QStringList hasta_vacia(const QString &texto)
 {
@@ -184,7 +160,7 @@ bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &a
         if (Mail.Connected()) {
             QStringList cuerpo;
             cargoEmailBody(cuerpo);
-            armo_mensaje(*this, lista_delimitada(direccion), hasta_vacia(Mail.CC), hasta_vacia(Mail.Bcc),
+            armo_mensaje(*this, lista_direcciones(direccion), hasta_vacia(Mail.CC), hasta_vacia(Mail.Bcc),
                          QStringLiteral("Factura Electronica - ") + Mail.Nombre + QStringLiteral(" - Doc: ") + numero,
                          cuerpo, pdf);
             const int codigo = Mail.Send(Msg);

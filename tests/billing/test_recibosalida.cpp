@@ -304,6 +304,62 @@ TEST_P(ReciboSalidaTest, MailCarriesItsSubjectAndThePdf)
     }
 }
 
+// A client's address field may hold several addresses, as its CFEs are
+// mailed to, and so may the copy of every receipt: each is a recipient of
+// its own. A field with no address sends nothing.
+TEST_P(ReciboSalidaTest, MailGoesToEveryAddressOfTheField)
+{
+    recibo_guardado();
+    const QString pdf = r->imprimir_pdf(carpeta, r->xml_recibo(), false, true);
+    ASSERT_FALSE(pdf.isEmpty()) << cuadros();
+    LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
+    configuracion->EnvioMail_Host = QStringLiteral("127.0.0.1");
+    configuracion->EnvioMail_Port = smtp.port();
+    configuracion->EnvioMail_Username = QStringLiteral("cobros@orvelina.com.uy");
+    configuracion->EnvioMail_valida_mail = false;
+    const QByteArray pagos = "pagos@cliente.com.uy", tesoreria = "tesoreria@cliente.com.uy",
+                     archivo = "archivo@orvelina.com.uy", auditoria = "auditoria@orvelina.com.uy";
+    struct Caso {
+        QString destino, cco;
+        QList<QByteArray> para, ocultas;
+    };
+    const Caso casos[] = {
+        {"pagos@cliente.com.uy;tesoreria@cliente.com.uy", "", {pagos, tesoreria}, {}},
+        {" pagos@cliente.com.uy ; ;tesoreria@cliente.com.uy ",
+         "archivo@orvelina.com.uy; auditoria@orvelina.com.uy",
+         {pagos, tesoreria},
+         {archivo, auditoria}},
+        {"pagos@cliente.com.uy tesoreria@cliente.com.uy", "archivo@orvelina.com.uy", {pagos, tesoreria}, {archivo}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.destino.toStdString() + " / " + c.cco.toStdString());
+        configuracion->EnvioMail_cco = c.cco;
+        const qsizetype antes = smtp.mails().size();
+        try {
+            r->enviarPorMail(c.destino, QStringLiteral("Recibo Nº 1"), pdf);
+        } catch (const EOrvError &e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        ASSERT_EQ(smtp.mails().size(), antes + 1);
+        const LoopbackSmtp::Mail m = smtp.mails().last();
+        EXPECT_EQ(m.recipients.join(' ').toStdString(), (c.para + c.ocultas).join(' ').toStdString());
+        EXPECT_EQ(parte_mime(m.data).headers.value("to").toStdString(), c.para.join(", ").toStdString());
+    }
+
+    configuracion->EnvioMail_cco = QStringLiteral("archivo@orvelina.com.uy");
+    const qsizetype antes = smtp.mails().size();
+    for (const QString &destino : {QString(), QStringLiteral(" ; ")}) {
+        try {
+            r->enviarPorMail(destino, QStringLiteral("Recibo Nº 1"), pdf);
+            ADD_FAILURE() << "sent to \"" << destino.toStdString() << '"';
+        } catch (const EOrvError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Direccion de correo de Cliente no definida"));
+        }
+    }
+    EXPECT_EQ(smtp.mails().size(), antes);
+}
+
 TEST_P(ReciboSalidaTest, PaperPrintFillsTheTemplateWithEveryValueEscaped)
 {
     recibo_guardado();
