@@ -231,7 +231,7 @@ QStringList lista_direcciones(const QString &texto)
     for (const QChar c : texto) {
         if (c == u'"')
             comillas = !comillas;
-        else if (!comillas && (c == u';' || c.unicode() <= ' '))
+        else if (!comillas && (c == u';' || c == u',' || c.unicode() <= ' '))
             cierro();
         else
             actual += c;

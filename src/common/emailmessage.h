@@ -72,7 +72,7 @@ public:
     bool componer(QByteArray &salida, QString &error) const;
 };
 
-// The addresses of one field as it is typed (a client's address): ";" and
-// blanks separate them, double quotes group; each trimmed, empty ones
-// dropped.
+// The addresses of one field as it is typed (a client's address): ";", ","
+// and blanks separate them (no bare address holds one), double quotes
+// group; each trimmed, empty ones dropped.
 QStringList lista_direcciones(const QString &texto);

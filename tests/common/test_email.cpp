@@ -232,3 +232,26 @@ TEST(EmailOptions, ChoicesAndMethods)
         EXPECT_EQ(mail.UseSecurity(), i != 0) << i;
     }
 }
+
+// The addresses of a field as clerks type them: each one a recipient of its
+// own, whatever separates them.
+TEST(EmailAddresses, EveryAddressOfAFieldIsARecipient)
+{
+    const struct {
+        const char *campo;
+        QStringList direcciones;
+    } casos[] = {
+        {"uno@cliente.com.uy", {"uno@cliente.com.uy"}},
+        {"uno@cliente.com.uy;dos@cliente.com.uy", {"uno@cliente.com.uy", "dos@cliente.com.uy"}},
+        {" uno@cliente.com.uy ; ; dos@cliente.com.uy ", {"uno@cliente.com.uy", "dos@cliente.com.uy"}},
+        {"uno@cliente.com.uy dos@cliente.com.uy", {"uno@cliente.com.uy", "dos@cliente.com.uy"}},
+        {"uno@cliente.com.uy, dos@cliente.com.uy", {"uno@cliente.com.uy", "dos@cliente.com.uy"}},
+        {"uno@cliente.com.uy,dos@cliente.com.uy,", {"uno@cliente.com.uy", "dos@cliente.com.uy"}},
+        {"uno@cliente.com.uy;,\tdos@cliente.com.uy", {"uno@cliente.com.uy", "dos@cliente.com.uy"}},
+        {"\"uno@cliente.com.uy\";dos@cliente.com.uy", {"uno@cliente.com.uy", "dos@cliente.com.uy"}},
+        {" ; , ", {}},
+        {"", {}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(lista_direcciones(QString::fromUtf8(c.campo)), c.direcciones) << c.campo;
+}
