@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "common/emailmessage.h"
 
+#include "common/utilidades.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -238,4 +240,17 @@ QStringList lista_direcciones(const QString &texto)
     }
     cierro();
     return r;
+}
+
+QStringList lista_copias(const QString &texto)
+{
+    QStringList r;
+    if (texto.trimmed().isEmpty())
+        return r;
+    for (int i = 1;; ++i) {
+        const QString e = doy_token(texto, i, u';').trimmed();
+        if (e.isEmpty())
+            return r;
+        r << e;
+    }
 }

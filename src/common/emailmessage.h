@@ -76,3 +76,6 @@ public:
 // and blanks separate them (no bare address holds one), double quotes
 // group; each trimmed, empty ones dropped.
 QStringList lista_direcciones(const QString &texto);
+// The addresses of a copy field of the mail settings: its ";"-separated
+// entries (double quotes honoured) up to the first empty one, trimmed.
+QStringList lista_copias(const QString &texto);

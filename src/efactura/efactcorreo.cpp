@@ -21,20 +21,6 @@ namespace {
 
 QString relleno(int numero, int digitos) { return QStringLiteral("%1").arg(numero, digitos, 10, QLatin1Char('0')); }
 
-// The entries of a ";"-separated text up to the first empty one, trimmed.
-QStringList hasta_vacia(const QString &texto)
-{
-    QStringList r;
-    if (texto.trimmed().isEmpty())
-        return r;
-    for (int i = 1;; ++i) {
-        const QString e = doy_token_xml(texto, i, u';').trimmed();
-        if (e.isEmpty())
-            return r;
-        r << e;
-    }
-}
-
 void agrego(TRecipients &lista, const QStringList &direcciones)
 {
     for (const QString &d : direcciones)
@@ -160,7 +146,7 @@ bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &a
         if (Mail.Connected()) {
             QStringList cuerpo;
             cargoEmailBody(cuerpo);
-            armo_mensaje(*this, lista_direcciones(direccion), hasta_vacia(Mail.CC), hasta_vacia(Mail.Bcc),
+            armo_mensaje(*this, lista_direcciones(direccion), lista_copias(Mail.CC), lista_copias(Mail.Bcc),
                          QStringLiteral("Factura Electronica - ") + Mail.Nombre + QStringLiteral(" - Doc: ") + numero,
                          cuerpo, pdf);
             const int codigo = Mail.Send(Msg);
@@ -207,8 +193,8 @@ bool efactConfig::enviar_Recibo(const QString &numero, const QString &direccionm
         }
         conecto_correo(false);
         if (Mail.Connected()) {
-            armo_mensaje(*this, hasta_vacia(direccionmail), {}, hasta_vacia(CCO), QStringLiteral("Recibo Electronico"),
-                         Body ? *Body : QStringList{QString()}, pdf);
+            armo_mensaje(*this, lista_copias(direccionmail), {}, lista_copias(CCO),
+                         QStringLiteral("Recibo Electronico"), Body ? *Body : QStringList{QString()}, pdf);
             const int codigo = Mail.Send(Msg);
             Mail.Disconnect();
             if (codigo == 250)

@@ -661,7 +661,9 @@ void Tform_conf_eFact::enviarpruebaClick()
     msg.Body = {QStringLiteral("Prueba de Email - EFACTURA"), QStringLiteral("--------------------------")};
     msg.From.Address = cuentaMail->text();
     msg.From.Name = nombreMail->text();
-    msg.Recipients.Add(cc->text().trimmed(), cc->text().trimmed());
+    // To every copy address, as a CFE mail copies them.
+    for (const QString &d : lista_copias(cc->text()))
+        msg.Recipients.Add(d, d);
     msg.Date = QDateTime::currentDateTime();
     m->Autenticar();
     const int codigo = m->Send(msg);

@@ -645,6 +645,15 @@ TEST_P(ConfEfactTest, MailServerTestAndTestMail)
     ASSERT_EQ(smtp.mails().size(), 1);
     EXPECT_EQ(smtp.mails().at(0).recipients, QList<QByteArray>{"prueba@ejemplo.uy"});
     EXPECT_TRUE(smtp.mails().at(0).data.contains("Prueba de Email - EFACTURA"));
+    // Several copy addresses: the test goes to each, as the copies of a CFE
+    // mail do.
+    f->cc->setText(QStringLiteral(" prueba@ejemplo.uy; otra@ejemplo.uy;;perdida@ejemplo.uy"));
+    dialogos.clear();
+    f->enviarprueba->click();
+    ASSERT_EQ(dialogos.allTexts().size(), 1);
+    EXPECT_TRUE(dialogos.allTexts().at(0).startsWith(QLatin1String("Codigo: 250"))) << cuadros();
+    ASSERT_EQ(smtp.mails().size(), 2);
+    EXPECT_EQ(smtp.mails().at(1).recipients.join(' ').toStdString(), "prueba@ejemplo.uy otra@ejemplo.uy");
     f->seguridad->setCurrentIndex(1);
     EXPECT_FALSE(f->enviarprueba->isEnabled());
 
