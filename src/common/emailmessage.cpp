@@ -28,11 +28,54 @@ bool es_ascii(const QString &texto)
     return true;
 }
 
+// Text that is not plain ASCII goes as encoded words: each of at most 39
+// bytes of text (64 characters, under the 75 a word may have), cut after a
+// blank where there is one and never through a character, with blanks
+// between them where the header may fold; readers join adjacent words
+// without those blanks.
 QByteArray palabra_codificada(const QString &texto)
 {
     if (es_ascii(texto))
         return texto.toLatin1();
-    return "=?UTF-8?B?" + texto.toUtf8().toBase64() + "?=";
+    QByteArrayList palabras;
+    QByteArray actual;
+    qsizetype corte = 0; // just after the last blank of actual, 0 without one
+    for (qsizetype i = 0; i < texto.size();) {
+        const qsizetype largo = texto[i].isHighSurrogate() && i + 1 < texto.size() ? 2 : 1;
+        const QByteArray letra = texto.mid(i, largo).toUtf8();
+        while (actual.size() + letra.size() > 39) {
+            const qsizetype hasta = corte > 0 ? corte : actual.size();
+            palabras << "=?UTF-8?B?" + actual.left(hasta).toBase64() + "?=";
+            actual.remove(0, hasta);
+            corte = 0;
+        }
+        actual += letra;
+        if (letra == " ")
+            corte = actual.size();
+        i += largo;
+    }
+    palabras << "=?UTF-8?B?" + actual.toBase64() + "?=";
+    return palabras.join(' ');
+}
+
+// A header line folded at its blanks so that its lines keep within 76
+// characters where a blank allows it (a line that holds an encoded word must).
+QByteArray plegado(const QByteArray &linea)
+{
+    const QList<QByteArray> piezas = linea.split(' ');
+    QByteArray r = piezas.first(); // the header's name stays with what follows
+    qsizetype inicio = 0;          // where the last line starts in r
+    qsizetype minimo = r.size();   // what the last line must pass to be folded
+    for (qsizetype i = 1; i < piezas.size(); ++i) {
+        const QByteArray &pieza = piezas[i];
+        if (!pieza.isEmpty() && r.size() - inicio > minimo && r.size() - inicio + 1 + pieza.size() > 76) {
+            r += kCrLf;
+            inicio = r.size();
+            minimo = 0;
+        }
+        r += ' ' + pieza;
+    }
+    return r;
 }
 
 QByteArray direccion(const TAddressItem &a)
@@ -194,12 +237,12 @@ bool TEmailMessage::componer(QByteArray &salida, QString &error) const
     const QDateTime fecha = Date.isValid() ? Date : QDateTime::currentDateTime();
     QByteArray m;
     m += "Date: " + fecha.toString(Qt::RFC2822Date).toLatin1() + kCrLf;
-    m += "From: " + direccion(From) + kCrLf;
+    m += plegado("From: " + direccion(From)) + kCrLf;
     if (Recipients.Count())
-        m += "To: " + lista(Recipients) + kCrLf;
+        m += plegado("To: " + lista(Recipients)) + kCrLf;
     if (CC.Count())
-        m += "Cc: " + lista(CC) + kCrLf;
-    m += "Subject: " + palabra_codificada(una_linea(Subject)) + kCrLf;
+        m += plegado("Cc: " + lista(CC)) + kCrLf;
+    m += plegado("Subject: " + palabra_codificada(una_linea(Subject))) + kCrLf;
     QString dominio = una_linea(From.Address).section(u'@', 1);
     if (dominio.isEmpty())
         dominio = QStringLiteral("localhost");

@@ -255,3 +255,64 @@ TEST(EmailAddresses, EveryAddressOfAFieldIsARecipient)
     for (const auto &c : casos)
         EXPECT_EQ(lista_direcciones(QString::fromUtf8(c.campo)), c.direcciones) << c.campo;
 }
+
+// A subject or a sender's name with accents travels as encoded words that
+// mail programs read back: none longer than 75 characters, none cutting a
+// character in two, folded onto lines of their own.
+TEST_F(EmailTest, LongTextsWithAccentsAreReadBackWhole)
+{
+    LoopbackSmtp server(Mode::Plain);
+    TEmail mail;
+    configure(mail, server, 0, 0);
+    mail.Connect();
+    const QString nombre = QStringLiteral("Agencia Marítima Orvelina Sociedad Anónima de Transporte Internacional");
+    const QString asuntos[] = {
+        QStringLiteral("Factura Electronica - ") + nombre + QStringLiteral(" - Doc: 1234567"),
+        QString(60, QChar(0xF1)) + QStringLiteral(" ") + QString(30, QChar(0x20AC)), // two- and three-byte letters
+        QStringLiteral("Recibo Nº 1"),
+    };
+    for (const QString &asunto : asuntos) {
+        SCOPED_TRACE(asunto.toStdString());
+        TEmailMessage m;
+        m.Recipients.Add(QStringLiteral("prueba@example.com"), QStringLiteral("prueba@example.com"));
+        m.From = {QStringLiteral("facturas@agencia.uy"), nombre};
+        m.Subject = asunto;
+        m.Body << QStringLiteral("Adjuntamos su comprobante.");
+        const qsizetype antes = server.mails().size();
+        ASSERT_EQ(mail.Send(m), 250);
+        ASSERT_EQ(server.mails().size(), antes + 1);
+        const QByteArray datos = server.mails().last().data;
+        const QByteArray cabezal = datos.left(datos.indexOf("\r\n\r\n"));
+
+        // Each word decoded on its own; adjacent words join without the
+        // blanks between them.
+        auto leo = [](const QByteArray &valor) {
+            QString texto;
+            qsizetype desde = 0;
+            for (;;) {
+                const qsizetype i = valor.indexOf("=?UTF-8?B?", desde);
+                if (i < 0)
+                    return texto + QString::fromUtf8(valor.mid(desde)).trimmed();
+                const qsizetype fin = valor.indexOf("?=", i + 10);
+                EXPECT_LE(fin + 2 - i, 75) << valor.mid(i, fin + 2 - i).constData();
+                const QString palabra = QString::fromUtf8(QByteArray::fromBase64(valor.mid(i + 10, fin - i - 10)));
+                EXPECT_FALSE(palabra.contains(QChar::ReplacementCharacter)) << valor.constData();
+                texto += QString::fromUtf8(valor.mid(desde, i - desde)).trimmed() + palabra;
+                desde = fin + 2;
+            }
+        };
+        const PartMime cabeza = parte_mime(datos);
+        EXPECT_EQ(leo(cabeza.headers.value("subject")), asunto);
+        const QByteArray from = cabeza.headers.value("from");
+        EXPECT_TRUE(from.endsWith(" <facturas@agencia.uy>")) << from.constData();
+        EXPECT_EQ(leo(from.left(from.lastIndexOf(" <"))), nombre);
+        // Words of a name are cut after its blanks: a reader that leaves a
+        // blank between two words never splits one of the name's words.
+        const QList<QByteArray> palabras = from.left(from.lastIndexOf(" <")).split(' ');
+        for (qsizetype i = 0; i + 1 < palabras.size(); ++i)
+            EXPECT_TRUE(QByteArray::fromBase64(palabras[i].mid(10).chopped(2)).endsWith(' ')) << from.constData();
+        for (const QByteArray &linea : cabezal.split('\n'))
+            EXPECT_LE(linea.size(), 77) << linea.constData(); // CR included
+        EXPECT_EQ(partes_mime(datos).value(0).body, "Adjuntamos su comprobante.\r\n");
+    }
+}
