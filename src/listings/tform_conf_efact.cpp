@@ -648,7 +648,7 @@ void Tform_conf_eFact::probarServerClick()
 void Tform_conf_eFact::enviarpruebaClick()
 {
     if (kit::rechazo(this, kit::Chequeos()
-                               .exijo([this] { return !cc->text().trimmed().isEmpty(); }, cc,
+                               .exijo([this] { return !lista_copias(cc->text()).isEmpty(); }, cc,
                                       QStringLiteral("Debe indicar el mail destino de la prueba"))
                                .primera()))
         return;

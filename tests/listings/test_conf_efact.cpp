@@ -654,6 +654,13 @@ TEST_P(ConfEfactTest, MailServerTestAndTestMail)
     EXPECT_TRUE(dialogos.allTexts().at(0).startsWith(QLatin1String("Codigo: 250"))) << cuadros();
     ASSERT_EQ(smtp.mails().size(), 2);
     EXPECT_EQ(smtp.mails().at(1).recipients.join(' ').toStdString(), "prueba@ejemplo.uy otra@ejemplo.uy");
+    // A field whose copies end before the first address names no one: asked
+    // for, as an empty one, and nothing sent.
+    f->cc->setText(QStringLiteral(" ; otra@ejemplo.uy"));
+    dialogos.clear();
+    f->enviarprueba->click();
+    EXPECT_EQ(dialogos.allTexts(), QStringList{QStringLiteral("Debe indicar el mail destino de la prueba")});
+    EXPECT_EQ(smtp.mails().size(), 2);
     f->seguridad->setCurrentIndex(1);
     EXPECT_FALSE(f->enviarprueba->isEnabled());
 
