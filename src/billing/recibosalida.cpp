@@ -198,7 +198,10 @@ void recibo::enviarPorMail(const QString &destino, const QString &asunto, const 
     for (const QString &d : lista_direcciones(c.EnvioMail_cco))
         m.BCC.Add(d, d);
     m.From.Name = c.EnvioMail_Nombre;
-    m.From.Address = c.EnvioMail_Username;
+    // The login is the sender when it is an address; a server without
+    // login, or whose login is a plain name, sends from the typed sender.
+    const QString remitente = c.EnvioMail_Remitente.trimmed();
+    m.From.Address = c.EnvioMail_Username.contains(u'@') || remitente.isEmpty() ? c.EnvioMail_Username : remitente;
     m.Subject = asunto.trimmed().isEmpty() ? QStringLiteral("Recibo electronico") : asunto;
     m.MessageParts.AddText({QString()}, QStringLiteral("text/plain"), QStringLiteral("quoted-printable"));
     m.MessageParts.AddAttachment(archivo, QFileInfo(archivo).fileName());

@@ -360,6 +360,48 @@ TEST_P(ReciboSalidaTest, MailGoesToEveryAddressOfTheField)
     EXPECT_EQ(smtp.mails().size(), antes);
 }
 
+// The sender is the login when that is an address; a server that takes no
+// login, or one whose login is no address, sends from the address typed as
+// the sender ("Remitente") instead of from none or from the login's name.
+TEST_P(ReciboSalidaTest, MailComesFromAnAddress)
+{
+    recibo_guardado();
+    const QString pdf = r->imprimir_pdf(carpeta, r->xml_recibo(), false, true);
+    ASSERT_FALSE(pdf.isEmpty()) << cuadros();
+    LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
+    configuracion->EnvioMail_Host = QStringLiteral("127.0.0.1");
+    configuracion->EnvioMail_Port = smtp.port();
+    configuracion->EnvioMail_Password = QStringLiteral("clave");
+    configuracion->EnvioMail_Nombre = QStringLiteral("Orvelina Cobranzas");
+    configuracion->EnvioMail_valida_mail = false;
+    const struct {
+        const char *usuario, *remitente, *desde;
+    } casos[] = {
+        {"cobros@orvelina.com.uy", "", "cobros@orvelina.com.uy"},
+        {"cobros@orvelina.com.uy", "ventas@orvelina.com.uy", "cobros@orvelina.com.uy"},
+        {"", " ventas@orvelina.com.uy ", "ventas@orvelina.com.uy"},
+        {"apikey", "ventas@orvelina.com.uy", "ventas@orvelina.com.uy"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.usuario) + " / " + c.remitente);
+        configuracion->EnvioMail_Username = QString::fromLatin1(c.usuario);
+        configuracion->EnvioMail_Remitente = QString::fromLatin1(c.remitente);
+        const qsizetype antes = smtp.mails().size();
+        try {
+            r->enviarPorMail(QStringLiteral("pagos@cliente.com.uy"), QStringLiteral("Recibo Nº 1"), pdf);
+        } catch (const EOrvError &e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        ASSERT_EQ(smtp.mails().size(), antes + 1);
+        const LoopbackSmtp::Mail m = smtp.mails().last();
+        EXPECT_EQ(m.from.toStdString(), c.desde);
+        EXPECT_EQ(parte_mime(m.data).headers.value("from").toStdString(),
+                  std::string("\"Orvelina Cobranzas\" <") + c.desde + '>');
+        EXPECT_EQ(m.user.toStdString(), c.usuario); // the login stays what it was
+    }
+}
+
 TEST_P(ReciboSalidaTest, PaperPrintFillsTheTemplateWithEveryValueEscaped)
 {
     recibo_guardado();
