@@ -124,9 +124,9 @@ public:
                          const QString &impresora, int copias);
     // Mails a CFE's PDF to its receiver when the type and the settings ask
     // for it (GenerarEmail, TipoDocEmail); true only when the server
-    // accepted the mail. A refused mail is told and may be sent again: what
-    // it has to tell is gathered in avisos, and its questions go to
-    // avisos.pregunta.
+    // accepted the mail. A refused mail is told and may be sent again (with
+    // Mail.Silence it is neither): what it has to tell is gathered in
+    // avisos, and its questions go to avisos.pregunta.
     bool enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &avisos);
     // Mails a receipt's PDF; CCO holds blind copies separated by ";", Body
     // the text (none: one empty line). What it has to tell is gathered in

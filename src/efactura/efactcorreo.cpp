@@ -152,9 +152,12 @@ bool efactConfig::enviar_Email(const TDatos_para_Mail &DatosMail, AvisosEnvio &a
             const int codigo = Mail.Send(Msg);
             const QString respuesta = Mail.LastCmdResult.join(u' ').trimmed();
             Mail.Disconnect();
-            // Only the server's acceptance sends the mail.
+            // Only the server's acceptance sends the mail; with the silence
+            // switch a refusal is not asked about.
             if (codigo == 250)
                 return true;
+            if (Mail.Silence)
+                return false;
             const QString error =
                 codigo == 0
                     ? QStringLiteral("se corto la conexion con el servidor de correo")

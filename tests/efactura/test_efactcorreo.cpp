@@ -212,6 +212,23 @@ TEST_P(CorreoTest, RefusedOrUnreachableServerIsNoMailSent)
     EXPECT_TRUE(dialogos->messages.isEmpty());
 }
 
+// With the silence switch ("No Notificar Errores al enviar") a mail the
+// server refuses is not sent and nothing is asked: a batch of documents
+// would otherwise stop at every one.
+TEST_P(CorreoTest, WithTheSilenceSwitchARefusedMailAsksNothing)
+{
+    config->GenerarEmail = 2;
+    config->TipoDocEmail = 3;
+    config->Mail.Silence = true;
+    smtp->refuse(kCorreoCliente);
+    dialogos->confirmAnswers << true << false;
+    EXPECT_FALSE(envio_correo());
+    EXPECT_TRUE(dialogos->messages.isEmpty()) << dialogos->allTexts().join(u'|').toStdString();
+    EXPECT_TRUE(avisos.errores.isEmpty());
+    EXPECT_TRUE(smtp->mails().isEmpty());
+    EXPECT_EQ(dialogos->confirmAnswers.size(), 2); // none taken
+}
+
 TEST_P(CorreoTest, PdfFoldersAndNamesByType)
 {
     config->dirPdf = "/cfe";
