@@ -295,6 +295,10 @@ void Tconfiguracion::FormCreate()
     print_via->setChecked(o_.numeros.doy_print_vias());
     tamano->setChecked(leo_ini_registro(kIni, QStringLiteral("FACTURA"), QStringLiteral("TAMANO")).trimmed() ==
                        QLatin1String("SI"));
+    // The row as stored now, not as this program read it when it started:
+    // another workstation may have changed it since, and closing stores
+    // every field.
+    o_.configuracion.cargo();
     cargo_enlaces(this, enlaces_);
 }
 

@@ -203,6 +203,50 @@ TEST_P(ConfiguracionTest, ASaveRefusedHalfWayLeavesThePrintingFlagsAsTheyWere)
     EXPECT_EQ(og->configuracion->cantidadPorImporte, antes);
 }
 
+// The settings row is shared by every workstation, and this program may have
+// been running since before another one changed it: the screen shows what is
+// stored, so that closing it (which stores every field) keeps the other
+// workstation's values instead of writing back the ones read at start-up.
+TEST_P(ConfiguracionTest, ClosingKeepsWhatAnotherWorkstationSavedMeanwhile)
+{
+    Configuracion otro(db());
+    otro.cargo();
+    otro.nombre_empresa = QStringLiteral("TRANSPORTES DEL ESTE");
+    otro.concepto_obligatorio = !og->configuracion->concepto_obligatorio;
+    otro.caractlinea = 77;
+    otro.EnvioRecibos = !og->configuracion->EnvioRecibos;
+    otro.EnvioMail_Host = QStringLiteral("smtp.nuevo.com.uy");
+    otro.EnvioMail_Port = 2525;
+    otro.EnvioMail_Password = QStringLiteral("clave nueva");
+    ASSERT_TRUE(otro.salvo_fila());
+    ASSERT_NE(og->configuracion->EnvioMail_Host, otro.EnvioMail_Host);
+
+    {
+        Tconfiguracion f(objetos());
+        EXPECT_EQ(f.nombre_empresa->text(), otro.nombre_empresa);
+        EXPECT_EQ(f.txtHost->text(), otro.EnvioMail_Host);
+        // The clerk only changes the invoice copies, and closes.
+        f.copiasfact->setValue(4);
+        f.done(QDialog::Rejected);
+        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    }
+    Configuracion leido(db());
+    leido.cargo();
+    const auto campos = [](const Configuracion &c) {
+        return QStringList{c.nombre_empresa,
+                           QString::number(c.concepto_obligatorio),
+                           QString::number(c.caractlinea),
+                           QString::number(c.EnvioRecibos),
+                           c.EnvioMail_Host,
+                           QString::number(c.EnvioMail_Port),
+                           c.EnvioMail_Password};
+    };
+    EXPECT_EQ(campos(leido), campos(otro));
+    // This workstation works with them from now on.
+    EXPECT_EQ(campos(*og->configuracion), campos(otro));
+    EXPECT_EQ(og->numeros->copias_factura(), 4);
+}
+
 TEST_P(ConfiguracionTest, ClosingStoresCountersCopiesAndABlankCompanyAsADash)
 {
     Tconfiguracion f(objetos());
