@@ -217,9 +217,10 @@ void modifico_factura(TPrincipal &p)
     ObjetosGlobales &og = *p.objetos();
     const factura &f = *elegida;
     // An invoice of a client known only to the old client table brings it
-    // into the client master.
+    // into the client master. Any active client counts, the one the shared
+    // object holds (the last a form loaded) too.
     ::clientes &cli = *og.clientes1;
-    if (!f.nomCliente.trimmed().isEmpty() && !cli.existe_nombre(f.nomCliente)) {
+    if (!f.nomCliente.trimmed().isEmpty() && !cli.existe_nombre(0, f.nomCliente)) {
         cli.inicializo();
         cli.cargo_viejo(f.nomCliente, *og.paises1);
         if (!cli.Nombre.trimmed().isEmpty())

@@ -289,6 +289,45 @@ TEST_P(ComandosDocumentosTest, ModifyAndDuplicateOpenTheInvoiceFormOnTheFoundInv
     EXPECT_EQ(dialogos.forms, QStringList{QStringLiteral("sel_doc")});
 }
 
+// The clients object is shared: once the invoice form has held a client,
+// the next "Modificar" of an invoice of that client must still see that the
+// client exists. Otherwise it looks for it in the old client table, which a
+// site may not have (the command then fails) or which makes a second client
+// of the same name.
+TEST_P(ComandosDocumentosTest, ModifyingAgainAnInvoiceOfTheSameClientOpensItAndAddsNoClient)
+{
+    const int k = factura_guardada(QStringLiteral("F01"));
+    const int nro = og->facturas->numero;
+    const QString nombre = QString::fromLatin1(kClientesDemo[0]);
+    const QString clientesDelNombre = QStringLiteral("select count(*) from iclientes where nombre = '%1'").arg(nombre);
+    ASSERT_EQ(cuenta(clientesDelNombre), 1);
+    for (const bool tablaVieja : {false, true}) {
+        SCOPED_TRACE(tablaVieja ? "with the old client table" : "without the old client table");
+        if (tablaVieja) {
+            exec(db(), "create table TR000001 (nombre varchar(100), ciunom varchar(50), fax varchar(30), "
+                       "contacto varchar(50), mail varchar(100), facturacion varchar(10), despac varchar(10), "
+                       "pais varchar(50))");
+            exec(db(), QStringLiteral("insert into TR000001 values ('%1', 'SALTO', '', '', 'viejo@example.com', "
+                                      "'1', '0', 'URUGUAY')")
+                           .arg(nombre));
+        }
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            int abierta = 0;
+            dialogos.clear();
+            elijo(QStringLiteral("Factura"), nro);
+            dialogos.answerForm<Tfact>([&](Tfact &f) {
+                abierta = f.documento().codigo;
+                f.cancelar->click();
+            });
+            comando("Modificar1")->trigger();
+            EXPECT_EQ(abierta, k) << cuadros();
+            EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+            EXPECT_EQ(cuenta(clientesDelNombre), 1);
+        }
+    }
+}
+
 TEST_P(ComandosDocumentosTest, TheAddendaAreEditedAndAProformaDeletedByItsKey)
 {
     const int k = factura_guardada(QStringLiteral("F01"));
