@@ -118,6 +118,21 @@ void efactConfig::inicializar()
     sizeCmPixelBase = 0.0;
 }
 
+QStringList efactConfig::series_caes() const
+{
+    QStringList series;
+    if (!cons->Database) {
+        for (const TCae &c : Caes)
+            series << c.serie;
+        return series;
+    }
+    TImpQuery &q = *cons;
+    for (abro(q, {QStringLiteral("select distinct serie from DGI00005")}); !q.Eof(); q.Next())
+        series << q.FieldByName(QStringLiteral("serie")).AsString();
+    q.Close();
+    return series;
+}
+
 void efactConfig::cargo()
 {
     inicializar();

@@ -12,8 +12,8 @@ QStringList series_cae(const efactConfig *config)
 {
     QStringList otras;
     if (config)
-        for (const TCae &c : config->Caes) {
-            const QString s = c.serie.trimmed();
+        for (const QString &serie : config->series_caes()) {
+            const QString s = serie.trimmed();
             if (!s.isEmpty() && s != u"A" && !otras.contains(s))
                 otras << s;
         }

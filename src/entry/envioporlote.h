@@ -35,7 +35,7 @@ struct DocumentosEnvio {
     std::function<bool()> envioResguardo;
 };
 
-// The series the CAE ranges hold, "A" first and then by name, each once;
+// The series the stored CAE ranges hold, "A" first and then by name, each once;
 // "A" alone when there are no ranges.
 QStringList series_cae(const efactConfig *config);
 

@@ -461,6 +461,39 @@ TEST_P(ComandosDocumentosTest, SendAgainFindsTheDocumentInTheChosenSeries)
     EXPECT_TRUE(enviado.envelope.contains(QStringLiteral("<TipoTraslado>1</TipoTraslado>")));
 }
 
+// A range of a new series taken in at another workstation, after this
+// program started, is offered by the picker at once: an invoice of that
+// series is found, not the one of series "A" with the same number.
+TEST_P(ComandosDocumentosTest, ThePickerOffersASeriesAnotherWorkstationTookInMeanwhile)
+{
+    const int enA = factura_guardada(QStringLiteral("111"));
+    const int nro = og->facturas->numero;
+    const int enB = factura_guardada(QStringLiteral("111"));
+    ASSERT_GT(nro, 0);
+    exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, "
+                              "hasta, activo) values (90, '90000001111', 'B', 1, 99999, '111', '20240101', "
+                              "'20991231', 1)"));
+    exec(db(), QStringLiteral("update TR000043 set serie = 'B', numero = %1 where codigo = %2").arg(nro).arg(enB));
+    exec(db(), QStringLiteral("update DGI00002 set serie = 'B', numero = %1, CaeId = '90000001111' "
+                              "where TipoDoc = 'F' and CodigoDoc = %2")
+                   .arg(nro)
+                   .arg(enB));
+
+    for (const auto &[serie, codigo] : {std::pair{"B", enB}, std::pair{"A", enA}}) {
+        SCOPED_TRACE(serie);
+        int abierta = 0;
+        dialogos.clear();
+        elijo(QStringLiteral("E-Factura"), nro, QLatin1String(serie));
+        dialogos.answerForm<Tfact>([&](Tfact &f) {
+            abierta = f.documento().codigo;
+            f.cancelar->click();
+        });
+        comando("Modificar1")->trigger();
+        EXPECT_EQ(series, (QStringList{"A", "B"}));
+        EXPECT_EQ(abierta, codigo) << cuadros();
+    }
+}
+
 TEST_P(ComandosDocumentosTest, AReceiptIsDeletedByItsNumberAndItsPdfMailed)
 {
     exec(db(), QStringLiteral("insert into TR000046 (numero, fecha, anulado, cod_cli) values (31, '%1', 0, %2)")

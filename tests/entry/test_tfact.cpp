@@ -1076,7 +1076,9 @@ TEST_P(FactTest, ADebitNoteRefersToItsDocumentInItsSeries)
 {
     factura_a_referir();
     exec(db(), QStringLiteral("update TR000043 set serie = 'B' where numero = 1"));
-    og->configEFact->Caes.add()->serie = QStringLiteral("B");
+    exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, "
+                              "hasta, activo) values (90, '90000001111', 'B', 1, 99999, '111', '20240101', "
+                              "'20991231', 1)"));
     auto d = nueva(true);
     elijo(d->cliente, QStringLiteral("ACME URUGUAY SA"));
     elijo(d->monedas, QStringLiteral("PESO URUGUAYO"));
@@ -1090,7 +1092,7 @@ TEST_P(FactTest, ADebitNoteRefersToItsDocumentInItsSeries)
     exec(db(), QStringLiteral("update TR000043 set serie = '' where numero = 1"));
     refiero(*d, QStringLiteral("1"), QStringLiteral("A"));
     EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
-    og->configEFact->Caes.Delete(og->configEFact->Caes.Count() - 1);
+    exec(db(), QStringLiteral("delete from DGI00005 where id = 90"));
     EXPECT_EQ(acepto(*d).first, QString());
     EXPECT_EQ(filas(QStringLiteral("select cfeTipo, cfeNro, cfeSerie from facturasReferencias")),
               QStringList{"F01|1|B"});
