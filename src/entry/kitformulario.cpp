@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include <QStackedWidget>
 #include <QStyleOption>
 #include <QTabWidget>
+#include <QTreeView>
 #include <algorithm>
 
 namespace kit {
@@ -57,6 +59,16 @@ QLabel *fila(QFormLayout *filas, const char *nombreEtiqueta, const QString &text
     etiqueta->setBuddy(control);
     filas->addRow(etiqueta, control);
     return etiqueta;
+}
+
+void ancho_columna(QTreeView *lista, int columna, int ancho)
+{
+    // The widths are given for a smaller font than the desktop's: a title
+    // that no longer fits would show cut.
+    const QHeaderView *cabecera = lista->header();
+    const QString titulo = lista->model() ? lista->model()->headerData(columna, Qt::Horizontal).toString() : QString();
+    const int margenes = 2 * cabecera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera);
+    lista->setColumnWidth(columna, std::max(ancho, cabecera->fontMetrics().horizontalAdvance(titulo) + margenes));
 }
 
 QHBoxLayout *botonera(std::initializer_list<QWidget *> botones)

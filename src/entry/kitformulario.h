@@ -41,6 +41,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTreeView;
 
 namespace kit {
 
@@ -81,6 +82,10 @@ QFormLayout *filas();
 // One row: a label with its name and text (the control is its buddy), and
 // the control. Returns the label.
 QLabel *fila(QFormLayout *filas, const char *nombreEtiqueta, const QString &texto, QWidget *control);
+
+// A list's column at its specified width, or wider when its title needs
+// more room to be read whole.
+void ancho_columna(QTreeView *lista, int columna, int ancho);
 
 // A row of buttons at the right end, in the given (tab) order.
 QHBoxLayout *botonera(std::initializer_list<QWidget *> botones);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/columnaslista.h"
 
+#include "entry/kitformulario.h"
 #include "entry/tlistviewex.h"
 #include "export/listadovista.h"
 #include "entry/relleno.h"
@@ -32,7 +33,7 @@ void preparo_lista(TListViewEx *lista, const QList<orv::ColumnaListado> &columna
     for (int i = 0; i < columnas.size(); ++i) {
         const orv::ColumnaListado &c = columnas.at(i);
         if (c.ancho > 0)
-            lista->setColumnWidth(i, c.ancho);
+            kit::ancho_columna(lista, i, c.ancho);
         lista->headerItem()->setTextAlignment(i, alineacion(c.alineacion));
         lista->setDataType(i, c.tipo == orv::TipoColumna::Fecha   ? ctDate
                               : c.tipo == orv::TipoColumna::Texto ? ctString

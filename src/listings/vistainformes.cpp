@@ -54,7 +54,7 @@ TListViewEx *vista_informe(QWidget *padre, const char *nombre, const orv::Listad
         v->setDataType(i, tipo(c.tipo));
         v->headerItem()->setTextAlignment(i, alineacion(c.alineacion));
         if (c.ancho > 0)
-            v->setColumnWidth(i, c.ancho);
+            kit::ancho_columna(v, i, c.ancho);
     }
     v->setColumnSorted(true);
     return v;

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -226,6 +227,26 @@ TEST(KitFormulario, RowsAndButtons)
     kit::tamano_cliente(&fijo, {345, 130}, true);
     EXPECT_EQ(fijo.minimumSize(), QSize(345, 130));
     EXPECT_EQ(fijo.maximumSize(), QSize(345, 130));
+}
+
+TEST(KitFormulario, AColumnIsAtLeastAsWideAsItsTitle)
+{
+    QWidget f;
+    auto *lista = kit::control<QTreeWidget>(&f, "lista");
+    lista->setHeaderLabels({"Total No Gravado", "Saldo", "", "Ultima"});
+    auto *columna = new QVBoxLayout(&f);
+    columna->addWidget(lista);
+    f.resize(900, 200);
+    lista->setColumnWidth(0, 20);
+    ASSERT_FALSE(textos_cortados(&f).isEmpty()); // what the width alone shows
+    const int anchos[] = {20, 300, 40, 80};
+    for (int i = 0; i < 4; ++i)
+        kit::ancho_columna(lista, i, anchos[i]);
+    EXPECT_EQ(textos_cortados(&f), QStringList());
+    EXPECT_GT(lista->columnWidth(0), 20);
+    // Widths that already fit their titles stay as they were given.
+    EXPECT_EQ(lista->columnWidth(1), 300);
+    EXPECT_EQ(lista->columnWidth(2), 40);
 }
 
 TEST(KitFormulario, IconsHaveAGreyDisabledState)

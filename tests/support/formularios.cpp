@@ -9,8 +9,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
+#include <QStyle>
 #include <QTabBar>
 
 namespace {
@@ -90,6 +92,20 @@ QStringList textos_cortados(QWidget *form)
     for (QWidget *w : form->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(form))
             continue;
+        if (const auto *cabecera = qobject_cast<const QHeaderView *>(w)) {
+            // A column title that its column shows cut: the text and the
+            // header's margins on both sides do not fit.
+            const auto *modelo = cabecera->model();
+            const int margenes = 2 * cabecera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera);
+            for (int i = 0; modelo && cabecera->orientation() == Qt::Horizontal && i < cabecera->count(); ++i) {
+                const QString titulo = modelo->headerData(i, Qt::Horizontal).toString();
+                if (cabecera->isSectionHidden(i) || cabecera->sectionSize(i) == 0 || titulo.isEmpty())
+                    continue;
+                if (cabecera->sectionSize(i) < cabecera->fontMetrics().horizontalAdvance(titulo) + margenes)
+                    r << cabecera->parentWidget()->objectName() + QStringLiteral(": ") + titulo;
+            }
+            continue;
+        }
         if (const auto *barra = qobject_cast<const QTabBar *>(w)) {
             for (int i = 0; i < barra->count(); ++i)
                 if (barra->tabRect(i).right() >= barra->width())

@@ -40,8 +40,8 @@ QStringList controles(const QObject *form);
 // The named controls that Tab visits, in order, from the first.
 QStringList orden_tab(QWidget *form);
 
-// Labels, buttons and tabs showing a text that does not fit them, as
-// "name: text".
+// Labels, buttons, tabs and column titles showing a text that does not fit
+// them, as "name: text".
 QStringList textos_cortados(QWidget *form);
 
 // Shows the form offscreen, lays it out and saves its picture in the build
