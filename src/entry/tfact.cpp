@@ -229,7 +229,10 @@ Tfact::Tfact(const ObjetosEntrada &objetos, QWidget *parent)
     kit::fila(importes, "Label18", QStringLiteral("Total:"), total);
     totales->addLayout(importes, 2);
     // The lines take the room; the addenda and the CRTs a few rows each.
+    // The lines keep a few rows too when the export data or the documents
+    // referred to show: the form grows for them.
     const int filasCortas = fontMetrics().lineSpacing() * 6;
+    lista->setMinimumHeight(filasCortas + lista->header()->sizeHint().height() + 2 * lista->frameWidth());
     adenda->setMaximumHeight(filasCortas);
     crts->setMaximumHeight(filasCortas);
     lvDocumentosAfectados->setMaximumHeight(filasCortas);

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QCoreApplication>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -639,6 +640,39 @@ TEST_P(FactTest, OkChecksInOrderShowingTheFirstFailureAndFocusingItsControl)
         EXPECT_EQ(acepto(*f), std::make_pair(QString::fromUtf8(c.error), QString::fromUtf8(c.foco)));
         EXPECT_EQ(f->result(), -1);
         EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from TR000043")).toInt(), 0);
+    }
+}
+
+// The export data and the documents a debit note refers to appear below the
+// lines: the form grows for them, the lines keep their room.
+TEST_P(FactTest, ThePanelsThatAppearLeaveTheLinesTheirRoom)
+{
+    ambiente(2);
+    og->tiposDocDgi->agregarCFE(QStringLiteral("121"));
+    const QString exportacion = og->tiposDocDgi->doy_Nombre(QStringLiteral("121"));
+    const struct {
+        const char *caso;
+        bool debito;
+        std::function<void(Tfact &)> prepara;
+        QWidget *Tfact::*panel;
+    } casos[] = {
+        {"export", false,
+         [&](Tfact &f) {
+             elijo(f.cliente, QStringLiteral("COMERCIAL PORTENA SRL"));
+             elijo(f.tipoCFE, exportacion);
+         },
+         &Tfact::panelExport},
+        {"debit note", true, [](Tfact &) {}, &Tfact::panelReferencias},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto f = nueva(c.debito);
+        f->show();
+        c.prepara(*f);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE((f.get()->*c.panel)->isVisible());
+        EXPECT_GE(f->lista->viewport()->height(), 5 * f->lista->fontMetrics().lineSpacing());
+        miro(f.get(), QStringLiteral("fact_") + QString::fromLatin1(c.caso).replace(u' ', u'_'));
     }
 }
 
