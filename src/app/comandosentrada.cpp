@@ -147,7 +147,8 @@ void elimino_concepto(TPrincipal &p)
 {
     ObjetosGlobales &og = *p.objetos();
     Tconcs c(*og.conceptos, &p);
-    if (orv::dialogs().exec(c) != QDialog::Accepted)
+    // With no concept chosen there is nothing to delete.
+    if (orv::dialogs().exec(c) != QDialog::Accepted || c.concs->currentIndex() < 0)
         return;
     const QString nombre = c.concs->currentText();
     if (!confirmo(QStringLiteral("Confirma ELIMINAR el concepto ") + nombre))

@@ -336,6 +336,32 @@ TEST_P(NuevaFacturaTest, ConceptCommandsAddChangeAndDeleteUnlessAnInvoiceLineUse
     EXPECT_EQ(filas(QStringLiteral("select codigo from TR000062 order by codigo")), (QStringList{"1", "2"}));
 }
 
+// "Aceptar" in the concept chooser with no concept chosen deletes nothing
+// and says nothing: no question about a concept without a name, no "Se
+// elimino concepto " for nothing, no refusal because of the invoice lines
+// that carry no concept.
+TEST_P(NuevaFacturaTest, DeletingWithNoConceptChosenAsksAndDeletesNothing)
+{
+    const QStringList antes = filas(QStringLiteral("select codigo from TR000062 order by codigo"));
+    for (const bool lineaSinConcepto : {false, true}) {
+        SCOPED_TRACE(lineaSinConcepto);
+        if (lineaSinConcepto)
+            exec(db(),
+                 QStringLiteral("insert into TR000044 (numero, item, cod_concepto, concepto) values (1, 1, 0, 'x')"));
+        dialogos.clear();
+        dialogos.answerForm<Tconcs>([](Tconcs &c) {
+            ASSERT_EQ(c.concs->currentIndex(), -1);
+            c.ok->click();
+        });
+        dialogos.confirmAnswers.enqueue(true);
+        principal->accion(QStringLiteral("Eliminar4"))->trigger();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation), QStringList());
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Warning), QStringList());
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Information), QStringList());
+        EXPECT_EQ(filas(QStringLiteral("select codigo from TR000062 order by codigo")), antes);
+    }
+}
+
 // As a new user starts it: a fresh home folder, the sample environment the
 // run command starts on, its first activation; "Nueva Factura" is there and
 // an invoice is entered and printed to a PDF, with no e-invoicing service.
