@@ -59,3 +59,7 @@ set_tests_properties(paquete_debian PROPERTIES TIMEOUT 300)
 # package, and a missing or foreign file.
 add_test(NAME paquete_debian_revision
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/paquete/revision.sh ${PROJECT_SOURCE_DIR})
+# Packaging a build folder builds nothing there: the other tests run its
+# programs meanwhile.
+add_test(NAME paquete_debian_desde_construido
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/paquete/desde_construido.sh ${PROJECT_SOURCE_DIR})
