@@ -7,6 +7,10 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QThread>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 class Listener : public QTcpServer {
@@ -73,9 +77,25 @@ void LoopbackServer::stop()
 
 quint16 LoopbackServer::closedPort()
 {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const quint16 p = s.serverPort();
-    s.close();
-    return p;
+    // A port only looked up and let go would be free for the next server
+    // that asks the system for one, in this test or another running beside
+    // it. This one stays bound, without listening, until the process ends:
+    // a connection there is refused and no server can take it (the socket
+    // does not share its address).
+    static const quint16 puerto = [] {
+        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in direccion{};
+        direccion.sin_family = AF_INET;
+        direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t largo = sizeof direccion;
+        if (s < 0)
+            return quint16(0);
+        if (::bind(s, reinterpret_cast<sockaddr *>(&direccion), largo) != 0 ||
+            ::getsockname(s, reinterpret_cast<sockaddr *>(&direccion), &largo) != 0) {
+            ::close(s);
+            return quint16(0);
+        }
+        return quint16(ntohs(direccion.sin_port));
+    }();
+    return puerto;
 }

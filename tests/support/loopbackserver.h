@@ -23,7 +23,8 @@ public:
 
     quint16 port() const { return port_; }
 
-    // A port on 127.0.0.1 where nothing listens.
+    // A port on 127.0.0.1 where nothing listens, held so for the whole
+    // process: no other server can take it meanwhile.
     static quint16 closedPort();
 
 protected:
