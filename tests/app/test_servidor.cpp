@@ -45,32 +45,56 @@ struct Orden {
     QString carpeta;
 };
 
+// Starts the process of an order.
+std::unique_ptr<QProcess> empiezo(const Orden &o)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(o.entorno);
+    if (!o.carpeta.isEmpty())
+        p->setWorkingDirectory(o.carpeta);
+    p->start(o.programa, o.argumentos);
+    return p;
+}
+
+// Waits for a started process to end and gives what it left.
+Salida termino(QProcess &p)
+{
+    if (!p.waitForFinished(90000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "a process did not end: " << p.program().toStdString();
+    }
+    Salida s;
+    s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    s.salida = QString::fromUtf8(p.readAllStandardOutput());
+    s.errores = QString::fromUtf8(p.readAllStandardError());
+    return s;
+}
+
 // Runs the processes at the same time and waits for all of them.
 QList<Salida> a_la_vez(const QList<Orden> &ordenes)
 {
     std::vector<std::unique_ptr<QProcess>> procesos;
-    for (const Orden &o : ordenes) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(o.entorno);
-        if (!o.carpeta.isEmpty())
-            p->setWorkingDirectory(o.carpeta);
-        p->start(o.programa, o.argumentos);
-        procesos.push_back(std::move(p));
-    }
+    for (const Orden &o : ordenes)
+        procesos.push_back(empiezo(o));
     QList<Salida> salidas;
-    for (auto &p : procesos) {
-        if (!p->waitForFinished(90000)) {
-            p->kill();
-            p->waitForFinished();
-            ADD_FAILURE() << "a process did not end: " << p->program().toStdString();
-        }
-        Salida s;
-        s.codigo = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
-        s.salida = QString::fromUtf8(p->readAllStandardOutput());
-        s.errores = QString::fromUtf8(p->readAllStandardError());
-        salidas << s;
-    }
+    for (auto &p : procesos)
+        salidas << termino(*p);
     return salidas;
+}
+
+// Whether the condition comes to hold within a minute (a loaded machine
+// takes its time), asked again every 50 ms.
+bool llega(const std::function<bool()> &condicion)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!condicion()) {
+        if (reloj.elapsed() > 60000)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 Salida corro(const Orden &o) { return a_la_vez({o}).first(); }
@@ -448,31 +472,39 @@ TEST_F(ServidorTest, SetUpTwiceThenThreeWorkstationsReachTheirMainWindow)
 
 TEST_F(ServidorTest, ASecondSetUpWaitsForTheOneRunning)
 {
-    // Another set-up holds the server for three seconds.
+    // Another set-up holds the server until the test lets it go: its
+    // session ends with its input.
     QProcess otra;
     otra.start(QStringLiteral("psql"),
-               {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
-                QStringLiteral("-p"), puerto_, QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-d"),
-                QStringLiteral("postgres"), QStringLiteral("-c"),
-                QStringLiteral("select pg_advisory_lock(5715725732719185473), pg_sleep(3)")});
-    QStringList tomado;
-    for (int i = 0; i < 100 && tomado != QStringList{"1"}; ++i) {
-        QThread::msleep(50);
-        tomado = filas(QStringLiteral("postgres"),
-                       QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' and granted"));
-    }
-    ASSERT_EQ(tomado, QStringList{"1"});
-    QElapsedTimer reloj;
-    reloj.start();
-    const Salida espera = preparo();
+               {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), puerto_, QStringLiteral("-U"),
+                QStringLiteral("postgres"), QStringLiteral("-d"), QStringLiteral("postgres")});
+    otra.write("select pg_advisory_lock(5715725732719185473);\n");
+    ASSERT_TRUE(otra.waitForBytesWritten(30000)) << otra.errorString().toStdString();
+    const auto cerrojos = [&](const QString &concedidos) {
+        return filas(QStringLiteral("postgres"),
+                     QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' and ") + concedidos);
+    };
+    ASSERT_TRUE(llega([&] { return cerrojos(QStringLiteral("granted")) == QStringList{"1"}; }));
+    const std::unique_ptr<QProcess> preparacion = empiezo(orden_preparacion());
+    // It waits behind the other one, having made nothing yet.
+    EXPECT_TRUE(llega([&] { return cerrojos(QStringLiteral("not granted")) == QStringList{"1"}; }))
+        << "the set-up did not wait";
+    EXPECT_EQ(filas(QStringLiteral("postgres"),
+                    QStringLiteral("select count(*) from pg_database where datname like 'orvelina%'")),
+              QStringList{"0"});
+    otra.closeWriteChannel();
+    EXPECT_TRUE(otra.waitForFinished(30000));
+    const Salida espera = termino(*preparacion);
     EXPECT_EQ(espera.codigo, 0) << espera.errores.toStdString();
     EXPECT_TRUE(espera.salida.startsWith(QStringLiteral("Servidor PostgreSQL 127.0.0.1:%1, rol orvelina.\n"
                                                         "Otra preparación de este servidor está en curso; se espera a "
                                                         "que termine.\n")
                                              .arg(puerto_)))
         << espera.salida.toStdString();
-    EXPECT_TRUE(otra.waitForFinished(30000));
-    EXPECT_GE(reloj.elapsed(), 1000) << "the set-up did not wait";
+    EXPECT_TRUE(espera.salida.contains(
+        QStringLiteral("Base orvelina (transporte y facturación; origen de datos MIC): creada ahora")))
+        << espera.salida.toStdString();
 
     // Two set-ups at once on a server of another office: one makes
     // everything, the other waits for it and finds it made; nothing fails
