@@ -11,6 +11,11 @@
 
 namespace {
 const char kLargada[] = "ORV_PUESTO_LARGADA";
+// The file a child leaves once connected and waiting for the start.
+const char kListo[] = "ORV_PUESTO_LISTO";
+// How long the parent waits for every child to be ready, and a child for the
+// start: generous, as a loaded machine starts processes slowly.
+constexpr int kEsperaMs = 180000;
 } // namespace
 
 QList<SalidaPuesto> corro_puestos(const QString &prueba, const QString &odbcIni, const QString &carpeta,
@@ -19,6 +24,7 @@ QList<SalidaPuesto> corro_puestos(const QString &prueba, const QString &odbcIni,
     const QString largada = carpeta + QStringLiteral("/largada");
     QFile::remove(largada);
     std::vector<std::unique_ptr<QProcess>> puestos;
+    QStringList listos;
     for (const auto &propias : variables) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -26,6 +32,9 @@ QList<SalidaPuesto> corro_puestos(const QString &prueba, const QString &odbcIni,
             env.insert(nombre, valor);
         env.insert(QStringLiteral("ODBCINI"), odbcIni);
         env.insert(QLatin1String(kLargada), largada);
+        listos << largada + QStringLiteral(".listo%1").arg(listos.size() + 1);
+        QFile::remove(listos.last());
+        env.insert(QLatin1String(kListo), listos.last());
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::MergedChannels);
         p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + prueba});
@@ -34,7 +43,19 @@ QList<SalidaPuesto> corro_puestos(const QString &prueba, const QString &odbcIni,
     bool empezaron = true;
     for (const auto &p : puestos)
         empezaron = p->waitForStarted(30000) && empezaron;
-    QThread::msleep(300); // all connected and waiting
+    // The start once every child is connected and waiting, or has ended
+    // before (it then tells why).
+    const auto listo = [&](std::size_t i) {
+        return QFile::exists(listos[qsizetype(i)]) || puestos[i]->state() == QProcess::NotRunning ||
+               puestos[i]->waitForFinished(0);
+    };
+    QElapsedTimer espera;
+    espera.start();
+    for (std::size_t i = 0; empezaron && i < puestos.size() && espera.elapsed() < kEsperaMs;)
+        if (listo(i))
+            ++i;
+        else
+            QThread::msleep(5);
     QFile(largada).open(QIODevice::WriteOnly);
     QList<SalidaPuesto> salidas;
     for (const auto &p : puestos) {
@@ -51,9 +72,12 @@ QList<SalidaPuesto> corro_puestos(const QString &prueba, const QString &odbcIni,
 
 void espero_largada()
 {
+    const QString listo = qEnvironmentVariable(kListo);
+    if (!listo.isEmpty())
+        QFile(listo).open(QIODevice::WriteOnly);
     const QString largada = qEnvironmentVariable(kLargada);
     QElapsedTimer espera;
     espera.start();
-    while (!QFile::exists(largada) && espera.elapsed() < 60000)
+    while (!QFile::exists(largada) && espera.elapsed() < kEsperaMs)
         QThread::msleep(5);
 }

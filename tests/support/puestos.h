@@ -31,5 +31,6 @@ struct SalidaPuesto {
 QList<SalidaPuesto> corro_puestos(const QString &prueba, const QString &odbcIni, const QString &carpeta,
                                   const QList<QList<QPair<QString, QString>>> &variables);
 
-// In the child: waits for the parent's signal (up to a minute).
+// In the child: says it is ready, then waits for the parent's signal, which
+// comes once every child is ready (up to three minutes).
 void espero_largada();
