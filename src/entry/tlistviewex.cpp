@@ -238,21 +238,27 @@ void TListViewEx::ordeno_por_columna(int columna)
     LastSortIndex = columna;
     pongo_imagen_cabecera(columna, LastSortAsc ? IndexUp : IndexDown);
 
-    // The order of the selection sort, found on the texts; the rows then
-    // move once, whole.
+    // The order of the selection sort, found on the texts of the rows that
+    // are no totals (a total row keeps its place); the rows then move once,
+    // whole.
     const int n = topLevelItemCount();
+    std::vector<int> libres; // the positions of the rows sorted
     QStringList textos;
     textos.reserve(n);
     for (int i = 0; i < n; ++i)
-        textos << topLevelItem(i)->text(columna);
+        if (!topLevelItem(i)->data(0, kRolFilaTotal).toBool()) {
+            libres.push_back(i);
+            textos << topLevelItem(i)->text(columna);
+        }
+    const int m = int(libres.size());
     const TColumnType tipo = DataType(columna);
     std::vector<int> orden;
     if (std::optional<std::vector<int>> rapido = orden_por_claves(textos, tipo, LastSortAsc)) {
         orden = std::move(*rapido);
     } else {
-        orden.resize(size_t(n));
+        orden.resize(size_t(m));
         std::iota(orden.begin(), orden.end(), 0);
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < m; ++i) {
             const int j = extremo(textos, i, tipo, LastSortAsc);
             textos.swapItemsAt(i, j);
             std::swap(orden[size_t(i)], orden[size_t(j)]);
@@ -266,10 +272,9 @@ void TListViewEx::ordeno_por_columna(int columna)
     for (int i = 0; i < n; ++i)
         elegidas << topLevelItem(i)->isSelected();
     const QList<QTreeWidgetItem *> filas = invisibleRootItem()->takeChildren();
-    QList<QTreeWidgetItem *> ordenadas;
-    ordenadas.reserve(n);
-    for (int i = 0; i < n; ++i)
-        ordenadas << filas.at(orden[size_t(i)]);
+    QList<QTreeWidgetItem *> ordenadas = filas;
+    for (int k = 0; k < m; ++k)
+        ordenadas[libres[size_t(k)]] = filas.at(libres[size_t(orden[size_t(k)])]);
     addTopLevelItems(ordenadas);
     // The rows come back unselected; only the selected ones are told (each
     // call looks its row up in the list).

@@ -14,7 +14,8 @@
 // the rows by that column: the first click on a column ascending, the next
 // one descending, and so on; another column starts ascending again. Each
 // row moves whole (texts, check box, icons, data, selection); the current
-// row stays at its position.
+// row stays at its position, and so does a total row (kRolFilaTotal): only
+// the rows around it are sorted.
 //
 // How texts compare:
 // - ctString: by their UTF-16 code units, case-sensitive ("B" < "a" < "b").
@@ -37,6 +38,9 @@
 #include <functional>
 
 enum TColumnType { ctString = 0, ctNumber = 1, ctDate = 2 };
+
+// Set to true on column 0 of a row that totals the rows of a listing.
+constexpr int kRolFilaTotal = Qt::UserRole + 200;
 
 class TListViewEx : public QTreeWidget {
     Q_OBJECT

@@ -3,15 +3,13 @@
 // the spreadsheet, the HTML report and the totals report. A TListViewEx
 // gives each column its kind (numbers are amounts, dates are dates); the
 // header's alignment gives the column's. A screen marks a total row by
-// setting kRolFilaTotal to true on column 0 of its item.
+// setting kRolFilaTotal (entry/tlistviewex.h) to true on column 0 of its
+// item.
 #pragma once
 
 #include "common/listado.h"
-
-#include <Qt>
+#include "entry/tlistviewex.h"
 
 class QTreeWidget;
-
-constexpr int kRolFilaTotal = Qt::UserRole + 200;
 
 orv::Listado listado_de_vista(const QTreeWidget *vista);

@@ -205,6 +205,47 @@ TEST_F(ListaTest, LongListsEndWhereTheSelectionSortLeavesThem)
     }
 }
 
+// A listing's total rows (a "TOTALES" line under the invoices with balance)
+// stay where they are whatever column is clicked and in both directions;
+// only the listed rows between them are sorted.
+TEST_F(ListaTest, TotalRowsKeepTheirPlaces)
+{
+    const struct {
+        int columna;
+        TColumnType tipo;
+        QStringList ascendente, descendente; // column 0 afterwards
+    } casos[] = {
+        {0, ctString, {"ACME", "BETA", "TOTALES", "ZETA", "SUBTOTAL"}, {"ZETA", "BETA", "TOTALES", "ACME", "SUBTOTAL"}},
+        {1, ctNumber, {"ACME", "BETA", "TOTALES", "ZETA", "SUBTOTAL"}, {"ZETA", "BETA", "TOTALES", "ACME", "SUBTOTAL"}},
+        {2, ctDate, {"BETA", "ZETA", "TOTALES", "ACME", "SUBTOTAL"}, {"ACME", "ZETA", "TOTALES", "BETA", "SUBTOTAL"}},
+    };
+    lista.setColumnCount(3);
+    lista.setColumnSorted(true);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.columna);
+        lista.clear();
+        // Rows 2 and 4 are totals; the empty cells of a total row must not
+        // send it to the top either.
+        const QList<QStringList> filas{{"ZETA", "10,000.00", "05/03/2024"},
+                                       {"ACME", "950.00", "20/01/2025"},
+                                       {"TOTALES", "12,150.00", ""},
+                                       {"BETA", "1,200.00", "31/12/2023"},
+                                       {"SUBTOTAL", "", ""}};
+        for (const QStringList &f : filas)
+            new QTreeWidgetItem(&lista, f);
+        lista.topLevelItem(2)->setData(0, kRolFilaTotal, true);
+        lista.topLevelItem(4)->setData(0, kRolFilaTotal, true);
+        lista.setDataType(c.columna, c.tipo);
+        lista.LastSortIndex = -1;
+        lista.columna_pulsada(c.columna);
+        EXPECT_EQ(columna(lista, 0), c.ascendente);
+        lista.columna_pulsada(c.columna);
+        EXPECT_EQ(columna(lista, 0), c.descendente);
+        EXPECT_TRUE(lista.topLevelItem(2)->data(0, kRolFilaTotal).toBool());
+        EXPECT_TRUE(lista.topLevelItem(4)->data(0, kRolFilaTotal).toBool());
+    }
+}
+
 TEST_F(ListaTest, ClicksToggleOnOneColumnAndStartAscendingOnAnother)
 {
     QPixmap p(8, 8);
