@@ -205,8 +205,10 @@ struct Valor {
 
 QString formato_de(const orv::NumeroMostrado &n)
 {
+    // General shows a whole number of twelve digits or more in exponent
+    // form (2.11235E+11); "0" shows every digit.
     if (!n.agrupado && n.decimales == 0)
-        return QString();
+        return n.valor.abs() >= Dinero(100000000000LL) ? QStringLiteral("0") : QString();
     QString f = n.agrupado ? QStringLiteral("#,##0") : QStringLiteral("0");
     if (n.decimales > 0)
         f += u'.' + QString(n.decimales, u'0');

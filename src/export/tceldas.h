@@ -20,9 +20,11 @@
 //   text;
 // - a text that reads as a number as the lists show it ("1,234.50",
 //   "-20", "0.50") becomes a number, shown with the same decimals and
-//   grouping unless formato says otherwise. A whole part with leading zeros
-//   ("00123") and numbers of more than 15 significant digits (a spreadsheet
-//   number keeps no more) stay text, formatted "@", so that no digit is lost;
+//   grouping unless formato says otherwise (a whole number of twelve
+//   digits or more, such as a RUT, "0", so that it never shows in exponent
+//   form). A whole part with leading zeros ("00123") and numbers of more
+//   than 15 significant digits (a spreadsheet number keeps no more) stay
+//   text, formatted "@", so that no digit is lost;
 // - anything else is text, as it is (blanks around trimmed).
 // Colours are the platform's colour values (red in the low byte, clNavy is
 // 0x800000); 0 means not set, so black cannot be asked for as a fill or font

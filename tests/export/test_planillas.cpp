@@ -221,6 +221,33 @@ TEST_F(PlanillaTest, CeldasConFormato)
     EXPECT_EQ(hojas[0].toObject().value("altos").toObject().value("1").toDouble(), 25);
 }
 
+// A list loaded as it is (the clients' listing): a whole number of twelve
+// digits or more, such as a RUT, is a number shown with every digit (the
+// General format of a spreadsheet shows it as 2.11235E+11); shorter ones
+// and numbers with decimals or separators keep their own look.
+TEST_F(PlanillaTest, LosNumerosLargosSeVenConTodosSusDigitos)
+{
+    orv::Listado l;
+    l.agrego_columna("Numero de Doc.");
+    const QStringList textos{"211234560018", "100000000000", "-211234560018", "123456789012345",
+                             "12345678",     "99999999999",  "12345678901.5", "211,234,560,018"};
+    for (const QString &t : textos)
+        l.agrego_fila({t});
+    TCeldas celdas;
+    celdas.CargoXListView(l);
+    compruebo(celdas_de(leo_xlsx(celdas.GuardoPlanillaEnCarpeta(casa.path(), "clientes"))),
+              {
+                  {"A2", "n", 211234560018.0, "0"},
+                  {"A3", "n", 100000000000.0, "0"},
+                  {"A4", "n", -211234560018.0, "0"},
+                  {"A5", "n", 123456789012345.0, "0"},
+                  {"A6", "n", 12345678},
+                  {"A7", "n", 99999999999.0},
+                  {"A8", "n", 12345678901.5, "0.0"},
+                  {"A9", "n", 211234560018.0, "#,##0"},
+              });
+}
+
 TEST(Celdas, ColorEnHexadecimal)
 {
     EXPECT_EQ(TCelda::Color2Hex(clNavy), "000080");
