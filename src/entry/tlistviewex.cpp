@@ -75,6 +75,9 @@ TListViewEx::TListViewEx(QWidget *parent) : QTreeWidget(parent)
     setRootIsDecorated(false);
     setSortingEnabled(false);
     header()->setSectionsClickable(true);
+    // The columns stay in the order the listing gives them: the spreadsheet
+    // and the HTML report take them in that order.
+    header()->setSectionsMovable(false);
     connect(header(), &QHeaderView::sectionClicked, this, &TListViewEx::columna_pulsada);
 }
 

@@ -70,6 +70,8 @@ TfrmListarResguardos::TfrmListarResguardos(const TfrmResguardo::Objetos &o, QWid
         lista->headerItem()->setTextAlignment(i, columnas[i].alineacion | Qt::AlignVCenter);
     }
     lista->setRootIsDecorated(false);
+    // The report and the spreadsheet take the columns in this order.
+    lista->header()->setSectionsMovable(false);
     lista->setAllColumnsShowFocus(true);
     lista->setSelectionBehavior(QAbstractItemView::SelectRows);
     lista->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -13,9 +13,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -190,6 +192,37 @@ TEST(ListadoDeVista, TomaLoQueMuestra)
     QTreeWidget plano;
     plano.setHeaderLabels({"A"});
     EXPECT_EQ(listado_de_vista(&plano).columnas[0].tipo, orv::TipoColumna::Texto);
+}
+
+// A header dragged by the clerk (as when a click to sort slips): the
+// spreadsheet and the report take the columns in the order the screen
+// shows them, each with its own texts.
+TEST(ListadoDeVista, LasColumnasEnElOrdenDeLaPantalla)
+{
+    TListViewEx v;
+    v.setHeaderLabels({"Numero", "Cliente", "Saldo"});
+    new QTreeWidgetItem(&v, {"12", "ACME", "1,234.50"});
+    v.resize(400, 200);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    QHeaderView *h = v.header();
+    const auto centro = [h](int logico) {
+        return QPoint(h->sectionViewportPosition(logico) + h->sectionSize(logico) / 2, h->height() / 2);
+    };
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, centro(2));
+    for (int x = centro(2).x(); x >= centro(0).x() - 20; x -= 10)
+        QTest::mouseMove(h->viewport(), QPoint(x, h->height() / 2));
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, QPoint(centro(0).x() - 20, h->height() / 2));
+
+    QStringList pantalla, fila;
+    for (int visual = 0; visual < h->count(); ++visual) {
+        pantalla << v.headerItem()->text(h->logicalIndex(visual));
+        fila << v.topLevelItem(0)->text(h->logicalIndex(visual));
+    }
+    const orv::Listado l = listado_de_vista(&v);
+    EXPECT_EQ(titulos(l), pantalla);
+    ASSERT_EQ(l.filas.size(), 1);
+    EXPECT_EQ(l.filas[0].textos, fila);
 }
 
 } // namespace
