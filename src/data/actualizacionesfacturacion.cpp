@@ -71,11 +71,8 @@ ActualizacionesFacturacion::ActualizacionesFacturacion(DBConn *fact, DBConn *mic
 void ActualizacionesFacturacion::actualizo_esquema()
 {
     // The version itself is read below, once, where it is upgraded.
-    baseNueva_ = facturacion_sin_tablas(fact_);
+    baseNueva_ = facturacion_sin_tablas(fact_) && creo_base_nueva();
     if (baseNueva_) {
-        creo_tablas_faltantes();
-        // The script's last line: the version record at the last step.
-        ejecuto(cons, {script_tablas_facturacion(fact_->motor).last()});
         ult_act = kUltimaActualizacion;
     } else {
         ult_act = leo_ult_act();
@@ -114,6 +111,28 @@ void ActualizacionesFacturacion::actualizo_esquema()
                                                 << "could not be made: stored rows repeat its key";
     }
     completo_transporte();
+}
+
+bool ActualizacionesFacturacion::creo_base_nueva()
+{
+    // Every table and the version record in one transaction: a workstation
+    // starting at the same moment finds none of them or all, never a
+    // version table without its row (it would take the new database for
+    // one of the first release and run every step on it).
+    try {
+        Transaccion transaccion(fact_);
+        creo_tablas_faltantes();
+        // The script's last line: the version record at the last step.
+        ejecuto(cons, {script_tablas_facturacion(fact_->motor).last()});
+        transaccion.confirmo();
+        return true;
+    } catch (const EOrvError &) {
+        // Refused because another workstation made them meanwhile: the
+        // database is then upgraded as any other.
+        if (facturacion_sin_tablas(fact_))
+            throw;
+        return false;
+    }
 }
 
 void ActualizacionesFacturacion::corro_pasos_pendientes()

@@ -136,6 +136,9 @@ public:
     bool hayQueSetear = true;
 
 private:
+    // A new database's tables and version record, made at once; false when
+    // another workstation made them meanwhile.
+    bool creo_base_nueva();
     // The step writes the transport database too.
     static bool escribe_transporte(int n);
     bool agrego_columna(DBConn *db, TImpQuery &q, const QString &tabla, const QString &columna);

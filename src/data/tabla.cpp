@@ -197,8 +197,16 @@ Creacion aseguro_tabla(TImpQuery &q, const Tabla &t)
             throw;
         return r;
     }
-    for (const QString &s : sentencias.mid(1))
-        ejecuto(q, {s});
+    for (const Indice &i : t.indices()) {
+        try {
+            ejecuto(q, {ddl_indice(t, i.nombre)});
+        } catch (const EDatabaseError &) {
+            // Another workstation starting at the same moment may have made
+            // it.
+            if (!existe_indice(db, i.nombre))
+                throw;
+        }
+    }
     r.creada = true;
     return r;
 }

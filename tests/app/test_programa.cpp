@@ -65,6 +65,14 @@ protected:
     Salida corro(const QStringList &parametros, const QList<QPair<QString, QString>> &entorno = {},
                  const QString &programa = QStringLiteral(ORV_BINARIO))
     {
+        const auto p = lanzo(parametros, entorno, programa);
+        return espero(*p);
+    }
+
+    // The same, started without waiting for it to end.
+    std::unique_ptr<QProcess> lanzo(const QStringList &parametros, const QList<QPair<QString, QString>> &entorno = {},
+                                    const QString &programa = QStringLiteral(ORV_BINARIO))
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ODBCINI"), odbcIniPath());
         env.insert(QStringLiteral("HOME"), home());
@@ -82,10 +90,15 @@ protected:
             else
                 env.insert(clave, valor);
         }
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(trabajo());
-        p.start(programa, parametros);
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(trabajo());
+        p->start(programa, parametros);
+        return p;
+    }
+
+    Salida espero(QProcess &p)
+    {
         Salida s;
         if (!p.waitForFinished(120000)) {
             p.kill();
@@ -145,6 +158,30 @@ TEST_P(ProgramaTest, FreshDatabasesStartAtTheLastVersionAndASecondStartChangesNo
     ASSERT_EQ(segunda.codigo, 0) << segunda.errores.toStdString();
     EXPECT_EQ(esquema(mic) + esquema(dna), antes);
     EXPECT_EQ(scalar(mic, "select count(*) from config01").toInt(), 1);
+}
+
+// Workstations switched on at the same moment on a new database: each one
+// starts, and the invoicing schema is made once, at its last version (a
+// version left half way would run the upgrade steps again over the
+// documents entered since).
+TEST_P(ProgramaTest, WorkstationsStartingAtOnceOnANewDatabaseAllStart)
+{
+    for (int ronda = 1; ronda <= 3; ++ronda) {
+        SCOPED_TRACE(ronda);
+        const QString alias = QStringLiteral("NUEVA%1").arg(ronda);
+        DBConn *mic = sitio(alias);
+        ASSERT_NE(mic, nullptr);
+        std::vector<std::unique_ptr<QProcess>> puestos;
+        for (int i = 0; i < 3; ++i)
+            puestos.push_back(lanzo({QStringLiteral("/ALIAS=") + alias}));
+        for (const auto &p : puestos) {
+            const Salida s = espero(*p);
+            EXPECT_EQ(s.codigo, 0);
+            EXPECT_EQ(s.errores, QString());
+        }
+        EXPECT_EQ(filas_sql(mic, QStringLiteral("select ult_act_fact from config01")),
+                  QStringList{QString::number(kUltimaActualizacion)});
+    }
 }
 
 // A start of an up-to-date site with a client and the day's rate asks
