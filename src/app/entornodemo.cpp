@@ -36,6 +36,9 @@ bool preparo_entorno_demo(QString *error)
     qputenv("ODBCINI", dir.filePath(QStringLiteral("odbc.ini")).toLocal8Bit());
     qputenv("ODBCSYSINI", carpeta.toLocal8Bit());
     qputenv("ORV_REGISTRY_FILE", dir.filePath(QStringLiteral("registro.ini")).toLocal8Bit());
+    // The installation's INI folder names the office's services, folders
+    // and passwords: the folder stands in for it too.
+    qputenv("ORV_SYSTEM_DIR", carpeta.toLocal8Bit());
     // The sample invoice line templates, which the first invoice stores, and
     // the invoice's and the receipt's paper-print templates; a file the
     // clerk changed stays as it is.

@@ -6,9 +6,10 @@
 //     which shares it unless "/ALIAS_FACT" names another) and "dna" (customs
 //     reference), SQLite files of that folder that it creates itself;
 //   - the process points unixODBC there (ODBCINI, and ODBCSYSINI so that
-//     /etc/odbc.ini is not read either) and the settings store
-//     (ORV_REGISTRY_FILE), so ~/.odbc.ini and the user's settings stay as they
-//     are;
+//     /etc/odbc.ini is not read either), the settings store
+//     (ORV_REGISTRY_FILE) and the system-wide INI folder (ORV_SYSTEM_DIR),
+//     so ~/.odbc.ini, the user's settings and the installation's INI files
+//     stay as they are and are not read;
 //   - the folder is the working folder (INI files, the customs fallback file,
 //     the sample invoice line templates "lineas.txt", the sample paper-print
 //     templates "factura.rtf" and "recibo.rtf").

@@ -452,6 +452,44 @@ TEST_P(ProgramaTest, SampleEnvironmentLeavesTheUsersDataSourcesSettingsAndDataba
     EXPECT_EQ(contenido(ajustes), ajustesAntes);
 }
 
+// The installation's system-wide INI files name the office's own services
+// and passwords; the sample environment reads its folder's only.
+TEST_P(ProgramaTest, SampleEnvironmentReadsNoSystemWideSettings)
+{
+    if (engine() != u"SQLITE")
+        GTEST_SKIP() << "the sample environment is on SQLite";
+    const QString sistema = tempDir() + QStringLiteral("/etc");
+    QDir().mkpath(sistema);
+    const struct {
+        const char *archivo;
+        const char *contenido;
+    } archivos[] = {
+        {"ADUANA.INI", "[CONFIG]\r\nUSER=aduanero\r\nPASS=clave-de-la-oficina\r\n"},
+        {"orvelina.ini", "[EFACTURA]\nURLWS=http://efactura.oficina.example/ws\n"},
+    };
+    for (const auto &a : archivos) {
+        QFile f(sistema + u'/' + QLatin1String(a.archivo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(a.contenido);
+    }
+    const Salida s = corro({QStringLiteral("--demo")}, {{QStringLiteral("ODBCINI"), QString()},
+                                                        {QStringLiteral("ORV_REGISTRY_FILE"), QString()},
+                                                        {QStringLiteral("ORV_SYSTEM_DIR"), sistema}});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    const QString carpeta = home() + QStringLiteral("/.local/share/orvelina/demo");
+    const QByteArray ajustes = contenido(carpeta + QStringLiteral("/registro.ini"));
+    ASSERT_FALSE(ajustes.isEmpty());
+    for (const char *valor : {"aduanero", "clave-de-la-oficina", "oficina.example"})
+        EXPECT_FALSE(ajustes.contains(valor)) << valor;
+    auto demo = std::make_unique<DBConn>();
+    TDBParameters p;
+    p.Alias = QStringLiteral("DEMO");
+    p.Path = carpeta + QStringLiteral("/mic.sqlite");
+    p.Tipo = BDAdo;
+    ASSERT_TRUE(demo->Connect(p));
+    EXPECT_FALSE(scalar(demo.get(), "select host from DGI00004").toString().contains(QLatin1String("oficina")));
+}
+
 TEST_P(ProgramaTest, RunCommandStartsOnTheDataSourceNamedByAlias)
 {
     // The README's command for a shared installation: a data source of the
