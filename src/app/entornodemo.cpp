@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QStandardPaths>
 
 const QString kArchivoMic = QStringLiteral("mic.sqlite");
@@ -22,6 +23,21 @@ const QString kArchivoMic = QStringLiteral("mic.sqlite");
 QString carpeta_demo()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/demo");
+}
+
+std::unique_ptr<QLockFile> espero_turno_demo()
+{
+    const QString carpeta = carpeta_demo();
+    if (!QDir().mkpath(carpeta))
+        return nullptr;
+    auto turno = std::make_unique<QLockFile>(QDir(carpeta).filePath(QStringLiteral("arranque.lock")));
+    // Held for a start's few seconds: one left by a copy that died (on this
+    // machine, or on another that shares the home folder) is taken over
+    // after a minute at the most.
+    turno->setStaleLockTime(60 * 1000);
+    if (!turno->lock())
+        return nullptr;
+    return turno;
 }
 
 bool preparo_entorno_demo(QString *error)

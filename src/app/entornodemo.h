@@ -18,13 +18,22 @@
 
 #include <QString>
 
+#include <memory>
+
 class ObjetosGlobales;
+class QLockFile;
 
 // The transport database's file, in the folder.
 extern const QString kArchivoMic;
 
 // The folder of the sample environment (~/.local/share/orvelina/demo).
 QString carpeta_demo();
+
+// Copies of the program started at once on the sample environment take
+// turns: each holds the folder's turn (waiting for it) from before it
+// prepares the folder until its samples are loaded. Null when the folder
+// cannot be made (preparo_entorno_demo then tells why).
+std::unique_ptr<QLockFile> espero_turno_demo();
 
 // Points the process at the folder, creating it and its databases when
 // missing. False, with the reason, when it cannot.

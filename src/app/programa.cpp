@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QLockFile>
 #include <QTextStream>
 #include <QTimer>
 #include <fenv.h>
@@ -56,7 +57,10 @@ int programa(int argc, char **argv, const char *version)
     instalo_dialogos_segun_entorno();
     instalo_preguntas_reporte();
 
+    // Until the samples are loaded.
+    std::unique_ptr<QLockFile> turnoDemo;
     if (linea.demo) {
+        turnoDemo = espero_turno_demo();
         QString error;
         if (!preparo_entorno_demo(&error)) {
             mensaje_error(error);
@@ -101,6 +105,7 @@ int programa(int argc, char **argv, const char *version)
         delete inicio;
         return 1;
     }
+    turnoDemo.reset();
 
     // The first activation's objects check their columns from the start-up's
     // catalogue read; it is let go once they are made.

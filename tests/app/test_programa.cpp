@@ -452,6 +452,31 @@ TEST_P(ProgramaTest, SampleEnvironmentLeavesTheUsersDataSourcesSettingsAndDataba
     EXPECT_EQ(contenido(ajustes), ajustesAntes);
 }
 
+// Copies of the sample environment started at once, the first time: each
+// one starts, and the samples are there once.
+TEST_P(ProgramaTest, SampleEnvironmentStartedSeveralTimesAtOnceStartsEachCopy)
+{
+    if (engine() != u"SQLITE")
+        GTEST_SKIP() << "the sample environment is on SQLite";
+    std::vector<std::unique_ptr<QProcess>> copias;
+    for (int i = 0; i < 3; ++i)
+        copias.push_back(lanzo({QStringLiteral("--demo")}, {{QStringLiteral("ODBCINI"), QString()},
+                                                            {QStringLiteral("ORV_REGISTRY_FILE"), QString()}}));
+    for (const auto &c : copias) {
+        const Salida s = espero(*c);
+        EXPECT_EQ(s.codigo, 0);
+        EXPECT_EQ(s.errores, QString());
+    }
+    auto demo = std::make_unique<DBConn>();
+    TDBParameters p;
+    p.Alias = QStringLiteral("DEMO");
+    p.Path = home() + QStringLiteral("/.local/share/orvelina/demo/mic.sqlite");
+    p.Tipo = BDAdo;
+    ASSERT_TRUE(demo->Connect(p));
+    EXPECT_EQ(filas_sql(demo.get(), "select nombre from iclientes group by nombre having count(*) > 1"), QStringList());
+    EXPECT_EQ(filas_sql(demo.get(), "select count(*) from config01"), QStringList{QStringLiteral("1")});
+}
+
 // The installation's system-wide INI files name the office's own services
 // and passwords; the sample environment reads its folder's only.
 TEST_P(ProgramaTest, SampleEnvironmentReadsNoSystemWideSettings)
