@@ -55,6 +55,12 @@ add_test(NAME paquete_debian
          COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/package --from-build ${PROJECT_BINARY_DIR}
                  --output ${PROJECT_BINARY_DIR}/paquete)
 set_tests_properties(paquete_debian PROPERTIES TIMEOUT 300)
+# The build folder named as the README's command is typed, relative to the
+# folder it is run from.
+add_test(NAME paquete_debian_carpeta_relativa
+         COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/package --from-build . --output paquete-relativa
+         WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+set_tests_properties(paquete_debian_carpeta_relativa PROPERTIES TIMEOUT 300)
 # The check itself refuses a compiler, a server, a test or development
 # package, and a missing or foreign file.
 add_test(NAME paquete_debian_revision
