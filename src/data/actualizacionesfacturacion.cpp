@@ -62,6 +62,39 @@ bool aseguro_indice_unico(TImpQuery &q, const Tabla &t, const QString &indice)
     return true;
 }
 
+// Start-ups of several workstations bring one database up to date one at a
+// time: the steps that also write the transport database run outside a
+// transaction, and two at once would each add the same old client to the
+// client master. On a server, where the workstations of an office share
+// the database, the session holds the turn.
+class TurnoEsquema {
+public:
+    explicit TurnoEsquema(TImpQuery &q) : q_(q)
+    {
+        const Motor motor = q_.Database->motor;
+        if (const QString toma = dialecto::tomo_cerrojo_sesion(motor, kClave); !toma.isEmpty()) {
+            abro(q_, {toma});
+            q_.Close();
+            sesion_ = true;
+        }
+    }
+    ~TurnoEsquema()
+    {
+        if (sesion_)
+            sin_error([this] {
+                abro(q_, {dialecto::suelto_cerrojo_sesion(q_.Database->motor, kClave)});
+                q_.Close();
+            });
+    }
+    TurnoEsquema(const TurnoEsquema &) = delete;
+    TurnoEsquema &operator=(const TurnoEsquema &) = delete;
+
+private:
+    static constexpr qint64 kClave = 0x4F5256534348454D; // the invoicing schema's turn
+    TImpQuery &q_;
+    bool sesion_ = false;
+};
+
 } // namespace
 
 ActualizacionesFacturacion::ActualizacionesFacturacion(DBConn *fact, DBConn *mic, DBConn *aduana)
@@ -70,6 +103,7 @@ ActualizacionesFacturacion::ActualizacionesFacturacion(DBConn *fact, DBConn *mic
 
 void ActualizacionesFacturacion::actualizo_esquema()
 {
+    const TurnoEsquema turno(cons);
     // The version itself is read below, once, where it is upgraded.
     baseNueva_ = facturacion_sin_tablas(fact_) && creo_base_nueva();
     if (baseNueva_) {

@@ -273,6 +273,16 @@ QString inicio_transaccion(Motor motor)
     return motor == Motor::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QString();
 }
 
+QString tomo_cerrojo_sesion(Motor motor, qint64 clave)
+{
+    return motor == Motor::Postgresql ? QStringLiteral("select pg_advisory_lock(%1)").arg(clave) : QString();
+}
+
+QString suelto_cerrojo_sesion(Motor motor, qint64 clave)
+{
+    return motor == Motor::Postgresql ? QStringLiteral("select pg_advisory_unlock(%1)").arg(clave) : QString();
+}
+
 QString nombre_en_catalogo(Motor motor, const QString &nombre)
 {
     return motor == Motor::Postgresql ? nombre.toLower() : nombre;

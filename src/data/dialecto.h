@@ -110,6 +110,13 @@ bool resultados_completos(Motor motor);
 // reads and later writes would otherwise fail against another writer.
 QString inicio_transaccion(Motor motor); // empty: the driver's own begin
 
+// The statements that take, waiting for it, and let go a lock of the
+// database that the session holds until it lets it go or its connection
+// ends (PostgreSQL's advisory lock with that key); empty where the engine
+// has none.
+QString tomo_cerrojo_sesion(Motor motor, qint64 clave);
+QString suelto_cerrojo_sesion(Motor motor, qint64 clave);
+
 // Names of tables, columns and indexes as the engine's catalogue keeps an
 // unquoted name (PostgreSQL folds them to lower case).
 QString nombre_en_catalogo(Motor motor, const QString &nombre);

@@ -184,6 +184,34 @@ TEST_P(ProgramaTest, WorkstationsStartingAtOnceOnANewDatabaseAllStart)
     }
 }
 
+// Workstations of an office switched on at once after the program was
+// updated: each one starts, and the upgrade steps are done once (two at a
+// time would each add the client known only to the old client table).
+TEST_P(ProgramaTest, WorkstationsStartingAtOnceOnAnOlderDatabaseUpgradeItOnce)
+{
+    if (engine() != u"POSTGRESQL")
+        GTEST_SKIP() << "the workstations of an office share a server";
+    for (int desde : {0, 7, 19}) {
+        SCOPED_TRACE(desde);
+        const QString alias = QStringLiteral("VIEJA%1").arg(desde);
+        DBConn *base = extraDb(alias);
+        ASSERT_NE(base, nullptr);
+        creo_base_vieja(base, base, desde);
+        ASSERT_NE(sitio(alias), nullptr);
+        std::vector<std::unique_ptr<QProcess>> puestos;
+        for (int i = 0; i < 3; ++i)
+            puestos.push_back(lanzo({QStringLiteral("/ALIAS=") + alias}));
+        for (const auto &p : puestos) {
+            const Salida s = espero(*p);
+            EXPECT_EQ(s.codigo, 0);
+            EXPECT_EQ(s.errores, QString());
+        }
+        EXPECT_EQ(version(base), kUltimaActualizacion);
+        EXPECT_EQ(scalar(base, "select saldo from TR000043 where numero = 1").toDouble(), kSaldoFactura1);
+        EXPECT_EQ(scalar(base, "select count(*) from iclientes where nombre = 'GAMMA SRL'").toInt(), 1);
+    }
+}
+
 // A start of an up-to-date site with a client and the day's rate asks
 // nothing twice: the document types and the client master are each read
 // once, whichever objects need them.
