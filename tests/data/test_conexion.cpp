@@ -8,9 +8,15 @@
 #include "testdb.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <future>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +143,46 @@ TEST_F(DeteccionTest, FailuresToOpenGiveFalse)
         EXPECT_FALSE(conn.IsConnected()) << alias;
         EXPECT_FALSE(conn.lastError().isEmpty()) << alias;
     }
+}
+
+// A server that takes the connection and never answers (a hung server
+// process, a port that belongs to something else) is given up after a few
+// seconds: the start-up would otherwise wait behind its splash for ever.
+TEST_F(DeteccionTest, AServerThatNeverAnswersIsGivenUp)
+{
+    // The system completes the connections a listening socket does not
+    // accept; nothing is ever written back.
+    const int mudo = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(mudo, 0);
+    sockaddr_in direccion{};
+    direccion.sin_family = AF_INET;
+    direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t largo = sizeof direccion;
+    ASSERT_EQ(::bind(mudo, reinterpret_cast<sockaddr *>(&direccion), largo), 0);
+    ASSERT_EQ(::listen(mudo, 4), 0);
+    ASSERT_EQ(::getsockname(mudo, reinterpret_cast<sockaddr *>(&direccion), &largo), 0);
+    escribo(usuario(), QStringLiteral("[MUDO]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%1\nDatabase=x\n")
+                           .arg(ntohs(direccion.sin_port)));
+    const QByteArray plazoAntes = qgetenv("PGCONNECT_TIMEOUT");
+    qunsetenv("PGCONNECT_TIMEOUT");
+
+    QElapsedTimer reloj;
+    reloj.start();
+    auto abierta = std::async(std::launch::async, [] {
+        DBConn conn;
+        TDBParameters p;
+        p.Alias = QStringLiteral("MUDO");
+        return std::pair{conn.Connect(p), conn.lastError()};
+    });
+    const bool termino = abierta.wait_for(std::chrono::seconds(40)) == std::future_status::ready;
+    EXPECT_TRUE(termino) << "still waiting for the server";
+    ::close(mudo); // what is still waiting ends now
+    const auto [conectada, error] = abierta.get();
+    EXPECT_FALSE(conectada);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_LT(reloj.elapsed(), 40000);
+    if (!plazoAntes.isNull())
+        qputenv("PGCONNECT_TIMEOUT", plazoAntes);
 }
 
 // On a share that is not mounted the clerk would otherwise work in a fresh,
