@@ -111,6 +111,21 @@ protected:
         return s;
     }
 
+    // Copies of the program started at the same moment, each expected to
+    // start and end with nothing to say.
+    void arrancan_a_la_vez(int copias, const QStringList &parametros,
+                           const QList<QPair<QString, QString>> &entorno = {})
+    {
+        std::vector<std::unique_ptr<QProcess>> lanzadas;
+        for (int i = 0; i < copias; ++i)
+            lanzadas.push_back(lanzo(parametros, entorno));
+        for (const auto &p : lanzadas) {
+            const Salida s = espero(*p);
+            EXPECT_EQ(s.codigo, 0);
+            EXPECT_EQ(s.errores, QString());
+        }
+    }
+
     // Tables with their columns, for "no schema changed".
     QStringList esquema(DBConn *c)
     {
@@ -171,14 +186,7 @@ TEST_P(ProgramaTest, WorkstationsStartingAtOnceOnANewDatabaseAllStart)
         const QString alias = QStringLiteral("NUEVA%1").arg(ronda);
         DBConn *mic = sitio(alias);
         ASSERT_NE(mic, nullptr);
-        std::vector<std::unique_ptr<QProcess>> puestos;
-        for (int i = 0; i < 3; ++i)
-            puestos.push_back(lanzo({QStringLiteral("/ALIAS=") + alias}));
-        for (const auto &p : puestos) {
-            const Salida s = espero(*p);
-            EXPECT_EQ(s.codigo, 0);
-            EXPECT_EQ(s.errores, QString());
-        }
+        arrancan_a_la_vez(3, {QStringLiteral("/ALIAS=") + alias});
         EXPECT_EQ(filas_sql(mic, QStringLiteral("select ult_act_fact from config01")),
                   QStringList{QString::number(kUltimaActualizacion)});
     }
@@ -198,14 +206,7 @@ TEST_P(ProgramaTest, WorkstationsStartingAtOnceOnAnOlderDatabaseUpgradeItOnce)
         ASSERT_NE(base, nullptr);
         creo_base_vieja(base, base, desde);
         ASSERT_NE(sitio(alias), nullptr);
-        std::vector<std::unique_ptr<QProcess>> puestos;
-        for (int i = 0; i < 3; ++i)
-            puestos.push_back(lanzo({QStringLiteral("/ALIAS=") + alias}));
-        for (const auto &p : puestos) {
-            const Salida s = espero(*p);
-            EXPECT_EQ(s.codigo, 0);
-            EXPECT_EQ(s.errores, QString());
-        }
+        arrancan_a_la_vez(3, {QStringLiteral("/ALIAS=") + alias});
         EXPECT_EQ(version(base), kUltimaActualizacion);
         EXPECT_EQ(scalar(base, "select saldo from TR000043 where numero = 1").toDouble(), kSaldoFactura1);
         EXPECT_EQ(scalar(base, "select count(*) from iclientes where nombre = 'GAMMA SRL'").toInt(), 1);
@@ -486,15 +487,8 @@ TEST_P(ProgramaTest, SampleEnvironmentStartedSeveralTimesAtOnceStartsEachCopy)
 {
     if (engine() != u"SQLITE")
         GTEST_SKIP() << "the sample environment is on SQLite";
-    std::vector<std::unique_ptr<QProcess>> copias;
-    for (int i = 0; i < 3; ++i)
-        copias.push_back(lanzo({QStringLiteral("--demo")}, {{QStringLiteral("ODBCINI"), QString()},
-                                                            {QStringLiteral("ORV_REGISTRY_FILE"), QString()}}));
-    for (const auto &c : copias) {
-        const Salida s = espero(*c);
-        EXPECT_EQ(s.codigo, 0);
-        EXPECT_EQ(s.errores, QString());
-    }
+    arrancan_a_la_vez(3, {QStringLiteral("--demo")},
+                      {{QStringLiteral("ODBCINI"), QString()}, {QStringLiteral("ORV_REGISTRY_FILE"), QString()}});
     auto demo = std::make_unique<DBConn>();
     TDBParameters p;
     p.Alias = QStringLiteral("DEMO");

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 
 using Route = FakeEfactService::Route;
@@ -54,6 +56,32 @@ protected:
     {
         conSigno.reset();
         ReciboTest::TearDown();
+    }
+
+    // The server a receipt is mailed through, taking no certificate.
+    void servidor_de_correo(const LoopbackSmtp &smtp)
+    {
+        configuracion->EnvioMail_Host = QStringLiteral("127.0.0.1");
+        configuracion->EnvioMail_Port = smtp.port();
+        configuracion->EnvioMail_valida_mail = false;
+    }
+
+    // The mail the receipt's PDF went out in to destino; none, with the
+    // failure added, when it was not sent.
+    std::optional<LoopbackSmtp::Mail> mando(const LoopbackSmtp &smtp, const QString &destino, const QString &pdf)
+    {
+        const qsizetype antes = smtp.mails().size();
+        try {
+            r->enviarPorMail(destino, QStringLiteral("Recibo Nº 1"), pdf);
+        } catch (const EOrvError &e) {
+            ADD_FAILURE() << e.what();
+            return std::nullopt;
+        }
+        if (smtp.mails().size() != antes + 1) {
+            ADD_FAILURE() << "no mail reached the server";
+            return std::nullopt;
+        }
+        return smtp.mails().last();
     }
 
     // Receipt 1 of a client named with "&", "<" and accents: 500 of an
@@ -313,10 +341,8 @@ TEST_P(ReciboSalidaTest, MailGoesToEveryAddressOfTheField)
     const QString pdf = r->imprimir_pdf(carpeta, r->xml_recibo(), false, true);
     ASSERT_FALSE(pdf.isEmpty()) << cuadros();
     LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
-    configuracion->EnvioMail_Host = QStringLiteral("127.0.0.1");
-    configuracion->EnvioMail_Port = smtp.port();
+    servidor_de_correo(smtp);
     configuracion->EnvioMail_Username = QStringLiteral("cobros@orvelina.com.uy");
-    configuracion->EnvioMail_valida_mail = false;
     const QByteArray pagos = "pagos@cliente.com.uy", tesoreria = "tesoreria@cliente.com.uy",
                      archivo = "archivo@orvelina.com.uy", auditoria = "auditoria@orvelina.com.uy";
     struct Caso {
@@ -334,15 +360,10 @@ TEST_P(ReciboSalidaTest, MailGoesToEveryAddressOfTheField)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.destino.toStdString() + " / " + c.cco.toStdString());
         configuracion->EnvioMail_cco = c.cco;
-        const qsizetype antes = smtp.mails().size();
-        try {
-            r->enviarPorMail(c.destino, QStringLiteral("Recibo Nº 1"), pdf);
-        } catch (const EOrvError &e) {
-            ADD_FAILURE() << e.what();
+        const auto enviado = mando(smtp, c.destino, pdf);
+        if (!enviado)
             continue;
-        }
-        ASSERT_EQ(smtp.mails().size(), antes + 1);
-        const LoopbackSmtp::Mail m = smtp.mails().last();
+        const LoopbackSmtp::Mail &m = *enviado;
         EXPECT_EQ(m.recipients.join(' ').toStdString(), (c.para + c.ocultas).join(' ').toStdString());
         EXPECT_EQ(parte_mime(m.data).headers.value("to").toStdString(), c.para.join(", ").toStdString());
     }
@@ -369,11 +390,9 @@ TEST_P(ReciboSalidaTest, MailComesFromAnAddress)
     const QString pdf = r->imprimir_pdf(carpeta, r->xml_recibo(), false, true);
     ASSERT_FALSE(pdf.isEmpty()) << cuadros();
     LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
-    configuracion->EnvioMail_Host = QStringLiteral("127.0.0.1");
-    configuracion->EnvioMail_Port = smtp.port();
+    servidor_de_correo(smtp);
     configuracion->EnvioMail_Password = QStringLiteral("clave");
     configuracion->EnvioMail_Nombre = QStringLiteral("Orvelina Cobranzas");
-    configuracion->EnvioMail_valida_mail = false;
     const struct {
         const char *usuario, *remitente, *desde;
     } casos[] = {
@@ -386,15 +405,10 @@ TEST_P(ReciboSalidaTest, MailComesFromAnAddress)
         SCOPED_TRACE(std::string(c.usuario) + " / " + c.remitente);
         configuracion->EnvioMail_Username = QString::fromLatin1(c.usuario);
         configuracion->EnvioMail_Remitente = QString::fromLatin1(c.remitente);
-        const qsizetype antes = smtp.mails().size();
-        try {
-            r->enviarPorMail(QStringLiteral("pagos@cliente.com.uy"), QStringLiteral("Recibo Nº 1"), pdf);
-        } catch (const EOrvError &e) {
-            ADD_FAILURE() << e.what();
+        const auto enviado = mando(smtp, QStringLiteral("pagos@cliente.com.uy"), pdf);
+        if (!enviado)
             continue;
-        }
-        ASSERT_EQ(smtp.mails().size(), antes + 1);
-        const LoopbackSmtp::Mail m = smtp.mails().last();
+        const LoopbackSmtp::Mail &m = *enviado;
         EXPECT_EQ(m.from.toStdString(), c.desde);
         EXPECT_EQ(parte_mime(m.data).headers.value("from").toStdString(),
                   std::string("\"Orvelina Cobranzas\" <") + c.desde + '>');

@@ -79,6 +79,22 @@ protected:
             .calculo(desde, hasta, kEmpresa, 858);
     }
 
+    Tcomi pantalla()
+    {
+        return Tcomi(*og->empresas, *og->monedas, CalculoComisiones(og->fact, og->clientes1->cons.Database, false));
+    }
+
+    // The screen as the clerk leaves it after "Calcular" for May, the
+    // company and pesos.
+    void calculo_de_mayo(Tcomi &f)
+    {
+        f.FormActivate(mayo(31));
+        f.fecha->setText(QStringLiteral("01/05/2024"));
+        f.empresa->setCurrentText(kEmpresa);
+        f.moneda->setCurrentText(og->monedas->doy_nombre(858));
+        f.BitBtn1Click();
+    }
+
     int acme = 0, perez = 0;
 };
 ORV_DB_TEST_SUITE(ComisionesTest);
@@ -186,7 +202,7 @@ TEST_P(ComisionesTest, AReceiptDatedBeforeALowerNumberedOneCountsAsPaidBeforeIt)
 
 TEST_P(ComisionesTest, TheScreenChecksInOrderAndListsWithItsTotal)
 {
-    Tcomi f(*og->empresas, *og->monedas, CalculoComisiones(og->fact, og->clientes1->cons.Database, false));
+    Tcomi f = pantalla();
     f.show();
     f.FormActivate(mayo(31));
     EXPECT_EQ(f.fechafin->text(), QStringLiteral("31/05/2024"));
@@ -258,7 +274,7 @@ TEST_P(ComisionesTest, TheScreenChecksInOrderAndListsWithItsTotal)
 
 TEST_P(ComisionesTest, TheSpreadsheetComputesAgainWithTheInvoicesClient)
 {
-    Tcomi f(*og->empresas, *og->monedas, CalculoComisiones(og->fact, og->clientes1->cons.Database, false));
+    Tcomi f = pantalla();
     f.FormActivate(mayo(31));
     f.fecha->setText(QStringLiteral("01/05/2024"));
     f.empresa->setCurrentText(kEmpresa);
@@ -299,12 +315,8 @@ TEST_P(ComisionesTest, TheSpreadsheetComputesAgainWithTheInvoicesClient)
 
 TEST_P(ComisionesTest, TheReportOpensInWriterWithItsTableAndTotal)
 {
-    Tcomi f(*og->empresas, *og->monedas, CalculoComisiones(og->fact, og->clientes1->cons.Database, false));
-    f.FormActivate(mayo(31));
-    f.fecha->setText(QStringLiteral("01/05/2024"));
-    f.empresa->setCurrentText(kEmpresa);
-    f.moneda->setCurrentText(og->monedas->doy_nombre(858));
-    f.BitBtn1Click();
+    Tcomi f = pantalla();
+    calculo_de_mayo(f);
     QList<QUrl> abiertos;
     orv::setAbridor([&abiertos](const QUrl &u) {
         abiertos << u;
@@ -335,12 +347,8 @@ TEST_P(ComisionesTest, TheReportOpensInWriterWithItsTableAndTotal)
 
 TEST_P(ComisionesTest, TheReportIsHeadedByThePeriodCompanyAndCurrencyItWasCalculatedFor)
 {
-    Tcomi f(*og->empresas, *og->monedas, CalculoComisiones(og->fact, og->clientes1->cons.Database, false));
-    f.FormActivate(mayo(31));
-    f.fecha->setText(QStringLiteral("01/05/2024"));
-    f.empresa->setCurrentText(kEmpresa);
-    f.moneda->setCurrentText(og->monedas->doy_nombre(858));
-    f.BitBtn1Click();
+    Tcomi f = pantalla();
+    calculo_de_mayo(f);
     ASSERT_TRUE(f.rep->isEnabled());
     // The clerk changes the filters for the next calculation, then asks for
     // the report of the list still on screen.
