@@ -29,6 +29,13 @@ int tipo_doc_receptor(const clientes &c)
     return tipo != 0 ? tipo : 4;
 }
 
+QString receptor_rechazado(clientes &c, int cliente)
+{
+    c.inicializo();
+    c.cargo_por_id(cliente, false);
+    return EDocumento::reviso_rut_receptor(tipo_doc_receptor(c), c.NumeroDocumento.trimmed());
+}
+
 QString tipo_cfe_para(const QString &tipo, clientes *c, int cliente)
 {
     if (!es_tipo_interno(tipo))

@@ -26,6 +26,11 @@ class QDateTime;
 // set, else the one its local type stands for (RUT 2, identity card 3,
 // passport 5); unknown ones are "other" (4).
 int tipo_doc_receptor(const clientes &c);
+// Why the CFE of a document for that client would be refused for the
+// receiver's document it names (a RUT that fails its check), as the CFE
+// writer tells it; empty when it would not. Asked before the document takes
+// its number. The client is loaded and left loaded.
+QString receptor_rechazado(clientes &c, int cliente);
 // The CFE type a document of that kind for that client is posted as
 // (tipo_cfe_posteado); the client is loaded only for an internal kind, and
 // left loaded. Raises without the clients object.

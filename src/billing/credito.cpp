@@ -296,8 +296,8 @@ credito::Grabacion credito::salvo()
     if (const QString sinCotizacion = sin_cotizacion(numerara); !sinCotizacion.isEmpty())
         return Grabacion{false, {sinCotizacion}};
     if (numerara)
-        if (const QString demas = lineas_de_mas(); !demas.isEmpty())
-            return Grabacion{false, {demas}};
+        if (const QString rechazo = no_admitido_en_el_cfe(); !rechazo.isEmpty())
+            return Grabacion{false, {rechazo}};
     const int numeroAntes = numero;
     const QString serieAntes = Serie;
     try {
@@ -340,6 +340,15 @@ QString credito::lineas_de_mas()
     if (!v_.config || v_.config->Ambiente <= 0 || !v_.clientes)
         return QString();
     return EDocumento::reviso_cantidad_lineas(tipo_cfe(), items.Count());
+}
+
+QString credito::no_admitido_en_el_cfe()
+{
+    if (const QString demas = lineas_de_mas(); !demas.isEmpty())
+        return demas;
+    if (!v_.config || v_.config->Ambiente <= 0 || !v_.clientes)
+        return QString();
+    return receptor_rechazado(*v_.clientes, cliente);
 }
 
 void credito::paso(const char *nombre)
@@ -439,8 +448,8 @@ bool credito::numerar(int &nro)
 {
     if (numero > 0)
         return false;
-    if (const QString demas = lineas_de_mas(); !demas.isEmpty())
-        throw EOrvError(demas);
+    if (const QString rechazo = no_admitido_en_el_cfe(); !rechazo.isEmpty())
+        throw EOrvError(rechazo);
     const int numeroAntes = numero;
     const QString tipoAntes = TipoCFE, serieAntes = Serie;
     try {

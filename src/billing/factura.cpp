@@ -628,7 +628,9 @@ QString factura::no_admitido_en_el_cfe(bool numerara)
     lleno_lineas(d, d.TipoCFE);
     if (const QString demas = EDocumento::reviso_cantidad_lineas(d.TipoCFE, d.Lineas.Count()); !demas.isEmpty())
         return demas;
-    return d.reviso_indicadores();
+    if (const QString indicador = d.reviso_indicadores(); !indicador.isEmpty())
+        return indicador;
+    return receptor_rechazado(*v_.clientes, cliente);
 }
 
 void factura::salvo_adenda(const QString &tipoDoc, int cod, const QStringList &ad)

@@ -473,6 +473,13 @@ QString EDocumento::reviso_cantidad_lineas(const QString &tipo, int lineas)
     return QStringLiteral("El documento tiene %1 líneas; este tipo de CFE admite hasta %2").arg(lineas).arg(maximo);
 }
 
+QString EDocumento::reviso_rut_receptor(int tipoDocReceptor, const QString &numero)
+{
+    if (tipoDocReceptor != 2 || ValidarRut(sin_separadores(numero)))
+        return QString();
+    return QStringLiteral("Rut del destinatario Invalido");
+}
+
 // The first element the schema requires that this document cannot give, or
 // a line it cannot carry; empty when there is none. Runs after the feed.
 QString EDocumento::reviso_esquema() const
@@ -730,8 +737,8 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
     // digits are checked and written, not the points and dashes between them.
     if (Tipo_doc_Receptor == 2)
         Nro_doc_Receptor_Uruguayo = sin_separadores(Nro_doc_Receptor_Uruguayo);
-    if (Tipo_doc_Receptor == 2 && !ValidarRut(Nro_doc_Receptor_Uruguayo))
-        return QStringLiteral("Error: Rut del destinatario Invalido");
+    if (const QString rut = reviso_rut_receptor(Tipo_doc_Receptor, Nro_doc_Receptor_Uruguayo); !rut.isEmpty())
+        return error(rut);
     if (Tipo_doc_Receptor == 3)
         Nro_doc_Receptor_Uruguayo = normalizo_cedula(Nro_doc_Receptor_Uruguayo);
 

@@ -123,6 +123,11 @@ public:
     // number: an invoice of many CRTs, or a withholding receipt of a month's
     // payments, gets there.
     static QString reviso_cantidad_lineas(const QString &tipo, int lineas);
+    // A receiver named by a RUT (type 2) whose number, its points, dashes
+    // and blanks aside, fails the RUT's check, told as the writer refuses it
+    // without its "Error: "; empty for any other receiver. A document checks
+    // it before taking its number.
+    static QString reviso_rut_receptor(int tipoDocReceptor, const QString &numero);
     bool hayQueEnviarReceptor(const Dinero &Monto_Minimo_pesos);
     static bool lleva_complemento(const QString &TipoDoc);
 

@@ -244,6 +244,51 @@ TEST_P(CreditoCfeTest, MoreLinesThanTheCfeHoldsAreToldBeforeTheNoteIsNumbered)
         ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("<CantLinDet>200</CantLinDet>")));
 }
 
+// A receiver named by a RUT that fails its check is told before the note
+// takes a number, saved or numbered later: numbered, the CFE writer would
+// refuse it.
+TEST_P(CreditoCfeTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheNoteIsNumbered)
+{
+    const int a = factura_guardada({1000});
+    clientes->inicializo();
+    ASSERT_TRUE(clientes->cargo_por_id(clienteRut, false));
+    clientes->NumeroDocumento = QStringLiteral("21.222222.000-4");
+    ASSERT_TRUE(clientes->salvo(false));
+    const QString rechazo = QStringLiteral("Rut del destinatario Invalido");
+    for (const char *tipo : {"112", "C01"}) {
+        SCOPED_TRACE(tipo);
+        nueva_nota(QLatin1String(tipo), clienteRut);
+        linea_nota(a, 1, 100);
+        const QStringList antes = todo();
+        const credito::Grabacion g = n->salvo();
+        EXPECT_FALSE(g.grabado);
+        EXPECT_EQ(g.avisos, QStringList{rechazo});
+        EXPECT_EQ(todo(), antes);
+        EXPECT_EQ(n->numero, 0);
+    }
+
+    // A note stored without a number.
+    exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, moneda, "
+                              "total, anulado) values (40, 0, '112', '', '2024-05-02', %1, 'IMPORTADORA', 858, 122, 0)")
+                   .arg(clienteRut));
+    exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, descripcion, iva, importe, TasaIVA, "
+                              "ivaIndicador, facturaItem, cantidad, precioUnitario) values "
+                              "(40, 0, %1, 'Bonificacion', 1, 100, 22, 3, 1, 1, 100)")
+                   .arg(a));
+    ASSERT_TRUE(n->cargo(40));
+    const QStringList guardada = todo();
+    int nro = 0;
+    try {
+        n->numerar(nro);
+        ADD_FAILURE() << "numbered for a receiver its CFE refuses";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), rechazo);
+    }
+    EXPECT_EQ(todo(), guardada);
+    EXPECT_EQ(n->numero, 0);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+}
+
 TEST_P(CreditoCfeTest, SendingWithNumberingThatFailsSendsNothing)
 {
     const int a = factura_guardada({1000});

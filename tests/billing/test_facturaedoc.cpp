@@ -296,6 +296,40 @@ TEST_P(FacturaCfeTest, MoreLinesThanTheCfeHoldsAreToldBeforeTheInvoiceIsNumbered
     }
 }
 
+// A receiver named by a RUT that fails its check (a digit mistyped in the
+// client's master) is told before the invoice takes a number, saved or
+// numbered later from a proforma: numbered, the CFE writer would refuse it
+// and the clerk could only annul it. Points and dashes are no fault.
+TEST_P(FacturaCfeTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheInvoiceIsNumbered)
+{
+    const auto rut = [&](const char *numero) {
+        clientes->inicializo();
+        ASSERT_TRUE(clientes->cargo_por_id(clienteRut, false));
+        clientes->NumeroDocumento = QLatin1String(numero);
+        ASSERT_TRUE(clientes->salvo(false));
+    };
+    for (const char *malo : {"212222220004", "21.222222.000-4", "21222222000"}) {
+        for (const char *tipo : {"111", "F01"}) {
+            SCOPED_TRACE(std::string(malo) + " " + tipo);
+            rut(malo);
+            rechazada_antes_del_numero(
+                [&](bool proforma) {
+                    nueva(QLatin1String(tipo), clienteRut);
+                    f->proforma = proforma;
+                    linea(QStringLiteral("Flete"), 100);
+                },
+                QStringLiteral("Rut del destinatario Invalido"));
+        }
+    }
+
+    rut("21.222222.000-3");
+    nueva(QStringLiteral("111"), clienteRut);
+    linea(QStringLiteral("Flete"), 100);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
+    EXPECT_TRUE(enviado().contains(QStringLiteral("<DocRecep>212222220003</DocRecep>"))) << enviado().toStdString();
+}
+
 TEST_P(FacturaCfeTest, ADocumentNumberedEarlierIsSentWithItsRegisteredNumber)
 {
     // Numbered without e-invoicing, sent later.
