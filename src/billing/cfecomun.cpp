@@ -60,7 +60,9 @@ void lleno_receptor(EDocumento &d, const clientes &c, paises &p)
 {
     const int tipo = tipo_doc_receptor(c);
     d.Tipo_doc_Receptor = tipo;
-    if (tipo == 2 || tipo == 3)
+    // A NIE is the number Uruguay gives a foreigner: the CFE carries it as
+    // it carries a RUT or an identity card.
+    if (tipo == 1 || tipo == 2 || tipo == 3)
         d.Nro_doc_Receptor_Uruguayo = c.NumeroDocumento.trimmed();
     else
         d.Nro_doc_Receptor_Extranjero = c.NumeroDocumento.trimmed();

@@ -54,8 +54,9 @@ QString sin_cotizacion_del_dia(Tmonedas &monedas, tipo_de_cambio &cambio, int mo
 // Name, RUT, address, city and department of the issuer.
 void lleno_emisor(EDocumento &d, const efactConfig &config);
 
-// The receiver: its document (a RUT or an identity card is Uruguayan, any
-// other foreign), name, address, city and country (code and name).
+// The receiver: its document (a NIE, a RUT or an identity card is
+// Uruguayan, any other foreign), name, address, city and country (code and
+// name).
 void lleno_receptor(EDocumento &d, const clientes &c, paises &p);
 
 // For the types issued on behalf of a third party (EDocumento::

@@ -296,6 +296,34 @@ TEST_P(FacturaCfeTest, MoreLinesThanTheCfeHoldsAreToldBeforeTheInvoiceIsNumbered
     }
 }
 
+// The receiver's number goes where the CFE carries a number of its
+// tax-authority document type: a NIE (the number Uruguay gives a foreigner)
+// as a Uruguayan document, as a RUT or an identity card; other documents,
+// passports, DNI and NIFE as foreign ones.
+TEST_P(FacturaCfeTest, TheReceiversNumberGoesAsItsTaxAuthorityDocumentTypeIsCarried)
+{
+    const struct {
+        int dgi;
+        bool uruguayo;
+    } casos[] = {{1, true}, {4, false}, {5, false}, {6, false}, {7, false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.dgi);
+        clientes->inicializo();
+        ASSERT_TRUE(clientes->cargo_por_id(clientePasaporte, false));
+        clientes->TipoDocumentoDGI = c.dgi;
+        clientes->NumeroDocumento = QStringLiteral(" 98765432 ");
+        ASSERT_TRUE(clientes->salvo(false));
+        nueva(QStringLiteral("F01"), clientePasaporte);
+        linea(QStringLiteral("Flete"), 100);
+        EDocumento d;
+        ASSERT_TRUE(f->cargo_EDocumento(d, false)) << cuadros();
+        EXPECT_EQ(d.TipoCFE, QStringLiteral("101"));
+        EXPECT_EQ(d.Tipo_doc_Receptor, c.dgi);
+        EXPECT_EQ(d.Nro_doc_Receptor_Uruguayo, c.uruguayo ? QStringLiteral("98765432") : QString());
+        EXPECT_EQ(d.Nro_doc_Receptor_Extranjero, c.uruguayo ? QString() : QStringLiteral("98765432"));
+    }
+}
+
 // A receiver named by a RUT that fails its check (a digit mistyped in the
 // client's master) is told before the invoice takes a number, saved or
 // numbered later from a proforma: numbered, the CFE writer would refuse it
