@@ -107,9 +107,16 @@ void TClienteFacturacion::Normalizo_Cedula_para_DGI()
     for (const QChar c : NumeroDocumento)
         if (c >= u'0' && c <= u'9')
             digitos += c;
+    // Zeros padded in front go, but not those of the RUT's own twelve
+    // digits: a RUT may begin with 0.
+    const qsizetype escritos = digitos.size();
     while (digitos.startsWith(u'0'))
         digitos.remove(0, 1);
-    NumeroDocumento = digitos.isEmpty() ? QStringLiteral("0") : digitos;
+    if (digitos.isEmpty())
+        digitos = QStringLiteral("0");
+    else if (escritos >= kCifrasRut)
+        digitos = digitos.rightJustified(kCifrasRut, u'0');
+    NumeroDocumento = digitos;
 }
 
 QString TClienteFacturacion::Adenda() const

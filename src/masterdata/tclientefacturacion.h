@@ -14,6 +14,8 @@ public:
 
     // Length of one stored adenda line.
     static constexpr int kLargoLineaAdenda = 240;
+    // Digits of a RUT.
+    static constexpr int kCifrasRut = 12;
 
     void inicializo();
     // With adenda the stored lines replace the held ones.
@@ -30,7 +32,8 @@ public:
     QString DoyRazonSocialPorCodigo(int codigo);
 
     // RUT clients only: the number reduced to its digits without leading
-    // zeros ("0" when none is left). In memory only.
+    // zeros ("0" when none is left), a number of twelve digits or more
+    // keeping twelve (a RUT may begin with 0). In memory only.
     void Normalizo_Cedula_para_DGI();
 
     // The lines, each followed by CR LF.
