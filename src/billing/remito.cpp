@@ -100,6 +100,19 @@ QStringList Remito::piezas_adenda(const QStringList &adenda)
 
 // ---------------------------------------------------------------- save
 
+namespace {
+
+// The receiver's document type a delivery note names, by the client's own
+// document type: a RUT, an identity card, or any other as a foreign one.
+int tipo_doc_del_remito(const clientes &c)
+{
+    if (c.TipoDocumento == tdRut)
+        return 2;
+    return c.TipoDocumento == tdCedula ? 3 : 4;
+}
+
+} // namespace
+
 bool Remito::salvo()
 {
     if (items.vacia())
@@ -107,10 +120,20 @@ bool Remito::salvo()
     const bool nuevo = codigo == 0;
     const bool numerara = numero == 0;
     // Numbered, a CFE its writer refuses could only be annulled.
-    if (numerara && v_.config && v_.config->Ambiente > 0)
+    if (numerara && v_.config && v_.config->Ambiente > 0) {
         if (const QString demas = EDocumento::reviso_cantidad_lineas(tipo_cfe_posteado(TipoCFE, false), items.Count());
             !demas.isEmpty())
             throw ERemitoNoGrabado(demas);
+        if (v_.clientes) {
+            clientes &cli = *v_.clientes;
+            cli.inicializo();
+            cli.cargo_por_id(cliente, false);
+            if (const QString rut =
+                    EDocumento::reviso_rut_receptor(tipo_doc_del_remito(cli), cli.NumeroDocumento.trimmed());
+                !rut.isEmpty())
+                throw ERemitoNoGrabado(rut);
+        }
+    }
     const int numeroAntes = numero;
     const QString serieAntes = Serie;
     const auto deshago = [&] {
@@ -257,16 +280,11 @@ bool Remito::cargo_EDocumento(EDocumento &d, QStringList *avisos)
     const QString documento = cli.NumeroDocumento.trimmed();
     d.Nro_doc_Receptor_Uruguayo.clear();
     d.Nro_doc_Receptor_Extranjero.clear();
-    if (cli.TipoDocumento == tdRut) {
-        d.Tipo_doc_Receptor = 2;
-        d.Nro_doc_Receptor_Uruguayo = documento;
-    } else if (cli.TipoDocumento == tdCedula) {
-        d.Tipo_doc_Receptor = 3;
-        d.Nro_doc_Receptor_Uruguayo = documento;
-    } else {
-        d.Tipo_doc_Receptor = 4;
+    d.Tipo_doc_Receptor = tipo_doc_del_remito(cli);
+    if (d.Tipo_doc_Receptor == 4)
         d.Nro_doc_Receptor_Extranjero = documento;
-    }
+    else
+        d.Nro_doc_Receptor_Uruguayo = documento;
 
     // 6.
     d.Tasa_minima_iva = cfe::a_fijo4(Dinero(10));

@@ -342,6 +342,37 @@ TEST_P(RemitoTest, ARefusedNoteLeavesNothingBehind)
     EXPECT_EQ(ws->count(Route::EDoc), 0);
 }
 
+// A receiver named by a RUT that fails its check is told before the note
+// takes a number: numbered, its CFE would be refused. Points and dashes are
+// no fault.
+TEST_P(RemitoTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheNoteIsNumbered)
+{
+    const auto rut = [&](const char *numero) {
+        exec(db(), QStringLiteral("update iclientes set numerodocumento = '%1' where codigo = %2")
+                       .arg(QLatin1String(numero))
+                       .arg(clienteRut));
+    };
+    rut("21.222222.000-4");
+    const QStringList antes = todo();
+    nuevo(clienteRut);
+    try {
+        r->salvo();
+        ADD_FAILURE() << "saved";
+    } catch (const ERemitoNoGrabado &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Rut del destinatario Invalido"));
+    }
+    EXPECT_EQ(r->codigo, 0);
+    EXPECT_EQ(r->numero, 0);
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+
+    rut("21.222222.000-3");
+    nuevo(clienteRut);
+    ASSERT_TRUE(r->salvo()) << cuadros();
+    ASSERT_EQ(ws->count(Route::EDoc), 1);
+    EXPECT_TRUE(enviado().contains(QStringLiteral("<DocRecep>212222220003</DocRecep>"))) << enviado().toStdString();
+}
+
 TEST_P(RemitoTest, ANoteNotFoundLoadsNothing)
 {
     nuevo(clienteRut);
