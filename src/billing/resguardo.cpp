@@ -222,6 +222,10 @@ Resguardo::Grabacion Resguardo::salvo(bool numerar)
         deshago();
         return {false, {demas}, {}, {}};
     }
+    if (const QString rut = rut_rechazado(numerara); !rut.isEmpty()) {
+        deshago();
+        return {false, {rut}, {}, {}};
+    }
     try {
         salvo_en_transaccion(Cons.Database, Codigo, [&] {
             if (Codigo == 0)

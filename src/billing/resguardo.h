@@ -268,6 +268,8 @@ private:
     // get there), told before the number is taken; empty when they fit, or
     // when no CFE is written.
     QString lineas_de_mas(bool numerara);
+    // The same for a receiver named by a RUT that fails its check.
+    QString rut_rechazado(bool numerara);
 
     Vinculos v_;
 };

@@ -198,6 +198,11 @@ QString Resguardo::lineas_de_mas(bool numerara)
     return escribe_cfe(numerara) ? EDocumento::reviso_cantidad_lineas(TipoCFE, Lineas.Count()) : QString();
 }
 
+QString Resguardo::rut_rechazado(bool numerara)
+{
+    return escribe_cfe(numerara) && v_.clientes ? receptor_rechazado(*v_.clientes, Cliente) : QString();
+}
+
 ESobre::Envio Resguardo::Envio_Dgi()
 {
     if (!v_.sobre)

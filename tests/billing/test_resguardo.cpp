@@ -302,6 +302,31 @@ TEST_P(ResguardoTest, MoreLinesThanTheCfeHoldsAreToldBeforeTheReceiptIsNumbered)
         ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("<CantLinDet>200</CantLinDet>")));
 }
 
+// A receiver named by a RUT that fails its check is told before the receipt
+// takes a number: numbered, its CFE would be refused.
+TEST_P(ResguardoTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheReceiptIsNumbered)
+{
+    exec(db(),
+         QStringLiteral("update iclientes set numerodocumento = '21.222222.000-4' where codigo = %1").arg(clienteRut));
+    const QStringList antes = todo();
+    nuevo();
+    linea(QStringLiteral("2183-001"), 100, 12, 12);
+    const Resguardo::Grabacion g = r->salvo(true);
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.avisos, QStringList{QStringLiteral("Rut del destinatario Invalido")});
+    EXPECT_EQ(r->Codigo, 0);
+    EXPECT_EQ(r->Nro, 0);
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+
+    exec(db(),
+         QStringLiteral("update iclientes set numerodocumento = '21.222222.000-3' where codigo = %1").arg(clienteRut));
+    ASSERT_TRUE(r->salvo(true)) << cuadros();
+    EXPECT_EQ(r->Nro, 1);
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+    EXPECT_TRUE(ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("212222220003")));
+}
+
 // A line that annuls an earlier receipt gives back what that one withheld:
 // the receipt's stored total is what its CFE says it withheld.
 TEST_P(ResguardoTest, ALineThatAnnulsAnotherReceiptSubtractsFromTheTotalAsInTheCfe)
