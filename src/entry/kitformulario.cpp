@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QIconEngine>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -79,6 +81,29 @@ QHBoxLayout *botonera(std::initializer_list<QWidget *> botones)
         fila->addWidget(b);
     return fila;
 }
+
+namespace {
+
+// Takes the Enter that a field of the form left unused before the dialog
+// hands it to its default button. A focused button takes its own Enter and
+// never lets it reach the form.
+class EnterSinBoton : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto == parent() && evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent *>(evento)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+                return true;
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+};
+
+} // namespace
+
+void enter_sin_boton(QDialog *form) { form->installEventFilter(new EnterSinBoton(form)); }
 
 void tamano_cliente(QWidget *form, QSize especificado, bool fijo)
 {

@@ -36,6 +36,7 @@
 #include <type_traits>
 
 class QDate;
+class QDialog;
 class QFormLayout;
 class QHBoxLayout;
 class QLabel;
@@ -89,6 +90,13 @@ void ancho_columna(QTreeView *lista, int columna, int ancho);
 
 // A row of buttons at the right end, in the given (tab) order.
 QHBoxLayout *botonera(std::initializer_list<QWidget *> botones);
+
+// A document form whose Enter in a field is no command: it presses no
+// button (neither OK nor a command button that Qt would take for the
+// default), so a clerk who ends a field with Enter neither accepts the
+// document nor opens another window. Enter on a focused button still
+// presses it, and Esc still cancels.
+void enter_sin_boton(QDialog *form);
 
 // Sizes the form to its specified client size, or larger when its contents
 // need more room; with `fijo` (a dialog border) the clerk cannot resize it.

@@ -141,6 +141,7 @@ Tcred::Tcred(const ObjetosEntrada &objetos, QWidget *parent)
     layout->addLayout(pie);
     layout->addLayout(kit::botonera({ok, cancelar}));
     kit::tamano_cliente(this, {860, 560});
+    kit::enter_sin_boton(this);
     anulado->setVisible(false);
 
     // FormCreate.

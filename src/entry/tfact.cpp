@@ -244,6 +244,7 @@ Tfact::Tfact(const ObjetosEntrada &objetos, QWidget *parent)
     layout->addLayout(totales);
     layout->addLayout(kit::botonera({ok, cancelar}));
     kit::tamano_cliente(this, {900, 640});
+    kit::enter_sin_boton(this);
     panelReferencias->setVisible(false);
     panelExport->setVisible(false);
 

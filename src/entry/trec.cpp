@@ -171,6 +171,7 @@ Trec::Trec(const ObjetosEntrada &objetos, QWidget *parent)
     layout->addLayout(totalPagos);
     layout->addLayout(kit::botonera({ok, cancelar}));
     kit::tamano_cliente(this, {720, 520});
+    kit::enter_sin_boton(this);
 
     // FormCreate.
     lleno_combo(monedas, o_.monedas->cargo_monedas_fact());

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -361,6 +362,31 @@ TEST_P(CredTest, ALineOfAnInvoiceCreditedAndTheNoteSaved)
 // for one client while its lines credit another client's invoices (taking
 // that client's balance down, and showing the credit on the wrong account).
 // Without lines they may change again; a saved note shown never changes them.
+// Enter at the end of a field leaves the note as typed: no pending-invoice
+// list comes up and the note is not accepted.
+TEST_P(CredTest, EnterInAFieldRunsNoCommandOfTheForm)
+{
+    auto c = nueva();
+    elijo(c->cmbcliente, kCliente);
+    elijo(c->cmbmoneda, c->cmbmoneda->itemText(0));
+    linea_a_mano(*c, 1, 10);
+    c->show();
+    dialogos.clear();
+    c->setResult(-1);
+    const QStringList formsAntes = dialogos.forms;
+    for (QWidget *campo : std::initializer_list<QWidget *>{c->fecha, c->cmbcliente, c->tipoCFE, c->cmbmoneda,
+                                                           c->cmbempresas, c->lineas}) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        for (const auto tecla : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(campo, tecla);
+        EXPECT_EQ(dialogos.forms, formsAntes);
+        EXPECT_EQ(cuadros(), std::string());
+        EXPECT_TRUE(c->isVisible());
+        EXPECT_EQ(c->result(), -1);
+    }
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from TR000051")).toInt(), 0);
+}
+
 TEST_P(CredTest, TheClientAndCurrencyStayWhileTheNoteHasLines)
 {
     const int codigo = factura_guardada({{100, 1}});

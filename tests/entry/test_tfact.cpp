@@ -643,6 +643,36 @@ TEST_P(FactTest, OkChecksInOrderShowingTheFirstFailureAndFocusingItsControl)
     }
 }
 
+// A clerk who ends a field with Enter stays in the form: no chooser opens
+// and the invoice is not accepted half-typed. Enter on the focused OK
+// button accepts it.
+TEST_P(FactTest, EnterInAFieldRunsNoCommandAndEnterOnOkAcceptsTheInvoice)
+{
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*f, QStringLiteral("FLETE"), QStringLiteral("100"));
+    f->show();
+    dialogos.clear();
+    f->setResult(-1);
+    const QStringList formsAntes = dialogos.forms;
+    for (QWidget *campo : std::initializer_list<QWidget *>{f->ref, f->ref2, f->fecha, f->venc, f->cliente, f->monedas,
+                                                           f->cmbempresas, f->lista, f->crts}) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        for (const auto tecla : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(campo, tecla);
+        EXPECT_EQ(dialogos.forms, formsAntes);
+        EXPECT_EQ(cuadros(), std::string());
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->result(), -1);
+    }
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from TR000043")).toInt(), 0);
+
+    QTest::keyClick(f->ok, Qt::Key_Return);
+    EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from TR000043")).toInt(), 1);
+}
+
 // The export data and the documents a debit note refers to appear below the
 // lines: the form grows for them, the lines keep their room.
 TEST_P(FactTest, ThePanelsThatAppearLeaveTheLinesTheirRoom)

@@ -487,6 +487,30 @@ TEST_P(RecTest, EveryCommandOfTheListsIsReachableByMouseAndKeyboard)
 // receipt: the boxes take no more than the instruments' columns hold (30
 // characters of number, 50 of branch and of account), which an engine that
 // checks them would otherwise refuse, and the receipt with them.
+// Enter at the end of a field leaves the receipt as typed: it does not
+// bring up the pending invoices again, nor accept the receipt.
+TEST_P(RecTest, EnterInAFieldRunsNoCommandOfTheForm)
+{
+    factura_de(kAcme, 1000);
+    auto r = de_acme_con_pendientes();
+    ASSERT_EQ(::filas(r->lineas).size(), 1);
+    r->show();
+    dialogos.clear();
+    r->setResult(-1);
+    const QStringList formsAntes = dialogos.forms;
+    r->numero->setText(QStringLiteral("15"));
+    for (QWidget *campo : std::initializer_list<QWidget *>{r->numero, r->fecha, r->cliente, r->monedas}) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        for (const auto tecla : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(campo, tecla);
+        EXPECT_EQ(dialogos.forms, formsAntes);
+        EXPECT_EQ(cuadros(), std::string());
+        EXPECT_TRUE(r->isVisible());
+        EXPECT_EQ(r->result(), -1);
+        EXPECT_EQ(::filas(r->lineas).size(), 1);
+    }
+}
+
 TEST_P(RecTest, ACheckTypedToTheFullBoxesIsStored)
 {
     Pago p;
