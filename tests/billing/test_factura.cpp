@@ -237,6 +237,38 @@ TEST_P(FacturaDocTest, LoadGivesBackReferencesRatesAndAddendaWrappedLineByLine)
     EXPECT_TRUE(f->referencias.vacia());
 }
 
+TEST_P(FacturaDocTest, ASavedInvoiceStoresTheRatesOfItsOwnDate)
+{
+    // From 2025 the basic rate is 23 % and the minimum 11 %. The lines were
+    // made at the rates of 2024 (as in a copy of an older invoice, or a date
+    // changed after the lines were added); the invoice is dated 2025.
+    exec(db(), "update DGI00013 set hasta = '20241231' where codigo in (2, 3)");
+    exec(db(), "insert into DGI00013 (codigo, orden, desde, hasta, tasa) values (3, 1, '20250101', '20500101', 23)");
+    exec(db(), "insert into DGI00013 (codigo, orden, desde, hasta, tasa) values (2, 1, '20250101', '20500101', 11)");
+    nueva(QStringLiteral("111"), clienteRut);
+    f->fecha = QDate(2025, 3, 1).startOfDay();
+    f->vencimiento = QDate(2025, 3, 31).startOfDay();
+    linea(QStringLiteral("Flete"), 1000);
+    item_factura *minima = linea(QStringLiteral("Seguro"), 100);
+    minima->ivaIndicador = 2;
+    minima->TasaIVA = 10;
+    item_factura *exenta = linea(QStringLiteral("Gastos de despacho"), 50);
+    exenta->iva = false;
+    exenta->ivaIndicador = 1;
+    exenta->TasaIVA = 0;
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int k = f->codigo;
+
+    // Each taxed line at its indicator's rate of the date, as the CFE and the
+    // total have it: 1000 + 230 + 100 + 11 + 50.
+    const QString lineas =
+        QStringLiteral("select item, ivaIndicador, TasaIVA from TR000044 where numero = %1 order by item").arg(k);
+    EXPECT_EQ(filas(lineas), (QStringList{"1|3|23", "2|2|11", "3|1|0"}));
+    EXPECT_EQ(Dinero::de_double(f->total).texto(2), QStringLiteral("1391.00"));
+    EXPECT_EQ(f->doy_iva_fact(k, QDate()).texto(2), QStringLiteral("241.00"));
+    EXPECT_DOUBLE_EQ(f->doy_ivaTasaPorLinea(k, 1), 23.0);
+}
+
 TEST_P(FacturaDocTest, DeleteTakesEverythingOrRefuses)
 {
     // A proforma with its links, addenda and references goes whole, and its
