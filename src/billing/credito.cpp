@@ -245,7 +245,9 @@ Dinero credito::tasa(int indicador) const
 {
     if (!v_.indicadores)
         throw EOrvError(QStringLiteral("Faltan los indicadores de facturacion"));
-    return dinero(v_.indicadores->doy_tasa(indicador, QDate()));
+    // The rate of the note's date, as its CFE carries it: a note printed
+    // again after a change of rates keeps its VAT.
+    return dinero(v_.indicadores->doy_tasa(indicador, fecha.date()));
 }
 
 Dinero credito::doy_iva_enMemoria(int ind) const

@@ -357,6 +357,25 @@ TEST_P(CreditoDocTest, TotalsOfTheLinesInMemory)
     EXPECT_EQ(n->iva().texto(2), QStringLiteral("25.33"));
 }
 
+TEST_P(CreditoDocTest, TheVatInMemoryTakesTheRatesOfTheNotesDate)
+{
+    // The basic rate is 22 % until 2024 and 23 % from 2025 on.
+    exec(db(), "update DGI00013 set hasta = '20241231' where codigo = 3");
+    exec(db(), "insert into DGI00013 (codigo, orden, desde, hasta, tasa) values (3, 1, '20250101', '20500101', 23)");
+    const struct {
+        QDate fecha;
+        const char *iva;
+    } casos[] = {{kFecha, "22.00"}, {QDate(2025, 3, 1), "23.00"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.fecha.toString(Qt::ISODate).toStdString());
+        nueva_nota(QStringLiteral("112"), clienteRut);
+        n->fecha = c.fecha.startOfDay();
+        linea_nota(0, -1, 100);
+        EXPECT_EQ(n->doy_iva_enMemoria(3).texto(2), QLatin1String(c.iva));
+        EXPECT_EQ(n->iva().texto(2), QLatin1String(c.iva));
+    }
+}
+
 TEST_P(CreditoDocTest, WhatIsLeftForPaperDebitNotesAndTheClientRepair)
 {
     a = factura_guardada({1000});
