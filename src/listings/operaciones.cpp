@@ -199,17 +199,6 @@ double ListadoOperaciones::tasa_impuesto(const QDate &fecha, int indicador)
     return *it;
 }
 
-double ListadoOperaciones::tasa_indicador(int indicador)
-{
-    if (!v_.indicadores)
-        throw EOrvError(QStringLiteral("Faltan los indicadores de facturacion"));
-    const QString clave = QStringLiteral("ind|%1").arg(indicador);
-    auto it = tasas_.constFind(clave);
-    if (it == tasas_.constEnd())
-        it = tasas_.insert(clave, v_.indicadores->doy_tasa(indicador, QDate()));
-    return *it;
-}
-
 // The VAT as each document computes it once loaded (factura::iva,
 // credito::iva, debito::iva).
 Dinero ListadoOperaciones::iva_de(const Pedido &p, const Documento &d)
@@ -246,7 +235,7 @@ Dinero ListadoOperaciones::iva_de(const Pedido &p, const Documento &d)
                     hay = true;
                 }
             if (hay)
-                iva += (monto * Dinero::de_double(tasa_indicador(indicador)) / 100).redondeado(2);
+                iva += (monto * Dinero::de_double(tasa_impuesto(d.fecha, indicador)) / 100).redondeado(2);
         }
         return iva;
     }

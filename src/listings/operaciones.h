@@ -78,7 +78,6 @@ private:
     void completo_clientes(QList<Documento> &docs);
     Dinero iva_de(const Pedido &p, const Documento &d);
     double tasa_impuesto(const QDate &fecha, int indicador);
-    double tasa_indicador(int indicador);
     QString nombre_tipo(const QString &tipo);
 
     Vinculos v_;

@@ -232,6 +232,18 @@ TEST_P(OperacionesListadoTest, AnInvoiceShowsTheAmountsItAdded)
     }
 }
 
+// A credit note keeps the VAT of its own date after the rates change.
+TEST_P(OperacionesListadoTest, ACreditNoteShowsTheVatOfItsDate)
+{
+    exec(db(), "update DGI00013 set hasta = '20261130' where codigo = 3");
+    exec(db(), "insert into DGI00013 (codigo, orden, desde, hasta, tasa) values (3, 1, '20261201', '20500101', 23)");
+    const ListadoOperaciones::Resultado r = listado().listo_operacion(pedido(u'C', kDia(1), kDia(30), kPesos));
+    ASSERT_EQ(r.filas.size(), 1);
+    EXPECT_EQ(sin_blancos(r.filas.at(0).textos.mid(7)).join(u'|'), QLatin1String("100.00|22.00|122.00"));
+    EXPECT_EQ(QStringList({r.subtotal.texto(2), r.iva.texto(2), r.total.texto(2)}).join(u'|'),
+              QLatin1String("100.00|22.00|122.00"));
+}
+
 // ---------------------------------------------------------------- the screen
 
 class OperacionesPantallaTest : public OperacionesTest {
