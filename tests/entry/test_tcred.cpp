@@ -371,19 +371,7 @@ TEST_P(CredTest, EnterInAFieldRunsNoCommandOfTheForm)
     elijo(c->cmbmoneda, c->cmbmoneda->itemText(0));
     linea_a_mano(*c, 1, 10);
     c->show();
-    dialogos.clear();
-    c->setResult(-1);
-    const QStringList formsAntes = dialogos.forms;
-    for (QWidget *campo : std::initializer_list<QWidget *>{c->fecha, c->cmbcliente, c->tipoCFE, c->cmbmoneda,
-                                                           c->cmbempresas, c->lineas}) {
-        SCOPED_TRACE(campo->objectName().toStdString());
-        for (const auto tecla : {Qt::Key_Return, Qt::Key_Enter})
-            QTest::keyClick(campo, tecla);
-        EXPECT_EQ(dialogos.forms, formsAntes);
-        EXPECT_EQ(cuadros(), std::string());
-        EXPECT_TRUE(c->isVisible());
-        EXPECT_EQ(c->result(), -1);
-    }
+    enter_sin_efecto(*c, {c->fecha, c->cmbcliente, c->tipoCFE, c->cmbmoneda, c->cmbempresas, c->lineas});
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from TR000051")).toInt(), 0);
 }
 

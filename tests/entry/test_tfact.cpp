@@ -653,19 +653,8 @@ TEST_P(FactTest, EnterInAFieldRunsNoCommandAndEnterOnOkAcceptsTheInvoice)
     elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
     linea(*f, QStringLiteral("FLETE"), QStringLiteral("100"));
     f->show();
-    dialogos.clear();
-    f->setResult(-1);
-    const QStringList formsAntes = dialogos.forms;
-    for (QWidget *campo : std::initializer_list<QWidget *>{f->ref, f->ref2, f->fecha, f->venc, f->cliente, f->monedas,
-                                                           f->cmbempresas, f->lista, f->crts}) {
-        SCOPED_TRACE(campo->objectName().toStdString());
-        for (const auto tecla : {Qt::Key_Return, Qt::Key_Enter})
-            QTest::keyClick(campo, tecla);
-        EXPECT_EQ(dialogos.forms, formsAntes);
-        EXPECT_EQ(cuadros(), std::string());
-        EXPECT_TRUE(f->isVisible());
-        EXPECT_EQ(f->result(), -1);
-    }
+    enter_sin_efecto(*f,
+                     {f->ref, f->ref2, f->fecha, f->venc, f->cliente, f->monedas, f->cmbempresas, f->lista, f->crts});
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from TR000043")).toInt(), 0);
 
     QTest::keyClick(f->ok, Qt::Key_Return);

@@ -495,20 +495,9 @@ TEST_P(RecTest, EnterInAFieldRunsNoCommandOfTheForm)
     auto r = de_acme_con_pendientes();
     ASSERT_EQ(::filas(r->lineas).size(), 1);
     r->show();
-    dialogos.clear();
-    r->setResult(-1);
-    const QStringList formsAntes = dialogos.forms;
     r->numero->setText(QStringLiteral("15"));
-    for (QWidget *campo : std::initializer_list<QWidget *>{r->numero, r->fecha, r->cliente, r->monedas}) {
-        SCOPED_TRACE(campo->objectName().toStdString());
-        for (const auto tecla : {Qt::Key_Return, Qt::Key_Enter})
-            QTest::keyClick(campo, tecla);
-        EXPECT_EQ(dialogos.forms, formsAntes);
-        EXPECT_EQ(cuadros(), std::string());
-        EXPECT_TRUE(r->isVisible());
-        EXPECT_EQ(r->result(), -1);
-        EXPECT_EQ(::filas(r->lineas).size(), 1);
-    }
+    enter_sin_efecto(*r, {r->numero, r->fecha, r->cliente, r->monedas},
+                     [&] { EXPECT_EQ(::filas(r->lineas).size(), 1); });
 }
 
 TEST_P(RecTest, ACheckTypedToTheFullBoxesIsStored)

@@ -29,8 +29,12 @@
 #include "masterdata/configuracion.h"
 
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QTest>
+
+#include <functional>
 
 class SitioDemoTest : public EfactDbTest {
 protected:
@@ -107,6 +111,28 @@ protected:
                                   "values (3, 1, '%1', '20991231', %2)")
                        .arg(hoy.addDays(1).toString(QStringLiteral("yyyyMMdd")))
                        .arg(tasa));
+    }
+
+    // Return and Enter pressed in each field of a shown form: no form and
+    // no box appears, and the form stays open, neither accepted nor
+    // rejected; despues checks what each field must have left as it was.
+    void enter_sin_efecto(QDialog &form, std::initializer_list<QWidget *> campos,
+                          const std::function<void()> &despues = {})
+    {
+        dialogos.clear();
+        form.setResult(-1);
+        const QStringList formsAntes = dialogos.forms;
+        for (QWidget *campo : campos) {
+            SCOPED_TRACE(campo->objectName().toStdString());
+            for (const auto tecla : {Qt::Key_Return, Qt::Key_Enter})
+                QTest::keyClick(campo, tecla);
+            EXPECT_EQ(dialogos.forms, formsAntes);
+            EXPECT_EQ(cuadros(), std::string());
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(form.result(), -1);
+            if (despues)
+                despues();
+        }
     }
 
     // The text of every box shown, for failure messages.
