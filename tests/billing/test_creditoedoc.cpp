@@ -29,7 +29,44 @@ TEST(TipoCredito, KindBecomesTheTypeOfItsReceiverAndNamesWhatItCredits)
     }
 }
 
-class CreditoCfeTest : public CreditoTest {};
+class CreditoCfeTest : public CreditoTest {
+protected:
+    // Note 40, stored without a number (no range had one when it was
+    // saved): lineas lines of importe each on invoice factura, at 22 %.
+    void nota_sin_numero(int factura, int lineas, const char *importe, const char *total)
+    {
+        exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, "
+                                  "moneda, total, anulado) values (40, 0, '112', '', '2024-05-02', %1, 'IMPORTADORA', "
+                                  "858, %2, 0)")
+                       .arg(clienteRut)
+                       .arg(QLatin1String(total)));
+        for (int i = 0; i < lineas; ++i)
+            exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, descripcion, iva, importe, "
+                                      "TasaIVA, ivaIndicador, facturaItem, cantidad, precioUnitario) values "
+                                      "(40, %1, %2, 'Bonificacion', 1, %3, 22, 3, 1, 1, %3)")
+                           .arg(i)
+                           .arg(factura)
+                           .arg(QLatin1String(importe)));
+    }
+
+    // Numbering note 40 is refused with mensaje: nothing is claimed, stored
+    // or posted.
+    void numerar_rechazado(const QString &mensaje)
+    {
+        ASSERT_TRUE(n->cargo(40));
+        const QStringList guardada = todo();
+        int nro = 0;
+        try {
+            n->numerar(nro);
+            ADD_FAILURE() << "numbered";
+        } catch (const EOrvError &e) {
+            EXPECT_EQ(e.message(), mensaje);
+        }
+        EXPECT_EQ(todo(), guardada);
+        EXPECT_EQ(n->numero, 0);
+        EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+    }
+};
 ORV_DB_TEST_SUITE(CreditoCfeTest);
 
 TEST_P(CreditoCfeTest, ReceiverTypeAndReferencesOfEachKind)
@@ -211,28 +248,8 @@ TEST_P(CreditoCfeTest, MoreLinesThanTheCfeHoldsAreToldBeforeTheNoteIsNumbered)
     EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
 
     // A note stored without a number (no range had one when it was saved).
-    exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, moneda, "
-                              "total, anulado) values (40, 0, '112', '', '2024-05-02', %1, 'IMPORTADORA', 858, 245.22, "
-                              "0)")
-                   .arg(clienteRut));
-    for (int i = 0; i < 201; ++i)
-        exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, descripcion, iva, importe, TasaIVA, "
-                                  "ivaIndicador, facturaItem, cantidad, precioUnitario) values "
-                                  "(40, %1, %2, 'Bonificacion', 1, 1, 22, 3, 1, 1, 1)")
-                       .arg(i)
-                       .arg(a));
-    ASSERT_TRUE(n->cargo(40));
-    const QStringList guardada = todo();
-    int nro = 0;
-    try {
-        n->numerar(nro);
-        ADD_FAILURE() << "numbered with more lines than its CFE holds";
-    } catch (const EOrvError &e) {
-        EXPECT_EQ(e.message(), demas);
-    }
-    EXPECT_EQ(todo(), guardada);
-    EXPECT_EQ(n->numero, 0);
-    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+    nota_sin_numero(a, 201, "1", "245.22");
+    numerar_rechazado(demas);
 
     // Two hundred go out.
     nueva_nota(QStringLiteral("112"), clienteRut);
@@ -268,25 +285,8 @@ TEST_P(CreditoCfeTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheNoteIsNumber
     }
 
     // A note stored without a number.
-    exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, moneda, "
-                              "total, anulado) values (40, 0, '112', '', '2024-05-02', %1, 'IMPORTADORA', 858, 122, 0)")
-                   .arg(clienteRut));
-    exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, descripcion, iva, importe, TasaIVA, "
-                              "ivaIndicador, facturaItem, cantidad, precioUnitario) values "
-                              "(40, 0, %1, 'Bonificacion', 1, 100, 22, 3, 1, 1, 100)")
-                   .arg(a));
-    ASSERT_TRUE(n->cargo(40));
-    const QStringList guardada = todo();
-    int nro = 0;
-    try {
-        n->numerar(nro);
-        ADD_FAILURE() << "numbered for a receiver its CFE refuses";
-    } catch (const EOrvError &e) {
-        EXPECT_EQ(e.message(), rechazo);
-    }
-    EXPECT_EQ(todo(), guardada);
-    EXPECT_EQ(n->numero, 0);
-    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+    nota_sin_numero(a, 1, "100", "122");
+    numerar_rechazado(rechazo);
 }
 
 TEST_P(CreditoCfeTest, SendingWithNumberingThatFailsSendsNothing)
