@@ -29,11 +29,11 @@ int tipo_doc_receptor(const clientes &c)
     return tipo != 0 ? tipo : 4;
 }
 
-QString receptor_rechazado(clientes &c, int cliente)
+QString receptor_rechazado(clientes &c, int cliente, int (*tipo_doc)(const clientes &))
 {
     c.inicializo();
     c.cargo_por_id(cliente, false);
-    return EDocumento::reviso_rut_receptor(tipo_doc_receptor(c), c.NumeroDocumento.trimmed());
+    return EDocumento::reviso_rut_receptor(tipo_doc(c), c.NumeroDocumento.trimmed());
 }
 
 QString tipo_cfe_para(const QString &tipo, clientes *c, int cliente)

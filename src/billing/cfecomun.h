@@ -29,8 +29,9 @@ int tipo_doc_receptor(const clientes &c);
 // Why the CFE of a document for that client would be refused for the
 // receiver's document it names (a RUT that fails its check), as the CFE
 // writer tells it; empty when it would not. Asked before the document takes
-// its number. The client is loaded and left loaded.
-QString receptor_rechazado(clientes &c, int cliente);
+// its number. The client is loaded and left loaded; tipo_doc gives the
+// receiver's document type the document names.
+QString receptor_rechazado(clientes &c, int cliente, int (*tipo_doc)(const clientes &) = tipo_doc_receptor);
 // The CFE type a document of that kind for that client is posted as
 // (tipo_cfe_posteado); the client is loaded only for an internal kind, and
 // left loaded. Raises without the clients object.

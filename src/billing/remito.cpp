@@ -124,15 +124,9 @@ bool Remito::salvo()
         if (const QString demas = EDocumento::reviso_cantidad_lineas(tipo_cfe_posteado(TipoCFE, false), items.Count());
             !demas.isEmpty())
             throw ERemitoNoGrabado(demas);
-        if (v_.clientes) {
-            clientes &cli = *v_.clientes;
-            cli.inicializo();
-            cli.cargo_por_id(cliente, false);
-            if (const QString rut =
-                    EDocumento::reviso_rut_receptor(tipo_doc_del_remito(cli), cli.NumeroDocumento.trimmed());
-                !rut.isEmpty())
+        if (v_.clientes)
+            if (const QString rut = receptor_rechazado(*v_.clientes, cliente, tipo_doc_del_remito); !rut.isEmpty())
                 throw ERemitoNoGrabado(rut);
-        }
     }
     const int numeroAntes = numero;
     const QString serieAntes = Serie;

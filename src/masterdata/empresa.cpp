@@ -156,7 +156,7 @@ void empresa::seteo_ultimo(const QString &tipo, int pais, int numero)
         n->mic = numero + 1;
     else
         return;
-    Numeraciones.salvo_secuencia(id, *n, tipo.toLower());
+    Numeraciones.salvo_secuencia(id, *n, tipo == u"CRT");
 }
 
 bool empresa::seteo_ultimoNew(const QString &tipo, const QString &numArmado, int pais, int numero)
@@ -176,6 +176,6 @@ bool empresa::seteo_ultimoNew(const QString &tipo, const QString &numArmado, int
     // Only an accepted number touches the sequence, and the number after it
     // is the next one.
     *valor = leido + 1;
-    Numeraciones.salvo_secuencia(id, *n, tipo.toLower());
+    Numeraciones.salvo_secuencia(id, *n, tipo == u"CRT");
     return true;
 }

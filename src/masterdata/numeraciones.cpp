@@ -182,12 +182,11 @@ void Numeraciones::salvo(int codigo)
     transaccion.confirmo();
 }
 
-void Numeraciones::salvo_secuencia(int codigo, const Numeracion &n, const QString &columna)
+void Numeraciones::salvo_secuencia(int codigo, const Numeracion &n, bool crt)
 {
-    const int valor = columna.compare(u"crt", Qt::CaseInsensitive) == 0 ? n.crt : n.mic;
     Transaccion transaccion(cons.Database);
-    ejecuto(cons, {"update TR600018 set " + columna + "=" + num(valor), "where codigo=" + num(codigo),
-                   "and pais=" + num(n.pais)});
+    ejecuto(cons, {crt ? "update TR600018 set crt=" + num(n.crt) : "update TR600018 set mic=" + num(n.mic),
+                   "where codigo=" + num(codigo), "and pais=" + num(n.pais)});
     if (cons.RowsAffected() == 0) {
         Numeracion fila = n;
         inserto_fila(cons, fila.campos(codigo));

@@ -34,10 +34,11 @@ public:
     void cargo(int codigo);
     // Replaces every row of the company, in one transaction.
     void salvo(int codigo);
-    // Stores one sequence ("crt" or "mic") of the item's row, leaving every
-    // other value as it stands in the table: another workstation may have
-    // moved it since this one loaded. A row not stored yet is written whole.
-    void salvo_secuencia(int codigo, const Numeracion &n, const QString &columna);
+    // Stores one sequence (the CRT's, else the MIC's) of the item's row,
+    // leaving every other value as it stands in the table: another
+    // workstation may have moved it since this one loaded. A row not stored
+    // yet is written whole.
+    void salvo_secuencia(int codigo, const Numeracion &n, bool crt);
     // The last item of that country; nullptr when none.
     Numeracion *doy_numeracion_para_pais(int pais);
 
