@@ -257,7 +257,7 @@ bool TCambios::BitBtn2Click()
 void TCambios::BitBtn1Click()
 {
     const QDate d = fecha_leida();
-    cambios_.reporte(d.isValid() ? d.startOfDay() : QDateTime());
+    muestro_error_y_sigo(QString(), [&] { cambios_.reporte(d.isValid() ? d.startOfDay() : QDateTime()); });
 }
 
 int TCambios::indice_de_arbitraje(const QString &moneda) const

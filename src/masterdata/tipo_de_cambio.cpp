@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "masterdata/tipo_de_cambio.h"
 
+#include "common/error.h"
 #include "common/numeros.h"
 #include "common/pagebuffer.h"
 #include "data/campos.h"
@@ -151,7 +152,12 @@ bool tipo_de_cambio::alta_ur(const QDateTime &fecha, double valor)
 void tipo_de_cambio::reporte(const QDateTime &fecha)
 {
     TPageBuffer pagina;
-    pagina.SourceFromFile(QDir::current().filePath(QStringLiteral("cambios.html")));
+    const QString plantilla = QDir::current().filePath(QStringLiteral("cambios.html"));
+    // Without its template the page would open blank, as if the day had no
+    // rates.
+    if (!pagina.SourceFromFile(plantilla))
+        throw EOrvError(QStringLiteral("No se encontro la plantilla del reporte ") + plantilla +
+                        QStringLiteral(" ni se pudo descargar"));
     pagina.SetVarVal(QStringLiteral("Fecha"), fecha.date().toString(QStringLiteral("dd/MM/yyyy")));
     abro(cons, {"select * from D0000008 where fecha=" + cons.fecha_sql(fecha), " order by moneda"});
     while (!cons.Eof()) {

@@ -49,7 +49,8 @@ public:
     bool alta_ur(const QDateTime &fecha, double valor);
 
     // Shows the rates of a day through the page template "cambios.html" of
-    // the working folder.
+    // the working folder (fetched from the maker's web host when missing).
+    // Raises EOrvError, showing nothing, when there is no template.
     void reporte(const QDateTime &fecha);
 
     TImpQuery cons;

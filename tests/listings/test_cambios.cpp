@@ -7,6 +7,7 @@
 #include "tempregistry.h"
 
 #include "app/tprincipal.h"
+#include "common/lanzador.h"
 #include "common/serviciosweb.h"
 #include "data/sentencias.h"
 #include "listings/cambios.h"
@@ -15,12 +16,14 @@
 #include "masterdata/tmonedas.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -365,6 +368,28 @@ TEST_P(CambiosTest, AFailedDownloadShowsItsMessageFillsAndStoresNothing)
         EXPECT_TRUE(guardados(hoy).isEmpty());
     }
     EXPECT_TRUE(guardados(kDia).isEmpty());
+}
+
+TEST_P(CambiosTest, TheReportWithoutItsTemplateTellsTheClerk)
+{
+    QTemporaryDir vacia; // a working folder without "cambios.html"
+    const QString anterior = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(vacia.path()));
+    TempRegistry::set(TServiciosWeb::clave(), QStringLiteral("HTML"), servicio.url(QString()));
+    respuesta = {404, "<html>Not Found</html>", {}};
+    int abiertas = 0;
+    orv::setAbridor([&abiertas](const QUrl &) { return ++abiertas > 0; });
+    dialogos.clear();
+    TCambios f(tc(), *og->monedas);
+    f.fecha->setText(QStringLiteral("02/05/2024"));
+    f.BitBtn1->click();
+    orv::setAbridor({});
+    QDir::setCurrent(anterior);
+    EXPECT_EQ(abiertas, 0);
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << dialogos.allTexts().join(u'|').toStdString();
+    EXPECT_TRUE(errores.at(0).startsWith(QLatin1String("No se encontro la plantilla del reporte ")))
+        << errores.at(0).toStdString();
 }
 
 TEST_P(CambiosTest, TheAutomaticRunStoresTodaysRatesWithoutShowingAnything)

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Exchange rates per exact day, inverted currencies, the peso value of a
 // currency, the readjustable unit and the rate report.
+#include "common/error.h"
 #include "common/lanzador.h"
+#include "common/serviciosweb.h"
 #include "common/tformatsettings.h"
 #include "masterdata/tipo_de_cambio.h"
 #include "masterdata/tmonedas.h"
+#include "loopbackhttp.h"
+#include "tempregistry.h"
 #include "testdb.h"
 
 #include <QDir>
@@ -152,6 +156,45 @@ TEST_P(TipoDeCambioTest, ReportFillsThePageTemplate)
     EXPECT_TRUE(texto.contains("C=41,234.5000")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("E=0.9200")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("V=<#Venta>")) << texto.toStdString(); // another day's rate is not shown
+}
+
+TEST_P(TipoDeCambioTest, ReportWithoutItsTemplateSaysSoInsteadOfShowingABlankPage)
+{
+    TempRegistry registro;
+    const QString anterior = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tempDir())); // no "cambios.html" on the workstation
+    LoopbackHttp sitio(LoopbackServer::Tls::None, [](const LoopbackHttp::Request &) {
+        return LoopbackHttp::Response{404, "<html>Not Found</html>", {}, 0, false};
+    });
+    const struct {
+        const char *nombre;
+        QString base;
+    } casos[] = {
+        {"the maker's host has no such page", sitio.url(QString())},
+        {"the maker's host cannot be reached", QString("http://127.0.0.1:%1").arg(LoopbackServer::closedPort())},
+    };
+    tipo_de_cambio tc(db());
+    tc.alta(dia, "Compra", 41.5);
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.nombre);
+        TempRegistry::set(TServiciosWeb::clave(), "HTML", k.base);
+        bool abierta = false;
+        orv::setAbridor([&](const QUrl &) {
+            abierta = true;
+            return true;
+        });
+        QString mensaje;
+        try {
+            tc.reporte(dia);
+        } catch (const EOrvError &e) {
+            mensaje = e.message();
+        }
+        orv::setAbridor({});
+        EXPECT_FALSE(abierta);
+        EXPECT_TRUE(mensaje.contains("cambios.html")) << mensaje.toStdString();
+        EXPECT_FALSE(QFile::exists(QDir(tempDir()).filePath("cambios.html")));
+    }
+    QDir::setCurrent(anterior);
 }
 
 ORV_DB_TEST_SUITE(TipoDeCambioTest);
