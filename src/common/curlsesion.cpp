@@ -53,6 +53,7 @@ void TCurlSesion::reinicio()
     curl_easy_setopt(curl_, CURLOPT_SHARE, galletas_);
     buffer_[0] = 0;
     error_.clear();
+    codigo_ = 0;
     curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, buffer_);
     curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
 }
@@ -80,6 +81,7 @@ bool TCurlSesion::ejecuto()
 {
     preparo();
     const CURLcode rc = curl_easy_perform(curl_);
+    codigo_ = int(rc);
     if (rc == CURLE_OK)
         return true;
     error_ = QString::fromLocal8Bit(buffer_[0] ? buffer_ : curl_easy_strerror(rc));

@@ -31,9 +31,10 @@ public:
     void aplico_tiempos(int conexionMs, int totalMs);
 
     // Runs the transfer; false on any transport failure, with the reason in
-    // error().
+    // error() and libcurl's code in codigo().
     bool ejecuto();
     const QString &error() const { return error_; }
+    int codigo() const { return codigo_; }
 
     // Drops the handle (and its open connections) and starts a new one.
     void cierro();
@@ -49,4 +50,5 @@ private:
     CURLSH *galletas_ = nullptr;
     char buffer_[256] = {};
     QString error_;
+    int codigo_ = 0;
 };

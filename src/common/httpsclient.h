@@ -69,7 +69,8 @@ public:
     // The proxy as read from the settings when the client was created.
     const TProxyConfig &proxy() const { return proxy_; }
 
-    // Transport failure text of the last request; empty when it completed.
+    // Transport failure of the last request, told in Spanish for the clerk
+    // (the server it could not reach and why); empty when it completed.
     const QString &ultimo_error() const { return error_; }
     // The last answer as it came: its bytes and the Content-Type it declared
     // (for callers that decode by the declared charset).

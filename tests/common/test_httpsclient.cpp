@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QUrl>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -233,6 +234,48 @@ TEST_F(HttpsClientTest, AnAnswerPastItsLimitFailsInsteadOfFillingTheMemory)
             EXPECT_TRUE(pag->cuerpo().isEmpty());
             EXPECT_TRUE(pag->ultimo_error().contains(QLatin1String("supera los 64 MB")))
                 << pag->ultimo_error().toStdString();
+        }
+    }
+}
+
+// What the clerk reads after "No se pudo ...:" when the other side cannot be
+// reached: the reason in Spanish, naming the server.
+TEST_F(HttpsClientTest, TransportFailuresAreToldInSpanish)
+{
+    LoopbackHttp callado(LoopbackServer::Tls::None, [](const Request &) {
+        Response r;
+        r.silent = true;
+        return r;
+    });
+    LoopbackHttp seguro(LoopbackServer::Tls::Implicit, [](const Request &) {
+        return Response{200, "seguro", {}, 0, false};
+    });
+    const quint16 cerrado = LoopbackServer::closedPort();
+    const auto puerto = [](const LoopbackHttp &s) { return QUrl(s.url()).port(); };
+    const struct {
+        const char *nombre;
+        QString url;
+        QString motivo;
+    } casos[] = {
+        {"refused", QStringLiteral("http://127.0.0.1:%1/x").arg(cerrado),
+         QStringLiteral("no se pudo conectar con el servidor 127.0.0.1:%1").arg(cerrado)},
+        {"no answer in time", callado.url(QStringLiteral("/x")),
+         QStringLiteral("el servidor 127.0.0.1:%1 no respondio a tiempo").arg(puerto(callado))},
+        {"unknown host", QStringLiteral("http://nohay.invalid/x"),
+         QStringLiteral("no se encontro el servidor nohay.invalid")},
+        {"untrusted certificate", seguro.url(QStringLiteral("/x")),
+         QStringLiteral("el certificado del servidor 127.0.0.1 no es valido o no es de confianza")},
+        {"a blank in the address", QStringLiteral("http://127.0.0.1:%1/a b").arg(cerrado),
+         QStringLiteral("la direccion http://127.0.0.1:%1/a b no es valida").arg(cerrado)},
+    };
+    for (const Edicion e : kEdiciones) {
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(nombre(e)) + " " + c.nombre);
+            auto pag = client(e);
+            pag->Timeout = 1000;
+            EXPECT_EQ(pag->Post(c.url, QStringLiteral("x")), QString());
+            EXPECT_EQ(pag->httpRes, 0);
+            EXPECT_EQ(pag->ultimo_error(), c.motivo);
         }
     }
 }

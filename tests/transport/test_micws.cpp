@@ -116,7 +116,8 @@ TEST_P(MicWs, BallastMicsOfOtherTrucksOrBeforeTheCutDayAreNotAsked)
 
 TEST_P(MicWs, AServiceThatCannotBeReachedIsNotTakenForAMissingDate)
 {
-    servicio(QString("http://127.0.0.1:%1").arg(LoopbackServer::closedPort()));
+    const quint16 cerrado = LoopbackServer::closedPort();
+    servicio(QString("http://127.0.0.1:%1").arg(cerrado));
     lastre_anterior(1, "L-1", "21UY1", "20220101");
     ScriptedDialogs dialogos;
     m_->codigoID = 2;
@@ -125,6 +126,10 @@ TEST_P(MicWs, AServiceThatCannotBeReachedIsNotTakenForAMissingDate)
     EXPECT_EQ(lastre.numero, "L-1");
     EXPECT_TRUE(lastre.error.startsWith("No se pudo consultar la oficializacion del Mic Lastre L-1: "))
         << lastre.error.toStdString();
+    // The reason as the clerk reads it.
+    EXPECT_EQ(lastre.error, QString("No se pudo consultar la oficializacion del Mic Lastre L-1: no se pudo conectar "
+                                    "con el servidor 127.0.0.1:%1")
+                                .arg(cerrado));
     EXPECT_TRUE(dialogos.messages.isEmpty());
     EXPECT_EQ(sello(1), "");
 }
