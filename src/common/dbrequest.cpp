@@ -10,7 +10,6 @@
 #include <QBuffer>
 #include <QDate>
 #include <QDomDocument>
-#include <QUrl>
 
 namespace {
 
@@ -65,8 +64,10 @@ TDBRequest::TDBRequest() = default;
 void TDBRequest::CreateRequest(TDBAction Operacion, QBuffer &Ms) const
 {
     static const char *const acciones[] = {"CONNECT", "ACTIVE", "EXECSQL"};
+    // Encoded byte by byte in the code page the service reads: a euro sign
+    // is one byte there, three in UTF-8.
     const QString consulta =
-        QString::fromLatin1(QUrl::toPercentEncoding(html_entidades(Query.join(QStringLiteral("\r\n")))));
+        QString::fromLatin1(orv::toAnsi(html_entidades(Query.join(QStringLiteral("\r\n")))).toPercentEncoding());
     const QStringList lineas = {
         QStringLiteral("<xml>"),
         QStringLiteral("<Alias>") + xml(Alias) + QStringLiteral("</Alias>"),

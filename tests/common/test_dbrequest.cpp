@@ -75,6 +75,21 @@ TEST(DBRequest, RequestDocument)
     }
 }
 
+// The service reads the query in the ANSI code page: the euro sign and the
+// typographic quotes and dashes, which that page holds below 161, go as their
+// single byte, not as the bytes of UTF-8 ("€" would arrive as three
+// letters).
+TEST(DBRequest, QueryCharactersOfTheCodePageGoAsItsBytes)
+{
+    TDBRequest r;
+    r.Query << QStringLiteral("update t set obs='€ 10 – “pago”'");
+    QBuffer ms;
+    r.CreateRequest(TDBAction::DbExecSql, ms);
+    const QByteArray doc = ms.readAll();
+    EXPECT_TRUE(doc.contains("<Query>update%20t%20set%20obs%3D%27%80%2010%20%96%20%93pago%94%27</Query>\r\n"))
+        << doc.toStdString();
+}
+
 TEST(DBRequest, ExecutePostsToTheServiceAndReadsTheAnswers)
 {
     TempRegistry registry;
