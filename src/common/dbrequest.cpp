@@ -103,6 +103,14 @@ TWebResultado TDBRequest::leo_resultado(const QString &respuesta)
     TWebResultado res;
     QHash<QString, int> posicion;
     const QDomNode campos = doy_nodo(r, QStringLiteral("Fields"));
+    // Every result set names its columns, even without rows; an answer
+    // without them (the service's error, a server's error page) would
+    // otherwise read as a query that found nothing.
+    if (campos.isNull()) {
+        const QString error = doy_texto_nodo(r, QStringLiteral("Error"));
+        throw EOrvError(QStringLiteral("El servicio de datos no devolvio un resultado") +
+                        (error.isEmpty() ? QString() : QStringLiteral(" (Error ") + error + u')'));
+    }
     for (QDomNode n = campos.firstChild(); !n.isNull(); n = n.nextSibling()) {
         if (!n.isElement())
             continue;

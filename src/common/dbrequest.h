@@ -51,7 +51,7 @@ public:
     // the limits of leo_documento_xml.
     static bool conexion_aceptada(const QString &respuesta);
     // The result set of an "ACTIVE" answer ("Fields" and "Data"). Raises
-    // EOrvError when the answer is not well-formed XML or goes past the
-    // limits of leo_documento_xml.
+    // EOrvError when the answer is not well-formed XML, goes past the limits
+    // of leo_documento_xml or has no "Fields" (no result set).
     static TWebResultado leo_resultado(const QString &respuesta);
 };

@@ -156,6 +156,39 @@ TEST(DBRequest, ExecutePostsToTheServiceAndReadsTheAnswers)
     EXPECT_THROW(TDBRequest::leo_resultado(QString()), EOrvError);
 }
 
+// A query the service could not run answers without columns: that is no
+// empty result set, and the caller must not take it for "no rows".
+TEST(DBRequest, AnAnswerWithoutColumnsIsNoResultSet)
+{
+    const struct {
+        const char *answer;
+        const char *message; // empty: a result set
+    } cases[] = {
+        {"<r><Error>3</Error><Mensaje>no existe la tabla clientes</Mensaje></r>",
+         "El servicio de datos no devolvio un resultado (Error 3)"},
+        {"<html><head><title>500</title></head><body>Internal Server Error</body></html>",
+         "El servicio de datos no devolvio un resultado"},
+        {"<r/>", "El servicio de datos no devolvio un resultado"},
+        {"<r><Fields><F><FieldName>codigo</FieldName><FieldType>ftInteger</FieldType></F></Fields><Data/></r>", ""},
+        {"<r><Fields><F><FieldName>codigo</FieldName><FieldType>ftInteger</FieldType></F></Fields></r>", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        QString message;
+        TWebResultado res;
+        try {
+            res = TDBRequest::leo_resultado(QString::fromLatin1(c.answer));
+        } catch (const EOrvError &e) {
+            message = e.message();
+        }
+        EXPECT_EQ(message, QString::fromLatin1(c.message));
+        if (message.isEmpty()) {
+            EXPECT_EQ(res.columnas.size(), 1);
+            EXPECT_TRUE(res.filas.isEmpty());
+        }
+    }
+}
+
 TEST(DBRequest, AnswersThatWouldCostOutOfProportionAreRefused)
 {
     // Nested deeper than any answer of the service: refused before a DOM is
