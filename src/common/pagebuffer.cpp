@@ -57,9 +57,9 @@ bool TPageBuffer::SourceFromFile(const QString &FileName)
 
     THttpsClient pag;
     const QString respuesta = pag.Get(TServiciosWeb::html(doy_nombre_exe(), QFileInfo(FileName).fileName()));
-    // Only a real answer is a template: an error page must not become the
-    // local file.
-    if (pag.httpRes != 200 || respuesta.isEmpty())
+    // Only a real answer is a template: an error page, or an answer of
+    // blanks alone, must not become the local file.
+    if (pag.httpRes != 200 || respuesta.trimmed().isEmpty())
         return false;
     grabo(FileName, respuesta + u'\n');
     QFile copia(FileName);

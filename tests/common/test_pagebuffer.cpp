@@ -108,6 +108,25 @@ TEST_F(PageBufferFileTest, AMissingTemplateIsFetchedOnce)
     EXPECT_FALSE(QFile::exists(otro));
 }
 
+// An answer with nothing but blanks and line breaks is no template either:
+// kept as the file, it would blank the page on this workstation for good.
+TEST_F(PageBufferFileTest, ABlankAnswerIsNoTemplate)
+{
+    for (const QByteArray &cuerpo : {QByteArray(), QByteArray("\r\n"), QByteArray("  \n\t\n")}) {
+        SCOPED_TRACE(cuerpo.toStdString());
+        LoopbackHttp server(LoopbackServer::Tls::None, [cuerpo](const LoopbackHttp::Request &) {
+            return LoopbackHttp::Response{200, cuerpo, {}, 0, false};
+        });
+        TempRegistry::set(TServiciosWeb::clave(), QStringLiteral("HTML"), server.url(QString()));
+        const QString archivo = dir.filePath(QStringLiteral("cambios.html"));
+        TPageBuffer p;
+        EXPECT_FALSE(p.SourceFromFile(archivo));
+        EXPECT_EQ(server.requests().size(), 1);
+        EXPECT_TRUE(p.source().isEmpty());
+        EXPECT_FALSE(QFile::exists(archivo));
+    }
+}
+
 TEST_F(PageBufferFileTest, ViewContentWritesATemporaryPageAndOpensIt)
 {
     QUrl opened;
