@@ -322,8 +322,10 @@ void TfrmResguardo::cargo_form()
 
 void TfrmResguardo::cargo_adenda_por_defecto()
 {
+    // By the item's code: the combo shows the names upper-cased, which a
+    // look-up by name would not find for a client stored in mixed case.
     o_.clientes->inicializo();
-    o_.clientes->cargo_nombre_facturacion(cmbCliente->currentText());
+    o_.clientes->cargo_por_id(doy_objeto_combo(cmbCliente), false);
     const int moneda = cmbMoneda->currentIndex() >= 0 ? doy_objeto_combo(cmbMoneda) : 0;
     const QStringList lineas = o_.config->seteo_Adenda(QStringLiteral("182"), moneda, o_.clientes->Pais, 1);
     if (!lineas.isEmpty())
@@ -401,7 +403,7 @@ void TfrmResguardo::AceptarClick()
                          .primera()))
         return;
     o_.clientes->inicializo();
-    o_.clientes->cargo_nombre_facturacion(cmbCliente->currentText());
+    o_.clientes->cargo_por_id(doy_objeto_combo(cmbCliente), false);
     if (o_.config->Ambiente == 2 && !o_.clientes->validar_datos_dgi([](const QString &falta) {
             orv::dialogs().message(orv::MsgKind::Information, QCoreApplication::applicationName(), falta,
                                    orv::MsgButtons::Ok);

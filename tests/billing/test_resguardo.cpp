@@ -770,6 +770,32 @@ TEST_P(ResguardoFormTest, TheAddendaRuleOfTheClientAndCurrencyReplacesTheMemo)
     EXPECT_EQ(f.adenda->toPlainText(), QStringLiteral("Retencion en pesos"));
 }
 
+// The client combo shows the names upper-cased; a client stored in mixed
+// case is still the one whose country picks the addenda and whose receiver
+// data are checked in production.
+TEST_P(ResguardoFormTest, AClientStoredInMixedCaseIsTheOneTheFormLoads)
+{
+    exec(db(), QStringLiteral("update iclientes set nombre = 'Importadora del Este SRL', pais = 2 where codigo = %1")
+                   .arg(clienteRut));
+    ambiente(2);
+    TAdenda *regla = config->Adendas.add();
+    regla->tipo = QStringLiteral("182");
+    regla->pais = 2;
+    regla->texto = QStringList{QStringLiteral("Retencion a cliente argentino")};
+    const std::unique_ptr<TfrmResguardo> form = con_una_linea();
+    TfrmResguardo &f = *form;
+    ASSERT_EQ(f.cmbCliente->currentText(), QStringLiteral("IMPORTADORA DEL ESTE SRL"));
+    emit f.cmbCliente->activated(f.cmbCliente->currentIndex());
+    EXPECT_EQ(f.adenda->toPlainText(), QStringLiteral("Retencion a cliente argentino"));
+
+    dialogos->confirmAnswers.enqueue(true);
+    dialogos->confirmAnswers.enqueue(false);
+    f.btnAceptar->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted) << cuadros();
+    EXPECT_FALSE(dialogos->allTexts().join(u'|').contains(QStringLiteral("Debe indicar"))) << cuadros();
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from resg0001 where cliente = %1").arg(clienteRut)), 1);
+}
+
 } // namespace
 
 TEST_P(ResguardoTest, AReceiverWithoutAnAddressIsToldInTheSendingsResultAndNothingIsPosted)
