@@ -34,7 +34,14 @@ QString codigo_tecleado(const QString &codigo)
 
 QString descripcion_automatica(const QString &codigo, const QString &tasa, const QString &imponible)
 {
-    if (codigo_tecleado(codigo).isEmpty() || tasa.trimmed().isEmpty() || imponible.trimmed().isEmpty())
+    // A new line opens with rate and base at 0.00: still at zero, they are
+    // not typed yet, and a description made of them would stay on the line
+    // after the real ones are typed.
+    const auto tecleado = [](const QString &t) {
+        const std::optional<Dinero> v = importe_tecleado(t);
+        return !t.trimmed().isEmpty() && !(v && v->es_cero());
+    };
+    if (codigo_tecleado(codigo).isEmpty() || !tecleado(tasa) || !tecleado(imponible))
         return QString();
     return codigo + QStringLiteral(" Tasa ") + tasa + QStringLiteral(" % Imponible ") + imponible;
 }

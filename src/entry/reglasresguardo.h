@@ -31,7 +31,8 @@ std::optional<kit::Falla> chequeo_linea_resguardo(const EntradaLineaResguardo &e
 // The code without its mask: blank when nothing but the hyphen was typed.
 QString codigo_tecleado(const QString &codigo);
 
-// The description offered when a field is left: code, rate and base.
+// The description offered when a field is left: code, rate and base, the
+// last two not blank nor zero.
 QString descripcion_automatica(const QString &codigo, const QString &tasa, const QString &imponible);
 
 // "Cargar descripcion completa": the code (a whole one of 8 characters)

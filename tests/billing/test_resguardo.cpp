@@ -589,6 +589,28 @@ TEST_P(ResguardoFormTest, TheLineDialogWritesNothingUntilEveryCheckPasses)
     EXPECT_EQ(l->FacturaSerie, QStringLiteral("AB"));
 }
 
+// A new line opens with rate and base at 0.00; the code typed first and
+// left does not fix a description of those zeros on the line: it comes
+// from the rate and base the clerk then types.
+TEST_P(ResguardoFormTest, TheDescriptionOfANewLineTakesTheRateAndBaseTyped)
+{
+    nuevo();
+    LineaResguardo *l = r->Lineas.add();
+    TfrmLineaResguardo d;
+    d.linea = l;
+    d.cargo_form();
+    d.codigo->setText(QStringLiteral("1234-567"));
+    emit d.codigo->editingFinished();
+    d.imponible->setText(QStringLiteral("1000"));
+    emit d.imponible->editingFinished();
+    d.tasa->setText(QStringLiteral("5"));
+    emit d.tasa->editingFinished();
+    d.Aceptar->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(l->descripcion, QStringLiteral("1234-567 Tasa 5 % Imponible 1000"));
+    EXPECT_EQ(l->importe, 50);
+}
+
 // A line typed to the full boxes is stored with its receipt: the series,
 // the invoice's number and the description take what the line's columns
 // hold, so no engine refuses the receipt and none keeps more than declared.

@@ -72,6 +72,11 @@ TEST(ReglasResguardo, DescriptionsOfTheLine)
     // The mask alone is no code; a missing rate or base gives nothing.
     EXPECT_EQ(descripcion_automatica(QStringLiteral("-"), QStringLiteral("5"), QStringLiteral("1000")), QString());
     EXPECT_EQ(descripcion_automatica(QStringLiteral("1234-567"), QString(), QStringLiteral("1000")), QString());
+    // Nor does a rate or base still at zero, as a new line shows them.
+    EXPECT_EQ(descripcion_automatica(QStringLiteral("1234-567"), QStringLiteral("0.00"), QStringLiteral("1000")),
+              QString());
+    EXPECT_EQ(descripcion_automatica(QStringLiteral("1234-567"), QStringLiteral("5"), QStringLiteral("0.00")),
+              QString());
 
     EntradaLineaResguardo e = linea("5");
     e.numeroFactura = QStringLiteral("1520");
