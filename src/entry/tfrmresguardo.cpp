@@ -200,7 +200,9 @@ void TfrmLineaResguardo::AceptarClick()
                                        "enviarse como Referencia.\rSe enviara como Referencia Global. ¿Continua?")))
         return;
     LineaResguardo &l = *linea;
-    l.codigo = e.codigo;
+    // A code left blank is no code: the mask alone ("-") would go out as a
+    // retention code.
+    l.codigo = codigo_tecleado(e.codigo);
     l.imponible = importe_tecleado(imponible->importe()).value_or(Dinero()).a_double();
     l.tasa = importe_tecleado(tasa->importe()).value_or(Dinero()).a_double();
     l.importe = importe_tecleado(importe->text()).value_or(Dinero()).a_double();

@@ -611,6 +611,33 @@ TEST_P(ResguardoFormTest, TheDescriptionOfANewLineTakesTheRateAndBaseTyped)
     EXPECT_EQ(l->importe, 50);
 }
 
+// A line whose code is left blank keeps no code (not the mask's hyphen), so
+// its CFE line carries no retention.
+TEST_P(ResguardoFormTest, ALineWithoutACodeCarriesNoRetention)
+{
+    nuevo();
+    LineaResguardo *l = r->Lineas.add();
+    TfrmLineaResguardo d;
+    d.linea = l;
+    d.cargo_form();
+    d.imponible->setText(QStringLiteral("1000"));
+    d.tasa->setText(QStringLiteral("5"));
+    d.Aceptar->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(l->codigo, QString());
+    r->Total = r->Lineas.total().a_double();
+    ASSERT_TRUE(r->salvo(false)) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select CodDGI from resg0002 where codigo = %1").arg(r->Codigo)),
+              QStringList{QString()});
+    r->TipoCFE = QStringLiteral("R01");
+    r->Serie = QStringLiteral("A");
+    r->Nro = 5;
+    EDocumento cfe;
+    ASSERT_TRUE(r->cargo_EDocumento(cfe)) << cuadros();
+    ASSERT_EQ(cfe.Lineas.Count(), 1);
+    EXPECT_EQ(cfe.Lineas.get_item(0)->Retenciones_Percepciones.Count(), 0);
+}
+
 // A line typed to the full boxes is stored with its receipt: the series,
 // the invoice's number and the description take what the line's columns
 // hold, so no engine refuses the receipt and none keeps more than declared.
