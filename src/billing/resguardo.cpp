@@ -226,6 +226,10 @@ Resguardo::Grabacion Resguardo::salvo(bool numerar)
         deshago();
         return {false, {rut}, {}, {}};
     }
+    if (const QString sinRetenciones = sin_retenciones(numerara); !sinRetenciones.isEmpty()) {
+        deshago();
+        return {false, {sinRetenciones}, {}, {}};
+    }
     try {
         salvo_en_transaccion(Cons.Database, Codigo, [&] {
             if (Codigo == 0)

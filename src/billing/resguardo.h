@@ -270,6 +270,9 @@ private:
     QString lineas_de_mas(bool numerara);
     // The same for a receiver named by a RUT that fails its check.
     QString rut_rechazado(bool numerara);
+    // The same for a receipt none of whose lines names a retention code:
+    // its CFE carries no retention, which the writer refuses.
+    QString sin_retenciones(bool numerara) const;
 
     Vinculos v_;
 };

@@ -203,6 +203,16 @@ QString Resguardo::rut_rechazado(bool numerara)
     return escribe_cfe(numerara) && v_.clientes ? receptor_rechazado(*v_.clientes, Cliente) : QString();
 }
 
+QString Resguardo::sin_retenciones(bool numerara) const
+{
+    if (!escribe_cfe(numerara))
+        return QString();
+    for (const LineaResguardo &l : Lineas)
+        if (!l.codigo.trimmed().isEmpty())
+            return QString();
+    return QStringLiteral("El e-Resguardo no tiene retenciones");
+}
+
 ESobre::Envio Resguardo::Envio_Dgi()
 {
     if (!v_.sobre)

@@ -302,6 +302,30 @@ TEST_P(ResguardoTest, MoreLinesThanTheCfeHoldsAreToldBeforeTheReceiptIsNumbered)
         ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("<CantLinDet>200</CantLinDet>")));
 }
 
+// A receipt none of whose lines names a retention code is told before it
+// takes a number: numbered, its CFE would be refused for carrying no
+// retention, and a saved receipt's lines can no longer be mended.
+TEST_P(ResguardoTest, AReceiptWithoutAnyRetentionCodeIsToldBeforeItIsNumbered)
+{
+    const QStringList antes = todo();
+    nuevo();
+    LineaResguardo *l = linea(QString(), 1000, 5, 50);
+    linea(QString(), 200, 10, 20);
+    const Resguardo::Grabacion g = r->salvo(true);
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.avisos, QStringList{QStringLiteral("El e-Resguardo no tiene retenciones")});
+    EXPECT_EQ(r->Codigo, 0);
+    EXPECT_EQ(r->Nro, 0);
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+
+    l->codigo = QStringLiteral("2183-001");
+    ASSERT_TRUE(r->salvo(true)) << cuadros();
+    EXPECT_EQ(r->Nro, 1);
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+    EXPECT_TRUE(ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("2183-001")));
+}
+
 // A receiver named by a RUT that fails its check is told before the receipt
 // takes a number: numbered, its CFE would be refused.
 TEST_P(ResguardoTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheReceiptIsNumbered)
