@@ -35,7 +35,8 @@ struct Union {
 };
 
 // Every part gives codigo, fecha, numero, moneda, TipoCFE, cod_cli, total,
-// anulado, with the date as the engine's date: the withholding receipts keep
+// anulado, serie (the withholding receipts' own, blank for the rest), with
+// the date as the engine's date: the withholding receipts keep
 // theirs as "yyyyMMdd" text, compared as text and turned into a date by the
 // engine's own form, so the UNION is of one type on every engine.
 QStringList sql_emitidos(TImpQuery &q, const QDate &des, const QDate &has, const Union &u, const QString &orden)
@@ -59,7 +60,9 @@ QStringList sql_emitidos(TImpQuery &q, const QDate &des, const QDate &has, const
         if (tipado && !u.cfe.isEmpty())
             l << QStringLiteral("and tipocfe = ") + q.StrQuoted(u.cfe);
     };
-    const QString campos = QStringLiteral("select codigo, fecha, numero, moneda, TipoCFE, cod_cli, total, anulado");
+    const QString sinSerie = QStringLiteral(", ") + q.StrQuoted(QString()) + QStringLiteral(" as serie");
+    const QString campos =
+        QStringLiteral("select codigo, fecha, numero, moneda, TipoCFE, cod_cli, total, anulado") + sinSerie;
     const QString periodo = QStringLiteral("where fecha >= ") + d, fin = QStringLiteral("and fecha < ") + h;
     if (u.facturas) {
         QStringList l{campos, QStringLiteral("from ") + tablasdoc::facturas(), periodo, fin};
@@ -68,7 +71,7 @@ QStringList sql_emitidos(TImpQuery &q, const QDate &des, const QDate &has, const
     }
     if (u.recibos) {
         QStringList l{QStringLiteral("select numero as codigo, fecha, numero, moneda, ") + q.StrQuoted(QString()) +
-                          QStringLiteral(" as TipoCFE, cod_cli, total, anulado"),
+                          QStringLiteral(" as TipoCFE, cod_cli, total, anulado") + sinSerie,
                       QStringLiteral("from ") + tablasdoc::recibos(), periodo, fin};
         filtros(l, QStringLiteral("cod_cli"), true, false);
         parte(l);
@@ -88,7 +91,7 @@ QStringList sql_emitidos(TImpQuery &q, const QDate &des, const QDate &has, const
         QStringList l{QStringLiteral("select r.codigo, ") +
                           dialecto::fecha_de_yyyymmdd(q.motor, QStringLiteral("r.fecha")) +
                           QStringLiteral(" as fecha, r.nro as numero, r.moneda, ") + tipo +
-                          QStringLiteral(" as TipoCFE, r.cliente as cod_cli, r.total, 0 as anulado"),
+                          QStringLiteral(" as TipoCFE, r.cliente as cod_cli, r.total, 0 as anulado, r.Serie as serie"),
                       QStringLiteral("from resg0001 r"),
                       QStringLiteral("where r.fecha >= ") + q.StrQuoted(des.toString(yyyymmdd)),
                       QStringLiteral("and r.fecha <= ") + q.StrQuoted(has.toString(yyyymmdd))};
@@ -125,6 +128,7 @@ private:
 // until it is handed over as a document.
 struct Emitido : emitidos::documento {
     SumaDinero suma;
+    QString serie; // a withholding receipt's, whose annulment names it
 };
 
 } // namespace
@@ -153,7 +157,8 @@ QList<Emitido> leo_emitidos(TImpQuery &q, const QStringList &sql,
     const int moneda = q.FieldIndex(QStringLiteral("moneda")), codigo = q.FieldIndex(QStringLiteral("codigo")),
               tipo = q.FieldIndex(QStringLiteral("TipoCFE")), numero = q.FieldIndex(QStringLiteral("numero")),
               anulado = q.FieldIndex(QStringLiteral("anulado")), total = q.FieldIndex(QStringLiteral("total")),
-              cliente = q.FieldIndex(QStringLiteral("cod_cli")), dia = q.FieldIndex(QStringLiteral("fecha"));
+              cliente = q.FieldIndex(QStringLiteral("cod_cli")), dia = q.FieldIndex(QStringLiteral("fecha")),
+              serie = q.FieldIndex(QStringLiteral("serie"));
     const QString recibo = QStringLiteral("R00");
     for (; !q.Eof(); q.Next()) {
         Emitido &d = docs.emplaceBack();
@@ -167,12 +172,15 @@ QList<Emitido> leo_emitidos(TImpQuery &q, const QStringList &sql,
         d.suma.suma(q.Field(total).AsFloat());
         d.codCliente = q.Field(cliente).AsInteger();
         d.fecha = fecha.de(q.Field(dia));
+        d.serie = q.Field(serie).AsString().trimmed();
     }
     q.Close();
     PorTipo<QString> letras;
     for (Emitido &d : docs) {
         if (d.tipo == QLatin1String("182") && resguardoAnulado)
-            d.anulado = resguardoAnulado(d.numero, QStringLiteral("A"));
+            // The annulling line names the receipt by number and series:
+            // two series may hold the same number.
+            d.anulado = resguardoAnulado(d.numero, d.serie.isEmpty() ? QStringLiteral("A") : d.serie);
         if (tipos)
             d.tipoLetra = letras.de(d.tipo, [&] { return tipos->doy_tipo(d.tipo); });
     }

@@ -320,6 +320,36 @@ TEST_P(DocumentosEmitidosTest, AWithholdingReceiptNumberedByTheProgramIsListedAs
     }
 }
 
+// Withholding receipts numbered from CAE ranges of two series may share a
+// number: the one annulled is the one of the series the annulling line
+// names, and only that one shows as annulled.
+TEST_P(DocumentosEmitidosTest, AWithholdingReceiptIsAnnulledOnlyInTheSeriesTheLineNames)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    for (const auto &[codigo, serie, nro, total] :
+         {std::tuple{911, "A", 5, "30"}, std::tuple{912, "B", 5, "40"}, std::tuple{913, "B", 6, "-40"}})
+        exec(db(), QStringLiteral("insert into resg0001 (codigo, TipoCFE, Serie, Nro, cliente, moneda, fecha, total) "
+                                  "values (%1, '182', '%2', %3, %4, 858, '20261111', %5)")
+                       .arg(codigo)
+                       .arg(QLatin1String(serie))
+                       .arg(nro)
+                       .arg(clienteA)
+                       .arg(QLatin1String(total)));
+    exec(db(), "insert into resg0002 (codigo, orden, CodDGI, importe, indfact, NroResguardo, serie) "
+               "values (913, 0, '2183-001', 40, 9, 5, 'B')");
+    ListadoEmitidos l(*og->reportes, *og->tiposDocDgi, *og->monedas);
+    emitidos::Filtro f = noviembre();
+    f.facturas = f.recibos = f.notas = false;
+    f.resguardos = true;
+    emitidos::documentos docs;
+    l.busco(docs, f);
+    QStringList anulados;
+    for (const emitidos::documento &d : docs)
+        anulados << d.codigo + u'|' + (d.anulado ? u'1' : u'0');
+    anulados.sort();
+    EXPECT_EQ(anulados, (QStringList{"911|0", "912|1", "913|0"}));
+}
+
 // ---------------------------------------------------------------- the screen
 
 TEST_P(DocumentosEmitidosTest, ScreenChecksInOrderAndListsWhatPasses)
