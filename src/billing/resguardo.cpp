@@ -183,8 +183,13 @@ bool Resguardo::cargo(int codigo)
     orden = 0;
     for (abro(Cons, lineas_select(LineaResguardo().campos(Codigo, orden),
                                   {QStringLiteral("where codigo=") + num(codigo), QStringLiteral("order by orden")}));
-         !Cons.Eof(); Cons.Next())
-        leo_fila(Cons, Lineas.add()->campos(Codigo, orden));
+         !Cons.Eof(); Cons.Next()) {
+        LineaResguardo *l = Lineas.add();
+        leo_fila(Cons, l->campos(Codigo, orden));
+        // No invoice date is stored as the zero date; in memory it is null.
+        if (l->FacturaFecha.date() <= fecha_cero().date())
+            l->FacturaFecha = QDateTime();
+    }
     Cons.Close();
     return true;
 }

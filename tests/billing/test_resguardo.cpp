@@ -662,6 +662,31 @@ TEST_P(ResguardoFormTest, ALineWithoutACodeCarriesNoRetention)
     EXPECT_EQ(cfe.Lineas.get_item(0)->Retenciones_Percepciones.Count(), 0);
 }
 
+// A stored line without an invoice date reads back without one: a
+// duplicated receipt's line opens with the date blank and is accepted as it
+// was, not refused for a date of 30/12/1899 without an invoice.
+TEST_P(ResguardoFormTest, AStoredLineWithoutAnInvoiceDateOpensWithoutOne)
+{
+    nuevo();
+    linea(QStringLiteral("1111-111"), 200, 10, 20);
+    ASSERT_TRUE(r->salvo(false)) << cuadros();
+    const int k = r->Codigo;
+    r->inicializo();
+    ASSERT_TRUE(r->cargo(k));
+    r->set_codigo(0);
+    LineaResguardo *l = r->Lineas.get_item(0);
+    ASSERT_NE(l, nullptr);
+    EXPECT_FALSE(l->FacturaFecha.isValid());
+    TfrmLineaResguardo d;
+    d.linea = l;
+    d.cargo_form();
+    EXPECT_FALSE(d.txtFacFec->fecha().isValid());
+    dialogos->clear();
+    d.Aceptar->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted) << cuadros();
+    EXPECT_TRUE(dialogos->messages.isEmpty()) << cuadros();
+}
+
 // A line typed to the full boxes is stored with its receipt: the series,
 // the invoice's number and the description take what the line's columns
 // hold, so no engine refuses the receipt and none keeps more than declared.
