@@ -2,6 +2,7 @@
 #include "listings/listadodgi.h"
 
 #include "billing/factura.h"
+#include "billing/resguardo.h"
 #include "billing/tablasdocumentos.h"
 #include "data/sentencias.h"
 #include "data/timpquery.h"
@@ -83,7 +84,11 @@ QList<Documento> facturas(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
         QStringLiteral("l.item, l.cod_concepto, l.concepto, l.importe, l.cantidad, l.TasaIVA, l.ivaIndicador"),
         QStringLiteral("from ") + tablasdoc::facturas() + QStringLiteral(" f left join ") +
             tablasdoc::lineas_factura() + QStringLiteral(" l on l.numero=f.codigo")};
-    s << periodo(q, "f", f) << QStringLiteral("order by f.fecha, f.codigo, l.item");
+    // A withholding receipt issued from the invoice form is kept with the
+    // invoices, but is no sale.
+    s << periodo(q, "f", f)
+      << QStringLiteral("and (f.TipoCFE is null or f.TipoCFE<>") + q.StrQuoted(QLatin1String(kTipoResguardo)) + u')'
+      << QStringLiteral("order by f.fecha, f.codigo, l.item");
     QList<Documento> docs;
     int actual = 0;
     bool tomado = false;

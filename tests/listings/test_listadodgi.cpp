@@ -501,6 +501,28 @@ TEST_P(ListadoDgiTest, ALineAmountPastTheCentIsListedAtTheCentItAdded)
     EXPECT_EQ(l.iva.texto(2), QStringLiteral("2.20"));
 }
 
+// A withholding receipt issued from the invoice form is kept with the
+// invoices but is no sale: the listing of its day holds the invoice alone,
+// whatever the withholding's line keeps as its rate.
+TEST_P(ListadoDgiTest, AWithholdingReceiptIsNoInvoiceOfTheListing)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    const int fa = factura_de("111", clienteA, kPesos, kDia(22), 100);
+    resguardo_de(kDia(22), 35);
+    resguardo_de(kDia(22), 35, 4); // annuls the withholding number 4
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(cuenta(QStringLiteral("select count(*) from TR000043 where TipoCFE = '182' and numero > 0")), 2);
+    const QStringList soloLaFactura{numero(fa) + QStringLiteral("|FACTURA|122.00|22.00")};
+    FiltroDGI f;
+    f.desde = f.hasta = kDia(22);
+    EXPECT_EQ(resumen(f), soloLaFactura);
+    f.soloConIva = true;
+    EXPECT_EQ(resumen(f), soloLaFactura);
+    f.facturas = false;
+    EXPECT_TRUE(resumen(f).isEmpty());
+}
+
 // ---------------------------------------------------------------- the screen and the command
 
 class ListadoDgiFormTest : public DocumentosListadosTest {};

@@ -128,6 +128,26 @@ protected:
         return f.codigo;
     }
 
+    // A withholding receipt of client A in pesos issued from the invoice
+    // form: one line of the amount withheld, without VAT, whose rate keeps
+    // the number of the withholding it annuls (0 for none); its key.
+    int resguardo_de(const QDate &dia, double retenido, int anula = 0)
+    {
+        factura &f = nueva_factura("182", clienteA, kPesos, dia);
+        item_factura *l = f.add();
+        l->concepto = QStringLiteral("Retencion IRAE");
+        l->CodRet = QStringLiteral("1146");
+        l->tasaRet = 7;
+        l->MntSujetoaRet = retenido * 100 / 7;
+        l->ValRetPerc = retenido;
+        l->importe = retenido;
+        l->iva = false;
+        l->TasaIVA = anula;
+        EXPECT_TRUE(f.salvo()) << cuadros();
+        dialogos.clear();
+        return f.codigo;
+    }
+
     // A saved credit note of one line on an invoice's first line (net amount
     // plus 22 % VAT), dated the 8th; its key.
     int nota_de(int factura, int moneda, double importe)
