@@ -3,6 +3,7 @@
 
 #include "billing/factura.h"
 #include "billing/reportes.h"
+#include "billing/resguardo.h"
 #include "billing/tablasdocumentos.h"
 #include "common/error.h"
 #include "data/sentencias.h"
@@ -86,7 +87,11 @@ QStringList ListadoOperaciones::sentencia(const Pedido &p) const
     QStringList donde{QStringLiteral("fecha >= ") + cons.fecha_sql(p.desde),
                       QStringLiteral("and fecha < ") + cons.fecha_sql(p.hasta.addDays(1))};
     if (p.letra == u'F') {
-        donde << QStringLiteral("and numero <> 0");
+        // A withholding receipt issued from the invoice form is kept with
+        // the invoices, but is no sale.
+        donde << QStringLiteral("and numero <> 0")
+              << QStringLiteral("and (TipoCFE is null or TipoCFE <> ") + cons.StrQuoted(QLatin1String(kTipoResguardo)) +
+                     u')';
         if (!p.empresa.trimmed().isEmpty())
             donde << QStringLiteral("and empresa = ") + cons.StrQuoted(p.empresa);
     }

@@ -244,6 +244,24 @@ TEST_P(OperacionesListadoTest, ACreditNoteShowsTheVatOfItsDate)
               QLatin1String("100.00|22.00|122.00"));
 }
 
+// A withholding receipt issued from the invoice form is kept with the
+// invoices but is no sale: the invoices of its day are the invoice alone,
+// and so are their sums.
+TEST_P(OperacionesListadoTest, AWithholdingReceiptIsNoInvoiceOfTheListing)
+{
+    const int fa = factura_de("111", clienteA, kPesos, kDia(22), 100);
+    resguardo_de(kDia(22), 35);
+    resguardo_de(kDia(22), 35, 4); // annuls the withholding number 4
+    ASSERT_FALSE(HasFailure());
+    const ListadoOperaciones::Resultado r = listado().listo_operacion(pedido(u'F', kDia(22), kDia(22), kPesos));
+    QStringList filas;
+    for (const ListadoOperaciones::Fila &f : r.filas)
+        filas << f.textos.join(u'|');
+    EXPECT_EQ(sin_blancos(filas), QStringList{factura(fa, "111", 22, clienteA, "100.00|22.00|122.00")});
+    EXPECT_EQ(QStringList({r.subtotal.texto(2), r.iva.texto(2), r.total.texto(2)}).join(u'|'),
+              QLatin1String("100.00|22.00|122.00"));
+}
+
 // ---------------------------------------------------------------- the screen
 
 class OperacionesPantallaTest : public OperacionesTest {
