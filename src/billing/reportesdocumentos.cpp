@@ -64,8 +64,12 @@ QStringList sql_emitidos(TImpQuery &q, const QDate &des, const QDate &has, const
     const QString campos =
         QStringLiteral("select codigo, fecha, numero, moneda, TipoCFE, cod_cli, total, anulado") + sinSerie;
     const QString periodo = QStringLiteral("where fecha >= ") + d, fin = QStringLiteral("and fecha < ") + h;
-    if (u.facturas) {
+    // A withholding receipt issued from the invoice form is kept with the
+    // invoices: asked for with the withholding receipts, invoices or not.
+    if (u.facturas || u.resguardos) {
         QStringList l{campos, QStringLiteral("from ") + tablasdoc::facturas(), periodo, fin};
+        if (!u.facturas)
+            l << QStringLiteral("and TipoCFE = ") + q.StrQuoted(QLatin1String(kTipoResguardo));
         filtros(l, QStringLiteral("cod_cli"), true, u.filtrado);
         parte(l);
     }
@@ -177,10 +181,11 @@ QList<Emitido> leo_emitidos(TImpQuery &q, const QStringList &sql,
     q.Close();
     PorTipo<QString> letras;
     for (Emitido &d : docs) {
+        // The annulling line names the receipt by number and series (two
+        // series may hold the same number); one issued from the invoice form
+        // keeps its own annulment too.
         if (d.tipo == QLatin1String("182") && resguardoAnulado)
-            // The annulling line names the receipt by number and series:
-            // two series may hold the same number.
-            d.anulado = resguardoAnulado(d.numero, d.serie.isEmpty() ? QStringLiteral("A") : d.serie);
+            d.anulado = d.anulado || resguardoAnulado(d.numero, d.serie.isEmpty() ? QStringLiteral("A") : d.serie);
         if (tipos)
             d.tipoLetra = letras.de(d.tipo, [&] { return tipos->doy_tipo(d.tipo); });
     }

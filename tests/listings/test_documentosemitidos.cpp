@@ -350,6 +350,53 @@ TEST_P(DocumentosEmitidosTest, AWithholdingReceiptIsAnnulledOnlyInTheSeriesTheLi
     EXPECT_EQ(anulados, (QStringList{"911|0", "912|1", "913|0"}));
 }
 
+// A withholding receipt issued from the invoice form is kept with the
+// invoices: it is listed with the withholding receipts whether or not the
+// invoices are asked for, adds to no total, and one annulled shows as
+// annulled and only with the annulled documents.
+TEST_P(DocumentosEmitidosTest, AWithholdingReceiptOfTheInvoiceFormIsListedWithTheWithholdingReceipts)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const int vivo = resguardo_de(kDia(22), 35);
+    const int anulado = resguardo_de(kDia(23), 20);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(og->facturas->anular(anulado), QString()) << cuadros();
+    dialogos.clear();
+    const auto nro = [this](int codigo) {
+        return scalar(db(), QStringLiteral("select numero from TR000043 where codigo = %1").arg(codigo)).toString();
+    };
+    const QString filaVivo = "22/11/2026|" + nro(vivo) + "|E-Resguardo|$|" + a() + "|35.00 G";
+    const QString filaAnulado = "23/11/2026|" + nro(anulado) + "|E-Resguardo|$|" + a() + "|20.00 G";
+    const struct {
+        const char *nombre;
+        bool facturas, anulados;
+        QStringList filas;
+    } casos[] = {
+        {"without the invoices", false, false, {filaVivo}},
+        {"without the invoices, with the annulled ones", false, true, {filaAnulado, filaVivo}},
+        {"with the invoices", true, false, {filaVivo}},
+        {"with the invoices and the annulled ones", true, true, {filaAnulado, filaVivo}},
+    };
+    ListadoEmitidos l(*og->reportes, *og->tiposDocDgi, *og->monedas);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        emitidos::Filtro f = noviembre();
+        f.desde = kDia(22);
+        f.resguardos = true;
+        f.recibos = f.notas = false;
+        f.facturas = c.facturas;
+        f.anulados = c.anulados;
+        emitidos::documentos docs;
+        l.busco(docs, f);
+        TTotales t;
+        const QList<emitidos::Fila> filas = l.filas(docs, f, t, {});
+        EXPECT_EQ(tabla(filas), c.filas);
+        for (const emitidos::Fila &fila : filas)
+            EXPECT_EQ(fila.datos.anulado, fila.textos.value(1) == nro(anulado)) << fila.textos.join(u'|').toStdString();
+        EXPECT_EQ(tabla(l.filas_totales(t)), QStringList{QStringLiteral("PESO URUGUAYO|0.000|0.000|0.000")});
+    }
+}
+
 // ---------------------------------------------------------------- the screen
 
 TEST_P(DocumentosEmitidosTest, ScreenChecksInOrderAndListsWhatPasses)
