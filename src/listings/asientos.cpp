@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/asientos.h"
+#include "billing/resguardo.h"
 #include "billing/tablasdocumentos.h"
 
 #include "common/ansi.h"
@@ -87,13 +88,20 @@ QList<Grupo> grupos(TImpQuery &q, const QStringList &sentencia, const TasasIndic
         actual = codigo;
         const QDate fecha = q.FieldByName(QStringLiteral("fecha")).AsDate();
         const int indicador = entero(q, "ivaIndicador");
-        const Dinero tasa = tasas.tasa_de_linea(leo(q, "TasaIVA"), indicador, fecha);
+        // A withholding receipt's line bears no VAT: its rate keeps the
+        // number of the withholding it annuls, and then it takes that back.
+        const bool resguardo =
+            q.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed() == QLatin1String(kTipoResguardo);
+        const Dinero guardada = leo(q, "TasaIVA");
+        const Dinero tasa = resguardo ? Dinero() : tasas.tasa_de_linea(guardada, indicador, fecha);
         Dinero importe = leo(q, "importe");
         if (cantidadPorImporte) {
             const Dinero cantidad = leo(q, "cantidad");
             if (cantidad.signo() > 0)
                 importe *= cantidad;
         }
+        if (resguardo && !guardada.es_cero())
+            importe = -importe;
         const auto [donde, nuevo] = documento.try_emplace({tasa, indicador});
         Grupo &g = donde->second;
         if (nuevo) {

@@ -288,6 +288,34 @@ TEST_P(ListadoEstudioTest, OneEntryPerRateAndCreditNotesByTheirDate)
 
 // ---------------------------------------------------------------- the screen and the command
 
+// A withholding receipt issued from the invoice form bears no VAT: its
+// entry is the amount withheld, as the receipt stored it, whatever its line
+// keeps as its rate; one that annuls an earlier withholding (its line keeps
+// that withholding's number) takes it back.
+TEST_P(ListadoEstudioTest, AWithholdingReceiptEntersAsItsStoredTotalWithoutVat)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        int dia, anula;
+        const char *total;
+    } casos[] = {{22, 0, "35.00"}, {23, 4, "-35.00"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.anula);
+        const int codigo = resguardo_de(kDia(c.dia), 35, c.anula);
+        ASSERT_FALSE(HasFailure());
+        const double guardado =
+            scalar(db(), QStringLiteral("select total from TR000043 where codigo = %1").arg(codigo)).toDouble();
+        EXPECT_EQ(Dinero::de_double(guardado).texto(2), QLatin1String(c.total));
+        const TAsientos &a = asientos(kDia(c.dia), kDia(c.dia));
+        ASSERT_EQ(a.Count(), 1);
+        const TAsiento &e = *a.get_item(0);
+        EXPECT_EQ(e.tipoDocumento, QStringLiteral("182"));
+        EXPECT_EQ(QString::number(e.numeroDocumento), numero(codigo));
+        EXPECT_EQ(e.importe.texto(2), QStringLiteral("0.00"));
+        EXPECT_EQ(e.total.texto(2), QLatin1String(c.total));
+    }
+}
+
 TEST_P(ListadoEstudioTest, ScreenChecksThePeriodWritesTheFileAndOffersTheFolder)
 {
     ASSERT_FALSE(HasFatalFailure());
