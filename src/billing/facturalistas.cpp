@@ -147,6 +147,10 @@ QList<factura::Fila> factura::filas_facturas_anuladas(int moneda, const QDate &f
     for (abro(cons, {QStringLiteral("Select CF.codigo, CF.Numero, CF.Fecha, CF.Cliente, CF.Total"),
                      QStringLiteral("From ") + tablasdoc::facturas() + QStringLiteral(" CF"),
                      QStringLiteral("Where CF.Anulado=1"), QStringLiteral("And CF.moneda=") + num(moneda),
+                     // (a withholding receipt issued from the invoice form is
+                     // kept here too, but is no invoice)
+                     QStringLiteral("And (CF.TipoCFE is null or CF.TipoCFE <> ") +
+                         cons.StrQuoted(QStringLiteral("182")) + u')',
                      QStringLiteral("And CF.Fecha>=") + cons.fecha_sql(fdesde),
                      QStringLiteral("And CF.Fecha<") + cons.fecha_sql(fhasta.addDays(1)),
                      QStringLiteral("Order By CF.Fecha, CF.Numero")});

@@ -126,6 +126,27 @@ TEST_P(FacturasAnuladasTest, ListsTheAnnulledInvoicesOfTheCurrencyAndPeriod)
     }
 }
 
+// A withholding receipt issued from the invoice form is kept with the
+// invoices; annulled, it is still no annulled invoice, and the list has no
+// column that would tell it apart.
+TEST_P(FacturasAnuladasTest, AnAnnulledWithholdingReceiptIsNoAnnulledInvoice)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const int resguardo = resguardo_de(kDia(20), 35);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(og->facturas->anular(resguardo), QString()) << cuadros();
+    const int factura = factura_de("111", clienteA, kPesos, kDia(20), 100);
+    ASSERT_EQ(og->facturas->anular(factura), QString()) << cuadros();
+    dialogos.clear();
+    TfrmFacturasAnuladas f(*og->facturas, *og->monedas);
+    f.CargoForm(kDia(30));
+    busco(f, "20/11/2026", "20/11/2026", pesos);
+    const QString numero =
+        scalar(db(), QStringLiteral("select numero from TR000043 where codigo = %1").arg(factura)).toString();
+    EXPECT_EQ(::filas(f.lista), QStringList{numero + QStringLiteral("|20/11/2026|") +
+                                            og->clientes1->doy_nombre(clienteA) + QStringLiteral("|122.00")});
+}
+
 // Each check in its order, the list emptied first; the process's date
 // format stays what it was after a search.
 TEST_P(FacturasAnuladasTest, ChecksInOrderAndTheDateFormatStays)
