@@ -893,6 +893,6 @@ bool factura::estaAnulada(int num)
 bool factura::esNotaDeDebito(const QString &tipo)
 {
     static const QSet<QString> debito{QStringLiteral("D01"), QStringLiteral("103"), QStringLiteral("113"),
-                                      QStringLiteral("133"), QStringLiteral("143")};
+                                      QStringLiteral("123"), QStringLiteral("133"), QStringLiteral("143")};
     return debito.contains(tipo);
 }

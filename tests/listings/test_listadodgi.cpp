@@ -501,6 +501,26 @@ TEST_P(ListadoDgiTest, ALineAmountPastTheCentIsListedAtTheCentItAdded)
     EXPECT_EQ(l.iva.texto(2), QStringLiteral("2.20"));
 }
 
+// A debit note of every kind the invoice form issues is listed as a debit
+// note, with the debit notes and not with the invoices.
+TEST_P(ListadoDgiTest, EveryKindOfDebitNoteIsADebitNote)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    FiltroDGI soloDebitos = noviembre();
+    soloDebitos.facturas = soloDebitos.notasCredito = false;
+    FiltroDGI soloFacturas = noviembre();
+    soloFacturas.notasDebito = soloFacturas.notasCredito = false;
+    for (const char *tipo : {"D01", "103", "113", "123", "133", "143"}) {
+        SCOPED_TRACE(tipo);
+        exec(db(),
+             QStringLiteral("update TR000043 set TipoCFE = '%1' where codigo = %2").arg(QLatin1String(tipo)).arg(fd));
+        EXPECT_EQ(resumen(soloDebitos), QStringList{numero(fd) + "|NOTA DEBITO|61.00|11.00"});
+        EXPECT_EQ(resumen(soloFacturas).filter(QStringLiteral("|NOTA DEBITO|")), QStringList());
+        EXPECT_EQ(resumen(soloFacturas).size(), 12);
+    }
+}
+
 // A withholding receipt issued from the invoice form is kept with the
 // invoices but is no sale: the listing of its day holds the invoice alone,
 // whatever the withholding's line keeps as its rate.
