@@ -2,6 +2,7 @@
 #include "billing/resguardo.h"
 
 #include "billing/cfecomun.h"
+#include "billing/tablasdocumentos.h"
 #include "common/error.h"
 #include "common/numeros.h"
 #include "common/utilidades.h"
@@ -412,9 +413,18 @@ int Resguardo::doy_cod(int numero, const QString &serie, const QString &tipo)
 
 bool Resguardo::resguardoAnulado(int numero, const QString &serie)
 {
-    return hay_fila(cons1, {QStringLiteral("select codigo from resg0002"),
-                            QStringLiteral("where serie=") + cons1.StrQuoted(serie),
-                            QStringLiteral("and NroResguardo=") + num(numero)});
+    if (hay_fila(cons1, {QStringLiteral("select codigo from resg0002"),
+                         QStringLiteral("where serie=") + cons1.StrQuoted(serie),
+                         QStringLiteral("and NroResguardo=") + num(numero)}))
+        return true;
+    // One issued from the invoice form annuls with a line whose rate keeps
+    // the annulled number (the two forms share the type's numbering).
+    return hay_fila(
+        cons1,
+        {QStringLiteral("select l.numero from ") + tablasdoc::lineas_factura() + QStringLiteral(" l join ") +
+             tablasdoc::facturas() + QStringLiteral(" h on h.codigo = l.numero"),
+         QStringLiteral("where h.TipoCFE=") + cons1.StrQuoted(QLatin1String(kTipoResguardo)),
+         QStringLiteral("and (h.anulado is null or h.anulado<>1)"), QStringLiteral("and l.TasaIVA=") + num(numero)});
 }
 
 QString Resguardo::doyCodigosDeRetencion(int codigo)

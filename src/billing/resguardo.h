@@ -171,7 +171,8 @@ public:
     // the receipts numbered by the program too, which go out as 182); 0 when
     // none.
     int doy_cod(int numero, const QString &serie, const QString &tipo);
-    // Another receipt's line annuls the receipt of that number and series.
+    // Another receipt annuls the receipt of that number: a line of its own
+    // form, of that series, or one of the invoice form.
     bool resguardoAnulado(int numero, const QString &serie);
     // The distinct retention codes of the receipt's lines, joined by ", ".
     QString doyCodigosDeRetencion(int codigo);

@@ -397,6 +397,42 @@ TEST_P(DocumentosEmitidosTest, AWithholdingReceiptOfTheInvoiceFormIsListedWithTh
     }
 }
 
+// A withholding receipt annulled by a later one issued from the invoice
+// form (its line keeps the annulled number) is listed as annulled, whichever
+// form issued it; the annulling one is not.
+TEST_P(DocumentosEmitidosTest, AWithholdingReceiptAnnulledFromTheInvoiceFormIsListedAnnulled)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const int propio = resguardo_de(kDia(22), 35);
+    ASSERT_FALSE(HasFailure());
+    const int nroPropio =
+        scalar(db(), QStringLiteral("select numero from TR000043 where codigo = %1").arg(propio)).toInt();
+    // One of the withholding receipts' own form, of a number the register
+    // gave it.
+    const int nroOtro = 50;
+    exec(db(), QStringLiteral("insert into resg0001 (codigo, TipoCFE, Serie, Nro, cliente, moneda, fecha, total) "
+                              "values (900, '182', 'A', %1, %2, 858, '20261122', 20)")
+                   .arg(nroOtro)
+                   .arg(clienteA));
+    resguardo_de(kDia(23), 35, nroPropio);
+    resguardo_de(kDia(23), 20, nroOtro);
+    ASSERT_FALSE(HasFailure());
+    ListadoEmitidos l(*og->reportes, *og->tiposDocDgi, *og->monedas);
+    emitidos::Filtro f = noviembre();
+    f.desde = kDia(22);
+    f.facturas = f.recibos = f.notas = false;
+    f.resguardos = f.anulados = true;
+    emitidos::documentos docs;
+    l.busco(docs, f);
+    TTotales t;
+    QStringList anulados;
+    for (const emitidos::Fila &fila : l.filas(docs, f, t, {}))
+        if (fila.datos.anulado)
+            anulados << fila.textos.value(1);
+    anulados.sort();
+    EXPECT_EQ(anulados, (QStringList{n(nroPropio), n(nroOtro)}));
+}
+
 // ---------------------------------------------------------------- the screen
 
 TEST_P(DocumentosEmitidosTest, ScreenChecksInOrderAndListsWhatPasses)
