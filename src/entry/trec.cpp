@@ -215,7 +215,9 @@ void Trec::cargo_form()
     const recibo &r = *o_.recibos;
     numero->setText(QString::number(r.numero));
     numero->setEnabled(false);
-    selecciono_texto_combo(o_.clientes->doy_nombre(r.cliente), cliente);
+    // By code: the list shows names in capitals, and two clients may share one.
+    cliente->setCurrentIndex(-1);
+    selecciono_objeto_combo(r.cliente, cliente);
     cliente->setEnabled(false);
     fecha->setFecha(r.fecha.date());
     selecciono_texto_combo(o_.monedas->doy_nombre(r.moneda), monedas);
@@ -291,8 +293,8 @@ void Trec::SpeedButton1Click()
                                .primera()))
         return;
     Tlist_fact d(this);
-    lleno_lista(d.lista, factura::filas_lista(o_.reportes->filas_facturas_con_saldo(
-                             o_.clientes->doy_codigo(cliente->currentText()), moneda_elegida())));
+    lleno_lista(d.lista, factura::filas_lista(
+                             o_.reportes->filas_facturas_con_saldo(doy_objeto_combo(cliente), moneda_elegida())));
     if (d.lista->topLevelItemCount() == 0) {
         informo(QStringLiteral("No existen facturas Pendientes de Pago para ese Cliente"));
     } else {
@@ -437,7 +439,7 @@ void Trec::okClick()
     }
     r.numero = numero->text().trimmed().toInt();
     r.fecha = e.fecha.startOfDay();
-    r.cliente = o_.clientes->doy_codigo(cliente->currentText());
+    r.cliente = doy_objeto_combo(cliente);
     r.moneda = moneda_elegida();
     r.anulado = e.anulado ? 1 : 0;
     if (const recibo::Grabacion g = r.salvo(); !g) {

@@ -769,6 +769,48 @@ TEST_P(RecTest, ALineOfASavedReceiptMayTakeWhatTheInvoiceOwesWithoutIt)
     EXPECT_EQ(saldo(a), QStringLiteral("220"));
 }
 
+// The transport program keeps a client's name as it was typed there; the
+// client list shows it in capitals. The receipt still pays that client's
+// invoices and is stored under its code, also when it is saved again.
+TEST_P(RecTest, AReceiptOfAClientNamedInSmallLettersIsStoredUnderItsCode)
+{
+    const int codigo = og->clientes1->doy_codigo(kPerez);
+    const int a = factura_de(kPerez, 1000); // 1220
+    exec(db(), QStringLiteral("update iclientes set nombre = 'Juan Perez e Hijos' where codigo = %1").arg(codigo));
+    const QString mostrado = QStringLiteral("JUAN PEREZ E HIJOS");
+
+    auto r = nuevo();
+    elijo(r->cliente, mostrado);
+    elijo(r->monedas, pesos);
+    pendientes(*r);
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Information).isEmpty()) << cuadros();
+    ASSERT_EQ(::filas(r->lineas).size(), 1) << cuadros();
+    dialogos.answerForm<Tdetalle1>([](Tdetalle1 &d) {
+        d.importe->setText(QStringLiteral("80"));
+        d.ok->click();
+    });
+    r->ACuenta1->trigger();
+    pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("1300"));
+    const int numero = og->recibos->doy_proximo_rec();
+    r->numero->setText(QString::number(numero));
+    EXPECT_EQ(acepto(*r, r->ok).first, QString());
+    ASSERT_EQ(r->result(), QDialog::Accepted) << cuadros();
+    const QString guardado = QString::number(numero) + u'|' + QString::number(codigo);
+    EXPECT_EQ(filas(QStringLiteral("select numero, cod_cli from TR000046")), QStringList{guardado});
+    EXPECT_EQ(saldo(a), QStringLiteral("0"));
+
+    // Opened again and saved as it stands: still that client's.
+    ASSERT_TRUE(og->recibos->cargo(numero));
+    og->pagos->cargo_pagos(numero);
+    Trec otra(objetos_entrada(*og));
+    otra.alta = false;
+    otra.cargo_form();
+    EXPECT_EQ(otra.cliente->currentText(), mostrado);
+    EXPECT_EQ(acepto(otra, otra.ok).first, QString());
+    EXPECT_EQ(otra.result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select numero, cod_cli from TR000046")), QStringList{guardado});
+}
+
 } // namespace
 
 namespace {
