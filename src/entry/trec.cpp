@@ -218,6 +218,12 @@ void Trec::cargo_form()
     // By code: the list shows names in capitals, and two clients may share one.
     cliente->setCurrentIndex(-1);
     selecciono_objeto_combo(r.cliente, cliente);
+    // A client no longer billed is not in the list, yet the receipt stays
+    // its own when changed.
+    if (cliente->currentIndex() < 0 && r.cliente > 0) {
+        agrego_item_combo(cliente, o_.clientes->doy_nombre(r.cliente).toUpper(), r.cliente);
+        selecciono_objeto_combo(r.cliente, cliente);
+    }
     cliente->setEnabled(false);
     fecha->setFecha(r.fecha.date());
     selecciono_texto_combo(o_.monedas->doy_nombre(r.moneda), monedas);

@@ -811,6 +811,49 @@ TEST_P(RecTest, AReceiptOfAClientNamedInSmallLettersIsStoredUnderItsCode)
     EXPECT_EQ(filas(QStringLiteral("select numero, cod_cli from TR000046")), QStringList{guardado});
 }
 
+// A client no longer billed is not offered for new receipts, but a receipt
+// already made to it is still its own: opened again it shows the client and
+// can be changed (here annulled) and saved.
+TEST_P(RecTest, AReceiptOfAClientNoLongerBilledCanStillBeChangedAndSaved)
+{
+    const int codigo = og->clientes1->doy_codigo(kPerez);
+    recibo &g = *og->recibos;
+    g.inicializo();
+    og->pagos->inicializar();
+    g.numero = g.proximo_libre();
+    g.cliente = codigo;
+    g.moneda = 858;
+    item_recibo *l = g.add();
+    l->concepto = QStringLiteral("A CUENTA");
+    l->importe = 150;
+    Pago *p = og->pagos->add();
+    p->documento = QStringLiteral("EFECTIVO");
+    p->moneda = 858;
+    p->importe = 150;
+    ASSERT_TRUE(g.salvo()) << cuadros();
+    const int numero = g.numero;
+    exec(db(), QStringLiteral("update TR600001 set facturacion = 0 where codigo = %1").arg(codigo));
+
+    // Not offered for a new receipt.
+    EXPECT_LT(nuevo()->cliente->findText(kPerez), 0);
+
+    ASSERT_TRUE(og->recibos->cargo(numero));
+    og->pagos->cargo_pagos(numero);
+    Trec r(objetos_entrada(*og));
+    r.alta = false;
+    r.cargo_form();
+    EXPECT_EQ(r.cliente->currentText(), kPerez);
+    EXPECT_FALSE(r.cliente->isEnabled());
+    r.lineas->setCurrentItem(r.lineas->topLevelItem(0));
+    r.Eliminar1->trigger();
+    r.anulado->setChecked(true);
+    dialogos.confirmAnswers << true; // the payments no longer match the total
+    EXPECT_EQ(acepto(r, r.ok).first, QString());
+    EXPECT_EQ(r.result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select numero, cod_cli, total, anulado from TR000046")),
+              QStringList{QStringLiteral("%1|%2|0|1").arg(numero).arg(codigo)});
+}
+
 } // namespace
 
 namespace {
