@@ -590,6 +590,11 @@ void Tpago::cargo_form()
     if (!p)
         return;
     selecciono_texto_combo(p->documento, cmbDocumento);
+    // A kind the catalogue no longer holds stays the instrument's own.
+    if (cmbDocumento->currentIndex() < 0 && !p->documento.isEmpty()) {
+        cmbDocumento->addItem(p->documento);
+        cmbDocumento->setCurrentIndex(cmbDocumento->count() - 1);
+    }
     cmbDocumentoChange();
     selecciono_texto_combo(o_.monedas->doy_nombre(p->moneda), cmbMoneda);
     cmbMonedaChange();

@@ -854,6 +854,54 @@ TEST_P(RecTest, AReceiptOfAClientNoLongerBilledCanStillBeChangedAndSaved)
               QStringList{QStringLiteral("%1|%2|0|1").arg(numero).arg(codigo)});
 }
 
+// The kinds of instrument are kept by another program, which may drop one
+// that stored receipts hold. A cheque of such a kind opened again keeps its
+// kind and its fields, and is saved with them.
+TEST_P(RecTest, AChequeOfAKindNoLongerOfferedKeepsItsKindWhenChanged)
+{
+    const int a = factura_de(kAcme, 1000); // 1220
+    recibo &g = *og->recibos;
+    g.inicializo();
+    og->pagos->inicializar();
+    g.numero = g.proximo_libre();
+    g.cliente = og->clientes1->doy_codigo(kAcme);
+    g.moneda = 858;
+    ASSERT_EQ(agrego_facturas(g, *og->facturas, *og->comisiones, {a}, 858), QList<int>{a});
+    Pago *p = og->pagos->add();
+    p->documento = QStringLiteral("CHEQUE DIFERIDO");
+    p->IDBanco = 2;
+    p->numero = QStringLiteral("A-1");
+    p->moneda = 858;
+    p->vencimiento = QDate(2024, 6, 10).startOfDay();
+    p->importe = 1220;
+    p->librador = QStringLiteral("ACME");
+    ASSERT_TRUE(g.salvo()) << cuadros();
+    const int numero = g.numero;
+    exec(dna, QStringLiteral("delete from TR000049 where nombre = 'CHEQUE DIFERIDO'"));
+
+    ASSERT_TRUE(og->recibos->cargo(numero));
+    og->pagos->cargo_pagos(numero);
+    Trec r(objetos_entrada(*og));
+    r.alta = false;
+    r.cargo_form();
+    r.pagos->setCurrentItem(r.pagos->topLevelItem(0));
+    dialogos.answerForm<Tpago>([this](Tpago &t) {
+        EXPECT_EQ(t.cmbDocumento->currentText(), QStringLiteral("CHEQUE DIFERIDO"));
+        EXPECT_FALSE(t.mskVencimiento->isHidden());
+        EXPECT_FALSE(t.cmbBanco->isHidden());
+        t.edtNumero->setText(QStringLiteral("A-2"));
+        EXPECT_EQ(acepto(t, t.ok).first, QString());
+        EXPECT_EQ(t.result(), QDialog::Accepted);
+    });
+    r.Modificar2->trigger();
+    EXPECT_EQ(acepto(r, r.ok).first, QString());
+    EXPECT_EQ(r.result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select documento, IDBanco, numero, importe, librador from C0000016")),
+              QStringList{QStringLiteral("CHEQUE DIFERIDO|2|A-2|1220|ACME")});
+    ASSERT_TRUE(og->pagos->cargo_pagos(numero));
+    EXPECT_EQ(og->pagos->get_item(0)->vencimiento.date(), QDate(2024, 6, 10));
+}
+
 } // namespace
 
 namespace {
