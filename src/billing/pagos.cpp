@@ -18,6 +18,7 @@ Campos Pago::campos()
              {"recibo", recibo},
              {"documento", documento},
              {"IDBanco", IDBanco},
+             {"banco", banco},
              {"numero", numero},
              {"moneda", moneda},
              {"vencimiento", vencimiento},

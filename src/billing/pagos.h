@@ -34,6 +34,7 @@ public:
     int recibo = 0;        // the receipt's number
     QString documento;     // kind of instrument ("CHEQUE DIFERIDO")
     int IDBanco = 0;       // bank code
+    QString banco;         // the bank's name, as rows stored before bank codes hold it; kept
     QString numero;        // number of the cheque or document
     int moneda = 0;        // ISO numeric currency code
     QDateTime vencimiento; // due date; null when none

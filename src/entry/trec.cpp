@@ -630,8 +630,12 @@ void Tpago::okClick()
     edtImporte->setText(ancho_fijo(importe, 15, 2).trimmed());
     if (p) {
         p->documento = cmbDocumento->currentText();
-        p->IDBanco =
+        const int banco =
             !cmbBanco->isHidden() && cmbBanco->currentIndex() >= 0 ? o_.bancos->doy_codigo(cmbBanco->currentText()) : 0;
+        // The name stored by older rows goes with the bank it names.
+        if (banco != p->IDBanco)
+            p->banco.clear();
+        p->IDBanco = banco;
         p->numero = !edtNumero->isHidden() ? edtNumero->text().trimmed() : QString();
         p->moneda = o_.monedas->doy_codigo(cmbMoneda->currentText());
         p->tipocambio = cambio.a_double();

@@ -382,6 +382,30 @@ TEST_P(ReciboDocTest, InstrumentsAreRewrittenUnderNewKeysAndReadInOrder)
     EXPECT_EQ(pagos->proximo_id(), 2);
 }
 
+// Cheques stored before banks were kept by code hold the bank's name only,
+// which the deferred cheques listing shows. Saving their receipt again, as
+// when one of its cheques is changed, keeps that name.
+TEST_P(ReciboDocTest, ChequesStoredWithTheBanksNameKeepItWhenTheirReceiptIsSavedAgain)
+{
+    exec(db(), "insert into TR000046 (numero, fecha, cod_cli, moneda, total, anulado) "
+               "values (9, '2024-05-02', " +
+                   QString::number(clienteRut) + ", 858, 300, 0)");
+    exec(db(), "insert into TR000047 (numero, item, concepto, factura, importe, comision) "
+               "values (9, 1, 'A CUENTA', 0, 300, 0)");
+    for (const char *cheque : {"1, 'BCO. O''HIGGINS', 'X-1', 100", "2, 'BCO. DEL ESTE', 'X-2', 200"})
+        exec(db(), QStringLiteral("insert into C0000016 (codigo, banco, numero, importe, recibo, documento, moneda, "
+                                  "tipocambio) values (%1, 9, 'CHEQUE DIFERIDO', 858, 0)")
+                       .arg(QLatin1String(cheque)));
+    ASSERT_TRUE(r->cargo(9));
+    ASSERT_TRUE(pagos->cargo_pagos(9));
+    ASSERT_EQ(pagos->Count(), 2);
+    pagos->get_item(1)->importe = 250;
+    item(0, 50);
+    ASSERT_TRUE(r->salvo()) << cuadros();
+    EXPECT_EQ(filas("select numero, banco, importe from C0000016 order by numero"),
+              (QStringList{"X-1|BCO. O'HIGGINS|100", "X-2|BCO. DEL ESTE|250"}));
+}
+
 TEST_P(ReciboDocTest, PaymentMethodsAndCommissionRatesTakeQuotedNames)
 {
     forma_pago formas(dna);

@@ -902,6 +902,42 @@ TEST_P(RecTest, AChequeOfAKindNoLongerOfferedKeepsItsKindWhenChanged)
     EXPECT_EQ(og->pagos->get_item(0)->vencimiento.date(), QDate(2024, 6, 10));
 }
 
+// A cheque stored with its bank's name only keeps that name while its bank
+// is left as it is; a bank chosen from the list names it from then on.
+TEST_P(RecTest, AChequesStoredBankNameGoesOnlyWhenAnotherBankIsChosen)
+{
+    const struct {
+        const char *caso, *banco;
+        int IDBanco;
+        const char *nombre;
+    } casos[] = {
+        {"bank left alone", "", 0, "BCO. DEL ESTE"},
+        {"a bank chosen", "BANCO ITAU", 2, ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        Pago p;
+        p.documento = QStringLiteral("CHEQUE DIFERIDO");
+        p.banco = QStringLiteral("BCO. DEL ESTE");
+        p.numero = QStringLiteral("X-1");
+        p.moneda = 858;
+        p.vencimiento = QDate(2024, 6, 10).startOfDay();
+        p.importe = 100;
+        Tpago t(objetos_entrada(*og));
+        t.monedaRecibo = pesos;
+        t.p = &p;
+        t.cargo_form();
+        EXPECT_EQ(t.cmbBanco->currentIndex(), -1);
+        if (*c.banco)
+            t.cmbBanco->setCurrentIndex(t.cmbBanco->findText(QLatin1String(c.banco)));
+        t.edtImporte->setText(QStringLiteral("120"));
+        ASSERT_EQ(acepto(t, t.ok).first, QString());
+        EXPECT_EQ(p.IDBanco, c.IDBanco);
+        EXPECT_EQ(p.banco, QLatin1String(c.nombre));
+        EXPECT_EQ(p.importe, 120);
+    }
+}
+
 } // namespace
 
 namespace {
