@@ -58,6 +58,18 @@ void conecto(Form *form, std::initializer_list<std::tuple<QAction *, const char 
     }
 }
 
+// Selects the currency of a stored receipt or instrument; one no longer
+// offered for invoicing is added to the list, so that it stays theirs.
+void selecciono_moneda(QComboBox *combo, Tmonedas &monedas, int codigo)
+{
+    const QString nombre = monedas.doy_nombre(codigo);
+    selecciono_texto_combo(nombre, combo);
+    if (combo->currentIndex() < 0 && codigo > 0 && !nombre.isEmpty()) {
+        combo->addItem(nombre, codigo);
+        combo->setCurrentIndex(combo->count() - 1);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- Trec
@@ -226,7 +238,7 @@ void Trec::cargo_form()
     }
     cliente->setEnabled(false);
     fecha->setFecha(r.fecha.date());
-    selecciono_texto_combo(o_.monedas->doy_nombre(r.moneda), monedas);
+    selecciono_moneda(monedas, *o_.monedas, r.moneda);
     anulado->setChecked(r.anulado == 1);
     refresco_lineas_recibo();
     refresco_pagos();
@@ -596,7 +608,7 @@ void Tpago::cargo_form()
         cmbDocumento->setCurrentIndex(cmbDocumento->count() - 1);
     }
     cmbDocumentoChange();
-    selecciono_texto_combo(o_.monedas->doy_nombre(p->moneda), cmbMoneda);
+    selecciono_moneda(cmbMoneda, *o_.monedas, p->moneda);
     cmbMonedaChange();
     edtTipoCambio->setText(ancho_fijo(Dinero::de_double(p->tipocambio), 7, kDecimalesCambio).trimmed());
     if (p->vencimiento.isValid() && p->vencimiento.date().year() > 1900)

@@ -902,6 +902,53 @@ TEST_P(RecTest, AChequeOfAKindNoLongerOfferedKeepsItsKindWhenChanged)
     EXPECT_EQ(og->pagos->get_item(0)->vencimiento.date(), QDate(2024, 6, 10));
 }
 
+// A currency no longer offered for invoicing stays the currency of the
+// receipts and instruments stored in it: opened again they show it, convert
+// with it and are saved in it.
+TEST_P(RecTest, AReceiptInACurrencyNoLongerInvoicedKeepsItsCurrencyWhenChanged)
+{
+    recibo &g = *og->recibos;
+    g.inicializo();
+    og->pagos->inicializar();
+    g.numero = g.proximo_libre();
+    g.cliente = og->clientes1->doy_codigo(kAcme);
+    g.moneda = 840;
+    item_recibo *l = g.add();
+    l->concepto = QStringLiteral("A CUENTA");
+    l->importe = 100;
+    Pago *p = og->pagos->add();
+    p->documento = QStringLiteral("EFECTIVO");
+    p->moneda = 840;
+    p->importe = 100;
+    ASSERT_TRUE(g.salvo()) << cuadros();
+    const int numero = g.numero;
+    exec(dna, QStringLiteral("update D0000010 set mone_fact = 0 where codigo = 840"));
+    Tmonedas monedas(dna, false);
+    ObjetosEntrada o = objetos_entrada(*og);
+    o.monedas = &monedas;
+
+    ASSERT_TRUE(og->recibos->cargo(numero));
+    og->pagos->cargo_pagos(numero);
+    Trec r(o);
+    r.alta = false;
+    r.cargo_form();
+    EXPECT_EQ(r.monedas->currentText(), dolares);
+    EXPECT_EQ(r.edtPagos->text().trimmed(), QStringLiteral("100.00"));
+    r.pagos->setCurrentItem(r.pagos->topLevelItem(0));
+    dialogos.answerForm<Tpago>([this](Tpago &t) {
+        EXPECT_EQ(t.cmbMoneda->currentText(), dolares);
+        EXPECT_TRUE(t.edtTipoCambio->isHidden());
+        t.edtImporte->setText(QStringLiteral("100.00"));
+        EXPECT_EQ(acepto(t, t.ok).first, QString());
+        EXPECT_EQ(t.result(), QDialog::Accepted);
+    });
+    r.Modificar2->trigger();
+    EXPECT_EQ(acepto(r, r.ok).first, QString());
+    EXPECT_EQ(r.result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select moneda, total from TR000046")), QStringList{QStringLiteral("840|100")});
+    EXPECT_EQ(filas(QStringLiteral("select moneda, importe from C0000016")), QStringList{QStringLiteral("840|100")});
+}
+
 // A cheque stored with its bank's name only keeps that name while its bank
 // is left as it is; a bank chosen from the list names it from then on.
 TEST_P(RecTest, AChequesStoredBankNameGoesOnlyWhenAnotherBankIsChosen)
