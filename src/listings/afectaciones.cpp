@@ -30,15 +30,18 @@ QString texto(const TImpQuery &q, const char *columna)
     return q.FieldByName(QString::fromLatin1(columna)).AsString().trimmed();
 }
 
-// a must go after b: by date, kind descending (ignoring case), series,
-// number.
+bool es_debito(const documento &d) { return d.tipo.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0; }
+
+// a must go after b: by date, kind descending (ignoring case) with paper
+// debit notes last, series, number. A debit note charges again what a
+// credit note took, so on one date it follows the notes.
 bool va_despues(const documento &a, const documento &b)
 {
     if (a.fecha != b.fecha)
         return a.fecha > b.fecha;
     const int tipos = a.tipo.compare(b.tipo, Qt::CaseInsensitive);
     if (tipos != 0)
-        return tipos < 0;
+        return es_debito(a) != es_debito(b) ? es_debito(a) : tipos < 0;
     if (a.serie != b.serie)
         return a.serie > b.serie;
     return a.numero > b.numero;

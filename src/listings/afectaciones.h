@@ -62,8 +62,8 @@ class documentosAfectados : public EColeccion<feDocumento> {
 public:
     void inicializar() { Clear(); }
     feDocumento *get_documento(int i) const { return get_item(i); }
-    // By date, kind descending (on one date receipts before credit notes),
-    // series, number.
+    // By date, kind descending (on one date receipts before credit notes)
+    // with paper debit notes last, series, number.
     void ordenar();
     // Swaps the documents at two positions.
     void intercambio(int a, int b);

@@ -294,6 +294,15 @@ TEST_P(AfectacionesListaTest, EachInvoiceWithItsAffectingDocumentsAndTheBalanceA
              t.debito(70, "2024-05-05", 3, 50, 0);
          },
          {"02/05/2024|FACTURA|5|500.00|-|500.00"}},
+        {"on one date a debit note comes after the receipt and the credit note it charges again",
+         [](AfectacionesListaTest &t) {
+             t.factura(1, 5, "2024-05-02", 500, 428);
+             t.debito(70, "2024-05-04", 3, 50, 0);
+             t.nota(9, 3, "2024-05-04", {{1, 100}}, 22);
+             t.recibo(41, "2024-05-04", {{1, 30}});
+         },
+         {"02/05/2024|FACTURA|5|500.00|-|500.00", "04/05/2024|RECIBO|41|-|30.00|470.00",
+          "04/05/2024|CREDITO|3|-|122.00|348.00", "04/05/2024|DEBITO|70|50.00|-|398.00"}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
