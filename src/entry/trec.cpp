@@ -264,7 +264,12 @@ void Trec::recalculo_pagos()
 {
     const Dinero t = o_.recibos->total();
     total->setText(ancho_fijo(t, 15, 2));
-    monedas->setEnabled(t.es_cero() || monedas->currentIndex() < 0);
+    // A line that pays an invoice keeps the invoice's currency, even while
+    // its amount is 0.
+    bool pagaFacturas = false;
+    for (const item_recibo &l : o_.recibos->lineas)
+        pagaFacturas = pagaFacturas || l.CodFact != 0;
+    monedas->setEnabled((t.es_cero() && !pagaFacturas) || monedas->currentIndex() < 0);
 }
 
 void Trec::SumarPagos()

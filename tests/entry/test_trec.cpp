@@ -1124,4 +1124,30 @@ TEST_P(RecTest, OnlyInvoicesOfTheReceiptsCurrencyNotYetPaidByItBecomeLines)
     EXPECT_EQ(agrego_facturas(r, *og->facturas, *og->comisiones, {pesosA}, 858), QList<int>());
 }
 
+// Where lines of nothing are allowed, a line paying a peso invoice may be
+// brought to 0; the receipt's currency stays the invoice's all the same, or
+// the line raised again would pay pesos with dollars. A receipt whose only
+// line is on account and of nothing may still change its currency.
+TEST_P(RecTest, ALineThatPaysAnInvoiceKeepsTheReceiptsCurrencyWhateverItsAmount)
+{
+    factura_de(kAcme, 1000);
+    og->configuracion->concepto_valorNulo = true;
+    auto r = de_acme_con_pendientes();
+    ASSERT_EQ(::filas(r->lineas).size(), 1);
+    cambio_importe(*r, 0, QStringLiteral("0"));
+    ASSERT_EQ(::filas(r->lineas).size(), 1) << cuadros();
+    EXPECT_EQ(r->total->text().trimmed(), QStringLiteral("0.00"));
+    EXPECT_FALSE(r->monedas->isEnabled());
+
+    r->lineas->setCurrentItem(r->lineas->topLevelItem(0));
+    r->Eliminar1->trigger();
+    dialogos.answerForm<Tdetalle1>([](Tdetalle1 &d) {
+        d.importe->setText(QStringLiteral("0"));
+        d.ok->click();
+    });
+    r->ACuenta1->trigger();
+    ASSERT_EQ(::filas(r->lineas).size(), 1) << cuadros();
+    EXPECT_TRUE(r->monedas->isEnabled());
+}
+
 } // namespace
