@@ -198,7 +198,12 @@ Trec::Trec(const ObjetosEntrada &objetos, QWidget *parent)
     connect(cliente, &QComboBox::activated, this, manejador([this] { clienteChange(); }));
     connect(monedas, &QComboBox::activated, this, manejador([this] { refresco_pagos(); }));
     connect(SpeedButton1, &QPushButton::clicked, this, manejador([this] { SpeedButton1Click(); }));
-    connect(lineas, &QTreeWidget::itemDoubleClicked, this, manejador([this] { Modificar1Click(); }));
+    // A double click is the "Modificar" command: nothing where that command
+    // is off (a receipt shown for reading).
+    connect(lineas, &QTreeWidget::itemDoubleClicked, this, manejador([this] {
+                if (Modificar1->isEnabled())
+                    Modificar1Click();
+            }));
     doble_clic_de_lista(pagos, manejador([this] { pagosDblClick(); }));
     connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -502,6 +502,12 @@ TEST_P(AfectacionesPantallaTest, DetailsOpensTheRowsDocumentReadOnly)
         EXPECT_FALSE(r.PopupMenu1->isEnabled());
         EXPECT_FALSE(r.Modificar1->isEnabled());
         EXPECT_EQ(::filas(r.lineas).size(), 2);
+        // A double click on a line opens nothing to change it.
+        const QStringList antes = ::filas(r.lineas);
+        r.lineas->setCurrentItem(r.lineas->topLevelItem(0));
+        emit r.lineas->itemDoubleClicked(r.lineas->topLevelItem(0), 0);
+        EXPECT_FALSE(dialogos.forms.contains("detalle1"));
+        EXPECT_EQ(::filas(r.lineas), antes);
     });
     doble_clic(2);
     EXPECT_EQ(og->recibos->numero, r1);
