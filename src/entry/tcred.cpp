@@ -307,7 +307,9 @@ void Tcred::Modificar1Click()
 
 void Tcred::lineasDblClick()
 {
-    if (o_.creditos->numero <= 0)
+    // The "Modificar" command, where it is on: not on a note shown for
+    // reading.
+    if (o_.creditos->numero <= 0 && Modificar1->isEnabled())
         Modificar1Click();
 }
 

@@ -532,6 +532,32 @@ TEST_P(AfectacionesPantallaTest, DetailsOpensTheRowsDocumentReadOnly)
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
 }
 
+// A credit note saved without a number (its numbering failed) still credits
+// its invoice; shown for reading, a double click on its line opens nothing
+// to change it, as on a numbered one.
+TEST_P(AfectacionesPantallaTest, AnUnnumberedCreditNoteShownForReadingOpensNoLineOnADoubleClick)
+{
+    exec(db(), QStringLiteral("update TR000051 set numero = 0 where codigo = %1").arg(n1));
+    og->listaDeFacturas->inicializar();
+    og->listaDeFacturas->cargo(kDia(1), kDia(30), clienteA, kPesos, false, false);
+    TfrmAfectacionesDeFacturas f(*og->listaDeFacturas, objetos_entrada(*og));
+    og->listaDeFacturas->cargo_lv_porFecha(f.lista);
+    ASSERT_EQ(f.lista->topLevelItem(1)->text(1), QStringLiteral("CREDITO"));
+    QStringList antes, despues;
+    dialogos.answerForm<Tcred>([&](Tcred &c) {
+        EXPECT_TRUE(c.ok->isHidden());
+        antes = ::filas(c.lineas);
+        c.lineas->setCurrentItem(c.lineas->topLevelItem(0));
+        emit c.lineas->itemDoubleClicked(c.lineas->topLevelItem(0), 0);
+        despues = ::filas(c.lineas);
+    });
+    f.lista->setCurrentItem(f.lista->topLevelItem(1));
+    f.Detalle1->trigger();
+    EXPECT_EQ(dialogos.forms, QStringList{"cred"}) << cuadros();
+    EXPECT_EQ(antes.size(), 1);
+    EXPECT_EQ(despues, antes);
+}
+
 TEST_P(AfectacionesPantallaTest, TheOutputsCarryTheListsFigures)
 {
     SalidasListados salidas;
