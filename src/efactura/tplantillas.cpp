@@ -179,7 +179,11 @@ std::optional<std::vector<TPlantilla>> leo_plantillas_servicio(const QString &s)
             continue;
         TPlantilla p;
         p.TipoDoc = doy_texto_nodo(n, QStringLiteral("TipoCFE"));
-        const QByteArray b64 = doy_texto_nodo(n, QStringLiteral("FR3")).toLatin1();
+        // MIME base64 may come in lines, and an indented answer puts blanks
+        // among them: none of that is part of the text.
+        QString fr3 = doy_texto_nodo(n, QStringLiteral("FR3"));
+        fr3.removeIf([](QChar c) { return c.isSpace(); });
+        const QByteArray b64 = fr3.toLatin1();
         const QByteArray::FromBase64Result texto =
             QByteArray::fromBase64Encoding(b64, QByteArray::AbortOnBase64DecodingErrors);
         if (p.TipoDoc.isEmpty() || b64.isEmpty() || !texto)

@@ -121,6 +121,33 @@ TEST_P(TPlantillasTest, ImportReplacesTheStoreAndBadXmlChangesNothing)
     EXPECT_EQ(valor(QStringLiteral("select count(*) from DGI00016")).toInt(), 2);
 }
 
+// MIME base64 may come in lines of 76 characters, and an indented XML answer
+// puts blanks and line breaks around and inside the text: the templates are
+// read whole all the same.
+TEST_P(TPlantillasTest, AnImportWhoseBase64IsBrokenIntoLinesIsReadWhole)
+{
+    const QByteArray factura = QByteArray("<TfrxReport Version=\"4.3\">") + QByteArray(300, 'f') + "</TfrxReport>";
+    const QByteArray defecto = QByteArray("<TfrxReport>") + QByteArray(90, 'd') + "</TfrxReport>";
+    auto en_lineas = [](const QByteArray &b, const char *salto) {
+        const QByteArray b64 = b.toBase64();
+        QByteArray r;
+        for (qsizetype i = 0; i < b64.size(); i += 76)
+            r += b64.mid(i, 76) + salto;
+        return QString::fromLatin1(r);
+    };
+    const QString xml = QStringLiteral("<Plantillas>\r\n  <P>\r\n    <TipoCFE>111</TipoCFE>\r\n    <FR3>%1</FR3>\r\n"
+                                       "  </P>\r\n  <P><TipoCFE>000</TipoCFE><FR3>\n      %2</FR3></P>\r\n"
+                                       "</Plantillas>")
+                            .arg(en_lineas(factura, "\r\n"), en_lineas(defecto, "\n      "));
+    TPlantillas p(db());
+    ASSERT_TRUE(salvo_plantilla(p, xml, nullptr));
+    TPlantillas leidas(db());
+    leidas.cargo();
+    ASSERT_EQ(leidas.Count(), 2);
+    EXPECT_EQ(leidas.get_por_TipoDoc(QStringLiteral("111"))->Plantilla, factura + "\r\n\r\n");
+    EXPECT_EQ(leidas.get_por_TipoDoc(QStringLiteral("101"))->Plantilla, defecto + "\r\n\r\n");
+}
+
 TEST_P(TPlantillasTest, OldDefaultTemplateMigratesOnceIntoAnEmptyStore)
 {
     TImpQuery q(db());
