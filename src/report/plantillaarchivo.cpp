@@ -194,6 +194,9 @@ bool PlantillaImpresion::CargoDesdeArchivo(const QString &Archivo, const QByteAr
     const std::optional<Leido> leido = leo_reporte(texto);
     if (!leido)
         return false;
+    // A page without a background picture has none: the report designer
+    // writes no picture attribute once the picture is taken away.
+    Img.clear();
     aplico(leido->pagina, mapa_pagina(*this));
     Campos.inicializo();
     for (const Elemento &e : leido->objetos) {

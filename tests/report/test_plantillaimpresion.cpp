@@ -452,6 +452,26 @@ TEST_P(PlantillasTest, ATemplateThroughAReportFileTwiceIsTheSameAsOnce)
     EXPECT_EQ(como_texto(r, false), como_texto(q, false));
 }
 
+// A report page without a background picture (the report designer writes
+// none when the picture was taken away) leaves the template without one; a
+// page with one brings it.
+TEST_P(PlantillasTest, AReportFileWithoutABackgroundLeavesNoneFromTheTemplateBefore)
+{
+    PlantillaImpresion p(dna(), db());
+    lleno_plantillaimpresion(p);
+    ASSERT_FALSE(p.Img.isEmpty());
+    ASSERT_TRUE(p.CargoDesdeArchivo(QString(), "<TfrxReport><TfrxReportPage Name=\"Page1\" PaperWidth=\"215.9\">"
+                                               "<TfrxMemoView Name=\"Memo1\" Text=\"Hola\"/></TfrxReportPage>"
+                                               "</TfrxReport>"));
+    EXPECT_TRUE(p.Img.isEmpty()) << p.Img.join(u'/').left(60).toStdString();
+    EXPECT_EQ(p.Ancho, 215.9);
+    EXPECT_EQ(p.Alto, 297.5); // a size not written keeps the one before
+
+    ASSERT_TRUE(p.CargoDesdeArchivo(QString(), "<TfrxReport><TfrxReportPage BackPicture.PropData=\"0A1B\"/>"
+                                               "</TfrxReport>"));
+    EXPECT_EQ(p.Img, QStringList{"0A1B"});
+}
+
 TEST_P(PlantillasTest, AReportFileThatDoesNotParseChangesNothing)
 {
     PlantillaImpresion p(dna(), db());
