@@ -143,7 +143,8 @@ QString escapo_atributo_xml(const QString &texto)
 {
     QString r;
     r.reserve(texto.size());
-    for (const QChar c : texto) {
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
         switch (c.unicode()) {
         case '&':
             r += QStringLiteral("&amp;");
@@ -161,10 +162,18 @@ QString escapo_atributo_xml(const QString &texto)
             r += QStringLiteral("&apos;");
             break;
         default:
-            if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) || c.unicode() > 0xFF)
+            // A character of two UTF-16 units is one reference to the whole
+            // character: a reference to either half is no XML character.
+            if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+                r += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, texto.at(i + 1)));
+                ++i;
+            } else if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') {
+                r += QLatin1Char(' '); // as blanqueo_controles_xml: XML 1.0 cannot carry it at all
+            } else if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) || c.unicode() > 0xFF) {
                 r += QStringLiteral("&#%1;").arg(c.unicode());
-            else
+            } else {
                 r += c;
+            }
         }
     }
     return r;

@@ -35,9 +35,10 @@ QString blanqueo_controles_xml(const QString &texto);
 QString escapo_xml_comillas(const QString &texto);
 
 // The text as an XML attribute value, read back unchanged by any XML reader:
-// "&", "<", ">", '"' and "'" as entities; line breaks, tabs and every other
-// control character, and characters without an ISO 8859-1 byte, as
-// character references.
+// "&", "<", ">", '"' and "'" as entities; line breaks, tabs, the controls
+// from U+007F to U+009F and characters without an ISO 8859-1 byte (one of
+// two UTF-16 units as one) as character references. The other controls
+// below U+0020, which XML 1.0 cannot carry, become blanks.
 QString escapo_atributo_xml(const QString &texto);
 
 // Folds accents and the UTF-8-read-as-ANSI forms of ñ, ó, í, Ñ, writes "&"

@@ -424,6 +424,37 @@ TEST_P(PlantillasTest, ExportFormsOfFieldReferencesAndDataOnlyTemplates)
     EXPECT_EQ(p.Campos.get_item(0)->Texto, QStringList{"Total: [XMLCabezalCRT.\"CAMPO12-0\"] USD"});
 }
 
+// Texts with accents, with characters beyond ISO 8859-1 and with characters
+// of two UTF-16 units go to the file and come back as they were; a control
+// character XML cannot carry comes back as a blank. The file stays one that
+// the import (and any XML reader) reads.
+TEST_P(PlantillasTest, OddCharactersOfATemplateComeBackFromItsReportFile)
+{
+    const struct {
+        QString texto, leido;
+    } casos[] = {
+        {QStringLiteral("Descripción: ñandú €"), QStringLiteral("Descripción: ñandú €")},
+        {QStringLiteral("Camión \U0001F69A hacia 𝄞 Montevideo"),
+         QStringLiteral("Camión \U0001F69A hacia 𝄞 Montevideo")},
+        {QStringLiteral("\U0001F600"), QStringLiteral("\U0001F600")},
+        {QStringLiteral("Hoja\fnueva\x01\tfin"), QStringLiteral("Hoja nueva \tfin")},
+    };
+    for (const auto &[t, leido] : casos) {
+        SCOPED_TRACE(t.toStdString());
+        PlantillaImpresion p(dna(), db());
+        lleno_plantillaimpresion(p);
+        p.Campos.get_item(0)->Texto = QStringList{t};
+        p.Campos.get_item(0)->Nombre = QStringLiteral("Memo") + t.left(2);
+        QByteArray b;
+        p.SalvoEnArchivo(QString(), &b);
+        PlantillaImpresion q(dna(), db());
+        ASSERT_TRUE(q.CargoDesdeArchivo(QString(), b));
+        ASSERT_EQ(q.Campos.Count(), 4);
+        EXPECT_EQ(q.Campos.get_item(0)->Texto, QStringList{leido});
+        EXPECT_EQ(q.Campos.get_item(0)->Nombre, p.Campos.get_item(0)->Nombre);
+    }
+}
+
 // A template exported, imported and exported again gives the same file, and
 // imported again the same template: going through a report file once more
 // (to edit it in the report designer, say) adds nothing to its memos.
