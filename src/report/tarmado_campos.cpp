@@ -430,12 +430,13 @@ void TArmado_campos::guardo(int empresa, int pais, int tipo, const QString *nroc
             TValor_campo v = *c->valores.get_item(j);
             QString nro = nrocampo ? *nrocampo : c->nro_campo;
             int baja = v.baja_linea ? 1 : 0;
+            // The ninth column is never read, and the program that made the
+            // table may have named it otherwise: it is left out.
             inserto_fila(cons,
                          ::Campos(tablas::TR600017,
                                   enlaces(nro, baja, v) +
                                       QList<::Campo>{::Campo::fijo("empresa", empresa), ::Campo::fijo("pais", pais),
-                                                     ::Campo::fijo("tipo", tipo), ::Campo::fijo("orden", j),
-                                                     ::Campo::fijo("comentario", QString())}));
+                                                     ::Campo::fijo("tipo", tipo), ::Campo::fijo("orden", j)}));
         }
     }
     // An empty configuration is kept as one placeholder row, so that it is

@@ -340,6 +340,39 @@ TEST_P(ArmadoTest, SavingReplacesTheStoredConfigurationInOneGo)
     EXPECT_THROW(a.salvo(7, 32, 1), EOrvError);
 }
 
+// The configuration table comes from the program that made the transport
+// database; its ninth column, which this one never reads, may bear another
+// name there. A configuration is saved and loaded all the same.
+TEST_P(ArmadoTest, AConfigurationIsSavedInATableWhoseUnusedColumnIsNamedOtherwise)
+{
+    exec(db(), QStringLiteral("drop table TR600017"));
+    exec(db(), QStringLiteral("create table TR600017 (empresa integer, pais integer, tipo integer, nro_campo "
+                              "varchar(20), orden integer, campo varchar(100), baja_linea integer, valor "
+                              "varchar(240), observacion varchar(100), tabla_referencia varchar(50), "
+                              "campo_referencia varchar(50), base_referencia varchar(10), tipo_formato varchar(20), "
+                              "formato varchar(50))"));
+    TArmado_campos a(db(), dna());
+    TValor_campo v = valor("FECHA", "FECHA", "dd/mm/yyyy", "sin fecha");
+    v.baja_linea = true;
+    *a.get_campo(QStringLiteral("6"))->valores.add() = v;
+    *a.get_campo(QStringLiteral("6"))->valores.add() = valor("NUMERO");
+    a.salvo(7, 32, 2);
+    a.SalvoXEmpDocPais(7, 32, 2, QStringLiteral("9"));
+
+    TArmado_campos b(db(), dna());
+    b.cargo(2, 7, 32, false);
+    ASSERT_EQ(b.Count(), 2);
+    EXPECT_EQ(b.get_item(0)->nro_campo, QStringLiteral("6"));
+    EXPECT_EQ(b.get_item(1)->nro_campo, QStringLiteral("9"));
+    for (int i = 0; i < b.Count(); ++i) {
+        ASSERT_EQ(b.get_item(i)->valores.Count(), 2);
+        const TValor_campo &leido = *b.get_item(i)->valores.get_item(0);
+        EXPECT_EQ(leido.campo + u'|' + leido.tipo_formato + u'|' + leido.formato + u'|' + leido.valor_fijo,
+                  QStringLiteral("FECHA|FECHA|dd/mm/yyyy|sin fecha"));
+        EXPECT_TRUE(leido.baja_linea);
+    }
+}
+
 TEST_P(ArmadoTest, DefaultsNamesAndReferenceSettingsOfTheCustomsDatabase)
 {
     exec(dna(), QStringLiteral("insert into impte008 values ('38', 1, 'Mercaderias', 1)"));
