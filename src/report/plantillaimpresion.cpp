@@ -65,6 +65,29 @@ QString pais_lista(int pais)
     }
 }
 
+// Why the page cannot be stored: a text longer than its column holds (the
+// report designer writes every guide line into one text), named for the
+// clerk; empty when it can.
+QString sin_lugar_pagina(const PlantillaImpresion &p)
+{
+    const struct {
+        const char *columna;
+        const QString &texto;
+        const char *mensaje;
+    } textos[] = {
+        {"Nombre", p.Nombre, "El nombre de la plantilla tiene más de %1 caracteres."},
+        {"TextoColumnas", p.TextoColumnas, "Las posiciones de las columnas de la página tienen más de %1 caracteres."},
+        {"GuiasH", p.GuiasH, "Las guías horizontales de la página tienen más de %1 caracteres."},
+        {"GuiasV", p.GuiasV, "Las guías verticales de la página tienen más de %1 caracteres."},
+    };
+    for (const auto &t : textos) {
+        const int largo = tablas::IMPTE001.columna(QLatin1String(t.columna))->largo;
+        if (t.texto.size() > largo)
+            return QString::fromUtf8(t.mensaje).arg(largo);
+    }
+    return QString();
+}
+
 QStringList columna(TImpQuery &q, const QStringList &lineas, const char *campo)
 {
     QStringList r;
@@ -179,6 +202,8 @@ void PlantillaImpresion::guardo(TImpQuery &q, bool aduana)
     // Told before anything is written, in the same words on every engine
     // (one that checks widths would refuse in its own, one that does not
     // would keep more than declared).
+    if (const QString sinLugar = sin_lugar_pagina(*this); !sinLugar.isEmpty())
+        throw EOrvError(QStringLiteral("La plantilla no se guardó. ") + sinLugar);
     if (const QString sinLugar = Campos.sin_lugar(aduana); !sinLugar.isEmpty())
         throw EOrvError(QStringLiteral("La plantilla no se guardó. ") + sinLugar);
     const int antes = Codigo;

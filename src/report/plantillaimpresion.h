@@ -45,8 +45,9 @@ public:
 
     // Stores the template in the transport database (a new code when it has
     // none), in one transaction; raises, leaving what was stored, on failure
-    // (an object's font name or memo line longer than its column holds is
-    // told before anything is written, CamposPlantilla::sin_lugar).
+    // (a page text, an object's font name or a memo line longer than its
+    // column holds is told before anything is written, as
+    // CamposPlantilla::sin_lugar does).
     void Salvo();
     // The same in the customs reference database.
     void SalvoDNA();

@@ -572,6 +572,62 @@ TEST_P(PlantillasTest, AnImportedTemplateLongerThanItsColumnsIsToldBeforeItIsSav
     }
 }
 
+// The report designer writes every guide line and column position into the
+// page's texts, which hold 100 characters here: a page with more (a dozen
+// guide lines, say) is told in words before anything is written, on every
+// engine, as the template's name is; a page within them is stored whole.
+TEST_P(PlantillasTest, APageWhoseTextsAreLongerThanTheirColumnsIsToldBeforeItIsSaved)
+{
+    QString guias;
+    for (int i = 1; i <= 12; ++i)
+        guias += QString::number(i * 37.7953) + QStringLiteral("&#13;&#10;");
+    const QString pagina = QStringLiteral("<TfrxReport><TfrxReportPage PaperWidth=\"210\" %1=\"%2\"/></TfrxReport>");
+    const struct {
+        const char *caso;
+        QString archivo, nombre, mensaje;
+    } casos[] = {
+        {"horizontal guides", pagina.arg(QStringLiteral("HGuides.Text"), guias), QStringLiteral("CRT"),
+         QStringLiteral("La plantilla no se guardó. Las guías horizontales de la página tienen más de 100 "
+                        "caracteres.")},
+        {"vertical guides", pagina.arg(QStringLiteral("VGuides.Text"), guias), QStringLiteral("CRT"),
+         QStringLiteral("La plantilla no se guardó. Las guías verticales de la página tienen más de 100 "
+                        "caracteres.")},
+        {"column positions", pagina.arg(QStringLiteral("ColumnPositions.Text"), guias), QStringLiteral("CRT"),
+         QStringLiteral("La plantilla no se guardó. Las posiciones de las columnas de la página tienen más de 100 "
+                        "caracteres.")},
+        {"name", pagina.arg(QStringLiteral("HGuides.Text"), QStringLiteral("10")), QString(101, u'N'),
+         QStringLiteral("La plantilla no se guardó. El nombre de la plantilla tiene más de 100 caracteres.")},
+        {"within its columns", pagina.arg(QStringLiteral("HGuides.Text"), QString(100, u'9')), QString(100, u'N'),
+         QString()},
+    };
+    for (const bool aduana : {false, true})
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(c.caso) + (aduana ? " (customs)" : ""));
+            PlantillaImpresion p(dna(), db());
+            lleno_plantillaimpresion(p);
+            ASSERT_TRUE(p.CargoDesdeArchivo(QString(), c.archivo.toUtf8()));
+            p.Nombre = c.nombre;
+            DBConn *base = aduana ? dna() : db();
+            const QString guardadas = QStringLiteral("select codigo, nombre, GuiasH from IMPTE001 order by codigo");
+            const QStringList antes = filas_sql(base, guardadas);
+            try {
+                aduana ? p.SalvoDNA() : p.Salvo();
+                EXPECT_TRUE(c.mensaje.isEmpty()) << "saved";
+            } catch (const EOrvError &e) {
+                EXPECT_EQ(e.message(), c.mensaje);
+            }
+            if (c.mensaje.isEmpty()) {
+                EXPECT_EQ(
+                    filas_sql(base,
+                              QStringLiteral("select nombre, GuiasH from IMPTE001 where codigo = %1").arg(p.Codigo)),
+                    QStringList{c.nombre + u'|' + QString(100, u'9')});
+                continue;
+            }
+            EXPECT_EQ(p.Codigo, 0);
+            EXPECT_EQ(filas_sql(base, guardadas), antes);
+        }
+}
+
 TEST_P(PlantillasTest, OldLayoutsBecomeStoredTemplates)
 {
     TImpQuery q(db());
