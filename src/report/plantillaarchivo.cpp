@@ -149,8 +149,13 @@ QHash<QString, Asigno> mapa_objeto(Campo &c)
         {"Picture.PropData", [&c](const QString &v) { c.Img = piezas_imagen(v); }},
         // The export ends every line of a memo with CR LF, the last one too;
         // that last ending closes the text and is no empty line of its own.
-        // Kept, every export and import would add one more to the memo.
-        {"Text", [&c](const QString &v) { c.Texto << (v.endsWith(QLatin1String("\r\n")) ? v.chopped(2) : v); }},
+        // Kept, every export and import would add one more to the memo. An
+        // empty text is a memo without lines.
+        {"Text",
+         [&c](const QString &v) {
+             if (!v.isEmpty())
+                 c.Texto << (v.endsWith(QLatin1String("\r\n")) ? v.chopped(2) : v);
+         }},
     };
 }
 

@@ -467,6 +467,13 @@ TEST_P(PlantillasTest, ATemplateThroughAReportFileTwiceIsTheSameAsOnce)
     total->Nombre = QStringLiteral("Total");
     total->Texto =
         QStringList{QStringLiteral("Total: [XMLCabezalCRT. CAMPO12-0 ] USD"), QString(), QStringLiteral("Fin")};
+    // A memo without text, and one of a single empty line.
+    for (const QStringList &texto : {QStringList(), QStringList{QString()}}) {
+        Campo *m = p.Campos.add();
+        m->TipoCampo = QStringLiteral("TfrxMemoView");
+        m->Nombre = QStringLiteral("Sin texto %1").arg(texto.size());
+        m->Texto = texto;
+    }
     QByteArray primero;
     p.SalvoEnArchivo(QString(), &primero);
 
@@ -474,6 +481,8 @@ TEST_P(PlantillasTest, ATemplateThroughAReportFileTwiceIsTheSameAsOnce)
     ASSERT_TRUE(q.CargoDesdeArchivo(QString(), primero));
     EXPECT_EQ(q.Campos.get_item(0)->Texto, QStringList{"Hola  mundo ~ 100%\r\nO'Brien & Cía"});
     EXPECT_EQ(q.Campos.get_item(4)->Texto, QStringList{"Total: [XMLCabezalCRT.\"CAMPO12-0\"] USD\r\n\r\nFin"});
+    EXPECT_EQ(q.Campos.get_item(5)->Texto, QStringList());
+    EXPECT_EQ(q.Campos.get_item(6)->Texto, QStringList{QString()});
     QByteArray segundo;
     q.SalvoEnArchivo(QString(), &segundo);
     EXPECT_EQ(QString::fromUtf8(segundo), QString::fromUtf8(primero));
