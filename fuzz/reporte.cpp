@@ -122,9 +122,17 @@ int archivo_impresion(const uint8_t *d, size_t n)
     te_impresion::PlantillaImpresion p(nullptr, nullptr);
     try {
         if (p.CargoDesdeArchivo(QString(), como_bytes(d, n))) {
-            // Written back as the export writes it.
+            // Written back as the export writes it; that file reads back and
+            // gives itself again, whatever the texts it carries.
             QByteArray copia;
             p.SalvoEnArchivo(QString(), &copia);
+            te_impresion::PlantillaImpresion otra(nullptr, nullptr);
+            if (!otra.CargoDesdeArchivo(QString(), copia))
+                return 1;
+            QByteArray segunda;
+            otra.SalvoEnArchivo(QString(), &segunda);
+            if (segunda != copia)
+                return 1;
         }
     } catch (const EOrvError &) {
     }
