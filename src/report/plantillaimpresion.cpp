@@ -154,6 +154,9 @@ bool PlantillaImpresion::CargoPorCodigo(int cod)
     Pais = pais;
     Empresa = empresa;
     Tipo = tipo;
+    // From the same assignment: saved again, the template stays data only
+    // (or not) for it, whatever the template held before said.
+    SoloDatos = soloDatos;
     Campos.CargoPorIDPlantilla(Codigo);
     CargoImagen(Codigo);
     return true;

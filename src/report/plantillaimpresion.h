@@ -34,8 +34,8 @@ public:
     // 1 "MIC", 2 "CRT", 3 and 4 "MICCRT"; empty for any other code.
     static QString Doy_desc_tipo_Doc(int TipoDoc);
 
-    // Loads template cod with its assignment, objects and picture; false
-    // (nothing changed) when it has no assignment.
+    // Loads template cod with its assignment (its data-only flag included),
+    // objects and picture; false (nothing changed) when it has no assignment.
     bool CargoPorCodigo(int cod);
     // Loads template cod of the customs database as a new, unsaved template.
     bool CargoPorCodigoDNA(int cod, bool cargarCampos);

@@ -226,6 +226,33 @@ TEST_P(PlantillasTest, TheCustomsDatabaseKeepsBlanksAsTildesAndAnOwnTildeComesBa
     EXPECT_EQ(r.Campos.get_item(0)->FontSize, 0);
 }
 
+// Whether a template prints its data only (over pre-printed stationery) is
+// part of what it is: loaded by its code it says so, and saved again it
+// stays so, whatever the template held before in memory said.
+TEST_P(PlantillasTest, ATemplateLoadedByItsCodeKeepsItsDataOnlyFlagWhenSavedAgain)
+{
+    PlantillaImpresion p(dna(), db());
+    for (const auto &[pais, soloDatos] : {std::pair{32, true}, {76, false}}) {
+        lleno_plantillaimpresion(p);
+        p.Pais = pais;
+        p.SoloDatos = soloDatos;
+        p.Salvo();
+    }
+    const QString flags = QStringLiteral("select pais, solodatos from IMPTE006 order by pais");
+    ASSERT_EQ(filas_sql(db(), flags), (QStringList{"32|1", "76|0"}));
+    const int datos = p.doy_codigo(7, 32, 2);
+    const int completa = p.doy_codigo(7, 76, 2);
+
+    // The same object loads and saves one, then the other.
+    PlantillaImpresion q(dna(), db());
+    for (const auto &[codigo, soloDatos] : {std::pair{datos, true}, {completa, false}, {datos, true}}) {
+        ASSERT_TRUE(q.CargoPorCodigo(codigo));
+        EXPECT_EQ(q.SoloDatos, soloDatos) << codigo;
+        q.Salvo();
+        EXPECT_EQ(filas_sql(db(), flags), (QStringList{"32|1", "76|0"})) << codigo;
+    }
+}
+
 TEST_P(PlantillasTest, TheTemplateOfACompanyCountryAndTypeWithItsFallbacks)
 {
     PlantillaImpresion p(dna(), db());
