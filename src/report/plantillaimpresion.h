@@ -84,7 +84,9 @@ public:
     // The template in memory as a report file, into the file or, when
     // archivo is empty, into Stream.
     void SalvoEnArchivo(const QString &archivo, QByteArray *Stream = nullptr) const;
-    // Every legacy layout of the transport database as a new stored template.
+    // Every legacy layout of the transport database as a new stored template
+    // that prints whole; a layout imported before replaces its own template,
+    // which keeps its data-only flag.
     void ImportoViejas();
 
     TImpQuery consDNA;

@@ -172,6 +172,13 @@ void PlantillaImpresion::ImportoViejas()
         Codigo = doy_entero(q, {"select p.codigo from IMPTE001 p, IMPTE006 e", "where p.codigo = e.codigoplantilla",
                                 "and e.empresa = " + num(Empresa), "and e.pais = " + num(Pais),
                                 "and e.tipo = " + q.StrQuoted(Tipo), "and p.nombre = " + q.StrQuoted(Nombre)});
+        // The old layouts printed their fixed texts: a new template prints
+        // whole, one imported before keeps the flag it was given since;
+        // never what the template last held in memory said.
+        SoloDatos =
+            Codigo > 0 && doy_entero(q, {"select solodatos from IMPTE006", "where codigoplantilla = " + num(Codigo),
+                                         "and empresa = " + num(Empresa), "and pais = " + num(Pais),
+                                         "and tipo = " + q.StrQuoted(Tipo)}) == 1;
         Salvo();
     }
 }

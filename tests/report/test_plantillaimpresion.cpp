@@ -724,6 +724,33 @@ TEST_P(PlantillasTest, OldLayoutsBecomeStoredTemplates)
     EXPECT_EQ(filas_sql(db(), QStringLiteral("select count(*) from IMPTE006")), QStringList{"2"});
 }
 
+// The old layouts printed their fixed texts: imported, they print whole,
+// whatever the template the object held last said; imported again, each
+// keeps the flag it was given since.
+TEST_P(PlantillasTest, OldLayoutsPrintWholeWhateverTheTemplateHeldBeforeSaid)
+{
+    TImpQuery q(db());
+    for (const Tabla *t : {&tablas::TR000024, &tablas::TR000021, &tablas::TR000017})
+        sql::aseguro_tabla(q, *t);
+    exec(db(), QStringLiteral("insert into TR000024 values ('NORTE', 0, 'MIC', 100, 100, 0, 0, 0, 0)"));
+    exec(db(), QStringLiteral("insert into TR000024 values ('SUR', 32, 'CRT', 210, 297, 10, 5, 7, 8)"));
+    exec(db(), QStringLiteral("insert into TR000021 values ('SUR', 32, 'CRT', 1, '1', 0, 0, 5, 5, 'Arial')"));
+    exec(db(), QStringLiteral("insert into TR000017 values ('SUR', 'CRT', 1, 32, 0, 'Fijo')"));
+    const QString flags = QStringLiteral("select tipo, solodatos from IMPTE006 order by tipo");
+
+    PlantillaImpresion p(dna(), db());
+    p.SoloDatos = true; // as a data-only template loaded before leaves it
+    p.ImportoViejas();
+    EXPECT_EQ(filas_sql(db(), flags), (QStringList{"CRT|0", "MIC|0"}));
+
+    exec(db(), QStringLiteral("update IMPTE006 set solodatos = 1 where tipo = 'CRT'"));
+    for (const bool antes : {false, true}) {
+        p.SoloDatos = antes;
+        p.ImportoViejas();
+        EXPECT_EQ(filas_sql(db(), flags), (QStringList{"CRT|1", "MIC|0"})) << antes;
+    }
+}
+
 // The import stops at a layout whose template cannot be stored (a font
 // name longer than its column holds); the layouts before it stay imported.
 // Once the layout is put right, importing again stores the rest and leaves
