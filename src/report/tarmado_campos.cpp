@@ -160,7 +160,9 @@ QString TCampo::convierto(Armado &a, const TValor_campo &v, QString x)
         x = r.lugares ? r.lugares->doy_nombre(x.trimmed().toInt()) : QString();
     } else if (f == QLatin1String("FECHA")) {
         const QDate d = yyyymmdd_a_fecha(x);
-        x = d.isValid() ? orv::rep::formato_fecha(v.formato, d.startOfDay()) : QString();
+        // Without a pattern the date prints in the short form, not as nothing.
+        const QString patron = v.formato.isEmpty() ? QStringLiteral("dd/MM/yyyy") : v.formato;
+        x = d.isValid() ? orv::rep::formato_fecha(patron, d.startOfDay()) : QString();
     } else if (f == QLatin1String("TRUE") || f == QLatin1String("FALSE")) {
         const int valor = a.cons.FieldByName(v.formato).AsInteger();
         x = valor == (f == QLatin1String("TRUE") ? 1 : 0) ? v.valor_fijo : QString();

@@ -121,6 +121,7 @@ TEST_P(ArmadoTest, ConversionsOfOneValueOverAFixtureCrtAndMic)
         {"an own customs office", valor("ADUANA", "NOMBREADUANA"), "DEPOSITO PROPIO "},
         {"an operative place", valor("LUGAR", "NOMBRELUGAROP"), "PUERTO "},
         {"a date", valor("FECHA", "FECHA", "dd/mm/yyyy"), "15/03/2024 "},
+        {"a date without a pattern: the short date", valor("FECHA", "FECHA"), "15/03/2024 "},
         {"no date", valor("NUMERO", "FECHA", "dd/mm/yyyy"), " "},
         {"a flag on", valor("NUMERO", "TRUE", "FACTURADO", "SI"), "SI "},
         {"a flag off", valor("NUMERO", "FALSE", "FACTURADO", "NO"), " "},
