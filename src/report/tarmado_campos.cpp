@@ -427,9 +427,16 @@ void TArmado_campos::guardo(int empresa, int pais, int tipo, const QString *nroc
     const QStringList donde{"where empresa = " + num(empresa), "and pais = " + num(pais), "and tipo = " + num(tipo)};
     const QString delCampo = nrocampo ? "and nro_campo = " + cons.StrQuoted(*nrocampo) : QString();
     ejecuto(cons, QStringList{"delete from TR600017"} + donde + (nrocampo ? QStringList{delCampo} : QStringList()));
+    // Saved under one code, the values of every field held follow each other:
+    // positions that started again at each field would share their places,
+    // and the field would load back with its values mixed.
+    int posicion = 0;
     for (const auto &c : items_) {
-        for (int j = 0; j < c->valores.Count(); ++j) {
-            TValor_campo v = *c->valores.get_item(j);
+        if (!nrocampo)
+            posicion = 0;
+        for (int i = 0; i < c->valores.Count(); ++i) {
+            const int j = posicion++;
+            TValor_campo v = *c->valores.get_item(i);
             QString nro = nrocampo ? *nrocampo : c->nro_campo;
             int baja = v.baja_linea ? 1 : 0;
             // The ninth column is never read, and the program that made the

@@ -113,8 +113,9 @@ public:
     // Adds the customs database's defaults of a type.
     void cargo_dna(int tipo);
     // Replaces the stored configuration of a company, country and type (all
-    // of it, or one field code) by the fields held, in one transaction; an
-    // empty configuration is kept as a placeholder row.
+    // of it, or one field code, which takes the values of every field held
+    // one after the other) by the fields held, in one transaction; an empty
+    // configuration is kept as a placeholder row.
     void salvo(int empresa, int pais, int tipo);
     void SalvoXEmpDocPais(int empresa, int pais, int tipo, const QString &nrocampo);
     void EliminoCFG(int cod_emp, int tipo);

@@ -341,6 +341,29 @@ TEST_P(ArmadoTest, SavingReplacesTheStoredConfigurationInOneGo)
     EXPECT_THROW(a.salvo(7, 32, 1), EOrvError);
 }
 
+// One field code saved from several fields held takes all their values, in
+// the order held, each at its own position: none shares one with another,
+// and the field loads back with them in that order.
+TEST_P(ArmadoTest, OneFieldCodeSavedFromSeveralFieldsHeldKeepsTheirValuesInOrder)
+{
+    TArmado_campos a(db(), dna());
+    *a.get_campo(QStringLiteral("A"))->valores.add() = valor("NUMERO");
+    *a.get_campo(QStringLiteral("A"))->valores.add() = valor("FECHA");
+    *a.get_campo(QStringLiteral("B"))->valores.add() = valor("ORIGEN");
+    a.SalvoXEmpDocPais(7, 32, 1, QStringLiteral("38"));
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select orden, campo from TR600017 where nro_campo = '38' order by "
+                                             "orden, campo")),
+              (QStringList{"0|NUMERO", "1|FECHA", "2|ORIGEN"}));
+
+    TArmado_campos b(db(), dna());
+    b.cargo(1, 7, 32, false);
+    ASSERT_EQ(b.Count(), 1);
+    QStringList campos;
+    for (int i = 0; i < b.get_item(0)->valores.Count(); ++i)
+        campos << b.get_item(0)->valores.get_item(i)->campo;
+    EXPECT_EQ(campos, (QStringList{"NUMERO", "FECHA", "ORIGEN"}));
+}
+
 // The configuration table comes from the program that made the transport
 // database; its ninth column, which this one never reads, may bear another
 // name there. A configuration is saved and loaded all the same.
