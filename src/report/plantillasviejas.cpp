@@ -144,7 +144,8 @@ void PlantillaImpresion::ImportoViejas()
             for (int i = 0; i < campos.size(); ++i) {
                 const QString &campo = campos.at(i).campo;
                 const bool propio = campo == QLatin1String("Pie") || es_numero(campo);
-                if (textos.at(i).isEmpty() && propio == primero)
+                // A field without a name names no data: it stays empty.
+                if (textos.at(i).isEmpty() && !campo.isEmpty() && propio == primero)
                     datos[i] = campo_de_datos(campo, usados);
             }
         for (int i = 0; i < campos.size(); ++i) {
@@ -163,7 +164,7 @@ void PlantillaImpresion::ImportoViejas()
             c->DataSetName = S;
             c->Texto = textos.at(i);
             c->DataField = datos.at(i);
-            if (c->Texto.isEmpty())
+            if (c->Texto.isEmpty() && !c->DataField.isEmpty())
                 c->Texto << QLatin1Char('[') + S + QStringLiteral(". ") + c->DataField + QStringLiteral(" ]");
         }
         // A layout imported before (by an earlier run, or by one that stopped

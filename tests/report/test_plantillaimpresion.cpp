@@ -724,6 +724,35 @@ TEST_P(PlantillasTest, OldLayoutsBecomeStoredTemplates)
     EXPECT_EQ(filas_sql(db(), QStringLiteral("select count(*) from IMPTE006")), QStringList{"2"});
 }
 
+// A field of an old layout without a name (blank, or none at all) has no
+// data to show and no text: it comes in as an empty memo, and the layout and
+// those after it are imported all the same.
+TEST_P(PlantillasTest, AnOldLayoutsFieldWithoutANameComesInEmpty)
+{
+    TImpQuery q(db());
+    for (const Tabla *t : {&tablas::TR000024, &tablas::TR000021, &tablas::TR000017})
+        sql::aseguro_tabla(q, *t);
+    exec(db(), QStringLiteral("insert into TR000024 values ('SUR', 32, 'CRT', 210, 297, 10, 5, 7, 8)"));
+    exec(db(), QStringLiteral("insert into TR000024 values ('SUR', 76, 'MIC', 210, 297, 10, 5, 7, 8)"));
+    int numero = 0;
+    for (const char *campo : {"''", "' '", "NULL", "'12'"})
+        exec(db(), QStringLiteral("insert into TR000021 values ('SUR', 32, 'CRT', %1, %2, 10, 20, 5, 40, 'Arial')")
+                       .arg(++numero)
+                       .arg(QLatin1String(campo)));
+    exec(db(), QStringLiteral("insert into TR000021 values ('SUR', 76, 'MIC', 1, '3', 10, 20, 5, 40, 'Arial')"));
+
+    PlantillaImpresion p(dna(), db());
+    p.ImportoViejas();
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select tipo from IMPTE006 order by tipo")), (QStringList{"CRT", "MIC"}));
+    ASSERT_TRUE(p.CargoPorCodigo(p.doy_codigo(0, 32, 2)));
+    QStringList vistos;
+    for (int i = 0; i < p.Campos.Count(); ++i) {
+        const Campo &c = *p.Campos.get_item(i);
+        vistos << c.DataField + u'|' + c.Texto.join(u'/');
+    }
+    EXPECT_EQ(vistos, (QStringList{"|", "|", "|", "CAMPO12-0|[XMLCabezalCRT. CAMPO12-0 ]"}));
+}
+
 // The old layouts printed their fixed texts: imported, they print whole,
 // whatever the template the object held last said; imported again, each
 // keeps the flag it was given since.
