@@ -145,8 +145,10 @@ void Tdetalle::cboTipoCFEChange() { recargo_facturas(); }
 void Tdetalle::cboFacturasChange()
 {
     lleno_combo(conc, o_.facturas->cargo_cmb_conceptosfact(factura_elegida()));
-    chkTodoEldocumento->setChecked(true);
-    chkTodoEldocumento->setEnabled(true);
+    // A line being changed stays one line: as the whole invoice it would
+    // credit no invoice line and no amount.
+    chkTodoEldocumento->setChecked(!lc);
+    chkTodoEldocumento->setEnabled(!lc);
     chkTodoEldocumentoClick();
 }
 
@@ -162,7 +164,7 @@ void Tdetalle::chkTodoEldocumentoClick()
     if (codigo <= 0)
         return;
     GroupBox1->setEnabled(!chkTodoEldocumento->isChecked());
-    if (chkTodoEldocumento->isChecked())
+    if (chkTodoEldocumento->isChecked() || lc)
         lblSaldo->setText(QStringLiteral("Saldo: ") + texto2(o_.facturas->doy_saldo(codigo)));
 }
 

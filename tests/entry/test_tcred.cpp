@@ -631,6 +631,51 @@ TEST_P(CredTest, ChangingALineIntoAnotherLinesInvoiceLineIsRefused)
     EXPECT_EQ(c->afectadas().Count(), 0);
 }
 
+// A line being changed stays one line of one invoice: "Todo el documento"
+// is offered only for a new line. Ticked while changing, it turned the line
+// into one of no invoice line, no text and no amount, and the note lost
+// what that line credited.
+TEST_P(CredTest, ALineBeingChangedStaysOneInvoiceLine)
+{
+    factura_guardada({{100, 2}, {50, 1}});
+    auto c = nueva();
+    elijo(c->cmbcliente, kCliente);
+    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        elijo_factura(d);
+        d.chkTodoEldocumento->click();
+        elijo(d.conc, d.conc->itemText(d.conc->findData(1)));
+        d.ok->click();
+    });
+    c->Agregar1->trigger();
+    ASSERT_EQ(c->lineas->topLevelItemCount(), 1);
+
+    c->lineas->setCurrentItem(c->lineas->topLevelItem(0));
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        // Shown on its line, and so after the invoice is chosen again.
+        for (int vez = 0; vez < 2; ++vez) {
+            SCOPED_TRACE(vez);
+            EXPECT_FALSE(d.chkTodoEldocumento->isChecked());
+            EXPECT_FALSE(d.chkTodoEldocumento->isEnabled());
+            EXPECT_TRUE(d.GroupBox1->isEnabled());
+            EXPECT_EQ(d.lblSaldo->text(), QStringLiteral("Saldo: 183.00"));
+            d.chkTodoEldocumento->click();
+            EXPECT_FALSE(d.chkTodoEldocumento->isChecked());
+            elijo(d.cboFacturas, QStringLiteral("00000001"));
+        }
+        elijo(d.conc, d.conc->itemText(d.conc->findData(2)));
+        EXPECT_EQ(acepto(d).first, QString());
+    });
+    c->Modificar1->trigger();
+    EXPECT_EQ(::filas(c->lineas), QStringList{"Factura|1|2|DESCUENTO SOBRE FACTURA NRO. 1 LINEA NRO. 2|1.00|22.00|"
+                                              "50.00|50.00"});
+    EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("61.00"));
+    ASSERT_EQ(c->afectadas().Count(), 1);
+    ASSERT_EQ(c->afectadas().get_item(0)->lineas.Count(), 1);
+    EXPECT_EQ(c->afectadas().get_item(0)->lineas.get_item(0)->orden, 2);
+    EXPECT_EQ(c->afectadas().get_item(0)->lineas.get_item(0)->importe, 50);
+}
+
 // An invoice line is credited by one line of the note, whatever line of
 // that invoice the note took first: after lines 2 and 1, line 1 again is
 // refused (only the note's first line on the invoice was compared, and each
