@@ -111,7 +111,8 @@ Campos item_factura::campos(int &factura)
              {"ValRetPerc", ValRetPerc},
              {"importe", importe},
              {"TasaIVA", TasaIVA},
-             {"ivaIndicador", ivaIndicador}}};
+             {"ivaIndicador", ivaIndicador},
+             {"cod_crt", crt}}};
 }
 
 factura::factura(DBConn *db) : crts(db), cons(db), consImpuesto(db)

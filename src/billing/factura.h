@@ -82,7 +82,7 @@ public:
     double ValRetPerc = 0;
     double Cantidad = 0; // 0 or less: no quantity
     QString Unidad;
-    int crt = 0;      // the CRT the line was made from, 0 when none (memory only)
+    int crt = 0;      // the CRT the line was made from, 0 when none
     double total = 0; // carried, never read or written here
 
     // Its row of the document of that key.

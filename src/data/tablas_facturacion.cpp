@@ -46,14 +46,16 @@ const Tabla TR000043{"TR000043",
                      {clave("TR000043PX", "codigo"), indice("TR000043X01", "cod_cli, moneda"),
                       indice("TR000043X02", "fecha"), indice("TR000043X03", "vencimiento")}};
 
-// numero is the header's codigo.
+// numero is the header's codigo. cod_crt is the CRT a line was made from,
+// so that taking the CRT off a saved invoice takes its lines too; NULL (no
+// CRT) on rows written before it existed.
 const Tabla TR000044{"TR000044",
                      Base::Facturacion,
                      Origen::Script,
                      {entero("numero"), entero("item"), entero("cod_concepto"), texto("concepto", 240),
                       texto("unidad", 4), real("cantidad"), entero("iva"), texto("CodRet", 8), real("tasaRet"),
                       real("MntSujetoaRet"), real("ValRetPerc"), real("importe"), real("TasaIVA"),
-                      entero("ivaIndicador")},
+                      entero("ivaIndicador"), entero("cod_crt")},
                      {clave_no_unica("TR000044PX", "numero, item")}};
 
 // documento is the key of the document the movement belongs to (an

@@ -946,6 +946,42 @@ TEST_P(FactTest, ACrtRemovedFromASavedInvoiceStaysItsOwnUntilSavedWithoutIt)
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000063 where factura = %1").arg(codigo)), 1);
 }
 
+// Taking a CRT off a saved invoice takes off the lines made from it, as on
+// a new one: the link goes, the CRT is pending again, and the invoice no
+// longer bills its freight (kept, it would be billed twice once another
+// invoice takes the CRT). The other CRT's lines and a typed line stay, also
+// once saved and opened again.
+TEST_P(FactTest, ACrtTakenOffASavedInvoiceTakesItsLinesWithIt)
+{
+    auto f = nueva();
+    tomo(*f, kOriental, QStringLiteral("UY0001001"));
+    const int porCrt = f->documento().Count();
+    ASSERT_GT(porCrt, 0);
+    tomo(*f, kOriental, QStringLiteral("UY0001002"));
+    elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    f->chkProforma->setChecked(true);
+    ASSERT_EQ(acepto(*f).first, QString());
+    const int codigo = og->facturas->codigo;
+    const QStringList textos = ::filas(f->lista);
+    ASSERT_EQ(textos.size(), 2 * porCrt + 1);
+    const QStringList quedan = textos.mid(porCrt);
+    const QString total = f->total->text();
+
+    auto m = abierta(codigo);
+    EXPECT_EQ(::filas(m->lista), textos);
+    quito_primer_crt(*m);
+    EXPECT_EQ(::filas(m->lista), quedan);
+    EXPECT_NE(m->total->text(), total);
+    EXPECT_EQ(acepto(*m).first, QString());
+    EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 0);
+
+    auto otra = abierta(codigo);
+    EXPECT_EQ(::filas(otra->lista), quedan);
+    quito_primer_crt(*otra);
+    EXPECT_EQ(::filas(otra->lista), quedan.mid(porCrt));
+}
+
 // The types the form offers follow the client as it is now; a saved
 // document keeps the type it was saved as. ACME's document for the tax
 // authority corrected from RUT to an identity card after its e-Factura: the
