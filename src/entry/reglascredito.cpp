@@ -17,6 +17,10 @@ Dinero dinero(double x) { return Dinero::de_double(x); }
 // An amount with its VAT at that rate (percent).
 Dinero con_iva(const Dinero &importe, const Dinero &tasa) { return importe * (tasa + 100) / 100; }
 
+// What a credit of that amount takes of an invoice line's open amount with
+// VAT, which is kept to the cent: its amount with VAT to the cent too.
+Dinero con_iva_al_centesimo(const Dinero &importe, const Dinero &tasa) { return con_iva(importe, tasa).redondeado(2); }
+
 // A typed amount; 0 when it is no number.
 Dinero tecleado(const QString &texto) { return importe_tecleado(texto).value_or(Dinero()); }
 
@@ -180,6 +184,7 @@ std::optional<kit::Falla> chequeo_linea_credito(const EntradaLineaCredito &e, co
         return x && x->signo() > 0;
     };
     const Dinero cantidad = tecleado(e.cantidad.trimmed());
+    const Dinero conIva = con_iva_al_centesimo(tecleado(e.importe.trimmed()), dinero(tasa));
     if (!e.todoElDocumento) {
         k.exijo([&] { return e.linea >= 0; }, QStringLiteral("conc"), QStringLiteral("Falta Concepto"))
             .exijo([&] { return positivo(e.precio); }, QStringLiteral("txtMonto"),
@@ -191,8 +196,7 @@ std::optional<kit::Falla> chequeo_linea_credito(const EntradaLineaCredito &e, co
                    QStringLiteral("txtCantidad"),
                    QStringLiteral("Saldo de cantidad en linea: ") + linea + QStringLiteral(" de la factura ") + numero +
                        QStringLiteral(" insuficiente."))
-            .exijo([&] { return (saldo.conIva - con_iva(tecleado(e.importe.trimmed()), dinero(tasa))).signo() >= 0; },
-                   QStringLiteral("importe"),
+            .exijo([&] { return (saldo.conIva - conIva).signo() >= 0; }, QStringLiteral("importe"),
                    QStringLiteral("El importe + iva no puede superar el saldo de la linea. Factura: ") + numero +
                        QStringLiteral(" linea: ") + linea);
     }
@@ -240,7 +244,7 @@ QString alta_factura_items(factura &f, credito &c, EIndicadores_facturacion &ind
             return QStringLiteral("Saldo de cantidad en linea: ") + QString::number(l.item) +
                    QStringLiteral(" de la factura ") + numero + QStringLiteral(" insuficiente.");
         const Dinero tasa = dinero(ind.doy_tasa(l.ivaIndicador, fecha));
-        if (f.doy_saldoDeLinea(codigo, l.item, true) < con_iva(importe_de(l), tasa))
+        if (f.doy_saldoDeLinea(codigo, l.item, true) < con_iva_al_centesimo(importe_de(l), tasa))
             return QStringLiteral("Existe una afectacion hecha para la facutra ") + numero +
                    QStringLiteral(" en la linea ") + QString::number(l.item) +
                    QStringLiteral(". Agregar linea de forma manual.");

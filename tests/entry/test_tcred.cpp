@@ -676,6 +676,58 @@ TEST_P(CredTest, ALineBeingChangedStaysOneInvoiceLine)
     EXPECT_EQ(c->afectadas().get_item(0)->lineas.get_item(0)->importe, 50);
 }
 
+// An invoice line's open amount with VAT is kept to the cent, and so is
+// what a credit takes of it: 100.01 at 22 % is 122.01 (its VAT 22.0022 to
+// the cent), so the whole line may be credited, by itself or with its
+// invoice, and one cent more may not. Compared with the exact 122.0122,
+// an invoice nobody had credited was refused as already credited, and its
+// line refused the amount the dialog itself proposed.
+TEST_P(CredTest, AWholeLineIsCreditedWhenItsVatIsNotAWholeCent)
+{
+    const struct {
+        const char *importe, *mas, *saldo;
+    } casos[] = {{"100.01", "100.02", "122.01"}, {"33.33", "33.34", "40.66"}, {"100.03", "100.04", "122.04"}};
+    int numero = 0;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.importe);
+        const QString factura = QString::number(++numero).rightJustified(8, u'0');
+        factura_guardada({{Dinero::de_texto(caso.importe).a_double(), 1}});
+        const QString importe = QLatin1String(caso.importe), mas = QLatin1String(caso.mas);
+
+        // Its own line, at the amount proposed; a cent more is refused.
+        auto c = nueva();
+        elijo(c->cmbcliente, kCliente);
+        elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+            elijo_factura(d, factura);
+            d.chkTodoEldocumento->click();
+            elijo(d.conc, d.conc->itemText(d.conc->findData(1)));
+            EXPECT_EQ(d.lblSaldoLinea->text(), QStringLiteral("Saldo: ") + QLatin1String(caso.saldo));
+            EXPECT_EQ(d.importe->text(), importe);
+            d.importe->setText(mas);
+            EXPECT_EQ(acepto(d).first, QStringLiteral("El importe + iva no puede superar el saldo de la linea. "
+                                                      "Factura: %1 linea: 1")
+                                           .arg(numero));
+            d.importe->setText(importe);
+            EXPECT_EQ(acepto(d).first, QString());
+        });
+        c->Agregar1->trigger();
+        EXPECT_EQ(c->lineas->topLevelItemCount(), 1);
+
+        // The whole invoice.
+        auto todo = nueva();
+        elijo(todo->cmbcliente, kCliente);
+        elijo(todo->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+            elijo_factura(d, factura);
+            EXPECT_EQ(acepto(d).first, QString());
+        });
+        todo->Agregar1->trigger();
+        EXPECT_EQ(::filas(todo->lineas).size(), 1);
+        EXPECT_EQ(todo->total->text().trimmed(), QLatin1String(caso.saldo));
+    }
+}
+
 // An invoice line is credited by one line of the note, whatever line of
 // that invoice the note took first: after lines 2 and 1, line 1 again is
 // refused (only the note's first line on the invoice was compared, and each
