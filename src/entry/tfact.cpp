@@ -539,6 +539,7 @@ void Tfact::Eliminar1Click()
     if (i < 0 || i >= f.crts.count() || !MenuConoc->isEnabled())
         return;
     const int codigo = f.crts.getitem(i)->crt;
+    const QString numero = crts->topLevelItem(i)->text(0);
     f.elimino_lineas_del_crt(codigo);
     if (f.crts.tomados().contains(codigo)) {
         f.crts.devuelvo_crt(*o_.crts, i);
@@ -549,6 +550,10 @@ void Tfact::Eliminar1Click()
         soltados_ << codigo;
     }
     refresco_lineas();
+    // The reference this CRT gave goes with it: the next CRT's number, or
+    // none when no CRT is left.
+    if (!numero.isEmpty() && ref->text().trimmed() == numero)
+        ref->setText(crts->topLevelItemCount() > 0 ? crts->topLevelItem(0)->text(0) : QString());
 }
 
 // ---------------------------------------------------------------- references

@@ -982,6 +982,27 @@ TEST_P(FactTest, ACrtTakenOffASavedInvoiceTakesItsLinesWithIt)
     EXPECT_EQ(::filas(otra->lista), quedan.mid(porCrt));
 }
 
+// The reference a CRT gave the invoice follows the CRTs: taking that CRT
+// off gives it the next CRT's number, or none when no CRT is left, so the
+// invoice is never saved naming a CRT it no longer bills. A reference the
+// clerk typed stays.
+TEST_P(FactTest, TheReferenceACrtGaveFollowsTheCrtsTakenOff)
+{
+    auto f = nueva();
+    tomo(*f, kOriental, QStringLiteral("UY0001001"));
+    tomo(*f, kOriental, QStringLiteral("UY0001002"));
+    EXPECT_EQ(f->ref->text(), QStringLiteral("UY0001001"));
+    quito_primer_crt(*f);
+    EXPECT_EQ(f->ref->text(), QStringLiteral("UY0001002"));
+    quito_primer_crt(*f);
+    EXPECT_EQ(f->ref->text(), QString());
+
+    tomo(*f, kOriental, QStringLiteral("UY0001001"));
+    f->ref->setText(QStringLiteral("ORDEN 77"));
+    quito_primer_crt(*f);
+    EXPECT_EQ(f->ref->text(), QStringLiteral("ORDEN 77"));
+}
+
 // The types the form offers follow the client as it is now; a saved
 // document keeps the type it was saved as. ACME's document for the tax
 // authority corrected from RUT to an identity card after its e-Factura: the
