@@ -2,8 +2,7 @@
 #include "common/tlogfile.h"
 
 #include "common/ansi.h"
-
-#include <QFile>
+#include "common/archivos.h"
 
 void TLogFile::setActivo(bool activo)
 {
@@ -17,11 +16,11 @@ void TLogFile::Log(const QString &texto)
     if (!FActive || fFileName.isEmpty())
         return;
     llog << texto;
-    QFile f(fFileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
     QByteArray bytes;
     for (const QString &l : llog)
         bytes += orv::toAnsi(l) + '\n';
-    f.write(bytes);
+    // Replaced whole, never rewritten in place: a full disk or a program
+    // ended half-way leaves the lines of the last save, which are what tell
+    // what happened.
+    archivo_grabado(fFileName, bytes);
 }

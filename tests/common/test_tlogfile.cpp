@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 QByteArray contenido(const QString &path)
@@ -55,4 +57,39 @@ TEST(TLogFile, KeepsLinesUntilTheFolderExists)
     ASSERT_TRUE(QDir().mkpath(carpeta));
     log.Log("dos");
     EXPECT_EQ(contenido(carpeta + "/log.txt"), "uno\ndos\n");
+}
+
+namespace {
+
+// In a process whose files may not grow past 4 KiB (a full disk, as far as
+// the log can tell): the line that does not fit leaves the file with every
+// line logged before it, and the next line that fits writes them all.
+bool lleno_conserva_el_log(const QString &path)
+{
+    TLogFile log;
+    log.setFileName(path);
+    log.setActivo(true);
+    log.Log("uno");
+    log.Log("dos");
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limite{4096, 4096};
+    if (setrlimit(RLIMIT_FSIZE, &limite) != 0)
+        return false;
+    log.Log(QString(8000, u'x'));
+    if (contenido(path) != "uno\ndos\n")
+        return false;
+    log.setActivo(false);
+    log.setActivo(true);
+    log.Log("tres");
+    return contenido(path) == "tres\n";
+}
+
+} // namespace
+
+TEST(TLogFile, AFullDiskKeepsTheLinesAlreadyWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.txt");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(lleno_conserva_el_log(path) ? 0 : 1), testing::ExitedWithCode(0), "");
 }
