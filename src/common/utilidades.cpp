@@ -268,9 +268,12 @@ QString quito_blancos_dobles(const QString &texto)
 
 namespace {
 
-// The run-time library's delimited-text reader: besides the delimiter,
-// characters up to U+0020 separate items, and an item that starts with a
-// double quote runs to the closing one (a doubled quote stands for one).
+// The words of a text whose blanks were turned into the delimiter: besides
+// the delimiter, characters up to U+0020 separate them. A double quote is
+// a character of its word like any other: taken as the start of a quoted
+// item it would swallow the delimiters up to the closing one (the text's
+// blanks would come out as the delimiter) and drop the quotes of an inch
+// mark or a quoted goods description.
 QStringList leo_delimitado(const QString &s, QChar delimitador)
 {
     QStringList items;
@@ -282,28 +285,10 @@ QStringList leo_delimitado(const QString &s, QChar delimitador)
     };
     saltoBlancos();
     while (p < n) {
-        QString item;
-        if (s.at(p) == u'"') {
+        const qsizetype inicio = p;
+        while (p < n && s.at(p).unicode() > 0x20 && s.at(p) != delimitador)
             ++p;
-            while (p < n) {
-                if (s.at(p) == u'"') {
-                    if (p + 1 < n && s.at(p + 1) == u'"') {
-                        item += u'"';
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                item += s.at(p++);
-            }
-        } else {
-            const qsizetype inicio = p;
-            while (p < n && s.at(p).unicode() > 0x20 && s.at(p) != delimitador)
-                ++p;
-            item = s.mid(inicio, p - inicio);
-        }
-        items << item;
+        items << s.mid(inicio, p - inicio);
         saltoBlancos();
         if (p < n && s.at(p) == delimitador) {
             if (p + 1 == n)

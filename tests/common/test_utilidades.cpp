@@ -90,6 +90,13 @@ TEST(Utilidades, Wrapping)
         {"  uno^   dos  ", 20, {"uno dos"}},
         {"a^b  c", 0, {"a^b  c"}},
         {"", 10, {}},
+        // Quotes are the text's own: what they enclose is wrapped like the
+        // rest, its blanks kept, and the quotes stay.
+        {"CAJAS \"SAID TO CONTAIN\" 20", 10, {"CAJAS", "\"SAID TO", "CONTAIN\"", "20"}},
+        {"FLETE \"A B\" C", 20, {"FLETE \"A B\" C"}},
+        {"\"SIN CIERRE DE COMILLAS", 12, {"\"SIN CIERRE", "DE COMILLAS"}},
+        {"TUBOS 2\" \"X\"", 20, {"TUBOS 2\" \"X\""}},
+        {"a\tb", 20, {"a b"}},
     };
     for (const auto &c : casos) {
         EXPECT_EQ(ajusto_renglones(c.texto, c.ancho), c.lineas) << c.texto.toStdString();
