@@ -68,8 +68,15 @@ QString busco_en_contenido_ini(const QByteArray &contenido, const QString &secci
             enSeccion = linea.toUpper() == cabecera;
             continue;
         }
-        if (doy_token(linea, 1, u'=', recortoClave).toUpper() == buscada)
-            return linea.mid(clave.size() + 1);
+        if (doy_token(linea, 1, u'=', recortoClave).toUpper() == buscada) {
+            // The value starts past the key and one more character, counted
+            // from where the key starts: blanks or a tab that indent the line
+            // are not part of it.
+            qsizetype sangria = 0;
+            while (recortoClave && sangria < linea.size() && linea.at(sangria).unicode() <= 0x20)
+                ++sangria;
+            return linea.mid(sangria + clave.size() + 1);
+        }
     }
     return QString();
 }

@@ -204,6 +204,9 @@ TEST_F(Settings, IniScanner)
         {"plain", "[FACTURA]\r\nTAMANO=SI\r\n", "FACTURA", "TAMANO", "SI", "SI"},
         {"key and section ignore case", "[factura]\nTamano=SI\n", "Factura", "TAMANO", "SI", "SI"},
         {"blanks around =", "[FACTURA]\r\nTAMANO = SI\r\n", "FACTURA", "TAMANO", "= SI", ""},
+        // An indented key gives its value, not the end of its own name.
+        {"indented key", "[FACTURA]\r\n  TAMANO=SI\r\n", "FACTURA", "TAMANO", "SI", ""},
+        {"key after a tab", "[EXPFAC]\n\tDIREXP=/srv/exp\n", "EXPFAC", "DIREXP", "/srv/exp", ""},
         {"value kept as written", "[A]\nK= \"x y\" \n", "A", "K", " \"x y\" ", " \"x y\" "},
         {"header with a leading blank", "[A]x\n [FACTURA]\nTAMANO=SI\n", "FACTURA", "TAMANO", "", ""},
         {"header with a trailing blank", "[FACTURA] \nTAMANO=SI\n", "FACTURA", "TAMANO", "", ""},
