@@ -7,6 +7,7 @@
 #include "billing/numeros.h"
 #include "billing/recibo.h"
 #include "entry/combos.h"
+#include "entry/controles.h"
 #include "entry/dialogs.h"
 #include "common/email.h"
 #include "common/error.h"
@@ -254,18 +255,20 @@ Tconfiguracion::Tconfiguracion(const Objetos &o, QWidget *parent) : QDialog(pare
     connect(numrec, &QCheckBox::clicked, this, &Tconfiguracion::numrecClick);
     connect(numcred, &QCheckBox::clicked, this, &Tconfiguracion::numcredClick);
     connect(copiasfact, &QSpinBox::textChanged, this, &Tconfiguracion::copiasfactChange);
-    connect(empresa, &QComboBox::currentIndexChanged, this, &Tconfiguracion::empresaChange);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tconfiguracion::BitBtn1Click);
+    // The handlers that read or store go through manejador: a failure is told
+    // and the screen stays, instead of leaving the event loop.
+    connect(empresa, &QComboBox::currentIndexChanged, this, manejador([this] { empresaChange(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, manejador([this] { BitBtn1Click(); }));
     connect(agregar, &QAction::triggered, this, &Tconfiguracion::Agregar1Click);
     connect(modificar, &QAction::triggered, this, &Tconfiguracion::Modificar1Click);
     connect(eliminar, &QAction::triggered, this, &Tconfiguracion::Eliminar1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Tconfiguracion::BitBtn2Click);
-    connect(btnProbarConexion, &QPushButton::clicked, this, &Tconfiguracion::btnProbarConexionClick);
-    connect(Button1, &QPushButton::clicked, this, &Tconfiguracion::Button1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, manejador([this] { BitBtn2Click(); }));
+    connect(btnProbarConexion, &QPushButton::clicked, this, manejador([this] { btnProbarConexionClick(); }));
+    connect(Button1, &QPushButton::clicked, this, manejador([this] { Button1Click(); }));
     btnConfigEfact->setEnabled(bool(o_.abro_efact));
     btnIndicadoresDeFacturacion->setEnabled(bool(o_.abro_indicadores));
-    connect(btnConfigEfact, &QPushButton::clicked, this, [this] { o_.abro_efact(this); });
-    connect(btnIndicadoresDeFacturacion, &QPushButton::clicked, this, [this] { o_.abro_indicadores(this); });
+    connect(btnConfigEfact, &QPushButton::clicked, this, manejador([this] { o_.abro_efact(this); }));
+    connect(btnIndicadoresDeFacturacion, &QPushButton::clicked, this, manejador([this] { o_.abro_indicadores(this); }));
 
     FormCreate();
 }

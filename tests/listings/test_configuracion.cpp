@@ -324,6 +324,22 @@ TEST_P(ConfiguracionTest, CommissionCopyNamesAndLineTemplates)
     EXPECT_EQ(::filas(otra.vias), (QStringList{"1|V1", "5|V5", "6|ARCHIVO"}));
 }
 
+// A company chosen while its commission cannot be read (the database went
+// away, the table is gone) is told in an error box and the screen stays: the
+// failure never leaves the handler, where it would end the program.
+TEST_P(ConfiguracionTest, ACommissionThatCannotBeReadIsToldAndTheScreenStays)
+{
+    Tconfiguracion f(objetos());
+    ASSERT_GT(f.empresa->count(), 0);
+    exec(db(), "drop table TR000053");
+    dialogos.clear();
+    EXPECT_NO_THROW(f.empresa->setCurrentIndex(0));
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.at(0).contains(QLatin1String("TR000053"), Qt::CaseInsensitive)) << errores.at(0).toStdString();
+    f.done(QDialog::Rejected);
+}
+
 // Texts typed or pasted to the full are stored: the company and mail boxes
 // take what the settings row's columns hold, and a copy name or a line
 // template longer than its column is refused with a message before anything
