@@ -3,6 +3,7 @@
 #include "listings/tcambios.h"
 
 #include "common/error.h"
+#include "entry/controles.h"
 #include "entry/kitformulario.h"
 #include "entry/mensajes.h"
 #include "masterdata/tipo_de_cambio.h"
@@ -115,9 +116,11 @@ TCambios::TCambios(tipo_de_cambio &cambios, Tmonedas &monedas, QWidget *parent) 
 
     connect(spinUp, &QToolButton::clicked, this, &TCambios::spinUpClick);
     connect(spinDown, &QToolButton::clicked, this, &TCambios::spinDownClick);
-    connect(boton, &QPushButton::clicked, this, &TCambios::botonClick);
-    connect(BitBtn2, &QPushButton::clicked, this, &TCambios::BitBtn2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TCambios::BitBtn1Click);
+    // A failure of the buttons that read, download or store is told and the
+    // screen stays, instead of leaving the event loop.
+    connect(boton, &QPushButton::clicked, this, manejador([this] { botonClick(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, manejador([this] { BitBtn2Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, manejador([this] { BitBtn1Click(); }));
 
     // The grid: one row per currency of the catalogue, in its order.
     lleno_combo(comboMonedas, monedas.cargo_combo());

@@ -392,6 +392,21 @@ TEST_P(CambiosTest, TheReportWithoutItsTemplateTellsTheClerk)
         << errores.at(0).toStdString();
 }
 
+// The day's report cannot read the rates (the database went away, the table
+// is gone): the clerk is told in an error box and the screen stays, the
+// failure never leaving the button's handler, where it would end the program.
+TEST_P(CambiosTest, AReportThatCannotReadTheRatesIsToldAndTheScreenStays)
+{
+    TCambios f(tc(), *og->monedas);
+    f.fecha->setText(QStringLiteral("02/05/2024"));
+    exec(og->fact, QStringLiteral("drop table D0000008"));
+    dialogos.clear();
+    EXPECT_NO_THROW(f.BitBtn1->click());
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.at(0).contains(QLatin1String("D0000008"), Qt::CaseInsensitive)) << errores.at(0).toStdString();
+}
+
 TEST_P(CambiosTest, TheAutomaticRunStoresTodaysRatesWithoutShowingAnything)
 {
     exec(og->fact, QStringLiteral("delete from D0000008"));
