@@ -6,6 +6,7 @@
 #include "common/email.h"
 #include "common/error.h"
 #include "common/httpsclient.h"
+#include "entry/controles.h"
 #include "entry/kitformulario.h"
 #include "entry/mensajes.h"
 #include "data/timpquery.h"
@@ -361,23 +362,25 @@ Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paise
         {"silence", campo(c.Mail.Silence)},
     };
 
-    connect(btnOK, &QPushButton::clicked, this, &Tform_conf_eFact::btnOKClick);
+    // A failure of a handler (a store, a download, a form that reads its
+    // lists) is told and the screen stays, instead of leaving the event loop.
+    connect(btnOK, &QPushButton::clicked, this, manejador([this] { btnOKClick(); }));
     connect(btnCancel, &QPushButton::clicked, this, &Tform_conf_eFact::reject);
-    connect(SpeedButton1, &QPushButton::clicked, this, &Tform_conf_eFact::SpeedButton1Click);
-    connect(SpeedButton2, &QPushButton::clicked, this, &Tform_conf_eFact::SpeedButton2Click);
-    connect(SpeedButton3, &QPushButton::clicked, this, &Tform_conf_eFact::SpeedButton3Click);
-    connect(eliminarCae, &QAction::triggered, this, &Tform_conf_eFact::btnEliminarCaeClick);
-    connect(agregar1, &QAction::triggered, this, &Tform_conf_eFact::Agregar1Click);
-    connect(modificar1, &QAction::triggered, this, &Tform_conf_eFact::Modificar1Click);
-    connect(sucursales, &QTreeWidget::itemDoubleClicked, this, &Tform_conf_eFact::Modificar1Click);
-    connect(eliminar1, &QAction::triggered, this, &Tform_conf_eFact::Eliminar1Click);
-    connect(agregar2, &QAction::triggered, this, &Tform_conf_eFact::Agregar2Click);
-    connect(eliminar2, &QAction::triggered, this, &Tform_conf_eFact::Eliminar2Click);
-    connect(listaAdendas, &QTreeWidget::itemClicked, this, &Tform_conf_eFact::listaAdendasClick);
-    connect(listaAdendas, &QTreeWidget::currentItemChanged, this, &Tform_conf_eFact::listaAdendasClick);
-    connect(memAdenda, &QPlainTextEdit::textChanged, this, &Tform_conf_eFact::memAdendaExit);
-    connect(probarServer, &QPushButton::clicked, this, &Tform_conf_eFact::probarServerClick);
-    connect(enviarprueba, &QPushButton::clicked, this, &Tform_conf_eFact::enviarpruebaClick);
+    connect(SpeedButton1, &QPushButton::clicked, this, manejador([this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QPushButton::clicked, this, manejador([this] { SpeedButton2Click(); }));
+    connect(SpeedButton3, &QPushButton::clicked, this, manejador([this] { SpeedButton3Click(); }));
+    connect(eliminarCae, &QAction::triggered, this, manejador([this] { btnEliminarCaeClick(); }));
+    connect(agregar1, &QAction::triggered, this, manejador([this] { Agregar1Click(); }));
+    connect(modificar1, &QAction::triggered, this, manejador([this] { Modificar1Click(); }));
+    connect(sucursales, &QTreeWidget::itemDoubleClicked, this, manejador([this] { Modificar1Click(); }));
+    connect(eliminar1, &QAction::triggered, this, manejador([this] { Eliminar1Click(); }));
+    connect(agregar2, &QAction::triggered, this, manejador([this] { Agregar2Click(); }));
+    connect(eliminar2, &QAction::triggered, this, manejador([this] { Eliminar2Click(); }));
+    connect(listaAdendas, &QTreeWidget::itemClicked, this, manejador([this] { listaAdendasClick(); }));
+    connect(listaAdendas, &QTreeWidget::currentItemChanged, this, manejador([this] { listaAdendasClick(); }));
+    connect(memAdenda, &QPlainTextEdit::textChanged, this, manejador([this] { memAdendaExit(); }));
+    connect(probarServer, &QPushButton::clicked, this, manejador([this] { probarServerClick(); }));
+    connect(enviarprueba, &QPushButton::clicked, this, manejador([this] { enviarpruebaClick(); }));
     for (QComboBox *combo : {seguridad, Autenticacion})
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { enviarprueba->setEnabled(false); });
 

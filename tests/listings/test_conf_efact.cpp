@@ -12,6 +12,7 @@
 #include "efactura/tplantillas.h"
 #include "listings/tform_conf_efact.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -486,6 +487,24 @@ TEST_P(ConfEfactTest, AddendaRulesAndBranches)
     otra->memAdenda->setPlainText(QStringLiteral("x"));
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Debe seleccionar alguna adenda")});
     EXPECT_TRUE(otra->memAdenda->toPlainText().isEmpty());
+}
+
+// A rule added while the CFE types cannot be read (the database went away,
+// the table is gone) is told in an error box and the screen stays: the
+// failure never leaves the menu's handler, where it would end the program.
+TEST_P(ConfEfactTest, ARuleThatCannotReadTheCfeTypesIsToldAndTheScreenStays)
+{
+    auto f = pantalla();
+    const int reglas = f->listaAdendas->topLevelItemCount();
+    auto *agregar = f->findChild<QAction *>(QStringLiteral("Agregar2"));
+    ASSERT_NE(agregar, nullptr);
+    exec(db(), QStringLiteral("drop table DGI00009"));
+    dialogos.clear();
+    EXPECT_NO_THROW(agregar->trigger());
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.at(0).contains(QLatin1String("DGI00009"), Qt::CaseInsensitive)) << errores.at(0).toStdString();
+    EXPECT_EQ(f->listaAdendas->topLevelItemCount(), reglas);
 }
 
 // The row, the ranges, the rules, the branches and the mail marks are one
