@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/oeaform.h"
 
+#include "entry/controles.h"
 #include "entry/dialogs.h"
 #include "entry/kitformulario.h"
 #include "entry/mensajes.h"
@@ -47,7 +48,9 @@ TformOEA::TformOEA(::paises *listaPaises, obj_Operador_Economico_Autorizado::TOp
     for (const auto &c : comandos) {
         *c.accion = PopupMenu1->addAction(c.texto);
         (*c.accion)->setObjectName(c.nombre);
-        connect(*c.accion, &QAction::triggered, this, c.comando);
+        // A failure (the lists the operator's form reads) is told and the
+        // list stays, instead of leaving the event loop.
+        connect(*c.accion, &QAction::triggered, this, manejador([this, m = c.comando] { (this->*m)(); }));
     }
     Lista->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Lista, &QWidget::customContextMenuRequested, this,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "entry/oeaoperador.h"
 
+#include "entry/controles.h"
 #include "entry/kitformulario.h"
 #include "entry/relleno.h"
 #include "masterdata/paises.h"
@@ -38,7 +39,7 @@ TformOperador::TformOperador(::paises *listaPaises,
     columna->addLayout(kit::botonera({OKBtn, CancelBtn}));
     kit::tamano_cliente(this, {345, 130}, true);
 
-    connect(OKBtn, &QPushButton::clicked, this, &TformOperador::OKBtnClick);
+    connect(OKBtn, &QPushButton::clicked, this, manejador([this] { OKBtnClick(); }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
 }

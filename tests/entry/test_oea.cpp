@@ -218,6 +218,25 @@ TEST_P(Oea, TheListWindowAddsChangesAndRemovesOperators)
     EXPECT_EQ(ops_->count(), 1);
 }
 
+// The countries cannot be read (the database went away, the table is gone):
+// "Nuevo" tells it in an error box and the list stays as it was, the failure
+// never leaving the menu's handler, where it would end the program.
+TEST_P(Oea, ACommandThatCannotReadTheCountriesIsToldAndTheListStays)
+{
+    operador(76, "BR-1", "EXP");
+    TformOEA f(paises_.get(), roles_.get());
+    f.Operadores = ops_.get();
+    f.Cargo_Form();
+    exec(transporte(), "drop table DUA00007");
+    dialogos.clear();
+    EXPECT_NO_THROW(f.Nuevo1->trigger());
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << dialogos.allTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(errores.at(0).contains(QLatin1String("DUA00007"), Qt::CaseInsensitive)) << errores.at(0).toStdString();
+    EXPECT_EQ(ops_->count(), 1);
+    EXPECT_FALSE(ops_->Modificado);
+}
+
 TEST_P(Oea, TheCollectionIsEditedInItsListWindow)
 {
     operador(858, "UY-1", "IMP");
