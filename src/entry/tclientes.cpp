@@ -3,6 +3,7 @@
 
 #include "billing/ttipo_doc_dgi.h"
 #include "entry/combos.h"
+#include "entry/controles.h"
 #include "entry/dialogs.h"
 #include "common/error.h"
 #include "entry/kitformulario.h"
@@ -132,7 +133,9 @@ Tclientes::Tclientes(::clientes &cliente, TTipo_doc_DGI &tipos, QWidget *parent)
     columna->addLayout(kit::botonera({ok, BitBtn2}));
     kit::tamano_cliente(this, {470, 330}, true);
 
-    connect(ok, &QPushButton::clicked, this, &Tclientes::okClick);
+    // A failure of the checks or the save is told and the dialog stays,
+    // instead of leaving the event loop.
+    connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     lleno_combo(tipo_doc_dgi, tipos_.cargo_combo());
     tipo_doc_dgi->setCurrentIndex(-1);

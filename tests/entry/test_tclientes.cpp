@@ -182,6 +182,25 @@ TEST_P(ClientesFormTest, ATypeNotListedShowsNoneAndSavesZero)
         0);
 }
 
+// The check of a new client's name cannot read the clients (the database
+// went away, the table is gone): the clerk is told in an error box and the
+// dialog stays, the failure never leaving the button's handler, where it
+// would end the program.
+TEST_P(ClientesFormTest, ANameThatCannotBeCheckedIsShownAndTheDialogStaysOpen)
+{
+    cli->inicializo();
+    Tclientes f(*cli, *tipos);
+    f.alta = true;
+    f.CargoForm();
+    f.nombre->setText(QStringLiteral("TRANSPORTES DEL SUR"));
+    exec(db(), QStringLiteral("drop table iclientes"));
+    EXPECT_NO_THROW(f.ok->click());
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << dialogos.allTexts().join(u'|').toStdString();
+    EXPECT_TRUE(errores.at(0).contains(QLatin1String("iclientes"), Qt::CaseInsensitive)) << errores.at(0).toStdString();
+}
+
 TEST_P(ClientesFormTest, ASaveThatFailsIsShownAndTheDialogStaysOpen)
 {
     cargo(codigo);
