@@ -67,8 +67,14 @@ double doy_real(TImpQuery &q, const QStringList &lineas, double defecto)
 int proximo_codigo(TImpQuery &q, const QString &tabla, const QString &clave)
 {
     const int codigo = q.ProximoCodigo(tabla, 0, clave);
-    if (codigo == 0)
-        throw EDatabaseError(QStringLiteral("No se pudo reservar un código nuevo en %1").arg(tabla));
+    if (codigo == 0) {
+        // The engine's words say why (a table locked by another workstation,
+        // a connection lost), and its kind goes with them.
+        const QString sinClave = QStringLiteral("No se pudo reservar un código nuevo en %1").arg(tabla);
+        if (const auto &causa = q.error_maximo())
+            throw EDatabaseError(sinClave + QStringLiteral(": ") + causa->message(), causa->kind(), causa->sql());
+        throw EDatabaseError(sinClave);
+    }
     return codigo;
 }
 

@@ -625,6 +625,7 @@ void TImpQuery::reservas_agotadas(const QString &tabla)
 int TImpQuery::ProximoCodigo(const QString &tabla, int valorID, const QString &nombreClave)
 {
     Close();
+    errorMaximo_.reset();
     sql_.clear();
     sql_ << QStringLiteral("SELECT MAX(") + nombreClave + QStringLiteral(") AS MaxCodigo From ") + tabla;
     int candidato = 0;
@@ -636,6 +637,7 @@ int TImpQuery::ProximoCodigo(const QString &tabla, int valorID, const QString &n
         if (VerMensajeError)
             throw EErrorSistema(QStringLiteral("ImpQuery"), QStringLiteral("Error al obtener el MAX"), &e,
                                 sql_.join(kSaltoLinea));
+        errorMaximo_ = e;
         return 0;
     }
 

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DBConn;
 
@@ -129,6 +130,10 @@ public:
     // with VerMensajeError) raises EErrorSistema with the system-error report;
     // ProximoCodigo's failed MAX query without VerMensajeError gives 0.
     int ProximoCodigo(const QString &tabla, int valorID, const QString &nombreClave);
+    // The engine's error of ProximoCodigo's last MAX query when it failed
+    // and gave 0, for a caller that tells why no key could be had; empty
+    // otherwise.
+    const std::optional<EDatabaseError> &error_maximo() const { return errorMaximo_; }
     int ProximoCodigoNombre(const QString &tabla, const QString &campo, int valorID);
 
     bool verificar_campo(const QString &campo, const QString &tabla, TFieldType tipoDato, int largo,
@@ -173,6 +178,7 @@ private:
     QStringList params_;
     [[maybe_unused]] bool uniDirectional_; // every result is read forward only
     bool validarUpdate_ = false;
+    std::optional<EDatabaseError> errorMaximo_;
     int rowsAffected_ = -1;
     Lectura lectura_ = Lectura::Completa;
 };

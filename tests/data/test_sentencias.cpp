@@ -66,6 +66,17 @@ TEST_P(SentenciasTest, ANewKeyIsReservedOrTheSaveStops)
     EXPECT_EQ(doy_entero(q, {"select count(*) from t where codigo=3"}), 1);
     // No key can be had from a table that is not there: never a save under 0.
     EXPECT_THROW(proximo_codigo(q, "no_existe"), EDatabaseError);
+    // The error says why, in the engine's words: a key column that is not
+    // there, a table locked by another workstation, a connection lost.
+    try {
+        proximo_codigo(q, "t", "no_columna");
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("No se pudo reservar un código nuevo en t: ")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QLatin1String("no_columna"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(proximo_codigo(q, "t"), 4);
 }
 
 ORV_DB_TEST_SUITE(SentenciasTest);
