@@ -58,8 +58,16 @@ QString pliego_acentos(const QString &texto, bool completo)
     if (completo)
         s = reemplazo_todo(s, QStringLiteral("?"), QString());
     s = reemplazo_todo(s, QStringLiteral("\u0081"), QString());
-    if (completo)
+    if (completo) {
+        // The other accented letters of the code page (Ç, Ü, Â, Õ...) keep
+        // their letter instead of going with the rest of the range: a
+        // Brazilian name would otherwise lose letters ("GONALVES").
+        for (QChar &c : s) {
+            if (c.unicode() >= 0xC0 && c.unicode() <= 0xFF && c.decompositionTag() == QChar::Canonical)
+                c = c.decomposition().at(0);
+        }
         s.removeIf([](QChar c) { return c.unicode() >= 0x8B && c.unicode() <= 0xFF; });
+    }
     return s;
 }
 

@@ -42,8 +42,9 @@ QString escapo_xml_comillas(const QString &texto);
 QString escapo_atributo_xml(const QString &texto);
 
 // Folds accents and the UTF-8-read-as-ANSI forms of ñ, ó, í, Ñ, writes "&"
-// as "&amp;" and removes "<", ">", CR, LF, "?" and U+008B..U+00FF; cut to
-// maximo when above 0 (never inside an entity); not trimmed.
+// as "&amp;" and removes "<", ">", CR, LF, "?" and U+008B..U+00FF (an
+// accented letter there keeps its plain letter); cut to maximo when above 0
+// (never inside an entity); not trimmed.
 QString limpio_acentos(const QString &texto, int maximo = 0);
 
 // The same folding as limpio_acentos without removing "?" and U+008B..U+00FF;

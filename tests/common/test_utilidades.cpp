@@ -40,6 +40,12 @@ TEST(Utilidades, EscapingAndFolding)
         {"UTF-8 read as ANSI", limpio_acentos(QStringLiteral("Ã±andÃº? ¿x")), QStringLiteral("nandA x")},
         {"UTF-8 Ñ, ó, í", limpio_acentos(QStringLiteral("Ã\u2018Ã³Ã\u00ad")), QStringLiteral("Noi")},
         {"accents keep blanks", limpio_acentos(QStringLiteral(" a ")), QStringLiteral(" a ")},
+        // Every accented letter keeps its letter: Brazilian and other names
+        // lose no letters.
+        {"other accents", limpio_acentos(QStringLiteral("GONÇALVES CONSTRUÇÃO PINGÜINO São Tomé à Zürich")),
+         QStringLiteral("GONCALVES CONSTRUCAO PINGUINO Sao Tome a Zurich")},
+        {"letters without a plain form", limpio_acentos(QStringLiteral("Øresund Straße ½")),
+         QStringLiteral("resund Strae ")},
         {"accents cut never splits an entity", limpio_acentos(QStringLiteral("a&b"), 3), QStringLiteral("a")},
         {"xml cleaning keeps ? and º", limpio_texto_xml(QStringLiteral(" Ã\u2018andÃº? <x> ")),
          QStringLiteral("NandAº? x")},
