@@ -43,7 +43,12 @@ const QString kPassword = QStringLiteral("plowridge");
 QString mensaje_conexion(const QString &mensaje, const DBConn &conn)
 {
     const QString archivo = conn.archivoNoEncontrado();
-    return archivo.isEmpty() ? mensaje : mensaje + QStringLiteral("\nNo se encuentra ") + archivo;
+    if (!archivo.isEmpty())
+        return mensaje + QStringLiteral("\nNo se encuentra ") + archivo;
+    // The engine's reason (a server that does not answer, a refused user, a
+    // file that is no database) tells support what to mend.
+    const QString causa = conn.lastError().trimmed();
+    return causa.isEmpty() ? mensaje : mensaje + u'\n' + causa;
 }
 
 // What a start on a site without another program's tables says: the data
@@ -214,8 +219,9 @@ std::optional<int> Tt::FormCreate(const QStringList &parametros, AperturaConexio
     if (!aduanaAbierta) {
         DBParameters.Path = archivo_aduana();
         if (!conecto(aduana_, QStringLiteral("__aduana_brindoza"))) {
-            mensaje_error(QStringLiteral("No se pudo conectar a base de datos de Aduana\nNo se encuentra ") +
-                          DBParameters.Path);
+            // A missing file is named; one that is there but does not open
+            // says why instead.
+            mensaje_error(mensaje_conexion(QStringLiteral("No se pudo conectar a base de datos de Aduana"), *aduana_));
             return 1;
         }
         // Later starts find the file through the data source.

@@ -293,6 +293,26 @@ TEST_P(ProgramaTest, ConnectionThatFailsGivesItsMessageAndExitCodeOne)
         EXPECT_EQ(s.codigo, 1) << c.mensaje;
         EXPECT_TRUE(s.errores.contains(QLatin1String(c.mensaje))) << s.errores.toStdString();
     }
+
+    // A database that is there but cannot be opened says why, in the
+    // engine's words, under the message: support sees the cause.
+    const QString danada = tempDir() + QStringLiteral("/danada.db");
+    {
+        QFile f(danada);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const QString ini = tempDir() + QStringLiteral("/danada.ini");
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        f.write(QStringLiteral("[MIC]\nDriver=SQLite3\nDatabase=%1\n").arg(danada).toUtf8());
+    }
+    const Salida s = corro({}, {{QStringLiteral("ODBCINI"), ini}});
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.errores.contains(QStringLiteral("Error: No se pudo conectar a base de datos en Objetos | ")))
+        << s.errores.toStdString();
+    EXPECT_TRUE(s.errores.contains(QStringLiteral("file is not a database"))) << s.errores.toStdString();
 }
 
 TEST_P(ProgramaTest, SiteWithoutAnotherProgramsTablesIsToldWhatIsMissingAndNothingIsCreated)
