@@ -269,7 +269,8 @@ void Tctacte::btnExcelClick()
         ExportoListaAPlanilla(listado_de_vista(lista), cabeceras, QStringLiteral("Cuenta corriente"), -1);
     } catch (const std::exception &e) {
         qCWarning(lcCtaCte) << "spreadsheet of the statement:" << exceptionText(e);
-        mensaje_error(QStringLiteral("Error inesperado."));
+        // What failed goes with it: a full disk, a spreadsheet that will not open.
+        muestro_error(QStringLiteral("Error inesperado.\n"), e);
     }
 }
 

@@ -277,8 +277,9 @@ QString Tfacturas::btnPlanillaClick()
     }
     try {
         return ExportoListaSimpleAPlanilla(listado_de_vista(lvfacturas));
-    } catch (const std::exception &) {
-        mensaje_error(QStringLiteral("Error inesperado."));
+    } catch (const std::exception &e) {
+        // What failed goes with it: a full disk, a spreadsheet that will not open.
+        muestro_error(QStringLiteral("Error inesperado.\n"), e);
         return QString();
     }
 }

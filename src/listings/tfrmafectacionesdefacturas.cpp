@@ -144,8 +144,9 @@ QString TfrmAfectacionesDeFacturas::btnExcelClick()
             {QStringLiteral("Cliente: ") + cliente->text(), QStringLiteral("Modena: ") + moneda->text(),
              QStringLiteral("Desde: ") + desde->text(), QStringLiteral("Hasta: ") + hasta->text()},
             QStringLiteral("Afectaciones de facturas"));
-    } catch (const std::exception &) {
-        mensaje_error(QStringLiteral("Error inesperado."));
+    } catch (const std::exception &e) {
+        // What failed goes with it: a full disk, a spreadsheet that will not open.
+        muestro_error(QStringLiteral("Error inesperado.\n"), e);
         return QString();
     }
 }

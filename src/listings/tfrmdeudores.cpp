@@ -81,8 +81,9 @@ QString TfrmDeudores::btnExcelClick()
     }
     try {
         return ExportoListaAPlanilla(listado_de_vista(lista), {}, kTitulo);
-    } catch (const std::exception &) {
-        mensaje_error(QStringLiteral("Error inesperado."));
+    } catch (const std::exception &e) {
+        // What failed goes with it: a full disk, a spreadsheet that will not open.
+        muestro_error(QStringLiteral("Error inesperado.\n"), e);
         return QString();
     }
 }

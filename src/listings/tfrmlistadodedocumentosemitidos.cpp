@@ -300,8 +300,9 @@ QString TfrmListadoDeDocumentosEmitidos::btnExcelClick()
         QStringLiteral("Desde: ") + txtDesde->text(), QStringLiteral("Hasta: ") + txtHasta->text()};
     try {
         return ExportoListaAPlanilla(listado_con_totales(), cabeceras, kTitulo, -1);
-    } catch (const std::exception &) {
-        mensaje_error(QStringLiteral("Error inesperado."));
+    } catch (const std::exception &e) {
+        // What failed goes with it: a full disk, a spreadsheet that will not open.
+        muestro_error(QStringLiteral("Error inesperado.\n"), e);
         return QString();
     }
 }

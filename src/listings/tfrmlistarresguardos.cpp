@@ -204,7 +204,8 @@ void TfrmListarResguardos::btnExcelClick()
         return;
     try {
         ExportoListaAPlanilla(listado_de_vista(lista), lineas(), windowTitle());
-    } catch (const std::exception &) {
-        mensaje_error(QStringLiteral("Error inesperado."));
+    } catch (const std::exception &e) {
+        // What failed goes with it: a full disk, a spreadsheet that will not open.
+        muestro_error(QStringLiteral("Error inesperado.\n"), e);
     }
 }

@@ -294,7 +294,7 @@ TEST_P(CtacteTest, SpreadsheetAndReportHoldTheSameFigures)
 
 // An output of a list never searched is refused; after a search without
 // documents the "--" row goes out; a spreadsheet that cannot be shown is an
-// "Error inesperado.".
+// "Error inesperado." followed by what failed.
 TEST_P(CtacteTest, OutputsOfAnEmptyListAndAFailedSpreadsheet)
 {
     auto f = pantalla();
@@ -315,7 +315,10 @@ TEST_P(CtacteTest, OutputsOfAnEmptyListAndAFailedSpreadsheet)
 
     salidas->abre = false;
     f->btnExcel->click();
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Error inesperado.")});
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.at(0).startsWith(QStringLiteral("Error inesperado.\nNo se pudo abrir la planilla ")))
+        << errores.at(0).toStdString();
 }
 
 // "Detalles" and a double click open the row's document in its own form,

@@ -586,7 +586,10 @@ TEST_P(DocumentosEmitidosTest, OutputsHoldTheShownFiguresAndLeaveTheListAsItWas)
     // A spreadsheet that cannot be opened: the clerk is told, the list stays.
     salidas.abre = false;
     EXPECT_TRUE(f.btnExcelClick().isEmpty());
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Error inesperado.")});
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.at(0).startsWith(QStringLiteral("Error inesperado.\nNo se pudo abrir la planilla ")))
+        << errores.at(0).toStdString();
     EXPECT_EQ(::filas(f.lstDocumentos), mostradas);
 }
 

@@ -131,7 +131,10 @@ TEST_P(ListarResguardosTest, OutputsWithTheirHeadingLinesOrTheEmptyListMessage)
     // A spreadsheet nothing opens.
     abre = false;
     f.btnExcel->click();
-    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{"Error inesperado."});
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.at(0).startsWith(QStringLiteral("Error inesperado.\nNo se pudo abrir la planilla ")))
+        << errores.at(0).toStdString();
 }
 
 TEST_P(ListarResguardosTest, ConsultarOpensTheReceiptReadOnly)
