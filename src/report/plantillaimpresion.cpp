@@ -350,8 +350,8 @@ void PlantillaImpresion::EliminoPlantilla(int CPais, int CEmpresa, const QString
         consTerr.Close();
         if (hay)
             EliminoPlantilla(codigo);
-    } catch (const std::exception &) {
-        throw EOrvError(QStringLiteral("No se pudo eliminar la plantilla"));
+    } catch (const std::exception &e) {
+        throw EOrvError(QStringLiteral("No se pudo eliminar la plantilla: ") + exceptionText(e));
     }
 }
 

@@ -140,8 +140,9 @@ bool crt::doy_saldo_linea_crt(TImpQuery &q, int codigo, int linea)
     Cantidades enLinea, enMics;
     try {
         cantidades_linea(q, codigo, linea, enLinea, enMics);
-    } catch (const std::exception &) {
-        throw EOrvError("No se pudieron cargar los datos de la linea " + num(linea) + " en la relacion con el crt");
+    } catch (const std::exception &e) {
+        throw EOrvError("No se pudieron cargar los datos de la linea " + num(linea) +
+                        " en la relacion con el crt: " + exceptionText(e));
     }
     return enLinea.bultos - enMics.bultos > 0;
 }
@@ -152,8 +153,8 @@ void crt::actualizo_saldo_de_la_linea(int codigo, int linea)
     try {
         ejecuto(cons, {"update TR600003 set ", conSaldo ? "saldo=1" : "saldo=0", "where numero = " + num(codigo),
                        "and linea=" + num(linea)});
-    } catch (const std::exception &) {
-        throw EOrvError("No se pudo actualizar el saldo de la linea " + num(linea));
+    } catch (const std::exception &e) {
+        throw EOrvError("No se pudo actualizar el saldo de la linea " + num(linea) + ": " + exceptionText(e));
     }
 }
 

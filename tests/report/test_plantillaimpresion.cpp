@@ -362,7 +362,10 @@ TEST_P(PlantillasTest, ListsCombosAndDeletions)
         p.EliminoPlantilla(0, 7, QStringLiteral("MIC"));
         ADD_FAILURE();
     } catch (const EOrvError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("No se pudo eliminar la plantilla"));
+        // With the engine's reason, as the other removal says it.
+        EXPECT_TRUE(e.message().startsWith(QLatin1String("No se pudo eliminar la plantilla: ")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QLatin1String("IMPTE006"), Qt::CaseInsensitive)) << e.message().toStdString();
     }
 }
 

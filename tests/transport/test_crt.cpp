@@ -401,6 +401,36 @@ TEST_P(Crt, BalancesAgainstTheMics)
     c.seteo_con_saldo_a_la_linea(cod, 2);
     EXPECT_EQ(entero(QStringLiteral("select saldo from TR600003 where numero=%1 and linea=2").arg(cod)), 1);
     EXPECT_EQ(c.doy_cantidad_mics_afectados(cod), 0);
+
+    // The balance cannot be stored, then the MIC lines cannot be read: each
+    // error names the line and says why in the engine's words.
+    if (engine() == u"POSTGRESQL") {
+        exec(transporte(), "create function falla_saldo() returns trigger as $$ begin raise exception 'saldo "
+                           "bloqueado'; end $$ language plpgsql");
+        exec(transporte(), "create trigger falla_saldo before update on TR600003 for each row "
+                           "execute function falla_saldo()");
+    } else {
+        exec(transporte(), "create trigger falla_saldo before update on TR600003 "
+                           "begin select raise(abort, 'saldo bloqueado'); end");
+    }
+    try {
+        c.actualizo_saldo_de_la_linea(cod, 1);
+        ADD_FAILURE() << "no error";
+    } catch (const EOrvError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("No se pudo actualizar el saldo de la linea 1: ")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QLatin1String("saldo bloqueado"))) << e.message().toStdString();
+    }
+    exec(transporte(), QStringLiteral("drop table TR600009"));
+    try {
+        c.actualizo_saldo_de_la_linea(cod, 1);
+        ADD_FAILURE() << "no error";
+    } catch (const EOrvError &e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("No se pudieron cargar los datos de la linea 1 en la relacion con el crt: ")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QLatin1String("TR600009"), Qt::CaseInsensitive)) << e.message().toStdString();
+    }
 }
 
 TEST_P(Crt, ImagesOtherThanTheCurrentOneAreDropped)
