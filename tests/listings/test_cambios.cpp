@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -397,11 +398,19 @@ TEST_P(CambiosTest, TheReportWithoutItsTemplateTellsTheClerk)
 // failure never leaving the button's handler, where it would end the program.
 TEST_P(CambiosTest, AReportThatCannotReadTheRatesIsToldAndTheScreenStays)
 {
+    QTemporaryDir trabajo; // the workstation has the report's template
+    QFile plantilla(trabajo.filePath(QStringLiteral("cambios.html")));
+    ASSERT_TRUE(plantilla.open(QIODevice::WriteOnly));
+    plantilla.write("<html><body>Cotizaciones del <#Fecha></body></html>");
+    plantilla.close();
+    const QString anterior = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(trabajo.path()));
     TCambios f(tc(), *og->monedas);
     f.fecha->setText(QStringLiteral("02/05/2024"));
     exec(og->fact, QStringLiteral("drop table D0000008"));
     dialogos.clear();
     EXPECT_NO_THROW(f.BitBtn1->click());
+    QDir::setCurrent(anterior);
     const QStringList errores = dialogos.texts(orv::MsgKind::Error);
     ASSERT_EQ(errores.size(), 1) << cuadros();
     EXPECT_TRUE(errores.at(0).contains(QLatin1String("D0000008"), Qt::CaseInsensitive)) << errores.at(0).toStdString();
