@@ -623,14 +623,20 @@ void Tfact::cargo_form()
     clienteChange();
     panelExport->setVisible(f.TipoCFE == kExportacion);
     const QString nombreTipo = o_.tipos->doy_Nombre(f.TipoCFE);
-    tipoCFE->setCurrentIndex(tipoCFE->findText(nombreTipo, Qt::MatchExactly));
+    const int guardado = tipoCFE->findText(nombreTipo, Qt::MatchExactly);
     // The types offered follow the client as it is now (its document for
     // the tax authority may have been corrected since): a stored document
     // keeps the type it was saved as, which OK would otherwise store empty.
+    // A copy takes the type the client change chose, as a new document
+    // does: the box is locked while it has lines.
+    if (guardado >= 0 || f.codigo > 0)
+        tipoCFE->setCurrentIndex(guardado);
     if (tipoCFE->currentIndex() < 0 && f.codigo > 0 && !nombreTipo.isEmpty()) {
         tipoCFE->addItem(nombreTipo);
         tipoCFE->setCurrentIndex(tipoCFE->count() - 1);
     }
+    if (f.codigo == 0)
+        panelExport->setVisible(tipo_elegido() == kExportacion);
     monedas->setCurrentIndex(monedas->findText(o_.monedas->doy_nombre(f.moneda), Qt::MatchExactly));
     monedas->setEnabled(f.numero == 0);
     fecha->setFecha(f.fecha.date());

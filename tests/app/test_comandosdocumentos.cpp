@@ -289,6 +289,43 @@ TEST_P(ComandosDocumentosTest, ModifyAndDuplicateOpenTheInvoiceFormOnTheFoundInv
     EXPECT_EQ(dialogos.forms, QStringList{QStringLiteral("sel_doc")});
 }
 
+// An invoice issued before the site went into production is of the internal
+// kind "F01", which production does not offer. Its duplicate takes the type
+// a new invoice of its client takes, as the box shows it: the copy is
+// numbered as a CFE, or kept as a proforma of that type, never stored or
+// numbered without a type (the box is locked while the copy has lines).
+TEST_P(ComandosDocumentosTest, ADuplicateOfATypeNoLongerOfferedTakesTheTypeItsClientTakesNow)
+{
+    const int k = factura_guardada(QStringLiteral("F01"));
+    const int nro = og->facturas->numero;
+    ASSERT_GT(nro, 0);
+    ambiente(2);
+    for (const bool proforma : {false, true}) {
+        SCOPED_TRACE(proforma ? "proforma" : "numbered");
+        dialogos.clear();
+        elijo(QStringLiteral("Factura"), nro);
+        QString mostrado;
+        dialogos.answerForm<Tfact>([&](Tfact &f) {
+            mostrado = f.tipoCFE->currentText();
+            EXPECT_EQ(f.tipoCFE->currentIndex(), 0);
+            f.chkProforma->setChecked(proforma);
+            f.ok->click();
+        });
+        comando("Duplicar1")->trigger();
+        EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+        const int copia = og->facturas->codigo;
+        ASSERT_GT(copia, k) << cuadros();
+        const QString tipo = scalar(db(), QStringLiteral("select TipoCFE from TR000043 where codigo = %1").arg(copia))
+                                 .toString()
+                                 .trimmed();
+        EXPECT_EQ(og->tiposDocDgi->doy_Nombre(tipo), mostrado);
+        EXPECT_NE(tipo, QStringLiteral("F01"));
+        EXPECT_EQ(og->facturas->numero > 0, !proforma);
+    }
+    EXPECT_EQ(scalar(db(), QStringLiteral("select TipoCFE from TR000043 where codigo = %1").arg(k)).toString(),
+              QStringLiteral("F01"));
+}
+
 // The clients object is shared: once the invoice form has held a client,
 // the next "Modificar" of an invoice of that client must still see that the
 // client exists. Otherwise it looks for it in the old client table, which a
