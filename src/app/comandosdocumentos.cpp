@@ -159,12 +159,19 @@ std::optional<Elegido> elijo(TPrincipal &p, const Picker &pk)
 }
 
 // The invoice of the choice loaded into the shared invoice (a proforma by
-// its key); false when there is none.
+// its key); false when there is none. The key of an invoice that has its
+// number names no proforma.
 bool cargo_factura(ObjetosGlobales &og, const Elegido &e)
 {
     const int cod = e.proforma ? e.numero : og.facturas->doy_Codigo(e.tipo, e.numero, e.serie);
     og.facturas->inicializar();
-    return cod > 0 && og.facturas->cargo1(cod);
+    if (cod <= 0 || !og.facturas->cargo1(cod))
+        return false;
+    if (e.proforma && og.facturas->numero != 0) {
+        og.facturas->inicializar();
+        return false;
+    }
+    return true;
 }
 
 void abro_factura(TPrincipal &p, bool alta)

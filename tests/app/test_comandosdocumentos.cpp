@@ -399,6 +399,46 @@ TEST_P(ComandosDocumentosTest, TheAddendaAreEditedAndAProformaDeletedByItsKey)
     EXPECT_EQ(filas(QStringLiteral("select codigo from TR000043")), QStringList{QString::number(k)});
 }
 
+// "PROFORMA" takes the typed number as a key; the key of an invoice that
+// is numbered already names no proforma, and no command may open that
+// invoice in its place.
+TEST_P(ComandosDocumentosTest, TheProformaTypeFindsOnlyProformas)
+{
+    const int numerada = factura_guardada(QStringLiteral("F01"));
+    const int proforma = factura_guardada(QStringLiteral("F01"), true);
+    ASSERT_EQ(og->facturas->numero, 0);
+    const struct {
+        const char *comando;
+        int clave;
+        const char *error;   // none: the form opens on that invoice
+        const char *abierto; // the form that opens
+    } casos[] = {
+        {"Modificar1", numerada, "No se encontro factura", nullptr},
+        {"Editaradenda1", numerada, "No se encontro factura", nullptr},
+        {"Modificar1", proforma, nullptr, "fact"},
+        {"Editaradenda1", proforma, nullptr, "frmFactEditarAdenda"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.comando) + " " + std::to_string(c.clave));
+        dialogos.clear();
+        int abierta = 0;
+        elijo(QStringLiteral("PROFORMA"), c.clave);
+        // The form that opens is left with Cancel.
+        if (!c.error)
+            dialogos.formAnswers.enqueue([&](QDialog &) { abierta = og->facturas->codigo; });
+        comando(c.comando)->trigger();
+        if (c.error) {
+            EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QLatin1String(c.error)});
+            EXPECT_EQ(dialogos.forms, QStringList{QStringLiteral("sel_doc")});
+            EXPECT_EQ(abierta, 0);
+        } else {
+            EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+            EXPECT_EQ(dialogos.forms, (QStringList{QStringLiteral("sel_doc"), QLatin1String(c.abierto)}));
+            EXPECT_EQ(abierta, c.clave);
+        }
+    }
+}
+
 TEST_P(ComandosDocumentosTest, AnnulmentInProductionWaitsForTheServiceToSayBE)
 {
     // An e-Factura numbered without being sent; then the site goes live.
