@@ -611,7 +611,8 @@ PapelDocumento papel_factura()
         copias_papel_factura,
         [](ObjetosGlobales &og) -> std::optional<CfeGuardado> {
             const factura &f = *og.facturas;
-            if (f.TipoCFE == u"F01")
+            // A proforma has no CFE yet, whatever type it is to become.
+            if (f.TipoCFE == u"F01" || f.numero == 0)
                 return std::nullopt;
             return CfeGuardado{f.TipoCFE, f.Serie, f.numero};
         }};

@@ -223,6 +223,32 @@ TEST_P(ImpresionFacturasTest, AnInvoicePrintsEachCopyWithItsLine)
     EXPECT_TRUE(errores[0].startsWith(QStringLiteral("No se encontro archivo "))) << cuadros();
 }
 
+// A proforma has no CFE and so no PDF of one, in production neither: it
+// prints its paper text. Its key is what the clerk types after
+// "PROFORMA"; the key of a numbered invoice finds no proforma.
+TEST_P(ImpresionFacturasTest, AProformaPrintsOnPaperAlsoInProduction)
+{
+    factura_guardada();
+    const int numerada = og->facturas->codigo;
+    factura_guardada(QStringLiteral("Cotizacion de flete"), true);
+    const int proforma = og->facturas->codigo;
+    exec(db(),
+         QStringLiteral("update TR000043 set TipoCFE = '111' where codigo in (%1, %2)").arg(numerada).arg(proforma));
+    ambiente(2);
+    elijo(proforma, QStringLiteral("PROFORMA"));
+    const QString pdf = tempDir() + QStringLiteral("/proforma.pdf");
+    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdf});
+    comando("Imprimir1");
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    EXPECT_EQ(vias(pdf), (QStringList{"Via 1 - ORIGINAL CLIENTE", "Via 2 - COPIA"}));
+    EXPECT_TRUE(paginas_pdf(pdf).value(0).contains(QStringLiteral("Cotizacion de flete")));
+
+    dialogos.clear();
+    elijo(numerada, QStringLiteral("PROFORMA"));
+    comando("Imprimir1");
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Esa factura no existe")});
+}
+
 TEST_P(ImpresionFacturasTest, AnExportedInvoiceIsMailedFromTheExportFolderAndPrintedByTheImport)
 {
     // No export folder: nothing is asked.
