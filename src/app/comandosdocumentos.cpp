@@ -21,6 +21,7 @@
 #include "common/mapimail.h"
 #include "entry/mensajes.h"
 #include "common/settings.h"
+#include "efactura/clasescfe.h"
 #include "efactura/efactconfig.h"
 #include "efactura/esobre.h"
 #include "efactura/servicioefactura.h"
@@ -312,8 +313,8 @@ void anulo_factura(TPrincipal &p)
     ObjetosGlobales &og = *p.objetos();
     factura &f = *elegida;
     // In production an electronic invoice is annulled here only once the
-    // tax authority has it annulled.
-    if (f.TipoCFE != u"F01" && og.configEFact->Ambiente == 2) {
+    // tax authority has it annulled; of an internal kind it keeps no state.
+    if (!es_tipo_interno(f.TipoCFE) && og.configEFact->Ambiente == 2) {
         bool ok = false;
         const QString estado = estado_cfe(og.configEFact->rut, f.TipoCFE, f.Serie, f.numero, ok);
         if (!ok) {
@@ -612,7 +613,7 @@ PapelDocumento papel_factura()
         [](ObjetosGlobales &og) -> std::optional<CfeGuardado> {
             const factura &f = *og.facturas;
             // A proforma has no CFE yet, whatever type it is to become.
-            if (f.TipoCFE == u"F01" || f.numero == 0)
+            if (es_tipo_interno(f.TipoCFE) || f.numero == 0)
                 return std::nullopt;
             return CfeGuardado{f.TipoCFE, f.Serie, f.numero};
         }};

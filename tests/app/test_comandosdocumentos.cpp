@@ -496,6 +496,25 @@ TEST_P(ComandosDocumentosTest, AnnulmentInProductionWaitsForTheServiceToSayBE)
     EXPECT_EQ(scalar(db(), QStringLiteral("select anulado from TR000043 where codigo = %1").arg(interna)).toInt(), 1);
 }
 
+// An invoice on a third party's account ("Factura Venta por Cuenta
+// Ajena") is of an internal kind, as "Factura": the service keeps no state
+// of it, and in production it is annulled without asking.
+TEST_P(ComandosDocumentosTest, AnInternalInvoiceOnAThirdPartysAccountIsAnnulledWithoutAskingTheService)
+{
+    const int k = factura_guardada(QStringLiteral("F01"));
+    const int nro = og->facturas->numero;
+    exec(db(), QStringLiteral("update TR000043 set TipoCFE = 'F02' where codigo = %1").arg(k));
+    ambiente(2);
+    ws->clearRequests();
+    elijo(QStringLiteral("Factura Venta por Cuenta Ajena"), nro);
+    dialogos.confirmAnswers.enqueue(true);
+    comando("Anular1")->trigger();
+    EXPECT_EQ(ws->count(Route::ConsCfe), 0);
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList()) << cuadros();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Information), QStringList{QStringLiteral("Factura anulada con éxito")});
+    EXPECT_EQ(scalar(db(), QStringLiteral("select anulado from TR000043 where codigo = %1").arg(k)).toInt(), 1);
+}
+
 TEST_P(ComandosDocumentosTest, SendAgainFindsTheDocumentInTheChosenSeries)
 {
     factura_guardada(QStringLiteral("111"));

@@ -249,6 +249,23 @@ TEST_P(ImpresionFacturasTest, AProformaPrintsOnPaperAlsoInProduction)
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Esa factura no existe")});
 }
 
+// An invoice issued on a third party's account ("Factura Venta por Cuenta
+// Ajena") is of an internal kind, as "Factura": no CFE PDF of its own is
+// kept, so in production it prints its paper text as that one does.
+TEST_P(ImpresionFacturasTest, AnInternalInvoiceOnAThirdPartysAccountPrintsOnPaperInProduction)
+{
+    const int numero = factura_guardada(QStringLiteral("FLETE POR CUENTA AJENA"));
+    exec(db(), QStringLiteral("update TR000043 set TipoCFE = 'F02' where codigo = %1").arg(og->facturas->codigo));
+    ambiente(2);
+    elijo(numero, QStringLiteral("Factura Venta por Cuenta Ajena"));
+    const QString pdf = tempDir() + QStringLiteral("/cuenta_ajena.pdf");
+    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdf});
+    comando("Imprimir1");
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    EXPECT_EQ(vias(pdf), (QStringList{"Via 1 - ORIGINAL CLIENTE", "Via 2 - COPIA"}));
+    EXPECT_TRUE(paginas_pdf(pdf).value(0).contains(QStringLiteral("FLETE POR CUENTA AJENA")));
+}
+
 TEST_P(ImpresionFacturasTest, AnExportedInvoiceIsMailedFromTheExportFolderAndPrintedByTheImport)
 {
     // No export folder: nothing is asked.
