@@ -4,6 +4,7 @@
 #include "data/campos.h"
 #include "data/conexionesrevisadas.h"
 #include "data/dbconn.h"
+#include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/transaccion.h"
@@ -185,6 +186,9 @@ bool clientes::cargo_por_ruc(const QString &rut, bool conAdenda)
 void clientes::cargo_viejo(const QString &nombre, paises &pais)
 {
     inicializo();
+    // A site that never had the old program has no old client table.
+    if (!existe_tabla(consFlete.Database, tablas::TR000001.nombre()))
+        return;
     // The old table keeps the billing kind and the agent mark as text.
     QString nombrePais, facturacionTexto, despachanteTexto;
     const Campos viejo{tablas::TR000001,

@@ -37,7 +37,8 @@ public:
     bool cargo_nombre_facturacion(const QString &nombre) { return cargo_nombre(nombre, false); }
     bool cargo_por_ruc(const QString &rut, bool conAdenda);
     // The client of that name in the old client table TR000001 (country by
-    // name through the countries object); empty when it has none.
+    // name through the countries object); empty when it has none or there
+    // is no such table.
     void cargo_viejo(const QString &nombre, paises &pais);
 
     // Master, billing and adenda, then the freight row, updated in place

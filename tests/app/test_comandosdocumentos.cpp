@@ -365,6 +365,28 @@ TEST_P(ComandosDocumentosTest, ModifyingAgainAnInvoiceOfTheSameClientOpensItAndA
     }
 }
 
+// A client renamed after its invoices were issued: the invoices keep the
+// name they were issued under. On a site without the old client table
+// such an invoice still opens, and no client is added.
+TEST_P(ComandosDocumentosTest, AnInvoiceOfARenamedClientOpensWithoutTheOldClientTable)
+{
+    const int k = factura_guardada(QStringLiteral("F01"));
+    const int nro = og->facturas->numero;
+    exec(db(), QStringLiteral("update iclientes set nombre = 'TRANSPORTES RENOMBRADOS SA' where codigo = %1")
+                   .arg(og->facturas->cliente));
+    const int clientes = cuenta(QStringLiteral("select count(*) from iclientes"));
+    int abierta = 0;
+    elijo(QStringLiteral("Factura"), nro);
+    dialogos.answerForm<Tfact>([&](Tfact &f) {
+        abierta = f.documento().codigo;
+        f.cancelar->click();
+    });
+    comando("Modificar1")->trigger();
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    EXPECT_EQ(abierta, k);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from iclientes")), clientes);
+}
+
 TEST_P(ComandosDocumentosTest, TheAddendaAreEditedAndAProformaDeletedByItsKey)
 {
     const int k = factura_guardada(QStringLiteral("F01"));

@@ -436,6 +436,10 @@ TEST_P(ClientesTest, OldClientTableLoader)
 {
     paises p(db());
     exec(db(), "insert into DUA00007 (codigo, nombre) values (858, 'URUGUAY')");
+    // A site without the old table has no old clients.
+    clientes sinTabla(db(), db());
+    sinTabla.cargo_viejo("VIEJO SA", p);
+    EXPECT_EQ(sinTabla.Nombre, "");
     exec(db(), "create table TR000001 (nombre varchar(240), pais varchar(30), ciunom varchar(100), fax varchar(100), "
                "contacto varchar(100), mail varchar(200), facturacion integer, despac integer)");
     exec(db(), "insert into TR000001 values ('VIEJO SA', 'URUGUAY', 'SALTO', '47 1', 'Pepe', 'v@example.com', 1, 1)");
