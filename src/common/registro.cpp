@@ -5,6 +5,8 @@
 #include "common/registro.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <optional>
@@ -14,6 +16,19 @@ namespace {
 // An empty key of the registry still exists; QSettings keeps no group
 // without a value, so a created key holds this hidden value.
 const QString kMarca = QStringLiteral(".");
+
+// The store holds passwords (the proxy's, the cached customs one), as the
+// user's own registry does: a file it makes is for that user only. QSettings
+// keeps a file's permissions when it writes it again.
+void aseguro_archivo_propio(const QSettings &s)
+{
+    const QString archivo = s.fileName();
+    if (QFileInfo::exists(archivo))
+        return;
+    QDir().mkpath(QFileInfo(archivo).absolutePath());
+    QFile f(archivo);
+    (void)f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 std::unique_ptr<QSettings> abro_archivo_registro()
 {
@@ -73,6 +88,7 @@ std::optional<QString> resuelvo_clave(QSettings &s, const QString &path, bool cr
     if (!existe) {
         if (!s.isWritable())
             return std::nullopt;
+        aseguro_archivo_propio(s);
         s.setValue(grupo + u'/' + kMarca, QString());
     }
     return grupo;
@@ -105,6 +121,7 @@ struct TRegistro::Impl {
             if (guardado.typeId() == QMetaType::QString && guardado.toString() == value.toString())
                 return;
         }
+        aseguro_archivo_propio(*s);
         s->setValue(clave, value);
     }
 };
@@ -177,6 +194,7 @@ bool TRegistro::DeleteValue(const QString &name)
     const QString v = d->valor(name);
     if (v.isEmpty())
         return false;
+    aseguro_archivo_propio(*d->s);
     d->s->remove(d->grupo + u'/' + v);
     // The key itself stays, as in the registry.
     d->s->setValue(d->grupo + u'/' + kMarca, QString());

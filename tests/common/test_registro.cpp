@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(Registro, KeysAndValuesIgnoreCase)
 {
@@ -114,4 +115,34 @@ TEST(Registro, UnchangedValuesLeaveTheFileUntouched)
         EXPECT_EQ(r.ReadString(QStringLiteral("path")), c.texto);
         EXPECT_EQ(r.ReadInteger(QStringLiteral("port")), c.numero);
     }
+}
+
+// The store holds the proxy's password and the cached customs password: the
+// file it makes is for its user only, and stays so when it is written again
+// (even where new files are readable by everybody).
+TEST(Registro, TheStoreIsReadableByItsUserOnly)
+{
+    TempRegistry tmp;
+    struct Mascara {
+        const mode_t previa = ::umask(022);
+        ~Mascara() { ::umask(previa); }
+    } mascara;
+    const auto escribo = [](const QString &clave) {
+        TRegistro r;
+        ASSERT_TRUE(r.OpenKey(QStringLiteral("Software\\Vexmundal\\Proxy"), true));
+        r.WriteString(QStringLiteral("PASS"), clave);
+        r.CloseKey();
+    };
+    const auto permisos = [] { return QFile::permissions(TRegistro::FileName()); };
+    const QFileDevice::Permissions ajenos =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    escribo(QStringLiteral("secreta"));
+    EXPECT_EQ(permisos() & ajenos, QFileDevice::Permissions());
+    EXPECT_TRUE(permisos() & QFileDevice::ReadOwner);
+    escribo(QStringLiteral("otra"));
+    EXPECT_EQ(permisos() & ajenos, QFileDevice::Permissions());
+
+    TRegistro r;
+    ASSERT_TRUE(r.OpenKey(QStringLiteral("Software\\Vexmundal\\Proxy"), false));
+    EXPECT_EQ(r.ReadString(QStringLiteral("PASS")), "otra");
 }
