@@ -224,10 +224,17 @@ QString TReporteFr3::Execute(bool open)
     return escrito;
 }
 
-void TReporteFr3::borro_existente(const QString &path)
+void TReporteFr3::reemplazo(const QString &path, const QByteArray &contenido)
 {
-    if (!QFileInfo::exists(path) || QFile::remove(path))
+    // The file of that name is replaced only by one written whole: it is
+    // not removed beforehand, so a disk that takes only part of the new one
+    // leaves the old one as it was.
+    const QFileInfo existente(path);
+    if (!existente.exists() ||
+        (existente.isFile() && existente.isWritable() && QFileInfo(existente.absolutePath()).isWritable())) {
+        grabo_archivo(path, contenido);
         return;
+    }
     throw EArchivoOcupado(QStringLiteral("Archivo Destino ya existe y no pudo ser eliminado\n"
                                          "Probablemente este abierto por alguna aplicacion\n"
                                          "Archivo: ") +
@@ -247,10 +254,9 @@ QString TReporteFr3::SaveAsPdf()
     }
     // A file that cannot be replaced is not reported as written: the caller
     // would otherwise mail or show the old PDF.
-    borro_existente(path);
     QByteArray pdf;
     SaveAsPdfStream(pdf);
-    grabo_archivo(path, pdf);
+    reemplazo(path, pdf);
     if (OpenResult)
         abro_archivo(path);
     return path;
@@ -287,7 +293,6 @@ QString TReporteFr3::SaveAsHtml()
     const QString path = fReportFileName.isEmpty() ? fReportName : fReportFileName;
     if (path.isEmpty())
         return QString();
-    borro_existente(path);
     QByteArray html;
     if (HasHtmlFiles()) {
         QStringList lineas;
@@ -296,7 +301,7 @@ QString TReporteFr3::SaveAsHtml()
     } else {
         html = orv::fr3::exporto_html(preparado_, fReportName);
     }
-    grabo_archivo(path, html);
+    reemplazo(path, html);
     if (OpenResult)
         abro_archivo(path);
     return path;

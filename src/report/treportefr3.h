@@ -184,7 +184,8 @@ public:
 private:
     void BuildReport();
     void guardo_descarga(const QString &name, const QByteArray &plantilla);
-    void borro_existente(const QString &path);
+    // Raises EArchivoOcupado when the file there cannot be replaced.
+    void reemplazo(const QString &path, const QByteArray &contenido);
 
     QString fTemplateFile;
     QString fReportName;

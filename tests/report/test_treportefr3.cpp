@@ -339,6 +339,49 @@ TEST(TReporteFr3, APrintTheDiskCannotHoldWholeIsNotSpooled)
     EXPECT_EXIT(std::exit(lleno_no_se_imprime(r) ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
+namespace {
+
+// In a process whose files may not grow past 64 bytes (a full disk, as far as
+// the report can tell): the new PDF and the new HTML are refused, and each
+// file that had the name keeps what it held.
+bool lleno_deja_los_anteriores(TReporteFr3 &r, const QString &dir)
+{
+    const QString pdf = dir + QStringLiteral("/Prueba.pdf"), html = dir + QStringLiteral("/Prueba.html");
+    for (const QString &path : {pdf, html}) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write("anterior") != 8)
+            return false;
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limite{64, 64};
+    if (setrlimit(RLIMIT_FSIZE, &limite) != 0)
+        return false;
+    int rechazos = 0;
+    try {
+        r.SaveAsPdf();
+    } catch (const EOrvError &) {
+        ++rechazos;
+    }
+    r.setReportFile(html);
+    try {
+        r.SaveAsHtml();
+    } catch (const EOrvError &) {
+        ++rechazos;
+    }
+    return rechazos == 2 && leo_archivo(pdf) == "anterior" && leo_archivo(html) == "anterior";
+}
+
+} // namespace
+
+TEST(TReporteFr3, AFileTheDiskCannotHoldWholeLeavesTheOneThatHadItsName)
+{
+    QTemporaryDir dir;
+    TReporteFr3 r;
+    preparo_treportefr3(r, dir.path());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(lleno_deja_los_anteriores(r, dir.path()) ? 0 : 1), testing::ExitedWithCode(0), "");
+}
+
 TEST(TReporteFr3, DebugFlagOffersThePrintJobWhichGoesToTheChosenFolder)
 {
     TempRegistry registro;
