@@ -130,13 +130,19 @@ std::optional<DialogService::PrinterChoice>
 QtDialogService::choosePrinter(const QString &caption, const QString &current, int copies, bool toPdf)
 {
     sin_transaccion_abierta(caption);
+    const QStringList impresoras = impresoras_del_sistema();
+    // Nowhere to print: said, instead of a list whose OK does nothing.
+    if (impresoras.isEmpty() && !toPdf) {
+        message(MsgKind::Error, caption, QStringLiteral("No hay impresoras instaladas"), MsgButtons::Ok);
+        return std::nullopt;
+    }
     // The last entry stands for a PDF file, asked for once the choice is made.
     const QString archivoPdf = QStringLiteral("Archivo PDF...");
     QDialog dlg(parentWindow());
     dlg.setWindowTitle(caption);
     auto *form = new QFormLayout(&dlg);
     auto *printers = new QComboBox(&dlg);
-    printers->addItems(impresoras_del_sistema());
+    printers->addItems(impresoras);
     if (toPdf)
         printers->addItem(archivoPdf);
     if (!current.isEmpty())

@@ -203,6 +203,28 @@ TEST(Mensajes, TheRealPrinterChooserOffersTheSystemsPrintersAndThePdfFile)
     EXPECT_EQ(ofrecidas, QPrinterInfo::availablePrinterNames() << QStringLiteral("Archivo PDF..."));
 }
 
+// A print with no printer on the system goes nowhere: the clerk is told so,
+// instead of being offered an empty list whose OK prints nothing and says
+// nothing; nothing is chosen.
+TEST(Mensajes, WithoutPrintersTheChooserSaysSoAndChoosesNothing)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has printers";
+    orv::QtDialogService servicio;
+    QStringList vistos;
+    QTimer::singleShot(0, [&] {
+        QWidget *ventana = QApplication::activeModalWidget();
+        ASSERT_NE(ventana, nullptr);
+        if (const auto *caja = qobject_cast<QMessageBox *>(ventana))
+            vistos << caja->windowTitle() + QStringLiteral(": ") + caja->text();
+        else
+            vistos << QStringLiteral("lista");
+        static_cast<QDialog *>(ventana)->accept();
+    });
+    EXPECT_FALSE(servicio.choosePrinter(QStringLiteral("Imprimir"), QString(), 1, false).has_value());
+    EXPECT_EQ(vistos, QStringList{QStringLiteral("Imprimir: No hay impresoras instaladas")});
+}
+
 TEST(ErrorSistema, CarriesTheReportForWhoeverShowsItAndTheCausesOwnText)
 {
     ScriptedDialogs d;
