@@ -104,6 +104,46 @@ protected:
         return r;
     }
 
+    // The shared receipt started for a client and currency, with the next
+    // free number, to be given lines and instruments and saved.
+    recibo &recibo_nuevo(int cliente, int moneda)
+    {
+        recibo &g = *og->recibos;
+        g.inicializo();
+        og->pagos->inicializar();
+        g.numero = g.proximo_libre();
+        g.cliente = cliente;
+        g.moneda = moneda;
+        return g;
+    }
+
+    // A saved receipt of the amount on account, paid in cash; its number.
+    int a_cuenta_guardado(int cliente, int moneda, double importe)
+    {
+        recibo &g = recibo_nuevo(cliente, moneda);
+        item_recibo *l = g.add();
+        l->concepto = QStringLiteral("A CUENTA");
+        l->importe = importe;
+        Pago *p = og->pagos->add();
+        p->documento = QStringLiteral("EFECTIVO");
+        p->moneda = moneda;
+        p->importe = importe;
+        EXPECT_TRUE(g.salvo()) << cuadros();
+        return g.numero;
+    }
+
+    // The form as Recibos > Modificar opens a stored receipt.
+    std::unique_ptr<Trec> abro_guardado(int numero, const ObjetosEntrada &o)
+    {
+        EXPECT_TRUE(og->recibos->cargo(numero));
+        og->pagos->cargo_pagos(numero);
+        auto r = std::make_unique<Trec>(o);
+        r->alta = false;
+        r->cargo_form();
+        return r;
+    }
+    std::unique_ptr<Trec> abro_guardado(int numero) { return abro_guardado(numero, objetos_entrada(*og)); }
+
     // A choice of the clerk: the item shown, then its change handler.
     static void elijo(QComboBox *c, const QString &texto)
     {
@@ -735,24 +775,13 @@ TEST_P(RecTest, ClientChangeDropsLinesAndPaymentsAndALineAboveTheBalanceIsRefuse
 TEST_P(RecTest, ALineOfASavedReceiptMayTakeWhatTheInvoiceOwesWithoutIt)
 {
     const int a = factura_de(kAcme, 1000); // 1220
-    recibo &g = *og->recibos;
-    g.inicializo();
-    og->pagos->inicializar();
-    g.numero = g.proximo_libre();
-    g.cliente = og->clientes1->doy_codigo(kAcme);
-    g.moneda = 858;
+    recibo &g = recibo_nuevo(og->clientes1->doy_codigo(kAcme), 858);
     ASSERT_EQ(agrego_facturas(g, *og->facturas, *og->comisiones, {a}, 858), QList<int>{a});
     g.get_item(0)->importe = 1000;
     ASSERT_TRUE(g.salvo()) << cuadros();
     ASSERT_EQ(saldo(a), QStringLiteral("220"));
-    const int numero = g.numero;
-
-    // Opened as Recibos > Modificar opens it.
-    ASSERT_TRUE(og->recibos->cargo(numero));
-    og->pagos->cargo_pagos(numero);
-    Trec r(objetos_entrada(*og));
-    r.alta = false;
-    r.cargo_form();
+    const auto guardada = abro_guardado(g.numero);
+    Trec &r = *guardada;
     for (const char *importe : {"1000", "1100", "1220"}) {
         SCOPED_TRACE(importe);
         dialogos.clear();
@@ -800,14 +829,10 @@ TEST_P(RecTest, AReceiptOfAClientNamedInSmallLettersIsStoredUnderItsCode)
     EXPECT_EQ(saldo(a), QStringLiteral("0"));
 
     // Opened again and saved as it stands: still that client's.
-    ASSERT_TRUE(og->recibos->cargo(numero));
-    og->pagos->cargo_pagos(numero);
-    Trec otra(objetos_entrada(*og));
-    otra.alta = false;
-    otra.cargo_form();
-    EXPECT_EQ(otra.cliente->currentText(), mostrado);
-    EXPECT_EQ(acepto(otra, otra.ok).first, QString());
-    EXPECT_EQ(otra.result(), QDialog::Accepted) << cuadros();
+    const auto otra = abro_guardado(numero);
+    EXPECT_EQ(otra->cliente->currentText(), mostrado);
+    EXPECT_EQ(acepto(*otra, otra->ok).first, QString());
+    EXPECT_EQ(otra->result(), QDialog::Accepted) << cuadros();
     EXPECT_EQ(filas(QStringLiteral("select numero, cod_cli from TR000046")), QStringList{guardado});
 }
 
@@ -817,31 +842,15 @@ TEST_P(RecTest, AReceiptOfAClientNamedInSmallLettersIsStoredUnderItsCode)
 TEST_P(RecTest, AReceiptOfAClientNoLongerBilledCanStillBeChangedAndSaved)
 {
     const int codigo = og->clientes1->doy_codigo(kPerez);
-    recibo &g = *og->recibos;
-    g.inicializo();
-    og->pagos->inicializar();
-    g.numero = g.proximo_libre();
-    g.cliente = codigo;
-    g.moneda = 858;
-    item_recibo *l = g.add();
-    l->concepto = QStringLiteral("A CUENTA");
-    l->importe = 150;
-    Pago *p = og->pagos->add();
-    p->documento = QStringLiteral("EFECTIVO");
-    p->moneda = 858;
-    p->importe = 150;
-    ASSERT_TRUE(g.salvo()) << cuadros();
-    const int numero = g.numero;
+    const int numero = a_cuenta_guardado(codigo, 858, 150);
+    ASSERT_FALSE(HasFailure());
     exec(db(), QStringLiteral("update TR600001 set facturacion = 0 where codigo = %1").arg(codigo));
 
     // Not offered for a new receipt.
     EXPECT_LT(nuevo()->cliente->findText(kPerez), 0);
 
-    ASSERT_TRUE(og->recibos->cargo(numero));
-    og->pagos->cargo_pagos(numero);
-    Trec r(objetos_entrada(*og));
-    r.alta = false;
-    r.cargo_form();
+    const auto guardada = abro_guardado(numero);
+    Trec &r = *guardada;
     EXPECT_EQ(r.cliente->currentText(), kPerez);
     EXPECT_FALSE(r.cliente->isEnabled());
     r.lineas->setCurrentItem(r.lineas->topLevelItem(0));
@@ -860,12 +869,7 @@ TEST_P(RecTest, AReceiptOfAClientNoLongerBilledCanStillBeChangedAndSaved)
 TEST_P(RecTest, AChequeOfAKindNoLongerOfferedKeepsItsKindWhenChanged)
 {
     const int a = factura_de(kAcme, 1000); // 1220
-    recibo &g = *og->recibos;
-    g.inicializo();
-    og->pagos->inicializar();
-    g.numero = g.proximo_libre();
-    g.cliente = og->clientes1->doy_codigo(kAcme);
-    g.moneda = 858;
+    recibo &g = recibo_nuevo(og->clientes1->doy_codigo(kAcme), 858);
     ASSERT_EQ(agrego_facturas(g, *og->facturas, *og->comisiones, {a}, 858), QList<int>{a});
     Pago *p = og->pagos->add();
     p->documento = QStringLiteral("CHEQUE DIFERIDO");
@@ -879,11 +883,8 @@ TEST_P(RecTest, AChequeOfAKindNoLongerOfferedKeepsItsKindWhenChanged)
     const int numero = g.numero;
     exec(dna, QStringLiteral("delete from TR000049 where nombre = 'CHEQUE DIFERIDO'"));
 
-    ASSERT_TRUE(og->recibos->cargo(numero));
-    og->pagos->cargo_pagos(numero);
-    Trec r(objetos_entrada(*og));
-    r.alta = false;
-    r.cargo_form();
+    const auto guardada = abro_guardado(numero);
+    Trec &r = *guardada;
     r.pagos->setCurrentItem(r.pagos->topLevelItem(0));
     dialogos.answerForm<Tpago>([this](Tpago &t) {
         EXPECT_EQ(t.cmbDocumento->currentText(), QStringLiteral("CHEQUE DIFERIDO"));
@@ -907,31 +908,15 @@ TEST_P(RecTest, AChequeOfAKindNoLongerOfferedKeepsItsKindWhenChanged)
 // with it and are saved in it.
 TEST_P(RecTest, AReceiptInACurrencyNoLongerInvoicedKeepsItsCurrencyWhenChanged)
 {
-    recibo &g = *og->recibos;
-    g.inicializo();
-    og->pagos->inicializar();
-    g.numero = g.proximo_libre();
-    g.cliente = og->clientes1->doy_codigo(kAcme);
-    g.moneda = 840;
-    item_recibo *l = g.add();
-    l->concepto = QStringLiteral("A CUENTA");
-    l->importe = 100;
-    Pago *p = og->pagos->add();
-    p->documento = QStringLiteral("EFECTIVO");
-    p->moneda = 840;
-    p->importe = 100;
-    ASSERT_TRUE(g.salvo()) << cuadros();
-    const int numero = g.numero;
+    const int numero = a_cuenta_guardado(og->clientes1->doy_codigo(kAcme), 840, 100);
+    ASSERT_FALSE(HasFailure());
     exec(dna, QStringLiteral("update D0000010 set mone_fact = 0 where codigo = 840"));
     Tmonedas monedas(dna, false);
     ObjetosEntrada o = objetos_entrada(*og);
     o.monedas = &monedas;
 
-    ASSERT_TRUE(og->recibos->cargo(numero));
-    og->pagos->cargo_pagos(numero);
-    Trec r(o);
-    r.alta = false;
-    r.cargo_form();
+    const auto guardada = abro_guardado(numero, o);
+    Trec &r = *guardada;
     EXPECT_EQ(r.monedas->currentText(), dolares);
     EXPECT_EQ(r.edtPagos->text().trimmed(), QStringLiteral("100.00"));
     r.pagos->setCurrentItem(r.pagos->topLevelItem(0));
