@@ -167,6 +167,15 @@ protected:
         return std::make_unique<Tcred>(objetos_entrada(*og));
     }
 
+    // A new note of the client in pesos, as the clerk starts it.
+    std::unique_ptr<Tcred> nueva_en_pesos()
+    {
+        auto c = nueva();
+        elijo(c->cmbcliente, kCliente);
+        elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+        return c;
+    }
+
     // A line on the first line of an invoice at 22 %, put in by hand past
     // the line dialog's checks, as the form then shows it.
     static void linea_a_mano(Tcred &c, int factura, double importe)
@@ -378,9 +387,7 @@ TEST_P(CredTest, EnterInAFieldRunsNoCommandOfTheForm)
 TEST_P(CredTest, TheClientAndCurrencyStayWhileTheNoteHasLines)
 {
     const int codigo = factura_guardada({{100, 1}});
-    auto c = nueva();
-    elijo(c->cmbcliente, kCliente);
-    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    auto c = nueva_en_pesos();
     const QList<QComboBox *> fijos{c->cmbcliente, c->cmbmoneda};
     for (QComboBox *fijo : fijos)
         EXPECT_TRUE(fijo->isEnabled()) << fijo->objectName().toStdString();
@@ -403,9 +410,7 @@ TEST_P(CredTest, ALineIsCreditedAtTheRateItWasInvoicedAt)
 {
     const int codigo = factura_guardada({{100, 1}});
     tasa_basica_desde_manana(20);
-    auto c = nueva();
-    elijo(c->cmbcliente, kCliente);
-    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    auto c = nueva_en_pesos();
     dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
         elijo_factura(d);
         d.chkTodoEldocumento->click();
@@ -429,9 +434,7 @@ TEST_P(CredTest, ALineIsCreditedAtTheRateItWasInvoicedAt)
 TEST_P(CredTest, TheTotalIsTheSubtotalAndTheVatShown)
 {
     const int codigo = factura_guardada({{200, 1}});
-    auto c = nueva();
-    elijo(c->cmbcliente, kCliente);
-    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    auto c = nueva_en_pesos();
     linea_a_mano(*c, codigo, 100.25);
     EXPECT_EQ(c->subtotal->text().trimmed(), QStringLiteral("100.25"));
     EXPECT_EQ(c->iva->text().trimmed(), QStringLiteral("22.06"));
@@ -591,9 +594,7 @@ TEST_P(CredTest, WholeInvoicesFromThePendingList)
 TEST_P(CredTest, ChangingALineIntoAnotherLinesInvoiceLineIsRefused)
 {
     factura_guardada({{100, 1}, {50, 1}});
-    auto c = nueva();
-    elijo(c->cmbcliente, kCliente);
-    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    auto c = nueva_en_pesos();
     for (int linea : {1, 2}) {
         dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
             elijo_factura(d);
@@ -638,9 +639,7 @@ TEST_P(CredTest, ChangingALineIntoAnotherLinesInvoiceLineIsRefused)
 TEST_P(CredTest, ALineBeingChangedStaysOneInvoiceLine)
 {
     factura_guardada({{100, 2}, {50, 1}});
-    auto c = nueva();
-    elijo(c->cmbcliente, kCliente);
-    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    auto c = nueva_en_pesos();
     dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
         elijo_factura(d);
         d.chkTodoEldocumento->click();
@@ -736,9 +735,7 @@ TEST_P(CredTest, AWholeLineIsCreditedWhenItsVatIsNotAWholeCent)
 TEST_P(CredTest, AnInvoiceLineIsTakenOnceWhateverTheOrderOfTheLines)
 {
     factura_guardada({{100, 1}, {50, 1}});
-    auto c = nueva();
-    elijo(c->cmbcliente, kCliente);
-    elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
+    auto c = nueva_en_pesos();
     const auto agrego = [&](int linea) {
         QString error;
         dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
