@@ -259,18 +259,6 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         leidos << Leido{cons_mic.Field(cCodigo).AsInteger(), cons_mic.Field(cNombre).AsString(),
                         cons_mic.Field(cDireccion).AsString(), cons_mic.Field(cTelefono).AsString()};
     cons_mic.Close();
-    std::sort(leidos.begin(), leidos.end(), [](const Leido &a, const Leido &b) { return a.compara(b) < 0; });
-    leidos.erase(std::unique(leidos.begin(), leidos.end(),
-                             [](const Leido &a, const Leido &b) { return a.compara(b) == 0; }),
-                 leidos.end());
-    for (Leido &l : leidos) {
-        TRepCliente *c = clientes.add();
-        c->codigo = l.codigo;
-        c->nombre = std::move(l.nombre);
-        c->direccion = std::move(l.direccion);
-        c->telefono = std::move(l.telefono);
-    }
-
     // Everything the balances need, in one statement: the clients with a
     // debt in the currency (clase 14), their invoices up to the date with
     // what the rule reads of them, their receipts (10) and credit notes (11),
@@ -377,6 +365,41 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         c.montoFacturas += f.total;
         c.saldos += f.saldo;
     });
+
+    // A debtor no longer in the client master still owes: it is listed
+    // under the name its latest invoice was issued to.
+    QSet<int> enMaestro;
+    for (const Leido &l : std::as_const(leidos))
+        enMaestro.insert(l.codigo);
+    QStringList sinMaestro;
+    for (auto c = cuentas.cbegin(); c != cuentas.cend(); ++c)
+        if (!enMaestro.contains(c.key()))
+            sinMaestro << num(c.key());
+    if (!sinMaestro.isEmpty()) {
+        QHash<int, QString> guardados;
+        for (abro(cons_fact1, {QStringLiteral("select cod_cli, cliente from ") + tablasdoc::facturas(),
+                               QStringLiteral("where cod_cli in (") + sinMaestro.join(u',') + u')',
+                               QStringLiteral("order by codigo")});
+             !cons_fact1.Eof(); cons_fact1.Next()) {
+            const QString nombre = cons_fact1.FieldByName(QStringLiteral("cliente")).AsString().trimmed();
+            if (!nombre.isEmpty())
+                guardados.insert(cons_fact1.FieldByName(QStringLiteral("cod_cli")).AsInteger(), nombre);
+        }
+        cons_fact1.Close();
+        for (const QString &codigo : std::as_const(sinMaestro))
+            leidos << Leido{codigo.toInt(), guardados.value(codigo.toInt()), QString(), QString()};
+    }
+    std::sort(leidos.begin(), leidos.end(), [](const Leido &a, const Leido &b) { return a.compara(b) < 0; });
+    leidos.erase(
+        std::unique(leidos.begin(), leidos.end(), [](const Leido &a, const Leido &b) { return a.compara(b) == 0; }),
+        leidos.end());
+    for (Leido &l : leidos) {
+        TRepCliente *c = clientes.add();
+        c->codigo = l.codigo;
+        c->nombre = std::move(l.nombre);
+        c->direccion = std::move(l.direccion);
+        c->telefono = std::move(l.telefono);
+    }
 
     // The clients by code, found at once for each debtor (the last of a
     // code, as get_CodCli finds it).

@@ -628,6 +628,49 @@ TEST_P(ReportesTest, ClientBalancesComeByNameInPlainCharacterOrder)
     EXPECT_EQ(total.texto(2), QStringLiteral("500.00"));
 }
 
+// A client taken out of the master keeps its debts in the listing and in
+// its total, under the name its latest invoice was issued to.
+TEST_P(ReportesTest, ClientBalancesKeepADebtorGoneFromTheMaster)
+{
+    TImpQuery q(db());
+    sql::ejecuto(q, {QStringLiteral("insert into iclientes (codigo, nombre, direccion, telefono) values (20010, "
+                                    "'MERIDIANO SA', 'Rambla 1', '')")});
+    const struct {
+        int codigo, cliente;
+        const char *nombre;
+        const char *total;
+    } facturas[] = {
+        {20010, 20010, "MERIDIANO SA", "100"},
+        {20011, 20011, "TRANSPORTES VIEJOS SRL", "250"},
+        {20012, 20011, "TRANSPORTES DEL ANDEN SRL", "50.5"},
+    };
+    for (const auto &fa : facturas)
+        sql::ejecuto(q,
+                     {QStringLiteral("insert into TR000043 (codigo, numero, TipoCFE, serie, fecha, cliente, cod_cli, "
+                                     "moneda, total, saldo, anulado, formapago) values (%1, %1, '111', 'A', %2, %3, "
+                                     "%4, 858, %5, %5, 0, 1)")
+                          .arg(fa.codigo)
+                          .arg(q.fecha_sql(kFecha), q.StrQuoted(QString::fromLatin1(fa.nombre)))
+                          .arg(fa.cliente)
+                          .arg(QString::fromLatin1(fa.total))});
+    for (const int solo : {0, 20011}) {
+        Dinero total;
+        const auto filas = rep->filas_saldo_cliente(mayo31, 858, false, solo, total);
+        ASSERT_TRUE(filas.has_value());
+        QStringList listados;
+        for (const Reportes::Fila &f : *filas)
+            listados << f.textos.value(0) + u'|' + f.textos.value(3) + u'|' + f.textos.value(6).trimmed();
+        if (solo == 0) {
+            EXPECT_EQ(listados, (QStringList{"MERIDIANO SA|1|100.00", "TRANSPORTES DEL ANDEN SRL|2|300.50"}))
+                << engine().toStdString();
+            EXPECT_EQ(total.texto(2), QStringLiteral("400.50"));
+        } else {
+            EXPECT_EQ(listados, QStringList{"TRANSPORTES DEL ANDEN SRL|2|300.50"}) << engine().toStdString();
+            EXPECT_EQ(total.texto(2), QStringLiteral("300.50"));
+        }
+    }
+}
+
 TEST_P(ReportesTest, TheBalancePassOverThousandsOfClientsShowsItsProgressAndCanBeCancelled)
 {
     constexpr int kClientes = 5000;
