@@ -619,6 +619,12 @@ void Tfact::cargo_form()
     selecciono_objeto_combo(f.cliente, cliente);
     if (cliente->currentIndex() < 0)
         selecciono_texto_combo(f.nomCliente, cliente);
+    // The box offers only the clients billed today: a saved document of a
+    // client no longer billed keeps its own, or OK would refuse it.
+    if (cliente->currentIndex() < 0 && f.codigo > 0 && f.cliente > 0 && !f.nomCliente.trimmed().isEmpty()) {
+        cliente->addItem(f.nomCliente.trimmed(), f.cliente);
+        cliente->setCurrentIndex(cliente->count() - 1);
+    }
     cliente->setEnabled(false);
     clienteChange();
     panelExport->setVisible(f.TipoCFE == kExportacion);

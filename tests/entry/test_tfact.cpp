@@ -1040,6 +1040,34 @@ TEST_P(FactTest, ADocumentOpenedToChangeKeepsItsTypeWhenItsClientIsNoLongerOffer
     }
 }
 
+// A client no longer billed (its billing flag taken off) keeps its saved
+// invoices: opened to change their addenda, they keep their client.
+TEST_P(FactTest, AnInvoiceOfAClientNoLongerBilledOpensWithItsClient)
+{
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    ASSERT_EQ(acepto(*f).first, QString());
+    const int codigo = og->facturas->codigo;
+    ASSERT_GT(og->facturas->numero, 0);
+    const int acme = og->facturas->cliente;
+
+    clientes &c = *og->clientes1;
+    ASSERT_TRUE(c.cargo_nombre(QStringLiteral("ACME URUGUAY SA"), true));
+    c.facturacion = 0;
+    ASSERT_TRUE(c.salvo(true));
+
+    auto m = abierta(codigo);
+    EXPECT_EQ(m->cliente->currentText(), QStringLiteral("ACME URUGUAY SA"));
+    m->adenda->setPlainText(QStringLiteral("ORDEN 77"));
+    EXPECT_EQ(acepto(*m).first, QString());
+    EXPECT_EQ(filas(QStringLiteral("select cod_cli, cliente from TR000043 where codigo = %1").arg(codigo)),
+              QStringList{QString::number(acme) + QStringLiteral("|ACME URUGUAY SA")});
+    ASSERT_TRUE(og->facturas->cargo1(codigo));
+    EXPECT_EQ(og->facturas->adenda, QStringList{QStringLiteral("ORDEN 77")});
+}
+
 // A cash invoice falls due on the day it is saved. Opened on a later day
 // to change its addenda, it keeps that due date: the form locks it with the
 // rest of what the CFE carries, and the due-date listings read it.
