@@ -735,7 +735,9 @@ void Tfact::okClick()
     if (!registrado_)
         f.vencimiento = vencimiento_de(e).startOfDay();
     f.cliente = e.codigoCliente;
-    f.nombre_cliente = e.cliente;
+    // A numbered document names the client as it was issued to it, whatever
+    // the client is called today.
+    f.nombre_cliente = registrado_ && !f.nomCliente.trimmed().isEmpty() ? f.nomCliente : e.cliente;
     f.anulada = 0;
     f.formaPago = formaPago->currentIndex();
     f.referencia = ref->text().trimmed();

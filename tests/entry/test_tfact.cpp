@@ -1068,6 +1068,43 @@ TEST_P(FactTest, AnInvoiceOfAClientNoLongerBilledOpensWithItsClient)
     EXPECT_EQ(og->facturas->adenda, QStringList{QStringLiteral("ORDEN 77")});
 }
 
+// A client renamed after its invoices were issued: a numbered invoice keeps
+// the name it was issued to when it is opened to change its addenda; a
+// proforma, not issued yet, takes the client's name of the day.
+TEST_P(FactTest, AnInvoiceOpenedAfterItsClientWasRenamedKeepsTheNameItWasIssuedTo)
+{
+    const struct {
+        bool proforma;
+        const char *nombre;
+    } casos[] = {{false, "ACME URUGUAY SA"}, {true, "ACME DEL ESTE SA"}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.proforma ? "proforma" : "numbered");
+        clientes &c = *og->clientes1;
+        auto f = nueva();
+        elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+        linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+        f->chkProforma->setChecked(caso.proforma);
+        ASSERT_EQ(acepto(*f).first, QString());
+        const int codigo = og->facturas->codigo;
+        const int acme = og->facturas->cliente;
+
+        ASSERT_TRUE(c.cargo_por_id(acme, true));
+        c.Nombre = QStringLiteral("ACME DEL ESTE SA");
+        ASSERT_TRUE(c.salvo(true));
+
+        auto m = abierta(codigo);
+        m->adenda->setPlainText(QStringLiteral("ORDEN 78"));
+        EXPECT_EQ(acepto(*m).first, QString());
+        EXPECT_EQ(filas(QStringLiteral("select cod_cli, cliente from TR000043 where codigo = %1").arg(codigo)),
+                  QStringList{QString::number(acme) + u'|' + QString::fromLatin1(caso.nombre)});
+
+        ASSERT_TRUE(c.cargo_por_id(acme, true));
+        c.Nombre = QStringLiteral("ACME URUGUAY SA");
+        ASSERT_TRUE(c.salvo(true));
+    }
+}
+
 // A cash invoice falls due on the day it is saved. Opened on a later day
 // to change its addenda, it keeps that due date: the form locks it with the
 // rest of what the CFE carries, and the due-date listings read it.
