@@ -43,6 +43,7 @@ struct Linea {
 struct Documento {
     TDGIFactura::Tipo tipo = TDGIFactura::Factura;
     int cliente = 0;
+    QString nombre; // the client's name as the document was issued to it
     QString numero;
     QDate fecha;
     Dinero total;
@@ -80,7 +81,7 @@ QStringList periodo(const TImpQuery &q, const char *alias, const FiltroDGI &f)
 QList<Documento> facturas(TImpQuery &q, const FiltroDGI &f, const TasasIndicadores &tasas, bool cantidadPorImporte)
 {
     QStringList s{
-        QStringLiteral("select f.codigo, f.numero, f.TipoCFE, f.fecha, f.cod_cli, f.total, f.moneda,"),
+        QStringLiteral("select f.codigo, f.numero, f.TipoCFE, f.fecha, f.cod_cli, f.cliente, f.total, f.moneda,"),
         QStringLiteral("l.item, l.cod_concepto, l.concepto, l.importe, l.cantidad, l.TasaIVA, l.ivaIndicador"),
         QStringLiteral("from ") + tablasdoc::facturas() + QStringLiteral(" f left join ") +
             tablasdoc::lineas_factura() + QStringLiteral(" l on l.numero=f.codigo")};
@@ -103,6 +104,7 @@ QList<Documento> facturas(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
                 continue;
             docs << Documento{tipo,
                               entero(q, "cod_cli"),
+                              texto(q, "cliente").trimmed(),
                               texto(q, "numero"),
                               q.FieldByName(QStringLiteral("fecha")).AsDate(),
                               leo(q, "total"),
@@ -130,7 +132,7 @@ QList<Documento> facturas(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
 // is net.
 QList<Documento> creditos(TImpQuery &q, const FiltroDGI &f, const TasasIndicadores &tasas)
 {
-    QStringList s{QStringLiteral("select n.codigo, n.numero, n.fecha, n.cod_cli, n.total, n.moneda,"),
+    QStringList s{QStringLiteral("select n.codigo, n.numero, n.fecha, n.cod_cli, n.cliente, n.total, n.moneda,"),
                   QStringLiteral("l.item, l.cod_concepto, l.descripcion, l.importe, l.TasaIVA, l.ivaIndicador"),
                   QStringLiteral("from ") + tablasdoc::notas_credito() + QStringLiteral(" n left join ") +
                       tablasdoc::lineas_nota_credito() + QStringLiteral(" l on l.numero=n.codigo")};
@@ -143,6 +145,7 @@ QList<Documento> creditos(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
             actual = codigo;
             docs << Documento{TDGIFactura::NotaCredito,
                               entero(q, "cod_cli"),
+                              texto(q, "cliente").trimmed(),
                               texto(q, "numero"),
                               q.FieldByName(QStringLiteral("fecha")).AsDate(),
                               leo(q, "total"),
@@ -242,7 +245,8 @@ void cargo_listado_dgi(TDGIFacturas &listado, DBConn *fact, DBConn *transporte, 
             continue;
         TDGIFactura *e = listado.add();
         const Cliente c = nombres.value(d.cliente);
-        e->cliente = c.nombre;
+        // A client no longer in the master is named as its document was.
+        e->cliente = nombres.contains(d.cliente) ? c.nombre : d.nombre;
         e->rut = rut_listado(c.documento);
         e->tipo = d.tipo;
         e->Numero = d.numero;

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -425,6 +426,35 @@ TEST_P(ListadoDgiTest, FirstKeysAreListedProformasAndAnnulledDocumentsAreNot)
     EXPECT_EQ(resumen(dia8).size(), 1);
     dia8.desde = dia8.hasta = kDia(7);
     EXPECT_TRUE(resumen(dia8).isEmpty());
+}
+
+// A client taken out of the master: its invoices, debit notes and credit
+// notes of the period are listed under the name they were issued to.
+TEST_P(ListadoDgiTest, ADocumentOfAClientGoneFromTheMasterKeepsTheNameItWasIssuedTo)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString nombreA = og->clientes1->doy_nombre(clienteA);
+    const QString nombreB = og->clientes1->doy_nombre(clienteB);
+    ASSERT_FALSE(nombreA.isEmpty());
+    exec(db(), QStringLiteral("delete from iclientes where codigo = %1").arg(clienteA));
+    cargo_listado_dgi(*og->listadoDgi, og->fact, db(), noviembre(), false);
+    QMap<QString, int> porNombre;
+    QStringList tipos;
+    for (int i = 0; i < og->listadoDgi->Count(); ++i) {
+        const TDGIFactura &d = *og->listadoDgi->get_item(i);
+        ++porNombre[d.cliente];
+        if (d.cliente == nombreA) {
+            EXPECT_TRUE(d.rut.isEmpty()) << d.rut.toStdString();
+            if (!tipos.contains(tipo_documento_dgi(d.tipo)))
+                tipos << tipo_documento_dgi(d.tipo);
+        }
+    }
+    // A: f1, f2, fd, fq and both credit notes; B: f3 and the eight extras.
+    const QMap<QString, int> esperado{{nombreA, 6}, {nombreB, 9}};
+    EXPECT_EQ(porNombre, esperado) << QStringList(porNombre.keys()).join(u',').toStdString();
+    tipos.sort();
+    EXPECT_EQ(tipos, (QStringList{"FACTURA", "NOTA CREDITO", "NOTA DEBITO"}));
 }
 
 TEST_P(ListadoDgiTest, CreditLinesAreNetAndTheirVatIsAdded)
