@@ -15,7 +15,8 @@ ValoresRtf credito::valores_impresion()
         throw EOrvError(QStringLiteral("Faltan objetos para imprimir la nota de credito"));
     clientes &cli = *v_.clientes;
     cli.inicializo();
-    cli.cargo_por_id(cliente, false);
+    // A client no longer in the master is named as the note was issued.
+    const bool hay = cli.cargo_por_id(cliente, false);
     const bool rut = cli.TipoDocumento == tdRut;
     const QString signo = v_.monedas->doy_signo_codigo(moneda);
     const QString moneda_ = v_.monedas->doy_nombre(moneda);
@@ -23,7 +24,7 @@ ValoresRtf credito::valores_impresion()
     ValoresRtf v;
     fijo_fecha(v, fecha.date());
     v.fijo(QStringLiteral("tipo"), QStringLiteral("NOTA DE CREDITO"));
-    v.fijo(QStringLiteral("cliente"), cli.Nombre);
+    v.fijo(QStringLiteral("cliente"), hay ? cli.Nombre : clienteNombre);
     v.fijo(QStringLiteral("ciudad"), cli.ciudad);
     v.fijo(QStringLiteral("direccion"), cli.Direccion);
     v.fijo(QStringLiteral("empresa"), empresa);

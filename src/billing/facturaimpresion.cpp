@@ -27,8 +27,9 @@ ValoresRtf factura::valores_impresion()
     if (v_.clientes) {
         clientes &c = *v_.clientes;
         c.inicializo();
-        c.cargo_por_id(cliente, false);
-        v.fijo(QStringLiteral("cliente"), c.Nombre);
+        // A client no longer in the master is named as the invoice was issued.
+        const bool hay = c.cargo_por_id(cliente, false);
+        v.fijo(QStringLiteral("cliente"), hay ? c.Nombre : nomCliente);
         v.fijo(QStringLiteral("ruc"), c.NumeroDocumento);
         v.fijo(QStringLiteral("direccion"), c.Direccion);
         v.fijo(QStringLiteral("ciudad"), c.ciudad);

@@ -452,4 +452,32 @@ TEST_P(CreditoDocTest, PaperPrintFillsTheTemplateWithEveryValueEscaped)
     EXPECT_EQ(QFileInfo(carpeta + QStringLiteral("/creditado.rtf")).size(), 0);
 }
 
+// A credit note reprinted after its client was taken out of the master
+// still names the client it was issued to.
+TEST_P(CreditoDocTest, AReprintNamesAClientNoLongerInTheMasterAsTheNoteWasIssued)
+{
+    const int a = factura_guardada({1000});
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    linea_nota(a, 1, 100);
+    n->total = 122;
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    const int codigo = n->codigo;
+    const QString nombre = clientes->doy_nombre(clienteRut);
+    ASSERT_FALSE(nombre.isEmpty());
+    exec(db(), QStringLiteral("delete from iclientes where codigo = %1").arg(clienteRut));
+    ASSERT_TRUE(n->cargo(codigo));
+
+    const QString carpeta = tempDir() + QStringLiteral("/reimpresion");
+    QDir().mkpath(carpeta);
+    QFile plantilla(carpeta + QStringLiteral("/credito.rtf"));
+    ASSERT_TRUE(plantilla.open(QIODevice::WriteOnly));
+    plantilla.write("{\\rtf1 [cliente                                  ]}");
+    plantilla.close();
+    ASSERT_TRUE(n->imprime_nota(carpeta));
+    QFile salida(carpeta + QStringLiteral("/creditado.rtf"));
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    const QString impreso = QString::fromLatin1(salida.readAll());
+    EXPECT_TRUE(impreso.contains(nombre)) << impreso.toStdString();
+}
+
 } // namespace

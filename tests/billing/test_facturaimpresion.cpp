@@ -8,6 +8,7 @@
 #include "qtprinters.h"
 
 #include "billing/numeros.h"
+#include "billing/rtfrelleno.h"
 #include "common/settings.h"
 #include "report/trep_factura.h"
 
@@ -69,6 +70,21 @@ TEST_P(ImpresionTest, TheTemplateIsFilledAsTheExpectedFile)
     EXPECT_EQ(f->doy_concepto_linea(3), QString());
     EXPECT_TRUE(f->doy_importe_linea(-1).es_cero());
     EXPECT_FALSE(f->doy_iva_linea(1));
+}
+
+// An invoice reprinted after its client was taken out of the master still
+// names the client it was issued to.
+TEST_P(ImpresionTest, AReprintNamesAClientNoLongerInTheMasterAsTheInvoiceWasIssued)
+{
+    nueva(QStringLiteral("111"), clienteCedula);
+    linea(QStringLiteral("Flete"), 100);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int codigo = f->codigo;
+    const QString nombre = clientes->doy_nombre(clienteCedula);
+    ASSERT_FALSE(nombre.isEmpty());
+    exec(db(), QStringLiteral("delete from iclientes where codigo = %1").arg(clienteCedula));
+    ASSERT_TRUE(f->cargo1(codigo));
+    EXPECT_EQ(f->valores_impresion().fijos.value(QStringLiteral("cliente")), nombre);
 }
 
 TEST_P(ImpresionTest, TheAmountInWordsIsTheAmountPrintedBesideIt)
