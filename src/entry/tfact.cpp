@@ -651,6 +651,12 @@ void Tfact::cargo_form()
     ref->setText(f.referencia);
     ref2->setText(f.referencia_2);
     cmbempresas->setCurrentIndex(cmbempresas->findText(f.empresa.trimmed(), Qt::MatchExactly));
+    // A company renamed or taken out since: the saved document keeps the
+    // one it was issued for, which OK would otherwise store empty.
+    if (cmbempresas->currentIndex() < 0 && f.codigo > 0 && !f.empresa.trimmed().isEmpty()) {
+        cmbempresas->addItem(f.empresa.trimmed());
+        cmbempresas->setCurrentIndex(cmbempresas->count() - 1);
+    }
     compraID->setText(f.CompraID);
     refresco_crts();
     // Only what was stored: the defaults the client brought would be saved

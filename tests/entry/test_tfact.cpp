@@ -1105,6 +1105,29 @@ TEST_P(FactTest, AnInvoiceOpenedAfterItsClientWasRenamedKeepsTheNameItWasIssuedT
     }
 }
 
+// A company renamed after the invoice was issued: the invoice opened to
+// change its addenda keeps the company it was issued for.
+TEST_P(FactTest, AnInvoiceOpenedAfterItsCompanyWasRenamedKeepsItsCompany)
+{
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    elijo(f->cmbempresas, kOriental);
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    ASSERT_EQ(acepto(*f).first, QString());
+    const int codigo = og->facturas->codigo;
+    ASSERT_GT(og->facturas->numero, 0);
+    exec(db(),
+         QStringLiteral("update TR600110 set nombre = 'TRANSPORTES ORIENTAL S.A.' where nombre = '%1'").arg(kOriental));
+
+    auto m = abierta(codigo);
+    EXPECT_EQ(m->cmbempresas->currentText(), kOriental);
+    m->adenda->setPlainText(QStringLiteral("ORDEN 79"));
+    EXPECT_EQ(acepto(*m).first, QString());
+    EXPECT_EQ(filas(QStringLiteral("select empresa from TR000043 where codigo = %1").arg(codigo)),
+              QStringList{kOriental});
+}
+
 // A cash invoice falls due on the day it is saved. Opened on a later day
 // to change its addenda, it keeps that due date: the form locks it with the
 // rest of what the CFE carries, and the due-date listings read it.
