@@ -51,12 +51,17 @@ std::optional<kit::Falla> chequeo_factura(const EntradaFactura &e, factura &f, c
                QStringLiteral("Factura sin importes o total negativo. No se puede Facturar"))
         .exijo([&] { return e.fecha <= vencimiento_de(e); }, QString(),
                QStringLiteral("Fecha de Vencimiento menor a Fecha de Factura"));
-    if (porCuentaAjena)
+    // What the CFE takes of the company and the client is asked before it
+    // is issued; a numbered document is not issued again, and its company
+    // or client may have been renamed or taken out since.
+    if (porCuentaAjena && !e.registrado)
         chequeos_por_cuenta_ajena(k, e.empresa, emp);
     k.exijo([&] { return !factura::esNotaDeDebito(e.tipoCFE) || f.existenReferencias(); }, QString(),
-            QStringLiteral("Debe existir al menos un documento afectado"))
-        .exijo([&] { return cliente_cargado() && c.Pais != 0; }, QStringLiteral("cliente"),
-               QStringLiteral("Cliente no tiene Definido Pais"))
+            QStringLiteral("Debe existir al menos un documento afectado"));
+    if (e.registrado)
+        return k.primera();
+    k.exijo([&] { return cliente_cargado() && c.Pais != 0; }, QStringLiteral("cliente"),
+            QStringLiteral("Cliente no tiene Definido Pais"))
         .exijo([&] { return !c.ciudad.trimmed().isEmpty(); }, QStringLiteral("cliente"),
                QStringLiteral("Cliente no tiene definida la Ciudad"))
         .exijo([&] { return c.TipoDocumentoDGI != 0; }, QStringLiteral("cliente"),

@@ -36,11 +36,13 @@ struct EntradaFactura {
     bool hayMoneda = false;
     QString tipoCFE; // the chosen type's code
     QString empresa; // "Por cuenta y orden de:" as shown
+    bool registrado = false; // numbered already: saved again, never issued again
 };
 
 // The checks of OK in their order; the first failure with its control.
 // The invoice gives the total and the references; the client is loaded by
-// its code and the company by its name (the objects are left loaded).
+// its code and the company by its name (the objects are left loaded),
+// unless the document is numbered already.
 std::optional<kit::Falla> chequeo_factura(const EntradaFactura &e, factura &f, clientes &c, empresa &emp);
 
 // The company checks of documents on behalf of a third party (invoices

@@ -719,6 +719,7 @@ void Tfact::okClick()
     e.hayMoneda = monedas->currentIndex() >= 0;
     e.tipoCFE = tipo_elegido();
     e.empresa = cmbempresas->currentText();
+    e.registrado = registrado_;
     if (kit::rechazo(this, chequeo_factura(e, f, *o_.clientes, *o_.empresas)))
         return;
 

@@ -1128,6 +1128,43 @@ TEST_P(FactTest, AnInvoiceOpenedAfterItsCompanyWasRenamedKeepsItsCompany)
               QStringList{kOriental});
 }
 
+// An invoice on behalf of a company, issued before the company was renamed,
+// still has its addenda changed: it is not issued again, so what its CFE
+// would need of the company is not asked again.
+TEST_P(FactTest, AThirdPartyInvoiceOpenedAfterItsCompanyWasRenamedCanChangeItsAddenda)
+{
+    ambiente(2);
+    exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, "
+                              "hasta, activo) values (91, '90000001141', 'A', 1, 99999, '141', '20240101', "
+                              "'20991231', 1)"));
+    ::empresa &e = *og->empresas;
+    ASSERT_TRUE(e.cargo(e.doy_codigo(kOriental)));
+    e.TipoDocumentoDGI = 2;
+    e.salvo();
+    const QString ajena = og->tiposDocDgi->doy_Nombre(QStringLiteral("141"));
+    ASSERT_FALSE(ajena.isEmpty());
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->tipoCFE, ajena);
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    elijo(f->cmbempresas, kOriental);
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    ASSERT_EQ(acepto(*f).first, QString());
+    const int codigo = og->facturas->codigo;
+    ASSERT_GT(og->facturas->numero, 0);
+    ASSERT_EQ(og->facturas->TipoCFE, QStringLiteral("141"));
+    exec(db(),
+         QStringLiteral("update TR600110 set nombre = 'TRANSPORTES ORIENTAL S.A.' where nombre = '%1'").arg(kOriental));
+
+    auto m = abierta(codigo);
+    m->adenda->setPlainText(QStringLiteral("ORDEN 80"));
+    EXPECT_EQ(acepto(*m).first, QString());
+    EXPECT_EQ(filas(QStringLiteral("select TipoCFE, empresa from TR000043 where codigo = %1").arg(codigo)),
+              QStringList{QStringLiteral("141|") + kOriental});
+    ASSERT_TRUE(og->facturas->cargo1(codigo));
+    EXPECT_EQ(og->facturas->adenda, QStringList{QStringLiteral("ORDEN 80")});
+}
+
 // A cash invoice falls due on the day it is saved. Opened on a later day
 // to change its addenda, it keeps that due date: the form locks it with the
 // rest of what the CFE carries, and the due-date listings read it.
