@@ -327,8 +327,8 @@ QList<factura::Fila> busco(factura &f, Busqueda como, const QString &refer, cons
         if (!clientes.contains(f.cliente))
             clientes << f.cliente;
     });
-    // The names of the client master when it is linked (empty for a code it
-    // does not have), else those stored on the invoices.
+    // The names of the client master when it is linked, else (and for a
+    // client the master no longer has) those stored on the invoices.
     ::clientes *maestro = f.vinculos().clientes;
     const QHash<int, QString> nombres = maestro ? nombres_de_clientes(*maestro, clientes) : QHash<int, QString>();
     for (const int k : std::as_const(claves)) {
@@ -336,7 +336,7 @@ QList<factura::Fila> busco(factura &f, Busqueda como, const QString &refer, cons
         if (h == halladas.constEnd())
             continue;
         filas << h->fila;
-        if (maestro)
+        if (maestro && nombres.contains(h->cliente))
             filas.last().textos[2] = nombres.value(h->cliente);
     }
     // The shared invoice keeps the last invoice listed.

@@ -134,6 +134,25 @@ TEST_P(ListasTest, NamesWithoutAClientCodeAreFoundByKey)
     EXPECT_TRUE(f->filas_sin_cod_cli().isEmpty());
 }
 
+// A client taken out of the master: the invoices found name it as they
+// were issued.
+TEST_P(ListasTest, SearchesNameAClientGoneFromTheMasterAsTheInvoiceWasIssued)
+{
+    const int a = guardo("111", clienteRut, 100);
+    const QString nombre = clientes->doy_nombre(clienteRut);
+    ASSERT_FALSE(nombre.isEmpty());
+    exec(db(), QStringLiteral("delete from iclientes where codigo = %1").arg(clienteRut));
+    for (const bool porLinea : {false, true}) {
+        SCOPED_TRACE(porLinea ? "by line" : "by reference");
+        const QList<factura::Fila> filas =
+            porLinea ? f->filas_por_lin(QStringLiteral("Flete"), QString(), 0, QDate(), QDate())
+                     : f->filas_por_ref(QStringLiteral("UY123"), QString(), 0, QDate(), QDate());
+        ASSERT_EQ(filas.size(), 1);
+        EXPECT_EQ(filas.first().id.codigo, quint32(a));
+        EXPECT_EQ(filas.first().textos.value(2), nombre);
+    }
+}
+
 TEST_P(ListasTest, SearchesByReferenceAndByLineLoadEachInvoiceFound)
 {
     const int a = guardo("111", clienteRut, 100);
