@@ -263,10 +263,14 @@ Reportes::Pendientes Reportes::crts_pendientes(int cod_emp, int cod_rem)
     }
     cons_mic.Close();
     p.partes << QString();
+    p.codigos << 0;
+    // Each client once, by its code: two clients may bear one name.
     for (const int cod : std::as_const(partes)) {
         const QString nombre = nombre_cliente(cod);
-        if (!nombre.trimmed().isEmpty() && !p.partes.contains(nombre))
+        if (!nombre.trimmed().isEmpty() && !p.codigos.contains(cod)) {
             p.partes << nombre;
+            p.codigos << cod;
+        }
     }
     return p;
 }

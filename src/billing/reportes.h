@@ -105,11 +105,12 @@ public:
     // ---- CRTs (reportes.cpp)
     // The CRTs of the company whose invoiced flag is 0 or unset (with
     // cod_rem > 0 only those where that client is sender or consignee), by
-    // number; and their parties' names, each once in order of appearance
-    // (sender, then consignee), after a blank first entry.
+    // number; and their parties' names, each client once in order of
+    // appearance (sender, then consignee), after a blank first entry.
     struct Pendientes {
         QStringList crts;
         QStringList partes;
+        QList<int> codigos; // each party's client code, in step with partes (0 for the blank)
     };
     Pendientes crts_pendientes(int cod_emp, int cod_rem);
     // The CRTs invoiced (or not: flag 0 or unset) of the company (0: all),

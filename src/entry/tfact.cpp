@@ -468,9 +468,13 @@ void Tfact::SelCRTClick()
     Tleo_conoc c(*o_.empresas, *o_.clientes, *o_.reportes, *o_.crts, this);
     c.cargo_form();
     c.empresa->setEnabled(true);
+    // The invoice's client by its code: the invoice shows names in capitals,
+    // the chooser as stored, and two clients may bear one name.
     const auto elijo_cliente = [&] {
-        if (cliente->currentIndex() >= 0)
-            c.clientes->setCurrentIndex(c.clientes->findText(cliente->currentText(), Qt::MatchFixedString));
+        if (cliente->currentIndex() >= 0) {
+            c.clientes->setCurrentIndex(-1);
+            selecciono_objeto_combo(doy_objeto_combo(cliente), c.clientes);
+        }
     };
     if (cmbempresas->currentIndex() >= 0 && !cmbempresas->currentText().isEmpty()) {
         c.empresa->setCurrentIndex(c.empresa->findText(cmbempresas->currentText(), Qt::MatchExactly));

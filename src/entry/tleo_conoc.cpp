@@ -3,6 +3,7 @@
 #include "entry/tleo_conoc.h"
 
 #include "billing/reportes.h"
+#include "entry/combos.h"
 #include "entry/kitformulario.h"
 #include "entry/mensajes.h"
 #include "entry/controles.h"
@@ -19,13 +20,19 @@
 namespace {
 
 // The toolkit's combos do not sort themselves: sorted after each fill,
-// keeping the item shown.
+// keeping the item shown (by its code too: two clients may bear one name).
 void ordeno(QComboBox *combo)
 {
-    const QString actual = combo->currentIndex() >= 0 ? combo->currentText() : QString();
     const bool habia = combo->currentIndex() >= 0;
+    const QString actual = habia ? combo->currentText() : QString();
+    const QVariant dato = habia ? combo->currentData() : QVariant();
     combo->model()->sort(0);
-    combo->setCurrentIndex(habia ? combo->findText(actual, Qt::MatchExactly) : -1);
+    int i = -1;
+    if (habia)
+        for (int j = 0; j < combo->count() && i < 0; ++j)
+            if (combo->itemText(j) == actual && combo->itemData(j) == dato)
+                i = j;
+    combo->setCurrentIndex(i);
 }
 
 } // namespace
@@ -85,30 +92,28 @@ void Tleo_conoc::FormActivate()
         crt->setFocus();
 }
 
-int Tleo_conoc::codigo_empresa() const
-{
-    return empresa->currentIndex() >= 0 ? empresas_.doy_codigo(empresa->currentText()) : 0;
-}
+// By the codes the entries carry: the names shown may be shared.
+int Tleo_conoc::codigo_empresa() const { return doy_objeto_combo(empresa); }
 
-int Tleo_conoc::codigo_cliente() const
-{
-    return clientes->currentIndex() >= 0 ? clientes_.doy_codigo(clientes->currentText()) : 0;
-}
+int Tleo_conoc::codigo_cliente() const { return doy_objeto_combo(clientes); }
 
 void Tleo_conoc::empresaChange()
 {
     // The client the clerk (or the invoice) chose stays chosen: the CRTs
     // listed are that client's, and it is among their parties.
-    const QString elegido = clientes->currentIndex() >= 0 ? clientes->currentText() : QString();
-    const Reportes::Pendientes pendientes = reportes_.crts_pendientes(codigo_empresa(), codigo_cliente());
+    const int elegido = codigo_cliente();
+    const Reportes::Pendientes pendientes = reportes_.crts_pendientes(codigo_empresa(), elegido);
     crt->clear();
     crt->addItems(pendientes.crts);
     clientes->clear();
-    clientes->addItems(pendientes.partes);
+    for (int i = 0; i < pendientes.partes.size(); ++i)
+        clientes->addItem(pendientes.partes[i], pendientes.codigos.value(i));
     for (QComboBox *c : {crt, clientes})
         c->model()->sort(0);
     crt->setCurrentIndex(-1);
-    clientes->setCurrentIndex(elegido.isEmpty() ? -1 : clientes->findText(elegido, Qt::MatchExactly));
+    clientes->setCurrentIndex(-1);
+    if (elegido > 0)
+        selecciono_objeto_combo(elegido, clientes);
     crtChange();
 }
 

@@ -311,6 +311,7 @@ TEST_P(ListasTest, PendingCrtsOfACompanyWithAndWithoutAParty)
     p = r.crts_pendientes(1, clientePasaporte);
     EXPECT_EQ(p.crts, QStringList{"UY200"});
     EXPECT_EQ(p.partes, (QStringList{QString(), "JOÃO DA SILVA"}));
+    EXPECT_EQ(p.codigos, (QList<int>{0, clientePasaporte}));
     p = r.crts_pendientes(3, 0);
     EXPECT_TRUE(p.crts.isEmpty());
     EXPECT_EQ(p.partes, QStringList{QString()});

@@ -8,6 +8,7 @@
 
 #include "billing/factura.h"
 #include "billing/reportes.h"
+#include "entry/combos.h"
 #include "entry/tdetalleresguardo.h"
 #include "entry/tfact.h"
 #include "entry/tfrmfacturalinea.h"
@@ -378,6 +379,46 @@ TEST_P(FactTest, TheChooserKeepsTheClientChosenAndOffersTheSecondCrtOfTheSameCli
     EXPECT_EQ(vistos, QStringList{"UY0001002"});
     EXPECT_EQ(f->crts->topLevelItemCount(), 2);
     EXPECT_EQ(facturado(QStringLiteral("UY0001002")), 1);
+}
+
+// The transport program may give two clients one name, or names differing
+// only in case (the invoice shows both in capitals): the chooser lists the
+// CRTs of the invoice's client, by its code, and keeps that client when the
+// company is chosen.
+TEST_P(FactTest, TheChooserListsTheCrtsOfTheInvoicesClientWhenAnotherBearsItsName)
+{
+    const int frigorifico = og->clientes1->doy_codigo(kFrigorifico);
+    const int lanera = og->clientes1->doy_codigo(QStringLiteral("LANERA DEMO DEL ESTE S.A."));
+    ASSERT_GT(frigorifico, 0);
+    ASSERT_GT(lanera, 0);
+    for (const QString &nombre : {kFrigorifico, QStringLiteral("Frigorifico Demo Tacuarembo S.A.")}) {
+        SCOPED_TRACE(nombre.toStdString());
+        exec(db(), QStringLiteral("update iclientes set nombre = '%1' where codigo = %2").arg(nombre).arg(lanera));
+        auto f = nueva();
+        f->cliente->setCurrentIndex(-1);
+        selecciono_objeto_combo(lanera, f->cliente);
+        ASSERT_GE(f->cliente->currentIndex(), 0);
+        emit f->cliente->activated(f->cliente->currentIndex());
+        QStringList deCualquiera, deLaEmpresa;
+        int elegido = -1;
+        dialogos.clear();
+        dialogos.answerForm<Tleo_conoc>([&](Tleo_conoc &c) {
+            deCualquiera = items(c.crt);
+            elijo(c.empresa, kOriental);
+            deLaEmpresa = items(c.crt);
+            elegido = c.codigo_cliente();
+            elijo(c.crt, QStringLiteral("AR0002001"));
+            c.ok->click();
+        });
+        f->SelCRTClick();
+        EXPECT_EQ(deCualquiera, (QStringList{"AR0002001", "UY0004001"}));
+        EXPECT_EQ(deLaEmpresa, QStringList{"AR0002001"});
+        EXPECT_EQ(elegido, lanera);
+        EXPECT_EQ(f->crts->topLevelItemCount(), 1) << cuadros();
+        EXPECT_EQ(doy_objeto_combo(f->cliente), lanera);
+        f->cancelar->click();
+        exec(db(), QStringLiteral("update TR600004 set facturado = 0 where 1=1"));
+    }
 }
 
 TEST_P(FactTest, ManualLinesAreCutAtTheLineWidthAndOnlyTheFirstCarriesTheAmount)
