@@ -621,14 +621,21 @@ void Tfact::cargo_form()
     factura &f = *o_.facturas;
     cliente->setCurrentIndex(-1);
     selecciono_objeto_combo(f.cliente, cliente);
+    // The box offers only the clients billed today: a stored document of a
+    // client no longer billed stays its own when changed (by name it could
+    // become another client's, or OK would refuse it), named as the master
+    // names it, or as it was issued when the master no longer has it.
+    if (cliente->currentIndex() < 0 && f.cliente > 0 && f.codigo > 0) {
+        QString nombre = o_.clientes->doy_nombre(f.cliente).toUpper();
+        if (nombre.trimmed().isEmpty())
+            nombre = f.nomCliente.trimmed();
+        if (!nombre.trimmed().isEmpty()) {
+            agrego_item_combo(cliente, nombre, f.cliente);
+            selecciono_objeto_combo(f.cliente, cliente);
+        }
+    }
     if (cliente->currentIndex() < 0)
         selecciono_texto_combo(f.nomCliente, cliente);
-    // The box offers only the clients billed today: a saved document of a
-    // client no longer billed keeps its own, or OK would refuse it.
-    if (cliente->currentIndex() < 0 && f.codigo > 0 && f.cliente > 0 && !f.nomCliente.trimmed().isEmpty()) {
-        cliente->addItem(f.nomCliente.trimmed(), f.cliente);
-        cliente->setCurrentIndex(cliente->count() - 1);
-    }
     cliente->setEnabled(false);
     clienteChange();
     panelExport->setVisible(f.TipoCFE == kExportacion);

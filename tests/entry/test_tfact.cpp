@@ -1206,6 +1206,42 @@ TEST_P(FactTest, AThirdPartyInvoiceOpenedAfterItsCompanyWasRenamedCanChangeItsAd
     EXPECT_EQ(og->facturas->adenda, QStringList{QStringLiteral("ORDEN 80")});
 }
 
+// A client taken out of billing is no longer offered by the form, yet its
+// saved proforma opened to be changed shows it and is saved under its code;
+// also when another client (as the transport program may write it) now
+// bears its name.
+TEST_P(FactTest, ADocumentOfAClientNoLongerBilledIsSavedAgainUnderItsOwnClient)
+{
+    const QString kAcme = QStringLiteral("ACME URUGUAY SA");
+    const int acme = og->clientes1->doy_codigo(kAcme);
+    const int otro = og->clientes1->doy_codigo(kFrigorifico);
+    ASSERT_GT(acme, 0);
+    ASSERT_GT(otro, 0);
+    for (const QString &nombreDelOtro : {kFrigorifico, QStringLiteral("Acme Uruguay SA"), kAcme}) {
+        SCOPED_TRACE(nombreDelOtro.toStdString());
+        exec(db(), QStringLiteral("update TR600001 set facturacion = 1 where codigo = %1").arg(acme));
+        exec(db(), QStringLiteral("update iclientes set nombre = '%1' where codigo = %2").arg(kFrigorifico).arg(otro));
+        auto f = nueva();
+        elijo(f->cliente, kAcme);
+        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+        linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+        f->chkProforma->setChecked(true);
+        ASSERT_EQ(acepto(*f).first, QString());
+        const int codigo = og->facturas->codigo;
+        ASSERT_GT(codigo, 0);
+
+        exec(db(), QStringLiteral("update TR600001 set facturacion = 0 where codigo = %1").arg(acme));
+        exec(db(), QStringLiteral("update iclientes set nombre = '%1' where codigo = %2").arg(nombreDelOtro).arg(otro));
+        auto m = abierta(codigo);
+        EXPECT_EQ(doy_objeto_combo(m->cliente), acme);
+        EXPECT_EQ(m->cliente->currentText(), kAcme);
+        m->adenda->setPlainText(QStringLiteral("ORDEN 55"));
+        EXPECT_EQ(acepto(*m).first, QString());
+        EXPECT_EQ(filas(QStringLiteral("select cod_cli, cliente from TR000043 where codigo = %1").arg(codigo)),
+                  QStringList{QString::number(acme) + u'|' + kAcme});
+    }
+}
+
 // A cash invoice falls due on the day it is saved. Opened on a later day
 // to change its addenda, it keeps that due date: the form locks it with the
 // rest of what the CFE carries, and the due-date listings read it.
