@@ -654,7 +654,13 @@ void Tfact::cargo_form()
     }
     if (f.codigo == 0)
         panelExport->setVisible(tipo_elegido() == kExportacion);
-    monedas->setCurrentIndex(monedas->findText(o_.monedas->doy_nombre(f.moneda), Qt::MatchExactly));
+    const QString nombreMoneda = o_.monedas->doy_nombre(f.moneda);
+    monedas->setCurrentIndex(monedas->findText(nombreMoneda, Qt::MatchExactly));
+    // A currency no longer offered for invoicing: a stored document keeps it.
+    if (monedas->currentIndex() < 0 && f.moneda > 0 && f.codigo > 0 && !nombreMoneda.isEmpty()) {
+        monedas->addItem(nombreMoneda, f.moneda);
+        monedas->setCurrentIndex(monedas->count() - 1);
+    }
     monedas->setEnabled(f.numero == 0);
     fecha->setFecha(f.fecha.date());
     fecha->setEnabled(false);

@@ -19,6 +19,7 @@
 #include "masterdata/empresa.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/paises.h"
+#include "masterdata/tmonedas.h"
 #include "transport/crt.h"
 
 #include <QCheckBox>
@@ -1239,6 +1240,39 @@ TEST_P(FactTest, ADocumentOfAClientNoLongerBilledIsSavedAgainUnderItsOwnClient)
         EXPECT_EQ(acepto(*m).first, QString());
         EXPECT_EQ(filas(QStringLiteral("select cod_cli, cliente from TR000043 where codigo = %1").arg(codigo)),
                   QStringList{QString::number(acme) + u'|' + kAcme});
+    }
+}
+
+// A currency no longer offered for invoicing stays the currency of the
+// documents stored in it: a proforma and a numbered invoice in dollars,
+// opened to be changed, show it and are saved in it.
+TEST_P(FactTest, ADocumentInACurrencyNoLongerInvoicedKeepsItsCurrencyWhenChanged)
+{
+    for (const bool proforma : {true, false}) {
+        SCOPED_TRACE(proforma ? "proforma" : "numbered");
+        exec(dna, QStringLiteral("update D0000010 set mone_fact = 1 where codigo = 840"));
+        auto f = nueva();
+        elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+        elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
+        linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+        f->chkProforma->setChecked(proforma);
+        ASSERT_EQ(acepto(*f).first, QString());
+        const int codigo = og->facturas->codigo;
+        ASSERT_GT(codigo, 0);
+
+        exec(dna, QStringLiteral("update D0000010 set mone_fact = 0 where codigo = 840"));
+        Tmonedas monedas(dna, false);
+        ObjetosEntrada o = objetos_entrada(*og);
+        o.monedas = &monedas;
+        og->facturas->cargo1(codigo);
+        Tfact m(o);
+        m.modifico = true;
+        m.cargo_form();
+        EXPECT_EQ(m.monedas->currentText(), QStringLiteral("DOLARES AMERICANOS"));
+        m.adenda->setPlainText(QStringLiteral("ORDEN 56"));
+        EXPECT_EQ(acepto(m).first, QString());
+        EXPECT_EQ(filas(QStringLiteral("select moneda from TR000043 where codigo = %1").arg(codigo)),
+                  QStringList{QStringLiteral("840")});
     }
 }
 
