@@ -1147,29 +1147,6 @@ TEST_P(FactTest, AnInvoiceOpenedAfterItsClientWasRenamedKeepsTheNameItWasIssuedT
     }
 }
 
-// A company renamed after the invoice was issued: the invoice opened to
-// change its addenda keeps the company it was issued for.
-TEST_P(FactTest, AnInvoiceOpenedAfterItsCompanyWasRenamedKeepsItsCompany)
-{
-    auto f = nueva();
-    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
-    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
-    elijo(f->cmbempresas, kOriental);
-    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
-    ASSERT_EQ(acepto(*f).first, QString());
-    const int codigo = og->facturas->codigo;
-    ASSERT_GT(og->facturas->numero, 0);
-    exec(db(),
-         QStringLiteral("update TR600110 set nombre = 'TRANSPORTES ORIENTAL S.A.' where nombre = '%1'").arg(kOriental));
-
-    auto m = abierta(codigo);
-    EXPECT_EQ(m->cmbempresas->currentText(), kOriental);
-    m->adenda->setPlainText(QStringLiteral("ORDEN 79"));
-    EXPECT_EQ(acepto(*m).first, QString());
-    EXPECT_EQ(filas(QStringLiteral("select empresa from TR000043 where codigo = %1").arg(codigo)),
-              QStringList{kOriental});
-}
-
 // An invoice on behalf of a company, issued before the company was renamed,
 // still has its addenda changed: it is not issued again, so what its CFE
 // would need of the company is not asked again.
@@ -1273,6 +1250,44 @@ TEST_P(FactTest, ADocumentInACurrencyNoLongerInvoicedKeepsItsCurrencyWhenChanged
         EXPECT_EQ(acepto(m).first, QString());
         EXPECT_EQ(filas(QStringLiteral("select moneda from TR000043 where codigo = %1").arg(codigo)),
                   QStringList{QStringLiteral("840")});
+    }
+}
+
+// The company an invoice is issued on behalf of is stored by its name. The
+// transport program may rename the company or remove it: the invoice opened
+// to be changed still shows the name it was saved with and keeps it.
+TEST_P(FactTest, ADocumentKeepsTheCompanyItNamesWhenTheCompanyIsRenamedOrRemoved)
+{
+    const int oriental = og->empresas->doy_codigo(kOriental);
+    ASSERT_GT(oriental, 0);
+    const struct {
+        const char *caso;
+        QString cambio;
+    } casos[] = {
+        {"renamed", QStringLiteral("update TR600110 set nombre = 'Transportes Demo Oriental' where codigo = %1")},
+        {"removed", QStringLiteral("delete from TR600110 where codigo = %1")},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        exec(db(), QStringLiteral("update TR600110 set nombre = '%1' where codigo = %2").arg(kOriental).arg(oriental));
+        auto f = nueva();
+        elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+        f->cmbempresas->setCurrentIndex(f->cmbempresas->findText(kOriental));
+        linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+        ASSERT_EQ(acepto(*f).first, QString());
+        const int codigo = og->facturas->codigo;
+        ASSERT_GT(codigo, 0);
+        ASSERT_EQ(filas(QStringLiteral("select empresa from TR000043 where codigo = %1").arg(codigo)),
+                  QStringList{kOriental});
+
+        exec(db(), caso.cambio.arg(oriental));
+        auto m = abierta(codigo);
+        EXPECT_EQ(m->cmbempresas->currentText(), kOriental);
+        m->adenda->setPlainText(QStringLiteral("ORDEN 57"));
+        EXPECT_EQ(acepto(*m).first, QString());
+        EXPECT_EQ(filas(QStringLiteral("select empresa from TR000043 where codigo = %1").arg(codigo)),
+                  QStringList{kOriental});
     }
 }
 
