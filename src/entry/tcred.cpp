@@ -348,6 +348,12 @@ void Tcred::cargo_form()
     }
     cmbcliente->setCurrentIndex(-1);
     selecciono_objeto_combo(n.cliente, cmbcliente);
+    // A client no longer billed is not in the list: a stored note still
+    // shows its own (by name it could show another client's).
+    if (cmbcliente->currentIndex() < 0 && n.cliente > 0 && n.codigo > 0) {
+        agrego_item_combo(cmbcliente, o_.clientes->doy_nombre(n.cliente).toUpper(), n.cliente);
+        selecciono_objeto_combo(n.cliente, cmbcliente);
+    }
     if (cmbcliente->currentIndex() < 0)
         selecciono_texto_combo(n.clienteNombre, cmbcliente);
     cmbclienteChange();

@@ -365,6 +365,44 @@ TEST_P(CredTest, ALineOfAnInvoiceCreditedAndTheNoteSaved)
     EXPECT_EQ(muestra.lineas->topLevelItemCount(), 1);
 }
 
+// A saved note of a client taken out of billing (no longer offered by the
+// form) is shown with its own client, also when another client now bears its
+// name in other letters.
+TEST_P(CredTest, ASavedNoteOfAClientNoLongerBilledShowsItsOwnClient)
+{
+    const int otro = og->clientes1->doy_codigo(QStringLiteral("FRIGORIFICO DEMO TACUAREMBO S.A."));
+    ASSERT_GT(otro, 0);
+    const int factura = factura_guardada({{100, 1}});
+    credito &n = *og->creditos;
+    n.inicializo();
+    n.TipoCFE = QStringLiteral("C01");
+    n.cliente = cliente;
+    n.clienteNombre = kCliente;
+    n.moneda = 858;
+    n.fecha = QDate::currentDate().startOfDay();
+    n.total = 122;
+    item_credito *l = n.add();
+    l->CodFact = factura;
+    l->facturaItem = 1;
+    l->iva = true;
+    l->TasaIVA = 22;
+    l->ivaIndicador = 3;
+    l->cantidad = 1;
+    l->importe = 100;
+    ASSERT_TRUE(n.salvo()) << cuadros();
+    const int nota = n.codigo;
+    exec(db(), QStringLiteral("update TR600001 set facturacion = 0 where codigo = %1").arg(cliente));
+    exec(db(), QStringLiteral("update iclientes set nombre = 'Acme Uruguay SA' where codigo = %1").arg(otro));
+
+    ASSERT_TRUE(og->creditos->cargo(nota));
+    Tcred muestra(objetos_entrada(*og));
+    muestra.alta = false;
+    muestra.cargo_form();
+    EXPECT_EQ(muestra.cmbcliente->currentData().toInt(), cliente);
+    EXPECT_EQ(muestra.cmbcliente->currentText(), kCliente);
+    EXPECT_EQ(muestra.dir->text(), QStringLiteral("AV. ITALIA 2500"));
+}
+
 // A note credits invoices of its own client and currency: once it has a
 // line both stay, so a peso invoice is never credited by a note in dollars
 // (whose amounts its balance would take as pesos), and a note is never saved
