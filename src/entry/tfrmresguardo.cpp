@@ -304,6 +304,12 @@ void TfrmResguardo::cargo_form()
         copia_->tomo_documento(*compartido_);
     Resguardo &r = *o_.resguardo;
     selecciono_objeto_combo(r.Cliente, cmbCliente);
+    // A client no longer billed is not in the list: a stored receipt still
+    // shows its own.
+    if (cmbCliente->currentIndex() < 0 && r.Cliente > 0 && r.Codigo > 0) {
+        agrego_item_combo(cmbCliente, o_.clientes->doy_nombre(r.Cliente).toUpper(), r.Cliente);
+        selecciono_objeto_combo(r.Cliente, cmbCliente);
+    }
     mskFecha->setFecha(r.Fecha.date());
     cmbMoneda->setCurrentIndex(cmbMoneda->findText(o_.monedas->doy_nombre(r.Moneda)));
     for (const QString &l : std::as_const(r.Adenda))

@@ -795,6 +795,28 @@ TEST_P(ResguardoFormTest, TheFormChecksSavesAndShowsASavedReceiptReadOnly)
     EXPECT_EQ(g.total->text(), QStringLiteral("50.00"));
 }
 
+// A saved receipt of a client taken out of billing (no longer offered by the
+// form) opens showing its own client.
+TEST_P(ResguardoFormTest, ASavedReceiptOfAClientNoLongerBilledShowsItsClient)
+{
+    ambiente(0);
+    auto f = con_una_linea();
+    dialogos->confirmAnswers.enqueue(true);
+    dialogos->confirmAnswers.enqueue(false);
+    f->btnAceptar->click();
+    ASSERT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    const int k = r->Codigo;
+    ASSERT_GT(k, 0);
+    exec(db(), QStringLiteral("update TR600001 set facturacion = 0 where codigo = %1").arg(clienteRut));
+
+    r->inicializo();
+    ASSERT_TRUE(r->cargo(k));
+    TfrmResguardo g(objetos_form());
+    g.cargo_form();
+    EXPECT_EQ(g.cmbCliente->currentData().toInt(), clienteRut);
+    EXPECT_EQ(g.cmbCliente->currentText(), QStringLiteral("IMPORTADORA DEL ESTE SRL"));
+}
+
 // The sending tells nothing itself: the form shows what it has to say as
 // soon as the CFE has left, before the number is told, as the clerk always
 // read them.
