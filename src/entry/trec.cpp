@@ -625,7 +625,9 @@ void Tpago::cargo_form()
         mskVencimiento->setFecha(p->vencimiento.date());
     edtImporte->setText(ancho_fijo(Dinero::de_double(p->importe), 10, 2).trimmed());
     edtNumero->setText(p->numero);
-    selecciono_texto_combo(o_.bancos->doy_nombre(p->IDBanco), cmbBanco);
+    // By code: two banks may bear one name.
+    cmbBanco->setCurrentIndex(-1);
+    selecciono_objeto_combo(p->IDBanco, cmbBanco);
     sucursal->setText(p->sucursal);
     librador->setText(p->librador);
     nro_cuenta->setText(p->nro_cuenta);
@@ -652,8 +654,7 @@ void Tpago::okClick()
     edtImporte->setText(ancho_fijo(importe, 15, 2).trimmed());
     if (p) {
         p->documento = cmbDocumento->currentText();
-        const int banco =
-            !cmbBanco->isHidden() && cmbBanco->currentIndex() >= 0 ? o_.bancos->doy_codigo(cmbBanco->currentText()) : 0;
+        const int banco = !cmbBanco->isHidden() && cmbBanco->currentIndex() >= 0 ? doy_objeto_combo(cmbBanco) : 0;
         // The name stored by older rows goes with the bank it names.
         if (banco != p->IDBanco)
             p->banco.clear();

@@ -31,7 +31,8 @@ int bancos::doy_codigo_brou(const QString &nom)
 
 orv::ListaCombo bancos::cargo_combo()
 {
-    return lista_combo(cons, {"select nombre from DUA00011", "order by nombre"}, FormaCombo("nombre"));
+    return lista_combo(cons, {"select codigo, nombre from DUA00011", "order by nombre"},
+                       FormaCombo("nombre").codigo("codigo"));
 }
 
 orv::ListaCombo bancos::cargo_combo_2()

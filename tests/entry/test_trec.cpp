@@ -970,6 +970,32 @@ TEST_P(RecTest, AChequesStoredBankNameGoesOnlyWhenAnotherBankIsChosen)
     }
 }
 
+// Two banks of one name (the customs list may hold a bank twice): a cheque
+// of either stays of its own bank when changed.
+TEST_P(RecTest, AChequeKeepsItsBankWhenAnotherBankBearsTheSameName)
+{
+    const int itau = 2, otro = 99;
+    exec(dna, QStringLiteral("insert into DUA00011 (codigo, nombre) values (%1, 'BANCO ITAU')").arg(otro));
+    for (const int banco : {itau, otro}) {
+        SCOPED_TRACE(banco);
+        Pago p;
+        p.documento = QStringLiteral("CHEQUE DIFERIDO");
+        p.IDBanco = banco;
+        p.numero = QStringLiteral("X-1");
+        p.moneda = 858;
+        p.vencimiento = QDate(2024, 6, 10).startOfDay();
+        p.importe = 100;
+        Tpago t(objetos_entrada(*og));
+        t.monedaRecibo = pesos;
+        t.p = &p;
+        t.cargo_form();
+        EXPECT_EQ(t.cmbBanco->currentText(), QStringLiteral("BANCO ITAU"));
+        t.edtImporte->setText(QStringLiteral("120"));
+        ASSERT_EQ(acepto(t, t.ok).first, QString());
+        EXPECT_EQ(p.IDBanco, banco);
+    }
+}
+
 } // namespace
 
 namespace {

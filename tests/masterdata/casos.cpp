@@ -623,7 +623,7 @@ const QList<CasoCatalogo> &casos_catalogo()
          ordenadas,
          -1,
          {}},
-        {"bancos", v_bancos, {}, {}, {}, {}, {}, enteras, "99", "", "0", ordenadas, -1, {}},
+        {"bancos", v_bancos, {}, {}, {}, {}, {}, enteras, "99", "", "0", con_codigo, -1, {}},
     };
     return casos;
 }

@@ -94,7 +94,7 @@ TEST_P(CiudadesBancos, Banks)
     EXPECT_EQ(b.doy_codigo("brou"), 0);
     EXPECT_EQ(b.doy_codigo_brou("CITIBANK"), 10);
     EXPECT_EQ(b.doy_nombre_por_nombre2("REPUBLICA"), "BROU");
-    EXPECT_EQ(items_combo(b.cargo_combo()), (QStringList{"BROU", "CITIBANK", "OTROS"}));
+    EXPECT_EQ(items_combo(b.cargo_combo()), (QStringList{"BROU=1", "CITIBANK=205", "OTROS=999"}));
     EXPECT_EQ(seleccion(b.cargo_combo()), -1);
     EXPECT_EQ(items_combo(b.cargo_combo_2()), (QStringList{"CITI", "OTROS", "REPUBLICA"}));
     const orv::ListaCombo latu = b.cargo_combo_latu();
