@@ -358,7 +358,13 @@ void Tcred::cargo_form()
         selecciono_texto_combo(n.clienteNombre, cmbcliente);
     cmbclienteChange();
     cmbcliente->setEnabled(false);
-    cmbmoneda->setCurrentIndex(cmbmoneda->findText(o_.monedas->doy_nombre(n.moneda), Qt::MatchExactly));
+    const QString moneda = o_.monedas->doy_nombre(n.moneda);
+    cmbmoneda->setCurrentIndex(cmbmoneda->findText(moneda, Qt::MatchExactly));
+    // A currency no longer offered for invoicing: a stored note still shows it.
+    if (cmbmoneda->currentIndex() < 0 && n.codigo > 0 && !moneda.isEmpty()) {
+        cmbmoneda->addItem(moneda, n.moneda);
+        cmbmoneda->setCurrentIndex(cmbmoneda->count() - 1);
+    }
     cmbmoneda->setEnabled(false);
     fecha->setFecha(n.fecha.date());
     fecha->setEnabled(false);

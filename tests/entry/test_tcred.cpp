@@ -17,6 +17,7 @@
 #include "listings/incongruencias.h"
 #include "masterdata/clientes.h"
 #include "masterdata/empresa.h"
+#include "masterdata/tmonedas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -401,6 +402,42 @@ TEST_P(CredTest, ASavedNoteOfAClientNoLongerBilledShowsItsOwnClient)
     EXPECT_EQ(muestra.cmbcliente->currentData().toInt(), cliente);
     EXPECT_EQ(muestra.cmbcliente->currentText(), kCliente);
     EXPECT_EQ(muestra.dir->text(), QStringLiteral("AV. ITALIA 2500"));
+}
+
+// A saved note in a currency no longer offered for invoicing is shown in
+// its currency.
+TEST_P(CredTest, ASavedNoteInACurrencyNoLongerInvoicedShowsItsCurrency)
+{
+    const int factura = factura_guardada({{100, 1}});
+    credito &n = *og->creditos;
+    n.inicializo();
+    n.TipoCFE = QStringLiteral("C01");
+    n.cliente = cliente;
+    n.clienteNombre = kCliente;
+    n.moneda = 858;
+    n.fecha = QDate::currentDate().startOfDay();
+    n.total = 122;
+    item_credito *l = n.add();
+    l->CodFact = factura;
+    l->facturaItem = 1;
+    l->iva = true;
+    l->TasaIVA = 22;
+    l->ivaIndicador = 3;
+    l->cantidad = 1;
+    l->importe = 100;
+    ASSERT_TRUE(n.salvo()) << cuadros();
+    const int nota = n.codigo;
+    exec(db(), QStringLiteral("update TR000051 set moneda = 840 where codigo = %1").arg(nota));
+    exec(dna, QStringLiteral("update D0000010 set mone_fact = 0 where codigo = 840"));
+    Tmonedas monedas(dna, false);
+    ObjetosEntrada o = objetos_entrada(*og);
+    o.monedas = &monedas;
+
+    ASSERT_TRUE(og->creditos->cargo(nota));
+    Tcred muestra(o);
+    muestra.alta = false;
+    muestra.cargo_form();
+    EXPECT_EQ(muestra.cmbmoneda->currentText(), QStringLiteral("DOLARES AMERICANOS"));
 }
 
 // A note credits invoices of its own client and currency: once it has a
