@@ -311,7 +311,14 @@ void TfrmResguardo::cargo_form()
         selecciono_objeto_combo(r.Cliente, cmbCliente);
     }
     mskFecha->setFecha(r.Fecha.date());
-    cmbMoneda->setCurrentIndex(cmbMoneda->findText(o_.monedas->doy_nombre(r.Moneda)));
+    const QString moneda = o_.monedas->doy_nombre(r.Moneda);
+    cmbMoneda->setCurrentIndex(cmbMoneda->findText(moneda));
+    // A currency no longer offered for invoicing: a stored receipt still
+    // shows it.
+    if (cmbMoneda->currentIndex() < 0 && r.Codigo > 0 && !moneda.isEmpty()) {
+        cmbMoneda->addItem(moneda, r.Moneda);
+        cmbMoneda->setCurrentIndex(cmbMoneda->count() - 1);
+    }
     for (const QString &l : std::as_const(r.Adenda))
         adenda->appendPlainText(l);
     if (r.Codigo > 0) {

@@ -817,6 +817,28 @@ TEST_P(ResguardoFormTest, ASavedReceiptOfAClientNoLongerBilledShowsItsClient)
     EXPECT_EQ(g.cmbCliente->currentText(), QStringLiteral("IMPORTADORA DEL ESTE SRL"));
 }
 
+// A saved receipt in a currency no longer offered for invoicing opens
+// showing its currency.
+TEST_P(ResguardoFormTest, ASavedReceiptInACurrencyNoLongerInvoicedShowsItsCurrency)
+{
+    ambiente(0);
+    auto f = con_una_linea();
+    dialogos->confirmAnswers.enqueue(true);
+    dialogos->confirmAnswers.enqueue(false);
+    f->btnAceptar->click();
+    ASSERT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    const int k = r->Codigo;
+    ASSERT_GT(k, 0);
+    monedas->limpioFacturacion();
+
+    r->inicializo();
+    ASSERT_TRUE(r->cargo(k));
+    TfrmResguardo g(objetos_form());
+    g.cargo_form();
+    EXPECT_EQ(g.cmbMoneda->currentText(), monedas->doy_nombre(858));
+    EXPECT_FALSE(g.cmbMoneda->currentText().isEmpty());
+}
+
 // The sending tells nothing itself: the form shows what it has to say as
 // soon as the CFE has left, before the number is told, as the clerk always
 // read them.
