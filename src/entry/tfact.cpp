@@ -688,6 +688,12 @@ void Tfact::cargo_form()
         MenuLineas->setEnabled(false);
     if (!panelExport->isHidden()) {
         condicion->setCurrentIndex(condicion->findText(f.ClausulaVenta, Qt::MatchExactly));
+        // The conditions offered are those in force today: a stored
+        // document keeps the one it was saved with.
+        if (condicion->currentIndex() < 0 && f.codigo > 0 && !f.ClausulaVenta.isEmpty()) {
+            condicion->addItem(f.ClausulaVenta);
+            condicion->setCurrentIndex(condicion->count() - 1);
+        }
         transporte->setCurrentIndex(indice_combo_codigo(transporte, f.Via_Transp));
         modalidad->setCurrentIndex(indice_combo_codigo(modalidad, f.ModVenta));
     }

@@ -842,6 +842,50 @@ TEST_P(FactTest, AnExportInvoiceFromACrtIsPostedWithItsFreightAsExports)
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002 where TipoCFE = '121' and CodSeg <> ''")), 1);
 }
 
+// The sale conditions offered are those in force today: an export invoice
+// whose condition has lapsed since, opened to change its addenda, shows the
+// condition it was saved with and keeps it.
+TEST_P(FactTest, AnExportInvoiceKeepsItsSaleConditionWhenTheConditionHasLapsed)
+{
+    ambiente(2);
+    og->tiposDocDgi->agregarCFE(QStringLiteral("121"));
+    efactConfig &config = *og->configEFact;
+    TCae rango;
+    rango.idDGI = QStringLiteral("90000001210");
+    rango.serie = QStringLiteral("A");
+    rango.nroInicio = 1;
+    rango.nroFin = 99999;
+    rango.tipoDocumento = QStringLiteral("121");
+    rango.fechaInicio = QStringLiteral("20000101");
+    rango.fechaVencimiento = QStringLiteral("20991231");
+    rango.activo = 1;
+    ASSERT_EQ(config.Caes.agrego(rango), QString());
+    config.salvo();
+    config.cargo();
+
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("DISTRIBUIDORA DEMO PAMPA S.R.L."));
+    elijo(f->tipoCFE, og->tiposDocDgi->doy_Nombre(QStringLiteral("121")));
+    elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
+    f->condicion->setCurrentIndex(0);
+    const QString condicion = f->condicion->currentText();
+    ASSERT_FALSE(condicion.isEmpty());
+    f->transporte->setCurrentIndex(2);
+    f->modalidad->setCurrentIndex(0);
+    tomo(*f, kOriental, QStringLiteral("UY0001001"));
+    ASSERT_EQ(acepto(*f).first, QString()) << cuadros();
+    const int codigo = og->facturas->codigo;
+    ASSERT_GT(codigo, 0);
+
+    exec(dna, QStringLiteral("update D0000026 set hasta = '20000101' where 1=1"));
+    auto m = abierta(codigo);
+    EXPECT_EQ(m->condicion->currentText(), condicion);
+    m->adenda->setPlainText(QStringLiteral("ORDEN 58"));
+    EXPECT_EQ(acepto(*m).first, QString());
+    EXPECT_EQ(filas(QStringLiteral("select ClausulaVenta from TR000043 where codigo = %1").arg(codigo)),
+              QStringList{condicion});
+}
+
 TEST_P(FactTest, SavedInvoiceKeepsWhatTheFormHeldAndReopensWithItsOwnAddendaOnly)
 {
     // The client's own addenda are what a new invoice proposes.
