@@ -555,6 +555,26 @@ protected:
         dialogos->clear();
         return f;
     }
+    // That receipt accepted through the form, not printed; its key (0 when
+    // it was not saved).
+    int guardado_con_una_linea()
+    {
+        auto f = con_una_linea();
+        dialogos->confirmAnswers.enqueue(true);
+        dialogos->confirmAnswers.enqueue(false);
+        f->btnAceptar->click();
+        EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+        return f->result() == QDialog::Accepted ? r->Codigo : 0;
+    }
+    // The form showing the stored receipt of that key.
+    std::unique_ptr<TfrmResguardo> abierto(int codigo)
+    {
+        r->inicializo();
+        EXPECT_TRUE(r->cargo(codigo));
+        auto g = std::make_unique<TfrmResguardo>(objetos_form());
+        g->cargo_form();
+        return g;
+    }
 };
 ORV_DB_TEST_SUITE(ResguardoFormTest);
 
@@ -800,21 +820,13 @@ TEST_P(ResguardoFormTest, TheFormChecksSavesAndShowsASavedReceiptReadOnly)
 TEST_P(ResguardoFormTest, ASavedReceiptOfAClientNoLongerBilledShowsItsClient)
 {
     ambiente(0);
-    auto f = con_una_linea();
-    dialogos->confirmAnswers.enqueue(true);
-    dialogos->confirmAnswers.enqueue(false);
-    f->btnAceptar->click();
-    ASSERT_EQ(f->result(), QDialog::Accepted) << cuadros();
-    const int k = r->Codigo;
+    const int k = guardado_con_una_linea();
     ASSERT_GT(k, 0);
     exec(db(), QStringLiteral("update TR600001 set facturacion = 0 where codigo = %1").arg(clienteRut));
 
-    r->inicializo();
-    ASSERT_TRUE(r->cargo(k));
-    TfrmResguardo g(objetos_form());
-    g.cargo_form();
-    EXPECT_EQ(g.cmbCliente->currentData().toInt(), clienteRut);
-    EXPECT_EQ(g.cmbCliente->currentText(), QStringLiteral("IMPORTADORA DEL ESTE SRL"));
+    const auto g = abierto(k);
+    EXPECT_EQ(g->cmbCliente->currentData().toInt(), clienteRut);
+    EXPECT_EQ(g->cmbCliente->currentText(), QStringLiteral("IMPORTADORA DEL ESTE SRL"));
 }
 
 // A saved receipt in a currency no longer offered for invoicing opens
@@ -822,21 +834,13 @@ TEST_P(ResguardoFormTest, ASavedReceiptOfAClientNoLongerBilledShowsItsClient)
 TEST_P(ResguardoFormTest, ASavedReceiptInACurrencyNoLongerInvoicedShowsItsCurrency)
 {
     ambiente(0);
-    auto f = con_una_linea();
-    dialogos->confirmAnswers.enqueue(true);
-    dialogos->confirmAnswers.enqueue(false);
-    f->btnAceptar->click();
-    ASSERT_EQ(f->result(), QDialog::Accepted) << cuadros();
-    const int k = r->Codigo;
+    const int k = guardado_con_una_linea();
     ASSERT_GT(k, 0);
     monedas->limpioFacturacion();
 
-    r->inicializo();
-    ASSERT_TRUE(r->cargo(k));
-    TfrmResguardo g(objetos_form());
-    g.cargo_form();
-    EXPECT_EQ(g.cmbMoneda->currentText(), monedas->doy_nombre(858));
-    EXPECT_FALSE(g.cmbMoneda->currentText().isEmpty());
+    const auto g = abierto(k);
+    EXPECT_EQ(g->cmbMoneda->currentText(), monedas->doy_nombre(858));
+    EXPECT_FALSE(g->cmbMoneda->currentText().isEmpty());
 }
 
 // The sending tells nothing itself: the form shows what it has to say as

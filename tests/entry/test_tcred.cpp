@@ -135,6 +135,40 @@ protected:
         cliente = c.Codigo;
     }
 
+    // A saved note of the client in pesos crediting 100 + 22 of the first
+    // line of that invoice; its key.
+    int nota_guardada(int factura)
+    {
+        credito &n = *og->creditos;
+        n.inicializo();
+        n.TipoCFE = QStringLiteral("C01");
+        n.cliente = cliente;
+        n.clienteNombre = kCliente;
+        n.moneda = 858;
+        n.fecha = QDate::currentDate().startOfDay();
+        n.total = 122;
+        item_credito *l = n.add();
+        l->CodFact = factura;
+        l->facturaItem = 1;
+        l->iva = true;
+        l->TasaIVA = 22;
+        l->ivaIndicador = 3;
+        l->cantidad = 1;
+        l->importe = 100;
+        EXPECT_TRUE(n.salvo()) << cuadros();
+        return n.codigo;
+    }
+
+    // The form showing a stored note, as the statement opens it.
+    std::unique_ptr<Tcred> mostrada(int nota, const ObjetosEntrada &o)
+    {
+        EXPECT_TRUE(og->creditos->cargo(nota));
+        auto c = std::make_unique<Tcred>(o);
+        c->alta = false;
+        c->cargo_form();
+        return c;
+    }
+
     // A saved invoice of the client in pesos: one line per (amount, quantity)
     // at 22 %; its key.
     int factura_guardada(QList<std::pair<double, double>> lineas)
@@ -373,71 +407,30 @@ TEST_P(CredTest, ASavedNoteOfAClientNoLongerBilledShowsItsOwnClient)
 {
     const int otro = og->clientes1->doy_codigo(QStringLiteral("FRIGORIFICO DEMO TACUAREMBO S.A."));
     ASSERT_GT(otro, 0);
-    const int factura = factura_guardada({{100, 1}});
-    credito &n = *og->creditos;
-    n.inicializo();
-    n.TipoCFE = QStringLiteral("C01");
-    n.cliente = cliente;
-    n.clienteNombre = kCliente;
-    n.moneda = 858;
-    n.fecha = QDate::currentDate().startOfDay();
-    n.total = 122;
-    item_credito *l = n.add();
-    l->CodFact = factura;
-    l->facturaItem = 1;
-    l->iva = true;
-    l->TasaIVA = 22;
-    l->ivaIndicador = 3;
-    l->cantidad = 1;
-    l->importe = 100;
-    ASSERT_TRUE(n.salvo()) << cuadros();
-    const int nota = n.codigo;
+    const int nota = nota_guardada(factura_guardada({{100, 1}}));
+    ASSERT_FALSE(HasFailure());
     exec(db(), QStringLiteral("update TR600001 set facturacion = 0 where codigo = %1").arg(cliente));
     exec(db(), QStringLiteral("update iclientes set nombre = 'Acme Uruguay SA' where codigo = %1").arg(otro));
 
-    ASSERT_TRUE(og->creditos->cargo(nota));
-    Tcred muestra(objetos_entrada(*og));
-    muestra.alta = false;
-    muestra.cargo_form();
-    EXPECT_EQ(muestra.cmbcliente->currentData().toInt(), cliente);
-    EXPECT_EQ(muestra.cmbcliente->currentText(), kCliente);
-    EXPECT_EQ(muestra.dir->text(), QStringLiteral("AV. ITALIA 2500"));
+    const auto muestra = mostrada(nota, objetos_entrada(*og));
+    EXPECT_EQ(muestra->cmbcliente->currentData().toInt(), cliente);
+    EXPECT_EQ(muestra->cmbcliente->currentText(), kCliente);
+    EXPECT_EQ(muestra->dir->text(), QStringLiteral("AV. ITALIA 2500"));
 }
 
 // A saved note in a currency no longer offered for invoicing is shown in
 // its currency.
 TEST_P(CredTest, ASavedNoteInACurrencyNoLongerInvoicedShowsItsCurrency)
 {
-    const int factura = factura_guardada({{100, 1}});
-    credito &n = *og->creditos;
-    n.inicializo();
-    n.TipoCFE = QStringLiteral("C01");
-    n.cliente = cliente;
-    n.clienteNombre = kCliente;
-    n.moneda = 858;
-    n.fecha = QDate::currentDate().startOfDay();
-    n.total = 122;
-    item_credito *l = n.add();
-    l->CodFact = factura;
-    l->facturaItem = 1;
-    l->iva = true;
-    l->TasaIVA = 22;
-    l->ivaIndicador = 3;
-    l->cantidad = 1;
-    l->importe = 100;
-    ASSERT_TRUE(n.salvo()) << cuadros();
-    const int nota = n.codigo;
+    const int nota = nota_guardada(factura_guardada({{100, 1}}));
+    ASSERT_FALSE(HasFailure());
     exec(db(), QStringLiteral("update TR000051 set moneda = 840 where codigo = %1").arg(nota));
     exec(dna, QStringLiteral("update D0000010 set mone_fact = 0 where codigo = 840"));
     Tmonedas monedas(dna, false);
     ObjetosEntrada o = objetos_entrada(*og);
     o.monedas = &monedas;
 
-    ASSERT_TRUE(og->creditos->cargo(nota));
-    Tcred muestra(o);
-    muestra.alta = false;
-    muestra.cargo_form();
-    EXPECT_EQ(muestra.cmbmoneda->currentText(), QStringLiteral("DOLARES AMERICANOS"));
+    EXPECT_EQ(mostrada(nota, o)->cmbmoneda->currentText(), QStringLiteral("DOLARES AMERICANOS"));
 }
 
 // A note credits invoices of its own client and currency: once it has a

@@ -101,6 +101,33 @@ protected:
         return series;
     }
 
+    // A new export invoice (121) in dollars of the demo's export client, in
+    // production with a range of its own; conditions, transport and
+    // modality still to be chosen.
+    std::unique_ptr<Tfact> exportacion_nueva()
+    {
+        ambiente(2);
+        og->tiposDocDgi->agregarCFE(QStringLiteral("121"));
+        efactConfig &config = *og->configEFact;
+        TCae rango;
+        rango.idDGI = QStringLiteral("90000001210");
+        rango.serie = QStringLiteral("A");
+        rango.nroInicio = 1;
+        rango.nroFin = 99999;
+        rango.tipoDocumento = QStringLiteral("121");
+        rango.fechaInicio = QStringLiteral("20000101");
+        rango.fechaVencimiento = QStringLiteral("20991231");
+        rango.activo = 1;
+        EXPECT_EQ(config.Caes.agrego(rango), QString());
+        config.salvo();
+        config.cargo();
+        auto f = nueva();
+        elijo(f->cliente, QStringLiteral("DISTRIBUIDORA DEMO PAMPA S.R.L."));
+        elijo(f->tipoCFE, og->tiposDocDgi->doy_Nombre(QStringLiteral("121")));
+        elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
+        return f;
+    }
+
     // A proforma in dollars with the CRTs UY0001001 and UY0001002, saved;
     // its key is og->facturas->codigo (0 when the save failed).
     std::unique_ptr<Tfact> proforma_con_dos_crts()
@@ -803,26 +830,8 @@ TEST_P(FactTest, ExportAndThirdPartyDocumentsCheckTheirOwnFieldsInProduction)
 // have it refused once numbered.
 TEST_P(FactTest, AnExportInvoiceFromACrtIsPostedWithItsFreightAsExports)
 {
-    ambiente(2);
-    og->tiposDocDgi->agregarCFE(QStringLiteral("121"));
-    efactConfig &config = *og->configEFact;
-    TCae rango;
-    rango.idDGI = QStringLiteral("90000001210");
-    rango.serie = QStringLiteral("A");
-    rango.nroInicio = 1;
-    rango.nroFin = 99999;
-    rango.tipoDocumento = QStringLiteral("121");
-    rango.fechaInicio = QStringLiteral("20000101");
-    rango.fechaVencimiento = QStringLiteral("20991231");
-    rango.activo = 1;
-    ASSERT_EQ(config.Caes.agrego(rango), QString());
-    config.salvo();
-    config.cargo();
-
-    auto f = nueva();
-    elijo(f->cliente, QStringLiteral("DISTRIBUIDORA DEMO PAMPA S.R.L."));
-    elijo(f->tipoCFE, og->tiposDocDgi->doy_Nombre(QStringLiteral("121")));
-    elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
+    auto f = exportacion_nueva();
+    ASSERT_FALSE(HasFailure());
     f->condicion->setCurrentIndex(0);
     f->transporte->setCurrentIndex(2);
     f->modalidad->setCurrentIndex(0);
@@ -847,26 +856,8 @@ TEST_P(FactTest, AnExportInvoiceFromACrtIsPostedWithItsFreightAsExports)
 // condition it was saved with and keeps it.
 TEST_P(FactTest, AnExportInvoiceKeepsItsSaleConditionWhenTheConditionHasLapsed)
 {
-    ambiente(2);
-    og->tiposDocDgi->agregarCFE(QStringLiteral("121"));
-    efactConfig &config = *og->configEFact;
-    TCae rango;
-    rango.idDGI = QStringLiteral("90000001210");
-    rango.serie = QStringLiteral("A");
-    rango.nroInicio = 1;
-    rango.nroFin = 99999;
-    rango.tipoDocumento = QStringLiteral("121");
-    rango.fechaInicio = QStringLiteral("20000101");
-    rango.fechaVencimiento = QStringLiteral("20991231");
-    rango.activo = 1;
-    ASSERT_EQ(config.Caes.agrego(rango), QString());
-    config.salvo();
-    config.cargo();
-
-    auto f = nueva();
-    elijo(f->cliente, QStringLiteral("DISTRIBUIDORA DEMO PAMPA S.R.L."));
-    elijo(f->tipoCFE, og->tiposDocDgi->doy_Nombre(QStringLiteral("121")));
-    elijo(f->monedas, QStringLiteral("DOLARES AMERICANOS"));
+    auto f = exportacion_nueva();
+    ASSERT_FALSE(HasFailure());
     f->condicion->setCurrentIndex(0);
     const QString condicion = f->condicion->currentText();
     ASSERT_FALSE(condicion.isEmpty());
