@@ -531,7 +531,7 @@ TEST_P(ListadoDgiTest, ALineAmountPastTheCentIsListedAtTheCentItAdded)
     EXPECT_EQ(l.iva.texto(2), QStringLiteral("2.20"));
 }
 
-// A debit note of every kind the invoice form issues is listed as a debit
+// A debit note of every kind the invoice form makes is listed as a debit
 // note, with the debit notes and not with the invoices.
 TEST_P(ListadoDgiTest, EveryKindOfDebitNoteIsADebitNote)
 {
