@@ -319,9 +319,10 @@ public:
     QList<Fila> filas_facturas_anuladas(int moneda, const QDate &fdesde, const QDate &fhasta);
     // The debtors: each client code with a positive stored balance on a
     // numbered, live invoice sold on credit (not a withholding receipt),
-    // once, by the client's name (codes the client master no longer has
-    // left out): name, document number, dollar and peso balances, both
-    // added to the totals. Two statements in all.
+    // once, by the client's name (a code the client master no longer has by
+    // the name its latest invoice was issued to, without document number):
+    // name, document number, dollar and peso balances, both added to the
+    // totals. Two statements, three with codes gone from the master.
     QList<Fila> filas_clientes_con_saldo(Dinero &ValorSaldoDolares, Dinero &ValorSaldoPesos);
     // The client names stored on invoices without a client code, once each.
     QList<Fila> filas_sin_cod_cli();

@@ -197,7 +197,7 @@ QList<factura::Fila> factura::filas_clientes_con_saldo(Dinero &ValorSaldoDolares
     if (!v_.clientes || deudas.isEmpty())
         return filas;
     // Their names and document numbers in one statement on the clients'
-    // connection; a code that no longer loads is left out.
+    // connection.
     QStringList codigos;
     for (auto d = deudas.cbegin(); d != deudas.cend(); ++d)
         codigos << num(d.key());
@@ -221,6 +221,31 @@ QList<factura::Fila> factura::filas_clientes_con_saldo(Dinero &ValorSaldoDolares
         filas << f;
     }
     q.Close();
+    // A debtor no longer in the client master still owes: it is listed,
+    // and counted, under the name its latest invoice was issued to.
+    QStringList sinMaestro;
+    for (auto d = deudas.cbegin(); d != deudas.cend(); ++d)
+        if (!vistos.contains(d.key()))
+            sinMaestro << num(d.key());
+    if (!sinMaestro.isEmpty()) {
+        QMap<int, QString> guardados;
+        for (abro(cons, {QStringLiteral("select cod_cli, cliente from ") + tablasdoc::facturas(),
+                         QStringLiteral("where cod_cli in (") + sinMaestro.join(u',') + u')',
+                         QStringLiteral("order by codigo")});
+             !cons.Eof(); cons.Next())
+            guardados.insert(cons.FieldByName(QStringLiteral("cod_cli")).AsInteger(),
+                             cons.FieldByName(QStringLiteral("cliente")).AsString().trimmed());
+        cons.Close();
+        for (auto g = guardados.cbegin(); g != guardados.cend(); ++g) {
+            const Deuda d = deudas.value(g.key());
+            ValorSaldoDolares += d.dolares;
+            ValorSaldoPesos += d.pesos;
+            Fila f{{g.value(), QString(), d.dolares.texto(2).rightJustified(15), d.pesos.texto(2).rightJustified(15)},
+                   {}};
+            f.id.codigo = quint32(g.key());
+            filas << f;
+        }
+    }
     std::stable_sort(filas.begin(), filas.end(),
                      [](const Fila &a, const Fila &b) { return a.textos.first() < b.textos.first(); });
     return filas;

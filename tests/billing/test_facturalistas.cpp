@@ -99,6 +99,7 @@ TEST_P(ListasTest, UnnumberedAndAnnulledInvoices)
     EXPECT_TRUE(f->filas_facturas_anuladas(840, kFecha, kFecha).isEmpty());
 }
 
+// Each client code is one debtor, whatever names its invoices carry.
 TEST_P(ListasTest, DebtorsAreCountedOncePerClientCode)
 {
     guardo("111", clienteRut, 100);
@@ -108,15 +109,20 @@ TEST_P(ListasTest, DebtorsAreCountedOncePerClientCode)
     ASSERT_TRUE(f->salvo()) << cuadros();
     guardo("111", clienteRut, 10, 840);
     guardo("101", clientePasaporte, 1000, 858, true); // a proforma owes nothing
+    // A client the master no longer has still owes: listed and counted
+    // under the name its latest invoice was issued to.
+    guardo("101", clienteCedula, 100);
     const int huerfana = guardo("101", clienteCedula, 200);
-    exec(db(), QStringLiteral("update TR000043 set cod_cli = 999 where codigo = %1").arg(huerfana));
+    exec(db(), QStringLiteral("update TR000043 set cod_cli = 999 where cod_cli = %1").arg(clienteCedula));
+    exec(db(), QStringLiteral("update TR000043 set cliente = 'NUNEZ Y CIA' where codigo = %1").arg(huerfana));
 
     Dinero dolares, pesos;
     EXPECT_EQ(tabla(f->filas_clientes_con_saldo(dolares, pesos)),
-              QStringList{QStringLiteral("IMPORTADORA DEL ESTE SRL|212222220003|") + m15("12.20") + u'|' +
-                          m15("183.00") + " #" + k(clienteRut)});
+              (QStringList{QStringLiteral("IMPORTADORA DEL ESTE SRL|212222220003|") + m15("12.20") + u'|' +
+                               m15("183.00") + " #" + k(clienteRut),
+                           QStringLiteral("NUNEZ Y CIA||") + m15("0.00") + u'|' + m15("366.00") + " #999"}));
     EXPECT_EQ(dolares.texto(2), QStringLiteral("12.20"));
-    EXPECT_EQ(pesos.texto(2), QStringLiteral("183.00"));
+    EXPECT_EQ(pesos.texto(2), QStringLiteral("549.00"));
 }
 
 TEST_P(ListasTest, NamesWithoutAClientCodeAreFoundByKey)
