@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "common/curlsesion.h"
 
+#include <QUrl>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -94,4 +95,44 @@ void TCurlSesion::cierro()
         return; // no handle made yet: nothing is open
     curl_easy_cleanup(curl_);
     curl_ = curl_easy_init();
+}
+
+QString TCurlSesion::motivo(const QString &url, const QString &proxy) const
+{
+    const QUrl direccion(url);
+    QString servidor = direccion.host();
+    if (direccion.port() > 0)
+        servidor += u':' + QString::number(direccion.port());
+    const QString conProxy = proxy.isEmpty() ? QString() : QStringLiteral(" a traves del proxy ") + proxy;
+    switch (codigo_) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return QStringLiteral("la direccion ") + direccion.toDisplayString(QUrl::RemoveUserInfo) +
+               QStringLiteral(" no es valida");
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("no se encontro el proxy ") + proxy;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("no se encontro el servidor ") + direccion.host();
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("no se pudo conectar con el servidor ") + servidor + conProxy;
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("el servidor ") + servidor + QStringLiteral(" no respondio a tiempo");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("el certificado del servidor ") + direccion.host() +
+               QStringLiteral(" no es valido o no es de confianza");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("no se pudo establecer una conexion segura con el servidor ") + servidor;
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("el servidor ") + servidor + QStringLiteral(" cerro la conexion sin responder");
+    case CURLE_PARTIAL_FILE:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return QStringLiteral("se corto la conexion con el servidor ") + servidor;
+    case CURLE_FAILED_INIT:
+        return error_; // the network library could not be loaded
+    default:
+        return QStringLiteral("fallo la comunicacion con el servidor ") + servidor +
+               QStringLiteral(" (error %1)").arg(codigo_);
+    }
 }

@@ -35,6 +35,10 @@ public:
     bool ejecuto();
     const QString &error() const { return error_; }
     int codigo() const { return codigo_; }
+    // The reason of the last failed transfer as the clerk reads it (libcurl's
+    // own texts are English), naming the server of url and the proxy host
+    // when one is used.
+    QString motivo(const QString &url, const QString &proxy = {}) const;
 
     // Drops the handle (and its open connections) and starts a new one.
     void cierro();

@@ -5,7 +5,6 @@
 #include "common/curlsesion.h"
 
 #include <QBuffer>
-#include <QUrl>
 #include <curl/curl.h>
 
 namespace {
@@ -58,48 +57,6 @@ std::pair<QString, QString> parto_cabecera(const QString &linea)
         }
     }
     return {QString(linea).remove(u'"').trimmed(), QString()};
-}
-
-// The reason of a transfer that failed, as the clerk reads it: libcurl's own
-// texts are English.
-QString texto_falla(int codigo, const QString &url, const TProxyConfig &proxy, const QString &detalle)
-{
-    const QUrl direccion(url);
-    QString servidor = direccion.host();
-    if (direccion.port() > 0)
-        servidor += u':' + QString::number(direccion.port());
-    const QString conProxy = proxy.host.isEmpty() ? QString() : QStringLiteral(" a traves del proxy ") + proxy.host;
-    switch (codigo) {
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT:
-        return QStringLiteral("la direccion ") + direccion.toDisplayString(QUrl::RemoveUserInfo) +
-               QStringLiteral(" no es valida");
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return QStringLiteral("no se encontro el proxy ") + proxy.host;
-    case CURLE_COULDNT_RESOLVE_HOST:
-        return QStringLiteral("no se encontro el servidor ") + direccion.host();
-    case CURLE_COULDNT_CONNECT:
-        return QStringLiteral("no se pudo conectar con el servidor ") + servidor + conProxy;
-    case CURLE_OPERATION_TIMEDOUT:
-        return QStringLiteral("el servidor ") + servidor + QStringLiteral(" no respondio a tiempo");
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-        return QStringLiteral("el certificado del servidor ") + direccion.host() +
-               QStringLiteral(" no es valido o no es de confianza");
-    case CURLE_SSL_CONNECT_ERROR:
-        return QStringLiteral("no se pudo establecer una conexion segura con el servidor ") + servidor;
-    case CURLE_GOT_NOTHING:
-        return QStringLiteral("el servidor ") + servidor + QStringLiteral(" cerro la conexion sin responder");
-    case CURLE_PARTIAL_FILE:
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-        return QStringLiteral("se corto la conexion con el servidor ") + servidor;
-    case CURLE_FAILED_INIT:
-        return detalle; // the network library could not be loaded
-    default:
-        return QStringLiteral("fallo la comunicacion con el servidor ") + servidor +
-               QStringLiteral(" (error %1)").arg(codigo);
-    }
 }
 
 struct Cabeceras {
@@ -262,7 +219,7 @@ QString THttpsClient::ejecuto(const Pedido &pedido)
         cuerpo_.clear();
         httpRes = 0;
     } else {
-        error_ = texto_falla(sesion_->codigo(), pedido.url, proxy_, sesion_->error());
+        error_ = sesion_->motivo(pedido.url, proxy_.host);
         httpRes = 0;
     }
     curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
