@@ -121,6 +121,10 @@ QString TCurlSesion::motivo(const QString &url, const QString &proxy) const
     case CURLE_SSL_CACERT_BADFILE:
         return QStringLiteral("el certificado del servidor ") + direccion.host() +
                QStringLiteral(" no es valido o no es de confianza");
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("el servidor ") + servidor + QStringLiteral(" no ofrece una conexion segura");
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("el servidor ") + servidor + QStringLiteral(" rechazo el usuario o la clave");
     case CURLE_SSL_CONNECT_ERROR:
         return QStringLiteral("no se pudo establecer una conexion segura con el servidor ") + servidor;
     case CURLE_GOT_NOTHING:

@@ -124,10 +124,10 @@ void TEmail::preparo()
     // The SSL 2 and SSL 3 choices cannot be honoured (no library offers
     // them); they keep their meaning of TLS from the first byte.
     const bool implicito = useSecurity_ && method_ >= 0 && method_ <= 2;
-    const QString url = QStringLiteral("%1://%2:%3")
-                            .arg(implicito ? QStringLiteral("smtps") : QStringLiteral("smtp"), Host.trimmed())
-                            .arg(quint16(Port));
-    curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
+    url_ = QStringLiteral("%1://%2:%3")
+               .arg(implicito ? QStringLiteral("smtps") : QStringLiteral("smtp"), Host.trimmed())
+               .arg(quint16(Port));
+    curl_easy_setopt(c, CURLOPT_URL, url_.toUtf8().constData());
     if (useSecurity_ && !implicito)
         curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     switch (useSecurity_ ? method_ : SinSeguridad) {
@@ -158,7 +158,7 @@ bool TEmail::verifico_conexion(QString &error)
     curl_easy_setopt(sesion_->handle(), CURLOPT_CUSTOMREQUEST, "NOOP");
     const bool ok = sesion_->ejecuto();
     if (!ok) {
-        error = sesion_->error();
+        error = sesion_->motivo(url_);
         sesion_->cierro();
     }
     connected_ = ok;
@@ -230,7 +230,7 @@ int TEmail::Send(const TEmailMessage &msg)
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(datos.size()));
 
     const bool ok = sesion_->ejecuto();
-    const int codigo = codigo_final(ok, sesion_->error());
+    const int codigo = codigo_final(ok, ok ? QString() : sesion_->motivo(url_));
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
     curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
     curl_slist_free_all(rcpt);

@@ -79,6 +79,7 @@ private:
     int method_ = SinSeguridad;
     bool useSecurity_ = false;
     bool connected_ = false;
+    QString url_;                            // of the last transfer, to name the server in a failure
     std::unique_ptr<Respuestas> respuestas_; // lives as long as the handle that reports to it
     std::unique_ptr<TCurlSesion> sesion_;
 };

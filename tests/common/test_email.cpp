@@ -216,6 +216,54 @@ TEST_F(EmailTest, ConnectRaisesWhenTheServerCannotBeUsed)
     }
 }
 
+// What the clerk reads when the mail server cannot be used: the lead that
+// names the mail server, then the reason in Spanish, naming host and port.
+TEST_F(EmailTest, FailuresAreToldInSpanish)
+{
+    const quint16 cerrado = LoopbackServer::closedPort();
+    struct Case {
+        const char *what;
+        Mode mode;
+        int seguridad;
+        QByteArray password;
+        bool closedPort;
+        QString motivo; // %1: the port
+        int sendCode;   // a refusal keeps the server's own code and text
+    } cases[] = {
+        {"nobody listening", Mode::Plain, 0, "cl@ve", true,
+         QStringLiteral("no se pudo conectar con el servidor 127.0.0.1:%1"), 0},
+        {"wrong password", Mode::StartTls, 4, "otra", false,
+         QStringLiteral("el servidor 127.0.0.1:%1 rechazo el usuario o la clave"), 535},
+        {"STARTTLS chosen, server offers none", Mode::Plain, 4, "cl@ve", false,
+         QStringLiteral("el servidor 127.0.0.1:%1 no ofrece una conexion segura"), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackSmtp server(c.mode);
+        server.requireLogin("facturas@agencia.uy", c.password);
+        TEmail mail;
+        configure(mail, server, c.seguridad, 1);
+        if (c.closedPort)
+            mail.Port = cerrado;
+        const QString motivo = c.motivo.arg(mail.Port);
+        try {
+            mail.Connect();
+            ADD_FAILURE() << "connected";
+        } catch (const EOrvError &e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("No se pudo conectar con el servidor de correo 127.0.0.1: ") + motivo);
+        }
+        // A send that fails before the server refuses anything tells the same.
+        TEmailMessage m;
+        fill(m);
+        EXPECT_EQ(mail.Send(m), c.sendCode);
+        if (c.sendCode == 0) {
+            EXPECT_EQ(mail.LastCmdResult, QStringList{motivo});
+        }
+        EXPECT_TRUE(server.mails().isEmpty());
+    }
+}
+
 TEST(EmailOptions, ChoicesAndMethods)
 {
     const orv::ListaCombo seguridad = TEmail::SecurityOptions();
