@@ -41,6 +41,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -392,6 +393,10 @@ public:
     // The document of that CFE number is annulled.
     bool estaAnulada(int num);
     static bool esNotaDeDebito(const QString &tipo);
+    // The name each of these client codes (as numbers in text) was last
+    // issued to on an invoice, for clients the master no longer has; a code
+    // whose invoices carry no name is missing. One statement.
+    static QHash<int, QString> nombres_emitidos(TImpQuery &q, const QStringList &codigos);
     // The CFE type the document is posted as, the type the register files
     // it under: its kind for its receiver (the client object is left
     // loaded with it).

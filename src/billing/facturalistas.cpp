@@ -227,28 +227,37 @@ QList<factura::Fila> factura::filas_clientes_con_saldo(Dinero &ValorSaldoDolares
     for (auto d = deudas.cbegin(); d != deudas.cend(); ++d)
         if (!vistos.contains(d.key()))
             sinMaestro << num(d.key());
-    if (!sinMaestro.isEmpty()) {
-        QMap<int, QString> guardados;
-        for (abro(cons, {QStringLiteral("select cod_cli, cliente from ") + tablasdoc::facturas(),
-                         QStringLiteral("where cod_cli in (") + sinMaestro.join(u',') + u')',
-                         QStringLiteral("order by codigo")});
-             !cons.Eof(); cons.Next())
-            guardados.insert(cons.FieldByName(QStringLiteral("cod_cli")).AsInteger(),
-                             cons.FieldByName(QStringLiteral("cliente")).AsString().trimmed());
-        cons.Close();
-        for (auto g = guardados.cbegin(); g != guardados.cend(); ++g) {
-            const Deuda d = deudas.value(g.key());
-            ValorSaldoDolares += d.dolares;
-            ValorSaldoPesos += d.pesos;
-            Fila f{{g.value(), QString(), d.dolares.texto(2).rightJustified(15), d.pesos.texto(2).rightJustified(15)},
-                   {}};
-            f.id.codigo = quint32(g.key());
-            filas << f;
-        }
+    const QHash<int, QString> guardados = nombres_emitidos(cons, sinMaestro);
+    for (const QString &codigo : std::as_const(sinMaestro)) {
+        const int cod = codigo.toInt();
+        const Deuda d = deudas.value(cod);
+        ValorSaldoDolares += d.dolares;
+        ValorSaldoPesos += d.pesos;
+        Fila f{{guardados.value(cod), QString(), d.dolares.texto(2).rightJustified(15),
+                d.pesos.texto(2).rightJustified(15)},
+               {}};
+        f.id.codigo = quint32(cod);
+        filas << f;
     }
     std::stable_sort(filas.begin(), filas.end(),
                      [](const Fila &a, const Fila &b) { return a.textos.first() < b.textos.first(); });
     return filas;
+}
+
+QHash<int, QString> factura::nombres_emitidos(TImpQuery &q, const QStringList &codigos)
+{
+    QHash<int, QString> nombres;
+    if (codigos.isEmpty())
+        return nombres;
+    for (abro(q, {QStringLiteral("select cod_cli, cliente from ") + tablasdoc::facturas(),
+                  QStringLiteral("where cod_cli in (") + codigos.join(u',') + u')', QStringLiteral("order by codigo")});
+         !q.Eof(); q.Next()) {
+        const QString nombre = q.FieldByName(QStringLiteral("cliente")).AsString().trimmed();
+        if (!nombre.isEmpty())
+            nombres.insert(q.FieldByName(QStringLiteral("cod_cli")).AsInteger(), nombre);
+    }
+    q.Close();
+    return nombres;
 }
 
 QList<factura::Fila> factura::filas_sin_cod_cli()

@@ -2,6 +2,7 @@
 // What invoices and clients owe, and what was collected: every balance by
 // the one rule of billing/saldos.h.
 #include "billing/reportes.h"
+#include "billing/factura.h"
 #include "billing/tablasdocumentos.h"
 
 #include "billing/saldos.h"
@@ -375,20 +376,9 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
     for (auto c = cuentas.cbegin(); c != cuentas.cend(); ++c)
         if (!enMaestro.contains(c.key()))
             sinMaestro << num(c.key());
-    if (!sinMaestro.isEmpty()) {
-        QHash<int, QString> guardados;
-        for (abro(cons_fact1, {QStringLiteral("select cod_cli, cliente from ") + tablasdoc::facturas(),
-                               QStringLiteral("where cod_cli in (") + sinMaestro.join(u',') + u')',
-                               QStringLiteral("order by codigo")});
-             !cons_fact1.Eof(); cons_fact1.Next()) {
-            const QString nombre = cons_fact1.FieldByName(QStringLiteral("cliente")).AsString().trimmed();
-            if (!nombre.isEmpty())
-                guardados.insert(cons_fact1.FieldByName(QStringLiteral("cod_cli")).AsInteger(), nombre);
-        }
-        cons_fact1.Close();
-        for (const QString &codigo : std::as_const(sinMaestro))
-            leidos << Leido{codigo.toInt(), guardados.value(codigo.toInt()), QString(), QString()};
-    }
+    const QHash<int, QString> guardados = factura::nombres_emitidos(cons_fact1, sinMaestro);
+    for (const QString &codigo : std::as_const(sinMaestro))
+        leidos << Leido{codigo.toInt(), guardados.value(codigo.toInt()), QString(), QString()};
     std::sort(leidos.begin(), leidos.end(), [](const Leido &a, const Leido &b) { return a.compara(b) < 0; });
     leidos.erase(
         std::unique(leidos.begin(), leidos.end(), [](const Leido &a, const Leido &b) { return a.compara(b) == 0; }),
