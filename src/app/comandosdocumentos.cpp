@@ -933,6 +933,13 @@ void importo_impresion(TPrincipal &p, int tipo)
     }
     if (orv::dialogs().exec(form) != QDialog::Accepted)
         return;
+    // Printed as text, another program's file would fill sheets with its
+    // bytes, and a huge one would hold the workstation for hours.
+    if (no_es_impresion(form.archivo())) {
+        mensaje_error(QStringLiteral("Error de Impresion: El archivo ") + form.archivo() +
+                      QStringLiteral(" no es una impresion exportada."));
+        return;
+    }
     numeros &n = *p.objetos()->numeros;
     bool impreso = false;
     switch (Exportable(tipo)) {

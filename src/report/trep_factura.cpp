@@ -274,6 +274,19 @@ bool imprimo_copias_papel(Trep_factura &rep, const CopiasPapel &copias, const QS
     return true;
 }
 
+bool no_es_impresion(const QString &archivo)
+{
+    QFile f(archivo);
+    if (!QFileInfo(archivo).isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 largo = f.size();
+    if (largo == 0 || largo > kMaximoImpresion)
+        return true;
+    // An RTF may carry a picture's raw bytes (\binN); plain text has no NUL.
+    const QByteArray cabeza = f.read(64 * 1024);
+    return !cabeza.trimmed().startsWith("{\\rtf") && cabeza.contains('\0');
+}
+
 bool imprimo_una_vez(Trep_factura &rep, const QString &archivo, const QString &titulo, int copias,
                      DestinoPapel &destino)
 {

@@ -146,6 +146,14 @@ struct CopiasPapel {
 bool imprimo_copias_papel(Trep_factura &rep, const CopiasPapel &copias, const QString &archivo, LeyendaVia forma,
                           const QString &titulo, DestinoPapel &destino);
 
+// A file chosen for printing that cannot be a print file: empty, larger
+// than any print file (kMaximoImpresion), or another program's file (a PDF,
+// a picture, a spreadsheet): no RTF, and a NUL among its first bytes, which
+// plain text never holds. False for a file that may be one, and for one that
+// cannot be read (the print itself tells that).
+constexpr qint64 kMaximoImpresion = 64LL * 1024 * 1024;
+bool no_es_impresion(const QString &archivo);
+
 // One print of a report form with that many copies and no caption lines
 // (the receipt's paper print): the memo loaded from the print file, the
 // title set. False, printing nothing, when the print file cannot be read;

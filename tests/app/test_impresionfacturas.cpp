@@ -675,4 +675,44 @@ TEST_P(ImpresionFacturasTest, ReceiptsAndCreditNotesAreExportedByKeyAndPrintedBy
     EXPECT_TRUE(paginas_pdf(pdfNota).value(0).contains(QStringLiteral("PRIMERA BONIFICACION")));
 }
 
+// A file that cannot be an exported print (empty, or another program's
+// file chosen by mistake) is refused before a printer is asked for: as text
+// it would print sheets of its bytes.
+TEST_P(ImpresionFacturasTest, TheImportRefusesAFileThatIsNoPrintBeforeAnythingPrints)
+{
+    const struct {
+        const char *comando;
+        const char *archivo;
+        QByteArray contenido;
+    } casos[] = {
+        {"ImportarImpresion1", "Fact15.fex", QByteArray()},
+        {"ImportarImpresion1", "Fact16.fex", QByteArrayLiteral("%PDF-1.4\n1 0 obj\nstream\nx\x9c\x00\x01\x02")},
+        {"ImportarImpresion2", "Rec31.rex", QByteArrayLiteral("PK\x03\x04\x14\x00\x06\x00")},
+        {"ImportarImpresion3", "Not11.nex", QByteArrayLiteral("\xff\xd8\xff\xe0\x00\x10JFIF\x00")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.archivo);
+        const QString archivo = QDir(exportacion).filePath(QLatin1String(c.archivo));
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.contenido);
+        f.close();
+        dialogos.clear();
+        dialogos.printerAnswers.clear();
+        dialogos.fileAnswers.enqueue(archivo);
+        dialogos.answerForm<TfrmImportarImpFactura>([](TfrmImportarImpFactura &form) {
+            form.Button1->click();
+            form.ok->click();
+        });
+        const QString pdf = tempDir() + QStringLiteral("/impreso.pdf");
+        dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdf});
+        comando(c.comando);
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+                  QStringList{QStringLiteral("Error de Impresion: El archivo ") + QDir::toNativeSeparators(archivo) +
+                              QStringLiteral(" no es una impresion exportada.")});
+        EXPECT_TRUE(dialogos.copiesOffered.isEmpty());
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
 } // namespace

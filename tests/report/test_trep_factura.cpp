@@ -274,4 +274,40 @@ TEST_F(TrepFacturaTest, APrintedReceiptIsOneSpooledJobAndLeavesNoFile)
     EXPECT_FALSE(QFileInfo::exists(impresoras.archivo()));
 }
 
+// What another workstation exported prints as it is; a file that cannot be
+// one of those prints is told apart before anything is printed.
+TEST_F(TrepFacturaTest, AFileThatCannotBeAPrintFileIsToldApart)
+{
+    const QByteArray texto("FACTURA 101\r\n  Flete internacional      1000.00\r\n");
+    const struct {
+        const char *nombre;
+        QByteArray contenido;
+        qint64 largo; // the file grown to it (a hole of NULs after the text)
+        bool otro;
+    } casos[] = {
+        {"rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}\\f0 Total 1000.00\\par}", 0, false},
+        {"texto", texto, 0, false},
+        // A picture's raw bytes inside an RTF.
+        {"rtfbin", QByteArrayLiteral("{\\rtf1\\ansi {\\pict\\pngblip\\bin4 \x89P\x00\x00} Total\\par}"), 0, false},
+        {"ansi", "Se\xf1or: Jos\xe9 P\xe9rez\r\n", 0, false},
+        {"vacio", QByteArray(), 0, true},
+        {"pdf", QByteArrayLiteral("%PDF-1.4\n1 0 obj\n<< /Filter /FlateDecode >>\nstream\nx\x9c\x00\x01"), 0, true},
+        {"planilla", QByteArrayLiteral("PK\x03\x04\x14\x00\x06\x00"), 0, true},
+        // Text at its start, but larger than any print.
+        {"enorme", texto.repeated(2000), kMaximoImpresion + 1, true},
+        {"grande", texto.repeated(2000), kMaximoImpresion, false},
+    };
+    for (const auto &c : casos) {
+        const QString archivo = trabajo() + QStringLiteral("/%1.fex").arg(QLatin1String(c.nombre));
+        escribo(archivo, c.contenido);
+        if (c.largo > 0) {
+            ASSERT_TRUE(QFile::resize(archivo, c.largo));
+        }
+        EXPECT_EQ(no_es_impresion(archivo), c.otro) << c.nombre;
+    }
+    // A file that is not there, or a folder, is the print's to tell.
+    EXPECT_FALSE(no_es_impresion(trabajo() + QStringLiteral("/no-hay.fex")));
+    EXPECT_FALSE(no_es_impresion(trabajo()));
+}
+
 } // namespace
