@@ -45,6 +45,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLabel>
 #include <QUrl>
@@ -776,6 +777,11 @@ Exportado exporto_archivo(const Exportacion &k, int numero, const QString &carpe
     if (!QFile::rename(QDir(dir_trabajo).filePath(QLatin1String(k.archivo)), local))
         return Exportado::NoSeRenombra;
     exportado = QDir(carpeta).filePath(nombre);
+    // An export folder that is the working folder itself (under any
+    // spelling) already holds the file: removing the "old copy" there would
+    // delete the export.
+    if (QFileInfo(exportado).canonicalFilePath() == QFileInfo(local).canonicalFilePath())
+        return Exportado::Hecho;
     QFile::remove(exportado);
     const bool copiado = QFile::copy(local, exportado);
     QFile::remove(local);

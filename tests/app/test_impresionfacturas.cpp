@@ -54,11 +54,12 @@ protected:
     }
 
     // The settings file of the office, its name in capitals.
-    void carpeta_exportacion()
+    void carpeta_exportacion() { carpeta_exportacion(exportacion); }
+    void carpeta_exportacion(const QString &carpeta)
     {
         QFile ini(sistema + QStringLiteral("/ORVELIN.INI"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[EXPFAC]\r\nDIREXP=" + exportacion.toLocal8Bit() + "\r\n");
+        ini.write("[EXPFAC]\r\nDIREXP=" + carpeta.toLocal8Bit() + "\r\n");
     }
 
     // A saved invoice of the first sample client; its number.
@@ -318,6 +319,39 @@ TEST_P(ImpresionFacturasTest, AnExportedInvoiceIsMailedFromTheExportFolderAndPri
     dialogos.clear();
     comando("ImportarImpresion1");
     EXPECT_TRUE(dialogos.allTexts().isEmpty());
+}
+
+// An office whose export folder is the working folder itself (the
+// program's shared folder) gets its exports there like any other.
+TEST_P(ImpresionFacturasTest, AnExportIntoTheWorkingFolderItselfIsKept)
+{
+    const int nro = factura_guardada();
+    for (const QString &carpeta : {trabajo, trabajo + QStringLiteral("/"), trabajo + QStringLiteral("/../trabajo")}) {
+        SCOPED_TRACE(carpeta.toStdString());
+        carpeta_exportacion(carpeta);
+        QFile::remove(QDir(trabajo).filePath(QStringLiteral("Fact%1.fex").arg(nro)));
+        dialogos.clear();
+        elijo(nro);
+        LaunchRecorder correo;
+        comando("Exportar1");
+        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+        const QString exportado = QDir(trabajo).filePath(QStringLiteral("Fact%1.fex").arg(nro));
+        QFile f(exportado);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << exportado.toStdString();
+        EXPECT_TRUE(f.readAll().contains("Flete internacional"));
+        EXPECT_EQ(correo.launches, 1);
+    }
+
+    // The ticked invoices of a list, too.
+    carpeta_exportacion(trabajo);
+    QFile::remove(QDir(trabajo).filePath(QStringLiteral("Fact%1.fex").arg(nro)));
+    dialogos.clear();
+    marco_todas(QStringLiteral("Seleccione Facturas a Exportar"), 1, QStringLiteral("frmExportFactLista"));
+    LaunchRecorder correo;
+    comando("ExportarImpresionLista1");
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    EXPECT_TRUE(QFile::exists(QDir(trabajo).filePath(QStringLiteral("Fact%1.fex").arg(nro))));
+    EXPECT_EQ(correo.launches, 1);
 }
 
 // The ticked invoices of a list, each found by its key (a proforma saved
