@@ -450,6 +450,10 @@ bool credito::numerar(int &nro)
 {
     if (numero > 0)
         return false;
+    // As when saved: a CFE in a foreign currency needs the rate of its day
+    // before its number is taken.
+    if (const QString sinCotizacion = sin_cotizacion(true); !sinCotizacion.isEmpty())
+        throw EOrvError(sinCotizacion);
     if (const QString rechazo = no_admitido_en_el_cfe(); !rechazo.isEmpty())
         throw EOrvError(rechazo);
     const int numeroAntes = numero;

@@ -226,6 +226,35 @@ TEST_P(CreditoCfeTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
     const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
     EXPECT_TRUE(sobre.contains(QStringLiteral("<TpoMoneda>USD</TpoMoneda><TpoCambio>40.500</TpoCambio>")))
         << sobre.toStdString();
+
+    // A note in dollars stored without a number, dated on a day without a
+    // rate: numbering it later is refused the same way, and with the rate of
+    // its day it is numbered and goes out.
+    nota_sin_numero(a, 1, "100", "122");
+    const QDate sinCambio = kFecha.addDays(3);
+    exec(db(), QStringLiteral("update TR000051 set moneda=840, fecha=%1 where codigo=40")
+                   .arg(TImpQuery(db()).fecha_sql(sinCambio.startOfDay())));
+    ASSERT_TRUE(n->cargo(40));
+    const QStringList guardada = todo();
+    int nro = 0;
+    try {
+        n->numerar(nro);
+        ADD_FAILURE() << "numbered";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No se ingreso tipo de Cambio del dia ") +
+                                   sinCambio.toString(QStringLiteral("dd/MM/yyyy")) + u'.');
+    }
+    EXPECT_EQ(todo(), guardada);
+    EXPECT_EQ(n->numero, 0);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
+
+    cambio->alta(sinCambio.startOfDay(), QStringLiteral("Compra"), 41.25);
+    ASSERT_TRUE(n->cargo(40));
+    ASSERT_TRUE(n->numerar(nro)) << cuadros();
+    EXPECT_EQ(nro, 2);
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 2) << cuadros();
+    EXPECT_TRUE(ws->last(FakeEfactService::Route::EDoc)
+                    .envelope.contains(QStringLiteral("<TpoMoneda>USD</TpoMoneda><TpoCambio>41.250</TpoCambio>")));
 }
 
 // A note of more lines than its CFE holds (200 on an e-Factura's note) is
