@@ -387,6 +387,13 @@ Tform_conf_eFact::Tform_conf_eFact(efactConfig &cfg, Tipos_Doc_DGI &tipos, paise
     cfg_.cargo();
     PageControl1->setCurrentIndex(0);
     cargo_form();
+    // The list shows only the ranges a CFE can carry, and "Aceptar" rewrites
+    // the table from the list: a stored range left out is named now, while
+    // "Cancelar" can still keep it.
+    if (!cfg_.Caes.rechazos.isEmpty())
+        mensaje_aviso(QStringLiteral("Estos rangos de CAE guardados no se muestran y se quitaran al guardar la "
+                                     "configuracion:\n") +
+                      cfg_.Caes.rechazos.join(u'\n'));
 }
 
 Tform_conf_eFact::~Tform_conf_eFact() = default;

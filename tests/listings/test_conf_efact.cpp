@@ -312,6 +312,32 @@ TEST_P(ConfEfactTest, AFailedCaeDownloadFollowedByAcceptKeepsEveryStoredRange)
     EXPECT_EQ(rangos(), QStringList{QStringLiteral("90240099|111|1|5000")});
 }
 
+// A stored range the screen cannot offer (written by an older version) is
+// named when the screen opens, before "Aceptar" could take it out of the
+// table unseen; "Cancelar" keeps it.
+TEST_P(ConfEfactTest, AStoredRangeLeftOutOfTheListIsToldWhenTheScreenOpens)
+{
+    exec(db(), "insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, hasta, activo) "
+               "values (90, '90299', 'A', 1, 10000000, 'F01', '20240101', '20401231', 1)");
+    const QStringList antes = rangos();
+    dialogos.clear();
+    auto f = pantalla();
+    const QStringList avisos = dialogos.texts(orv::MsgKind::Warning);
+    ASSERT_EQ(avisos.size(), 1) << cuadros();
+    EXPECT_TRUE(avisos.at(0).contains(QStringLiteral("El rango del CAE 90299 (1 a 10000000) no se puede usar")))
+        << avisos.at(0).toStdString();
+    EXPECT_TRUE(avisos.at(0).contains(QStringLiteral("se quitaran al guardar"))) << avisos.at(0).toStdString();
+    EXPECT_EQ(f->lvCAE->topLevelItemCount(), antes.size() - 1);
+    f->reject();
+    EXPECT_EQ(rangos(), antes);
+
+    // Without such a range the screen opens without a word.
+    exec(db(), "delete from DGI00005 where id_DGI = '90299'");
+    dialogos.clear();
+    auto g = pantalla();
+    EXPECT_TRUE(dialogos.messages.isEmpty()) << cuadros();
+}
+
 TEST_P(ConfEfactTest, DownloadedTemplatesAreStoredOnlyFromACompleteAnswer)
 {
     using F = FakeEfactService::Failure;
