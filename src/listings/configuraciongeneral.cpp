@@ -26,6 +26,26 @@ std::optional<kit::Falla> chequeo_numeros(const QString &factura, const QString 
         .primera();
 }
 
+std::optional<kit::Falla> chequeo_numeros_guardados(const QString &factura, const QString &recibo,
+                                                    const QString &credito, int facturaGuardada, int reciboGuardado,
+                                                    int creditoGuardado)
+{
+    auto desde = [](const QString &t, int guardado) { return leo_entero(t).value_or(0) >= guardado; };
+    auto mensaje = [](const char *que, int guardado) {
+        return QStringLiteral("El proximo numero de %1 no puede ser menor que %2")
+            .arg(QLatin1String(que))
+            .arg(guardado);
+    };
+    return kit::Chequeos()
+        .exijo([&] { return desde(factura, facturaGuardada); }, QStringLiteral("factura"),
+               mensaje("factura", facturaGuardada))
+        .exijo([&] { return desde(recibo, reciboGuardado); }, QStringLiteral("recibo"),
+               mensaje("recibo", reciboGuardado))
+        .exijo([&] { return desde(credito, creditoGuardado); }, QStringLiteral("credito"),
+               mensaje("Notas de Credito", creditoGuardado))
+        .primera();
+}
+
 int proxima_via(const QStringList &numeros)
 {
     int mayor = 0;

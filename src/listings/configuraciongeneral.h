@@ -15,6 +15,13 @@ std::optional<int> leo_entero(const QString &texto);
 // else its message and edit ("factura", "recibo", "credito").
 std::optional<kit::Falla> chequeo_numeros(const QString &factura, const QString &recibo, const QString &credito);
 
+// The three next numbers typed against the stored ones, in the same order:
+// a counter never goes back, so a number below the stored one would be
+// passed over unsaid; its message and edit.
+std::optional<kit::Falla> chequeo_numeros_guardados(const QString &factura, const QString &recibo,
+                                                    const QString &credito, int facturaGuardada, int reciboGuardado,
+                                                    int creditoGuardado);
+
 // The next copy number of a list of copies: the highest number plus 1 (a
 // caption that is no number counts as 0; 1 for an empty list).
 int proxima_via(const QStringList &numeros);

@@ -279,13 +279,15 @@ void Tconfiguracion::FormCreate()
     empresa->setCurrentIndex(-1);
     o_.factura.cargo_definicion_lineas_facturacion();
     lineas->setPlainText(o_.factura.definicion_lineas_facturacion.join(u'\n'));
-    const std::tuple<const char *, QCheckBox *, QLineEdit *> kinds[] = {
-        {"F", numfact, factura}, {"R", numrec, recibo}, {"C", numcred, credito}};
-    for (const auto &[tipo, chk, edit] : kinds) {
+    const std::tuple<const char *, QCheckBox *, QLineEdit *, int *> kinds[] = {{"F", numfact, factura, &mostrados_[0]},
+                                                                               {"R", numrec, recibo, &mostrados_[1]},
+                                                                               {"C", numcred, credito, &mostrados_[2]}};
+    for (const auto &[tipo, chk, edit, mostrado] : kinds) {
         bool numera = true;
         const int n = *tipo == 'F'   ? o_.numeros.doy_nueva_factura(numera)
                       : *tipo == 'R' ? o_.numeros.doy_nuevo_recibo(numera)
                                      : o_.numeros.doy_nuevo_credito(numera);
+        *mostrado = n;
         edit->setText(QString::number(n).rightJustified(8));
         chk->setChecked(numera);
         edit->setEnabled(!numera);
@@ -440,6 +442,18 @@ void Tconfiguracion::Button1Click()
 bool Tconfiguracion::FormClose()
 {
     if (kit::rechazo(this, chequeo_numeros(factura->text(), recibo->text(), credito->text())))
+        return false;
+    // A number left as shown changes nothing: another workstation may have
+    // moved its counter on meanwhile, which the store keeps.
+    bool numera = false;
+    const auto piso = [](const QLineEdit *e, int mostrado, int guardado) {
+        return leo_entero(e->text()) == mostrado ? 0 : guardado;
+    };
+    if (kit::rechazo(this,
+                     chequeo_numeros_guardados(factura->text(), recibo->text(), credito->text(),
+                                               piso(factura, mostrados_[0], o_.numeros.doy_nueva_factura(numera)),
+                                               piso(recibo, mostrados_[1], o_.numeros.doy_nuevo_recibo(numera)),
+                                               piso(credito, mostrados_[2], o_.numeros.doy_nuevo_credito(numera)))))
         return false;
     if (nombre_empresa->text().isEmpty())
         nombre_empresa->setText(QStringLiteral("-"));

@@ -120,4 +120,6 @@ private:
 
     Objetos o_;
     QList<Enlace> enlaces_;
+    // The next numbers of invoices, receipts and credit notes as shown.
+    int mostrados_[3] = {};
 };

@@ -171,6 +171,58 @@ TEST_P(ConfiguracionTest, AWrongNumberKeepsTheScreenOpenAndStoresNothing)
     }
 }
 
+// A counter never goes back: a next number typed below the stored one (the
+// receipts set back to 1 at the start of a year) keeps the screen open
+// with why, instead of closing as saved while the counter stays.
+TEST_P(ConfiguracionTest, ANextNumberBelowTheStoredCounterIsRefused)
+{
+    og->numeros->marco_numeracion(QStringLiteral("F"), true, 300, 2);
+    og->numeros->marco_numeracion(QStringLiteral("R"), true, 4822, 2);
+    og->numeros->marco_numeracion(QStringLiteral("C"), true, 90, 2);
+    const QStringList antes = contadores();
+    const struct {
+        const char *factura, *recibo, *credito, *mensaje;
+    } casos[] = {
+        {"300", "1", "90", "El proximo numero de recibo no puede ser menor que 4822"},
+        {"299", "4822", "90", "El proximo numero de factura no puede ser menor que 300"},
+        {"300", "4822", "89", "El proximo numero de Notas de Credito no puede ser menor que 90"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        dialogos.clear();
+        Tconfiguracion f(objetos());
+        f.show();
+        f.factura->setText(QLatin1String(c.factura));
+        f.recibo->setText(QLatin1String(c.recibo));
+        f.credito->setText(QLatin1String(c.credito));
+        f.close();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QLatin1String(c.mensaje)}) << cuadros();
+        EXPECT_EQ(contadores(), antes);
+        f.hide();
+    }
+
+    // The same numbers, or later ones, are stored.
+    dialogos.clear();
+    {
+        Tconfiguracion f(objetos());
+        f.factura->setText(QStringLiteral("300"));
+        f.recibo->setText(QStringLiteral("5000"));
+        f.credito->setText(QStringLiteral("90"));
+        f.done(QDialog::Rejected);
+        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+        EXPECT_TRUE(contadores().at(1).contains(QLatin1String(":5000:"))) << contadores().at(1).toStdString();
+    }
+
+    // A number left as shown while another workstation saved a receipt is
+    // no change: the screen closes, the counter keeps its later number.
+    Tconfiguracion f(objetos());
+    og->numeros->salvo(QStringLiteral("R"), 5000);
+    f.done(QDialog::Rejected);
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    EXPECT_TRUE(contadores().at(1).contains(QLatin1String(":5001:"))) << contadores().at(1).toStdString();
+}
+
 // The printing flags are this workstation's, kept in its registry, which
 // takes no part in the settings' transaction: when a later statement of the
 // save is refused, the clerk is told nothing was saved, and the flags are
