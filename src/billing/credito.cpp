@@ -463,12 +463,16 @@ bool credito::numerar(int &nro)
         // As stored, its row locked first: a note another workstation has
         // numbered, deleted or annulled since it was loaded here, or is
         // numbering now, is not numbered a second time.
+        // The caller gets the number once it is stored: a failure on the
+        // way leaves it as it came.
         QString tipo, serie;
+        int nuevo = 0;
         if (!sigue_sin_numero(cons, tablasdoc::notas_credito(), codigo) ||
-            !numero_dgi(codigo, TipoCFE, nro, tipo, serie))
+            !numero_dgi(codigo, TipoCFE, nuevo, tipo, serie))
             return false;
-        salvo_numeracion(codigo, nro, serie, tipo);
+        salvo_numeracion(codigo, nuevo, serie, tipo);
         t.confirmo();
+        nro = nuevo;
     } catch (...) {
         // ESinCae included: raised once the claim has rolled back.
         numero = numeroAntes;

@@ -321,6 +321,40 @@ TEST_P(CreditoDocTest, ASavedNoteWithoutNumberIsNumberedAndSentWithIt)
     EXPECT_EQ(ws->last(Route::EDoc).documents.first().numero, 1);
 }
 
+// The number is written into the note after the claim; when that write
+// fails, everything rolls back and the caller gets no number back either
+// (the numbering form would show the row as numbered).
+TEST_P(CreditoDocTest, ANumberingThatFailsAfterTheClaimGivesNoNumber)
+{
+    a = factura_guardada({1000});
+    exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, moneda, "
+                              "total, anulado) values (40, 0, '112', '', '2024-05-02', %1, 'IMPORTADORA', 858, 122, 0)")
+                   .arg(clienteRut));
+    exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, descripcion, iva, importe, TasaIVA, "
+                              "ivaIndicador, facturaItem, cantidad, precioUnitario) values "
+                              "(40, 0, %1, 'Bonificacion', 1, 100, 22, 3, 1, 1, 100)")
+                   .arg(a));
+    if (engine() == u"POSTGRESQL") {
+        exec(db(), "create function falla_numero() returns trigger as $$ begin raise exception 'falla'; end $$ "
+                   "language plpgsql");
+        exec(db(), "create trigger falla_numero before update on TR000051 for each row when (new.numero > 0) "
+                   "execute function falla_numero()");
+    } else {
+        exec(db(), "create trigger falla_numero before update on TR000051 when new.numero > 0 "
+                   "begin select raise(abort, 'falla'); end");
+    }
+    const int registrados = cuenta("select count(*) from DGI00002");
+    ASSERT_TRUE(n->cargo(40));
+    int nro = 0;
+    EXPECT_THROW(n->numerar(nro), std::exception);
+    EXPECT_EQ(nro, 0);
+    EXPECT_EQ(n->numero, 0);
+    EXPECT_FALSE(db()->inTransaction());
+    EXPECT_EQ(cuenta("select count(*) from DGI00002"), registrados);
+    EXPECT_EQ(filas("select numero from TR000051 where codigo = 40"), QStringList{"0"});
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+}
+
 TEST_P(CreditoDocTest, AddendaSurvivesALoadAndSaveUnchanged)
 {
     a = factura_guardada({1000});
