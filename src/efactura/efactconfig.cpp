@@ -4,6 +4,7 @@
 #include "common/settings.h"
 #include "data/campos.h"
 #include "data/dbconn.h"
+#include "data/esquemabase.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
 #include "data/timpquery.h"
@@ -130,6 +131,16 @@ QStringList efactConfig::series_caes() const
     for (abro(q, {QStringLiteral("select distinct serie from DGI00005")}); !q.Eof(); q.Next())
         series << q.FieldByName(QStringLiteral("serie")).AsString();
     q.Close();
+    // A document keeps its series once the range that numbered it has left
+    // the table (a new year's download keeps only the valid ranges): the
+    // series of the register count too.
+    if (existe_tabla(q.Database, QStringLiteral("DGI00002"))) {
+        for (abro(q, {QStringLiteral("select distinct serie from DGI00002")}); !q.Eof(); q.Next())
+            if (const QString serie = q.FieldByName(QStringLiteral("serie")).AsString();
+                !serie.trimmed().isEmpty() && !series.contains(serie))
+                series << serie;
+        q.Close();
+    }
     return series;
 }
 

@@ -108,9 +108,11 @@ public:
     // tie, a score of 0 never); no lines when no rule fits.
     QStringList seteo_Adenda(const QString &TipoCFE, int Moneda, int Pais, int Pago) const;
 
-    // The series of the CAE ranges as stored now, each once, in no set
-    // order: another workstation may have taken in a range of a new series
-    // since this object was loaded. Without a connection, those of Caes.
+    // The series of the CAE ranges as stored now, and those of the register
+    // of electronic documents, each once, in no set order: another
+    // workstation may have taken in a range of a new series since this
+    // object was loaded, and a document keeps its series after its range is
+    // gone. Without a connection, those of Caes.
     QStringList series_caes() const;
 
     TImpQuery &consulta() { return *cons; }

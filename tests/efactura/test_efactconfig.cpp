@@ -6,6 +6,7 @@
 #include "common/settings.h"
 #include "data/timpquery.h"
 #include "efactura/efactconfig.h"
+#include "efactura/esobre.h"
 #include "efactura/servicioefactura.h"
 #include "efactura/tipos_doc_dgi.h"
 
@@ -264,6 +265,29 @@ TEST_P(EfactConfigTest, CaeRangesRoundTripAndEnterTheirTypes)
     // Entering every range's type again asks the service nothing more.
     otra.salvoTipoDoc();
     EXPECT_EQ(ws->count(Route::CfeType), 1);
+}
+
+// The series documents are looked for in (sending again, the pickers): the
+// ranges' and the register's, so a document numbered under a range no
+// longer kept (last year's, dropped by a download of the valid ones) is
+// still found.
+TEST_P(EfactConfigTest, SeriesOfTheRangesAndOfTheRegister)
+{
+    Tipos_Doc_DGI tipos(db());
+    efactConfig cfg(db(), &tipos);
+    TCae *c = cfg.Caes.add();
+    *c = TCae{0, "90110000020", "C", 1, 500, "111", "20270101", "20281231", 1};
+    cfg.salvo();
+    // A database without the register has no documents.
+    EXPECT_EQ(cfg.series_caes(), QStringList{"C"});
+    ESobre sobre(db());
+    exec(db(), "insert into DGI00002 (TipoCFE, serie, numero, CaeId, TipoDoc, CodigoDoc) "
+               "values ('111', 'B', 812, '90110000019', 'F', 7)");
+    exec(db(), "insert into DGI00002 (TipoCFE, serie, numero, CaeId, TipoDoc, CodigoDoc) "
+               "values ('111', 'B', 813, '90110000019', 'F', 8)");
+    QStringList series = cfg.series_caes();
+    series.sort();
+    EXPECT_EQ(series, (QStringList{"B", "C"}));
 }
 
 // A CFE writes a range's numbers in seven digits: a range the CFE cannot
