@@ -22,7 +22,9 @@ ValoresRtf factura::valores_impresion()
 {
     ValoresRtf v;
     fijo_fecha(v, fecha.date());
-    v.fijo(QStringLiteral("tipo"), QStringLiteral("FACTURA"));
+    // A debit note shares the invoice's template; its sheet says what it is.
+    v.fijo(QStringLiteral("tipo"),
+           esNotaDeDebito(TipoCFE) ? QStringLiteral("NOTA DE DEBITO") : QStringLiteral("FACTURA"));
 
     if (v_.clientes) {
         clientes &c = *v_.clientes;

@@ -72,6 +72,32 @@ TEST_P(ImpresionTest, TheTemplateIsFilledAsTheExpectedFile)
     EXPECT_FALSE(f->doy_iva_linea(1));
 }
 
+// The kind printed heads the sheet: a debit note printed on paper (outside
+// production, or of an internal kind) is never headed as an invoice.
+TEST_P(ImpresionTest, TheSheetNamesTheKindOfDocument)
+{
+    const struct {
+        const char *tipo;
+        const char *impreso;
+    } casos[] = {
+        {"111", "FACTURA       "}, {"F01", "FACTURA       "}, {"113", "NOTA DE DEBITO"},
+        {"D01", "NOTA DE DEBITO"}, {"103", "NOTA DE DEBITO"},
+    };
+    QDir().mkpath(carpeta());
+    QFile t(carpeta() + QStringLiteral("/factura.rtf"));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("{\\rtf1 [tipo        ] Nro [numero  ]\\par\n}");
+    t.close();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tipo);
+        nueva(QLatin1String(c.tipo), clienteRut);
+        linea(QStringLiteral("Flete"), 100);
+        ASSERT_TRUE(f->imprime_fact(carpeta()));
+        EXPECT_EQ(leo_facturaimpresion(carpeta() + QStringLiteral("/facturado.rtf")).toStdString(),
+                  std::string("{\\rtf1 ") + c.impreso + " Nro          0\\par\n}");
+    }
+}
+
 // An invoice reprinted after its client was taken out of the master still
 // names the client it was issued to.
 TEST_P(ImpresionTest, AReprintNamesAClientNoLongerInTheMasterAsTheInvoiceWasIssued)
