@@ -22,9 +22,11 @@ ValoresRtf factura::valores_impresion()
 {
     ValoresRtf v;
     fijo_fecha(v, fecha.date());
-    // A debit note shares the invoice's template; its sheet says what it is.
-    v.fijo(QStringLiteral("tipo"),
-           esNotaDeDebito(TipoCFE) ? QStringLiteral("NOTA DE DEBITO") : QStringLiteral("FACTURA"));
+    // A debit note and a proforma (not numbered yet) share the invoice's
+    // template; the sheet says what each is.
+    v.fijo(QStringLiteral("tipo"), proforma && numero == 0   ? QStringLiteral("PROFORMA")
+                                   : esNotaDeDebito(TipoCFE) ? QStringLiteral("NOTA DE DEBITO")
+                                                             : QStringLiteral("FACTURA"));
 
     if (v_.clientes) {
         clientes &c = *v_.clientes;

@@ -73,15 +73,18 @@ TEST_P(ImpresionTest, TheTemplateIsFilledAsTheExpectedFile)
 }
 
 // The kind printed heads the sheet: a debit note printed on paper (outside
-// production, or of an internal kind) is never headed as an invoice.
+// production, or of an internal kind) is never headed as an invoice, nor is
+// a proforma, which has no number yet.
 TEST_P(ImpresionTest, TheSheetNamesTheKindOfDocument)
 {
     const struct {
         const char *tipo;
+        bool proforma;
         const char *impreso;
     } casos[] = {
-        {"111", "FACTURA       "}, {"F01", "FACTURA       "}, {"113", "NOTA DE DEBITO"},
-        {"D01", "NOTA DE DEBITO"}, {"103", "NOTA DE DEBITO"},
+        {"111", false, "FACTURA       "}, {"F01", false, "FACTURA       "}, {"113", false, "NOTA DE DEBITO"},
+        {"D01", false, "NOTA DE DEBITO"}, {"103", false, "NOTA DE DEBITO"}, {"111", true, "PROFORMA      "},
+        {"F01", true, "PROFORMA      "},
     };
     QDir().mkpath(carpeta());
     QFile t(carpeta() + QStringLiteral("/factura.rtf"));
@@ -89,8 +92,9 @@ TEST_P(ImpresionTest, TheSheetNamesTheKindOfDocument)
     t.write("{\\rtf1 [tipo        ] Nro [numero  ]\\par\n}");
     t.close();
     for (const auto &c : casos) {
-        SCOPED_TRACE(c.tipo);
+        SCOPED_TRACE(std::string(c.tipo) + (c.proforma ? " proforma" : ""));
         nueva(QLatin1String(c.tipo), clienteRut);
+        f->proforma = c.proforma;
         linea(QStringLiteral("Flete"), 100);
         ASSERT_TRUE(f->imprime_fact(carpeta()));
         EXPECT_EQ(leo_facturaimpresion(carpeta() + QStringLiteral("/facturado.rtf")).toStdString(),
