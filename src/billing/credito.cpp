@@ -211,7 +211,7 @@ Dinero credito::subtotalex() const
 {
     Dinero s;
     for (const item_credito &l : items)
-        if (!l.iva)
+        if (!l.gravada())
             s += dinero(l.importe);
     return s;
 }
@@ -220,7 +220,7 @@ Dinero credito::subtotalgr(int ind) const
 {
     Dinero s;
     for (const item_credito &l : items)
-        if (l.ivaIndicador > 1 && (ind <= 0 || l.ivaIndicador == ind))
+        if (ind > 0 ? l.ivaIndicador == ind : l.gravada())
             s += dinero(l.importe);
     return s;
 }

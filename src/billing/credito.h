@@ -89,6 +89,9 @@ public:
     // quantity. What is stored stays as the clerk entered it.
     Dinero cantidad_de_linea() const;
     Dinero precio_de_linea() const;
+    // Taxed: flagged so, or at the minimum or basic rate (a minimum-rate
+    // line carries no flag), as the invoice's lines.
+    bool gravada() const { return iva || ivaIndicador == 2 || ivaIndicador == 3; }
 
     // Its row of the note of that key.
     Campos campos(int &nota);
@@ -151,7 +154,7 @@ public:
     // ---- totals of the lines in memory
     Dinero subtotal() const;              // every line
     Dinero subtotalex() const;            // the untaxed lines
-    Dinero subtotalgr(int ind = 0) const; // lines of an indicator above 1 (of that one when ind > 0)
+    Dinero subtotalgr(int ind = 0) const; // the taxed lines (those of that indicator when ind > 0)
     Dinero subtotalgrBas() const { return subtotalgr(3); }
     Dinero subtotalgrMin() const { return subtotalgr(2); }
     // 0 every line, 1 untaxed, 2 minimum rate, 3 basic rate; 0 for others.

@@ -49,7 +49,7 @@ ValoresRtf credito::valores_impresion()
     // once it has shown an amount.
     FilasRtf &lineas = lineas_de_documento(v);
     for (const item_credito &l : items)
-        agrego_linea_de_documento(lineas, l.descripcion, Dinero::de_double(l.importe), l.iva, signo);
+        agrego_linea_de_documento(lineas, l.descripcion, Dinero::de_double(l.importe), l.gravada(), signo);
     return v;
 }
 

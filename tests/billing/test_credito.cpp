@@ -486,6 +486,57 @@ TEST_P(CreditoDocTest, PaperPrintFillsTheTemplateWithEveryValueEscaped)
     EXPECT_EQ(QFileInfo(carpeta + QStringLiteral("/creditado.rtf")).size(), 0);
 }
 
+// A line at the minimum rate is taxed on paper as in its CFE: in the taxed
+// column and subtotal, never also among the exempt ones; an export line is
+// exempt. The two subtotals add up to the note's subtotal.
+TEST_P(CreditoDocTest, PaperPrintPutsEachLineUnderItsOwnVatOnce)
+{
+    const int a = factura_guardada({1000, 1000, 1000, 1000});
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    linea_nota(a, 1, 400)->descripcion = QStringLiteral("Basica");
+    const struct {
+        int item;
+        const char *descripcion;
+        double importe;
+        int indicador;
+        double tasa;
+    } otras[] = {{2, "Minima", 200, 2, 10}, {3, "Exenta", 100, 1, 0}, {4, "Exportacion", 50, 10, 0}};
+    for (const auto &o : otras) {
+        item_credito *l = linea_nota(a, o.item, o.importe);
+        l->descripcion = QLatin1String(o.descripcion);
+        l->ivaIndicador = o.indicador;
+        l->iva = o.indicador == 3; // as the form and the invoice's lines set it
+        l->TasaIVA = o.tasa;
+    }
+    n->total = 858;
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    const int codigo = n->codigo;
+    n->inicializo();
+    ASSERT_TRUE(n->cargo(codigo));
+
+    const QString carpeta = tempDir() + QStringLiteral("/tasas");
+    QDir().mkpath(carpeta);
+    QFile plantilla(carpeta + QStringLiteral("/credito.rtf"));
+    ASSERT_TRUE(plantilla.open(QIODevice::WriteOnly));
+    plantilla.write("{\\rtf1\n"
+                    "[linea     ][importe_g ][importe_e ]\\par\n"
+                    "[linea     ][importe_g ][importe_e ]\\par\n"
+                    "[linea     ][importe_g ][importe_e ]\\par\n"
+                    "[linea     ][importe_g ][importe_e ]\\par\n"
+                    "Gr.[subtotalgr] Ex.[subtotalex] Sub.[subtotal  ] IVA[iva       ]\\par\n}");
+    plantilla.close();
+    ASSERT_TRUE(n->imprime_nota(carpeta));
+    QFile salida(carpeta + QStringLiteral("/creditado.rtf"));
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    EXPECT_EQ(salida.readAll().toStdString(),
+              "{\\rtf1\n"
+              "Basica          400.00              \\par\n"
+              "Minima          200.00              \\par\n"
+              "Exenta                      100.00  \\par\n"
+              "Exportacion                  50.00  \\par\n"
+              "Gr.    600.00   Ex.    150.00   Sub.    750.00   IVA    108.00  \\par\n}");
+}
+
 // A credit note reprinted after its client was taken out of the master
 // still names the client it was issued to.
 TEST_P(CreditoDocTest, AReprintNamesAClientNoLongerInTheMasterAsTheNoteWasIssued)
