@@ -666,7 +666,8 @@ PapelDocumento papel_debito()
 
 // The print command of a kind: the chosen document's print text written,
 // then, after the printer chooser, its copies printed with their caption
-// lines; in production an electronic document prints its stored PDF.
+// lines; in production an electronic document prints its stored PDF instead,
+// with no print text.
 void imprimo_documento(TPrincipal &p, const PapelDocumento &k)
 {
     const auto e = elijo(p, k.picker);
@@ -682,12 +683,13 @@ void imprimo_documento(TPrincipal &p, const PapelDocumento &k)
     case Carga::Cargado:
         break;
     }
-    if (!k.escribo(og)) {
+    // The paper text only for the paper: a stored PDF needs no template.
+    const std::optional<CfeGuardado> cfe = og.configEFact->Ambiente == 2 && k.cfe ? k.cfe(og) : std::nullopt;
+    if (!cfe && !k.escribo(og)) {
         mensaje_error(k.sinPlantilla);
         return;
     }
     const CopiasPapel copias = k.copias(*og.numeros);
-    const std::optional<CfeGuardado> cfe = og.configEFact->Ambiente == 2 && k.cfe ? k.cfe(og) : std::nullopt;
     if (cfe) {
         const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), copias.copias);
         if (!eleccion)

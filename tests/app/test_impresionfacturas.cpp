@@ -15,6 +15,8 @@
 #include "billing/factura.h"
 #include "billing/numeros.h"
 #include "efactura/tplantillas.h"
+#include "report/impresionpdf.h"
+#include "report/trep_factura.h"
 #include "entry/tsel_doc.h"
 #include "entry/tlistviewex.h"
 #include "export/tfrmexportfactlista.h"
@@ -222,6 +224,57 @@ TEST_P(ImpresionFacturasTest, AnInvoicePrintsEachCopyWithItsLine)
     const QStringList errores = dialogos.texts(orv::MsgKind::Error);
     ASSERT_EQ(errores.size(), 1) << cuadros();
     EXPECT_TRUE(errores[0].startsWith(QStringLiteral("No se encontro archivo "))) << cuadros();
+}
+
+// In production an electronic invoice or credit note prints the stored PDF
+// of its CFE: a site that keeps no paper template prints it all the same.
+TEST_P(ImpresionFacturasTest, InProductionTheStoredPdfPrintsWithoutAPaperTemplate)
+{
+    const int nro = factura_guardada();
+    const int codFactura = og->facturas->codigo;
+    const QString serieFactura = og->facturas->Serie;
+    nota_guardada(codFactura, QStringLiteral("BONIFICACION DEL FLETE"));
+    const int nota = og->creditos->numero;
+    const QString serieNota = og->creditos->Serie;
+    exec(db(), QStringLiteral("update TR000043 set TipoCFE = '111' where codigo = %1").arg(codFactura));
+    exec(db(), QStringLiteral("update TR000051 set TipoCFE = '112' where codigo = %1").arg(og->creditos->codigo));
+    ambiente(2);
+    QFile::remove(QDir(trabajo).filePath(QLatin1String(kPlantillaFactura)));
+    ASSERT_TRUE(QDir(trabajo).entryList({QStringLiteral("*.rtf")}, QDir::Files).isEmpty());
+
+    const ListaImpresoras antes = setListaImpresoras([] { return QStringList{QStringLiteral("oficina")}; });
+    EjecucionRecorder lp;
+    const struct {
+        const char *comando, *tipo, *cfe;
+        int numero;
+        QString serie;
+    } casos[] = {
+        {"Imprimir1", "E-Factura", "111", nro, serieFactura},
+        {"Imprimir3", "NC de e-Factura", "112", nota, serieNota},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.comando);
+        // The CFE's PDF as the sending stored it.
+        const QString guardado = og->configEFact->ruta_pdf(QLatin1String(c.cfe), c.serie, c.numero);
+        QDir().mkpath(QFileInfo(guardado).absolutePath());
+        {
+            Trep_factura rep;
+            rep.agrego_linea(QStringLiteral("CFE %1").arg(QLatin1String(c.cfe)));
+            DestinoPdf destino(guardado);
+            destino.imprimo(rep);
+            destino.termino();
+        }
+        dialogos.clear();
+        lp.runs = 0;
+        elijo(c.numero, QLatin1String(c.tipo));
+        dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QStringLiteral("oficina"), 2, QString()});
+        comando(c.comando);
+        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+        EXPECT_EQ(lp.runs, 1);
+        EXPECT_EQ(lp.program, QStringLiteral("lp"));
+        EXPECT_EQ(lp.args.value(lp.args.size() - 1), QFileInfo(guardado).absoluteFilePath());
+    }
+    setListaImpresoras(antes);
 }
 
 // A proforma has no CFE and so no PDF of one, in production neither: it
