@@ -48,7 +48,8 @@ ValoresRtf factura::valores_impresion()
     v.fijo(QStringLiteral("crts"), numerosCrt.join(QStringLiteral(" - ")));
     v.fijo(QStringLiteral("referencia"), referencia);
     v.fijo(QStringLiteral("referencia_2"), referencia_2);
-    v.fijo(QStringLiteral("numero"), QString::number(numero).rightJustified(10));
+    // A proforma goes by its key, as its PDF and the clerk's notice have it.
+    v.fijo(QStringLiteral("numero"), QString::number(proforma && numero == 0 ? codigo : numero).rightJustified(10));
     v.fijo(QStringLiteral("vencimiento"), vencimiento.date().toString(QStringLiteral("dd/MM/yyyy")));
 
     const QString signo = v_.monedas ? v_.monedas->doy_signo_codigo(moneda) : QString();

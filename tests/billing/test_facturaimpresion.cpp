@@ -74,7 +74,8 @@ TEST_P(ImpresionTest, TheTemplateIsFilledAsTheExpectedFile)
 
 // The kind printed heads the sheet: a debit note printed on paper (outside
 // production, or of an internal kind) is never headed as an invoice, nor is
-// a proforma, which has no number yet.
+// a proforma, which has no number yet: it shows the number it was issued
+// under, its key, as its PDF does.
 TEST_P(ImpresionTest, TheSheetNamesTheKindOfDocument)
 {
     const struct {
@@ -93,12 +94,17 @@ TEST_P(ImpresionTest, TheSheetNamesTheKindOfDocument)
     t.close();
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.tipo) + (c.proforma ? " proforma" : ""));
-        nueva(QLatin1String(c.tipo), clienteRut);
+        nueva(QLatin1String(c.tipo), QLatin1String(c.tipo) == QLatin1String("103") ? clienteCedula : clienteRut);
         f->proforma = c.proforma;
         linea(QStringLiteral("Flete"), 100);
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        const int numero = c.proforma ? f->codigo : f->numero;
+        ASSERT_GT(numero, 0);
+        ASSERT_EQ(f->numero == 0, c.proforma);
         ASSERT_TRUE(f->imprime_fact(carpeta()));
         EXPECT_EQ(leo_facturaimpresion(carpeta() + QStringLiteral("/facturado.rtf")).toStdString(),
-                  std::string("{\\rtf1 ") + c.impreso + " Nro          0\\par\n}");
+                  std::string("{\\rtf1 ") + c.impreso + " Nro " +
+                      QString::number(numero).rightJustified(10).toStdString() + "\\par\n}");
     }
 }
 
