@@ -117,6 +117,9 @@ struct Picker {
     QString letra;    // the types of a register letter; empty: tipoUnico alone
     bool soloProforma = false;
     QString tipoUnico = QStringLiteral("Recibo"); // a kind without CFE types
+    // The types of another kind offered besides (the debit notes the
+    // invoice form issues, which the invoice table holds).
+    QString letraTambien = QString();
 };
 
 std::optional<Elegido> elijo(TPrincipal &p, const Picker &pk)
@@ -140,6 +143,14 @@ std::optional<Elegido> elijo(TPrincipal &p, const Picker &pk)
         // invoices' instead.
         if (pk.letra == u"G" && d.tipo->count() == 0)
             d.Cargo_Form(QStringLiteral("F"));
+        if (!pk.letraTambien.isEmpty()) {
+            // Before "PROFORMA", which stays last.
+            int i = d.tipo->findText(QStringLiteral("PROFORMA"));
+            if (i < 0)
+                i = d.tipo->count();
+            for (const QString &nombre : og.tiposDocDgi->Cargo_combo_porTipoDoc(pk.letraTambien).textos())
+                d.tipo->insertItem(i++, nombre);
+        }
         if (!pk.soloProforma)
             d.Cargo_Series(series_cae(og.configEFact));
     }
@@ -194,6 +205,15 @@ void abro_factura(TPrincipal &p, bool alta)
 }
 
 const Picker kFactura(const QString &titulo) { return {titulo, QStringLiteral("Factura:"), QStringLiteral("F")}; }
+
+// The print and its export take the debit notes too: they print on the
+// invoice's template.
+Picker kFacturaImpresa()
+{
+    Picker pk = kFactura(QStringLiteral("Imprimir factura"));
+    pk.letraTambien = QStringLiteral("D");
+    return pk;
+}
 
 // The invoice chosen in a picker of that caption, loaded into the shared
 // invoice; null, the clerk told, when there is none or when it is annulled
@@ -603,7 +623,7 @@ struct PapelDocumento {
 PapelDocumento papel_factura()
 {
     return {
-        kFactura(QStringLiteral("Imprimir factura")),
+        kFacturaImpresa(),
         QStringLiteral("Esa factura no existe"),
         QStringLiteral("Error de Impresion: No se pudo abrir el archivo de impresion."),
         kImpresionFactura,
@@ -841,7 +861,7 @@ void exporto_factura(TPrincipal &p)
         mensaje_error(QStringLiteral("Directorio de Exportación no definido"));
         return;
     }
-    const auto e = elijo(p, kFactura(QStringLiteral("Imprimir factura")));
+    const auto e = elijo(p, kFacturaImpresa());
     if (!e)
         return;
     ObjetosGlobales &og = *p.objetos();

@@ -226,6 +226,57 @@ TEST_P(ImpresionFacturasTest, AnInvoicePrintsEachCopyWithItsLine)
     EXPECT_TRUE(errores[0].startsWith(QStringLiteral("No se encontro archivo "))) << cuadros();
 }
 
+// A debit note the invoice form issued lives beside the invoices: the print
+// command finds it among its types and prints it headed as what it is.
+TEST_P(ImpresionFacturasTest, ADebitNoteOfTheInvoiceFormPrintsAgain)
+{
+    factura_guardada();
+    factura &f = *og->facturas;
+    const int codFactura = f.codigo;
+    const int nroFactura = f.numero;
+    f.inicializar();
+    f.TipoCFE = QStringLiteral("D01");
+    f.cliente = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
+    f.nombre_cliente = QString::fromLatin1(kClientesDemo[0]);
+    f.moneda = 858;
+    f.fecha = QDate::currentDate().startOfDay();
+    f.vencimiento = f.fecha.addDays(30);
+    f.formaPago = 1;
+    f.empresa = kEmpresaDemo;
+    f.agregarReferencia(nroFactura, QStringLiteral("F01"), QStringLiteral("A"));
+    item_factura *l = f.add();
+    l->concepto = QStringLiteral("RECARGO POR MORA");
+    l->importe = 80;
+    l->iva = true;
+    l->ivaIndicador = 3;
+    l->TasaIVA = 22;
+    ASSERT_TRUE(f.salvo()) << cuadros();
+    const int nota = f.numero;
+    ASSERT_GT(nota, 0);
+    ASSERT_NE(f.codigo, codFactura);
+    dialogos.clear();
+
+    elijo(nota, QStringLiteral("Nota de Debito"));
+    const QString pdf = tempDir() + QStringLiteral("/nota_debito.pdf");
+    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdf});
+    comando("Imprimir1");
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    const QString pagina = paginas_pdf(pdf).value(0);
+    EXPECT_TRUE(pagina.contains(QStringLiteral("RECARGO POR MORA"))) << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains(QRegularExpression(QStringLiteral("NOTA DE DEBITO\\s+Numero: +%1\\b").arg(nota))))
+        << pagina.toStdString();
+    EXPECT_FALSE(pagina.contains(QStringLiteral("FACTURA"))) << pagina.toStdString();
+
+    // The invoices and proformas are offered as before.
+    dialogos.answerForm<Tsel_doc>([](Tsel_doc &d) {
+        EXPECT_GE(d.tipo->findText(QStringLiteral("Factura")), 0);
+        EXPECT_GE(d.tipo->findText(QStringLiteral("PROFORMA")), 0);
+        EXPECT_EQ(d.tipo->currentText(), QStringLiteral("E-Factura"));
+        d.Cancelar->click();
+    });
+    comando("Imprimir1");
+}
+
 // In production an electronic invoice or credit note prints the stored PDF
 // of its CFE: a site that keeps no paper template prints it all the same.
 TEST_P(ImpresionFacturasTest, InProductionTheStoredPdfPrintsWithoutAPaperTemplate)
