@@ -5,6 +5,7 @@
 #include "common/error.h"
 #include "common/transaccionesabiertas.h"
 #include "data/datalog.h"
+#include "data/errorbase.h"
 #include "data/odbcini.h"
 #include "data/timpquery.h"
 
@@ -577,19 +578,27 @@ void DBConn::sigo_ddl(const QString &sentencia) const
 
 bool DBConn::BeginTransaction()
 {
+    QSqlError error;
+    return comienzo_transaccion(error);
+}
+
+bool DBConn::comienzo_transaccion(QSqlError &error)
+{
     if (!IsConnected() || profundidad_ > 0)
         return false;
     exijo_sin_flujo();
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     bool ok = false;
-    QString error;
     const QString inicio = dialecto::inicio_transaccion(motor);
-    if (!inicio.isEmpty())
-        ok = ejecuto(db, inicio, &error);
-    else if (!(ok = db.transaction()))
-        error = db.lastError().text();
+    if (!inicio.isEmpty()) {
+        QSqlQuery q(db);
+        if (!(ok = q.exec(inicio)))
+            error = q.lastError();
+    } else if (!(ok = db.transaction())) {
+        error = db.lastError();
+    }
     if (!ok) {
-        qCWarning(lcData).noquote() << "begin transaction failed:" << error;
+        qCWarning(lcData).noquote() << "begin transaction failed:" << error.text();
         return false;
     }
     profundidad_ = 1;
@@ -645,8 +654,17 @@ void DBConn::entro_transaccion()
         ++profundidad_;
         return;
     }
-    if (!BeginTransaction())
-        throw EOrvError(QStringLiteral("No se pudo iniciar una transaccion en la base de datos ") + Alias);
+    QSqlError error;
+    if (comienzo_transaccion(error))
+        return;
+    // Another workstation holding the database is told as such: the clerk
+    // can try again.
+    if (error.isValid()) {
+        EDatabaseError e = error_de_base(this, error, dialecto::inicio_transaccion(motor));
+        if (e.isBusy())
+            throw e;
+    }
+    throw EOrvError(QStringLiteral("No se pudo iniciar una transaccion en la base de datos ") + Alias);
 }
 
 void DBConn::confirmo_nivel()

@@ -47,6 +47,7 @@ extern TDBParameters DBParameters;
 // Set by the main window's first activation; read by the trailers object.
 extern bool datos_remolque_ampliados;
 
+class QSqlError;
 class QSqlQuery;
 class QThread;
 
@@ -188,6 +189,8 @@ private:
     // transaction; the outermost level then rolls back, and confirming it
     // raises.
     void entro_transaccion();
+    // BeginTransaction, with the engine's refusal in error.
+    bool comienzo_transaccion(QSqlError &error);
     void confirmo_nivel();
     void abandono_nivel() noexcept;
     // False, with the failure noted, when the database file is missing.

@@ -7,6 +7,7 @@
 #include "data/datalog.h"
 #include "data/dbconn.h"
 #include "data/dialecto.h"
+#include "data/errorbase.h"
 #include "data/tablas.h"
 #include "data/tipospg.h"
 
@@ -97,22 +98,32 @@ QSqlDatabase base_de(const DBConn *db)
     return base;
 }
 
-EDatabaseError error_de(const QSqlDatabase &base, Motor motor, const QSqlError &e, const QString &sql, bool sondeo)
+} // namespace
+
+EDatabaseError error_de_base(const DBConn *db, const QSqlError &e, const QString &sql, bool sondeo)
 {
+    const QString conexion = db ? db->connectionName() : QString();
     if (sondeo) {
         qCDebug(lcData).noquote() << "probe failed:" << e.databaseText() << "SQL:" << sql;
     } else {
-        qCInfo(lcData).noquote() << "SQL failed on" << base.connectionName() << ":" << e.driverText() << "|"
-                                 << e.databaseText() << "| code" << e.nativeErrorCode() << "| SQL:" << sql;
+        qCInfo(lcData).noquote() << "SQL failed on" << conexion << ":" << e.driverText() << "|" << e.databaseText()
+                                 << "| code" << e.nativeErrorCode() << "| SQL:" << sql;
     }
-    const auto clase = dialecto::clave_duplicada(motor, e) ? EDatabaseError::UniqueViolation
-                       : dialecto::base_ocupada(motor, e)  ? EDatabaseError::Busy
-                                                           : EDatabaseError::Other;
+    const Motor motor = db ? db->motor : Motor::Desconocido;
+    const QString alias = db ? db->Alias : QString();
+    const bool duplicada = dialecto::clave_duplicada(motor, e);
+    if (!duplicada && dialecto::base_ocupada(motor, e))
+        return EDatabaseError(QStringLiteral("La base de datos %1 está ocupada por otro puesto. "
+                                             "Intente de nuevo en unos segundos.")
+                                  .arg(alias),
+                              EDatabaseError::Busy, sql);
     QString texto = e.databaseText().trimmed();
     if (texto.isEmpty())
         texto = e.driverText().trimmed();
-    return EDatabaseError(texto, clase, sql);
+    return EDatabaseError(texto, duplicada ? EDatabaseError::UniqueViolation : EDatabaseError::Other, sql);
 }
+
+namespace {
 
 bool es_ddl(const QString &texto)
 {
@@ -348,7 +359,7 @@ void TImpQuery::setActive(bool active)
         solo_avance(*q, Database);
     const QString texto = sql_.join(kSaltoLinea);
     if (!ejecuto(Database, base, *q, texto, enFlujo))
-        throw error_de(base, motor, q->lastError(), texto, d->sondeos > 0);
+        throw error_de_base(Database, q->lastError(), texto, d->sondeos > 0);
     d->campos = nombres_de_columnas(*q, motor);
     d->query = std::move(q);
     if (enFlujo && d->query->isSelect()) {
@@ -378,7 +389,7 @@ void TImpQuery::avanzo()
         return;
     const QString texto = sql_.join(kSaltoLinea);
     if (!cortado)
-        throw error_de(base_de(Database), motor, e, texto, d->sondeos > 0);
+        throw error_de_base(Database, e, texto, d->sondeos > 0);
     throw EDatabaseError(QStringLiteral("La lectura del resultado se interrumpió antes de su última fila"),
                          EDatabaseError::Other, texto);
 }
@@ -454,7 +465,7 @@ int cuento(DBConn *db, const QString &sql)
     QSqlQuery q(base);
     solo_avance(q, db);
     if (!ejecuto(db, base, q, sql))
-        throw error_de(base, db->motor, q.lastError(), sql, false);
+        throw error_de_base(db, q.lastError(), sql);
     return q.next() ? q.value(0).toInt() : 0;
 }
 } // namespace
@@ -510,7 +521,7 @@ QString TImpQuery::ExecSQL()
     QSqlDatabase base = base_de(Database);
     QSqlQuery q(base);
     if (!ejecuto(Database, base, q, texto))
-        throw error_de(base, motor, q.lastError(), texto, d->sondeos > 0);
+        throw error_de_base(Database, q.lastError(), texto, d->sondeos > 0);
     rowsAffected_ = q.numRowsAffected();
     if (validarUpdate_) {
         // Stamp the table the statement changed.

@@ -22,13 +22,16 @@ enum TFieldType { ftUnknown, ftString, ftInteger, ftFloat, ftDateTime, ftDate, f
 // A database error raised by opening, executing or reading a field.
 class EDatabaseError : public EOrvError {
 public:
-    enum Kind { Other, UniqueViolation, MissingField, Busy };
+    // Busy: another workstation held the database longer than the wait
+    // allows. ConnectionLost: the server ended the connection (restarted,
+    // or the connection was cut); nothing reopens it. ReadOnly: the database only
+    // lets this connection read.
+    enum Kind { Other, UniqueViolation, MissingField, Busy, ConnectionLost, ReadOnly };
     EDatabaseError(QString message, Kind kind = Other, QString sql = QString())
         : EOrvError(std::move(message)), kind_(kind), sql_(std::move(sql))
     {}
     Kind kind() const { return kind_; }
     bool isUniqueViolation() const { return kind_ == UniqueViolation; }
-    // Another workstation held the database longer than the wait allows.
     bool isBusy() const { return kind_ == Busy; }
     const QString &sql() const { return sql_; }
 

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The error a failed statement raises, for the query object and for the
+// connection's own transaction verbs.
+#pragma once
+
+#include "data/timpquery.h"
+
+class DBConn;
+class QSqlError;
+
+// The failures a clerk meets and can act on (another workstation holding the
+// database) are told in the clerk's words, naming the database; any other
+// carries the engine's words. The engine's words and the statement go to
+// the log (quietly for a probe, whose failure is expected).
+EDatabaseError error_de_base(const DBConn *db, const QSqlError &e, const QString &sql, bool sondeo = false);

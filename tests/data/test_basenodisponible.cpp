@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// The database going away or refusing work while the program runs: another
+// workstation holding it, a server that ended the connection, a database that
+// only reads. The clerk is told in Spanish what happened, and no
+// transaction stays open behind the failure.
+#include "data/sentencias.h"
+#include "data/timpquery.h"
+#include "data/transaccion.h"
+#include "testdb.h"
+
+namespace {
+
+const QString kOcupada =
+    QStringLiteral("La base de datos TESTDB está ocupada por otro puesto. Intente de nuevo en unos segundos.");
+
+class BaseNoDisponible : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec(db(), QStringLiteral("create table t (id integer)"));
+        q_ = std::make_unique<TImpQuery>(db());
+    }
+
+    // The failure of running the lines on the query object; nullopt when
+    // they ran.
+    std::optional<EDatabaseError> falla(const QStringList &lineas)
+    {
+        try {
+            sql::ejecuto(*q_, lineas);
+        } catch (const EDatabaseError &e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+    // Another workstation takes the table and keeps it past this one's wait.
+    std::unique_ptr<DBConn> otra_que_retiene()
+    {
+        exec(db(), engine() == u"SQLITE" ? QStringLiteral("PRAGMA busy_timeout=200")
+                                         : QStringLiteral("SET lock_timeout = 200"));
+        std::unique_ptr<DBConn> otra = openSecond();
+        exec(otra.get(), QStringLiteral("BEGIN"));
+        exec(otra.get(), engine() == u"SQLITE" ? QStringLiteral("insert into t (id) values (9)")
+                                               : QStringLiteral("lock table t in access exclusive mode"));
+        return otra;
+    }
+    int filas() { return scalar(openSecond().get(), QStringLiteral("select count(*) from t")).toInt(); }
+
+    std::unique_ptr<TImpQuery> q_;
+};
+
+TEST_P(BaseNoDisponible, ADatabaseHeldByAnotherWorkstationIsToldInSpanish)
+{
+    std::unique_ptr<DBConn> otra = otra_que_retiene();
+    const auto e = falla({QStringLiteral("insert into t (id) values (1)")});
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind(), EDatabaseError::Busy);
+    EXPECT_EQ(e->message(), kOcupada);
+    EXPECT_EQ(e->sql(), QStringLiteral("insert into t (id) values (1)"));
+    // A document's save that cannot begin says the same.
+    if (engine() == u"SQLITE") {
+        try {
+            Transaccion t(db());
+            ADD_FAILURE() << "the transaction began";
+        } catch (const EOrvError &e) {
+            EXPECT_EQ(e.message(), kOcupada);
+        }
+        EXPECT_FALSE(db()->inTransaction());
+    }
+    exec(otra.get(), QStringLiteral("ROLLBACK"));
+    EXPECT_FALSE(falla({QStringLiteral("insert into t (id) values (1)")}));
+}
+
+ORV_DB_TEST_SUITE(BaseNoDisponible);
+
+} // namespace
