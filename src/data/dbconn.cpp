@@ -657,11 +657,11 @@ void DBConn::entro_transaccion()
     QSqlError error;
     if (comienzo_transaccion(error))
         return;
-    // Another workstation holding the database is told as such: the clerk
-    // can try again.
+    // A cause the clerk can act on (another workstation holding the
+    // database, one that only reads) is told as such.
     if (error.isValid()) {
         EDatabaseError e = error_de_base(this, error, dialecto::inicio_transaccion(motor));
-        if (e.isBusy())
+        if (e.isBusy() || e.kind() == EDatabaseError::ReadOnly)
             throw e;
     }
     throw EOrvError(QStringLiteral("No se pudo iniciar una transaccion en la base de datos ") + Alias);

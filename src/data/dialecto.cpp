@@ -302,4 +302,15 @@ bool base_ocupada(Motor motor, const QSqlError &error)
            error.databaseText().contains(u"database is locked");
 }
 
+bool solo_lectura(Motor motor, const QSqlError &error)
+{
+    const QString codigo = error.nativeErrorCode();
+    if (motor == Motor::Sqlite) {
+        bool ok = false;
+        const int n = codigo.toInt(&ok);
+        return ok && (n & 0xFF) == 8;
+    }
+    return codigo.contains(u"25006");
+}
+
 } // namespace dialecto

@@ -117,6 +117,10 @@ EDatabaseError error_de_base(const DBConn *db, const QSqlError &e, const QString
                                              "Intente de nuevo en unos segundos.")
                                   .arg(alias),
                               EDatabaseError::Busy, sql);
+    if (!duplicada && dialecto::solo_lectura(motor, e))
+        return EDatabaseError(
+            QStringLiteral("La base de datos %1 solo permite leer: los cambios no se pudieron grabar.").arg(alias),
+            EDatabaseError::ReadOnly, sql);
     QString texto = e.databaseText().trimmed();
     if (texto.isEmpty())
         texto = e.driverText().trimmed();

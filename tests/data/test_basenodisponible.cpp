@@ -12,6 +12,8 @@ namespace {
 
 const QString kOcupada =
     QStringLiteral("La base de datos TESTDB está ocupada por otro puesto. Intente de nuevo en unos segundos.");
+const QString kSoloLectura =
+    QStringLiteral("La base de datos TESTDB solo permite leer: los cambios no se pudieron grabar.");
 
 class BaseNoDisponible : public DbTest {
 protected:
@@ -71,6 +73,30 @@ TEST_P(BaseNoDisponible, ADatabaseHeldByAnotherWorkstationIsToldInSpanish)
     }
     exec(otra.get(), QStringLiteral("ROLLBACK"));
     EXPECT_FALSE(falla({QStringLiteral("insert into t (id) values (1)")}));
+}
+
+// The tests run with the right to write every file, so the connection is made
+// read-only instead: SQLite refuses with the same code as for a read-only
+// file or folder.
+TEST_P(BaseNoDisponible, ADatabaseThatOnlyReadsIsToldInSpanish)
+{
+    exec(db(), engine() == u"SQLITE" ? QStringLiteral("PRAGMA query_only = 1")
+                                     : QStringLiteral("SET default_transaction_read_only = on"));
+    const auto e = falla({QStringLiteral("insert into t (id) values (1)")});
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind(), EDatabaseError::ReadOnly);
+    EXPECT_EQ(e->message(), kSoloLectura);
+    // A save: refused by its first change or when it begins.
+    try {
+        Transaccion t(db());
+        sql::ejecuto(*q_, {QStringLiteral("insert into t (id) values (2)")});
+        t.confirmo();
+        ADD_FAILURE() << "the save went on";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), kSoloLectura);
+    }
+    EXPECT_FALSE(hay_transaccion_abierta());
+    EXPECT_EQ(sql::doy_entero(*q_, {QStringLiteral("select count(*) from t")}), 0);
 }
 
 ORV_DB_TEST_SUITE(BaseNoDisponible);
