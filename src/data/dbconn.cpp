@@ -658,10 +658,13 @@ void DBConn::entro_transaccion()
     if (comienzo_transaccion(error))
         return;
     // A cause the clerk can act on (another workstation holding the
-    // database, one that only reads) is told as such.
+    // database, a connection the server ended, one that only reads) is told as
+    // such.
+    if (!IsConnected())
+        throw conexion_perdida(this);
     if (error.isValid()) {
         EDatabaseError e = error_de_base(this, error, dialecto::inicio_transaccion(motor));
-        if (e.isBusy() || e.kind() == EDatabaseError::ReadOnly)
+        if (e.kind() != EDatabaseError::Other)
             throw e;
     }
     throw EOrvError(QStringLiteral("No se pudo iniciar una transaccion en la base de datos ") + Alias);

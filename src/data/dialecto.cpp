@@ -302,6 +302,14 @@ bool base_ocupada(Motor motor, const QSqlError &error)
            error.databaseText().contains(u"database is locked");
 }
 
+bool conexion_perdida(Motor motor, const QSqlError &error)
+{
+    if (motor != Motor::Postgresql)
+        return false;
+    const QString codigo = error.nativeErrorCode();
+    return codigo.startsWith(u"08") || codigo == u"57P01" || codigo == u"57P02" || codigo == u"57P03";
+}
+
 bool solo_lectura(Motor motor, const QSqlError &error)
 {
     const QString codigo = error.nativeErrorCode();

@@ -133,6 +133,10 @@ QString contiene_en(Motor motor, const QString &columna, const QString &s);
 // than this one waits (SQLite's busy time-out, a lock or deadlock refused by
 // PostgreSQL).
 bool base_ocupada(Motor motor, const QSqlError &error);
+// Whether an error says the server ended the connection (restarted or
+// shut down, the connection cut): PostgreSQL's connection exceptions (class 08) and
+// shutdown codes (57P01 to 57P03).
+bool conexion_perdida(Motor motor, const QSqlError &error);
 // Whether an error says the database lets this connection read only: an
 // SQLite file or folder without the right to write (SQLITE_READONLY and its
 // extended codes), a PostgreSQL standby server or read-only transaction (25006).

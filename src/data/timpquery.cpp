@@ -93,12 +93,21 @@ QSqlDatabase base_de(const DBConn *db)
     if (!db || db->connectionName().isEmpty())
         throw EDatabaseError(QStringLiteral("La consulta no tiene conexión a base de datos"));
     QSqlDatabase base = QSqlDatabase::database(db->connectionName(), false);
+    // Open once at start-up: closed now, the server ended it.
     if (!base.isOpen())
-        throw EDatabaseError(QStringLiteral("La conexión %1 no está abierta").arg(db->Alias));
+        throw conexion_perdida(db);
     return base;
 }
 
 } // namespace
+
+EDatabaseError conexion_perdida(const DBConn *db, const QString &sql)
+{
+    return EDatabaseError(QStringLiteral("Se perdió la conexión con la base de datos %1. Cierre el programa y vuelva "
+                                         "a abrirlo cuando el servidor de datos responda.")
+                              .arg(db ? db->Alias : QString()),
+                          EDatabaseError::ConnectionLost, sql);
+}
 
 EDatabaseError error_de_base(const DBConn *db, const QSqlError &e, const QString &sql, bool sondeo)
 {
@@ -111,6 +120,10 @@ EDatabaseError error_de_base(const DBConn *db, const QSqlError &e, const QString
     }
     const Motor motor = db ? db->motor : Motor::Desconocido;
     const QString alias = db ? db->Alias : QString();
+    // The driver closes a connection whose server is gone, at times with
+    // no words of the engine at all.
+    if (dialecto::conexion_perdida(motor, e) || (db && !db->IsConnected()))
+        return conexion_perdida(db, sql);
     const bool duplicada = dialecto::clave_duplicada(motor, e);
     if (!duplicada && dialecto::base_ocupada(motor, e))
         return EDatabaseError(QStringLiteral("La base de datos %1 está ocupada por otro puesto. "

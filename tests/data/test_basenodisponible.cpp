@@ -12,6 +12,8 @@ namespace {
 
 const QString kOcupada =
     QStringLiteral("La base de datos TESTDB está ocupada por otro puesto. Intente de nuevo en unos segundos.");
+const QString kPerdida = QStringLiteral("Se perdió la conexión con la base de datos TESTDB. Cierre el programa y "
+                                        "vuelva a abrirlo cuando el servidor de datos responda.");
 const QString kSoloLectura =
     QStringLiteral("La base de datos TESTDB solo permite leer: los cambios no se pudieron grabar.");
 
@@ -97,6 +99,49 @@ TEST_P(BaseNoDisponible, ADatabaseThatOnlyReadsIsToldInSpanish)
     }
     EXPECT_FALSE(hay_transaccion_abierta());
     EXPECT_EQ(sql::doy_entero(*q_, {QStringLiteral("select count(*) from t")}), 0);
+}
+
+// The server ends the connection (restarted, or the connection killed): the
+// statement running, every later one and a save's transaction say so, and
+// a save cut half-way leaves nothing behind.
+TEST_P(BaseNoDisponible, AConnectionTheServerEndedIsToldInSpanish)
+{
+    if (engine() != u"POSTGRESQL")
+        GTEST_SKIP() << "an SQLite file has no server to end its connection";
+    const auto corto = [this] {
+        const int pid = scalar(db(), QStringLiteral("select pg_backend_pid()")).toInt();
+        exec(openSecond().get(), QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+    };
+    {
+        Transaccion t(db());
+        sql::ejecuto(*q_, {QStringLiteral("insert into t (id) values (1)")});
+        corto();
+        try {
+            sql::ejecuto(*q_, {QStringLiteral("insert into t (id) values (2)")});
+            t.confirmo();
+            ADD_FAILURE() << "the save went on";
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.kind(), EDatabaseError::ConnectionLost);
+            EXPECT_EQ(e.message(), kPerdida);
+        }
+    }
+    EXPECT_FALSE(db()->inTransaction());
+    EXPECT_FALSE(hay_transaccion_abierta());
+    EXPECT_EQ(filas(), 0);
+
+    for (const QString &sql : {QStringLiteral("select id from t"), QStringLiteral("insert into t (id) values (3)")}) {
+        const auto e = falla({sql});
+        ASSERT_TRUE(e) << sql.toStdString();
+        EXPECT_EQ(e->kind(), EDatabaseError::ConnectionLost);
+        EXPECT_EQ(e->message(), kPerdida);
+    }
+    try {
+        Transaccion t(db());
+        ADD_FAILURE() << "the transaction began";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), kPerdida);
+    }
+    EXPECT_FALSE(hay_transaccion_abierta());
 }
 
 ORV_DB_TEST_SUITE(BaseNoDisponible);
