@@ -56,7 +56,11 @@ bool ejecuto(QSqlDatabase &db, const QString &sql, QString *error)
     return false;
 }
 
-// SQLite file shared by several processes: WAL journal and a busy wait.
+// SQLite file shared by several processes: WAL journal and a busy wait. A
+// file or folder this workstation may only read (a reference database on a
+// read-only share) keeps the journal it was made with: it is read, and a
+// change is refused when tried. One left in WAL there cannot even be read,
+// and does not open.
 bool abro_sqlite(QSqlDatabase &db, const QString &archivo, QString *error)
 {
     db.setDatabaseName(archivo);
@@ -65,7 +69,15 @@ bool abro_sqlite(QSqlDatabase &db, const QString &archivo, QString *error)
         *error = db.lastError().text();
         return false;
     }
-    return ejecuto(db, QStringLiteral("PRAGMA journal_mode=WAL"), error);
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+        (dialecto::solo_lectura(Motor::Sqlite, q.lastError()) &&
+         q.exec(QStringLiteral("select count(*) from sqlite_master"))))
+        return true;
+    *error = q.lastError().text();
+    qCInfo(lcData).noquote() << "statement failed:" << q.lastError().driverText() << q.lastError().databaseText()
+                             << "SQL:" << q.lastQuery();
+    return false;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // start-up takes them when they were opened for its parameters, and opens
 // its own otherwise.
 #include "scripteddialogs.h"
+#include "sinpasarpermisos.h"
 #include "testdb.h"
 #include "variableentorno.h"
 
@@ -11,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 
 namespace {
 
@@ -86,6 +89,28 @@ TEST_P(AperturaConexionesTest, TheStartTakesTheConnectionsOpenedForItsParameters
         EXPECT_NE(t.mic(), otra.mic.get());
         EXPECT_EQ(t.mic()->Alias, QStringLiteral("TESTDB"));
     }
+}
+
+// The customs reference file on a share this workstation may only read, as
+// its maker left it (its own journal): the program starts all the same.
+TEST_P(AperturaConexionesTest, AStartReadsACustomsReferenceFileItMayOnlyRead)
+{
+    if (engine() != u"SQLITE")
+        GTEST_SKIP() << "a file's permissions are the engine's own on a server";
+    const QStringList parametros{QStringLiteral("/ALIAS=TESTDB")};
+    {
+        Tt t;
+        ASSERT_FALSE(t.FormCreate(parametros).has_value()) << dialogos.allTexts().join(u'|').toStdString();
+    }
+    exec(extraDb(QStringLiteral("dna")), QStringLiteral("PRAGMA journal_mode=DELETE"));
+    const QString archivo = tempDir() + QStringLiteral("/dna.db");
+    ASSERT_TRUE(QFile::exists(archivo));
+    QFile::setPermissions(archivo, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const auto restituyo = qScopeGuard([&] { QFile::setPermissions(archivo, QFile::ReadOwner | QFile::WriteOwner); });
+    const SinPasarPermisos sinPasar;
+    Tt t;
+    EXPECT_FALSE(t.FormCreate(parametros).has_value()) << dialogos.allTexts().join(u'|').toStdString();
+    EXPECT_TRUE(t.aduana()->IsConnected());
 }
 
 } // namespace

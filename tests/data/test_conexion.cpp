@@ -5,6 +5,7 @@
 #include "data/dbconn.h"
 #include "data/fuentesodbc.h"
 #include "data/timpquery.h"
+#include "sinpasarpermisos.h"
 #include "testdb.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <arpa/inet.h>
 #include <future>
 #include <netinet/in.h>
@@ -225,6 +228,77 @@ TEST_F(DeteccionTest, SqliteFilesAreOpenedForSharing)
         q.Open();
         EXPECT_EQ(q.FieldByName(q.GetFieldNames().value(0)).AsString(), QLatin1String(valor)) << pragma;
     }
+}
+
+// A database file on a share this workstation may only read (the customs
+// reference file, as a rule), with the journal it was made with: it opens
+// for reading, by data source or by path, and a change is refused in
+// Spanish. One left in WAL there cannot be read at all, and does not open.
+TEST_F(DeteccionTest, ASqliteFileThatOnlyReadsOpensForReading)
+{
+    const QString carpeta = dir_.filePath(QStringLiteral("compartida"));
+    const QString archivo = carpeta + QStringLiteral("/dna.db");
+    const QString enWal = carpeta + QStringLiteral("/wal.db");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    for (const QString &a : {archivo, enWal}) {
+        {
+            QSqlDatabase crea =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("crea_solo_lectura"));
+            crea.setDatabaseName(a);
+            ASSERT_TRUE(crea.open());
+            QSqlQuery q(crea);
+            if (a == enWal) {
+                ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+            }
+            ASSERT_TRUE(q.exec(QStringLiteral("create table DUA00007 (codigo integer)")));
+            ASSERT_TRUE(q.exec(QStringLiteral("insert into DUA00007 (codigo) values (858)")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("crea_solo_lectura"));
+    }
+    const auto permisos = [&](QFile::Permissions paraArchivo, QFile::Permissions paraCarpeta) {
+        QFile::setPermissions(archivo, paraArchivo);
+        QFile::setPermissions(enWal, paraArchivo);
+        QFile::setPermissions(carpeta, paraCarpeta);
+    };
+    const QFile::Permissions lectura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions recorrido = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    permisos(lectura, lectura | recorrido);
+    const auto restituyo =
+        qScopeGuard([&] { permisos(lectura | QFile::WriteOwner, lectura | recorrido | QFile::WriteOwner); });
+    escribo(usuario(), QStringLiteral("[DNA]\nDriver=SQLite3\nDatabase=%1\n").arg(archivo));
+
+    const SinPasarPermisos sinPasar;
+    for (const bool porRuta : {false, true}) {
+        DBConn conn;
+        TDBParameters p;
+        p.Alias = porRuta ? QStringLiteral("DNA_ARCHIVO") : QStringLiteral("DNA");
+        if (porRuta)
+            p.Path = archivo;
+        ASSERT_TRUE(conn.Connect(p)) << porRuta << ": " << conn.lastError().toStdString();
+        TImpQuery q(&conn);
+        q.SQL() << QStringLiteral("select codigo from DUA00007");
+        q.Open();
+        EXPECT_EQ(q.FieldByName(QStringLiteral("codigo")).AsInteger(), 858) << porRuta;
+        q.Close();
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("insert into DUA00007 (codigo) values (1)");
+        try {
+            q.ExecSQL();
+            ADD_FAILURE() << porRuta << ": a read-only file took a row";
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.kind(), EDatabaseError::ReadOnly) << porRuta;
+            EXPECT_EQ(e.message(), QStringLiteral("La base de datos %1 solo permite leer: los cambios no se pudieron "
+                                                  "grabar.")
+                                       .arg(p.Alias));
+        }
+    }
+    DBConn wal;
+    TDBParameters p;
+    p.Alias = QStringLiteral("WAL");
+    p.Path = enWal;
+    EXPECT_FALSE(wal.Connect(p));
+    EXPECT_FALSE(wal.IsConnected());
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), QStringList({"dna.db", "wal.db"}));
 }
 
 TEST_F(DeteccionTest, PathOpensTheFileForAdoAndFireDacOnly)
