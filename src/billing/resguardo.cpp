@@ -374,12 +374,14 @@ bool Resguardo::numero_propio()
     return false;
 }
 
-void Resguardo::guardo_numeracion()
+void Resguardo::guardo_numeracion(int nro, const QString &serie, const QString &tipo)
 {
-    ejecuto(Cons,
-            {QStringLiteral("update resg0001 set"), QStringLiteral("Nro=") + num(Nro),
-             QStringLiteral(",Serie=") + Cons.StrQuoted(Serie), QStringLiteral(",TipoCFE=") + Cons.StrQuoted(TipoCFE),
-             QStringLiteral("where codigo=") + num(Codigo)});
+    ejecuto(Cons, {QStringLiteral("update resg0001 set"), QStringLiteral("Nro=") + num(nro),
+                   QStringLiteral(",Serie=") + Cons.StrQuoted(serie),
+                   QStringLiteral(",TipoCFE=") + Cons.StrQuoted(tipo), QStringLiteral("where codigo=") + num(Codigo)});
+    Nro = nro;
+    Serie = serie;
+    TipoCFE = tipo;
 }
 
 // ---------------------------------------------------------------- the flag and the client

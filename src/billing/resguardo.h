@@ -248,7 +248,9 @@ private:
     // Mode 2: hands the receipt to its provider and reads back the number
     // it registered; false when it did not number it.
     bool numero_del_proveedor(Grabacion &hecho);
-    void guardo_numeracion();
+    // Stores a number with the receipt; the receipt takes it only once
+    // stored (a failure leaves it without one, as its rolled-back claim).
+    void guardo_numeracion(int nro, const QString &serie, const QString &tipo);
     // The settings' provider also gets the receipt (mode 0 of the settings).
     void copia_al_proveedor(Grabacion &hecho);
     // Hands the receipt over; what the party said goes to the save's result.

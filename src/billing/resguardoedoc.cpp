@@ -89,10 +89,7 @@ bool Resguardo::cargo_EDocumento(EDocumento &d, QStringList *avisos)
             [&] {
                 if (Nro != 0)
                     return;
-                Nro = n.NroDoc;
-                Serie = n.Serie;
-                TipoCFE = n.TipoDoc;
-                guardo_numeracion();
+                guardo_numeracion(n.NroDoc, n.Serie, n.TipoDoc);
                 d.Referencia = QString::number(Nro);
             },
             avisos))
@@ -323,11 +320,8 @@ bool Resguardo::numero_del_proveedor(Grabacion &hecho)
     v_.numeracion->doy_Datos_DGI_por_Doc(Codigo, kLetra, serie, numero, tipo);
     if (numero <= 0)
         return false;
-    Nro = numero;
-    Serie = serie;
-    TipoCFE = tipo;
     Transaccion t(Cons.Database);
-    guardo_numeracion();
+    guardo_numeracion(numero, serie, tipo);
     t.confirmo();
     return true;
 }

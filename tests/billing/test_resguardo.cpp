@@ -29,6 +29,7 @@
 #include <QScopeGuard>
 #include <QTreeWidget>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -245,6 +246,46 @@ TEST_P(ResguardoTest, WithoutANumberNothingIsSaved)
     EXPECT_THROW(r->salvo(true), EOrvError);
     EXPECT_EQ(r->Nro, 0);
     EXPECT_EQ(todo(), antes2);
+}
+
+// Numbered as it is sent (the provider-service numbering with no provider
+// named, where a CAE range gives the number): when the number cannot be
+// stored with the receipt, its claim rolls back and the receipt does not
+// keep it. Saved again, it gets a number of the register, never one the
+// next receipt would be given as well.
+TEST_P(ResguardoTest, ANumberTheSendingCouldNotStoreIsNotKeptByTheReceipt)
+{
+    exec(db(), "insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, hasta, activo) "
+               "values (91, '90240001820', 'B', 1, 100000, '182', '20240101', '20991231', 1)");
+    exec(db(), "update DGI00004 set numera = 2 where 1=1");
+    config->cargo();
+    nuevo();
+    linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    // The statement that stores the number finds no table, once.
+    bool primera = true;
+    numeracion->alReclamar = [&](int) {
+        if (std::exchange(primera, false))
+            exec(db(), "alter table resg0001 rename to resg0001_fuera");
+    };
+    EXPECT_THROW(r->salvo(true), EDatabaseError);
+    numeracion->alReclamar = nullptr;
+    EXPECT_EQ(r->Nro, 0);
+    EXPECT_EQ(r->Serie, QString());
+    const QString codigo = QString::number(r->Codigo);
+    ASSERT_GT(r->Codigo, 0);
+    EXPECT_EQ(filas("select Nro from resg0001"), QStringList{"0"});
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002")), 0);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+
+    // OK once more: numbered, stored and sent under a number of the register.
+    ASSERT_TRUE(r->salvo(true)) << cuadros();
+    EXPECT_EQ(filas("select TipoCFE, Serie, Nro from resg0001"), QStringList{"182|B|1"});
+    EXPECT_EQ(filas("select TipoDoc, CodigoDoc, serie, numero from DGI00002"), QStringList{"G|" + codigo + "|B|1"});
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
+    nuevo();
+    linea(QStringLiteral("2183-001"), 100, 12, 12);
+    ASSERT_TRUE(r->salvo(true)) << cuadros();
+    EXPECT_EQ(r->Nro, 2);
 }
 
 // A receipt in dollars goes out with the rate of its day: without one, its
