@@ -9,6 +9,7 @@
 #include "billing/pagos.h"
 #include "billing/recibo.h"
 #include "billing/reportes.h"
+#include "common/error.h"
 #include "entry/combos.h"
 #include "entry/dialogs.h"
 #include "entry/kitformulario.h"
@@ -490,10 +491,15 @@ void Trec::despues_de_salvar()
     recibo &r = *o_.recibos;
     const efactConfig &config = *o_.config;
     QList<PasoTrasGrabar> pasos;
+    // Only the PDF this save wrote is mailed: one left by an earlier version
+    // of the receipt is not the receipt saved.
+    bool pdfHecho = false;
     if (r.tienePlantillaFR3())
         pasos << PasoTrasGrabar{QStringLiteral("no se pudo crear su PDF"), [&] {
                                     try {
-                                        r.imprimir_pdf(config.dirRecibos, r.xml_recibo(), true, config.Agregar_Fuentes);
+                                        pdfHecho = !r.imprimir_pdf(config.dirRecibos, r.xml_recibo(), true,
+                                                                   config.Agregar_Fuentes)
+                                                        .isEmpty();
                                     } catch (const ESinPlantillaRecibo &e) {
                                         informo(e.message());
                                     }
@@ -501,6 +507,8 @@ void Trec::despues_de_salvar()
     if (o_.configuracion->EnvioRecibos)
         pasos << PasoTrasGrabar{
             QStringLiteral("no se pudo enviar por correo"), [&] {
+                if (!pdfHecho)
+                    throw EOrvError(QStringLiteral("No se encontro el PDF del recibo"));
                 clientes &c = *o_.clientes;
                 c.inicializo();
                 c.cargo_por_id(r.cliente, false);

@@ -436,6 +436,52 @@ TEST_P(RecTest, AReceiptWhosePdfCannotBeMadeIsToldAsSavedButAndTheFormCloses)
     EXPECT_EQ(saldo(a), QStringLiteral("0"));
 }
 
+// A receipt changed and saved again whose PDF cannot be made this time (a
+// viewer holding the former one, a template that cannot be read): the
+// clerk is told, and the client is not mailed the PDF of the first version
+// as if it were the receipt saved.
+TEST_P(RecTest, AReceiptWhosePdfCannotBeMadeAgainIsNotMailedWithItsFormerPdf)
+{
+    factura_de(kAcme, 1000); // 1220
+    LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
+    Configuracion &c = *og->configuracion;
+    c.EnvioRecibos = true;
+    c.EnvioMail_Host = QStringLiteral("127.0.0.1");
+    c.EnvioMail_Port = smtp.port();
+    c.EnvioMail_Nombre = QStringLiteral("Orvelina Cobranzas");
+    c.EnvioMail_valida_mail = false;
+    orv::setAbridor([](const QUrl &) { return true; });
+    auto r = de_acme_con_pendientes();
+    const QString n = r->numero->text().trimmed();
+    cambio_importe(*r, 0, QStringLiteral("500"));
+    pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("500"));
+    EXPECT_EQ(acepto(*r, r->ok).first, QString());
+    const QString pdf = carpeta + QStringLiteral("/Recibo") + n.rightJustified(8, u'0') + QStringLiteral(".pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << cuadros();
+    ASSERT_EQ(smtp.mails().size(), 1) << cuadros();
+
+    // Its amount corrected, with a template that cannot be read.
+    og->recibos->Plantilla = QByteArrayLiteral("no es una plantilla");
+    auto m = abro_guardado(n.toInt());
+    cambio_importe(*m, 0, QStringLiteral("600"));
+    m->pagos->setCurrentItem(m->pagos->topLevelItem(0));
+    dialogos.answerForm<Tpago>([](Tpago &p) {
+        p.edtImporte->setText(QStringLiteral("600"));
+        p.ok->click();
+    });
+    m->Modificar2->trigger();
+    acepto(*m, m->ok);
+    EXPECT_EQ(m->result(), QDialog::Accepted);
+    EXPECT_EQ(filas(QStringLiteral("select total from TR000046")), QStringList{"600"});
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 2) << cuadros();
+    EXPECT_TRUE(errores.at(0).startsWith("El recibo " + n + " fue grabado, pero no se pudo crear su PDF: "))
+        << cuadros();
+    EXPECT_EQ(errores.at(1), "El recibo " + n + " fue grabado, pero no se pudo enviar por correo: " +
+                                 QStringLiteral("No se encontro el PDF del recibo"));
+    EXPECT_EQ(smtp.mails().size(), 1) << cuadros();
+}
+
 // Every command of the lists reachable by mouse and keyboard: a double
 // click below the payments adds one, on a payment changes it; Insert, Intro
 // and Supr add, change and remove; Shift+F10 opens the lists' menus, which
