@@ -534,6 +534,7 @@ factura::Grabacion factura::salvo()
         // The document is saved; a PDF that cannot be made is told as such.
         try {
             armo_pdf_proforma(v_.config ? v_.config->dirPdf : QString(), creo_EDocumento(false), true);
+            g.pdfProforma = true;
         } catch (const std::exception &e) {
             g.error = QStringLiteral("El documento se guardo, pero no se pudo crear su PDF: ") + exceptionText(e);
         }

@@ -211,6 +211,7 @@ public:
         QString sinCae;
         QString error;
         QString informacion;
+        bool pdfProforma = false; // a proforma's PDF, made by this save
         explicit operator bool() const { return grabado; }
     };
     // Saves the document whole (see above). Once committed a numbered

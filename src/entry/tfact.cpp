@@ -802,15 +802,19 @@ void Tfact::okClick()
                               clase == DocumentoGrabado::Proforma ? f.codigo : f.numero),
                 {{o_.config->Ambiente == 2 ? QStringLiteral("no se pudo mostrar su PDF")
                                            : QStringLiteral("no se pudo imprimir"),
-                  [this] { despues_de_salvar(); }}});
+                  [this, pdf = g.pdfProforma] { despues_de_salvar(pdf); }}});
     accept();
 }
 
-void Tfact::despues_de_salvar()
+void Tfact::despues_de_salvar(bool pdfProforma)
 {
     factura &f = *o_.facturas;
     const efactConfig &config = *o_.config;
     if (config.Ambiente == 2) {
+        // A proforma's PDF not made now (the clerk has been told why): the
+        // one of that name is another proforma's.
+        if (f.proforma && f.numero == 0 && !pdfProforma)
+            return;
         if (!confirmo(QStringLiteral("Desea visualizar la factura?")))
             return;
         const QString archivo = f.proforma && f.numero == 0

@@ -133,8 +133,9 @@ private:
     void devuelvo_tomados();
     // A registered document opened to change it: what enters its CFE locked.
     void bloqueo_cfe();
-    // After the save: the PDF (production) or the paper print.
-    void despues_de_salvar();
+    // After the save: the PDF (production) or the paper print; pdfProforma
+    // tells whether the save made a proforma's PDF.
+    void despues_de_salvar(bool pdfProforma);
     void imprimo_papel();
 
     // o_.facturas is the form's own copy of the shared invoice, which takes

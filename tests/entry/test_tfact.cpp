@@ -972,6 +972,51 @@ TEST_P(FactTest, ASendingThatFailsIsToldByTheFormAfterTheNumber)
     EXPECT_EQ(filas(QStringLiteral("select estado, CodSeg from DGI00002")), QStringList{QStringLiteral("IN|~")});
 }
 
+// In production a proforma whose PDF could not be made is saved and the
+// clerk told why; the form then offers no PDF to look at: the one of that
+// name is another proforma's (every proforma's PDF has the same name).
+TEST_P(FactTest, AProformaWhosePdfCouldNotBeMadeIsNotShownWithTheFormerOne)
+{
+    ambiente(2);
+    QStringList abiertos;
+    orv::setAbridor([&abiertos](const QUrl &url) {
+        abiertos << url.toLocalFile();
+        return true;
+    });
+    const QString pdf = carpetaPdf + QStringLiteral("/PROFORMA.pdf");
+    for (const bool retenido : {false, true}) {
+        SCOPED_TRACE(retenido);
+        // A folder of the PDF's name stands for the former proforma's PDF
+        // held open by a viewer.
+        if (retenido) {
+            ASSERT_TRUE(QFile::remove(pdf));
+            ASSERT_TRUE(QDir().mkpath(pdf + QStringLiteral("/dentro")));
+        }
+        abiertos.clear();
+        auto f = nueva();
+        elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+        linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+        f->chkProforma->setChecked(true);
+        dialogos.confirmAnswers.enqueue(true);
+        const QString error = acepto(*f).first;
+        EXPECT_EQ(f->result(), QDialog::Accepted);
+        const QStringList preguntas = dialogos.texts(orv::MsgKind::Confirmation);
+        if (retenido) {
+            EXPECT_TRUE(error.startsWith(QStringLiteral("El documento se guardo, pero no se pudo crear su PDF: ")))
+                << cuadros();
+            EXPECT_EQ(preguntas, QStringList()) << cuadros();
+            EXPECT_EQ(abiertos, QStringList());
+        } else {
+            EXPECT_EQ(error, QString()) << cuadros();
+            EXPECT_EQ(preguntas, QStringList{QStringLiteral("Desea visualizar la factura?")});
+            EXPECT_EQ(abiertos, (QStringList{pdf, pdf}));
+        }
+        dialogos.confirmAnswers.clear();
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000043 where numero = 0")), 2);
+}
+
 TEST_P(FactTest, AnInvoiceThatCannotBeNumberedIsToldAfterTheRollbackAndTheFormStaysOpen)
 {
     auto f = nueva();
