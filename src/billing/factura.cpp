@@ -539,7 +539,15 @@ factura::Grabacion factura::salvo()
             g.error = QStringLiteral("El documento se guardo, pero no se pudo crear su PDF: ") + exceptionText(e);
         }
     } else if (numerado && v_.config && v_.config->Ambiente > 0) {
-        Envio_Dgi(false);
+        // Saved and numbered whatever the sending meets: a CFE that could not
+        // be made is told as not sent, to be sent again.
+        try {
+            Envio_Dgi(false);
+        } catch (const std::exception &e) {
+            if (!g.error.isEmpty())
+                g.error += u'\n';
+            g.error += QStringLiteral("La factura se guardo, pero su CFE no se pudo enviar: ") + exceptionText(e);
+        }
     }
     return g;
 }

@@ -153,6 +153,38 @@ TEST_P(FacturaDocTest, FailureAtAnyStepLeavesTheDatabaseAsItWasAndTheNumberFree)
     EXPECT_DOUBLE_EQ(f->total, 1980.0);
 }
 
+// The database failing once the invoice is committed, while its CFE is
+// being made: the invoice stays saved and numbered, and the save tells that
+// its CFE did not leave (to be sent again) instead of raising as if nothing
+// had been saved; a form would otherwise stay open on a new document and
+// its next OK would save it again without sending it.
+TEST_P(FacturaDocTest, ACfeThatCannotBeMadeOnceTheInvoiceIsSavedIsToldAsNotSent)
+{
+    factura_de_crts();
+    // The e-invoicing settings out of reach from the moment the invoice's
+    // rows are written (committed with them).
+    f->alSalvar = [&](const char *paso) {
+        if (qstrcmp(paso, "saldo") == 0)
+            exec(db(), "alter table DGI00004 rename to DGI00004_fuera");
+    };
+    factura::Grabacion g{false, {}, {}, {}};
+    EXPECT_NO_THROW(g = f->salvo());
+    f->alSalvar = nullptr;
+    exec(db(), "alter table DGI00004_fuera rename to DGI00004");
+    config->cargo();
+    EXPECT_TRUE(g);
+    EXPECT_TRUE(g.error.startsWith(QStringLiteral("La factura se guardo, pero su CFE no se pudo enviar: ")))
+        << g.error.toStdString();
+    EXPECT_EQ(f->numero, 1);
+    EXPECT_EQ(filas("select numero, serie from TR000043"), QStringList{"1|A"});
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+
+    // Sent again, it leaves with its number.
+    EXPECT_EQ(f->Envio_Dgi(true), ESobre::Envio::Registrado) << cuadros();
+    ASSERT_EQ(ws->count(Route::EDoc), 1);
+    EXPECT_EQ(ws->last(Route::EDoc).documents.first().numero, 1);
+}
+
 // The claim's register row holds the lock other workstations wait on until
 // the commit: every other row of the invoice is written before it.
 TEST_P(FacturaDocTest, TheNumberIsClaimedAfterEveryOtherRowIsWritten)
