@@ -324,8 +324,17 @@ credito::Grabacion credito::salvo()
         g.avisos << sinCae_;
     if (numerara && numero > 0) {
         g.avisos << QStringLiteral("Nota de Credito Nro: ") + QString::number(numero);
-        if (v_.config && v_.config->Ambiente > 0)
-            Envio_Dgi(true);
+        if (v_.config && v_.config->Ambiente > 0) {
+            // Saved and numbered whatever the sending meets: a CFE that could
+            // not be made is told as not sent, to be sent again.
+            try {
+                Envio_Dgi(true);
+            } catch (const std::exception &e) {
+                ultimoEnvio = {};
+                ultimoEnvio.errores << QStringLiteral("La nota de credito se guardo, pero su CFE no se pudo enviar: ") +
+                                           exceptionText(e);
+            }
+        }
     }
     return g;
 }

@@ -165,8 +165,17 @@ bool Remito::salvo()
 
     // Committed: the CFE leaves; the number goes first in what the clerk is
     // told.
-    if (nuevo && v_.config && v_.config->Ambiente > 0)
-        Envio_Dgi();
+    if (nuevo && v_.config && v_.config->Ambiente > 0) {
+        // Saved and numbered whatever the sending meets: a CFE that could not
+        // be made is told as not sent, to be sent again.
+        try {
+            Envio_Dgi();
+        } catch (const std::exception &e) {
+            ultimoEnvio = {};
+            ultimoEnvio.errores << QStringLiteral("El remito se guardo, pero su CFE no se pudo enviar: ") +
+                                       exceptionText(e);
+        }
+    }
     if (nuevo && v_.config)
         ultimoEnvio.informes.prepend(v_.config->texto_Numero_Documento(TipoCFE, Serie, numero));
     return true;

@@ -274,7 +274,15 @@ Resguardo::Grabacion Resguardo::salvo(bool numerar)
     if (modo == 2 && porProveedor)
         numero_del_proveedor(hecho);
     if (v_.config && v_.config->Ambiente > 0 && (WsDef.id == 0 || WsDef.modo == 0)) {
-        Envio_Dgi();
+        // Saved whatever the sending meets: a CFE that could not be made (or
+        // numbered, when the sending numbers it) is told as not sent.
+        try {
+            Envio_Dgi();
+        } catch (const std::exception &e) {
+            ultimoEnvio = {};
+            ultimoEnvio.errores << QStringLiteral("El resguardo se guardo, pero su CFE no se pudo enviar: ") +
+                                       exceptionText(e);
+        }
         if (alEnviar)
             alEnviar(ultimoEnvio);
     }

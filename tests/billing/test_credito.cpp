@@ -230,6 +230,32 @@ TEST_P(CreditoDocTest, ANoteThatFailsLeavesNothingAndANewOneWithoutNumberIsNotSa
     EXPECT_EQ(ws->count(Route::EDoc), 0);
 }
 
+// The database failing once the note is committed, while its CFE is being
+// made: the note stays saved and numbered, told as not sent (to be sent
+// again), instead of raising as if nothing had been saved.
+TEST_P(CreditoDocTest, ACfeThatCannotBeMadeOnceTheNoteIsSavedIsToldAsNotSent)
+{
+    nota_sobre_dos_facturas();
+    // The e-invoicing settings out of reach from the moment the note's rows
+    // are written (committed with them).
+    n->alSalvar = [&](const char *paso) {
+        if (qstrcmp(paso, "saldos") == 0)
+            exec(db(), "alter table DGI00004 rename to DGI00004_fuera");
+    };
+    credito::Grabacion g{false, {}};
+    EXPECT_NO_THROW(g = n->salvo());
+    n->alSalvar = nullptr;
+    exec(db(), "alter table DGI00004_fuera rename to DGI00004");
+    config->cargo();
+    EXPECT_TRUE(g);
+    EXPECT_EQ(n->numero, 1);
+    EXPECT_EQ(filas("select numero from TR000051"), QStringList{"1"});
+    EXPECT_TRUE(n->ultimoEnvio.errores.value(0).startsWith(
+        QStringLiteral("La nota de credito se guardo, pero su CFE no se pudo enviar: ")))
+        << cuadros();
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+}
+
 TEST_P(CreditoDocTest, DeleteTakesOnlyThatNoteAndIsRefusedWhileADebitNoteNamesIt)
 {
     a = factura_guardada({1000});

@@ -206,6 +206,29 @@ TEST_P(RemitoTest, TheNumberIsClaimedAfterEveryOtherRowIsWritten)
     EXPECT_GT(r->numero, 0);
 }
 
+// The database failing once the note is committed, while its CFE is being
+// made: the note stays saved and numbered, told as not sent (to be sent
+// again), instead of raising as if nothing had been saved.
+TEST_P(RemitoTest, ACfeThatCannotBeMadeOnceTheNoteIsSavedIsToldAsNotSent)
+{
+    nuevo(clienteRut);
+    // The e-invoicing settings out of reach from the moment the number is
+    // claimed (committed with the note).
+    numeracion->alReclamar = [&](int) { exec(db(), "alter table DGI00004 rename to DGI00004_fuera"); };
+    bool grabado = false;
+    EXPECT_NO_THROW(grabado = r->salvo());
+    numeracion->alReclamar = nullptr;
+    exec(db(), "alter table DGI00004_fuera rename to DGI00004");
+    config->cargo();
+    EXPECT_TRUE(grabado);
+    EXPECT_EQ(r->numero, 1);
+    EXPECT_EQ(filas("select nro from REMIT001"), QStringList{"1"});
+    EXPECT_TRUE(r->ultimoEnvio.errores.value(0).startsWith(
+        QStringLiteral("El remito se guardo, pero su CFE no se pudo enviar: ")))
+        << cuadros();
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+}
+
 TEST_P(RemitoTest, AnInternalKindIsRegisteredAsTheERemitoItIsPostedAs)
 {
     // Numbered from the e-Remito's range, then (with none left for 181) from

@@ -251,8 +251,9 @@ TEST_P(ResguardoTest, WithoutANumberNothingIsSaved)
 // Numbered as it is sent (the provider-service numbering with no provider
 // named, where a CAE range gives the number): when the number cannot be
 // stored with the receipt, its claim rolls back and the receipt does not
-// keep it. Saved again, it gets a number of the register, never one the
-// next receipt would be given as well.
+// keep it; the receipt is saved, told as not sent. Saved again, it gets a
+// number of the register, never one the next receipt would be given as
+// well.
 TEST_P(ResguardoTest, ANumberTheSendingCouldNotStoreIsNotKeptByTheReceipt)
 {
     exec(db(), "insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, hasta, activo) "
@@ -267,8 +268,13 @@ TEST_P(ResguardoTest, ANumberTheSendingCouldNotStoreIsNotKeptByTheReceipt)
         if (std::exchange(primera, false))
             exec(db(), "alter table resg0001 rename to resg0001_fuera");
     };
-    EXPECT_THROW(r->salvo(true), EDatabaseError);
+    const Resguardo::Grabacion g = r->salvo(true);
     numeracion->alReclamar = nullptr;
+    EXPECT_TRUE(g);
+    EXPECT_EQ(g.emitido, QString());
+    EXPECT_TRUE(r->ultimoEnvio.errores.value(0).startsWith(
+        QStringLiteral("El resguardo se guardo, pero su CFE no se pudo enviar: ")))
+        << cuadros();
     EXPECT_EQ(r->Nro, 0);
     EXPECT_EQ(r->Serie, QString());
     const QString codigo = QString::number(r->Codigo);
