@@ -433,8 +433,10 @@ QList<Listado> listados(Reportes &r, TImpQuery &q, const QHash<int, QString> &si
     // VAT rate, else the basic indicator's).
     {
         // The invoices of the period (alias f), their keys and their dates.
-        const QString periodo = vivo("f") + QStringLiteral(" and f.numero <> 0 and f.fecha >= ") + t +
-                                QStringLiteral(" and f.fecha < ") + h1 + QStringLiteral(" and f.moneda = ") + pesos;
+        const QString periodo = vivo("f") +
+                                QStringLiteral(" and f.numero <> 0 and (f.TipoCFE is null or f.TipoCFE <> '182') "
+                                               "and f.fecha >= ") +
+                                t + QStringLiteral(" and f.fecha < ") + h1 + QStringLiteral(" and f.moneda = ") + pesos;
         const QString facturas = QStringLiteral("(select f.codigo from TR000043 f where ") + periodo + u')';
         const QString dias = QStringLiteral("(select distinct f.fecha from TR000043 f where ") + periodo + u')';
         // The rates a taxed line stored without its own falls back to, at

@@ -157,15 +157,16 @@ public:
 
     // ---- balances (reportessaldos.cpp)
     // The invoices of the period and currency (of the client when above 0),
-    // neither annulled nor proformas, by date and number, each loaded
-    // through the shared invoice (one that no longer loads is left out), with
-    // what live receipts paid and its balance at fecha_saldo (an invalid
-    // date: no limit), and what credit notes took (net of what paper debit
-    // notes charged again: total = credited + paid + balance). With con_saldo
-    // only those owing more than 0.50. Row: number, type name, date, client,
-    // addenda, concepts, exempt and taxed subtotals, subtotal, VAT, total,
-    // credited, paid, balance, in fixed form; then a row of 15 "----" and a
-    // "TOTAL" row with five "----" and the sums.
+    // neither annulled nor proformas nor withholding receipts, by date and
+    // number, each loaded through the shared invoice (one that no longer
+    // loads is left out), with what live receipts paid and its balance at
+    // fecha_saldo (an invalid date: no limit), and what credit notes took
+    // (net of what paper debit notes charged again: total = credited + paid +
+    // balance). With con_saldo only those owing more than 0.50.
+    // Row: number, type name, date, client, addenda, concepts, exempt and
+    // taxed subtotals, subtotal, VAT, total, credited, paid, balance, in fixed
+    // form; then a row of 15 "----" and a "TOTAL" row with five "----" and
+    // the sums.
     QList<Fila> filas_facturas_emitidas(const QDate &desde, const QDate &hasta, const QDate &fecha_saldo, int cod_cli,
                                         int moneda, bool con_saldo);
     // The client's invoices of the currency with a stored balance of a cent

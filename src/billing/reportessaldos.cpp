@@ -48,6 +48,10 @@ QList<Reportes::Fila> Reportes::filas_facturas_emitidas(const QDate &desde, cons
     if (cod_cli > 0)
         donde << QStringLiteral("and f.cod_cli = ") + num(cod_cli);
     donde << QStringLiteral("and f.moneda = ") + num(moneda);
+    // A withholding receipt issued from the invoice form is kept among the
+    // invoices, but is none and owes nothing.
+    donde << QStringLiteral("and (f.TipoCFE is null or f.TipoCFE <> ") + cons_fact.StrQuoted(QStringLiteral("182")) +
+                 u')';
     saldos_en_bloque::Calculo calculo;
     abro(cons_fact1, saldos_en_bloque::partes(cons_fact1, donde, fecha_saldo));
     for (const saldos_en_bloque::Columnas columnas(cons_fact1); !cons_fact1.Eof(); cons_fact1.Next())

@@ -167,6 +167,51 @@ TEST_P(ListadoFacturasTest, RowsAndTotalsOfAClientWithTheirBalances)
     EXPECT_EQ(l->lista->topLevelItem(0)->text(13), m15("1098.00"));
 }
 
+TEST_P(ListadoFacturasTest, AWithholdingReceiptKeptAmongInvoicesIsNotListed)
+{
+    // A withholding receipt of client A issued from the invoice form: it is
+    // kept among the invoices, numbered, and no receipt ever pays it.
+    const int resguardo = resguardo_de(kDia(11), 50);
+    ASSERT_GT(og->facturas->doy_Numero(resguardo), 0);
+    QStringList deB{nro(f3)};
+    for (const int k : std::as_const(extra))
+        deB << nro(k);
+    const QStringList deA{nro(f1), nro(fd), nro(fq)};
+    struct Caso {
+        const char *nombre;
+        const char *cliente;
+        bool conSaldo;
+        QStringList numeros;
+        const char *saldo; // the TOTAL row's
+    };
+    const Caso casos[] = {
+        {"every invoice of A", kClientesDemo[0], false, deA, "1025.00"},
+        {"A's with a balance", kClientesDemo[0], true, deA, "1025.00"},
+        {"every client's", "", false, deA + deB, "1366.60"},
+        {"every client's with a balance", "", true, deA + deB, "1366.60"},
+    };
+    auto l = pantalla();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        elijo(l->clientes, QString::fromLatin1(c.cliente));
+        l->consaldo->setChecked(c.conSaldo);
+        l->BitBtn1->click();
+        const int n = l->lista->topLevelItemCount() - kFilasTotalesListado;
+        ASSERT_GE(n, 0);
+        QStringList numeros, tipos;
+        for (int i = 0; i < n; ++i) {
+            numeros << l->lista->topLevelItem(i)->text(0);
+            tipos << l->lista->topLevelItem(i)->text(1);
+        }
+        numeros.sort();
+        QStringList esperados = c.numeros;
+        esperados.sort();
+        EXPECT_EQ(numeros, esperados);
+        EXPECT_FALSE(tipos.contains(tipo("182")));
+        EXPECT_EQ(l->lista->topLevelItem(n + 1)->text(13), m15(c.saldo));
+    }
+}
+
 TEST_P(ListadoFacturasTest, TheClientIsTakenByItsCodeHoweverItsNameIsSpelt)
 {
     // The list shows names in upper case; the master keeps this one mixed.
