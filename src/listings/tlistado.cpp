@@ -93,6 +93,7 @@ Tlistado::Tlistado(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(par
 void Tlistado::cargo_form(const QDate &hoy)
 {
     lista->clear();
+    buscado_.reset();
     lleno_combo(clientes, o_.clientes->cargo_combo_factura());
     clientes->addItem(QString(), 0);
     clientes->model()->sort(0);
@@ -117,6 +118,8 @@ void Tlistado::ToolButton3Click()
                 facturas_del_periodo(*o_.reportes, desde->fecha(), hasta->fecha(), saldoal->fecha(), cliente,
                                      doy_objeto_combo(moneda), consaldo->isChecked()),
                 kFilasTotalesListado);
+    buscado_ = textos_listado(o_.configuracion->nombre_empresa, clientes->currentText(), moneda->currentText(),
+                              desde->text(), hasta->text());
 }
 
 QString Tlistado::genero_listado(bool vistaPrevia)
@@ -124,8 +127,9 @@ QString Tlistado::genero_listado(bool vistaPrevia)
     if (lista->topLevelItemCount() > kFilasSinPreguntar && !confirmo_aviso(kPreguntaFilas))
         return QString();
     const orv::Listado elegida = ElijoColumnasReporte(listado_de_vista(lista));
-    const TextosListado t = textos_listado(o_.configuracion->nombre_empresa, clientes->currentText(),
-                                           moneda->currentText(), desde->text(), hasta->text());
+    const TextosListado t = buscado_ ? *buscado_
+                                     : textos_listado(o_.configuracion->nombre_empresa, clientes->currentText(),
+                                                      moneda->currentText(), desde->text(), hasta->text());
     if (vistaPrevia)
         return GeneroReporteHTML(t.titulo, t.subtitulo, {elegida}, {kTablaCompleta}, {t.periodo}, true);
     return ExportoListaAPlanilla(elegida, t.cabeceras, t.titulo);

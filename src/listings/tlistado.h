@@ -7,9 +7,11 @@
 #pragma once
 
 #include "entry/objetosentrada.h"
+#include "listings/busquedafacturas.h"
 
 #include <QDate>
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -33,7 +35,8 @@ public:
     void btnVistaPreviaClick() { genero_listado(true); }
     void btnExcelClick() { genero_listado(false); }
     // The list with the chosen columns as an HTML report (vistaPrevia) or a
-    // spreadsheet; the file's path, empty when nothing was written.
+    // spreadsheet, headed by the client, currency and period of the search
+    // that filled it; the file's path, empty when nothing was written.
     QString genero_listado(bool vistaPrevia);
 
     QComboBox *moneda;
@@ -50,4 +53,7 @@ public:
 
 private:
     ObjetosEntrada o_;
+    // The headings of the last search, whatever the filters hold by the
+    // time the list is written out.
+    std::optional<TextosListado> buscado_;
 };

@@ -212,6 +212,36 @@ TEST_P(ListadoFacturasTest, AWithholdingReceiptKeptAmongInvoicesIsNotListed)
     }
 }
 
+TEST_P(ListadoFacturasTest, TheOutputsAreHeadedByTheSearchThatFilledTheList)
+{
+    const salidas_cobranzas::Carpetas carpetas;
+    auto l = pantalla();
+    elijo(l->clientes, QString::fromLatin1(kClientesDemo[0]));
+    l->BitBtn1->click();
+    ASSERT_EQ(l->lista->topLevelItemCount(), 3 + 2);
+    // The filters changed afterwards, without searching again.
+    elijo(l->clientes, QString::fromLatin1(kClientesDemo[1]));
+    elijo(l->moneda, og->monedas->doy_nombre(kDolares));
+    l->desde->setFecha(kDia(20));
+    l->hasta->setFecha(kDia(25));
+
+    const salidas_listados::Html h = salidas_listados::lee_html(l->genero_listado(true));
+    EXPECT_EQ(h.fuertes,
+              (QStringList{"ORVELINA SA Listado de Facturas", "CLIENTE: ACME URUGUAY SA, MONEDA: " + pesos}));
+    ASSERT_EQ(h.tablas.size(), 1);
+    EXPECT_EQ(h.tablas.at(0).first(), "DESDE EL : 01/11/2026  HASTA EL : 30/11/2026");
+    EXPECT_EQ(h.tablas.at(0).size(), 1 + 1 + 3 + 2);
+    EXPECT_EQ(salidas_cobranzas::filas_xlsx(l->genero_listado(false)).mid(0, 5),
+              (QStringList{"ORVELINA SA Listado de Facturas", "", "CLIENTE: ACME URUGUAY SA", "MONEDA: " + pesos,
+                           "DESDE EL : 01/11/2026  HASTA EL : 30/11/2026"}));
+
+    // Opened again, the screen heads an output by what it shows.
+    l->cargo_form(kDia(30));
+    elijo(l->moneda, pesos);
+    EXPECT_EQ(salidas_listados::lee_html(l->genero_listado(true)).fuertes,
+              (QStringList{"ORVELINA SA Listado de Facturas", "CLIENTE: -  Todos - MONEDA: " + pesos}));
+}
+
 TEST_P(ListadoFacturasTest, TheClientIsTakenByItsCodeHoweverItsNameIsSpelt)
 {
     // The list shows names in upper case; the master keeps this one mixed.
