@@ -140,6 +140,7 @@ void TfrmListarResguardos::btnBuscarClick()
                                .primera()))
         return;
     lista->clear();
+    buscadas_.reset();
     const QString formato = QStringLiteral("yyyyMMdd");
     // The key under Qt::UserRole and the image index under Qt::UserRole + 1
     // of column 0.
@@ -152,6 +153,7 @@ void TfrmListarResguardos::btnBuscarClick()
         for (int c = 0; c < lista->columnCount(); ++c)
             item->setTextAlignment(c, Qt::Alignment(lista->headerItem()->textAlignment(c)));
     }
+    buscadas_ = lineas();
 }
 
 void TfrmListarResguardos::ConsultarClick()
@@ -175,6 +177,8 @@ void TfrmListarResguardos::ConsultarClick()
 
 QStringList TfrmListarResguardos::lineas() const
 {
+    if (buscadas_)
+        return *buscadas_;
     const QString formato = QStringLiteral("dd/MM/yyyy");
     return {QStringLiteral("Cliente: ") + cboClientes->currentText(),
             QStringLiteral("Moneda: ") + cboMonedas->currentText(),

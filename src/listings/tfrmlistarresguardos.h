@@ -10,6 +10,8 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QStringList>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -33,7 +35,9 @@ public:
     void btnVistaPreviaClick();
     void btnExcelClick();
 
-    // The report's heading lines.
+    // The report's heading lines: the client, currency and period of the
+    // search that filled the list, whatever the filters hold by then (the
+    // filters' own before any search).
     QStringList lineas() const;
 
     QComboBox *cboClientes;
@@ -52,4 +56,5 @@ private:
     bool hay_items();
 
     TfrmResguardo::Objetos o_;
+    std::optional<QStringList> buscadas_; // the heading lines of the last search
 };

@@ -137,6 +137,41 @@ TEST_P(ListarResguardosTest, OutputsWithTheirHeadingLinesOrTheEmptyListMessage)
         << errores.at(0).toStdString();
 }
 
+TEST_P(ListarResguardosTest, TheOutputsAreHeadedByTheSearchThatFilledTheList)
+{
+    prepara();
+    TfrmListarResguardos f(objetos());
+    f.FormCreate(kHoy);
+    const QString acmeNombre = QString::fromLatin1(kClientesDemo[0]);
+    const QString pesos = og->monedas->doy_nombre(kPesos);
+    f.cboClientes->setCurrentIndex(f.cboClientes->findText(acmeNombre));
+    f.cboMonedas->setCurrentIndex(f.cboMonedas->findText(pesos));
+    f.btnBuscar->click();
+    ASSERT_EQ(f.lista->topLevelItemCount(), 1);
+    const QStringList buscadas{"Cliente: " + acmeNombre, "Moneda: " + pesos,
+                               "Se muestran los resguardos Desde: 20/04/2024 Hasta: 20/05/2024"};
+    // The filters changed afterwards, without searching again.
+    f.cboClientes->setCurrentIndex(f.cboClientes->findText(QString::fromLatin1(kClientesDemo[1])));
+    f.cboMonedas->setCurrentIndex(f.cboMonedas->findText(og->monedas->doy_nombre(kDolares)));
+    f.txtfDesde->setDate(kHoy.addDays(-3));
+    f.txtfHasta->setDate(kHoy.addDays(-1));
+    EXPECT_EQ(f.lineas(), buscadas);
+    f.btnVistaPrevia->click();
+    ASSERT_EQ(abiertos.size(), 1);
+    QFile html(abiertos[0].toLocalFile());
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(html.readAll());
+    for (const QString &linea : buscadas)
+        EXPECT_TRUE(texto.contains(linea)) << linea.toStdString();
+    EXPECT_FALSE(texto.contains(QString::fromLatin1(kClientesDemo[1])));
+    // A new search heads by its own filters.
+    f.btnBuscar->click();
+    EXPECT_EQ(f.lineas(), (QStringList{"Cliente: " + QString::fromLatin1(kClientesDemo[1]),
+                                       "Moneda: " + og->monedas->doy_nombre(kDolares),
+                                       "Se muestran los resguardos Desde: 17/05/2024 Hasta: 19/05/2024"}));
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+}
+
 TEST_P(ListarResguardosTest, ConsultarOpensTheReceiptReadOnly)
 {
     prepara();
