@@ -116,6 +116,7 @@ void Tbuscar::BitBtn1Click()
     const int cliente = cboClientes->currentIndex() >= 0 ? doy_objeto_combo(cboClientes) : 0;
     lleno_lista(lista, busco_facturas(*o_.facturas, por, ref->text(), cmbempresas->currentText(), cliente,
                                       desde->fecha(), hasta->fecha()));
+    buscado_ = subtitulo_busqueda(deref->currentText(), ref->text());
 }
 
 void Tbuscar::Ver1Click()
@@ -138,7 +139,8 @@ void Tbuscar::Ver1Click()
 
 QString Tbuscar::BitBtn2Click()
 {
-    return GeneroReporteHTML(QStringLiteral("FACTURAS"), subtitulo_busqueda(deref->currentText(), ref->text()),
+    return GeneroReporteHTML(QStringLiteral("FACTURAS"),
+                             buscado_ ? *buscado_ : subtitulo_busqueda(deref->currentText(), ref->text()),
                              {listado_de_vista(lista)}, {kTablaCompleta}, {QString()}, true);
 }
 

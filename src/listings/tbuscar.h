@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -33,7 +34,8 @@ public:
     // "Ver": the selected row's invoice, shown read-only; nothing without a
     // row.
     void Ver1Click();
-    // "Reporte" and "Excel": the file's path.
+    // "Reporte" and "Excel": the file's path; the report is headed by what
+    // the search that filled the list looked for.
     QString BitBtn2Click();
     QString BitBtn3Click();
 
@@ -52,6 +54,7 @@ public:
 
 private:
     ObjetosEntrada o_;
+    std::optional<QString> buscado_; // the report's subtitle for the last search
 };
 
 // The invoice form over the shared invoice as it is loaded, with nothing

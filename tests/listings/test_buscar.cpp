@@ -309,4 +309,24 @@ TEST_P(BuscarFacturasTest, TheReportAndTheSpreadsheetCarryTheListedFigures)
     EXPECT_EQ(dialogos.forms, QStringList{"buscar"}) << cuadros();
 }
 
+TEST_P(BuscarFacturasTest, TheReportIsHeadedByWhatTheListWasSearchedFor)
+{
+    const salidas_cobranzas::Carpetas carpetas;
+    auto b = pantalla();
+    b->ref->setText(QStringLiteral("UY-100"));
+    b->BitBtn1->click();
+    ASSERT_EQ(b->lista->topLevelItemCount(), 3);
+    // Another kind and text chosen afterwards, without searching again.
+    b->deref->setCurrentIndex(1);
+    b->ref->setText(QStringLiteral("Seguro"));
+    const salidas_listados::Html h = salidas_listados::lee_html(b->BitBtn2Click());
+    EXPECT_EQ(h.fuertes, (QStringList{"FACTURAS", "REFERENCIAS contiene..  UY-100"}));
+    ASSERT_EQ(h.tablas.size(), 1);
+    EXPECT_EQ(h.tablas.at(0).size(), 2 + 3);
+    // Searched again, the report says so.
+    b->BitBtn1->click();
+    EXPECT_EQ(salidas_listados::lee_html(b->BitBtn2Click()).fuertes,
+              (QStringList{"FACTURAS", "LINEAS DE FACTURA contiene..  Seguro"}));
+}
+
 } // namespace
