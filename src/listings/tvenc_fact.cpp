@@ -69,10 +69,12 @@ QString Tvenc_fact::titulo() const { return titulo_vencimientos(desde->text(), h
 void Tvenc_fact::BitBtn2Click()
 {
     lista->clear();
+    buscado_.clear();
     if (kit::rechazo(this, chequeo_fechas(desde, hasta)))
         return;
     lleno_vista(lista, listado_vencimientos(
                            facturas_por_vencer(fact_, desde->fecha(), hasta->fecha(), empresas->currentText())));
+    buscado_ = titulo();
 }
 
 QString Tvenc_fact::BitBtn1Click()
@@ -80,7 +82,7 @@ QString Tvenc_fact::BitBtn1Click()
     if (kit::rechazo(this, chequeo_fechas(desde, hasta)))
         return QString();
     TCeldas celdas;
-    celdas_vencimientos(celdas, listado_de_vista(lista), titulo());
+    celdas_vencimientos(celdas, listado_de_vista(lista), buscado_.isEmpty() ? titulo() : buscado_);
     return celdas.MuestroPlanilla();
 }
 

@@ -28,8 +28,9 @@ public:
     void FormCreate(const QDate &hoy = QDate::currentDate());
     // "Buscar": the list emptied, the dates checked, the invoices listed.
     void BitBtn2Click();
-    // "Mostrar": the list's rows into a spreadsheet; its path (empty when a
-    // date was refused).
+    // "Mostrar": the list's rows into a spreadsheet, titled with the period
+    // of the search that filled the list; its path (empty when a date was
+    // refused).
     QString BitBtn1Click();
     // "Imprimir": the pages printed; 0 when a date was refused, the clerk
     // cancelled the printer choice or no invoice is due.
@@ -48,4 +49,5 @@ private:
     QString titulo() const;
 
     DBConn *fact_;
+    QString buscado_; // the title of the last search; empty before one
 };

@@ -110,6 +110,29 @@ TEST_P(VencimientosListadosTest, TheDueDateListSpreadsheetAndPrintShowTheSameInv
     }
 }
 
+TEST_P(VencimientosListadosTest, TheSpreadsheetIsTitledWithThePeriodOfTheListedInvoices)
+{
+    Tvenc_fact f(og->fact, *og->empresas);
+    f.desde->setText(QStringLiteral("01/12/2026"));
+    f.hasta->setText(QStringLiteral("31/12/2026"));
+    f.BitBtn2->click();
+    const int listadas = f.lista->topLevelItemCount();
+    ASSERT_GT(listadas, 0);
+    // Other dates typed afterwards, without searching again.
+    f.desde->setText(QStringLiteral("20/12/2026"));
+    f.hasta->setText(QStringLiteral("21/12/2026"));
+    const QJsonObject c = celdas_xlsx(f.BitBtn1Click());
+    EXPECT_EQ(c.value("A1").toString(),
+              QStringLiteral("FACTURAS CON FECHA DE VENCIMIENTO DESDE 01/12/2026 HASTA 31/12/2026"));
+    EXPECT_TRUE(c.contains("A" + QString::number(3 + listadas)));
+    EXPECT_FALSE(c.contains("A" + QString::number(4 + listadas)));
+    // Searched again, the title follows.
+    f.BitBtn2->click();
+    EXPECT_EQ(celdas_xlsx(f.BitBtn1Click()).value("A1").toString(),
+              QStringLiteral("FACTURAS CON FECHA DE VENCIMIENTO DESDE 20/12/2026 HASTA 21/12/2026"));
+    EXPECT_TRUE(dialogos.messages.isEmpty()) << cuadros();
+}
+
 TEST_P(VencimientosListadosTest, InvoicesWithABalanceStoredOrAtADate)
 {
     Tadeudados f(og->fact, *og->monedas, *og->empresas);
