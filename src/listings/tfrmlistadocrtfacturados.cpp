@@ -81,17 +81,19 @@ QDate TfrmListadoCrtFacturados::limite(const QDate &fecha)
 void TfrmListadoCrtFacturados::BitBtn1Click()
 {
     const int codEmpresa = empresa->currentIndex() >= 0 ? doy_objeto_combo(empresa) : 0;
-    lleno_lista(lvCrts,
-                factura::filas_lista(reportes_.filas_crts_facturados(
-                    codEmpresa, chkFacturados->isChecked(), limite(fchDesde->fecha()), limite(fchhasta->fecha()))));
+    const bool facturados = chkFacturados->isChecked();
+    lleno_lista(lvCrts, factura::filas_lista(reportes_.filas_crts_facturados(
+                            codEmpresa, facturados, limite(fchDesde->fecha()), limite(fchhasta->fecha()))));
+    facturados_ = facturados;
 }
 
 void TfrmListadoCrtFacturados::btnPlanillaClick() { ExportoListaSimpleAPlanilla(listado_de_vista(lvCrts)); }
 
 void TfrmListadoCrtFacturados::btnReporteClick()
 {
+    const bool facturados = facturados_.value_or(chkFacturados->isChecked());
     GeneroReporteTotales(listado_de_vista(lvCrts),
-                         chkFacturados->isChecked() ? QStringLiteral("Listado de CRT Facturados")
-                                                    : QStringLiteral("Listado de CRT No Facturados"),
+                         facturados ? QStringLiteral("Listado de CRT Facturados")
+                                    : QStringLiteral("Listado de CRT No Facturados"),
                          QString(), {});
 }

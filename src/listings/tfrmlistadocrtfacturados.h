@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -45,4 +46,8 @@ public:
 private:
     empresas &empresas_;
     Reportes &reportes_;
+    // Whether the list holds invoiced CRTs (none before a search): the
+    // report's title says what the list holds, whatever the box shows by
+    // then.
+    std::optional<bool> facturados_;
 };

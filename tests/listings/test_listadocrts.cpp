@@ -100,9 +100,11 @@ TEST_P(ListadoCrtsTest, TheSpreadsheetAndTheTotalsReportTakeTheList)
     EXPECT_TRUE(abiertos[0].toLocalFile().endsWith(QStringLiteral(".xlsx")));
     EXPECT_TRUE(QFile::exists(abiertos[0].toLocalFile()));
 
+    exec(db(), QStringLiteral("update TR600004 set facturado=1 where numero='UY0001002'"));
     for (const bool facturados : {false, true}) {
         SCOPED_TRACE(facturados);
         f.chkFacturados->setChecked(facturados);
+        f.BitBtn1->click();
         abiertos.clear();
         QString titulo;
         dialogos.answerForm<TfrmGenRep>([&](TfrmGenRep &r) {
@@ -117,7 +119,44 @@ TEST_P(ListadoCrtsTest, TheSpreadsheetAndTheTotalsReportTakeTheList)
         ASSERT_TRUE(html.open(QIODevice::ReadOnly));
         const QString texto = QString::fromUtf8(html.readAll());
         EXPECT_TRUE(texto.contains(titulo));
-        EXPECT_TRUE(texto.contains(QStringLiteral("UY0004001")));
+        EXPECT_TRUE(texto.contains(facturados ? QStringLiteral("UY0001002") : QStringLiteral("UY0004001")));
+    }
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+}
+
+TEST_P(ListadoCrtsTest, TheReportIsTitledByWhatTheListHolds)
+{
+    exec(db(), QStringLiteral("update TR600004 set facturado=1 where numero='UY0001002'"));
+    TfrmListadoCrtFacturados f(*og->empresas, *og->reportes);
+    f.Cargo_Form();
+    // The box is ticked or cleared after each search, without searching again.
+    const struct {
+        bool buscados, caja;
+        const char *titulo;
+        const char *crt; // one of the listed CRTs
+    } casos[] = {
+        {false, true, "Listado de CRT No Facturados", "UY0004001"},
+        {true, false, "Listado de CRT Facturados", "UY0001002"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.titulo);
+        f.chkFacturados->setChecked(c.buscados);
+        f.BitBtn1->click();
+        f.chkFacturados->setChecked(c.caja);
+        abiertos.clear();
+        QString titulo;
+        dialogos.answerForm<TfrmGenRep>([&](TfrmGenRep &r) {
+            titulo = r.pnlTitulo->text();
+            r.btnOK->click();
+        });
+        f.btnReporte->click();
+        EXPECT_EQ(titulo, QLatin1String(c.titulo));
+        ASSERT_EQ(abiertos.size(), 1);
+        QFile html(abiertos[0].toLocalFile());
+        ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(html.readAll());
+        EXPECT_TRUE(texto.contains(QLatin1String(c.titulo)));
+        EXPECT_TRUE(texto.contains(QLatin1String(c.crt)));
     }
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
 }
