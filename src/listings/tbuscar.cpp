@@ -95,11 +95,15 @@ Tbuscar::Tbuscar(const ObjetosEntrada &objetos, QWidget *parent, const QDate &ho
     desde->setFecha(hoy.addDays(-30));
     hasta->setFecha(hoy);
     deref->setCurrentIndex(0);
+    // A first empty entry in each lets the clerk who picked a company or a
+    // client search every one again.
     lleno_combo(cmbempresas, o_.empresas->cargo_combo(1));
     cmbempresas->model()->sort(0);
+    cmbempresas->insertItem(0, QString(), 0);
     cmbempresas->setCurrentIndex(-1);
     lleno_combo(cboClientes, o_.clientes->cargo_combo_factura());
     cboClientes->model()->sort(0);
+    cboClientes->insertItem(0, QString(), 0);
     cboClientes->setCurrentIndex(-1);
 
     connect(BitBtn1, &QPushButton::clicked, this, manejador([this] { BitBtn1Click(); }));

@@ -309,6 +309,33 @@ TEST_P(BuscarFacturasTest, TheReportAndTheSpreadsheetCarryTheListedFigures)
     EXPECT_EQ(dialogos.forms, QStringList{"buscar"}) << cuadros();
 }
 
+TEST_P(BuscarFacturasTest, AClientOrCompanyPickedCanBeLeftOutAgain)
+{
+    auto b = pantalla();
+    b->ref->setText(QStringLiteral("UY-100"));
+    b->BitBtn1->click();
+    ASSERT_EQ(b->lista->topLevelItemCount(), 3); // every client and company
+    // The clerk picks one and then the empty first entry: every one again.
+    const struct {
+        QComboBox *combo;
+        QString elegido;
+        int filas;
+    } casos[] = {{b->cboClientes, QString::fromLatin1(kClientesDemo[0]), 2},
+                 {b->cmbempresas, QStringLiteral("CARGAS DEMO DEL PLATA LTDA."), 0}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.elegido.toStdString());
+        ASSERT_EQ(c.combo->itemText(0), QString());
+        elijo(c.combo, c.elegido);
+        ASSERT_GT(c.combo->currentIndex(), 0);
+        b->BitBtn1->click();
+        EXPECT_EQ(b->lista->topLevelItemCount(), c.filas);
+        c.combo->setCurrentIndex(0);
+        b->BitBtn1->click();
+        EXPECT_EQ(b->lista->topLevelItemCount(), 3);
+    }
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+}
+
 TEST_P(BuscarFacturasTest, TheReportIsHeadedByWhatTheListWasSearchedFor)
 {
     const salidas_cobranzas::Carpetas carpetas;
