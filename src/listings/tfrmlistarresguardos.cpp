@@ -124,11 +124,15 @@ void TfrmListarResguardos::FormCreate(const QDate &hoy)
 {
     txtfDesde->setDate(hoy.addDays(-30));
     txtfHasta->setDate(hoy);
+    // A first empty entry in each lets the clerk who picked a client or a
+    // currency list every one again.
     lleno_combo(cboClientes, o_.clientes->cargo_combo(false));
     cboClientes->model()->sort(0);
+    cboClientes->insertItem(0, QString(), 0);
     cboClientes->setCurrentIndex(-1);
     lleno_combo(cboMonedas, o_.monedas->cargo_monedas_fact());
     cboMonedas->model()->sort(0);
+    cboMonedas->insertItem(0, QString(), 0);
     cboMonedas->setCurrentIndex(-1);
 }
 

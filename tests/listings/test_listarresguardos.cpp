@@ -137,6 +137,35 @@ TEST_P(ListarResguardosTest, OutputsWithTheirHeadingLinesOrTheEmptyListMessage)
         << errores.at(0).toStdString();
 }
 
+TEST_P(ListarResguardosTest, AClientOrCurrencyPickedCanBeLeftOutAgain)
+{
+    prepara();
+    TfrmListarResguardos f(objetos());
+    f.FormCreate(kHoy);
+    f.btnBuscar->click();
+    ASSERT_EQ(f.lista->topLevelItemCount(), 3); // every client and currency
+    // The clerk picks one and then the empty first entry: every one again.
+    const struct {
+        QComboBox *combo;
+        QString elegido;
+        int filas;
+    } casos[] = {{f.cboClientes, QString::fromLatin1(kClientesDemo[1]), 1},
+                 {f.cboMonedas, og->monedas->doy_nombre(kDolares), 1}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.elegido.toStdString());
+        ASSERT_EQ(c.combo->itemText(0), QString());
+        c.combo->setCurrentIndex(c.combo->findText(c.elegido));
+        ASSERT_GT(c.combo->currentIndex(), 0);
+        f.btnBuscar->click();
+        EXPECT_EQ(f.lista->topLevelItemCount(), c.filas);
+        c.combo->setCurrentIndex(0);
+        f.btnBuscar->click();
+        EXPECT_EQ(f.lista->topLevelItemCount(), 3);
+    }
+    EXPECT_EQ(f.lineas().mid(0, 2), (QStringList{"Cliente: ", "Moneda: "}));
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+}
+
 TEST_P(ListarResguardosTest, TheOutputsAreHeadedByTheSearchThatFilledTheList)
 {
     prepara();
