@@ -70,6 +70,9 @@ TfrmListadoCrtFacturados::TfrmListadoCrtFacturados(empresas &listaEmpresas, Repo
 void TfrmListadoCrtFacturados::Cargo_Form()
 {
     lleno_combo(empresa, empresas_.cargo_combo(1));
+    // A first empty entry lets the clerk who picked a company list every
+    // one again.
+    empresa->insertItem(0, QString(), 0);
     empresa->setCurrentIndex(-1);
 }
 

@@ -89,6 +89,24 @@ TEST_P(ListadoCrtsTest, PendingOrInvoicedCrtsOfACompanyAndPeriod)
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
 }
 
+TEST_P(ListadoCrtsTest, ACompanyPickedCanBeLeftOutAgain)
+{
+    TfrmListadoCrtFacturados f(*og->empresas, *og->reportes);
+    f.Cargo_Form();
+    EXPECT_EQ(f.empresa->currentIndex(), -1);
+    ASSERT_EQ(f.empresa->itemText(0), QString());
+    f.BitBtn1->click();
+    const QStringList todos = columna(f.lvCrts, 3);
+    ASSERT_EQ(todos.size(), 5);
+    f.empresa->setCurrentIndex(f.empresa->findText(QStringLiteral("CARGAS DEMO DEL PLATA LTDA.")));
+    f.BitBtn1->click();
+    EXPECT_EQ(columna(f.lvCrts, 3), (QStringList{"BR0003001", "UY0004001"}));
+    // The empty first entry: every company again.
+    f.empresa->setCurrentIndex(0);
+    f.BitBtn1->click();
+    EXPECT_EQ(columna(f.lvCrts, 3), todos);
+}
+
 TEST_P(ListadoCrtsTest, TheSpreadsheetAndTheTotalsReportTakeTheList)
 {
     TfrmListadoCrtFacturados f(*og->empresas, *og->reportes);
