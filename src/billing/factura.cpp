@@ -501,8 +501,9 @@ factura::Grabacion factura::salvo()
             if (l.ivaIndicador == 2 || l.ivaIndicador == 3)
                 l.TasaIVA = v_.indicadores->doy_tasa(l.ivaIndicador, fecha.date());
     total = total_del_cfe().a_double();
+    QList<int> soltados;
     try {
-        salvo_en_transaccion(cons.Database, codigo, [&] { salvo_en_base(numerara); });
+        salvo_en_transaccion(cons.Database, codigo, [&] { salvo_en_base(numerara, soltados); });
     } catch (const SinNumero &) {
         deshago();
         return {false, QString(), QStringLiteral("No se Pudo Numerar Factura"), QString()};
@@ -525,6 +526,14 @@ factura::Grabacion factura::salvo()
     } catch (const std::exception &e) {
         g.error = QStringLiteral("La factura se guardo, pero sus CRT no se pudieron marcar como facturados: ") +
                   exceptionText(e);
+    }
+    try {
+        devuelvo_crts(soltados);
+    } catch (const std::exception &e) {
+        if (g.error.isEmpty())
+            g.error = QStringLiteral("La factura se guardo, pero los CRT que ya no factura no se pudieron devolver "
+                                     "a la lista de pendientes: ") +
+                      exceptionText(e);
     }
     if (nuevo && proforma)
         g.informacion = QStringLiteral("Emitido : PROFORMA ") + Serie + u' ' + QString::number(codigo);
@@ -558,7 +567,7 @@ void factura::paso(const char *nombre)
         alSalvar(nombre);
 }
 
-void factura::salvo_en_base(bool numerara)
+void factura::salvo_en_base(bool numerara, QList<int> &soltados)
 {
     if (codigo == 0)
         codigo = proximo_codigo(cons, tablasdoc::facturas());
@@ -578,6 +587,17 @@ void factura::salvo_en_base(bool numerara)
     paso("adenda");
     salvo_referencias(codigo);
     paso("referencias");
+    // A CRT stored with the invoice and not in this copy (another window
+    // saved it since this one was opened) is linked no more: it goes back to
+    // the pending list once this save is committed.
+    soltados.clear();
+    for (const int cod : crts_vinculados(codigo)) {
+        bool sigue = false;
+        for (int i = 0; i < crts.count() && !sigue; ++i)
+            sigue = crts.getitem(i)->crt == cod;
+        if (!sigue)
+            soltados << cod;
+    }
     crts.salvo(codigo);
     paso("crts");
     salvo_movimiento();

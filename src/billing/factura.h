@@ -216,7 +216,9 @@ public:
     };
     // Saves the document whole (see above). Once committed a numbered
     // document's number is shown and its CFE leaves; a proforma's PDF is
-    // made. Database errors raise, with nothing saved.
+    // made; a CRT the stored invoice linked and this save leaves out goes
+    // back to the pending list unless another live invoice links it.
+    // Database errors raise, with nothing saved.
     Grabacion salvo();
     // The addenda of a document of a kind ("F", "C"): each line wrapped on
     // its own into pieces of at most 200 characters, one row each; an empty
@@ -507,7 +509,9 @@ private:
     // typed 2052), nor name a receiver by a RUT that fails its check: the
     // text telling which; empty when none.
     QString no_admitido_en_el_cfe(bool numerara);
-    void salvo_en_base(bool numerara);
+    // soltados: the CRTs the stored invoice linked and this save no longer
+    // does.
+    void salvo_en_base(bool numerara, QList<int> &soltados);
     void paso(const char *nombre);
     // Claims the document's number inside the open transaction; false when
     // none could be had.

@@ -424,6 +424,61 @@ TEST_P(FacturaDocTest, ACopyOpenedBeforeAnotherWorkstationChangedTheInvoiceIsNot
     }
 }
 
+// Two windows hold the same proforma. One takes a second CRT into it and
+// saves; the other, opened before, saves its copy without that CRT. The
+// later save wins, but the CRT it leaves out must go back to the pending
+// list: flagged as invoiced with no invoice linking it, the chooser would
+// never offer it again.
+TEST_P(FacturaDocTest, ACrtASaveLeavesOutOfTheInvoiceGoesBackToThePendingList)
+{
+    const struct {
+        const char *nombre;
+        bool sacaElPrimero; // the later window also removed the CRT both had
+    } casos[] = {
+        {"la segunda ventana deja el CRT que tenía", false},
+        {"la segunda ventana también sacó el CRT que tenía", true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        exec(db(), QStringLiteral("update TR600004 set facturado = 0 where 1=1"));
+        nueva(QStringLiteral("111"), clienteRut);
+        f->proforma = true;
+        ASSERT_TRUE(f->crts.tomo_crt(*crts, crt1));
+        linea(QStringLiteral("Flete internacional CRT UY123"), 1000, crt1);
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        const int k = f->codigo;
+
+        // Both windows open it.
+        ASSERT_TRUE(f->cargo1(k));
+        factura primera(*f);
+        factura segunda(*f);
+
+        // The first takes the second CRT and saves.
+        ASSERT_TRUE(primera.crts.tomo_crt(*crts, crt2));
+        item_factura *l = primera.add();
+        l->concepto = QStringLiteral("Flete internacional CRT UY124");
+        l->importe = 500;
+        l->ivaIndicador = 3;
+        l->crt = crt2;
+        ASSERT_TRUE(primera.salvo()) << cuadros();
+        ASSERT_EQ(facturado(crt2), 1);
+
+        // The second saves the copy it opened before.
+        if (c.sacaElPrimero) {
+            segunda.elimino_lineas_del_crt(crt1);
+            segunda.crts.elimino(0);
+        }
+        segunda.adenda << QStringLiteral("Cambiada por la segunda ventana.");
+        ASSERT_TRUE(segunda.salvo()) << cuadros();
+
+        const QStringList vinculos = c.sacaElPrimero ? QStringList() : QStringList{QString::number(crt1)};
+        EXPECT_EQ(filas(QStringLiteral("select cod_crt from TR000063 where factura = %1").arg(k)), vinculos);
+        EXPECT_EQ(facturado(crt1), c.sacaElPrimero ? 0 : 1);
+        EXPECT_EQ(facturado(crt2), 0);
+        ASSERT_EQ(f->elimino(k), QString());
+    }
+}
+
 TEST_P(FacturaDocTest, ProformaHasNoNumberNoMovementAndIsNumberedBySavingItAgain)
 {
     nueva(QStringLiteral("111"), clienteRut);
