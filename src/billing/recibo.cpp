@@ -28,6 +28,35 @@ namespace {
 // The number of a new receipt was taken by another one: the save rolls back.
 struct NumeroTomado {};
 
+// The stored receipt is no longer the one the form read: the save rolls back
+// and the clerk is told why.
+struct CambiadoEnOtroPuesto {
+    QString porque;
+};
+
+// Another workstation may have deleted or annulled the receipt since the
+// form read it. Writing the form's copy over it would bring the receipt back,
+// or undo the annulment, and its items would pay the invoices again. The row
+// is locked first, so that it stays as read until this save ends. A copy
+// read while annulled may be restored, and one that annuls it too changes
+// nothing of what the other did.
+void sigue_como_se_leyo(TImpQuery &q, int numero, int anuladoLeido, int anulado)
+{
+    ejecuto(q, {QStringLiteral("update ") + tablasdoc::recibos() + QStringLiteral(" set numero=numero"),
+                QStringLiteral("where numero=") + num(numero)});
+    if (!abro(q, {QStringLiteral("select anulado from ") + tablasdoc::recibos(),
+                  QStringLiteral("where numero=") + num(numero)})) {
+        q.Close();
+        throw CambiadoEnOtroPuesto{
+            QStringLiteral("El recibo %1 fue eliminado desde otro puesto y no se guardó.").arg(numero)};
+    }
+    const bool anuladoAhora = q.FieldByName(QStringLiteral("anulado")).AsInteger() == 1;
+    q.Close();
+    if (anuladoAhora && anuladoLeido != 1 && anulado != 1)
+        throw CambiadoEnOtroPuesto{
+            QStringLiteral("El recibo %1 fue anulado desde otro puesto y estos cambios no se guardaron.").arg(numero)};
+}
+
 // A receipt that is not annulled (a flag never set counts as not annulled).
 QString vivo(const QString &alias) { return QStringLiteral("and (%1.anulado is null or %1.anulado<>1)").arg(alias); }
 
@@ -100,6 +129,7 @@ void recibo::tomo_documento(const recibo &otro)
     anulado = otro.anulado;
     lineas.copio_items(otro.lineas);
     cargado_ = otro.cargado_;
+    anuladoCargado_ = otro.anuladoCargado_;
 }
 
 Campos recibo::campos()
@@ -123,6 +153,7 @@ void recibo::inicializo()
     facturas.clear();
     lineas.Clear();
     cargado_ = 0;
+    anuladoCargado_ = 0;
 }
 
 Dinero recibo::total() const
@@ -174,6 +205,7 @@ bool recibo::cargo(int n)
         anoto_factura(l.CodFact);
     }
     cargado_ = numero;
+    anuladoCargado_ = anulado;
     return true;
 }
 
@@ -248,9 +280,9 @@ recibo::Grabacion recibo::salvo()
     QList<int> tocadas;
     try {
         Transaccion t(cons.Database);
-        bool nuevo = !modifica;
-        if (modifica && !existe(numero))
-            nuevo = true; // deleted meanwhile: saved again as it stands
+        const bool nuevo = !modifica;
+        if (modifica)
+            sigue_como_se_leyo(cons, numero, anuladoCargado_, anulado);
         if (nuevo && !reclamo_numero())
             throw NumeroTomado();
         paso("numero");
@@ -292,10 +324,13 @@ recibo::Grabacion recibo::salvo()
                                       "no se guardó. El próximo número libre es %2.")
                            .arg(numero)
                            .arg(proximo_libre())};
+    } catch (const CambiadoEnOtroPuesto &e) {
+        return {false, e.porque};
     }
     for (const int f : std::as_const(tocadas))
         anoto_factura(f);
     cargado_ = numero;
+    anuladoCargado_ = anulado;
     return {};
 }
 

@@ -20,9 +20,11 @@
 // workstations saving one number never share it: the second is told the
 // next free number and nothing of the first receipt changes. Only the
 // receipt loaded by cargo is rewritten under its own number (the explicit
-// modify). Then the header, the items, the instruments, the stored balance
-// of every invoice the receipt pays now or paid before this save (the one
-// balance rule), and for a new receipt the counter "R" (never moved back).
+// modify), and only while it is stored as it was read: one deleted since is
+// not brought back, one annulled since is not restored. Then the header, the
+// items, the instruments, the stored balance of every invoice the receipt
+// pays now or paid before this save (the one balance rule), and for a new
+// receipt the counter "R" (never moved back).
 // Right after the number's claim the invoices are locked and read again: a
 // receipt that pays more of an invoice than it owes without this receipt,
 // or pays an annulled one (another workstation paid, credited or annulled
@@ -129,8 +131,10 @@ public:
     // none.
     bool cargo(int n);
     // What a save did: grabado, or not because a new receipt's number was
-    // taken, with the warning naming the next free number (aviso) for the
-    // form to show once nothing is stored.
+    // taken, with the warning naming the next free number (aviso), or
+    // because the loaded receipt was deleted or annulled from another
+    // workstation since it was read, with the warning saying so; for the form
+    // to show once nothing is stored.
     struct Grabacion {
         bool grabado = true;
         QString aviso;
@@ -218,5 +222,6 @@ private:
     ValoresRtf valores_impresion();
 
     int cargado_ = 0; // the number of the receipt loaded by cargo; 0 none
+    int anuladoCargado_ = 0; // its annulled flag as loaded (or last saved)
     Vinculos v_;
 };

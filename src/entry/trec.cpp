@@ -472,7 +472,10 @@ void Trec::okClick()
     r.moneda = moneda_elegida();
     r.anulado = e.anulado ? 1 : 0;
     if (const recibo::Grabacion g = r.salvo(); !g) {
-        // The number was taken meanwhile: the clerk is told the next one.
+        // Not saved: the number was taken meanwhile (the clerk is told the
+        // next one), or the receipt was deleted or annulled from another
+        // workstation since it was opened (told so; another number saves
+        // the copy as a new receipt).
         mensaje_error(g.aviso);
         numero->setEnabled(true);
         numero->setFocus();

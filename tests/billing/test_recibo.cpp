@@ -272,6 +272,99 @@ TEST_P(ReciboDocTest, ADocumentThatNoLongerFitsTheInvoicesBalanceWhenSavedIsRefu
     }
 }
 
+// A clerk's form holds its own copy of the receipt. When another workstation
+// deletes or annuls the receipt meanwhile, saving that copy would bring the
+// receipt back, or undo the annulment, and its items would pay the invoices
+// again. The save is refused and the stored rows stay as the other left
+// them. A copy that annuls the receipt too, or one opened after the
+// annulment, saves as before.
+TEST_P(ReciboDocTest, ACopyOpenedBeforeAnotherWorkstationDeletedOrAnnulledTheReceiptIsNotSavedOverIt)
+{
+    // The other workstation: its own connection, and what a receipt's save
+    // or delete works with on it.
+    std::unique_ptr<DBConn> segunda = openSecond();
+    factura facturaOtra(segunda.get());
+    facturaOtra.vinculo(f->vinculos());
+    feCuentaCorriente estadoOtro(segunda.get());
+    estadoOtro.vinculo(&facturaOtra, &sobre->tipos());
+    recibo otro(segunda.get());
+    recibo::Vinculos v = r->vinculos();
+    v.factura = &facturaOtra;
+    v.cuenta = &estadoOtro;
+    v.pagos = nullptr;
+    otro.vinculo(v);
+
+    enum class Otro { Elimina, Anula };
+    const struct {
+        const char *nombre;
+        Otro otro;
+        bool copiaAnula;     // the clerk's copy annuls it too
+        const char *mensaje; // what the clerk is told; empty: saved
+    } casos[] = {
+        {"eliminado", Otro::Elimina, false, "El recibo 1 fue eliminado desde otro puesto y no se guardó."},
+        {"eliminado, la copia lo anula", Otro::Elimina, true,
+         "El recibo 1 fue eliminado desde otro puesto y no se guardó."},
+        {"anulado", Otro::Anula, false, "El recibo 1 fue anulado desde otro puesto y estos cambios no se guardaron."},
+        {"anulado, la copia lo anula", Otro::Anula, true, ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        exec(db(), QStringLiteral("delete from TR000046 where 1=1"));
+        exec(db(), QStringLiteral("delete from TR000047 where 1=1"));
+        exec(db(), QStringLiteral("delete from C0000016 where 1=1"));
+        a = factura_guardada({1000});
+        nuevo_recibo(1, clienteRut);
+        item(a, 500);
+        pago(QStringLiteral("EFECTIVO"), 858, 500);
+        ASSERT_TRUE(r->salvo()) << cuadros();
+
+        // The clerk opens it.
+        ASSERT_TRUE(r->cargo(1));
+        ASSERT_TRUE(pagos->cargo_pagos(1));
+        recibo copia(*r);
+
+        // Another workstation deletes or annuls it.
+        if (c.otro == Otro::Elimina) {
+            ASSERT_TRUE(otro.eliminar(1));
+        } else {
+            // An annulled receipt keeps no items.
+            ASSERT_TRUE(otro.cargo(1));
+            otro.lineas.Clear();
+            otro.anulado = 1;
+            ASSERT_TRUE(otro.salvo());
+        }
+        ASSERT_EQ(saldo(a), QStringLiteral("1220"));
+        const QStringList antes = todo();
+
+        // The clerk saves the copy.
+        if (c.copiaAnula) {
+            copia.lineas.Clear();
+            copia.anulado = 1;
+        } else {
+            copia.get_item(0)->importe = 600;
+        }
+        const recibo::Grabacion g = copia.salvo();
+        if (*c.mensaje) {
+            EXPECT_FALSE(g.grabado);
+            EXPECT_EQ(g.aviso, QString::fromUtf8(c.mensaje));
+            EXPECT_EQ(todo(), antes);
+        } else {
+            EXPECT_TRUE(g.grabado) << g.aviso.toStdString();
+            EXPECT_EQ(filas("select numero, total, anulado from TR000046"), QStringList{"1|0|1"});
+            EXPECT_EQ(saldo(a), QStringLiteral("1220"));
+        }
+    }
+
+    // Annulled before the clerk opened it, it is the clerk's to restore.
+    ASSERT_TRUE(r->cargo(1));
+    item(a, 600);
+    recibo reabre(*r);
+    reabre.anulado = 0;
+    ASSERT_TRUE(reabre.salvo());
+    EXPECT_EQ(filas("select numero, total, anulado from TR000046"), QStringList{"1|600|0"});
+    EXPECT_EQ(saldo(a), QStringLiteral("620"));
+}
+
 TEST_P(ReciboDocTest, TheCounterNeverGoesBack)
 {
     a = factura_guardada({1000});
