@@ -289,8 +289,12 @@ void edito_adenda_factura(TPrincipal &p)
     d.cargo_form(f.TipoCFE, f.numero, f.adenda);
     if (orv::dialogs().exec(d) != QDialog::Accepted)
         return;
+    const QStringList antes = f.adenda;
     f.adenda = d.lineas();
-    f.salvo_adenda(QStringLiteral("F"), f.codigo, f.adenda);
+    if (const QString noGuardada = f.salvo_adenda_cargada(); !noGuardada.isEmpty()) {
+        f.adenda = antes;
+        mensaje_error(noGuardada);
+    }
 }
 
 void elimino_proforma(TPrincipal &p)

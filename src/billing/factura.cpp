@@ -687,6 +687,19 @@ void factura::salvo_adenda(const QString &tipoDoc, int cod, const QStringList &a
     t.confirmo();
 }
 
+QString factura::salvo_adenda_cargada()
+{
+    try {
+        Transaccion t(cons.Database);
+        sigue_como_se_leyo(cons, codigo, numero, anulada);
+        salvo_adenda(kLetra, codigo, adenda);
+        t.confirmo();
+    } catch (const CambiadaEnOtroPuesto &e) {
+        return e.porque;
+    }
+    return QString();
+}
+
 void factura::salvo_referencias(int cod)
 {
     Transaccion t(cons.Database);

@@ -225,6 +225,11 @@ public:
     // line is an empty row.
     void salvo_adenda(const QString &tipoDoc, int cod, const QStringList &ad);
     void cargo_adenda(const QString &tipo, int cod, QStringList &lista);
+    // Stores the addenda in memory as those of the saved invoice held
+    // (cargo1), the invoice locked and read again first: when another
+    // workstation deleted, numbered or annulled it since it was read,
+    // nothing is stored and the text says why; empty when stored.
+    QString salvo_adenda_cargada();
     void salvo_referencias(int cod);
     void cargo_referencias(int cod);
     void elimino_referencias(int cod);

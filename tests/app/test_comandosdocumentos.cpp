@@ -421,6 +421,62 @@ TEST_P(ComandosDocumentosTest, TheAddendaAreEditedAndAProformaDeletedByItsKey)
     EXPECT_EQ(filas(QStringLiteral("select codigo from TR000043")), QStringList{QString::number(k)});
 }
 
+// While the addenda form is open, another workstation may delete, number or
+// annul the invoice. Its addenda are then not stored: rows under the key of
+// a deleted proforma would be the half of it that comes back, and a numbered
+// or annulled invoice is no longer the one the clerk opened. The clerk is
+// told why.
+TEST_P(ComandosDocumentosTest, AddendaOfAnInvoiceChangedFromAnotherWorkstationMeanwhileAreNotStored)
+{
+    enum class Otro { Elimina, Numera, Anula };
+    const struct {
+        const char *nombre;
+        bool proforma;
+        Otro otro;
+        const char *mensaje;
+        bool quedaAdenda; // the invoice is still stored, with its addenda as they were
+    } casos[] = {
+        {"proforma eliminada", true, Otro::Elimina, "La factura fue eliminada desde otro puesto y no se guardó.",
+         false},
+        {"proforma numerada", true, Otro::Numera,
+         "La factura fue numerada desde otro puesto y estos cambios no se guardaron. Ábrala de nuevo para cambiarla.",
+         true},
+        {"factura anulada", false, Otro::Anula,
+         "La factura fue anulada desde otro puesto y estos cambios no se guardaron.", true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int k = factura_guardada(QStringLiteral("F01"), c.proforma);
+        elijo(c.proforma ? QStringLiteral("PROFORMA") : QStringLiteral("Factura"),
+              c.proforma ? k : og->facturas->numero);
+        dialogos.answerForm<TfrmFactEditarAdenda>([&](TfrmFactEditarAdenda &d) {
+            // The other workstation, on the invoice as stored.
+            factura otra(*og->facturas);
+            ASSERT_TRUE(otra.cargo1(k));
+            int nro = 0;
+            switch (c.otro) {
+            case Otro::Elimina:
+                ASSERT_TRUE(otra.eliminar_proforma(k));
+                break;
+            case Otro::Numera:
+                ASSERT_TRUE(otra.numerar(nro));
+                break;
+            case Otro::Anula:
+                ASSERT_EQ(otra.anular(k), QString());
+                break;
+            }
+            d.txtAdenda->setPlainText(QStringLiteral("Entregar en deposito 3"));
+            d.Aceptar->click();
+        });
+        dialogos.confirmAnswers.enqueue(true);
+        comando("Editaradenda1")->trigger();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QString::fromUtf8(c.mensaje)});
+        EXPECT_EQ(filas(QStringLiteral("select texto from TR000065 where tipo='F' and codigo=%1").arg(k)),
+                  c.quedaAdenda ? QStringList{QStringLiteral("Adenda original")} : QStringList());
+        dialogos.clear();
+    }
+}
+
 // "PROFORMA" takes the typed number as a key; the key of an invoice that
 // is numbered already names no proforma, and no command may open that
 // invoice in its place.
