@@ -569,6 +569,7 @@ void factura::paso(const char *nombre)
 
 void factura::salvo_en_base(bool numerara, QList<int> &soltados)
 {
+    const bool guardada = codigo != 0;
     if (codigo == 0)
         codigo = proximo_codigo(cons, tablasdoc::facturas());
     else
@@ -591,13 +592,35 @@ void factura::salvo_en_base(bool numerara, QList<int> &soltados)
     // saved it since this one was opened) is linked no more: it goes back to
     // the pending list once this save is committed.
     soltados.clear();
-    for (const int cod : crts_vinculados(codigo)) {
+    const QList<int> vinculados = crts_vinculados(codigo);
+    for (const int cod : vinculados) {
         bool sigue = false;
         for (int i = 0; i < crts.count() && !sigue; ++i)
             sigue = crts.getitem(i)->crt == cod;
         if (!sigue)
             soltados << cod;
     }
+    // The other way round, a CRT this copy links that the stored invoice no
+    // longer does and this copy did not take: another window took it out and
+    // gave it back since. When another live invoice bills it now, linking it
+    // again would bill one shipment twice. (A new invoice keeps the links of
+    // the one it duplicates.)
+    if (guardada)
+        for (int i = 0; i < crts.count(); ++i) {
+            const int cod = crts.getitem(i)->crt;
+            if (vinculados.contains(cod) || crts.tomados().contains(cod))
+                continue;
+            if (hay_fila(cons,
+                         {QStringLiteral("select l.factura from ") + tablasdoc::crts_factura() +
+                              QStringLiteral(" l, ") + tablasdoc::facturas() + QStringLiteral(" f"),
+                          QStringLiteral("where l.cod_crt=") + num(cod),
+                          QStringLiteral("and l.factura<>") + num(codigo), QStringLiteral("and f.codigo=l.factura"),
+                          QStringLiteral("and (f.anulado is null or f.anulado<>1)")}))
+                throw CambiadaEnOtroPuesto{
+                    QStringLiteral("El CRT %1 ya se factura en otra factura, quizás desde otro puesto, y estos "
+                                   "cambios no se guardaron. Ábrala de nuevo para cambiarla.")
+                        .arg(v_.crt ? v_.crt->doy_numero(cod) : QString::number(cod))};
+        }
     crts.salvo(codigo);
     paso("crts");
     salvo_movimiento();

@@ -203,9 +203,10 @@ public:
     // no exchange rate for a CFE in a foreign currency, a line whose billing
     // indicator the CFE type does not take, "No se Pudo Numerar
     // Factura", a saved invoice another workstation deleted, numbered or
-    // annulled since it was read; saved, "El documento se guardo, pero no se
-    // pudo crear su PDF: ..." for a proforma whose PDF failed). Any may be
-    // empty.
+    // annulled since it was read, or one still linking a CRT that another
+    // invoice bills since it was read; saved, "El documento se guardo, pero
+    // no se pudo crear su PDF: ..." for a proforma whose PDF failed). Any
+    // may be empty.
     struct Grabacion {
         bool grabado = true;
         QString sinCae;

@@ -479,6 +479,57 @@ TEST_P(FacturaDocTest, ACrtASaveLeavesOutOfTheInvoiceGoesBackToThePendingList)
     }
 }
 
+// The other way round: the first window takes a CRT out of the proforma and
+// saves, which gives the CRT back, and another invoice bills it. The second
+// window, opened before, still links the CRT: saving its copy would bill
+// one shipment on two invoices. The save is refused; once the CRT is billed
+// nowhere else the copy saves and takes it again.
+TEST_P(FacturaDocTest, ACopyThatStillLinksACrtAnotherInvoiceBillsMeanwhileIsNotSaved)
+{
+    nueva(QStringLiteral("111"), clienteRut);
+    f->proforma = true;
+    ASSERT_TRUE(f->crts.tomo_crt(*crts, crt1));
+    linea(QStringLiteral("Flete internacional CRT UY123"), 1000, crt1);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int k = f->codigo;
+    ASSERT_TRUE(f->cargo1(k));
+    factura primera(*f);
+    factura segunda(*f);
+
+    primera.elimino_lineas_del_crt(crt1);
+    primera.crts.elimino(0);
+    item_factura *gastos = primera.add();
+    gastos->concepto = QStringLiteral("Gastos");
+    gastos->importe = 10;
+    gastos->ivaIndicador = 3;
+    ASSERT_TRUE(primera.salvo()) << cuadros();
+    ASSERT_EQ(facturado(crt1), 0);
+
+    // Another invoice bills the CRT.
+    nueva(QStringLiteral("111"), clienteRut);
+    f->proforma = true;
+    ASSERT_TRUE(f->crts.tomo_crt(*crts, crt1));
+    linea(QStringLiteral("Flete internacional CRT UY123"), 1000, crt1);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int otra = f->codigo;
+    const QStringList antes = todo();
+
+    segunda.adenda << QStringLiteral("Cambiada por la segunda ventana.");
+    const factura::Grabacion g = segunda.salvo();
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.error, QStringLiteral("El CRT UY123 ya se factura en otra factura, quizás desde otro puesto, y estos "
+                                      "cambios no se guardaron. Ábrala de nuevo para cambiarla."));
+    EXPECT_EQ(todo(), antes);
+
+    // Billed nowhere else, the copy takes it again.
+    ASSERT_EQ(f->elimino(otra), QString());
+    ASSERT_EQ(facturado(crt1), 0);
+    ASSERT_TRUE(segunda.salvo()) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select cod_crt from TR000063 where factura = %1").arg(k)),
+              QStringList{QString::number(crt1)});
+    EXPECT_EQ(facturado(crt1), 1);
+}
+
 TEST_P(FacturaDocTest, ProformaHasNoNumberNoMovementAndIsNumberedBySavingItAgain)
 {
     nueva(QStringLiteral("111"), clienteRut);
