@@ -64,13 +64,13 @@ protected:
         ini.write("[EXPFAC]\r\nDIREXP=" + carpeta.toLocal8Bit() + "\r\n");
     }
 
-    // A saved invoice of the first sample client; its number.
-    int factura_guardada(const QString &concepto = QStringLiteral("Flete internacional"), bool proforma = false)
+    // The invoice object started afresh as a document of that type in pesos
+    // for the first sample client, with one taxed line.
+    factura &factura_nueva(const QString &tipo, const QString &concepto, int importe)
     {
         factura &f = *og->facturas;
         f.inicializar();
-        f.proforma = proforma;
-        f.TipoCFE = QStringLiteral("F01");
+        f.TipoCFE = tipo;
         f.cliente = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
         f.nombre_cliente = QString::fromLatin1(kClientesDemo[0]);
         f.moneda = 858;
@@ -80,10 +80,18 @@ protected:
         f.empresa = kEmpresaDemo;
         item_factura *l = f.add();
         l->concepto = concepto;
-        l->importe = 1000;
+        l->importe = importe;
         l->iva = true;
         l->ivaIndicador = 3;
         l->TasaIVA = 22;
+        return f;
+    }
+
+    // A saved invoice of the first sample client; its number.
+    int factura_guardada(const QString &concepto = QStringLiteral("Flete internacional"), bool proforma = false)
+    {
+        factura &f = factura_nueva(QStringLiteral("F01"), concepto, 1000);
+        f.proforma = proforma;
         EXPECT_TRUE(f.salvo()) << cuadros();
         dialogos.clear();
         return f.numero;
@@ -234,22 +242,8 @@ TEST_P(ImpresionFacturasTest, ADebitNoteOfTheInvoiceFormPrintsAgain)
     factura &f = *og->facturas;
     const int codFactura = f.codigo;
     const int nroFactura = f.numero;
-    f.inicializar();
-    f.TipoCFE = QStringLiteral("D01");
-    f.cliente = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
-    f.nombre_cliente = QString::fromLatin1(kClientesDemo[0]);
-    f.moneda = 858;
-    f.fecha = QDate::currentDate().startOfDay();
-    f.vencimiento = f.fecha.addDays(30);
-    f.formaPago = 1;
-    f.empresa = kEmpresaDemo;
+    factura_nueva(QStringLiteral("D01"), QStringLiteral("RECARGO POR MORA"), 80);
     f.agregarReferencia(nroFactura, QStringLiteral("F01"), QStringLiteral("A"));
-    item_factura *l = f.add();
-    l->concepto = QStringLiteral("RECARGO POR MORA");
-    l->importe = 80;
-    l->iva = true;
-    l->ivaIndicador = 3;
-    l->TasaIVA = 22;
     ASSERT_TRUE(f.salvo()) << cuadros();
     const int nota = f.numero;
     ASSERT_GT(nota, 0);

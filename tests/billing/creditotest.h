@@ -22,6 +22,23 @@ protected:
     // A line crediting one line of an invoice (or the whole with item < 0),
     // taxed at 22 %.
     item_credito *linea_nota(int factura, int item, double importe, double cantidad = 1);
+    // Note 40, stored without a number (no range had one when it was
+    // saved): lineas lines of importe each on invoice factura, at 22 %.
+    void nota_sin_numero(int factura, int lineas, const char *importe, const char *total)
+    {
+        exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, "
+                                  "moneda, total, anulado) values (40, 0, '112', '', '2024-05-02', %1, 'IMPORTADORA', "
+                                  "858, %2, 0)")
+                       .arg(clienteRut)
+                       .arg(QLatin1String(total)));
+        for (int i = 0; i < lineas; ++i)
+            exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, descripcion, iva, importe, "
+                                      "TasaIVA, ivaIndicador, facturaItem, cantidad, precioUnitario) values "
+                                      "(40, %1, %2, 'Bonificacion', 1, %3, 22, 3, 1, 1, %3)")
+                           .arg(i)
+                           .arg(factura)
+                           .arg(QLatin1String(importe)));
+    }
     QString saldo(int factura)
     {
         return filas(QStringLiteral("select saldo from TR000043 where codigo = %1").arg(factura)).value(0);

@@ -303,13 +303,7 @@ TEST_P(CreditoDocTest, ASavedNoteWithoutNumberIsNumberedAndSentWithIt)
 {
     a = factura_guardada({1000});
     // A note stored without a number (an older workstation's).
-    exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, moneda, "
-                              "total, anulado) values (40, 0, '112', '', '2024-05-02', %1, 'IMPORTADORA', 858, 122, 0)")
-                   .arg(clienteRut));
-    exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, descripcion, iva, importe, TasaIVA, "
-                              "ivaIndicador, facturaItem, cantidad, precioUnitario) values "
-                              "(40, 0, %1, 'Bonificacion', 1, 100, 22, 3, 1, 1, 100)")
-                   .arg(a));
+    nota_sin_numero(a, 1, "100", "122");
     exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, moneda, "
                               "total, anulado) values (41, 0, '112', '', '2024-04-30', %1, 'IMPORTADORA', 858, 1.5, 1)")
                    .arg(clienteRut));
@@ -353,13 +347,7 @@ TEST_P(CreditoDocTest, ASavedNoteWithoutNumberIsNumberedAndSentWithIt)
 TEST_P(CreditoDocTest, ANumberingThatFailsAfterTheClaimGivesNoNumber)
 {
     a = factura_guardada({1000});
-    exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, moneda, "
-                              "total, anulado) values (40, 0, '112', '', '2024-05-02', %1, 'IMPORTADORA', 858, 122, 0)")
-                   .arg(clienteRut));
-    exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, descripcion, iva, importe, TasaIVA, "
-                              "ivaIndicador, facturaItem, cantidad, precioUnitario) values "
-                              "(40, 0, %1, 'Bonificacion', 1, 100, 22, 3, 1, 1, 100)")
-                   .arg(a));
+    nota_sin_numero(a, 1, "100", "122");
     if (engine() == u"POSTGRESQL") {
         exec(db(), "create function falla_numero() returns trigger as $$ begin raise exception 'falla'; end $$ "
                    "language plpgsql");

@@ -31,30 +31,13 @@ TEST(TipoCredito, KindBecomesTheTypeOfItsReceiverAndNamesWhatItCredits)
 
 class CreditoCfeTest : public CreditoTest {
 protected:
-    // Note 40, stored without a number (no range had one when it was
-    // saved): lineas lines of importe each on invoice factura, at 22 %.
-    void nota_sin_numero(int factura, int lineas, const char *importe, const char *total)
-    {
-        exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, "
-                                  "moneda, total, anulado) values (40, 0, '112', '', '2024-05-02', %1, 'IMPORTADORA', "
-                                  "858, %2, 0)")
-                       .arg(clienteRut)
-                       .arg(QLatin1String(total)));
-        for (int i = 0; i < lineas; ++i)
-            exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, descripcion, iva, importe, "
-                                      "TasaIVA, ivaIndicador, facturaItem, cantidad, precioUnitario) values "
-                                      "(40, %1, %2, 'Bonificacion', 1, %3, 22, 3, 1, 1, %3)")
-                           .arg(i)
-                           .arg(factura)
-                           .arg(QLatin1String(importe)));
-    }
-
     // Numbering note 40 is refused with mensaje: nothing is claimed, stored
     // or posted.
     void numerar_rechazado(const QString &mensaje)
     {
         ASSERT_TRUE(n->cargo(40));
         const QStringList guardada = todo();
+        const int enviados = ws->count(FakeEfactService::Route::EDoc);
         int nro = 0;
         try {
             n->numerar(nro);
@@ -64,7 +47,7 @@ protected:
         }
         EXPECT_EQ(todo(), guardada);
         EXPECT_EQ(n->numero, 0);
-        EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+        EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), enviados);
     }
 };
 ORV_DB_TEST_SUITE(CreditoCfeTest);
@@ -234,22 +217,12 @@ TEST_P(CreditoCfeTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
     const QDate sinCambio = kFecha.addDays(3);
     exec(db(), QStringLiteral("update TR000051 set moneda=840, fecha=%1 where codigo=40")
                    .arg(TImpQuery(db()).fecha_sql(sinCambio.startOfDay())));
-    ASSERT_TRUE(n->cargo(40));
-    const QStringList guardada = todo();
-    int nro = 0;
-    try {
-        n->numerar(nro);
-        ADD_FAILURE() << "numbered";
-    } catch (const EOrvError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("No se ingreso tipo de Cambio del dia ") +
-                                   sinCambio.toString(QStringLiteral("dd/MM/yyyy")) + u'.');
-    }
-    EXPECT_EQ(todo(), guardada);
-    EXPECT_EQ(n->numero, 0);
-    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
+    numerar_rechazado(QStringLiteral("No se ingreso tipo de Cambio del dia ") +
+                      sinCambio.toString(QStringLiteral("dd/MM/yyyy")) + u'.');
 
     cambio->alta(sinCambio.startOfDay(), QStringLiteral("Compra"), 41.25);
     ASSERT_TRUE(n->cargo(40));
+    int nro = 0;
     ASSERT_TRUE(n->numerar(nro)) << cuadros();
     EXPECT_EQ(nro, 2);
     ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 2) << cuadros();

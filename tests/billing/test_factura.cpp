@@ -33,6 +33,17 @@ protected:
         f->adenda << QStringLiteral("Gracias por su preferencia.");
     }
 
+    // A proforma of the first CRT, saved; its key.
+    int proforma_del_crt1()
+    {
+        nueva(QStringLiteral("111"), clienteRut);
+        f->proforma = true;
+        EXPECT_TRUE(f->crts.tomo_crt(*crts, crt1));
+        linea(QStringLiteral("Flete internacional CRT UY123"), 1000, crt1);
+        EXPECT_TRUE(f->salvo()) << cuadros();
+        return f->codigo;
+    }
+
     QStringList filas(const QString &sql) { return EfactDbTest::filas(sql); }
     int facturado(int crt)
     {
@@ -441,12 +452,7 @@ TEST_P(FacturaDocTest, ACrtASaveLeavesOutOfTheInvoiceGoesBackToThePendingList)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
         exec(db(), QStringLiteral("update TR600004 set facturado = 0 where 1=1"));
-        nueva(QStringLiteral("111"), clienteRut);
-        f->proforma = true;
-        ASSERT_TRUE(f->crts.tomo_crt(*crts, crt1));
-        linea(QStringLiteral("Flete internacional CRT UY123"), 1000, crt1);
-        ASSERT_TRUE(f->salvo()) << cuadros();
-        const int k = f->codigo;
+        const int k = proforma_del_crt1();
 
         // Both windows open it.
         ASSERT_TRUE(f->cargo1(k));
@@ -486,12 +492,7 @@ TEST_P(FacturaDocTest, ACrtASaveLeavesOutOfTheInvoiceGoesBackToThePendingList)
 // nowhere else the copy saves and takes it again.
 TEST_P(FacturaDocTest, ACopyThatStillLinksACrtAnotherInvoiceBillsMeanwhileIsNotSaved)
 {
-    nueva(QStringLiteral("111"), clienteRut);
-    f->proforma = true;
-    ASSERT_TRUE(f->crts.tomo_crt(*crts, crt1));
-    linea(QStringLiteral("Flete internacional CRT UY123"), 1000, crt1);
-    ASSERT_TRUE(f->salvo()) << cuadros();
-    const int k = f->codigo;
+    const int k = proforma_del_crt1();
     ASSERT_TRUE(f->cargo1(k));
     factura primera(*f);
     factura segunda(*f);
@@ -506,12 +507,7 @@ TEST_P(FacturaDocTest, ACopyThatStillLinksACrtAnotherInvoiceBillsMeanwhileIsNotS
     ASSERT_EQ(facturado(crt1), 0);
 
     // Another invoice bills the CRT.
-    nueva(QStringLiteral("111"), clienteRut);
-    f->proforma = true;
-    ASSERT_TRUE(f->crts.tomo_crt(*crts, crt1));
-    linea(QStringLiteral("Flete internacional CRT UY123"), 1000, crt1);
-    ASSERT_TRUE(f->salvo()) << cuadros();
-    const int otra = f->codigo;
+    const int otra = proforma_del_crt1();
     const QStringList antes = todo();
 
     segunda.adenda << QStringLiteral("Cambiada por la segunda ventana.");

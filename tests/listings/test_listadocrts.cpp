@@ -19,7 +19,28 @@
 
 namespace {
 
-class ListadoCrtsTest : public DocumentosControlTest {};
+class ListadoCrtsTest : public DocumentosControlTest {
+protected:
+    // "Reporte" of the form: its title is titulo, and the page it opens
+    // carries the title and the CRT crt.
+    void reporte_titulado(TfrmListadoCrtFacturados &f, const QString &titulo, const QString &crt)
+    {
+        abiertos.clear();
+        QString puesto;
+        dialogos.answerForm<TfrmGenRep>([&](TfrmGenRep &r) {
+            puesto = r.pnlTitulo->text();
+            r.btnOK->click();
+        });
+        f.btnReporte->click();
+        EXPECT_EQ(puesto, titulo);
+        ASSERT_EQ(abiertos.size(), 1);
+        QFile html(abiertos[0].toLocalFile());
+        ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(html.readAll());
+        EXPECT_TRUE(texto.contains(titulo));
+        EXPECT_TRUE(texto.contains(crt));
+    }
+};
 ORV_DB_TEST_SUITE(ListadoCrtsTest);
 
 QStringList columna(const QTreeWidget *l, int c)
@@ -123,21 +144,10 @@ TEST_P(ListadoCrtsTest, TheSpreadsheetAndTheTotalsReportTakeTheList)
         SCOPED_TRACE(facturados);
         f.chkFacturados->setChecked(facturados);
         f.BitBtn1->click();
-        abiertos.clear();
-        QString titulo;
-        dialogos.answerForm<TfrmGenRep>([&](TfrmGenRep &r) {
-            titulo = r.pnlTitulo->text();
-            r.btnOK->click();
-        });
-        f.btnReporte->click();
-        EXPECT_EQ(titulo, facturados ? QStringLiteral("Listado de CRT Facturados")
-                                     : QStringLiteral("Listado de CRT No Facturados"));
-        ASSERT_EQ(abiertos.size(), 1);
-        QFile html(abiertos[0].toLocalFile());
-        ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-        const QString texto = QString::fromUtf8(html.readAll());
-        EXPECT_TRUE(texto.contains(titulo));
-        EXPECT_TRUE(texto.contains(facturados ? QStringLiteral("UY0001002") : QStringLiteral("UY0004001")));
+        reporte_titulado(f,
+                         facturados ? QStringLiteral("Listado de CRT Facturados")
+                                    : QStringLiteral("Listado de CRT No Facturados"),
+                         facturados ? QStringLiteral("UY0001002") : QStringLiteral("UY0004001"));
     }
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
 }
@@ -161,20 +171,7 @@ TEST_P(ListadoCrtsTest, TheReportIsTitledByWhatTheListHolds)
         f.chkFacturados->setChecked(c.buscados);
         f.BitBtn1->click();
         f.chkFacturados->setChecked(c.caja);
-        abiertos.clear();
-        QString titulo;
-        dialogos.answerForm<TfrmGenRep>([&](TfrmGenRep &r) {
-            titulo = r.pnlTitulo->text();
-            r.btnOK->click();
-        });
-        f.btnReporte->click();
-        EXPECT_EQ(titulo, QLatin1String(c.titulo));
-        ASSERT_EQ(abiertos.size(), 1);
-        QFile html(abiertos[0].toLocalFile());
-        ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-        const QString texto = QString::fromUtf8(html.readAll());
-        EXPECT_TRUE(texto.contains(QLatin1String(c.titulo)));
-        EXPECT_TRUE(texto.contains(QLatin1String(c.crt)));
+        reporte_titulado(f, QLatin1String(c.titulo), QLatin1String(c.crt));
     }
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
 }
