@@ -26,6 +26,9 @@ using namespace sql;
 namespace {
 
 constexpr char kVivas[] = "AND (anulado is null or anulado <> 1)";
+// A stored balance that rounds to no cent is no debt: older releases left
+// paid invoices with a residue of floating arithmetic (0.0000000001).
+constexpr char kConSaldo[] = "saldo > 0.005";
 
 QString importe15(double x) { return Dinero::de_double(x).texto(2).rightJustified(15); }
 
@@ -65,7 +68,7 @@ orv::FilasLista factura::filas_lista(const QList<Fila> &filas, bool casillas)
 QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_moneda)
 {
     QStringList s{QStringLiteral("SELECT codigo,numero,TipoCFE,serie,total,saldo"),
-                  QStringLiteral("FROM ") + tablasdoc::facturas(), QStringLiteral("WHERE saldo > 0"),
+                  QStringLiteral("FROM ") + tablasdoc::facturas(), QStringLiteral("WHERE ") + QLatin1String(kConSaldo),
                   QStringLiteral("AND numero > 0")};
     cliente_y_moneda(s, cod_cliente, cod_moneda);
     s << QLatin1String(kVivas) << QStringLiteral("ORDER BY numero, codigo");
@@ -88,7 +91,7 @@ QList<factura::Fila> factura::filas_impagas(int auxCli, int auxMon, const QStrin
 {
     QStringList s{QStringLiteral("SELECT codigo,numero"),
                   QStringLiteral("FROM ") + tablasdoc::facturas(),
-                  QStringLiteral("WHERE saldo > 0"),
+                  QStringLiteral("WHERE ") + QLatin1String(kConSaldo),
                   QStringLiteral("AND numero > 0"),
                   QStringLiteral("AND TipoCFE = ") + cons.StrQuoted(auxCfe),
                   QStringLiteral("AND serie = ") + cons.StrQuoted(auxSerie)};
@@ -179,8 +182,8 @@ QList<factura::Fila> factura::filas_clientes_con_saldo(Dinero &ValorSaldoDolares
     QMap<int, Deuda> deudas;
     for (abro(cons,
               {QStringLiteral("Select cod_cli, moneda, saldo"), QStringLiteral("from ") + tablasdoc::facturas(),
-               QStringLiteral("where saldo > 0"), QStringLiteral("AND numero > 0"), QLatin1String(kVivas),
-               QStringLiteral("AND formapago = 1"),
+               QStringLiteral("where ") + QLatin1String(kConSaldo), QStringLiteral("AND numero > 0"),
+               QLatin1String(kVivas), QStringLiteral("AND formapago = 1"),
                QStringLiteral("AND (TipoCFE is null or TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")) + u')',
                QStringLiteral("AND cod_cli > 0")});
          !cons.Eof(); cons.Next()) {

@@ -125,6 +125,30 @@ TEST_P(ListasTest, DebtorsAreCountedOncePerClientCode)
     EXPECT_EQ(pesos.texto(2), QStringLiteral("549.00"));
 }
 
+// A balance stored as a floating value with a tiny error, as older releases
+// left paid invoices: what rounds to no cent is no debt, in every list of
+// balances; a cent still is.
+TEST_P(ListasTest, BalancesThatRoundToNoCentAreNoDebt)
+{
+    const struct {
+        const char *saldo;
+        bool debe;
+    } casos[] = {{"0.0000000001", false}, {"0.004999", false}, {"0.005", false}, {"0.0051", true}, {"0.01", true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.saldo);
+        exec(db(), QStringLiteral("delete from TR000043"));
+        const int a = guardo("111", clienteRut, 100);
+        exec(db(),
+             QStringLiteral("update TR000043 set saldo = %1 where codigo = %2").arg(QLatin1String(c.saldo)).arg(a));
+
+        EXPECT_EQ(f->filas_facturas_con_saldo(clienteRut, 858).size(), c.debe ? 1 : 0);
+        EXPECT_EQ(f->filas_impagas(clienteRut, 858, QStringLiteral("111"), QStringLiteral("A")).size(), c.debe ? 1 : 0);
+        Dinero dolares, pesos;
+        EXPECT_EQ(f->filas_clientes_con_saldo(dolares, pesos).size(), c.debe ? 1 : 0);
+        EXPECT_EQ(pesos.texto(2), QLatin1String(c.debe ? "0.01" : "0.00"));
+    }
+}
+
 TEST_P(ListasTest, NamesWithoutAClientCodeAreFoundByKey)
 {
     const int conCodigo = guardo("111", clienteRut, 100);
