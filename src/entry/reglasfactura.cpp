@@ -36,7 +36,9 @@ std::optional<kit::Falla> chequeo_factura(const EntradaFactura &e, factura &f, c
     k.exijo([&] { return !e.cliente.isEmpty(); }, QStringLiteral("cliente"), QStringLiteral("Debe seleccionar Cliente"))
         .exijo([&] { return e.fecha.isValid(); }, QStringLiteral("fecha"),
                QStringLiteral("Fecha de Factura incorrecta"))
-        .exijo([&] { return !e.conVencimiento || e.vencimiento.isValid(); }, QStringLiteral("venc"),
+        // A numbered document's due date is locked and kept as stored (older
+        // releases left none, or the zero date): only a new one is checked.
+        .exijo([&] { return !e.conVencimiento || e.registrado || e.vencimiento.isValid(); }, QStringLiteral("venc"),
                QStringLiteral("Vencimiento de Factura incorrecta"));
     if (e.exportacion)
         k.exijo([&] { return e.hayCondicion; }, QStringLiteral("condicion"),
@@ -49,7 +51,7 @@ std::optional<kit::Falla> chequeo_factura(const EntradaFactura &e, factura &f, c
             QStringLiteral("Debe seleccionar Moneda de Factura"))
         .exijo([&] { return f.doy_total_enMemoria().signo() > 0; }, QString(),
                QStringLiteral("Factura sin importes o total negativo. No se puede Facturar"))
-        .exijo([&] { return e.fecha <= vencimiento_de(e); }, QString(),
+        .exijo([&] { return e.registrado || e.fecha <= vencimiento_de(e); }, QString(),
                QStringLiteral("Fecha de Vencimiento menor a Fecha de Factura"));
     // What the CFE takes of the company and the client is asked before it
     // is issued; a numbered document is not issued again, and its company

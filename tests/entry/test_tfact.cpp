@@ -1400,6 +1400,34 @@ TEST_P(FactTest, ANumberedCashInvoiceOpenedToChangeKeepsItsDueDate)
     EXPECT_EQ(og->facturas->adenda, QStringList{QStringLiteral("ORDEN 55")});
 }
 
+// Older releases left credit invoices without a due date: NULL, or the
+// zero date. Numbered, their due date is locked; their addenda still change.
+TEST_P(FactTest, ANumberedCreditInvoiceStoredWithoutADueDateCanChangeItsAddenda)
+{
+    const QString vacios[] = {QStringLiteral("NULL"), og->facturas->cons.fecha_sql(QDate(1899, 12, 30))};
+    for (const QString &vacio : vacios) {
+        SCOPED_TRACE(vacio.toStdString());
+        auto f = nueva();
+        elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+        ASSERT_EQ(f->formaPago->currentIndex(), 1);
+        linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+        ASSERT_EQ(acepto(*f).first, QString());
+        const int codigo = og->facturas->codigo;
+        ASSERT_GT(og->facturas->numero, 0);
+        exec(db(), QStringLiteral("update TR000043 set vencimiento = %1 where codigo = %2").arg(vacio).arg(codigo));
+        const QStringList antes =
+            filas(QStringLiteral("select vencimiento from TR000043 where codigo = %1").arg(codigo));
+
+        auto m = abierta(codigo);
+        m->adenda->setPlainText(QStringLiteral("ORDEN 56"));
+        EXPECT_EQ(acepto(*m).first, QString());
+        ASSERT_TRUE(og->facturas->cargo1(codigo));
+        EXPECT_EQ(og->facturas->adenda, QStringList{QStringLiteral("ORDEN 56")});
+        EXPECT_EQ(filas(QStringLiteral("select vencimiento from TR000043 where codigo = %1").arg(codigo)), antes);
+    }
+}
+
 TEST_P(FactTest, ACrtRemovedFromOneInvoiceStaysBilledWhileAnotherStillLinksIt)
 {
     // A saved invoice with two CRTs and a duplicate of it, which keeps its
