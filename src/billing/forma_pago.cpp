@@ -10,8 +10,13 @@ forma_pago::forma_pago(DBConn *db) : cons(db) {}
 
 orv::ListaCombo forma_pago::cargo_combo()
 {
-    return patron::lista_combo(cons, {QStringLiteral("select * from TR000049")},
-                               patron::FormaCombo(QStringLiteral("Nombre")));
+    orv::ListaCombo l = patron::lista_combo(cons, {QStringLiteral("select * from TR000049")},
+                                            patron::FormaCombo(QStringLiteral("Nombre")));
+    // The other program may keep the names padded to the column: an
+    // instrument is stored under the name without the blanks.
+    for (auto &item : l.items)
+        item.texto = item.texto.trimmed();
+    return l;
 }
 
 QString forma_pago::doy_nombre(const QString &c)

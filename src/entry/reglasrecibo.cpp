@@ -49,13 +49,16 @@ std::optional<kit::Falla> chequeo_recibo(const EntradaRecibo &e, recibo &r,
 
 CamposPago campos_de_pago(const QString &documento)
 {
-    if (documento == QLatin1String("CHEQUE DIA"))
+    // The kinds' catalogue is the other program's: its names may come padded
+    // to the column or in small letters.
+    const QString tipo = documento.trimmed().toUpper();
+    if (tipo == QLatin1String("CHEQUE DIA"))
         return {true, true, false, false};
-    if (documento == QLatin1String("CHEQUE DIFERIDO"))
+    if (tipo == QLatin1String("CHEQUE DIFERIDO"))
         return {true, true, true, true};
-    if (documento == QLatin1String("CERTIFICADO CREDITO"))
+    if (tipo == QLatin1String("CERTIFICADO CREDITO"))
         return {false, true, true, false};
-    if (documento == QLatin1String("RESGUARDO"))
+    if (tipo == QLatin1String("RESGUARDO"))
         return {false, true, false, false};
     return {};
 }

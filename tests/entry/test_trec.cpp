@@ -949,6 +949,45 @@ TEST_P(RecTest, AChequeOfAKindNoLongerOfferedKeepsItsKindWhenChanged)
     EXPECT_EQ(og->pagos->get_item(0)->vencimiento.date(), QDate(2024, 6, 10));
 }
 
+// The catalogue of instrument kinds belongs to the other program, which may
+// keep its names padded to the column or in small letters: a deferred
+// cheque is still one, with its bank, due date and account, and is stored
+// under its name without the blanks.
+TEST_P(RecTest, AChequeKindTheCatalogueKeepsPaddedOrInSmallLettersShowsItsFields)
+{
+    const struct {
+        const char *enCatalogo, *guardado;
+    } casos[] = {{"CHEQUE DIFERIDO      ", "CHEQUE DIFERIDO"}, {"Cheque Diferido", "Cheque Diferido"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.enCatalogo);
+        exec(dna, QStringLiteral("update TR000049 set nombre = '%1' where upper(rtrim(nombre)) = 'CHEQUE DIFERIDO'")
+                      .arg(QLatin1String(c.enCatalogo)));
+        Pago p;
+        Tpago t(objetos_entrada(*og));
+        t.monedaRecibo = pesos;
+        t.p = &p;
+        int cheque = -1;
+        for (int i = 0; i < t.cmbDocumento->count(); ++i)
+            if (t.cmbDocumento->itemText(i).trimmed().compare(QLatin1String("CHEQUE DIFERIDO"), Qt::CaseInsensitive) ==
+                0)
+                cheque = i;
+        ASSERT_GE(cheque, 0);
+        t.cmbDocumento->setCurrentIndex(cheque);
+        emit t.cmbDocumento->activated(cheque);
+        for (QWidget *w : std::initializer_list<QWidget *>{t.cmbBanco, t.edtNumero, t.mskVencimiento, t.sucursal,
+                                                           t.librador, t.nro_cuenta})
+            EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+        elijo(t.cmbMoneda, pesos);
+        t.edtImporte->setText(QStringLiteral("100"));
+        t.edtNumero->setText(QStringLiteral("A-1"));
+        t.mskVencimiento->setText(QStringLiteral("10/06/2024"));
+        EXPECT_EQ(acepto(t, t.ok).first, QString());
+        EXPECT_EQ(p.documento, QLatin1String(c.guardado));
+        EXPECT_EQ(p.vencimiento.date(), QDate(2024, 6, 10));
+        EXPECT_EQ(p.numero, QStringLiteral("A-1"));
+    }
+}
+
 // A currency no longer offered for invoicing stays the currency of the
 // receipts and instruments stored in it: opened again they show it, convert
 // with it and are saved in it.
