@@ -109,7 +109,9 @@ ChequesDiferidos ListadoCheques::leo(const QDate &desde, const QDate &hasta)
                       QStringLiteral(" r on r.numero=c.recibo"),
                   QStringLiteral("where c.vencimiento>=") + q.fecha_sql(desde) + QStringLiteral(" and c.vencimiento<") +
                       q.fecha_sql(hasta.addDays(1)),
-                  QStringLiteral("and c.documento=") + q.StrQuoted(QStringLiteral("CHEQUE DIFERIDO")),
+                  // (older releases stored the kind as the other program's
+                  // catalogue named it: padded, or in small letters)
+                  QStringLiteral("and upper(rtrim(c.documento))=") + q.StrQuoted(QStringLiteral("CHEQUE DIFERIDO")),
                   QStringLiteral("and (r.anulado is null or r.anulado<>1)"),
                   QStringLiteral("order by c.vencimiento, c.codigo")});
          !q.Eof(); q.Next()) {

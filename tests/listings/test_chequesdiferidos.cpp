@@ -127,6 +127,29 @@ TEST_P(ChequesDiferidosTest, AChequeOfAnAnnulledReceiptIsNotListed)
     EXPECT_EQ(l.pesos.texto(2), QStringLiteral("21400.10"));
 }
 
+// Instruments stored by older releases under the kind's name as the other
+// program's catalogue kept it: padded to the column, or in small letters.
+TEST_P(ChequesDiferidosTest, AChequeStoredUnderAPaddedOrSmallLetterKindIsListed)
+{
+    const struct {
+        const char *numero, *documento;
+    } viejos[] = {{"H-800", "CHEQUE DIFERIDO     "}, {"I-900", "Cheque Diferido"}, {"J-950", "CHEQUE DIA   "}};
+    int codigo = 900;
+    for (const auto &v : viejos)
+        exec(og->fact,
+             QStringLiteral("insert into C0000016 (codigo, recibo, documento, IDBanco, numero, moneda, "
+                            "vencimiento, importe, tipocambio) values (%1, 10, '%2', 1, '%3', 858, %4, 50, 0)")
+                 .arg(codigo++)
+                 .arg(QLatin1String(v.documento), QLatin1String(v.numero))
+                 .arg(TImpQuery(og->fact).fecha_sql(junio(20))));
+    const ChequesDiferidos l = leo();
+    QStringList numeros;
+    for (const FilaCheque &f : l.filas)
+        numeros << f.numero;
+    EXPECT_EQ(numeros, (QStringList{"B-200", "A-100", "D-400", "H-800", "I-900", "C-300"}));
+    EXPECT_EQ(l.pesos.texto(2), QStringLiteral("21100.10"));
+}
+
 TEST_P(ChequesDiferidosTest, TheSpreadsheetAndThePrintCarryTheListsTotals)
 {
     auto f = pantalla();
