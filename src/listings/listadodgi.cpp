@@ -184,15 +184,17 @@ QHash<int, Cliente> clientes_de(DBConn *transporte, const QSet<int> &codigos)
     for (abro(q, {QStringLiteral("select codigo, nombre, numerodocumento from iclientes"),
                   QStringLiteral("where codigo in (") + textos.join(u',') + u')'});
          !q.Eof(); q.Next())
-        c.insert(entero(q, "codigo"), {texto(q, "nombre"), texto(q, "numerodocumento")});
+        // (the transport program may keep them padded to the column)
+        c.insert(entero(q, "codigo"), {texto(q, "nombre").trimmed(), texto(q, "numerodocumento")});
     q.Close();
     return c;
 }
 
-// A client's document number without its dots; none when it holds a blank.
+// A client's document number without its dots and the blanks around it;
+// none when it holds a blank.
 QString rut_listado(const QString &documento)
 {
-    QString rut = documento;
+    QString rut = documento.trimmed();
     rut.remove(u'.');
     return rut.contains(u' ') ? QString() : rut;
 }

@@ -457,6 +457,42 @@ TEST_P(ListadoDgiTest, ADocumentOfAClientGoneFromTheMasterKeepsTheNameItWasIssue
     EXPECT_EQ(tipos, (QStringList{"FACTURA", "NOTA CREDITO", "NOTA DEBITO"}));
 }
 
+// The client master is shared with the transport program, which may keep
+// names and document numbers padded to their columns: the blanks after
+// them are no part of them, and only a blank inside a number makes it no RUT.
+TEST_P(ListadoDgiTest, AClientsPaddedNameAndDocumentNumberAreListedWithoutTheBlanks)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString nombre = og->clientes1->doy_nombre(clienteA);
+    ASSERT_FALSE(nombre.isEmpty());
+    const struct {
+        const char *guardado, *rut;
+    } casos[] = {
+        {"21.222.222.0003      ", "212222220003"},
+        {"212222220003", "212222220003"},
+        {"  212222220003", "212222220003"},
+        {"2122 2222 0003   ", ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.guardado);
+        exec(db(), QStringLiteral("update iclientes set nombre = '%1', numerodocumento = '%2' where codigo = %3")
+                       .arg(nombre + QString(30, u' '), QLatin1String(c.guardado))
+                       .arg(clienteA));
+        cargo_listado_dgi(*og->listadoDgi, og->fact, db(), noviembre(), false);
+        int deA = 0;
+        for (int i = 0; i < og->listadoDgi->Count(); ++i) {
+            const TDGIFactura &d = *og->listadoDgi->get_item(i);
+            if (d.cliente.trimmed() != nombre)
+                continue;
+            ++deA;
+            EXPECT_EQ(d.cliente, nombre);
+            EXPECT_EQ(d.rut, QLatin1String(c.rut));
+        }
+        EXPECT_EQ(deA, 6);
+    }
+}
+
 TEST_P(ListadoDgiTest, CreditLinesAreNetAndTheirVatIsAdded)
 {
     documentos();
