@@ -174,7 +174,8 @@ QHash<int, QString> ruts(DBConn *transporte, const QList<Grupo> &g)
                   QStringLiteral("where codigo in (") + textos.join(u',') + u')',
                   QStringLiteral("and tipodocumento=") + num(kRut)});
          !q.Eof(); q.Next())
-        r.insert(entero(q, "codigo"), q.FieldByName(QStringLiteral("numerodocumento")).AsString());
+        // (the transport program may keep it padded to the column)
+        r.insert(entero(q, "codigo"), q.FieldByName(QStringLiteral("numerodocumento")).AsString().trimmed());
     q.Close();
     return r;
 }

@@ -230,6 +230,28 @@ TEST_P(ListadoEstudioTest, EveryListedInvoiceAddsUpToItsStoredTotal)
     EXPECT_FALSE(porDocumento.contains(QStringLiteral("111 ") + numero(fx)));
 }
 
+// The transport program may keep the client's document number padded to
+// its column: the file carries the RUT without the blanks.
+TEST_P(ListadoEstudioTest, AClientsPaddedRutIsWrittenWithoutTheBlanks)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const QString rut =
+        scalar(db(), QStringLiteral("select numerodocumento from iclientes where codigo = %1").arg(clienteA))
+            .toString();
+    ASSERT_EQ(rut, QStringLiteral("211111110015"));
+    exec(db(), QStringLiteral("update iclientes set numerodocumento = '  %1        ' where codigo = %2")
+                   .arg(rut)
+                   .arg(clienteA));
+    const TAsientos &a = asientos(kDia(1), kDia(30));
+    int deA = 0;
+    for (const TAsiento &e : a)
+        if (e.codCliente == clienteA) {
+            ++deA;
+            EXPECT_EQ(e.rut, rut);
+        }
+    EXPECT_GT(deA, 0);
+}
+
 // Two lines of 3 x 3.335 = 10.005 each enter the invoice's CFE at 10.00:
 // the entry is 20.00 + 4.40 = 24.40, the total stored, not 20.01 + 4.40.
 TEST_P(ListadoEstudioTest, ALineAmountPastTheCentEntersAtTheCentItAdded)
