@@ -225,7 +225,9 @@ std::vector<documento> feCuentaCorriente::leo_recibos(const Filtro &f)
         documento d = leo_documento_numerado(cons, "R");
         if (fuera.contains(d.numero)) {
             d.importe -= fuera.value(d.numero);
-            if (d.importe.es_cero())
+            // To the cent: a total stored as a floating sum of the lines
+            // (0.30000000000000004) leaves a residue that is no credit.
+            if (d.importe.redondeado(2).es_cero())
                 continue;
         }
         docs.push_back(d);

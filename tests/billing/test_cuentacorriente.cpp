@@ -328,6 +328,23 @@ TEST_P(EstadoCuentaTest, OneDateOrdersInvoicesAndReceiptsThenDebitThenCreditNote
     EXPECT_EQ(orden, (QStringList{"RA7", "FA3", "RA1", "FA1", "Fb2", "DA2", "CA9"}));
 }
 
+// Older releases stored a receipt's total as the floating sum of its lines
+// (0.1 + 0.2 = 0.30000000000000004): one that only paid a cash invoice
+// still leaves nothing on the account, and shows no row of 0.00.
+TEST_P(EstadoCuentaTest, AReceiptOfACashInvoiceWithAFloatingTotalLeavesNoRow)
+{
+    alta_factura({1, 1, "2024-05-02", 1000});
+    alta_factura({2, 2, "2024-05-03", 0.3, 0}); // cash
+    exec(db(), QStringLiteral("insert into TR000047 (numero, item, factura, importe) values (1, 1, 2, 0.1)"));
+    exec(db(), QStringLiteral("insert into TR000047 (numero, item, factura, importe) values (1, 2, 2, 0.2)"));
+    exec(db(), QStringLiteral("insert into TR000046 (numero, fecha, cod_cli, moneda, total, anulado) values "
+                              "(1, '2024-05-04', %1, 858, 0.30000000000000004, 0)")
+                   .arg(kCliente));
+    compruebo(
+        {"May", "01/05/2024", "31/05/2024", false, "0.00", "1000.00", {"02/05/2024|E-Factura|1|1000.00|-|1000.00"}});
+    compruebo({"June", "01/06/2024", "30/06/2024", false, "1000.00", "1000.00", {"--|--|--|--|--|        1000.00"}});
+}
+
 TEST_P(EstadoCuentaTest, TheLastDayCountsWholeWhenDatesAreStoredWithATime)
 {
     // Rows an older release wrote with the time of day (PostgreSQL keeps the
