@@ -20,13 +20,15 @@ namespace tablas {
 // ---- the table script. Columns as the latest upgrade step leaves them;
 // client names are 240 wide: the steps widened them and never narrow them.
 
+// The series of invoices and credit notes is read trimmed: a CHAR column of
+// an older table gives it padded.
 const Tabla TR000043{"TR000043",
                      Base::Facturacion,
                      Origen::Script,
                      {entero("codigo"),
                       entero("numero"),
                       texto("TipoCFE", 3),
-                      texto("serie", 3),
+                      recortado("serie", 3),
                       texto("empresa", 200),
                       fecha("fecha"),
                       texto("cliente", 240),
@@ -93,7 +95,7 @@ const Tabla TR000051{
     "TR000051",
     Base::Facturacion,
     Origen::Script,
-    {entero("codigo"), entero("numero"), texto("TipoCFE", 3), texto("serie", 3), fecha("fecha"), entero("cod_cli"),
+    {entero("codigo"), entero("numero"), texto("TipoCFE", 3), recortado("serie", 3), fecha("fecha"), entero("cod_cli"),
      texto("cliente", 240), texto("empresa", 200), entero("moneda"), real("total"), entero("anulado")},
     {clave("TR000051PX", "codigo"), indice("TR000051X01", "cod_cli, moneda"), indice("TR000051X02", "fecha")}};
 

@@ -388,6 +388,30 @@ TEST_P(FacturaCfeTest, ADocumentNumberedEarlierIsSentWithItsRegisteredNumber)
     EXPECT_EQ(ws->last(Route::EDoc).documents.first().numero, 2);
 }
 
+// A series read back padded to its column (as a CHAR column of an older
+// table keeps it) is still the series the number was claimed in: the
+// invoice loaded is sent with it, and its PDF is the one of that series.
+TEST_P(FacturaCfeTest, AnInvoiceWhoseStoredSeriesIsPaddedIsSentInItsSeries)
+{
+    ambiente(0);
+    nueva(QStringLiteral("111"), clienteRut);
+    linea(QStringLiteral("Flete"), 1000);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int codigo = f->codigo;
+    exec(db(), QStringLiteral("update TR000043 set serie = 'A  ' where codigo = %1").arg(codigo));
+
+    ASSERT_TRUE(f->cargo1(codigo));
+    EXPECT_EQ(f->Serie, QStringLiteral("A"));
+    EXPECT_EQ(config->ruta_pdf(f->TipoCFE, f->Serie, f->numero),
+              config->ruta_pdf(QStringLiteral("111"), QStringLiteral("A"), 1));
+    ambiente(1);
+    ASSERT_EQ(f->Envio_Dgi(false), ESobre::Envio::Registrado) << cuadros();
+    const FakeEfactService::Request r = ws->last(Route::EDoc);
+    ASSERT_EQ(r.documents.size(), 1);
+    EXPECT_EQ(r.documents.first().serie, QStringLiteral("A"));
+    EXPECT_EQ(r.documents.first().numero, 1);
+}
+
 // The invoice is saved and numbered before it is posted. When the service's
 // answer cannot be written into the register, the clerk learns that the
 // invoice is saved and its answer is not; sending it again records the
