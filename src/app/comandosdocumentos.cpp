@@ -617,7 +617,8 @@ struct PapelDocumento {
     const char *archivo;  // its print file in dir_trabajo
     LeyendaVia via;
     std::function<Carga(ObjetosGlobales &, const Elegido &)> cargo;
-    std::function<bool(ObjetosGlobales &)> escribo; // the print text into dir_trabajo
+    // The print text into dir_trabajo; aviso tells the lines it had no room for.
+    std::function<bool(ObjetosGlobales &, QString &aviso)> escribo;
     std::function<CopiasPapel(numeros &)> copias;
     // In production, the CFE of an electronic document (one of no internal
     // kind); empty or nullopt: the paper text prints.
@@ -633,7 +634,7 @@ PapelDocumento papel_factura()
         kImpresionFactura,
         LeyendaVia::Factura,
         [](ObjetosGlobales &og, const Elegido &e) { return cargo_factura(og, e) ? Carga::Cargado : Carga::NoExiste; },
-        [](ObjetosGlobales &og) { return og.facturas->imprime_fact(dir_trabajo); },
+        [](ObjetosGlobales &og, QString &aviso) { return og.facturas->imprime_fact(dir_trabajo, &aviso); },
         copias_papel_factura,
         [](ObjetosGlobales &og) -> std::optional<CfeGuardado> {
             const factura &f = *og.facturas;
@@ -657,7 +658,7 @@ PapelDocumento papel_credito()
                 c.inicializo();
                 return cod > 0 && c.cargo(cod) ? Carga::Cargado : Carga::NoExiste;
             },
-            [](ObjetosGlobales &og) { return og.creditos->imprime_nota(dir_trabajo); },
+            [](ObjetosGlobales &og, QString &aviso) { return og.creditos->imprime_nota(dir_trabajo, &aviso); },
             copias_papel_credito,
             [](ObjetosGlobales &og) -> std::optional<CfeGuardado> {
                 const credito &c = *og.creditos;
@@ -683,7 +684,7 @@ PapelDocumento papel_debito()
                     return Carga::NoExiste;
                 return d.cargo(e.numero) ? Carga::Cargado : Carga::Callado;
             },
-            [](ObjetosGlobales &og) { return og.debitos->imprime_debito(dir_trabajo); },
+            [](ObjetosGlobales &og, QString &aviso) { return og.debitos->imprime_debito(dir_trabajo, &aviso); },
             copias_papel_factura,
             {}};
 }
@@ -709,10 +710,13 @@ void imprimo_documento(TPrincipal &p, const PapelDocumento &k)
     }
     // The paper text only for the paper: a stored PDF needs no template.
     const std::optional<CfeGuardado> cfe = og.configEFact->Ambiente == 2 && k.cfe ? k.cfe(og) : std::nullopt;
-    if (!cfe && !k.escribo(og)) {
+    QString aviso;
+    if (!cfe && !k.escribo(og, aviso)) {
         mensaje_error(k.sinPlantilla);
         return;
     }
+    if (!imprimo_aunque_falten_lineas(aviso))
+        return;
     const CopiasPapel copias = k.copias(*og.numeros);
     if (cfe) {
         const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), copias.copias);
@@ -852,8 +856,14 @@ void imprimo_recibo(TPrincipal &p)
         return;
     }
     const QString error = QStringLiteral("No se pudo abrir el archivo de configuracion de recibo");
-    if (!r.imprime_rec(dir_trabajo) ||
-        !imprimo_recibo_en_papel(og.numeros->copias_recibo(),
+    QString aviso;
+    if (!r.imprime_rec(dir_trabajo, &aviso)) {
+        mensaje_error(error);
+        return;
+    }
+    if (!imprimo_aunque_falten_lineas(aviso))
+        return;
+    if (!imprimo_recibo_en_papel(og.numeros->copias_recibo(),
                                  QDir(dir_trabajo).filePath(QLatin1String(kImpresionRecibo))))
         mensaje_error(error);
 }

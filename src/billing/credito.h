@@ -270,7 +270,9 @@ public:
     // line that shows an amount ("importe", "importe_g" for a taxed line,
     // "importe_e" for an untaxed one). False, with the output left empty, when there is no
     // template; raises when the output cannot be written.
-    bool imprime_nota(const QString &carpeta);
+    // aviso, when given, receives the warning of lines the template had no
+    // room for (empty when all fit).
+    bool imprime_nota(const QString &carpeta, QString *aviso = nullptr);
 
     // ---- lists
     // The client names of notes stored without a client code, once each.

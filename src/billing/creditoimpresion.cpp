@@ -53,8 +53,11 @@ ValoresRtf credito::valores_impresion()
     return v;
 }
 
-bool credito::imprime_nota(const QString &carpeta)
+bool credito::imprime_nota(const QString &carpeta, QString *aviso)
 {
     ValoresRtf v = valores_impresion();
-    return relleno_en_carpeta(carpeta, QStringLiteral("credito.rtf"), QLatin1String(kImpresionCredito), v);
+    const bool hecho = relleno_en_carpeta(carpeta, QStringLiteral("credito.rtf"), QLatin1String(kImpresionCredito), v);
+    if (aviso)
+        *aviso = aviso_lineas_sin_lugar(v);
+    return hecho;
 }

@@ -277,8 +277,11 @@ ValoresRtf debito::valores_impresion()
     return v;
 }
 
-bool debito::imprime_debito(const QString &carpeta)
+bool debito::imprime_debito(const QString &carpeta, QString *aviso)
 {
     ValoresRtf v = valores_impresion();
-    return relleno_en_carpeta(carpeta, QLatin1String(kPlantillaDebito), QLatin1String(kImpresionDebito), v);
+    const bool hecho = relleno_en_carpeta(carpeta, QLatin1String(kPlantillaDebito), QLatin1String(kImpresionDebito), v);
+    if (aviso)
+        *aviso = aviso_lineas_sin_lugar(v);
+    return hecho;
 }

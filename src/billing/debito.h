@@ -107,7 +107,9 @@ public:
     // case) into kImpresionDebito beside it. False, with the output left
     // empty, when there is no template; raises when the output cannot be
     // written.
-    bool imprime_debito(const QString &carpeta);
+    // aviso, when given, receives the warning of lines the template had no
+    // room for (empty when all fit).
+    bool imprime_debito(const QString &carpeta, QString *aviso = nullptr);
     // The values the print fills in.
     ValoresRtf valores_impresion();
 

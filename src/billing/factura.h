@@ -374,7 +374,9 @@ public:
     // without regard to case) into kImpresionFactura beside it. False, with
     // the print file left empty, when there is no template to read; raises
     // when the print file cannot be written.
-    bool imprime_fact(const QString &dir_actual);
+    // aviso, when given, receives the warning of lines the template had no
+    // room for (empty when all fit).
+    bool imprime_fact(const QString &dir_actual, QString *aviso = nullptr);
     // The values the print fills in (rtfrelleno.h): the invoice's header,
     // client and totals, its lines under a line cursor that moves after each
     // template line holding "importe", a taxed line's "importe_g" or an

@@ -79,8 +79,12 @@ ValoresRtf factura::valores_impresion()
     return v;
 }
 
-bool factura::imprime_fact(const QString &dir_actual)
+bool factura::imprime_fact(const QString &dir_actual, QString *aviso)
 {
     ValoresRtf v = valores_impresion();
-    return relleno_en_carpeta(dir_actual, QLatin1String(kPlantillaFactura), QLatin1String(kImpresionFactura), v);
+    const bool hecho =
+        relleno_en_carpeta(dir_actual, QLatin1String(kPlantillaFactura), QLatin1String(kImpresionFactura), v);
+    if (aviso)
+        *aviso = aviso_lineas_sin_lugar(v);
+    return hecho;
 }

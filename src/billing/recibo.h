@@ -188,7 +188,9 @@ public:
     // into "recibido.rtf" beside it, with the stored instruments. False, with
     // the output left empty, when there is no template; raises when the
     // output cannot be written.
-    bool imprime_rec(const QString &carpeta);
+    // aviso, when given, receives the warning of lines the template had no
+    // room for (empty when all fit).
+    bool imprime_rec(const QString &carpeta, QString *aviso = nullptr);
     // Mails the PDF file to the address with that subject ("Recibo
     // electronico" when empty) through the receipts' mail account. Raises
     // EOrvError with the reason when it was not sent ("No se encontro el PDF

@@ -137,7 +137,7 @@ ValoresRtf recibo::valores_impresion()
     return v;
 }
 
-bool recibo::imprime_rec(const QString &carpeta)
+bool recibo::imprime_rec(const QString &carpeta, QString *aviso)
 {
     ValoresRtf v = valores_impresion();
     // Each "pago" shows the next instrument's number and keeps its bank for
@@ -154,7 +154,10 @@ bool recibo::imprime_rec(const QString &carpeta)
             return banco;
         return std::nullopt;
     };
-    return relleno_en_carpeta(carpeta, QLatin1String(kPlantillaRecibo), QLatin1String(kImpresionRecibo), v);
+    const bool hecho = relleno_en_carpeta(carpeta, QLatin1String(kPlantillaRecibo), QLatin1String(kImpresionRecibo), v);
+    if (aviso)
+        *aviso = aviso_lineas_sin_lugar(v);
+    return hecho;
 }
 
 // ---------------------------------------------------------------- mail

@@ -142,8 +142,24 @@ void FilasRtf::fin_de_linea()
 
 void FilasRtf::reinicio()
 {
+    cierro_recorrido();
     cursor_ = 0;
     avanzar_ = false;
+}
+
+void FilasRtf::comienzo()
+{
+    cursor_ = 0;
+    avanzar_ = false;
+    lugar_.reset();
+}
+
+void FilasRtf::fin() { cierro_recorrido(); }
+
+void FilasRtf::cierro_recorrido()
+{
+    if (cursor_ > 0 && cursor_ < filas.size() && (!lugar_ || cursor_ < *lugar_))
+        lugar_ = cursor_;
 }
 
 QString escapo_rtf(const QString &texto)
@@ -176,7 +192,7 @@ QString escapo_rtf(const QString &texto)
 QByteArray relleno_rtf(const QByteArray &plantilla, ValoresRtf &valores)
 {
     for (FilasRtf &f : valores.filas)
-        f.reinicio();
+        f.comienzo();
     // Every byte stands for itself: the template's own text, whatever its code
     // page, goes out as it came; the values come in as ASCII escapes.
     const QString texto = QString::fromLatin1(plantilla);
@@ -192,7 +208,20 @@ QByteArray relleno_rtf(const QByteArray &plantilla, ValoresRtf &valores)
             f.fin_de_linea();
         desde = fin;
     }
+    for (FilasRtf &f : valores.filas)
+        f.fin();
     return salida.toLatin1();
+}
+
+QString aviso_lineas_sin_lugar(const ValoresRtf &valores)
+{
+    for (const FilasRtf &f : valores.filas)
+        if (const std::optional<int> lugar = f.lugar())
+            return QStringLiteral("La plantilla tiene lugar para %1 lineas y el documento tiene %2: las lineas que no "
+                                  "caben no se imprimen.")
+                .arg(*lugar)
+                .arg(f.filas.size());
+    return QString();
 }
 
 bool relleno_archivo_rtf(const QString &plantilla, const QString &salida, ValoresRtf &valores)

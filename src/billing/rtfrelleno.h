@@ -74,15 +74,26 @@ public:
     QString valor(const QString &nombre);
     // A template line was written.
     void fin_de_linea();
-    // Back on the first row (each fill starts there).
+    // Back on the first row.
     void reinicio();
+    // A fill starts on the first row, with nothing left out yet.
+    void comienzo();
+    // A fill ended.
+    void fin();
     int cursor() const { return cursor_; }
+    // The rows the template had room for when a walk over them (from the
+    // start of the fill or a reset to the next reset or the end) moved on
+    // but stopped before the last row, the fewest of such walks; nullopt
+    // when every row was shown or the template shows none.
+    std::optional<int> lugar() const { return lugar_; }
 
 private:
     const Fila &actual() const { return cursor_ < filas.size() ? filas.at(cursor_) : despues; }
+    void cierro_recorrido();
 
     int cursor_ = 0;
     bool avanzar_ = false;
+    std::optional<int> lugar_;
 };
 
 // The values of one print.
@@ -101,6 +112,12 @@ public:
 // The template's text filled. Each call starts from the first row of every
 // set of rows.
 QByteArray relleno_rtf(const QByteArray &plantilla, ValoresRtf &valores);
+
+// After a fill, the clerk's warning when the template had no room for every
+// row of a set: "La plantilla tiene lugar para 12 lineas y el documento tiene
+// 13: las lineas que no caben no se imprimen."; empty when nothing was left
+// out.
+QString aviso_lineas_sin_lugar(const ValoresRtf &valores);
 
 // Fills the template file into the output file. The output is created (or
 // emptied) first; false, with the output left empty, when the template

@@ -2,6 +2,7 @@
 #include "entry/papel.h"
 
 #include "entry/dialogs.h"
+#include "entry/mensajes.h"
 
 #include <memory>
 
@@ -48,4 +49,9 @@ QString impresora_factura()
 {
     const auto eleccion = orv::dialogs().choosePrinter(QStringLiteral("Imprimir"), QString(), 1);
     return eleccion ? eleccion->printer : QString();
+}
+
+bool imprimo_aunque_falten_lineas(const QString &aviso)
+{
+    return aviso.isEmpty() || confirmo_aviso(aviso + QStringLiteral("\n¿Imprime de todos modos?"));
 }

@@ -16,6 +16,9 @@ bool imprimo_en_papel(const CopiasPapel &copias, const QString &archivo, Leyenda
 // The chooser proposes copias; the receipt report form prints the file once
 // with the copies chosen, titled "Impresion de Recibo Orvelina". As above.
 bool imprimo_recibo_en_papel(int copias, const QString &archivo);
+// Whether a print file that left lines out still goes to paper: true with no
+// warning (aviso empty); else the clerk is told and asked.
+bool imprimo_aunque_falten_lineas(const QString &aviso);
 // The printer of an invoice-like document, asked for each time (one copy
 // proposed); the empty text when cancelled.
 QString impresora_factura();

@@ -453,10 +453,13 @@ void Tcred::despues_de_salvar()
 void Tcred::imprimo_papel()
 {
     const QString error = QStringLiteral("Error de Impresion: No se pudo abrir archivo de Impresion");
-    if (!o_.creditos->imprime_nota(o_.dirTrabajo)) {
+    QString aviso;
+    if (!o_.creditos->imprime_nota(o_.dirTrabajo, &aviso)) {
         mensaje_error(error);
         return;
     }
+    if (!imprimo_aunque_falten_lineas(aviso))
+        return;
     if (!imprimo_en_papel(copias_papel_credito(*o_.numeros),
                           QDir(o_.dirTrabajo).filePath(QLatin1String(kImpresionCredito)), LeyendaVia::Nota))
         mensaje_error(error);

@@ -832,10 +832,13 @@ void Tfact::despues_de_salvar(bool pdfProforma)
 
 void Tfact::imprimo_papel()
 {
-    if (!o_.facturas->imprime_fact(o_.dirTrabajo)) {
+    QString aviso;
+    if (!o_.facturas->imprime_fact(o_.dirTrabajo, &aviso)) {
         mensaje_error(QStringLiteral("Error de Impresion: No se pudo abrir el archivo de impresion."));
         return;
     }
+    if (!imprimo_aunque_falten_lineas(aviso))
+        return;
     if (!imprimo_en_papel(copias_papel_factura(*o_.numeros),
                           QDir(o_.dirTrabajo).filePath(QLatin1String(kImpresionFactura)), LeyendaVia::Factura))
         mensaje_error(QStringLiteral("Error de Impresion: No se pudo abrir el archivo de impresion."));

@@ -87,11 +87,21 @@ protected:
         return f;
     }
 
-    // A saved invoice of the first sample client; its number.
-    int factura_guardada(const QString &concepto = QStringLiteral("Flete internacional"), bool proforma = false)
+    // A saved invoice of the first sample client, of lineas lines of 1000;
+    // its number.
+    int factura_guardada(const QString &concepto = QStringLiteral("Flete internacional"), bool proforma = false,
+                         int lineas = 1)
     {
         factura &f = factura_nueva(QStringLiteral("F01"), concepto, 1000);
         f.proforma = proforma;
+        for (int i = 2; i <= lineas; ++i) {
+            item_factura *l = f.add();
+            l->concepto = concepto + QStringLiteral(" %1").arg(i);
+            l->importe = 1000;
+            l->iva = true;
+            l->ivaIndicador = 3;
+            l->TasaIVA = 22;
+        }
         EXPECT_TRUE(f.salvo()) << cuadros();
         dialogos.clear();
         return f.numero;
@@ -108,7 +118,7 @@ protected:
 
     // A saved internal credit note crediting 100 of the invoice of that key
     // with that description; its key.
-    int nota_guardada(int codFactura, const QString &descripcion)
+    int nota_guardada(int codFactura, const QString &descripcion, int lineas = 1)
     {
         credito &n = *og->creditos;
         n.inicializo();
@@ -117,17 +127,19 @@ protected:
         n.clienteNombre = QString::fromLatin1(kClientesDemo[0]);
         n.moneda = 858;
         n.fecha = QDate::currentDate().startOfDay();
-        item_credito *l = n.add();
-        l->CodFact = codFactura;
-        l->facturaItem = 1;
-        l->descripcion = descripcion;
-        l->iva = true;
-        l->TasaIVA = 22;
-        l->ivaIndicador = 3;
-        l->cantidad = 1;
-        l->precioUnitario = 100;
-        l->importe = 100;
-        n.total = 122;
+        for (int i = 1; i <= lineas; ++i) {
+            item_credito *l = n.add();
+            l->CodFact = codFactura;
+            l->facturaItem = 1;
+            l->descripcion = descripcion;
+            l->iva = true;
+            l->TasaIVA = 22;
+            l->ivaIndicador = 3;
+            l->cantidad = 1;
+            l->precioUnitario = 100;
+            l->importe = 100;
+        }
+        n.total = 122 * lineas;
         EXPECT_TRUE(n.salvo()) << cuadros();
         dialogos.clear();
         return n.codigo;
@@ -722,6 +734,84 @@ TEST_P(ImpresionFacturasTest, AReceiptPrintsThroughItsTemplateOrOnItsForm)
         EXPECT_TRUE(p.contains(QStringLiteral("Recibimos de: ") + QString::fromLatin1(kClientesDemo[0])))
             << p.toStdString();
         EXPECT_FALSE(p.contains(QStringLiteral("Via ")));
+    }
+}
+
+// A document with more lines than its template has rows for would print a
+// total its printed lines do not add up to: the clerk is told before the
+// printer is chosen, and answering No prints nothing.
+TEST_P(ImpresionFacturasTest, ADocumentLongerThanItsTemplateAsksBeforePrinting)
+{
+    // The receipt prints its text only without a report template.
+    const QString sinRecibo = tempDir() + QStringLiteral("/plantillas");
+    QDir().mkpath(sinRecibo);
+    ASSERT_TRUE(QFile::copy(directorio_plantillas() + QStringLiteral("/efactura.fr3"),
+                            sinRecibo + QStringLiteral("/efactura.fr3")));
+    fijo_directorio_plantillas(sinRecibo);
+    struct Restauro {
+        ~Restauro() { fijo_directorio_plantillas(QString()); }
+    } restauro;
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/data/recibo.rtf"),
+                            QDir(trabajo).filePath(QStringLiteral("recibo.rtf"))));
+    plantilla("credito", "credito.rtf");
+    plantilla("debito", "debito.rtf");
+
+    // The shipped invoice template has 12 line rows.
+    const int factura = factura_guardada(QStringLiteral("Flete internacional"), false, 13);
+    const int nota = (nota_guardada(og->facturas->codigo, QStringLiteral("BONIFICACION"), 4), og->creditos->numero);
+    debito &d = *og->debitos;
+    d.bajo_items();
+    d.numero = 0;
+    d.cliente = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
+    d.moneda = 858;
+    d.fecha = QDate::currentDate().startOfDay();
+    for (int i = 1; i <= 4; ++i)
+        d.alta_item(i, nota, true, 50, QStringLiteral("RECARGO %1").arg(i));
+    d.total = 244;
+    d.salvo();
+    ASSERT_GT(d.numero, 0);
+    const int debito = d.numero;
+    recibo_guardado(31);
+    for (int i = 1; i <= 7; ++i)
+        exec(db(), QStringLiteral("insert into TR000047 (numero, item, importe) values (31, %1, 10)").arg(i));
+
+    const struct {
+        const char *comando;
+        const char *tipo; // the picker's type; nullptr: the picker has none to choose
+        int numero, lugar, lineas;
+    } casos[] = {
+        {"Imprimir1", "Factura", factura, 12, 13},
+        {"Imprimir3", "Nota de Credito", nota, 3, 4},
+        {"Imprimir4", nullptr, debito, 3, 4},
+        {"Imprimir2", nullptr, 31, 6, 7},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.comando);
+        const QString pdf = tempDir() + u'/' + QLatin1String(c.comando) + QStringLiteral(".pdf");
+        for (const bool imprimo : {false, true}) {
+            dialogos.clear();
+            dialogos.answerForm<Tsel_doc>([&c](Tsel_doc &s) {
+                if (c.tipo)
+                    s.tipo->setCurrentIndex(s.tipo->findText(QLatin1String(c.tipo)));
+                s.numero->setText(QString::number(c.numero));
+                s.Aceptar->click();
+            });
+            dialogos.confirmAnswers.enqueue(imprimo);
+            if (imprimo)
+                dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdf});
+            principal->ejecuto_comando(QLatin1String(c.comando));
+            ASSERT_EQ(dialogos.messages.size(), 1) << cuadros();
+            EXPECT_EQ(dialogos.messages[0].kind, orv::MsgKind::Warning);
+            EXPECT_EQ(dialogos.messages[0].buttons, orv::MsgButtons::OkNo);
+            EXPECT_EQ(dialogos.messages[0].text,
+                      QStringLiteral("La plantilla tiene lugar para %1 lineas y el documento tiene %2: las lineas "
+                                     "que no caben no se imprimen.\n¿Imprime de todos modos?")
+                          .arg(c.lugar)
+                          .arg(c.lineas));
+            // No: no printer chosen, no paper. Yes: printed as ever.
+            EXPECT_EQ(dialogos.copiesOffered.size(), imprimo ? 1 : 0);
+            EXPECT_EQ(QFile::exists(pdf), imprimo);
+        }
     }
 }
 

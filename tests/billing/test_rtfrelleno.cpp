@@ -147,6 +147,50 @@ TEST(RellenoRtf, RowPlaceholdersWalkTheRows)
     }
 }
 
+// A template with fewer line rows than the document has lines shows the
+// first ones only; the fill tells how many fit, so the clerk is warned
+// before a sheet whose lines do not add up to its total goes out.
+TEST(RellenoRtf, RowsLeftOutOfTheTemplateAreTold)
+{
+    const char *fila = "[linea ][importe]\n";
+    const struct {
+        const char *caso;
+        bool alFinDeLinea;
+        QByteArray plantilla;
+        std::optional<int> lugar;
+    } casos[] = {
+        {"a row for each line", true, QByteArray(fila) + fila, std::nullopt},
+        {"more rows than lines", true, QByteArray(fila) + fila + fila, std::nullopt},
+        {"one row for two lines", true, QByteArray(fila) + "[total]\n", 1},
+        {"one row, each amount moving on at once", false, QByteArray(fila) + "[total]\n", 1},
+        {"no amount rows: a summary", true, "[linea ]\n[total]\n", std::nullopt},
+        {"the lines twice on a page, both whole", true, QByteArray(fila) + fila + "[RESET-LINEAS]\n" + fila + fila,
+         std::nullopt},
+        {"the lines twice on a page, the first short", true, QByteArray(fila) + "[RESET-LINEAS]\n" + fila + fila, 1},
+        {"the lines twice on a page, the second short", true, QByteArray(fila) + fila + "[RESET-LINEAS]\n" + fila, 1},
+    };
+    for (const auto &c : casos) {
+        ValoresRtf v;
+        v.fijo(QStringLiteral("total"), QStringLiteral("105.00"));
+        v.filas.push_back(dos_lineas(c.alFinDeLinea));
+        const QByteArray lleno = relleno_rtf(c.plantilla, v);
+        EXPECT_EQ(v.filas[0].lugar(), c.lugar) << c.caso;
+        EXPECT_EQ(aviso_lineas_sin_lugar(v).isEmpty(), !c.lugar) << c.caso;
+        // The sheet itself is filled as ever.
+        EXPECT_TRUE(lleno.startsWith("FLETE   ")) << c.caso << ": " << lleno.toStdString();
+    }
+
+    ValoresRtf v;
+    v.filas.push_back(dos_lineas(true));
+    EXPECT_EQ(relleno_rtf(QByteArray(fila) + "[RESET-LINEAS]\n", v), QByteArray("FLETE   100.00   \n              \n"));
+    EXPECT_EQ(aviso_lineas_sin_lugar(v),
+              QStringLiteral("La plantilla tiene lugar para 1 lineas y el documento tiene 2: "
+                             "las lineas que no caben no se imprimen."));
+    // A later fill of the same values tells only what it left out itself.
+    relleno_rtf(QByteArray(fila) + fila, v);
+    EXPECT_EQ(aviso_lineas_sin_lugar(v), QString());
+}
+
 TEST(RellenoRtf, OtherNamesAreAskedLast)
 {
     ValoresRtf v;

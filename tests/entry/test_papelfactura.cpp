@@ -92,6 +92,47 @@ TEST_P(PapelFacturaTest, TwoSampleCrtsPrintEveryLineWholeOnOnePagePerCopy)
         << fuentes.toStdString();
 }
 
+// An invoice with more lines than the template has rows: after saving, the
+// clerk is told before the printer is chosen; answering No prints nothing
+// and keeps the invoice saved.
+TEST_P(PapelFacturaTest, AnInvoiceLongerThanItsTemplateAsksBeforePrinting)
+{
+    QFile plantilla(QDir(trabajo).filePath(QLatin1String(kPlantillaFactura)));
+    ASSERT_TRUE(plantilla.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    plantilla.write(
+        "{\\rtf1\\ansi\r\n[linea                 ][importe ]\\par\r\n[linea                 ][importe ]\\par\r\n"
+        "[total   ]\\par\r\n}\r\n");
+    plantilla.close();
+
+    og->facturas->inicializar();
+    Tfact f(objetos_entrada(*og));
+    f.alta = true;
+    f.fecha->setEnabled(true);
+    f.fecha->setFecha(QDate::currentDate());
+    f.cliente->setEnabled(true);
+    f.cmbempresas->setEnabled(true);
+    tomo(f, QStringLiteral("UY0001001"));
+    tomo(f, QStringLiteral("UY0001002"));
+    f.monedas->setCurrentIndex(f.monedas->findText(QStringLiteral("PESO URUGUAYO")));
+    ASSERT_GE(f.monedas->currentIndex(), 0);
+    emit f.monedas->activated(f.monedas->currentIndex());
+    ASSERT_EQ(f.documento().Count(), 8) << cuadros();
+
+    // Print it; not with lines left out.
+    dialogos.confirmAnswers.enqueue(true);
+    dialogos.confirmAnswers.enqueue(false);
+    f.ok->click();
+    ASSERT_EQ(f.result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation), QStringList{QStringLiteral("Desea imprimir la factura?")});
+    EXPECT_EQ(
+        dialogos.texts(orv::MsgKind::Warning),
+        QStringList{QStringLiteral("La plantilla tiene lugar para 2 lineas y el documento tiene 8: las lineas que "
+                                   "no caben no se imprimen.\n¿Imprime de todos modos?")});
+    EXPECT_TRUE(dialogos.copiesOffered.isEmpty());
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+    EXPECT_GT(og->facturas->numero, 0);
+}
+
 // The printer is asked for each time; a cancelled chooser gives none.
 TEST(ImpresoraFactura, AskedEachTime)
 {

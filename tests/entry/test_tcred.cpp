@@ -659,6 +659,39 @@ TEST_P(CredTest, WholeInvoicesFromThePendingList)
     EXPECT_EQ(og->facturas->doy_saldo(tercera).texto(2), QStringLiteral("109.80"));
 }
 
+// A note with more lines than the template has rows: after saving, the clerk
+// is told before the printer is chosen; answering No prints nothing.
+TEST_P(CredTest, ANoteLongerThanItsTemplateAsksBeforePrinting)
+{
+    QFile plantilla(QDir(trabajo).filePath(QStringLiteral("credito.rtf")));
+    ASSERT_TRUE(plantilla.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    plantilla.write("{\\rtf1\\ansi\r\n[linea                 ][importe_g ]\\par\r\n[total     ]\\par\r\n}\r\n");
+    plantilla.close();
+    factura_guardada({{100, 1}, {50, 1}});
+    auto c = nueva_en_pesos();
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        elijo_factura(d);
+        d.ok->click();
+    });
+    c->Agregar1->trigger();
+    ASSERT_EQ(c->lineas->topLevelItemCount(), 2);
+
+    dialogos.clear();
+    // Print it; not with lines left out.
+    dialogos.confirmAnswers.enqueue(true);
+    dialogos.confirmAnswers.enqueue(false);
+    EXPECT_EQ(acepto(*c).first, QString());
+    EXPECT_EQ(c->result(), QDialog::Accepted);
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation),
+              QStringList{QStringLiteral("Desea imprimir la nota de credito?")});
+    EXPECT_EQ(
+        dialogos.texts(orv::MsgKind::Warning),
+        QStringList{QStringLiteral("La plantilla tiene lugar para 1 lineas y el documento tiene 2: las lineas que "
+                                   "no caben no se imprimen.\n¿Imprime de todos modos?")});
+    EXPECT_TRUE(dialogos.copiesOffered.isEmpty());
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+}
+
 TEST_P(CredTest, ChangingALineIntoAnotherLinesInvoiceLineIsRefused)
 {
     factura_guardada({{100, 1}, {50, 1}});
