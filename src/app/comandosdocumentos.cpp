@@ -206,21 +206,25 @@ void abro_factura(TPrincipal &p, bool alta)
 
 const Picker kFactura(const QString &titulo) { return {titulo, QStringLiteral("Factura:"), QStringLiteral("F")}; }
 
-// The print and its export take the debit notes too: they print on the
-// invoice's template.
-Picker kFacturaImpresa()
+// A picker of invoices that offers the debit notes the invoice form issued
+// too: they are kept, annulled and given addenda as invoices are.
+Picker kFacturaODebito(const QString &titulo)
 {
-    Picker pk = kFactura(QStringLiteral("Imprimir factura"));
+    Picker pk = kFactura(titulo);
     pk.letraTambien = QStringLiteral("D");
     return pk;
 }
 
-// The invoice chosen in a picker of that caption, loaded into the shared
+// The print and its export take the debit notes too: they print on the
+// invoice's template.
+Picker kFacturaImpresa() { return kFacturaODebito(QStringLiteral("Imprimir factura")); }
+
+// The invoice chosen in that picker, loaded into the shared
 // invoice; null, the clerk told, when there is none or when it is annulled
 // and anulada names why that refuses it.
-factura *factura_elegida(TPrincipal &p, const QString &titulo, const QString &anulada = QString())
+factura *factura_elegida(TPrincipal &p, const Picker &pk, const QString &anulada = QString())
 {
-    const auto e = elijo(p, kFactura(titulo));
+    const auto e = elijo(p, pk);
     if (!e)
         return nullptr;
     ObjetosGlobales &og = *p.objetos();
@@ -239,7 +243,7 @@ factura *factura_elegida(TPrincipal &p, const QString &titulo, const QString &an
 
 void modifico_factura(TPrincipal &p)
 {
-    factura *elegida = factura_elegida(p, QStringLiteral("Modificar factura"),
+    factura *elegida = factura_elegida(p, kFactura(QStringLiteral("Modificar factura")),
                                        QStringLiteral("La factura no se puede modificar porque esta anulada"));
     if (!elegida)
         return;
@@ -280,7 +284,8 @@ void duplico_factura(TPrincipal &p)
 
 void edito_adenda_factura(TPrincipal &p)
 {
-    factura *elegida = factura_elegida(p, QStringLiteral("Editar adenda"), QStringLiteral("La factura esta anulada"));
+    factura *elegida =
+        factura_elegida(p, kFacturaODebito(QStringLiteral("Editar adenda")), QStringLiteral("La factura esta anulada"));
     if (!elegida)
         return;
     ObjetosGlobales &og = *p.objetos();
@@ -332,7 +337,7 @@ QString estado_cfe(const QString &rut, const QString &tipoCfe, const QString &se
 
 void anulo_factura(TPrincipal &p)
 {
-    factura *elegida = factura_elegida(p, QStringLiteral("Anular Factura"));
+    factura *elegida = factura_elegida(p, kFacturaODebito(QStringLiteral("Anular Factura")));
     if (!elegida)
         return;
     ObjetosGlobales &og = *p.objetos();

@@ -593,6 +593,69 @@ TEST_P(ComandosDocumentosTest, AnInternalInvoiceOnAThirdPartysAccountIsAnnulledW
     EXPECT_EQ(scalar(db(), QStringLiteral("select anulado from TR000043 where codigo = %1").arg(k)).toInt(), 1);
 }
 
+// A debit note the invoice form issued is kept among the invoices: the
+// addenda and the annulment find it among their types, and annulling it
+// takes its debt off the client's current account and leaves the invoice
+// it refers to as it was.
+TEST_P(ComandosDocumentosTest, ADebitNoteOfTheInvoiceFormHasItsAddendaEditedAndIsAnnulled)
+{
+    const int k = factura_guardada(QStringLiteral("F01"));
+    const int nroFactura = og->facturas->numero;
+    factura &f = *og->facturas;
+    f.inicializar();
+    f.TipoCFE = QStringLiteral("D01");
+    f.cliente = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
+    f.nombre_cliente = QString::fromLatin1(kClientesDemo[0]);
+    f.moneda = 858;
+    f.fecha = QDate::currentDate().startOfDay();
+    f.vencimiento = f.fecha.addDays(30);
+    f.formaPago = 1;
+    f.empresa = kEmpresaDemo;
+    f.adenda = QStringList{QStringLiteral("Recargo por mora")};
+    item_factura *l = f.add();
+    l->concepto = QStringLiteral("RECARGO POR MORA");
+    l->importe = 80;
+    l->iva = true;
+    l->ivaIndicador = 3;
+    l->TasaIVA = 22;
+    f.agregarReferencia(nroFactura, QStringLiteral("F01"), QStringLiteral("A"));
+    ASSERT_TRUE(f.salvo()) << cuadros();
+    const int nota = f.codigo, nroNota = f.numero;
+    ASSERT_GT(nroNota, 0);
+    dialogos.clear();
+    const QString movimientos = QStringLiteral("select count(*) from TR000045 where tipo = 'F' and documento = %1");
+    ASSERT_EQ(cuenta(movimientos.arg(nota)), 1);
+
+    elijo(QStringLiteral("Nota de Debito"), nroNota);
+    dialogos.answerForm<TfrmFactEditarAdenda>([](TfrmFactEditarAdenda &d) {
+        EXPECT_EQ(d.lineas(), QStringList{QStringLiteral("Recargo por mora")});
+        d.txtAdenda->setPlainText(QStringLiteral("Pagar antes del 30"));
+        d.Aceptar->click();
+    });
+    dialogos.confirmAnswers.enqueue(true);
+    comando("Editaradenda1")->trigger();
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+    EXPECT_TRUE(ofrecidos.contains(QStringLiteral("Factura")));
+    EXPECT_TRUE(ofrecidos.contains(QStringLiteral("PROFORMA")));
+    ASSERT_TRUE(og->facturas->cargo1(nota));
+    EXPECT_EQ(og->facturas->adenda, QStringList{QStringLiteral("Pagar antes del 30")});
+    ASSERT_TRUE(og->facturas->cargo1(k));
+    EXPECT_EQ(og->facturas->adenda, QStringList{QStringLiteral("Adenda original")});
+
+    dialogos.clear();
+    elijo(QStringLiteral("Nota de Debito"), nroNota);
+    dialogos.confirmAnswers.enqueue(true);
+    comando("Anular1")->trigger();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList()) << cuadros();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Information), QStringList{QStringLiteral("Factura anulada con éxito")});
+    EXPECT_FALSE(ofrecidos.contains(QStringLiteral("PROFORMA")));
+    const QString anulado = QStringLiteral("select anulado from TR000043 where codigo = %1");
+    EXPECT_EQ(scalar(db(), anulado.arg(nota)).toInt(), 1);
+    EXPECT_EQ(cuenta(movimientos.arg(nota)), 0);
+    EXPECT_EQ(scalar(db(), anulado.arg(k)).toInt(), 0);
+    EXPECT_EQ(cuenta(movimientos.arg(k)), 1);
+}
+
 TEST_P(ComandosDocumentosTest, SendAgainFindsTheDocumentInTheChosenSeries)
 {
     factura_guardada(QStringLiteral("111"));
