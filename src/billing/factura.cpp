@@ -767,6 +767,28 @@ QString factura::documentos_que_afectan(int cod, bool soloVigentes, const QStrin
         afectan += QStringLiteral(" La Nota de Credito ") + cons.FieldByName(QStringLiteral("numero")).AsString() +
                    QStringLiteral(" afecta la factura.") + fin;
     cons.Close();
+    // A live electronic debit note charges on the invoice it names by its
+    // CFE (type, series and number), which the annulment would leave
+    // charging on nothing.
+    QString tipo, serie;
+    int nro = 0;
+    if (soloVigentes)
+        datos_CFE(cod, tipo, serie, nro);
+    if (nro <= 0)
+        return afectan;
+    for (abro(cons, {QStringLiteral("select d.numero, d.TipoCFE, r.cfeTipo, r.cfeSerie"),
+                     QStringLiteral("from ") + tablas::facturasReferencias.nombre() + QStringLiteral(" r, ") +
+                         tablasdoc::facturas() + QStringLiteral(" d"),
+                     QStringLiteral("where r.cfeNro=") + num(nro), QStringLiteral("and d.codigo=r.factura"),
+                     QStringLiteral("and d.codigo<>") + num(cod),
+                     QStringLiteral("and (d.anulado is null or d.anulado<>1)"), QStringLiteral("order by d.numero")});
+         !cons.Eof(); cons.Next())
+        if (esNotaDeDebito(cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed()) &&
+            cons.FieldByName(QStringLiteral("cfeTipo")).AsString().trimmed() == tipo &&
+            cons.FieldByName(QStringLiteral("cfeSerie")).AsString().trimmed() == serie)
+            afectan += QStringLiteral(" La Nota de Debito ") + cons.FieldByName(QStringLiteral("numero")).AsString() +
+                       QStringLiteral(" afecta la factura.") + fin;
+    cons.Close();
     return afectan;
 }
 

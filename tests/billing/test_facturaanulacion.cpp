@@ -127,6 +127,53 @@ TEST_P(AnulacionTest, AnnulmentWaitsUntilNoLiveReceiptOrCreditNoteApplies)
     EXPECT_EQ(ws->count(Route::EDoc), 1); // the invoice's own post; nothing for the annulment
 }
 
+// An electronic debit note charges more on the invoice it refers to: while
+// it is live, the invoice is not annulled from under it. A debit note
+// annulled, one that refers to another document of that number, or another
+// kind of document that refers to it, holds nothing.
+TEST_P(AnulacionTest, AnnulmentWaitsUntilNoLiveDebitNoteRefersToTheInvoice)
+{
+    const struct {
+        const char *tipo;    // of the referring document
+        int anulado;         // of the referring document
+        const char *tipoRef; // the type it names; null: the invoice's
+        bool refusado;
+    } casos[] = {
+        {"113", 0, nullptr, true}, {"D01", 0, nullptr, true},  {"113", 1, nullptr, false},
+        {"113", 0, "101", false},  {"111", 0, nullptr, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " anulado " + std::to_string(c.anulado) + " " +
+                     (c.tipoRef ? c.tipoRef : "-"));
+        nueva(QStringLiteral("111"), clienteRut);
+        linea(QStringLiteral("Flete"), 100);
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        const int k = f->codigo;
+        const int nro = f->numero;
+        const QString serie = f->Serie;
+        const int nota = k + 1000;
+        exec(db(), QStringLiteral("insert into TR000043 (codigo, numero, TipoCFE, serie, anulado) "
+                                  "values (%1, %2, '%3', '%4', %5)")
+                       .arg(nota)
+                       .arg(nro + 50)
+                       .arg(QLatin1String(c.tipo), serie)
+                       .arg(c.anulado));
+        exec(db(), QStringLiteral("insert into facturasReferencias (factura, orden, esRefGlobal, cfeTipo, cfeSerie, "
+                                  "cfeNro) values (%1, 1, 0, '%2', '%3', %4)")
+                       .arg(nota)
+                       .arg(c.tipoRef ? QLatin1String(c.tipoRef) : QStringLiteral("111"), serie)
+                       .arg(nro));
+        const QString negativa = f->anular(k);
+        EXPECT_EQ(negativa, c.refusado ? QStringLiteral(" La Nota de Debito %1 afecta la factura.\n"
+                                                        "Anule esos documentos antes de anular la factura.")
+                                             .arg(nro + 50)
+                                       : QString());
+        EXPECT_EQ(cuenta(QStringLiteral("select anulado from TR000043 where codigo = %1").arg(k)), c.refusado ? 0 : 1);
+        EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000045 where documento = %1").arg(k)),
+                  c.refusado ? 1 : 0);
+    }
+}
+
 TEST_P(AnulacionTest, AnInvoiceWithoutDocumentsIsAnnulledAndACrtOfALiveInvoiceStaysTaken)
 {
     const int primera = guardada();
