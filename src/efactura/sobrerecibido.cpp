@@ -8,6 +8,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QRegularExpression>
 
 namespace {
 
@@ -250,5 +251,9 @@ QString leo_estado_consulta(const QString &respuesta)
     if (!leo_documento_xml(respuesta, xml))
         return QString();
     const QDomNode ack = doy_nodo(xml.documentElement(), QStringLiteral("Ackconsultaestadocfe"));
-    return ack.isNull() ? QString() : doy_texto_nodo(ack, QStringLiteral("EstadoCFE"));
+    const QString estado = ack.isNull() ? QString() : doy_texto_nodo(ack, QStringLiteral("EstadoCFE"));
+    // A state is a short code ("AE", "BE", "CE", "IN") that fits the
+    // register's column; a message of the service in its place is no state.
+    static const QRegularExpression codigo(QStringLiteral("^[A-Za-z0-9]{1,3}$"));
+    return codigo.match(estado).hasMatch() ? estado : QString();
 }

@@ -331,6 +331,32 @@ TEST_P(RecepcionTest, StateQueryWritesEachAnsweredStateIntoTheRegister)
     EXPECT_EQ(filas("select estado from DGI00002 where numero = 58"), QStringList{"IN"});
 }
 
+TEST_P(RecepcionTest, StateQueryTakesOnlyAStateCodeFromTheAnswer)
+{
+    // What the service answers as the CFE's state, and what the register
+    // keeps: a message in place of a state code is no state, and the CFE
+    // stays pending to be asked again.
+    const struct {
+        const char *respuesta;
+        const char *registro;
+    } casos[] = {
+        {"BE", "BE"},       {"CE", "CE"}, {"CFE inexistente", "IN"}, {"Error: servicio no disponible", "IN"},
+        {"Aceptado", "IN"},
+    };
+    sobre->Rut_Emisor = QLatin1String(kRemitente);
+    int numero = 70;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.respuesta);
+        exec(db(), QStringLiteral("delete from DGI00002 where 1=1"));
+        exec(db(), QStringLiteral("insert into DGI00002 (TipoCFE, serie, numero, estado) values ('111', 'A', %1, 'IN')")
+                       .arg(++numero));
+        ws->setCfeState(QStringLiteral("111"), QStringLiteral("A"), numero, QLatin1String(c.respuesta));
+        sobre->ConsultarEstados();
+        EXPECT_EQ(sobre->Estado_Documento(QStringLiteral("111"), QStringLiteral("A"), numero),
+                  QLatin1String(c.registro));
+    }
+}
+
 ORV_DB_TEST_SUITE(RecepcionTest);
 
 } // namespace
