@@ -92,10 +92,18 @@ void ESobre::Clear() { EColeccion<EDocumento>::Clear(); }
 
 EDocumento *ESobre::Buscar_Documento(const QString &tipo, const QString &serie, int numero)
 {
+    // The document of that very series and number is the one answered; one
+    // still without them takes the answer only when no such document is there.
     EDocumento *hallado = nullptr;
+    EDocumento *exacto = nullptr;
     for (EDocumento &d : *this)
-        if (d.TipoCFE == tipo && (d.Serie == serie || d.Serie.isEmpty()) && (d.Numero == numero || d.Numero == 0))
+        if (d.TipoCFE == tipo && (d.Serie == serie || d.Serie.isEmpty()) && (d.Numero == numero || d.Numero == 0)) {
             hallado = &d;
+            if (d.Serie == serie && d.Numero == numero)
+                exacto = &d;
+        }
+    if (exacto)
+        hallado = exacto;
     if (hallado && hallado->Numero == 0) {
         hallado->Numero = numero;
         hallado->Serie = serie;

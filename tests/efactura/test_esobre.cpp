@@ -405,6 +405,34 @@ TEST_P(SobreTest, AnswerFillsTheDocumentsItNamesAndTheRegisterKeepsItsState)
     EXPECT_EQ(filas("select numero from DGI00002 where serie = 'C'"), QStringList{"1"});
 }
 
+// An envelope holding a numbered document and one still without number:
+// the answer naming the numbered one is its own, whichever comes last.
+TEST_P(SobreTest, AnswerGoesToTheDocumentOfItsNumberBeforeOneWithoutNumber)
+{
+    config->dirPdf.clear();
+    config->GenerarEmail = 0;
+    sobre->Xml_Caratula(QString(), 1, false);
+    EDocumento *numerado = sobre->add();
+    numerado->TipoCFE = "111";
+    numerado->Serie = "A";
+    numerado->Numero = 57;
+    numerado->Codigo = 5;
+    numerado->fecha = QDate(2024, 5, 2);
+    EDocumento *sinNumero = sobre->add();
+    sinNumero->TipoCFE = "111";
+    sinNumero->Codigo = 6;
+    sinNumero->fecha = QDate(2024, 5, 2);
+
+    EXPECT_FALSE(
+        sobre->proceso_respuesta("<R><Docs><Doc><NumeroDoc>57</NumeroDoc><SerieDoc>A</SerieDoc><TipoDoc>111</TipoDoc>"
+                                 "<CodigoSeguridad>XyZ123</CodigoSeguridad></Doc></Docs></R>",
+                                 false, false));
+    EXPECT_EQ(numerado->CodSeg, "XyZ123");
+    EXPECT_EQ(sinNumero->Numero, 0);
+    EXPECT_EQ(sinNumero->CodSeg, "");
+    EXPECT_EQ(filas("select serie, numero, CodSeg, CodigoDoc from DGI00002"), QStringList{"A|57|XyZ123|5"});
+}
+
 TEST_P(SobreTest, PdfIsNamedByTypeSeriesAndNumberInItsFolder)
 {
     EDocumento d;
