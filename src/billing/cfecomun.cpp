@@ -9,6 +9,7 @@
 #include "efactura/edocumento.h"
 #include "efactura/efactconfig.h"
 #include "efactura/enumeracion.h"
+#include "efactura/tipos_doc_dgi.h"
 #include "masterdata/clientes.h"
 #include "masterdata/empresa.h"
 #include "masterdata/paises.h"
@@ -34,6 +35,20 @@ QString receptor_rechazado(clientes &c, int cliente, int (*tipo_doc)(const clien
     c.inicializo();
     c.cargo_por_id(cliente, false);
     return EDocumento::reviso_rut_receptor(tipo_doc(c), c.NumeroDocumento.trimmed());
+}
+
+QString receptor_rechazado(clientes &c, int cliente, paises &p, Tipos_Doc_DGI &tipos, const QString &tipoCfe)
+{
+    if (const QString rut = receptor_rechazado(c, cliente); !rut.isEmpty())
+        return rut;
+    // An e-Ticket names its receiver only from an amount on.
+    if (es_eticket(tipoCfe))
+        return QString();
+    EDocumento d;
+    lleno_receptor(d, c, p);
+    // The forms offer an e-Factura only to a client with a RUT; what is
+    // checked here is the receiver the client's master gives.
+    return d.reviso_receptor(d.Tipo_doc_Receptor == 2 ? tipos.doy_Tag(tipoCfe) : QString());
 }
 
 QString tipo_cfe_para(const QString &tipo, clientes *c, int cliente)

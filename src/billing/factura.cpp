@@ -14,6 +14,7 @@
 #include "efactura/edocumento.h"
 #include "efactura/efactconfig.h"
 #include "efactura/enumeracion.h"
+#include "efactura/esobre.h"
 #include "efactura/indicadoresfacturacion.h"
 #include "efactura/numeroscfe.h"
 #include "masterdata/configuracion.h"
@@ -690,7 +691,9 @@ QString factura::no_admitido_en_el_cfe(bool numerara)
         return demas;
     if (const QString indicador = d.reviso_indicadores(); !indicador.isEmpty())
         return indicador;
-    return receptor_rechazado(*v_.clientes, cliente);
+    if (!v_.paises || !v_.sobre)
+        return receptor_rechazado(*v_.clientes, cliente);
+    return receptor_rechazado(*v_.clientes, cliente, *v_.paises, v_.sobre->tipos(), d.TipoCFE);
 }
 
 void factura::salvo_adenda(const QString &tipoDoc, int cod, const QStringList &ad)

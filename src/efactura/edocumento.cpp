@@ -480,6 +480,39 @@ QString EDocumento::reviso_rut_receptor(int tipoDocReceptor, const QString &nume
     return QStringLiteral("Rut del destinatario Invalido");
 }
 
+QString EDocumento::reviso_receptor(const QString &tag) const
+{
+    if (Tipo_doc_Receptor < 1 || Tipo_doc_Receptor > 7)
+        return QStringLiteral("El tipo de documento del receptor (%1) no es uno de los que admite el CFE")
+            .arg(Tipo_doc_Receptor);
+    if (Pais_Receptor.isEmpty())
+        return QStringLiteral("Pais del Receptor Invalido");
+    if (!esquema_cfe::pais(valor_xml(Pais_Receptor)))
+        return QStringLiteral("El país del receptor (%1) no es un código que admita el CFE; corríjalo en el "
+                              "catálogo de países")
+            .arg(Pais_Receptor);
+    if (!Nro_doc_Receptor_Uruguayo.isEmpty()) {
+        // As the writer carries it: a RUT without its separators, an
+        // identity card as its digits.
+        const QString numero = Tipo_doc_Receptor == 2   ? sin_separadores(Nro_doc_Receptor_Uruguayo)
+                               : Tipo_doc_Receptor == 3 ? normalizo_cedula(Nro_doc_Receptor_Uruguayo)
+                                                        : Nro_doc_Receptor_Uruguayo;
+        if (valor_xml(numero).size() > largo::DocRecep)
+            return QStringLiteral("El documento del receptor (%1) tiene más de %2 caracteres")
+                .arg(numero)
+                .arg(largo::DocRecep);
+    } else if (Nro_doc_Receptor_Extranjero.isEmpty()) {
+        return QStringLiteral("Nro de Documento de Receptor Extranjero invalido");
+    }
+    // The e-Factura's receiver is fixed by the schema: a Uruguayan RUT.
+    if (tag == QLatin1String("eFact") && (Tipo_doc_Receptor != 2 || Pais_Receptor != QLatin1String("UY")))
+        return QStringLiteral("El receptor de un e-Factura debe tener RUT uruguayo");
+    const QString cp = solo_digitos(cod_postal_receptor).trimmed();
+    if (!cp.isEmpty() && !esquema_cfe::digitos(cp, 5) && Pais_Receptor == QLatin1String("UY"))
+        return QStringLiteral("El código postal del receptor (%1) tiene más de 5 cifras").arg(cp);
+    return QString();
+}
+
 // The first element the schema requires that this document cannot give, or
 // a line it cannot carry; empty when there is none. Runs after the feed.
 QString EDocumento::reviso_esquema() const
@@ -812,32 +845,15 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
 
     Envia_Receptor = hayQueEnviarReceptor(montoMinimo);
     if (Envia_Receptor) {
+        if (const QString rechazo = reviso_receptor(tag); !rechazo.isEmpty())
+            return error(rechazo);
         c.abre("Receptor");
-        if (Tipo_doc_Receptor < 1 || Tipo_doc_Receptor > 7)
-            return error(QStringLiteral("El tipo de documento del receptor (%1) no es uno de los que admite el CFE")
-                             .arg(Tipo_doc_Receptor));
         c.entero("TipoDocRecep", Tipo_doc_Receptor);
-        if (Pais_Receptor.isEmpty())
-            return QStringLiteral("Error: Pais del Receptor Invalido");
-        if (!esquema_cfe::pais(valor_xml(Pais_Receptor)))
-            return error(QStringLiteral("El país del receptor (%1) no es un código que admita el CFE; corríjalo en el "
-                                        "catálogo de países")
-                             .arg(Pais_Receptor));
         c.texto("CodPaisRecep", Pais_Receptor, largo::Codigo);
-        if (!Nro_doc_Receptor_Uruguayo.isEmpty()) {
-            if (valor_xml(Nro_doc_Receptor_Uruguayo).size() > largo::DocRecep)
-                return error(QStringLiteral("El documento del receptor (%1) tiene más de %2 caracteres")
-                                 .arg(Nro_doc_Receptor_Uruguayo)
-                                 .arg(largo::DocRecep));
+        if (!Nro_doc_Receptor_Uruguayo.isEmpty())
             c.texto("DocRecep", Nro_doc_Receptor_Uruguayo, largo::Codigo);
-        } else {
-            if (Nro_doc_Receptor_Extranjero.isEmpty())
-                return QStringLiteral("Error: Nro de Documento de Receptor Extranjero invalido");
+        else
             c.texto("DocRecepExt", Nro_doc_Receptor_Extranjero, largo::DocRecepExt);
-        }
-        // The e-Factura's receiver is fixed by the schema: a Uruguayan RUT.
-        if (tag == QLatin1String("eFact") && (Tipo_doc_Receptor != 2 || Pais_Receptor != QLatin1String("UY")))
-            return error(QStringLiteral("El receptor de un e-Factura debe tener RUT uruguayo"));
         c.texto("RznSocRecep", Nombre_Receptor, largo::RznSoc);
         c.texto("DirRecep", Direccion_Receptor, largo::Direccion);
         c.texto("CiudadRecep", Ciudad_Receptor, largo::Ciudad);
@@ -850,10 +866,7 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
         // CEP has eight) does not fit the element and is left out, the
         // address still names the receiver.
         const QString cp = solo_digitos(cod_postal_receptor).trimmed();
-        const bool cp_cabe = esquema_cfe::digitos(cp, 5);
-        if (!cp.isEmpty() && !cp_cabe && Pais_Receptor == QLatin1String("UY"))
-            return error(QStringLiteral("El código postal del receptor (%1) tiene más de 5 cifras").arg(cp));
-        if (!cp.isEmpty() && cp_cabe)
+        if (!cp.isEmpty() && esquema_cfe::digitos(cp, 5))
             c.texto("CP", cp, largo::Codigo);
         if (!Info_adicional_receptor.trimmed().isEmpty())
             c.texto("InfoAdicional", Info_adicional_receptor, largo::InfoAdicional);

@@ -128,6 +128,14 @@ public:
     // without its "Error: "; empty for any other receiver. A document checks
     // it before taking its number.
     static QString reviso_rut_receptor(int tipoDocReceptor, const QString &numero);
+    // Why the receiver cannot be written as the document names it (its
+    // document type, a country missing or not a code, a document number
+    // missing or too long, an e-Factura's receiver without a Uruguayan RUT,
+    // a Uruguayan postal code of more than 5 digits), told as the writer
+    // refuses it without its "Error: "; empty when it can. tag is the CFE's
+    // body element ("eFact", "eTck"...). A document whose CFE always names
+    // its receiver checks it before taking its number.
+    QString reviso_receptor(const QString &tag) const;
     bool hayQueEnviarReceptor(const Dinero &Monto_Minimo_pesos);
     static bool lleva_complemento(const QString &TipoDoc);
 

@@ -358,6 +358,71 @@ TEST_P(FacturaCfeTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheInvoiceIsNum
     EXPECT_TRUE(enviado().contains(QStringLiteral("<DocRecep>212222220003</DocRecep>"))) << enviado().toStdString();
 }
 
+// A receiver the CFE cannot name as the client's master holds it (no
+// country, an e-Factura's RUT of another country, a foreign client without
+// its document number) is told before the invoice takes a number, saved or
+// numbered later from a proforma: numbered, the CFE writer would refuse it
+// and the clerk could only annul it. Mended in the master, it goes out.
+TEST_P(FacturaCfeTest, AReceiverTheCfeCannotNameIsToldBeforeTheInvoiceIsNumbered)
+{
+    exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, "
+                              "hasta, activo) values (90, '90240001210', 'A', 1, 100000, '121', '20240101', "
+                              "'20991231', 1)"));
+    config->cargo();
+    sobre->tipos().agregarCFE(QStringLiteral("121"));
+    const auto cambio_cliente = [&](int cliente, int pais, const QString &documento) {
+        clientes->inicializo();
+        ASSERT_TRUE(clientes->cargo_por_id(cliente, false));
+        clientes->Pais = pais;
+        clientes->NumeroDocumento = documento;
+        ASSERT_TRUE(clientes->salvo(false));
+    };
+    const auto prepara = [&](const char *tipo, int cliente, bool proforma) {
+        nueva(QLatin1String(tipo), cliente);
+        f->proforma = proforma;
+        if (QLatin1String(tipo) == QLatin1String("121")) {
+            f->moneda = 840;
+            f->ClausulaVenta = QStringLiteral("FOB");
+            f->Via_Transp = 1;
+        }
+        item_factura *l = linea(QStringLiteral("Flete internacional"), 1000);
+        if (QLatin1String(tipo) == QLatin1String("121")) {
+            l->iva = false;
+            l->ivaIndicador = 10;
+            l->TasaIVA = 0;
+        }
+    };
+    const struct {
+        const char *tipo;
+        int cliente, pais;
+        const char *documento, *rechazo, *enviado;
+    } casos[] = {
+        {"111", clienteRut, 0, kRutCliente, "Pais del Receptor Invalido", "<CodPaisRecep>UY</CodPaisRecep>"},
+        {"F01", clienteRut, 0, kRutCliente, "Pais del Receptor Invalido", "<CodPaisRecep>UY</CodPaisRecep>"},
+        {"111", clienteRut, 2, kRutCliente, "El receptor de un e-Factura debe tener RUT uruguayo",
+         "<DocRecep>212222220003</DocRecep>"},
+        {"121", clientePasaporte, 2, "", "Nro de Documento de Receptor Extranjero invalido",
+         "<DocRecepExt>FX123456</DocRecepExt>"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.rechazo);
+        cambio_cliente(c.cliente, c.pais, QLatin1String(c.documento));
+        ws->clearRequests();
+        rechazada_antes_del_numero([&](bool proforma) { prepara(c.tipo, c.cliente, proforma); },
+                                   QString::fromUtf8(c.rechazo));
+
+        // Mended in the master, the invoice is numbered and goes out.
+        cambio_cliente(c.cliente, c.cliente == clienteRut ? 1 : 2,
+                       QLatin1String(c.cliente == clienteRut ? kRutCliente : "FX123456"));
+        ws->clearRequests();
+        prepara(c.tipo, c.cliente, false);
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        EXPECT_GT(f->numero, 0);
+        ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
+        EXPECT_TRUE(enviado().contains(QLatin1String(c.enviado))) << enviado().toStdString();
+    }
+}
+
 TEST_P(FacturaCfeTest, ADocumentNumberedEarlierIsSentWithItsRegisteredNumber)
 {
     // Numbered without e-invoicing, sent later.
