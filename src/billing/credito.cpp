@@ -15,6 +15,7 @@
 #include "efactura/edocumento.h"
 #include "efactura/efactconfig.h"
 #include "efactura/enumeracion.h"
+#include "efactura/esobre.h"
 #include "efactura/indicadoresfacturacion.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/clientes.h"
@@ -359,7 +360,9 @@ QString credito::no_admitido_en_el_cfe()
         return demas;
     if (!v_.config || v_.config->Ambiente <= 0 || !v_.clientes)
         return QString();
-    return receptor_rechazado(*v_.clientes, cliente);
+    if (!v_.paises || !v_.sobre)
+        return receptor_rechazado(*v_.clientes, cliente);
+    return receptor_rechazado(*v_.clientes, cliente, *v_.paises, v_.sobre->tipos(), tipo_cfe());
 }
 
 void credito::paso(const char *nombre)

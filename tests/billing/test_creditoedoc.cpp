@@ -291,6 +291,60 @@ TEST_P(CreditoCfeTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheNoteIsNumber
     numerar_rechazado(rechazo);
 }
 
+// A receiver the CFE cannot name as the client's master holds it (no
+// country, a RUT of another country) is told before the note takes a
+// number, saved or numbered later: numbered, the CFE writer would refuse it.
+// Mended in the master, the note goes out.
+TEST_P(CreditoCfeTest, AReceiverTheCfeCannotNameIsToldBeforeTheNoteIsNumbered)
+{
+    const int a = factura_guardada({1000});
+    const auto pais = [&](int codigo) {
+        clientes->inicializo();
+        ASSERT_TRUE(clientes->cargo_por_id(clienteRut, false));
+        clientes->Pais = codigo;
+        ASSERT_TRUE(clientes->salvo(false));
+    };
+    const struct {
+        int pais;
+        const char *rechazo;
+    } casos[] = {
+        {0, "Pais del Receptor Invalido"},
+        {2, "El receptor de un e-Factura debe tener RUT uruguayo"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.rechazo);
+        pais(c.pais);
+        ws->clearRequests();
+        const QString rechazo = QString::fromUtf8(c.rechazo);
+        for (const char *tipo : {"112", "C01"}) {
+            SCOPED_TRACE(tipo);
+            nueva_nota(QLatin1String(tipo), clienteRut);
+            linea_nota(a, 1, 100);
+            const QStringList antes = todo();
+            const credito::Grabacion g = n->salvo();
+            EXPECT_FALSE(g.grabado);
+            EXPECT_EQ(g.avisos, QStringList{rechazo});
+            EXPECT_EQ(todo(), antes);
+            EXPECT_EQ(n->numero, 0);
+        }
+
+        // A note stored without a number.
+        exec(db(), "delete from TR000052 where numero = 40");
+        exec(db(), "delete from TR000051 where codigo = 40");
+        nota_sin_numero(a, 1, "100", "122");
+        numerar_rechazado(rechazo);
+    }
+
+    // Mended in the master, the note is numbered and goes out.
+    pais(1);
+    ASSERT_TRUE(n->cargo(40));
+    int nro = 0;
+    ASSERT_TRUE(n->numerar(nro)) << cuadros();
+    EXPECT_GT(nro, 0);
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << n->ultimoEnvio.errores.join(u'|').toStdString();
+    EXPECT_TRUE(ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("<CodPaisRecep>UY")));
+}
+
 TEST_P(CreditoCfeTest, SendingWithNumberingThatFailsSendsNothing)
 {
     const int a = factura_guardada({1000});
