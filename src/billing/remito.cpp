@@ -12,6 +12,8 @@
 #include "efactura/edocumento.h"
 #include "efactura/efactconfig.h"
 #include "efactura/enumeracion.h"
+#include "efactura/esobre.h"
+#include "efactura/tipos_doc_dgi.h"
 #include "masterdata/clientes.h"
 #include "masterdata/paises.h"
 
@@ -111,6 +113,21 @@ int tipo_doc_del_remito(const clientes &c)
     return c.TipoDocumento == tdCedula ? 3 : 4;
 }
 
+// The receiver by the client's own document type: a RUT, an identity card,
+// or any other as a foreign document.
+void lleno_receptor_del_remito(EDocumento &d, const clientes &cli, paises &p)
+{
+    lleno_receptor(d, cli, p);
+    const QString documento = cli.NumeroDocumento.trimmed();
+    d.Nro_doc_Receptor_Uruguayo.clear();
+    d.Nro_doc_Receptor_Extranjero.clear();
+    d.Tipo_doc_Receptor = tipo_doc_del_remito(cli);
+    if (d.Tipo_doc_Receptor == 4)
+        d.Nro_doc_Receptor_Extranjero = documento;
+    else
+        d.Nro_doc_Receptor_Uruguayo = documento;
+}
+
 } // namespace
 
 bool Remito::salvo()
@@ -127,6 +144,13 @@ bool Remito::salvo()
         if (v_.clientes)
             if (const QString rut = receptor_rechazado(*v_.clientes, cliente, tipo_doc_del_remito); !rut.isEmpty())
                 throw ERemitoNoGrabado(rut);
+        // The client as loaded there: an e-Remito always names its receiver.
+        if (v_.clientes && v_.paises && v_.sobre) {
+            EDocumento d;
+            lleno_receptor_del_remito(d, *v_.clientes, *v_.paises);
+            if (const QString receptor = d.reviso_receptor(v_.sobre->tipos().doy_Tag(kTipoCfe)); !receptor.isEmpty())
+                throw ERemitoNoGrabado(receptor);
+        }
     }
     const int numeroAntes = numero;
     const QString serieAntes = Serie;
@@ -277,17 +301,8 @@ bool Remito::cargo_EDocumento(EDocumento &d, QStringList *avisos)
     d.Fecha_Vencimiento = QDate::currentDate();
     lleno_emisor(d, config);
 
-    // 5. The receiver by the client's own document type: a RUT, an identity
-    // card, or any other as a foreign document.
-    lleno_receptor(d, cli, *v_.paises);
-    const QString documento = cli.NumeroDocumento.trimmed();
-    d.Nro_doc_Receptor_Uruguayo.clear();
-    d.Nro_doc_Receptor_Extranjero.clear();
-    d.Tipo_doc_Receptor = tipo_doc_del_remito(cli);
-    if (d.Tipo_doc_Receptor == 4)
-        d.Nro_doc_Receptor_Extranjero = documento;
-    else
-        d.Nro_doc_Receptor_Uruguayo = documento;
+    // 5.
+    lleno_receptor_del_remito(d, cli, *v_.paises);
 
     // 6.
     d.Tasa_minima_iva = cfe::a_fijo4(Dinero(10));

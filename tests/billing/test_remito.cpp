@@ -396,6 +396,54 @@ TEST_P(RemitoTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheNoteIsNumbered)
     EXPECT_TRUE(enviado().contains(QStringLiteral("<DocRecep>212222220003</DocRecep>"))) << enviado().toStdString();
 }
 
+// A receiver the e-Remito cannot name as the client's master holds it (no
+// country, a foreign client without its document number) is told before
+// the note takes a number: numbered, its CFE would be refused. Mended in
+// the master, the note goes out.
+TEST_P(RemitoTest, AReceiverTheCfeCannotNameIsToldBeforeTheNoteIsNumbered)
+{
+    const auto cliente = [&](int codigo, int pais, const char *documento) {
+        exec(db(), QStringLiteral("update iclientes set pais = %1, numerodocumento = '%2' where codigo = %3")
+                       .arg(pais)
+                       .arg(QLatin1String(documento))
+                       .arg(codigo));
+    };
+    const struct {
+        int cliente, pais;
+        const char *documento, *rechazo;
+        int paisBueno;
+        const char *documentoBueno, *enviado;
+    } casos[] = {
+        {clienteRut, 0, kRutCliente, "Pais del Receptor Invalido", 1, kRutCliente, "<CodPaisRecep>UY"},
+        {clientePasaporte, 2, "", "Nro de Documento de Receptor Extranjero invalido", 2, "FX123456",
+         "<DocRecepExt>FX123456</DocRecepExt>"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.rechazo);
+        cliente(c.cliente, c.pais, c.documento);
+        ws->clearRequests();
+        const QStringList antes = todo();
+        nuevo(c.cliente);
+        try {
+            r->salvo();
+            ADD_FAILURE() << "saved";
+        } catch (const ERemitoNoGrabado &e) {
+            EXPECT_EQ(e.message(), QLatin1String(c.rechazo));
+        }
+        EXPECT_EQ(r->codigo, 0);
+        EXPECT_EQ(r->numero, 0);
+        EXPECT_EQ(todo(), antes);
+        EXPECT_EQ(ws->count(Route::EDoc), 0);
+
+        cliente(c.cliente, c.paisBueno, c.documentoBueno);
+        nuevo(c.cliente);
+        ASSERT_TRUE(r->salvo()) << cuadros();
+        EXPECT_GT(r->numero, 0);
+        ASSERT_EQ(ws->count(Route::EDoc), 1) << r->ultimoEnvio.errores.join(u'|').toStdString();
+        EXPECT_TRUE(enviado().contains(QLatin1String(c.enviado))) << enviado().toStdString();
+    }
+}
+
 TEST_P(RemitoTest, ANoteNotFoundLoadsNothing)
 {
     nuevo(clienteRut);
