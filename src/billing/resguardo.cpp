@@ -220,21 +220,9 @@ Resguardo::Grabacion Resguardo::salvo(bool numerar)
     const bool numerara = numerar && Nro == 0;
     // A CFE in a foreign currency leaves with the rate of its day: without
     // one it could never leave, and its number would be lost.
-    if (const QString sinCotizacion = sin_cotizacion(numerara); !sinCotizacion.isEmpty()) {
+    if (const QString rechazo = no_admitido_en_el_cfe(numerara); !rechazo.isEmpty()) {
         deshago();
-        return {false, {sinCotizacion}, {}, {}};
-    }
-    if (const QString demas = lineas_de_mas(numerara); !demas.isEmpty()) {
-        deshago();
-        return {false, {demas}, {}, {}};
-    }
-    if (const QString rut = rut_rechazado(numerara); !rut.isEmpty()) {
-        deshago();
-        return {false, {rut}, {}, {}};
-    }
-    if (const QString sinRetenciones = sin_retenciones(numerara); !sinRetenciones.isEmpty()) {
-        deshago();
-        return {false, {sinRetenciones}, {}, {}};
+        return {false, {rechazo}, {}, {}};
     }
     try {
         salvo_en_transaccion(Cons.Database, Codigo, [&] {

@@ -276,6 +276,8 @@ private:
     // The same for a receipt none of whose lines names a retention code:
     // its CFE carries no retention, which the writer refuses.
     QString sin_retenciones(bool numerara) const;
+    // The first of those four; empty when none refuses.
+    QString no_admitido_en_el_cfe(bool numerara);
 
     Vinculos v_;
 };

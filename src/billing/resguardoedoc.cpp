@@ -71,6 +71,14 @@ bool Resguardo::cargo_EDocumento(EDocumento &d, QStringList *avisos)
     d.TipoCFE = tipo;
     d.CodCli = cli.codext;
     d.Referencia = QString::number(Nro);
+    // A receipt numbered now is checked first as a save that numbers it:
+    // numbered, a CFE its writer refuses could only be annulled.
+    if (Nro == 0)
+        if (const QString rechazo = no_admitido_en_el_cfe(true); !rechazo.isEmpty()) {
+            if (avisos)
+                *avisos << rechazo;
+            return false;
+        }
 
     // 3. A receipt numbered by the program goes out as 182 with its own
     // number; any other with the number of the register, claimed now from a
@@ -208,6 +216,18 @@ QString Resguardo::sin_retenciones(bool numerara) const
         if (!l.codigo.trimmed().isEmpty())
             return QString();
     return QStringLiteral("El e-Resguardo no tiene retenciones");
+}
+
+QString Resguardo::no_admitido_en_el_cfe(bool numerara)
+{
+    QString rechazo = sin_cotizacion(numerara);
+    if (rechazo.isEmpty())
+        rechazo = lineas_de_mas(numerara);
+    if (rechazo.isEmpty())
+        rechazo = rut_rechazado(numerara);
+    if (rechazo.isEmpty())
+        rechazo = sin_retenciones(numerara);
+    return rechazo;
 }
 
 ESobre::Envio Resguardo::Envio_Dgi()

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -321,6 +322,59 @@ TEST_P(ResguardoTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
     const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
     EXPECT_TRUE(sobre.contains(QStringLiteral("<TpoMoneda>USD</TpoMoneda><TpoCambio>40.500</TpoCambio>")))
         << sobre.toStdString();
+}
+
+// A receipt stored without a number and sent afterwards is checked before
+// the sending claims its number, as a save that numbers it is: a day
+// without its rate, or no line with a retention code, is told, and nothing
+// is claimed, stored or posted. Mended, it is numbered and goes out.
+TEST_P(ResguardoTest, AReceiptSentWithoutANumberIsCheckedBeforeTheSendingNumbersIt)
+{
+    exec(db(), "insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, hasta, activo) "
+               "values (91, '90240001820', 'B', 1, 100000, '182', '20240101', '20991231', 1)");
+    const struct {
+        const char *rechazo;
+        std::function<void()> prepara, enmienda;
+    } casos[] = {
+        {"No se ingreso tipo de Cambio del dia 03/05/2024.",
+         [&] {
+             r->Moneda = 840;
+             r->Fecha = kFecha.addDays(1).startOfDay();
+             linea(QStringLiteral("2183-001"), 1000, 12, 120);
+         },
+         [&] { cambio->alta(kFecha.addDays(1).startOfDay(), QStringLiteral("Compra"), 41.25); }},
+        {"El e-Resguardo no tiene retenciones", [&] { linea(QString(), 1000, 5, 50); },
+         [&] {
+             exec(db(), QStringLiteral("update resg0002 set CodDGI = '2183-001' where codigo = %1").arg(r->Codigo));
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.rechazo);
+        ws->clearRequests();
+        nuevo();
+        c.prepara();
+        ASSERT_TRUE(r->salvo(false)) << cuadros();
+        ASSERT_EQ(r->Nro, 0);
+        const int codigo = r->Codigo;
+        const QStringList guardado = todo();
+        r->inicializo();
+        ASSERT_TRUE(r->cargo(codigo));
+        const ESobre::Envio envio = r->Envio_Dgi();
+        EXPECT_EQ(envio, ESobre::Envio::NoEnviado);
+        EXPECT_EQ(envio.informes, QStringList{QString::fromUtf8(c.rechazo)});
+        EXPECT_EQ(r->Nro, 0);
+        EXPECT_EQ(todo(), guardado);
+        EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+
+        c.enmienda();
+        r->inicializo();
+        ASSERT_TRUE(r->cargo(codigo));
+        EXPECT_EQ(r->Envio_Dgi(), ESobre::Envio::Registrado)
+            << r->ultimoEnvio.informes.join(u'|').toStdString() << r->ultimoEnvio.errores.join(u'|').toStdString();
+        EXPECT_GT(r->Nro, 0);
+        EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
+    }
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
 }
 
 // A receipt of more lines than an e-Resguardo holds (a month's payments of a
