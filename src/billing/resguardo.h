@@ -276,7 +276,11 @@ private:
     // The same for a receipt none of whose lines names a retention code:
     // its CFE carries no retention, which the writer refuses.
     QString sin_retenciones(bool numerara) const;
-    // The first of those four; empty when none refuses.
+    // The same for a receiver its CFE cannot name: an address, a city or a
+    // country missing in the client's master (told as the sending tells
+    // it), or a document number missing.
+    QString receptor_incompleto(bool numerara);
+    // The first of those; empty when none refuses.
     QString no_admitido_en_el_cfe(bool numerara);
 
     Vinculos v_;

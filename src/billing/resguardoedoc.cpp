@@ -43,6 +43,19 @@ QString hoja(const char *nombre, const QString &valor)
     return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nombre), valor);
 }
 
+// The receiver: the business name when it has one, its city as the
+// department too; a RUT holder with no country is Uruguayan.
+void lleno_receptor_del_resguardo(EDocumento &d, const clientes &cli, paises &p)
+{
+    lleno_receptor(d, cli, p);
+    if (!cli.razonSocial.trimmed().isEmpty())
+        d.Nombre_Receptor = cli.razonSocial;
+    d.Departamento_Receptor = cli.ciudad;
+    if (d.Pais_Receptor.isEmpty() && d.Tipo_doc_Receptor == 2)
+        d.Pais_Receptor = QStringLiteral("UY");
+    d.cod_postal_receptor = cli.cod_post;
+}
+
 // Amounts and rates of the provider XML: 2 decimals, 15 wide.
 QString monto15(const Dinero &x) { return QStringLiteral("%1").arg(x.texto(2), 15); }
 
@@ -112,15 +125,8 @@ bool Resguardo::cargo_EDocumento(EDocumento &d, QStringList *avisos)
     d.Tipo_moneda = v_.monedas->doy_codigo_dgi(Moneda);
     d.Forma_Pago = 0;
 
-    // 5. Receiver: the business name when it has one, its city as the
-    // department too.
-    lleno_receptor(d, cli, *v_.paises);
-    if (!cli.razonSocial.trimmed().isEmpty())
-        d.Nombre_Receptor = cli.razonSocial;
-    d.Departamento_Receptor = cli.ciudad;
-    if (d.Pais_Receptor.isEmpty() && d.Tipo_doc_Receptor == 2)
-        d.Pais_Receptor = QStringLiteral("UY");
-    d.cod_postal_receptor = cli.cod_post;
+    // 5.
+    lleno_receptor_del_resguardo(d, cli, *v_.paises);
 
     // 6.
     d.Tasa_minima_iva = Dinero(10).a_fijo(4);
@@ -227,7 +233,24 @@ QString Resguardo::no_admitido_en_el_cfe(bool numerara)
         rechazo = rut_rechazado(numerara);
     if (rechazo.isEmpty())
         rechazo = sin_retenciones(numerara);
+    if (rechazo.isEmpty())
+        rechazo = receptor_incompleto(numerara);
     return rechazo;
+}
+
+QString Resguardo::receptor_incompleto(bool numerara)
+{
+    if (!escribe_cfe(numerara) || !v_.clientes || !v_.paises)
+        return QString();
+    clientes &cli = *v_.clientes;
+    cli.inicializo();
+    cli.cargo_por_id(Cliente, false);
+    if (const QString falta = cli.faltan_datos_dgi(); !falta.isEmpty())
+        return falta;
+    // An e-Resguardo is no e-Factura: its body element asks nothing more.
+    EDocumento d;
+    lleno_receptor_del_resguardo(d, cli, *v_.paises);
+    return d.reviso_receptor(QString());
 }
 
 ESobre::Envio Resguardo::Envio_Dgi()

@@ -1047,15 +1047,53 @@ TEST_P(ResguardoFormTest, AClientStoredInMixedCaseIsTheOneTheFormLoads)
 
 TEST_P(ResguardoTest, AReceiverWithoutAnAddressIsToldInTheSendingsResultAndNothingIsPosted)
 {
+    nuevo();
+    linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    ASSERT_TRUE(r->salvo(true)) << cuadros();
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
+    ws->clearRequests();
+    // The address is taken out of the master afterwards: sending again tells it.
     ASSERT_TRUE(clientes->cargo_por_id(clienteRut, false));
     clientes->Direccion.clear();
     ASSERT_TRUE(clientes->salvo(false));
-    nuevo();
-    linea(QStringLiteral("2183-001"), 1000, 12, 120);
     dialogos->clear();
-    ASSERT_TRUE(r->salvo(true)) << cuadros();
+    r->Envio_Dgi();
     EXPECT_TRUE(r->ultimoEnvio.informes.join(u'|').contains(QStringLiteral("Debe indicar Direccion del Receptor")))
         << r->ultimoEnvio.informes.join(u'|').toStdString();
     EXPECT_TRUE(dialogos->messages.isEmpty()) << cuadros();
     EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+}
+
+// A receiver its CFE cannot name (an address missing in the client's master,
+// a foreign client without its document number) is told before the receipt
+// takes a number, as the sending would tell it: numbered, its CFE would
+// never leave. Nothing is stored, claimed or posted.
+TEST_P(ResguardoTest, AReceiverTheCfeCannotNameIsToldBeforeTheReceiptIsNumbered)
+{
+    const struct {
+        int cliente;
+        const char *columna, *rechazo;
+    } casos[] = {
+        {clienteRut, "direccion", "IMPORTADORA DEL ESTE SRL : Debe indicar Direccion del Receptor\r"},
+        {clientePasaporte, "numerodocumento", "Nro de Documento de Receptor Extranjero invalido"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.rechazo);
+        exec(db(), QStringLiteral("update iclientes set %1 = '' where codigo = %2")
+                       .arg(QLatin1String(c.columna))
+                       .arg(c.cliente));
+        const QStringList antes = todo();
+        nuevo();
+        r->Cliente = c.cliente;
+        linea(QStringLiteral("2183-001"), 1000, 12, 120);
+        dialogos->clear();
+        const Resguardo::Grabacion g = r->salvo(true);
+        EXPECT_FALSE(g.grabado);
+        EXPECT_EQ(g.avisos, QStringList{QString::fromUtf8(c.rechazo)});
+        EXPECT_EQ(r->Codigo, 0);
+        EXPECT_EQ(r->Nro, 0);
+        EXPECT_EQ(todo(), antes);
+        EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+        EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
+    }
 }
