@@ -360,9 +360,16 @@ QString credito::no_admitido_en_el_cfe()
         return demas;
     if (!v_.config || v_.config->Ambiente <= 0 || !v_.clientes)
         return QString();
+    // The note's date as its CFE carries it (its due date is the day it is
+    // sent).
+    EDocumento d;
+    d.TipoCFE = tipo_cfe();
+    d.fecha = fecha.date();
+    if (const QString f = d.reviso_fechas(); !f.isEmpty())
+        return f;
     if (!v_.paises || !v_.sobre)
         return receptor_rechazado(*v_.clientes, cliente);
-    return receptor_rechazado(*v_.clientes, cliente, *v_.paises, v_.sobre->tipos(), tipo_cfe());
+    return receptor_rechazado(*v_.clientes, cliente, *v_.paises, v_.sobre->tipos(), d.TipoCFE);
 }
 
 void credito::paso(const char *nombre)

@@ -138,6 +138,11 @@ bool Remito::salvo()
     const bool numerara = numero == 0;
     // Numbered, a CFE its writer refuses could only be annulled.
     if (numerara && v_.config && v_.config->Ambiente > 0) {
+        EDocumento fechas;
+        fechas.TipoCFE = kTipoCfe;
+        fechas.fecha = fecha.date();
+        if (const QString f = fechas.reviso_fechas(); !f.isEmpty())
+            throw ERemitoNoGrabado(f);
         if (const QString demas = EDocumento::reviso_cantidad_lineas(tipo_cfe_posteado(TipoCFE, false), items.Count());
             !demas.isEmpty())
             throw ERemitoNoGrabado(demas);

@@ -264,6 +264,10 @@ private:
     double cambio_del_cfe();
     // Whether a save that numbers writes the CFE itself (not a provider).
     bool escribe_cfe(bool numerara) const;
+    // A date the CFE cannot carry (its dates run from October 2011 to
+    // 2050), told before the number is taken; empty when it can, or when no
+    // CFE is written.
+    QString fecha_fuera(bool numerara) const;
     // Why a CFE in a foreign currency could not leave: the day has no rate.
     // Empty when it can (pesos, or a rate stored), or when no CFE is written.
     QString sin_cotizacion(bool numerara);

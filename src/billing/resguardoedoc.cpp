@@ -226,7 +226,9 @@ QString Resguardo::sin_retenciones(bool numerara) const
 
 QString Resguardo::no_admitido_en_el_cfe(bool numerara)
 {
-    QString rechazo = sin_cotizacion(numerara);
+    QString rechazo = fecha_fuera(numerara);
+    if (rechazo.isEmpty())
+        rechazo = sin_cotizacion(numerara);
     if (rechazo.isEmpty())
         rechazo = lineas_de_mas(numerara);
     if (rechazo.isEmpty())
@@ -236,6 +238,16 @@ QString Resguardo::no_admitido_en_el_cfe(bool numerara)
     if (rechazo.isEmpty())
         rechazo = receptor_incompleto(numerara);
     return rechazo;
+}
+
+QString Resguardo::fecha_fuera(bool numerara) const
+{
+    if (!escribe_cfe(numerara))
+        return QString();
+    EDocumento d;
+    d.TipoCFE = QLatin1String(kTipoResguardo);
+    d.fecha = Fecha.date();
+    return d.reviso_fechas();
 }
 
 QString Resguardo::receptor_incompleto(bool numerara)

@@ -345,6 +345,32 @@ TEST_P(CreditoCfeTest, AReceiverTheCfeCannotNameIsToldBeforeTheNoteIsNumbered)
     EXPECT_TRUE(ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("<CodPaisRecep>UY")));
 }
 
+// A note dated where its CFE cannot carry it (a year typed 2052 for 2025;
+// the CFE's dates end with 2050) is told before it takes a number, saved or
+// numbered later: numbered, the CFE writer would refuse it.
+TEST_P(CreditoCfeTest, ADateTheCfeCannotCarryIsToldBeforeTheNoteIsNumbered)
+{
+    const int a = factura_guardada({1000});
+    const QDate fuera(2052, 6, 15);
+    const QString rechazo = QStringLiteral("La fecha del documento (15/06/2052) no cabe en el formato del CFE");
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    n->fecha = fuera.startOfDay();
+    linea_nota(a, 1, 100);
+    const QStringList antes = todo();
+    const credito::Grabacion g = n->salvo();
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.avisos, QStringList{rechazo});
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(n->numero, 0);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+
+    // A note stored without a number.
+    nota_sin_numero(a, 1, "100", "122");
+    exec(db(), QStringLiteral("update TR000051 set fecha=%1 where codigo=40")
+                   .arg(TImpQuery(db()).fecha_sql(fuera.startOfDay())));
+    numerar_rechazado(rechazo);
+}
+
 TEST_P(CreditoCfeTest, SendingWithNumberingThatFailsSendsNothing)
 {
     const int a = factura_guardada({1000});

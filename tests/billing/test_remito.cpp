@@ -444,6 +444,32 @@ TEST_P(RemitoTest, AReceiverTheCfeCannotNameIsToldBeforeTheNoteIsNumbered)
     }
 }
 
+// A note dated where its CFE cannot carry it (a year typed 2052 for 2025;
+// the CFE's dates end with 2050) is told before it takes a number:
+// numbered, its CFE would be refused. The last day the CFE takes goes out.
+TEST_P(RemitoTest, ADateTheCfeCannotCarryIsToldBeforeTheNoteIsNumbered)
+{
+    const QStringList antes = todo();
+    nuevo(clienteRut);
+    r->fecha = QDate(2052, 6, 15).startOfDay();
+    try {
+        r->salvo();
+        ADD_FAILURE() << "saved";
+    } catch (const ERemitoNoGrabado &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("La fecha del documento (15/06/2052) no cabe en el formato del CFE"));
+    }
+    EXPECT_EQ(r->codigo, 0);
+    EXPECT_EQ(r->numero, 0);
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+
+    nuevo(clienteRut);
+    r->fecha = QDate(2050, 12, 31).startOfDay();
+    ASSERT_TRUE(r->salvo()) << cuadros();
+    ASSERT_EQ(ws->count(Route::EDoc), 1) << r->ultimoEnvio.errores.join(u'|').toStdString();
+    EXPECT_TRUE(enviado().contains(QStringLiteral("<FchEmis>2050-12-31</FchEmis>"))) << enviado().toStdString();
+}
+
 TEST_P(RemitoTest, ANoteNotFoundLoadsNothing)
 {
     nuevo(clienteRut);

@@ -377,6 +377,25 @@ TEST_P(ResguardoTest, AReceiptSentWithoutANumberIsCheckedBeforeTheSendingNumbers
     EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
 }
 
+// A receipt dated where its CFE cannot carry it (a year typed 2052 for
+// 2025; the CFE's dates end with 2050) is told before it takes a number:
+// numbered, its CFE would be refused.
+TEST_P(ResguardoTest, ADateTheCfeCannotCarryIsToldBeforeTheReceiptIsNumbered)
+{
+    const QStringList antes = todo();
+    nuevo();
+    r->Fecha = QDate(2052, 6, 15).startOfDay();
+    linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    const Resguardo::Grabacion g = r->salvo(true);
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.avisos,
+              QStringList{QStringLiteral("La fecha del documento (15/06/2052) no cabe en el formato del CFE")});
+    EXPECT_EQ(r->Codigo, 0);
+    EXPECT_EQ(r->Nro, 0);
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+}
+
 // A receipt of more lines than an e-Resguardo holds (a month's payments of a
 // large client) is told before it takes a number: numbered, its CFE would be
 // refused and the clerk could only annul it. Two hundred go out.
