@@ -48,7 +48,17 @@ QString receptor_rechazado(clientes &c, int cliente, paises &p, Tipos_Doc_DGI &t
     lleno_receptor(d, c, p);
     // The forms offer an e-Factura only to a client with a RUT; what is
     // checked here is the receiver the client's master gives.
-    return d.reviso_receptor(d.Tipo_doc_Receptor == 2 ? tipos.doy_Tag(tipoCfe) : QString());
+    if (const QString receptor = d.reviso_receptor(d.Tipo_doc_Receptor == 2 ? tipos.doy_Tag(tipoCfe) : QString());
+        !receptor.isEmpty())
+        return receptor;
+    return cedula_rechazada(d);
+}
+
+QString cedula_rechazada(const EDocumento &d)
+{
+    if (d.Tipo_doc_Receptor != 3 || ValidarCedula(d.Nro_doc_Receptor_Uruguayo.trimmed()))
+        return QString();
+    return QStringLiteral("Cedula del receptor invalida.");
 }
 
 QString tipo_cfe_para(const QString &tipo, clientes *c, int cliente)

@@ -33,10 +33,14 @@ int tipo_doc_receptor(const clientes &c);
 // its number. The client is loaded and left loaded; tipo_doc gives the
 // receiver's document type the document names.
 QString receptor_rechazado(clientes &c, int cliente, int (*tipo_doc)(const clientes &) = tipo_doc_receptor);
+// Why the service refuses the receiver d names though the writer takes it:
+// an identity card (type 3) whose check digit fails. Empty otherwise.
+QString cedula_rechazada(const EDocumento &d);
 // The same for the whole receiver that a CFE of type tipoCfe names as
 // lleno_receptor fills it: where the CFE names its receiver whatever its
 // amount (any type but an e-Ticket's), also its country, its document
-// number and an e-Factura's Uruguayan RUT (EDocumento::reviso_receptor).
+// number and an e-Factura's Uruguayan RUT (EDocumento::reviso_receptor),
+// and an identity card whose check digit fails (cedula_rechazada).
 QString receptor_rechazado(clientes &c, int cliente, paises &p, Tipos_Doc_DGI &tipos, const QString &tipoCfe);
 // The CFE type a document of that kind for that client is posted as
 // (tipo_cfe_posteado); the client is loaded only for an internal kind, and

@@ -155,6 +155,8 @@ bool Remito::salvo()
             lleno_receptor_del_remito(d, *v_.clientes, *v_.paises);
             if (const QString receptor = d.reviso_receptor(v_.sobre->tipos().doy_Tag(kTipoCfe)); !receptor.isEmpty())
                 throw ERemitoNoGrabado(receptor);
+            if (const QString cedula = cedula_rechazada(d); !cedula.isEmpty())
+                throw ERemitoNoGrabado(cedula);
         }
     }
     const int numeroAntes = numero;

@@ -282,7 +282,8 @@ private:
     QString sin_retenciones(bool numerara) const;
     // The same for a receiver its CFE cannot name: an address, a city or a
     // country missing in the client's master (told as the sending tells
-    // it), or a document number missing.
+    // it), a document number missing, or an identity card whose check digit
+    // fails.
     QString receptor_incompleto(bool numerara);
     // The first of those; empty when none refuses.
     QString no_admitido_en_el_cfe(bool numerara);

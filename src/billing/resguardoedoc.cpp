@@ -262,7 +262,9 @@ QString Resguardo::receptor_incompleto(bool numerara)
     // An e-Resguardo is no e-Factura: its body element asks nothing more.
     EDocumento d;
     lleno_receptor_del_resguardo(d, cli, *v_.paises);
-    return d.reviso_receptor(QString());
+    if (const QString receptor = d.reviso_receptor(QString()); !receptor.isEmpty())
+        return receptor;
+    return cedula_rechazada(d);
 }
 
 ESobre::Envio Resguardo::Envio_Dgi()

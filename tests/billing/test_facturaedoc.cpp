@@ -360,7 +360,8 @@ TEST_P(FacturaCfeTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheInvoiceIsNum
 
 // A receiver the CFE cannot name as the client's master holds it (no
 // country, an e-Factura's RUT of another country, a foreign client without
-// its document number) is told before the invoice takes a number, saved or
+// its document number, an identity card whose check digit fails, which the
+// service refuses) is told before the invoice takes a number, saved or
 // numbered later from a proforma: numbered, the CFE writer would refuse it
 // and the clerk could only annul it. Mended in the master, it goes out.
 TEST_P(FacturaCfeTest, AReceiverTheCfeCannotNameIsToldBeforeTheInvoiceIsNumbered)
@@ -395,14 +396,18 @@ TEST_P(FacturaCfeTest, AReceiverTheCfeCannotNameIsToldBeforeTheInvoiceIsNumbered
     const struct {
         const char *tipo;
         int cliente, pais;
-        const char *documento, *rechazo, *enviado;
+        const char *documento, *rechazo, *bueno, *enviado;
     } casos[] = {
-        {"111", clienteRut, 0, kRutCliente, "Pais del Receptor Invalido", "<CodPaisRecep>UY</CodPaisRecep>"},
-        {"F01", clienteRut, 0, kRutCliente, "Pais del Receptor Invalido", "<CodPaisRecep>UY</CodPaisRecep>"},
-        {"111", clienteRut, 2, kRutCliente, "El receptor de un e-Factura debe tener RUT uruguayo",
+        {"111", clienteRut, 0, kRutCliente, "Pais del Receptor Invalido", kRutCliente,
+         "<CodPaisRecep>UY</CodPaisRecep>"},
+        {"F01", clienteRut, 0, kRutCliente, "Pais del Receptor Invalido", kRutCliente,
+         "<CodPaisRecep>UY</CodPaisRecep>"},
+        {"111", clienteRut, 2, kRutCliente, "El receptor de un e-Factura debe tener RUT uruguayo", kRutCliente,
          "<DocRecep>212222220003</DocRecep>"},
-        {"121", clientePasaporte, 2, "", "Nro de Documento de Receptor Extranjero invalido",
+        {"121", clientePasaporte, 2, "", "Nro de Documento de Receptor Extranjero invalido", "FX123456",
          "<DocRecepExt>FX123456</DocRecepExt>"},
+        {"121", clienteCedula, 1, "1.234.567-3", "Cedula del receptor invalida.", "1.234.567-2",
+         "<DocRecep>12345672</DocRecep>"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.tipo) + " " + c.rechazo);
@@ -412,8 +417,7 @@ TEST_P(FacturaCfeTest, AReceiverTheCfeCannotNameIsToldBeforeTheInvoiceIsNumbered
                                    QString::fromUtf8(c.rechazo));
 
         // Mended in the master, the invoice is numbered and goes out.
-        cambio_cliente(c.cliente, c.cliente == clienteRut ? 1 : 2,
-                       QLatin1String(c.cliente == clienteRut ? kRutCliente : "FX123456"));
+        cambio_cliente(c.cliente, c.cliente == clientePasaporte ? 2 : 1, QLatin1String(c.bueno));
         ws->clearRequests();
         prepara(c.tipo, c.cliente, false);
         ASSERT_TRUE(f->salvo()) << cuadros();

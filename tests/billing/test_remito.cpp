@@ -397,7 +397,8 @@ TEST_P(RemitoTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheNoteIsNumbered)
 }
 
 // A receiver the e-Remito cannot name as the client's master holds it (no
-// country, a foreign client without its document number) is told before
+// country, a foreign client without its document number, an identity card
+// whose check digit fails, which the service refuses) is told before
 // the note takes a number: numbered, its CFE would be refused. Mended in
 // the master, the note goes out.
 TEST_P(RemitoTest, AReceiverTheCfeCannotNameIsToldBeforeTheNoteIsNumbered)
@@ -417,6 +418,8 @@ TEST_P(RemitoTest, AReceiverTheCfeCannotNameIsToldBeforeTheNoteIsNumbered)
         {clienteRut, 0, kRutCliente, "Pais del Receptor Invalido", 1, kRutCliente, "<CodPaisRecep>UY"},
         {clientePasaporte, 2, "", "Nro de Documento de Receptor Extranjero invalido", 2, "FX123456",
          "<DocRecepExt>FX123456</DocRecepExt>"},
+        {clienteCedula, 1, "1.234.567-3", "Cedula del receptor invalida.", 1, "1.234.567-2",
+         "<DocRecep>12345672</DocRecep>"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.rechazo);

@@ -1084,22 +1084,24 @@ TEST_P(ResguardoTest, AReceiverWithoutAnAddressIsToldInTheSendingsResultAndNothi
 }
 
 // A receiver its CFE cannot name (an address missing in the client's master,
-// a foreign client without its document number) is told before the receipt
+// a foreign client without its document number, an identity card whose
+// check digit fails, which the service refuses) is told before the receipt
 // takes a number, as the sending would tell it: numbered, its CFE would
 // never leave. Nothing is stored, claimed or posted.
 TEST_P(ResguardoTest, AReceiverTheCfeCannotNameIsToldBeforeTheReceiptIsNumbered)
 {
     const struct {
         int cliente;
-        const char *columna, *rechazo;
+        const char *columna, *valor, *rechazo;
     } casos[] = {
-        {clienteRut, "direccion", "IMPORTADORA DEL ESTE SRL : Debe indicar Direccion del Receptor\r"},
-        {clientePasaporte, "numerodocumento", "Nro de Documento de Receptor Extranjero invalido"},
+        {clienteRut, "direccion", "", "IMPORTADORA DEL ESTE SRL : Debe indicar Direccion del Receptor\r"},
+        {clientePasaporte, "numerodocumento", "", "Nro de Documento de Receptor Extranjero invalido"},
+        {clienteCedula, "numerodocumento", "1.234.567-3", "Cedula del receptor invalida."},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.rechazo);
-        exec(db(), QStringLiteral("update iclientes set %1 = '' where codigo = %2")
-                       .arg(QLatin1String(c.columna))
+        exec(db(), QStringLiteral("update iclientes set %1 = '%2' where codigo = %3")
+                       .arg(QLatin1String(c.columna), QLatin1String(c.valor))
                        .arg(c.cliente));
         const QStringList antes = todo();
         nuevo();
