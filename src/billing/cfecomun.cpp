@@ -37,21 +37,25 @@ QString receptor_rechazado(clientes &c, int cliente, int (*tipo_doc)(const clien
     return EDocumento::reviso_rut_receptor(tipo_doc(c), c.NumeroDocumento.trimmed());
 }
 
-QString receptor_rechazado(clientes &c, int cliente, paises &p, Tipos_Doc_DGI &tipos, const QString &tipoCfe)
+QString receptor_rechazado(clientes &c, int cliente, paises &p, Tipos_Doc_DGI &tipos, const QString &tipoCfe,
+                           const std::function<bool()> &nombraReceptor)
 {
     if (const QString rut = receptor_rechazado(c, cliente); !rut.isEmpty())
         return rut;
     // An e-Ticket names its receiver only from an amount on.
-    if (es_eticket(tipoCfe))
+    const bool eticket = es_eticket(tipoCfe);
+    if (eticket && !nombraReceptor)
         return QString();
     EDocumento d;
     lleno_receptor(d, c, p);
     // The forms offer an e-Factura only to a client with a RUT; what is
     // checked here is the receiver the client's master gives.
-    if (const QString receptor = d.reviso_receptor(d.Tipo_doc_Receptor == 2 ? tipos.doy_Tag(tipoCfe) : QString());
-        !receptor.isEmpty())
-        return receptor;
-    return cedula_rechazada(d);
+    QString rechazo = d.reviso_receptor(d.Tipo_doc_Receptor == 2 ? tipos.doy_Tag(tipoCfe) : QString());
+    if (rechazo.isEmpty())
+        rechazo = cedula_rechazada(d);
+    if (!rechazo.isEmpty() && eticket && !nombraReceptor())
+        return QString();
+    return rechazo;
 }
 
 QString cedula_rechazada(const EDocumento &d)

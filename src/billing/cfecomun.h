@@ -37,11 +37,15 @@ QString receptor_rechazado(clientes &c, int cliente, int (*tipo_doc)(const clien
 // an identity card (type 3) whose check digit fails. Empty otherwise.
 QString cedula_rechazada(const EDocumento &d);
 // The same for the whole receiver that a CFE of type tipoCfe names as
-// lleno_receptor fills it: where the CFE names its receiver whatever its
-// amount (any type but an e-Ticket's), also its country, its document
-// number and an e-Factura's Uruguayan RUT (EDocumento::reviso_receptor),
-// and an identity card whose check digit fails (cedula_rechazada).
-QString receptor_rechazado(clientes &c, int cliente, paises &p, Tipos_Doc_DGI &tipos, const QString &tipoCfe);
+// lleno_receptor fills it: where the CFE names its receiver, also its
+// country, its document number and an e-Factura's Uruguayan RUT
+// (EDocumento::reviso_receptor), and an identity card whose check digit
+// fails (cedula_rechazada). Any type but an e-Ticket's names it whatever
+// its amount; an e-Ticket's receiver is looked at only when nombraReceptor
+// is given and says the e-Ticket names it (asked only of a receiver these
+// checks refuse).
+QString receptor_rechazado(clientes &c, int cliente, paises &p, Tipos_Doc_DGI &tipos, const QString &tipoCfe,
+                           const std::function<bool()> &nombraReceptor = {});
 // The CFE type a document of that kind for that client is posted as
 // (tipo_cfe_posteado); the client is loaded only for an internal kind, and
 // left loaded. Raises without the clients object.

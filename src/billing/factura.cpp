@@ -693,7 +693,17 @@ QString factura::no_admitido_en_el_cfe(bool numerara)
         return indicador;
     if (!v_.paises || !v_.sobre)
         return receptor_rechazado(*v_.clientes, cliente);
-    return receptor_rechazado(*v_.clientes, cliente, *v_.paises, v_.sobre->tipos(), d.TipoCFE);
+    // An e-Ticket names its receiver from the minimum amount on, counted in
+    // pesos at the rate of its date.
+    const auto nombraReceptor = [&] {
+        if (!v_.monedas || !v_.cambio)
+            return true;
+        d.Tipo_moneda = v_.monedas->doy_codigo_dgi(moneda);
+        d.Tipo_cambio =
+            cfe::a_fijo4(v_.cambio->doy_valor_Cotizacion(fecha.date().startOfDay(), v_.monedas->doy_nombre(moneda)));
+        return d.nombra_receptor();
+    };
+    return receptor_rechazado(*v_.clientes, cliente, *v_.paises, v_.sobre->tipos(), d.TipoCFE, nombraReceptor);
 }
 
 void factura::salvo_adenda(const QString &tipoDoc, int cod, const QStringList &ad)

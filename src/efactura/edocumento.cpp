@@ -361,6 +361,14 @@ bool EDocumento::hayQueEnviarReceptor(const Dinero &Monto_Minimo_pesos)
     return importe >= Monto_Minimo_pesos;
 }
 
+bool EDocumento::nombra_receptor()
+{
+    calculo_totales_iva();
+    if (Siempre_Envia_Receptor || !es_eticket(TipoCFE))
+        return true;
+    return hayQueEnviarReceptor(fuente_minimo() ? fuente_minimo()(fecha) : Dinero());
+}
+
 // ---------------------------------------------------------------- detail lines
 
 QString EDocumento::Xml_ELineas() const

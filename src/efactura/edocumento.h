@@ -137,6 +137,10 @@ public:
     // its receiver checks it before taking its number.
     QString reviso_receptor(const QString &tag) const;
     bool hayQueEnviarReceptor(const Dinero &Monto_Minimo_pesos);
+    // Whether the CFE names its receiver, as the writer decides it: the
+    // totals fed, the minimum amount of its date asked of the service for an
+    // e-Ticket (never inside a transaction).
+    bool nombra_receptor();
     static bool lleva_complemento(const QString &TipoDoc);
 
     QString Xml_ELineas() const;

@@ -427,6 +427,31 @@ TEST_P(FacturaCfeTest, AReceiverTheCfeCannotNameIsToldBeforeTheInvoiceIsNumbered
     }
 }
 
+// An e-Ticket names its receiver from the minimum amount on (5000 pesos
+// here): above it, a foreign client without its document number is told
+// before the invoice takes a number, saved or numbered later from a
+// proforma; below it the e-Ticket goes out without naming its receiver.
+TEST_P(FacturaCfeTest, AnETicketNamingAReceiverItCannotNameIsToldBeforeItIsNumbered)
+{
+    exec(db(), QStringLiteral("update iclientes set numerodocumento = '' where codigo = %1").arg(clientePasaporte));
+    rechazada_antes_del_numero(
+        [&](bool proforma) {
+            nueva(QStringLiteral("F01"), clientePasaporte);
+            f->proforma = proforma;
+            linea(QStringLiteral("Flete internacional"), 10000);
+        },
+        QStringLiteral("Nro de Documento de Receptor Extranjero invalido"));
+
+    ws->clearRequests();
+    nueva(QStringLiteral("F01"), clientePasaporte);
+    linea(QStringLiteral("Flete internacional"), 100);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_GT(f->numero, 0);
+    ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
+    EXPECT_TRUE(enviado().contains(QStringLiteral("<TipoCFE>101</TipoCFE>"))) << enviado().toStdString();
+    EXPECT_FALSE(enviado().contains(QStringLiteral("<Receptor>"))) << enviado().toStdString();
+}
+
 TEST_P(FacturaCfeTest, ADocumentNumberedEarlierIsSentWithItsRegisteredNumber)
 {
     // Numbered without e-invoicing, sent later.
