@@ -17,8 +17,11 @@
 #include "efactura/enumeracion.h"
 #include "efactura/esobre.h"
 #include "efactura/indicadoresfacturacion.h"
+#include "efactura/numeroscfe.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/clientes.h"
+#include "masterdata/tipo_de_cambio.h"
+#include "masterdata/tmonedas.h"
 #include "masterdata/patron.h"
 
 using namespace sql;
@@ -369,7 +372,18 @@ QString credito::no_admitido_en_el_cfe()
         return f;
     if (!v_.paises || !v_.sobre)
         return receptor_rechazado(*v_.clientes, cliente);
-    return receptor_rechazado(*v_.clientes, cliente, *v_.paises, v_.sobre->tipos(), d.TipoCFE);
+    // An e-Ticket's note names its receiver from the minimum amount on,
+    // counted in pesos at the rate of its date.
+    const auto nombraReceptor = [&] {
+        if (!v_.monedas || !v_.cambio)
+            return true;
+        lleno_lineas(d);
+        d.Tipo_moneda = v_.monedas->doy_codigo_dgi(moneda);
+        d.Tipo_cambio =
+            cfe::a_fijo4(v_.cambio->doy_valor_Cotizacion(fecha.date().startOfDay(), v_.monedas->doy_nombre(moneda)));
+        return d.nombra_receptor();
+    };
+    return receptor_rechazado(*v_.clientes, cliente, *v_.paises, v_.sobre->tipos(), d.TipoCFE, nombraReceptor);
 }
 
 void credito::paso(const char *nombre)

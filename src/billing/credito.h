@@ -196,9 +196,12 @@ public:
     // number (saved or numbered later): numbered, the CFE writer would
     // refuse it. Empty when they fit or no CFE is written.
     QString lineas_de_mas();
-    // The same for more lines than the CFE holds or a receiver named by a
-    // RUT that fails its check.
+    // The same for more lines than the CFE holds, a date it cannot carry, or
+    // a receiver it names that it cannot name (a RUT that fails its check, a
+    // country or a document number missing...).
     QString no_admitido_en_el_cfe();
+    // The rates of the note's date and its lines, as its CFE carries them.
+    void lleno_lineas(EDocumento &d);
     // Numbers a saved note without a number, stores it and posts the CFE
     // when e-invoicing is on; false (nothing written) when it had one or
     // none could be had; no CAE range with a number raises ESinCae once the

@@ -72,28 +72,12 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     d.Fecha_Vencimiento = QDate::currentDate();
     lleno_emisor(d, config);
     lleno_receptor(d, cli, *v_.paises);
-    // The rates of the note's date.
-    const auto tasa = [&](int indicador, int fija) {
-        return v_.indicadores ? dinero(v_.indicadores->doy_tasa(indicador, fecha.date())) : Dinero(fija);
-    };
-    d.Tasa_minima_iva = tasa(2, 10).a_fijo(4);
-    d.Tasa_basica_iva = tasa(3, 22).a_fijo(4);
     d.Tipo_cambio =
         cfe::a_fijo4(v_.cambio->doy_valor_Cotizacion(fecha.date().startOfDay(), v_.monedas->doy_nombre(moneda)));
     d.empresa = empresa;
 
     // Lines, complement, references, addenda.
-    int i = 0;
-    for (const item_credito &l : items) {
-        ELinea *e = d.Lineas.add();
-        e->Nro_Linea = ++i;
-        e->nombre_del_producto = l.descripcion;
-        e->cantidad = l.cantidad_de_linea();
-        e->precio_unitario = l.precio_de_linea();
-        e->Monto_Item = dinero(l.importe);
-        e->unidad_de_medida = QStringLiteral("N/A");
-        e->Indicador_de_facturacion = l.importe <= 0 ? 5 : l.ivaIndicador;
-    }
+    lleno_lineas(d);
     if (v_.empresa)
         agrego_complemento(d, tipoCfe, empresa, *v_.empresa, *v_.paises, config.rut);
     // Each line names the invoice it credits, with that invoice's series. A
@@ -117,6 +101,27 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     for (const QString &a : std::as_const(adenda))
         d.Adenda.add()->Texto = a;
     return true;
+}
+
+void credito::lleno_lineas(EDocumento &d)
+{
+    // The rates of the note's date.
+    const auto tasa = [&](int indicador, int fija) {
+        return v_.indicadores ? dinero(v_.indicadores->doy_tasa(indicador, fecha.date())) : Dinero(fija);
+    };
+    d.Tasa_minima_iva = tasa(2, 10).a_fijo(4);
+    d.Tasa_basica_iva = tasa(3, 22).a_fijo(4);
+    int i = 0;
+    for (const item_credito &l : items) {
+        ELinea *e = d.Lineas.add();
+        e->Nro_Linea = ++i;
+        e->nombre_del_producto = l.descripcion;
+        e->cantidad = l.cantidad_de_linea();
+        e->precio_unitario = l.precio_de_linea();
+        e->Monto_Item = dinero(l.importe);
+        e->unidad_de_medida = QStringLiteral("N/A");
+        e->Indicador_de_facturacion = l.importe <= 0 ? 5 : l.ivaIndicador;
+    }
 }
 
 QString credito::tipo_cfe() { return tipo_cfe_para(TipoCFE, v_.clientes, cliente); }

@@ -371,6 +371,39 @@ TEST_P(CreditoCfeTest, ADateTheCfeCannotCarryIsToldBeforeTheNoteIsNumbered)
     numerar_rechazado(rechazo);
 }
 
+// An e-Ticket's note names its receiver from the minimum amount on (5000
+// pesos here): above it, a foreign client without its document number is
+// told before the note takes a number; below it the note goes out without
+// naming its receiver.
+TEST_P(CreditoCfeTest, AnETicketsNoteNamingAReceiverItCannotNameIsToldBeforeItIsNumbered)
+{
+    nueva(QStringLiteral("F01"), clientePasaporte);
+    linea(QStringLiteral("Flete internacional"), 20000);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int a = f->codigo;
+    exec(db(), QStringLiteral("update iclientes set numerodocumento = '' where codigo = %1").arg(clientePasaporte));
+    ws->clearRequests();
+
+    nueva_nota(QStringLiteral("C01"), clientePasaporte);
+    linea_nota(a, 1, 10000);
+    const QStringList antes = todo();
+    const credito::Grabacion g = n->salvo();
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.avisos, QStringList{QStringLiteral("Nro de Documento de Receptor Extranjero invalido")});
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(n->numero, 0);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+
+    nueva_nota(QStringLiteral("C01"), clientePasaporte);
+    linea_nota(a, 1, 100);
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    EXPECT_GT(n->numero, 0);
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << n->ultimoEnvio.errores.join(u'|').toStdString();
+    const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
+    EXPECT_TRUE(sobre.contains(QStringLiteral("<TipoCFE>102</TipoCFE>"))) << sobre.toStdString();
+    EXPECT_FALSE(sobre.contains(QStringLiteral("<Receptor>"))) << sobre.toStdString();
+}
+
 TEST_P(CreditoCfeTest, SendingWithNumberingThatFailsSendsNothing)
 {
     const int a = factura_guardada({1000});
