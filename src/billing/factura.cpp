@@ -991,6 +991,11 @@ bool factura::estaAnulada(int num)
                              QStringLiteral("where numero=") + sql::num(num)}) == 1;
 }
 
+bool factura::lleva_exportacion(const QString &tipoCfe)
+{
+    return tipoCfe == QLatin1String("121") || tipoCfe == QLatin1String("123");
+}
+
 bool factura::esNotaDeDebito(const QString &tipo)
 {
     static const QSet<QString> debito{QStringLiteral("D01"), QStringLiteral("103"), QStringLiteral("113"),

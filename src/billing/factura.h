@@ -404,6 +404,10 @@ public:
     // The document of that CFE number is annulled.
     bool estaAnulada(int num);
     static bool esNotaDeDebito(const QString &tipo);
+    // Whether a document of this CFE type carries the export data (sale
+    // clause, sale mode, transport way): the export invoice and its debit
+    // note.
+    static bool lleva_exportacion(const QString &tipoCfe);
     // The name each of these client codes (as numbers in text) was last
     // issued to on an invoice, for clients the master no longer has; a code
     // whose invoices carry no name is missing. One statement.

@@ -156,7 +156,7 @@ bool factura::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
         d.Forma_Pago = formaPago + 1;
         d.Fecha_Vencimiento = vencimiento.date();
     }
-    if (tipoCfe == QLatin1String("121")) {
+    if (lleva_exportacion(tipoCfe)) {
         d.ModVenta = ModVenta;
         d.Clausula_Venta = ClausulaVenta;
         d.Via_Transp = Via_Transp;

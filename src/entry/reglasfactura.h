@@ -31,7 +31,7 @@ struct EntradaFactura {
     bool conVencimiento = false; // on credit: the due date is the form's
     QDate vencimiento;           // invalid: the text is no date
     QDate hoy;                   // the due date of a cash invoice
-    bool exportacion = false;    // the export data are shown (type 121)
+    bool exportacion = false;    // the export data are shown (an export invoice or its debit note)
     bool hayCondicion = false, hayTransporte = false, hayModalidad = false;
     bool hayMoneda = false;
     QString tipoCFE; // the chosen type's code

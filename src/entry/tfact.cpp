@@ -331,7 +331,7 @@ void Tfact::clienteChange()
     // authority), so the type chosen here is the type posted.
     lleno_combo(tipoCFE, o_.tipos->Cargo_combo_Documentos(docCfeTipo, o_.config->Ambiente, tipo_doc_receptor(c) == 2));
     tipoCFE->setCurrentIndex(tipoCFE->count() > 0 ? 0 : -1);
-    panelExport->setVisible(tipo_elegido() == kExportacion);
+    panelExport->setVisible(factura::lleva_exportacion(tipo_elegido()));
     dir->setText(c.Direccion);
     venc->setFecha(QDate::currentDate().addDays(c.diasCredito));
     cargo_adenda_por_defecto();
@@ -347,7 +347,7 @@ void Tfact::formaPagoChange()
 
 void Tfact::tipoCFEChange()
 {
-    panelExport->setVisible(tipo_elegido() == kExportacion);
+    panelExport->setVisible(factura::lleva_exportacion(tipo_elegido()));
     cargo_adenda_por_defecto();
 }
 
@@ -638,7 +638,7 @@ void Tfact::cargo_form()
         selecciono_texto_combo(f.nomCliente, cliente);
     cliente->setEnabled(false);
     clienteChange();
-    panelExport->setVisible(f.TipoCFE == kExportacion);
+    panelExport->setVisible(factura::lleva_exportacion(f.TipoCFE));
     const QString nombreTipo = o_.tipos->doy_Nombre(f.TipoCFE);
     const int guardado = tipoCFE->findText(nombreTipo, Qt::MatchExactly);
     // The types offered follow the client as it is now (its document for
@@ -653,7 +653,7 @@ void Tfact::cargo_form()
         tipoCFE->setCurrentIndex(tipoCFE->count() - 1);
     }
     if (f.codigo == 0)
-        panelExport->setVisible(tipo_elegido() == kExportacion);
+        panelExport->setVisible(factura::lleva_exportacion(tipo_elegido()));
     const QString nombreMoneda = o_.monedas->doy_nombre(f.moneda);
     monedas->setCurrentIndex(monedas->findText(nombreMoneda, Qt::MatchExactly));
     // A currency no longer offered for invoicing: a stored document keeps it.

@@ -240,6 +240,39 @@ TEST_P(FacturaCfeTest, AnExportInvoiceWithALineItsCfeDoesNotTakeIsToldBeforeItIs
     EXPECT_EQ(enviado().count(QStringLiteral("<IndFact>10</IndFact>")), 2) << enviado().toStdString();
 }
 
+// An export debit note (123) is an export CFE as its invoice is: it carries
+// the sale clause, mode and transport way the form gives it, and goes out.
+TEST_P(FacturaCfeTest, AnExportDebitNoteCarriesItsExportDataAndGoesOut)
+{
+    exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, "
+                              "hasta, activo) values (90, '90240001210', 'A', 1, 100000, '121', '20240101', "
+                              "'20991231', 1), (91, '90240001230', 'A', 1, 100000, '123', '20240101', '20991231', 1)"));
+    config->cargo();
+    sobre->tipos().agregarCFE(QStringLiteral("121"));
+    sobre->tipos().agregarCFE(QStringLiteral("123"));
+    for (const char *tipo : {"121", "123"}) {
+        SCOPED_TRACE(tipo);
+        nueva(QLatin1String(tipo), clientePasaporte);
+        f->moneda = 840;
+        f->ClausulaVenta = QStringLiteral("FOB");
+        f->ModVenta = 1;
+        f->Via_Transp = 1;
+        if (QLatin1String(tipo) == QLatin1String("123"))
+            f->agregarReferencia(1, QStringLiteral("121"), QStringLiteral("A"));
+        item_factura *flete = linea(QStringLiteral("Flete internacional"), 1000);
+        flete->iva = false;
+        flete->ivaIndicador = 10;
+        flete->TasaIVA = 0;
+        ws->clearRequests();
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        EXPECT_EQ(f->numero, 1);
+        ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
+        EXPECT_TRUE(enviado().contains(QStringLiteral("<ClauVenta>FOB</ClauVenta><ModVenta>1</ModVenta>"
+                                                      "<ViaTransp>1</ViaTransp>")))
+            << enviado().toStdString();
+    }
+}
+
 // A due date the CFE cannot carry (a year typed 2052 for 2025; the CFE's
 // dates end with 2050) is told before the invoice takes a number, saved or
 // numbered later from a proforma: numbered, the CFE writer would refuse it,
