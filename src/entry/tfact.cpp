@@ -667,11 +667,13 @@ void Tfact::cargo_form()
     venc->setFecha(f.vencimiento.date());
     ref->setText(f.referencia);
     ref2->setText(f.referencia_2);
-    cmbempresas->setCurrentIndex(cmbempresas->findText(f.empresa.trimmed(), Qt::MatchExactly));
+    // The name as stored: the transport program may keep it padded with
+    // blanks, and the box shows it so.
+    cmbempresas->setCurrentIndex(cmbempresas->findText(f.empresa, Qt::MatchExactly));
     // A company renamed or taken out since: the saved document keeps the
     // one it was issued for, which OK would otherwise store empty.
     if (cmbempresas->currentIndex() < 0 && f.codigo > 0 && !f.empresa.trimmed().isEmpty()) {
-        cmbempresas->addItem(f.empresa.trimmed());
+        cmbempresas->addItem(f.empresa);
         cmbempresas->setCurrentIndex(cmbempresas->count() - 1);
     }
     compraID->setText(f.CompraID);

@@ -1371,6 +1371,37 @@ TEST_P(FactTest, ADocumentKeepsTheCompanyItNamesWhenTheCompanyIsRenamedOrRemoved
     }
 }
 
+// The transport program may keep a company's name padded with blanks; the
+// invoice copies the name as the company box shows it. Opened again, the
+// invoice shows that same entry, not a second one without the blanks, and
+// saving it keeps the name it was issued with.
+TEST_P(FactTest, AnInvoiceForACompanyWithAPaddedNameKeepsThatCompanyWhenOpenedAgain)
+{
+    const int oriental = og->empresas->doy_codigo(kOriental);
+    ASSERT_GT(oriental, 0);
+    const QString relleno = kOriental + QStringLiteral("     ");
+    exec(db(), QStringLiteral("update TR600110 set nombre = '%1' where codigo = %2").arg(relleno).arg(oriental));
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    f->cmbempresas->setCurrentIndex(f->cmbempresas->findText(relleno, Qt::MatchExactly));
+    ASSERT_EQ(f->cmbempresas->currentText(), relleno);
+    const int empresasEnLaCaja = f->cmbempresas->count();
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    ASSERT_EQ(acepto(*f).first, QString());
+    const int codigo = og->facturas->codigo;
+    ASSERT_GT(codigo, 0);
+
+    auto m = abierta(codigo);
+    EXPECT_EQ(m->cmbempresas->currentText(), relleno);
+    EXPECT_EQ(m->cmbempresas->currentData().toInt(), oriental);
+    EXPECT_EQ(m->cmbempresas->count(), empresasEnLaCaja);
+    m->adenda->setPlainText(QStringLiteral("ORDEN 58"));
+    EXPECT_EQ(acepto(*m).first, QString());
+    EXPECT_EQ(filas(QStringLiteral("select empresa from TR000043 where codigo = %1").arg(codigo)),
+              QStringList{relleno});
+}
+
 // A cash invoice falls due on the day it is saved. Opened on a later day
 // to change its addenda, it keeps that due date: the form locks it with the
 // rest of what the CFE carries, and the due-date listings read it.
