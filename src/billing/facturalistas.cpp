@@ -332,8 +332,10 @@ QList<factura::Fila> busco(factura &f, Busqueda como, const QString &refer, cons
     else
         donde << QStringLiteral("and f.codigo in ( select distinct(l.numero) from ") + tablasdoc::lineas_factura() +
                      QStringLiteral(" l where ") + q.contiene(QStringLiteral("l.concepto"), refer) + u')';
-    if (!empresa.isEmpty())
-        donde << QStringLiteral("and f.empresa = ") + q.StrQuoted(empresa);
+    // The company's name as the invoice copied it, with or without the
+    // blanks the transport program may pad it with.
+    if (!empresa.trimmed().isEmpty())
+        donde << QStringLiteral("and trim(f.empresa) = ") + q.StrQuoted(empresa.trimmed());
     QList<int> claves;
     for (abro(q, QStringList{QStringLiteral(" select f.codigo from ") + tablasdoc::facturas() +
                              QStringLiteral(" f where")} +

@@ -14,6 +14,7 @@
 #include "entry/tlistviewex.h"
 #include "listings/busquedafacturas.h"
 #include "listings/tbuscar.h"
+#include "masterdata/empresa.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -189,6 +190,39 @@ TEST_P(BuscarFacturasTest, RowsByReferencesAndByLinesWithTheirFilters)
     EXPECT_EQ(::filas(b->lista), QStringList{"02/11/2026|" + nro(f1) + "|ACME URUGUAY SA|CRT UY-100 - MIC 5|" +
                                              m15("0.00") + u'|' + m15("1000.00") + "|1220.00"});
     EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+}
+
+// The transport program may keep a company's name padded with blanks, and
+// the invoices copy the name as the company box showed it when they were
+// issued. The company picked finds its invoices whether they were issued
+// before or after the name was padded.
+TEST_P(BuscarFacturasTest, ACompanyWithAPaddedNameFindsItsInvoices)
+{
+    const QString relleno = kEmpresaDemo + QStringLiteral("    ");
+    const int codigo = og->empresas->doy_codigo(kEmpresaDemo);
+    ASSERT_GT(codigo, 0);
+    exec(db(), QStringLiteral("update TR600110 set nombre = '%1' where codigo = %2").arg(relleno).arg(codigo));
+    const struct {
+        const char *caso;
+        QString enLaFactura;
+    } casos[] = {
+        {"issued before the name was padded", kEmpresaDemo},
+        {"issued with the padded name", relleno},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(db(), QStringLiteral("update TR000043 set empresa = '%1' where empresa is not null and empresa <> ''")
+                       .arg(c.enLaFactura));
+        for (const int deref : {0, 1}) {
+            auto b = pantalla();
+            ASSERT_GE(b->cmbempresas->findText(relleno, Qt::MatchExactly), 0);
+            b->cmbempresas->setCurrentIndex(b->cmbempresas->findText(relleno, Qt::MatchExactly));
+            b->deref->setCurrentIndex(deref);
+            b->ref->setText(deref == 0 ? QStringLiteral("UY-100") : QStringLiteral("Flete"));
+            b->BitBtn1->click();
+            EXPECT_EQ(b->lista->topLevelItemCount(), deref == 0 ? 3 : 14) << deref;
+        }
+    }
 }
 
 TEST_P(BuscarFacturasTest, VerShowsTheInvoiceReadOnlyAndWritesNothing)
