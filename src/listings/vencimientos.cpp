@@ -27,8 +27,10 @@ QStringList deuda(const TImpQuery &q)
 
 void de_empresa(QStringList &donde, const TImpQuery &q, const QString &empresa)
 {
-    if (!empresa.isEmpty())
-        donde << QStringLiteral("and f.empresa=") + q.StrQuoted(empresa, true, false);
+    // The company's name as the invoice copied it, with or without the
+    // blanks the transport program may pad it with.
+    if (!empresa.trimmed().isEmpty())
+        donde << QStringLiteral("and trim(f.empresa)=") + q.StrQuoted(empresa.trimmed(), true, false);
 }
 
 // The balance of each invoice the conditions pick, at hasta (none: no

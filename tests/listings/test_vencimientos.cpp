@@ -201,6 +201,55 @@ TEST_P(VencimientosListadosTest, InvoicesWithABalanceStoredOrAtADate)
     EXPECT_EQ(f.lista->topLevelItemCount(), 2);
 }
 
+// The transport program may keep a company's name padded with blanks, and
+// the invoices copy the name as the company box showed it when they were
+// issued. The company picked in either screen lists its invoices whether
+// they were issued before or after the name was padded.
+TEST_P(VencimientosListadosTest, ACompanyWithAPaddedNameListsItsInvoices)
+{
+    const QString relleno = kEmpresaDemo + QStringLiteral("    ");
+    const int codigo = og->empresas->doy_codigo(kEmpresaDemo);
+    ASSERT_GT(codigo, 0);
+    exec(db(), QStringLiteral("update TR600110 set nombre = '%1' where codigo = %2").arg(relleno).arg(codigo));
+    const int todas = [&] {
+        Tvenc_fact v(og->fact, *og->empresas);
+        v.desde->setText(QStringLiteral("01/12/2026"));
+        v.hasta->setText(QStringLiteral("31/12/2026"));
+        v.BitBtn2->click();
+        return v.lista->topLevelItemCount();
+    }();
+    ASSERT_GT(todas, 0);
+    const struct {
+        const char *caso;
+        QString enLaFactura;
+    } casos[] = {
+        {"issued before the name was padded", kEmpresaDemo},
+        {"issued with the padded name", relleno},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(db(), QStringLiteral("update TR000043 set empresa = '%1' where empresa is not null and empresa <> ''")
+                       .arg(c.enLaFactura));
+
+        Tvenc_fact v(og->fact, *og->empresas);
+        v.empresas->setCurrentIndex(v.empresas->findText(relleno, Qt::MatchExactly));
+        ASSERT_EQ(v.empresas->currentText(), relleno);
+        v.desde->setText(QStringLiteral("01/12/2026"));
+        v.hasta->setText(QStringLiteral("31/12/2026"));
+        v.BitBtn2->click();
+        EXPECT_EQ(v.lista->topLevelItemCount(), todas);
+
+        Tadeudados a(og->fact, *og->monedas, *og->empresas);
+        a.show();
+        a.cmbmoneda->setCurrentText(og->monedas->doy_nombre(kDolares));
+        a.empresas->setCurrentIndex(a.empresas->findText(relleno, Qt::MatchExactly));
+        ASSERT_EQ(a.empresas->currentText(), relleno);
+        a.BitBtn1Click(kDia(30));
+        EXPECT_EQ(a.lista->topLevelItemCount(), 2);
+    }
+    EXPECT_TRUE(dialogos.messages.isEmpty()) << cuadros();
+}
+
 TEST_P(VencimientosListadosTest, DebtorsOweTheirCreditInvoicesBalances)
 {
     TfrmDeudores f(*og->facturas);
