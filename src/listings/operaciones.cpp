@@ -92,8 +92,10 @@ QStringList ListadoOperaciones::sentencia(const Pedido &p) const
         donde << QStringLiteral("and numero <> 0")
               << QStringLiteral("and (TipoCFE is null or TipoCFE <> ") + cons.StrQuoted(QLatin1String(kTipoResguardo)) +
                      u')';
+        // The company's name as the invoice copied it, with or without the
+        // blanks the transport program may pad it with.
         if (!p.empresa.trimmed().isEmpty())
-            donde << QStringLiteral("and empresa = ") + cons.StrQuoted(p.empresa);
+            donde << QStringLiteral("and trim(empresa) = ") + cons.StrQuoted(p.empresa.trimmed());
     }
     if (p.letra != u'F' || !p.anuladas)
         donde << QStringLiteral("and (anulado is null or anulado <> 1)");
