@@ -75,7 +75,9 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
         QStringLiteral("where r.fecha>=") + q.fecha_sql(desde) + QStringLiteral(" and r.fecha<") +
             q.fecha_sql(hasta.addDays(1)) + QStringLiteral(" and ") + vivo,
         QStringLiteral("and i.factura>0 and f.moneda=") + num(moneda),
-        QStringLiteral("and (f.empresa=") + q.StrQuoted(empresa, true, false) +
+        // The company's name as the invoice copied it, with or without the
+        // blanks the transport program may pad it with.
+        QStringLiteral("and (trim(f.empresa)=") + q.StrQuoted(empresa.trimmed(), true, false) +
             QStringLiteral(" or f.empresa='' or f.empresa is null))"),
         QStringLiteral("select 0 as clase, factura as clave, recibo as numero, item, cod_cli as cliente, fecha, "
                        "importe, comision as tasa, cliente as nombre from lineas"),

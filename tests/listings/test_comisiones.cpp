@@ -120,6 +120,32 @@ TEST_P(ComisionesTest, EachLineEarnsOnWhatIsStillUnpaidOfTheSubtotal)
     EXPECT_TRUE(calculo(mayo(25), mayo(31)).filas.isEmpty());
 }
 
+// The transport program may keep a company's name padded with blanks, and
+// the invoices copy the name as the company box showed it when they were
+// issued. The company as the box shows it earns on its invoices whether
+// they were issued before or after the name was padded.
+TEST_P(ComisionesTest, ACompanyWithAPaddedNameEarnsOnItsInvoices)
+{
+    const QStringList esperadas = filas_de(calculo());
+    ASSERT_FALSE(esperadas.isEmpty());
+    const QString relleno = kEmpresa + QStringLiteral("   ");
+    const struct {
+        const char *caso;
+        QString enLaFactura;
+    } casos[] = {
+        {"issued before the name was padded", kEmpresa},
+        {"issued with the padded name", relleno},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(db(), QStringLiteral("update TR000043 set empresa = '%1' where empresa = '%2' or empresa = '%3'")
+                       .arg(c.enLaFactura, kEmpresa, relleno));
+        EXPECT_EQ(filas_de(CalculoComisiones(og->fact, og->clientes1->cons.Database, false)
+                               .calculo(mayo(1), mayo(31), relleno, 858)),
+                  esperadas);
+    }
+}
+
 TEST_P(ComisionesTest, AnAnnulledReceiptEarnsNothingAndPaysNothing)
 {
     struct Caso {
