@@ -372,7 +372,14 @@ void Tcred::cargo_form()
     tipoCFE->setCurrentIndex(tipoCFE->findText(o_.tipos->doy_Nombre(n.TipoCFE), Qt::MatchExactly));
     tipoCFE->setEnabled(n.numero == 0);
     FactPendientes->setEnabled(n.numero == 0);
-    cmbempresas->setCurrentIndex(cmbempresas->findText(n.empresa.trimmed(), Qt::MatchExactly));
+    // The name as stored: the transport program may keep it padded with
+    // blanks, and the box shows it so. A company renamed or taken out since
+    // is shown as the note names it.
+    cmbempresas->setCurrentIndex(cmbempresas->findText(n.empresa, Qt::MatchExactly));
+    if (cmbempresas->currentIndex() < 0 && n.codigo > 0 && !n.empresa.trimmed().isEmpty()) {
+        cmbempresas->addItem(n.empresa);
+        cmbempresas->setCurrentIndex(cmbempresas->count() - 1);
+    }
     if (n.numero > 0)
         PopupMenu1->setEnabled(false);
     // The stored addenda after the client's defaults.

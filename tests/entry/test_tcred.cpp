@@ -418,6 +418,35 @@ TEST_P(CredTest, ASavedNoteOfAClientNoLongerBilledShowsItsOwnClient)
     EXPECT_EQ(muestra->dir->text(), QStringLiteral("AV. ITALIA 2500"));
 }
 
+// A saved note names the company it was issued on behalf of as the company
+// box showed it. Shown later it names that company still, whether the
+// transport program pads the company's name with blanks or has renamed it
+// since.
+TEST_P(CredTest, ASavedNoteShowsTheCompanyItWasIssuedFor)
+{
+    const QString oriental = QStringLiteral("TRANSPORTES DEMO ORIENTAL S.A.");
+    const int codigo = og->empresas->doy_codigo(oriental);
+    ASSERT_GT(codigo, 0);
+    const struct {
+        const char *caso;
+        QString enElMaestro, enLaNota;
+    } casos[] = {
+        {"a padded name", oriental + QStringLiteral("    "), oriental + QStringLiteral("    ")},
+        {"renamed since", QStringLiteral("TRANSPORTES ORIENTAL SA"), oriental},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(db(),
+             QStringLiteral("update TR600110 set nombre = '%1' where codigo = %2").arg(c.enElMaestro).arg(codigo));
+        const int nota = nota_guardada(factura_guardada({{100, 1}}));
+        ASSERT_GT(nota, 0);
+        exec(db(), QStringLiteral("update TR000051 set empresa = '%1' where codigo = %2").arg(c.enLaNota).arg(nota));
+
+        const auto muestra = mostrada(nota, objetos_entrada(*og));
+        EXPECT_EQ(muestra->cmbempresas->currentText(), c.enLaNota);
+    }
+}
+
 // A saved note in a currency no longer offered for invoicing is shown in
 // its currency.
 TEST_P(CredTest, ASavedNoteInACurrencyNoLongerInvoicedShowsItsCurrency)
