@@ -523,6 +523,37 @@ TEST_P(ReciboDocTest, PaymentMethodsAndCommissionRatesTakeQuotedNames)
     EXPECT_EQ(cuenta("select count(*) from TR000053"), 2);
 }
 
+// The settings keep a company's commission rate under its name as the
+// company box shows it, which the transport program may pad with blanks;
+// an invoice names the company as it was when the invoice was issued. The
+// rate is found with or without those blanks, and a rate kept under the
+// very name asked for comes first.
+TEST_P(ReciboDocTest, ACommissionRateIsFoundWhateverBlanksPadTheCompanysName)
+{
+    comision comisiones(db());
+    const QString nombre = QStringLiteral("TRANSPORTES DEL ESTE SA");
+    const QString relleno = nombre + QStringLiteral("     ");
+    const struct {
+        const char *caso;
+        QList<std::pair<QString, double>> guardadas;
+        QString pedida;
+        double tasa;
+    } casos[] = {
+        {"kept padded, asked as an older invoice names it", {{relleno, 2.5}}, nombre, 2.5},
+        {"kept unpadded, asked padded", {{nombre, 4}}, relleno, 4},
+        {"kept both ways, asked padded", {{nombre, 1}, {relleno, 3}}, relleno, 3},
+        {"kept both ways, asked unpadded", {{nombre, 1}, {relleno, 3}}, nombre, 1},
+        {"another company", {{QStringLiteral("OTRA SA"), 5}}, nombre, 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(db(), "delete from TR000053");
+        for (const auto &[empresa, valor] : c.guardadas)
+            comisiones.salvo(empresa, valor);
+        EXPECT_DOUBLE_EQ(comisiones.doy_valor(c.pedida), c.tasa);
+    }
+}
+
 // An instrument's amount in the receipt's currency.
 TEST(Pagos, AmountInTheReceiptsCurrency)
 {
