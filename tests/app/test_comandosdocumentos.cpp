@@ -83,24 +83,9 @@ protected:
     // without a number); its key.
     int factura_guardada(const QString &tipo, bool proforma = false)
     {
-        factura &f = *og->facturas;
-        f.inicializar();
-        f.TipoCFE = tipo;
-        f.cliente = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
-        f.nombre_cliente = QString::fromLatin1(kClientesDemo[0]);
-        f.moneda = 858;
-        f.fecha = QDate::currentDate().startOfDay();
-        f.vencimiento = f.fecha.addDays(30);
-        f.formaPago = 1;
-        f.empresa = kEmpresaDemo;
+        factura &f = factura_nueva(tipo, QStringLiteral("Flete internacional"), 1000);
         f.proforma = proforma;
         f.adenda = QStringList{QStringLiteral("Adenda original")};
-        item_factura *l = f.add();
-        l->concepto = QStringLiteral("Flete internacional");
-        l->importe = 1000;
-        l->iva = true;
-        l->ivaIndicador = 3;
-        l->TasaIVA = 22;
         EXPECT_TRUE(f.salvo()) << cuadros();
         dialogos.clear();
         return f.codigo;
@@ -601,23 +586,8 @@ TEST_P(ComandosDocumentosTest, ADebitNoteOfTheInvoiceFormHasItsAddendaEditedAndI
 {
     const int k = factura_guardada(QStringLiteral("F01"));
     const int nroFactura = og->facturas->numero;
-    factura &f = *og->facturas;
-    f.inicializar();
-    f.TipoCFE = QStringLiteral("D01");
-    f.cliente = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
-    f.nombre_cliente = QString::fromLatin1(kClientesDemo[0]);
-    f.moneda = 858;
-    f.fecha = QDate::currentDate().startOfDay();
-    f.vencimiento = f.fecha.addDays(30);
-    f.formaPago = 1;
-    f.empresa = kEmpresaDemo;
+    factura &f = factura_nueva(QStringLiteral("D01"), QStringLiteral("RECARGO POR MORA"), 80);
     f.adenda = QStringList{QStringLiteral("Recargo por mora")};
-    item_factura *l = f.add();
-    l->concepto = QStringLiteral("RECARGO POR MORA");
-    l->importe = 80;
-    l->iva = true;
-    l->ivaIndicador = 3;
-    l->TasaIVA = 22;
     f.agregarReferencia(nroFactura, QStringLiteral("F01"), QStringLiteral("A"));
     ASSERT_TRUE(f.salvo()) << cuadros();
     const int nota = f.codigo, nroNota = f.numero;

@@ -52,7 +52,19 @@ protected:
     {
         principal.reset();
         carpetaSistema.reset();
+        fijo_directorio_plantillas(QString());
         SitioDemoTest::TearDown();
+    }
+
+    // A report templates folder without the receipt's: a receipt prints its
+    // paper text.
+    void sin_plantilla_de_recibo()
+    {
+        const QString carpeta = tempDir() + QStringLiteral("/plantillas");
+        QDir().mkpath(carpeta);
+        ASSERT_TRUE(QFile::copy(directorio_plantillas() + QStringLiteral("/efactura.fr3"),
+                                carpeta + QStringLiteral("/efactura.fr3")));
+        fijo_directorio_plantillas(carpeta);
     }
 
     // The settings file of the office, its name in capitals.
@@ -62,29 +74,6 @@ protected:
         QFile ini(sistema + QStringLiteral("/ORVELIN.INI"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[EXPFAC]\r\nDIREXP=" + carpeta.toLocal8Bit() + "\r\n");
-    }
-
-    // The invoice object started afresh as a document of that type in pesos
-    // for the first sample client, with one taxed line.
-    factura &factura_nueva(const QString &tipo, const QString &concepto, int importe)
-    {
-        factura &f = *og->facturas;
-        f.inicializar();
-        f.TipoCFE = tipo;
-        f.cliente = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
-        f.nombre_cliente = QString::fromLatin1(kClientesDemo[0]);
-        f.moneda = 858;
-        f.fecha = QDate::currentDate().startOfDay();
-        f.vencimiento = f.fecha.addDays(30);
-        f.formaPago = 1;
-        f.empresa = kEmpresaDemo;
-        item_factura *l = f.add();
-        l->concepto = concepto;
-        l->importe = importe;
-        l->iva = true;
-        l->ivaIndicador = 3;
-        l->TasaIVA = 22;
-        return f;
     }
 
     // A saved invoice of the first sample client, of lineas lines of 1000;
@@ -702,14 +691,7 @@ TEST_P(ImpresionFacturasTest, AReceiptPrintsThroughItsTemplateOrOnItsForm)
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Ese recibo no existe")});
 
     // No template stored nor shipped: the paper text on the receipt form.
-    const QString sinRecibo = tempDir() + QStringLiteral("/plantillas");
-    QDir().mkpath(sinRecibo);
-    ASSERT_TRUE(QFile::copy(directorio_plantillas() + QStringLiteral("/efactura.fr3"),
-                            sinRecibo + QStringLiteral("/efactura.fr3")));
-    fijo_directorio_plantillas(sinRecibo);
-    struct Restauro {
-        ~Restauro() { fijo_directorio_plantillas(QString()); }
-    } restauro;
+    sin_plantilla_de_recibo();
     abiertos.clear();
     dialogos.clear();
     elijo_recibo(31);
@@ -743,14 +725,7 @@ TEST_P(ImpresionFacturasTest, AReceiptPrintsThroughItsTemplateOrOnItsForm)
 TEST_P(ImpresionFacturasTest, ADocumentLongerThanItsTemplateAsksBeforePrinting)
 {
     // The receipt prints its text only without a report template.
-    const QString sinRecibo = tempDir() + QStringLiteral("/plantillas");
-    QDir().mkpath(sinRecibo);
-    ASSERT_TRUE(QFile::copy(directorio_plantillas() + QStringLiteral("/efactura.fr3"),
-                            sinRecibo + QStringLiteral("/efactura.fr3")));
-    fijo_directorio_plantillas(sinRecibo);
-    struct Restauro {
-        ~Restauro() { fijo_directorio_plantillas(QString()); }
-    } restauro;
+    sin_plantilla_de_recibo();
     ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/data/recibo.rtf"),
                             QDir(trabajo).filePath(QStringLiteral("recibo.rtf"))));
     plantilla("credito", "credito.rtf");

@@ -49,6 +49,21 @@ protected:
         EXPECT_EQ(n->numero, 0);
         EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), enviados);
     }
+
+    // Saving the note is refused with rechazo: nothing is stored, claimed or
+    // posted.
+    void salvo_rechazado(const QString &rechazo)
+    {
+        const QStringList antes = todo();
+        const int enviados = ws->count(FakeEfactService::Route::EDoc);
+        const credito::Grabacion g = n->salvo();
+        EXPECT_FALSE(g.grabado);
+        EXPECT_EQ(g.avisos, QStringList{rechazo});
+        EXPECT_EQ(todo(), antes);
+        EXPECT_EQ(n->codigo, 0);
+        EXPECT_EQ(n->numero, 0);
+        EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), enviados);
+    }
 };
 ORV_DB_TEST_SUITE(CreditoCfeTest);
 
@@ -240,14 +255,7 @@ TEST_P(CreditoCfeTest, MoreLinesThanTheCfeHoldsAreToldBeforeTheNoteIsNumbered)
     for (int i = 0; i < 201; ++i)
         linea_nota(a, 1, 1);
     const QString demas = QStringLiteral("El documento tiene 201 líneas; este tipo de CFE admite hasta 200");
-    const QStringList antes = todo();
-    const credito::Grabacion g = n->salvo();
-    EXPECT_FALSE(g.grabado);
-    EXPECT_EQ(g.avisos, QStringList{demas});
-    EXPECT_EQ(todo(), antes);
-    EXPECT_EQ(n->codigo, 0);
-    EXPECT_EQ(n->numero, 0);
-    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+    salvo_rechazado(demas);
 
     // A note stored without a number (no range had one when it was saved).
     nota_sin_numero(a, 201, "1", "245.22");
@@ -278,12 +286,7 @@ TEST_P(CreditoCfeTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheNoteIsNumber
         SCOPED_TRACE(tipo);
         nueva_nota(QLatin1String(tipo), clienteRut);
         linea_nota(a, 1, 100);
-        const QStringList antes = todo();
-        const credito::Grabacion g = n->salvo();
-        EXPECT_FALSE(g.grabado);
-        EXPECT_EQ(g.avisos, QStringList{rechazo});
-        EXPECT_EQ(todo(), antes);
-        EXPECT_EQ(n->numero, 0);
+        salvo_rechazado(rechazo);
     }
 
     // A note stored without a number.
@@ -320,12 +323,7 @@ TEST_P(CreditoCfeTest, AReceiverTheCfeCannotNameIsToldBeforeTheNoteIsNumbered)
             SCOPED_TRACE(tipo);
             nueva_nota(QLatin1String(tipo), clienteRut);
             linea_nota(a, 1, 100);
-            const QStringList antes = todo();
-            const credito::Grabacion g = n->salvo();
-            EXPECT_FALSE(g.grabado);
-            EXPECT_EQ(g.avisos, QStringList{rechazo});
-            EXPECT_EQ(todo(), antes);
-            EXPECT_EQ(n->numero, 0);
+            salvo_rechazado(rechazo);
         }
 
         // A note stored without a number.
@@ -356,13 +354,7 @@ TEST_P(CreditoCfeTest, ADateTheCfeCannotCarryIsToldBeforeTheNoteIsNumbered)
     nueva_nota(QStringLiteral("112"), clienteRut);
     n->fecha = fuera.startOfDay();
     linea_nota(a, 1, 100);
-    const QStringList antes = todo();
-    const credito::Grabacion g = n->salvo();
-    EXPECT_FALSE(g.grabado);
-    EXPECT_EQ(g.avisos, QStringList{rechazo});
-    EXPECT_EQ(todo(), antes);
-    EXPECT_EQ(n->numero, 0);
-    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+    salvo_rechazado(rechazo);
 
     // A note stored without a number.
     nota_sin_numero(a, 1, "100", "122");
@@ -386,13 +378,7 @@ TEST_P(CreditoCfeTest, AnETicketsNoteNamingAReceiverItCannotNameIsToldBeforeItIs
 
     nueva_nota(QStringLiteral("C01"), clientePasaporte);
     linea_nota(a, 1, 10000);
-    const QStringList antes = todo();
-    const credito::Grabacion g = n->salvo();
-    EXPECT_FALSE(g.grabado);
-    EXPECT_EQ(g.avisos, QStringList{QStringLiteral("Nro de Documento de Receptor Extranjero invalido")});
-    EXPECT_EQ(todo(), antes);
-    EXPECT_EQ(n->numero, 0);
-    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+    salvo_rechazado(QStringLiteral("Nro de Documento de Receptor Extranjero invalido"));
 
     nueva_nota(QStringLiteral("C01"), clientePasaporte);
     linea_nota(a, 1, 100);

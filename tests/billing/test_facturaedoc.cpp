@@ -33,6 +33,19 @@ class FacturaCfeTest : public FacturaTest {
 protected:
     QString enviado() { return ws->last(Route::EDoc).envelope; }
 
+    // A CAE range of the export CFE type tipo (121, 123), key id, from 1,
+    // offered for invoicing.
+    void rango_de_exportacion(int id, const char *tipo)
+    {
+        exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
+                                  "desde, hasta, activo) values (%1, '%2', 'A', 1, 100000, '%3', '20240101', "
+                                  "'20991231', 1)")
+                       .arg(id)
+                       .arg(QStringLiteral("9024000") + QLatin1String(tipo) + u'0', QLatin1String(tipo)));
+        config->cargo();
+        sobre->tipos().agregarCFE(QLatin1String(tipo));
+    }
+
     // An invoice that prepara(proforma) makes is refused with that text
     // before it takes a number, whether saved numbered or numbered later
     // from a proforma: nothing is stored and nothing is sent. The proforma
@@ -208,11 +221,7 @@ TEST_P(FacturaCfeTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
 // the clerk could only annul it. As an export it goes out.
 TEST_P(FacturaCfeTest, AnExportInvoiceWithALineItsCfeDoesNotTakeIsToldBeforeItIsNumbered)
 {
-    exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, "
-                              "hasta, activo) values (90, '90240001210', 'A', 1, 100000, '121', '20240101', "
-                              "'20991231', 1)"));
-    config->cargo();
-    sobre->tipos().agregarCFE(QStringLiteral("121"));
+    rango_de_exportacion(90, "121");
     const auto exportacion = [&](bool proforma) {
         nueva(QStringLiteral("121"), clientePasaporte);
         f->moneda = 840;
@@ -244,12 +253,8 @@ TEST_P(FacturaCfeTest, AnExportInvoiceWithALineItsCfeDoesNotTakeIsToldBeforeItIs
 // the sale clause, mode and transport way the form gives it, and goes out.
 TEST_P(FacturaCfeTest, AnExportDebitNoteCarriesItsExportDataAndGoesOut)
 {
-    exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, "
-                              "hasta, activo) values (90, '90240001210', 'A', 1, 100000, '121', '20240101', "
-                              "'20991231', 1), (91, '90240001230', 'A', 1, 100000, '123', '20240101', '20991231', 1)"));
-    config->cargo();
-    sobre->tipos().agregarCFE(QStringLiteral("121"));
-    sobre->tipos().agregarCFE(QStringLiteral("123"));
+    rango_de_exportacion(90, "121");
+    rango_de_exportacion(91, "123");
     for (const char *tipo : {"121", "123"}) {
         SCOPED_TRACE(tipo);
         nueva(QLatin1String(tipo), clientePasaporte);
@@ -399,11 +404,7 @@ TEST_P(FacturaCfeTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheInvoiceIsNum
 // and the clerk could only annul it. Mended in the master, it goes out.
 TEST_P(FacturaCfeTest, AReceiverTheCfeCannotNameIsToldBeforeTheInvoiceIsNumbered)
 {
-    exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, "
-                              "hasta, activo) values (90, '90240001210', 'A', 1, 100000, '121', '20240101', "
-                              "'20991231', 1)"));
-    config->cargo();
-    sobre->tipos().agregarCFE(QStringLiteral("121"));
+    rango_de_exportacion(90, "121");
     const auto cambio_cliente = [&](int cliente, int pais, const QString &documento) {
         clientes->inicializo();
         ASSERT_TRUE(clientes->cargo_por_id(cliente, false));

@@ -34,6 +34,22 @@ protected:
         });
         f.SelCRTClick();
     }
+
+    // A new invoice in pesos of the two sample CRTs: eight lines.
+    void factura_de_dos_crts(Tfact &f)
+    {
+        f.alta = true;
+        f.fecha->setEnabled(true);
+        f.fecha->setFecha(QDate::currentDate());
+        f.cliente->setEnabled(true);
+        f.cmbempresas->setEnabled(true);
+        tomo(f, QStringLiteral("UY0001001"));
+        tomo(f, QStringLiteral("UY0001002"));
+        f.monedas->setCurrentIndex(f.monedas->findText(QStringLiteral("PESO URUGUAYO")));
+        ASSERT_GE(f.monedas->currentIndex(), 0);
+        emit f.monedas->activated(f.monedas->currentIndex());
+        ASSERT_EQ(f.documento().Count(), 8) << cuadros();
+    }
 };
 ORV_DB_TEST_SUITE(PapelFacturaTest);
 
@@ -44,17 +60,9 @@ TEST_P(PapelFacturaTest, TwoSampleCrtsPrintEveryLineWholeOnOnePagePerCopy)
 {
     og->facturas->inicializar();
     Tfact f(objetos_entrada(*og));
-    f.alta = true;
-    f.fecha->setEnabled(true);
-    f.fecha->setFecha(QDate::currentDate());
-    f.cliente->setEnabled(true);
-    f.cmbempresas->setEnabled(true);
-    tomo(f, QStringLiteral("UY0001001"));
-    tomo(f, QStringLiteral("UY0001002"));
-    f.monedas->setCurrentIndex(f.monedas->findText(QStringLiteral("PESO URUGUAYO")));
-    ASSERT_GE(f.monedas->currentIndex(), 0);
-    emit f.monedas->activated(f.monedas->currentIndex());
-    ASSERT_EQ(f.documento().Count(), 8) << cuadros();
+    factura_de_dos_crts(f);
+    if (HasFatalFailure())
+        return;
     QStringList conceptos;
     for (int i = 0; i < f.documento().Count(); ++i)
         conceptos << f.documento().get_item(i)->concepto;
@@ -106,17 +114,9 @@ TEST_P(PapelFacturaTest, AnInvoiceLongerThanItsTemplateAsksBeforePrinting)
 
     og->facturas->inicializar();
     Tfact f(objetos_entrada(*og));
-    f.alta = true;
-    f.fecha->setEnabled(true);
-    f.fecha->setFecha(QDate::currentDate());
-    f.cliente->setEnabled(true);
-    f.cmbempresas->setEnabled(true);
-    tomo(f, QStringLiteral("UY0001001"));
-    tomo(f, QStringLiteral("UY0001002"));
-    f.monedas->setCurrentIndex(f.monedas->findText(QStringLiteral("PESO URUGUAYO")));
-    ASSERT_GE(f.monedas->currentIndex(), 0);
-    emit f.monedas->activated(f.monedas->currentIndex());
-    ASSERT_EQ(f.documento().Count(), 8) << cuadros();
+    factura_de_dos_crts(f);
+    if (HasFatalFailure())
+        return;
 
     // Print it; not with lines left out.
     dialogos.confirmAnswers.enqueue(true);

@@ -99,6 +99,30 @@ protected:
         og->configEFact->cargo();
     }
 
+    // The shared invoice object started afresh as a document of that type
+    // in pesos, dated today, on credit, for the first sample client and the
+    // sample company, with one line taxed at the basic rate.
+    factura &factura_nueva(const QString &tipo, const QString &concepto, int importe)
+    {
+        factura &f = *og->facturas;
+        f.inicializar();
+        f.TipoCFE = tipo;
+        f.cliente = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
+        f.nombre_cliente = QString::fromLatin1(kClientesDemo[0]);
+        f.moneda = 858;
+        f.fecha = QDate::currentDate().startOfDay();
+        f.vencimiento = f.fecha.addDays(30);
+        f.formaPago = 1;
+        f.empresa = kEmpresaDemo;
+        item_factura *l = f.add();
+        l->concepto = concepto;
+        l->importe = importe;
+        l->iva = true;
+        l->ivaIndicador = 3;
+        l->TasaIVA = 22;
+        return f;
+    }
+
     // The basic VAT rate (indicator 3) changes to tasa from tomorrow: today's
     // rate, the one of a document dated today, is no longer the table's
     // latest.
