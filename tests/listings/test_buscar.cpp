@@ -198,21 +198,9 @@ TEST_P(BuscarFacturasTest, RowsByReferencesAndByLinesWithTheirFilters)
 // before or after the name was padded.
 TEST_P(BuscarFacturasTest, ACompanyWithAPaddedNameFindsItsInvoices)
 {
-    const QString relleno = kEmpresaDemo + QStringLiteral("    ");
-    const int codigo = og->empresas->doy_codigo(kEmpresaDemo);
-    ASSERT_GT(codigo, 0);
-    exec(db(), QStringLiteral("update TR600110 set nombre = '%1' where codigo = %2").arg(relleno).arg(codigo));
-    const struct {
-        const char *caso;
-        QString enLaFactura;
-    } casos[] = {
-        {"issued before the name was padded", kEmpresaDemo},
-        {"issued with the padded name", relleno},
-    };
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.caso);
-        exec(db(), QStringLiteral("update TR000043 set empresa = '%1' where empresa is not null and empresa <> ''")
-                       .arg(c.enLaFactura));
+    const QString relleno = empresa_rellena();
+    relleno_la_empresa();
+    por_nombre_en_las_facturas([&] {
         for (const int deref : {0, 1}) {
             auto b = pantalla();
             ASSERT_GE(b->cmbempresas->findText(relleno, Qt::MatchExactly), 0);
@@ -222,7 +210,7 @@ TEST_P(BuscarFacturasTest, ACompanyWithAPaddedNameFindsItsInvoices)
             b->BitBtn1->click();
             EXPECT_EQ(b->lista->topLevelItemCount(), deref == 0 ? 3 : 14) << deref;
         }
-    }
+    });
 }
 
 TEST_P(BuscarFacturasTest, VerShowsTheInvoiceReadOnlyAndWritesNothing)

@@ -181,25 +181,15 @@ TEST_P(OperacionesListadoTest, RowsAndSumsOfEachKind)
 // were issued before or after the name was padded.
 TEST_P(OperacionesListadoTest, ACompanyWithAPaddedNameListsItsInvoices)
 {
-    const QString relleno = kEmpresaDemo + QStringLiteral("    ");
     ListadoOperaciones l = listado();
     const ListadoOperaciones::Resultado todas = l.listo_operacion(pedido(u'F', kDia(1), kDia(30), kPesos));
     ASSERT_FALSE(todas.filas.isEmpty());
-    const struct {
-        const char *caso;
-        QString enLaFactura;
-    } casos[] = {
-        {"issued before the name was padded", kEmpresaDemo},
-        {"issued with the padded name", relleno},
-    };
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.caso);
-        exec(db(), QStringLiteral("update TR000043 set empresa = '%1' where empresa is not null and empresa <> ''")
-                       .arg(c.enLaFactura));
-        const ListadoOperaciones::Resultado r = l.listo_operacion(pedido(u'F', kDia(1), kDia(30), kPesos, relleno));
+    por_nombre_en_las_facturas([&] {
+        const ListadoOperaciones::Resultado r =
+            l.listo_operacion(pedido(u'F', kDia(1), kDia(30), kPesos, empresa_rellena()));
         EXPECT_EQ(r.filas.size(), todas.filas.size());
         EXPECT_EQ(r.total.texto(2), todas.total.texto(2));
-    }
+    });
 }
 
 // An invoice's row shows what its CFE added: its subtotal and VAT add up to

@@ -207,10 +207,8 @@ TEST_P(VencimientosListadosTest, InvoicesWithABalanceStoredOrAtADate)
 // they were issued before or after the name was padded.
 TEST_P(VencimientosListadosTest, ACompanyWithAPaddedNameListsItsInvoices)
 {
-    const QString relleno = kEmpresaDemo + QStringLiteral("    ");
-    const int codigo = og->empresas->doy_codigo(kEmpresaDemo);
-    ASSERT_GT(codigo, 0);
-    exec(db(), QStringLiteral("update TR600110 set nombre = '%1' where codigo = %2").arg(relleno).arg(codigo));
+    const QString relleno = empresa_rellena();
+    relleno_la_empresa();
     const int todas = [&] {
         Tvenc_fact v(og->fact, *og->empresas);
         v.desde->setText(QStringLiteral("01/12/2026"));
@@ -219,18 +217,7 @@ TEST_P(VencimientosListadosTest, ACompanyWithAPaddedNameListsItsInvoices)
         return v.lista->topLevelItemCount();
     }();
     ASSERT_GT(todas, 0);
-    const struct {
-        const char *caso;
-        QString enLaFactura;
-    } casos[] = {
-        {"issued before the name was padded", kEmpresaDemo},
-        {"issued with the padded name", relleno},
-    };
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.caso);
-        exec(db(), QStringLiteral("update TR000043 set empresa = '%1' where empresa is not null and empresa <> ''")
-                       .arg(c.enLaFactura));
-
+    por_nombre_en_las_facturas([&] {
         Tvenc_fact v(og->fact, *og->empresas);
         v.empresas->setCurrentIndex(v.empresas->findText(relleno, Qt::MatchExactly));
         ASSERT_EQ(v.empresas->currentText(), relleno);
@@ -246,7 +233,7 @@ TEST_P(VencimientosListadosTest, ACompanyWithAPaddedNameListsItsInvoices)
         ASSERT_EQ(a.empresas->currentText(), relleno);
         a.BitBtn1Click(kDia(30));
         EXPECT_EQ(a.lista->topLevelItemCount(), 2);
-    }
+    });
     EXPECT_TRUE(dialogos.messages.isEmpty()) << cuadros();
 }
 

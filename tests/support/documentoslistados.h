@@ -31,12 +31,37 @@
 #include "billing/recibo.h"
 #include "billing/pagos.h"
 #include "data/sentencias.h"
+#include "masterdata/empresa.h"
 
 class DocumentosListadosTest : public SitioDemoTest {
 protected:
     static QDate kDia(int dia) { return QDate(2026, 11, dia); }
     static constexpr int kPesos = 858;
     static constexpr int kDolares = 840;
+
+    // The sample company's name as the transport program may keep it,
+    // padded with blanks.
+    static QString empresa_rellena() { return kEmpresaDemo + QStringLiteral("    "); }
+    // The company master keeps the sample company's name padded.
+    void relleno_la_empresa()
+    {
+        const int codigo = og->empresas->doy_codigo(kEmpresaDemo);
+        ASSERT_GT(codigo, 0);
+        exec(db(),
+             QStringLiteral("update TR600110 set nombre = '%1' where codigo = %2").arg(empresa_rellena()).arg(codigo));
+    }
+    // The invoices on behalf of the sample company named as issued before
+    // its name was padded, then as issued after; cada runs after each, under
+    // its trace.
+    void por_nombre_en_las_facturas(const std::function<void()> &cada)
+    {
+        for (const QString &nombre : {kEmpresaDemo, empresa_rellena()}) {
+            SCOPED_TRACE(nombre == kEmpresaDemo ? "issued before the name was padded" : "issued with the padded name");
+            exec(db(), QStringLiteral("update TR000043 set empresa = '%1' where empresa is not null and empresa <> ''")
+                           .arg(nombre));
+            cada();
+        }
+    }
 
     void documentos()
     {
