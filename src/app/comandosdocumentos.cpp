@@ -118,7 +118,7 @@ struct Picker {
     bool soloProforma = false;
     QString tipoUnico = QStringLiteral("Recibo"); // a kind without CFE types
     // The types of another kind offered besides (the debit notes the
-    // invoice form issues, which the invoice table holds).
+    // invoice form makes, which the invoice table holds).
     QString letraTambien = QString();
 };
 
