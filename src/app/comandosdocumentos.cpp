@@ -351,7 +351,9 @@ void anulo_factura(TPrincipal &p)
             mensaje_error(QStringLiteral("No se pudo conectar al ws de efactura."));
             return;
         }
-        if (estado != u"BE") {
+        // The state is the answer's text; the line end the service's
+        // program may write after it is no part of it.
+        if (estado.trimmed() != u"BE") {
             mensaje_error(QStringLiteral("El estado del documento en DGI no es anulado. No se puede continuar."));
             return;
         }

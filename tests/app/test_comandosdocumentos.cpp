@@ -535,7 +535,8 @@ TEST_P(ComandosDocumentosTest, AnnulmentInProductionWaitsForTheServiceToSayBE)
     ws->clearFailures();
     ws->clearRequests();
     dialogos.clear();
-    ws->setCfeState(QStringLiteral("111"), QStringLiteral("A"), nro, QStringLiteral("BE"));
+    // The state as the service's program writes it, ended by a line end.
+    ws->setCfeState(QStringLiteral("111"), QStringLiteral("A"), nro, QStringLiteral("BE\r\n"));
     elijo(QStringLiteral("E-Factura"), nro);
     dialogos.confirmAnswers.enqueue(true);
     comando("Anular1")->trigger();
