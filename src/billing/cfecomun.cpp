@@ -50,16 +50,16 @@ QString receptor_rechazado(clientes &c, int cliente, paises &p, Tipos_Doc_DGI &t
     lleno_receptor(d, c, p);
     // The forms offer an e-Factura only to a client with a RUT; what is
     // checked here is the receiver the client's master gives.
-    QString rechazo = d.reviso_receptor(d.Tipo_doc_Receptor == 2 ? tipos.doy_Tag(tipoCfe) : QString());
-    if (rechazo.isEmpty())
-        rechazo = cedula_rechazada(d);
+    const QString rechazo = receptor_lleno_rechazado(d, d.Tipo_doc_Receptor == 2 ? tipos.doy_Tag(tipoCfe) : QString());
     if (!rechazo.isEmpty() && eticket && !nombraReceptor())
         return QString();
     return rechazo;
 }
 
-QString cedula_rechazada(const EDocumento &d)
+QString receptor_lleno_rechazado(const EDocumento &d, const QString &tag)
 {
+    if (const QString rechazo = d.reviso_receptor(tag); !rechazo.isEmpty())
+        return rechazo;
     if (d.Tipo_doc_Receptor != 3 || ValidarCedula(d.Nro_doc_Receptor_Uruguayo.trimmed()))
         return QString();
     return QStringLiteral("Cedula del receptor invalida.");

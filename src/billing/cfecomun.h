@@ -33,14 +33,15 @@ int tipo_doc_receptor(const clientes &c);
 // its number. The client is loaded and left loaded; tipo_doc gives the
 // receiver's document type the document names.
 QString receptor_rechazado(clientes &c, int cliente, int (*tipo_doc)(const clientes &) = tipo_doc_receptor);
-// Why the service refuses the receiver d names though the writer takes it:
-// an identity card (type 3) whose check digit fails. Empty otherwise.
-QString cedula_rechazada(const EDocumento &d);
+// Why the receiver d names (filled by the document's own routine) is
+// refused: by the writer (EDocumento::reviso_receptor, tag the CFE's body
+// element) or by the service, an identity card (type 3) whose check digit
+// fails. Empty when it goes out.
+QString receptor_lleno_rechazado(const EDocumento &d, const QString &tag);
 // The same for the whole receiver that a CFE of type tipoCfe names as
 // lleno_receptor fills it: where the CFE names its receiver, also its
 // country, its document number and an e-Factura's Uruguayan RUT
-// (EDocumento::reviso_receptor), and an identity card whose check digit
-// fails (cedula_rechazada). Any type but an e-Ticket's names it whatever
+// (receptor_lleno_rechazado). Any type but an e-Ticket's names it whatever
 // its amount; an e-Ticket's receiver is looked at only when nombraReceptor
 // is given and says the e-Ticket names it (asked only of a receiver these
 // checks refuse).

@@ -365,11 +365,11 @@ QString credito::no_admitido_en_el_cfe()
         return QString();
     // The note's date as its CFE carries it (its due date is the day it is
     // sent).
+    if (const QString f = EDocumento::reviso_fecha_documento(fecha.date()); !f.isEmpty())
+        return f;
     EDocumento d;
     d.TipoCFE = tipo_cfe();
     d.fecha = fecha.date();
-    if (const QString f = d.reviso_fechas(); !f.isEmpty())
-        return f;
     if (!v_.paises || !v_.sobre)
         return receptor_rechazado(*v_.clientes, cliente);
     // An e-Ticket's note names its receiver from the minimum amount on,

@@ -138,10 +138,7 @@ bool Remito::salvo()
     const bool numerara = numero == 0;
     // Numbered, a CFE its writer refuses could only be annulled.
     if (numerara && v_.config && v_.config->Ambiente > 0) {
-        EDocumento fechas;
-        fechas.TipoCFE = kTipoCfe;
-        fechas.fecha = fecha.date();
-        if (const QString f = fechas.reviso_fechas(); !f.isEmpty())
+        if (const QString f = EDocumento::reviso_fecha_documento(fecha.date()); !f.isEmpty())
             throw ERemitoNoGrabado(f);
         if (const QString demas = EDocumento::reviso_cantidad_lineas(tipo_cfe_posteado(TipoCFE, false), items.Count());
             !demas.isEmpty())
@@ -153,10 +150,9 @@ bool Remito::salvo()
         if (v_.clientes && v_.paises && v_.sobre) {
             EDocumento d;
             lleno_receptor_del_remito(d, *v_.clientes, *v_.paises);
-            if (const QString receptor = d.reviso_receptor(v_.sobre->tipos().doy_Tag(kTipoCfe)); !receptor.isEmpty())
+            if (const QString receptor = receptor_lleno_rechazado(d, v_.sobre->tipos().doy_Tag(kTipoCfe));
+                !receptor.isEmpty())
                 throw ERemitoNoGrabado(receptor);
-            if (const QString cedula = cedula_rechazada(d); !cedula.isEmpty())
-                throw ERemitoNoGrabado(cedula);
         }
     }
     const int numeroAntes = numero;

@@ -244,10 +244,7 @@ QString Resguardo::fecha_fuera(bool numerara) const
 {
     if (!escribe_cfe(numerara))
         return QString();
-    EDocumento d;
-    d.TipoCFE = QLatin1String(kTipoResguardo);
-    d.fecha = Fecha.date();
-    return d.reviso_fechas();
+    return EDocumento::reviso_fecha_documento(Fecha.date());
 }
 
 QString Resguardo::receptor_incompleto(bool numerara)
@@ -262,9 +259,7 @@ QString Resguardo::receptor_incompleto(bool numerara)
     // An e-Resguardo is no e-Factura: its body element asks nothing more.
     EDocumento d;
     lleno_receptor_del_resguardo(d, cli, *v_.paises);
-    if (const QString receptor = d.reviso_receptor(QString()); !receptor.isEmpty())
-        return receptor;
-    return cedula_rechazada(d);
+    return receptor_lleno_rechazado(d, QString());
 }
 
 ESobre::Envio Resguardo::Envio_Dgi()

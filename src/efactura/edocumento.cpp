@@ -459,17 +459,28 @@ QString EDocumento::reviso_indicadores() const
     return QString();
 }
 
+namespace {
+
+QString fecha_fuera_del_cfe(const QString &que, const QDate &d)
+{
+    return QStringLiteral("%1 (%2) no cabe en el formato del CFE").arg(que, d.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+} // namespace
+
+QString EDocumento::reviso_fecha_documento(const QDate &fecha)
+{
+    if (!esquema_cfe::fecha_emision(fecha))
+        return fecha_fuera_del_cfe(QStringLiteral("La fecha del documento"), fecha);
+    return QString();
+}
+
 QString EDocumento::reviso_fechas() const
 {
-    using namespace esquema_cfe;
-    const auto fuera = [](const QString &que, const QDate &d) {
-        return QStringLiteral("%1 (%2) no cabe en el formato del CFE")
-            .arg(que, d.toString(QStringLiteral("dd/MM/yyyy")));
-    };
-    if (!fecha_emision(fecha))
-        return fuera(QStringLiteral("La fecha del documento"), fecha);
-    if (Forma_Pago == 2 && clase_de(TipoCFE) == Clase::Comun && !fecha_vencimiento(Fecha_Vencimiento))
-        return fuera(QStringLiteral("La fecha de vencimiento"), Fecha_Vencimiento);
+    if (const QString f = reviso_fecha_documento(fecha); !f.isEmpty())
+        return f;
+    if (Forma_Pago == 2 && clase_de(TipoCFE) == Clase::Comun && !esquema_cfe::fecha_vencimiento(Fecha_Vencimiento))
+        return fecha_fuera_del_cfe(QStringLiteral("La fecha de vencimiento"), Fecha_Vencimiento);
     return QString();
 }
 

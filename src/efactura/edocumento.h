@@ -117,6 +117,9 @@ public:
     // without its "Error: "; empty when both are taken. A document checks it
     // before taking its number.
     QString reviso_fechas() const;
+    // The same for the issuing date alone, for a document whose CFE carries
+    // no due date of its own (notes, delivery notes, withholding receipts).
+    static QString reviso_fecha_documento(const QDate &fecha);
     // More lines than a CFE of that type holds (700 on an e-Ticket and its
     // notes, 200 on the rest), told as the writer refuses them without its
     // "Error: "; empty when they fit. A document checks it before taking its
