@@ -217,6 +217,19 @@ void mic::inicializo()
     ruta2.clear();
     ruta3.clear();
     FechaOficializacion.clear();
+    // A new MIC must not carry the route, preceding document or operators of
+    // the one loaded before into its save.
+    ciudad_salida = ciudad_entrada = aduana_entrada = aduana_destino = 0;
+    lugar_op_entrada = lugar_op_destino = 0;
+    celular.clear();
+    tipo_doc_pre = tipo_transp_doc_pre = tipo_mic_doc_pre = 0;
+    nro_mic_doc_pre.clear();
+    depo_mic_doc_pre.clear();
+    fecha_mic_doc_pre = QDateTime();
+    gex_doc_pre.clear();
+    OficializaWeb = false;
+    OEA.inicializar();
+    OEA.Modificado = false;
 }
 
 // The header's columns a load reads and a save writes (the numbered flag is

@@ -178,6 +178,42 @@ TEST_P(MicDatos, DroppingACrtDropsItsImageReferencesOnlyAndABallastMicIsFlagged)
     EXPECT_FALSE(m_->micTieneCrt(codigo));
 }
 
+// A MIC started anew after another was loaded, or after a key without a MIC,
+// holds nothing of the one before: saved, it takes neither its exit and
+// entry cities, offices, places, telephone, preceding document and web flag,
+// nor its operators.
+TEST_P(MicDatos, ANewMicHoldsNothingOfTheMicLoadedBefore)
+{
+    const int codigo = mic_guardado();
+    auto limpio = nuevo_mic();
+    limpio->inicializo();
+    const struct {
+        const char *caso;
+        std::function<void(mic &)> empiezo;
+    } casos[] = {
+        {"inicializo", [](mic &m) { m.inicializo(); }},
+        {"cargo sin fila", [codigo](mic &m) { EXPECT_FALSE(m.cargo(codigo + 100)); }},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        auto m = nuevo_mic();
+        ASSERT_TRUE(m->cargo(codigo));
+        k.empiezo(*m);
+        EXPECT_EQ(contenido(*m), contenido(*limpio));
+
+        m->numero = QString("M-%1").arg(k.caso);
+        ASSERT_TRUE(m->salvo());
+        const QString nuevo = QString::number(m->codigoID);
+        EXPECT_EQ(filas("select ciudad_salida, aduana_entrada, aduana_destino, lugar_op_entrada, celular, "
+                        "tipo_doc_pre, nro_mic_doc_pre, oficializaweb from TR600007 where codigo=" +
+                        nuevo),
+                  QStringList{"0|0|0|0||0||0"});
+        EXPECT_EQ(entero("select count(*) from DUA00207 where cod=" + nuevo), 0);
+    }
+    // The MIC loaded first keeps its operator.
+    EXPECT_EQ(entero("select count(*) from DUA00207 where cod=" + QString::number(codigo)), 1);
+}
+
 TEST_P(MicDatos, LookupsByNumberCustomsNumberAndCrt)
 {
     const int codigo = mic_guardado();
