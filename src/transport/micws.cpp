@@ -64,10 +64,12 @@ void mic::seteo_oficializacion(const QString &numeroDna, const QString &stamp)
 
 mic::LastreAnterior mic::Lastre_Anterior_Sin_Oficializar()
 {
-    if (!abro(cons,
-              {"select numero,numero_dna from TR600007", "where codigo<>" + num(codigoID), "and camion=" + num(camion),
-               "and numerado=1", "and lastre=1", "and oficializacion=" + cons.StrQuoted(QString()),
-               "and fecha_cruce>=" + cons.StrQuoted(kPrimerLastreControlado), "order by fecha_cruce desc"})) {
+    // A NULL stamp (a MIC stored before the column was added) is no stamp
+    // either.
+    if (!abro(cons, {"select numero,numero_dna from TR600007", "where codigo<>" + num(codigoID),
+                     "and camion=" + num(camion), "and numerado=1", "and lastre=1",
+                     "and (oficializacion=" + cons.StrQuoted(QString()) + " or oficializacion is null)",
+                     "and fecha_cruce>=" + cons.StrQuoted(kPrimerLastreControlado), "order by fecha_cruce desc"})) {
         cons.Close();
         return {};
     }

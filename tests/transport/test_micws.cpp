@@ -114,6 +114,35 @@ TEST_P(MicWs, BallastMicsOfOtherTrucksOrBeforeTheCutDayAreNotAsked)
     EXPECT_TRUE(dialogos.allTexts().isEmpty());
 }
 
+// A MIC stored before the stamp column was added (or by a program that
+// leaves it NULL) has no stamp either: it is asked for, and warned about.
+TEST_P(MicWs, AnEarlierBallastMicWhoseStampIsNullIsAskedToo)
+{
+    const struct {
+        const char *nombre;
+        QByteArray cuerpo;
+        QString sello, mensaje;
+    } casos[] = {
+        {"a date", "20220310", "20220310120000", ""},
+        {"no date yet", "", "", "Atencion: el Mic Lastre L-1 con la misma matricula se encuentra sin oficializar"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.nombre);
+        exec(transporte(), "delete from TR600007");
+        lastre_anterior(1, "L-1", "22UY1", "20220301");
+        exec(transporte(), "update TR600007 set oficializacion=NULL where codigo=1");
+        cuerpo_ = k.cuerpo;
+        const int antes = servidor_->requests().size();
+        m_->codigoID = 2;
+        m_->camion = 5;
+        const mic::LastreAnterior lastre = m_->Lastre_Anterior_Sin_Oficializar();
+        EXPECT_EQ(lastre.numero, "L-1");
+        EXPECT_EQ(servidor_->requests().size(), antes + 1);
+        EXPECT_EQ(sello(1), k.sello);
+        EXPECT_EQ(lastre.error, k.mensaje);
+    }
+}
+
 TEST_P(MicWs, AServiceThatCannotBeReachedIsNotTakenForAMissingDate)
 {
     const quint16 cerrado = LoopbackServer::closedPort();
