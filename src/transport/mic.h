@@ -108,6 +108,9 @@ public:
     bool cargo_por_numero_y_empresa(const QString &numero, int empresa);
     bool cargo_por_dna(const QString &numero_dna);
     bool CargoXImpresion(int cod);
+    // Header, operators and (unless solo_cabezal) parts in one transaction;
+    // raises, leaving nothing written, when the MIC was deleted elsewhere
+    // since it was loaded.
     bool salvo(bool solo_cabezal = false);
     // Deletes the MIC with every part, error and operator it has.
     void eliminar(int codigo);

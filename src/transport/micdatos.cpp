@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The MIC's lookups, its load, save and delete, the state and flag setters
 // and the CRT numbering in memory.
+#include "common/error.h"
 #include "data/campos.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
@@ -344,6 +345,11 @@ bool mic::salvo(bool solo_cabezal)
         if (codigoID == 0)
             codigoID = proximo_codigo(cons, "TR600007");
         actualizo_fila(cons, {tablas::TR600007, campos() << Campo::fijo("lastre", crts.count() > 0 ? 0 : 1)});
+        // Deleted by another workstation since it was loaded: its parts
+        // written under a key without header would count against the CRT
+        // lines they name for good.
+        if (cons.RowsAffected() == 0)
+            throw EOrvError("El MIC " + numero + " fue eliminado desde otro puesto y no se guardó.");
         OEA.Salvo(codigoID);
         if (!solo_cabezal) {
             crts.salvo(codigoID, cons);

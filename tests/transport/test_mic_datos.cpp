@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "micprueba.h"
 
+#include "common/error.h"
 #include "common/errorsistema.h"
 #include "data/timpquery.h"
 #include "scripteddialogs.h"
@@ -116,6 +117,30 @@ TEST_P(MicDatos, DeletingAMicLeavesNoRowOfItAndGivesTheLinesTheirBalance)
     m_->eliminar(otro);
     EXPECT_EQ(saldos(), (QStringList{QString("%1|1|1").arg(crt1_), QString("%1|2|1").arg(crt1_),
                                      QString("%1|1|1").arg(crt2_), QString("%1|2|1").arg(crt2_)}));
+}
+
+// Another workstation deleted the MIC after this one loaded it: saving it
+// is refused, and leaves no part of it behind to count against the CRT lines.
+TEST_P(MicDatos, SavingAMicDeletedElsewhereIsRefusedAndWritesNoPart)
+{
+    const int codigo = mic_guardado();
+    auto otro = nuevo_mic();
+    ASSERT_TRUE(otro->cargo(codigo));
+    m_->eliminar(codigo);
+    const QStringList libres = saldos();
+
+    for (bool soloCabezal : {false, true}) {
+        SCOPED_TRACE(soloCabezal ? "solo el cabezal" : "con sus partes");
+        try {
+            otro->salvo(soloCabezal);
+            ADD_FAILURE() << "saved";
+        } catch (const EOrvError &e) {
+            EXPECT_EQ(e.message(), "El MIC M-0001 fue eliminado desde otro puesto y no se guardó.");
+        }
+        EXPECT_EQ(otro->codigoID, codigo);
+        EXPECT_EQ(filas_del_mic(codigo), 0);
+        EXPECT_EQ(saldos(), libres);
+    }
 }
 
 TEST_P(MicDatos, ResavingAMicWithoutACrtGivesBackOnlyWhatNoOtherMicCarries)
