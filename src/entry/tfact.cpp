@@ -328,9 +328,13 @@ void Tfact::clienteChange()
     if (!c.cargo_por_id(doy_objeto_combo(cliente), true))
         return;
     // The family of the receiver the CFE will name (its document for the tax
-    // authority), so the type chosen here is the type posted.
+    // authority), so the type chosen here is the type posted. A type the
+    // new client is offered too stays chosen: the box is locked while the
+    // document has lines, made for that type.
+    const QString elegido = tipoCFE->currentIndex() >= 0 ? tipoCFE->currentText() : QString();
     lleno_combo(tipoCFE, o_.tipos->Cargo_combo_Documentos(docCfeTipo, o_.config->Ambiente, tipo_doc_receptor(c) == 2));
-    tipoCFE->setCurrentIndex(tipoCFE->count() > 0 ? 0 : -1);
+    const int sigue = elegido.isEmpty() ? -1 : tipoCFE->findText(elegido, Qt::MatchExactly);
+    tipoCFE->setCurrentIndex(sigue >= 0 ? sigue : tipoCFE->count() > 0 ? 0 : -1);
     panelExport->setVisible(factura::lleva_exportacion(tipo_elegido()));
     dir->setText(c.Direccion);
     venc->setFecha(QDate::currentDate().addDays(c.diasCredito));

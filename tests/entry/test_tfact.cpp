@@ -877,6 +877,39 @@ TEST_P(FactTest, AnExportInvoiceKeepsItsSaleConditionWhenTheConditionHasLapsed)
               QStringList{condicion});
 }
 
+// The type box is locked while the document has lines: another client
+// chosen then keeps the type chosen when that client is offered it, and the
+// export invoice goes out as such, not as the first type of the list.
+TEST_P(FactTest, AnotherClientChosenAfterTheLinesKeepsTheTypeItIsOffered)
+{
+    auto f = exportacion_nueva();
+    ASSERT_FALSE(HasFailure());
+    const QString exportacion = og->tiposDocDgi->doy_Nombre(QStringLiteral("121"));
+    f->condicion->setCurrentIndex(0);
+    f->transporte->setCurrentIndex(2);
+    f->modalidad->setCurrentIndex(0);
+    tomo(*f, kOriental, QStringLiteral("UY0001001"));
+    ASSERT_FALSE(f->tipoCFE->isEnabled());
+
+    elijo(f->cliente, QStringLiteral("COMERCIAL DEMO GAUCHA LTDA."));
+    EXPECT_EQ(f->tipoCFE->currentText(), exportacion);
+    EXPECT_FALSE(f->panelExport->isHidden());
+    EXPECT_EQ(acepto(*f).first, QString()) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select TipoCFE, cliente from TR000043")),
+              QStringList{QStringLiteral("121|COMERCIAL DEMO GAUCHA LTDA.")});
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+    EXPECT_TRUE(ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("<TipoCFE>121</TipoCFE>")));
+
+    // A client not offered that type gets the first of its own.
+    auto g = nueva();
+    elijo(g->cliente, QStringLiteral("DISTRIBUIDORA DEMO PAMPA S.R.L."));
+    elijo(g->tipoCFE, exportacion);
+    elijo(g->cliente, QStringLiteral("ACME URUGUAY SA"));
+    EXPECT_EQ(g->tipoCFE->currentIndex(), 0);
+    EXPECT_NE(g->tipoCFE->currentText(), exportacion);
+    EXPECT_TRUE(g->panelExport->isHidden());
+}
+
 TEST_P(FactTest, SavedInvoiceKeepsWhatTheFormHeldAndReopensWithItsOwnAddendaOnly)
 {
     // The client's own addenda are what a new invoice proposes.
