@@ -21,6 +21,8 @@ bool es_exportacion(const QString &tipo)
     return tipos.contains(tipo);
 }
 
+bool es_remito_exportacion(const QString &tipo) { return tipo == QLatin1String("124") || tipo == QLatin1String("224"); }
+
 bool es_cfe_interno(const QString &tipo)
 {
     static const QStringList tipos{"F01", "C01", "D01"};

@@ -10,6 +10,7 @@
 bool es_eticket(const QString &tipo);     // 101..103, 131..133
 bool es_eremito(const QString &tipo);     // 181, 281
 bool es_exportacion(const QString &tipo); // 121..123, 221
+bool es_remito_exportacion(const QString &tipo); // 124, 224
 // The internal, non-electronic kinds used outside production: F01, C01, D01.
 bool es_cfe_interno(const QString &tipo);
 // The CFE type a document of an internal kind is posted as, by its

@@ -42,7 +42,6 @@ const QString kXmlSchema = QStringLiteral("http://www.w3.org/2001/XMLSchema");
 const QString kXmlSchemaInstance = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 
 bool es_resguardo(const QString &tipo) { return tipo == QLatin1String("182") || tipo == QLatin1String("282"); }
-bool es_remito_exportacion(const QString &tipo) { return tipo == QLatin1String("124") || tipo == QLatin1String("224"); }
 
 // The body the tax authority's schema gives a CFE type; it decides which
 // elements the type may carry.

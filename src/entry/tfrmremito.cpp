@@ -9,6 +9,7 @@
 #include "entry/kitformulario.h"
 #include "common/lanzador.h"
 #include "entry/mensajes.h"
+#include "efactura/clasescfe.h"
 #include "efactura/efactconfig.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/avisosenvio_ui.h"
@@ -36,6 +37,16 @@ const QString kRemitos = QStringLiteral("H"); // the catalogue's kind of the del
 
 // The quantity as the list and the dialog show it.
 QString cantidad_texto(double c) { return QString::number(c, 'f', 3).rightJustified(15, u' '); }
+
+// The delivery-note types of the catalogue that the note goes out as. It is
+// sent as an e-Remito: an export e-Remito would be numbered in its own
+// range and the e-Remito sent with that range's CAE.
+orv::ListaCombo tipos_del_remito(Tipos_Doc_DGI &tipos, int ambiente, bool rut)
+{
+    orv::ListaCombo l = tipos.Cargo_combo_Documentos(kRemitos, ambiente, rut);
+    l.items.removeIf([&](const orv::ItemCombo &i) { return es_remito_exportacion(tipos.doy_Codigo(i.texto)); });
+    return l;
+}
 
 } // namespace
 
@@ -161,9 +172,9 @@ TfrmRemito::TfrmRemito(const Objetos &o, QWidget *parent) : QDialog(parent), o_(
     // without RUT; the catalogue marks the e-Remito for RUT receivers, so
     // those are offered when that leaves none.
     const int ambiente = o_.config ? o_.config->Ambiente : 0;
-    lleno_combo(tipoCFE, o_.tipos->Cargo_combo_Documentos(kRemitos, ambiente, false));
+    lleno_combo(tipoCFE, tipos_del_remito(*o_.tipos, ambiente, false));
     if (tipoCFE->count() == 0)
-        lleno_combo(tipoCFE, o_.tipos->Cargo_combo_Documentos(kRemitos, ambiente, true));
+        lleno_combo(tipoCFE, tipos_del_remito(*o_.tipos, ambiente, true));
     fecha->setFecha(QDate::currentDate());
 
     connect(cliente, &QComboBox::currentIndexChanged, this, manejador([this] { clienteChange(); }));

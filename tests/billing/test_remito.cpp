@@ -612,6 +612,39 @@ TEST_P(RemitoTest, TheFormTellsAMissingCaeRangeAfterTheRollbackWithTheDatabaseUn
     EXPECT_EQ(todo(), antes);
 }
 
+// The delivery note goes out as an e-Remito (181). A site with a range of
+// the export e-Remito (124) has that type in its catalogue, as the service
+// describes it: for receivers without a RUT. The form offers the types the
+// note goes out as, and the note is numbered in the e-Remito's range, not
+// in the export one, whose number the e-Remito's CFE would carry.
+TEST_P(RemitoTest, TheFormOffersNoExportERemitoAndTheNoteIsNumberedAsTheERemitoItIsSentAs)
+{
+    ambiente(2);
+    exec(db(), QStringLiteral("insert into DGI00009 (codigo, nombre, nombreImpr, tag, tipoDoc, rut, ambiente, NC, "
+                              "recibo, email, ND) values ('124', 'E-Remito Exportacion', 'E-Remito Exportacion', "
+                              "'eRem_Exp', 'H', 0, 1, 0, 0, 1, 0)"));
+    exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
+                              "desde, hasta, activo) values (91, '90240001240', 'E', 1, 100000, '124', "
+                              "'20240101', '20991231', 1)"));
+    config->cargo();
+    TfrmRemito f(objetos_form());
+    EXPECT_EQ(items(f.tipoCFE), (QStringList{"E-Remito", "E-Remito Contingencia"}));
+
+    f.tipoCFE->setCurrentIndex(f.tipoCFE->findText(QStringLiteral("E-Remito")));
+    f.cliente->setCurrentIndex(f.cliente->findData(clienteRut));
+    f.fecha->setFecha(kFecha);
+    f.tipoTraslado->setCurrentIndex(0);
+    respondo_linea(QStringLiteral("PALLETS DE MADERA"), QStringLiteral("12"), QStringLiteral("UN"));
+    f.Agregar1->trigger();
+    dialogos->clear();
+    dialogos->confirmAnswers.enqueue(false);
+    f.Aceptar->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select TipoCFE, serie, nro from REMIT001")), QStringList{"181|A|1"});
+    ASSERT_EQ(ws->count(Route::EDoc), 1) << cuadros();
+    EXPECT_TRUE(enviado().contains(QStringLiteral("<CAE_ID>90240001810</CAE_ID>"))) << enviado().toStdString();
+}
+
 TEST_P(RemitoTest, TheFormSavesAndSendsTheNoteWithItsTransferKindAndPurchaseId)
 {
     exec(db(), QStringLiteral("update DGI00004 set dirrem = '%1' where 1=1").arg(carpetaPdf));
