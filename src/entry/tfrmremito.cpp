@@ -39,12 +39,14 @@ const QString kRemitos = QStringLiteral("H"); // the catalogue's kind of the del
 QString cantidad_texto(double c) { return QString::number(c, 'f', 3).rightJustified(15, u' '); }
 
 // The delivery-note types of the catalogue that the note goes out as. It is
-// sent as an e-Remito: an export e-Remito would be numbered in its own
-// range and the e-Remito sent with that range's CAE.
+// always sent as an e-Remito (181): an export or contingency e-Remito would
+// be numbered in its own range and the e-Remito sent with that range's CAE.
 orv::ListaCombo tipos_del_remito(Tipos_Doc_DGI &tipos, int ambiente, bool rut)
 {
     orv::ListaCombo l = tipos.Cargo_combo_Documentos(kRemitos, ambiente, rut);
-    l.items.removeIf([&](const orv::ItemCombo &i) { return es_remito_exportacion(tipos.doy_Codigo(i.texto)); });
+    l.items.removeIf([&](const orv::ItemCombo &i) {
+        return tipo_cfe_posteado(tipos.doy_Codigo(i.texto), false) != QLatin1String("181");
+    });
     return l;
 }
 

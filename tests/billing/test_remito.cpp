@@ -483,9 +483,9 @@ TEST_P(RemitoTest, ANoteNotFoundLoadsNothing)
 
 TEST_P(RemitoTest, TheLineDialogChecksQuantityAndUnitAndCancelAddsNothing)
 {
-    // Production offers the e-Remitos, the testing site its own kind.
+    // Production offers the e-Remito, the testing site its own kind.
     ambiente(2);
-    EXPECT_EQ(items(TfrmRemito(objetos_form()).tipoCFE), (QStringList{"E-Remito", "E-Remito Contingencia"}));
+    EXPECT_EQ(items(TfrmRemito(objetos_form()).tipoCFE), (QStringList{"E-Remito"}));
     ambiente(1);
     TfrmRemito f(objetos_form());
     miro(&f, QStringLiteral("frmRemito"));
@@ -616,7 +616,8 @@ TEST_P(RemitoTest, TheFormTellsAMissingCaeRangeAfterTheRollbackWithTheDatabaseUn
 // the export e-Remito (124) has that type in its catalogue, as the service
 // describes it: for receivers without a RUT. The form offers the types the
 // note goes out as, and the note is numbered in the e-Remito's range, not
-// in the export one, whose number the e-Remito's CFE would carry.
+// in the export one, whose number the e-Remito's CFE would carry. Nor is
+// the contingency e-Remito (281) offered, for the same reason.
 TEST_P(RemitoTest, TheFormOffersNoExportERemitoAndTheNoteIsNumberedAsTheERemitoItIsSentAs)
 {
     ambiente(2);
@@ -628,7 +629,7 @@ TEST_P(RemitoTest, TheFormOffersNoExportERemitoAndTheNoteIsNumberedAsTheERemitoI
                               "'20240101', '20991231', 1)"));
     config->cargo();
     TfrmRemito f(objetos_form());
-    EXPECT_EQ(items(f.tipoCFE), (QStringList{"E-Remito", "E-Remito Contingencia"}));
+    EXPECT_EQ(items(f.tipoCFE), (QStringList{"E-Remito"}));
 
     f.tipoCFE->setCurrentIndex(f.tipoCFE->findText(QStringLiteral("E-Remito")));
     f.cliente->setCurrentIndex(f.cliente->findData(clienteRut));
