@@ -185,6 +185,15 @@ bool numeracion_del_envio(ENumeracion &numeracion, DBConn *db, Numeracion_EDoc &
     return false;
 }
 
+QString tipo_numerado(const QString &tipo, const QString &registrado, const efactConfig *config)
+{
+    if (registrado.isEmpty())
+        return tipo;
+    if (es_tipo_interno(tipo) && !(config && config->Ambiente == 2))
+        return tipo;
+    return registrado;
+}
+
 void lleno_numeracion(EDocumento &d, const Numeracion_EDoc &n)
 {
     d.Codigo = n.Codigo;

@@ -115,5 +115,13 @@ bool sigue_sin_numero(TImpQuery &q, const QString &tabla, int codigo);
 bool numeracion_del_envio(ENumeracion &numeracion, DBConn *db, Numeracion_EDoc &n, bool numerar,
                           const std::function<void()> &guardo, QStringList *avisos);
 
+// The kind a document keeps once it is numbered, its number registered
+// under the CFE type registrado. A document of an internal kind ("F01")
+// numbered in production is claimed and posted as that CFE, and is that
+// document from then on (its PDF, its print and its annulment go by that
+// type); outside production it keeps its kind. Any other kind takes the
+// type registered.
+QString tipo_numerado(const QString &tipo, const QString &registrado, const efactConfig *config);
+
 // The register data into the CFE: key, letter, CAE, number and series.
 void lleno_numeracion(EDocumento &d, const Numeracion_EDoc &n);

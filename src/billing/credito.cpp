@@ -305,12 +305,13 @@ credito::Grabacion credito::salvo()
         if (const QString rechazo = no_admitido_en_el_cfe(); !rechazo.isEmpty())
             return Grabacion{false, {rechazo}};
     const int numeroAntes = numero;
-    const QString serieAntes = Serie;
+    const QString serieAntes = Serie, tipoAntes = TipoCFE;
     try {
         salvo_en_transaccion(cons.Database, codigo, [&] { salvo_en_base(nuevo, numerara); });
     } catch (const SinNumero &) {
         numero = numeroAntes;
         Serie = serieAntes;
+        TipoCFE = tipoAntes;
         Grabacion g{false, {}};
         if (!sinCae_.isEmpty())
             g.avisos << sinCae_;
@@ -319,6 +320,7 @@ credito::Grabacion credito::salvo()
     } catch (...) {
         numero = numeroAntes;
         Serie = serieAntes;
+        TipoCFE = tipoAntes;
         throw;
     }
 
@@ -429,7 +431,14 @@ void credito::salvo_en_base(bool nuevo, bool numerara)
     if (numerara) {
         bool numerado = false;
         try {
-            numerado = reclamo_numero(v_.numeracion, kLetra, codigo, tipo_cfe(), fecha.date(), Serie, numero, TipoCFE);
+            Numeracion_EDoc n;
+            numerado = reclamo_numero(v_.numeracion, kLetra, codigo, tipo_cfe(), fecha.date(), n, TipoCFE);
+            if (numerado) {
+                numero = n.NroDoc;
+                Serie = n.Serie;
+                if (es_tipo_interno(TipoCFE))
+                    TipoCFE = tipo_numerado(TipoCFE, n.TipoDoc, v_.config);
+            }
         } catch (const ESinCae &e) {
             sinCae_ = e.message();
         }
@@ -465,8 +474,7 @@ bool credito::numero_dgi(int cod, const QString &tipo, int &nro, QString &tipoOu
         !reclamo_numero(v_.numeracion, kLetra, cod, tipo_cfe_para(tipo, v_.clientes, cliente), fecha.date(), n, tipo))
         return false;
     nro = numero = n.NroDoc;
-    if (!es_tipo_interno(TipoCFE))
-        TipoCFE = n.TipoDoc;
+    TipoCFE = tipo_numerado(TipoCFE, n.TipoDoc, v_.config);
     tipoOut = TipoCFE;
     serieOut = Serie = n.Serie;
     return true;

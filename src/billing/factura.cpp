@@ -484,12 +484,13 @@ factura::Grabacion factura::salvo()
 
     // What a failed save must give back (the key goes back by itself).
     const int numeroAntes = numero;
-    const QString serieAntes = Serie;
+    const QString serieAntes = Serie, tipoAntes = TipoCFE;
     const double totalAntes = total, saldoAntes = saldo;
     const QList<int> tomados = crts.tomados();
     const auto deshago = [&] {
         numero = numeroAntes;
         Serie = serieAntes;
+        TipoCFE = tipoAntes;
         total = totalAntes;
         saldo = saldoAntes;
         crts.sigo_con_tomados(tomados);
@@ -639,7 +640,8 @@ void factura::salvo_en_base(bool numerara, QList<int> &soltados)
     if (!numero_dgi())
         throw SinNumero();
     ejecuto(cons, {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set numero=") + num(numero) +
-                       QStringLiteral(", serie=") + cons.StrQuoted(Serie),
+                       QStringLiteral(", serie=") + cons.StrQuoted(Serie) + QStringLiteral(", TipoCFE=") +
+                       cons.StrQuoted(TipoCFE),
                    QStringLiteral("where codigo=") + num(codigo)});
     ejecuto(cons,
             {QStringLiteral("update ") + tablasdoc::movimientos() + QStringLiteral(" set numero=") + num(numero),
@@ -648,7 +650,14 @@ void factura::salvo_en_base(bool numerara, QList<int> &soltados)
 
 bool factura::numero_dgi()
 {
-    return reclamo_numero(v_.numeracion, kLetra, codigo, tipo_cfe(), fecha.date(), Serie, numero, TipoCFE);
+    Numeracion_EDoc n;
+    if (!reclamo_numero(v_.numeracion, kLetra, codigo, tipo_cfe(), fecha.date(), n, TipoCFE))
+        return false;
+    numero = n.NroDoc;
+    Serie = n.Serie;
+    if (es_tipo_interno(TipoCFE))
+        TipoCFE = tipo_numerado(TipoCFE, n.TipoDoc, v_.config);
+    return true;
 }
 
 void factura::salvo_movimiento()

@@ -105,12 +105,12 @@ bool factura::numerar(int &resNro)
         if (!sigue_sin_numero(cons, tablasdoc::facturas(), codigo))
             throw SinNumeroPosterior();
         // The type registered may differ from the one asked for; an internal
-        // kind stays the document's kind (the register holds the CFE type).
+        // kind stays the document's kind outside production (the register
+        // holds the CFE type).
         Numeracion_EDoc n;
         if (!reclamo_numero(v_.numeracion, kLetra, codigo, tipo_cfe(), fecha.date(), n, TipoCFE))
             throw SinNumeroPosterior();
-        if (!n.TipoDoc.isEmpty() && !es_tipo_interno(TipoCFE))
-            TipoCFE = n.TipoDoc;
+        TipoCFE = tipo_numerado(TipoCFE, n.TipoDoc, v_.config);
         Serie = n.Serie;
         numero = n.NroDoc;
         proforma = false;

@@ -504,7 +504,10 @@ TEST_P(ComandosDocumentosTest, TheProformaTypeFindsOnlyProformas)
 
 TEST_P(ComandosDocumentosTest, AnnulmentInProductionWaitsForTheServiceToSayBE)
 {
-    // An e-Factura numbered without being sent; then the site goes live.
+    // An invoice of the internal kind and an e-Factura numbered without
+    // being sent; then the site goes live.
+    const int interna = factura_guardada(QStringLiteral("F01"));
+    const int nroInterna = og->facturas->numero;
     const int k = factura_guardada(QStringLiteral("111"));
     const int nro = og->facturas->numero;
     ambiente(2);
@@ -551,9 +554,8 @@ TEST_P(ComandosDocumentosTest, AnnulmentInProductionWaitsForTheServiceToSayBE)
     EXPECT_EQ(scalar(db(), QStringLiteral("select anulado from TR000043 where codigo = %1").arg(k)).toInt(), 1);
 
     // An internal invoice never asks the service.
-    const int interna = factura_guardada(QStringLiteral("F01"));
     ws->clearRequests();
-    elijo(QStringLiteral("Factura"), og->facturas->numero);
+    elijo(QStringLiteral("Factura"), nroInterna);
     dialogos.confirmAnswers.enqueue(true);
     comando("Anular1")->trigger();
     EXPECT_EQ(ws->count(Route::ConsCfe), 0);

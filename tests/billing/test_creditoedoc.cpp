@@ -10,6 +10,8 @@
 #include "efactura/edocumento.h"
 #include "efactura/numeroscfe.h"
 
+#include <QFile>
+
 namespace {
 
 TEST(TipoCredito, KindBecomesTheTypeOfItsReceiverAndNamesWhatItCredits)
@@ -432,6 +434,50 @@ TEST_P(CreditoCfeTest, AnInternalKindIsRegisteredUnderTheTypeItIsPostedAs)
         EXPECT_EQ(
             scalar(db(), QStringLiteral("select TipoCFE from TR000051 where codigo = %1").arg(n->codigo)).toString(),
             QStringLiteral("C01"));
+    }
+}
+
+// A note of the internal kind "C01" left without a number before the site
+// went into production, numbered there (saved again or from the numbering
+// form), is claimed and posted as the e-credit note it becomes and is that
+// CFE from then on: its kind is stored as 112, so the PDF the credit-note
+// form then offers is found. Outside production it keeps its kind.
+TEST_P(CreditoCfeTest, AnInternalNoteNumberedInProductionBecomesTheCfeItIsPostedAs)
+{
+    const int a = factura_guardada({1000});
+    const struct {
+        int ambiente;
+        bool alGuardar; // saved again; else numerar
+        const char *tipo;
+    } casos[] = {{1, true, "C01"}, {1, false, "C01"}, {2, true, "112"}, {2, false, "112"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(
+            QStringLiteral("ambiente %1, %2").arg(c.ambiente).arg(c.alGuardar ? "salvo" : "numerar").toStdString());
+        exec(db(), QStringLiteral("delete from TR000052 where numero = 40"));
+        exec(db(), QStringLiteral("delete from TR000051 where codigo = 40"));
+        exec(db(), QStringLiteral("delete from DGI00002 where TipoDoc = 'C' and CodigoDoc = 40"));
+        nota_sin_numero(a, 1, "100", "122");
+        exec(db(), QStringLiteral("update TR000051 set TipoCFE = 'C01' where codigo = 40"));
+        ambiente(c.ambiente);
+        ws->clearRequests();
+        n->inicializo();
+        ASSERT_TRUE(n->cargo(40));
+        if (c.alGuardar) {
+            ASSERT_TRUE(n->salvo()) << cuadros();
+        } else {
+            int nro = 0;
+            ASSERT_TRUE(n->numerar(nro)) << cuadros();
+        }
+        ASSERT_GT(n->numero, 0);
+        ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
+        EXPECT_EQ(ws->last(FakeEfactService::Route::EDoc).documents.first().tipo, QStringLiteral("112"));
+        EXPECT_EQ(n->TipoCFE, QLatin1String(c.tipo));
+        EXPECT_EQ(scalar(db(), QStringLiteral("select TipoCFE from TR000051 where codigo = 40")).toString(),
+                  QLatin1String(c.tipo));
+        if (c.ambiente == 2) {
+            const QString pdf = config->ruta_pdf(n->TipoCFE, n->Serie, n->numero);
+            EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+        }
     }
 }
 

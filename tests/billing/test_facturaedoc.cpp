@@ -675,4 +675,48 @@ TEST_P(FacturaCfeTest, ARowClaimedUnderTheInternalKindBeforeTakesTheTypeTheAnswe
               QStringList{QStringLiteral("111|%1").arg(f->numero)});
 }
 
+// A proforma made before the site went into production is of the internal
+// kind "F01". Numbered in production, whether saved again as an invoice or
+// numbered from the numbering form, it is claimed and posted as the e-Factura
+// it becomes and is that CFE from then on: its kind is stored as 111, so the
+// PDF the invoice form then offers is found under that type. Outside
+// production it keeps its kind.
+TEST_P(FacturaCfeTest, AnInternalProformaNumberedInProductionBecomesTheCfeItIsPostedAs)
+{
+    const struct {
+        int ambiente;
+        bool alGuardar; // saved again without the proforma mark; else numerar
+        const char *tipo;
+    } casos[] = {{1, true, "F01"}, {1, false, "F01"}, {2, true, "111"}, {2, false, "111"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(
+            QStringLiteral("ambiente %1, %2").arg(c.ambiente).arg(c.alGuardar ? "salvo" : "numerar").toStdString());
+        ambiente(0);
+        nueva(QStringLiteral("F01"), clienteRut);
+        f->proforma = true;
+        linea(QStringLiteral("Flete"), 1000);
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        const int k = f->codigo;
+        ambiente(c.ambiente);
+        ws->clearRequests();
+        ASSERT_TRUE(f->cargo1(k));
+        if (c.alGuardar) {
+            f->proforma = false;
+            ASSERT_TRUE(f->salvo()) << cuadros();
+        } else {
+            int nro = 0;
+            ASSERT_TRUE(f->numerar(nro)) << cuadros();
+        }
+        ASSERT_GT(f->numero, 0);
+        ASSERT_EQ(ws->count(Route::EDoc), 1);
+        EXPECT_EQ(ws->last(Route::EDoc).documents.first().tipo, QStringLiteral("111"));
+        EXPECT_EQ(f->TipoCFE, QLatin1String(c.tipo));
+        EXPECT_EQ(f->doy_tipoCFE(k), QLatin1String(c.tipo));
+        if (c.ambiente == 2) {
+            const QString pdf = config->ruta_pdf(f->TipoCFE, f->Serie, f->numero);
+            EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+        }
+    }
+}
+
 } // namespace
