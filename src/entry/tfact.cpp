@@ -12,6 +12,7 @@
 #include "entry/envioporlote.h"
 #include "entry/kitformulario.h"
 #include "entry/mensajes.h"
+#include "efactura/clasescfe.h"
 #include "efactura/efactconfig.h"
 #include "efactura/indicadoresfacturacion.h"
 #include "efactura/tipos_doc_dgi.h"
@@ -806,17 +807,22 @@ void Tfact::okClick()
                                                                : DocumentoGrabado::Factura;
     tras_grabar(texto_grabado(clase, clase == DocumentoGrabado::Proforma ? QString() : f.Serie,
                               clase == DocumentoGrabado::Proforma ? f.codigo : f.numero),
-                {{o_.config->Ambiente == 2 ? QStringLiteral("no se pudo mostrar su PDF")
-                                           : QStringLiteral("no se pudo imprimir"),
+                {{ofrezco_pdf() ? QStringLiteral("no se pudo mostrar su PDF") : QStringLiteral("no se pudo imprimir"),
                   [this, pdf = g.pdfProforma] { despues_de_salvar(pdf); }}});
     accept();
+}
+
+bool Tfact::ofrezco_pdf() const
+{
+    const factura &f = *o_.facturas;
+    return o_.config->Ambiente == 2 && ((f.proforma && f.numero == 0) || !es_tipo_interno(f.TipoCFE));
 }
 
 void Tfact::despues_de_salvar(bool pdfProforma)
 {
     factura &f = *o_.facturas;
     const efactConfig &config = *o_.config;
-    if (config.Ambiente == 2) {
+    if (ofrezco_pdf()) {
         // A proforma's PDF not made now (the clerk has been told why): the
         // one of that name is another proforma's.
         if (f.proforma && f.numero == 0 && !pdfProforma)

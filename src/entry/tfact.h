@@ -136,6 +136,10 @@ private:
     // After the save: the PDF (production) or the paper print; pdfProforma
     // tells whether the save made a proforma's PDF.
     void despues_de_salvar(bool pdfProforma);
+    // Whether the saved document is offered as its PDF: in production, a
+    // proforma or a CFE; an invoice of an internal kind (issued before the
+    // site went into production) has no CFE PDF and prints on paper.
+    bool ofrezco_pdf() const;
     void imprimo_papel();
 
     // o_.facturas is the form's own copy of the shared invoice, which takes

@@ -982,6 +982,41 @@ TEST_P(FactTest, SavedInvoiceKeepsWhatTheFormHeldAndReopensWithItsOwnAddendaOnly
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002")), 1);
 }
 
+// An invoice of the internal kind "F01", numbered before the site went into
+// production, has no CFE PDF: changed there (its addenda), it is offered on
+// paper as the main window prints it, not looked for as a PDF it cannot
+// have. An e-Factura changed in production still offers its PDF.
+TEST_P(FactTest, AnInternalInvoiceChangedInProductionIsOfferedOnPaper)
+{
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    ASSERT_EQ(acepto(*f).first, QString());
+    const int interna = og->facturas->codigo;
+    ASSERT_EQ(og->facturas->TipoCFE, QStringLiteral("F01"));
+    ambiente(2);
+    auto e = nueva();
+    elijo(e->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(e->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*e, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    ASSERT_EQ(acepto(*e).first, QString()) << cuadros();
+    const int electronica = og->facturas->codigo;
+    ASSERT_NE(og->facturas->TipoCFE, QStringLiteral("F01"));
+
+    const struct {
+        int codigo;
+        const char *pregunta;
+    } casos[] = {{interna, "Desea imprimir la factura?"}, {electronica, "Desea visualizar la factura?"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.pregunta);
+        auto m = abierta(c.codigo);
+        m->adenda->setPlainText(QStringLiteral("ORDEN 55"));
+        EXPECT_EQ(acepto(*m).first, QString()) << cuadros();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation), QStringList{QLatin1String(c.pregunta)}) << cuadros();
+    }
+}
+
 // The sending tells nothing itself: the form shows what it has to say after
 // the save, once the number was told, and the invoice stays saved.
 TEST_P(FactTest, ASendingThatFailsIsToldByTheFormAfterTheNumber)
