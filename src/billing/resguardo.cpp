@@ -218,6 +218,14 @@ Resguardo::Grabacion Resguardo::salvo(bool numerar)
         Serie.clear();
     }
     const bool numerara = numerar && Nro == 0;
+    const bool porProveedor = WsDef.id > 1 && WsDef.modo == 1;
+    // Numbered by the provider's service with no provider named, a receipt
+    // takes its number only as its CFE is sent: with no CFE sent it could
+    // never have one, and is refused as any receipt that cannot be numbered.
+    if (numerara && modo == 2 && !porProveedor && !escribe_cfe(true)) {
+        deshago();
+        return {false, {kSinNumero}, {}, {}};
+    }
     // A CFE in a foreign currency leaves with the rate of its day: without
     // one it could never leave, and its number would be lost.
     if (const QString rechazo = no_admitido_en_el_cfe(numerara); !rechazo.isEmpty()) {
@@ -258,7 +266,6 @@ Resguardo::Grabacion Resguardo::salvo(bool numerar)
     // Committed: the provider, the CFE and the clerk. Saved it is, whatever
     // the provider says; what it says goes back to the form.
     Grabacion hecho;
-    const bool porProveedor = WsDef.id > 1 && WsDef.modo == 1;
     if (modo == 2 && porProveedor)
         numero_del_proveedor(hecho);
     if (v_.config && v_.config->Ambiente > 0 && (WsDef.id == 0 || WsDef.modo == 0)) {

@@ -295,6 +295,41 @@ TEST_P(ResguardoTest, ANumberTheSendingCouldNotStoreIsNotKeptByTheReceipt)
     EXPECT_EQ(r->Nro, 2);
 }
 
+// Numbered by the provider's service with no provider named, a receipt
+// takes its number from a CAE range as its CFE is sent. With e-invoicing
+// off nothing is sent, so it could never have a number: it is not saved,
+// and the clerk is told, as any receipt that cannot be numbered.
+TEST_P(ResguardoTest, ByTheProvidersServiceWithoutSendingAReceiptThatCannotBeNumberedIsNotSaved)
+{
+    exec(db(), "insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, hasta, activo) "
+               "values (91, '90240001820', 'A', 1, 100000, '182', '20240101', '20991231', 1)");
+    exec(db(), "update DGI00004 set numera = 2 where 1=1");
+    const struct {
+        int ambiente;
+        bool grabado;
+    } casos[] = {{0, false}, {1, true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ambiente);
+        ambiente(c.ambiente);
+        ws->clearRequests();
+        const QStringList antes = todo();
+        nuevo();
+        linea(QStringLiteral("2183-001"), 1000, 12, 120);
+        const Resguardo::Grabacion g = r->salvo(true);
+        EXPECT_EQ(static_cast<bool>(g), c.grabado) << cuadros();
+        if (c.grabado) {
+            EXPECT_EQ(r->Nro, 1);
+            EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
+        } else {
+            EXPECT_EQ(g.avisos.value(g.avisos.size() - 1), QStringLiteral("No se pudo Numerar Documento para DGI"));
+            EXPECT_EQ(r->Codigo, 0);
+            EXPECT_EQ(r->Nro, 0);
+            EXPECT_EQ(todo(), antes);
+            EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+        }
+    }
+}
+
 // A receipt in dollars goes out with the rate of its day: without one, its
 // CFE could never leave, so it is neither numbered nor saved.
 TEST_P(ResguardoTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
