@@ -267,7 +267,7 @@ ESobre::Envio Resguardo::Envio_Dgi()
     if (!v_.sobre)
         throw EOrvError(QStringLiteral("Falta el sobre de los CFE"));
     QStringList avisos;
-    ultimoEnvio = v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d, &avisos); }, true, false);
+    ultimoEnvio = v_.sobre->envio_documento([&](EDocumento &d) { return cargo_EDocumento(d, &avisos); }, true);
     ultimoEnvio.informes = avisos + ultimoEnvio.informes;
     return ultimoEnvio;
 }

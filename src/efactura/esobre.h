@@ -105,8 +105,8 @@ public:
     };
     // Asks the clerk (see avisosenvio.h); unset, every question is answered no.
     AvisosEnvio::Pregunta pregunta;
-    // One document, as above. recargoConfiguracion: the withholding receipt
-    // sends without reloading it.
+    // One document, as above. recargoConfiguracion false sends with the
+    // configuration as loaded, not as stored now.
     Envio envio_documento(const std::function<bool(EDocumento &)> &lleno, bool ajustarAdenda,
                           bool recargoConfiguracion = true);
 

@@ -330,6 +330,35 @@ TEST_P(ResguardoTest, ByTheProvidersServiceWithoutSendingAReceiptThatCannotBeNum
     }
 }
 
+// Another workstation puts the site into production while this one is
+// open: the next CFE this one sends, a withholding receipt as much as an
+// invoice, goes to production, as the configuration now stored says.
+TEST_P(ResguardoTest, AReceiptSentAfterAnotherWorkstationWentIntoProductionGoesToProduction)
+{
+    const std::function<void()> envios[] = {
+        [&] {
+            nueva(QStringLiteral("111"), clienteRut);
+            FacturaTest::linea(QStringLiteral("Flete"), 1000);
+            ASSERT_TRUE(f->salvo()) << cuadros();
+        },
+        [&] {
+            nuevo();
+            linea(QStringLiteral("2183-001"), 1000, 12, 120);
+            ASSERT_TRUE(r->salvo(true)) << cuadros();
+        },
+    };
+    for (const auto &envio : envios) {
+        ambiente(1);
+        exec(db(), "update DGI00004 set ambiente = 2 where 1=1");
+        ws->clearRequests();
+        envio();
+        ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
+        EXPECT_TRUE(ws->last(FakeEfactService::Route::EDoc)
+                        .envelope.contains(QStringLiteral("<RutReceptor>214844360018</RutReceptor>")))
+            << ws->last(FakeEfactService::Route::EDoc).envelope.toStdString();
+    }
+}
+
 // A receipt in dollars goes out with the rate of its day: without one, its
 // CFE could never leave, so it is neither numbered nor saved.
 TEST_P(ResguardoTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
