@@ -10,6 +10,7 @@
 #include "efactura/tipos_doc_dgi.h"
 
 #include <QHash>
+#include <QSet>
 
 using namespace sql;
 using estado_cuenta::documento;
@@ -288,13 +289,69 @@ std::vector<documento> feCuentaCorriente::leo_debitos(const Filtro &f)
 {
     // A paper debit note charges the client again what earlier credit notes
     // took: a debit of its total, as its current-account movement and the
-    // invoices' balances count it.
-    std::vector<documento> docs;
-    QStringList s{QStringLiteral("select d.numero, d.fecha, d.total, d.anulado"),
-                  QStringLiteral("from ") + tablasdoc::notas_debito() + QStringLiteral(" d")};
-    s << f.donde(cons, QStringLiteral("d"), QStringLiteral("cliente")) << QStringLiteral("order by d.fecha, d.numero");
+    // invoices' balances count it. What it brings back onto invoices that
+    // are no debt of the account (what a note took from a cash invoice)
+    // is left out, as the note's lines on them are.
+    QMap<int, QMap<int, QList<LineaDebito>>> lineas; // by debit note, then credit note number
+    QStringList s{QStringLiteral("select l.numero, l.credito, l.importe, l.iva"),
+                  QStringLiteral("from ") + tablasdoc::lineas_nota_debito() + QStringLiteral(" l"),
+                  QStringLiteral("where l.numero in (select d.numero from ") + tablasdoc::notas_debito() +
+                      QStringLiteral(" d")};
+    s << f.donde(cons, QStringLiteral("d"), QStringLiteral("cliente")) << QStringLiteral(")");
     for (abro(cons, s); !cons.Eof(); cons.Next())
-        docs.push_back(leo_documento_numerado(cons, "D"));
+        lineas[cons.FieldByName(QStringLiteral("numero")).AsInteger()]
+              [cons.FieldByName(QStringLiteral("credito")).AsInteger()]
+            << LineaDebito{dinero(cons, QStringLiteral("importe")),
+                           cons.FieldByName(QStringLiteral("iva")).AsInteger() == 1};
+    cons.Close();
+    // The invoices each named note took from, and which of them are no debt.
+    QMap<int, QMap<int, NotaAcreditada>> grupos;
+    for (const auto &porNota : std::as_const(lineas))
+        for (auto n = porNota.cbegin(); n != porNota.cend(); ++n)
+            if (!grupos.contains(n.key()))
+                grupos.insert(n.key(), grupo_de_nota(cons, n.key(), f.cliente));
+    QStringList claves;
+    for (const auto &g : std::as_const(grupos))
+        for (auto i = g.cbegin(); i != g.cend(); ++i)
+            claves << QString::number(i.key());
+    QSet<int> noDeudas;
+    if (!claves.isEmpty()) {
+        for (abro(cons, {QStringLiteral("select codigo, formapago, numero, TipoCFE from ") + tablasdoc::facturas(),
+                         QStringLiteral("where codigo in (") + claves.join(u',') + u')'});
+             !cons.Eof(); cons.Next())
+            if (!es_deuda(cons.FieldByName(QStringLiteral("formapago")).AsInteger(),
+                          cons.FieldByName(QStringLiteral("numero")).AsInteger(),
+                          cons.FieldByName(QStringLiteral("TipoCFE")).AsString()))
+                noDeudas << cons.FieldByName(QStringLiteral("codigo")).AsInteger();
+        cons.Close();
+    }
+
+    std::vector<documento> docs;
+    s = QStringList{QStringLiteral("select d.numero, d.fecha, d.total, d.anulado"),
+                    QStringLiteral("from ") + tablasdoc::notas_debito() + QStringLiteral(" d")};
+    s << f.donde(cons, QStringLiteral("d"), QStringLiteral("cliente")) << QStringLiteral("order by d.fecha, d.numero");
+    for (abro(cons, s); !cons.Eof(); cons.Next()) {
+        documento d = leo_documento_numerado(cons, "D");
+        Dinero fuera;
+        bool algunaFuera = false;
+        const QMap<int, QList<LineaDebito>> porNota = lineas.value(d.numero);
+        for (auto n = porNota.cbegin(); n != porNota.cend(); ++n) {
+            const QMap<int, NotaAcreditada> grupo = grupos.value(n.key());
+            const QHash<int, Dinero> vuelve = reparto_debito(grupo, *n);
+            for (auto v = vuelve.cbegin(); v != vuelve.cend(); ++v)
+                if (noDeudas.contains(v.key())) {
+                    fuera += *v;
+                    algunaFuera = true;
+                }
+        }
+        if (algunaFuera) {
+            d.importe -= fuera;
+            // A note that charges only such invoices is not listed.
+            if (d.importe.redondeado(2) <= Dinero())
+                continue;
+        }
+        docs.push_back(d);
+    }
     cons.Close();
     return docs;
 }

@@ -20,7 +20,8 @@
 //   neither a proforma (number 0) nor a withholding receipt (type 182);
 // - a paper debit note is a debt of its total (as its movement, TR000045
 //   kind "D", holds it), as the invoices' balances count what it charges
-//   again;
+//   again; what it charges back onto invoices that are no debt is left out
+//   (a note that charges only such invoices is not listed);
 // - a receipt or credit note counts for what it applies to such debts or to
 //   the account (a receipt item on account, a note line naming no invoice);
 //   what it applies to a cash invoice, a proforma or a withholding receipt

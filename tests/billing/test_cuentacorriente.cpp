@@ -301,6 +301,35 @@ TEST_P(EstadoCuentaTest, APaperDebitNoteIsADebitAsTheInvoicesBalanceCountsIt)
     EXPECT_EQ(saldo_de_factura(q, 1).texto(2), QStringLiteral("463.40"));
 }
 
+// What a credit note took from a cash invoice settled nothing of the
+// account, so a paper debit note charging it again owes nothing to the
+// account either: the statement ends where the credit invoices' balances
+// stand.
+TEST_P(EstadoCuentaTest, APaperDebitNoteOnWhatACashInvoiceWasCreditedIsNoDebt)
+{
+    alta_factura({1, 1, "2024-05-02", 1000});
+    alta_factura({2, 2, "2024-05-02", 100, 0}); // cash
+    alta_factura({3, 3, "2024-05-02", 500});
+    nota(1, "2024-05-03", {{2, 20}});          // only on the cash invoice
+    nota(2, "2024-05-03", {{3, 10}, {2, 10}}); // on invoice 3 first, then on the cash one
+    debito({1, "2024-05-04", 1, 20});          // charges note 1 again: all on the cash invoice
+    debito({2, "2024-05-04", 2, 20});          // 12.20 back onto invoice 3, the rest onto the cash one
+    debito({3, "2024-05-05", 2, 5, 1});        // annulled
+
+    compruebo({"May",
+               "01/05/2024",
+               "31/05/2024",
+               false,
+               "0.00",
+               "1500.00",
+               {"02/05/2024|E-Factura|1|1000.00|-|1000.00", "02/05/2024|E-Factura|3|500.00|-|1500.00",
+                "03/05/2024|NC de e-Factura|2|-|12.20|1487.80", "04/05/2024|DEBITO|2|12.20|-|1500.00"}});
+    compruebo({"June", "01/06/2024", "30/06/2024", false, "1500.00", "1500.00", {"--|--|--|--|--|        1500.00"}});
+    // Where the credit invoices' own balances stand.
+    TImpQuery q(db());
+    EXPECT_EQ((saldo_de_factura(q, 1) + saldo_de_factura(q, 3)).texto(2), QStringLiteral("1500.00"));
+}
+
 TEST_P(EstadoCuentaTest, OneDateOrdersInvoicesAndReceiptsThenDebitThenCreditNotes)
 {
     auto doc = [&](const char *tipo, const char *serie, int numero, const QDate &fecha) {
