@@ -169,6 +169,8 @@ void Tctacte::btnBuscarClick()
                                .primera()))
         return;
     const CursorEspera espera;
+    lista->clear();
+    buscado_ = {cliente->currentText(), monedas->currentText(), desde->fecha(), hasta->fecha()};
     cuenta_.inicializar();
     cuenta_.cargo(desde->fecha(), hasta->fecha(), doy_objeto_combo(cliente), doy_objeto_combo(monedas),
                   chkVerAnulados->isChecked());
@@ -262,9 +264,10 @@ void Tctacte::btnExcelClick()
 {
     if (!hay_filas())
         return;
-    const QStringList cabeceras{QStringLiteral("Cliente: ") + cliente->currentText(),
-                                QStringLiteral("Modena: ") + monedas->currentText(),
-                                QStringLiteral("Desde: ") + desde->text(), QStringLiteral("Hasta: ") + hasta->text()};
+    const QStringList cabeceras{QStringLiteral("Cliente: ") + buscado_.cliente,
+                                QStringLiteral("Modena: ") + buscado_.moneda,
+                                QStringLiteral("Desde: ") + buscado_.dia(buscado_.desde),
+                                QStringLiteral("Hasta: ") + buscado_.dia(buscado_.hasta)};
     try {
         ExportoListaAPlanilla(listado_de_vista(lista), cabeceras, QStringLiteral("Cuenta corriente"), -1);
     } catch (const std::exception &e) {
@@ -278,10 +281,10 @@ void Tctacte::btnVistaPreviaClick()
 {
     if (!hay_filas())
         return;
-    GeneroReporteHTML(QStringLiteral("Cuenta corriente"), QStringLiteral("Cliente: ") + cliente->currentText(),
+    GeneroReporteHTML(QStringLiteral("Cuenta corriente"), QStringLiteral("Cliente: ") + buscado_.cliente,
                       {listado_de_vista(lista)}, {kTablaCompleta},
-                      {QStringLiteral("Se muestran movimientos desde: ") + desde->text() + QStringLiteral(" hasta: ") +
-                       hasta->text()},
+                      {QStringLiteral("Se muestran movimientos desde: ") + buscado_.dia(buscado_.desde) +
+                       QStringLiteral(" hasta: ") + buscado_.dia(buscado_.hasta)},
                       true);
 }
 
@@ -300,11 +303,11 @@ void Tctacte::BitBtn3Click()
     titulo.TextoNegrita = true;
     titulo.TextoTamano = 14;
     celda(0, 2, QStringLiteral("Desde:"));
-    celda(1, 2, desde->fecha().toString(QStringLiteral("dd/MM/yyyy"))).formato = formatoFecha;
+    celda(1, 2, buscado_.dia(buscado_.desde)).formato = formatoFecha;
     celda(4, 2, QStringLiteral("Hasta:"));
-    celda(5, 2, hasta->fecha().toString(QStringLiteral("dd/MM/yyyy"))).formato = formatoFecha;
-    celda(0, 4, cliente->currentText()).TextoNegrita = true;
-    celda(4, 4, monedas->currentText());
+    celda(5, 2, buscado_.dia(buscado_.hasta)).formato = formatoFecha;
+    celda(0, 4, buscado_.cliente).TextoNegrita = true;
+    celda(4, 4, buscado_.moneda);
     const QStringList titulos{QStringLiteral("FECHA"), QStringLiteral("DOCUMENTO"), QStringLiteral("NUMERO"),
                               QStringLiteral("DEBE"),  QStringLiteral("HABER"),     QStringLiteral("SALDO")};
     for (int i = 0; i < titulos.size(); ++i) {

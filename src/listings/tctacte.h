@@ -7,13 +7,15 @@
 // "Reporte" writes the list to a spreadsheet, "Vista previa" to an HTML
 // report.
 //
-// The form holds nothing of its own: list row i is the statement's
-// document i.
+// The form holds nothing of its own but what it searched for: list row i
+// is the statement's document i, and the outputs are headed by the client,
+// currency and period of that search.
 #pragma once
 
 #include "entry/objetosentrada.h"
 #include "entry/tlistviewex.h"
 
+#include <QDate>
 #include <QDialog>
 
 class QAction;
@@ -67,4 +69,11 @@ private:
 
     feCuentaCorriente &cuenta_;
     ObjetosEntrada o_;
+    // What the list holds the statement of: the outputs name it, whatever
+    // the combos and dates show by then.
+    struct Buscado {
+        QString cliente, moneda;
+        QDate desde, hasta;
+        static QString dia(const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+    } buscado_;
 };

@@ -292,6 +292,52 @@ TEST_P(CtacteTest, SpreadsheetAndReportHoldTheSameFigures)
     EXPECT_EQ(::filas(f->lista), enPantalla);
 }
 
+// Another client, currency or period chosen after the search, without
+// searching again: every output still names the client, currency and period
+// of the statement it holds.
+TEST_P(CtacteTest, TheOutputsNameTheClientAndPeriodTheStatementWasSearchedFor)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = pantalla();
+    busco(*f, clienteA, kPesos, kDia(1), kDia(30));
+    const QString cli = f->cliente->currentText(), mon = f->monedas->currentText();
+    const QStringList enPantalla = ::filas(f->lista);
+    // The next client picked, and a refused search for him: the list still
+    // holds client A's statement.
+    f->cliente->setCurrentIndex(-1);
+    selecciono_objeto_combo(clienteB, f->cliente);
+    f->monedas->setCurrentIndex(-1);
+    selecciono_objeto_combo(kDolares, f->monedas);
+    f->desde->setFecha(kDia(20));
+    f->hasta->setFecha(kDia(10));
+    f->btnBuscar->click();
+    ASSERT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("La fecha desde no puede ser mayor que la fecha hasta.")});
+    ASSERT_EQ(::filas(f->lista), enPantalla);
+    ASSERT_NE(f->cliente->currentText(), cli);
+    dialogos.clear();
+
+    f->btnExcel->click();
+    QJsonObject celdas = celdas_planilla(salidas->planilla());
+    EXPECT_EQ(fila_planilla(celdas, 3, 1), QStringList{"Cliente: " + cli});
+    EXPECT_EQ(fila_planilla(celdas, 4, 1), QStringList{"Modena: " + mon});
+    EXPECT_EQ(fila_planilla(celdas, 5, 1), QStringList{"Desde: 01/11/2026"});
+    EXPECT_EQ(fila_planilla(celdas, 6, 1), QStringList{"Hasta: 30/11/2026"});
+
+    f->btnVistaPrevia->click();
+    const QJsonObject html = leo_reporte(salidas->reporte());
+    EXPECT_EQ(html.value("fuertes").toVariant().toStringList(), (QStringList{"Cuenta corriente", "Cliente: " + cli}));
+    EXPECT_EQ(tabla_reporte(html).value(0),
+              QStringLiteral("Se muestran movimientos desde: 01/11/2026 hasta: 30/11/2026"));
+
+    f->BitBtn3->click();
+    celdas = celdas_planilla(salidas->planilla());
+    EXPECT_EQ(fila_planilla(celdas, 3, 6), (QStringList{"Desde:", "2026-11-01", "", "", "Hasta:", "2026-11-30"}));
+    EXPECT_EQ(fila_planilla(celdas, 5, 5), (QStringList{cli, "", "", "", mon}));
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+}
+
 // An output of a list never searched is refused; after a search without
 // documents the "--" row goes out; a spreadsheet that cannot be shown is an
 // "Error inesperado." followed by what failed.
