@@ -171,10 +171,14 @@ void Tfacturas::cmboperacionChange()
     lblempresa->setVisible(facturas);
     empresas->setVisible(facturas);
     lvfacturas->headerItem()->setText(cReferencia, facturas ? QStringLiteral("Referencia") : QStringLiteral("Factura"));
+    // The documents listed are of the kind listed: none stay under the
+    // headings of another.
+    vacio_resultado();
 }
 
 void Tfacturas::vacio_resultado()
 {
+    listadoDe_.clear();
     lvfacturas->clear();
     edtsub->clear();
     edtiva->clear();
@@ -200,6 +204,13 @@ void Tfacturas::BitBtn1Click()
         return;
     static const QChar letras[] = {u'F', u'R', u'C', u'D'};
     listo_operacion(letras[cmboperacion->currentIndex()], mskdesde->fecha(), mskhasta->fecha());
+    listadoDe_ = descripcion();
+}
+
+QString Tfacturas::descripcion() const
+{
+    return QStringLiteral("Listado de ") + cmboperacion->currentText() + QStringLiteral(" desde ") + mskdesde->text() +
+           QStringLiteral(" hasta ") + mskhasta->text();
 }
 
 void Tfacturas::listo_operacion(QChar letra, const QDate &desde, const QDate &hasta)
@@ -263,8 +274,7 @@ orv::Listado Tfacturas::listado_para_reporte() const
 
 QString Tfacturas::btnReporteClick()
 {
-    DetallesBusqueda = QStringLiteral("Listado de ") + cmboperacion->currentText() + QStringLiteral(" desde ") +
-                       mskdesde->text() + QStringLiteral(" hasta ") + mskhasta->text();
+    DetallesBusqueda = listadoDe_.isEmpty() ? descripcion() : listadoDe_;
     return GeneroReporteTotales(listado_para_reporte(), QStringLiteral("Listado de Operaciones"), DetallesBusqueda,
                                 {QStringLiteral("SubTotal"), QStringLiteral("IVA"), QStringLiteral("Total")});
 }

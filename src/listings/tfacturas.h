@@ -78,6 +78,11 @@ protected:
 
 private:
     void vacio_resultado();
+    // "Listado de " + the operation + " desde " + Desde + " hasta " + Hasta,
+    // as on screen now.
+    QString descripcion() const;
+    // The description of what the list holds (empty while it holds nothing).
+    QString listadoDe_;
 
     ListadoOperaciones &listado_;
     ::empresas &empresas_;

@@ -446,6 +446,30 @@ TEST_P(OperacionesPantallaTest, TheTotalsReportGetsTheListedDocumentsOnly)
     EXPECT_FALSE(filas_tabla(tablas[0]).join(u'\n').contains(QLatin1String("Totales")));
 }
 
+// The report is described by what was listed, whatever dates are typed
+// afterwards; another operation chosen leaves no invoices under the
+// receipts' headings.
+TEST_P(OperacionesPantallaTest, TheReportNamesTheOperationAndPeriodThatWereListed)
+{
+    ListadoOperaciones l = listado();
+    Tfacturas f(l, *og->empresas, *og->monedas);
+    busco(f, QStringLiteral("FACTURAS"));
+    const QStringList listadas = ::filas(f.lvfacturas);
+    ASSERT_GT(listadas.size(), 2);
+    f.mskdesde->setFecha(kDia(20));
+    f.mskhasta->setFecha(kDia(25));
+    dialogos.answerForm<TfrmGenRep>([](TfrmGenRep &) {});
+    f.btnReporteClick();
+    EXPECT_EQ(f.DetallesBusqueda, QStringLiteral("Listado de FACTURAS desde 01/11/2026 hasta 30/11/2026"));
+    EXPECT_EQ(::filas(f.lvfacturas), listadas);
+
+    f.cmboperacion->setCurrentIndex(f.cmboperacion->findText(QStringLiteral("RECIBOS")));
+    EXPECT_EQ(f.lvfacturas->headerItem()->text(Tfacturas::cReferencia), QStringLiteral("Factura"));
+    EXPECT_EQ(f.lvfacturas->topLevelItemCount(), 0);
+    EXPECT_TRUE(f.edtsub->text().isEmpty() && f.edtiva->text().isEmpty() && f.edttot->text().isEmpty());
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+}
+
 TEST_P(OperacionesPantallaTest, TheSpreadsheetGetsTheWholeList)
 {
     SalidasListados salidas;
