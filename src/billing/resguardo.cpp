@@ -423,13 +423,14 @@ bool Resguardo::resguardoAnulado(int numero, const QString &serie)
                          QStringLiteral("and NroResguardo=") + num(numero)}))
         return true;
     // One issued from the invoice form annuls with a line whose rate keeps
-    // the annulled number (the two forms share the type's numbering).
+    // the annulled number (the two forms share the type's numbering); a
+    // proforma is not issued yet and annuls nothing.
     return hay_fila(
-        cons1,
-        {QStringLiteral("select l.numero from ") + tablasdoc::lineas_factura() + QStringLiteral(" l join ") +
-             tablasdoc::facturas() + QStringLiteral(" h on h.codigo = l.numero"),
-         QStringLiteral("where h.TipoCFE=") + cons1.StrQuoted(QLatin1String(kTipoResguardo)),
-         QStringLiteral("and (h.anulado is null or h.anulado<>1)"), QStringLiteral("and l.TasaIVA=") + num(numero)});
+        cons1, {QStringLiteral("select l.numero from ") + tablasdoc::lineas_factura() + QStringLiteral(" l join ") +
+                    tablasdoc::facturas() + QStringLiteral(" h on h.codigo = l.numero"),
+                QStringLiteral("where h.TipoCFE=") + cons1.StrQuoted(QLatin1String(kTipoResguardo)),
+                QStringLiteral("and h.numero<>0"), QStringLiteral("and (h.anulado is null or h.anulado<>1)"),
+                QStringLiteral("and l.TasaIVA=") + num(numero)});
 }
 
 QString Resguardo::doyCodigosDeRetencion(int codigo)

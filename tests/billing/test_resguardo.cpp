@@ -659,6 +659,26 @@ TEST_P(ResguardoTest, LookUpsFlagsAndTheListing)
     EXPECT_EQ(r->filas_listo(0, 0, 1, hoy, hoy).at(1).codigo, segundo);
 }
 
+// A withholding receipt made in the invoice form annuls another with a line
+// that carries the annulled number. Kept as a proforma it is not issued, and
+// the receipt it names stays in force until it is numbered.
+TEST_P(ResguardoTest, AProformaFromTheInvoiceFormAnnulsNoReceiptUntilItIsNumbered)
+{
+    nueva(QStringLiteral("182"), clienteRut);
+    f->proforma = true;
+    item_factura *l = FacturaTest::linea(QStringLiteral("Anula el resguardo 1"), 120);
+    l->iva = false;
+    l->ivaIndicador = 0;
+    l->TasaIVA = 1;
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    ASSERT_EQ(cuenta(QStringLiteral("select numero from TR000043 where codigo = %1").arg(f->codigo)), 0);
+    EXPECT_FALSE(r->resguardoAnulado(1, QStringLiteral("A")));
+
+    exec(db(), QStringLiteral("update TR000043 set numero = 4 where codigo = %1").arg(f->codigo));
+    EXPECT_TRUE(r->resguardoAnulado(1, QStringLiteral("A")));
+    EXPECT_FALSE(r->resguardoAnulado(2, QStringLiteral("A")));
+}
+
 TEST_P(ResguardoTest, ProviderXml)
 {
     nuevo();
