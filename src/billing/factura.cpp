@@ -854,26 +854,36 @@ void factura::marco_crts()
 
 QString factura::eliminar(int num)
 {
-    const QString afectan = documentos_que_afectan(num, false, QStringLiteral("\n\r"));
-    if (!afectan.isEmpty())
-        return afectan;
-
-    // A numbered CFE is annulled, never deleted: its key would be taken
-    // again by the next invoice, which would then inherit its register row.
-    QString tipo, serie;
-    int nro = 0;
-    datos_CFE(num, tipo, serie, nro);
-    const bool registrado = hay_fila(cons, {QStringLiteral("select numero from DGI00002"),
-                                            QStringLiteral("where TipoDoc=") + cons.StrQuoted(kLetra),
-                                            QStringLiteral("and CodigoDoc=") + sql::num(num)});
-    if (nro > 0 || registrado)
-        return QStringLiteral(" La factura %1 %2 %3 es un CFE numerado: no se elimina, se anula.\n\r")
-            .arg(tipo, serie)
-            .arg(nro);
-
-    const QList<int> vinculados = crts_vinculados(num);
+    QList<int> vinculados;
     {
         Transaccion t(cons.Database);
+        // Asked with the invoice locked: another workstation numbering it
+        // at this moment (or saving a receipt or credit note on it) is
+        // waited for, and what it did is seen here.
+        bloqueo_facturas(cons, {num});
+        const QString afectan = documentos_que_afectan(num, false, QStringLiteral("\n\r"));
+        if (!afectan.isEmpty()) {
+            t.confirmo(); // only the lock was taken
+            return afectan;
+        }
+
+        // A numbered CFE is annulled, never deleted: its key would be taken
+        // again by the next invoice, which would then inherit its register
+        // row.
+        QString tipo, serie;
+        int nro = 0;
+        datos_CFE(num, tipo, serie, nro);
+        const bool registrado = hay_fila(cons, {QStringLiteral("select numero from DGI00002"),
+                                                QStringLiteral("where TipoDoc=") + cons.StrQuoted(kLetra),
+                                                QStringLiteral("and CodigoDoc=") + sql::num(num)});
+        if (nro > 0 || registrado) {
+            t.confirmo();
+            return QStringLiteral(" La factura %1 %2 %3 es un CFE numerado: no se elimina, se anula.\n\r")
+                .arg(tipo, serie)
+                .arg(nro);
+        }
+
+        vinculados = crts_vinculados(num);
         for (const QStringList &s : QList<QStringList>{{QStringLiteral("delete from ") + tablasdoc::facturas(),
                                                         QStringLiteral("where codigo=") + sql::num(num)},
                                                        {QStringLiteral("delete from ") + tablasdoc::lineas_factura(),

@@ -288,6 +288,58 @@ TEST_P(AnulacionTest, DeletingAProformaGivesItsCrtsBack)
     EXPECT_EQ(todo(), antes);
 }
 
+// Another workstation numbers the proforma at the moment it is deleted here
+// (its transaction still open when the deletion starts). The deletion waits
+// for it and finds a numbered CFE, which is annulled, never deleted: the
+// invoice keeps its rows and its CRTs, and its register row its invoice.
+TEST_P(AnulacionTest, AProformaNumberedElsewhereWhileItIsBeingDeletedStays)
+{
+    const int k = guardada(true);
+    const int suNumero = 900 + k;
+    std::promise<void> abierto;
+    std::thread puesto([&] {
+        std::unique_ptr<DBConn> conexion = openSecond();
+        bool avisado = false;
+        try {
+            if (conexion) {
+                TImpQuery q(conexion.get());
+                Transaccion t(conexion.get());
+                const QString donde = QStringLiteral(" where codigo = %1").arg(k);
+                sql::ejecuto(q, {QStringLiteral("update TR000043 set numero = numero") + donde});
+                sql::ejecuto(q, {QStringLiteral("insert into DGI00002 (TipoCFE, serie, numero, estado, TipoDoc, "
+                                                "CodigoDoc) values ('111', 'A', %1, 'IN', 'F', %2)")
+                                     .arg(suNumero)
+                                     .arg(k)});
+                sql::ejecuto(q, {QStringLiteral("update TR000043 set numero = %1, serie = 'A'").arg(suNumero) + donde});
+                abierto.set_value();
+                avisado = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                t.confirmo();
+            }
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "the other workstation: " << e.what();
+        }
+        if (!avisado)
+            abierto.set_value();
+    });
+    ASSERT_EQ(abierto.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    bool eliminada = true;
+    try {
+        eliminada = f->eliminar_proforma(k);
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+    }
+    puesto.join();
+    EXPECT_FALSE(eliminada);
+    EXPECT_FALSE(db()->inTransaction());
+    EXPECT_EQ(filas(QStringLiteral("select numero from TR000043 where codigo = %1").arg(k)),
+              QStringList{QString::number(suNumero)});
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000044 where numero = %1").arg(k)), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000063 where factura = %1").arg(k)), 2);
+    EXPECT_EQ(facturado(crt1), 1);
+    EXPECT_EQ(facturado(crt2), 1);
+}
+
 TEST_P(AnulacionTest, BalancesAtADateByKeyAndStoredForAClient)
 {
     const int k = guardada();
