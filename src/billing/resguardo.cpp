@@ -418,6 +418,10 @@ int Resguardo::doy_cod(int numero, const QString &serie, const QString &tipo)
 
 bool Resguardo::resguardoAnulado(int numero, const QString &serie)
 {
+    // No receipt bears number 0: the lines that annul nothing keep 0, and a
+    // proforma of the invoice form, not numbered yet, asks with it.
+    if (numero <= 0)
+        return false;
     if (hay_fila(cons1, {QStringLiteral("select codigo from resg0002"),
                          QStringLiteral("where serie=") + cons1.StrQuoted(serie),
                          QStringLiteral("and NroResguardo=") + num(numero)}))

@@ -433,6 +433,35 @@ TEST_P(DocumentosEmitidosTest, AWithholdingReceiptAnnulledFromTheInvoiceFormIsLi
     EXPECT_EQ(anulados, (QStringList{n(nroPropio), n(nroOtro)}));
 }
 
+// A withholding receipt kept as a proforma in the invoice form is listed as
+// a proforma and never as annulled: the lines of the receipts issued that
+// annul nothing name no receipt, and a proforma has no number yet.
+TEST_P(DocumentosEmitidosTest, AWithholdingReceiptKeptAsAProformaIsNotListedAnnulled)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    resguardo_de(kDia(22), 35);
+    const int proforma = resguardo_de(kDia(23), 20, 0, true);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(scalar(db(), QStringLiteral("select numero from TR000043 where codigo = %1").arg(proforma)).toInt(), 0);
+    ListadoEmitidos l(*og->reportes, *og->tiposDocDgi, *og->monedas);
+    for (const bool anulados : {false, true}) {
+        SCOPED_TRACE(anulados ? "with the annulled ones" : "without the annulled ones");
+        emitidos::Filtro f = noviembre();
+        f.desde = kDia(22);
+        f.facturas = f.recibos = f.notas = false;
+        f.resguardos = true;
+        f.anulados = anulados;
+        emitidos::documentos docs;
+        l.busco(docs, f);
+        TTotales t;
+        QStringList proformas;
+        for (const emitidos::Fila &fila : l.filas(docs, f, t, {}))
+            if (fila.textos.value(1) == n(proforma))
+                proformas << fila.textos.value(2) + (fila.datos.anulado ? QStringLiteral(" anulada") : QString());
+        EXPECT_EQ(proformas, QStringList{QStringLiteral("PROFORMA - E-Resguardo")});
+    }
+}
+
 // ---------------------------------------------------------------- the screen
 
 TEST_P(DocumentosEmitidosTest, ScreenChecksInOrderAndListsWhatPasses)

@@ -154,11 +154,13 @@ protected:
     }
 
     // A withholding receipt of client A in pesos issued from the invoice
-    // form: one line of the amount withheld, without VAT, whose rate keeps
-    // the number of the withholding it annuls (0 for none); its key.
-    int resguardo_de(const QDate &dia, double retenido, int anula = 0)
+    // form (or kept there as a proforma): one line of the amount withheld,
+    // without VAT, whose rate keeps the number of the withholding it annuls
+    // (0 for none); its key.
+    int resguardo_de(const QDate &dia, double retenido, int anula = 0, bool proforma = false)
     {
         factura &f = nueva_factura("182", clienteA, kPesos, dia);
+        f.proforma = proforma;
         item_factura *l = f.add();
         l->concepto = QStringLiteral("Retencion IRAE");
         l->CodRet = QStringLiteral("1146");
