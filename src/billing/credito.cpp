@@ -365,6 +365,8 @@ QString credito::no_admitido_en_el_cfe()
         return demas;
     if (!v_.config || v_.config->Ambiente <= 0 || !v_.clientes)
         return QString();
+    if (const QString emisor = EDocumento::reviso_emisor(v_.config->rut, v_.config->sucursal); !emisor.isEmpty())
+        return emisor;
     // The note's date as its CFE carries it (its due date is the day it is
     // sent).
     if (const QString f = EDocumento::reviso_fecha_documento(fecha.date()); !f.isEmpty())

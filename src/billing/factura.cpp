@@ -686,6 +686,8 @@ QString factura::no_admitido_en_el_cfe(bool numerara)
     // document once numbered, and the clerk could only annul it.
     if (!numerara || !v_.config || v_.config->Ambiente <= 0 || !v_.clientes)
         return QString();
+    if (const QString emisor = EDocumento::reviso_emisor(v_.config->rut, v_.config->sucursal); !emisor.isEmpty())
+        return emisor;
     EDocumento d;
     d.TipoCFE = tipo_cfe();
     // The dates as the CFE will carry them (cargo_EDocumento; a withholding

@@ -138,6 +138,8 @@ bool Remito::salvo()
     const bool numerara = numero == 0;
     // Numbered, a CFE its writer refuses could only be annulled.
     if (numerara && v_.config && v_.config->Ambiente > 0) {
+        if (const QString emisor = EDocumento::reviso_emisor(v_.config->rut, v_.config->sucursal); !emisor.isEmpty())
+            throw ERemitoNoGrabado(emisor);
         if (const QString f = EDocumento::reviso_fecha_documento(fecha.date()); !f.isEmpty())
             throw ERemitoNoGrabado(f);
         if (const QString demas = EDocumento::reviso_cantidad_lineas(tipo_cfe_posteado(TipoCFE, false), items.Count());

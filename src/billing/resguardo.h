@@ -264,6 +264,10 @@ private:
     double cambio_del_cfe();
     // Whether a save that numbers writes the CFE itself (not a provider).
     bool escribe_cfe(bool numerara) const;
+    // An issuer the CFE cannot carry as the settings hold it (the RUT, the
+    // branch code), told before the number is taken; empty when it can, or
+    // when no CFE is written.
+    QString emisor_rechazado(bool numerara) const;
     // A date the CFE cannot carry (its dates run from October 2011 to
     // 2050), told before the number is taken; empty when it can, or when no
     // CFE is written.

@@ -226,7 +226,9 @@ QString Resguardo::sin_retenciones(bool numerara) const
 
 QString Resguardo::no_admitido_en_el_cfe(bool numerara)
 {
-    QString rechazo = fecha_fuera(numerara);
+    QString rechazo = emisor_rechazado(numerara);
+    if (rechazo.isEmpty())
+        rechazo = fecha_fuera(numerara);
     if (rechazo.isEmpty())
         rechazo = sin_cotizacion(numerara);
     if (rechazo.isEmpty())
@@ -238,6 +240,13 @@ QString Resguardo::no_admitido_en_el_cfe(bool numerara)
     if (rechazo.isEmpty())
         rechazo = receptor_incompleto(numerara);
     return rechazo;
+}
+
+QString Resguardo::emisor_rechazado(bool numerara) const
+{
+    if (!escribe_cfe(numerara))
+        return QString();
+    return EDocumento::reviso_emisor(v_.config->rut, v_.config->sucursal);
 }
 
 QString Resguardo::fecha_fuera(bool numerara) const

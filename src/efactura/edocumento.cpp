@@ -531,17 +531,28 @@ QString EDocumento::reviso_receptor(const QString &tag) const
     return QString();
 }
 
+QString EDocumento::reviso_emisor(const QString &rut, const QString &sucursal)
+{
+    const auto cifra = [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); };
+    if (rut.size() != 12 || !std::all_of(rut.begin(), rut.end(), cifra))
+        return QStringLiteral("RUT del emisor inválido; revise la configuración de facturación electrónica");
+    if (sucursal.trimmed().isEmpty())
+        return QStringLiteral("Falta el código DGI de la sucursal del emisor; revise la configuración de "
+                              "facturación electrónica");
+    if (!esquema_cfe::digitos(sucursal.trimmed(), 4))
+        return QStringLiteral("El código DGI de la sucursal del emisor (%1) no es un número de hasta 4 cifras; "
+                              "revise la configuración de facturación electrónica")
+            .arg(sucursal);
+    return QString();
+}
+
 // The first element the schema requires that this document cannot give, or
 // a line it cannot carry; empty when there is none. Runs after the feed.
 QString EDocumento::reviso_esquema() const
 {
     const Clase clase = clase_de(TipoCFE);
-    const auto cifra = [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); };
-    if (Rut_Emisor.size() != 12 || !std::all_of(Rut_Emisor.begin(), Rut_Emisor.end(), cifra))
-        return error(QStringLiteral("RUT del emisor inválido; revise la configuración de facturación electrónica"));
-    if (Sucursal_Codigo.trimmed().isEmpty())
-        return error(QStringLiteral("Falta el código DGI de la sucursal del emisor; revise la configuración de "
-                                    "facturación electrónica"));
+    if (const QString emisor = reviso_emisor(Rut_Emisor, Sucursal_Codigo); !emisor.isEmpty())
+        return error(emisor);
     if (!fecha.isValid())
         return error(QStringLiteral("Falta la fecha del documento"));
     if (Numero > 0 && (Serie.trimmed().isEmpty() || Cae_Id.trimmed().isEmpty() || CaeFechaVenc.trimmed().isEmpty()))
@@ -636,11 +647,6 @@ QString EDocumento::reviso_valores(const QString &tag) const
     if (Via_Transp > 0 && (clase == Clase::Exportacion || clase == Clase::RemitoExportacion) &&
         !via_transporte(Via_Transp))
         return fuera(QStringLiteral("La vía de transporte"), QString::number(Via_Transp));
-    if (!digitos(Sucursal_Codigo.trimmed(), 4))
-        return error(QStringLiteral("El código DGI de la sucursal del emisor (%1) no es un número de hasta 4 cifras; "
-                                    "revise la configuración de facturación electrónica")
-                         .arg(Sucursal_Codigo));
-
     // Currency.
     if (clase != Clase::Remito && !Tipo_moneda.trimmed().isEmpty() && !moneda(Tipo_moneda))
         return error(QStringLiteral("La moneda %1 no es un código ISO 4217 que admita el CFE; corríjalo en el "

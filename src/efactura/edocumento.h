@@ -120,6 +120,11 @@ public:
     // The same for the issuing date alone, for a document whose CFE carries
     // no due date of its own (notes, delivery notes, withholding receipts).
     static QString reviso_fecha_documento(const QDate &fecha);
+    // The issuer's RUT (twelve digits) and branch code (a number of up to
+    // four digits) that the CFE cannot carry, told as the writer refuses them
+    // without its "Error: "; empty when both go out. A document checks them
+    // before taking its number.
+    static QString reviso_emisor(const QString &rut, const QString &sucursal);
     // More lines than a CFE of that type holds (700 on an e-Ticket and its
     // notes, 200 on the rest), told as the writer refuses them without its
     // "Error: "; empty when they fit. A document checks it before taking its

@@ -296,6 +296,36 @@ TEST_P(CreditoCfeTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheNoteIsNumber
     numerar_rechazado(rechazo);
 }
 
+// A branch code the CFE cannot carry as the settings hold it is told
+// before the note takes a number, saved or numbered later: numbered, its CFE
+// would be refused and the number left taken. Mended in the settings, the
+// note goes out under that branch.
+TEST_P(CreditoCfeTest, ABranchCodeTheCfeCannotCarryIsToldBeforeTheNoteIsNumbered)
+{
+    const int a = factura_guardada({1000});
+    const auto sucursal = [&](const char *codigo) {
+        exec(db(), QStringLiteral("update DGI00004 set sucursal = '%1' where 1=1").arg(QLatin1String(codigo)));
+        config->cargo();
+    };
+    sucursal("Central");
+    const QString rechazo = QStringLiteral("El código DGI de la sucursal del emisor (Central) no es un número de "
+                                           "hasta 4 cifras; revise la configuración de facturación electrónica");
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    linea_nota(a, 1, 100);
+    salvo_rechazado(rechazo);
+    nota_sin_numero(a, 1, "100", "122");
+    numerar_rechazado(rechazo);
+
+    sucursal("7");
+    int nro = 0;
+    ASSERT_TRUE(n->cargo(40));
+    ASSERT_TRUE(n->numerar(nro)) << cuadros();
+    EXPECT_GT(nro, 0);
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << n->ultimoEnvio.errores.join(u'|').toStdString();
+    EXPECT_TRUE(
+        ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("<CdgDGISucur>7</CdgDGISucur>")));
+}
+
 // A receiver the CFE cannot name as the client's master holds it (no
 // country, a RUT of another country) is told before the note takes a
 // number, saved or numbered later: numbered, the CFE writer would refuse it.

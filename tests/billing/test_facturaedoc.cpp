@@ -486,6 +486,51 @@ TEST_P(FacturaCfeTest, AnETicketNamingAReceiverItCannotNameIsToldBeforeItIsNumbe
     EXPECT_FALSE(enviado().contains(QStringLiteral("<Receptor>"))) << enviado().toStdString();
 }
 
+// An issuer the CFE cannot carry as the settings hold it (a branch code
+// that is no number of up to four digits, none, a RUT of other than twelve
+// digits) is told before the invoice takes a number, saved or numbered later
+// from a proforma: numbered, its CFE would be refused and the number left
+// taken. Mended in the settings, the invoice goes out under that branch.
+TEST_P(FacturaCfeTest, AnIssuerTheCfeCannotCarryIsToldBeforeTheInvoiceIsNumbered)
+{
+    const auto emisor = [&](const char *rut, const char *sucursal) {
+        exec(db(), QStringLiteral("update DGI00004 set rut = '%1', sucursal = '%2' where 1=1")
+                       .arg(QLatin1String(rut), QLatin1String(sucursal)));
+        config->cargo();
+    };
+    const QString revise = QStringLiteral("; revise la configuración de facturación electrónica");
+    const struct {
+        const char *rut, *sucursal, *rechazo;
+    } casos[] = {
+        {"211111110007", "Central",
+         "El código DGI de la sucursal del emisor (Central) no es un número de hasta 4 cifras"},
+        {"211111110007", "12345", "El código DGI de la sucursal del emisor (12345) no es un número de hasta 4 cifras"},
+        {"211111110007", "  ", "Falta el código DGI de la sucursal del emisor"},
+        {"21111111", "1", "RUT del emisor inválido"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.rechazo);
+        emisor(c.rut, c.sucursal);
+        ws->clearRequests();
+        rechazada_antes_del_numero(
+            [&](bool proforma) {
+                nueva(QStringLiteral("111"), clienteRut);
+                f->proforma = proforma;
+                linea(QStringLiteral("Flete internacional"), 1000);
+            },
+            QString::fromUtf8(c.rechazo) + revise);
+    }
+
+    emisor("211111110007", "7");
+    ws->clearRequests();
+    nueva(QStringLiteral("111"), clienteRut);
+    linea(QStringLiteral("Flete internacional"), 1000);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_GT(f->numero, 0);
+    ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
+    EXPECT_TRUE(enviado().contains(QStringLiteral("<CdgDGISucur>7</CdgDGISucur>"))) << enviado().toStdString();
+}
+
 TEST_P(FacturaCfeTest, ADocumentNumberedEarlierIsSentWithItsRegisteredNumber)
 {
     // Numbered without e-invoicing, sent later.

@@ -473,6 +473,37 @@ TEST_P(RemitoTest, ADateTheCfeCannotCarryIsToldBeforeTheNoteIsNumbered)
     EXPECT_TRUE(enviado().contains(QStringLiteral("<FchEmis>2050-12-31</FchEmis>"))) << enviado().toStdString();
 }
 
+// A branch code the e-Remito cannot carry as the settings hold it is told
+// before the note takes a number: numbered, its CFE would be refused and the
+// number left taken. Mended in the settings, the note goes out under it.
+TEST_P(RemitoTest, ABranchCodeTheCfeCannotCarryIsToldBeforeTheNoteIsNumbered)
+{
+    const auto sucursal = [&](const char *codigo) {
+        exec(db(), QStringLiteral("update DGI00004 set sucursal = '%1' where 1=1").arg(QLatin1String(codigo)));
+        config->cargo();
+    };
+    sucursal("Central");
+    const QStringList antes = todo();
+    nuevo(clienteRut);
+    try {
+        r->salvo();
+        ADD_FAILURE() << "saved";
+    } catch (const ERemitoNoGrabado &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("El código DGI de la sucursal del emisor (Central) no es un número de "
+                                              "hasta 4 cifras; revise la configuración de facturación electrónica"));
+    }
+    EXPECT_EQ(r->codigo, 0);
+    EXPECT_EQ(r->numero, 0);
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+
+    sucursal("7");
+    nuevo(clienteRut);
+    ASSERT_TRUE(r->salvo()) << cuadros();
+    ASSERT_EQ(ws->count(Route::EDoc), 1) << r->ultimoEnvio.errores.join(u'|').toStdString();
+    EXPECT_TRUE(enviado().contains(QStringLiteral("<CdgDGISucur>7</CdgDGISucur>"))) << enviado().toStdString();
+}
+
 TEST_P(RemitoTest, ANoteNotFoundLoadsNothing)
 {
     nuevo(clienteRut);

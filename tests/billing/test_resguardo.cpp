@@ -460,6 +460,39 @@ TEST_P(ResguardoTest, ADateTheCfeCannotCarryIsToldBeforeTheReceiptIsNumbered)
     EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
 }
 
+// A branch code the e-Resguardo cannot carry as the settings hold it is
+// told before the receipt takes a number: numbered, its CFE would be refused
+// and the number left taken. Mended in the settings, the receipt goes out
+// under that branch.
+TEST_P(ResguardoTest, ABranchCodeTheCfeCannotCarryIsToldBeforeTheReceiptIsNumbered)
+{
+    const auto sucursal = [&](const char *codigo) {
+        exec(db(), QStringLiteral("update DGI00004 set sucursal = '%1' where 1=1").arg(QLatin1String(codigo)));
+        config->cargo();
+    };
+    sucursal("Central");
+    const QStringList antes = todo();
+    nuevo();
+    linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    const Resguardo::Grabacion g = r->salvo(true);
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.avisos, QStringList{QStringLiteral("El código DGI de la sucursal del emisor (Central) no es un número "
+                                                   "de hasta 4 cifras; revise la configuración de facturación "
+                                                   "electrónica")});
+    EXPECT_EQ(r->Codigo, 0);
+    EXPECT_EQ(r->Nro, 0);
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+
+    sucursal("7");
+    nuevo();
+    linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    ASSERT_TRUE(r->salvo(true).grabado) << cuadros();
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
+    EXPECT_TRUE(
+        ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("<CdgDGISucur>7</CdgDGISucur>")));
+}
+
 // A receipt of more lines than an e-Resguardo holds (a month's payments of a
 // large client) is told before it takes a number: numbered, its CFE would be
 // refused and the clerk could only annul it. Two hundred go out.
