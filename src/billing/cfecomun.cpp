@@ -155,21 +155,24 @@ bool sigue_sin_numero(TImpQuery &q, const QString &tabla, int codigo)
 }
 
 bool numeracion_del_envio(ENumeracion &numeracion, DBConn *db, Numeracion_EDoc &n, bool numerar,
-                          const std::function<void()> &guardo, QStringList *avisos)
+                          const efactConfig &config, const std::function<void()> &guardo, QStringList *avisos)
 {
     QString serieReg, tipoReg;
     int numeroReg = 0;
     numeracion.doy_Datos_DGI_por_Doc(n.Codigo, n.Tipo, serieReg, numeroReg, tipoReg);
     if (numeroReg <= 0 && !numerar)
         return true;
-    QString sinCae;
-    {
+    QString motivo;
+    // Numbered, a CFE its writer refuses would leave the number taken.
+    if (numeroReg <= 0)
+        motivo = EDocumento::reviso_emisor(config.rut, config.sucursal);
+    if (motivo.isEmpty()) {
         Transaccion t(db);
         bool numerado = false;
         try {
             numerado = numeracion.Numero_Doc_DGI(n) && n.NroDoc != 0;
         } catch (const ESinCae &e) {
-            sinCae = e.message();
+            motivo = e.message();
         }
         if (numerado)
             guardo();
@@ -179,8 +182,8 @@ bool numeracion_del_envio(ENumeracion &numeracion, DBConn *db, Numeracion_EDoc &
     }
     if (!avisos)
         return false;
-    if (!sinCae.isEmpty())
-        *avisos << sinCae;
+    if (!motivo.isEmpty())
+        *avisos << motivo;
     *avisos << QStringLiteral("No se pudo Numerar Documento para DGI");
     return false;
 }

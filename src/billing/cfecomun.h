@@ -109,11 +109,13 @@ bool sigue_sin_numero(TImpQuery &q, const QString &tabla, int codigo);
 // type and date): a document in the register, or one asked to be numbered,
 // takes them from the register (claimed now when it has none) and guardo
 // stores a new number with the document, in one transaction; any other
-// goes with none. False when the numbering failed, with what the clerk is to
-// be told appended to avisos when given: why no CAE range numbered it (when
-// that was the reason), then "No se pudo Numerar Documento para DGI".
+// goes with none. No number is claimed while the configured issuer (its
+// RUT, its branch code) is one the CFE cannot carry. False when the
+// numbering failed, with what the clerk is to be told appended to avisos
+// when given: why it was not numbered (no CAE range, the issuer), then "No
+// se pudo Numerar Documento para DGI".
 bool numeracion_del_envio(ENumeracion &numeracion, DBConn *db, Numeracion_EDoc &n, bool numerar,
-                          const std::function<void()> &guardo, QStringList *avisos);
+                          const efactConfig &config, const std::function<void()> &guardo, QStringList *avisos);
 
 // The kind a document keeps once it is numbered, its number registered
 // under the CFE type registrado. A document of an internal kind ("F01")

@@ -51,7 +51,7 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     n.TipoRango = TipoCFE;
     n.Fecha = fecha.date();
     if (!numeracion_del_envio(
-            *v_.numeracion, cons.Database, n, numerar,
+            *v_.numeracion, cons.Database, n, numerar, config,
             [&] {
                 if (numero != 0)
                     return;

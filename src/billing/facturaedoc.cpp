@@ -129,7 +129,7 @@ bool factura::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     // 5. A document in the register goes out with its registered number and
     // CAE; one without a number gets it only when asked, stored with it.
     if (!numeracion_del_envio(
-            *v_.numeracion, cons.Database, n, numerar,
+            *v_.numeracion, cons.Database, n, numerar, config,
             [&] {
                 if (numero != 0)
                     return;

@@ -283,7 +283,7 @@ bool Remito::cargo_EDocumento(EDocumento &d, QStringList *avisos)
     n.TipoRango = TipoCFE;
     n.Fecha = fecha.date();
     if (!numeracion_del_envio(
-            *v_.numeracion, cons.Database, n, true,
+            *v_.numeracion, cons.Database, n, true, config,
             [&] {
                 if (numero != 0)
                     return;

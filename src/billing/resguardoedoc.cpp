@@ -106,7 +106,7 @@ bool Resguardo::cargo_EDocumento(EDocumento &d, QStringList *avisos)
         n.NroDoc = Nro;
     }
     if (!numeracion_del_envio(
-            *v_.numeracion, Cons.Database, n, true,
+            *v_.numeracion, Cons.Database, n, true, config,
             [&] {
                 if (Nro != 0)
                     return;

@@ -531,6 +531,34 @@ TEST_P(FacturaCfeTest, AnIssuerTheCfeCannotCarryIsToldBeforeTheInvoiceIsNumbered
     EXPECT_TRUE(enviado().contains(QStringLiteral("<CdgDGISucur>7</CdgDGISucur>"))) << enviado().toStdString();
 }
 
+// A proforma sent with numbering while the settings hold a branch code its
+// CFE cannot carry is told why and takes no number; mended in the settings,
+// it is numbered and goes out under that branch.
+TEST_P(FacturaCfeTest, AProformaSentUnderABranchCodeTheCfeCannotCarryTakesNoNumber)
+{
+    exec(db(), QStringLiteral("update DGI00004 set sucursal = 'Central' where 1=1"));
+    config->cargo();
+    nueva(QStringLiteral("111"), clienteRut);
+    linea(QStringLiteral("Flete"), 500);
+    f->proforma = true;
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    f->proforma = false;
+    const QStringList antes = todo();
+    EXPECT_EQ(f->Envio_Dgi(true), ESobre::Envio::NoEnviado);
+    EXPECT_TRUE(f->ultimoEnvio.informes.contains(
+        QStringLiteral("El código DGI de la sucursal del emisor (Central) no es un número de hasta 4 cifras; revise la "
+                       "configuración de facturación electrónica")))
+        << f->ultimoEnvio.informes.join(u'|').toStdString();
+    EXPECT_EQ(f->numero, 0);
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(ws->count(Route::EDoc), 0);
+
+    exec(db(), QStringLiteral("update DGI00004 set sucursal = '7' where 1=1"));
+    ASSERT_EQ(f->Envio_Dgi(true), ESobre::Envio::Registrado) << cuadros();
+    EXPECT_GT(f->numero, 0);
+    EXPECT_TRUE(enviado().contains(QStringLiteral("<CdgDGISucur>7</CdgDGISucur>"))) << enviado().toStdString();
+}
+
 TEST_P(FacturaCfeTest, ADocumentNumberedEarlierIsSentWithItsRegisteredNumber)
 {
     // Numbered without e-invoicing, sent later.
