@@ -378,23 +378,33 @@ QString hasta_millon(qint64 &w)
     return t;
 }
 
-// Words of any whole number, by groups of six digits: millions, then
-// billions of a million millions.
-QString numero_en_letras(qint64 w)
+// Words of any whole number given by its decimal digits, by groups of six:
+// millions, billions (a million millions), then trillions (a million
+// billions), whose count is itself written as a whole number.
+QString numero_en_letras(const QString &digitos)
 {
+    static const char *const singular[] = {" un millon ", " un billon ", " un trillon "};
+    static const char *const plural[] = {" millones ", " billones ", " trillones "};
+    constexpr int niveles = int(std::size(singular));
+    const qsizetype n = digitos.size();
+    // The k-th group of six digits counted from the right.
+    const auto grupo = [&](int k) {
+        const qsizetype fin = n - 6 * qsizetype(k);
+        const qsizetype desde = qMax<qsizetype>(fin - 6, 0);
+        return digitos.mid(desde, fin - desde).toLongLong();
+    };
+    qint64 w = grupo(0);
     QString t = hasta_millon(w);
-    static const char *const singular[] = {" un millon ", " un billon "};
-    static const char *const plural[] = {" millones ", " billones "};
-    for (int i = 0; w != 0; ++i) {
-        qint64 grupo = w % 1000000;
-        w /= 1000000;
-        const int nivel = qMin(i, 1);
-        if (grupo == 1) {
-            t = QString::fromLatin1(singular[nivel]) + t;
+    for (int i = 1; i <= niveles && n > 6 * i; ++i) {
+        // The highest level counts all the digits left.
+        const QString resto = digitos.left(n - 6 * i);
+        qint64 g = i < niveles ? grupo(i) : resto.toLongLong();
+        if (g == 1) {
+            t = QString::fromLatin1(singular[i - 1]) + t;
         } else {
-            const QString palabras = apocope(hasta_millon(grupo));
+            const QString palabras = apocope(i < niveles ? hasta_millon(g) : numero_en_letras(resto));
             if (!palabras.isEmpty())
-                t = palabras + QString::fromLatin1(plural[nivel]) + t;
+                t = palabras + QString::fromLatin1(plural[i - 1]) + t;
         }
     }
     return t;
@@ -407,9 +417,9 @@ QString importe_en_letras(double importe)
     // A negative amount is written by its size.
     const QString texto = texto_punto_fijo(std::fabs(importe), 2);
     const qsizetype punto = texto.indexOf(u'.');
-    const qint64 entero = texto.left(punto).toLongLong();
     const int centavos = texto.mid(punto + 1, 2).toInt();
-    return numero_en_letras(entero) + QStringLiteral(" con ") + QString::number(centavos) + QStringLiteral("/100");
+    return numero_en_letras(texto.left(punto)) + QStringLiteral(" con ") + QString::number(centavos) +
+           QStringLiteral("/100");
 }
 
 QString solo_digitos(const QString &texto)

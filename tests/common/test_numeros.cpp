@@ -136,6 +136,29 @@ TEST_F(Numeros, AmountInWords)
         EXPECT_EQ(importe_en_letras(c.importe), c.letras) << c.importe;
 }
 
+// Past the billions come the trillions, whose count is written as any
+// other number; an amount too large for a 64-bit whole number still has its
+// words, not those of zero.
+TEST_F(Numeros, VeryLargeAmountsInWords)
+{
+    struct Caso {
+        double importe;
+        const char *letras;
+    } casos[] = {
+        {1e18, " un trillon  con 0/100"},
+        {1.5e18, " un trillon quinientos  mil  billones  con 0/100"},
+        {1000001000000000000.0, " un trillon  un billon  con 0/100"},
+        {21e18, "veintiun trillones  con 0/100"},
+        {-2e21, "dos mil  trillones  con 0/100"},
+        // 2^80, by its 18 significant digits: 1208925819614629170000000.
+        {1208925819614629174706176.0, " un millon doscientos ocho mil novecientos veinticinco trillones "
+                                      "ochocientos diecinueve  mil seiscientos catorce  billones "
+                                      "seiscientos veintinueve mil ciento setenta millones  con 0/100"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(importe_en_letras(c.importe), c.letras) << c.importe;
+}
+
 TEST_F(Numeros, HundredsDivideTheirNumber)
 {
     qint64 n = 1999;
