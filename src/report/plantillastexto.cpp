@@ -12,10 +12,41 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
-QStringList lineas_plantilla(const QByteArray &plantilla) { return lineas_de_texto(orv::fromAnsi(plantilla)); }
+const QByteArray kFirmaUtf8("\xEF\xBB\xBF");
+
+// A text template as its editor saved it: UTF-8 when it begins with the
+// signature or reads whole as UTF-8 (and is not plain ASCII, which reads so
+// either way), else ANSI. The filled text is written the same way, so that
+// the values put into it read as the template's own letters do.
+struct TextoPlantilla {
+    QString texto;
+    bool utf8 = false;
+    bool firma = false;
+};
+
+TextoPlantilla leo_plantilla(const QByteArray &bytes)
+{
+    if (bytes.startsWith(kFirmaUtf8))
+        return {QString::fromUtf8(bytes.mid(kFirmaUtf8.size())), true, true};
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = utf8.decode(bytes);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    if (!utf8.hasError() && !ascii)
+        return {texto, true, false};
+    return {orv::fromAnsi(bytes), false, false};
+}
+
+QByteArray escribo_como(const TextoPlantilla &plantilla, const QString &texto)
+{
+    if (!plantilla.utf8)
+        return orv::toAnsi(texto);
+    return (plantilla.firma ? kFirmaUtf8 : QByteArray()) + texto.toUtf8();
+}
 
 // The value in `ancho` characters: blanks in front (right), behind (left)
 // or on both sides starting in front (centre), then cut to the width.
@@ -62,7 +93,7 @@ TReportDataSet *TReporteFr3::DataSetOfField(const QString &name) const
 void TReporteFr3::ParseTags()
 {
     Tags.Clear();
-    const QStringList lineas = lineas_plantilla(MsTemplate);
+    const QStringList lineas = lineas_de_texto(leo_plantilla(MsTemplate).texto);
     for (int n = 0; n < lineas.size(); ++n) {
         QString linea = lineas.at(n);
         for (;;) {
@@ -86,7 +117,8 @@ void TReporteFr3::ParseTags()
 
 void TReporteFr3::FillTags()
 {
-    QStringList lineas = lineas_plantilla(MsTemplate);
+    const TextoPlantilla plantilla = leo_plantilla(MsTemplate);
+    QStringList lineas = lineas_de_texto(plantilla.texto);
     for (int t = 0; t < Tags.Count(); ++t) {
         const TReportTag *tag = Tags.get_item(t);
         if (!tag->Dataset)
@@ -104,7 +136,7 @@ void TReporteFr3::FillTags()
                     linea.mid(item.Fin - 1);
         }
     }
-    MsResult = orv::toAnsi(orv::rep::texto_de_lineas(lineas));
+    MsResult = escribo_como(plantilla, orv::rep::texto_de_lineas(lineas));
 }
 
 QString TReporteFr3::SaveDoc(const QString &stem)

@@ -89,6 +89,32 @@ TEST(PlantillasTexto, SaveDocWritesTheFilledTextBesideTheOthers)
     EXPECT_TRUE(r.SaveDoc(QStringLiteral("otro")).isEmpty());
 }
 
+TEST(PlantillasTexto, TheFilledTextKeepsTheEncodingOfItsTemplate)
+{
+    // Editors of this desktop save UTF-8, with or without a signature; an
+    // ANSI template stays ANSI, and so does one of plain ASCII.
+    const QString plantilla = QStringLiteral("Teléfono: [nombre    ]|\r\nSaldo: [ saldo]");
+    const QString lleno = QStringLiteral("Teléfono: Núñez       |\r\nSaldo:    12.50\r\n");
+    const QByteArray bom("\xEF\xBB\xBF");
+    const struct {
+        const char *caso;
+        QByteArray plantilla, esperado;
+    } casos[] = {
+        {"ANSI", orv::toAnsi(plantilla), orv::toAnsi(lleno)},
+        {"UTF-8", plantilla.toUtf8(), lleno.toUtf8()},
+        {"UTF-8 with its signature", bom + plantilla.toUtf8(), bom + lleno.toUtf8()},
+        {"ASCII", "[nombre   ]", orv::toAnsi(QStringLiteral("Núñez      \r\n"))},
+    };
+    for (const auto &c : casos) {
+        TReporteFr3 r;
+        preparo_plantillastexto(r, QString(), {QStringLiteral("Núñez")});
+        r.LoadTemplateFromStream(c.plantilla);
+        r.ParseTags();
+        r.FillTags();
+        EXPECT_EQ(r.MsResult, c.esperado) << c.caso;
+    }
+}
+
 TEST(PlantillasHtml, MasterRowsWithTheirDetailTables)
 {
     QTemporaryDir dir;
