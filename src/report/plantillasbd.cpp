@@ -152,13 +152,19 @@ bool TReporteFr3::LoadTemplateFromFile(const QString &name, const QString &fileN
     const int cod = TemplateCode(name);
     if (cod == 0 || !f.open(QIODevice::ReadOnly))
         return false;
-    MsTemplate = f.readAll();
+    const QByteArray plantilla = f.readAll();
+    // The kind is the file's: the one read with the code was the template's
+    // before, and a text file taken for a report file (or the other way)
+    // would print nothing.
+    const QString extension = QFileInfo(fileName).suffix().toUpper();
     if (cod > 0) {
         Transaccion t(Cons->Database);
-        SaveTemplateText(cod, QString::fromLatin1(MsTemplate.toBase64()));
-        SetTemplateExtension(cod, QFileInfo(fileName).suffix().toUpper());
+        SaveTemplateText(cod, QString::fromLatin1(plantilla.toBase64()));
+        SetTemplateExtension(cod, extension);
         t.confirmo();
     }
+    MsTemplate = plantilla;
+    FExtension = extension;
     return true;
 }
 

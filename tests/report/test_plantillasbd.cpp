@@ -117,6 +117,37 @@ struct HostPlantillas {
 
 } // namespace
 
+TEST_P(AlmacenTest, ATemplateLoadedFromAFileIsUsedAsTheKindOfThatFile)
+{
+    QTemporaryDir dir;
+    const QString texto = dir.filePath(QStringLiteral("estado.txt"));
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Cliente: [nombre    ]");
+    }
+    const QString reporte = dato(QStringLiteral("prueba.fr3"));
+    TReporteFr3 almacen(db());
+    almacen.AddTemplateName(QStringLiteral("estado"));
+    TReporteFr3 sinBase;
+    sinBase.Inicializar();
+    for (TReporteFr3 *r : {&almacen, &sinBase}) {
+        SCOPED_TRACE(r == &almacen ? "stored" : "without a database");
+        // From a report file to a text file and back: the template in hand
+        // is always taken for what it is.
+        for (const auto &[archivo, tipo] :
+             {std::pair{reporte, "FR3"}, {texto, "TXT"}, {reporte, "FR3"}, {texto, "TXT"}}) {
+            ASSERT_TRUE(r->LoadTemplateFromFile(QStringLiteral("estado"), archivo));
+            EXPECT_EQ(r->Extension(), QLatin1String(tipo)) << archivo.toStdString();
+        }
+        TReportDataSet *d = r->DataSets.AddReportDataSet(QStringLiteral("CLIENTES"));
+        d->AddData(QStringLiteral("nombre"), QStringLiteral("Sur SA"));
+        r->setDestinationDirectory(dir.path());
+        EXPECT_EQ(leo_archivo(r->SaveDoc(QStringLiteral("salida"))), QByteArray("Cliente: Sur SA      \r\n"));
+    }
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select nombre, extension from REPORT01")), QStringList{"estado|TXT"});
+}
+
 TEST_P(AlmacenTest, AMissingTemplateIsDownloadedIntoTheStoreOnce)
 {
     TempRegistry registro;
