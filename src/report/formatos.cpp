@@ -128,7 +128,6 @@ QString formato_fecha(const QString &patron, const QDateTime &fecha)
                 r += espanol.monthName(d.month(), k == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             else
                 r += k >= 2 ? dos(d.month(), 2) : QString::number(d.month());
-            trasHora = false;
         } else if (c == QLatin1Char('d')) {
             if (k >= 3)
                 r += espanol.dayName(d.dayOfWeek(), k == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
@@ -136,7 +135,6 @@ QString formato_fecha(const QString &patron, const QDateTime &fecha)
                 r += k >= 2 ? dos(d.day(), 2) : QString::number(d.day());
         } else if (c == QLatin1Char('h')) {
             r += k >= 2 ? dos(t.hour(), 2) : QString::number(t.hour());
-            trasHora = true;
         } else if (c == QLatin1Char('n')) {
             r += k >= 2 ? dos(t.minute(), 2) : QString::number(t.minute());
         } else if (c == QLatin1Char('s')) {
@@ -144,10 +142,16 @@ QString formato_fecha(const QString &patron, const QDateTime &fecha)
         } else if (c == QLatin1Char('z')) {
             r += k >= 3 ? dos(t.msec(), 3) : QString::number(t.msec());
         } else {
+            // A letter between the hour and an "m" makes it the month again.
+            if (patron.at(i).isLetter())
+                trasHora = false;
             r += patron.at(i);
             i += 1;
             continue;
         }
+        // "m" is the minute only right after the hour: a day, a year or
+        // minutes written as "n" in between make it the month.
+        trasHora = c == QLatin1Char('h');
         i += k;
     }
     return r;
