@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTime>
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +26,17 @@ void valido(const TXMLGenDataPacket &p)
             throw EOrvError(QStringLiteral("Range check error: fila de %1 valores para %2 columnas")
                                 .arg(fila.size())
                                 .arg(p.Attributes.size()));
+}
+
+// The width a string column is declared with: its own, or its longest text
+// when that is longer, so that a program that sizes the column by the
+// declaration reads every text whole.
+int ancho_declarado(const TXMLGenDataPacket &p, size_t columna)
+{
+    qsizetype ancho = p.Attributes[columna].attlenght;
+    for (const QStringList &fila : p.Data)
+        ancho = std::max(ancho, fila.at(qsizetype(columna)).size());
+    return int(ancho);
 }
 
 QString fila(const TXMLGenDataPacket &p, const QStringList &valores, const QString &tag)
@@ -66,7 +78,8 @@ QString TXMLGenDataPacket::write_Stream(QByteArray &stream, const QString &name)
     // (not only the one that assumes it) reads accented texts right.
     l << QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>")
       << QStringLiteral("<DATAPACKET Version=\"2.0\">") << QStringLiteral("<METADATA>") << QStringLiteral("<FIELDS>");
-    for (const TAttribute &a : Attributes) {
+    for (size_t i = 0; i < Attributes.size(); ++i) {
+        const TAttribute &a = Attributes[i];
         const QString n = QStringLiteral("<FIELD attrname=\"") + a.attname + QLatin1Char('"');
         switch (a.atttype) {
         case attint:
@@ -76,7 +89,7 @@ QString TXMLGenDataPacket::write_Stream(QByteArray &stream, const QString &name)
             l << n + QStringLiteral(" fieldtype=\"float\"/>");
             break;
         case attstring:
-            l << n + QStringLiteral(" fieldtype=\"string\" WIDTH=\"%1\"/>").arg(a.attlenght);
+            l << n + QStringLiteral(" fieldtype=\"string\" WIDTH=\"%1\"/>").arg(ancho_declarado(*this, i));
             break;
         case attGraphic:
             l << n + QStringLiteral(" fieldtype=\"bin.hex\" SUBTYPE=\"Graphics\"/>");
@@ -101,7 +114,8 @@ QString TXMLGenDataPacket::write_xml(const QString &filename, const QString &fol
       << QStringLiteral("<s:Schema id='RowsetSchema'>")
       << QStringLiteral("  <s:ElementType name='row' content='eltOnly' rs:updatable='true'>") << QString();
     int numero = 0;
-    for (const TAttribute &a : Attributes) {
+    for (size_t i = 0; i < Attributes.size(); ++i) {
+        const TAttribute &a = Attributes[i];
         QString q = a.attname;
         q.replace(QLatin1Char('\''), QStringLiteral("''"));
         q = QLatin1Char('\'') + q + QLatin1Char('\'');
@@ -117,7 +131,7 @@ QString TXMLGenDataPacket::write_xml(const QString &filename, const QString &fol
             break;
         case attstring:
             l << QStringLiteral("    <s:datatype dt:type='string' dt:maxLength='%1' rs:fixedlength='true'/>")
-                     .arg(a.attlenght);
+                     .arg(ancho_declarado(*this, i));
             break;
         case attGraphic:
             l << QStringLiteral("    <s:datatype dt:type='bin.hex' SUBTYPE='Graphics' rs:fixedlength='false'/>");

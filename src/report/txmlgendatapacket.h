@@ -2,6 +2,7 @@
 // A small table (typed columns, rows of finished texts) written as XML in
 // two forms: the client-dataset datapacket that the report data sets load,
 // and the persisted-rowset file that a print job of the print program reads.
+// A string column is declared at least as wide as its longest text.
 #pragma once
 
 #include <QByteArray>

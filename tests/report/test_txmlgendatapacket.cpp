@@ -97,6 +97,42 @@ TEST(TXMLGenDataPacket, EmptyTablesAndTheTemporaryFolder)
     QFile::remove(path);
 }
 
+TEST(TXMLGenDataPacket, AStringColumnIsDeclaredAsWideAsItsLongestText)
+{
+    // The reading program sizes the column by the width declared: a text
+    // longer than that would reach it cut.
+    const QString largo = QStringLiteral("Observaciones de m\u00E1s de diez");
+    const struct {
+        const char *caso;
+        int ancho;
+        QStringList valores;
+        int declarado;
+    } casos[] = {
+        {"texts within the width", 40, {QStringLiteral("corto"), QString()}, 40},
+        {"a text past the width", 10, {QStringLiteral("corto"), largo}, int(largo.size())},
+        {"a text as long as the width", int(largo.size()), {largo}, int(largo.size())},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : casos) {
+        TXMLGenDataPacket p;
+        p.AddAtribute(QStringLiteral("TEXTO"), attstring, c.ancho);
+        for (const QString &v : c.valores)
+            p.AddData({v});
+        QByteArray s;
+        p.write_Stream(s, QString());
+        EXPECT_TRUE(s.contains(QStringLiteral("<FIELD attrname=\"TEXTO\" fieldtype=\"string\" WIDTH=\"%1\"/>")
+                                   .arg(c.declarado)
+                                   .toLatin1()))
+            << c.caso;
+        const QByteArray f = leo_txmlgendatapacket(p.write_xml(QStringLiteral("x.xml"), dir.path() + QLatin1Char('/')));
+        EXPECT_TRUE(f.contains(QStringLiteral("<s:datatype dt:type='string' dt:maxLength='%1' rs:fixedlength='true'/>")
+                                   .arg(c.declarado)
+                                   .toLatin1()))
+            << c.caso;
+        EXPECT_EQ(p.Attributes.front().attlenght, c.ancho) << c.caso; // the table itself is not changed
+    }
+}
+
 TEST(TXMLGenDataPacket, UnknownTypeOrShortRowWritesNothing)
 {
     TXMLGenDataPacket tipo;
