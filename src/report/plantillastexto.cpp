@@ -160,14 +160,28 @@ TReportDataSet *TReporteFr3::DataSetOfHtmlTag(const QString &tag) const
     return r;
 }
 
+QByteArray TReporteFr3::bytes_html(const QString &html) const
+{
+    // An ANSI page takes a letter the code page lacks as its reference.
+    return escribo_como({QString(), htmlUtf8_, htmlFirma_}, htmlUtf8_ ? html : orv::referencesBeyondAnsi(html));
+}
+
 void TReporteFr3::BuildHtml(QStringList &list)
 {
+    htmlUtf8_ = htmlFirma_ = false;
     for (int i = 0; i < DataSets.Count(); ++i) {
         TReportDataSet *d = DataSets.get_item(i);
         if (d->HtmlFile().isEmpty())
             continue;
         QFile f(d->HtmlFile());
-        d->HtmlOriginal = f.open(QIODevice::ReadOnly) ? lineas_de_texto(orv::fromAnsi(f.readAll())) : QStringList();
+        TextoPlantilla plantilla;
+        if (f.open(QIODevice::ReadOnly))
+            plantilla = leo_plantilla(f.readAll());
+        d->HtmlOriginal = lineas_de_texto(plantilla.texto);
+        if (i == 0) {
+            htmlUtf8_ = plantilla.utf8;
+            htmlFirma_ = plantilla.firma;
+        }
         d->FillHtml(QString(), QString());
     }
     if (DataSets.Count() == 0)

@@ -297,7 +297,7 @@ QString TReporteFr3::SaveAsHtml()
     if (HasHtmlFiles()) {
         QStringList lineas;
         BuildHtml(lineas);
-        html = orv::toAnsi(orv::rep::texto_de_lineas(lineas));
+        html = bytes_html(orv::rep::texto_de_lineas(lineas));
     } else {
         html = orv::fr3::exporto_html(preparado_, fReportName);
     }

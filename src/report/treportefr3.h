@@ -186,6 +186,8 @@ private:
     void guardo_descarga(const QString &name, const QByteArray &plantilla);
     // Raises EArchivoOcupado when the file there cannot be replaced.
     void reemplazo(const QString &path, const QByteArray &contenido);
+    // The filled HTML in the encoding of the first set's template (BuildHtml).
+    QByteArray bytes_html(const QString &html) const;
 
     QString fTemplateFile;
     QString fReportName;
@@ -195,6 +197,8 @@ private:
     QString FPrinter;
     QString FExtension;
     int fcopies = 0;
+    bool htmlUtf8_ = false;  // the first set's HTML template is UTF-8
+    bool htmlFirma_ = false; // ... and begins with the signature
 
     orv::fr3::Fr3Plantilla plantilla_;
     orv::fr3::Fr3Motor motor_;

@@ -166,3 +166,37 @@ TEST(PlantillasHtml, MasterRowsWithTheirDetailTables)
                   "<table><tr><td>Flete</td></tr>\n<tr><td>Seguro</td></tr></table>XNADAX\r\n"
                   "<h1>Norte</h1>\r\n<table><tr><td>Peaje</td></tr></table>XNADAX\r\n");
 }
+
+TEST(PlantillasHtml, TheHtmlKeepsTheEncodingOfItsTemplateAndEveryLetterOfItsValues)
+{
+    // A letter the ANSI code page lacks goes into an ANSI page as its
+    // character reference; a UTF-8 template gives a UTF-8 page.
+    const QString plantilla = QStringLiteral("<p>Teléfono: <#CLIENTE></p>");
+    const QString lleno = QStringLiteral("<p>Teléfono: Núñez &amp; Łódź</p>\r\n");
+    const QByteArray bom("\xEF\xBB\xBF");
+    const struct {
+        const char *caso;
+        QByteArray plantilla, esperado;
+    } casos[] = {
+        {"ANSI", orv::toAnsi(plantilla),
+         orv::toAnsi(QStringLiteral("<p>Teléfono: Núñez &amp; &#321;ód&#378;</p>\r\n"))},
+        {"UTF-8", plantilla.toUtf8(), lleno.toUtf8()},
+        {"UTF-8 with its signature", bom + plantilla.toUtf8(), bom + lleno.toUtf8()},
+    };
+    for (const auto &c : casos) {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("clientes.html")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.plantilla);
+        f.close();
+        TReporteFr3 r;
+        r.Inicializar();
+        TReportDataSet *d = r.DataSets.AddReportDataSet(QStringLiteral("CLIENTES"));
+        d->setHtmlFile(f.fileName());
+        d->AddData(QStringLiteral("CLIENTE"), QStringLiteral("Núñez & Łódź"));
+        d->BuildDataPacket(QString(), true);
+        r.setReportFile(dir.filePath(QStringLiteral("salida.html")));
+        ASSERT_EQ(r.SaveAsHtml(), dir.filePath(QStringLiteral("salida.html"))) << c.caso;
+        EXPECT_EQ(leo_archivo(dir.filePath(QStringLiteral("salida.html"))), c.esperado) << c.caso;
+    }
+}
