@@ -355,12 +355,15 @@ void TVexmundalPrintXML::pdfEFact(const QString &filename, const QByteArray *Fil
             if (!fondo.isEmpty())
                 p.fondo = imagenFondo;
             // Roll paper: each page as high as its own bands, in whole
-            // centimetres, whether or not it has pictures.
+            // centimetres, whether or not it has pictures. Bands that
+            // measure nothing (the centimetres of the report units not set)
+            // leave the template's height: a page of no height prints blank.
             if (renglon > 0) {
                 double H = redondeo_arriba(alto_objeto_cm(p, QStringLiteral("PageHeader1"))) +
                            redondeo_arriba(alto_objeto_cm(p, QStringLiteral("Footer1")));
                 H = redondeo_arriba(H + N * alto_objeto_cm(p, QStringLiteral("MasterData1")));
-                p.papelMm.setHeight(H * 10);
+                if (H > 0)
+                    p.papelMm.setHeight(H * 10);
             }
         }
         orv::fr3::Fr3Preparado preparado;

@@ -358,3 +358,22 @@ TEST(PdfEFactA, PageHeightAndDestinations)
     EXPECT_TRUE(enMemoria.startsWith("%PDF"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.pdf"});
 }
+
+TEST(PdfEFactA, ARollWhoseMeasuresAreNotSetKeepsTheTemplatesPageHeight)
+{
+    // Without the centimetres of the report units the bands measure
+    // nothing: a page of no height would be a PDF of blank strips.
+    const struct {
+        double base, pixeles;
+    } casos[] = {{0, 0}, {1, 0}, {1, -37.8}, {0, 37.8}};
+    for (const auto &c : casos) {
+        QTemporaryDir dir;
+        PdfEFact cfe;
+        rollo(cfe);
+        cfe.sizeCmBase = c.base;
+        cfe.sizeCmPixelBase = c.pixeles;
+        const QString pdf = dir.filePath(QStringLiteral("a.pdf"));
+        cfe.armo_pdfA(pdf);
+        EXPECT_NEAR(alto_mm(pdf), 297, 0.2) << c.base << " cm = " << c.pixeles << " units";
+    }
+}
