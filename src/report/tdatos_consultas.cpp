@@ -228,12 +228,18 @@ ResultadoConsulta Tdatos::mostrarResultadoConsultaEjecutada()
     try {
         ResultadoConsulta r;
         r.columnas = cons_impr.GetFieldNames();
-        for (; cons_impr.Active() && !cons_impr.Eof(); cons_impr.Next()) {
+        if (!cons_impr.Active())
+            return r;
+        for (; !cons_impr.Eof(); cons_impr.Next()) {
             QStringList fila;
             for (const QString &c : r.columnas)
                 fila << cons_impr.FieldByName(c).AsString();
             r.filas << fila;
         }
+        // Shown, the result is still the query's: it stands again on its
+        // first row for the next look or the fields printed from it.
+        cons_impr.Close();
+        cons_impr.Open();
         return r;
     } catch (const std::exception &) {
         throw EOrvError(QStringLiteral("Ocurrio un error al tratar de mostrar el resultado de la consulta"));

@@ -184,6 +184,19 @@ TEST_P(TdatosTest, TheBuiltInPrintQueriesRunOnTheTransportDatabase)
     }
 }
 
+TEST_P(TdatosTest, ShowingAPrintQuerysResultLeavesItWholeForTheNextReader)
+{
+    Tdatos d(db(), dna());
+    d.ejecutarConsultaDeImpresion(
+        {"select 7 as codigo, 'SUR' as nombre", "union all select 8, 'NORTE'", "order by codigo"});
+    const QList<QStringList> filas{{"7", "SUR"}, {"8", "NORTE"}};
+    // Shown twice, and then read from its first row.
+    EXPECT_EQ(d.mostrarResultadoConsultaEjecutada().filas, filas);
+    EXPECT_EQ(d.mostrarResultadoConsultaEjecutada().filas, filas);
+    ASSERT_FALSE(d.cons_impr.Eof());
+    EXPECT_EQ(d.cons_impr.FieldByName(QStringLiteral("nombre")).AsString(), QStringLiteral("SUR"));
+}
+
 TEST_P(TdatosTest, AnEditedPrintQueryReplacesTheTypesQuery)
 {
     Tdatos d(db(), dna());
