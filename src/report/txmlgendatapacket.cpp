@@ -39,12 +39,27 @@ int ancho_declarado(const TXMLGenDataPacket &p, size_t columna)
     return int(ancho);
 }
 
-QString fila(const TXMLGenDataPacket &p, const QStringList &valores, const QString &tag)
+// A line break or a tab inside an attribute reaches an XML reader as a
+// blank; written as its reference it reaches it as it is.
+QString saltos_como_referencias(const QString &texto)
+{
+    QString r = texto;
+    r.replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
+    r.replace(QLatin1Char('\n'), QStringLiteral("&#10;"));
+    r.replace(QLatin1Char('\t'), QStringLiteral("&#9;"));
+    return r;
+}
+
+// conReferencias: for a file another program reads with any XML reader; the
+// packet's own reader keeps the line breaks as they are.
+QString fila(const TXMLGenDataPacket &p, const QStringList &valores, const QString &tag, bool conReferencias)
 {
     QString r = QLatin1Char('<') + tag;
-    for (size_t i = 0; i < p.Attributes.size(); ++i)
+    for (size_t i = 0; i < p.Attributes.size(); ++i) {
+        const QString valor = escapo_xml_paquete(valores.at(int(i)));
         r += QLatin1Char(' ') + p.Attributes[i].attname + QStringLiteral("=\"") +
-             escapo_xml_paquete(valores.at(int(i))) + QLatin1Char('"');
+             (conReferencias ? saltos_como_referencias(valor) : valor) + QLatin1Char('"');
+    }
     return r + QStringLiteral(" />");
 }
 
@@ -98,7 +113,7 @@ QString TXMLGenDataPacket::write_Stream(QByteArray &stream, const QString &name)
     }
     l << QStringLiteral("</FIELDS>") << QStringLiteral("</METADATA>") << QStringLiteral("<ROWDATA>");
     for (const QStringList &valores : Data)
-        l << fila(*this, valores, QStringLiteral("ROW"));
+        l << fila(*this, valores, QStringLiteral("ROW"), false);
     l << QStringLiteral("</ROWDATA>") << QStringLiteral("</DATAPACKET>");
     stream = orv::toAnsi(l.join(QLatin1String(kCrLf)) + QLatin1String(kCrLf));
     return name;
@@ -142,7 +157,7 @@ QString TXMLGenDataPacket::write_xml(const QString &filename, const QString &fol
     l << QString() << QStringLiteral("  </s:ElementType>") << QStringLiteral("</s:Schema>")
       << QStringLiteral("<rs:data>");
     for (const QStringList &valores : Data)
-        l << fila(*this, valores, QStringLiteral("z:row"));
+        l << fila(*this, valores, QStringLiteral("z:row"), true);
     l << QStringLiteral("</rs:data>") << QStringLiteral("</xml>");
 
     QString path;

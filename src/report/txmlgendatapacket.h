@@ -34,8 +34,9 @@ public:
     QString write_Stream(QByteArray &stream, const QString &name);
 
     // The rowset file (UTF-8 with signature) in `folder` + `filename`, or
-    // under a unique name in the temporary folder when `folder` is empty.
-    // Returns the path written.
+    // under a unique name in the temporary folder when `folder` is empty;
+    // line breaks and tabs of its values as character references, so that
+    // any XML reader gets them back. Returns the path written.
     QString write_xml(const QString &filename, const QString &folder);
 };
 

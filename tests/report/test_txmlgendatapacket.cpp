@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +132,28 @@ TEST(TXMLGenDataPacket, AStringColumnIsDeclaredAsWideAsItsLongestText)
             << c.caso;
         EXPECT_EQ(p.Attributes.front().attlenght, c.ancho) << c.caso; // the table itself is not changed
     }
+}
+
+TEST(TXMLGenDataPacket, ARowsetFileKeepsLineBreaksAndTabsForAnyXmlReader)
+{
+    // The print program reads the file with an ordinary XML reader, which
+    // turns a line break or a tab inside an attribute into a blank.
+    const QString direccion = QStringLiteral("Av. Italia 1234\r\nMontevideo\tUY\n");
+    QTemporaryDir dir;
+    TXMLGenDataPacket p;
+    p.AddAtribute(QStringLiteral("DIRECCION"), attstring, 200);
+    p.AddData({direccion});
+    const QString path = p.write_xml(QStringLiteral("x.xml"), dir.path() + QLatin1Char('/'));
+    QXmlStreamReader xml(leo_txmlgendatapacket(path));
+    QStringList leidos;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.qualifiedName() == QLatin1String("z:row"))
+            leidos << xml.attributes().value(QLatin1String("DIRECCION")).toString();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(leidos, QStringList{direccion});
+    TClientDataSet t;
+    t.LoadFromFile(path);
+    EXPECT_EQ(t.Value(0, QStringLiteral("DIRECCION")), direccion);
 }
 
 TEST(TXMLGenDataPacket, UnknownTypeOrShortRowWritesNothing)
