@@ -142,7 +142,7 @@ QString blanqueo_controles_xml(const QString &texto)
 {
     QString r = texto;
     for (QChar &c : r)
-        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+        if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() >= 0xFFFE)
             c = u' ';
     return r;
 }

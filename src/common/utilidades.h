@@ -26,9 +26,10 @@ QString html_entidades(const QString &texto);
 // characters when above 0 (never inside an entity); trimmed.
 QString escapo_xml(const QString &texto, int maximo = 0);
 
-// Each control character XML 1.0 cannot carry (below U+0020 but TAB, LF and
-// CR) as a blank: a text stored before the boxes dropped pasted ones may
-// still hold one, and a single one leaves a whole XML text unreadable.
+// Each character XML 1.0 cannot carry (the controls below U+0020 but TAB, LF
+// and CR, and the non-characters U+FFFE and U+FFFF) as a blank: a text stored
+// before the boxes dropped pasted ones may still hold one, and a single one
+// leaves a whole XML text unreadable.
 QString blanqueo_controles_xml(const QString &texto);
 
 // As escapo_xml plus the double quote, without cut.

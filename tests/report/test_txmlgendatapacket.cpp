@@ -211,6 +211,7 @@ TEST(TClientDataSet, AControlCharacterXmlCannotHoldIsWrittenAsABlank)
         {"salto de pagina", QStringLiteral("linea\x0C"), QStringLiteral("linea ")},
         {"nulo y escape", QStringLiteral("a") + QChar(0) + u'b' + QChar(0x1B) + u'c', QStringLiteral("a b c")},
         {"saltos y tabuladores", QStringLiteral("l 1\r\nl 2\tfin"), QStringLiteral("l 1\r\nl 2\tfin")},
+        {"no caracteres", QStringLiteral("a") + QChar(0xFFFE) + u'b' + QChar(0xFFFF) + u'c', QStringLiteral("a b c")},
     };
     for (const auto &c : casos)
         compruebo_releido(dir, c.nombre, c.valor, c.leido);
