@@ -211,10 +211,15 @@ bool TVexmundalPrintXML::print(const QString &stype, bool ShowCustomizationForm,
 {
     if (ShowCustomizationForm && !ajustes_del_empleado(stype))
         return false;
-    const QStringList argumentos{QStringLiteral("/IMPRIMIRPARAMETROS"), escribo(true)};
-    if (Esperar)
-        return orv::ejecuto_y_espero(kProgramaImpresion, argumentos, kEsperaSegundos);
-    return orv::lanzo_programa(kProgramaImpresion, argumentos);
+    const QString path = escribo(true);
+    const QStringList argumentos{QStringLiteral("/IMPRIMIRPARAMETROS"), path};
+    const bool hecho = Esperar ? orv::ejecuto_y_espero(kProgramaImpresion, argumentos, kEsperaSegundos)
+                               : orv::lanzo_programa(kProgramaImpresion, argumentos);
+    // A job the print program did not take (or gave up on) is removed here:
+    // nobody else would, and the temporary folder would keep every one.
+    if (!hecho)
+        QFile::remove(path);
+    return hecho;
 }
 
 void TVexmundalPrintXML::log(const QString &linea) const

@@ -112,7 +112,8 @@ public:
     // The same with the print attributes, then starts the print program on
     // the file: waiting up to 60 seconds with Esperar, else returning at once.
     // A cancelled question writes and starts nothing. False when nothing was
-    // started.
+    // started or, waited for, the program did not end well; the parameter
+    // file is then removed.
     bool print(const QString &stype, bool ShowCustomizationForm, bool Esperar);
 
     // Renders a parameter file here: its data files feed the template (the

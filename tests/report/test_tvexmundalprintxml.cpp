@@ -93,6 +93,34 @@ TEST(TVexmundalPrintXML, PrintStartsTheProgramWithThePathAsOneArgument)
     EXPECT_EQ(lanzado.launches, 1);
 }
 
+TEST(TVexmundalPrintXML, AJobThePrintProgramDidNotTakeLeavesNoParameterFile)
+{
+    QTemporaryDir temp;
+    VariableEntorno variable("TEMP", temp.path().toLocal8Bit());
+    const struct {
+        const char *caso;
+        bool esperar, resultado;
+        QStringList quedan;
+    } casos[] = {
+        {"started and left running", false, true, {"printparameters"}},
+        {"not started", false, false, {}},
+        {"waited for and failed", true, false, {}},
+    };
+    for (const auto &c : casos) {
+        TVexmundalPrintXML job;
+        lleno_tvexmundalprintxml(job);
+        LaunchRecorder lanzado(c.resultado);
+        EjecucionRecorder esperado(c.resultado);
+        EXPECT_EQ(job.print(QStringLiteral("Efact"), false, c.esperar), c.resultado) << c.caso;
+        QStringList quedan;
+        for (const QString &f : archivos(temp.path())) {
+            quedan << f.left(QStringLiteral("printparameters").size());
+            QFile::remove(temp.filePath(f));
+        }
+        EXPECT_EQ(quedan, c.quedan) << c.caso;
+    }
+}
+
 TEST(TVexmundalPrintXML, DataFilesByName)
 {
     TDataFiles d;
