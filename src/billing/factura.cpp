@@ -275,8 +275,11 @@ bool item_factura::gravada() const { return iva || ivaIndicador == 2 || ivaIndic
 Dinero factura::importe_de_linea(const item_factura &l) const
 {
     const bool porCantidad = v_.configuracion && v_.configuracion->cantidadPorImporte;
-    return cfe::monto_linea(porCantidad && l.Cantidad > 0 ? dinero(l.importe) * dinero(l.Cantidad)
-                                                         : dinero(l.importe));
+    const Dinero importe =
+        cfe::monto_linea(porCantidad && l.Cantidad > 0 ? dinero(l.importe) * dinero(l.Cantidad) : dinero(l.importe));
+    // A non-billable negative line is entered with its amount positive and
+    // takes it off the document, as its CFE does.
+    return l.ivaIndicador == 7 ? -importe.abs() : importe;
 }
 
 Dinero factura::subtotal() const

@@ -163,7 +163,8 @@ public:
     // A line's amount: its quantity times its amount where amounts are unit
     // prices (no quantity counting 1), else its amount; rounded as the CFE
     // adds it (to 4 decimals, then to the cent), so that what the form, the
-    // print and the lists add is what the CFE and the stored total added.
+    // print and the lists add is what the CFE and the stored total added; a
+    // line of indicator 7 (non-billable negative) counts against the total.
     Dinero importe_de_linea(const item_factura &l) const;
     Dinero subtotal() const;   // every line's amount
     Dinero subtotalex() const; // of the untaxed lines

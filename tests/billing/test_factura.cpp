@@ -312,6 +312,48 @@ TEST_P(FacturaDocTest, ASavedInvoiceStoresTheRatesOfItsOwnDate)
     EXPECT_DOUBLE_EQ(f->doy_ivaTasaPorLinea(k, 1), 23.0);
 }
 
+// A non-billable line of indicator 7 (an advance taken back) is entered with
+// a positive amount and takes it off, as its CFE does: the totals the form
+// and the paper print show add up to the total the invoice stores and sends.
+TEST_P(FacturaDocTest, ANegativeNonBillableLineTakesItsAmountOffEveryTotal)
+{
+    struct Linea {
+        int indicador;
+        double importe;
+    };
+    const struct {
+        const char *nombre;
+        std::vector<Linea> lineas;
+        const char *subtotal, *iva, *total;
+    } casos[] = {
+        {"an advance taken back", {{3, 1000}, {7, 150}}, "850.00", "220.00", "1070.00"},
+        {"with exempt and non-billable lines",
+         {{3, 1000}, {6, 200}, {7, 150}, {1, 50}},
+         "1100.00",
+         "220.00",
+         "1320.00"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        nueva(QStringLiteral("111"), clienteRut);
+        for (const Linea &l : c.lineas) {
+            item_factura *nueva = linea(QStringLiteral("Concepto"), l.importe);
+            nueva->ivaIndicador = l.indicador;
+            nueva->iva = l.indicador == 3;
+            nueva->TasaIVA = l.indicador == 3 ? 22 : 0;
+        }
+        EXPECT_EQ(f->doy_subtotal_enMemoria(0).texto(2), QString::fromLatin1(c.subtotal));
+        EXPECT_EQ(f->doy_total_enMemoria().texto(2), QString::fromLatin1(c.total));
+        EXPECT_EQ(f->subtotal().texto(2), QString::fromLatin1(c.subtotal));
+        EXPECT_EQ(f->iva().texto(2), QString::fromLatin1(c.iva));
+        EXPECT_EQ((f->subtotalex() + f->subtotalgr()).texto(2), QString::fromLatin1(c.subtotal));
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        EXPECT_EQ(Dinero::de_double(f->total).texto(2), QString::fromLatin1(c.total));
+        EXPECT_TRUE(ws->last(Route::EDoc).envelope.contains(QStringLiteral("<MntPagar>%1</MntPagar>").arg(c.total)))
+            << ws->last(Route::EDoc).envelope.toStdString();
+    }
+}
+
 TEST_P(FacturaDocTest, DeleteTakesEverythingOrRefuses)
 {
     // A proforma with its links, addenda and references goes whole, and its
