@@ -252,7 +252,11 @@ QString alta_factura_items(factura &f, credito &c, EIndicadores_facturacion &ind
     for (const item_factura &l : f) {
         if (l.importe <= 0)
             continue;
-        const Dinero importe = importe_de(l);
+        // A non-billable negative line took its amount off the invoice: the
+        // note takes it back as its negative, so that it credits what the
+        // invoice charged.
+        const bool resta = l.ivaIndicador == 7;
+        const Dinero importe = resta ? -importe_de(l) : importe_de(l);
         item_credito *n = c.add();
         n->serie = f.Serie;
         n->tipoCFE = f.TipoCFE;
@@ -265,7 +269,8 @@ QString alta_factura_items(factura &f, credito &c, EIndicadores_facturacion &ind
         n->TasaIVA = ind.doy_tasa(l.ivaIndicador, fecha);
         n->descripcion = descripcion_descuento(numero, l.item);
         n->cantidad = l.Cantidad;
-        n->precioUnitario = l.Cantidad > 0 ? (importe / dinero(l.Cantidad)).redondeado(2).a_double() : l.importe;
+        n->precioUnitario =
+            l.Cantidad > 0 ? (importe / dinero(l.Cantidad)).redondeado(2).a_double() : (resta ? -l.importe : l.importe);
         n->importe = importe.redondeado(2).a_double();
         registro_afectacion(cf, *n);
     }

@@ -9,6 +9,8 @@
 #include "billing/factura.h"
 #include "billing/pagos.h"
 #include "billing/recibo.h"
+#include "efactura/calculosdocumento.h"
+#include "efactura/edocumento.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/reglascredito.h"
 #include "entry/tcred.h"
@@ -548,6 +550,60 @@ TEST_P(CredTest, TheTotalIsTheSubtotalAndTheVatShown)
     EXPECT_EQ(filas(QStringLiteral("select total from TR000051")), QStringList{"122.61"});
     TImpQuery q(db());
     EXPECT_TRUE(Incongruencias(q).creditos_con_total_distinto().isEmpty());
+}
+
+// An invoice of 1000 at 22 % less an advance taken back (150 on indicator 7,
+// non-billable negative) owes 1070. Credited whole, the note takes the
+// advance back too: it credits 1070, which clears the invoice, and its CFE
+// says so.
+TEST_P(CredTest, AWholeInvoiceLessAnAdvanceIsCreditedForWhatItOwes)
+{
+    factura &f = *og->facturas;
+    f.inicializar();
+    f.TipoCFE = QStringLiteral("F01");
+    f.cliente = cliente;
+    f.nombre_cliente = kCliente;
+    f.moneda = 858;
+    f.fecha = QDate::currentDate().startOfDay();
+    f.vencimiento = f.fecha;
+    f.formaPago = 1;
+    for (const auto &[indicador, importe] : {std::pair{3, 1000.0}, std::pair{7, 150.0}}) {
+        item_factura *l = f.add();
+        l->concepto = indicador == 3 ? QStringLiteral("FLETE") : QStringLiteral("ANTICIPO");
+        l->importe = importe;
+        l->Cantidad = 1;
+        l->iva = indicador == 3;
+        l->ivaIndicador = indicador;
+        l->TasaIVA = indicador == 3 ? 22 : 0;
+    }
+    ASSERT_TRUE(f.salvo()) << cuadros();
+    const int codigo = f.codigo;
+    ASSERT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("1070.00"));
+
+    auto c = nueva_en_pesos();
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        elijo_factura(d);
+        EXPECT_TRUE(d.chkTodoEldocumento->isChecked());
+        d.ok->click();
+    });
+    c->Agregar1->trigger();
+    ASSERT_EQ(c->lineas->topLevelItemCount(), 2) << cuadros();
+    EXPECT_EQ(c->subtotal->text().trimmed(), QStringLiteral("850.00"));
+    EXPECT_EQ(c->iva->text().trimmed(), QStringLiteral("220.00"));
+    EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("1070.00"));
+    EXPECT_EQ(acepto(*c).first, QString());
+    EXPECT_EQ(filas(QStringLiteral("select total from TR000051")), QStringList{"1070"});
+    EXPECT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("0.00"));
+    TImpQuery q(db());
+    EXPECT_TRUE(Incongruencias(q).creditos_con_total_distinto().isEmpty());
+
+    // The note's CFE: the freight taxed, the advance non-billable negative.
+    ASSERT_TRUE(og->creditos->cargo(og->creditos->codigo));
+    EDocumento d;
+    d.TipoCFE = QStringLiteral("112");
+    og->creditos->lleno_lineas(d);
+    d.calculo_totales_iva();
+    EXPECT_EQ(CalculosEnvioDGI.MntPagar().texto(2), QStringLiteral("1070.00"));
 }
 
 TEST_P(CredTest, OkChecksInTheirOrderAndTheOpenBalance)
