@@ -237,8 +237,13 @@ bool EDocumento::armo_PDF(const QString &archivo, PdfEFact &pdf, bool separaRedo
         p.IdReserva = l.IdReserva;
         p.NroReeserva = l.NroReserva;
         p.Redondeo = l.redondeo;
-        if (l.redondeo && l.Indicador_de_facturacion == 7)
+        // A line of indicator 7 (non-billable negative, a rounding down among
+        // them) goes in the CFE with its amount positive and takes it off the
+        // document: it prints negative, as the totals take it.
+        if (l.Indicador_de_facturacion == 7) {
             p.Valor = -p.Valor;
+            p.ValorSinIva = -p.ValorSinIva;
+        }
         while (!resto.isEmpty()) {
             PdfLineaEFact &c = pdf.Lineas.add();
             c.Linea = resto.left(caracteres_por_linea);

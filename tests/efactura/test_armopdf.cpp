@@ -129,6 +129,38 @@ TEST_P(ArmoPdfTest, APrintedPercentageDiscountLineShowsItsAmount)
     EXPECT_EQ(pdf().TOTALGRBAS, 2100.0);
 }
 
+// A line that takes its amount off the document (non-billable negative,
+// indicator 7, or a negative amount the writer turns into one) prints that
+// amount negative, as the total takes it: the printed lines add up to the
+// net amounts and the non-billable total.
+TEST_P(ArmoPdfTest, ALineThatTakesItsAmountOffPrintsItNegative)
+{
+    const struct {
+        const char *nombre;
+        int indicador;
+        const char *precio;
+    } casos[] = {
+        {"non-billable negative", 7, "300"},
+        {"a negative amount the invoice gives", 5, "-300"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        while (documento->Lineas.Count() > 2)
+            documento->Lineas.Delete(2);
+        muestras::linea(*documento, c.indicador, QStringLiteral("Anticipo"), 1, Dinero::de_texto(c.precio));
+        ASSERT_TRUE(armo());
+        ASSERT_EQ(pdf().Lineas.Count(), 3);
+        EXPECT_EQ(pdf().Lineas.get_item(2).IndFact, 7);
+        EXPECT_EQ(pdf().Lineas.get_item(2).Valor, -300.0);
+        EXPECT_EQ(pdf().Lineas.get_item(2).ValorSinIva, -300.0);
+        EXPECT_EQ(pdf().TOTALNF, -300.0);
+        double lineas = 0;
+        for (const PdfLineaEFact &l : pdf().Lineas)
+            lineas += l.Valor;
+        EXPECT_EQ(lineas, pdf().TOTALGRBAS + pdf().TOTALEXENTO + pdf().TOTALNF);
+    }
+}
+
 TEST_P(ArmoPdfTest, TitlesReceiverWordingAndSplitLines)
 {
     // A draft of an unnumbered document, with and without the configured title.
