@@ -88,10 +88,12 @@ QList<QStringList> filas_lineas(const factura &f, EIndicadores_facturacion &indi
         QStringList fila{texto.trimmed()};
         fila << (l.Cantidad > 0 ? ancho_fijo(cantidad, 10, 2) : QString()) << (l.Cantidad > 0 ? l.Unidad : QString());
         fila << (tasa > 0 ? Dinero::de_double(tasa).texto(0) : QStringLiteral(" "));
+        // A non-billable negative line shows the amount it takes off.
+        const Dinero linea = cantidadPorImporte && l.Cantidad > 0 ? cantidad * importe : importe;
         if (importe.es_cero())
             fila << QString();
         else
-            fila << ancho_fijo(cantidadPorImporte && l.Cantidad > 0 ? cantidad * importe : importe, 10, 2);
+            fila << ancho_fijo(l.ivaIndicador == 7 ? -linea.abs() : linea, 10, 2);
         filas << fila;
     }
     return filas;

@@ -504,6 +504,21 @@ TEST_P(FactTest, LinesAreStoredAtTheRateOfTheInvoicesDate)
               (QStringList{"Flete nacional hasta BUENOS AIRES|22", "DESPACHO|22", "ESTADIA|22"}));
 }
 
+// An advance taken back is a line of indicator 7 (non-billable negative),
+// typed with its amount positive: the line shows it negative, and the
+// totals take it off, as the invoice's CFE does.
+TEST_P(FactTest, AnAdvanceTakenBackShowsNegativeAndComesOffTheTotal)
+{
+    og->indicadores->set_activo(7, true);
+    auto f = nueva();
+    linea(*f, QStringLiteral("FLETE"), QStringLiteral("1000"));
+    linea(*f, QStringLiteral("ANTICIPO RECIBIDO"), QStringLiteral("150"), 7);
+    EXPECT_EQ(::filas(f->lista), (QStringList{"FLETE|||22|   1000.00", "ANTICIPO RECIBIDO||| |   -150.00"}));
+    EXPECT_EQ(f->subtotal->text(), QStringLiteral("850.00"));
+    EXPECT_EQ(f->iva->text(), QStringLiteral("220.00"));
+    EXPECT_EQ(f->total->text(), QStringLiteral("1070.00"));
+}
+
 // Lines typed to the full are stored with the invoice: a new line is broken
 // into lines no longer than a line's column holds (240 characters) even
 // when the line width is set wider, and a changed line's box takes no more,
