@@ -63,8 +63,9 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
 {
     TImpQuery q(fact_);
     const QString vivo = QStringLiteral("(r.anulado is null or r.anulado<>1)");
-    // The receipt lines that earn (clase 0), the lines of their invoices (1),
-    // every live payment on those invoices (2) and the invoices (3).
+    // The receipt lines that earn (clase 0), the lines of their invoices (1,
+    // with the line's billing indicator as cliente), every live payment on
+    // those invoices (2) and the invoices (3).
     const QStringList s{
         QStringLiteral("with lineas as (select r.numero as recibo, r.fecha as fecha, r.cod_cli as cod_cli, "
                        "r.cliente as cliente, i.item as item, i.importe as importe, i.comision as comision, "
@@ -81,7 +82,8 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
             QStringLiteral(" or f.empresa='' or f.empresa is null))"),
         QStringLiteral("select 0 as clase, factura as clave, recibo as numero, item, cod_cli as cliente, fecha, "
                        "importe, comision as tasa, cliente as nombre from lineas"),
-        QStringLiteral("union all select 1, l.numero, 0, l.item, 0, null, l.importe, l.cantidad, '' from ") +
+        QStringLiteral(
+            "union all select 1, l.numero, 0, l.item, l.ivaIndicador, null, l.importe, l.cantidad, '' from ") +
             tablasdoc::lineas_factura() +
             QStringLiteral(" l "
                            "where l.numero in (select factura from lineas)"),
@@ -118,9 +120,10 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
             const Dinero cantidad = leo(q, "tasa");
             const Dinero importe = leo(q, "importe");
             // Each line as the invoice adds it into its subtotal: to 4
-            // decimals, then to the cent.
-            facturas[clave].subtotal +=
-                cfe::monto_linea(porCantidad_ && cantidad > Dinero() ? importe * cantidad : importe);
+            // decimals, then to the cent; a non-billable negative line
+            // (indicator 7) takes its amount off.
+            const Dinero linea = cfe::monto_linea(porCantidad_ && cantidad > Dinero() ? importe * cantidad : importe);
+            facturas[clave].subtotal += entero(q, "cliente") == 7 ? -linea.abs() : linea;
             break;
         }
         case 2:

@@ -205,6 +205,19 @@ TEST_P(ComisionesTest, TheSubtotalIsTheInvoicesAsItsLinesEnterIt)
     EXPECT_EQ(filas_de(c), QStringList{"41|11/05/2024|7|10/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|20.00|10.00|2.00"});
 }
 
+// An invoice of 1000 less an advance taken back (150 on indicator 7,
+// non-billable negative) has a subtotal of 850 (total 1070): a receipt of the
+// whole total earns on those 850, not on what the advance took off.
+TEST_P(ComisionesTest, AnAdvanceTakenBackComesOffTheSubtotal)
+{
+    factura(109, 9, acme, mayo(10), {{1000}, {150}}, kEmpresa);
+    exec(db(), "update TR000044 set ivaIndicador = 7, TasaIVA = 0, iva = 0 where numero = 109 and item = 2");
+    exec(db(), "update TR000043 set total = 1070, saldo = 1070 where codigo = 109");
+    recibo(45, mayo(11), acme, {{109, 1070, 10}});
+    EXPECT_EQ(filas_de(calculo(mayo(11), mayo(11))),
+              QStringList{"45|11/05/2024|9|10/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|850.00|10.00|85.00"});
+}
+
 TEST_P(ComisionesTest, AReceiptDatedBeforeALowerNumberedOneCountsAsPaidBeforeIt)
 {
     // Subtotal 100 (total 122) paid in two halves: receipt 43 was typed
