@@ -51,6 +51,10 @@ struct Documento {
     QList<Linea> lineas;
 };
 
+// A line's amount as its document adds it: a non-billable negative line
+// (indicator 7) takes it off.
+Dinero con_signo(const Dinero &importe, int indicador) { return indicador == 7 ? -importe.abs() : importe; }
+
 // The document's VAT: its lines grouped by rate, each group to the cent.
 Dinero iva_del_documento(const Documento &d)
 {
@@ -120,7 +124,7 @@ QList<Documento> facturas(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
             l.importe *= cantidad;
         // The line as its document's CFE adds it: the VAT of the listing is
         // the CFE's, and the lines add up to the stored total.
-        l.importe = cfe::monto_linea(l.importe);
+        l.importe = con_signo(cfe::monto_linea(l.importe), entero(q, "ivaIndicador"));
         l.tasa = tasas.tasa_de_linea(l.tasa, entero(q, "ivaIndicador"), d.fecha);
         d.lineas << l;
     }
@@ -155,8 +159,8 @@ QList<Documento> creditos(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
         if (q.FieldByName(QStringLiteral("item")).IsNull())
             continue;
         Documento &d = docs.last();
-        Linea l{entero(q, "cod_concepto"), texto(q, "descripcion"), cfe::monto_linea(leo(q, "importe")),
-                leo(q, "TasaIVA")};
+        Linea l{entero(q, "cod_concepto"), texto(q, "descripcion"),
+                con_signo(cfe::monto_linea(leo(q, "importe")), entero(q, "ivaIndicador")), leo(q, "TasaIVA")};
         l.tasa = tasas.tasa_de_linea(l.tasa, entero(q, "ivaIndicador"), d.fecha);
         d.lineas << l;
     }

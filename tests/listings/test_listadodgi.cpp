@@ -609,6 +609,34 @@ TEST_P(ListadoDgiTest, AWithholdingReceiptIsNoInvoiceOfTheListing)
     EXPECT_TRUE(resumen(f).isEmpty());
 }
 
+// An invoice of 1000 at 22 % less an advance taken back (150 on indicator 7,
+// non-billable negative) is listed for its 1070, and its lines show the
+// advance taken off: they add up to the document's amount.
+TEST_P(ListadoDgiTest, AnAdvanceTakenBackIsListedNegative)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    factura &fa = nueva_factura("111", clienteA, kPesos, kDia(23));
+    for (const auto &[indicador, importe] : {std::pair{3, 1000.0}, std::pair{7, 150.0}}) {
+        item_factura *l = fa.add();
+        l->concepto = indicador == 3 ? QStringLiteral("Flete") : QStringLiteral("Anticipo");
+        l->importe = importe;
+        l->ivaIndicador = indicador;
+        l->iva = indicador == 3;
+        l->TasaIVA = indicador == 3 ? 22 : 0;
+    }
+    ASSERT_TRUE(fa.salvo()) << cuadros();
+    FiltroDGI f;
+    f.desde = f.hasta = kDia(23);
+    f.notasCredito = false;
+    EXPECT_EQ(resumen(f), QStringList{QString::number(fa.numero) + QStringLiteral("|FACTURA|1070.00|220.00")});
+    const TDGIFactura &d = *og->listadoDgi->get_item(0);
+    ASSERT_EQ(d.items.Count(), 2);
+    EXPECT_EQ(d.items.get_item(0)->importe.texto(2), QStringLiteral("1220.00"));
+    EXPECT_EQ(d.items.get_item(1)->importe.texto(2), QStringLiteral("-150.00"));
+    EXPECT_EQ(d.items.get_item(1)->iva.texto(2), QStringLiteral("0.00"));
+}
+
 // ---------------------------------------------------------------- the screen and the command
 
 class ListadoDgiFormTest : public DocumentosListadosTest {};
