@@ -213,9 +213,14 @@ Dinero factura::doy_saldoDeLinea(int cod, int lin, bool conIva)
     cons.Close();
     if (v_.configuracion && v_.configuracion->cantidadPorImporte && cantidad > Dinero())
         base *= cantidad;
-    // The rate the line was invoiced at, as its credits take it.
+    // The rate the line was invoiced at, as its credits take it. A
+    // non-billable negative line is credited as its negative: what its
+    // credits took back is their size.
     const Dinero tasa = dinero(doy_ivaTasaPorLinea(cod, lin));
-    Dinero resto = (tasa + 100) / 100 * base - acreditadas().doy_monto_acreditado_de_factura(cod, lin, true);
+    Dinero acreditado = acreditadas().doy_monto_acreditado_de_factura(cod, lin, true);
+    if (doy_ivaIndicadorPorLinea(cod, lin) == 7)
+        acreditado = acreditado.abs();
+    Dinero resto = (tasa + 100) / 100 * base - acreditado;
     if (!conIva)
         resto = resto * 100 / (tasa + 100);
     return resto.redondeado(2);

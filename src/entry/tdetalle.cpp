@@ -220,8 +220,8 @@ void Tdetalle::cargo_form_credito()
     selecciono_objeto_combo(lc->ivaIndicador, cboIva);
     concepto->setText(lc->descripcion);
     txtCantidad->setText(texto2(Dinero::de_double(lc->cantidad)));
-    txtMonto->setText(texto2(Dinero::de_double(lc->precioUnitario)));
-    importe->setText(texto2(Dinero::de_double(lc->importe)));
+    txtMonto->setText(texto2(Dinero::de_double(lc->precioUnitario).abs()));
+    importe->setText(texto2(Dinero::de_double(lc->importe).abs()));
 }
 
 void Tdetalle::okClick()
@@ -256,6 +256,9 @@ void Tdetalle::okClick()
         return;
     }
     const int numero = e.facturaTexto.trimmed().toInt();
+    // A non-billable negative line took its amount off the invoice: it is
+    // credited as its negative (typed, like every amount, positive).
+    const double signo = e.indicador == 7 ? -1 : 1;
     const auto lleno = [&](item_credito &l) {
         l.serie = e.serie;
         l.tipoCFE = e.tipoCFE;
@@ -268,8 +271,9 @@ void Tdetalle::okClick()
         l.TasaIVA = tasa;
         l.descripcion = e.descripcion.trimmed();
         l.cantidad = e.todoElDocumento ? 0 : importe_tecleado(e.cantidad.trimmed()).value_or(Dinero()).a_double();
-        l.importe = e.todoElDocumento ? 0 : importe_tecleado(e.importe.trimmed()).value_or(Dinero()).a_double();
-        l.precioUnitario = e.todoElDocumento ? 0 : importe_tecleado(e.precio.trimmed()).value_or(Dinero()).a_double();
+        l.importe = e.todoElDocumento ? 0 : signo * importe_tecleado(e.importe.trimmed()).value_or(Dinero()).a_double();
+        l.precioUnitario =
+            e.todoElDocumento ? 0 : signo * importe_tecleado(e.precio.trimmed()).value_or(Dinero()).a_double();
     };
     if (lc) {
         // The affected line moves with the credit line.

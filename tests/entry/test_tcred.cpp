@@ -198,6 +198,33 @@ protected:
         return f.codigo;
     }
 
+    // A saved invoice of the client in pesos: 1000 at 22 % (line 1) less an
+    // advance taken back, 150 on indicator 7 (line 2); 1070 owed. Its key.
+    int factura_con_anticipo()
+    {
+        factura &f = *og->facturas;
+        f.inicializar();
+        f.TipoCFE = QStringLiteral("F01");
+        f.cliente = cliente;
+        f.nombre_cliente = kCliente;
+        f.moneda = 858;
+        f.fecha = QDate::currentDate().startOfDay();
+        f.vencimiento = f.fecha;
+        f.formaPago = 1;
+        for (const auto &[indicador, importe] : {std::pair{3, 1000.0}, std::pair{7, 150.0}}) {
+            item_factura *l = f.add();
+            l->concepto = indicador == 3 ? QStringLiteral("FLETE") : QStringLiteral("ANTICIPO");
+            l->importe = importe;
+            l->Cantidad = 1;
+            l->iva = indicador == 3;
+            l->ivaIndicador = indicador;
+            l->TasaIVA = indicador == 3 ? 22 : 0;
+        }
+        EXPECT_TRUE(f.salvo()) << cuadros();
+        dialogos.clear();
+        return f.codigo;
+    }
+
     std::unique_ptr<Tcred> nueva()
     {
         og->creditos->inicializo();
@@ -558,26 +585,7 @@ TEST_P(CredTest, TheTotalIsTheSubtotalAndTheVatShown)
 // says so.
 TEST_P(CredTest, AWholeInvoiceLessAnAdvanceIsCreditedForWhatItOwes)
 {
-    factura &f = *og->facturas;
-    f.inicializar();
-    f.TipoCFE = QStringLiteral("F01");
-    f.cliente = cliente;
-    f.nombre_cliente = kCliente;
-    f.moneda = 858;
-    f.fecha = QDate::currentDate().startOfDay();
-    f.vencimiento = f.fecha;
-    f.formaPago = 1;
-    for (const auto &[indicador, importe] : {std::pair{3, 1000.0}, std::pair{7, 150.0}}) {
-        item_factura *l = f.add();
-        l->concepto = indicador == 3 ? QStringLiteral("FLETE") : QStringLiteral("ANTICIPO");
-        l->importe = importe;
-        l->Cantidad = 1;
-        l->iva = indicador == 3;
-        l->ivaIndicador = indicador;
-        l->TasaIVA = indicador == 3 ? 22 : 0;
-    }
-    ASSERT_TRUE(f.salvo()) << cuadros();
-    const int codigo = f.codigo;
+    const int codigo = factura_con_anticipo();
     ASSERT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("1070.00"));
 
     auto c = nueva_en_pesos();
@@ -604,6 +612,40 @@ TEST_P(CredTest, AWholeInvoiceLessAnAdvanceIsCreditedForWhatItOwes)
     og->creditos->lleno_lineas(d);
     d.calculo_totales_iva();
     EXPECT_EQ(CalculosEnvioDGI.MntPagar().texto(2), QStringLiteral("1070.00"));
+}
+
+// The same invoice credited line by line: the advance's line is taken back
+// as the amount it took off, the note credits 1070, and that line has
+// nothing left to credit (its change shows its amount as typed).
+TEST_P(CredTest, AnAdvanceTakenBackIsCreditedLineByLineAsWhatItTookOff)
+{
+    const int codigo = factura_con_anticipo();
+    auto c = nueva_en_pesos();
+    for (const int linea : {1, 2}) {
+        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+            elijo_factura(d);
+            d.chkTodoEldocumento->click();
+            elijo(d.conc, d.conc->itemText(d.conc->findData(linea)));
+            EXPECT_EQ(d.cboIva->currentData().toInt(), linea == 1 ? 3 : 7);
+            EXPECT_EQ(d.importe->text(), linea == 1 ? QStringLiteral("1000.00") : QStringLiteral("150.00"));
+            d.ok->click();
+        });
+        c->Agregar1->trigger();
+    }
+    ASSERT_EQ(c->lineas->topLevelItemCount(), 2) << cuadros();
+    EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("1070.00"));
+
+    c->lineas->setCurrentItem(c->lineas->topLevelItem(1));
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        EXPECT_EQ(d.importe->text(), QStringLiteral("150.00"));
+        EXPECT_EQ(d.txtMonto->text(), QStringLiteral("150.00"));
+        d.ok->click();
+    });
+    c->Modificar1->trigger();
+    EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("1070.00"));
+    EXPECT_EQ(acepto(*c).first, QString());
+    EXPECT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("0.00"));
+    EXPECT_EQ(og->facturas->doy_saldoDeLinea(codigo, 2, true).texto(2), QStringLiteral("0.00"));
 }
 
 TEST_P(CredTest, OkChecksInTheirOrderAndTheOpenBalance)
