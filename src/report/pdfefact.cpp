@@ -339,11 +339,13 @@ bool PdfEFact::armo_pdfX(const QString &destino, bool vxml)
         r.QR = qr.copy();
 
     r.AddReport();
-    bool hecho = true;
+    bool hecho = false;
     error.clear();
     try {
+        // With print jobs allowed the clerk chooses where the CFE goes: only
+        // a PDF written counts, not a print, a print job or a cancel.
         if (vxml)
-            r.Execute(true);
+            hecho = !r.Execute(true).isEmpty();
         else
             hecho = !r.SaveAsPdf().isEmpty();
     } catch (const EArchivoOcupado &e) {

@@ -96,9 +96,10 @@ public:
 
     // Fills the four data sets into the report object and writes the PDF
     // `destino` (its extension becomes ".pdf"), or with `vxml` offers the
-    // destination question. False when the PDF could not be written (an old
-    // file of that name that cannot be replaced), with the reason in
-    // `error`. Raises the report's other errors.
+    // destination question. False when no PDF was written: an old file of
+    // that name that cannot be replaced (the reason in `error`), or another
+    // destination chosen or the question cancelled. Raises the report's
+    // other errors.
     bool armo_pdfX(const QString &destino, bool vxml);
     QString error; // why the last armo_pdfX wrote nothing; empty when it did
 

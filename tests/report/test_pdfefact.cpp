@@ -408,3 +408,24 @@ TEST(PdfEFact, TextBeyondTheAnsiCodePageIsPrintedAsTyped)
         }
     }
 }
+
+// With the print-job output allowed the clerk chooses where the CFE goes;
+// only a PDF written counts as made, so a print or a cancel is not taken
+// for a PDF that the caller would then show or mail.
+TEST(PdfEFact, WithPrintJobsAllowedOnlyAChosenPdfCountsAsMade)
+{
+    ImpresorasDePrueba impresoras;
+    const orv::Abridor abridor = orv::setAbridor([](const QUrl &) { return true; });
+    for (const TReportResult elegido : {RepNone, RepPrint, RepPdf}) {
+        SCOPED_TRACE(static_cast<int>(elegido));
+        const PreguntasReporte previas = TReporteFr3::setPreguntas({[&](const TReporteFr3 &) { return elegido; }, {}});
+        PdfEFact c;
+        lleno(c, 0);
+        QTemporaryDir dir;
+        const bool hecho = c.armo_pdfX(dir.path() + QStringLiteral("/A0000123.xml"), true);
+        TReporteFr3::setPreguntas(previas);
+        EXPECT_EQ(hecho, elegido == RepPdf);
+        EXPECT_EQ(QFile::exists(dir.path() + QStringLiteral("/A0000123.pdf")), elegido == RepPdf);
+    }
+    orv::setAbridor(abridor);
+}
