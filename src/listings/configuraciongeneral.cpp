@@ -46,6 +46,27 @@ std::optional<kit::Falla> chequeo_numeros_guardados(const QString &factura, cons
         .primera();
 }
 
+std::optional<int> leo_puerto(const QString &texto)
+{
+    const std::optional<int> n = leo_entero(texto);
+    if (!n || *n < 0 || *n > 65535)
+        return std::nullopt;
+    return n;
+}
+
+std::optional<kit::Falla> chequeo_numeros_configuracion(const QString &caracteres, const QString &puerto)
+{
+    // Stored as 0 only when left empty: a typing slip ("4O") must not pass
+    // for 0 (lines of 200), nor a port past 65535 for another port.
+    auto vacio = [](const QString &t) { return t.trimmed().isEmpty(); };
+    return kit::Chequeos()
+        .exijo([&] { return vacio(caracteres) || leo_entero(caracteres).has_value(); },
+               QStringLiteral("caracteres_linea"), QStringLiteral("Caracteres por Linea incorrecto"))
+        .exijo([&] { return vacio(puerto) || leo_puerto(puerto).has_value(); }, QStringLiteral("txtPuerto"),
+               QStringLiteral("Puerto incorrecto"))
+        .primera();
+}
+
 int proxima_via(const QStringList &numeros)
 {
     int mayor = 0;

@@ -22,6 +22,15 @@ std::optional<kit::Falla> chequeo_numeros_guardados(const QString &factura, cons
                                                     const QString &credito, int facturaGuardada, int reciboGuardado,
                                                     int creditoGuardado);
 
+// A mail server's port typed in an edit: a whole number from 0 to 65535,
+// blanks around allowed; nullopt for anything else.
+std::optional<int> leo_puerto(const QString &texto);
+
+// The characters per line and the mail port of the settings row: each
+// empty (stored as 0) or a number it can hold, else its message and edit
+// ("caracteres_linea", "txtPuerto").
+std::optional<kit::Falla> chequeo_numeros_configuracion(const QString &caracteres, const QString &puerto);
+
 // The next copy number of a list of copies: the highest number plus 1 (a
 // caption that is no number counts as 0; 1 for an empty list).
 int proxima_via(const QStringList &numeros);

@@ -399,7 +399,7 @@ void Tconfiguracion::BitBtn2Click()
 
 void Tconfiguracion::btnProbarConexionClick()
 {
-    const std::optional<int> puerto = leo_entero(txtPuerto->text());
+    const std::optional<int> puerto = leo_puerto(txtPuerto->text());
     if (kit::rechazo(this,
                      kit::Chequeos()
                          .exijo([&] { return puerto.has_value(); }, txtPuerto, QStringLiteral("Puerto incorrecto"))
@@ -442,6 +442,8 @@ void Tconfiguracion::Button1Click()
 bool Tconfiguracion::FormClose()
 {
     if (kit::rechazo(this, chequeo_numeros(factura->text(), recibo->text(), credito->text())))
+        return false;
+    if (kit::rechazo(this, chequeo_numeros_configuracion(caracteres_linea->text(), txtPuerto->text())))
         return false;
     // A number left as shown changes nothing: another workstation may have
     // moved its counter on meanwhile, which the store keeps.

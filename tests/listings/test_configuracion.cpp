@@ -171,6 +171,64 @@ TEST_P(ConfiguracionTest, AWrongNumberKeepsTheScreenOpenAndStoresNothing)
     }
 }
 
+// The mail port and the characters per line are numbers: a text that is
+// none (or a port no server listens on) keeps the screen open with why,
+// instead of being stored as 0 (or as another port) without a word.
+TEST_P(ConfiguracionTest, APortOrLineWidthThatIsNoNumberKeepsTheScreenOpen)
+{
+    og->configuracion->caractlinea = 60;
+    og->configuracion->EnvioMail_Port = 25;
+    ASSERT_TRUE(og->configuracion->salvo());
+    const struct {
+        const char *caracteres, *puerto, *control, *mensaje;
+    } malos[] = {
+        {"4O", "587", "caracteres_linea", "Caracteres por Linea incorrecto"},
+        {"40", "587a", "txtPuerto", "Puerto incorrecto"},
+        {"40", "70000", "txtPuerto", "Puerto incorrecto"},
+        {"40", "-25", "txtPuerto", "Puerto incorrecto"},
+    };
+    for (const auto &c : malos) {
+        SCOPED_TRACE(std::string(c.caracteres) + "|" + c.puerto);
+        dialogos.clear();
+        Tconfiguracion f(objetos());
+        f.show();
+        f.caracteres_linea->setText(QLatin1String(c.caracteres));
+        f.txtPuerto->setText(QLatin1String(c.puerto));
+        f.nombre_empresa->setText(QStringLiteral("OTRA"));
+        f.close();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QLatin1String(c.mensaje)});
+        ASSERT_NE(f.focusWidget(), nullptr);
+        EXPECT_EQ(f.focusWidget()->objectName(), QLatin1String(c.control));
+        Configuracion leido(db());
+        leido.cargo();
+        EXPECT_EQ(leido.caractlinea, 60);
+        EXPECT_EQ(leido.EnvioMail_Port, 25);
+        EXPECT_NE(leido.nombre_empresa, QStringLiteral("OTRA"));
+        f.hide();
+    }
+
+    // Left empty, either is 0 as before; blanks around a number are fine.
+    const struct {
+        const char *caracteres, *puerto;
+        int caractlinea, port;
+    } buenos[] = {{"", "", 0, 0}, {" 40", "465 ", 40, 465}};
+    for (const auto &c : buenos) {
+        dialogos.clear();
+        {
+            Tconfiguracion f(objetos());
+            f.caracteres_linea->setText(QLatin1String(c.caracteres));
+            f.txtPuerto->setText(QLatin1String(c.puerto));
+            f.done(QDialog::Rejected);
+        }
+        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+        Configuracion leido(db());
+        leido.cargo();
+        EXPECT_EQ(leido.caractlinea, c.caractlinea);
+        EXPECT_EQ(leido.EnvioMail_Port, c.port);
+    }
+}
+
 // A counter never goes back: a next number typed below the stored one (the
 // receipts set back to 1 at the start of a year) keeps the screen open
 // with why, instead of closing as saved while the counter stays.
@@ -492,10 +550,12 @@ TEST_P(ConfiguracionTest, TheMailServerTest)
     ASSERT_EQ(errores.size(), 2);
     EXPECT_TRUE(errores.at(0).startsWith(QLatin1String("Error : "))) << errores.at(0).toStdString();
     EXPECT_EQ(errores.at(1), QStringLiteral("NO Conectado"));
-    f.txtPuerto->setText(QStringLiteral("25x"));
-    dialogos.clear();
-    f.btnProbarConexion->click();
-    EXPECT_EQ(dialogos.allTexts(), QStringList{QStringLiteral("Puerto incorrecto")});
+    for (const char *puerto : {"25x", "70000"}) {
+        f.txtPuerto->setText(QLatin1String(puerto));
+        dialogos.clear();
+        f.btnProbarConexion->click();
+        EXPECT_EQ(dialogos.allTexts(), QStringList{QStringLiteral("Puerto incorrecto")}) << puerto;
+    }
 }
 
 TEST_P(ConfiguracionTest, IndicatorsUncheckedAndAcceptedAreAllSwitchedOff)
