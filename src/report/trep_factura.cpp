@@ -228,7 +228,14 @@ void seteo_pagina_factura(Trep_factura &rep, const QString &archivoIni)
     if (!ancho || !alto || *ancho <= 0 || *alto <= 0)
         return;
     const auto margen = [&](const char *clave) { return std::max(0.0, milimetros(archivoIni, clave).value_or(0)); };
-    rep.seteo_pagina(*ancho, *alto, margen("MIZQUIERDO"), margen("MSUPERIOR"), margen("mderecho"), margen("minferior"));
+    const double izquierdo = margen("MIZQUIERDO"), superior = margen("MSUPERIOR");
+    const double derecho = margen("mderecho"), inferior = margen("minferior");
+    // Nothing would print, or each line would take a sheet of its own.
+    if (izquierdo + derecho >= *ancho || superior + inferior >= *alto)
+        throw EOrvError(
+            QStringLiteral("Los margenes de la hoja de factura (seccion FACTURA de %1) no dejan lugar para imprimir")
+                .arg(archivoIni));
+    rep.seteo_pagina(*ancho, *alto, izquierdo, superior, derecho, inferior);
 }
 
 QString leyenda_via(LeyendaVia forma, int k, const QString &desc)

@@ -145,6 +145,51 @@ TEST_F(TrepFacturaTest, PageSizeAndMarginsInMillimetres)
     EXPECT_TRUE(sinCambio.pagina.isEquivalentTo(antes));
 }
 
+// Margins that leave nothing of the page to print on (values in another
+// unit, one side typed twice) are told, before any copy is printed: the
+// print would come out blank, or a few lines spread over dozens of sheets.
+TEST_F(TrepFacturaTest, MarginsThatLeaveNoRoomAreToldAndNothingPrints)
+{
+    const char *margenes[] = {
+        "MIZQUIERDO=150\r\nmderecho=100\r\n",
+        "MIZQUIERDO=210\r\n",
+        "MSUPERIOR=70\r\nminferior=70\r\n",
+        "MSUPERIOR=100\r\nminferior=100\r\n",
+    };
+    int i = 0;
+    for (const char *m : margenes) {
+        SCOPED_TRACE(m);
+        // A file of its own: the values read are kept in the settings store.
+        const QString ini = trabajo() + QStringLiteral("/hoja%1.ini").arg(++i);
+        escribo(ini, QByteArray("[FACTURA]\r\nANCHO=210\r\nALTO=140\r\n") + m);
+        Trep_factura rep;
+        try {
+            seteo_pagina_factura(rep, ini);
+            ADD_FAILURE() << "no error";
+        } catch (const EOrvError &e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Los margenes de la hoja de factura (seccion FACTURA de %1) no dejan lugar para "
+                                     "imprimir")
+                          .arg(ini));
+        }
+    }
+
+    // The print of the settings file that says so stops before its first copy.
+    escribo(trabajo() + QStringLiteral("/orvelin.ini"),
+            "[FACTURA]\r\nTAMANO=SI\r\nANCHO=210\r\nALTO=140\r\nMSUPERIOR=70\r\nminferior=70\r\n");
+    escribo(trabajo() + QStringLiteral("/impreso.rtf"), "{\\rtf1 Hola\\par Chau}");
+    const QString pdf = trabajo() + QStringLiteral("/sin_lugar.pdf");
+    {
+        Trep_factura rep;
+        DestinoPdf destino(pdf);
+        CopiasPapel una{1, [] { return false; }, [](int) { return QString(); }};
+        EXPECT_THROW(imprimo_copias_papel(rep, una, trabajo() + QStringLiteral("/impreso.rtf"), LeyendaVia::Factura,
+                                          QStringLiteral("Impresion"), destino),
+                     EOrvError);
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
 TEST_F(TrepFacturaTest, ATextLongerThanAPageGoesOnToTheNext)
 {
     QByteArray rtf("{\\rtf1 ");
