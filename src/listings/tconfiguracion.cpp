@@ -298,8 +298,11 @@ void Tconfiguracion::FormCreate()
     lleno_lista(vias, factura::filas_lista(o_.factura.filas_vias(copiasfact->value())));
     valor->clear();
     print_via->setChecked(o_.numeros.doy_print_vias());
-    tamano->setChecked(leo_ini_registro(kIni, QStringLiteral("FACTURA"), QStringLiteral("TAMANO")).trimmed() ==
-                       QLatin1String("SI"));
+    // Read as the print reads it (any case): shown unchecked, a "si" of the
+    // file would be written back as "NO" on closing.
+    tamano->setChecked(leo_ini_registro(kIni, QStringLiteral("FACTURA"), QStringLiteral("TAMANO"))
+                           .trimmed()
+                           .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0);
     // The row as stored now, not as this program read it when it started:
     // another workstation may have changed it since, and closing stores
     // every field.

@@ -144,6 +144,30 @@ TEST_P(ConfiguracionTest, EveryBoundControlIsStoredAndReadBack)
               QStringLiteral("SI"));
 }
 
+// The print takes the page of orvelin.ini when TAMANO says "SI" in any case:
+// the screen shows it so, and opening and closing it leaves it so.
+TEST_P(ConfiguracionTest, ThePageSettingIsShownAsThePrintReadsItAndKeptOnClosing)
+{
+    const struct {
+        const char *guardado;
+        bool marcado;
+    } casos[] = {{"SI", true}, {"si", true}, {" Si ", true}, {"NO", false}, {"no", false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.guardado);
+        grabo_ini_registro(QStringLiteral("orvelin.ini"), QStringLiteral("FACTURA"), QStringLiteral("TAMANO"),
+                           QLatin1String(c.guardado));
+        {
+            Tconfiguracion f(objetos());
+            EXPECT_EQ(f.tamano->isChecked(), c.marcado);
+            f.done(QDialog::Rejected);
+        }
+        EXPECT_EQ(leo_ini_registro(QStringLiteral("orvelin.ini"), QStringLiteral("FACTURA"), QStringLiteral("TAMANO"))
+                          .trimmed()
+                          .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0,
+                  c.marcado);
+    }
+}
+
 TEST_P(ConfiguracionTest, AWrongNumberKeepsTheScreenOpenAndStoresNothing)
 {
     const QStringList antes = contadores();
