@@ -103,7 +103,13 @@ int pais_local(paises &p)
             .trimmed();
     if (nombre.isEmpty())
         nombre = QStringLiteral("URUGUAY");
-    return p.doy_codigo(nombre);
+    if (const int codigo = p.doy_codigo(nombre))
+        return codigo;
+    // The setting is typed by hand ("Uruguay"); the master keeps capitals.
+    for (const orv::ItemCombo &i : p.cargo_combo().items)
+        if (i.texto.trimmed().compare(nombre, Qt::CaseInsensitive) == 0)
+            return i.codigo.toInt();
+    return 0;
 }
 
 int cliente_del_crt(const crt &c, int paisLocal) { return c.PaisDestino == paisLocal ? c.destinatario : c.remitente; }

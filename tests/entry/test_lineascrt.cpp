@@ -174,6 +174,25 @@ TEST_P(LineasCrtTest, ASampleCrtGivesItsPartiesCityBorderAndTruck)
     EXPECT_NE(pais_local(p), 0);
 }
 
+// The country master keeps its names in capitals; the setting is typed by
+// hand. A home country written "Uruguay" is still Uruguay: read as no
+// country, every CRT coming home would propose its sender abroad as the
+// invoice's client.
+TEST_P(LineasCrtTest, TheHomeCountryOfTheSettingsIsFoundWhateverItsCase)
+{
+    paises &p = *og->paises1;
+    const struct {
+        const char *escrito, *pais;
+    } casos[] = {{"Uruguay", "URUGUAY"}, {"argentina", "ARGENTINA"}, {" Brasil ", "BRASIL"}};
+    for (const auto &c : casos) {
+        grabo_ini_registro(QStringLiteral("orvelin.ini"), QStringLiteral("CONFIGURACION"), QStringLiteral("PAIS"),
+                           QLatin1String(c.escrito));
+        const int esperado = p.doy_codigo(QLatin1String(c.pais));
+        ASSERT_NE(esperado, 0) << c.pais;
+        EXPECT_EQ(pais_local(p), esperado) << c.escrito;
+    }
+}
+
 TEST_P(LineasCrtTest, TheClientIsTheConsigneeWhenTheCrtComesHomeElseTheSender)
 {
     crt &c = *og->crts;
