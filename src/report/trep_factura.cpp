@@ -30,12 +30,20 @@ namespace {
 constexpr char kIni[] = "orvelin.ini";
 constexpr char kSeccion[] = "FACTURA";
 
-// A number of the settings file ("210", "12.5"); nullopt when it is none.
+// A number of the settings file ("210", "12.5"); nullopt when it is
+// missing. A text that is no number ("215,9") raises: read as missing it
+// would print on another page, or without the margin.
 std::optional<double> milimetros(const QString &archivo, const char *clave)
 {
+    const QString texto = leo_ini_registro(archivo, QLatin1String(kSeccion), QLatin1String(clave)).trimmed();
+    if (texto.isEmpty())
+        return std::nullopt;
     bool ok = false;
-    const double v = leo_ini_registro(archivo, QLatin1String(kSeccion), QLatin1String(clave)).trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    const double v = texto.toDouble(&ok);
+    if (!ok)
+        throw EOrvError(QStringLiteral("El valor %1 de la seccion %2 de %3 no es un numero: %4")
+                            .arg(QLatin1String(clave), QLatin1String(kSeccion), archivo, texto));
+    return v;
 }
 
 } // namespace

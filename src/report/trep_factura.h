@@ -120,7 +120,8 @@ QString archivo_pagina_factura();
 // Sets the report's page from section FACTURA of that file: ANCHO and ALTO
 // (page size), MIZQUIERDO, MSUPERIOR, mderecho, minferior (margins), in
 // millimetres. A size that is missing or not above 0 leaves the page as it
-// was; a missing margin is 0; margins that leave no room raise EOrvError.
+// was; a missing margin is 0; a value that is no number, or margins that
+// leave no room, raise EOrvError.
 void seteo_pagina_factura(Trep_factura &rep, const QString &archivoIni);
 
 // The copy-caption lines.

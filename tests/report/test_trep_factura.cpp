@@ -190,6 +190,38 @@ TEST_F(TrepFacturaTest, MarginsThatLeaveNoRoomAreToldAndNothingPrints)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+// A size or margin typed with a decimal comma, or a slip of the keyboard,
+// is told: read as missing, the print would come out on the form's own
+// page, or without the margin the sheet needs.
+TEST_F(TrepFacturaTest, ASizeOrMarginThatIsNoNumberIsTold)
+{
+    const struct {
+        const char *valores, *clave, *valor;
+    } casos[] = {
+        {"ANCHO=215,9\r\nALTO=279\r\n", "ANCHO", "215,9"},
+        {"ANCHO=210\r\nALTO=14O\r\n", "ALTO", "14O"},
+        {"ANCHO=210\r\nALTO=140\r\nMIZQUIERDO=12,5\r\n", "MIZQUIERDO", "12,5"},
+        {"ANCHO=210\r\nALTO=140\r\nminferior=diez\r\n", "minferior", "diez"},
+    };
+    int i = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valores);
+        // A file of its own: the values read are kept in the settings store.
+        const QString ini = trabajo() + QStringLiteral("/numeros%1.ini").arg(++i);
+        escribo(ini, QByteArray("[FACTURA]\r\n") + c.valores);
+        Trep_factura rep;
+        const QPageLayout antes = rep.pagina;
+        try {
+            seteo_pagina_factura(rep, ini);
+            ADD_FAILURE() << "no error";
+        } catch (const EOrvError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("El valor %1 de la seccion FACTURA de %2 no es un numero: %3")
+                                       .arg(QLatin1String(c.clave), ini, QLatin1String(c.valor)));
+        }
+        EXPECT_TRUE(rep.pagina.isEquivalentTo(antes));
+    }
+}
+
 TEST_F(TrepFacturaTest, ATextLongerThanAPageGoesOnToTheNext)
 {
     QByteArray rtf("{\\rtf1 ");
