@@ -10,7 +10,25 @@
 #include "masterdata/configuracion.h"
 #include "masterdata/empresa.h"
 
+#include <QRegularExpression>
 #include <algorithm>
+
+namespace {
+
+// The lines of a text typed in a memo: CR LF, CR or LF ends a line, and a
+// break at the very end opens none.
+QStringList lineas_de_texto(const QString &texto)
+{
+    if (texto.isEmpty())
+        return {};
+    static const QRegularExpression salto(QStringLiteral("\r\n|\r|\n"));
+    QStringList lineas = texto.split(salto);
+    if (lineas.last().isEmpty())
+        lineas.removeLast();
+    return lineas;
+}
+
+} // namespace
 
 void chequeos_por_cuenta_ajena(kit::Chequeos &k, const QString &nombreEmpresa, empresa &emp)
 {
@@ -136,7 +154,7 @@ QStringList adenda_por_defecto(clientes &c, const efactConfig &config, const Con
     c.inicializo();
     const bool hayCliente = cliente > 0 && c.cargo_por_id(cliente, true);
     if (hayCliente)
-        memo = c.lineasAdenda();
+        memo = lineas_de_texto(c.Adenda());
     const QStringList configuradas = config.seteo_Adenda(tipoCFE, moneda, hayCliente ? c.Pais : 0, pago);
     if (configuradas.isEmpty())
         return memo;

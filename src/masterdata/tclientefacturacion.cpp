@@ -121,10 +121,9 @@ void TClienteFacturacion::Normalizo_Cedula_para_DGI()
 
 QString TClienteFacturacion::Adenda() const
 {
-    QString texto;
-    for (const QString &l : FAdenda)
-        texto += l + QStringLiteral("\r\n");
-    return texto;
+    // The lines are pieces cut from one text, its own line breaks inside
+    // them: joined as they are, the text comes back as it was set.
+    return FAdenda.join(QString());
 }
 
 void TClienteFacturacion::setAdenda(const QString &texto) { FAdenda = piezas(texto, kLargoLineaAdenda); }

@@ -36,7 +36,7 @@ public:
     // keeping twelve (a RUT may begin with 0). In memory only.
     void Normalizo_Cedula_para_DGI();
 
-    // The lines, each followed by CR LF.
+    // The text as it was set: the lines joined as they were cut.
     QString Adenda() const;
     // Cut into successive pieces of 240 characters; empty gives no line.
     void setAdenda(const QString &texto);

@@ -117,9 +117,33 @@ TEST_P(ClientesFormTest, BillingDataShownAndSaved)
     EXPECT_EQ(otro.TipoDocumentoDGI, 2);
     EXPECT_EQ(otro.facturacion, 0);
     EXPECT_EQ(otro.email, QStringLiteral("pagos@cliente.com.uy"));
-    EXPECT_EQ(otro.Adenda(), QStringLiteral("Primera linea\r\nSegunda linea\r\n"));
+    EXPECT_EQ(otro.Adenda(), QStringLiteral("Primera linea\r\nSegunda linea"));
     // The address as it was: the box is too narrow to write it back.
     EXPECT_EQ(otro.Direccion, QStringLiteral("AV. ITALIA 4455 ESQUINA COMERCIO, MONTEVIDEO"));
+}
+
+// An adenda longer than one stored line is kept in several rows; opened
+// and accepted again (to change the days of credit, say) it shows and
+// stores the text as typed: no line break where a row ends, none added.
+TEST_P(ClientesFormTest, ALongAdendaComesBackAsTypedEachTimeItIsSavedAgain)
+{
+    const QString largo = QStringLiteral("palabra ").repeated(40).trimmed();
+    const QString tecleado = QStringLiteral("Entregar en deposito\n") + largo + QStringLiteral("\nHorario 8 a 16");
+    for (int vez = 0; vez < 3; ++vez) {
+        cargo(codigo);
+        Tclientes f(*cli, *tipos);
+        f.CargoForm();
+        if (vez == 0)
+            f.memoAdenda->setPlainText(tecleado);
+        else
+            EXPECT_EQ(f.memoAdenda->toPlainText(), tecleado) << vez;
+        f.ok->click();
+        ASSERT_EQ(f.result(), QDialog::Accepted) << dialogos.allTexts().join(u'|').toStdString();
+        ::clientes otro(db(), db());
+        ASSERT_TRUE(otro.cargo_por_id(codigo, true));
+        EXPECT_EQ(otro.Adenda(), QString(tecleado).replace(u'\n', QStringLiteral("\r\n"))) << vez;
+        EXPECT_EQ(otro.lineasAdenda().size(), 2) << vez;
+    }
 }
 
 TEST_P(ClientesFormTest, TheMailTakesNoMoreThanItsColumnHolds)

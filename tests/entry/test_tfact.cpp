@@ -997,6 +997,28 @@ TEST_P(FactTest, SavedInvoiceKeepsWhatTheFormHeldAndReopensWithItsOwnAddendaOnly
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002")), 1);
 }
 
+// The client's adenda is kept in rows of 240 characters: a new invoice
+// proposes its lines as they were typed, not broken where a row ends, and
+// its CFE carries them so.
+TEST_P(FactTest, ANewInvoiceProposesALongClientAdendaLineByLineAsTyped)
+{
+    const QString largo = QStringLiteral("palabra ").repeated(40).trimmed();
+    clientes &c = *og->clientes1;
+    ASSERT_TRUE(c.cargo_nombre(QStringLiteral("ACME URUGUAY SA"), true));
+    c.setAdenda(QStringLiteral("ENTREGAR EN DEPOSITO\r\n") + largo + QStringLiteral("\r\nHORARIO 8 A 16\r\n"));
+    ASSERT_TRUE(c.salvo(true));
+
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    EXPECT_EQ(f->adenda->toPlainText(),
+              QStringLiteral("ENTREGAR EN DEPOSITO\n") + largo + QStringLiteral("\nHORARIO 8 A 16"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    EXPECT_EQ(acepto(*f).first, QString());
+    EXPECT_EQ(og->facturas->adenda,
+              (QStringList{QStringLiteral("ENTREGAR EN DEPOSITO"), largo, QStringLiteral("HORARIO 8 A 16")}));
+}
+
 // An invoice of the internal kind "F01", numbered before the site went into
 // production, has no CFE PDF: changed there (its addenda), it is offered on
 // paper as the main window prints it, not looked for as a PDF it cannot

@@ -212,7 +212,8 @@ TEST_P(ClientesTest, AdendaIsKeptIn240CharacterLines)
 
     clientes otro(db(), db());
     ASSERT_TRUE(otro.cargo(c.Codigo, true));
-    EXPECT_EQ(otro.Adenda(), QString(240, 'a') + "\r\n" + QString(240, 'b') + "\r\n" + QString(20, 'c') + "\r\n");
+    // The pieces joined give the text back as it was set.
+    EXPECT_EQ(otro.Adenda(), texto);
     // A second load replaces the lines, and a save after it stores them once.
     ASSERT_TRUE(otro.cargo(c.Codigo, true));
     EXPECT_EQ(otro.lineasAdenda().size(), 3);
