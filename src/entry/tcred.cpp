@@ -382,10 +382,9 @@ void Tcred::cargo_form()
     }
     if (n.numero > 0)
         PopupMenu1->setEnabled(false);
-    // The stored addenda after the client's defaults.
-    QStringList memo = adenda->toPlainText().isEmpty() ? QStringList() : adenda->toPlainText().split(u'\n');
-    memo << n.adenda;
-    adenda->setPlainText(memo.join(u'\n'));
+    // Only what the note was issued with: the client's adenda of today was
+    // never on it.
+    adenda->setPlainText(n.adenda.join(u'\n'));
     refresco_lineas_credito();
 }
 

@@ -447,6 +447,24 @@ TEST_P(CredTest, ASavedNoteOfAClientNoLongerBilledShowsItsOwnClient)
     EXPECT_EQ(muestra->dir->text(), QStringLiteral("AV. ITALIA 2500"));
 }
 
+// A saved note shows the addenda it was issued with, not the client's
+// adenda of today in front of them: that text never was on the note.
+TEST_P(CredTest, ASavedNoteShowsOnlyTheAddendaItWasIssuedWith)
+{
+    const int nota = nota_guardada(factura_guardada({{100, 1}}));
+    ASSERT_FALSE(HasFailure());
+    og->facturas->salvo_adenda(QStringLiteral("C"), nota,
+                               {QStringLiteral("DEVOLUCION ORDEN 12"), QStringLiteral("SEGUN ACUERDO")});
+    clientes &c = *og->clientes1;
+    c.inicializo();
+    ASSERT_TRUE(c.cargo_por_id(cliente, true));
+    c.setAdenda(QStringLiteral("PAGAR EN DOLARES"));
+    ASSERT_TRUE(c.salvo(true));
+
+    const auto muestra = mostrada(nota, objetos_entrada(*og));
+    EXPECT_EQ(muestra->adenda->toPlainText(), QStringLiteral("DEVOLUCION ORDEN 12\nSEGUN ACUERDO"));
+}
+
 // A saved note names the company it was issued on behalf of as the company
 // box showed it. Shown later it names that company still, whether the
 // transport program pads the company's name with blanks or has renamed it
