@@ -627,7 +627,9 @@ void Tform_conf_eFact::memAdendaExit()
         mensaje_error(QStringLiteral("Debe seleccionar alguna adenda"));
         return;
     }
-    a->texto = memAdenda->toPlainText().split(u'\n');
+    // The lines as the rule is stored and read again: documents get the
+    // same text now as after the next start, and an emptied text none.
+    a->texto = TAdendas::decodifico_texto(TAdendas::codifico_texto(memAdenda->toPlainText().split(u'\n')));
 }
 
 void Tform_conf_eFact::probarServerClick()

@@ -515,6 +515,43 @@ TEST_P(ConfEfactTest, AddendaRulesAndBranches)
     EXPECT_TRUE(otra->memAdenda->toPlainText().isEmpty());
 }
 
+// A rule's text as typed is the text its documents get at once, the same
+// they get once it is stored and read again: a text emptied gives no line
+// (the rule stops proposing an empty addenda), a break at the end none.
+TEST_P(ConfEfactTest, ARuleTypedGivesTheLinesItIsStoredWith)
+{
+    auto f = pantalla();
+    dialogos.answerForm<Tfrm_adendaTipoPais>([](Tfrm_adendaTipoPais &d) {
+        d.cboTipoDoc->setCurrentIndex(0);
+        d.btnAceptar->click();
+    });
+    f->Agregar2Click();
+    const int regla = f->listaAdendas->topLevelItemCount() - 1;
+    ASSERT_GE(regla, 0);
+    const QString tipo = og->configEFact->Adendas.get_item(regla)->tipo;
+    ASSERT_FALSE(tipo.isEmpty());
+    f->listaAdendas->setCurrentItem(f->listaAdendas->topLevelItem(regla));
+    const struct {
+        const char *memo;
+        QStringList lineas;
+    } casos[] = {
+        {"Pagar a 30 dias", {"Pagar a 30 dias"}},
+        {"Pagar a 30 dias\n", {"Pagar a 30 dias"}},
+        {"Primera\n\nTercera", {"Primera", "", "Tercera"}},
+        {"", {}},
+        {"  \n ", {}},
+    };
+    for (const auto &c : casos) {
+        f->memAdenda->setPlainText(QString::fromUtf8(c.memo));
+        EXPECT_EQ(og->configEFact->Adendas.get_item(regla)->texto, c.lineas) << c.memo;
+        EXPECT_EQ(og->configEFact->seteo_Adenda(tipo, 0, 0, 0), c.lineas) << c.memo;
+    }
+    f->btnOK->click();
+    ASSERT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    og->configEFact->cargo();
+    EXPECT_EQ(og->configEFact->Adendas.get_item(regla)->texto, QStringList());
+}
+
 // A rule added while the CFE types cannot be read (the database went away,
 // the table is gone) is told in an error box and the screen stays: the
 // failure never leaves the menu's handler, where it would end the program.
