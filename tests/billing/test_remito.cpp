@@ -87,6 +87,23 @@ protected:
         l->UniMed = unidad;
     }
 
+    // Saves the note started, which is refused with `mensaje` before it
+    // takes a number: nothing stored, nothing sent.
+    void rechazado(const QString &mensaje)
+    {
+        const QStringList antes = todo();
+        try {
+            r->salvo();
+            ADD_FAILURE() << "saved";
+        } catch (const ERemitoNoGrabado &e) {
+            EXPECT_EQ(e.message(), mensaje);
+        }
+        EXPECT_EQ(r->codigo, 0);
+        EXPECT_EQ(r->numero, 0);
+        EXPECT_EQ(todo(), antes);
+        EXPECT_EQ(ws->count(Route::EDoc), 0);
+    }
+
     QString enviado() { return ws->last(Route::EDoc).envelope; }
     // The schema check of the last envelope posted, its addenda taken out
     // (the authority's schema has no place for them); empty when valid.
@@ -376,18 +393,8 @@ TEST_P(RemitoTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheNoteIsNumbered)
                        .arg(clienteRut));
     };
     rut("21.222222.000-4");
-    const QStringList antes = todo();
     nuevo(clienteRut);
-    try {
-        r->salvo();
-        ADD_FAILURE() << "saved";
-    } catch (const ERemitoNoGrabado &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Rut del destinatario Invalido"));
-    }
-    EXPECT_EQ(r->codigo, 0);
-    EXPECT_EQ(r->numero, 0);
-    EXPECT_EQ(todo(), antes);
-    EXPECT_EQ(ws->count(Route::EDoc), 0);
+    rechazado(QStringLiteral("Rut del destinatario Invalido"));
 
     rut("21.222222.000-3");
     nuevo(clienteRut);
@@ -425,18 +432,8 @@ TEST_P(RemitoTest, AReceiverTheCfeCannotNameIsToldBeforeTheNoteIsNumbered)
         SCOPED_TRACE(c.rechazo);
         cliente(c.cliente, c.pais, c.documento);
         ws->clearRequests();
-        const QStringList antes = todo();
         nuevo(c.cliente);
-        try {
-            r->salvo();
-            ADD_FAILURE() << "saved";
-        } catch (const ERemitoNoGrabado &e) {
-            EXPECT_EQ(e.message(), QLatin1String(c.rechazo));
-        }
-        EXPECT_EQ(r->codigo, 0);
-        EXPECT_EQ(r->numero, 0);
-        EXPECT_EQ(todo(), antes);
-        EXPECT_EQ(ws->count(Route::EDoc), 0);
+        rechazado(QLatin1String(c.rechazo));
 
         cliente(c.cliente, c.paisBueno, c.documentoBueno);
         nuevo(c.cliente);
@@ -452,19 +449,9 @@ TEST_P(RemitoTest, AReceiverTheCfeCannotNameIsToldBeforeTheNoteIsNumbered)
 // numbered, its CFE would be refused. The last day the CFE takes goes out.
 TEST_P(RemitoTest, ADateTheCfeCannotCarryIsToldBeforeTheNoteIsNumbered)
 {
-    const QStringList antes = todo();
     nuevo(clienteRut);
     r->fecha = QDate(2052, 6, 15).startOfDay();
-    try {
-        r->salvo();
-        ADD_FAILURE() << "saved";
-    } catch (const ERemitoNoGrabado &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("La fecha del documento (15/06/2052) no cabe en el formato del CFE"));
-    }
-    EXPECT_EQ(r->codigo, 0);
-    EXPECT_EQ(r->numero, 0);
-    EXPECT_EQ(todo(), antes);
-    EXPECT_EQ(ws->count(Route::EDoc), 0);
+    rechazado(QStringLiteral("La fecha del documento (15/06/2052) no cabe en el formato del CFE"));
 
     nuevo(clienteRut);
     r->fecha = QDate(2050, 12, 31).startOfDay();
@@ -483,19 +470,9 @@ TEST_P(RemitoTest, ABranchCodeTheCfeCannotCarryIsToldBeforeTheNoteIsNumbered)
         config->cargo();
     };
     sucursal("Central");
-    const QStringList antes = todo();
     nuevo(clienteRut);
-    try {
-        r->salvo();
-        ADD_FAILURE() << "saved";
-    } catch (const ERemitoNoGrabado &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("El código DGI de la sucursal del emisor (Central) no es un número de "
-                                              "hasta 4 cifras; revise la configuración de facturación electrónica"));
-    }
-    EXPECT_EQ(r->codigo, 0);
-    EXPECT_EQ(r->numero, 0);
-    EXPECT_EQ(todo(), antes);
-    EXPECT_EQ(ws->count(Route::EDoc), 0);
+    rechazado(QStringLiteral("El código DGI de la sucursal del emisor (Central) no es un número de "
+                             "hasta 4 cifras; revise la configuración de facturación electrónica"));
 
     sucursal("7");
     nuevo(clienteRut);

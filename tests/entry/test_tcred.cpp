@@ -171,9 +171,8 @@ protected:
         return c;
     }
 
-    // A saved invoice of the client in pesos: one line per (amount, quantity)
-    // at 22 %; its key.
-    int factura_guardada(QList<std::pair<double, double>> lineas)
+    // A new invoice of the client in pesos, dated today, on credit.
+    factura &factura_en_pesos()
     {
         factura &f = *og->facturas;
         f.inicializar();
@@ -184,45 +183,47 @@ protected:
         f.fecha = QDate::currentDate().startOfDay();
         f.vencimiento = f.fecha;
         f.formaPago = 1;
-        for (const auto &[importe, cantidad] : lineas) {
-            item_factura *l = f.add();
-            l->concepto = QStringLiteral("FLETE");
-            l->importe = importe;
-            l->Cantidad = cantidad;
-            l->iva = importe > 0;
-            l->ivaIndicador = importe > 0 ? 3 : 0;
-            l->TasaIVA = importe > 0 ? 22 : 0;
-        }
+        return f;
+    }
+
+    // A line on the VAT indicator: 3 at 22 %, 7 an advance taken back, 0
+    // without VAT.
+    static void linea(factura &f, const QString &concepto, double importe, double cantidad, int indicador)
+    {
+        item_factura *l = f.add();
+        l->concepto = concepto;
+        l->importe = importe;
+        l->Cantidad = cantidad;
+        l->iva = indicador == 3;
+        l->ivaIndicador = indicador;
+        l->TasaIVA = indicador == 3 ? 22 : 0;
+    }
+
+    int guardada(factura &f)
+    {
         EXPECT_TRUE(f.salvo()) << cuadros();
         dialogos.clear();
         return f.codigo;
+    }
+
+    // A saved invoice of the client in pesos: one line per (amount, quantity)
+    // at 22 %; its key.
+    int factura_guardada(QList<std::pair<double, double>> lineas)
+    {
+        factura &f = factura_en_pesos();
+        for (const auto &[importe, cantidad] : lineas)
+            linea(f, QStringLiteral("FLETE"), importe, cantidad, importe > 0 ? 3 : 0);
+        return guardada(f);
     }
 
     // A saved invoice of the client in pesos: 1000 at 22 % (line 1) less an
     // advance taken back, 150 on indicator 7 (line 2); 1070 owed. Its key.
     int factura_con_anticipo()
     {
-        factura &f = *og->facturas;
-        f.inicializar();
-        f.TipoCFE = QStringLiteral("F01");
-        f.cliente = cliente;
-        f.nombre_cliente = kCliente;
-        f.moneda = 858;
-        f.fecha = QDate::currentDate().startOfDay();
-        f.vencimiento = f.fecha;
-        f.formaPago = 1;
-        for (const auto &[indicador, importe] : {std::pair{3, 1000.0}, std::pair{7, 150.0}}) {
-            item_factura *l = f.add();
-            l->concepto = indicador == 3 ? QStringLiteral("FLETE") : QStringLiteral("ANTICIPO");
-            l->importe = importe;
-            l->Cantidad = 1;
-            l->iva = indicador == 3;
-            l->ivaIndicador = indicador;
-            l->TasaIVA = indicador == 3 ? 22 : 0;
-        }
-        EXPECT_TRUE(f.salvo()) << cuadros();
-        dialogos.clear();
-        return f.codigo;
+        factura &f = factura_en_pesos();
+        linea(f, QStringLiteral("FLETE"), 1000, 1, 3);
+        linea(f, QStringLiteral("ANTICIPO"), 150, 1, 7);
+        return guardada(f);
     }
 
     std::unique_ptr<Tcred> nueva()
