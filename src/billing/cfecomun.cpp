@@ -117,6 +117,14 @@ void agrego_complemento(EDocumento &d, const QString &tipoCfe, const QString &no
     c->Pais = p.doy_codigo_pais_DGI(e.pais);
 }
 
+QString complemento_rechazado(const QString &tipoCfe, const QString &nombreEmpresa, empresa &e, paises &p,
+                              const QString &rutEmisor)
+{
+    EDocumento d;
+    agrego_complemento(d, tipoCfe, nombreEmpresa, e, p, rutEmisor);
+    return d.reviso_complemento();
+}
+
 bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, const QString &tipo, const QDate &fecha,
                     Numeracion_EDoc &n, const QString &tipoRango)
 {

@@ -81,6 +81,13 @@ void lleno_receptor(EDocumento &d, const clientes &c, paises &p);
 void agrego_complemento(EDocumento &d, const QString &tipoCfe, const QString &nombreEmpresa, empresa &e, paises &p,
                         const QString &rutEmisor);
 
+// Why the fiscal complement agrego_complemento gives cannot be written (a
+// principal whose country has no code the CFE takes...), told as the CFE
+// writer refuses it without its "Error: "; empty when it can or the type
+// carries none. Asked before the document takes its number.
+QString complemento_rechazado(const QString &tipoCfe, const QString &nombreEmpresa, empresa &e, paises &p,
+                              const QString &rutEmisor);
+
 // The number of a document (its register letter and key) for a type at its
 // date, claimed in the register or found there again; false when none
 // could be had (the numbering has told the clerk why). Raises without the

@@ -374,6 +374,10 @@ QString credito::no_admitido_en_el_cfe()
     EDocumento d;
     d.TipoCFE = tipo_cfe();
     d.fecha = fecha.date();
+    if (v_.empresa && v_.paises)
+        if (const QString c = complemento_rechazado(d.TipoCFE, empresa, *v_.empresa, *v_.paises, v_.config->rut);
+            !c.isEmpty())
+            return c;
     if (!v_.paises || !v_.sobre)
         return receptor_rechazado(*v_.clientes, cliente);
     // An e-Ticket's note names its receiver from the minimum amount on,

@@ -705,6 +705,10 @@ QString factura::no_admitido_en_el_cfe(bool numerara)
         return demas;
     if (const QString indicador = d.reviso_indicadores(); !indicador.isEmpty())
         return indicador;
+    if (v_.empresa && v_.paises)
+        if (const QString c = complemento_rechazado(d.TipoCFE, empresa, *v_.empresa, *v_.paises, v_.config->rut);
+            !c.isEmpty())
+            return c;
     if (!v_.paises || !v_.sobre)
         return receptor_rechazado(*v_.clientes, cliente);
     // An e-Ticket names its receiver from the minimum amount on, counted in

@@ -736,14 +736,31 @@ QString EDocumento::reviso_valores(const QString &tag) const
             return fuera(QStringLiteral("El vencimiento del CAE"), CaeFechaVenc);
     }
 
-    // The fiscal complement.
+    if (const QString complemento = reviso_complemento(); !complemento.isEmpty())
+        return error(complemento);
+    return QString();
+}
+
+QString EDocumento::reviso_complemento() const
+{
+    using namespace esquema_cfe;
+    const auto fuera = [](const QString &que, const QString &valor) {
+        return QStringLiteral("%1 (%2) no cabe en el formato del CFE").arg(que, valor);
+    };
     for (const ::Complemento_Fiscal &c : Complemento_Fiscal) {
         if (c.RUCEmisor.size() != 12 || !digitos(c.RUCEmisor, 12))
             return fuera(QStringLiteral("El RUT del emisor del complemento fiscal"), c.RUCEmisor);
         if (c.TipoDocMdte < 1 || c.TipoDocMdte > 7)
             return fuera(QStringLiteral("El tipo de documento del mandante"), QString::number(c.TipoDocMdte));
+        // The principal's country comes from the countries catalogue, where
+        // it is mended.
+        if (c.Pais.trimmed().isEmpty())
+            return QStringLiteral("El país de la empresa por cuenta de la que se emite no tiene código para el "
+                                  "CFE; complételo en el catálogo de países");
         if (!pais(valor_xml(c.Pais)))
-            return fuera(QStringLiteral("El país del mandante"), c.Pais);
+            return QStringLiteral("El país de la empresa por cuenta de la que se emite (%1) no es un código que "
+                                  "admita el CFE; corríjalo en el catálogo de países")
+                .arg(c.Pais);
         if (valor_xml(c.DocMdte).size() > 20)
             return fuera(QStringLiteral("El documento del mandante"), c.DocMdte);
     }

@@ -144,6 +144,12 @@ public:
     // body element ("eFact", "eTck"...). A document whose CFE always names
     // its receiver checks it before taking its number.
     QString reviso_receptor(const QString &tag) const;
+    // Why the fiscal complement cannot be written as the document holds it
+    // (the issuer's RUT, the principal's document type, its country missing
+    // or not a code, its document too long), told as the writer refuses it
+    // without its "Error: "; empty when it can. A document issued on behalf
+    // of a third party checks it before taking its number.
+    QString reviso_complemento() const;
     bool hayQueEnviarReceptor(const Dinero &Monto_Minimo_pesos);
     // Whether the CFE names its receiver, as the writer decides it: the
     // totals fed, the minimum amount of its date asked of the service for an

@@ -326,6 +326,37 @@ TEST_P(CreditoCfeTest, ABranchCodeTheCfeCannotCarryIsToldBeforeTheNoteIsNumbered
         ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("<CdgDGISucur>7</CdgDGISucur>")));
 }
 
+// A note on behalf of a principal company whose country has no code the CFE
+// takes is told before it takes a number, saved or numbered later: numbered,
+// the CFE writer would refuse its complement. With the code mended in the
+// countries catalogue, the note goes out naming that country.
+TEST_P(CreditoCfeTest, APrincipalsCountryTheCfeCannotNameIsToldBeforeTheNoteIsNumbered)
+{
+    exec(dna, QStringLiteral("insert into DUA00007 (codigo, nombre) values (3, 'PARAGUAY')"));
+    empresa_principal();
+    empresa->pais = 3;
+    empresa->salvo();
+    const int a = factura_guardada({1000});
+    const QString rechazo = QStringLiteral("El país de la empresa por cuenta de la que se emite no tiene código para "
+                                           "el CFE; complételo en el catálogo de países");
+    nueva_nota(QStringLiteral("C02"), clienteRut);
+    n->empresa = QLatin1String(kEmpresa);
+    linea_nota(a, 1, 100);
+    salvo_rechazado(rechazo);
+    nota_sin_numero(a, 1, "100", "122");
+    exec(db(), QStringLiteral("update TR000051 set TipoCFE = '142', empresa = '%1' where codigo = 40")
+                   .arg(QLatin1String(kEmpresa)));
+    numerar_rechazado(rechazo);
+
+    exec(dna, QStringLiteral("update DUA00007 set codigo_pais = 'PY' where codigo = 3"));
+    ASSERT_TRUE(n->cargo(40));
+    int nro = 0;
+    ASSERT_TRUE(n->numerar(nro)) << cuadros();
+    EXPECT_GT(nro, 0);
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << n->ultimoEnvio.errores.join(u'|').toStdString();
+    EXPECT_TRUE(ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("<Pais>PY</Pais>")));
+}
+
 // A receiver the CFE cannot name as the client's master holds it (no
 // country, a RUT of another country) is told before the note takes a
 // number, saved or numbered later: numbered, the CFE writer would refuse it.

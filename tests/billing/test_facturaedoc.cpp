@@ -559,6 +559,51 @@ TEST_P(FacturaCfeTest, AProformaSentUnderABranchCodeTheCfeCannotCarryTakesNoNumb
     EXPECT_TRUE(enviado().contains(QStringLiteral("<CdgDGISucur>7</CdgDGISucur>"))) << enviado().toStdString();
 }
 
+// On behalf of a principal company whose country the CFE cannot name (a
+// country with no alphabetic code in the countries catalogue, or one that is
+// no code the CFE takes), the invoice is refused before it takes a number:
+// numbered, its CFE would be refused and the number left taken. With the
+// code mended in the catalogue, the invoice goes out naming that country.
+TEST_P(FacturaCfeTest, APrincipalsCountryTheCfeCannotNameIsToldBeforeTheInvoiceIsNumbered)
+{
+    exec(dna, QStringLiteral("insert into DUA00007 (codigo, nombre) values (3, 'PARAGUAY')"));
+    empresa_principal();
+    empresa->pais = 3;
+    empresa->salvo();
+    const struct {
+        const char *codigo, *rechazo;
+    } casos[] = {
+        {nullptr, "El país de la empresa por cuenta de la que se emite no tiene código para el CFE; complételo en "
+                  "el catálogo de países"},
+        {"", "El país de la empresa por cuenta de la que se emite no tiene código para el CFE; complételo en el "
+             "catálogo de países"},
+        {"PYG", "El país de la empresa por cuenta de la que se emite (PYG) no es un código que admita el CFE; "
+                "corríjalo en el catálogo de países"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo ? c.codigo : "null");
+        const QString codigo = c.codigo ? QStringLiteral("'%1'").arg(QLatin1String(c.codigo)) : QStringLiteral("null");
+        exec(dna, QStringLiteral("update DUA00007 set codigo_pais = %1 where codigo = 3").arg(codigo));
+        ws->clearRequests();
+        rechazada_antes_del_numero(
+            [&](bool proforma) {
+                nueva(QStringLiteral("F02"), clienteRut);
+                f->proforma = proforma;
+                linea(QStringLiteral("Flete internacional"), 1000);
+            },
+            QString::fromUtf8(c.rechazo));
+    }
+
+    exec(dna, QStringLiteral("update DUA00007 set codigo_pais = 'PY' where codigo = 3"));
+    ws->clearRequests();
+    nueva(QStringLiteral("F02"), clienteRut);
+    linea(QStringLiteral("Flete internacional"), 1000);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_GT(f->numero, 0);
+    ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
+    EXPECT_TRUE(enviado().contains(QStringLiteral("<Pais>PY</Pais>"))) << enviado().toStdString();
+}
+
 TEST_P(FacturaCfeTest, ADocumentNumberedEarlierIsSentWithItsRegisteredNumber)
 {
     // Numbered without e-invoicing, sent later.

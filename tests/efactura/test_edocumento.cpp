@@ -813,6 +813,12 @@ TEST_P(EDocumentoTest, ValuesTheSchemaCannotCarryAreRefused)
          "Error: La modalidad de venta (5) no cabe en el formato del CFE"},
         {"131", [](EDocumento &d) { d.Complemento_Fiscal.get_item(0)->DocMdte = QString(21, QLatin1Char('1')); },
          "Error: El documento del mandante (111111111111111111111) no cabe en el formato del CFE"},
+        {"131", [](EDocumento &d) { d.Complemento_Fiscal.get_item(0)->Pais.clear(); },
+         "Error: El país de la empresa por cuenta de la que se emite no tiene código para el CFE; complételo en el "
+         "catálogo de países"},
+        {"141", [](EDocumento &d) { d.Complemento_Fiscal.get_item(0)->Pais = QStringLiteral("PYG"); },
+         "Error: El país de la empresa por cuenta de la que se emite (PYG) no es un código que admita el CFE; "
+         "corríjalo en el catálogo de países"},
         {"111", [](EDocumento &d) { d.Tasa_basica_iva = cfe::a_fijo4(Dinero(23)); },
          "Error: Las tasas de IVA (10.00 y 23.00) no son las que admite el CFE (10 y 22); revise los indicadores "
          "de facturación"},
