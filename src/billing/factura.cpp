@@ -258,7 +258,7 @@ void factura::elimino_lineas_del_crt(int cod_crt)
 
 void factura::agregarReferencia(int nro, const QString &tipo, const QString &serie)
 {
-    if (referencias.esta_referencia(nro, tipo))
+    if (referencias.esta_referencia(nro, tipo, serie))
         return;
     Referencia *r = referencias.add();
     r->Numero = nro;

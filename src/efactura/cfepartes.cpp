@@ -170,6 +170,18 @@ bool EReferencias::esta_referencia(int Numero, const QString &tipo) const
     return false;
 }
 
+bool EReferencias::esta_referencia(int Numero, const QString &tipo, const QString &serie) const
+{
+    const auto de_serie = [](const QString &s) {
+        const QString t = s.trimmed();
+        return t.isEmpty() ? QStringLiteral("A") : t;
+    };
+    for (const auto &r : *this)
+        if (r.Numero == Numero && r.TipoDoc == tipo && de_serie(r.Serie) == de_serie(serie))
+            return true;
+    return false;
+}
+
 bool EReferencias::esta_referencia(int Numero) const
 {
     for (const auto &r : *this)

@@ -118,6 +118,9 @@ public:
 class EReferencias : public EColeccion<Referencia> {
 public:
     bool esta_referencia(int Numero, const QString &tipo) const;
+    // The same document: numbers repeat across series, and a reference
+    // stored without its series is of series "A".
+    bool esta_referencia(int Numero, const QString &tipo, const QString &serie) const;
     bool esta_referencia(int Numero) const;
     // For printing, joined by " - ": a global reference's reason, or the
     // type's name, series and number.

@@ -280,6 +280,25 @@ TEST_P(FacturaDocTest, LoadGivesBackReferencesRatesAndAddendaWrappedLineByLine)
     EXPECT_TRUE(f->referencias.vacia());
 }
 
+TEST_P(FacturaDocTest, ADebitNoteNamesTheSameNumberOfTwoSeriesAsTwoReferences)
+{
+    nueva(QStringLiteral("113"), clienteRut);
+    linea(QStringLiteral("Recargo por demora"), 100);
+    f->agregarReferencia(7, QStringLiteral("111"), QStringLiteral("A"));
+    f->agregarReferencia(7, QStringLiteral("111"), QStringLiteral("B"));
+    f->agregarReferencia(7, QStringLiteral("111"), QStringLiteral("B")); // once
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    EXPECT_EQ(filas("select cfeTipo, cfeSerie, cfeNro from facturasReferencias order by cfeSerie"),
+              (QStringList{"111|A|7", "111|B|7"}));
+    ASSERT_TRUE(f->cargo1(f->codigo));
+    ASSERT_EQ(f->referencias.Count(), 2);
+    EXPECT_EQ(f->referencias.get_item(1)->Serie, QStringLiteral("B"));
+    ASSERT_EQ(ws->count(Route::EDoc), 1);
+    const QString cfe = ws->last(Route::EDoc).envelope;
+    EXPECT_EQ(cfe.count(QStringLiteral("<NroLinRef>")), 2) << cfe.toStdString();
+    EXPECT_TRUE(cfe.contains(QStringLiteral("<Serie>B</Serie><NroCFERef>7</NroCFERef>"))) << cfe.toStdString();
+}
+
 TEST_P(FacturaDocTest, ASavedInvoiceStoresTheRatesOfItsOwnDate)
 {
     // From 2025 the basic rate is 23 % and the minimum 11 %. The lines were

@@ -50,6 +50,26 @@ TEST(CfePartes, ReferencesAndPaymentMeansStopAtForty)
     EXPECT_FALSE(refs.esta_referencia(42));
 }
 
+TEST(CfePartes, AReferenceIsTheSameDocumentOnlyInItsOwnSeries)
+{
+    EReferencias refs;
+    for (const char *serie : {"A", "B", ""}) {
+        Referencia *r = refs.add();
+        r->TipoDoc = QStringLiteral("111");
+        r->Serie = QString::fromLatin1(serie);
+        r->Numero = QString::fromLatin1(serie).isEmpty() ? 9 : 7;
+    }
+    const struct {
+        int numero;
+        const char *tipo, *serie;
+        bool esta;
+    } casos[] = {{7, "111", "A", true},  {7, "111", "B", true},  {7, "111", "C", false}, {7, "111", "", true},
+                 {7, "111", "B ", true}, {7, "101", "B", false}, {9, "111", "A", true},  {9, "111", "B", false}};
+    for (const auto &c : casos)
+        EXPECT_EQ(refs.esta_referencia(c.numero, QString::fromLatin1(c.tipo), QString::fromLatin1(c.serie)), c.esta)
+            << c.numero << ' ' << c.tipo << " '" << c.serie << "'";
+}
+
 TEST(CfePartes, ReferenceForms)
 {
     EReferencias refs;
