@@ -428,7 +428,12 @@ bool Resguardo::resguardoAnulado(int numero, const QString &serie)
         return true;
     // One issued from the invoice form annuls with a line whose rate keeps
     // the annulled number (the two forms share the type's numbering); a
-    // proforma is not issued yet and annuls nothing.
+    // proforma is not issued yet and annuls nothing. Its CFE names the
+    // annulled receipt in series "A": a receipt of another series with
+    // that number is not the one annulled.
+    const QString s = serie.trimmed();
+    if (!s.isEmpty() && s != u"A")
+        return false;
     return hay_fila(
         cons1, {QStringLiteral("select l.numero from ") + tablasdoc::lineas_factura() + QStringLiteral(" l join ") +
                     tablasdoc::facturas() + QStringLiteral(" h on h.codigo = l.numero"),

@@ -712,6 +712,34 @@ TEST_P(ResguardoTest, AProformaFromTheInvoiceFormAnnulsNoReceiptUntilItIsNumbere
     EXPECT_FALSE(r->resguardoAnulado(2, QStringLiteral("A")));
 }
 
+// Numbers repeat across series: an annulment names one receipt. The invoice
+// form's annulling line names its receipt in series "A", as its CFE does.
+TEST_P(ResguardoTest, AnAnnulmentAnnulsTheReceiptOfItsOwnSeriesOnly)
+{
+    nueva(QStringLiteral("182"), clienteRut);
+    f->proforma = true;
+    item_factura *l = FacturaTest::linea(QStringLiteral("Anula el resguardo 1"), 120);
+    l->iva = false;
+    l->ivaIndicador = 0;
+    l->TasaIVA = 1;
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    exec(db(), QStringLiteral("update TR000043 set numero = 4, serie = 'A' where codigo = %1").arg(f->codigo));
+    nuevo();
+    LineaResguardo *anula = linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    anula->indFact = 9;
+    anula->NroResguardo = 3;
+    anula->SerieResguardo = QStringLiteral("B");
+    ASSERT_TRUE(r->salvo(true));
+
+    const struct {
+        int numero;
+        const char *serie;
+        bool anulado;
+    } casos[] = {{1, "A", true}, {1, "B", false}, {3, "B", true}, {3, "A", false}};
+    for (const auto &c : casos)
+        EXPECT_EQ(r->resguardoAnulado(c.numero, QString::fromLatin1(c.serie)), c.anulado) << c.serie << ' ' << c.numero;
+}
+
 TEST_P(ResguardoTest, ProviderXml)
 {
     nuevo();
