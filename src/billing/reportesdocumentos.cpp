@@ -35,7 +35,7 @@ struct Union {
 };
 
 // Every part gives codigo, fecha, numero, moneda, TipoCFE, cod_cli, total,
-// anulado, serie (the withholding receipts' own, blank for the rest), with
+// anulado, serie (the document's own, blank for the receipts), with
 // the date as the engine's date: the withholding receipts keep
 // theirs as "yyyyMMdd" text, compared as text and turned into a date by the
 // engine's own form, so the UNION is of one type on every engine.
@@ -61,8 +61,10 @@ QStringList sql_emitidos(TImpQuery &q, const QDate &des, const QDate &has, const
             l << QStringLiteral("and tipocfe = ") + q.StrQuoted(u.cfe);
     };
     const QString sinSerie = QStringLiteral(", ") + q.StrQuoted(QString()) + QStringLiteral(" as serie");
+    // A withholding receipt the invoice form issued is told annulled by its
+    // own series: numbers repeat across series.
     const QString campos =
-        QStringLiteral("select codigo, fecha, numero, moneda, TipoCFE, cod_cli, total, anulado") + sinSerie;
+        QStringLiteral("select codigo, fecha, numero, moneda, TipoCFE, cod_cli, total, anulado, serie");
     const QString periodo = QStringLiteral("where fecha >= ") + d, fin = QStringLiteral("and fecha < ") + h;
     // A withholding receipt issued from the invoice form is kept with the
     // invoices: asked for with the withholding receipts, invoices or not.

@@ -239,6 +239,29 @@ TEST_P(ReportesTest, IssuedDocumentsOfEveryTableInOneUnion)
     EXPECT_EQ(dia.Count(), 3);
 }
 
+// Numbers repeat across series: the annulment of receipt A 7 leaves the
+// receipt B 7 that the invoice form issued in force.
+TEST_P(ReportesTest, AWithholdingReceiptOfTheInvoiceFormIsAnnulledInItsOwnSeriesOnly)
+{
+    const int enA = guardo("182", clienteRut, 100, kFecha, 1, true);
+    const int enB = guardo("182", clienteRut, 200, kFecha, 1, true);
+    exec(db(), QStringLiteral("update TR000043 set numero = 7, serie = 'A' where codigo = %1").arg(enA));
+    exec(db(), QStringLiteral("update TR000043 set numero = 7, serie = 'B' where codigo = %1").arg(enB));
+    exec(db(), QStringLiteral("create table if not exists resg0001 (codigo integer, TipoCFE varchar(3), "
+                              "Serie varchar(3), Nro integer, cliente integer, moneda integer, fecha varchar(8), "
+                              "total double precision)"));
+    resguardoAnulado = 7;
+    emitidos::documentos docs;
+    rep->documentosEmitidos(docs, mayo1, mayo31, 0, 0, QString(), false, false, false, false, true);
+    QStringList anulados;
+    for (const emitidos::documento &d : docs)
+        anulados << d.codigo + u'|' + QString::number(d.anulado);
+    anulados.sort();
+    QStringList esperados{k(enA) + "|1", k(enB) + "|0"};
+    esperados.sort();
+    EXPECT_EQ(anulados, esperados) << engine().toStdString();
+}
+
 TEST_P(ReportesTest, IssuedDocumentsFilteredWithTheirTotals)
 {
     documentos();
