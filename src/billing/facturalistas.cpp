@@ -67,9 +67,12 @@ orv::FilasLista factura::filas_lista(const QList<Fila> &filas, bool casillas)
 
 QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_moneda)
 {
+    // (a withholding receipt issued from the invoice form is kept here with
+    // its total as balance, but is no debt a receipt or a credit note takes)
     QStringList s{QStringLiteral("SELECT codigo,numero,TipoCFE,serie,total,saldo"),
                   QStringLiteral("FROM ") + tablasdoc::facturas(), QStringLiteral("WHERE ") + QLatin1String(kConSaldo),
-                  QStringLiteral("AND numero > 0")};
+                  QStringLiteral("AND numero > 0"),
+                  QStringLiteral("AND (TipoCFE is null or TipoCFE <> ") + cons.StrQuoted(QStringLiteral("182")) + u')'};
     cliente_y_moneda(s, cod_cliente, cod_moneda);
     s << QLatin1String(kVivas) << QStringLiteral("ORDER BY numero, codigo");
     QList<Fila> filas;

@@ -504,6 +504,27 @@ TEST_P(ReportesTest, InvoicesAReceiptMayPay)
     EXPECT_EQ(lista.at(0).dato.value<id_en_lista>().codigo, quint32(b));
 }
 
+// A withholding receipt issued from the invoice form is kept among the
+// invoices with its total as balance, but no receipt pays it and no credit
+// note credits it.
+TEST_P(ReportesTest, AWithholdingReceiptOfTheInvoiceFormIsNoInvoiceToPay)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    const int resguardo = guardo("182", clienteRut, 45, kFecha, 1, true);
+    exec(db(),
+         QStringLiteral("update TR000043 set numero = 8, total = 45, saldo = 45 where codigo = %1").arg(resguardo));
+    const auto codigos = [](const QList<factura::Fila> &filas) {
+        QList<quint32> c;
+        for (const factura::Fila &f : filas)
+            c << f.id.codigo;
+        return c;
+    };
+    const QList<quint32> pendientes{quint32(a), quint32(b)};
+    EXPECT_EQ(codigos(rep->filas_facturas_con_saldo(clienteRut, 858)), pendientes) << engine().toStdString();
+    EXPECT_EQ(codigos(f->filas_facturas_con_saldo(clienteRut, 858)), pendientes);
+}
+
 TEST_P(ReportesTest, CollectionsLeaveOutAnnulledReceipts)
 {
     documentos();
