@@ -64,11 +64,17 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_fecha(const QDate &desde, cons
                                                         bool verAnulados)
 {
     QList<Movimiento> movimientos;
+    // A withholding receipt issued from the invoice form leaves an invoice's
+    // movement, but is no debt of the client.
     for (abro(cons_fact,
-              {QStringLiteral("select tipo, numero, documento, fecha, importe from ") + tablasdoc::movimientos(),
-               QStringLiteral("where cod_cli=") + num(cliente), QStringLiteral("and moneda=") + num(moneda),
-               QStringLiteral("and fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
-               QStringLiteral("order by fecha, codigo")});
+              {QStringLiteral("select m.tipo, m.numero, m.documento, m.fecha, m.importe from ") +
+                   tablasdoc::movimientos() + QStringLiteral(" m left join ") + tablasdoc::facturas() +
+                   QStringLiteral(" f on f.codigo=m.documento and m.tipo=") + cons_fact.StrQuoted(QStringLiteral("F")),
+               QStringLiteral("where m.cod_cli=") + num(cliente), QStringLiteral("and m.moneda=") + num(moneda),
+               QStringLiteral("and m.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
+               QStringLiteral("and (f.TipoCFE is null or f.TipoCFE<>") + cons_fact.StrQuoted(QStringLiteral("182")) +
+                   u')',
+               QStringLiteral("order by m.fecha, m.codigo")});
          !cons_fact.Eof(); cons_fact.Next())
         movimientos << Movimiento{cons_fact.FieldByName(QStringLiteral("tipo")).AsString().trimmed().toUpper(),
                                   cons_fact.FieldByName(QStringLiteral("numero")).AsInteger(),
@@ -111,6 +117,8 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, co
                    QStringLiteral(" f"),
                QStringLiteral("where m.tipo=") + cons_fact.StrQuoted(QStringLiteral("F")),
                QStringLiteral("and f.codigo=m.documento"), QStringLiteral("and f.numero<>0"),
+               QStringLiteral("and (f.TipoCFE is null or f.TipoCFE<>") + cons_fact.StrQuoted(QStringLiteral("182")) +
+                   u')',
                QStringLiteral("and m.cod_cli=") + num(cliente), QStringLiteral("and m.moneda=") + num(moneda),
                QStringLiteral("and f.fecha<") + cons_fact.fecha_sql(hasta.addDays(1)),
                QStringLiteral("order by f.codigo, f.fecha")});

@@ -816,4 +816,36 @@ TEST_P(ReportesTest, AClientsAccountByDateAndByInvoice)
         m15("3660.00"));
 }
 
+// A withholding receipt issued from the invoice form leaves its movement in
+// the account, but is no debt of the client: both statements read from the
+// movements stay as they were without it.
+TEST_P(ReportesTest, AWithholdingReceiptOfTheInvoiceFormIsNoDebtOfTheAccountStatements)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto estados = [&] {
+        return tabla(rep->filas_cta_cte_por_fecha(mayo1, mayo31, clienteRut, 858, true)) +
+               tabla(rep->filas_cta_cte_por_factura(mayo1, mayo31, clienteRut, 858, true));
+    };
+    const QStringList antes = estados();
+    exec(db(), "insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, hasta, activo) "
+               "values (91, '90240001820', 'A', 1, 100000, '182', '20240101', '20991231', 1)");
+    nueva(QStringLiteral("182"), clienteRut);
+    f->fecha = kFecha.addDays(1).startOfDay();
+    item_factura *l = linea(QStringLiteral("Retencion IRAE"), 45);
+    l->iva = false;
+    l->ivaIndicador = 0;
+    l->TasaIVA = 0;
+    l->CodRet = QStringLiteral("2183-001");
+    l->tasaRet = 12;
+    l->MntSujetoaRet = 375;
+    l->ValRetPerc = 45;
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    ASSERT_GT(f->numero, 0);
+    ASSERT_EQ(cuenta(QStringLiteral("select count(*) from TR000045 where tipo = 'F' and documento = %1 and importe > 0")
+                         .arg(f->codigo)),
+              1);
+    EXPECT_EQ(estados(), antes) << engine().toStdString();
+}
+
 } // namespace
