@@ -101,6 +101,19 @@ protected:
         return l;
     }
 
+    // A withholding receipt of the invoice form, kept as a proforma, whose
+    // line annuls receipt `anulado` (the line's rate keeps its number).
+    void proforma_que_anula(int anulado)
+    {
+        nueva(QStringLiteral("182"), clienteRut);
+        f->proforma = true;
+        item_factura *l = FacturaTest::linea(QStringLiteral("Anula el resguardo %1").arg(anulado), 120);
+        l->iva = false;
+        l->ivaIndicador = 0;
+        l->TasaIVA = anulado;
+        ASSERT_TRUE(f->salvo()) << cuadros();
+    }
+
     std::unique_ptr<tipo_doc> tipos;
     std::unique_ptr<Resguardo> r;
 };
@@ -697,13 +710,8 @@ TEST_P(ResguardoTest, LookUpsFlagsAndTheListing)
 // the receipt it names stays in force until it is numbered.
 TEST_P(ResguardoTest, AProformaFromTheInvoiceFormAnnulsNoReceiptUntilItIsNumbered)
 {
-    nueva(QStringLiteral("182"), clienteRut);
-    f->proforma = true;
-    item_factura *l = FacturaTest::linea(QStringLiteral("Anula el resguardo 1"), 120);
-    l->iva = false;
-    l->ivaIndicador = 0;
-    l->TasaIVA = 1;
-    ASSERT_TRUE(f->salvo()) << cuadros();
+    proforma_que_anula(1);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(cuenta(QStringLiteral("select numero from TR000043 where codigo = %1").arg(f->codigo)), 0);
     EXPECT_FALSE(r->resguardoAnulado(1, QStringLiteral("A")));
 
@@ -716,13 +724,8 @@ TEST_P(ResguardoTest, AProformaFromTheInvoiceFormAnnulsNoReceiptUntilItIsNumbere
 // form's annulling line names its receipt in series "A", as its CFE does.
 TEST_P(ResguardoTest, AnAnnulmentAnnulsTheReceiptOfItsOwnSeriesOnly)
 {
-    nueva(QStringLiteral("182"), clienteRut);
-    f->proforma = true;
-    item_factura *l = FacturaTest::linea(QStringLiteral("Anula el resguardo 1"), 120);
-    l->iva = false;
-    l->ivaIndicador = 0;
-    l->TasaIVA = 1;
-    ASSERT_TRUE(f->salvo()) << cuadros();
+    proforma_que_anula(1);
+    ASSERT_FALSE(HasFatalFailure());
     exec(db(), QStringLiteral("update TR000043 set numero = 4, serie = 'A' where codigo = %1").arg(f->codigo));
     nuevo();
     LineaResguardo *anula = linea(QStringLiteral("2183-001"), 1000, 12, 120);
