@@ -9,6 +9,8 @@
 #include "efactura/edocumento.h"
 #include "efactura/efactconfig.h"
 #include "efactura/enumeracion.h"
+#include "efactura/esobre.h"
+#include "efactura/numeroscfe.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/clientes.h"
 #include "masterdata/empresa.h"
@@ -232,4 +234,26 @@ QString sin_cotizacion_del_dia(Tmonedas &monedas, tipo_de_cambio &cambio, int mo
     return sin_cotizacion_del_dia(monedas, moneda, fecha, [&] {
         return cambio.doy_valor_Cotizacion(fecha.date().startOfDay(), monedas.doy_nombre(moneda));
     });
+}
+
+QString mandante_y_receptor_rechazados(const ObjetosReceptor &o, EDocumento &d, const QString &rutEmisor, int cliente,
+                                       const QString &nombreEmpresa, int moneda, const std::function<void()> &lineas)
+{
+    if (o.empresa && o.paises)
+        if (const QString c = complemento_rechazado(d.TipoCFE, nombreEmpresa, *o.empresa, *o.paises, rutEmisor);
+            !c.isEmpty())
+            return c;
+    if (!o.paises || !o.sobre)
+        return receptor_rechazado(*o.clientes, cliente);
+    const auto nombraReceptor = [&] {
+        if (!o.monedas || !o.cambio)
+            return true;
+        if (lineas)
+            lineas();
+        d.Tipo_moneda = o.monedas->doy_codigo_dgi(moneda);
+        d.Tipo_cambio =
+            cfe::a_fijo4(o.cambio->doy_valor_Cotizacion(d.fecha.startOfDay(), o.monedas->doy_nombre(moneda)));
+        return d.nombra_receptor();
+    };
+    return receptor_rechazado(*o.clientes, cliente, *o.paises, o.sobre->tipos(), d.TipoCFE, nombraReceptor);
 }

@@ -21,6 +21,7 @@ class paises;
 class Tmonedas;
 class tipo_de_cambio;
 class Tipos_Doc_DGI;
+class ESobre;
 class QDateTime;
 
 // The receiver's document type for the tax authority: the client's own when
@@ -87,6 +88,25 @@ void agrego_complemento(EDocumento &d, const QString &tipoCfe, const QString &no
 // carries none. Asked before the document takes its number.
 QString complemento_rechazado(const QString &tipoCfe, const QString &nombreEmpresa, empresa &e, paises &p,
                               const QString &rutEmisor);
+
+// What the checks of a document's principal and receiver read.
+struct ObjetosReceptor {
+    ::clientes *clientes = nullptr;
+    ::paises *paises = nullptr;
+    ESobre *sobre = nullptr;
+    ::empresa *empresa = nullptr;
+    Tmonedas *monedas = nullptr;
+    tipo_de_cambio *cambio = nullptr;
+};
+
+// The principal's block (complemento_rechazado) and then the receiver
+// (receptor_rechazado) as the CFE `d`, its type and date set, will carry
+// them for `cliente`; empty when both go. An e-Ticket names its receiver
+// from the minimum amount on, counted in pesos at the rate of its date in
+// the document's currency `moneda`: `lineas` fills the lines of `d` then.
+QString mandante_y_receptor_rechazados(const ObjetosReceptor &o, EDocumento &d, const QString &rutEmisor, int cliente,
+                                       const QString &nombreEmpresa, int moneda,
+                                       const std::function<void()> &lineas = {});
 
 // The number of a document (its register letter and key) for a type at its
 // date, claimed in the register or found there again; false when none

@@ -374,24 +374,8 @@ QString credito::no_admitido_en_el_cfe()
     EDocumento d;
     d.TipoCFE = tipo_cfe();
     d.fecha = fecha.date();
-    if (v_.empresa && v_.paises)
-        if (const QString c = complemento_rechazado(d.TipoCFE, empresa, *v_.empresa, *v_.paises, v_.config->rut);
-            !c.isEmpty())
-            return c;
-    if (!v_.paises || !v_.sobre)
-        return receptor_rechazado(*v_.clientes, cliente);
-    // An e-Ticket's note names its receiver from the minimum amount on,
-    // counted in pesos at the rate of its date.
-    const auto nombraReceptor = [&] {
-        if (!v_.monedas || !v_.cambio)
-            return true;
-        lleno_lineas(d);
-        d.Tipo_moneda = v_.monedas->doy_codigo_dgi(moneda);
-        d.Tipo_cambio =
-            cfe::a_fijo4(v_.cambio->doy_valor_Cotizacion(fecha.date().startOfDay(), v_.monedas->doy_nombre(moneda)));
-        return d.nombra_receptor();
-    };
-    return receptor_rechazado(*v_.clientes, cliente, *v_.paises, v_.sobre->tipos(), d.TipoCFE, nombraReceptor);
+    return mandante_y_receptor_rechazados({v_.clientes, v_.paises, v_.sobre, v_.empresa, v_.monedas, v_.cambio}, d,
+                                          v_.config->rut, cliente, empresa, moneda, [&] { lleno_lineas(d); });
 }
 
 void credito::paso(const char *nombre)

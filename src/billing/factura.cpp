@@ -705,23 +705,8 @@ QString factura::no_admitido_en_el_cfe(bool numerara)
         return demas;
     if (const QString indicador = d.reviso_indicadores(); !indicador.isEmpty())
         return indicador;
-    if (v_.empresa && v_.paises)
-        if (const QString c = complemento_rechazado(d.TipoCFE, empresa, *v_.empresa, *v_.paises, v_.config->rut);
-            !c.isEmpty())
-            return c;
-    if (!v_.paises || !v_.sobre)
-        return receptor_rechazado(*v_.clientes, cliente);
-    // An e-Ticket names its receiver from the minimum amount on, counted in
-    // pesos at the rate of its date.
-    const auto nombraReceptor = [&] {
-        if (!v_.monedas || !v_.cambio)
-            return true;
-        d.Tipo_moneda = v_.monedas->doy_codigo_dgi(moneda);
-        d.Tipo_cambio =
-            cfe::a_fijo4(v_.cambio->doy_valor_Cotizacion(fecha.date().startOfDay(), v_.monedas->doy_nombre(moneda)));
-        return d.nombra_receptor();
-    };
-    return receptor_rechazado(*v_.clientes, cliente, *v_.paises, v_.sobre->tipos(), d.TipoCFE, nombraReceptor);
+    return mandante_y_receptor_rechazados({v_.clientes, v_.paises, v_.sobre, v_.empresa, v_.monedas, v_.cambio}, d,
+                                          v_.config->rut, cliente, empresa, moneda);
 }
 
 void factura::salvo_adenda(const QString &tipoDoc, int cod, const QStringList &ad)
