@@ -161,6 +161,16 @@ protected:
         a->trigger();
     }
 
+    // Runs the print command, the clerk choosing to print into the PDF
+    // `archivo` of the temporary folder; its path.
+    QString imprimo_en_pdf(const char *nombre, const char *archivo)
+    {
+        const QString pdf = tempDir() + u'/' + QLatin1String(archivo);
+        dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdf});
+        comando(nombre);
+        return pdf;
+    }
+
     // The export picker of that kind with every row ticked.
     void marco_todas(const QString &titulo, int filas, const QString &foto)
     {
@@ -208,9 +218,7 @@ TEST_P(ImpresionFacturasTest, AnInvoicePrintsEachCopyWithItsLine)
 {
     const int nro = factura_guardada();
     elijo(nro);
-    const QString pdf = tempDir() + QStringLiteral("/factura.pdf");
-    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdf});
-    comando("Imprimir1");
+    const QString pdf = imprimo_en_pdf("Imprimir1", "factura.pdf");
     EXPECT_EQ(picker, (QStringList{"Imprimir factura", "Factura:"}));
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
     EXPECT_EQ(vias(pdf), (QStringList{"Via 1 - ORIGINAL CLIENTE", "Via 2 - COPIA"}));
@@ -252,9 +260,7 @@ TEST_P(ImpresionFacturasTest, ADebitNoteOfTheInvoiceFormPrintsAgain)
     dialogos.clear();
 
     elijo(nota, QStringLiteral("Nota de Debito"));
-    const QString pdf = tempDir() + QStringLiteral("/nota_debito.pdf");
-    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdf});
-    comando("Imprimir1");
+    const QString pdf = imprimo_en_pdf("Imprimir1", "nota_debito.pdf");
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
     const QString pagina = paginas_pdf(pdf).value(0);
     EXPECT_TRUE(pagina.contains(QStringLiteral("RECARGO POR MORA"))) << pagina.toStdString();
@@ -336,9 +342,7 @@ TEST_P(ImpresionFacturasTest, AProformaPrintsOnPaperAlsoInProduction)
          QStringLiteral("update TR000043 set TipoCFE = '111' where codigo in (%1, %2)").arg(numerada).arg(proforma));
     ambiente(2);
     elijo(proforma, QStringLiteral("PROFORMA"));
-    const QString pdf = tempDir() + QStringLiteral("/proforma.pdf");
-    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdf});
-    comando("Imprimir1");
+    const QString pdf = imprimo_en_pdf("Imprimir1", "proforma.pdf");
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
     EXPECT_EQ(vias(pdf), (QStringList{"Via 1 - ORIGINAL CLIENTE", "Via 2 - COPIA"}));
     EXPECT_TRUE(paginas_pdf(pdf).value(0).contains(QStringLiteral("Cotizacion de flete")));
@@ -358,9 +362,7 @@ TEST_P(ImpresionFacturasTest, AnInternalInvoiceOnAThirdPartysAccountPrintsOnPape
     exec(db(), QStringLiteral("update TR000043 set TipoCFE = 'F02' where codigo = %1").arg(og->facturas->codigo));
     ambiente(2);
     elijo(numero, QStringLiteral("Factura Venta por Cuenta Ajena"));
-    const QString pdf = tempDir() + QStringLiteral("/cuenta_ajena.pdf");
-    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdf});
-    comando("Imprimir1");
+    const QString pdf = imprimo_en_pdf("Imprimir1", "cuenta_ajena.pdf");
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
     EXPECT_EQ(vias(pdf), (QStringList{"Via 1 - ORIGINAL CLIENTE", "Via 2 - COPIA"}));
     EXPECT_TRUE(paginas_pdf(pdf).value(0).contains(QStringLiteral("FLETE POR CUENTA AJENA")));
@@ -406,9 +408,7 @@ TEST_P(ImpresionFacturasTest, AnExportedInvoiceIsMailedFromTheExportFolderAndPri
         miro(&f, QStringLiteral("frmImportarImpFactura"));
         f.ok->click();
     });
-    const QString pdf = tempDir() + QStringLiteral("/importada.pdf");
-    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdf});
-    comando("ImportarImpresion1");
+    const QString pdf = imprimo_en_pdf("ImportarImpresion1", "importada.pdf");
     EXPECT_EQ(dialogos.forms, QStringList{QStringLiteral("frmImportarImpFactura")});
     EXPECT_EQ(dialogos.texts(orv::MsgKind::Error).size(), 1) << cuadros();
     EXPECT_EQ(vias(pdf), (QStringList{"Via 1 - ORIGINAL CLIENTE", "Via 2 - COPIA"}));
@@ -578,9 +578,7 @@ TEST_P(ImpresionFacturasTest, CreditAndDebitNotesPrintEachCopyWithItsLine)
     plantilla("credito", "credito.rtf");
     dialogos.clear();
     elijo(nota, QStringLiteral("Nota de Credito"));
-    const QString pdfNota = tempDir() + QStringLiteral("/nota.pdf");
-    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdfNota});
-    comando("Imprimir3");
+    const QString pdfNota = imprimo_en_pdf("Imprimir3", "nota.pdf");
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
     EXPECT_EQ(dialogos.copiesOffered, QList<int>{2});
     EXPECT_EQ(vias(pdfNota), (QStringList{"Via 1 - ORIGINAL CLIENTE", "Via 2 - COPIA"}));
@@ -598,9 +596,7 @@ TEST_P(ImpresionFacturasTest, CreditAndDebitNotesPrintEachCopyWithItsLine)
     ambiente(2);
     dialogos.clear();
     elijo(nota, QStringLiteral("Nota de Credito"));
-    const QString pdfInterna = tempDir() + QStringLiteral("/interna.pdf");
-    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdfInterna});
-    comando("Imprimir3");
+    const QString pdfInterna = imprimo_en_pdf("Imprimir3", "interna.pdf");
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
     EXPECT_EQ(vias(pdfInterna).size(), 2);
     exec(db(), QStringLiteral("update TR000051 set TipoCFE = '112' where codigo = %1").arg(og->creditos->codigo));
@@ -849,9 +845,7 @@ TEST_P(ImpresionFacturasTest, ReceiptsAndCreditNotesAreExportedByKeyAndPrintedBy
     dialogos.clear();
     importo(QDir(exportacion).filePath(QStringLiteral("Rec32.rex")), QStringLiteral("Importar Impresion de Recibo"),
             QStringLiteral("frmImportarImpFactura_recibo"));
-    const QString pdfRecibo = tempDir() + QStringLiteral("/recibo_importado.pdf");
-    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdfRecibo});
-    comando("ImportarImpresion2");
+    const QString pdfRecibo = imprimo_en_pdf("ImportarImpresion2", "recibo_importado.pdf");
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
     EXPECT_EQ(dialogos.fileFilters, QStringList{QStringLiteral("Impresiones (*.rex)")});
     EXPECT_EQ(dialogos.copiesOffered, QList<int>{1});
@@ -863,9 +857,7 @@ TEST_P(ImpresionFacturasTest, ReceiptsAndCreditNotesAreExportedByKeyAndPrintedBy
     dialogos.clear();
     importo(QDir(exportacion).filePath(QStringLiteral("Not%1.nex").arg(codPrimera + 500)),
             QStringLiteral("Importar Impresion de Nota de credito"), QStringLiteral("frmImportarImpFactura_nota"));
-    const QString pdfNota = tempDir() + QStringLiteral("/nota_importada.pdf");
-    dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdfNota});
-    comando("ImportarImpresion3");
+    const QString pdfNota = imprimo_en_pdf("ImportarImpresion3", "nota_importada.pdf");
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
     EXPECT_EQ(dialogos.fileFilters, QStringList{QStringLiteral("Impresiones (*.nex)")});
     EXPECT_EQ(vias(pdfNota), (QStringList{"Via 1 - ORIGINAL CLIENTE", "Via 2 - COPIA"}));
@@ -901,9 +893,7 @@ TEST_P(ImpresionFacturasTest, TheImportRefusesAFileThatIsNoPrintBeforeAnythingPr
             form.Button1->click();
             form.ok->click();
         });
-        const QString pdf = tempDir() + QStringLiteral("/impreso.pdf");
-        dialogos.printerAnswers.enqueue(orv::DialogService::PrinterChoice{QString(), 1, pdf});
-        comando(c.comando);
+        const QString pdf = imprimo_en_pdf(c.comando, "impreso.pdf");
         EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
                   QStringList{QStringLiteral("Error de Impresion: El archivo ") + QDir::toNativeSeparators(archivo) +
                               QStringLiteral(" no es una impresion exportada.")});

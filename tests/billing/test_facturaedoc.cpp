@@ -46,6 +46,16 @@ protected:
         sobre->tipos().agregarCFE(QLatin1String(tipo));
     }
 
+    // Saves the invoice made: it is numbered and goes out in one CFE that
+    // holds `texto`.
+    void sale_con(const QString &texto)
+    {
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        EXPECT_GT(f->numero, 0);
+        ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
+        EXPECT_TRUE(enviado().contains(texto)) << enviado().toStdString();
+    }
+
     // An invoice that prepara(proforma) makes is refused with that text
     // before it takes a number, whether saved numbered or numbered later
     // from a proforma: nothing is stored and nothing is sent. The proforma
@@ -269,12 +279,9 @@ TEST_P(FacturaCfeTest, AnExportDebitNoteCarriesItsExportDataAndGoesOut)
         flete->ivaIndicador = 10;
         flete->TasaIVA = 0;
         ws->clearRequests();
-        ASSERT_TRUE(f->salvo()) << cuadros();
+        sale_con(QStringLiteral("<ClauVenta>FOB</ClauVenta><ModVenta>1</ModVenta>"
+                                "<ViaTransp>1</ViaTransp>"));
         EXPECT_EQ(f->numero, 1);
-        ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
-        EXPECT_TRUE(enviado().contains(QStringLiteral("<ClauVenta>FOB</ClauVenta><ModVenta>1</ModVenta>"
-                                                      "<ViaTransp>1</ViaTransp>")))
-            << enviado().toStdString();
     }
 }
 
@@ -296,9 +303,7 @@ TEST_P(FacturaCfeTest, ADueDateTheCfeCannotCarryIsToldBeforeTheInvoiceIsNumbered
     // The last day the CFE takes goes out; a cash invoice carries no due date.
     a_credito(false);
     f->vencimiento = QDate(2050, 12, 31).startOfDay();
-    ASSERT_TRUE(f->salvo()) << cuadros();
-    ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
-    EXPECT_TRUE(enviado().contains(QStringLiteral("<FchVenc>2050-12-31</FchVenc>"))) << enviado().toStdString();
+    sale_con(QStringLiteral("<FchVenc>2050-12-31</FchVenc>"));
     a_credito(false);
     f->formaPago = 0;
     ASSERT_TRUE(f->salvo()) << cuadros();
@@ -328,9 +333,7 @@ TEST_P(FacturaCfeTest, MoreLinesThanTheCfeHoldsAreToldBeforeTheInvoiceIsNumbered
         SCOPED_TRACE(std::string(c.tipo) + " " + std::to_string(c.lineas));
         ws->clearRequests();
         con_lineas(c.tipo, c.cliente, c.lineas, false);
-        ASSERT_TRUE(f->salvo()) << cuadros();
-        ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
-        EXPECT_TRUE(enviado().contains(QStringLiteral("<CantLinDet>%1</CantLinDet>").arg(c.lineas)));
+        sale_con(QStringLiteral("<CantLinDet>%1</CantLinDet>").arg(c.lineas));
     }
 }
 
@@ -391,9 +394,7 @@ TEST_P(FacturaCfeTest, AReceiversRutThatFailsItsCheckIsToldBeforeTheInvoiceIsNum
     rut("21.222222.000-3");
     nueva(QStringLiteral("111"), clienteRut);
     linea(QStringLiteral("Flete"), 100);
-    ASSERT_TRUE(f->salvo()) << cuadros();
-    ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
-    EXPECT_TRUE(enviado().contains(QStringLiteral("<DocRecep>212222220003</DocRecep>"))) << enviado().toStdString();
+    sale_con(QStringLiteral("<DocRecep>212222220003</DocRecep>"));
 }
 
 // A receiver the CFE cannot name as the client's master holds it (no
@@ -454,10 +455,7 @@ TEST_P(FacturaCfeTest, AReceiverTheCfeCannotNameIsToldBeforeTheInvoiceIsNumbered
         cambio_cliente(c.cliente, c.cliente == clientePasaporte ? 2 : 1, QLatin1String(c.bueno));
         ws->clearRequests();
         prepara(c.tipo, c.cliente, false);
-        ASSERT_TRUE(f->salvo()) << cuadros();
-        EXPECT_GT(f->numero, 0);
-        ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
-        EXPECT_TRUE(enviado().contains(QLatin1String(c.enviado))) << enviado().toStdString();
+        sale_con(QLatin1String(c.enviado));
     }
 }
 
@@ -479,10 +477,7 @@ TEST_P(FacturaCfeTest, AnETicketNamingAReceiverItCannotNameIsToldBeforeItIsNumbe
     ws->clearRequests();
     nueva(QStringLiteral("F01"), clientePasaporte);
     linea(QStringLiteral("Flete internacional"), 100);
-    ASSERT_TRUE(f->salvo()) << cuadros();
-    EXPECT_GT(f->numero, 0);
-    ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
-    EXPECT_TRUE(enviado().contains(QStringLiteral("<TipoCFE>101</TipoCFE>"))) << enviado().toStdString();
+    sale_con(QStringLiteral("<TipoCFE>101</TipoCFE>"));
     EXPECT_FALSE(enviado().contains(QStringLiteral("<Receptor>"))) << enviado().toStdString();
 }
 
@@ -525,10 +520,7 @@ TEST_P(FacturaCfeTest, AnIssuerTheCfeCannotCarryIsToldBeforeTheInvoiceIsNumbered
     ws->clearRequests();
     nueva(QStringLiteral("111"), clienteRut);
     linea(QStringLiteral("Flete internacional"), 1000);
-    ASSERT_TRUE(f->salvo()) << cuadros();
-    EXPECT_GT(f->numero, 0);
-    ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
-    EXPECT_TRUE(enviado().contains(QStringLiteral("<CdgDGISucur>7</CdgDGISucur>"))) << enviado().toStdString();
+    sale_con(QStringLiteral("<CdgDGISucur>7</CdgDGISucur>"));
 }
 
 // A proforma sent with numbering while the settings hold a branch code its
@@ -598,10 +590,7 @@ TEST_P(FacturaCfeTest, APrincipalsCountryTheCfeCannotNameIsToldBeforeTheInvoiceI
     ws->clearRequests();
     nueva(QStringLiteral("F02"), clienteRut);
     linea(QStringLiteral("Flete internacional"), 1000);
-    ASSERT_TRUE(f->salvo()) << cuadros();
-    EXPECT_GT(f->numero, 0);
-    ASSERT_EQ(ws->count(Route::EDoc), 1) << f->ultimoEnvio.errores.join(u'|').toStdString();
-    EXPECT_TRUE(enviado().contains(QStringLiteral("<Pais>PY</Pais>"))) << enviado().toStdString();
+    sale_con(QStringLiteral("<Pais>PY</Pais>"));
 }
 
 TEST_P(FacturaCfeTest, ADocumentNumberedEarlierIsSentWithItsRegisteredNumber)
