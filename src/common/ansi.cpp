@@ -2,6 +2,7 @@
 #include "common/ansi.h"
 
 #include <QHash>
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace orv {
@@ -37,6 +38,26 @@ QString fromAnsi(const QByteArray &bytes)
         d[i] = b >= 0x80 && b <= 0x9F ? kHigh[b - 0x80] : char16_t(b);
     }
     return out;
+}
+
+QString fromUtf8OrAnsi(const QByteArray &bytes, bool *utf8)
+{
+    static const QByteArray firma("\xEF\xBB\xBF");
+    bool esUtf8 = bytes.startsWith(firma);
+    QString texto;
+    if (esUtf8) {
+        texto = QString::fromUtf8(bytes.mid(firma.size()));
+    } else {
+        QStringDecoder decodificador(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        texto = decodificador.decode(bytes);
+        esUtf8 = !decodificador.hasError() &&
+                 !std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
+        if (decodificador.hasError())
+            texto = fromAnsi(bytes);
+    }
+    if (utf8)
+        *utf8 = esUtf8;
+    return texto;
 }
 
 QByteArray toAnsi(const QString &text)

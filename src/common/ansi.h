@@ -12,6 +12,12 @@ namespace orv {
 
 QString fromAnsi(const QByteArray &bytes);
 
+// Text whose encoding nothing declares, as the editors of this desktop save
+// it: UTF-8, its signature dropped, when it has one or the bytes read whole
+// as UTF-8 (ANSI accented letters do not); else ANSI. `utf8`, when given,
+// tells which, plain ASCII counting as ANSI since it reads the same.
+QString fromUtf8OrAnsi(const QByteArray &bytes, bool *utf8 = nullptr);
+
 // Characters that Windows-1252 cannot hold become '?', as the platform does.
 QByteArray toAnsi(const QString &text);
 

@@ -24,15 +24,11 @@ QString texto_ini(const QByteArray &bytes)
     // A Unicode signature chooses the encoding; without one, ANSI, unless
     // the whole file reads as UTF-8: the editors of this desktop save UTF-8
     // without a signature, and ANSI accented letters are not valid UTF-8.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
     if (bytes.startsWith("\xFF\xFE"))
         return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
     if (bytes.startsWith("\xFE\xFF"))
         return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString texto = utf8.decode(bytes);
-    return utf8.hasError() ? orv::fromAnsi(bytes) : texto;
+    return orv::fromUtf8OrAnsi(bytes);
 }
 
 // recortoClave: the registry-cached readers trim the key field, leo_ini

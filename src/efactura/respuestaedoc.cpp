@@ -38,9 +38,7 @@ QString texto_respuesta(const QByteArray &cuerpo, const QString &contentType)
     if (nombre.isEmpty()) {
         // Nothing declared: UTF-8 when the bytes are UTF-8, else the ANSI
         // code page every other answer is read in.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString texto = utf8.decode(cuerpo);
-        return utf8.hasError() ? orv::fromAnsi(cuerpo) : texto;
+        return orv::fromUtf8OrAnsi(cuerpo);
     }
     QStringDecoder decodificador(nombre.constData());
     if (!decodificador.isValid())

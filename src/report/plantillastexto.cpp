@@ -12,8 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStringDecoder>
-#include <algorithm>
 
 namespace {
 
@@ -31,14 +29,10 @@ struct TextoPlantilla {
 
 TextoPlantilla leo_plantilla(const QByteArray &bytes)
 {
-    if (bytes.startsWith(kFirmaUtf8))
-        return {QString::fromUtf8(bytes.mid(kFirmaUtf8.size())), true, true};
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString texto = utf8.decode(bytes);
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
-    if (!utf8.hasError() && !ascii)
-        return {texto, true, false};
-    return {orv::fromAnsi(bytes), false, false};
+    TextoPlantilla t;
+    t.texto = orv::fromUtf8OrAnsi(bytes, &t.utf8);
+    t.firma = bytes.startsWith(kFirmaUtf8);
+    return t;
 }
 
 QByteArray escribo_como(const TextoPlantilla &plantilla, const QString &texto)

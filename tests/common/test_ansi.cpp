@@ -37,3 +37,25 @@ TEST(Ansi, LinesEndInCrLf)
                          "a\r\n\r\n\x80\r\n"));
     EXPECT_EQ(orv::toAnsiLines({}), QByteArray());
 }
+
+TEST(Ansi, TextWithNoDeclaredEncodingIsUtf8WhenItReadsWholeAsUtf8)
+{
+    const QString nunez = QStringLiteral("Núñez");
+    const struct {
+        const char *caso;
+        QByteArray bytes;
+        QString texto;
+        bool utf8;
+    } casos[] = {
+        {"UTF-8", nunez.toUtf8(), nunez, true},
+        {"UTF-8 with its signature", QByteArray("\xEF\xBB\xBF") + nunez.toUtf8(), nunez, true},
+        {"ANSI", orv::toAnsi(nunez), nunez, false},
+        {"plain ASCII", QByteArray("Nunez"), QStringLiteral("Nunez"), false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        bool utf8 = !c.utf8;
+        EXPECT_EQ(orv::fromUtf8OrAnsi(c.bytes, &utf8), c.texto);
+        EXPECT_EQ(utf8, c.utf8);
+    }
+}
