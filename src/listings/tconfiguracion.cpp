@@ -20,6 +20,7 @@
 #include "listings/configuraciongeneral.h"
 #include "masterdata/configuracion.h"
 #include "masterdata/empresa.h"
+#include "report/trep_factura.h"
 #include "entry/relleno.h"
 
 #include <QAction>
@@ -300,9 +301,7 @@ void Tconfiguracion::FormCreate()
     print_via->setChecked(o_.numeros.doy_print_vias());
     // Read as the print reads it (any case): shown unchecked, a "si" of the
     // file would be written back as "NO" on closing.
-    tamano->setChecked(leo_ini_registro(kIni, QStringLiteral("FACTURA"), QStringLiteral("TAMANO"))
-                           .trimmed()
-                           .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0);
+    tamano->setChecked(pide_pagina_propia(kIni));
     // The row as stored now, not as this program read it when it started:
     // another workstation may have changed it since, and closing stores
     // every field.

@@ -217,16 +217,19 @@ void DestinoPdf::termino()
 
 // ---------------------------------------------------------------- page and copies
 
+bool pide_pagina_propia(const QString &archivoIni)
+{
+    return leo_ini_registro(archivoIni, QLatin1String(kSeccion), QStringLiteral("TAMANO"))
+               .trimmed()
+               .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+}
+
 QString archivo_pagina_factura()
 {
     const QString local = QDir::current().filePath(QLatin1String(kIni));
-    const QString primero = leo_ini_registro(local, QLatin1String(kSeccion), QStringLiteral("TAMANO")).trimmed();
-    if (!primero.isEmpty())
-        return primero.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0 ? busco_archivo_ini(local) : QString();
-    const QString segundo =
-        leo_ini_registro(QLatin1String(kIni), QLatin1String(kSeccion), QStringLiteral("TAMANO")).trimmed();
-    return segundo.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0 ? busco_archivo_ini(QLatin1String(kIni))
-                                                                          : QString();
+    if (!leo_ini_registro(local, QLatin1String(kSeccion), QStringLiteral("TAMANO")).trimmed().isEmpty())
+        return pide_pagina_propia(local) ? busco_archivo_ini(local) : QString();
+    return pide_pagina_propia(QLatin1String(kIni)) ? busco_archivo_ini(QLatin1String(kIni)) : QString();
 }
 
 void seteo_pagina_factura(Trep_factura &rep, const QString &archivoIni)

@@ -117,6 +117,9 @@ private:
 // nothing, from "orvelin.ini" of the settings search. The file that said
 // "SI", or empty: the form keeps its page.
 QString archivo_pagina_factura();
+// Whether section FACTURA of that settings file asks for its own page
+// (TAMANO "SI", in any case).
+bool pide_pagina_propia(const QString &archivoIni);
 // Sets the report's page from section FACTURA of that file: ANCHO and ALTO
 // (page size), MIZQUIERDO, MSUPERIOR, mderecho, minferior (margins), in
 // millimetres. A size that is missing or not above 0 leaves the page as it
