@@ -277,9 +277,7 @@ Dinero factura::importe_de_linea(const item_factura &l) const
     const bool porCantidad = v_.configuracion && v_.configuracion->cantidadPorImporte;
     const Dinero importe =
         cfe::monto_linea(porCantidad && l.Cantidad > 0 ? dinero(l.importe) * dinero(l.Cantidad) : dinero(l.importe));
-    // A non-billable negative line is entered with its amount positive and
-    // takes it off the document, as its CFE does.
-    return l.ivaIndicador == 7 ? -importe.abs() : importe;
+    return cfe::monto_con_signo(importe, l.ivaIndicador);
 }
 
 Dinero factura::subtotal() const

@@ -20,6 +20,9 @@ inline Dinero r2(const Dinero &x) { return x.redondeado(2); }
 inline Dinero r4(const Dinero &x) { return x.redondeado(4); }
 // A line's amount as the CFE takes it: to 4 decimals, then to the cent.
 inline Dinero monto_linea(const Dinero &x) { return r2(r4(x)); }
+// A line's amount as its document adds it: a line of indicator 7
+// (non-billable negative) is entered positive and takes its amount off.
+inline Dinero monto_con_signo(const Dinero &monto, int indicador) { return indicador == 7 ? -monto.abs() : monto; }
 
 // The VAT of line amounts by rate, as the CFE totals it: each rate's amounts
 // added, then its VAT to the cent. Two rates are one when their doubles are.

@@ -2,33 +2,17 @@
 #include "entry/reglasfactura.h"
 
 #include "billing/factura.h"
+#include "common/archivos.h"
 #include "common/utilidades.h"
 #include "efactura/efactconfig.h"
 #include "efactura/indicadoresfacturacion.h"
+#include "efactura/numeroscfe.h"
 #include "entry/controles.h"
 #include "masterdata/clientes.h"
 #include "masterdata/configuracion.h"
 #include "masterdata/empresa.h"
 
-#include <QRegularExpression>
 #include <algorithm>
-
-namespace {
-
-// The lines of a text typed in a memo: CR LF, CR or LF ends a line, and a
-// break at the very end opens none.
-QStringList lineas_de_texto(const QString &texto)
-{
-    if (texto.isEmpty())
-        return {};
-    static const QRegularExpression salto(QStringLiteral("\r\n|\r|\n"));
-    QStringList lineas = texto.split(salto);
-    if (lineas.last().isEmpty())
-        lineas.removeLast();
-    return lineas;
-}
-
-} // namespace
 
 void chequeos_por_cuenta_ajena(kit::Chequeos &k, const QString &nombreEmpresa, empresa &emp)
 {
@@ -106,12 +90,12 @@ QList<QStringList> filas_lineas(const factura &f, EIndicadores_facturacion &indi
         QStringList fila{texto.trimmed()};
         fila << (l.Cantidad > 0 ? ancho_fijo(cantidad, 10, 2) : QString()) << (l.Cantidad > 0 ? l.Unidad : QString());
         fila << (tasa > 0 ? Dinero::de_double(tasa).texto(0) : QStringLiteral(" "));
-        // A non-billable negative line shows the amount it takes off.
-        const Dinero linea = cantidadPorImporte && l.Cantidad > 0 ? cantidad * importe : importe;
+        const Dinero linea =
+            cfe::monto_con_signo(cantidadPorImporte && l.Cantidad > 0 ? cantidad * importe : importe, l.ivaIndicador);
         if (importe.es_cero())
             fila << QString();
         else
-            fila << ancho_fijo(l.ivaIndicador == 7 ? -linea.abs() : linea, 10, 2);
+            fila << ancho_fijo(linea, 10, 2);
         filas << fila;
     }
     return filas;

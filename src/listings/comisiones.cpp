@@ -123,7 +123,7 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
             // decimals, then to the cent; a non-billable negative line
             // (indicator 7) takes its amount off.
             const Dinero linea = cfe::monto_linea(porCantidad_ && cantidad > Dinero() ? importe * cantidad : importe);
-            facturas[clave].subtotal += entero(q, "cliente") == 7 ? -linea.abs() : linea;
+            facturas[clave].subtotal += cfe::monto_con_signo(linea, entero(q, "cliente"));
             break;
         }
         case 2:

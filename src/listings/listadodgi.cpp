@@ -51,10 +51,6 @@ struct Documento {
     QList<Linea> lineas;
 };
 
-// A line's amount as its document adds it: a non-billable negative line
-// (indicator 7) takes it off.
-Dinero con_signo(const Dinero &importe, int indicador) { return indicador == 7 ? -importe.abs() : importe; }
-
 // The document's VAT: its lines grouped by rate, each group to the cent.
 Dinero iva_del_documento(const Documento &d)
 {
@@ -124,7 +120,7 @@ QList<Documento> facturas(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
             l.importe *= cantidad;
         // The line as its document's CFE adds it: the VAT of the listing is
         // the CFE's, and the lines add up to the stored total.
-        l.importe = con_signo(cfe::monto_linea(l.importe), entero(q, "ivaIndicador"));
+        l.importe = cfe::monto_con_signo(cfe::monto_linea(l.importe), entero(q, "ivaIndicador"));
         l.tasa = tasas.tasa_de_linea(l.tasa, entero(q, "ivaIndicador"), d.fecha);
         d.lineas << l;
     }
@@ -160,7 +156,8 @@ QList<Documento> creditos(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
             continue;
         Documento &d = docs.last();
         Linea l{entero(q, "cod_concepto"), texto(q, "descripcion"),
-                con_signo(cfe::monto_linea(leo(q, "importe")), entero(q, "ivaIndicador")), leo(q, "TasaIVA")};
+                cfe::monto_con_signo(cfe::monto_linea(leo(q, "importe")), entero(q, "ivaIndicador")),
+                leo(q, "TasaIVA")};
         l.tasa = tasas.tasa_de_linea(l.tasa, entero(q, "ivaIndicador"), d.fecha);
         d.lineas << l;
     }
