@@ -272,11 +272,15 @@ void factura::eliminarReferencia(int i) { referencias.Delete(i); }
 
 bool item_factura::gravada() const { return iva || ivaIndicador == 2 || ivaIndicador == 3; }
 
-Dinero factura::importe_de_linea(const item_factura &l) const
+Dinero factura::importe_de_linea(const item_factura &l, const QString &tipo) const
 {
     const bool porCantidad = v_.configuracion && v_.configuracion->cantidadPorImporte;
     const Dinero importe =
         cfe::monto_linea(porCantidad && l.Cantidad > 0 ? dinero(l.importe) * dinero(l.Cantidad) : dinero(l.importe));
+    // The line names the receipt it annuls in its rate column; its CFE
+    // subtracts what it withheld.
+    if (tipo == QLatin1String("182") && l.TasaIVA != 0)
+        return -importe.abs();
     return cfe::monto_con_signo(importe, l.ivaIndicador);
 }
 

@@ -164,8 +164,12 @@ public:
     // prices (no quantity counting 1), else its amount; rounded as the CFE
     // adds it (to 4 decimals, then to the cent), so that what the form, the
     // print and the lists add is what the CFE and the stored total added; a
-    // line of indicator 7 (non-billable negative) counts against the total.
-    Dinero importe_de_linea(const item_factura &l) const;
+    // line of indicator 7 (non-billable negative) counts against the total,
+    // and so does a withholding receipt's line that annuls an earlier
+    // receipt. The type is the document's own, or the one the form has
+    // chosen for it.
+    Dinero importe_de_linea(const item_factura &l) const { return importe_de_linea(l, TipoCFE); }
+    Dinero importe_de_linea(const item_factura &l, const QString &tipo) const;
     Dinero subtotal() const;   // every line's amount
     Dinero subtotalex() const; // of the untaxed lines
     Dinero subtotalgr() const; // of the taxed lines

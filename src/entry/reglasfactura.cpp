@@ -73,7 +73,8 @@ std::optional<kit::Falla> chequeo_factura(const EntradaFactura &e, factura &f, c
     return k.primera();
 }
 
-QList<QStringList> filas_lineas(const factura &f, EIndicadores_facturacion &indicadores, bool cantidadPorImporte)
+QList<QStringList> filas_lineas(const factura &f, EIndicadores_facturacion &indicadores, bool cantidadPorImporte,
+                                const QString &tipoCFE)
 {
     QList<QStringList> filas;
     for (int i = 0; i < f.Count(); ++i) {
@@ -90,8 +91,10 @@ QList<QStringList> filas_lineas(const factura &f, EIndicadores_facturacion &indi
         QStringList fila{texto.trimmed()};
         fila << (l.Cantidad > 0 ? ancho_fijo(cantidad, 10, 2) : QString()) << (l.Cantidad > 0 ? l.Unidad : QString());
         fila << (tasa > 0 ? Dinero::de_double(tasa).texto(0) : QStringLiteral(" "));
-        const Dinero linea =
+        Dinero linea =
             cfe::monto_con_signo(cantidadPorImporte && l.Cantidad > 0 ? cantidad * importe : importe, l.ivaIndicador);
+        if (tipoCFE == u"182" && l.TasaIVA != 0)
+            linea = -linea.abs();
         if (importe.es_cero())
             fila << QString();
         else
@@ -104,7 +107,8 @@ QList<QStringList> filas_lineas(const factura &f, EIndicadores_facturacion &indi
 TotalesFactura totales_factura(factura &f, const QString &tipoCFE)
 {
     TotalesFactura t;
-    t.subtotal = f.doy_subtotal_enMemoria(0);
+    for (const item_factura &l : f)
+        t.subtotal += f.importe_de_linea(l, tipoCFE);
     t.iva = tipoCFE == u"182" ? Dinero() : f.doy_iva_enMemoria(0);
     t.total = t.subtotal + t.iva;
     return t;

@@ -58,8 +58,10 @@ QDate vencimiento_de(const EntradaFactura &e);
 // shown as blanks), the quantity and the amount right-aligned in
 // 10 with 2 decimals (empty for no quantity or a 0 amount), the line's VAT
 // rate at the invoice's date (" " when none), the amount times the
-// quantity when amounts are unit prices.
-QList<QStringList> filas_lineas(const factura &f, EIndicadores_facturacion &indicadores, bool cantidadPorImporte);
+// quantity when amounts are unit prices, negative for a line that takes its
+// amount off (indicator 7, or one annulling a withholding receipt).
+QList<QStringList> filas_lineas(const factura &f, EIndicadores_facturacion &indicadores, bool cantidadPorImporte,
+                                const QString &tipoCFE);
 
 // Subtotal, VAT (none for an e-Resguardo, type 182) and total of the lines.
 struct TotalesFactura {

@@ -387,7 +387,8 @@ void Tfact::refresco_lineas()
         f.fecha = fecha->fecha().startOfDay();
     lista->setUpdatesEnabled(false);
     lista->clear();
-    for (const QStringList &fila : filas_lineas(*o_.facturas, *o_.indicadores, o_.configuracion->cantidadPorImporte)) {
+    for (const QStringList &fila :
+         filas_lineas(*o_.facturas, *o_.indicadores, o_.configuracion->cantidadPorImporte, tipo_elegido())) {
         auto *item = new QTreeWidgetItem(lista, fila);
         for (int c = 1; c <= 4; ++c)
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);

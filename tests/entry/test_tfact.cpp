@@ -8,6 +8,7 @@
 
 #include "billing/factura.h"
 #include "billing/reportes.h"
+#include "billing/rtfrelleno.h"
 #include "entry/combos.h"
 #include "entry/tdetalleresguardo.h"
 #include "entry/tfact.h"
@@ -629,6 +630,42 @@ TEST_P(FactTest, AWithholdingTypeTakesItsLinesFromTheRetentionDialogAndShowsNoVa
     EXPECT_EQ(l->importe, 140);
     EXPECT_EQ(l->MntSujetoaRet, 2000);
     EXPECT_EQ(l->TasaIVA, 0);
+}
+
+// A receipt that annuls an earlier one takes that withholding off, as its
+// CFE does: the line list, the totals and the stored total agree with it.
+TEST_P(FactTest, AnAnnullingWithholdingLineComesOffTheTotals)
+{
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    f->tipoCFE->addItem(QStringLiteral("E-Resguardo"));
+    f->tipoCFE->setCurrentIndex(f->tipoCFE->count() - 1);
+    const auto retencion = [&](const QString &sujeto, const QString &anulado) {
+        dialogos.answerForm<TDetalleResguardo>([&](TDetalleResguardo &d) {
+            d.concepto->setText(QStringLiteral("RETENCION IRAE"));
+            d.CodRet->setText(QStringLiteral("2183114"));
+            d.tasa->setText(QStringLiteral("7"));
+            d.MntSujetoaRet->setText(sujeto);
+            d.Anulacion->setChecked(!anulado.isEmpty());
+            d.NroResguardo->setText(anulado);
+            d.Aceptar->click();
+        });
+        f->Agregar1Click();
+    };
+    retencion(QStringLiteral("2000"), QString());
+    retencion(QStringLiteral("1500"), QStringLiteral("15"));
+    ASSERT_EQ(f->documento().Count(), 2);
+    EXPECT_EQ(f->lista->topLevelItem(0)->text(4).trimmed(), QStringLiteral("140.00"));
+    EXPECT_EQ(f->lista->topLevelItem(1)->text(4).trimmed(), QStringLiteral("-105.00"));
+    EXPECT_EQ(f->subtotal->text(), QStringLiteral("35.00"));
+    EXPECT_EQ(f->total->text(), QStringLiteral("35.00"));
+    f->chkProforma->setChecked(true);
+    EXPECT_EQ(acepto(*f).first, QString());
+    EXPECT_EQ(filas(QStringLiteral("select total from TR000043 where codigo = %1").arg(og->facturas->codigo)),
+              QStringList{QStringLiteral("35")});
+    EXPECT_EQ(og->facturas->valores_impresion().fijos.value(QStringLiteral("sbt")).trimmed(),
+              og->facturas->valores_impresion().fijos.value(QStringLiteral("total")).trimmed());
 }
 
 TEST_P(FactTest, InProductionTheTypesOfferedAreThoseOfTheReceiverTheCfeNames)
