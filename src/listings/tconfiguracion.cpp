@@ -6,6 +6,7 @@
 #include "billing/factura.h"
 #include "billing/numeros.h"
 #include "billing/recibo.h"
+#include "common/archivos.h"
 #include "entry/combos.h"
 #include "entry/controles.h"
 #include "entry/dialogs.h"
@@ -279,7 +280,12 @@ void Tconfiguracion::FormCreate()
     lleno_combo(empresa, o_.empresas.cargo_combo(1));
     empresa->setCurrentIndex(-1);
     o_.factura.cargo_definicion_lineas_facturacion();
-    lineas->setPlainText(o_.factura.definicion_lineas_facturacion.join(u'\n'));
+    // Each template ends its line, so that the memo gives back the same
+    // templates, a blank last one included.
+    QString plantillas;
+    for (const QString &l : std::as_const(o_.factura.definicion_lineas_facturacion))
+        plantillas += l + u'\n';
+    lineas->setPlainText(plantillas);
     const std::tuple<const char *, QCheckBox *, QLineEdit *, int *> kinds[] = {{"F", numfact, factura, &mostrados_[0]},
                                                                                {"R", numrec, recibo, &mostrados_[1]},
                                                                                {"C", numcred, credito, &mostrados_[2]}};
@@ -387,7 +393,8 @@ void Tconfiguracion::Eliminar1Click() { delete vias->currentItem(); }
 
 void Tconfiguracion::BitBtn2Click()
 {
-    const QStringList definidas = lineas->toPlainText().split(u'\n');
+    // The lines the memo shows: a break after the last one starts none.
+    const QStringList definidas = lineas_de_texto(lineas->toPlainText());
     for (qsizetype i = 0; i < definidas.size(); ++i)
         if (definidas.at(i).size() > kLargoConceptoLinea) {
             mensaje_error(QStringLiteral("La linea %1 tiene mas de %2 caracteres").arg(i + 1).arg(kLargoConceptoLinea));

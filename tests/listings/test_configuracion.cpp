@@ -458,6 +458,41 @@ TEST_P(ConfiguracionTest, CommissionCopyNamesAndLineTemplates)
     EXPECT_EQ(::filas(otra.vias), (QStringList{"1|V1", "5|V5", "6|ARCHIVO"}));
 }
 
+// The templates are the lines the memo shows: the break typed after the last
+// one starts no further line, and an emptied memo leaves no template (each
+// CRT taken would otherwise bring a blank invoice line).
+TEST_P(ConfiguracionTest, LineTemplatesAreTheLinesTheMemoShows)
+{
+    const struct {
+        const char *memo;
+        QStringList guardadas;
+    } casos[] = {
+        {"$flete_int FLETE [numero]\nSEGURO\n", {"$flete_int FLETE [numero]", "SEGURO"}},
+        {"FLETE\n\nSEGURO", {"FLETE", "", "SEGURO"}},
+        {"FLETE\n\n", {"FLETE", ""}},
+        {"", {}},
+    };
+    Tconfiguracion f(objetos());
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.memo);
+        f.lineas->setPlainText(QLatin1String(c.memo));
+        f.BitBtn2->click();
+        EXPECT_EQ(filas(QStringLiteral("select texto from TR600097 where tipo = 1 order by orden")), c.guardadas);
+    }
+    f.done(QDialog::Rejected);
+
+    // Shown again and saved untouched, they stay as they were.
+    for (const QStringList &guardadas : {QStringList{"FLETE", "SEGURO"}, QStringList{"FLETE", ""}}) {
+        SCOPED_TRACE(guardadas.join(u'|').toStdString());
+        og->facturas->definicion_lineas_facturacion = guardadas;
+        og->facturas->salvo_definicion_lineas_facturacion();
+        Tconfiguracion otra(objetos());
+        otra.BitBtn2->click();
+        EXPECT_EQ(filas(QStringLiteral("select texto from TR600097 where tipo = 1 order by orden")), guardadas);
+        otra.done(QDialog::Rejected);
+    }
+}
+
 // A company chosen while its commission cannot be read (the database went
 // away, the table is gone) is told in an error box and the screen stays: the
 // failure never leaves the handler, where it would end the program.
