@@ -486,6 +486,11 @@ factura::Grabacion factura::salvo()
         return {false, QString(), sinCotizacion, QString()};
     if (const QString rechazo = no_admitido_en_el_cfe(numerara); !rechazo.isEmpty())
         return {false, QString(), rechazo, QString()};
+    // A proforma has no number and so no series: not the one inicializar
+    // keeps from the document held before, nor that of the invoice a copy
+    // was made from.
+    if (proforma && numero == 0)
+        Serie.clear();
 
     // What a failed save must give back (the key goes back by itself).
     const int numeroAntes = numero;

@@ -1159,6 +1159,34 @@ TEST_P(FactTest, AProformaWhosePdfCouldNotBeMadeIsNotShownWithTheFormerOne)
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000043 where numero = 0")), 2);
 }
 
+// A proforma has no number and so no series. One entered after a numbered
+// invoice, or made from a copy of one, was stored with that invoice's series
+// and told as "Emitido : PROFORMA A ...".
+TEST_P(FactTest, AProformaTakesNoSeriesFromTheInvoiceBeforeIt)
+{
+    factura_a_referir();
+    const int numerada = og->facturas->codigo;
+    ASSERT_EQ(filas(QStringLiteral("select serie, numero from TR000043")), QStringList{"A|1"});
+    for (const bool copia : {false, true}) {
+        SCOPED_TRACE(copia ? "a copy of the numbered invoice" : "a new one after the numbered invoice");
+        auto f = copia ? duplicado(numerada) : nueva();
+        if (!copia) {
+            elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+            elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+            linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+        }
+        f->chkProforma->setChecked(true);
+        ASSERT_EQ(acepto(*f).first, QString());
+        const int codigo = og->facturas->codigo;
+        ASSERT_NE(codigo, numerada);
+        EXPECT_EQ(filas(QStringLiteral("select serie, numero from TR000043 where codigo = %1").arg(codigo)),
+                  QStringList{"|0"});
+        EXPECT_TRUE(
+            dialogos.texts(orv::MsgKind::Information).contains(QStringLiteral("Emitido : PROFORMA  %1").arg(codigo)))
+            << cuadros();
+    }
+}
+
 TEST_P(FactTest, AnInvoiceThatCannotBeNumberedIsToldAfterTheRollbackAndTheFormStaysOpen)
 {
     auto f = nueva();
