@@ -164,7 +164,7 @@ public:
     void Cargar_Sobre(const QString &texto, const QString &archivo);
     // Appends one CFE (a document of its own) and judges it: EstadoDoc "AE";
     // else ErrorDoc E04 (its signature does not verify), E02 (the envelope
-    // already holds that issuer's type, series and number) or E05 (no type
+    // already took in that issuer's type, series and number) or E05 (no type
     // or number, or totals that do not add up), with EstadoDoc "BE", or for
     // types above "200" the C codes and "CE". Nothing is added for a CFE
     // without Encabezado.

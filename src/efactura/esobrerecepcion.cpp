@@ -102,10 +102,12 @@ void ESobre::Add_CFE(const QByteArray &texto)
     const bool calculado = sin_error([&] { d.calculo_totales_iva(); });
     d.EstadoDoc = QStringLiteral("AE");
     d.ErrorDoc.clear();
+    // Only a CFE taken in is on record: a copy rejected before (its
+    // signature, its totals) does not make the CFE a repetition.
     bool repetido = false;
     for (const EDocumento &otro : *this)
-        if (&otro != &d && otro.Rut_Emisor == d.Rut_Emisor && otro.TipoCFE == d.TipoCFE && otro.Serie == d.Serie &&
-            otro.Numero == d.Numero)
+        if (&otro != &d && otro.EstadoDoc == QLatin1String("AE") && otro.Rut_Emisor == d.Rut_Emisor &&
+            otro.TipoCFE == d.TipoCFE && otro.Serie == d.Serie && otro.Numero == d.Numero)
             repetido = true;
     if (!firmado)
         d.ErrorDoc = motivo(d.TipoCFE, "E04");

@@ -103,6 +103,10 @@ TEST_P(RecepcionTest, EnvelopesAreJudgedWithTheirReasons)
     const QString sumaMal = firmado(QStringLiteral("111"), QStringLiteral("<MntTotal>1794.50</MntTotal>"),
                                     QStringLiteral("<MntTotal>1795.50</MntTotal>"));
     const QString sinFirma = firmas::cfe_golden(QStringLiteral("111"));
+    // The same type, series and number as a, its receiver changed after it
+    // was signed.
+    QString copiaAlterada = a;
+    copiaAlterada.replace(QLatin1String("Importadora del Este"), QLatin1String("Importadora del Oeste"));
     const QString nosotros = QLatin1String(kNosotros);
 
     const struct {
@@ -122,6 +126,10 @@ TEST_P(RecepcionTest, EnvelopesAreJudgedWithTheirReasons)
         {"sin firma", {sinFirma}, nosotros, 1, {}, "AS ", {"BE E04"}},
         {"totales que no suman", {sumaMal}, nosotros, 1, {}, "AS ", {"BE E05"}},
         {"CFC repetido", {cfc, cfc}, nosotros, 2, {}, "AS ", {"AE ", "CE C02"}},
+        // A rejected copy is not taken in, so it repeats nothing.
+        {"copia alterada antes que la buena", {copiaAlterada, a}, nosotros, 2, {}, "AS ", {"BE E04", "AE "}},
+        {"copia sin firma antes que la firmada", {sinFirma, a}, nosotros, 2, {}, "AS ", {"BE E04", "AE "}},
+        {"totales mal antes que el bueno", {sumaMal, a}, nosotros, 2, {}, "AS ", {"BE E05", "AE "}},
         {"no es un sobre entre empresas", {a}, nosotros, 1, QStringLiteral("EnvioCFE"), "BS S01", {}},
     };
     for (const auto &c : casos) {
