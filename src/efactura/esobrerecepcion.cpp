@@ -230,10 +230,16 @@ QString ESobre::Respuesta_CFES(TX509Signer &firmador)
     const QString caratula = Xml_Caratula_ACKCFE(0);
     QString detalle;
     int ordinal = 0;
+    // What identifies the CFE is echoed only when the CFE carried it: an
+    // empty element would make the whole answer one the sender refuses.
+    const auto si_hay = [](const char *nombre, const QString &valor) {
+        return valor.isEmpty() ? QString() : hoja(nombre, valor);
+    };
     for (const EDocumento &d : *this) {
         detalle += QStringLiteral("<ACKCFE_Det>") + hoja("Nro_ordinal", QString::number(++ordinal)) +
-                   hoja("TipoCFE", d.TipoCFE) + hoja("Serie", d.Serie) + hoja("NroCFE", QString::number(d.Numero)) +
-                   hoja("FechaCFE", d.fecha.toString(QStringLiteral("yyyy-MM-dd"))) + hoja("TmstCFE", d.TmstFirma) +
+                   si_hay("TipoCFE", d.TipoCFE) + si_hay("Serie", d.Serie) +
+                   si_hay("NroCFE", d.Numero > 0 ? QString::number(d.Numero) : QString()) +
+                   si_hay("FechaCFE", d.fecha.toString(QStringLiteral("yyyy-MM-dd"))) + si_hay("TmstCFE", d.TmstFirma) +
                    hoja("Estado", d.EstadoDoc);
         if (d.EstadoDoc != QLatin1String("AE"))
             detalle += QStringLiteral("<MotivosRechazoCF>") + hoja("Motivo", d.ErrorDoc) +

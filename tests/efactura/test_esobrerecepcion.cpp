@@ -234,6 +234,45 @@ TEST_P(RecepcionTest, AcknowledgementsValidateAgainstTheAuthoritysSchemas)
     EXPECT_TRUE(sobre->Respuesta_CFES(firmador).contains(QLatin1String("<Motivo>E27</Motivo><Glosa/>")));
 }
 
+TEST_P(RecepcionTest, CfeAcknowledgementLeavesOutWhatTheCfeDidNotCarry)
+{
+    // A CFE without one of the elements its detail echoes is still answered,
+    // and the answer stays one the sender's schema takes.
+    const QString a = firmado(QStringLiteral("101"));
+    const struct {
+        const char *nombre;
+        QString cfe;
+        const char *estado; // EstadoDoc ErrorDoc
+        const char *falta;  // the element its detail leaves out
+    } casos[] = {
+        {"sin tipo", firmado(QStringLiteral("111"), QStringLiteral("<TipoCFE>111</TipoCFE>"), QString()), "BE E05",
+         "TipoCFE"},
+        {"sin numero", firmado(QStringLiteral("111"), QStringLiteral("<Nro>1234</Nro>"), QString()), "BE E05",
+         "NroCFE"},
+        {"sin serie", firmado(QStringLiteral("111"), QStringLiteral("<Serie>A</Serie>"), QString()), "AE ", "Serie"},
+        {"sin fecha", firmado(QStringLiteral("111"), QStringLiteral("<FchEmis>2024-05-02</FchEmis>"), QString()), "AE ",
+         "FechaCFE"},
+        {"sin firma ni hora de firma",
+         firmas::cfe_golden(QStringLiteral("111"))
+             .remove(QStringLiteral("<TmstFirma>2024-05-02T10:30:00-03:00</TmstFirma>")),
+         "BE E04", "TmstCFE"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sobre->Cargar_Sobre(sobre_entre_empresas({a, c.cfe}, QLatin1String(kNosotros), 2), QStringLiteral("s.xml"));
+        ASSERT_EQ(estados(), (QStringList{"AE ", QLatin1String(c.estado)}));
+        const QString ack = sobre->Respuesta_CFES(firmador);
+        EXPECT_EQ(muestras::valido_esquema(ack.toUtf8(), QStringLiteral("ACKCFE_DGI.xsd")), "");
+        QDomDocument d;
+        ASSERT_TRUE(d.setContent(ack));
+        const QDomNodeList detalles = d.elementsByTagName(QStringLiteral("ACKCFE_Det"));
+        ASSERT_EQ(detalles.size(), 2);
+        EXPECT_FALSE(detalles.item(0).firstChildElement(QLatin1String(c.falta)).isNull());
+        EXPECT_TRUE(detalles.item(1).firstChildElement(QLatin1String(c.falta)).isNull());
+        EXPECT_EQ(detalles.item(1).firstChildElement(QStringLiteral("Nro_ordinal")).text(), "2");
+    }
+}
+
 TEST_P(RecepcionTest, EachEnvelopeIsJudgedAndAnsweredForItsOwnCfesAlone)
 {
     const QString a = firmado(QStringLiteral("111"));
