@@ -91,15 +91,15 @@ void ESobre::Add_CFE(const QByteArray &texto)
     // The signature is checked on the CFE as it came; its fields are read
     // without line breaks and tabs.
     const bool firmado = firma_cfe_valida(texto);
+    // A CFE that cannot be read (no document, no Encabezado) stays in its
+    // place, rejected, so that the answer speaks of every CFE the envelope
+    // held and each in its order.
     EDocumento &d = *add();
-    if (!leo_cfe_recibido(cfe::quito_saltos(QString::fromUtf8(texto)).toUtf8(), Rut_Emisor, d)) {
-        Delete(Count() - 1);
-        return;
-    }
+    const bool leido = leo_cfe_recibido(cfe::quito_saltos(QString::fromUtf8(texto)).toUtf8(), Rut_Emisor, d);
 
     // The VAT totals again from the lines (a document whose rates make no
     // sum does not add up).
-    const bool calculado = sin_error([&] { d.calculo_totales_iva(); });
+    const bool calculado = leido && sin_error([&] { d.calculo_totales_iva(); });
     d.EstadoDoc = QStringLiteral("AE");
     d.ErrorDoc.clear();
     // Only a CFE taken in is on record: a copy rejected before (its
@@ -113,7 +113,7 @@ void ESobre::Add_CFE(const QByteArray &texto)
         d.ErrorDoc = motivo(d.TipoCFE, "E04");
     else if (repetido)
         d.ErrorDoc = motivo(d.TipoCFE, "E02");
-    else if (d.TipoCFE.isEmpty() || d.Numero <= 0 || !calculado || !totales_recibidos_coinciden(d))
+    else if (!leido || d.TipoCFE.isEmpty() || d.Numero <= 0 || !calculado || !totales_recibidos_coinciden(d))
         d.ErrorDoc = motivo(d.TipoCFE, "E05");
     if (!d.ErrorDoc.isEmpty())
         d.EstadoDoc = es_cfc(d.TipoCFE) ? QStringLiteral("CE") : QStringLiteral("BE");

@@ -273,6 +273,30 @@ TEST_P(RecepcionTest, CfeAcknowledgementLeavesOutWhatTheCfeDidNotCarry)
     }
 }
 
+TEST_P(RecepcionTest, EveryCfeOfTheEnvelopeIsAnsweredInItsPlace)
+{
+    // A CFE that cannot be read is answered as rejected in its own place,
+    // so the detail of each CFE after it keeps its ordinal.
+    const QString a = firmado(QStringLiteral("111"));
+    const QString b = firmado(QStringLiteral("101"));
+    const QString vacio = QStringLiteral("<CFE version=\"1.0\" xmlns=\"http://cfe.dgi.gub.uy\"/>");
+    const QString sinEncabezado =
+        firmado(QStringLiteral("111"), QStringLiteral("Encabezado>"), QStringLiteral("Cabecera>"));
+    sobre->Cargar_Sobre(sobre_entre_empresas({a, vacio, sinEncabezado, b}, QLatin1String(kNosotros), 4),
+                        QStringLiteral("s.xml"));
+    ASSERT_EQ(sobre->EstadoSobre, "AS");
+    EXPECT_EQ(estados(), (QStringList{"AE ", "BE E04", "BE E05", "AE "}));
+
+    const QString ack = sobre->Respuesta_CFES(firmador);
+    EXPECT_EQ(muestras::valido_esquema(ack.toUtf8(), QStringLiteral("ACKCFE_DGI.xsd")), "");
+    EXPECT_EQ(texto_de(ack, "CantResponden"), "4");
+    EXPECT_EQ(texto_de(ack, "CantCFEAceptados"), "2");
+    EXPECT_EQ(texto_de(ack, "CantCFERechazados"), "2");
+    EXPECT_EQ(ack.count(QLatin1String("<ACKCFE_Det>")), 4);
+    EXPECT_EQ(texto_de(ack, "Nro_ordinal", 3), "4");
+    EXPECT_EQ(texto_de(ack, "TipoCFE", 1), "101");
+}
+
 TEST_P(RecepcionTest, EachEnvelopeIsJudgedAndAnsweredForItsOwnCfesAlone)
 {
     const QString a = firmado(QStringLiteral("111"));
