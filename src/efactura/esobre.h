@@ -160,7 +160,8 @@ public:
     // CFEs than its cover announces (the later reason wins). The envelope
     // then holds this envelope's cover (empty without one) and, when
     // accepted, each of its CFEs, judged; nothing it held before. Raises
-    // EOrvError when the text is no XML.
+    // EOrvError when the text is no XML, the envelope then holding "BS" with
+    // "S01" and nothing else.
     void Cargar_Sobre(const QString &texto, const QString &archivo);
     // Appends one CFE (a document of its own) and judges it: EstadoDoc "AE";
     // else ErrorDoc E04 (its signature does not verify), E02 (the envelope

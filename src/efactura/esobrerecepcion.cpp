@@ -56,14 +56,22 @@ QString codifico(const QString &valor) { return QString::fromLatin1(QUrl::toPerc
 void ESobre::Cargar_Sobre(const QString &texto, const QString &archivo)
 {
     NomArch = QFileInfo(archivo).fileName();
-    const SobreRecibido s = leo_sobre_recibido(texto);
-    EstadoSobre = QStringLiteral("AS");
-    ErrorSobre.clear();
     // The envelope is judged, and answered, for what it holds alone: the
     // documents the envelope held before (the last CFE sent, another
     // envelope received) and their cover are not this one's, and a missing
-    // cover has nothing to stand in for it.
+    // cover has nothing to stand in for it. A text that is no XML is raised
+    // to the caller as a file rejected for its format.
     Clear();
+    Rut_Emisor.clear();
+    Rut_Receptor_Sobre.clear();
+    idReceptor.clear();
+    FechaRecibido.clear();
+    CantCfeReportados = 0;
+    EstadoSobre = QStringLiteral("BS");
+    ErrorSobre = QStringLiteral("S01");
+    const SobreRecibido s = leo_sobre_recibido(texto);
+    EstadoSobre = QStringLiteral("AS");
+    ErrorSobre.clear();
     Rut_Emisor = s.RUCEmisor;
     Rut_Receptor_Sobre = s.RutReceptor;
     idReceptor = s.Idemisor;

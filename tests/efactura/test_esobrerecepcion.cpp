@@ -143,9 +143,16 @@ TEST_P(RecepcionTest, EnvelopesAreJudgedWithTheirReasons)
         EXPECT_EQ(sobre->NomArch, "sobre_77.xml");
     }
 
-    // Not XML at all.
+    // Not XML at all: raised, and what the envelope holds then is this
+    // file's rejection for its format, nothing of the envelope before.
+    sobre->Cargar_Sobre(sobre_entre_empresas({a, b}, nosotros, 2), QStringLiteral("antes.xml"));
+    ASSERT_EQ(sobre->EstadoSobre, "AS");
     EXPECT_THROW(sobre->Cargar_Sobre(QStringLiteral("<EnvioCFE_entreEmpresas><Caratula>"), QStringLiteral("x.xml")),
                  EOrvError);
+    EXPECT_EQ(sobre->EstadoSobre + u' ' + sobre->ErrorSobre, "BS S01");
+    EXPECT_EQ(estados(), QStringList());
+    EXPECT_EQ(sobre->NomArch, "x.xml");
+    EXPECT_EQ(sobre->Rut_Emisor + sobre->idReceptor + QString::number(sobre->CantCfeReportados), "0");
 }
 
 TEST_P(RecepcionTest, ReceivedCfeIsReadIntoItsDocument)
