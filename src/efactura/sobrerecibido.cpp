@@ -3,6 +3,7 @@
 
 #include "common/error.h"
 #include "common/xmlnodes.h"
+#include "efactura/clasescfe.h"
 #include "efactura/edocumento.h"
 #include "efactura/modulofirma.h"
 
@@ -241,8 +242,10 @@ bool totales_recibidos_coinciden(const EDocumento &d)
                           cfe::de_fijo4(d.Total_monto_Iva_en_suspenso) + d.AMntNetoIvaTasaMin +
                           d.AMntNetoIVATasaBasica + cfe::de_fijo4(d.Total_monto_neto_iva_otra_tasa) + d.AMntIVATasaMin +
                           d.AMntIVATasaBasica + cfe::de_fijo4(d.Total_iva_otras_tasas);
+    // An export e-remito's totals end at MntTotal: there is nothing to pay.
     return partes == d.AMntTotal &&
-           d.AMntPagar == d.AMntTotal + cfe::de_fijo4(d.Total_Monto_Retenido_percibido) + d.AMontoNF;
+           (es_remito_exportacion(d.TipoCFE) ||
+            d.AMntPagar == d.AMntTotal + cfe::de_fijo4(d.Total_Monto_Retenido_percibido) + d.AMontoNF);
 }
 
 QString leo_estado_consulta(const QString &respuesta)

@@ -44,8 +44,8 @@ bool firma_cfe_valida(const QByteArray &cfe, QString *motivo = nullptr);
 
 // Whether the totals a received CFE declares agree: MntTotal is the sum of
 // the declared amounts it is made of, and MntPagar is MntTotal plus the
-// retained amount plus the non-billable amount. Withholding receipts and
-// CFEs without totals have nothing to agree.
+// retained amount plus the non-billable amount (export e-remitos declare
+// none). Withholding receipts and CFEs without totals have nothing to agree.
 bool totales_recibidos_coinciden(const EDocumento &d);
 
 // The state of a CFE in the service's answer to a state query: EstadoCFE

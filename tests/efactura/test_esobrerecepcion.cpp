@@ -103,6 +103,12 @@ TEST_P(RecepcionTest, EnvelopesAreJudgedWithTheirReasons)
     const QString sumaMal = firmado(QStringLiteral("111"), QStringLiteral("<MntTotal>1794.50</MntTotal>"),
                                     QStringLiteral("<MntTotal>1795.50</MntTotal>"));
     const QString sinFirma = firmas::cfe_golden(QStringLiteral("111"));
+    // An export e-remito: its totals have no amount to pay.
+    const QString remitoExportacion = firmador.SignXmlEFact(
+        firmas::cfe_golden(QStringLiteral("121"))
+            .replace(QLatin1String("<TipoCFE>121</TipoCFE>"), QLatin1String("<TipoCFE>124</TipoCFE>"))
+            .replace(QLatin1String("eFact_Exp>"), QLatin1String("eRem_Exp>"))
+            .remove(QLatin1String("<MntPagar>2345.50</MntPagar>")));
     // The same type, series and number as a, its receiver changed after it
     // was signed.
     QString copiaAlterada = a;
@@ -125,6 +131,7 @@ TEST_P(RecepcionTest, EnvelopesAreJudgedWithTheirReasons)
         {"firma alterada", {alterado, b}, nosotros, 2, {}, "AS ", {"BE E04", "AE "}},
         {"sin firma", {sinFirma}, nosotros, 1, {}, "AS ", {"BE E04"}},
         {"totales que no suman", {sumaMal}, nosotros, 1, {}, "AS ", {"BE E05"}},
+        {"remito de exportacion", {remitoExportacion}, nosotros, 1, {}, "AS ", {"AE "}},
         {"CFC repetido", {cfc, cfc}, nosotros, 2, {}, "AS ", {"AE ", "CE C02"}},
         // A rejected copy is not taken in, so it repeats nothing.
         {"copia alterada antes que la buena", {copiaAlterada, a}, nosotros, 2, {}, "AS ", {"BE E04", "AE "}},
