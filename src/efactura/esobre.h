@@ -165,10 +165,11 @@ public:
     void Cargar_Sobre(const QString &texto, const QString &archivo);
     // Appends one CFE (a document of its own) and judges it: EstadoDoc "AE";
     // else ErrorDoc E04 (its signature does not verify), E02 (the envelope
-    // already took in that issuer's type, series and number) or E05 (no type
-    // or number, or totals that do not add up), with EstadoDoc "BE", or for
-    // types above "200" the C codes and "CE". A CFE that cannot be read (no
-    // document-type element, no Encabezado) is added empty, with E05 or E04.
+    // already took in that issuer's type, series and number) or E05 (no type,
+    // series, number or issue date, or totals that do not add up), with
+    // EstadoDoc "BE", or for types above "200" the C codes and "CE". A CFE
+    // that cannot be read (no document-type element, no Encabezado) is added
+    // empty, with E05 or E04.
     void Add_CFE(const QByteArray &texto);
     // The signed acknowledgement of the envelope (ACKSobre) and of its CFEs
     // (ACKCFE), each with a new acknowledgement number (DGI00001).

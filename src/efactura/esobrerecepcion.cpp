@@ -121,7 +121,8 @@ void ESobre::Add_CFE(const QByteArray &texto)
         d.ErrorDoc = motivo(d.TipoCFE, "E04");
     else if (repetido)
         d.ErrorDoc = motivo(d.TipoCFE, "E02");
-    else if (!leido || d.TipoCFE.isEmpty() || d.Numero <= 0 || !calculado || !totales_recibidos_coinciden(d))
+    else if (!leido || d.TipoCFE.isEmpty() || d.Serie.isEmpty() || d.Numero <= 0 || !d.fecha.isValid() || !calculado ||
+             !totales_recibidos_coinciden(d))
         d.ErrorDoc = motivo(d.TipoCFE, "E05");
     if (!d.ErrorDoc.isEmpty())
         d.EstadoDoc = es_cfc(d.TipoCFE) ? QStringLiteral("CE") : QStringLiteral("BE");

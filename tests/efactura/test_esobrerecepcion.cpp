@@ -250,8 +250,9 @@ TEST_P(RecepcionTest, AcknowledgementsValidateAgainstTheAuthoritysSchemas)
 
 TEST_P(RecepcionTest, CfeAcknowledgementLeavesOutWhatTheCfeDidNotCarry)
 {
-    // A CFE without one of the elements its detail echoes is still answered,
-    // and the answer stays one the sender's schema takes.
+    // A CFE without one of the elements its detail echoes (or with a date
+    // that is none) is still answered, and the answer stays one the
+    // sender's schema takes.
     const QString a = firmado(QStringLiteral("101"));
     const struct {
         const char *nombre;
@@ -263,9 +264,13 @@ TEST_P(RecepcionTest, CfeAcknowledgementLeavesOutWhatTheCfeDidNotCarry)
          "TipoCFE"},
         {"sin numero", firmado(QStringLiteral("111"), QStringLiteral("<Nro>1234</Nro>"), QString()), "BE E05",
          "NroCFE"},
-        {"sin serie", firmado(QStringLiteral("111"), QStringLiteral("<Serie>A</Serie>"), QString()), "AE ", "Serie"},
-        {"sin fecha", firmado(QStringLiteral("111"), QStringLiteral("<FchEmis>2024-05-02</FchEmis>"), QString()), "AE ",
-         "FechaCFE"},
+        {"sin serie", firmado(QStringLiteral("111"), QStringLiteral("<Serie>A</Serie>"), QString()), "BE E05", "Serie"},
+        {"sin fecha", firmado(QStringLiteral("111"), QStringLiteral("<FchEmis>2024-05-02</FchEmis>"), QString()),
+         "BE E05", "FechaCFE"},
+        {"fecha que no existe",
+         firmado(QStringLiteral("111"), QStringLiteral("<FchEmis>2024-05-02</FchEmis>"),
+                 QStringLiteral("<FchEmis>2024-02-30</FchEmis>")),
+         "BE E05", "FechaCFE"},
         {"sin firma ni hora de firma",
          firmas::cfe_golden(QStringLiteral("111"))
              .remove(QStringLiteral("<TmstFirma>2024-05-02T10:30:00-03:00</TmstFirma>")),
