@@ -276,9 +276,11 @@ void duplico_factura(TPrincipal &p)
     f.codigo = 0;
     f.numero = 0;
     f.fecha = QDate::currentDate().startOfDay();
-    f.vencimiento = QDate::currentDate().addDays(30).startOfDay();
     og.clientes1->inicializo();
-    og.clientes1->cargo_por_id(f.cliente, true);
+    // The copy falls due as a new invoice of its client does: after the
+    // client's days of credit (30 for a client no longer in the master).
+    const int dias = og.clientes1->cargo_por_id(f.cliente, true) ? og.clientes1->diasCredito : 30;
+    f.vencimiento = QDate::currentDate().addDays(dias).startOfDay();
     abro_factura(p, true);
 }
 

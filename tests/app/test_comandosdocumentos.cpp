@@ -274,6 +274,40 @@ TEST_P(ComandosDocumentosTest, ModifyAndDuplicateOpenTheInvoiceFormOnTheFoundInv
     EXPECT_EQ(dialogos.forms, QStringList{QStringLiteral("sel_doc")});
 }
 
+// A copy is a new invoice of its client: it falls due after the client's
+// days of credit, as the form shows it and as it is saved.
+TEST_P(ComandosDocumentosTest, ADuplicateFallsDueAfterItsClientsDaysOfCredit)
+{
+    const int k = factura_guardada(QStringLiteral("F01"));
+    const int nro = og->facturas->numero;
+    ASSERT_GT(nro, 0);
+    const int cli = og->facturas->cliente;
+    for (const int dias : {45, 0, 90}) {
+        SCOPED_TRACE(dias);
+        clientes &c = *og->clientes1;
+        c.inicializo();
+        ASSERT_TRUE(c.cargo_por_id(cli, true));
+        c.diasCredito = dias;
+        ASSERT_TRUE(c.salvo(true));
+        dialogos.clear();
+        elijo(QStringLiteral("Factura"), nro);
+        QDate mostrado;
+        dialogos.answerForm<Tfact>([&](Tfact &f) {
+            mostrado = f.venc->fecha();
+            f.ok->click();
+        });
+        comando("Duplicar1")->trigger();
+        EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+        const QString esperado = QDate::currentDate().addDays(dias).toString(Qt::ISODate);
+        EXPECT_EQ(mostrado.toString(Qt::ISODate), esperado);
+        const int copia = og->facturas->codigo;
+        ASSERT_GT(copia, k);
+        ASSERT_TRUE(og->facturas->cargo1(copia));
+        EXPECT_EQ(og->facturas->vencimiento.date().toString(Qt::ISODate), esperado);
+        EXPECT_EQ(og->facturas->formaPago, 1);
+    }
+}
+
 // An invoice issued before the site went into production is of the internal
 // kind "F01", which production does not offer. Its duplicate takes the type
 // a new invoice of its client takes, as the box shows it: the copy is
