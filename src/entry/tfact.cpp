@@ -269,6 +269,7 @@ Tfact::Tfact(const ObjetosEntrada &objetos, QWidget *parent)
 
     connect(cliente, &QComboBox::activated, this, manejador([this] { clienteChange(); }));
     connect(formaPago, &QComboBox::activated, this, manejador([this] { formaPagoChange(); }));
+    connect(fecha, &QLineEdit::textChanged, this, [this] { fechaChange(); });
     connect(tipoCFE, &QComboBox::activated, this, manejador([this] { tipoCFEChange(); }));
     connect(monedas, &QComboBox::activated, this, manejador([this] { monedasChange(); }));
     connect(lista, &QTreeWidget::itemDoubleClicked, this, manejador([this] { Modificar1Click(); }));
@@ -338,8 +339,21 @@ void Tfact::clienteChange()
     tipoCFE->setCurrentIndex(sigue >= 0 ? sigue : tipoCFE->count() > 0 ? 0 : -1);
     panelExport->setVisible(factura::lleva_exportacion(tipo_elegido()));
     dir->setText(c.Direccion);
-    venc->setFecha(QDate::currentDate().addDays(c.diasCredito));
+    // The days of credit run from the invoice's date.
+    diasCredito_ = c.diasCredito;
+    const QDate desde = fecha->fecha().isValid() ? fecha->fecha() : QDate::currentDate();
+    vencPropuesto_ = desde.addDays(diasCredito_);
+    venc->setFecha(vencPropuesto_);
     cargo_adenda_por_defecto();
+}
+
+void Tfact::fechaChange()
+{
+    // Only the due date the form proposed: one the clerk typed stays.
+    if (registrado_ || !vencPropuesto_.isValid() || !fecha->fecha().isValid() || venc->fecha() != vencPropuesto_)
+        return;
+    vencPropuesto_ = fecha->fecha().addDays(diasCredito_);
+    venc->setFecha(vencPropuesto_);
 }
 
 void Tfact::formaPagoChange()

@@ -23,6 +23,7 @@
 
 #include "entry/objetosentrada.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QList>
 #include <memory>
@@ -59,6 +60,8 @@ public:
 
     void clienteChange();
     void formaPagoChange();
+    // The invoice date changed: a due date the form proposed moves with it.
+    void fechaChange();
     void tipoCFEChange();
     void monedasChange();
     void cargo_adenda_por_defecto();
@@ -128,6 +131,10 @@ protected:
     void done(int resultado) override;
 
 private:
+    // The due date the client change proposed (the invoice date plus the
+    // client's days of credit) and those days; invalid: none proposed.
+    QDate vencPropuesto_;
+    int diasCredito_ = 0;
     QString tipo_elegido() const;
     // The CRTs taken since the last save given back (told when that fails).
     void devuelvo_tomados();

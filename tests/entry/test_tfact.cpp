@@ -1572,6 +1572,47 @@ TEST_P(FactTest, AnInvoiceForACompanyWithAPaddedNameKeepsThatCompanyWhenOpenedAg
               QStringList{relleno});
 }
 
+// A credit invoice falls due the client's days of credit after its own
+// date, also when the clerk dates it another day than today, before or
+// after choosing the client; a due date the clerk typed is left as typed.
+TEST_P(FactTest, TheDaysOfCreditRunFromTheInvoicesDate)
+{
+    const QDate hoy = QDate::currentDate();
+    const auto dma = [](const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    struct Caso {
+        const char *caso;
+        bool fechaAntes; // the date typed before the client is chosen
+        const char *vencTipeado;
+        QDate fecha, vencimiento;
+        bool guardo = true; // (a day of 2024 is before any number range)
+    } casos[] = {
+        {"dated back after the client", false, nullptr, hoy.addDays(-20), hoy.addDays(10)},
+        {"dated back before the client", true, nullptr, hoy.addDays(-10), hoy.addDays(20)},
+        {"across a 29 February", false, nullptr, QDate(2024, 2, 10), QDate(2024, 3, 11), false},
+        {"due date typed by the clerk", false, "31/12/2030", hoy.addDays(-5), QDate(2030, 12, 31)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto f = nueva();
+        if (c.fechaAntes)
+            f->fecha->setText(dma(c.fecha));
+        elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+        EXPECT_EQ(f->venc->text(), dma((c.fechaAntes ? c.fecha : hoy).addDays(30)));
+        if (c.vencTipeado)
+            f->venc->setText(QLatin1String(c.vencTipeado));
+        f->fecha->setText(dma(c.fecha));
+        EXPECT_EQ(f->venc->text(), dma(c.vencimiento));
+        if (!c.guardo)
+            continue;
+        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+        linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+        ASSERT_EQ(acepto(*f).first, QString());
+        ASSERT_TRUE(og->facturas->cargo1(og->facturas->codigo));
+        EXPECT_EQ(dma(og->facturas->fecha.date()), dma(c.fecha));
+        EXPECT_EQ(dma(og->facturas->vencimiento.date()), dma(c.vencimiento));
+    }
+}
+
 // A cash invoice falls due on the day it is saved. Opened on a later day
 // to change its addenda, it keeps that due date: the form locks it with the
 // rest of what the CFE carries, and the due-date listings read it.
