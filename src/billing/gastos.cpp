@@ -79,7 +79,7 @@ void gastos::salvo()
     salvo_en_transaccion(cons.Database, codigo, [&] {
         if (codigo == 0)
             codigo = proximo_codigo(cons, QStringLiteral("TR000062"));
-        actualizo_fila(cons, campos());
+        ejecuto(cons, lineas_update(cons, campos()));
         // A concept another workstation deleted while this one was being
         // changed has no row left to change: saying it was saved would be
         // false.

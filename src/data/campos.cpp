@@ -162,9 +162,8 @@ QStringList lineas_set(const TImpQuery &q, const Campos &c, const QStringList &f
     return QStringList{QStringLiteral("update ") + c.tabla().nombre() + QStringLiteral(" set")} + asignaciones;
 }
 
-} // namespace
-
-QStringList lineas_update(const TImpQuery &q, const Campos &c)
+// "where k=v" (and "and k2=v2") from the bound key columns.
+QStringList donde_clave(const TImpQuery &q, const Campos &c)
 {
     const QStringList clave = c.tabla().clave();
     if (clave.isEmpty())
@@ -178,7 +177,14 @@ QStringList lineas_update(const TImpQuery &q, const Campos &c)
             throw EOrvError(QStringLiteral("Falta la columna %1 de la clave de %2").arg(k, c.tabla().nombre()));
         donde << (donde.isEmpty() ? QStringLiteral("where ") : QStringLiteral("and ")) + k + u'=' + literal(q, c, i);
     }
-    return lineas_set(q, c, clave) + donde;
+    return donde;
+}
+
+} // namespace
+
+QStringList lineas_update(const TImpQuery &q, const Campos &c)
+{
+    return lineas_set(q, c, c.tabla().clave()) + donde_clave(q, c);
 }
 
 QStringList lineas_update(const TImpQuery &q, const Campos &c, const QStringList &donde)
@@ -197,7 +203,21 @@ QStringList lineas_insert(const TImpQuery &q, const Campos &c)
             valores.join(u','), QStringLiteral(")")};
 }
 
-void actualizo_fila(TImpQuery &q, const Campos &c) { ejecuto(q, lineas_update(q, c)); }
+void actualizo_fila(TImpQuery &q, const Campos &c)
+{
+    const QStringList donde = donde_clave(q, c);
+    ejecuto(q, lineas_set(q, c, c.tabla().clave()) + donde);
+    // The row was loaded, or reserved, before: gone now, another workstation
+    // deleted it, and the changes have nowhere to go. (An engine that counts
+    // only the rows whose values changed gives 0 for a save that changed
+    // nothing, hence the look.)
+    if (q.RowsAffected() == 0 &&
+        !hay_fila(q, QStringList{QStringLiteral("select ") + c.tabla().clave().join(QStringLiteral(", ")) +
+                                 QStringLiteral(" from ") + c.tabla().nombre()} +
+                         donde))
+        throw EOrvError(QStringLiteral("Otro puesto eliminó estos datos mientras se editaban: los cambios no se "
+                                       "guardaron."));
+}
 
 void inserto_fila(TImpQuery &q, const Campos &c) { ejecuto(q, lineas_insert(q, c)); }
 

@@ -97,6 +97,7 @@ QStringList lineas_update(const TImpQuery &q, const Campos &c, const QStringList
 // "insert into T (a, b, c) values (", the values, ")".
 QStringList lineas_insert(const TImpQuery &q, const Campos &c);
 
+// Raises EOrvError when the key finds no row (deleted since it was read).
 void actualizo_fila(TImpQuery &q, const Campos &c);
 void inserto_fila(TImpQuery &q, const Campos &c);
 

@@ -214,7 +214,7 @@ void PlantillaImpresion::guardo(TImpQuery &q, bool aduana)
         Transaccion t(q.Database);
         if (Codigo == 0)
             Codigo = proximo_codigo(q, QStringLiteral("IMPTE001"));
-        actualizo_fila(q, pagina(*this));
+        ejecuto(q, lineas_update(q, pagina(*this)));
         // A code without its page row in this database (a template loaded
         // from the other one) gets the row instead of losing the page.
         if (q.RowsAffected() == 0)

@@ -344,7 +344,8 @@ bool mic::salvo(bool solo_cabezal)
     salvo_en_transaccion(cons.Database, codigoID, [&] {
         if (codigoID == 0)
             codigoID = proximo_codigo(cons, "TR600007");
-        actualizo_fila(cons, {tablas::TR600007, campos() << Campo::fijo("lastre", crts.count() > 0 ? 0 : 1)});
+        ejecuto(cons,
+                lineas_update(cons, {tablas::TR600007, campos() << Campo::fijo("lastre", crts.count() > 0 ? 0 : 1)}));
         // Deleted by another workstation since it was loaded: its parts
         // written under a key without header would count against the CRT
         // lines they name for good.

@@ -198,6 +198,34 @@ TEST_P(CreditoDocTest, EditingTheNoteRebalancesTheInvoiceItNoLongerNames)
     EXPECT_TRUE(dialogos->messages.isEmpty()) << cuadros();
 }
 
+// A clerk has a note open while it is deleted elsewhere: saving it must not
+// write its lines under a note that no longer exists, nor take the credited
+// amounts off the invoices again, nor close as saved.
+TEST_P(CreditoDocTest, ANoteDeletedWhileOpenIsNotSavedOverNothing)
+{
+    nota_sobre_dos_facturas();
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    const int k = n->codigo;
+    ASSERT_TRUE(n->cargo(k));
+    // Deleted meanwhile, as another workstation would.
+    ASSERT_EQ(n->eliminar(k), QString());
+    ASSERT_EQ(saldo(a), QStringLiteral("1830"));
+
+    n->get_item(0)->importe = 300;
+    try {
+        n->salvo();
+        ADD_FAILURE() << "saved";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Otro puesto eliminó estos datos mientras se editaban: los cambios no se guardaron."));
+    }
+    EXPECT_EQ(n->codigo, k);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000051 where codigo = %1").arg(k)), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000052 where numero = %1").arg(k)), 0);
+    EXPECT_EQ(saldo(a), QStringLiteral("1830"));
+    EXPECT_EQ(saldo(b), QStringLiteral("2440"));
+}
+
 TEST_P(CreditoDocTest, ANoteThatFailsLeavesNothingAndANewOneWithoutNumberIsNotSaved)
 {
     nota_sobre_dos_facturas();
