@@ -101,7 +101,9 @@ TWebResultado TDBRequest::leo_resultado(const QString &respuesta)
 {
     const QDomElement r = raiz(respuesta);
     TWebResultado res;
-    QHash<QString, int> posicion;
+    // A join may name two columns alike: a row's values of that name fill
+    // them in the order the columns come.
+    QHash<QString, QList<int>> posiciones;
     const QDomNode campos = doy_nodo(r, QStringLiteral("Fields"));
     // Every result set names its columns, even without rows; an answer
     // without them (the service's error, a server's error page) would
@@ -118,7 +120,7 @@ TWebResultado TDBRequest::leo_resultado(const QString &respuesta)
         col.nombre = doy_texto_nodo(n, QStringLiteral("FieldName"));
         col.tipo = tipo_de(doy_texto_nodo(n, QStringLiteral("FieldType")));
         col.tamano = doy_texto_nodo(n, QStringLiteral("FieldSize")).toInt();
-        posicion.insert(col.nombre.toUpper(), int(res.columnas.size()));
+        posiciones[col.nombre.toUpper()].append(int(res.columnas.size()));
         res.columnas.append(col);
     }
     const QDomNode datos = doy_nodo(r, QStringLiteral("Data"));
@@ -132,10 +134,12 @@ TWebResultado TDBRequest::leo_resultado(const QString &respuesta)
             throw EOrvError(
                 QStringLiteral("Respuesta del servicio de datos demasiado grande: mas de %1 valores").arg(kMaxCeldas));
         QVariantList valores(res.columnas.size());
+        QHash<QString, int> vistos;
         for (QDomNode v = fila.firstChild(); !v.isNull(); v = v.nextSibling()) {
             if (!v.isElement())
                 continue;
-            const int i = posicion.value(doy_texto_nodo(v, QStringLiteral("FieldName")).toUpper(), -1);
+            const QString nombre = doy_texto_nodo(v, QStringLiteral("FieldName")).toUpper();
+            const int i = posiciones.value(nombre).value(vistos[nombre]++, -1);
             if (i >= 0)
                 valores[i] = valor_de(res.columnas[i].tipo, doy_texto_nodo(v, QStringLiteral("FieldValue")));
         }

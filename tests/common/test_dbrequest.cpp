@@ -189,6 +189,29 @@ TEST(DBRequest, AnAnswerWithoutColumnsIsNoResultSet)
     }
 }
 
+// A join of an invoice and its client names "codigo" twice: each column
+// keeps its own value, whatever the case the row spells it in, and a value
+// beyond the columns of that name is dropped.
+TEST(DBRequest, ColumnsOfTheSameNameKeepTheirOwnValues)
+{
+    const QString answer = QStringLiteral("<r><Fields>"
+                                          "<F><FieldName>codigo</FieldName><FieldType>ftInteger</FieldType></F>"
+                                          "<F><FieldName>nombre</FieldName><FieldType>ftString</FieldType></F>"
+                                          "<F><FieldName>CODIGO</FieldName><FieldType>ftInteger</FieldType></F>"
+                                          "</Fields><Data>"
+                                          "<Row><V><FieldName>codigo</FieldName><FieldValue>7</FieldValue></V>"
+                                          "<V><FieldName>nombre</FieldName><FieldValue>ANA</FieldValue></V>"
+                                          "<V><FieldName>Codigo</FieldName><FieldValue>12</FieldValue></V></Row>"
+                                          "<Row><V><FieldName>codigo</FieldName><FieldValue>8</FieldValue></V>"
+                                          "<V><FieldName>codigo</FieldName><FieldValue>13</FieldValue></V>"
+                                          "<V><FieldName>codigo</FieldName><FieldValue>99</FieldValue></V></Row>"
+                                          "</Data></r>");
+    const TWebResultado res = TDBRequest::leo_resultado(answer);
+    ASSERT_EQ(res.filas.size(), 2);
+    EXPECT_EQ(res.filas[0], (QVariantList{7, QStringLiteral("ANA"), 12}));
+    EXPECT_EQ(res.filas[1], (QVariantList{8, QVariant(), 13}));
+}
+
 TEST(DBRequest, AnswersThatWouldCostOutOfProportionAreRefused)
 {
     // Nested deeper than any answer of the service: refused before a DOM is
