@@ -50,8 +50,11 @@ QVariant valor_de(QMetaType::Type tipo, const QString &texto)
         return texto.trimmed().toDouble();
     case QMetaType::QDate:
         return yyyymmdd_a_fecha_xml(texto);
-    case QMetaType::QDateTime:
-        return QDateTime(yyyymmdd_a_fecha_xml(texto), QTime(0, 0));
+    case QMetaType::QDateTime: {
+        // The time of day follows the day ("yyyyMMddhhnnss") when it has one.
+        const QTime hora = QTime::fromString(texto.trimmed().mid(8, 6), QStringLiteral("HHmmss"));
+        return QDateTime(yyyymmdd_a_fecha_xml(texto), hora.isValid() ? hora : QTime(0, 0));
+    }
     default:
         return texto;
     }

@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/serviciosweb.h"
 #include "loopbackhttp.h"
+#include "qtprinters.h"
 #include "tempregistry.h"
 
 #include <QBuffer>
@@ -210,6 +211,29 @@ TEST(DBRequest, ColumnsOfTheSameNameKeepTheirOwnValues)
     ASSERT_EQ(res.filas.size(), 2);
     EXPECT_EQ(res.filas[0], (QVariantList{7, QStringLiteral("ANA"), 12}));
     EXPECT_EQ(res.filas[1], (QVariantList{8, QVariant(), 13}));
+}
+
+// A date-time column keeps the time of day its value carries; a day alone
+// is its midnight.
+TEST(DBRequest, DateTimeColumnsKeepTheirTimeOfDay)
+{
+    const struct {
+        const char *value, *expected;
+    } cases[] = {
+        {"20240305143005", "2024-03-05T14:30:05"},
+        {"20241231235959", "2024-12-31T23:59:59"},
+        {"20240305", "2024-03-05T00:00:00"},
+        {"20240305xx", "2024-03-05T00:00:00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        const TWebResultado res = TDBRequest::leo_resultado(
+            QStringLiteral("<r><Fields><F><FieldName>alta</FieldName><FieldType>ftDateTime</FieldType></F></Fields>"
+                           "<Data><Row><V><FieldName>alta</FieldName><FieldValue>%1</FieldValue></V></Row></Data></r>")
+                .arg(QLatin1String(c.value)));
+        ASSERT_EQ(res.filas.size(), 1);
+        EXPECT_EQ(res.filas[0][0].toDateTime().toString(Qt::ISODate), QString::fromLatin1(c.expected));
+    }
 }
 
 TEST(DBRequest, AnswersThatWouldCostOutOfProportionAreRefused)
