@@ -15,6 +15,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+const int kLargoIdFiscal = 50; // what the clerk may type
+}
+
 TformOperador::TformOperador(::paises *listaPaises,
                              obj_Operador_Economico_Autorizado::TOperadorEconomicoAutorizado *roles, QWidget *parent)
     : QDialog(parent), paises_(listaPaises), roles_(roles)
@@ -24,7 +30,7 @@ TformOperador::TformOperador(::paises *listaPaises,
     paises = kit::control<QComboBox>(this, "paises");
     Roles = kit::control<QComboBox>(this, "Roles");
     idfiscal = kit::control<QLineEdit>(this, "idfiscal");
-    idfiscal->setMaxLength(50);
+    idfiscal->setMaxLength(kLargoIdFiscal);
     OKBtn = kit::boton(this, "OKBtn", QStringLiteral("Aceptar"));
     OKBtn->setDefault(true);
     CancelBtn = kit::boton(this, "CancelBtn", QStringLiteral("Cancelar"));
@@ -62,6 +68,10 @@ void TformOperador::cargo_form()
         return;
     paises->setCurrentIndex(paises_ ? paises->findText(paises_->doy_nombre(Op->Pais), Qt::MatchExactly) : -1);
     Roles->setCurrentIndex(roles_ ? Roles->findText(roles_->doy_nombre(Op->Rol), Qt::MatchExactly) : -1);
+    // The table holds longer identifiers than one types here (the companion
+    // program writes them too): such an identifier is shown whole, so that
+    // accepting the dialog does not cut it.
+    idfiscal->setMaxLength(std::max(kLargoIdFiscal, int(Op->IdFiscal.size())));
     idfiscal->setText(Op->IdFiscal);
 }
 

@@ -218,6 +218,34 @@ TEST_P(Oea, TheListWindowAddsChangesAndRemovesOperators)
     EXPECT_EQ(ops_->count(), 1);
 }
 
+// The table keeps identifiers longer than the dialog lets one type (the
+// companion program writes them too): changing such an operator's role
+// keeps its identifier whole, while a new one is still typed up to 50.
+TEST_P(Oea, ChangingAnOperatorKeepsAnIdentifierLongerThanTheDialogTypes)
+{
+    const QString largo = QStringLiteral("UY-") + QString(67, u'7'); // 70 characters
+    operador(858, largo, "IMP");
+    ops_->Salvo(9);
+    ops_->Cargo(9);
+    TformOEA f(paises_.get(), roles_.get());
+    f.Operadores = ops_.get();
+    f.Cargo_Form();
+    f.Lista->setCurrentItem(f.Lista->topLevelItem(0));
+    dialogos.answerForm<TformOperador>([](TformOperador &d) {
+        d.Roles->setCurrentIndex(d.Roles->findText("EXPORTADOR"));
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    });
+    f.Modificar1->trigger();
+    EXPECT_EQ(ops_->get_item(0)->Rol, "EXP");
+    EXPECT_EQ(ops_->get_item(0)->IdFiscal, largo);
+    ops_->Salvo(9);
+    EXPECT_EQ(filas_sql(transporte(), "select idfiscal from DUA00207 where cod=9"), QStringList{largo});
+
+    TformOperador nuevo(paises_.get(), roles_.get());
+    QTest::keyClicks(nuevo.idfiscal, QString(60, u'8'));
+    EXPECT_EQ(nuevo.idfiscal->text().size(), 50);
+}
+
 // The countries cannot be read (the database went away, the table is gone):
 // "Nuevo" tells it in an error box and the list stays as it was, the failure
 // never leaving the menu's handler, where it would end the program.
