@@ -7,6 +7,8 @@
 #include "data/transaccion.h"
 #include "masterdata/patron.h"
 
+#include <cmath>
+
 using namespace patron;
 using namespace sql;
 
@@ -74,11 +76,19 @@ bool Ciudades::ciudad_existe(const QString &nombre, int pais, int codigo)
 
 double Ciudades::DoyDistanciaDosPuntos(int origen, int frontera, int destino)
 {
+    // A row whose distance is missing or not a number (other software's)
+    // holds no distance.
     auto una = [&](int desde, int hasta) {
-        return doy_real(cons,
-                        {"select distancia from TR600113", "where origen = " + QString::number(desde),
-                         "and destino = " + QString::number(hasta), "and frontera = " + QString::number(frontera)},
-                        -1);
+        double d = -1;
+        if (abro(cons, {"select distancia from TR600113", "where origen = " + QString::number(desde),
+                        "and destino = " + QString::number(hasta), "and frontera = " + QString::number(frontera),
+                        "and distancia is not null"})) {
+            const double leida = cons.FieldByName("distancia").AsFloat();
+            if (std::isfinite(leida))
+                d = leida;
+        }
+        cons.Close();
+        return d;
     };
     // A route keeps one distance, stored whichever way it was entered (a
     // save replaces both ways): the way asked comes first, then the other.
@@ -88,6 +98,8 @@ double Ciudades::DoyDistanciaDosPuntos(int origen, int frontera, int destino)
 
 void Ciudades::GuardoDistanciaDosPuntos(int origen, int frontera, int destino, double Distancia)
 {
+    if (!std::isfinite(Distancia))
+        throw EOrvError(QStringLiteral("La distancia debe ser un número"));
     // The route's old distance goes only when the new one is stored.
     const QString O = num(origen), D = num(destino), F = num(frontera);
     Transaccion transaccion(cons.Database);

@@ -6,6 +6,9 @@
 #include "masterdata/bancosviejos.h"
 #include "masterdata/ciudades.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 class CiudadesBancos : public BasesTest {};
@@ -53,6 +56,39 @@ TEST_P(CiudadesBancos, ARefusedDistanceKeepsTheOneStoredBefore)
         EXPECT_THROW(c.GuardoDistanciaDosPuntos(g.origen, g.frontera, g.destino, 130), EDatabaseError);
         EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(1, 3, 2), 120) << g.origen << " " << g.destino;
     }
+}
+
+// A distance is a number: one that is not is refused in words before the
+// route is touched, and a row whose distance is missing or not a number
+// (left by other software) is no distance, the way back answering instead.
+TEST_P(CiudadesBancos, ADistanceThatIsNotANumberIsNeitherStoredNorFound)
+{
+    Ciudades c(transporte());
+    c.GuardoDistanciaDosPuntos(1, 3, 2, 120);
+    for (const double d :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(d);
+        try {
+            c.GuardoDistanciaDosPuntos(1, 3, 2, d);
+            ADD_FAILURE() << "stored";
+        } catch (const EOrvError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8("La distancia debe ser un número"));
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(1, 3, 2), 120);
+    }
+
+    ejecuto_sql(transporte(), "insert into TR600113 (origen, destino, frontera) values (7, 8, 9)");
+    ejecuto_sql(transporte(), "insert into TR600113 (origen, destino, frontera) values (4, 5, 6)");
+    ejecuto_sql(transporte(), "insert into TR600113 (origen, destino, frontera, distancia) values (8, 7, 9, 95)");
+    const struct {
+        int origen, frontera, destino;
+        double distancia;
+    } casos[] = {{7, 9, 8, 95}, {8, 9, 7, 95}, {4, 6, 5, -1}, {5, 6, 4, -1}};
+    for (const auto &k : casos)
+        EXPECT_DOUBLE_EQ(c.DoyDistanciaDosPuntos(k.origen, k.frontera, k.destino), k.distancia)
+            << k.origen << " " << k.destino;
 }
 
 TEST_P(CiudadesBancos, CitiesPerCountry)
