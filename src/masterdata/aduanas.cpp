@@ -107,7 +107,8 @@ bool aduanas::existe_codigo_dna(const QString &codigoDna, int pais, int cod)
 
 void aduanas::salvo()
 {
-    if (codigo == 0) {
+    const bool nueva = codigo == 0;
+    if (nueva) {
         // Another workstation may take the same code between the MIN and the
         // insert; the unique key refuses the second insert, which then
         // looks again.
@@ -126,5 +127,15 @@ void aduanas::salvo()
             }
         }
     }
-    actualizo_fila(consBD, campos(tablas::TR600118));
+    try {
+        actualizo_fila(consBD, campos(tablas::TR600118));
+    } catch (const EDatabaseError &) {
+        // The reserved code was committed on its own (no other workstation
+        // waits on it); a refused office must not stay as a nameless row.
+        if (nueva) {
+            intento(consBD, {"delete from TR600118", "where codigo = " + QString::number(codigo)});
+            codigo = 0;
+        }
+        throw;
+    }
 }

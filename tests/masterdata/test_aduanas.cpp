@@ -118,6 +118,24 @@ TEST_P(Aduanas, OwnOfficeKeyIsUnique)
     }
 }
 
+// The server refuses the office's data (a name longer than its column): the
+// save fails in words and leaves no nameless office behind, and the next
+// save takes the code the refused one would have had.
+TEST_P(Aduanas, ARefusedOfficeLeavesNoRowBehind)
+{
+    // The name's width as the server checks it, on every engine.
+    ejecuto_sql(transporte(), "drop table TR600118");
+    ejecuto_sql(transporte(), "create table TR600118 (codigo integer, codigo_dna varchar(10), pais integer, "
+                              "nombre varchar(100) check (length(nombre) <= 100))");
+    ejecuto_sql(transporte(), "create unique index TR600118PX on TR600118 (codigo)");
+    aduanas a(aduana(), transporte());
+    EXPECT_THROW(propia(a, QString(101, u'N')), EDatabaseError);
+    EXPECT_EQ(a.codigo, 0);
+    EXPECT_EQ(filas(transporte(), "select codigo from TR600118"), QStringList());
+    EXPECT_EQ(propia(a, "C"), -1);
+    EXPECT_EQ(filas(transporte(), "select codigo, nombre from TR600118"), QStringList{"-1|C"});
+}
+
 class ErroresDna : public BasesTest {};
 
 TEST_P(ErroresDna, AbsentCodesAnswerTheirDefaults)
