@@ -38,9 +38,21 @@ QString Ciudades::Doy_nombre(int Cod)
 
 void Ciudades::SalvoCiudad()
 {
-    if (Codigo == 0)
+    const bool nueva = Codigo == 0;
+    if (nueva)
         Codigo = proximo_codigo(cons, "TR600098");
-    actualizo_fila(cons, campos());
+    try {
+        actualizo_fila(cons, campos());
+    } catch (const EDatabaseError &) {
+        // The reserved code was committed on its own (no other workstation
+        // waits on it); a refused city must not stay as a nameless row in
+        // the lists.
+        if (nueva) {
+            intento(cons, {"delete from TR600098", "where codigo = " + QString::number(Codigo)});
+            Codigo = 0;
+        }
+        throw;
+    }
 }
 
 void Ciudades::Eliminar(int codigo)

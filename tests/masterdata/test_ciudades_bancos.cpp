@@ -118,6 +118,30 @@ TEST_P(CiudadesBancos, CitiesPerCountry)
     EXPECT_EQ(c.Codigo, 0);
 }
 
+// The server refuses the city's data (a name longer than its column): the
+// save fails and leaves no nameless city behind to show up in the lists,
+// and the next save takes the code the refused one would have had.
+TEST_P(CiudadesBancos, ARefusedCityLeavesNoRowBehind)
+{
+    // The name's width as the server checks it, on every engine.
+    ejecuto_sql(transporte(), "create table TR600098 (codigo integer, pais integer, codigo_iso varchar(6), "
+                              "nombre varchar(50) check (length(nombre) <= 50))");
+    Ciudades c(transporte());
+    auto salvo = [&c](const QString &nombre) {
+        c.inicializo();
+        c.Nombre = nombre;
+        c.Pais = 858;
+        c.SalvoCiudad();
+        return c.Codigo;
+    };
+    EXPECT_THROW(salvo(QString(51, u'C')), EDatabaseError);
+    EXPECT_EQ(c.Codigo, 0);
+    EXPECT_EQ(filas(transporte(), "select codigo from TR600098"), QStringList());
+    EXPECT_EQ(salvo("SALTO"), 1);
+    EXPECT_EQ(filas(transporte(), "select codigo, nombre from TR600098"), QStringList{"1|SALTO"});
+    EXPECT_EQ(items_combo(c.CargoCombo(0)), QStringList{"SALTO"});
+}
+
 TEST_P(CiudadesBancos, Banks)
 {
     bancos b(aduana());
