@@ -85,8 +85,14 @@ orv::FilasLista errores_dna::cargo_observaciones_despachantes()
 
 void errores_dna::alta_error(int codigo, const QString &nombre, const QString &tranca)
 {
-    // A code already held stays as it was.
-    intento(cons, lineas_insert(cons, {tablas::DUA00047,
-                                       {Campo::fijo("codigo", codigo), Campo::fijo("nombre", nombre),
-                                        Campo::fijo("tranca", tranca)}}));
+    // A code already held stays as it was; any other refusal (a text longer
+    // than its column) is told rather than lost without a word.
+    try {
+        inserto_fila(cons,
+                     {tablas::DUA00047,
+                      {Campo::fijo("codigo", codigo), Campo::fijo("nombre", nombre), Campo::fijo("tranca", tranca)}});
+    } catch (const EDatabaseError &e) {
+        if (!e.isUniqueViolation())
+            throw;
+    }
 }

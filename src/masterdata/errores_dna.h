@@ -34,7 +34,8 @@ public:
     bool es_urgente(const QString &codigo);
     // The broker observations in code order: code, then name.
     orv::FilasLista cargo_observaciones_despachantes();
-    // Adds an error code; a failure (a code already held) is ignored.
+    // Adds an error code; a code already held is left as it was, any other
+    // refusal raises.
     void alta_error(int codigo, const QString &nombre, const QString &tranca);
 
     TImpQuery cons;

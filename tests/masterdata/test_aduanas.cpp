@@ -181,6 +181,39 @@ TEST_P(ErroresDna, AddingAHeldCodeChangesNothing)
     EXPECT_EQ(filas(transporte(), "select codigo, nombre, tranca from DUA00047"), QStringList{"5|CINCO|S"});
 }
 
+// Only a code already held is passed over in silence: a code the server
+// refuses for another reason (a text or flag longer than its column) is
+// told, not lost without a word.
+TEST_P(ErroresDna, AddingACodeTheServerRefusesIsTold)
+{
+    // The widths as the server checks them, on every engine.
+    ejecuto_sql(transporte(), "drop table DUA00047");
+    ejecuto_sql(transporte(),
+                "create table DUA00047 (codigo integer, nombre varchar(240) check (length(nombre) <= 240), "
+                "tranca varchar(1) check (length(tranca) <= 1), ocultar integer, obs_desp integer, "
+                "urgente integer)");
+    ejecuto_sql(transporte(), "create unique index DUA00047PX on DUA00047 (codigo)");
+    errores_dna e(transporte());
+    e.alta_error(5, "CINCO", "S");
+    const struct {
+        int codigo;
+        QString nombre, tranca;
+        bool avisa;
+    } casos[] = {
+        {5, "OTRO", "N", false},
+        {6, QString(241, u'E'), "S", true},
+        {7, "SIETE", "SI", true},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.codigo);
+        if (k.avisa)
+            EXPECT_THROW(e.alta_error(k.codigo, k.nombre, k.tranca), EDatabaseError);
+        else
+            EXPECT_NO_THROW(e.alta_error(k.codigo, k.nombre, k.tranca));
+    }
+    EXPECT_EQ(filas(transporte(), "select codigo, nombre, tranca from DUA00047"), QStringList{"5|CINCO|S"});
+}
+
 TEST_P(ErroresDna, BrokerObservationsCarryTheirCodeInWhite)
 {
     errores_dna e(transporte());
