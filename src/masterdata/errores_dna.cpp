@@ -6,12 +6,23 @@
 #include "data/tablas.h"
 #include "masterdata/patron.h"
 
+#include <optional>
+
 using namespace patron;
 using namespace sql;
 
 namespace {
 const QString sin_nombre = QStringLiteral("Codigo de error no determinado");
+
+// The codes are integers: a code text that is no number names no error (a
+// server would refuse to compare it with the column).
+std::optional<int> codigo_entero(const QString &codigo)
+{
+    bool ok = false;
+    const int n = codigo.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
 }
+} // namespace
 
 errores_dna::errores_dna(DBConn *db) : cons(db), cons1(db) {}
 
@@ -22,7 +33,8 @@ QString errores_dna::doy_codigo(const QString &nombre)
 
 QString errores_dna::doy_nombre(const QString &codigo)
 {
-    return doy_texto(cons, {"select nombre from DUA00047 where codigo=" + cons.StrQuoted(codigo)}, sin_nombre);
+    const std::optional<int> n = codigo_entero(codigo);
+    return n ? doy_nombre(*n) : sin_nombre;
 }
 
 QString errores_dna::doy_nombre(int codigo)
@@ -32,7 +44,8 @@ QString errores_dna::doy_nombre(int codigo)
 
 QString errores_dna::doy_tranca(const QString &codigo)
 {
-    return doy_texto(cons, {"select tranca from DUA00047 where codigo=" + cons.StrQuoted(codigo)}, "N");
+    const std::optional<int> n = codigo_entero(codigo);
+    return n ? doy_tranca(*n) : QStringLiteral("N");
 }
 
 QString errores_dna::doy_tranca(int codigo)
@@ -48,9 +61,12 @@ bool errores_dna::existe(int codigo)
 bool errores_dna::muestro_error(const QString &codigo)
 {
     // A table without the flag hides nothing.
+    const std::optional<int> n = codigo_entero(codigo);
+    if (!n)
+        return true;
     int ocultar = 0;
-    const bool leido = sin_error(
-        [&] { ocultar = doy_entero(cons, {"select ocultar from DUA00047 where codigo=" + cons.StrQuoted(codigo)}); });
+    const bool leido =
+        sin_error([&] { ocultar = doy_entero(cons, {"select ocultar from DUA00047 where codigo=" + num(*n)}); });
     if (!leido) {
         cons.Close();
         return true;
@@ -61,9 +77,9 @@ bool errores_dna::muestro_error(const QString &codigo)
 // True when the code is absent or its flag column is 1.
 bool errores_dna::marca_o_ausente(const QString &columna, const QString &codigo)
 {
-    return doy_entero(cons,
-                      {QStringLiteral("select %1 from DUA00047 where codigo=").arg(columna) + cons.StrQuoted(codigo)},
-                      1) == 1;
+    const std::optional<int> n = codigo_entero(codigo);
+    return !n ||
+           doy_entero(cons, {QStringLiteral("select %1 from DUA00047 where codigo=").arg(columna) + num(*n)}, 1) == 1;
 }
 
 bool errores_dna::es_observacion(const QString &codigo) { return marca_o_ausente("obs_desp", codigo); }

@@ -152,6 +152,37 @@ TEST_P(ErroresDna, AbsentCodesAnswerTheirDefaults)
     EXPECT_TRUE(e.muestro_error("77"));
 }
 
+// The codes are numbers: a code given as a text that is no number names no
+// error and answers the defaults on every engine, instead of the server
+// refusing to compare it; one with blanks around names its error.
+TEST_P(ErroresDna, ACodeTextThatIsNoNumberAnswersTheDefaults)
+{
+    errores_dna e(transporte());
+    ejecuto_sql(transporte(), "insert into DUA00047 values (12, 'DOCE', 'S', 1, 0, 0)");
+    const struct {
+        const char *codigo;
+        const char *nombre, *tranca;
+        bool muestro, observacion, urgente;
+    } casos[] = {
+        {"", "Codigo de error no determinado", "N", true, true, true},
+        {"X", "Codigo de error no determinado", "N", true, true, true},
+        {"12X", "Codigo de error no determinado", "N", true, true, true},
+        {" 12 ", "DOCE", "S", false, false, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        try {
+            EXPECT_EQ(e.doy_nombre(QString(c.codigo)), c.nombre);
+            EXPECT_EQ(e.doy_tranca(QString(c.codigo)), c.tranca);
+            EXPECT_EQ(e.muestro_error(c.codigo), c.muestro);
+            EXPECT_EQ(e.es_observacion(c.codigo), c.observacion);
+            EXPECT_EQ(e.es_urgente(c.codigo), c.urgente);
+        } catch (const std::exception &x) {
+            ADD_FAILURE() << x.what();
+        }
+    }
+}
+
 TEST_P(ErroresDna, FlagsOfAStoredCode)
 {
     errores_dna e(transporte());
