@@ -11,6 +11,11 @@ using namespace sql;
 
 bultos::Tdato &bultos::TDatos::add() { return items_.emplace_back(); }
 
+void bultos::TDatos::quito(const QString &codigo, const QString &codExterno)
+{
+    std::erase_if(items_, [&](const Tdato &d) { return d.codigo == codigo && d.Cod_Externo == codExterno; });
+}
+
 Campos bultos::Tdato::campos()
 {
     return {tablas::DUA00016,
@@ -80,6 +85,9 @@ void bultos::grabo_cod_ext(const QString &cod, const QString &codExterno)
 {
     ejecuto(cons,
             {"update DUA00016 set cod_externo=" + cons.StrQuoted(codExterno), " where codigo=" + cons.StrQuoted(cod)});
+    for (int i = 0; i < datos.count(); ++i)
+        if (datos.get_item(i).codigo == cod)
+            datos.get_item(i).Cod_Externo = codExterno;
 }
 
 QString bultos::doy_nombre_ext(const QString &codExterno)
@@ -103,4 +111,6 @@ void bultos::Elimino(const QString &cod, const QString &codExterno)
 {
     ejecuto(cons, {"delete from DUA00016", "where codigo = " + cons.StrQuoted(cod),
                    "and cod_externo = " + cons.StrQuoted(codExterno)});
+    // A deleted kind is neither named nor offered any more.
+    datos.quito(cod, codExterno);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Package kinds of the customs authority (DUA00016, customs reference
-// database), text-coded; read once into memory at construction.
+// database), text-coded; read once into memory at construction, and kept
+// in step with the changes made through this object.
 #pragma once
 
 #include "common/filas.h"
@@ -27,7 +28,10 @@ public:
     public:
         Tdato &add();
         const Tdato &get_item(int indice) const { return items_.at(std::size_t(indice)); }
+        Tdato &get_item(int indice) { return items_.at(std::size_t(indice)); }
         int count() const { return int(items_.size()); }
+        // Drops the rows of that code and external code.
+        void quito(const QString &codigo, const QString &codExterno);
 
     private:
         std::deque<Tdato> items_;

@@ -63,12 +63,40 @@ TEST_P(Bultos, TableOperations)
     EXPECT_EQ(filas(aduana(), "select distinct cod_externo from DUA00016 where codigo='CAJ'"), QStringList{"E7"});
     b.Elimino("BLK", "E1");
     EXPECT_EQ(filas(aduana(), "select count(*) from DUA00016"), QStringList{"4"});
-    EXPECT_EQ(b.doy_nombre("BLK"), "GRANEL SOLIDO"); // memory is not touched
+    EXPECT_EQ(b.doy_nombre("BLK"), QString()); // nor named any more
     ejecuto_sql(aduana(), "delete from DUA00016 where codigo<>'LBK'");
     bultos soloUno(aduana());
     const orv::ListaCombo combo = soloUno.cargo_combo_conCodigoNombre();
     EXPECT_EQ(items_combo(combo), QStringList{"GRANEL LIQUIDO='LBK'"});
     EXPECT_EQ(seleccion(combo), 0);
+}
+
+// A kind this object deletes, or whose external code it changes, is seen so
+// at once by the lookups and combos read at construction; only what other
+// software changes waits for the next start.
+TEST_P(Bultos, ItsOwnEditsReachWhatItReadAtConstruction)
+{
+    bultos b(aduana());
+    b.grabo_cod_ext("BLK", "E8");
+    b.Elimino("BLK", "E8");
+    b.Elimino("CAJ", "E5");
+    EXPECT_EQ(filas(aduana(), "select codigo, cod_externo from DUA00016 order by codigo"),
+              (QStringList{"CAJ|E4", "DBK|E2", "LBK|E3"}));
+    const struct {
+        const char *codigo, *nombre;
+        bool granel;
+    } casos[] = {{"BLK", "", false}, {"CAJ", "CAJA", false}, {"DBK", "GRANEL SECO", true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        EXPECT_EQ(b.doy_nombre(c.codigo), QString(c.nombre));
+        EXPECT_EQ(b.es_granel(c.codigo), c.granel);
+    }
+    EXPECT_EQ(b.doy_codigo("CAJON"), QString());
+    EXPECT_EQ(items_combo(b.cargo_combo_conCodigoNombre()),
+              (QStringList{"CAJA='CAJ'", "GRANEL LIQUIDO='LBK'", "GRANEL SECO='DBK'"}));
+    // A kind stored with another external code than the one named stays.
+    b.Elimino("DBK", "E9");
+    EXPECT_EQ(b.doy_nombre("DBK"), "GRANEL SECO");
 }
 
 class Lugares : public BasesTest {
