@@ -107,6 +107,10 @@ bool aduanas::existe_codigo_dna(const QString &codigoDna, int pais, int cod)
 
 void aduanas::salvo()
 {
+    // The authority's offices (codes above 0, which Cargo also loads) are
+    // only read here.
+    if (codigo > 0)
+        throw EOrvError(QStringLiteral("Las aduanas de la DNA no se modifican en este programa."));
     const bool nueva = codigo == 0;
     if (nueva) {
         // Another workstation may take the same code between the MIN and the
@@ -138,4 +142,6 @@ void aduanas::salvo()
         }
         throw;
     }
+    if (consBD.RowsAffected() == 0)
+        throw EOrvError(QStringLiteral("La aduana %1 fue eliminada desde otro puesto y no se guardó.").arg(Nombre));
 }

@@ -33,6 +33,7 @@ public:
     bool existe_nombre(const QString &nombre, int pais, int codigo);
     bool existe_codigo_dna(const QString &codigoDna, int pais, int codigo);
     // Saves the current own office; a new one takes the lowest code minus 1.
+    // An authority's office, or an own one no longer stored, raises.
     void salvo();
 
     int id() const { return codigo; }

@@ -5,6 +5,8 @@
 #include "masterdata/aduanas.h"
 #include "masterdata/errores_dna.h"
 
+#include <functional>
+
 namespace {
 
 class Aduanas : public BasesTest {
@@ -134,6 +136,45 @@ TEST_P(Aduanas, ARefusedOfficeLeavesNoRowBehind)
     EXPECT_EQ(filas(transporte(), "select codigo from TR600118"), QStringList());
     EXPECT_EQ(propia(a, "C"), -1);
     EXPECT_EQ(filas(transporte(), "select codigo, nombre from TR600118"), QStringList{"-1|C"});
+}
+
+// Only the agency's own offices are written: saving an authority's office
+// (loaded by its code) or an own office another workstation deleted says
+// so, instead of reporting a save that stored nothing.
+TEST_P(Aduanas, SavingAnOfficeThatIsNotAStoredOwnOfficeIsTold)
+{
+    aduanas a(aduana(), transporte());
+    const int borrada = propia(a, "C");
+    ejecuto_sql(transporte(), "delete from TR600118");
+    const struct {
+        const char *caso;
+        std::function<bool()> cargo;
+        QString error;
+    } casos[] = {
+        {"authority's by code", [&] { return a.Cargo(5); },
+         QString::fromUtf8("Las aduanas de la DNA no se modifican en este programa.")},
+        {"authority's by its code text", [&] { return a.cargoPorNombre("102"); },
+         QString::fromUtf8("Las aduanas de la DNA no se modifican en este programa.")},
+        {"own, deleted elsewhere",
+         [&] {
+             a.codigo = borrada;
+             return true;
+         },
+         QString::fromUtf8("La aduana CAMBIADA fue eliminada desde otro puesto y no se guardó.")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(c.cargo());
+        a.Nombre = "CAMBIADA";
+        try {
+            a.salvo();
+            ADD_FAILURE() << "reported as saved";
+        } catch (const EOrvError &e) {
+            EXPECT_EQ(e.message(), c.error);
+        }
+        EXPECT_EQ(filas(transporte(), "select codigo from TR600118"), QStringList());
+        EXPECT_EQ(filas(aduana(), "select Nombre from DUA00002 order by codigo"), (QStringList{"A", "B", "Z"}));
+    }
 }
 
 class ErroresDna : public BasesTest {};
