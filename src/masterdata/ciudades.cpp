@@ -53,6 +53,8 @@ void Ciudades::SalvoCiudad()
         }
         throw;
     }
+    if (cons.RowsAffected() == 0)
+        throw EOrvError(QStringLiteral("La ciudad %1 fue eliminada desde otro puesto y no se guardó.").arg(Nombre));
 }
 
 void Ciudades::Eliminar(int codigo)

@@ -142,6 +142,28 @@ TEST_P(CiudadesBancos, ARefusedCityLeavesNoRowBehind)
     EXPECT_EQ(items_combo(c.CargoCombo(0)), QStringList{"SALTO"});
 }
 
+// A city another workstation deleted since it was loaded is not reported as
+// saved when nothing was stored.
+TEST_P(CiudadesBancos, SavingACityDeletedElsewhereIsTold)
+{
+    Ciudades c(transporte());
+    c.inicializo();
+    c.Nombre = "SALTO";
+    c.Pais = 858;
+    c.SalvoCiudad();
+    ASSERT_TRUE(c.CargoCiudad(1));
+    ejecuto_sql(transporte(), "delete from TR600098");
+    c.Nombre = "SALTO GRANDE";
+    try {
+        c.SalvoCiudad();
+        ADD_FAILURE() << "reported as saved";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(),
+                  QString::fromUtf8("La ciudad SALTO GRANDE fue eliminada desde otro puesto y no se guardó."));
+    }
+    EXPECT_EQ(filas(transporte(), "select codigo from TR600098"), QStringList());
+}
+
 TEST_P(CiudadesBancos, Banks)
 {
     bancos b(aduana());
