@@ -66,7 +66,8 @@ void TformOperador::cargo_form()
 {
     if (!Op)
         return;
-    paises->setCurrentIndex(paises_ ? paises->findText(paises_->doy_nombre(Op->Pais), Qt::MatchExactly) : -1);
+    // By code: two countries may share a name.
+    paises->setCurrentIndex(paises_ ? paises->findData(Op->Pais) : -1);
     Roles->setCurrentIndex(roles_ ? Roles->findText(roles_->doy_nombre(Op->Rol), Qt::MatchExactly) : -1);
     // The table holds longer identifiers than one types here (the companion
     // program writes them too): such an identifier is shown whole, so that
@@ -87,7 +88,7 @@ void TformOperador::OKBtnClick()
                 .primera()))
         return;
     if (Op) {
-        Op->Pais = paises_ ? paises_->doy_codigo(paises->currentText()) : 0;
+        Op->Pais = paises_ ? paises->currentData().toInt() : 0;
         Op->Rol = roles_ ? roles_->doy_codigo(Roles->currentText()) : QString();
         Op->IdFiscal = idfiscal->text();
     }

@@ -246,6 +246,33 @@ TEST_P(Oea, ChangingAnOperatorKeepsAnIdentifierLongerThanTheDialogTypes)
     EXPECT_EQ(nuevo.idfiscal->text().size(), 50);
 }
 
+// Two countries listed under one name: the operator takes the one chosen,
+// and shown again the dialog selects that one, not the first of the name.
+TEST_P(Oea, TheCountryChosenIsTheOneStoredWhenTwoShareAName)
+{
+    exec(transporte(), "insert into DUA00007 (codigo, nombre, codigo_pais) values (178, 'CONGO', 'CG')");
+    exec(transporte(), "insert into DUA00007 (codigo, nombre, codigo_pais) values (180, 'CONGO', 'CD')");
+    for (const int pais : {178, 180}) {
+        SCOPED_TRACE(pais);
+        TformOperador d(paises_.get(), roles_.get());
+        Obj_OEA::TOperadorEconomicoAutorizado op;
+        d.Op = &op;
+        d.paises->setCurrentIndex(d.paises->findData(pais));
+        d.Roles->setCurrentIndex(d.Roles->findText("IMPORTADOR"));
+        d.idfiscal->setText("CG-1");
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+        EXPECT_EQ(op.Pais, pais);
+
+        TformOperador otra(paises_.get(), roles_.get());
+        otra.Op = &op;
+        otra.cargo_form();
+        EXPECT_EQ(otra.paises->currentData().toInt(), pais);
+        QTest::mouseClick(otra.OKBtn, Qt::LeftButton);
+        EXPECT_EQ(otra.result(), QDialog::Accepted);
+        EXPECT_EQ(op.Pais, pais);
+    }
+}
+
 // The countries cannot be read (the database went away, the table is gone):
 // "Nuevo" tells it in an error box and the list stays as it was, the failure
 // never leaving the menu's handler, where it would end the program.
