@@ -215,8 +215,12 @@ void actualizo_fila(TImpQuery &q, const Campos &c)
         !hay_fila(q, QStringList{QStringLiteral("select ") + c.tabla().clave().join(QStringLiteral(", ")) +
                                  QStringLiteral(" from ") + c.tabla().nombre()} +
                          donde))
-        throw EOrvError(QStringLiteral("Otro puesto eliminó estos datos mientras se editaban: los cambios no se "
-                                       "guardaron."));
+        throw FilaEliminada();
+}
+
+FilaEliminada::FilaEliminada()
+    : EOrvError(QStringLiteral("Otro puesto eliminó estos datos mientras se editaban: los cambios no se guardaron."))
+{
 }
 
 void inserto_fila(TImpQuery &q, const Campos &c) { ejecuto(q, lineas_insert(q, c)); }

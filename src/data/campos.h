@@ -28,6 +28,7 @@
 // double for real, QString for texto, QDateTime for the dates.
 #pragma once
 
+#include "common/error.h"
 #include "data/tabla.h"
 
 #include <QDateTime>
@@ -97,7 +98,12 @@ QStringList lineas_update(const TImpQuery &q, const Campos &c, const QStringList
 // "insert into T (a, b, c) values (", the values, ")".
 QStringList lineas_insert(const TImpQuery &q, const Campos &c);
 
-// Raises EOrvError when the key finds no row (deleted since it was read).
+// What actualizo_fila raises when the key finds no row (deleted since it
+// was read); a caller that can name the record catches it to say which.
+class FilaEliminada : public EOrvError {
+public:
+    FilaEliminada();
+};
 void actualizo_fila(TImpQuery &q, const Campos &c);
 void inserto_fila(TImpQuery &q, const Campos &c);
 

@@ -133,6 +133,8 @@ void aduanas::salvo()
     }
     try {
         actualizo_fila(consBD, campos(tablas::TR600118));
+    } catch (const FilaEliminada &) {
+        throw EOrvError(QStringLiteral("La aduana %1 fue eliminada desde otro puesto y no se guardó.").arg(Nombre));
     } catch (const EDatabaseError &) {
         // The reserved code was committed on its own (no other workstation
         // waits on it); a refused office must not stay as a nameless row.
@@ -142,6 +144,4 @@ void aduanas::salvo()
         }
         throw;
     }
-    if (consBD.RowsAffected() == 0)
-        throw EOrvError(QStringLiteral("La aduana %1 fue eliminada desde otro puesto y no se guardó.").arg(Nombre));
 }

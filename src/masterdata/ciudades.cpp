@@ -43,6 +43,8 @@ void Ciudades::SalvoCiudad()
         Codigo = proximo_codigo(cons, "TR600098");
     try {
         actualizo_fila(cons, campos());
+    } catch (const FilaEliminada &) {
+        throw EOrvError(QStringLiteral("La ciudad %1 fue eliminada desde otro puesto y no se guardó.").arg(Nombre));
     } catch (const EDatabaseError &) {
         // The reserved code was committed on its own (no other workstation
         // waits on it); a refused city must not stay as a nameless row in
@@ -53,8 +55,6 @@ void Ciudades::SalvoCiudad()
         }
         throw;
     }
-    if (cons.RowsAffected() == 0)
-        throw EOrvError(QStringLiteral("La ciudad %1 fue eliminada desde otro puesto y no se guardó.").arg(Nombre));
 }
 
 void Ciudades::Eliminar(int codigo)
