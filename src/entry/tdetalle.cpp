@@ -199,8 +199,10 @@ void Tdetalle::recalculo_importe_linea()
 {
     const Dinero precio = importe_tecleado(txtMonto->text().trimmed()).value_or(Dinero());
     const Dinero cantidad = importe_tecleado(txtCantidad->text().trimmed()).value_or(Dinero());
-    const bool porCantidad = o_.configuracion->cantidadPorImporte && cantidad.signo() > 0;
-    importe->setText(texto2(porCantidad ? precio * cantidad : precio));
+    // "Monto" is the unit price whether the invoice's amounts are unit prices
+    // or not (it is proposed as the open amount over the open quantity): the
+    // amount is that many units at it, or the price itself without one.
+    importe->setText(texto2(cantidad.signo() > 0 ? precio * cantidad : precio));
 }
 
 void Tdetalle::cargo_form_credito()

@@ -431,6 +431,61 @@ TEST_P(CredTest, ALineOfAnInvoiceCreditedAndTheNoteSaved)
 }
 
 // A saved note of a client taken out of billing (no longer offered by the
+
+// Part of an invoice line's units credited: the dialog's "Monto" is the unit
+// price whether line amounts are unit prices or not, so a quantity or price
+// the clerk types gives the amount of that many units at that price (it
+// gave one unit's amount when amounts are not unit prices: 2 of 3 units at
+// 30.00 credited 30.00).
+TEST_P(CredTest, AQuantityOrPriceTypedGivesTheAmountOfThoseUnits)
+{
+    const struct {
+        bool porCantidad;
+        double importe; // as the invoice line stores it
+    } ajustes[] = {{false, 90}, {true, 30}};
+    const struct {
+        const char *cantidad, *precio, *importe;
+    } casos[] = {
+        {"2", nullptr, "60.00"},
+        {"2.5", nullptr, "75.00"},
+        {nullptr, "25", "75.00"},
+        {"2", "12.5", "25.00"},
+        // No quantity: the price is the amount.
+        {"0", nullptr, "30.00"},
+    };
+    int numero = 0;
+    for (const auto &a : ajustes) {
+        og->configuracion->cantidadPorImporte = a.porCantidad;
+        const QString factura = QString::number(++numero).rightJustified(8, u'0');
+        factura_guardada({{a.importe, 3}});
+        for (const auto &caso : casos) {
+            SCOPED_TRACE(std::string(a.porCantidad ? "unit prices, " : "amounts, ") +
+                         (caso.cantidad ? caso.cantidad : "-") + " x " + (caso.precio ? caso.precio : "-"));
+            auto c = nueva_en_pesos();
+            dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+                elijo_factura(d, factura);
+                d.chkTodoEldocumento->click();
+                elijo(d.conc, d.conc->itemText(d.conc->findData(1)));
+                EXPECT_EQ(d.txtCantidad->text(), QStringLiteral("3.00"));
+                EXPECT_EQ(d.txtMonto->text(), QStringLiteral("30.00"));
+                EXPECT_EQ(d.importe->text(), QStringLiteral("90.00"));
+                const std::pair<QLineEdit *, const char *> tecleo[] = {{d.txtCantidad, caso.cantidad},
+                                                                       {d.txtMonto, caso.precio}};
+                for (const auto &[campo, texto] : tecleo)
+                    if (texto) {
+                        campo->clear();
+                        QTest::keyClicks(campo, QLatin1String(texto));
+                    }
+                EXPECT_EQ(d.importe->text(), QLatin1String(caso.importe));
+                EXPECT_EQ(acepto(d).first, QString());
+            });
+            c->Agregar1->trigger();
+            ASSERT_EQ(c->lineas->topLevelItemCount(), 1) << cuadros();
+            EXPECT_EQ(::filas(c->lineas).at(0).section(u'|', 7), QLatin1String(caso.importe));
+        }
+    }
+    og->configuracion->cantidadPorImporte = false;
+}
 // form) is shown with its own client, also when another client now bears its
 // name in other letters.
 TEST_P(CredTest, ASavedNoteOfAClientNoLongerBilledShowsItsOwnClient)
