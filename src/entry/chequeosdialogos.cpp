@@ -37,7 +37,10 @@ std::optional<kit::Falla> chequeo_linea(const EntradaLinea &e, const ReglasConce
                QStringLiteral("El concepto es obligatorio"))
         .exijo([&] { return importe && importe->signo() >= 0 && (r.valorNulo || !importe->es_cero()); },
                QStringLiteral("importe"), QStringLiteral("Importe incorrecto"))
-        .exijo([&] { return cantidad.has_value(); }, QStringLiteral("cantidad"), QStringLiteral("Cantidad incorrecta"));
+        // No quantity is 0; a negative one would stand for one unit and
+        // charge what the clerk meant to take off.
+        .exijo([&] { return cantidad && cantidad->signo() >= 0; }, QStringLiteral("cantidad"),
+               QStringLiteral("Cantidad incorrecta"));
     if (cantOblig)
         c.exijo([&] { return cantidad && cantidad->signo() > 0; }, QStringLiteral("cantidad"),
                 QStringLiteral("Cantidad incorrecta"))

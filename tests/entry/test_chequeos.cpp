@@ -43,6 +43,9 @@ TEST(ChequeosDialogos, AnInvoiceLineFailsAtItsFirstWrongField)
         {"zero allowed", {0, "X", "0.00", "", "", 3}, ceroValido, false, true, "-", "-"},
         {"amount no number", {0, "X", "1.2.3", "", "", 3}, libre, false, true, "importe", "Importe incorrecto"},
         {"no quantity", {0, "X", "5", "0", "KG", 3}, libre, true, true, "cantidad", "Cantidad incorrecta"},
+        // Taken as one unit, it charged the price a clerk meant to take off.
+        {"negative quantity", {0, "X", "5", "-2", "", 3}, libre, false, true, "cantidad", "Cantidad incorrecta"},
+        {"no quantity, not asked", {0, "X", "5", "0", "", 3}, libre, false, true, "-", "-"},
         {"blank unit", {0, "X", "5", "2", " ", 3}, libre, true, true, "unidad", "Unidad de Venta incorrecta"},
         {"quantity not asked", {0, "X", "5", "", "", 3}, libre, false, true, "-", "-"},
         {"no VAT", {0, "X", "5", "", "", 0}, libre, false, true, "cboIva", "Falta iva"},
