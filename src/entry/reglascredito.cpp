@@ -190,8 +190,13 @@ std::optional<kit::Falla> chequeo_linea_credito(const EntradaLineaCredito &e, co
             .exijo([&] { return positivo(e.precio); }, QStringLiteral("txtMonto"),
                    QStringLiteral("Precio unitario incorrecto"))
             .exijo([&] { return positivo(e.importe); }, QStringLiteral("importe"), QStringLiteral("Importe incorrecto"))
-            .exijo([&] { return importe_tecleado(e.cantidad.trimmed()).has_value(); }, QStringLiteral("txtCantidad"),
-                   QStringLiteral("Cantidad incorrecta"))
+            // A negative quantity would give the invoice line units back.
+            .exijo(
+                [&] {
+                    const std::optional<Dinero> x = importe_tecleado(e.cantidad.trimmed());
+                    return x && x->signo() >= 0;
+                },
+                QStringLiteral("txtCantidad"), QStringLiteral("Cantidad incorrecta"))
             .exijo([&] { return cantidad.signo() <= 0 || (saldo.cantidad - cantidad).signo() >= 0; },
                    QStringLiteral("txtCantidad"),
                    QStringLiteral("Saldo de cantidad en linea: ") + linea + QStringLiteral(" de la factura ") + numero +

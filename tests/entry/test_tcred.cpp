@@ -100,6 +100,8 @@ TEST(ReglasCredito, LineChecksInTheirOrder)
          "Saldo de cantidad en linea: 1 de la factura 15 insuficiente."},
         // No quantity: no quantity check.
         {[](EntradaLineaCredito &e) { e.cantidad = QStringLiteral("0"); }, nullptr, nullptr},
+        // A negative quantity would give the invoice line units back.
+        {[](EntradaLineaCredito &e) { e.cantidad = QStringLiteral("-1"); }, "txtCantidad", "Cantidad incorrecta"},
         {[](EntradaLineaCredito &e) { e.importe = QStringLiteral("100.01"); }, "importe",
          "El importe + iva no puede superar el saldo de la linea. Factura: 15 linea: 1"},
         // The whole invoice needs no line and no amounts.
