@@ -214,8 +214,13 @@ bool EDocumento::armo_PDF(const QString &archivo, PdfEFact &pdf, bool separaRedo
         }
         p.DescripcionAdicional = l.DscItem;
         p.Unitario = d(l.precio_unitario);
-        p.Unitario_con_iva = d(l.precio_unitario_con_iva);
         const Dinero tasa = resguardo ? l.tasa : tasa_de(l);
+        // The billing documents give no unit price with VAT: it is the unit
+        // price with the line's rate (in gross mode the price already is).
+        if (!l.precio_unitario_con_iva.es_cero() || resguardo)
+            p.Unitario_con_iva = d(l.precio_unitario_con_iva);
+        else
+            p.Unitario_con_iva = d(bruto ? l.precio_unitario : l.precio_unitario * (tasa + 100) / 100);
         if (!resguardo) {
             p.Valor = d(l.Monto_Item);
             p.ValorSinIva = sin_iva(l.Monto_Item, tasa);

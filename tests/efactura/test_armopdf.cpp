@@ -240,6 +240,46 @@ TEST_P(ArmoPdfTest, LinesPrintTheirIndicatorsRateAndTheIssuerHeadsThePage)
     EXPECT_TRUE(texto.contains(QStringLiteral("Por cuenta y orden de: TRANSPORTES DEL SUR S.A.")));
 }
 
+// The unit price with VAT (the e-Ticket template's "Precio con IVA") is the
+// unit price with its line's VAT; the billing documents give none, and it
+// printed 0.00 on every line. Amounts that include VAT (gross mode) are
+// already that price.
+TEST_P(ArmoPdfTest, TheUnitPriceWithVatIsTheLinesPriceWithItsRate)
+{
+    muestras::linea(*documento, 2, QStringLiteral("Despacho de aduana"), Dinero(3), Dinero::de_texto("33.333333"));
+    for (ELinea &l : documento->Lineas)
+        l.tasa = Dinero();
+    const struct {
+        int bruto;
+        double flete, seguro, despacho;
+    } casos[] = {{0, 1220, 150, 36.6666663}, {1, 1000, 150, 33.333333}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.bruto);
+        documento->Indic_Montos_Brutos = c.bruto;
+        ASSERT_TRUE(armo());
+        ASSERT_EQ(pdf().Lineas.Count(), 3);
+        EXPECT_DOUBLE_EQ(pdf().Lineas.get_item(0).Unitario_con_iva, c.flete);
+        EXPECT_DOUBLE_EQ(pdf().Lineas.get_item(1).Unitario_con_iva, c.seguro);
+        EXPECT_DOUBLE_EQ(pdf().Lineas.get_item(2).Unitario_con_iva, c.despacho);
+    }
+
+    // The shipped e-Ticket template prints it in its "Precio con IVA" column.
+    documento->Indic_Montos_Brutos = 0;
+    documento->TipoCFE = QStringLiteral("101");
+    ASSERT_TRUE(armo());
+    const QStringList paginas = paginas_pdf(destino);
+    ASSERT_EQ(paginas.size(), 1);
+    for (const char *linea : {"2.00 +Flete internacional Montevideo - San Pablo +1220.00 +22",
+                              "1.00 +Seguro de carga +150.00 +0", "3.00 +Despacho de aduana +36.67 +10"})
+        EXPECT_TRUE(QRegularExpression(QLatin1String(linea)).match(paginas[0]).hasMatch()) << linea << "\n"
+                                                                                           << paginas[0].toStdString();
+
+    // A price with VAT the document gives is printed as given.
+    documento->Lineas.get_item(0)->precio_unitario_con_iva = Dinero::de_texto("1219.99");
+    ASSERT_TRUE(armo());
+    EXPECT_DOUBLE_EQ(pdf().Lineas.get_item(0).Unitario_con_iva, 1219.99);
+}
+
 // The QR image bytes are the service's, whatever their format: the
 // document's own base64 text, else the stored one.
 TEST_P(ArmoPdfTest, QrImageBytesGoToThePictureUntouched)
