@@ -280,6 +280,33 @@ TEST_P(ArmoPdfTest, TheUnitPriceWithVatIsTheLinesPriceWithItsRate)
     EXPECT_DOUBLE_EQ(pdf().Lineas.get_item(0).Unitario_con_iva, 1219.99);
 }
 
+// A delivery note takes quantities to the gram, as its CFE carries them
+// (three decimals): the shipped e-Remito template prints them so, not
+// rounded to two (12.345 KG printed 12.34 and 0.005 KG printed 0.00).
+TEST_P(ArmoPdfTest, TheDeliveryNotePrintsItsQuantitiesAsItsCfeCarriesThem)
+{
+    documento->Lineas.Clear();
+    const struct {
+        const char *nombre, *cantidad, *impresa;
+    } lineas[] = {
+        {"Lingotes de aluminio", "12.345", "12.345"}, {"Muestras", "0.005", "0.005"}, {"Pallets", "3", "3.000"}};
+    for (const auto &l : lineas)
+        muestras::linea(*documento, 0, QLatin1String(l.nombre), Dinero::de_texto(l.cantidad), Dinero())
+            ->unidad_de_medida = QStringLiteral("KG");
+    documento->TipoCFE = QStringLiteral("181");
+    documento->Tipo_Traslado = 1;
+    ASSERT_TRUE(armo());
+    const QStringList paginas = paginas_pdf(destino);
+    ASSERT_EQ(paginas.size(), 1);
+    for (const auto &l : lineas)
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::escape(QLatin1String(l.impresa)) + QStringLiteral(" +KG +") +
+                                       QLatin1String(l.nombre))
+                        .match(paginas[0])
+                        .hasMatch())
+            << l.nombre << "\n"
+            << paginas[0].toStdString();
+}
+
 // The QR image bytes are the service's, whatever their format: the
 // document's own base64 text, else the stored one.
 TEST_P(ArmoPdfTest, QrImageBytesGoToThePictureUntouched)
