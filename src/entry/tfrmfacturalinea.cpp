@@ -18,6 +18,25 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The decimals of the CFE's unit price.
+constexpr int kDecimalesPrecio = 6;
+
+// A line's amount in cents; a unit price with the decimals it has, at least
+// two and at most those of the CFE's unit price.
+QString texto_importe(const Dinero &importe, bool esPrecio)
+{
+    if (!esPrecio)
+        return importe.texto(2);
+    QString t = importe.texto(kDecimalesPrecio);
+    while (t.endsWith(QLatin1Char('0')) && t.indexOf(QLatin1Char('.')) < t.size() - 3)
+        t.chop(1);
+    return t;
+}
+
+} // namespace
+
 TfrmFacturaLinea::TfrmFacturaLinea(gastos &g, EIndicadores_facturacion &indicadores, const Configuracion &configuracion,
                                    QWidget *parent)
     : QDialog(parent), gastos_(g), indicadores_(indicadores), configuracion_(configuracion)
@@ -25,7 +44,11 @@ TfrmFacturaLinea::TfrmFacturaLinea(gastos &g, EIndicadores_facturacion &indicado
     kit::preparo(this, "frmFacturaLinea", QStringLiteral("Factura linea"));
     conceptos = kit::control<QComboBox>(this, "conceptos");
     concepto = edit_mayusculas(this, "concepto");
-    importe = kit::control<kit::EditImporte>(this, "importe");
+    // Where line amounts are unit prices, a price per kilo or cubic metre
+    // takes the decimals of the CFE's unit price.
+    importe = new kit::EditImporte(this, configuracion_.cantidadPorImporte ? kDecimalesPrecio : 2);
+    importe->setObjectName(QStringLiteral("importe"));
+    kit::una_sola_linea(importe);
     cantidad = kit::control<kit::EditImporte>(this, "cantidad");
     unidad = edit_mayusculas(this, "unidad", 4);
     cboIva = kit::control<QComboBox>(this, "cboIva");
@@ -78,7 +101,7 @@ void TfrmFacturaLinea::cargo_form()
     concepto->setMaxLength(kLargoConceptoLinea);
     selecciono_objeto_combo(Item->cod_concepto, conceptos);
     concepto->setText(Item->concepto);
-    importe->setImporte(Dinero::de_double(Item->importe).texto(2));
+    importe->setImporte(texto_importe(Dinero::de_double(Item->importe), configuracion_.cantidadPorImporte));
     cantidad->setImporte(Dinero::de_double(Item->Cantidad).texto(2));
     unidad->setText(Item->Unidad);
     selecciono_objeto_combo(Item->ivaIndicador, cboIva);

@@ -126,6 +126,50 @@ TEST_P(DialogosTest, InvoiceLineOffersTheConceptsWritesTheLineAndChecksInOrder)
     miro(&otra, QStringLiteral("frmFacturaLinea"));
 }
 
+// Where line amounts are unit prices, a price per kilo takes the decimals
+// the CFE's unit price carries (six), and the line shown again keeps its
+// price (0.085 was refused, and a stored 0.085 came back as 0.08). A line
+// amount stays in cents.
+TEST_P(DialogosTest, AUnitPriceTakesTheDecimalsOfTheCfesUnitPrice)
+{
+    const struct {
+        bool porCantidad;
+        const char *importe;
+        bool aceptado;
+    } casos[] = {
+        {true, "0.085", true},   {true, "12.345678", true}, {true, "0.1234567", false},
+        {true, "1500.50", true}, {false, "0.085", false},   {false, "1500.50", true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.porCantidad ? "unit price " : "amount ") + c.importe);
+        og->configuracion->cantidadPorImporte = c.porCantidad;
+        item_factura linea;
+        TfrmFacturaLinea d(*og->conceptos, *og->indicadores, *og->configuracion);
+        d.Item = &linea;
+        elijo(d.conceptos, QStringLiteral("FLETE INTERNACIONAL"));
+        d.importe->setText(QLatin1String(c.importe));
+        d.cantidad->setText(QStringLiteral("20000"));
+        d.unidad->setText(QStringLiteral("KG"));
+        const auto [error, foco] = acepto(d, d.ok);
+        if (!c.aceptado) {
+            EXPECT_EQ(error, QStringLiteral("Importe incorrecto"));
+            EXPECT_EQ(foco, QStringLiteral("importe"));
+            continue;
+        }
+        ASSERT_EQ(error, QString());
+        EXPECT_EQ(Dinero::de_double(linea.importe), Dinero::de_texto(c.importe));
+
+        // Shown again and accepted unchanged, the line keeps its price.
+        TfrmFacturaLinea otra(*og->conceptos, *og->indicadores, *og->configuracion);
+        otra.Item = &linea;
+        otra.cargo_form();
+        EXPECT_EQ(otra.importe->text(), QLatin1String(c.importe));
+        EXPECT_EQ(acepto(otra, otra.ok).first, QString());
+        EXPECT_EQ(Dinero::de_double(linea.importe), Dinero::de_texto(c.importe));
+    }
+    og->configuracion->cantidadPorImporte = false;
+}
+
 TEST_P(DialogosTest, WithholdingLineWorksOutTheAmountAndAsksForTheAnnulledNumber)
 {
     TDetalleResguardo d;
