@@ -190,7 +190,9 @@ void Tdetalle::concChange()
                       QString::number(cboFacturas->currentText().toInt()) + QStringLiteral(" LINEA NRO. ") +
                       QString::number(linea));
     txtCantidad->setText(texto2(cantidad));
-    txtMonto->setText(texto2(cantidad.signo() > 0 ? sinIva / cantidad : sinIva));
+    // The unit price with its decimals: part of the units then comes to
+    // their share of the line.
+    txtMonto->setText(texto_precio(cantidad.signo() > 0 ? sinIva / cantidad : sinIva));
     importe->setText(texto2(sinIva));
     importe->setFocus();
 }
@@ -222,7 +224,7 @@ void Tdetalle::cargo_form_credito()
     selecciono_objeto_combo(lc->ivaIndicador, cboIva);
     concepto->setText(lc->descripcion);
     txtCantidad->setText(texto2(Dinero::de_double(lc->cantidad)));
-    txtMonto->setText(texto2(Dinero::de_double(lc->precioUnitario).abs()));
+    txtMonto->setText(texto_precio(Dinero::de_double(lc->precioUnitario).abs()));
     importe->setText(texto2(Dinero::de_double(lc->importe).abs()));
 }
 

@@ -18,25 +18,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The decimals of the CFE's unit price.
-constexpr int kDecimalesPrecio = 6;
-
-// A line's amount in cents; a unit price with the decimals it has, at least
-// two and at most those of the CFE's unit price.
-QString texto_importe(const Dinero &importe, bool esPrecio)
-{
-    if (!esPrecio)
-        return importe.texto(2);
-    QString t = importe.texto(kDecimalesPrecio);
-    while (t.endsWith(QLatin1Char('0')) && t.indexOf(QLatin1Char('.')) < t.size() - 3)
-        t.chop(1);
-    return t;
-}
-
-} // namespace
-
 TfrmFacturaLinea::TfrmFacturaLinea(gastos &g, EIndicadores_facturacion &indicadores, const Configuracion &configuracion,
                                    QWidget *parent)
     : QDialog(parent), gastos_(g), indicadores_(indicadores), configuracion_(configuracion)
@@ -101,7 +82,9 @@ void TfrmFacturaLinea::cargo_form()
     concepto->setMaxLength(kLargoConceptoLinea);
     selecciono_objeto_combo(Item->cod_concepto, conceptos);
     concepto->setText(Item->concepto);
-    importe->setImporte(texto_importe(Dinero::de_double(Item->importe), configuracion_.cantidadPorImporte));
+    // A line's amount in cents; a unit price with its decimals.
+    const Dinero valor = Dinero::de_double(Item->importe);
+    importe->setImporte(configuracion_.cantidadPorImporte ? texto_precio(valor) : valor.texto(2));
     cantidad->setImporte(Dinero::de_double(Item->Cantidad).texto(2));
     unidad->setText(Item->Unidad);
     selecciono_objeto_combo(Item->ivaIndicador, cboIva);

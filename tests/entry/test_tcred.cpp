@@ -432,6 +432,54 @@ TEST_P(CredTest, ALineOfAnInvoiceCreditedAndTheNoteSaved)
     EXPECT_EQ(muestra.lineas->topLevelItemCount(), 1);
 }
 
+// The unit price proposed keeps the decimals it has (up to the CFE's six),
+// so that part of the units comes to their share of the line: 10,000 of
+// 20,000 KG at 0.085 is 850.00 (at the 0.08 shown it was 800.00), and 2 of 3
+// units of 100.00 are 66.67 (66.66 at 33.33).
+TEST_P(CredTest, TheUnitPriceProposedKeepsItsDecimals)
+{
+    const struct {
+        bool porCantidad;
+        double importe, cantidad;
+        const char *precio, *total, *parte, *importeParte;
+    } casos[] = {
+        {true, 0.085, 20000, "0.085", "1700.00", "10000", "850.00"},
+        {false, 100, 3, "33.333333", "100.00", "2", "66.67"},
+        {false, 100, 2, "50.00", "100.00", "1", "50.00"},
+    };
+    int numero = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.precio);
+        og->configuracion->cantidadPorImporte = c.porCantidad;
+        const QString factura = QString::number(++numero).rightJustified(8, u'0');
+        factura_guardada({{c.importe, c.cantidad}});
+        auto nota = nueva_en_pesos();
+        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+            elijo_factura(d, factura);
+            d.chkTodoEldocumento->click();
+            elijo(d.conc, d.conc->itemText(d.conc->findData(1)));
+            EXPECT_EQ(d.txtMonto->text(), QLatin1String(c.precio));
+            EXPECT_EQ(d.importe->text(), QLatin1String(c.total));
+            d.txtCantidad->clear();
+            QTest::keyClicks(d.txtCantidad, QLatin1String(c.parte));
+            EXPECT_EQ(d.importe->text(), QLatin1String(c.importeParte));
+            EXPECT_EQ(acepto(d).first, QString());
+        });
+        nota->Agregar1->trigger();
+        ASSERT_EQ(nota->lineas->topLevelItemCount(), 1) << cuadros();
+
+        // Shown again, the line keeps its price.
+        nota->lineas->setCurrentItem(nota->lineas->topLevelItem(0));
+        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+            EXPECT_EQ(d.txtMonto->text(), QLatin1String(c.precio));
+            EXPECT_EQ(d.importe->text(), QLatin1String(c.importeParte));
+            d.cancelar->click();
+        });
+        nota->Modificar1->trigger();
+    }
+    og->configuracion->cantidadPorImporte = false;
+}
+
 // A saved note of a client taken out of billing (no longer offered by the
 
 // Part of an invoice line's units credited: the dialog's "Monto" is the unit
