@@ -58,6 +58,15 @@ QString str_fijo(double valor, int ancho, int decimales)
     return texto_punto_fijo(valor, decimales).rightJustified(ancho, QLatin1Char(' '));
 }
 
+QString str_precio(double valor, int ancho)
+{
+    QString t = texto_punto_fijo(valor, 6);
+    const qsizetype punto = t.indexOf(QLatin1Char('.'));
+    while (punto >= 0 && t.size() - punto > 3 && t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    return t.rightJustified(ancho, QLatin1Char(' '));
+}
+
 QString numero_general(double valor)
 {
     Decimal d = decimal15(std::fabs(valor));

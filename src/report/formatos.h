@@ -16,6 +16,9 @@ namespace orv::rep {
 // The number in fixed-point with `decimales` decimals, right-aligned with
 // blanks in `ancho` characters (longer numbers are not cut).
 QString str_fijo(double valor, int ancho, int decimales);
+// A unit price as the CFE carries it: two decimals, or the decimals it has up
+// to six ("0.085", "33.333333", "987.60"), right-aligned the same way.
+QString str_precio(double valor, int ancho);
 
 // The number through a number pattern; an empty pattern gives the general form.
 QString formato_numero(const QString &patron, double valor);

@@ -8,6 +8,7 @@
 
 using orv::rep::numero_general;
 using orv::rep::str_fijo;
+using orv::rep::str_precio;
 
 namespace {
 
@@ -254,7 +255,7 @@ void PdfEFact::armo_lineas()
         d->AddData(QStringLiteral("INDFACT"), l.IndFact);
         pongo_cantidades(d, l.Cantidad);
         texto("UNIDAD", l.Unidad);
-        texto("UNITARIO", l.Cantidad > 0 ? str_fijo(l.Unitario, 15, 2) : QString());
+        texto("UNITARIO", l.Cantidad > 0 ? str_precio(l.Unitario, 15) : QString());
         texto("UNITARIOCONIVA", l.Cantidad > 0 ? str_fijo(l.Unitario_con_iva, 15, 2) : QString());
         texto("LDESCUENTO",
               l.ValorDescuento > 0 ? QLatin1Char('-') + str_fijo(l.ValorDescuento, 15, 2).trimmed() : QString());

@@ -15,6 +15,7 @@
 
 using orv::rep::numero_general;
 using orv::rep::str_fijo;
+using orv::rep::str_precio;
 
 namespace {
 
@@ -228,7 +229,7 @@ TXMLGenDataPacket PdfEFact::lineas_a()
             {l.Linea, sinValor ? QString() : Ft(l.Valor, 15, 2), sinValor ? QString() : Ft(l.ValorSinIva, 15, 2), iva,
              I(l.IndFact, 2), sinCantidad ? QString() : Ft(l.Cantidad, 15, 3),
              sinCantidad ? QString() : Ft(l.Cantidad, 15, 2), sinCantidad ? QString() : Ft(l.Cantidad, 15, 0), l.Unidad,
-             l.Cantidad > 0 ? Ft(l.Unitario, 15, 2) : QString(),
+             l.Cantidad > 0 ? str_precio(l.Unitario, 15).trimmed() : QString(),
              l.ValorDescuento > 0 ? QLatin1Char('-') + Ft(l.ValorDescuento, 15, 2) : QString(),
              F(l.ValorDescuento, 15, 2),
              l.PorcentajeDescuento > 0 ? numero_general(l.PorcentajeDescuento).trimmed() + QLatin1Char('%') : QString(),

@@ -191,6 +191,35 @@ TEST(PdfEFact, LineSetFieldsAndForms)
             << cs.registro << " " << cs.campo;
 }
 
+// A unit price is printed as the CFE carries it: in cents, or with the
+// decimals it has up to six. 20,000 KG at 0.085 printed 0.09 (1,800.00, not
+// the 1,700.00 beside it), and 3 units of 100.00 printed 33.33 (99.99).
+TEST(PdfEFact, AUnitPricePrintsTheDecimalsItHas)
+{
+    const struct {
+        double cantidad, unitario;
+        const char *impreso;
+    } casos[] = {
+        {20000, 0.085, "          0.085"}, {3, 33.333333, "      33.333333"},  {2, 987.6, "         987.60"},
+        {1, 1500, "        1500.00"},      {1, 12.3456789, "      12.345679"},
+    };
+    PdfEFact c;
+    lleno(c, 0);
+    for (const auto &cs : casos) {
+        PdfLineaEFact &l = c.Lineas.add();
+        l.Linea = QStringLiteral("Flete");
+        l.Cantidad = cs.cantidad;
+        l.Unitario = cs.unitario;
+        l.Valor = cs.cantidad * cs.unitario;
+    }
+    QTemporaryDir dir;
+    armo(c, dir);
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        SCOPED_TRACE(casos[i].impreso);
+        EXPECT_EQ(valor(c, "XMLLINEAS", i, "UNITARIO"), QLatin1String(casos[i].impreso));
+    }
+}
+
 // With the rounding printed apart it is no line: the lines, the rounding and
 // the non-billable total then add up, each amount shown once.
 TEST(PdfEFact, ARoundingPrintedApartIsNotListedAmongTheLines)

@@ -210,6 +210,21 @@ TEST(PdfEFactA, LinePacketRowsFillersAndWithholdings)
     EXPECT_EQ(c.Lineas.get_item(2).Linea, QStringLiteral("Redondeo"));
 }
 
+// The print job's lines give a unit price the decimals it has, up to six,
+// as the CFE carries it (0.085 went as 0.09).
+TEST(PdfEFactA, AUnitPriceGoesWithTheDecimalsItHas)
+{
+    PdfEFact c;
+    for (const double unitario : {0.085, 33.333333, 987.6}) {
+        PdfLineaEFact &l = c.Lineas.add();
+        l.Linea = QStringLiteral("Flete");
+        l.Cantidad = 3;
+        l.Unitario = unitario;
+        l.Valor = 3 * unitario;
+    }
+    EXPECT_EQ(columna(leo_pdfefacta(c.lineas_a()), "UNITARIO"), (QStringList{"0.085", "33.333333", "987.60"}));
+}
+
 TEST(PdfEFactA, PaymentPacketEndsWithABlankRow)
 {
     PdfEFact c;
