@@ -7,6 +7,7 @@
 #include "efactura/numeroscfe.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/chequeosdialogos.h"
+#include "entry/controles.h"
 #include "entry/reglasfactura.h"
 #include "masterdata/empresa.h"
 
@@ -274,8 +275,8 @@ QString alta_factura_items(factura &f, credito &c, EIndicadores_facturacion &ind
         n->TasaIVA = ind.doy_tasa(l.ivaIndicador, fecha);
         n->descripcion = descripcion_descuento(numero, l.item);
         n->cantidad = l.Cantidad;
-        n->precioUnitario =
-            l.Cantidad > 0 ? (importe / dinero(l.Cantidad)).redondeado(2).a_double() : (resta ? -l.importe : l.importe);
+        n->precioUnitario = l.Cantidad > 0 ? (importe / dinero(l.Cantidad)).redondeado(kDecimalesPrecio).a_double()
+                                           : (resta ? -l.importe : l.importe);
         n->importe = importe.redondeado(2).a_double();
         registro_afectacion(cf, *n);
     }

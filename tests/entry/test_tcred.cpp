@@ -480,6 +480,44 @@ TEST_P(CredTest, TheUnitPriceProposedKeepsItsDecimals)
     og->configuracion->cantidadPorImporte = false;
 }
 
+// A whole invoice credited keeps each line's unit price with its decimals,
+// as the line dialog then shows it (0.085 was kept as 0.08).
+TEST_P(CredTest, AWholeInvoiceKeepsItsLinesUnitPrices)
+{
+    const struct {
+        bool porCantidad;
+        double importe, cantidad;
+        const char *precio, *total;
+    } casos[] = {
+        {true, 0.085, 20000, "0.085", "1700.00"},
+        {false, 100, 3, "33.333333", "100.00"},
+    };
+    int numero = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.precio);
+        og->configuracion->cantidadPorImporte = c.porCantidad;
+        const QString factura = QString::number(++numero).rightJustified(8, u'0');
+        factura_guardada({{c.importe, c.cantidad}});
+        auto nota = nueva_en_pesos();
+        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+            elijo_factura(d, factura);
+            EXPECT_EQ(acepto(d).first, QString());
+        });
+        nota->Agregar1->trigger();
+        ASSERT_EQ(nota->documento().items.Count(), 1) << cuadros();
+        EXPECT_EQ(Dinero::de_double(nota->documento().items.get_item(0)->precioUnitario).texto(6),
+                  Dinero::de_texto(c.precio).texto(6));
+        nota->lineas->setCurrentItem(nota->lineas->topLevelItem(0));
+        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+            EXPECT_EQ(d.txtMonto->text(), QLatin1String(c.precio));
+            EXPECT_EQ(d.importe->text(), QLatin1String(c.total));
+            d.cancelar->click();
+        });
+        nota->Modificar1->trigger();
+    }
+    og->configuracion->cantidadPorImporte = false;
+}
+
 // A saved note of a client taken out of billing (no longer offered by the
 
 // Part of an invoice line's units credited: the dialog's "Monto" is the unit
