@@ -26,6 +26,7 @@
 
 #include "common/dinero.h"
 #include "common/error.h"
+#include "efactura/numeroscfe.h"
 
 #include <QDate>
 #include <QHash>
@@ -50,9 +51,10 @@ Dinero saldo_de_factura_sin(TImpQuery &q, int codigo, QChar tipo, int documento)
 // save: the rule as for a numbered invoice, whatever number it holds yet.
 Dinero saldo_de_factura_a_numerar(TImpQuery &q, int codigo);
 
-// The two parts of the rule, exact (not rounded): what live receipts paid on
-// the invoice, and what live credit notes credited it with their VAT; with a
-// date, only documents dated up to it.
+// The two parts of the rule, not rounded: what live receipts paid on the
+// invoice, exact, and what live credit notes credited it with their VAT
+// (each note's VAT by rate to the cent); with a date, only documents dated
+// up to it.
 Dinero cobrado_a_factura(TImpQuery &q, int codigo, const QDate &hasta = QDate());
 Dinero acreditado_a_factura(TImpQuery &q, int codigo, const QDate &hasta = QDate());
 
@@ -63,10 +65,18 @@ struct NotaAcreditada {
     Dinero acreditado, tasa;
     int item = 0;
     bool conTasa = false;
+    // Its lines on the invoice by rate, each to the cent: each rate's VAT is
+    // taken to the cent on their sum, as the note and the invoice add theirs,
+    // so that a note crediting a whole invoice of two rates takes exactly its
+    // total.
+    QMap<Dinero, Dinero> porTasa;
     // One of its lines on the invoice.
     void tomo_linea(const Dinero &importe, const Dinero &tasaLinea, int itemLinea)
     {
-        acreditado += importe * (Dinero(100) + tasaLinea) / 100;
+        porTasa[tasaLinea] += cfe::monto_linea(importe);
+        acreditado = Dinero();
+        for (auto t = porTasa.cbegin(); t != porTasa.cend(); ++t)
+            acreditado += t.value() + (t.value() * t.key() / 100).redondeado(2);
         if (!conTasa || itemLinea < item) {
             tasa = tasaLinea;
             item = itemLinea;

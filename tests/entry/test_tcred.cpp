@@ -810,6 +810,36 @@ TEST_P(CredTest, AnAdvanceTakenBackIsCreditedLineByLineAsWhatItTookOff)
     EXPECT_EQ(og->facturas->doy_saldoDeLinea(codigo, 2, true).texto(2), QStringLiteral("0.00"));
 }
 
+// An invoice at both rates whose VAT rounds up at each: 100.25 at 22 %
+// (22.055, 22.06) and 100.15 at 10 % (10.015, 10.02) make 232.48. Credited
+// whole, the note says 232.48 and the invoice is left with nothing owed:
+// what the note took of it is its lines with each rate's VAT to the cent,
+// as the note and the invoice add it, not the exact 232.47 that left one
+// cent owed for ever.
+TEST_P(CredTest, AWholeInvoiceAtBothRatesIsLeftOwingNothing)
+{
+    factura &f = factura_en_pesos();
+    linea(f, QStringLiteral("FLETE"), 100.25, 1, 3);
+    linea(f, QStringLiteral("SEGURO"), 100.15, 1, 2);
+    const int codigo = guardada(f);
+    ASSERT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("232.48"));
+
+    auto c = nueva_en_pesos();
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        elijo_factura(d);
+        d.ok->click();
+    });
+    c->Agregar1->trigger();
+    ASSERT_EQ(c->lineas->topLevelItemCount(), 2) << cuadros();
+    EXPECT_EQ(c->iva->text().trimmed(), QStringLiteral("32.08"));
+    EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("232.48"));
+    EXPECT_EQ(acepto(*c).first, QString());
+    EXPECT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("0.00"));
+    EXPECT_EQ(og->creditos->doy_valor_factura(codigo, QDate()).texto(2), QStringLiteral("232.48"));
+    TImpQuery q(db());
+    EXPECT_TRUE(Incongruencias(q).creditos_con_total_distinto().isEmpty());
+}
+
 TEST_P(CredTest, OkChecksInTheirOrderAndTheOpenBalance)
 {
     factura_guardada({{100, 1}});
