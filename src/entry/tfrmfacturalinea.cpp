@@ -87,6 +87,10 @@ void TfrmFacturaLinea::cargo_form()
     importe->setImporte(configuracion_.cantidadPorImporte ? texto_precio(valor) : valor.texto(2));
     cantidad->setImporte(Dinero::de_double(Item->Cantidad).texto(2));
     unidad->setText(Item->Unidad);
+    // An indicator the office no longer offers (switched off since the line
+    // was made) is still the line's: it is shown, so that OK keeps it.
+    if (cboIva->findData(Item->ivaIndicador) < 0)
+        lleno_combo(cboIva, indicadores_.cargo_EnCombo(Item->ivaIndicador));
     selecciono_objeto_combo(Item->ivaIndicador, cboIva);
 }
 

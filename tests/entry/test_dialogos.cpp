@@ -170,6 +170,39 @@ TEST_P(DialogosTest, AUnitPriceTakesTheDecimalsOfTheCfesUnitPrice)
     og->configuracion->cantidadPorImporte = false;
 }
 
+// A line opened to be changed keeps its billing indicator when the office
+// no longer offers it for new lines (switched off since, or never switched
+// on, as the non-billable negative of an advance taken back): changing its
+// text never turns it into the first indicator offered, exempt.
+TEST_P(DialogosTest, AChangedLineKeepsAnIndicatorNoLongerOffered)
+{
+    og->indicadores->set_activo(2, false);
+    const struct {
+        int indicador;
+        double tasa;
+        const char *texto;
+    } casos[] = {{2, 10, "2: GRAVADO IVA TASA MÍNIMA"}, {7, 0, "7: PRODUCTO O SERVICIO NO FACTURABLE NEGATIVO"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.indicador);
+        item_factura linea;
+        linea.concepto = QStringLiteral("ANTICIPO");
+        linea.importe = 150;
+        linea.Cantidad = 1;
+        linea.ivaIndicador = c.indicador;
+        linea.TasaIVA = c.tasa;
+        TfrmFacturaLinea d(*og->conceptos, *og->indicadores, *og->configuracion);
+        EXPECT_EQ(d.cboIva->findData(c.indicador), -1); // not offered for a new line
+        d.Item = &linea;
+        d.cargo_form();
+        EXPECT_EQ(d.cboIva->currentText(), QString::fromUtf8(c.texto));
+        d.concepto->setText(QStringLiteral("ANTICIPO RECIBIDO"));
+        EXPECT_EQ(acepto(d, d.ok).first, QString());
+        EXPECT_EQ(linea.concepto, QStringLiteral("ANTICIPO RECIBIDO"));
+        EXPECT_EQ(linea.ivaIndicador, c.indicador);
+        EXPECT_EQ(linea.TasaIVA, c.tasa);
+    }
+}
+
 TEST_P(DialogosTest, WithholdingLineWorksOutTheAmountAndAsksForTheAnnulledNumber)
 {
     TDetalleResguardo d;
