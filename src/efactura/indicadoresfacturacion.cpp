@@ -148,13 +148,19 @@ orv::FilasLista EIndicadores_facturacion::cargo_lv()
     orv::FilasLista filas;
     TImpQuery &q = *cons;
     const QString hoy = q.StrQuoted(yyyymmdd(QDate::currentDate()));
+    // Every indicator once, with the rate row that rules today (as doy_tasa
+    // picks it) or none: one row per indicator, so that its tick is the one
+    // stored, and one whose rates all ended can still be switched.
     abro(q, {QStringLiteral("SELECT i.*, v.desde,v.hasta,v.tasa"), QStringLiteral("FROM DGI00012 i"),
-             QStringLiteral("LEFT JOIN DGI00013 v ON (v.codigo = i.codigo)"),
-             QStringLiteral("WHERE (desde <= ") + hoy + QStringLiteral(" OR desde IS NULL)"),
-             QStringLiteral("AND   (hasta >= ") + hoy + QStringLiteral(" OR hasta IS NULL)"),
-             QStringLiteral("ORDER BY i.codigo")});
+             QStringLiteral("LEFT JOIN DGI00013 v ON (v.codigo = i.codigo"),
+             QStringLiteral("AND v.desde <= ") + hoy + QStringLiteral(" AND v.hasta >= ") + hoy + u')',
+             QStringLiteral("ORDER BY i.codigo, v.desde, v.orden")});
+    QSet<int> listados;
     for (; !q.Eof(); q.Next()) {
         const int cod = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+        if (listados.contains(cod))
+            continue;
+        listados.insert(cod);
         filas << orv::FilaLista{{QString::number(cod), q.FieldByName(QStringLiteral("texto")).AsString(),
                                  fecha_lista(q.FieldByName(QStringLiteral("desde")).AsString()),
                                  fecha_lista(q.FieldByName(QStringLiteral("hasta")).AsString()),

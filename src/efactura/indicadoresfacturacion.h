@@ -30,7 +30,8 @@ public:
     // The one item of that code, added after those the combo has; none for
     // an unknown code.
     orv::ListaCombo cargo_EnCombo(int cod);
-    // The settings list: code, text, validity dates and today's rate; the
+    // The settings list, one row per indicator: code, text, validity dates
+    // and rate of the row that rules today ("-" and 0.00 when none); the
     // row's data holds the code, ticked when active.
     orv::FilasLista cargo_lv();
     // The VAT rate in percent: on a date (invalid date: none) the covering

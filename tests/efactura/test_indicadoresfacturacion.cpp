@@ -88,6 +88,31 @@ TEST_P(IndicadoresTest, SwitchingAndTheSettingsList)
     EXPECT_EQ(otra.textos.value(4), QStringLiteral("0.00"));
 }
 
+// The settings list shows every indicator once, with the rate that rules
+// today (of two rows that cover it, the one documents take: the earlier):
+// two rows of one indicator left the second one's tick the one stored, and
+// an indicator whose rates all ended is still listed, to be switched on or
+// off.
+TEST_P(IndicadoresTest, TheSettingsListShowsEachIndicatorOnceWithTheRateOfToday)
+{
+    EIndicadores_facturacion ind(db());
+    exec(db(), QStringLiteral("insert into DGI00013 values (3, 1, '20250101', '20500101', 23)"));
+    exec(db(), QStringLiteral("insert into DGI00013 values (12, 0, '20100101', '20200101', 5)"));
+    const orv::FilasLista lv = ind.cargo_lv();
+    QStringList codigos;
+    for (const orv::FilaLista &f : lv)
+        codigos << f.textos.value(0);
+    EXPECT_EQ(codigos,
+              (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"}));
+    ASSERT_EQ(lv.size(), 16);
+    EXPECT_EQ(lv[2].textos, (QStringList{"3", "GRAVADO IVA TASA BASICA", "01/01/2010", "01/01/2050", "22.00"}));
+    EXPECT_EQ(ind.doy_tasa(3, QDate::currentDate()), 22); // the rate the list shows
+    EXPECT_EQ(lv[2].marca, orv::Marca::Tildada);
+    EXPECT_EQ(lv[11].textos, (QStringList{"12", "IVA EN SUSPENSO", "-", "-", "0.00"}));
+    EXPECT_EQ(lv[11].dato.toInt(), 12);
+    EXPECT_EQ(lv[11].marca, orv::Marca::SinTildar);
+}
+
 TEST_P(IndicadoresTest, NamesCodesAndRowOperations)
 {
     EIndicadores_facturacion ind(db());
