@@ -3,13 +3,14 @@
 
 #include "billing/credito.h"
 #include "billing/factura.h"
-#include "efactura/indicadoresfacturacion.h"
 #include "efactura/numeroscfe.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/chequeosdialogos.h"
 #include "entry/controles.h"
 #include "entry/reglasfactura.h"
 #include "masterdata/empresa.h"
+
+#include <QHash>
 
 namespace {
 
@@ -231,25 +232,28 @@ QString descripcion_descuento(const QString &numero, int linea)
            QString::number(linea) + u'.';
 }
 
-QString alta_factura_items(factura &f, credito &c, EIndicadores_facturacion &ind, creditoFacturas &cf, int codigo,
-                           bool cantidadPorImporte)
+QString alta_factura_items(factura &f, credito &c, creditoFacturas &cf, int codigo, bool cantidadPorImporte)
 {
     f.inicializar();
     if (!f.cargo1(codigo))
         return QStringLiteral("No se pudo cargar factura.");
     const QString numero = QString::number(f.numero);
-    const QDate fecha = f.fecha.date();
     // The whole amount of an invoice line: its amount times its quantity
     // when amounts are unit prices.
     const auto importe_de = [&](const item_factura &l) {
         const Dinero importe = dinero(l.importe);
         return cantidadPorImporte && l.Cantidad > 0 ? importe * dinero(l.Cantidad) : importe;
     };
+    // Each line is credited at the rate it was invoiced at, as a line
+    // credited by itself is, whatever its date's rate says since (its open
+    // amount is at that rate).
+    QHash<int, double> tasas;
     for (const item_factura &l : f) {
         if (l.Cantidad > 0 && c.doyCantidadAfectadaPorFacturaLinea(codigo, l.item).signo() > 0)
             return QStringLiteral("Saldo de cantidad en linea: ") + QString::number(l.item) +
                    QStringLiteral(" de la factura ") + numero + QStringLiteral(" insuficiente.");
-        const Dinero tasa = dinero(ind.doy_tasa(l.ivaIndicador, fecha));
+        tasas.insert(l.item, f.doy_ivaTasaPorLinea(codigo, l.item));
+        const Dinero tasa = dinero(tasas.value(l.item));
         if (f.doy_saldoDeLinea(codigo, l.item, true) < con_iva_al_centesimo(importe_de(l), tasa))
             return QStringLiteral("Existe una afectacion hecha para la facutra ") + numero +
                    QStringLiteral(" en la linea ") + QString::number(l.item) +
@@ -272,7 +276,7 @@ QString alta_factura_items(factura &f, credito &c, EIndicadores_facturacion &ind
         n->cod_concepto = l.cod_concepto;
         n->ivaIndicador = l.ivaIndicador;
         n->iva = l.ivaIndicador == 3;
-        n->TasaIVA = ind.doy_tasa(l.ivaIndicador, fecha);
+        n->TasaIVA = tasas.value(l.item);
         n->descripcion = descripcion_descuento(numero, l.item);
         n->cantidad = l.Cantidad;
         n->precioUnitario = l.Cantidad > 0 ? (importe / dinero(l.Cantidad)).redondeado(kDecimalesPrecio).a_double()

@@ -19,7 +19,6 @@
 #include <functional>
 #include <optional>
 
-class EIndicadores_facturacion;
 class Tipos_Doc_DGI;
 class credito;
 class empresa;
@@ -147,12 +146,11 @@ QString chequeo_repetida(const credito &c, const EntradaLineaCredito &e, const i
 
 // Every line of an invoice with an amount as credit lines of its series and
 // type (the shared invoice object loads it), each recorded among the
-// affected invoices. The
+// affected invoices, each at the rate it was invoiced at. The
 // message (nothing added) when the invoice cannot be loaded or one of its
 // lines was partly credited before; empty when added. cantidadPorImporte:
 // the invoice lines' amounts are unit prices.
-QString alta_factura_items(factura &f, credito &c, EIndicadores_facturacion &ind, creditoFacturas &cf, int codigo,
-                           bool cantidadPorImporte);
+QString alta_factura_items(factura &f, credito &c, creditoFacturas &cf, int codigo, bool cantidadPorImporte);
 
 // The description of a credit line of one invoice line.
 QString descripcion_descuento(const QString &numero, int linea);

@@ -310,8 +310,8 @@ void Tdetalle::okClick()
 
 bool Tdetalle::altaFacturaItems(int codigo)
 {
-    const QString error = alta_factura_items(*o_.facturas, *o_.creditos, *o_.indicadores, afectadas_, codigo,
-                                             o_.configuracion->cantidadPorImporte);
+    const QString error =
+        alta_factura_items(*o_.facturas, *o_.creditos, afectadas_, codigo, o_.configuracion->cantidadPorImporte);
     if (error.isEmpty())
         return true;
     mensaje_error(error);

@@ -716,6 +716,28 @@ TEST_P(CredTest, ALineIsCreditedAtTheRateItWasInvoicedAt)
     EXPECT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("0.00"));
 }
 
+// A whole invoice is credited, as each of its lines, at the rates it was
+// invoiced at, whatever the rate of its date says since: the basic rate of
+// that date raised to 23 %, the invoice of 100 at 22 % is credited 122 and
+// left owing nothing (it was refused as credited before, as if a note had
+// taken part of it).
+TEST_P(CredTest, AWholeInvoiceIsCreditedAtTheRatesItWasInvoicedAt)
+{
+    const int codigo = factura_guardada({{100, 1}});
+    exec(db(), QStringLiteral("update DGI00013 set tasa = 23 where codigo = 3"));
+    auto c = nueva_en_pesos();
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        elijo_factura(d);
+        EXPECT_EQ(acepto(d).first, QString());
+    });
+    c->Agregar1->trigger();
+    ASSERT_EQ(c->lineas->topLevelItemCount(), 1) << cuadros();
+    EXPECT_EQ(c->iva->text().trimmed(), QStringLiteral("22.00"));
+    EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("122.00"));
+    EXPECT_EQ(acepto(*c).first, QString());
+    EXPECT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("0.00"));
+}
+
 // The note's totals are those its CFE adds, each rate's VAT to the cent:
 // 100.25 at 22 % shows and stores 100.25 + 22.06 = 122.31 (the exact VAT,
 // 22.055, added before rounding gave 122.30 beside a VAT of 22.06).
