@@ -347,11 +347,15 @@ QList<Listado> listados(Reportes &r, TImpQuery &q, const QHash<int, QString> &si
             .arg(suma(diezmilesimos(QStringLiteral("i.importe"))), vivo("r"), hasta_el("r", hastaSql),
                  solo(QStringLiteral("i.factura"), facturas));
     };
+    // A note's lines on an invoice count by rate: each line to the cent,
+    // each rate's VAT to the cent on their sum, as the note adds its total.
     const auto creditos = [&](const QString &facturas, const QString &hastaSql) {
-        return QStringLiteral("(select l.factura, %1 as x from TR000052 l join TR000051 n on n.codigo = l.numero "
-                              "where %2%3%4 group by l.factura)")
-            .arg(suma(diezmilesimos(QStringLiteral("l.importe")) + QStringLiteral(" * ") +
-                      milesimos(QStringLiteral("100 + l.TasaIVA"))),
+        return QStringLiteral("(select g.factura, %1 as x from (select l.factura, n.numero, %2 as t, %3 as b "
+                              "from TR000052 l join TR000051 n on n.codigo = l.numero where %4%5%6 "
+                              "group by l.factura, n.numero, l.TasaIVA) g group by g.factura)")
+            .arg(suma(QStringLiteral("(g.b + ") + centavos(QStringLiteral("g.b * g.t"), 7) +
+                      QStringLiteral(") * 10000000")),
+                 milesimos(QStringLiteral("l.TasaIVA")), suma(centavos(diezmilesimos(QStringLiteral("l.importe")), 4)),
                  vivo("n"), hasta_el("n", hastaSql), solo(QStringLiteral("l.factura"), facturas));
     };
     // The exact balance in 10^-9 of the invoice f, joined with those as p and a.
@@ -684,8 +688,10 @@ QList<Listado> listados(Reportes &r, TImpQuery &q, const QHash<int, QString> &si
                 "union select n.cod_cli from TR000051 n where n.moneda = %1 and n.fecha >= %4 and %7), "
                 "p as (select i.factura, sum(i.importe) as x from TR000047 i join TR000046 r on r.numero = i.numero "
                 "where %5 and r.fecha <= %6 group by i.factura), "
-                "a as (select l.factura, sum(l.importe * (100 + l.TasaIVA) / 100) as x from TR000052 l join TR000051 n "
-                "on n.codigo = l.numero where %7 and n.fecha <= %6 group by l.factura), "
+                "a as (select g.factura, sum(g.b + round(cast(g.b * g.t / 100 as numeric), 2)) as x from "
+                "(select l.factura, n.numero, l.TasaIVA as t, sum(round(cast(l.importe as numeric), 2)) as b "
+                "from TR000052 l join TR000051 n on n.codigo = l.numero where %7 and n.fecha <= %6 "
+                "group by l.factura, n.numero, l.TasaIVA) g group by g.factura), "
                 "fs as (select f.cod_cli, sum(round(cast(f.total - coalesce(p.x, 0) - coalesce(a.x, 0) as numeric), 2)) as saldo "
                 "from TR000043 f join cl on cl.cod_cli = f.cod_cli left join p on p.factura = f.codigo "
                 "left join a on a.factura = f.codigo where f.moneda = %1 and f.fecha < %4 and %2 and %3 group by f.cod_cli), "
