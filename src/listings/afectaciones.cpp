@@ -255,15 +255,18 @@ QList<FilaAfectacion> feListaDeFacturas::filas_porFecha() const
     const QString guion = QStringLiteral("-");
     QList<FilaAfectacion> filas;
     for (const fedocumentoFactura &f : *this) {
-        const Dinero importe = f.estaAnulado() ? Dinero() : f.importe.redondeado(2);
+        const Dinero importe = f.estaAnulado() ? Dinero() : f.importe;
+        // The balance moves by each document's exact amount and is shown to
+        // the cent, as the invoice's own balance is kept: what several
+        // notes credit with VAT may hold half cents that the amounts shown
+        // each round away.
         Dinero saldo = importe;
         filas << FilaAfectacion{{f.fecha.toString(dia), nombre_factura(f), QString::number(f.numero), importe.texto(2),
                                  guion, saldo.texto(2)},
                                 {f.codigo, f.tipo}};
         for (const feDocumento &d : f.afectaciones) {
-            // The balance moves by the amount as shown: down by a receipt or
-            // a credit note, up by a debit note.
-            const Dinero monto = d.estaAnulado() ? Dinero() : d.importe.redondeado(2);
+            // Down by a receipt or a credit note, up by a debit note.
+            const Dinero monto = d.estaAnulado() ? Dinero() : d.importe;
             const bool debito = d.tipo == QLatin1String("D");
             saldo += debito ? monto : -monto;
             filas << FilaAfectacion{{d.fecha.toString(dia), nombre_documento(d), QString::number(d.numero),

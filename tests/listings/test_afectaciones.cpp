@@ -341,6 +341,55 @@ TEST_P(AfectacionesListaTest, TheBalanceAfterTheLastDocumentIsTheInvoicesBalance
     EXPECT_EQ(ultimo, (QMap<int, QString>{{1, "800.00"}, {2, "415.00"}}));
 }
 
+// Credit notes whose VAT falls on half a cent each show their amounts to
+// the cent, while the balance after each document is what the invoice owes
+// by then, to the cent: after the last one it is the invoice's balance.
+TEST_P(AfectacionesListaTest, HalfCentsOfSeveralCreditNotesLeaveTheInvoicesBalance)
+{
+    const struct {
+        const char *caso;
+        int notas;      // each of 10.25 at 22 %: 12.505 with VAT
+        double cobrado; // a receipt before them, when not 0
+        const char *saldo;
+    } casos[] = {
+        {"two notes", 2, 0, "74.99"},
+        {"three notes", 3, 0, "62.48"},
+        {"a receipt and two notes", 2, 50, "24.99"},
+    };
+    int codigo = 0;
+    for (const auto &c : casos) {
+        ++codigo;
+        factura(codigo, codigo, "2024-05-02", 100, 0);
+        if (c.cobrado != 0)
+            recibo(codigo * 10, "2024-05-03", {{codigo, c.cobrado}});
+        for (int n = 0; n < c.notas; ++n)
+            nota(codigo * 10 + n, codigo * 10 + n, "2024-05-04", {{codigo, 10.25}}, 22);
+    }
+    feListaDeFacturas lista(db());
+    lista.cargo(QDate(2024, 5, 1), QDate(2024, 5, 31), 1, 858, false, false);
+    QMap<int, QStringList> porFactura;
+    int factura = 0;
+    for (const afectaciones::FilaAfectacion &f : lista.filas_porFecha()) {
+        if (f.registro.tipo == QLatin1String("F"))
+            factura = f.registro.codigo;
+        porFactura[factura] << f.textos.join(u'|');
+    }
+    TImpQuery q(db());
+    codigo = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++codigo;
+        const QStringList filas = porFactura.value(codigo);
+        ASSERT_FALSE(filas.isEmpty());
+        EXPECT_EQ(filas.last().section(u'|', -1), QLatin1String(c.saldo));
+        EXPECT_EQ(saldo_de_factura(q, codigo).texto(2), QLatin1String(c.saldo));
+        // Each note shows its own amount to the cent.
+        for (int n = 0; n < c.notas; ++n)
+            EXPECT_EQ(filas.value(filas.size() - c.notas + n).section(u'|', 4, 4), QStringLiteral("12.50"));
+    }
+    EXPECT_EQ(porFactura.value(1).value(1).section(u'|', -1), QStringLiteral("87.50"));
+}
+
 TEST_P(AfectacionesListaTest, EachRowCarriesItsDocumentsKindAndKey)
 {
     factura(1, 5, "2024-05-02", 500, 0);
