@@ -288,28 +288,40 @@ std::vector<documento> feCuentaCorriente::leo_creditos(const Filtro &f)
 std::vector<documento> feCuentaCorriente::leo_debitos(const Filtro &f)
 {
     // A paper debit note charges the client again what earlier credit notes
-    // took: a debit of its total, as its current-account movement and the
-    // invoices' balances count it. What it brings back onto invoices that
-    // are no debt of the account (what a note took from a cash invoice)
-    // is left out, as the note's lines on them are.
-    QMap<int, QMap<int, QList<LineaDebito>>> lineas; // by debit note, then credit note number
-    QStringList s{QStringLiteral("select l.numero, l.credito, l.importe, l.iva"),
-                  QStringLiteral("from ") + tablasdoc::lineas_nota_debito() + QStringLiteral(" l"),
-                  QStringLiteral("where l.numero in (select d.numero from ") + tablasdoc::notas_debito() +
-                      QStringLiteral(" d")};
-    s << f.donde(cons, QStringLiteral("d"), QStringLiteral("cliente")) << QStringLiteral(")");
-    for (abro(cons, s); !cons.Eof(); cons.Next())
-        lineas[cons.FieldByName(QStringLiteral("numero")).AsInteger()]
-              [cons.FieldByName(QStringLiteral("credito")).AsInteger()]
-            << LineaDebito{dinero(cons, QStringLiteral("importe")),
-                           cons.FieldByName(QStringLiteral("iva")).AsInteger() == 1};
+    // took: a debit of what it brings back onto the client's invoices that
+    // are debts of the account, as their balances count it. Those balances
+    // take back at most what the live notes of the number named took from
+    // them, over all the client's live debit lines on that number: each
+    // debit note counts what it adds to that, in the order of the notes
+    // (date, number). What comes back onto invoices that are no debt (what a
+    // note took from a cash invoice), on a note annulled since, or beyond
+    // what the note took, is no debt of the account.
+    struct Linea {
+        int debito = 0;
+        int credito = 0;
+        LineaDebito linea;
+    };
+    QList<Linea> lineas;
+    QSet<int> conLineas;
+    for (abro(cons, {QStringLiteral("select l.numero, l.credito, l.importe, l.iva"),
+                     QStringLiteral("from ") + tablasdoc::lineas_nota_debito() + QStringLiteral(" l, ") +
+                         tablasdoc::notas_debito() + QStringLiteral(" d"),
+                     QStringLiteral("where d.numero = l.numero"), QStringLiteral("and d.cliente = ") + num(f.cliente),
+                     QStringLiteral("and (d.anulado is null or d.anulado <> 1)"),
+                     QStringLiteral("order by d.fecha, d.numero, l.item")});
+         !cons.Eof(); cons.Next()) {
+        const int debito = cons.FieldByName(QStringLiteral("numero")).AsInteger();
+        lineas << Linea{debito, cons.FieldByName(QStringLiteral("credito")).AsInteger(),
+                        LineaDebito{dinero(cons, QStringLiteral("importe")),
+                                    cons.FieldByName(QStringLiteral("iva")).AsInteger() == 1}};
+        conLineas << debito;
+    }
     cons.Close();
     // The invoices each named note took from, and which of them are no debt.
     QMap<int, QMap<int, NotaAcreditada>> grupos;
-    for (const auto &porNota : std::as_const(lineas))
-        for (auto n = porNota.cbegin(); n != porNota.cend(); ++n)
-            if (!grupos.contains(n.key()))
-                grupos.insert(n.key(), grupo_de_nota(cons, n.key(), f.cliente));
+    for (const Linea &l : std::as_const(lineas))
+        if (!grupos.contains(l.credito))
+            grupos.insert(l.credito, grupo_de_nota(cons, l.credito, f.cliente));
     QStringList claves;
     for (const auto &g : std::as_const(grupos))
         for (auto i = g.cbegin(); i != g.cend(); ++i)
@@ -325,28 +337,34 @@ std::vector<documento> feCuentaCorriente::leo_debitos(const Filtro &f)
                 noDeudas << cons.FieldByName(QStringLiteral("codigo")).AsInteger();
         cons.Close();
     }
+    // What the lines of one note number bring back onto debts of the account.
+    const auto deuda = [&](int credito, const QList<LineaDebito> &ls) {
+        Dinero v;
+        const QHash<int, Dinero> vuelve = reparto_debito(grupos.value(credito), ls);
+        for (auto i = vuelve.cbegin(); i != vuelve.cend(); ++i)
+            if (!noDeudas.contains(i.key()))
+                v += *i;
+        return v;
+    };
+    QHash<int, Dinero> cargos;                 // by debit note
+    QHash<int, QList<LineaDebito>> hastaAhora; // by credit note number
+    for (const Linea &l : std::as_const(lineas)) {
+        QList<LineaDebito> &ls = hastaAhora[l.credito];
+        const Dinero antes = ls.isEmpty() ? Dinero() : deuda(l.credito, ls);
+        ls << l.linea;
+        cargos[l.debito] += deuda(l.credito, ls) - antes;
+    }
 
     std::vector<documento> docs;
-    s = QStringList{QStringLiteral("select d.numero, d.fecha, d.total, d.anulado"),
-                    QStringLiteral("from ") + tablasdoc::notas_debito() + QStringLiteral(" d")};
+    QStringList s{QStringLiteral("select d.numero, d.fecha, d.total, d.anulado"),
+                  QStringLiteral("from ") + tablasdoc::notas_debito() + QStringLiteral(" d")};
     s << f.donde(cons, QStringLiteral("d"), QStringLiteral("cliente")) << QStringLiteral("order by d.fecha, d.numero");
     for (abro(cons, s); !cons.Eof(); cons.Next()) {
         documento d = leo_documento_numerado(cons, "D");
-        Dinero fuera;
-        bool algunaFuera = false;
-        const QMap<int, QList<LineaDebito>> porNota = lineas.value(d.numero);
-        for (auto n = porNota.cbegin(); n != porNota.cend(); ++n) {
-            const QMap<int, NotaAcreditada> grupo = grupos.value(n.key());
-            const QHash<int, Dinero> vuelve = reparto_debito(grupo, *n);
-            for (auto v = vuelve.cbegin(); v != vuelve.cend(); ++v)
-                if (noDeudas.contains(v.key())) {
-                    fuera += *v;
-                    algunaFuera = true;
-                }
-        }
-        if (algunaFuera) {
-            d.importe -= fuera;
-            // A note that charges only such invoices is not listed.
+        // A note without lines charges what its total says.
+        if (!d.estaAnulado() && conLineas.contains(d.numero)) {
+            d.importe = cargos.value(d.numero);
+            // A note that charges no debt of the account is not listed.
             if (d.importe.redondeado(2) <= Dinero())
                 continue;
         }

@@ -301,6 +301,52 @@ TEST_P(EstadoCuentaTest, APaperDebitNoteIsADebitAsTheInvoicesBalanceCountsIt)
     EXPECT_EQ(saldo_de_factura(q, 1).texto(2), QStringLiteral("463.40"));
 }
 
+// A paper debit note charges the account what it brings back onto the
+// client's invoices, as their balances count it: nothing on a credit note
+// annulled since, and never more in all than the note took. The statement
+// ends where the invoices' balances stand.
+TEST_P(EstadoCuentaTest, APaperDebitNoteChargesNoMoreThanItBringsBackOntoTheInvoices)
+{
+    const struct {
+        const char *caso;
+        QList<double> debitos; // each one line, before its 22 % VAT
+        bool notaAnulada;      // the note annulled after the debit notes
+        QStringList filas;     // the debit notes' rows
+    } casos[] = {
+        {"the credit note annulled since", {50}, true, {}},
+        {"more than the note took", {150}, false, {"|DEBITO|%1|122.00|-|"}},
+        {"two notes together more than the note took", {60, 60}, false, {"|DEBITO|%1|73.20|-|", "|DEBITO|%2|48.80|-|"}},
+    };
+    int codigo = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++codigo;
+        alta_factura({codigo, codigo, "2024-05-02", 1000});
+        nota(codigo, "2024-05-03", {{codigo, 100}});
+        QStringList esperadas;
+        for (int i = 0; i < c.debitos.size(); ++i) {
+            const int numero = codigo * 10 + i;
+            debito({numero, "2024-05-04", codigo, c.debitos[i]});
+            if (i < c.filas.size())
+                esperadas << QStringLiteral("04/05/2024") + c.filas[i].arg(numero).arg(numero + 1).section(u'|', 0, 4);
+        }
+        if (c.notaAnulada)
+            exec(db(), QStringLiteral("update TR000051 set anulado = 1, total = 0 where codigo = %1").arg(codigo));
+
+        QStringList debitos;
+        for (const QString &fila : estado(QString(), QString(), false))
+            if (fila.section(u'|', 1, 1) == QLatin1String("DEBITO") && fila.section(u'|', 2, 2).toInt() / 10 == codigo)
+                debitos << fila.section(u'|', 0, 4);
+        EXPECT_EQ(debitos, esperadas);
+        TImpQuery q(db());
+        Dinero saldos;
+        for (int i = 1; i <= codigo; ++i)
+            saldos += saldo_de_factura(q, i);
+        EXPECT_EQ(saldo_de_factura(q, codigo).texto(2), QStringLiteral("1000.00"));
+        EXPECT_EQ(cc->saldoFinal.texto(2), saldos.texto(2));
+    }
+}
+
 // What a credit note took from a cash invoice settled nothing of the
 // account, so a paper debit note charging it again owes nothing to the
 // account either: the statement ends where the credit invoices' balances
