@@ -185,6 +185,7 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
         LineaDebito linea;
     };
     QList<LineaDeDebito> debitos;
+    QHash<feDocumento *, NotaAcreditada> notas;
     QHash<int, fedocumentoFactura *> porCodigo;
     QList<fedocumentoFactura *> nuevas;
     for (abro(cons, s); !cons.Eof(); cons.Next()) {
@@ -223,11 +224,17 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
                 debitos << LineaDeDebito{f->codigo, d, entero(cons, "credito"), {importe, entero(cons, "tasa") == 1}};
             continue;
         }
-        if (clase == 2 && tasa > Dinero())
-            importe = importe * (tasa + 100) / 100;
+        if (clase == 2) {
+            // A note's lines on the invoice count by rate, as its balance
+            // takes them (billing/saldos.h).
+            notas[d].tomo_linea(importe, tasa, d->nroLinea);
+            continue;
+        }
         d->importe += importe;
     }
     cons.Close();
+    for (auto n = notas.cbegin(); n != notas.cend(); ++n)
+        n.key()->importe = n->acreditado;
     // What each debit line brings back onto its invoice: the growth of the
     // invoice's share of what the lines of its note number charge so far,
     // among the client's invoices that number credited.

@@ -341,20 +341,21 @@ TEST_P(AfectacionesListaTest, TheBalanceAfterTheLastDocumentIsTheInvoicesBalance
     EXPECT_EQ(ultimo, (QMap<int, QString>{{1, "800.00"}, {2, "415.00"}}));
 }
 
-// Credit notes whose VAT falls on half a cent each show their amounts to
-// the cent, while the balance after each document is what the invoice owes
-// by then, to the cent: after the last one it is the invoice's balance.
+// Credit notes whose VAT falls on half a cent each show what they take from
+// the invoice as its balance counts it (each rate's VAT to the cent), and
+// the balance after each document is what the invoice owes by then: after
+// the last one it is the invoice's balance.
 TEST_P(AfectacionesListaTest, HalfCentsOfSeveralCreditNotesLeaveTheInvoicesBalance)
 {
     const struct {
         const char *caso;
-        int notas;      // each of 10.25 at 22 %: 12.505 with VAT
+        int notas;      // each of 10.25 at 22 %: 12.51 with its VAT to the cent
         double cobrado; // a receipt before them, when not 0
         const char *saldo;
     } casos[] = {
-        {"two notes", 2, 0, "74.99"},
-        {"three notes", 3, 0, "62.48"},
-        {"a receipt and two notes", 2, 50, "24.99"},
+        {"two notes", 2, 0, "74.98"},
+        {"three notes", 3, 0, "62.47"},
+        {"a receipt and two notes", 2, 50, "24.98"},
     };
     int codigo = 0;
     for (const auto &c : casos) {
@@ -385,9 +386,9 @@ TEST_P(AfectacionesListaTest, HalfCentsOfSeveralCreditNotesLeaveTheInvoicesBalan
         EXPECT_EQ(saldo_de_factura(q, codigo).texto(2), QLatin1String(c.saldo));
         // Each note shows its own amount to the cent.
         for (int n = 0; n < c.notas; ++n)
-            EXPECT_EQ(filas.value(filas.size() - c.notas + n).section(u'|', 4, 4), QStringLiteral("12.50"));
+            EXPECT_EQ(filas.value(filas.size() - c.notas + n).section(u'|', 4, 4), QStringLiteral("12.51"));
     }
-    EXPECT_EQ(porFactura.value(1).value(1).section(u'|', -1), QStringLiteral("87.50"));
+    EXPECT_EQ(porFactura.value(1).value(1).section(u'|', -1), QStringLiteral("87.49"));
 }
 
 TEST_P(AfectacionesListaTest, EachRowCarriesItsDocumentsKindAndKey)
