@@ -102,6 +102,13 @@ QList<Grupo> grupos(TImpQuery &q, const QStringList &sentencia, const TasasIndic
         }
         if (resguardo && !guardada.es_cero())
             importe = -importe;
+        // Each line as its document's CFE adds it, so that the entries add
+        // up to the stored total. A line without an amount (the rest of a
+        // long description, a line of text from a CRT's template) posts
+        // nothing and makes no entry of its own.
+        const Dinero monto = cfe::monto_linea(importe);
+        if (monto.es_cero())
+            continue;
         const auto [donde, nuevo] = documento.try_emplace({tasa, indicador});
         Grupo &g = donde->second;
         if (nuevo) {
@@ -113,9 +120,7 @@ QList<Grupo> grupos(TImpQuery &q, const QStringList &sentencia, const TasasIndic
             g.indicador = indicador;
             g.tasa = tasa;
         }
-        // Each line as its document's CFE adds it, so that the entries add
-        // up to the stored total.
-        g.suma += cfe::monto_linea(importe);
+        g.suma += monto;
     }
     q.Close();
     cierro();

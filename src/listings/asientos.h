@@ -110,9 +110,9 @@ extern const char kCabeceraEstudio[];
 // database `fact` dated from desde to hasta (whole days), neither annulled
 // nor without a number: all invoices and electronic debit notes (by date,
 // number), then all credit notes. A document gives one entry per VAT rate
-// and indicator of its lines; an invoice line's amount is its quantity times
-// it when amounts are unit prices (cantidadPorImporte), a credit-note line's
-// is net. The clients' RUTs come from the client master of `transporte`,
+// and indicator of its lines with an amount (a line of text alone makes
+// none); an invoice line's amount is its quantity times it when amounts are
+// unit prices (cantidadPorImporte), a credit-note line's is net. The clients' RUTs come from the client master of `transporte`,
 // the rates of the day from the invoicing database. Database errors raise.
 void cargo_asientos(TAsientos &asientos, DBConn *fact, DBConn *transporte, const QDate &desde, const QDate &hasta,
                     const TReferencias &referencias, bool cantidadPorImporte);

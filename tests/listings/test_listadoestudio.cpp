@@ -308,6 +308,43 @@ TEST_P(ListadoEstudioTest, OneEntryPerRateAndCreditNotesByTheirDate)
     EXPECT_EQ(notas(kDia(8), kDia(8)), 1);
 }
 
+// A description too long for one line goes on in lines of text alone, and
+// an invoice made from CRTs carries lines of its template without amount:
+// neither is an entry of its own, as no line of zeros is an accounting
+// entry; the invoice is its one entry of the lines that bear an amount.
+TEST_P(ListadoEstudioTest, ALineOfTextAloneIsNoEntry)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    mapeo();
+    const struct {
+        const char *nombre;
+        int indicador, dia;
+    } casos[] = {{"continuacion de la descripcion", 0, 24}, {"linea de plantilla exenta", 1, 26}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        factura &fa = nueva_factura("111", clienteA, kPesos, kDia(c.dia));
+        item_factura *l = fa.add();
+        l->concepto = QStringLiteral("Flete internacional");
+        l->importe = 100;
+        l->ivaIndicador = 3;
+        l->iva = true;
+        l->TasaIVA = 22;
+        for (int i = 0; i < 2; ++i) {
+            item_factura *texto = fa.add();
+            texto->concepto = QString::fromLatin1(c.nombre);
+            texto->ivaIndicador = c.indicador;
+        }
+        ASSERT_TRUE(fa.salvo()) << cuadros();
+        ASSERT_EQ(cuenta(QStringLiteral("select count(*) from TR000044 where numero = %1").arg(fa.codigo)), 3);
+        const TAsientos &a = asientos(kDia(c.dia), kDia(c.dia));
+        QStringList entradas;
+        for (const TAsiento &e : a)
+            entradas << QString::number(e.indicadorIva) + u'|' + e.total.texto(2) + u'|' + e.importe.texto(2);
+        EXPECT_EQ(entradas, QStringList{QStringLiteral("22|122.00|22.00")});
+        EXPECT_EQ(a.lineas(*og->cuentasAsientos).size(), 2) << a.lineas(*og->cuentasAsientos).join(u'\n').toStdString();
+    }
+}
+
 // ---------------------------------------------------------------- the screen and the command
 
 // A withholding receipt issued from the invoice form bears no VAT: its
