@@ -243,6 +243,18 @@ protected:
         return c;
     }
 
+    // The note's first line opened again shows that unit price and amount.
+    void muestra_linea(Tcred &nota, const char *precio, const char *importe)
+    {
+        nota.lineas->setCurrentItem(nota.lineas->topLevelItem(0));
+        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+            EXPECT_EQ(d.txtMonto->text(), QLatin1String(precio));
+            EXPECT_EQ(d.importe->text(), QLatin1String(importe));
+            d.cancelar->click();
+        });
+        nota.Modificar1->trigger();
+    }
+
     // A line on the first line of an invoice at 22 %, put in by hand past
     // the line dialog's checks, as the form then shows it.
     static void linea_a_mano(Tcred &c, int factura, double importe)
@@ -469,13 +481,7 @@ TEST_P(CredTest, TheUnitPriceProposedKeepsItsDecimals)
         ASSERT_EQ(nota->lineas->topLevelItemCount(), 1) << cuadros();
 
         // Shown again, the line keeps its price.
-        nota->lineas->setCurrentItem(nota->lineas->topLevelItem(0));
-        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
-            EXPECT_EQ(d.txtMonto->text(), QLatin1String(c.precio));
-            EXPECT_EQ(d.importe->text(), QLatin1String(c.importeParte));
-            d.cancelar->click();
-        });
-        nota->Modificar1->trigger();
+        muestra_linea(*nota, c.precio, c.importeParte);
     }
     og->configuracion->cantidadPorImporte = false;
 }
@@ -507,18 +513,10 @@ TEST_P(CredTest, AWholeInvoiceKeepsItsLinesUnitPrices)
         ASSERT_EQ(nota->documento().items.Count(), 1) << cuadros();
         EXPECT_EQ(Dinero::de_double(nota->documento().items.get_item(0)->precioUnitario).texto(6),
                   Dinero::de_texto(c.precio).texto(6));
-        nota->lineas->setCurrentItem(nota->lineas->topLevelItem(0));
-        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
-            EXPECT_EQ(d.txtMonto->text(), QLatin1String(c.precio));
-            EXPECT_EQ(d.importe->text(), QLatin1String(c.total));
-            d.cancelar->click();
-        });
-        nota->Modificar1->trigger();
+        muestra_linea(*nota, c.precio, c.total);
     }
     og->configuracion->cantidadPorImporte = false;
 }
-
-// A saved note of a client taken out of billing (no longer offered by the
 
 // Part of an invoice line's units credited: the dialog's "Monto" is the unit
 // price whether line amounts are unit prices or not, so a quantity or price
@@ -574,6 +572,8 @@ TEST_P(CredTest, AQuantityOrPriceTypedGivesTheAmountOfThoseUnits)
     }
     og->configuracion->cantidadPorImporte = false;
 }
+
+// A saved note of a client taken out of billing (no longer offered by the
 // form) is shown with its own client, also when another client now bears its
 // name in other letters.
 TEST_P(CredTest, ASavedNoteOfAClientNoLongerBilledShowsItsOwnClient)
