@@ -218,6 +218,22 @@ void actualizo_fila(TImpQuery &q, const Campos &c)
         throw FilaEliminada();
 }
 
+void actualizo_reservada(TImpQuery &q, const Campos &c, int &codigo, bool nueva, const QString &eliminada)
+{
+    try {
+        actualizo_fila(q, c);
+    } catch (const FilaEliminada &) {
+        throw EOrvError(eliminada);
+    } catch (const EDatabaseError &) {
+        if (nueva) {
+            intento(q, {QStringLiteral("delete from ") + c.tabla().nombre(),
+                        QStringLiteral("where ") + c.tabla().clave().value(0) + QStringLiteral(" = ") + QString::number(codigo)});
+            codigo = 0;
+        }
+        throw;
+    }
+}
+
 FilaEliminada::FilaEliminada()
     : EOrvError(QStringLiteral("Otro puesto eliminó estos datos mientras se editaban: los cambios no se guardaron."))
 {

@@ -105,6 +105,12 @@ public:
     FilaEliminada();
 };
 void actualizo_fila(TImpQuery &q, const Campos &c);
+// The same for a record whose integer key codigo a new one (nueva) has just
+// reserved with an insert of its own, committed on its own: when the engine
+// refuses the values the reserved row goes and codigo is 0 again, so no
+// empty row stays behind; a record deleted elsewhere raises EOrvError with
+// the text eliminada.
+void actualizo_reservada(TImpQuery &q, const Campos &c, int &codigo, bool nueva, const QString &eliminada);
 void inserto_fila(TImpQuery &q, const Campos &c);
 
 // The literal of one bound field, as its column keeps it.

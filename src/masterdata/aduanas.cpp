@@ -131,17 +131,6 @@ void aduanas::salvo()
             }
         }
     }
-    try {
-        actualizo_fila(consBD, campos(tablas::TR600118));
-    } catch (const FilaEliminada &) {
-        throw EOrvError(QStringLiteral("La aduana %1 fue eliminada desde otro puesto y no se guardó.").arg(Nombre));
-    } catch (const EDatabaseError &) {
-        // The reserved code was committed on its own (no other workstation
-        // waits on it); a refused office must not stay as a nameless row.
-        if (nueva) {
-            intento(consBD, {"delete from TR600118", "where codigo = " + QString::number(codigo)});
-            codigo = 0;
-        }
-        throw;
-    }
+    actualizo_reservada(consBD, campos(tablas::TR600118), codigo, nueva,
+                        QStringLiteral("La aduana %1 fue eliminada desde otro puesto y no se guardó.").arg(Nombre));
 }

@@ -41,20 +41,8 @@ void Ciudades::SalvoCiudad()
     const bool nueva = Codigo == 0;
     if (nueva)
         Codigo = proximo_codigo(cons, "TR600098");
-    try {
-        actualizo_fila(cons, campos());
-    } catch (const FilaEliminada &) {
-        throw EOrvError(QStringLiteral("La ciudad %1 fue eliminada desde otro puesto y no se guardó.").arg(Nombre));
-    } catch (const EDatabaseError &) {
-        // The reserved code was committed on its own (no other workstation
-        // waits on it); a refused city must not stay as a nameless row in
-        // the lists.
-        if (nueva) {
-            intento(cons, {"delete from TR600098", "where codigo = " + QString::number(Codigo)});
-            Codigo = 0;
-        }
-        throw;
-    }
+    actualizo_reservada(cons, campos(), Codigo, nueva,
+                        QStringLiteral("La ciudad %1 fue eliminada desde otro puesto y no se guardó.").arg(Nombre));
 }
 
 void Ciudades::Eliminar(int codigo)
