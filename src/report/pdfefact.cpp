@@ -163,9 +163,13 @@ void PdfEFact::armo_cabezal(double redondeo)
     texto("CAEID", CaeId);
     entero("CAEDESDE", CaeDesde);
     entero("CAEHASTA", CaeHasta);
-    texto("CAEVENC", fecha_iso_a_texto(CaeVenc));
+    // A document without a CAE yet (a draft) shows its due date and range
+    // empty.
+    const bool sinRango = CaeDesde == 0 && CaeHasta == 0;
+    texto("CAEVENC", CaeVenc.isEmpty() ? QString() : fecha_iso_a_texto(CaeVenc));
     ancho("ADENDA", Adenda);
-    texto("RANGOCAE", QString::number(CaeDesde) + QStringLiteral(" al ") + QString::number(CaeHasta));
+    texto("RANGOCAE",
+          sinRango ? QString() : QString::number(CaeDesde) + QStringLiteral(" al ") + QString::number(CaeHasta));
     texto("TDESCREC1", TDESCREC1);
     texto("TDESCREC2", TDESCREC2);
     texto("TDESCREC3", TDESCREC3);

@@ -92,6 +92,27 @@ TEST(PdfEFact, HeaderSetHasEveryFieldInOrderAndForm)
         EXPECT_EQ(valor(c, "XMLCABEZAL", 0, cs.campo), QString::fromUtf8(cs.esperado)) << cs.campo;
 }
 
+// A draft has no CAE yet: its legal block shows the CAE's range and due date
+// empty, not a range "0 al 0" nor a date "//"; the PDF reads the same.
+TEST(PdfEFact, ADocumentWithoutCaePrintsNoRangeNorCaeDueDate)
+{
+    PdfEFact c;
+    lleno(c, 1);
+    c.TipoDoc = QStringLiteral("Borrador de e-Factura");
+    c.CaeId.clear();
+    c.CaeDesde = 0;
+    c.CaeHasta = 0;
+    c.CaeVenc.clear();
+    c.CodSeg.clear();
+    QTemporaryDir dir;
+    const QString texto = paginas_pdf(armo(c, dir)).join(QLatin1Char('\f'));
+    for (const char *campo : {"CAEID", "RANGOCAE", "CAEVENC", "CODSEG"})
+        EXPECT_EQ(valor(c, "XMLCABEZAL", 0, campo), QString()) << campo;
+    EXPECT_FALSE(texto.contains(QStringLiteral("0 al 0"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("//"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Fecha de vencimiento:"))) << texto.toStdString();
+}
+
 TEST(PdfEFact, PaymentFormAndCurrencyWords)
 {
     const struct {
