@@ -239,6 +239,12 @@ EDocumento &factura::creo_EDocumento(bool numerar)
         d.Numero = codigo;
         d.Serie.clear();
         d.proforma = true;
+        // Unnumbered, it has no CAE: not even the one of the program's own
+        // making that a kind it numbers itself would carry.
+        d.Cae_Id.clear();
+        d.CaeNroDesde = 0;
+        d.CaeNroHasta = 0;
+        d.CaeFechaVenc.clear();
     }
     return d;
 }

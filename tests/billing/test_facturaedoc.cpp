@@ -7,6 +7,7 @@
 // and the proforma's PDF.
 #include "facturatest.h"
 #include "qtprinters.h"
+#include "herramientas.h"
 
 #include "common/error.h"
 #include "efactura/edocumento.h"
@@ -16,6 +17,7 @@
 #include "masterdata/empresa.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <functional>
 
 namespace {
@@ -718,6 +720,31 @@ TEST_P(FacturaCfeTest, ProformaPdfIsAlwaysNamedProformaAndAMissingFolderIsTold)
                                       "El directorio %1/no_existe no existe")
                            .arg(tempDir()));
     EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
+}
+
+// A proforma takes no number and so no CAE: its PDF shows none, also for a
+// kind the program numbers itself with a CAE of its own making.
+TEST_P(FacturaCfeTest, AProformaPrintsNoCae)
+{
+    for (const char *tipo : {"F01", "111"}) {
+        SCOPED_TRACE(tipo);
+        nueva(QLatin1String(tipo), clienteRut);
+        f->proforma = true;
+        linea(QStringLiteral("Flete"), 1000);
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        const EDocumento &d = *sobre->get_item(0);
+        EXPECT_TRUE(d.proforma);
+        EXPECT_EQ(d.Cae_Id, QString());
+        EXPECT_EQ(d.CaeNroDesde, 0);
+        EXPECT_EQ(d.CaeNroHasta, 0);
+        EXPECT_EQ(d.CaeFechaVenc, QString());
+        const QString texto = paginas_pdf(carpetaPdf + QStringLiteral("/PROFORMA.pdf")).join(u'\f');
+        EXPECT_TRUE(texto.contains(QStringLiteral("Borrador de"))) << texto.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("N° de CAE: *\n")).match(texto).hasMatch())
+            << texto.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Rango: *\n")).match(texto).hasMatch()) << texto.toStdString();
+        EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002")), 0);
+    }
 }
 
 TEST_P(FacturaCfeTest, EveryKindIsRegisteredUnderTheTypeItIsPostedAsAndTheAnswerUpdatesThatRow)
