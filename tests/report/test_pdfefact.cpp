@@ -6,6 +6,7 @@
 #include "impresorasprueba.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -421,6 +422,38 @@ TEST(PdfEFact, EveryShippedTemplateRendersItsFamily)
         EXPECT_TRUE(fuentes.contains(QStringLiteral("LiberationSans"))) << fuentes.toStdString();
         EXPECT_FALSE(fuentes.contains(QStringLiteral("Nimbus"))) << fuentes.toStdString();
         EXPECT_FALSE(fuentes.contains(QStringLiteral("Noto"))) << fuentes.toStdString();
+    }
+}
+
+// A document with non-billable amounts (an expense paid on the client's
+// behalf, an advance taken back) pays another amount than its total: the
+// totals of each family with prices show that amount between the two.
+TEST(PdfEFact, TheTotalsShowTheNonBillableAmountBetweenTotalAndAmountToPay)
+{
+    for (const char *f : {"efactura", "eticket", "efactura_exportacion"}) {
+        SCOPED_TRACE(f);
+        PdfEFact c;
+        lleno(c, 1);
+        c.EPlantilla = plantilla(f);
+        c.TOTALNF = 1500;
+        c.TOTALPAG = 74700;
+        QTemporaryDir dir;
+        const QStringList renglones = paginas_pdf(armo(c, dir)).join(QLatin1Char('\n')).split(QLatin1Char('\n'));
+        const auto renglon = [&](const QString &patron) {
+            const QRegularExpression re(patron);
+            for (int i = 0; i < renglones.size(); ++i)
+                if (re.match(renglones[i]).hasMatch())
+                    return i;
+            return -1;
+        };
+        const int total = renglon(QStringLiteral("TOTAL +73,200.00$"));
+        const int noFacturable = renglon(QStringLiteral("No facturable +1,500.00$"));
+        const int aPagar = renglon(QStringLiteral("Total a pagar +74,700.00$"));
+        EXPECT_GE(total, 0) << renglones.join(QLatin1Char('\n')).toStdString();
+        EXPECT_GT(noFacturable, total) << renglones.join(QLatin1Char('\n')).toStdString();
+        EXPECT_GT(aPagar, noFacturable) << renglones.join(QLatin1Char('\n')).toStdString();
+        // The legal block keeps its place below the totals.
+        EXPECT_GT(renglon(QStringLiteral("N° de CAE: 90240001234")), aPagar);
     }
 }
 
