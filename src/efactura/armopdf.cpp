@@ -61,6 +61,9 @@ bool EDocumento::armo_PDF(const QString &archivo, PdfEFact &pdf, bool separaRedo
     const bool sinPago = TipoCFE == QLatin1String("182") || TipoCFE == QLatin1String("181");
     pdf.TipoPago = sinPago ? 0 : Forma_Pago;
     pdf.TipoDoc = fuentes.tipos ? fuentes.tipos->doy_Nombre_Impr(TipoCFE) : TipoCFE;
+    // A type stored without a printable name is titled by its name.
+    if (fuentes.tipos && pdf.TipoDoc.trimmed().isEmpty())
+        pdf.TipoDoc = fuentes.tipos->doy_Nombre(TipoCFE);
     pdf.TipoDocCodigo = TipoCFE;
     if (Indicador_cobranza_propia)
         pdf.TipoDoc += QStringLiteral(" COBRANZA");

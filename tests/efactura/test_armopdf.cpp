@@ -197,6 +197,23 @@ TEST_P(ArmoPdfTest, TitlesReceiverWordingAndSplitLines)
     EXPECT_EQ(pdf().Lineas.get_item(2).Linea.size(), 20);
 }
 
+// A type whose catalogue row has no printable name (a row the service gave
+// without one) is titled by its name, not left without a title.
+TEST_P(ArmoPdfTest, ATypeWithoutAPrintableNameIsTitledByItsName)
+{
+    for (const char *vacio : {"''", "null"}) {
+        SCOPED_TRACE(vacio);
+        exec(db(),
+             QStringLiteral("update DGI00009 set nombreImpr = %1 where codigo = '111'").arg(QLatin1String(vacio)));
+        ASSERT_TRUE(armo());
+        EXPECT_EQ(pdf().TipoDoc, QStringLiteral("E-Factura"));
+        EXPECT_TRUE(paginas_pdf(destino).join(u'\n').contains(QStringLiteral("E-Factura")));
+    }
+    exec(db(), QStringLiteral("update DGI00009 set nombreImpr = 'e-Factura' where codigo = '111'"));
+    ASSERT_TRUE(armo());
+    EXPECT_EQ(pdf().TipoDoc, QStringLiteral("e-Factura"));
+}
+
 // Lines as the billing documents build them carry no rate of their own:
 // each prints its billing indicator's rate. The page names the issuer at
 // the top (name and RUT of the CFE) and the company the document is issued
