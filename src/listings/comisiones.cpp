@@ -77,9 +77,10 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
             q.fecha_sql(hasta.addDays(1)) + QStringLiteral(" and ") + vivo,
         QStringLiteral("and i.factura>0 and f.moneda=") + num(moneda),
         // The company's name as the invoice copied it, with or without the
-        // blanks the transport program may pad it with.
+        // blanks the transport program may pad it with; an invoice of no
+        // company, however its empty name was kept, counts for any.
         QStringLiteral("and (trim(f.empresa)=") + q.StrQuoted(empresa.trimmed(), true, false) +
-            QStringLiteral(" or f.empresa='' or f.empresa is null))"),
+            QStringLiteral(" or trim(f.empresa)='' or f.empresa is null))"),
         QStringLiteral("select 0 as clase, factura as clave, recibo as numero, item, cod_cli as cliente, fecha, "
                        "importe, comision as tasa, cliente as nombre from lineas"),
         QStringLiteral(

@@ -146,6 +146,21 @@ TEST_P(ComisionesTest, ACompanyWithAPaddedNameEarnsOnItsInvoices)
     }
 }
 
+// An invoice issued on behalf of no company earns for whichever company is
+// chosen, however its empty company was stored: empty, unset, or as the
+// blanks of a padded column.
+TEST_P(ComisionesTest, AnInvoiceWithoutACompanyEarnsForTheCompanyChosen)
+{
+    const QStringList esperadas = filas_de(calculo());
+    // The fixture's invoice 2 is of no company.
+    ASSERT_EQ(esperadas.filter(QStringLiteral("|JUAN PEREZ|")).size(), 1);
+    for (const char *vacia : {"null", "''", "'   '"}) {
+        SCOPED_TRACE(vacia);
+        exec(db(), QStringLiteral("update TR000043 set empresa = %1 where numero = 2").arg(QLatin1String(vacia)));
+        EXPECT_EQ(filas_de(calculo()), esperadas);
+    }
+}
+
 TEST_P(ComisionesTest, AnAnnulledReceiptEarnsNothingAndPaysNothing)
 {
     struct Caso {
