@@ -74,7 +74,14 @@ void empresas::inicializo()
 
 int empresas::doy_codigo(const QString &nombreBuscado)
 {
-    return doy_entero(cons, {"select codigo from TR600110 where nombre=" + cons.StrQuoted(nombreBuscado)});
+    if (const int cod = doy_entero(cons, {"select codigo from TR600110 where nombre=" + cons.StrQuoted(nombreBuscado)}))
+        return cod;
+    // The transport program may pad a name with blanks, before or after a
+    // document copied it: the name without them still finds its company.
+    const QString llano = nombreBuscado.trimmed();
+    if (llano.isEmpty())
+        return 0;
+    return doy_entero(cons, {"select codigo from TR600110 where trim(nombre)=" + cons.StrQuoted(llano)});
 }
 
 int empresas::doy_codigo_por_nro_documento(const QString &nro)

@@ -145,6 +145,37 @@ TEST_P(FacturaCfeTest, ReceiverByItsTaxAuthorityDocumentAndOwnNumberingOfTheInte
     EXPECT_EQ(d.Complemento_Fiscal.get_item(0)->RUCEmisor, QStringLiteral("211111110007"));
 }
 
+// The transport program may pad a company's name with blanks, before or
+// after an invoice on its behalf copied the name: the invoice still names
+// its principal.
+TEST_P(FacturaCfeTest, ThePrincipalIsFoundWhetherItsNameWasPaddedBeforeOrAfterTheInvoice)
+{
+    empresa_principal();
+    const int codigo = empresa->codigo;
+    const QString llano = QLatin1String(kEmpresa);
+    const QString relleno = llano + QStringLiteral("   ");
+    const struct {
+        const char *caso;
+        QString enEmpresas, enFactura;
+    } casos[] = {
+        {"padded after the invoice took the name", relleno, llano},
+        {"the invoice took the padded name, trimmed since", llano, relleno},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(db(), QStringLiteral("update TR600110 set nombre = '%1' where codigo = %2").arg(c.enEmpresas).arg(codigo));
+        nueva(QStringLiteral("F02"), clienteRut);
+        f->empresa = c.enFactura;
+        linea(QStringLiteral("Flete"), 100);
+        EDocumento d;
+        ASSERT_TRUE(f->cargo_EDocumento(d, false)) << cuadros();
+        ASSERT_EQ(d.Complemento_Fiscal.Count(), 1);
+        EXPECT_EQ(d.Complemento_Fiscal.get_item(0)->DocMdte, QStringLiteral("212345670018"));
+        EXPECT_EQ(d.Complemento_Fiscal.get_item(0)->TipoDocMdte, 2);
+        EXPECT_EQ(d.Complemento_Fiscal.get_item(0)->NombreMdte.trimmed(), llano);
+    }
+}
+
 TEST_P(FacturaCfeTest, DebitNoteAgainstAnInvoiceCarriesItsReference)
 {
     nueva(QStringLiteral("111"), clienteRut);

@@ -54,6 +54,34 @@ TEST_P(EmpresasTest, NewCompanyIsFiledOnceUnderItsCategory)
     EXPECT_EQ(otra.nombre, "");
 }
 
+// The transport program may keep a name padded with blanks, and documents
+// copy it as it stood when issued: a name with or without the blanks finds
+// the company, the name as stored first.
+TEST_P(EmpresasTest, ANameFindsItsCompanyWithOrWithoutThePaddingBlanks)
+{
+    empresa e(db());
+    const int plata = alta(e, "TRANSPORTES DEL PLATA");
+    const int sur = alta(e, "SUR");
+    const int surRelleno = alta(e, "SUR2");
+    exec(db(), QStringLiteral("update TR600110 set nombre = 'TRANSPORTES DEL PLATA   ' where codigo = %1").arg(plata));
+    exec(db(), QStringLiteral("update TR600110 set nombre = 'SUR  ' where codigo = %1").arg(surRelleno));
+    const struct {
+        const char *nombre;
+        int codigo;
+    } casos[] = {
+        {"TRANSPORTES DEL PLATA", plata},
+        {"TRANSPORTES DEL PLATA   ", plata},
+        {"  TRANSPORTES DEL PLATA ", plata},
+        {"SUR", sur},
+        {"SUR  ", surRelleno},
+        {"Transportes del Plata", 0},
+        {"", 0},
+        {"   ", 0},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(e.doy_codigo(QString::fromLatin1(c.nombre)), c.codigo) << '"' << c.nombre << '"';
+}
+
 // A key that could not be reserved stops the save: it never writes over
 // whatever row holds code 0, and nothing of the company stays half saved.
 TEST_P(EmpresasTest, ASaveWithoutAKeyWritesNothing)
