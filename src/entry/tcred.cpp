@@ -151,7 +151,9 @@ Tcred::Tcred(const ObjetosEntrada &objetos, QWidget *parent)
     lleno_combo(cmbcliente, o_.clientes->cargo_combo_factura());
     cmbcliente->model()->sort(0);
     cmbcliente->setCurrentIndex(-1);
-    lleno_combo(cmbempresas, o_.empresas->cargo_combo(0));
+    // The companies billed on behalf of, as the listings by company offer
+    // them; a saved document of another shows its own when loaded.
+    lleno_combo(cmbempresas, o_.empresas->cargo_combo(1));
     cmbempresas->model()->sort(0);
     cmbempresas->setCurrentIndex(-1);
     fecha->setFecha(QDate::currentDate());

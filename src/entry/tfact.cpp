@@ -253,7 +253,9 @@ Tfact::Tfact(const ObjetosEntrada &objetos, QWidget *parent)
     lleno_combo(monedas, o_.monedas->cargo_monedas_fact());
     monedas->model()->sort(0);
     monedas->setCurrentIndex(-1);
-    lleno_combo(cmbempresas, o_.empresas->cargo_combo(0));
+    // The companies billed on behalf of, as the listings by company offer
+    // them; a saved document of another shows its own when loaded.
+    lleno_combo(cmbempresas, o_.empresas->cargo_combo(1));
     cmbempresas->model()->sort(0);
     cmbempresas->setCurrentIndex(-1);
     if (const int defecto = o_.empresas->doy_empresa_por_default(); defecto > 0)

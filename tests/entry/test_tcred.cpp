@@ -638,6 +638,15 @@ TEST_P(CredTest, ASavedNoteShowsTheCompanyItWasIssuedFor)
     }
 }
 
+// The companies offered for a new note are those the office bills on
+// behalf of: a carrier whose invoicing flag is off is not among them.
+TEST_P(CredTest, ANewNoteOffersOnlyTheCompaniesForInvoicing)
+{
+    Tcred nueva(objetos_entrada(*og));
+    EXPECT_GE(nueva.cmbempresas->findText(QStringLiteral("TRANSPORTES DEMO ORIENTAL S.A."), Qt::MatchExactly), 0);
+    EXPECT_EQ(nueva.cmbempresas->findText(kTransportistaDemo, Qt::MatchExactly), -1);
+}
+
 // A saved note in a currency no longer offered for invoicing is shown in
 // its currency.
 TEST_P(CredTest, ASavedNoteInACurrencyNoLongerInvoicedShowsItsCurrency)

@@ -1541,6 +1541,34 @@ TEST_P(FactTest, ADocumentKeepsTheCompanyItNamesWhenTheCompanyIsRenamedOrRemoved
     }
 }
 
+// A company the office no longer bills on behalf of (its invoicing flag
+// off) is not offered for a new invoice, as no listing by company offers it
+// either; an invoice already issued for it still shows and keeps it.
+TEST_P(FactTest, ACompanyNotForInvoicingIsOfferedOnlyOnTheInvoicesIssuedForIt)
+{
+    const int oriental = og->empresas->doy_codigo(kOriental);
+    ASSERT_GT(oriental, 0);
+    auto f = nueva();
+    EXPECT_EQ(f->cmbempresas->findText(kTransportistaDemo, Qt::MatchExactly), -1);
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    f->cmbempresas->setCurrentIndex(f->cmbempresas->findText(kOriental, Qt::MatchExactly));
+    ASSERT_EQ(f->cmbempresas->currentText(), kOriental);
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    ASSERT_EQ(acepto(*f).first, QString());
+    const int codigo = og->facturas->codigo;
+    ASSERT_GT(codigo, 0);
+
+    exec(db(), QStringLiteral("update TR600110 set facturacion = 0 where codigo = %1").arg(oriental));
+    EXPECT_EQ(nueva()->cmbempresas->findText(kOriental, Qt::MatchExactly), -1);
+    auto m = abierta(codigo);
+    EXPECT_EQ(m->cmbempresas->currentText(), kOriental);
+    m->adenda->setPlainText(QStringLiteral("ORDEN 59"));
+    EXPECT_EQ(acepto(*m).first, QString());
+    EXPECT_EQ(filas(QStringLiteral("select empresa from TR000043 where codigo = %1").arg(codigo)),
+              QStringList{kOriental});
+}
+
 // The transport program may keep a company's name padded with blanks; the
 // invoice copies the name as the company box shows it. Opened again, the
 // invoice shows that same entry, not a second one without the blanks, and
