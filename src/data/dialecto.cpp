@@ -321,4 +321,27 @@ bool solo_lectura(Motor motor, const QSqlError &error)
     return codigo.contains(u"25006");
 }
 
+DatoRechazado dato_rechazado(Motor motor, const QSqlError &error)
+{
+    const QString codigo = error.nativeErrorCode();
+    if (motor == Motor::Sqlite) {
+        // SQLITE_CONSTRAINT_NOTNULL and SQLITE_CONSTRAINT_FOREIGNKEY.
+        const QString texto = error.databaseText();
+        if (codigo == u"1299" || texto.contains(u"NOT NULL constraint failed"))
+            return DatoRechazado::DatoFaltante;
+        if (codigo == u"787" || texto.contains(u"FOREIGN KEY constraint failed"))
+            return DatoRechazado::RelacionFaltante;
+        return DatoRechazado::Ninguno;
+    }
+    if (codigo.contains(u"22001"))
+        return DatoRechazado::TextoLargo;
+    if (codigo.contains(u"22003"))
+        return DatoRechazado::NumeroFueraDeRango;
+    if (codigo.contains(u"23502"))
+        return DatoRechazado::DatoFaltante;
+    if (codigo.contains(u"23503"))
+        return DatoRechazado::RelacionFaltante;
+    return DatoRechazado::Ninguno;
+}
+
 } // namespace dialecto

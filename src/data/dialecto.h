@@ -141,5 +141,10 @@ bool conexion_perdida(Motor motor, const QSqlError &error);
 // SQLite file or folder without the right to write (SQLITE_READONLY and its
 // extended codes), a PostgreSQL standby server or read-only transaction (25006).
 bool solo_lectura(Motor motor, const QSqlError &error);
+// The value a table refused, as an error of this engine tells it (PostgreSQL's
+// SQLSTATE, also through ODBC; SQLite's extended result codes). SQLite never
+// refuses a text for its length nor a number for its size.
+enum class DatoRechazado { Ninguno, TextoLargo, NumeroFueraDeRango, DatoFaltante, RelacionFaltante };
+DatoRechazado dato_rechazado(Motor motor, const QSqlError &error);
 
 } // namespace dialecto

@@ -10,8 +10,10 @@ class QSqlError;
 
 // The failures a clerk meets and can act on (another workstation holding the
 // database, a connection the server ended, a database that only lets it
-// read) are told in the clerk's words, naming the database; any other
-// carries the engine's words. The engine's words and the statement go to
+// read) are told in the clerk's words, naming the database, and so is a value
+// a table refuses (a key taken, a text too long, a number out of range, a
+// required value or a related row missing); any other carries the engine's
+// words. The engine's words and the statement go to
 // the log (quietly for a probe, whose failure is expected).
 EDatabaseError error_de_base(const DBConn *db, const QSqlError &e, const QString &sql, bool sondeo = false);
 // A connection the server ended: nothing opens it again while the program

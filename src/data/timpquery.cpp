@@ -134,10 +134,31 @@ EDatabaseError error_de_base(const DBConn *db, const QSqlError &e, const QString
         return EDatabaseError(
             QStringLiteral("La base de datos %1 solo permite leer: los cambios no se pudieron grabar.").arg(alias),
             EDatabaseError::ReadOnly, sql);
+    // A value the table refuses leaves the data as it was; the clerk is told
+    // which kind of value, in his words (the engine's are in the log).
+    const auto rechazo = [&](const QString &cual) {
+        return EDatabaseError(
+            QStringLiteral("La base de datos %1 no aceptó los datos: %2. Los cambios no se grabaron.").arg(alias, cual),
+            duplicada ? EDatabaseError::UniqueViolation : EDatabaseError::Other, sql);
+    };
+    if (duplicada)
+        return rechazo(QStringLiteral("ya existe un registro con la misma clave"));
+    switch (dialecto::dato_rechazado(motor, e)) {
+    case dialecto::DatoRechazado::TextoLargo:
+        return rechazo(QStringLiteral("un texto es más largo de lo que admite"));
+    case dialecto::DatoRechazado::NumeroFueraDeRango:
+        return rechazo(QStringLiteral("un número está fuera del rango que admite"));
+    case dialecto::DatoRechazado::DatoFaltante:
+        return rechazo(QStringLiteral("falta un dato obligatorio"));
+    case dialecto::DatoRechazado::RelacionFaltante:
+        return rechazo(QStringLiteral("falta el registro relacionado al que hace referencia"));
+    case dialecto::DatoRechazado::Ninguno:
+        break;
+    }
     QString texto = e.databaseText().trimmed();
     if (texto.isEmpty())
         texto = e.driverText().trimmed();
-    return EDatabaseError(texto, duplicada ? EDatabaseError::UniqueViolation : EDatabaseError::Other, sql);
+    return EDatabaseError(texto, EDatabaseError::Other, sql);
 }
 
 namespace {

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: LicenseRef-Orvelina
+// A value a table refuses (a key already taken, a text longer than its
+// column, a number out of range, a required value or a related row missing):
+// the clerk is told in Spanish which kind of value was refused, never the
+// engine's own English words, and a save refused half-way leaves nothing.
+#include "data/sentencias.h"
+#include "data/timpquery.h"
+#include "data/transaccion.h"
+#include "testdb.h"
+
+namespace {
+
+class DatosRechazados : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // SQLite checks related rows only when asked to.
+        if (engine() == u"SQLITE")
+            exec(db(), QStringLiteral("PRAGMA foreign_keys = ON"));
+        exec(db(), QStringLiteral("create table padre (id integer primary key)"));
+        exec(db(), QStringLiteral("insert into padre (id) values (1)"));
+        exec(db(), QStringLiteral("create table t (id integer not null, nombre varchar(5), "
+                                  "padre integer references padre (id))"));
+        exec(db(), QStringLiteral("create unique index t_id on t (id)"));
+        exec(db(), QStringLiteral("insert into t (id, nombre, padre) values (1, 'uno', 1)"));
+        q_ = std::make_unique<TImpQuery>(db());
+    }
+
+    std::unique_ptr<TImpQuery> q_;
+};
+
+TEST_P(DatosRechazados, AValueTheTableRefusesIsToldInSpanish)
+{
+    const struct {
+        const char *caso;
+        QString sql;
+        EDatabaseError::Kind clase;
+        QString cual;
+        bool enSqlite; // SQLite takes any length of text and any size of number
+    } casos[] = {
+        {"key taken", QStringLiteral("insert into t (id) values (1)"), EDatabaseError::UniqueViolation,
+         QStringLiteral("ya existe un registro con la misma clave"), true},
+        {"text too long", QStringLiteral("insert into t (id, nombre) values (2, 'demasiado')"), EDatabaseError::Other,
+         QStringLiteral("un texto es más largo de lo que admite"), false},
+        {"number out of range", QStringLiteral("insert into t (id) values (3000000000)"), EDatabaseError::Other,
+         QStringLiteral("un número está fuera del rango que admite"), false},
+        {"required value missing", QStringLiteral("insert into t (nombre) values ('x')"), EDatabaseError::Other,
+         QStringLiteral("falta un dato obligatorio"), true},
+        {"related row missing", QStringLiteral("update t set padre = 9 where id = 1"), EDatabaseError::Other,
+         QStringLiteral("falta el registro relacionado al que hace referencia"), true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (engine() == u"SQLITE" && !c.enSqlite)
+            continue;
+        try {
+            sql::ejecuto(*q_, {c.sql});
+            ADD_FAILURE() << "the table took the value";
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.kind(), c.clase);
+            EXPECT_EQ(e.message(), QStringLiteral("La base de datos TESTDB no aceptó los datos: %1. "
+                                                  "Los cambios no se grabaron.")
+                                       .arg(c.cual));
+            EXPECT_EQ(e.sql(), c.sql);
+        }
+    }
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select id, nombre, padre from t")), QStringList{"1|uno|1"});
+}
+
+// A save whose second statement is refused keeps nothing of the first.
+TEST_P(DatosRechazados, ASaveRefusedHalfWayLeavesTheDataAsItWas)
+{
+    try {
+        Transaccion t(db());
+        sql::ejecuto(*q_, {QStringLiteral("update t set nombre = 'otro' where id = 1")});
+        sql::ejecuto(*q_, {QStringLiteral("insert into t (id) values (1)")});
+        t.confirmo();
+        ADD_FAILURE() << "the save went on";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.isUniqueViolation());
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("La base de datos TESTDB no aceptó los datos")));
+    }
+    EXPECT_FALSE(db()->inTransaction());
+    EXPECT_EQ(filas_sql(db(), QStringLiteral("select id, nombre, padre from t")), QStringList{"1|uno|1"});
+}
+
+} // namespace
+
+ORV_DB_TEST_SUITE(DatosRechazados);
