@@ -318,6 +318,10 @@ void Resguardo::salvo_adenda(int codigo)
     for (const QString &linea : std::as_const(Adenda))
         piezas << (linea.size() > kLargoAdenda ? separo_por_circunflejo(linea, kLargoAdenda) : QStringList{linea});
     Transaccion t(Cons.Database);
+    // Deleted by another workstation since it was loaded: its addenda would
+    // stay behind without a receipt, and the clerk would take them as saved.
+    if (!hay_fila(Cons, {QStringLiteral("select codigo from resg0001"), QStringLiteral("where codigo=") + num(codigo)}))
+        throw EOrvError(QStringLiteral("El resguardo fue eliminado desde otro puesto y su adenda no se guardó."));
     ejecuto(Cons, {QStringLiteral("delete from resg0004"), QStringLiteral("where codigo=") + num(codigo)});
     for (int orden = 0; orden < piezas.size(); ++orden) {
         QString pieza = piezas.at(orden);

@@ -202,6 +202,28 @@ TEST_P(ResguardoTest, AnAddendaLineLongerThanItsColumnIsStoredWholeOverSeveralRo
     }
 }
 
+// Its addenda changed after another workstation deleted the receipt: told,
+// and no addenda rows are left behind without a receipt.
+TEST_P(ResguardoTest, TheAddendaOfAReceiptDeletedElsewhereAreNotStored)
+{
+    nuevo();
+    linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    r->Adenda = {QStringLiteral("Primera")};
+    ASSERT_TRUE(r->salvo(true)) << cuadros();
+    const int codigo = r->Codigo;
+    exec(db(), QStringLiteral("delete from resg0001 where codigo = %1").arg(codigo));
+    exec(db(), QStringLiteral("delete from resg0004 where codigo = %1").arg(codigo));
+    r->Adenda = {QStringLiteral("Cambiada")};
+    try {
+        r->salvo_adenda(codigo);
+        ADD_FAILURE() << "the addenda were stored";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("El resguardo fue eliminado desde otro puesto y su adenda no se guardó."));
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from resg0004 where codigo = %1").arg(codigo)), 0);
+}
+
 // The claim's register row holds the lock other workstations wait on until
 // the commit: the receipt's lines and addenda are written before it, by the
 // program's own numbering and by a CAE range alike.
