@@ -35,6 +35,7 @@ int plantilla_texto(const uint8_t *datos, size_t largo);     // text and HTML pr
 int archivo_impresion(const uint8_t *datos, size_t largo);   // report files of CRT and MIC print templates
 int trabajo_impresion(const uint8_t *datos, size_t largo);   // parameter files of the print program's jobs
 int lista_plantillas(const uint8_t *datos, size_t largo);    // the print program's template lists
+int colas_impresion(const uint8_t *datos, size_t largo);     // the printer queues lpstat lists
 int respuesta_edoc(const uint8_t *datos, size_t largo);      // the e-invoicing service's envelope answers
 int respuesta_datos(const uint8_t *datos, size_t largo);     // web data service answers
 int tipo_cfe(const uint8_t *datos, size_t largo);            // CFE-type refresh answers
@@ -44,6 +45,8 @@ int monto_minimo(const uint8_t *datos, size_t largo);        // the minimum amou
 int pagina(const uint8_t *datos, size_t largo);              // HTML page templates
 int ini(const uint8_t *datos, size_t largo);                 // the program's INI files
 int odbc_ini(const uint8_t *datos, size_t largo);            // odbc.ini and odbcinst.ini
+int odbc_usuario(const uint8_t *datos, size_t largo);        // the user's odbc.ini, given the source "DNA"
+int registro(const uint8_t *datos, size_t largo);            // the per-user settings store
 int lineas_factura(const uint8_t *datos, size_t largo);      // "lineas.txt", the invoice line templates
 int entrada_escritorio(const uint8_t *datos, size_t largo);  // desktop entries of the mail programs
 int plantilla_rtf(const uint8_t *datos, size_t largo);       // RTF templates of the paper prints, filled

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Harnesses of the files an installation supplies: the program's INI files,
-// unixODBC's odbc.ini and odbcinst.ini, the invoice line templates a
-// site starts with, and the desktop entries the mail programs are found by.
+// unixODBC's odbc.ini and odbcinst.ini (read, and the user's one written
+// with the data source "DNA"), the invoice line templates a site starts
+// with, and the desktop entries the mail programs are found by.
 #include "arneses.h"
 #include "bytes.h"
 
@@ -9,6 +10,9 @@
 #include "common/mailclient.h"
 #include "common/settings.h"
 #include "data/odbcini.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace orv::fuzz {
 
@@ -37,6 +41,40 @@ int odbc_ini(const uint8_t *d, size_t n)
     const QHash<QString, FuenteOdbc> secciones = secciones_odbc(como_bytes(d, n));
     for (const FuenteOdbc &f : secciones)
         motor_de_driver(f.valor({"Driver", "Description"}) + u' ' + f.nombre);
+    return 0;
+}
+
+int odbc_usuario(const uint8_t *d, size_t n)
+{
+    // The user's odbc.ini as other programs left it, in a folder of the
+    // harness's own; the process's ODBCINI is put back afterwards.
+    static const QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("odbc.ini"));
+    const QByteArray antes = como_bytes(d, n);
+    {
+        QFile f(archivo);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(antes) != antes.size())
+            return 0;
+    }
+    const QByteArray odbcini = qgetenv("ODBCINI");
+    const bool habia = qEnvironmentVariableIsSet("ODBCINI");
+    qputenv("ODBCINI", archivo.toLocal8Bit());
+    creo_dsn_dna();
+    if (habia)
+        qputenv("ODBCINI", odbcini);
+    else
+        qunsetenv("ODBCINI");
+
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray despues = f.readAll();
+    // Read back as the data layer reads it, the source is the one written.
+    const QHash<QString, FuenteOdbc> secciones = secciones_odbc(despues);
+    const auto dna = secciones.constFind(QStringLiteral("dna"));
+    if (dna == secciones.cend() || dna->valor({"Driver"}) != QLatin1String("Microsoft Access Driver (*.mdb)") ||
+        !dna->valor({"DBQ"}).endsWith(QLatin1String("dna.mdb")))
+        return 1;
     return 0;
 }
 

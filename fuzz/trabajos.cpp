@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // Harnesses of the print jobs: the parameter file a job of the print
-// program is rendered from, and the print program's list of templates.
+// program is rendered from, the print program's list of templates, and the
+// printer queues the print spooler lists.
 #include "arneses.h"
 #include "bytes.h"
 
 #include "common/error.h"
+#include "report/impresionpdf.h"
 #include "report/listaplantillas.h"
 #include "report/tvexmundalprintxml.h"
 #include "report/txmlgendatapacket.h"
+
+#include <QSet>
 
 namespace orv::fuzz {
 
@@ -66,6 +70,19 @@ int lista_plantillas(const uint8_t *d, size_t n)
         for (const auto &[nombre, t] : plantillas_de_lista(contenido, QLatin1String(tipo)))
             largo += nombre.size() + t.filename.size() + t.image.size();
     return largo < 0 ? 1 : 0;
+}
+
+int colas_impresion(const uint8_t *d, size_t n)
+{
+    // Each queue once, named by a word a print command can take.
+    const QStringList colas = colas_de_lpstat(como_bytes(d, n));
+    QSet<QString> vistas;
+    for (const QString &c : colas) {
+        if (c.isEmpty() || c != c.trimmed() || c.contains(u'\n') || vistas.contains(c))
+            return 1;
+        vistas.insert(c);
+    }
+    return 0;
 }
 
 } // namespace orv::fuzz
