@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 const QString kVexmundal = QStringLiteral("Software\\Vexmundal");
@@ -234,45 +235,46 @@ bool es_seccion(const QString &linea, const QString &seccion)
 
 // Writes the keys into a section of an odbc.ini, found without regard to
 // case as unixODBC finds it; every other line stays as it was. A missing
-// section is added only with crear.
+// section is added only with crear. A file that names the section twice, or
+// a key twice in it, gets the value in every one of them: whichever a
+// reader takes, it reads what was written.
 void escribo_seccion(QStringList &lineas, const QString &seccion, const QList<QPair<QString, QString>> &valores,
                      bool crear)
 {
-    qsizetype inicio = -1;
-    for (qsizetype i = 0; i < lineas.size() && inicio < 0; ++i) {
-        if (es_seccion(lineas.at(i), seccion))
-            inicio = i;
-    }
-    if (inicio < 0) {
+    if (std::none_of(lineas.cbegin(), lineas.cend(), [&](const QString &l) { return es_seccion(l, seccion); })) {
         if (!crear)
             return;
         if (!lineas.isEmpty() && !lineas.last().trimmed().isEmpty())
             lineas << QString();
         lineas << u'[' + seccion + u']';
-        inicio = lineas.size() - 1;
     }
-    qsizetype fin = inicio + 1;
-    while (fin < lineas.size() && !es_cabecera(lineas.at(fin)))
-        ++fin;
-    for (const auto &[clave, valor] : valores) {
-        const QString linea = clave + u'=' + valor;
-        bool hecho = false;
-        for (qsizetype i = inicio + 1; i < fin && !hecho; ++i) {
-            const QString l = lineas.at(i);
-            const qsizetype igual = l.indexOf(u'=');
-            if (igual > 0 && l.left(igual).trimmed().compare(clave, Qt::CaseInsensitive) == 0) {
-                lineas[i] = linea;
-                hecho = true;
+    for (qsizetype inicio = 0; inicio < lineas.size(); ++inicio) {
+        if (!es_seccion(lineas.at(inicio), seccion))
+            continue;
+        qsizetype fin = inicio + 1;
+        while (fin < lineas.size() && !es_cabecera(lineas.at(fin)))
+            ++fin;
+        for (const auto &[clave, valor] : valores) {
+            const QString linea = clave + u'=' + valor;
+            bool hecho = false;
+            for (qsizetype i = inicio + 1; i < fin; ++i) {
+                const QString l = lineas.at(i);
+                const qsizetype igual = l.indexOf(u'=');
+                if (igual > 0 && l.left(igual).trimmed().compare(clave, Qt::CaseInsensitive) == 0) {
+                    lineas[i] = linea;
+                    hecho = true;
+                }
+            }
+            if (!hecho) {
+                // Before any blank lines that close the section.
+                qsizetype donde = fin;
+                while (donde > inicio + 1 && lineas.at(donde - 1).trimmed().isEmpty())
+                    --donde;
+                lineas.insert(donde, linea);
+                ++fin;
             }
         }
-        if (!hecho) {
-            // Before any blank lines that close the section.
-            qsizetype donde = fin;
-            while (donde > inicio + 1 && lineas.at(donde - 1).trimmed().isEmpty())
-                --donde;
-            lineas.insert(donde, linea);
-            ++fin;
-        }
+        inicio = fin - 1;
     }
 }
 

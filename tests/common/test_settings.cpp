@@ -312,6 +312,36 @@ TEST_F(Settings, DnaDataSourceIsWrittenToTheUsersOdbcIni)
     EXPECT_EQ(dna["otra"], "se queda");
 }
 
+// A user's file may name a key of the source twice, or the source in two
+// sections: every one of them is written, so the source read back is ours
+// whichever of them a reader takes.
+TEST_F(Settings, DnaDataSourceWrittenOverEveryRepeatedKeyAndSection)
+{
+    const struct {
+        const char *nombre;
+        const char *antes;
+        const char *mic; // the driver of the other source, untouched
+    } casos[] = {
+        {"key twice", "[dna]\nDriver=Viejo\nDBQ=/viejo/dna.mdb\nDriver=PostgreSQL\nDBQ=/otro/dna.mdb\n", ""},
+        {"section twice",
+         "[DNA]\nDriver=Viejo\n\n[MIC]\nDriver=SQLite3\n\n[dna]\nDriver=PostgreSQL\nDBQ=/otro/dna.mdb\n", "SQLite3"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escribo(odbcIni(), c.antes);
+        creo_dsn_dna();
+        QFile f(odbcIni());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray escrito = f.readAll();
+        EXPECT_FALSE(escrito.contains("Viejo") || escrito.contains("PostgreSQL") || escrito.contains("/otro/"))
+            << escrito.toStdString();
+        const auto dna = leo_odbc(odbcIni())["dna"];
+        EXPECT_EQ(dna["driver"], "Microsoft Access Driver (*.mdb)");
+        EXPECT_EQ(dna["dbq"], trabajo() + "/dna.mdb");
+        EXPECT_EQ(leo_odbc(odbcIni())["mic"]["driver"], c.mic);
+    }
+}
+
 // Another source's path or description in another encoding than ours goes
 // back byte for byte: read as UTF-8 it would come back broken.
 TEST_F(Settings, DnaDataSourceKeepsTheOtherSourcesByteForByte)
