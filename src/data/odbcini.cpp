@@ -38,13 +38,18 @@ QHash<QString, FuenteOdbc> secciones_odbc(const QByteArray &contenido)
 {
     Secciones secciones;
     QTextStream in(contenido);
+    // UTF-8 as unixODBC takes it, whatever the first bytes look like.
+    in.setAutoDetectUnicode(false);
     FuenteOdbc *actual = nullptr;
     while (!in.atEnd()) {
         const QString linea = in.readLine().trimmed();
         if (linea.isEmpty() || linea.startsWith(u';') || linea.startsWith(u'#'))
             continue;
-        if (linea.startsWith(u'[') && linea.endsWith(u']')) {
-            const QString nombre = linea.mid(1, linea.size() - 2).trimmed();
+        // A line that opens with "[" starts a section, named up to "]" or
+        // to its end: "[Caja] ; ventas" is the section Caja.
+        if (linea.startsWith(u'[')) {
+            const qsizetype cierre = linea.indexOf(u']');
+            const QString nombre = linea.mid(1, cierre < 0 ? -1 : cierre - 1).trimmed();
             actual = &secciones[nombre.toLower()];
             actual->nombre = nombre;
             continue;

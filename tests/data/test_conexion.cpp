@@ -109,6 +109,30 @@ TEST_F(DeteccionTest, UserFileComesBeforeTheSystemFile)
     EXPECT_EQ(motor_de_dsn(QStringLiteral("SOLOSISTEMA")), QStringLiteral("ORACLE"));
 }
 
+// Every line that opens with "[" starts a section, as in the files unixODBC
+// and the program's own writing of the user's file take it; the bytes are
+// UTF-8 whatever they start with.
+TEST_F(DeteccionTest, SectionsAsTheOdbcFilesStartThem)
+{
+    struct Caso {
+        const char *nombre;
+        QByteArray ini;
+        const char *motor; // of the data source Caja
+    } casos[] = {
+        {"a note after the name", "[Caja] ; ventas\nDriver=SQLite3\n", "SQLITE"},
+        {"a section left open after it", "[Caja]\nDriver=SQLite3\n[Deposito\nDriver=PostgreSQL Unicode\n", "SQLITE"},
+        {"bytes that look like a UTF-16 mark", "\xFF\xFE\n[Caja]\nDriver=SQLite3\n", "SQLITE"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile f(usuario());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.ini);
+        f.close();
+        EXPECT_EQ(motor_de_dsn(QStringLiteral("caja")), QLatin1String(c.motor));
+    }
+}
+
 TEST_F(DeteccionTest, LayersThatOpenNothingGiveFalse)
 {
     escribo(usuario(),
