@@ -228,9 +228,15 @@ namespace {
 
 bool es_cabecera(const QString &linea) { return linea.trimmed().startsWith(u'['); }
 
+// A section is named up to "]" or to the line's end, as unixODBC and the
+// data layer read it: "[DNA] ; nota" is DNA.
 bool es_seccion(const QString &linea, const QString &seccion)
 {
-    return linea.trimmed().compare(u'[' + seccion + u']', Qt::CaseInsensitive) == 0;
+    const QString t = linea.trimmed();
+    if (!t.startsWith(u'['))
+        return false;
+    const qsizetype cierre = t.indexOf(u']');
+    return t.mid(1, cierre < 0 ? -1 : cierre - 1).trimmed().compare(seccion, Qt::CaseInsensitive) == 0;
 }
 
 // Writes the keys into a section of an odbc.ini, found without regard to

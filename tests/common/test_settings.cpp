@@ -325,6 +325,7 @@ TEST_F(Settings, DnaDataSourceWrittenOverEveryRepeatedKeyAndSection)
         {"key twice", "[dna]\nDriver=Viejo\nDBQ=/viejo/dna.mdb\nDriver=PostgreSQL\nDBQ=/otro/dna.mdb\n", ""},
         {"section twice",
          "[DNA]\nDriver=Viejo\n\n[MIC]\nDriver=SQLite3\n\n[dna]\nDriver=PostgreSQL\nDBQ=/otro/dna.mdb\n", "SQLite3"},
+        {"a note after the name", "[DNA]\nDriver=Viejo\n\n[ dna ] ; copia\nDriver=PostgreSQL\nDBQ=/otro/dna.mdb\n", ""},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
