@@ -12,6 +12,7 @@
 #include "data/odbcini.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 namespace orv::fuzz {
@@ -69,7 +70,12 @@ int odbc_usuario(const uint8_t *d, size_t n)
     if (!f.open(QIODevice::ReadOnly))
         return 1;
     const QByteArray despues = f.readAll();
-    // Read back as the data layer reads it, the source is the one written.
+    // Read back as the data layer reads it (UTF-8), the source is the one
+    // written; of a file in another encoding only the writing is exercised.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString texto = utf8(antes);
+    if (utf8.hasError())
+        return 0;
     const QHash<QString, FuenteOdbc> secciones = secciones_odbc(despues);
     const auto dna = secciones.constFind(QStringLiteral("dna"));
     if (dna == secciones.cend() || dna->valor({"Driver"}) != QLatin1String("Microsoft Access Driver (*.mdb)") ||
