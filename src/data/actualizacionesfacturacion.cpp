@@ -121,12 +121,14 @@ void ActualizacionesFacturacion::actualizo_esquema()
         // its CRTs are read by invoice; the listings read documents by
         // client and currency, by date and invoices by due date, and debit
         // lines by the credit note they charge again; the claim of a CFE
-        // number reads the last one of its CAE range.
+        // number reads the last one of its CAE range; an invoice is found by
+        // its number (the document picker, sending a range of numbers).
         const std::pair<const Tabla *, const char *> indices[] = {
             {&tablas::TR000047, "TR000047X01"}, {&tablas::TR000052, "TR000052X01"}, {&tablas::TR000063, "TR000063X01"},
             {&tablas::TR000043, "TR000043X01"}, {&tablas::TR000043, "TR000043X02"}, {&tablas::TR000043, "TR000043X03"},
-            {&tablas::TR000046, "TR000046X01"}, {&tablas::TR000046, "TR000046X02"}, {&tablas::TR000051, "TR000051X01"},
-            {&tablas::TR000051, "TR000051X02"}, {&tablas::TR000056, "TR000056X01"}, {&tablas::DGI00002, "DGI00002X03"}};
+            {&tablas::TR000043, "TR000043X04"}, {&tablas::TR000046, "TR000046X01"}, {&tablas::TR000046, "TR000046X02"},
+            {&tablas::TR000051, "TR000051X01"}, {&tablas::TR000051, "TR000051X02"}, {&tablas::TR000056, "TR000056X01"},
+            {&tablas::DGI00002, "DGI00002X03"}};
         // (the catalogue is read once for all of them)
         const QSet<QString> hay = indices_existentes(fact_);
         for (const auto &[tabla, indice] : indices)

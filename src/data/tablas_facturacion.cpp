@@ -46,7 +46,8 @@ const Tabla TR000043{"TR000043",
                       entero("Via_Transp"),
                       texto("CompraID", 50)},
                      {clave("TR000043PX", "codigo"), indice("TR000043X01", "cod_cli, moneda"),
-                      indice("TR000043X02", "fecha"), indice("TR000043X03", "vencimiento")}};
+                      indice("TR000043X02", "fecha"), indice("TR000043X03", "vencimiento"),
+                      indice("TR000043X04", "numero, TipoCFE, serie")}};
 
 // numero is the header's codigo. cod_crt is the CRT a line was made from,
 // so that taking the CRT off a saved invoice takes its lines too; NULL (no

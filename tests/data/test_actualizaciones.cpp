@@ -245,11 +245,12 @@ TEST_P(ActualizacionesTest, EveryOlderVersionReachesTheLastWithItsDataConverted)
         }
         EXPECT_TRUE(existe_indice(fact, "TR000043PX"));
         EXPECT_TRUE(existe_indice(fact, "TR000051PX"));
-        // The look-ups of an invoice's balance and CRTs by invoice, and the
-        // listings' by client, date and due date.
+        // The look-ups of an invoice's balance and CRTs by invoice, of an
+        // invoice by its number, and the listings' by client, date and due
+        // date.
         for (const char *indice :
-             {"TR000047X01", "TR000052X01", "TR000063X01", "TR000043X01", "TR000043X02", "TR000043X03", "TR000046X01",
-              "TR000046X02", "TR000051X01", "TR000051X02", "TR000056X01"})
+             {"TR000047X01", "TR000052X01", "TR000063X01", "TR000043X01", "TR000043X02", "TR000043X03", "TR000043X04",
+              "TR000046X01", "TR000046X02", "TR000051X01", "TR000051X02", "TR000056X01"})
             EXPECT_TRUE(existe_indice(fact, indice)) << indice;
         EXPECT_TRUE(columna_entera(fact, "TR000051", "numero"));
         EXPECT_FALSE(existe_columna(fact, "TR000051", "numeroAux"));

@@ -77,6 +77,38 @@ TEST_P(EsquemaDbTest, ScriptCreatesEveryTableWithItsColumnsAndRecordsTheLastStep
     EXPECT_EQ(scalar(db(), "select ult_act_fact from config01").toInt(), 5);
 }
 
+// An invoice is found by its number (the document picker, the sending of a
+// range of numbers, the check that a typed number is free) through an index,
+// not by reading every invoice of the database once per number.
+TEST_P(EsquemaDbTest, AnInvoiceIsFoundByItsNumberThroughAnIndex)
+{
+    for (const QString &sql : script_tablas_facturacion(db()->motor))
+        exec(db(), sql);
+    for (int i = 1; i <= 300; ++i)
+        exec(db(), QStringLiteral("insert into TR000043 (codigo, numero, TipoCFE, serie, cod_cli, moneda) "
+                                  "values (%1, %1, '111', 'A', %2, 858)")
+                       .arg(i)
+                       .arg(i % 7 + 1));
+    // The planner of PostgreSQL reads a small table whole whatever its
+    // indexes: forbid that, so the plan shows whether an index serves.
+    const bool sqlite = engine() == u"SQLITE";
+    if (!sqlite)
+        exec(db(), "set enable_seqscan = off");
+    const char *consultas[] = {
+        "select codigo from TR000043 where numero=120 and TipoCFE='111' and serie='A'",
+        "select codigo from TR000043 where numero=120 and TipoCFE='111' and (serie='A' or serie is null or serie='')",
+        "select anulado from TR000043 where numero=120",
+    };
+    for (const char *consulta : consultas) {
+        const QString plan =
+            filas_sql(db(), (sqlite ? QStringLiteral("explain query plan ") : QStringLiteral("explain ")) + consulta)
+                .join(u'\n');
+        EXPECT_TRUE(plan.contains(QLatin1String("index"), Qt::CaseInsensitive)) << consulta << "\n"
+                                                                                << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QLatin1String("seq scan"), Qt::CaseInsensitive)) << consulta;
+    }
+}
+
 TEST_P(EsquemaDbTest, WideningChangesOnlyNarrowerColumns)
 {
     exec(db(), "create table ANCHO (corta varchar(100), larga varchar(240))");
