@@ -51,6 +51,48 @@ id_en_lista id_de_fila(const TImpQuery &q)
     return id;
 }
 
+// The name of each CFE type a list shows, read once: a list of hundreds of
+// invoices holds a handful of types.
+class NombresDeTipos {
+public:
+    explicit NombresDeTipos(ESobre *sobre) : sobre_(sobre) {}
+    QString operator()(const QString &tipo)
+    {
+        if (!sobre_)
+            return QString();
+        auto n = nombres_.constFind(tipo);
+        if (n == nombres_.constEnd())
+            n = nombres_.insert(tipo, sobre_->tipos().doy_Nombre(tipo));
+        return *n;
+    }
+
+private:
+    ESobre *sobre_;
+    QHash<QString, QString> nombres_;
+};
+
+// The first name of each client code in the client master, read in one
+// statement on the clients' own connection.
+QHash<int, QString> nombres_de_clientes(clientes &c, const QList<int> &codigos)
+{
+    QHash<int, QString> nombres;
+    if (codigos.isEmpty())
+        return nombres;
+    QStringList lista;
+    for (const int k : codigos)
+        lista << num(k);
+    TImpQuery q(c.cons.Database);
+    for (abro(q, {QStringLiteral("select codigo, nombre from iclientes"),
+                  QStringLiteral("where codigo in (") + lista.join(u',') + u')'});
+         !q.Eof(); q.Next()) {
+        const int k = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+        if (!nombres.contains(k))
+            nombres.insert(k, q.FieldByName(QStringLiteral("nombre")).AsString());
+    }
+    q.Close();
+    return nombres;
+}
+
 } // namespace
 
 orv::FilasLista factura::filas_lista(const QList<Fila> &filas, bool casillas)
@@ -76,12 +118,12 @@ QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_
     cliente_y_moneda(s, cod_cliente, cod_moneda);
     s << QLatin1String(kVivas) << QStringLiteral("ORDER BY numero, codigo");
     QList<Fila> filas;
+    NombresDeTipos nombreTipo(v_.sobre);
     for (abro(cons, s); !cons.Eof(); cons.Next()) {
         Fila f;
         f.id = id_de_fila(cons);
         f.id.tipoCfe = cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed();
-        f.textos = {cons.FieldByName(QStringLiteral("numero")).AsString(),
-                    v_.sobre ? v_.sobre->tipos().doy_Nombre(f.id.tipoCfe) : QString(),
+        f.textos = {cons.FieldByName(QStringLiteral("numero")).AsString(), nombreTipo(f.id.tipoCfe),
                     importe15(cons.FieldByName(QStringLiteral("total")).AsFloat()),
                     importe15(cons.FieldByName(QStringLiteral("saldo")).AsFloat())};
         filas << f;
@@ -127,6 +169,7 @@ QList<factura::Fila> factura::filas_no_numeradas(int cli, int mon)
     s << QStringLiteral("order by fecha, numero, codigo");
     QList<Fila> filas;
     QList<int> clientes;
+    NombresDeTipos nombreTipo(v_.sobre);
     for (abro(cons, s); !cons.Eof(); cons.Next()) {
         Fila f;
         f.id = id_de_fila(cons);
@@ -134,16 +177,25 @@ QList<factura::Fila> factura::filas_no_numeradas(int cli, int mon)
         f.textos = {cons.FieldByName(QStringLiteral("fecha")).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
                     cons.FieldByName(QStringLiteral("numero")).AsString(),
                     QString(),
-                    v_.sobre ? v_.sobre->tipos().doy_Nombre(f.id.tipoCfe) : QString(),
+                    QString(),
                     Dinero::de_double(cons.FieldByName(QStringLiteral("total")).AsFloat()).texto(2),
                     cons.FieldByName(QStringLiteral("codigo")).AsString()};
         clientes << cons.FieldByName(QStringLiteral("cod_cli")).AsInteger();
         filas << f;
     }
     cons.Close();
-    // The names once the query is closed (the client object has its own).
-    for (qsizetype i = 0; i < filas.size(); ++i)
-        filas[i].textos[2] = v_.clientes ? v_.clientes->doy_nombre(clientes.at(i)) : QString();
+    // The names once the query is closed (the client object and the types
+    // have queries of their own), all the clients' in one statement.
+    QList<int> distintos;
+    for (const int c : std::as_const(clientes))
+        if (!distintos.contains(c))
+            distintos << c;
+    const QHash<int, QString> nombres =
+        v_.clientes ? nombres_de_clientes(*v_.clientes, distintos) : QHash<int, QString>();
+    for (qsizetype i = 0; i < filas.size(); ++i) {
+        filas[i].textos[2] = nombres.value(clientes.at(i));
+        filas[i].textos[3] = nombreTipo(filas[i].id.tipoCfe);
+    }
     return filas;
 }
 
@@ -292,28 +344,6 @@ void factura::set_nomCodCliente(const QString &nomViejo, const QString &nomNuevo
 namespace {
 
 enum class Busqueda { Referencia, Linea };
-
-// The first name of each client code in the client master, read in one
-// statement on the clients' own connection.
-QHash<int, QString> nombres_de_clientes(clientes &c, const QList<int> &codigos)
-{
-    QHash<int, QString> nombres;
-    if (codigos.isEmpty())
-        return nombres;
-    QStringList lista;
-    for (const int k : codigos)
-        lista << num(k);
-    TImpQuery q(c.cons.Database);
-    for (abro(q, {QStringLiteral("select codigo, nombre from iclientes"),
-                  QStringLiteral("where codigo in (") + lista.join(u',') + u')'});
-         !q.Eof(); q.Next()) {
-        const int k = q.FieldByName(QStringLiteral("codigo")).AsInteger();
-        if (!nombres.contains(k))
-            nombres.insert(k, q.FieldByName(QStringLiteral("nombre")).AsString());
-    }
-    q.Close();
-    return nombres;
-}
 
 // The search in a constant number of statements whatever the invoices
 // found: their keys in the listed order, the invoices themselves (headers,

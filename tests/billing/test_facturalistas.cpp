@@ -10,6 +10,9 @@
 #include "billing/reportes.h"
 #include "efactura/tipos_doc_dgi.h"
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 // The rows as "texts | #key type".
@@ -97,6 +100,49 @@ TEST_P(ListasTest, UnnumberedAndAnnulledInvoices)
               QStringList{"1|02/05/2024|IMPORTADORA DEL ESTE SRL|1,234,567.50 #" + k(x)});
     EXPECT_TRUE(f->filas_facturas_anuladas(858, kFecha.addDays(1), kFecha.addDays(30)).isEmpty());
     EXPECT_TRUE(f->filas_facturas_anuladas(840, kFecha, kFecha).isEmpty());
+}
+
+// The invoices with a balance (the receipt and credit-note forms) and the
+// unnumbered ones (the numbering form) are read in statements whose count
+// does not grow with the rows listed: a client with hundreds of open
+// invoices is no longer a statement per invoice.
+TEST_P(ListasTest, InvoiceListsReadInStatementsThatDoNotGrowWithTheirRows)
+{
+    struct Caso {
+        const char *lista;
+        std::function<QList<factura::Fila>()> filas;
+    };
+    const Caso casos[] = {
+        {"con saldo", [&] { return f->filas_facturas_con_saldo(0, 858); }},
+        {"con saldo del cliente", [&] { return f->filas_facturas_con_saldo(clienteRut, 858); }},
+        {"no numeradas", [&] { return f->filas_no_numeradas(0, 0); }},
+    };
+    const auto guardo_tanda = [&] {
+        guardo("111", clienteRut, 100);
+        guardo("101", clienteCedula, 200);
+        guardo("111", clienteRut, 10, 858, true);
+        guardo("101", clienteCedula, 20, 858, true);
+    };
+    const auto sentencias = [&](const Caso &c, qsizetype &filas) {
+        const qint64 antes = db()->sentencias();
+        filas = c.filas().size();
+        return db()->sentencias() - antes;
+    };
+    guardo_tanda();
+    std::vector<std::pair<qint64, qsizetype>> pocas;
+    for (const Caso &c : casos) {
+        qsizetype filas = 0;
+        const qint64 n = sentencias(c, filas);
+        pocas.emplace_back(n, filas);
+    }
+    for (int i = 0; i < 3; ++i)
+        guardo_tanda();
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        qsizetype filas = 0;
+        const qint64 n = sentencias(casos[i], filas);
+        EXPECT_EQ(filas, 4 * pocas[i].second) << casos[i].lista;
+        EXPECT_EQ(n, pocas[i].first) << casos[i].lista;
+    }
 }
 
 // Each client code is one debtor, whatever names its invoices carry.
