@@ -768,13 +768,33 @@ orv::FilasLista credito::cargo_lv_no_numeradas(int cliente, int moneda)
                       cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed(),
                       dinero(cons, "total")};
     cons.Close();
+    // The clients' names in one statement on their own connection (the
+    // first row of each code), each type's name read once.
+    QHash<int, QString> clientes;
+    if (v_.clientes && !filas.isEmpty()) {
+        QStringList codigos;
+        for (const Fila &f : std::as_const(filas))
+            codigos << num(f.cliente);
+        TImpQuery q(v_.clientes->cons.Database);
+        for (abro(q, {QStringLiteral("select codigo, nombre from iclientes"),
+                      QStringLiteral("where codigo in (") + codigos.join(u',') + u')'});
+             !q.Eof(); q.Next()) {
+            const int k = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+            if (!clientes.contains(k))
+                clientes.insert(k, q.FieldByName(QStringLiteral("nombre")).AsString());
+        }
+        q.Close();
+    }
+    QHash<QString, QString> tipos;
     orv::FilasLista lista;
-    for (const Fila &f : std::as_const(filas))
+    for (const Fila &f : std::as_const(filas)) {
+        if (v_.tipos && !tipos.contains(f.tipo))
+            tipos.insert(f.tipo, v_.tipos->doy_Nombre(f.tipo));
         lista << orv::FilaLista{{f.fecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(f.numero),
-                                 v_.clientes ? v_.clientes->doy_nombre(f.cliente) : QString(),
-                                 v_.tipos ? v_.tipos->doy_Nombre(f.tipo) : QString(), f.total.texto(2),
+                                 clientes.value(f.cliente), tipos.value(f.tipo), f.total.texto(2),
                                  QString::number(f.codigo)},
                                 orv::Marca::SinTildar,
                                 f.codigo};
+    }
     return lista;
 }

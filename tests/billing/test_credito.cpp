@@ -8,6 +8,7 @@
 #include "creditotest.h"
 #include "qtprinters.h"
 
+#include "efactura/tipos_doc_dgi.h"
 #include "entry/relleno.h"
 #include "entry/tlistviewex.h"
 
@@ -325,6 +326,44 @@ TEST_P(CreditoDocTest, DeleteTakesOnlyThatNoteAndIsRefusedWhileADebitNoteNamesIt
     // A key that names no note deletes nothing.
     EXPECT_EQ(n->eliminar(primera), QString());
     EXPECT_EQ(cuenta("select count(*) from TR000051"), 1);
+}
+
+// The numbering form's list of unnumbered notes names their clients and
+// types in statements whose count does not grow with the notes listed.
+TEST_P(CreditoDocTest, UnnumberedNotesAreListedInStatementsThatDoNotGrowWithThem)
+{
+    int codigo = 100;
+    const auto inserto = [&](int cuantas) {
+        for (int i = 0; i < cuantas; ++i, ++codigo)
+            exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, TipoCFE, serie, fecha, cod_cli, cliente, "
+                                      "moneda, total, anulado) values (%1, 0, '%2', '', '2024-04-30', %3, 'X', 858, "
+                                      "12.5, 0)")
+                           .arg(codigo)
+                           .arg(i % 2 ? QStringLiteral("112") : QStringLiteral("102"))
+                           .arg(i % 2 ? clienteRut : clienteCedula));
+    };
+    const auto sentencias = [&](qsizetype &filas) {
+        const qint64 antes = db()->sentencias();
+        const orv::FilasLista l = n->cargo_lv_no_numeradas(0, 0);
+        const qint64 hechas = db()->sentencias() - antes;
+        filas = l.size();
+        // Each row keeps its client's and its type's names.
+        for (const orv::FilaLista &f : l) {
+            const bool rut = f.textos.value(3) == sobre->tipos().doy_Nombre(QStringLiteral("112"));
+            EXPECT_EQ(f.textos.value(3),
+                      sobre->tipos().doy_Nombre(rut ? QStringLiteral("112") : QStringLiteral("102")));
+            EXPECT_EQ(f.textos.value(2),
+                      rut ? QStringLiteral("IMPORTADORA DEL ESTE SRL") : QStringLiteral("MARÍA JOSÉ NÚÑEZ"));
+        }
+        return hechas;
+    };
+    inserto(2);
+    qsizetype pocas = 0, muchas = 0;
+    const qint64 conPocas = sentencias(pocas);
+    inserto(6);
+    EXPECT_EQ(sentencias(muchas), conPocas);
+    EXPECT_EQ(pocas, 2);
+    EXPECT_EQ(muchas, 8);
 }
 
 TEST_P(CreditoDocTest, ASavedNoteWithoutNumberIsNumberedAndSentWithIt)
