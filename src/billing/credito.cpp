@@ -768,23 +768,11 @@ orv::FilasLista credito::cargo_lv_no_numeradas(int cliente, int moneda)
                       cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed(),
                       dinero(cons, "total")};
     cons.Close();
-    // The clients' names in one statement on their own connection (the
-    // first row of each code), each type's name read once.
-    QHash<int, QString> clientes;
-    if (v_.clientes && !filas.isEmpty()) {
-        QStringList codigos;
-        for (const Fila &f : std::as_const(filas))
-            codigos << num(f.cliente);
-        TImpQuery q(v_.clientes->cons.Database);
-        for (abro(q, {QStringLiteral("select codigo, nombre from iclientes"),
-                      QStringLiteral("where codigo in (") + codigos.join(u',') + u')'});
-             !q.Eof(); q.Next()) {
-            const int k = q.FieldByName(QStringLiteral("codigo")).AsInteger();
-            if (!clientes.contains(k))
-                clientes.insert(k, q.FieldByName(QStringLiteral("nombre")).AsString());
-        }
-        q.Close();
-    }
+    // The clients' names in one statement, each type's name read once.
+    QList<int> codigos;
+    for (const Fila &f : std::as_const(filas))
+        codigos << f.cliente;
+    const QHash<int, QString> clientes = v_.clientes ? v_.clientes->nombres(codigos) : QHash<int, QString>();
     QHash<QString, QString> tipos;
     orv::FilasLista lista;
     for (const Fila &f : std::as_const(filas)) {

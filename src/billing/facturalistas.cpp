@@ -71,28 +71,6 @@ private:
     QHash<QString, QString> nombres_;
 };
 
-// The first name of each client code in the client master, read in one
-// statement on the clients' own connection.
-QHash<int, QString> nombres_de_clientes(clientes &c, const QList<int> &codigos)
-{
-    QHash<int, QString> nombres;
-    if (codigos.isEmpty())
-        return nombres;
-    QStringList lista;
-    for (const int k : codigos)
-        lista << num(k);
-    TImpQuery q(c.cons.Database);
-    for (abro(q, {QStringLiteral("select codigo, nombre from iclientes"),
-                  QStringLiteral("where codigo in (") + lista.join(u',') + u')'});
-         !q.Eof(); q.Next()) {
-        const int k = q.FieldByName(QStringLiteral("codigo")).AsInteger();
-        if (!nombres.contains(k))
-            nombres.insert(k, q.FieldByName(QStringLiteral("nombre")).AsString());
-    }
-    q.Close();
-    return nombres;
-}
-
 } // namespace
 
 orv::FilasLista factura::filas_lista(const QList<Fila> &filas, bool casillas)
@@ -190,8 +168,7 @@ QList<factura::Fila> factura::filas_no_numeradas(int cli, int mon)
     for (const int c : std::as_const(clientes))
         if (!distintos.contains(c))
             distintos << c;
-    const QHash<int, QString> nombres =
-        v_.clientes ? nombres_de_clientes(*v_.clientes, distintos) : QHash<int, QString>();
+    const QHash<int, QString> nombres = v_.clientes ? v_.clientes->nombres(distintos) : QHash<int, QString>();
     for (qsizetype i = 0; i < filas.size(); ++i) {
         filas[i].textos[2] = nombres.value(clientes.at(i));
         filas[i].textos[3] = nombreTipo(filas[i].id.tipoCfe);
@@ -402,7 +379,7 @@ QList<factura::Fila> busco(factura &f, Busqueda como, const QString &refer, cons
     // The names of the client master when it is linked, else (and for a
     // client the master no longer has) those stored on the invoices.
     ::clientes *maestro = f.vinculos().clientes;
-    const QHash<int, QString> nombres = maestro ? nombres_de_clientes(*maestro, clientes) : QHash<int, QString>();
+    const QHash<int, QString> nombres = maestro ? maestro->nombres(clientes) : QHash<int, QString>();
     for (const int k : std::as_const(claves)) {
         const auto h = halladas.constFind(k);
         if (h == halladas.constEnd())

@@ -412,26 +412,11 @@ QList<QStringList> recibo::filas_lista_a_cuenta()
                         Dinero::de_double(cons.FieldByName(QStringLiteral("importe")).AsFloat()),
                         cons.FieldByName(QStringLiteral("concepto")).AsString()};
     cons.Close();
-    // Every client's name in one statement, the first row of each code as
-    // the one-by-one look-up reads it.
-    QHash<int, QString> nombres;
-    if (v_.clientes && !lineas.isEmpty()) {
-        QSet<int> codigos;
-        for (const Linea &l : std::as_const(lineas))
-            codigos.insert(l.cliente);
-        QStringList lista;
-        for (const int c : std::as_const(codigos))
-            lista << num(c);
-        TImpQuery q(v_.clientes->cons.Database);
-        for (abro(q, {QStringLiteral("select codigo, nombre from iclientes"),
-                      QStringLiteral("where codigo in (") + lista.join(u',') + u')'});
-             !q.Eof(); q.Next()) {
-            const int c = q.FieldByName(QStringLiteral("codigo")).AsInteger();
-            if (!nombres.contains(c))
-                nombres.insert(c, q.FieldByName(QStringLiteral("nombre")).AsString());
-        }
-        q.Close();
-    }
+    // Every client's name in one statement.
+    QSet<int> codigos;
+    for (const Linea &l : std::as_const(lineas))
+        codigos.insert(l.cliente);
+    const QHash<int, QString> nombres = v_.clientes ? v_.clientes->nombres(codigos.values()) : QHash<int, QString>();
     QList<QStringList> filas;
     for (const Linea &l : std::as_const(lineas))
         filas << QStringList{QString::number(l.numero), l.fecha.toString(QStringLiteral("dd/MM/yyyy")),

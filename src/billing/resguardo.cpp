@@ -559,26 +559,11 @@ QList<Resguardo::Fila> Resguardo::filas_listo(int cliente, int moneda, int filtr
         l.retenciones << campo("CodDGI").AsString().trimmed();
     }
     Cons.Close();
-    // The clients' names in one statement, the first row of each code as
-    // the one-by-one look-up reads it.
-    QHash<int, QString> nombres;
+    // The clients' names in one statement.
     QSet<int> codigos;
     for (const Leida &l : std::as_const(leidas))
         codigos.insert(l.cliente);
-    if (v_.clientes && !codigos.isEmpty()) {
-        QStringList lista;
-        for (const int c : std::as_const(codigos))
-            lista << num(c);
-        TImpQuery &q = v_.clientes->cons;
-        for (abro(q, {QStringLiteral("select codigo, nombre from iclientes"),
-                      QStringLiteral("where codigo in (") + lista.join(u',') + u')'});
-             !q.Eof(); q.Next()) {
-            const int c = q.FieldByName(QStringLiteral("codigo")).AsInteger();
-            if (!nombres.contains(c))
-                nombres.insert(c, q.FieldByName(QStringLiteral("nombre")).AsString());
-        }
-        q.Close();
-    }
+    const QHash<int, QString> nombres = v_.clientes ? v_.clientes->nombres(codigos.values()) : QHash<int, QString>();
     QList<Fila> filas;
     for (Leida &l : leidas) {
         l.retenciones.sort();

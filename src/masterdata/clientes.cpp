@@ -145,6 +145,26 @@ void clientes::leo_flete()
     cargo_fila(consFlete, {tablas::TR600001, campos_flete()}, {"where codigo=" + num(Codigo)});
 }
 
+QHash<int, QString> clientes::nombres(const QList<int> &codigos)
+{
+    QHash<int, QString> n;
+    if (codigos.isEmpty())
+        return n;
+    QStringList lista;
+    for (const int k : codigos)
+        lista << num(k);
+    TImpQuery q(cons.Database);
+    for (abro(q, {QStringLiteral("select codigo, nombre from iclientes"),
+                  QStringLiteral("where codigo in (") + lista.join(u',') + u')'});
+         !q.Eof(); q.Next()) {
+        const int k = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+        if (!n.contains(k))
+            n.insert(k, q.FieldByName(QStringLiteral("nombre")).AsString());
+    }
+    q.Close();
+    return n;
+}
+
 bool clientes::cargo_por_id(int codigo, bool conAdenda)
 {
     if (!TClienteFacturacion::cargo(codigo, conAdenda))

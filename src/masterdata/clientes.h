@@ -7,6 +7,8 @@
 // master from TR600001.
 #pragma once
 
+#include <QHash>
+
 #include "masterdata/tclientefacturacion.h"
 
 #include <functional>
@@ -31,6 +33,10 @@ public:
     // As cargo_por_id; the derivation runs on the held client even when the
     // code has none.
     bool cargo(int codigo, bool conAdenda);
+    // The names of those clients in one statement, on a query of its own
+    // (the held client stays): the first row of each code, as the
+    // one-by-one look-up reads it.
+    QHash<int, QString> nombres(const QList<int> &codigos);
     // Of the freight row only the city is read.
     bool cargo(const QString &nombre, bool conAdenda);
     bool cargo_nombre(const QString &nombre, bool conAdenda);
