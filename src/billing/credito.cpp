@@ -773,14 +773,11 @@ orv::FilasLista credito::cargo_lv_no_numeradas(int cliente, int moneda)
     for (const Fila &f : std::as_const(filas))
         codigos << f.cliente;
     const QHash<int, QString> clientes = v_.clientes ? v_.clientes->nombres(codigos) : QHash<int, QString>();
-    QHash<QString, QString> tipos;
+    NombresDeTipos tipos(v_.tipos);
     orv::FilasLista lista;
     for (const Fila &f : std::as_const(filas)) {
-        if (v_.tipos && !tipos.contains(f.tipo))
-            tipos.insert(f.tipo, v_.tipos->doy_Nombre(f.tipo));
         lista << orv::FilaLista{{f.fecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(f.numero),
-                                 clientes.value(f.cliente), tipos.value(f.tipo), f.total.texto(2),
-                                 QString::number(f.codigo)},
+                                 clientes.value(f.cliente), tipos(f.tipo), f.total.texto(2), QString::number(f.codigo)},
                                 orv::Marca::SinTildar,
                                 f.codigo};
     }

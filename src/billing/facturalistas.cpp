@@ -51,26 +51,6 @@ id_en_lista id_de_fila(const TImpQuery &q)
     return id;
 }
 
-// The name of each CFE type a list shows, read once: a list of hundreds of
-// invoices holds a handful of types.
-class NombresDeTipos {
-public:
-    explicit NombresDeTipos(ESobre *sobre) : sobre_(sobre) {}
-    QString operator()(const QString &tipo)
-    {
-        if (!sobre_)
-            return QString();
-        auto n = nombres_.constFind(tipo);
-        if (n == nombres_.constEnd())
-            n = nombres_.insert(tipo, sobre_->tipos().doy_Nombre(tipo));
-        return *n;
-    }
-
-private:
-    ESobre *sobre_;
-    QHash<QString, QString> nombres_;
-};
-
 } // namespace
 
 orv::FilasLista factura::filas_lista(const QList<Fila> &filas, bool casillas)
@@ -96,7 +76,7 @@ QList<factura::Fila> factura::filas_facturas_con_saldo(int cod_cliente, int cod_
     cliente_y_moneda(s, cod_cliente, cod_moneda);
     s << QLatin1String(kVivas) << QStringLiteral("ORDER BY numero, codigo");
     QList<Fila> filas;
-    NombresDeTipos nombreTipo(v_.sobre);
+    NombresDeTipos nombreTipo(v_.sobre ? &v_.sobre->tipos() : nullptr);
     for (abro(cons, s); !cons.Eof(); cons.Next()) {
         Fila f;
         f.id = id_de_fila(cons);
@@ -147,7 +127,7 @@ QList<factura::Fila> factura::filas_no_numeradas(int cli, int mon)
     s << QStringLiteral("order by fecha, numero, codigo");
     QList<Fila> filas;
     QList<int> clientes;
-    NombresDeTipos nombreTipo(v_.sobre);
+    NombresDeTipos nombreTipo(v_.sobre ? &v_.sobre->tipos() : nullptr);
     for (abro(cons, s); !cons.Eof(); cons.Next()) {
         Fila f;
         f.id = id_de_fila(cons);

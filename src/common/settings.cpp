@@ -228,15 +228,10 @@ namespace {
 
 bool es_cabecera(const QString &linea) { return linea.trimmed().startsWith(u'['); }
 
-// A section is named up to "]" or to the line's end, as unixODBC and the
-// data layer read it: "[DNA] ; nota" is DNA.
 bool es_seccion(const QString &linea, const QString &seccion)
 {
-    const QString t = linea.trimmed();
-    if (!t.startsWith(u'['))
-        return false;
-    const qsizetype cierre = t.indexOf(u']');
-    return t.mid(1, cierre < 0 ? -1 : cierre - 1).trimmed().compare(seccion, Qt::CaseInsensitive) == 0;
+    const std::optional<QString> nombre = seccion_odbc(linea);
+    return nombre && nombre->compare(seccion, Qt::CaseInsensitive) == 0;
 }
 
 // Writes the keys into a section of an odbc.ini, found without regard to
@@ -313,4 +308,13 @@ void creo_dsn_dna()
     escribo_seccion(lineas, QStringLiteral("ODBC Data Sources"), {{QStringLiteral("DNA"), driver}}, false);
 
     grabo_lineas_odbc(archivo, lineas);
+}
+
+std::optional<QString> seccion_odbc(const QString &linea)
+{
+    const QString t = linea.trimmed();
+    if (!t.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype cierre = t.indexOf(u']');
+    return t.mid(1, cierre < 0 ? -1 : cierre - 1).trimmed();
 }

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The executable's stem ("orvelina"): the application name when set, else
 // the executable's file name without extension.
 QString doy_nombre_exe();
@@ -99,3 +101,7 @@ QString archivo_odbc_usuario();
 bool leo_lineas_odbc(const QString &archivo, QStringList &lineas);
 bool grabo_lineas_odbc(const QString &archivo, const QStringList &lineas);
 QString texto_odbc(const QString &texto);
+// The section an odbc.ini line starts, as unixODBC reads it: a line that
+// opens with "[" names it up to "]" or to its end ("[Caja] ; ventas" is
+// Caja); nothing for any other line.
+std::optional<QString> seccion_odbc(const QString &linea);

@@ -45,13 +45,9 @@ QHash<QString, FuenteOdbc> secciones_odbc(const QByteArray &contenido)
         const QString linea = in.readLine().trimmed();
         if (linea.isEmpty() || linea.startsWith(u';') || linea.startsWith(u'#'))
             continue;
-        // A line that opens with "[" starts a section, named up to "]" or
-        // to its end: "[Caja] ; ventas" is the section Caja.
-        if (linea.startsWith(u'[')) {
-            const qsizetype cierre = linea.indexOf(u']');
-            const QString nombre = linea.mid(1, cierre < 0 ? -1 : cierre - 1).trimmed();
-            actual = &secciones[nombre.toLower()];
-            actual->nombre = nombre;
+        if (const std::optional<QString> nombre = seccion_odbc(linea)) {
+            actual = &secciones[nombre->toLower()];
+            actual->nombre = *nombre;
             continue;
         }
         const qsizetype igual = linea.indexOf(u'=');

@@ -15,6 +15,8 @@
 // first row the engine returns.
 #pragma once
 
+#include <QHash>
+
 #include "common/filas.h"
 
 #include <QMetaType>
@@ -117,4 +119,24 @@ private:
     orv::ListaCombo cargo_combo_distinto(const QStringList &lineas, bool seleccionUnica);
 
     std::unique_ptr<TImpQuery> cons;
+};
+
+// The name of each CFE type a list shows, read once: a list of hundreds of
+// documents holds a handful of types. No catalogue, no names.
+class NombresDeTipos {
+public:
+    explicit NombresDeTipos(Tipos_Doc_DGI *tipos) : tipos_(tipos) {}
+    QString operator()(const QString &tipo)
+    {
+        if (!tipos_)
+            return QString();
+        auto n = nombres_.constFind(tipo);
+        if (n == nombres_.constEnd())
+            n = nombres_.insert(tipo, tipos_->doy_Nombre(tipo));
+        return *n;
+    }
+
+private:
+    Tipos_Doc_DGI *tipos_;
+    QHash<QString, QString> nombres_;
 };
