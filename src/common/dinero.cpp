@@ -553,3 +553,11 @@ void SumaDinero::en(Dinero &d) const
     if (resto_)
         d += *resto_;
 }
+
+QString texto_precio(const Dinero &precio)
+{
+    QString t = precio.texto(kDecimalesPrecio);
+    while (t.endsWith(u'0') && t.indexOf(u'.') < t.size() - 3)
+        t.chop(1);
+    return t;
+}

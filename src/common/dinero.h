@@ -124,3 +124,9 @@ private:
     qint64 diezmilesimos_ = 0;
     std::optional<Dinero> resto_; // the terms that are no count of ten-thousandths
 };
+
+// The decimals of the CFE's unit price.
+inline constexpr int kDecimalesPrecio = 6;
+// A unit price as an edit, a print or a CFE shows it: the decimals it has, at
+// least two and at most those of the CFE's unit price ("0.085", "1500.50").
+QString texto_precio(const Dinero &precio);

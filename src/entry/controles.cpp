@@ -66,14 +66,6 @@ QString ancho_fijo(const Dinero &valor, int ancho, int decimales)
     return valor.texto(decimales).rightJustified(ancho);
 }
 
-QString texto_precio(const Dinero &precio)
-{
-    QString t = precio.texto(kDecimalesPrecio);
-    while (t.endsWith(u'0') && t.indexOf(u'.') < t.size() - 3)
-        t.chop(1);
-    return t;
-}
-
 QTreeWidget *lista_de(QWidget *padre, const char *nombre, const QStringList &cabeceras)
 {
     auto *l = kit::control<QTreeWidget>(padre, nombre);

@@ -47,12 +47,6 @@ void doble_clic_de_lista(QTreeWidget *lista, std::function<void()> doble);
 // blanks and never cut ("    600.00" for 600 in 10 with 2).
 QString ancho_fijo(const Dinero &valor, int ancho, int decimales);
 
-// The decimals of the CFE's unit price.
-inline constexpr int kDecimalesPrecio = 6;
-// A unit price as an edit shows it: the decimals it has, at least two and at
-// most those of the CFE's unit price ("0.085", "1500.50").
-QString texto_precio(const Dinero &precio);
-
 // A handler for a control's signal: a failure it raises is shown in an error
 // box and the form goes on, since nothing may leave the toolkit's event loop
 // by an exception.

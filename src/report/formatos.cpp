@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "report/formatos.h"
 
+#include "common/dinero.h"
 #include "common/numeros.h"
 #include "common/tformatsettings.h"
 
@@ -60,11 +61,7 @@ QString str_fijo(double valor, int ancho, int decimales)
 
 QString str_precio(double valor, int ancho)
 {
-    QString t = texto_punto_fijo(valor, 6);
-    const qsizetype punto = t.indexOf(QLatin1Char('.'));
-    while (punto >= 0 && t.size() - punto > 3 && t.endsWith(QLatin1Char('0')))
-        t.chop(1);
-    return t.rightJustified(ancho, QLatin1Char(' '));
+    return texto_precio(Dinero::de_double(valor)).rightJustified(ancho, QLatin1Char(' '));
 }
 
 QString numero_general(double valor)
