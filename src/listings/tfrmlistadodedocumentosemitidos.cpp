@@ -248,6 +248,12 @@ void TfrmListadoDeDocumentosEmitidos::btnBuscarClick()
     }
     listado_.busco(docs, f);
     cargo_lista_documentos();
+    buscado_ = elegido();
+}
+
+TfrmListadoDeDocumentosEmitidos::Buscado TfrmListadoDeDocumentosEmitidos::elegido() const
+{
+    return {cbxCliente->currentText(), cbxMoneda->currentText(), txtDesde->text(), txtHasta->text()};
 }
 
 void TfrmListadoDeDocumentosEmitidos::cargo_lista_documentos()
@@ -295,9 +301,9 @@ QString TfrmListadoDeDocumentosEmitidos::btnExcelClick()
         mensaje_error(kVacia);
         return QString();
     }
-    const QStringList cabeceras{
-        QStringLiteral("Cliente: ") + cbxCliente->currentText(), QStringLiteral("Modena: ") + cbxMoneda->currentText(),
-        QStringLiteral("Desde: ") + txtDesde->text(), QStringLiteral("Hasta: ") + txtHasta->text()};
+    const Buscado b = buscado_.value_or(elegido());
+    const QStringList cabeceras{QStringLiteral("Cliente: ") + b.cliente, QStringLiteral("Modena: ") + b.moneda,
+                                QStringLiteral("Desde: ") + b.desde, QStringLiteral("Hasta: ") + b.hasta};
     try {
         return ExportoListaAPlanilla(listado_con_totales(), cabeceras, kTitulo, -1);
     } catch (const std::exception &e) {
@@ -313,11 +319,10 @@ QString TfrmListadoDeDocumentosEmitidos::btnVistaPreviaClick()
         mensaje_error(kVacia);
         return QString();
     }
-    return GeneroReporteHTML(kTitulo, QStringLiteral("Cliente: ") + cbxCliente->currentText(), {listado_con_totales()},
-                             {kTablaCompleta},
-                             {QStringLiteral("Se muestran movimientos desde: ") + txtDesde->text() +
-                              QStringLiteral(" hasta: ") + txtHasta->text()},
-                             true);
+    const Buscado b = buscado_.value_or(elegido());
+    return GeneroReporteHTML(
+        kTitulo, QStringLiteral("Cliente: ") + b.cliente, {listado_con_totales()}, {kTablaCompleta},
+        {QStringLiteral("Se muestran movimientos desde: ") + b.desde + QStringLiteral(" hasta: ") + b.hasta}, true);
 }
 
 void TfrmListadoDeDocumentosEmitidos::Ver1Click()

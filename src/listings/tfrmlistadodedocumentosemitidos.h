@@ -14,6 +14,7 @@
 #include "listings/documentosemitidos.h"
 
 #include <QDialog>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -79,6 +80,14 @@ private:
     // The list on the screen with its totals, as the outputs write it.
     orv::Listado listado_con_totales() const;
 
+    // The texts of a client, currency and period: those the list was
+    // searched for head the outputs, whatever the choices say by then.
+    struct Buscado {
+        QString cliente, moneda, desde, hasta;
+    };
+    Buscado elegido() const; // as the choices say now
+
     ObjetosEntrada o_;
     ListadoEmitidos listado_;
+    std::optional<Buscado> buscado_;
 };

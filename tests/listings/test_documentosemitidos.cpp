@@ -622,6 +622,51 @@ TEST_P(DocumentosEmitidosTest, OutputsHoldTheShownFiguresAndLeaveTheListAsItWas)
     EXPECT_EQ(::filas(f.lstDocumentos), mostradas);
 }
 
+// The outputs are headed by the client, currency and period the list was
+// searched for: choices changed after the search and not searched again say
+// nothing of the rows, which are still those of the search.
+TEST_P(DocumentosEmitidosTest, OutputsNameWhatTheListWasSearchedFor)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    Salidas salidas;
+    TfrmListadoDeDocumentosEmitidos f(objetos_entrada(*og));
+    f.txtDesde->setFecha(kDia(1));
+    f.txtHasta->setFecha(kDia(30));
+    f.cbxMoneda->setCurrentIndex(f.cbxMoneda->findText(QStringLiteral("PESO URUGUAYO")));
+    f.btnBuscar->click();
+    const QStringList mostradas = ::filas(f.lstDocumentos);
+    ASSERT_EQ(mostradas.size(), 15);
+
+    f.txtDesde->setFecha(kDia(9));
+    f.txtHasta->setFecha(kDia(10));
+    f.cbxMoneda->setCurrentIndex(f.cbxMoneda->findText(QStringLiteral("DOLARES AMERICANOS")));
+    f.cbxCliente->setCurrentIndex(f.cbxCliente->findData(clienteB));
+    ASSERT_GE(f.cbxCliente->currentIndex(), 0);
+    const QString planilla = f.btnExcelClick();
+    const QString html = f.btnVistaPreviaClick();
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    EXPECT_EQ(::filas(f.lstDocumentos), mostradas);
+
+    const QHash<QString, QString> c = salidas_emitidos::celdas(planilla);
+    EXPECT_EQ((QStringList{fila_hoja(c, 3, 1), fila_hoja(c, 4, 1), fila_hoja(c, 5, 1), fila_hoja(c, 6, 1)}),
+              (QStringList{"Cliente:  - TODOS -", "Modena: PESO URUGUAYO", "Desde: 01/11/2026", "Hasta: 30/11/2026"}));
+    EXPECT_EQ(fila_hoja(c, 9, 6), "2026-11-12|12|E-Factura|$|" + b() + "|12.2");
+    const salidas_listados::Html r = salidas_listados::lee_html(html);
+    EXPECT_EQ(r.fuertes, (QStringList{"Documentos emitidos", "Cliente:  - TODOS -"}));
+    ASSERT_EQ(r.tablas.size(), 1);
+    EXPECT_EQ(r.tablas[0].first(), QStringLiteral("Se muestran movimientos desde: 01/11/2026 hasta: 30/11/2026"));
+
+    // A new search is what the outputs name next.
+    f.cbxMoneda->setCurrentIndex(f.cbxMoneda->findText(QStringLiteral("PESO URUGUAYO")));
+    f.cbxCliente->setCurrentIndex(f.cbxCliente->findData(clienteA));
+    f.btnBuscar->click();
+    ASSERT_EQ(f.lstDocumentos->topLevelItemCount(), 2);
+    const salidas_listados::Html otra = salidas_listados::lee_html(f.btnVistaPreviaClick());
+    EXPECT_EQ(otra.fuertes.value(1), QStringLiteral("Cliente: ") + f.cbxCliente->currentText());
+    ASSERT_EQ(otra.tablas.size(), 1);
+    EXPECT_EQ(otra.tablas[0].first(), QStringLiteral("Se muestran movimientos desde: 09/11/2026 hasta: 10/11/2026"));
+}
+
 // "Ver" opens each kind of document in its own form, showing it without a
 // way to save it again; a withholding receipt, a row without a record and no
 // selection open nothing.
