@@ -81,6 +81,7 @@ void TfrmFacturasAnuladas::CargoForm(const QDate &hoy)
     desde->setFecha(QDate(hoy.year(), hoy.month(), 1));
     hasta->setFecha(hoy);
     lista->clear();
+    buscado_.reset();
 }
 
 anuladas::Pedido TfrmFacturasAnuladas::pedido() const
@@ -91,6 +92,7 @@ anuladas::Pedido TfrmFacturasAnuladas::pedido() const
 void TfrmFacturasAnuladas::BitBtn1Click()
 {
     lista->clear();
+    buscado_.reset();
     const anuladas::Pedido p = pedido();
     if (kit::rechazo(this, anuladas::chequeo(p)))
         return;
@@ -101,10 +103,12 @@ void TfrmFacturasAnuladas::BitBtn1Click()
         item->setData(0, Qt::UserRole, QVariant::fromValue(f.id));
     }
     lista->setUpdatesEnabled(true);
+    buscado_ = p;
 }
 
 QString TfrmFacturasAnuladas::SpeedButton1Click()
 {
-    return GeneroReporteHTML(windowTitle(), anuladas::subtitulo(pedido()), {listado_de_vista(lista)}, {kTablaCompleta},
-                             {QString()}, true);
+    // The rows are those of the search, whatever the filters say by then.
+    return GeneroReporteHTML(windowTitle(), anuladas::subtitulo(buscado_.value_or(pedido())), {listado_de_vista(lista)},
+                             {kTablaCompleta}, {QString()}, true);
 }

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QPushButton;
@@ -30,7 +31,8 @@ public:
     // "Buscar": the list emptied, the checks (a failure is told and focuses
     // its control), the rows.
     void BitBtn1Click();
-    // The report of the list as shown, even an empty one; its path.
+    // The report of the list as shown, even an empty one, headed by the
+    // period and currency the list was searched for; its path.
     QString SpeedButton1Click();
 
     anuladas::Pedido pedido() const;
@@ -45,4 +47,5 @@ public:
 private:
     Tmonedas &monedas_;
     ListadoAnuladas listado_;
+    std::optional<anuladas::Pedido> buscado_; // what filled the list
 };

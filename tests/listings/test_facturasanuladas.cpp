@@ -212,4 +212,32 @@ TEST_P(FacturasAnuladasTest, ReportOfTheListAsShown)
     EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
 }
 
+// The report names the period and currency its rows were searched for,
+// whatever the filters were changed to afterwards.
+TEST_P(FacturasAnuladasTest, ReportNamesWhatTheListWasSearchedFor)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    salidas_emitidos::Salidas salidas;
+    TfrmFacturasAnuladas f(*og->facturas, *og->monedas);
+    f.CargoForm(kDia(30));
+    busco(f, "01/11/2026", "30/11/2026", pesos);
+    const QStringList filas = ::filas(f.lista);
+    ASSERT_EQ(filas.size(), 1);
+    f.desde->setText(QStringLiteral("07/11/2026"));
+    f.hasta->setText(QStringLiteral("08/11/2026"));
+    f.moneda->setCurrentIndex(f.moneda->findText(dolares));
+    const salidas_listados::Html r = salidas_listados::lee_html(f.SpeedButton1Click());
+    EXPECT_EQ(r.fuertes.value(1),
+              QStringLiteral("Facturas anuladas desde 01/11/2026 hasta 30/11/2026 monteda PESO URUGUAYO"));
+    ASSERT_EQ(r.tablas.size(), 1);
+    EXPECT_EQ(r.tablas[0].mid(2), filas);
+
+    // A refused search leaves no list, and the report says what the filters say.
+    f.moneda->setCurrentIndex(-1);
+    f.BitBtn1->click();
+    ASSERT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("Debe seleccionar la moneda ")});
+    EXPECT_EQ(salidas_listados::lee_html(f.SpeedButton1Click()).fuertes.value(1),
+              QStringLiteral("Facturas anuladas desde 07/11/2026 hasta 08/11/2026 monteda"));
+}
+
 } // namespace
