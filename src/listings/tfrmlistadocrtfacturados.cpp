@@ -18,6 +18,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 TfrmListadoCrtFacturados::TfrmListadoCrtFacturados(empresas &listaEmpresas, Reportes &reportes, QWidget *parent)
@@ -83,10 +84,21 @@ QDate TfrmListadoCrtFacturados::limite(const QDate &fecha)
 
 void TfrmListadoCrtFacturados::BitBtn1Click()
 {
+    // A side left blank is open; a mistyped date is told, not taken as
+    // open (which would list every CRT on that side).
+    const auto valida = [](const kit::EditFecha *e) {
+        return !e->text().contains(QRegularExpression(QStringLiteral("\\d"))) || e->fecha().isValid();
+    };
+    const QDate desde = limite(fchDesde->fecha()), hasta = limite(fchhasta->fecha());
+    if (kit::rechazo(
+            this, kit::Chequeos()
+                      .exijo([&] { return valida(fchDesde); }, fchDesde, QStringLiteral("La fecha desde es incorrecta"))
+                      .exijo([&] { return valida(fchhasta); }, fchhasta, QStringLiteral("La fecha hasta es incorrecta"))
+                      .primera()))
+        return;
     const int codEmpresa = empresa->currentIndex() >= 0 ? doy_objeto_combo(empresa) : 0;
     const bool facturados = chkFacturados->isChecked();
-    lleno_lista(lvCrts, factura::filas_lista(reportes_.filas_crts_facturados(
-                            codEmpresa, facturados, limite(fchDesde->fecha()), limite(fchhasta->fecha()))));
+    lleno_lista(lvCrts, factura::filas_lista(reportes_.filas_crts_facturados(codEmpresa, facturados, desde, hasta)));
     facturados_ = facturados;
 }
 

@@ -2,7 +2,8 @@
 // "Listado de CRTs No Facturados": the CRTs of the transport database that
 // are invoiced ("Facturados" ticked) or not yet, of a company (all when none
 // is chosen) and issued between two dates (a side left blank, or before 9
-// January 1900, is open), with their spreadsheet and totals report.
+// January 1900, is open; a text that is no date is told and lists
+// nothing), with their spreadsheet and totals report.
 #pragma once
 
 #include <QDate>
@@ -26,6 +27,8 @@ public:
 
     // The invoicing companies into the combo.
     void Cargo_Form();
+    // "&Buscar": the dates checked (a failure is told, focuses its field and
+    // leaves the list as it was), then the CRTs.
     void BitBtn1Click();
     void btnPlanillaClick();
     void btnReporteClick();

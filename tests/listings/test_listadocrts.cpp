@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The CRT listing: invoiced or pending CRTs of a company and period (blank
-// dates, and dates before 9 January 1900, leave that side open), its
-// spreadsheet and its totals report, and the command that opens it.
+// dates, and dates before 9 January 1900, leave that side open; a mistyped
+// date is told), its spreadsheet and its totals report, and the command
+// that opens it.
 #include "documentoscontrol.h"
 
 #include "app/tprincipal.h"
@@ -85,8 +86,8 @@ TEST_P(ListadoCrtsTest, PendingOrInvoicedCrtsOfACompanyAndPeriod)
          "31/12/2099",
          false,
          {"AR0002001", "UY0001001", "BR0003001", "UY0004001"}},
-        {"not a date", "31/02/2024", "", true, {"UY0001002"}},
         {"a period without CRTs", "01/01/2020", "31/12/2020", false, {}},
+        {"one day", "10/03/2024", "10/03/2024", false, {"UY0001001"}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -96,6 +97,32 @@ TEST_P(ListadoCrtsTest, PendingOrInvoicedCrtsOfACompanyAndPeriod)
         f.BitBtn1->click();
         EXPECT_EQ(columna(f.lvCrts, 3), c.crts);
     }
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+
+    // A mistyped date is no open side: it is told on its field and the list
+    // stays as it was.
+    const struct {
+        const char *desde;
+        const char *hasta;
+        const char *mensaje;
+        const char *foco;
+    } malas[] = {
+        {"31/02/2024", "", "La fecha desde es incorrecta", "fchDesde"},
+        {"  /03/2024", "31/12/2024", "La fecha desde es incorrecta", "fchDesde"},
+        {"01/03/2024", "31/04/2024", "La fecha hasta es incorrecta", "fchhasta"},
+    };
+    for (const auto &c : malas) {
+        SCOPED_TRACE(c.mensaje);
+        dialogos.clear();
+        f.fchDesde->setText(QLatin1String(c.desde));
+        f.fchhasta->setText(QLatin1String(c.hasta));
+        f.chkFacturados->setChecked(true);
+        f.BitBtn1->click();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QLatin1String(c.mensaje)});
+        EXPECT_EQ(f.focusWidget() ? f.focusWidget()->objectName() : QString(), QLatin1String(c.foco));
+        EXPECT_EQ(columna(f.lvCrts, 3), QStringList{"UY0001001"}) << "the list of the last search stays";
+    }
+    dialogos.clear();
 
     // One company.
     f.fchDesde->clear();
