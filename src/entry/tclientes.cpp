@@ -186,7 +186,11 @@ void Tclientes::okClick()
     cliente_.setAdenda(adenda);
     cliente_.facturacion = facturacion->isChecked() ? 1 : 0;
     cliente_.email = txtMail->text();
-    cliente_.TipoDocumentoDGI = doy_objeto_combo(tipo_doc_dgi);
+    // A type the list does not offer shows none, and a drop-down list cannot
+    // be emptied by the clerk: with nothing chosen the client keeps its own
+    // (a new client has none).
+    if (tipo_doc_dgi->currentIndex() >= 0)
+        cliente_.TipoDocumentoDGI = doy_objeto_combo(tipo_doc_dgi);
     bool salvado = false;
     const bool sinExcepcion = muestro_error_y_sigo(QStringLiteral("No se pudo guardar el cliente: "),
                                                    [&] { salvado = cliente_.salvo(true); });

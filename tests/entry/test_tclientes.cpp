@@ -192,18 +192,37 @@ TEST_P(ClientesFormTest, ANewClientTypedToTheFullBoxesIsStored)
             << c.tabla << "." << c.columna;
 }
 
-TEST_P(ClientesFormTest, ATypeNotListedShowsNoneAndSavesZero)
+// A document type the list does not offer (a code the catalogue lacks, or a
+// catalogue left without rows) shows no selection; accepting the dialog
+// to change something else keeps the client's type, which its invoices
+// need, instead of storing none.
+TEST_P(ClientesFormTest, ATypeNotListedShowsNoneAndStaysTheClients)
 {
-    exec(db(), QStringLiteral("update iclientes set tipodocumentoDGI = 9 where codigo = %1").arg(codigo));
-    cargo(codigo);
-    Tclientes f(*cli, *tipos);
-    f.CargoForm();
-    EXPECT_EQ(f.tipo_doc_dgi->currentIndex(), -1);
-    f.ok->click();
-    EXPECT_EQ(f.result(), QDialog::Accepted);
-    EXPECT_EQ(
-        scalar(db(), QStringLiteral("select tipodocumentoDGI from iclientes where codigo = %1").arg(codigo)).toInt(),
-        0);
+    const struct {
+        const char *caso;
+        int tipo;
+        bool sinCatalogo;
+    } casos[] = {{"code not in the catalogue", 9, false}, {"catalogue emptied", 3, true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(db(),
+             QStringLiteral("update iclientes set tipodocumentoDGI = %1 where codigo = %2").arg(c.tipo).arg(codigo));
+        cargo(codigo);
+        std::unique_ptr<TTipo_doc_DGI> sinFilas;
+        if (c.sinCatalogo) {
+            exec(db(), QStringLiteral("delete from DGI00018"));
+            sinFilas = std::make_unique<TTipo_doc_DGI>(db());
+        }
+        Tclientes f(*cli, sinFilas ? *sinFilas : *tipos);
+        f.CargoForm();
+        EXPECT_EQ(f.tipo_doc_dgi->currentIndex(), -1);
+        f.txtMail->setText(QStringLiteral("pagos@cliente.com.uy"));
+        f.ok->click();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_EQ(scalar(db(), QStringLiteral("select tipodocumentoDGI from iclientes where codigo = %1").arg(codigo))
+                      .toInt(),
+                  c.tipo);
+    }
 }
 
 // The check of a new client's name cannot read the clients (the database
