@@ -66,9 +66,9 @@ void TformOperador::cargo_form()
 {
     if (!Op)
         return;
-    // By code: two countries may share a name.
+    // By code: two countries, or two roles, may share a name.
     paises->setCurrentIndex(paises_ ? paises->findData(Op->Pais) : -1);
-    Roles->setCurrentIndex(roles_ ? Roles->findText(roles_->doy_nombre(Op->Rol), Qt::MatchExactly) : -1);
+    Roles->setCurrentIndex(roles_ ? Roles->findData(Op->Rol) : -1);
     // The table holds longer identifiers than one types here (the companion
     // program writes them too): such an identifier is shown whole, so that
     // accepting the dialog does not cut it.
@@ -89,7 +89,7 @@ void TformOperador::OKBtnClick()
         return;
     if (Op) {
         Op->Pais = paises_ ? paises->currentData().toInt() : 0;
-        Op->Rol = roles_ ? roles_->doy_codigo(Roles->currentText()) : QString();
+        Op->Rol = roles_ ? Roles->currentData().toString() : QString();
         Op->IdFiscal = idfiscal->text();
     }
     accept();

@@ -273,6 +273,35 @@ TEST_P(Oea, TheCountryChosenIsTheOneStoredWhenTwoShareAName)
     }
 }
 
+// Two roles listed under one name (the companion program fills the table):
+// the operator takes the code of the one chosen, and shown again the dialog
+// selects that one, so that accepting it keeps the role.
+TEST_P(Oea, TheRoleChosenIsTheOneStoredWhenTwoShareAName)
+{
+    exec(transporte(), "insert into opecoautoriz (codigo, nombre) values ('CN1', 'CONSIGNATARIO')");
+    exec(transporte(), "insert into opecoautoriz (codigo, nombre) values ('CN2', 'CONSIGNATARIO')");
+    Roles roles(transporte(), false);
+    for (const QString rol : {QStringLiteral("CN1"), QStringLiteral("CN2")}) {
+        SCOPED_TRACE(rol.toStdString());
+        TformOperador d(paises_.get(), &roles);
+        Obj_OEA::TOperadorEconomicoAutorizado op;
+        d.Op = &op;
+        d.paises->setCurrentIndex(d.paises->findText("BRASIL"));
+        d.Roles->setCurrentIndex(d.Roles->findData(rol));
+        d.idfiscal->setText("BR-1");
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+        EXPECT_EQ(op.Rol, rol);
+
+        TformOperador otra(paises_.get(), &roles);
+        otra.Op = &op;
+        otra.cargo_form();
+        EXPECT_EQ(otra.Roles->currentData().toString(), rol);
+        QTest::mouseClick(otra.OKBtn, Qt::LeftButton);
+        EXPECT_EQ(otra.result(), QDialog::Accepted);
+        EXPECT_EQ(op.Rol, rol);
+    }
+}
+
 // The countries cannot be read (the database went away, the table is gone):
 // "Nuevo" tells it in an error box and the list stays as it was, the failure
 // never leaving the menu's handler, where it would end the program.
