@@ -665,7 +665,12 @@ void Tpago::okClick()
     edtImporte->setText(ancho_fijo(importe, 15, 2).trimmed());
     if (p) {
         p->documento = cmbDocumento->currentText();
-        const int banco = !cmbBanco->isHidden() && cmbBanco->currentIndex() >= 0 ? doy_objeto_combo(cmbBanco) : 0;
+        // A bank the other program has taken out of the list is shown as
+        // none, and the clerk cannot empty the box: with none chosen the
+        // instrument keeps its own (a new one has none).
+        int banco = 0;
+        if (!cmbBanco->isHidden())
+            banco = cmbBanco->currentIndex() >= 0 ? doy_objeto_combo(cmbBanco) : p->IDBanco;
         // The name stored by older rows goes with the bank it names.
         if (banco != p->IDBanco)
             p->banco.clear();

@@ -949,6 +949,42 @@ TEST_P(RecTest, AChequeOfAKindNoLongerOfferedKeepsItsKindWhenChanged)
     EXPECT_EQ(og->pagos->get_item(0)->vencimiento.date(), QDate(2024, 6, 10));
 }
 
+// The banks too are kept by another program, which may drop a bank that
+// stored cheques name. Such a cheque opened again shows no bank, and
+// changing its number keeps the bank it was drawn on instead of none.
+TEST_P(RecTest, AChequeOfABankNoLongerListedKeepsItsBankWhenChanged)
+{
+    const int a = factura_de(kAcme, 1000); // 1220
+    recibo &g = recibo_nuevo(og->clientes1->doy_codigo(kAcme), 858);
+    ASSERT_EQ(agrego_facturas(g, *og->facturas, *og->comisiones, {a}, 858), QList<int>{a});
+    Pago *p = og->pagos->add();
+    p->documento = QStringLiteral("CHEQUE DIFERIDO");
+    p->IDBanco = 2;
+    p->numero = QStringLiteral("A-1");
+    p->moneda = 858;
+    p->vencimiento = QDate(2024, 6, 10).startOfDay();
+    p->importe = 1220;
+    ASSERT_TRUE(g.salvo()) << cuadros();
+    const int numero = g.numero;
+    exec(dna, QStringLiteral("delete from DUA00011 where codigo = 2"));
+
+    const auto guardada = abro_guardado(numero);
+    Trec &r = *guardada;
+    r.pagos->setCurrentItem(r.pagos->topLevelItem(0));
+    dialogos.answerForm<Tpago>([this](Tpago &t) {
+        EXPECT_FALSE(t.cmbBanco->isHidden());
+        EXPECT_EQ(t.cmbBanco->currentIndex(), -1);
+        t.edtNumero->setText(QStringLiteral("A-2"));
+        EXPECT_EQ(acepto(t, t.ok).first, QString());
+        EXPECT_EQ(t.result(), QDialog::Accepted);
+    });
+    r.Modificar2->trigger();
+    EXPECT_EQ(acepto(r, r.ok).first, QString());
+    EXPECT_EQ(r.result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select documento, IDBanco, numero from C0000016")),
+              QStringList{QStringLiteral("CHEQUE DIFERIDO|2|A-2")});
+}
+
 // The catalogue of instrument kinds belongs to the other program, which may
 // keep its names padded to the column or in small letters: a deferred
 // cheque is still one, with its bank, due date and account, and is stored
