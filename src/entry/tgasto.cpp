@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 Tgasto::Tgasto(gastos &g, EIndicadores_facturacion &indicadores, QWidget *parent)
-    : QDialog(parent), compartido_(g), copia_(std::make_unique<gastos>(g)), gastos_(*copia_)
+    : QDialog(parent), compartido_(g), copia_(std::make_unique<gastos>(g)), gastos_(*copia_), indicadores_(indicadores)
 {
     kit::preparo(this, "gasto", QStringLiteral("Concepto"));
     concepto = edit_mayusculas(this, "concepto", 80);
@@ -52,6 +52,10 @@ void Tgasto::cargo_form()
         return;
     concepto->setText(gastos_.nombre);
     iva->setChecked(gastos_.liq_iva);
+    // An indicator the office has switched off since is still the concept's:
+    // it is shown, so that OK keeps it instead of the first one offered.
+    if (cboIva->findData(gastos_.ivaIndicador) < 0)
+        lleno_combo(cboIva, indicadores_.cargo_EnCombo(gastos_.ivaIndicador));
     selecciono_objeto_combo(gastos_.ivaIndicador, cboIva);
     if (gastos_.liq_iva && gastos_.ivaIndicador != 3)
         selecciono_objeto_combo(3, cboIva);

@@ -37,6 +37,7 @@ private:
     gastos &compartido_;
     std::unique_ptr<gastos> copia_;
     gastos &gastos_; // the form's copy
+    EIndicadores_facturacion &indicadores_;
 };
 
 // The concept picker of the main window's concept commands ("Elegir

@@ -203,6 +203,30 @@ TEST_P(DialogosTest, AChangedLineKeepsAnIndicatorNoLongerOffered)
     }
 }
 
+// A concept whose billing indicator the office has switched off since keeps
+// it when the concept is opened to be renamed: the dialog shows it instead
+// of the first indicator offered, which accepting it would store.
+TEST_P(DialogosTest, AChangedConceptKeepsAnIndicatorNoLongerOffered)
+{
+    gastos &g = *og->conceptos;
+    g.incializar();
+    g.nombre = QStringLiteral("ALMACENAJE");
+    g.ivaIndicador = 2;
+    g.salvo();
+    const int codigo = g.codigo;
+    og->indicadores->set_activo(2, false);
+
+    Tgasto d(g, *og->indicadores);
+    EXPECT_EQ(d.cboIva->findData(2), -1); // not offered for a new concept
+    d.cargo_form();
+    EXPECT_EQ(d.cboIva->currentText(), QString::fromUtf8("2: GRAVADO IVA TASA MÍNIMA"));
+    d.concepto->setText(QStringLiteral("ALMACENAJE EN DEPOSITO"));
+    EXPECT_EQ(acepto(d, d.ok).first, QString());
+    EXPECT_EQ(
+        filas_sql(db(), QStringLiteral("select nombre, ivaIndicador from TR000062 where codigo = %1").arg(codigo)),
+        QStringList{QStringLiteral("ALMACENAJE EN DEPOSITO|2")});
+}
+
 TEST_P(DialogosTest, WithholdingLineWorksOutTheAmountAndAsksForTheAnnulledNumber)
 {
     TDetalleResguardo d;
