@@ -587,7 +587,8 @@ void Tform_conf_eFact::Agregar2Click()
         return;
     TAdenda *a = cfg_.Adendas.add();
     a->tipo = tipos_.doy_Codigo(f.cboTipoDoc->currentText());
-    a->pais = f.cboPaises->currentIndex() >= 0 ? paises_.doy_codigo(f.cboPaises->currentText()) : 0;
+    // By the item's code: two countries may share a name.
+    a->pais = f.cboPaises->currentIndex() >= 0 ? f.cboPaises->currentData().toInt() : 0;
     a->pago = std::max(f.pago->currentIndex(), 0);
     a->moneda = f.moneda->currentIndex() >= 0 ? monedas_.doy_codigo(f.moneda->currentText()) : 0;
     refresco_adendas();

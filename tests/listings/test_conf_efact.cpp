@@ -515,6 +515,27 @@ TEST_P(ConfEfactTest, AddendaRulesAndBranches)
     EXPECT_TRUE(otra->memAdenda->toPlainText().isEmpty());
 }
 
+// Two countries listed under one name: the addenda rule takes the code of
+// the one chosen, so the clients of that country get its addenda.
+TEST_P(ConfEfactTest, AnAddendaRuleTakesTheCountryChosenWhenTwoShareAName)
+{
+    exec(dna, QStringLiteral("insert into DUA00007 (codigo, nombre, codigo_pais) values (178, 'CONGO', 'CG')"));
+    exec(dna, QStringLiteral("insert into DUA00007 (codigo, nombre, codigo_pais) values (180, 'CONGO', 'CD')"));
+    for (const int pais : {178, 180}) {
+        SCOPED_TRACE(pais);
+        auto f = pantalla();
+        dialogos.answerForm<Tfrm_adendaTipoPais>([pais](Tfrm_adendaTipoPais &d) {
+            d.cboTipoDoc->setCurrentIndex(0);
+            d.cboPaises->setCurrentIndex(d.cboPaises->findData(pais));
+            d.btnAceptar->click();
+        });
+        f->Agregar2Click();
+        const int regla = f->listaAdendas->topLevelItemCount() - 1;
+        ASSERT_GE(regla, 0);
+        EXPECT_EQ(og->configEFact->Adendas.get_item(regla)->pais, pais);
+    }
+}
+
 // A rule's text as typed is the text its documents get at once, the same
 // they get once it is stored and read again: a text emptied gives no line
 // (the rule stops proposing an empty addenda), a break at the end none.
