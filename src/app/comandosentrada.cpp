@@ -8,6 +8,7 @@
 #include "billing/gastos.h"
 #include "billing/pagos.h"
 #include "billing/recibo.h"
+#include "entry/combos.h"
 #include "entry/dialogs.h"
 #include "entry/kitformulario.h"
 #include "entry/mensajes.h"
@@ -133,7 +134,8 @@ void modifico_concepto(TPrincipal &p)
 {
     ObjetosGlobales &og = *p.objetos();
     Tconcs c(*og.conceptos, &p);
-    if (orv::dialogs().exec(c) != QDialog::Accepted || !og.conceptos->cargo_nombre(c.concs->currentText()))
+    // By the item's code: older versions let two concepts share a name.
+    if (orv::dialogs().exec(c) != QDialog::Accepted || !og.conceptos->cargo(doy_objeto_combo(c.concs)))
         return;
     Tgasto g(*og.conceptos, *og.indicadores, &p);
     g.alta = false;
@@ -153,7 +155,7 @@ void elimino_concepto(TPrincipal &p)
     const QString nombre = c.concs->currentText();
     if (!confirmo(QStringLiteral("Confirma ELIMINAR el concepto ") + nombre))
         return;
-    if (og.conceptos->bajo_concepto(og.conceptos->doy_codigo(nombre)))
+    if (og.conceptos->bajo_concepto(doy_objeto_combo(c.concs)))
         informo(QStringLiteral("Se elimino concepto ") + nombre);
     else
         mensaje_aviso(QStringLiteral("Existe alguna factura que con este concepto asociado, no se puede eliminar."));

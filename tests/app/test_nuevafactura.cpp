@@ -336,6 +336,42 @@ TEST_P(NuevaFacturaTest, ConceptCommandsAddChangeAndDeleteUnlessAnInvoiceLineUse
     EXPECT_EQ(filas(QStringLiteral("select codigo from TR000062 order by codigo")), (QStringList{"1", "2"}));
 }
 
+// Two concepts under one name (left by older versions, which let a concept
+// be renamed to another's name): the commands change and delete the one
+// chosen, not the first of that name, which an invoice line may use.
+TEST_P(NuevaFacturaTest, ConceptCommandsWorkOnTheConceptChosenWhenTwoShareAName)
+{
+    exec(db(), QStringLiteral(
+                   "insert into TR000062 (codigo, nombre, liq_iva, ivaIndicador) values (10, 'ALMACENAJE', 0, 1)"));
+    exec(db(), QStringLiteral(
+                   "insert into TR000062 (codigo, nombre, liq_iva, ivaIndicador) values (11, 'ALMACENAJE', 1, 3)"));
+    exec(db(), QStringLiteral("insert into TR000044 (numero, item, cod_concepto, concepto) values (1, 1, 10, 'x')"));
+    const auto elijo = [this](int codigo) {
+        dialogos.answerForm<Tconcs>([codigo](Tconcs &c) {
+            c.concs->setCurrentIndex(c.concs->findData(codigo));
+            c.ok->click();
+        });
+    };
+
+    elijo(11);
+    dialogos.answerForm<Tgasto>([](Tgasto &g) {
+        EXPECT_TRUE(g.iva->isChecked());
+        g.concepto->setText(QStringLiteral("ALMACENAJE EN DEPOSITO"));
+        g.ok->click();
+    });
+    principal->accion(QStringLiteral("Modificar6"))->trigger();
+    EXPECT_EQ(filas(QStringLiteral("select codigo, nombre from TR000062 where codigo >= 10 order by codigo")),
+              (QStringList{"10|ALMACENAJE", "11|ALMACENAJE EN DEPOSITO"}));
+
+    exec(db(), QStringLiteral("update TR000062 set nombre = 'ALMACENAJE' where codigo >= 10"));
+    elijo(11);
+    dialogos.confirmAnswers.enqueue(true);
+    principal->accion(QStringLiteral("Eliminar4"))->trigger();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Warning), QStringList());
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Information), QStringList{"Se elimino concepto ALMACENAJE"});
+    EXPECT_EQ(filas(QStringLiteral("select codigo from TR000062 where codigo >= 10")), QStringList{"10"});
+}
+
 // "Aceptar" in the concept chooser with no concept chosen deletes nothing
 // and says nothing: no question about a concept without a name, no "Se
 // elimino concepto " for nothing, no refusal because of the invoice lines
