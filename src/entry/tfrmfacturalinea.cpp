@@ -66,7 +66,8 @@ void TfrmFacturaLinea::conceptosChange()
 {
     concepto->clear();
     cboIva->setCurrentIndex(-1);
-    if (!gastos_.cargo_nombre(conceptos->currentText()))
+    // By the item's code: older versions let two concepts share a name.
+    if (!gastos_.cargo(doy_objeto_combo(conceptos)))
         return;
     concepto->setText(gastos_.nombre);
     selecciono_objeto_combo(gastos_.ivaIndicador, cboIva);

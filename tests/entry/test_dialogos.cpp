@@ -227,6 +227,29 @@ TEST_P(DialogosTest, AChangedConceptKeepsAnIndicatorNoLongerOffered)
         QStringList{QStringLiteral("ALMACENAJE EN DEPOSITO|2")});
 }
 
+// Two concepts under one name (older versions let a concept be renamed to
+// another's name): the line takes the indicator of the concept chosen, whose
+// code it stores, not the indicator of the first one of that name.
+TEST_P(DialogosTest, ALineTakesTheIndicatorOfTheConceptChosenWhenTwoShareAName)
+{
+    exec(db(), QStringLiteral(
+                   "insert into TR000062 (codigo, nombre, liq_iva, ivaIndicador) values (10, 'ALMACENAJE', 0, 1)"));
+    exec(db(), QStringLiteral(
+                   "insert into TR000062 (codigo, nombre, liq_iva, ivaIndicador) values (11, 'ALMACENAJE', 1, 3)"));
+    for (const int codigo : {10, 11}) {
+        SCOPED_TRACE(codigo);
+        TfrmFacturaLinea d(*og->conceptos, *og->indicadores, *og->configuracion);
+        item_factura linea;
+        d.Item = &linea;
+        d.conceptos->setCurrentIndex(d.conceptos->findData(codigo));
+        emit d.conceptos->activated(d.conceptos->currentIndex());
+        d.importe->setText(QStringLiteral("100"));
+        EXPECT_EQ(acepto(d, d.ok).first, QString());
+        EXPECT_EQ(linea.cod_concepto, codigo);
+        EXPECT_EQ(linea.ivaIndicador, codigo == 10 ? 1 : 3);
+    }
+}
+
 TEST_P(DialogosTest, WithholdingLineWorksOutTheAmountAndAsksForTheAnnulledNumber)
 {
     TDetalleResguardo d;
