@@ -47,12 +47,13 @@ public:
     QXmlStreamWriter w;
 };
 
-// A yyyyMMdd text, or a ten-character date with separators (yyyy-mm-dd), as
+// A yyyyMMdd text, or a date with separators (yyyy-mm-dd), alone or followed
+// by a time ("2026-06-30T00:00:00", as SOAP services write a date field), as
 // "yyyy-MM-dd"; empty when it is no date.
 QString fecha_iso(const QString &texto)
 {
     QString digitos = texto.trimmed();
-    if (digitos.size() == 10)
+    if (digitos.size() == 10 || (digitos.size() > 10 && (digitos.at(10) == u'T' || digitos.at(10) == u' ')))
         digitos = digitos.left(4) + digitos.mid(5, 2) + digitos.mid(8, 2);
     const QDate d = digitos.size() == 8 ? yyyymmdd_a_fecha_xml(digitos) : QDate();
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();

@@ -443,6 +443,52 @@ TEST(RespuestasProveedores, SicfeAnswers)
     EXPECT_EQ(r.error, "la respuesta no trae el resultado (EnvioCFEResult)");
 }
 
+// The CAE's expiry as each provider may write it: a bare date, or a
+// date-time as SOAP services serialise their date fields. The date part is
+// the expiry; anything that is no date leaves it empty.
+TEST(RespuestasProveedores, CaeExpiryWithOrWithoutATime)
+{
+    const auto ucfe = [](const QString &venc) {
+        return leo_respuesta_ucfe(
+            QStringLiteral("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                           "<InvokeResponse><InvokeResult><Resp><CodRta>00</CodRta><NumeroCfe>7</NumeroCfe>"
+                           "<VencimientoCae>%1</VencimientoCae></Resp></InvokeResult></InvokeResponse>"
+                           "</s:Body></s:Envelope>")
+                .arg(venc));
+    };
+    const auto sicfe = [](const QString &venc) {
+        return leo_respuesta_sicfe(
+            QStringLiteral("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                           "<EnvioCFEResponse><EnvioCFEResult><Codigo>0</Codigo><IdCFE><Serie>A</Serie>"
+                           "<Numero>7</Numero></IdCFE><datosCAE><nauto>9024</nauto><fvto>%1</fvto></datosCAE>"
+                           "</EnvioCFEResult></EnvioCFEResponse></s:Body></s:Envelope>")
+                .arg(venc));
+    };
+    struct Caso {
+        const char *texto;
+        const char *vencimiento;
+    };
+    const Caso casos[] = {
+        {"20260630", "2026-06-30"},
+        {"2026-06-30", "2026-06-30"},
+        {"2026-06-30T00:00:00", "2026-06-30"},
+        {"2026-06-30T00:00:00-03:00", "2026-06-30"},
+        {"2026-06-30 00:00:00", "2026-06-30"},
+        {"2026-02-30T00:00:00", ""},
+        {"30/06/2026", ""},
+        {"2026-06-30X", ""},
+        {"", ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromLatin1(c.texto);
+        for (const RespuestaProveedor &r : {ucfe(texto), sicfe(texto)}) {
+            EXPECT_TRUE(r.numerada()) << r.error.toStdString();
+            EXPECT_EQ(r.CaeFechaVenc, QLatin1String(c.vencimiento));
+        }
+    }
+}
+
 TEST(PedidosErp, PortsFromTheirAddressTheirWsdlOrTheErpHost)
 {
     EXPECT_EQ(GetxRecibirDocumentoSoapPort(false, QStringLiteral("http://erp:81/x"))->pedido.direccion,
