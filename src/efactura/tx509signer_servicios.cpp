@@ -17,15 +17,22 @@ const QString kInicioSobre = QStringLiteral(
     "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
     "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"");
 
+// What the service returned: the signed text. An empty one is no signed
+// document and raises.
+QString firmado(const QString &texto, const QString &direccion)
+{
+    if (texto.trimmed().isEmpty())
+        throw EOrvError(QStringLiteral("El servicio de firma en %1 no devolvio el documento firmado.").arg(direccion));
+    return texto;
+}
+
 // The body of the service's answer: the signed text. An error page, an
 // empty answer or none at all is no signed document and raises.
 QString firmado(const THttpsClient &http, const QString &direccion, const QString &cuerpo)
 {
     if (http.httpRes != 200)
         fallo_servicio_firma(http, direccion);
-    if (cuerpo.trimmed().isEmpty())
-        throw EOrvError(QStringLiteral("El servicio de firma en %1 no devolvio el documento firmado.").arg(direccion));
-    return cuerpo;
+    return firmado(cuerpo, direccion);
 }
 
 } // namespace
@@ -39,11 +46,11 @@ QString TX509Signer::Firmador_extermo(int tipo, const QString &direccion, const 
     switch (tipo) {
     case 1: {
         auto puerto = GetIGetFirmaPortType(false, direccion);
-        return puerto->firmarArchivo(enviado);
+        return firmado(puerto->firmarArchivo(enviado), puerto->direccion());
     }
     case 2: {
         auto puerto = GetFirmaPortType(false, direccion);
-        return puerto->firmarArchivo(enviado);
+        return firmado(puerto->firmarArchivo(enviado), puerto->direccion());
     }
     case 3: {
         exijo_sin_transaccion(QStringLiteral("El envio al servicio de firma"));

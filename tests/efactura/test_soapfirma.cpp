@@ -207,6 +207,40 @@ TEST_F(ServicioFirma, AFailedFormPostOrUploadGivesNoSignedText)
     }
 }
 
+// The SOAP ports likewise: an answer that returns nothing is no signed
+// document, whichever of the two services gave it.
+TEST_F(ServicioFirma, AnEmptySoapReturnIsNoSignedText)
+{
+    const QByteArray sinReturn = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                                 "<SOAP-ENV:Body><NS1:firmarArchivoResponse xmlns:NS1=\"urn:x\"/>"
+                                 "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    struct Caso {
+        const char *nombre;
+        QByteArray cuerpo;
+    };
+    const Caso casos[] = {
+        {"an empty return", respuesta("firmarArchivo", "")},
+        {"blanks only", respuesta("firmarArchivo", " \r\n ")},
+        {"no return at all", sinReturn},
+    };
+    estado = 200;
+    const QString direccion = servidor.url(QStringLiteral("/crudo"));
+    for (const Caso &c : casos) {
+        for (const int tipo : {1, 2}) {
+            SCOPED_TRACE(std::string(c.nombre) + ", kind " + std::to_string(tipo));
+            cuerpo = c.cuerpo;
+            try {
+                const QString firmado = firmador.Firmador_extermo(tipo, direccion, QStringLiteral("<CFE/>"));
+                ADD_FAILURE() << "taken as signed: '" << firmado.toStdString() << "'";
+            } catch (const EOrvError &e) {
+                EXPECT_EQ(
+                    e.message(),
+                    QStringLiteral("El servicio de firma en %1 no devolvio el documento firmado.").arg(direccion));
+            }
+        }
+    }
+}
+
 TEST_F(ServicioFirma, WsdlGivesThePortsAddress)
 {
     wsdl = "<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\" "
