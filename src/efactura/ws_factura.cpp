@@ -500,7 +500,8 @@ bool WS_Factura::baja_sistema_gestion(const QString &usuario, const QString &cla
 {
     doc.DocCabSerie = Fact->serie;
     doc.DocCabNro = Fact->numero;
-    doc.DocCod = Fact->tipo;
+    // The ERP knows the document by the kind code it was received under.
+    doc.DocCod = doy_ref_fact(1, Fact->tipo + QString::number(Fact->TipoPago));
     const auto puerto = GetxAnuDocSoapPort(false, usuario, clave, direccion);
     puerto->pedido.espera = TiempoEspera;
     QString estado, descripcion;

@@ -186,7 +186,8 @@ public:
     bool Envio_Factura(int tipo, QStringList &documento, const QString &usuario, const QString &clave,
                        const QString &direccion, const QString &seguridad, bool addSoapSecure);
     // Cancels the document at the ERP (kind 2, with the user and password as
-    // HTTP credentials); other kinds do nothing and answer false. When no
+    // HTTP credentials), naming it by the kind code its delivery gave it
+    // (DocCod, translated as there); other kinds do nothing and answer false. When no
     // answer came the error raises; a refusal is told in errores.
     bool Envio_Baja_Factura(int tipo, const QStringList &documento, const QString &usuario, const QString &clave,
                             const QString &direccion, const QString &seguridad);

@@ -318,7 +318,7 @@ TEST_P(WsFacturaTest, CancellationAtTheErp)
     const LoopbackHttp::Request p = erp.ultimo();
     EXPECT_EQ(p.header("SOAPAction"), "\"SIGEaction/AXANUDOC.Execute\"");
     EXPECT_EQ(p.header("Authorization"), "Basic " + QByteArray("sige:clave").toBase64());
-    EXPECT_TRUE(p.body.contains("<Doccod>FC</Doccod>"));
+    EXPECT_TRUE(p.body.contains("<Doccod>FC1</Doccod>"));
     EXPECT_TRUE(p.body.contains("<Doccabserie>A</Doccabserie>"));
     EXPECT_TRUE(p.body.contains("<Doccabnro>1234</Doccabnro>"));
 
@@ -333,6 +333,43 @@ TEST_P(WsFacturaTest, CancellationAtTheErp)
     const int antes = erp.pedidos().size();
     EXPECT_FALSE(ws->Envio_Baja_Factura(WS_Factura::Ucfe, texto, QString(), QString(), erp.url(), QString()));
     EXPECT_EQ(erp.pedidos().size(), antes);
+}
+
+// The ERP finds the document to cancel by the kind code it received it
+// under: the cancellation names it by the same code, translated or not.
+TEST_P(WsFacturaTest, TheCancellationNamesTheDocumentAsTheIntakeDid)
+{
+    struct Caso {
+        const char *nombre;
+        const char *tipoPago;
+        const char *traduccion; // ref_fact row for "FC1"; none when empty
+        const char *codigo;
+    };
+    const Caso casos[] = {
+        {"no translation", "1", "", "FC1"},
+        {"a stored translation", "1", "FCRED", "FCRED"},
+        {"cash, not translated", "0", "FCRED", "FC0"},
+    };
+    const auto doccod = [](const LoopbackHttp::Request &r, const QString &elemento) {
+        QDomDocument d;
+        EXPECT_TRUE(d.setContent(r.body, true));
+        return textos_xml(d, elemento).value(0);
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        exec(db(), QStringLiteral("delete from ref_fact where codigo=1"));
+        if (*c.traduccion)
+            exec(db(), QStringLiteral("insert into ref_fact (codigo, valor_a, valor_b) values (1, 'FC1', '%1')")
+                           .arg(QLatin1String(c.traduccion)));
+        const DocumentoWs d = DocumentoWs().con("TipoPago", QLatin1String(c.tipoPago));
+        FakeProveedor erp(FakeProveedor::Clase::Erp);
+        ASSERT_TRUE(entrego(WS_Factura::SistemaGestion, d, erp.url())) << ws->errores.join(" | ").toStdString();
+        EXPECT_EQ(doccod(erp.ultimo(), QStringLiteral("DocCod")), QLatin1String(c.codigo));
+        ASSERT_TRUE(ws->Envio_Baja_Factura(WS_Factura::SistemaGestion, d.texto(), QStringLiteral("sige"),
+                                           QStringLiteral("clave"), erp.url(), QString()))
+            << ws->errores.join(" | ").toStdString();
+        EXPECT_EQ(doccod(erp.ultimo(), QStringLiteral("Doccod")), QLatin1String(c.codigo));
+    }
 }
 
 TEST_P(WsFacturaTest, TheLocalFileKindAndTheSapBridge)
