@@ -291,6 +291,10 @@ bool WS_Factura::Envio_Factura(int tipo, QStringList &documento, const QString &
     Q_UNUSED(seguridad);
     errores.clear();
     informes.clear();
+    // A query answers for this document only: no signed CFE of an earlier
+    // one is left to be taken for it.
+    if (tipo == Ucfe && Consultar)
+        XmlResult.clear();
     if (tipo == SistemaGestion || tipo == Ucfe || tipo == Sicfe)
         exijo_sin_transaccion(QStringLiteral("La entrega del documento"));
     Fact = std::make_unique<WS_Fact>();

@@ -181,7 +181,7 @@ public:
     // Delivers the document (its text as lines) by kind. True when the party
     // took it: the ERP answered "N", the file was written, the provider
     // numbered the CFE and it was registered (the query: the provider
-    // answered). Every failure is told in errores. For kinds 4 and 5 the list is left
+    // returned the signed CFE, in XmlResult). Every failure is told in errores. For kinds 4 and 5 the list is left
     // holding the provider's answer. The security text selects nothing.
     bool Envio_Factura(int tipo, QStringList &documento, const QString &usuario, const QString &clave,
                        const QString &direccion, const QString &seguridad, bool addSoapSecure);

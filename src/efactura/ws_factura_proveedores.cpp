@@ -238,6 +238,14 @@ bool WS_Factura::envio_ucfe(QStringList &documento, const QString &usuario, cons
             return false;
         }
         XmlResult = leo_respuesta_consulta_ucfe(l.respuesta);
+        if (XmlResult.isEmpty()) {
+            const RespuestaProveedor r = leo_respuesta_ucfe(l.respuesta);
+            const QString por = !r.rechazo.isEmpty() ? QStringLiteral("lo rechazó (") + r.rechazo + u')'
+                                : !r.error.isEmpty() ? r.error
+                                                     : QStringLiteral("la respuesta no lo trae");
+            errores << (QStringLiteral("La consulta al proveedor UCFE no devolvio el CFE firmado: ") + por);
+            return false;
+        }
         return true;
     }
     return registro_respuesta(Proveedor::Ucfe, leo_respuesta_ucfe(l.respuesta), l);

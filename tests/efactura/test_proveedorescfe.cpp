@@ -240,6 +240,42 @@ TEST_P(ProveedoresCfeTest, WriterRefusalsSendNothingAndTheQueryKeepsTheSignedCfe
     EXPECT_EQ(registrados(), 1);
 }
 
+// A query the provider answers without the signed CFE is no success: the
+// caller is told why and is left with no signed CFE of an earlier query.
+TEST_P(ProveedoresCfeTest, AQueryWithoutTheSignedCfeSaysWhy)
+{
+    struct Caso {
+        const char *nombre;
+        Falla_proveedorescfe falla;
+        const char *motivo;
+    };
+    const Caso casos[] = {
+        {"refused", Falla_proveedorescfe::CodigoError,
+         "La consulta al proveedor UCFE no devolvio el CFE firmado: lo rechazó (01: CFE inexistente)"},
+        {"without the CFE", Falla_proveedorescfe::SinNumero,
+         "La consulta al proveedor UCFE no devolvio el CFE firmado: la respuesta no lo trae"},
+        {"a fault", Falla_proveedorescfe::Falla,
+         "La consulta al proveedor UCFE no tuvo respuesta: el servicio respondio con una falla: "
+         "Error interno del proveedor"},
+    };
+    FakeProveedor ucfe(Clase::Ucfe);
+    ws->Consultar = true;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ucfe.falla(Falla_proveedorescfe::Ninguna);
+        ASSERT_TRUE(entrego(Clase::Ucfe, ucfe)) << ws->errores.join(" | ").toStdString();
+        ASSERT_EQ(ws->XmlResult, "<CFE>firmado</CFE>");
+
+        ucfe.falla(c.falla);
+        EXPECT_FALSE(entrego(Clase::Ucfe, ucfe));
+        EXPECT_EQ(ws->errores, QStringList{QString::fromUtf8(c.motivo)});
+        EXPECT_EQ(ws->XmlResult, "");
+        EXPECT_EQ(texto_de(leo_proveedorescfe(ucfe.ultimo().body), "TipoMensaje"), "360");
+    }
+    EXPECT_EQ(registrados(), 0);
+    EXPECT_TRUE(dialogos->messages.isEmpty()); // the caller shows them
+}
+
 TEST_P(ProveedoresCfeTest, DebugCopiesNeverHoldAPassword)
 {
     const QString copias = tempDir() + QStringLiteral("/compartida");

@@ -96,8 +96,14 @@ LoopbackHttp::Response FakeProveedor::respondo(const LoopbackHttp::Request &pedi
     case Clase::Ucfe: {
         QString resp;
         if (busco(raiz, QStringLiteral("TipoMensaje")).text() == QLatin1String("360")) {
-            resp = hoja(QStringLiteral("a:CodRta"), QStringLiteral("00")) +
-                   hoja(QStringLiteral("a:XmlCfeFirmado"), QStringLiteral("<CFE>firmado</CFE>"));
+            if (f == Falla::CodigoError)
+                resp = hoja(QStringLiteral("a:CodRta"), QStringLiteral("01")) +
+                       hoja(QStringLiteral("a:MensajeRta"), QStringLiteral("CFE inexistente"));
+            else
+                resp = hoja(QStringLiteral("a:CodRta"), QStringLiteral("00")) +
+                       (f == Falla::SinNumero
+                            ? QString()
+                            : hoja(QStringLiteral("a:XmlCfeFirmado"), QStringLiteral("<CFE>firmado</CFE>")));
         } else if (f == Falla::CodigoError) {
             resp = hoja(QStringLiteral("a:CodRta"), QStringLiteral("05")) +
                    hoja(QStringLiteral("a:MensajeRta"), QStringLiteral("CFE rechazado: RUT receptor invalido"));

@@ -16,8 +16,10 @@
 // Failures (they stay until changed):
 //   Falla        HTTP 500 with a SOAP Fault ("Error interno del proveedor")
 //   CodigoError  ERP: Error "S" with Errordsc; UCFE: CodRta "05" with
-//                MensajeRta; SICFE: Codigo 45 with Descripcion; no number
-//   SinNumero    the answer without its number (ERP: without Error)
+//                MensajeRta (a query: "01"); SICFE: Codigo 45 with
+//                Descripcion; no number
+//   SinNumero    the answer without its number (ERP: without Error; a UCFE
+//                query: without XmlCfeFirmado)
 //   Demora       the answer comes after 3 s (callers wait less)
 //   NoSoap       200 with an HTML page
 #pragma once
