@@ -243,6 +243,10 @@ private:
     // Registers what the provider answered about the envelope's CFE; tells
     // why and registers nothing when it numbered nothing.
     bool registro_respuesta(Proveedor p, RespuestaProveedor r, const soap::Llamada &l);
+    // Keeps a provider's answer for support beside the PDFs (<key>.err); the
+    // file, or empty when there is no PDF folder or it could not be written
+    // (told in errores).
+    QString guardo_respuesta(const QString &texto);
     void copia(const QString &nombre, const QString &texto) const;
 
     std::unique_ptr<TImpQuery> cons;

@@ -314,13 +314,8 @@ bool WS_Factura::registro_respuesta(Proveedor p, RespuestaProveedor r, const soa
         return false;
     }
     // An answer that numbered nothing is kept for support beside the PDFs.
-    if (r.Numero == 0 && !config_->dirPdf.trimmed().isEmpty()) {
-        const QString archivo = QDir(config_->dirPdf).filePath(QString::number(Fact->codigo) + QStringLiteral(".err"));
-        QFile f(archivo);
-        const QByteArray bytes = texto.toUtf8();
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            errores << (QStringLiteral("No se pudo guardar respuesta de Error al Numerar.\n\nArchivo: ") + archivo);
-    }
+    if (r.Numero == 0)
+        guardo_respuesta(texto);
     if (!r.numerada()) {
         const QString por = !r.rechazo.isEmpty() ? QStringLiteral("lo rechazó (") + r.rechazo + u')'
                                                  : QStringLiteral("la respuesta no trae número de CFE");
@@ -343,10 +338,36 @@ bool WS_Factura::registro_respuesta(Proveedor p, RespuestaProveedor r, const soa
     sobre_->Separa_Redondeo = config_->Separa_redondeo;
     sobre_->Imprimir_Desc_Rec = config_->ImpresionDescRec;
     sobre_->DirPdf = config_->dirPdf;
-    sobre_->Registro_Documentos(false, true);
+    try {
+        sobre_->Registro_Documentos(false, true);
+    } catch (const std::exception &e) {
+        // The provider issued the CFE: its answer is the only record of the
+        // number, CAE and security code, and is not lost with the register.
+        const QString archivo = guardo_respuesta(texto);
+        errores << (quien +
+                    QStringLiteral(" numeró el CFE %1 %2 %3, pero su respuesta no se pudo registrar: ")
+                        .arg(d.TipoCFE, d.Serie, QString::number(d.Numero)) +
+                    exceptionText(e) +
+                    (archivo.isEmpty() ? QString() : QStringLiteral("\nSu respuesta quedó guardada en ") + archivo));
+        return false;
+    }
     for (const QString &e : sobre_->errores())
         errores << e;
     return true;
+}
+
+QString WS_Factura::guardo_respuesta(const QString &texto)
+{
+    if (config_->dirPdf.trimmed().isEmpty())
+        return QString();
+    const QString archivo = QDir(config_->dirPdf).filePath(QString::number(Fact->codigo) + QStringLiteral(".err"));
+    QFile f(archivo);
+    const QByteArray bytes = texto.toUtf8();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+        errores << (QStringLiteral("No se pudo guardar respuesta de Error al Numerar.\n\nArchivo: ") + archivo);
+        return QString();
+    }
+    return archivo;
 }
 
 void WS_Factura::copia(const QString &archivo, const QString &texto) const

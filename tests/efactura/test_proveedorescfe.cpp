@@ -240,6 +240,47 @@ TEST_P(ProveedoresCfeTest, WriterRefusalsSendNothingAndTheQueryKeepsTheSignedCfe
     EXPECT_EQ(registrados(), 1);
 }
 
+// Once the provider has issued the CFE its answer is the only record of the
+// number, CAE and security code: when the register cannot take it, the
+// delivery says so, keeps the answer beside the PDFs and registers nothing.
+TEST_P(ProveedoresCfeTest, ANumberedAnswerTheRegisterCannotTakeIsKeptAndTold)
+{
+    struct Caso {
+        Clase clase;
+        const char *quien;
+        const char *numero; // as the answer writes it
+    };
+    const Caso casos[] = {
+        {Clase::Ucfe, "UCFE", "<a:NumeroCfe>1</a:NumeroCfe>"},
+        {Clase::Sicfe, "SICFE", "<Numero>1</Numero>"},
+    };
+    const QString err = carpetaPdf + QStringLiteral("/31.err");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.quien);
+        FakeProveedor proveedor(c.clase);
+        QFile::remove(err);
+        // The QR store, written with the register row, is out of reach.
+        exec(db(), QStringLiteral("alter table DGI00007 rename to DGI00007_aparte"));
+        bool entregado = true;
+        EXPECT_NO_THROW(entregado = entrego(c.clase, proveedor));
+        exec(db(), QStringLiteral("alter table DGI00007_aparte rename to DGI00007"));
+        EXPECT_FALSE(entregado);
+        ASSERT_EQ(ws->errores.size(), 1) << ws->errores.join(" | ").toStdString();
+        const QString aviso = ws->errores.first();
+        EXPECT_TRUE(aviso.startsWith(QStringLiteral("El proveedor %1 numeró el CFE 111 A 1, pero su respuesta no se "
+                                                    "pudo registrar: ")
+                                         .arg(QLatin1String(c.quien))))
+            << aviso.toStdString();
+        EXPECT_TRUE(aviso.endsWith(QStringLiteral("\nSu respuesta quedó guardada en ") + err)) << aviso.toStdString();
+        QFile guardada(err);
+        ASSERT_TRUE(guardada.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(guardada.readAll().contains(c.numero));
+        EXPECT_EQ(registrados(), 0);
+        EXPECT_TRUE(smtp->mails().isEmpty());
+        EXPECT_TRUE(dialogos->messages.isEmpty()); // the caller shows them
+    }
+}
+
 // A query the provider answers without the signed CFE is no success: the
 // caller is told why and is left with no signed CFE of an earlier query.
 TEST_P(ProveedoresCfeTest, AQueryWithoutTheSignedCfeSaysWhy)
