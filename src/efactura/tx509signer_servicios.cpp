@@ -54,7 +54,10 @@ QString TX509Signer::Firmador_extermo(int tipo, const QString &direccion, const 
     }
     case 3: {
         exijo_sin_transaccion(QStringLiteral("El envio al servicio de firma"));
-        const QByteArray linea = QUrl::toPercentEncoding(QString::fromLatin1(orv::toAnsi(enviado))).toBase64();
+        // The text as the code page holds it (a character it lacks becomes
+        // "?"), read back through the code page, not as Latin-1: its quotes,
+        // dashes and euro sign stay themselves.
+        const QByteArray linea = QUrl::toPercentEncoding(orv::fromAnsi(orv::toAnsi(enviado))).toBase64();
         THttpsClient http;
         return firmado(http, direccion, http.Post(direccion, QStringList{QString::fromLatin1(linea)}));
     }

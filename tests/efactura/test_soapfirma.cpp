@@ -163,6 +163,31 @@ TEST_F(ServicioFirma, FormPostAndUploadAndTheKindThatSendsNothing)
     EXPECT_EQ(firmador.Firmador_extermo(1, servidor.url(), stream, QStringLiteral("x")), "");
 }
 
+// The form post carries the text as the code page holds it: every character
+// of the code page arrives as itself, the quotes, dashes and euro sign of a
+// text pasted from a word processor too; one the code page lacks arrives as
+// "?".
+TEST_F(ServicioFirma, FormPostCarriesEveryCharacterOfTheCodePage)
+{
+    struct Caso {
+        QString texto;
+        QString llega;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("<a>ñandú</a>"), QStringLiteral("<a>ñandú</a>")},
+        {QStringLiteral("<a>“O’Neill” – 5 € …</a>"), QStringLiteral("<a>“O’Neill” – 5 € …</a>")},
+        {QStringLiteral("<a>Šœž™</a>"), QStringLiteral("<a>Šœž™</a>")},
+        {QStringLiteral("<a>Łódź</a>"), QStringLiteral("<a>?ód?</a>")},
+    };
+    estado = 200;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        firmador.Firmador_extermo(3, servidor.url(QStringLiteral("/form")), c.texto);
+        const QByteArray enviado = servidor.last().body.trimmed();
+        EXPECT_EQ(QUrl::fromPercentEncoding(QByteArray::fromBase64(enviado)), c.llega);
+    }
+}
+
 // What the form post and the upload bring back is the signed text only when
 // the service answered 200 with something: an error page or nothing at all
 // must not pass for a signed document.
