@@ -52,12 +52,13 @@ void Tgasto::cargo_form()
         return;
     concepto->setText(gastos_.nombre);
     iva->setChecked(gastos_.liq_iva);
-    // An indicator the office has switched off since is still the concept's:
-    // it is shown, so that OK keeps it instead of the first one offered.
-    if (cboIva->findData(gastos_.ivaIndicador) < 0)
+    // The indicator stored is the concept's, also one the office no longer
+    // offers; only a taxed concept stored before it had one shows the basic
+    // rate.
+    if (gastos_.ivaIndicador > 0 && cboIva->findData(gastos_.ivaIndicador) < 0)
         lleno_combo(cboIva, indicadores_.cargo_EnCombo(gastos_.ivaIndicador));
     selecciono_objeto_combo(gastos_.ivaIndicador, cboIva);
-    if (gastos_.liq_iva && gastos_.ivaIndicador != 3)
+    if (gastos_.liq_iva && gastos_.ivaIndicador <= 0)
         selecciono_objeto_combo(3, cboIva);
 }
 

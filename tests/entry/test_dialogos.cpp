@@ -354,6 +354,31 @@ TEST_P(DialogosTest, ConceptIsSavedUnderANameNoOtherConceptBears)
               QStringLiteral("DESPACHO ADUANERO"));
 }
 
+// A concept opened and accepted keeps the VAT indicator it was stored with;
+// only a taxed concept stored before indicators existed shows the basic
+// rate.
+TEST_P(DialogosTest, AConceptAcceptedUnchangedKeepsItsVatIndicator)
+{
+    const struct {
+        int liqIva, guardado, mostrado;
+    } casos[] = {{1, 2, 2}, {1, 1, 1}, {1, 3, 3}, {0, 2, 2}, {0, 1, 1}, {1, 0, 3}};
+    gastos &g = *og->conceptos;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.liqIva << " " << c.guardado);
+        exec(db(), QStringLiteral("update TR000062 set LIQ_IVA = %1, ivaIndicador = %2 where codigo = 1")
+                       .arg(c.liqIva)
+                       .arg(c.guardado));
+        ASSERT_TRUE(g.cargo_nombre(QStringLiteral("FLETE INTERNACIONAL")));
+        Tgasto cambio(g, *og->indicadores);
+        cambio.iva->setChecked(g.liq_iva);
+        cambio.cargo_form();
+        EXPECT_EQ(cambio.cboIva->currentData().toInt(), c.mostrado);
+        EXPECT_EQ(acepto(cambio, cambio.ok).first, QString());
+        EXPECT_EQ(filas_sql(db(), "select nombre, LIQ_IVA, ivaIndicador from TR000062 where codigo = 1"),
+                  QStringList{QStringLiteral("FLETE INTERNACIONAL|%1|%2").arg(c.liqIva).arg(c.mostrado)});
+    }
+}
+
 TEST_P(DialogosTest, PeriodPromptProposesTheLastThirtyDaysAndChecksItsChoice)
 {
     Tpido_climon d(*og->clientes1, *og->monedas);
