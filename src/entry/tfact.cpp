@@ -785,8 +785,9 @@ void Tfact::okClick()
     f.fecha = e.fecha.startOfDay();
     // A numbered document's due date is locked: a cash one, whose due date
     // the form does not show, would otherwise fall due on the day it was
-    // last opened.
-    if (!registrado_)
+    // last opened. So is a stored proforma's that stays cash.
+    const bool sigueContado = f.codigo > 0 && f.formaPago == 0 && !e.conVencimiento;
+    if (!registrado_ && !sigueContado)
         f.vencimiento = vencimiento_de(e).startOfDay();
     f.cliente = e.codigoCliente;
     // A numbered document names the client as it was issued to it, whatever

@@ -1839,3 +1839,79 @@ TEST_P(FactTest, ADebitNoteRefersToItsDocumentInItsSeries)
 }
 
 } // namespace
+
+// A stored document opened to be changed and accepted as it stands leaves
+// every stored row as it was: the header, its lines, addenda, references,
+// CRT links, movement and register entry.
+TEST_P(FactTest, ADocumentOpenedAndAcceptedUnchangedLeavesEveryRowAsItWas)
+{
+    const struct {
+        const char *caso;
+        std::function<int()> guardo;
+    } casos[] = {
+        {"proforma con CRT", [&] { return proforma_con_dos_crts() ? og->facturas->codigo : 0; }},
+        {"factura a credito",
+         [&] {
+             auto f = nueva();
+             elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+             elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+             f->compraID->setText(QStringLiteral("OC-4471"));
+             f->ref->setText(QStringLiteral("REF 1"));
+             f->ref2->setText(QStringLiteral("EXP 12"));
+             f->adenda->setPlainText(QStringLiteral("ORDEN 55\n\nCONTACTO: SR. GOMEZ"));
+             linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100.25"));
+             linea(*f, QStringLiteral("SEGURO"), QStringLiteral("33.33"), 1);
+             EXPECT_EQ(acepto(*f).first, QString());
+             return og->facturas->codigo;
+         }},
+        {"factura contado",
+         [&] {
+             auto f = nueva();
+             elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+             elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+             f->formaPago->setCurrentIndex(0);
+             emit f->formaPago->activated(0);
+             linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+             EXPECT_EQ(acepto(*f).first, QString());
+             return og->facturas->codigo;
+         }},
+        {"proforma contado de hace una semana",
+         [&] {
+             auto f = nueva();
+             elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+             elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+             f->formaPago->setCurrentIndex(0);
+             emit f->formaPago->activated(0);
+             f->chkProforma->setChecked(true);
+             linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+             EXPECT_EQ(acepto(*f).first, QString());
+             const int codigo = og->facturas->codigo;
+             exec(db(), QStringLiteral("update TR000043 set fecha = %1, vencimiento = %1 where codigo = %2")
+                            .arg(og->facturas->cons.fecha_sql(QDate::currentDate().addDays(-7)))
+                            .arg(codigo));
+             return codigo;
+         }},
+        {"nota de debito",
+         [&] {
+             factura_a_referir();
+             auto d = nueva(true);
+             elijo(d->cliente, QStringLiteral("ACME URUGUAY SA"));
+             elijo(d->monedas, QStringLiteral("PESO URUGUAYO"));
+             linea(*d, QStringLiteral("INTERESES"), QStringLiteral("10"));
+             refiero(*d, QStringLiteral("1"));
+             EXPECT_EQ(acepto(*d).first, QString());
+             return og->facturas->codigo;
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int codigo = c.guardo();
+        ASSERT_GT(codigo, 0) << cuadros();
+        const QStringList antes = todas_las_filas(db());
+        auto m = abierta(codigo);
+        EXPECT_EQ(acepto(*m).first, QString());
+        EXPECT_EQ(m->result(), QDialog::Accepted) << cuadros();
+        const QStringList despues = todas_las_filas(db());
+        EXPECT_TRUE(despues == antes) << filas_cambiadas(antes, despues);
+    }
+}

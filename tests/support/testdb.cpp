@@ -224,3 +224,25 @@ QStringList filas_sql(DBConn *c, const QString &select, const QString &nulo)
     }
     return r;
 }
+
+QStringList todas_las_filas(DBConn *c)
+{
+    QStringList filas;
+    for (const QString &t : c->GetTableNames())
+        for (const QString &fila : filas_sql(c, QStringLiteral("select * from ") + t, QStringLiteral("~")))
+            filas << t.toUpper() + QStringLiteral(": ") + fila;
+    filas.sort();
+    return filas;
+}
+
+std::string filas_cambiadas(const QStringList &antes, const QStringList &despues)
+{
+    QStringList d;
+    for (const QString &f : antes)
+        if (!despues.contains(f))
+            d << QStringLiteral("- ") + f;
+    for (const QString &f : despues)
+        if (!antes.contains(f))
+            d << QStringLiteral("+ ") + f;
+    return d.join(u'\n').toStdString();
+}

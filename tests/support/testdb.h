@@ -60,6 +60,13 @@ private:
 // as `nulo`.
 QStringList filas_sql(DBConn *c, const QString &select, const QString &nulo = QString());
 
+// Every row of every table of the connection, each as "TABLE: a|b|c" with
+// NULL as "~", sorted: equal before and after means nothing was changed.
+QStringList todas_las_filas(DBConn *c);
+// The rows only one of two such snapshots holds, "- " before and "+ " after,
+// one a line: what a failed comparison shows.
+std::string filas_cambiadas(const QStringList &antes, const QStringList &despues);
+
 #define ORV_DB_TEST_SUITE(Suite)                                                                                       \
     INSTANTIATE_TEST_SUITE_P(                                                                                          \
         Db, Suite, ::testing::Values("SQLITE", "POSTGRESQL"),                                                          \
