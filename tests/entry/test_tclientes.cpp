@@ -273,3 +273,34 @@ TEST(CuentasExpo, TheExportAccountsFormOpensFromTheClientDialogAndStoresNothing)
 }
 
 } // namespace
+
+// A client opened and accepted as it stands leaves its master, billing,
+// freight and adenda rows as they were, whatever its adenda holds.
+TEST_P(ClientesFormTest, AClientAcceptedUnchangedLeavesEveryRowAsItWas)
+{
+    const QString adendas[] = {
+        QStringLiteral("Pagar en dolares\r\nSolo transferencias\r\n\r\nGracias"),
+        QString(250, u'x') + QStringLiteral("\r\nfin"),
+        QStringLiteral("  con blancos  "),
+    };
+    for (const QString &adenda : adendas) {
+        SCOPED_TRACE(adenda.toStdString());
+        cargo(codigo);
+        cli->setAdenda(adenda);
+        cli->telefono1 = QStringLiteral("2900 1234");
+        cli->contacto1 = QStringLiteral("Sr. Gomez");
+        cli->fax = QStringLiteral("2900 1235");
+        cli->Despachante = 1;
+        ASSERT_TRUE(cli->salvo(true));
+        const QStringList antes = todas_las_filas(db());
+
+        cargo(codigo);
+        Tclientes f(*cli, *tipos);
+        f.alta = false;
+        f.CargoForm();
+        f.ok->click();
+        EXPECT_EQ(f.result(), QDialog::Accepted) << dialogos.allTexts().join(u'|').toStdString();
+        const QStringList despues = todas_las_filas(db());
+        EXPECT_TRUE(despues == antes) << filas_cambiadas(antes, despues);
+    }
+}

@@ -1902,6 +1902,16 @@ TEST_P(FactTest, ADocumentOpenedAndAcceptedUnchangedLeavesEveryRowAsItWas)
              EXPECT_EQ(acepto(*d).first, QString());
              return og->facturas->codigo;
          }},
+        {"exportacion en dolares, en produccion",
+         [&] {
+             auto f = exportacion_nueva();
+             f->condicion->setCurrentIndex(0);
+             f->transporte->setCurrentIndex(2);
+             f->modalidad->setCurrentIndex(0);
+             tomo(*f, kOriental, QStringLiteral("AR0002001"));
+             EXPECT_EQ(acepto(*f).first, QString()) << cuadros();
+             return og->facturas->codigo;
+         }},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);

@@ -1283,3 +1283,46 @@ TEST_P(RecTest, ALineThatPaysAnInvoiceKeepsTheReceiptsCurrencyWhateverItsAmount)
 }
 
 } // namespace
+
+// A stored receipt opened to be changed and accepted as it stands, each of
+// its instruments opened in its dialog and accepted as it stands too,
+// leaves every stored row as it was.
+TEST_P(RecTest, AReceiptOpenedAndAcceptedUnchangedLeavesEveryRowAsItWas)
+{
+    const int a = factura_de(kAcme, 1000); // 1220
+    recibo &g = recibo_nuevo(og->clientes1->doy_codigo(kAcme), 858);
+    ASSERT_EQ(agrego_facturas(g, *og->facturas, *og->comisiones, {a}, 858), QList<int>{a});
+    Pago *cheque = og->pagos->add();
+    cheque->documento = QStringLiteral("CHEQUE DIFERIDO");
+    cheque->IDBanco = 2;
+    cheque->numero = QStringLiteral("A-1");
+    cheque->moneda = 858;
+    cheque->vencimiento = QDate(2024, 6, 10).startOfDay();
+    cheque->importe = 1000.68; // with the dollars at the rate, 1220
+    cheque->sucursal = QStringLiteral("CENTRO");
+    cheque->librador = QStringLiteral("ACME");
+    cheque->nro_cuenta = QStringLiteral("0012-3");
+    Pago *dolares = og->pagos->add();
+    dolares->documento = QStringLiteral("EFECTIVO");
+    dolares->moneda = 840;
+    dolares->tipocambio = 39.8765;
+    dolares->importe = 5.5;
+    ASSERT_TRUE(g.salvo()) << cuadros();
+    const int numero = g.numero;
+    const QStringList antes = todas_las_filas(db());
+
+    const auto guardada = abro_guardado(numero);
+    Trec &r = *guardada;
+    for (int i = 0; i < r.pagos->topLevelItemCount(); ++i) {
+        r.pagos->setCurrentItem(r.pagos->topLevelItem(i));
+        dialogos.answerForm<Tpago>([this](Tpago &t) {
+            EXPECT_EQ(acepto(t, t.ok).first, QString());
+            EXPECT_EQ(t.result(), QDialog::Accepted);
+        });
+        r.Modificar2->trigger();
+    }
+    EXPECT_EQ(acepto(r, r.ok).first, QString());
+    EXPECT_EQ(r.result(), QDialog::Accepted) << cuadros();
+    const QStringList despues = todas_las_filas(db());
+    EXPECT_TRUE(despues == antes) << filas_cambiadas(antes, despues);
+}

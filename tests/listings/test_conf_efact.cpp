@@ -777,3 +777,39 @@ TEST_P(ConfEfactTest, MailServerTestAndTestMail)
 }
 
 } // namespace
+
+// The screen accepted as it opened leaves the issuer row, the ranges, the
+// addenda rules with their texts, the branches and the mail marks as they
+// were.
+TEST_P(ConfEfactTest, AcceptedUnchangedLeavesEverySettingAsItWas)
+{
+    {
+        auto f = pantalla();
+        dialogos.answerForm<Tfrm_adendaTipoPais>([](Tfrm_adendaTipoPais &d) {
+            d.cboTipoDoc->setCurrentIndex(0);
+            d.pago->setCurrentIndex(1);
+            d.btnAceptar->click();
+        });
+        f->Agregar2Click();
+        f->listaAdendas->setCurrentItem(f->listaAdendas->topLevelItem(f->listaAdendas->topLevelItemCount() - 1));
+        f->memAdenda->setPlainText(QStringLiteral("Primera\n\n  Tercera con blancos  \n") + QString(450, u'z'));
+        for (const char *nombre : {"CENTRAL", "PUERTO"})
+            dialogos.answerForm<Tfrm_config_suc>([nombre](Tfrm_config_suc &d) {
+                d.nombre->setText(QLatin1String(nombre));
+                d.idsucursal->setText(QStringLiteral("3"));
+                d.alias_datos->setText(QStringLiteral("MIC"));
+                d.btnAceptar->click();
+            });
+        f->Agregar1Click();
+        f->Agregar1Click();
+        f->btnOK->click();
+        ASSERT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    }
+    og->configEFact->cargo();
+    const QStringList antes = todas_las_filas(db());
+    auto f = pantalla();
+    f->btnOK->click();
+    EXPECT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    const QStringList despues = todas_las_filas(db());
+    EXPECT_TRUE(despues == antes) << filas_cambiadas(antes, despues);
+}

@@ -636,3 +636,26 @@ TEST_P(ConfiguracionTest, IndicatorsUncheckedAndAcceptedAreAllSwitchedOff)
 }
 
 } // namespace
+
+// The screen closed as it opened leaves the settings row, the counters,
+// the copy names and the line templates as they were.
+TEST_P(ConfiguracionTest, ClosedUnchangedLeavesEverySettingAsItWas)
+{
+    {
+        Tconfiguracion f(objetos());
+        f.txtHost->setText(QStringLiteral("smtp.orvelina.com.uy"));
+        f.txtPuerto->setText(QStringLiteral("587"));
+        f.nombre_empresa->setText(QStringLiteral("  ORVELINA S.A.  "));
+        f.lineas->setPlainText(QStringLiteral("FLETE [mercaderia]\n\n  $flete_int  \n"));
+        f.BitBtn2Click();
+        f.done(QDialog::Accepted);
+        ASSERT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    }
+    og->configuracion->cargo();
+    const QStringList antes = todas_las_filas(db());
+    Tconfiguracion f(objetos());
+    f.done(QDialog::Accepted);
+    EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+    const QStringList despues = todas_las_filas(db());
+    EXPECT_TRUE(despues == antes) << filas_cambiadas(antes, despues);
+}
