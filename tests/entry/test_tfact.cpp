@@ -7,6 +7,8 @@
 #include "sitiodemo.h"
 
 #include "billing/factura.h"
+#include "billing/pagos.h"
+#include "billing/recibo.h"
 #include "billing/reportes.h"
 #include "billing/rtfrelleno.h"
 #include "entry/combos.h"
@@ -1902,6 +1904,31 @@ TEST_P(FactTest, ADocumentOpenedAndAcceptedUnchangedLeavesEveryRowAsItWas)
              EXPECT_EQ(acepto(*d).first, QString());
              return og->facturas->codigo;
          }},
+        {"factura cobrada en parte",
+         [&] {
+             auto f = nueva();
+             elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+             elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+             linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("1000"));
+             EXPECT_EQ(acepto(*f).first, QString());
+             const int codigo = og->facturas->codigo;
+             recibo &r = *og->recibos;
+             r.inicializo();
+             og->pagos->inicializar();
+             r.numero = r.proximo_libre();
+             r.cliente = og->facturas->cliente;
+             r.moneda = 858;
+             item_recibo *l = r.add();
+             l->concepto = QStringLiteral("PAGO PARCIAL");
+             l->importe = 500.5;
+             l->CodFact = codigo;
+             Pago *p = og->pagos->add();
+             p->documento = QStringLiteral("EFECTIVO");
+             p->moneda = 858;
+             p->importe = 500.5;
+             EXPECT_TRUE(r.salvo()) << cuadros();
+             return codigo;
+         }},
         {"exportacion en dolares, en produccion",
          [&] {
              auto f = exportacion_nueva();
@@ -1923,5 +1950,41 @@ TEST_P(FactTest, ADocumentOpenedAndAcceptedUnchangedLeavesEveryRowAsItWas)
         EXPECT_EQ(m->result(), QDialog::Accepted) << cuadros();
         const QStringList despues = todas_las_filas(db());
         EXPECT_TRUE(despues == antes) << filas_cambiadas(antes, despues);
+    }
+}
+
+// A numbered invoice opened to change one field changes that column only:
+// nothing else of the header, its lines, addenda, movement or register
+// entry moves with it.
+TEST_P(FactTest, ChangingOneFieldOfAStoredInvoiceChangesThatColumnOnly)
+{
+    auto f = nueva();
+    elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+    f->ref->setText(QStringLiteral("REF UNO"));
+    f->adenda->setPlainText(QStringLiteral("ORDEN 55"));
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100.25"));
+    ASSERT_EQ(acepto(*f).first, QString());
+    const int codigo = og->facturas->codigo;
+    const struct {
+        const char *caso;
+        std::function<void(Tfact &)> cambio;
+        const char *antes, *despues;
+    } casos[] = {
+        {"referencia", [](Tfact &m) { m.ref->setText(QStringLiteral("REF DOS")); }, "|REF UNO|", "|REF DOS|"},
+        {"adenda", [](Tfact &m) { m.adenda->setPlainText(QStringLiteral("ORDEN 56")); }, "|ORDEN 55", "|ORDEN 56"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QStringList antes = todas_las_filas(db());
+        auto m = abierta(codigo);
+        c.cambio(*m);
+        EXPECT_EQ(acepto(*m).first, QString());
+        QStringList esperado = antes;
+        for (QString &fila : esperado)
+            fila.replace(QLatin1String(c.antes), QLatin1String(c.despues));
+        esperado.sort();
+        const QStringList despues = todas_las_filas(db());
+        EXPECT_TRUE(despues == esperado) << filas_cambiadas(esperado, despues);
     }
 }
