@@ -9,6 +9,7 @@
 #include "billing/pagos.h"
 #include "billing/recibo.h"
 #include "billing/reportes.h"
+#include "common/dinero.h"
 #include "common/error.h"
 #include "entry/combos.h"
 #include "entry/dialogs.h"
@@ -394,7 +395,8 @@ void Trec::Comision1Click()
     if (!i)
         return;
     Tdef_com d(this);
-    d.valor->setText(ancho_fijo(Dinero::de_double(i->comision), 8, 2).trimmed());
+    // With the decimals it has: accepted as it stands, the rate stays.
+    d.valor->setText(texto_precio(Dinero::de_double(i->comision)));
     if (orv::dialogs().exec(d) != QDialog::Accepted)
         return;
     i->comision = Dinero::de_texto(d.valor->text().trimmed()).a_double();

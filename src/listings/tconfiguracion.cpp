@@ -7,6 +7,7 @@
 #include "billing/numeros.h"
 #include "billing/recibo.h"
 #include "common/archivos.h"
+#include "common/dinero.h"
 #include "entry/combos.h"
 #include "entry/controles.h"
 #include "entry/dialogs.h"
@@ -329,7 +330,8 @@ void Tconfiguracion::empresaChange()
 {
     if (empresa->currentIndex() < 0)
         return;
-    valor->setText(QString::number(o_.comision.doy_valor(empresa->currentText()), 'f', 2));
+    // With the decimals it has: storing the company's other setting keeps it.
+    valor->setText(texto_precio(Dinero::de_double(o_.comision.doy_valor(empresa->currentText()))));
     chkCuentayOrden->setChecked(o_.empresas.es_cuentaYOrden_por_default(doy_objeto_combo(empresa)));
 }
 

@@ -1326,3 +1326,27 @@ TEST_P(RecTest, AReceiptOpenedAndAcceptedUnchangedLeavesEveryRowAsItWas)
     const QStringList despues = todas_las_filas(db());
     EXPECT_TRUE(despues == antes) << filas_cambiadas(antes, despues);
 }
+
+// A line's commission is offered with the decimals it has: the dialog
+// accepted as it opens leaves it as it was.
+TEST_P(RecTest, ALinesCommissionAcceptedUnchangedKeepsItsDecimals)
+{
+    const struct {
+        double comision;
+        const char *mostrada;
+    } casos[] = {{1.125, "1.125"}, {2.5, "2.50"}, {0, "0.00"}};
+    factura_de(kAcme, 1000);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mostrada);
+        auto r = de_acme_con_pendientes();
+        ASSERT_GT(r->lineas->topLevelItemCount(), 0);
+        r->documento().get_item(0)->comision = c.comision;
+        r->lineas->setCurrentItem(r->lineas->topLevelItem(0));
+        dialogos.answerForm<Tdef_com>([&](Tdef_com &d) {
+            EXPECT_EQ(d.valor->text(), QLatin1String(c.mostrada));
+            d.BitBtn1->click();
+        });
+        r->Comision1->trigger();
+        EXPECT_EQ(r->documento().get_item(0)->comision, c.comision);
+    }
+}

@@ -659,3 +659,29 @@ TEST_P(ConfiguracionTest, ClosedUnchangedLeavesEverySettingAsItWas)
     const QStringList despues = todas_las_filas(db());
     EXPECT_TRUE(despues == antes) << filas_cambiadas(antes, despues);
 }
+
+// A company's commission is shown with the decimals it has: storing the
+// company's other setting does not round it.
+TEST_P(ConfiguracionTest, ACommissionIsShownAndStoredAgainWithTheDecimalsItHas)
+{
+    Tconfiguracion f(objetos());
+    ASSERT_GT(f.empresa->count(), 0);
+    const QString nombre = f.empresa->itemText(0);
+    const int codigo = f.empresa->itemData(0).toInt();
+    exec(db(), QStringLiteral("insert into TR600010 (codigo, cuentaYOrden) values (%1, 0)").arg(codigo));
+    const struct {
+        double guardada;
+        const char *mostrada;
+    } casos[] = {{1.125, "1.125"}, {2.5, "2.50"}, {0.0625, "0.0625"}, {3, "3.00"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mostrada);
+        og->comisiones->salvo(nombre, c.guardada);
+        f.empresa->setCurrentIndex(-1);
+        f.empresa->setCurrentIndex(0);
+        EXPECT_EQ(f.valor->text(), QLatin1String(c.mostrada));
+        f.chkCuentayOrden->setChecked(true);
+        f.BitBtn1->click();
+        EXPECT_EQ(og->comisiones->doy_valor(nombre), c.guardada);
+        EXPECT_TRUE(og->empresas->es_cuentaYOrden_por_default(codigo));
+    }
+}
