@@ -1289,9 +1289,11 @@ TEST_P(RecTest, ALineThatPaysAnInvoiceKeepsTheReceiptsCurrencyWhateverItsAmount)
 // leaves every stored row as it was.
 TEST_P(RecTest, AReceiptOpenedAndAcceptedUnchangedLeavesEveryRowAsItWas)
 {
+    og->comisiones->salvo(kEmpresaDemo, 1.125);
     const int a = factura_de(kAcme, 1000); // 1220
     recibo &g = recibo_nuevo(og->clientes1->doy_codigo(kAcme), 858);
     ASSERT_EQ(agrego_facturas(g, *og->facturas, *og->comisiones, {a}, 858), QList<int>{a});
+    ASSERT_EQ(g.get_item(0)->comision, 1.125);
     Pago *cheque = og->pagos->add();
     cheque->documento = QStringLiteral("CHEQUE DIFERIDO");
     cheque->IDBanco = 2;
@@ -1321,6 +1323,11 @@ TEST_P(RecTest, AReceiptOpenedAndAcceptedUnchangedLeavesEveryRowAsItWas)
         });
         r.Modificar2->trigger();
     }
+    r.lineas->setCurrentItem(r.lineas->topLevelItem(0));
+    dialogos.answerForm<Tdetalle1>([this](Tdetalle1 &d) { EXPECT_EQ(acepto(d, d.ok).first, QString()); });
+    r.Modificar1->trigger();
+    dialogos.answerForm<Tdef_com>([](Tdef_com &d) { d.BitBtn1->click(); });
+    r.Comision1->trigger();
     EXPECT_EQ(acepto(r, r.ok).first, QString());
     EXPECT_EQ(r.result(), QDialog::Accepted) << cuadros();
     const QStringList despues = todas_las_filas(db());
