@@ -451,3 +451,25 @@ TEST_P(CambiosTest, TheStartWithAFailingRateServiceReachesTheIdleMainWindow)
 }
 
 } // namespace
+
+// A day's rates opened and accepted as they are leave every stored rate,
+// arbitrage and unit as they were.
+TEST_P(CambiosTest, ADayAcceptedUnchangedLeavesItsRatesAsTheyWere)
+{
+    CambiosDia d = dia_valido();
+    d.arbitrajes = {};
+    for (const QString &m : monedas())
+        d.arbitrajes.append({m, m == QStringLiteral("REAL BRASILERO") ? QStringLiteral("5.2513") : QString()});
+    d.ur = QStringLiteral("1650.4321");
+    salvo_cambios(tc(), kDia, d);
+    const QStringList antes = todas_las_filas(og->fact);
+
+    TCambios f(tc(), *og->monedas);
+    f.fecha->setText(kDia.toString(QStringLiteral("dd/MM/yyyy")));
+    f.boton->click();
+    ASSERT_TRUE(f.editando());
+    f.boton->click();
+    EXPECT_FALSE(f.editando()) << cuadros();
+    const QStringList despues = todas_las_filas(og->fact);
+    EXPECT_TRUE(despues == antes) << filas_cambiadas(antes, despues);
+}
