@@ -1929,6 +1929,29 @@ TEST_P(FactTest, ADocumentOpenedAndAcceptedUnchangedLeavesEveryRowAsItWas)
              EXPECT_TRUE(r.salvo()) << cuadros();
              return codigo;
          }},
+        {"proforma de resguardo que anula otro",
+         [&] {
+             auto f = nueva();
+             elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+             elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+             f->tipoCFE->addItem(QStringLiteral("E-Resguardo"));
+             f->tipoCFE->setCurrentIndex(f->tipoCFE->count() - 1);
+             for (const auto &[sujeto, anulado] : {std::pair{"2000", ""}, std::pair{"1500", "15"}}) {
+                 dialogos.answerForm<TDetalleResguardo>([sujeto, anulado](TDetalleResguardo &d) {
+                     d.concepto->setText(QStringLiteral("RETENCION IRAE"));
+                     d.CodRet->setText(QStringLiteral("2183114"));
+                     d.tasa->setText(QStringLiteral("7"));
+                     d.MntSujetoaRet->setText(QLatin1String(sujeto));
+                     d.Anulacion->setChecked(*anulado != 0);
+                     d.NroResguardo->setText(QLatin1String(anulado));
+                     d.Aceptar->click();
+                 });
+                 f->Agregar1Click();
+             }
+             f->chkProforma->setChecked(true);
+             EXPECT_EQ(acepto(*f).first, QString());
+             return og->facturas->codigo;
+         }},
         {"exportacion en dolares, en produccion",
          [&] {
              auto f = exportacion_nueva();
