@@ -281,7 +281,7 @@ TEST_P(Oea, TheRoleChosenIsTheOneStoredWhenTwoShareAName)
     exec(transporte(), "insert into opecoautoriz (codigo, nombre) values ('CN1', 'CONSIGNATARIO')");
     exec(transporte(), "insert into opecoautoriz (codigo, nombre) values ('CN2', 'CONSIGNATARIO')");
     Roles roles(transporte(), false);
-    for (const QString rol : {QStringLiteral("CN1"), QStringLiteral("CN2")}) {
+    for (const QString &rol : {QStringLiteral("CN1"), QStringLiteral("CN2")}) {
         SCOPED_TRACE(rol.toStdString());
         TformOperador d(paises_.get(), &roles);
         Obj_OEA::TOperadorEconomicoAutorizado op;
