@@ -102,10 +102,19 @@ bool Mic_CRTS::cargo_filas(int mic, const QString &filtro, TImpQuery &cons)
         resto << filtro;
     resto << "order by orden";
     Mic_CRT muestra;
-    for (abro(cons, lineas_select(filas_crt(muestra), resto)); !cons.Eof(); cons.Next())
-        agrego_fila(cons)->operacion_dna = "X";
+    QList<Mic_CRT *> leidos;
+    for (abro(cons, lineas_select(filas_crt(muestra), resto)); !cons.Eof(); cons.Next()) {
+        Mic_CRT *c = agrego_fila(cons);
+        c->operacion_dna = "X";
+        if (!leidos.contains(c))
+            leidos << c;
+    }
     cons.Close();
-    for (const auto &c : items_) {
+    // A CRT read again takes its stored lines and images in place of those
+    // it held; the CRTs not read keep theirs.
+    for (Mic_CRT *c : leidos) {
+        c->lineas.inicializar();
+        c->imagenes.inicializar();
         c->lineas.cargo(mic, c->cod_crt, cons);
         c->imagenes.cargo(mic, c->cod_crt, cons);
     }
@@ -239,7 +248,9 @@ void Mic_lineas::salvo(int codigo, int cod_crt, TImpQuery &cons, crt *crts)
 void Mic_lineas::Cargo_Aso_Contenedores(int codigoID, int conoc, TImpQuery &cons)
 {
     for (const auto &l : items_) {
-        // A line whose containers cannot be read goes without them.
+        // A line whose containers cannot be read goes without them; read
+        // again, they replace those it held.
+        l->Asoc_Cont.inicializar();
         sin_error([&] {
             aso_linea_conten muestra;
             for (abro(cons, lineas_select({tablas::TR600019, muestra.campos()},

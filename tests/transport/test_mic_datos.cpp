@@ -96,6 +96,52 @@ TEST_P(MicDatos, AMicWithItsPartsComesBackAsSaved)
     EXPECT_FALSE(tercero->cargo(codigo + 1));
 }
 
+// The CRTs of a loaded MIC read again, all or one, and the containers of
+// their lines: each part comes back once, and saved it is stored once.
+TEST_P(MicDatos, ReadingTheCrtsOfALoadedMicAgainDoesNotDoubleThem)
+{
+    const int codigo = mic_guardado();
+    auto limpio = nuevo_mic();
+    ASSERT_TRUE(limpio->cargo(codigo));
+    const QStringList guardado = contenido(*limpio);
+    const int crt1 = crt1_;
+    const auto contenedores = [codigo](mic &m, int i) {
+        m.crts.get_item(i)->lineas.Cargo_Aso_Contenedores(codigo, m.crts.get_item(i)->cod_crt, m.cons);
+    };
+    const struct {
+        const char *caso;
+        std::function<void(mic &)> releo;
+    } casos[] = {
+        {"todos los crts",
+         [&](mic &m) {
+             m.crts.cargo(codigo, m.cons);
+             for (int i = 0; i < m.crts.count(); ++i)
+                 contenedores(m, i);
+         }},
+        {"un crt",
+         [&](mic &m) {
+             m.crts.cargo_por_crt(codigo, crt1, m.cons);
+             contenedores(m, 0);
+         }},
+        {"los contenedores de las lineas", [&](mic &m) { contenedores(m, 1); }},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        auto m = nuevo_mic();
+        ASSERT_TRUE(m->cargo(codigo));
+        k.releo(*m);
+        EXPECT_EQ(contenido(*m), guardado);
+
+        ASSERT_TRUE(m->salvo());
+        EXPECT_EQ(entero("select count(*) from TR600009 where codigo=" + QString::number(codigo)), 4);
+        EXPECT_EQ(entero("select count(*) from TR600019 where codigo=" + QString::number(codigo)), 4);
+        EXPECT_EQ(entero("select count(*) from TR600128 where mic=" + QString::number(codigo)), 2);
+        auto otro = nuevo_mic();
+        ASSERT_TRUE(otro->cargo(codigo));
+        EXPECT_EQ(contenido(*otro), guardado);
+    }
+}
+
 TEST_P(MicDatos, DeletingAMicLeavesNoRowOfItAndGivesTheLinesTheirBalance)
 {
     const int codigo = mic_guardado();
