@@ -196,7 +196,8 @@ public:
     Contenedor *Get_Contenedor(const QString &Num) const; // the last one
     // A table that cannot be read leaves the MIC without containers.
     void cargo(int mic, TImpQuery &cons);
-    // When the old rows cannot be deleted nothing is written.
+    // When the old rows cannot be deleted: nothing to write passes, containers
+    // to write raise.
     void salvo(int mic, TImpQuery &cons);
 };
 

@@ -328,7 +328,12 @@ void contenedores::cargo(int mic, TImpQuery &cons)
 
 void contenedores::salvo(int mic, TImpQuery &cons)
 {
-    if (!intento(cons, {"delete from TR600015 where codigo=" + num(mic)}))
+    // Without the table (another program's) a MIC without containers has
+    // nothing to keep there; one with containers is not saved without them.
+    const QStringList borro{"delete from TR600015 where codigo=" + num(mic)};
+    if (count() > 0)
+        ejecuto(cons, borro);
+    else if (!intento(cons, borro))
         return;
     for (int k = 1; k <= count(); ++k)
         inserto_fila(cons, {tablas::TR600015, clave("codigo", mic, k) + get_item(k - 1)->campos()});

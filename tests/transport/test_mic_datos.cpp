@@ -231,6 +231,28 @@ TEST_P(MicDatos, ResavingAMicKeepsWhatTheCompanionProgramKeepsInItsCrtRows)
                            QString("%1||||").arg(crt3)}));
 }
 
+// The containers' table is the companion program's: where it cannot be
+// written, a MIC with containers is not saved without them, and one
+// without containers is saved as ever.
+TEST_P(MicDatos, ContainersThatCannotBeStoredStopTheSave)
+{
+    exec(transporte(), "drop table TR600015");
+    lleno_mic(*m_, crt1_, crt2_);
+    EXPECT_ANY_THROW(m_->salvo());
+    EXPECT_EQ(m_->codigoID, 0);
+    EXPECT_EQ(entero("select count(*) from TR600007"), 0);
+    EXPECT_EQ(entero("select count(*) from TR600009"), 0);
+
+    m_->Contenedores.inicializar();
+    m_->crts.get_item(0)->numero_crt = "UY.001.2024";
+    m_->crts.get_item(1)->numero_crt = "UY.002.2024";
+    ASSERT_TRUE(m_->salvo());
+    m_->seteo_numerado(m_->codigoID, true);
+    auto otro = nuevo_mic();
+    ASSERT_TRUE(otro->cargo(m_->codigoID));
+    EXPECT_EQ(contenido(*otro), contenido(*m_));
+}
+
 TEST_P(MicDatos, DroppingACrtDropsItsImageReferencesOnlyAndABallastMicIsFlagged)
 {
     const int codigo = mic_guardado();
