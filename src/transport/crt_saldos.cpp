@@ -144,7 +144,9 @@ bool crt::doy_saldo_linea_crt(TImpQuery &q, int codigo, int linea)
         throw EOrvError("No se pudieron cargar los datos de la linea " + num(linea) +
                         " en la relacion con el crt: " + exceptionText(e));
     }
-    return enLinea.bultos - enMics.bultos > 0;
+    // The same threshold as the balances worked out below: parts that make
+    // the line whole may sum to a hair under it.
+    return enLinea.bultos - enMics.bultos >= kSaldoMinimo;
 }
 
 void crt::actualizo_saldo_de_la_linea(int codigo, int linea)

@@ -211,6 +211,32 @@ TEST_P(MicDatos, ResavingAMicWithoutACrtGivesBackOnlyWhatNoOtherMicCarries)
                                      QString("%1|1|0").arg(crt2_), QString("%1|2|1").arg(crt2_)}));
 }
 
+// A CRT line of bulk goods split between two MICs: carried whole it has no
+// balance left, whatever the sum of the parts comes to in floating point,
+// and the flag agrees with the balance the CRT works out.
+TEST_P(MicDatos, ALineCarriedWholeByTwoMicsHasNoBalanceLeft)
+{
+    const struct {
+        double linea, primero, segundo;
+        int saldo;
+    } casos[] = {{16.8, 8.6, 8.2, 0}, {24.8, 21.9, 2.9, 0}, {16.8, 8.6, 8.1, 1}, {10, 4, 6, 0}};
+    int n = 0;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(QString("%1 = %2 + %3").arg(k.linea).arg(k.primero).arg(k.segundo).toStdString());
+        const int cod = nuevo_crt(*crts_, QString("UY.9%1.2024").arg(++n), 3);
+        exec(transporte(), QString("update TR600003 set bultos=%1 where numero=%2").arg(k.linea).arg(cod));
+        for (double parte : {k.primero, k.segundo}) {
+            auto m = nuevo_mic();
+            m->inicializo();
+            m->numero = QString("M-9%1").arg(n);
+            m->crts.agrego_crt(cod)->lineas.agrego_linea(1)->bultos = parte;
+            ASSERT_TRUE(m->salvo());
+        }
+        EXPECT_EQ(entero(QString("select saldo from TR600003 where numero=%1 and linea=1").arg(cod)), k.saldo);
+        EXPECT_EQ(crts_->Doy_Saldo_Bultos(cod, 1) > 0, k.saldo == 1);
+    }
+}
+
 // The CRT rows of a MIC carry columns that only the companion program
 // fills (broker, line, value, weight): saving the MIC again keeps them, and
 // a CRT the MIC takes anew starts without them.
