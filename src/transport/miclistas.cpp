@@ -179,8 +179,9 @@ orv::ListaCombo mic::cargo_dnas_de_empresa(int emp, bool todos)
 
 FilasLista mic::cargo_mics_para_granel(int emp, int)
 {
+    // One row per MIC and CRT, not one per CRT line with a balance.
     return patron::filas_lista(cons,
-                               {"select m.numero as nmic, m.numero_dna, c.numero as ncrt",
+                               {"select distinct m.numero as nmic, m.numero_dna, c.numero as ncrt",
                                 "from TR600007 m,TR600008 l,TR600004 c,TR600003 s", "where m.empresa = " + num(emp),
                                 "and m.codigo = l.codigo", "and l.cod_crt = c.codigo", "and c.codigo = s.numero",
                                 "and m.numero_dna <>''", "and s.saldo=1"},

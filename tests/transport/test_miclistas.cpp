@@ -221,6 +221,28 @@ TEST_P(MicListas, TheGoodsOfATruckPairEachLineWithItsOwnCrt)
     EXPECT_EQ(pares, (QStringList{"CRT-LANA LANA", "CRT-VINO QUESO", "CRT-VINO VINO"}));
 }
 
+// A MIC and CRT whose lines still have a balance are listed once, however
+// many of the CRT's lines have one; a CRT carried whole is not listed.
+TEST_P(MicListas, BulkListNamesEachMicAndCrtWithABalanceOnce)
+{
+    crt c(transporte());
+    const int vino = nuevo_crt(c, "CRT-VINO", 1, 0, 0, {"VINO", "QUESO", "PAN"});
+    const int lana = nuevo_crt(c, "CRT-LANA", 1, 0, 0, {"LANA"});
+    v_.crt = &c;
+    m_->vinculo(v_);
+    m_->inicializo();
+    m_->numero = "M-9";
+    m_->numero_dna = "DNA-M-9";
+    m_->empresa = 1;
+    m_->camion = flota_->codigo;
+    m_->crts.agrego_crt(vino)->lineas.agrego_linea(1)->bultos = 1;
+    m_->crts.agrego_crt(lana)->lineas.agrego_linea(1)->bultos = 10;
+    m_->salvo();
+
+    EXPECT_EQ(textos(m_->cargo_mics_para_granel(1, 0)), QStringList{"M-9|DNA-M-9|CRT-VINO"});
+    EXPECT_TRUE(m_->cargo_mics_para_granel(2, 0).isEmpty());
+}
+
 TEST_P(MicListas, PrintedNumberAndDateOnlyForPrintTypeOne)
 {
     creo_tablas_de_otros_programas(transporte(), Base::Aduana);
