@@ -74,10 +74,11 @@ public:
     bool cargo(int mic, int crt, TImpQuery &cons);
     // A new line with the quantities of the query's current row.
     Mic_linea *agrego_fila(const TImpQuery &cons);
-    // Writes the lines, recomputing each CRT line's balance, then their
-    // containers.
+    // Writes the lines in place of those stored for the CRT on the MIC,
+    // recomputing each CRT line's balance, then their containers.
     void salvo(int codigo, int cod_crt, TImpQuery &cons, crt *crts);
     void Cargo_Aso_Contenedores(int codigoID, int conoc, TImpQuery &cons);
+    // Writes the lines' containers in place of those stored for the CRT.
     void Salvo_Aso_Contenedores(int codigoID, int conoc, TImpQuery &cons);
 
     void desnumero_lineas();

@@ -3,6 +3,7 @@
 #include "data/campos.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
+#include "data/transaccion.h"
 #include "transport/crt.h"
 #include "transport/micpartes.h"
 
@@ -232,6 +233,20 @@ bool Mic_lineas::cargo(int mic, int crt, TImpQuery &cons)
 
 void Mic_lineas::salvo(int codigo, int cod_crt, TImpQuery &cons, crt *crts)
 {
+    // The lines replace those stored for the CRT on the MIC (none when the
+    // whole MIC is being written): a line no longer carried gets its balance
+    // back.
+    Transaccion transaccion(cons.Database);
+    const QStringList deLaMic{"where codigo=" + num(codigo), "and cod_crt=" + num(cod_crt)};
+    QList<int> llevadas;
+    preparo(cons, QStringList{"select linea", "from TR600009"} + deLaMic);
+    for (cons.Open(); !cons.Eof(); cons.Next())
+        llevadas << cons.FieldByName("linea").AsInteger();
+    cons.Close();
+    ejecuto(cons, QStringList{"delete", "from TR600009"} + deLaMic);
+    if (crts)
+        for (int linea : llevadas)
+            crts->actualizo_saldo_de_la_linea(cod_crt, linea);
     for (int i = 0; i < count(); ++i) {
         Mic_linea &l = *items_[i];
         const QString operacion = operacion_a_grabar(l.operacion, l.operacion_dna);
@@ -243,6 +258,7 @@ void Mic_lineas::salvo(int codigo, int cod_crt, TImpQuery &cons, crt *crts)
             crts->actualizo_saldo_de_la_linea(cod_crt, l.linea);
     }
     Salvo_Aso_Contenedores(codigo, cod_crt, cons);
+    transaccion.confirmo();
 }
 
 void Mic_lineas::Cargo_Aso_Contenedores(int codigoID, int conoc, TImpQuery &cons)
@@ -265,6 +281,8 @@ void Mic_lineas::Cargo_Aso_Contenedores(int codigoID, int conoc, TImpQuery &cons
 
 void Mic_lineas::Salvo_Aso_Contenedores(int codigoID, int conoc, TImpQuery &cons)
 {
+    // They replace those stored for the CRT on the MIC.
+    ejecuto(cons, {"delete", "from TR600019", "where codigo=" + num(codigoID), "and conocimiento=" + num(conoc)});
     for (const auto &l : items_) {
         for (int k = 0; k < l->Asoc_Cont.count(); ++k)
             inserto_fila(cons, {tablas::TR600019,

@@ -211,6 +211,36 @@ TEST_P(MicDatos, ResavingAMicWithoutACrtGivesBackOnlyWhatNoOtherMicCarries)
                                      QString("%1|1|0").arg(crt2_), QString("%1|2|1").arg(crt2_)}));
 }
 
+// The goods lines of one CRT of a saved MIC written again on their own:
+// they replace the stored ones with their containers, and a line dropped
+// gets its balance back.
+TEST_P(MicDatos, SavingTheLinesOfOneCrtAgainRewritesThem)
+{
+    const int codigo = mic_guardado();
+    auto m = nuevo_mic();
+    ASSERT_TRUE(m->cargo(codigo));
+    const QStringList guardado = contenido(*m);
+    const QStringList conSaldo = saldos();
+    Mic_lineas &lineas = m->crts.get_item(0)->lineas;
+    const QString deCrt1 = QString(" where codigo=%1 and %3=%2").arg(codigo).arg(crt1_);
+    for (int vez = 1; vez <= 2; ++vez) {
+        lineas.salvo(codigo, crt1_, m->cons, crts_.get());
+        EXPECT_EQ(entero("select count(*) from TR600009" + deCrt1.arg("cod_crt")), 2) << vez;
+        EXPECT_EQ(entero("select count(*) from TR600019" + deCrt1.arg("conocimiento")), 2) << vez;
+    }
+    EXPECT_EQ(saldos(), conSaldo);
+    auto otro = nuevo_mic();
+    ASSERT_TRUE(otro->cargo(codigo));
+    EXPECT_EQ(contenido(*otro), guardado);
+
+    lineas.elimino(0);
+    lineas.salvo(codigo, crt1_, m->cons, crts_.get());
+    EXPECT_EQ(filas("select linea from TR600009" + deCrt1.arg("cod_crt")), QStringList{"2"});
+    EXPECT_EQ(filas("select linea from TR600019" + deCrt1.arg("conocimiento")), QStringList{"2"});
+    EXPECT_EQ(saldos(), (QStringList{QString("%1|1|1").arg(crt1_), QString("%1|2|1").arg(crt1_),
+                                     QString("%1|1|0").arg(crt2_), QString("%1|2|1").arg(crt2_)}));
+}
+
 // A CRT line of bulk goods split between two MICs: carried whole it has no
 // balance left, whatever the sum of the parts comes to in floating point,
 // and the flag agrees with the balance the CRT works out.
