@@ -242,6 +242,8 @@ public:
 
 private:
     QList<Campo> campos();
+    // cargo of the key a lookup found; 0 (none) leaves the object cleared.
+    bool cargo_encontrado(int cod);
     void verifico_tablas();
     void seteo_oficializacion(const QString &numeroDna, const QString &stamp);
     void seteo_imagen_campos(int cod_mic, int cod_crt, const QStringList &asignaciones);

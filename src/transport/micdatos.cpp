@@ -304,17 +304,26 @@ bool mic::cargo(int cod)
     return true;
 }
 
+// Found nowhere, as a key without a MIC: the object holds no MIC then, and
+// nothing of the one loaded before goes into a new one.
+bool mic::cargo_encontrado(int cod)
+{
+    if (cod != 0)
+        return cargo(cod);
+    inicializo();
+    return false;
+}
+
 bool mic::cargo_por_numero_y_empresa(const QString &nro, int emp)
 {
-    const int cod = doy_entero(
-        cons, {"select codigo from TR600007", "where numero=" + cons.StrQuoted(nro), "and empresa=" + num(emp)});
-    return cod != 0 && cargo(cod);
+    return cargo_encontrado(doy_entero(
+        cons, {"select codigo from TR600007", "where numero=" + cons.StrQuoted(nro), "and empresa=" + num(emp)}));
 }
 
 bool mic::cargo_por_dna(const QString &nro)
 {
-    const int cod = doy_entero(cons, {"select codigo from TR600007", "where numero_dna=" + cons.StrQuoted(nro)});
-    return cod != 0 && cargo(cod);
+    return cargo_encontrado(
+        doy_entero(cons, {"select codigo from TR600007", "where numero_dna=" + cons.StrQuoted(nro)}));
 }
 
 bool mic::CargoXImpresion(int cod)

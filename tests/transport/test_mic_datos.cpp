@@ -327,10 +327,10 @@ TEST_P(MicDatos, DroppingACrtDropsItsImageReferencesOnlyAndABallastMicIsFlagged)
     EXPECT_FALSE(m_->micTieneCrt(codigo));
 }
 
-// A MIC started anew after another was loaded, or after a key without a MIC,
-// holds nothing of the one before: saved, it takes neither its exit and
-// entry cities, offices, places, telephone, preceding document and web flag,
-// nor its operators.
+// A MIC started anew after another was loaded, or after a key, number or
+// customs number without a MIC, holds nothing of the one before: saved, it
+// takes neither its exit and entry cities, offices, places, telephone,
+// preceding document and web flag, nor its operators.
 TEST_P(MicDatos, ANewMicHoldsNothingOfTheMicLoadedBefore)
 {
     const int codigo = mic_guardado();
@@ -342,6 +342,8 @@ TEST_P(MicDatos, ANewMicHoldsNothingOfTheMicLoadedBefore)
     } casos[] = {
         {"inicializo", [](mic &m) { m.inicializo(); }},
         {"cargo sin fila", [codigo](mic &m) { EXPECT_FALSE(m.cargo(codigo + 100)); }},
+        {"numero sin fila", [](mic &m) { EXPECT_FALSE(m.cargo_por_numero_y_empresa("M-0009", 3)); }},
+        {"dna sin fila", [](mic &m) { EXPECT_FALSE(m.cargo_por_dna("24UY0009")); }},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.caso);
