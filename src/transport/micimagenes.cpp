@@ -3,6 +3,7 @@
 
 #include "data/sentencias.h"
 #include "data/tablas.h"
+#include "data/transaccion.h"
 #include "masterdata/patron.h"
 
 using namespace patron;
@@ -86,6 +87,7 @@ bool mic_crt_imagenes::cargo(int mic, int crt, TImpQuery &cons)
 
 bool mic_crt_imagenes::salvo(int mic, int crt, TImpQuery &cons)
 {
+    Transaccion transaccion(cons.Database);
     ejecuto(cons, {"DELETE", "FROM TR600128", "WHERE mic = " + num(mic), "AND crt = " + num(crt)});
     for (int i = 0; i < count(); ++i) {
         mic_crt_imagen &it = *items_[i];
@@ -94,6 +96,7 @@ bool mic_crt_imagenes::salvo(int mic, int crt, TImpQuery &cons)
         it.orden = i;
         inserto_fila(cons, it.campos());
     }
+    transaccion.confirmo();
     return true;
 }
 

@@ -142,6 +142,9 @@ bool Mic_CRTS::cargo_por_crt(int mic, int c, TImpQuery &cons)
 
 void Mic_CRTS::salvo(int codigo, TImpQuery &cons)
 {
+    // Written whole or not at all, as every part: a refused row must not
+    // leave the stored rows deleted.
+    Transaccion transaccion(cons.Database);
     const QString mic = num(codigo);
     // The lines the MIC carried get back what it took; the lines written
     // below take theirs off again.
@@ -170,6 +173,7 @@ void Mic_CRTS::salvo(int codigo, TImpQuery &cons)
         c->lineas.salvo(codigo, c->cod_crt, cons, crt_);
         c->imagenes.salvo(codigo, c->cod_crt, cons);
     }
+    transaccion.confirmo();
 }
 
 QList<QPair<int, int>> Mic_CRTS::lineas_llevadas(int mic, TImpQuery &cons)
@@ -307,9 +311,11 @@ void precintos::cargo(int mic, TImpQuery &cons)
 
 void precintos::salvo(int mic, TImpQuery &cons)
 {
+    Transaccion transaccion(cons.Database);
     ejecuto(cons, {"delete from TR600013 where codigo=" + num(mic)});
     for (int k = 1; k <= count(); ++k)
         inserto_fila(cons, {tablas::TR600013, clave("codigo", mic, k) << Campo("precinto", get_item(k - 1)->precinto)});
+    transaccion.confirmo();
 }
 
 void paises_paso::cargo(int mic, TImpQuery &cons)
@@ -324,9 +330,11 @@ void paises_paso::cargo(int mic, TImpQuery &cons)
 
 void paises_paso::salvo(int mic, TImpQuery &cons)
 {
+    Transaccion transaccion(cons.Database);
     ejecuto(cons, {"delete from TR600016 where codigo=" + num(mic)});
     for (int i = 0; i < count(); ++i)
         inserto_fila(cons, {tablas::TR600016, clave("codigo", mic, i) + get_item(i)->campos()});
+    transaccion.confirmo();
 }
 
 void contenedores::cargo(int mic, TImpQuery &cons)
@@ -349,10 +357,13 @@ void contenedores::salvo(int mic, TImpQuery &cons)
     // Without the table (another program's) a MIC without containers has
     // nothing to keep there; one with containers is not saved without them.
     const QStringList borro{"delete from TR600015 where codigo=" + num(mic)};
-    if (count() > 0)
-        ejecuto(cons, borro);
-    else if (!intento(cons, borro))
+    if (count() == 0) {
+        intento(cons, borro);
         return;
+    }
+    Transaccion transaccion(cons.Database);
+    ejecuto(cons, borro);
     for (int k = 1; k <= count(); ++k)
         inserto_fila(cons, {tablas::TR600015, clave("codigo", mic, k) + get_item(k - 1)->campos()});
+    transaccion.confirmo();
 }

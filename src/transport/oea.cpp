@@ -4,6 +4,7 @@
 #include "data/campos.h"
 #include "data/sentencias.h"
 #include "data/tablas.h"
+#include "data/transaccion.h"
 #include "masterdata/paises.h"
 #include "transport/oearoles.h"
 
@@ -36,10 +37,13 @@ void TOperadoresEconomicosAutorizados::Cargo(int Cod)
 
 void TOperadoresEconomicosAutorizados::Salvo(int Cod)
 {
+    // A refused operator must not leave the MIC without the stored ones.
+    Transaccion transaccion(cons.Database);
     Elimino(Cod);
     for (int i = 0; i < count(); ++i)
         inserto_fila(cons, {tablas::DUA00207,
                             QList<Campo>{Campo::fijo("cod", Cod), Campo::fijo("orden", i)} + get_item(i)->campos()});
+    transaccion.confirmo();
     Modificado = false;
 }
 

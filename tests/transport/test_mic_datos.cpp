@@ -241,6 +241,84 @@ TEST_P(MicDatos, SavingTheLinesOfOneCrtAgainRewritesThem)
                                      QString("%1|1|0").arg(crt2_), QString("%1|2|1").arg(crt2_)}));
 }
 
+// Each part of a saved MIC written on its own, with a row the database
+// refuses after the stored rows went: the part stays as it was stored.
+TEST_P(MicDatos, APartWhoseSaveFailsHalfWayStaysAsStored)
+{
+    const int codigo = mic_guardado();
+    auto limpio = nuevo_mic();
+    ASSERT_TRUE(limpio->cargo(codigo));
+    const QStringList guardado = contenido(*limpio);
+    const QStringList conSaldo = saldos();
+    if (engine() == u"POSTGRESQL")
+        exec(transporte(), "create function rechazo() returns trigger as $$ begin raise exception 'rechazado'; end "
+                           "$$ language plpgsql");
+    const auto rechazo = [this](const QString &tabla, const QString &condicion) {
+        if (engine() == u"POSTGRESQL")
+            exec(transporte(), QString("create trigger rechazo_%1 before insert on %1 for each row when (new.%2) "
+                                       "execute function rechazo()")
+                                   .arg(tabla, condicion));
+        else
+            exec(transporte(), QString("create trigger rechazo_%1 before insert on %1 when new.%2 "
+                                       "begin select raise(abort, 'rechazado'); end")
+                                   .arg(tabla, condicion));
+    };
+    const int crt1 = crt1_;
+    const struct {
+        const char *caso, *tabla, *condicion;
+        std::function<void(mic &)> salvo;
+    } casos[] = {
+        {"precintos", "TR600013", "precinto='MALO'",
+         [codigo](mic &m) {
+             m.Precintos.get_item(0)->precinto = "MALO";
+             m.Precintos.salvo(codigo, m.cons);
+         }},
+        {"paises de paso", "TR600016", "pais=999",
+         [codigo](mic &m) {
+             m.Paises_Paso.get_item(0)->pais = 999;
+             m.Paises_Paso.salvo(codigo, m.cons);
+         }},
+        {"contenedores", "TR600015", "numero='MALO'",
+         [codigo](mic &m) {
+             m.Contenedores.get_item(0)->numero = "MALO";
+             m.Contenedores.salvo(codigo, m.cons);
+         }},
+        {"operadores", "DUA00207", "idfiscal='MALO'",
+         [codigo](mic &m) {
+             m.OEA.get_item(0)->IdFiscal = "MALO";
+             m.OEA.Salvo(codigo);
+         }},
+        {"imagenes", "TR600128", "imagen=999",
+         [codigo, crt1](mic &m) {
+             m.crts.get_item(0)->imagenes.get_item(0)->imagen = 999;
+             m.crts.get_item(0)->imagenes.salvo(codigo, crt1, m.cons);
+         }},
+        {"lineas", "TR600009", "linea=9",
+         [this, codigo, crt1](mic &m) {
+             m.crts.get_item(0)->lineas.get_item(0)->linea = 9;
+             m.crts.get_item(0)->lineas.salvo(codigo, crt1, m.cons, crts_.get());
+         }},
+        {"crts", "TR600008", "cod_crt=999",
+         [codigo](mic &m) {
+             m.crts.get_item(0)->cod_crt = 999;
+             m.crts.salvo(codigo, m.cons);
+         }},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        rechazo(k.tabla, k.condicion);
+        auto m = nuevo_mic();
+        ASSERT_TRUE(m->cargo(codigo));
+        EXPECT_ANY_THROW(k.salvo(*m));
+        EXPECT_FALSE(transporte()->inTransaction());
+        auto otro = nuevo_mic();
+        ASSERT_TRUE(otro->cargo(codigo));
+        EXPECT_EQ(contenido(*otro), guardado);
+        EXPECT_EQ(saldos(), conSaldo);
+        ASSERT_TRUE(limpio->salvo()); // as stored again for the next case
+    }
+}
+
 // A CRT line of bulk goods split between two MICs: carried whole it has no
 // balance left, whatever the sum of the parts comes to in floating point,
 // and the flag agrees with the balance the CRT works out.
