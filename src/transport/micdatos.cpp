@@ -25,7 +25,8 @@ QString item_delimitado(const QString &s, QChar separador)
 }
 
 // The first column of every row: none gives empty text, one the value with
-// CR LF, several the values joined by the separator.
+// CR LF, several the values joined by the separator. The select orders the
+// rows as the MIC orders its CRTs: the print lists them so.
 QString lista_delimitada(TImpQuery &q, const QStringList &sql, QChar separador)
 {
     QStringList valores;
@@ -137,17 +138,18 @@ QString mic::doy_mic_por_crt_afectado(int cod_crt)
 
 QString mic::Doy_lista_crt_por_codigo(int CodMic, QChar separador)
 {
-    return lista_delimitada(
-        cons_envio,
-        {"select c.numero", "from TR600004 c, TR600008 a", "where a.cod_crt = c.codigo and a.codigo=" + num(CodMic)},
-        separador);
+    return lista_delimitada(cons_envio,
+                            {"select c.numero", "from TR600004 c, TR600008 a",
+                             "where a.cod_crt = c.codigo and a.codigo=" + num(CodMic), "order by a.orden"},
+                            separador);
 }
 
 QString mic::Doy_lista_Mercaderias_por_codigo(int CodMic, QChar separador)
 {
     return lista_delimitada(cons_envio,
                             {"select l.descripcion", "from TR600003 l, TR600004 c, TR600008 m",
-                             "where c.codigo=m.cod_crt and c.codigo = l.numero and m.codigo = " + num(CodMic)},
+                             "where c.codigo=m.cod_crt and c.codigo = l.numero and m.codigo = " + num(CodMic),
+                             "order by m.orden, l.linea"},
                             separador);
 }
 

@@ -473,6 +473,20 @@ TEST_P(MicDatos, LookupsByNumberCustomsNumberAndCrt)
         (QStringList{QString("%1|8").arg(codigo), QString("%1|201").arg(otro)}));
 }
 
+// The CRTs and goods the print lists come in the MIC's own order, as its
+// detail does, whatever the order of their keys or their rows.
+TEST_P(MicDatos, PrintedCrtsAndGoodsFollowTheMicsOrder)
+{
+    const int codigo = mic_guardado();
+    m_->crts.ordeno([](const Mic_CRT &a, const Mic_CRT &b) { return a.cod_crt > b.cod_crt; });
+    ASSERT_TRUE(m_->salvo());
+    m_->seteo_imagen(codigo, crt2_, 9, 3); // its row written again
+    EXPECT_EQ(m_->Doy_lista_crt_por_codigo(codigo, ';'), "UY.002.2024;UY.001.2024");
+    EXPECT_EQ(m_->Doy_lista_Mercaderias_por_codigo(codigo, ';'), "SOJA;MAIZ;ARROZ;TRIGO");
+    ASSERT_TRUE(m_->CargoXImpresion(codigo));
+    EXPECT_EQ(m_->crts.get_item(0)->numero_crt, "UY.002.2024");
+}
+
 TEST_P(MicDatos, LoadingForPrintingLeavesOutRemovedCrts)
 {
     const int codigo = mic_guardado();
