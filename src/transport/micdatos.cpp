@@ -26,7 +26,8 @@ QString item_delimitado(const QString &s, QChar separador)
 
 // The first column of every row: none gives empty text, one the value with
 // CR LF, several the values joined by the separator. The select orders the
-// rows as the MIC orders its CRTs: the print lists them so.
+// rows as the MIC orders its CRTs and leaves out those removed from it, as
+// the rest of the print does.
 QString lista_delimitada(TImpQuery &q, const QStringList &sql, QChar separador)
 {
     QStringList valores;
@@ -140,7 +141,8 @@ QString mic::Doy_lista_crt_por_codigo(int CodMic, QChar separador)
 {
     return lista_delimitada(cons_envio,
                             {"select c.numero", "from TR600004 c, TR600008 a",
-                             "where a.cod_crt = c.codigo and a.codigo=" + num(CodMic), "order by a.orden"},
+                             "where a.cod_crt = c.codigo and a.codigo=" + num(CodMic),
+                             "and a.operacion <> " + cons_envio.StrQuoted("B"), "order by a.orden"},
                             separador);
 }
 
@@ -149,7 +151,7 @@ QString mic::Doy_lista_Mercaderias_por_codigo(int CodMic, QChar separador)
     return lista_delimitada(cons_envio,
                             {"select l.descripcion", "from TR600003 l, TR600004 c, TR600008 m",
                              "where c.codigo=m.cod_crt and c.codigo = l.numero and m.codigo = " + num(CodMic),
-                             "order by m.orden, l.linea"},
+                             "and m.operacion <> " + cons_envio.StrQuoted("B"), "order by m.orden, l.linea"},
                             separador);
 }
 
