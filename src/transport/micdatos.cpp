@@ -118,7 +118,10 @@ int mic::doy_cantidad_crts_asociados(int codMic)
 
 int mic::doy_cantidad_documentos_impresion(int cod)
 {
-    return doy_entero(cons, {"select count(*) as CantDocs from TR600009", "where codigo = " + num(cod)});
+    // The lines printed: those of the CRTs not removed from the MIC.
+    return doy_entero(cons, {"select count(*) as CantDocs from TR600009 l", "where l.codigo = " + num(cod),
+                             "and exists (select 1 from TR600008 a", "where a.codigo = l.codigo",
+                             "and a.cod_crt = l.cod_crt and a.operacion <> " + cons.StrQuoted("B") + ")"});
 }
 
 bool mic::crt_esta_afectado_solo_a_este_mic(int id_mic, int id_crt)

@@ -502,9 +502,11 @@ TEST_P(MicDatos, LoadingForPrintingLeavesOutRemovedCrts)
     EXPECT_EQ(c.lineas.get_item(1)->Asoc_Cont.count(), 0);
     EXPECT_EQ(otro->Precintos.count(), 3); // the rest as loaded
     EXPECT_FALSE(otro->CargoXImpresion(codigo + 1));
-    // The printed lists of CRTs and goods leave it out too.
+    // The printed lists of CRTs and goods, and the count of the lines
+    // printed, leave it out too.
     EXPECT_EQ(otro->Doy_lista_crt_por_codigo(codigo, ';'), "UY.002.2024\r\n");
     EXPECT_EQ(otro->Doy_lista_Mercaderias_por_codigo(codigo, ';'), "SOJA;MAIZ");
+    EXPECT_EQ(otro->doy_cantidad_documentos_impresion(codigo), 2);
 }
 
 TEST_P(MicDatos, NumberingTheCrtsFollowsTheirNumbers)
