@@ -288,7 +288,9 @@ FilasLista mic::cargo_lv_mercaderias_por_camion(int emp, int cam, int sem, int t
                        cons.FieldByName("numero").AsString(), cons.FieldByName("numero_dna").AsString(),
                        texto_tipo_operacion(entero("tipo")),
                        v_.empresas ? v_.empresas->doy_nombre(entero("empresa")) : QString(),
-                       v_.crt ? v_.crt->doy_numero(codCrt) : QString(), num(linea + 1),
+                       // The CRT line number as the CRT numbers it: the
+                       // description beside it is that line's.
+                       v_.crt ? v_.crt->doy_numero(codCrt) : QString(), num(linea),
                        v_.crt ? v_.crt->descripcion_de_la_linea(codCrt, linea) : QString()});
     }
     cons.Close();

@@ -219,6 +219,15 @@ TEST_P(MicListas, TheGoodsOfATruckPairEachLineWithItsOwnCrt)
         pares << f.textos.value(6) + " " + f.textos.value(8);
     pares.sort();
     EXPECT_EQ(pares, (QStringList{"CRT-LANA LANA", "CRT-VINO QUESO", "CRT-VINO VINO"}));
+
+    // Each line goes under its CRT line number, as the CRT's own list of
+    // lines and the MIC's other lists show it.
+    QStringList lineas;
+    for (const orv::FilaLista &f : m_->cargo_lv_mercaderias_por_camion(1, flota_->codigo, 0, -1))
+        lineas << f.textos.value(6) + " " + f.textos.value(7) + " " + f.textos.value(8);
+    lineas.sort();
+    EXPECT_EQ(lineas, (QStringList{"CRT-LANA 1 LANA", "CRT-VINO 1 VINO", "CRT-VINO 2 QUESO"}));
+    EXPECT_EQ(orv::titulos(c.cargo_lista_descripciones(vino)), (QStringList{"1", "2"}));
 }
 
 // A MIC and CRT whose lines still have a balance are listed once, however
