@@ -5,6 +5,7 @@
 #include "billing/cfecomun.h"
 #include "billing/cuenta_cte.h"
 #include "billing/saldos.h"
+#include "common/archivos.h"
 #include "common/error.h"
 #include "common/utilidades.h"
 #include "data/sentencias.h"
@@ -556,6 +557,10 @@ factura::Grabacion factura::salvo()
         try {
             armo_pdf_proforma(v_.config ? v_.config->dirPdf : QString(), creo_EDocumento(false), true);
             g.pdfProforma = true;
+        } catch (const EArchivoSinAbrir &e) {
+            // Made, and nothing on the desktop shows it.
+            g.pdfProforma = true;
+            g.error = QStringLiteral("El documento se guardo, pero no se pudo mostrar su PDF: ") + e.message();
         } catch (const std::exception &e) {
             g.error = QStringLiteral("El documento se guardo, pero no se pudo crear su PDF: ") + exceptionText(e);
         }

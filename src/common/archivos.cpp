@@ -109,7 +109,9 @@ void abro_archivo(const QString &path)
 {
     if (!QFileInfo::exists(path))
         throw EOrvError(QStringLiteral("No se encontro el archivo: ") + path);
-    orv::abro_url(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    if (!orv::abro_url(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
+        throw EArchivoSinAbrir(QStringLiteral("No se pudo abrir el archivo ") + path +
+                               QStringLiteral(": no hay un programa para abrirlo"));
 }
 
 QString stream_a_texto(QIODevice *stream)

@@ -4,10 +4,18 @@
 // opening a file with its program, and streams held as ANSI text.
 #pragma once
 
+#include "common/error.h"
+
 #include <QString>
 #include <QStringList>
 
 class QIODevice;
+
+// A file that is there and that nothing on the desktop would open.
+class EArchivoSinAbrir : public EOrvError {
+public:
+    using EOrvError::EOrvError;
+};
 
 // The system-wide settings folder ("/etc/orvelina", or $ORV_SYSTEM_DIR),
 // without a trailing separator. Where INI files are looked for when the
@@ -40,7 +48,9 @@ void grabo_archivo(const QString &path, const QByteArray &contenido,
 bool archivo_grabado(const QString &path, const QByteArray &contenido);
 
 // Opens the file with the desktop's program for it and returns at once.
-// Raises EOrvError "No se encontro el archivo: " + path when it is missing.
+// Raises EOrvError "No se encontro el archivo: " + path when it is missing,
+// and EArchivoSinAbrir when no program on the desktop took it: the file is
+// there, but the clerk sees nothing.
 void abro_archivo(const QString &path);
 
 // The whole content of the stream from its start, read as ANSI text; empty

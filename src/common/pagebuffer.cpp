@@ -5,7 +5,6 @@
 #include "common/archivos.h"
 #include "common/error.h"
 #include "common/httpsclient.h"
-#include "common/lanzador.h"
 #include "common/serviciosweb.h"
 #include "common/settings.h"
 
@@ -14,7 +13,6 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QTemporaryFile>
-#include <QUrl>
 
 namespace {
 
@@ -147,7 +145,4 @@ QString TPageBuffer::SaveContent(const QString &extension) const
 
 void TPageBuffer::SaveContentInFile(const QString &fileName) const { grabo(fileName, Content()); }
 
-void TPageBuffer::ViewContent(const QString &extension) const
-{
-    orv::abro_url(QUrl::fromLocalFile(SaveContent(extension)));
-}
+void TPageBuffer::ViewContent(const QString &extension) const { abro_archivo(SaveContent(extension)); }

@@ -81,7 +81,11 @@ QString efactConfig::imprimir_PDF(bool vista_previa, const QString &TipoDoc, con
     if (!QFileInfo::exists(archivo))
         return QStringLiteral("No se encontro archivo ") + archivo;
     if (vista_previa) {
-        abro_archivo(archivo);
+        try {
+            abro_archivo(archivo);
+        } catch (const EArchivoSinAbrir &e) {
+            return e.message();
+        }
         return QString();
     }
     try {

@@ -451,13 +451,18 @@ bool ESobre::pdf(EDocumento &d, bool abrirPdf, bool ajustarAdenda)
     d.ignorarCeroEnImpresionLineas = ignorarCeroEnImpresionLineas;
     d.agregarRetencionesPercepcionesEnLineas = agregarRetencionesPercepcionesEnLineas;
     const QString archivo = QDir(carpeta).filePath(Nombre_Pdf(d));
-    if (!d.armo_PDF(archivo, *Pdf, Separa_Redondeo, Imprimir_Desc_Rec, ajustarAdenda, fuentes_pdf())) {
-        if (!Pdf->error.isEmpty()) // the file was there and could not be replaced
-            avisos_.error(Pdf->error);
-        return false;
+    try {
+        if (!d.armo_PDF(archivo, *Pdf, Separa_Redondeo, Imprimir_Desc_Rec, ajustarAdenda, fuentes_pdf())) {
+            if (!Pdf->error.isEmpty()) // the file was there and could not be replaced
+                avisos_.error(Pdf->error);
+            return false;
+        }
+        if (abrirPdf)
+            abro_archivo(archivo);
+    } catch (const EArchivoSinAbrir &e) {
+        // The PDF is made; only showing it failed.
+        avisos_.error(e.message());
     }
-    if (abrirPdf)
-        abro_archivo(archivo);
     return true;
 }
 

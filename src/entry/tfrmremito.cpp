@@ -7,7 +7,7 @@
 #include "entry/combos.h"
 #include "entry/dialogs.h"
 #include "entry/kitformulario.h"
-#include "common/lanzador.h"
+#include "common/archivos.h"
 #include "entry/mensajes.h"
 #include "efactura/clasescfe.h"
 #include "efactura/efactconfig.h"
@@ -289,7 +289,7 @@ void TfrmRemito::ofrezco_pdf()
     // Every note goes as an e-Remito, whatever kind the site numbers it as.
     const QString archivo = o_.config->ruta_pdf(QStringLiteral("181"), r.Serie, r.numero);
     if (QFileInfo::exists(archivo))
-        orv::abro_url(QUrl::fromLocalFile(archivo));
+        abro_archivo(archivo);
     else
         mensaje_error(QStringLiteral("No se encontro PDF ") + archivo);
 }

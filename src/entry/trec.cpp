@@ -9,6 +9,7 @@
 #include "billing/pagos.h"
 #include "billing/recibo.h"
 #include "billing/reportes.h"
+#include "common/archivos.h"
 #include "common/dinero.h"
 #include "common/error.h"
 #include "entry/combos.h"
@@ -499,7 +500,10 @@ void Trec::despues_de_salvar()
     // Only the PDF this save wrote is mailed: one left by an earlier version
     // of the receipt is not the receipt saved.
     bool pdfHecho = false;
-    if (r.tienePlantillaFR3())
+    // A PDF that nothing on the desktop opens is made all the same, and is
+    // mailed: that it was not shown is told apart.
+    QString sinMostrar;
+    if (r.tienePlantillaFR3()) {
         pasos << PasoTrasGrabar{QStringLiteral("no se pudo crear su PDF"), [&] {
                                     try {
                                         pdfHecho = !r.imprimir_pdf(config.dirRecibos, r.xml_recibo(), true,
@@ -507,8 +511,16 @@ void Trec::despues_de_salvar()
                                                         .isEmpty();
                                     } catch (const ESinPlantillaRecibo &e) {
                                         informo(e.message());
+                                    } catch (const EArchivoSinAbrir &e) {
+                                        pdfHecho = true;
+                                        sinMostrar = e.message();
                                     }
                                 }};
+        pasos << PasoTrasGrabar{QStringLiteral("no se pudo mostrar su PDF"), [&] {
+                                    if (!sinMostrar.isEmpty())
+                                        throw EOrvError(sinMostrar);
+                                }};
+    }
     if (o_.configuracion->EnvioRecibos)
         pasos << PasoTrasGrabar{
             QStringLiteral("no se pudo enviar por correo"), [&] {

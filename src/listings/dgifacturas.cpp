@@ -4,10 +4,8 @@
 #include "common/ansi.h"
 #include "common/archivos.h"
 #include "common/error.h"
-#include "common/lanzador.h"
 
 #include <QDir>
-#include <QUrl>
 
 namespace {
 
@@ -243,6 +241,6 @@ QString TDGIFacturas::listado(int tipo, bool detalle, const QString &carpeta)
     // would turn a name's typographic apostrophe or dash into "?".
     const QByteArray bytes = orv::toAnsiLines(lineas(tipo, detalle));
     grabo_archivo(ruta, bytes, QStringLiteral("No se pudo grabar el archivo %1: %2"));
-    orv::abro_url(QUrl::fromLocalFile(ruta));
+    abro_archivo(ruta);
     return ruta;
 }

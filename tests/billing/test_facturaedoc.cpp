@@ -10,6 +10,7 @@
 #include "herramientas.h"
 
 #include "common/error.h"
+#include "common/lanzador.h"
 #include "efactura/edocumento.h"
 #include "efactura/esobre.h"
 #include "efactura/numeroscfe.h"
@@ -751,6 +752,24 @@ TEST_P(FacturaCfeTest, ProformaPdfIsAlwaysNamedProformaAndAMissingFolderIsTold)
                                       "El directorio %1/no_existe no existe")
                            .arg(tempDir()));
     EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
+}
+
+// On a desktop with nothing to show a PDF the proforma's PDF is made all
+// the same, and what is told is that it could not be shown.
+TEST_P(FacturaCfeTest, AProformaPdfNothingShowsIsMadeAndToldAsNotShown)
+{
+    nueva(QStringLiteral("F01"), clienteCedula);
+    f->proforma = true;
+    linea(QStringLiteral("Flete"), 1000);
+    orv::setAbridor([](const QUrl &) { return false; });
+    const factura::Grabacion g = f->salvo();
+    ASSERT_TRUE(g) << cuadros();
+    const QString pdf = carpetaPdf + QStringLiteral("/PROFORMA.pdf");
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(g.pdfProforma);
+    EXPECT_EQ(g.error, QStringLiteral("El documento se guardo, pero no se pudo mostrar su PDF: No se pudo abrir el "
+                                      "archivo ") +
+                           pdf + QStringLiteral(": no hay un programa para abrirlo"));
 }
 
 // A proforma takes no number and so no CAE: its PDF shows none, also for a

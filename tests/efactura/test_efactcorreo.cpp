@@ -67,7 +67,7 @@ protected:
         });
         abridor = orv::setAbridor([this](const QUrl &url) {
             abiertos << url.toLocalFile();
-            return true;
+            return visor;
         });
         impresoras = setListaImpresoras([] { return QStringList{"Oficina", "Deposito"}; });
         // The clerk's printer choice, answered as the print dialog would be.
@@ -92,6 +92,7 @@ protected:
     QStringList lanzados;
     QStringList abiertos;
     bool lpAcepta = true;
+    bool visor = true; // the desktop has a program that shows PDFs
     orv::Lanzador lanzador;
     orv::Ejecutor ejecutor;
     orv::Abridor abridor;
@@ -311,6 +312,20 @@ TEST_P(CorreoTest, PrintGoesToCupsAndPreviewToTheViewer)
               "No se pudo leer el PDF para imprimirlo: " + archivo);
     EXPECT_TRUE(dialogos->messages.isEmpty());
     EXPECT_TRUE(lanzados.isEmpty());
+}
+
+// A preview on a desktop with nothing to show a PDF is told to the caller,
+// which shows it; the stored PDF stays.
+TEST_P(CorreoTest, APreviewNothingShowsIsToldToTheCaller)
+{
+    const QString archivo = config->ruta_pdf("111", "A", 7);
+    pdf_real(archivo);
+    visor = false;
+    EXPECT_EQ(config->imprimir_PDF(true, "111", "A", "7", "", 1),
+              "No se pudo abrir el archivo " + archivo + ": no hay un programa para abrirlo");
+    EXPECT_EQ(abiertos, QStringList{archivo});
+    EXPECT_TRUE(QFileInfo::exists(archivo));
+    EXPECT_TRUE(dialogos->messages.isEmpty());
 }
 
 ORV_DB_TEST_SUITE(CorreoTest);

@@ -482,6 +482,34 @@ TEST_P(RecTest, AReceiptWhosePdfCannotBeMadeAgainIsNotMailedWithItsFormerPdf)
     EXPECT_EQ(smtp.mails().size(), 1) << cuadros();
 }
 
+// A workstation with nothing to show a PDF: the receipt's PDF is made and
+// mailed all the same, and the clerk is told it could not be shown instead
+// of waiting for a viewer that never comes.
+TEST_P(RecTest, AReceiptWhosePdfNothingOpensIsMadeAndMailedAndToldAsNotShown)
+{
+    factura_de(kAcme, 1000); // 1220
+    LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
+    Configuracion &c = *og->configuracion;
+    c.EnvioRecibos = true;
+    c.EnvioMail_Host = QStringLiteral("127.0.0.1");
+    c.EnvioMail_Port = smtp.port();
+    c.EnvioMail_Nombre = QStringLiteral("Orvelina Cobranzas");
+    c.EnvioMail_valida_mail = false;
+    orv::setAbridor([](const QUrl &) { return false; });
+    auto r = de_acme_con_pendientes();
+    const QString n = r->numero->text().trimmed();
+    cambio_importe(*r, 0, QStringLiteral("500"));
+    pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("500"));
+    const QString errores = acepto(*r, r->ok).first;
+    orv::setAbridor({});
+    EXPECT_EQ(r->result(), QDialog::Accepted);
+    const QString pdf = carpeta + QStringLiteral("/Recibo") + n.rightJustified(8, u'0') + QStringLiteral(".pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << cuadros();
+    EXPECT_EQ(errores, "El recibo " + n + " fue grabado, pero no se pudo mostrar su PDF: No se pudo abrir el archivo " +
+                           pdf + ": no hay un programa para abrirlo");
+    EXPECT_EQ(smtp.mails().size(), 1) << cuadros();
+}
+
 // Every command of the lists reachable by mouse and keyboard: a double
 // click below the payments adds one, on a payment changes it; Insert, Intro
 // and Supr add, change and remove; Shift+F10 opens the lists' menus, which
