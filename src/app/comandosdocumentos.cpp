@@ -828,11 +828,13 @@ Exportado exporto_archivo(const Exportacion &k, int numero, const QString &carpe
 }
 
 // Hands the message to the mail program; when it cannot, the export folder
-// opens instead.
+// opens instead, and when that cannot either the clerk is told where the
+// export is.
 void envio_exportacion(TMAPIMail &mail, const QString &carpeta)
 {
-    if (!mail.Send())
-        orv::abro_url(QUrl::fromLocalFile(carpeta));
+    if (!mail.Send() && !orv::abro_url(QUrl::fromLocalFile(carpeta)))
+        mensaje_error(QStringLiteral("No se pudo abrir el programa de correo ni la carpeta de exportacion ") + carpeta +
+                      QStringLiteral(". El archivo exportado quedo en esa carpeta."));
 }
 
 } // namespace

@@ -66,8 +66,10 @@ void TfrmListadoEstudio::btnBuscarClick()
         ~Rehabilito() { b->setEnabled(true); }
     } rehabilito{btnBuscar};
     ultimoArchivo = generarArchivo();
-    if (confirmo(QStringLiteral("Archivo generado, ¿Quiere abrir el directorio donde se guardo?")))
-        orv::abro_url(QUrl::fromLocalFile(txtRuta->text()));
+    if (confirmo(QStringLiteral("Archivo generado, ¿Quiere abrir el directorio donde se guardo?")) &&
+        !orv::abro_url(QUrl::fromLocalFile(txtRuta->text())))
+        mensaje_error(QStringLiteral("No se pudo abrir la carpeta ") + txtRuta->text() +
+                      QStringLiteral(": no hay un programa para abrirla"));
 }
 
 QString TfrmListadoEstudio::generarArchivo()

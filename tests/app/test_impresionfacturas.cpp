@@ -420,6 +420,30 @@ TEST_P(ImpresionFacturasTest, AnExportedInvoiceIsMailedFromTheExportFolderAndPri
     EXPECT_TRUE(dialogos.allTexts().isEmpty());
 }
 
+// With no mail program and nothing on the desktop to show the export
+// folder, the clerk is told where the exported file is instead of seeing
+// nothing happen.
+TEST_P(ImpresionFacturasTest, AnExportThatNeitherTheMailNorTheFolderCanShowSaysWhereItIs)
+{
+    carpeta_exportacion();
+    const int nro = factura_guardada();
+    elijo(nro);
+    LaunchRecorder correo(false);
+    QStringList abiertas;
+    orv::setAbridor([&](const QUrl &u) {
+        abiertas << u.toLocalFile();
+        return false;
+    });
+    comando("Exportar1");
+    orv::setAbridor({});
+    EXPECT_EQ(correo.launches, 1);
+    EXPECT_EQ(abiertas, QStringList{exportacion});
+    EXPECT_TRUE(QFile::exists(QDir(exportacion).filePath(QStringLiteral("Fact%1.fex").arg(nro))));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("No se pudo abrir el programa de correo ni la carpeta de exportacion ") +
+                          exportacion + QStringLiteral(". El archivo exportado quedo en esa carpeta.")});
+}
+
 // An office whose export folder is the working folder itself (the
 // program's shared folder) gets its exports there like any other.
 TEST_P(ImpresionFacturasTest, AnExportIntoTheWorkingFolderItselfIsKept)

@@ -452,6 +452,28 @@ TEST_P(ListadoEstudioTest, ScreenChecksThePeriodWritesTheFileAndOffersTheFolder)
     EXPECT_TRUE(f.btnBuscar->isEnabled());
 }
 
+// A folder that nothing on the desktop shows is told; the file is written.
+TEST_P(ListadoEstudioTest, AFolderNothingOnTheDesktopShowsIsTold)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    mapeo();
+    TempRegistry registro;
+    QTemporaryDir carpeta;
+    orv::setAbridor([](const QUrl &) { return false; });
+    TfrmListadoEstudio::Objetos o{og->fact, db(), og->cuentasAsientos, og->referenciasAsientos, true};
+    TfrmListadoEstudio f(o, nullptr, QDate(2026, 12, 10));
+    f.txtRuta->setText(carpeta.path());
+    dialogos.clear();
+    dialogos.confirmAnswers.enqueue(true);
+    f.btnBuscar->click();
+    orv::setAbridor({});
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{QStringLiteral("No se pudo abrir la carpeta ") + carpeta.path() +
+                          QStringLiteral(": no hay un programa para abrirla")});
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files), QStringList{QFileInfo(f.ultimoArchivo).fileName()});
+    EXPECT_TRUE(f.btnBuscar->isEnabled());
+}
+
 TEST_P(ListadoEstudioTest, TheCommandOpensTheScreen)
 {
     ASSERT_FALSE(HasFatalFailure());
