@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -86,9 +87,14 @@ void envio_a_cups(const QString &archivo, const QString &impresora, int copias)
 {
     const QStringList argumentos{QStringLiteral("-d"), impresora, QStringLiteral("-n"),
                                  QString::number(copias > 0 ? copias : 1), QFileInfo(archivo).absoluteFilePath()};
-    if (!orv::ejecuto_y_espero(QStringLiteral("lp"), argumentos, kEsperaLp))
-        throw EOrvError(QStringLiteral("No se pudo enviar el PDF a la impresora ") + impresora +
-                        QStringLiteral(": el programa de impresion lp no lo acepto"));
+    if (!orv::ejecuto_y_espero(QStringLiteral("lp"), argumentos, kEsperaLp)) {
+        // Without the CUPS client there is no lp to refuse anything.
+        const QString porque = QStandardPaths::findExecutable(QStringLiteral("lp")).isEmpty()
+                                   ? QStringLiteral("no se encontro el programa de impresion lp")
+                                   : QStringLiteral("el programa de impresion lp no lo acepto");
+        throw EOrvError(QStringLiteral("No se pudo enviar el PDF a la impresora ") + impresora + QStringLiteral(": ") +
+                        porque);
+    }
 }
 
 bool imprimo_pdf(const QString &archivo, const QString &impresora, int copias)
