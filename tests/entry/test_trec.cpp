@@ -58,6 +58,17 @@ protected:
         og->configEFact->dirRecibos = carpeta;
     }
 
+    // Receipts mailed on saving, through that loopback server.
+    void envio_recibos_por(const LoopbackSmtp &smtp)
+    {
+        Configuracion &c = *og->configuracion;
+        c.EnvioRecibos = true;
+        c.EnvioMail_Host = QStringLiteral("127.0.0.1");
+        c.EnvioMail_Port = smtp.port();
+        c.EnvioMail_Nombre = QStringLiteral("Orvelina Cobranzas");
+        c.EnvioMail_valida_mail = false;
+    }
+
     // A saved credit invoice of the client, one line of that amount at 22 %,
     // on behalf of the agency.
     int factura_de(const QString &cliente, double importe, int moneda = 858)
@@ -216,13 +227,8 @@ TEST_P(RecTest, NewReceiptFromTheMainWindowIsSavedMadeIntoAPdfAndMailed)
     const int a = factura_de(kAcme, 1000); // 1220 with VAT
     og->comisiones->salvo(kEmpresaDemo, 2.5);
     LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
-    Configuracion &c = *og->configuracion;
-    c.EnvioRecibos = true;
-    c.EnvioMail_Host = QStringLiteral("127.0.0.1");
-    c.EnvioMail_Port = smtp.port();
-    c.EnvioMail_Username = QStringLiteral("cobros@orvelina.com.uy");
-    c.EnvioMail_Nombre = QStringLiteral("Orvelina Cobranzas");
-    c.EnvioMail_valida_mail = false;
+    envio_recibos_por(smtp);
+    og->configuracion->EnvioMail_Username = QStringLiteral("cobros@orvelina.com.uy");
     bool numera = false;
     const int proximo = og->numeros->doy_nuevo_recibo(numera);
     ASSERT_GT(proximo, 0);
@@ -444,12 +450,7 @@ TEST_P(RecTest, AReceiptWhosePdfCannotBeMadeAgainIsNotMailedWithItsFormerPdf)
 {
     factura_de(kAcme, 1000); // 1220
     LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
-    Configuracion &c = *og->configuracion;
-    c.EnvioRecibos = true;
-    c.EnvioMail_Host = QStringLiteral("127.0.0.1");
-    c.EnvioMail_Port = smtp.port();
-    c.EnvioMail_Nombre = QStringLiteral("Orvelina Cobranzas");
-    c.EnvioMail_valida_mail = false;
+    envio_recibos_por(smtp);
     orv::setAbridor([](const QUrl &) { return true; });
     auto r = de_acme_con_pendientes();
     const QString n = r->numero->text().trimmed();
@@ -489,12 +490,7 @@ TEST_P(RecTest, AReceiptWhosePdfNothingOpensIsMadeAndMailedAndToldAsNotShown)
 {
     factura_de(kAcme, 1000); // 1220
     LoopbackSmtp smtp(LoopbackSmtp::Mode::Plain);
-    Configuracion &c = *og->configuracion;
-    c.EnvioRecibos = true;
-    c.EnvioMail_Host = QStringLiteral("127.0.0.1");
-    c.EnvioMail_Port = smtp.port();
-    c.EnvioMail_Nombre = QStringLiteral("Orvelina Cobranzas");
-    c.EnvioMail_valida_mail = false;
+    envio_recibos_por(smtp);
     orv::setAbridor([](const QUrl &) { return false; });
     auto r = de_acme_con_pendientes();
     const QString n = r->numero->text().trimmed();

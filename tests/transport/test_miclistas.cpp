@@ -45,6 +45,17 @@ protected:
         m_->salvo();
         return m_->codigoID;
     }
+    // A new MIC "M-9" of the truck, its CRTs read through c; not saved yet.
+    void mic_del_camion(crt &c)
+    {
+        v_.crt = &c;
+        m_->vinculo(v_);
+        m_->inicializo();
+        m_->numero = "M-9";
+        m_->numero_dna = "DNA-M-9";
+        m_->empresa = 1;
+        m_->camion = flota_->codigo;
+    }
     static QStringList textos(const orv::FilasLista &l)
     {
         QStringList r;
@@ -200,13 +211,7 @@ TEST_P(MicListas, TheGoodsOfATruckPairEachLineWithItsOwnCrt)
     crt c(transporte());
     const int vino = nuevo_crt(c, "CRT-VINO", 1, 0, 0, {"VINO", "QUESO"});
     const int lana = nuevo_crt(c, "CRT-LANA", 1, 0, 0, {"LANA"});
-    v_.crt = &c;
-    m_->vinculo(v_);
-    m_->inicializo();
-    m_->numero = "M-9";
-    m_->numero_dna = "DNA-M-9";
-    m_->empresa = 1;
-    m_->camion = flota_->codigo;
+    mic_del_camion(c);
     for (const auto &[codigo, lineas] : {std::pair{vino, QList<int>{1, 2}}, std::pair{lana, QList<int>{1}}}) {
         Mic_CRT *mc = m_->crts.agrego_crt(codigo);
         for (int linea : lineas)
@@ -237,13 +242,7 @@ TEST_P(MicListas, BulkListNamesEachMicAndCrtWithABalanceOnce)
     crt c(transporte());
     const int vino = nuevo_crt(c, "CRT-VINO", 1, 0, 0, {"VINO", "QUESO", "PAN"});
     const int lana = nuevo_crt(c, "CRT-LANA", 1, 0, 0, {"LANA"});
-    v_.crt = &c;
-    m_->vinculo(v_);
-    m_->inicializo();
-    m_->numero = "M-9";
-    m_->numero_dna = "DNA-M-9";
-    m_->empresa = 1;
-    m_->camion = flota_->codigo;
+    mic_del_camion(c);
     m_->crts.agrego_crt(vino)->lineas.agrego_linea(1)->bultos = 1;
     m_->crts.agrego_crt(lana)->lineas.agrego_linea(1)->bultos = 10;
     m_->salvo();
