@@ -248,8 +248,8 @@ QString Reportes::nombre_tipo(const QString &tipo) const
 Reportes::Pendientes Reportes::crts_pendientes(int cod_emp, int cod_rem)
 {
     const Memo memo(*this);
-    QStringList s{QStringLiteral("select numero, remitente, destinatario from TR600004 where empresa=") + num(cod_emp) +
-                  QStringLiteral(" and (facturado=0 or facturado is NULL)")};
+    QStringList s{QStringLiteral("select codigo, numero, remitente, destinatario from TR600004 where empresa=") +
+                  num(cod_emp) + QStringLiteral(" and (facturado=0 or facturado is NULL)")};
     if (cod_rem > 0)
         s << QStringLiteral("and ((remitente=") + num(cod_rem) + QStringLiteral(") or (destinatario=") + num(cod_rem) +
                  QStringLiteral("))");
@@ -258,6 +258,7 @@ Reportes::Pendientes Reportes::crts_pendientes(int cod_emp, int cod_rem)
     QList<int> partes;
     for (abro(cons_mic, s); !cons_mic.Eof(); cons_mic.Next()) {
         p.crts << cons_mic.FieldByName(QStringLiteral("numero")).AsString();
+        p.codigosCrt << cons_mic.FieldByName(QStringLiteral("codigo")).AsInteger();
         partes << cons_mic.FieldByName(QStringLiteral("remitente")).AsInteger()
                << cons_mic.FieldByName(QStringLiteral("destinatario")).AsInteger();
     }

@@ -109,6 +109,7 @@ public:
     // appearance (sender, then consignee), after a blank first entry.
     struct Pendientes {
         QStringList crts;
+        QList<int> codigosCrt; // each CRT's key, in step with crts
         QStringList partes;
         QList<int> codigos; // each party's client code, in step with partes (0 for the blank)
     };

@@ -527,7 +527,9 @@ void Tfact::SelCRTClick()
         return;
 
     crt &conoc = *o_.crts;
-    const int codigo = conoc.doy_codigo(c.crt->currentText(), c.codigo_empresa());
+    // The entry chosen names its CRT; a number alone may name two of the
+    // company's, one of them already invoiced.
+    const int codigo = c.codigo_crt() > 0 ? c.codigo_crt() : conoc.doy_codigo(c.crt->currentText(), c.codigo_empresa());
     if (codigo <= 0)
         return;
     // Flagged only when no other workstation took it first (the clerk is

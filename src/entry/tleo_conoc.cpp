@@ -97,6 +97,8 @@ int Tleo_conoc::codigo_empresa() const { return doy_objeto_combo(empresa); }
 
 int Tleo_conoc::codigo_cliente() const { return doy_objeto_combo(clientes); }
 
+int Tleo_conoc::codigo_crt() const { return crt->currentIndex() >= 0 ? crt->currentData().toInt() : 0; }
+
 void Tleo_conoc::empresaChange()
 {
     // The client the clerk (or the invoice) chose stays chosen: the CRTs
@@ -104,7 +106,8 @@ void Tleo_conoc::empresaChange()
     const int elegido = codigo_cliente();
     const Reportes::Pendientes pendientes = reportes_.crts_pendientes(codigo_empresa(), elegido);
     crt->clear();
-    crt->addItems(pendientes.crts);
+    for (int i = 0; i < pendientes.crts.size(); ++i)
+        crt->addItem(pendientes.crts[i], pendientes.codigosCrt.value(i));
     clientes->clear();
     for (int i = 0; i < pendientes.partes.size(); ++i)
         clientes->addItem(pendientes.partes[i], pendientes.codigos.value(i));

@@ -34,6 +34,9 @@ public:
 
     int codigo_empresa() const;
     int codigo_cliente() const;
+    // The key of the CRT chosen (0 when none): the number alone may name
+    // two CRTs of the company.
+    int codigo_crt() const;
 
     QComboBox *empresa;
     QComboBox *clientes;

@@ -361,7 +361,7 @@ orv::ListaCombo crt::cargo_combo_facturar(int cod_emp, int cod_rem)
     if (cod_rem > 0)
         l << "and ((remitente=" + num(cod_rem) + ") or (destinatario=" + num(cod_rem) + "))";
     l << "order by numero";
-    return patron::lista_combo(cons, l, FormaCombo("numero"));
+    return patron::lista_combo(cons, l, FormaCombo("numero").codigo("codigo"));
 }
 
 orv::ListaCombo crt::cargo_combo(int emp)

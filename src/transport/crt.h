@@ -59,7 +59,9 @@ public:
     bool existe_dna(const QString &numero, int cod_empresa, int dna, int id);
 
     // The numbers of the CRTs not yet invoiced, of one company (all when 0)
-    // and one client as sender or addressee (any when 0); nothing selected.
+    // and one client as sender or addressee (any when 0), each with its key
+    // as the item's code (a company may give two of its CRTs one number);
+    // nothing selected.
     orv::ListaCombo cargo_combo_facturar(int cod_emp, int cod_rem);
     orv::ListaCombo cargo_combo(int emp);
     // Numbers with a line still to go on a MIC, the code as the item's data.

@@ -383,6 +383,7 @@ TEST_P(ListasTest, PendingCrtsOfACompanyWithAndWithoutAParty)
 
     Reportes::Pendientes p = r.crts_pendientes(1, 0);
     EXPECT_EQ(p.crts, (QStringList{"UY123", "UY200"}));
+    EXPECT_EQ(p.codigosCrt, (QList<int>{crt1, 900}));
     EXPECT_EQ(p.partes, (QStringList{QString(), "IMPORTADORA DEL ESTE SRL", "MARÍA JOSÉ NÚÑEZ", "JOÃO DA SILVA"}));
     p = r.crts_pendientes(1, clientePasaporte);
     EXPECT_EQ(p.crts, QStringList{"UY200"});

@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QCoreApplication>
 #include <QTest>
 #include <QTreeWidget>
@@ -450,6 +451,41 @@ TEST_P(FactTest, TheChooserListsTheCrtsOfTheInvoicesClientWhenAnotherBearsItsNam
         f->cancelar->click();
         exec(db(), QStringLiteral("update TR600004 set facturado = 0 where 1=1"));
     }
+}
+
+// A company may number its CRTs per country, so one number can name two of
+// its CRTs. Each entry of the chooser is its own CRT: taking the number twice
+// takes both, never the same one again.
+TEST_P(FactTest, TwoCrtsOfOneCompanyWithOneNumberAreEachTakenFromTheirOwnEntry)
+{
+    crt &c = *og->crts;
+    const int empresa = og->empresas->doy_codigo(kOriental);
+    const int primero = c.doy_codigo(QStringLiteral("UY0001001"), empresa);
+    ASSERT_GT(primero, 0);
+    ASSERT_TRUE(c.cargo(primero));
+    c.poner_id_cero();
+    c.Monto_Flete = 777;
+    ASSERT_NO_THROW(c.salvo());
+    const int segundo = c.Codigo;
+    ASSERT_NE(segundo, primero);
+
+    auto f = nueva();
+    QStringList listados;
+    dialogos.answerForm<Tleo_conoc>([&](Tleo_conoc &d) {
+        elijo(d.empresa, kOriental);
+        listados = items(d.crt);
+        elijo(d.crt, QStringLiteral("UY0001001"));
+        d.ok->click();
+    });
+    f->SelCRTClick();
+    EXPECT_EQ(listados.count(QStringLiteral("UY0001001")), 2);
+    tomo(*f, kOriental, QStringLiteral("UY0001001"));
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Warning).isEmpty()) << cuadros();
+    const fact_crt &links = f->documento().crts;
+    ASSERT_EQ(links.count(), 2);
+    EXPECT_EQ((QSet<int>{links.getitem(0)->crt, links.getitem(1)->crt}), (QSet<int>{primero, segundo}));
+    for (const int cod : {primero, segundo})
+        EXPECT_EQ(scalar(db(), QStringLiteral("select facturado from TR600004 where codigo = %1").arg(cod)).toInt(), 1);
 }
 
 TEST_P(FactTest, ManualLinesAreCutAtTheLineWidthAndOnlyTheFirstCarriesTheAmount)

@@ -289,7 +289,7 @@ TEST_P(Crt, InvoicingComboListsOnlyTheUnflaggedCrtsOfTheCompany)
     const int c2 = nuevo_crt(c, "0001", 1, 30, 10);
     const int c3 = nuevo_crt(c, "0002", 1, 30, 40);
     const int c4 = nuevo_crt(c, "0004", 1, 10, 20);
-    nuevo_crt(c, "0005", 2, 10, 20);
+    const int c5 = nuevo_crt(c, "0005", 2, 10, 20);
     exec(transporte(), QStringLiteral("update TR600004 set facturado=NULL where codigo=%1").arg(c1));
     exec(transporte(), QStringLiteral("update TR600004 set facturado=0 where codigo=%1").arg(c2));
     exec(transporte(), QStringLiteral("update TR600004 set facturado=0 where codigo=%1").arg(c3));
@@ -312,8 +312,11 @@ TEST_P(Crt, InvoicingComboListsOnlyTheUnflaggedCrtsOfTheCompany)
         EXPECT_EQ(combo.textos(), k.numeros);
         EXPECT_TRUE(combo.limpiar);
         EXPECT_FALSE(combo.seleccionUnica);
+        // Each number carries its CRT's key: a company may give one number
+        // to two of its CRTs.
+        const QHash<QString, int> claves{{"0001", c2}, {"0002", c3}, {"0003", c1}, {"0005", c5}};
         for (const orv::ItemCombo &i : combo.items)
-            EXPECT_FALSE(i.codigo.isValid());
+            EXPECT_EQ(i.codigo, QVariant(claves.value(i.texto))) << i.texto.toStdString();
     }
 }
 
