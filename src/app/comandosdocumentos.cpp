@@ -281,6 +281,11 @@ void duplico_factura(TPrincipal &p)
     // client's days of credit (30 for a client no longer in the master).
     const int dias = og.clientes1->cargo_por_id(f.cliente, true) ? og.clientes1->diasCredito : 30;
     f.vencimiento = QDate::currentDate().addDays(dias).startOfDay();
+    // An annulled invoice gave its CRTs back to the pending list: its copy
+    // takes them again, or leaves out one another invoice bills since.
+    if (f.anulada != 0)
+        for (const QString &aviso : f.retomo_crts())
+            mensaje_aviso(aviso);
     abro_factura(p, true);
 }
 

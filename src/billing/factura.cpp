@@ -858,6 +858,33 @@ void factura::marco_crts()
         v_.crt->marco_facturado(crts.getitem(i)->crt, true);
 }
 
+QStringList factura::retomo_crts()
+{
+    QStringList avisos;
+    if (!v_.crt)
+        return avisos;
+    for (int i = crts.count() - 1; i >= 0; --i) {
+        const int cod = crts.getitem(i)->crt;
+        if (crts.tomados().contains(cod))
+            continue;
+        const fact_crt::Toma toma = crts.retomo_crt(*v_.crt, i);
+        if (toma)
+            continue;
+        // Not taken and billed by no other invoice (a flag nobody cleared):
+        // the copy keeps it, as it keeps the links of a live invoice.
+        if (!hay_fila(cons, {QStringLiteral("select l.factura from ") + tablasdoc::crts_factura() +
+                                 QStringLiteral(" l, ") + tablasdoc::facturas() + QStringLiteral(" f"),
+                             QStringLiteral("where l.cod_crt=") + num(cod),
+                             QStringLiteral("and l.factura<>") + num(codigo), QStringLiteral("and f.codigo=l.factura"),
+                             QStringLiteral("and (f.anulado is null or f.anulado<>1)")}))
+            continue;
+        elimino_lineas_del_crt(cod);
+        crts.elimino(i);
+        avisos.prepend(toma.aviso);
+    }
+    return avisos;
+}
+
 QString factura::eliminar(int num)
 {
     QList<int> vinculados;

@@ -141,6 +141,12 @@ public:
     // annulled (the CRTs live in the transport database: called after the
     // invoicing transaction, by salvo).
     void marco_crts();
+    // For a copy of an annulled invoice, made to bill its CRTs again: each
+    // linked CRT is taken as the CRT chooser takes it, so that no other
+    // invoice takes it while the copy is open and a copy not saved gives it
+    // back. One another invoice that is not annulled bills since the
+    // annulment is left out with its lines; the texts tell the clerk which.
+    QStringList retomo_crts();
 
     // ---- memory
     // Clears the document for a new one; TipoCFE, Serie, the client's names,

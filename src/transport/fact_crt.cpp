@@ -79,6 +79,25 @@ void fact_crt::salvo(int fact)
 
 fact_crt::Toma fact_crt::tomo_crt(crt &c, int cod_crt)
 {
+    Toma toma = marco(c, cod_crt);
+    if (!toma)
+        return toma;
+    add()->crt = cod_crt;
+    tomados_ << cod_crt;
+    return toma;
+}
+
+fact_crt::Toma fact_crt::retomo_crt(crt &c, int i)
+{
+    const int cod = getitem(i)->crt;
+    Toma toma = marco(c, cod);
+    if (toma)
+        tomados_ << cod;
+    return toma;
+}
+
+fact_crt::Toma fact_crt::marco(crt &c, int cod_crt)
+{
     bool tomado = false;
     try {
         tomado = c.marco_facturado(cod_crt, true);
@@ -96,8 +115,6 @@ fact_crt::Toma fact_crt::tomo_crt(crt &c, int cod_crt)
                                       "y no se agrega a esta. Elija otro CRT.")
                            .arg(c.doy_numero(cod_crt))};
     }
-    add()->crt = cod_crt;
-    tomados_ << cod_crt;
     return {true, QString()};
 }
 

@@ -61,6 +61,10 @@ public:
     // already, or holds the database longer than the wait, answers not
     // taken with the warning for the clerk, adding nothing.
     Toma tomo_crt(crt &c, int cod_crt);
+    // Takes, as tomo_crt does, the CRT of the link at that position, a link
+    // a copy of another invoice brought with it; the link stays where it is
+    // whether it was taken or not.
+    Toma retomo_crt(crt &c, int i);
     // Gives back the CRT of the link at that position: clears its flag and
     // frees the link.
     void devuelvo_crt(crt &c, int i);
@@ -77,6 +81,10 @@ public:
     TImpQuery cons;
 
 private:
+    // Flags the CRT as invoiced unless another holds it; the warning for
+    // the clerk when it does.
+    static Toma marco(crt &c, int cod_crt);
+
     std::vector<std::unique_ptr<fact_crts>> links_;
     QList<int> tomados_;
 };

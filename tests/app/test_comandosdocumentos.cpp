@@ -22,6 +22,7 @@
 #include "entry/tfrmresguardo.h"
 #include "entry/tsel_doc.h"
 #include "masterdata/clientes.h"
+#include "transport/crt.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -306,6 +307,98 @@ TEST_P(ComandosDocumentosTest, ADuplicateFallsDueAfterItsClientsDaysOfCredit)
         EXPECT_EQ(og->facturas->vencimiento.date().toString(Qt::ISODate), esperado);
         EXPECT_EQ(og->facturas->formaPago, 1);
     }
+}
+
+// An invoice is annulled (issued to the wrong client, say) and duplicated
+// to be issued again. The annulment gave its CRTs back to the pending list,
+// where another invoice may take one meanwhile: the copy takes the others
+// as the chooser does, so that the form holds them while open and gives
+// them back when cancelled, and leaves out, with its lines and a warning,
+// the one another invoice bills now instead of billing that shipment twice.
+// A CRT still flagged with no invoice billing it (as older releases left
+// an annulled invoice's CRTs) stays in the copy as before.
+TEST_P(ComandosDocumentosTest, ADuplicateOfAnAnnulledInvoiceTakesItsCrtsAgainButNotOneBilledSince)
+{
+    crt &c = *og->crts;
+    const int libre = c.doy_codigo(QStringLiteral("UY0001001"), 0);
+    const int tomado = c.doy_codigo(QStringLiteral("UY0001002"), 0);
+    const int atascado = c.doy_codigo(QStringLiteral("AR0002001"), 0);
+    ASSERT_GT(libre, 0);
+    ASSERT_GT(tomado, 0);
+    ASSERT_GT(atascado, 0);
+    const auto facturado = [&](int cod) {
+        return scalar(db(), QStringLiteral("select facturado from TR600004 where codigo = %1").arg(cod)).toInt();
+    };
+    const auto vinculos = [&](int factura) {
+        return cuenta(QStringLiteral("select count(*) from TR000063 where factura = %1").arg(factura));
+    };
+    factura &f = factura_nueva(QStringLiteral("F01"), QStringLiteral("Flete CRT UY0001001"), 1000);
+    f.get_item(0)->crt = libre;
+    item_factura *l = f.add();
+    l->concepto = QStringLiteral("Flete CRT UY0001002");
+    l->importe = 500;
+    l->ivaIndicador = 3;
+    l->crt = tomado;
+    l = f.add();
+    l->concepto = QStringLiteral("Flete CRT AR0002001");
+    l->importe = 300;
+    l->ivaIndicador = 3;
+    l->crt = atascado;
+    for (const int cod : {libre, tomado, atascado})
+        ASSERT_TRUE(f.crts.tomo_crt(c, cod));
+    ASSERT_TRUE(f.salvo()) << cuadros();
+    const int k = f.codigo;
+    const int nro = f.numero;
+    ASSERT_EQ(f.anular(k), QString());
+    ASSERT_EQ(facturado(tomado), 0);
+    exec(db(), QStringLiteral("update TR600004 set facturado = 1 where codigo = %1").arg(atascado));
+
+    // Another invoice bills one of its CRTs.
+    factura &otra = factura_nueva(QStringLiteral("F01"), QStringLiteral("Flete CRT UY0001002"), 500);
+    ASSERT_TRUE(otra.crts.tomo_crt(c, tomado));
+    ASSERT_TRUE(otra.salvo()) << cuadros();
+    const int kOtra = otra.codigo;
+
+    const struct {
+        const char *nombre;
+        bool guardo;
+    } casos[] = {{"cancelled", false}, {"saved", true}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        dialogos.clear();
+        elijo(QStringLiteral("Factura"), nro);
+        QList<int> enlazados;
+        QStringList lineas;
+        int libreEnElForm = -1;
+        dialogos.answerForm<Tfact>([&](Tfact &d) {
+            const factura &doc = d.documento();
+            for (int i = 0; i < doc.crts.count(); ++i)
+                enlazados << doc.crts.getitem(i)->crt;
+            for (const item_factura &li : doc)
+                lineas << li.concepto;
+            libreEnElForm = facturado(libre);
+            if (caso.guardo)
+                d.ok->click();
+            else
+                d.cancelar->click();
+        });
+        comando("Duplicar1")->trigger();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Warning),
+                  QStringList{QStringLiteral("El CRT UY0001002 ya fue tomado para otra factura, quizás desde otro "
+                                             "puesto, y no se agrega a esta. Elija otro CRT.")});
+        EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+        EXPECT_EQ(enlazados, (QList<int>{libre, atascado}));
+        EXPECT_EQ(lineas, (QStringList{QStringLiteral("Flete CRT UY0001001"), QStringLiteral("Flete CRT AR0002001")}));
+        EXPECT_EQ(libreEnElForm, 1);
+        EXPECT_EQ(facturado(libre), caso.guardo ? 1 : 0);
+        EXPECT_EQ(facturado(tomado), 1);
+        EXPECT_EQ(facturado(atascado), 1);
+        EXPECT_EQ(vinculos(kOtra), 1);
+    }
+    const int copia = og->facturas->codigo;
+    ASSERT_GT(copia, kOtra);
+    EXPECT_EQ(filas(QStringLiteral("select cod_crt from TR000063 where factura = %1 order by cod_crt").arg(copia)),
+              (QStringList{QString::number(std::min(libre, atascado)), QString::number(std::max(libre, atascado))}));
 }
 
 // An invoice issued before the site went into production is of the internal
