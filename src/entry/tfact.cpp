@@ -511,6 +511,10 @@ void Tfact::SelCRTClick()
     if (cliente->currentIndex() >= 0) {
         elijo_cliente();
         c.clientesChange();
+    } else if (c.empresa->isEnabled() && c.empresa->currentIndex() >= 0) {
+        // The only company, which the chooser chose by itself: its CRTs are
+        // listed as when the clerk chooses it.
+        c.empresaChange();
     }
     // The company of the first CRT still stored (a deleted one shows no
     // company).

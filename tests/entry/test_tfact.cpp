@@ -453,6 +453,32 @@ TEST_P(FactTest, TheChooserListsTheCrtsOfTheInvoicesClientWhenAnotherBearsItsNam
     }
 }
 
+// An agency that invoices for one company only: the chooser comes up with
+// that company chosen, and so with its CRTs to invoice listed, as when the
+// clerk chooses it.
+TEST_P(FactTest, TheChooserOfTheOnlyCompanyListsItsCrtsAtOnce)
+{
+    exec(db(), QStringLiteral("update TR600110 set facturacion = 0 where nombre <> '%1'").arg(kOriental));
+    auto f = nueva();
+    ASSERT_EQ(f->cmbempresas->currentIndex(), -1);
+    QStringList listados, partes;
+    dialogos.answerForm<Tleo_conoc>([&](Tleo_conoc &c) {
+        EXPECT_EQ(items(c.empresa), QStringList{kOriental});
+        EXPECT_EQ(c.empresa->currentText(), kOriental);
+        listados = items(c.crt);
+        partes = items(c.clientes);
+        c.crt->setCurrentIndex(c.crt->findText(QStringLiteral("UY0001002")));
+        c.ok->click();
+    });
+    f->SelCRTClick();
+    EXPECT_EQ(listados, (QStringList{"AR0002001", "UY0001001", "UY0001002"}));
+    EXPECT_EQ(partes.value(0), QString());
+    EXPECT_TRUE(partes.contains(kFrigorifico));
+    ASSERT_EQ(f->crts->topLevelItemCount(), 1) << cuadros();
+    EXPECT_EQ(f->crts->topLevelItem(0)->text(0), QStringLiteral("UY0001002"));
+    EXPECT_EQ(facturado(QStringLiteral("UY0001002")), 1);
+}
+
 // A company may number its CRTs per country, so one number can name two of
 // its CRTs. Each entry of the chooser is its own CRT: taking the number twice
 // takes both, never the same one again.
