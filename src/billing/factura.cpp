@@ -240,6 +240,25 @@ void factura::add_crt(int cod_crt)
     crts.add()->crt = cod_crt;
 }
 
+fact_crt::Toma factura::tomo_crt(crt &c, int cod_crt)
+{
+    if (hay_fila(cons, {QStringLiteral("select l.factura from ") + tablasdoc::crts_factura() + QStringLiteral(" l, ") +
+                            tablasdoc::facturas() + QStringLiteral(" f"),
+                        QStringLiteral("where l.cod_crt=") + num(cod_crt),
+                        QStringLiteral("and l.factura<>") + num(codigo), QStringLiteral("and f.codigo=l.factura"),
+                        QStringLiteral("and (f.anulado is null or f.anulado<>1)")})) {
+        // Billed: the pending list stops offering it. The refusal stands
+        // whether or not the flag could be set.
+        try {
+            c.marco_facturado(cod_crt, true);
+        } catch (const EDatabaseError &) {
+        }
+        return {false, QStringLiteral("El CRT %1 ya se factura en otra factura y no se agrega a esta. Elija otro CRT.")
+                           .arg(c.doy_numero(cod_crt))};
+    }
+    return crts.tomo_crt(c, cod_crt);
+}
+
 void factura::del_crt(int cod_crt)
 {
     for (int i = crts.count() - 1; i >= 0; --i) {

@@ -159,6 +159,11 @@ public:
     // A link to the CRT unless it is linked already (the invoiced flag is
     // the CRT chooser's, fact_crt::tomo_crt).
     void add_crt(int cod_crt);
+    // Takes the CRT into the invoice as fact_crt::tomo_crt does, unless
+    // another invoice that is not annulled links it already: its flag is
+    // then one an older release left cleared, and it is set again; the
+    // warning tells the clerk.
+    fact_crt::Toma tomo_crt(crt &c, int cod_crt);
     void del_crt(int cod_crt);
     void elimino_lineas_del_crt(int cod_crt);
     void agregarReferencia(int nro, const QString &tipo, const QString &serie);

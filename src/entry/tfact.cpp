@@ -536,9 +536,9 @@ void Tfact::SelCRTClick()
     const int codigo = c.codigo_crt() > 0 ? c.codigo_crt() : conoc.doy_codigo(c.crt->currentText(), c.codigo_empresa());
     if (codigo <= 0)
         return;
-    // Flagged only when no other workstation took it first (the clerk is
-    // told then, and nothing is added).
-    if (const fact_crt::Toma toma = f.crts.tomo_crt(conoc, codigo); !toma) {
+    // Flagged only when no other workstation took it first and no other
+    // invoice bills it (the clerk is told then, and nothing is added).
+    if (const fact_crt::Toma toma = f.tomo_crt(conoc, codigo); !toma) {
         mensaje_aviso(toma.aviso);
         return;
     }

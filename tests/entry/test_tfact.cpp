@@ -479,6 +479,43 @@ TEST_P(FactTest, TheChooserOfTheOnlyCompanyListsItsCrtsAtOnce)
     EXPECT_EQ(facturado(QStringLiteral("UY0001002")), 1);
 }
 
+// Older releases cleared a CRT's flag when the clerk took it off a saved
+// invoice, and left it so when the change was then cancelled: the invoice
+// still bills the CRT, but the chooser offers it as not invoiced. Taking it
+// into another invoice is refused and the CRT is flagged again, so that
+// the shipment is not billed twice; once that invoice is annulled the CRT
+// is taken as any other.
+TEST_P(FactTest, ACrtAnInvoiceBillsIsNotTakenAgainWhenAnOlderReleaseLeftItUnflagged)
+{
+    auto a = nueva();
+    tomo(*a, kOriental, QStringLiteral("UY0001001"));
+    elijo(a->monedas, QStringLiteral("DOLARES AMERICANOS"));
+    ASSERT_EQ(acepto(*a).first, QString());
+    const int original = og->facturas->codigo;
+    exec(db(), QStringLiteral("update TR600004 set facturado = 0 where numero = 'UY0001001'"));
+    const int empresa = og->empresas->doy_codigo(kOriental);
+    ASSERT_TRUE(og->reportes->crts_pendientes(empresa, 0).crts.contains(QStringLiteral("UY0001001")));
+
+    auto f = nueva();
+    dialogos.clear();
+    tomo(*f, kOriental, QStringLiteral("UY0001001"));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Warning),
+              QStringList{QStringLiteral(
+                  "El CRT UY0001001 ya se factura en otra factura y no se agrega a esta. Elija otro CRT.")})
+        << cuadros();
+    EXPECT_EQ(f->crts->topLevelItemCount(), 0);
+    EXPECT_EQ(f->documento().Count(), 0);
+    EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 1);
+    EXPECT_FALSE(og->reportes->crts_pendientes(empresa, 0).crts.contains(QStringLiteral("UY0001001")));
+
+    ASSERT_EQ(og->facturas->anular(original), QString());
+    dialogos.clear();
+    tomo(*f, kOriental, QStringLiteral("UY0001001"));
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Warning).isEmpty()) << cuadros();
+    EXPECT_EQ(f->crts->topLevelItemCount(), 1);
+    EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 1);
+}
+
 // A company may number its CRTs per country, so one number can name two of
 // its CRTs. Each entry of the chooser is its own CRT: taking the number twice
 // takes both, never the same one again.
