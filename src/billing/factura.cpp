@@ -242,21 +242,30 @@ void factura::add_crt(int cod_crt)
 
 fact_crt::Toma factura::tomo_crt(crt &c, int cod_crt)
 {
-    if (hay_fila(cons, {QStringLiteral("select l.factura from ") + tablasdoc::crts_factura() + QStringLiteral(" l, ") +
-                            tablasdoc::facturas() + QStringLiteral(" f"),
-                        QStringLiteral("where l.cod_crt=") + num(cod_crt),
-                        QStringLiteral("and l.factura<>") + num(codigo), QStringLiteral("and f.codigo=l.factura"),
-                        QStringLiteral("and (f.anulado is null or f.anulado<>1)")})) {
-        // Billed: the pending list stops offering it. The refusal stands
-        // whether or not the flag could be set.
-        try {
-            c.marco_facturado(cod_crt, true);
-        } catch (const EDatabaseError &) {
-        }
-        return {false, QStringLiteral("El CRT %1 ya se factura en otra factura y no se agrega a esta. Elija otro CRT.")
-                           .arg(c.doy_numero(cod_crt))};
-    }
+    if (facturado_en_otra(cod_crt))
+        return {false, aviso_facturado_en_otra(c, cod_crt)};
     return crts.tomo_crt(c, cod_crt);
+}
+
+bool factura::facturado_en_otra(int cod_crt)
+{
+    return hay_fila(cons, {QStringLiteral("select l.factura from ") + tablasdoc::crts_factura() +
+                               QStringLiteral(" l, ") + tablasdoc::facturas() + QStringLiteral(" f"),
+                           QStringLiteral("where l.cod_crt=") + num(cod_crt),
+                           QStringLiteral("and l.factura<>") + num(codigo), QStringLiteral("and f.codigo=l.factura"),
+                           QStringLiteral("and (f.anulado is null or f.anulado<>1)")});
+}
+
+QString factura::aviso_facturado_en_otra(crt &c, int cod_crt)
+{
+    // Billed: the pending list stops offering it. The refusal stands
+    // whether or not the flag could be set.
+    try {
+        c.marco_facturado(cod_crt, true);
+    } catch (const EDatabaseError &) {
+    }
+    return QStringLiteral("El CRT %1 ya se factura en otra factura y no se agrega a esta. Elija otro CRT.")
+        .arg(c.doy_numero(cod_crt));
 }
 
 void factura::del_crt(int cod_crt)
@@ -886,20 +895,15 @@ QStringList factura::retomo_crts()
         const int cod = crts.getitem(i)->crt;
         if (crts.tomados().contains(cod))
             continue;
-        const fact_crt::Toma toma = crts.retomo_crt(*v_.crt, i);
-        if (toma)
+        if (facturado_en_otra(cod)) {
+            avisos.prepend(aviso_facturado_en_otra(*v_.crt, cod));
+            elimino_lineas_del_crt(cod);
+            crts.elimino(i);
             continue;
-        // Not taken and billed by no other invoice (a flag nobody cleared):
-        // the copy keeps it, as it keeps the links of a live invoice.
-        if (!hay_fila(cons, {QStringLiteral("select l.factura from ") + tablasdoc::crts_factura() +
-                                 QStringLiteral(" l, ") + tablasdoc::facturas() + QStringLiteral(" f"),
-                             QStringLiteral("where l.cod_crt=") + num(cod),
-                             QStringLiteral("and l.factura<>") + num(codigo), QStringLiteral("and f.codigo=l.factura"),
-                             QStringLiteral("and (f.anulado is null or f.anulado<>1)")}))
-            continue;
-        elimino_lineas_del_crt(cod);
-        crts.elimino(i);
-        avisos.prepend(toma.aviso);
+        }
+        // One not taken (still flagged with no invoice billing it, a flag
+        // nobody cleared) stays as the copy brought it.
+        crts.retomo_crt(*v_.crt, i);
     }
     return avisos;
 }

@@ -551,6 +551,11 @@ private:
     // annulled.
     QString documentos_que_afectan(int cod, bool soloVigentes, const QString &fin);
     QList<int> crts_vinculados(int cod);
+    // Another invoice, not annulled, links the CRT.
+    bool facturado_en_otra(int cod_crt);
+    // The CRT is flagged again as billed (when it cannot be, it stays as
+    // it is) and the warning for the clerk that it is not added.
+    QString aviso_facturado_en_otra(crt &c, int cod_crt);
     // The credit notes' object; raises when it is not linked.
     ::credito &acreditadas();
     EDocumento &documento_nuevo();

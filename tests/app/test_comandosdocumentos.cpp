@@ -358,6 +358,8 @@ TEST_P(ComandosDocumentosTest, ADuplicateOfAnAnnulledInvoiceTakesItsCrtsAgainBut
     ASSERT_TRUE(otra.crts.tomo_crt(c, tomado));
     ASSERT_TRUE(otra.salvo()) << cuadros();
     const int kOtra = otra.codigo;
+    // Its flag as an older release may have left it: cleared.
+    exec(db(), QStringLiteral("update TR600004 set facturado = 0 where codigo = %1").arg(tomado));
 
     const struct {
         const char *nombre;
@@ -384,8 +386,8 @@ TEST_P(ComandosDocumentosTest, ADuplicateOfAnAnnulledInvoiceTakesItsCrtsAgainBut
         });
         comando("Duplicar1")->trigger();
         EXPECT_EQ(dialogos.texts(orv::MsgKind::Warning),
-                  QStringList{QStringLiteral("El CRT UY0001002 ya fue tomado para otra factura, quizás desde otro "
-                                             "puesto, y no se agrega a esta. Elija otro CRT.")});
+                  QStringList{QStringLiteral(
+                      "El CRT UY0001002 ya se factura en otra factura y no se agrega a esta. Elija otro CRT.")});
         EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
         EXPECT_EQ(enlazados, (QList<int>{libre, atascado}));
         EXPECT_EQ(lineas, (QStringList{QStringLiteral("Flete CRT UY0001001"), QStringLiteral("Flete CRT AR0002001")}));
