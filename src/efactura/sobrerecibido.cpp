@@ -25,9 +25,16 @@ QDomElement hijo(const QDomNode &padre, const char *nombre)
 QString texto(const QDomNode &n, const char *nombre) { return doy_texto_nodo(n, QLatin1String(nombre)); }
 int entero(const QDomNode &n, const char *nombre) { return doy_entero_nodo(n, QLatin1String(nombre)); }
 bool uno(const QDomNode &n, const char *nombre) { return entero(n, nombre) == 1; }
+// Found as the texts are, a prefixed name too: the date reader alone takes
+// the exact name, and a CFE whose elements carry a prefix would come without
+// its dates.
 QDate fecha(const QDomNode &n, const char *nombre)
 {
-    return doy_fecha_nodo(n, QLatin1String(nombre), QStringLiteral("yyyy-MM-dd"));
+    QString nombreHallado = QLatin1String(nombre);
+    if (n.firstChildElement(nombreHallado).isNull())
+        if (const QDomNode hallado = doy_nodo(n, nombreHallado); !hallado.isNull())
+            nombreHallado = hallado.nodeName();
+    return doy_fecha_nodo(n, nombreHallado, QStringLiteral("yyyy-MM-dd"));
 }
 // Amounts are read exactly; what is no number is 0.
 Dinero monto(const QDomNode &n, const char *nombre) { return Dinero::de_texto(texto(n, nombre)); }

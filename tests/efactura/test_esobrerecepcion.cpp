@@ -14,6 +14,7 @@
 #include "efactura/tx509signer.h"
 
 #include <QDomDocument>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -205,6 +206,24 @@ TEST_P(RecepcionTest, ReceivedCfeIsReadIntoItsDocument)
     EXPECT_EQ(d.Cae_Id, "90240001110");
     EXPECT_EQ(d.CaeNroHasta, 100000);
     EXPECT_EQ(d.CaeFechaVenc, "2025-12-31");
+}
+
+TEST_P(RecepcionTest, CfeWhoseElementsCarryANamespacePrefixIsReadWithItsDates)
+{
+    // Some issuers write every element of the CFE with a prefix of the
+    // authority's namespace instead of declaring it as the default one.
+    QString cfe = firmas::cfe_golden(QStringLiteral("111"));
+    cfe.replace(QRegularExpression(QStringLiteral("<(/?)(?=[A-Za-z])")), QStringLiteral("<\\1ns0:"));
+    cfe.replace(QStringLiteral(" xmlns=\""), QStringLiteral(" xmlns:ns0=\""));
+    ASSERT_TRUE(cfe.contains(QStringLiteral("<ns0:FchEmis>2024-05-02</ns0:FchEmis>")));
+    sobre->Cargar_Sobre(sobre_entre_empresas({firmador.SignXmlEFact(cfe)}, QLatin1String(kNosotros), 1),
+                        QStringLiteral("sobre.xml"));
+    ASSERT_EQ(sobre->Count(), 1);
+    const EDocumento &d = *sobre->get_item(0);
+    EXPECT_EQ(d.TipoCFE + d.Serie + QString::number(d.Numero), "111A1234");
+    EXPECT_EQ(d.fecha, QDate(2024, 5, 2));
+    EXPECT_EQ(d.Fecha_Vencimiento, QDate(2024, 6, 1));
+    EXPECT_EQ(estados(), QStringList{"AE "});
 }
 
 TEST_P(RecepcionTest, AcknowledgementsValidateAgainstTheAuthoritysSchemas)
