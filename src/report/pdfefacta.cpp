@@ -68,6 +68,9 @@ TXMLGenDataPacket PdfEFact::cabezal_a(double R)
     const QString vence = forma_de_pago();
     const QString desde = I(CaeDesde, 8).trimmed();
     const QString hasta = I(CaeHasta, 8).trimmed();
+    // A document without a CAE yet (a draft) shows its due date and range
+    // empty.
+    const bool sinRango = CaeDesde == 0 && CaeHasta == 0;
     auto descRec = [](double m, double v) { return m > 0 ? F(v, 10, 2) : QString(); };
     auto indRec = [](double m, qint32 i) { return m > 0 ? I(i, 2) : QString(); };
     TXMLGenDataPacket p;
@@ -130,9 +133,9 @@ TXMLGenDataPacket PdfEFact::cabezal_a(double R)
                     {"CAEID", 20, CaeId},
                     {"CAEDESDE", 20, desde},
                     {"CAEHASTA", 20, hasta},
-                    {"CAEVENC", 20, fecha_iso_a_texto(CaeVenc)},
+                    {"CAEVENC", 20, CaeVenc.isEmpty() ? QString() : fecha_iso_a_texto(CaeVenc)},
                     {"ADENDA", 1000, Adenda},
-                    {"RANGOCAE", 100, desde + QStringLiteral(" al ") + hasta},
+                    {"RANGOCAE", 100, sinRango ? QString() : desde + QStringLiteral(" al ") + hasta},
                     {"TDESCREC1", 20, TDESCREC1},
                     {"TDESCREC2", 20, TDESCREC2},
                     {"TDESCREC3", 20, TDESCREC3},

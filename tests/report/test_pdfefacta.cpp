@@ -114,6 +114,23 @@ TEST(PdfEFactA, HeaderPacketColumnsWidthsAndForms)
         EXPECT_EQ(t.Value(0, QLatin1String(cs.campo)), QString::fromUtf8(cs.esperado)) << cs.campo;
 }
 
+// A draft has no CAE yet: its legal block leaves the CAE's range and due
+// date empty instead of printing "0 al 0" and "//".
+TEST(PdfEFactA, ADocumentWithoutCaeLeavesTheCaeRangeAndDueDateEmpty)
+{
+    PdfEFact c;
+    lleno(c, 1);
+    c.TipoDoc = QStringLiteral("Borrador de e-Factura");
+    c.CaeId.clear();
+    c.CaeDesde = 0;
+    c.CaeHasta = 0;
+    c.CaeVenc.clear();
+    c.CodSeg.clear();
+    const TClientDataSet t = leo_pdfefacta(c.cabezal_a(c.suma_redondeo()));
+    for (const char *campo : {"CAEID", "RANGOCAE", "CAEVENC", "CODSEG"})
+        EXPECT_EQ(t.Value(0, QLatin1String(campo)), QString()) << campo;
+}
+
 TEST(PdfEFactA, ExchangeRatesDueDateAndRates)
 {
     const struct {
