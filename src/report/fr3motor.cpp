@@ -252,10 +252,74 @@ private:
         if (b.nuevaPagina && y_ > inicioContenido_)
             salto();
         std::vector<Elemento> el;
-        const double h = armo(b, el);
+        double h = armo(b, el);
         if (y_ + h > limite_ && y_ > inicioContenido_)
             salto();
+        // A band taller than the page (a description of many lines) goes
+        // on over the next pages instead of running off the paper.
+        std::vector<Elemento> resto;
+        double altoResto = 0;
+        while (y_ + h > limite_ && parto(el, limite_ - y_, h, resto, altoResto)) {
+            pongo(el, limite_ - y_);
+            salto();
+            el = std::move(resto);
+            resto.clear();
+            h = altoResto;
+        }
         pongo(el, h);
+    }
+
+    // Cuts the objects of a band `alto` high at `corte` pixels from its top:
+    // what lies above stays in `el`, the rest goes to `resto`, moved up to
+    // start at 0, and `altoResto` gets its height. A text is cut between its
+    // lines; a picture is not cut but goes whole with the rest. False, with
+    // nothing changed, when nothing would be printed above the cut.
+    static bool parto(std::vector<Elemento> &el, double corte, double alto, std::vector<Elemento> &resto,
+                      double &altoResto)
+    {
+        std::vector<Elemento> arriba, abajo;
+        double altoAbajo = alto - corte;
+        bool avanza = false;
+        for (const Elemento &e : el) {
+            if (e.rect.bottom() <= corte) {
+                arriba.push_back(e);
+                avanza = true;
+                continue;
+            }
+            Elemento r = e;
+            if (e.rect.top() >= corte || e.obj.tipo == TipoObjeto::Imagen) {
+                r.rect.moveTop(std::max(0.0, e.rect.top() - corte));
+                altoAbajo = std::max(altoAbajo, r.rect.bottom());
+                abajo.push_back(std::move(r));
+                continue;
+            }
+            Elemento a = e;
+            a.rect.setBottom(corte);
+            r.rect.setTop(0);
+            r.rect.setHeight(e.rect.bottom() - corte);
+            if (e.obj.tipo == TipoObjeto::Texto) {
+                const double primera = e.rect.top() + e.yTexto;
+                qsizetype caben = 0;
+                while (caben < e.lineas.size() && primera + double(caben + 1) * e.altoLinea <= corte)
+                    ++caben;
+                a.lineas = e.lineas.first(caben);
+                r.lineas = e.lineas.sliced(caben);
+                r.yTexto = e.obj.gapY;
+                r.rect.setHeight(std::max(r.rect.height(), double(r.lineas.size()) * e.altoLinea + 2 * e.obj.gapY));
+                avanza = avanza || caben > 0;
+            } else {
+                avanza = true;
+            }
+            altoAbajo = std::max(altoAbajo, r.rect.bottom());
+            arriba.push_back(std::move(a));
+            abajo.push_back(std::move(r));
+        }
+        if (!avanza)
+            return false;
+        el = std::move(arriba);
+        resto = std::move(abajo);
+        altoResto = altoAbajo;
+        return true;
     }
 
     void coloco_sin_salto(const Banda &b)

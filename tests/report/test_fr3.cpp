@@ -272,3 +272,60 @@ TEST(Fr3Motor, ALongWordIsCutIntoTheLongestPiecesThatFit)
         }
     }
 }
+
+TEST(TReporteFr3, ADescriptionLongerThanAPageGoesOnOverTheNextPages)
+{
+    // An invoice of three lines whose second one describes the goods in a
+    // text of several pages: every word of it is printed once, the page
+    // header and footer are on every page and the totals close the last.
+    const QByteArray fr3 = plantilla_fr3(
+        QStringLiteral("PaperWidth=\"100\" PaperHeight=\"80\" LeftMargin=\"5\" RightMargin=\"5\" TopMargin=\"5\" "
+                       "BottomMargin=\"5\""),
+        QStringLiteral(
+            "<TfrxPageHeader Name=\"Cab\" Height=\"20\"><TfrxMemoView Name=\"C\" Width=\"300\" Height=\"18\" "
+            "Font.Name=\"Arial\" Font.Height=\"-12\" Text=\"FACTURA 123\"/></TfrxPageHeader>"
+            "<TfrxMasterData Name=\"D\" Height=\"18\" DataSetName=\"DATOS\" Stretched=\"True\">"
+            "<TfrxMemoView Name=\"L\" Width=\"200\" Height=\"18\" StretchMode=\"smActualHeight\" "
+            "Font.Name=\"Arial\" Font.Height=\"-12\" Text=\"[DATOS.&#34;LINEA&#34;]\"/>"
+            "<TfrxMemoView Name=\"I\" Left=\"200\" Width=\"100\" Height=\"18\" HAlign=\"haRight\" "
+            "Font.Name=\"Arial\" Font.Height=\"-12\" Text=\"[DATOS.&#34;IMPORTE&#34;]\"/></TfrxMasterData>"
+            "<TfrxReportSummary Name=\"R\" Height=\"20\"><TfrxMemoView Name=\"T\" Width=\"300\" Height=\"18\" "
+            "Font.Name=\"Arial\" Font.Height=\"-12\" Text=\"TOTAL 600.00\"/></TfrxReportSummary>"
+            "<TfrxPageFooter Name=\"Pie\" Height=\"20\"><TfrxMemoView Name=\"P\" Width=\"300\" Height=\"18\" "
+            "Font.Name=\"Arial\" Font.Height=\"-12\" Text=\"Hoja [Page#] de [TotalPages#]\"/></TfrxPageFooter>"));
+    QStringList palabras;
+    for (int i = 1; i <= 150; ++i)
+        palabras << QStringLiteral("Bulto%1").arg(i, 3, 10, QLatin1Char('0'));
+    TReporteFr3 r;
+    r.Inicializar();
+    ASSERT_TRUE(r.LoadTemplateFromStream(fr3));
+    r.setReportName(QStringLiteral("Larga"));
+    TReportDataSet *d = r.DataSets.AddReportDataSet(QStringLiteral("DATOS"));
+    const QStringList lineas = {QStringLiteral("Flete Montevideo"), palabras.join(QLatin1Char(' ')),
+                                QStringLiteral("Seguro de carga")};
+    for (const QString &l : lineas) {
+        d->AddRecord();
+        d->AddData(QStringLiteral("LINEA"), l);
+        d->AddData(QStringLiteral("IMPORTE"), QStringLiteral("200.00"));
+    }
+    r.AddReport();
+    QTemporaryDir dir;
+    r.setDestinationDirectory(dir.path());
+    const QStringList paginas = paginas_pdf(r.SaveAsPdf());
+    ASSERT_GE(paginas.size(), 3);
+    EXPECT_EQ(r.PageCount(), paginas.size());
+    const QString todo = paginas.join(QLatin1Char('\f'));
+    for (const QString &p : palabras)
+        EXPECT_EQ(veces(todo, p), 1) << p.toStdString();
+    const int n = int(paginas.size());
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(veces(paginas[i], QStringLiteral("FACTURA 123")), 1);
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("Hoja %1 de %2").arg(i + 1).arg(n)));
+    }
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Flete Montevideo")));
+    EXPECT_EQ(veces(todo, QStringLiteral("Seguro de carga")), 1);
+    EXPECT_TRUE(paginas[n - 1].contains(QStringLiteral("Seguro de carga")));
+    EXPECT_EQ(veces(todo, QStringLiteral("TOTAL 600.00")), 1);
+    EXPECT_TRUE(paginas[n - 1].contains(QStringLiteral("TOTAL 600.00")));
+}
