@@ -354,7 +354,7 @@ private:
             e.obj = o;
             e.rect = o.rect;
             if (o.tipo == TipoObjeto::Texto)
-                texto(e);
+                texto(e, b.estirable);
             if (b.estirable)
                 alto = std::max(alto, e.rect.bottom());
             el.push_back(std::move(e));
@@ -368,7 +368,9 @@ private:
         return alto;
     }
 
-    void texto(Elemento &e)
+    // A memo grows with its text only in a band that stretches; in another
+    // it keeps its height, or it would print over the bands below it.
+    void texto(Elemento &e, bool estira)
     {
         const Objeto &o = e.obj;
         const QString t =
@@ -384,7 +386,7 @@ private:
         if (it == envueltos_.cend())
             it = envueltos_.insert(clave, envuelvo(t, o.fuente, ancho, o.ajuste));
         e.lineas = *it;
-        if (o.estirado == Estirado::Actual)
+        if (o.estirado == Estirado::Actual && estira)
             e.rect.setHeight(e.lineas.size() * e.altoLinea + 2 * o.gapY);
     }
 

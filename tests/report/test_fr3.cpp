@@ -329,3 +329,33 @@ TEST(TReporteFr3, ADescriptionLongerThanAPageGoesOnOverTheNextPages)
     EXPECT_EQ(veces(todo, QStringLiteral("TOTAL 600.00")), 1);
     EXPECT_TRUE(paginas[n - 1].contains(QStringLiteral("TOTAL 600.00")));
 }
+
+TEST(Fr3Motor, AMemoGrowsWithItsTextOnlyInABandThatStretches)
+{
+    // Three rows of a long description in a memo that stretches: rows never
+    // print over each other; the band that does not stretch keeps the
+    // memo's own height and shows what fits in it.
+    const QString texto = QStringLiteral("palabra ").repeated(60).trimmed();
+    for (const bool estirable : {true, false}) {
+        SCOPED_TRACE(estirable);
+        Fr3Plantilla p;
+        p.cargo(plantilla_fr3(QStringLiteral("PaperHeight=\"297\""),
+                              QStringLiteral("<TfrxMasterData Name=\"B\" Height=\"20\" RowCount=\"3\" Stretched=\"%1\">"
+                                             "<TfrxMemoView Name=\"M\" Width=\"200\" Height=\"18\" "
+                                             "StretchMode=\"smActualHeight\" Font.Name=\"Arial\" "
+                                             "Font.Height=\"-12\" Text=\"%2\"/></TfrxMasterData>")
+                                  .arg(estirable ? QStringLiteral("True") : QStringLiteral("False"), texto)));
+        Fr3Motor motor;
+        Fr3Preparado hecho;
+        motor.preparo(p, hecho);
+        ASSERT_EQ(hecho.paginas.size(), 1u);
+        const std::vector<Elemento> &el = hecho.paginas[0].elementos;
+        ASSERT_EQ(el.size(), 3u);
+        for (size_t i = 0; i + 1 < el.size(); ++i)
+            EXPECT_LE(el[i].rect.bottom(), el[i + 1].rect.top() + 0.01) << i;
+        for (const Elemento &e : el) {
+            EXPECT_EQ(e.rect.height() > 18, estirable);
+            EXPECT_EQ(e.lineas.join(QLatin1Char(' ')) == texto, estirable);
+        }
+    }
+}
