@@ -175,8 +175,9 @@ public:
                 const double h = armo(*resumen_, el);
                 if (y_ + h > limite_ && y_ > inicioContenido_)
                     salto();
-                y_ = std::max(y_, limite_ - h);
-                pongo(el, h);
+                if (y_ + h <= limite_)
+                    y_ = std::max(y_, limite_ - h);
+                pongo_partido(el, h);
             } else {
                 coloco(*resumen_);
             }
@@ -252,11 +253,16 @@ private:
         if (b.nuevaPagina && y_ > inicioContenido_)
             salto();
         std::vector<Elemento> el;
-        double h = armo(b, el);
+        const double h = armo(b, el);
         if (y_ + h > limite_ && y_ > inicioContenido_)
             salto();
-        // A band taller than the page (a description of many lines) goes
-        // on over the next pages instead of running off the paper.
+        pongo_partido(el, h);
+    }
+
+    // A band taller than the page (a description of many lines) goes on
+    // over the next pages instead of running off the paper.
+    void pongo_partido(std::vector<Elemento> &el, double h)
+    {
         std::vector<Elemento> resto;
         double altoResto = 0;
         while (y_ + h > limite_ && parto(el, limite_ - y_, h, resto, altoResto)) {

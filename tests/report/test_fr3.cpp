@@ -359,3 +359,47 @@ TEST(Fr3Motor, AMemoGrowsWithItsTextOnlyInABandThatStretches)
         }
     }
 }
+
+TEST(TReporteFr3, ALongAddendaInTheTotalsGoesOnOverTheNextPages)
+{
+    // The totals of an invoice, at the foot of the last page or right after
+    // the lines, with an addenda of more than a page: every word of it is
+    // printed once, with the totals, and each page has its footer.
+    QStringList palabras;
+    for (int i = 1; i <= 150; ++i)
+        palabras << QStringLiteral("Nota%1").arg(i, 3, 10, QLatin1Char('0'));
+    for (const bool alPie : {true, false}) {
+        SCOPED_TRACE(alPie);
+        const QByteArray fr3 = plantilla_fr3(
+            QStringLiteral("PaperWidth=\"100\" PaperHeight=\"80\" LeftMargin=\"5\" RightMargin=\"5\" TopMargin=\"5\" "
+                           "BottomMargin=\"5\""),
+            QStringLiteral(
+                "<TfrxMasterData Name=\"D\" Height=\"18\" RowCount=\"2\"><TfrxMemoView Name=\"L\" Width=\"300\" "
+                "Height=\"18\" Font.Name=\"Arial\" Font.Height=\"-12\" Text=\"Flete\"/></TfrxMasterData>"
+                "<TfrxReportSummary Name=\"R\" Top=\"50\" Height=\"40\" Stretched=\"True\" PrintAtBottom=\"%1\">"
+                "<TfrxMemoView Name=\"T\" Width=\"300\" Height=\"18\" Font.Name=\"Arial\" Font.Height=\"-12\" "
+                "Text=\"TOTAL 400.00\"/><TfrxMemoView Name=\"A\" Top=\"20\" Width=\"200\" Height=\"18\" "
+                "StretchMode=\"smActualHeight\" Font.Name=\"Arial\" Font.Height=\"-12\" Text=\"%2\"/>"
+                "</TfrxReportSummary><TfrxPageFooter Name=\"Pie\" Top=\"200\" Height=\"20\"><TfrxMemoView Name=\"P\" "
+                "Width=\"300\" Height=\"18\" Font.Name=\"Arial\" Font.Height=\"-12\" "
+                "Text=\"Hoja [Page#] de [TotalPages#]\"/></TfrxPageFooter>")
+                .arg(alPie ? QStringLiteral("True") : QStringLiteral("False"), palabras.join(QLatin1Char(' '))));
+        TReporteFr3 r;
+        r.Inicializar();
+        ASSERT_TRUE(r.LoadTemplateFromStream(fr3));
+        r.setReportName(QStringLiteral("Adenda"));
+        r.AddReport();
+        QTemporaryDir dir;
+        r.setDestinationDirectory(dir.path());
+        const QStringList paginas = paginas_pdf(r.SaveAsPdf());
+        ASSERT_GE(paginas.size(), 3);
+        const QString todo = paginas.join(QLatin1Char('\f'));
+        for (const QString &p : palabras)
+            EXPECT_EQ(veces(todo, p), 1) << p.toStdString();
+        EXPECT_EQ(veces(todo, QStringLiteral("Flete")), 2);
+        EXPECT_EQ(veces(todo, QStringLiteral("TOTAL 400.00")), 1);
+        const int n = int(paginas.size());
+        for (int i = 0; i < n; ++i)
+            EXPECT_TRUE(paginas[i].contains(QStringLiteral("Hoja %1 de %2").arg(i + 1).arg(n))) << i;
+    }
+}
