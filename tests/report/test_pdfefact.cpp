@@ -512,3 +512,31 @@ TEST(PdfEFact, WithPrintJobsAllowedOnlyAChosenPdfCountsAsMade)
     }
     orv::setAbridor(abridor);
 }
+
+TEST(PdfEFact, AnAddendaLongerThanAPageIsPrintedWholeWithTheTotals)
+{
+    // Thirty lines and an addenda of several pages on the shipped e-invoice
+    // template: each word of the addenda once, the totals and the legal
+    // block once, the header and the page count on every page.
+    PdfEFact c;
+    lleno(c, 30);
+    QStringList palabras;
+    for (int i = 1; i <= 900; ++i)
+        palabras << QStringLiteral("Aviso%1").arg(i, 4, 10, QLatin1Char('0'));
+    c.Adenda = palabras.join(QLatin1Char(' '));
+    QTemporaryDir dir;
+    const QStringList paginas = paginas_pdf(armo(c, dir));
+    ASSERT_GE(paginas.size(), 3);
+    const QString todo = paginas.join(QLatin1Char('\f'));
+    for (const QString &p : palabras)
+        EXPECT_EQ(todo.count(p), 1) << p.toStdString();
+    for (int i = 1; i <= 30; ++i)
+        EXPECT_EQ(todo.count(linea(i)), 1) << i;
+    EXPECT_EQ(todo.count(QStringLiteral("Total a pagar")), 1);
+    EXPECT_EQ(todo.count(QStringLiteral("90240001234")), 1);
+    for (int i = 0; i < paginas.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("RUT EMISOR: 211234560019")));
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(paginas.size())));
+    }
+}
