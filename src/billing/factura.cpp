@@ -332,23 +332,26 @@ Dinero factura::subtotalex() const
 
 Dinero factura::subtotalgr() const { return subtotal() - subtotalex(); }
 
-Dinero factura::doy_subtotal_enMemoria(int ivaInd) const
+Dinero factura::doy_subtotal_enMemoria(int ivaInd, const QString &tipo) const
 {
     Dinero s;
     for (const item_factura &l : *this)
         if (ivaInd == 0 || l.ivaIndicador == ivaInd)
-            s += importe_de_linea(l);
+            s += importe_de_linea(l, tipo);
     return s;
 }
 
-Dinero factura::doy_iva_enMemoria(int ivaInd)
+Dinero factura::doy_iva_enMemoria(int ivaInd, const QString &tipo)
 {
     if (ivaInd != 0)
-        return (doy_subtotal_enMemoria(ivaInd) * tasa_indicador(ivaInd) / 100).redondeado(2);
-    return doy_iva_enMemoria(2) + doy_iva_enMemoria(3);
+        return (doy_subtotal_enMemoria(ivaInd, tipo) * tasa_indicador(ivaInd) / 100).redondeado(2);
+    return doy_iva_enMemoria(2, tipo) + doy_iva_enMemoria(3, tipo);
 }
 
-Dinero factura::doy_total_enMemoria() { return doy_subtotal_enMemoria(0) + doy_iva_enMemoria(0); }
+Dinero factura::doy_total_enMemoria(const QString &tipo)
+{
+    return doy_subtotal_enMemoria(0, tipo) + doy_iva_enMemoria(0, tipo);
+}
 
 QString factura::doy_texto_conceptos() const
 {

@@ -185,11 +185,17 @@ public:
     Dinero subtotalex() const; // of the untaxed lines
     Dinero subtotalgr() const; // of the taxed lines
     // The amounts of the lines of one indicator (every line with 0).
-    Dinero doy_subtotal_enMemoria(int ivaInd) const;
+    Dinero doy_subtotal_enMemoria(int ivaInd) const { return doy_subtotal_enMemoria(ivaInd, TipoCFE); }
     // The VAT of one indicator, or with 0 of the minimum and basic rates, at
     // the indicators' rates of the document's date, each to the cent.
-    Dinero doy_iva_enMemoria(int ivaInd);
-    Dinero doy_total_enMemoria();
+    Dinero doy_iva_enMemoria(int ivaInd) { return doy_iva_enMemoria(ivaInd, TipoCFE); }
+    Dinero doy_total_enMemoria() { return doy_total_enMemoria(TipoCFE); }
+    // The same counted as a document of that type: an entry form's type
+    // before OK stores it in the document, which until then holds the type
+    // of the document it held before.
+    Dinero doy_subtotal_enMemoria(int ivaInd, const QString &tipo) const;
+    Dinero doy_iva_enMemoria(int ivaInd, const QString &tipo);
+    Dinero doy_total_enMemoria(const QString &tipo);
     QString doy_texto_conceptos() const;
 
     // ---- load and save

@@ -51,7 +51,7 @@ std::optional<kit::Falla> chequeo_factura(const EntradaFactura &e, factura &f, c
                    QStringLiteral("Debe seleccionar Modalidad de Pago"));
     k.exijo([&] { return e.hayMoneda; }, QStringLiteral("monedas"),
             QStringLiteral("Debe seleccionar Moneda de Factura"))
-        .exijo([&] { return f.doy_total_enMemoria().signo() > 0; }, QString(),
+        .exijo([&] { return f.doy_total_enMemoria(e.tipoCFE).signo() > 0; }, QString(),
                QStringLiteral("Factura sin importes o total negativo. No se puede Facturar"))
         .exijo([&] { return e.registrado || e.fecha <= vencimiento_de(e); }, QString(),
                QStringLiteral("Fecha de Vencimiento menor a Fecha de Factura"));
@@ -109,7 +109,7 @@ TotalesFactura totales_factura(factura &f, const QString &tipoCFE)
     TotalesFactura t;
     for (const item_factura &l : f)
         t.subtotal += f.importe_de_linea(l, tipoCFE);
-    t.iva = tipoCFE == u"182" ? Dinero() : f.doy_iva_enMemoria(0);
+    t.iva = tipoCFE == u"182" ? Dinero() : f.doy_iva_enMemoria(0, tipoCFE);
     t.total = t.subtotal + t.iva;
     return t;
 }

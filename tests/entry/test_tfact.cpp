@@ -769,6 +769,73 @@ TEST_P(FactTest, AnAnnullingWithholdingLineComesOffTheTotals)
               og->facturas->valores_impresion().fijos.value(QStringLiteral("total")).trimmed());
 }
 
+// The shared invoice keeps the type of the document it held last: a new
+// document's VAT, total and OK check go by the type chosen in the form.
+TEST_P(FactTest, TheTotalsAndTheirCheckGoByTheTypeChosenNotByTheDocumentHeldBefore)
+{
+    const QString resguardo = QStringLiteral("E-Resguardo");
+    const auto retencion = [&](Tfact &f, const QString &sujeto, const QString &anulado) {
+        dialogos.answerForm<TDetalleResguardo>([&](TDetalleResguardo &d) {
+            d.concepto->setText(QStringLiteral("RETENCION IRAE"));
+            d.CodRet->setText(QStringLiteral("2183114"));
+            d.tasa->setText(QStringLiteral("7"));
+            d.MntSujetoaRet->setText(sujeto);
+            d.Anulacion->setChecked(!anulado.isEmpty());
+            d.NroResguardo->setText(anulado);
+            d.Aceptar->click();
+        });
+        f.Agregar1Click();
+    };
+    // A document of the type (a withholding receipt, else the type offered)
+    // with its lines, before OK.
+    const auto documento = [&](bool deResguardo, const std::function<void(Tfact &)> &lineas) {
+        auto f = nueva();
+        elijo(f->cliente, QStringLiteral("ACME URUGUAY SA"));
+        elijo(f->monedas, QStringLiteral("PESO URUGUAYO"));
+        if (deResguardo) {
+            f->tipoCFE->addItem(resguardo);
+            f->tipoCFE->setCurrentIndex(f->tipoCFE->count() - 1);
+        }
+        lineas(*f);
+        f->chkProforma->setChecked(true);
+        return f;
+    };
+    const struct {
+        const char *caso;
+        bool antesResguardo; // the document saved before
+        bool resguardo;      // the new one
+        std::function<void(Tfact &)> lineas;
+        const char *iva;
+        const char *total;
+        QString error;
+    } casos[] = {
+        {"a withholding receipt annulling more than it withholds, after an invoice", false, true,
+         [&](Tfact &f) {
+             retencion(f, QStringLiteral("2000"), QString());
+             retencion(f, QStringLiteral("3000"), QStringLiteral("15"));
+         },
+         "0.00", "-70.00", QStringLiteral("Factura sin importes o total negativo. No se puede Facturar")},
+        {"an invoice after a withholding receipt", true, false,
+         [&](Tfact &f) { linea(f, QStringLiteral("FLETE"), QStringLiteral("1000")); }, "220.00", "1220.00", QString()},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto antes = documento(c.antesResguardo, [&](Tfact &f) {
+            if (c.antesResguardo)
+                retencion(f, QStringLiteral("2000"), QString());
+            else
+                linea(f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+        });
+        ASSERT_EQ(acepto(*antes).first, QString());
+        const int guardados = filas(QStringLiteral("select codigo from TR000043")).size();
+        auto f = documento(c.resguardo, c.lineas);
+        EXPECT_EQ(f->iva->text(), QLatin1String(c.iva));
+        EXPECT_EQ(f->total->text(), QLatin1String(c.total));
+        EXPECT_EQ(acepto(*f).first, c.error);
+        EXPECT_EQ(filas(QStringLiteral("select codigo from TR000043")).size(), guardados + (c.error.isEmpty() ? 1 : 0));
+    }
+}
+
 TEST_P(FactTest, InProductionTheTypesOfferedAreThoseOfTheReceiverTheCfeNames)
 {
     // The client's document for the tax authority decides whom the CFE
