@@ -69,6 +69,25 @@ protected:
         c.EnvioMail_valida_mail = false;
     }
 
+    // A saved receipt of a credit invoice of 1220 paid whole with deferred
+    // cheque "A-1" of bank 2, due 10 June 2024; its number (0 when it could
+    // not be saved).
+    int recibo_con_cheque(const QString &librador = {})
+    {
+        const int a = factura_de(kAcme, 1000); // 1220
+        recibo &g = recibo_nuevo(og->clientes1->doy_codigo(kAcme), 858);
+        EXPECT_EQ(agrego_facturas(g, *og->facturas, *og->comisiones, {a}, 858), QList<int>{a});
+        Pago *p = og->pagos->add();
+        p->documento = QStringLiteral("CHEQUE DIFERIDO");
+        p->IDBanco = 2;
+        p->numero = QStringLiteral("A-1");
+        p->moneda = 858;
+        p->vencimiento = QDate(2024, 6, 10).startOfDay();
+        p->importe = 1220;
+        p->librador = librador;
+        return g.salvo() ? g.numero : 0;
+    }
+
     // A saved credit invoice of the client, one line of that amount at 22 %,
     // on behalf of the agency.
     int factura_de(const QString &cliente, double importe, int moneda = 858)
@@ -938,19 +957,8 @@ TEST_P(RecTest, AReceiptOfAClientNoLongerBilledCanStillBeChangedAndSaved)
 // kind and its fields, and is saved with them.
 TEST_P(RecTest, AChequeOfAKindNoLongerOfferedKeepsItsKindWhenChanged)
 {
-    const int a = factura_de(kAcme, 1000); // 1220
-    recibo &g = recibo_nuevo(og->clientes1->doy_codigo(kAcme), 858);
-    ASSERT_EQ(agrego_facturas(g, *og->facturas, *og->comisiones, {a}, 858), QList<int>{a});
-    Pago *p = og->pagos->add();
-    p->documento = QStringLiteral("CHEQUE DIFERIDO");
-    p->IDBanco = 2;
-    p->numero = QStringLiteral("A-1");
-    p->moneda = 858;
-    p->vencimiento = QDate(2024, 6, 10).startOfDay();
-    p->importe = 1220;
-    p->librador = QStringLiteral("ACME");
-    ASSERT_TRUE(g.salvo()) << cuadros();
-    const int numero = g.numero;
+    const int numero = recibo_con_cheque(QStringLiteral("ACME"));
+    ASSERT_GT(numero, 0) << cuadros();
     exec(dna, QStringLiteral("delete from TR000049 where nombre = 'CHEQUE DIFERIDO'"));
 
     const auto guardada = abro_guardado(numero);
@@ -978,18 +986,8 @@ TEST_P(RecTest, AChequeOfAKindNoLongerOfferedKeepsItsKindWhenChanged)
 // changing its number keeps the bank it was drawn on instead of none.
 TEST_P(RecTest, AChequeOfABankNoLongerListedKeepsItsBankWhenChanged)
 {
-    const int a = factura_de(kAcme, 1000); // 1220
-    recibo &g = recibo_nuevo(og->clientes1->doy_codigo(kAcme), 858);
-    ASSERT_EQ(agrego_facturas(g, *og->facturas, *og->comisiones, {a}, 858), QList<int>{a});
-    Pago *p = og->pagos->add();
-    p->documento = QStringLiteral("CHEQUE DIFERIDO");
-    p->IDBanco = 2;
-    p->numero = QStringLiteral("A-1");
-    p->moneda = 858;
-    p->vencimiento = QDate(2024, 6, 10).startOfDay();
-    p->importe = 1220;
-    ASSERT_TRUE(g.salvo()) << cuadros();
-    const int numero = g.numero;
+    const int numero = recibo_con_cheque();
+    ASSERT_GT(numero, 0) << cuadros();
     exec(dna, QStringLiteral("delete from DUA00011 where codigo = 2"));
 
     const auto guardada = abro_guardado(numero);
