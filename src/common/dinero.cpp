@@ -326,13 +326,18 @@ double Dinero::a_double() const
 {
     if (es_cero())
         return 0.0;
-    // Seventeen significant digits name one double; strtod picks the nearest.
+    // Seventeen significant digits name one double; from_chars picks the
+    // nearest, and reads the point whatever the workstation's LC_NUMERIC
+    // (strtod would stop at it under a decimal-comma locale).
     const double aprox = v_.get_d();
     if (aprox == 0.0)
         return 0.0;
     const int magnitud = int(std::floor(std::log10(std::fabs(aprox))));
     const int decimales = qBound(0, 17 - magnitud, kMaxExponente + 64);
-    return std::strtod(texto(decimales).toLatin1().constData(), nullptr);
+    const QByteArray t = texto(decimales).toLatin1();
+    double x = aprox;
+    std::from_chars(t.constData(), t.constData() + t.size(), x);
+    return x;
 }
 
 QString Dinero::texto_exacto() const

@@ -3,6 +3,7 @@
 // rounding ties to even on the exact value, the texts it writes.
 #include "common/dinero.h"
 #include "common/error.h"
+#include "numerosconcoma.h"
 #include "qtprinters.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,21 @@ TEST(Dinero, DoublesEnterThroughTheirShortestText)
     // A value with no finite decimal leaves as the nearest double.
     EXPECT_EQ((Dinero(1) / 3).a_double(), 1.0 / 3.0);
     EXPECT_EQ((Dinero(-2) / 3).a_double(), -2.0 / 3.0);
+}
+
+// The program runs under the clerk's locale, which in Uruguay writes a
+// decimal comma: leaving as a double must not depend on it.
+TEST(Dinero, DoublesLeaveWholeUnderADecimalCommaLocale)
+{
+    NumerosConComa coma;
+    if (!coma.activo())
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const std::pair<const char *, double> casos[] = {
+        {"1234.56", 1234.56}, {"-0.5", -0.5}, {"39.875", 39.875}, {"0.07", 0.07}, {"1500000.25", 1500000.25},
+    };
+    for (const auto &[texto, x] : casos)
+        EXPECT_EQ(d(texto).a_double(), x) << texto;
+    EXPECT_EQ((Dinero(1) / 3).a_double(), 1.0 / 3.0);
 }
 
 TEST(Dinero, TypedText)
