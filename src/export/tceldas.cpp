@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <xlsxwriter.h>
 
+#include <clocale>
+#include <locale.h>
 #include <optional>
 
 // ---------------------------------------------------------------- TCelda
@@ -274,6 +276,40 @@ Valor valor_de(const TCelda &c)
     return v;
 }
 
+// The library writes every number of the workbook (values, widths,
+// heights) with the C library's printf, which follows the workstation's
+// LC_NUMERIC: under a decimal-comma locale it would write "1234,5", which a
+// spreadsheet does not read. While the object lives this thread writes
+// numbers with a point; the rest of its locale stays.
+class NumerosConPunto {
+public:
+    NumerosConPunto()
+    {
+        const locale_t actual = duplocale(uselocale(locale_t(nullptr)));
+        if (actual == locale_t(nullptr))
+            return;
+        c_ = newlocale(LC_NUMERIC_MASK, "C", actual);
+        if (c_ == locale_t(nullptr)) {
+            freelocale(actual);
+            return;
+        }
+        anterior_ = uselocale(c_);
+    }
+    ~NumerosConPunto()
+    {
+        if (c_ == locale_t(nullptr))
+            return;
+        uselocale(anterior_);
+        freelocale(c_);
+    }
+    NumerosConPunto(const NumerosConPunto &) = delete;
+    NumerosConPunto &operator=(const NumerosConPunto &) = delete;
+
+private:
+    locale_t c_ = locale_t(nullptr);
+    locale_t anterior_ = locale_t(nullptr);
+};
+
 class Libro {
 public:
     // The workbook is made in `archivo`; messages name `ruta`, where it goes.
@@ -373,6 +409,8 @@ public:
     }
 
 private:
+    // First: it outlives the workbook, which is written when it closes.
+    NumerosConPunto punto_;
     QString ruta_;
     lxw_workbook *libro_ = nullptr;
     QList<lxw_worksheet *> hojas_;

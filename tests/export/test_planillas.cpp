@@ -8,6 +8,7 @@
 #include "common/tformatsettings.h"
 #include "export/planillalistado.h"
 #include "export/tceldas.h"
+#include "numerosconcoma.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -148,6 +149,34 @@ TEST_F(PlanillaTest, LasFechasDeLaListaVanDiaPrimeroEnCualquierEscritorio)
     const QJsonObject titulada = celdas_de(leo_xlsx(ExportoListaAPlanilla(listado_de_prueba(), {}, "Titulo")));
     compruebo(titulada, {{"A5", "d", "2024-11-05", "dd/mm/yyyy"}, {"A6", "d", "2023-12-31", "dd/mm/yyyy"}});
     FormatSettings() = antes;
+}
+
+// A workstation whose locale writes a decimal comma (es_UY) still gives a
+// workbook whose amounts are numbers with their decimals, and column widths
+// the spreadsheet reads.
+TEST_F(PlanillaTest, LosImportesVanEnterosConLaComaDecimalDelEscritorio)
+{
+    NumerosConComa coma;
+    if (!coma.activo())
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const QJsonObject simple = celdas_de(leo_xlsx(ExportoListaSimpleAPlanilla(listado_de_prueba())));
+    compruebo(simple, {
+                          {"C2", "n", 1234.5, "#,##0.00"},
+                          {"E3", "n", 0.5, "0.00"},
+                          {"C5", "n", 10.5, "0.00"},
+                          {"C6", "n", 1225, "#,##0.00"},
+                      });
+    TCeldas celdas;
+    TCelda &c = celdas.CeldaXColumnaFila(0, 0);
+    c.Contenido = QStringLiteral("0.25");
+    c.AnchoColumna = 12.5;
+    c.AltoFila = 15.75;
+    const QJsonArray hojas = leo_xlsx(celdas.MuestroPlanilla());
+    compruebo(celdas_de(hojas), {{"A1", "n", 0.25, "0.00"}});
+    const double ancho = hojas[0].toObject().value("anchos").toObject().value("A").toDouble();
+    EXPECT_GE(ancho, 12.5);
+    EXPECT_LT(ancho, 13.5);
+    EXPECT_EQ(hojas[0].toObject().value("altos").toObject().value("1").toDouble(), 15.75);
 }
 
 // Cells placed one by one: formulas through the formula call, texts kept as
