@@ -2,8 +2,13 @@
 #include "entry/combos.h"
 #include "entry/relleno.h"
 
+#include <QCollator>
 #include <QComboBox>
+#include <QLocale>
 #include <QProgressBar>
+#include <QStandardItemModel>
+#include <algorithm>
+#include <numeric>
 
 void agrego_item_combo(QComboBox *combo, const QString &texto, int codigo)
 {
@@ -14,6 +19,35 @@ void agrego_item_combo(QComboBox *combo, const QString &texto, int codigo)
 void termino_combo(QComboBox *combo, bool seleccionUnica)
 {
     combo->setCurrentIndex(seleccionUnica && combo->count() == 1 ? 0 : -1);
+}
+
+void ordeno_combo(QComboBox *combo)
+{
+    // The toolkit's own sort compares UTF-16 code units: "ÁLVAREZ" would
+    // follow "ZAPATA" and "banco" every capital. The items are ranked with
+    // a Spanish collator and the model sorts by that rank, so the item
+    // shown is kept as the toolkit keeps it.
+    QAbstractItemModel *modelo = combo->model();
+    const int filas = modelo->rowCount();
+    QStringList textos;
+    for (int i = 0; i < filas; ++i)
+        textos << modelo->index(i, 0).data(Qt::DisplayRole).toString();
+    QCollator orden{QLocale(QLocale::Spanish, QLocale::Uruguay)};
+    orden.setCaseSensitivity(Qt::CaseInsensitive);
+    QList<int> posiciones(filas);
+    std::iota(posiciones.begin(), posiciones.end(), 0);
+    std::stable_sort(posiciones.begin(), posiciones.end(),
+                     [&](int a, int b) { return orden.compare(textos.at(a), textos.at(b)) < 0; });
+    constexpr int kRolOrden = Qt::UserRole + 500;
+    for (int rango = 0; rango < filas; ++rango)
+        modelo->setData(modelo->index(posiciones.at(rango), 0), rango, kRolOrden);
+    auto *items = qobject_cast<QStandardItemModel *>(modelo);
+    const int rolAnterior = items ? items->sortRole() : Qt::DisplayRole;
+    if (items)
+        items->setSortRole(kRolOrden);
+    modelo->sort(0);
+    if (items)
+        items->setSortRole(rolAnterior);
 }
 
 int doy_objeto_combo(const QComboBox *combo)

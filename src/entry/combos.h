@@ -15,6 +15,11 @@ void agrego_item_combo(QComboBox *combo, const QString &texto, int codigo);
 // when asked to; adding items to an empty combo would select the first.
 void termino_combo(QComboBox *combo, bool seleccionUnica);
 
+// Sorts the items by their texts in Spanish alphabetical order (accents and
+// case aside, Ñ after N) whatever the workstation's locale; items that
+// compare equal keep their order, and the item shown stays shown.
+void ordeno_combo(QComboBox *combo);
+
 // The code of the selected item; 0 when none is selected.
 int doy_objeto_combo(const QComboBox *combo);
 

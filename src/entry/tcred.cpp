@@ -146,15 +146,15 @@ Tcred::Tcred(const ObjetosEntrada &objetos, QWidget *parent)
 
     // FormCreate.
     lleno_combo(cmbmoneda, o_.monedas->cargo_monedas_fact());
-    cmbmoneda->model()->sort(0);
+    ordeno_combo(cmbmoneda);
     cmbmoneda->setCurrentIndex(-1);
     lleno_combo(cmbcliente, o_.clientes->cargo_combo_factura());
-    cmbcliente->model()->sort(0);
+    ordeno_combo(cmbcliente);
     cmbcliente->setCurrentIndex(-1);
     // The companies billed on behalf of, as the listings by company offer
     // them; a saved document of another shows its own when loaded.
     lleno_combo(cmbempresas, o_.empresas->cargo_combo(1));
-    cmbempresas->model()->sort(0);
+    ordeno_combo(cmbempresas);
     cmbempresas->setCurrentIndex(-1);
     fecha->setFecha(QDate::currentDate());
     refresco_lineas_credito();

@@ -43,7 +43,7 @@ Tdetalle1::Tdetalle1(gastos &g, const Configuracion &configuracion, QWidget *par
     kit::tamano_cliente(this, {480, 220});
 
     lleno_combo(conceptos, gastos_.cargo_combo());
-    conceptos->model()->sort(0);
+    ordeno_combo(conceptos);
     connect(conceptos, &QComboBox::activated, this, manejador([this] { conceptosChange(); }));
     connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -251,17 +251,17 @@ Tfact::Tfact(const ObjetosEntrada &objetos, QWidget *parent)
 
     // FormCreate.
     lleno_combo(monedas, o_.monedas->cargo_monedas_fact());
-    monedas->model()->sort(0);
+    ordeno_combo(monedas);
     monedas->setCurrentIndex(-1);
     // The companies billed on behalf of, as the listings by company offer
     // them; a saved document of another shows its own when loaded.
     lleno_combo(cmbempresas, o_.empresas->cargo_combo(1));
-    cmbempresas->model()->sort(0);
+    ordeno_combo(cmbempresas);
     cmbempresas->setCurrentIndex(-1);
     if (const int defecto = o_.empresas->doy_empresa_por_default(); defecto > 0)
         selecciono_objeto_combo(defecto, cmbempresas);
     lleno_combo(cliente, o_.clientes->cargo_combo_factura());
-    cliente->model()->sort(0);
+    ordeno_combo(cliente);
     cliente->setCurrentIndex(-1);
     lleno_combo(condicion, o_.condiciones->cargo_combo(QDate::currentDate()));
     condicion->setCurrentIndex(-1);

@@ -52,7 +52,7 @@ TfrmFacturaLinea::TfrmFacturaLinea(gastos &g, EIndicadores_facturacion &indicado
     // The concepts in name order, the blank entry (code 0) among them.
     lleno_combo(conceptos, gastos_.cargo_combo());
     conceptos->addItem(QStringLiteral(" "), 0);
-    conceptos->model()->sort(0);
+    ordeno_combo(conceptos);
     conceptosChange();
     lleno_combo(cboIva, indicadores_.cargo_combo(false, false));
     cboIva->setCurrentIndex(cboIva->count() > 0 ? 0 : -1);

@@ -282,7 +282,7 @@ TfrmResguardo::TfrmResguardo(const Objetos &o, QWidget *parent) : QDialog(parent
     lleno_combo(cmbCliente, o_.clientes->cargo_combo_factura());
     cmbCliente->setCurrentIndex(-1);
     lleno_combo(cmbMoneda, o_.monedas->cargo_monedas_fact());
-    cmbMoneda->model()->sort(0);
+    ordeno_combo(cmbMoneda);
     cmbMoneda->setCurrentIndex(-1);
     mskFecha->setFecha(QDate::currentDate());
 

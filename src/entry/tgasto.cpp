@@ -94,7 +94,7 @@ Tconcs::Tconcs(gastos &g, QWidget *parent) : QDialog(parent)
     layout->addLayout(kit::botonera({ok, cancelar}));
     kit::tamano_cliente(this, {380, 90});
     lleno_combo(concs, g.cargo_combo());
-    concs->model()->sort(0);
+    ordeno_combo(concs);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -26,7 +26,7 @@ void ordeno(QComboBox *combo)
     const bool habia = combo->currentIndex() >= 0;
     const QString actual = habia ? combo->currentText() : QString();
     const QVariant dato = habia ? combo->currentData() : QVariant();
-    combo->model()->sort(0);
+    ordeno_combo(combo);
     int i = -1;
     if (habia)
         for (int j = 0; j < combo->count() && i < 0; ++j)
@@ -112,7 +112,7 @@ void Tleo_conoc::empresaChange()
     for (int i = 0; i < pendientes.partes.size(); ++i)
         clientes->addItem(pendientes.partes[i], pendientes.codigos.value(i));
     for (QComboBox *c : {crt, clientes})
-        c->model()->sort(0);
+        ordeno_combo(c);
     crt->setCurrentIndex(-1);
     clientes->setCurrentIndex(-1);
     if (elegido > 0)

@@ -53,7 +53,7 @@ Tpido_climon::Tpido_climon(clientes &listaClientes, Tmonedas &m, QWidget *parent
     Label5->setVisible(false);
 
     lleno_combo(monedas, m.cargo_monedas_fact());
-    monedas->model()->sort(0);
+    ordeno_combo(monedas);
     una_moneda();
     connect(ok, &QPushButton::clicked, this, manejador([this] { okClick(); }));
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -70,7 +70,7 @@ void Tpido_climon::showEvent(QShowEvent *e)
 void Tpido_climon::FormActivate(const QDate &hoy)
 {
     lleno_combo(cliente, clientes_.cargo_combo_factura());
-    cliente->model()->sort(0);
+    ordeno_combo(cliente);
     cliente->setCurrentIndex(-1);
     una_moneda();
     desde->setFecha(hoy.addDays(-30));

@@ -190,10 +190,10 @@ Trec::Trec(const ObjetosEntrada &objetos, QWidget *parent)
 
     // FormCreate.
     lleno_combo(monedas, o_.monedas->cargo_monedas_fact());
-    monedas->model()->sort(0);
+    ordeno_combo(monedas);
     monedas->setCurrentIndex(monedas->count() == 1 ? 0 : -1);
     lleno_combo(cliente, o_.clientes->cargo_combo_factura());
-    cliente->model()->sort(0);
+    ordeno_combo(cliente);
     cliente->setCurrentIndex(-1);
     refresco_lineas_recibo();
     refresco_pagos();
@@ -585,10 +585,10 @@ Tpago::Tpago(const ObjetosEntrada &objetos, QWidget *parent) : QDialog(parent), 
     lleno_combo(cmbDocumento, o_.formasPago->cargo_combo());
     cmbDocumento->setCurrentIndex(-1);
     lleno_combo(cmbMoneda, o_.monedas->cargo_monedas_fact());
-    cmbMoneda->model()->sort(0);
+    ordeno_combo(cmbMoneda);
     cmbMoneda->setCurrentIndex(-1);
     lleno_combo(cmbBanco, o_.bancos->cargo_combo());
-    cmbBanco->model()->sort(0);
+    ordeno_combo(cmbBanco);
     cmbBanco->setCurrentIndex(-1);
     for (const auto &[etiqueta, control] : std::as_const(campos_)) {
         etiqueta->setVisible(false);

@@ -95,7 +95,7 @@ void TfrmExportFactLista::FormActivate(const QDate &hoy)
                    : tipo == 3 ? QStringLiteral("Seleccione Notas de Credito a Exportar")
                                : QStringLiteral("Seleccione Facturas a Exportar"));
     lleno_combo(cliente, clientes_.cargo_combo_factura());
-    cliente->model()->sort(0);
+    ordeno_combo(cliente);
     cliente->setCurrentIndex(-1);
     monedas->setCurrentIndex(-1);
     desde->setFecha(hoy.addDays(-7));

@@ -2,6 +2,7 @@
 #include "entry/relleno.h"
 #include "listings/periodomoneda.h"
 
+#include "entry/combos.h"
 #include "entry/kitformulario.h"
 #include "masterdata/tmonedas.h"
 
@@ -18,7 +19,7 @@ PeriodoMoneda creo_periodo_moneda(QWidget *form, QFormLayout *filas, Tmonedas &m
     kit::fila(filas, "Label2", QStringLiteral("Hasta:"), p.hasta);
     kit::fila(filas, "Label3", QStringLiteral("Moneda:"), p.moneda);
     lleno_combo(p.moneda, monedas.cargo_monedas_fact());
-    p.moneda->model()->sort(0);
+    ordeno_combo(p.moneda);
     p.moneda->setCurrentIndex(-1);
     return p;
 }

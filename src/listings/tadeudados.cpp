@@ -52,7 +52,7 @@ Tadeudados::Tadeudados(DBConn *fact, Tmonedas &monedas, ::empresas &e, QWidget *
     kit::tamano_cliente(this, {740, 400});
 
     lleno_combo(cmbmoneda, monedas.cargo_monedas_fact());
-    cmbmoneda->model()->sort(0);
+    ordeno_combo(cmbmoneda);
     lleno_combo(empresas, e.cargo_combo(1));
 
     connect(BitBtn1, &QPushButton::clicked, this, manejador([this] { BitBtn1Click(); }));

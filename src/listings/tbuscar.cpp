@@ -98,11 +98,11 @@ Tbuscar::Tbuscar(const ObjetosEntrada &objetos, QWidget *parent, const QDate &ho
     // A first empty entry in each lets the clerk who picked a company or a
     // client search every one again.
     lleno_combo(cmbempresas, o_.empresas->cargo_combo(1));
-    cmbempresas->model()->sort(0);
+    ordeno_combo(cmbempresas);
     cmbempresas->insertItem(0, QString(), 0);
     cmbempresas->setCurrentIndex(-1);
     lleno_combo(cboClientes, o_.clientes->cargo_combo_factura());
-    cboClientes->model()->sort(0);
+    ordeno_combo(cboClientes);
     cboClientes->insertItem(0, QString(), 0);
     cboClientes->setCurrentIndex(-1);
 

@@ -70,9 +70,9 @@ Tcomi::Tcomi(::empresas &empresas, Tmonedas &monedas, CalculoComisiones calculo,
     kit::tamano_cliente(this, {740, 420}, true);
 
     lleno_combo(empresa, empresas.cargo_combo(1));
-    empresa->model()->sort(0);
+    ordeno_combo(empresa);
     lleno_combo(moneda, monedas.cargo_monedas_fact());
-    moneda->model()->sort(0);
+    ordeno_combo(moneda);
 
     connect(BitBtn1, &QPushButton::clicked, this, manejador([this] { BitBtn1Click(); }));
     connect(BitBtn3, &QPushButton::clicked, this, manejador([this] { BitBtn3Click(); }));

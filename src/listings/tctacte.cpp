@@ -146,7 +146,7 @@ Tctacte::Tctacte(feCuentaCorriente &cuenta, const ObjetosEntrada &objetos, QWidg
     lleno_combo(monedas, o_.monedas->cargo_monedas_fact());
     monedas->setCurrentIndex(monedas->count() == 1 ? 0 : -1);
     lleno_combo(cliente, o_.clientes->cargo_combo_factura());
-    cliente->model()->sort(0);
+    ordeno_combo(cliente);
     cliente->setCurrentIndex(-1);
     const QDate hoy = QDate::currentDate();
     desde->setFecha(hoy.addDays(-30));

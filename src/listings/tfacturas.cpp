@@ -142,11 +142,11 @@ void Tfacturas::FormCreate(const QDate &hoy)
     empresas->clear();
     lleno_combo(empresas, empresas_.cargo_combo(1));
     empresas->addItem(QString());
-    empresas->model()->sort(0);
+    ordeno_combo(empresas);
     empresas->setCurrentIndex(-1);
     cmbmoneda->clear();
     lleno_combo(cmbmoneda, monedas_.cargo_monedas_fact());
-    cmbmoneda->model()->sort(0);
+    ordeno_combo(cmbmoneda);
     cmbmoneda->setCurrentIndex(-1);
     edtsub->clear();
     edtiva->clear();

@@ -2,6 +2,7 @@
 #include "entry/relleno.h"
 #include "listings/tfecha_mone_cu.h"
 
+#include "entry/combos.h"
 #include "entry/kitformulario.h"
 #include "entry/controles.h"
 #include "listings/periodomoneda.h"
@@ -38,7 +39,7 @@ Tfecha_mone_cu::Tfecha_mone_cu(Tmonedas &monedas, ::empresas &listaEmpresas, QWi
     kit::tamano_cliente(this, {320, 190}, true);
 
     lleno_combo(empresas, listaEmpresas.cargo_combo(1));
-    empresas->model()->sort(0);
+    ordeno_combo(empresas);
     empresas->setCurrentIndex(-1);
     FormActivate();
     connect(BitBtn1, &QPushButton::clicked, this, manejador([this] { BitBtn1Click(); }));

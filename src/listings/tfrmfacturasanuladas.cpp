@@ -2,6 +2,7 @@
 #include "entry/relleno.h"
 #include "listings/tfrmfacturasanuladas.h"
 
+#include "entry/combos.h"
 #include "entry/kitformulario.h"
 #include "entry/controles.h"
 #include "entry/tlistviewex.h"
@@ -76,7 +77,7 @@ TfrmFacturasAnuladas::TfrmFacturasAnuladas(factura &facturas, Tmonedas &monedas,
 void TfrmFacturasAnuladas::CargoForm(const QDate &hoy)
 {
     lleno_combo(moneda, monedas_.cargo_monedas_fact());
-    moneda->model()->sort(0);
+    ordeno_combo(moneda);
     moneda->setCurrentIndex(-1);
     desde->setFecha(QDate(hoy.year(), hoy.month(), 1));
     hasta->setFecha(hoy);

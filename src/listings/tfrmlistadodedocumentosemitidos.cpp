@@ -208,15 +208,15 @@ void TfrmListadoDeDocumentosEmitidos::FormCreate(const QDate &hoy)
     // The leading blank of the "all" entries sorts them first.
     lleno_combo(cbxMoneda, o_.monedas->cargo_monedas_fact());
     cbxMoneda->addItem(QStringLiteral(" - TODAS - "), 0);
-    cbxMoneda->model()->sort(0);
+    ordeno_combo(cbxMoneda);
     cbxMoneda->setCurrentIndex(0);
     lleno_combo(cbxCliente, o_.clientes->cargo_combo_factura());
     cbxCliente->addItem(kTodos, 0);
-    cbxCliente->model()->sort(0);
+    ordeno_combo(cbxCliente);
     cbxCliente->setCurrentIndex(0);
     lleno_combo(cboTiposCfe, o_.tipos->Cargo_combo());
     cboTiposCfe->addItem(kTodos);
-    cboTiposCfe->model()->sort(0);
+    ordeno_combo(cboTiposCfe);
     cboTiposCfe->setCurrentIndex(0);
     txtDesde->setFecha(hoy.addDays(-30));
     txtHasta->setFecha(hoy);

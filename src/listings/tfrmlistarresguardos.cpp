@@ -127,11 +127,11 @@ void TfrmListarResguardos::FormCreate(const QDate &hoy)
     // A first empty entry in each lets the clerk who picked a client or a
     // currency list every one again.
     lleno_combo(cboClientes, o_.clientes->cargo_combo(false));
-    cboClientes->model()->sort(0);
+    ordeno_combo(cboClientes);
     cboClientes->insertItem(0, QString(), 0);
     cboClientes->setCurrentIndex(-1);
     lleno_combo(cboMonedas, o_.monedas->cargo_monedas_fact());
-    cboMonedas->model()->sort(0);
+    ordeno_combo(cboMonedas);
     cboMonedas->insertItem(0, QString(), 0);
     cboMonedas->setCurrentIndex(-1);
 }

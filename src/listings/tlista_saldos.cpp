@@ -117,7 +117,7 @@ Tlista_saldos::Tlista_saldos(Reportes &reportes, ::clientes &clientes, Tmonedas 
     // FormCreate.
     fecha_rep->setFecha(QDate::currentDate());
     lleno_combo(cmbMoneda, monedas.cargo_monedas_fact());
-    cmbMoneda->model()->sort(0);
+    ordeno_combo(cmbMoneda);
     cmbMoneda->setCurrentIndex(-1);
     lleno_combo(cmbClientes, clientes.cargo_combo(false));
     cmbClientes->setCurrentIndex(-1);

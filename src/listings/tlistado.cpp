@@ -96,10 +96,10 @@ void Tlistado::cargo_form(const QDate &hoy)
     buscado_.reset();
     lleno_combo(clientes, o_.clientes->cargo_combo_factura());
     clientes->addItem(QString(), 0);
-    clientes->model()->sort(0);
+    ordeno_combo(clientes);
     clientes->setCurrentIndex(-1);
     lleno_combo(moneda, o_.monedas->cargo_monedas_fact());
-    moneda->model()->sort(0);
+    ordeno_combo(moneda);
     moneda->setCurrentIndex(-1);
     desde->setFecha(hoy.addDays(-5));
     hasta->setFecha(hoy);

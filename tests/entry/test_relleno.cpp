@@ -185,3 +185,34 @@ TEST(Combos, ItemsCarryTheirCodes)
     EXPECT_EQ(barra.value(), 0);
     avanzo_progreso(1, 3, nullptr);
 }
+
+// Sorted combos list names as the clerk reads them: in Spanish alphabetical
+// order, an accented capital beside its letter, Ñ after N, case aside, a
+// leading blank ("all" entries) first, whatever the workstation's locale.
+// Codes go with their names and the item shown stays shown.
+TEST(Combos, SortedInSpanishAlphabeticalOrder)
+{
+    QComboBox c;
+    const std::pair<const char *, int> filas[] = {
+        {"ZAPATA HNOS", 1}, {"ÁLVAREZ Y CIA", 2}, {"banco del sur", 3}, {"ÑANDÚ SA", 4},  {"NUÑEZ & HIJOS", 5},
+        {"OLIVERA SRL", 6}, {" - TODOS - ", 0},   {"ABAD", 7},          {"ÉTER LTDA", 8},
+    };
+    for (const auto &[texto, codigo] : filas)
+        c.addItem(QString::fromUtf8(texto), codigo);
+    c.setCurrentIndex(1);
+    ordeno_combo(&c);
+    QStringList textos;
+    QList<int> codigos;
+    for (int i = 0; i < c.count(); ++i) {
+        textos << c.itemText(i);
+        codigos << c.itemData(i).toInt();
+    }
+    EXPECT_EQ(textos, QStringList({" - TODOS - ", "ABAD", "ÁLVAREZ Y CIA", "banco del sur", "ÉTER LTDA",
+                                   "NUÑEZ & HIJOS", "ÑANDÚ SA", "OLIVERA SRL", "ZAPATA HNOS"}));
+    EXPECT_EQ(codigos, QList<int>({0, 7, 2, 3, 8, 5, 4, 6, 1}));
+    EXPECT_EQ(c.currentText(), "ÁLVAREZ Y CIA");
+
+    QComboBox vacio;
+    ordeno_combo(&vacio);
+    EXPECT_EQ(vacio.count(), 0);
+}
