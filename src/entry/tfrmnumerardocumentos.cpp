@@ -59,7 +59,6 @@ TfrmNumerarDocumentos::TfrmNumerarDocumentos(const Objetos &o, QWidget *parent) 
     lista->SmallImages = {QIcon(), kit::icono("dialog-error", QStyle::SP_MessageBoxCritical),
                           kit::icono("emblem-ok", QStyle::SP_DialogApplyButton)};
 
-    cboClientes->setInsertPolicy(QComboBox::InsertAlphabetically);
     auto *filtro = new QHBoxLayout;
     auto *filas = kit::filas();
     kit::fila(filas, "Label1", QStringLiteral("Cliente"), cboClientes);
@@ -72,11 +71,14 @@ TfrmNumerarDocumentos::TfrmNumerarDocumentos(const Objetos &o, QWidget *parent) 
     columna->addLayout(kit::botonera({btnNumerar, btnCancelar}));
     kit::tamano_cliente(this, {860, 420});
 
+    // Both are sorted lists.
     if (o_.clientes)
         lleno_combo(cboClientes, o_.clientes->cargo_combo_factura());
+    ordeno_combo(cboClientes);
     cboClientes->setCurrentIndex(-1);
     if (o_.monedas)
         lleno_combo(cboMonedas, o_.monedas->cargo_monedas_fact());
+    ordeno_combo(cboMonedas);
     cboMonedas->setCurrentIndex(-1);
     btnNumerar->setEnabled(false);
 

@@ -172,6 +172,25 @@ TEST_P(ComandosDocumentosTest, TheBatchAndNumberingFormsOpenOnTheirKinds)
     }
 }
 
+// The numbering form's client and currency boxes are sorted lists: a name
+// with an accent goes beside its letter, not after Z, and keeps its code.
+TEST_P(ComandosDocumentosTest, TheNumberingFormListsItsClientsInAlphabeticalOrder)
+{
+    const int codigo = cuenta(QStringLiteral("select max(ic.codigo) from iclientes ic, TR600001 c where "
+                                             "ic.codigo = c.codigo and c.facturacion > 0"));
+    ASSERT_GT(codigo, 0);
+    exec(db(), QStringLiteral("update iclientes set nombre = 'ÁBACO SA' where codigo = %1").arg(codigo));
+    QString primero;
+    int codigoPrimero = 0;
+    dialogos.answerForm<TfrmNumerarDocumentos>([&](TfrmNumerarDocumentos &f) {
+        primero = f.cboClientes->itemText(0);
+        codigoPrimero = f.cboClientes->itemData(0).toInt();
+    });
+    comando("Numerar1")->trigger();
+    EXPECT_EQ(primero, QStringLiteral("ÁBACO SA"));
+    EXPECT_EQ(codigoPrimero, codigo);
+}
+
 TEST_P(ComandosDocumentosTest, EachCommandTellsADocumentItCannotFind)
 {
     const struct {
