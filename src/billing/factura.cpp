@@ -658,12 +658,7 @@ void factura::salvo_en_base(bool numerara, QList<int> &soltados)
             const int cod = crts.getitem(i)->crt;
             if (vinculados.contains(cod) || crts.tomados().contains(cod))
                 continue;
-            if (hay_fila(cons,
-                         {QStringLiteral("select l.factura from ") + tablasdoc::crts_factura() +
-                              QStringLiteral(" l, ") + tablasdoc::facturas() + QStringLiteral(" f"),
-                          QStringLiteral("where l.cod_crt=") + num(cod),
-                          QStringLiteral("and l.factura<>") + num(codigo), QStringLiteral("and f.codigo=l.factura"),
-                          QStringLiteral("and (f.anulado is null or f.anulado<>1)")}))
+            if (facturado_en_otra(cod))
                 throw CambiadaEnOtroPuesto{
                     QStringLiteral("El CRT %1 ya se factura en otra factura, quizás desde otro puesto, y estos "
                                    "cambios no se guardaron. Ábrala de nuevo para cambiarla.")

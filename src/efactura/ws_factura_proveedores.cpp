@@ -39,6 +39,12 @@ QString tipo_cfe(const QString &letra, bool aRut, bool sicfe)
     return QString();
 }
 
+// Why the provider's answer brings no CFE: its refusal, or `sinRechazo`.
+QString motivo(const RespuestaProveedor &r, const QString &sinRechazo)
+{
+    return !r.rechazo.isEmpty() ? QStringLiteral("lo rechazó (") + r.rechazo + u')' : sinRechazo;
+}
+
 } // namespace
 
 QString WS_Factura::armo_cfe(Proveedor p)
@@ -240,10 +246,8 @@ bool WS_Factura::envio_ucfe(QStringList &documento, const QString &usuario, cons
         XmlResult = leo_respuesta_consulta_ucfe(l.respuesta);
         if (XmlResult.isEmpty()) {
             const RespuestaProveedor r = leo_respuesta_ucfe(l.respuesta);
-            const QString por = !r.rechazo.isEmpty() ? QStringLiteral("lo rechazó (") + r.rechazo + u')'
-                                : !r.error.isEmpty() ? r.error
-                                                     : QStringLiteral("la respuesta no lo trae");
-            errores << (QStringLiteral("La consulta al proveedor UCFE no devolvio el CFE firmado: ") + por);
+            errores << (QStringLiteral("La consulta al proveedor UCFE no devolvio el CFE firmado: ") +
+                        motivo(r, !r.error.isEmpty() ? r.error : QStringLiteral("la respuesta no lo trae")));
             return false;
         }
         return true;
@@ -317,9 +321,8 @@ bool WS_Factura::registro_respuesta(Proveedor p, RespuestaProveedor r, const soa
     if (r.Numero == 0)
         guardo_respuesta(texto);
     if (!r.numerada()) {
-        const QString por = !r.rechazo.isEmpty() ? QStringLiteral("lo rechazó (") + r.rechazo + u')'
-                                                 : QStringLiteral("la respuesta no trae número de CFE");
-        errores << (quien + QStringLiteral(" no numeró el documento: ") + por +
+        errores << (quien + QStringLiteral(" no numeró el documento: ") +
+                    motivo(r, QStringLiteral("la respuesta no trae número de CFE")) +
                     QStringLiteral("\nDocumento Debe ser renviado manualmente"));
         return false;
     }

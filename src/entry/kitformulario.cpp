@@ -220,6 +220,12 @@ EditFecha::EditFecha(QWidget *padre) : QLineEdit(padre) { setInputMask(QStringLi
 
 QDate EditFecha::fecha() const { return QDate::fromString(text(), kFormatoFecha); }
 
+bool EditFecha::vacia() const
+{
+    const QString t = text();
+    return std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); });
+}
+
 void EditFecha::setFecha(const QDate &fecha) { setText(fecha.isValid() ? fecha.toString(kFormatoFecha) : QString()); }
 
 EditImporte::EditImporte(QWidget *padre, int decimales) : QLineEdit(padre), decimales_(decimales)

@@ -116,6 +116,8 @@ public:
     explicit EditFecha(QWidget *padre = nullptr);
     // The typed date; invalid when the text is not a date.
     QDate fecha() const;
+    // Left blank: the mask's separators alone, no digit typed.
+    bool vacia() const;
     // An invalid date empties the edit.
     void setFecha(const QDate &fecha);
 };

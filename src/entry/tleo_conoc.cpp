@@ -17,26 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The toolkit's combos do not sort themselves: sorted after each fill,
-// keeping the item shown (by its code too: two clients may bear one name).
-void ordeno(QComboBox *combo)
-{
-    const bool habia = combo->currentIndex() >= 0;
-    const QString actual = habia ? combo->currentText() : QString();
-    const QVariant dato = habia ? combo->currentData() : QVariant();
-    ordeno_combo(combo);
-    int i = -1;
-    if (habia)
-        for (int j = 0; j < combo->count() && i < 0; ++j)
-            if (combo->itemText(j) == actual && combo->itemData(j) == dato)
-                i = j;
-    combo->setCurrentIndex(i);
-}
-
-} // namespace
-
 Tleo_conoc::Tleo_conoc(::empresa &e, ::clientes &c, Reportes &r, ::crt &crts, QWidget *parent)
     : QDialog(parent), empresas_(e), clientes_(c), reportes_(r), crts_(crts)
 {
@@ -57,7 +37,7 @@ Tleo_conoc::Tleo_conoc(::empresa &e, ::clientes &c, Reportes &r, ::crt &crts, QW
     kit::tamano_cliente(this, {430, 130});
 
     lleno_combo(empresa, empresas_.cargo_combo(1));
-    ordeno(empresa);
+    ordeno_combo(empresa);
     connect(empresa, &QComboBox::activated, this, manejador([this] { empresaChange(); }));
     connect(clientes, &QComboBox::activated, this, manejador([this] { clientesChange(); }));
     connect(crt, &QComboBox::currentIndexChanged, this, &Tleo_conoc::crtChange);
@@ -70,10 +50,10 @@ void Tleo_conoc::cargo_form()
     crt->clear();
     ok->setEnabled(false);
     lleno_combo(empresa, empresas_.cargo_combo(1));
-    ordeno(empresa);
+    ordeno_combo(empresa);
     lleno_combo(clientes, clientes_.cargo_combo(true));
     clientes->addItem(QString());
-    ordeno(clientes);
+    ordeno_combo(clientes);
     if (empresa->count() == 1)
         empresa->setCurrentIndex(0);
 }

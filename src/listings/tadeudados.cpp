@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 Tadeudados::Tadeudados(DBConn *fact, Tmonedas &monedas, ::empresas &e, QWidget *parent) : QDialog(parent), fact_(fact)
@@ -83,11 +82,7 @@ void Tadeudados::BitBtn1Click(const QDate &hoy)
                                       QStringLiteral("Debe seleccionar la moneda"))
                                .primera()))
         return;
-    // A masked date edit left blank still shows its separators.
-    const auto vacia = [](const kit::EditFecha *e) {
-        return !e->text().contains(QRegularExpression(QStringLiteral("\\d")));
-    };
-    const bool sinFechas = vacia(maskfi) && vacia(maskff);
+    const bool sinFechas = maskfi->vacia() && maskff->vacia();
     const QDate desde = maskfi->fecha(), hasta = maskff->fecha();
     if (!sinFechas &&
         kit::rechazo(

@@ -18,7 +18,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 TfrmListadoCrtFacturados::TfrmListadoCrtFacturados(empresas &listaEmpresas, Reportes &reportes, QWidget *parent)
@@ -86,9 +85,7 @@ void TfrmListadoCrtFacturados::BitBtn1Click()
 {
     // A side left blank is open; a mistyped date is told, not taken as
     // open (which would list every CRT on that side).
-    const auto valida = [](const kit::EditFecha *e) {
-        return !e->text().contains(QRegularExpression(QStringLiteral("\\d"))) || e->fecha().isValid();
-    };
+    const auto valida = [](const kit::EditFecha *e) { return e->vacia() || e->fecha().isValid(); };
     const QDate desde = limite(fchDesde->fecha()), hasta = limite(fchhasta->fecha());
     if (kit::rechazo(
             this, kit::Chequeos()
