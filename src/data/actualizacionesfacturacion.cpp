@@ -352,14 +352,33 @@ int ActualizacionesFacturacion::doy_codigo_crt(const QString &numero, int empres
 {
     QStringList sql{QStringLiteral("select codigo from TR600004 where numero=") + cons_mic2.StrQuoted(numero)};
     if (empresa > 0)
-        sql << QStringLiteral("and empresa=") + num(empresa);
-    return primer_entero(cons_mic2, mic_, QStringLiteral("TR600004"), sql);
+        return primer_entero(cons_mic2, mic_, QStringLiteral("TR600004"),
+                             sql << QStringLiteral("and empresa=") + num(empresa));
+    // Companies number their CRTs alike: without its company a number names
+    // a CRT only when no other company's CRT bears it. Another company's CRT
+    // linked here would read as billed by this invoice.
+    if (!mic_ || !existe_tabla(mic_, QStringLiteral("TR600004")))
+        return 0;
+    QList<int> codigos;
+    for (abro(cons_mic2, sql << QStringLiteral("order by codigo")); !cons_mic2.Eof() && codigos.size() < 2;
+         cons_mic2.Next())
+        codigos << cons_mic2.FieldByName(QStringLiteral("codigo")).AsInteger();
+    cons_mic2.Close();
+    return codigos.size() == 1 ? codigos.first() : 0;
 }
 
 int ActualizacionesFacturacion::doy_codigo_empresa(const QString &nombre)
 {
-    return primer_entero(cons_mic2, mic_, QStringLiteral("TR600110"),
-                         {QStringLiteral("select codigo from TR600110 where nombre=") + cons_mic2.StrQuoted(nombre)});
+    const auto codigo = [this](const QString &condicion) {
+        return primer_entero(cons_mic2, mic_, QStringLiteral("TR600110"),
+                             {QStringLiteral("select codigo from TR600110 where ") + condicion});
+    };
+    if (const int c = codigo(QStringLiteral("nombre=") + cons_mic2.StrQuoted(nombre)))
+        return c;
+    // The name with or without the blanks the transport program may pad it
+    // with, on either side.
+    const QString llano = nombre.trimmed();
+    return llano.isEmpty() ? 0 : codigo(QStringLiteral("trim(nombre)=") + cons_mic2.StrQuoted(llano));
 }
 
 int ActualizacionesFacturacion::doy_codigo_pais(const QString &nombre)

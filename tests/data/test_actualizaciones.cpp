@@ -287,6 +287,39 @@ TEST_P(ActualizacionesTest, EveryOlderVersionReachesTheLastWithItsDataConverted)
     }
 }
 
+// The old invoice-to-CRT links named the CRT by its number and company
+// name. Two companies may number their CRTs alike: a link becomes the CRT
+// of its own company, found by its name with or without the blanks the
+// transport program may pad it with; a link whose company is no longer
+// there takes the CRT of that number only when no other company has one,
+// never another company's CRT (which would then read as already billed).
+TEST_P(ActualizacionesTest, OldCrtLinksKeepTheirCompanysCrt)
+{
+    creo_base_vieja(fact, mic, 0);
+    exec(mic, "insert into TR600110 (codigo, nombre) values (2, 'RIOPLATENSE SA')");
+    exec(mic, "insert into TR600004 (codigo, numero, empresa) values (20, 'UY123', 2)");
+    const struct {
+        const char *factura, *empresa, *crt, *codigo;
+    } casos[] = {
+        {"2", "RIOPLATENSE SA", "UY123", "20"},
+        {"3", "RIOPLATENSE SA ", "UY123", "20"},         // padded name
+        {"4", "TRANSPORTES DEL ESTE SA", "UY123", "0"},  // unknown company, number of two companies
+        {"5", "TRANSPORTES DEL ESTE SA", "UY124", "11"}, // unknown company, number of one CRT
+        {"6", "", "UY123", "0"},                         // no company, number of two companies
+    };
+    for (const auto &c : casos)
+        exec(fact, QStringLiteral("insert into TR000063 (factura, empresa, crt) values (%1, '%2', '%3')")
+                       .arg(QLatin1String(c.factura), QLatin1String(c.empresa), QLatin1String(c.crt)));
+    actualizador()->actualizo_esquema();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.factura);
+        EXPECT_EQ(
+            columna(fact, QStringLiteral("select cod_crt from TR000063 where factura = ") + QLatin1String(c.factura)),
+            QStringList{QLatin1String(c.codigo)});
+    }
+    EXPECT_EQ(columna(fact, "select cod_crt from TR000063 where factura = 1"), QStringList{"10"});
+}
+
 TEST_P(ActualizacionesTest, VersionRecordMissingOrEmptyReadsAsZeroAndIsStored)
 {
     creo_base_vieja(db(), mic, 0, false);
