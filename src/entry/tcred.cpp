@@ -371,7 +371,14 @@ void Tcred::cargo_form()
     fecha->setFecha(n.fecha.date());
     fecha->setEnabled(false);
     anulado->setChecked(n.anulado == 1);
-    tipoCFE->setCurrentIndex(tipoCFE->findText(o_.tipos->doy_Nombre(n.TipoCFE), Qt::MatchExactly));
+    // The types offered follow the client and the environment as they are
+    // now: a stored note still shows the type it was issued as.
+    const QString nombreTipo = o_.tipos->doy_Nombre(n.TipoCFE);
+    tipoCFE->setCurrentIndex(tipoCFE->findText(nombreTipo, Qt::MatchExactly));
+    if (tipoCFE->currentIndex() < 0 && n.codigo > 0 && !nombreTipo.isEmpty()) {
+        tipoCFE->addItem(nombreTipo);
+        tipoCFE->setCurrentIndex(tipoCFE->count() - 1);
+    }
     tipoCFE->setEnabled(n.numero == 0);
     FactPendientes->setEnabled(n.numero == 0);
     // The name as stored: the transport program may keep it padded with

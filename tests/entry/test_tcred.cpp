@@ -647,6 +647,45 @@ TEST_P(CredTest, ANewNoteOffersOnlyTheCompaniesForInvoicing)
     EXPECT_EQ(nueva.cmbempresas->findText(kTransportistaDemo, Qt::MatchExactly), -1);
 }
 
+// A saved note shows the type it was issued as, also when the form no longer
+// offers that type to its client: ACME's document for the tax authority
+// corrected from RUT to an identity card after its e-Factura note, or the
+// office gone into production after a note of the internal kind.
+TEST_P(CredTest, ASavedNoteShowsTheTypeItWasIssuedAs)
+{
+    const struct {
+        const char *caso;
+        int documentoDgi;
+        const char *tipo, *nombre;
+    } casos[] = {
+        {"client corrected", 3, "112", "NC de e-Factura"},
+        {"into production", 2, "C01", "Nota de Credito"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        og->configEFact->Ambiente = 0;
+        const int nota = nota_guardada(factura_guardada({{100, 1}}));
+        ASSERT_GT(nota, 0);
+        exec(db(), QStringLiteral("update TR000051 set TipoCFE = '%1' where codigo = %2")
+                       .arg(QLatin1String(c.tipo))
+                       .arg(nota));
+        clientes &cli = *og->clientes1;
+        cli.inicializo();
+        ASSERT_TRUE(cli.cargo_por_id(cliente, true));
+        cli.TipoDocumentoDGI = c.documentoDgi;
+        ASSERT_TRUE(cli.salvo(true));
+        og->configEFact->Ambiente = 2;
+
+        const auto muestra = mostrada(nota, objetos_entrada(*og));
+        EXPECT_EQ(muestra->tipoCFE->currentText(), QLatin1String(c.nombre));
+        EXPECT_EQ(muestra->cmbcliente->currentData().toInt(), cliente);
+        EXPECT_EQ(muestra->cmbmoneda->currentText(), QStringLiteral("PESO URUGUAYO"));
+        EXPECT_EQ(muestra->fecha->fecha(), QDate::currentDate());
+        EXPECT_EQ(muestra->lineas->topLevelItemCount(), 1);
+        EXPECT_EQ(muestra->total->text().trimmed(), QStringLiteral("122.00"));
+    }
+}
+
 // A saved note in a currency no longer offered for invoicing is shown in
 // its currency.
 TEST_P(CredTest, ASavedNoteInACurrencyNoLongerInvoicedShowsItsCurrency)
