@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -278,8 +279,13 @@ Tconfiguracion::Tconfiguracion(const Objetos &o, QWidget *parent) : QDialog(pare
 
 void Tconfiguracion::FormCreate()
 {
-    lleno_combo(empresa, o_.empresas.cargo_combo(1));
-    empresa->setCurrentIndex(-1);
+    {
+        // Filling the list chooses no company: none's commission or default
+        // flag is shown until the clerk chooses one.
+        const QSignalBlocker quieto(empresa);
+        lleno_combo(empresa, o_.empresas.cargo_combo(1));
+        empresa->setCurrentIndex(-1);
+    }
     o_.factura.cargo_definicion_lineas_facturacion();
     // Each template ends its line, so that the memo gives back the same
     // templates, a blank last one included.

@@ -637,6 +637,33 @@ TEST_P(ConfiguracionTest, IndicatorsUncheckedAndAcceptedAreAllSwitchedOff)
 
 } // namespace
 
+// The screen opens with no company chosen, and so shows no company's
+// commission and no company as the default one on behalf of which documents
+// go: filling the list chooses none, whichever company comes first in it.
+TEST_P(ConfiguracionTest, TheCommissionGroupOpensWithNoCompanysSettings)
+{
+    QString nombre;
+    int codigo = 0;
+    {
+        Tconfiguracion primera(objetos());
+        ASSERT_GT(primera.empresa->count(), 0);
+        nombre = primera.empresa->itemText(0);
+        codigo = primera.empresa->itemData(0).toInt();
+    }
+    og->comisiones->salvo(nombre, 2.5);
+    og->empresas->seteo_default_cuentaYOrden(codigo);
+    ASSERT_TRUE(og->empresas->es_cuentaYOrden_por_default(codigo));
+
+    Tconfiguracion f(objetos());
+    EXPECT_EQ(f.empresa->currentIndex(), -1);
+    EXPECT_EQ(f.valor->text(), QString());
+    EXPECT_FALSE(f.chkCuentayOrden->isChecked());
+    // Chosen, the company shows its own.
+    f.empresa->setCurrentIndex(f.empresa->findData(codigo));
+    EXPECT_EQ(f.valor->text(), QStringLiteral("2.50"));
+    EXPECT_TRUE(f.chkCuentayOrden->isChecked());
+}
+
 // The screen closed as it opened leaves the settings row, the counters,
 // the copy names and the line templates as they were.
 TEST_P(ConfiguracionTest, ClosedUnchangedLeavesEverySettingAsItWas)
