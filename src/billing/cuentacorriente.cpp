@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 using namespace sql;
 using estado_cuenta::documento;
 
@@ -317,11 +319,15 @@ std::vector<documento> feCuentaCorriente::leo_debitos(const Filtro &f)
         conLineas << debito;
     }
     cons.Close();
-    // The invoices each named note took from, and which of them are no debt.
+    // The invoices each named note took from, and which of them are no debt;
+    // what it put on the account itself.
     QMap<int, QMap<int, NotaAcreditada>> grupos;
+    QHash<int, NotaAcreditada> aCuenta;
     for (const Linea &l : std::as_const(lineas))
-        if (!grupos.contains(l.credito))
+        if (!grupos.contains(l.credito)) {
             grupos.insert(l.credito, grupo_de_nota(cons, l.credito, f.cliente));
+            aCuenta.insert(l.credito, a_cuenta_de_nota(cons, l.credito, f.cliente));
+        }
     QStringList claves;
     for (const auto &g : std::as_const(grupos))
         for (auto i = g.cbegin(); i != g.cend(); ++i)
@@ -337,13 +343,26 @@ std::vector<documento> feCuentaCorriente::leo_debitos(const Filtro &f)
                 noDeudas << cons.FieldByName(QStringLiteral("codigo")).AsInteger();
         cons.Close();
     }
-    // What the lines of one note number bring back onto debts of the account.
+    // What the lines of one note number bring back onto debts of the account:
+    // onto its invoices first, then, up to what the note put on the account
+    // itself, onto the account.
     const auto deuda = [&](int credito, const QList<LineaDebito> &ls) {
-        Dinero v;
+        Dinero v, dado;
         const QHash<int, Dinero> vuelve = reparto_debito(grupos.value(credito), ls);
-        for (auto i = vuelve.cbegin(); i != vuelve.cend(); ++i)
+        for (auto i = vuelve.cbegin(); i != vuelve.cend(); ++i) {
+            dado += *i;
             if (!noDeudas.contains(i.key()))
                 v += *i;
+        }
+        const NotaAcreditada cuenta = aCuenta.value(credito);
+        if (cuenta.conTasa) {
+            Dinero cargo;
+            for (const LineaDebito &l : ls)
+                cargo += cuenta.cargo_debito(l.importe, l.gravada);
+            const Dinero resto = std::min(cargo - dado, cuenta.acreditado);
+            if (resto > Dinero())
+                v += resto;
+        }
         return v;
     };
     QHash<int, Dinero> cargos;                 // by debit note

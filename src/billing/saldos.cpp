@@ -206,6 +206,20 @@ QMap<int, NotaAcreditada> grupo_de_nota(TImpQuery &q, int numeroNota, int client
     return lineas_de_notas(q, s, QStringLiteral("factura"));
 }
 
+NotaAcreditada a_cuenta_de_nota(TImpQuery &q, int numeroNota, int cliente)
+{
+    return lineas_de_notas(q,
+                           {QStringLiteral("select l.importe, l.TasaIVA, l.item, c.numero"),
+                            QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" l, ") +
+                                tablasdoc::notas_credito() + QStringLiteral(" c"),
+                            QStringLiteral("where c.numero=") + num(numeroNota),
+                            QStringLiteral("and c.codigo=l.numero"),
+                            QStringLiteral("and (l.factura=0 or l.factura is null)"),
+                            QStringLiteral("and c.cod_cli=") + num(cliente), vivo("c")},
+                           QStringLiteral("numero"))
+        .value(numeroNota);
+}
+
 Dinero a_cuenta_de_cliente(TImpQuery &q, int cliente, int moneda, const QDate &hasta)
 {
     const QStringList fecha =

@@ -110,6 +110,12 @@ QHash<int, Dinero> reparto_debito(const QMap<int, NotaAcreditada> &grupo, const 
 // with what the notes took of each.
 QMap<int, NotaAcreditada> grupo_de_nota(TImpQuery &q, int numeroNota, int cliente, const QDate &hasta = QDate());
 
+// What the client's live credit notes of that number put on its account
+// (their lines naming no invoice), as one note: a paper debit line naming the
+// number charges that part again after what goes back onto the invoices.
+// conTasa is false when they put nothing there.
+NotaAcreditada a_cuenta_de_nota(TImpQuery &q, int numeroNota, int cliente);
+
 // What the client's live receipts and credit notes of the currency (dated up
 // to hasta when given) applied to its account without naming an invoice:
 // receipt items on account, and credit-note lines of no invoice with their

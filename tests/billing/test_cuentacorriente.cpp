@@ -347,6 +347,43 @@ TEST_P(EstadoCuentaTest, APaperDebitNoteChargesNoMoreThanItBringsBackOntoTheInvo
     }
 }
 
+// A credit note with a line naming no invoice credited the account itself:
+// a paper debit note charging it again is a debt of the account up to what
+// the note put on it, also beside what it brings back onto an invoice.
+TEST_P(EstadoCuentaTest, APaperDebitNoteOnWhatACreditNotePutOnTheAccountIsADebt)
+{
+    const struct {
+        const char *caso;
+        QList<QPair<int, double>> lineasNota; // (invoice key, net), 0 on account
+        double debito;                        // its line, before its 22 % VAT
+        const char *fila;                     // the debit note's row
+        const char *final;
+    } casos[] = {
+        {"all on the account", {{0, 100}}, 100, "04/05/2024|DEBITO|%1|122.00|-", "1000.00"},
+        {"part of it", {{0, 100}}, 40, "04/05/2024|DEBITO|%1|48.80|-", "926.80"},
+        {"more than the note took", {{0, 100}}, 150, "04/05/2024|DEBITO|%1|122.00|-", "1000.00"},
+        {"an invoice first, then the account", {{1, 50}, {0, 50}}, 100, "04/05/2024|DEBITO|%1|122.00|-", "1000.00"},
+    };
+    int nro = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++nro;
+        for (const QString &t : {QStringLiteral("TR000043"), QStringLiteral("TR000051"), QStringLiteral("TR000052"),
+                                 QStringLiteral("TR000055"), QStringLiteral("TR000056")})
+            exec(db(), QStringLiteral("delete from ") + t);
+        alta_factura({1, 1, "2024-05-02", 1000});
+        nota(nro, "2024-05-03", c.lineasNota);
+        debito({nro, "2024-05-04", nro, c.debito});
+
+        QStringList debitos;
+        for (const QString &fila : estado(QString(), QString(), false))
+            if (fila.section(u'|', 1, 1) == QLatin1String("DEBITO"))
+                debitos << fila.section(u'|', 0, 4);
+        EXPECT_EQ(debitos, QStringList{QString::fromLatin1(c.fila).arg(nro)});
+        EXPECT_EQ(cc->saldoFinal.texto(2), QLatin1String(c.final));
+    }
+}
+
 // What a credit note took from a cash invoice settled nothing of the
 // account, so a paper debit note charging it again owes nothing to the
 // account either: the statement ends where the credit invoices' balances
