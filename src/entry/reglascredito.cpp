@@ -122,6 +122,9 @@ std::optional<kit::Falla> chequeo_credito(const EntradaCredito &e, creditoFactur
                QStringLiteral("Fecha de Nota de Credito incorrecta"))
         .exijo([&] { return e.hayMoneda; }, QStringLiteral("cmbmoneda"),
                QStringLiteral("Debe seleccionar Moneda de Nota de Credito"))
+        // More than one type offered leaves the choice to the clerk: a note
+        // of no type would only be refused by its numbering.
+        .exijo([&] { return !e.tipoCFE.isEmpty(); }, QStringLiteral("tipoCFE"), QStringLiteral("Falta Tipo CFE"))
         .exijo(
             [&] {
                 const std::optional<Dinero> total = importe_tecleado(e.total.trimmed());

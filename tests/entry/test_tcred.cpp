@@ -315,6 +315,23 @@ TEST_P(CredTest, TheTypeChosenStaysWhenTheClientIsChosenAgain)
     EXPECT_EQ(c->tipoCFE->currentText(), elegido);
 }
 
+// In production a client is offered more than one type and none is chosen
+// for the clerk: a note left without one is refused by the form, before its
+// numbering could claim anything or tell of a range of no type.
+TEST_P(CredTest, ANoteWithoutATypeIsRefusedUntilOneIsChosen)
+{
+    const int factura = factura_guardada({{100, 1}});
+    og->configEFact->Ambiente = 2;
+    auto c = nueva_en_pesos();
+    ASSERT_EQ(c->tipoCFE->currentIndex(), -1);
+    linea_a_mano(*c, factura, 50);
+    EXPECT_EQ(acepto(*c), std::make_pair(QStringLiteral("Falta Tipo CFE"), QStringLiteral("tipoCFE")));
+    EXPECT_EQ(dialogos.allTexts(), QStringList{QStringLiteral("Falta Tipo CFE")});
+    EXPECT_NE(c->result(), QDialog::Accepted);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000051")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002 where TipoDoc = 'C'")), 0);
+}
+
 TEST_P(CredTest, InProductionTheTypesOfferedAreThoseOfTheReceiverTheCfeNames)
 {
     // The client's document for the tax authority, not the transport
