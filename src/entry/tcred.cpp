@@ -12,6 +12,7 @@
 #include "entry/dialogs.h"
 #include "entry/kitformulario.h"
 #include "entry/mensajes.h"
+#include "efactura/clasescfe.h"
 #include "efactura/efactconfig.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "entry/avisosenvio_ui.h"
@@ -441,17 +442,18 @@ void Tcred::okClick()
     if (compartida_)
         compartida_->tomo_documento(n);
     tras_grabar(texto_grabado(DocumentoGrabado::NotaCredito, n.Serie, n.numero),
-                {{o_.config->Ambiente == 2 ? QStringLiteral("no se pudo mostrar su PDF")
-                                           : QStringLiteral("no se pudo imprimir"),
+                {{ofrezco_pdf() ? QStringLiteral("no se pudo mostrar su PDF") : QStringLiteral("no se pudo imprimir"),
                   [this] { despues_de_salvar(); }}});
     accept();
 }
+
+bool Tcred::ofrezco_pdf() const { return o_.config->Ambiente == 2 && !es_tipo_interno(o_.creditos->TipoCFE); }
 
 void Tcred::despues_de_salvar()
 {
     const credito &n = *o_.creditos;
     const efactConfig &config = *o_.config;
-    if (config.Ambiente == 2) {
+    if (ofrezco_pdf()) {
         if (!confirmo(QStringLiteral("Desea visualizar la nota de credito?")))
             return;
         const QString archivo = config.ruta_pdf(n.TipoCFE, n.Serie, n.numero);

@@ -90,6 +90,10 @@ private:
     QString tipo_elegido() const;
     // After the save: the PDF (production) or the paper print.
     void despues_de_salvar();
+    // Whether the saved note is offered as its PDF: in production, a CFE; a
+    // note of the internal kind (issued before the site went into
+    // production) has no CFE PDF and prints on paper.
+    bool ofrezco_pdf() const;
     void imprimo_papel();
 
     // o_.creditos is the form's own copy of the shared note, which takes the

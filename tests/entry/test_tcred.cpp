@@ -703,6 +703,31 @@ TEST_P(CredTest, ASavedNoteShowsTheTypeItWasIssuedAs)
     }
 }
 
+// A note of the internal kind "C01", numbered before the site went into
+// production, has no CFE PDF: changed there (its addenda), it is offered on
+// paper, not looked for as a PDF it cannot have. A CFE note still offers its
+// PDF.
+TEST_P(CredTest, AnInternalNoteChangedInProductionIsOfferedOnPaper)
+{
+    const struct {
+        const char *tipo, *pregunta;
+    } casos[] = {{"C01", "Desea imprimir la nota de credito?"}, {"112", "Desea visualizar la nota de credito?"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tipo);
+        og->configEFact->Ambiente = 0;
+        const int nota = nota_guardada(factura_guardada({{100, 1}}));
+        ASSERT_GT(nota, 0);
+        exec(db(), QStringLiteral("update TR000051 set TipoCFE = '%1' where codigo = %2")
+                       .arg(QLatin1String(c.tipo))
+                       .arg(nota));
+        og->configEFact->Ambiente = 2;
+        const auto m = mostrada(nota, objetos_entrada(*og));
+        m->adenda->setPlainText(QStringLiteral("ORDEN 55"));
+        EXPECT_EQ(acepto(*m).first, QString()) << cuadros();
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Confirmation), QStringList{QLatin1String(c.pregunta)}) << cuadros();
+    }
+}
+
 // A saved note in a currency no longer offered for invoicing is shown in
 // its currency.
 TEST_P(CredTest, ASavedNoteInACurrencyNoLongerInvoicedShowsItsCurrency)
