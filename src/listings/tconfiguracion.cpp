@@ -468,11 +468,17 @@ bool Tconfiguracion::FormClose()
     const auto piso = [](const QLineEdit *e, int mostrado, int guardado) {
         return leo_entero(e->text()) == mostrado ? 0 : guardado;
     };
-    if (kit::rechazo(this,
-                     chequeo_numeros_guardados(factura->text(), recibo->text(), credito->text(),
-                                               piso(factura, mostrados_[0], o_.numeros.doy_nueva_factura(numera)),
-                                               piso(recibo, mostrados_[1], o_.numeros.doy_nuevo_recibo(numera)),
-                                               piso(credito, mostrados_[2], o_.numeros.doy_nuevo_credito(numera)))))
+    // Counters that cannot be read are told as a save that failed: the
+    // screen stays with what the clerk typed.
+    std::optional<kit::Falla> falla;
+    if (!muestro_error_y_sigo(QStringLiteral("No se pudo guardar la configuracion: "), [&] {
+            falla = chequeo_numeros_guardados(factura->text(), recibo->text(), credito->text(),
+                                              piso(factura, mostrados_[0], o_.numeros.doy_nueva_factura(numera)),
+                                              piso(recibo, mostrados_[1], o_.numeros.doy_nuevo_recibo(numera)),
+                                              piso(credito, mostrados_[2], o_.numeros.doy_nuevo_credito(numera)));
+        }))
+        return false;
+    if (kit::rechazo(this, falla))
         return false;
     if (nombre_empresa->text().isEmpty())
         nombre_empresa->setText(QStringLiteral("-"));

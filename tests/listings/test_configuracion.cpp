@@ -509,6 +509,28 @@ TEST_P(ConfiguracionTest, ACommissionThatCannotBeReadIsToldAndTheScreenStays)
     f.done(QDialog::Rejected);
 }
 
+// Closing while the counters cannot be read (their table is gone, the
+// database went away) is told in an error box and the screen stays with what
+// the clerk typed, as when the save itself is refused: the failure never
+// leaves the close, where it would end the program.
+TEST_P(ConfiguracionTest, CountersThatCannotBeReadOnClosingAreToldAndTheScreenStays)
+{
+    Tconfiguracion f(objetos());
+    f.nombre_empresa->setText(QStringLiteral("OTRA EMPRESA"));
+    exec(db(), "drop table TR000050");
+    dialogos.clear();
+    f.setResult(-1);
+    EXPECT_NO_THROW(f.done(QDialog::Rejected));
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.at(0).startsWith(QLatin1String("No se pudo guardar la configuracion: ")))
+        << errores.at(0).toStdString();
+    EXPECT_TRUE(errores.at(0).contains(QLatin1String("TR000050"), Qt::CaseInsensitive)) << errores.at(0).toStdString();
+    EXPECT_EQ(f.result(), -1);
+    EXPECT_EQ(f.nombre_empresa->text(), QStringLiteral("OTRA EMPRESA"));
+    EXPECT_NE(og->configuracion->nombre_empresa, QStringLiteral("OTRA EMPRESA"));
+}
+
 // Texts typed or pasted to the full are stored: the company and mail boxes
 // take what the settings row's columns hold, and a copy name or a line
 // template longer than its column is refused with a message before anything
