@@ -207,8 +207,18 @@ bool TfrmRemito::edito_linea(Linea_Remito *l)
 void TfrmRemito::Agregar1Click()
 {
     Linea_Remito *l = o_.remito->items.add();
-    if (!edito_linea(l))
-        o_.remito->items.Delete(o_.remito->items.Count() - 1);
+    const int indice = o_.remito->items.Count() - 1;
+    // The new line stays only when the clerk accepts it, also when its
+    // dialog cannot be opened (the concepts cannot be read).
+    bool aceptada = false;
+    try {
+        aceptada = edito_linea(l);
+    } catch (...) {
+        o_.remito->items.Delete(indice);
+        throw;
+    }
+    if (!aceptada)
+        o_.remito->items.Delete(indice);
     refresco_lista();
 }
 

@@ -11,6 +11,7 @@
 
 #include "formularios.h"
 
+#include "billing/gastos.h"
 #include "billing/remito.h"
 #include "entry/kitformulario.h"
 #include "common/lanzador.h"
@@ -543,6 +544,32 @@ TEST_P(RemitoTest, TheLineDialogChecksQuantityAndUnitAndCancelAddsNothing)
     f.Eliminar1->trigger();
     EXPECT_EQ(f.lista->topLevelItemCount(), 0);
     EXPECT_EQ(r->items.Count(), 0);
+}
+
+// A line whose dialog cannot be opened (the concepts cannot be read: their
+// table is gone, the database went away) is told, and the note keeps no line
+// that its list does not show, which would go out blank in its CFE.
+TEST_P(RemitoTest, ALineWhoseDialogCannotOpenIsToldAndLeavesNoLine)
+{
+    gastos conceptos(db());
+    TfrmRemito::Objetos o = objetos_form();
+    o.conceptos = &conceptos;
+    TfrmRemito f(o);
+    exec(db(), "alter table TR000062 rename to TR000062_aparte");
+    dialogos->clear();
+    EXPECT_NO_THROW(f.Agregar1->trigger());
+    const QStringList errores = dialogos->texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << errores.join(u'|').toStdString();
+    EXPECT_TRUE(errores.at(0).contains(QLatin1String("TR000062"), Qt::CaseInsensitive)) << errores.at(0).toStdString();
+    EXPECT_EQ(f.documento().items.Count(), 0);
+    EXPECT_EQ(f.lista->topLevelItemCount(), 0);
+
+    // With the concepts back, the clerk's next try adds just the one line.
+    exec(db(), "alter table TR000062_aparte rename to TR000062");
+    respondo_linea(QStringLiteral("PALLETS"), QStringLiteral("12"), QStringLiteral("UN"));
+    f.Agregar1->trigger();
+    EXPECT_EQ(::filas(f.lista), QStringList{QStringLiteral("PALLETS|         12.000|UN")});
+    EXPECT_EQ(f.documento().items.Count(), 1);
 }
 
 // A line typed to the full description box is stored with the note: the
