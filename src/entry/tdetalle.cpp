@@ -263,13 +263,15 @@ void Tdetalle::okClick()
     // A non-billable negative line took its amount off the invoice: it is
     // credited as its negative (typed, like every amount, positive).
     const double signo = e.indicador == 7 ? -1 : 1;
+    // Read before any line is touched: a failure leaves the note as it was.
+    const int concepto = e.linea >= 0 ? f.doy_conceptoPorLinea(e.factura, e.linea) : 0;
     const auto lleno = [&](item_credito &l) {
         l.serie = e.serie;
         l.tipoCFE = e.tipoCFE;
         l.CodFact = e.factura;
         l.facturaItem = e.linea;
         l.Numero = numero;
-        l.cod_concepto = e.linea >= 0 ? f.doy_conceptoPorLinea(e.factura, e.linea) : 0;
+        l.cod_concepto = concepto;
         l.ivaIndicador = e.indicador;
         l.iva = e.indicador == 3;
         l.TasaIVA = tasa;

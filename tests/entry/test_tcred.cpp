@@ -1090,6 +1090,34 @@ TEST_P(CredTest, WholeInvoicesFromThePendingList)
     EXPECT_EQ(og->facturas->doy_saldo(tercera).texto(2), QStringLiteral("109.80"));
 }
 
+// A line whose invoice line cannot be read when OK is pressed (a column is
+// gone, the database went away) is told, and no line is left half written in
+// the note, unseen in its list.
+TEST_P(CredTest, ALineWhoseInvoiceLineCannotBeReadOnOkLeavesNoLine)
+{
+    factura_guardada({{100, 2}, {50, 1}});
+    auto c = nueva_en_pesos();
+    dialogos.answerForm<Tdetalle>([this](Tdetalle &d) {
+        elijo_factura(d);
+        d.chkTodoEldocumento->click();
+        elijo(d.conc, d.conc->itemText(d.conc->findData(1)));
+        d.txtCantidad->setText(QStringLiteral("1.00"));
+        d.importe->setText(QStringLiteral("50.00"));
+        exec(db(), "alter table TR000044 rename column cod_concepto to cod_concepto_aparte");
+        dialogos.clear();
+        EXPECT_NO_THROW(d.ok->click());
+        const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+        EXPECT_EQ(errores.size(), 1) << cuadros();
+        EXPECT_EQ(d.result(), 0);
+        exec(db(), "alter table TR000044 rename column cod_concepto_aparte to cod_concepto");
+        d.cancelar->click();
+    });
+    c->Agregar1->trigger();
+    EXPECT_EQ(c->documento().items.Count(), 0);
+    EXPECT_EQ(c->lineas->topLevelItemCount(), 0);
+    EXPECT_EQ(c->afectadas().Count(), 0);
+}
+
 // A note with more lines than the template has rows: after saving, the clerk
 // is told before the printer is chosen; answering No prints nothing.
 TEST_P(CredTest, ANoteLongerThanItsTemplateAsksBeforePrinting)
