@@ -258,19 +258,26 @@ void Tcred::FactPendientesClick()
     l.lista->headerItem()->setText(0, QStringLiteral("Factura"));
     if (orv::dialogs().exec(l) != QDialog::Accepted)
         return;
-    for (int i = 0; i < l.lista->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *fila = l.lista->topLevelItem(i);
-        if (fila->checkState(0) != Qt::Checked)
-            continue;
-        const id_en_lista id = fila->data(0, Qt::UserRole).value<id_en_lista>();
-        if (o_.creditos->items.existe_facturaLinea(int(id.codigo), id.tipoCfe, -1)) {
-            mensaje_error(QStringLiteral("Factura: ") + fila->text(0) + QStringLiteral(" ya existe en lineas"));
-            continue;
+    try {
+        for (int i = 0; i < l.lista->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *fila = l.lista->topLevelItem(i);
+            if (fila->checkState(0) != Qt::Checked)
+                continue;
+            const id_en_lista id = fila->data(0, Qt::UserRole).value<id_en_lista>();
+            if (o_.creditos->items.existe_facturaLinea(int(id.codigo), id.tipoCfe, -1)) {
+                mensaje_error(QStringLiteral("Factura: ") + fila->text(0) + QStringLiteral(" ya existe en lineas"));
+                continue;
+            }
+            Tdetalle d(o_, afectadas_, this);
+            d.codCliente = doy_objeto_combo(cmbcliente);
+            d.codMoneda = doy_objeto_combo(cmbmoneda);
+            d.altaFacturaItems(int(id.codigo));
         }
-        Tdetalle d(o_, afectadas_, this);
-        d.codCliente = doy_objeto_combo(cmbcliente);
-        d.codMoneda = doy_objeto_combo(cmbmoneda);
-        d.altaFacturaItems(int(id.codigo));
+    } catch (...) {
+        // The invoices taken before the failure stay: the list and the
+        // totals show them, as the note will store them.
+        refresco_lineas_credito();
+        throw;
     }
     refresco_lineas_credito();
 }

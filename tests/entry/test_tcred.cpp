@@ -1118,6 +1118,56 @@ TEST_P(CredTest, ALineWhoseInvoiceLineCannotBeReadOnOkLeavesNoLine)
     EXPECT_EQ(c->afectadas().Count(), 0);
 }
 
+// Invoices ticked in the pending list whose lines cannot all be read (a table
+// went away half-way) are told, and the list and totals show every line the
+// note took before the failure: the note stores no line, nor a total, that
+// the clerk did not see.
+TEST_P(CredTest, InvoicesFromThePendingListCutShortByAFailureShowEveryLineTaken)
+{
+    factura_guardada({{100, 1}});
+    factura_guardada({{40, 1}});
+    factura_guardada({{70, 1}});
+    auto c = nueva_en_pesos();
+    const auto marco = [&](QList<int> filas) {
+        dialogos.answerForm<Tlist_fact>([filas](Tlist_fact &l) {
+            ASSERT_EQ(l.lista->topLevelItemCount(), 3);
+            for (int i : filas)
+                l.lista->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            l.ok->click();
+        });
+    };
+    marco({1});
+    c->FactPendientes->click();
+    ASSERT_EQ(c->lineas->topLevelItemCount(), 1);
+
+    // The second one, there already, is told; while it is, the CRT links the
+    // third one's reading needs go away.
+    struct AlMostrar : ScriptedDialogs {
+        std::function<void()> hago;
+        bool message(orv::MsgKind kind, const QString &caption, const QString &text, orv::MsgButtons buttons) override
+        {
+            if (kind == orv::MsgKind::Error && text.endsWith(QLatin1String("ya existe en lineas")))
+                hago();
+            return ScriptedDialogs::message(kind, caption, text, buttons);
+        }
+    } puesto;
+    puesto.hago = [this] { exec(db(), "alter table TR000063 rename to TR000063_aparte"); };
+    puesto.answerForm<Tlist_fact>([](Tlist_fact &l) {
+        ASSERT_EQ(l.lista->topLevelItemCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            l.lista->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        l.ok->click();
+    });
+    EXPECT_NO_THROW(c->FactPendientes->click());
+    const QStringList errores = puesto.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 2) << errores.join(u'|').toStdString();
+    EXPECT_TRUE(errores.at(1).contains(QLatin1String("TR000063"), Qt::CaseInsensitive)) << errores.at(1).toStdString();
+    EXPECT_EQ(c->documento().items.Count(), 2);
+    EXPECT_EQ(c->lineas->topLevelItemCount(), 2);
+    EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("170.80"));
+    exec(db(), "alter table TR000063_aparte rename to TR000063");
+}
+
 // A note with more lines than the template has rows: after saving, the clerk
 // is told before the printer is chosen; answering No prints nothing.
 TEST_P(CredTest, ANoteLongerThanItsTemplateAsksBeforePrinting)
