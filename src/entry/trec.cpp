@@ -384,7 +384,16 @@ void Trec::ACuenta1Click()
     i->concepto = QStringLiteral("A CUENTA");
     i->importe = 0;
     const int indice = o_.recibos->lineas.Count() - 1;
-    if (!edito_linea(indice))
+    // The new line stays only when the clerk accepts it, also when its
+    // dialog cannot be opened (the concepts cannot be read).
+    bool aceptada = false;
+    try {
+        aceptada = edito_linea(indice);
+    } catch (...) {
+        o_.recibos->lineas.Delete(indice);
+        throw;
+    }
+    if (!aceptada)
         o_.recibos->lineas.Delete(indice);
     refresco_lineas_recibo();
     recalculo_pagos();

@@ -859,6 +859,34 @@ TEST_P(RecTest, ClientChangeDropsLinesAndPaymentsAndALineAboveTheBalanceIsRefuse
     miro(&d, QStringLiteral("list_fact"));
 }
 
+// A line on account whose dialog cannot be opened (the concepts cannot be
+// read: their table is gone, the database went away) is told, and the
+// receipt keeps no line that its list does not show.
+TEST_P(RecTest, ALineOnAccountWhoseDialogCannotOpenIsToldAndLeavesNoLine)
+{
+    auto r = nuevo();
+    elijo(r->cliente, kAcme);
+    elijo(r->monedas, pesos);
+    exec(db(), "alter table TR000062 rename to TR000062_aparte");
+    dialogos.clear();
+    EXPECT_NO_THROW(r->ACuenta1->trigger());
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.at(0).contains(QLatin1String("TR000062"), Qt::CaseInsensitive)) << errores.at(0).toStdString();
+    EXPECT_EQ(r->documento().lineas.Count(), 0);
+    EXPECT_TRUE(::filas(r->lineas).isEmpty());
+
+    // With the concepts back, the clerk's next try adds just the one line.
+    exec(db(), "alter table TR000062_aparte rename to TR000062");
+    dialogos.answerForm<Tdetalle1>([](Tdetalle1 &d) {
+        d.importe->setText(QStringLiteral("300"));
+        d.ok->click();
+    });
+    r->ACuenta1->trigger();
+    EXPECT_EQ(r->documento().lineas.Count(), 1);
+    EXPECT_EQ(::filas(r->lineas).size(), 1);
+}
+
 // A saved receipt opened to be changed counts in its invoices' balances
 // already: its line may take what the invoice owes without it, and no more.
 TEST_P(RecTest, ALineOfASavedReceiptMayTakeWhatTheInvoiceOwesWithoutIt)
