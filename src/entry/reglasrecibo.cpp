@@ -128,20 +128,26 @@ QList<QStringList> filas_pagos(const Pagos &p, Tmonedas &monedas, int monedaReci
 
 QList<int> agrego_facturas(recibo &r, factura &f, comision &c, const QList<int> &claves, int moneda)
 {
+    // Every invoice is read before any becomes a line: a failure half-way
+    // adds none.
     QList<int> agregadas;
+    QList<item_recibo> lineas;
     for (const int k : claves) {
-        if (r.esta_factura(k) || !f.cargo1(k) || f.moneda != moneda)
+        if (r.esta_factura(k) || agregadas.contains(k) || !f.cargo1(k) || f.moneda != moneda)
             continue;
-        item_recibo *i = r.add();
-        i->concepto = QStringLiteral("CANCELACION DE FACTURA Nro: ") + QString::number(f.numero);
-        i->CodFact = k;
-        i->Numero = f.numero;
-        i->Serie = f.Serie;
-        i->TipoCFE = f.TipoCFE;
-        i->importe = f.saldo;
-        i->comision = c.doy_valor(f.empresa);
+        item_recibo i;
+        i.concepto = QStringLiteral("CANCELACION DE FACTURA Nro: ") + QString::number(f.numero);
+        i.CodFact = k;
+        i.Numero = f.numero;
+        i.Serie = f.Serie;
+        i.TipoCFE = f.TipoCFE;
+        i.importe = f.saldo;
+        i.comision = c.doy_valor(f.empresa);
+        lineas << i;
         agregadas << k;
     }
+    for (const item_recibo &i : std::as_const(lineas))
+        *r.add() = i;
     return agregadas;
 }
 

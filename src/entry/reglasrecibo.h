@@ -81,7 +81,8 @@ QList<QStringList> filas_pagos(const Pagos &p, Tmonedas &monedas, int monedaReci
 // Adds a line paying the balance of each invoice (by key, in order) that
 // loads, is in the receipt's currency and is not paid by the receipt yet:
 // "CANCELACION DE FACTURA Nro: " and its number, its type, series and
-// number, the commission rate of its company. The invoices added.
+// number, the commission rate of its company. The invoices added. A failure
+// to read one adds no line at all.
 QList<int> agrego_facturas(recibo &r, factura &f, comision &c, const QList<int> &claves, int moneda);
 
 // After a line's amount was changed: whether it stays. A line of an

@@ -887,6 +887,32 @@ TEST_P(RecTest, ALineOnAccountWhoseDialogCannotOpenIsToldAndLeavesNoLine)
     EXPECT_EQ(::filas(r->lineas).size(), 1);
 }
 
+// Pending invoices whose commission cannot be read (its table is gone, the
+// database went away) are told and none becomes a line: the receipt keeps no
+// line that its list does not show. Once the commissions are back, the same
+// choice adds every invoice.
+TEST_P(RecTest, PendingInvoicesWhoseCommissionCannotBeReadAreToldAndAddNoLine)
+{
+    factura_de(kAcme, 1000);
+    factura_de(kAcme, 500);
+    auto r = nuevo();
+    elijo(r->cliente, kAcme);
+    elijo(r->monedas, pesos);
+    exec(db(), "alter table TR000053 rename to TR000053_aparte");
+    dialogos.clear();
+    EXPECT_NO_THROW(pendientes(*r));
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.at(0).contains(QLatin1String("TR000053"), Qt::CaseInsensitive)) << errores.at(0).toStdString();
+    EXPECT_EQ(r->documento().lineas.Count(), 0);
+    EXPECT_TRUE(::filas(r->lineas).isEmpty());
+
+    exec(db(), "alter table TR000053_aparte rename to TR000053");
+    pendientes(*r);
+    EXPECT_EQ(r->documento().lineas.Count(), 2);
+    EXPECT_EQ(::filas(r->lineas).size(), 2);
+}
+
 // A saved receipt opened to be changed counts in its invoices' balances
 // already: its line may take what the invoice owes without it, and no more.
 TEST_P(RecTest, ALineOfASavedReceiptMayTakeWhatTheInvoiceOwesWithoutIt)
