@@ -542,23 +542,35 @@ void Tfact::SelCRTClick()
         mensaje_aviso(toma.aviso);
         return;
     }
-    conoc.cargo(codigo);
-    const DatosCrt datos = datos_del_crt(conoc, {o_.clientes, o_.ciudades, o_.aduanas, o_.camiones, o_.manifiestos});
-    const int empresaCrt = conoc.empresa;
-    const int clienteCrt = cliente_del_crt(conoc, paisLocal);
-    refresco_crts();
-    cmbempresas->setCurrentIndex(cmbempresas->findText(o_.empresas->doy_nombre(empresaCrt), Qt::MatchExactly));
-    if (cliente->currentIndex() < 0) {
-        cliente->setCurrentIndex(-1);
-        selecciono_objeto_combo(clienteCrt, cliente);
-        if (cliente->currentIndex() >= 0)
-            clienteChange();
+    DatosCrt datos;
+    // Until its lines are in the invoice, a failure (the CRT's data cannot be
+    // read) gives the CRT back to the pending list: the invoice never bills a
+    // CRT without its lines, and the clerk may choose it again.
+    try {
+        conoc.cargo(codigo);
+        datos = datos_del_crt(conoc, {o_.clientes, o_.ciudades, o_.aduanas, o_.camiones, o_.manifiestos});
+        const int empresaCrt = conoc.empresa;
+        const int clienteCrt = cliente_del_crt(conoc, paisLocal);
+        refresco_crts();
+        cmbempresas->setCurrentIndex(cmbempresas->findText(o_.empresas->doy_nombre(empresaCrt), Qt::MatchExactly));
+        if (cliente->currentIndex() < 0) {
+            cliente->setCurrentIndex(-1);
+            selecciono_objeto_combo(clienteCrt, cliente);
+            if (cliente->currentIndex() >= 0)
+                clienteChange();
+        }
+        f.cargo_definicion_lineas_facturacion();
+        // A line keeps the rate of the invoice's date, the one its CFE carries.
+        for (const item_factura &l : lineas_desde_crt(f.definicion_lineas_facturacion, datos,
+                                                      o_.indicadores->doy_tasa(3, fecha->fecha()), tipo_elegido()))
+            *f.add() = l;
+    } catch (...) {
+        // A CRT that cannot be given back now either stays taken, and goes
+        // back when the form is left without saving.
+        (void)sin_error([&] { f.crts.devuelvo_crt(conoc, f.crts.count() - 1); });
+        (void)sin_error([&] { refresco_crts(); });
+        throw;
     }
-    f.cargo_definicion_lineas_facturacion();
-    // A line keeps the rate of the invoice's date, the one its CFE carries.
-    for (const item_factura &l : lineas_desde_crt(f.definicion_lineas_facturacion, datos,
-                                                  o_.indicadores->doy_tasa(3, fecha->fecha()), tipo_elegido()))
-        *f.add() = l;
     if (ref->text().isEmpty())
         ref->setText(datos.numero);
     refresco_lineas();
