@@ -584,7 +584,8 @@ void Tfact::Eliminar1Click()
         return;
     const int codigo = f.crts.getitem(i)->crt;
     const QString numero = crts->topLevelItem(i)->text(0);
-    f.elimino_lineas_del_crt(codigo);
+    // Given back before its lines go: when that fails, the invoice keeps
+    // the CRT and its lines as the form shows them.
     if (f.crts.tomados().contains(codigo)) {
         f.crts.devuelvo_crt(*o_.crts, i);
     } else {
@@ -593,6 +594,7 @@ void Tfact::Eliminar1Click()
         f.crts.elimino(i);
         soltados_ << codigo;
     }
+    f.elimino_lineas_del_crt(codigo);
     refresco_lineas();
     // The reference this CRT gave goes with it: the next CRT's number, or
     // none when no CRT is left.

@@ -379,6 +379,39 @@ TEST_P(FactTest, ACrtWhoseDataCannotBeReadIsToldAndGoesBackToThePendingList)
     EXPECT_EQ(f->documento().Count(), 0);
 }
 
+// A CRT taken off while the database refuses to give it back is told, and
+// the invoice keeps the CRT and its lines as the form shows them, instead of
+// losing the lines the list still shows.
+TEST_P(FactTest, ACrtThatCannotBeGivenBackKeepsItsLinesOnTheInvoice)
+{
+    auto f = nueva();
+    tomo(*f, kOriental, QStringLiteral("UY0001001"));
+    const QStringList lineas = ::filas(f->lista);
+    const int cuantas = f->documento().Count();
+    ASSERT_GT(cuantas, 0);
+    if (engine() == u"POSTGRESQL") {
+        exec(db(), "create function falla_devolucion() returns trigger as $$ begin raise exception 'falla'; end $$ "
+                   "language plpgsql");
+        exec(db(), "create trigger falla_devolucion before update on TR600004 for each row when (new.facturado = 0) "
+                   "execute function falla_devolucion()");
+    } else {
+        exec(db(), "create trigger falla_devolucion before update on TR600004 when new.facturado = 0 "
+                   "begin select raise(abort, 'falla'); end");
+    }
+    dialogos.clear();
+    EXPECT_NO_THROW(quito_primer_crt(*f));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error).size(), 1) << cuadros();
+    EXPECT_EQ(f->documento().Count(), cuantas);
+    EXPECT_EQ(::filas(f->lista), lineas);
+    EXPECT_EQ(f->crts->topLevelItemCount(), 1);
+    EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 1);
+
+    exec(db(),
+         engine() == u"POSTGRESQL" ? "drop trigger falla_devolucion on TR600004" : "drop trigger falla_devolucion");
+    f->cancelar->click();
+    EXPECT_EQ(facturado(QStringLiteral("UY0001001")), 0);
+}
+
 // The chooser as the clerk works it, through its controls' signals: a
 // client chosen before or after the company stays chosen, the client list
 // offers a blank entry (any client) without choosing it, and a second CRT of
