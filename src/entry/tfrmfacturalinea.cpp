@@ -117,13 +117,15 @@ void TfrmFacturaLinea::okClick()
     if (kit::rechazo(this, chequeo_linea(e, reglas, cant_oblig, true)))
         return;
     if (Item) {
+        // Read before the line is touched: a failure leaves it as it was.
+        const double tasa = indicadores_.doy_tasa(e.indicador, fecha);
         Item->cod_concepto = e.concepto;
         Item->concepto = e.descripcion;
         Item->importe = importe_tecleado(e.importe).value_or(Dinero()).a_double();
         Item->Cantidad = importe_tecleado(e.cantidad).value_or(Dinero()).a_double();
         Item->Unidad = e.unidad;
         Item->ivaIndicador = e.indicador;
-        Item->TasaIVA = indicadores_.doy_tasa(e.indicador, fecha);
+        Item->TasaIVA = tasa;
         Item->iva = e.indicador == 3;
     }
     accept();

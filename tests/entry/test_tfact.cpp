@@ -666,6 +666,34 @@ TEST_P(FactTest, LinesAreStoredAtTheRateOfTheInvoicesDate)
               (QStringList{"Flete nacional hasta BUENOS AIRES|22", "DESPACHO|22", "ESTADIA|22"}));
 }
 
+// A line changed while its VAT rate cannot be read (the rates' table is
+// gone, the database went away) is told, and left with "Cancelar" it stays as
+// it was: the invoice never holds the new amount and indicator at the former
+// rate, unseen in its list.
+TEST_P(FactTest, ALineChangedWhileItsRateCannotBeReadStaysAsItWas)
+{
+    auto f = nueva();
+    linea(*f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+    const QStringList antes = ::filas(f->lista);
+    f->lista->setCurrentItem(f->lista->topLevelItem(0));
+    dialogos.answerForm<TfrmFacturaLinea>([this](TfrmFacturaLinea &d) {
+        d.importe->setText(QStringLiteral("200"));
+        d.cboIva->setCurrentIndex(d.cboIva->findData(1));
+        exec(db(), "alter table DGI00013 rename to DGI00013_aparte");
+        dialogos.clear();
+        EXPECT_NO_THROW(d.ok->click());
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error).size(), 1) << cuadros();
+        EXPECT_EQ(d.result(), 0);
+        exec(db(), "alter table DGI00013_aparte rename to DGI00013");
+        d.cancelar->click();
+    });
+    f->Modificar1->trigger();
+    ASSERT_EQ(f->documento().Count(), 1);
+    EXPECT_EQ(f->documento().get_item(0)->importe, 100);
+    EXPECT_EQ(f->documento().get_item(0)->ivaIndicador, 3);
+    EXPECT_EQ(::filas(f->lista), antes);
+}
+
 // An advance taken back is a line of indicator 7 (non-billable negative),
 // typed with its amount positive: the line shows it negative, and the
 // totals take it off, as the invoice's CFE does.
