@@ -585,8 +585,10 @@ void Tform_conf_eFact::Agregar2Click()
     Tfrm_adendaTipoPais f(tipos_, paises_, monedas_, this);
     if (orv::dialogs().exec(f) != QDialog::Accepted)
         return;
+    // Read before the rule is added: a failure adds no blank rule.
+    const QString tipo = tipos_.doy_Codigo(f.cboTipoDoc->currentText());
     TAdenda *a = cfg_.Adendas.add();
-    a->tipo = tipos_.doy_Codigo(f.cboTipoDoc->currentText());
+    a->tipo = tipo;
     // By the item's code: two countries may share a name.
     a->pais = f.cboPaises->currentIndex() >= 0 ? f.cboPaises->currentData().toInt() : 0;
     a->pago = std::max(f.pago->currentIndex(), 0);

@@ -591,6 +591,29 @@ TEST_P(ConfEfactTest, ARuleThatCannotReadTheCfeTypesIsToldAndTheScreenStays)
     EXPECT_EQ(f->listaAdendas->topLevelItemCount(), reglas);
 }
 
+// A rule whose CFE type cannot be read once its dialog is accepted (the
+// table went away meanwhile) is told, and the configuration holds no blank
+// rule that its list does not show and "Aceptar" would store.
+TEST_P(ConfEfactTest, ARuleWhoseTypeCannotBeReadOnAcceptLeavesNoBlankRule)
+{
+    auto f = pantalla();
+    const int reglas = og->configEFact->Adendas.Count();
+    const QStringList lista = ::filas(f->listaAdendas);
+    dialogos.answerForm<Tfrm_adendaTipoPais>([this](Tfrm_adendaTipoPais &d) {
+        d.cboTipoDoc->setCurrentIndex(0);
+        exec(db(), QStringLiteral("alter table DGI00009 rename to DGI00009_aparte"));
+        d.btnAceptar->click();
+    });
+    dialogos.clear();
+    EXPECT_NO_THROW(f->findChild<QAction *>(QStringLiteral("Agregar2"))->trigger());
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.at(0).contains(QLatin1String("DGI00009"), Qt::CaseInsensitive)) << errores.at(0).toStdString();
+    EXPECT_EQ(og->configEFact->Adendas.Count(), reglas);
+    EXPECT_EQ(::filas(f->listaAdendas), lista);
+    exec(db(), QStringLiteral("alter table DGI00009_aparte rename to DGI00009"));
+}
+
 // The row, the ranges, the rules, the branches and the mail marks are one
 // change: a branch that cannot be stored (a name the engine refuses) leaves
 // every other setting as it was, the clerk is told, and Cancel shows what is
