@@ -360,10 +360,20 @@ bool Trec::edito_linea(int indice)
 void Trec::Modificar1Click()
 {
     const int i = fila_elegida(lineas);
-    if (i < 0)
+    const item_recibo *l = o_.recibos->get_item(i);
+    if (!l)
         return;
-    if (edito_linea(i) && !linea_cabe_en_saldo(*o_.recibos, *o_.facturas, i))
-        mensaje_error(QStringLiteral("Importe mayor al saldo de la factura."));
+    // A balance that cannot be read leaves the line as it was, never with an
+    // amount that was not checked.
+    const item_recibo antes = *l;
+    try {
+        if (edito_linea(i) && !linea_cabe_en_saldo(*o_.recibos, *o_.facturas, i))
+            mensaje_error(QStringLiteral("Importe mayor al saldo de la factura."));
+    } catch (...) {
+        if (item_recibo *cambiada = o_.recibos->get_item(i))
+            *cambiada = antes;
+        throw;
+    }
     refresco_lineas_recibo();
     recalculo_pagos();
 }

@@ -913,6 +913,33 @@ TEST_P(RecTest, PendingInvoicesWhoseCommissionCannotBeReadAreToldAndAddNoLine)
     EXPECT_EQ(::filas(r->lineas).size(), 2);
 }
 
+// A line's amount changed while the invoice's balance cannot be read (a
+// table went away meanwhile) is told, and the line keeps the amount it had:
+// the receipt never holds an amount its list does not show, unchecked
+// against the balance.
+TEST_P(RecTest, ALineChangedWhileTheBalanceCannotBeReadKeepsItsAmount)
+{
+    factura_de(kAcme, 1000); // 1220
+    auto r = de_acme_con_pendientes();
+    const QStringList antes = ::filas(r->lineas);
+    ASSERT_EQ(antes.size(), 1);
+    r->lineas->setCurrentItem(r->lineas->topLevelItem(0));
+    dialogos.clear();
+    dialogos.answerForm<Tdetalle1>([this](Tdetalle1 &d) {
+        d.importe->setText(QStringLiteral("5000"));
+        exec(db(), "alter table TR000047 rename to TR000047_aparte");
+        d.ok->click();
+    });
+    EXPECT_NO_THROW(r->Modificar1->trigger());
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.at(0).contains(QLatin1String("TR000047"), Qt::CaseInsensitive)) << errores.at(0).toStdString();
+    ASSERT_EQ(r->documento().lineas.Count(), 1);
+    EXPECT_EQ(r->documento().get_item(0)->importe, 1220);
+    EXPECT_EQ(::filas(r->lineas), antes);
+    exec(db(), "alter table TR000047_aparte rename to TR000047");
+}
+
 // A saved receipt opened to be changed counts in its invoices' balances
 // already: its line may take what the invoice owes without it, and no more.
 TEST_P(RecTest, ALineOfASavedReceiptMayTakeWhatTheInvoiceOwesWithoutIt)
