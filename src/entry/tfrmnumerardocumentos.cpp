@@ -140,6 +140,8 @@ void TfrmNumerarDocumentos::btnNumerarClick()
     if (lista->topLevelItemCount() == 0)
         return;
     btnNumerar->setEnabled(false);
+    // A search would empty the list of the rows checked and not yet reached.
+    btnBuscar->setEnabled(false);
     cerrado_ = false;
     // Between rows the form answers the clerk; once it is closed (Escape,
     // "Cancelar", the window's button) the rows left keep their documents
@@ -159,6 +161,7 @@ void TfrmNumerarDocumentos::btnNumerarClick()
         QApplication::processEvents();
         repaint();
     }
+    btnBuscar->setEnabled(true);
     btnNumerar->setEnabled(true);
 }
 

@@ -505,6 +505,43 @@ TEST_P(AnulacionTest, TheNumberingFormClosedPartWayNumbersNoMoreRows)
     EXPECT_EQ(form.lista->topLevelItem(1)->checkState(0), Qt::Checked);
 }
 
+// Between rows the form answers the clerk, but "Buscar" waits for the run:
+// a search then would empty the list of the rows the clerk checked, and the
+// ones not yet reached would stay proformas without a word.
+TEST_P(AnulacionTest, TheNumberingFormNumbersEveryCheckedRowWhenSearchIsClickedPartWay)
+{
+    const QList<int> claves = tres_proformas();
+    ASSERT_EQ(claves.size(), 3);
+    dialogos->clear();
+    TfrmNumerarDocumentos form({f.get(), n.get(), clientes.get(), monedas.get()});
+    form.cargo_form(true);
+    form.show();
+    form.btnBuscar->click();
+    ASSERT_EQ(form.lista->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        form.lista->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    bool buscarActivo = true;
+    QMetaObject::invokeMethod(
+        &form,
+        [&] {
+            buscarActivo = form.btnBuscar->isEnabled();
+            form.btnBuscar->click();
+        },
+        Qt::QueuedConnection);
+    form.btnNumerar->click();
+    EXPECT_FALSE(buscarActivo);
+    EXPECT_TRUE(form.btnBuscar->isEnabled());
+    EXPECT_TRUE(form.btnNumerar->isEnabled());
+    EXPECT_EQ(filas(QStringLiteral("select codigo, numero from TR000043 order by codigo")),
+              (QStringList{QStringLiteral("%1|1").arg(claves.at(0)), QStringLiteral("%1|2").arg(claves.at(1)),
+                           QStringLiteral("%1|3").arg(claves.at(2))}));
+    EXPECT_EQ(ws->count(Route::EDoc), 3);
+    ASSERT_EQ(form.lista->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(form.lista->topLevelItem(i)->text(1), QString::number(i + 1)) << i;
+    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
+}
+
 // Another workstation numbers, deletes or annuls the document after this one
 // loaded it, or numbers it at the same moment (its transaction still open
 // when this one starts). Numbering it here then claims no number, changes
