@@ -145,9 +145,14 @@ void TfrmNumerarDocumentos::btnNumerarClick()
     cerrado_ = false;
     // Between rows the form answers the clerk; once it is closed (Escape,
     // "Cancelar", the window's button) the rows left keep their documents
-    // unnumbered.
-    for (int i = 0; i < lista->topLevelItemCount() && !cerrado_; ++i) {
-        QTreeWidgetItem *fila = lista->topLevelItem(i);
+    // unnumbered. The rows go in the order the list has now: a click on a
+    // column's header meanwhile sorts what is shown, not what is left to do.
+    QList<QTreeWidgetItem *> filas;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        filas << lista->topLevelItem(i);
+    for (QTreeWidgetItem *fila : std::as_const(filas)) {
+        if (cerrado_)
+            break;
         if (fila->checkState(cFecha) != Qt::Checked)
             continue;
         const int nro = numero_fila(fila);

@@ -15,6 +15,7 @@
 #include "entry/tfrmnumerardocumentos.h"
 #include "entry/tlistviewex.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <chrono>
 #include <functional>
@@ -505,41 +506,57 @@ TEST_P(AnulacionTest, TheNumberingFormClosedPartWayNumbersNoMoreRows)
     EXPECT_EQ(form.lista->topLevelItem(1)->checkState(0), Qt::Checked);
 }
 
-// Between rows the form answers the clerk, but "Buscar" waits for the run:
-// a search then would empty the list of the rows the clerk checked, and the
-// ones not yet reached would stay proformas without a word.
-TEST_P(AnulacionTest, TheNumberingFormNumbersEveryCheckedRowWhenSearchIsClickedPartWay)
+// Between rows the form answers the clerk, but what the clerk does then
+// leaves the run alone: a search would empty the list of the rows checked,
+// and sorting the list would move rows not yet reached above the one being
+// numbered; either way those would stay proformas without a word. Every
+// checked row is numbered, in the order the list had when the run began.
+TEST_P(AnulacionTest, TheNumberingFormNumbersEveryCheckedRowWhateverTheClerkClicksPartWay)
 {
-    const QList<int> claves = tres_proformas();
-    ASSERT_EQ(claves.size(), 3);
-    dialogos->clear();
-    TfrmNumerarDocumentos form({f.get(), n.get(), clientes.get(), monedas.get()});
-    form.cargo_form(true);
-    form.show();
-    form.btnBuscar->click();
-    ASSERT_EQ(form.lista->topLevelItemCount(), 3);
-    for (int i = 0; i < 3; ++i)
-        form.lista->topLevelItem(i)->setCheckState(0, Qt::Checked);
-    bool buscarActivo = true;
-    QMetaObject::invokeMethod(
-        &form,
-        [&] {
-            buscarActivo = form.btnBuscar->isEnabled();
-            form.btnBuscar->click();
-        },
-        Qt::QueuedConnection);
-    form.btnNumerar->click();
-    EXPECT_FALSE(buscarActivo);
-    EXPECT_TRUE(form.btnBuscar->isEnabled());
-    EXPECT_TRUE(form.btnNumerar->isEnabled());
-    EXPECT_EQ(filas(QStringLiteral("select codigo, numero from TR000043 order by codigo")),
-              (QStringList{QStringLiteral("%1|1").arg(claves.at(0)), QStringLiteral("%1|2").arg(claves.at(1)),
-                           QStringLiteral("%1|3").arg(claves.at(2))}));
-    EXPECT_EQ(ws->count(Route::EDoc), 3);
-    ASSERT_EQ(form.lista->topLevelItemCount(), 3);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(form.lista->topLevelItem(i)->text(1), QString::number(i + 1)) << i;
-    EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
+    const struct {
+        const char *nombre;
+        std::function<void(TfrmNumerarDocumentos &)> clic;
+    } casos[] = {
+        {"Buscar", [](TfrmNumerarDocumentos &form) { form.btnBuscar->click(); }},
+        {"orden por Total, descendente",
+         [](TfrmNumerarDocumentos &form) {
+             for (int vez = 0; vez < 2; ++vez)
+                 emit form.lista->header()->sectionClicked(4);
+         }},
+    };
+    int antes = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QList<int> claves = tres_proformas();
+        ASSERT_EQ(claves.size(), 3);
+        dialogos->clear();
+        const int posteos = ws->count(Route::EDoc);
+        TfrmNumerarDocumentos form({f.get(), n.get(), clientes.get(), monedas.get()});
+        form.cargo_form(true);
+        form.show();
+        form.btnBuscar->click();
+        ASSERT_EQ(form.lista->topLevelItemCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            form.lista->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        QMetaObject::invokeMethod(
+            &form, [&form, clic = c.clic] { clic(form); }, Qt::QueuedConnection);
+        form.btnNumerar->click();
+        EXPECT_TRUE(form.btnBuscar->isEnabled());
+        EXPECT_TRUE(form.btnNumerar->isEnabled());
+        QStringList esperadas, enLista;
+        for (int i = 0; i < 3; ++i)
+            esperadas << QStringLiteral("%1|%2").arg(claves.at(i)).arg(antes + i + 1);
+        EXPECT_EQ(filas(QStringLiteral("select codigo, numero from TR000043 where codigo >= %1 order by codigo")
+                            .arg(claves.at(0))),
+                  esperadas);
+        EXPECT_EQ(ws->count(Route::EDoc), posteos + 3);
+        for (int i = 0; i < form.lista->topLevelItemCount(); ++i)
+            enLista << form.lista->topLevelItem(i)->text(5) + u'|' + form.lista->topLevelItem(i)->text(1);
+        enLista.sort();
+        EXPECT_EQ(enLista, esperadas);
+        EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
+        antes += 3;
+    }
 }
 
 // Another workstation numbers, deletes or annuls the document after this one
