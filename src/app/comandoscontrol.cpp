@@ -18,6 +18,7 @@
 #include "listings/tfrmlistarresguardos.h"
 #include "listings/tfrmvericarincongruencias.h"
 
+#include <QAction>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QToolBar>
@@ -34,12 +35,20 @@ public:
         p_.menuBar()->setEnabled(false);
         if (p_.ToolBar1)
             p_.ToolBar1->setEnabled(false);
+        // The window's own shortcuts (the hidden SQL console's) wait too.
+        for (QAction *a : p_.actions())
+            if (a->isEnabled()) {
+                a->setEnabled(false);
+                atajos_ << a;
+            }
         p_.MenuPrincipalPbar->show();
         p_.MenuPrincipalPbar->setRange(0, 100);
         p_.MenuPrincipalPbar->setValue(0);
     }
     ~VentanaOcupada()
     {
+        for (QAction *a : std::as_const(atajos_))
+            a->setEnabled(true);
         p_.MenuPrincipalPbar->hide();
         if (p_.ToolBar1)
             p_.ToolBar1->setEnabled(true);
@@ -50,6 +59,7 @@ public:
 
 private:
     TPrincipal &p_;
+    QList<QAction *> atajos_;
 };
 
 TfrmResguardo::Objetos objetos_resguardo(ObjetosGlobales &og)

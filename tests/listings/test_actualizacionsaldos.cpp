@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -241,6 +242,50 @@ TEST_P(ActualizacionSaldosTest, TheCommandUpdatesTheTickedClientsWithItsBar)
     p.ejecuto_comando(QStringLiteral("ActualizarSaldos1"));
     EXPECT_TRUE(dialogos.allTexts().isEmpty());
     EXPECT_TRUE(dialogos.progressCaptions.isEmpty());
+}
+
+// While the update runs no command of the window starts, neither from its
+// menus and tool bar nor by a key: the keys of "Configuracion" and "Envio
+// DGI", and the one of the hidden SQL console, wait for it to end.
+TEST_P(ActualizacionSaldosTest, NoCommandStartsByItsKeyWhileTheUpdateRuns)
+{
+    const int acme = og->clientes1->doy_codigo(QString::fromLatin1(kClientesDemo[0]));
+    factura(1, 101, acme, kPesos, "500", "500");
+    TPrincipal p;
+    p.setObjetos(og.get());
+    const struct {
+        const char *comando;
+        QKeyCombination tecla;
+    } teclas[] = {{"Configuracion1", Qt::Key_F4},
+                  {"EnvioDGI1", Qt::Key_F5},
+                  {"consolaSQL1", Qt::ControlModifier | Qt::AltModifier | Qt::Key_S}};
+    QStringList corridos;
+    for (const auto &t : teclas)
+        p.cableo(QString::fromLatin1(t.comando),
+                 [&corridos, c = t.comando](TPrincipal &) { corridos << QString::fromLatin1(c); });
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    const auto pulso = [&] {
+        for (const auto &t : teclas)
+            QTest::keyClick(&p, t.tecla.key(), t.tecla.keyboardModifiers());
+    };
+    bool pulsadas = false;
+    // Once the first client is done.
+    QObject::connect(p.MenuPrincipalPbar, &QProgressBar::valueChanged, &p, [&](int v) {
+        if (v > 0 && !std::exchange(pulsadas, true))
+            pulso();
+    });
+    dialogos.answerForm<TfrmActSalSeleccionarClientes>([](TfrmActSalSeleccionarClientes &f) {
+        f.popMarcarTodo->trigger();
+        f.btnAceptar->click();
+    });
+    p.ejecuto_comando(QStringLiteral("ActualizarSaldos1"));
+    EXPECT_TRUE(pulsadas);
+    EXPECT_EQ(corridos, QStringList{});
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Information), QStringList{"Saldos actualizados"});
+    // Once it has ended, each key runs its command again.
+    pulso();
+    EXPECT_EQ(corridos, (QStringList{"Configuracion1", "EnvioDGI1", "consolaSQL1"}));
 }
 
 } // namespace
