@@ -147,15 +147,21 @@ void Tlista_saldos::btnBuscarClick()
 
     calculando_ = true;
     cancelado_ = false;
-    btnBuscar->setEnabled(false);
+    // The pass can only be stopped: the filters keep what it computes, and
+    // the outputs wait for its list.
+    const QList<QWidget *> quietos{btnBuscar, cmbMoneda, cmbClientes, fecha_rep, clientesSaldoCero, btnExcel, Button1};
+    for (QWidget *w : quietos)
+        w->setEnabled(false);
     barra->setValue(0);
     barra->setVisible(true);
     struct AlTerminar {
         Tlista_saldos &f;
+        const QList<QWidget *> &quietos;
         ~AlTerminar()
         {
             f.barra->setVisible(false);
-            f.btnBuscar->setEnabled(true);
+            for (QWidget *w : quietos)
+                w->setEnabled(true);
             f.calculando_ = false;
             if (f.cierre_ >= 0) {
                 const int r = f.cierre_;
@@ -163,7 +169,7 @@ void Tlista_saldos::btnBuscarClick()
                 f.done(r);
             }
         }
-    } alTerminar{*this};
+    } alTerminar{*this, quietos};
     ProgresoSaldos progreso(barra,
                             orv::dialogs().progress(QStringLiteral("Listado de Saldos"),
                                                     QStringLiteral("Calculando el saldo de cada cliente..."), true),

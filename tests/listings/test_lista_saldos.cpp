@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 using namespace salidas_cuenta;
 
@@ -234,6 +235,45 @@ TEST_P(ListaSaldosTest, SpreadsheetAndReportHoldTheSameFiguresAndOneTotalRow)
         EXPECT_EQ(tabla_reporte(html), QStringList{QString()} + esperadas);
         EXPECT_EQ(::filas(f->lista), enPantalla);
     }
+}
+
+// While the pass runs the clerk can only stop it: the filters keep what the
+// pass is computing, so the list comes out under the currency, client and
+// date it was computed for, and "Excel" and "Vista previa" wait for the list
+// instead of writing an empty one.
+TEST_P(ListaSaldosTest, FiltersAndOutputsWaitForThePass)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = pantalla();
+    f->show();
+    bool pulsado = false;
+    // Once the first client is done: the pass has read its filters.
+    QObject::connect(f->barra, &QProgressBar::valueChanged, f.get(), [&](int v) {
+        if (v == 0 || std::exchange(pulsado, true))
+            return;
+        QTest::keyClick(f->cmbMoneda, Qt::Key_Down);
+        QTest::keyClick(f->cmbClientes, Qt::Key_Down);
+        QTest::keyClick(f->clientesSaldoCero, Qt::Key_Space);
+        QTest::keyClick(f->fecha_rep, Qt::Key_Home);
+        QTest::keyClicks(f->fecha_rep, QStringLiteral("01"));
+        QTest::mouseClick(f->btnExcel, Qt::LeftButton);
+        QTest::mouseClick(f->Button1, Qt::LeftButton);
+    });
+    const QStringList abiertos = salidas->abiertos();
+    busco(*f, kPesos, kDia(30));
+    EXPECT_TRUE(pulsado);
+    EXPECT_EQ(doy_objeto_combo(f->cmbMoneda), kPesos);
+    EXPECT_EQ(f->cmbClientes->currentIndex(), -1);
+    EXPECT_FALSE(f->clientesSaldoCero->isChecked());
+    EXPECT_EQ(f->fecha_rep->fecha(), kDia(30));
+    EXPECT_EQ(salidas->abiertos(), abiertos);
+    EXPECT_EQ(::filas(f->lista),
+              (QStringList{fila(clienteA, "3|1|1|" + m15("925.00")), fila(clienteB, "8|0|0|" + m15("97.60"))}));
+    // Once the pass has ended they answer again.
+    for (QWidget *w : std::initializer_list<QWidget *>{f->cmbMoneda, f->cmbClientes, f->fecha_rep, f->clientesSaldoCero,
+                                                       f->btnExcel, f->Button1})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 }
 
 class ListaSaldosMilesTest : public ListaSaldosTest {
