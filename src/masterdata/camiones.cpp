@@ -86,9 +86,11 @@ orv::ListaCombo camiones::cargo_combo()
 
 void camiones::salvo()
 {
-    if (codigo == 0)
+    const bool nuevo = codigo == 0;
+    if (nuevo)
         codigo = proximo_codigo(cons, "TR600005");
-    actualizo_fila(cons, campos());
+    actualizo_reservada(cons, campos(), codigo, nuevo,
+                        QStringLiteral("El camión %1 fue eliminado desde otro puesto y no se guardó.").arg(matricula));
 }
 
 void camiones::bajo(const QString &plate)

@@ -65,9 +65,11 @@ void chofer::elimino(int codigo) { ejecuto(cons, {"delete from TR600028", "where
 
 void chofer::salvo()
 {
-    if (Codigo == 0)
+    const bool nuevo = Codigo == 0;
+    if (nuevo)
         Codigo = proximo_codigo(cons, "TR600028");
-    actualizo_fila(cons, campos());
+    actualizo_reservada(cons, campos(), Codigo, nuevo,
+                        QStringLiteral("El chofer %1 fue eliminado desde otro puesto y no se guardó.").arg(nombre));
 }
 
 void chofer::inicializo() { campos().reinicio(); }

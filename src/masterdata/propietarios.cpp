@@ -63,9 +63,12 @@ void propietarios::bajo(const QString &n)
 
 void propietarios::salvo()
 {
-    if (codigo == 0)
+    const bool nuevo = codigo == 0;
+    if (nuevo)
         codigo = proximo_codigo(cons, "TR600006");
-    actualizo_fila(cons, campos());
+    actualizo_reservada(
+        cons, campos(), codigo, nuevo,
+        QStringLiteral("El propietario %1 fue eliminado desde otro puesto y no se guardó.").arg(nombre));
 }
 
 void propietarios::inicializo() { campos().reinicio(); }

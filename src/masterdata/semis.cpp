@@ -94,9 +94,12 @@ orv::ListaCombo semis::cargo_combo()
 
 void semis::salvo()
 {
-    if (codigo == 0)
+    const bool nuevo = codigo == 0;
+    if (nuevo)
         codigo = proximo_codigo(cons, "TR600011");
-    actualizo_fila(cons, campos());
+    actualizo_reservada(
+        cons, campos(), codigo, nuevo,
+        QStringLiteral("El semirremolque %1 fue eliminado desde otro puesto y no se guardó.").arg(matricula));
 }
 
 void semis::bajo(const QString &plate)

@@ -12,6 +12,8 @@
 
 #include <QLocale>
 
+#include <functional>
+
 namespace {
 
 class Flota : public BasesTest {
@@ -318,6 +320,51 @@ TEST_P(Flota, VehiclesWithoutOwnerAreNotListedUnderAnUnknownOwner)
         SCOPED_TRACE(f.dueno);
         EXPECT_EQ(placas(c.listaCamionesPorPropietario(QString::fromUtf8(f.dueno), QString())), f.placas);
         EXPECT_EQ(placas(s.listaSemiPorPropietario(QString::fromUtf8(f.dueno), QString())), f.placas);
+    }
+}
+
+// A truck, semi-trailer, driver or owner whose data the engine refuses is
+// not saved at all: no row without its data stays behind under the code it
+// reserved, and the next save reserves a code again.
+TEST_P(Flota, ARecordWhoseDataCannotBeStoredLeavesNoBareRow)
+{
+    const QString largo(300, u'X'); // more than the column holds
+    camiones c(transporte());
+    semis s(transporte());
+    chofer ch(transporte());
+    propietarios p(transporte());
+    c.matricula = "T1";
+    s.matricula = "S1";
+    const struct {
+        const char *tabla, *columna;
+        QString *texto;
+        std::function<void()> salvo;
+        const int *codigo;
+    } casos[] = {
+        {"TR600005", "marca", &c.marca, [&] { c.salvo(); }, &c.codigo},
+        {"TR600011", "marca", &s.marca, [&] { s.salvo(); }, &s.codigo},
+        {"TR600028", "nombre", &ch.nombre, [&] { ch.salvo(); }, &ch.Codigo},
+        {"TR600006", "nombre", &p.nombre, [&] { p.salvo(); }, &p.codigo},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.tabla);
+        const QString select = QStringLiteral("select %1 from %2").arg(k.columna, k.tabla);
+        *k.texto = largo;
+        bool grabado = true;
+        try {
+            k.salvo();
+        } catch (const std::exception &) {
+            grabado = false;
+        }
+        if (grabado) { // an engine that holds the whole text
+            EXPECT_EQ(filas(transporte(), select), QStringList{largo});
+            continue;
+        }
+        EXPECT_EQ(filas(transporte(), select), QStringList());
+        EXPECT_EQ(*k.codigo, 0);
+        *k.texto = QStringLiteral("CORTO");
+        k.salvo();
+        EXPECT_EQ(filas(transporte(), select), QStringList{"CORTO"});
     }
 }
 
