@@ -205,7 +205,9 @@ public:
     // Numbers a saved note without a number, stores it and posts the CFE
     // when e-invoicing is on; false (nothing written) when it had one or
     // none could be had; no CAE range with a number raises ESinCae once the
-    // claim has rolled back (the form tells it).
+    // claim has rolled back (the form tells it). A CFE that cannot be made
+    // once the number is stored is told in ultimoEnvio as not sent, the note
+    // numbered.
     bool numerar(int &nro);
     // The claim for a note without a number; false when numero > 0 or it
     // failed. The note takes the series and number claimed, and the type

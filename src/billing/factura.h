@@ -295,7 +295,8 @@ public:
     // billing indicator its CFE type does not take, raises EOrvError with
     // that text;
     // no CAE range with a number raises ESinCae once the claim has rolled
-    // back (the form tells it).
+    // back (the form tells it). A CFE that cannot be made once the number is
+    // stored is told in ultimoEnvio as not sent, the invoice numbered.
     bool numerar(int &resNro);
     // The next number of a kind by the highest stored: tipoCFE := "XXX" with
     // ambiente 0, else "111" with a RUT receiver and "101" without.

@@ -132,8 +132,17 @@ bool factura::numerar(int &resNro)
         throw;
     }
     resNro = numero;
-    if (v_.config && v_.config->Ambiente > 0)
-        Envio_Dgi(false);
+    // Numbered whatever the sending meets: a CFE that could not be made is
+    // told as not sent, to be sent again.
+    if (v_.config && v_.config->Ambiente > 0) {
+        try {
+            Envio_Dgi(false);
+        } catch (const std::exception &e) {
+            ultimoEnvio = {};
+            ultimoEnvio.errores << QStringLiteral("La factura se guardo, pero su CFE no se pudo enviar: ") +
+                                       exceptionText(e);
+        }
+    }
     return true;
 }
 

@@ -249,6 +249,56 @@ TEST_P(AnulacionTest, AProformaNumberedLaterIsClaimedPostedOnceAndGetsItsMovemen
     EXPECT_EQ(ws->count(Route::EDoc), 1);
 }
 
+// Numbered later (the numbering screen), a proforma or a credit note whose
+// CFE cannot be made once its number is stored stays numbered, and the
+// numbering tells that its CFE did not leave (to be sent again) instead of
+// raising as if nothing had been numbered.
+TEST_P(AnulacionTest, ACfeThatCannotBeMadeOnceNumberedLaterIsToldAsNotSent)
+{
+    const struct {
+        bool nota;
+        const char *tabla, *aviso;
+    } casos[] = {
+        {false, "TR000043", "La factura se guardo, pero su CFE no se pudo enviar: "},
+        {true, "TR000051", "La nota de credito se guardo, pero su CFE no se pudo enviar: "},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tabla);
+        int k = 0;
+        if (c.nota) {
+            const int a = factura_guardada({1000});
+            nueva_nota(QStringLiteral("112"), clienteRut);
+            linea_nota(a, -1, 100);
+            ASSERT_TRUE(n->salvo()) << cuadros();
+            k = n->codigo;
+            exec(db(), QStringLiteral("update TR000051 set numero = 0 where codigo = %1").arg(k));
+            exec(db(), QStringLiteral("delete from DGI00002 where TipoDoc = 'C' and CodigoDoc = %1").arg(k));
+            n->inicializo();
+            ASSERT_TRUE(n->cargo(k));
+        } else {
+            k = guardada(true);
+            ASSERT_TRUE(f->cargo1(k));
+        }
+        ws->clearRequests();
+        // The e-invoicing settings out of reach from the claim on (committed
+        // with the number).
+        numeracion->alReclamar = [&](int) { exec(db(), "alter table DGI00004 rename to DGI00004_fuera"); };
+        int nro = 0;
+        bool numerado = false;
+        EXPECT_NO_THROW(numerado = c.nota ? n->numerar(nro) : f->numerar(nro));
+        numeracion->alReclamar = nullptr;
+        exec(db(), "alter table DGI00004_fuera rename to DGI00004");
+        config->cargo();
+        EXPECT_TRUE(numerado);
+        EXPECT_GT(nro, 0);
+        EXPECT_EQ(filas(QStringLiteral("select numero from %1 where codigo = %2").arg(QLatin1String(c.tabla)).arg(k)),
+                  QStringList{QString::number(nro)});
+        const QStringList errores = c.nota ? n->ultimoEnvio.errores : f->ultimoEnvio.errores;
+        EXPECT_TRUE(errores.value(0).startsWith(QLatin1String(c.aviso))) << errores.join(u'|').toStdString();
+        EXPECT_EQ(ws->count(Route::EDoc), 0);
+    }
+}
+
 TEST_P(AnulacionTest, ANumberThatCannotBeHadLeavesTheProformaAsItWas)
 {
     const int k = guardada(true);
