@@ -743,6 +743,15 @@ QString factura::no_admitido_en_el_cfe(bool numerara)
         return demas;
     if (const QString indicador = d.reviso_indicadores(); !indicador.isEmpty())
         return indicador;
+    // A withholding receipt's CFE carries its retentions: one whose lines
+    // name none is refused by the writer.
+    if (d.TipoCFE == QLatin1String("182")) {
+        bool alguna = false;
+        for (const ELinea &l : d.Lineas)
+            alguna = alguna || l.Retenciones_Percepciones.Count() > 0;
+        if (!alguna)
+            return QStringLiteral("El e-Resguardo no tiene retenciones");
+    }
     return mandante_y_receptor_rechazados({v_.clientes, v_.paises, v_.sobre, v_.empresa, v_.monedas, v_.cambio}, d,
                                           v_.config->rut, cliente, empresa, moneda);
 }

@@ -541,8 +541,9 @@ private:
     // A document whose CFE this save numbers and writes cannot carry a line
     // whose billing indicator its CFE type does not take (a taxed line on an
     // export invoice), nor a date the CFE's dates do not reach (a due date
-    // typed 2052), nor name a receiver by a RUT that fails its check: the
-    // text telling which; empty when none.
+    // typed 2052), nor name a receiver by a RUT that fails its check, nor,
+    // as a withholding receipt, name no retention: the text telling which;
+    // empty when none.
     QString no_admitido_en_el_cfe(bool numerara);
     // soltados: the CRTs the stored invoice linked and this save no longer
     // does.

@@ -515,6 +515,35 @@ TEST_P(FacturaCfeTest, AnETicketNamingAReceiverItCannotNameIsToldBeforeItIsNumbe
     EXPECT_FALSE(enviado().contains(QStringLiteral("<Receptor>"))) << enviado().toStdString();
 }
 
+// A withholding receipt issued from the invoice form whose lines name no
+// retention code would go out as an e-Resguardo without retentions, which
+// its writer refuses: it is told before it takes a number, saved or
+// numbered later from a proforma. With its code it goes out.
+TEST_P(FacturaCfeTest, AWithholdingReceiptWithoutRetentionsIsToldBeforeItIsNumbered)
+{
+    exec(db(), "insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, hasta, activo) "
+               "values (91, '90240001820', 'A', 1, 100000, '182', '20240101', '20991231', 1)");
+    config->cargo();
+    const auto resguardo = [&](bool proforma, const QString &codigo) {
+        nueva(QStringLiteral("182"), clienteRut);
+        f->proforma = proforma;
+        item_factura *l = linea(QStringLiteral("Retencion IRAE"), 45);
+        l->iva = false;
+        l->ivaIndicador = 0;
+        l->TasaIVA = 0;
+        l->CodRet = codigo;
+        l->tasaRet = 12;
+        l->MntSujetoaRet = 375;
+        l->ValRetPerc = 45;
+    };
+    rechazada_antes_del_numero([&](bool proforma) { resguardo(proforma, QString()); },
+                               QStringLiteral("El e-Resguardo no tiene retenciones"));
+
+    ws->clearRequests();
+    resguardo(false, QStringLiteral("2183-001"));
+    sale_con(QStringLiteral("<TipoCFE>182</TipoCFE>"));
+}
+
 // An issuer the CFE cannot carry as the settings hold it (a branch code
 // that is no number of up to four digits, none, a RUT of other than twelve
 // digits) is told before the invoice takes a number, saved or numbered later
