@@ -12,6 +12,7 @@
 #include "entry/avisosenvio_ui.h"
 #include "entry/chequeosdialogos.h"
 #include "entry/controles.h"
+#include "entry/papel.h"
 #include "entry/reglasresguardo.h"
 #include "entry/trasgrabar.h"
 #include "masterdata/clientes.h"
