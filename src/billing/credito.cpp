@@ -34,6 +34,32 @@ const QString kLetra = QLatin1String(letra_registro::Credito);
 struct SinNumero {};
 
 Dinero dinero(double x) { return Dinero::de_double(x); }
+
+// Another workstation may have numbered or annulled the note since the form
+// read it. Writing the form's copy over it would claim a second number for
+// it, or undo the annulment. The row is locked first, so that it stays as
+// read until this save ends; a note deleted meanwhile is refused by the
+// write of its row.
+void sigue_como_se_leyo(TImpQuery &q, int codigo, int numero, int anulado)
+{
+    ejecuto(q, {QStringLiteral("update ") + tablasdoc::notas_credito() + QStringLiteral(" set numero=numero"),
+                QStringLiteral("where codigo=") + num(codigo)});
+    if (!abro(q, {QStringLiteral("select numero, anulado from ") + tablasdoc::notas_credito(),
+                  QStringLiteral("where codigo=") + num(codigo)})) {
+        q.Close();
+        return;
+    }
+    const int guardado = q.FieldByName(QStringLiteral("numero")).AsInteger();
+    const bool anulada = q.FieldByName(QStringLiteral("anulado")).AsInteger() == 1;
+    q.Close();
+    if (anulada && anulado != 1)
+        throw EOrvError(
+            QStringLiteral("La nota de credito fue anulada desde otro puesto y estos cambios no se guardaron."));
+    if (guardado != numero)
+        throw EOrvError(QStringLiteral("La nota de credito fue numerada desde otro puesto y estos cambios no se "
+                                       "guardaron. Ábrala de nuevo para cambiarla."));
+}
+
 Dinero dinero(const TImpQuery &q, const char *columna)
 {
     return Dinero::de_double(q.FieldByName(QLatin1String(columna)).AsFloat());
@@ -388,6 +414,8 @@ void credito::salvo_en_base(bool nuevo, bool numerara)
 {
     if (codigo == 0)
         codigo = proximo_codigo(cons, tablasdoc::notas_credito());
+    else
+        sigue_como_se_leyo(cons, codigo, numero, anulado);
     // The invoices the note named before this save get their balance back
     // when a line on them goes.
     QList<int> facturas;

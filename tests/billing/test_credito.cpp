@@ -227,6 +227,55 @@ TEST_P(CreditoDocTest, ANoteDeletedWhileOpenIsNotSavedOverNothing)
     EXPECT_EQ(saldo(b), QStringLiteral("2440"));
 }
 
+// A clerk has a note open while another workstation numbers it (a note
+// stored without a number) or annuls it: saving the open copy must neither
+// claim a second number for it nor undo the annulment.
+TEST_P(CreditoDocTest, ANoteNumberedOrAnnulledElsewhereWhileOpenIsNotSavedOverIt)
+{
+    // Numbered elsewhere.
+    a = factura_guardada({1000});
+    nota_sin_numero(a, 1, "100", "122");
+    ASSERT_TRUE(n->cargo(40));
+    credito abierta(*n);
+    int nro = 0;
+    ASSERT_TRUE(n->numerar(nro)) << cuadros();
+    ASSERT_EQ(nro, 1);
+    abierta.adenda << QStringLiteral("Orden 55");
+    try {
+        abierta.salvo();
+        ADD_FAILURE() << "saved";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("La nota de credito fue numerada desde otro puesto y estos cambios no "
+                                              "se guardaron. Ábrala de nuevo para cambiarla."));
+    }
+    EXPECT_EQ(abierta.numero, 0);
+    EXPECT_EQ(filas("select numero, serie, TipoCFE from TR000051 where codigo = 40"), QStringList{"1|A|112"});
+    EXPECT_EQ(cuenta("select count(*) from DGI00002 where TipoCFE = '112'"), 1);
+    EXPECT_EQ(ws->count(Route::EDoc), 1);
+
+    // Annulled elsewhere.
+    nota_sobre_dos_facturas();
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    const int k = n->codigo;
+    ASSERT_TRUE(n->cargo(k));
+    credito otra(*n);
+    otra.anulado = 1;
+    otra.total = 0;
+    ASSERT_TRUE(otra.salvo()) << cuadros();
+    ASSERT_EQ(saldo(a), QStringLiteral("1830"));
+    n->adenda << QStringLiteral("Orden 56");
+    try {
+        n->salvo();
+        ADD_FAILURE() << "saved";
+    } catch (const EOrvError &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("La nota de credito fue anulada desde otro puesto y estos cambios no se guardaron."));
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000051 where codigo = %1 and anulado = 1").arg(k)), 1);
+    EXPECT_EQ(saldo(a), QStringLiteral("1830"));
+    EXPECT_EQ(saldo(b), QStringLiteral("2440"));
+}
+
 TEST_P(CreditoDocTest, ANoteThatFailsLeavesNothingAndANewOneWithoutNumberIsNotSaved)
 {
     nota_sobre_dos_facturas();
