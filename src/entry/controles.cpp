@@ -113,6 +113,13 @@ void doble_clic_de_lista(QTreeWidget *lista, std::function<void()> doble)
     lista->viewport()->installEventFilter(new DobleClic(lista, std::move(doble)));
 }
 
+void muestro_guardado(QLineEdit *e, const QString &texto)
+{
+    if (texto.size() > e->maxLength())
+        e->setMaxLength(int(texto.size()));
+    e->setText(texto);
+}
+
 QLineEdit *importe_de(QWidget *padre, const char *nombre)
 {
     auto *e = kit::control<QLineEdit>(padre, nombre);

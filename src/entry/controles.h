@@ -24,6 +24,12 @@ class QWidget;
 // stays where it was); largo > 0 limits its length.
 QLineEdit *edit_mayusculas(QWidget *padre, const char *nombre, int largo = 0);
 
+// Shows a stored text in a box that takes only what its column holds. A
+// longer one (kept by an older release, whose box took more, on an engine
+// that does not check the width) widens the box for it, so that accepting
+// the dialog unchanged does not cut it.
+void muestro_guardado(QLineEdit *e, const QString &texto);
+
 // A read-only amount, right-aligned (totals).
 QLineEdit *importe_de(QWidget *padre, const char *nombre);
 

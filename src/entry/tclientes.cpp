@@ -147,7 +147,7 @@ void Tclientes::CargoForm()
     nombre->setEnabled(alta);
     direccion->setReadOnly(!alta);
     nombre->setText(cliente_.Nombre);
-    direccion->setText(cliente_.Direccion);
+    muestro_guardado(direccion, cliente_.Direccion);
     tipo_doc_dgi->setCurrentIndex(-1);
     selecciono_objeto_combo(cliente_.TipoDocumentoDGI, tipo_doc_dgi);
     txtDiasCredito->setText(QString::number(cliente_.diasCredito));
@@ -156,7 +156,7 @@ void Tclientes::CargoForm()
     if (adenda.endsWith(u'\n'))
         adenda.chop(1);
     memoAdenda->setPlainText(adenda);
-    txtMail->setText(cliente_.email);
+    muestro_guardado(txtMail, cliente_.email);
     facturacion->setChecked(cliente_.facturacion == 1);
 }
 

@@ -61,7 +61,7 @@ void Tdetalle1::cargo_form()
 {
     if (!item)
         return;
-    concepto->setText(item->concepto);
+    muestro_guardado(concepto, item->concepto);
     importe->setImporte(Dinero::de_double(item->importe).texto(2));
     selecciono_objeto_combo(item->codConcepto, conceptos);
     if (item->cantidad > 0)

@@ -82,7 +82,7 @@ void TfrmFacturaLinea::cargo_form()
     // characters; a new one is broken into as many lines as it needs.
     concepto->setMaxLength(kLargoConceptoLinea);
     selecciono_objeto_combo(Item->cod_concepto, conceptos);
-    concepto->setText(Item->concepto);
+    muestro_guardado(concepto, Item->concepto);
     // A line's amount in cents; a unit price with its decimals.
     const Dinero valor = Dinero::de_double(Item->importe);
     importe->setImporte(configuracion_.cantidadPorImporte ? texto_precio(valor) : valor.texto(2));

@@ -87,7 +87,7 @@ TfrmItemRemito::TfrmItemRemito(gastos *conceptosObj, QWidget *parent) : QDialog(
 
 void TfrmItemRemito::cargo_form()
 {
-    concepto->setText(item->NomItem);
+    muestro_guardado(concepto, item->NomItem);
     cantidad->setText(cantidad_texto(item->Cantidad).trimmed());
     unidad->setText(item->UniMed);
 }

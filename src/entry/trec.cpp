@@ -668,13 +668,13 @@ void Tpago::cargo_form()
     if (p->vencimiento.isValid() && p->vencimiento.date().year() > 1900)
         mskVencimiento->setFecha(p->vencimiento.date());
     edtImporte->setText(ancho_fijo(Dinero::de_double(p->importe), 10, 2).trimmed());
-    edtNumero->setText(p->numero);
+    muestro_guardado(edtNumero, p->numero);
     // By code: two banks may bear one name.
     cmbBanco->setCurrentIndex(-1);
     selecciono_objeto_combo(p->IDBanco, cmbBanco);
-    sucursal->setText(p->sucursal);
-    librador->setText(p->librador);
-    nro_cuenta->setText(p->nro_cuenta);
+    muestro_guardado(sucursal, p->sucursal);
+    muestro_guardado(librador, p->librador);
+    muestro_guardado(nro_cuenta, p->nro_cuenta);
 }
 
 void Tpago::okClick()

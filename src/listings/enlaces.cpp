@@ -2,6 +2,7 @@
 #include "listings/enlaces.h"
 
 #include "common/error.h"
+#include "entry/controles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,7 +61,7 @@ void cargo_enlaces(QWidget *form, const QList<Enlace> &enlaces)
         else if (auto *c = qobject_cast<QSpinBox *>(w))
             c->setValue(v.toInt());
         else if (auto *c = qobject_cast<QLineEdit *>(w))
-            c->setText(v.toString());
+            muestro_guardado(c, v.toString());
         else if (auto *c = qobject_cast<QPlainTextEdit *>(w))
             c->setPlainText(v.toString());
         else

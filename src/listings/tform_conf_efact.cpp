@@ -571,7 +571,7 @@ void Tform_conf_eFact::Modificar1Click()
     QLineEdit *edits[] = {f.nombre,      f.codcomercio, f.codterminal, f.idsucursal,
                           f.alias_datos, f.alias_fact,  f.direccion};
     for (int i = 0; i < 7; ++i)
-        edits[i]->setText(item->text(i + 1));
+        muestro_guardado(edits[i], item->text(i + 1));
     if (orv::dialogs().exec(f) != QDialog::Accepted)
         return;
     for (int i = 0; i < 7; ++i)

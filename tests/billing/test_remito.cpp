@@ -591,6 +591,26 @@ TEST_P(RemitoTest, ALineTypedToTheFullBoxIsStored)
               QStringList{QStringLiteral("200")});
 }
 
+// A line stored longer than the box now takes (the box took any length
+// before, and SQLite keeps what it is given) keeps its description when
+// the dialog is accepted to change the quantity.
+TEST_P(RemitoTest, ALineStoredLongerThanTheBoxKeepsItsDescriptionWhenChanged)
+{
+    nuevo(clienteRut);
+    Linea_Remito *l = r->items.add();
+    l->NomItem = QString(230, u'D');
+    l->Cantidad = 1;
+    l->UniMed = QStringLiteral("UN");
+    TfrmItemRemito d(nullptr);
+    d.item = l;
+    d.cargo_form();
+    d.cantidad->setText(QStringLiteral("3"));
+    d.Aceptar->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(l->NomItem, QString(230, u'D'));
+    EXPECT_EQ(l->Cantidad, 3);
+}
+
 // The form tells why a note could not be numbered once its save has rolled
 // back: while the clerk reads the boxes another workstation writes at once
 // where the save had reserved its key.

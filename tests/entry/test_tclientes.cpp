@@ -161,6 +161,34 @@ TEST_P(ClientesFormTest, TheMailTakesNoMoreThanItsColumnHolds)
               QString(200, u'a'));
 }
 
+// A mail stored longer than the box now takes (the box took 250 characters
+// before, and SQLite keeps what it is given) is shown whole, and accepting
+// the dialog to change something else keeps it as it was.
+TEST_P(ClientesFormTest, AMailStoredLongerThanTheBoxIsKeptWhenTheDialogIsAccepted)
+{
+    const QString largo = QStringLiteral("cobranzas@cliente.com.uy;").repeated(9) + QStringLiteral("fin@x.uy");
+    ASSERT_GT(largo.size(), 200);
+    cargo(codigo);
+    cli->email = largo;
+    Tclientes f(*cli, *tipos);
+    f.CargoForm();
+    EXPECT_EQ(f.txtMail->text(), largo);
+    // Only an engine that does not check the width holds such a row.
+    if (engine() != QLatin1String("SQLITE"))
+        return;
+    exec(db(), QStringLiteral("update TR600001 set mail = '%1' where codigo = %2").arg(largo).arg(codigo));
+    cargo(codigo);
+    Tclientes g(*cli, *tipos);
+    g.CargoForm();
+    g.txtDiasCredito->setText(QStringLiteral("60"));
+    g.ok->click();
+    EXPECT_EQ(g.result(), QDialog::Accepted) << dialogos.allTexts().join(u'|').toStdString();
+    EXPECT_EQ(scalar(db(), QStringLiteral("select mail from TR600001 where codigo = %1").arg(codigo)).toString(),
+              largo);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select diasCredito from iclientes where codigo = %1").arg(codigo)).toInt(),
+              60);
+}
+
 // A new client typed to the full boxes is stored: the name, the address
 // and the e-mail boxes take what their columns hold, so no engine refuses
 // the client and none keeps more than declared.

@@ -709,6 +709,26 @@ TEST_P(FactTest, AnAdvanceTakenBackShowsNegativeAndComesOffTheTotal)
     EXPECT_EQ(f->total->text(), QStringLiteral("1070.00"));
 }
 
+// A line stored longer than the box now takes (a line width over 240 made
+// such lines, and SQLite keeps them) is shown whole: the dialog accepted to
+// change the amount leaves its text as it was instead of cutting it.
+TEST_P(FactTest, ALineStoredLongerThanTheBoxKeepsItsTextWhenChanged)
+{
+    item_factura l;
+    l.concepto = QString(280, u'V');
+    l.importe = 100;
+    l.ivaIndicador = 3;
+    TfrmFacturaLinea d(*og->conceptos, *og->indicadores, *og->configuracion);
+    d.Item = &l;
+    d.cargo_form();
+    EXPECT_EQ(d.concepto->text(), QString(280, u'V'));
+    d.importe->setText(QStringLiteral("150"));
+    d.ok->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted) << cuadros();
+    EXPECT_EQ(l.concepto, QString(280, u'V'));
+    EXPECT_EQ(l.importe, 150);
+}
+
 // Lines typed to the full are stored with the invoice: a new line is broken
 // into lines no longer than a line's column holds (240 characters) even
 // when the line width is set wider, and a changed line's box takes no more,

@@ -675,6 +675,41 @@ TEST_P(RecTest, ALineTypedToTheFullBoxIsStored)
     EXPECT_EQ(filas(QStringLiteral("select length(concepto) from TR000047")), QStringList{QStringLiteral("240")});
 }
 
+// An instrument or a line stored longer than its box now takes (by an older
+// release, on an engine that does not check the width) is shown whole: the
+// dialog accepted as it opens, to look at it or change its amount, leaves
+// it as it was instead of cutting it.
+TEST_P(RecTest, TextsStoredLongerThanTheBoxesAreKeptWhenADialogIsAccepted)
+{
+    Pago p;
+    p.documento = QStringLiteral("CHEQUE DIFERIDO");
+    p.moneda = 858;
+    p.importe = 100;
+    p.vencimiento = QDateTime(QDate(2024, 6, 10), QTime());
+    p.numero = QString(45, u'7');
+    p.sucursal = QString(90, u'S');
+    p.librador = QString(100, u'L');
+    p.nro_cuenta = QString(95, u'C');
+    const QStringList guardado{p.numero, p.sucursal, p.librador, p.nro_cuenta};
+    Tpago t(objetos_entrada(*og));
+    t.monedaRecibo = pesos;
+    t.p = &p;
+    t.cargo_form();
+    EXPECT_EQ(t.edtNumero->text(), guardado.at(0));
+    ASSERT_EQ(acepto(t, t.ok).first, QString());
+    EXPECT_EQ((QStringList{p.numero, p.sucursal, p.librador, p.nro_cuenta}), guardado);
+
+    LineaDetalle l;
+    l.concepto = QString(300, u'D');
+    l.importe = 1220;
+    Tdetalle1 d(*og->conceptos, *og->configuracion);
+    d.item = &l;
+    d.cargo_form();
+    ASSERT_EQ(acepto(d, d.ok).first, QString());
+    EXPECT_EQ(l.concepto, QString(300, u'D'));
+    EXPECT_EQ(l.importe, 1220);
+}
+
 TEST_P(RecTest, PaymentDialogShowsTheInstrumentsFieldsAndKeepsTheRateWithFourDecimals)
 {
     Pago p;

@@ -804,6 +804,28 @@ TEST_P(ConfEfactTest, MailServerTestAndTestMail)
 // The screen accepted as it opened leaves the issuer row, the ranges, the
 // addenda rules with their texts, the branches and the mail marks as they
 // were.
+// Settings stored longer than their boxes now take (the boxes took any
+// length before, and SQLite keeps what it is given) are shown whole, and the
+// screen accepted unchanged stores them as they were: a PDF folder cut short
+// would send the PDFs elsewhere, a copy list cut short a mail nowhere.
+TEST_P(ConfEfactTest, SettingsStoredLongerThanTheBoxesAreKeptWhenAccepted)
+{
+    // Only an engine that does not check the width holds such a row.
+    if (engine() != QLatin1String("SQLITE"))
+        return;
+    const QString carpeta = QStringLiteral("/srv/documentos/") + QString(220, u'p');
+    const QString copias = QStringLiteral("contaduria@orvelina.com.uy;").repeated(9);
+    exec(db(), QStringLiteral("update DGI00004 set dirPdf = '%1', cc = '%2' where 1=1").arg(carpeta, copias));
+    {
+        auto f = pantalla();
+        EXPECT_EQ(f->dirPdf->text(), carpeta);
+        EXPECT_EQ(f->cc->text(), copias);
+        f->btnOK->click();
+        ASSERT_EQ(f->result(), QDialog::Accepted) << cuadros();
+    }
+    EXPECT_EQ(filas(QStringLiteral("select dirPdf, cc from DGI00004")), QStringList{carpeta + u'|' + copias});
+}
+
 TEST_P(ConfEfactTest, AcceptedUnchangedLeavesEverySettingAsItWas)
 {
     {
