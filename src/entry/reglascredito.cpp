@@ -284,7 +284,9 @@ QString alta_factura_items(factura &f, credito &c, creditoFacturas &cf, int codi
         n->cantidad = l.Cantidad;
         n->precioUnitario = l.Cantidad > 0 ? (importe / dinero(l.Cantidad)).redondeado(kDecimalesPrecio).a_double()
                                            : (resta ? -l.importe : l.importe);
-        n->importe = importe.redondeado(2).a_double();
+        // At the cent the invoice's CFE took the line: a price times a
+        // quantity past the cent is rounded to 4 decimals first.
+        n->importe = cfe::monto_linea(importe).a_double();
         registro_afectacion(cf, *n);
     }
     return QString();

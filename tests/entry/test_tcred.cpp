@@ -952,6 +952,32 @@ TEST_P(CredTest, AWholeInvoiceAtBothRatesIsLeftOwingNothing)
     EXPECT_TRUE(Incongruencias(q).creditos_con_total_distinto().isEmpty());
 }
 
+// Where line amounts are unit prices, a line whose price times quantity runs
+// past the cent is credited whole at the cent the invoice's CFE took it:
+// 2.0299 x 0.5 is 1.01495, which the CFE takes at 1.0150 and then 1.02.
+// Credited at 1.01, the invoice was left owing a cent and its VAT.
+TEST_P(CredTest, AWholeInvoiceOfUnitPricesIsCreditedAtTheCentItsCfeTook)
+{
+    og->configuracion->cantidadPorImporte = true;
+    factura &f = factura_en_pesos();
+    linea(f, QStringLiteral("FLETE POR KILO"), 2.0299, 0.5, 3);
+    linea(f, QStringLiteral("ESTADIA"), 100, 1, 3);
+    const int codigo = guardada(f);
+    ASSERT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("123.24"));
+
+    auto c = nueva_en_pesos();
+    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+        elijo_factura(d);
+        d.ok->click();
+    });
+    c->Agregar1->trigger();
+    ASSERT_EQ(c->lineas->topLevelItemCount(), 2) << cuadros();
+    EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("123.24"));
+    EXPECT_EQ(acepto(*c).first, QString());
+    EXPECT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("0.00"));
+    og->configuracion->cantidadPorImporte = false;
+}
+
 TEST_P(CredTest, OkChecksInTheirOrderAndTheOpenBalance)
 {
     factura_guardada({{100, 1}});
