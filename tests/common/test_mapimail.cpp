@@ -10,10 +10,14 @@
 #include "tempregistry.h"
 #include "variableentorno.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +30,20 @@ QString archivo(const QTemporaryDir &dir, const QString &nombre)
     f.write("x");
     return path;
 }
+
+// Sees a process object of the program about to be deleted by the event
+// loop (deleteLater).
+class VigiaDeProcesos : public QObject {
+public:
+    VigiaDeProcesos() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::DeferredDelete && qobject_cast<QProcess *>(o))
+            ++borrados;
+        return false;
+    }
+    int borrados = 0;
+};
 
 } // namespace
 
@@ -68,6 +86,7 @@ TEST(MAPIMail, AnXdgEmailThatEndsWithAnErrorHandsNothingOver)
         {"handed over and ended", "exit 0", 0},
         {"the mail program it started is still open", "exec sleep 5", 0},
     };
+    VigiaDeProcesos vigia;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QFile f(programa);
@@ -84,6 +103,9 @@ TEST(MAPIMail, AnXdgEmailThatEndsWithAnErrorHandsNothingOver)
         EXPECT_EQ(m.LastError, c.error);
         EXPECT_LT(reloj.elapsed(), 4500); // never waits for the mail program itself
     }
+    // The one left running is the program's to delete once it ends, which
+    // the event loop tells.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vigia.borrados == 1; }, 10000));
 }
 
 TEST(MAPIMail, FailuresComeBackAsResultCodes)
