@@ -21,6 +21,7 @@
 #include <QSqlResult>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -633,6 +634,16 @@ const int kMaxReintentos = 1000;
 
 const QString kErrorReserva = QStringLiteral("Error al reservar un código nuevo");
 
+// The largest key a key column holds is taken: no key follows it (the next
+// one would come out negative).
+[[noreturn]] void sin_claves_libres(const QString &tabla)
+{
+    throw EErrorSistema(QStringLiteral("ImpQuery"), kErrorReserva, nullptr,
+                        QStringLiteral("No quedan claves libres en %1 (la mayor es %2)")
+                            .arg(tabla)
+                            .arg(std::numeric_limits<int>::max()));
+}
+
 // The bare row that reserves a key; with a condition (see
 // dialecto::clave_libre), inserted only when it holds.
 QStringList sql_reserva(const QString &tabla, const QString &campo, int codigo, const QString &condicion = {})
@@ -677,10 +688,10 @@ int TImpQuery::ProximoCodigo(const QString &tabla, int valorID, const QString &n
     errorMaximo_.reset();
     sql_.clear();
     sql_ << QStringLiteral("SELECT MAX(") + nombreClave + QStringLiteral(") AS MaxCodigo From ") + tabla;
-    int candidato = 0;
+    int maximo = 0;
     try {
         Open();
-        candidato = FieldByName(QStringLiteral("MaxCodigo")).AsInteger() + 1;
+        maximo = FieldByName(QStringLiteral("MaxCodigo")).AsInteger();
         Close();
     } catch (const EDatabaseError &e) {
         if (VerMensajeError)
@@ -701,6 +712,9 @@ int TImpQuery::ProximoCodigo(const QString &tabla, int valorID, const QString &n
         return valorID;
     }
 
+    if (maximo == std::numeric_limits<int>::max())
+        sin_claves_libres(tabla);
+    int candidato = maximo + 1;
     if (alReservar)
         alReservar();
     // Only a taken key means "try the next one"; any other failure would
@@ -708,6 +722,8 @@ int TImpQuery::ProximoCodigo(const QString &tabla, int valorID, const QString &n
     for (int intento = 0; intento < kMaxReintentos; ++intento, ++candidato) {
         if (reservo_clave(tabla, nombreClave, candidato) == Reserva::Hecha)
             return candidato;
+        if (candidato == std::numeric_limits<int>::max())
+            sin_claves_libres(tabla);
     }
     reservas_agotadas(tabla);
 }
@@ -731,6 +747,8 @@ int TImpQuery::ProximoCodigoNombre(const QString &tabla, const QString &campo, i
         } catch (const std::exception &e) {
             throw EErrorSistema(QStringLiteral("ImpQuery"), kErrorReserva, &e, sqlMaximo);
         }
+        if (maximo == std::numeric_limits<int>::max() || candidato == std::numeric_limits<int>::max())
+            sin_claves_libres(tabla);
         // A key another transaction is claiming is not in the maximum yet.
         candidato = std::max(maximo + 1, candidato + 1);
         const Reserva r = reservo_clave(tabla, campo, candidato);

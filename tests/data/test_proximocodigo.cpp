@@ -7,6 +7,7 @@
 #include "testdb.h"
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -208,6 +209,46 @@ TEST_P(ProximoCodigoTest, EveryKeyTakenRaisesAReportOnBothRoutines)
         EXPECT_TRUE(dialogs.systemErrors.isEmpty());
     }
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from uni")).toInt(), 1);
+}
+
+// A key column whose highest key is the largest integer a key holds has no
+// next key: both routines report it and reserve no row (the next one would
+// come out negative).
+TEST_P(ProximoCodigoTest, NoKeyFollowsTheLargestIntegerOnBothRoutines)
+{
+    const int mayor = std::numeric_limits<int>::max();
+    const std::function<int(TImpQuery &)> proximo = [](TImpQuery &q) {
+        return q.ProximoCodigo(QStringLiteral("cli"), 0, QStringLiteral("codigo"));
+    };
+    const std::function<int(TImpQuery &)> porNombre = [](TImpQuery &q) {
+        return q.ProximoCodigoNombre(QStringLiteral("cli"), QStringLiteral("codigo"), 0);
+    };
+    struct Caso {
+        const char *que;
+        const std::function<int(TImpQuery &)> &rutina;
+        int hasta;        // the highest key stored
+        int otroToma = 0; // taken by another workstation once the maximum is read
+    } casos[] = {
+        {"ProximoCodigo, the largest key stored", proximo, mayor},
+        {"ProximoCodigoNombre, the largest key stored", porNombre, mayor},
+        {"ProximoCodigo, the largest key taken behind the maximum", proximo, mayor - 1, mayor},
+    };
+    auto otra = openSecond();
+    ASSERT_TRUE(otra);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        exec(db(), QStringLiteral("delete from cli"));
+        exec(db(), QStringLiteral("insert into cli (codigo) values (%1)").arg(c.hasta));
+        ScriptedDialogs dialogs;
+        TImpQuery q(db());
+        if (c.otroToma)
+            q.alReservar = [&] {
+                exec(otra.get(), QStringLiteral("insert into cli (codigo) values (%1)").arg(c.otroToma));
+            };
+        EXPECT_TRUE(informe([&] { return c.rutina(q); }).contains(QStringLiteral("No quedan claves libres en cli")));
+        EXPECT_TRUE(dialogs.systemErrors.isEmpty());
+        EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from cli where codigo<=0")).toInt(), 0);
+    }
 }
 
 TEST_P(ProximoCodigoTest, FailedMaxGivesZeroAndReportsOnlyWhenAsked)
