@@ -103,10 +103,11 @@ QList<Grupo> grupos(TImpQuery &q, const QStringList &sentencia, const TasasIndic
         if (resguardo && !guardada.es_cero())
             importe = -importe;
         // Each line as its document's CFE adds it, so that the entries add
-        // up to the stored total. A line without an amount (the rest of a
-        // long description, a line of text from a CRT's template) posts
-        // nothing and makes no entry of its own.
-        const Dinero monto = cfe::monto_linea(importe);
+        // up to the stored total: a non-billable negative line (indicator 7)
+        // takes its amount off. A line without an amount (the rest of a long
+        // description, a line of text from a CRT's template) posts nothing
+        // and makes no entry of its own.
+        const Dinero monto = cfe::monto_con_signo(cfe::monto_linea(importe), indicador);
         if (monto.es_cero())
             continue;
         const auto [donde, nuevo] = documento.try_emplace({tasa, indicador});

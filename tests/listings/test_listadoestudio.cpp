@@ -267,6 +267,33 @@ TEST_P(ListadoEstudioTest, ALineAmountPastTheCentEntersAtTheCentItAdded)
     EXPECT_EQ(a.get_item(0)->total.texto(2), QStringLiteral("24.40"));
 }
 
+// A non-billable negative line (indicator 7) is kept as a positive amount
+// and its CFE takes it off the amount to pay: its entry is negative, and
+// the invoice's entries add up to the total stored.
+TEST_P(ListadoEstudioTest, ANonBillableNegativeLineEntersTakenOff)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    factura &fa = nueva_factura("111", clienteA, kPesos, kDia(25));
+    for (const auto &[indicador, tasa, importe] : {std::tuple{3, 22.0, 100.0}, std::tuple{7, 0.0, 30.0}}) {
+        item_factura *l = fa.add();
+        l->concepto = QStringLiteral("Linea");
+        l->importe = importe;
+        l->ivaIndicador = indicador;
+        l->iva = indicador == 3;
+        l->TasaIVA = tasa;
+    }
+    ASSERT_TRUE(fa.salvo()) << cuadros();
+    EXPECT_DOUBLE_EQ(fa.total, 92.0);
+    QStringList entradas;
+    Dinero suma;
+    for (const TAsiento &e : asientos(kDia(25), kDia(25))) {
+        entradas << QString::number(e.indicadorIva) + u'|' + e.total.texto(2) + u'|' + e.importe.texto(2);
+        suma += e.total;
+    }
+    EXPECT_EQ(entradas, (QStringList{"7|-30.00|0.00", "3|122.00|22.00"}));
+    EXPECT_EQ(suma.texto(2), QStringLiteral("92.00"));
+}
+
 TEST_P(ListadoEstudioTest, OneEntryPerRateAndCreditNotesByTheirDate)
 {
     ASSERT_FALSE(HasFatalFailure());
