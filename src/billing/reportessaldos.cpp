@@ -318,7 +318,7 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
               QStringLiteral(" r "
                              "on r.numero=i.numero where (i.factura=0 or i.factura is null) and r.fecha<") +
               hastaSql + del.arg(QStringLiteral("r"))
-       << QStringLiteral("union all select 13, n.cod_cli, l.importe, 0, 0, l.TasaIVA from ") +
+       << QStringLiteral("union all select 13, n.cod_cli, l.importe, n.codigo, l.item, l.TasaIVA from ") +
               tablasdoc::lineas_nota_credito() + QStringLiteral(" l join ") + tablasdoc::notas_credito() +
               QStringLiteral(" n "
                              "on n.codigo=l.numero where (l.factura=0 or l.factura is null) and n.fecha<") +
@@ -328,6 +328,9 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         SumaDinero montoFacturas, montoRecibos, montoNotas, saldos, aCuenta;
     };
     QHash<int, Cuenta> cuentas; // the clients with a debt, by code
+    // What each credit note put on a client's account, as the note took it:
+    // by rate, each rate's VAT to the cent (by client and note key).
+    QMap<std::pair<int, int>, NotaAcreditada> notasACuenta;
     saldos_en_bloque::Calculo calculo;
     // Its rows are many (every invoice of the debtors) and the walk runs no
     // other statement: they are read as they come.
@@ -356,14 +359,17 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
             c.aCuenta.suma(importe());
             break;
         case 13:
-            c.aCuenta += Dinero::de_double(importe()) *
-                         (Dinero(100) + Dinero::de_double(cons_fact1.Field(columnas.tasa).AsFloat())) / 100;
+            notasACuenta[{cons_fact1.Field(columnas.clave).AsInteger(), cons_fact1.Field(columnas.nota).AsInteger()}]
+                .tomo_linea(Dinero::de_double(importe()), Dinero::de_double(cons_fact1.Field(columnas.tasa).AsFloat()),
+                            cons_fact1.Field(columnas.item).AsInteger());
             break;
         default:
             break;
         }
     }
     cons_fact1.Close();
+    for (auto n = notasACuenta.cbegin(); n != notasACuenta.cend(); ++n)
+        cuentas[n.key().first].aCuenta += n->acreditado;
     calculo.recorro([&](const saldos_en_bloque::FacturaSumada &f) {
         Cuenta &c = cuentas[f.cliente];
         ++c.facturas;

@@ -8,6 +8,7 @@
 #include "documentoslistados.h"
 #include "salidascuenta.h"
 
+#include "billing/cuentacorriente.h"
 #include "billing/reportes.h"
 #include "entry/combos.h"
 #include "entry/kitformulario.h"
@@ -190,6 +191,45 @@ TEST_P(ListaSaldosTest, BalancesOfEveryClientOrOneAtADate)
     EXPECT_TRUE(f->lista->topLevelItem(0)->textAlignment(6) & Qt::AlignRight);
     EXPECT_TRUE(f->lista->topLevelItem(0)->textAlignment(3) & Qt::AlignHCenter);
     miro(f.get(), QStringLiteral("lista_saldos_filas"));
+}
+
+// Two credit notes on account of 10.03 + 22 % each: each note (its CFE, its
+// stored total, the statement) took 10.03 + 2.21 = 12.24, not the exact
+// 12.2366. Client B owes 97.60 - 24.48 = 73.12 in the listing as in the
+// statement.
+TEST_P(ListaSaldosTest, ACreditNoteOnAccountCountsTheVatItsCfeTook)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    for (int i = 0; i < 2; ++i) {
+        credito &n = *og->creditos;
+        n.inicializo();
+        n.TipoCFE = QStringLiteral("112");
+        n.cliente = clienteB;
+        n.clienteNombre = og->clientes1->doy_nombre(clienteB);
+        n.moneda = kPesos;
+        n.fecha = kDia(14).startOfDay();
+        item_credito *l = n.add();
+        l->descripcion = QStringLiteral("Bonificacion a cuenta");
+        l->iva = true;
+        l->TasaIVA = 22;
+        l->ivaIndicador = 3;
+        l->cantidad = 1;
+        l->precioUnitario = 10.03;
+        l->importe = 10.03;
+        n.total = 12.24;
+        ASSERT_TRUE(n.salvo()) << cuadros();
+    }
+    auto f = pantalla();
+    busco(*f, kPesos, kDia(30), clienteB);
+    EXPECT_EQ(::filas(f->lista), QStringList{fila(clienteB, "8|2|0|" + m15("73.12"))});
+    EXPECT_EQ(f->total->text(), m15("73.12"));
+
+    feCuentaCorriente &cc = *og->estadoCuenta;
+    cc.inicializar();
+    cc.cargo(kDia(1), kDia(30), clienteB, kPesos, false);
+    cc.calcularSaldoFinal();
+    EXPECT_EQ(cc.saldoFinal.texto(2), QStringLiteral("73.12"));
 }
 
 // "Excel" writes the list as it is; "Vista previa" adds a "TOTAL:" row to
