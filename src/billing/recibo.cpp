@@ -338,13 +338,18 @@ recibo::Grabacion recibo::salvo()
 
 bool recibo::eliminar(int n)
 {
+    Transaccion t(cons.Database);
     // The stored items say which invoices get their balance back, whatever
-    // the object holds.
+    // the object holds. Read with the receipt locked: another workstation
+    // still saving it may make it pay other invoices, and the delete takes
+    // those items too.
+    ejecuto(cons, {QStringLiteral("update ") + tablasdoc::recibos() + QStringLiteral(" set numero=numero"),
+                   QStringLiteral("where numero=") + num(n)});
     QList<int> tocadas;
     for (const int f : facturas_guardadas(n))
         if (!tocadas.contains(f))
             tocadas << f;
-    Transaccion t(cons.Database);
+    bloqueo_facturas(cons, tocadas);
     ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::recibos() + QStringLiteral(" where numero=") + num(n)});
     ejecuto(cons,
             {QStringLiteral("delete from ") + tablasdoc::lineas_recibo() + QStringLiteral(" where numero=") + num(n)});

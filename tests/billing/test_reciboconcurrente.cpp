@@ -4,7 +4,7 @@
 // number goes to exactly one of them, whole; the other is told and none of
 // its rows stays; nothing is lost. A document saved on an invoice, or its
 // annulment, while another workstation's receipt on it is still being saved
-// waits for that receipt and counts it.
+// waits for that receipt and counts it; so does deleting that receipt.
 #include "efactdbtest.h"
 #include "puestos.h"
 #include "recibotest.h"
@@ -251,6 +251,73 @@ TEST_P(PagoSimultaneoTest, ADocumentSavedWhileAnotherReceiptPaysTheInvoiceWaitsF
         EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000052 where factura = %1").arg(a)), 0);
         EXPECT_TRUE(ws->requests().isEmpty());
     }
+}
+
+// The clerk deletes a receipt while another workstation's save of it, which
+// now also pays invoice B, is still being written: the delete waits for
+// that save and gives back the balance of every invoice the receipt paid
+// when it went, B included, not only those it paid before.
+TEST_P(PagoSimultaneoTest, AReceiptDeletedWhileAnotherWorkstationSavesItGivesEveryInvoiceItsBalanceBack)
+{
+    const int a = factura_guardada({1000});
+    const int b = factura_guardada({2000});
+    nuevo_recibo(1, clienteRut);
+    item(a, 500);
+    ASSERT_TRUE(r->salvo()) << cuadros();
+    ASSERT_EQ(saldo(a), QStringLiteral("720"));
+
+    std::promise<void> abierto;
+    std::atomic<bool> avisado{false};
+    const auto aviso = [&] {
+        if (!avisado.exchange(true))
+            abierto.set_value();
+    };
+    std::thread puesto([&] {
+        std::unique_ptr<DBConn> conexion = openSecond();
+        if (!conexion) {
+            aviso();
+            return;
+        }
+        factura facturas(conexion.get());
+        feCuentaCorriente cuenta(conexion.get());
+        cuenta.vinculo(&facturas, nullptr);
+        recibo otro(conexion.get());
+        recibo::Vinculos v;
+        v.factura = &facturas;
+        v.cuenta = &cuenta;
+        otro.vinculo(v);
+        if (!otro.cargo(1)) {
+            ADD_FAILURE() << "the other workstation cannot load the receipt";
+            aviso();
+            return;
+        }
+        item_recibo *i = otro.add();
+        i->CodFact = b;
+        i->importe = 1000;
+        i->concepto = QStringLiteral("OTRO PUESTO");
+        otro.alSalvar = [&](const char *paso) {
+            if (qstrcmp(paso, "saldos") == 0) {
+                aviso();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            }
+        };
+        try {
+            EXPECT_TRUE(otro.salvo());
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "the other workstation's save: " << e.what();
+        }
+        aviso();
+    });
+    EXPECT_EQ(abierto.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+
+    r->inicializo();
+    EXPECT_TRUE(r->eliminar(1));
+    puesto.join();
+
+    EXPECT_EQ(cuenta("select count(*) from TR000046"), 0);
+    EXPECT_EQ(cuenta("select count(*) from TR000047"), 0);
+    EXPECT_EQ(saldo(a), QStringLiteral("1220"));
+    EXPECT_EQ(saldo(b), QStringLiteral("2440"));
 }
 
 ORV_DB_TEST_SUITE(PagoSimultaneoTest);
