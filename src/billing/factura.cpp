@@ -870,15 +870,27 @@ void factura::devuelvo_crts(const QList<int> &vinculados)
 {
     // The CRTs live in the transport database: given back after the
     // invoicing transaction, each unless an invoice that is not annulled
-    // still links it.
+    // still links it. One that cannot be given back does not keep the
+    // others taken; those left taken are named in the error that follows.
     if (!v_.crt)
         return;
-    for (const int cod : vinculados)
-        if (!hay_fila(cons, {QStringLiteral("select l.factura from ") + tablasdoc::crts_factura() +
-                                 QStringLiteral(" l, ") + tablasdoc::facturas() + QStringLiteral(" f"),
-                             QStringLiteral("where l.cod_crt=") + num(cod), QStringLiteral("and f.codigo=l.factura"),
-                             QStringLiteral("and (f.anulado is null or f.anulado<>1)")}))
-            v_.crt->marco_facturado(cod, false);
+    QStringList sinDevolver;
+    for (const int cod : vinculados) {
+        try {
+            if (!hay_fila(cons,
+                          {QStringLiteral("select l.factura from ") + tablasdoc::crts_factura() +
+                               QStringLiteral(" l, ") + tablasdoc::facturas() + QStringLiteral(" f"),
+                           QStringLiteral("where l.cod_crt=") + num(cod), QStringLiteral("and f.codigo=l.factura"),
+                           QStringLiteral("and (f.anulado is null or f.anulado<>1)")}))
+                v_.crt->marco_facturado(cod, false);
+        } catch (const std::exception &e) {
+            QString numero = QString::number(cod);
+            (void)sin_error([&] { numero = v_.crt->doy_numero(cod); });
+            sinDevolver << QStringLiteral("CRT %1: %2").arg(numero, exceptionText(e));
+        }
+    }
+    if (!sinDevolver.isEmpty())
+        throw EOrvError(sinDevolver.join(u'\n'));
 }
 
 void factura::marco_crts()
@@ -962,7 +974,15 @@ QString factura::eliminar(int num)
             v_.cuenta->elimino_de_documento(kLetra, num, nro, 0);
         t.confirmo();
     }
-    devuelvo_crts(vinculados);
+    // Deleted: a CRT that cannot be given back now is told, not taken for
+    // a failed deletion.
+    try {
+        devuelvo_crts(vinculados);
+    } catch (const std::exception &e) {
+        throw EOrvError(
+            QStringLiteral("La factura se eliminó, pero estos CRT no se pudieron devolver a la lista de pendientes: ") +
+            exceptionText(e));
+    }
     return QString();
 }
 

@@ -60,7 +60,15 @@ QString factura::anular(int codigo)
     }
     if (this->codigo == codigo)
         anulada = 1;
-    devuelvo_crts(vinculados);
+    // Annulled: a CRT that cannot be given back now is told, not taken for
+    // a failed annulment.
+    try {
+        devuelvo_crts(vinculados);
+    } catch (const std::exception &e) {
+        throw EOrvError(
+            QStringLiteral("La factura se anuló, pero estos CRT no se pudieron devolver a la lista de pendientes: ") +
+            exceptionText(e));
+    }
     return QString();
 }
 

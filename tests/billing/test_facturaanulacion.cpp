@@ -339,6 +339,65 @@ TEST_P(AnulacionTest, DeletingAProformaGivesItsCrtsBack)
     EXPECT_EQ(todo(), antes);
 }
 
+// The transport database refuses to give one CRT back once a proforma is
+// deleted or an invoice annulled: the deletion or annulment stands and is
+// told as done, naming the CRT still taken, and the other CRT is given back
+// all the same instead of staying taken with it.
+TEST_P(AnulacionTest, ACrtThatCannotBeGivenBackIsNamedAndTheOthersGoBack)
+{
+    const struct {
+        const char *nombre;
+        bool proforma;
+        const char *dicho; // %1: the CRT's number
+    } casos[] = {
+        {"proforma eliminada", true,
+         "La factura se eliminó, pero estos CRT no se pudieron devolver a la lista de pendientes: CRT %1: "},
+        {"factura anulada", false,
+         "La factura se anuló, pero estos CRT no se pudieron devolver a la lista de pendientes: CRT %1: "},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int k = guardada(c.proforma);
+        ASSERT_GT(k, 0);
+        if (engine() == u"POSTGRESQL") {
+            exec(db(), "create function falla_devolucion() returns trigger as $$ begin raise exception 'falla'; end "
+                       "$$ language plpgsql");
+            exec(db(), QStringLiteral("create trigger falla_devolucion before update on TR600004 for each row when "
+                                      "(new.facturado = 0 and new.codigo = %1) execute function falla_devolucion()")
+                           .arg(crt1));
+        } else {
+            exec(db(), QStringLiteral("create trigger falla_devolucion before update on TR600004 when "
+                                      "new.facturado = 0 and new.codigo = %1 begin select raise(abort, 'falla'); end")
+                           .arg(crt1));
+        }
+        QString dicho;
+        try {
+            if (c.proforma)
+                EXPECT_TRUE(f->eliminar_proforma(k));
+            else
+                EXPECT_EQ(f->anular(k), QString());
+        } catch (const EOrvError &e) {
+            dicho = e.message();
+        }
+        EXPECT_TRUE(dicho.startsWith(QString::fromUtf8(c.dicho).arg(crts->doy_numero(crt1)))) << dicho.toStdString();
+        EXPECT_FALSE(db()->inTransaction());
+        if (c.proforma)
+            EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000043 where codigo = %1").arg(k)), 0);
+        else
+            EXPECT_EQ(cuenta(QStringLiteral("select anulado from TR000043 where codigo = %1").arg(k)), 1);
+        EXPECT_EQ(facturado(crt1), 1);
+        EXPECT_EQ(facturado(crt2), 0);
+
+        if (engine() == u"POSTGRESQL") {
+            exec(db(), "drop trigger falla_devolucion on TR600004");
+            exec(db(), "drop function falla_devolucion()");
+        } else {
+            exec(db(), "drop trigger falla_devolucion");
+        }
+        exec(db(), QStringLiteral("update TR600004 set facturado = 0 where 1=1"));
+    }
+}
+
 // Another workstation numbers the proforma at the moment it is deleted here
 // (its transaction still open when the deletion starts). The deletion waits
 // for it and finds a numbered CFE, which is annulled, never deleted: the
