@@ -622,6 +622,7 @@ void factura::salvo_en_base(bool numerara, QList<int> &soltados)
         codigo = proximo_codigo(cons, tablasdoc::facturas());
     else
         sigue_como_se_leyo(cons, codigo, numero, anulada);
+    exijo_referidos_vivos();
     actualizo_fila(cons, campos(nombre_cliente));
 
     ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::lineas_factura(),
@@ -784,6 +785,58 @@ QString factura::salvo_adenda_cargada()
         return e.porque;
     }
     return QString();
+}
+
+bool factura::referido_anulado(const QString &tipo, const QString &serie, int nro)
+{
+    const QString tabla = letra_de_registro(tipo) == QLatin1String(letra_registro::Credito) ? tablasdoc::notas_credito()
+                                                                                            : tablasdoc::facturas();
+    const QString s = serie.trimmed().isEmpty() ? QStringLiteral("A") : serie.trimmed();
+    return hay_fila(cons, {QStringLiteral("select codigo from ") + tabla, QStringLiteral("where numero=") + num(nro),
+                           QStringLiteral("and TipoCFE=") + cons.StrQuoted(tipo), condicion_serie(cons, s),
+                           QStringLiteral("and anulado=1")});
+}
+
+void factura::exijo_referidos_vivos()
+{
+    // The references stored before this save were checked when they were
+    // added.
+    QSet<QString> guardadas;
+    const auto clave = [](const QString &tipo, const QString &serie, int nro) {
+        return tipo.trimmed() + u'|' + (serie.trimmed().isEmpty() ? QStringLiteral("A") : serie.trimmed()) + u'|' +
+               QString::number(nro);
+    };
+    for (abro(cons, {QStringLiteral("select cfeTipo, cfeSerie, cfeNro from ") + tablas::facturasReferencias.nombre(),
+                     QStringLiteral("where factura=") + num(codigo)});
+         !cons.Eof(); cons.Next())
+        guardadas << clave(cons.FieldByName(QStringLiteral("cfeTipo")).AsString(),
+                           cons.FieldByName(QStringLiteral("cfeSerie")).AsString(),
+                           cons.FieldByName(QStringLiteral("cfeNro")).AsInteger());
+    cons.Close();
+    for (const Referencia &r : referencias) {
+        if (r.Ref_Global || guardadas.contains(clave(r.TipoDoc, r.Serie, r.Numero)))
+            continue;
+        // Locked as their annulment locks them: an annulment on another
+        // workstation either ends first and is seen here, or waits and then
+        // finds this document charging on the invoice.
+        if (letra_de_registro(r.TipoDoc) != QLatin1String(letra_registro::Credito)) {
+            QList<int> codigos;
+            for (abro(cons,
+                      {QStringLiteral("select codigo from ") + tablasdoc::facturas(),
+                       QStringLiteral("where numero=") + num(r.Numero),
+                       QStringLiteral("and TipoCFE=") + cons.StrQuoted(r.TipoDoc),
+                       condicion_serie(cons, r.Serie.trimmed().isEmpty() ? QStringLiteral("A") : r.Serie.trimmed())});
+                 !cons.Eof(); cons.Next())
+                codigos << cons.FieldByName(QStringLiteral("codigo")).AsInteger();
+            cons.Close();
+            bloqueo_facturas(cons, codigos);
+        }
+        if (referido_anulado(r.TipoDoc, r.Serie, r.Numero))
+            throw CambiadaEnOtroPuesto{
+                QStringLiteral("El documento %1 %2 %3 al que se refiere fue anulado y este documento no se guardó.")
+                    .arg(r.TipoDoc.trimmed(), r.Serie.trimmed().isEmpty() ? QStringLiteral("A") : r.Serie.trimmed())
+                    .arg(r.Numero)};
+    }
 }
 
 void factura::salvo_referencias(int cod)

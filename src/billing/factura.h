@@ -426,6 +426,9 @@ public:
     bool existe(int num, const QString &TipoCFE, int cli, int mon, int fp, const QString &serie = QString());
     // The document of that CFE number is annulled.
     bool estaAnulada(int num);
+    // The document a reference names (a credit note by its type, else an
+    // invoice or debit note) is annulled.
+    bool referido_anulado(const QString &tipo, const QString &serie, int nro);
     static bool esNotaDeDebito(const QString &tipo);
     // Whether a document of this CFE type carries the export data (sale
     // clause, sale mode, transport way): the export invoice and its debit
@@ -548,6 +551,9 @@ private:
     // soltados: the CRTs the stored invoice linked and this save no longer
     // does.
     void salvo_en_base(bool numerara, QList<int> &soltados);
+    // Refuses, inside the save, a reference added to a document that is
+    // annulled: a debit note would charge on nothing.
+    void exijo_referidos_vivos();
     void paso(const char *nombre);
     // Claims the document's number inside the open transaction; false when
     // none could be had.

@@ -641,6 +641,11 @@ void Tfact::Agregar2Click()
         mensaje_error(QStringLiteral("No se encontro el documento ingresado"));
         return;
     }
+    // A debit note on an annulled document would charge on nothing.
+    if (o_.facturas->referido_anulado(tipo, serie, numero)) {
+        mensaje_error(QStringLiteral("El documento ingresado esta anulado"));
+        return;
+    }
     o_.facturas->agregarReferencia(numero, tipo, serie);
     refresco_referencias();
 }

@@ -2114,6 +2114,39 @@ TEST_P(FactTest, ADebitNoteRefersToItsDocumentInItsSeries)
               (QStringList{"F01|1|A", "F01|1|B"}));
 }
 
+// A debit note charges on the document it refers to. An annulled one is
+// not taken when the clerk picks it; one annulled on another workstation
+// while the note is open stops the note's save, which then stores no note,
+// no reference and no number. Another live document may still be named.
+TEST_P(FactTest, ADebitNoteIsNotMadeOnAnAnnulledDocument)
+{
+    factura_a_referir();
+    const int primera = og->facturas->codigo;
+    factura_a_referir();
+    const int segunda = og->facturas->codigo;
+    ASSERT_EQ(filas(QStringLiteral("select numero from TR000043 order by codigo")), (QStringList{"1", "2"}));
+    ASSERT_EQ(og->facturas->anular(primera), QString());
+
+    auto d = nueva(true);
+    elijo(d->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(d->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*d, QStringLiteral("INTERESES"), QStringLiteral("10"));
+    refiero(*d, QStringLiteral("1"));
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("El documento ingresado esta anulado")});
+    EXPECT_EQ(::filas(d->lvDocumentosAfectados), QStringList());
+
+    refiero(*d, QStringLiteral("2"));
+    EXPECT_TRUE(dialogos.texts(orv::MsgKind::Error).isEmpty()) << cuadros();
+    EXPECT_EQ(::filas(d->lvDocumentosAfectados), QStringList{"Factura|2"});
+    // The other workstation annuls it now.
+    ASSERT_EQ(og->facturas->anular(segunda), QString());
+    EXPECT_EQ(acepto(*d).first,
+              QStringLiteral("El documento F01 A 2 al que se refiere fue anulado y este documento no se guardó."));
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000043")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from facturasReferencias")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002")), 2);
+}
+
 } // namespace
 
 // A stored document opened to be changed and accepted as it stands leaves
