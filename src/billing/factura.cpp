@@ -892,6 +892,8 @@ QString factura::documentos_que_afectan(int cod, bool soloVigentes, const QStrin
         datos_CFE(cod, tipo, serie, nro);
     if (nro <= 0)
         return afectan;
+    // A series stored empty (older rows, on either side) is series "A".
+    const auto enSerie = [](const QString &s) { return s.trimmed().isEmpty() ? QStringLiteral("A") : s.trimmed(); };
     for (abro(cons, {QStringLiteral("select d.numero, d.TipoCFE, r.cfeTipo, r.cfeSerie"),
                      QStringLiteral("from ") + tablas::facturasReferencias.nombre() + QStringLiteral(" r, ") +
                          tablasdoc::facturas() + QStringLiteral(" d"),
@@ -901,7 +903,7 @@ QString factura::documentos_que_afectan(int cod, bool soloVigentes, const QStrin
          !cons.Eof(); cons.Next())
         if (esNotaDeDebito(cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed()) &&
             cons.FieldByName(QStringLiteral("cfeTipo")).AsString().trimmed() == tipo &&
-            cons.FieldByName(QStringLiteral("cfeSerie")).AsString().trimmed() == serie)
+            enSerie(cons.FieldByName(QStringLiteral("cfeSerie")).AsString()) == enSerie(serie))
             afectan += QStringLiteral(" La Nota de Debito ") + cons.FieldByName(QStringLiteral("numero")).AsString() +
                        QStringLiteral(" afecta la factura.") + fin;
     cons.Close();

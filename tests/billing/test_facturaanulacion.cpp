@@ -130,28 +130,39 @@ TEST_P(AnulacionTest, AnnulmentWaitsUntilNoLiveReceiptOrCreditNoteApplies)
 
 // An electronic debit note charges more on the invoice it refers to: while
 // it is live, the invoice is not annulled from under it. A debit note
-// annulled, one that refers to another document of that number, or another
-// kind of document that refers to it, holds nothing.
+// annulled, one that refers to another document of that number (another
+// type or series), or another kind of document that refers to it, holds
+// nothing. A series stored empty, on the invoice or on the reference, is
+// series "A".
 TEST_P(AnulacionTest, AnnulmentWaitsUntilNoLiveDebitNoteRefersToTheInvoice)
 {
     const struct {
-        const char *tipo;    // of the referring document
-        int anulado;         // of the referring document
-        const char *tipoRef; // the type it names; null: the invoice's
+        const char *tipo;         // of the referring document
+        int anulado;              // of the referring document
+        const char *tipoRef;      // the type it names; null: the invoice's
+        const char *serieFactura; // the invoice's as stored; null: as numbered
+        const char *serieRef;     // the series it names; null: the invoice's
         bool refusado;
     } casos[] = {
-        {"113", 0, nullptr, true}, {"D01", 0, nullptr, true},  {"113", 1, nullptr, false},
-        {"113", 0, "101", false},  {"111", 0, nullptr, false},
+        {"113", 0, nullptr, nullptr, nullptr, true},  {"D01", 0, nullptr, nullptr, nullptr, true},
+        {"113", 1, nullptr, nullptr, nullptr, false}, {"113", 0, "101", nullptr, nullptr, false},
+        {"111", 0, nullptr, nullptr, nullptr, false}, {"113", 0, nullptr, "", "A", true},
+        {"113", 0, nullptr, "A", "", true},           {"113", 0, nullptr, "A", "B", false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.tipo) + " anulado " + std::to_string(c.anulado) + " " +
-                     (c.tipoRef ? c.tipoRef : "-"));
+                     (c.tipoRef ? c.tipoRef : "-") + " serie " + (c.serieFactura ? c.serieFactura : "-") + "/" +
+                     (c.serieRef ? c.serieRef : "-"));
         nueva(QStringLiteral("111"), clienteRut);
         linea(QStringLiteral("Flete"), 100);
         ASSERT_TRUE(f->salvo()) << cuadros();
         const int k = f->codigo;
         const int nro = f->numero;
-        const QString serie = f->Serie;
+        if (c.serieFactura)
+            exec(db(), QStringLiteral("update TR000043 set serie = '%1' where codigo = %2")
+                           .arg(QLatin1String(c.serieFactura))
+                           .arg(k));
+        const QString serie = c.serieRef ? QLatin1String(c.serieRef) : f->Serie;
         const int nota = k + 1000;
         exec(db(), QStringLiteral("insert into TR000043 (codigo, numero, TipoCFE, serie, anulado) "
                                   "values (%1, %2, '%3', '%4', %5)")
