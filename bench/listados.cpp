@@ -347,16 +347,37 @@ QList<Listado> listados(Reportes &r, TImpQuery &q, const QHash<int, QString> &si
             .arg(suma(diezmilesimos(QStringLiteral("i.importe"))), vivo("r"), hasta_el("r", hastaSql),
                  solo(QStringLiteral("i.factura"), facturas));
     };
-    // A note's lines on an invoice count by rate: each line to the cent,
-    // each rate's VAT to the cent on their sum, as the note adds its total.
-    const auto creditos = [&](const QString &facturas, const QString &hastaSql) {
-        return QStringLiteral("(select g.factura, %1 as x from (select l.factura, n.numero, %2 as t, %3 as b "
-                              "from TR000052 l join TR000051 n on n.codigo = l.numero where %4%5%6 "
-                              "group by l.factura, n.numero, l.TasaIVA) g group by g.factura)")
-            .arg(suma(QStringLiteral("(g.b + ") + centavos(QStringLiteral("g.b * g.t"), 7) +
-                      QStringLiteral(") * 10000000")),
+    // A live note's lines by invoice (0: on account) and rate, each line to
+    // the cent (b, in cents), with their share of the note's VAT at the
+    // rate (iva, in cents): the VAT of their sum to the cent, and the cents
+    // the note's own VAT (to the cent on all its lines at the rate) differs
+    // by, one each to the largest remainders (the smallest when taken back),
+    // ties to the lower invoice. Columns factura, nota (its key), b, iva.
+    const auto repartido = [&](const QString &hastaSql) {
+        const QString resto = QStringLiteral("p.e - p.propio * 100000");
+        return QStringLiteral(
+                   "(select v.factura, v.nota, v.b, v.propio + case when v.falta > 0 and v.mas <= v.falta then 1 "
+                   "when v.falta < 0 and v.menos <= -v.falta then -1 else 0 end as iva from "
+                   "(select w.factura, w.nota, w.b, w.propio, %1 - w.pnota as falta, w.mas, w.menos from "
+                   "(select p.factura, p.nota, p.b, p.t, p.propio, "
+                   "cast(sum(p.b) over (partition by p.nota, p.t) as bigint) as bnota, "
+                   "cast(sum(p.propio) over (partition by p.nota, p.t) as bigint) as pnota, "
+                   "row_number() over (partition by p.nota, p.t order by %2 desc, p.factura) as mas, "
+                   "row_number() over (partition by p.nota, p.t order by %2, p.factura) as menos from "
+                   "(select q.factura, q.nota, q.t, q.b, q.b * q.t as e, %3 as propio from "
+                   "(select coalesce(l.factura, 0) as factura, n.codigo as nota, %4 as t, %5 as b "
+                   "from TR000052 l join TR000051 n on n.codigo = l.numero where %6%7 "
+                   "group by coalesce(l.factura, 0), n.codigo, l.TasaIVA) q) p) w) v)")
+            .arg(centavos(QStringLiteral("w.bnota * w.t"), 7), resto, centavos(QStringLiteral("q.b * q.t"), 7),
                  milesimos(QStringLiteral("l.TasaIVA")), suma(centavos(diezmilesimos(QStringLiteral("l.importe")), 4)),
-                 vivo("n"), hasta_el("n", hastaSql), solo(QStringLiteral("l.factura"), facturas));
+                 vivo("n"), hasta_el("n", hastaSql));
+    };
+    // What the live notes took of each invoice: their lines on it with
+    // their shares of the notes' VAT, as the notes add their totals.
+    const auto creditos = [&](const QString &facturas, const QString &hastaSql) {
+        return QStringLiteral("(select r.factura, %1 as x from %2 r where r.factura <> 0%3 group by r.factura)")
+            .arg(suma(QStringLiteral("(r.b + r.iva) * 10000000")), repartido(hastaSql),
+                 solo(QStringLiteral("r.factura"), facturas));
     };
     // The exact balance in 10^-9 of the invoice f, joined with those as p and a.
     const QString saldo9 = QStringLiteral("(%1 - coalesce(p.x, 0)) * 100000 - coalesce(a.x, 0)")
@@ -649,12 +670,11 @@ QList<Listado> listados(Reportes &r, TImpQuery &q, const QHash<int, QString> &si
             QStringLiteral("left join (select u.cod_cli, %1 as x from (select r.cod_cli, %2 * 100000 as x "
                            "from TR000047 i join TR000046 r on r.numero = i.numero where (i.factura = 0 or i.factura "
                            "is null) and r.moneda = %3 and %4 and r.fecha <= %5 "
-                           "union all select n.cod_cli, %6 * %7 from TR000052 l join TR000051 n on n.codigo = l.numero "
-                           "where (l.factura = 0 or l.factura is null) and n.moneda = %3 and %8 and n.fecha <= %5) u "
+                           "union all select n.cod_cli, (a.b + a.iva) * 10000000 from %6 a join TR000051 n "
+                           "on n.codigo = a.nota where a.factura = 0 and n.moneda = %3) u "
                            "group by u.cod_cli) ac on ac.cod_cli = c.codigo ")
                 .arg(suma(QStringLiteral("u.x")), diezmilesimos(QStringLiteral("i.importe")), pesos, vivo("r"), h,
-                     diezmilesimos(QStringLiteral("l.importe")), milesimos(QStringLiteral("100 + l.TasaIVA")),
-                     vivo("n")) +
+                     repartido(h)) +
             QStringLiteral("left join ") + cuenta("TR000046", "r") +
             QStringLiteral(" nr on nr.cod_cli = c.codigo left join ") + cuenta("TR000051", "n") +
             QStringLiteral(" nn on nn.cod_cli = c.codigo) x where x.saldo >= 1000000000 order by x.nombre");

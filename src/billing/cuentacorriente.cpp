@@ -242,21 +242,26 @@ std::vector<documento> feCuentaCorriente::leo_recibos(const Filtro &f)
 std::vector<documento> feCuentaCorriente::leo_creditos(const Filtro &f)
 {
     // Notes with lines on invoices that are no debt of the account count
-    // only their other lines, with their VAT.
+    // only their other lines, with their share of the note's VAT.
     struct Lineas {
-        Dinero contado;
+        QSet<int> contadas; // the invoices (0: the account) counted
         bool algunaFuera = false;
     };
     QHash<int, Lineas> lineas;
-    QStringList s{QStringLiteral("select l.numero, l.importe, l.TasaIVA, f.codigo as factura, f.formapago, "
-                                 "f.numero as nrofactura, f.TipoCFE"),
+    RepartoIva reparto;
+    QStringList s{QStringLiteral("select l.numero, l.importe, l.TasaIVA, l.factura as lfactura, f.codigo as factura, "
+                                 "f.formapago, f.numero as nrofactura, f.TipoCFE"),
                   QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" l left join ") +
                       tablasdoc::facturas() + QStringLiteral(" f on f.codigo = l.factura"),
                   QStringLiteral("where l.numero in (select c.codigo from ") + tablasdoc::notas_credito() +
                       QStringLiteral(" c")};
     s << f.donde(cons, QStringLiteral("c")) << QStringLiteral(")");
     for (abro(cons, s); !cons.Eof(); cons.Next()) {
-        Lineas &l = lineas[cons.FieldByName(QStringLiteral("numero")).AsInteger()];
+        const int nota = cons.FieldByName(QStringLiteral("numero")).AsInteger();
+        const int factura = cons.FieldByName(QStringLiteral("lfactura")).AsInteger();
+        reparto.tomo(nota, 0, factura, dinero(cons, QStringLiteral("importe")),
+                     dinero(cons, QStringLiteral("TasaIVA")));
+        Lineas &l = lineas[nota];
         const bool hayFactura = cons.FieldByName(QStringLiteral("factura")).AsInteger() != 0;
         if (hayFactura && !es_deuda(cons.FieldByName(QStringLiteral("formapago")).AsInteger(),
                                     cons.FieldByName(QStringLiteral("nrofactura")).AsInteger(),
@@ -264,8 +269,7 @@ std::vector<documento> feCuentaCorriente::leo_creditos(const Filtro &f)
             l.algunaFuera = true;
             continue;
         }
-        l.contado +=
-            dinero(cons, QStringLiteral("importe")) * (Dinero(100) + dinero(cons, QStringLiteral("TasaIVA"))) / 100;
+        l.contadas.insert(factura);
     }
     cons.Close();
 
@@ -277,7 +281,13 @@ std::vector<documento> feCuentaCorriente::leo_creditos(const Filtro &f)
         documento d = leo_documento(cons, "C");
         const Lineas l = lineas.value(d.codigo);
         if (l.algunaFuera) {
-            d.importe = l.contado.redondeado(2);
+            Dinero contado;
+            for (const int factura : l.contadas) {
+                Dinero a;
+                if (reparto.de_nota(d.codigo, factura, a))
+                    contado += a;
+            }
+            d.importe = contado.redondeado(2);
             if (d.importe.es_cero())
                 continue;
         }

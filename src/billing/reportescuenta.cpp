@@ -150,24 +150,50 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, co
     };
     // Documents that credit an invoice or the account: date, number, amount,
     // annulled.
-    const auto creditos = [&](const QStringList &sql, const QString &tipo, bool conIva) {
+    // A credit note's lines on an invoice (reparto: the split of the notes'
+    // VAT) take together the invoice's share of the note's VAT: the last
+    // line of each note takes what the earlier ones' own VAT left of it.
+    const auto creditos = [&](const QStringList &sql, const QString &tipo, const RepartoIva *reparto, int factura) {
+        struct Movimiento {
+            QDate fecha;
+            int numero = 0, nota = 0;
+            bool anulado = false;
+            Dinero importe;
+        };
+        QList<Movimiento> movimientos;
         for (abro(cons_fact1, sql); !cons_fact1.Eof(); cons_fact1.Next()) {
-            const bool anulado = cons_fact1.FieldByName(QStringLiteral("anulado")).AsInteger() == 1;
-            Dinero importe = Dinero::de_double(cons_fact1.FieldByName(QStringLiteral("importe")).AsFloat());
-            if (conIva)
-                importe =
-                    importe *
+            Movimiento m{cons_fact1.FieldByName(QStringLiteral("fecha")).AsDate(),
+                         cons_fact1.FieldByName(QStringLiteral("numero")).AsInteger(), 0,
+                         cons_fact1.FieldByName(QStringLiteral("anulado")).AsInteger() == 1,
+                         Dinero::de_double(cons_fact1.FieldByName(QStringLiteral("importe")).AsFloat())};
+            if (reparto) {
+                m.nota = cons_fact1.FieldByName(QStringLiteral("codigo")).AsInteger();
+                m.importe =
+                    m.importe *
                     (Dinero(100) + Dinero::de_double(cons_fact1.FieldByName(QStringLiteral("TasaIVA")).AsFloat())) /
                     100;
-            if (anulado && !verAnulados)
-                continue;
-            if (!anulado)
-                saldo -= importe;
-            const int numero = cons_fact1.FieldByName(QStringLiteral("numero")).AsInteger();
-            fila(cons_fact1.FieldByName(QStringLiteral("fecha")).AsDate(), nombre_movimiento(tipo, anulado), numero,
-                 QString(), cero_si_anulado(importe, anulado), numero);
+            }
+            movimientos << m;
         }
         cons_fact1.Close();
+        Dinero antes; // what the earlier lines of the same note took
+        for (qsizetype i = 0; i < movimientos.size(); ++i) {
+            Movimiento &m = movimientos[i];
+            if (i == 0 || movimientos[i - 1].nota != m.nota)
+                antes = Dinero();
+            const bool ultima = i + 1 == movimientos.size() || movimientos[i + 1].nota != m.nota;
+            Dinero parte;
+            if (reparto && ultima && reparto->de_nota(m.nota, factura, parte))
+                m.importe = parte - antes;
+            else
+                antes += m.importe;
+            if (m.anulado && !verAnulados)
+                continue;
+            if (!m.anulado)
+                saldo -= m.importe;
+            fila(m.fecha, nombre_movimiento(tipo, m.anulado), m.numero, QString(),
+                 cero_si_anulado(m.importe, m.anulado), m.numero);
+        }
     };
     const QString finSql = cons_fact1.fecha_sql(hasta.addDays(1));
     for (const Factura &f : std::as_const(facturas)) {
@@ -181,13 +207,17 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, co
                       QStringLiteral(" i, ") + tablasdoc::recibos() + QStringLiteral(" r"),
                   QStringLiteral("where i.factura=") + num(f.codigo), QStringLiteral("and r.numero=i.numero"),
                   QStringLiteral("and r.fecha<") + finSql, QStringLiteral("order by r.fecha, r.numero, i.item")},
-                 QStringLiteral("R"), false);
-        creditos({QStringLiteral("select c.numero, c.fecha, c.anulado, l.importe, l.TasaIVA from ") +
+                 QStringLiteral("R"), nullptr, f.codigo);
+        const RepartoIva reparto = reparto_de_notas(
+            cons_fact1, {QStringLiteral("and c.codigo in (select x.numero from ") + tablasdoc::lineas_nota_credito() +
+                         QStringLiteral(" x where x.factura=") + num(f.codigo) + u')'});
+        creditos({QStringLiteral("select c.codigo, c.numero, c.fecha, c.anulado, l.importe, l.TasaIVA from ") +
                       tablasdoc::lineas_nota_credito() + QStringLiteral(" l, ") + tablasdoc::notas_credito() +
                       QStringLiteral(" c"),
                   QStringLiteral("where l.factura=") + num(f.codigo), QStringLiteral("and c.codigo=l.numero"),
-                  QStringLiteral("and c.fecha<") + finSql, QStringLiteral("order by c.fecha, c.numero, l.item")},
-                 QStringLiteral("C"), true);
+                  QStringLiteral("and c.fecha<") + finSql,
+                  QStringLiteral("order by c.fecha, c.numero, c.codigo, l.item")},
+                 QStringLiteral("C"), &reparto, f.codigo);
     }
     creditos({QStringLiteral("select r.numero, r.fecha, r.anulado, i.importe from ") + tablasdoc::lineas_recibo() +
                   QStringLiteral(" i, ") + tablasdoc::recibos() + QStringLiteral(" r"),
@@ -195,6 +225,6 @@ QList<Reportes::Fila> Reportes::filas_cta_cte_por_factura(const QDate &desde, co
               QStringLiteral("and r.cod_cli=") + num(cliente), QStringLiteral("and r.moneda=") + num(moneda),
               QStringLiteral("and r.fecha>=") + cons_fact1.fecha_sql(desde), QStringLiteral("and r.fecha<") + finSql,
               QStringLiteral("order by r.fecha, r.numero, i.item")},
-             QStringLiteral("R"), false);
+             QStringLiteral("R"), nullptr, 0);
     return filas;
 }

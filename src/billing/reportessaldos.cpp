@@ -318,20 +318,23 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
               QStringLiteral(" r "
                              "on r.numero=i.numero where (i.factura=0 or i.factura is null) and r.fecha<") +
               hastaSql + del.arg(QStringLiteral("r"))
-       << QStringLiteral("union all select 13, n.cod_cli, l.importe, n.codigo, l.item, l.TasaIVA from ") +
+       // Every line of the notes with lines on account (those take their
+       // share of the note's VAT): its invoice, the note's client and key.
+       << QStringLiteral("union all select 13, coalesce(l.factura, 0), l.importe, n.cod_cli, n.codigo, l.TasaIVA "
+                         "from ") +
               tablasdoc::lineas_nota_credito() + QStringLiteral(" l join ") + tablasdoc::notas_credito() +
-              QStringLiteral(" n "
-                             "on n.codigo=l.numero where (l.factura=0 or l.factura is null) and n.fecha<") +
-              hastaSql + del.arg(QStringLiteral("n"));
+              QStringLiteral(" n on n.codigo=l.numero where n.codigo in (select m.numero from ") +
+              tablasdoc::lineas_nota_credito() +
+              QStringLiteral(" m where m.factura=0 or m.factura is null) and n.fecha<") + hastaSql +
+              del.arg(QStringLiteral("n"));
     struct Cuenta {
         int facturas = 0, recibos = 0, notas = 0;
         SumaDinero montoFacturas, montoRecibos, montoNotas, saldos, aCuenta;
     };
     QHash<int, Cuenta> cuentas; // the clients with a debt, by code
-    // What each credit note put on a client's account, as the note took it:
-    // by rate, each rate's VAT to the cent (by client and note key).
-    QMap<std::pair<int, int>, NotaAcreditada> notasACuenta;
     saldos_en_bloque::Calculo calculo;
+    RepartoIva aCuenta;              // the notes with lines on account
+    QHash<int, int> clientesDeNotas; // their clients, by key
     // Its rows are many (every invoice of the debtors) and the walk runs no
     // other statement: they are read as they come.
     cons_fact1.setLectura(TImpQuery::Lectura::EnFlujo);
@@ -341,6 +344,14 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         const int clase = cons_fact1.Field(columnas.clase).AsInteger();
         if (clase < 10) {
             calculo.tomo(cons_fact1, columnas);
+            continue;
+        }
+        if (clase == 13) {
+            const int nota = cons_fact1.Field(columnas.item).AsInteger();
+            aCuenta.tomo(nota, 0, cons_fact1.Field(columnas.clave).AsInteger(),
+                         Dinero::de_double(cons_fact1.Field(columnas.importe).AsFloat()),
+                         Dinero::de_double(cons_fact1.Field(columnas.tasa).AsFloat()));
+            clientesDeNotas.insert(nota, cons_fact1.Field(columnas.nota).AsInteger());
             continue;
         }
         // A client's own row: only what its kind adds is read.
@@ -358,18 +369,16 @@ std::optional<QList<Reportes::Fila>> Reportes::filas_saldo_cliente(const QDate &
         case 12:
             c.aCuenta.suma(importe());
             break;
-        case 13:
-            notasACuenta[{cons_fact1.Field(columnas.clave).AsInteger(), cons_fact1.Field(columnas.nota).AsInteger()}]
-                .tomo_linea(Dinero::de_double(importe()), Dinero::de_double(cons_fact1.Field(columnas.tasa).AsFloat()),
-                            cons_fact1.Field(columnas.item).AsInteger());
-            break;
         default:
             break;
         }
     }
     cons_fact1.Close();
-    for (auto n = notasACuenta.cbegin(); n != notasACuenta.cend(); ++n)
-        cuentas[n.key().first].aCuenta += n->acreditado;
+    for (auto n = clientesDeNotas.cbegin(); n != clientesDeNotas.cend(); ++n) {
+        Dinero a;
+        if (aCuenta.de_nota(n.key(), 0, a))
+            cuentas[n.value()].aCuenta += a;
+    }
     calculo.recorro([&](const saldos_en_bloque::FacturaSumada &f) {
         Cuenta &c = cuentas[f.cliente];
         ++c.facturas;

@@ -69,18 +69,40 @@ QMap<int, NotaAcreditada> lineas_de_notas(TImpQuery &q, const QStringList &s, co
     return notas;
 }
 
+// The notes (by number) with their share of each note's VAT on the invoice
+// (on the account for 0), from the reparto of all their lines.
+void con_reparto(QMap<int, NotaAcreditada> &notas, const RepartoIva &r, int factura)
+{
+    for (auto n = notas.begin(); n != notas.end(); ++n)
+        n->con_reparto(r, n.key(), factura);
+}
+
 QMap<int, NotaAcreditada> acreditado(TImpQuery &q, int codigo, const QDate &hasta, const Excluido &fuera)
 {
-    QStringList s{QStringLiteral("select l.importe, l.TasaIVA, l.item, c.numero"),
-                  QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" l, ") +
-                      tablasdoc::notas_credito() + QStringLiteral(" c"),
-                  QStringLiteral("where l.factura=") + num(codigo), QStringLiteral("and c.codigo=l.numero"), vivo("c")};
+    QStringList cuales;
     if (hasta.isValid())
-        s << QStringLiteral("and c.fecha<") + q.fecha_sql(hasta.addDays(1));
+        cuales << QStringLiteral("and c.fecha<") + q.fecha_sql(hasta.addDays(1));
     if (fuera.tipo == u'C')
-        s << QStringLiteral("and c.codigo<>") + num(fuera.documento);
-    s << QStringLiteral("order by c.numero, l.item");
-    return lineas_de_notas(q, s, QStringLiteral("numero"));
+        cuales << QStringLiteral("and c.codigo<>") + num(fuera.documento);
+    QMap<int, NotaAcreditada> notas =
+        lineas_de_notas(q,
+                        QStringList{QStringLiteral("select l.importe, l.TasaIVA, l.item, c.numero"),
+                                    QStringLiteral("from ") + tablasdoc::lineas_nota_credito() +
+                                        QStringLiteral(" l, ") + tablasdoc::notas_credito() + QStringLiteral(" c"),
+                                    QStringLiteral("where l.factura=") + num(codigo),
+                                    QStringLiteral("and c.codigo=l.numero"), vivo("c")}
+                            << cuales << QStringLiteral("order by c.numero, l.item"),
+                        QStringLiteral("numero"));
+    if (!notas.isEmpty()) {
+        // The same notes, every line of them.
+        con_reparto(notas,
+                    reparto_de_notas(q, QStringList{QStringLiteral("and c.codigo in (select numero from ") +
+                                                    tablasdoc::lineas_nota_credito() +
+                                                    QStringLiteral(" where factura=") + num(codigo) + u')'}
+                                            << cuales),
+                    codigo);
+    }
+    return notas;
 }
 
 // The debit lines of live debit notes of the invoice's client (any
@@ -158,6 +180,102 @@ Dinero acreditado_a_factura(TImpQuery &q, int codigo, const QDate &hasta)
     return suma;
 }
 
+void RepartoIva::tomo(int nota, int numero, int factura, const Dinero &importe, const Dinero &tasa)
+{
+    Nota &n = notas_[nota];
+    if (n.bases.isEmpty())
+        claves_[numero] << nota;
+    n.numero = numero;
+    n.bases[tasa][factura] += cfe::monto_linea(importe);
+    repartido_ = false;
+}
+
+void RepartoIva::reparto() const
+{
+    if (repartido_)
+        return;
+    acreditado_.clear();
+    const Dinero centavo = Dinero(1) / 100;
+    for (auto n = notas_.cbegin(); n != notas_.cend(); ++n) {
+        QHash<int, Dinero> &porFactura = acreditado_[n.key()];
+        for (auto t = n->bases.cbegin(); t != n->bases.cend(); ++t) {
+            struct Parte {
+                int factura;
+                Dinero iva, resto; // its VAT to the cent, and what that rounding dropped
+            };
+            std::vector<Parte> partes;
+            Dinero base, suma;
+            for (auto f = t->cbegin(); f != t->cend(); ++f) {
+                const Dinero exacto = f.value() * t.key() / 100;
+                const Dinero iva = exacto.redondeado(2);
+                partes.push_back({f.key(), iva, exacto - iva});
+                base += f.value();
+                suma += iva;
+            }
+            // The note's VAT at the rate less what the shares add up to, in
+            // cents (fewer than the invoices).
+            Dinero falta = (base * t.key() / 100).redondeado(2) - suma;
+            const bool sumo = falta > Dinero();
+            std::stable_sort(partes.begin(), partes.end(), [sumo](const Parte &a, const Parte &b) {
+                return sumo ? a.resto > b.resto : a.resto < b.resto;
+            });
+            for (Parte &p : partes) {
+                if (falta.es_cero())
+                    break;
+                p.iva += sumo ? centavo : -centavo;
+                falta -= sumo ? centavo : -centavo;
+            }
+            for (const Parte &p : partes)
+                porFactura[p.factura] += t->value(p.factura) + p.iva;
+        }
+    }
+    repartido_ = true;
+}
+
+bool RepartoIva::de_nota(int nota, int factura, Dinero &acreditado) const
+{
+    reparto();
+    const auto n = acreditado_.constFind(nota);
+    if (n == acreditado_.cend())
+        return false;
+    const auto f = n->constFind(factura);
+    if (f == n->cend())
+        return false;
+    acreditado = *f;
+    return true;
+}
+
+bool RepartoIva::de_numero(int numero, int factura, Dinero &acreditado) const
+{
+    bool alguna = false;
+    Dinero suma;
+    for (const int nota : claves_.value(numero)) {
+        Dinero a;
+        if (de_nota(nota, factura, a)) {
+            suma += a;
+            alguna = true;
+        }
+    }
+    if (alguna)
+        acreditado = suma;
+    return alguna;
+}
+
+RepartoIva reparto_de_notas(TImpQuery &q, const QStringList &donde)
+{
+    RepartoIva r;
+    for (abro(q, QStringList{QStringLiteral("select l.numero as nota, c.numero, l.factura, l.importe, l.TasaIVA"),
+                             QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" l, ") +
+                                 tablasdoc::notas_credito() + QStringLiteral(" c"),
+                             QStringLiteral("where c.codigo=l.numero"), vivo("c")}
+                     << donde);
+         !q.Eof(); q.Next())
+        r.tomo(q.FieldByName(QStringLiteral("nota")).AsInteger(), q.FieldByName(QStringLiteral("numero")).AsInteger(),
+               q.FieldByName(QStringLiteral("factura")).AsInteger(), leo(q, "importe"), leo(q, "TasaIVA"));
+    q.Close();
+    return r;
+}
+
 QHash<int, Dinero> reparto_debito(const QMap<int, NotaAcreditada> &grupo, const QList<LineaDebito> &lineas)
 {
     // The invoice of the notes' first line first; one line number on two
@@ -203,21 +321,35 @@ QMap<int, NotaAcreditada> grupo_de_nota(TImpQuery &q, int numeroNota, int client
                               : QStringLiteral("and (f.cod_cli is null or f.cod_cli<=0)")};
     if (hasta.isValid())
         s << QStringLiteral("and c.fecha<") + q.fecha_sql(hasta.addDays(1));
-    return lineas_de_notas(q, s, QStringLiteral("factura"));
+    QMap<int, NotaAcreditada> grupo = lineas_de_notas(q, s, QStringLiteral("factura"));
+    if (!grupo.isEmpty()) {
+        QStringList todas{QStringLiteral("and c.numero=") + num(numeroNota)};
+        if (hasta.isValid())
+            todas << QStringLiteral("and c.fecha<") + q.fecha_sql(hasta.addDays(1));
+        const RepartoIva r = reparto_de_notas(q, todas);
+        for (auto g = grupo.begin(); g != grupo.end(); ++g)
+            g->con_reparto(r, numeroNota, g.key());
+    }
+    return grupo;
 }
 
 NotaAcreditada a_cuenta_de_nota(TImpQuery &q, int numeroNota, int cliente)
 {
-    return lineas_de_notas(q,
-                           {QStringLiteral("select l.importe, l.TasaIVA, l.item, c.numero"),
-                            QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" l, ") +
-                                tablasdoc::notas_credito() + QStringLiteral(" c"),
-                            QStringLiteral("where c.numero=") + num(numeroNota),
-                            QStringLiteral("and c.codigo=l.numero"),
-                            QStringLiteral("and (l.factura=0 or l.factura is null)"),
-                            QStringLiteral("and c.cod_cli=") + num(cliente), vivo("c")},
-                           QStringLiteral("numero"))
-        .value(numeroNota);
+    NotaAcreditada n =
+        lineas_de_notas(q,
+                        {QStringLiteral("select l.importe, l.TasaIVA, l.item, c.numero"),
+                         QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" l, ") +
+                             tablasdoc::notas_credito() + QStringLiteral(" c"),
+                         QStringLiteral("where c.numero=") + num(numeroNota), QStringLiteral("and c.codigo=l.numero"),
+                         QStringLiteral("and (l.factura=0 or l.factura is null)"),
+                         QStringLiteral("and c.cod_cli=") + num(cliente), vivo("c")},
+                        QStringLiteral("numero"))
+            .value(numeroNota);
+    if (n.conTasa)
+        n.con_reparto(reparto_de_notas(q, {QStringLiteral("and c.numero=") + num(numeroNota),
+                                           QStringLiteral("and c.cod_cli=") + num(cliente)}),
+                      numeroNota, 0);
+    return n;
 }
 
 Dinero a_cuenta_de_cliente(TImpQuery &q, int cliente, int moneda, const QDate &hasta)
@@ -236,17 +368,30 @@ Dinero a_cuenta_de_cliente(TImpQuery &q, int cliente, int moneda, const QDate &h
          !q.Eof(); q.Next())
         suma += leo(q, "importe");
     q.Close();
-    for (abro(q, QStringList{QStringLiteral("select l.importe, l.TasaIVA"),
-                             QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" l, ") +
-                                 tablasdoc::notas_credito() + QStringLiteral(" r"),
-                             QStringLiteral("where r.codigo=l.numero"),
-                             QStringLiteral("and (l.factura=0 or l.factura is null)"),
-                             QStringLiteral("and r.cod_cli=") + num(cliente),
-                             QStringLiteral("and r.moneda=") + num(moneda), vivo("r")}
-                     << fecha);
-         !q.Eof(); q.Next())
-        suma += leo(q, "importe") * (Dinero(100) + leo(q, "TasaIVA")) / 100;
+    // The client's notes with lines on account: those lines with their
+    // share of each note's VAT.
+    QList<int> notas;
+    const QStringList conCuenta =
+        QStringList{QStringLiteral("select distinct r.codigo"),
+                    QStringLiteral("from ") + tablasdoc::lineas_nota_credito() + QStringLiteral(" l, ") +
+                        tablasdoc::notas_credito() + QStringLiteral(" r"),
+                    QStringLiteral("where r.codigo=l.numero"),
+                    QStringLiteral("and (l.factura=0 or l.factura is null)"),
+                    QStringLiteral("and r.cod_cli=") + num(cliente),
+                    QStringLiteral("and r.moneda=") + num(moneda),
+                    vivo("r")}
+        << fecha;
+    for (abro(q, conCuenta); !q.Eof(); q.Next())
+        notas << q.FieldByName(QStringLiteral("codigo")).AsInteger();
     q.Close();
+    if (notas.isEmpty())
+        return suma;
+    const RepartoIva r = reparto_de_notas(q, {QStringLiteral("and c.codigo in (") + conCuenta.join(u' ') + u')'});
+    for (const int n : std::as_const(notas)) {
+        Dinero a;
+        if (r.de_nota(n, 0, a))
+            suma += a;
+    }
     return suma;
 }
 
@@ -335,36 +480,46 @@ QStringList partes(const TImpQuery &q, const QStringList &donde, const QDate &ha
         tablasdoc::lineas_nota_debito() + QStringLiteral(" d join ") + tablasdoc::notas_debito() +
         QStringLiteral(" h on h.numero=d.numero where ") + vivo("h").mid(4) + hastaDe("h") + QStringLiteral(") ") +
         vivo("c") + hastaDe("c");
-    return {QStringLiteral("with ") +
-                (otras.isEmpty() ? QString() : otras.join(QStringLiteral(", ")) + QStringLiteral(", ")) +
-                QStringLiteral("facturas_del_saldo ") +
-                dialecto::cte_en_linea(q.motor, q.Database ? q.Database->version_servidor() : 0) +
-                QStringLiteral(" (select f.codigo, f.total, f.numero, f.cod_cli from ") + tablasdoc::facturas() +
-                QStringLiteral(" f where ") + donde.join(u' ') + u')',
-            QStringLiteral("select 0 as clase, codigo as clave, total as importe, numero as nota, cod_cli as item, "
-                           "0 as tasa from facturas_del_saldo"),
-            QStringLiteral("union all select 1, i.factura, i.importe, 0, 0, 0 from ") + tablasdoc::lineas_recibo() +
-                QStringLiteral(" i join ") + tablasdoc::recibos() +
-                QStringLiteral(" r "
-                               "on r.numero=i.numero where i.factura in ") +
-                facturas + u' ' + vivo("r") + hastaDe("r"),
-            QStringLiteral("union all select 2, l.factura, l.importe, c.numero, l.item, l.TasaIVA from ") +
-                tablasdoc::lineas_nota_credito() +
-                QStringLiteral(" l "
-                               "join ") +
-                tablasdoc::notas_credito() + QStringLiteral(" c on c.codigo=l.numero where l.factura in ") + facturas +
-                u' ' + vivo("c") + hastaDe("c"),
-            QStringLiteral("union all select 3, h.cliente, d.importe, d.credito, d.iva, 0 from ") +
-                tablasdoc::lineas_nota_debito() + QStringLiteral(" d join ") + tablasdoc::notas_debito() +
-                QStringLiteral(" h "
-                               "on h.numero=d.numero where d.credito in ") +
-                notas + u' ' + vivo("h") + hastaDe("h"),
-            // A note that credited several invoices gives back once what its
-            // debit lines charge: every invoice it credited, with its client.
-            QStringLiteral("union all select 4, l.factura, l.importe, c.numero, l.item, l.TasaIVA from ") +
-                lineasDebitadas,
-            QStringLiteral("union all select 5, f.codigo, 0, 0, f.cod_cli, 0 from ") + tablasdoc::facturas() +
-                QStringLiteral(" f where f.codigo in (select l.factura from ") + lineasDebitadas + u')'};
+    return {
+        QStringLiteral("with ") +
+            (otras.isEmpty() ? QString() : otras.join(QStringLiteral(", ")) + QStringLiteral(", ")) +
+            QStringLiteral("facturas_del_saldo ") +
+            dialecto::cte_en_linea(q.motor, q.Database ? q.Database->version_servidor() : 0) +
+            QStringLiteral(" (select f.codigo, f.total, f.numero, f.cod_cli from ") + tablasdoc::facturas() +
+            QStringLiteral(" f where ") + donde.join(u' ') + u')',
+        QStringLiteral("select 0 as clase, codigo as clave, total as importe, numero as nota, cod_cli as item, "
+                       "0 as tasa from facturas_del_saldo"),
+        QStringLiteral("union all select 1, i.factura, i.importe, 0, 0, 0 from ") + tablasdoc::lineas_recibo() +
+            QStringLiteral(" i join ") + tablasdoc::recibos() +
+            QStringLiteral(" r "
+                           "on r.numero=i.numero where i.factura in ") +
+            facturas + u' ' + vivo("r") + hastaDe("r"),
+        QStringLiteral("union all select 2, l.factura, l.importe, c.numero, l.item, l.TasaIVA from ") +
+            tablasdoc::lineas_nota_credito() +
+            QStringLiteral(" l "
+                           "join ") +
+            tablasdoc::notas_credito() + QStringLiteral(" c on c.codigo=l.numero where l.factura in ") + facturas +
+            u' ' + vivo("c") + hastaDe("c"),
+        QStringLiteral("union all select 3, h.cliente, d.importe, d.credito, d.iva, 0 from ") +
+            tablasdoc::lineas_nota_debito() + QStringLiteral(" d join ") + tablasdoc::notas_debito() +
+            QStringLiteral(" h "
+                           "on h.numero=d.numero where d.credito in ") +
+            notas + u' ' + vivo("h") + hastaDe("h"),
+        // A note that credited several invoices gives back once what its
+        // debit lines charge: every invoice it credited, with its client.
+        QStringLiteral("union all select 4, l.factura, l.importe, c.numero, l.item, l.TasaIVA from ") + lineasDebitadas,
+        QStringLiteral("union all select 5, f.codigo, 0, 0, f.cod_cli, 0 from ") + tablasdoc::facturas() +
+            QStringLiteral(" f where f.codigo in (select l.factura from ") + lineasDebitadas + u')',
+        // Every line of those notes, whatever it credits (its key as
+        // item): what splits each note's VAT among its invoices.
+        QStringLiteral("union all select 6, coalesce(l.factura, 0), l.importe, c.numero, c.codigo, l.TasaIVA "
+                       "from ") +
+            tablasdoc::lineas_nota_credito() + QStringLiteral(" l join ") + tablasdoc::notas_credito() +
+            QStringLiteral(" c on c.codigo=l.numero where (c.codigo in (select m.numero from ") +
+            tablasdoc::lineas_nota_credito() + QStringLiteral(" m where m.factura in ") + facturas +
+            QStringLiteral(") or c.numero in (select d.credito from ") + tablasdoc::lineas_nota_debito() +
+            QStringLiteral(" d join ") + tablasdoc::notas_debito() + QStringLiteral(" h on h.numero=d.numero where ") +
+            vivo("h").mid(4) + hastaDe("h") + QStringLiteral(")) ") + vivo("c") + hastaDe("c")};
 }
 
 Columnas::Columnas(const TImpQuery &q)
@@ -383,7 +538,7 @@ Fila leo_fila(const TImpQuery &q, const Columnas &c)
     f.nota = q.Field(c.nota).AsInteger();
     f.item = q.Field(c.item).AsInteger();
     f.importe = Dinero::de_double(q.Field(c.importe).AsFloat());
-    if (f.clase == 2 || f.clase == 4 || f.clase >= 10)
+    if (f.clase == 2 || f.clase == 4 || f.clase == 6 || f.clase >= 10)
         f.tasa = Dinero::de_double(q.Field(c.tasa).AsFloat());
     return f;
 }
@@ -431,6 +586,9 @@ void Calculo::tomo(const Fila &f)
     case 5:
         clientesGrupo_.insert(f.clave, f.item);
         break;
+    case 6:
+        reparto_.tomo(f.item, f.nota, f.clave, f.importe, f.tasa);
+        break;
     default:
         break;
     }
@@ -451,6 +609,7 @@ void Calculo::tomo(const TImpQuery &q, const Columnas &c)
     case 3:
     case 4:
     case 5:
+    case 6:
         tomo(leo_fila(q, c));
         break;
     default:
@@ -502,8 +661,11 @@ void Calculo::recorro(const std::function<void(const FacturaSumada &)> &cada) co
             f.saldo = f.saldo.redondeado(2);
         } else {
             Dinero s = d->total.valor() - d->cobrado.valor();
-            for (auto n = d->notas.cbegin(); n != d->notas.cend(); ++n)
-                s -= n->acreditado - vuelve(*d, n.key());
+            for (auto n = d->notas.cbegin(); n != d->notas.cend(); ++n) {
+                Nota nota = *n;
+                nota.con_reparto(reparto_, n.key(), codigo);
+                s -= nota.acreditado - vuelve(*d, n.key());
+            }
             f.saldo = SumaDinero(s.redondeado(2));
         }
         cada(f);
@@ -529,7 +691,7 @@ Dinero Calculo::vuelve(const Datos &d, int numeroNota) const
     for (auto g = todas.cbegin(); g != todas.cend(); ++g) {
         const int cliente = clientesGrupo_.value(g.key());
         if (d.cliente > 0 ? cliente == d.cliente : cliente <= 0)
-            grupo.insert(g.key(), *g);
+            grupo.insert(g.key(), *g)->con_reparto(reparto_, numeroNota, g.key());
     }
     return reparto_debito(grupo, lineas).value(d.codigo);
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 // The one balance rule of an invoice (or electronic debit note): its total,
 // less the receipt items applied to it whose receipt is not annulled, less
-// the credit-note lines against it, with their VAT, whose credit note is not
-// annulled. A proforma (number 0) owes nothing. Every stored or listed
-// invoice balance comes from here: the invoice's own save, and the saves and
-// deletes of receipts and credit notes that touch it.
+// the credit-note lines against it, with their share of their note's VAT
+// (RepartoIva), whose credit note is not annulled. A proforma (number 0)
+// owes nothing. Every stored or listed invoice balance comes from here: the
+// invoice's own save, and the saves and deletes of receipts and credit notes
+// that touch it.
 //
 // A paper debit note charges a credit note again: its lines name the credit
 // note by its number, and what they charge (with VAT at the rate of the
@@ -52,11 +53,48 @@ Dinero saldo_de_factura_sin(TImpQuery &q, int codigo, QChar tipo, int documento)
 Dinero saldo_de_factura_a_numerar(TImpQuery &q, int codigo);
 
 // The two parts of the rule, not rounded: what live receipts paid on the
-// invoice, exact, and what live credit notes credited it with their VAT
-// (each note's VAT by rate to the cent); with a date, only documents dated
-// up to it.
+// invoice, exact, and what live credit notes credited it with their share
+// of each note's VAT (RepartoIva); with a date, only documents dated up to
+// it.
 Dinero cobrado_a_factura(TImpQuery &q, int codigo, const QDate &hasta = QDate());
 Dinero acreditado_a_factura(TImpQuery &q, int codigo, const QDate &hasta = QDate());
+
+// ---- a credit note's VAT among the invoices it credits
+// A credit note adds its VAT by rate, to the cent on the sum of its lines at
+// that rate (each line to the cent). Each invoice it credits, and the
+// account for its lines naming none, takes a share of that VAT: the VAT of
+// its own lines at the rate to the cent, moved by a cent where those shares
+// do not add up to the note's (first where the own rounding dropped the
+// most, or added the most when a cent is taken back; ties by invoice key,
+// the account first). So a note of several invoices takes from them, with
+// the account, exactly its total, and every balance and the statement agree.
+class RepartoIva {
+public:
+    // One line of a live note (its key and number) on an invoice (0: on
+    // account). Every line of the note must be given, whatever it credits.
+    void tomo(int nota, int numero, int factura, const Dinero &importe, const Dinero &tasa);
+    // What the notes of that key (nota) or number credited the invoice (0:
+    // the account) with their VAT shares; false when none of their lines
+    // is on it.
+    bool de_nota(int nota, int factura, Dinero &acreditado) const;
+    bool de_numero(int numero, int factura, Dinero &acreditado) const;
+
+private:
+    struct Nota {
+        int numero = 0;
+        QMap<Dinero, QMap<int, Dinero>> bases; // by rate, then invoice: its lines to the cent
+    };
+    QHash<int, Nota> notas_;        // by key
+    QHash<int, QList<int>> claves_; // by number
+    // By key, then invoice: the lines with their VAT shares.
+    mutable QHash<int, QHash<int, Dinero>> acreditado_;
+    mutable bool repartido_ = false;
+    void reparto() const;
+};
+
+// The split of every line of the live notes (alias c) the conditions pick,
+// each a line "and ...".
+RepartoIva reparto_de_notas(TImpQuery &q, const QStringList &donde);
 
 // A live credit note as an invoice's balance counts it: what its lines
 // took of the invoice with their VAT, and the rate of its first line there,
@@ -83,6 +121,10 @@ struct NotaAcreditada {
             conTasa = true;
         }
     }
+    // What the note's lines took of the invoice with their share of the
+    // note's VAT (RepartoIva), in place of the VAT of those lines alone;
+    // given once every line was taken.
+    void con_reparto(const RepartoIva &r, int numero, int factura) { r.de_numero(numero, factura, acreditado); }
     // What a debit line naming the note charges again, before the balance
     // caps the sum at what the note took.
     Dinero cargo_debito(const Dinero &importe, bool gravada) const
@@ -119,7 +161,7 @@ NotaAcreditada a_cuenta_de_nota(TImpQuery &q, int numeroNota, int cliente);
 // What the client's live receipts and credit notes of the currency (dated up
 // to hasta when given) applied to its account without naming an invoice:
 // receipt items on account, and credit-note lines of no invoice with their
-// VAT. Exact.
+// share of each note's VAT. Exact.
 Dinero a_cuenta_de_cliente(TImpQuery &q, int cliente, int moneda, const QDate &hasta = QDate());
 
 // Recomputes the balance of each invoice of the client (the filter's lines
@@ -171,7 +213,8 @@ QList<FacturaExcedida> facturas_excedidas(TImpQuery &q, QChar tipo, int document
 // invoices of TR000043 (alias f) that the conditions pick (the lines of a
 // where, each column named "f.column"), with the receipt items, credit-note
 // lines and debit-note lines their balances need, and every line of a
-// credit note a live debit note names with its invoice's client. The
+// credit note a live debit note names with its invoice's client, and every
+// line of those credit notes (their VAT is split among their invoices). The
 // statement's parts give six columns, "clase, clave, importe, nota, item,
 // tasa" (a debit line's clave is its note's client); a listing may add parts
 // of its own with a clase of 10 or more, which it reads itself.
@@ -254,6 +297,7 @@ private:
     // what the live notes of the number took of each, and its client.
     QHash<int, QMap<int, Nota>> grupos_; // by credit note number, then invoice key
     QHash<int, int> clientesGrupo_;      // by invoice key
+    RepartoIva reparto_;                 // every line of the notes above
     // What the debit lines naming that note number bring back onto the
     // invoice.
     Dinero vuelve(const Datos &d, int numeroNota) const;

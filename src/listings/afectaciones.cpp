@@ -186,6 +186,7 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
     };
     QList<LineaDeDebito> debitos;
     QHash<feDocumento *, NotaAcreditada> notas;
+    QHash<feDocumento *, std::pair<int, int>> lineasDeNota; // the note's key and the invoice
     QHash<int, fedocumentoFactura *> porCodigo;
     QList<fedocumentoFactura *> nuevas;
     for (abro(cons, s); !cons.Eof(); cons.Next()) {
@@ -228,13 +229,25 @@ void feListaDeFacturas::cargo(const QDate &desde, const QDate &hasta, int codCli
             // A note's lines on the invoice count by rate, as its balance
             // takes them (billing/saldos.h).
             notas[d].tomo_linea(importe, tasa, d->nroLinea);
+            lineasDeNota.insert(d, {entero(cons, "clave"), f->codigo});
             continue;
         }
         d->importe += importe;
     }
     cons.Close();
-    for (auto n = notas.cbegin(); n != notas.cend(); ++n)
-        n.key()->importe = n->acreditado;
+    // Each with its share of the note's VAT, from every line of the notes.
+    RepartoIva reparto;
+    if (!notas.isEmpty())
+        reparto = reparto_de_notas(cons, {QStringLiteral("and c.codigo in (select x.numero from ") +
+                                          tablasdoc::lineas_nota_credito() + QStringLiteral(" x join ") +
+                                          tablasdoc::facturas() + QStringLiteral(" f on f.codigo = x.factura where ") +
+                                          donde.join(u' ') + u')'});
+    for (auto n = notas.cbegin(); n != notas.cend(); ++n) {
+        const std::pair<int, int> nota = lineasDeNota.value(n.key());
+        Dinero a = n->acreditado;
+        reparto.de_nota(nota.first, nota.second, a);
+        n.key()->importe = a;
+    }
     // What each debit line brings back onto its invoice: the growth of the
     // invoice's share of what the lines of its note number charge so far,
     // among the client's invoices that number credited.

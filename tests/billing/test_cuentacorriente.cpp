@@ -478,6 +478,33 @@ TEST_P(EstadoCuentaTest, TheLastDayCountsWholeWhenDatesAreStoredWithATime)
     EXPECT_EQ(saldo_de_factura(q, 1, QDate(2024, 5, 31)).texto(2), QStringLiteral("478.00"));
 }
 
+// A credit note of two invoices adds its VAT once on both lines (4.41 on
+// 20.06, not 2.21 twice): the statement shows its total, or its share of it
+// when one of its invoices is cash, and ends where the invoices' balances
+// add up.
+TEST_P(EstadoCuentaTest, ACreditNoteOfTwoInvoicesLeavesTheSameCentOnTheStatementAsOnTheBalances)
+{
+    alta_factura({1, 1, "2024-05-02", 12.24});
+    alta_factura({2, 2, "2024-05-02", 12.24});
+    alta_factura({3, 3, "2024-05-02", 100});
+    alta_factura({4, 4, "2024-05-02", 12.24, 0}); // cash
+    nota(1, "2024-05-03", {{1, 10.03}, {2, 10.03}});
+    nota(2, "2024-05-03", {{3, 10.03}, {4, 10.03}});
+    exec(db(), "update TR000051 set total = 24.47 where codigo in (1, 2)");
+    compruebo({"May",
+               "01/05/24",
+               "31/05/24",
+               false,
+               "0.00",
+               "87.78",
+               {"02/05/2024|E-Factura|1|12.24|-|12.24", "02/05/2024|E-Factura|2|12.24|-|24.48",
+                "02/05/2024|E-Factura|3|100.00|-|124.48", "03/05/2024|NC de e-Factura|1|-|24.47|100.01",
+                "03/05/2024|NC de e-Factura|2|-|12.23|87.78"}});
+    cc->actualizarSaldoFacturas_cliente(kCliente, true);
+    EXPECT_EQ(filas_sql(db(), "select codigo, saldo from TR000043 order by codigo"),
+              (QStringList{"1|0.01", "2|0", "3|87.77", "4|0"}));
+}
+
 TEST_P(EstadoCuentaTest, ClientBalancesComeFromTheBalanceRuleWhateverWasStored)
 {
     alta_factura({1, 1, "2024-04-10", 1000});

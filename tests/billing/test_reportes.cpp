@@ -589,6 +589,33 @@ TEST_P(ReportesTest, ClientBalancesByTheOneRule)
     EXPECT_TRUE(dialogos->progressCaptions.isEmpty());
 }
 
+// A credit note of two invoices adds its VAT once on both lines (4.41 on
+// 20.06, not 2.21 on each): the invoices keep between them the cent their
+// own VAT added, and their stored balances, the client's balance and the
+// account invoice by invoice agree on it.
+TEST_P(ReportesTest, ACreditNoteOfTwoInvoicesLeavesItsCentOnEveryBalance)
+{
+    empresa_principal();
+    const int uno = guardo("111", clienteRut, 110.03, kFecha);
+    const int dos = guardo("111", clienteRut, 110.03, kFecha);
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    n->fecha = kFecha.addDays(1).startOfDay();
+    linea_nota(uno, -1, 10.03);
+    linea_nota(dos, -1, 10.03);
+    n->total = 24.47; // as the form adds it
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    EXPECT_EQ(filas_sql(db(), "select codigo, total, saldo from TR000043 order by codigo"),
+              (QStringList{k(uno) + "|134.24|122.01", k(dos) + "|134.24|122"}));
+    Dinero total;
+    const auto filas = rep->filas_saldo_cliente(mayo31, 858, false, 0, total);
+    ASSERT_TRUE(filas.has_value());
+    EXPECT_EQ(total.texto(2), QStringLiteral("244.01"));
+    QStringList cuenta;
+    for (const Reportes::Fila &f : rep->filas_cta_cte_por_factura(mayo1, mayo31, clienteRut, 858, false))
+        cuenta << f.textos.value(4).trimmed() + u'|' + f.textos.value(5).trimmed();
+    EXPECT_EQ(cuenta, (QStringList{"|134.24", "12.23|122.01", "|256.25", "12.24|244.01"}));
+}
+
 TEST_P(ReportesTest, ClientBalancesAtADateCountThatDaysDocumentsStoredWithATime)
 {
     documentos();

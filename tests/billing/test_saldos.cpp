@@ -245,6 +245,116 @@ TEST_P(SaldosTest, ManyInvoicesAtOnceGiveEachItsOwnBalance)
         }
 }
 
+// A credit note of several invoices adds its VAT once, by rate, on all its
+// lines; the invoices (and the account, for its lines naming none) share
+// that VAT to the cent, so that what the note took of them adds up to its
+// own total: each invoice's balance, read alone or with others, and what is
+// on account agree with the note.
+TEST_P(SaldosTest, ACreditNoteOfSeveralInvoicesTakesFromThemExactlyItsTotal)
+{
+    struct Linea {
+        int factura; // the case's invoice, 1 to 3; 0 on account
+        double importe, tasa;
+    };
+    const struct {
+        const char *caso;
+        QList<double> totales; // the invoices
+        QList<Linea> lineas;   // of the note
+        int anulada;
+        QStringList saldos;
+        const char *aCuenta, *totalNota;
+    } casos[] = {
+        // 10.03 + 22 % is 12.24 on each invoice; the note's VAT on 20.06 is
+        // 4.41, not 2.21 twice: the first invoice keeps a cent.
+        {"two whole invoices, shares rounded up",
+         {12.24, 12.24},
+         {{1, 10.03, 22}, {2, 10.03, 22}},
+         0,
+         {"0.01", "0.00"},
+         "0.00",
+         "24.47"},
+        {"two invoices partly credited, shares rounded down",
+         {100, 100},
+         {{1, 10.02, 22}, {2, 10.02, 22}},
+         0,
+         {"87.77", "87.78"},
+         "0.00",
+         "24.45"},
+        // 0.105 and 0.315 to the cent, ties to even: 0.10 each, 0.32 in all.
+        {"three invoices at 10 %",
+         {100, 100, 100},
+         {{1, 1.05, 10}, {2, 1.05, 10}, {3, 1.05, 10}},
+         0,
+         {"98.84", "98.84", "98.85"},
+         "0.00",
+         "3.47"},
+        {"two rates on two invoices",
+         {17.79, 17.79},
+         {{1, 10.03, 22}, {1, 5.05, 10}, {2, 10.03, 22}, {2, 5.05, 10}},
+         0,
+         {"0.00", "0.00"},
+         "0.00",
+         "35.58"},
+        {"one invoice, two lines", {24.47}, {{1, 10.03, 22}, {1, 10.03, 22}}, 0, {"0.00"}, "0.00", "24.47"},
+        {"an invoice and the account", {12.24}, {{1, 10.03, 22}, {0, 10.03, 22}}, 0, {"0.00"}, "12.23", "24.47"},
+        {"an annulled note", {12.24, 12.24}, {{1, 10.03, 22}, {2, 10.03, 22}}, 1, {"12.24", "12.24"}, "0.00", "0.00"},
+    };
+    int cliente = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++cliente;
+        const int primera = cliente * 10;
+        Dinero totales;
+        for (qsizetype i = 0; i < c.totales.size(); ++i) {
+            exec(db(), QStringLiteral("insert into TR000043 (codigo, numero, total, cod_cli) values (%1, %1, %2, %3)")
+                           .arg(primera + i)
+                           .arg(c.totales[i])
+                           .arg(cliente));
+            totales += Dinero::de_double(c.totales[i]);
+        }
+        exec(db(), QStringLiteral("insert into TR000051 (codigo, numero, fecha, anulado, cod_cli, moneda) values "
+                                  "(%1, %1, '2024-05-02', %2, %3, 858)")
+                       .arg(cliente * 10)
+                       .arg(c.anulada)
+                       .arg(cliente));
+        int item = 0;
+        for (const Linea &l : c.lineas)
+            exec(db(), QStringLiteral("insert into TR000052 (numero, item, factura, importe, TasaIVA) values "
+                                      "(%1, %2, %3, %4, %5)")
+                           .arg(cliente * 10)
+                           .arg(item++)
+                           .arg(l.factura == 0 ? 0 : primera + l.factura - 1)
+                           .arg(l.importe)
+                           .arg(l.tasa));
+
+        TImpQuery q(db());
+        QStringList saldos;
+        Dinero adeudado;
+        for (qsizetype i = 0; i < c.totales.size(); ++i) {
+            const Dinero s = saldo_de_factura(q, primera + int(i));
+            saldos << s.texto(2);
+            adeudado += s;
+            EXPECT_EQ((Dinero::de_double(c.totales[i]) - acreditado_a_factura(q, primera + int(i))).texto(2),
+                      s.texto(2));
+        }
+        EXPECT_EQ(saldos, c.saldos);
+        const Dinero aCuenta = a_cuenta_de_cliente(q, cliente, 858);
+        EXPECT_EQ(aCuenta.texto(2), QLatin1String(c.aCuenta));
+        EXPECT_EQ((totales - adeudado + aCuenta).texto(2), QLatin1String(c.totalNota));
+
+        // The same balances read with every other invoice at once.
+        saldos_en_bloque::Calculo calculo;
+        sql::abro(q, saldos_en_bloque::partes(q, {QStringLiteral("f.cod_cli=") + QString::number(cliente)}));
+        for (const saldos_en_bloque::Columnas columnas(q); !q.Eof(); q.Next())
+            calculo.tomo(q, columnas);
+        q.Close();
+        QStringList enBloque;
+        for (const saldos_en_bloque::Factura &f : calculo.facturas())
+            enBloque << f.saldo.texto(2);
+        EXPECT_EQ(enBloque, c.saldos);
+    }
+}
+
 TEST_P(SaldosTest, MovementsAreKeyedByTheirDocument)
 {
     cuenta_cte c(db());
