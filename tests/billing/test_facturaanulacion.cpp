@@ -98,6 +98,24 @@ protected:
                  .arg(cantidad)
                  .arg(tasa));
     }
+    // A credit note of 100 on a new invoice, saved, whose number did not
+    // stick (unnumbered, unregistered), loaded again: its key, 0 when it
+    // could not be had.
+    int nota_sin_numero(const QString &tipo)
+    {
+        const int a = factura_guardada({1000});
+        nueva_nota(tipo, clienteRut);
+        linea_nota(a, -1, 100);
+        if (!n->salvo()) {
+            ADD_FAILURE() << cuadros();
+            return 0;
+        }
+        const int k = n->codigo;
+        exec(db(), QStringLiteral("update TR000051 set numero = 0 where codigo = %1").arg(k));
+        exec(db(), QStringLiteral("delete from DGI00002 where TipoDoc = 'C' and CodigoDoc = %1").arg(k));
+        n->inicializo();
+        return n->cargo(k) ? k : 0;
+    }
     int facturado(int crt)
     {
         return cuenta(QStringLiteral("select facturado from TR600004 where codigo = %1").arg(crt));
@@ -277,15 +295,8 @@ TEST_P(AnulacionTest, ACfeThatCannotBeMadeOnceNumberedLaterIsToldAsNotSent)
         SCOPED_TRACE(c.tabla);
         int k = 0;
         if (c.nota) {
-            const int a = factura_guardada({1000});
-            nueva_nota(QStringLiteral("112"), clienteRut);
-            linea_nota(a, -1, 100);
-            ASSERT_TRUE(n->salvo()) << cuadros();
-            k = n->codigo;
-            exec(db(), QStringLiteral("update TR000051 set numero = 0 where codigo = %1").arg(k));
-            exec(db(), QStringLiteral("delete from DGI00002 where TipoDoc = 'C' and CodigoDoc = %1").arg(k));
-            n->inicializo();
-            ASSERT_TRUE(n->cargo(k));
+            k = nota_sin_numero(QStringLiteral("112"));
+            ASSERT_NE(k, 0);
         } else {
             k = guardada(true);
             ASSERT_TRUE(f->cargo1(k));
@@ -704,16 +715,8 @@ TEST_P(AnulacionTest, ADocumentAnotherWorkstationNumberedOrRemovedMeanwhileIsNot
         const QString tipo = c.nota ? QStringLiteral("112") : QStringLiteral("111");
         int k = 0;
         if (c.nota) {
-            // A saved note whose number did not stick: unnumbered, unregistered.
-            const int a = factura_guardada({1000});
-            nueva_nota(tipo, clienteRut);
-            linea_nota(a, -1, 100);
-            ASSERT_TRUE(n->salvo()) << cuadros();
-            k = n->codigo;
-            exec(db(), QStringLiteral("update TR000051 set numero = 0 where codigo = %1").arg(k));
-            exec(db(), QStringLiteral("delete from DGI00002 where TipoDoc = 'C' and CodigoDoc = %1").arg(k));
-            n->inicializo();
-            ASSERT_TRUE(n->cargo(k));
+            k = nota_sin_numero(tipo);
+            ASSERT_NE(k, 0);
         } else {
             nueva(tipo, clienteRut);
             f->proforma = true;

@@ -31,6 +31,40 @@ namespace {
 
 constexpr int kRecibos = 60;
 
+// Tells the test, once, that the other workstation has reached the point the
+// test waits for, or has given up before it.
+class Aviso {
+public:
+    void operator()()
+    {
+        if (!dado_.exchange(true))
+            abierto_.set_value();
+    }
+    bool llega() { return abierto_.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready; }
+
+private:
+    std::promise<void> abierto_;
+    std::atomic<bool> dado_{false};
+};
+
+// Saves the other workstation's receipt, pausing once its balances are being
+// written so that the workstation under test acts in between.
+void salvo_con_pausa_en_saldos(recibo &otro, Aviso &aviso, const char *quien)
+{
+    otro.alSalvar = [&](const char *paso) {
+        if (qstrcmp(paso, "saldos") == 0) {
+            aviso();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        }
+    };
+    try {
+        EXPECT_TRUE(otro.salvo());
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << quien << ": " << e.what();
+    }
+    aviso();
+}
+
 } // namespace
 
 // One workstation, run as a child process by the test below: saves new
@@ -173,12 +207,7 @@ TEST_P(PagoSimultaneoTest, ADocumentSavedWhileAnotherReceiptPaysTheInvoiceWaitsF
         ASSERT_EQ(f->calculo_saldo(a, QString(), 0), Dinero(1220));
 
         // The other workstation, on its own connection and thread.
-        std::promise<void> abierto;
-        std::atomic<bool> avisado{false};
-        const auto aviso = [&] {
-            if (!avisado.exchange(true))
-                abierto.set_value();
-        };
+        Aviso aviso;
         std::thread puesto([&, numero = numeroOtro++] {
             std::unique_ptr<DBConn> conexion = openSecond();
             if (!conexion) {
@@ -204,20 +233,9 @@ TEST_P(PagoSimultaneoTest, ADocumentSavedWhileAnotherReceiptPaysTheInvoiceWaitsF
             i->CodFact = a;
             i->importe = 1220;
             i->concepto = QStringLiteral("OTRO PUESTO");
-            otro.alSalvar = [&](const char *paso) {
-                if (qstrcmp(paso, "saldos") == 0) {
-                    aviso();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                }
-            };
-            try {
-                EXPECT_TRUE(otro.salvo());
-            } catch (const std::exception &e) {
-                ADD_FAILURE() << "the other workstation's receipt: " << e.what();
-            }
-            aviso();
+            salvo_con_pausa_en_saldos(otro, aviso, "the other workstation's receipt");
         });
-        EXPECT_EQ(abierto.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        EXPECT_TRUE(aviso.llega());
 
         QString dicho;
         try {
@@ -266,12 +284,7 @@ TEST_P(PagoSimultaneoTest, AReceiptDeletedWhileAnotherWorkstationSavesItGivesEve
     ASSERT_TRUE(r->salvo()) << cuadros();
     ASSERT_EQ(saldo(a), QStringLiteral("720"));
 
-    std::promise<void> abierto;
-    std::atomic<bool> avisado{false};
-    const auto aviso = [&] {
-        if (!avisado.exchange(true))
-            abierto.set_value();
-    };
+    Aviso aviso;
     std::thread puesto([&] {
         std::unique_ptr<DBConn> conexion = openSecond();
         if (!conexion) {
@@ -295,20 +308,9 @@ TEST_P(PagoSimultaneoTest, AReceiptDeletedWhileAnotherWorkstationSavesItGivesEve
         i->CodFact = b;
         i->importe = 1000;
         i->concepto = QStringLiteral("OTRO PUESTO");
-        otro.alSalvar = [&](const char *paso) {
-            if (qstrcmp(paso, "saldos") == 0) {
-                aviso();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            }
-        };
-        try {
-            EXPECT_TRUE(otro.salvo());
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << "the other workstation's save: " << e.what();
-        }
-        aviso();
+        salvo_con_pausa_en_saldos(otro, aviso, "the other workstation's save");
     });
-    EXPECT_EQ(abierto.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_TRUE(aviso.llega());
 
     r->inicializo();
     EXPECT_TRUE(r->eliminar(1));

@@ -243,6 +243,16 @@ protected:
         return c;
     }
 
+    // The whole of invoice 1 put in the note through its line dialog.
+    void tomo_factura_entera(Tcred &nota)
+    {
+        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+            elijo_factura(d);
+            d.ok->click();
+        });
+        nota.Agregar1->trigger();
+    }
+
     // The note's first line opened again shows that unit price and amount.
     void muestra_linea(Tcred &nota, const char *precio, const char *importe)
     {
@@ -937,11 +947,7 @@ TEST_P(CredTest, AWholeInvoiceAtBothRatesIsLeftOwingNothing)
     ASSERT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("232.48"));
 
     auto c = nueva_en_pesos();
-    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
-        elijo_factura(d);
-        d.ok->click();
-    });
-    c->Agregar1->trigger();
+    tomo_factura_entera(*c);
     ASSERT_EQ(c->lineas->topLevelItemCount(), 2) << cuadros();
     EXPECT_EQ(c->iva->text().trimmed(), QStringLiteral("32.08"));
     EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("232.48"));
@@ -966,11 +972,7 @@ TEST_P(CredTest, AWholeInvoiceOfUnitPricesIsCreditedAtTheCentItsCfeTook)
     ASSERT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("123.24"));
 
     auto c = nueva_en_pesos();
-    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
-        elijo_factura(d);
-        d.ok->click();
-    });
-    c->Agregar1->trigger();
+    tomo_factura_entera(*c);
     ASSERT_EQ(c->lineas->topLevelItemCount(), 2) << cuadros();
     EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("123.24"));
     EXPECT_EQ(acepto(*c).first, QString());
@@ -1052,11 +1054,7 @@ TEST_P(CredTest, WholeInvoicesFromThePendingList)
     elijo(c->cmbmoneda, QStringLiteral("PESO URUGUAYO"));
 
     // The first invoice through the line dialog, whole.
-    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
-        elijo_factura(d);
-        d.ok->click();
-    });
-    c->Agregar1->trigger();
+    tomo_factura_entera(*c);
     // The text line is left out.
     EXPECT_EQ(::filas(c->lineas),
               (QStringList{"Factura|1|1|DESCUENTO SOBRE FACTURA NRO. 1 LINEA NRO 1.|2.00|22.00|50.00|100.00",
@@ -1204,11 +1202,7 @@ TEST_P(CredTest, ANoteLongerThanItsTemplateAsksBeforePrinting)
     plantilla.close();
     factura_guardada({{100, 1}, {50, 1}});
     auto c = nueva_en_pesos();
-    dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
-        elijo_factura(d);
-        d.ok->click();
-    });
-    c->Agregar1->trigger();
+    tomo_factura_entera(*c);
     ASSERT_EQ(c->lineas->topLevelItemCount(), 2);
 
     dialogos.clear();
