@@ -116,6 +116,16 @@ protected:
         n->inicializo();
         return n->cargo(k) ? k : 0;
     }
+    // The numbering form shown on the proformas, the three found and checked.
+    static void muestro_tres_marcadas(TfrmNumerarDocumentos &form)
+    {
+        form.cargo_form(true);
+        form.show();
+        form.btnBuscar->click();
+        ASSERT_EQ(form.lista->topLevelItemCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            form.lista->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    }
     int facturado(int crt)
     {
         return cuenta(QStringLiteral("select facturado from TR600004 where codigo = %1").arg(crt));
@@ -618,12 +628,7 @@ TEST_P(AnulacionTest, TheNumberingFormClosedPartWayNumbersNoMoreRows)
     ASSERT_EQ(claves.size(), 3);
     dialogos->clear();
     TfrmNumerarDocumentos form({f.get(), n.get(), clientes.get(), monedas.get()});
-    form.cargo_form(true);
-    form.show();
-    form.btnBuscar->click();
-    ASSERT_EQ(form.lista->topLevelItemCount(), 3);
-    for (int i = 0; i < 3; ++i)
-        form.lista->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    ASSERT_NO_FATAL_FAILURE(muestro_tres_marcadas(form));
     // The clerk closes the form (Escape, "Cancelar" or the window's button)
     // once the first proforma is numbered: the other two stay proformas.
     QMetaObject::invokeMethod(
@@ -663,12 +668,7 @@ TEST_P(AnulacionTest, TheNumberingFormNumbersEveryCheckedRowWhateverTheClerkClic
         dialogos->clear();
         const int posteos = ws->count(Route::EDoc);
         TfrmNumerarDocumentos form({f.get(), n.get(), clientes.get(), monedas.get()});
-        form.cargo_form(true);
-        form.show();
-        form.btnBuscar->click();
-        ASSERT_EQ(form.lista->topLevelItemCount(), 3);
-        for (int i = 0; i < 3; ++i)
-            form.lista->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        ASSERT_NO_FATAL_FAILURE(muestro_tres_marcadas(form));
         QMetaObject::invokeMethod(
             &form, [&form, clic = c.clic] { clic(form); }, Qt::QueuedConnection);
         form.btnNumerar->click();
