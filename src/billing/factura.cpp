@@ -33,6 +33,14 @@ namespace {
 constexpr int kLargoAdenda = 200; // TR000065.texto
 const QString kLetra = QLatin1String(letra_registro::Factura);
 
+// A series as the documents are numbered in it: one stored empty (older
+// rows) is series "A".
+QString en_serie(const QString &serie)
+{
+    const QString s = serie.trimmed();
+    return s.isEmpty() ? QStringLiteral("A") : s;
+}
+
 // The claim of a number failed: the save rolls back and the clerk is told.
 struct SinNumero {};
 
@@ -791,10 +799,9 @@ bool factura::referido_anulado(const QString &tipo, const QString &serie, int nr
 {
     const QString tabla = letra_de_registro(tipo) == QLatin1String(letra_registro::Credito) ? tablasdoc::notas_credito()
                                                                                             : tablasdoc::facturas();
-    const QString s = serie.trimmed().isEmpty() ? QStringLiteral("A") : serie.trimmed();
     return hay_fila(cons, {QStringLiteral("select codigo from ") + tabla, QStringLiteral("where numero=") + num(nro),
-                           QStringLiteral("and TipoCFE=") + cons.StrQuoted(tipo), condicion_serie(cons, s),
-                           QStringLiteral("and anulado=1")});
+                           QStringLiteral("and TipoCFE=") + cons.StrQuoted(tipo),
+                           condicion_serie(cons, en_serie(serie)), QStringLiteral("and anulado=1")});
 }
 
 void factura::exijo_referidos_vivos()
@@ -803,8 +810,7 @@ void factura::exijo_referidos_vivos()
     // added.
     QSet<QString> guardadas;
     const auto clave = [](const QString &tipo, const QString &serie, int nro) {
-        return tipo.trimmed() + u'|' + (serie.trimmed().isEmpty() ? QStringLiteral("A") : serie.trimmed()) + u'|' +
-               QString::number(nro);
+        return tipo.trimmed() + u'|' + en_serie(serie) + u'|' + QString::number(nro);
     };
     for (abro(cons, {QStringLiteral("select cfeTipo, cfeSerie, cfeNro from ") + tablas::facturasReferencias.nombre(),
                      QStringLiteral("where factura=") + num(codigo)});
@@ -821,11 +827,10 @@ void factura::exijo_referidos_vivos()
         // finds this document charging on the invoice.
         if (letra_de_registro(r.TipoDoc) != QLatin1String(letra_registro::Credito)) {
             QList<int> codigos;
-            for (abro(cons,
-                      {QStringLiteral("select codigo from ") + tablasdoc::facturas(),
-                       QStringLiteral("where numero=") + num(r.Numero),
-                       QStringLiteral("and TipoCFE=") + cons.StrQuoted(r.TipoDoc),
-                       condicion_serie(cons, r.Serie.trimmed().isEmpty() ? QStringLiteral("A") : r.Serie.trimmed())});
+            for (abro(cons, {QStringLiteral("select codigo from ") + tablasdoc::facturas(),
+                             QStringLiteral("where numero=") + num(r.Numero),
+                             QStringLiteral("and TipoCFE=") + cons.StrQuoted(r.TipoDoc),
+                             condicion_serie(cons, en_serie(r.Serie))});
                  !cons.Eof(); cons.Next())
                 codigos << cons.FieldByName(QStringLiteral("codigo")).AsInteger();
             cons.Close();
@@ -834,7 +839,7 @@ void factura::exijo_referidos_vivos()
         if (referido_anulado(r.TipoDoc, r.Serie, r.Numero))
             throw CambiadaEnOtroPuesto{
                 QStringLiteral("El documento %1 %2 %3 al que se refiere fue anulado y este documento no se guardó.")
-                    .arg(r.TipoDoc.trimmed(), r.Serie.trimmed().isEmpty() ? QStringLiteral("A") : r.Serie.trimmed())
+                    .arg(r.TipoDoc.trimmed(), en_serie(r.Serie))
                     .arg(r.Numero)};
     }
 }
@@ -892,8 +897,6 @@ QString factura::documentos_que_afectan(int cod, bool soloVigentes, const QStrin
         datos_CFE(cod, tipo, serie, nro);
     if (nro <= 0)
         return afectan;
-    // A series stored empty (older rows, on either side) is series "A".
-    const auto enSerie = [](const QString &s) { return s.trimmed().isEmpty() ? QStringLiteral("A") : s.trimmed(); };
     for (abro(cons, {QStringLiteral("select d.numero, d.TipoCFE, r.cfeTipo, r.cfeSerie"),
                      QStringLiteral("from ") + tablas::facturasReferencias.nombre() + QStringLiteral(" r, ") +
                          tablasdoc::facturas() + QStringLiteral(" d"),
@@ -903,7 +906,7 @@ QString factura::documentos_que_afectan(int cod, bool soloVigentes, const QStrin
          !cons.Eof(); cons.Next())
         if (esNotaDeDebito(cons.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed()) &&
             cons.FieldByName(QStringLiteral("cfeTipo")).AsString().trimmed() == tipo &&
-            enSerie(cons.FieldByName(QStringLiteral("cfeSerie")).AsString()) == enSerie(serie))
+            en_serie(cons.FieldByName(QStringLiteral("cfeSerie")).AsString()) == en_serie(serie))
             afectan += QStringLiteral(" La Nota de Debito ") + cons.FieldByName(QStringLiteral("numero")).AsString() +
                        QStringLiteral(" afecta la factura.") + fin;
     cons.Close();
