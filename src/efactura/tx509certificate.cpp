@@ -154,8 +154,18 @@ const void *TX509Certificate::material() const { return material_ ? material_->m
 
 void TX509Certificate::comparto(const TX509Certificate &otro)
 {
-    if (otro.material_)
+    if (otro.material_) {
         tomo(otro.material_);
+        return;
+    }
+    // Sharing one that holds nothing leaves nothing: keeping the certificate
+    // held before would sign with it in the other one's place.
+    material_.reset();
+    FValidFrom = FValidTo = QDateTime();
+    FSubjectData = FIssuerData = TCertData();
+    FSerialNumber.clear();
+    FSerialNumberDec.clear();
+    FRut.clear();
 }
 
 bool TX509Certificate::tomo(std::shared_ptr<Material> m)

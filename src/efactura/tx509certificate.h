@@ -105,7 +105,8 @@ public:
     // whoever shares them.
     const void *material() const;
     bool cargado() const { return material() != nullptr; }
-    // Shares another certificate's certificate and key (not a copy).
+    // Shares another certificate's certificate and key (not a copy); one
+    // that holds none leaves this one empty.
     void comparto(const TX509Certificate &otro);
 
     // The subject's distinguished name as "/C=UY/O=.../SN=RUC.../CN=...".

@@ -153,6 +153,33 @@ TEST_F(Firmador, OnlyTheCertificatesOwnKeyInItsFileSigns)
     }
 }
 
+TEST_F(Firmador, ACertificateThatDidNotLoadTakesThePlaceOfTheOneAssignedBefore)
+{
+    // The signer moves on to another company's certificate, whose file
+    // would not open with the password given: it signs nothing rather than
+    // sign with the certificate it held before.
+    TX509Certificate otra;
+    ASSERT_FALSE(otra.LoadFromPfx(firmas::proveedor().p12, QStringLiteral("no es la clave")));
+    firmador.AssignX509Certificate(otra, true, false);
+    const QString cfe = firmas::cfe_golden(QStringLiteral("111"));
+    const std::function<QString()> llamadas[] = {
+        [&] { return firmador.SignXmlEFact(cfe); },
+        [&] { return firmador.SignXmlDGI(QStringLiteral("<DAE/>")); },
+        [&] { return firmador.SignXml(QStringLiteral("<DAE/>")); },
+        [&] { return firmador.SignSoap(TX509Signer::create_ENV_DGI(QStringLiteral("x"), QStringLiteral("Op"), {})); },
+    };
+    for (const auto &firma : llamadas)
+        EXPECT_THROW(firma(), EOrvError);
+
+    // The certificate SignCode and the issuer fragment read, the same.
+    firmador.AssignCert(cert);
+    firmador.AssignCert(otra);
+    EXPECT_FALSE(firmador.X509Cert().HasPrivateKey());
+    EXPECT_EQ(firmador.X509Cert().SerialNumberDec(), "");
+    firmador.SignCode(QStringLiteral("texto"));
+    EXPECT_EQ(firmador.errores, QStringList{"No hay Clave Privada Disponible para firmar."});
+}
+
 TEST_F(Firmador, ACertificateOutsideItsValiditySignsNothing)
 {
     // The tax authority refuses what such a certificate signs, after the
