@@ -7,6 +7,7 @@
 #include "tempregistry.h"
 
 #include "common/error.h"
+#include "efactura/sobrerecibido.h"
 #include "efactura/tx509signer.h"
 
 #include <QBuffer>
@@ -70,6 +71,52 @@ TEST_F(Firmador, SignedCfeVerifiesAndFailsAfterOneChangedCharacter)
 
     // The schema's place for it: the signature closes the CFE.
     EXPECT_EQ(muestras::valido_esquema(muestras::envelope({firmado})), "");
+}
+
+TEST_F(Firmador, ASignatureChecksOnlyWithTheKeyOfTheCertificateItCarries)
+{
+    // A CFE signed with the supplier's key (by xmlsec1); what its KeyInfo
+    // says of the key decides whether the check may pass.
+    const firmas::Certificado &p = firmas::proveedor();
+    ASSERT_TRUE(p.ok);
+    const QString plantilla = QStringLiteral(
+        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><CanonicalizationMethod "
+        "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/><SignatureMethod "
+        "Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"\"><Transforms><Transform "
+        "Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/></Transforms><DigestMethod "
+        "Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue/></Reference></SignedInfo>"
+        "<SignatureValue/><KeyInfo>%1</KeyInfo></Signature></CFE>");
+    const QString suyo = QStringLiteral("<X509Data><X509Certificate/></X509Data>");
+    const struct {
+        const char *nombre;
+        QString keyInfo;
+        bool conCertificadoEmpresa; // the company's certificate put in the supplier's place
+        bool valida;
+    } casos[] = {
+        {"su certificado", suyo, false, true},
+        {"la clave sola, sin certificado", QStringLiteral("<KeyValue/>"), false, false},
+        {"su clave y el certificado de la empresa", QStringLiteral("<KeyValue/>") + suyo, true, false},
+        {"el certificado de la empresa", suyo, true, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QString cfe = firmas::cfe_golden(QStringLiteral("111"));
+        ASSERT_TRUE(cfe.endsWith(QLatin1String("</CFE>")));
+        cfe.chop(6);
+        const firmas::Salida s = firmas::xmlsec1({QStringLiteral("--sign"), QStringLiteral("--privkey-pem"),
+                                                  p.clave + u',' + p.pem},
+                                                 (cfe + plantilla.arg(c.keyInfo)).toUtf8());
+        ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+        QString firmado = QString::fromUtf8(s.salida);
+        if (c.conCertificadoEmpresa)
+            firmado.replace(QRegularExpression(QStringLiteral("<X509Certificate>[^<]*</X509Certificate>")),
+                            QStringLiteral("<X509Certificate>") + cert.GetEncodeCert() +
+                                QStringLiteral("</X509Certificate>"));
+        QString motivo;
+        EXPECT_EQ(firma_cfe_valida(firmado.toUtf8(), &motivo), c.valida) << motivo.toStdString();
+        // What is refused says why.
+        EXPECT_EQ(motivo.isEmpty(), c.valida);
+    }
 }
 
 TEST_F(Firmador, EnvelopeCfesAreEachSignedAsTheirOwnDocument)

@@ -352,6 +352,12 @@ bool verifico(xmlDoc *doc, QString *motivo)
     // caller judges.
     ctx->keyInfoReadCtx.flags |= XMLSEC_KEYINFO_FLAGS_X509DATA_DONT_VERIFY_CERTS;
     ctx->keyInfoReadCtx.maxRetrievalMethodLevel = 0;
+    // The key is the carried certificate's and no other: a KeyValue (or a
+    // KeyName) beside it would check a signature made with any key while
+    // the certificate names someone else.
+    if (xmlSecPtrListAdd(&ctx->keyInfoReadCtx.enabledKeyData,
+                         const_cast<void *>(static_cast<const void *>(xmlSecKeyDataX509Id))) < 0)
+        return fallo(QStringLiteral("no se pudo preparar la verificacion"));
     ctx->enabledReferenceUris =
         xmlSecTransformUriType(xmlSecTransformUriTypeEmpty | xmlSecTransformUriTypeSameDocument);
     for (xmlSecTransformId t :
