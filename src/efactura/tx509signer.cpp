@@ -115,8 +115,10 @@ QString TX509Signer::SignXml(QIODevice &stream)
     errores.clear();
     QString texto;
     try {
-        // The encoding as declared; a DAE without declaration is Latin-1.
-        const bool declarada = bytes.left(100).contains("encoding");
+        // The encoding as declared or as a byte-order mark gives it; a DAE
+        // with neither is Latin-1.
+        const bool declarada = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
+                               bytes.startsWith("\xFE\xFF") || bytes.left(100).contains("encoding");
         const firma::Modulo &m = firma::modulo();
         texto = de_utf8(m.firmo_plano(bytes, declarada ? nullptr : "ISO-8859-1",
                                       firmante(claveFirma_, conCertificado_, conEmisorSerie_, asignado_)));

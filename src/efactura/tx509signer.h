@@ -54,8 +54,8 @@ public:
     // replaced; the result is the canonical form (C14N 1.0), its base64
     // texts in lines of 64 characters.
     QString SignXml(const QString &xml);
-    // A DAE document in a stream (its encoding as declared, ISO-8859-1 when
-    // undeclared): the signed text from its DAE root. When the signature
+    // A DAE document in a stream (its encoding as declared or as its
+    // byte-order mark says, ISO-8859-1 when neither): the signed text from its DAE root. When the signature
     // fails errores holds the two texts that say why and nothing is
     // returned (empty).
     QString SignXml(QIODevice &stream);

@@ -103,9 +103,9 @@ TEST_F(Firmador, ASignatureChecksOnlyWithTheKeyOfTheCertificateItCarries)
         QString cfe = firmas::cfe_golden(QStringLiteral("111"));
         ASSERT_TRUE(cfe.endsWith(QLatin1String("</CFE>")));
         cfe.chop(6);
-        const firmas::Salida s = firmas::xmlsec1({QStringLiteral("--sign"), QStringLiteral("--privkey-pem"),
-                                                  p.clave + u',' + p.pem},
-                                                 (cfe + plantilla.arg(c.keyInfo)).toUtf8());
+        const firmas::Salida s =
+            firmas::xmlsec1({QStringLiteral("--sign"), QStringLiteral("--privkey-pem"), p.clave + u',' + p.pem},
+                            (cfe + plantilla.arg(c.keyInfo)).toUtf8());
         ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
         QString firmado = QString::fromUtf8(s.salida);
         if (c.conCertificadoEmpresa)
@@ -325,6 +325,48 @@ TEST_F(Firmador, TheOneLineFormsReturnWhatTheySigned)
         const QString firmado = c.firmo(c.documento);
         EXPECT_FALSE(firmado.contains(u'\n') || firmado.contains(u'\t') || firmado.contains(u'\r'));
         EXPECT_TRUE(firmado.contains(c.queda)) << firmado.left(400).toStdString();
+        EXPECT_EQ(firmas::verifico(firmado.toUtf8(), firmas::empresa()), "");
+    }
+}
+
+TEST_F(Firmador, StreamVariantReadsTheEncodingAByteOrderMarkGives)
+{
+    // Without a declaration a DAE is Latin-1, unless its bytes open with a
+    // byte-order mark, which says what they are.
+    const QString nombre = QStringLiteral("Ñandú €");
+    const auto utf16 = [](const QString &t, bool le) {
+        QByteArray b = le ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : t) {
+            const char alto = char(c.unicode() >> 8), bajo = char(c.unicode() & 0xFF);
+            b += le ? bajo : alto;
+            b += le ? alto : bajo;
+        }
+        return b;
+    };
+    const QString dae = QStringLiteral("<DAE><Nombre>%1</Nombre></DAE>").arg(nombre);
+    const struct {
+        const char *nombre;
+        QByteArray bytes;
+        QString queda;
+    } casos[] = {
+        {"Latin-1 sin declarar",
+         QByteArray("<DAE><Nombre>\xd1"
+                    "and\xfa"
+                    "</Nombre></DAE>"),
+         QStringLiteral("Ñandú")},
+        {"UTF-8 con marca", QByteArray("\xEF\xBB\xBF") + dae.toUtf8(), nombre},
+        {"UTF-16LE con marca", utf16(dae, true), nombre},
+        {"UTF-16BE con marca", utf16(dae, false), nombre},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QByteArray bytes = c.bytes;
+        QBuffer buffer(&bytes);
+        const QString firmado = firmador.SignXml(buffer);
+        EXPECT_TRUE(firmador.errores.isEmpty()) << firmador.errores.join(u' ').toStdString();
+        EXPECT_TRUE(
+            firmado.startsWith(QStringLiteral("<DAE><Nombre>") + c.queda + QStringLiteral("</Nombre><Signature")))
+            << firmado.left(200).toStdString();
         EXPECT_EQ(firmas::verifico(firmado.toUtf8(), firmas::empresa()), "");
     }
 }
