@@ -89,6 +89,43 @@ TEST(Certificado, PkcsTwelveLoadsAndDescribesTheCertificate)
     EXPECT_EQ(c.SerialNumberDec(), "256");
 }
 
+TEST(Certificado, PkcsTwelveFilesOfEveryEncryptionLoad)
+{
+    // Certificate files exported from Windows protect their parts with
+    // RC2 and Triple-DES, openssl's own with AES: the right password opens
+    // every one of them, key included.
+    const firmas::Certificado &e = firmas::empresa();
+    ASSERT_TRUE(e.ok);
+    QTemporaryDir dir;
+    const struct {
+        const char *nombre;
+        QStringList cifrado;
+    } casos[] = {
+        {"RC2 y Triple-DES", {QStringLiteral("-legacy")}},
+        {"Triple-DES",
+         {QStringLiteral("-certpbe"), QStringLiteral("PBE-SHA1-3DES"), QStringLiteral("-keypbe"),
+          QStringLiteral("PBE-SHA1-3DES"), QStringLiteral("-macalg"), QStringLiteral("sha1")}},
+        {"AES", {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString archivo = dir.filePath(QLatin1String(c.nombre) + QStringLiteral(".pfx"));
+        QProcess p;
+        p.start(QStringLiteral("openssl"),
+                QStringList{QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), e.pem,
+                            QStringLiteral("-inkey"), e.clave, QStringLiteral("-passout"),
+                            QStringLiteral("pass:") + QLatin1String(firmas::kClaveP12), QStringLiteral("-out"),
+                            archivo} +
+                    c.cifrado);
+        ASSERT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+        TX509Certificate cert;
+        ASSERT_TRUE(cert.LoadFromPfx(archivo, QLatin1String(firmas::kClaveP12)));
+        EXPECT_TRUE(cert.HasPrivateKey());
+        EXPECT_EQ(cert.Rut(), firmas::kRutEmpresa);
+        EXPECT_FALSE(TX509Certificate().LoadFromPfx(archivo, QStringLiteral("otra")));
+    }
+}
+
 TEST(Certificado, PemFilesBase64AndTheCertificateFile)
 {
     const firmas::Certificado &e = firmas::empresa();

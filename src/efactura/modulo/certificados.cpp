@@ -10,6 +10,7 @@
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/pkcs7.h>
+#include <openssl/provider.h>
 #include <openssl/x509.h>
 
 namespace certificados {
@@ -48,8 +49,22 @@ EVP_PKEY *clave_pem(const QByteArray &bytes, const QString &pass)
 
 bool clave_valida(const Material &m) { return m.clave && X509_check_private_key(m.cert, m.clave) == 1; }
 
+// PKCS #12 files exported from Windows encrypt the certificate with RC2,
+// which OpenSSL 3 keeps in its legacy provider; loading a provider by name
+// ends the automatic loading of the default one, so both are loaded.
+void algoritmos_legados()
+{
+    static const bool cargados = [] {
+        OSSL_PROVIDER_load(nullptr, "legacy");
+        OSSL_PROVIDER_load(nullptr, "default");
+        return true;
+    }();
+    (void)cargados;
+}
+
 Material *pkcs12_de(const QByteArray &bytes, const QString &pass)
 {
+    algoritmos_legados();
     Bio b = bio_de(bytes);
     PKCS12 *p12 = d2i_PKCS12_bio(b.get(), nullptr);
     if (!p12)
