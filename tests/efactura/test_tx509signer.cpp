@@ -85,18 +85,26 @@ TEST_F(Firmador, ASignatureChecksOnlyWithTheKeyOfTheCertificateItCarries)
         "Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"\"><Transforms><Transform "
         "Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/></Transforms><DigestMethod "
         "Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue/></Reference></SignedInfo>"
-        "<SignatureValue/><KeyInfo>%1</KeyInfo></Signature></CFE>");
+        "<SignatureValue/><KeyInfo>%1</KeyInfo></Signature>%2</CFE>");
     const QString suyo = QStringLiteral("<X509Data><X509Certificate/></X509Data>");
     const struct {
         const char *nombre;
         QString keyInfo;
         bool conCertificadoEmpresa; // the company's certificate put in the supplier's place
+        QString despues;            // signed along after the signature
         bool valida;
     } casos[] = {
-        {"su certificado", suyo, false, true},
-        {"la clave sola, sin certificado", QStringLiteral("<KeyValue/>"), false, false},
-        {"su clave y el certificado de la empresa", QStringLiteral("<KeyValue/>") + suyo, true, false},
-        {"el certificado de la empresa", suyo, true, false},
+        {"su certificado", suyo, false, {}, true},
+        {"la clave sola, sin certificado", QStringLiteral("<KeyValue/>"), false, {}, false},
+        {"su clave y el certificado de la empresa", QStringLiteral("<KeyValue/>") + suyo, true, {}, false},
+        {"el certificado de la empresa", suyo, true, {}, false},
+        // Whoever reads the signer's certificate takes it from the last
+        // Signature: one holding only the company's certificate.
+        {"otra firma despues, con el certificado de la empresa", suyo, false,
+         QStringLiteral(
+             "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><KeyInfo><X509Data><X509Certificate>") +
+             cert.GetEncodeCert() + QStringLiteral("</X509Certificate></X509Data></KeyInfo></Signature>"),
+         false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -105,7 +113,7 @@ TEST_F(Firmador, ASignatureChecksOnlyWithTheKeyOfTheCertificateItCarries)
         cfe.chop(6);
         const firmas::Salida s =
             firmas::xmlsec1({QStringLiteral("--sign"), QStringLiteral("--privkey-pem"), p.clave + u',' + p.pem},
-                            (cfe + plantilla.arg(c.keyInfo)).toUtf8());
+                            (cfe + plantilla.arg(c.keyInfo, c.despues)).toUtf8());
         ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
         QString firmado = QString::fromUtf8(s.salida);
         if (c.conCertificadoEmpresa)

@@ -318,6 +318,14 @@ bool verifico(xmlDoc *doc, QString *motivo)
     xmlNode *firma = raiz ? xmlSecFindChild(raiz, xmlSecNodeSignature, xmlSecDSigNs) : nullptr;
     if (!firma)
         return fallo(QStringLiteral("el documento no esta firmado"));
+    // Whoever looks for the signer's certificate takes the last Signature;
+    // another one beside the checked signature could name someone else.
+    int firmas = 0;
+    for (xmlNode *c = primer_hijo(raiz); c; c = siguiente(c))
+        if (nombre(c).compare(QLatin1String("Signature"), Qt::CaseInsensitive) == 0)
+            ++firmas;
+    if (firmas > 1)
+        return fallo(QStringLiteral("el documento tiene mas de una firma"));
     // A signature over a part would leave the rest free to change.
     xmlNode *info = xmlSecFindChild(firma, xmlSecNodeSignedInfo, xmlSecDSigNs);
     int referencias = 0;
