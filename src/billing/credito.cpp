@@ -406,8 +406,20 @@ QString credito::no_admitido_en_el_cfe()
     lleno_lineas(d);
     if (const QString indicador = d.reviso_indicadores(); !indicador.isEmpty())
         return indicador;
-    return mandante_y_receptor_rechazados({v_.clientes, v_.paises, v_.sobre, v_.empresa, v_.monedas, v_.cambio}, d,
-                                          v_.config->rut, cliente, empresa, moneda, {});
+    if (const QString rechazo =
+            mandante_y_receptor_rechazados({v_.clientes, v_.paises, v_.sobre, v_.empresa, v_.monedas, v_.cambio}, d,
+                                           v_.config->rut, cliente, empresa, moneda, {});
+        !rechazo.isEmpty())
+        return rechazo;
+    // Every document the note credits is named in its CFE, which names 40.
+    v_.clientes->inicializo();
+    v_.clientes->cargo_por_id(cliente, false);
+    lleno_referencias(d, tipo_doc_receptor(*v_.clientes) == 2);
+    if (d.Referencias.Count() > EReferencias::kMaximo)
+        return QStringLiteral("La nota de credito acredita %1 documentos; su CFE admite hasta %2")
+            .arg(d.Referencias.Count())
+            .arg(EReferencias::kMaximo);
+    return QString();
 }
 
 void credito::paso(const char *nombre)

@@ -202,6 +202,10 @@ public:
     QString no_admitido_en_el_cfe();
     // The rates of the note's date and its lines, as its CFE carries them.
     void lleno_lineas(EDocumento &d);
+    // One reference per line to the document it credits, for a CFE of
+    // type d.TipoCFE: a CFE carries 40 at most, so past that each credited
+    // document is named once.
+    void lleno_referencias(EDocumento &d, bool conRut);
     // Numbers a saved note without a number, stores it and posts the CFE
     // when e-invoicing is on; false (nothing written) when it had one or
     // none could be had; no CAE range with a number raises ESinCae once the

@@ -16,6 +16,8 @@
 #include "masterdata/tipo_de_cambio.h"
 #include "masterdata/tmonedas.h"
 
+#include <algorithm>
+
 using sql::num;
 
 namespace {
@@ -81,27 +83,47 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     lleno_lineas(d);
     if (v_.empresa)
         agrego_complemento(d, tipoCfe, empresa, *v_.empresa, *v_.paises, config.rut);
+    lleno_referencias(d, conRut);
+    for (const QString &a : std::as_const(adenda))
+        d.Adenda.add()->Texto = a;
+    return true;
+}
+
+void credito::lleno_referencias(EDocumento &d, bool conRut)
+{
     // Each line names the invoice it credits, with that invoice's series. A
     // credited debit note is named as the debit note it went out as: the
     // type the note's own type credits is the invoices', and its number
     // there is another document.
-    const QString acreditado = tipo_acreditado(tipoCfe);
+    const QString acreditado = tipo_acreditado(d.TipoCFE);
+    QList<Referencia> refs;
     for (const item_credito &l : items) {
         QString tipoFact = l.tipoCFE, serieFact = l.serie;
         int numeroFact = l.Numero;
         if (l.CodFact > 0 && (numeroFact == 0 || serieFact.isEmpty() || tipoFact.isEmpty()) && v_.factura)
             v_.factura->datos_CFE(l.CodFact, tipoFact, serieFact, numeroFact);
-        Referencia *r = d.Referencias.add();
+        Referencia r;
         if (factura::esNotaDeDebito(tipoFact))
-            r->TipoDoc = tipo_cfe_posteado(tipoFact, conRut);
+            r.TipoDoc = tipo_cfe_posteado(tipoFact, conRut);
         else
-            r->TipoDoc = acreditado.isEmpty() ? tipoFact : acreditado;
-        r->Serie = serieFact.isEmpty() ? QStringLiteral("A") : serieFact;
-        r->Numero = numeroFact;
+            r.TipoDoc = acreditado.isEmpty() ? tipoFact : acreditado;
+        r.Serie = serieFact.isEmpty() ? QStringLiteral("A") : serieFact;
+        r.Numero = numeroFact;
+        refs << r;
     }
-    for (const QString &a : std::as_const(adenda))
-        d.Adenda.add()->Texto = a;
-    return true;
+    // The writer drops the references past the 40th: an invoice first
+    // credited there would go unnamed.
+    if (refs.size() > EReferencias::kMaximo) {
+        QList<Referencia> unicas;
+        for (const Referencia &r : std::as_const(refs))
+            if (std::none_of(unicas.cbegin(), unicas.cend(), [&](const Referencia &u) {
+                    return u.TipoDoc == r.TipoDoc && u.Serie == r.Serie && u.Numero == r.Numero;
+                }))
+                unicas << r;
+        refs = unicas;
+    }
+    for (const Referencia &r : std::as_const(refs))
+        *d.Referencias.add() = r;
 }
 
 void credito::lleno_lineas(EDocumento &d)

@@ -206,7 +206,7 @@ QString EReferencias::Doy_Texto_impresion(Tipos_Doc_DGI &tipos) const
 QString EReferencias::xml(const QString &NSL, const QString &NSR) const
 {
     QStringList l;
-    for (int n = 1; n <= qMin(Count(), 40); ++n) {
+    for (int n = 1; n <= qMin(Count(), kMaximo); ++n) {
         const Referencia *r = get_item(n - 1);
         l << abro(NSL, QStringLiteral("Referencia"));
         l << hoja(NSL, NSR, QStringLiteral("NroLinRef"), QString::number(n));

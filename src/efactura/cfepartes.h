@@ -117,6 +117,9 @@ public:
 
 class EReferencias : public EColeccion<Referencia> {
 public:
+    // The most a CFE carries.
+    static constexpr int kMaximo = 40;
+
     bool esta_referencia(int Numero, const QString &tipo) const;
     // The same document: numbers repeat across series, and a reference
     // stored without its series is of series "A".
@@ -125,7 +128,7 @@ public:
     // For printing, joined by " - ": a global reference's reason, or the
     // type's name, series and number.
     QString Doy_Texto_impresion(Tipos_Doc_DGI &tipos) const;
-    // The Referencia items of the first 40.
+    // The Referencia items of the first kMaximo.
     QString xml(const QString &NSL, const QString &NSR) const;
 };
 

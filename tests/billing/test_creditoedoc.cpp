@@ -273,6 +273,38 @@ TEST_P(CreditoCfeTest, MoreLinesThanTheCfeHoldsAreToldBeforeTheNoteIsNumbered)
         ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("<CantLinDet>200</CantLinDet>")));
 }
 
+// A CFE names 40 documents at most, and the writer leaves out references
+// past the 40th: one per line, an invoice first credited on line 42 went
+// unnamed. Past 40 lines each credited document is named once; a note on
+// more documents than its CFE names is told before it takes a number.
+TEST_P(CreditoCfeTest, EveryCreditedInvoiceIsNamedWhateverTheNumberOfLines)
+{
+    const int a = factura_guardada({1000});
+    const int b = factura_guardada({1000});
+    const int numeroB = filas(QStringLiteral("select numero from TR000043 where codigo = %1").arg(b)).value(0).toInt();
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    for (int i = 0; i < 41; ++i)
+        linea_nota(a, 1, 1);
+    linea_nota(b, 1, 1);
+    EDocumento d;
+    ASSERT_TRUE(n->cargo_EDocumento(d, false)) << cuadros();
+    ASSERT_EQ(d.Referencias.Count(), 2);
+    EXPECT_EQ(d.Referencias.get_item(1)->Numero, numeroB);
+    EXPECT_EQ(d.Referencias.get_item(1)->TipoDoc, QStringLiteral("111"));
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << n->ultimoEnvio.errores.join(u'|').toStdString();
+    EXPECT_TRUE(ws->last(FakeEfactService::Route::EDoc)
+                    .envelope.contains(QStringLiteral("<NroCFERef>%1</NroCFERef>").arg(numeroB)));
+
+    QList<int> facturas{a, b};
+    while (facturas.size() < 41)
+        facturas << factura_guardada({10});
+    nueva_nota(QStringLiteral("112"), clienteRut);
+    for (const int f : std::as_const(facturas))
+        linea_nota(f, 1, 1);
+    salvo_rechazado(QStringLiteral("La nota de credito acredita 41 documentos; su CFE admite hasta 40"));
+}
+
 // A receiver named by a RUT that fails its check is told before the note
 // takes a number, saved or numbered later: numbered, the CFE writer would
 // refuse it.
