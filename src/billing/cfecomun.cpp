@@ -154,9 +154,7 @@ bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, c
 
 bool sigue_sin_numero(TImpQuery &q, const QString &tabla, int codigo)
 {
-    // An update that changes nothing locks the row on every engine.
-    sql::ejecuto(q, {QStringLiteral("update ") + tabla + QStringLiteral(" set numero=numero"),
-                     QStringLiteral("where codigo=") + sql::num(codigo)});
+    sql::bloqueo_fila(q, tabla, QStringLiteral("codigo"), codigo);
     const bool hay = sql::abro(q, {QStringLiteral("select numero, anulado from ") + tabla,
                                    QStringLiteral("where codigo=") + sql::num(codigo)});
     const bool sinNumero = hay && q.FieldByName(QStringLiteral("numero")).AsInteger() <= 0 &&

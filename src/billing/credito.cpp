@@ -42,8 +42,7 @@ Dinero dinero(double x) { return Dinero::de_double(x); }
 // write of its row.
 void sigue_como_se_leyo(TImpQuery &q, int codigo, int numero, int anulado)
 {
-    ejecuto(q, {QStringLiteral("update ") + tablasdoc::notas_credito() + QStringLiteral(" set numero=numero"),
-                QStringLiteral("where codigo=") + num(codigo)});
+    bloqueo_fila(q, tablasdoc::notas_credito(), QStringLiteral("codigo"), codigo);
     if (!abro(q, {QStringLiteral("select numero, anulado from ") + tablasdoc::notas_credito(),
                   QStringLiteral("where codigo=") + num(codigo)})) {
         q.Close();
@@ -578,8 +577,7 @@ QString credito::eliminar(int cod)
     Transaccion t(cons.Database);
     // Read with the note locked: another workstation still saving it may
     // make it credit other invoices, and the delete takes those lines too.
-    ejecuto(cons, {QStringLiteral("update ") + tablasdoc::notas_credito() + QStringLiteral(" set numero=numero"),
-                   QStringLiteral("where codigo=") + num(cod)});
+    bloqueo_fila(cons, tablasdoc::notas_credito(), QStringLiteral("codigo"), cod);
     if (!abro(cons, {QStringLiteral("select numero, cod_cli from ") + tablasdoc::notas_credito(),
                      QStringLiteral("where codigo=") + num(cod)})) {
         cons.Close();

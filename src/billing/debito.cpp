@@ -166,8 +166,7 @@ bool debito::eliminar(int num)
     Transaccion t(cons.Database);
     // Read with the note locked: another workstation still saving it may
     // make it name other credit notes, and the delete takes those lines too.
-    ejecuto(cons, {QStringLiteral("update ") + tablasdoc::notas_debito() + QStringLiteral(" set numero=numero"),
-                   QStringLiteral("where numero=") + sql::num(num)});
+    sql::bloqueo_fila(cons, tablasdoc::notas_debito(), QStringLiteral("numero"), num);
     const QList<int> facturas = facturas_de_creditos(num);
     ejecuto(cons, {QStringLiteral("delete from ") + tablasdoc::notas_debito(),
                    QStringLiteral("where numero=") + sql::num(num)});

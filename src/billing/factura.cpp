@@ -59,8 +59,7 @@ struct CambiadaEnOtroPuesto {
 // locked first, so that it stays as read until this save ends.
 void sigue_como_se_leyo(TImpQuery &q, int codigo, int numero, int anulada)
 {
-    ejecuto(q, {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set numero=numero"),
-                QStringLiteral("where codigo=") + num(codigo)});
+    bloqueo_fila(q, tablasdoc::facturas(), QStringLiteral("codigo"), codigo);
     if (!abro(q, {QStringLiteral("select numero, anulado from ") + tablasdoc::facturas(),
                   QStringLiteral("where codigo=") + num(codigo)})) {
         q.Close();

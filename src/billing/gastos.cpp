@@ -102,8 +102,6 @@ bool gastos::bajo_concepto(int cod)
 
 bool bloqueo_concepto(TImpQuery &q, int cod)
 {
-    // An update that changes nothing locks the row on every engine (SQLite
-    // holds the whole database from the transaction's start).
-    ejecuto(q, {QStringLiteral("update TR000062 set codigo=codigo"), QStringLiteral("where codigo=") + num(cod)});
+    bloqueo_fila(q, QStringLiteral("TR000062"), QStringLiteral("codigo"), cod);
     return hay_fila(q, {QStringLiteral("select codigo from TR000062"), QStringLiteral("where codigo=") + num(cod)});
 }

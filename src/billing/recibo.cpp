@@ -42,8 +42,7 @@ struct CambiadoEnOtroPuesto {
 // nothing of what the other did.
 void sigue_como_se_leyo(TImpQuery &q, int numero, int anuladoLeido, int anulado)
 {
-    ejecuto(q, {QStringLiteral("update ") + tablasdoc::recibos() + QStringLiteral(" set numero=numero"),
-                QStringLiteral("where numero=") + num(numero)});
+    bloqueo_fila(q, tablasdoc::recibos(), QStringLiteral("numero"), numero);
     if (!abro(q, {QStringLiteral("select anulado from ") + tablasdoc::recibos(),
                   QStringLiteral("where numero=") + num(numero)})) {
         q.Close();
@@ -343,8 +342,7 @@ bool recibo::eliminar(int n)
     // the object holds. Read with the receipt locked: another workstation
     // still saving it may make it pay other invoices, and the delete takes
     // those items too.
-    ejecuto(cons, {QStringLiteral("update ") + tablasdoc::recibos() + QStringLiteral(" set numero=numero"),
-                   QStringLiteral("where numero=") + num(n)});
+    bloqueo_fila(cons, tablasdoc::recibos(), QStringLiteral("numero"), n);
     QList<int> tocadas;
     for (const int f : facturas_guardadas(n))
         if (!tocadas.contains(f))

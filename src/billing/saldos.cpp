@@ -423,12 +423,9 @@ void bloqueo_facturas(TImpQuery &q, QList<int> codigos)
 {
     std::sort(codigos.begin(), codigos.end());
     codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
-    // An update that changes nothing locks the row on every engine (SQLite
-    // holds the whole database from the transaction's start).
     for (const int c : std::as_const(codigos))
         if (c != 0)
-            ejecuto(q, {QStringLiteral("update ") + tablasdoc::facturas() + QStringLiteral(" set numero=numero"),
-                        QStringLiteral("where codigo=") + num(c)});
+            sql::bloqueo_fila(q, tablasdoc::facturas(), QStringLiteral("codigo"), c);
 }
 
 QList<FacturaExcedida> facturas_excedidas(TImpQuery &q, QChar tipo, int documento, const QMap<int, Dinero> &toma,

@@ -49,6 +49,12 @@ bool hay_fila(TImpQuery &q, const QStringList &lineas)
     return hay;
 }
 
+void bloqueo_fila(TImpQuery &q, const QString &tabla, const QString &columnaClave, qint64 clave)
+{
+    ejecuto(q, {QStringLiteral("update ") + tabla + QStringLiteral(" set ") + columnaClave + u'=' + columnaClave,
+                QStringLiteral("where ") + columnaClave + u'=' + num(clave)});
+}
+
 QString doy_texto(TImpQuery &q, const QStringList &lineas, const QString &defecto)
 {
     return primer_valor(q, lineas, defecto, [](const TField &f) { return f.AsString(); });

@@ -35,6 +35,11 @@ bool abro(TImpQuery &q, const QStringList &lineas);
 void ejecuto(TImpQuery &q, const QStringList &lineas);
 // A SELECT that only asks whether a row exists; the query is closed again.
 bool hay_fila(TImpQuery &q, const QStringList &lineas);
+// Locks the row of that key for the rest of the transaction: an update that
+// sets the key to itself changes nothing, and locks the row on every engine
+// (SQLite holds the whole database from the transaction's start). No row of
+// that key locks nothing.
+void bloqueo_fila(TImpQuery &q, const QString &tabla, const QString &columnaClave, qint64 clave);
 
 // The first column of the first row, or the default when no row came back;
 // the query is closed again. NULL reads as empty text or 0.

@@ -3,7 +3,12 @@
 // their default when no row comes back, and only the probe and intento pass
 // a failure over.
 #include "data/sentencias.h"
+#include "data/transaccion.h"
 #include "testdb.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace sql;
 
@@ -77,6 +82,50 @@ TEST_P(SentenciasTest, ANewKeyIsReservedOrTheSaveStops)
         EXPECT_TRUE(e.message().contains(QLatin1String("no_columna"))) << e.message().toStdString();
     }
     EXPECT_EQ(proximo_codigo(q, "t"), 4);
+}
+
+// The row stays as it was and, on a server, another connection's write of
+// it waits for the transaction to end, while the other rows stay free.
+TEST_P(SentenciasTest, ALockedRowKeepsItsValuesAndWaitsForTheTransaction)
+{
+    const QString todas = QStringLiteral("select codigo, nombre, valor from t order by codigo");
+    const QStringList antes = filas_sql(db(), todas, "~");
+    Transaccion t(db());
+    TImpQuery q(db());
+    bloqueo_fila(q, QStringLiteral("t"), QStringLiteral("codigo"), 1);
+    EXPECT_NO_THROW(bloqueo_fila(q, QStringLiteral("t"), QStringLiteral("codigo"), 9)); // no such row
+    EXPECT_EQ(filas_sql(db(), todas, "~"), antes);
+    if (engine() != QLatin1String("POSTGRESQL")) {
+        t.confirmo();
+        return;
+    }
+    std::atomic<bool> otraFila{false};
+    std::atomic<bool> fila{false};
+    std::thread otro([&] {
+        std::unique_ptr<DBConn> c = openSecond();
+        if (!c) {
+            ADD_FAILURE() << "no second connection";
+            return;
+        }
+        try {
+            TImpQuery q2(c.get());
+            ejecuto(q2, {"update t set nombre='dos'", "where codigo=2"});
+            otraFila = true;
+            ejecuto(q2, {"update t set nombre='otro'", "where codigo=1"});
+            fila = true;
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+        }
+    });
+    for (int i = 0; i < 100 && !otraFila; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(otraFila);
+    EXPECT_FALSE(fila);
+    t.confirmo();
+    otro.join();
+    EXPECT_TRUE(fila);
+    EXPECT_EQ(filas_sql(db(), todas, "~"), QStringList({"1|otro|1.5", "2|dos|~"}));
 }
 
 ORV_DB_TEST_SUITE(SentenciasTest);
