@@ -39,9 +39,8 @@ Dinero dinero(double x) { return Dinero::de_double(x); }
 
 QString factura::anular(int codigo)
 {
-    const int nro = doy_Numero(codigo);
-    const int cli = doy_entero(cons, {QStringLiteral("select cod_cli from ") + tablasdoc::facturas(),
-                                      QStringLiteral("where codigo=") + num(codigo)});
+    // The number the clerk was shown and confirmed: the loaded invoice's.
+    const int visto = this->codigo == codigo ? numero : doy_Numero(codigo);
     const auto yaAnulada = [&] {
         return doy_entero(cons, {QStringLiteral("select anulado from ") + tablasdoc::facturas(),
                                  QStringLiteral("where codigo=") + num(codigo)}) == 1;
@@ -94,11 +93,16 @@ QString factura::anular(int codigo)
             retomo();
             return afectan + primero;
         }
-        // A CRT another workstation linked to it since would stay taken.
+        // A CRT another workstation linked to it since would stay taken; a
+        // proforma it numbered since is a CFE the clerk did not confirm, and
+        // in production the tax authority has not annulled.
         QList<int> ahora = crts_vinculados(codigo), antes = vinculados;
         std::sort(ahora.begin(), ahora.end());
         std::sort(antes.begin(), antes.end());
-        if (ahora != antes) {
+        const int nro = doy_Numero(codigo);
+        const int cli = doy_entero(cons, {QStringLiteral("select cod_cli from ") + tablasdoc::facturas(),
+                                          QStringLiteral("where codigo=") + num(codigo)});
+        if (ahora != antes || nro != visto) {
             t.confirmo();
             retomo();
             return QStringLiteral("La factura se modificó en otro puesto y no se anuló. Intente de nuevo.");

@@ -496,6 +496,63 @@ TEST_P(AnulacionTest, AProformaNumberedElsewhereWhileItIsBeingDeletedStays)
     EXPECT_EQ(facturado(crt2), 1);
 }
 
+// Another workstation numbers the proforma loaded here for its annulment
+// (its transaction still open when the annulment starts). The annulment
+// waits for it and is refused: the clerk confirmed a proforma, not the CFE
+// it became, which in production the tax authority must have annulled
+// first. The invoice stays live, numbered, with its CRTs taken.
+TEST_P(AnulacionTest, AProformaNumberedElsewhereWhileItIsBeingAnnulledStaysLive)
+{
+    const int k = guardada(true);
+    ASSERT_TRUE(f->cargo1(k));
+    ASSERT_EQ(f->numero, 0);
+    const int suNumero = 900 + k;
+    std::promise<void> abierto;
+    std::thread puesto([&] {
+        std::unique_ptr<DBConn> conexion = openSecond();
+        bool avisado = false;
+        try {
+            if (conexion) {
+                TImpQuery q(conexion.get());
+                Transaccion t(conexion.get());
+                const QString donde = QStringLiteral(" where codigo = %1").arg(k);
+                sql::ejecuto(q, {QStringLiteral("update TR000043 set numero = numero") + donde});
+                sql::ejecuto(q, {QStringLiteral("update TR000043 set numero = %1, serie = 'A'").arg(suNumero) + donde});
+                sql::ejecuto(q, {QStringLiteral("insert into TR000045 (codigo, cod_cli, tipo, moneda, numero, importe, "
+                                                "documento) values (77, %1, 'F', 858, %2, 1830, %3)")
+                                     .arg(clienteRut)
+                                     .arg(suNumero)
+                                     .arg(k)});
+                abierto.set_value();
+                avisado = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                t.confirmo();
+            }
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "the other workstation: " << e.what();
+        }
+        if (!avisado)
+            abierto.set_value();
+    });
+    ASSERT_EQ(abierto.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    QString dicho;
+    try {
+        dicho = f->anular(k);
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+    }
+    puesto.join();
+    EXPECT_EQ(dicho, QStringLiteral("La factura se modificó en otro puesto y no se anuló. Intente de nuevo."));
+    EXPECT_FALSE(db()->inTransaction());
+    EXPECT_EQ(filas(QStringLiteral("select numero, anulado from TR000043 where codigo = %1").arg(k)),
+              QStringList{QString::number(suNumero) + QStringLiteral("|0")});
+    EXPECT_EQ(filas(QStringLiteral("select numero from TR000045 where documento = %1").arg(k)),
+              QStringList{QString::number(suNumero)});
+    EXPECT_EQ(facturado(crt1), 1);
+    EXPECT_EQ(facturado(crt2), 1);
+    EXPECT_EQ(f->anulada, 0);
+}
+
 TEST_P(AnulacionTest, BalancesAtADateByKeyAndStoredForAClient)
 {
     const int k = guardada();
