@@ -5,6 +5,7 @@
 #include "billing/factura.h"
 #include "billing/tablasdocumentos.h"
 
+#include "billing/saldos.h"
 #include "common/numeros.h"
 #include "data/campos.h"
 #include "data/sentencias.h"
@@ -290,10 +291,21 @@ QList<factura::Fila> factura::filas_sin_cod_cli()
 
 void factura::set_nomCodCliente(const QString &nomViejo, const QString &nomNuevo, int codCli)
 {
+    const QString donde = QStringLiteral("WHERE cliente = ") + cons.StrQuoted(nomViejo);
+    Transaccion t(cons.Database);
+    // The invoices are locked in key order first, as every save that takes
+    // from invoices locks them: the update alone locks them in the order it
+    // meets them, and could hold one that a receipt's save waits for while
+    // waiting for another that save holds.
+    QList<int> claves;
+    for (abro(cons, {QStringLiteral("SELECT codigo FROM ") + tablasdoc::facturas(), donde}); !cons.Eof(); cons.Next())
+        claves << cons.FieldByName(QStringLiteral("codigo")).AsInteger();
+    cons.Close();
+    bloqueo_facturas(cons, claves);
     ejecuto(cons, {QStringLiteral("UPDATE ") + tablasdoc::facturas() + QStringLiteral(" SET"),
                    QStringLiteral("cod_cli = ") + num(codCli) + u',',
-                   QStringLiteral("cliente = ") + cons.StrQuoted(nomNuevo.trimmed()),
-                   QStringLiteral("WHERE cliente = ") + cons.StrQuoted(nomViejo)});
+                   QStringLiteral("cliente = ") + cons.StrQuoted(nomNuevo.trimmed()), donde});
+    t.confirmo();
 }
 
 // ---------------------------------------------------------------- searches

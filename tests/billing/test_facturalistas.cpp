@@ -8,9 +8,16 @@
 
 #include "billing/numeros.h"
 #include "billing/reportes.h"
+#include "data/dbconn.h"
+#include "data/sentencias.h"
+#include "data/timpquery.h"
+#include "data/transaccion.h"
 #include "efactura/tipos_doc_dgi.h"
 
+#include <chrono>
 #include <functional>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -208,6 +215,53 @@ TEST_P(ListasTest, NamesWithoutAClientCodeAreFoundByKey)
               (QStringList{k(conCodigo) + u'|' + k(clienteRut) + "|IMPORTADORA DEL ESTE SRL",
                            k(sinCodigo) + u'|' + k(clienteCedula) + "|NUEVO SA"}));
     EXPECT_TRUE(f->filas_sin_cod_cli().isEmpty());
+}
+
+// The invoices of a name are given their client while another workstation's
+// save holds the first of them and is about to lock the next, as a receipt
+// locks the invoices it pays (in key order). The move waits for that save
+// instead of holding the second invoice while it waits for the first:
+// neither is aborted by the database, and every invoice of the name moves.
+TEST_P(ListasTest, NamesMovedWhileAnotherSaveLocksTheirInvoicesWaitAndBothEnd)
+{
+    const int a = guardo("111", clienteRut, 100);
+    const int b = guardo("111", clienteRut, 200);
+    // b written last before a: a table scan meets a's row after b's.
+    for (const int c : {b, a})
+        exec(db(), QStringLiteral("update TR000043 set cod_cli = 0, cliente = 'VIEJO SA' where codigo = %1").arg(c));
+    std::promise<void> abierto;
+    std::thread puesto([&] {
+        std::unique_ptr<DBConn> conexion = openSecond();
+        bool avisado = false;
+        try {
+            if (conexion) {
+                TImpQuery q(conexion.get());
+                Transaccion t(conexion.get());
+                sql::bloqueo_fila(q, QStringLiteral("TR000043"), QStringLiteral("codigo"), a);
+                abierto.set_value();
+                avisado = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                sql::bloqueo_fila(q, QStringLiteral("TR000043"), QStringLiteral("codigo"), b);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                t.confirmo();
+            }
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "the other workstation: " << e.what();
+        }
+        if (!avisado)
+            abierto.set_value();
+    });
+    ASSERT_EQ(abierto.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    try {
+        f->set_nomCodCliente(QStringLiteral("VIEJO SA"), QStringLiteral("NUEVO SA"), clienteCedula);
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+    }
+    puesto.join();
+    EXPECT_FALSE(db()->inTransaction());
+    EXPECT_EQ(
+        filas(QStringLiteral("select codigo, cod_cli, cliente from TR000043 order by codigo")),
+        (QStringList{k(a) + u'|' + k(clienteCedula) + "|NUEVO SA", k(b) + u'|' + k(clienteCedula) + "|NUEVO SA"}));
 }
 
 // A client taken out of the master: the invoices found name it as they
