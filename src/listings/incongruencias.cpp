@@ -100,6 +100,20 @@ int Incongruencias::asocio(ClaseSinCliente clase, const QString &nombreViejo, in
             alAsociar(nombre);
     };
     Transaccion t_(q_.Database);
+    // The documents are locked first, in key order, and then their
+    // movements, as a document's save takes them: taking a movement first
+    // could hold what a save of its document waits for while waiting for
+    // the document that save holds.
+    const QString clave = clase == ClaseSinCliente::Recibos ? QStringLiteral("numero") : QStringLiteral("codigo");
+    QList<int> claves;
+    for (abro(q_, {QStringLiteral("select ") + clave + QStringLiteral(" from ") + t, QStringLiteral("where ") + donde,
+                   QStringLiteral("order by ") + clave});
+         !q_.Eof(); q_.Next())
+        claves << q_.FieldByName(clave).AsInteger();
+    q_.Close();
+    for (const int c : std::as_const(claves))
+        if (c != 0) // a row stored before keys existed
+            sql::bloqueo_fila(q_, t, clave, c);
     ejecuto(q_, {QStringLiteral("update ") + tablasdoc::movimientos(), asigno, movimientos});
     paso("movimientos");
     ejecuto(q_, {QStringLiteral("update ") + t, asigno, QStringLiteral("where ") + donde});

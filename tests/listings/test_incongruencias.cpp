@@ -12,11 +12,19 @@
 #include "listings/tfrmvericarincongruencias.h"
 #include "masterdata/clientes.h"
 
+#include "data/dbconn.h"
+#include "data/sentencias.h"
+#include "data/timpquery.h"
+#include "data/transaccion.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -110,6 +118,69 @@ TEST_P(IncongruenciasTest, AFailedMoveLeavesEveryTableAsItWas)
                          EOrvError);
             EXPECT_EQ(clientes_guardados(), antes);
         }
+}
+
+// Another workstation saves a document of the name: it has locked the
+// document and is about to write its movement, as a save does. The move
+// waits for it instead of holding that movement while it waits for the
+// document: neither is aborted by the database, and the move takes them.
+TEST_P(IncongruenciasTest, AMoveWhileAnotherWorkstationSavesADocumentOfTheNameWaitsForIt)
+{
+    const struct {
+        const char *nombre;
+        ClaseSinCliente clase;
+        const char *tabla, *clave;
+        int documento, movimiento, movidos;
+    } casos[] = {
+        {"factura", ClaseSinCliente::Facturas, "TR000043", "codigo", 1, 1, 2},
+        {"recibo", ClaseSinCliente::Recibos, "TR000046", "numero", 7, 4, 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char *t : {"TR000043", "TR000046", "TR000047", "TR000051", "TR000052", "TR000045"})
+            exec(db(), QStringLiteral("delete from ") + QLatin1String(t));
+        prepara();
+        std::promise<void> abierto;
+        std::thread puesto([&] {
+            std::unique_ptr<DBConn> conexion = openSecond();
+            bool avisado = false;
+            try {
+                if (conexion) {
+                    TImpQuery q(conexion.get());
+                    Transaccion t(conexion.get());
+                    sql::bloqueo_fila(q, QLatin1String(c.tabla), QLatin1String(c.clave), c.documento);
+                    abierto.set_value();
+                    avisado = true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    sql::ejecuto(q, {QStringLiteral("update TR000045 set importe = importe"),
+                                     QStringLiteral("where codigo = %1").arg(c.movimiento)});
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                    t.confirmo();
+                }
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "the other workstation: " << e.what();
+            }
+            if (!avisado)
+                abierto.set_value();
+        });
+        ASSERT_EQ(abierto.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        TImpQuery q(og->fact);
+        Incongruencias datos(q);
+        int movidos = 0;
+        try {
+            movidos = datos.asocio(c.clase, QStringLiteral("TRANSPORTES SUR"), cliente(), QStringLiteral("NUEVO"));
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+        }
+        puesto.join();
+        EXPECT_EQ(movidos, c.movidos);
+        EXPECT_EQ(filas_sql(db(), QStringLiteral("select cliente from TR000045 where codigo = %1").arg(c.movimiento)),
+                  QStringList{"NUEVO"});
+        EXPECT_EQ(filas_sql(db(), QStringLiteral("select cliente from %1 where %2 = %3")
+                                      .arg(QLatin1String(c.tabla), QLatin1String(c.clave))
+                                      .arg(c.documento)),
+                  QStringList{"NUEVO"});
+    }
 }
 
 TEST_P(IncongruenciasTest, BalancesAndAmountsThatDoNotAgree)
