@@ -27,6 +27,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 
 using namespace sql;
 
@@ -1036,19 +1037,11 @@ QStringList factura::retomo_crts()
 
 QString factura::eliminar(int num)
 {
-    QList<int> vinculados;
-    {
-        Transaccion t(cons.Database);
-        // Asked with the invoice locked: another workstation numbering it
-        // at this moment (or saving a receipt or credit note on it) is
-        // waited for, and what it did is seen here.
-        bloqueo_facturas(cons, {num});
+    // Why it cannot be deleted, empty when it can.
+    const auto rehuso = [&]() -> QString {
         const QString afectan = documentos_que_afectan(num, false, QStringLiteral("\n\r"));
-        if (!afectan.isEmpty()) {
-            t.confirmo(); // only the lock was taken
+        if (!afectan.isEmpty())
             return afectan;
-        }
-
         // A numbered CFE is annulled, never deleted: its key would be taken
         // again by the next invoice, which would then inherit its register
         // row.
@@ -1058,14 +1051,56 @@ QString factura::eliminar(int num)
         const bool registrado = hay_fila(cons, {QStringLiteral("select numero from DGI00002"),
                                                 QStringLiteral("where TipoDoc=") + cons.StrQuoted(kLetra),
                                                 QStringLiteral("and CodigoDoc=") + sql::num(num)});
-        if (nro > 0 || registrado) {
-            t.confirmo();
+        if (nro > 0 || registrado)
             return QStringLiteral(" La factura %1 %2 %3 es un CFE numerado: no se elimina, se anula.\n\r")
                 .arg(tipo, serie)
                 .arg(nro);
-        }
+        return QString();
+    };
+    if (const QString no = rehuso(); !no.isEmpty())
+        return no;
 
-        vinculados = crts_vinculados(num);
+    // The CRTs live in the transport database, which this transaction cannot
+    // hold: they go back first, and are taken again if the deletion does not
+    // happen, so that one that cannot go back is not left taken with no
+    // invoice billing it. Meanwhile the invoice, still there, keeps the
+    // chooser from taking them.
+    const QList<int> vinculados = crts_vinculados(num);
+    QList<int> devueltos;
+    const auto retomo = [&] {
+        if (v_.crt)
+            for (const int cod : std::as_const(devueltos))
+                (void)sin_error([&] { v_.crt->marco_facturado(cod, true); });
+    };
+    try {
+        devueltos = devuelvo_crts(vinculados, num);
+    } catch (const ECrtsSinDevolver &e) {
+        devueltos = e.devueltos;
+        retomo();
+        throw EOrvError(
+            QStringLiteral("La factura no se eliminó: estos CRT no se pudieron devolver a la lista de pendientes: ") +
+            e.message());
+    }
+    try {
+        Transaccion t(cons.Database);
+        // Asked with the invoice locked: another workstation numbering it
+        // at this moment (or saving a receipt or credit note on it) is
+        // waited for, and what it did is seen here.
+        bloqueo_facturas(cons, {num});
+        if (const QString no = rehuso(); !no.isEmpty()) {
+            t.confirmo(); // only the lock was taken
+            retomo();
+            return no;
+        }
+        // A CRT another workstation linked to it since would stay taken.
+        QList<int> ahora = crts_vinculados(num), antes = vinculados;
+        std::sort(ahora.begin(), ahora.end());
+        std::sort(antes.begin(), antes.end());
+        if (ahora != antes) {
+            t.confirmo();
+            retomo();
+            return QStringLiteral("La factura se modificó en otro puesto y no se eliminó. Intente de nuevo.");
+        }
         for (const QStringList &s : QList<QStringList>{{QStringLiteral("delete from ") + tablasdoc::facturas(),
                                                         QStringLiteral("where codigo=") + sql::num(num)},
                                                        {QStringLiteral("delete from ") + tablasdoc::lineas_factura(),
@@ -1078,17 +1113,11 @@ QString factura::eliminar(int num)
             ejecuto(cons, s);
         elimino_referencias(num);
         if (v_.cuenta)
-            v_.cuenta->elimino_de_documento(kLetra, num, nro, 0);
+            v_.cuenta->elimino_de_documento(kLetra, num, 0, 0);
         t.confirmo();
-    }
-    // Deleted: a CRT that cannot be given back now is told, not taken for
-    // a failed deletion.
-    try {
-        devuelvo_crts(vinculados);
-    } catch (const std::exception &e) {
-        throw EOrvError(
-            QStringLiteral("La factura se eliminó, pero estos CRT no se pudieron devolver a la lista de pendientes: ") +
-            exceptionText(e));
+    } catch (...) {
+        retomo();
+        throw;
     }
     return QString();
 }

@@ -270,9 +270,12 @@ public:
     void cargo_referencias(int cod);
     void elimino_referencias(int cod);
     // Deletes a saved invoice whole (header, lines, addenda, references, CRT
-    // links, movement) in one transaction, then gives its CRTs back. Refuses
-    // an invoice that receipts or credit notes affect, or that holds a CFE
-    // number: the text says why; empty when it was deleted.
+    // links, movement) in one transaction, its CRTs given back first. Refuses
+    // an invoice that receipts or credit notes affect, that holds a CFE
+    // number or whose CRTs another workstation changed meanwhile: the text
+    // says why, nothing changed and the CRTs taken again; empty when it was
+    // deleted. A CRT the transport database does not give back raises, the
+    // invoice not deleted.
     QString eliminar(int num);
     QString elimino(int num) { return eliminar(num); }
 

@@ -371,20 +371,19 @@ TEST_P(AnulacionTest, DeletingAProformaGivesItsCrtsBack)
     EXPECT_EQ(todo(), antes);
 }
 
-// The transport database refuses to give one CRT back. A proforma is
-// deleted all the same, told as done naming the CRT still taken, and the
-// other CRT is given back instead of staying taken with it. An invoice is
-// not annulled: the other CRT is taken again and the clerk is told, and once
-// the database gives the CRT back, annulling it again gives back both.
-TEST_P(AnulacionTest, ACrtThatCannotBeGivenBackIsNamedAndTheOthersGoBack)
+// The transport database refuses to give one CRT back. Neither is the
+// proforma deleted nor the invoice annulled: the document keeps its rows and
+// its CRTs (the other one taken again), the clerk is told which CRT, and
+// once the database gives it back, deleting or annulling again frees both.
+TEST_P(AnulacionTest, ACrtThatCannotBeGivenBackIsNamedAndTheDocumentStays)
 {
     const struct {
         const char *nombre;
         bool proforma;
         const char *dicho; // %1: the CRT's number
     } casos[] = {
-        {"proforma eliminada", true,
-         "La factura se eliminó, pero estos CRT no se pudieron devolver a la lista de pendientes: CRT %1: "},
+        {"proforma no eliminada", true,
+         "La factura no se eliminó: estos CRT no se pudieron devolver a la lista de pendientes: CRT %1: "},
         {"factura no anulada", false,
          "La factura no se anuló: estos CRT no se pudieron devolver a la lista de pendientes: CRT %1: "},
     };
@@ -392,37 +391,34 @@ TEST_P(AnulacionTest, ACrtThatCannotBeGivenBackIsNamedAndTheOthersGoBack)
         SCOPED_TRACE(c.nombre);
         const int k = guardada(c.proforma);
         ASSERT_GT(k, 0);
-        const QStringList facturaAntes = filas(QStringLiteral("select * from TR000043 where codigo = %1").arg(k));
-        const QStringList movimientoAntes = filas(QStringLiteral("select * from TR000045 where documento = %1").arg(k));
+        const QStringList antes = todo();
+        const auto hago = [&] {
+            if (c.proforma)
+                return f->eliminar_proforma(k);
+            return f->anular(k).isEmpty();
+        };
         refuso_devolver_crts(crt1);
         QString dicho;
         try {
-            if (c.proforma)
-                EXPECT_TRUE(f->eliminar_proforma(k));
-            else
-                EXPECT_EQ(f->anular(k), QString());
+            (void)hago();
+            ADD_FAILURE() << "not refused";
         } catch (const EOrvError &e) {
             dicho = e.message();
         }
         EXPECT_TRUE(dicho.startsWith(QString::fromUtf8(c.dicho).arg(crts->doy_numero(crt1)))) << dicho.toStdString();
         EXPECT_FALSE(db()->inTransaction());
+        EXPECT_EQ(todo(), antes);
         EXPECT_EQ(facturado(crt1), 1);
-        if (c.proforma) {
-            EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000043 where codigo = %1").arg(k)), 0);
-            EXPECT_EQ(facturado(crt2), 0);
-        } else {
-            EXPECT_EQ(filas(QStringLiteral("select * from TR000043 where codigo = %1").arg(k)), facturaAntes);
-            EXPECT_EQ(filas(QStringLiteral("select * from TR000045 where documento = %1").arg(k)), movimientoAntes);
-            EXPECT_EQ(facturado(crt2), 1);
-        }
+        EXPECT_EQ(facturado(crt2), 1);
 
         acepto_devolver_crts();
-        if (!c.proforma) {
-            EXPECT_EQ(f->anular(k), QString());
+        EXPECT_TRUE(hago());
+        if (c.proforma)
+            EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000043 where codigo = %1").arg(k)), 0);
+        else
             EXPECT_EQ(cuenta(QStringLiteral("select anulado from TR000043 where codigo = %1").arg(k)), 1);
-            EXPECT_EQ(facturado(crt1), 0);
-            EXPECT_EQ(facturado(crt2), 0);
-        }
+        EXPECT_EQ(facturado(crt1), 0);
+        EXPECT_EQ(facturado(crt2), 0);
         exec(db(), QStringLiteral("update TR600004 set facturado = 0 where 1=1"));
     }
 }
