@@ -824,26 +824,19 @@ void ActualizacionesFacturacion::actualizacion_16()
 
 void ActualizacionesFacturacion::actualizacion_17()
 {
-    // The freight clients are copied into an empty client master. "Empty"
-    // also admits clients that an interrupted copy already brought over, so
-    // that the copy resumes; a client with another code means the master is
-    // in use and nothing is copied. Without a master table at all, its
-    // object creates it on the first client.
+    // The freight clients are copied into an empty client master. A master
+    // in use holds, under each client's code, the freight row its save
+    // writes: any client means it is in use, whatever the freight table
+    // holds. The copy is one transaction, so that one stopped part way
+    // leaves the master empty and is made whole at the next start. Without
+    // a master table at all, its object creates it on the first client.
     if (existe_tabla(mic_, QStringLiteral("TR600001"))) {
         const bool hayMaestro = existe_tabla(mic_, QStringLiteral("IClientes"));
-        bool vacio = true;
-        if (hayMaestro) {
-            abro(cons_mic, {QStringLiteral("select count(*) as cuantos from IClientes"),
-                            QStringLiteral("where codigo > 0 and codigo not in (select codigo from TR600001)")});
-            vacio = cons_mic.FieldByName(QStringLiteral("cuantos")).AsInteger() == 0;
-            cons_mic.Close();
-        }
-        if (vacio) {
+        if (!hayMaestro || !sql::hay_fila(cons_mic, {QStringLiteral("select codigo from IClientes"),
+                                                     QStringLiteral("where codigo > 0")})) {
             QList<TClienteRecord> clientes;
-            QStringList sql{QStringLiteral("SELECT *"), QStringLiteral("FROM TR600001")};
-            if (hayMaestro)
-                sql << QStringLiteral("where codigo not in (select codigo from IClientes)");
-            abro(cons_mic, sql << QStringLiteral("order by codigo"));
+            abro(cons_mic,
+                 {QStringLiteral("SELECT *"), QStringLiteral("FROM TR600001"), QStringLiteral("order by codigo")});
             for (; !cons_mic.Eof(); cons_mic.Next()) {
                 TClienteRecord r;
                 r.codigo = entero(cons_mic, QStringLiteral("codigo"));
@@ -858,8 +851,10 @@ void ActualizacionesFacturacion::actualizacion_17()
             cons_mic.Close();
             if (!clientes.isEmpty() && !altaCliente)
                 throw EOrvError(QStringLiteral("No se pueden copiar los clientes de flete"));
+            Transaccion t(mic_);
             for (const TClienteRecord &r : std::as_const(clientes))
                 altaCliente(r, r.codigo);
+            t.confirmo();
         }
     }
     grabo_ult_act(17);

@@ -335,6 +335,47 @@ TEST_P(ActualizacionesTest, CrtsLinkedToOldInvoicesAreFlaggedInvoiced)
               QStringList({"UY124", "UY125"}));
 }
 
+// The freight parties are copied into the client master only while it holds
+// no client. A master in use keeps the freight row every client save writes
+// under the client's own code: it is not taken for empty, and a consignee
+// with a freight row alone does not become a client to bill. An empty
+// master gets them all, and a copy that fails part way leaves it empty, to
+// be copied whole at the next start.
+TEST_P(ActualizacionesTest, FreightPartiesFillOnlyAnEmptyClientMaster)
+{
+    const struct {
+        const char *nombre;
+        bool maestroVacio;
+        QStringList clientes;
+    } casos[] = {
+        {"maestro en uso", false, {"1|ACME SA", "2|BETA LTDA", "3|GAMMA SRL"}},
+        {"maestro vacio", true, {"1|ACME SA", "2|BETA LTDA", "3|GAMMA SRL", "4|DELTA SA"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        otras_bases(QLatin1String(c.maestroVacio ? "V" : "U"));
+        creo_base_vieja(fact, mic, 16);
+        exec(mic, "insert into TR600001 (codigo, nombre, facturacion) values (3, 'GAMMA SRL', 1)");
+        exec(mic, "insert into TR600001 (codigo, nombre, facturacion) values (4, 'DELTA SA', 0)");
+        if (c.maestroVacio) {
+            exec(mic, "delete from iclientes where 1=1");
+            // The copy fails at its third client.
+            auto a = actualizador();
+            a->altaCliente = [&, alta = a->altaCliente](const TClienteRecord &r, int codigo) {
+                if (r.nombre == u"GAMMA SRL")
+                    throw EOrvError(QStringLiteral("falla"));
+                return alta(r, codigo);
+            };
+            EXPECT_THROW(a->actualizo_esquema(), EOrvError);
+            EXPECT_EQ(version(), 16);
+            EXPECT_EQ(columna(mic, "select count(*) from iclientes"), QStringList{"0"});
+        }
+        actualizador()->actualizo_esquema();
+        EXPECT_EQ(version(), kUltimaActualizacion);
+        EXPECT_EQ(columna(mic, "select codigo || '|' || nombre from iclientes order by codigo"), c.clientes);
+    }
+}
+
 TEST_P(ActualizacionesTest, VersionRecordMissingOrEmptyReadsAsZeroAndIsStored)
 {
     creo_base_vieja(db(), mic, 0, false);
