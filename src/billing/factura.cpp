@@ -1072,8 +1072,13 @@ QString factura::eliminar(int num)
             for (const int cod : std::as_const(devueltos))
                 (void)sin_error([&] { v_.crt->marco_facturado(cod, true); });
     };
+    // Annulled, its CRTs went back then and may since be taken by another
+    // invoice, saved or still in its form.
+    const bool anulada = doy_entero(cons, {QStringLiteral("select anulado from ") + tablasdoc::facturas(),
+                                           QStringLiteral("where codigo=") + sql::num(num)}) == 1;
     try {
-        devueltos = devuelvo_crts(vinculados, num);
+        if (!anulada)
+            devueltos = devuelvo_crts(vinculados, num);
     } catch (const ECrtsSinDevolver &e) {
         devueltos = e.devueltos;
         retomo();

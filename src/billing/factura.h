@@ -270,7 +270,8 @@ public:
     void cargo_referencias(int cod);
     void elimino_referencias(int cod);
     // Deletes a saved invoice whole (header, lines, addenda, references, CRT
-    // links, movement) in one transaction, its CRTs given back first. Refuses
+    // links, movement) in one transaction, its CRTs given back first (not
+    // those of an annulled one, given back at its annulment). Refuses
     // an invoice that receipts or credit notes affect, that holds a CFE
     // number or whose CRTs another workstation changed meanwhile: the text
     // says why, nothing changed and the CRTs taken again; empty when it was

@@ -440,6 +440,24 @@ TEST_P(AnulacionTest, AnInvoiceAnnulledAgainIsRefusedAndLeavesItsCrtsAsTheyAre)
     EXPECT_EQ(facturado(crt1), 1);
 }
 
+// A proforma annulled gave its CRTs back, and an invoice being entered has
+// taken one since. Deleting the annulled proforma takes its rows away but
+// leaves that CRT taken instead of offering it again while the new invoice
+// bills it.
+TEST_P(AnulacionTest, DeletingAnAnnulledProformaLeavesItsCrtsAsTheyAre)
+{
+    const int k = guardada(true);
+    ASSERT_EQ(f->anular(k), QString());
+    ASSERT_EQ(facturado(crt1), 0);
+    nueva(QStringLiteral("111"), clienteRut);
+    ASSERT_TRUE(f->crts.tomo_crt(*crts, crt1));
+    EXPECT_TRUE(f->eliminar_proforma(k));
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000043 where codigo = %1").arg(k)), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000063 where factura = %1").arg(k)), 0);
+    EXPECT_EQ(facturado(crt1), 1);
+    EXPECT_EQ(facturado(crt2), 0);
+}
+
 // Another workstation numbers the proforma at the moment it is deleted here
 // (its transaction still open when the deletion starts). The deletion waits
 // for it and finds a numbered CFE, which is annulled, never deleted: the
