@@ -75,6 +75,7 @@ QTreeWidget *lista_de(QWidget *padre, const char *nombre, const QStringList &cab
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setEditTriggers(QAbstractItemView::NoEditTriggers);
     l->setContextMenuPolicy(Qt::CustomContextMenu);
+    kit::titulos_enteros(l);
     return l;
 }
 

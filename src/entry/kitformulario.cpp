@@ -78,6 +78,12 @@ void ancho_columna(QTreeView *lista, int columna, int ancho)
     lista->setColumnWidth(columna, std::max(ancho, cabecera->fontMetrics().horizontalAdvance(titulo) + margenes));
 }
 
+void titulos_enteros(QTreeView *lista)
+{
+    for (int i = 0; lista->model() && i < lista->model()->columnCount(); ++i)
+        ancho_columna(lista, i, lista->columnWidth(i));
+}
+
 QHBoxLayout *botonera(std::initializer_list<QWidget *> botones)
 {
     auto *fila = new QHBoxLayout;

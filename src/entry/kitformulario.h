@@ -90,6 +90,10 @@ QLabel *fila(QFormLayout *filas, const char *nombreEtiqueta, const QString &text
 // more room to be read whole.
 void ancho_columna(QTreeView *lista, int columna, int ancho);
 
+// Every column of the list at least as wide as its title needs to be read
+// whole; columns wide enough already keep their width.
+void titulos_enteros(QTreeView *lista);
+
 // A row of buttons at the right end, in the given (tab) order.
 QHBoxLayout *botonera(std::initializer_list<QWidget *> botones);
 

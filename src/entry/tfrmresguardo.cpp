@@ -241,7 +241,7 @@ TfrmResguardo::TfrmResguardo(const Objetos &o, QWidget *parent) : QDialog(parent
                       QStringLiteral("Importe Retenido")});
     const int anchos[] = {120, 120, 60, 100, 120, 60, 120};
     for (int i = 0; i < 7; ++i)
-        lista->setColumnWidth(i, anchos[i]);
+        kit::ancho_columna(lista, i, anchos[i]);
     for (int i : {1, 2})
         lista->headerItem()->setTextAlignment(i, Qt::AlignCenter);
     for (int i : {3, 4, 5, 6})

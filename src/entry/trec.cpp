@@ -111,11 +111,11 @@ Trec::Trec(const ObjetosEntrada &objetos, QWidget *parent)
     lineas = lista_de(
         this, "lineas",
         {QStringLiteral("Concepto"), QStringLiteral("Factura"), QStringLiteral("Comision"), QStringLiteral("Importe")});
-    lineas->setColumnWidth(0, 300);
+    kit::ancho_columna(lineas, 0, 300);
     pagos = lista_de(this, "pagos",
                      {QStringLiteral("Documento"), QStringLiteral("Moneda"), QStringLiteral("Tipo Cambio"),
                       QStringLiteral("Vencimiento"), QStringLiteral("Importe"), QStringLiteral("Importe Convertido")});
-    pagos->setColumnWidth(0, 160);
+    kit::ancho_columna(pagos, 0, 160);
     total = importe_de(this, "total");
     edtPagos = importe_de(this, "edtPagos");
     ok = kit::boton(this, "ok", QStringLiteral("Aceptar"));

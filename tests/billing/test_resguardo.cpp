@@ -1288,3 +1288,12 @@ TEST_P(ResguardoTest, AReceiverTheCfeCannotNameIsToldBeforeTheReceiptIsNumbered)
         EXPECT_TRUE(dialogos->allTexts().isEmpty()) << cuadros();
     }
 }
+
+// With the desktop's font at one and a half times its size, the titles of
+// the withheld lines ("Codigo Retencion") still read whole.
+TEST_P(ResguardoFormTest, AtALargeFontTheColumnTitlesReadWhole)
+{
+    const LetraAgrandada letra(1.5);
+    TfrmResguardo f(objetos_form());
+    miro(&f, QStringLiteral("frmResguardo_letra_grande"));
+}

@@ -1423,3 +1423,12 @@ TEST_P(CredTest, OnlyNotesOnBehalfOfAThirdPartyCheckTheCompany)
 }
 
 } // namespace
+
+// With the desktop's font at one and a half times its size, the titles of
+// the note's lines ("Documento", "Precio unitario") still read whole.
+TEST_P(CredTest, AtALargeFontTheColumnTitlesReadWhole)
+{
+    const LetraAgrandada letra(1.5);
+    auto c = nueva();
+    miro(c.get(), QStringLiteral("cred_letra_grande"));
+}

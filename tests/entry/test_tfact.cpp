@@ -2421,3 +2421,12 @@ TEST_P(FactTest, ChangingOneFieldOfAStoredInvoiceChangesThatColumnOnly)
         EXPECT_TRUE(despues == esperado) << filas_cambiadas(esperado, despues);
     }
 }
+
+// With the desktop's font at one and a half times its size, the titles of
+// the lines and of the CRTs ("Destinatario") still read whole.
+TEST_P(FactTest, AtALargeFontTheColumnTitlesReadWhole)
+{
+    const LetraAgrandada letra(1.5);
+    auto f = nueva();
+    miro(f.get(), QStringLiteral("fact_titulos_letra_grande"));
+}

@@ -1495,3 +1495,13 @@ TEST_P(RecTest, ALinesCommissionAcceptedUnchangedKeepsItsDecimals)
         EXPECT_EQ(r->documento().get_item(0)->comision, c.comision);
     }
 }
+
+// With the desktop's font at one and a half times its size, the titles of
+// the lines and of the payments ("Tipo Cambio", "Vencimiento", "Importe
+// Convertido") still read whole.
+TEST_P(RecTest, AtALargeFontTheColumnTitlesReadWhole)
+{
+    const LetraAgrandada letra(1.5);
+    auto r = nuevo();
+    miro(r.get(), QStringLiteral("rec_letra_grande"));
+}
