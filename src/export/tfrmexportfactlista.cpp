@@ -38,7 +38,7 @@ TfrmExportFactLista::TfrmExportFactLista(clientes &listaClientes, Tmonedas &m, R
     // Every column in view at the form's size, the total included.
     const int anchos[] = {70, 85, 150, 170};
     for (int i = 0; i < 4; ++i)
-        Lista->setColumnWidth(i, anchos[i]);
+        kit::ancho_columna(Lista, i, anchos[i]);
     Lista->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     chkTodas = kit::control<QCheckBox>(this, "chkTodas");
     chkTodas->setText(QStringLiteral("Todas"));

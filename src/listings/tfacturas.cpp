@@ -81,7 +81,7 @@ Tfacturas::Tfacturas(ListadoOperaciones &listado, ::empresas &e, Tmonedas &m, QW
     lvfacturas->setDataType(cFecha, ctDate);
     const int anchos[] = {60, 100, 80, 150, 120, 80, 80, 80, 80, 80};
     for (int c = 0; c < 10; ++c)
-        lvfacturas->setColumnWidth(c, anchos[c]);
+        kit::ancho_columna(lvfacturas, c, anchos[c]);
     lvfacturas->headerItem()->setTextAlignment(cDocumento, Qt::AlignHCenter | Qt::AlignVCenter);
     for (const int c : {cSubTotal, cIva, cTotal}) {
         lvfacturas->setDataType(c, ctNumber);

@@ -84,7 +84,7 @@ TfrmAfectacionesDeFacturas::TfrmAfectacionesDeFacturas(const afectaciones::feLis
     lv->setContextMenuPolicy(Qt::CustomContextMenu);
     const int anchos[] = {80, 190, 70, 90, 90, 90};
     for (int c = 0; c < 6; ++c)
-        lv->setColumnWidth(c, anchos[c]);
+        kit::ancho_columna(lv, c, anchos[c]);
     btnVistaPrevia = kit::boton(this, "btnVistaPrevia", QStringLiteral("Vista previa"));
     btnExcel = kit::boton(this, "btnExcel", QStringLiteral("Reporte"));
     btnCancelar = kit::boton(this, "btnCancelar", QStringLiteral("&Cancelar"));

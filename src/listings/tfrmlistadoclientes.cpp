@@ -33,6 +33,7 @@ TfrmListadoClientes::TfrmListadoClientes(TImpQuery &q, TTipo_doc_DGI &tipos, QWi
     const int anchos[] = {260, 220, 110};
     for (int i = 0; i < 3; ++i)
         lista->setColumnWidth(i, anchos[i]);
+    kit::titulos_enteros(lista);
     BitBtn3 = kit::boton(this, "BitBtn3", QStringLiteral("Exportar"));
     BitBtn3->setIcon(kit::icono("x-office-spreadsheet", QStyle::SP_FileIcon));
     BitBtn3->setToolTip(QStringLiteral("Planilla"));

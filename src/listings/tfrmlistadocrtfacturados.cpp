@@ -38,7 +38,8 @@ TfrmListadoCrtFacturados::TfrmListadoCrtFacturados(empresas &listaEmpresas, Repo
     lvCrts->setRootIsDecorated(false);
     const int anchos[] = {200, 230, 230, 85, 105};
     for (int i = 0; i < 5; ++i)
-        lvCrts->setColumnWidth(i, anchos[i]);
+        kit::ancho_columna(lvCrts, i, anchos[i]);
+    kit::titulos_enteros(lvCrts);
     btnPlanilla = kit::boton(this, "btnPlanilla", QStringLiteral("&Planilla"));
     btnReporte = kit::boton(this, "btnReporte", QStringLiteral("&Reporte"));
     btnCerrar = kit::boton(this, "btnCerrar", QStringLiteral("Cerrar"));

@@ -58,7 +58,7 @@ TListViewEx *lista_con_columnas(QWidget *padre, const char *nombre, const QStrin
     l->setEditTriggers(QAbstractItemView::NoEditTriggers);
     l->setUniformRowHeights(true);
     for (int i = 0; i < columnas.size(); ++i) {
-        l->setColumnWidth(i, columnas[i].ancho);
+        kit::ancho_columna(l, i, columnas[i].ancho);
         l->headerItem()->setTextAlignment(i, columnas[i].alineacion | Qt::AlignVCenter);
         l->setDataType(i, columnas[i].tipo);
     }

@@ -66,7 +66,7 @@ TfrmListarResguardos::TfrmListarResguardos(const TfrmResguardo::Objetos &o, QWid
         titulos << QString::fromUtf8(c.titulo);
     lista->setHeaderLabels(titulos);
     for (int i = 0; i < int(std::size(columnas)); ++i) {
-        lista->setColumnWidth(i, columnas[i].ancho);
+        kit::ancho_columna(lista, i, columnas[i].ancho);
         lista->headerItem()->setTextAlignment(i, columnas[i].alineacion | Qt::AlignVCenter);
     }
     lista->setRootIsDecorated(false);
