@@ -86,6 +86,7 @@ QTreeWidget *vista(QWidget *padre, const char *nombre, const QStringList &column
     v->setHeaderLabels(columnas);
     v->setRootIsDecorated(false);
     v->setContextMenuPolicy(Qt::ActionsContextMenu);
+    kit::titulos_enteros(v);
     return v;
 }
 

@@ -858,3 +858,18 @@ TEST_P(ConfEfactTest, AcceptedUnchangedLeavesEverySettingAsItWas)
     const QStringList despues = todas_las_filas(db());
     EXPECT_TRUE(despues == antes) << filas_cambiadas(antes, despues);
 }
+
+// With the desktop's font at one and a half times its size, the titles of
+// the ranges, branches and addenda lists, on every page, and of the ranges
+// typed by hand, still read whole.
+TEST_P(ConfEfactTest, AtALargeFontTheColumnTitlesReadWhole)
+{
+    const LetraAgrandada letra(1.5);
+    auto f = pantalla();
+    for (int p = 0; p < f->PageControl1->count(); ++p) {
+        f->PageControl1->setCurrentIndex(p);
+        miro(f.get(), QStringLiteral("form_conf_eFact_letra_grande_%1").arg(p + 1));
+    }
+    TfrmConfigEfactCaesNumeracion rangos(*og->configEFact);
+    miro(&rangos, QStringLiteral("frmConfigEfactCaesNumeracion_letra_grande"));
+}
