@@ -45,11 +45,13 @@ TfrmAcercade::TfrmAcercade(QWidget *parent) : QDialog(parent)
     layout->addLayout(grilla);
     layout->addStretch();
     layout->addLayout(kit::botonera({Aceptar}));
+    // Sized with the version shown, so that the labels above it keep their
+    // room.
+    FormCreate();
     kit::tamano_cliente(this, {400, 200}, true);
 
     connect(Label6, &QLabel::linkActivated, this, [this] { Label6Click(); });
     connect(Aceptar, &QPushButton::clicked, this, &QDialog::accept);
-    FormCreate();
 }
 
 QUrl TfrmAcercade::sitio() { return QUrl(QStringLiteral("http://") + TServiciosWeb::host()); }

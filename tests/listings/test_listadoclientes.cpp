@@ -132,3 +132,12 @@ TEST_P(ListadoClientesTest, TheAboutBoxShowsTheVersionAndOpensTheSite)
 }
 
 } // namespace
+
+// With the desktop's font at one and a half times its size, the about box
+// still shows the company's name whole above the version.
+TEST_P(ListadoClientesTest, AtALargeFontTheAboutBoxShowsItsTextsWhole)
+{
+    const LetraAgrandada letra(1.5);
+    TfrmAcercade f;
+    miro(&f, QStringLiteral("frmAcercade_letra_grande"));
+}
