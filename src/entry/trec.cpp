@@ -33,6 +33,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -522,6 +524,8 @@ void Trec::despues_de_salvar()
     // A PDF that nothing on the desktop opens is made all the same, and is
     // mailed: that it was not shown is told apart.
     QString sinMostrar;
+    const QString pdf =
+        QDir(config.dirRecibos).filePath(archivo_pdf_recibo(QString::number(r.numero)) + QStringLiteral(".pdf"));
     if (r.tienePlantillaFR3()) {
         pasos << PasoTrasGrabar{QStringLiteral("no se pudo crear su PDF"), [&] {
                                     try {
@@ -540,6 +544,14 @@ void Trec::despues_de_salvar()
                                         throw EOrvError(sinMostrar);
                                 }};
     }
+    // The PDF of the receipt as it was before this save shows what is no
+    // longer stored: when this save made none, it does not stay to be
+    // mailed or printed from the main window in its place.
+    pasos << PasoTrasGrabar{QStringLiteral("no se pudo borrar su PDF anterior"), [&] {
+                                if (!pdfHecho && QFileInfo::exists(pdf) && !QFile::remove(pdf))
+                                    throw EOrvError(QStringLiteral("No se pudo borrar el archivo ") +
+                                                    QDir::toNativeSeparators(pdf));
+                            }};
     if (o_.configuracion->EnvioRecibos)
         pasos << PasoTrasGrabar{
             QStringLiteral("no se pudo enviar por correo"), [&] {
@@ -548,9 +560,7 @@ void Trec::despues_de_salvar()
                 clientes &c = *o_.clientes;
                 c.inicializo();
                 c.cargo_por_id(r.cliente, false);
-                r.enviarPorMail(c.email, QStringLiteral("Recibo Nº ") + QString::number(r.numero),
-                                QDir(config.dirRecibos)
-                                    .filePath(archivo_pdf_recibo(QString::number(r.numero)) + QStringLiteral(".pdf")));
+                r.enviarPorMail(c.email, QStringLiteral("Recibo Nº ") + QString::number(r.numero), pdf);
             }};
     tras_grabar(texto_grabado(DocumentoGrabado::Recibo, QString(), r.numero), pasos);
 }

@@ -500,6 +500,20 @@ TEST_P(RecTest, AReceiptWhosePdfCannotBeMadeAgainIsNotMailedWithItsFormerPdf)
     EXPECT_EQ(errores.at(1), "El recibo " + n + " fue grabado, pero no se pudo enviar por correo: " +
                                  QStringLiteral("No se encontro el PDF del recibo"));
     EXPECT_EQ(smtp.mails().size(), 1) << cuadros();
+
+    // Nor later from the main window: the first version's PDF is gone.
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    TPrincipal principal;
+    principal.setObjetos(og.get());
+    principal.Primera = false;
+    dialogos.clear();
+    dialogos.answerForm<Tsel_doc>([=](Tsel_doc &s) {
+        s.numero->setText(n);
+        s.Aceptar->click();
+    });
+    principal.accion(QStringLiteral("Enviarpormail1"))->trigger();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error), QStringList{QStringLiteral("No se encontro el PDF del recibo")});
+    EXPECT_EQ(smtp.mails().size(), 1) << cuadros();
 }
 
 // A workstation with nothing to show a PDF: the receipt's PDF is made and
