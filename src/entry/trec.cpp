@@ -526,24 +526,25 @@ void Trec::despues_de_salvar()
     QString sinMostrar;
     const QString pdf =
         QDir(config.dirRecibos).filePath(archivo_pdf_recibo(QString::number(r.numero)) + QStringLiteral(".pdf"));
-    if (r.tienePlantillaFR3()) {
-        pasos << PasoTrasGrabar{QStringLiteral("no se pudo crear su PDF"), [&] {
-                                    try {
-                                        pdfHecho = !r.imprimir_pdf(config.dirRecibos, r.xml_recibo(), true,
-                                                                   config.Agregar_Fuentes)
-                                                        .isEmpty();
-                                    } catch (const ESinPlantillaRecibo &e) {
-                                        informo(e.message());
-                                    } catch (const EArchivoSinAbrir &e) {
-                                        pdfHecho = true;
-                                        sinMostrar = e.message();
-                                    }
-                                }};
-        pasos << PasoTrasGrabar{QStringLiteral("no se pudo mostrar su PDF"), [&] {
-                                    if (!sinMostrar.isEmpty())
-                                        throw EOrvError(sinMostrar);
-                                }};
-    }
+    // Whether there is a template is read from the database after the save
+    // as well: a failure there is told as one of the PDF, the receipt saved.
+    pasos << PasoTrasGrabar{
+        QStringLiteral("no se pudo crear su PDF"), [&] {
+            if (!r.tienePlantillaFR3())
+                return;
+            try {
+                pdfHecho = !r.imprimir_pdf(config.dirRecibos, r.xml_recibo(), true, config.Agregar_Fuentes).isEmpty();
+            } catch (const ESinPlantillaRecibo &e) {
+                informo(e.message());
+            } catch (const EArchivoSinAbrir &e) {
+                pdfHecho = true;
+                sinMostrar = e.message();
+            }
+        }};
+    pasos << PasoTrasGrabar{QStringLiteral("no se pudo mostrar su PDF"), [&] {
+                                if (!sinMostrar.isEmpty())
+                                    throw EOrvError(sinMostrar);
+                            }};
     // The PDF of the receipt as it was before this save shows what is no
     // longer stored: when this save made none, it does not stay to be
     // mailed or printed from the main window in its place.

@@ -461,6 +461,27 @@ TEST_P(RecTest, AReceiptWhosePdfCannotBeMadeIsToldAsSavedButAndTheFormCloses)
     EXPECT_EQ(saldo(a), QStringLiteral("0"));
 }
 
+// The receipt is stored before the template is looked for: when the
+// database cannot be read at that moment, the clerk is told that it was
+// saved without its PDF, and the form closes instead of staying open on a
+// receipt that a second OK would only find taken.
+TEST_P(RecTest, AReceiptWhoseTemplateCannotBeLookedForIsToldAsSavedWithoutItsPdf)
+{
+    const int a = factura_de(kAcme, 1000); // 1220
+    auto r = de_acme_con_pendientes();
+    const QString n = r->numero->text().trimmed();
+    pago(*r, QStringLiteral("EFECTIVO"), QStringLiteral("1220"));
+    exec(db(), QStringLiteral("drop table IMPRECPL"));
+    acepto(*r, r->ok);
+    EXPECT_EQ(r->result(), QDialog::Accepted);
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.front().startsWith("El recibo " + n + " fue grabado, pero no se pudo crear su PDF: "))
+        << cuadros();
+    EXPECT_EQ(filas(QStringLiteral("select numero, total from TR000046")), QStringList{n + "|1220"});
+    EXPECT_EQ(saldo(a), QStringLiteral("0"));
+}
+
 // A receipt changed and saved again whose PDF cannot be made this time (a
 // viewer holding the former one, a template that cannot be read): the
 // clerk is told, and the client is not mailed the PDF of the first version
