@@ -764,8 +764,9 @@ struct Exportacion {
     QString asunto;      // the mail's subject, before the number
     QString noSeElimina; // an earlier export in dir_trabajo that cannot go
     // The document of that key (a receipt's number) loaded, its print text
-    // written; its number, or 0 when either fails.
-    std::function<int(ObjetosGlobales &, int)> preparo;
+    // written; its number, or 0 when either fails. aviso receives the
+    // warning of lines its template had no room for (empty when all fit).
+    std::function<int(ObjetosGlobales &, int, QString *aviso)> preparo;
 };
 
 Exportacion exportacion(Exportable k)
@@ -777,10 +778,10 @@ Exportacion exportacion(Exportable k)
                 QStringLiteral(".rex"),
                 QStringLiteral("Recibo para imprimir "),
                 QStringLiteral("El sistema no puede eliminar el recibo exportado anteriormente."),
-                [](ObjetosGlobales &og, int numero) {
+                [](ObjetosGlobales &og, int numero, QString *aviso) {
                     recibo &r = *og.recibos;
                     r.inicializo();
-                    return r.cargo(numero) && r.imprime_rec(dir_trabajo) ? r.numero : 0;
+                    return r.cargo(numero) && r.imprime_rec(dir_trabajo, aviso) ? r.numero : 0;
                 }};
     case Exportable::Credito:
         return {kImpresionCredito,
@@ -788,10 +789,10 @@ Exportacion exportacion(Exportable k)
                 QStringLiteral(".nex"),
                 QStringLiteral("Nota de credito para imprimir "),
                 QStringLiteral("El sistema no puede eliminar la nota exportada anteriormente."),
-                [](ObjetosGlobales &og, int cod) {
+                [](ObjetosGlobales &og, int cod, QString *aviso) {
                     credito &c = *og.creditos;
                     c.inicializo();
-                    return c.cargo(cod) && c.imprime_nota(dir_trabajo) ? c.numero : 0;
+                    return c.cargo(cod) && c.imprime_nota(dir_trabajo, aviso) ? c.numero : 0;
                 }};
     case Exportable::Factura:
         break;
@@ -801,10 +802,10 @@ Exportacion exportacion(Exportable k)
             QStringLiteral(".fex"),
             QStringLiteral("Factura para imprimir "),
             QStringLiteral("El sistema no puede eliminar la factura exportada anteriormente."),
-            [](ObjetosGlobales &og, int cod) {
+            [](ObjetosGlobales &og, int cod, QString *aviso) {
                 factura &f = *og.facturas;
                 f.inicializar();
-                return f.cargo1(cod) && f.imprime_fact(dir_trabajo) ? f.numero : 0;
+                return f.cargo1(cod) && f.imprime_fact(dir_trabajo, aviso) ? f.numero : 0;
             }};
 }
 
@@ -954,8 +955,16 @@ void exporto_lista(TPrincipal &p, int tipo)
     for (const TfrmExportFactLista::Elegido &e : form.elegidos()) {
         // Each row carries its document's key (a receipt's number): the
         // number shown is no invoice's or note's key.
-        const int numero = e.id.codigo > 0 ? k.preparo(og, int(e.id.codigo)) : 0;
+        QString aviso;
+        const int numero = e.id.codigo > 0 ? k.preparo(og, int(e.id.codigo), &aviso) : 0;
         if (numero == 0) {
+            faltan << e.numero;
+            continue;
+        }
+        // The office that imports the file prints it as it stands: lines
+        // its template had no room for would be missing under the total.
+        if (!aviso.isEmpty() && !confirmo_aviso(QStringLiteral("Documento ") + e.numero + QStringLiteral(": ") + aviso +
+                                                QStringLiteral("\n¿Lo exporta de todos modos?"))) {
             faltan << e.numero;
             continue;
         }

@@ -810,6 +810,42 @@ TEST_P(ImpresionFacturasTest, ADocumentLongerThanItsTemplateAsksBeforePrinting)
     }
 }
 
+// An exported print is printed as it stands by the office that imports it:
+// a document whose lines its template has no room for is asked about, by
+// its number, before it goes; No leaves it out and names it.
+TEST_P(ImpresionFacturasTest, AListExportAsksAboutADocumentLongerThanItsTemplate)
+{
+    carpeta_exportacion();
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ORV_SOURCE_DIR") + QStringLiteral("/data/recibo.rtf"),
+                            QDir(trabajo).filePath(QStringLiteral("recibo.rtf"))));
+    // The shipped receipt template has 6 item rows.
+    recibo_guardado(31);
+    for (int i = 1; i <= 7; ++i)
+        exec(db(), QStringLiteral("insert into TR000047 (numero, item, importe) values (31, %1, 10)").arg(i));
+    recibo_guardado(32);
+    exec(db(), QStringLiteral("insert into TR000047 (numero, item, importe) values (32, 1, 10)"));
+    LaunchRecorder correo;
+    for (const bool exporto : {false, true}) {
+        SCOPED_TRACE(exporto);
+        for (const QString &archivo : QDir(exportacion).entryList(QDir::Files))
+            QFile::remove(QDir(exportacion).filePath(archivo));
+        dialogos.clear();
+        dialogos.confirmAnswers.enqueue(exporto);
+        marco_todas(QStringLiteral("Seleccione Recibos a Exportar"), 2, QStringLiteral("frmExportFactLista_recibos"));
+        comando("ExportarImpresionLista2");
+        EXPECT_EQ(
+            dialogos.texts(orv::MsgKind::Warning),
+            QStringList{QStringLiteral("Documento 31: La plantilla tiene lugar para 6 lineas y el documento tiene "
+                                       "7: las lineas que no caben no se imprimen.\n¿Lo exporta de todos "
+                                       "modos?")});
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+                  exporto ? QStringList() : QStringList{QStringLiteral("Documentos no exportados: 31")});
+        EXPECT_EQ(QFile::exists(QDir(exportacion).filePath(QStringLiteral("Rec31.rex"))), exporto);
+        EXPECT_TRUE(QFile::exists(QDir(exportacion).filePath(QStringLiteral("Rec32.rex"))));
+    }
+    EXPECT_EQ(correo.launches, 2);
+}
+
 // Receipts and credit notes of a list go like the invoices: each found by
 // its key (a note's number is not its key), exported into the folder and
 // attached to one message; the import prints such a file again, a receipt
