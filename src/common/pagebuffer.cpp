@@ -16,19 +16,23 @@
 
 namespace {
 
-QString decodifico(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    return orv::fromAnsi(bytes);
-}
-
-void grabo(const QString &archivo, const QString &texto)
-{
-    grabo_archivo(archivo, orv::toAnsi(texto), QStringLiteral("No se pudo grabar el archivo %1: %2"));
-}
+const QByteArray kFirmaUtf8("\xEF\xBB\xBF");
 
 } // namespace
+
+QString TPageBuffer::decodifico(const QByteArray &bytes)
+{
+    firma_ = bytes.startsWith(kFirmaUtf8);
+    return orv::fromUtf8OrAnsi(bytes, &utf8_);
+}
+
+void TPageBuffer::grabo(const QString &archivo, const QString &texto) const
+{
+    // In the template's encoding: its header names it, and the browser
+    // reads the page by that header.
+    const QByteArray bytes = utf8_ ? (firma_ ? kFirmaUtf8 : QByteArray()) + texto.toUtf8() : orv::toAnsi(texto);
+    grabo_archivo(archivo, bytes, QStringLiteral("No se pudo grabar el archivo %1: %2"));
+}
 
 void TPageBuffer::cargo_texto(const QString &text)
 {
@@ -46,6 +50,7 @@ void TPageBuffer::cargo_texto(const QString &text)
 
 bool TPageBuffer::SourceFromFile(const QString &FileName)
 {
+    utf8_ = firma_ = false;
     cargo_texto({});
     QFile f(FileName);
     if (f.open(QIODevice::ReadOnly)) {
@@ -75,7 +80,11 @@ void TPageBuffer::SourceFromStream(QIODevice &stream)
     cargo_texto(decodifico(stream.readAll()));
 }
 
-void TPageBuffer::SourceFromString(const QString &text) { cargo_texto(text); }
+void TPageBuffer::SourceFromString(const QString &text)
+{
+    utf8_ = firma_ = false;
+    cargo_texto(text);
+}
 
 void TPageBuffer::AddEndSource(const QString &line) { source_.append(line); }
 

@@ -39,7 +39,13 @@ public:
 
 private:
     void cargo_texto(const QString &text);
+    // The template's text; notes its encoding (UTF-8, with or without the
+    // signature, or ANSI), which the page is written in.
+    QString decodifico(const QByteArray &bytes);
+    void grabo(const QString &archivo, const QString &texto) const;
     qsizetype busco(const QString &VarKey) const;
 
     QStringList source_;
+    bool utf8_ = false;
+    bool firma_ = false;
 };

@@ -154,3 +154,40 @@ TEST_F(PageBufferFileTest, ViewContentWritesATemporaryPageAndOpensIt)
     const QString destino = dir.filePath(QStringLiteral("sub/no/existe.html"));
     EXPECT_THROW(p.SaveContentInFile(destino), EOrvError);
 }
+
+// The page goes out in the template's own encoding: a template saved as
+// UTF-8 (with or without its signature) says so in its header, and a page
+// written in ANSI under that header shows its accents garbled and loses
+// every character ANSI has no room for.
+TEST_F(PageBufferFileTest, ThePageKeepsTheTemplatesEncoding)
+{
+    const QByteArray utf8 = QStringLiteral("<meta charset=\"utf-8\"><p>Cotización <#Fecha> ₲</p>").toUtf8();
+    struct Case {
+        const char *what;
+        QByteArray plantilla;
+        QByteArray pagina;
+    } cases[] = {
+        {"ANSI", "<p>Cotizaci\xf3n <#Fecha></p>\r\n", "<p>Cotizaci\xf3n 05/03/2024</p>\n"},
+        {"UTF-8 with its signature", "\xEF\xBB\xBF" + utf8,
+         "\xEF\xBB\xBF" + QStringLiteral("<meta charset=\"utf-8\"><p>Cotización 05/03/2024 ₲</p>\n").toUtf8()},
+        {"UTF-8 without a signature", utf8,
+         QStringLiteral("<meta charset=\"utf-8\"><p>Cotización 05/03/2024 ₲</p>\n").toUtf8()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString plantilla = dir.filePath(QStringLiteral("cambios.html"));
+        QFile f(plantilla);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.plantilla);
+        f.close();
+        TPageBuffer p;
+        ASSERT_TRUE(p.SourceFromFile(plantilla));
+        p.SetVarVal(QStringLiteral("Fecha"), QStringLiteral("05/03/2024"));
+        EXPECT_TRUE(p.Content().contains(QStringLiteral("Cotización 05/03/2024")));
+        const QString pagina = dir.filePath(QStringLiteral("pagina.html"));
+        p.SaveContentInFile(pagina);
+        QFile g(pagina);
+        ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+        EXPECT_EQ(g.readAll(), c.pagina);
+    }
+}
