@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
 #include <QInputDialog>
@@ -162,8 +163,15 @@ QtDialogService::choosePrinter(const QString &caption, const QString &current, i
         QString file = saveFileName(caption, QString(), QStringLiteral("PDF (*.pdf)"));
         if (file.isEmpty())
             return std::nullopt;
-        if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
             file += QStringLiteral(".pdf");
+            // The file dialog asked about the name without the extension.
+            if (QFileInfo::exists(file) &&
+                !message(MsgKind::Warning, caption,
+                         QStringLiteral("El archivo ") + file + QStringLiteral(" ya existe. ¿Desea reemplazarlo?"),
+                         MsgButtons::OkNo))
+                return std::nullopt;
+        }
         return PrinterChoice{QString(), count->value(), file};
     }
     return PrinterChoice{printers->currentText(), count->value(), QString()};

@@ -14,7 +14,9 @@
 #include <QPrinterInfo>
 #include <QTimer>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -223,6 +225,66 @@ TEST(Mensajes, WithoutPrintersTheChooserSaysSoAndChoosesNothing)
     });
     EXPECT_FALSE(servicio.choosePrinter(QStringLiteral("Imprimir"), QString(), 1, false).has_value());
     EXPECT_EQ(vistos, QStringList{QStringLiteral("Imprimir: No hay impresoras instaladas")});
+}
+
+// A PDF file named without its extension gets it, and the file of that
+// name was never the one the file dialog asked about: one that is there is
+// replaced only when the clerk says so.
+TEST(Mensajes, ThePdfFileTheChooserNamesIsNotReplacedUnasked)
+{
+    QTemporaryDir dir;
+    const QString nombre = dir.filePath(QStringLiteral("factura"));
+    // The real chooser; the file named and the answer to a question given.
+    struct Servicio : orv::QtDialogService {
+        QString nombre;
+        bool reemplaza = false;
+        QStringList preguntas;
+        QString saveFileName(const QString &, const QString &, const QString &) override { return nombre; }
+        bool message(MsgKind, const QString &, const QString &text, MsgButtons) override
+        {
+            preguntas << text;
+            return reemplaza;
+        }
+    };
+    struct Case {
+        const char *what;
+        bool existe;
+        bool reemplaza;
+        int preguntas;
+        bool elegido;
+    } cases[] = {
+        {"a new file", false, false, 0, true},
+        {"a file that is there, kept", true, false, 1, false},
+        {"a file that is there, replaced", true, true, 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(nombre + QStringLiteral(".pdf"));
+        if (c.existe) {
+            QFile anterior(nombre + QStringLiteral(".pdf"));
+            ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        }
+        Servicio servicio;
+        servicio.nombre = nombre;
+        servicio.reemplaza = c.reemplaza;
+        QTimer::singleShot(0, [] {
+            auto *elegir = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(elegir, nullptr);
+            auto *lista = elegir->findChild<QComboBox *>();
+            lista->setCurrentIndex(lista->count() - 1);
+            elegir->accept();
+        });
+        const auto eleccion = servicio.choosePrinter(QStringLiteral("Imprimir"), QString(), 1, true);
+        ASSERT_EQ(servicio.preguntas.size(), c.preguntas);
+        if (c.preguntas) {
+            EXPECT_TRUE(servicio.preguntas[0].contains(nombre + QStringLiteral(".pdf")))
+                << servicio.preguntas[0].toStdString();
+        }
+        ASSERT_EQ(eleccion.has_value(), c.elegido);
+        if (eleccion) {
+            EXPECT_EQ(eleccion->file, nombre + QStringLiteral(".pdf"));
+        }
+    }
 }
 
 TEST(ErrorSistema, CarriesTheReportForWhoeverShowsItAndTheCausesOwnText)
