@@ -907,10 +907,14 @@ void exporto_factura(TPrincipal &p)
         mensaje_error(QStringLiteral("Esa factura no existe"));
         return;
     }
-    if (!og.facturas->imprime_fact(dir_trabajo)) {
+    QString aviso;
+    if (!og.facturas->imprime_fact(dir_trabajo, &aviso)) {
         mensaje_error(QStringLiteral("Error de Exportacion: No se pudo abrir el archivo de impresion."));
         return;
     }
+    // The exported file prints as it is: asked as the print asks.
+    if (!aviso.isEmpty() && !confirmo_aviso(aviso + QStringLiteral("\n¿Exporta de todos modos?")))
+        return;
     const Exportacion k = exportacion(Exportable::Factura);
     QString exportado;
     switch (exporto_archivo(k, e->numero, carpeta, exportado)) {

@@ -552,6 +552,33 @@ TEST_P(ImpresionFacturasTest, AListExportTellsTheDocumentsItCouldNotExport)
     EXPECT_TRUE(correo.args.contains(QStringLiteral("Recibo para imprimir 31"))) << correo.args.join(' ').toStdString();
 }
 
+// An invoice longer than its template exports without the lines it has no
+// room for, as it would print: the export asks first, as the print does; the
+// office that prints the file would otherwise never know lines are missing.
+TEST_P(ImpresionFacturasTest, ADocumentLongerThanItsTemplateIsNotExportedUntold)
+{
+    carpeta_exportacion();
+    // The shipped invoice template has 12 line rows.
+    const int larga = factura_guardada(QStringLiteral("Flete internacional"), false, 13);
+    const QString exportado = QDir(exportacion).filePath(QStringLiteral("Fact%1.fex").arg(larga));
+    const QString aviso = QStringLiteral("La plantilla tiene lugar para 12 lineas y el documento tiene 13: las lineas "
+                                         "que no caben no se imprimen.");
+    for (const bool exporto : {false, true}) {
+        SCOPED_TRACE(exporto);
+        dialogos.clear();
+        elijo(larga);
+        dialogos.confirmAnswers.enqueue(exporto);
+        LaunchRecorder correo;
+        comando("Exportar1");
+        ASSERT_EQ(dialogos.messages.size(), 1) << cuadros();
+        EXPECT_EQ(dialogos.messages[0].kind, orv::MsgKind::Warning);
+        EXPECT_EQ(dialogos.messages[0].buttons, orv::MsgButtons::OkNo);
+        EXPECT_EQ(dialogos.messages[0].text, aviso + QStringLiteral("\n¿Exporta de todos modos?"));
+        EXPECT_EQ(QFile::exists(exportado), exporto);
+        EXPECT_EQ(correo.launches, exporto ? 1 : 0);
+    }
+}
+
 // Numbers repeat across CFE types: an e-Ticket and an e-Factura may both be
 // number 15. Each ticked invoice keeps its own file in the export folder and
 // its own attachment; the second goes under its number followed by "_2".
