@@ -466,33 +466,15 @@ TEST_P(AnulacionTest, AProformaNumberedElsewhereWhileItIsBeingDeletedStays)
 {
     const int k = guardada(true);
     const int suNumero = 900 + k;
-    std::promise<void> abierto;
-    std::thread puesto([&] {
-        std::unique_ptr<DBConn> conexion = openSecond();
-        bool avisado = false;
-        try {
-            if (conexion) {
-                TImpQuery q(conexion.get());
-                Transaccion t(conexion.get());
-                const QString donde = QStringLiteral(" where codigo = %1").arg(k);
-                sql::ejecuto(q, {QStringLiteral("update TR000043 set numero = numero") + donde});
-                sql::ejecuto(q, {QStringLiteral("insert into DGI00002 (TipoCFE, serie, numero, estado, TipoDoc, "
-                                                "CodigoDoc) values ('111', 'A', %1, 'IN', 'F', %2)")
-                                     .arg(suNumero)
-                                     .arg(k)});
-                sql::ejecuto(q, {QStringLiteral("update TR000043 set numero = %1, serie = 'A'").arg(suNumero) + donde});
-                abierto.set_value();
-                avisado = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                t.confirmo();
-            }
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << "the other workstation: " << e.what();
-        }
-        if (!avisado)
-            abierto.set_value();
+    std::thread puesto = otro_puesto([&](TImpQuery &q) {
+        const QString donde = QStringLiteral(" where codigo = %1").arg(k);
+        sql::ejecuto(q, {QStringLiteral("update TR000043 set numero = numero") + donde});
+        sql::ejecuto(q, {QStringLiteral("insert into DGI00002 (TipoCFE, serie, numero, estado, TipoDoc, "
+                                        "CodigoDoc) values ('111', 'A', %1, 'IN', 'F', %2)")
+                             .arg(suNumero)
+                             .arg(k)});
+        sql::ejecuto(q, {QStringLiteral("update TR000043 set numero = %1, serie = 'A'").arg(suNumero) + donde});
     });
-    ASSERT_EQ(abierto.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
     bool eliminada = true;
     try {
         eliminada = f->eliminar_proforma(k);
@@ -521,34 +503,16 @@ TEST_P(AnulacionTest, AProformaNumberedElsewhereWhileItIsBeingAnnulledStaysLive)
     ASSERT_TRUE(f->cargo1(k));
     ASSERT_EQ(f->numero, 0);
     const int suNumero = 900 + k;
-    std::promise<void> abierto;
-    std::thread puesto([&] {
-        std::unique_ptr<DBConn> conexion = openSecond();
-        bool avisado = false;
-        try {
-            if (conexion) {
-                TImpQuery q(conexion.get());
-                Transaccion t(conexion.get());
-                const QString donde = QStringLiteral(" where codigo = %1").arg(k);
-                sql::ejecuto(q, {QStringLiteral("update TR000043 set numero = numero") + donde});
-                sql::ejecuto(q, {QStringLiteral("update TR000043 set numero = %1, serie = 'A'").arg(suNumero) + donde});
-                sql::ejecuto(q, {QStringLiteral("insert into TR000045 (codigo, cod_cli, tipo, moneda, numero, importe, "
-                                                "documento) values (77, %1, 'F', 858, %2, 1830, %3)")
-                                     .arg(clienteRut)
-                                     .arg(suNumero)
-                                     .arg(k)});
-                abierto.set_value();
-                avisado = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                t.confirmo();
-            }
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << "the other workstation: " << e.what();
-        }
-        if (!avisado)
-            abierto.set_value();
+    std::thread puesto = otro_puesto([&](TImpQuery &q) {
+        const QString donde = QStringLiteral(" where codigo = %1").arg(k);
+        sql::ejecuto(q, {QStringLiteral("update TR000043 set numero = numero") + donde});
+        sql::ejecuto(q, {QStringLiteral("update TR000043 set numero = %1, serie = 'A'").arg(suNumero) + donde});
+        sql::ejecuto(q, {QStringLiteral("insert into TR000045 (codigo, cod_cli, tipo, moneda, numero, importe, "
+                                        "documento) values (77, %1, 'F', 858, %2, 1830, %3)")
+                             .arg(clienteRut)
+                             .arg(suNumero)
+                             .arg(k)});
     });
-    ASSERT_EQ(abierto.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
     QString dicho;
     try {
         dicho = f->anular(k);

@@ -229,29 +229,9 @@ TEST_P(ListasTest, NamesMovedWhileAnotherSaveLocksTheirInvoicesWaitAndBothEnd)
     // b written last before a: a table scan meets a's row after b's.
     for (const int c : {b, a})
         exec(db(), QStringLiteral("update TR000043 set cod_cli = 0, cliente = 'VIEJO SA' where codigo = %1").arg(c));
-    std::promise<void> abierto;
-    std::thread puesto([&] {
-        std::unique_ptr<DBConn> conexion = openSecond();
-        bool avisado = false;
-        try {
-            if (conexion) {
-                TImpQuery q(conexion.get());
-                Transaccion t(conexion.get());
-                sql::bloqueo_fila(q, QStringLiteral("TR000043"), QStringLiteral("codigo"), a);
-                abierto.set_value();
-                avisado = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                sql::bloqueo_fila(q, QStringLiteral("TR000043"), QStringLiteral("codigo"), b);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-                t.confirmo();
-            }
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << "the other workstation: " << e.what();
-        }
-        if (!avisado)
-            abierto.set_value();
-    });
-    ASSERT_EQ(abierto.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    std::thread puesto = otro_puesto(
+        [&](TImpQuery &q) { sql::bloqueo_fila(q, QStringLiteral("TR000043"), QStringLiteral("codigo"), a); },
+        [&](TImpQuery &q) { sql::bloqueo_fila(q, QStringLiteral("TR000043"), QStringLiteral("codigo"), b); });
     try {
         f->set_nomCodCliente(QStringLiteral("VIEJO SA"), QStringLiteral("NUEVO SA"), clienteCedula);
     } catch (const std::exception &e) {

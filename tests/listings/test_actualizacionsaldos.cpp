@@ -203,32 +203,14 @@ TEST_P(ActualizacionSaldosTest, AnUpdateWhileAnotherWorkstationSavesAReceiptKeep
     factura(2, 102, 5, kPesos, "500", "7");
 
     // The other workstation, on its own connection and thread.
-    std::promise<void> abierto;
-    std::thread puesto([&] {
-        bool avisado = false;
-        try {
-            std::unique_ptr<DBConn> conexion = openSecond();
-            if (!conexion)
-                throw std::runtime_error("no connection");
-            TImpQuery q(conexion.get());
-            Transaccion t(conexion.get());
-            bloqueo_facturas(q, {1});
-            sql::ejecuto(q, {QStringLiteral("insert into TR000046 (numero, fecha, cod_cli, cliente, moneda, total, "
-                                            "anulado) values (1, '2024-05-10', 5, 'CLIENTE 5', 858, 1220, 0)")});
-            sql::ejecuto(q, {QStringLiteral("insert into TR000047 (numero, item, concepto, factura, importe, "
-                                            "comision) values (1, 1, 'PAGO', 1, 1220, 0)")});
-            sql::ejecuto(q, {QStringLiteral("update TR000043 set saldo=0 where codigo=1")});
-            abierto.set_value();
-            avisado = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            t.confirmo();
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << "the other workstation: " << e.what();
-        }
-        if (!avisado)
-            abierto.set_value();
+    std::thread puesto = otro_puesto([&](TImpQuery &q) {
+        bloqueo_facturas(q, {1});
+        sql::ejecuto(q, {QStringLiteral("insert into TR000046 (numero, fecha, cod_cli, cliente, moneda, total, "
+                                        "anulado) values (1, '2024-05-10', 5, 'CLIENTE 5', 858, 1220, 0)")});
+        sql::ejecuto(q, {QStringLiteral("insert into TR000047 (numero, item, concepto, factura, importe, "
+                                        "comision) values (1, 1, 'PAGO', 1, 1220, 0)")});
+        sql::ejecuto(q, {QStringLiteral("update TR000043 set saldo=0 where codigo=1")});
     });
-    ASSERT_EQ(abierto.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
     try {
         TImpQuery q(og->fact);
         ActualizacionSaldos(q).actualizo({{5, true}}, true, {});

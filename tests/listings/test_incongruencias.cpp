@@ -140,30 +140,12 @@ TEST_P(IncongruenciasTest, AMoveWhileAnotherWorkstationSavesADocumentOfTheNameWa
         for (const char *t : {"TR000043", "TR000046", "TR000047", "TR000051", "TR000052", "TR000045"})
             exec(db(), QStringLiteral("delete from ") + QLatin1String(t));
         prepara();
-        std::promise<void> abierto;
-        std::thread puesto([&] {
-            std::unique_ptr<DBConn> conexion = openSecond();
-            bool avisado = false;
-            try {
-                if (conexion) {
-                    TImpQuery q(conexion.get());
-                    Transaccion t(conexion.get());
-                    sql::bloqueo_fila(q, QLatin1String(c.tabla), QLatin1String(c.clave), c.documento);
-                    abierto.set_value();
-                    avisado = true;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    sql::ejecuto(q, {QStringLiteral("update TR000045 set importe = importe"),
-                                     QStringLiteral("where codigo = %1").arg(c.movimiento)});
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-                    t.confirmo();
-                }
-            } catch (const std::exception &e) {
-                ADD_FAILURE() << "the other workstation: " << e.what();
-            }
-            if (!avisado)
-                abierto.set_value();
-        });
-        ASSERT_EQ(abierto.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        std::thread puesto = otro_puesto(
+            [&](TImpQuery &q) { sql::bloqueo_fila(q, QLatin1String(c.tabla), QLatin1String(c.clave), c.documento); },
+            [&](TImpQuery &q) {
+                sql::ejecuto(q, {QStringLiteral("update TR000045 set importe = importe"),
+                                 QStringLiteral("where codigo = %1").arg(c.movimiento)});
+            });
         TImpQuery q(og->fact);
         Incongruencias datos(q);
         int movidos = 0;

@@ -3,6 +3,7 @@
 
 #include "data/fuentesodbc.h"
 #include "data/timpquery.h"
+#include "data/transaccion.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,6 +12,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <chrono>
+#include <future>
+#include <stdexcept>
 
 namespace {
 
@@ -105,6 +109,39 @@ DBConn *DbTest::extraDb(const QString &alias)
 }
 
 std::unique_ptr<DBConn> DbTest::openSecond(const QString &alias) { return connect(alias); }
+
+std::thread DbTest::otro_puesto(std::function<void(TImpQuery &)> primero, std::function<void(TImpQuery &)> luego)
+{
+    auto abierto = std::make_shared<std::promise<void>>();
+    std::future<void> listo = abierto->get_future();
+    std::thread puesto([this, abierto, primero = std::move(primero), luego = std::move(luego)] {
+        bool avisado = false;
+        try {
+            std::unique_ptr<DBConn> conexion = openSecond();
+            if (!conexion)
+                throw std::runtime_error("no second connection");
+            TImpQuery q(conexion.get());
+            Transaccion t(conexion.get());
+            primero(q);
+            abierto->set_value();
+            avisado = true;
+            if (luego) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                luego(q);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            } else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            t.confirmo();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "the other workstation: " << e.what();
+        }
+        if (!avisado)
+            abierto->set_value();
+    });
+    if (listo.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
+        ADD_FAILURE() << "the other workstation did not start";
+    return puesto;
+}
 
 void DbTest::exec(DBConn *c, const QString &sql)
 {

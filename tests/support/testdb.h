@@ -19,9 +19,13 @@
 #include <QPair>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <thread>
+
+class TImpQuery;
 
 class DbTest : public ::testing::TestWithParam<const char *> {
 protected:
@@ -35,6 +39,12 @@ protected:
     DBConn *extraDb(const QString &alias);
     // A second connection to a database the fixture already made.
     std::unique_ptr<DBConn> openSecond(const QString &alias = QStringLiteral("TESTDB"));
+    // Another workstation in the middle of a save: on a second connection
+    // to TESTDB, a transaction runs `primero` and stays open about 1.5 s,
+    // running `luego` 0.3 s in, then commits. Returns once `primero` ran (or
+    // failed), so that the caller acts while the other holds its locks; the
+    // caller joins the thread. What fails on that side is a test failure.
+    std::thread otro_puesto(std::function<void(TImpQuery &)> primero, std::function<void(TImpQuery &)> luego = {});
     void exec(DBConn *c, const QString &sql);       // ADD_FAILURE on error
     QVariant scalar(DBConn *c, const QString &sql); // first column of the first row
     // The engine refuses to give a CRT back to those to invoice (its flag
