@@ -167,6 +167,29 @@ TEST(Certificado, PemFilesBase64AndTheCertificateFile)
     EXPECT_FALSE(TX509Certificate().SaveToFile(dir.filePath(QStringLiteral("vacio.p7b"))));
 }
 
+// Keys kept as PEM files by older tools are often encrypted with single DES,
+// which OpenSSL 3 keeps apart from its usual algorithms: the right password
+// opens such a key even when it is the first thing the process reads.
+TEST(Certificado, APemKeyEncryptedWithDesOpensWithItsPassword)
+{
+    const firmas::Certificado &e = firmas::empresa();
+    ASSERT_TRUE(e.ok);
+    QTemporaryDir dir;
+    const QString clave = dir.filePath(QStringLiteral("clave_des.pem"));
+    QProcess p;
+    p.start(QStringLiteral("openssl"),
+            QStringList{QStringLiteral("pkey"), QStringLiteral("-in"), e.clave, QStringLiteral("-des"),
+                        QStringLiteral("-passout"), QStringLiteral("pass:secreta"), QStringLiteral("-out"), clave,
+                        QStringLiteral("-provider"), QStringLiteral("legacy"), QStringLiteral("-provider"),
+                        QStringLiteral("default")});
+    ASSERT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    TX509Certificate c;
+    ASSERT_TRUE(c.LoadFromPem(e.pem, clave, QStringLiteral("secreta")));
+    EXPECT_TRUE(c.HasPrivateKey());
+    EXPECT_EQ(c.Rut(), firmas::kRutEmpresa);
+    EXPECT_FALSE(TX509Certificate().LoadFromPem(e.pem, clave, QStringLiteral("otra")));
+}
+
 TEST(Certificado, OneWhoseSerialCannotBeWrittenInDecimalLeavesTheHeldOneAsItWas)
 {
     const firmas::Certificado &p = firmas::proveedor();

@@ -40,17 +40,9 @@ int clave_dada(char *buf, int size, int, void *u)
     return int(pass->size());
 }
 
-EVP_PKEY *clave_pem(const QByteArray &bytes, const QString &pass)
-{
-    QByteArray p = pass.toUtf8();
-    Bio b = bio_de(bytes);
-    return PEM_read_bio_PrivateKey(b.get(), nullptr, clave_dada, &p);
-}
-
-bool clave_valida(const Material &m) { return m.clave && X509_check_private_key(m.cert, m.clave) == 1; }
-
 // PKCS #12 files exported from Windows encrypt the certificate with RC2,
-// which OpenSSL 3 keeps in its legacy provider; loading a provider by name
+// and older PEM keys are encrypted with single DES: OpenSSL 3 keeps both in
+// its legacy provider; loading a provider by name
 // ends the automatic loading of the default one, so both are loaded.
 void algoritmos_legados()
 {
@@ -61,6 +53,16 @@ void algoritmos_legados()
     }();
     (void)cargados;
 }
+
+EVP_PKEY *clave_pem(const QByteArray &bytes, const QString &pass)
+{
+    algoritmos_legados();
+    QByteArray p = pass.toUtf8();
+    Bio b = bio_de(bytes);
+    return PEM_read_bio_PrivateKey(b.get(), nullptr, clave_dada, &p);
+}
+
+bool clave_valida(const Material &m) { return m.clave && X509_check_private_key(m.cert, m.clave) == 1; }
 
 Material *pkcs12_de(const QByteArray &bytes, const QString &pass)
 {
