@@ -420,10 +420,10 @@ Campos solo(const Campos &c, const QList<const char *> &columnas)
 }
 
 // What a listing of invoices reads of a header and of a line.
-const QList<const char *> kCabezaListado{"codigo", "numero",  "TipoCFE", "serie",   "fecha",   "cliente",
-                                         "cod_cli", "moneda", "total",   "saldo",   "anulado", "formapago"};
-const QList<const char *> kLineaListado{"numero",  "item", "concepto", "cantidad",
-                                        "iva",     "importe", "TasaIVA", "ivaIndicador"};
+const QList<const char *> kCabezaListado{"codigo",  "numero", "TipoCFE", "serie", "fecha",   "cliente",
+                                         "cod_cli", "moneda", "total",   "saldo", "anulado", "formapago"};
+const QList<const char *> kLineaListado{"numero", "item",    "concepto", "cantidad",
+                                        "iva",    "importe", "TasaIVA",  "ivaIndicador"};
 
 } // namespace
 
@@ -450,8 +450,8 @@ void factura::cargo_columnas(const QStringList &donde, const QString &orden, con
         int deFactura = 0;
         const Campos linea = solo(leida.campos(deFactura), deLinea);
         TImpQuery q(cons.Database);
-        abro(q, lineas_select(linea, {QStringLiteral("where numero in ") + cuales,
-                                      QStringLiteral("order by numero, item")}));
+        abro(q, lineas_select(linea,
+                              {QStringLiteral("where numero in ") + cuales, QStringLiteral("order by numero, item")}));
         for (const QList<int> en = posiciones(q, linea); !q.Eof(); q.Next()) {
             leo_fila(q, linea, en);
             lineas[deFactura] << leida;
@@ -463,9 +463,9 @@ void factura::cargo_columnas(const QStringList &donde, const QString &orden, con
         PiezaAdenda pieza;
         const Campos campos = pieza.campos();
         TImpQuery q(cons.Database);
-        abro(q, lineas_select(campos, {QStringLiteral("where tipo=") + q.StrQuoted(kLetra),
-                                       QStringLiteral("and codigo in ") + cuales,
-                                       QStringLiteral("order by codigo, orden")}));
+        abro(q, lineas_select(campos,
+                              {QStringLiteral("where tipo=") + q.StrQuoted(kLetra),
+                               QStringLiteral("and codigo in ") + cuales, QStringLiteral("order by codigo, orden")}));
         for (const QList<int> en = posiciones(q, campos); !q.Eof(); q.Next()) {
             leo_fila(q, campos, en);
             adendas[pieza.codigo] << pieza.texto;
@@ -1001,6 +1001,24 @@ QList<int> factura::devuelvo_crts(const QList<int> &vinculados, int sinContar)
     return devueltos;
 }
 
+QList<int> factura::devuelvo_crts_antes(const QList<int> &vinculados, int sinContar, const QString &hecho)
+{
+    try {
+        return devuelvo_crts(vinculados, sinContar);
+    } catch (const ECrtsSinDevolver &e) {
+        retomo_devueltos(e.devueltos);
+        throw EOrvError(QStringLiteral("La factura no se ") + hecho +
+                        QStringLiteral(": estos CRT no se pudieron devolver a la lista de pendientes: ") + e.message());
+    }
+}
+
+void factura::retomo_devueltos(const QList<int> &devueltos)
+{
+    if (v_.crt)
+        for (const int cod : devueltos)
+            (void)sin_error([&] { v_.crt->marco_facturado(cod, true); });
+}
+
 void factura::marco_crts()
 {
     // The chooser flags what it takes, but a duplicate keeps the links of
@@ -1067,25 +1085,13 @@ QString factura::eliminar(int num)
     // chooser from taking them.
     const QList<int> vinculados = crts_vinculados(num);
     QList<int> devueltos;
-    const auto retomo = [&] {
-        if (v_.crt)
-            for (const int cod : std::as_const(devueltos))
-                (void)sin_error([&] { v_.crt->marco_facturado(cod, true); });
-    };
+    const auto retomo = [&] { retomo_devueltos(devueltos); };
     // Annulled, its CRTs went back then and may since be taken by another
     // invoice, saved or still in its form.
     const bool anulada = doy_entero(cons, {QStringLiteral("select anulado from ") + tablasdoc::facturas(),
                                            QStringLiteral("where codigo=") + sql::num(num)}) == 1;
-    try {
-        if (!anulada)
-            devueltos = devuelvo_crts(vinculados, num);
-    } catch (const ECrtsSinDevolver &e) {
-        devueltos = e.devueltos;
-        retomo();
-        throw EOrvError(
-            QStringLiteral("La factura no se eliminó: estos CRT no se pudieron devolver a la lista de pendientes: ") +
-            e.message());
-    }
+    if (!anulada)
+        devueltos = devuelvo_crts_antes(vinculados, num, QStringLiteral("eliminó"));
     try {
         Transaccion t(cons.Database);
         // Asked with the invoice locked: another workstation numbering it

@@ -150,6 +150,14 @@ public:
     // outside the invoicing transaction. The CRTs given back. One that cannot be
     // given back raises ECrtsSinDevolver once the others were tried.
     QList<int> devuelvo_crts(const QList<int> &vinculados, int sinContar = 0);
+    // The same, ahead of the invoice's deletion or annulment (the transport
+    // database cannot join its transaction): when one cannot go back, those
+    // given back are taken again and the error says the invoice was not
+    // `hecho` ("eliminó", "anuló"), naming the CRT.
+    QList<int> devuelvo_crts_antes(const QList<int> &vinculados, int sinContar, const QString &hecho);
+    // Takes again the CRTs given back for a deletion or annulment that did
+    // not happen.
+    void retomo_devueltos(const QList<int> &devueltos);
     // Flags as invoiced every CRT the invoice in memory links, unless it is
     // annulled (the CRTs live in the transport database: called after the
     // invoicing transaction, by salvo).

@@ -62,20 +62,8 @@ QString factura::anular(int codigo)
     // was, so that annulling it again tries every CRT again.
     const QList<int> vinculados = crts_vinculados(codigo);
     QList<int> devueltos;
-    const auto retomo = [&] {
-        if (v_.crt)
-            for (const int cod : std::as_const(devueltos))
-                (void)sin_error([&] { v_.crt->marco_facturado(cod, true); });
-    };
-    try {
-        devueltos = devuelvo_crts(vinculados, codigo);
-    } catch (const ECrtsSinDevolver &e) {
-        devueltos = e.devueltos;
-        retomo();
-        throw EOrvError(
-            QStringLiteral("La factura no se anuló: estos CRT no se pudieron devolver a la lista de pendientes: ") +
-            e.message());
-    }
+    const auto retomo = [&] { retomo_devueltos(devueltos); };
+    devueltos = devuelvo_crts_antes(vinculados, codigo, QStringLiteral("anuló"));
     try {
         Transaccion t(cons.Database);
         // Asked with the invoice locked: a receipt or credit note another
