@@ -524,8 +524,7 @@ void Trec::despues_de_salvar()
     // A PDF that nothing on the desktop opens is made all the same, and is
     // mailed: that it was not shown is told apart.
     QString sinMostrar;
-    const QString pdf =
-        QDir(config.dirRecibos).filePath(archivo_pdf_recibo(QString::number(r.numero)) + QStringLiteral(".pdf"));
+    const QString pdf = config.ruta_pdf(QStringLiteral("R00"), QString(), r.numero);
     // Whether there is a template is read from the database after the save
     // as well: a failure there is told as one of the PDF, the receipt saved.
     pasos << PasoTrasGrabar{
@@ -554,15 +553,15 @@ void Trec::despues_de_salvar()
                                                     QDir::toNativeSeparators(pdf));
                             }};
     if (o_.configuracion->EnvioRecibos)
-        pasos << PasoTrasGrabar{
-            QStringLiteral("no se pudo enviar por correo"), [&] {
-                if (!pdfHecho)
-                    throw EOrvError(QStringLiteral("No se encontro el PDF del recibo"));
-                clientes &c = *o_.clientes;
-                c.inicializo();
-                c.cargo_por_id(r.cliente, false);
-                r.enviarPorMail(c.email, QStringLiteral("Recibo Nº ") + QString::number(r.numero), pdf);
-            }};
+        pasos << PasoTrasGrabar{QStringLiteral("no se pudo enviar por correo"), [&] {
+                                    if (!pdfHecho)
+                                        throw EOrvError(QStringLiteral("No se encontro el PDF del recibo"));
+                                    clientes &c = *o_.clientes;
+                                    c.inicializo();
+                                    c.cargo_por_id(r.cliente, false);
+                                    r.enviarPorMail(c.email, QStringLiteral("Recibo Nº ") + QString::number(r.numero),
+                                                    pdf);
+                                }};
     tras_grabar(texto_grabado(DocumentoGrabado::Recibo, QString(), r.numero), pasos);
 }
 
