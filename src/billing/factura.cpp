@@ -1014,9 +1014,23 @@ QList<int> factura::devuelvo_crts_antes(const QList<int> &vinculados, int sinCon
 
 void factura::retomo_devueltos(const QList<int> &devueltos)
 {
-    if (v_.crt)
-        for (const int cod : devueltos)
+    if (!v_.crt)
+        return;
+    for (const int cod : devueltos) {
+        // Only one an invoice that is not annulled still bills: another
+        // workstation may have taken it off the invoice, or annulled or
+        // deleted the invoice, meanwhile, and given it back with that change.
+        bool facturado = true;
+        (void)sin_error([&] {
+            facturado =
+                hay_fila(cons, {QStringLiteral("select l.factura from ") + tablasdoc::crts_factura() +
+                                    QStringLiteral(" l, ") + tablasdoc::facturas() + QStringLiteral(" f"),
+                                QStringLiteral("where l.cod_crt=") + num(cod), QStringLiteral("and f.codigo=l.factura"),
+                                QStringLiteral("and (f.anulado is null or f.anulado<>1)")});
+        });
+        if (facturado)
             (void)sin_error([&] { v_.crt->marco_facturado(cod, true); });
+    }
 }
 
 void factura::marco_crts()

@@ -156,7 +156,7 @@ public:
     // `hecho` ("eliminó", "anuló"), naming the CRT.
     QList<int> devuelvo_crts_antes(const QList<int> &vinculados, int sinContar, const QString &hecho);
     // Takes again the CRTs given back for a deletion or annulment that did
-    // not happen.
+    // not happen, each while an invoice that is not annulled still links it.
     void retomo_devueltos(const QList<int> &devueltos);
     // Flags as invoiced every CRT the invoice in memory links, unless it is
     // annulled (the CRTs live in the transport database: called after the

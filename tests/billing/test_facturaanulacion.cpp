@@ -531,6 +531,64 @@ TEST_P(AnulacionTest, AProformaNumberedElsewhereWhileItIsBeingAnnulledStaysLive)
     EXPECT_EQ(f->anulada, 0);
 }
 
+// Another workstation changes the document at the moment it is annulled or
+// deleted here (its transaction still open when this starts), and gives back
+// the CRTs its change frees. This is refused, and takes again only the CRTs
+// the document still bills: one taken off it, or those of a document
+// annulled or deleted elsewhere, stay on offer instead of staying taken with
+// no live invoice billing them.
+TEST_P(AnulacionTest, ADocumentChangedElsewhereMeanwhileTakesAgainOnlyTheCrtsItStillBills)
+{
+    const struct {
+        const char *nombre;
+        bool proforma;
+        const char *cambio; // %1: the document's key, %2: the first CRT's
+        const char *dicho;  // the annulment's answer; empty for a deletion
+        int crt1, crt2;
+    } casos[] = {
+        {"annulled elsewhere", false, "update TR000043 set anulado = 1 where codigo = %1",
+         "La factura ya esta anulada.", 0, 0},
+        {"a CRT taken off before the annulment", false, "delete from TR000063 where factura = %1 and cod_crt = %2",
+         "La factura se modificó en otro puesto y no se anuló. Intente de nuevo.", 0, 1},
+        {"deleted elsewhere", true,
+         "delete from TR000063 where factura = %1; delete from TR000044 where numero = %1; "
+         "delete from TR000043 where codigo = %1",
+         "", 0, 0},
+        {"a CRT taken off before the deletion", true, "delete from TR000063 where factura = %1 and cod_crt = %2", "", 0,
+         1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        exec(db(), QStringLiteral("update TR600004 set facturado = 0 where 1=1"));
+        const int k = guardada(c.proforma);
+        ASSERT_GT(k, 0);
+        ASSERT_TRUE(f->cargo1(k));
+        // Its change, and the CRTs it frees given back.
+        const QString cambio = QString::fromUtf8(c.cambio).arg(QString::number(k), QString::number(crt1));
+        QStringList libres{QString::number(crt1)};
+        if (c.crt2 == 0)
+            libres << QString::number(crt2);
+        std::thread puesto = otro_puesto([&](TImpQuery &q) {
+            for (const QString &s : cambio.split(QStringLiteral("; ")))
+                sql::ejecuto(q, {s});
+            sql::ejecuto(
+                q, {QStringLiteral("update TR600004 set facturado = 0 where codigo in (") + libres.join(u',') + u')'});
+        });
+        try {
+            if (c.proforma)
+                EXPECT_FALSE(f->eliminar_proforma(k));
+            else
+                EXPECT_EQ(f->anular(k), QString::fromUtf8(c.dicho));
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+        }
+        puesto.join();
+        EXPECT_FALSE(db()->inTransaction());
+        EXPECT_EQ(facturado(crt1), c.crt1);
+        EXPECT_EQ(facturado(crt2), c.crt2);
+    }
+}
+
 TEST_P(AnulacionTest, BalancesAtADateByKeyAndStoredForAClient)
 {
     const int k = guardada();
