@@ -158,8 +158,10 @@ RespuestaProveedor leo_respuesta_ucfe(const soap::Respuesta &respuesta)
         r.error = QStringLiteral("la respuesta no trae el resultado (Resp)");
         return r;
     }
+    // "11": the provider issued the CFE and awaits the tax authority; "06":
+    // the authority accepted it with remarks. Both hold the CFE's number.
     r.rechazo = rechazo(doy_texto_nodo(resp, QStringLiteral("CodRta")),
-                        doy_texto_nodo(resp, QStringLiteral("MensajeRta")), {"00"});
+                        doy_texto_nodo(resp, QStringLiteral("MensajeRta")), {"00", "06", "11"});
     r.Serie = doy_texto_nodo(resp, QStringLiteral("Serie"));
     r.Numero = doy_entero_nodo(resp, QStringLiteral("NumeroCfe"));
     r.Link = doy_texto_nodo(resp, QStringLiteral("DatosQr"));

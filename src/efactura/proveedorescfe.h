@@ -7,7 +7,9 @@
 // Its answer: Body / InvokeResponse / InvokeResult / Resp with Serie,
 // NumeroCfe, DatosQr, ImagenQr, IdCae, CaeNroDesde, CaeNroHasta,
 // VencimientoCae (yyyyMMdd), CodigoSeguridad, and for the query
-// XmlCfeFirmado; CodRta other than "00" with MensajeRta is a refusal.
+// XmlCfeFirmado; CodRta other than "00", "06" (observed by the tax
+// authority) or "11" (issued, awaiting the authority) with MensajeRta is a
+// refusal.
 //
 // SICFE: EnvioCFE with the CFE and its addenda wrapped in a CFE_Adenda
 // element. Its answer: Body / EnvioCFEResponse / EnvioCFEResult with

@@ -377,6 +377,21 @@ TEST(RespuestasProveedores, UcfeAnswers)
         {"refused", sobre("<a:Resp><a:CodRta>01</a:CodRta><a:MensajeRta>Firma invalida</a:MensajeRta></a:Resp>"), "",
          "01: Firma invalida", "", false},
         {"no number", sobre("<a:Resp><a:Serie>A</a:Serie></a:Resp>"), "", "", "", false},
+        // The provider issued the CFE and has yet to hear from the tax
+        // authority, or the authority accepted it with remarks: the number is
+        // taken, and sending again would issue a second CFE.
+        {"issued, awaiting the tax authority",
+         sobre("<a:Resp><a:CodRta>11</a:CodRta><a:MensajeRta>CFE aceptado por UCFE, en espera de respuesta de "
+               "DGI</a:MensajeRta><a:NumeroCfe>58</a:NumeroCfe></a:Resp>"),
+         "", "", "", true},
+        {"observed by the tax authority",
+         sobre("<a:Resp><a:CodRta>06</a:CodRta><a:MensajeRta>CFE observado por DGI</a:MensajeRta>"
+               "<a:NumeroCfe>59</a:NumeroCfe></a:Resp>"),
+         "", "", "", true},
+        {"rejected by the tax authority",
+         sobre("<a:Resp><a:CodRta>05</a:CodRta><a:MensajeRta>CFE rechazado por DGI</a:MensajeRta>"
+               "<a:NumeroCfe>60</a:NumeroCfe></a:Resp>"),
+         "", "05: CFE rechazado por DGI", "", false},
         {"expiry with hyphens",
          sobre("<a:Resp><a:NumeroCfe>5</a:NumeroCfe><a:VencimientoCae>2026-12-31"
                "</a:VencimientoCae></a:Resp>"),
