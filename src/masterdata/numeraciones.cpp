@@ -90,41 +90,67 @@ QString con_picture_fecha(const QDate &fecha, const QString &picture)
 }
 } // namespace
 
-QString armo_numero(int numero, const QString &mascara, const QDate &hoy)
+namespace {
+// A mask as the formatter reads it: the prefix as written before the first
+// "@", then each section found by doy_token. A mask without "@" is all
+// prefix.
+struct Secciones {
+    QString prefijo;
+    QStringList secciones;
+};
+
+Secciones secciones_de(const QString &mascara)
 {
     const QString m = recorto(mascara);
     const qsizetype arroba = m.indexOf(u'@');
     if (arroba < 0)
-        return m;
+        return {m, {}};
+    Secciones r{m.left(arroba), {}};
+    for (const QString &escrita : m.mid(arroba + 1).split(u'@'))
+        r.secciones << doy_token(escrita, 1, u'@', true);
+    return r;
+}
+
+bool es_fecha(const QString &seccion) { return seccion.contains(u'Y', Qt::CaseInsensitive); }
+} // namespace
+
+QString armo_numero(int numero, const QString &mascara, const QDate &hoy)
+{
+    const Secciones m = secciones_de(mascara);
+    if (m.secciones.isEmpty())
+        return m.prefijo;
     // Each section is replaced where it is written, so every "@" is consumed
     // once whatever the section holds. A section with no picture repeats what
     // the one before it gave.
-    QString resultado = m.left(arroba);
+    QString resultado = m.prefijo;
     QString r;
-    for (const QString &escrita : m.mid(arroba + 1).split(u'@')) {
-        const QString s = doy_token(escrita, 1, u'@', true);
+    for (const QString &s : m.secciones) {
         if (s.contains(u'#') || s.contains(u'0'))
             r = con_picture_numero(numero, s);
-        if (s.contains(u'Y', Qt::CaseInsensitive))
+        if (es_fecha(s))
             r = con_picture_fecha(hoy, s);
         resultado += r;
     }
     return resultado;
 }
 
-int extraigo_numero(const QString &mascara, const QString &armado, int minimo)
+int extraigo_numero(const QString &mascara, const QString &armado, int minimo, const QDate &hoy)
 {
-    const QString prefijo = doy_token(mascara, 1, u'@', true);
-    if (!armado.startsWith(prefijo))
+    // Read with the mask as armo_numero writes it, so that every number it
+    // formats reads back: the prefix with its blanks and quotes, and a date
+    // section as wide as the date it gives ("Y" gives two digits).
+    const Secciones m = secciones_de(mascara);
+    const auto ancho = [&](const QString &s) { return es_fecha(s) ? con_picture_fecha(hoy, s).size() : s.size(); };
+    if (!armado.startsWith(m.prefijo))
         return 0;
-    QString resto = armado.mid(prefijo.size());
-    const QString s2 = doy_token(mascara, 2, u'@', true);
+    QString resto = armado.mid(m.prefijo.size());
+    const QString s2 = m.secciones.value(0);
     if (s2.startsWith(u'0') || s2.startsWith(u'#')) {
-        const QString s3 = doy_token(mascara, 3, u'@', true);
+        const QString s3 = m.secciones.value(1);
         if (!s3.isEmpty())
-            resto.chop(s3.size());
+            resto.chop(ancho(s3));
     } else {
-        resto.remove(0, s2.size());
+        resto.remove(0, ancho(s2));
     }
     qsizetype i = 0;
     while (i < resto.size() && resto[i] == u' ')

@@ -55,6 +55,6 @@ private:
 // CRT2400042 for 42 in 2024.
 QString armo_numero(int numero, const QString &mascara, const QDate &hoy = QDate::currentDate());
 // The sequence number of a typed document number: its prefix removed, then
-// the date section before the number or the section after it; 0 when the
-// prefix differs or the number is below the minimum.
-int extraigo_numero(const QString &mascara, const QString &armado, int minimo);
+// the date section (as wide as on hoy) before the number or the section after
+// it; 0 when the prefix differs or the number is below the minimum.
+int extraigo_numero(const QString &mascara, const QString &armado, int minimo, const QDate &hoy = QDate::currentDate());

@@ -52,3 +52,20 @@ TEST(Mascaras, ReadTheNumberOfATypedDocumentNumber)
     for (const Caso &c : casos)
         EXPECT_EQ(extraigo_numero(c.mascara, c.armado, c.minimo), c.numero) << c.mascara << " " << c.armado;
 }
+
+// Whatever the mask, a number it formats reads back as that number: the
+// prefix is taken as it is written before the first "@", and a date
+// section is as wide as the date it gives, not as its picture.
+TEST(Mascaras, ANumberFormattedByItsMaskReadsBack)
+{
+    const QDate en2024(2024, 5, 17);
+    const char *mascaras[] = {
+        "CRT@YY@00000", "UY@000000",  "CRT @YY@00000", "UY @000000",    "CRT@Y@00000",
+        "CRT@00000@Y",  "M@YYY@0000", "N|1@YY@0000",   "\"UY\"@YY@000",
+    };
+    for (const char *m : mascaras)
+        for (const int numero : {1, 42, 99999}) {
+            const QString armado = armo_numero(numero, m, en2024);
+            EXPECT_EQ(extraigo_numero(m, armado, 0, en2024), numero) << m << " " << armado.toStdString();
+        }
+}
