@@ -263,12 +263,16 @@ QString alta_factura_items(factura &f, credito &c, creditoFacturas &cf, int codi
                    QStringLiteral(". Agregar linea de forma manual.");
     }
     for (const item_factura &l : f) {
-        if (l.importe <= 0)
+        if (l.importe == 0)
             continue;
         // A non-billable negative line took its amount off the invoice: the
         // note takes it back as its negative, so that it credits what the
         // invoice charged.
         const bool resta = l.ivaIndicador == 7;
+        // A discount (a line of negative amount) went into the invoice's CFE
+        // as a non-billable negative line, without VAT: the note gives it
+        // back the same way, or it would credit more than the invoice owes.
+        const bool descuento = l.importe < 0;
         const Dinero importe = resta ? -importe_de(l) : importe_de(l);
         item_credito *n = c.add();
         n->serie = f.Serie;
@@ -277,9 +281,9 @@ QString alta_factura_items(factura &f, credito &c, creditoFacturas &cf, int codi
         n->facturaItem = l.item;
         n->Numero = f.numero;
         n->cod_concepto = l.cod_concepto;
-        n->ivaIndicador = l.ivaIndicador;
-        n->iva = l.ivaIndicador == 3;
-        n->TasaIVA = tasas.value(l.item);
+        n->ivaIndicador = descuento ? 7 : l.ivaIndicador;
+        n->iva = !descuento && l.ivaIndicador == 3;
+        n->TasaIVA = descuento ? 0 : tasas.value(l.item);
         n->descripcion = descripcion_descuento(numero, l.item);
         n->cantidad = l.Cantidad;
         n->precioUnitario = l.Cantidad > 0 ? (importe / dinero(l.Cantidad)).redondeado(kDecimalesPrecio).a_double()

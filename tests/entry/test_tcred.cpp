@@ -898,6 +898,55 @@ TEST_P(CredTest, AWholeInvoiceLessAnAdvanceIsCreditedForWhatItOwes)
     EXPECT_EQ(CalculosEnvioDGI.MntPagar().texto(2), QStringLiteral("1070.00"));
 }
 
+// A discount on an invoice is a line of negative amount, which the
+// invoice's CFE takes off without VAT whatever indicator it was entered on:
+// 1000 at 22 % less a discount of 100 owes 1120. Credited whole, the note
+// takes the discount back too and credits exactly 1120: it is accepted, the
+// invoice owes nothing, and the note's CFE says 1120 in the lines it added.
+TEST_P(CredTest, AWholeInvoiceWithADiscountIsCreditedForWhatItOwes)
+{
+    for (const int indicador : {3, 0}) {
+        SCOPED_TRACE(indicador);
+        factura &f = factura_en_pesos();
+        linea(f, QStringLiteral("FLETE"), 1000, 1, 3);
+        linea(f, QStringLiteral("DESCUENTO"), -100, 1, indicador);
+        const int codigo = guardada(f);
+        ASSERT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("1120.00"));
+
+        auto c = nueva_en_pesos();
+        dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
+            elijo_factura(d, QString::number(f.numero).rightJustified(8, u'0'));
+            d.ok->click();
+        });
+        c->Agregar1->trigger();
+        ASSERT_EQ(c->lineas->topLevelItemCount(), 2) << cuadros();
+        EXPECT_EQ(c->subtotal->text().trimmed(), QStringLiteral("900.00"));
+        EXPECT_EQ(c->iva->text().trimmed(), QStringLiteral("220.00"));
+        EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("1120.00"));
+        EXPECT_EQ(acepto(*c).first, QString());
+        EXPECT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("0.00"));
+        EXPECT_EQ(og->creditos->doy_valor_factura(codigo, QDate()).texto(2), QStringLiteral("1120.00"));
+        TImpQuery q(db());
+        EXPECT_TRUE(Incongruencias(q).creditos_con_total_distinto().isEmpty());
+
+        // The note's CFE and print: the freight taxed, the discount taken
+        // off again as the invoice's CFE took it.
+        ASSERT_TRUE(og->creditos->cargo(og->creditos->codigo));
+        EDocumento d;
+        d.TipoCFE = QStringLiteral("112");
+        EXPECT_EQ(og->creditos->iva().texto(2), QStringLiteral("220.00"));
+        og->creditos->lleno_lineas(d);
+        d.calculo_totales_iva();
+        EXPECT_EQ(CalculosEnvioDGI.MntPagar().texto(2), QStringLiteral("1120.00"));
+        EXPECT_EQ(CalculosEnvioDGI.MntIVATasaBasica().texto(2), QStringLiteral("220.00"));
+        ASSERT_EQ(d.Lineas.Count(), 2);
+        const ELinea &descuento = *d.Lineas.get_item(1);
+        EXPECT_EQ(descuento.Indicador_de_facturacion, 7);
+        EXPECT_EQ(descuento.Monto_Item.texto(2), QStringLiteral("100.00"));
+        EXPECT_EQ((descuento.cantidad * descuento.precio_unitario).texto(2), QStringLiteral("100.00"));
+    }
+}
+
 // The same invoice credited line by line: the advance's line is taken back
 // as the amount it took off, the note credits 1070, and that line has
 // nothing left to credit (its change shows its amount as typed).
