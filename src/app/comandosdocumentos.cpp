@@ -14,6 +14,7 @@
 #include "billing/reportes.h"
 #include "billing/resguardo.h"
 #include "entry/dialogs.h"
+#include "common/archivos.h"
 #include "common/error.h"
 #include "common/httpsclient.h"
 #include "entry/kitformulario.h"
@@ -813,12 +814,13 @@ Exportacion exportacion(Exportable k)
 enum class Exportado { Hecho, NoSeElimina, NoSeRenombra, NoSeCopia };
 
 // Renames the kind's print file in dir_trabajo to its export name for that
-// number, copies it into the export folder (replacing) and deletes the
-// local one. The export folder's copy is what the mail program gets: it
-// reads its attachments after the hand-over, so that copy stays. vez is
-// how many documents of one list export have had that number so far:
-// numbers repeat across CFE types (e-Ticket 15 and e-Factura 15), and the
-// second of them goes as "Fact15_2.fex" instead of over the first.
+// number, copies it into the export folder (replacing an earlier export of
+// that name once the copy is whole) and deletes the local one. The export
+// folder's copy is what the mail program gets: it reads its attachments
+// after the hand-over, so that copy stays. vez is how many documents of one
+// list export have had that number so far: numbers repeat across CFE types
+// (e-Ticket 15 and e-Factura 15), and the second of them goes as
+// "Fact15_2.fex" instead of over the first.
 Exportado exporto_archivo(const Exportacion &k, int numero, const QString &carpeta, QString &exportado, int vez = 1)
 {
     const QString nombre =
@@ -834,8 +836,9 @@ Exportado exporto_archivo(const Exportacion &k, int numero, const QString &carpe
     // delete the export.
     if (QFileInfo(exportado).canonicalFilePath() == QFileInfo(local).canonicalFilePath())
         return Exportado::Hecho;
-    QFile::remove(exportado);
-    const bool copiado = QFile::copy(local, exportado);
+    // An earlier export of that name is replaced only by a whole copy: a
+    // copy that fails leaves it there.
+    const bool copiado = archivo_copiado(local, exportado);
     QFile::remove(local);
     return copiado ? Exportado::Hecho : Exportado::NoSeCopia;
 }

@@ -90,6 +90,15 @@ void grabo_archivo(const QString &path, const QByteArray &contenido, const QStri
 
 bool archivo_grabado(const QString &path, const QByteArray &contenido) { return grabo(path, contenido).isNull(); }
 
+bool archivo_copiado(const QString &origen, const QString &destino)
+{
+    QFile f(origen);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray contenido = f.readAll();
+    return f.error() == QFileDevice::NoError && archivo_grabado(destino, contenido);
+}
+
 QString archivo_en_carpeta(const QString &carpeta, const QString &nombre)
 {
     if (nombre.isEmpty())

@@ -46,6 +46,10 @@ void grabo_archivo(const QString &path, const QByteArray &contenido,
                    const QString &mensaje = QStringLiteral("No se pudo crear el archivo %1: %2"));
 // The same, true when the file was written, with no error raised.
 bool archivo_grabado(const QString &path, const QByteArray &contenido);
+// Copies the file origen to destino as archivo_grabado writes it: a file
+// destino names keeps what it had unless the whole copy got there. False
+// when origen cannot be read or the copy cannot be written.
+bool archivo_copiado(const QString &origen, const QString &destino);
 
 // Opens the file with the desktop's program for it and returns at once.
 // Raises EOrvError "No se encontro el archivo: " + path when it is missing,

@@ -106,7 +106,54 @@ bool lleno_deja_el_anterior(const QString &path)
            QDir(QFileInfo(path).path()).entryList(QDir::Files) == QStringList{QFileInfo(path).fileName()};
 }
 
+// In a process whose files may not grow past 4 KiB: a larger file is not
+// copied, and the file the copy was to replace keeps what it had.
+bool copia_llena_deja_el_anterior(const QString &origen, const QString &destino)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limite{4096, 4096};
+    if (setrlimit(RLIMIT_FSIZE, &limite) != 0)
+        return false;
+    return !archivo_copiado(origen, destino) && contenido(destino) == "anterior";
+}
+
 } // namespace
+
+// A copy replaces a file only once all of it is there: a source that cannot
+// be read or a copy that cannot be written whole leaves the earlier file as
+// it was, and no part of the copy beside it.
+TEST(Archivos, AFileIsCopiedWholeOrTheEarlierOneIsKept)
+{
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("exportacion"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString destino = carpeta + QStringLiteral("/Fact15.fex");
+    const QString origen = dir.filePath(QStringLiteral("Fact15.fex"));
+    grabo_archivo(origen, "nuevo");
+    grabo_archivo(destino, "anterior");
+    EXPECT_TRUE(archivo_copiado(origen, destino));
+    EXPECT_EQ(contenido(destino), "nuevo");
+    EXPECT_EQ(contenido(origen), "nuevo");
+    EXPECT_TRUE(archivo_copiado(origen, carpeta + QStringLiteral("/Fact16.fex")));
+    EXPECT_EQ(contenido(carpeta + QStringLiteral("/Fact16.fex")), "nuevo");
+    QFile::remove(carpeta + QStringLiteral("/Fact16.fex"));
+
+    const QString unaCarpeta = dir.filePath(QStringLiteral("carpeta"));
+    ASSERT_TRUE(QDir().mkpath(unaCarpeta));
+    for (const QString &ilegible : {dir.filePath(QStringLiteral("no_existe.fex")), unaCarpeta}) {
+        SCOPED_TRACE(ilegible.toStdString());
+        grabo_archivo(destino, "anterior");
+        EXPECT_FALSE(archivo_copiado(ilegible, destino));
+        EXPECT_EQ(contenido(destino), "anterior");
+        EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), QStringList{QStringLiteral("Fact15.fex")});
+    }
+
+    grabo_archivo(origen, QByteArray(64 * 1024, 'x'));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(copia_llena_deja_el_anterior(origen, destino) ? 0 : 1), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(contenido(destino), "anterior");
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), QStringList{QStringLiteral("Fact15.fex")});
+}
 
 TEST(Archivos, AFileIsWrittenWholeOrLeftAsItWas)
 {
