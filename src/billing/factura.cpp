@@ -539,6 +539,19 @@ factura::Grabacion factura::salvo()
     const QString serieAntes = Serie, tipoAntes = TipoCFE;
     const double totalAntes = total, saldoAntes = saldo;
     const QList<int> tomados = crts.tomados();
+    // A CRT the stored invoice links and this copy leaves out goes back to
+    // the pending list before the save, as a deletion gives its CRTs back:
+    // one that cannot go back refuses the save instead of being left taken
+    // with no invoice billing it. Meanwhile the stored link keeps the
+    // chooser from taking it; a save that does not happen takes it again.
+    QList<int> devueltos;
+    if (!nuevo) {
+        try {
+            devueltos = devuelvo_crts_antes(soltados_de(crts_vinculados(codigo)), codigo, QStringLiteral("guardó"));
+        } catch (const EOrvError &e) {
+            return {false, QString(), e.message(), QString()};
+        }
+    }
     const auto deshago = [&] {
         numero = numeroAntes;
         Serie = serieAntes;
@@ -546,6 +559,7 @@ factura::Grabacion factura::salvo()
         total = totalAntes;
         saldo = saldoAntes;
         crts.sigo_con_tomados(tomados);
+        retomo_devueltos(devueltos);
     };
     // A line at the basic or minimum rate keeps the rate of the invoice's
     // date, the one its CFE and its total are made with, not the one it was
@@ -581,6 +595,9 @@ factura::Grabacion factura::salvo()
         g.error = QStringLiteral("La factura se guardo, pero sus CRT no se pudieron marcar como facturados: ") +
                   exceptionText(e);
     }
+    // Those given back ahead are not given back again: another workstation
+    // may have taken one since.
+    soltados.removeIf([&](int cod) { return devueltos.contains(cod); });
     try {
         devuelvo_crts(soltados);
     } catch (const std::exception &e) {
@@ -625,6 +642,19 @@ void factura::paso(const char *nombre)
         alSalvar(nombre);
 }
 
+QList<int> factura::soltados_de(const QList<int> &vinculados) const
+{
+    QList<int> soltados;
+    for (const int cod : vinculados) {
+        bool sigue = false;
+        for (int i = 0; i < crts.count() && !sigue; ++i)
+            sigue = crts.getitem(i)->crt == cod;
+        if (!sigue)
+            soltados << cod;
+    }
+    return soltados;
+}
+
 void factura::salvo_en_base(bool numerara, QList<int> &soltados)
 {
     const bool guardada = codigo != 0;
@@ -654,18 +684,12 @@ void factura::salvo_en_base(bool numerara, QList<int> &soltados)
     paso("adenda");
     salvo_referencias(codigo);
     paso("referencias");
-    // A CRT stored with the invoice and not in this copy (another window
-    // saved it since this one was opened) is linked no more: it goes back to
-    // the pending list once this save is committed.
-    soltados.clear();
+    // A CRT stored with the invoice and not in this copy is linked no more:
+    // one not given back ahead of the save (another window saved the
+    // invoice with it since this one was opened) goes back to the pending
+    // list once this save is committed.
     const QList<int> vinculados = crts_vinculados(codigo);
-    for (const int cod : vinculados) {
-        bool sigue = false;
-        for (int i = 0; i < crts.count() && !sigue; ++i)
-            sigue = crts.getitem(i)->crt == cod;
-        if (!sigue)
-            soltados << cod;
-    }
+    soltados = soltados_de(vinculados);
     // The other way round, a CRT this copy links that the stored invoice no
     // longer does and this copy did not take: another window took it out and
     // gave it back since. When another live invoice bills it now, linking it

@@ -150,13 +150,14 @@ public:
     // outside the invoicing transaction. The CRTs given back. One that cannot be
     // given back raises ECrtsSinDevolver once the others were tried.
     QList<int> devuelvo_crts(const QList<int> &vinculados, int sinContar = 0);
-    // The same, ahead of the invoice's deletion or annulment (the transport
-    // database cannot join its transaction): when one cannot go back, those
-    // given back are taken again and the error says the invoice was not
-    // `hecho` ("eliminó", "anuló"), naming the CRT.
+    // The same, ahead of the invoice's deletion, annulment or save (the
+    // transport database cannot join its transaction): when one cannot go
+    // back, those given back are taken again and the error says the invoice
+    // was not `hecho` ("eliminó", "anuló", "guardó"), naming the CRT.
     QList<int> devuelvo_crts_antes(const QList<int> &vinculados, int sinContar, const QString &hecho);
-    // Takes again the CRTs given back for a deletion or annulment that did
-    // not happen, each while an invoice that is not annulled still links it.
+    // Takes again the CRTs given back for a deletion, annulment or save that
+    // did not happen, each while an invoice that is not annulled still links
+    // it.
     void retomo_devueltos(const QList<int> &devueltos);
     // Flags as invoiced every CRT the invoice in memory links, unless it is
     // annulled (the CRTs live in the transport database: called after the
@@ -260,8 +261,9 @@ public:
     };
     // Saves the document whole (see above). Once committed a numbered
     // document's number is shown and its CFE leaves; a proforma's PDF is
-    // made; a CRT the stored invoice linked and this save leaves out goes
-    // back to the pending list unless another live invoice links it.
+    // made. A CRT the stored invoice linked and this save leaves out goes
+    // back to the pending list, unless another live invoice links it, before
+    // the save: one that cannot go back refuses the save, naming it.
     // Database errors raise, with nothing saved.
     Grabacion salvo();
     // The addenda of a document of a kind ("F", "C"): each line wrapped on
@@ -579,6 +581,8 @@ private:
     // soltados: the CRTs the stored invoice linked and this save no longer
     // does.
     void salvo_en_base(bool numerara, QList<int> &soltados);
+    // Of those CRTs the stored invoice links, the ones this copy leaves out.
+    QList<int> soltados_de(const QList<int> &vinculados) const;
     // The references not stored with the document before this save (global
     // ones aside), and the keys of the invoices they name.
     QList<Referencia> referencias_nuevas();

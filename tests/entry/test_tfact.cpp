@@ -2046,8 +2046,10 @@ TEST_P(FactTest, TheCrtRemovedIsTheOneChosenEvenWhenAnotherLinkedCrtIsNoLongerSt
 
 // The CRTs taken off a saved invoice are given back by its save, once. A
 // CRT another workstation takes right after (here while the number is being
-// told) stays taken there; and a giving back that fails is told once, with
-// the form closed on the saved invoice instead of left open to save it again.
+// told) stays taken there; and a CRT that cannot be given back refuses the
+// save, told once, with the invoice still linking it and the form open to
+// save it again, instead of a saved invoice leaving it taken with no invoice
+// billing it.
 TEST_P(FactTest, TheCrtsTakenOffASavedInvoiceAreGivenBackOnceBySavingIt)
 {
     auto f = proforma_con_dos_crts();
@@ -2099,13 +2101,20 @@ TEST_P(FactTest, TheCrtsTakenOffASavedInvoiceAreGivenBackOnceBySavingIt)
     quito_primer_crt(*m);
     const QStringList errores = acepto(*m).first.split(u'|');
     ASSERT_EQ(errores.size(), 1) << cuadros();
-    EXPECT_TRUE(errores.at(0).startsWith(QStringLiteral("La factura se guardo, pero los CRT que ya no factura no se "
-                                                        "pudieron devolver a la lista de pendientes: ")))
+    EXPECT_TRUE(errores.at(0).startsWith(QStringLiteral("La factura no se guardó: estos CRT no se pudieron devolver a "
+                                                        "la lista de pendientes: CRT AR0002001: ")))
         << errores.at(0).toStdString();
+    EXPECT_NE(m->result(), QDialog::Accepted);
+    EXPECT_FALSE(db()->inTransaction());
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000063 where factura = %1").arg(otra)), 1);
+    EXPECT_EQ(facturado(QStringLiteral("AR0002001")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000043")), 2);
+
+    acepto_devolver_crts();
+    EXPECT_EQ(acepto(*m).first, QString());
     EXPECT_EQ(m->result(), QDialog::Accepted);
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000063 where factura = %1").arg(otra)), 0);
-    EXPECT_EQ(cuenta(QStringLiteral("select count(*) from TR000043")), 2);
-    acepto_devolver_crts();
+    EXPECT_EQ(facturado(QStringLiteral("AR0002001")), 0);
 }
 
 TEST_P(FactTest, DebitNoteNeedsADocumentItRefersTo)
