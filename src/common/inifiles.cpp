@@ -120,9 +120,8 @@ QString leo_ini_registro(const QString &archivo, const QString &seccion, const Q
     return valor;
 }
 
-void grabo_ini_registro(const QString &archivo, const QString &seccion, const QString &clave, const QString &valor)
+bool grabo_ini_registro(const QString &archivo, const QString &seccion, const QString &clave, const QString &valor)
 {
     TRegistro r;
-    if (r.OpenKey(clave_ini(archivo, seccion), true))
-        r.WriteString(clave, valor);
+    return r.OpenKey(clave_ini(archivo, seccion), true) && r.WriteString(clave, valor);
 }

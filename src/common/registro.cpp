@@ -110,19 +110,28 @@ struct TRegistro::Impl {
 
     // A value written as it already stands leaves the file untouched: the
     // settings object would write the whole file again, under its lock.
-    void escribo(const QString &name, const QVariant &value)
+    // The file is written at once: a store that cannot be written (a file
+    // the user may only read) gives false, and the value goes back to what
+    // the file holds, so that nothing reads it as stored meanwhile.
+    bool escribo(const QString &name, const QVariant &value)
     {
         if (grupo.isEmpty())
-            return;
+            return false;
         const QString v = valor(name);
         const QString clave = grupo + u'/' + (v.isEmpty() ? name : v);
-        if (!v.isEmpty()) {
-            const QVariant guardado = s->value(clave);
-            if (guardado.typeId() == QMetaType::QString && guardado.toString() == value.toString())
-                return;
-        }
+        const QVariant guardado = v.isEmpty() ? QVariant() : s->value(clave);
+        if (guardado.typeId() == QMetaType::QString && guardado.toString() == value.toString())
+            return true;
         aseguro_archivo_propio(*s);
         s->setValue(clave, value);
+        s->sync();
+        if (s->status() == QSettings::NoError)
+            return true;
+        if (guardado.isValid())
+            s->setValue(clave, guardado);
+        else
+            s->remove(clave);
+        return false;
     }
 };
 
@@ -185,9 +194,9 @@ int TRegistro::ReadInteger(const QString &name, bool *ok) const
     return leido ? n : 0;
 }
 
-void TRegistro::WriteString(const QString &name, const QString &value) { d->escribo(name, value); }
+bool TRegistro::WriteString(const QString &name, const QString &value) { return d->escribo(name, value); }
 
-void TRegistro::WriteInteger(const QString &name, int value) { d->escribo(name, value); }
+bool TRegistro::WriteInteger(const QString &name, int value) { return d->escribo(name, value); }
 
 bool TRegistro::DeleteValue(const QString &name)
 {

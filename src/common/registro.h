@@ -29,8 +29,10 @@ public:
     bool ValueExists(const QString &name) const;
     QString ReadString(const QString &name) const;                  // empty when missing
     int ReadInteger(const QString &name, bool *ok = nullptr) const; // 0 and ok=false when missing or not a number
-    void WriteString(const QString &name, const QString &value);
-    void WriteInteger(const QString &name, int value);
+    // False when no key is open or the store could not be written; the
+    // value then stays as it was.
+    bool WriteString(const QString &name, const QString &value);
+    bool WriteInteger(const QString &name, int value);
     bool DeleteValue(const QString &name);
     QStringList GetValueNames() const;
     QStringList GetKeyNames() const;

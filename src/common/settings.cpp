@@ -36,28 +36,25 @@ QString clave_cfg(const QString &seccion)
 
 QString clave_proxy() { return kVexmundal + QStringLiteral("\\Proxy"); }
 
-void grabo_reg_texto(const QString &nombre, const QString &valor)
+bool grabo_reg_texto(const QString &nombre, const QString &valor)
 {
     TRegistro r;
-    if (r.OpenKey(clave_programa(), true))
-        r.WriteString(nombre, valor);
+    return r.OpenKey(clave_programa(), true) && r.WriteString(nombre, valor);
 }
 
-void grabo_reg_entero(const QString &nombre, int valor)
+bool grabo_reg_entero(const QString &nombre, int valor)
 {
     TRegistro r;
-    if (r.OpenKey(clave_programa(), true))
-        r.WriteInteger(nombre, valor);
+    return r.OpenKey(clave_programa(), true) && r.WriteInteger(nombre, valor);
 }
 
-void grabo_bool_clave(const QString &clave, const QString &nombre, bool valor)
+bool grabo_bool_clave(const QString &clave, const QString &nombre, bool valor)
 {
     TRegistro r;
-    if (r.OpenKey(clave, true))
-        r.WriteInteger(nombre, valor ? 1 : 0);
+    return r.OpenKey(clave, true) && r.WriteInteger(nombre, valor ? 1 : 0);
 }
 
-void grabo_reg_bool(const QString &nombre, bool valor) { grabo_bool_clave(clave_programa(), nombre, valor); }
+bool grabo_reg_bool(const QString &nombre, bool valor) { return grabo_bool_clave(clave_programa(), nombre, valor); }
 
 QString leo_reg_texto(const QString &nombre)
 {
@@ -116,11 +113,10 @@ bool leo_usestream()
     return !ok || valor == 1;
 }
 
-void grabo_cfg(const QString &seccion, const QString &clave, const QString &valor)
+bool grabo_cfg(const QString &seccion, const QString &clave, const QString &valor)
 {
     TRegistro r;
-    if (r.OpenKey(clave_cfg(seccion), true))
-        r.WriteString(clave, valor);
+    return r.OpenKey(clave_cfg(seccion), true) && r.WriteString(clave, valor);
 }
 
 QString leo_cfg(const QString &seccion, const QString &clave)

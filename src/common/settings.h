@@ -29,11 +29,12 @@ QString clave_cfg(const QString &seccion);                         // + "\" + ST
 QString clave_ini(const QString &archivo, const QString &seccion); // the INI cache key
 QString clave_proxy();                                             // "Software\Vexmundal\Proxy"
 
-// Per-program values.
-void grabo_reg_texto(const QString &nombre, const QString &valor);
-void grabo_reg_entero(const QString &nombre, int valor);
-void grabo_reg_bool(const QString &nombre, bool valor);
-void grabo_bool_clave(const QString &clave, const QString &nombre, bool valor);
+// Per-program values. The writers give false when the value could not be
+// stored (the key cannot be opened, the store cannot be written).
+bool grabo_reg_texto(const QString &nombre, const QString &valor);
+bool grabo_reg_entero(const QString &nombre, int valor);
+bool grabo_reg_bool(const QString &nombre, bool valor);
+bool grabo_bool_clave(const QString &clave, const QString &nombre, bool valor);
 QString leo_reg_texto(const QString &nombre); // empty when missing; creates nothing
 // 0 when the key is missing (nothing written); when the key exists but the
 // value is missing or no number, 0 is written and returned.
@@ -56,12 +57,12 @@ bool registro_version();
 // Registry-cached INI values. archivo: empty for the program's own INI file,
 // a bare file name, or a path.
 QString leo_ini_registro(const QString &archivo, const QString &seccion, const QString &clave);
-void grabo_ini_registro(const QString &archivo, const QString &seccion, const QString &clave, const QString &valor);
+bool grabo_ini_registro(const QString &archivo, const QString &seccion, const QString &clave, const QString &valor);
 // The same reading of the file, without the registry.
 QString leo_archivo_ini(const QString &archivo, const QString &seccion, const QString &clave);
 
 // CFG settings.
-void grabo_cfg(const QString &seccion, const QString &clave, const QString &valor);
+bool grabo_cfg(const QString &seccion, const QString &clave, const QString &valor);
 QString leo_cfg(const QString &seccion, const QString &clave);
 bool leo_cfg_si(const QString &seccion, const QString &clave);
 // The INI reader of the CFG family: like leo_archivo_ini, but the key field

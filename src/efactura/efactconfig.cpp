@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "efactura/efactconfig.h"
 
+#include "common/registro.h"
 #include "common/settings.h"
 #include "data/campos.h"
 #include "data/dbconn.h"
@@ -188,8 +189,11 @@ void efactConfig::salvo_en_base()
 
 void efactConfig::tras_salvar()
 {
-    grabo_reg_bool(kSilenceMail, Mail.Silence);
+    const bool silencio = grabo_reg_bool(kSilenceMail, Mail.Silence);
     salvoTipoDoc();
+    if (!silencio)
+        throw EOrvError(QStringLiteral("el aviso de errores del correo de este puesto no se pudo escribir en ") +
+                        TRegistro::FileName());
 }
 
 void efactConfig::inicializar_DGI00002()

@@ -69,7 +69,7 @@ public:
     void salvo_en_base();
     // What follows a committed save: the "SilenceMail" setting and the CFE
     // types of the ranges, which may be asked of the service (never with a
-    // transaction open).
+    // transaction open). Raises when the setting could not be stored.
     void tras_salvar();
     // Clears the issuer's identity and the print scale in memory.
     void inicializar();

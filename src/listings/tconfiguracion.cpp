@@ -16,6 +16,7 @@
 #include "entry/kitformulario.h"
 #include "entry/mensajes.h"
 #include "entry/reglasfactura.h"
+#include "common/registro.h"
 #include "common/settings.h"
 #include "data/transaccion.h"
 #include "efactura/efactconfig.h"
@@ -501,6 +502,13 @@ bool Tconfiguracion::FormClose()
         o_.numeros.marco_numeracion(QStringLiteral("C"), numcred->isChecked(), *leo_entero(credito->text()),
                                     copiascred->value());
         o_.numeros.set_print_vias(print_via->isChecked());
+        // The workstation's own settings last, before the commit: a store
+        // that cannot be written undoes the rest.
+        if (!c.salvo_regWindows() ||
+            !grabo_ini_registro(kIni, QStringLiteral("FACTURA"), QStringLiteral("TAMANO"),
+                                tamano->isChecked() ? QStringLiteral("SI") : QStringLiteral("NO")))
+            throw EOrvError(QStringLiteral("los ajustes de este puesto no se pudieron escribir en ") +
+                            TRegistro::FileName());
         t.confirmo();
     });
     if (!guardado) {
@@ -508,9 +516,6 @@ bool Tconfiguracion::FormClose()
         (void)sin_error([&] { c.cargo(); });
         return false;
     }
-    c.salvo_regWindows();
-    grabo_ini_registro(kIni, QStringLiteral("FACTURA"), QStringLiteral("TAMANO"),
-                       tamano->isChecked() ? QStringLiteral("SI") : QStringLiteral("NO"));
     return true;
 }
 

@@ -68,10 +68,7 @@ bool Configuracion::salvo()
 {
     // Reported to the caller: a row that could not be written is not saved,
     // and neither are this workstation's printing flags that go with it.
-    const bool escrito = salvo_fila();
-    if (escrito)
-        salvo_regWindows();
-    return escrito;
+    return salvo_fila() && salvo_regWindows();
 }
 
 void Configuracion::cargo_regWindows()
@@ -81,11 +78,12 @@ void Configuracion::cargo_regWindows()
     NoImprimirCeroEnLineas = leo_reg_bool(QStringLiteral("NoImprimirCeroEnLineas"));
 }
 
-void Configuracion::salvo_regWindows()
+bool Configuracion::salvo_regWindows()
 {
-    grabo_reg_bool(QStringLiteral("cantidadPorImporte"), cantidadPorImporte);
-    grabo_reg_bool(QStringLiteral("NoImprimirCeroEnCantidades"), NoImprimirCeroEnCantidades);
-    grabo_reg_bool(QStringLiteral("NoImprimirCeroEnLineas"), NoImprimirCeroEnLineas);
+    bool escritos = grabo_reg_bool(QStringLiteral("cantidadPorImporte"), cantidadPorImporte);
+    escritos &= grabo_reg_bool(QStringLiteral("NoImprimirCeroEnCantidades"), NoImprimirCeroEnCantidades);
+    escritos &= grabo_reg_bool(QStringLiteral("NoImprimirCeroEnLineas"), NoImprimirCeroEnLineas);
+    return escritos;
 }
 
 QString Configuracion::ruc() const

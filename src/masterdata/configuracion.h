@@ -28,7 +28,8 @@ public:
     // it has committed: the registry takes no part in the rollback.
     bool salvo();
     void cargo_regWindows();
-    void salvo_regWindows();
+    // False when a flag could not be stored (a store the user may only read).
+    bool salvo_regWindows();
 
     // Always 1.
     int numcopias() const { return 1; }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "common/registro.h"
+#include "sinpasarpermisos.h"
 #include "tempregistry.h"
 
 #include <QDateTime>
@@ -145,4 +146,37 @@ TEST(Registro, TheStoreIsReadableByItsUserOnly)
     TRegistro r;
     ASSERT_TRUE(r.OpenKey(QStringLiteral("Software\\Vexmundal\\Proxy"), false));
     EXPECT_EQ(r.ReadString(QStringLiteral("PASS")), "otra");
+}
+
+// A store the user may only read takes nothing: each write says so, and
+// neither this program nor the next start reads the value as stored.
+TEST(Registro, AStoreThatCannotBeWrittenTakesNothing)
+{
+    TempRegistry tmp;
+    TempRegistry::set(QStringLiteral("Software\\Vexmundal\\orvelina"), QStringLiteral("DBD"), QStringLiteral("FDC"));
+    const auto contenido = [] {
+        QFile f(TRegistro::FileName());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray antes = contenido();
+    {
+        const SinPasarPermisos sinPermisos;
+        ASSERT_TRUE(QFile::setPermissions(TRegistro::FileName(), QFileDevice::ReadOwner));
+        TRegistro r;
+        ASSERT_TRUE(r.OpenKey(QStringLiteral("Software\\Vexmundal\\orvelina"), true));
+        EXPECT_FALSE(r.WriteString(QStringLiteral("DBD"), QStringLiteral("ADO")));
+        EXPECT_FALSE(r.WriteInteger(QStringLiteral("LISTADOESTUDIO"), 1));
+        // What stands already is no change to write.
+        EXPECT_TRUE(r.WriteString(QStringLiteral("dbd"), QStringLiteral("FDC")));
+        r.CloseKey();
+        ASSERT_TRUE(QFile::setPermissions(TRegistro::FileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    EXPECT_EQ(contenido(), antes);
+    TRegistro r;
+    ASSERT_TRUE(r.OpenKey(QStringLiteral("Software\\Vexmundal\\orvelina"), false));
+    EXPECT_EQ(r.ReadString(QStringLiteral("DBD")), QStringLiteral("FDC"));
+    EXPECT_FALSE(r.ValueExists(QStringLiteral("LISTADOESTUDIO")));
+    // Once it can be written again, a write is stored.
+    EXPECT_TRUE(r.WriteString(QStringLiteral("DBD"), QStringLiteral("ADO")));
+    EXPECT_EQ(r.ReadString(QStringLiteral("DBD")), QStringLiteral("ADO"));
 }

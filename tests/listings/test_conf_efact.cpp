@@ -4,8 +4,11 @@
 // by hand) kept until a complete answer is read, the removal confirmed,
 // addenda rules, branches and the mail server test.
 #include "loopbacksmtp.h"
+#include "sinpasarpermisos.h"
 #include "sitiodemo.h"
 
+#include "common/registro.h"
+#include "common/settings.h"
 #include "common/transaccionesabiertas.h"
 #include "efactura/efactconfig.h"
 #include "listings/caes.h"
@@ -15,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -667,6 +671,30 @@ TEST_P(ConfEfactTest, ABranchThatCannotBeStoredLeavesEverySettingAsItWas)
     f->reject();
     EXPECT_EQ(og->configEFact->nombre, nombre);
     EXPECT_EQ(og->configEFact->Caes.Count(), antes[0].size());
+}
+
+// "No Notificar Errores al enviar" is this workstation's, kept in its
+// settings store: a store it may only read is told and the screen stays,
+// instead of closing as saved with the choice forgotten at the next start.
+TEST_P(ConfEfactTest, AMailChoiceTheStoreCannotKeepIsToldAndTheScreenStays)
+{
+    grabo_reg_bool(QStringLiteral("SilenceMail"), false);
+    auto f = pantalla();
+    f->silence->setChecked(true);
+    dialogos.clear();
+    {
+        const SinPasarPermisos sinPermisos;
+        ASSERT_TRUE(QFile::setPermissions(TRegistro::FileName(), QFileDevice::ReadOwner));
+        f->btnOK->click();
+        ASSERT_TRUE(QFile::setPermissions(TRegistro::FileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    EXPECT_NE(f->result(), QDialog::Accepted);
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.at(0).startsWith(QLatin1String("No se pudo guardar la configuracion: "))) << cuadros();
+    EXPECT_FALSE(leo_reg_bool(QStringLiteral("SilenceMail")));
+    f->reject();
+    EXPECT_FALSE(og->configEFact->Mail.Silence);
 }
 
 // The issuer's branch code and a branch typed to the full boxes are stored:

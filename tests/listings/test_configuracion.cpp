@@ -3,6 +3,7 @@
 // the three numbers checked before anything is stored, the commission,
 // the copy names, the line templates and the mail server test.
 #include "loopbacksmtp.h"
+#include "sinpasarpermisos.h"
 #include "sitiodemo.h"
 #include "tempregistry.h"
 #include "testcertificates.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -368,6 +370,50 @@ TEST_P(ConfiguracionTest, ASaveRefusedHalfWayLeavesThePrintingFlagsAsTheyWere)
     }
     EXPECT_EQ(leo_reg_bool(QStringLiteral("cantidadPorImporte")), antes);
     EXPECT_EQ(og->configuracion->cantidadPorImporte, antes);
+}
+
+// The printing flags and the page setting are this workstation's, kept in
+// its settings store: a store it may only read is told on closing and the
+// screen stays, instead of closing as saved and forgetting them at the
+// next start.
+TEST_P(ConfiguracionTest, AStoreThatCannotBeWrittenIsToldAndTheScreenStays)
+{
+    grabo_reg_bool(QStringLiteral("cantidadPorImporte"), false);
+    grabo_ini_registro(QStringLiteral("orvelin.ini"), QStringLiteral("FACTURA"), QStringLiteral("TAMANO"),
+                       QStringLiteral("NO"));
+    const auto guardado = [] {
+        QFile f(TRegistro::FileName());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const struct {
+        const char *control;
+    } casos[] = {{"chkCantidadPorImporte"}, {"tamano"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.control);
+        dialogos.clear();
+        Tconfiguracion f(objetos());
+        f.show();
+        auto *marca = f.findChild<QCheckBox *>(QLatin1String(c.control));
+        ASSERT_NE(marca, nullptr);
+        marca->setChecked(true);
+        const QByteArray antes = guardado();
+        {
+            const SinPasarPermisos sinPermisos;
+            ASSERT_TRUE(QFile::setPermissions(TRegistro::FileName(), QFileDevice::ReadOwner));
+            f.close();
+            ASSERT_TRUE(QFile::setPermissions(TRegistro::FileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
+        EXPECT_TRUE(f.isVisible());
+        const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+        ASSERT_EQ(errores.size(), 1) << cuadros();
+        EXPECT_TRUE(errores.at(0).startsWith(QLatin1String("No se pudo guardar la configuracion: "))) << cuadros();
+        // Nothing of it is taken as stored, here or at the next start.
+        EXPECT_EQ(guardado(), antes);
+        EXPECT_FALSE(leo_reg_bool(QStringLiteral("cantidadPorImporte")));
+        EXPECT_EQ(leo_ini_registro(QStringLiteral("orvelin.ini"), QStringLiteral("FACTURA"), QStringLiteral("TAMANO")),
+                  QStringLiteral("NO"));
+        f.hide();
+    }
 }
 
 // The settings row is shared by every workstation, and this program may have
