@@ -107,8 +107,10 @@ QString leo_ini(const QString &archivo, const QString &seccion, const QString &c
 QString leo_ini_registro(const QString &archivo, const QString &seccion, const QString &clave)
 {
     TRegistro r;
+    // The cache is no condition for the file: a store the user may only
+    // read has the value read from the INI file all the same.
     if (!r.OpenKey(clave_ini(archivo, seccion), true))
-        return QString();
+        return busco_en_ini(archivo, seccion, clave, true);
     if (!r.ValueExists(clave))
         r.WriteString(clave, QString());
     const QString cacheado = r.ReadString(clave);

@@ -3,6 +3,7 @@
 #include "common/settings.h"
 #include "entornoajustes.h"
 #include "scripteddialogs.h"
+#include "sinpasarpermisos.h"
 
 #include <QFile>
 #include <QMap>
@@ -168,6 +169,26 @@ TEST_F(Settings, IniCacheWinsOverTheFile)
     // A value written to the cache is read back without a file.
     grabo_ini_registro("ADUANA.INI", "CONFIG", "USER", "sysdba");
     EXPECT_EQ(leo_ini_registro("aduana.ini", "CONFIG", "user"), "sysdba");
+}
+
+// The cache is no condition for the INI files: on a store the user may
+// only read, the values of the files are read all the same (the page size,
+// the export folder, the customs user), a cached one still first.
+TEST_F(Settings, AStoreThatCannotBeWrittenStillReadsTheIniFiles)
+{
+    escribo(trabajo() + "/orvelin.ini", "[FACTURA]\r\nTAMANO=SI\r\nANCHO=21,5\r\n[EXPFAC]\r\nDIREXP=/srv/exp\r\n");
+    grabo_ini_registro("orvelin.ini", "FACTURA", "ANCHO", "20");
+    const SinPasarPermisos sinPermisos;
+    ASSERT_TRUE(QFile::setPermissions(TRegistro::FileName(), QFileDevice::ReadOwner));
+    const struct {
+        const char *seccion, *clave, *valor;
+    } casos[] = {{"FACTURA", "TAMANO", "SI"},
+                 {"EXPFAC", "DIREXP", "/srv/exp"},
+                 {"FACTURA", "ANCHO", "20"},
+                 {"FACTURA", "ALTO", ""}};
+    for (const auto &c : casos)
+        EXPECT_EQ(leo_ini_registro("orvelin.ini", c.seccion, c.clave), QLatin1String(c.valor)) << c.clave;
+    ASSERT_TRUE(QFile::setPermissions(TRegistro::FileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 
 TEST_F(Settings, IniFilesAreFoundInTheWorkingThenTheSystemFolder)
