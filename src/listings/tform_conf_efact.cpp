@@ -860,6 +860,16 @@ Tfrm_config_suc::Tfrm_config_suc(QWidget *parent) : QDialog(parent)
     c->addStretch();
     c->addLayout(kit::botonera({btnAceptar, btnCancelar}));
     kit::tamano_cliente(this, {380, 250}, true);
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    // The branch code is stored as a number: a text that is none would be
+    // stored as 0 without a word. Left empty it is 0.
+    connect(btnAceptar, &QPushButton::clicked, this, [this] {
+        const QString codigo = idsucursal->text();
+        if (kit::rechazo(this, kit::Chequeos()
+                                   .exijo([&] { return codigo.trimmed().isEmpty() || leo_entero(codigo).has_value(); },
+                                          idsucursal, QStringLiteral("Cod Sucursal incorrecto"))
+                                   .primera()))
+            return;
+        accept();
+    });
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }

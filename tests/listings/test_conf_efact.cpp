@@ -697,6 +697,29 @@ TEST_P(ConfEfactTest, AMailChoiceTheStoreCannotKeepIsToldAndTheScreenStays)
     EXPECT_FALSE(og->configEFact->Mail.Silence);
 }
 
+// A branch code is a number: a text that is none keeps the branch dialog
+// open with why, instead of the branch being stored with the code 0.
+TEST_P(ConfEfactTest, ABranchCodeThatIsNoNumberKeepsTheBranchOpen)
+{
+    const struct {
+        const char *codigo;
+        bool aceptado;
+    } casos[] = {{"12a", false}, {"3.5", false}, {"x", false}, {"", true}, {" 7 ", true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        dialogos.clear();
+        Tfrm_config_suc d;
+        d.show();
+        d.nombre->setText(QStringLiteral("CENTRAL"));
+        d.idsucursal->setText(QLatin1String(c.codigo));
+        d.btnAceptar->click();
+        EXPECT_EQ(d.result() == QDialog::Accepted, c.aceptado);
+        EXPECT_EQ(d.isVisible(), !c.aceptado);
+        EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+                  c.aceptado ? QStringList() : QStringList{QStringLiteral("Cod Sucursal incorrecto")});
+    }
+}
+
 // The issuer's branch code and a branch typed to the full boxes are stored:
 // no box takes more than its column holds, which an engine that checks the
 // width would refuse, and every setting with it.
