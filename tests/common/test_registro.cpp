@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "common/registro.h"
-#include "sinpasarpermisos.h"
+#include "registrosololectura.h"
 #include "tempregistry.h"
 
 #include <QDateTime>
@@ -160,8 +160,8 @@ TEST(Registro, AStoreThatCannotBeWrittenTakesNothing)
     };
     const QByteArray antes = contenido();
     {
-        const SinPasarPermisos sinPermisos;
-        ASSERT_TRUE(QFile::setPermissions(TRegistro::FileName(), QFileDevice::ReadOwner));
+        const RegistroSoloLectura soloLectura;
+        ASSERT_TRUE(soloLectura.hecho());
         TRegistro r;
         ASSERT_TRUE(r.OpenKey(QStringLiteral("Software\\Vexmundal\\orvelina"), true));
         EXPECT_FALSE(r.WriteString(QStringLiteral("DBD"), QStringLiteral("ADO")));
@@ -169,7 +169,6 @@ TEST(Registro, AStoreThatCannotBeWrittenTakesNothing)
         // What stands already is no change to write.
         EXPECT_TRUE(r.WriteString(QStringLiteral("dbd"), QStringLiteral("FDC")));
         r.CloseKey();
-        ASSERT_TRUE(QFile::setPermissions(TRegistro::FileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
     EXPECT_EQ(contenido(), antes);
     TRegistro r;

@@ -3,7 +3,7 @@
 #include "common/settings.h"
 #include "entornoajustes.h"
 #include "scripteddialogs.h"
-#include "sinpasarpermisos.h"
+#include "registrosololectura.h"
 
 #include <QFile>
 #include <QMap>
@@ -178,8 +178,8 @@ TEST_F(Settings, AStoreThatCannotBeWrittenStillReadsTheIniFiles)
 {
     escribo(trabajo() + "/orvelin.ini", "[FACTURA]\r\nTAMANO=SI\r\nANCHO=21,5\r\n[EXPFAC]\r\nDIREXP=/srv/exp\r\n");
     grabo_ini_registro("orvelin.ini", "FACTURA", "ANCHO", "20");
-    const SinPasarPermisos sinPermisos;
-    ASSERT_TRUE(QFile::setPermissions(TRegistro::FileName(), QFileDevice::ReadOwner));
+    const RegistroSoloLectura soloLectura;
+    ASSERT_TRUE(soloLectura.hecho());
     const struct {
         const char *seccion, *clave, *valor;
     } casos[] = {{"FACTURA", "TAMANO", "SI"},
@@ -188,7 +188,6 @@ TEST_F(Settings, AStoreThatCannotBeWrittenStillReadsTheIniFiles)
                  {"FACTURA", "ALTO", ""}};
     for (const auto &c : casos)
         EXPECT_EQ(leo_ini_registro("orvelin.ini", c.seccion, c.clave), QLatin1String(c.valor)) << c.clave;
-    ASSERT_TRUE(QFile::setPermissions(TRegistro::FileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 
 TEST_F(Settings, IniFilesAreFoundInTheWorkingThenTheSystemFolder)

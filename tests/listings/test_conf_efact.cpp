@@ -4,7 +4,7 @@
 // by hand) kept until a complete answer is read, the removal confirmed,
 // addenda rules, branches and the mail server test.
 #include "loopbacksmtp.h"
-#include "sinpasarpermisos.h"
+#include "registrosololectura.h"
 #include "sitiodemo.h"
 
 #include "common/registro.h"
@@ -683,10 +683,9 @@ TEST_P(ConfEfactTest, AMailChoiceTheStoreCannotKeepIsToldAndTheScreenStays)
     f->silence->setChecked(true);
     dialogos.clear();
     {
-        const SinPasarPermisos sinPermisos;
-        ASSERT_TRUE(QFile::setPermissions(TRegistro::FileName(), QFileDevice::ReadOwner));
+        const RegistroSoloLectura soloLectura;
+        ASSERT_TRUE(soloLectura.hecho());
         f->btnOK->click();
-        ASSERT_TRUE(QFile::setPermissions(TRegistro::FileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
     EXPECT_NE(f->result(), QDialog::Accepted);
     const QStringList errores = dialogos.texts(orv::MsgKind::Error);

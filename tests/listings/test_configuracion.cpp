@@ -3,7 +3,7 @@
 // the three numbers checked before anything is stored, the commission,
 // the copy names, the line templates and the mail server test.
 #include "loopbacksmtp.h"
-#include "sinpasarpermisos.h"
+#include "registrosololectura.h"
 #include "sitiodemo.h"
 #include "tempregistry.h"
 #include "testcertificates.h"
@@ -398,10 +398,9 @@ TEST_P(ConfiguracionTest, AStoreThatCannotBeWrittenIsToldAndTheScreenStays)
         marca->setChecked(true);
         const QByteArray antes = guardado();
         {
-            const SinPasarPermisos sinPermisos;
-            ASSERT_TRUE(QFile::setPermissions(TRegistro::FileName(), QFileDevice::ReadOwner));
+            const RegistroSoloLectura soloLectura;
+            ASSERT_TRUE(soloLectura.hecho());
             f.close();
-            ASSERT_TRUE(QFile::setPermissions(TRegistro::FileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         }
         EXPECT_TRUE(f.isVisible());
         const QStringList errores = dialogos.texts(orv::MsgKind::Error);
