@@ -544,10 +544,15 @@ factura::Grabacion factura::salvo()
     // one that cannot go back refuses the save instead of being left taken
     // with no invoice billing it. Meanwhile the stored link keeps the
     // chooser from taking it; a save that does not happen takes it again.
+    // One annulled on another workstation meanwhile gave its CRTs back then,
+    // and another invoice may have taken them since: its save is refused
+    // below, and gives nothing back from under that one.
     QList<int> devueltos;
     if (!nuevo) {
         try {
-            devueltos = devuelvo_crts_antes(soltados_de(crts_vinculados(codigo)), codigo, QStringLiteral("guardó"));
+            if (doy_entero(cons, {QStringLiteral("select anulado from ") + tablasdoc::facturas(),
+                                  QStringLiteral("where codigo=") + num(codigo)}) != 1)
+                devueltos = devuelvo_crts_antes(soltados_de(crts_vinculados(codigo)), codigo, QStringLiteral("guardó"));
         } catch (const EOrvError &e) {
             return {false, QString(), e.message(), QString()};
         }

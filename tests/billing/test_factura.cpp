@@ -501,6 +501,48 @@ TEST_P(FacturaDocTest, ACopyOpenedBeforeAnotherWorkstationChangedTheInvoiceIsNot
     }
 }
 
+// The clerk takes a CRT off a copy of an invoice that another workstation
+// annulled meanwhile. The annulment gave the CRT back, and an invoice being
+// entered elsewhere has taken it since: the refused save gives nothing back
+// from under that one, which the pending list would then offer again.
+TEST_P(FacturaDocTest, ACopyOfAnInvoiceAnnulledElsewhereGivesBackNoCrtTakenSince)
+{
+    std::unique_ptr<DBConn> segunda = openSecond();
+    cuenta_cte cuentaOtra(segunda.get());
+    ::crt crtOtro(segunda.get());
+    factura otra(segunda.get());
+    factura::Vinculos v = f->vinculos();
+    v.cuenta = &cuentaOtra;
+    v.crt = &crtOtro;
+    otra.vinculo(v);
+
+    nueva(QStringLiteral("111"), clienteRut);
+    ASSERT_TRUE(f->crts.tomo_crt(*crts, crt1));
+    linea(QStringLiteral("Flete internacional CRT UY123"), 1000, crt1);
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    const int k = f->codigo;
+    ASSERT_TRUE(f->cargo1(k));
+    factura copia(*f);
+
+    ASSERT_EQ(otra.anular(k), QString());
+    ASSERT_EQ(facturado(crt1), 0);
+    fact_crt enOtroFormulario(db());
+    ASSERT_TRUE(enOtroFormulario.tomo_crt(*crts, crt1));
+    const QStringList antes = todo();
+
+    copia.elimino_lineas_del_crt(crt1);
+    copia.crts.elimino(0);
+    item_factura *gastos = copia.add();
+    gastos->concepto = QStringLiteral("Gastos");
+    gastos->importe = 10;
+    gastos->ivaIndicador = 3;
+    const factura::Grabacion g = copia.salvo();
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.error, QStringLiteral("La factura fue anulada desde otro puesto y estos cambios no se guardaron."));
+    EXPECT_EQ(facturado(crt1), 1);
+    EXPECT_EQ(todo(), antes);
+}
+
 // A billing concept deleted on another workstation while an invoice with a
 // line of it is being saved here: the delete waits for the save and then
 // finds the line, and a line given a concept already deleted is not saved.
