@@ -169,7 +169,12 @@ void efactConfig::cargo()
 
 void efactConfig::salvo()
 {
-    salvo_en_base();
+    {
+        Transaccion transaccion(cons->Database);
+        salvo_en_base();
+        salvo_silencio();
+        transaccion.confirmo();
+    }
     tras_salvar();
 }
 
@@ -187,14 +192,14 @@ void efactConfig::salvo_en_base()
     transaccion.confirmo();
 }
 
-void efactConfig::tras_salvar()
+void efactConfig::salvo_silencio()
 {
-    const bool silencio = grabo_reg_bool(kSilenceMail, Mail.Silence);
-    salvoTipoDoc();
-    if (!silencio)
+    if (!grabo_reg_bool(kSilenceMail, Mail.Silence))
         throw EOrvError(QStringLiteral("el aviso de errores del correo de este puesto no se pudo escribir en ") +
                         TRegistro::FileName());
 }
+
+void efactConfig::tras_salvar() { salvoTipoDoc(); }
 
 void efactConfig::inicializar_DGI00002()
 {

@@ -57,19 +57,23 @@ public:
     // fields are left as inicializar leaves them and host, mail, ranges and
     // rules keep their values.
     void cargo();
-    // Stores the row (creating it when missing), the ranges and the rules in
-    // one transaction, then the "SilenceMail" setting and the CFE types of
-    // the ranges (tras_salvar). host, tiempo, sizeCmBase, sizeCmPixelBase and
+    // Stores the row (creating it when missing), the ranges, the rules and
+    // the "SilenceMail" setting in one transaction, then the CFE types of the
+    // ranges (tras_salvar). host, tiempo, sizeCmBase, sizeCmPixelBase and
     // usoseguridadmail are never written. Errors reach the caller; a failure
     // leaves every stored row as it was.
     void salvo();
     // The rows of salvo only, in one transaction that joins the caller's: the
     // settings screen stores them together with the branches and the mail
-    // marks, and calls tras_salvar once its transaction has ended.
+    // marks, then salvo_silencio, and calls tras_salvar once its transaction
+    // has ended.
     void salvo_en_base();
-    // What follows a committed save: the "SilenceMail" setting and the CFE
-    // types of the ranges, which may be asked of the service (never with a
-    // transaction open). Raises when the setting could not be stored.
+    // This workstation's "SilenceMail" setting. Raises when the store cannot
+    // keep it: called last before the commit, so that the rows are not kept
+    // either.
+    void salvo_silencio();
+    // What follows a committed save: the CFE types of the ranges, which may
+    // be asked of the service (never with a transaction open).
     void tras_salvar();
     // Clears the issuer's identity and the print scale in memory.
     void inicializar();

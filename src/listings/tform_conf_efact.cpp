@@ -438,15 +438,18 @@ void Tform_conf_eFact::btnOKClick()
     cfg_.dirRecibos = sin_barra(cfg_.dirRecibos.trimmed());
     cfg_.dirRemitos = sin_barra(cfg_.dirRemitos);
     // A store that fails is told and the screen stays, never closed as saved.
-    // The row, ranges, rules, branches and mail marks are one change: a part
-    // that cannot be stored leaves every one of them as it was. The CFE types
-    // are asked of the service after the commit.
+    // The row, ranges, rules, branches, mail marks and the mail-error choice
+    // are one change: a part that cannot be stored leaves every one of them as
+    // it was. The CFE types are asked of the service after the commit.
     const bool guardado = muestro_error_y_sigo(QStringLiteral("No se pudo guardar la configuracion: "), [&] {
         {
             Transaccion transaccion(cfg_.consulta().Database);
             cfg_.salvo_en_base();
             cfg_.salvo_sucursales(filas_de(sucursales));
             tipos_.Salvo_listView_Email(marcas_de(documentosEmail));
+            // This workstation's own setting last: a store that cannot keep
+            // it undoes the rest.
+            cfg_.salvo_silencio();
             transaccion.confirmo();
         }
         cfg_.tras_salvar();

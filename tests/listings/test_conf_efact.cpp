@@ -696,6 +696,35 @@ TEST_P(ConfEfactTest, AMailChoiceTheStoreCannotKeepIsToldAndTheScreenStays)
     EXPECT_FALSE(og->configEFact->Mail.Silence);
 }
 
+// Told as not saved, the screen's other changes are not saved either: the
+// company's name, its ranges and rules stay as stored, and Cancel shows them.
+TEST_P(ConfEfactTest, AMailChoiceTheStoreCannotKeepLeavesEverySettingAsItWas)
+{
+    grabo_reg_bool(QStringLiteral("SilenceMail"), false);
+    const QString nombre = og->configEFact->nombre;
+    const QStringList rangosAntes = rangos();
+    auto f = pantalla();
+    f->txtNombre->setText(QStringLiteral("OTRA EMPRESA"));
+    f->lvCAE->setCurrentItem(f->lvCAE->topLevelItem(0));
+    dialogos.confirmAnswers.enqueue(true);
+    f->btnEliminarCaeClick();
+    f->silence->setChecked(true);
+    dialogos.clear();
+    {
+        const RegistroSoloLectura soloLectura;
+        ASSERT_TRUE(soloLectura.hecho());
+        f->btnOK->click();
+    }
+    EXPECT_NE(f->result(), QDialog::Accepted);
+    ASSERT_EQ(dialogos.texts(orv::MsgKind::Error).size(), 1) << cuadros();
+    EXPECT_FALSE(og->fact->inTransaction());
+    EXPECT_EQ(scalar(og->fact, QStringLiteral("select nombre from DGI00004")).toString(), nombre);
+    EXPECT_EQ(rangos(), rangosAntes);
+    f->reject();
+    EXPECT_EQ(og->configEFact->nombre, nombre);
+    EXPECT_FALSE(og->configEFact->Mail.Silence);
+}
+
 // A branch code is a number: a text that is none keeps the branch dialog
 // open with why, instead of the branch being stored with the code 0.
 TEST_P(ConfEfactTest, ABranchCodeThatIsNoNumberKeepsTheBranchOpen)
