@@ -230,8 +230,11 @@ QString sin_cotizacion_del_dia(Tmonedas &monedas, int moneda, const QDateTime &f
 
 QString sin_cotizacion_del_dia(Tmonedas &monedas, tipo_de_cambio &cambio, int moneda, const QDateTime &fecha)
 {
+    // As the CFE writer reads the rate: to three decimals (a rate that
+    // rounds to 0.000 is none).
     return sin_cotizacion_del_dia(monedas, moneda, fecha, [&] {
-        return cambio.doy_valor_Cotizacion(fecha.date().startOfDay(), monedas.doy_nombre(moneda));
+        const double c = cambio.doy_valor_Cotizacion(fecha.date().startOfDay(), monedas.doy_nombre(moneda));
+        return cfe::de_fijo4(cfe::a_fijo4(c)).redondeado(3).a_double();
     });
 }
 

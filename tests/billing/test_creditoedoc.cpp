@@ -247,6 +247,57 @@ TEST_P(CreditoCfeTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
                     .envelope.contains(QStringLiteral("<TpoMoneda>USD</TpoMoneda><TpoCambio>41.250</TpoCambio>")));
 }
 
+// A currency whose rate of the day is below half a thousandth of a peso (an
+// arbitrage typed with zeros too many) goes out as the rate 0.000, which
+// the CFE writer refuses: an invoice or a note in it is told so before it
+// takes a number, and nothing is stored or posted. With a rate the CFE can
+// carry it goes out.
+TEST_P(CreditoCfeTest, ARateTheCfeWritesAsZeroIsToldBeforeTheNumberIsTaken)
+{
+    constexpr int kBolivar = 862;
+    const int a = factura_guardada({1000});
+    const struct {
+        const char *documento;
+        std::function<QString()> salvo; // why it was not saved; empty when it was
+    } casos[] = {
+        {"invoice",
+         [&] {
+             nueva(QStringLiteral("111"), clienteRut);
+             f->moneda = kBolivar;
+             linea(QStringLiteral("Flete"), 1000);
+             const factura::Grabacion g = f->salvo();
+             return g.grabado ? QString() : g.error;
+         }},
+        {"credit note",
+         [&] {
+             nueva_nota(QStringLiteral("112"), clienteRut);
+             linea_nota(a, 1, 100);
+             n->moneda = kBolivar;
+             const credito::Grabacion g = n->salvo();
+             return g.grabado ? QString() : g.avisos.join(u'|');
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.documento);
+        // 40.5 / 100000 = 0.000405, written 0.000.
+        cambio->alta(kFecha.startOfDay(), monedas->doy_nombre(kBolivar), 100000);
+        ws->clearRequests();
+        const QStringList antes = todo();
+        dialogos->clear();
+        EXPECT_EQ(c.salvo(), QStringLiteral("No se ingreso tipo de Cambio del dia 02/05/2024."));
+        EXPECT_EQ(todo(), antes);
+        EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+
+        // 40.5 / 50000 = 0.00081, written 0.001.
+        cambio->alta(kFecha.startOfDay(), monedas->doy_nombre(kBolivar), 50000);
+        EXPECT_EQ(c.salvo(), QString()) << cuadros();
+        ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+        const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
+        EXPECT_TRUE(sobre.contains(QStringLiteral("<TpoMoneda>VES</TpoMoneda><TpoCambio>0.001</TpoCambio>")))
+            << sobre.toStdString();
+    }
+}
+
 // A note of more lines than its CFE holds (200 on an e-Factura's note) is
 // told before it takes a number, saved or numbered later: numbered, the CFE
 // writer would refuse it and the clerk could only annul it.
