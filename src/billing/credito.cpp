@@ -392,6 +392,10 @@ QString credito::no_admitido_en_el_cfe()
         return QString();
     if (const QString emisor = EDocumento::reviso_emisor(v_.config->rut, v_.config->sucursal); !emisor.isEmpty())
         return emisor;
+    if (v_.monedas)
+        if (const QString sinCodigo = EDocumento::reviso_codigo_moneda(v_.monedas->doy_codigo_dgi(moneda));
+            !sinCodigo.isEmpty())
+            return sinCodigo;
     // The note's date as its CFE carries it (its due date is the day it is
     // sent).
     if (const QString f = EDocumento::reviso_fecha_documento(fecha.date()); !f.isEmpty())

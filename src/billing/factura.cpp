@@ -776,6 +776,10 @@ QString factura::no_admitido_en_el_cfe(bool numerara)
         return QString();
     if (const QString emisor = EDocumento::reviso_emisor(v_.config->rut, v_.config->sucursal); !emisor.isEmpty())
         return emisor;
+    if (v_.monedas)
+        if (const QString sinCodigo = EDocumento::reviso_codigo_moneda(v_.monedas->doy_codigo_dgi(moneda));
+            !sinCodigo.isEmpty())
+            return sinCodigo;
     EDocumento d;
     d.TipoCFE = tipo_cfe();
     d.Siempre_Envia_Receptor = v_.config->Siempre_envia_receptor;

@@ -491,6 +491,14 @@ QString EDocumento::reviso_cantidad_lineas(const QString &tipo, int lineas)
     return QStringLiteral("El documento tiene %1 líneas; este tipo de CFE admite hasta %2").arg(lineas).arg(maximo);
 }
 
+QString EDocumento::reviso_codigo_moneda(const QString &tipoMoneda)
+{
+    if (!tipoMoneda.trimmed().isEmpty())
+        return QString();
+    return QStringLiteral("La moneda del documento no tiene su código ISO 4217 (USD, UYU...); "
+                          "complételo en el catálogo de monedas");
+}
+
 QString EDocumento::reviso_cantidad(int linea, const Dinero &cantidad)
 {
     if (esquema_cfe::cantidad(cantidad))
@@ -929,9 +937,8 @@ QString EDocumento::Xml_EFactura(const FirmadorCFE *Signer, bool Uruware, bool S
 
     c.abre("Totales");
     if (clase != Clase::Remito) {
-        if (Tipo_moneda.trimmed().isEmpty())
-            return error(QStringLiteral("La moneda del documento no tiene su código ISO 4217 (USD, UYU...); "
-                                        "complételo en el catálogo de monedas"));
+        if (const QString sinCodigo = reviso_codigo_moneda(Tipo_moneda); !sinCodigo.isEmpty())
+            return error(sinCodigo);
         c.texto("TpoMoneda", Tipo_moneda, largo::Codigo);
         if (Tipo_moneda != QLatin1String("UYU")) {
             // A foreign currency without its rate of the day is never sent with rate 0.

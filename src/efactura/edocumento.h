@@ -131,6 +131,10 @@ public:
     // number: an invoice of many CRTs, or a withholding receipt of a month's
     // payments, gets there.
     static QString reviso_cantidad_lineas(const QString &tipo, int lineas);
+    // A currency without its ISO code (TpoMoneda), told as the writer
+    // refuses it without its "Error: "; empty when it has one. A document
+    // checks it before taking its number.
+    static QString reviso_codigo_moneda(const QString &tipoMoneda);
     // The quantity of line n (from 1) when the CFE cannot carry it (more
     // than 14 whole digits), told as the writer refuses it without its
     // "Error: "; empty when it fits. A delivery note checks its lines before

@@ -298,6 +298,68 @@ TEST_P(CreditoCfeTest, ARateTheCfeWritesAsZeroIsToldBeforeTheNumberIsTaken)
     }
 }
 
+// A currency whose catalogue row lacks its ISO code cannot be named in a
+// CFE: an invoice or a note in it is told so before it takes a number, and
+// nothing is stored or posted. With the code filled in it goes out.
+TEST_P(CreditoCfeTest, ACurrencyWithoutItsIsoCodeIsToldBeforeTheNumberIsTaken)
+{
+    constexpr int kEuro = 902;
+    const int a = factura_guardada({1000});
+    cambio->alta(kFecha.startOfDay(), monedas->doy_nombre(kEuro), 0.9);
+    const struct {
+        const char *documento;
+        std::function<QString()> salvo; // why it was not saved; empty when it was
+    } casos[] = {
+        {"invoice",
+         [&] {
+             nueva(QStringLiteral("111"), clienteRut);
+             f->moneda = kEuro;
+             linea(QStringLiteral("Flete"), 1000);
+             const factura::Grabacion g = f->salvo();
+             return g.grabado ? QString() : g.error;
+         }},
+        {"credit note",
+         [&] {
+             nueva_nota(QStringLiteral("112"), clienteRut);
+             linea_nota(a, 1, 100);
+             n->moneda = kEuro;
+             const credito::Grabacion g = n->salvo();
+             return g.grabado ? QString() : g.avisos.join(u'|');
+         }},
+    };
+    // The catalogue as the documents read it: the one loaded at start-up.
+    const auto catalogo = [&](Tmonedas *m) {
+        factura::Vinculos vf = f->vinculos();
+        vf.monedas = m;
+        f->vinculo(vf);
+        credito::Vinculos vn = n->vinculos();
+        vn.monedas = m;
+        n->vinculo(vn);
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.documento);
+        exec(dna, QStringLiteral("update D0000010 set codigo_dgi = '' where codigo = %1").arg(kEuro));
+        Tmonedas sinCodigo(dna, false);
+        catalogo(&sinCodigo);
+        ws->clearRequests();
+        const QStringList antes = todo();
+        dialogos->clear();
+        EXPECT_EQ(c.salvo(), QStringLiteral("La moneda del documento no tiene su código ISO 4217 (USD, UYU...); "
+                                            "complételo en el catálogo de monedas"));
+        EXPECT_EQ(todo(), antes);
+        EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+
+        exec(dna, QStringLiteral("update D0000010 set codigo_dgi = 'EUR' where codigo = %1").arg(kEuro));
+        Tmonedas conCodigo(dna, false);
+        catalogo(&conCodigo);
+        EXPECT_EQ(c.salvo(), QString()) << cuadros();
+        catalogo(monedas.get());
+        ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+        EXPECT_TRUE(
+            ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("<TpoMoneda>EUR</TpoMoneda>")));
+    }
+}
+
 // A note of more lines than its CFE holds (200 on an e-Factura's note) is
 // told before it takes a number, saved or numbered later: numbered, the CFE
 // writer would refuse it and the clerk could only annul it.
