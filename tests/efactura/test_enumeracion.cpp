@@ -363,6 +363,18 @@ TEST_P(NumeracionTest, DateOfTheDocumentChoosesTheRange)
     m.Fecha = QDate(2024, 2, 1);
     ASSERT_TRUE(numeracion->Numero_Doc_DGI(m));
     EXPECT_EQ(m.CaeId, "90NEW");
+    // A range numbers on its first and on its last day.
+    const struct {
+        QDate fecha;
+        const char *cae;
+    } bordes[] = {{QDate(2023, 12, 31), "90OLD"}, {QDate(2024, 1, 1), "90NEW"}};
+    int codigo = 3;
+    for (const auto &b : bordes) {
+        Numeracion_EDoc d = pedido(codigo++);
+        d.Fecha = b.fecha;
+        ASSERT_TRUE(numeracion->Numero_Doc_DGI(d)) << b.cae;
+        EXPECT_EQ(d.CaeId, QLatin1String(b.cae));
+    }
 
     // The range that holds a number: type, series and date must all fit.
     const ENumeracion::TCae *b = numeracion->Doy_Cae_Por_Tipo_y_Numero("111", "B", 5);
