@@ -312,8 +312,10 @@ void TfrmResguardo::cargo_form()
         selecciono_objeto_combo(r.Cliente, cmbCliente);
     }
     mskFecha->setFecha(r.Fecha.date());
+    // By code: two currencies may share a name.
+    cmbMoneda->setCurrentIndex(-1);
+    selecciono_objeto_combo(r.Moneda, cmbMoneda);
     const QString moneda = o_.monedas->doy_nombre(r.Moneda);
-    cmbMoneda->setCurrentIndex(cmbMoneda->findText(moneda));
     // A currency no longer offered for invoicing: a stored receipt still
     // shows it.
     if (cmbMoneda->currentIndex() < 0 && r.Codigo > 0 && !moneda.isEmpty()) {
@@ -427,7 +429,7 @@ void TfrmResguardo::AceptarClick()
         return;
     r.Cliente = doy_objeto_combo(cmbCliente);
     r.Fecha = mskFecha->fecha().startOfDay();
-    r.Moneda = o_.monedas->doy_codigo(cmbMoneda->currentText());
+    r.Moneda = doy_objeto_combo(cmbMoneda);
     r.Total = r.Lineas.total().a_double();
     r.NomUsrFact = nombreUsuario;
     const QString texto = adenda->toPlainText();

@@ -1133,6 +1133,29 @@ TEST_P(ResguardoFormTest, ASavedReceiptInACurrencyNoLongerInvoicedShowsItsCurren
     EXPECT_FALSE(g->cmbMoneda->currentText().isEmpty());
 }
 
+// Two currencies may share a name: the receipt keeps, and shows again, the
+// one picked in the combo, whichever it is.
+TEST_P(ResguardoFormTest, OfTwoCurrenciesOfOneNameThePickedOneIsStoredAndShown)
+{
+    ambiente(0);
+    exec(dna, "insert into D0000010 select 1, moneda, signo, cod_brou, 1, cod_latu, codigo_dgi from D0000010 "
+              "where codigo = 858");
+    for (const int moneda : {858, 1}) {
+        SCOPED_TRACE(moneda);
+        const auto f = con_una_linea();
+        f->cmbMoneda->setCurrentIndex(f->cmbMoneda->findData(moneda));
+        dialogos->confirmAnswers.enqueue(true);
+        dialogos->confirmAnswers.enqueue(false);
+        f->btnAceptar->click();
+        ASSERT_EQ(f->result(), QDialog::Accepted) << cuadros();
+        const int k = r->Codigo;
+        EXPECT_EQ(cuenta(QStringLiteral("select moneda from resg0001 where codigo = %1").arg(k)), moneda);
+
+        const auto g = abierto(k);
+        EXPECT_EQ(g->cmbMoneda->currentData().toInt(), moneda);
+    }
+}
+
 // The sending tells nothing itself: the form shows what it has to say as
 // soon as the CFE has left, before the number is told, as the clerk always
 // read them.
