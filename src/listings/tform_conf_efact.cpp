@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -499,7 +500,10 @@ void Tform_conf_eFact::SpeedButton2Click()
     QString b = cfg_.host;
     while (b.endsWith(u'/'))
         b.chop(1);
-    const QString respuesta = http.Get(b + QStringLiteral("/plantilla.exe?rut=") + txtRut->text().trimmed());
+    // Encoded: a blank or a "&", "#" or "?" typed in the RUT would break or
+    // change the request.
+    const QString respuesta = http.Get(b + QStringLiteral("/plantilla.exe?rut=") +
+                                       QString::fromLatin1(QUrl::toPercentEncoding(txtRut->text().trimmed())));
     // Only a complete set of templates replaces the stored ones; any other
     // answer is told and changes nothing.
     QString error;

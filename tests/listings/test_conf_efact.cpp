@@ -407,6 +407,26 @@ TEST_P(ConfEfactTest, DownloadedTemplatesAreStoredOnlyFromACompleteAnswer)
     }
 }
 
+// The RUT typed reaches the service as typed, whatever its characters: it
+// neither breaks the address nor adds to or cuts the request.
+TEST_P(ConfEfactTest, TheTemplateRequestCarriesTheRutAsTyped)
+{
+    using R = FakeEfactService::Route;
+    ws->setTemplates({{QStringLiteral("000"), QByteArray("<Report/>")}});
+    for (const char *rut : {"2199 9983", "2199&suc=2", "2199#83001", "21?99/8300", "2199+9983"}) {
+        SCOPED_TRACE(rut);
+        ws->clearRequests();
+        auto f = pantalla();
+        f->txtRut->setText(QLatin1String(rut));
+        dialogos.clear();
+        f->SpeedButton2->click();
+        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+        ASSERT_EQ(ws->requests(R::Templates).size(), 1);
+        EXPECT_EQ(ws->last(R::Templates).query.queryItems().size(), 1);
+        EXPECT_EQ(ws->last(R::Templates).param(QStringLiteral("rut")), QLatin1String(rut));
+    }
+}
+
 TEST_P(ConfEfactTest, TheScreenClosedWhileTemplatesAreStoredWaitsForTheWholeSet)
 {
     // Large enough to take several rows each, so the bar moves while they
