@@ -271,7 +271,9 @@ Dinero factura::doy_saldoDeLinea(int cod, int lin, bool conIva)
     // The rate the line was invoiced at, as its credits take it. A
     // non-billable negative line is credited as its negative: what its
     // credits took back is their size.
-    const Dinero tasa = dinero(doy_ivaTasaPorLinea(cod, lin));
+    // A discount (a line of negative amount) went into the CFE without VAT,
+    // and its whole credit takes it back so.
+    const Dinero tasa = base.signo() < 0 ? Dinero() : dinero(doy_ivaTasaPorLinea(cod, lin));
     Dinero acreditado = acreditadas().doy_monto_acreditado_de_factura(cod, lin, true);
     if (doy_ivaIndicadorPorLinea(cod, lin) == 7)
         acreditado = acreditado.abs();

@@ -912,6 +912,9 @@ TEST_P(CredTest, AWholeInvoiceWithADiscountIsCreditedForWhatItOwes)
         linea(f, QStringLiteral("DESCUENTO"), -100, 1, indicador);
         const int codigo = guardada(f);
         ASSERT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("1120.00"));
+        // The discount's own balance is what it took off, without VAT.
+        EXPECT_EQ(og->facturas->doy_saldoDeLinea(codigo, 2, true).texto(2), QStringLiteral("-100.00"));
+        EXPECT_EQ(og->facturas->doy_saldoDeLinea(codigo, 2, false).texto(2), QStringLiteral("-100.00"));
 
         auto c = nueva_en_pesos();
         dialogos.answerForm<Tdetalle>([&](Tdetalle &d) {
@@ -925,6 +928,7 @@ TEST_P(CredTest, AWholeInvoiceWithADiscountIsCreditedForWhatItOwes)
         EXPECT_EQ(c->total->text().trimmed(), QStringLiteral("1120.00"));
         EXPECT_EQ(acepto(*c).first, QString());
         EXPECT_EQ(og->facturas->doy_saldo(codigo).texto(2), QStringLiteral("0.00"));
+        EXPECT_EQ(og->facturas->doy_saldoDeLinea(codigo, 2, true).texto(2), QStringLiteral("0.00"));
         EXPECT_EQ(og->creditos->doy_valor_factura(codigo, QDate()).texto(2), QStringLiteral("1120.00"));
         TImpQuery q(db());
         EXPECT_TRUE(Incongruencias(q).creditos_con_total_distinto().isEmpty());
