@@ -256,11 +256,12 @@ TEST_F(HttpsClientTest, TransportFailuresAreToldInSpanish)
         const char *nombre;
         QString url;
         QString motivo;
+        int espera = 30000; // ms; only the silent server must run out of time
     } casos[] = {
         {"refused", QStringLiteral("http://127.0.0.1:%1/x").arg(cerrado),
          QStringLiteral("no se pudo conectar con el servidor 127.0.0.1:%1").arg(cerrado)},
         {"no answer in time", callado.url(QStringLiteral("/x")),
-         QStringLiteral("el servidor 127.0.0.1:%1 no respondio a tiempo").arg(puerto(callado))},
+         QStringLiteral("el servidor 127.0.0.1:%1 no respondio a tiempo").arg(puerto(callado)), 1000},
         {"unknown host", QStringLiteral("http://nohay.invalid/x"),
          QStringLiteral("no se encontro el servidor nohay.invalid")},
         {"untrusted certificate", seguro.url(QStringLiteral("/x")),
@@ -272,7 +273,9 @@ TEST_F(HttpsClientTest, TransportFailuresAreToldInSpanish)
         for (const auto &c : casos) {
             SCOPED_TRACE(std::string(nombre(e)) + " " + c.nombre);
             auto pag = client(e);
-            pag->Timeout = 1000;
+            // A TLS handshake may take more than a second on a busy machine
+            // or in a sanitizer build.
+            pag->Timeout = c.espera;
             EXPECT_EQ(pag->Post(c.url, QStringLiteral("x")), QString());
             EXPECT_EQ(pag->httpRes, 0);
             EXPECT_EQ(pag->ultimo_error(), c.motivo);
