@@ -206,6 +206,9 @@ public:
     // type d.TipoCFE: a CFE carries 40 at most, so past that each credited
     // document is named once.
     void lleno_referencias(EDocumento &d, bool conRut);
+    // For an export type: the sale clause, mode and transport way of the
+    // export invoice the note credits, and the client's department.
+    void lleno_exportacion(EDocumento &d, const clientes &cli);
     // Numbers a saved note without a number, stores it and posts the CFE
     // when e-invoicing is on; false (nothing written) when it had one or
     // none could be had; no CAE range with a number raises ESinCae once the

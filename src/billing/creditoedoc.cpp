@@ -5,6 +5,7 @@
 
 #include "billing/cfecomun.h"
 #include "billing/factura.h"
+#include "billing/tablasdocumentos.h"
 #include "common/error.h"
 #include "data/sentencias.h"
 #include "efactura/clasescfe.h"
@@ -75,6 +76,8 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     d.Fecha_Vencimiento = QDate::currentDate();
     lleno_emisor(d, config);
     lleno_receptor(d, cli, *v_.paises);
+    if (es_exportacion(tipoCfe))
+        lleno_exportacion(d, cli);
     d.Tipo_cambio =
         cfe::a_fijo4(v_.cambio->doy_valor_Cotizacion(fecha.date().startOfDay(), v_.monedas->doy_nombre(moneda)));
     d.empresa = empresa;
@@ -87,6 +90,33 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     for (const QString &a : std::as_const(adenda))
         d.Adenda.add()->Texto = a;
     return true;
+}
+
+void credito::lleno_exportacion(EDocumento &d, const clientes &cli)
+{
+    // An export note takes back an export sale: its CFE carries the sale
+    // clause, mode and transport way of the invoice it credits, without
+    // which the export CFE is not valid.
+    for (const item_credito &l : items) {
+        if (l.CodFact <= 0)
+            continue;
+        QString clausula;
+        int modVenta = 0, viaTransp = 0;
+        if (sql::abro(cons, {QStringLiteral("select ClausulaVenta, ModVenta, Via_Transp from ") + tablasdoc::facturas(),
+                             QStringLiteral("where codigo=") + num(l.CodFact)})) {
+            clausula = cons.FieldByName(QStringLiteral("ClausulaVenta")).AsString().trimmed();
+            modVenta = cons.FieldByName(QStringLiteral("ModVenta")).AsInteger();
+            viaTransp = cons.FieldByName(QStringLiteral("Via_Transp")).AsInteger();
+        }
+        cons.Close();
+        if (clausula.isEmpty())
+            continue;
+        d.Clausula_Venta = clausula;
+        d.ModVenta = modVenta;
+        d.Via_Transp = viaTransp;
+        d.Departamento_Receptor = cli.departamento();
+        return;
+    }
 }
 
 void credito::lleno_referencias(EDocumento &d, bool conRut)

@@ -664,6 +664,55 @@ TEST_P(CreditoCfeTest, ALineItsCfeDoesNotTakeIsToldBeforeTheNoteIsNumbered)
     }
 }
 
+// An export credit note (122) takes back an export sale: its CFE carries the
+// sale clause, mode and transport way of the export invoice it credits, and
+// the client's department, and goes out. Without them the export CFE is not
+// valid, and the note would stay numbered with a CFE that never goes out.
+TEST_P(CreditoCfeTest, AnExportCreditNoteCarriesTheExportDataOfTheInvoiceItCredits)
+{
+    int id = 90;
+    for (const char *tipo : {"121", "122"}) {
+        exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
+                                  "desde, hasta, activo) values (%1, '9024000%2', 'A', 1, 100000, '%3', "
+                                  "'20240101', '20991231', 1)")
+                       .arg(id++)
+                       .arg(QLatin1String(tipo) + u'0', QLatin1String(tipo)));
+        sobre->tipos().agregarCFE(QLatin1String(tipo));
+    }
+    config->cargo();
+    nueva(QStringLiteral("121"), clientePasaporte);
+    f->ClausulaVenta = QStringLiteral("CIF");
+    f->ModVenta = 1;
+    f->Via_Transp = 2;
+    item_factura *flete = linea(QStringLiteral("Flete internacional"), 1000);
+    flete->iva = false;
+    flete->ivaIndicador = 10;
+    flete->TasaIVA = 0;
+    ASSERT_TRUE(f->salvo()) << cuadros();
+    ASSERT_EQ(f->numero, 1);
+    const int exportacion = f->codigo;
+    ws->clearRequests();
+
+    nueva_nota(QStringLiteral("122"), clientePasaporte);
+    item_credito *l = linea_nota(exportacion, 1, 100);
+    l->iva = false;
+    l->ivaIndicador = 10;
+    l->TasaIVA = 0;
+    n->total = 100;
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    EXPECT_EQ(n->numero, 1);
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << n->ultimoEnvio.errores.join(u'|').toStdString();
+    const QString cfe = ws->last(FakeEfactService::Route::EDoc).envelope;
+    for (const char *parte :
+         {"<TipoCFE>122</TipoCFE>", "<ClauVenta>CIF</ClauVenta><ModVenta>1</ModVenta><ViaTransp>2</ViaTransp>",
+          "<DeptoRecep>MONTEVIDEO</DeptoRecep>", "<TpoDocRef>121</TpoDocRef><Serie>A</Serie><NroCFERef>1</NroCFERef>"})
+        EXPECT_TRUE(cfe.contains(QLatin1String(parte))) << parte << "\n" << cfe.toStdString();
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from DGI00002 where TipoCFE = '122' and numero = 1 and "
+                                          "CodSeg <> ''"))
+                  .toInt(),
+              1);
+}
+
 TEST_P(CreditoCfeTest, SendingWithNumberingThatFailsSendsNothing)
 {
     const int a = factura_guardada({1000});
