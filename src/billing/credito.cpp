@@ -422,6 +422,14 @@ QString credito::no_admitido_en_el_cfe()
         return QStringLiteral("La nota de credito acredita %1 documentos; su CFE admite hasta %2")
             .arg(d.Referencias.Count())
             .arg(EReferencias::kMaximo);
+    // An export note's CFE takes its sale clause, mode and transport way
+    // from the export invoice it credits: without one it could never go out.
+    if (es_exportacion(d.TipoCFE)) {
+        lleno_exportacion(d, *v_.clientes);
+        if (d.Clausula_Venta.isEmpty())
+            return QStringLiteral("La nota de crédito de exportación no acredita ninguna factura de exportación con "
+                                  "su cláusula de venta (Incoterm)");
+    }
     return QString();
 }
 

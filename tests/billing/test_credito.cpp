@@ -279,6 +279,8 @@ TEST_P(CreditoDocTest, ANoteNumberedOrAnnulledElsewhereWhileOpenIsNotSavedOverIt
 TEST_P(CreditoDocTest, ANoteThatFailsLeavesNothingAndANewOneWithoutNumberIsNotSaved)
 {
     nota_sobre_dos_facturas();
+    // Invoices an export note may credit (used at the end).
+    exec(db(), "update TR000043 set ClausulaVenta = 'FOB', ModVenta = 1, Via_Transp = 1 where codigo > 0");
     const QStringList antes = todo();
     for (const char *falla : {"lineas", "adenda", "saldos"}) {
         SCOPED_TRACE(falla);
@@ -295,7 +297,7 @@ TEST_P(CreditoDocTest, ANoteThatFailsLeavesNothingAndANewOneWithoutNumberIsNotSa
     n->alSalvar = nullptr;
 
     // No range of the type: the clerk is told, nothing is written. (The
-    // lines as an export note takes them.)
+    // lines as an export note takes them, on invoices with export data.)
     n->TipoCFE = QStringLiteral("122");
     for (int i = 0; i < n->items.Count(); ++i)
         n->get_item(i)->ivaIndicador = 10;

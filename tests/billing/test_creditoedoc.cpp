@@ -713,6 +713,30 @@ TEST_P(CreditoCfeTest, AnExportCreditNoteCarriesTheExportDataOfTheInvoiceItCredi
               1);
 }
 
+// An export credit note that credits no export invoice with its sale
+// clause (here an e-Factura) is told before it takes a number, saved or
+// numbered later: its CFE could never carry the export data.
+TEST_P(CreditoCfeTest, AnExportCreditNoteOfNoExportInvoiceIsToldBeforeItIsNumbered)
+{
+    exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, "
+                              "hasta, activo) values (90, '90240001220', 'A', 1, 100000, '122', '20240101', "
+                              "'20991231', 1)"));
+    config->cargo();
+    sobre->tipos().agregarCFE(QStringLiteral("122"));
+    const int a = factura_guardada({1000});
+    const QString rechazo = QStringLiteral("La nota de crédito de exportación no acredita ninguna factura de "
+                                           "exportación con su cláusula de venta (Incoterm)");
+    nueva_nota(QStringLiteral("122"), clientePasaporte);
+    linea_nota(a, 1, 100)->ivaIndicador = 10;
+    salvo_rechazado(rechazo);
+
+    nota_sin_numero(a, 1, "100", "100");
+    exec(db(),
+         QStringLiteral("update TR000051 set TipoCFE = '122', cod_cli = %1 where codigo = 40").arg(clientePasaporte));
+    exec(db(), "update TR000052 set ivaIndicador = 10, TasaIVA = 0 where numero = 40");
+    numerar_rechazado(rechazo);
+}
+
 TEST_P(CreditoCfeTest, SendingWithNumberingThatFailsSendsNothing)
 {
     const int a = factura_guardada({1000});
