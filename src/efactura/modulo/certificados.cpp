@@ -43,15 +43,14 @@ int clave_dada(char *buf, int size, int, void *u)
 // PKCS #12 files exported from Windows encrypt the certificate with RC2,
 // and older PEM keys are encrypted with single DES: OpenSSL 3 keeps both in
 // its legacy provider; loading a provider by name
-// ends the automatic loading of the default one, so both are loaded.
+// ends the automatic loading of the default one, so both are loaded. They
+// stay loaded for the life of the process, held here.
 void algoritmos_legados()
 {
-    static const bool cargados = [] {
-        OSSL_PROVIDER_load(nullptr, "legacy");
-        OSSL_PROVIDER_load(nullptr, "default");
-        return true;
-    }();
-    (void)cargados;
+    static OSSL_PROVIDER *const legado = OSSL_PROVIDER_load(nullptr, "legacy");
+    static OSSL_PROVIDER *const base = OSSL_PROVIDER_load(nullptr, "default");
+    (void)legado;
+    (void)base;
 }
 
 EVP_PKEY *clave_pem(const QByteArray &bytes, const QString &pass)
