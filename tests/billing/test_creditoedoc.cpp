@@ -33,6 +33,35 @@ TEST(TipoCredito, KindBecomesTheTypeOfItsReceiverAndNamesWhatItCredits)
 
 class CreditoCfeTest : public CreditoTest {
 protected:
+    // An e-Factura of one line and a note crediting invoice acreditada,
+    // both in moneda, each saved by its function, which returns why it was
+    // not saved (empty when it was).
+    struct EnMoneda {
+        const char *documento;
+        std::function<QString()> salvo;
+    };
+    std::vector<EnMoneda> en_moneda(int moneda, int acreditada)
+    {
+        return {
+            {"invoice",
+             [=, this] {
+                 nueva(QStringLiteral("111"), clienteRut);
+                 f->moneda = moneda;
+                 linea(QStringLiteral("Flete"), 1000);
+                 const factura::Grabacion g = f->salvo();
+                 return g.grabado ? QString() : g.error;
+             }},
+            {"credit note",
+             [=, this] {
+                 nueva_nota(QStringLiteral("112"), clienteRut);
+                 linea_nota(acreditada, 1, 100);
+                 n->moneda = moneda;
+                 const credito::Grabacion g = n->salvo();
+                 return g.grabado ? QString() : g.avisos.join(u'|');
+             }},
+        };
+    }
+
     // Numbering note 40 is refused with mensaje: nothing is claimed, stored
     // or posted.
     void numerar_rechazado(const QString &mensaje)
@@ -256,27 +285,7 @@ TEST_P(CreditoCfeTest, ARateTheCfeWritesAsZeroIsToldBeforeTheNumberIsTaken)
 {
     constexpr int kBolivar = 862;
     const int a = factura_guardada({1000});
-    const struct {
-        const char *documento;
-        std::function<QString()> salvo; // why it was not saved; empty when it was
-    } casos[] = {
-        {"invoice",
-         [&] {
-             nueva(QStringLiteral("111"), clienteRut);
-             f->moneda = kBolivar;
-             linea(QStringLiteral("Flete"), 1000);
-             const factura::Grabacion g = f->salvo();
-             return g.grabado ? QString() : g.error;
-         }},
-        {"credit note",
-         [&] {
-             nueva_nota(QStringLiteral("112"), clienteRut);
-             linea_nota(a, 1, 100);
-             n->moneda = kBolivar;
-             const credito::Grabacion g = n->salvo();
-             return g.grabado ? QString() : g.avisos.join(u'|');
-         }},
-    };
+    const auto casos = en_moneda(kBolivar, a);
     for (const auto &c : casos) {
         SCOPED_TRACE(c.documento);
         // 40.5 / 100000 = 0.000405, written 0.000.
@@ -306,27 +315,7 @@ TEST_P(CreditoCfeTest, ACurrencyWithoutItsIsoCodeIsToldBeforeTheNumberIsTaken)
     constexpr int kEuro = 902;
     const int a = factura_guardada({1000});
     cambio->alta(kFecha.startOfDay(), monedas->doy_nombre(kEuro), 0.9);
-    const struct {
-        const char *documento;
-        std::function<QString()> salvo; // why it was not saved; empty when it was
-    } casos[] = {
-        {"invoice",
-         [&] {
-             nueva(QStringLiteral("111"), clienteRut);
-             f->moneda = kEuro;
-             linea(QStringLiteral("Flete"), 1000);
-             const factura::Grabacion g = f->salvo();
-             return g.grabado ? QString() : g.error;
-         }},
-        {"credit note",
-         [&] {
-             nueva_nota(QStringLiteral("112"), clienteRut);
-             linea_nota(a, 1, 100);
-             n->moneda = kEuro;
-             const credito::Grabacion g = n->salvo();
-             return g.grabado ? QString() : g.avisos.join(u'|');
-         }},
-    };
+    const auto casos = en_moneda(kEuro, a);
     // The catalogue as the documents read it: the one loaded at start-up.
     const auto catalogo = [&](Tmonedas *m) {
         factura::Vinculos vf = f->vinculos();

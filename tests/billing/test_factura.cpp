@@ -22,6 +22,23 @@ using Route = FakeEfactService::Route;
 
 class FacturaDocTest : public FacturaTest {
 protected:
+    // Another workstation: its own connection, and the invoice a delete or
+    // an annulment works with on it, linked as this one is.
+    struct OtroPuesto {
+        std::unique_ptr<DBConn> conexion;
+        cuenta_cte cuenta;
+        ::crt crts;
+        factura fac;
+        explicit OtroPuesto(FacturaDocTest &t)
+            : conexion(t.openSecond()), cuenta(conexion.get()), crts(conexion.get()), fac(conexion.get())
+        {
+            factura::Vinculos v = t.f->vinculos();
+            v.cuenta = &cuenta;
+            v.crt = &crts;
+            fac.vinculo(v);
+        }
+    };
+
     // A new e-Factura of two lines from the two CRTs (taken as the chooser
     // takes them) and one exempt manual line, with one addenda line.
     void factura_de_crts()
@@ -424,16 +441,8 @@ TEST_P(FacturaDocTest, DeleteTakesEverythingOrRefuses)
 // save is refused and the stored invoice stays as the other left it.
 TEST_P(FacturaDocTest, ACopyOpenedBeforeAnotherWorkstationChangedTheInvoiceIsNotSavedOverIt)
 {
-    // The other workstation: its own connection, and what a delete or an
-    // annulment works with on it.
-    std::unique_ptr<DBConn> segunda = openSecond();
-    cuenta_cte cuentaOtra(segunda.get());
-    ::crt crtOtro(segunda.get());
-    factura otra(segunda.get());
-    factura::Vinculos v = f->vinculos();
-    v.cuenta = &cuentaOtra;
-    v.crt = &crtOtro;
-    otra.vinculo(v);
+    OtroPuesto otro(*this);
+    factura &otra = otro.fac;
 
     enum class Otro { Elimina, Numera, Anula };
     const struct {
@@ -507,14 +516,8 @@ TEST_P(FacturaDocTest, ACopyOpenedBeforeAnotherWorkstationChangedTheInvoiceIsNot
 // from under that one, which the pending list would then offer again.
 TEST_P(FacturaDocTest, ACopyOfAnInvoiceAnnulledElsewhereGivesBackNoCrtTakenSince)
 {
-    std::unique_ptr<DBConn> segunda = openSecond();
-    cuenta_cte cuentaOtra(segunda.get());
-    ::crt crtOtro(segunda.get());
-    factura otra(segunda.get());
-    factura::Vinculos v = f->vinculos();
-    v.cuenta = &cuentaOtra;
-    v.crt = &crtOtro;
-    otra.vinculo(v);
+    OtroPuesto otro(*this);
+    factura &otra = otro.fac;
 
     nueva(QStringLiteral("111"), clienteRut);
     ASSERT_TRUE(f->crts.tomo_crt(*crts, crt1));
