@@ -62,6 +62,16 @@ protected:
         };
     }
 
+    // A CAE range of export credit notes (122), which the envelope sends.
+    void rango_de_exportacion()
+    {
+        exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, "
+                                  "desde, hasta, activo) values (90, '90240001220', 'A', 1, 100000, '122', "
+                                  "'20240101', '20991231', 1)"));
+        config->cargo();
+        sobre->tipos().agregarCFE(QStringLiteral("122"));
+    }
+
     // Numbering note 40 is refused with mensaje: nothing is claimed, stored
     // or posted.
     void numerar_rechazado(const QString &mensaje)
@@ -621,11 +631,7 @@ TEST_P(CreditoCfeTest, AnETicketsNoteAlwaysNamingItsReceiverNamesItBelowTheMinim
 // number would stay taken by a note that can never go out.
 TEST_P(CreditoCfeTest, ALineItsCfeDoesNotTakeIsToldBeforeTheNoteIsNumbered)
 {
-    exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, "
-                              "hasta, activo) values (90, '90240001220', 'A', 1, 100000, '122', '20240101', "
-                              "'20991231', 1)"));
-    config->cargo();
-    sobre->tipos().agregarCFE(QStringLiteral("122"));
+    rango_de_exportacion();
     const int a = factura_guardada({1000});
     const struct {
         const char *tipo;
@@ -707,11 +713,7 @@ TEST_P(CreditoCfeTest, AnExportCreditNoteCarriesTheExportDataOfTheInvoiceItCredi
 // numbered later: its CFE could never carry the export data.
 TEST_P(CreditoCfeTest, AnExportCreditNoteOfNoExportInvoiceIsToldBeforeItIsNumbered)
 {
-    exec(db(), QStringLiteral("insert into DGI00005 (id, id_DGI, serie, nro_inicio, nro_fin, tipo_documento, desde, "
-                              "hasta, activo) values (90, '90240001220', 'A', 1, 100000, '122', '20240101', "
-                              "'20991231', 1)"));
-    config->cargo();
-    sobre->tipos().agregarCFE(QStringLiteral("122"));
+    rango_de_exportacion();
     const int a = factura_guardada({1000});
     const QString rechazo = QStringLiteral("La nota de crédito de exportación no acredita ninguna factura de "
                                            "exportación con su cláusula de venta (Incoterm)");

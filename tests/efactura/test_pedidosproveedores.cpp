@@ -377,10 +377,10 @@ TEST(RespuestasProveedores, UcfeAnswers)
         {"refused", sobre("<a:Resp><a:CodRta>01</a:CodRta><a:MensajeRta>Firma invalida</a:MensajeRta></a:Resp>"), "",
          "01: Firma invalida", "", false},
         {"no number", sobre("<a:Resp><a:Serie>A</a:Serie></a:Resp>"), "", "", "", false},
-        // The provider issued the CFE and has yet to hear from the tax
+        // The provider made the CFE and has yet to hear from the tax
         // authority, or the authority accepted it with remarks: the answer
         // holds the CFE's number and is registered, since sending the
-        // document again would have the provider issue a second CFE.
+        // document again would have the provider make a second CFE.
         {"issued, awaiting the tax authority",
          sobre("<a:Resp><a:CodRta>11</a:CodRta><a:MensajeRta>CFE aceptado por UCFE, en espera de respuesta de "
                "DGI</a:MensajeRta><a:NumeroCfe>58</a:NumeroCfe></a:Resp>"),
