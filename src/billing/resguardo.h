@@ -275,6 +275,9 @@ private:
     // Why a CFE in a foreign currency could not leave: the day has no rate.
     // Empty when it can (pesos, or a rate stored), or when no CFE is written.
     QString sin_cotizacion(bool numerara);
+    // The same for a currency whose catalogue row has no ISO code, which
+    // its CFE must name.
+    QString sin_codigo_moneda(bool numerara);
     // More lines than its CFE holds (a month's payments of a large client
     // get there), told before the number is taken; empty when they fit, or
     // when no CFE is written.

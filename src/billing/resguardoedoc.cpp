@@ -204,6 +204,13 @@ QString Resguardo::sin_cotizacion(bool numerara)
     });
 }
 
+QString Resguardo::sin_codigo_moneda(bool numerara)
+{
+    if (!escribe_cfe(numerara) || !v_.monedas)
+        return QString();
+    return EDocumento::reviso_codigo_moneda(v_.monedas->doy_codigo_dgi(Moneda));
+}
+
 QString Resguardo::lineas_de_mas(bool numerara)
 {
     return escribe_cfe(numerara) ? EDocumento::reviso_cantidad_lineas(TipoCFE, Lineas.Count()) : QString();
@@ -231,6 +238,8 @@ QString Resguardo::no_admitido_en_el_cfe(bool numerara)
         rechazo = fecha_fuera(numerara);
     if (rechazo.isEmpty())
         rechazo = sin_cotizacion(numerara);
+    if (rechazo.isEmpty())
+        rechazo = sin_codigo_moneda(numerara);
     if (rechazo.isEmpty())
         rechazo = lineas_de_mas(numerara);
     if (rechazo.isEmpty())

@@ -423,6 +423,45 @@ TEST_P(ResguardoTest, ForeignCurrencyNeedsItsRateOfTheDayBeforeAnythingIsSaved)
         << sobre.toStdString();
 }
 
+// A currency whose catalogue row lacks its ISO code cannot be named in the
+// receipt's CFE: the receipt is told so before it takes a number, and
+// nothing is stored or posted. With the code filled in it goes out.
+TEST_P(ResguardoTest, ACurrencyWithoutItsIsoCodeIsToldBeforeTheReceiptIsNumbered)
+{
+    // The catalogue as the receipt reads it: the one loaded at start-up.
+    const auto catalogo = [&](Tmonedas *m) {
+        Resguardo::Vinculos v = r->vinculos();
+        v.monedas = m;
+        r->vinculo(v);
+    };
+    exec(dna, "update D0000010 set codigo_dgi = '' where codigo = 840");
+    Tmonedas sinCodigo(dna, false);
+    catalogo(&sinCodigo);
+    const QStringList antes = todo();
+    nuevo();
+    r->Moneda = 840;
+    linea(QStringLiteral("2183-001"), 1000, 12, 120);
+    dialogos->clear();
+    const Resguardo::Grabacion g = r->salvo(true);
+    EXPECT_FALSE(g.grabado);
+    EXPECT_EQ(g.avisos, QStringList{QStringLiteral("La moneda del documento no tiene su código ISO 4217 (USD, "
+                                                   "UYU...); complételo en el catálogo de monedas")});
+    EXPECT_EQ(r->Nro, 0);
+    EXPECT_EQ(todo(), antes);
+    EXPECT_EQ(ws->count(FakeEfactService::Route::EDoc), 0);
+
+    exec(dna, "update D0000010 set codigo_dgi = 'USD' where codigo = 840");
+    Tmonedas conCodigo(dna, false);
+    catalogo(&conCodigo);
+    const bool salvado = r->salvo(true).grabado;
+    catalogo(monedas.get());
+    ASSERT_TRUE(salvado) << cuadros();
+    EXPECT_EQ(r->Nro, 1);
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1) << cuadros();
+    EXPECT_TRUE(
+        ws->last(FakeEfactService::Route::EDoc).envelope.contains(QStringLiteral("<TpoMoneda>USD</TpoMoneda>")));
+}
+
 // A receipt stored without a number and sent afterwards is checked before
 // the sending claims its number, as a save that numbers it is: a day
 // without its rate, or no line with a retention code, is told, and nothing
