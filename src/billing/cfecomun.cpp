@@ -222,7 +222,11 @@ QString sin_cotizacion_del_dia(Tmonedas &monedas, int moneda, const QDateTime &f
                                const std::function<double()> &cambio)
 {
     const QString iso = monedas.doy_codigo_dgi(moneda);
-    if (iso.isEmpty() || iso == QLatin1String("UYU") || cambio() > 0)
+    if (iso.isEmpty() || iso == QLatin1String("UYU"))
+        return QString();
+    // As the CFE writer reads the rate: to three decimals (a rate that
+    // rounds to 0.000 is none).
+    if (cfe::de_fijo4(cfe::a_fijo4(cambio())).redondeado(3).signo() > 0)
         return QString();
     return QStringLiteral("No se ingreso tipo de Cambio del dia ") + fecha.toString(QStringLiteral("dd/MM/yyyy")) +
            u'.';
@@ -230,11 +234,8 @@ QString sin_cotizacion_del_dia(Tmonedas &monedas, int moneda, const QDateTime &f
 
 QString sin_cotizacion_del_dia(Tmonedas &monedas, tipo_de_cambio &cambio, int moneda, const QDateTime &fecha)
 {
-    // As the CFE writer reads the rate: to three decimals (a rate that
-    // rounds to 0.000 is none).
     return sin_cotizacion_del_dia(monedas, moneda, fecha, [&] {
-        const double c = cambio.doy_valor_Cotizacion(fecha.date().startOfDay(), monedas.doy_nombre(moneda));
-        return cfe::de_fijo4(cfe::a_fijo4(c)).redondeado(3).a_double();
+        return cambio.doy_valor_Cotizacion(fecha.date().startOfDay(), monedas.doy_nombre(moneda));
     });
 }
 

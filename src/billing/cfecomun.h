@@ -60,8 +60,8 @@ QString condicion_serie(const TImpQuery &q, const QString &serie);
 // Why a document in that currency dated fecha cannot go out as a CFE: a
 // foreign currency without the rate of its day, which the CFE must carry.
 // Empty when it can (pesos, a currency without a DGI code, a rate).
-// cambio gives the rate the CFE would carry; it is asked only for a
-// foreign currency.
+// cambio gives the rate the CFE would carry, which counts as written there
+// (to three decimals); it is asked only for a foreign currency.
 QString sin_cotizacion_del_dia(Tmonedas &monedas, int moneda, const QDateTime &fecha,
                                const std::function<double()> &cambio);
 // The same with the currency's buying rate of that day, as invoices and

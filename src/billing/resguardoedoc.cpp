@@ -198,10 +198,7 @@ QString Resguardo::sin_cotizacion(bool numerara)
 {
     if (!escribe_cfe(numerara) || !v_.monedas)
         return QString();
-    // As the CFE writer reads the rate: to three decimals.
-    return sin_cotizacion_del_dia(*v_.monedas, Moneda, Fecha, [this] {
-        return cfe::de_fijo4(cfe::a_fijo4(cambio_del_cfe())).redondeado(3).a_double();
-    });
+    return sin_cotizacion_del_dia(*v_.monedas, Moneda, Fecha, [this] { return cambio_del_cfe(); });
 }
 
 QString Resguardo::sin_codigo_moneda(bool numerara)
