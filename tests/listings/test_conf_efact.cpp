@@ -696,29 +696,9 @@ TEST_P(ConfEfactTest, ABranchThatCannotBeStoredLeavesEverySettingAsItWas)
 // "No Notificar Errores al enviar" is this workstation's, kept in its
 // settings store: a store it may only read is told and the screen stays,
 // instead of closing as saved with the choice forgotten at the next start.
-TEST_P(ConfEfactTest, AMailChoiceTheStoreCannotKeepIsToldAndTheScreenStays)
-{
-    grabo_reg_bool(QStringLiteral("SilenceMail"), false);
-    auto f = pantalla();
-    f->silence->setChecked(true);
-    dialogos.clear();
-    {
-        const RegistroSoloLectura soloLectura;
-        ASSERT_TRUE(soloLectura.hecho());
-        f->btnOK->click();
-    }
-    EXPECT_NE(f->result(), QDialog::Accepted);
-    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
-    ASSERT_EQ(errores.size(), 1) << cuadros();
-    EXPECT_TRUE(errores.at(0).startsWith(QLatin1String("No se pudo guardar la configuracion: "))) << cuadros();
-    EXPECT_FALSE(leo_reg_bool(QStringLiteral("SilenceMail")));
-    f->reject();
-    EXPECT_FALSE(og->configEFact->Mail.Silence);
-}
-
-// Told as not saved, the screen's other changes are not saved either: the
-// company's name, its ranges and rules stay as stored, and Cancel shows them.
-TEST_P(ConfEfactTest, AMailChoiceTheStoreCannotKeepLeavesEverySettingAsItWas)
+// The screen's other changes are not saved either: the company's name and
+// its ranges stay as stored, and Cancel shows them.
+TEST_P(ConfEfactTest, AMailChoiceTheStoreCannotKeepIsToldAndLeavesEverySettingAsItWas)
 {
     grabo_reg_bool(QStringLiteral("SilenceMail"), false);
     const QString nombre = og->configEFact->nombre;
@@ -736,7 +716,10 @@ TEST_P(ConfEfactTest, AMailChoiceTheStoreCannotKeepLeavesEverySettingAsItWas)
         f->btnOK->click();
     }
     EXPECT_NE(f->result(), QDialog::Accepted);
-    ASSERT_EQ(dialogos.texts(orv::MsgKind::Error).size(), 1) << cuadros();
+    const QStringList errores = dialogos.texts(orv::MsgKind::Error);
+    ASSERT_EQ(errores.size(), 1) << cuadros();
+    EXPECT_TRUE(errores.at(0).startsWith(QLatin1String("No se pudo guardar la configuracion: "))) << cuadros();
+    EXPECT_FALSE(leo_reg_bool(QStringLiteral("SilenceMail")));
     EXPECT_FALSE(og->fact->inTransaction());
     EXPECT_EQ(scalar(og->fact, QStringLiteral("select nombre from DGI00004")).toString(), nombre);
     EXPECT_EQ(rangos(), rangosAntes);
