@@ -701,8 +701,11 @@ void Tfact::cargo_form()
     }
     if (f.codigo == 0)
         panelExport->setVisible(factura::lleva_exportacion(tipo_elegido()));
+    // By code: two currencies may share a name, and the save takes the code
+    // of the item shown.
     const QString nombreMoneda = o_.monedas->doy_nombre(f.moneda);
-    monedas->setCurrentIndex(monedas->findText(nombreMoneda, Qt::MatchExactly));
+    monedas->setCurrentIndex(-1);
+    selecciono_objeto_combo(f.moneda, monedas);
     // A currency no longer offered for invoicing: a stored document keeps it.
     if (monedas->currentIndex() < 0 && f.moneda > 0 && f.codigo > 0 && !nombreMoneda.isEmpty()) {
         monedas->addItem(nombreMoneda, f.moneda);

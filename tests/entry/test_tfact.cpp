@@ -1772,6 +1772,47 @@ TEST_P(FactTest, ADocumentInACurrencyNoLongerInvoicedKeepsItsCurrencyWhenChanged
     }
 }
 
+// Two currencies may share a name: a document opened to be changed shows,
+// and is saved again in, its own currency, whichever of the two it is.
+TEST_P(FactTest, OfTwoCurrenciesOfOneNameADocumentKeepsItsOwnWhenChanged)
+{
+    exec(dna, "insert into D0000010 select 1, moneda, signo, cod_brou, 1, cod_latu, codigo_dgi from D0000010 "
+              "where codigo = 858");
+    Tmonedas monedas(dna, false);
+    ObjetosEntrada o = objetos_entrada(*og);
+    o.monedas = &monedas;
+    for (const bool proforma : {true, false})
+        for (const int moneda : {858, 1}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(proforma ? "proforma" : "numbered").arg(moneda).toStdString());
+            og->facturas->inicializar();
+            Tfact f(o);
+            f.alta = true;
+            f.fecha->setEnabled(true);
+            f.fecha->setFecha(QDate::currentDate());
+            f.cliente->setEnabled(true);
+            elijo(f.cliente, QStringLiteral("ACME URUGUAY SA"));
+            f.monedas->setCurrentIndex(f.monedas->findData(moneda));
+            ASSERT_GE(f.monedas->currentIndex(), 0);
+            emit f.monedas->activated(f.monedas->currentIndex());
+            linea(f, QStringLiteral("DESPACHO"), QStringLiteral("100"));
+            f.chkProforma->setChecked(proforma);
+            ASSERT_EQ(acepto(f).first, QString());
+            const int codigo = og->facturas->codigo;
+            ASSERT_GT(codigo, 0);
+            const QString guardada = QStringLiteral("select moneda from TR000043 where codigo = %1").arg(codigo);
+            ASSERT_EQ(filas(guardada), QStringList{QString::number(moneda)});
+
+            og->facturas->cargo1(codigo);
+            Tfact m(o);
+            m.modifico = true;
+            m.cargo_form();
+            EXPECT_EQ(m.monedas->currentData().toInt(), moneda);
+            m.adenda->setPlainText(QStringLiteral("ORDEN 56"));
+            EXPECT_EQ(acepto(m).first, QString());
+            EXPECT_EQ(filas(guardada), QStringList{QString::number(moneda)});
+        }
+}
+
 // The company an invoice is issued on behalf of is stored by its name. The
 // transport program may rename the company or remove it: the invoice opened
 // to be changed still shows the name it was saved with and keeps it.
