@@ -63,12 +63,14 @@ void conecto(Form *form, std::initializer_list<std::tuple<QAction *, const char 
     }
 }
 
-// Selects the currency of a stored receipt or instrument; one no longer
-// offered for invoicing is added to the list, so that it stays theirs.
+// Selects the currency of a stored receipt or instrument, by code: two
+// currencies may share a name. One no longer offered for invoicing is added
+// to the list, so that it stays theirs.
 void selecciono_moneda(QComboBox *combo, Tmonedas &monedas, int codigo)
 {
     const QString nombre = monedas.doy_nombre(codigo);
-    selecciono_texto_combo(nombre, combo);
+    combo->setCurrentIndex(-1);
+    selecciono_objeto_combo(codigo, combo);
     if (combo->currentIndex() < 0 && codigo > 0 && !nombre.isEmpty()) {
         combo->addItem(nombre, codigo);
         combo->setCurrentIndex(combo->count() - 1);
@@ -254,10 +256,7 @@ void Trec::cargo_form()
     refresco_pagos();
 }
 
-int Trec::moneda_elegida() const
-{
-    return monedas->currentIndex() >= 0 ? o_.monedas->doy_codigo(monedas->currentText()) : 0;
-}
+int Trec::moneda_elegida() const { return doy_objeto_combo(monedas); }
 
 void Trec::refresco_lineas_recibo()
 {
@@ -429,7 +428,7 @@ void Trec::Agregar1Click()
 {
     Tpago t(o_, this);
     t.monedaRecibo = monedas->currentText();
-    selecciono_texto_combo(t.monedaRecibo, t.cmbMoneda);
+    selecciono_objeto_combo(moneda_elegida(), t.cmbMoneda);
     t.cmbMonedaChange();
     t.p = o_.pagos->add();
     if (orv::dialogs().exec(t) != QDialog::Accepted)
@@ -719,7 +718,7 @@ void Tpago::okClick()
             p->banco.clear();
         p->IDBanco = banco;
         p->numero = !edtNumero->isHidden() ? edtNumero->text().trimmed() : QString();
-        p->moneda = o_.monedas->doy_codigo(cmbMoneda->currentText());
+        p->moneda = doy_objeto_combo(cmbMoneda);
         p->tipocambio = cambio.a_double();
         p->vencimiento = e.conVencimiento ? mskVencimiento->fecha().startOfDay() : QDateTime();
         p->importe = importe.a_double();

@@ -1290,6 +1290,60 @@ TEST_P(RecTest, AChequeKeepsItsBankWhenAnotherBankBearsTheSameName)
     }
 }
 
+// Two currencies may share a name: a receipt and an instrument added to it
+// are stored, and shown again, in the currency picked for the receipt,
+// whichever of the two it is.
+TEST_P(RecTest, OfTwoCurrenciesOfOneNameThePickedOneIsStoredAndShown)
+{
+    exec(dna, "insert into D0000010 select 1, moneda, signo, cod_brou, 1, cod_latu, codigo_dgi from D0000010 "
+              "where codigo = 858");
+    Tmonedas monedas(dna, false);
+    ObjetosEntrada o = objetos_entrada(*og);
+    o.monedas = &monedas;
+    for (const int moneda : {858, 1}) {
+        SCOPED_TRACE(moneda);
+        og->recibos->inicializo();
+        og->pagos->inicializar();
+        Trec r(o);
+        r.nuevo();
+        elijo(r.cliente, kAcme);
+        r.monedas->setCurrentIndex(r.monedas->findData(moneda));
+        ASSERT_GE(r.monedas->currentIndex(), 0);
+        emit r.monedas->activated(r.monedas->currentIndex());
+        dialogos.answerForm<Tdetalle1>([](Tdetalle1 &d) {
+            d.importe->setText(QStringLiteral("300"));
+            d.ok->click();
+        });
+        r.ACuenta1->trigger();
+        // The instrument's currency left as the dialog proposes it.
+        dialogos.answerForm<Tpago>([](Tpago &t) {
+            elijo(t.cmbDocumento, QStringLiteral("EFECTIVO"));
+            t.edtImporte->setText(QStringLiteral("300"));
+            t.ok->click();
+        });
+        r.Agregar1->trigger();
+        EXPECT_EQ(r.edtPagos->text().trimmed(), QStringLiteral("300.00"));
+        EXPECT_EQ(acepto(r, r.ok).first, QString());
+        ASSERT_EQ(r.result(), QDialog::Accepted) << cuadros();
+        const QString numero = QString::number(og->recibos->numero);
+        EXPECT_EQ(filas(QStringLiteral("select moneda from TR000046 where numero = %1").arg(numero)),
+                  QStringList{QString::number(moneda)});
+        EXPECT_EQ(filas(QStringLiteral("select moneda from C0000016 where recibo = %1").arg(numero)),
+                  QStringList{QString::number(moneda)});
+
+        const auto guardada = abro_guardado(og->recibos->numero, o);
+        EXPECT_EQ(guardada->monedas->currentData().toInt(), moneda);
+        guardada->pagos->setCurrentItem(guardada->pagos->topLevelItem(0));
+        int mostrada = 0;
+        dialogos.answerForm<Tpago>([&mostrada](Tpago &t) {
+            mostrada = t.cmbMoneda->currentData().toInt();
+            t.cancelar->click();
+        });
+        guardada->Modificar2->trigger();
+        EXPECT_EQ(mostrada, moneda);
+    }
+}
+
 } // namespace
 
 namespace {
