@@ -753,6 +753,23 @@ TEST_P(CredTest, ASavedNoteInACurrencyNoLongerInvoicedShowsItsCurrency)
     EXPECT_EQ(mostrada(nota, o)->cmbmoneda->currentText(), QStringLiteral("DOLARES AMERICANOS"));
 }
 
+// Two currencies may share a name: a saved note shows its own.
+TEST_P(CredTest, OfTwoCurrenciesOfOneNameASavedNoteShowsItsOwn)
+{
+    const int nota = nota_guardada(factura_guardada({{100, 1}}));
+    ASSERT_FALSE(HasFailure());
+    exec(dna, "insert into D0000010 select 1, moneda, signo, cod_brou, 1, cod_latu, codigo_dgi from D0000010 "
+              "where codigo = 858");
+    Tmonedas monedas(dna, false);
+    ObjetosEntrada o = objetos_entrada(*og);
+    o.monedas = &monedas;
+    for (const int moneda : {858, 1}) {
+        SCOPED_TRACE(moneda);
+        exec(db(), QStringLiteral("update TR000051 set moneda = %1 where codigo = %2").arg(moneda).arg(nota));
+        EXPECT_EQ(mostrada(nota, o)->cmbmoneda->currentData().toInt(), moneda);
+    }
+}
+
 // A note credits invoices of its own client and currency: once it has a
 // line both stay, so a peso invoice is never credited by a note in dollars
 // (whose amounts its balance would take as pesos), and a note is never saved
