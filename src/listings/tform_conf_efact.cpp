@@ -597,10 +597,10 @@ void Tform_conf_eFact::Agregar2Click()
     const QString tipo = tipos_.doy_Codigo(f.cboTipoDoc->currentText());
     TAdenda *a = cfg_.Adendas.add();
     a->tipo = tipo;
-    // By the item's code: two countries may share a name.
+    // By the item's code: two countries, or two currencies, may share a name.
     a->pais = f.cboPaises->currentIndex() >= 0 ? f.cboPaises->currentData().toInt() : 0;
     a->pago = std::max(f.pago->currentIndex(), 0);
-    a->moneda = f.moneda->currentIndex() >= 0 ? monedas_.doy_codigo(f.moneda->currentText()) : 0;
+    a->moneda = f.moneda->currentIndex() >= 0 ? f.moneda->currentData().toInt() : 0;
     refresco_adendas();
 }
 

@@ -14,6 +14,7 @@
 #include "listings/caes.h"
 #include "efactura/tplantillas.h"
 #include "listings/tform_conf_efact.h"
+#include "masterdata/tmonedas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -539,24 +540,35 @@ TEST_P(ConfEfactTest, AddendaRulesAndBranches)
     EXPECT_TRUE(otra->memAdenda->toPlainText().isEmpty());
 }
 
-// Two countries listed under one name: the addenda rule takes the code of
-// the one chosen, so the clients of that country get its addenda.
-TEST_P(ConfEfactTest, AnAddendaRuleTakesTheCountryChosenWhenTwoShareAName)
+// Two countries, or two currencies, listed under one name: the addenda rule
+// takes the code of the one chosen, so the documents of that country or
+// currency get its addenda.
+TEST_P(ConfEfactTest, AnAddendaRuleTakesTheCountryOrCurrencyChosenWhenTwoShareAName)
 {
     exec(dna, QStringLiteral("insert into DUA00007 (codigo, nombre, codigo_pais) values (178, 'CONGO', 'CG')"));
     exec(dna, QStringLiteral("insert into DUA00007 (codigo, nombre, codigo_pais) values (180, 'CONGO', 'CD')"));
-    for (const int pais : {178, 180}) {
-        SCOPED_TRACE(pais);
-        auto f = pantalla();
-        dialogos.answerForm<Tfrm_adendaTipoPais>([pais](Tfrm_adendaTipoPais &d) {
+    exec(dna, "insert into D0000010 select 1, moneda, signo, cod_brou, 1, cod_latu, codigo_dgi from D0000010 "
+              "where codigo = 858");
+    Tmonedas monedas(dna, false);
+    const struct {
+        bool pais;
+        int codigo;
+    } casos[] = {{true, 178}, {true, 180}, {false, 858}, {false, 1}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.pais ? "pais" : "moneda").arg(c.codigo).toStdString());
+        Tform_conf_eFact f(*og->configEFact, *og->tiposDocDgi, *og->paises1, monedas);
+        dialogos.answerForm<Tfrm_adendaTipoPais>([&c](Tfrm_adendaTipoPais &d) {
             d.cboTipoDoc->setCurrentIndex(0);
-            d.cboPaises->setCurrentIndex(d.cboPaises->findData(pais));
+            QComboBox *combo = c.pais ? d.cboPaises : d.moneda;
+            combo->setCurrentIndex(combo->findData(c.codigo));
+            ASSERT_GE(combo->currentIndex(), 0);
             d.btnAceptar->click();
         });
-        f->Agregar2Click();
-        const int regla = f->listaAdendas->topLevelItemCount() - 1;
+        f.Agregar2Click();
+        const int regla = f.listaAdendas->topLevelItemCount() - 1;
         ASSERT_GE(regla, 0);
-        EXPECT_EQ(og->configEFact->Adendas.get_item(regla)->pais, pais);
+        const TAdenda *a = og->configEFact->Adendas.get_item(regla);
+        EXPECT_EQ(c.pais ? a->pais : a->moneda, c.codigo);
     }
 }
 
