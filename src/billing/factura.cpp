@@ -309,7 +309,19 @@ void factura::eliminarReferencia(int i) { referencias.Delete(i); }
 
 // ---------------------------------------------------------------- totals in memory
 
-bool item_factura::gravada() const { return iva || ivaIndicador == 2 || ivaIndicador == 3; }
+// A line of negative amount goes into the CFE as a non-billable one
+// (indicator 7), whatever rate it was entered at: it carries no VAT.
+bool item_factura::gravada() const { return importe >= 0 && (iva || ivaIndicador == 2 || ivaIndicador == 3); }
+
+namespace {
+
+// The indicator the line's amount counts under, as its CFE carries it.
+int indicador_en_cfe(const item_factura &l, const QString &tipo)
+{
+    return tipo != QLatin1String("182") && l.importe < 0 ? 7 : l.ivaIndicador;
+}
+
+} // namespace
 
 Dinero factura::importe_de_linea(const item_factura &l, const QString &tipo) const
 {
@@ -320,7 +332,7 @@ Dinero factura::importe_de_linea(const item_factura &l, const QString &tipo) con
     // subtracts what it withheld.
     if (tipo == QLatin1String("182") && l.TasaIVA != 0)
         return -importe.abs();
-    return cfe::monto_con_signo(importe, l.ivaIndicador);
+    return cfe::monto_con_signo(importe, indicador_en_cfe(l, tipo));
 }
 
 Dinero factura::subtotal() const
@@ -346,7 +358,7 @@ Dinero factura::doy_subtotal_enMemoria(int ivaInd, const QString &tipo) const
 {
     Dinero s;
     for (const item_factura &l : *this)
-        if (ivaInd == 0 || l.ivaIndicador == ivaInd)
+        if (ivaInd == 0 || indicador_en_cfe(l, tipo) == ivaInd)
             s += importe_de_linea(l, tipo);
     return s;
 }

@@ -373,6 +373,10 @@ TEST_P(FacturaDocTest, ANegativeNonBillableLineTakesItsAmountOffEveryTotal)
          "1100.00",
          "220.00",
          "1320.00"},
+        // A line typed with a negative amount goes into the CFE as a
+        // non-billable one, whatever rate it was entered at: no VAT comes off.
+        {"a discount typed negative at the basic rate", {{3, 1000}, {3, -100}}, "900.00", "220.00", "1120.00"},
+        {"a discount typed negative at the minimum rate", {{3, 1000}, {2, -100}}, "900.00", "220.00", "1120.00"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -381,7 +385,7 @@ TEST_P(FacturaDocTest, ANegativeNonBillableLineTakesItsAmountOffEveryTotal)
             item_factura *nueva = linea(QStringLiteral("Concepto"), l.importe);
             nueva->ivaIndicador = l.indicador;
             nueva->iva = l.indicador == 3;
-            nueva->TasaIVA = l.indicador == 3 ? 22 : 0;
+            nueva->TasaIVA = l.indicador == 3 ? 22 : l.indicador == 2 ? 10 : 0;
         }
         EXPECT_EQ(f->doy_subtotal_enMemoria(0).texto(2), QString::fromLatin1(c.subtotal));
         EXPECT_EQ(f->doy_total_enMemoria().texto(2), QString::fromLatin1(c.total));
