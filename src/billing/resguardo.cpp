@@ -12,6 +12,7 @@
 #include "efactura/clasescfe.h"
 #include "efactura/efactconfig.h"
 #include "efactura/enumeracion.h"
+#include "efactura/esquemacfe.h"
 #include "efactura/tipos_doc_dgi.h"
 #include "masterdata/clientes.h"
 #include "masterdata/tmonedas.h"
@@ -48,11 +49,11 @@ Campos adenda_resguardo(int &codigo, int &orden, QString &texto)
 bool LineaResguardo::seEnviaReferenciaDeFacturaADgi(const QString &numero, const QString &serie) const
 {
     bool entero = false;
-    numero.trimmed().toInt(&entero);
-    if (numero.isEmpty() || !entero || serie.isEmpty())
+    const int n = numero.trimmed().toInt(&entero);
+    if (numero.isEmpty() || !entero || !esquema_cfe::numero_cfe(n) || serie.isEmpty())
         return false;
     const QString s = serie.toUpper();
-    return s.size() == 1 && s.at(0).unicode() >= 65 && s.at(0).unicode() <= 95;
+    return s.size() == 1 && s.at(0) >= u'A' && s.at(0) <= u'Z';
 }
 
 Campos LineaResguardo::campos(int &codigo_, int &orden)

@@ -77,8 +77,9 @@ public:
     QString descripcion;    // up to 250 characters
 
     // An invoice of that number and series can be named in the CFE: the
-    // number an integer, the series one letter "A" to "Z" (upper-cased; "[",
-    // "\", "]", "^" and "_" count too).
+    // number one a CFE numbers (1 to 9999999), the series one letter "A" to
+    // "Z" (upper-cased). Any other goes as a global reference: named, the
+    // writer would refuse the CFE of a receipt already numbered.
     bool seEnviaReferenciaDeFacturaADgi(const QString &numero, const QString &serie) const;
 
     Campos campos(int &codigo, int &orden);

@@ -40,7 +40,7 @@ TEST(LineaResguardo, OnlyAnIntegerNumberAndAOneLetterSeriesNameTheInvoice)
         const char *numero, *serie;
         bool nombra;
     } casos[] = {
-        {"15", "A", true}, {"15", "a", true}, {"15", "_", true},  {"15", "[", true},  {"15", "AB", false},
+        {"15", "A", true}, {"15", "a", true}, {"15", "_", false}, {"15", "[", false}, {"15", "AB", false},
         {"", "A", false},  {"15", "", false}, {"1X", "A", false}, {"15", "`", false}, {"15", "1", false},
     };
     const LineaResguardo l;
@@ -703,6 +703,30 @@ TEST_P(ResguardoTest, ReferencesRetentionsAndTheReceiverOfTheCfe)
     // A series of two letters cannot be named: a global reference.
     EXPECT_TRUE(r2->Ref_Global);
     EXPECT_EQ(r2->texto, QStringLiteral("Factura 16 Serie AB"));
+}
+
+// An invoice whose number or series no CFE reference can carry goes as a
+// global reference: named by its own, the receipt would be numbered and its
+// CFE refused by the writer on every sending.
+TEST_P(ResguardoTest, AnInvoiceNoReferenceCanCarryGoesAsAGlobalReference)
+{
+    const struct {
+        const char *numero, *serie;
+    } casos[] = {{"0", "A"}, {"-5", "A"}, {"10000000", "A"}, {"15", "_"}, {"15", "["}};
+    int enviados = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.numero) + " " + c.serie);
+        nuevo();
+        LineaResguardo *l = linea(QStringLiteral("2183-001"), 1000, 12, 120);
+        l->FacturaNro = QLatin1String(c.numero);
+        l->FacturaSerie = QLatin1String(c.serie);
+        EXPECT_FALSE(l->seEnviaReferenciaDeFacturaADgi(l->FacturaNro, l->FacturaSerie));
+        ASSERT_TRUE(r->salvo(true)) << cuadros();
+        EXPECT_TRUE(r->ultimoEnvio.errores.isEmpty()) << r->ultimoEnvio.errores.join(u'\n').toStdString();
+        ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), ++enviados) << cuadros();
+        const QString sobre = ws->last(FakeEfactService::Route::EDoc).envelope;
+        EXPECT_TRUE(sobre.contains(QStringLiteral("<IndGlobal>1</IndGlobal>"))) << sobre.toStdString();
+    }
 }
 
 TEST_P(ResguardoTest, LookUpsFlagsAndTheListing)
