@@ -398,11 +398,11 @@ QList<QStringList> recibo::filas_lista_a_cuenta()
         QDateTime fecha;
         int moneda;
         Dinero importe;
-        QString concepto;
+        QString concepto, nombre;
     };
     QList<Linea> lineas;
     for (abro(cons,
-              {QStringLiteral("Select r.numero, r.fecha, r.cod_cli, r.moneda, i.importe, i.concepto"),
+              {QStringLiteral("Select r.numero, r.fecha, r.cod_cli, r.cliente, r.moneda, i.importe, i.concepto"),
                QStringLiteral("from ") + tablasdoc::recibos() + QStringLiteral(" r, ") + tablasdoc::lineas_recibo() +
                    QStringLiteral(" i"),
                QStringLiteral("Where (i.factura=0 or i.factura is null)"), QStringLiteral("And i.numero=r.numero"),
@@ -413,7 +413,8 @@ QList<QStringList> recibo::filas_lista_a_cuenta()
                         cons.FieldByName(QStringLiteral("fecha")).AsDateTime(),
                         cons.FieldByName(QStringLiteral("moneda")).AsInteger(),
                         Dinero::de_double(cons.FieldByName(QStringLiteral("importe")).AsFloat()),
-                        cons.FieldByName(QStringLiteral("concepto")).AsString()};
+                        cons.FieldByName(QStringLiteral("concepto")).AsString(),
+                        cons.FieldByName(QStringLiteral("cliente")).AsString()};
     cons.Close();
     // Every client's name in one statement.
     QSet<int> codigos;
@@ -421,10 +422,19 @@ QList<QStringList> recibo::filas_lista_a_cuenta()
         codigos.insert(l.cliente);
     const QHash<int, QString> nombres = v_.clientes ? v_.clientes->nombres(codigos.values()) : QHash<int, QString>();
     QList<QStringList> filas;
-    for (const Linea &l : std::as_const(lineas))
-        filas << QStringList{QString::number(l.numero), l.fecha.toString(QStringLiteral("dd/MM/yyyy")),
-                             nombres.value(l.cliente),  v_.monedas ? v_.monedas->doy_signo_codigo(l.moneda) : QString(),
-                             l.importe.texto(2),        l.concepto};
+    for (const Linea &l : std::as_const(lineas)) {
+        // A receipt stored without a client code, or whose client left the
+        // master, is still someone's money: it names whom it was issued to.
+        QString nombre = nombres.value(l.cliente);
+        if (nombre.isEmpty())
+            nombre = l.nombre;
+        filas << QStringList{QString::number(l.numero),
+                             l.fecha.toString(QStringLiteral("dd/MM/yyyy")),
+                             nombre,
+                             v_.monedas ? v_.monedas->doy_signo_codigo(l.moneda) : QString(),
+                             l.importe.texto(2),
+                             l.concepto};
+    }
     return filas;
 }
 

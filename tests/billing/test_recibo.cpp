@@ -441,6 +441,36 @@ TEST_P(ReciboDocTest, ListsOfPaymentsOnAccountAndOfReceiptsWithoutAClientCode)
     EXPECT_TRUE(r->cargo_lv_recibos_sinCliente().isEmpty());
 }
 
+// Each line on account names its receipt's client: the master's name, or,
+// with no client there (a receipt stored without a code, or a client taken
+// out of the master), the name the receipt was issued to.
+TEST_P(ReciboDocTest, PaymentsOnAccountNameTheirClientEvenWithoutOneInTheMaster)
+{
+    struct Caso {
+        int numero;
+        int cliente;
+        const char *guardado;
+    };
+    const Caso casos[]{
+        {1, clienteRut, "NOMBRE DE ANTES"}, {2, clienteCedula, "JUAN PEREZ VIEJO"}, {3, 0, "O'NEILL SA"}};
+    for (const Caso &c : casos) {
+        nuevo_recibo(c.numero, c.cliente > 0 ? c.cliente : clienteRut);
+        item(0, 10 * c.numero);
+        ASSERT_TRUE(r->salvo()) << cuadros();
+        exec(db(), QStringLiteral("update TR000046 set cod_cli = %1, cliente = %2 where numero = %3")
+                       .arg(c.cliente)
+                       .arg(r->cons.StrQuoted(QString::fromLatin1(c.guardado)))
+                       .arg(c.numero));
+    }
+    exec(db(), QStringLiteral("delete from iclientes where codigo = %1").arg(clienteCedula));
+
+    QStringList nombres;
+    for (const orv::FilaLista &f : r->cargo_lista_a_cuenta())
+        nombres << f.textos.value(0) + u'|' + f.textos.value(2) + u'|' + f.textos.value(4);
+    EXPECT_EQ(nombres,
+              (QStringList{"1|IMPORTADORA DEL ESTE SRL|10.00", "2|JUAN PEREZ VIEJO|20.00", "3|O'NEILL SA|30.00"}));
+}
+
 TEST_P(ReciboDocTest, InstrumentsAreRewrittenUnderNewKeysAndReadInOrder)
 {
     nuevo_recibo(4, clienteRut);
