@@ -3,6 +3,7 @@
 
 #include "common/httpsclient.h"
 #include "common/serviciosweb.h"
+#include "data/tablas.h"
 #include "data/transaccion.h"
 #include "masterdata/tipo_de_cambio.h"
 
@@ -86,17 +87,23 @@ std::optional<kit::Falla> chequeo_cambios(const CambiosDia &d, int *fila)
                QStringLiteral("Dolar Comprador BILLETE Incorrecto"))
         .exijo([&] { return vacio_o_positivo(d.ventaB); }, QStringLiteral("venta_b"),
                QStringLiteral("Dolar Vendedor BILLETE Incorrecto"));
+    // The rates table holds names of limited width: a longer name fails the
+    // whole day on an engine that enforces it and is cut or kept on another.
+    const int largo = tablas::D0000008.columna(QStringLiteral("moneda"))->largo;
     for (int i = 0; i < d.arbitrajes.size(); ++i) {
         const auto &a = d.arbitrajes.at(i);
-        c.exijo(
-            [a, i, fila] {
-                if (vacio_o_positivo(a.second))
-                    return true;
-                if (fila)
-                    *fila = i;
-                return false;
-            },
-            QStringLiteral("arbitrajes"), QStringLiteral("Arbitraje de ") + a.first + QStringLiteral(" incorrecto"));
+        auto marco = [i, fila](bool bien) {
+            if (!bien && fila)
+                *fila = i;
+            return bien;
+        };
+        c.exijo([a, marco] { return marco(vacio_o_positivo(a.second)); }, QStringLiteral("arbitrajes"),
+                QStringLiteral("Arbitraje de ") + a.first + QStringLiteral(" incorrecto"))
+            .exijo([a, marco, largo] { return marco(a.second.trimmed().isEmpty() || a.first.size() <= largo); },
+                   QStringLiteral("arbitrajes"),
+                   QStringLiteral("El arbitraje de ") + a.first +
+                       QStringLiteral(" no se puede guardar: el nombre de la moneda tiene mas de %1 caracteres")
+                           .arg(largo));
     }
     c.exijo(
         [&] {

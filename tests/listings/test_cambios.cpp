@@ -155,6 +155,24 @@ TEST(ChequeoCambios, RefusesInOrderBeforeAnythingIsStored)
         {"arbitrage 0", [](CambiosDia &d) { d.arbitrajes[1].second = QStringLiteral("0"); }, "arbitrajes",
          "Arbitraje de REAL BRASILERO incorrecto", 1},
         {"no unit", [](CambiosDia &d) { d.ur = QStringLiteral("0.000000"); }, "ur", "Unidad Reajustable incorrecta"},
+        {"arbitrage of a name wider than the rates table",
+         [](CambiosDia &d) {
+             d.arbitrajes.append({QStringLiteral("DOLARES DEL CARIBE ORIENTAL"), "2.7"});
+         },
+         "arbitrajes",
+         "El arbitraje de DOLARES DEL CARIBE ORIENTAL no se puede guardar: el nombre de la moneda tiene mas de 21 "
+         "caracteres",
+         2},
+        {"arbitrage of a name as wide as the rates table",
+         [](CambiosDia &d) {
+             d.arbitrajes.append({QStringLiteral("DOLARES DEL CARIBE OR"), "2.7"});
+         },
+         sinFalla, sinFalla},
+        {"no arbitrage for a wide name",
+         [](CambiosDia &d) {
+             d.arbitrajes.append({QStringLiteral("DOLARES DEL CARIBE ORIENTAL"), "  "});
+         },
+         sinFalla, sinFalla},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -451,6 +469,40 @@ TEST_P(CambiosTest, TheStartWithAFailingRateServiceReachesTheIdleMainWindow)
 }
 
 } // namespace
+
+// A currency of the catalogue whose name is wider than the rates table can
+// hold: the clerk is told which, before anything of the day is stored, and
+// the day is stored once its arbitrage is cleared.
+TEST_P(CambiosTest, AnArbitrageOfACurrencyNamedWiderThanTheRatesTableIsRefused)
+{
+    const QString larga = QStringLiteral("DOLARES DEL CARIBE ORIENTAL");
+    TImpQuery q(og->aduana);
+    sql::ejecuto(q, {QStringLiteral("insert into D0000010 (codigo, moneda, signo, cod_brou, mone_fact, cod_latu, "
+                                    "codigo_dgi) values (951, ") +
+                     q.StrQuoted(larga) + QStringLiteral(", '', 0, 0, 0, 'XCD')")});
+    Tmonedas monedas(og->aduana, false);
+    TCambios f(tc(), monedas);
+    f.fecha->setText(kDia.toString(QStringLiteral("dd/MM/yyyy")));
+    f.boton->click();
+    ASSERT_TRUE(f.editando());
+    f.dolarcompra->setText(QStringLiteral("40.5"));
+    f.ur->setText(QStringLiteral("1650"));
+    const int fila = f.indice_de_arbitraje(larga);
+    ASSERT_GE(fila, 0);
+    f.arbitrajes->item(fila, 1)->setText(QStringLiteral("2.7"));
+    f.boton->click();
+    EXPECT_EQ(dialogos.texts(orv::MsgKind::Error),
+              QStringList{"El arbitraje de " + larga +
+                          " no se puede guardar: el nombre de la moneda tiene mas de 21 caracteres"});
+    EXPECT_TRUE(f.editando());
+    EXPECT_EQ(f.arbitrajes->currentRow(), fila);
+    EXPECT_TRUE(guardados(kDia).isEmpty());
+
+    f.arbitrajes->item(fila, 1)->setText(QString());
+    f.boton->click();
+    EXPECT_FALSE(f.editando()) << cuadros();
+    EXPECT_EQ(guardados(kDia), QStringList{"Compra=40.5"});
+}
 
 // A day's rates opened and accepted as they are leave every stored rate,
 // arbitrage and unit as they were.
