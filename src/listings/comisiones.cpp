@@ -33,7 +33,7 @@ struct Linea {
 
 // What a live receipt paid on an invoice.
 struct Pago {
-    int recibo = 0;
+    int recibo = 0, item = 0;
     QDate fecha;
     Dinero importe;
 };
@@ -128,8 +128,8 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
             break;
         }
         case 2:
-            pagos[clave] << Pago{entero(q, "numero"), q.FieldByName(QStringLiteral("fecha")).AsDate(),
-                                 leo(q, "importe")};
+            pagos[clave] << Pago{entero(q, "numero"), entero(q, "item"),
+                                 q.FieldByName(QStringLiteral("fecha")).AsDate(), leo(q, "importe")};
             break;
         case 3: {
             Factura &f = facturas[clave];
@@ -153,10 +153,12 @@ Comisiones CalculoComisiones::calculo(const QDate &desde, const QDate &hasta, co
         // Paid before this line: by receipts dated before this one, or on its
         // day and numbered below it. A receipt dated back under a higher
         // number than one already entered is still paid first, so no two
-        // receipts earn on the same part of the subtotal.
+        // receipts earn on the same part of the subtotal. Lines of one
+        // receipt paying one invoice are paid in line order.
         Dinero pagado;
         for (const Pago &p : pagos.value(l.factura))
-            if (p.fecha < l.fecha || (p.fecha == l.fecha && p.recibo < l.recibo))
+            if (p.fecha < l.fecha ||
+                (p.fecha == l.fecha && (p.recibo < l.recibo || (p.recibo == l.recibo && p.item < l.item))))
                 pagado += p.importe;
         Dinero importe = l.importe;
         if (pagado + importe > f.subtotal)

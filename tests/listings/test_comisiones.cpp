@@ -254,6 +254,20 @@ TEST_P(ComisionesTest, AReceiptDatedBeforeALowerNumberedOneCountsAsPaidBeforeIt)
               QStringList{"43|12/05/2024|8|09/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|39.00|10.00|3.90"});
 }
 
+TEST_P(ComisionesTest, TwoLinesOfOneReceiptPayingOneInvoiceEarnOnItsSubtotalOnce)
+{
+    // Subtotal 100 (total 122) paid by one receipt in two lines: the first
+    // line earns on 61, the second on the 39 left.
+    factura(110, 10, acme, mayo(9), {{100}}, kEmpresa);
+    recibo(46, mayo(12), acme, {{110, 61, 10}, {110, 61, 10}});
+    const Comisiones c = calculo(mayo(12), mayo(12));
+    EXPECT_EQ(filas_de(c), (QStringList{
+                               "46|12/05/2024|10|09/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|61.00|10.00|6.10",
+                               "46|12/05/2024|10|09/05/2024|ACME URUGUAY SA|ACME URUGUAY SA|39.00|10.00|3.90",
+                           }));
+    EXPECT_EQ(c.total.texto(2), QStringLiteral("10.00"));
+}
+
 TEST_P(ComisionesTest, TheScreenChecksInOrderAndListsWithItsTotal)
 {
     Tcomi f = pantalla();
