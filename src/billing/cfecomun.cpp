@@ -163,6 +163,18 @@ bool sigue_sin_numero(TImpQuery &q, const QString &tabla, int codigo)
     return sinNumero;
 }
 
+QString tipo_cfe_registrado(ENumeracion &numeracion, const QString &letra, int codigo)
+{
+    if (codigo <= 0)
+        return QString();
+    QString serie, tipo;
+    int numero = 0;
+    numeracion.doy_Datos_DGI_por_Doc(codigo, letra, serie, numero, tipo);
+    if (numero <= 0 || tipo.trimmed().isEmpty() || es_tipo_interno(tipo))
+        return QString();
+    return tipo;
+}
+
 bool numeracion_del_envio(ENumeracion &numeracion, DBConn *db, Numeracion_EDoc &n, bool numerar,
                           const efactConfig &config, const std::function<void()> &guardo, QStringList *avisos)
 {

@@ -132,6 +132,11 @@ bool reclamo_numero(ENumeracion *numeracion, const QString &letra, int codigo, c
 // and then seen.
 bool sigue_sin_numero(TImpQuery &q, const QString &tabla, int codigo);
 
+// The CFE type the register holds for a numbered document of the letter and
+// key; empty when it has none, or holds an internal kind (rows of older
+// releases).
+QString tipo_cfe_registrado(ENumeracion &numeracion, const QString &letra, int codigo);
+
 // The CFE data of a document about to be sent (n holds its letter, key,
 // type and date): a document in the register, or one asked to be numbered,
 // takes them from the register (claimed now when it has none) and guardo

@@ -41,8 +41,13 @@ bool credito::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     cli.cargo_por_id(cliente, false);
     d.DireccionMail = cli.mailFact();
     d.Siempre_Envia_Receptor = config.Siempre_envia_receptor;
-    const bool conRut = tipo_doc_receptor(cli) == 2;
-    const QString tipoCfe = tipo_cfe_posteado(TipoCFE, conRut);
+    // A note in the register goes out again as the CFE it was registered
+    // as, whatever the client's document is today.
+    const QString registrado = tipo_cfe_registrado(*v_.numeracion, kLetra, codigo);
+    const bool conRut = !registrado.isEmpty() && es_tipo_interno(TipoCFE)
+                            ? tipo_cfe_posteado(TipoCFE, true) == registrado
+                            : tipo_doc_receptor(cli) == 2;
+    const QString tipoCfe = registrado.isEmpty() ? tipo_cfe_posteado(TipoCFE, conRut) : registrado;
     d.TipoCFE = tipoCfe;
     d.Referencia = QString::number(numero);
 

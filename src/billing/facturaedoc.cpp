@@ -106,9 +106,12 @@ bool factura::cargo_EDocumento(EDocumento &d, bool numerar, QStringList *avisos)
     d.Siempre_Envia_Receptor = config.Siempre_envia_receptor;
 
     // 3-4. The type by the receiver's tax-authority document; the kinds the
-    // program numbers itself carry their own CAE data.
+    // program numbers itself carry their own CAE data. One in the register
+    // goes out again as the CFE it was registered as, whatever the client's
+    // document is today.
     const int tipoReceptor = tipo_doc_receptor(cli);
-    const QString tipoCfe = tipo_cfe_posteado(TipoCFE, tipoReceptor == 2);
+    const QString registrado = tipo_cfe_registrado(*v_.numeracion, kLetra, codigo);
+    const QString tipoCfe = !registrado.isEmpty() ? registrado : tipo_cfe_posteado(TipoCFE, tipoReceptor == 2);
     d.TipoCFE = tipoCfe;
     Numeracion_EDoc n;
     n.Tipo = kLetra;

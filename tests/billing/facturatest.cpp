@@ -181,6 +181,16 @@ void FacturaTest::ambiente(int ambiente)
     config->cargo();
 }
 
+void FacturaTest::cambio_documento(int cliente, int tipo, const char *numero)
+{
+    clientes->inicializo();
+    ASSERT_TRUE(clientes->cargo_por_id(cliente, false));
+    clientes->TipoDocumento = tipo;
+    clientes->TipoDocumentoDGI = clientes::tipo_dgi_de_local(tipo);
+    clientes->NumeroDocumento = QString::fromLatin1(numero);
+    ASSERT_TRUE(clientes->salvo(false));
+}
+
 void FacturaTest::nueva(const QString &tipo, int cliente)
 {
     f->inicializar();

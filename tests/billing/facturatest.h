@@ -37,6 +37,8 @@ protected:
     // A new invoice of the kind for the client, dated kFecha, in pesos, on
     // credit, with no lines.
     void nueva(const QString &tipo, int cliente);
+    // The client's identity document changed to that type and number.
+    void cambio_documento(int cliente, int tipo, const char *numero);
     // The company kEmpresa, a RUT holder of Uruguay, on whose behalf
     // documents are issued.
     void empresa_principal();

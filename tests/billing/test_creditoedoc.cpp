@@ -773,6 +773,32 @@ TEST_P(CreditoCfeTest, AnInternalKindIsRegisteredUnderTheTypeItIsPostedAs)
     }
 }
 
+// Outside production a note keeps its internal kind; sent again after its
+// client's document changed, it is the CFE it was registered as, naming the
+// invoice as before, and its register row keeps that type.
+TEST_P(CreditoCfeTest, ANoteSentAgainIsTheCfeItWasRegisteredAsWhateverItsClientsDocumentIsNow)
+{
+    const int a = factura_guardada({1000});
+    nueva_nota(QStringLiteral("C01"), clienteCedula);
+    linea_nota(a, 1, 10);
+    ASSERT_TRUE(n->salvo()) << cuadros();
+    const int k = n->codigo, nro = n->numero;
+    ASSERT_EQ(ws->last(FakeEfactService::Route::EDoc).documents.first().tipo, QStringLiteral("102"));
+
+    cambio_documento(clienteCedula, tdRut, kRutCliente);
+    ws->clearRequests();
+    n->inicializo();
+    ASSERT_TRUE(n->cargo(k));
+    ASSERT_EQ(n->Envio_Dgi(true), ESobre::Envio::Registrado) << cuadros();
+    ASSERT_EQ(ws->count(FakeEfactService::Route::EDoc), 1);
+    const FakeEfactService::EnvelopeDoc reenvio = ws->last(FakeEfactService::Route::EDoc).documents.first();
+    EXPECT_EQ(reenvio.tipo, QStringLiteral("102"));
+    EXPECT_EQ(reenvio.numero, nro);
+    EXPECT_EQ(
+        filas(QStringLiteral("select TipoCFE, numero from DGI00002 where TipoDoc = 'C' and CodigoDoc = %1").arg(k)),
+        QStringList{QStringLiteral("102|%1").arg(nro)});
+}
+
 // A note of the internal kind "C01" left without a number before the site
 // went into production, numbered there (saved again or from the numbering
 // form), is claimed and posted as the e-credit note it becomes and is that

@@ -913,6 +913,48 @@ TEST_P(FacturaCfeTest, EveryKindIsRegisteredUnderTheTypeItIsPostedAsAndTheAnswer
     }
 }
 
+// Outside production an invoice keeps its internal kind; sent again after
+// its client's document changed, it is the CFE it was registered as, under
+// the same number, or nothing when that CFE cannot name the receiver now;
+// its register row keeps its type either way.
+TEST_P(FacturaCfeTest, AnInvoiceSentAgainIsTheCfeItWasRegisteredAsWhateverItsClientsDocumentIsNow)
+{
+    const struct {
+        int cliente;
+        int tipoDocNuevo;
+        const char *documentoNuevo, *registrado, *error;
+    } casos[] = {
+        {clienteCedula, tdRut, kRutCliente, "101", ""},
+        // An e-Factura names a RUT: the writer refuses it and says why.
+        {clienteRut, tdCedula, "3.456.789-1", "111", "Error: El receptor de un e-Factura debe tener RUT uruguayo"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.registrado);
+        nueva(QStringLiteral("F01"), c.cliente);
+        linea(QStringLiteral("Flete"), 100);
+        ASSERT_TRUE(f->salvo()) << cuadros();
+        const int k = f->codigo, nro = f->numero;
+        ASSERT_EQ(ws->last(Route::EDoc).documents.first().tipo, QLatin1String(c.registrado));
+
+        cambio_documento(c.cliente, c.tipoDocNuevo, c.documentoNuevo);
+        ws->clearRequests();
+        f->inicializar();
+        ASSERT_TRUE(f->cargo1(k));
+        const ESobre::Envio envio = f->Envio_Dgi(true);
+        if (*c.error) {
+            EXPECT_EQ(envio.errores, QStringList{QLatin1String(c.error)});
+            EXPECT_EQ(ws->count(Route::EDoc), 0);
+        } else {
+            ASSERT_EQ(envio, ESobre::Envio::Registrado) << envio.errores.join(u'|').toStdString();
+            ASSERT_EQ(ws->count(Route::EDoc), 1);
+            EXPECT_EQ(ws->last(Route::EDoc).documents.first().tipo, QLatin1String(c.registrado));
+            EXPECT_EQ(ws->last(Route::EDoc).documents.first().numero, nro);
+        }
+        EXPECT_EQ(filas(QStringLiteral("select TipoCFE, numero from DGI00002 where CodigoDoc = %1").arg(k)),
+                  QStringList{QStringLiteral("%1|%2").arg(QLatin1String(c.registrado)).arg(nro)});
+    }
+}
+
 TEST_P(FacturaCfeTest, ARowClaimedUnderTheInternalKindBeforeTakesTheTypeTheAnswerNames)
 {
     nueva(QStringLiteral("F01"), clienteRut);
