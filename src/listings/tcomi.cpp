@@ -30,7 +30,7 @@ const QString kPeriodoAlReves = QStringLiteral("La fecha inicial no puede ser ma
 } // namespace
 
 Tcomi::Tcomi(::empresas &empresas, Tmonedas &monedas, CalculoComisiones calculo, QWidget *parent)
-    : QDialog(parent), monedas_(monedas), calculo_(calculo)
+    : QDialog(parent), calculo_(calculo)
 {
     kit::preparo(this, "comi", QStringLiteral("Comisiones"));
     fecha = kit::control<kit::EditFecha>(this, "fecha");
@@ -97,7 +97,8 @@ void Tcomi::FormActivate(const QDate &hoy)
     rep->setEnabled(false);
 }
 
-int Tcomi::codigo_moneda() const { return monedas_.doy_codigo(moneda->currentText()); }
+// By the item's code: two currencies may share a name.
+int Tcomi::codigo_moneda() const { return doy_objeto_combo(moneda); }
 
 void Tcomi::BitBtn1Click()
 {

@@ -57,7 +57,6 @@ protected:
 private:
     int codigo_moneda() const;
 
-    Tmonedas &monedas_;
     CalculoComisiones calculo_;
     // The first day, company and currency of the list on screen.
     ReporteComisiones calculado_;

@@ -433,6 +433,35 @@ TEST_P(ComisionesTest, TheReportIsHeadedByThePeriodCompanyAndCurrencyItWasCalcul
     EXPECT_FALSE(rtf.contains(og->monedas->doy_nombre(840).toLatin1()));
 }
 
+// Two currencies may share a name: the commissions are those of the
+// currency picked, whichever of the two it is.
+TEST_P(ComisionesTest, OfTwoCurrenciesOfOneNameThePickedOneEarns)
+{
+    exec(dna, "insert into D0000010 select 2, moneda, signo, cod_brou, 1, cod_latu, codigo_dgi from D0000010 "
+              "where codigo = 840");
+    Tmonedas monedas(dna, false);
+    Tcomi f(*og->empresas, monedas, CalculoComisiones(og->fact, og->clientes1->cons.Database, false));
+    const struct {
+        int moneda;
+        QStringList filas;
+    } casos[] = {
+        {840, {"15|05/05/2024|3|02/05/2024|ACME URUGUAY SA|50.00|5.00|2.50"}},
+        {2, {}},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.moneda);
+        f.FormActivate(mayo(31));
+        f.fecha->setText(QStringLiteral("01/05/2024"));
+        f.empresa->setCurrentText(kEmpresa);
+        f.moneda->setCurrentIndex(f.moneda->findData(k.moneda));
+        ASSERT_GE(f.moneda->currentIndex(), 0);
+        dialogos.clear();
+        f.BitBtn1->click();
+        EXPECT_TRUE(dialogos.messages.isEmpty()) << cuadros();
+        EXPECT_EQ(::filas(f.lista), k.filas);
+    }
+}
+
 class ComisionesListadosTest : public DocumentosListadosTest {
 protected:
     void SetUp() override
