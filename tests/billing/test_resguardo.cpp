@@ -1201,8 +1201,7 @@ TEST_P(ResguardoFormTest, ASavedReceiptInACurrencyNoLongerInvoicedShowsItsCurren
 TEST_P(ResguardoFormTest, OfTwoCurrenciesOfOneNameThePickedOneIsStoredAndShown)
 {
     ambiente(0);
-    exec(dna, "insert into D0000010 select 1, moneda, signo, cod_brou, 1, cod_latu, codigo_dgi from D0000010 "
-              "where codigo = 858");
+    copio_moneda(dna, 1, 858);
     for (const int moneda : {858, 1}) {
         SCOPED_TRACE(moneda);
         const auto f = con_una_linea();

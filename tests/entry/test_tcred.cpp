@@ -758,8 +758,7 @@ TEST_P(CredTest, OfTwoCurrenciesOfOneNameASavedNoteShowsItsOwn)
 {
     const int nota = nota_guardada(factura_guardada({{100, 1}}));
     ASSERT_FALSE(HasFailure());
-    exec(dna, "insert into D0000010 select 1, moneda, signo, cod_brou, 1, cod_latu, codigo_dgi from D0000010 "
-              "where codigo = 858");
+    copio_moneda(dna, 1, 858);
     Tmonedas monedas(dna, false);
     ObjetosEntrada o = objetos_entrada(*og);
     o.monedas = &monedas;

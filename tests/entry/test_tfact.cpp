@@ -1776,8 +1776,7 @@ TEST_P(FactTest, ADocumentInACurrencyNoLongerInvoicedKeepsItsCurrencyWhenChanged
 // and is saved again in, its own currency, whichever of the two it is.
 TEST_P(FactTest, OfTwoCurrenciesOfOneNameADocumentKeepsItsOwnWhenChanged)
 {
-    exec(dna, "insert into D0000010 select 1, moneda, signo, cod_brou, 1, cod_latu, codigo_dgi from D0000010 "
-              "where codigo = 858");
+    copio_moneda(dna, 1, 858);
     Tmonedas monedas(dna, false);
     ObjetosEntrada o = objetos_entrada(*og);
     o.monedas = &monedas;

@@ -1295,8 +1295,7 @@ TEST_P(RecTest, AChequeKeepsItsBankWhenAnotherBankBearsTheSameName)
 // whichever of the two it is.
 TEST_P(RecTest, OfTwoCurrenciesOfOneNameThePickedOneIsStoredAndShown)
 {
-    exec(dna, "insert into D0000010 select 1, moneda, signo, cod_brou, 1, cod_latu, codigo_dgi from D0000010 "
-              "where codigo = 858");
+    copio_moneda(dna, 1, 858);
     Tmonedas monedas(dna, false);
     ObjetosEntrada o = objetos_entrada(*og);
     o.monedas = &monedas;

@@ -437,8 +437,7 @@ TEST_P(ComisionesTest, TheReportIsHeadedByThePeriodCompanyAndCurrencyItWasCalcul
 // currency picked, whichever of the two it is.
 TEST_P(ComisionesTest, OfTwoCurrenciesOfOneNameThePickedOneEarns)
 {
-    exec(dna, "insert into D0000010 select 2, moneda, signo, cod_brou, 1, cod_latu, codigo_dgi from D0000010 "
-              "where codigo = 840");
+    copio_moneda(dna, 2, 840);
     Tmonedas monedas(dna, false);
     Tcomi f(*og->empresas, monedas, CalculoComisiones(og->fact, og->clientes1->cons.Database, false));
     const struct {

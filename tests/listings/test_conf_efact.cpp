@@ -547,8 +547,7 @@ TEST_P(ConfEfactTest, AnAddendaRuleTakesTheCountryOrCurrencyChosenWhenTwoShareAN
 {
     exec(dna, QStringLiteral("insert into DUA00007 (codigo, nombre, codigo_pais) values (178, 'CONGO', 'CG')"));
     exec(dna, QStringLiteral("insert into DUA00007 (codigo, nombre, codigo_pais) values (180, 'CONGO', 'CD')"));
-    exec(dna, "insert into D0000010 select 1, moneda, signo, cod_brou, 1, cod_latu, codigo_dgi from D0000010 "
-              "where codigo = 858");
+    copio_moneda(dna, 1, 858);
     Tmonedas monedas(dna, false);
     const struct {
         bool pais;

@@ -143,6 +143,14 @@ std::thread DbTest::otro_puesto(std::function<void(TImpQuery &)> primero, std::f
     return puesto;
 }
 
+void DbTest::copio_moneda(DBConn *aduana, int codigo, int de)
+{
+    exec(aduana, QStringLiteral("insert into D0000010 select %1, moneda, signo, cod_brou, 1, cod_latu, codigo_dgi "
+                                "from D0000010 where codigo = %2")
+                     .arg(codigo)
+                     .arg(de));
+}
+
 void DbTest::exec(DBConn *c, const QString &sql)
 {
     TImpQuery q(c);

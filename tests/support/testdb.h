@@ -47,6 +47,9 @@ protected:
     std::thread otro_puesto(std::function<void(TImpQuery &)> primero, std::function<void(TImpQuery &)> luego = {});
     void exec(DBConn *c, const QString &sql);       // ADD_FAILURE on error
     QVariant scalar(DBConn *c, const QString &sql); // first column of the first row
+    // A second currency of the catalogue in the customs database `aduana`,
+    // of key `codigo`, named as the one of key `de`: two may share a name.
+    void copio_moneda(DBConn *aduana, int codigo, int de);
     // The engine refuses to give a CRT back to those to invoice (its flag
     // set to 0 in TR600004): every CRT, or the one of key crt; and again
     // lets it.
