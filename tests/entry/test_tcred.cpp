@@ -746,9 +746,8 @@ TEST_P(CredTest, ASavedNoteInACurrencyNoLongerInvoicedShowsItsCurrency)
     ASSERT_FALSE(HasFailure());
     exec(db(), QStringLiteral("update TR000051 set moneda = 840 where codigo = %1").arg(nota));
     exec(dna, QStringLiteral("update D0000010 set mone_fact = 0 where codigo = 840"));
-    Tmonedas monedas(dna, false);
-    ObjetosEntrada o = objetos_entrada(*og);
-    o.monedas = &monedas;
+    EntradaConMonedas entrada(*og, dna);
+    ObjetosEntrada &o = entrada.o;
 
     EXPECT_EQ(mostrada(nota, o)->cmbmoneda->currentText(), QStringLiteral("DOLARES AMERICANOS"));
 }
@@ -759,9 +758,8 @@ TEST_P(CredTest, OfTwoCurrenciesOfOneNameASavedNoteShowsItsOwn)
     const int nota = nota_guardada(factura_guardada({{100, 1}}));
     ASSERT_FALSE(HasFailure());
     copio_moneda(dna, 1, 858);
-    Tmonedas monedas(dna, false);
-    ObjetosEntrada o = objetos_entrada(*og);
-    o.monedas = &monedas;
+    EntradaConMonedas entrada(*og, dna);
+    ObjetosEntrada &o = entrada.o;
     for (const int moneda : {858, 1}) {
         SCOPED_TRACE(moneda);
         exec(db(), QStringLiteral("update TR000051 set moneda = %1 where codigo = %2").arg(moneda).arg(nota));

@@ -1757,9 +1757,8 @@ TEST_P(FactTest, ADocumentInACurrencyNoLongerInvoicedKeepsItsCurrencyWhenChanged
         ASSERT_GT(codigo, 0);
 
         exec(dna, QStringLiteral("update D0000010 set mone_fact = 0 where codigo = 840"));
-        Tmonedas monedas(dna, false);
-        ObjetosEntrada o = objetos_entrada(*og);
-        o.monedas = &monedas;
+        EntradaConMonedas entrada(*og, dna);
+        ObjetosEntrada &o = entrada.o;
         og->facturas->cargo1(codigo);
         Tfact m(o);
         m.modifico = true;
@@ -1777,9 +1776,8 @@ TEST_P(FactTest, ADocumentInACurrencyNoLongerInvoicedKeepsItsCurrencyWhenChanged
 TEST_P(FactTest, OfTwoCurrenciesOfOneNameADocumentKeepsItsOwnWhenChanged)
 {
     copio_moneda(dna, 1, 858);
-    Tmonedas monedas(dna, false);
-    ObjetosEntrada o = objetos_entrada(*og);
-    o.monedas = &monedas;
+    EntradaConMonedas entrada(*og, dna);
+    ObjetosEntrada &o = entrada.o;
     for (const bool proforma : {true, false})
         for (const int moneda : {858, 1}) {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(proforma ? "proforma" : "numbered").arg(moneda).toStdString());

@@ -1205,9 +1205,8 @@ TEST_P(RecTest, AReceiptInACurrencyNoLongerInvoicedKeepsItsCurrencyWhenChanged)
     const int numero = a_cuenta_guardado(og->clientes1->doy_codigo(kAcme), 840, 100);
     ASSERT_FALSE(HasFailure());
     exec(dna, QStringLiteral("update D0000010 set mone_fact = 0 where codigo = 840"));
-    Tmonedas monedas(dna, false);
-    ObjetosEntrada o = objetos_entrada(*og);
-    o.monedas = &monedas;
+    EntradaConMonedas entrada(*og, dna);
+    ObjetosEntrada &o = entrada.o;
 
     const auto guardada = abro_guardado(numero, o);
     Trec &r = *guardada;
@@ -1296,9 +1295,8 @@ TEST_P(RecTest, AChequeKeepsItsBankWhenAnotherBankBearsTheSameName)
 TEST_P(RecTest, OfTwoCurrenciesOfOneNameThePickedOneIsStoredAndShown)
 {
     copio_moneda(dna, 1, 858);
-    Tmonedas monedas(dna, false);
-    ObjetosEntrada o = objetos_entrada(*og);
-    o.monedas = &monedas;
+    EntradaConMonedas entrada(*og, dna);
+    ObjetosEntrada &o = entrada.o;
     for (const int moneda : {858, 1}) {
         SCOPED_TRACE(moneda);
         og->recibos->inicializo();

@@ -27,6 +27,7 @@
 #include "efactura/esobre.h"
 #include "masterdata/clientes.h"
 #include "masterdata/configuracion.h"
+#include "masterdata/tmonedas.h"
 
 #include <QDate>
 #include <QDialog>
@@ -161,6 +162,20 @@ protected:
 
     // The text of every box shown, for failure messages.
     std::string cuadros() const { return dialogos.allTexts().join(QStringLiteral(" | ")).toStdString(); }
+
+    // The entry forms' objects with the currency catalogue read again from
+    // "DNA", after a test changed the catalogue there.
+    struct EntradaConMonedas {
+        EntradaConMonedas(ObjetosGlobales &og, DBConn *aduana) : monedas(aduana, false), o(objetos_entrada(og))
+        {
+            o.monedas = &monedas;
+        }
+        EntradaConMonedas(const EntradaConMonedas &) = delete;
+        EntradaConMonedas &operator=(const EntradaConMonedas &) = delete;
+
+        Tmonedas monedas;
+        ObjetosEntrada o;
+    };
 
     ScriptedDialogs dialogos;
     DBConn *dna = nullptr;
