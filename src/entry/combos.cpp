@@ -76,6 +76,18 @@ void selecciono_objeto_combo(int codigo, QComboBox *combo)
     }
 }
 
+void selecciono_o_agrego(QComboBox *combo, int codigo, const QString &texto)
+{
+    if (!combo)
+        return;
+    combo->setCurrentIndex(-1);
+    selecciono_objeto_combo(codigo, combo);
+    if (combo->currentIndex() < 0 && codigo > 0 && !texto.isEmpty()) {
+        combo->addItem(texto, codigo);
+        combo->setCurrentIndex(combo->count() - 1);
+    }
+}
+
 int indice_combo_codigo(const QComboBox *combo, int codigo)
 {
     if (!combo)

@@ -27,6 +27,12 @@ int doy_objeto_combo(const QComboBox *combo);
 // selection when none has it.
 void selecciono_texto_combo(const QString &texto, QComboBox *combo);
 
+// Selects the item of that code, whatever other items share its text; when
+// none has it and `texto` is not empty (a stored document's own value, no
+// longer offered) it is added with that text and selected, so that it stays
+// the document's. No selection otherwise.
+void selecciono_o_agrego(QComboBox *combo, int codigo, const QString &texto);
+
 // Selects the first item with that code; the selection stays when none has it.
 void selecciono_objeto_combo(int codigo, QComboBox *combo);
 

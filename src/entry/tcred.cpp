@@ -377,15 +377,9 @@ void Tcred::cargo_form()
         selecciono_texto_combo(n.clienteNombre, cmbcliente);
     cmbclienteChange();
     cmbcliente->setEnabled(false);
-    // By code: two currencies may share a name.
-    const QString moneda = o_.monedas->doy_nombre(n.moneda);
-    cmbmoneda->setCurrentIndex(-1);
-    selecciono_objeto_combo(n.moneda, cmbmoneda);
-    // A currency no longer offered for invoicing: a stored note still shows it.
-    if (cmbmoneda->currentIndex() < 0 && n.codigo > 0 && !moneda.isEmpty()) {
-        cmbmoneda->addItem(moneda, n.moneda);
-        cmbmoneda->setCurrentIndex(cmbmoneda->count() - 1);
-    }
+    // By code: two currencies may share a name. One no longer offered for
+    // invoicing: a stored note still shows it.
+    selecciono_o_agrego(cmbmoneda, n.moneda, n.codigo > 0 ? o_.monedas->doy_nombre(n.moneda) : QString());
     cmbmoneda->setEnabled(false);
     fecha->setFecha(n.fecha.date());
     fecha->setEnabled(false);

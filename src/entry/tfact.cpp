@@ -702,15 +702,9 @@ void Tfact::cargo_form()
     if (f.codigo == 0)
         panelExport->setVisible(factura::lleva_exportacion(tipo_elegido()));
     // By code: two currencies may share a name, and the save takes the code
-    // of the item shown.
-    const QString nombreMoneda = o_.monedas->doy_nombre(f.moneda);
-    monedas->setCurrentIndex(-1);
-    selecciono_objeto_combo(f.moneda, monedas);
-    // A currency no longer offered for invoicing: a stored document keeps it.
-    if (monedas->currentIndex() < 0 && f.moneda > 0 && f.codigo > 0 && !nombreMoneda.isEmpty()) {
-        monedas->addItem(nombreMoneda, f.moneda);
-        monedas->setCurrentIndex(monedas->count() - 1);
-    }
+    // of the item shown. One no longer offered for invoicing: a stored
+    // document keeps it.
+    selecciono_o_agrego(monedas, f.moneda, f.codigo > 0 ? o_.monedas->doy_nombre(f.moneda) : QString());
     monedas->setEnabled(f.numero == 0);
     fecha->setFecha(f.fecha.date());
     fecha->setEnabled(false);

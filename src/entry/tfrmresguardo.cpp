@@ -312,16 +312,9 @@ void TfrmResguardo::cargo_form()
         selecciono_objeto_combo(r.Cliente, cmbCliente);
     }
     mskFecha->setFecha(r.Fecha.date());
-    // By code: two currencies may share a name.
-    cmbMoneda->setCurrentIndex(-1);
-    selecciono_objeto_combo(r.Moneda, cmbMoneda);
-    const QString moneda = o_.monedas->doy_nombre(r.Moneda);
-    // A currency no longer offered for invoicing: a stored receipt still
-    // shows it.
-    if (cmbMoneda->currentIndex() < 0 && r.Codigo > 0 && !moneda.isEmpty()) {
-        cmbMoneda->addItem(moneda, r.Moneda);
-        cmbMoneda->setCurrentIndex(cmbMoneda->count() - 1);
-    }
+    // By code: two currencies may share a name. One no longer offered for
+    // invoicing: a stored receipt still shows it.
+    selecciono_o_agrego(cmbMoneda, r.Moneda, r.Codigo > 0 ? o_.monedas->doy_nombre(r.Moneda) : QString());
     for (const QString &l : std::as_const(r.Adenda))
         adenda->appendPlainText(l);
     if (r.Codigo > 0) {

@@ -68,13 +68,7 @@ void conecto(Form *form, std::initializer_list<std::tuple<QAction *, const char 
 // to the list, so that it stays theirs.
 void selecciono_moneda(QComboBox *combo, Tmonedas &monedas, int codigo)
 {
-    const QString nombre = monedas.doy_nombre(codigo);
-    combo->setCurrentIndex(-1);
-    selecciono_objeto_combo(codigo, combo);
-    if (combo->currentIndex() < 0 && codigo > 0 && !nombre.isEmpty()) {
-        combo->addItem(nombre, codigo);
-        combo->setCurrentIndex(combo->count() - 1);
-    }
+    selecciono_o_agrego(combo, codigo, monedas.doy_nombre(codigo));
 }
 
 } // namespace
