@@ -6,6 +6,7 @@
 #include "common/email.h"
 #include "common/error.h"
 #include "common/httpsclient.h"
+#include "entry/combos.h"
 #include "entry/controles.h"
 #include "entry/kitformulario.h"
 #include "entry/mensajes.h"
@@ -598,9 +599,9 @@ void Tform_conf_eFact::Agregar2Click()
     TAdenda *a = cfg_.Adendas.add();
     a->tipo = tipo;
     // By the item's code: two countries, or two currencies, may share a name.
-    a->pais = f.cboPaises->currentIndex() >= 0 ? f.cboPaises->currentData().toInt() : 0;
+    a->pais = doy_objeto_combo(f.cboPaises);
     a->pago = std::max(f.pago->currentIndex(), 0);
-    a->moneda = f.moneda->currentIndex() >= 0 ? f.moneda->currentData().toInt() : 0;
+    a->moneda = doy_objeto_combo(f.moneda);
     refresco_adendas();
 }
 
