@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Orvelina
 #include "listings/facturasanuladas.h"
 
-#include "masterdata/tmonedas.h"
-
 namespace anuladas {
 
 QDate fecha_tecleada(const QString &texto) { return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy")); }
@@ -27,11 +25,11 @@ QString subtitulo(const Pedido &p)
 
 } // namespace anuladas
 
-ListadoAnuladas::ListadoAnuladas(factura &facturas, Tmonedas &monedas) : facturas_(facturas), monedas_(monedas) {}
+ListadoAnuladas::ListadoAnuladas(factura &facturas) : facturas_(facturas) {}
 
 QList<factura::Fila> ListadoAnuladas::filas(const anuladas::Pedido &p)
 {
-    return facturas_.filas_facturas_anuladas(monedas_.doy_codigo(p.moneda), anuladas::fecha_tecleada(p.desde),
+    return facturas_.filas_facturas_anuladas(p.codigoMoneda, anuladas::fecha_tecleada(p.desde),
                                              anuladas::fecha_tecleada(p.hasta));
 }
 

@@ -16,14 +16,13 @@
 #include <QString>
 #include <optional>
 
-class Tmonedas;
-
 namespace anuladas {
 
 // What the clerk typed and chose.
 struct Pedido {
     QString desde, hasta; // as typed
     QString moneda;       // the currency's name; empty when none is chosen
+    int codigoMoneda = 0; // the chosen item's code: two currencies may share a name
 };
 
 // A date typed "dd/MM/yyyy"; invalid for any other text.
@@ -39,9 +38,9 @@ QString subtitulo(const Pedido &p);
 
 class ListadoAnuladas {
 public:
-    ListadoAnuladas(factura &facturas, Tmonedas &monedas);
+    explicit ListadoAnuladas(factura &facturas);
 
-    // The annulled invoices of the currency dated from Desde up to the end
+    // The annulled invoices of the currency (by its code) dated from Desde up to the end
     // of Hasta, by date and number: number, date "dd/MM/yyyy", the client's
     // name as stored on the invoice, total "#,##0.00". The request has passed
     // the checks.
@@ -51,5 +50,4 @@ public:
 
 private:
     factura &facturas_;
-    Tmonedas &monedas_;
 };

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 TfrmFacturasAnuladas::TfrmFacturasAnuladas(factura &facturas, Tmonedas &monedas, QWidget *parent)
-    : QDialog(parent), monedas_(monedas), listado_(facturas, monedas)
+    : QDialog(parent), monedas_(monedas), listado_(facturas)
 {
     kit::preparo(this, "frmFacturasAnuladas", QStringLiteral("Facturas Anuladas"));
     desde = kit::control<kit::EditFecha>(this, "desde");
@@ -87,7 +87,9 @@ void TfrmFacturasAnuladas::CargoForm(const QDate &hoy)
 
 anuladas::Pedido TfrmFacturasAnuladas::pedido() const
 {
-    return {desde->text(), hasta->text(), moneda->currentIndex() >= 0 ? moneda->currentText() : QString()};
+    if (moneda->currentIndex() < 0)
+        return {desde->text(), hasta->text(), QString()};
+    return {desde->text(), hasta->text(), moneda->currentText(), doy_objeto_combo(moneda)};
 }
 
 void TfrmFacturasAnuladas::BitBtn1Click()

@@ -10,6 +10,7 @@
 #include "entry/tlistviewex.h"
 #include "listings/facturasanuladas.h"
 #include "listings/tfrmfacturasanuladas.h"
+#include "masterdata/tmonedas.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -123,6 +124,33 @@ TEST_P(FacturasAnuladasTest, ListsTheAnnulledInvoicesOfTheCurrencyAndPeriod)
         busco(f, c.desde, c.hasta, c.moneda);
         EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
         EXPECT_EQ(::filas(f.lista), c.filas) << engine().toStdString();
+    }
+}
+
+// Two catalogue currencies may share a name: the list is the one of the
+// currency picked, not the first of that name.
+TEST_P(FacturasAnuladasTest, OfTwoCurrenciesOfOneNameThePickedOneIsListed)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    copio_moneda(dna, 2, 858);
+    Tmonedas monedas(dna, false);
+    TfrmFacturasAnuladas f(*og->facturas, monedas);
+    f.CargoForm(kDia(30));
+    const QString fx =
+        QStringLiteral("3|06/11/2026|") + og->clientes1->doy_nombre(clienteA) + QStringLiteral("|122.00");
+    const struct {
+        int moneda;
+        QStringList filas;
+    } casos[] = {{858, {fx}}, {2, {}}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.moneda);
+        f.desde->setText(QStringLiteral("01/11/2026"));
+        f.hasta->setText(QStringLiteral("30/11/2026"));
+        f.moneda->setCurrentIndex(f.moneda->findData(k.moneda));
+        ASSERT_EQ(f.moneda->currentText(), pesos);
+        f.BitBtn1->click();
+        EXPECT_TRUE(dialogos.allTexts().isEmpty()) << cuadros();
+        EXPECT_EQ(::filas(f.lista), k.filas) << engine().toStdString();
     }
 }
 
