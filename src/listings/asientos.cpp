@@ -87,13 +87,11 @@ QList<Grupo> grupos(TImpQuery &q, const QStringList &sentencia, const TasasIndic
             cierro();
         actual = codigo;
         const QDate fecha = q.FieldByName(QStringLiteral("fecha")).AsDate();
-        const int indicador = entero(q, "ivaIndicador");
         // A withholding receipt's line bears no VAT: its rate keeps the
         // number of the withholding it annuls, and then it takes that back.
         const bool resguardo =
             q.FieldByName(QStringLiteral("TipoCFE")).AsString().trimmed() == QLatin1String(kTipoResguardo);
         const Dinero guardada = leo(q, "TasaIVA");
-        const Dinero tasa = resguardo ? Dinero() : tasas.tasa_de_linea(guardada, indicador, fecha);
         Dinero importe = leo(q, "importe");
         if (cantidadPorImporte) {
             const Dinero cantidad = leo(q, "cantidad");
@@ -102,6 +100,11 @@ QList<Grupo> grupos(TImpQuery &q, const QStringList &sentencia, const TasasIndic
         }
         if (resguardo && !guardada.es_cero())
             importe = -importe;
+        // A line of negative amount goes into its CFE as a non-billable
+        // negative one, whatever rate it was entered at: it bears no VAT.
+        const bool negativa = !resguardo && importe.signo() < 0;
+        const int indicador = negativa ? 7 : entero(q, "ivaIndicador");
+        const Dinero tasa = resguardo || negativa ? Dinero() : tasas.tasa_de_linea(guardada, indicador, fecha);
         // Each line as its document's CFE adds it, so that the entries add
         // up to the stored total: a non-billable negative line (indicator 7)
         // takes its amount off. A line without an amount (the rest of a long

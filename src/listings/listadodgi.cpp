@@ -67,6 +67,14 @@ Dinero iva_del_documento(const Documento &d)
     return iva;
 }
 
+// The VAT rate of a line as its CFE takes it: a line of negative amount
+// goes in as a non-billable negative one, whatever rate it was entered at.
+Dinero tasa_en_cfe(const TasasIndicadores &tasas, const Dinero &importe, const Dinero &guardada, int indicador,
+                   const QDate &fecha)
+{
+    return importe.signo() < 0 ? Dinero() : tasas.tasa_de_linea(guardada, indicador, fecha);
+}
+
 // The period of the documents: whole days.
 QStringList periodo(const TImpQuery &q, const char *alias, const FiltroDGI &f)
 {
@@ -120,8 +128,8 @@ QList<Documento> facturas(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
             l.importe *= cantidad;
         // The line as its document's CFE adds it: the VAT of the listing is
         // the CFE's, and the lines add up to the stored total.
+        l.tasa = tasa_en_cfe(tasas, l.importe, l.tasa, entero(q, "ivaIndicador"), d.fecha);
         l.importe = cfe::monto_con_signo(cfe::monto_linea(l.importe), entero(q, "ivaIndicador"));
-        l.tasa = tasas.tasa_de_linea(l.tasa, entero(q, "ivaIndicador"), d.fecha);
         d.lineas << l;
     }
     q.Close();
@@ -158,7 +166,7 @@ QList<Documento> creditos(TImpQuery &q, const FiltroDGI &f, const TasasIndicador
         Linea l{entero(q, "cod_concepto"), texto(q, "descripcion"),
                 cfe::monto_con_signo(cfe::monto_linea(leo(q, "importe")), entero(q, "ivaIndicador")),
                 leo(q, "TasaIVA")};
-        l.tasa = tasas.tasa_de_linea(l.tasa, entero(q, "ivaIndicador"), d.fecha);
+        l.tasa = tasa_en_cfe(tasas, leo(q, "importe"), l.tasa, entero(q, "ivaIndicador"), d.fecha);
         d.lineas << l;
     }
     q.Close();

@@ -637,6 +637,46 @@ TEST_P(ListadoDgiTest, AnAdvanceTakenBackIsListedNegative)
     EXPECT_EQ(d.items.get_item(1)->iva.texto(2), QStringLiteral("0.00"));
 }
 
+// A discount typed as a negative line at the basic or the minimum rate goes
+// into the CFE as a non-billable negative line, without VAT: the invoice of
+// 1000 at 22 % less 100 is listed for its 1120 with a VAT of 220, and its
+// lines add up to that amount.
+TEST_P(ListadoDgiTest, ADiscountTypedNegativeIsListedWithoutVat)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        const char *nombre;
+        int indicador;
+        double tasa;
+        int dia;
+    } casos[] = {{"at the basic rate", 3, 22, 24}, {"at the minimum rate", 2, 10, 26}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        factura &fa = nueva_factura("111", clienteA, kPesos, kDia(c.dia));
+        for (const auto &[indicador, tasa, importe] :
+             {std::tuple{3, 22.0, 1000.0}, std::tuple{c.indicador, c.tasa, -100.0}}) {
+            item_factura *l = fa.add();
+            l->concepto = importe > 0 ? QStringLiteral("Flete") : QStringLiteral("Descuento");
+            l->importe = importe;
+            l->ivaIndicador = indicador;
+            l->iva = indicador == 3;
+            l->TasaIVA = tasa;
+        }
+        ASSERT_TRUE(fa.salvo()) << cuadros();
+        ASSERT_DOUBLE_EQ(fa.total, 1120.0);
+        FiltroDGI f;
+        f.desde = f.hasta = kDia(c.dia);
+        f.notasCredito = false;
+        EXPECT_EQ(resumen(f), QStringList{QString::number(fa.numero) + QStringLiteral("|FACTURA|1120.00|220.00")});
+        const TDGIFactura &d = *og->listadoDgi->get_item(0);
+        ASSERT_EQ(d.items.Count(), 2);
+        EXPECT_EQ(d.items.get_item(0)->importe.texto(2), QStringLiteral("1220.00"));
+        EXPECT_EQ(d.items.get_item(1)->importe.texto(2), QStringLiteral("-100.00"));
+        EXPECT_EQ(d.items.get_item(1)->iva.texto(2), QStringLiteral("0.00"));
+    }
+}
+
 // ---------------------------------------------------------------- the screen and the command
 
 class ListadoDgiFormTest : public DocumentosListadosTest {};

@@ -294,6 +294,43 @@ TEST_P(ListadoEstudioTest, ANonBillableNegativeLineEntersTakenOff)
     EXPECT_EQ(suma.texto(2), QStringLiteral("92.00"));
 }
 
+// A discount typed as a negative line at the basic or the minimum rate goes
+// into the CFE as a non-billable negative line, without VAT: it enters as
+// such, and the invoice's entries add up to the total stored.
+TEST_P(ListadoEstudioTest, ADiscountTypedNegativeEntersWithoutVat)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        const char *nombre;
+        int indicador;
+        double tasa;
+        int dia;
+    } casos[] = {{"at the basic rate", 3, 22, 24}, {"at the minimum rate", 2, 10, 26}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        factura &fa = nueva_factura("111", clienteA, kPesos, kDia(c.dia));
+        for (const auto &[indicador, tasa, importe] :
+             {std::tuple{3, 22.0, 1000.0}, std::tuple{c.indicador, c.tasa, -100.0}}) {
+            item_factura *l = fa.add();
+            l->concepto = QStringLiteral("Linea");
+            l->importe = importe;
+            l->ivaIndicador = indicador;
+            l->iva = indicador == 3;
+            l->TasaIVA = tasa;
+        }
+        ASSERT_TRUE(fa.salvo()) << cuadros();
+        ASSERT_DOUBLE_EQ(fa.total, 1120.0);
+        QStringList entradas;
+        Dinero suma;
+        for (const TAsiento &e : asientos(kDia(c.dia), kDia(c.dia))) {
+            entradas << QString::number(e.indicadorIva) + u'|' + e.total.texto(2) + u'|' + e.importe.texto(2);
+            suma += e.total;
+        }
+        EXPECT_EQ(entradas, (QStringList{"7|-100.00|0.00", "3|1220.00|220.00"}));
+        EXPECT_EQ(suma.texto(2), QStringLiteral("1120.00"));
+    }
+}
+
 TEST_P(ListadoEstudioTest, OneEntryPerRateAndCreditNotesByTheirDate)
 {
     ASSERT_FALSE(HasFatalFailure());
