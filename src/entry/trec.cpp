@@ -421,7 +421,7 @@ void Trec::Comision1Click()
 void Trec::Agregar1Click()
 {
     Tpago t(o_, this);
-    t.monedaRecibo = monedas->currentText();
+    t.monedaRecibo = moneda_elegida();
     selecciono_objeto_combo(moneda_elegida(), t.cmbMoneda);
     t.cmbMonedaChange();
     t.p = o_.pagos->add();
@@ -436,7 +436,7 @@ void Trec::Modificar2Click()
     if (!p)
         return;
     Tpago t(o_, this);
-    t.monedaRecibo = monedas->currentText();
+    t.monedaRecibo = moneda_elegida();
     t.p = p;
     t.cargo_form();
     if (orv::dialogs().exec(t) == QDialog::Accepted)
@@ -646,7 +646,8 @@ void Tpago::cmbDocumentoChange()
 
 void Tpago::cmbMonedaChange()
 {
-    const bool otra = cmbMoneda->currentIndex() >= 0 && cmbMoneda->currentText() != monedaRecibo;
+    // By code: the other of two currencies of one name needs its rate too.
+    const bool otra = cmbMoneda->currentIndex() >= 0 && doy_objeto_combo(cmbMoneda) != monedaRecibo;
     for (const auto &[etiqueta, campo] : std::as_const(campos_))
         if (campo == edtTipoCambio) {
             etiqueta->setVisible(otra);

@@ -122,8 +122,8 @@ public:
     void cmbMonedaChange();
     void okClick();
 
-    // The receipt's currency: the rate is asked for any other.
-    QString monedaRecibo;
+    // The receipt's currency code: the rate is asked for any other.
+    int monedaRecibo = 0;
     Pago *p = nullptr;
 
     QComboBox *cmbDocumento;

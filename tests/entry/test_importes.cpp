@@ -33,7 +33,7 @@ TEST_P(ImportesTest, EveryAmountFieldRefusesWhatItCannotReadWithItsMessage)
     LineaResguardo lineaResguardo;
     Linea_Remito lineaRemito;
     LineaDetalle lineaRecibo;
-    const QString pesos = og->monedas->doy_nombre(858), dolares = og->monedas->doy_nombre(840);
+    const QString dolares = og->monedas->doy_nombre(840);
     // Each form opened with a readable value in every field, and its OK.
     using Abro = std::function<std::unique_ptr<QDialog>()>;
     const Abro facturaLinea = [&] {
@@ -56,7 +56,7 @@ TEST_P(ImportesTest, EveryAmountFieldRefusesWhatItCannotReadWithItsMessage)
     };
     const Abro pago = [&] {
         auto d = std::make_unique<Tpago>(objetos_entrada(*og));
-        d->monedaRecibo = pesos;
+        d->monedaRecibo = 858;
         d->cmbDocumento->setCurrentIndex(d->cmbDocumento->findText(QStringLiteral("EFECTIVO")));
         d->cmbDocumentoChange();
         d->cmbMoneda->setCurrentIndex(d->cmbMoneda->findText(dolares));

@@ -668,7 +668,7 @@ TEST_P(RecTest, ACheckTypedToTheFullBoxesIsStored)
 {
     Pago p;
     Tpago t(objetos_entrada(*og));
-    t.monedaRecibo = pesos;
+    t.monedaRecibo = 858;
     t.p = &p;
     elijo(t.cmbDocumento, QStringLiteral("CHEQUE DIFERIDO"));
     elijo(t.cmbMoneda, pesos);
@@ -727,7 +727,7 @@ TEST_P(RecTest, TextsStoredLongerThanTheBoxesAreKeptWhenADialogIsAccepted)
     p.nro_cuenta = QString(95, u'C');
     const QStringList guardado{p.numero, p.sucursal, p.librador, p.nro_cuenta};
     Tpago t(objetos_entrada(*og));
-    t.monedaRecibo = pesos;
+    t.monedaRecibo = 858;
     t.p = &p;
     t.cargo_form();
     EXPECT_EQ(t.edtNumero->text(), guardado.at(0));
@@ -749,7 +749,7 @@ TEST_P(RecTest, PaymentDialogShowsTheInstrumentsFieldsAndKeepsTheRateWithFourDec
 {
     Pago p;
     Tpago t(objetos_entrada(*og));
-    t.monedaRecibo = pesos;
+    t.monedaRecibo = 858;
     t.p = &p;
     const auto visibles = [&t] {
         QStringList v;
@@ -1173,7 +1173,7 @@ TEST_P(RecTest, AChequeKindTheCatalogueKeepsPaddedOrInSmallLettersShowsItsFields
                       .arg(QLatin1String(c.enCatalogo)));
         Pago p;
         Tpago t(objetos_entrada(*og));
-        t.monedaRecibo = pesos;
+        t.monedaRecibo = 858;
         t.p = &p;
         int cheque = -1;
         for (int i = 0; i < t.cmbDocumento->count(); ++i)
@@ -1249,7 +1249,7 @@ TEST_P(RecTest, AChequesStoredBankNameGoesOnlyWhenAnotherBankIsChosen)
         p.vencimiento = QDate(2024, 6, 10).startOfDay();
         p.importe = 100;
         Tpago t(objetos_entrada(*og));
-        t.monedaRecibo = pesos;
+        t.monedaRecibo = 858;
         t.p = &p;
         t.cargo_form();
         EXPECT_EQ(t.cmbBanco->currentIndex(), -1);
@@ -1279,7 +1279,7 @@ TEST_P(RecTest, AChequeKeepsItsBankWhenAnotherBankBearsTheSameName)
         p.vencimiento = QDate(2024, 6, 10).startOfDay();
         p.importe = 100;
         Tpago t(objetos_entrada(*og));
-        t.monedaRecibo = pesos;
+        t.monedaRecibo = 858;
         t.p = &p;
         t.cargo_form();
         EXPECT_EQ(t.cmbBanco->currentText(), QStringLiteral("BANCO ITAU"));
@@ -1338,6 +1338,42 @@ TEST_P(RecTest, OfTwoCurrenciesOfOneNameThePickedOneIsStoredAndShown)
         });
         guardada->Modificar2->trigger();
         EXPECT_EQ(mostrada, moneda);
+    }
+}
+
+// An instrument in the other of two currencies of one name is in a currency
+// other than the receipt's: its rate is asked for and its amount converted.
+TEST_P(RecTest, AnInstrumentInAnotherCurrencyOfTheReceiptsNameIsConverted)
+{
+    copio_moneda(dna, 1, 858);
+    EntradaConMonedas entrada(*og, dna);
+    const struct {
+        int recibo, pago;
+        const char *importe, *enRecibo;
+    } casos[] = {{858, 1, "10", "400.00"}, {1, 858, "400", "10.00"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.recibo);
+        og->recibos->inicializo();
+        og->pagos->inicializar();
+        Trec r(entrada.o);
+        r.nuevo();
+        elijo(r.cliente, kAcme);
+        r.monedas->setCurrentIndex(r.monedas->findData(c.recibo));
+        ASSERT_GE(r.monedas->currentIndex(), 0);
+        emit r.monedas->activated(r.monedas->currentIndex());
+        bool conCambio = false;
+        dialogos.answerForm<Tpago>([&](Tpago &t) {
+            elijo(t.cmbDocumento, QStringLiteral("EFECTIVO"));
+            t.cmbMoneda->setCurrentIndex(t.cmbMoneda->findData(c.pago));
+            emit t.cmbMoneda->activated(t.cmbMoneda->currentIndex());
+            conCambio = !t.edtTipoCambio->isHidden();
+            t.edtTipoCambio->setText(QStringLiteral("40"));
+            t.edtImporte->setText(QString::fromLatin1(c.importe));
+            t.ok->click();
+        });
+        r.Agregar1->trigger();
+        EXPECT_TRUE(conCambio);
+        EXPECT_EQ(r.edtPagos->text().trimmed(), QString::fromLatin1(c.enRecibo));
     }
 }
 
