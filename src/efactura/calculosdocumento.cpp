@@ -264,24 +264,16 @@ Dinero TCalculosDocumentoEnvioDGI::MntPagar() { return r2(r2(MntTotal() + MntTot
 
 Dinero TCalculosDocumentoEnvioDGI::MntPagarImp() { return MntPagar(); }
 
+// The printed totals add what MntTotal adds: an amount in VAT suspense left
+// out would print a total below the one the CFE carries and the amount to pay.
 Dinero TCalculosDocumentoEnvioDGI::MntTotalImp()
 {
-    Dinero s;
-    for (const Dinero &v : {MntExpoyAsim(), MntNoGrv(), MntImpuestoPerc(), MntNetoIvaTasaMin(), MntIVATasaMin(),
-                            MntIVATasaBasica(), MntNetoIVATasaBasica(), MntNetoIVAOtra()})
-        s = r2(s + v);
+    Dinero s = MntTotal();
     if (TipoCfe() == QLatin1String("182"))
         s = r2(s + MntTotRetenido());
     return s;
 }
 
-Dinero TCalculosDocumentoEnvioDGI::MntTotalSinRetImp()
-{
-    Dinero s;
-    for (const Dinero &v : {MntExpoyAsim(), MntNoGrv(), MntImpuestoPerc(), MntNetoIVATasaBasica(), MntNetoIvaTasaMin(),
-                            MntNetoIVAOtra(), MntIVATasaBasica(), MntIVATasaMin()})
-        s = r2(s + v);
-    return r2(s - TotalRetenidoPercibido());
-}
+Dinero TCalculosDocumentoEnvioDGI::MntTotalSinRetImp() { return r2(MntTotal() - TotalRetenidoPercibido()); }
 
 Dinero TCalculosDocumentoEnvioDGI::MntTotalBoletaImp() { return MntRetenidoLineas(); }

@@ -371,6 +371,30 @@ TEST_P(ArmoPdfTest, ThePrintedExchangeRateIsTheOneTheCfeCarries)
     }
 }
 
+// The printed total is the total the CFE carries, whatever line adds to it:
+// amounts in VAT suspense, at another rate or of perceived tax included.
+TEST_P(ArmoPdfTest, ThePrintedTotalIsTheTotalTheCfeCarries)
+{
+    const struct {
+        int indicador;
+        const char *nombre;
+    } casos[] = {{12, "Flete en suspenso"}, {4, "Servicio a otra tasa"}, {11, "Impuesto percibido"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        documento = std::make_unique<EDocumento>(&sobre->tipos());
+        lleno(*documento, numero);
+        muestras::linea(*documento, c.indicador, QLatin1String(c.nombre), 1, Dinero::de_texto("75.25"));
+        ASSERT_TRUE(armo());
+        const QString cfe = documento->Xml_EFactura(nullptr, false, false, false);
+        const auto total = QRegularExpression(QStringLiteral("<[a-zA-Z:]*MntTotal>([^<]*)<")).match(cfe);
+        ASSERT_TRUE(total.hasMatch()) << cfe.toStdString();
+        EXPECT_EQ(total.captured(1), QStringLiteral("2665.25"));
+        EXPECT_EQ(pdf().TOTAL, 2665.25);
+        EXPECT_EQ(pdf().TOTALSinRet, 2665.25);
+        EXPECT_EQ(pdf().TOTALPAG, 2665.25);
+    }
+}
+
 TEST_P(ArmoPdfTest, WithoutTemplateNothingIsWritten)
 {
     documento->Xml_EFactura(nullptr, false, false, false);

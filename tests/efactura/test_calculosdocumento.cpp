@@ -188,6 +188,8 @@ const std::vector<Caso> &casos()
           {"MntExpoyAsim", "500"},
           {"MntIvaEnSusp", "7.5"},
           {"MntTotal", "607.5"},
+          {"MntTotalImp", "607.5"},
+          {"MntTotalSinRetImp", "607.5"},
           {"Monto_Iva", "0"}}},
         {"retenciones por codigo",
          0,
