@@ -246,9 +246,10 @@ bool EDocumento::armo_PDF(const QString &archivo, PdfEFact &pdf, bool separaRedo
         p.NroReeserva = l.NroReserva;
         p.Redondeo = l.redondeo;
         // A line of indicator 7 (non-billable negative, a rounding down among
-        // them) goes in the CFE with its amount positive and takes it off the
-        // document: it prints negative, as the totals take it.
-        if (l.Indicador_de_facturacion == 7) {
+        // them) or 9 (a withholding annulled) goes in the CFE with its amount
+        // positive and takes it off the document: it prints negative, as the
+        // totals take it.
+        if (l.Indicador_de_facturacion == 7 || (resguardo && l.Indicador_de_facturacion == 9)) {
             p.Valor = -p.Valor;
             p.ValorSinIva = -p.ValorSinIva;
         }

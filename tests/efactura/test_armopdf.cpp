@@ -161,6 +161,43 @@ TEST_P(ArmoPdfTest, ALineThatTakesItsAmountOffPrintsItNegative)
     }
 }
 
+// On a withholding receipt a line that annuls a withholding (indicator 9)
+// takes it off the total withheld: it prints negative, and the printed lines
+// add up to the printed total.
+TEST_P(ArmoPdfTest, AnAnnulledWithholdingPrintsNegative)
+{
+    documento->TipoCFE = QStringLiteral("182");
+    documento->Forma_Pago = 0;
+    documento->Lineas.Clear();
+    const struct {
+        int indicador;
+        const char *codigo, *retenido;
+        double impreso;
+    } lineas[] = {{0, "2183114", "70", 70.0}, {9, "1146", "12.5", -12.5}};
+    for (const auto &l : lineas) {
+        ELinea *e = muestras::linea(*documento, l.indicador, QString(), 1, Dinero::de_texto(l.retenido));
+        RetencPercep *r = e->Retenciones_Percepciones.add();
+        r->CodRet = QLatin1String(l.codigo);
+        r->Tasa = 7;
+        r->MntSujetoaRet = 1000;
+        r->ValRetPerc = Dinero::de_texto(l.retenido);
+    }
+    ASSERT_TRUE(armo());
+    ASSERT_EQ(pdf().Lineas.Count(), 2);
+    double suma = 0;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(pdf().Lineas.get_item(i).Valor, lineas[i].impreso) << i;
+        suma += pdf().Lineas.get_item(i).Valor;
+    }
+    EXPECT_EQ(pdf().TOTAL, 57.5);
+    EXPECT_EQ(suma, pdf().TOTAL);
+
+    // The shipped e-Resguardo template prints it so.
+    const QStringList paginas = paginas_pdf(destino);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("-12.50"))) << paginas[0].toStdString();
+}
+
 TEST_P(ArmoPdfTest, TitlesReceiverWordingAndSplitLines)
 {
     // A draft of an unnumbered document, with and without the configured title.
