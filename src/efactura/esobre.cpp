@@ -93,12 +93,15 @@ void ESobre::Clear() { EColeccion<EDocumento>::Clear(); }
 EDocumento *ESobre::Buscar_Documento(const QString &tipo, const QString &serie, int numero)
 {
     // The document of that very series and number is the one answered; one
-    // still without them takes the answer only when no such document is there.
+    // still without them takes the answer only when no such document is there,
+    // the first of them first: the service numbers the envelope's documents in
+    // their order and answers in it.
     EDocumento *hallado = nullptr;
     EDocumento *exacto = nullptr;
     for (EDocumento &d : *this)
         if (d.TipoCFE == tipo && (d.Serie == serie || d.Serie.isEmpty()) && (d.Numero == numero || d.Numero == 0)) {
-            hallado = &d;
+            if (!hallado)
+                hallado = &d;
             if (d.Serie == serie && d.Numero == numero)
                 exacto = &d;
         }

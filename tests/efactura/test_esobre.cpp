@@ -433,6 +433,31 @@ TEST_P(SobreTest, AnswerGoesToTheDocumentOfItsNumberBeforeOneWithoutNumber)
     EXPECT_EQ(filas("select serie, numero, CodSeg, CodigoDoc from DGI00002"), QStringList{"A|57|XyZ123|5"});
 }
 
+// Documents still without number take the numbers the answer gives in the
+// order they went in the envelope, each with its own register row.
+TEST_P(SobreTest, DocumentsWithoutNumberTakeTheAnsweredNumbersInTheirOrder)
+{
+    config->dirPdf.clear();
+    config->GenerarEmail = 0;
+    sobre->Xml_Caratula(QString(), 1, false);
+    for (int codigo : {5, 6, 7}) {
+        EDocumento *d = sobre->add();
+        d->TipoCFE = "111";
+        d->Codigo = codigo;
+        d->fecha = QDate(2024, 5, 2);
+    }
+    QString docs;
+    for (const char *n : {"57", "58", "59"})
+        docs += QStringLiteral("<Doc><NumeroDoc>%1</NumeroDoc><SerieDoc>A</SerieDoc><TipoDoc>111</TipoDoc>"
+                               "<CodigoSeguridad>S%1</CodigoSeguridad></Doc>")
+                    .arg(QLatin1String(n));
+
+    EXPECT_TRUE(
+        sobre->proceso_respuesta(QStringLiteral("<R><Docs>") + docs + QStringLiteral("</Docs></R>"), false, false));
+    EXPECT_EQ(filas("select CodigoDoc, serie, numero, CodSeg from DGI00002 order by numero"),
+              (QStringList{"5|A|57|S57", "6|A|58|S58", "7|A|59|S59"}));
+}
+
 TEST_P(SobreTest, PdfIsNamedByTypeSeriesAndNumberInItsFolder)
 {
     EDocumento d;
