@@ -423,10 +423,16 @@ void ESobre::registro_documento(EDocumento &d, bool abrirPdf, bool ajustarAdenda
         avisos_.error(QStringLiteral("No se pudo generar el PDF de ") + nombre_documento(d) + QStringLiteral(": ") +
                       exceptionText(e));
     }
-    TDatos_para_Mail datos;
-    d.Seteo_Datos_Mail(datos);
-    if (correo && config_)
-        d.EmailEnviado = config_->enviar_Email(datos, avisos_);
+    // The answer is registered by now: a mail that fails is told as such.
+    try {
+        TDatos_para_Mail datos;
+        d.Seteo_Datos_Mail(datos);
+        if (correo && config_)
+            d.EmailEnviado = config_->enviar_Email(datos, avisos_);
+    } catch (const std::exception &e) {
+        avisos_.error(QStringLiteral("No se pudo enviar el correo de ") + nombre_documento(d) + QStringLiteral(": ") +
+                      exceptionText(e));
+    }
 }
 
 bool ESobre::Generar_Pdf(EDocumento &d, bool abrirPdf, bool ajustarAdenda)

@@ -458,6 +458,33 @@ TEST_P(SobreTest, DocumentsWithoutNumberTakeTheAnsweredNumbersInTheirOrder)
               (QStringList{"5|A|57|S57", "6|A|58|S58", "7|A|59|S59"}));
 }
 
+// Once its row is committed the answer is registered: a failure of the mail
+// after it is told as such, not as an answer that could not be registered.
+TEST_P(SobreTest, MailFailingAfterTheRegisterKeepsTheAnswerRegistered)
+{
+    config->dirPdf.clear();
+    sobre->Xml_Caratula(QString(), 1, false);
+    EDocumento *d = sobre->add();
+    d->TipoCFE = "111";
+    d->TipoDocImp = "F";
+    d->Serie = "A";
+    d->Numero = 57;
+    d->Codigo = 5;
+    d->fecha = QDate(2024, 5, 2);
+    // What decides whether the type is mailed can no longer be read.
+    exec(db(), QStringLiteral("drop table DGI00009"));
+
+    EXPECT_TRUE(
+        sobre->proceso_respuesta("<R><Docs><Doc><NumeroDoc>57</NumeroDoc><SerieDoc>A</SerieDoc><TipoDoc>111</TipoDoc>"
+                                 "<CodigoSeguridad>XyZ123</CodigoSeguridad></Doc></Docs></R>",
+                                 false, false));
+    EXPECT_EQ(filas("select serie, numero, CodSeg, CodigoDoc from DGI00002"), QStringList{"A|57|XyZ123|5"});
+    const QStringList errores = sobre->errores();
+    ASSERT_EQ(errores.size(), 1) << errores.join(u'\n').toStdString();
+    EXPECT_TRUE(errores.first().startsWith(QStringLiteral("No se pudo enviar el correo de ")))
+        << errores.first().toStdString();
+}
+
 TEST_P(SobreTest, PdfIsNamedByTypeSeriesAndNumberInItsFolder)
 {
     EDocumento d;
