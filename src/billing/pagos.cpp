@@ -83,7 +83,14 @@ QString Pagos::detalle_documentos() const
 QString Pagos::doy_banco_del_pago(int i)
 {
     const Pago *p = get_item(i);
-    return p && bancos_ ? bancos_->doy_nombre(p->IDBanco) : QString();
+    if (!p)
+        return QString();
+    // A cheque stored before banks were kept by code names its bank only by
+    // the name it keeps (cleared when another bank is chosen for it), as the
+    // deferred cheques listing shows it.
+    if (!p->banco.trimmed().isEmpty())
+        return p->banco.trimmed();
+    return bancos_ ? bancos_->doy_nombre(p->IDBanco) : QString();
 }
 
 QString Pagos::doy_numero_del_pago(int i) const

@@ -75,8 +75,8 @@ public:
 
     // The kind of the first instrument; empty without instruments.
     QString detalle_documentos() const;
-    // The bank name and the number of the instrument at that index; empty
-    // past the last.
+    // The bank name (the one an older row keeps, else its bank's by code)
+    // and the number of the instrument at that index; empty past the last.
     QString doy_banco_del_pago(int i);
     QString doy_numero_del_pago(int i) const;
     // The instrument's amount in the receipt's currency: as it is in the

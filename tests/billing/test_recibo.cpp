@@ -529,6 +529,48 @@ TEST_P(ReciboDocTest, ChequesStoredWithTheBanksNameKeepItWhenTheirReceiptIsSaved
               (QStringList{"X-1|BCO. O'HIGGINS|100", "X-2|BCO. DEL ESTE|250"}));
 }
 
+// A receipt printed or sent again names each cheque's bank as the deferred
+// cheques listing does: the name an older row keeps, else the bank of its
+// code.
+TEST_P(ReciboDocTest, AReceiptsOutputsNameTheBankAChequeStoredWithItsNameKeeps)
+{
+    struct Caso {
+        const char *banco; // the stored name; nullptr: none
+        int idBanco;
+        const char *esperado;
+        const char *enXml;
+    };
+    const Caso casos[]{{"BCO. O'HIGGINS", 0, "BCO. O'HIGGINS", "BCO. O&apos;HIGGINS"},
+                       {"BANCO REPUBLICA", 1, "BANCO REPUBLICA", "BANCO REPUBLICA"},
+                       {nullptr, 2, "BANCO ÑANDÚ & CIA <SUR>", "BANCO ÑANDÚ &amp; CIA &lt;SUR&gt;"},
+                       {nullptr, 0, "", ""}};
+    exec(db(), "insert into TR000046 (numero, fecha, cod_cli, moneda, total, anulado) "
+               "values (9, '2024-05-02', " +
+                   QString::number(clienteRut) + ", 858, 400, 0)");
+    exec(db(), "insert into TR000047 (numero, item, concepto, factura, importe, comision) "
+               "values (9, 1, 'A CUENTA', 0, 400, 0)");
+    int codigo = 0;
+    for (const Caso &c : casos) {
+        ++codigo;
+        exec(db(), QStringLiteral("insert into C0000016 (codigo, banco, IDBanco, numero, importe, recibo, documento, "
+                                  "moneda, tipocambio) values (%1, %2, %3, 'X-%1', 100, 9, 'CHEQUE DIFERIDO', 858, 0)")
+                       .arg(codigo)
+                       .arg(c.banco ? r->cons.StrQuoted(QString::fromUtf8(c.banco)) : QStringLiteral("null"))
+                       .arg(c.idBanco));
+    }
+    ASSERT_TRUE(r->cargo(9));
+    ASSERT_TRUE(pagos->cargo_pagos(9));
+    ASSERT_EQ(pagos->Count(), int(std::size(casos)));
+    const QString xml = r->xml_recibo();
+    for (int i = 0; i < pagos->Count(); ++i) {
+        EXPECT_EQ(pagos->doy_banco_del_pago(i), QString::fromUtf8(casos[i].esperado)) << i;
+        EXPECT_TRUE(xml.contains(QStringLiteral("<Banco>%1</Banco>\n<Numero>X-%2</Numero>")
+                                     .arg(QString::fromUtf8(casos[i].enXml))
+                                     .arg(i + 1)))
+            << i << xml.toStdString();
+    }
+}
+
 TEST_P(ReciboDocTest, PaymentMethodsAndCommissionRatesTakeQuotedNames)
 {
     forma_pago formas(dna);
