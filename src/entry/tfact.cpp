@@ -607,6 +607,25 @@ void Tfact::Eliminar1Click()
 void Tfact::refresco_referencias()
 {
     lleno_lista(lvDocumentosAfectados, factura::filas_lista(o_.facturas->cargoLvReferencias()));
+    fijo_por_referencias(!o_.facturas->referencias.vacia());
+}
+
+void Tfact::fijo_por_referencias(bool fijo)
+{
+    const QList<QWidget *> controles{cliente, monedas, formaPago};
+    if (fijo) {
+        if (!fijadoPorReferencias_) {
+            antesDeReferencias_.clear();
+            for (QWidget *w : controles)
+                antesDeReferencias_ << w->isEnabled();
+        }
+        for (QWidget *w : controles)
+            w->setEnabled(false);
+    } else if (fijadoPorReferencias_) {
+        for (qsizetype i = 0; i < controles.size(); ++i)
+            controles.at(i)->setEnabled(antesDeReferencias_.value(i));
+    }
+    fijadoPorReferencias_ = fijo;
 }
 
 void Tfact::Agregar2Click()
@@ -666,6 +685,8 @@ void Tfact::cargo_form()
     if (compartida_)
         copia_->tomo_documento(*compartida_);
     factura &f = *o_.facturas;
+    // The controls take the state of the document loaded now.
+    fijadoPorReferencias_ = false;
     cliente->setCurrentIndex(-1);
     selecciono_objeto_combo(f.cliente, cliente);
     // The box offers only the clients billed today: a stored document of a

@@ -140,6 +140,12 @@ private:
     void devuelvo_tomados();
     // A registered document opened to change it: what enters its CFE locked.
     void bloqueo_cfe();
+    // The client, currency and payment the documents referred to were
+    // found for stay while there are any; the last one taken off gives them
+    // back the state they had.
+    void fijo_por_referencias(bool fijo);
+    bool fijadoPorReferencias_ = false;
+    QList<bool> antesDeReferencias_;
     // After the save: the PDF (production) or the paper print; pdfProforma
     // tells whether the save made a proforma's PDF.
     void despues_de_salvar(bool pdfProforma);

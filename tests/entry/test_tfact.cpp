@@ -2251,6 +2251,48 @@ TEST_P(FactTest, ADebitNoteIsNotMadeOnAnAnnulledDocument)
     EXPECT_EQ(cuenta(QStringLiteral("select count(*) from DGI00002")), 2);
 }
 
+// The documents a debit note refers to were found for its client, currency
+// and payment: while it refers to any, those stay as they were, so the note
+// never names another client's document or one in another currency. With
+// the last one taken off they may change again.
+TEST_P(FactTest, ADebitNoteKeepsTheClientCurrencyAndPaymentItsDocumentsWereFoundFor)
+{
+    factura_a_referir();
+    auto d = nueva(true);
+    elijo(d->cliente, QStringLiteral("ACME URUGUAY SA"));
+    elijo(d->monedas, QStringLiteral("PESO URUGUAYO"));
+    linea(*d, QStringLiteral("INTERESES"), QStringLiteral("10"));
+    const QList<QWidget *> fijos{d->cliente, d->monedas, d->formaPago};
+    const auto habilitados = [&] {
+        QList<bool> h;
+        for (QWidget *w : fijos)
+            h << w->isEnabled();
+        return h;
+    };
+    EXPECT_EQ(habilitados(), (QList<bool>{true, true, true}));
+    refiero(*d, QStringLiteral("1"));
+    ASSERT_EQ(::filas(d->lvDocumentosAfectados), QStringList{"Factura|1"});
+    EXPECT_EQ(habilitados(), (QList<bool>{false, false, false}));
+    d->lvDocumentosAfectados->setCurrentItem(d->lvDocumentosAfectados->topLevelItem(0));
+    d->Eliminar3->trigger();
+    ASSERT_EQ(::filas(d->lvDocumentosAfectados), QStringList());
+    EXPECT_EQ(habilitados(), (QList<bool>{true, true, true}));
+
+    // A note saved unnumbered and opened again: its client was locked when
+    // it was loaded, and stays so once its last reference is taken off.
+    refiero(*d, QStringLiteral("1"));
+    d->chkProforma->setChecked(true);
+    ASSERT_EQ(acepto(*d).first, QString());
+    auto m = abierta(og->facturas->codigo);
+    ASSERT_EQ(::filas(m->lvDocumentosAfectados), QStringList{"Factura|1"});
+    EXPECT_EQ((QList<bool>{m->cliente->isEnabled(), m->monedas->isEnabled(), m->formaPago->isEnabled()}),
+              (QList<bool>{false, false, false}));
+    m->lvDocumentosAfectados->setCurrentItem(m->lvDocumentosAfectados->topLevelItem(0));
+    m->Eliminar3->trigger();
+    EXPECT_EQ((QList<bool>{m->cliente->isEnabled(), m->monedas->isEnabled(), m->formaPago->isEnabled()}),
+              (QList<bool>{false, true, true}));
+}
+
 // On a screen too small for the form at a large desktop font, the form
 // keeps to the screen: its contents scroll, OK and Cancel stay whole on it,
 // and a field that takes the focus comes into view. At the usual font it
