@@ -17,7 +17,7 @@ void facturas_dgi(TPrincipal &p)
     if (orv::dialogs().exec(f) != QDialog::Accepted)
         return;
     const bool porCantidad = og.configuracion && og.configuracion->cantidadPorImporte;
-    cargo_listado_dgi(*og.listadoDgi, og.fact, og.mic, f.filtro(), porCantidad);
+    cargo_listado_dgi(*og.listadoDgi, og.fact, og.mic, f.filtro(), porCantidad, og.monedas);
     og.listadoDgi->listado(f.tipo_indice(), f.listar_detalle());
 }
 

@@ -32,6 +32,18 @@ constexpr ColumnaInicial kColumnas[] = {
 };
 
 constexpr int kPesoUruguayo = 858;
+constexpr int kDolar = 840;
+
+// The currency as the file names it: "UYU" and "U$S" as ever, any other by
+// its ISO letters (its code when they are unknown), never as dollars.
+QString moneda_listado(const TDGIFactura &d)
+{
+    if (d.moneda == kPesoUruguayo)
+        return QStringLiteral("UYU");
+    if (d.moneda == kDolar)
+        return QStringLiteral("U$S");
+    return d.siglaMoneda.isEmpty() ? QString::number(d.moneda) : d.siglaMoneda;
+}
 
 QString centrado(const QString &valor, int largo)
 {
@@ -190,7 +202,7 @@ QString TDGIFacturas::fila(const TDGIFactura &d, const TDGIFacturaItem *linea, c
         else if (n == u"FECHA")
             v = d.fecha.toString(QStringLiteral("dd/MM/yyyy"));
         else if (n == u"MONEDA")
-            v = d.moneda == kPesoUruguayo ? QStringLiteral("UYU") : QStringLiteral("U$S");
+            v = moneda_listado(d);
         else if (n == u"IMPORTE")
             v = (linea ? linea->importe : d.importe).texto(2);
         else if (n == u"IVA")

@@ -115,7 +115,8 @@ public:
     QDate fecha;
     Dinero importe;
     Dinero iva;
-    int moneda = 0; // ISO 4217 numeric code
+    int moneda = 0;      // ISO 4217 numeric code
+    QString siglaMoneda; // its ISO letters ("EUR"), when known
     int tipo = Factura;
     TDGIFacturaItems items;
 

@@ -9,6 +9,7 @@
 #include "efactura/numeroscfe.h"
 #include "listings/dgifacturas.h"
 #include "listings/tasasindicadores.h"
+#include "masterdata/tmonedas.h"
 
 #include <QHash>
 #include <QMap>
@@ -221,7 +222,7 @@ void posiciones_listado_dgi(TDGICampos &campos)
 }
 
 void cargo_listado_dgi(TDGIFacturas &listado, DBConn *fact, DBConn *transporte, const FiltroDGI &filtro,
-                       bool cantidadPorImporte)
+                       bool cantidadPorImporte, Tmonedas *monedas)
 {
     listado.Clear();
     posiciones_listado_dgi(listado.Campos);
@@ -238,6 +239,11 @@ void cargo_listado_dgi(TDGIFacturas &listado, DBConn *fact, DBConn *transporte, 
     for (const Documento &d : docs)
         codigos.insert(d.cliente);
     const QHash<int, Cliente> nombres = clientes_de(transporte, codigos);
+    QHash<int, QString> siglas;
+    if (monedas)
+        for (const Documento &d : docs)
+            if (!siglas.contains(d.moneda))
+                siglas.insert(d.moneda, monedas->doy_codigo_dgi(d.moneda).trimmed());
 
     for (const Documento &d : docs) {
         bool conIva = false;
@@ -264,6 +270,7 @@ void cargo_listado_dgi(TDGIFacturas &listado, DBConn *fact, DBConn *transporte, 
         e->fecha = d.fecha;
         e->importe = d.total.redondeado(2);
         e->moneda = d.moneda;
+        e->siglaMoneda = siglas.value(d.moneda);
         e->iva = iva_del_documento(d);
         for (const TDGIFacturaItem &i : items)
             *e->items.add() = i;

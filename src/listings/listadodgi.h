@@ -26,6 +26,7 @@
 
 class DBConn;
 class TDGICampos;
+class Tmonedas;
 class TDGIFacturas;
 
 struct FiltroDGI {
@@ -43,6 +44,7 @@ void posiciones_listado_dgi(TDGICampos &campos);
 
 // Empties the listing, sets its positions and fills it with the documents
 // of the invoicing database `fact`, the clients' names and numbers read from
-// the client master of `transporte`. Database errors raise.
+// the client master of `transporte`, the ISO code of a currency other than
+// the peso and the dollar from `monedas`. Database errors raise.
 void cargo_listado_dgi(TDGIFacturas &listado, DBConn *fact, DBConn *transporte, const FiltroDGI &filtro,
-                       bool cantidadPorImporte);
+                       bool cantidadPorImporte, Tmonedas *monedas = nullptr);

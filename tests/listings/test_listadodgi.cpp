@@ -677,6 +677,41 @@ TEST_P(ListadoDgiTest, ADiscountTypedNegativeIsListedWithoutVat)
     }
 }
 
+// A document in a currency other than the peso and the dollar is listed
+// under its ISO letters, not as dollars.
+TEST_P(ListadoDgiTest, EachCurrencyIsListedByItsOwnCode)
+{
+    documentos();
+    ASSERT_FALSE(HasFatalFailure());
+    constexpr int kEuros = 902;
+    const struct {
+        int moneda;
+        const char *texto;
+    } casos[] = {{kPesos, "UYU"}, {kDolares, "U$S"}, {kEuros, "EUR"}};
+    QStringList esperadas;
+    for (const auto &c : casos) {
+        const int codigo = factura_de("111", clienteA, c.moneda, kDia(24), 100);
+        esperadas << numero(codigo) + u'|' + QLatin1String(c.texto);
+    }
+    ASSERT_FALSE(HasFailure());
+    FiltroDGI f;
+    f.desde = f.hasta = kDia(24);
+    cargo_listado_dgi(*og->listadoDgi, og->fact, db(), f, false, og->monedas);
+    for (const int tipo : {0, 1}) {
+        const QString separador = tipo == 1 ? QStringLiteral(";") : QStringLiteral(" - ");
+        QStringList leidas;
+        for (const QString &l : og->listadoDgi->lineas(tipo, false).mid(1)) {
+            const QStringList campos = l.split(separador);
+            ASSERT_EQ(campos.size(), 9) << l.toStdString();
+            leidas << campos.at(3).trimmed() + u'|' + campos.at(4).trimmed();
+        }
+        EXPECT_EQ(leidas, esperadas) << tipo;
+    }
+    // Without the catalogue, the currency's own code.
+    cargo_listado_dgi(*og->listadoDgi, og->fact, db(), f, false);
+    EXPECT_EQ(og->listadoDgi->lineas(1, false).value(3).split(u';').value(4).trimmed(), QStringLiteral("902"));
+}
+
 // ---------------------------------------------------------------- the screen and the command
 
 class ListadoDgiFormTest : public DocumentosListadosTest {};
